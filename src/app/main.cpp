@@ -1,0 +1,21 @@
+// korvan: the program. Creates the data module first; without a database the
+// program ends at once with a non-zero exit code.
+#include "frame/dm.h"
+#include "platform/ui/prompt.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvane"));
+
+    LogPrompt logPrompt;
+    if (qEnvironmentVariableIntValue("KORVAN_NONINTERACTIVE") == 1)
+        Prompt::install(&logPrompt);
+
+    TDataModule1 dataModule;
+    if (!dataModule.DataModuleCreate())
+        return 1;
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include "currency.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+constexpr std::int64_t kScale = 10000;
+
+std::int64_t pow10(int n)
+{
+    std::int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+} // namespace
+
+Currency Currency::fromDouble(double value)
+{
+    return Currency(static_cast<std::int64_t>(std::llround(value * kScale)));
+}
+
+Currency Currency::fromString(const QString &text, bool *ok)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?\s*$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    std::int64_t units = m.captured(2).toLongLong() * kScale;
+    QString frac = m.captured(3);
+    // Places beyond the fourth round half away from zero.
+    const bool roundUp = frac.size() > 4 && frac.at(4) >= QLatin1Char('5');
+    frac = frac.left(4).leftJustified(4, QLatin1Char('0'));
+    units += frac.toLongLong() + (roundUp ? 1 : 0);
+    if (m.captured(1) == QLatin1String("-"))
+        units = -units;
+    if (ok)
+        *ok = true;
+    return Currency(units);
+}
+
+QString Currency::toString(int decimals) const
+{
+    decimals = std::clamp(decimals, 0, 4);
+    const Currency r = roundCurr(*this, decimals);
+    const std::int64_t absUnits = r.m_units < 0 ? -r.m_units : r.m_units;
+    QString out = QString::number(absUnits / kScale);
+    if (decimals > 0) {
+        const std::int64_t frac = (absUnits % kScale) / pow10(4 - decimals);
+        out += QLatin1Char('.') + QString::number(frac).rightJustified(decimals, QLatin1Char('0'));
+    }
+    return r.m_units < 0 ? QLatin1Char('-') + out : out;
+}
+
+Currency roundCurr(Currency value, int n)
+{
+    if (n >= 4)
+        return value;
+    n = std::max(n, 0);
+    // t = value * 10^n, held with four places: its whole part and the
+    // fraction in ten-thousandths.
+    const std::int64_t t = value.units() * pow10(n);
+    std::int64_t whole = t / kScale; // truncates toward zero
+    const std::int64_t frac = t % kScale;
+    if ((frac < 0 ? -frac : frac) >= kScale / 2)
+        whole += t > 0 ? 1 : -1;
+    return Currency::fromUnits(whole * kScale / pow10(n));
+}

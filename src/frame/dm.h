@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/db/db.h"
+
+#include <QString>
+
+#include <memory>
+
+// The connection settings of setini/init_ini.ini, section setnet.
+struct NetConfig {
+    QString server;                          // "sn": host[:port] of the server
+    QString password;                        // "pw": cipher text of the password, as stored
+    QString user = QStringLiteral("sa");     // "sa"
+    QString database = QStringLiteral("korvanedb"); // "dn"
+    int saveCache = 0;                       // "nn": 1 writes the down/ cache files
+    int net = 0;                             // "net": 0 local file, 1 server
+
+    static NetConfig read(const QString &iniPath);
+};
+
+// The data module: the one connection, the dialect switch, the grid colours
+// and the company values the login fills in.
+class TDataModule1 {
+public:
+    TDataModule1() = default;
+
+    // Reads the configuration and opens the connection. A failure of any kind
+    // (unknown "net", a "pw" that cannot be deciphered, a missing database
+    // file, a refused connection) shows "数据库连接错误！" and returns false:
+    // the program never runs on without a database.
+    bool DataModuleCreate();
+
+    bool connected() const { return m_db != nullptr; }
+    Db &db() { return *m_db; }
+    // Why the connection failed (for the log); empty after success.
+    const QString &connectionError() const { return m_connectionError; }
+
+    // Adopts an open connection (tests, tools).
+    void adopt(std::unique_ptr<Db> db);
+
+    bool isAccess = false;
+    int saveCache = 0;
+    // Windows colour values ($00BBGGRR): light green odd rows, light yellow first column.
+    int oddRowColor = 15465709;
+    int firstColColor = 13106424;
+    QString rootDep;
+    QString companyName;
+    QString verStr;
+
+private:
+    std::unique_ptr<Db> m_db;
+    QString m_connectionError;
+};
+
+// The server address "host[:port]" of the configuration, split.
+std::pair<QString, int> splitServer(const QString &server);

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "dberror.h"
+#include "sqldialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+// Rows of a query, all fetched. Date and time values arrive as text
+// ('yyyy-MM-dd', 'yyyy-MM-dd HH:mm:ss') on both engines.
+class Rows {
+public:
+    QStringList columns;
+    QList<QVariantList> data;
+
+    qsizetype size() const { return data.size(); }
+    bool isEmpty() const { return data.isEmpty(); }
+    // Column position by name, ASCII case-insensitive; -1 when absent.
+    int columnIndex(const QString &name) const;
+    bool hasColumn(const QString &name) const { return columnIndex(name) >= 0; }
+    // Throws DbError when the column does not exist.
+    QVariant value(qsizetype row, const QString &column) const;
+};
+
+// Connection parameters of the PostgreSQL server.
+struct PgParams {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 5432;
+    QString user;
+    QString password;
+    QString database;
+
+    // "host=... port=... user=... password=... dbname=..." (libpq key=value form).
+    static PgParams fromConnInfo(const QString &connInfo);
+};
+
+// The one database connection. Every statement passes through the
+// translator; values are bound with '?' placeholders.
+class Db {
+public:
+    // Opens an existing SQLite file; never creates one unless `create` is set
+    // (the schema tool creates, the program does not).
+    static std::unique_ptr<Db> openSqlite(const QString &file, bool create = false);
+    static std::unique_ptr<Db> openPostgres(const PgParams &params);
+
+    ~Db();
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+
+    Engine engine() const { return m_dialect.engine(); }
+    const SqlDialect &dialect() const { return m_dialect; }
+    bool isAccess() const { return m_dialect.isAccess(); }
+    const QString &location() const { return m_location; }
+
+    // Runs a statement; returns the number of rows it changed.
+    int exec(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
+    Rows query(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
+    // The first column of the first row, or an invalid QVariant when no row.
+    QVariant scalar(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
+    // Runs an INSERT and returns the value the engine gave `keyColumn`.
+    qint64 insertReturningKey(const QString &sql, const QVariantList &binds, const QString &keyColumn,
+                              const QString &purpose = {});
+    // Untranslated statement, for the schema tool's own DDL.
+    void execRaw(const QString &sql, const QString &purpose = {});
+
+    QString translate(const QString &sql) const;
+
+    // Copies the whole database into `file` (SQLite: VACUUM INTO a consistent
+    // copy; PostgreSQL: pg_dump of this database). Throws DbError on failure.
+    void backupTo(const QString &file) const;
+
+    // Names of the tables, lower-cased ASCII as stored.
+    QStringList tables() const;
+    // Column names of a table in their order.
+    QStringList columns(const QString &table) const;
+
+    bool inTransaction() const { return m_txDepth > 0; }
+
+private:
+    friend class Transaction;
+    Db(Engine engine, QString connectionName, QString location);
+    void begin();
+    void commit();
+    void rollback();
+
+    SqlDialect m_dialect;
+    QString m_connectionName;
+    QString m_location;
+    PgParams m_pg;
+    int m_txDepth = 0;
+};
+
+// All or nothing: statements between construction and commit() are undone
+// when the scope is left without commit(). Nests through savepoints.
+class Transaction {
+public:
+    explicit Transaction(Db &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+
+private:
+    Db &m_db;
+    bool m_open = true;
+};

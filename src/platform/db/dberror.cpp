@@ -1,0 +1,16 @@
+#include "dberror.h"
+
+namespace {
+std::string describe(const QString &purpose, const QString &message)
+{
+    return (purpose.isEmpty() ? message : purpose + QStringLiteral(": ") + message).toStdString();
+}
+} // namespace
+
+DbError::DbError(const QString &purpose, const QString &message, const QString &sql)
+    : std::runtime_error(describe(purpose, message))
+    , m_purpose(purpose)
+    , m_message(message)
+    , m_sql(sql)
+{
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "db.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The database schema, read from the neutral DDL of database/schema.sql:
+//
+//   create table [name] ( [column] kind [not null] [unique] [primary key] [default literal], ... );
+//   create [unique] index on [table] ([column], ...);
+//   insert into ... ;            -- seed rows, run through the translator
+//
+// Kinds: text, memo, integer, number, money, decimal, date, timestamp, blob,
+// boolean, autokey (auto-numbered whole-number key). Each is mapped per engine.
+struct ColumnDef {
+    QString name;
+    QString kind;
+    bool notNull = false;
+    bool unique = false;
+    bool primaryKey = false;
+    QString defaultValue; // a literal as written, empty when none
+};
+
+struct TableDef {
+    QString name;
+    QList<ColumnDef> columns;
+    const ColumnDef *column(const QString &name) const;
+};
+
+struct IndexDef {
+    QString table;
+    QStringList columns;
+    bool unique = false;
+};
+
+struct SchemaDef {
+    QList<TableDef> tables;
+    QList<IndexDef> indexes;
+    QStringList seeds;
+
+    const TableDef *table(const QString &name) const;
+};
+
+// Throws std::runtime_error naming the line of the first fault.
+SchemaDef parseSchema(const QString &text);
+
+// The schema shipped with the program (database/schema.sql, compiled in).
+const SchemaDef &shippedSchema();
+
+// Engine DDL: one statement per entry.
+QStringList schemaDdl(const SchemaDef &schema, Engine engine);
+
+// Creates every table, index, seed row and (on PostgreSQL) the compatibility
+// functions, in one transaction.
+void createDatabase(Db &db, const SchemaDef &schema = shippedSchema());
+
+// Tables and columns of the schema the database lacks, as
+// "missing table [t]" / "missing column [t].[c]" lines; empty when complete.
+QStringList checkDatabase(Db &db, const SchemaDef &schema = shippedSchema());
+
+// Lower-cases the ASCII letters of a table or column name, as the schema stores them.
+QString schemaName(const QString &name);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "dberror.h"
+
+#include <QString>
+
+// What still differs between the two engines once the translator has run.
+// Both take the SQL Server forms of the program (dates in single quotes,
+// update ... from, round(x,n), || for concatenation); the dialect emits the rest.
+class SqlDialect {
+public:
+    explicit SqlDialect(Engine engine) : m_engine(engine) {}
+
+    Engine engine() const { return m_engine; }
+    // true for the local file (SQLite), false for the server.
+    bool isAccess() const { return m_engine == Engine::Sqlite; }
+
+    // Delimiter of date literals: "'" on both engines.
+    QString dateQuote() const { return QStringLiteral("'"); }
+    // A date as a literal: '2008-01-31'.
+    QString dateLiteral(const QString &yyyyMmDd) const { return dateQuote() + yyyyMmDd + dateQuote(); }
+    // Today's date (from Clock) as a date literal.
+    QString today() const;
+    // Boolean literals for month-lock columns and other boolean columns.
+    QString boolLiteral(bool value) const;
+    // Rounding to n decimals inside SQL.
+    QString round(const QString &expr, int decimals) const;
+    // String concatenation operator.
+    QString concat() const { return QStringLiteral("||"); }
+
+private:
+    Engine m_engine;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+struct sqlite3;
+
+// Registers on a SQLite connection the functions the program's SQL and the
+// operators' formulas use as on the server: left, right, year, month, day,
+// getdate, len.
+void registerSqliteFunctions(sqlite3 *handle);

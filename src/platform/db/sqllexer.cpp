@@ -1,0 +1,158 @@
+#include "sqllexer.h"
+
+bool SqlToken::is(const char *keyword) const
+{
+    return kind == Ident && text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+QString SqlToken::name() const
+{
+    switch (kind) {
+    case Bracket:
+        return text.mid(1, text.size() - 2);
+    case Quoted:
+        return text.mid(1, text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    default:
+        return text;
+    }
+}
+
+namespace {
+
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#')
+        || c.unicode() > 127;
+}
+
+bool isIdentPart(QChar c)
+{
+    return isIdentStart(c) || c.isDigit() || c == QLatin1Char('$');
+}
+
+} // namespace
+
+SqlLexResult lexSql(const QString &sql)
+{
+    SqlLexResult r;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto push = [&](SqlToken::Kind kind, qsizetype from, qsizetype to) {
+        r.tokens.append(SqlToken{kind, sql.mid(from, to - from)});
+    };
+    while (i < n) {
+        const QChar c = sql.at(i);
+        const qsizetype start = i;
+        if (c.isSpace()) {
+            while (i < n && sql.at(i).isSpace())
+                ++i;
+            push(SqlToken::Space, start, i);
+        } else if (c == QLatin1Char('\'')) {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (sql.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < n && sql.at(i + 1) == QLatin1Char('\'')) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                ++i;
+            }
+            if (!closed) {
+                r.error = QStringLiteral("unterminated string literal");
+                return r;
+            }
+            push(SqlToken::String, start, i);
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype close = sql.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0) {
+                r.error = QStringLiteral("unterminated [identifier]");
+                return r;
+            }
+            i = close + 1;
+            push(SqlToken::Bracket, start, i);
+        } else if (c == QLatin1Char('"')) {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (sql.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && sql.at(i + 1) == QLatin1Char('"')) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                ++i;
+            }
+            if (!closed) {
+                r.error = QStringLiteral("unterminated \"identifier\"");
+                return r;
+            }
+            push(SqlToken::Quoted, start, i);
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+            push(SqlToken::LineComment, start, i);
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (close < 0) {
+                r.error = QStringLiteral("unterminated comment");
+                return r;
+            }
+            i = close + 2;
+            push(SqlToken::BlockComment, start, i);
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql.at(i + 1).isDigit())) {
+            while (i < n && (sql.at(i).isDigit() || sql.at(i) == QLatin1Char('.')))
+                ++i;
+            if (i < n && (sql.at(i) == QLatin1Char('e') || sql.at(i) == QLatin1Char('E'))) {
+                qsizetype j = i + 1;
+                if (j < n && (sql.at(j) == QLatin1Char('+') || sql.at(j) == QLatin1Char('-')))
+                    ++j;
+                if (j < n && sql.at(j).isDigit()) {
+                    i = j;
+                    while (i < n && sql.at(i).isDigit())
+                        ++i;
+                }
+            }
+            push(SqlToken::Number, start, i);
+        } else if (isIdentStart(c)) {
+            while (i < n && isIdentPart(sql.at(i)))
+                ++i;
+            push(SqlToken::Ident, start, i);
+        } else if (c == QLatin1Char('?')) {
+            ++i;
+            push(SqlToken::Param, start, i);
+        } else {
+            // Two-character operators stay one token.
+            static const char *const pairs[] = {"||", "<=", ">=", "<>", "!=", "::"};
+            bool matched = false;
+            if (i + 1 < n) {
+                for (const char *p : pairs) {
+                    if (c == QLatin1Char(p[0]) && sql.at(i + 1) == QLatin1Char(p[1])) {
+                        i += 2;
+                        matched = true;
+                        break;
+                    }
+                }
+            }
+            if (!matched)
+                ++i;
+            push(SqlToken::Punct, start, i);
+        }
+    }
+    return r;
+}
+
+QString joinTokens(const QList<SqlToken> &tokens)
+{
+    QString out;
+    for (const auto &t : tokens)
+        out += t.text;
+    return out;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The one place where dates become text and text becomes dates. Dates are
+// 'yyyy-MM-dd', months 'yyyy-MM', stamps 'yyyy-MM-dd HH:mm:ss', whatever the
+// locale of the machine.
+namespace DateText {
+
+QString date(const QDate &d);
+QString month(const QDate &d);
+QString stamp(const QDateTime &t);
+// 'yyyy-MM-dd HH:mm', as the status line shows a login time.
+QString minute(const QDateTime &t);
+
+// A calendar date from 'yyyy-M-d' text (single-digit month and day accepted);
+// a time part after the date is ignored. Invalid calendar dates give nullopt.
+std::optional<QDate> parseDate(const QString &text);
+
+// A month from 'yyyy-M' or 'yyyy-MM' text, normalised to 'yyyy-MM'.
+std::optional<QString> normaliseMonth(const QString &text);
+
+// Database values of date and time kinds as text; other values unchanged.
+// Null stays null.
+QVariant fromVariant(const QVariant &value);
+
+} // namespace DateText

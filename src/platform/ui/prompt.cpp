@@ -1,0 +1,144 @@
+#include "prompt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace {
+Prompt *g_installed = nullptr;
+
+QWidget *parentWindow()
+{
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon boxIcon(Prompt::Icon icon)
+{
+    switch (icon) {
+    case Prompt::Icon::Information:
+        return QMessageBox::Information;
+    case Prompt::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Prompt::Icon::Error:
+        return QMessageBox::Critical;
+    case Prompt::Icon::Question:
+        return QMessageBox::Question;
+    case Prompt::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+Prompt &Prompt::current()
+{
+    static DialogPrompt dialogs;
+    return g_installed ? *g_installed : dialogs;
+}
+
+void Prompt::install(Prompt *p)
+{
+    g_installed = p;
+}
+
+void DialogPrompt::message(const QString &text, const QString &caption, Icon icon)
+{
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, parentWindow());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.exec();
+}
+
+Prompt::Answer DialogPrompt::ask(const QString &text, const QString &caption, Buttons buttons, Icon icon)
+{
+    QMessageBox::StandardButtons set;
+    switch (buttons) {
+    case Buttons::Ok:
+        set = QMessageBox::Ok;
+        break;
+    case Buttons::OkCancel:
+        set = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case Buttons::YesNo:
+        set = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case Buttons::YesNoCancel:
+        set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    }
+    QMessageBox box(boxIcon(icon), caption, text, set, parentWindow());
+    const std::pair<QMessageBox::StandardButton, const char *> captions[] = {
+        {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"}, {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}};
+    for (const auto &[button, label] : captions) {
+        if (auto *b = box.button(button))
+            b->setText(QString::fromUtf8(label));
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+QString DialogPrompt::input(const QString &caption, const QString &label, const QString &value)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parentWindow(), caption, label, QLineEdit::Normal, value, &ok);
+    return ok ? text : QString();
+}
+
+QString DialogPrompt::openFile(const QString &caption, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parentWindow(), caption, folder, filter);
+}
+
+QString DialogPrompt::saveFile(const QString &caption, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parentWindow(), caption, folder, filter);
+}
+
+namespace {
+void logLine(const QString &caption, const QString &text)
+{
+    const QByteArray line = (QLatin1Char('[') + caption + QStringLiteral("] ") + text + QLatin1Char('\n')).toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fflush(stderr);
+}
+} // namespace
+
+void LogPrompt::message(const QString &text, const QString &caption, Icon)
+{
+    logLine(caption, text);
+}
+
+Prompt::Answer LogPrompt::ask(const QString &text, const QString &caption, Buttons buttons, Icon)
+{
+    logLine(caption, text);
+    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
+}
+
+QString LogPrompt::input(const QString &caption, const QString &label, const QString &)
+{
+    logLine(caption, label);
+    return {};
+}
+
+QString LogPrompt::openFile(const QString &caption, const QString &, const QString &)
+{
+    logLine(caption, QString());
+    return {};
+}
+
+QString LogPrompt::saveFile(const QString &caption, const QString &, const QString &)
+{
+    logLine(caption, QString());
+    return {};
+}

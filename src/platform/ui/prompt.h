@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+// Every message box, question, input box and file dialog of the program goes
+// through the current Prompt: the program shows real dialogs, tests install a
+// ScriptedPrompt that records what was shown and answers from a queue.
+class Prompt {
+public:
+    enum class Icon { None, Information, Exclamation, Error, Question };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~Prompt() = default;
+
+    // A message with an OK button.
+    virtual void message(const QString &text, const QString &caption = QStringLiteral("提示"),
+                         Icon icon = Icon::Information) = 0;
+    virtual Answer ask(const QString &text, const QString &caption, Buttons buttons = Buttons::YesNo,
+                       Icon icon = Icon::Question) = 0;
+    // The typed text, or a null QString when cancelled.
+    virtual QString input(const QString &caption, const QString &label, const QString &value = {}) = 0;
+    // A chosen file name, or an empty text when cancelled. `filter` as in
+    // "Excel 文件 (*.xlsx);;文本文件 (*.txt)".
+    virtual QString openFile(const QString &caption, const QString &folder, const QString &filter) = 0;
+    virtual QString saveFile(const QString &caption, const QString &folder, const QString &filter) = 0;
+
+    // The prompt in use; a dialog-showing one unless another was installed.
+    static Prompt &current();
+    // Installs `prompt` (not owned); nullptr restores the dialog-showing one.
+    static void install(Prompt *prompt);
+};
+
+// Shorthand for the calls most windows make.
+inline Prompt &prompt() { return Prompt::current(); }
+
+// Real dialogs, parented to the active window.
+class DialogPrompt : public Prompt {
+public:
+    void message(const QString &text, const QString &caption, Icon icon) override;
+    Answer ask(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
+    QString input(const QString &caption, const QString &label, const QString &value) override;
+    QString openFile(const QString &caption, const QString &folder, const QString &filter) override;
+    QString saveFile(const QString &caption, const QString &folder, const QString &filter) override;
+};
+
+// For runs without a person at the screen (KORVAN_NONINTERACTIVE=1): every
+// message goes to standard error as "[caption] text"; questions answer No or
+// Cancel, inputs and file dialogs nothing.
+class LogPrompt : public Prompt {
+public:
+    void message(const QString &text, const QString &caption, Icon icon) override;
+    Answer ask(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
+    QString input(const QString &caption, const QString &label, const QString &value) override;
+    QString openFile(const QString &caption, const QString &folder, const QString &filter) override;
+    QString saveFile(const QString &caption, const QString &folder, const QString &filter) override;
+};

@@ -1,0 +1,38 @@
+#include "frame/currency.h"
+
+#include <gtest/gtest.h>
+
+TEST(RoundCurr, HalvesAwayFromZero)
+{
+    struct Case {
+        const char *value;
+        int n;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"2.345", 2, "2.35"},  {"-2.345", 2, "-2.35"}, {"2.344", 2, "2.34"}, {"1.005", 2, "1.01"},
+        {"-0.004", 2, "0"},    {"12.5", 0, "13"},      {"-12.5", 0, "-13"},  {"12.4999", 0, "12"},
+        {"0.5", 0, "1"},       {"-0.5", 0, "-1"},      {"7", 2, "7"},        {"1.2345", 4, "1.2345"},
+    };
+    for (const Case &c : cases) {
+        bool ok = false;
+        const Currency v = Currency::fromString(QString::fromLatin1(c.value), &ok);
+        ASSERT_TRUE(ok) << c.value;
+        const Currency expected = Currency::fromString(QString::fromLatin1(c.expected));
+        EXPECT_EQ(roundCurr(v, c.n), expected) << c.value << " to " << c.n;
+    }
+}
+
+TEST(Currency, ParsesAndPrintsExactly)
+{
+    bool ok = true;
+    Currency::fromString(QStringLiteral("12a"), &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Currency::fromString(QStringLiteral("-0.00005")).units(), -1);
+    EXPECT_EQ(Currency::fromString(QStringLiteral(".5")).units(), 5000);
+    EXPECT_EQ(Currency::fromDouble(1.005).units(), 10050);
+    EXPECT_EQ(Currency::fromString(QStringLiteral("1234.5")).toString(2), QStringLiteral("1234.50"));
+    EXPECT_EQ(Currency::fromString(QStringLiteral("-2.345")).toString(2), QStringLiteral("-2.35"));
+    EXPECT_EQ(Currency::fromString(QStringLiteral("-0.004")).toString(2), QStringLiteral("0.00"));
+    EXPECT_EQ(Currency::fromString(QStringLiteral("3")).toString(0), QStringLiteral("3"));
+}

@@ -1,0 +1,134 @@
+#include "frame/cipher.h"
+#include "frame/dm.h"
+
+#include "platform/text/apppaths.h"
+#include "platform/ui/scriptedprompt.h"
+#include "support/dbtest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// A program folder with an optional configuration file and database.
+class ProgramFolder {
+public:
+    ProgramFolder() { AppPaths::setProgramFolder(m_dir.path()); }
+    ~ProgramFolder() { AppPaths::resetProgramFolder(); }
+
+    void writeIni(const QString &body)
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("setini"));
+        QFile f(m_dir.filePath(QStringLiteral("setini/init_ini.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body.toUtf8());
+    }
+    void createDatabase()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("database"));
+        QFile f(databaseFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // an empty file is a valid SQLite database
+    }
+    QString databaseFile() const { return m_dir.filePath(QStringLiteral("database/database.db")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void expectConnectionError(const ScriptedPrompt &script)
+{
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, QStringLiteral("数据库连接错误！"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+}
+
+TEST(DataModule, NoConfigurationOpensTheLocalFile)
+{
+    ProgramFolder folder;
+    folder.createDatabase();
+    ScriptedPrompt script;
+    TDataModule1 dm;
+    ASSERT_TRUE(dm.DataModuleCreate()) << dm.connectionError().toStdString();
+    EXPECT_TRUE(dm.connected());
+    EXPECT_TRUE(dm.isAccess);
+    EXPECT_EQ(dm.saveCache, 0);
+    EXPECT_EQ(dm.oddRowColor, 15465709);
+    EXPECT_EQ(dm.firstColColor, 13106424);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST(DataModule, ReadsTheSettingsWithTheirDefaults)
+{
+    ProgramFolder folder;
+    folder.writeIni(QStringLiteral("[setnet]\nnn=1\nsn=db.example:6543\n"));
+    const NetConfig c = NetConfig::read(AppPaths::file(QStringLiteral("setini/init_ini.ini")));
+    EXPECT_EQ(c.user, QStringLiteral("sa"));
+    EXPECT_EQ(c.database, QStringLiteral("korvanedb"));
+    EXPECT_EQ(c.net, 0);
+    EXPECT_EQ(c.saveCache, 1);
+    EXPECT_EQ(splitServer(c.server), std::make_pair(QStringLiteral("db.example"), 6543));
+    EXPECT_EQ(splitServer(QStringLiteral("db.example")), std::make_pair(QStringLiteral("db.example"), 5432));
+}
+
+TEST(DataModule, CacheSwitchIsKept)
+{
+    ProgramFolder folder;
+    folder.createDatabase();
+    folder.writeIni(QStringLiteral("[setnet]\nnn=1\nnet=0\n"));
+    ScriptedPrompt script;
+    TDataModule1 dm;
+    ASSERT_TRUE(dm.DataModuleCreate());
+    EXPECT_EQ(dm.saveCache, 1);
+}
+
+TEST(DataModule, ConfigurationsThatOpenNothingAreConnectionErrors)
+{
+    struct Case {
+        const char *ini;
+        bool withFile;
+    };
+    const Case cases[] = {
+        {"[setnet]\nnet=2\n", true},                                // names no database
+        {"[setnet]\nnet=0\npw=XYZ\n", true},                        // not hex
+        {"[setnet]\nnet=0\npw=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n", true}, // 15 bytes
+        {"[setnet]\nnet=0\n", false},                               // missing file
+        {"[setnet]\nnet=1\nsn=127.0.0.1:1\n", true},                // refused connection
+    };
+    for (const Case &c : cases) {
+        ProgramFolder folder;
+        if (c.withFile)
+            folder.createDatabase();
+        folder.writeIni(QString::fromUtf8(c.ini));
+        ScriptedPrompt script;
+        TDataModule1 dm;
+        EXPECT_FALSE(dm.DataModuleCreate()) << c.ini;
+        EXPECT_FALSE(dm.connected()) << c.ini;
+        EXPECT_FALSE(dm.isAccess) << c.ini;
+        EXPECT_FALSE(dm.connectionError().isEmpty()) << c.ini;
+        expectConnectionError(script);
+        if (!c.withFile) {
+            EXPECT_FALSE(QFile::exists(folder.databaseFile())) << "an empty database was created";
+        }
+    }
+}
+
+TEST(DataModule, ServerConnectionWithDecipheredPassword)
+{
+    if (!TestDatabase::pgConfigured())
+        GTEST_SKIP() << "PostgreSQL test server not configured (KORVAN_TEST_PG)";
+    TestDatabase server(Engine::Postgres);
+    const PgParams p = server.pgParams();
+    ProgramFolder folder;
+    folder.writeIni(QStringLiteral("[setnet]\nnet=1\nsn=%1:%2\nsa=%3\ndn=%4\npw=%5\n")
+                        .arg(p.host)
+                        .arg(p.port)
+                        .arg(p.user, p.database, encryptStr(p.password.isEmpty() ? QStringLiteral("x") : p.password)));
+    ScriptedPrompt script;
+    TDataModule1 dm;
+    ASSERT_TRUE(dm.DataModuleCreate()) << dm.connectionError().toStdString();
+    EXPECT_FALSE(dm.isAccess);
+    EXPECT_EQ(dm.db().scalar(QStringLiteral("select [用户名] from [管理员]")).toString(), QStringLiteral("admin"));
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "platform/text/clock.h"
+#include "platform/text/datetext.h"
+
+#include <QLocale>
+
+#include <clocale>
+
+#include <gtest/gtest.h>
+
+TEST(DateText, FormatsWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    const QDateTime t(QDate(2008, 3, 5), QTime(7, 9, 2));
+    EXPECT_EQ(DateText::date(t.date()), QStringLiteral("2008-03-05"));
+    EXPECT_EQ(DateText::month(t.date()), QStringLiteral("2008-03"));
+    EXPECT_EQ(DateText::stamp(t), QStringLiteral("2008-03-05 07:09:02"));
+    EXPECT_EQ(DateText::minute(t), QStringLiteral("2008-03-05 07:09"));
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(before);
+}
+
+TEST(DateText, ParsesOnlyCalendarDates)
+{
+    struct Case {
+        const char *text;
+        bool valid;
+        int y, m, d;
+    };
+    const Case cases[] = {
+        {"2008-03-05", true, 2008, 3, 5},     {"2008-3-5", true, 2008, 3, 5},
+        {"2008-03-05 12:00:00", true, 2008, 3, 5}, {"2024-02-29", true, 2024, 2, 29},
+        {"2023-02-29", false, 0, 0, 0},       {"2008-13-01", false, 0, 0, 0},
+        {"2008/03/05", false, 0, 0, 0},       {"", false, 0, 0, 0},
+        {"abc", false, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const auto d = DateText::parseDate(QString::fromUtf8(c.text));
+        ASSERT_EQ(d.has_value(), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(*d, QDate(c.y, c.m, c.d)) << c.text;
+        }
+    }
+}
+
+TEST(DateText, NormalisesMonths)
+{
+    EXPECT_EQ(DateText::normaliseMonth(QStringLiteral("2024-5")), QStringLiteral("2024-05"));
+    EXPECT_EQ(DateText::normaliseMonth(QStringLiteral("2024-12")), QStringLiteral("2024-12"));
+    EXPECT_FALSE(DateText::normaliseMonth(QStringLiteral("2024-13")).has_value());
+    EXPECT_FALSE(DateText::normaliseMonth(QStringLiteral("2024")).has_value());
+}
+
+TEST(Clock, CanBeFixed)
+{
+    const QDateTime fixed(QDate(2008, 3, 5), QTime(7, 9, 2));
+    Clock::setFixed(fixed);
+    EXPECT_EQ(Clock::now(), fixed);
+    EXPECT_EQ(Clock::today(), QDate(2008, 3, 5));
+    Clock::reset();
+    EXPECT_NE(Clock::now(), fixed);
+}

@@ -1,0 +1,217 @@
+#include "support/dbtest.h"
+
+#include "platform/text/clock.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <clocale>
+
+namespace {
+
+class DbEngine : public DbTest {};
+KORVAN_ENGINES(DbEngine);
+
+TEST_P(DbEngine, LeftOnDepartmentPaths)
+{
+    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[所属部门],[操作内容],[结果],[时间]) values (?,?,?,?,?)"),
+              {QStringLiteral("admin"), QStringLiteral("总公司\\销售部"), QStringLiteral("登录软件"), QStringLiteral("成功"),
+               QStringLiteral("2008-03-05 07:09:02")});
+    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[所属部门]) values ('x','分公司')"));
+    const Rows rows = db().query(QStringLiteral("select * from [历史记录] where left([所属部门],3)='总公司'"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.value(0, QStringLiteral("操作内容")).toString(), QStringLiteral("登录软件"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("时间")).toString(), QStringLiteral("2008-03-05 07:09:02"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select right([所属部门],3) from [历史记录] where [操作员]='admin'")).toString(),
+              QStringLiteral("销售部"));
+}
+
+TEST_P(DbEngine, DateFunctionsOnTextDatesAndStamps)
+{
+    EXPECT_EQ(db().scalar(QStringLiteral("select year('2008-03-05')")).toInt(), 2008);
+    EXPECT_EQ(db().scalar(QStringLiteral("select month('2008-03-05')")).toInt(), 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("select day('2008-03-05')")).toInt(), 5);
+    EXPECT_TRUE(db().scalar(QStringLiteral("select year('no date')")).isNull());
+    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[时间]) values ('a','2008-03-05 07:09:02')"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select year([时间]) from [历史记录]")).toInt(), 2008);
+    EXPECT_EQ(db().scalar(QStringLiteral("select left([时间],7) from [历史记录]")).toString(), QStringLiteral("2008-03"));
+    db().exec(QStringLiteral("insert into [公司信息] ([公司名称],[成立日期]) values ('x','1999-12-31')"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select left([成立日期],4) from [公司信息] where [公司名称]='x'")).toString(),
+              QStringLiteral("1999"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select month([成立日期]) from [公司信息] where [公司名称]='x'")).toInt(), 12);
+    EXPECT_EQ(db().scalar(QStringLiteral("select year(getdate())")).toInt(), QDate::currentDate().year());
+}
+
+TEST_P(DbEngine, CompatibilityFunctions)
+{
+    EXPECT_EQ(db().scalar(QStringLiteral("select len('ab  ')")).toInt(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("select iif(1>0,'a','b')")).toString(), QStringLiteral("a"));
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select iif(1>2,1,2.5)")).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select round(2.5e0,0)")).toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select round(-2.345e0,2)")).toDouble(), -2.35);
+    EXPECT_EQ(db().scalar(QStringLiteral("select 'a' || 'b'")).toString(), QStringLiteral("ab"));
+}
+
+TEST_P(DbEngine, UpdateFromAnotherTableWithQualifiedTarget)
+{
+    db().execRaw(QStringLiteral("create table a (id integer, c text)"));
+    db().execRaw(QStringLiteral("create table b (id integer, x text)"));
+    db().exec(QStringLiteral("insert into a (id,c) values (1,'old')"));
+    db().exec(QStringLiteral("insert into a (id,c) values (2,'keep')"));
+    db().exec(QStringLiteral("insert into b (id,x) values (1,'new')"));
+    const int changed = db().exec(QStringLiteral("update [A] set [A].[c]=B.x from B where [A].[id]=B.id"));
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select c from a where id=1")).toString(), QStringLiteral("new"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select c from a where id=2")).toString(), QStringLiteral("keep"));
+}
+
+TEST_P(DbEngine, LikeTreatsBackslashAsPlainCharacter)
+{
+    for (const char *dep : {"总公司\\销售部", "总公司\\销售部\\一组", "总公司\\销售部二", "总公司"})
+        db().exec(QStringLiteral("insert into [选择员工] ([所属部门]) values (?)"), {QString::fromUtf8(dep)});
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [所属部门] like '总公司\\销售部\\%'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [所属部门] like ?"),
+                          {QStringLiteral("总公司\\销售部%")}).toInt(), 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [所属部门] like '%' || ? || '%'"),
+                          {QStringLiteral("\\销售部\\")}).toInt(), 1);
+}
+
+TEST_P(DbEngine, BooleanColumnsThroughDialectLiterals)
+{
+    const QString type = engine() == Engine::Postgres ? QStringLiteral("boolean") : QStringLiteral("integer");
+    db().execRaw(QStringLiteral("create table scratch_lock (m text, locked %1)").arg(type));
+    db().exec(QStringLiteral("insert into scratch_lock (m,locked) values ('2024-01',") + db().dialect().boolLiteral(false) + QLatin1Char(')'));
+    db().exec(QStringLiteral("insert into scratch_lock (m,locked) values (?,?)"), {QStringLiteral("2024-02"), false});
+    const int n = db().exec(QStringLiteral("update scratch_lock set [locked]=") + db().dialect().boolLiteral(true)
+                            + QStringLiteral(" where [m]='2024-01'"));
+    EXPECT_EQ(n, 1);
+    const Rows rows = db().query(QStringLiteral("select m, locked from scratch_lock order by m"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows.value(0, QStringLiteral("locked")).toBool());
+    EXPECT_FALSE(rows.value(1, QStringLiteral("locked")).toBool());
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from scratch_lock where locked=") + db().dialect().boolLiteral(true)).toInt(), 1);
+}
+
+TEST_P(DbEngine, RefusedStatementChangesNothing)
+{
+    const int before = db().scalar(QStringLiteral("select count(*) from [管理员]")).toInt();
+    EXPECT_THROW(db().exec(QStringLiteral("delete from [选择员工]; drop table [管理员]")), SqlRefused);
+    EXPECT_THROW(db().exec(QStringLiteral("delete from [管理员] -- where [用户名]='x'")), SqlRefused);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [管理员]")).toInt(), before);
+    EXPECT_TRUE(db().tables().contains(QStringLiteral("管理员")));
+}
+
+TEST_P(DbEngine, BoundValuesAreNeverSql)
+{
+    const QString name = QStringLiteral("O'Neil'); drop table [管理员]; --");
+    db().exec(QStringLiteral("insert into [选择员工] ([员工姓名],[操作员]) values (?,?)"), {name, QStringLiteral("a")});
+    EXPECT_EQ(db().scalar(QStringLiteral("select [员工姓名] from [选择员工] where [员工姓名]=?"), {name}).toString(), name);
+    EXPECT_TRUE(db().tables().contains(QStringLiteral("管理员")));
+}
+
+TEST_P(DbEngine, DatesAreStoredAsIsoWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    db().exec(QStringLiteral("insert into [公司信息] ([公司名称],[成立日期]) values (?,?)"),
+              {QStringLiteral("de"), QDate(2008, 3, 5)});
+    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[时间]) values (?,?)"),
+              {QStringLiteral("de"), QDateTime(QDate(2008, 3, 5), QTime(7, 9, 2))});
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(before);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [成立日期] from [公司信息] where [公司名称]='de'")).toString(),
+              QStringLiteral("2008-03-05"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select [时间] from [历史记录] where [操作员]='de'")).toString(),
+              QStringLiteral("2008-03-05 07:09:02"));
+    // The stored form itself, not only what is read back.
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [公司信息] where [成立日期]='2008-03-05'")).toInt(), 1);
+}
+
+TEST_P(DbEngine, TransactionIsAllOrNothing)
+{
+    const int before = db().scalar(QStringLiteral("select count(*) from [选择员工]")).toInt();
+    try {
+        Transaction tx(db());
+        db().exec(QStringLiteral("insert into [选择员工] ([员工编号]) values ('1')"));
+        db().exec(QStringLiteral("insert into [no_such_table] ([x]) values (1)"));
+        tx.commit();
+        FAIL() << "the second insert should fail";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工]")).toInt(), before);
+
+    {
+        Transaction tx(db());
+        db().exec(QStringLiteral("insert into [选择员工] ([员工编号]) values ('2')"));
+        tx.commit();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工]")).toInt(), before + 1);
+}
+
+TEST_P(DbEngine, NestedTransactionRollsBackOnlyItsPart)
+{
+    Transaction outer(db());
+    db().exec(QStringLiteral("insert into [选择员工] ([员工编号]) values ('outer')"));
+    {
+        Transaction inner(db());
+        db().exec(QStringLiteral("insert into [选择员工] ([员工编号]) values ('inner')"));
+    }
+    outer.commit();
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [员工编号]='outer'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [员工编号]='inner'")).toInt(), 0);
+}
+
+TEST_P(DbEngine, NewKeyAfterInsert)
+{
+    const qint64 a = db().insertReturningKey(QStringLiteral("insert into [部门设置] ([父号],[分类名称]) values (?,?)"),
+                                             {1, QStringLiteral("销售部")}, QStringLiteral("ID"));
+    const qint64 b = db().insertReturningKey(QStringLiteral("insert into [部门设置] ([父号],[分类名称]) values (?,?)"),
+                                             {1, QStringLiteral("生产部")}, QStringLiteral("ID"));
+    EXPECT_GT(a, 0);
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [分类名称] from [部门设置] where [ID]=?"), {b}).toString(),
+              QStringLiteral("生产部"));
+}
+
+TEST_P(DbEngine, FailedStatementCarriesPurposeAndMessage)
+{
+    try {
+        db().query(QStringLiteral("select [nope] from [管理员]"), {}, QStringLiteral("read the operators"));
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.purpose(), QStringLiteral("read the operators"));
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+}
+
+TEST_P(DbEngine, BackupMakesAUsableCopy)
+{
+    if (engine() == Engine::Postgres && QStandardPaths::findExecutable(QStringLiteral("pg_dump")).isEmpty())
+        GTEST_SKIP() << "pg_dump not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("backup.copy"));
+    db().exec(QStringLiteral("insert into [选择员工] ([员工编号]) values ('kept')"));
+    db().backupTo(file);
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_GT(QFile(file).size(), 0);
+    if (engine() == Engine::Sqlite) {
+        auto copy = Db::openSqlite(file);
+        EXPECT_EQ(copy->scalar(QStringLiteral("select count(*) from [选择员工] where [员工编号]='kept'")).toInt(), 1);
+    }
+    EXPECT_THROW(db().backupTo(QStringLiteral("/nonexistent-folder/x.copy")), DbError);
+}
+
+TEST(DbOpen, MissingSqliteFileIsNeverCreated)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("database.db"));
+    EXPECT_THROW(Db::openSqlite(file), DbError);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#include "support/dbtest.h"
+
+#include "platform/db/schema.h"
+
+namespace {
+
+TEST(SchemaParse, ReadsTablesIndexesAndSeeds)
+{
+    const SchemaDef s = parseSchema(QStringLiteral(
+        "-- comment\n"
+        "create table [T] ([ID] autokey, [名称] text not null unique, [锁定] boolean default false, [金额] money);\n"
+        "create index on [T] ([名称]);\n"
+        "insert into [T] ([名称]) values ('a;b');\n"));
+    ASSERT_EQ(s.tables.size(), 1);
+    const TableDef &t = s.tables.first();
+    ASSERT_EQ(t.columns.size(), 4);
+    EXPECT_EQ(t.columns.at(1).name, QStringLiteral("名称"));
+    EXPECT_TRUE(t.columns.at(1).notNull);
+    EXPECT_TRUE(t.columns.at(1).unique);
+    EXPECT_EQ(t.columns.at(2).defaultValue, QStringLiteral("false"));
+    ASSERT_EQ(s.indexes.size(), 1);
+    ASSERT_EQ(s.seeds.size(), 1);
+    EXPECT_EQ(s.seeds.first(), QStringLiteral("insert into [T] ([名称]) values ('a;b')"));
+}
+
+TEST(SchemaParse, ReportsTheLineOfAFault)
+{
+    try {
+        parseSchema(QStringLiteral("create table [a] ([x] text);\n\ncreate table [b] ([y] wrongkind);"));
+        FAIL();
+    } catch (const std::runtime_error &e) {
+        EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(parseSchema(QStringLiteral("create table [a] ([x] text, [X] text);")), std::runtime_error);
+    EXPECT_THROW(parseSchema(QStringLiteral("create index on [nope] ([x]);")), std::runtime_error);
+}
+
+TEST(SchemaParse, ShippedSchemaParses)
+{
+    const SchemaDef &s = shippedSchema();
+    const TableDef *admins = s.table(QStringLiteral("管理员"));
+    ASSERT_NE(admins, nullptr);
+    // sid, name, password, scope, first-level department and the 57 rights.
+    EXPECT_EQ(admins->columns.size(), 5 + 57);
+}
+
+class SchemaEngine : public DbTest {};
+KORVAN_ENGINES(SchemaEngine);
+
+TEST_P(SchemaEngine, SeedRowsOfANewDatabase)
+{
+    const Rows admin = db().query(QStringLiteral("select * from [管理员]"));
+    ASSERT_EQ(admin.size(), 1);
+    EXPECT_EQ(admin.value(0, QStringLiteral("用户名")).toString(), QStringLiteral("admin"));
+    EXPECT_EQ(admin.value(0, QStringLiteral("密码")).toString(), QStringLiteral("CE5C71A59C586178BF6D9B1C98854D21"));
+    EXPECT_EQ(admin.value(0, QStringLiteral("部门权限")).toString(), QStringLiteral("总公司"));
+    EXPECT_EQ(admin.value(0, QStringLiteral("一级部门")).toString(), QStringLiteral("总公司"));
+    int rights = 0;
+    for (const ColumnDef &c : shippedSchema().table(QStringLiteral("管理员"))->columns) {
+        if (c.kind == QLatin1String("boolean")) {
+            ++rights;
+            EXPECT_TRUE(admin.value(0, c.name).toBool()) << c.name.toStdString();
+        }
+    }
+    EXPECT_EQ(rights, 57);
+
+    const Rows root = db().query(QStringLiteral("select * from [部门设置] where [父号]=0"));
+    ASSERT_EQ(root.size(), 1);
+    EXPECT_EQ(root.value(0, QStringLiteral("分类名称")).toString(), QStringLiteral("总公司"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [系统信息]")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [是否显示] from [系统信息]")).toString(), QStringLiteral("是"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [公司信息]")).toInt(), 1);
+}
+
+TEST_P(SchemaEngine, NewOperatorHasNoRights)
+{
+    db().exec(QStringLiteral("insert into [管理员] ([用户名],[密码]) values ('u','')"));
+    EXPECT_FALSE(db().scalar(QStringLiteral("select [系统设置] from [管理员] where [用户名]='u'")).toBool());
+    EXPECT_FALSE(db().scalar(QStringLiteral("select [打印导出] from [管理员] where [用户名]='u'")).toBool());
+}
+
+TEST_P(SchemaEngine, CheckFindsNothingMissingOnAFreshDatabase)
+{
+    EXPECT_TRUE(checkDatabase(db()).isEmpty()) << checkDatabase(db()).join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace

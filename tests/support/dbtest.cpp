@@ -1,0 +1,118 @@
+#include "dbtest.h"
+
+#include "platform/db/schema.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QUuid>
+
+namespace {
+
+QString schemaFingerprint()
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const char *path : {":/database/schema.sql", ":/database/pg_compat.sql"}) {
+        QFile f(QString::fromLatin1(path));
+        if (f.open(QIODevice::ReadOnly))
+            h.addData(f.readAll());
+    }
+    return QString::fromLatin1(h.result().toHex().left(12));
+}
+
+// A template database holding the shipped schema, built once per schema
+// version and cloned for every test; an advisory lock keeps parallel test
+// processes from building it twice.
+QString pgTemplate(Db &admin)
+{
+    const QString name = QStringLiteral("korvan_tpl_") + schemaFingerprint();
+    admin.execRaw(QStringLiteral("select pg_advisory_lock(4711)"));
+    try {
+        if (!admin.scalar(QStringLiteral("select 1 from pg_database where datname=?"), {name}).isValid()) {
+            admin.execRaw(QStringLiteral("create database ") + name);
+            try {
+                PgParams p = TestDatabase::pgAdmin();
+                p.database = name;
+                auto db = Db::openPostgres(p);
+                createDatabase(*db);
+            } catch (...) {
+                admin.execRaw(QStringLiteral("drop database if exists ") + name);
+                throw;
+            }
+        }
+    } catch (...) {
+        admin.execRaw(QStringLiteral("select pg_advisory_unlock(4711)"));
+        throw;
+    }
+    admin.execRaw(QStringLiteral("select pg_advisory_unlock(4711)"));
+    return name;
+}
+
+} // namespace
+
+bool TestDatabase::pgConfigured()
+{
+    return !qEnvironmentVariableIsEmpty("KORVAN_TEST_PG");
+}
+
+PgParams TestDatabase::pgAdmin()
+{
+    return PgParams::fromConnInfo(qEnvironmentVariable("KORVAN_TEST_PG"));
+}
+
+TestDatabase::TestDatabase(Engine engine, bool withSchema)
+    : m_engine(engine)
+{
+    if (engine == Engine::Sqlite) {
+        m_file = m_dir.filePath(QStringLiteral("database.db"));
+        m_db = Db::openSqlite(m_file, true);
+        if (withSchema)
+            createDatabase(*m_db);
+        return;
+    }
+    if (!pgConfigured())
+        return;
+    auto admin = Db::openPostgres(pgAdmin());
+    m_pg = pgAdmin();
+    m_pg.database = QStringLiteral("kt_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
+    if (withSchema)
+        admin->execRaw(QStringLiteral("create database %1 template %2").arg(m_pg.database, pgTemplate(*admin)));
+    else
+        admin->execRaw(QStringLiteral("create database ") + m_pg.database);
+    m_db = Db::openPostgres(m_pg);
+}
+
+TestDatabase::~TestDatabase()
+{
+    m_db.reset();
+    if (m_engine == Engine::Postgres && !m_pg.database.isEmpty()) {
+        try {
+            auto admin = Db::openPostgres(pgAdmin());
+            admin->execRaw(QStringLiteral("drop database if exists %1 with (force)").arg(m_pg.database));
+        } catch (const std::exception &) {
+            // A database left behind on the throw-away test server does no harm.
+        }
+    }
+}
+
+void TestDatabase::reopen()
+{
+    m_db.reset();
+    m_db = m_engine == Engine::Sqlite ? Db::openSqlite(m_file) : Db::openPostgres(m_pg);
+}
+
+void DbTest::SetUp()
+{
+    if (GetParam() == Engine::Postgres && !TestDatabase::pgConfigured())
+        GTEST_SKIP() << "PostgreSQL test server not configured (KORVAN_TEST_PG)";
+    m_test = std::make_unique<TestDatabase>(GetParam(), withSchema());
+}
+
+void DbTest::TearDown()
+{
+    m_test.reset();
+}
+
+std::string engineName(const ::testing::TestParamInfo<Engine> &info)
+{
+    return info.param == Engine::Sqlite ? "sqlite" : "postgres";
+}
