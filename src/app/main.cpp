@@ -10,8 +10,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
 
+    // Without a screen nobody can answer a dialog: messages go to standard error.
     LogPrompt logPrompt;
-    if (qEnvironmentVariableIntValue("KORVAN_NONINTERACTIVE") == 1)
+    const QString platform = QGuiApplication::platformName();
+    if (qEnvironmentVariableIntValue("KORVAN_NONINTERACTIVE") == 1 || platform == QLatin1String("offscreen")
+        || platform == QLatin1String("minimal"))
         Prompt::install(&logPrompt);
 
     TDataModule1 dataModule;

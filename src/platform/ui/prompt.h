@@ -49,9 +49,9 @@ public:
     QString saveFile(const QString &caption, const QString &folder, const QString &filter) override;
 };
 
-// For runs without a person at the screen (KORVAN_NONINTERACTIVE=1): every
-// message goes to standard error as "[caption] text"; questions answer No or
-// Cancel, inputs and file dialogs nothing.
+// For runs without a person at the screen (KORVAN_NONINTERACTIVE=1, or Qt on
+// the offscreen or minimal platform): every message goes to standard error as
+// "[caption] text"; questions answer No or Cancel, inputs and file dialogs nothing.
 class LogPrompt : public Prompt {
 public:
     void message(const QString &text, const QString &caption, Icon icon) override;
