@@ -30,6 +30,23 @@ bool isIdentPart(QChar c)
     return isIdentStart(c) || c.isDigit() || c == QLatin1Char('$');
 }
 
+// Index just past the quote that closes the one at `open`; a doubled quote
+// stands for itself. -1 when the text ends first.
+qsizetype closingQuote(const QString &sql, qsizetype open)
+{
+    const QChar q = sql.at(open);
+    for (qsizetype i = open + 1; i < sql.size(); ++i) {
+        if (sql.at(i) != q)
+            continue;
+        if (i + 1 < sql.size() && sql.at(i + 1) == q) {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return -1;
+}
+
 } // namespace
 
 SqlLexResult lexSql(const QString &sql)
@@ -47,26 +64,14 @@ SqlLexResult lexSql(const QString &sql)
             while (i < n && sql.at(i).isSpace())
                 ++i;
             push(SqlToken::Space, start, i);
-        } else if (c == QLatin1Char('\'')) {
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (sql.at(i) == QLatin1Char('\'')) {
-                    if (i + 1 < n && sql.at(i + 1) == QLatin1Char('\'')) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                ++i;
-            }
-            if (!closed) {
-                r.error = QStringLiteral("unterminated string literal");
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            i = closingQuote(sql, i);
+            if (i < 0) {
+                r.error = c == QLatin1Char('"') ? QStringLiteral("unterminated \"identifier\"")
+                                                : QStringLiteral("unterminated string literal");
                 return r;
             }
-            push(SqlToken::String, start, i);
+            push(c == QLatin1Char('"') ? SqlToken::Quoted : SqlToken::String, start, i);
         } else if (c == QLatin1Char('[')) {
             const qsizetype close = sql.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0) {
@@ -75,26 +80,6 @@ SqlLexResult lexSql(const QString &sql)
             }
             i = close + 1;
             push(SqlToken::Bracket, start, i);
-        } else if (c == QLatin1Char('"')) {
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (sql.at(i) == QLatin1Char('"')) {
-                    if (i + 1 < n && sql.at(i + 1) == QLatin1Char('"')) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                ++i;
-            }
-            if (!closed) {
-                r.error = QStringLiteral("unterminated \"identifier\"");
-                return r;
-            }
-            push(SqlToken::Quoted, start, i);
         } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
             while (i < n && sql.at(i) != QLatin1Char('\n'))
                 ++i;
