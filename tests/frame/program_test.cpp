@@ -1,5 +1,9 @@
 // The programs as a user starts them: korvane-db makes the database, korvan opens it.
+#include "platform/db/db.h"
+#include "support/dbtest.h"
+
 #include <QDir>
+#include <QUuid>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -64,6 +68,36 @@ TEST(SchemaTool, CreatesOnceAndChecks)
     ProcessResult check = run(kTool, {QStringLiteral("check"), QStringLiteral("--sqlite"), file});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
     EXPECT_NE(run(kTool, {QStringLiteral("frobnicate")}).exitCode, 0);
+}
+
+TEST(SchemaTool, CheckNamesAMissingColumn)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("x.db"));
+    ASSERT_EQ(run(kTool, {QStringLiteral("create"), QStringLiteral("--sqlite"), file}).exitCode, 0);
+    Db::openSqlite(file)->execRaw(QStringLiteral("alter table \"人事档案\" drop column \"日志\""));
+    ProcessResult check = run(kTool, {QStringLiteral("check"), QStringLiteral("--sqlite"), file});
+    EXPECT_NE(check.exitCode, 0);
+    EXPECT_TRUE(check.out.contains(QStringLiteral("missing column [人事档案].[日志]"))) << check.out.toStdString();
+}
+
+TEST(SchemaTool, CreatesAndChecksAServerDatabase)
+{
+    if (!TestDatabase::pgConfigured())
+        GTEST_SKIP() << "PostgreSQL test server not configured (KORVAN_TEST_PG)";
+    PgParams p = TestDatabase::pgAdmin();
+    p.database = QStringLiteral("kt_tool_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString conn = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(p.host).arg(p.port).arg(p.user, p.database);
+    ProcessResult created = run(kTool, {QStringLiteral("create"), QStringLiteral("--pg"), conn});
+    EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_EQ(run(kTool, {QStringLiteral("check"), QStringLiteral("--pg"), conn}).exitCode, 0);
+    EXPECT_NE(run(kTool, {QStringLiteral("create"), QStringLiteral("--pg"), conn}).exitCode, 0);
+    Db::openPostgres(p)->execRaw(QStringLiteral("drop table \"身份证\""));
+    ProcessResult check = run(kTool, {QStringLiteral("check"), QStringLiteral("--pg"), conn});
+    EXPECT_NE(check.exitCode, 0);
+    EXPECT_TRUE(check.out.contains(QStringLiteral("missing table [身份证]"))) << check.out.toStdString();
+    auto admin = Db::openPostgres(TestDatabase::pgAdmin());
+    admin->execRaw(QStringLiteral("drop database if exists %1 with (force)").arg(p.database));
 }
 
 } // namespace

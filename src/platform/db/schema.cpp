@@ -3,6 +3,7 @@
 #include "sqllexer.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -112,40 +113,83 @@ private:
     int m_line;
 };
 
-TableDef parseTable(Cursor &c)
+// "[工资1] .. [工资60]": the names between two numbered names of one prefix.
+QStringList expandRange(Cursor &c, const QString &first, const QString &last)
+{
+    static const QRegularExpression re(QStringLiteral("^(.*\\D)(\\d+)$"));
+    const auto a = re.match(first);
+    const auto b = re.match(last);
+    if (!a.hasMatch() || !b.hasMatch() || a.captured(1) != b.captured(1))
+        c.fail(QStringLiteral("bad column range %1 .. %2").arg(first, last));
+    const int from = a.captured(2).toInt();
+    const int to = b.captured(2).toInt();
+    if (to < from)
+        c.fail(QStringLiteral("empty column range %1 .. %2").arg(first, last));
+    QStringList names;
+    for (int i = from; i <= to; ++i)
+        names.append(a.captured(1) + QString::number(i));
+    return names;
+}
+
+TableDef parseTable(Cursor &c, const SchemaDef &earlier)
 {
     TableDef t;
     t.name = c.name();
     c.expect("(");
-    for (;;) {
-        ColumnDef col;
-        col.name = c.name();
-        col.kind = c.take().text.toLower();
-        if (!kKinds.contains(col.kind))
-            c.fail(QStringLiteral("unknown kind '%1' of column %2").arg(col.kind, col.name));
-        for (;;) {
-            if (c.accept("not")) {
-                c.expect("null");
-                col.notNull = true;
-            } else if (c.accept("unique")) {
-                col.unique = true;
-            } else if (c.accept("primary")) {
-                c.expect("key");
-                col.primaryKey = true;
-            } else if (c.accept("default")) {
-                SqlToken v = c.take();
-                if (v.isPunct("-"))
-                    v.text = QLatin1Char('-') + c.take().text;
-                col.defaultValue = v.text;
-            } else {
-                break;
-            }
-        }
+    auto add = [&](const ColumnDef &col) {
         for (const auto &existing : std::as_const(t.columns)) {
             if (schemaName(existing.name) == schemaName(col.name))
                 c.fail(QStringLiteral("column %1 defined twice in %2").arg(col.name, t.name));
         }
         t.columns.append(col);
+    };
+    for (;;) {
+        if (c.accept("like")) {
+            // The columns of an earlier table, under the same names and kinds,
+            // without its keys and constraints.
+            const QString source = c.name();
+            const TableDef *from = earlier.table(source);
+            if (!from)
+                c.fail(QStringLiteral("like names unknown table %1").arg(source));
+            for (ColumnDef col : from->columns) {
+                if (col.kind == QLatin1String("autokey"))
+                    continue;
+                col.unique = col.primaryKey = col.notNull = false;
+                add(col);
+            }
+        } else {
+            ColumnDef col;
+            QStringList names{c.name()};
+            if (c.accept(".")) {
+                c.expect(".");
+                names = expandRange(c, names.first(), c.name());
+            }
+            col.kind = c.take().text.toLower();
+            if (!kKinds.contains(col.kind))
+                c.fail(QStringLiteral("unknown kind '%1' of column %2").arg(col.kind, names.first()));
+            for (;;) {
+                if (c.accept("not")) {
+                    c.expect("null");
+                    col.notNull = true;
+                } else if (c.accept("unique")) {
+                    col.unique = true;
+                } else if (c.accept("primary")) {
+                    c.expect("key");
+                    col.primaryKey = true;
+                } else if (c.accept("default")) {
+                    SqlToken v = c.take();
+                    if (v.isPunct("-"))
+                        v.text = QLatin1Char('-') + c.take().text;
+                    col.defaultValue = v.text;
+                } else {
+                    break;
+                }
+            }
+            for (const QString &n : names) {
+                col.name = n;
+                add(col);
+            }
+        }
         if (c.accept(","))
             continue;
         c.expect(")");
@@ -176,6 +220,30 @@ QString readResource(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing resource " + path.toStdString());
     return QString::fromUtf8(f.readAll());
+}
+
+// The six-digit area codes of ID numbers with their place names, shipped as
+// "code<TAB>name" lines, written in batches of bound multi-row inserts.
+void loadAreaCodes(Db &db)
+{
+    const QString text = readResource(QStringLiteral(":/database/area_codes.txt"));
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    constexpr int batch = 200;
+    for (qsizetype start = 0; start < lines.size(); start += batch) {
+        QVariantList binds;
+        QStringList tuples;
+        for (qsizetype i = start; i < std::min<qsizetype>(start + batch, lines.size()); ++i) {
+            const QStringList parts = lines.at(i).split(QLatin1Char('\t'));
+            bool ok = false;
+            const int code = parts.value(0).toInt(&ok);
+            if (parts.size() != 2 || !ok)
+                throw std::runtime_error("area_codes.txt: bad line " + std::to_string(i + 1));
+            binds << code << parts.at(1).trimmed();
+            tuples.append(QStringLiteral("(?,?)"));
+        }
+        db.exec(QStringLiteral("insert into [身份证] ([BM],[DQ]) values ") + tuples.join(QLatin1Char(',')), binds,
+                QStringLiteral("write the area codes"));
+    }
 }
 
 } // namespace
@@ -228,7 +296,7 @@ SchemaDef parseSchema(const QString &text)
             return;
         if (c.accept("create")) {
             if (c.accept("table")) {
-                TableDef t = parseTable(c);
+                TableDef t = parseTable(c, schema);
                 if (schema.table(t.name))
                     c.fail(QStringLiteral("table %1 defined twice").arg(t.name));
                 schema.tables.append(t);
@@ -326,6 +394,8 @@ void createDatabase(Db &db, const SchemaDef &schema)
         db.execRaw(ddl, QStringLiteral("create the schema"));
     for (const QString &seed : schema.seeds)
         db.exec(seed, {}, QStringLiteral("write the seed rows"));
+    if (schema.table(QStringLiteral("身份证")))
+        loadAreaCodes(db);
     tx.commit();
 }
 

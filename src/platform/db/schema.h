@@ -9,6 +9,10 @@
 // The database schema, read from the neutral DDL of database/schema.sql:
 //
 //   create table [name] ( [column] kind [not null] [unique] [primary key] [default literal], ... );
+//     a column entry may also be
+//       [工资1] .. [工资60] kind ...   sixty numbered columns of one kind
+//       like [table]                   the columns of an earlier table, without its
+//                                      auto-numbered key and constraints
 //   create [unique] index on [table] ([column], ...);
 //   insert into ... ;            -- seed rows, run through the translator
 //
