@@ -3,6 +3,8 @@
 #include "cipher.h"
 
 #include "platform/text/apppaths.h"
+#include "platform/text/clock.h"
+#include "platform/text/datetext.h"
 #include "platform/text/inifile.h"
 #include "platform/text/textutil.h"
 #include "platform/ui/prompt.h"
@@ -38,13 +40,29 @@ std::pair<QString, int> splitServer(const QString &server)
 
 void TDataModule1::adopt(std::unique_ptr<Db> db)
 {
-    m_db = std::move(db);
+    m_ownedDb = std::move(db);
+    m_db = m_ownedDb.get();
     isAccess = m_db && m_db->isAccess();
+}
+
+void TDataModule1::use(Db &db)
+{
+    m_ownedDb.reset();
+    m_db = &db;
+    isAccess = db.isAccess();
+}
+
+void TDataModule1::addHistory(const QString &content, const QString &result)
+{
+    db().exec(QStringLiteral("insert into [历史记录]([操作员],[所属部门],[操作内容],[结果],[时间]) values (?,?,?,?,?)"),
+              {op.oprName, op.depRight, content, result, DateText::stamp(Clock::now())},
+              QStringLiteral("write the history log"));
 }
 
 bool TDataModule1::DataModuleCreate()
 {
-    m_db.reset();
+    m_ownedDb.reset();
+    m_db = nullptr;
     isAccess = false;
     m_connectionError.clear();
 
@@ -67,7 +85,8 @@ bool TDataModule1::DataModuleCreate()
                           QStringLiteral("setini/init_ini.ini: net=%1 names no database").arg(config.net));
         }
     } catch (const std::exception &e) {
-        m_db.reset();
+        m_ownedDb.reset();
+        m_db = nullptr;
         isAccess = false;
         m_connectionError = QString::fromStdString(e.what());
         prompt().message(QStringLiteral("数据库连接错误！"), QStringLiteral("错误"), Prompt::Icon::Error);

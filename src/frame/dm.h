@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operatorstate.h"
+
 #include "platform/db/db.h"
 
 #include <QString>
@@ -18,8 +20,9 @@ struct NetConfig {
     static NetConfig read(const QString &iniPath);
 };
 
-// The data module: the one connection, the dialect switch, the grid colours
-// and the company values the login fills in.
+// The data module: the one connection, the dialect switch, the grid colours,
+// the operator state and the company values the login fills in, and the
+// history log.
 class TDataModule1 {
 public:
     TDataModule1() = default;
@@ -37,6 +40,17 @@ public:
 
     // Adopts an open connection (tests, tools).
     void adopt(std::unique_ptr<Db> db);
+    // Works on a connection owned elsewhere, which must outlive the module (tests).
+    void use(Db &db);
+
+    // Writes one line of [历史记录]: the operator, the operator's scope, what
+    // was done, its result and the time 'yyyy-mm-dd hh:mm:ss' of Clock. The
+    // values are bound, so any text is stored as given. A database error
+    // propagates as DbError.
+    void addHistory(const QString &content, const QString &result);
+
+    // The logged-in operator; every window reads it from here.
+    OperatorState op;
 
     bool isAccess = false;
     int saveCache = 0;
@@ -48,7 +62,8 @@ public:
     QString verStr;
 
 private:
-    std::unique_ptr<Db> m_db;
+    std::unique_ptr<Db> m_ownedDb;
+    Db *m_db = nullptr;
     QString m_connectionError;
 };
 

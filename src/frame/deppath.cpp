@@ -1,0 +1,37 @@
+#include "deppath.h"
+
+namespace {
+const QChar kSep = QLatin1Char('\\');
+
+[[noreturn]] void outside(const QString &what)
+{
+    throw DepOutsideScope(QStringLiteral("department outside the operator's scope: %1").arg(what).toStdString());
+}
+} // namespace
+
+bool isWithinScope(const QString &path, const QString &scope)
+{
+    if (path == scope)
+        return true;
+    return path.size() > scope.size() && path.startsWith(scope) && path.at(scope.size()) == kSep;
+}
+
+QString depSubPathByName(const QStringList &chain, const QString &firstDep)
+{
+    if (chain.isEmpty())
+        return {};
+    QString sub = chain.last();
+    for (qsizetype i = chain.size() - 2; i >= 0; --i) {
+        if (chain.at(i) == firstDep)
+            return sub;
+        sub = chain.at(i) + kSep + sub;
+    }
+    outside(sub);
+}
+
+QString depSubPathBelow(const QString &path, const QString &scope)
+{
+    if (path == scope || !isWithinScope(path, scope))
+        outside(path);
+    return path.mid(scope.size() + 1);
+}

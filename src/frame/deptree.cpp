@@ -1,0 +1,142 @@
+#include "deptree.h"
+
+#include "platform/db/db.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kDepRows = QStringLiteral("select [ID],[父号],[分类名称],[顺序号] from [部门设置]");
+
+QString textOf(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+DepartmentTable::DepartmentTable(Db &db)
+{
+    struct Full {
+        int id;
+        QVariant parent;
+        QString name;
+        bool orderNull;
+        qint64 order;
+    };
+    const Rows rows = db.query(kDepRows, {}, QStringLiteral("read the departments"));
+    std::vector<Full> all;
+    all.reserve(static_cast<size_t>(rows.size()));
+    for (const QVariantList &r : rows.data)
+        all.push_back({r.at(0).toInt(), r.at(1), textOf(r.at(2)), r.at(3).isNull(), r.at(3).toLongLong()});
+
+    std::sort(all.begin(), all.end(), [](const Full &a, const Full &b) {
+        if (a.orderNull != b.orderNull)
+            return a.orderNull;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.id < b.id;
+    });
+    // A row without [父号] hangs nowhere, not even at the top.
+    for (const Full &f : all) {
+        if (!f.parent.isNull())
+            m_children[f.parent.toInt()].append({f.id, f.name});
+    }
+
+    std::sort(all.begin(), all.end(), [](const Full &a, const Full &b) { return a.id < b.id; });
+    for (const Full &f : all)
+        m_byId.append({f.id, f.name});
+}
+
+TreeNodes DepartmentTable::subtree(int parentId) const
+{
+    TreeNodes out;
+    QList<int> onPath{parentId};
+    addSubtree(parentId, out, onPath);
+    return out;
+}
+
+void DepartmentTable::addSubtree(int parentId, TreeNodes &into, QList<int> &onPath) const
+{
+    const auto it = m_children.constFind(parentId);
+    if (it == m_children.constEnd())
+        return;
+    for (const Row &row : *it) {
+        TreeNode node{row.name, 1, {}};
+        if (!onPath.contains(row.id)) {
+            onPath.append(row.id);
+            addSubtree(row.id, node.children, onPath);
+            onPath.removeLast();
+        }
+        into.push_back(std::move(node));
+    }
+}
+
+QList<int> DepartmentTable::idsNamed(const QString &name) const
+{
+    QList<int> out;
+    for (const auto &[id, n] : m_byId) {
+        if (n == name)
+            out.append(id);
+    }
+    return out;
+}
+
+QList<std::pair<int, QString>> DepartmentTable::roots() const
+{
+    QList<std::pair<int, QString>> out;
+    for (const Row &row : m_children.value(0))
+        out.append({row.id, row.name});
+    return out;
+}
+
+QString readRootDep(Db &db)
+{
+    // Null [顺序号] first on both engines, as in the trees.
+    const Rows rows = db.query(QStringLiteral("select [分类名称] from [部门设置] where [父号]=0 "
+                                              "order by case when [顺序号] is null then 0 else 1 end,[顺序号],[ID]"),
+                               {}, QStringLiteral("read the root department"));
+    return rows.isEmpty() ? QString() : textOf(rows.data.first().at(0));
+}
+
+DepTree buildDepTree(Db &db, const QString &rootDep, const QString &firstDep)
+{
+    const DepartmentTable table(db);
+    DepTree tree;
+    if (firstDep != rootDep) {
+        TreeNode scope{firstDep, 0, {}};
+        for (int id : table.idsNamed(firstDep)) {
+            for (TreeNode &child : table.subtree(id))
+                scope.children.push_back(std::move(child));
+        }
+        TreeNode top{rootDep, 0, {}};
+        top.children.push_back(std::move(scope));
+        tree.nodes.push_back(std::move(top));
+        return tree;
+    }
+    tree.wholeCompany = true;
+    for (const auto &[id, name] : table.roots())
+        tree.nodes.push_back(TreeNode{name, 0, table.subtree(id)});
+    return tree;
+}
+
+TreeNodes buildAttrTree(Db &db)
+{
+    TreeNodes out;
+    const auto addFromTable = [&](const QString &name) {
+        TreeNode top{name, 1, {}};
+        const Rows rows = db.query(QStringLiteral("select [%1] from [%1] order by [sid]").arg(name), {},
+                                   QStringLiteral("read the values of ") + name);
+        for (const QVariantList &r : rows.data)
+            top.children.push_back(TreeNode{textOf(r.at(0)), 0, {}});
+        out.push_back(std::move(top));
+    };
+    addFromTable(QStringLiteral("职务"));
+    addFromTable(QStringLiteral("职称"));
+    addFromTable(QStringLiteral("工种"));
+    addFromTable(QStringLiteral("等级"));
+    out.push_back(TreeNode{QStringLiteral("性别"), 1,
+                           {TreeNode{QStringLiteral("男"), 0, {}}, TreeNode{QStringLiteral("女"), 0, {}}}});
+    addFromTable(QStringLiteral("政治面貌"));
+    return out;
+}

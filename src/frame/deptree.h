@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class Db;
+
+// One node of a tree as the tree views and the cache files hold it.
+struct TreeNode {
+    QString text;
+    int picture = 0; // index into the tree's pictures; 0 is the default
+    std::vector<TreeNode> children;
+};
+using TreeNodes = std::vector<TreeNode>;
+
+// The departments of [部门设置], read in one query. Siblings are ordered by
+// [顺序号] and then by [ID], a Null [顺序号] first, so both engines give the
+// same tree.
+class DepartmentTable {
+public:
+    explicit DepartmentTable(Db &db);
+
+    // The whole subtree below department `parentId`; every department node
+    // carries picture 1. A parent chain that loops is followed only once.
+    TreeNodes subtree(int parentId) const;
+    // [ID] of every department with this name, in [ID] order.
+    QList<int> idsNamed(const QString &name) const;
+    // The root departments ([父号] 0) in sibling order, as (ID, name).
+    QList<std::pair<int, QString>> roots() const;
+
+private:
+    struct Row {
+        int id;
+        QString name;
+    };
+    void addSubtree(int parentId, TreeNodes &into, QList<int> &onPath) const;
+
+    QHash<int, QList<Row>> m_children; // by [父号], in sibling order
+    QList<std::pair<int, QString>> m_byId;
+};
+
+// [分类名称] of the root department (the first row with [父号] 0 in sibling
+// order); empty when there is none.
+QString readRootDep(Db &db);
+
+// The department tree an operator sees. With `firstDep` equal to `rootDep`
+// every root department with its whole subtree (`wholeCompany` true);
+// otherwise the root department's name over one scope node named `firstDep`
+// holding the subtrees of every department of that name.
+struct DepTree {
+    TreeNodes nodes;
+    bool wholeCompany = false;
+};
+DepTree buildDepTree(Db &db, const QString &rootDep, const QString &firstDep);
+
+// The attribute tree of the list windows' category filter: 职务, 职称, 工种,
+// 等级, 性别 (男, 女) and 政治面貌, each over the values of its dictionary
+// table in row-key order. Top nodes carry picture 1.
+TreeNodes buildAttrTree(Db &db);

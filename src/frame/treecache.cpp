@@ -1,0 +1,85 @@
+#include "treecache.h"
+
+#include "platform/text/apppaths.h"
+#include "platform/text/gbk.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+void appendLines(const TreeNodes &nodes, int level, QString &out)
+{
+    for (const TreeNode &n : nodes) {
+        out += QString(level, QLatin1Char('\t')) + n.text + kLineEnd;
+        appendLines(n.children, level + 1, out);
+    }
+}
+
+} // namespace
+
+QString depTreeCacheFile()
+{
+    return AppPaths::file(QStringLiteral("down/tree.txt"));
+}
+
+QString attrTreeCacheFile()
+{
+    return AppPaths::file(QStringLiteral("down/tree2.txt"));
+}
+
+QString treeText(const TreeNodes &nodes)
+{
+    QString out;
+    appendLines(nodes, 0, out);
+    return out;
+}
+
+TreeNodes parseTreeText(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the line end of the last line
+    TreeNodes top;
+    // levels[i]: the list that takes the nodes of level i.
+    std::vector<TreeNodes *> levels{&top};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        qsizetype level = 0;
+        while (level < line.size() && (line.at(level) == QLatin1Char('\t') || line.at(level) == QLatin1Char(' ')))
+            ++level;
+        if (level >= static_cast<qsizetype>(levels.size()))
+            throw TreeCacheError(QStringLiteral("invalid level at line %1").arg(i + 1).toStdString());
+        TreeNodes *into = levels[static_cast<size_t>(level)];
+        into->push_back(TreeNode{line.mid(level), 0, {}});
+        levels.resize(static_cast<size_t>(level) + 1);
+        levels.push_back(&into->back().children);
+    }
+    return top;
+}
+
+void writeTreeFile(const QString &file, const TreeNodes &nodes)
+{
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        throw TreeCacheError((file + QStringLiteral(": ") + f.errorString()).toStdString());
+    f.write(Gbk::encode(treeText(nodes)));
+    if (!f.commit())
+        throw TreeCacheError((file + QStringLiteral(": ") + f.errorString()).toStdString());
+}
+
+TreeNodes readTreeFile(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw TreeCacheError((file + QStringLiteral(": ") + f.errorString()).toStdString());
+    try {
+        return parseTreeText(Gbk::decode(f.readAll()));
+    } catch (const TreeCacheError &e) {
+        throw TreeCacheError((file + QStringLiteral(": ")).toStdString() + e.what());
+    }
+}

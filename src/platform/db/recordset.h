@@ -1,0 +1,169 @@
+#pragma once
+
+#include "db.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partial = false; // the value starts the field's text
+};
+
+struct SortKey {
+    QString field;
+    bool descending = false;
+};
+
+// A client-side record set: every row of a SELECT held in memory, a current
+// row, Browse/Insert/Edit states, and writes back to one table by key with
+// bound values. It stands where a window holds its list of rows; grids and
+// bound controls follow it through its signals.
+//
+// Rows are written to the table named by setTable (by default the one after
+// "from" in the SELECT) and found by its key: the table's auto-numbered
+// column, else its unique column, unless setKeyFields says otherwise. An
+// edited row is written by the key it had when it was read, so the key itself
+// may be edited (as an employee number is).
+class RecordSet : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Insert, Edit };
+    using Bookmark = qint64;
+
+    explicit RecordSet(Db &db, QObject *parent = nullptr);
+
+    Db &db() const { return m_db; }
+
+    void setSql(const QString &sql, const QVariantList &binds = {});
+    const QString &sql() const { return m_sql; }
+    void setTable(const QString &table);
+    const QString &table() const { return m_table; }
+    void setKeyFields(const QStringList &fields);
+    const QStringList &keyFields() const { return m_keys; }
+    // The column the database numbers on insert, read back after a post.
+    void setAutoKey(const QString &field) { m_autoKey = field; }
+    const QString &autoKey() const { return m_autoKey; }
+
+    // Runs the SELECT; the first row becomes current. Throws DbError.
+    void open();
+    // setSql + open.
+    void open(const QString &sql, const QVariantList &binds = {});
+    void close();
+    // Runs the SELECT again and keeps the current row where it still exists.
+    void refresh();
+    bool isOpen() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Insert || m_state == State::Edit; }
+
+    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    // 1-based number of the current row; 0 when there is none.
+    int recNo() const { return m_current + 1; }
+    bool setRecNo(int recNo);
+    void first() { setRecNo(1); }
+    void last() { setRecNo(recordCount()); }
+    bool next() { return setRecNo(recNo() + 1); }
+    bool prior() { return setRecNo(recNo() - 1); }
+
+    Bookmark bookmark() const;
+    Bookmark bookmarkAt(int row) const;
+    // Row position (0-based) of a bookmark in the current order, -1 if gone.
+    int rowOf(Bookmark bookmark) const;
+    bool gotoBookmark(Bookmark bookmark);
+    bool locate(const QString &field, const QVariant &value, LocateOptions options = {});
+
+    const QStringList &fieldNames() const { return m_fields; }
+    // ASCII-case-insensitive; -1 when absent.
+    int fieldIndex(const QString &field) const;
+    bool hasField(const QString &field) const { return fieldIndex(field) >= 0; }
+    // The schema kind of a field of the table ("text", "date", "money", ...),
+    // empty when the table is not in the schema.
+    QString fieldKind(const QString &field) const;
+    bool isNumericField(const QString &field) const;
+
+    // Values of the current row, including what is being typed.
+    QVariant value(const QString &field) const;
+    QVariant valueAt(int row, int column) const;
+    QVariant valueAt(int row, const QString &field) const;
+    // Puts a browsed row into Edit first. Throws DbError for unknown fields.
+    void setValue(const QString &field, const QVariant &value);
+    // The value the current row had before this edit.
+    QVariant oldValue(const QString &field) const;
+
+    void append();
+    void edit();
+    // Writes the pending row; throws DbError and stays in Insert/Edit on failure.
+    void post();
+    void cancel();
+    // Deletes the current row from the table and from the set.
+    void deleteCurrent();
+
+    // Client-side sort, stable; the current row stays current.
+    void sort(const QList<SortKey> &keys);
+    const QList<SortKey> &sortKeys() const { return m_sort; }
+
+    // Blob fields are left out of the SELECT and read when first asked for.
+    QByteArray blob(const QString &field);
+    bool isBlobField(const QString &field) const;
+
+Q_SIGNALS:
+    void reset();
+    void currentChanged(int recNo);
+    void stateChanged(RecordSet::State state);
+    void rowChanged(int row);
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+
+private:
+    struct Row {
+        Bookmark id = 0;
+        QVariantList values;
+    };
+
+    void setState(State s);
+    void setCurrent(int row);
+    void requireBrowse(const char *what) const;
+    void detectTableAndKeys();
+    QString selectText() const;
+    QVariant normalise(int column, const QVariant &v) const;
+    QVariant bindValue(int column, const QVariant &v) const;
+    QVariantList keyValues(const QVariantList &values) const;
+    QString keyCondition() const;
+    void reloadRow(int row);
+    void removeCurrentRow();
+    void checkNumbers(const QVariantList &values) const;
+    void rebuildIndex() const;
+
+    Db &m_db;
+    QString m_sql;
+    QVariantList m_binds;
+    QString m_table;
+    bool m_tableSet = false;
+    QStringList m_keys;
+    bool m_keysSet = false;
+    QString m_autoKey;
+
+    State m_state = State::Inactive;
+    QStringList m_fields;
+    QStringList m_kinds; // schema kind per field
+    std::vector<Row> m_rows;
+    int m_current = -1;
+    Bookmark m_nextId = 1;
+    QList<SortKey> m_sort;
+
+    QVariantList m_old;          // the current row before Edit
+    QSet<int> m_modified;        // fields set since Insert/Edit began
+    QSet<QString> m_blobFields;  // lower-cased names left out of the SELECT
+    QHash<Bookmark, QHash<int, QByteArray>> m_blobs;
+
+    mutable QHash<Bookmark, int> m_index;
+    mutable bool m_indexDirty = true;
+};

@@ -1,0 +1,255 @@
+#include "formatfloat.h"
+
+#include <QList>
+
+#include <cmath>
+
+namespace {
+
+// The digits of a non-negative number without sign: integer digits without
+// leading zeros (empty below 1) and fraction digits.
+struct Decimal {
+    QString integer;
+    QString fraction;
+
+    bool isZero() const
+    {
+        for (const QString *part : {&integer, &fraction}) {
+            for (QChar c : *part) {
+                if (c != QLatin1Char('0'))
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The number at 15 significant digits, the precision a double holds, so
+// that binary noise (2.345 stored as 2.34499999...) does not decide rounding.
+Decimal toDecimal(double magnitude)
+{
+    Decimal d;
+    if (magnitude == 0)
+        return d;
+    const QString sci = QString::number(magnitude, 'e', 14); // "d.dddddddddddddde+XX"
+    const qsizetype e = sci.indexOf(QLatin1Char('e'));
+    QString digits = sci.left(e);
+    digits.remove(QLatin1Char('.'));
+    const int point = sci.mid(e + 1).toInt() + 1; // digits before the decimal point
+    if (point <= 0) {
+        d.fraction = QString(-point, QLatin1Char('0')) + digits;
+    } else if (point >= digits.size()) {
+        d.integer = digits + QString(point - digits.size(), QLatin1Char('0'));
+    } else {
+        d.integer = digits.left(point);
+        d.fraction = digits.mid(point);
+    }
+    while (d.fraction.endsWith(QLatin1Char('0')))
+        d.fraction.chop(1);
+    return d;
+}
+
+// Rounds half away from zero to exactly `decimals` fraction digits.
+Decimal rounded(Decimal d, int decimals)
+{
+    if (d.fraction.size() <= decimals) {
+        d.fraction += QString(decimals - d.fraction.size(), QLatin1Char('0'));
+        return d;
+    }
+    const bool up = d.fraction.at(decimals) >= QLatin1Char('5');
+    d.fraction.truncate(decimals);
+    if (!up)
+        return d;
+    QString all = d.integer + d.fraction;
+    qsizetype i = all.size() - 1;
+    for (; i >= 0 && all.at(i) == QLatin1Char('9'); --i)
+        all[i] = QLatin1Char('0');
+    if (i >= 0)
+        all[i] = QChar(all.at(i).unicode() + 1);
+    else
+        all.prepend(QLatin1Char('1'));
+    d.integer = all.left(all.size() - decimals);
+    d.fraction = all.right(decimals);
+    return d;
+}
+
+struct Token {
+    enum Kind { Literal, Digit, Point, FractionDigit } kind;
+    QString text; // the text of a literal
+};
+
+struct Section {
+    QList<Token> tokens;
+    bool grouping = false;
+    int integerDigits = 0;  // placeholders before the point
+    int fractionDigits = 0; // placeholders after it
+    int minInteger = 0;     // from the first '0' up to the point
+    int minFraction = 0;    // up to the last '0' after the point
+    bool hasPoint = false;
+};
+
+void addLiteral(Section &s, const QString &text)
+{
+    if (!s.tokens.isEmpty() && s.tokens.last().kind == Token::Literal)
+        s.tokens.last().text += text;
+    else
+        s.tokens.append(Token{Token::Literal, text});
+}
+
+Section parseSection(const QString &text)
+{
+    Section s;
+    int firstZero = -1; // index of the first '0' among the integer placeholders
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype end = text.indexOf(c, i + 1);
+            if (end < 0)
+                end = text.size();
+            addLiteral(s, text.mid(i + 1, end - i - 1));
+            i = end;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            const bool zero = c == QLatin1Char('0');
+            if (s.hasPoint) {
+                s.tokens.append(Token{Token::FractionDigit, {}});
+                ++s.fractionDigits;
+                if (zero)
+                    s.minFraction = s.fractionDigits;
+            } else {
+                s.tokens.append(Token{Token::Digit, {}});
+                ++s.integerDigits;
+                if (zero && firstZero < 0)
+                    firstZero = s.integerDigits - 1;
+            }
+        } else if (c == QLatin1Char('.')) {
+            // Only the first point counts.
+            if (!s.hasPoint)
+                s.tokens.append(Token{Token::Point, {}});
+            s.hasPoint = true;
+        } else if (c == QLatin1Char(',')) {
+            s.grouping = true;
+        } else {
+            addLiteral(s, QString(c));
+        }
+    }
+    if (firstZero >= 0)
+        s.minInteger = s.integerDigits - firstZero;
+    return s;
+}
+
+QString render(const Section &s, const Decimal &d)
+{
+    QString digits = d.integer;
+    if (digits.size() < s.minInteger)
+        digits.prepend(QString(s.minInteger - digits.size(), QLatin1Char('0')));
+    const qsizetype m = digits.size();
+    const qsizetype n = s.integerDigits;
+    qsizetype keptFraction = s.fractionDigits;
+    while (keptFraction > s.minFraction && d.fraction.at(keptFraction - 1) == QLatin1Char('0'))
+        --keptFraction;
+
+    QString out;
+    auto emitDigits = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i <= to; ++i) {
+            if (s.grouping && i > 0 && (m - i) % 3 == 0)
+                out += QLatin1Char(',');
+            out += digits.at(i);
+        }
+    };
+    qsizetype placeholder = 0;
+    qsizetype fractionIndex = 0;
+    for (const Token &t : s.tokens) {
+        switch (t.kind) {
+        case Token::Literal:
+            out += t.text;
+            break;
+        case Token::Digit: {
+            // Digits fill the placeholders from the right; the first
+            // placeholder takes every digit that has no place of its own.
+            const qsizetype j = m - n + placeholder;
+            if (placeholder == 0)
+                emitDigits(0, j);
+            else if (j >= 0)
+                emitDigits(j, j);
+            ++placeholder;
+            break;
+        }
+        case Token::Point:
+            if (n == 0)
+                emitDigits(0, m - 1);
+            if (keptFraction > 0)
+                out += QLatin1Char('.');
+            break;
+        case Token::FractionDigit:
+            if (fractionIndex < keptFraction)
+                out += d.fraction.at(fractionIndex);
+            ++fractionIndex;
+            break;
+        }
+    }
+    return out;
+}
+
+QString plainText(double value)
+{
+    const Decimal d = toDecimal(std::fabs(value));
+    if (d.isZero())
+        return QStringLiteral("0");
+    const bool tiny = d.integer.isEmpty() && d.fraction.startsWith(QLatin1String("00000"));
+    if (d.integer.size() > 15 || tiny)
+        return QString::number(value, 'g', 15);
+    QString out = value < 0 ? QStringLiteral("-") : QString();
+    out += d.integer.isEmpty() ? QStringLiteral("0") : d.integer;
+    if (!d.fraction.isEmpty())
+        out += QLatin1Char('.') + d.fraction;
+    return out;
+}
+
+} // namespace
+
+QStringList formatSections(const QString &format)
+{
+    QStringList sections{QString()};
+    QChar quote;
+    for (QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            sections.append(QString());
+            continue;
+        }
+        sections.last().append(c);
+    }
+    return sections;
+}
+
+QString formatFloat(const QString &format, double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (format.isEmpty())
+        return plainText(value);
+
+    const QStringList sections = formatSections(format);
+    auto usable = [&](int i) { return i < sections.size() && !sections.at(i).isEmpty(); };
+    const int zeroIndex = usable(2) ? 2 : 0;
+    const bool negative = value < 0;
+    const int index = negative ? (usable(1) ? 1 : 0) : (value == 0 ? zeroIndex : 0);
+
+    const Section section = parseSection(sections.at(index));
+    const Decimal d = rounded(toDecimal(std::fabs(value)), section.fractionDigits);
+    if (d.isZero()) {
+        // What shows as zero is zero: the zero section, and no sign.
+        const Section zero = index == zeroIndex ? section : parseSection(sections.at(zeroIndex));
+        return render(zero, rounded(Decimal(), zero.fractionDigits));
+    }
+    // The negative section writes its own sign; the positive one borrowed
+    // for a negative value needs one.
+    const QString sign = negative && index == 0 ? QStringLiteral("-") : QString();
+    return sign + render(section, d);
+}

@@ -1,0 +1,387 @@
+#include "datagrid.h"
+
+#include "gridparts.h"
+#include "prompt.h"
+
+#include "platform/db/schema.h"
+#include "platform/text/formatfloat.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Row keys and run owners the program keeps for itself; never shown.
+bool isHiddenField(const QString &field)
+{
+    const QString f = schemaName(field);
+    return f == QLatin1String("sid") || f == QLatin1String("opr");
+}
+
+} // namespace
+
+DataGrid::DataGrid(QWidget *parent)
+    : QWidget(parent)
+    , m_model(new RecordSetModel(this))
+{
+    m_view = new GridTableView([this](int section) { return static_cast<int>(sortMarker(section)); }, this);
+    m_view->setObjectName(QStringLiteral("gridView"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->setWordWrap(false);
+    m_view->syncFrozen();
+
+    m_footer = new FooterBar(m_view, [this](int c) { return footerText(c); }, this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footer);
+
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::clickTitle);
+    connect(static_cast<QHeaderView *>(m_view->frozenView()->horizontalHeader()), &QHeaderView::sectionClicked, this,
+            &DataGrid::clickTitle);
+    connect(m_view, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { Q_EMIT rowDoubleClicked(index.row() + 1); });
+    connect(m_view->frozenView(), &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { Q_EMIT rowDoubleClicked(index.row() + 1); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DataGrid::trackSelection);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (m_syncing || !recordSet() || !current.isValid())
+            return;
+        m_syncing = true;
+        try {
+            recordSet()->setRecNo(current.row() + 1);
+        } catch (const DbError &e) {
+            showRefusal(e.message());
+        }
+        m_syncing = false;
+    });
+    connect(m_model, &RecordSetModel::editRefused, this, &DataGrid::showRefusal);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyColumnLayout();
+        reselectMarks();
+        syncCurrentFromRecordSet();
+        m_footer->update();
+    });
+    connect(m_model, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::rowsRemoved, m_footer, qOverload<>(&QWidget::update));
+    applyColumnLayout();
+}
+
+DataGrid::~DataGrid() = default;
+
+QTableView *DataGrid::view() const
+{
+    return m_view;
+}
+
+void DataGrid::setRecordSet(RecordSet *rs)
+{
+    for (const auto &c : std::as_const(m_rsConnections))
+        disconnect(c);
+    m_rsConnections.clear();
+    m_marks.clear();
+    m_markers.clear();
+    m_model->setRecordSet(rs);
+    if (rs) {
+        m_rsConnections << connect(rs, &RecordSet::currentChanged, this, [this](int) { syncCurrentFromRecordSet(); });
+        m_rsConnections << connect(rs, &RecordSet::rowAboutToBeRemoved, this, [this](int row) {
+            m_marks.removeAll(recordSet()->bookmarkAt(row));
+        });
+    }
+    if (m_model->columns().isEmpty())
+        setColumnsFromFields();
+    syncCurrentFromRecordSet();
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_model->setColumns(columns);
+    applyColumnLayout();
+}
+
+void DataGrid::setColumnsFromFields()
+{
+    QList<GridColumn> columns;
+    if (recordSet()) {
+        for (const QString &f : recordSet()->fieldNames()) {
+            if (isHiddenField(f))
+                continue;
+            GridColumn c;
+            c.field = f;
+            c.title = f;
+            columns.append(c);
+        }
+    }
+    setColumns(columns);
+}
+
+int DataGrid::columnOf(const QString &field) const
+{
+    const auto &cols = m_model->columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        if (cols.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return -1;
+}
+
+void DataGrid::applyColumnLayout()
+{
+    m_view->setColumnWidth(0, 40);
+    const auto &cols = m_model->columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        m_view->setColumnWidth(i + 1, cols.at(i).width);
+        m_view->setColumnHidden(i + 1, !cols.at(i).visible);
+    }
+    m_view->setFrozenCount(m_frozen > 0 ? m_frozen + 1 : 0);
+}
+
+void DataGrid::setColumnTitle(int column, const QString &title)
+{
+    m_model->column(column).title = title;
+    Q_EMIT m_model->headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString DataGrid::columnTitle(int column) const
+{
+    return m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void DataGrid::setColumnWidth(int column, int width)
+{
+    if (column > 0)
+        m_model->column(column).width = width;
+    m_view->setColumnWidth(column, width);
+}
+
+int DataGrid::columnWidth(int column) const
+{
+    return m_view->columnWidth(column);
+}
+
+void DataGrid::setColumnVisible(int column, bool visible)
+{
+    m_model->column(column).visible = visible;
+    m_view->setColumnHidden(column, !visible);
+    m_view->syncFrozen();
+}
+
+bool DataGrid::isColumnVisible(int column) const
+{
+    return !m_view->isColumnHidden(column);
+}
+
+void DataGrid::setColumnFooter(int column, GridColumn::Footer footer, const QString &text)
+{
+    m_model->column(column).footer = footer;
+    m_model->column(column).footerText = text;
+    m_footer->update();
+}
+
+void DataGrid::autoFitColumns()
+{
+    for (int c = 1; c < m_model->columnCount(); ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        m_view->resizeColumnToContents(c);
+        const int w = std::clamp(m_view->columnWidth(c), 40, 300);
+        setColumnWidth(c, w);
+    }
+    m_view->syncFrozen();
+}
+
+void DataGrid::setFrozenColumns(int count)
+{
+    m_frozen = count;
+    m_view->setFrozenCount(count > 0 ? count + 1 : 0);
+}
+
+void DataGrid::setReadOnly(bool readOnly)
+{
+    m_model->setReadOnly(readOnly);
+    m_view->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                                     : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                           | QAbstractItemView::AnyKeyPressed);
+    m_view->syncFrozen();
+}
+
+void DataGrid::addColorRule(const RowColorRule &rule)
+{
+    m_model->addColorRule(rule);
+    m_view->viewport()->update();
+}
+
+void DataGrid::setFooterVisible(bool visible)
+{
+    m_footer->setVisible(visible);
+}
+
+void DataGrid::clickTitle(int column)
+{
+    RecordSet *rs = recordSet();
+    const int f = m_model->fieldIndexOf(column);
+    if (!rs || f < 0)
+        return;
+    const bool descending = sortMarker(column) == SortMarker::Ascending;
+    try {
+        rs->sort({{rs->fieldNames().at(f), descending}});
+    } catch (const DbError &) {
+        return; // a column that cannot be sorted stays as it is
+    }
+    m_markers.insert(column, descending ? SortMarker::Descending : SortMarker::Ascending);
+    m_view->horizontalHeader()->viewport()->update();
+    m_view->frozenView()->horizontalHeader()->viewport()->update();
+}
+
+void DataGrid::syncCurrentFromRecordSet()
+{
+    RecordSet *rs = recordSet();
+    if (!rs || m_syncing)
+        return;
+    m_syncing = true;
+    const int row = rs->recNo() - 1;
+    if (row >= 0 && row < m_model->rowCount()) {
+        const QModelIndex index = m_model->index(row, std::max(1, m_view->currentIndex().column()));
+        // Follow the row up or down; the sideways position is the user's.
+        const int h = m_view->horizontalScrollBar()->value();
+        m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        m_view->scrollTo(index);
+        m_view->horizontalScrollBar()->setValue(h);
+    }
+    m_syncing = false;
+}
+
+void DataGrid::trackSelection(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    RecordSet *rs = recordSet();
+    if (!rs || m_syncing)
+        return;
+    for (const QItemSelectionRange &range : deselected) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            if (!m_view->selectionModel()->isRowSelected(r, {}))
+                m_marks.removeAll(rs->bookmarkAt(r));
+        }
+    }
+    for (const QItemSelectionRange &range : selected) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const RecordSet::Bookmark b = rs->bookmarkAt(r);
+            if (b != 0 && !m_marks.contains(b))
+                m_marks.append(b);
+        }
+    }
+}
+
+void DataGrid::reselectMarks()
+{
+    RecordSet *rs = recordSet();
+    if (!rs)
+        return;
+    m_syncing = true;
+    QItemSelection selection;
+    QList<RecordSet::Bookmark> kept;
+    for (RecordSet::Bookmark b : std::as_const(m_marks)) {
+        const int row = rs->rowOf(b);
+        if (row < 0)
+            continue;
+        kept.append(b);
+        selection.select(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    }
+    m_marks = kept;
+    m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_syncing = false;
+}
+
+void DataGrid::markRow(int row, bool marked)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QItemSelection selection(m_model->index(row, 0), m_model->index(row, m_model->columnCount() - 1));
+    m_view->selectionModel()->select(selection, marked ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+void DataGrid::clearMarks()
+{
+    m_view->selectionModel()->clearSelection();
+    m_marks.clear();
+}
+
+QString DataGrid::footerText(int column) const
+{
+    if (column <= 0 || column > m_model->columns().size() || !recordSet())
+        return {};
+    const GridColumn &c = m_model->columns().at(column - 1);
+    switch (c.footer) {
+    case GridColumn::Footer::None:
+        return {};
+    case GridColumn::Footer::Text:
+        return c.footerText;
+    case GridColumn::Footer::Count:
+        return QString::number(recordSet()->recordCount());
+    case GridColumn::Footer::Sum: {
+        const int f = m_model->fieldIndexOf(column);
+        double sum = 0;
+        for (int r = 0; r < recordSet()->recordCount(); ++r)
+            sum += recordSet()->valueAt(r, f).toDouble();
+        return formatFloat(c.format, sum);
+    }
+    }
+    return {};
+}
+
+QString DataGrid::cellText(int row, int column) const
+{
+    return m_model->displayText(row, column);
+}
+
+QColor DataGrid::cellBackground(int row, int column) const
+{
+    return m_model->background(row, column);
+}
+
+GridSnapshot DataGrid::snapshot(const QString &title) const
+{
+    GridSnapshot s;
+    s.title = title;
+    RecordSet *rs = recordSet();
+    QList<int> fields;
+    const auto &cols = m_model->columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        const int f = m_model->fieldIndexOf(i + 1);
+        if (m_view->isColumnHidden(i + 1) || f < 0)
+            continue;
+        GridSnapshot::Column c;
+        c.title = cols.at(i).title;
+        c.format = cols.at(i).format;
+        c.numeric = rs && rs->isNumericField(cols.at(i).field);
+        c.width = m_view->columnWidth(i + 1);
+        c.alignment = c.numeric ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        s.columns.append(c);
+        fields.append(f);
+    }
+    if (rs) {
+        s.rows.reserve(rs->recordCount());
+        for (int r = 0; r < rs->recordCount(); ++r) {
+            QVariantList row;
+            row.reserve(fields.size());
+            for (int f : std::as_const(fields))
+                row.append(rs->valueAt(r, f));
+            s.rows.append(row);
+        }
+    }
+    return s;
+}
+
+void DataGrid::showRefusal(const QString &message)
+{
+    prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+}

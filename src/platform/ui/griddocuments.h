@@ -1,0 +1,21 @@
+#pragma once
+
+#include "gridsnapshot.h"
+
+#include <QByteArray>
+
+// The bytes of a grid exported as a document: a title row with the column
+// titles, then one row per grid row with the cells as the grid shows them.
+
+// Tab-separated lines ending in CRLF, GBK encoded. Tabs and line breaks
+// inside a cell become blanks so that every row stays one line.
+QByteArray gridToText(const GridSnapshot &grid);
+
+// An HTML page holding one table, GBK encoded and declared so; characters
+// GBK lacks are written as character references.
+QByteArray gridToHtml(const GridSnapshot &grid);
+
+// An RTF document holding one table (the title row repeats on every page).
+// Text other than ASCII is written as Unicode escapes with a GBK fallback
+// for readers that only know the code page.
+QByteArray gridToRtf(const GridSnapshot &grid);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "gridsnapshot.h"
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+class QWidget;
+
+enum class ExportFormat { Excel, Word, Text, Html };
+
+// A grid export that could not be written; message() says why, for the operator.
+class ExportError : public std::runtime_error {
+public:
+    explicit ExportError(const QString &message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    {
+    }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// ".xlsx", ".rtf", ".txt", ".htm".
+QString exportExtension(ExportFormat format);
+// The save dialog's filter, e.g. "Excel 文件 (*.xlsx)".
+QString exportFilter(ExportFormat format);
+// The file a chosen name stands for: the format's extension is appended
+// unless the name already ends with it (in any letter case).
+QString exportTarget(const QString &chosenName, ExportFormat format);
+
+// Writes the grid to `path` in `format`. The file is replaced only when the
+// whole export succeeded; a failure throws ExportError and leaves any
+// earlier file as it was.
+void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QString &path);
+
+// The export command of the grids: asks for the target in a save dialog
+// (starting in the program folder, later in the last folder used), asks
+// before replacing a file, writes it behind the wait window and offers to
+// open it. Every dialog goes through prompt(). Returns the file written, or
+// an empty text when nothing was written.
+QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *parent = nullptr);
+
+// How exportGrid opens the file when asked to; returns false when nothing
+// could open it. An empty function restores the desktop's default handler.
+void setExportFileOpener(std::function<bool(const QString &path)> opener);

@@ -1,0 +1,215 @@
+#include "gridparts.h"
+
+#include "recordsetmodel.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <QScrollBar>
+
+MarkerHeader::MarkerHeader(MarkerOf markerOf, QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent)
+    , m_markerOf(std::move(markerOf))
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+}
+
+void MarkerHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    painter->save();
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
+    const int marker = m_markerOf ? m_markerOf(logicalIndex) : 0;
+    if (marker == 0 || rect.width() < 16)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(palette().color(QPalette::ButtonText));
+    painter->setPen(Qt::NoPen);
+    const int x = rect.right() - 10;
+    const int y = rect.center().y();
+    QPolygon triangle;
+    if (marker == 1)
+        triangle << QPoint(x - 4, y + 2) << QPoint(x + 4, y + 2) << QPoint(x, y - 3);
+    else
+        triangle << QPoint(x - 4, y - 2) << QPoint(x + 4, y - 2) << QPoint(x, y + 3);
+    painter->drawPolygon(triangle);
+    painter->restore();
+}
+
+GridTableView::GridTableView(MarkerHeader::MarkerOf markerOf, QWidget *parent)
+    : QTableView(parent)
+    , m_frozen(new QTableView(this))
+{
+    setHorizontalHeader(new MarkerHeader(markerOf, this));
+    m_frozen->setHorizontalHeader(new MarkerHeader(markerOf, m_frozen));
+    m_frozen->setObjectName(QStringLiteral("frozenColumns"));
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->verticalHeader()->hide();
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollMode(ScrollPerPixel);
+    m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->setAutoScroll(false);
+    m_frozen->setHorizontalScrollMode(ScrollPerPixel);
+    // The frozen columns never scroll sideways, whatever becomes current.
+    connect(m_frozen->horizontalScrollBar(), &QAbstractSlider::valueChanged, m_frozen,
+            [this](int v) {
+                if (v != 0)
+                    m_frozen->horizontalScrollBar()->setValue(0);
+            });
+    m_frozen->hide();
+    viewport()->stackUnder(m_frozen);
+    setVerticalScrollMode(ScrollPerPixel);
+    setHorizontalScrollMode(ScrollPerPixel);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int index, int, int size) {
+        if (index < m_frozenCount)
+            m_frozen->setColumnWidth(index, size);
+        placeFrozen();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int index, int, int size) { m_frozen->setRowHeight(index, size); });
+}
+
+void GridTableView::setFrozenCount(int modelColumns)
+{
+    m_frozenCount = modelColumns;
+    syncFrozen();
+}
+
+void GridTableView::syncFrozen()
+{
+    if (m_frozen->model() != model())
+        m_frozen->setModel(model());
+    if (m_frozen->selectionModel() != selectionModel() && selectionModel())
+        m_frozen->setSelectionModel(selectionModel());
+    m_frozen->setSelectionBehavior(selectionBehavior());
+    m_frozen->setSelectionMode(selectionMode());
+    m_frozen->setEditTriggers(editTriggers());
+    const int columns = model() ? model()->columnCount() : 0;
+    for (int c = 0; c < columns; ++c) {
+        m_frozen->setColumnHidden(c, c >= m_frozenCount || isColumnHidden(c));
+        if (c < m_frozenCount)
+            m_frozen->setColumnWidth(c, columnWidth(c));
+    }
+    m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    m_frozen->setVisible(m_frozenCount > 0 && columns > 0);
+    m_frozen->raise(); // above the main header as well as the cells
+    placeFrozen();
+}
+
+int GridTableView::frozenWidth() const
+{
+    int w = 0;
+    for (int c = 0; c < m_frozenCount && model() && c < model()->columnCount(); ++c) {
+        if (!isColumnHidden(c))
+            w += columnWidth(c);
+    }
+    return w;
+}
+
+void GridTableView::placeFrozen()
+{
+    m_frozen->setGeometry(verticalHeader()->isVisible() ? verticalHeader()->width() + frameWidth() : frameWidth(),
+                          frameWidth(), frozenWidth(), viewport()->height() + horizontalHeader()->height());
+    m_frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void GridTableView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    placeFrozen();
+}
+
+void GridTableView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFrozen();
+}
+
+QModelIndex GridTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = QTableView::moveCursor(action, modifiers);
+    // Keep a cell that moves under the frozen columns in view.
+    if (action == MoveLeft && current.column() >= m_frozenCount
+        && visualRect(current).topLeft().x() < frozenWidth()) {
+        const int x = visualRect(current).topLeft().x() - frozenWidth();
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x);
+    }
+    return current;
+}
+
+void GridTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!model() || !index.isValid())
+        return;
+    if (index.column() < m_frozenCount) {
+        // A frozen cell is always in view sideways: scroll only up or down.
+        const int h = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(h);
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+    // Keep the cell out from under the frozen columns.
+    const int hidden = frozenWidth() - visualRect(index).left();
+    if (hidden > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+}
+
+FooterBar::FooterBar(QTableView *view, TextOf textOf, QWidget *parent)
+    : QWidget(parent)
+    , m_view(view)
+    , m_textOf(std::move(textOf))
+{
+    setObjectName(QStringLiteral("footer"));
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+    connect(view->horizontalScrollBar(), &QAbstractSlider::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+QSize FooterBar::sizeHint() const
+{
+    return {100, fontMetrics().height() + 8};
+}
+
+void FooterBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor back = winColor(13106424);
+    p.fillRect(rect(), back);
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    QHeaderView *header = m_view->horizontalHeader();
+    auto *grid = qobject_cast<GridTableView *>(m_view);
+    const int offset = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+    auto paintCell = [&](int c, int x) {
+        const QRect cell(x, 0, header->sectionSize(c), height());
+        p.setPen(QColor(0xC0, 0xC0, 0xC0));
+        p.drawRect(cell.adjusted(0, 0, -1, -1));
+        p.setPen(Qt::blue);
+        const auto align = m_view->model()->data(m_view->model()->index(0, c), Qt::TextAlignmentRole);
+        const Qt::Alignment a = align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft | Qt::AlignVCenter;
+        p.drawText(cell.adjusted(3, 0, -3, 0), static_cast<int>(a | Qt::AlignVCenter), m_textOf(c));
+    };
+    const int count = m_view->model() ? m_view->model()->columnCount() : 0;
+    for (int c = 0; c < count; ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        paintCell(c, offset + header->sectionViewportPosition(c));
+    }
+    // Frozen columns are painted again at their fixed place.
+    if (grid && grid->frozenView()->isVisible()) {
+        int x = offset;
+        for (int c = 0; c < count; ++c) {
+            if (grid->frozenView()->isColumnHidden(c))
+                continue;
+            p.fillRect(QRect(x, 0, header->sectionSize(c), height()), back);
+            paintCell(c, x);
+            x += header->sectionSize(c);
+        }
+    }
+}

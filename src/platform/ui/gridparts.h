@@ -1,0 +1,69 @@
+#pragma once
+
+// The pieces a DataGrid is made of; only datagrid.cpp uses them.
+
+#include <QHeaderView>
+#include <QTableView>
+
+#include <functional>
+
+// A horizontal header that paints a sort marker on each column that has one.
+class MarkerHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    // 0 none, 1 ascending, 2 descending.
+    using MarkerOf = std::function<int(int section)>;
+
+    MarkerHeader(MarkerOf markerOf, QWidget *parent);
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+
+private:
+    MarkerOf m_markerOf;
+};
+
+// A table view whose leading columns stay in place: a second view over the
+// same model and selection lies on top of them and scrolls only vertically.
+class GridTableView : public QTableView {
+    Q_OBJECT
+public:
+    GridTableView(MarkerHeader::MarkerOf markerOf, QWidget *parent);
+
+    void setFrozenCount(int modelColumns);
+    QTableView *frozenView() const { return m_frozen; }
+    void syncFrozen();
+
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void updateGeometries() override;
+
+private:
+    void placeFrozen();
+    int frozenWidth() const;
+
+    QTableView *m_frozen;
+    int m_frozenCount = 0;
+};
+
+// The footer row under a grid: one cell per visible column, lined up with the
+// columns above it.
+class FooterBar : public QWidget {
+    Q_OBJECT
+public:
+    using TextOf = std::function<QString(int modelColumn)>;
+
+    FooterBar(QTableView *view, TextOf textOf, QWidget *parent);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QTableView *m_view;
+    TextOf m_textOf;
+};

@@ -1,0 +1,20 @@
+#include "gridsnapshot.h"
+
+#include "platform/text/formatfloat.h"
+
+QString GridSnapshot::displayText(qsizetype row, qsizetype column) const
+{
+    const QVariant &value = rows.at(row).at(column);
+    if (value.isNull())
+        return {};
+    const Column &c = columns.at(column);
+    const bool floating = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+    if (c.numeric && (!c.format.isEmpty() || floating)) {
+        // Servers may hand decimals over as text ("1234.50"); those format too.
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok)
+            return formatFloat(c.format, number);
+    }
+    return value.toString();
+}

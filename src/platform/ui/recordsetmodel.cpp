@@ -1,0 +1,216 @@
+#include "recordsetmodel.h"
+
+#include "platform/text/formatfloat.h"
+
+#include <QFont>
+#include <QPalette>
+
+QColor winColor(int bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+RecordSetModel::RecordSetModel(QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_oddRow(winColor(15465709))
+    , m_firstCol(winColor(13106424))
+{
+}
+
+void RecordSetModel::setRecordSet(RecordSet *rs)
+{
+    beginResetModel();
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_rs = rs;
+    if (rs) {
+        m_connections << connect(rs, &RecordSet::reset, this, [this] {
+            beginResetModel();
+            rebind();
+            endResetModel();
+        });
+        m_connections << connect(rs, &RecordSet::rowChanged, this, [this](int row) {
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+        });
+        m_connections << connect(rs, &RecordSet::stateChanged, this, [this](RecordSet::State) {
+            // The row numbers hide while a row is being typed.
+            if (rowCount() > 0)
+                Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0));
+        });
+        m_connections << connect(rs, &RecordSet::rowAboutToBeInserted, this,
+                                 [this](int row) { beginInsertRows({}, row, row); });
+        m_connections << connect(rs, &RecordSet::rowInserted, this, [this](int) { endInsertRows(); });
+        m_connections << connect(rs, &RecordSet::rowAboutToBeRemoved, this,
+                                 [this](int row) { beginRemoveRows({}, row, row); });
+        m_connections << connect(rs, &RecordSet::rowRemoved, this, [this](int) { endRemoveRows(); });
+    }
+    rebind();
+    endResetModel();
+}
+
+void RecordSetModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    rebind();
+    endResetModel();
+}
+
+void RecordSetModel::rebind()
+{
+    m_fieldIndex.clear();
+    m_numeric.clear();
+    m_boolean.clear();
+    for (const GridColumn &c : std::as_const(m_columns)) {
+        const int f = m_rs ? m_rs->fieldIndex(c.field) : -1;
+        m_fieldIndex.append(f);
+        m_numeric.append(f >= 0 && m_rs->isNumericField(c.field));
+        m_boolean.append(f >= 0 && m_rs->fieldKind(c.field) == QLatin1String("boolean"));
+    }
+}
+
+int RecordSetModel::fieldIndexOf(int modelColumn) const
+{
+    return modelColumn <= 0 || modelColumn > m_fieldIndex.size() ? -1 : m_fieldIndex.at(modelColumn - 1);
+}
+
+int RecordSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_rs ? 0 : m_rs->recordCount();
+}
+
+int RecordSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size()) + 1;
+}
+
+QString RecordSetModel::displayText(int row, int modelColumn) const
+{
+    if (!m_rs)
+        return {};
+    if (modelColumn == 0)
+        return m_rs->isEditing() ? QString() : QString::number(row + 1);
+    const int f = fieldIndexOf(modelColumn);
+    const QVariant v = m_rs->valueAt(row, f);
+    if (v.isNull() || m_boolean.at(modelColumn - 1))
+        return {};
+    const GridColumn &c = m_columns.at(modelColumn - 1);
+    if (m_numeric.at(modelColumn - 1)) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (ok)
+            return formatFloat(c.format, d);
+    }
+    return v.toString();
+}
+
+RowStyle RecordSetModel::styleOf(int row) const
+{
+    RowStyle style;
+    if ((row + 1) % 2 == 1)
+        style.background = m_oddRow;
+    for (const RowColorRule &rule : m_rules) {
+        const RowStyle s = rule(*m_rs, row);
+        if (s.background)
+            style.background = s.background;
+        if (s.foreground)
+            style.foreground = s.foreground;
+    }
+    return style;
+}
+
+QColor RecordSetModel::background(int row, int modelColumn) const
+{
+    if (modelColumn == 0)
+        return m_firstCol;
+    const RowStyle s = styleOf(row);
+    return s.background.value_or(QPalette().color(QPalette::Base));
+}
+
+QColor RecordSetModel::foreground(int row, int modelColumn) const
+{
+    if (modelColumn == 0)
+        return QPalette().color(QPalette::Text);
+    return styleOf(row).foreground.value_or(QPalette().color(QPalette::Text));
+}
+
+QVariant RecordSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_rs)
+        return {};
+    const int row = index.row();
+    const int col = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(row, col);
+    case Qt::EditRole:
+        return col == 0 ? QVariant() : m_rs->valueAt(row, fieldIndexOf(col));
+    case Qt::CheckStateRole:
+        if (col > 0 && m_boolean.at(col - 1))
+            return m_rs->valueAt(row, fieldIndexOf(col)).toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::BackgroundRole:
+        return background(row, col);
+    case Qt::ForegroundRole: {
+        if (col == 0)
+            return {};
+        const RowStyle s = styleOf(row);
+        return s.foreground ? QVariant(*s.foreground) : QVariant();
+    }
+    case Qt::FontRole:
+        if (col == 0) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        if (col > 0 && m_numeric.at(col - 1))
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == 0)
+        return QStringLiteral("序号");
+    return section <= m_columns.size() ? m_columns.at(section - 1).title : QVariant();
+}
+
+Qt::ItemFlags RecordSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!m_readOnly && index.column() > 0 && fieldIndexOf(index.column()) >= 0) {
+        f |= m_boolean.at(index.column() - 1) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!m_rs || m_readOnly || index.column() == 0)
+        return false;
+    const int f = fieldIndexOf(index.column());
+    if (f < 0)
+        return false;
+    QVariant v = value;
+    if (role == Qt::CheckStateRole)
+        v = value.toInt() == Qt::Checked;
+    else if (role != Qt::EditRole)
+        return false;
+    try {
+        if (m_rs->recNo() != index.row() + 1)
+            m_rs->setRecNo(index.row() + 1);
+        m_rs->setValue(m_rs->fieldNames().at(f), v);
+    } catch (const DbError &e) {
+        Q_EMIT editRefused(e.message());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include <functional>
+#include <optional>
+
+// One column of a grid bound to a record set field.
+struct GridColumn {
+    enum class Footer { None, Text, Count, Sum };
+
+    QString field;
+    QString title;
+    int width = 80;
+    // Display format of numbers, e.g. "￥,0.00;-￥,0.00".
+    QString format;
+    bool visible = true;
+    Footer footer = Footer::None;
+    // The footer's static text (Footer::Text).
+    QString footerText;
+};
+
+// Colours a rule gives a row; unset members leave the colour as it was.
+struct RowStyle {
+    std::optional<QColor> background;
+    std::optional<QColor> foreground;
+};
+
+// A module's colouring of rows by their values (contract state, expiry, ...).
+using RowColorRule = std::function<RowStyle(const RecordSet &rs, int row)>;
+
+// A Windows colour value ($00BBGGRR) as a QColor.
+QColor winColor(int bgr);
+
+// The table model of a grid: column 0 is the row number ("序号"), the
+// others are the configured fields of the record set.
+class RecordSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RecordSetModel(QObject *parent = nullptr);
+
+    void setRecordSet(RecordSet *rs);
+    RecordSet *recordSet() const { return m_rs; }
+    void setColumns(const QList<GridColumn> &columns);
+    const QList<GridColumn> &columns() const { return m_columns; }
+    GridColumn &column(int gridColumn) { return m_columns[gridColumn - 1]; }
+    // The record set field index of a model column, -1 for column 0.
+    int fieldIndexOf(int modelColumn) const;
+
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+    void setOddRowColor(const QColor &c) { m_oddRow = c; }
+    void setFirstColColor(const QColor &c) { m_firstCol = c; }
+    void addColorRule(const RowColorRule &rule) { m_rules.append(rule); }
+    void clearColorRules() { m_rules.clear(); }
+
+    // The text a cell shows, as painted.
+    QString displayText(int row, int modelColumn) const;
+    QColor background(int row, int modelColumn) const;
+    QColor foreground(int row, int modelColumn) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+Q_SIGNALS:
+    // An in-place edit the record set refused, with the database's message.
+    void editRefused(const QString &message);
+
+private:
+    void rebind();
+    RowStyle styleOf(int row) const;
+
+    RecordSet *m_rs = nullptr;
+    QList<GridColumn> m_columns;
+    QList<int> m_fieldIndex;
+    QList<bool> m_numeric;
+    QList<bool> m_boolean;
+    bool m_readOnly = true;
+    QColor m_oddRow;
+    QColor m_firstCol;
+    QList<RowColorRule> m_rules;
+    QList<QMetaObject::Connection> m_connections;
+};

@@ -1,0 +1,138 @@
+#include "waitwindow.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+
+namespace {
+WaitWindow *g_current = nullptr;
+int g_open = 0;
+
+constexpr int kWidth = 310;
+constexpr int kHeight = 108;
+constexpr int kBarHeight = 17;
+
+// The small picture at the left: a clock face.
+void drawClock(QPainter &p, const QRectF &box)
+{
+    p.setPen(QPen(QColor(0x2f, 0x5f, 0x9e), 2));
+    p.setBrush(QColor(0xfd, 0xfd, 0xff));
+    p.drawEllipse(box);
+    const QPointF centre = box.center();
+    p.drawLine(centre, centre + QPointF(0, -box.height() * 0.32));
+    p.drawLine(centre, centre + QPointF(box.width() * 0.24, 0));
+    p.setBrush(QColor(0x2f, 0x5f, 0x9e));
+    p.drawEllipse(centre, 1.5, 1.5);
+}
+} // namespace
+
+TfrmDaoChu::TfrmDaoChu(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_label(new QLabel(QStringLiteral("系统正在执行操作,请稍后......"), this))
+    , m_progress(new QProgressBar(this))
+{
+    setObjectName(QStringLiteral("TfrmDaoChu"));
+    setFixedSize(kWidth, kHeight);
+
+    m_label->setObjectName(QStringLiteral("Label1"));
+    QFont bold = m_label->font();
+    bold.setBold(true);
+    m_label->setFont(bold);
+    QPalette blue = m_label->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    m_label->setPalette(blue);
+    m_label->setGeometry(60, 36, kWidth - 66, 22);
+
+    m_progress->setObjectName(QStringLiteral("pb"));
+    m_progress->setGeometry(0, kHeight - kBarHeight, kWidth, kBarHeight);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TfrmDaoChu::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, height());
+    fill.setColorAt(0, QColor(0xf4, 0xf8, 0xfd));
+    fill.setColorAt(1, QColor(0xc8, 0xdb, 0xf0));
+    p.fillRect(rect(), fill);
+    p.setPen(QColor(0x6a, 0x8c, 0xb8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    drawClock(p, QRectF(16, 30, 32, 32));
+}
+
+WaitWindow::WaitWindow(QWidget *parent)
+    : m_window(new TfrmDaoChu(parent))
+    , m_outer(g_current)
+{
+    g_current = this;
+    ++g_open;
+    m_window->show();
+    // The work that follows keeps the event loop busy: paint the window now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+WaitWindow::~WaitWindow()
+{
+    if (m_window) {
+        m_window->hide();
+        delete m_window.data();
+    }
+    g_current = m_outer;
+    --g_open;
+}
+
+void WaitWindow::setText(const QString &text)
+{
+    if (m_window)
+        m_window->label()->setText(text);
+}
+
+void WaitWindow::setMaximum(int maximum)
+{
+    if (m_window)
+        m_window->progressBar()->setMaximum(maximum);
+}
+
+void WaitWindow::setPosition(int position)
+{
+    // The bar repaints itself at once when the shown value changes.
+    if (m_window)
+        m_window->progressBar()->setValue(position);
+}
+
+QString WaitWindow::text() const
+{
+    return m_window ? m_window->label()->text() : QString();
+}
+
+int WaitWindow::maximum() const
+{
+    return m_window ? m_window->progressBar()->maximum() : 0;
+}
+
+int WaitWindow::position() const
+{
+    return m_window ? m_window->progressBar()->value() : 0;
+}
+
+WaitWindow *WaitWindow::current()
+{
+    return g_current;
+}
+
+int WaitWindow::openCount()
+{
+    return g_open;
+}

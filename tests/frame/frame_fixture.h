@@ -1,0 +1,63 @@
+#pragma once
+
+// Helpers of the login and tree tests: a program folder of their own and
+// operators and departments written straight into the database.
+#include "frame/dm.h"
+
+#include "platform/db/db.h"
+#include "support/dbtest.h"
+#include "platform/text/apppaths.h"
+#include "platform/text/clock.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+// A temporary program folder (down/, report/ ...) for the life of a test.
+class TempProgramFolder {
+public:
+    TempProgramFolder() { AppPaths::setProgramFolder(m_dir.path()); }
+    ~TempProgramFolder() { AppPaths::resetProgramFolder(); }
+    TempProgramFolder(const TempProgramFolder &) = delete;
+    TempProgramFolder &operator=(const TempProgramFolder &) = delete;
+
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+    void makeFolder(const QString &relative) const { QDir(m_dir.path()).mkpath(relative); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Fixes Clock for the life of a test.
+class FixedClock {
+public:
+    explicit FixedClock(const QDateTime &at) { Clock::setFixed(at); }
+    ~FixedClock() { Clock::reset(); }
+};
+
+// An operator with no rights besides those set afterwards.
+void insertOperator(Db &db, const QString &name, const QString &password, const QVariant &scope,
+                    const QVariant &firstDep);
+// Sets one right column of an operator.
+void setRight(Db &db, const QString &name, const QString &column, const QVariant &value);
+
+// Adds a department under `parentId` and returns its [ID].
+int insertDepartment(Db &db, int parentId, const QString &name, const QVariant &order);
+// [ID] of the seeded root department 总公司.
+int rootDepartmentId(Db &db);
+
+// A database test whose data module works on the test's database; `prepare`
+// adds what a suite needs once the database is there.
+class DataModuleTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        dm.use(db());
+        prepare();
+    }
+    virtual void prepare() {}
+
+    TDataModule1 dm;
+};

@@ -1,0 +1,244 @@
+#include "support/dbtest.h"
+
+#include "platform/media/jpeg.h"
+#include "platform/ui/binders.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class GridTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        const struct {
+            const char *no;
+            const char *name;
+            double pay;
+        } rows[] = {{"003", "王五", 1200.5}, {"001", "张三", 3000}, {"002", "李四", 800.25}, {"004", "赵六", 0}};
+        for (const auto &r : rows)
+            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[基本工资]) values (?,?,?)"),
+                      {QString::fromUtf8(r.no), QString::fromUtf8(r.name), r.pay});
+        rs = std::make_unique<RecordSet>(db());
+        rs->open(QStringLiteral("select * from [人事档案] order by [编号]"));
+        grid = std::make_unique<DataGrid>();
+        grid->setRecordSet(rs.get());
+        grid->setColumns({{QStringLiteral("编号"), QStringLiteral("编号"), 80, {}, true, GridColumn::Footer::Text, QStringLiteral("合计")},
+                          {QStringLiteral("姓名"), QStringLiteral("姓名"), 70, {}, true, GridColumn::Footer::Count, {}},
+                          {QStringLiteral("基本工资"), QStringLiteral("基本工资"), 90, QStringLiteral("￥,0.00;-￥,0.00"), true,
+                           GridColumn::Footer::Sum, {}}});
+        grid->resize(600, 300);
+        grid->show();
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        rs.reset();
+        DbTest::TearDown();
+    }
+    QStringList column(int c) const
+    {
+        QStringList out;
+        for (int r = 0; r < rs->recordCount(); ++r)
+            out << grid->cellText(r, c);
+        return out;
+    }
+
+    std::unique_ptr<RecordSet> rs;
+    std::unique_ptr<DataGrid> grid;
+};
+KORVAN_ENGINES(GridTest);
+
+TEST_P(GridTest, FooterFollowsPostsAndDeletes)
+{
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("合计"));
+    EXPECT_EQ(grid->footerText(2), QStringLiteral("4"));
+    EXPECT_EQ(grid->footerText(3), QStringLiteral("￥5,000.75"));
+    EXPECT_EQ(grid->cellText(0, 3), QStringLiteral("￥3,000.00"));
+
+    rs->setRecNo(4);
+    rs->setValue(QStringLiteral("基本工资"), -100.5);
+    rs->post();
+    EXPECT_EQ(grid->footerText(3), QStringLiteral("￥4,900.25"));
+    rs->setRecNo(1);
+    rs->deleteCurrent();
+    EXPECT_EQ(grid->footerText(3), QStringLiteral("￥1,900.25"));
+    EXPECT_EQ(grid->footerText(2), QStringLiteral("3"));
+}
+
+TEST_P(GridTest, TitleClicksToggleEachColumnsOwnMarker)
+{
+    grid->clickTitle(3);
+    EXPECT_EQ(grid->sortMarker(3), DataGrid::SortMarker::Ascending);
+    EXPECT_EQ(column(1), (QStringList{QStringLiteral("004"), QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("001")}));
+    grid->clickTitle(3);
+    EXPECT_EQ(grid->sortMarker(3), DataGrid::SortMarker::Descending);
+    EXPECT_EQ(column(1), (QStringList{QStringLiteral("001"), QStringLiteral("003"), QStringLiteral("002"), QStringLiteral("004")}));
+
+    grid->clickTitle(1);
+    EXPECT_EQ(grid->sortMarker(1), DataGrid::SortMarker::Ascending);
+    EXPECT_EQ(grid->sortMarker(3), DataGrid::SortMarker::Descending) << "another column keeps its marker";
+    EXPECT_EQ(column(1).first(), QStringLiteral("001"));
+    // A column whose marker shows ascending sorts descending on its next click.
+    grid->clickTitle(1);
+    EXPECT_EQ(column(1).first(), QStringLiteral("004"));
+    grid->clickTitle(3);
+    EXPECT_EQ(grid->sortMarker(3), DataGrid::SortMarker::Ascending);
+    // The row-number column has no field: nothing happens.
+    grid->clickTitle(0);
+    EXPECT_EQ(grid->sortMarker(0), DataGrid::SortMarker::None);
+}
+
+TEST_P(GridTest, StripesAndTheFirstColumnColour)
+{
+    const QColor odd = winColor(15465709);
+    const QColor first = winColor(13106424);
+    EXPECT_EQ(odd, QColor(0xED, 0xFC, 0xEB));
+    EXPECT_EQ(grid->cellBackground(0, 2), odd);
+    EXPECT_NE(grid->cellBackground(1, 2), odd);
+    EXPECT_EQ(grid->cellBackground(2, 1), odd);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(grid->cellBackground(r, 0), first);
+    // A module rule colours by value; column 0 keeps its colour.
+    grid->addColorRule([](const RecordSet &set, int row) {
+        RowStyle s;
+        if (set.valueAt(row, QStringLiteral("基本工资")).toDouble() == 0)
+            s.background = QColor(Qt::red);
+        return s;
+    });
+    EXPECT_EQ(grid->cellBackground(3, 2), QColor(Qt::red));
+    EXPECT_EQ(grid->cellBackground(3, 0), first);
+}
+
+TEST_P(GridTest, RowNumbersAndTheirBlankWhileTyping)
+{
+    EXPECT_EQ(column(0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(grid->columnTitle(0), QStringLiteral("序号"));
+    EXPECT_EQ(grid->columnWidth(0), 40);
+    rs->edit();
+    EXPECT_EQ(grid->cellText(0, 0), QString());
+    rs->cancel();
+    EXPECT_EQ(grid->cellText(0, 0), QStringLiteral("1"));
+}
+
+TEST_P(GridTest, MarkedRowsComeBackInMarkingOrder)
+{
+    grid->markRow(2);
+    grid->markRow(0);
+    grid->markRow(3);
+    const QList<RecordSet::Bookmark> marks = grid->markedBookmarks();
+    ASSERT_EQ(marks.size(), 3);
+    EXPECT_EQ(rs->rowOf(marks.at(0)), 2);
+    EXPECT_EQ(rs->rowOf(marks.at(1)), 0);
+    grid->markRow(0, false);
+    EXPECT_EQ(grid->markedCount(), 2);
+    // Sorting keeps the marks and their order.
+    grid->clickTitle(2);
+    EXPECT_EQ(grid->markedBookmarks(), (QList<RecordSet::Bookmark>{marks.at(0), marks.at(2)}));
+    EXPECT_TRUE(grid->view()->selectionModel()->isRowSelected(rs->rowOf(marks.at(2)), {}));
+}
+
+TEST_P(GridTest, CurrentRowFollowsBothWaysAndDoubleClickSignals)
+{
+    rs->setRecNo(3);
+    EXPECT_EQ(grid->view()->currentIndex().row(), 2);
+    grid->view()->setCurrentIndex(grid->model()->index(1, 1));
+    EXPECT_EQ(rs->recNo(), 2);
+    QSignalSpy spy(grid.get(), &DataGrid::rowDoubleClicked);
+    const QRect cell = grid->view()->visualRect(grid->model()->index(3, 2));
+    QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_GE(spy.count(), 1);
+    EXPECT_EQ(spy.last().at(0).toInt(), 4);
+}
+
+TEST_P(GridTest, InPlaceEditingPostsWhenTheRowChanges)
+{
+    grid->setReadOnly(false);
+    EXPECT_TRUE(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, 2), QStringLiteral("张三丰"), Qt::EditRole));
+    EXPECT_EQ(rs->state(), RecordSet::State::Edit);
+    rs->setRecNo(2);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案] where [编号]='001'")).toString(), QStringLiteral("张三丰"));
+
+    ScriptedPrompt script;
+    grid->model()->setData(grid->model()->index(1, 3), QStringLiteral("abc"), Qt::EditRole);
+    grid->view()->setCurrentIndex(grid->model()->index(2, 1));
+    ASSERT_FALSE(script.shown().isEmpty());
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("基本工资")));
+}
+
+TEST_P(GridTest, SnapshotHasTheVisibleColumnsInGridOrder)
+{
+    grid->setColumnVisible(2, false);
+    grid->clickTitle(1);
+    grid->clickTitle(1);
+    const GridSnapshot s = grid->snapshot(QStringLiteral("人事档案"));
+    ASSERT_EQ(s.columns.size(), 2);
+    EXPECT_EQ(s.columns.at(1).title, QStringLiteral("基本工资"));
+    EXPECT_TRUE(s.columns.at(1).numeric);
+    ASSERT_EQ(s.rows.size(), 4);
+    EXPECT_EQ(s.rows.first().first().toString(), QStringLiteral("004"));
+}
+
+TEST_P(GridTest, BoundControlsEditTheCurrentRow)
+{
+    QWidget form;
+    auto *name = new QLineEdit(&form);
+    auto *pay = new QLineEdit(&form);
+    auto *photo = new QLabel(&form);
+    photo->resize(60, 80);
+    FieldBindings bindings(rs.get());
+    bindings.bind(name, QStringLiteral("姓名"));
+    bindings.bind(pay, QStringLiteral("基本工资"));
+    bindings.bind(photo, QStringLiteral("Image"));
+    EXPECT_EQ(name->text(), QStringLiteral("张三"));
+
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Tom"));
+    EXPECT_EQ(rs->state(), RecordSet::State::Edit);
+    EXPECT_EQ(rs->value(QStringLiteral("姓名")).toString(), QStringLiteral("Tom"));
+    rs->cancel();
+    EXPECT_EQ(name->text(), QStringLiteral("张三"));
+
+    rs->next();
+    EXPECT_EQ(name->text(), QStringLiteral("李四"));
+    QImage image(32, 40, QImage::Format_RGB888);
+    image.fill(Qt::darkCyan);
+    bindings.setPicture(QStringLiteral("Image"), Jpeg::encode(image));
+    pay->setText(QString());
+    QTest::keyClicks(pay, QStringLiteral("950"));
+    rs->post();
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select [基本工资] from [人事档案] where [编号]='002'")).toDouble(), 950.0);
+    const QImage stored = Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案] where [编号]='002'")).toByteArray());
+    EXPECT_EQ(stored.size(), QSize(32, 40));
+    EXPECT_FALSE(photo->pixmap().isNull());
+    rs->prior();
+    EXPECT_TRUE(photo->pixmap().isNull());
+}
+
+TEST(Jpeg, RoundTripAndRefusal)
+{
+    QImage image(20, 10, QImage::Format_RGB888);
+    image.fill(QColor(200, 10, 10));
+    const QByteArray bytes = Jpeg::encode(image);
+    ASSERT_TRUE(bytes.startsWith("\xFF\xD8"));
+    const QImage back = Jpeg::decode(bytes);
+    ASSERT_EQ(back.size(), QSize(20, 10));
+    EXPECT_NEAR(back.pixelColor(5, 5).red(), 200, 8);
+    EXPECT_TRUE(Jpeg::decode(QByteArray("not a picture at all")).isNull());
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "support/dbtest.h"
+
+#include "platform/db/recordset.h"
+
+#include <QLocale>
+
+#include <clocale>
+
+namespace {
+
+class RecordSetTest : public DbTest {
+protected:
+    void addPick(const QString &no, const QString &dep)
+    {
+        db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[所属部门],[操作员]) values (?,?,'admin')"), {no, dep});
+    }
+};
+KORVAN_ENGINES(RecordSetTest);
+
+TEST_P(RecordSetTest, InsertReturnsTheNewKeyAndReadsDefaultsBack)
+{
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [管理员] order by [sid]"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.keyFields(), QStringList{QStringLiteral("sid")});
+    rs.append();
+    EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+    EXPECT_EQ(rs.recNo(), 2);
+    rs.setValue(QStringLiteral("用户名"), QStringLiteral("王五"));
+    rs.post();
+    EXPECT_EQ(rs.state(), RecordSet::State::Browse);
+    const qint64 key = rs.value(QStringLiteral("sid")).toLongLong();
+    EXPECT_GT(key, 1);
+    // Defaults of the database show after the post.
+    EXPECT_EQ(rs.value(QStringLiteral("系统设置")), QVariant(false));
+    EXPECT_EQ(db().scalar(QStringLiteral("select [用户名] from [管理员] where [sid]=?"), {key}).toString(),
+              QStringLiteral("王五"));
+}
+
+TEST_P(RecordSetTest, EditThenCancelRestoresTheOldValues)
+{
+    addPick(QStringLiteral("1"), QStringLiteral("总公司"));
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [选择员工]"));
+    rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司\\销售部"));
+    EXPECT_EQ(rs.state(), RecordSet::State::Edit);
+    EXPECT_EQ(rs.oldValue(QStringLiteral("所属部门")).toString(), QStringLiteral("总公司"));
+    rs.cancel();
+    EXPECT_EQ(rs.value(QStringLiteral("所属部门")).toString(), QStringLiteral("总公司"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [选择员工]")).toString(), QStringLiteral("总公司"));
+
+    rs.append();
+    rs.cancel();
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.recNo(), 1);
+}
+
+TEST_P(RecordSetTest, PostWritesOnlyThatRowAndQuotesRoundTrip)
+{
+    addPick(QStringLiteral("1"), QStringLiteral("A"));
+    addPick(QStringLiteral("2"), QStringLiteral("B"));
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [选择员工] order by [员工编号]"));
+    rs.setRecNo(2);
+    const QString name = QStringLiteral("O'Neil \"x\" 张");
+    rs.setValue(QStringLiteral("员工姓名"), name);
+    rs.post();
+    EXPECT_EQ(db().scalar(QStringLiteral("select [员工姓名] from [选择员工] where [员工编号]='2'")).toString(), name);
+    EXPECT_TRUE(db().scalar(QStringLiteral("select [员工姓名] from [选择员工] where [员工编号]='1'")).isNull());
+    rs.refresh();
+    EXPECT_EQ(rs.recNo(), 2);
+    EXPECT_EQ(rs.value(QStringLiteral("员工姓名")).toString(), name);
+}
+
+TEST_P(RecordSetTest, EditedKeyIsWrittenByItsOldValue)
+{
+    db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values ('001','张三')"));
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    EXPECT_EQ(rs.keyFields(), QStringList{QStringLiteral("编号")});
+    rs.setValue(QStringLiteral("编号"), QStringLiteral("002"));
+    rs.post();
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [人事档案] where [编号]='001'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案] where [编号]='002'")).toString(),
+              QStringLiteral("张三"));
+}
+
+TEST_P(RecordSetTest, DatesAreIsoWhateverTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [公司信息]"));
+    rs.setValue(QStringLiteral("成立日期"), QDate(2008, 3, 5));
+    rs.post();
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(before);
+    EXPECT_EQ(rs.value(QStringLiteral("成立日期")).toString(), QStringLiteral("2008-03-05"));
+    // A typed date without leading zeros is stored in the one form.
+    rs.setValue(QStringLiteral("成立日期"), QStringLiteral("2009-7-1"));
+    rs.post();
+    EXPECT_EQ(db().scalar(QStringLiteral("select [成立日期] from [公司信息]")).toString(), QStringLiteral("2009-07-01"));
+}
+
+TEST_P(RecordSetTest, RefusesNonNumbersAndBadDatesNamingTheField)
+{
+    db().exec(QStringLiteral("insert into [人事档案] ([编号]) values ('001')"));
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [人事档案]"));
+    rs.setValue(QStringLiteral("基本工资"), QStringLiteral("12a"));
+    try {
+        rs.post();
+        FAIL() << "a non-number was written";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("基本工资"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(rs.state(), RecordSet::State::Edit);
+    rs.setValue(QStringLiteral("基本工资"), QStringLiteral("3000.5"));
+    rs.setValue(QStringLiteral("出生日期"), QStringLiteral("2023-02-30"));
+    EXPECT_THROW(rs.post(), DbError);
+    rs.setValue(QStringLiteral("出生日期"), QString());
+    rs.post();
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select [基本工资] from [人事档案]")).toDouble(), 3000.5);
+    EXPECT_TRUE(db().scalar(QStringLiteral("select [出生日期] from [人事档案]")).isNull());
+}
+
+TEST_P(RecordSetTest, SortByTwoFieldsAndBack)
+{
+    addPick(QStringLiteral("3"), QStringLiteral("B"));
+    addPick(QStringLiteral("1"), QStringLiteral("A"));
+    addPick(QStringLiteral("2"), QStringLiteral("B"));
+    addPick(QStringLiteral("4"), QStringLiteral("A"));
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [选择员工] order by [sid]"));
+    rs.setRecNo(3); // employee 2
+    const RecordSet::Bookmark mark = rs.bookmark();
+    rs.sort({{QStringLiteral("所属部门"), false}, {QStringLiteral("员工编号"), true}});
+    QStringList order;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        order << rs.valueAt(i, QStringLiteral("员工编号")).toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")}));
+    EXPECT_EQ(rs.value(QStringLiteral("员工编号")).toString(), QStringLiteral("2")) << "the current row stays current";
+    EXPECT_EQ(rs.rowOf(mark), 3);
+
+    rs.sort({{QStringLiteral("sid"), false}});
+    order.clear();
+    for (int i = 0; i < rs.recordCount(); ++i)
+        order << rs.valueAt(i, QStringLiteral("员工编号")).toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}));
+    EXPECT_TRUE(rs.gotoBookmark(mark));
+    EXPECT_EQ(rs.recNo(), 3);
+}
+
+TEST_P(RecordSetTest, NumbersSortByValue)
+{
+    for (int pay : {100, 20, 3})
+        db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[基本工资]) values (?,?)"), {QString::number(pay), pay});
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [选择员工]"));
+    rs.sort({{QStringLiteral("基本工资"), false}});
+    EXPECT_EQ(rs.valueAt(0, QStringLiteral("员工编号")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(rs.valueAt(2, QStringLiteral("员工编号")).toString(), QStringLiteral("100"));
+}
+
+TEST_P(RecordSetTest, LocateAndDelete)
+{
+    addPick(QStringLiteral("10"), QStringLiteral("总公司\\销售部"));
+    addPick(QStringLiteral("11"), QStringLiteral("总公司\\生产部"));
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [选择员工] order by [员工编号]"));
+    EXPECT_TRUE(rs.locate(QStringLiteral("所属部门"), QStringLiteral("总公司\\生"), {false, true}));
+    EXPECT_EQ(rs.recNo(), 2);
+    EXPECT_FALSE(rs.locate(QStringLiteral("员工编号"), QStringLiteral("99")));
+    rs.deleteCurrent();
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.recNo(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工]")).toInt(), 1);
+}
+
+TEST_P(RecordSetTest, BlobsAreReadWhenAskedFor)
+{
+    db().exec(QStringLiteral("insert into [人事档案] ([编号]) values ('001')"));
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [人事档案]"));
+    EXPECT_TRUE(rs.value(QStringLiteral("Image")).isNull());
+    EXPECT_TRUE(rs.blob(QStringLiteral("Image")).isEmpty());
+    const QByteArray jpeg("\xFF\xD8\xFF\xE0 picture \x00\x01 bytes", 22);
+    rs.setValue(QStringLiteral("Image"), jpeg);
+    rs.post();
+    EXPECT_EQ(db().scalar(QStringLiteral("select [Image] from [人事档案]")).toByteArray(), jpeg);
+    RecordSet again(db());
+    again.open(QStringLiteral("select * from [人事档案]"));
+    EXPECT_EQ(again.blob(QStringLiteral("Image")), jpeg);
+    EXPECT_EQ(again.fieldNames().size(), 117);
+}
+
+TEST_P(RecordSetTest, JoinedListsAreReadOnly)
+{
+    addPick(QStringLiteral("1"), QStringLiteral("A"));
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select a.[员工编号], b.[用户名] from [选择员工] a, [管理员] b"));
+    EXPECT_TRUE(rs.table().isEmpty());
+    rs.setValue(QStringLiteral("员工编号"), QStringLiteral("9"));
+    EXPECT_THROW(rs.post(), DbError);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "platform/ui/waitwindow.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(WaitWindow, ShowsTheMessageAndTheBar)
+{
+    WaitWindow wait;
+    TfrmDaoChu *window = wait.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), QSize(310, 108));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    auto *label = window->findChild<QLabel *>(QStringLiteral("Label1"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("系统正在执行操作,请稍后......"));
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+
+    auto *bar = window->findChild<QProgressBar *>(QStringLiteral("pb"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->geometry(), QRect(0, 108 - 17, 310, 17));
+}
+
+TEST(WaitWindow, FollowsTheCallersSteps)
+{
+    WaitWindow wait;
+    wait.setText(QStringLiteral("正在初始化表格......"));
+    wait.setMaximum(4);
+    for (int i = 0; i < 4; ++i) {
+        wait.step(i);
+        EXPECT_EQ(WaitWindow::current()->position(), i);
+    }
+    EXPECT_EQ(WaitWindow::current()->maximum(), 4);
+    EXPECT_EQ(wait.window()->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("正在初始化表格......"));
+    wait.setMaximum(100);
+    wait.setPosition(50);
+    EXPECT_EQ(wait.window()->findChild<QProgressBar *>(QStringLiteral("pb"))->value(), 50);
+}
+
+TEST(WaitWindow, ClosedWhenTheOperationThrows)
+{
+    QPointer<TfrmDaoChu> window;
+    try {
+        WaitWindow wait;
+        window = wait.window();
+        EXPECT_EQ(WaitWindow::current(), &wait);
+        EXPECT_EQ(WaitWindow::openCount(), 1);
+        throw std::runtime_error("the operation failed");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(WaitWindow::current(), nullptr);
+    EXPECT_EQ(WaitWindow::openCount(), 0);
+}
+
+TEST(WaitWindow, AnInnerWindowGivesWayToTheOuterOne)
+{
+    WaitWindow outer;
+    {
+        WaitWindow inner;
+        EXPECT_EQ(WaitWindow::current(), &inner);
+        EXPECT_EQ(WaitWindow::openCount(), 2);
+    }
+    EXPECT_EQ(WaitWindow::current(), &outer);
+    EXPECT_EQ(WaitWindow::openCount(), 1);
+}
+
+} // namespace
