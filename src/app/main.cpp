@@ -1,24 +1,65 @@
-// korvan: the program. Creates the data module first; without a database the
-// program ends at once with a non-zero exit code.
+// korvan: the program. The composition root: creates the data module and the
+// window registry, lets every subsystem register its windows, then runs the
+// start-up (splash, connection, windows, login) and the event loop.
+#include "affairs/navigators.h"
+#include "attendance/navigator.h"
 #include "frame/dm.h"
+#include "frame/loginDlg.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/mainDlg.h"
+#include "frame/shell/shellcontext.h"
+#include "frame/shell/startup.h"
+#include "office/navigators.h"
 #include "platform/ui/prompt.h"
+#include "recruit/navigator.h"
+#include "salary/navigators.h"
 
 #include <QApplication>
+
+namespace {
+
+// Without a screen nobody can answer a dialog.
+bool nonInteractive()
+{
+    const QString platform = QGuiApplication::platformName();
+    return qEnvironmentVariableIntValue("KORVAN_NONINTERACTIVE") == 1 || platform == QLatin1String("offscreen")
+        || platform == QLatin1String("minimal");
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Korvane"));
 
-    // Without a screen nobody can answer a dialog: messages go to standard error.
+    // Messages go to standard error when nobody can answer them.
     LogPrompt logPrompt;
-    const QString platform = QGuiApplication::platformName();
-    if (qEnvironmentVariableIntValue("KORVAN_NONINTERACTIVE") == 1 || platform == QLatin1String("offscreen")
-        || platform == QLatin1String("minimal"))
+    const bool unattended = nonInteractive();
+    if (unattended)
         Prompt::install(&logPrompt);
 
     TDataModule1 dataModule;
-    if (!dataModule.DataModuleCreate())
+    WindowRegistry windows(dataModule);
+    registerFrameWindows(windows);
+    registerAffairsPages(windows);
+    registerAttendancePages(windows);
+    registerSalaryPages(windows);
+    registerRecruitPages(windows);
+    registerOfficePages(windows);
+
+    StartUp startUp(dataModule, windows);
+    // An unattended run checks the connection and the windows, then ends as
+    // a cancelled login does.
+    const bool loggedIn = unattended ? startUp.run([](TfrmLogin &) { return false; }) : startUp.run();
+    if (!dataModule.connected())
         return 1;
-    return 0;
+    if (!loggedIn)
+        return 0;
+
+    auto *mainWindow = windows.as<TfrmMain>(QStringLiteral("TfrmMain"));
+    QObject::connect(mainWindow, &TfrmMain::exitConfirmed, &app, &QApplication::quit);
+    mainWindow->showMaximized();
+    const int code = QApplication::exec();
+    windows.destroyAll();
+    return code;
 }

@@ -1,0 +1,118 @@
+#include "navigators.h"
+
+#include "frame/shell/navigatorpanel.h"
+
+namespace {
+
+using S = QString;
+#define R(flag) &OperatorState::flag
+
+// The three list entries every module page has: management, query, report.
+QList<ModuleEntry> listTrio(const S &manageImage, const S &queryImage, const S &reportImage, const S &module,
+                            RightFlag manage, RightFlag find, const S &window, const S &table, const S &order,
+                            const S &history, const S &manageCaption)
+{
+    return {
+        manageEntry(manageImage, module + S("管理"), {manage}, history, window, table, order, manageCaption),
+        queryEntry(queryImage, module + S("查询"), {find}, window, table, module + S("管理_高级查询"), module + S("查询")),
+        reportEntry(reportImage, module + S("报表"), {find}, window, table, order, module + S("报表")),
+    };
+}
+
+PageSpec training()
+{
+    PageSpec p{S("TfrmSunpx"), S("培训管理"), {}};
+    p.entries << windowEntry(S("Image1"), S("培训设置"), {R(rightPxMan)}, S("进入【培训设置】"), S("TfrmSetPx"))
+              << windowEntry(S("Image5"), S("培训计划"), {R(rightPxMan)}, S("进入【培训计划管理】"), S("TfrmPxjh"))
+              << listTrio(S("Image8"), S("Image7"), S("Image9"), S("培训"), R(rightPxMan), R(rightPxFind), S("TfrmPeiXun"),
+                          S("培训管理"), {}, S("进入【培训管理】"), S("培训管理"))
+              << windowEntry(S("Image6"), S("培训统计"), {R(rightPxMan)}, {}, S("TfrmFenxiPx"));
+    return p;
+}
+
+PageSpec transfers()
+{
+    PageSpec p{S("TfrmSundd"), S("人事调动"), {}};
+    const S byEmployee = S(" order by [员工编号]");
+    const S byNumber = S(" order by [编号]");
+    p.entries << listTrio(S("Image1"), S("Image6"), S("Image10"), S("员工调动"), R(rightDdMan), R(rightDdFind),
+                          S("TfrmDiaoDong"), S("员工调动"), byEmployee, S("进入【员工调动】"), S("员工调动管理"))
+              << listTrio(S("Image4"), S("Image7"), S("Image9"), S("员工离职"), R(rightLzMan), R(rightLzFind),
+                          S("TfrmLiZhi"), S("员工离职"), byNumber, S("进入【员工离职】"), S("员工离职管理"))
+              << listTrio(S("Image5"), S("Image3"), S("Image8"), S("员工复职"), R(rightFzMan), R(rightFzFind),
+                          S("TfrmFuZhi"), S("员工复职"), byNumber, S("进入【员工复职】"), S("员工复职管理"));
+    return p;
+}
+
+PageSpec contracts()
+{
+    PageSpec p{S("TfrmSunht"), S("合同管理"), {}};
+    const S byContract = S(" order by [合同编号]");
+    p.entries << windowEntry(S("Image1"), S("合同类型设置"), {R(rightHtMan)}, S("进入【合同类型设置】"), S("TfrmSetHtType"))
+              << manageEntry(S("Image4"), S("合同信息管理"), {R(rightHtMan)}, S("进入【合同信息管理】"), S("TfrmHeTong"),
+                             S("合同管理"), byContract, S("合同信息管理"))
+              << manageEntry(S("Image7"), S("合同续签管理"), {R(rightHtMan)}, {}, S("TfrmhetongXq"), S("合同续签"), byContract,
+                             S("合同续签管理"))
+              << manageEntry(S("Image3"), S("员工转正管理"), {R(rightHtMan)}, {}, S("TfrmYgzz"), S("员工转正"),
+                             S(" order by [员工编号]"), S("员工转正管理"))
+              << windowEntry(S("Image6"), S("合同统计"), {R(rightHtMan)}, {}, S("TfrmfenxiHetong"))
+              << queryEntry(S("Image10"), S("合同查询"), {R(rightHtFind)}, S("TfrmHeTongFind"), S("合同管理"),
+                            S("合同管理_高级查询"), S("合同查询结果"))
+              << queryEntry(S("Image9"), S("合同续签查询"), {R(rightHtFind)}, S("TfrmhetongXq"), S("合同续签"),
+                            S("合同续签_高级查询"), S("合同续签查询"))
+              << queryEntry(S("Image8"), S("员工转正查询"), {R(rightHtFind)}, S("TfrmYgzz"), S("员工转正"),
+                            S("员工转正_高级查询"), S("员工转正查询"));
+    return p;
+}
+
+PageSpec rewards()
+{
+    PageSpec p{S("TfrmSunjc"), S("奖惩管理"), {}};
+    p.entries << windowEntry(S("Image1"), S("奖惩设置"), {R(rightJcMan)}, S("进入【奖惩设置】"), S("TfrmSetJctype"))
+              << listTrio(S("Image8"), S("Image7"), S("Image9"), S("奖惩"), R(rightJcMan), R(rightJcFind),
+                          S("TfrmJiangCheng"), S("奖惩管理"), {}, S("进入【奖惩管理】"), S("奖惩管理"))
+              << windowEntry(S("Image6"), S("奖惩统计"), {R(rightJcMan)}, {}, S("TfrmFenxiJcEasy"))
+              << windowEntry(S("Image10"), S("奖惩交叉统计"), {R(rightJcMan)}, {}, S("TfrmFenxiJchx"));
+    return p;
+}
+
+PageSpec assessments()
+{
+    PageSpec p{S("Tfrmsunkh"), S("考核管理"), {}};
+    p.entries << windowEntry(S("Image1"), S("考核设置"), {R(rightKhMan)}, S("进入【考核设置】"), S("TfrmSetkh"))
+              << listTrio(S("Image8"), S("Image7"), S("Image9"), S("考核"), R(rightKhMan), R(rightKhFind), S("TfrmKaohe"),
+                          S("考核管理"), {}, S("进入【考核管理】"), S("考核管理"))
+              << windowEntry(S("Image6"), S("考核统计"), {R(rightKhMan)}, {}, S("TfrmFenxiKaohe"));
+    return p;
+}
+
+PageSpec certificates()
+{
+    PageSpec p{S("TfrmSunzz"), S("证照管理"), {}};
+    p.entries << windowEntry(S("Image1"), S("证照类型设置"), {R(rightZzMan)}, S("进入【证照类型设置】"), S("TfrmSetZzType"))
+              << listTrio(S("Image8"), S("Image7"), S("Image4"), S("证照"), R(rightZzMan), R(rightZzFind),
+                          S("TfrmZhengZhao"), S("证照管理"), {}, S("进入【证照管理】"), S("证照管理"))
+              << windowEntry(S("Image6"), S("证照统计"), {R(rightZzMan)}, {}, S("TfrmfenxiZhengzhao"));
+    return p;
+}
+
+PageSpec insurance()
+{
+    PageSpec p{S("TfrmSunBx"), S("保险管理"), {}};
+    p.entries << windowEntry(S("Image1"), S("保险类型设置"), {R(rightBxMan)}, S("进入【保险类型设置】"), S("TfrmSetBxType"))
+              << listTrio(S("Image8"), S("Image7"), S("Image9"), S("保险"), R(rightBxMan), R(rightBxFind), S("TfrmBaoXian"),
+                          S("保险管理"), S(" order by [员工编号]"), S("进入【保险管理】"), S("保险管理"))
+              << windowEntry(S("Image6"), S("保险统计"), {R(rightBxMan)}, {}, S("TfrmFenxiBaoxian"))
+              << windowEntry(S("Image10"), S("保险交叉统计"), {R(rightBxMan)}, {}, S("TfrmfenxibxHx"));
+    return p;
+}
+
+#undef R
+
+} // namespace
+
+void registerAffairsPages(WindowRegistry &windows)
+{
+    for (const PageSpec &page : {training(), transfers(), contracts(), rewards(), assessments(), certificates(), insurance()})
+        registerPage(windows, page);
+}

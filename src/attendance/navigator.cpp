@@ -1,0 +1,20 @@
+#include "navigator.h"
+
+#include "frame/shell/navigatorpanel.h"
+
+void registerAttendancePages(WindowRegistry &windows)
+{
+    using S = QString;
+    PageSpec p{S("TfrmSunKq"), S("考勤管理"), {}};
+    p.entries << windowEntry(S("Image1"), S("考勤项目设置"), {&OperatorState::rightKqSet}, S("进入【考勤项目设置】"),
+                             S("TfrmSetKqType"))
+              << manageEntry(S("Image8"), S("日常考勤记录"), {&OperatorState::rightKqRc}, S("进入【日常考勤记录】"),
+                             S("TfrmKaoqinRc"), S("考勤信息"), S(" order by [所属月份] desc,[员工编号]"), S("日常考勤记录"))
+              << windowEntry(S("Image5"), S("考勤月份管理"), {&OperatorState::rightKqMan}, S("进入【考勤月份管理】"),
+                             S("TfrmKaoqinMonth"))
+              << manageEntry(S("Image7"), S("考勤档案管理"), {&OperatorState::rightKqMan}, S("进入【考勤档案管理】"),
+                             S("TfrmKaoQin"), S("考勤管理"), S(" order by [所属月份] desc,员工编号"), S("考勤档案管理"))
+              << windowEntry(S("Image6"), S("考勤统计分析"), {&OperatorState::rightKqMan}, {}, S("TfrmfenxiKaoqin"))
+              << windowEntry(S("Image9"), S("考勤档案查询"), {&OperatorState::rightKqFind}, {}, S("TfrmFindkaoqin"));
+    registerPage(windows, p);
+}

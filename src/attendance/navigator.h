@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The attendance page.
+void registerAttendancePages(WindowRegistry &windows);

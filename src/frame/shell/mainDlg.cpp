@@ -1,0 +1,291 @@
+#include "mainDlg.h"
+
+#include "navigatorpanel.h"
+#include "pictures.h"
+#include "shellcontext.h"
+
+#include "frame/dm.h"
+#include "platform/ui/prompt.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A picture of the banner that acts as a button.
+class BannerPicture : public QLabel {
+public:
+    BannerPicture(const QString &name, const QString &hint, QSize size, std::function<void()> onClick, QWidget *parent)
+        : QLabel(parent)
+        , m_onClick(std::move(onClick))
+    {
+        setObjectName(name);
+        setToolTip(hint);
+        setFixedSize(size);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+// The reminder centre, opened by the banner picture and at start.
+ModuleEntry reminderEntry()
+{
+    ModuleEntry e;
+    e.caption = QStringLiteral("系统提醒");
+    e.window = QStringLiteral("TfrmTixing");
+    return e;
+}
+
+} // namespace
+
+const QList<TfrmMain::ModuleButton> &TfrmMain::moduleButtons()
+{
+    static const QList<ModuleButton> buttons = {
+        {"SpeedButton1", "  【系统设置】", "TfrmSunSz"},   {"SpeedButton2", "  【人事管理】", "TfrmRenShi"},
+        {"SpeedButton3", "  【人事调动】", "TfrmSundd"},   {"SpeedButton7", "  【合同管理】", "TfrmSunht"},
+        {"SpeedButton8", "  【保险管理】", "TfrmSunBx"},   {"SpeedButton5", "  【培训管理】", "TfrmSunpx"},
+        {"SpeedButton6", "  【奖惩管理】", "TfrmSunjc"},   {"SpeedButton9", "  【证照管理】", "TfrmSunzz"},
+        {"SpeedButton11", "  【物品管理】", "TfrmSunWp"},  {"SpeedButton4", "  【考核管理】", "Tfrmsunkh"},
+        {"SpeedButton12", "  【考勤管理】", "TfrmSunKq"},  {"SpeedButton13", "  【工资管理】", "TfrmSunGz"},
+        {"SpeedButton10", "  【招聘管理】", "TfrmSunZp"},  {"SpeedButton39", "  【办公助手】", "TfrmSunzs"},
+        {"SpeedButton40", "  【系统维护】", "TfrmSunwh"},  {"SpeedButton41", "  【帮助中心】", "TfrmSunbz"},
+    };
+    return buttons;
+}
+
+QStringList TfrmMain::dockedPages()
+{
+    QStringList pages;
+    for (const ModuleButton &b : moduleButtons())
+        pages.append(QString::fromLatin1(b.page));
+    return pages;
+}
+
+TfrmMain::TfrmMain(ShellContext &ctx, QWidget *parent)
+    : QMainWindow(parent)
+    , m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("TfrmMain"));
+    resize(1022, 736);
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_banner = new QLabel(central);
+    m_banner->setObjectName(QStringLiteral("Image1"));
+    m_banner->setFixedHeight(90);
+    m_banner->setScaledContents(true);
+    column->addWidget(m_banner);
+    m_reminder = new BannerPicture(QStringLiteral("Image10"), QStringLiteral("系统提醒"), {40, 40},
+                                   [this] { openModule(m_ctx, reminderEntry()); }, m_banner);
+    m_lock = new BannerPicture(QStringLiteral("Image5"), QStringLiteral("暂时离开"), {46, 42},
+                               [this] { runPageEntry(QStringLiteral("TfrmSunwh"), QStringLiteral("Image7")); }, m_banner);
+    m_help = new BannerPicture(QStringLiteral("Image6"), QStringLiteral("使用帮助"), {40, 40},
+                               [this] { dockPanel(QStringLiteral("TfrmSunbz")); }, m_banner);
+    m_exit = new BannerPicture(QStringLiteral("Image7"), QStringLiteral("退出系统"), {40, 40}, [this] { close(); }, m_banner);
+    m_reminder->setPixmap(bannerIcon(BannerIcon::Reminder, m_reminder->size()));
+    m_lock->setPixmap(bannerIcon(BannerIcon::Lock, m_lock->size()));
+    m_help->setPixmap(bannerIcon(BannerIcon::Help, m_help->size()));
+    m_exit->setPixmap(bannerIcon(BannerIcon::Exit, m_exit->size()));
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    column->addLayout(body, 1);
+
+    m_left = new PictureBackground(QStringLiteral("report/left.jpg"), central);
+    m_left->setObjectName(QStringLiteral("picRl"));
+    m_left->setFixedWidth(169);
+    int top = 6;
+    for (const ModuleButton &b : moduleButtons()) {
+        auto *button = new QToolButton(m_left);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromUtf8(b.caption));
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setGeometry(0, top, 169, 36);
+        button->setStyleSheet(QStringLiteral("QToolButton { color: navy; text-align: left; font-weight: bold; }"));
+        top += 36;
+        const QString page = QString::fromLatin1(b.page);
+        connect(button, &QToolButton::clicked, this, [this, page] { dockPanel(page); });
+    }
+    body->addWidget(m_left);
+
+    auto *panel3 = new QWidget(central);
+    panel3->setObjectName(QStringLiteral("Panel3"));
+    auto *client = new QVBoxLayout(panel3);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->setSpacing(0);
+    m_welcome = new QLabel(panel3);
+    m_welcome->setObjectName(QStringLiteral("Image2"));
+    m_welcome->setScaledContents(true);
+    m_welcome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    client->addWidget(m_welcome, 1);
+    m_host = new QWidget(panel3);
+    m_host->setObjectName(QStringLiteral("Panel1"));
+    m_host->setLayout(new QVBoxLayout);
+    m_host->layout()->setContentsMargins(0, 0, 0, 0);
+    m_host->hide();
+    client->addWidget(m_host, 1);
+    auto *panel2 = new PictureBackground(QString(), panel3);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setFixedHeight(20);
+    m_status = new QLabel(panel2);
+    m_status->setObjectName(QStringLiteral("Label1"));
+    m_status->move(8, 2);
+    client->addWidget(panel2);
+    body->addWidget(panel3, 1);
+    setCentralWidget(central);
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(1000);
+    connect(m_timer1, &QTimer::timeout, this, &TfrmMain::timer1Tick);
+    m_timer1->start();
+    m_timer3 = new QTimer(this);
+    m_timer3->setObjectName(QStringLiteral("Timer3"));
+    m_timer3->setInterval(1000);
+    connect(m_timer3, &QTimer::timeout, this, &TfrmMain::timer3Tick);
+    m_timer3->start();
+}
+
+void TfrmMain::loadPictures()
+{
+    m_banner->setPixmap(programPicture(QStringLiteral("report/rl_top.jpg")));
+    m_welcome->setPixmap(programPicture(QStringLiteral("report/rl_main.jpg")));
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        formShow();
+    }
+}
+
+void TfrmMain::formShow()
+{
+    TDataModule1 &dm = m_ctx.dm;
+    setWindowTitle(dm.companyName + QStringLiteral(":人力资源管理系统:") + dm.verStr);
+    loadPictures();
+    dm.op.dateQuote = dm.connected() ? dm.db().dialect().dateQuote() : QStringLiteral("'");
+    m_status->setText(dm.op.statusLine);
+    m_status->adjustSize();
+    if (dm.connected())
+        dm.addHistory(QStringLiteral("登录软件"), QStringLiteral("成功"));
+    layoutBannerPictures();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutBannerPictures();
+}
+
+void TfrmMain::layoutBannerPictures()
+{
+    const int w = m_banner->width();
+    const int exitW = m_exit->width();
+    const int helpW = m_help->width();
+    const int lockW = m_lock->width();
+    const int remindW = m_reminder->width();
+    m_exit->move(w - exitW - 8, 42);
+    m_help->move(w - exitW - helpW - 20, 42);
+    m_lock->move(w - exitW - helpW - lockW - 32, 40);
+    m_reminder->move(w - exitW - helpW - lockW - remindW - 44, 42);
+}
+
+void TfrmMain::closeWin()
+{
+    for (const QString &page : dockedPages()) {
+        if (m_ctx.windows.isCreated(page))
+            m_ctx.windows.window(page)->hide();
+    }
+}
+
+void TfrmMain::dockPanel(const QString &page)
+{
+    QWidget *w = m_ctx.windows.window(page);
+    if (!w) {
+        prompt().message(QStringLiteral("此功能模块暂未提供！"), QStringLiteral("提示"), Prompt::Icon::Information);
+        return;
+    }
+    if (m_docked == page && w->isVisible())
+        return;
+    closeWin();
+    if (m_host->isHidden()) {
+        m_host->show();
+        m_welcome->hide();
+    }
+    if (auto *panel = qobject_cast<NavigatorPanel *>(w))
+        panel->beforeDock();
+    if (w->parentWidget() != m_host) {
+        w->setParent(m_host);
+        m_host->layout()->addWidget(w);
+    }
+    w->show();
+    m_docked = page;
+}
+
+void TfrmMain::runPageEntry(const QString &page, const QString &image)
+{
+    if (auto *panel = qobject_cast<NavigatorPanel *>(m_ctx.windows.window(page)))
+        panel->clickEntry(image);
+    else
+        prompt().message(QStringLiteral("此功能模块暂未提供！"), QStringLiteral("提示"), Prompt::Icon::Information);
+}
+
+void TfrmMain::timer1Tick()
+{
+    if (!isVisible())
+        return;
+    m_timer1->stop();
+    if (!m_ctx.dm.connected())
+        return;
+    const QVariant show =
+        m_ctx.dm.db().scalar(QStringLiteral("select [是否显示] from [系统信息] order by [sid]"), {}, QStringLiteral("read the settings"));
+    if (show.toString() == QStringLiteral("是") && m_ctx.windows.has(QStringLiteral("TfrmTixing")))
+        openModule(m_ctx, reminderEntry());
+}
+
+void TfrmMain::timer3Tick()
+{
+    if (!isVisible())
+        return;
+    m_timer3->stop();
+    if (m_ctx.windows.has(QStringLiteral("TfrmAuto")))
+    {
+        ModuleEntry notice;
+        notice.caption = QStringLiteral("启动提示");
+        notice.kind = ModuleEntry::Kind::Modeless;
+        notice.window = QStringLiteral("TfrmAuto");
+        openModule(m_ctx, notice);
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (prompt().ask(QStringLiteral("是否确定退出本系统？"), QStringLiteral("退出"), Prompt::Buttons::YesNo,
+                     Prompt::Icon::Question)
+        != Prompt::Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT exitConfirmed();
+}

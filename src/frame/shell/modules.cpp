@@ -1,0 +1,185 @@
+#include "modules.h"
+
+#include "shellcontext.h"
+
+#include "frame/deppath.h"
+#include "frame/dm.h"
+#include "frame/dmtrees.h"
+#include "frame/scope.h"
+#include "platform/db/sqlliteral.h"
+#include "platform/ui/prompt.h"
+
+#include <QDialog>
+#include <QTreeWidgetItem>
+
+namespace {
+
+void refuse(const QString &text)
+{
+    prompt().message(text, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+}
+
+QString listSql(const TDataModule1 &dm, const ModuleEntry &e)
+{
+    if (!e.sql.isEmpty())
+        return e.sql;
+    return QStringLiteral("select * from [%1] ").arg(e.table) + whereDep(dm.op.depRight) + e.order;
+}
+
+void showWindow(QWidget *w, bool modal)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(w); dialog && modal) {
+        dialog->exec();
+        return;
+    }
+    w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    w->show();
+    w->raise();
+}
+
+} // namespace
+
+OpenOutcome openModule(ShellContext &ctx, const ModuleEntry &entry)
+{
+    TDataModule1 &dm = ctx.dm;
+    if (!entry.rights.isEmpty()) {
+        bool allowed = false;
+        for (RightFlag flag : entry.rights)
+            allowed = allowed || dm.op.*flag;
+        if (!allowed) {
+            refuse(QStringLiteral("您没有操作此功能的权限！"));
+            return OpenOutcome::NoRight;
+        }
+    }
+
+    QWidget *target = nullptr;
+    if (entry.kind != ModuleEntry::Kind::Custom) {
+        target = ctx.windows.window(entry.window);
+        if (!target) {
+            prompt().message(QStringLiteral("【%1】功能暂未提供！").arg(entry.caption.isEmpty() ? entry.window : entry.caption),
+                             QStringLiteral("提示"), Prompt::Icon::Information);
+            return OpenOutcome::NotAvailable;
+        }
+    }
+    auto *list = dynamic_cast<ListWindow *>(target);
+    if (entry.kind == ModuleEntry::Kind::List && !list) {
+        prompt().message(QStringLiteral("【%1】功能暂未提供！").arg(entry.caption), QStringLiteral("提示"),
+                         Prompt::Icon::Information);
+        return OpenOutcome::NotAvailable;
+    }
+
+    // A query entry goes on only when its query dialog is accepted; it writes
+    // its history line (where it has one) once it does.
+    std::optional<QString> condition;
+    if (entry.kind == ModuleEntry::Kind::List && entry.mode == ListMode::lmQuery) {
+        condition = list->askQuery(entry.queryTitle);
+        if (!condition)
+            return OpenOutcome::Cancelled;
+    }
+    if (!entry.history.isEmpty())
+        dm.addHistory(entry.history, QStringLiteral("成功"));
+
+    switch (entry.kind) {
+    case ModuleEntry::Kind::Custom:
+        if (entry.run)
+            entry.run(ctx);
+        break;
+    case ModuleEntry::Kind::Window:
+        showWindow(target, true);
+        break;
+    case ModuleEntry::Kind::Modeless:
+        showWindow(target, false);
+        break;
+    case ModuleEntry::Kind::List:
+        list->setListMode(entry.mode);
+        list->openList(entry.mode == ListMode::lmQuery
+                           ? QStringLiteral("select * from [%1] ").arg(entry.table) + *condition
+                           : listSql(dm, entry));
+        list->setListCaption(entry.listCaption);
+        list->showModal();
+        break;
+    }
+    return OpenOutcome::Shown;
+}
+
+bool checkPrintRight(const OperatorState &op)
+{
+    if (op.rightPrint)
+        return true;
+    refuse(QStringLiteral("没有操作权限！"));
+    return false;
+}
+
+QString filterDepSql(const TDataModule1 &dm, const QString &table, const QString &order, const QTreeWidgetItem *node)
+{
+    if (!node)
+        throw DepOutsideScope("no department chosen");
+    const QString select = QStringLiteral("select * from [%1] ").arg(table);
+    if (node->text(0) == dm.rootDep || node->text(0) == dm.op.firstDep)
+        return select + whereDep(dm.op.depRight) + order;
+    const QString path = getDepPath(dm.op, node);
+    // A cached whole-company tree may offer departments of other operators.
+    if (!isWithinScope(path, dm.op.depRight))
+        throw DepOutsideScope("department outside the scope");
+    return select + QStringLiteral("where ") + scopeCondition(path) + order;
+}
+
+std::optional<QString> filterCatSql(const TDataModule1 &dm, const QString &table, const QString &order,
+                                    const QTreeWidgetItem *node)
+{
+    if (!node)
+        return std::nullopt;
+    const QString select = QStringLiteral("select * from [%1] ").arg(table) + whereDep(dm.op.depRight);
+    if (node->text(0) == dm.companyName)
+        return select + order;
+    const QTreeWidgetItem *parent = node->parent();
+    if (!parent)
+        return std::nullopt;
+    QString column = parent->text(0);
+    column.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return select + QStringLiteral(" and [%1]=%2").arg(column, sqlQuote(node->text(0))) + order;
+}
+
+ModuleEntry windowEntry(const QString &image, const QString &caption, QList<RightFlag> rights, const QString &history,
+                        const QString &window)
+{
+    ModuleEntry e;
+    e.image = image;
+    e.caption = caption;
+    e.rights = std::move(rights);
+    e.history = history;
+    e.window = window;
+    return e;
+}
+
+ModuleEntry manageEntry(const QString &image, const QString &caption, QList<RightFlag> rights, const QString &history,
+                        const QString &window, const QString &table, const QString &order, const QString &listCaption)
+{
+    ModuleEntry e = windowEntry(image, caption, std::move(rights), history, window);
+    e.kind = ModuleEntry::Kind::List;
+    e.mode = ListMode::lmManage;
+    e.table = table;
+    e.order = order;
+    e.listCaption = listCaption;
+    return e;
+}
+
+ModuleEntry queryEntry(const QString &image, const QString &caption, QList<RightFlag> rights, const QString &window,
+                       const QString &table, const QString &queryTitle, const QString &listCaption)
+{
+    ModuleEntry e = windowEntry(image, caption, std::move(rights), {}, window);
+    e.kind = ModuleEntry::Kind::List;
+    e.mode = ListMode::lmQuery;
+    e.table = table;
+    e.queryTitle = queryTitle;
+    e.listCaption = listCaption;
+    return e;
+}
+
+ModuleEntry reportEntry(const QString &image, const QString &caption, QList<RightFlag> rights, const QString &window,
+                        const QString &table, const QString &order, const QString &listCaption)
+{
+    ModuleEntry e = manageEntry(image, caption, std::move(rights), {}, window, table, order, listCaption);
+    e.mode = ListMode::lmReport;
+    return e;
+}

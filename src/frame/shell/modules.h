@@ -1,0 +1,99 @@
+#pragma once
+
+#include "frame/operatorstate.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+struct ShellContext;
+class QTreeWidgetItem;
+class TDataModule1;
+
+// The three modes a list window is opened in: which toolbar it shows, its
+// grid's pop-up menu and its caption.
+enum class ListMode { lmManage, lmQuery, lmReport };
+
+// What a list window offers to the launch protocol; the record list window
+// and the module windows implement it.
+class ListWindow {
+public:
+    virtual ~ListWindow() = default;
+    virtual void setListMode(ListMode mode) = 0;
+    // Closes the list, sets its query text and opens it.
+    virtual void openList(const QString &sql) = 0;
+    virtual void setListCaption(const QString &caption) = 0;
+    // Shows the module's query dialog with `title`; the condition text that
+    // follows "select * from [<table>] " when it was accepted.
+    virtual std::optional<QString> askQuery(const QString &title) = 0;
+    virtual void showModal() = 0;
+};
+
+using RightFlag = bool OperatorState::*;
+
+// One entry of a navigator page (a picture with its caption) and what it
+// opens. Which rights it needs (any of them; none for the maintenance and
+// help pages), which history line it writes, and its target window.
+struct ModuleEntry {
+    enum class Kind {
+        Window,   // a dialog, settings or statistics window shown modally
+        Modeless, // a window shown without modality
+        List,     // a list window in one of the three modes
+        Custom,   // anything else, done by `run`
+    };
+
+    QString image;   // objectName of the picture, e.g. "Image8"
+    QString caption; // the text under the picture
+    QList<RightFlag> rights;
+    QString history; // "进入【培训管理】"; empty writes nothing
+    Kind kind = Kind::Window;
+    QString window;  // registry name of the target window
+
+    // Lists: the table, the order clause (" order by [员工编号]" or empty),
+    // the window caption and, for queries, the query dialog's title.
+    ListMode mode = ListMode::lmManage;
+    QString table;
+    QString order;
+    QString listCaption;
+    QString queryTitle;
+    // Lists: the whole query text instead of the scoped default (recruitment
+    // lists are not scoped).
+    QString sql;
+
+    std::function<void(ShellContext &)> run;
+};
+
+// What an entry did.
+enum class OpenOutcome { NoRight, NotAvailable, Cancelled, Shown };
+
+// The launch protocol of every navigator entry: the right test
+// ("您没有操作此功能的权限！"), the history line, then the window in its mode.
+// A window that is not part of the program yet is reported as such.
+OpenOutcome openModule(ShellContext &ctx, const ModuleEntry &entry);
+
+// Whether the operator may print and export from a reduced toolbar; says
+// "没有操作权限！" when not.
+bool checkPrintRight(const OperatorState &op);
+
+// The list query after a click on a department tree node: the scope itself
+// for the root and the first-level node, else the node's department and
+// everything below it. Throws DepOutsideScope for a node outside the scope
+// (the window shows "无权操作！").
+QString filterDepSql(const TDataModule1 &dm, const QString &table, const QString &order, const QTreeWidgetItem *node);
+
+// The list query after a click on a category tree node: the category value
+// within the scope; nothing for a top node.
+std::optional<QString> filterCatSql(const TDataModule1 &dm, const QString &table, const QString &order,
+                                    const QTreeWidgetItem *node);
+
+// Entries as the navigator pages declare them.
+ModuleEntry windowEntry(const QString &image, const QString &caption, QList<RightFlag> rights, const QString &history,
+                        const QString &window);
+ModuleEntry manageEntry(const QString &image, const QString &caption, QList<RightFlag> rights, const QString &history,
+                        const QString &window, const QString &table, const QString &order, const QString &listCaption);
+ModuleEntry queryEntry(const QString &image, const QString &caption, QList<RightFlag> rights, const QString &window,
+                       const QString &table, const QString &queryTitle, const QString &listCaption);
+ModuleEntry reportEntry(const QString &image, const QString &caption, QList<RightFlag> rights, const QString &window,
+                        const QString &table, const QString &order, const QString &listCaption);

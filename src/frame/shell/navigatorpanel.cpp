@@ -1,0 +1,203 @@
+#include "navigatorpanel.h"
+
+#include "platform/ui/prompt.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+// A picture that runs its entry when clicked.
+class EntryPicture : public QLabel {
+public:
+    EntryPicture(std::function<void()> onClick, QWidget *parent)
+        : QLabel(parent)
+        , m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+QPixmap entryPicture(const QString &caption, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const uint hue = qHash(caption) % 360;
+    QLinearGradient g(0, 0, 0, size);
+    g.setColorAt(0, QColor::fromHsv(static_cast<int>(hue), 90, 250));
+    g.setColorAt(1, QColor::fromHsv(static_cast<int>(hue), 170, 200));
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(2, 2, size - 4, size - 4), size / 5.0, size / 5.0);
+    p.fillPath(tile, g);
+    p.setPen(QPen(QColor::fromHsv(static_cast<int>(hue), 200, 150), 1.5));
+    p.drawPath(tile);
+    QFont f;
+    f.setPixelSize(size * 4 / 10);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, caption.left(1));
+    return pixmap;
+}
+
+NavigatorPanel::NavigatorPanel(ShellContext &ctx, PageSpec spec, QWidget *parent)
+    : NavigatorPanel(ctx, std::move(spec), true, parent)
+{
+}
+
+NavigatorPanel::NavigatorPanel(ShellContext &ctx, PageSpec spec, bool buildPictures, QWidget *parent)
+    : QWidget(parent)
+    , m_ctx(ctx)
+    , m_spec(std::move(spec))
+{
+    setObjectName(m_spec.name);
+    resize(857, 567);
+    if (!buildPictures)
+        return;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(40, 30, 40, 30);
+    auto *title = new QLabel(m_spec.title, this);
+    title->setObjectName(QStringLiteral("Title"));
+    QFont tf = title->font();
+    tf.setPointSize(tf.pointSize() + 6);
+    tf.setBold(true);
+    title->setFont(tf);
+    title->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
+    outer->addWidget(title);
+    outer->addSpacing(20);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(40);
+    grid->setVerticalSpacing(24);
+    constexpr int perRow = 5;
+    for (int i = 0; i < m_spec.entries.size(); ++i) {
+        const ModuleEntry &e = m_spec.entries.at(i);
+        auto *cell = new QVBoxLayout;
+        auto *picture = new EntryPicture([this, image = e.image] { clickEntry(image); }, this);
+        picture->setObjectName(e.image);
+        picture->setFixedSize(64, 64);
+        picture->setPixmap(entryPicture(e.caption));
+        picture->setToolTip(e.caption);
+        auto *label = new QLabel(e.caption, this);
+        label->setObjectName(e.image + QStringLiteral("Caption"));
+        label->setAlignment(Qt::AlignHCenter);
+        cell->addWidget(picture, 0, Qt::AlignHCenter);
+        cell->addWidget(label, 0, Qt::AlignHCenter);
+        grid->addLayout(cell, i / perRow, i % perRow);
+    }
+    outer->addLayout(grid);
+    outer->addStretch();
+}
+
+OpenOutcome NavigatorPanel::clickEntry(const QString &image)
+{
+    for (const ModuleEntry &e : std::as_const(m_spec.entries)) {
+        if (e.image == image)
+            return openModule(m_ctx, e);
+    }
+    return OpenOutcome::NotAvailable;
+}
+
+void NavigatorPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0xF4, 0xF8, 0xFD));
+    g.setColorAt(1, Qt::white);
+    p.fillRect(rect(), g);
+}
+
+void registerPage(WindowRegistry &windows, const PageSpec &spec)
+{
+    windows.add(spec.name, [spec](ShellContext &ctx) { return new NavigatorPanel(ctx, spec); });
+}
+
+HostPage::HostPage(ShellContext &ctx, PageSpec spec, QList<SubPage> subPages, QString firstButton, QWidget *parent)
+    : NavigatorPanel(ctx, std::move(spec), false, parent)
+    , m_subPages(std::move(subPages))
+    , m_firstButton(std::move(firstButton))
+{
+    // A column of buttons and the area of the docked sub-page.
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *column = new QWidget(this);
+    column->setObjectName(QStringLiteral("Panel2"));
+    column->setFixedWidth(130);
+    auto *buttons = new QVBoxLayout(column);
+    buttons->setContentsMargins(4, 12, 4, 12);
+    for (const SubPage &s : std::as_const(m_subPages)) {
+        auto *button = new QToolButton(column);
+        button->setObjectName(s.button);
+        button->setText(s.caption);
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setMinimumHeight(34);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
+        connect(button, &QToolButton::clicked, this, [this, page = s.page] { dockSubPage(page); });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    row->addWidget(column);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("Panel1"));
+    m_client->setLayout(new QVBoxLayout);
+    m_client->layout()->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_client, 1);
+}
+
+void HostPage::beforeDock()
+{
+    for (const SubPage &s : std::as_const(m_subPages)) {
+        if (s.button == m_firstButton)
+            dockSubPage(s.page);
+    }
+}
+
+void HostPage::dockSubPage(const QString &page)
+{
+    QWidget *w = m_ctx.windows.window(page);
+    if (!w) {
+        prompt().message(QStringLiteral("此功能模块暂未提供！"), QStringLiteral("提示"), Prompt::Icon::Information);
+        return;
+    }
+    if (m_docked == page && w->isVisible())
+        return;
+    for (const SubPage &s : std::as_const(m_subPages)) {
+        if (m_ctx.windows.isCreated(s.page))
+            m_ctx.windows.window(s.page)->hide();
+    }
+    if (w->parentWidget() != m_client) {
+        w->setParent(m_client);
+        m_client->layout()->addWidget(w);
+    }
+    w->show();
+    m_docked = page;
+}
+
+void registerHostPage(WindowRegistry &windows, const PageSpec &spec, const QList<HostPage::SubPage> &subPages,
+                      const QString &firstButton)
+{
+    windows.add(spec.name, [=](ShellContext &ctx) { return new HostPage(ctx, spec, subPages, firstButton); });
+}

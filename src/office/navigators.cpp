@@ -1,0 +1,36 @@
+#include "navigators.h"
+
+#include "frame/shell/navigatorpanel.h"
+
+void registerOfficePages(WindowRegistry &windows)
+{
+    using S = QString;
+#define R(flag) &OperatorState::flag
+    PageSpec assistant{S("TfrmSunzs"), S("办公助手"), {}};
+    assistant.entries << windowEntry(S("Image1"), S("通讯录"), {R(rightBgzs)}, {}, S("TfrmFriend"))
+                      << windowEntry(S("Image8"), S("记事本"), {R(rightBgzs)}, {}, S("TfrmJiShi"))
+                      << windowEntry(S("Image4"), S("会议管理"), {R(rightBgzs)}, {}, S("Tfrmhuiyi"))
+                      << windowEntry(S("Image6"), S("区号邮编"), {R(rightBgzs)}, {}, S("TfrmYb"))
+                      << windowEntry(S("Image7"), S("拍照"), {R(rightBgzs)}, {}, S("TfrmZhaoxiang"));
+    registerPage(windows, assistant);
+
+    PageSpec items{S("TfrmSunWp"), S("物品管理"), {}};
+    const S byEmployee = S(" order by [员工编号]");
+    items.entries << windowEntry(S("Image1"), S("物品类型设置"), {R(rightWpMan)}, S("进入【物品类型设置】"), S("TfrmSetWptype"))
+                  << windowEntry(S("Image8"), S("物品资料管理"), {R(rightWpMan)}, S("进入【物品资料管理】"), S("TfrmWupin"))
+                  << windowEntry(S("Image4"), S("物品统计"), {R(rightWpMan)}, {}, S("TfrmFenxiWp"))
+                  << manageEntry(S("Image7"), S("物品领用管理"), {R(rightWpLy)}, S("进入【物品领用管理】"), S("TfrmWupinLy"),
+                                 S("物品领用"), byEmployee, S("物品领用管理"))
+                  << queryEntry(S("Image9"), S("物品领用查询"), {R(rightWpLyFind)}, S("TfrmWupinLy"), S("物品领用"),
+                                S("物品领用_高级查询"), S("物品领用查询"))
+                  << reportEntry(S("Image10"), S("物品领用报表"), {R(rightWpLyFind)}, S("TfrmWupinLy"), S("物品领用"), byEmployee,
+                                 S("物品领用报表"))
+                  << manageEntry(S("Image12"), S("物品归还管理"), {R(rightWpGh)}, S("进入【物品归还管理】"), S("TfrmWupinLyGh"),
+                                 S("物品领用归还"), byEmployee, S("物品归还管理"))
+                  << queryEntry(S("Image11"), S("物品归还查询"), {R(rightWpGhFind)}, S("TfrmWupinLyGh"), S("物品领用归还"),
+                                S("物品归还_高级查询"), S("物品归还查询"))
+                  << reportEntry(S("Image13"), S("物品归还报表"), {R(rightWpGhFind)}, S("TfrmWupinLyGh"), S("物品领用归还"),
+                                 byEmployee, S("物品归还报表"));
+#undef R
+    registerPage(windows, items);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The salary page with its six sub-pages.
+void registerSalaryPages(WindowRegistry &windows);

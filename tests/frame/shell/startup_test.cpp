@@ -1,0 +1,75 @@
+// Start-up: the splash's progress, the login and what a cancelled login leaves.
+#include "frame/loginDlg.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/shellcontext.h"
+#include "frame/shell/startup.h"
+#include "frame/frame_fixture.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+class StartUpTest : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerFrameWindows(*windows);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+    std::unique_ptr<WindowRegistry> windows;
+    ScriptedPrompt script;
+};
+KORVAN_ENGINES(StartUpTest);
+
+TEST_P(StartUpTest, SplashStepsAndLogin)
+{
+    TempProgramFolder folder;
+    StartUp startUp(dm, *windows);
+    const bool ok = startUp.run([](TfrmLogin &login) {
+        login.show();
+        login.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("admin"));
+        login.logIn();
+        return login.loginOk();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(startUp.splashPositions(), (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 100}));
+    EXPECT_TRUE(dm.op.loginOk);
+    EXPECT_TRUE(windows->isCreated(QStringLiteral("TfrmMain")));
+}
+
+TEST_P(StartUpTest, CancelledLoginWritesNothing)
+{
+    TempProgramFolder folder;
+    StartUp startUp(dm, *windows);
+    EXPECT_FALSE(startUp.run([](TfrmLogin &login) {
+        login.cancelLogin();
+        return false;
+    }));
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(), 0);
+    EXPECT_FALSE(windows->window(QStringLiteral("TfrmMain"))->isVisible());
+}
+
+TEST(StartUpOrder, TheProgramsWindowOrder)
+{
+    const auto &order = StartUp::creationOrder();
+    ASSERT_EQ(order.size(), 223);
+    EXPECT_EQ(order.at(0).window, QStringLiteral("TDataModule1"));
+    EXPECT_EQ(order.at(1).window, QStringLiteral("TfrmMain"));
+    EXPECT_EQ(order.at(2).window, QStringLiteral("TfrmLogin"));
+    QList<int> marks;
+    for (const auto &step : order) {
+        if (step.progress > 0)
+            marks << step.progress;
+    }
+    EXPECT_EQ(marks, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 100}));
+    EXPECT_EQ(order.last().window, QStringLiteral("TfrmHistoryFind"));
+}
+
+} // namespace
