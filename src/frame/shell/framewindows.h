@@ -2,5 +2,6 @@
 
 class WindowRegistry;
 
-// Registers the frame's own windows: the main window and the login.
+// Registers the frame's own windows: the main window, the login and the
+// shared dialogs.
 void registerFrameWindows(WindowRegistry &windows);

@@ -1,0 +1,100 @@
+#include "addBookTypeDlg.h"
+
+#include "dialogrules.h"
+#include "keyfilters.h"
+
+#include "platform/ui/prompt.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The first box's background, as an edit the operator must fill.
+const QColor kHighlight(255, 255, 204);
+} // namespace
+
+TfrmAddBookType::TfrmAddBookType(QWidget *parent)
+    : PickerCall(parent)
+    , m_headcount(new QLineEdit(this))
+    , m_name(new QLineEdit(this))
+    , m_number(new QLineEdit(this))
+    , m_function(new QPlainTextEdit(this))
+    , m_save(new QPushButton(QStringLiteral("保存"), this))
+    , m_cancel(new QPushButton(QStringLiteral("取消"), this))
+{
+    clearOnShow(true);
+    setObjectName(QStringLiteral("frmAddBookType"));
+    setWindowTitle(QStringLiteral("添加修改部门"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    m_name->setObjectName(QStringLiteral("Edit2"));
+    QPalette pal = m_name->palette();
+    pal.setColor(QPalette::Base, kHighlight);
+    m_name->setPalette(pal);
+    m_number->setObjectName(QStringLiteral("Edit3"));
+    m_headcount->setObjectName(QStringLiteral("Edit1"));
+    acceptDigitsOnly(m_headcount);
+    m_function->setObjectName(QStringLiteral("Memo1"));
+    m_function->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_function->setTabChangesFocus(true);
+
+    m_save->setObjectName(QStringLiteral("BitBtn1"));
+    m_save->setDefault(true);
+    m_cancel->setObjectName(QStringLiteral("BitBtn2"));
+    m_cancel->setAutoDefault(false);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("部门名称："), m_name);
+    form->addRow(QStringLiteral("部门编号："), m_number);
+    form->addRow(QStringLiteral("编制人数："), m_headcount);
+    form->addRow(QStringLiteral("部门职能："), m_function);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setTabOrder(m_name, m_number);
+    setTabOrder(m_number, m_headcount);
+    setTabOrder(m_headcount, m_function);
+    setTabOrder(m_function, m_save);
+    setTabOrder(m_save, m_cancel);
+    resize(360, 300);
+
+    connect(m_save, &QPushButton::clicked, this, &TfrmAddBookType::BitBtn1Click);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmAddBookType::BitBtn2Click);
+}
+
+void TfrmAddBookType::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    m_name->setFocus();
+}
+
+void TfrmAddBookType::BitBtn1Click()
+{
+    const DepartmentFields::Verdict verdict = DepartmentFields::check(m_name->text(), m_headcount->text());
+    if (verdict == DepartmentFields::Verdict::Ok) {
+        acceptWithResult();
+        return;
+    }
+    prompt().message(DepartmentFields::message(verdict), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    (verdict == DepartmentFields::Verdict::NoName ? m_name : m_headcount)->setFocus();
+}
+
+void TfrmAddBookType::BitBtn2Click()
+{
+    isOk = false;
+    done(QDialog::Rejected);
+}
+
+void TfrmAddBookType::reject()
+{
+    BitBtn2Click();
+}

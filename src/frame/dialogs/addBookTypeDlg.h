@@ -1,0 +1,43 @@
+#pragma once
+
+#include "frame/pickercall.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The department dialog: name (Edit2), number (Edit3),
+// establishment headcount (Edit1, digits only) and function (Memo1) of one
+// department, for the department editor's add and modify. Its caption is set
+// by the caller ("添加修改部门" until then); it has no close icon and ends
+// through 保存 or 取消 (Esc) only. It clears isOk when shown but keeps its
+// fields: the caller pre-fills them and reads them after an accepted call.
+// It writes nothing to the database.
+class TfrmAddBookType : public PickerCall {
+    Q_OBJECT
+public:
+    explicit TfrmAddBookType(QWidget *parent = nullptr);
+
+    QLineEdit *Edit1() const { return m_headcount; }
+    QLineEdit *Edit2() const { return m_name; }
+    QLineEdit *Edit3() const { return m_number; }
+    QPlainTextEdit *Memo1() const { return m_function; }
+
+public Q_SLOTS:
+    // 保存 (default button, Enter).
+    void BitBtn1Click();
+    // 取消 (cancel button, Esc).
+    void BitBtn2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+
+private:
+    QLineEdit *m_headcount;
+    QLineEdit *m_name;
+    QLineEdit *m_number;
+    QPlainTextEdit *m_function;
+    QPushButton *m_save;
+    QPushButton *m_cancel;
+};

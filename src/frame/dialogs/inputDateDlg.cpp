@@ -1,0 +1,236 @@
+#include "inputDateDlg.h"
+
+#include "dialogrules.h"
+#include "keyfilters.h"
+
+#include "platform/db/recordset.h"
+#include "platform/text/clock.h"
+#include "platform/text/datetext.h"
+#include "platform/ui/prompt.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox *dateBox(const char *name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // A typed "1" stays 1: no inline completion to an item of the list.
+    box->setCompleter(nullptr);
+    box->setMaxVisibleItems(12);
+    QFont f = box->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    box->setFont(f);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Text, Qt::blue);
+    pal.setColor(QPalette::ButtonText, Qt::blue);
+    box->setPalette(pal);
+    acceptDigitsOnly(box);
+    return box;
+}
+
+QString twoDigits(int n)
+{
+    return QString::asprintf("%02d", n);
+}
+
+// The date a control's value stands for, or an invalid date for none.
+QDate dateOf(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate();
+    case QMetaType::QDateTime:
+        return value.toDateTime().date();
+    default:
+        return DateText::parseDate(value.toString()).value_or(QDate());
+    }
+}
+
+} // namespace
+
+TfrmInputDate::TfrmInputDate(QWidget *parent)
+    : PickerCall(parent)
+    , m_year(dateBox("ComboBox1", this))
+    , m_month(dateBox("ComboBox2", this))
+    , m_day(dateBox("ComboBox3", this))
+    , m_ok(new QPushButton(QStringLiteral("确定"), this))
+    , m_cancel(new QPushButton(QStringLiteral("取消"), this))
+{
+    clearOnShow(false);
+    setObjectName(QStringLiteral("frmInputDate"));
+    setWindowTitle(QStringLiteral("输入日期"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    for (int year = 2020; year >= 1930; --year)
+        m_year->addItem(QString::number(year));
+    for (int month = 1; month <= 12; ++month)
+        m_month->addItem(twoDigits(month));
+    for (int day = 1; day <= 31; ++day)
+        m_day->addItem(twoDigits(day));
+    for (QComboBox *box : {m_year, m_month, m_day})
+        box->setCurrentIndex(-1);
+
+    m_ok->setObjectName(QStringLiteral("BitBtn1"));
+    m_ok->setDefault(true);
+    m_cancel->setObjectName(QStringLiteral("BitBtn2"));
+    m_cancel->setAutoDefault(false);
+
+    auto *boxes = new QGridLayout;
+    const struct {
+        QComboBox *box;
+        const char *label;
+    } parts[] = {{m_year, "年"}, {m_month, "月"}, {m_day, "日"}};
+    int column = 0;
+    for (const auto &part : parts) {
+        boxes->addWidget(part.box, 0, column++);
+        boxes->addWidget(new QLabel(QString::fromUtf8(part.label), this), 0, column++);
+    }
+    boxes->setColumnStretch(0, 3);
+    boxes->setColumnStretch(2, 2);
+    boxes->setColumnStretch(4, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addWidget(new QLabel(QStringLiteral("年、月、日可以从列表中选择"), this));
+    layout->addWidget(new QLabel(QStringLiteral("也可以手动直接输入"), this));
+    layout->addLayout(buttons);
+    setTabOrder(m_year, m_month);
+    setTabOrder(m_month, m_day);
+    setTabOrder(m_day, m_ok);
+    setTabOrder(m_ok, m_cancel);
+
+    connect(m_year, &QComboBox::activated, m_month, [this] { m_month->setFocus(); });
+    connect(m_month, &QComboBox::activated, m_day, [this] { m_day->setFocus(); });
+    connect(m_ok, &QPushButton::clicked, this, &TfrmInputDate::BitBtn1Click);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmInputDate::BitBtn2Click);
+}
+
+void TfrmInputDate::setInputDate(const QVariant &value)
+{
+    const QDate date = dateOf(value);
+    if (date.isValid()) {
+        m_year->setEditText(QString::asprintf("%04d", date.year()));
+        m_month->setEditText(twoDigits(date.month()));
+        m_day->setEditText(twoDigits(date.day()));
+    } else {
+        m_year->setEditText(QString());
+        m_month->setEditText(QString());
+        m_day->setEditText(QStringLiteral("1"));
+    }
+}
+
+void TfrmInputDate::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    m_year->setFocus();
+}
+
+void TfrmInputDate::BitBtn1Click()
+{
+    using DateEntry::Step;
+    const DateEntry::Verdict verdict =
+        DateEntry::check(m_year->currentText(), m_month->currentText(), m_day->currentText(), Clock::today());
+    if (verdict.step == Step::Ok) {
+        selDate = verdict.date;
+        acceptWithResult();
+        return;
+    }
+    prompt().message(DateEntry::message(verdict.step), QStringLiteral("提示"), DateEntry::icon(verdict.step));
+    QComboBox *focus = m_year;
+    switch (verdict.step) {
+    case Step::NoMonth:
+        focus = m_month;
+        break;
+    case Step::NoDay:
+        focus = m_day;
+        break;
+    case Step::BadMonth:
+        focus = m_month;
+        m_month->lineEdit()->selectAll();
+        break;
+    case Step::BadDay:
+        focus = m_day;
+        m_day->lineEdit()->selectAll();
+        break;
+    default:
+        break;
+    }
+    focus->setFocus();
+}
+
+void TfrmInputDate::BitBtn2Click()
+{
+    isOk = false;
+    done(QDialog::Rejected);
+}
+
+void TfrmInputDate::reject()
+{
+    BitBtn2Click();
+}
+
+std::optional<QDate> pickDate(TfrmInputDate &dialog, const QVariant &current)
+{
+    dialog.setInputDate(current);
+    dialog.exec();
+    if (!dialog.isOk)
+        return std::nullopt;
+    return dialog.selDate;
+}
+
+bool pickDate(TfrmInputDate &dialog, QLineEdit *edit)
+{
+    const QString text = edit->text().trimmed();
+    const auto date = pickDate(dialog, text.isEmpty() ? QVariant() : QVariant(text));
+    if (!date)
+        return false;
+    edit->selectAll();
+    edit->insert(DateText::date(*date));
+    return true;
+}
+
+bool pickDate(TfrmInputDate &dialog, QDateEdit *edit)
+{
+    const auto date = pickDate(dialog, edit->date());
+    if (!date)
+        return false;
+    edit->setDate(*date);
+    return true;
+}
+
+bool pickDate(TfrmInputDate &dialog, RecordSet &rs, const QString &field)
+{
+    const auto date = pickDate(dialog, rs.value(field));
+    if (!date)
+        return false;
+    rs.setValue(field, DateText::date(*date));
+    return true;
+}
+
+QAction *addPickDateButton(TfrmInputDate &dialog, QLineEdit *edit)
+{
+    QAction *action = edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                      QLineEdit::TrailingPosition);
+    action->setToolTip(QStringLiteral("单击更换日期输入方法"));
+    QObject::connect(action, &QAction::triggered, edit, [&dialog, edit] { pickDate(dialog, edit); });
+    return action;
+}

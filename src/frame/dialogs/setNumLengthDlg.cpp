@@ -1,0 +1,134 @@
+#include "setNumLengthDlg.h"
+
+#include "dialogrules.h"
+#include "keyfilters.h"
+#include "numberformat.h"
+
+#include "frame/dm.h"
+#include "platform/ui/prompt.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+QLineEdit *numberEdit(const char *name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    QFont f = edit->font();
+    f.setBold(true);
+    edit->setFont(f);
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Text, Qt::blue);
+    edit->setPalette(pal);
+    return edit;
+}
+
+} // namespace
+
+TfrmSetNumLength::TfrmSetNumLength(TDataModule1 &dm, QWidget *parent)
+    : PickerCall(parent)
+    , m_dm(dm)
+    , m_width(numberEdit("Edit1", this))
+    , m_prefix(numberEdit("Edit2", this))
+    , m_suffix(numberEdit("Edit3", this))
+    , m_counter(numberEdit("Edit4", this))
+    , m_save(new QPushButton(QStringLiteral("保存"), this))
+    , m_close(new QPushButton(QStringLiteral("关闭"), this))
+    , m_example(new QPushButton(QStringLiteral("举例"), this))
+{
+    setObjectName(QStringLiteral("frmSetNumLength"));
+    setWindowTitle(QStringLiteral("设置编号宽度"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+
+    acceptDigitsOnly(m_width);
+    acceptLettersOnly(m_prefix);
+    acceptLettersOnly(m_suffix);
+    acceptDigitsOnly(m_counter);
+
+    m_example->setObjectName(QStringLiteral("BitBtn3"));
+    m_example->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    m_example->setAutoDefault(false);
+    m_save->setObjectName(QStringLiteral("BitBtn1"));
+    m_save->setDefault(true);
+    m_close->setObjectName(QStringLiteral("BitBtn2"));
+    m_close->setAutoDefault(false);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("输入编号宽度："), m_width);
+    form->addRow(QStringLiteral("输入前置字符："), m_prefix);
+    form->addRow(QStringLiteral("输入后置字符："), m_suffix);
+    form->addRow(QStringLiteral("输入编号数值："), m_counter);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_example);
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    resize(260, 181);
+
+    connect(m_save, &QPushButton::clicked, this, &TfrmSetNumLength::BitBtn1Click);
+    connect(m_close, &QPushButton::clicked, this, &TfrmSetNumLength::BitBtn2Click);
+    connect(m_example, &QPushButton::clicked, this, &TfrmSetNumLength::BitBtn3Click);
+}
+
+void TfrmSetNumLength::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    formShow();
+}
+
+void TfrmSetNumLength::formShow()
+{
+    NumberFormatTexts texts;
+    try {
+        texts = readNumberFormat(m_dm.db());
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    }
+    m_width->setText(texts.width);
+    m_prefix->setText(texts.prefix);
+    m_suffix->setText(texts.suffix);
+    m_counter->setText(texts.counter);
+    m_width->setFocus();
+}
+
+void TfrmSetNumLength::BitBtn1Click()
+{
+    using NumberFormat::Step;
+    const NumberFormat::Verdict verdict =
+        NumberFormat::check(m_width->text(), m_prefix->text(), m_suffix->text(), m_counter->text());
+    if (verdict.step != Step::Ok) {
+        prompt().message(NumberFormat::message(verdict.step), kCaption, Prompt::Icon::Exclamation);
+        (verdict.step == Step::NoCounter || verdict.step == Step::CounterNotNumber ? m_counter : m_width)->setFocus();
+        return;
+    }
+    try {
+        saveNumberFormat(m_dm.db(), verdict);
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Exclamation);
+    done(QDialog::Accepted);
+}
+
+void TfrmSetNumLength::BitBtn2Click()
+{
+    done(QDialog::Rejected);
+}
+
+void TfrmSetNumLength::BitBtn3Click()
+{
+    prompt().message(NumberFormat::exampleText(), QStringLiteral("举例"), Prompt::Icon::Information);
+}

@@ -1,0 +1,245 @@
+// The employee number format settings TfrmSetNumLength over [系统信息], on
+// both engines.
+#include "dialogtest.h"
+#include "frame/frame_fixture.h"
+
+#include "frame/dialogs/numberformat.h"
+#include "frame/dialogs/setNumLengthDlg.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class NumberFormatSettings : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        db().exec(QStringLiteral("update [系统信息] set [编号宽度]=5,[编号值]=17,[前置字符]='YG',[后置字符]=null"));
+        dialog = std::make_unique<TfrmSetNumLength>(dm);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        DbTest::TearDown();
+    }
+
+    QLineEdit *edit(const char *name) const { return child<QLineEdit>(dialog.get(), name); }
+    QPushButton *button(const char *name) const { return child<QPushButton>(dialog.get(), name); }
+    QStringList edits() const
+    {
+        return {edit("Edit1")->text(), edit("Edit2")->text(), edit("Edit3")->text(), edit("Edit4")->text()};
+    }
+    void fill(const QString &width, const QString &prefix, const QString &suffix, const QString &counter)
+    {
+        edit("Edit1")->setText(width);
+        edit("Edit2")->setText(prefix);
+        edit("Edit3")->setText(suffix);
+        edit("Edit4")->setText(counter);
+    }
+    // The stored row as text: width/prefix/suffix/counter.
+    QString stored()
+    {
+        const Rows rows = db().query(QStringLiteral("select [编号宽度],[前置字符],[后置字符],[编号值] from [系统信息]"));
+        EXPECT_EQ(rows.size(), 1);
+        QStringList out;
+        for (const QVariant &v : rows.data.value(0))
+            out.append(v.isNull() ? QStringLiteral("null") : v.toString());
+        return out.join(QLatin1Char('/'));
+    }
+    void expectRefusal(const QString &text, const char *focus)
+    {
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.last().text, text);
+        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->focusWidget(), edit(focus)) << focus;
+        EXPECT_EQ(stored(), QStringLiteral("5/YG/null/17"));
+    }
+
+    ScriptedPrompt script;
+    std::unique_ptr<TfrmSetNumLength> dialog;
+};
+
+TEST_P(NumberFormatSettings, CaptionLabelsAndButtons)
+{
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置编号宽度"));
+    QStringList labels;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        labels.append(label->text());
+    for (const char *text : {"输入编号宽度：", "输入前置字符：", "输入后置字符：", "输入编号数值："})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
+    EXPECT_EQ(button("BitBtn3")->text(), QStringLiteral("举例"));
+    EXPECT_EQ(button("BitBtn1")->text(), QStringLiteral("保存"));
+    EXPECT_TRUE(button("BitBtn1")->isDefault());
+    EXPECT_EQ(button("BitBtn2")->text(), QStringLiteral("关闭"));
+    for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
+        EXPECT_TRUE(edit(name)->font().bold()) << name;
+        EXPECT_EQ(edit(name)->palette().color(QPalette::Text), QColor(Qt::blue)) << name;
+    }
+}
+
+TEST_P(NumberFormatSettings, ShowingReadsTheRow)
+{
+    showActive(dialog.get());
+    EXPECT_EQ(edits(), (QStringList{QStringLiteral("5"), QStringLiteral("YG"), QString(), QStringLiteral("17")}));
+    EXPECT_FALSE(dialog->isOk);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(NumberFormatSettings, SavesAndStoresInSystemInformation)
+{
+    showActive(dialog.get());
+    fill(QStringLiteral("6"), QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("1"));
+    button("BitBtn1")->click();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(stored(), QStringLiteral("6/A/Z/1"));
+    EXPECT_FALSE(dialog->isOk); // the dialog returns nothing
+
+    // The next showing reads the stored values.
+    fill(QString(), QString(), QString(), QString());
+    showActive(dialog.get());
+    EXPECT_EQ(edits(), (QStringList{QStringLiteral("6"), QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("1")}));
+}
+
+TEST_P(NumberFormatSettings, NoPrefixOrSuffixAndTrimmedValues)
+{
+    showActive(dialog.get());
+    fill(QStringLiteral("3"), QString(), QString(), QStringLiteral("0"));
+    button("BitBtn1")->click();
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("保存成功！")});
+    EXPECT_EQ(stored(), QStringLiteral("3///0"));
+
+    script.clear();
+    showActive(dialog.get());
+    fill(QStringLiteral(" 8"), QStringLiteral("AB "), QString(), QStringLiteral("007 "));
+    QTest::keyClick(edit("Edit4"), Qt::Key_Return);
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("保存成功！")});
+    EXPECT_EQ(stored(), QStringLiteral("8/AB//7"));
+}
+
+TEST_P(NumberFormatSettings, TooSmallAWidthIsRefused)
+{
+    showActive(dialog.get());
+    fill(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("1"));
+    edit("Edit4")->setFocus();
+    button("BitBtn1")->click();
+    expectRefusal(QStringLiteral("编号宽度太小！"), "Edit1");
+}
+
+TEST_P(NumberFormatSettings, AnEmptyWidthIsRefused)
+{
+    showActive(dialog.get());
+    fill(QString(), QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("1"));
+    edit("Edit4")->setFocus();
+    button("BitBtn1")->click();
+    expectRefusal(QStringLiteral("输入编号宽度！"), "Edit1");
+}
+
+TEST_P(NumberFormatSettings, AnEmptyCounterIsRefused)
+{
+    showActive(dialog.get());
+    fill(QStringLiteral("6"), QStringLiteral("A"), QStringLiteral("Z"), QString());
+    button("BitBtn1")->click();
+    expectRefusal(QStringLiteral("输入编号数值！"), "Edit4");
+}
+
+TEST_P(NumberFormatSettings, ANumberTooLargeIsRefused)
+{
+    showActive(dialog.get());
+    fill(QStringLiteral("6"), QString(), QString(), QStringLiteral("99999999999"));
+    button("BitBtn1")->click();
+    expectRefusal(QStringLiteral("编号数值必须是整数！"), "Edit4");
+}
+
+TEST_P(NumberFormatSettings, CloseAndEscapeSaveNothing)
+{
+    for (const std::function<void()> &quit :
+         std::initializer_list<std::function<void()>>{[&] { button("BitBtn2")->click(); },
+                                                      [&] { QTest::keyClick(edit("Edit1"), Qt::Key_Escape); }}) {
+        showActive(dialog.get());
+        fill(QStringLiteral("9"), QStringLiteral("Q"), QStringLiteral("R"), QStringLiteral("3"));
+        quit();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(stored(), QStringLiteral("5/YG/null/17"));
+        showActive(dialog.get());
+        EXPECT_EQ(edits(), (QStringList{QStringLiteral("5"), QStringLiteral("YG"), QString(), QStringLiteral("17")}));
+        dialog->hide();
+    }
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(NumberFormatSettings, TheExample)
+{
+    showActive(dialog.get());
+    button("BitBtn3")->click();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, QStringLiteral("如果编号宽度为６位，前置字符为“A”，后置字符为“Z”\n则员工编号为【A0001Z】"));
+    EXPECT_EQ(script.last().text.split(QLatin1Char('\n')).size(), 2);
+    EXPECT_EQ(script.last().caption, QStringLiteral("举例"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(stored(), QStringLiteral("5/YG/null/17"));
+}
+
+TEST_P(NumberFormatSettings, KeyFilters)
+{
+    showActive(dialog.get());
+    fill(QString(), QString(), QString(), QString());
+    const struct {
+        const char *name;
+        const char *typed;
+        const char *kept;
+    } cases[] = {
+        {"Edit1", "a6b", "6"},
+        {"Edit2", "A1b2-中", "Ab"},
+        {"Edit3", "9Zz ", "Zz"},
+        {"Edit4", "x1y0", "10"},
+    };
+    for (const auto &c : cases) {
+        edit(c.name)->setFocus();
+        typeText(edit(c.name), QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit(c.name)->text(), QString::fromUtf8(c.kept)) << c.name;
+    }
+    edit("Edit2")->setFocus();
+    QTest::keyClick(edit("Edit2"), Qt::Key_Backspace);
+    EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("A"));
+    QTest::keyClick(edit("Edit2"), Qt::Key_Tab);
+    EXPECT_EQ(dialog->focusWidget(), edit("Edit3"));
+}
+
+TEST_P(NumberFormatSettings, WithoutARowTheSaveAddsOne)
+{
+    db().exec(QStringLiteral("delete from [系统信息]"));
+    showActive(dialog.get());
+    EXPECT_EQ(edits(), (QStringList{QString(), QString(), QString(), QString()}));
+    fill(QStringLiteral("6"), QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("1"));
+    button("BitBtn1")->click();
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("保存成功！")});
+    EXPECT_EQ(stored(), QStringLiteral("6/A/Z/1"));
+}
+
+TEST_P(NumberFormatSettings, ReadAndSaveWithoutTheWindow)
+{
+    const NumberFormatTexts texts = readNumberFormat(db());
+    EXPECT_EQ(texts.width, QStringLiteral("5"));
+    EXPECT_EQ(texts.prefix, QStringLiteral("YG"));
+    EXPECT_EQ(texts.suffix, QString());
+    EXPECT_EQ(texts.counter, QStringLiteral("17"));
+    saveNumberFormat(db(), NumberFormat::check(QStringLiteral("7"), QStringLiteral("O"), QString(), QStringLiteral("42")));
+    EXPECT_EQ(stored(), QStringLiteral("7/O//42"));
+    // Other columns of the row stay.
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [系统信息] where [是否显示] is not null")).toInt(),
+              db().scalar(QStringLiteral("select count(*) from [系统信息]")).toInt());
+}
+
+KORVAN_ENGINES(NumberFormatSettings);
+
+} // namespace
