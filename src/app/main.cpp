@@ -13,6 +13,7 @@
 #include "platform/ui/prompt.h"
 #include "recruit/navigator.h"
 #include "salary/navigators.h"
+#include "services.h"
 
 #include <QApplication>
 
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
     registerSalaryPages(windows);
     registerRecruitPages(windows);
     registerOfficePages(windows);
+    wireRecordServices(windows);
 
     StartUp startUp(dataModule, windows);
     // An unattended run checks the connection and the windows, then ends as

@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// Connects the record windows to the program's shared dialogs.
+void wireRecordServices(WindowRegistry &windows);

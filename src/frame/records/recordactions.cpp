@@ -1,0 +1,125 @@
+#include "recordactions.h"
+
+#include "frame/scope.h"
+#include "platform/db/sqlliteral.h"
+
+namespace {
+
+// Runs `work` in a transaction; on failure the list is read again so that it
+// shows what the database holds, and the error goes on to the caller.
+template <typename Work>
+void allOrNothing(RecordSet &list, Work work)
+{
+    try {
+        Transaction tx(list.db());
+        work();
+        tx.commit();
+    } catch (...) {
+        if (list.isEditing())
+            list.cancel();
+        list.refresh();
+        throw;
+    }
+}
+
+} // namespace
+
+namespace RecordActions {
+
+QString scopedList(const RecordModule &module, const QString &scope)
+{
+    return QStringLiteral("select * from [%1] ").arg(module.table) + whereDep(scope) + module.listOrder;
+}
+
+QString easyFindList(const RecordModule &module, const QString &scope, const QString &field, const QString &value)
+{
+    const QString base = QStringLiteral("select * from [%1] ").arg(module.table) + whereDep(scope);
+    if (field == QStringLiteral("编号"))
+        return base + QStringLiteral(" and [员工编号]=") + sqlQuote(value);
+    return base + QStringLiteral(" and [员工姓名] like ") + sqlQuote(QLatin1Char('%') + value + QLatin1Char('%'));
+}
+
+void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows)
+{
+    allOrNothing(list, [&] {
+        for (RecordSet::Bookmark b : rows) {
+            if (list.gotoBookmark(b))
+                list.deleteCurrent();
+        }
+    });
+}
+
+QStringList identityColumns(bool jobColumns)
+{
+    QStringList columns = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门")};
+    if (jobColumns)
+        columns << QStringLiteral("职称") << QStringLiteral("职务") << QStringLiteral("工种") << QStringLiteral("等级")
+                << QStringLiteral("身份证号");
+    return columns;
+}
+
+void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns)
+{
+    if (picked.isEmpty())
+        return;
+    const QStringList identity = identityColumns(jobColumns);
+    allOrNothing(list, [&] {
+        auto setIdentity = [&](int employee) {
+            for (const QString &c : identity)
+                list.setValue(c, picked.valueAt(employee, c));
+        };
+        setIdentity(0);
+        list.post();
+        // The first row as stored, database defaults included, is the model
+        // of every further row.
+        QVariantList model;
+        for (const QString &f : list.fieldNames())
+            model.append(list.value(f));
+        for (int e = 1; e < picked.recordCount(); ++e) {
+            list.append();
+            for (int c = 0; c < list.fieldNames().size(); ++c) {
+                const QString &f = list.fieldNames().at(c);
+                if (list.keyFields().contains(f, Qt::CaseInsensitive) || identity.contains(f, Qt::CaseInsensitive)
+                    || list.isBlobField(f))
+                    continue;
+                if (!model.at(c).isNull())
+                    list.setValue(f, model.at(c));
+            }
+            setIdentity(e);
+            list.post();
+        }
+    });
+}
+
+QStringList changedColumns(const RecordSet &list)
+{
+    QStringList out;
+    for (const QString &f : list.fieldNames()) {
+        if (list.value(f) != list.oldValue(f))
+            out.append(f);
+    }
+    return out;
+}
+
+void batchModify(RecordSet &list)
+{
+    const QStringList changed = list.state() == RecordSet::State::Edit ? changedColumns(list) : QStringList();
+    allOrNothing(list, [&] {
+        list.post();
+        QVariantList values;
+        for (const QString &c : changed)
+            values.append(list.value(c));
+        const RecordSet::Bookmark edited = list.bookmark();
+        for (int row = 1; row <= list.recordCount(); ++row) {
+            list.setRecNo(row);
+            if (changed.isEmpty() || list.bookmark() == edited)
+                continue;
+            for (int i = 0; i < changed.size(); ++i)
+                list.setValue(changed.at(i), values.at(i));
+            list.post();
+        }
+        list.gotoBookmark(edited);
+    });
+}
+
+} // namespace RecordActions

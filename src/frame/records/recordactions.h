@@ -1,0 +1,40 @@
+#pragma once
+
+#include "recordmodule.h"
+
+#include "platform/db/recordset.h"
+
+// The database side of the record windows, callable without a window.
+namespace RecordActions {
+
+// "select * from [<table>] " + the operator's scope + the list order.
+QString scopedList(const RecordModule &module, const QString &scope);
+
+// The simple find: an employee number exactly, or a name containing the
+// value, within the scope.
+QString easyFindList(const RecordModule &module, const QString &scope, const QString &field, const QString &value);
+
+// Deletes the rows of the bookmarks in one transaction: all or none. On a
+// failure the list is read again and the database's error is thrown.
+void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows);
+
+// The identity columns a picked employee gives a row, in the order they are
+// copied: number, name, department, then the job columns when the module
+// keeps them.
+QStringList identityColumns(bool jobColumns);
+
+// One row per picked employee, in one transaction: the pending appended row
+// takes the first employee's identity and is stored; every further employee
+// gets a copy of it as stored, with their own identity. On a failure nothing
+// of the batch stays (the list is read again) and the error is thrown.
+void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns);
+
+// The columns of the row being edited whose value differs from the stored one.
+QStringList changedColumns(const RecordSet &list);
+
+// Stores the edited row and copies its changed columns onto every row of the
+// list's current result, in one transaction; the other columns keep their
+// values. On a failure nothing changes and the error is thrown.
+void batchModify(RecordSet &list);
+
+} // namespace RecordActions

@@ -1,0 +1,357 @@
+#include "recordeditform.h"
+
+#include "recordactions.h"
+#include "recordlistform.h"
+#include "recordservices.h"
+
+#include "frame/dictionary.h"
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/sqlliteral.h"
+#include "platform/ui/binders.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/waitwindow.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kIdentityTitles = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门"),
+                                     QStringLiteral("职称"),     QStringLiteral("职务"),     QStringLiteral("工种"),
+                                     QStringLiteral("等级"),     QStringLiteral("身份证号")};
+
+// A date box that opens the date dialog when clicked.
+class DateBox : public QLineEdit {
+public:
+    DateBox(std::function<void()> onClick, QWidget *parent)
+        : QLineEdit(parent)
+        , m_onClick(std::move(onClick))
+    {
+        setToolTip(QStringLiteral("单击更换日期输入方法"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QLineEdit::mousePressEvent(event);
+        if (event->button() == Qt::LeftButton)
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+void refuse(const QString &text)
+{
+    prompt().message(text, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+}
+
+} // namespace
+
+RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_list(list)
+    , m_picked(ctx.dm.db())
+{
+    const EditSpec &spec = list.module().edit;
+    setWindowTitle(spec.windowCaption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(447, 523);
+    auto *column = new QVBoxLayout(this);
+
+    m_top = new QStackedWidget(this);
+    m_top->setFixedHeight(169);
+    m_pickedGrid = new DataGrid;
+    m_pickedGrid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_picked.setKeyFields({QStringLiteral("sid")});
+    m_top->addWidget(m_pickedGrid);
+
+    auto *batch = new QWidget;
+    batch->setObjectName(QStringLiteral("Panel1"));
+    auto *batchColumn = new QVBoxLayout(batch);
+    batchColumn->setContentsMargins(0, 0, 0, 0);
+    m_batchGrid = new DataGrid(batch);
+    m_batchGrid->setObjectName(QStringLiteral("DBGridEh2"));
+    batchColumn->addWidget(m_batchGrid);
+    auto *batchButtons = new QHBoxLayout;
+    auto *find = new QPushButton(QStringLiteral("查找要修改的") + spec.recordWord, batch);
+    find->setObjectName(QStringLiteral("findRowsButton"));
+    auto *all = new QPushButton(QStringLiteral("全部") + spec.recordWord, batch);
+    all->setObjectName(QStringLiteral("allRowsButton"));
+    connect(find, &QPushButton::clicked, this, &RecordEditForm::findRows);
+    connect(all, &QPushButton::clicked, this, &RecordEditForm::allRows);
+    batchButtons->addWidget(find);
+    batchButtons->addWidget(all);
+    batchColumn->addLayout(batchButtons);
+    m_top->addWidget(batch);
+
+    m_bindings = new FieldBindings(&list.recordSet(), this);
+    auto *identity = new QWidget;
+    auto *identityForm = new QFormLayout(identity);
+    const QStringList identityFields = RecordActions::identityColumns(spec.jobColumns);
+    for (const QString &f : identityFields) {
+        auto *box = new QLineEdit(identity);
+        box->setObjectName(f);
+        box->setReadOnly(true);
+        box->setStyleSheet(QStringLiteral("background: #F8FCC7;"));
+        identityForm->addRow(f + QStringLiteral("："), box);
+        m_bindings->bind(box, f);
+    }
+    m_top->addWidget(identity);
+    column->addWidget(m_top);
+
+    auto *form = new QFormLayout;
+    for (const EditField &f : spec.fields) {
+        QWidget *w = buildField(f, this);
+        m_widgets.insert(f.field, w);
+        form->addRow(f.label, w);
+    }
+    column->addLayout(form, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    if (spec.continueVariant) {
+        auto *cont = new QPushButton(QStringLiteral("保存继续"), this);
+        cont->setObjectName(QStringLiteral("BitBtn1"));
+        auto *exit = new QPushButton(QStringLiteral("保存退出"), this);
+        exit->setObjectName(QStringLiteral("BitBtn2"));
+        connect(cont, &QPushButton::clicked, this, &RecordEditForm::saveContinue);
+        connect(exit, &QPushButton::clicked, this, &RecordEditForm::saveExit);
+        buttons->addWidget(cont);
+        buttons->addWidget(exit);
+    } else {
+        auto *save = new QPushButton(QStringLiteral("保存"), this);
+        save->setObjectName(QStringLiteral("BitBtn1"));
+        connect(save, &QPushButton::clicked, this, &RecordEditForm::saveBatch);
+        buttons->addWidget(save);
+    }
+    auto *cancel = new QPushButton(spec.continueVariant ? QStringLiteral("取消退出") : QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("BitBtn3"));
+    connect(cancel, &QPushButton::clicked, this, &RecordEditForm::cancelEdit);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+}
+
+RecordEditForm::~RecordEditForm() = default;
+
+QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
+{
+    QWidget *w = nullptr;
+    switch (f.kind) {
+    case EditField::Kind::Text:
+    case EditField::Kind::Number:
+        w = new QLineEdit(parent);
+        break;
+    case EditField::Kind::Date:
+    case EditField::Kind::PickedDate: {
+        auto *box = new DateBox([this, field = f.field] { pickDateFor(field); }, parent);
+        box->setReadOnly(f.kind == EditField::Kind::PickedDate);
+        w = box;
+        break;
+    }
+    case EditField::Kind::Combo: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(true);
+        w = combo;
+        break;
+    }
+    case EditField::Kind::List: {
+        auto *combo = new QComboBox(parent);
+        combo->addItems(f.items);
+        w = combo;
+        break;
+    }
+    case EditField::Kind::Memo:
+        w = new QPlainTextEdit(parent);
+        break;
+    case EditField::Kind::Department: {
+        auto *row = new QWidget(parent);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *box = new QLineEdit(row);
+        box->setObjectName(f.objectName.isEmpty() ? f.field : f.objectName);
+        auto *choose = new QPushButton(QStringLiteral("选择部门"), row);
+        choose->setObjectName(f.field + QStringLiteral("Button"));
+        connect(choose, &QPushButton::clicked, this, [this, field = f.field] { pickDepartmentFor(field); });
+        layout->addWidget(box, 1);
+        layout->addWidget(choose);
+        m_bindings->bind(box, f.field);
+        return row;
+    }
+    }
+    w->setObjectName(f.objectName.isEmpty() ? f.field : f.objectName);
+    if (!f.requiredMessage.isEmpty())
+        w->setStyleSheet(QStringLiteral("background: #FFF3D6;"));
+    m_bindings->bind(w, f.field);
+    return w;
+}
+
+void RecordEditForm::prepare(View view, const QString &caption)
+{
+    m_view = view;
+    setWindowTitle(caption);
+    if (view == View::Picked) {
+        m_picked.open(QStringLiteral("select * from [选择员工] where [操作员]=? order by [sid]"), {m_ctx.dm.op.oprName});
+        m_pickedGrid->setRecordSet(&m_picked);
+        m_pickedGrid->setColumns({{QStringLiteral("员工编号"), QStringLiteral("编号"), 70, {}, true, GridColumn::Footer::Text, QStringLiteral("合计")},
+                                  {QStringLiteral("员工姓名"), QStringLiteral("姓名"), 70, {}, true, GridColumn::Footer::Count, {}},
+                                  {QStringLiteral("所属部门"), QStringLiteral("所属部门"), 120, {}, true, GridColumn::Footer::None, {}},
+                                  {QStringLiteral("职务"), QStringLiteral("职务"), 70, {}, true, GridColumn::Footer::None, {}},
+                                  {QStringLiteral("职称"), QStringLiteral("职称"), 70, {}, true, GridColumn::Footer::None, {}},
+                                  {QStringLiteral("工种"), QStringLiteral("工种"), 70, {}, true, GridColumn::Footer::None, {}},
+                                  {QStringLiteral("等级"), QStringLiteral("等级"), 70, {}, true, GridColumn::Footer::None, {}},
+                                  {QStringLiteral("身份证号"), QStringLiteral("身份证号"), 120, {}, true, GridColumn::Footer::None, {}}});
+        m_top->setCurrentIndex(0);
+    } else if (view == View::Batch) {
+        m_batchGrid->setRecordSet(&m_list.recordSet());
+        m_batchGrid->setColumns(m_list.module().columns);
+        m_top->setCurrentIndex(1);
+    } else {
+        m_top->setCurrentIndex(2);
+    }
+    m_bindings->loadAll();
+}
+
+void RecordEditForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    for (const EditField &f : m_list.module().edit.fields) {
+        if (f.kind == EditField::Kind::Combo && !f.dictionary.isEmpty())
+            initZd(m_ctx.dm, qobject_cast<QComboBox *>(m_widgets.value(f.field)), f.dictionary);
+    }
+    m_bindings->loadAll();
+    if (!m_list.module().edit.fields.isEmpty())
+        m_widgets.value(m_list.module().edit.fields.first().field)->setFocus();
+}
+
+bool RecordEditForm::checkRequired()
+{
+    RecordSet &rs = m_list.recordSet();
+    for (const EditField &f : m_list.module().edit.fields) {
+        if (f.requiredMessage.isEmpty())
+            continue;
+        if (rs.value(f.field).toString().trimmed().isEmpty()) {
+            refuse(f.requiredMessage);
+            if (QWidget *w = m_widgets.value(f.field))
+                w->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Stores the pending row the way the view asks for; false when the operator
+// declined or the database refused (its message was shown).
+bool RecordEditForm::savePending()
+{
+    RecordSet &rs = m_list.recordSet();
+    if (!rs.isEditing())
+        rs.edit();
+    if (const auto &derive = m_list.module().edit.derive)
+        derive(rs);
+    try {
+        if (rs.state() == RecordSet::State::Insert && m_view == View::Picked) {
+            if (prompt().ask(QStringLiteral("是否确定进行批量添加？"), QStringLiteral("批量添加"), Prompt::Buttons::YesNo,
+                             Prompt::Icon::Question)
+                != Prompt::Answer::Yes)
+                return false;
+            WaitWindow wait(this);
+            wait.setMaximum(m_picked.recordCount());
+            RecordActions::batchAdd(rs, m_picked, m_list.module().edit.jobColumns);
+        } else if (m_view == View::Batch) {
+            if (prompt().ask(QStringLiteral("是否确定进行批量修改？"), QStringLiteral("批量修改"), Prompt::Buttons::YesNo,
+                             Prompt::Icon::Question)
+                != Prompt::Answer::Yes)
+                return false;
+            WaitWindow wait(this);
+            wait.setMaximum(rs.recordCount());
+            RecordActions::batchModify(rs);
+        } else {
+            rs.post();
+        }
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+void RecordEditForm::saveBatch()
+{
+    if (!checkRequired() || !savePending())
+        return;
+    prompt().message(m_list.module().edit.successMessage, QStringLiteral("提示"), Prompt::Icon::Information);
+    accept();
+}
+
+void RecordEditForm::saveExit()
+{
+    if (!checkRequired() || !savePending())
+        return;
+    accept();
+}
+
+void RecordEditForm::saveContinue()
+{
+    if (!checkRequired() || !savePending())
+        return;
+    RecordSet &rs = m_list.recordSet();
+    rs.append();
+    if (const auto &defaults = m_list.module().newRowDefaults)
+        defaults(rs);
+    m_bindings->loadAll();
+    if (!m_list.module().edit.fields.isEmpty())
+        m_widgets.value(m_list.module().edit.fields.first().field)->setFocus();
+}
+
+void RecordEditForm::cancelEdit()
+{
+    m_list.recordSet().cancel();
+    QDialog::reject();
+}
+
+void RecordEditForm::reject()
+{
+    cancelEdit();
+}
+
+void RecordEditForm::findRows()
+{
+    m_list.elseQuery();
+}
+
+void RecordEditForm::allRows()
+{
+    m_list.showAllRows();
+}
+
+void RecordEditForm::pickDateFor(const QString &field)
+{
+    const auto &pick = RecordServices::current().pickDate;
+    if (!pick)
+        return;
+    RecordSet &rs = m_list.recordSet();
+    if (const auto date = pick(rs.value(field)))
+        rs.setValue(field, *date);
+}
+
+void RecordEditForm::pickDepartmentFor(const QString &field)
+{
+    const auto &pick = RecordServices::current().pickDepartment;
+    if (!pick)
+        return;
+    if (const auto path = pick())
+        m_list.recordSet().setValue(field, *path);
+}

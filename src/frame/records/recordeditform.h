@@ -1,0 +1,71 @@
+#pragma once
+
+#include "recordmodule.h"
+
+#include "platform/db/recordset.h"
+
+#include <QDialog>
+#include <QHash>
+
+class DataGrid;
+class FieldBindings;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class RecordListForm;
+struct ShellContext;
+
+// The window a record module adds and modifies rows in. It has no row of
+// its own: its boxes edit the list window's current row. Its top area shows
+// one of three views: the picked employees (adding for them), the batch
+// panel (copying changes onto the list's rows) or the current row's identity
+// (modifying one row).
+class RecordEditForm : public QDialog {
+    Q_OBJECT
+public:
+    enum class View { Picked, Batch, Identity };
+
+    RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget *parent = nullptr);
+    ~RecordEditForm() override;
+
+    // Sets the view and caption before the list shows the window.
+    void prepare(View view, const QString &caption);
+    View view() const { return m_view; }
+    RecordSet &picked() { return m_picked; }
+    QWidget *fieldWidget(const QString &field) const { return m_widgets.value(field); }
+
+public Q_SLOTS:
+    // "保存": the required checks, then by view: one row per picked employee,
+    // the changes onto the list's rows, or the one row.
+    void saveBatch();
+    // "取消" and Esc: the pending row is cancelled.
+    void cancelEdit();
+    // The variant's buttons.
+    void saveContinue();
+    void saveExit();
+    // The batch panel: narrow the list with its query, or show all its rows.
+    void findRows();
+    void allRows();
+    // A click on a date box: the date dialog fills the box's column.
+    void pickDateFor(const QString &field);
+    void pickDepartmentFor(const QString &field);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+
+private:
+    bool checkRequired();
+    bool savePending();
+    QWidget *buildField(const EditField &f, QWidget *parent);
+
+    ShellContext &m_ctx;
+    RecordListForm &m_list;
+    View m_view = View::Identity;
+    RecordSet m_picked;
+    QStackedWidget *m_top;
+    DataGrid *m_pickedGrid;
+    DataGrid *m_batchGrid;
+    FieldBindings *m_bindings;
+    QHash<QString, QWidget *> m_widgets;
+};

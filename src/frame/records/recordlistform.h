@@ -1,0 +1,85 @@
+#pragma once
+
+#include "recordmodule.h"
+#include "recordservices.h"
+
+#include "platform/db/recordset.h"
+#include "platform/ui/gridexport.h"
+
+#include <QDialog>
+
+class DataGrid;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class RecordEditForm;
+struct ShellContext;
+
+// The list window every record module is shown in: a grid of the module's
+// rows within the operator's scope, a department tree and a category tree
+// that filter it, and the full toolbar (manage mode) or the reduced one
+// (query and report modes).
+class RecordListForm : public QDialog, public ListWindow {
+    Q_OBJECT
+public:
+    RecordListForm(ShellContext &ctx, RecordModule module, const QString &name, QWidget *parent = nullptr);
+    ~RecordListForm() override;
+
+    const RecordModule &module() const { return m_module; }
+    RecordSet &recordSet() { return m_rs; }
+    DataGrid *grid() const { return m_grid; }
+    RecordEditForm *editForm() const { return m_edit; }
+    bool isManageMode() const;
+
+    // ListWindow
+    void setListMode(ListMode mode) override;
+    void openList(const QString &sql) override;
+    void setListCaption(const QString &caption) override;
+    std::optional<QString> askQuery(const QString &title) override;
+    void showModal() override;
+
+public Q_SLOTS:
+    void addRecord();
+    void editRecord();
+    void batchEdit();
+    void deleteOne();
+    void deleteMarked();
+    void elseQuery();
+    void easyQuery();
+    void showAllRows();
+    void printReport();
+    void designReport();
+    void exportGrid(ExportFormat format);
+    void importExcel();
+    void toggleDepTree();
+    // A click on a node of the department tree or the category tree.
+    void filterDep(QTreeWidgetItem *node);
+    void filterCat(QTreeWidgetItem *node);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildFullToolbar();
+    QWidget *buildReducedToolbar();
+    QToolButton *toolButton(QWidget *bar, const QString &name, const QString &caption);
+    void buildCategoryTree();
+    void reopen(const QString &sql);
+    void runGuarded(const std::function<void()> &work);
+
+    ShellContext &m_ctx;
+    RecordModule m_module;
+    RecordSet m_rs;
+    DataGrid *m_grid;
+    QWidget *m_fullBar;
+    QWidget *m_reducedBar;
+    QTabWidget *m_trees;
+    QTreeWidget *m_depTree;
+    QTreeWidget *m_catTree;
+    QToolButton *m_toggleButton = nullptr;
+    QMenu *m_printMenu;
+    QMenu *m_exportMenu;
+    RecordEditForm *m_edit;
+};

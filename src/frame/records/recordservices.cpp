@@ -1,0 +1,7 @@
+#include "recordservices.h"
+
+RecordServices &RecordServices::current()
+{
+    static RecordServices services;
+    return services;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "recordmodule.h"
+
+#include "platform/db/db.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class RecordSet;
+struct GridSnapshot;
+
+// The shared dialogs a record window uses, reached through these calls so
+// that the windows do not depend on how each dialog is built. The program
+// wires them to its dialogs at start-up.
+struct RecordServices {
+    // The employee picker; true when accepted, the picked employees being
+    // the operator's rows of [选择员工].
+    std::function<bool()> pickEmployees;
+    // The advanced query dialog: the condition after "select * from [<table>] "
+    // (scope and order included) when accepted.
+    std::function<std::optional<QString>(const QueryFields &fields, const QString &title)> advancedQuery;
+    // The simple find: the field ("编号" or "姓名") and the value when accepted.
+    std::function<std::optional<std::pair<QString, QString>>()> easyFind;
+    // The date dialog, pre-filled with a value; the chosen date when accepted.
+    std::function<std::optional<QString>(const QVariant &current)> pickDate;
+    // The department picker; the chosen path when accepted.
+    std::function<std::optional<QString>()> pickDepartment;
+    // Printing and designing a template over the list's rows.
+    std::function<void(RecordSet &rows, const QString &templateName, const GridSnapshot &grid)> printReport;
+    std::function<void(const QString &templateName, const GridSnapshot &grid)> designReport;
+
+    // The services the program has wired; tests replace single calls.
+    static RecordServices &current();
+};

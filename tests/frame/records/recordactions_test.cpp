@@ -1,0 +1,123 @@
+// Batch add, batch modify and deletes of the record windows, all or nothing.
+#include "modules.h"
+
+#include "frame/frame_fixture.h"
+#include "frame/records/recordactions.h"
+
+namespace {
+
+class RecordActionsTest : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        dm.op.oprName = QStringLiteral("admin");
+        const char *const people[][3] = {{"E1", "张三", "总公司\\生产部"}, {"E2", "李四", "总公司\\销售部"}, {"E3", "王五", "总公司\\生产部"}};
+        for (const auto &p : people)
+            db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[身份证号],[操作员]) values (?,?,?,?,?,'admin')"),
+                      {QString::fromUtf8(p[0]), QString::fromUtf8(p[1]), QString::fromUtf8(p[2]), QStringLiteral("职员"),
+                       QStringLiteral("ID-") + QString::fromUtf8(p[0])});
+    }
+    int trainingRows() { return db().scalar(QStringLiteral("select count(*) from [培训管理]")).toInt(); }
+    void appendTrainingRow(RecordSet &list)
+    {
+        list.append();
+        list.setValue(QStringLiteral("培训课程"), QStringLiteral("安全生产"));
+        list.setValue(QStringLiteral("培训费用"), 120.5);
+        list.setValue(QStringLiteral("起始时间"), QStringLiteral("2024-03-01"));
+    }
+    std::unique_ptr<RecordSet> picked()
+    {
+        auto rs = std::make_unique<RecordSet>(db());
+        rs->open(QStringLiteral("select * from [选择员工] where [操作员]='admin' order by [sid]"));
+        return rs;
+    }
+};
+KORVAN_ENGINES(RecordActionsTest);
+
+TEST_P(RecordActionsTest, BatchAddGivesEachPickedEmployeeACopy)
+{
+    RecordSet list(db());
+    list.open(QStringLiteral("select * from [培训管理]"));
+    appendTrainingRow(list);
+    RecordActions::batchAdd(list, *picked(), true);
+    EXPECT_EQ(list.recordCount(), 3);
+    const Rows rows = db().query(QStringLiteral("select * from [培训管理] order by [编号]"));
+    ASSERT_EQ(rows.size(), 3);
+    const QStringList numbers = {QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows.value(i, QStringLiteral("员工编号")).toString(), numbers.at(i));
+        EXPECT_EQ(rows.value(i, QStringLiteral("身份证号")).toString(), QStringLiteral("ID-") + numbers.at(i));
+        EXPECT_EQ(rows.value(i, QStringLiteral("培训课程")).toString(), QStringLiteral("安全生产"));
+        EXPECT_DOUBLE_EQ(rows.value(i, QStringLiteral("培训费用")).toDouble(), 120.5);
+        EXPECT_EQ(rows.value(i, QStringLiteral("起始时间")).toString(), QStringLiteral("2024-03-01"));
+    }
+    EXPECT_EQ(rows.value(1, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\销售部"));
+}
+
+TEST_P(RecordActionsTest, AFailureInTheBatchLeavesNoRowOfIt)
+{
+    // The database refuses the third employee's row.
+    if (engine() == Engine::Sqlite) {
+        db().execRaw(QStringLiteral("create trigger refuse_e3 before insert on \"培训管理\" when new.\"员工编号\"='E3' "
+                                    "begin select raise(abort, 'refused for E3'); end"));
+    } else {
+        db().execRaw(QStringLiteral("create function refuse_e3() returns trigger language plpgsql as $$ begin "
+                                    "if new.\"员工编号\"='E3' then raise exception 'refused for E3'; end if; return new; end $$"));
+        db().execRaw(QStringLiteral("create trigger refuse_e3 before insert on \"培训管理\" for each row execute function refuse_e3()"));
+    }
+    RecordSet list(db());
+    list.open(QStringLiteral("select * from [培训管理]"));
+    appendTrainingRow(list);
+    try {
+        RecordActions::batchAdd(list, *picked(), true);
+        FAIL() << "the third row should be refused";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("refused for E3"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(trainingRows(), 0);
+    EXPECT_EQ(list.recordCount(), 0) << "the list shows what the database holds";
+}
+
+TEST_P(RecordActionsTest, BatchModifyChangesOnlyTheEditedColumnsOfTheFoundRows)
+{
+    for (int i = 1; i <= 5; ++i)
+        db().exec(QStringLiteral("insert into [培训管理] ([员工编号],[培训结果],[培训费用]) values (?,?,?)"),
+                  {QStringLiteral("E%1").arg(i), QStringLiteral("未考"), 100 * i});
+    RecordSet list(db());
+    list.open(QStringLiteral("select * from [培训管理] where [员工编号] in ('E2','E4') order by [编号]"));
+    ASSERT_EQ(list.recordCount(), 2);
+    list.setValue(QStringLiteral("培训结果"), QStringLiteral("合格"));
+    EXPECT_EQ(RecordActions::changedColumns(list), QStringList{QStringLiteral("培训结果")});
+    RecordActions::batchModify(list);
+    const Rows rows = db().query(QStringLiteral("select [员工编号],[培训结果],[培训费用] from [培训管理] order by [编号]"));
+    for (int i = 0; i < 5; ++i) {
+        const bool found = i == 1 || i == 3;
+        EXPECT_EQ(rows.value(i, QStringLiteral("培训结果")).toString(), found ? QStringLiteral("合格") : QStringLiteral("未考")) << i;
+        EXPECT_DOUBLE_EQ(rows.value(i, QStringLiteral("培训费用")).toDouble(), 100.0 * (i + 1)) << i;
+    }
+}
+
+TEST_P(RecordActionsTest, DeleteRowsIsAllOrNothing)
+{
+    for (int i = 1; i <= 3; ++i)
+        db().exec(QStringLiteral("insert into [培训管理] ([员工编号]) values (?)"), {QStringLiteral("E%1").arg(i)});
+    RecordSet list(db());
+    list.open(QStringLiteral("select * from [培训管理] order by [编号]"));
+    QList<RecordSet::Bookmark> marks = {list.bookmarkAt(2), list.bookmarkAt(0)};
+    RecordActions::deleteRows(list, marks);
+    EXPECT_EQ(trainingRows(), 1);
+    EXPECT_EQ(list.recordCount(), 1);
+    EXPECT_EQ(list.value(QStringLiteral("员工编号")).toString(), QStringLiteral("E2"));
+}
+
+TEST(RecordActionsText, SimpleFindAndScope)
+{
+    const RecordModule m = transferModule();
+    EXPECT_EQ(RecordActions::easyFindList(m, QStringLiteral("总公司"), QStringLiteral("姓名"), QStringLiteral("O'Neil")),
+              QStringLiteral("select * from [员工调动] where ([所属部门]='总公司' or left([所属部门],4)='总公司\\') and "
+                             "[员工姓名] like '%O''Neil%'"));
+    EXPECT_TRUE(RecordActions::easyFindList(m, QStringLiteral("总公司"), QStringLiteral("编号"), QStringLiteral("007"))
+                    .endsWith(QStringLiteral(" and [员工编号]='007'")));
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// The record list and edit windows as an operator drives them.
+#include "modules.h"
+
+#include "frame/frame_fixture.h"
+#include "frame/records/recordeditform.h"
+#include "frame/records/recordlistform.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+class ListFormTest : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        dm.op.oprName = QStringLiteral("admin");
+        dm.op.depRight = QStringLiteral("总公司\\生产部");
+        dm.op.firstDep = QStringLiteral("生产部");
+        dm.rootDep = QStringLiteral("总公司");
+        dm.companyName = QStringLiteral("总公司");
+        const char *const rows[][3] = {{"E1", "张三", "总公司\\生产部"}, {"E2", "李四", "总公司\\生产部\\一车间"},
+                                       {"E3", "王五", "总公司\\生产部二"}, {"E4", "O'Neil", "总公司\\生产部"}};
+        for (const auto &r : rows)
+            db().exec(QStringLiteral("insert into [培训管理] ([员工编号],[员工姓名],[所属部门],[培训课程]) values (?,?,?,'安全')"),
+                      {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])});
+        db().exec(QStringLiteral("insert into [培训课程] ([培训课程]) values ('安全')"));
+        db().exec(QStringLiteral("insert into [培训课程] ([培训课程]) values ('消防')"));
+        windows = std::make_unique<WindowRegistry>(dm);
+        services = RecordServices::current();
+        form = std::make_unique<RecordListForm>(windows->context(), trainingModule(), QStringLiteral("TfrmPeiXun"));
+        form->openList(QStringLiteral("select * from [培训管理] where ") + QStringLiteral("[所属部门] like '总公司\\生产部%' order by [员工编号]"));
+    }
+    void TearDown() override
+    {
+        RecordServices::current() = services;
+        form.reset();
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+    QStringList listed()
+    {
+        QStringList out;
+        for (int r = 0; r < form->recordSet().recordCount(); ++r)
+            out << form->recordSet().valueAt(r, QStringLiteral("员工编号")).toString();
+        return out;
+    }
+    int rowCount() { return db().scalar(QStringLiteral("select count(*) from [培训管理]")).toInt(); }
+
+    std::unique_ptr<WindowRegistry> windows;
+    std::unique_ptr<RecordListForm> form;
+    RecordServices services;
+    ScriptedPrompt script;
+};
+KORVAN_ENGINES(ListFormTest);
+
+TEST_P(ListFormTest, ModesShowTheirToolbars)
+{
+    form->setListMode(ListMode::lmManage);
+    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("Image1"))->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("Panel1"))->isHidden());
+    form->setListMode(ListMode::lmReport);
+    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("Image1"))->isHidden());
+    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("Panel1"))->isHidden());
+    // A double click in report mode edits nothing.
+    form->editRecord();
+    EXPECT_EQ(form->recordSet().state(), RecordSet::State::Browse);
+    // Print and export from the reduced toolbar need the print right.
+    form->findChild<QToolButton *>(QStringLiteral("printButton2"))->click();
+    EXPECT_EQ(script.last().text, QStringLiteral("没有操作权限！"));
+    form->findChild<QToolButton *>(QStringLiteral("exportButton2"))->click();
+    EXPECT_EQ(script.shown().size(), 2);
+}
+
+TEST_P(ListFormTest, ShowAllAndFiltersStayInTheScope)
+{
+    form->showAllRows();
+    EXPECT_EQ(listed().size(), 3) << "总公司\\生产部二 is outside the scope";
+    EXPECT_FALSE(listed().contains(QStringLiteral("E3")));
+    form->show();
+    auto *categories = form->findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+    ASSERT_EQ(categories->topLevelItemCount(), 3);
+    QTreeWidgetItem *course = categories->topLevelItem(0);
+    ASSERT_EQ(course->childCount(), 2);
+    form->filterCat(course->child(1)); // 消防
+    EXPECT_TRUE(listed().isEmpty());
+    form->filterCat(course); // a top node changes nothing
+    EXPECT_TRUE(listed().isEmpty());
+    form->filterCat(course->child(0));
+    EXPECT_EQ(listed().size(), 3);
+
+    auto *departments = form->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+    ASSERT_GT(departments->topLevelItemCount(), 0);
+    form->filterDep(nullptr);
+    EXPECT_EQ(script.last().text, QStringLiteral("无权操作！"));
+    form->filterDep(departments->topLevelItem(0)); // the root: the whole scope in key order
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E4")}));
+}
+
+TEST_P(ListFormTest, DeleteMarkedNeedsTwoMarksAndAYes)
+{
+    form->showAllRows();
+    form->grid()->markRow(0);
+    form->deleteMarked();
+    EXPECT_EQ(script.last().text, QStringLiteral("请按住【shift】键用鼠标选中多条记录！"));
+    form->grid()->markRow(2);
+    script.answer(Prompt::Answer::No);
+    form->deleteMarked();
+    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除所选择的记录？"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("删除"));
+    EXPECT_EQ(rowCount(), 4);
+    script.answer(Prompt::Answer::Yes);
+    form->deleteMarked();
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_EQ(form->recordSet().recordCount(), 1);
+}
+
+TEST_P(ListFormTest, DeleteOneAsks)
+{
+    form->showAllRows();
+    script.answer(Prompt::Answer::Yes);
+    form->deleteOne();
+    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前培训记录？"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
+    EXPECT_EQ(rowCount(), 3);
+}
+
+TEST_P(ListFormTest, BatchAddForThreePickedEmployees)
+{
+    for (const char *no : {"P1", "P2", "P3"})
+        db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) values (?,?,'总公司\\生产部','admin')"),
+                  {QString::fromUtf8(no), QStringLiteral("员工") + QString::fromUtf8(no)});
+    RecordServices::current().pickEmployees = [] { return true; };
+    RecordEditForm *edit = form->editForm();
+    int step = 0;
+    // The edit window is modal: drive it once it shows.
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(edit->windowTitle(), QStringLiteral("添加单个人员培训"));
+        EXPECT_EQ(edit->view(), RecordEditForm::View::Picked);
+        EXPECT_EQ(edit->picked().recordCount(), 3);
+        // The course is required.
+        edit->saveBatch();
+        EXPECT_EQ(script.last().text, QStringLiteral("培训课程必须填写！"));
+        auto *course = qobject_cast<QComboBox *>(edit->fieldWidget(QStringLiteral("培训课程")));
+        course->setEditText(QStringLiteral("消防"));
+        script.answer(Prompt::Answer::No);
+        edit->saveBatch();
+        EXPECT_EQ(script.last().text, QStringLiteral("是否确定进行批量添加？"));
+        EXPECT_EQ(rowCount(), 4);
+        script.answer(Prompt::Answer::Yes);
+        edit->saveBatch();
+        step = 1;
+    });
+    form->addRecord();
+    EXPECT_EQ(step, 1);
+    EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
+    const Rows added = db().query(QStringLiteral("select * from [培训管理] where [培训课程]='消防' order by [编号]"));
+    ASSERT_EQ(added.size(), 3);
+    EXPECT_EQ(added.value(2, QStringLiteral("员工编号")).toString(), QStringLiteral("P3"));
+    EXPECT_DOUBLE_EQ(added.value(2, QStringLiteral("培训费用")).toDouble(), 0.0);
+}
+
+TEST_P(ListFormTest, CancelRemovesTheAppendedRow)
+{
+    RecordServices::current().pickEmployees = [] { return true; };
+    QTimer::singleShot(0, [&] { form->editForm()->cancelEdit(); });
+    const int before = form->recordSet().recordCount();
+    form->addRecord();
+    EXPECT_EQ(form->recordSet().recordCount(), before);
+    EXPECT_EQ(form->recordSet().state(), RecordSet::State::Browse);
+}
+
+TEST_P(ListFormTest, SimpleFindByNameWithAQuote)
+{
+    RecordListForm transfers(windows->context(), transferModule(), QStringLiteral("TfrmDiaoDong"));
+    db().exec(QStringLiteral("insert into [员工调动] ([员工编号],[员工姓名],[所属部门]) values ('E9','O''Neil','总公司\\生产部')"));
+    db().exec(QStringLiteral("insert into [员工调动] ([员工编号],[员工姓名],[所属部门]) values ('E8','O''Neil','总公司\\销售部')"));
+    RecordServices::current().easyFind = [] { return std::make_pair(QStringLiteral("姓名"), QStringLiteral("O'N")); };
+    transfers.easyQuery();
+    ASSERT_EQ(transfers.recordSet().recordCount(), 1);
+    EXPECT_EQ(transfers.recordSet().value(QStringLiteral("员工编号")).toString(), QStringLiteral("E9"));
+}
+
+TEST_P(ListFormTest, QueryNarrowsTheList)
+{
+    RecordServices::current().advancedQuery = [](const QueryFields &fields, const QString &title) -> std::optional<QString> {
+        EXPECT_EQ(title, QStringLiteral("培训管理_高级查询"));
+        EXPECT_EQ(fields.all().size(), 22);
+        return QStringLiteral("where ([员工姓名] like '%李%') and ([所属部门]='总公司\\生产部' or left([所属部门],8)='总公司\\生产部\\')");
+    };
+    form->elseQuery();
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("E2")});
+}
+
+TEST_P(ListFormTest, ToggleTheDepartmentTree)
+{
+    form->show();
+    auto *trees = form->findChild<QWidget *>(QStringLiteral("PageControl1"));
+    auto *toggle = form->findChild<QToolButton *>(QStringLiteral("toggleTreeButton"));
+    form->toggleDepTree();
+    EXPECT_FALSE(trees->isVisible());
+    EXPECT_EQ(toggle->text(), QStringLiteral("显示部门"));
+    form->findChild<QToolButton *>(QStringLiteral("toggleTreeButton2"))->click();
+    EXPECT_TRUE(trees->isVisible());
+    EXPECT_EQ(toggle->text(), QStringLiteral("隐藏部门"));
+}
+
+} // namespace
