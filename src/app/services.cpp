@@ -2,6 +2,9 @@
 
 #include "frame/dialogs/departDlg.h"
 #include "frame/dialogs/inputDateDlg.h"
+#include "frame/query/findEasyDlg.h"
+#include "frame/query/findElseDlg.h"
+#include "frame/query/selYgDlg.h"
 #include "frame/records/recordservices.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/text/datetext.h"
@@ -17,6 +20,25 @@ void wireRecordServices(WindowRegistry &windows)
         if (!date)
             return std::nullopt;
         return DateText::date(*date);
+    };
+    s.pickEmployees = [&windows] {
+        auto *picker = windows.as<TfrmSelYg>(QStringLiteral("TfrmSelYg"));
+        return picker && picker->exec() == QDialog::Accepted && picker->isOk;
+    };
+    s.advancedQuery = [&windows](const QueryFields &fields, const QString &title) -> std::optional<QString> {
+        auto *builder = windows.as<TfrmFindElse>(QStringLiteral("TfrmFindElse"));
+        if (!builder)
+            return std::nullopt;
+        builder->prepare(title, fields.text, fields.number, fields.date);
+        builder->exec();
+        return builder->isOk ? std::optional<QString>(builder->whereStr) : std::nullopt;
+    };
+    s.easyFind = [&windows]() -> std::optional<std::pair<QString, QString>> {
+        auto *find = windows.as<TfrmfindEasy>(QStringLiteral("TfrmfindEasy"));
+        if (!find)
+            return std::nullopt;
+        find->exec();
+        return find->isOk ? std::optional(std::make_pair(find->field(), find->value())) : std::nullopt;
     };
     s.pickDepartment = [&windows]() -> std::optional<QString> {
         auto *picker = windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));

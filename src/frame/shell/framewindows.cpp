@@ -10,6 +10,29 @@
 #include "frame/dialogs/showPicDlg.h"
 #include "frame/dm.h"
 #include "frame/loginDlg.h"
+#include "frame/query/findDlg.h"
+#include "frame/query/findEasyDlg.h"
+#include "frame/query/findElseDlg.h"
+#include "frame/query/selYgDlg.h"
+
+namespace {
+
+// The query builders pick departments and dates with the shared dialogs.
+template <typename Builder>
+Builder *withPickers(Builder *builder, WindowRegistry &windows)
+{
+    builder->pickDepartment = [&windows]() -> std::optional<QString> {
+        auto *picker = windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+        return picker ? picker->choose() : std::nullopt;
+    };
+    builder->pickDate = [&windows](const QDate &current) -> std::optional<QDate> {
+        auto *dialog = windows.as<TfrmInputDate>(QStringLiteral("TfrmInputDate"));
+        return dialog ? pickDate(*dialog, QVariant(current)) : std::nullopt;
+    };
+    return builder;
+}
+
+} // namespace
 
 void registerFrameWindows(WindowRegistry &windows)
 {
@@ -20,4 +43,15 @@ void registerFrameWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmInputDate"), [](ShellContext &) { return new TfrmInputDate; });
     windows.add(QStringLiteral("TfrmSetNumLength"), [](ShellContext &ctx) { return new TfrmSetNumLength(ctx.dm); });
     windows.add(QStringLiteral("TfrmshowPic"), [](ShellContext &) { return new TfrmshowPic; });
+    windows.add(QStringLiteral("TfrmZhtj"), [](ShellContext &ctx) { return new TfrmZhtj(ctx.dm); });
+    windows.add(QStringLiteral("Tfrmfind"), [](ShellContext &ctx) {
+        return withPickers(new Tfrmfind(ctx.dm, *ctx.windows.as<TfrmZhtj>(QStringLiteral("TfrmZhtj"))), ctx.windows);
+    });
+    windows.add(QStringLiteral("TfrmFindElse"),
+                [](ShellContext &ctx) { return withPickers(new TfrmFindElse(ctx.dm), ctx.windows); });
+    windows.add(QStringLiteral("TfrmfindZp"), [](ShellContext &ctx) { return withPickers(new TfrmfindZp(ctx.dm), ctx.windows); });
+    windows.add(QStringLiteral("TfrmfindEasy"), [](ShellContext &) { return new TfrmfindEasy; });
+    windows.add(QStringLiteral("TfrmSelYg"), [](ShellContext &ctx) {
+        return new TfrmSelYg(ctx.dm, *ctx.windows.as<Tfrmfind>(QStringLiteral("Tfrmfind")));
+    });
 }

@@ -1,0 +1,63 @@
+#include "conditionlist.h"
+
+ConditionList::ConditionList(QStringList departmentColumns)
+    : m_departmentColumns(std::move(departmentColumns))
+{
+}
+
+std::optional<Refusal> ConditionList::add(FieldKind kind, const CondInput &input)
+{
+    using F = Refusal::Focus;
+    const QString field = input.fieldText.trimmed();
+    if (field.isEmpty())
+        return Refusal{QStringLiteral("查询字段不能为空！"), F::FieldList};
+    if (input.op.isEmpty())
+        return Refusal{QStringLiteral("查询方法不能为空！"), F::OperatorList};
+    const QString value = input.value.trimmed();
+    if (kind != FieldKind::Date && value.isEmpty())
+        return Refusal{QStringLiteral("查询内容不能为空！"), F::Value};
+    // A typed number that is not one is refused before it reaches the SQL (decision 23).
+    if (kind == FieldKind::Number && !cond::isNumber(value))
+        return Refusal{QStringLiteral("【") + field + QStringLiteral("】的查询内容必须是数字！"), F::Value};
+
+    CondRow row;
+    row.field = field;
+    row.op = input.op;
+    row.join = input.join;
+    switch (kind) {
+    case FieldKind::Text: {
+        row.value = input.value;
+        const DepartmentRule rule =
+            m_departmentColumns.contains(input.column) ? DepartmentRule::Path : DepartmentRule::None;
+        // A department path is compared as chosen, without surrounding blanks.
+        row.sql = cond::textFragment(input.column, input.op, rule == DepartmentRule::Path ? value : input.value, rule);
+        break;
+    }
+    case FieldKind::Number:
+        row.value = input.value;
+        row.sql = cond::numberFragment(input.column, input.op, value);
+        break;
+    case FieldKind::Date:
+        row.value = input.date.toString(QStringLiteral("yyyy-MM-dd"));
+        row.sql = cond::dateFragment(input.column, input.op, input.date);
+        break;
+    }
+    m_rows.append(row);
+    return std::nullopt;
+}
+
+bool ConditionList::removeAt(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    m_rows.removeAt(row);
+    return true;
+}
+
+std::optional<Refusal> ConditionList::addSort(const QString &fieldText, const QString &column, const QString &direction)
+{
+    if (fieldText.trimmed().isEmpty() || column.isEmpty())
+        return Refusal{QStringLiteral("请选择要排序的字段！"), Refusal::Focus::SortList};
+    m_sort.append(SortEntry{column, direction == cond::kDescending});
+    return std::nullopt;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// What the callers of the simple find TfrmfindEasy open (`easyQuery`): the operator's scope and the number or the name, the value
+// quoted by the literal helper (a name like O'Neil works).
+
+#include <QString>
+
+enum class EasyColumns {
+    Module,  // [员工编号] and [员工姓名] of the module tables
+    Archive, // [编号] and [姓名] of [人事档案]
+};
+
+// "where <scope> and [员工编号]='v'" for the field 编号, "where <scope> and
+// [员工姓名] like '%v%'" for 姓名; the value untrimmed, as typed.
+QString easyWhere(const QString &depRight, const QString &field, const QString &value, EasyColumns columns);
+
+// "select * from [<table>] " + easyWhere(...).
+QString easyQuerySql(const QString &table, const QString &depRight, const QString &field, const QString &value,
+                     EasyColumns columns);

@@ -1,0 +1,77 @@
+#include "findElseDlg.h"
+
+#include "frame/dm.h"
+
+#include "platform/ui/prompt.h"
+
+#include <QComboBox>
+
+ModuleQueryWindow::ModuleQueryWindow(TDataModule1 &dm, BuilderKind kind, QWidget *parent)
+    : QueryBuilderWindow(dm, kind, {"SpeedButton1", "SpeedButton2", "SpeedButton5", "SpeedButton3", "SpeedButton4"},
+                         QStringLiteral("确定【F3】"), parent)
+{
+}
+
+void ModuleQueryWindow::prepare(const QString &caption, const QStringList &text, const QStringList &number,
+                                const QStringList &date)
+{
+    setFieldLists(moduleFieldLists(text, number, date));
+    setWindowTitle(caption);
+}
+
+expr::Options ModuleQueryWindow::options() const
+{
+    return cond::conditionOptions(m_lists.all());
+}
+
+bool ModuleQueryWindow::refuseEmpty()
+{
+    if (!m_conditions.isEmpty())
+        return false;
+    refuse(QStringLiteral("查询条件不能为空！"), m_textField);
+    return true;
+}
+
+TfrmFindElse::TfrmFindElse(TDataModule1 &dm, QWidget *parent)
+    : ModuleQueryWindow(dm, BuilderKind::Module, parent)
+{
+    setWindowTitle(QStringLiteral("其他查询"));
+}
+
+void TfrmFindElse::acceptQuery()
+{
+    if (refuseEmpty())
+        return;
+    whereStr.clear();
+    try {
+        whereStr = cond::scopedWhere(m_conditions.text(), m_dm.op.depRight, options()) + m_conditions.orderBy();
+    } catch (const expr::ExprError &e) {
+        refuse(e.message(), m_textField);
+        return;
+    }
+    acceptWithResult();
+}
+
+TfrmfindZp::TfrmfindZp(TDataModule1 &dm, QWidget *parent)
+    : ModuleQueryWindow(dm, BuilderKind::Recruit, parent)
+{
+    setWindowTitle(QStringLiteral("招聘查询"));
+}
+
+void TfrmfindZp::acceptQuery()
+{
+    if (refuseEmpty())
+        return;
+    condStr.clear();
+    condition.clear();
+    orderBy.clear();
+    try {
+        condition = cond::bareCondition(m_conditions.text(), options());
+    } catch (const expr::ExprError &e) {
+        refuse(e.message(), m_textField);
+        return;
+    }
+    orderBy = m_conditions.orderBy();
+    condStr = condition + orderBy;
+    acceptWithResult();
+}

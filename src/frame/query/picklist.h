@@ -1,0 +1,56 @@
+#pragma once
+
+// The employee picker's lists without a window: the found list
+// of archive rows and the operator's persistent pick list in [选择员工].
+
+#include "platform/db/recordset.h"
+
+#include <QString>
+
+class TDataModule1;
+
+class EmployeePicks {
+public:
+    explicit EmployeePicks(TDataModule1 &dm);
+
+    // The found list (rows of [人事档案]) and the pick list (the operator's
+    // rows of [选择员工], in the order they were picked).
+    RecordSet &found() { return m_found; }
+    RecordSet &picked() { return m_picked; }
+
+    // The columns the searches and the department filter list.
+    static const QString kSearchColumns;
+
+    // Opening: every employee of the operator's scope, and the pick list.
+    void open();
+    // Search by the trimmed text: the employees of the scope whose number
+    // contains it; when there are none, those whose name contains it.
+    void search(const QString &text);
+    // The whole scope in number order (the root or first-level node).
+    void showScope();
+    // The employees of a department and everything below it (decision 11).
+    // Throws DepOutsideScope for a path outside the operator's scope.
+    void showDepartment(const QString &path);
+    // The found list of the archive builder's where clause.
+    void showQuery(const QString &whereStr);
+
+    // Adds the found list's current row, or all its rows, to the pick list;
+    // an employee already picked by this operator is skipped. Returns the
+    // number of rows added. All rows are added in one transaction.
+    int addCurrent();
+    int addAll();
+    // Removes the pick list's current row; false when the list is empty.
+    bool removeCurrent();
+    // Empties the operator's pick list.
+    void removeAll();
+    // Reopens the pick list on its first row; false when it is empty.
+    bool reopenPicked();
+
+private:
+    QString scopeWhere() const;
+    bool addRow(int row);
+
+    TDataModule1 &m_dm;
+    RecordSet m_found;
+    RecordSet m_picked;
+};

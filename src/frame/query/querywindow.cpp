@@ -1,0 +1,495 @@
+#include "querywindow.h"
+
+#include "frame/dm.h"
+
+#include "platform/db/dberror.h"
+#include "platform/text/clock.h"
+#include "platform/ui/prompt.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items = {})
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(false);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setMinimumWidth(90);
+    return c;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void select(QComboBox *c, const QString &text)
+{
+    c->setCurrentIndex(c->findText(text));
+}
+
+} // namespace
+
+QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const ButtonNames &names,
+                                       const QString &acceptCaption, QWidget *parent)
+    : PickerCall(parent)
+    , m_dm(dm)
+    , m_kind(kind)
+    , m_conditions(departmentColumns(kind))
+{
+    // A dialog border without a close icon.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    clearOnShow(true);
+
+    const QStringList joins{cond::kAnd, cond::kOr};
+    m_textField = dropDown(this, "ComboBox1");
+    m_textOp = dropDown(this, "ComboBox2", cond::textOperators());
+    m_valueBox = new QComboBox(this);
+    m_valueBox->setObjectName(QStringLiteral("ComboBox10"));
+    m_valueBox->setEditable(true);
+    m_valueBox->setInsertPolicy(QComboBox::NoInsert);
+    m_valueBox->setToolTip(QStringLiteral("单击或敲回车"));
+    m_valueBox->setMinimumWidth(140);
+    m_textJoin = dropDown(this, "ComboBox4", joins);
+    m_numberField = dropDown(this, "ComboBox3");
+    m_numberOp = dropDown(this, "ComboBox5", cond::numberOperators());
+    m_numberValue = new QLineEdit(this);
+    m_numberValue->setObjectName(QStringLiteral("Edit2"));
+    m_numberValue->setToolTip(QStringLiteral("敲回车"));
+    // Only digits and "." pass (backspace, tab and Enter are not text).
+    m_numberValue->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_numberValue));
+    m_numberJoin = dropDown(this, "ComboBox6", joins);
+    m_dateField = dropDown(this, "ComboBox7");
+    m_dateOp = dropDown(this, "ComboBox8", cond::numberOperators());
+    m_datePicker = new QDateEdit(this);
+    m_datePicker->setObjectName(QStringLiteral("DateTimePicker1"));
+    m_datePicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_datePicker->setCalendarPopup(true);
+    m_datePicker->setToolTip(QStringLiteral("单击更换日期输入方法"));
+    m_dateJoin = dropDown(this, "ComboBox9", joins);
+
+    auto *addText = button(this, names.addText, QStringLiteral("添加条件(&A)"));
+    auto *addNumber = button(this, names.addNumber, QStringLiteral("添加条件(&B)"));
+    auto *addDate = button(this, names.addDate, QStringLiteral("添加条件(&C)"));
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setHeaderLabels({QStringLiteral("查询字段"), QStringLiteral("查询方法"), QStringLiteral("查询内容"),
+                             QStringLiteral("并且或者"), QStringLiteral("sql")});
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setToolTip(QStringLiteral("双击删除选中的行"));
+    m_list->setColumnWidth(0, 130);
+    m_list->setColumnWidth(2, 160);
+    m_list->setColumnHidden(4, true); // the sql column has width 0
+    QFont listFont = m_list->font();
+    listFont.setBold(true);
+    m_list->setFont(listFont);
+    QPalette listPalette = m_list->palette();
+    listPalette.setColor(QPalette::Text, Qt::blue);
+    m_list->setPalette(listPalette);
+    auto *deleteOne = button(this, names.deleteOne, QStringLiteral("删除条件(&D)"));
+    auto *deleteAll = button(this, names.deleteAll, QStringLiteral("删除全部(&F)"));
+
+    m_sortField = dropDown(this, "ComboBox11");
+    m_sortDir = dropDown(this, "ComboBox12", {cond::kAscending, cond::kDescending});
+    auto *addSort = button(this, "SpeedButton6", QStringLiteral("添加排序(&P)"));
+    auto *deleteSort = button(this, "SpeedButton7", QStringLiteral("删除排序(&O)"));
+    m_sortList = new QListWidget(this);
+    m_sortList->setObjectName(QStringLiteral("ListBox1"));
+    m_sortList->setMaximumHeight(70);
+
+    m_accept = button(this, "BitBtn1", acceptCaption);
+    m_cancel = button(this, "BitBtn2", QStringLiteral("取消返回"));
+
+    auto *grid = new QGridLayout;
+    const auto addRow = [grid](int row, const QString &label, QList<QWidget *> widgets) {
+        grid->addWidget(new QLabel(label), row, 0);
+        for (int i = 0; i < widgets.size(); ++i)
+            grid->addWidget(widgets.at(i), row, i + 1);
+    };
+    addRow(0, QStringLiteral("文本字段"), {m_textField, m_textOp, m_valueBox, m_textJoin, addText});
+    addRow(1, QStringLiteral("数值字段"), {m_numberField, m_numberOp, m_numberValue, m_numberJoin, addNumber});
+    addRow(2, QStringLiteral("日期字段"), {m_dateField, m_dateOp, m_datePicker, m_dateJoin, addDate});
+
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(m_list, 1);
+    auto *listButtons = new QVBoxLayout;
+    listButtons->addWidget(deleteOne);
+    listButtons->addWidget(deleteAll);
+    listButtons->addStretch();
+    listRow->addLayout(listButtons);
+
+    auto *sortRow = new QHBoxLayout;
+    sortRow->addWidget(new QLabel(QStringLiteral("排序字段")));
+    sortRow->addWidget(m_sortField, 1);
+    sortRow->addWidget(new QLabel(QStringLiteral("排序方法")));
+    sortRow->addWidget(m_sortDir);
+    sortRow->addWidget(addSort);
+    sortRow->addWidget(deleteSort);
+
+    m_extra = new QVBoxLayout;
+    m_buttonRow = new QHBoxLayout;
+    m_buttonRow->addStretch();
+    m_buttonRow->addWidget(m_accept);
+    m_buttonRow->addWidget(m_cancel);
+
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(grid);
+    main->addLayout(listRow, 1);
+    main->addLayout(m_extra);
+    main->addLayout(sortRow);
+    main->addWidget(m_sortList);
+    main->addLayout(m_buttonRow);
+    resize(660, 500);
+
+    connect(m_textField, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox1Click);
+    connect(m_numberField, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox3Click);
+    connect(m_dateField, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox7Click);
+    connect(m_sortField, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox11Click);
+    connect(m_textOp, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox2Click);
+    connect(m_numberOp, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox5Click);
+    // Picking an item of the value box's list adds the text condition;
+    // Enter in it is caught by the event filter.
+    connect(m_valueBox, &QComboBox::activated, this, &QueryBuilderWindow::addTextCondition);
+    m_valueBox->lineEdit()->installEventFilter(this);
+    // An editable combo box also "activates" a typed text that matches an
+    // item when it loses the focus; only a pick from the list may add.
+    disconnect(m_valueBox->lineEdit(), &QLineEdit::editingFinished, m_valueBox, nullptr);
+    connect(m_numberValue, &QLineEdit::returnPressed, this, &QueryBuilderWindow::addNumberCondition);
+    m_datePicker->installEventFilter(this);
+    const QList<QWidget *> dateParts = m_datePicker->findChildren<QWidget *>();
+    for (QWidget *w : dateParts)
+        w->installEventFilter(this);
+    connect(addText, &QPushButton::clicked, this, &QueryBuilderWindow::addTextCondition);
+    connect(addNumber, &QPushButton::clicked, this, &QueryBuilderWindow::addNumberCondition);
+    connect(addDate, &QPushButton::clicked, this, &QueryBuilderWindow::addDateCondition);
+    connect(deleteOne, &QPushButton::clicked, this, &QueryBuilderWindow::deleteCondition);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &QueryBuilderWindow::deleteCondition);
+    connect(deleteAll, &QPushButton::clicked, this, &QueryBuilderWindow::deleteAllConditions);
+    connect(addSort, &QPushButton::clicked, this, &QueryBuilderWindow::SpeedButton6Click);
+    connect(deleteSort, &QPushButton::clicked, this, &QueryBuilderWindow::SpeedButton7Click);
+    connect(m_accept, &QPushButton::clicked, this, &QueryBuilderWindow::BitBtn1Click);
+    connect(m_cancel, &QPushButton::clicked, this, &QueryBuilderWindow::BitBtn2Click);
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(f3, &QShortcut::activated, this, &QueryBuilderWindow::BitBtn1Click);
+}
+
+bool QueryBuilderWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_valueBox->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addTextCondition();
+            return true;
+        }
+    }
+    // With the date dialog wired, a click on the date picker opens it (hint
+    // "单击更换日期输入方法") instead of the picker's own calendar.
+    const bool onPicker = watched == m_datePicker || m_datePicker->isAncestorOf(qobject_cast<QWidget *>(watched));
+    if (pickDate && onPicker) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            return true;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            DateTimePicker1Click();
+            return true;
+        }
+    }
+    return PickerCall::eventFilter(watched, event);
+}
+
+void QueryBuilderWindow::setFieldLists(const FieldLists &lists)
+{
+    m_lists = lists;
+    const QList<std::pair<QComboBox *, const QStringList *>> pairs{
+        {m_textField, &lists.text}, {m_numberField, &lists.number}, {m_dateField, &lists.date}, {m_sortField, &lists.sort}};
+    for (const auto &[combo, items] : pairs) {
+        combo->clear();
+        combo->addItems(*items);
+        combo->setCurrentIndex(-1);
+    }
+}
+
+void QueryBuilderWindow::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    formShow();
+}
+
+void QueryBuilderWindow::formShow()
+{
+    isOk = false;
+    m_conditions.clear();
+    m_conditions.clearSort();
+    m_list->clear();
+    m_sortList->clear();
+    for (QComboBox *c : {m_textField, m_numberField, m_dateField, m_sortField})
+        c->setCurrentIndex(-1);
+    for (QComboBox *c : {m_textJoin, m_numberJoin, m_dateJoin})
+        select(c, cond::kAnd);
+    for (QComboBox *c : {m_textOp, m_numberOp, m_dateOp})
+        select(c, QStringLiteral("="));
+    select(m_sortDir, cond::kAscending);
+    m_valueBox->clear();
+    m_valueBox->clearEditText();
+    m_numberValue->clear();
+    m_datePicker->setDate(Clock::today());
+    m_textField->setFocus();
+}
+
+void QueryBuilderWindow::reject()
+{
+    isOk = false;
+    PickerCall::reject();
+}
+
+void QueryBuilderWindow::refuse(const QString &message, QWidget *focus)
+{
+    prompt().message(message, kCaption, Prompt::Icon::Exclamation);
+    if (focus)
+        focus->setFocus();
+}
+
+void QueryBuilderWindow::refuse(const Refusal &refusal, FieldKind kind)
+{
+    QWidget *focus = nullptr;
+    switch (refusal.focus) {
+    case Refusal::Focus::FieldList:
+        focus = kind == FieldKind::Text ? m_textField : kind == FieldKind::Number ? m_numberField : m_dateField;
+        break;
+    case Refusal::Focus::OperatorList:
+        focus = kind == FieldKind::Text ? m_textOp : kind == FieldKind::Number ? m_numberOp : m_dateOp;
+        break;
+    case Refusal::Focus::Value:
+        focus = kind == FieldKind::Text ? static_cast<QWidget *>(m_valueBox) : m_numberValue;
+        break;
+    case Refusal::Focus::SortList:
+        focus = m_sortField;
+        break;
+    }
+    refuse(refusal.message, focus);
+}
+
+std::optional<QString> QueryBuilderWindow::columnOfPick(QComboBox *, const QString &picked)
+{
+    return picked;
+}
+
+void QueryBuilderWindow::pickField(QComboBox *list)
+{
+    // Only one of the four lists shows a field, so selField belongs to it.
+    for (QComboBox *c : {m_textField, m_numberField, m_dateField, m_sortField}) {
+        if (c != list)
+            c->setCurrentIndex(-1);
+    }
+    std::optional<QString> column;
+    try {
+        column = columnOfPick(list, list->currentText().trimmed());
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    if (!column)
+        return;
+    selField = *column;
+    if (list == m_numberField)
+        m_numberValue->setFocus();
+    else if (list == m_dateField)
+        m_dateOp->setFocus();
+    else if (list == m_sortField)
+        m_sortDir->setFocus();
+    else
+        fillValueBox(selField);
+}
+
+void QueryBuilderWindow::fillValueBox(const QString &column)
+{
+    m_valueBox->clear();
+    m_valueBox->clearEditText();
+    ValueChoice choice;
+    try {
+        choice = valueChoices(m_dm.db(), m_kind, column);
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    }
+    if (choice.pickDepartment) {
+        const std::optional<QString> dep = pickDepartment ? pickDepartment() : std::nullopt;
+        if (!dep)
+            return; // the box stays empty and the focus stays where it is
+        m_valueBox->setEditText(*dep);
+    } else {
+        m_valueBox->addItems(choice.values);
+        m_valueBox->setCurrentIndex(-1);
+        m_valueBox->clearEditText();
+    }
+    m_valueBox->setFocus();
+}
+
+void QueryBuilderWindow::ComboBox1Click()
+{
+    pickField(m_textField);
+}
+
+void QueryBuilderWindow::ComboBox3Click()
+{
+    pickField(m_numberField);
+}
+
+void QueryBuilderWindow::ComboBox7Click()
+{
+    pickField(m_dateField);
+}
+
+void QueryBuilderWindow::ComboBox11Click()
+{
+    pickField(m_sortField);
+}
+
+void QueryBuilderWindow::ComboBox2Click()
+{
+    m_valueBox->setFocus();
+}
+
+void QueryBuilderWindow::ComboBox5Click()
+{
+    m_numberValue->setFocus();
+}
+
+void QueryBuilderWindow::add(FieldKind kind)
+{
+    CondInput in;
+    switch (kind) {
+    case FieldKind::Text:
+        in = {m_textField->currentText(), selField, m_textOp->currentText(), m_valueBox->currentText(), {}, m_textJoin->currentText()};
+        break;
+    case FieldKind::Number:
+        in = {m_numberField->currentText(), selField, m_numberOp->currentText(), m_numberValue->text(), {},
+              m_numberJoin->currentText()};
+        break;
+    case FieldKind::Date:
+        in = {m_dateField->currentText(), selField, m_dateOp->currentText(), {}, m_datePicker->date(), m_dateJoin->currentText()};
+        break;
+    }
+    if (const std::optional<Refusal> r = m_conditions.add(kind, in)) {
+        refuse(*r, kind);
+        return;
+    }
+    showRows();
+    rowsChanged();
+    if (kind == FieldKind::Text) {
+        m_valueBox->clearEditText();
+        m_textField->setFocus();
+    } else if (kind == FieldKind::Number) {
+        m_numberValue->clear();
+        m_numberField->setFocus();
+    }
+}
+
+void QueryBuilderWindow::addTextCondition()
+{
+    add(FieldKind::Text);
+}
+
+void QueryBuilderWindow::addNumberCondition()
+{
+    add(FieldKind::Number);
+}
+
+void QueryBuilderWindow::addDateCondition()
+{
+    add(FieldKind::Date);
+}
+
+void QueryBuilderWindow::showRows()
+{
+    m_list->clear();
+    for (const CondRow &r : m_conditions.rows())
+        m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{r.field, r.op, r.value, r.join, r.sql}));
+}
+
+void QueryBuilderWindow::deleteCondition()
+{
+    if (m_conditions.isEmpty())
+        return;
+    QTreeWidgetItem *item = m_list->currentItem();
+    if (item && item->isSelected())
+        m_conditions.removeAt(m_list->indexOfTopLevelItem(item));
+    for (QComboBox *c : {m_textField, m_numberField, m_dateField})
+        c->setCurrentIndex(-1);
+    showRows();
+    rowsChanged();
+}
+
+void QueryBuilderWindow::deleteAllConditions()
+{
+    for (QComboBox *c : {m_textField, m_numberField, m_dateField})
+        c->setCurrentIndex(-1);
+    if (m_conditions.isEmpty())
+        return;
+    m_conditions.clear();
+    showRows();
+    rowsChanged();
+}
+
+void QueryBuilderWindow::SpeedButton6Click()
+{
+    if (const std::optional<Refusal> r =
+            m_conditions.addSort(m_sortField->currentText(), selField, m_sortDir->currentText())) {
+        refuse(r->message, m_sortField);
+        return;
+    }
+    m_sortList->clear();
+    m_sortList->addItems(m_conditions.sortDisplay());
+}
+
+void QueryBuilderWindow::SpeedButton7Click()
+{
+    m_conditions.clearSort();
+    m_sortList->clear();
+    m_sortField->setCurrentIndex(-1);
+}
+
+void QueryBuilderWindow::DateTimePicker1Click()
+{
+    if (!pickDate)
+        return;
+    const std::optional<QDate> date = pickDate(m_datePicker->date());
+    if (!date)
+        return;
+    m_datePicker->setDate(*date);
+    addDateCondition();
+}
+
+void QueryBuilderWindow::BitBtn1Click()
+{
+    acceptQuery();
+}
+
+void QueryBuilderWindow::BitBtn2Click()
+{
+    isOk = false;
+    PickerCall::reject();
+}

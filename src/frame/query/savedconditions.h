@@ -1,0 +1,30 @@
+#pragma once
+
+// The saved conditions of the archive query builder in [综合查询条件]
+// (条件名称, 条件内容), which the combined query shares; a saved combined
+// query also keeps its bound values in [综合查询明细] under its name
+// (Parts 1.124, 2.156). Names are bound, never pasted into SQL.
+
+#include "platform/db/db.h"
+
+#include <QString>
+
+class SavedConditions {
+public:
+    explicit SavedConditions(Db &db) : m_db(db) {}
+
+    enum class SaveResult { Saved, NameExists };
+
+    // Whether a saved condition of that name exists (the database's equality).
+    bool exists(const QString &name);
+    // Stores the condition text under a new name; refuses a name in use.
+    SaveResult save(const QString &name, const QString &text);
+    // Deletes the saved condition with this [sid] and, in the same
+    // transaction, the [综合查询明细] lines kept under its name.
+    void remove(qint64 sid);
+    // Rows of the list (sid, 条件名称, 条件内容) in the order they were saved.
+    static QString listSql();
+
+private:
+    Db &m_db;
+};

@@ -1,0 +1,317 @@
+#include "selYgDlg.h"
+
+#include "findDlg.h"
+
+#include "frame/deppath.h"
+#include "frame/dm.h"
+#include "frame/dmtrees.h"
+
+#include "platform/ui/datagrid.h"
+#include "platform/ui/prompt.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+void showDbError(const DbError &e)
+{
+    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *countLabel(QWidget *parent, const char *name, const QColor &colour)
+{
+    auto *l = new QLabel(QStringLiteral("0"), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    return l;
+}
+
+GridColumn column(const char *field, const char *title, int width,
+                  GridColumn::Footer footer = GridColumn::Footer::None, const QString &footerText = {})
+{
+    GridColumn c;
+    c.field = QString::fromUtf8(field);
+    c.title = QString::fromUtf8(title);
+    c.width = width;
+    c.footer = footer;
+    c.footerText = footerText;
+    return c;
+}
+
+QList<GridColumn> identityColumns(const char *number, const char *name)
+{
+    return {column(number, "编号", 70, GridColumn::Footer::Text, QStringLiteral("合计")),
+            column(name, "姓名", 60, GridColumn::Footer::Count),
+            column("所属部门", "所属部门", 140),
+            column("职务", "职务", 60),
+            column("职称", "职称", 60),
+            column("工种", "工种", 60),
+            column("等级", "等级", 50),
+            column("身份证号", "身份证号", 130)};
+}
+
+} // namespace
+
+TfrmSelYg::TfrmSelYg(TDataModule1 &dm, Tfrmfind &finder, QWidget *parent)
+    : PickerCall(parent)
+    , m_dm(dm)
+    , m_finder(finder)
+    , m_picks(dm)
+    , m_tree(new QTreeWidget(this))
+    , m_search(new QLineEdit(this))
+    , m_foundCount(countLabel(this, "Label5", Qt::blue))
+    , m_pickedCount(countLabel(this, "Label4", Qt::red))
+    , m_foundGrid(new DataGrid(this))
+    , m_pickedGrid(new DataGrid(this))
+{
+    setWindowTitle(QStringLiteral("选择员工"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    clearOnShow(true);
+
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setCursor(Qt::PointingHandCursor);
+    m_tree->setFixedWidth(170);
+    m_search->setObjectName(QStringLiteral("Edit1"));
+
+    m_foundGrid->setObjectName(QStringLiteral("DBGridEh2"));
+    m_foundGrid->setRecordSet(&m_picks.found());
+    m_pickedGrid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_pickedGrid->setRecordSet(&m_picks.picked());
+    for (DataGrid *g : {m_foundGrid, m_pickedGrid}) {
+        g->setReadOnly(true);
+        g->model()->setOddRowColor(winColor(dm.oddRowColor));
+        g->model()->setFirstColColor(winColor(dm.firstColColor));
+    }
+
+    auto *addOne = button(this, "SpeedButton1", QStringLiteral("↓"), QStringLiteral("添加单个"));
+    auto *addAll = button(this, "SpeedButton2", QStringLiteral("↓↓"), QStringLiteral("添加全部"));
+    auto *removeOne = button(this, "SpeedButton3", QStringLiteral("↑"), QStringLiteral("删除单个"));
+    auto *removeAll = button(this, "SpeedButton5", QStringLiteral("↑↑"), QStringLiteral("删除全部"));
+    auto *jump = button(this, "SpeedButton7", QStringLiteral("选中跳转(&A)"), QStringLiteral("选中当前员工进行相应操作"));
+    QPalette red = jump->palette();
+    red.setColor(QPalette::ButtonText, Qt::red);
+    jump->setPalette(red);
+    auto *query = button(this, "SpeedButton4", QStringLiteral("高级查询(&F)"));
+    auto *close = button(this, "SpeedButton8", QStringLiteral("关闭窗口(&C)"));
+
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("编号姓名查找：")));
+    searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(new QLabel(QStringLiteral("查找到的人员：")));
+    searchRow->addWidget(m_foundCount);
+    auto *moveRow = new QHBoxLayout;
+    for (QPushButton *b : {addOne, addAll, removeOne, removeAll}) {
+        b->setFixedWidth(40);
+        moveRow->addWidget(b);
+    }
+    moveRow->addStretch();
+    moveRow->addWidget(new QLabel(QStringLiteral("已选择的人员：")));
+    moveRow->addWidget(m_pickedCount);
+    auto *right = new QVBoxLayout;
+    right->addLayout(searchRow);
+    right->addWidget(m_foundGrid, 1);
+    right->addLayout(moveRow);
+    right->addWidget(m_pickedGrid, 1);
+    auto *far = new QVBoxLayout;
+    for (QPushButton *b : {jump, query, close}) {
+        b->setMinimumHeight(48);
+        far->addWidget(b);
+    }
+    far->addStretch();
+    auto *main = new QHBoxLayout(this);
+    main->addWidget(m_tree);
+    main->addLayout(right, 1);
+    main->addLayout(far);
+    resize(kWidth, kHeight);
+
+    connect(m_search, &QLineEdit::textChanged, this, &TfrmSelYg::Edit1Change);
+    connect(m_search, &QLineEdit::returnPressed, this, &TfrmSelYg::SpeedButton7Click);
+    connect(m_tree, &QTreeWidget::itemClicked, this, &TfrmSelYg::TreeView1Click);
+    connect(addOne, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton1Click);
+    connect(m_foundGrid, &DataGrid::rowDoubleClicked, this, &TfrmSelYg::SpeedButton1Click);
+    connect(addAll, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton2Click);
+    connect(removeOne, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton3Click);
+    connect(m_pickedGrid, &DataGrid::rowDoubleClicked, this, &TfrmSelYg::SpeedButton3Click);
+    connect(removeAll, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton5Click);
+    connect(query, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton4Click);
+    connect(jump, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton7Click);
+    connect(close, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton8Click);
+}
+
+void TfrmSelYg::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    formShow();
+}
+
+void TfrmSelYg::formShow()
+{
+    m_foundCount->setText(QStringLiteral("0"));
+    m_pickedCount->setText(QStringLiteral("0"));
+    isOk = false;
+    try {
+        loadDepTree(m_dm, m_tree);
+        m_picks.open();
+    } catch (const DbError &e) {
+        showDbError(e);
+    }
+    m_foundGrid->setColumns(identityColumns("编号", "姓名"));
+    m_pickedGrid->setColumns(identityColumns("员工编号", "员工姓名"));
+    countFound();
+    countPicked();
+    // The search box keeps the text of the previous use.
+}
+
+void TfrmSelYg::countFound()
+{
+    m_foundCount->setText(QString::number(m_picks.found().recordCount()));
+}
+
+void TfrmSelYg::countPicked()
+{
+    m_pickedCount->setText(QString::number(m_picks.picked().recordCount()));
+}
+
+void TfrmSelYg::Edit1Change()
+{
+    try {
+        m_picks.search(m_search->text());
+    } catch (const DbError &e) {
+        showDbError(e);
+    }
+    countFound();
+}
+
+void TfrmSelYg::TreeView1Click()
+{
+    QTreeWidgetItem *node = m_tree->currentItem();
+    try {
+        if (!node)
+            throw DepOutsideScope("no department node selected");
+        const QString text = node->text(0);
+        if (text == m_dm.rootDep || text == m_dm.op.firstDep)
+            m_picks.showScope();
+        else
+            m_picks.showDepartment(getDepPath(m_dm.op, node));
+    } catch (const std::exception &) {
+        prompt().message(QStringLiteral("无权操作！"), kCaption, Prompt::Icon::Exclamation);
+        return;
+    }
+    countFound();
+}
+
+void TfrmSelYg::SpeedButton4Click()
+{
+    try {
+        m_finder.prepareArchive();
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    m_finder.exec();
+    if (!m_finder.isOk)
+        return;
+    try {
+        // Without sort entries of its own the list comes in number order.
+        const bool sorted = m_finder.whereStr != m_finder.lastWhere;
+        m_picks.showQuery(m_finder.whereStr + (sorted ? QString() : QStringLiteral(" order by [编号]")));
+    } catch (const DbError &e) {
+        showDbError(e);
+    }
+    countFound();
+}
+
+void TfrmSelYg::add(bool all)
+{
+    if (!m_picks.found().isOpen() || m_picks.found().isEmpty()) {
+        prompt().message(QStringLiteral("请先查找员工！"), kCaption, Prompt::Icon::Exclamation);
+        return;
+    }
+    try {
+        if (all)
+            m_picks.addAll();
+        else
+            m_picks.addCurrent();
+    } catch (const DbError &e) {
+        showDbError(e);
+    }
+    countPicked();
+}
+
+void TfrmSelYg::SpeedButton1Click()
+{
+    add(false);
+}
+
+void TfrmSelYg::SpeedButton2Click()
+{
+    add(true);
+}
+
+void TfrmSelYg::SpeedButton3Click()
+{
+    try {
+        m_picks.removeCurrent();
+    } catch (const DbError &e) {
+        showDbError(e);
+    }
+    countPicked();
+}
+
+void TfrmSelYg::SpeedButton5Click()
+{
+    try {
+        m_picks.removeAll();
+    } catch (const DbError &e) {
+        showDbError(e);
+    }
+    countPicked();
+}
+
+void TfrmSelYg::SpeedButton7Click()
+{
+    bool any = false;
+    try {
+        any = m_picks.reopenPicked();
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    countPicked();
+    if (!any) {
+        prompt().message(QStringLiteral("请选择一个员工！"), kCaption, Prompt::Icon::Exclamation);
+        m_search->setFocus();
+        return;
+    }
+    acceptWithResult();
+}
+
+void TfrmSelYg::SpeedButton8Click()
+{
+    reject();
+}
+
+void TfrmSelYg::reject()
+{
+    isOk = false;
+    PickerCall::reject();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+// The expression grammar of everything an operator writes that becomes SQL:
+// the editable conditions of the query builders, saved conditions, and later
+// the attendance, salary and turnover formulas. A text is parsed into a tree,
+// checked (kinds of operands, known names and functions) and emitted again as
+// SQL in one canonical form; anything outside the grammar is refused with a
+// Chinese message that names the text and the place of the problem.
+//
+// The language:
+//   names           性别, [所属部门]            (emitted as [name])
+//   literals        'text' with '' for a quote, 12, 3.5  (dates are text: '2024-01-31')
+//   arithmetic      + - * / and unary -, parentheses
+//   comparisons     = <> != < <= > >=           (!= is emitted as <>)
+//   predicates      x like 'p%', x not like .., x in ('a', 'b', 3), x not in (..),
+//                   x is null, x is not null
+//   logic           and, or, not, parentheses
+//   functions       left(x,n) right(x,n) len(x) year(x) month(x) day(x)
+//                   round(x,n) abs(x) iif(condition,a,b) getdate()
+// Refused: ';', comments, "double quotes", subqueries and other statements
+// (select, union, exists ...), ? parameters, unterminated literals,
+// unbalanced parentheses (text that closes the parentheses early such as
+// "1=1) or (1=1"), unknown names when the caller knows its names, and any
+// symbol or keyword not listed above.
+
+#include "exprnode.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace expr {
+
+// A text the grammar refuses. message() is the whole sentence shown to the
+// operator, e.g. "查询条件有误：不允许出现分号“;”（第12个字符）".
+class ExprError : public std::runtime_error {
+public:
+    ExprError(const QString &message, const QString &detail, int position);
+
+    const QString &message() const { return m_message; }
+    // The problem alone, without the subject and the place.
+    const QString &detail() const { return m_detail; }
+    // 0-based character offset of the problem in the text.
+    int position() const { return m_position; }
+
+private:
+    QString m_message;
+    QString m_detail;
+    int m_position;
+};
+
+// The functions of the grammar, lower-case names.
+QStringList allFunctions();
+
+struct Options {
+    // What the text is, as the messages name it: "查询条件", "公式【应发工资】".
+    QString subject = QStringLiteral("查询条件");
+    // What the whole text must be: a condition (true/false) or a value.
+    Type result = Type::Condition;
+    // Maps a name as written (without brackets) to the column it stands for;
+    // nullopt refuses it as unknown. Unset: every name stands for itself.
+    std::function<std::optional<QString>(const QString &name)> resolveName;
+    // The functions allowed, lower-case; a subset of allFunctions().
+    QStringList functions = allFunctions();
+    // Emits a division; unset gives "a / b". Formulas may make x/0 give 0.
+    std::function<QString(const QString &dividend, const QString &divisor)> emitDivision;
+};
+
+// A parsed and checked text.
+class Expression {
+public:
+    Expression(NodePtr root, Options options);
+
+    const Node &root() const { return *m_root; }
+    Type type() const { return m_root->type; }
+    // The text as SQL in the canonical form: names in brackets, literals
+    // quoted by the one literal helper, keywords in lower case, the
+    // operator's parentheses kept.
+    QString sql() const;
+    // The columns the text refers to, in order of first appearance.
+    QStringList columns() const;
+
+private:
+    NodePtr m_root;
+    Options m_options;
+};
+
+// Parses `text`; throws ExprError for anything outside the grammar.
+Expression parse(const QString &text, const Options &options = {});
+
+// parse(text, options).sql() for a condition; throws ExprError.
+QString conditionSql(const QString &text, Options options = {});
+
+// The refusal message for `text`, or an empty text when the grammar accepts it.
+QString refusal(const QString &text, const Options &options = {});
+
+} // namespace expr

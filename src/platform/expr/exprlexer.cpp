@@ -1,0 +1,140 @@
+#include "exprlexer.h"
+
+#include "platform/db/sqllexer.h"
+
+#include <QRegularExpression>
+
+namespace expr {
+
+ExprError::ExprError(const QString &message, const QString &detail, int position)
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+    , m_detail(detail)
+    , m_position(position)
+{
+}
+
+namespace detail {
+
+QString quoted(const QString &text)
+{
+    return QStringLiteral("“") + text + QStringLiteral("”");
+}
+
+void fail(const Options &options, const QString &detail, int position, int textLength)
+{
+    const QString where = position < 0            ? QString()
+                          : position >= textLength ? QStringLiteral("（在末尾）")
+                                                   : QStringLiteral("（第%1个字符）").arg(position + 1);
+    throw ExprError(options.subject + QStringLiteral("有误：") + detail + where, detail, position);
+}
+
+namespace {
+
+bool validNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$)"));
+    return number.match(text).hasMatch();
+}
+
+// A bare word may hold letters (any script), digits and '_'; the SQL lexer
+// also lets '@', '#' and '$' through, which no column name here uses.
+bool plainWord(const QString &text)
+{
+    for (QChar c : text) {
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || (c.unicode() > 127 && !c.isSpace())))
+            return false;
+    }
+    return true;
+}
+
+const char *const kPuncts[] = {"(", ")", ",", "=", "<>", "!=", "<", "<=", ">", ">=", "+", "-", "*", "/"};
+
+bool knownPunct(const QString &text)
+{
+    for (const char *p : kPuncts) {
+        if (text == QLatin1String(p))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QList<Tok> tokenize(const QString &text)
+{
+    const int length = static_cast<int>(text.size());
+    const SqlLexResult lexed = lexSql(text);
+    QList<Tok> out;
+    // What no expression may hold becomes a Bad token carrying its message:
+    // the parser reports the first problem in the order of the text.
+    const auto bad = [&out](const QString &message, int at) { out.append(Tok{Tok::Bad, QString(), message, at}); };
+    int pos = 0;
+    for (const SqlToken &t : lexed.tokens) {
+        const int at = pos;
+        pos += static_cast<int>(t.text.size());
+        switch (t.kind) {
+        case SqlToken::Space:
+            break;
+        case SqlToken::LineComment:
+        case SqlToken::BlockComment:
+            bad(QStringLiteral("不允许出现注释") + quoted(t.text.left(2)), at);
+            break;
+        case SqlToken::Quoted:
+            bad(QStringLiteral("不允许使用双引号，文字请用单引号括起，如 '男'"), at);
+            break;
+        case SqlToken::Param:
+            bad(QStringLiteral("不允许出现参数") + quoted(t.text), at);
+            break;
+        case SqlToken::String:
+            out.append(Tok{Tok::String, t.text,
+                           t.text.mid(1, t.text.size() - 2).replace(QLatin1String("''"), QLatin1String("'")), at});
+            break;
+        case SqlToken::Bracket: {
+            const QString name = t.name().trimmed();
+            if (name.isEmpty())
+                bad(QStringLiteral("方括号中缺少字段名"), at);
+            else
+                out.append(Tok{Tok::Bracket, t.text, name, at});
+            break;
+        }
+        case SqlToken::Number:
+            if (!validNumber(t.text))
+                bad(QStringLiteral("数字格式不正确：") + quoted(t.text), at);
+            else
+                out.append(Tok{Tok::Number, t.text, t.text, at});
+            break;
+        case SqlToken::Ident:
+            if (!plainWord(t.text))
+                bad(QStringLiteral("无法识别的名称") + quoted(t.text), at);
+            else
+                out.append(Tok{Tok::Ident, t.text, t.text, at});
+            break;
+        case SqlToken::Punct:
+            if (t.text == QLatin1String(";"))
+                bad(QStringLiteral("不允许出现分号“;”"), at);
+            else if (!knownPunct(t.text))
+                bad(QStringLiteral("不允许使用符号") + quoted(t.text), at);
+            else
+                out.append(Tok{Tok::Punct, t.text, t.text, at});
+            break;
+        }
+    }
+    if (!lexed.error.isEmpty()) {
+        // The lexer stopped at the opening of what it could not close.
+        const QChar open = pos < length ? text.at(pos) : QChar();
+        QString message = QStringLiteral("不允许出现注释") + quoted(text.mid(pos, 2));
+        if (open == QLatin1Char('\''))
+            message = QStringLiteral("文字缺少结尾的单引号“'”");
+        else if (open == QLatin1Char('['))
+            message = QStringLiteral("字段名缺少结尾的方括号“]”");
+        else if (open == QLatin1Char('"'))
+            message = QStringLiteral("不允许使用双引号，文字请用单引号括起，如 '男'");
+        out.append(Tok{Tok::Bad, QString(), message, pos, true});
+    }
+    out.append(Tok{Tok::End, QString(), QString(), length});
+    return out;
+}
+
+} // namespace detail
+} // namespace expr

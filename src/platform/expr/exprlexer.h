@@ -1,0 +1,43 @@
+#pragma once
+
+// Internal to the grammar: its tokens and its refusals.
+
+#include "expr.h"
+
+#include <QList>
+#include <QString>
+
+namespace expr::detail {
+
+struct Tok {
+    enum Kind { Number, String, Ident, Bracket, Punct, Bad, End };
+    Kind kind;
+    QString text;  // as written
+    QString value; // String: the text without quotes; Bracket: the name inside; Bad: why
+    int pos = 0;   // 0-based character offset
+    // Bad: a literal, name or comment left open, which makes the rest of the
+    // text unreadable; reported before anything else.
+    bool fatal = false;
+
+    bool isPunct(const char *p) const { return kind == Punct && text == QLatin1String(p); }
+    // Case-insensitive keyword test for bare words.
+    bool is(const char *word) const
+    {
+        return kind == Ident && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+};
+
+// Throws ExprError: "<subject>有误：<detail>（第N个字符）"; a negative
+// position names no place.
+[[noreturn]] void fail(const Options &options, const QString &detail, int position, int textLength);
+
+// The tokens of `text` without blanks, ending in one End token. What no
+// expression may hold (';', comments, double quotes, parameters,
+// unterminated literals, malformed numbers, unknown symbols) becomes a Bad
+// token with its message, which the parser reports when it reaches it.
+QList<Tok> tokenize(const QString &text);
+
+// "“x”" with the typographic quotes the messages use.
+QString quoted(const QString &text);
+
+} // namespace expr::detail

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace expr {
+
+// What a piece of an expression gives: a value (number, text, date) or a
+// condition (true or false).
+enum class Type { Value, Condition };
+
+struct Node;
+using NodePtr = std::shared_ptr<const Node>;
+
+// One node of a parsed expression.
+struct Node {
+    enum class Kind {
+        Number,  // text: the number as written
+        String,  // text: the value, quotes removed and '' undone
+        Name,    // text: the column the name stands for
+        Call,    // text: the function name, lower case; args: its arguments
+        Negate,  // args[0]
+        Arith,   // text: + - * /; args: the two operands
+        Compare, // text: = <> < <= > >=; args: the two operands
+        Like,    // negated: not like; args: value, pattern
+        In,      // negated: not in; args: value, then the literals
+        IsNull,  // negated: is not null; args[0]
+        Not,     // args[0]
+        And,     // args: the two operands
+        Or,      // args: the two operands
+        Group,   // parentheses the operator wrote; args[0]
+    };
+
+    Kind kind;
+    Type type = Type::Value;
+    QString text;
+    bool negated = false;
+    std::vector<NodePtr> args;
+    // 0-based character offset in the text where the node starts.
+    int position = 0;
+};
+
+} // namespace expr

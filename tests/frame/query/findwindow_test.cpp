@@ -1,0 +1,428 @@
+// The archive query builder Tfrmfind and the saved-condition list TfrmZhtj,
+// driven offscreen through their widgets on both engines.
+#include "query_fixture.h"
+#include "window_helpers.h"
+
+#include "frame/query/findDlg.h"
+
+#include "platform/ui/scriptedprompt.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kSalesScope = QStringLiteral("([所属部门]='公司\\销售部' or left([所属部门],7)='公司\\销售部\\')");
+
+class FindWindow : public QueryTest {
+protected:
+    void prepare() override
+    {
+        insertCompany();
+        login(QStringLiteral("公司\\销售部"), QStringLiteral("销售部"));
+        zhtj = std::make_unique<TfrmZhtj>(dm);
+        find = std::make_unique<Tfrmfind>(dm, *zhtj);
+        find->prepareArchive();
+    }
+    void TearDown() override
+    {
+        find.reset();
+        zhtj.reset();
+        DbTest::TearDown();
+    }
+
+    QComboBox *combo(const char *name) { return child<QComboBox>(find.get(), name); }
+    QPlainTextEdit *memo() { return child<QPlainTextEdit>(find.get(), "Memo1"); }
+    QTreeWidget *list() { return child<QTreeWidget>(find.get(), "ListView1"); }
+
+    void textCondition(const QString &field, const QString &op, const QString &value, const QString &join = cond::kAnd)
+    {
+        pick(find.get(), "ComboBox1", field);
+        pick(find.get(), "ComboBox2", op);
+        combo("ComboBox10")->setEditText(value);
+        pick(find.get(), "ComboBox4", join);
+        click(find.get(), "Button1");
+    }
+    void numberCondition(const QString &field, const QString &op, const QString &value, const QString &join = cond::kAnd)
+    {
+        pick(find.get(), "ComboBox3", field);
+        pick(find.get(), "ComboBox5", op);
+        child<QLineEdit>(find.get(), "Edit2")->setText(value);
+        pick(find.get(), "ComboBox6", join);
+        click(find.get(), "Button2");
+    }
+    void expectRefusal(const QString &message)
+    {
+        ASSERT_FALSE(script.shown().isEmpty());
+        EXPECT_EQ(script.last().text, message);
+        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_TRUE(find->isVisible());
+        EXPECT_FALSE(find->isOk);
+    }
+
+    ScriptedPrompt script;
+    std::unique_ptr<TfrmZhtj> zhtj;
+    std::unique_ptr<Tfrmfind> find;
+};
+
+} // namespace
+
+TEST_P(FindWindow, MalesAgedThirtyAndMoreInsideTheScope)
+{
+    showActive(find.get());
+    EXPECT_EQ(find->windowTitle(), QStringLiteral("人事档案_高级查询"));
+    textCondition(QStringLiteral("性别"), QStringLiteral("="), QStringLiteral("男"));
+    numberCondition(QStringLiteral("年龄"), QStringLiteral(">="), QStringLiteral("30"));
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
+
+    // Must show: the text shown.
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("性别='男' and 年龄>=30"));
+    ASSERT_EQ(list()->topLevelItemCount(), 2);
+    const QTreeWidgetItem *row = list()->topLevelItem(1);
+    EXPECT_EQ(row->text(0), QStringLiteral("年龄"));
+    EXPECT_EQ(row->text(1), QStringLiteral(">="));
+    EXPECT_EQ(row->text(2), QStringLiteral("30"));
+    EXPECT_EQ(row->text(3), QStringLiteral("并且"));
+    EXPECT_EQ(row->text(4), QStringLiteral("年龄>=30"));
+
+    click(find.get(), "BitBtn1");
+    EXPECT_TRUE(find->isOk);
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_EQ(find->whereStr, QStringLiteral("where ([性别]='男' and [年龄]>=30) and ") + kSalesScope);
+    EXPECT_EQ(find->lastWhere, find->whereStr);
+    EXPECT_EQ(archiveNumbers(find->whereStr + QStringLiteral(" order by [编号]")),
+              (QStringList{QStringLiteral("0001"), QStringLiteral("0004")}));
+}
+
+TEST_P(FindWindow, RefusalsOfTheArchiveBuilder)
+{
+    struct Case {
+        const char *message;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"查询字段不能为空！", [&] { click(find.get(), "Button1"); }},
+        {"查询字段不能为空！", [&] { click(find.get(), "Button2"); }},
+        {"查询方法不能为空！",
+         [&] {
+             pick(find.get(), "ComboBox1", QStringLiteral("性别"));
+             combo("ComboBox2")->setCurrentIndex(-1);
+             combo("ComboBox10")->setEditText(QStringLiteral("男"));
+             click(find.get(), "Button1");
+         }},
+        {"查询内容不能为空！",
+         [&] {
+             pick(find.get(), "ComboBox1", QStringLiteral("性别"));
+             click(find.get(), "Button1");
+         }},
+        {"查询内容不能为空！",
+         [&] {
+             pick(find.get(), "ComboBox3", QStringLiteral("年龄"));
+             click(find.get(), "Button2");
+         }},
+        {"查询条件不能为空！", [&] { click(find.get(), "BitBtn1"); }},
+        {"查询条件不能为空！", [&] { click(find.get(), "BitBtn4"); }},
+        {"请选择要排序的字段！", [&] { click(find.get(), "SpeedButton6"); }},
+        {"请从下拉列表中选择字段！",
+         [&] {
+             db().exec(QStringLiteral("update [人事档案界面] set [标题名]='名字' where [列名]='姓名'"));
+             pick(find.get(), "ComboBox1", QStringLiteral("姓名"));
+             EXPECT_EQ(combo("ComboBox1")->currentText(), QString());
+             db().exec(QStringLiteral("update [人事档案界面] set [标题名]='姓名' where [列名]='姓名'"));
+         }},
+        {"查询字段不能为空！",
+         [&] {
+             // Picking a number field clears the text field list.
+             pick(find.get(), "ComboBox1", QStringLiteral("性别"));
+             pick(find.get(), "ComboBox3", QStringLiteral("年龄"));
+             EXPECT_EQ(combo("ComboBox1")->currentText(), QString());
+             combo("ComboBox10")->setEditText(QStringLiteral("男"));
+             click(find.get(), "Button1");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        find->hide();
+        showActive(find.get());
+        script.clear();
+        c.act();
+        expectRefusal(QString::fromUtf8(c.message));
+        EXPECT_EQ(list()->topLevelItemCount(), 0);
+    }
+}
+
+TEST_P(FindWindow, ShowingResetsTheBuilderAndClearsLastWhere)
+{
+    find->whereStr = QStringLiteral("where x");
+    find->lastWhere = QStringLiteral("where x");
+    find->selField = QStringLiteral("姓名");
+    find->isOk = true;
+    showActive(find.get());
+    EXPECT_FALSE(find->isOk);
+    EXPECT_TRUE(find->lastWhere.isEmpty());
+    EXPECT_EQ(find->whereStr, QStringLiteral("where x")) << "kept until the next accept";
+    EXPECT_TRUE(find->selField.isEmpty());
+    EXPECT_EQ(combo("ComboBox2")->currentText(), QStringLiteral("="));
+    EXPECT_EQ(combo("ComboBox4")->currentText(), QStringLiteral("并且"));
+    EXPECT_EQ(combo("ComboBox12")->currentText(), QStringLiteral("升序"));
+    EXPECT_EQ(combo("ComboBox1")->currentIndex(), -1);
+    EXPECT_TRUE(combo("ComboBox1")->hasFocus());
+
+    // Cancelling leaves whereStr as it was and lastWhere empty.
+    textCondition(QStringLiteral("性别"), QStringLiteral("="), QStringLiteral("男"));
+    click(find.get(), "BitBtn2");
+    EXPECT_FALSE(find->isOk);
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_EQ(find->whereStr, QStringLiteral("where x"));
+    EXPECT_TRUE(find->lastWhere.isEmpty());
+
+    // Escape cancels too; showing again empties the rows and the text.
+    showActive(find.get());
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_TRUE(memo()->toPlainText().isEmpty());
+    QTest::keyClick(find.get(), Qt::Key_Escape);
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_FALSE(find->isOk);
+}
+
+TEST_P(FindWindow, ValueListsAndTheDepartmentPicker)
+{
+    int asked = 0;
+    std::optional<QString> answer = QStringLiteral("公司\\销售部\\华东");
+    find->pickDepartment = [&]() { ++asked; return answer; };
+    showActive(find.get());
+    pick(find.get(), "ComboBox1", QStringLiteral("性别"));
+    QComboBox *values = combo("ComboBox10");
+    EXPECT_EQ(values->count(), 2);
+    EXPECT_EQ(values->itemText(0), QStringLiteral("男"));
+    EXPECT_TRUE(values->currentText().isEmpty());
+    EXPECT_TRUE(values->hasFocus());
+    // Picking an item of the value box's list adds the condition.
+    values->setCurrentIndex(1);
+    Q_EMIT values->activated(1);
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("性别='女'"));
+    EXPECT_TRUE(combo("ComboBox1")->hasFocus());
+
+    pick(find.get(), "ComboBox1", QStringLiteral("所属部门"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(values->currentText(), QStringLiteral("公司\\销售部\\华东"));
+    EXPECT_EQ(values->count(), 0);
+    QTest::keyClick(values->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(memo()->toPlainText(),
+              QStringLiteral("性别='女' and (所属部门='公司\\销售部\\华东' or left(所属部门,10)='公司\\销售部\\华东\\')"));
+
+    // A cancelled picker leaves the box empty and the focus where it was.
+    answer.reset();
+    pick(find.get(), "ComboBox1", QStringLiteral("所属部门"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(values->currentText().isEmpty());
+    EXPECT_FALSE(values->hasFocus());
+
+    click(find.get(), "BitBtn1");
+    EXPECT_TRUE(find->isOk);
+    EXPECT_EQ(archiveNumbers(find->whereStr + QStringLiteral(" order by [编号]")), QStringList{QStringLiteral("0003")});
+}
+
+TEST_P(FindWindow, DatesThroughTheDateDialog)
+{
+    find->pickDate = [](const QDate &current) -> std::optional<QDate> {
+        EXPECT_EQ(current, QDate(2024, 5, 1));
+        return QDate(1985, 1, 1);
+    };
+    FixedClock clock(QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+    showActive(find.get());
+    EXPECT_EQ(child<QDateEdit>(find.get(), "DateTimePicker1")->date(), QDate(2024, 5, 1));
+    pick(find.get(), "ComboBox7", QStringLiteral("出生日期"));
+    pick(find.get(), "ComboBox8", QStringLiteral("<"));
+    QTest::mouseClick(child<QDateEdit>(find.get(), "DateTimePicker1"), Qt::LeftButton);
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("出生日期<'1985-01-01'"));
+    ASSERT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_EQ(list()->topLevelItem(0)->text(2), QStringLiteral("1985-01-01"));
+    QTest::keyClick(find.get(), Qt::Key_F3);
+    EXPECT_TRUE(find->isOk);
+    EXPECT_EQ(archiveNumbers(find->whereStr + QStringLiteral(" order by [编号]")),
+              (QStringList{QStringLiteral("0003"), QStringLiteral("0004")}));
+}
+
+TEST_P(FindWindow, SortingAppendsTheOrderAfterLastWhere)
+{
+    showActive(find.get());
+    numberCondition(QStringLiteral("年龄"), QStringLiteral(">"), QStringLiteral("20"));
+    pick(find.get(), "ComboBox11", QStringLiteral("性别"));
+    click(find.get(), "SpeedButton6");
+    pick(find.get(), "ComboBox11", QStringLiteral("年龄"));
+    pick(find.get(), "ComboBox12", QStringLiteral("降序"));
+    click(find.get(), "SpeedButton6");
+    QListWidget *sorts = child<QListWidget>(find.get(), "ListBox1");
+    ASSERT_EQ(sorts->count(), 2);
+    EXPECT_EQ(sorts->item(0)->text(), QStringLiteral("性别"));
+    EXPECT_EQ(sorts->item(1)->text(), QStringLiteral(",年龄 desc"));
+    click(find.get(), "BitBtn1");
+    ASSERT_TRUE(find->isOk);
+    EXPECT_EQ(find->lastWhere, QStringLiteral("where ([年龄]>20) and ") + kSalesScope);
+    EXPECT_EQ(find->whereStr, find->lastWhere + QStringLiteral(" order by [性别],[年龄] desc"));
+    EXPECT_EQ(archiveNumbers(find->whereStr),
+              (QStringList{QStringLiteral("0003"), QStringLiteral("0007"), QStringLiteral("0004"), QStringLiteral("0001"),
+                           QStringLiteral("0005")}));
+
+    showActive(find.get());
+    EXPECT_EQ(sorts->count(), 0);
+    click(find.get(), "SpeedButton7");
+    EXPECT_EQ(combo("ComboBox11")->currentIndex(), -1);
+}
+
+TEST_P(FindWindow, RowsAreDeletedOneOrAll)
+{
+    showActive(find.get());
+    textCondition(QStringLiteral("性别"), QStringLiteral("="), QStringLiteral("男"));
+    textCondition(QStringLiteral("姓名"), cond::kLike, QStringLiteral("李"), cond::kOr);
+    numberCondition(QStringLiteral("年龄"), QStringLiteral("<"), QStringLiteral("40"));
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("性别='男' and 姓名 like '%李%' or 年龄<40"));
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
+    // Nothing selected: nothing deleted.
+    list()->clearSelection();
+    click(find.get(), "Button3");
+    EXPECT_EQ(list()->topLevelItemCount(), 3);
+    list()->setCurrentItem(list()->topLevelItem(1));
+    click(find.get(), "Button3");
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("性别='男' and 年龄<40"));
+    click(find.get(), "Button4");
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_TRUE(memo()->toPlainText().isEmpty());
+}
+
+TEST_P(FindWindow, EditedTextIsCheckedByTheGrammar)
+{
+    showActive(find.get());
+    for (const char *text : {"1=1) or (1=1", "性别='男'; delete from [人事档案]", "性别='男' -- x",
+                             "编号 in (select [编号] from [人事档案])", "密码码='1'"}) {
+        SCOPED_TRACE(text);
+        script.clear();
+        memo()->setPlainText(QString::fromUtf8(text));
+        click(find.get(), "BitBtn1");
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_TRUE(script.last().text.startsWith(QStringLiteral("查询条件有误："))) << script.last().text.toStdString();
+        expectRefusal(script.last().text);
+        EXPECT_TRUE(memo()->hasFocus());
+    }
+    EXPECT_EQ(script.last().text, QStringLiteral("查询条件有误：未知的字段“密码码”（第1个字符）"));
+
+    // A hand-written text the grammar accepts runs inside the scope.
+    script.clear();
+    memo()->setPlainText(QStringLiteral("姓名 like 'O''%' or 性别='女'"));
+    click(find.get(), "BitBtn1");
+    EXPECT_TRUE(script.shown().isEmpty());
+    ASSERT_TRUE(find->isOk);
+    EXPECT_EQ(archiveNumbers(find->whereStr + QStringLiteral(" order by [编号]")),
+              (QStringList{QStringLiteral("0003"), QStringLiteral("0007")}));
+}
+
+TEST_P(FindWindow, SavingAndOpeningConditions)
+{
+    showActive(find.get());
+    textCondition(QStringLiteral("姓名"), QStringLiteral("="), QStringLiteral("O'Hara"));
+    script.answerText(QStringLiteral("O'Hara"));
+    click(find.get(), "BitBtn4");
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.shown().at(0).caption, QStringLiteral("输入"));
+    EXPECT_EQ(script.shown().at(0).text, QStringLiteral("输入要保存的条件名称：　　　　　"));
+    EXPECT_EQ(script.last().text, QStringLiteral("查询条件保存成功！"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+
+    // Must show: the same name again.
+    script.clear();
+    script.answerText(QStringLiteral("O'Hara"));
+    click(find.get(), "BitBtn4");
+    EXPECT_EQ(script.last().text, QStringLiteral("此名称已经存在！请保存为其他名称！"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [综合查询条件]")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [条件内容] from [综合查询条件]")).toString(), QStringLiteral("姓名='O''Hara'"));
+
+    // A cancelled name box stores nothing and says nothing.
+    script.clear();
+    click(find.get(), "BitBtn4");
+    EXPECT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [综合查询条件]")).toInt(), 1);
+
+    // Opening it again replaces the text, not the rows.
+    click(find.get(), "Button4");
+    textCondition(QStringLiteral("性别"), QStringLiteral("="), QStringLiteral("男"));
+    QTimer::singleShot(0, zhtj.get(), [&] {
+        ASSERT_TRUE(zhtj->isVisible());
+        click(zhtj.get(), "SpeedButton7");
+    });
+    click(find.get(), "BitBtn5");
+    EXPECT_TRUE(zhtj->isOk);
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("姓名='O''Hara'"));
+    EXPECT_EQ(list()->topLevelItemCount(), 1);
+    click(find.get(), "BitBtn1");
+    ASSERT_TRUE(find->isOk);
+    EXPECT_EQ(archiveNumbers(find->whereStr), QStringList{QStringLiteral("0007")});
+}
+
+TEST_P(FindWindow, SavedTextsReopenOnlyThroughTheGrammar)
+{
+    // An entry of the combined query (a whole select) and a tampered text.
+    db().exec(QStringLiteral("insert into [综合查询条件] ([条件名称],[条件内容]) values (?,?)"),
+              {QStringLiteral("合并"), QStringLiteral("select * from [人事档案] where [姓名] like :d0")});
+    showActive(find.get());
+    memo()->setPlainText(QStringLiteral("性别='女'"));
+    QTimer::singleShot(0, zhtj.get(), [&] { click(zhtj.get(), "SpeedButton7"); });
+    click(find.get(), "BitBtn5");
+    EXPECT_EQ(script.last().text, QStringLiteral("查询条件有误：不允许出现子查询或其他语句“select”（第1个字符）"));
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("性别='女'"));
+
+    // A cancelled list changes nothing.
+    script.clear();
+    QTimer::singleShot(0, zhtj.get(), [&] { click(zhtj.get(), "SpeedButton4"); });
+    click(find.get(), "BitBtn5");
+    EXPECT_FALSE(zhtj->isOk);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("性别='女'"));
+}
+
+TEST_P(FindWindow, DeletingASavedConditionRemovesItsLines)
+{
+    for (const char *name : {"甲", "乙"})
+        db().exec(QStringLiteral("insert into [综合查询条件] ([条件名称],[条件内容]) values (?,?)"),
+                  {QString::fromUtf8(name), QStringLiteral("性别='男'")});
+    for (const char *name : {"甲", "甲", "乙"})
+        db().exec(QStringLiteral("insert into [综合查询明细] ([条件名称],[条件明细]) values (?,'x')"), {QString::fromUtf8(name)});
+
+    showActive(zhtj.get());
+    EXPECT_EQ(zhtj->windowTitle(), QStringLiteral("综合查询条件"));
+    ASSERT_EQ(zhtj->ADOQuery1().recordCount(), 2);
+    EXPECT_EQ(zhtj->conditionName(), QStringLiteral("甲"));
+
+    script.answer(Prompt::Answer::No);
+    click(zhtj.get(), "SpeedButton5");
+    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前查询条件？"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_EQ(zhtj->ADOQuery1().recordCount(), 2);
+
+    script.answer(Prompt::Answer::Yes);
+    click(zhtj.get(), "SpeedButton5");
+    EXPECT_EQ(zhtj->ADOQuery1().recordCount(), 1);
+    EXPECT_EQ(zhtj->conditionName(), QStringLiteral("乙"));
+    EXPECT_EQ(firstColumn(db(), QStringLiteral("select [条件名称] from [综合查询明细]")), QStringList{QStringLiteral("乙")});
+    EXPECT_TRUE(zhtj->isVisible());
+
+    // An empty list: 删除 asks nothing and 打开 does nothing.
+    script.answer(Prompt::Answer::Yes);
+    click(zhtj.get(), "SpeedButton5");
+    script.clear();
+    click(zhtj.get(), "SpeedButton5");
+    click(zhtj.get(), "SpeedButton7");
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_TRUE(zhtj->isVisible());
+    EXPECT_FALSE(zhtj->isOk);
+}
+
+KORVAN_ENGINES(FindWindow);

@@ -1,0 +1,76 @@
+// The emitted SQL runs on both engines and selects what the text says.
+#include "platform/expr/expr.h"
+#include "support/dbtest.h"
+
+using namespace expr;
+
+namespace {
+
+class ExprOnEngine : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        const QString insert = QStringLiteral(
+            "insert into [人事档案] ([编号],[姓名],[性别],[年龄],[出生日期],[所属部门],[基本工资],[身份证号]) values (?,?,?,?,?,?,?,?)");
+        db().exec(insert, {QStringLiteral("0001"), QStringLiteral("李明"), QStringLiteral("男"), 35, QStringLiteral("1989-03-04"),
+                           QStringLiteral("公司\\销售部"), 3000.5, QStringLiteral("11010119890304001X")});
+        db().exec(insert, {QStringLiteral("0002"), QStringLiteral("O'Neil"), QStringLiteral("女"), 28, QStringLiteral("1996-11-20"),
+                           QStringLiteral("公司\\销售部二"), 2500, QVariant()});
+        db().exec(insert, {QStringLiteral("0003"), QStringLiteral("李红"), QStringLiteral("女"), 41, QStringLiteral("1983-07-15"),
+                           QStringLiteral("公司\\销售部\\华东"), 4200, QStringLiteral("110101198307150021")});
+    }
+
+    // The numbers of the rows the condition selects, in number order.
+    QStringList numbers(const QString &condition)
+    {
+        const QString where = conditionSql(condition);
+        const Rows rows = db().query(QStringLiteral("select [编号] from [人事档案] where ") + where + QStringLiteral(" order by [编号]"));
+        QStringList out;
+        for (const auto &r : rows.data)
+            out.append(r.at(0).toString());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_P(ExprOnEngine, ConditionsSelectTheirRows)
+{
+    struct Case {
+        const char *condition;
+        const char *numbers;
+    };
+    const Case cases[] = {
+        {"性别='男' and 年龄>=30", "0001"},
+        {"姓名 like '%李%'", "0001,0003"},
+        {"姓名='O''Neil'", "0002"},
+        {"性别='女' and 年龄>30 or 姓名 like '李%'", "0001,0003"},
+        {"性别='女' and (年龄>30 or 姓名 like '李%')", "0003"},
+        {"出生日期<'1990-01-01'", "0001,0003"},
+        {"出生日期>='1996-11-20'", "0002"},
+        {"(所属部门='公司\\销售部' or left(所属部门,7)='公司\\销售部\\')", "0001,0003"},
+        {"所属部门 like '公司\\销售部%'", "0001,0002,0003"},
+        {"right(身份证号,1)='X'", "0001"},
+        {"身份证号 is null", "0002"},
+        {"身份证号 is not null and not 性别='男'", "0003"},
+        {"性别 in ('男','x')", "0001"},
+        {"年龄 not in (28, 35)", "0003"},
+        {"year(出生日期)=1983", "0003"},
+        {"month(出生日期)>=7 and day(出生日期)<=20", "0002,0003"},
+        {"len(姓名)=6", "0002"},
+        {"基本工资 * 2 - 1000 > 5000", "0001,0003"},
+        {"round(基本工资 / 3, 0)=1000", "0001"},
+        {"abs(-年龄)=28", "0002"},
+        {"iif(年龄>40, 1, 0)=1", "0003"},
+        {"年龄 - -1=29", "0002"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.condition);
+        EXPECT_EQ(numbers(QString::fromUtf8(c.condition)).join(QLatin1Char(',')), QString::fromUtf8(c.numbers));
+    }
+}
+
+KORVAN_ENGINES(ExprOnEngine);
