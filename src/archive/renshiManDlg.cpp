@@ -1,0 +1,453 @@
+#include "renshiManDlg.h"
+
+#include "archivequery.h"
+
+#include "frame/dm.h"
+#include "frame/dialogs/showPicDlg.h"
+#include "frame/dmtrees.h"
+#include "frame/query/findDlg.h"
+#include "frame/records/recordservices.h"
+#include "frame/shell/modules.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/media/jpeg.h"
+#include "platform/ui/binders.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/gridexport.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/waitwindow.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kTabs = {QStringLiteral("社会关系"), QStringLiteral("工作经历"), QStringLiteral("学习经历"),
+                           QStringLiteral("奖励处分"), QStringLiteral("职称评定"), QStringLiteral("证照资料"),
+                           QStringLiteral("调动记录"), QStringLiteral("合同信息"), QStringLiteral("保险记录"),
+                           QStringLiteral("培训记录"), QStringLiteral("奖惩记录"), QStringLiteral("考核记录"),
+                           QStringLiteral("基本资料")};
+
+// The basic-data panel: label number (its [人事档案界面].[编号]) and column.
+const std::pair<int, const char *> kBasicFields[] = {
+    {1, "编号"},     {5, "身份证号"},   {10, "籍贯"},   {2, "姓名"},     {9, "民族"},         {18, "出生日期"},
+    {6, "性别"},     {7, "年龄"},       {8, "政治面貌"}, {12, "第一学历"}, {13, "第一学历专业"}, {14, "第一学历毕业院校"},
+    {38, "所属部门"}, {41, "职务"},      {42, "职称"},   {39, "工种"},    {40, "等级"},
+};
+
+// The photo: a click enlarges it.
+class PhotoLabel : public QLabel {
+public:
+    PhotoLabel(std::function<void()> onClick, QWidget *parent)
+        : QLabel(parent)
+        , m_onClick(std::move(onClick))
+    {
+        setToolTip(QStringLiteral("单击放大照片"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+QToolButton *addButton(QWidget *bar, const char *name, const char *caption)
+{
+    auto *b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QString::fromUtf8(caption));
+    b->setAutoRaise(true);
+    b->setMinimumSize(63, 40);
+    bar->layout()->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TfrmRenShiMan::TfrmRenShiMan(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_rs(ctx.dm.db())
+    , m_detail(ctx.dm.db())
+{
+    setObjectName(QStringLiteral("TfrmRenShiMan"));
+    setWindowTitle(QStringLiteral("人事档案管理"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(1022, 745);
+    m_rs.setTable(QStringLiteral("人事档案"));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildToolbar());
+
+    auto *body = new QHBoxLayout;
+    auto *trees = new QTabWidget(this);
+    trees->setObjectName(QStringLiteral("PageControl2"));
+    trees->setFixedWidth(200);
+    m_trees = trees;
+    m_depTree = new QTreeWidget;
+    m_depTree->setObjectName(QStringLiteral("TreeView1"));
+    m_depTree->setHeaderHidden(true);
+    m_attrTree = new QTreeWidget;
+    m_attrTree->setObjectName(QStringLiteral("TreeView2"));
+    m_attrTree->setHeaderHidden(true);
+    trees->addTab(m_depTree, QStringLiteral("部门属性"));
+    trees->addTab(m_attrTree, QStringLiteral("其他属性"));
+    connect(m_depTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { filterDep(i); });
+    connect(m_attrTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { filterAttr(i); });
+    body->addWidget(trees);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildSearchStrip());
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setRecordSet(&m_rs);
+    connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { editEmployee(); });
+    right->addWidget(m_grid, 1);
+    right->addWidget(buildDetailBand());
+    body->addLayout(right, 1);
+    column->addLayout(body, 1);
+
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, &TfrmRenShiMan::showAllF10);
+    connect(&m_rs, &RecordSet::currentChanged, this, &TfrmRenShiMan::rowChanged);
+    connect(&m_rs, &RecordSet::reset, this, &TfrmRenShiMan::rowChanged);
+}
+
+TfrmRenShiMan::~TfrmRenShiMan() = default;
+
+QWidget *TfrmRenShiMan::buildToolbar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Image1"));
+    bar->setLayout(new QHBoxLayout);
+    connect(addButton(bar, "SpeedButton1", "添加员工"), &QToolButton::clicked, this, &TfrmRenShiMan::addEmployee);
+    connect(addButton(bar, "SpeedButton2", "修改资料"), &QToolButton::clicked, this, &TfrmRenShiMan::editEmployee);
+    for (const auto &[name, caption] : {std::pair{"SpeedButton12", "批量修改"}, std::pair{"SpeedButton13", "批量计算"},
+                                        std::pair{"SpeedButton3", "单个删除"}, std::pair{"SpeedButton15", "批量删除"}}) {
+        const QString what = QString::fromUtf8(caption);
+        connect(addButton(bar, name, caption), &QToolButton::clicked, this, [this, what] { notYet(what); });
+    }
+    QToolButton *query = addButton(bar, "SpeedButton4", "员工查询");
+    auto *queryMenu = new QMenu(this);
+    queryMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    queryMenu->addAction(QStringLiteral("简单查询"), this, &TfrmRenShiMan::easyQuery)->setObjectName(QStringLiteral("N1"));
+    queryMenu->addAction(QStringLiteral("高级查询"), this, &TfrmRenShiMan::elseQuery)->setObjectName(QStringLiteral("N5"));
+    connect(query, &QToolButton::clicked, this, [query, queryMenu] { queryMenu->popup(query->mapToGlobal(QPoint(0, query->height()))); });
+    connect(addButton(bar, "SpeedButton14", "显示全部"), &QToolButton::clicked, this, &TfrmRenShiMan::showAllRows);
+    for (const auto &[name, caption] : {std::pair{"SpeedButton5", "自定界面"}, std::pair{"SpeedButton10", "报表打印"},
+                                        std::pair{"SpeedButton6", "报表设计"}}) {
+        const QString what = QString::fromUtf8(caption);
+        connect(addButton(bar, name, caption), &QToolButton::clicked, this, [this, what] { notYet(what); });
+    }
+    QToolButton *exportButton = addButton(bar, "SpeedButton7", "导出数据");
+    auto *exportMenu = new QMenu(this);
+    exportMenu->setObjectName(QStringLiteral("PopupMenu5"));
+    for (const auto &[format, caption] : {std::pair{ExportFormat::Excel, "导出数据到Excel"}, std::pair{ExportFormat::Word, "导出数据到Word"},
+                                          std::pair{ExportFormat::Text, "导出数据到文本文件(.txt)"},
+                                          std::pair{ExportFormat::Html, "导出数据到网页文件(.htm)"}}) {
+        const ExportFormat f = format;
+        exportMenu->addAction(QString::fromUtf8(caption), this,
+                              [this, f] { exportGrid(m_grid->snapshot(windowTitle()), f, this); });
+    }
+    connect(exportButton, &QToolButton::clicked, this,
+            [exportButton, exportMenu] { exportMenu->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height()))); });
+    connect(addButton(bar, "SpeedButton9", "导入数据"), &QToolButton::clicked, this,
+            [this] { notYet(QStringLiteral("导入数据")); });
+    m_toggle = addButton(bar, "SpeedButton11", "隐藏部门");
+    connect(m_toggle, &QToolButton::clicked, this, &TfrmRenShiMan::toggleDepTree);
+    connect(addButton(bar, "SpeedButton8", "关闭窗口"), &QToolButton::clicked, this, &QDialog::accept);
+    static_cast<QHBoxLayout *>(bar->layout())->addStretch();
+    return bar;
+}
+
+QWidget *TfrmRenShiMan::buildSearchStrip()
+{
+    auto *strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("Panel7"));
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 2, 4, 2);
+    m_byNumber = new QRadioButton(QStringLiteral("按编号"), strip);
+    m_byNumber->setObjectName(QStringLiteral("RadioButton1"));
+    m_byNumber->setChecked(true);
+    m_byName = new QRadioButton(QStringLiteral("按姓名"), strip);
+    m_byName->setObjectName(QStringLiteral("RadioButton2"));
+    m_byPinyin = new QRadioButton(QStringLiteral("按拼音"), strip);
+    m_byPinyin->setObjectName(QStringLiteral("RadioButton3"));
+    m_fuzzy = new QCheckBox(QStringLiteral("模糊查询"), strip);
+    m_fuzzy->setObjectName(QStringLiteral("CheckBox1"));
+    m_fuzzy->setChecked(true);
+    m_search = new QLineEdit(strip);
+    m_search->setObjectName(QStringLiteral("Edit1"));
+    m_search->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    connect(m_search, &QLineEdit::returnPressed, this, &TfrmRenShiMan::quickSearch);
+    for (QWidget *w : {static_cast<QWidget *>(m_byNumber), static_cast<QWidget *>(m_byName),
+                       static_cast<QWidget *>(m_byPinyin), static_cast<QWidget *>(m_fuzzy), static_cast<QWidget *>(m_search)})
+        row->addWidget(w);
+    row->addWidget(new QLabel(QStringLiteral("回车查询"), strip));
+    row->addStretch();
+    return strip;
+}
+
+QWidget *TfrmRenShiMan::buildDetailBand()
+{
+    auto *band = new QWidget(this);
+    band->setFixedHeight(173);
+    auto *row = new QHBoxLayout(band);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QVBoxLayout;
+    m_tabs = new QTabBar(band);
+    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    for (const QString &t : kTabs)
+        m_tabs->addTab(t);
+    m_tabs->setCurrentIndex(static_cast<int>(kTabs.size()) - 1);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int i) { selectTab(m_tabs->tabText(i)); });
+    left->addWidget(m_tabs);
+    m_detailStack = new QStackedWidget(band);
+    m_detailGrid = new DataGrid;
+    m_detailGrid->setObjectName(QStringLiteral("DBGridEh2"));
+    m_detailGrid->setFooterVisible(false);
+    m_detailGrid->setRecordSet(&m_detail);
+    m_detailStack->addWidget(m_detailGrid);
+    auto *basic = new QWidget;
+    basic->setObjectName(QStringLiteral("Panel5"));
+    auto *grid = new QGridLayout(basic);
+    m_basic = new FieldBindings(&m_rs, this);
+    int i = 0;
+    for (const auto &[number, field] : kBasicFields) {
+        auto *label = new QLabel(QString::fromUtf8(field) + QStringLiteral("："), basic);
+        label->setObjectName(QStringLiteral("Label%1").arg(number));
+        auto *box = new QLineEdit(basic);
+        box->setObjectName(QStringLiteral("DBEdit%1").arg(number));
+        box->setReadOnly(true);
+        m_basic->bind(box, QString::fromUtf8(field));
+        grid->addWidget(label, i / 3, (i % 3) * 2);
+        grid->addWidget(box, i / 3, (i % 3) * 2 + 1);
+        ++i;
+    }
+    m_detailStack->addWidget(basic);
+    m_detailStack->setCurrentIndex(1);
+    left->addWidget(m_detailStack, 1);
+    row->addLayout(left, 1);
+
+    auto *photoPanel = new QWidget(band);
+    photoPanel->setObjectName(QStringLiteral("Panel4"));
+    photoPanel->setFixedWidth(120);
+    photoPanel->setStyleSheet(QStringLiteral("#Panel4 { background: #F9E7AA; }"));
+    auto *photoColumn = new QVBoxLayout(photoPanel);
+    photoColumn->setContentsMargins(0, 0, 0, 0);
+    m_nameBar = new QLabel(photoPanel);
+    m_nameBar->setObjectName(QStringLiteral("Panel6"));
+    m_nameBar->setAlignment(Qt::AlignCenter);
+    m_nameBar->setStyleSheet(QStringLiteral("color: blue; font-weight: bold; background: #F8FCC7;"));
+    m_photo = new PhotoLabel([this] { showPhoto(); }, photoPanel);
+    m_photo->setObjectName(QStringLiteral("Image2"));
+    m_photo->setAlignment(Qt::AlignCenter);
+    m_photo->setText(QStringLiteral("没有照片"));
+    photoColumn->addWidget(m_nameBar);
+    photoColumn->addWidget(m_photo, 1);
+    row->addWidget(photoPanel);
+    return band;
+}
+
+void TfrmRenShiMan::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    showGrid();
+    WaitWindow wait(this);
+    wait.setText(QStringLiteral("系统正在更新部门,请稍后......"));
+    wait.setMaximum(100);
+    wait.setPosition(10);
+    loadDepTree(m_ctx.dm, m_depTree);
+    wait.setPosition(40);
+    loadAttrTree(m_ctx.dm, m_attrTree);
+    wait.setPosition(60);
+    showAllRows();
+    wait.setPosition(100);
+}
+
+void TfrmRenShiMan::showGrid()
+{
+    WaitWindow wait(this);
+    wait.setText(QStringLiteral("正在初始化表格......"));
+    try {
+        m_grid->setColumns(ArchiveQuery::gridLayout(m_ctx.dm.db()));
+        m_grid->setFrozenColumns(3);
+        const Rows titles = m_ctx.dm.db().query(QStringLiteral("select [编号],[标题名] from [人事档案界面] order by [编号]"));
+        for (qsizetype r = 0; r < titles.size(); ++r) {
+            if (auto *label = findChild<QLabel *>(QStringLiteral("Label%1").arg(titles.value(r, QStringLiteral("编号")).toInt())))
+                label->setText(titles.value(r, QStringLiteral("标题名")).toString() + QStringLiteral("："));
+        }
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    }
+}
+
+void TfrmRenShiMan::open(const QString &sql, const QVariantList &binds)
+{
+    try {
+        m_rs.open(sql, binds);
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    }
+}
+
+void TfrmRenShiMan::showAllRows()
+{
+    const auto s = ArchiveQuery::scopedList(m_ctx.dm.op.depRight);
+    open(s.sql, s.binds);
+}
+
+void TfrmRenShiMan::showAllF10()
+{
+    showAllRows();
+}
+
+void TfrmRenShiMan::quickSearch()
+{
+    const int field = m_byNumber->isChecked() ? 0 : m_byName->isChecked() ? 1 : 2;
+    const auto s = ArchiveQuery::quickSearch(m_ctx.dm.op.depRight, field, m_fuzzy->isChecked(), m_search->text());
+    open(s.sql, s.binds);
+}
+
+void TfrmRenShiMan::easyQuery()
+{
+    const auto &find = RecordServices::current().easyFind;
+    const auto answer = find ? find() : std::nullopt;
+    if (!answer)
+        return;
+    m_ctx.dm.addHistory(QStringLiteral("进行【人事查询】"), QStringLiteral("成功"));
+    const auto s = ArchiveQuery::easyFind(m_ctx.dm.op.depRight, answer->first, answer->second);
+    open(s.sql, s.binds);
+}
+
+void TfrmRenShiMan::elseQuery()
+{
+    auto *builder = m_ctx.windows.as<Tfrmfind>(QStringLiteral("Tfrmfind"));
+    if (!builder)
+        return notYet(QStringLiteral("高级查询"));
+    builder->prepareArchive();
+    builder->exec();
+    if (!builder->isOk)
+        return;
+    m_ctx.dm.addHistory(QStringLiteral("进行【人事查询】"), QStringLiteral("成功"));
+    open(QStringLiteral("select * from [人事档案] ") + builder->whereStr);
+}
+
+void TfrmRenShiMan::filterDep(QTreeWidgetItem *node)
+{
+    try {
+        open(filterDepSql(m_ctx.dm, QStringLiteral("人事档案"), QStringLiteral(" order by [编号]"), node));
+    } catch (const std::exception &) {
+        prompt().message(QStringLiteral("无权操作！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    }
+}
+
+void TfrmRenShiMan::filterAttr(QTreeWidgetItem *node)
+{
+    if (const auto s = ArchiveQuery::attributeFilter(m_ctx.dm, node))
+        open(s->sql, s->binds);
+}
+
+void TfrmRenShiMan::rowChanged()
+{
+    if (m_rs.recNo() == 0 || m_rs.state() == RecordSet::State::Insert) {
+        m_nameBar->clear();
+        m_photo->clear();
+        m_photo->setText(QStringLiteral("没有照片"));
+        return;
+    }
+    m_curEmpNo = m_rs.value(QStringLiteral("编号")).toString();
+    const QVariant name = m_rs.value(QStringLiteral("姓名"));
+    m_nameBar->setText(name.isNull() ? QString() : QStringLiteral("【") + name.toString() + QStringLiteral("】"));
+    const QImage image = Jpeg::decode(m_rs.blob(QStringLiteral("Image")));
+    if (image.isNull()) {
+        m_photo->clear();
+        m_photo->setText(QStringLiteral("没有照片"));
+    } else {
+        m_photo->setPixmap(QPixmap::fromImage(image).scaled(m_photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    loadDetail();
+}
+
+void TfrmRenShiMan::selectTab(const QString &tab)
+{
+    const bool basic = ArchiveQuery::detailTable(tab).isEmpty();
+    m_detailStack->setCurrentIndex(basic ? 1 : 0);
+    if (!basic)
+        loadDetail();
+}
+
+void TfrmRenShiMan::loadDetail()
+{
+    const QString table = ArchiveQuery::detailTable(m_tabs->tabText(m_tabs->currentIndex()));
+    if (table.isEmpty() || m_rs.recNo() == 0)
+        return;
+    const auto s = ArchiveQuery::detailRows(table, m_curEmpNo);
+    try {
+        m_detail.open(s.sql, s.binds);
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    QList<GridColumn> columns;
+    static const QStringList hidden = {QStringLiteral("编号"), QStringLiteral("员工编号"), QStringLiteral("员工姓名"),
+                                       QStringLiteral("所属部门"), QStringLiteral("sid")};
+    for (const QString &f : m_detail.fieldNames()) {
+        if (!hidden.contains(f, Qt::CaseInsensitive))
+            columns.append(GridColumn{f, f, 80, {}, true, GridColumn::Footer::None, {}});
+    }
+    m_detailGrid->setColumns(columns);
+    m_detailGrid->autoFitColumns();
+}
+
+void TfrmRenShiMan::addEmployee()
+{
+    notYet(QStringLiteral("添加员工"));
+}
+
+void TfrmRenShiMan::editEmployee()
+{
+    notYet(QStringLiteral("修改资料"));
+}
+
+void TfrmRenShiMan::toggleDepTree()
+{
+    const bool hide = m_toggle->text() == QStringLiteral("隐藏部门");
+    m_toggle->setText(hide ? QStringLiteral("显示部门") : QStringLiteral("隐藏部门"));
+    m_trees->setVisible(!hide);
+}
+
+void TfrmRenShiMan::showPhoto()
+{
+    if (m_rs.recNo() == 0)
+        return;
+    if (auto *viewer = m_ctx.windows.as<TfrmshowPic>(QStringLiteral("TfrmshowPic"))) {
+        viewer->setFromRecord(m_rs);
+        viewer->exec();
+    }
+}
+
+void TfrmRenShiMan::notYet(const QString &what)
+{
+    prompt().message(QStringLiteral("【%1】功能暂未提供！").arg(what), QStringLiteral("提示"), Prompt::Icon::Information);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QDialog>
+
+class DataGrid;
+class FieldBindings;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct ShellContext;
+
+// The employee archive window: the employees of the operator's scope in a
+// grid laid out from [人事档案界面], the department and attribute trees, the
+// quick search, the current employee's photo and name, and the detail band
+// with the basic data or one related table.
+class TfrmRenShiMan : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmRenShiMan(ShellContext &ctx, QWidget *parent = nullptr);
+    ~TfrmRenShiMan() override;
+
+    // The employee dataset the record form edits.
+    RecordSet &ADOQuery1() { return m_rs; }
+    DataGrid *grid() const { return m_grid; }
+    RecordSet &detailRows() { return m_detail; }
+    // [编号] of the current employee.
+    const QString &curEmpNo() const { return m_curEmpNo; }
+
+public Q_SLOTS:
+    void showGrid();
+    void showAllRows();
+    // F10: every employee of the scope.
+    void showAllF10();
+    void quickSearch();
+    void easyQuery();
+    void elseQuery();
+    void addEmployee();
+    void editEmployee();
+    void filterDep(QTreeWidgetItem *node);
+    void filterAttr(QTreeWidgetItem *node);
+    void selectTab(const QString &tab);
+    void toggleDepTree();
+    void showPhoto();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildToolbar();
+    QWidget *buildSearchStrip();
+    QWidget *buildDetailBand();
+    void rowChanged();
+    void loadDetail();
+    void open(const QString &sql, const QVariantList &binds = {});
+    void notYet(const QString &what);
+
+    ShellContext &m_ctx;
+    RecordSet m_rs;
+    RecordSet m_detail;
+    DataGrid *m_grid;
+    DataGrid *m_detailGrid;
+    QWidget *m_trees;
+    QTreeWidget *m_depTree;
+    QTreeWidget *m_attrTree;
+    QToolButton *m_toggle;
+    QRadioButton *m_byNumber;
+    QRadioButton *m_byName;
+    QRadioButton *m_byPinyin;
+    QCheckBox *m_fuzzy;
+    QLineEdit *m_search;
+    QTabBar *m_tabs;
+    QStackedWidget *m_detailStack;
+    FieldBindings *m_basic;
+    QLabel *m_nameBar;
+    QLabel *m_photo;
+    QString m_curEmpNo;
+};

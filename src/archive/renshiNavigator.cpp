@@ -1,0 +1,36 @@
+#include "renshiNavigator.h"
+
+#include "renshiManDlg.h"
+
+#include "frame/shell/navigatorpanel.h"
+
+void registerArchivePages(WindowRegistry &windows)
+{
+    using S = QString;
+#define R(flag) &OperatorState::flag
+    windows.add(S("TfrmRenShiMan"), [](ShellContext &ctx) { return new TfrmRenShiMan(ctx); });
+    PageSpec p{S("TfrmRenShi"), S("人事管理"), {}};
+    const S byEmployee = S(" order by [员工编号]");
+    p.entries << windowEntry(S("Image1"), S("添加新人员"), {R(rightRsMan), R(rightAddYg)}, {}, S("TfrmAddRenShi"))
+              << windowEntry(S("Image7"), S("人事管理"), {R(rightRsMan)}, S("进入【人事管理】"), S("TfrmRenShiMan"))
+              << windowEntry(S("Image17"), S("导入数据"), {R(rightRsMan)}, {}, S("TfrmDaoRu"))
+              << manageEntry(S("Image18"), S("职称评定"), {R(rightZcpd)}, S("进入【职称评定】"), S("TfrmZcpd"), S("职称评定"),
+                             byEmployee, S("职称评定"))
+              << manageEntry(S("Image10"), S("社会关系"), {R(rightRsMan)}, S("进入【社会关系】"), S("TfrmShgx"), S("社会关系"),
+                             byEmployee, S("社会关系"))
+              << manageEntry(S("Image9"), S("工作经历"), {R(rightRsMan)}, S("进入【工作经历】"), S("TfrmGzJl"), S("工作经历"),
+                             byEmployee, S("工作经历"))
+              << manageEntry(S("Image3"), S("学习经历"), {R(rightRsMan)}, S("进入【学习经历】"), S("TfrmXxjl"), S("学习经历"),
+                             byEmployee, S("学习经历"))
+              << manageEntry(S("Image8"), S("奖励处分"), {R(rightRsMan)}, S("进入【奖励处分】"), S("TfrmJlcf"), S("奖励处分"),
+                             byEmployee, S("奖励处分"))
+              << windowEntry(S("Image6"), S("人事统计分析"), {R(rightRsMan)}, S("进入【人事统计分析】"), S("TfrmFenxi"))
+              << windowEntry(S("Image13"), S("部门编制分析"), {R(rightRsMan)}, S("进入【部门编制分析】"), S("TfrmFenxiBz"))
+              << windowEntry(S("Image14"), S("人员流动分析"), {R(rightRsMan)}, S("进入【人员流动分析】"), S("TfrmFenxiLd"))
+              << windowEntry(S("Image15"), S("离职人员分析"), {R(rightRsMan)}, S("进入【离职人员分析】"), S("TfrmfenxiLizhi"))
+              << windowEntry(S("Image4"), S("人事信息查询"), {R(rightRsFind)}, {}, S("TfrmRenshiFind"))
+              << windowEntry(S("Image12"), S("人事综合查询"), {R(rightRsFind)}, {}, S("TfrmFindZh"))
+              << windowEntry(S("Image5"), S("生日查询"), {R(rightRsFind)}, {}, S("TfrmIpBirdate"));
+#undef R
+    registerPage(windows, p);
+}

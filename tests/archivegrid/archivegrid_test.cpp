@@ -1,0 +1,179 @@
+// The archive window as an operator uses it: the scope, the layout from the
+// interface table, quick search, the trees and the detail band.
+#include "archive/archivequery.h"
+#include "archive/renshiManDlg.h"
+#include "archive/renshiNavigator.h"
+#include "frame/dmtrees.h"
+#include "frame/frame_fixture.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/navigatorpanel.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTimer>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class ArchiveGrid : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        dm.op.oprName = QStringLiteral("admin");
+        dm.op.depRight = QStringLiteral("总公司\\生产部");
+        dm.op.firstDep = QStringLiteral("生产部");
+        dm.rootDep = QStringLiteral("总公司");
+        dm.companyName = QStringLiteral("总公司");
+        const char *const people[][5] = {
+            {"1003", "张三", "ZS", "男", "总公司\\生产部"},        {"1001", "李四", "LS", "女", "总公司\\生产部\\一车间"},
+            {"1002", "王小明", "WXM", "女", "总公司\\生产部"},     {"1004", "赵六", "ZL", "男", "总公司\\生产部二"},
+            {"1005", "O'Neil", "ONeil", "男", "总公司\\销售部"},
+        };
+        for (const auto &p : people)
+            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[拼音],[性别],[所属部门]) values (?,?,?,?,?)"),
+                      {QString::fromUtf8(p[0]), QString::fromUtf8(p[1]), QString::fromUtf8(p[2]), QString::fromUtf8(p[3]),
+                       QString::fromUtf8(p[4])});
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerFrameWindows(*windows);
+        registerArchivePages(*windows);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+    TfrmRenShiMan *window()
+    {
+        auto *w = windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+        if (!w->isVisible())
+            w->show();
+        return w;
+    }
+    QStringList listed(TfrmRenShiMan *w)
+    {
+        QStringList out;
+        for (int r = 0; r < w->ADOQuery1().recordCount(); ++r)
+            out << w->ADOQuery1().valueAt(r, QStringLiteral("编号")).toString();
+        return out;
+    }
+    void search(TfrmRenShiMan *w, const char *radio, bool fuzzy, const QString &text)
+    {
+        w->findChild<QRadioButton *>(QString::fromLatin1(radio))->setChecked(true);
+        w->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(fuzzy);
+        auto *edit = w->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    std::unique_ptr<WindowRegistry> windows;
+    ScriptedPrompt script;
+};
+KORVAN_ENGINES(ArchiveGrid);
+
+TEST_P(ArchiveGrid, TheNavigatorOpensTheScopeWithItsHistoryRow)
+{
+    auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmRenShi"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->clickEntry(QStringLiteral("Image7")), OpenOutcome::NoRight);
+    EXPECT_EQ(script.last().text, QStringLiteral("您没有操作此功能的权限！"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(), 0);
+
+    TfrmRenShiMan *w = window();
+    EXPECT_EQ(listed(w), (QStringList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003")}));
+    dm.op.rightRsMan = true;
+    QTimer::singleShot(0, w, &QDialog::accept);
+    EXPECT_EQ(page->clickEntry(QStringLiteral("Image7")), OpenOutcome::Shown);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [操作内容] from [历史记录]")).toString(), QStringLiteral("进入【人事管理】"));
+    // An entry whose window is not part of the program yet says so and writes nothing.
+    EXPECT_EQ(page->clickEntry(QStringLiteral("Image6")), OpenOutcome::NotAvailable);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(), 1);
+}
+
+TEST_P(ArchiveGrid, LayoutFollowsTheInterfaceTable)
+{
+    db().exec(QStringLiteral("update [人事档案界面] set [是否显示]=") + db().dialect().boolLiteral(false)
+              + QStringLiteral(" where [列名]='姓名'"));
+    db().exec(QStringLiteral("update [人事档案界面] set [标题名]='工号' where [列名]='编号'"));
+    TfrmRenShiMan *w = window();
+    DataGrid *grid = w->grid();
+    EXPECT_EQ(grid->columnTitle(grid->columnOf(QStringLiteral("编号"))), QStringLiteral("工号"));
+    EXPECT_FALSE(grid->isColumnVisible(grid->columnOf(QStringLiteral("姓名"))));
+    EXPECT_EQ(grid->columnWidth(grid->columnOf(QStringLiteral("身份证号"))), 120);
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("合计"));
+    EXPECT_EQ(grid->footerText(2), QStringLiteral("3"));
+    EXPECT_EQ(grid->columns().at(46).format, QStringLiteral("￥,0.00;-￥,0.00"));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("工号："));
+}
+
+TEST_P(ArchiveGrid, QuickSearchByPinyinNameAndNumber)
+{
+    TfrmRenShiMan *w = window();
+    search(w, "RadioButton3", true, QStringLiteral("zs"));
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("1003")});
+    search(w, "RadioButton2", true, QStringLiteral("小"));
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("1002")});
+    search(w, "RadioButton1", false, QStringLiteral("1001"));
+    EXPECT_EQ(listed(w), QStringList{QStringLiteral("1001")});
+    search(w, "RadioButton2", true, QStringLiteral("O'N"));
+    EXPECT_TRUE(listed(w).isEmpty()) << "O'Neil works elsewhere, outside the scope";
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(ArchiveGrid, AttributeTreeAndF10KeepTheScope)
+{
+    TfrmRenShiMan *w = window();
+    auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+    QTreeWidgetItem *sex = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->text(0) == QStringLiteral("性别"))
+            sex = tree->topLevelItem(i);
+    }
+    ASSERT_NE(sex, nullptr);
+    w->filterAttr(sex->child(1)); // 女
+    EXPECT_EQ(listed(w), (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
+    w->filterAttr(sex);
+    EXPECT_EQ(listed(w), (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
+    EXPECT_TRUE(script.shown().isEmpty());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_F10);
+    EXPECT_EQ(listed(w), (QStringList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003")}));
+}
+
+TEST_P(ArchiveGrid, ContractTabShowsTheCurrentEmployeesRows)
+{
+    db().exec(QStringLiteral("insert into [合同管理] ([员工编号],[员工姓名],[所属部门],[职务],[合同编号]) values "
+                             "('1002','王小明','总公司\\生产部','技术员','HT-7')"));
+    db().exec(QStringLiteral("insert into [合同管理] ([员工编号],[合同编号]) values ('1003','HT-8')"));
+    TfrmRenShiMan *w = window();
+    w->ADOQuery1().setRecNo(2);
+    EXPECT_EQ(w->curEmpNo(), QStringLiteral("1002"));
+    auto *tabs = w->findChild<QTabBar *>(QStringLiteral("PageControl1"));
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("基本资料"));
+    tabs->setCurrentIndex(7);
+    ASSERT_EQ(tabs->tabText(7), QStringLiteral("合同信息"));
+    ASSERT_EQ(w->detailRows().recordCount(), 1);
+    EXPECT_EQ(w->detailRows().value(QStringLiteral("合同编号")).toString(), QStringLiteral("HT-7"));
+    auto *detail = w->findChild<DataGrid *>(QStringLiteral("DBGridEh2"));
+    for (const char *hidden : {"编号", "员工编号", "员工姓名", "所属部门"})
+        EXPECT_EQ(detail->columnOf(QString::fromUtf8(hidden)), -1) << hidden;
+    EXPECT_GT(detail->columnOf(QStringLiteral("职务")), 0);
+    w->ADOQuery1().setRecNo(3);
+    EXPECT_EQ(w->detailRows().value(QStringLiteral("合同编号")).toString(), QStringLiteral("HT-8"));
+}
+
+TEST(ArchiveQueryText, QuickSearchBindsItsValue)
+{
+    const auto s = ArchiveQuery::quickSearch(QStringLiteral("总公司"), 2, true, QStringLiteral(" zs "));
+    EXPECT_TRUE(s.sql.endsWith(QStringLiteral(" and upper([拼音]) like upper(?)"))) << s.sql.toStdString();
+    EXPECT_EQ(s.binds, QVariantList{QStringLiteral("%zs%")});
+}
+
+} // namespace
