@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -210,6 +211,50 @@ TEST_P(ListFormTest, ToggleTheDepartmentTree)
     form->findChild<QToolButton *>(QStringLiteral("toggleTreeButton2"))->click();
     EXPECT_TRUE(trees->isVisible());
     EXPECT_EQ(toggle->text(), QStringLiteral("隐藏部门"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(ListFormTest, DatePickedIntoABoxThatCannotBeTyped)
+{
+    form->showAllRows();
+    RecordServices::current().pickDate = [](const QVariant &) -> std::optional<QString> { return QStringLiteral("2024-02-29"); };
+    QTimer::singleShot(0, [&] {
+        RecordEditForm *edit = form->editForm();
+        auto *end = qobject_cast<QLineEdit *>(edit->fieldWidget(QStringLiteral("结束时间")));
+        ASSERT_NE(end, nullptr);
+        EXPECT_TRUE(end->isReadOnly());
+        QTest::mouseClick(end, Qt::LeftButton);
+        EXPECT_EQ(end->text(), QStringLiteral("2024-02-29"));
+        edit->saveBatch();
+    });
+    form->editRecord();
+    EXPECT_EQ(db().scalar(QStringLiteral("select [结束时间] from [培训管理] where [员工编号]='E1'")).toString(),
+              QStringLiteral("2024-02-29"));
+}
+
+TEST_P(ListFormTest, SaveAndContinueStartsTheNextRow)
+{
+    RecordModule items = trainingModule();
+    items.edit.continueVariant = true;
+    RecordListForm list(windows->context(), items, QStringLiteral("TfrmContinue"));
+    list.openList(QStringLiteral("select * from [培训管理] where [编号]=0"));
+    list.recordSet().append();
+    QTimer::singleShot(0, [&] {
+        RecordEditForm *edit = list.editForm();
+        auto *course = qobject_cast<QComboBox *>(edit->fieldWidget(QStringLiteral("培训课程")));
+        course->setEditText(QStringLiteral("消防"));
+        edit->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click(); // 保存继续
+        EXPECT_EQ(list.recordSet().state(), RecordSet::State::Insert);
+        EXPECT_EQ(course->currentText(), QString());
+        course->setEditText(QStringLiteral("安全"));
+        edit->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click(); // 保存退出
+    });
+    list.editForm()->prepare(RecordEditForm::View::Identity, QStringLiteral("添加"));
+    list.editForm()->exec();
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [培训管理] where [培训课程] in ('消防','安全')")).toInt(), 4 + 2);
 }
 
 } // namespace
