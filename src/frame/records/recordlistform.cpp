@@ -376,7 +376,7 @@ void RecordListForm::printReport()
     if (m_rs.isEditing())
         m_rs.cancel();
     if (const auto &print = RecordServices::current().printReport)
-        print(m_rs, m_module.reportTemplate, m_grid->snapshot(windowTitle()));
+        print(m_rs, m_module.reportTemplate, m_grid, windowTitle());
 }
 
 void RecordListForm::designReport()
@@ -384,7 +384,7 @@ void RecordListForm::designReport()
     if (m_rs.isEditing())
         m_rs.cancel();
     if (const auto &design = RecordServices::current().designReport)
-        design(m_module.reportTemplate, m_grid->snapshot(windowTitle()));
+        design(m_rs, m_module.reportTemplate, m_grid, windowTitle());
 }
 
 void RecordListForm::exportGrid(ExportFormat format)

@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 
+class DataGrid;
 class RecordSet;
-struct GridSnapshot;
 
 // The shared dialogs a record window uses, reached through these calls so
 // that the windows do not depend on how each dialog is built. The program
@@ -28,9 +28,10 @@ struct RecordServices {
     std::function<std::optional<QString>(const QVariant &current)> pickDate;
     // The department picker; the chosen path when accepted.
     std::function<std::optional<QString>()> pickDepartment;
-    // Printing and designing a template over the list's rows.
-    std::function<void(RecordSet &rows, const QString &templateName, const GridSnapshot &grid)> printReport;
-    std::function<void(const QString &templateName, const GridSnapshot &grid)> designReport;
+    // Printing and designing the template report/<name>.json over a list's
+    // rows; a missing template prints the grid's visible columns under `title`.
+    std::function<void(RecordSet &rows, const QString &templateName, const DataGrid *grid, const QString &title)> printReport;
+    std::function<void(RecordSet &rows, const QString &templateName, const DataGrid *grid, const QString &title)> designReport;
 
     // The services the program has wired; tests replace single calls.
     static RecordServices &current();

@@ -258,3 +258,22 @@ TEST_P(ListFormTest, SaveAndContinueStartsTheNextRow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(ListFormTest, PrintCancelsAPendingEditAndPrintsTheTemplate)
+{
+    form->showAllRows();
+    QString printed;
+    RecordServices::current().printReport = [&](RecordSet &rows, const QString &name, const DataGrid *grid, const QString &) {
+        EXPECT_EQ(rows.state(), RecordSet::State::Browse);
+        EXPECT_NE(grid, nullptr);
+        printed = name;
+    };
+    form->recordSet().setValue(QStringLiteral("培训结果"), QStringLiteral("未保存"));
+    form->printReport();
+    EXPECT_EQ(printed, QStringLiteral("peixun"));
+    EXPECT_TRUE(db().scalar(QStringLiteral("select count(*) from [培训管理] where [培训结果]='未保存'")).toInt() == 0);
+}
+
+} // namespace
