@@ -7,6 +7,8 @@
 #include "frame/query/selYgDlg.h"
 #include "frame/records/recordservices.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/report/previewcall.h"
+#include "platform/report/reportdesigner.h"
 #include "platform/text/datetext.h"
 
 void wireRecordServices(WindowRegistry &windows)
@@ -39,6 +41,12 @@ void wireRecordServices(WindowRegistry &windows)
             return std::nullopt;
         find->exec();
         return find->isOk ? std::optional(std::make_pair(find->field(), find->value())) : std::nullopt;
+    };
+    s.printReport = [](RecordSet &rows, const QString &name, const DataGrid *grid, const QString &title) {
+        PreviewCall::templateReport(name, rows, grid, title);
+    };
+    s.designReport = [](RecordSet &rows, const QString &name, const DataGrid *grid, const QString &title) {
+        designReport(name, rows, grid, title);
     };
     s.pickDepartment = [&windows]() -> std::optional<QString> {
         auto *picker = windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));

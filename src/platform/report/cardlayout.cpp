@@ -1,0 +1,86 @@
+#include "cardlayout.h"
+
+#include "reportframe.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kDefaultPictureField = QStringLiteral("Image");
+
+void placeItem(ReportPage &page, const CardItem &item, const QPointF &origin, const ReportData &data, int row,
+               const ReportFrame &frame)
+{
+    const QRectF rect = item.rect.translated(origin);
+    switch (item.kind) {
+    case CardItemKind::Line:
+        page.addLine(rect.topLeft(), rect.bottomRight(), item.lineWidth);
+        return;
+    case CardItemKind::Picture: {
+        const QString field = item.text.isEmpty() ? kDefaultPictureField : item.text;
+        DrawItem &picture = page.addPicture(rect, row >= 0 ? data.picture(row, field) : QImage());
+        picture.text = item.name;
+        if (item.frame)
+            page.addBox(rect, item.lineWidth);
+        return;
+    }
+    case CardItemKind::Text:
+    case CardItemKind::Field:
+        break;
+    }
+    const QString text = item.kind == CardItemKind::Field
+        ? (row >= 0 ? data.text(row, item.text, item.format) : QString())
+        : expandFields(frame.expand(item.text), data, row);
+    DrawItem &drawn = page.addText(rect, text, item.font, item.align);
+    drawn.wrap = true;
+    drawn.frame = item.frame;
+    drawn.fill = item.fill;
+    drawn.lineWidth = item.lineWidth;
+    drawn.pageVariables = item.kind == CardItemKind::Text && ReportFrame::hasPageVariables(text);
+}
+
+} // namespace
+
+QString expandFields(const QString &text, const ReportData &data, int row)
+{
+    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\[\\]]+)\\]"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = bracketed.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString field = m.captured(1);
+        if (!data.hasField(field))
+            continue;
+        out += text.mid(done, m.capturedStart() - done);
+        out += row >= 0 ? data.text(row, field, QString()) : QString();
+        done = m.capturedEnd();
+    }
+    return out + text.mid(done);
+}
+
+ReportDocument layoutCards(const ReportTemplate &tpl, const ReportData &data)
+{
+    ReportDocument doc;
+    doc.title = tpl.title.trimmed();
+    doc.page = tpl.page;
+    const ReportFrame frame(tpl);
+    PageFlow flow(
+        doc, [&](ReportPage &page, int index, double top) { return frame.startPage(page, index == 0, top); },
+        frame.footerHeight());
+    flow.page();
+
+    const QList<int> rows = tpl.rows == RowRange::None ? QList<int>{-1} : data.rows(tpl.rows == RowRange::Current);
+    const CardLayout &card = tpl.card;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (card.pageBreak && i > 0)
+            flow.newPage();
+        // The gap after a card belongs to its band, so cards never touch.
+        const double top = flow.place(card.height + card.gap);
+        const QPointF origin(flow.left(), top);
+        ReportPage &page = flow.page();
+        for (const CardItem &item : card.items)
+            placeItem(page, item, origin, data, rows.at(i), frame);
+    }
+    frame.finish(doc);
+    return doc;
+}

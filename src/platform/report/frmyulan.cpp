@@ -1,0 +1,335 @@
+#include "frmyulan.h"
+
+#include "documentfile.h"
+#include "reportfiles.h"
+#include "reportrender.h"
+#include "reportview.h"
+
+#include "platform/text/apppaths.h"
+#include "platform/ui/prompt.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kBannerHeight = 70;
+constexpr int kGlyph = 32;
+const int kZooms[] = {200, 150, 100, 75, 50, 25, 10};
+
+// The banner across the top of the window (`Image1`) that carries the buttons.
+class Banner : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QLinearGradient sky(0, 0, 0, height());
+        sky.setColorAt(0, QColor(0xe8, 0xf1, 0xfb));
+        sky.setColorAt(1, QColor(0xb9, 0xd1, 0xee));
+        p.fillRect(rect(), sky);
+        p.setPen(QColor(0x7f, 0x9d, 0xc4));
+        p.drawLine(0, height() - 1, width(), height() - 1);
+    }
+};
+
+QString lastFolder;
+
+// The printer glyph of 打印, drawn here since styles bring none.
+QIcon printerIcon()
+{
+    QPixmap glyph(kGlyph, kGlyph);
+    glyph.fill(Qt::transparent);
+    QPainter p(&glyph);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x48), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 3, 14, 10)); // paper going in
+    p.setBrush(QColor(0x7a, 0x86, 0x99));
+    p.drawRoundedRect(QRectF(3, 12, 26, 12), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 20, 16, 9)); // the printed sheet
+    p.setPen(QPen(QColor(0x40, 0x40, 0x48), 1));
+    p.drawLine(QPointF(11, 24), QPointF(21, 24));
+    p.drawLine(QPointF(11, 26.5), QPointF(19, 26.5));
+    return QIcon(glyph);
+}
+
+QString dialogFolder()
+{
+    return lastFolder.isEmpty() ? AppPaths::programFolder() : lastFolder;
+}
+
+} // namespace
+
+TfrmYulan::TfrmYulan(QWidget *parent)
+    : QDialog(parent)
+    , m_view(new ReportView(this))
+    , m_zoomMenu(new QMenu(this))
+    , m_pageLabel(new QLabel(this))
+    , m_banner(new Banner(this))
+{
+    setObjectName(QStringLiteral("TfrmYulan"));
+    setWindowTitle(QStringLiteral("打印预览"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setWindowState(Qt::WindowMaximized);
+
+    m_banner->setObjectName(QStringLiteral("Image1"));
+    m_banner->setFixedHeight(kBannerHeight);
+    auto *buttons = new QHBoxLayout(m_banner);
+    buttons->setContentsMargins(6, 2, 6, 2);
+    buttons->setSpacing(2);
+
+    const auto icon = [](QStyle::StandardPixmap p) { return static_cast<int>(p); };
+    connect(addButton("SpeedButton1", QStringLiteral("100%"), {}, icon(QStyle::SP_FileDialogContentsView)),
+            &QToolButton::clicked, this, [this] {
+                auto *b = findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+                m_zoomMenu->popup(b->mapToGlobal(b->rect().bottomLeft()));
+            });
+    connect(addButton("SpeedButton2", QStringLiteral("页宽"), {}, icon(QStyle::SP_ToolBarHorizontalExtensionButton)),
+            &QToolButton::clicked, this, &TfrmYulan::fitPageWidth);
+    connect(addButton("SpeedButton3", QStringLiteral("首页"), {}, icon(QStyle::SP_MediaSkipBackward)),
+            &QToolButton::clicked, this, &TfrmYulan::firstPage);
+    connect(addButton("SpeedButton4", QStringLiteral("上页"), {}, icon(QStyle::SP_MediaSeekBackward)),
+            &QToolButton::clicked, this, &TfrmYulan::priorPage);
+    connect(addButton("SpeedButton5", QStringLiteral("下页"), {}, icon(QStyle::SP_MediaSeekForward)),
+            &QToolButton::clicked, this, &TfrmYulan::nextPage);
+    connect(addButton("SpeedButton10", QStringLiteral("末页"), {}, icon(QStyle::SP_MediaSkipForward)),
+            &QToolButton::clicked, this, &TfrmYulan::lastPage);
+    connect(addButton("SpeedButton6", QStringLiteral("打开"), {}, icon(QStyle::SP_DialogOpenButton)),
+            &QToolButton::clicked, this, &TfrmYulan::openReport);
+    connect(addButton("SpeedButton7", QStringLiteral("保存"), QStringLiteral("保存报表到文本文件｜网页文件｜ＥＸＣＥＬ"),
+                      icon(QStyle::SP_DialogSaveButton)),
+            &QToolButton::clicked, this, &TfrmYulan::saveReport);
+    connect(addButton("SpeedButton9", QStringLiteral("查找"), {}, icon(QStyle::SP_FileDialogDetailedView)),
+            &QToolButton::clicked, this, &TfrmYulan::find);
+    connect(addButton("SpeedButton12", QStringLiteral("设置"), QStringLiteral("设置打印机"),
+                      icon(QStyle::SP_FileDialogInfoView)),
+            &QToolButton::clicked, this, &TfrmYulan::pageSetup);
+    QToolButton *printButton = addButton("SpeedButton8", QStringLiteral("打印"), QStringLiteral("开始打印"), -1);
+    printButton->setIcon(printerIcon());
+    connect(printButton, &QToolButton::clicked, this, &TfrmYulan::print);
+    connect(addButton("SpeedButton11", QStringLiteral("关闭"), {}, icon(QStyle::SP_DialogCloseButton)),
+            &QToolButton::clicked, this, &TfrmYulan::close);
+    buttons->addStretch();
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    buttons->addWidget(m_pageLabel);
+
+    buildZoomMenu();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_banner);
+    layout->addWidget(m_view, 1);
+    connect(m_view, &ReportView::currentPageChanged, this, &TfrmYulan::showPageNumber);
+    resize(1000, 700);
+}
+
+TfrmYulan::~TfrmYulan() = default;
+
+QToolButton *TfrmYulan::addButton(const char *name, const QString &caption, const QString &hint, int icon)
+{
+    auto *button = new QToolButton(m_banner);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(QSize(kGlyph, kGlyph));
+    if (icon >= 0)
+        button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+    button->setMinimumWidth(48);
+    m_banner->layout()->addWidget(button);
+    return button;
+}
+
+void TfrmYulan::buildZoomMenu()
+{
+    m_zoomMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    for (int zoom : kZooms)
+        m_zoomMenu->addAction(QStringLiteral("%1%").arg(zoom), this, [this, zoom] { zoomTo(zoom); });
+    m_zoomMenu->addSeparator();
+    m_zoomMenu->addAction(QStringLiteral("一页"), this, &TfrmYulan::showOnePage);
+    m_zoomMenu->addAction(QStringLiteral("双页"), this, &TfrmYulan::showTwoPages);
+}
+
+void TfrmYulan::setReport(PreparedReport report)
+{
+    m_report = std::move(report);
+    m_lastHit = {};
+    m_view->setDocument(&m_report.document);
+    showPageNumber();
+}
+
+int TfrmYulan::currentPage() const
+{
+    return m_view->currentPage();
+}
+
+int TfrmYulan::pageCount() const
+{
+    return m_report.document.pageCount();
+}
+
+void TfrmYulan::showPageNumber()
+{
+    m_pageLabel->setText(pageCount() == 0 ? QString()
+                                          : QStringLiteral("第 %1 页 / 共 %2 页").arg(currentPage() + 1).arg(pageCount()));
+}
+
+void TfrmYulan::firstPage()
+{
+    m_view->setCurrentPage(0);
+}
+
+void TfrmYulan::priorPage()
+{
+    m_view->setCurrentPage(currentPage() - 1);
+}
+
+void TfrmYulan::nextPage()
+{
+    m_view->setCurrentPage(currentPage() + 1);
+}
+
+void TfrmYulan::lastPage()
+{
+    m_view->setCurrentPage(pageCount() - 1);
+}
+
+void TfrmYulan::zoomTo(int percent)
+{
+    m_view->setZoom(percent);
+}
+
+void TfrmYulan::fitPageWidth()
+{
+    m_view->setFit(ReportView::Fit::PageWidth);
+}
+
+void TfrmYulan::showOnePage()
+{
+    m_view->setFit(ReportView::Fit::OnePage);
+}
+
+void TfrmYulan::showTwoPages()
+{
+    m_view->setFit(ReportView::Fit::TwoPages);
+}
+
+void TfrmYulan::find()
+{
+    const QString text = prompt().input(QStringLiteral("查找"), QStringLiteral("查找内容："), m_lastFind);
+    if (!text.isEmpty())
+        findText(text);
+}
+
+bool TfrmYulan::findText(const QString &text)
+{
+    const bool again = text == m_lastFind && m_lastHit.found();
+    const ReportDocument::Hit hit = again ? document().find(text, m_lastHit.page, m_lastHit.item)
+                                          : document().find(text, currentPage(), -1);
+    m_lastFind = text;
+    m_lastHit = hit;
+    if (!hit.found()) {
+        prompt().message(QStringLiteral("没有找到【%1】！").arg(text), QStringLiteral("查找"), Prompt::Icon::Information);
+        return false;
+    }
+    m_view->setHighlight(hit.page, document().pages.at(hit.page).items.at(hit.item).rect);
+    m_view->setCurrentPage(hit.page);
+    return true;
+}
+
+void TfrmYulan::openReport()
+{
+    const QString path = prompt().openFile(QStringLiteral("打开报表"), dialogFolder(), reportOpenFilter());
+    if (path.isEmpty())
+        return;
+    lastFolder = QFileInfo(path).absolutePath();
+    QString error;
+    std::optional<ReportDocument> doc = loadPreparedReport(path, &error);
+    if (!doc) {
+        prompt().message(QStringLiteral("报表文件【%1】无法打开：%2").arg(path, error), QStringLiteral("提示"),
+                         Prompt::Icon::Exclamation);
+        return;
+    }
+    setReport(preparePages(std::move(*doc)));
+}
+
+void TfrmYulan::saveReport()
+{
+    const QString chosen = prompt().saveFile(QStringLiteral("保存报表"), dialogFolder(), reportSaveFilter());
+    if (chosen.isEmpty())
+        return;
+    const QString target = reportSaveTarget(chosen);
+    lastFolder = QFileInfo(target).absolutePath();
+    const QString error = saveReportFile(document(), target);
+    if (!error.isEmpty()) {
+        prompt().message(QStringLiteral("报表保存失败：%1").arg(error), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return;
+    }
+    prompt().message(QStringLiteral("报表保存成功！路径为【%1】").arg(target), QStringLiteral("提示"),
+                     Prompt::Icon::Information);
+}
+
+QPrinter &TfrmYulan::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void TfrmYulan::pageSetup()
+{
+    QPageLayout layout = document().page.paperLayout();
+    layout.setMargins(document().page.margins);
+    printer().setPageLayout(layout);
+    QPageSetupDialog dialog(&printer(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PageSetup page = document().page.withPaperOf(printer().pageLayout());
+    page.margins = printer().pageLayout().margins(QPageLayout::Millimeter);
+    applyPageSetup(page);
+}
+
+void TfrmYulan::applyPageSetup(const PageSetup &page)
+{
+    const int current = currentPage();
+    if (m_report.relayout)
+        m_report.document = m_report.relayout(page);
+    else
+        m_report.document.page = page;
+    m_lastHit = {};
+    m_view->setDocument(&m_report.document);
+    m_view->setCurrentPage(current);
+    showPageNumber();
+}
+
+void TfrmYulan::print()
+{
+    QPrintDialog dialog(&printer(), this);
+    dialog.setMinMax(1, std::max(pageCount(), 1));
+    if (dialog.exec() == QDialog::Accepted)
+        printTo(printer());
+}
+
+bool TfrmYulan::printTo(QPrinter &target)
+{
+    if (printDocument(document(), target))
+        return true;
+    prompt().message(QStringLiteral("打印失败，请检查打印机设置。"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    return false;
+}

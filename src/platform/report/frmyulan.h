@@ -1,0 +1,77 @@
+#pragma once
+
+#include "preparedreport.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QPrinter;
+class QToolButton;
+class ReportView;
+
+// The print preview ("打印预览"), opened maximized for every print: a banner
+// of buttons over the pages (`frPreview1`). The buttons call the public
+// operations below; those that need a dialog of the system (page setup,
+// print) have a variant that takes its outcome.
+class TfrmYulan : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmYulan(QWidget *parent = nullptr);
+    ~TfrmYulan() override;
+
+    void setReport(PreparedReport report);
+    const ReportDocument &document() const { return m_report.document; }
+    ReportView *preview() const { return m_view; }
+    QMenu *zoomMenu() const { return m_zoomMenu; }
+    int currentPage() const;
+    int pageCount() const;
+
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+    void zoomTo(int percent);
+    void fitPageWidth();
+    void showOnePage();
+    void showTwoPages();
+
+    // 查找: asks for the text, then findText.
+    void find();
+    // Goes to the page holding the next occurrence of `text` and marks it;
+    // the same text again goes on from the last one found. Says so when
+    // there is none.
+    bool findText(const QString &text);
+
+    // 打开 and 保存 through the file dialogs of prompt().
+    void openReport();
+    void saveReport();
+
+    // 设置: the page setup dialog, then applyPageSetup.
+    void pageSetup();
+    // Lays the report out again on this paper (pages built in code keep
+    // their layout and only change paper).
+    void applyPageSetup(const PageSetup &page);
+
+    // 打印: the print dialog, then printTo.
+    void print();
+    bool printTo(QPrinter &printer);
+
+private:
+    // `icon` is a QStyle::StandardPixmap, -1 for none.
+    QToolButton *addButton(const char *name, const QString &caption, const QString &hint, int icon);
+    void buildZoomMenu();
+    void showPageNumber();
+    QPrinter &printer();
+
+    PreparedReport m_report;
+    ReportView *m_view;
+    QMenu *m_zoomMenu;
+    QLabel *m_pageLabel;
+    QWidget *m_banner;
+    std::unique_ptr<QPrinter> m_printer;
+    QString m_lastFind;
+    ReportDocument::Hit m_lastHit;
+};

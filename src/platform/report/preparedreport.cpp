@@ -1,0 +1,124 @@
+#include "preparedreport.h"
+
+#include "cardlayout.h"
+#include "tablelayout.h"
+
+#include "platform/db/recordset.h"
+#include "platform/ui/datagrid.h"
+
+namespace {
+
+constexpr double kDefaultColumnWidth = 25; // mm
+
+ColumnFooter footerOf(GridColumn::Footer footer)
+{
+    switch (footer) {
+    case GridColumn::Footer::None:
+        return ColumnFooter::None;
+    case GridColumn::Footer::Text:
+        return ColumnFooter::Text;
+    case GridColumn::Footer::Count:
+        return ColumnFooter::Count;
+    case GridColumn::Footer::Sum:
+        return ColumnFooter::Sum;
+    }
+    return ColumnFooter::None;
+}
+
+Qt::Alignment alignFor(bool numeric)
+{
+    return numeric ? Qt::AlignRight : Qt::AlignLeft;
+}
+
+} // namespace
+
+ReportDocument layoutReport(const ReportTemplate &tpl, const ReportData &data)
+{
+    return tpl.kind == LayoutKind::Card ? layoutCards(tpl, data) : layoutTable(tpl, data);
+}
+
+PreparedReport prepareTemplateReport(const ReportTemplate &tpl, std::shared_ptr<const ReportData> data)
+{
+    PreparedReport report;
+    report.document = layoutReport(tpl, *data);
+    report.relayout = [tpl, data](const PageSetup &page) {
+        ReportTemplate other = tpl;
+        other.page = page;
+        return layoutReport(other, *data);
+    };
+    return report;
+}
+
+PreparedReport prepareGridReport(const GridSnapshot &grid, const QString &title, const QString &pageHeader)
+{
+    return prepareTemplateReport(gridPrintTemplate(grid, title, pageHeader), std::make_shared<SnapshotData>(grid));
+}
+
+PreparedReport preparePages(ReportDocument pages)
+{
+    PreparedReport report;
+    report.document = std::move(pages);
+    return report;
+}
+
+ReportTemplate listTemplate(const QString &title, const QString &pageHeader)
+{
+    ReportTemplate tpl;
+    tpl.title = title;
+    tpl.titleFont = FontSpec{QStringLiteral("楷体_GB2312"), 15, true, false, Qt::red};
+    tpl.pageHeader.right = pageHeader;
+    tpl.pageHeader.font = FontSpec{QStringLiteral("宋体"), 10, true};
+    tpl.pageFooter.center = QStringLiteral("第 [Page] 页 / 共 [Pages] 页");
+    tpl.pageFooter.font = FontSpec{QStringLiteral("Arial"), 10};
+    tpl.page.paper = QPageSize::A4;
+    tpl.page.orientation = QPageLayout::Landscape;
+    tpl.page.margins = QMarginsF(5, 5, 5, 5);
+    tpl.kind = LayoutKind::Table;
+    tpl.table.headerFont = FontSpec{QStringLiteral("宋体"), 9, true};
+    tpl.table.bodyFont = FontSpec{QStringLiteral("宋体"), 9};
+    tpl.table.headerFill = QColor(0xf0, 0xf0, 0xf0);
+    tpl.table.rowHeight = 5.5;
+    tpl.table.frames = true;
+    return tpl;
+}
+
+ReportTemplate gridPrintTemplate(const GridSnapshot &grid, const QString &title, const QString &pageHeader)
+{
+    ReportTemplate tpl = listTemplate(title, pageHeader);
+    const QStringList fields = SnapshotData(GridSnapshot{{}, grid.columns, {}}).fields();
+    for (int c = 0; c < grid.columns.size(); ++c) {
+        const GridSnapshot::Column &column = grid.columns.at(c);
+        tpl.table.columns.append(TableColumn{fields.at(c), column.title, pxToMm(column.width),
+                                             column.alignment & Qt::AlignHorizontal_Mask, column.format,
+                                             ColumnFooter::None, QString()});
+    }
+    return tpl;
+}
+
+ReportTemplate dataGridTemplate(const DataGrid &grid, const QString &title)
+{
+    ReportTemplate tpl = listTemplate(title, QStringLiteral("打印日期：[Date]"));
+    const RecordSet *rows = grid.recordSet();
+    for (int c = 1; c <= grid.columns().size(); ++c) {
+        const GridColumn &column = grid.columns().at(c - 1);
+        if (!grid.isColumnVisible(c) || column.field.isEmpty())
+            continue;
+        const bool numeric = rows && rows->isNumericField(column.field);
+        tpl.table.columns.append(TableColumn{column.field, grid.columnTitle(c), pxToMm(grid.columnWidth(c)),
+                                             alignFor(numeric), column.format, footerOf(column.footer),
+                                             column.footerText});
+    }
+    return tpl;
+}
+
+ReportTemplate recordSetTemplate(const RecordSet &rows, const QString &title)
+{
+    ReportTemplate tpl = listTemplate(title, QStringLiteral("打印日期：[Date]"));
+    for (const QString &field : rows.fieldNames()) {
+        if (rows.isBlobField(field))
+            continue;
+        tpl.table.columns.append(TableColumn{field, field, kDefaultColumnWidth, alignFor(rows.isNumericField(field)),
+                                             QString(), ColumnFooter::None, QString()});
+    }
+    return tpl;
+}

@@ -1,0 +1,110 @@
+#include "reportdata.h"
+
+#include "platform/db/recordset.h"
+#include "platform/media/jpeg.h"
+#include "platform/text/datetext.h"
+#include "platform/text/formatfloat.h"
+
+QString ReportData::text(int row, const QString &field, const QString &format) const
+{
+    const QVariant v = DateText::fromVariant(value(row, field));
+    if (v.isNull())
+        return {};
+    const bool floating = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    if ((!format.isEmpty() && isNumeric(field)) || floating) {
+        bool ok = false;
+        const double number = v.toDouble(&ok);
+        if (ok)
+            return formatFloat(format, number);
+    }
+    return v.toString();
+}
+
+QList<int> ReportData::rows(bool currentOnly) const
+{
+    QList<int> out;
+    if (currentOnly) {
+        if (currentRow() >= 0)
+            out.append(currentRow());
+        return out;
+    }
+    for (int r = 0; r < rowCount(); ++r)
+        out.append(r);
+    return out;
+}
+
+int RecordSetData::rowCount() const
+{
+    return m_rows.recordCount();
+}
+
+int RecordSetData::currentRow() const
+{
+    return m_rows.recNo() - 1;
+}
+
+QStringList RecordSetData::fields() const
+{
+    return m_rows.fieldNames();
+}
+
+bool RecordSetData::hasField(const QString &field) const
+{
+    return m_rows.hasField(field);
+}
+
+QVariant RecordSetData::value(int row, const QString &field) const
+{
+    return m_rows.hasField(field) ? m_rows.valueAt(row, field) : QVariant();
+}
+
+bool RecordSetData::isNumeric(const QString &field) const
+{
+    return m_rows.isNumericField(field);
+}
+
+QImage RecordSetData::picture(int row, const QString &field) const
+{
+    if (!m_rows.hasField(field) || row < 0 || row >= m_rows.recordCount())
+        return {};
+    // Pictures are read for the current row; step onto the row and back.
+    const int current = m_rows.recNo();
+    if (current != row + 1 && (m_rows.isEditing() || !m_rows.setRecNo(row + 1)))
+        return {};
+    const QByteArray bytes = m_rows.blob(field);
+    if (current != row + 1)
+        m_rows.setRecNo(current);
+    return bytes.isEmpty() ? QImage() : Jpeg::decode(bytes);
+}
+
+SnapshotData::SnapshotData(GridSnapshot grid)
+    : m_grid(std::move(grid))
+{
+    for (const GridSnapshot::Column &c : std::as_const(m_grid.columns)) {
+        QString name = c.title;
+        for (int n = 2; m_fields.contains(name); ++n)
+            name = c.title + QStringLiteral("#%1").arg(n);
+        m_fields.append(name);
+    }
+}
+
+QVariant SnapshotData::value(int row, const QString &field) const
+{
+    const qsizetype c = m_fields.indexOf(field);
+    return c < 0 ? QVariant() : m_grid.rows.at(row).value(c);
+}
+
+bool SnapshotData::isNumeric(const QString &field) const
+{
+    const qsizetype c = m_fields.indexOf(field);
+    return c >= 0 && m_grid.columns.at(c).numeric;
+}
+
+QString SnapshotData::text(int row, const QString &field, const QString &format) const
+{
+    const qsizetype c = m_fields.indexOf(field);
+    if (c < 0)
+        return {};
+    // The grid's own format unless the report names another.
+    return format.isEmpty() ? m_grid.displayText(row, c) : ReportData::text(row, field, format);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "reportstyle.h"
+
+#include "platform/ui/gridsnapshot.h"
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// One thing drawn on a page; geometry in millimetres from the paper's corner.
+struct DrawItem {
+    enum class Kind { Text, Box, Line, Picture };
+
+    Kind kind = Kind::Text;
+    QRectF rect;
+    QString text;
+    FontSpec font;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool wrap = false;
+    bool frame = false;
+    QColor fill;              // invalid: none
+    QColor lineColor = Qt::black;
+    double lineWidth = 0.2;   // mm
+    QImage image;
+    // [Page] and [Pages] in the text are replaced once the page count is known.
+    bool pageVariables = false;
+
+    bool operator==(const DrawItem &) const = default;
+};
+
+// A page of a prepared report: items in painting order.
+struct ReportPage {
+    QList<DrawItem> items;
+
+    DrawItem &addText(const QRectF &rect, const QString &text, const FontSpec &font,
+                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+    // A framed cell with an optional fill and a centred-by-default text.
+    DrawItem &addCell(const QRectF &rect, const QString &text, const FontSpec &font, Qt::Alignment align,
+                      const QColor &fill = {});
+    DrawItem &addLine(const QPointF &from, const QPointF &to, double width = 0.2);
+    DrawItem &addBox(const QRectF &rect, double width = 0.2);
+    DrawItem &addPicture(const QRectF &rect, const QImage &image);
+
+    bool operator==(const ReportPage &) const = default;
+};
+
+// A prepared report: what the preview shows, prints and saves.
+struct ReportDocument {
+    QString title;
+    PageSetup page;
+    QList<ReportPage> pages;
+    // The rows of a table report as a grid, for the Excel, text and web-page
+    // files; reports without one are saved from their pages' texts.
+    std::optional<GridSnapshot> table;
+
+    int pageCount() const { return static_cast<int>(pages.size()); }
+
+    // Replaces [Page] and [Pages] in the items that carry them.
+    void resolvePageNumbers();
+
+    struct Hit {
+        int page = -1;
+        int item = -1;
+        bool found() const { return page >= 0; }
+    };
+    // The first text item holding `text` (case-insensitive) after item
+    // `afterItem` of page `fromPage`, searching on to the end and then from
+    // the first page.
+    Hit find(const QString &text, int fromPage = 0, int afterItem = -1) const;
+
+    // The texts of the pages as a grid: one row per line of text items (items
+    // whose tops meet), left to right; the table when the report has one.
+    GridSnapshot textGrid() const;
+};
+
+// Places bands of known height down the printable area of a document's
+// pages, starting a new page when a band does not fit. `onNewPage` draws
+// what every page starts with (page header, column titles) and returns the
+// first free position; `reserveBottom` keeps room for a page footer.
+class PageFlow {
+public:
+    using PageStart = std::function<double(ReportPage &page, int pageIndex, double top)>;
+
+    explicit PageFlow(ReportDocument &doc, PageStart onNewPage = {}, double reserveBottom = 0);
+
+    // The top of a band of `height`; a band taller than a whole page is
+    // placed at the top of a fresh page and cut off at its end.
+    double place(double height);
+    // Space left below the last band on the current page.
+    double remaining() const;
+    void newPage();
+    ReportPage &page();
+    int pageIndex() const { return m_pageIndex; }
+    bool pageIsFresh() const { return m_fresh; }
+    double left() const { return m_area.left(); }
+    double width() const { return m_area.width(); }
+
+private:
+    ReportDocument &m_doc;
+    PageStart m_onNewPage;
+    QRectF m_area;
+    double m_y = 0;
+    int m_pageIndex = -1;
+    bool m_fresh = false;
+};

@@ -1,0 +1,171 @@
+#include "tablelayout.h"
+
+#include "reportframe.h"
+
+#include "platform/text/formatfloat.h"
+
+#include <algorithm>
+
+namespace {
+
+class TablePainter {
+public:
+    TablePainter(const TableLayout &table, const QList<TableColumn> &columns, double left)
+        : m_table(table)
+        , m_columns(columns)
+        , m_left(left)
+        , m_headerHeight(std::max(table.rowHeight, table.headerFont.lineHeight()))
+        , m_rowHeight(std::max(table.rowHeight, table.bodyFont.lineHeight()))
+    {
+    }
+
+    double headerHeight() const { return m_headerHeight; }
+    double rowHeight() const { return m_rowHeight; }
+
+    void titles(ReportPage &page, double top) const
+    {
+        QStringList texts;
+        for (const TableColumn &c : m_columns)
+            texts.append(c.caption);
+        line(page, top, m_headerHeight, texts, m_table.headerFont, m_table.headerFill, true);
+    }
+
+    void row(ReportPage &page, double top, const QStringList &texts) const
+    {
+        line(page, top, m_rowHeight, texts, m_table.bodyFont, QColor(), false);
+    }
+
+private:
+    void line(ReportPage &page, double top, double height, const QStringList &texts, const FontSpec &font,
+              const QColor &fill, bool centred) const
+    {
+        double x = m_left;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const TableColumn &c = m_columns.at(i);
+            const QRectF cell(x, top, c.width, height);
+            const Qt::Alignment align = (centred ? Qt::AlignHCenter : (c.align & Qt::AlignHorizontal_Mask)) | Qt::AlignVCenter;
+            if (m_table.frames)
+                page.addCell(cell, texts.value(i), font, align, fill);
+            else
+                page.addText(cell, texts.value(i), font, align);
+            x += c.width;
+        }
+    }
+
+    const TableLayout &m_table;
+    const QList<TableColumn> &m_columns;
+    double m_left;
+    double m_headerHeight;
+    double m_rowHeight;
+};
+
+QList<int> printedRows(const ReportTemplate &tpl, const ReportData &data)
+{
+    return tpl.rows == RowRange::None ? QList<int>() : data.rows(tpl.rows == RowRange::Current);
+}
+
+GridSnapshot tableGrid(const ReportTemplate &tpl, const ReportData &data, const QList<int> &rows)
+{
+    GridSnapshot grid;
+    grid.title = tpl.title.trimmed();
+    for (const TableColumn &c : tpl.table.columns) {
+        const bool numeric = data.isNumeric(c.field);
+        grid.columns.append(GridSnapshot::Column{c.caption, c.format, numeric, qRound(c.width * 96 / kMmPerInch),
+                                                 (c.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter});
+    }
+    for (int r : rows) {
+        QVariantList values;
+        for (const TableColumn &c : tpl.table.columns)
+            values.append(data.isNumeric(c.field) ? data.value(r, c.field) : QVariant(data.text(r, c.field, c.format)));
+        grid.rows.append(values);
+    }
+    return grid;
+}
+
+} // namespace
+
+QList<QList<TableColumn>> columnGroups(const QList<TableColumn> &columns, double width)
+{
+    QList<QList<TableColumn>> groups(1);
+    double used = 0;
+    for (const TableColumn &c : columns) {
+        if (!groups.last().isEmpty() && used + c.width > width + 1e-6) {
+            groups.append(QList<TableColumn>());
+            used = 0;
+        }
+        groups.last().append(c);
+        used += c.width;
+    }
+    return groups;
+}
+
+QString columnFooterText(const TableColumn &column, const ReportData &data, const QList<int> &rows)
+{
+    switch (column.footer) {
+    case ColumnFooter::None:
+        return {};
+    case ColumnFooter::Text:
+        return column.footerText;
+    case ColumnFooter::Count:
+        return QString::number(rows.size());
+    case ColumnFooter::Sum: {
+        double sum = 0;
+        for (int r : rows)
+            sum += data.value(r, column.field).toDouble();
+        return formatFloat(column.format, sum);
+    }
+    }
+    return {};
+}
+
+ReportDocument layoutTable(const ReportTemplate &tpl, const ReportData &data)
+{
+    const ReportFrame frame(tpl);
+    const QList<int> rows = printedRows(tpl, data);
+    const bool withFooter = std::any_of(tpl.table.columns.begin(), tpl.table.columns.end(),
+                                        [](const TableColumn &c) { return c.footer != ColumnFooter::None; });
+
+    // Each group of columns is laid out on pages of its own; all groups
+    // break at the same rows, so their pages are then taken in turn.
+    QList<ReportDocument> parts;
+    for (const QList<TableColumn> &group : columnGroups(tpl.table.columns, tpl.page.printable().width())) {
+        ReportDocument part;
+        part.page = tpl.page;
+        const TablePainter table(tpl.table, group, tpl.page.printable().left());
+        PageFlow flow(
+            part,
+            [&](ReportPage &page, int index, double top) {
+                top = frame.startPage(page, index == 0, top);
+                table.titles(page, top);
+                return top + table.headerHeight();
+            },
+            frame.footerHeight());
+        flow.page();
+        for (int r : rows) {
+            QStringList texts;
+            for (const TableColumn &c : group)
+                texts.append(data.text(r, c.field, c.format));
+            const double top = flow.place(table.rowHeight());
+            table.row(flow.page(), top, texts);
+        }
+        if (withFooter) {
+            QStringList texts;
+            for (const TableColumn &c : group)
+                texts.append(columnFooterText(c, data, rows));
+            const double top = flow.place(table.rowHeight());
+            table.row(flow.page(), top, texts);
+        }
+        parts.append(part);
+    }
+
+    ReportDocument doc;
+    doc.title = tpl.title.trimmed();
+    doc.page = tpl.page;
+    const int down = parts.first().pageCount();
+    for (int v = 0; v < down; ++v)
+        for (const ReportDocument &part : std::as_const(parts))
+            doc.pages.append(part.pages.value(v));
+    frame.finish(doc);
+    doc.table = tableGrid(tpl, data, rows);
+    return doc;
+}
