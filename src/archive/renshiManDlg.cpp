@@ -11,6 +11,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/media/jpeg.h"
 #include "platform/ui/binders.h"
+#include "platform/ui/clickablelabel.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/gridexport.h"
 #include "platform/ui/prompt.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -45,28 +45,6 @@ const std::pair<int, const char *> kBasicFields[] = {
     {1, "编号"},     {5, "身份证号"},   {10, "籍贯"},   {2, "姓名"},     {9, "民族"},         {18, "出生日期"},
     {6, "性别"},     {7, "年龄"},       {8, "政治面貌"}, {12, "第一学历"}, {13, "第一学历专业"}, {14, "第一学历毕业院校"},
     {38, "所属部门"}, {41, "职务"},      {42, "职称"},   {39, "工种"},    {40, "等级"},
-};
-
-// The photo: a click enlarges it.
-class PhotoLabel : public QLabel {
-public:
-    PhotoLabel(std::function<void()> onClick, QWidget *parent)
-        : QLabel(parent)
-        , m_onClick(std::move(onClick))
-    {
-        setToolTip(QStringLiteral("单击放大照片"));
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
 };
 
 QToolButton *addButton(QWidget *bar, const char *name, const char *caption)
@@ -259,7 +237,10 @@ QWidget *TfrmRenShiMan::buildDetailBand()
     m_nameBar->setObjectName(QStringLiteral("Panel6"));
     m_nameBar->setAlignment(Qt::AlignCenter);
     m_nameBar->setStyleSheet(QStringLiteral("color: blue; font-weight: bold; background: #F8FCC7;"));
-    m_photo = new PhotoLabel([this] { showPhoto(); }, photoPanel);
+    auto *photo = new ClickableLabel(photoPanel);
+    photo->setToolTip(QStringLiteral("单击放大照片"));
+    connect(photo, &ClickableLabel::clicked, this, &TfrmRenShiMan::showPhoto);
+    m_photo = photo;
     m_photo->setObjectName(QStringLiteral("Image2"));
     m_photo->setAlignment(Qt::AlignCenter);
     m_photo->setText(QStringLiteral("没有照片"));

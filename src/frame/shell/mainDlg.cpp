@@ -5,11 +5,11 @@
 #include "shellcontext.h"
 
 #include "frame/dm.h"
+#include "platform/ui/clickablelabel.h"
 #include "platform/ui/prompt.h"
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,28 +17,16 @@
 namespace {
 
 // A picture of the banner that acts as a button.
-class BannerPicture : public QLabel {
-public:
-    BannerPicture(const QString &name, const QString &hint, QSize size, std::function<void()> onClick, QWidget *parent)
-        : QLabel(parent)
-        , m_onClick(std::move(onClick))
-    {
-        setObjectName(name);
-        setToolTip(hint);
-        setFixedSize(size);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
+ClickableLabel *bannerPicture(const QString &name, const QString &hint, QSize size, std::function<void()> onClick,
+                              QWidget *parent)
+{
+    auto *picture = new ClickableLabel(parent);
+    picture->setObjectName(name);
+    picture->setToolTip(hint);
+    picture->setFixedSize(size);
+    QObject::connect(picture, &ClickableLabel::clicked, picture, std::move(onClick));
+    return picture;
+}
 
 // The reminder centre, opened by the banner picture and at start.
 ModuleEntry reminderEntry()
@@ -90,13 +78,13 @@ TfrmMain::TfrmMain(ShellContext &ctx, QWidget *parent)
     m_banner->setFixedHeight(90);
     m_banner->setScaledContents(true);
     column->addWidget(m_banner);
-    m_reminder = new BannerPicture(QStringLiteral("Image10"), QStringLiteral("系统提醒"), {40, 40},
+    m_reminder = bannerPicture(QStringLiteral("Image10"), QStringLiteral("系统提醒"), {40, 40},
                                    [this] { openModule(m_ctx, reminderEntry()); }, m_banner);
-    m_lock = new BannerPicture(QStringLiteral("Image5"), QStringLiteral("暂时离开"), {46, 42},
+    m_lock = bannerPicture(QStringLiteral("Image5"), QStringLiteral("暂时离开"), {46, 42},
                                [this] { runPageEntry(QStringLiteral("TfrmSunwh"), QStringLiteral("Image7")); }, m_banner);
-    m_help = new BannerPicture(QStringLiteral("Image6"), QStringLiteral("使用帮助"), {40, 40},
+    m_help = bannerPicture(QStringLiteral("Image6"), QStringLiteral("使用帮助"), {40, 40},
                                [this] { dockPanel(QStringLiteral("TfrmSunbz")); }, m_banner);
-    m_exit = new BannerPicture(QStringLiteral("Image7"), QStringLiteral("退出系统"), {40, 40}, [this] { close(); }, m_banner);
+    m_exit = bannerPicture(QStringLiteral("Image7"), QStringLiteral("退出系统"), {40, 40}, [this] { close(); }, m_banner);
     m_reminder->setPixmap(bannerIcon(BannerIcon::Reminder, m_reminder->size()));
     m_lock->setPixmap(bannerIcon(BannerIcon::Lock, m_lock->size()));
     m_help->setPixmap(bannerIcon(BannerIcon::Help, m_help->size()));

@@ -1,40 +1,15 @@
 #include "navigatorpanel.h"
 
+#include "platform/ui/clickablelabel.h"
 #include "platform/ui/prompt.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-
-namespace {
-
-// A picture that runs its entry when clicked.
-class EntryPicture : public QLabel {
-public:
-    EntryPicture(std::function<void()> onClick, QWidget *parent)
-        : QLabel(parent)
-        , m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
-} // namespace
 
 QPixmap entryPicture(const QString &caption, int size)
 {
@@ -93,7 +68,8 @@ NavigatorPanel::NavigatorPanel(ShellContext &ctx, PageSpec spec, bool buildPictu
     for (int i = 0; i < m_spec.entries.size(); ++i) {
         const ModuleEntry &e = m_spec.entries.at(i);
         auto *cell = new QVBoxLayout;
-        auto *picture = new EntryPicture([this, image = e.image] { clickEntry(image); }, this);
+        auto *picture = new ClickableLabel(this);
+        connect(picture, &ClickableLabel::clicked, this, [this, image = e.image] { clickEntry(image); });
         picture->setObjectName(e.image);
         picture->setFixedSize(64, 64);
         picture->setPixmap(entryPicture(e.caption));
