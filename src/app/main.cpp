@@ -2,6 +2,7 @@
 // window registry, lets every subsystem register its windows, then runs the
 // start-up (splash, connection, windows, login) and the event loop.
 #include "affairs/navigators.h"
+#include "archive/addRenShiDlg.h"
 #include "archive/renshiNavigator.h"
 #include "attendance/navigator.h"
 #include "frame/dm.h"
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     WindowRegistry windows(dataModule);
     registerFrameWindows(windows);
     registerArchivePages(windows);
+    registerArchiveRecordForm(windows);
     registerAffairsPages(windows);
     registerAttendancePages(windows);
     registerSalaryPages(windows);

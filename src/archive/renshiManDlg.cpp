@@ -1,6 +1,8 @@
 #include "renshiManDlg.h"
 
+#include "addRenShiDlg.h"
 #include "archivequery.h"
+#include "employeesave.h"
 
 #include "frame/dm.h"
 #include "frame/dialogs/showPicDlg.h"
@@ -403,12 +405,24 @@ void TfrmRenShiMan::loadDetail()
 
 void TfrmRenShiMan::addEmployee()
 {
-    notYet(QStringLiteral("添加员工"));
+    auto *form = m_ctx.windows.as<TfrmAddRenShi>(QStringLiteral("TfrmAddRenShi"));
+    if (!form)
+        return notYet(QStringLiteral("添加员工"));
+    try {
+        appendNewEmployee(m_rs);
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    form->showRecord(m_rs);
 }
 
 void TfrmRenShiMan::editEmployee()
 {
-    notYet(QStringLiteral("修改资料"));
+    if (auto *form = m_ctx.windows.as<TfrmAddRenShi>(QStringLiteral("TfrmAddRenShi")))
+        form->showRecord(m_rs);
+    else
+        notYet(QStringLiteral("修改资料"));
 }
 
 void TfrmRenShiMan::toggleDepTree()

@@ -1,8 +1,37 @@
 #include "renshiNavigator.h"
 
+#include "addRenShiDlg.h"
+#include "employeesave.h"
 #include "renshiManDlg.h"
 
+#include "frame/dm.h"
+#include "platform/ui/prompt.h"
+
 #include "frame/shell/navigatorpanel.h"
+
+namespace {
+
+// 添加新人员: the record form on a new employee alone, without the archive
+// window; the archive set holds only the rows added here until the archive
+// window opens the scope again.
+void addNewEmployee(ShellContext &ctx)
+{
+    auto *archive = ctx.windows.as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+    auto *form = ctx.windows.as<TfrmAddRenShi>(QStringLiteral("TfrmAddRenShi"));
+    if (!archive || !form)
+        return;
+    try {
+        archive->ADOQuery1().open(QStringLiteral("select * from [人事档案] where [编号]='0'"));
+        appendNewEmployee(archive->ADOQuery1());
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    form->setWindowTitle(QStringLiteral("添加新员工"));
+    form->showRecord(archive->ADOQuery1());
+}
+
+} // namespace
 
 void registerArchivePages(WindowRegistry &windows)
 {
@@ -11,7 +40,10 @@ void registerArchivePages(WindowRegistry &windows)
     windows.add(S("TfrmRenShiMan"), [](ShellContext &ctx) { return new TfrmRenShiMan(ctx); });
     PageSpec p{S("TfrmRenShi"), S("人事管理"), {}};
     const S byEmployee = S(" order by [员工编号]");
-    p.entries << windowEntry(S("Image1"), S("添加新人员"), {R(rightRsMan), R(rightAddYg)}, {}, S("TfrmAddRenShi"))
+    ModuleEntry add = windowEntry(S("Image1"), S("添加新人员"), {R(rightRsMan), R(rightAddYg)}, {}, {});
+    add.kind = ModuleEntry::Kind::Custom;
+    add.run = addNewEmployee;
+    p.entries << add
               << windowEntry(S("Image7"), S("人事管理"), {R(rightRsMan)}, S("进入【人事管理】"), S("TfrmRenShiMan"))
               << windowEntry(S("Image17"), S("导入数据"), {R(rightRsMan)}, {}, S("TfrmDaoRu"))
               << manageEntry(S("Image18"), S("职称评定"), {R(rightZcpd)}, S("进入【职称评定】"), S("TfrmZcpd"), S("职称评定"),

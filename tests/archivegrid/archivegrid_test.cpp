@@ -1,9 +1,11 @@
 // The archive window as an operator uses it: the scope, the layout from the
 // interface table, quick search, the trees and the detail band.
+#include "archive/addRenShiDlg.h"
 #include "archive/archivequery.h"
 #include "archive/renshiManDlg.h"
 #include "archive/renshiNavigator.h"
 #include "frame/dmtrees.h"
+#include "frame/login.h"
 #include "frame/frame_fixture.h"
 #include "frame/shell/framewindows.h"
 #include "frame/shell/navigatorpanel.h"
@@ -11,9 +13,15 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 
+#include <functional>
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QTimer>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -174,6 +182,64 @@ TEST(ArchiveQueryText, QuickSearchBindsItsValue)
     const auto s = ArchiveQuery::quickSearch(QStringLiteral("总公司"), 2, true, QStringLiteral(" zs "));
     EXPECT_TRUE(s.sql.endsWith(QStringLiteral(" and upper([拼音]) like upper(?)"))) << s.sql.toStdString();
     EXPECT_EQ(s.binds, QVariantList{QStringLiteral("%zs%")});
+}
+
+} // namespace
+
+namespace {
+
+// The road of a new employee: log in, open 人事管理 from its page, 添加员工,
+// type the number, name and ID number, choose the department, F4.
+TEST_P(ArchiveGrid, AddingAnEmployeeFromLoginToTheSavedRow)
+{
+    ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
+    registerArchiveRecordForm(*windows);
+    auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmRenShi"));
+    auto *archive = windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+    auto *form = windows->as<TfrmAddRenShi>(QStringLiteral("TfrmAddRenShi"));
+    ASSERT_TRUE(page && archive && form);
+    auto type = [&](const char *field, const QString &text) {
+        auto *edit = qobject_cast<QLineEdit *>(form->fieldWidget(QString::fromUtf8(field)));
+        edit->setFocus();
+        edit->selectAll();
+        // Chinese reaches a line edit through the input method, as with a real IME.
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(edit, &commit);
+    };
+    bool saved = false;
+    // The window shows a wait window while it loads; drive it once its rows are open.
+    std::function<void()> driveArchive;
+    driveArchive = [&] {
+        if (!archive->isVisible() || !archive->ADOQuery1().isOpen() || QApplication::activeModalWidget() != archive)
+            return QTimer::singleShot(10, archive, driveArchive);
+        QTimer::singleShot(0, form, [&] {
+            type("编号", QStringLiteral("2001"));
+            type("姓名", QStringLiteral("赵钱"));
+            type("身份证号", QStringLiteral("11010519491231002X"));
+            archive->ADOQuery1().setValue(QStringLiteral("所属部门"), QStringLiteral("总公司\\生产部"));
+            form->activateWindow();
+            if (QTest::qWaitForWindowActive(form))
+                QTest::keyClick(form, Qt::Key_F4);
+            saved = script.last().text == QStringLiteral("员工资料保存成功！");
+            form->close();
+        });
+        archive->findChild<QToolButton *>(QStringLiteral("SpeedButton1"))->click();
+        archive->accept();
+    };
+    QTimer::singleShot(0, archive, driveArchive);
+    EXPECT_EQ(page->clickEntry(QStringLiteral("Image7")), OpenOutcome::Shown);
+    EXPECT_TRUE(saved) << script.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(listed(archive).contains(QStringLiteral("2001")));
+    const Rows row = db().query(QStringLiteral("select [姓名],[所属部门],[外籍人士],[密码] from [人事档案] where [编号]='2001'"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row.value(0, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\生产部"));
+    EXPECT_EQ(row.value(0, QStringLiteral("外籍人士")).toString(), QStringLiteral("否"));
+    EXPECT_EQ(row.value(0, QStringLiteral("密码")).toString(), QStringLiteral("24617"));
+    QStringList history;
+    for (const QVariantList &r : db().query(QStringLiteral("select [操作内容] from [历史记录] order by [sid]")).data)
+        history << r.first().toString();
+    EXPECT_EQ(history, (QStringList{QStringLiteral("进入【人事管理】"), QStringLiteral("【添加新员工】")}));
 }
 
 } // namespace

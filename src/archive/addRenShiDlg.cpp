@@ -1,0 +1,586 @@
+#include "addRenShiDlg.h"
+#include "addRenShiParts.h"
+
+#include "archivelabels.h"
+#include "employeesave.h"
+
+#include "frame/dialogs/departDlg.h"
+#include "frame/dialogs/inputDateDlg.h"
+#include "frame/dialogs/setNumLengthDlg.h"
+#include "frame/dictionary.h"
+#include "frame/dm.h"
+#include "frame/pinyin.h"
+#include "frame/records/recordservices.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/binders.h"
+#include "platform/ui/prompt.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+using namespace AddRenShi;
+
+namespace {
+
+enum Move { First, Prior, Next, Last };
+
+// The Enter chain: Enter in an edit, or a choice in a combo
+// box, moves the focus on.
+const std::pair<const char *, const char *> kChain[] = {
+    {"编号", "姓名"},
+    {"曾用名", "英文名"},
+    {"英文名", "身份证号"},
+    {"性别", "民族"},
+    {"民族", "政治面貌"},
+    {"政治面貌", "婚否"},
+    {"婚否", "第一学历"},
+    {"第一学历", "第一学历专业"},
+    {"第一学历专业", "第一学历毕业院校"},
+    {"第一学历毕业院校", "第二学历"},
+    {"第二学历", "第二学历专业"},
+    {"第二学历专业", "第二学历毕业院校"},
+    {"第二学历毕业院校", "学位"},
+    {"学位", "毕业时间"},
+    {"电脑水平", "外语种类1"},
+    {"外语种类1", "外语水平1"},
+    {"外语水平1", "外语种类2"},
+    {"外语种类2", "外语水平2"},
+    {"外语水平2", "外语种类3"},
+    {"外语种类3", "外语水平3"},
+    {"外语水平3", "住房情况"},
+    {"住房情况", "常住人口"},
+    {"常住人口", "外籍人士"},
+    {"外籍人士", "联系电话"},
+    {"联系电话", "手机号码"},
+    {"手机号码", "电子邮件"},
+    {"电子邮件", "家庭地址"},
+    {"家庭地址", "特长"},
+    {"职称", "职务"},
+    {"职务", "等级"},
+    {"等级", "在职类别"},
+    {"在职类别", "工种"},
+    {"工种", "参加工作时间"},
+    {"银行账号", "基本工资"},
+    // The résumé memo lies on the page 个人简历, which is shown for it.
+    {"基本工资", "简历"},
+};
+
+const QString kTemplates[] = {QStringLiteral("dangAnKaC"), QStringLiteral("dangAnKaBC"), QStringLiteral("jiuzhi")};
+
+QString shown(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+} // namespace
+
+TfrmAddRenShi::TfrmAddRenShi(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmAddRenShi"));
+    setWindowTitle(QStringLiteral("添加新员工"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    resize(752, 553);
+    buildPages();
+    connectChain();
+
+    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, &TfrmAddRenShi::Action3Execute);
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(f3, &QShortcut::activated, this, &TfrmAddRenShi::BitBtn1Click);
+    auto *f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(f4, &QShortcut::activated, this, &TfrmAddRenShi::BitBtn2Click);
+    connect(m_pages, &QTabWidget::currentChanged, this, &TfrmAddRenShi::PageControl1Change);
+    connect(m_printMenu, &QMenu::aboutToShow, this, [this] {
+        const bool wired = static_cast<bool>(RecordServices::current().printReport);
+        for (QAction *a : m_printMenu->actions())
+            a->setEnabled(wired);
+    });
+}
+
+TfrmAddRenShi::~TfrmAddRenShi()
+{
+    unbind();
+}
+
+void TfrmAddRenShi::connectChain()
+{
+    for (const auto &[from, to] : kChain) {
+        QWidget *source = m_fields.value(QString::fromUtf8(from));
+        m_enterNext.insert(source, QString::fromUtf8(to));
+        if (auto *combo = qobject_cast<QComboBox *>(source))
+            connect(combo, &QComboBox::activated, this, [this, combo] { enterPressed(combo); });
+    }
+}
+
+bool TfrmAddRenShi::adding() const
+{
+    return m_archive && m_archive->state() == RecordSet::State::Insert;
+}
+
+void TfrmAddRenShi::showRecord(RecordSet &archive)
+{
+    if (archive.state() == RecordSet::State::Insert) {
+        setWindowTitle(QStringLiteral("添加新员工"));
+    } else {
+        if (!archive.isOpen() || archive.isEmpty())
+            return;
+        archive.edit();
+        setWindowTitle(QStringLiteral("修改员工资料"));
+    }
+    bindArchive(archive);
+    exec();
+}
+
+void TfrmAddRenShi::bindArchive(RecordSet &archive)
+{
+    if (m_archive == &archive)
+        return;
+    unbind();
+    m_archive = &archive;
+    m_bindings = new FieldBindings(&archive, this);
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        if (archive.hasField(it.key()))
+            m_bindings->bind(it.value(), it.key());
+    }
+    if (archive.hasField(QStringLiteral("Image")))
+        m_bindings->bind(m_photo, QStringLiteral("Image"));
+    // A record set that goes away takes its bindings with it at once; the
+    // set of bindings, whose slot this is, goes a moment later.
+    connect(&archive, &QObject::destroyed, m_bindings, [this] {
+        qDeleteAll(m_bindings->bindings());
+        m_bindings->deleteLater();
+        m_bindings = nullptr;
+        m_archive = nullptr;
+    });
+
+    // After the bindings, so that the typed value is in the row already.
+    for (const char *date : {"出生日期", "参加工作时间", "调入时间"}) {
+        const QString field = QString::fromUtf8(date);
+        connect(static_cast<QLineEdit *>(m_fields.value(field)), &QLineEdit::textEdited, m_bindings, [this, field] {
+            if (m_archive)
+                updateYears(*m_archive, field);
+        });
+    }
+    connect(static_cast<QLineEdit *>(m_fields.value(QStringLiteral("姓名"))), &QLineEdit::textEdited, m_bindings,
+            [this](const QString &name) {
+                if (m_archive && m_archive->recNo() > 0)
+                    m_archive->setValue(QStringLiteral("拼音"), getPyCode(name));
+            });
+}
+
+void TfrmAddRenShi::unbind()
+{
+    if (m_bindings) {
+        qDeleteAll(m_bindings->bindings());
+        delete m_bindings;
+        m_bindings = nullptr;
+    }
+    m_archive = nullptr;
+}
+
+int TfrmAddRenShi::exec()
+{
+    if (!m_archive || !m_archive->isOpen() || m_archive->recNo() == 0) {
+        prompt().message(QStringLiteral("【添加新人员】功能暂未提供！"), QStringLiteral("提示"), Prompt::Icon::Information);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void TfrmAddRenShi::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmAddRenShi::FormShow()
+{
+    try {
+        for (QWidget *w : std::as_const(m_fields)) {
+            auto *combo = qobject_cast<QComboBox *>(w);
+            if (!combo || !combo->property(kDictionary).isValid())
+                continue;
+            const QSignalBlocker quiet(combo);
+            initZd(m_ctx.dm, combo, combo->property(kDictionary).toString());
+        }
+        initLabel(m_ctx.dm.db(), this);
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    }
+    if (m_bindings)
+        m_bindings->loadAll();
+    const bool wired = static_cast<bool>(RecordServices::current().printReport);
+    for (QAction *a : m_printMenu->actions())
+        a->setEnabled(wired);
+    showFirstPage();
+    focusField(QStringLiteral("编号"));
+}
+
+void TfrmAddRenShi::showFirstPage()
+{
+    m_pages->setCurrentIndex(0);
+    m_subPanel->hide();
+}
+
+void TfrmAddRenShi::focusField(const QString &field, bool select)
+{
+    QWidget *w = m_fields.value(field);
+    if (!w)
+        return;
+    w->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(w); edit && select)
+        edit->selectAll();
+}
+
+void TfrmAddRenShi::PageControl1Change(int index)
+{
+    if (index < 4) {
+        m_subPanel->hide();
+        return;
+    }
+    QWidget *page = m_pages->widget(index);
+    page->layout()->addWidget(m_subPanel);
+    m_subPanel->show();
+}
+
+void TfrmAddRenShi::Action3Execute()
+{
+    const int index = m_pages->currentIndex();
+    if (index <= 2)
+        m_pages->setCurrentIndex((index + 1) % 3);
+}
+
+void TfrmAddRenShi::keyPressEvent(QKeyEvent *event)
+{
+    // Enter moves along the chain (eventFilter); it never presses a button
+    // that does not have the focus.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !qobject_cast<QPushButton *>(focusWidget())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TfrmAddRenShi::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (w == m_fields.value(QStringLiteral("身份证号"))) {
+                idNumberEnter();
+                return true;
+            }
+            if (w == m_fields.value(QStringLiteral("所属部门"))) {
+                chooseDepartment();
+                return true;
+            }
+            if (m_enterNext.contains(w)) {
+                enterPressed(w);
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        if (w == m_fields.value(QStringLiteral("编号"))) {
+            autoNumber();
+            return true;
+        }
+        if (w == m_fields.value(QStringLiteral("所属部门"))) {
+            chooseDepartment();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmAddRenShi::enterPressed(QWidget *from)
+{
+    const QString next = m_enterNext.value(from);
+    if (next.isEmpty())
+        return;
+    if (next == QStringLiteral("简历"))
+        m_pages->setCurrentIndex(2);
+    focusField(next);
+}
+
+void TfrmAddRenShi::pickDateFor(QLineEdit *edit)
+{
+    auto *dialog = m_ctx.windows.as<TfrmInputDate>(QStringLiteral("TfrmInputDate"));
+    if (!dialog || !m_archive || m_archive->recNo() == 0)
+        return;
+    pickDate(*dialog, edit);
+}
+
+void TfrmAddRenShi::autoNumber()
+{
+    if (!m_archive || !m_archive->isEditing())
+        return;
+    try {
+        m_numbering.gapFilled = false;
+        m_archive->setValue(QStringLiteral("编号"), Numbering::getNum(m_ctx.dm.db()));
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    }
+}
+
+void TfrmAddRenShi::autoGapNumber()
+{
+    if (!m_archive || !m_archive->isEditing())
+        return;
+    try {
+        m_numbering.gapFilled = true;
+        const QString gap = Numbering::getBuNum(m_ctx.dm.db());
+        if (gap.isEmpty())
+            prompt().message(QStringLiteral("无需补号！"), QStringLiteral("提示"), Prompt::Icon::Information);
+        else
+            m_archive->setValue(QStringLiteral("编号"), gap);
+        if (gap == Numbering::getNum(m_ctx.dm.db()))
+            m_numbering.gapFilled = false;
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    }
+}
+
+void TfrmAddRenShi::setNumberWidth()
+{
+    if (auto *dialog = m_ctx.windows.as<TfrmSetNumLength>(QStringLiteral("TfrmSetNumLength")))
+        dialog->exec();
+}
+
+void TfrmAddRenShi::initNumberValue()
+{
+    if (prompt().ask(QStringLiteral("操作后将会使编号值初始化为１，是否确定？"), QStringLiteral("确认"), Prompt::Buttons::YesNo,
+                     Prompt::Icon::Exclamation)
+        != Prompt::Answer::Yes)
+        return;
+    try {
+        Numbering::initNum(m_ctx.dm.db());
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    }
+}
+
+void TfrmAddRenShi::idNumberEnter()
+{
+    auto *edit = static_cast<QLineEdit *>(m_fields.value(QStringLiteral("身份证号")));
+    if (!m_archive || m_archive->recNo() == 0)
+        return;
+    IdEnterOutcome outcome = IdEnterOutcome::Nothing;
+    try {
+        outcome = ::idNumberEnter(m_ctx.dm.db(), *m_archive, edit->text());
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return;
+    }
+    if (outcome == IdEnterOutcome::Refused) {
+        edit->selectAll();
+        edit->setFocus();
+    } else if (outcome == IdEnterOutcome::Derived) {
+        focusField(QStringLiteral("民族"));
+    }
+}
+
+void TfrmAddRenShi::chooseDepartment()
+{
+    if (!m_archive || m_archive->recNo() == 0)
+        return;
+    auto *picker = m_ctx.windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+    if (!picker)
+        return;
+    const std::optional<QString> department = picker->choose();
+    if (!department || !m_archive)
+        return;
+    m_archive->setValue(QStringLiteral("所属部门"), *department);
+    focusField(QStringLiteral("职称"));
+}
+
+void TfrmAddRenShi::BitBtn1Click()
+{
+    if (!m_archive)
+        return;
+    afterSave(saveEmployee(m_ctx.dm, *m_archive, m_numbering, SaveCommand::SaveAndContinue));
+}
+
+void TfrmAddRenShi::BitBtn2Click()
+{
+    if (!m_archive)
+        return;
+    afterSave(saveEmployee(m_ctx.dm, *m_archive, m_numbering, SaveCommand::Save));
+}
+
+void TfrmAddRenShi::afterSave(SaveOutcome outcome)
+{
+    switch (outcome) {
+    case SaveOutcome::MissingNumber:
+        showFirstPage();
+        focusField(QStringLiteral("编号"));
+        break;
+    case SaveOutcome::MissingName:
+        showFirstPage();
+        focusField(QStringLiteral("姓名"));
+        break;
+    case SaveOutcome::MissingDepartment:
+        showFirstPage();
+        focusField(QStringLiteral("所属部门"));
+        break;
+    case SaveOutcome::NumberTaken:
+        showFirstPage();
+        focusField(QStringLiteral("编号"), true);
+        break;
+    case SaveOutcome::FreshRow:
+        showFirstPage();
+        focusField(QStringLiteral("编号"));
+        break;
+    case SaveOutcome::Saved:
+        if (adding()) { // F3 started the next employee
+            showFirstPage();
+            focusField(QStringLiteral("编号"));
+        }
+        break;
+    case SaveOutcome::Nothing:
+    case SaveOutcome::Declined:
+    case SaveOutcome::Failed:
+        break;
+    }
+}
+
+bool TfrmAddRenShi::hasPendingChanges() const
+{
+    if (!m_archive || !m_archive->isEditing())
+        return false;
+    for (const QString &field : m_archive->fieldNames()) {
+        if (m_archive->isBlobField(field))
+            continue;
+        if (shown(m_archive->value(field)) != shown(m_archive->oldValue(field)))
+            return true;
+    }
+    return false;
+}
+
+// Moving away from a row being edited: unchanged, it is left as it was;
+// changed, the operator saves it with all the checks (Yes), drops the
+// changes (No) or stays (Cancel). The archive never commits a row on its own.
+bool TfrmAddRenShi::leaveRow()
+{
+    if (!m_archive->isEditing())
+        return true;
+    if (!hasPendingChanges()) {
+        m_archive->cancel();
+        return true;
+    }
+    switch (prompt().ask(QStringLiteral("数据还没有保存，是否保存当前员工资料？"), QStringLiteral("确认"),
+                         Prompt::Buttons::YesNoCancel, Prompt::Icon::Question)) {
+    case Prompt::Answer::Yes: {
+        const SaveOutcome outcome = saveEmployee(m_ctx.dm, *m_archive, m_numbering, SaveCommand::Save);
+        afterSave(outcome);
+        return outcome == SaveOutcome::Saved;
+    }
+    case Prompt::Answer::No:
+        m_archive->cancel();
+        return true;
+    case Prompt::Answer::Ok:
+    case Prompt::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TfrmAddRenShi::move(int how)
+{
+    if (!m_archive || m_archive->recNo() == 0 || adding())
+        return;
+    const int at = m_archive->recNo();
+    if ((how == First || how == Prior) && at == 1)
+        return;
+    if ((how == Next || how == Last) && at == m_archive->recordCount())
+        return;
+    if (!leaveRow())
+        return;
+    switch (how) {
+    case First:
+        m_archive->first();
+        break;
+    case Prior:
+        m_archive->prior();
+        break;
+    case Next:
+        m_archive->next();
+        break;
+    case Last:
+        m_archive->last();
+        break;
+    }
+}
+
+void TfrmAddRenShi::firstRow()
+{
+    move(First);
+}
+
+void TfrmAddRenShi::priorRow()
+{
+    move(Prior);
+}
+
+void TfrmAddRenShi::nextRow()
+{
+    move(Next);
+}
+
+void TfrmAddRenShi::lastRow()
+{
+    move(Last);
+}
+
+void TfrmAddRenShi::printCard(int which)
+{
+    if (which < 0 || which > 2 || !m_archive || m_archive->recNo() == 0 || adding())
+        return;
+    const auto &print = RecordServices::current().printReport;
+    if (!print)
+        return;
+    if (which == 1 && !m_archive->isEditing()) {
+        const QVariant number = m_archive->value(QStringLiteral("编号"));
+        setEnabled(false);
+        try {
+            m_archive->refresh();
+            m_archive->locate(QStringLiteral("编号"), number);
+        } catch (const DbError &e) {
+            setEnabled(true);
+            prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+            return;
+        }
+        setEnabled(true);
+    }
+    // No grid: a missing template prints the current row under the item's title.
+    print(*m_archive, kTemplates[which], nullptr, m_printMenu->actions().at(which)->text());
+}
+
+void TfrmAddRenShi::reject()
+{
+    if (m_archive && m_archive->isEditing()) {
+        if (prompt().ask(QStringLiteral("数据还没有保存，是否确定关闭窗口？"), QStringLiteral("确认"), Prompt::Buttons::YesNo,
+                         Prompt::Icon::Exclamation)
+            != Prompt::Answer::Yes)
+            return;
+        m_archive->cancel();
+    }
+    QDialog::reject();
+}
+
+void registerArchiveRecordForm(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmAddRenShi"), [](ShellContext &ctx) { return new TfrmAddRenShi(ctx); });
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "employeesave.h"
+#include "numbering.h"
+
+#include "platform/db/recordset.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+class FieldBindings;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class WindowRegistry;
+struct ShellContext;
+
+// The employee record form (Parts 2.102-2.108): the window in which one
+// employee is added or edited. It holds no row of its own: its controls are
+// bound to the archive record set it is shown on and edit that set's current
+// row, which the opener has appended with the defaults (adding) or which is
+// the stored row to modify. Numbering, ID-number rules, the save and its
+// cascade are plain functions (numbering.h, idnumber.h, employeesave.h) that
+// the handlers call. The photo, attachment and ID-card controls
+// and the sub-record panel of the history pages are present but
+// disabled.
+class TfrmAddRenShi : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmAddRenShi(ShellContext &ctx, QWidget *parent = nullptr);
+    ~TfrmAddRenShi() override;
+
+    // Shows the form modally on the current row of `archive`: a row being
+    // added is "adding" (caption "添加新员工"); otherwise the current row is
+    // put into editing (caption "修改员工资料"). Nothing happens on an empty
+    // record set that is not adding.
+    void showRecord(RecordSet &archive);
+
+    // Binds the controls to `archive` without showing the form (showRecord
+    // does it first; tests show the form without a modal loop).
+    void bindArchive(RecordSet &archive);
+    RecordSet *archive() const { return m_archive; }
+
+    // Shown without a record set to edit (an entry that opens the form by
+    // itself) it says that the entry is not available and stays closed.
+    int exec() override;
+
+    // The control bound to an archive column, e.g. "编号", "所属部门".
+    QWidget *fieldWidget(const QString &field) const { return m_fields.value(field); }
+    QTabWidget *pages() const { return m_pages; }
+    QWidget *subRecordPanel() const { return m_subPanel; }
+    const NumberingState &numbering() const { return m_numbering; }
+    // Whether the archive row is a new row not yet stored.
+    bool adding() const;
+
+public Q_SLOTS:
+    // 保存并继续录入下一个员工【Ｆ３】.
+    void BitBtn1Click();
+    // 保存当前员工资料【Ｆ４】.
+    void BitBtn2Click();
+    // F2: 员工基本信息 -> 自定义项目 -> 个人简历 -> 员工基本信息; nothing elsewhere.
+    void Action3Execute();
+    void PageControl1Change(int index);
+
+    // The numbering menu of the 编号 edit (and its double click).
+    void autoNumber();
+    void autoGapNumber();
+    void setNumberWidth();
+    void initNumberValue();
+
+    // Enter in the 身份证号 edit.
+    void idNumberEnter();
+    // The department picker (button, Enter or double click in 所属部门).
+    void chooseDepartment();
+
+    // 第一个(&F), 上一个(&P), 下一个(&N), 最后一个(&L).
+    void firstRow();
+    void priorRow();
+    void nextRow();
+    void lastRow();
+
+    // 打印档案卡: 0 = 档案卡一, 1 = 档案卡二, 2 = 就职单.
+    void printCard(int which);
+
+    // Closing (关闭窗口【ＥＳＣ】, Esc): a row being added or edited asks
+    // "数据还没有保存，是否确定关闭窗口？"; Yes cancels it and closes.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void buildPages();
+    QWidget *buildBasicPage();
+    QWidget *buildCustomPage();
+    QWidget *buildResumePage();
+    QWidget *buildAttachmentPage();
+    QWidget *buildSubRecordPanel();
+    QWidget *buildTopStrip();
+    QWidget *buildBottomStrip();
+    QLabel *captionLabel(int number, const QString &caption, const QString &field, QWidget *parent);
+    QWidget *makeControl(const QString &field, int kind, QWidget *parent);
+    void connectChain();
+    void unbind();
+    void showFirstPage();
+    void focusField(const QString &field, bool select = false);
+    void afterSave(SaveOutcome outcome);
+    void move(int how);
+    bool leaveRow();
+    bool hasPendingChanges() const;
+    void pickDateFor(QLineEdit *edit);
+    void enterPressed(QWidget *from);
+
+    ShellContext &m_ctx;
+    QPointer<RecordSet> m_archive;
+    FieldBindings *m_bindings = nullptr;
+    NumberingState m_numbering;
+    QHash<QString, QWidget *> m_fields;
+    QHash<QWidget *, QString> m_enterNext;
+    QTabWidget *m_pages = nullptr;
+    QWidget *m_subPanel = nullptr;
+    QLabel *m_photo = nullptr;
+    QMenu *m_numberMenu = nullptr;
+    QMenu *m_printMenu = nullptr;
+};
+
+// Registers "TfrmAddRenShi".
+void registerArchiveRecordForm(WindowRegistry &windows);

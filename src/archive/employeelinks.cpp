@@ -1,0 +1,22 @@
+#include "employeelinks.h"
+
+#include "platform/db/db.h"
+
+void upElse(Db &db, const QString &oldNumber, const QString &newNumber, const EmployeeIdentity &identity)
+{
+    for (const QString &table : JobLinkedTables) {
+        db.exec(QStringLiteral("update [%1] set [职务]=?,[职称]=?,[工种]=?,[等级]=?,[身份证号]=? where [员工编号]=?").arg(table),
+                {identity.duty, identity.title, identity.workType, identity.grade, identity.idNumber, oldNumber},
+                QStringLiteral("carry the job columns into ") + table);
+    }
+    for (const QString &table : EmployeeLinkedTables) {
+        if (table == QStringLiteral("员工调动")) {
+            db.exec(QStringLiteral("update [员工调动] set [员工姓名]=?,[员工编号]=? where [员工编号]=?"),
+                    {identity.name, newNumber, oldNumber}, QStringLiteral("carry the identity into 员工调动"));
+            continue;
+        }
+        db.exec(QStringLiteral("update [%1] set [员工姓名]=?,[所属部门]=?,[员工编号]=? where [员工编号]=?").arg(table),
+                {identity.name, identity.department, newNumber, oldNumber},
+                QStringLiteral("carry the identity into ") + table);
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "employeelinks.h"
+#include "numbering.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class RecordSet;
+class TDataModule1;
+
+// The employee row of the archive record set as the record form works on
+// it (Parts 2.101, 2.102, 2.104, 2.105, 2.122), without a window. Messages
+// and questions go through prompt().
+
+// The default password of a new employee's [密码].
+inline const QString kDefaultEmployeePassword = QStringLiteral("24617");
+
+// NewEmployeeDefaults, in this order: 外籍人士 "否", 录入日期 today (Clock),
+// 在职类别 "在职", 年龄 0, 总工龄 0, 本单位工龄 0, 基本工资 0, 密码 "24617".
+void setNewEmployeeDefaults(RecordSet &archive);
+
+// 添加员工: appends a row to the archive record set and sets the defaults.
+void appendNewEmployee(RecordSet &archive);
+
+// 修改资料: puts the current row into editing; false (and nothing done) on
+// an empty record set.
+bool editCurrentEmployee(RecordSet &archive);
+
+// The identity the cascade writes, from the row as typed (Null as empty).
+EmployeeIdentity identityOf(const RecordSet &archive);
+
+// The whole years from the year of a date value to the year of Clock's
+// today; nullopt when the value is no date.
+std::optional<int> yearsSince(const QVariant &date);
+
+// The number field a date field gives its years to: 出生日期 -> 年龄,
+// 参加工作时间 -> 总工龄, 调入时间 -> 本单位工龄; empty for other fields.
+QString yearsFieldOf(const QString &dateField);
+
+// The year computation of the record form: while the row is being added or
+// edited, the number field of `dateField` becomes the years since its date;
+// a date that cannot be read leaves it unchanged. True when it was written.
+bool updateYears(RecordSet &archive, const QString &dateField);
+
+// Enter in the 身份证号 edit: nothing for an empty text; a
+// number of another length or with no calendar birth date is refused with
+// its message; otherwise 性别, 出生日期, 年龄 and 籍贯 (also when empty) are
+// written into the row, and a 15-character number is converted to 18 when
+// the question "您输入的身份证号码为１５位，是否现在转换为１８位？" is answered Yes.
+enum class IdEnterOutcome { Nothing, Refused, Derived };
+IdEnterOutcome idNumberEnter(Db &db, RecordSet &archive, const QString &number);
+
+// The two save commands of the record form.
+enum class SaveCommand {
+    Save,            // 保存当前员工资料【Ｆ４】: the row is stored, the form stays
+    SaveAndContinue, // 保存并继续录入下一个员工【Ｆ３】: then a fresh row
+};
+
+enum class SaveOutcome {
+    Nothing,           // F4 on a browsing row
+    Saved,             // stored; F4 said "员工资料保存成功！", F3 appended a fresh row
+    FreshRow,          // F3 on a browsing row: a fresh row without saving
+    MissingNumber,     // "请输入员工编号！"
+    MissingName,       // "请输入员工姓名！"
+    MissingDepartment, // "请选择所属部门！"
+    NumberTaken,       // "员工编号输入重复！请重新输入！"
+    Declined,          // No to a duplicate question
+    Failed,            // the database's own message was shown
+};
+
+// The save over the current row of the archive record set:
+// 1. only a row being added or edited is saved (F3 on a browsing row goes to
+//    the fresh row at once);
+// 2. 编号, 姓名 and 所属部门 must not be blank, tested in this order;
+// 3. a new row advances the counter (incNum) unless `numbering.gapFilled`,
+//    at once and for good, before the questions;
+// 4. an edited row whose number changed to one already stored is refused;
+// 5. a new row asks when its name or (non-blank) ID number is already stored;
+// 6. in one transaction: the identity cascade upElse(stored number, number)
+//    for an edited row, the history line "【添加新员工】" / "【修改员工资料】"
+//    with "成功", and the post of the row. A failure undoes all three and
+//    shows "员工编号输入重复！请重新输入！" when the number really is
+//    another row's, else the database's own message; the row stays being
+//    added or edited;
+// 7. F4 shows "员工资料保存成功！"; F3 appends a fresh row with the defaults.
+// All look-ups search the whole archive, whatever the operator's scope.
+SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingState &numbering, SaveCommand command);

@@ -1,0 +1,112 @@
+#include "idnumber.h"
+
+#include "platform/db/db.h"
+#include "platform/text/clock.h"
+
+#include <algorithm>
+#include <array>
+
+namespace IdNumber {
+
+namespace {
+
+constexpr std::array<int, 17> kWeights = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+const QString kChecks = QStringLiteral("10X98765432");
+
+bool isDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+QString checkCharacter(const QString &body17)
+{
+    if (body17.size() != 17 || !isDigits(body17))
+        return {};
+    int sum = 0;
+    for (int i = 0; i < 17; ++i)
+        sum += (body17.at(i).unicode() - u'0') * kWeights[static_cast<size_t>(i)];
+    return QString(kChecks.at(sum % 11));
+}
+
+QString sfzjy(const QString &number15)
+{
+    if (number15.size() != 15)
+        return {};
+    return checkCharacter(number15.left(6) + QStringLiteral("19") + number15.mid(6));
+}
+
+QString to18(const QString &number15)
+{
+    const QString check = sfzjy(number15);
+    if (check.isEmpty())
+        return {};
+    return number15.left(6) + QStringLiteral("19") + number15.mid(6) + check;
+}
+
+Parts parse(const QString &number)
+{
+    Parts p;
+    if (number.isEmpty())
+        return p;
+    QString year;
+    QString month;
+    QString day;
+    QString sexDigit;
+    if (number.size() == 18) {
+        year = number.mid(6, 4);
+        month = number.mid(10, 2);
+        day = number.mid(12, 2);
+        sexDigit = number.mid(16, 1);
+    } else if (number.size() == 15) {
+        year = QStringLiteral("19") + number.mid(6, 2);
+        month = number.mid(8, 2);
+        day = number.mid(10, 2);
+        sexDigit = number.mid(14, 1);
+    } else {
+        p.verdict = Parts::Verdict::BadLength;
+        return p;
+    }
+    p.verdict = Parts::Verdict::BadNumber;
+    if (!isDigits(year) || !isDigits(month) || !isDigits(day) || !isDigits(sexDigit))
+        return p;
+    const QDate date(year.toInt(), month.toInt(), day.toInt());
+    if (!date.isValid())
+        return p;
+    p.verdict = Parts::Verdict::Ok;
+    p.area = number.left(6);
+    p.birthDate = date;
+    p.sex = (sexDigit.toInt() % 2 == 1) ? QStringLiteral("男") : QStringLiteral("女");
+    return p;
+}
+
+QString message(Parts::Verdict verdict)
+{
+    switch (verdict) {
+    case Parts::Verdict::BadLength:
+        return QStringLiteral("身份证号码位数错误！应为15位或18位");
+    case Parts::Verdict::BadNumber:
+        return QStringLiteral("请输入正确的身份证号码！");
+    case Parts::Verdict::Ok:
+    case Parts::Verdict::Empty:
+        break;
+    }
+    return {};
+}
+
+int ageFrom(const QDate &birthDate)
+{
+    return Clock::today().year() - birthDate.year();
+}
+
+QString nativePlace(Db &db, const QString &area)
+{
+    if (area.size() != 6 || !isDigits(area))
+        return {};
+    const QVariant place = db.scalar(QStringLiteral("select [DQ] from [身份证] where [BM]=?"), {area.toInt()},
+                                     QStringLiteral("look up the area of an ID number"));
+    return place.isNull() ? QString() : place.toString();
+}
+
+} // namespace IdNumber

@@ -1,0 +1,113 @@
+#include "numbering.h"
+
+#include "platform/db/db.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Numbering {
+
+namespace {
+
+QString textAt(const Rows &rows, const QString &column)
+{
+    if (rows.isEmpty() || !rows.hasColumn(column))
+        return {};
+    const QVariant v = rows.value(0, column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 numberAt(const Rows &rows, const QString &column)
+{
+    if (rows.isEmpty() || !rows.hasColumn(column))
+        return 0;
+    return rows.value(0, column).toLongLong();
+}
+
+bool allDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+Settings readSettings(Db &db)
+{
+    const Rows rows = db.query(QStringLiteral("select * from [系统信息] order by [sid]"), {},
+                               QStringLiteral("read the numbering settings"));
+    Settings s;
+    s.width = static_cast<int>(numberAt(rows, QStringLiteral("编号宽度")));
+    s.counter = numberAt(rows, QStringLiteral("编号值"));
+    s.prefix = textAt(rows, QStringLiteral("前置字符"));
+    s.suffix = textAt(rows, QStringLiteral("后置字符"));
+    return s;
+}
+
+QString zeroFill(qint64 counter, int width, const QString &prefix, const QString &suffix)
+{
+    QString digits = QString::number(counter);
+    while (digits.size() + prefix.size() + suffix.size() < width)
+        digits.prepend(QLatin1Char('0'));
+    return prefix + digits + suffix;
+}
+
+std::optional<qint64> counterOf(const QString &number, const Settings &s)
+{
+    if (number.size() <= s.prefix.size() + s.suffix.size() || !number.startsWith(s.prefix) || !number.endsWith(s.suffix))
+        return std::nullopt;
+    const QString middle = number.mid(s.prefix.size(), number.size() - s.prefix.size() - s.suffix.size());
+    if (!allDigits(middle) || middle.size() > 18)
+        return std::nullopt;
+    const qint64 counter = middle.toLongLong();
+    if (zeroFill(counter, s) != number)
+        return std::nullopt;
+    return counter;
+}
+
+int getNumLength(Db &db)
+{
+    return db.scalar(QStringLiteral("select [编号宽度] from [系统信息] order by [sid]"), {},
+                     QStringLiteral("read the number width"))
+        .toInt();
+}
+
+QString getNum(Db &db)
+{
+    const Settings s = readSettings(db);
+    return zeroFill(s.counter, s);
+}
+
+QString getBuNum(Db &db)
+{
+    const Settings s = readSettings(db);
+    const Rows rows = db.query(QStringLiteral("select [编号] from [人事档案] order by [编号]"), {},
+                               QStringLiteral("read the employee numbers"));
+    std::vector<qint64> counters;
+    counters.reserve(static_cast<size_t>(rows.size()));
+    for (const QVariantList &row : rows.data) {
+        if (const auto c = counterOf(row.first().toString(), s); c && *c >= 1)
+            counters.push_back(*c);
+    }
+    if (counters.empty())
+        return {};
+    std::sort(counters.begin(), counters.end());
+    if (counters.front() != 1)
+        return zeroFill(1, s);
+    for (size_t i = 0; i + 1 < counters.size(); ++i) {
+        if (counters[i + 1] != counters[i] + 1)
+            return zeroFill(counters[i] + 1, s);
+    }
+    return zeroFill(counters.back() + 1, s);
+}
+
+void incNum(Db &db)
+{
+    db.exec(QStringLiteral("update [系统信息] set [编号值]=[编号值]+1"), {}, QStringLiteral("advance the number counter"));
+}
+
+void initNum(Db &db)
+{
+    db.exec(QStringLiteral("update [系统信息] set [编号值]=1"), {}, QStringLiteral("reset the number counter"));
+}
+
+} // namespace Numbering

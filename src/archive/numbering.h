@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class Db;
+
+// Employee numbering over the single row of [系统信息]: a
+// prefix, a counter zero-filled to the number width, a suffix.
+namespace Numbering {
+
+// The numbering columns of [系统信息]. A Null or missing affix is empty.
+struct Settings {
+    int width = 0;      // 编号宽度: prefix and suffix included
+    qint64 counter = 0; // 编号值: what the next 【自动编号】 uses
+    QString prefix;     // 前置字符
+    QString suffix;     // 后置字符
+};
+
+// Reads the first row of [系统信息] (by its key); all zero / empty without a row.
+Settings readSettings(Db &db);
+
+// prefix + counter + suffix, the counter filled with leading zeros until the
+// whole number is `width` characters long; a counter too long is not cut.
+QString zeroFill(qint64 counter, int width, const QString &prefix, const QString &suffix);
+inline QString zeroFill(qint64 counter, const Settings &s) { return zeroFill(counter, s.width, s.prefix, s.suffix); }
+
+// The counter of a number written in the format of `s`, i.e. the value whose
+// zero-filled number is exactly `number`; nullopt for any other number.
+std::optional<qint64> counterOf(const QString &number, const Settings &s);
+
+// getNumLength: "select 编号宽度 from [系统信息]".
+int getNumLength(Db &db);
+
+// getNum: the zero-filled number of the counter itself (no increment).
+QString getNum(Db &db);
+
+// getBuNum: the first free number. The counters of every stored number of the
+// archive written in the current format (all departments) are walked in
+// ascending order: 1 when 1 is not among them, else the first b whose b + 1
+// is missing (the last counter + 1 without a gap). Empty when no stored
+// number has the format (an empty archive), which the caller reports as
+// "无需补号！".
+QString getBuNum(Db &db);
+
+// incNum: "update [系统信息] set [编号值]=[编号值]+1".
+void incNum(Db &db);
+
+// 【初始化编号值】: "update [系统信息] set [编号值]=1".
+void initNum(Db &db);
+
+} // namespace Numbering
+
+// `gapFilled`: the current number came from 【自动补号】, so a
+// save must not advance the counter. Only the two numbering commands change
+// it; a save keeps it for the following new rows.
+struct NumberingState {
+    bool gapFilled = false;
+};

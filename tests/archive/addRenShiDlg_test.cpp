@@ -1,0 +1,565 @@
+// The employee record form as an operator drives it: opening on an added or
+// a stored row, dictionaries and captions, the Enter chain, the ID number,
+// the department picker, numbering, saving, navigation and closing.
+#include "archive_fixture.h"
+#include "frame/dialogs/dialogtest.h"
+
+#include "archive/addRenShiDlg.h"
+#include "archive/employeesave.h"
+#include "frame/dialogs/departDlg.h"
+#include "frame/dialogs/inputDateDlg.h"
+#include "frame/pinyin.h"
+#include "frame/records/recordservices.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/media/jpeg.h"
+#include "platform/text/apppaths.h"
+#include "platform/text/gbk.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class RecordForm : public ArchiveTest {
+protected:
+    void prepare() override
+    {
+        ArchiveTest::prepare();
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 5, 6), QTime(10, 0)));
+        dm.op.firstDep = QStringLiteral("总公司");
+        const int root = rootDepartmentId(db());
+        insertDepartment(db(), root, QStringLiteral("生产部"), 1);
+        insertDepartment(db(), root, QStringLiteral("销售部"), 2);
+        services = RecordServices::current();
+        RecordServices::current().printReport = nullptr;
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerFrameWindows(*windows);
+        registerArchiveRecordForm(*windows);
+        form = windows->as<TfrmAddRenShi>(QStringLiteral("TfrmAddRenShi"));
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        RecordServices::current() = services;
+        clock.reset();
+        ArchiveTest::TearDown();
+    }
+
+    // The form shown without a modal loop on the archive's current row.
+    void showOn(RecordSet &rs)
+    {
+        form->bindArchive(rs);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+    RecordSet &adding()
+    {
+        RecordSet &rs = openArchive();
+        appendNewEmployee(rs);
+        return rs;
+    }
+    QLineEdit *edit(const char *field) const { return qobject_cast<QLineEdit *>(form->fieldWidget(QString::fromUtf8(field))); }
+    QComboBox *combo(const char *field) const { return qobject_cast<QComboBox *>(form->fieldWidget(QString::fromUtf8(field))); }
+    QWidget *field(const char *name) const { return form->fieldWidget(QString::fromUtf8(name)); }
+    QStringList items(QComboBox *box) const
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+    void type(const char *fieldName, const QString &text)
+    {
+        QLineEdit *e = edit(fieldName);
+        e->setFocus();
+        e->selectAll();
+        typeText(e, text);
+    }
+    void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
+    // A key of the whole form (F2, F3, F4, Esc) with the form active, as it
+    // is when the operator presses it.
+    void press(Qt::Key key)
+    {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        QTest::keyClick(form, key);
+    }
+
+    std::unique_ptr<FixedClock> clock;
+    TempProgramFolder folder;
+    ScriptedPrompt script;
+    RecordServices services;
+    std::unique_ptr<WindowRegistry> windows;
+    TfrmAddRenShi *form = nullptr;
+};
+KORVAN_ENGINES(RecordForm);
+
+TEST_P(RecordForm, EveryArchiveColumnHasItsLabelAndControl)
+{
+    const Rows rows = db().query(QStringLiteral("select [编号],[列名] from [人事档案界面] order by [编号]"));
+    ASSERT_EQ(rows.size(), 97);
+    for (const QVariantList &r : rows.data) {
+        const QString column = r.at(1).toString();
+        auto *label = form->findChild<QLabel *>(QStringLiteral("Label%1").arg(r.at(0).toInt()));
+        ASSERT_NE(label, nullptr) << column.toStdString();
+        EXPECT_EQ(label->property("field").toString(), column);
+        if (column != QStringLiteral("健康状况")) {
+            EXPECT_NE(form->fieldWidget(column), nullptr) << column.toStdString();
+        }
+    }
+    EXPECT_EQ(form->fieldWidget(QStringLiteral("健康状况")), nullptr) << "no edit for 健康状况";
+    EXPECT_EQ(form->pages()->count(), 16);
+    EXPECT_EQ(form->pages()->tabText(15), QStringLiteral("考核记录"));
+    EXPECT_EQ(edit("身份证号")->maxLength(), 18);
+    EXPECT_TRUE(edit("所属部门")->isReadOnly());
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+TEST_P(RecordForm, AddingShowsTheDefaultsTheDictionariesAndTheTitles)
+{
+    folder.makeFolder(QStringLiteral("down"));
+    QFile list(folder.path(QStringLiteral("down/民族.txt")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(Gbk::encode(QStringLiteral("汉族\r\n回族\r\n满族\r\n")));
+    list.close();
+    db().exec(QStringLiteral("insert into [民族] ([民族]) values ('藏族')"));
+    for (const char *level : {"本科", "大专"})
+        db().exec(QStringLiteral("insert into [学历] ([学历]) values (?)"), {QString::fromUtf8(level)});
+    db().exec(QStringLiteral("insert into [文本项目3] ([文本项目3]) values ('甲类')"));
+    db().exec(QStringLiteral("delete from [在职类别]"));
+    db().exec(QStringLiteral("update [人事档案界面] set [标题名]='合同类别' where [列名]='文本项目3'"));
+
+    showOn(adding());
+    EXPECT_EQ(items(combo("民族")), (QStringList{QStringLiteral("汉族"), QStringLiteral("回族"), QStringLiteral("满族")}))
+        << "the list file wins over the table";
+    EXPECT_EQ(items(combo("第一学历")), (QStringList{QStringLiteral("本科"), QStringLiteral("大专")}));
+    EXPECT_EQ(items(combo("第二学历")), items(combo("第一学历")));
+    EXPECT_EQ(items(combo("政治面貌")).size(), 5);
+    EXPECT_TRUE(items(combo("在职类别")).isEmpty()) << "design items dropped for the empty dictionary";
+    EXPECT_EQ(items(combo("文本项目3")), QStringList{QStringLiteral("甲类")});
+    EXPECT_EQ(items(combo("性别")), (QStringList{QStringLiteral("男"), QStringLiteral("女")}));
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label52"))->text(), QStringLiteral("合同类别"));
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("编号"));
+
+    // The defaults show, and filling the combos changed nothing in the row.
+    EXPECT_EQ(combo("外籍人士")->currentText(), QStringLiteral("否"));
+    EXPECT_EQ(combo("在职类别")->currentText(), QStringLiteral("在职"));
+    EXPECT_EQ(edit("录入日期")->text(), QStringLiteral("2024-05-06"));
+    EXPECT_EQ(edit("年龄")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(archive->value(QStringLiteral("民族")).isNull());
+    EXPECT_TRUE(archive->value(QStringLiteral("第一学历")).isNull());
+    EXPECT_EQ(form->pages()->currentIndex(), 0);
+    EXPECT_EQ(form->focusWidget(), field("编号"));
+    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("down/学历.txt")))) << "cache switch off";
+}
+
+TEST_P(RecordForm, LaterPartsArePresentButDisabled)
+{
+    showOn(adding());
+    for (const char *name : {"selectPhotoButton", "zoomPhotoButton", "clearPhotoButton", "cameraButton", "readIdCardButton",
+                             "browseButton1", "openButton10"})
+        EXPECT_FALSE(child<QPushButton>(form, name)->isEnabled()) << name;
+    EXPECT_FALSE(field("附件1")->isEnabled());
+    form->pages()->setCurrentIndex(6);
+    EXPECT_TRUE(form->subRecordPanel()->isVisible());
+    EXPECT_FALSE(form->subRecordPanel()->isEnabled());
+    form->pages()->setCurrentIndex(1);
+    EXPECT_FALSE(form->subRecordPanel()->isVisible());
+}
+
+TEST_P(RecordForm, PhotoBoxShowsTheStoredPictureAndIsEmptyWhenAdding)
+{
+    QImage picture(40, 50, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    db().exec(QStringLiteral("update [人事档案] set [Image]=?"), {Jpeg::encode(picture)});
+    RecordSet &rs = openArchive();
+    showOn(rs);
+    auto *photo = form->findChild<QLabel *>(QStringLiteral("Image1"));
+    ASSERT_NE(photo, nullptr);
+    EXPECT_FALSE(photo->pixmap().isNull());
+    appendNewEmployee(rs);
+    EXPECT_TRUE(photo->pixmap().isNull());
+}
+
+TEST_P(RecordForm, ShowRecordOpensAddingAndF3StartsTheNext)
+{
+    setNumbering(6, 7, QStringLiteral("A"));
+    RecordSet &rs = adding();
+    bool driven = false;
+    whenShown(form, [&] {
+        driven = true;
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("添加新员工"));
+        form->autoNumber();
+        EXPECT_EQ(edit("编号")->text(), QStringLiteral("A00007"));
+        type("姓名", QStringLiteral("张三"));
+        rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司\\生产部"));
+        press(Qt::Key_F3);
+        EXPECT_EQ(employeeCount(), 1);
+        EXPECT_EQ(counter(), 8);
+        EXPECT_TRUE(script.shown().isEmpty());
+        EXPECT_EQ(rs.state(), RecordSet::State::Insert) << "a fresh row";
+        EXPECT_EQ(edit("编号")->text(), QString());
+        EXPECT_EQ(edit("录入日期")->text(), QStringLiteral("2024-05-06"));
+        EXPECT_EQ(combo("外籍人士")->currentText(), QStringLiteral("否"));
+        EXPECT_EQ(form->focusWidget(), field("编号"));
+        // Esc on the fresh row asks; Yes drops it and closes.
+        script.answer(Prompt::Answer::Yes);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(script.last().text, QStringLiteral("数据还没有保存，是否确定关闭窗口？"));
+        EXPECT_EQ(script.last().caption, QStringLiteral("确认"));
+    });
+    form->showRecord(rs);
+    EXPECT_TRUE(driven);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.state(), RecordSet::State::Browse);
+    EXPECT_EQ(rs.value(QStringLiteral("拼音")).toString(), getPyCode(QStringLiteral("张三")));
+    EXPECT_EQ(history(), QStringList{QStringLiteral("【添加新员工】|成功")});
+}
+
+TEST_P(RecordForm, F4WithoutDepartmentThenComplete)
+{
+    setNumbering(6, 7, QStringLiteral("A"));
+    RecordSet &rs = adding();
+    showOn(rs);
+    type("编号", QStringLiteral("A00007"));
+    type("姓名", QStringLiteral("李四"));
+    form->pages()->setCurrentIndex(1);
+    press(Qt::Key_F4);
+    EXPECT_EQ(script.last().text, QStringLiteral("请选择所属部门！"));
+    EXPECT_EQ(form->pages()->currentIndex(), 0);
+    EXPECT_EQ(form->focusWidget(), field("所属部门"));
+    EXPECT_EQ(employeeCount(), 0);
+    EXPECT_EQ(counter(), 7);
+
+    // The department comes only from the picker: a double click opens it.
+    auto *picker = windows->as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+    whenShown(picker, [&] {
+        auto *tree = picker->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        QTreeWidgetItem *sales = tree->topLevelItem(0)->child(1);
+        tree->setCurrentItem(sales);
+        picker->Button1Click();
+    });
+    QTest::mouseDClick(edit("所属部门"), Qt::LeftButton);
+    EXPECT_EQ(edit("所属部门")->text(), QStringLiteral("总公司\\销售部"));
+    EXPECT_EQ(form->focusWidget(), field("职称"));
+
+    press(Qt::Key_F4);
+    EXPECT_EQ(script.last().text, QStringLiteral("员工资料保存成功！"));
+    EXPECT_EQ(counter(), 8);
+    EXPECT_EQ(history(), QStringList{QStringLiteral("【添加新员工】|成功")});
+    EXPECT_EQ(rs.state(), RecordSet::State::Browse);
+    // Esc now closes without a question.
+    script.clear();
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_P(RecordForm, NameWritesItsPinyin)
+{
+    RecordSet &rs = adding();
+    showOn(rs);
+    type("姓名", QStringLiteral("王小明"));
+    EXPECT_EQ(rs.value(QStringLiteral("拼音")).toString(), getPyCode(QStringLiteral("王小明")));
+    EXPECT_EQ(edit("拼音")->text(), getPyCode(QStringLiteral("王小明")));
+    EXPECT_FALSE(edit("拼音")->isVisible());
+}
+
+TEST_P(RecordForm, IdNumberEnterFillsTheFields)
+{
+    RecordSet &rs = adding();
+    showOn(rs);
+    type("身份证号", QStringLiteral("110105199013011234"));
+    enter(edit("身份证号"));
+    EXPECT_EQ(script.last().text, QStringLiteral("请输入正确的身份证号码！"));
+    EXPECT_EQ(edit("身份证号")->selectedText(), QStringLiteral("110105199013011234"));
+    EXPECT_EQ(form->focusWidget(), field("身份证号"));
+    EXPECT_TRUE(rs.value(QStringLiteral("性别")).isNull());
+
+    type("身份证号", QStringLiteral("110101491231001"));
+    script.answer(Prompt::Answer::Yes);
+    enter(edit("身份证号"));
+    EXPECT_EQ(edit("身份证号")->text(), QStringLiteral("110101194912310016"));
+    EXPECT_EQ(combo("性别")->currentText(), QStringLiteral("男"));
+    EXPECT_EQ(edit("出生日期")->text(), QStringLiteral("1949-12-31"));
+    EXPECT_EQ(edit("年龄")->text(), QStringLiteral("75"));
+    EXPECT_EQ(edit("籍贯")->text(), QStringLiteral("北京市东城区"));
+    EXPECT_EQ(form->focusWidget(), field("民族"));
+}
+
+TEST_P(RecordForm, EnterChainAndYears)
+{
+    RecordSet &rs = adding();
+    showOn(rs);
+    edit("编号")->setFocus();
+    enter(edit("编号"));
+    EXPECT_EQ(form->focusWidget(), field("姓名"));
+    enter(edit("姓名"));
+    EXPECT_EQ(form->focusWidget(), field("姓名")) << "Enter in 姓名 does nothing";
+    enter(edit("联系电话"));
+    EXPECT_EQ(form->focusWidget(), field("手机号码"));
+    Q_EMIT combo("性别")->activated(0);
+    EXPECT_EQ(form->focusWidget(), field("民族"));
+    enter(combo("工种"));
+    EXPECT_EQ(form->focusWidget(), field("参加工作时间"));
+    enter(edit("基本工资"));
+    EXPECT_EQ(form->pages()->currentIndex(), 2);
+    EXPECT_EQ(form->focusWidget(), field("简历"));
+
+    type("出生日期", QStringLiteral("1990-12-31"));
+    EXPECT_EQ(rs.value(QStringLiteral("年龄")).toInt(), 34);
+    type("参加工作时间", QStringLiteral("2000-01-01"));
+    EXPECT_EQ(edit("总工龄")->text(), QStringLiteral("24"));
+    type("调入时间", QStringLiteral("2020-13-01"));
+    EXPECT_EQ(edit("本单位工龄")->text(), QStringLiteral("0")) << "no date, no change";
+}
+
+TEST_P(RecordForm, DateEditsOpenTheDateDialog)
+{
+    RecordSet &rs = adding();
+    showOn(rs);
+    auto *dates = windows->as<TfrmInputDate>(QStringLiteral("TfrmInputDate"));
+    whenShown(dates, [&] {
+        dates->ComboBox1()->setEditText(QStringLiteral("1990"));
+        dates->ComboBox2()->setEditText(QStringLiteral("12"));
+        dates->ComboBox3()->setEditText(QStringLiteral("31"));
+        dates->BitBtn1Click();
+    });
+    QTest::mouseClick(edit("出生日期"), Qt::LeftButton);
+    EXPECT_EQ(edit("出生日期")->text(), QStringLiteral("1990-12-31"));
+    EXPECT_EQ(rs.value(QStringLiteral("出生日期")).toString(), QStringLiteral("1990-12-31"));
+    EXPECT_EQ(edit("年龄")->text(), QStringLiteral("34"));
+    // The custom dates have no dialog.
+    bool opened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (dates->isVisible()) {
+            opened = true;
+            dates->done(QDialog::Rejected);
+        }
+    });
+    watch.start(10);
+    QTest::mouseClick(edit("日期项目1"), Qt::LeftButton);
+    QTest::qWait(50);
+    watch.stop();
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(dates->isVisible());
+}
+
+TEST_P(RecordForm, ARecordSetThatGoesAwayLeavesTheFormUnbound)
+{
+    {
+        RecordSet rs(db());
+        rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+        appendNewEmployee(rs);
+        form->bindArchive(rs);
+        EXPECT_EQ(form->archive(), &rs);
+    }
+    EXPECT_EQ(form->archive(), nullptr);
+    typeText(edit("姓名"), QStringLiteral("无处可写"));
+    form->BitBtn2Click();
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(RecordForm, PageSwitchWithF2)
+{
+    showOn(adding());
+    press(Qt::Key_F2);
+    EXPECT_EQ(form->pages()->currentIndex(), 1);
+    press(Qt::Key_F2);
+    EXPECT_EQ(form->pages()->currentIndex(), 2);
+    press(Qt::Key_F2);
+    EXPECT_EQ(form->pages()->currentIndex(), 0);
+    form->pages()->setCurrentIndex(3);
+    press(Qt::Key_F2);
+    EXPECT_EQ(form->pages()->currentIndex(), 3);
+    form->pages()->setCurrentIndex(9);
+    press(Qt::Key_F2);
+    EXPECT_EQ(form->pages()->currentIndex(), 9);
+}
+
+TEST_P(RecordForm, NumberingMenu)
+{
+    setNumbering(6, 7, QStringLiteral("A"));
+    showOn(adding());
+    QTest::mouseDClick(edit("编号"), Qt::LeftButton);
+    EXPECT_EQ(edit("编号")->text(), QStringLiteral("A00007"));
+    auto *menu = form->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("【自动补号】"), QStringLiteral("【自动编号】"), QStringLiteral("【设置编号宽度】"),
+                                  QStringLiteral("【初始化编号值】")}));
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(script.last().text, QStringLiteral("无需补号！"));
+    EXPECT_EQ(edit("编号")->text(), QStringLiteral("A00007"));
+    EXPECT_TRUE(form->numbering().gapFilled);
+
+    insertEmployee(QStringLiteral("A00002"), QStringLiteral("甲"));
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(edit("编号")->text(), QStringLiteral("A00001"));
+    EXPECT_TRUE(form->numbering().gapFilled);
+    menu->actions().at(1)->trigger();
+    EXPECT_FALSE(form->numbering().gapFilled);
+
+    script.answer(Prompt::Answer::No);
+    menu->actions().at(3)->trigger();
+    EXPECT_EQ(script.last().text, QStringLiteral("操作后将会使编号值初始化为１，是否确定？"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_EQ(counter(), 7);
+    script.answer(Prompt::Answer::Yes);
+    menu->actions().at(3)->trigger();
+    EXPECT_EQ(counter(), 1);
+}
+
+TEST_P(RecordForm, GapNumberEqualToTheCounterAdvancesIt)
+{
+    setNumbering(6, 3, QStringLiteral("A"));
+    insertEmployee(QStringLiteral("A00001"), QStringLiteral("甲"));
+    insertEmployee(QStringLiteral("A00002"), QStringLiteral("乙"));
+    RecordSet &rs = adding();
+    showOn(rs);
+    form->autoGapNumber();
+    EXPECT_EQ(edit("编号")->text(), QStringLiteral("A00003"));
+    EXPECT_FALSE(form->numbering().gapFilled);
+    type("姓名", QStringLiteral("丙"));
+    rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司"));
+    form->BitBtn2Click();
+    EXPECT_EQ(counter(), 4);
+}
+
+TEST_P(RecordForm, NumberingOnlyWhileAddingOrEditing)
+{
+    insertEmployee(QStringLiteral("000005"), QStringLiteral("甲"));
+    RecordSet &rs = openArchive();
+    showOn(rs);
+    form->autoNumber();
+    form->autoGapNumber();
+    EXPECT_EQ(rs.state(), RecordSet::State::Browse);
+    EXPECT_EQ(edit("编号")->text(), QStringLiteral("000005"));
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(RecordForm, EditingAStoredRowAndClosing)
+{
+    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    RecordSet &rs = openArchive();
+    bool driven = false;
+    whenShown(form, [&] {
+        driven = true;
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("修改员工资料"));
+        EXPECT_EQ(rs.state(), RecordSet::State::Edit);
+        type("姓名", QStringLiteral("张三丰"));
+        script.answer(Prompt::Answer::No);
+        form->reject();
+        EXPECT_TRUE(form->isVisible()) << "No keeps the form open";
+        script.answer(Prompt::Answer::Yes);
+        form->reject();
+    });
+    form->showRecord(rs);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(rs.state(), RecordSet::State::Browse);
+    EXPECT_EQ(rs.value(QStringLiteral("姓名")).toString(), QStringLiteral("张三")) << "the stored values return";
+    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案]")).toString(), QStringLiteral("张三"));
+}
+
+TEST_P(RecordForm, ModifyOnAnEmptyArchiveShowsNothing)
+{
+    RecordSet &rs = openArchive();
+    form->showRecord(rs);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(RecordForm, OpenedWithoutARowItSaysSo)
+{
+    EXPECT_EQ(form->exec(), QDialog::Rejected);
+    EXPECT_EQ(script.last().text, QStringLiteral("【添加新人员】功能暂未提供！"));
+}
+
+TEST_P(RecordForm, NavigationIsRefusedWhileAddingAndAtTheEnds)
+{
+    for (const char *no : {"1001", "1002", "1003"})
+        insertEmployee(QString::fromLatin1(no), QStringLiteral("员工") + QString::fromLatin1(no));
+    RecordSet &rs = openArchive();
+    showOn(rs);
+    child<QPushButton>(form, "priorButton")->click();
+    EXPECT_EQ(rs.recNo(), 1);
+    child<QPushButton>(form, "lastButton")->click();
+    EXPECT_EQ(rs.recNo(), 3);
+    EXPECT_EQ(edit("编号")->text(), QStringLiteral("1003"));
+    child<QPushButton>(form, "nextButton")->click();
+    EXPECT_EQ(rs.recNo(), 3);
+    child<QPushButton>(form, "priorButton")->click();
+    EXPECT_EQ(rs.recNo(), 2);
+
+    // A changed row: No drops the change and moves on.
+    type("姓名", QStringLiteral("改过"));
+    script.answer(Prompt::Answer::No);
+    child<QPushButton>(form, "firstButton")->click();
+    EXPECT_EQ(script.last().text, QStringLiteral("数据还没有保存，是否保存当前员工资料？"));
+    EXPECT_EQ(rs.recNo(), 1);
+    EXPECT_EQ(rs.valueAt(1, QStringLiteral("姓名")).toString(), QStringLiteral("员工1002"));
+    // Cancel stays on the row with its change.
+    type("姓名", QStringLiteral("改过"));
+    script.answer(Prompt::Answer::Cancel);
+    child<QPushButton>(form, "nextButton")->click();
+    EXPECT_EQ(rs.recNo(), 1);
+    EXPECT_EQ(rs.state(), RecordSet::State::Edit);
+    // Yes saves it with the checks and the history, then moves.
+    script.answer(Prompt::Answer::Yes);
+    child<QPushButton>(form, "nextButton")->click();
+    EXPECT_EQ(rs.recNo(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案] where [编号]='1001'")).toString(), QStringLiteral("改过"));
+    EXPECT_EQ(history(), QStringList{QStringLiteral("【修改员工资料】|成功")});
+
+    // Adding: every navigation button is refused.
+    appendNewEmployee(rs);
+    const int at = rs.recNo();
+    for (const char *b : {"firstButton", "priorButton", "nextButton", "lastButton"}) {
+        child<QPushButton>(form, b)->click();
+        EXPECT_EQ(rs.recNo(), at) << b;
+        EXPECT_EQ(rs.state(), RecordSet::State::Insert) << b;
+    }
+}
+
+TEST_P(RecordForm, PrintingGoesThroughTheReportLayer)
+{
+    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    RecordSet &rs = openArchive();
+    showOn(rs);
+    auto *menu = form->findChild<QMenu *>(QStringLiteral("PopupMenu2"));
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_FALSE(menu->actions().at(0)->isEnabled()) << "not wired: disabled";
+
+    QStringList printed;
+    RecordServices::current().printReport = [&](RecordSet &rows, const QString &name, const DataGrid *grid, const QString &title) {
+        EXPECT_EQ(&rows, &rs);
+        EXPECT_EQ(grid, nullptr);
+        EXPECT_FALSE(title.isEmpty());
+        printed << name + QLatin1Char(':') + rows.value(QStringLiteral("编号")).toString();
+    };
+    for (int i = 0; i < 3; ++i)
+        form->printCard(i);
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("dangAnKaC:1001"), QStringLiteral("dangAnKaBC:1001"), QStringLiteral("jiuzhi:1001")}));
+    appendNewEmployee(rs);
+    form->printCard(0);
+    EXPECT_EQ(printed.size(), 3) << "refused silently while adding";
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+} // namespace
