@@ -15,7 +15,9 @@
 #include "platform/ui/binders.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/datagrid.h"
+#include "platform/text/apppaths.h"
 #include "platform/ui/gridexport.h"
+#include "platform/ui/gridlayoutfile.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
 
@@ -272,6 +274,14 @@ void TfrmRenShiMan::showGrid()
 {
     WaitWindow wait(this);
     wait.setText(QStringLiteral("正在初始化表格......"));
+    // A layout file beside the program wins over [人事档案界面]; the panel
+    // labels then keep their own captions.
+    if (const auto saved = loadGridColumns(AppPaths::file(QStringLiteral("title.txt")))) {
+        m_grid->setFrozenColumns(0);
+        m_grid->setColumns(*saved);
+        m_grid->setFrozenColumns(3);
+        return;
+    }
     try {
         m_grid->setColumns(ArchiveQuery::gridLayout(m_ctx.dm.db()));
         m_grid->setFrozenColumns(3);

@@ -11,6 +11,7 @@
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/gridlayoutfile.h"
 #include "platform/ui/scriptedprompt.h"
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QTimer>
@@ -80,6 +82,7 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
+    TempProgramFolder folder;
     std::unique_ptr<WindowRegistry> windows;
     ScriptedPrompt script;
 };
@@ -118,6 +121,40 @@ TEST_P(ArchiveGrid, LayoutFollowsTheInterfaceTable)
     EXPECT_EQ(grid->footerText(2), QStringLiteral("3"));
     EXPECT_EQ(grid->columns().at(46).format, QStringLiteral("￥,0.00;-￥,0.00"));
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("工号："));
+}
+
+TEST_P(ArchiveGrid, ALayoutFileBesideTheProgramWinsOverTheTable)
+{
+    db().exec(QStringLiteral("update [人事档案界面] set [标题名]='工号' where [列名]='编号'"));
+    GridColumn number{QStringLiteral("编号"), QStringLiteral("职工号"), 66};
+    number.footer = GridColumn::Footer::Text;
+    number.footerText = QStringLiteral("合计");
+    GridColumn name{QStringLiteral("姓名"), QStringLiteral("名字"), 90};
+    name.footer = GridColumn::Footer::Count;
+    GridColumn sex{QStringLiteral("性别"), QStringLiteral("性别"), 40};
+    sex.visible = false;
+    ASSERT_TRUE(saveGridColumns(folder.path(QStringLiteral("title.txt")), {number, name, sex}));
+
+    DataGrid *grid = window()->grid();
+    ASSERT_EQ(grid->columns().size(), 3);
+    EXPECT_EQ(grid->columnTitle(grid->columnOf(QStringLiteral("编号"))), QStringLiteral("职工号"));
+    EXPECT_EQ(grid->columnWidth(grid->columnOf(QStringLiteral("姓名"))), 90);
+    EXPECT_FALSE(grid->isColumnVisible(grid->columnOf(QStringLiteral("性别"))));
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("合计"));
+    EXPECT_EQ(grid->footerText(2), QStringLiteral("3"));
+    // The panel labels keep their own captions while the file holds the layout.
+    EXPECT_NE(window()->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("工号："));
+}
+
+TEST_P(ArchiveGrid, AMalformedLayoutFileLeavesTheTableLayout)
+{
+    QFile file(folder.path(QStringLiteral("title.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"columns\": [ {\"title\": \"no field\"} ]}");
+    file.close();
+    DataGrid *grid = window()->grid();
+    EXPECT_GT(grid->columns().size(), 90);
+    EXPECT_EQ(grid->columns().at(46).format, QStringLiteral("￥,0.00;-￥,0.00"));
 }
 
 TEST_P(ArchiveGrid, QuickSearchByPinyinNameAndNumber)
