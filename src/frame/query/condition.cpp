@@ -39,7 +39,7 @@ QString textFragment(const QString &column, const QString &op, const QString &va
     if (op == kLike)
         return c + QStringLiteral(" like ") + sqlQuote(QLatin1Char('%') + value + QLatin1Char('%'));
     if (rule == DepartmentRule::Path) {
-        // The department itself or a path continuing it after "\" (decision 11).
+        // The department itself or a path continuing it after "\".
         const QString below = value + QLatin1Char('\\');
         const QString within = QStringLiteral("(%1=%2 or left(%1,%3)=%4)")
                                    .arg(c, sqlQuote(value))

@@ -19,7 +19,7 @@ enum class FieldKind { Text, Number, Date };
 // How a text field compares its value.
 enum class DepartmentRule {
     None, // an ordinary text column (主办部门 and 举办部门 too: compared whole)
-    Path, // a department path (所属部门, 新部门 ...): the department and everything below it (decision 11)
+    Path, // a department path (所属部门, 新部门 ...): the department and everything below it
 };
 
 // One row of the condition list ListView1.

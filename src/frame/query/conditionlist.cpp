@@ -16,7 +16,7 @@ std::optional<Refusal> ConditionList::add(FieldKind kind, const CondInput &input
     const QString value = input.value.trimmed();
     if (kind != FieldKind::Date && value.isEmpty())
         return Refusal{QStringLiteral("查询内容不能为空！"), F::Value};
-    // A typed number that is not one is refused before it reaches the SQL (decision 23).
+    // A typed number that is not one is refused before it reaches the SQL.
     if (kind == FieldKind::Number && !cond::isNumber(value))
         return Refusal{QStringLiteral("【") + field + QStringLiteral("】的查询内容必须是数字！"), F::Value};
 

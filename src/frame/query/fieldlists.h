@@ -53,7 +53,7 @@ struct ValueChoice {
 // the builder in their order, a later rule replacing an earlier one's list.
 ValueChoice valueChoices(Db &db, BuilderKind builder, const QString &column);
 
-// The department path columns of each builder (decision 11): 所属部门 for the
+// The department path columns of each builder: 所属部门 for the
 // archive; 所属部门, 新部门 and 原部门 for the modules; 所属部门, 分配部门 and
 // 招聘部门 for recruitment.
 QStringList departmentColumns(BuilderKind builder);

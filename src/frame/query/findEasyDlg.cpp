@@ -19,7 +19,7 @@ TfrmfindEasy::TfrmfindEasy(QWidget *parent)
     m_field->setEditable(false);
     m_field->addItems({QStringLiteral("编号"), QStringLiteral("姓名")});
     m_field->setCurrentIndex(-1);
-    // An apostrophe may be typed: the callers quote the value (decision 3).
+    // An apostrophe may be typed: the callers quote the value.
     m_value->setObjectName(QStringLiteral("Edit1"));
 
     auto *find = new QPushButton(QStringLiteral("查询"), this);

@@ -28,7 +28,7 @@ public:
     void search(const QString &text);
     // The whole scope in number order (the root or first-level node).
     void showScope();
-    // The employees of a department and everything below it (decision 11).
+    // The employees of a department and everything below it.
     // Throws DepOutsideScope for a path outside the operator's scope.
     void showDepartment(const QString &path);
     // The found list of the archive builder's where clause.

@@ -41,7 +41,7 @@ TEST(QueryFragments, TextConditionsQuoteTheirValues)
 TEST(QueryFragments, DepartmentPathsUseThePathBoundary)
 {
     using cond::textFragment;
-    // The department and everything below it, never 公司\销售部二 (decision 11).
+    // The department and everything below it, never 公司\销售部二.
     EXPECT_EQ(textFragment(QStringLiteral("所属部门"), QStringLiteral("="), kSales, DepartmentRule::Path),
               QStringLiteral("(所属部门='公司\\销售部' or left(所属部门,7)='公司\\销售部\\')"));
     EXPECT_EQ(textFragment(QStringLiteral("新部门"), QStringLiteral("<>"), kSales, DepartmentRule::Path),
@@ -142,7 +142,7 @@ TEST(QueryConditionList, SortEntries)
 TEST(QueryScope, TheScopeIsAlwaysAndedOutsideTheOperatorsParentheses)
 {
     const expr::Options any = cond::conditionOptions({});
-    // Also when the condition happens to contain the scope's text (decision 12).
+    // Also when the condition happens to contain the scope's text.
     EXPECT_EQ(cond::scopedWhere(QStringLiteral("特长 like '%公司\\销售部%'"), kSales, any),
               QStringLiteral("where ([特长] like '%公司\\销售部%') and ") + kSalesScope);
     EXPECT_EQ(cond::scopedWhere(QStringLiteral("(所属部门='公司\\销售部\\华东' or left(所属部门,10)='公司\\销售部\\华东\\')"), kSales, any),
