@@ -37,19 +37,7 @@ double bareFetch(const QString &file)
     db.open();
     QElapsedTimer t;
     t.start();
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("select * from \"人事档案\" order by \"编号\""));
-        const int n = q.record().count();
-        QList<QVariantList> rows;
-        while (q.next()) {
-            QVariantList row;
-            for (int i = 0; i < n; ++i)
-                row.append(q.value(i));
-            rows.append(row);
-        }
-    }
+    bareFetchArchive(db);
     const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
     db.close();
     db = QSqlDatabase();

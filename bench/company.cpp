@@ -3,6 +3,8 @@
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 void createCompany(const QString &file, int rows)
@@ -33,4 +35,21 @@ void createCompany(const QString &file, int rows)
                  binds);
     }
     tx.commit();
+}
+
+QList<QVariantList> bareFetchArchive(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(QStringLiteral("select * from \"人事档案\" order by \"编号\""));
+    const int n = q.record().count();
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(q.value(i));
+        rows.append(std::move(row));
+    }
+    return rows;
 }

@@ -34,18 +34,7 @@ void BM_BareQSqlQueryFetch(benchmark::State &state)
     db.setDatabaseName(g_file);
     db.open();
     for (auto _ : state) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("select * from \"人事档案\" order by \"编号\""));
-        const int n = q.record().count();
-        QList<QVariantList> rows;
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(n);
-            for (int i = 0; i < n; ++i)
-                row.append(q.value(i));
-            rows.append(std::move(row));
-        }
+        const QList<QVariantList> rows = bareFetchArchive(db);
         benchmark::DoNotOptimize(rows);
     }
     db.close();

@@ -10,6 +10,7 @@
 #include "frame/dictionary.h"
 #include "frame/dm.h"
 #include "frame/pinyin.h"
+#include "frame/shell/modules.h"
 #include "frame/records/recordservices.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/recordset.h"
@@ -193,7 +194,7 @@ void TfrmAddRenShi::unbind()
 int TfrmAddRenShi::exec()
 {
     if (!m_archive || !m_archive->isOpen() || m_archive->recNo() == 0) {
-        prompt().message(QStringLiteral("【添加新人员】功能暂未提供！"), QStringLiteral("提示"), Prompt::Icon::Information);
+        sayNotAvailable(QStringLiteral("添加新人员"));
         return QDialog::Rejected;
     }
     return QDialog::exec();

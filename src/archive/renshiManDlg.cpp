@@ -454,5 +454,5 @@ void TfrmRenShiMan::showPhoto()
 
 void TfrmRenShiMan::notYet(const QString &what)
 {
-    prompt().message(QStringLiteral("【%1】功能暂未提供！").arg(what), QStringLiteral("提示"), Prompt::Icon::Information);
+    sayNotAvailable(what);
 }

@@ -36,11 +36,7 @@ class ArchiveGrid : public DataModuleTest {
 protected:
     void prepare() override
     {
-        dm.op.oprName = QStringLiteral("admin");
-        dm.op.depRight = QStringLiteral("总公司\\生产部");
-        dm.op.firstDep = QStringLiteral("生产部");
-        dm.rootDep = QStringLiteral("总公司");
-        dm.companyName = QStringLiteral("总公司");
+        signInToProduction();
         const char *const people[][5] = {
             {"1003", "张三", "ZS", "男", "总公司\\生产部"},        {"1001", "李四", "LS", "女", "总公司\\生产部\\一车间"},
             {"1002", "王小明", "WXM", "女", "总公司\\生产部"},     {"1004", "赵六", "ZL", "男", "总公司\\生产部二"},

@@ -59,5 +59,15 @@ protected:
     }
     virtual void prepare() {}
 
+    // admin, signed in with the scope 总公司\生产部 of the company 总公司.
+    void signInToProduction()
+    {
+        dm.op.oprName = QStringLiteral("admin");
+        dm.op.depRight = QStringLiteral("总公司\\生产部");
+        dm.op.firstDep = QStringLiteral("生产部");
+        dm.rootDep = QStringLiteral("总公司");
+        dm.companyName = QStringLiteral("总公司");
+    }
+
     TDataModule1 dm;
 };

@@ -210,7 +210,7 @@ void TfrmMain::dockPanel(const QString &page)
 {
     QWidget *w = m_ctx.windows.window(page);
     if (!w) {
-        prompt().message(QStringLiteral("此功能模块暂未提供！"), QStringLiteral("提示"), Prompt::Icon::Information);
+        sayModuleNotAvailable();
         return;
     }
     if (m_docked == page && w->isVisible())
@@ -235,7 +235,7 @@ void TfrmMain::runPageEntry(const QString &page, const QString &image)
     if (auto *panel = qobject_cast<NavigatorPanel *>(m_ctx.windows.window(page)))
         panel->clickEntry(image);
     else
-        prompt().message(QStringLiteral("此功能模块暂未提供！"), QStringLiteral("提示"), Prompt::Icon::Information);
+        sayModuleNotAvailable();
 }
 
 void TfrmMain::timer1Tick()

@@ -56,15 +56,13 @@ OpenOutcome openModule(ShellContext &ctx, const ModuleEntry &entry)
     if (entry.kind != ModuleEntry::Kind::Custom) {
         target = ctx.windows.window(entry.window);
         if (!target) {
-            prompt().message(QStringLiteral("【%1】功能暂未提供！").arg(entry.caption.isEmpty() ? entry.window : entry.caption),
-                             QStringLiteral("提示"), Prompt::Icon::Information);
+            sayNotAvailable(entry.caption.isEmpty() ? entry.window : entry.caption);
             return OpenOutcome::NotAvailable;
         }
     }
     auto *list = dynamic_cast<ListWindow *>(target);
     if (entry.kind == ModuleEntry::Kind::List && !list) {
-        prompt().message(QStringLiteral("【%1】功能暂未提供！").arg(entry.caption), QStringLiteral("提示"),
-                         Prompt::Icon::Information);
+        sayNotAvailable(entry.caption);
         return OpenOutcome::NotAvailable;
     }
 
@@ -182,4 +180,14 @@ ModuleEntry reportEntry(const QString &image, const QString &caption, QList<Righ
     ModuleEntry e = manageEntry(image, caption, std::move(rights), {}, window, table, order, listCaption);
     e.mode = ListMode::lmReport;
     return e;
+}
+
+void sayNotAvailable(const QString &what)
+{
+    prompt().message(QStringLiteral("【%1】功能暂未提供！").arg(what), QStringLiteral("提示"), Prompt::Icon::Information);
+}
+
+void sayModuleNotAvailable()
+{
+    prompt().message(QStringLiteral("此功能模块暂未提供！"), QStringLiteral("提示"), Prompt::Icon::Information);
 }

@@ -73,6 +73,12 @@ enum class OpenOutcome { NoRight, NotAvailable, Cancelled, Shown };
 // A window that is not part of the program yet is reported as such.
 OpenOutcome openModule(ShellContext &ctx, const ModuleEntry &entry);
 
+// "【what】功能暂未提供！": a command or entry whose window the program does not
+// contain yet. It writes nothing.
+void sayNotAvailable(const QString &what);
+// "此功能模块暂未提供！": a module page the program does not contain yet.
+void sayModuleNotAvailable();
+
 // Whether the operator may print and export from a reduced toolbar; says
 // "没有操作权限！" when not.
 bool checkPrintRight(const OperatorState &op);

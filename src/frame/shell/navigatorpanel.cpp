@@ -155,7 +155,7 @@ void HostPage::dockSubPage(const QString &page)
 {
     QWidget *w = m_ctx.windows.window(page);
     if (!w) {
-        prompt().message(QStringLiteral("此功能模块暂未提供！"), QStringLiteral("提示"), Prompt::Icon::Information);
+        sayModuleNotAvailable();
         return;
     }
     if (m_docked == page && w->isVisible())

@@ -22,11 +22,7 @@ class ListFormTest : public DataModuleTest {
 protected:
     void prepare() override
     {
-        dm.op.oprName = QStringLiteral("admin");
-        dm.op.depRight = QStringLiteral("总公司\\生产部");
-        dm.op.firstDep = QStringLiteral("生产部");
-        dm.rootDep = QStringLiteral("总公司");
-        dm.companyName = QStringLiteral("总公司");
+        signInToProduction();
         const char *const rows[][3] = {{"E1", "张三", "总公司\\生产部"}, {"E2", "李四", "总公司\\生产部\\一车间"},
                                        {"E3", "王五", "总公司\\生产部二"}, {"E4", "O'Neil", "总公司\\生产部"}};
         for (const auto &r : rows)

@@ -21,11 +21,7 @@ protected:
             list = new RecordingListWindow;
             return list;
         });
-        dm.op.oprName = QStringLiteral("admin");
-        dm.op.depRight = QStringLiteral("总公司\\生产部");
-        dm.op.firstDep = QStringLiteral("生产部");
-        dm.rootDep = QStringLiteral("总公司");
-        dm.companyName = QStringLiteral("总公司");
+        signInToProduction();
     }
     void TearDown() override
     {
