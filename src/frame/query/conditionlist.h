@@ -1,8 +1,9 @@
 #pragma once
 
 // The condition list and the sort list of a query builder, with the
-// refusals of adding a condition or a sort entry (Parts 1.124 and 1.125).
-// The windows show the rows and pass what the operator chose.
+// refusals of adding a condition or a sort entry: an empty field, operator
+// or value, a number that is not one, a sort entry without a field. The
+// windows show the rows and pass what the operator chose.
 
 #include "condition.h"
 

@@ -49,8 +49,8 @@ struct ValueChoice {
     bool pickDepartment = false;
 };
 
-// The value box's list for a text column (Parts 1.124, 1.125): the rules of
-// the builder in their order, a later rule replacing an earlier one's list.
+// The value box's list for a text column: the rules of the builder in their
+// order, a later rule replacing an earlier one's list.
 ValueChoice valueChoices(Db &db, BuilderKind builder, const QString &column);
 
 // The department path columns of each builder: 所属部门 for the

@@ -1,10 +1,10 @@
 #pragma once
 
-// The machine the three condition builders share (Parts 1.124, 1.125): the
-// text, number and date condition rows, the condition list ListView1, the
-// sort list, and the accept and cancel buttons. Tfrmfind adds the editable
-// condition text and saved conditions; TfrmFindElse and TfrmfindZp differ in
-// their field lists, value lists, department columns and result.
+// The machine the three condition builders share: the text, number and
+// date condition rows, the condition list ListView1, the sort list, and the
+// accept and cancel buttons. Tfrmfind adds the editable condition text and
+// saved conditions; TfrmFindElse and TfrmfindZp differ in their field lists,
+// value lists, department columns and result.
 
 #include "conditionlist.h"
 #include "fieldlists.h"

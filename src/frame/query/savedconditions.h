@@ -2,8 +2,9 @@
 
 // The saved conditions of the archive query builder in [综合查询条件]
 // (条件名称, 条件内容), which the combined query shares; a saved combined
-// query also keeps its bound values in [综合查询明细] under its name
-// (Parts 1.124, 2.156). Names are bound, never pasted into SQL.
+// query also keeps its bound values in [综合查询明细] under its name.
+// Names are bound, never pasted into SQL. The builder checks a condition
+// text with the grammar before it saves it and again when it opens it.
 
 #include "platform/db/db.h"
 

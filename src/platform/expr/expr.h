@@ -22,6 +22,10 @@
 // unbalanced parentheses (text that closes the parentheses early such as
 // "1=1) or (1=1"), unknown names when the caller knows its names, and any
 // symbol or keyword not listed above.
+// Bounded: a text longer than kMaxTextLength characters, or with more than
+// kMaxNesting constructs inside one another (parentheses, function calls,
+// not, signs), is refused before it is read any further, so no text can
+// exhaust the stack of the parser or of what walks the tree it builds.
 
 #include "exprnode.h"
 
@@ -33,6 +37,16 @@
 #include <stdexcept>
 
 namespace expr {
+
+// The longest text the grammar reads, in characters (code points): far more
+// than any real condition or formula.
+inline constexpr int kMaxTextLength = 4000;
+// The deepest nesting it reads: parentheses, function calls, not and signs
+// inside one another. Far deeper than any real formula, and shallow enough
+// for the engines: SQLite's SQL parser has a fixed stack of 100 entries, of
+// which a nested call takes about three and a parenthesis one, and the
+// statement around a condition (a subquery, an update) takes its share.
+inline constexpr int kMaxNesting = 25;
 
 // A text the grammar refuses. message() is the whole sentence shown to the
 // operator, e.g. "查询条件有误：不允许出现分号“;”（第12个字符）".

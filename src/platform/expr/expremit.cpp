@@ -3,6 +3,9 @@
 
 #include "platform/db/sqlliteral.h"
 
+#include <iterator>
+#include <vector>
+
 namespace expr {
 
 namespace {
@@ -14,9 +17,54 @@ QString emitArg(const NodePtr &n, const Options &o)
     return emitNode(*n, o);
 }
 
+// The nodes that chain: a and b and c, a or b, a + b - c * d. The parser
+// builds a chain as a run of nodes down the left operand, which may be as
+// long as the text allows.
+bool chains(Node::Kind kind)
+{
+    return kind == Node::Kind::And || kind == Node::Kind::Or || kind == Node::Kind::Arith;
+}
+
+// One link of a chain: what is written so far, the link's operator and its
+// right operand.
+QString link(const Node &n, const QString &left, const Options &o)
+{
+    const QString right = emitArg(n.args[1], o);
+    switch (n.kind) {
+    case Node::Kind::And:
+        return left + QStringLiteral(" and ") + right;
+    case Node::Kind::Or:
+        return left + QStringLiteral(" or ") + right;
+    default:
+        if (n.text == QLatin1String("/") && o.emitDivision)
+            return o.emitDivision(left, right);
+        // Blanks around the operator: "a - -1" never becomes "a--1".
+        return left + QLatin1Char(' ') + n.text + QLatin1Char(' ') + right;
+    }
+}
+
+// A chain is written from its innermost left operand outwards in a loop, so
+// its length costs no depth of the stack; only the right operands (bounded
+// by the grammar's nesting) recurse.
+QString emitChain(const Node &top, const Options &o)
+{
+    std::vector<const Node *> links;
+    const Node *n = &top;
+    while (n->kind == top.kind) {
+        links.push_back(n);
+        n = n->args[0].get();
+    }
+    QString out = emitNode(*n, o);
+    for (auto it = links.rbegin(); it != links.rend(); ++it)
+        out = link(**it, out, o);
+    return out;
+}
+
 QString emitNode(const Node &n, const Options &o)
 {
     using K = Node::Kind;
+    if (chains(n.kind))
+        return emitChain(n, o);
     switch (n.kind) {
     case K::Number:
         return n.text;
@@ -37,14 +85,6 @@ QString emitNode(const Node &n, const Options &o)
             return QStringLiteral("-(") + operand + QLatin1Char(')');
         return QLatin1Char('-') + operand;
     }
-    case K::Arith: {
-        const QString a = emitArg(n.args[0], o);
-        const QString b = emitArg(n.args[1], o);
-        if (n.text == QLatin1String("/") && o.emitDivision)
-            return o.emitDivision(a, b);
-        // Blanks around the operator: "a - -1" never becomes "a--1".
-        return a + QLatin1Char(' ') + n.text + QLatin1Char(' ') + b;
-    }
     case K::Compare:
         return emitArg(n.args[0], o) + n.text + emitArg(n.args[1], o);
     case K::Like:
@@ -61,25 +101,49 @@ QString emitNode(const Node &n, const Options &o)
         return emitArg(n.args[0], o) + (n.negated ? QStringLiteral(" is not null") : QStringLiteral(" is null"));
     case K::Not:
         return QStringLiteral("not ") + emitArg(n.args[0], o);
-    case K::And:
-        return emitArg(n.args[0], o) + QStringLiteral(" and ") + emitArg(n.args[1], o);
-    case K::Or:
-        return emitArg(n.args[0], o) + QStringLiteral(" or ") + emitArg(n.args[1], o);
     case K::Group:
         return QLatin1Char('(') + emitArg(n.args[0], o) + QLatin1Char(')');
+    case K::Arith:
+    case K::And:
+    case K::Or:
+        break;
     }
     return {};
 }
 
-void collectColumns(const Node &n, QStringList &out)
+// Names in order of first appearance, walked with a stack of its own.
+void collectColumns(const Node &root, QStringList &out)
 {
-    if (n.kind == Node::Kind::Name && !out.contains(n.text))
-        out.append(n.text);
-    for (const NodePtr &a : n.args)
-        collectColumns(*a, out);
+    std::vector<const Node *> pending{&root};
+    while (!pending.empty()) {
+        const Node *n = pending.back();
+        pending.pop_back();
+        if (n->kind == Node::Kind::Name && !out.contains(n->text))
+            out.append(n->text);
+        for (auto it = n->args.rbegin(); it != n->args.rend(); ++it)
+            pending.push_back(it->get());
+    }
 }
 
 } // namespace
+
+Node::~Node()
+{
+    // Children whose last owner is this node are taken apart here, one at a
+    // time, instead of each destroying its own children in turn: a long
+    // chain would otherwise be destroyed as deep as it is long.
+    std::vector<NodePtr> pending = std::move(args);
+    while (!pending.empty()) {
+        NodePtr n = std::move(pending.back());
+        pending.pop_back();
+        if (n.use_count() == 1) {
+            // The only owner: every node is made mutable and shared as const.
+            std::vector<NodePtr> &children = const_cast<Node &>(*n).args;
+            std::move(children.begin(), children.end(), std::back_inserter(pending));
+            children.clear();
+        }
+    }
+}
 
 Expression::Expression(NodePtr root, Options options)
     : m_root(std::move(root))

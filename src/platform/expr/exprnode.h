@@ -40,6 +40,12 @@ struct Node {
     std::vector<NodePtr> args;
     // 0-based character offset in the text where the node starts.
     int position = 0;
+
+    Node() = default;
+    Node(const Node &) = default;
+    Node &operator=(const Node &) = default;
+    // Takes the subtree apart without recursing, however deep it is.
+    ~Node();
 };
 
 } // namespace expr

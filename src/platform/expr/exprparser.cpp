@@ -1,6 +1,13 @@
 // The recursive-descent parser of the grammar (see expr.h). Precedence from
 // loose to tight: or, and, not, predicates (comparison, like, in, is null),
 // + -, * /, unary -, primaries. Comparisons do not chain.
+//
+// The parser recurses only where one construct holds another (parentheses,
+// function arguments, not, signs); chains such as a+b+c or x and y and z are
+// read in loops. Each of those levels counts against kMaxNesting, and the
+// text is at most kMaxTextLength characters, so the tree is at most a few
+// thousand nodes deep: the parser, the emitter and the tree's destruction
+// stay well inside any thread's stack.
 #include "expr.h"
 #include "exprfunctions.h"
 #include "exprlexer.h"
@@ -32,6 +39,18 @@ bool oneOf(const Tok &t, const char *const *words, size_t count)
             return true;
     }
     return false;
+}
+
+// Characters as the operator counts them: a character outside the basic
+// plane is one, not two.
+qsizetype characterCount(const QString &text)
+{
+    qsizetype count = 0;
+    for (QChar c : text) {
+        if (!c.isLowSurrogate())
+            ++count;
+    }
+    return count;
 }
 
 bool isComparison(const Tok &t)
@@ -91,6 +110,27 @@ private:
     {
         detail::fail(m_options, detail, position, m_length);
     }
+
+    // One level of nesting while it lives: a construct opened at `position`
+    // that holds another expression. Opening one level too many refuses the
+    // text there.
+    class Level {
+    public:
+        Level(Parser &parser, int position)
+            : m_parser(parser)
+        {
+            if (m_parser.m_depth >= kMaxNesting)
+                m_parser.fail(QStringLiteral("嵌套层数过多，括号、函数、not 和正负号最多嵌套%1层").arg(kMaxNesting),
+                              position);
+            ++m_parser.m_depth;
+        }
+        ~Level() { --m_parser.m_depth; }
+        Level(const Level &) = delete;
+        Level &operator=(const Level &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
 
     // Something left over where an expression could have ended.
     [[noreturn]] void failExtra(const Tok &t) const
@@ -168,6 +208,7 @@ private:
     {
         if (peek().is("not")) {
             const Tok op = take();
+            const Level level(*this, op.pos);
             NodePtr operand = parseNot();
             requireCondition(operand, QStringLiteral("“not”后面"));
             return makeNode(Node::Kind::Not, Type::Condition, op.pos, {operand});
@@ -277,6 +318,7 @@ private:
     {
         if (peek().isPunct("-") || peek().isPunct("+")) {
             const Tok op = take();
+            const Level level(*this, op.pos);
             NodePtr operand = parseUnary();
             requireValue(operand, QStringLiteral("正负号") + quoted(op.text) + QStringLiteral("后面"));
             if (op.text == QLatin1String("+"))
@@ -309,6 +351,7 @@ private:
         }
         if (t.isPunct("(")) {
             take();
+            const Level level(*this, t.pos);
             if (peek().isPunct(")"))
                 fail(QStringLiteral("括号中没有内容"), peek().pos);
             NodePtr inner = parseOr();
@@ -350,6 +393,7 @@ private:
         const QString fname = QString::fromLatin1(spec->name);
         const QString usage = QStringLiteral("，应写成 ") + QString::fromUtf8(spec->usage);
         take(); // (
+        const Level level(*this, name.pos);
         std::vector<NodePtr> args;
         if (!peek().isPunct(")")) {
             for (;;) {
@@ -393,12 +437,20 @@ private:
     const Options &m_options;
     QList<Tok> m_toks;
     qsizetype m_at = 0;
+    int m_depth = 0;
 };
 
 } // namespace
 
 Expression parse(const QString &text, const Options &options)
 {
+    // Measured before anything is read: a pasted text of any size costs no
+    // more than counting it.
+    const qsizetype characters = characterCount(text);
+    if (characters > kMaxTextLength)
+        detail::fail(options,
+                     QStringLiteral("内容过长，共%1个字符，最多允许%2个字符").arg(characters).arg(kMaxTextLength), -1,
+                     static_cast<int>(text.size()));
     Parser parser(text, options);
     return Expression(parser.parseAll(), options);
 }

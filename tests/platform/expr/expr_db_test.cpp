@@ -74,3 +74,36 @@ TEST_P(ExprOnEngine, ConditionsSelectTheirRows)
 }
 
 KORVAN_ENGINES(ExprOnEngine);
+
+// The deepest nesting the grammar takes runs on both engines, inside a
+// subquery with a scope as the combined statements place it (SQLite's SQL
+// parser has a fixed stack that deeper nesting would overflow).
+TEST_P(ExprOnEngine, NestingAtTheLimitRuns)
+{
+    const int n = kMaxNesting;
+    const QString close(n, QLatin1Char(')'));
+    const struct {
+        QString condition;
+        const char *numbers;
+    } cases[] = {
+        {QString(n, QLatin1Char('(')) + QStringLiteral("性别='男'") + close, "0001"},
+        {QStringLiteral("not ").repeated(n) + QStringLiteral("性别='男'"), "0002,0003"},
+        {QStringLiteral("abs(").repeated(n) + QStringLiteral("年龄") + close + QStringLiteral("=28"), "0002"},
+        {QStringLiteral("- ").repeated(n) + QStringLiteral("年龄=-28"), "0002"},
+        {QStringLiteral("round(").repeated(n) + QStringLiteral("年龄") + QStringLiteral(",0)").repeated(n) + QStringLiteral("=41"),
+         "0003"},
+        {QStringLiteral("not (").repeated(8) + QStringLiteral("abs(-").repeated(4) + QStringLiteral("abs(年龄)))))=28")
+             + QString(8, QLatin1Char(')')),
+         "0002"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.condition.toStdString());
+        const QString sql = QStringLiteral("select [编号] from [人事档案] where [编号] in (select [编号] from [人事档案] where (")
+            + conditionSql(c.condition)
+            + QStringLiteral(") and ([所属部门]='公司' or left([所属部门],3)='公司\\')) order by [编号]");
+        QStringList out;
+        for (const auto &r : db().query(sql).data)
+            out.append(r.at(0).toString());
+        EXPECT_EQ(out.join(QLatin1Char(',')), QString::fromUtf8(c.numbers));
+    }
+}

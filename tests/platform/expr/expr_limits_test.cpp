@@ -1,0 +1,149 @@
+// The grammar's bounds on length and nesting: texts beyond them are refused
+// with a message naming the text, texts at them are read, and the deepest
+// trees the bounds allow are parsed, emitted and destroyed on a small stack.
+#include "platform/expr/expr.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace expr;
+
+namespace {
+
+QString repeated(const char *piece, int times)
+{
+    return QString::fromUtf8(piece).repeated(times);
+}
+
+// `inner` inside `depth` pairs of parentheses.
+QString parenthesised(const QString &inner, int depth)
+{
+    return QString(depth, QLatin1Char('(')) + inner + QString(depth, QLatin1Char(')'));
+}
+
+QString tooLong(qsizetype characters)
+{
+    return QStringLiteral("查询条件有误：内容过长，共%1个字符，最多允许4000个字符").arg(characters);
+}
+
+QString tooDeep(int character)
+{
+    return QStringLiteral("查询条件有误：嵌套层数过多，括号、函数、not 和正负号最多嵌套25层（第%1个字符）").arg(character);
+}
+
+Options formula()
+{
+    Options o;
+    o.subject = QStringLiteral("公式【应发工资】");
+    o.result = Type::Value;
+    return o;
+}
+
+} // namespace
+
+TEST(ExprLimits, TextsBeyondTheBoundsAreRefusedWithTheirMessage)
+{
+    const QString literal100k = QStringLiteral("姓名='") + QString(99995, QLatin1Char('x')) + QLatin1Char('\'');
+    ASSERT_EQ(literal100k.size(), 100000);
+    const struct {
+        QString text;
+        QString message;
+    } cases[] = {
+        // Pasted walls of parentheses and other long texts: refused by length.
+        {parenthesised(QStringLiteral("1=1"), 8000), tooLong(16003)},
+        {literal100k, tooLong(100000)},
+        {QString(100000, QLatin1Char('(')), tooLong(100000)},
+        {repeated("性别='男' and ", 400) + QStringLiteral("1=1"), tooLong(4403)},
+        // One level too deep, within the length: refused where it opens.
+        {parenthesised(QStringLiteral("性别='男'"), 26), tooDeep(26)},
+        {parenthesised(QStringLiteral("1=1"), 1990), tooDeep(26)},
+        {repeated("not ", 26) + QStringLiteral("1=1"), tooDeep(101)},
+        {QStringLiteral("1=") + repeated("- ", 1500) + QStringLiteral("1"), tooDeep(53)},
+        {repeated("abs(", 26) + QStringLiteral("1") + QString(26, QLatin1Char(')')) + QStringLiteral("=1"), tooDeep(101)},
+        {QStringLiteral("年龄>0 and ") + repeated("(-", 13) + QStringLiteral("1") + QString(13, QLatin1Char(')')) + QStringLiteral("=1"),
+         tooDeep(35)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        EXPECT_EQ(refusal(c.text), c.message);
+        EXPECT_THROW(conditionSql(c.text), ExprError);
+    }
+}
+
+TEST(ExprLimits, FormulasAreNamedInTheRefusal)
+{
+    EXPECT_EQ(refusal(QStringLiteral("基本工资+") + parenthesised(QStringLiteral("1"), 3000), formula()),
+              QStringLiteral("公式【应发工资】有误：内容过长，共6006个字符，最多允许4000个字符"));
+    EXPECT_EQ(refusal(QStringLiteral("基本工资+") + parenthesised(QStringLiteral("1"), 26), formula()),
+              QStringLiteral("公式【应发工资】有误：嵌套层数过多，括号、函数、not 和正负号最多嵌套25层（第31个字符）"));
+    try {
+        parse(parenthesised(QStringLiteral("1=1"), 26));
+        FAIL() << "not refused";
+    } catch (const ExprError &e) {
+        EXPECT_EQ(e.position(), 25);
+        EXPECT_EQ(e.detail(), QStringLiteral("嵌套层数过多，括号、函数、not 和正负号最多嵌套25层"));
+    }
+}
+
+TEST(ExprLimits, TextsAtTheBoundsAreRead)
+{
+    // 25 levels of each kind, and of all kinds mixed.
+    const QString parens = parenthesised(QStringLiteral("性别='男'"), kMaxNesting);
+    EXPECT_EQ(conditionSql(parens), parenthesised(QStringLiteral("[性别]='男'"), kMaxNesting));
+    EXPECT_EQ(conditionSql(repeated("not ", kMaxNesting) + QStringLiteral("a=1")), repeated("not ", kMaxNesting) + QStringLiteral("[a]=1"));
+    const QString calls = repeated("abs(", kMaxNesting) + QStringLiteral("x") + QString(kMaxNesting, QLatin1Char(')'));
+    EXPECT_EQ(parse(calls, formula()).sql(), repeated("abs(", kMaxNesting) + QStringLiteral("[x]") + QString(kMaxNesting, QLatin1Char(')')));
+    const QString mixed = repeated("not (", 8) + repeated("abs(-", 4) + QStringLiteral("abs(1") + QString(5, QLatin1Char(')'))
+        + QStringLiteral("=1") + QString(8, QLatin1Char(')'));
+    EXPECT_EQ(refusal(mixed), QString());
+    EXPECT_NE(refusal(QStringLiteral("not ") + mixed), QString());
+
+    // Exactly 4000 characters; a character outside the basic plane counts once.
+    const QString field = QStringLiteral("姓名='");
+    const QString fits = field + QString(kMaxTextLength - 5, QLatin1Char('x')) + QLatin1Char('\'');
+    ASSERT_EQ(fits.size(), kMaxTextLength);
+    EXPECT_EQ(refusal(fits), QString());
+    EXPECT_EQ(refusal(fits + QLatin1Char(' ')), tooLong(4001));
+    const QString wide = QString::fromUtf8("\xF0\xA0\x80\x80"); // 𠀀, two UTF-16 units
+    const QString fitsWide = field + wide.repeated(kMaxTextLength - 5) + QLatin1Char('\'');
+    ASSERT_EQ(fitsWide.size(), 2 * kMaxTextLength - 5);
+    EXPECT_EQ(refusal(fitsWide), QString());
+    EXPECT_EQ(refusal(field + wide.repeated(kMaxTextLength) + QLatin1Char('\'')), tooLong(4005));
+}
+
+// The deepest trees the bounds allow come from long chains (a+b+c+...),
+// which the parser reads in loops but the emitter and the tree's destruction
+// walk recursively. They must stay far inside a small thread stack.
+TEST(ExprLimits, TheDeepestTreesFitOnASmallStack)
+{
+    const QString chain = repeated("1+", 1998) + QStringLiteral("1=1");
+    const QString logic = repeated("a=1 or ", 570) + QStringLiteral("a=1");
+    const QString nestedChains = parenthesised(repeated("1-", 900) + QStringLiteral("1"), kMaxNesting) + QStringLiteral("=1");
+    const QString texts[] = {chain, logic, nestedChains};
+    for (const QString &text : texts)
+        ASSERT_LE(text.size(), kMaxTextLength);
+
+    QStringList emitted;
+    QThread *thread = QThread::create([&] {
+        for (const QString &text : texts) {
+            try {
+                const Expression e = parse(text);
+                emitted.append(e.sql());
+                emitted.append(e.columns().join(QLatin1Char(',')));
+            } catch (const ExprError &e) {
+                emitted.append(e.message());
+            }
+        }
+    });
+    thread->setStackSize(512 * 1024);
+    thread->start();
+    ASSERT_TRUE(thread->wait());
+    delete thread;
+
+    ASSERT_EQ(emitted.size(), 6);
+    EXPECT_EQ(emitted.at(0), repeated("1 + ", 1998) + QStringLiteral("1=1"));
+    EXPECT_EQ(emitted.at(2), repeated("[a]=1 or ", 570) + QStringLiteral("[a]=1"));
+    EXPECT_EQ(emitted.at(3), QStringLiteral("a"));
+    EXPECT_EQ(emitted.at(4), parenthesised(repeated("1 - ", 900) + QStringLiteral("1"), kMaxNesting) + QStringLiteral("=1"));
+}
