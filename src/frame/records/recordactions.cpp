@@ -3,28 +3,21 @@
 #include "frame/scope.h"
 #include "platform/db/sqlliteral.h"
 
-namespace {
+namespace RecordActions {
 
-// Runs `work` in a transaction; on failure the list is read again so that it
-// shows what the database holds, and the error goes on to the caller.
-template <typename Work>
-void allOrNothing(RecordSet &list, Work work)
+void allOrNothing(RecordSet &list, const std::function<void()> &work)
 {
+    const RecordSetSnapshot before(list);
     try {
         Transaction tx(list.db());
         work();
         tx.commit();
     } catch (...) {
-        if (list.isEditing())
-            list.cancel();
-        list.refresh();
+        // The transaction has been rolled back; the list follows it.
+        before.restore();
         throw;
     }
 }
-
-} // namespace
-
-namespace RecordActions {
 
 QString scopedList(const RecordModule &module, const QString &scope)
 {

@@ -4,8 +4,16 @@
 
 #include "platform/db/recordset.h"
 
+#include <functional>
+
 // The database side of the record windows, callable without a window.
 namespace RecordActions {
+
+// Runs `work` as one change: in one transaction, and on any failure (a value
+// refused by a check, a database refusal) the transaction is rolled back, the
+// list is put back as it was before `work` began (its rows, its current row,
+// a pending row with what was typed and its old values) and the error goes on.
+void allOrNothing(RecordSet &list, const std::function<void()> &work);
 
 // "select * from [<table>] " + the operator's scope + the list order.
 QString scopedList(const RecordModule &module, const QString &scope);
@@ -15,7 +23,7 @@ QString scopedList(const RecordModule &module, const QString &scope);
 QString easyFindList(const RecordModule &module, const QString &scope, const QString &field, const QString &value);
 
 // Deletes the rows of the bookmarks in one transaction: all or none. On a
-// failure the list is read again and the database's error is thrown.
+// failure the list keeps its rows and the database's error is thrown.
 void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows);
 
 // The identity columns a picked employee gives a row, in the order they are
@@ -26,7 +34,8 @@ QStringList identityColumns(bool jobColumns);
 // One row per picked employee, in one transaction: the pending appended row
 // takes the first employee's identity and is stored; every further employee
 // gets a copy of it as stored, with their own identity. On a failure nothing
-// of the batch stays (the list is read again) and the error is thrown.
+// of the batch stays, in the database or in the list, the appended row is
+// pending again as typed, and the error is thrown.
 void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns);
 
 // The columns of the row being edited whose value differs from the stored one.
@@ -34,7 +43,8 @@ QStringList changedColumns(const RecordSet &list);
 
 // Stores the edited row and copies its changed columns onto every row of the
 // list's current result, in one transaction; the other columns keep their
-// values. On a failure nothing changes and the error is thrown.
+// values. On a failure nothing changes, the edited row stays in Edit with
+// the operator's values, and the error is thrown.
 void batchModify(RecordSet &list);
 
 } // namespace RecordActions

@@ -253,34 +253,50 @@ bool RecordEditForm::checkRequired()
 }
 
 // Stores the pending row the way the view asks for; false when the operator
-// declined or the database refused (its message was shown).
+// declined or the save was refused (its message was shown). A refused save
+// writes nothing and leaves the list as it was before the save: the pending
+// row with what was typed, the rows as they were.
 bool RecordEditForm::savePending()
 {
     RecordSet &rs = m_list.recordSet();
-    if (!rs.isEditing())
-        rs.edit();
-    if (const auto &derive = m_list.module().edit.derive)
-        derive(rs);
+    enum class Save { One, BatchAdd, BatchModify };
+    const Save save = rs.state() == RecordSet::State::Insert && m_view == View::Picked ? Save::BatchAdd
+        : m_view == View::Batch                                                        ? Save::BatchModify
+                                                                                       : Save::One;
+    if (save == Save::BatchAdd
+        && prompt().ask(QStringLiteral("是否确定进行批量添加？"), QStringLiteral("批量添加"), Prompt::Buttons::YesNo,
+                        Prompt::Icon::Question)
+            != Prompt::Answer::Yes)
+        return false;
+    if (save == Save::BatchModify
+        && prompt().ask(QStringLiteral("是否确定进行批量修改？"), QStringLiteral("批量修改"), Prompt::Buttons::YesNo,
+                        Prompt::Icon::Question)
+            != Prompt::Answer::Yes)
+        return false;
     try {
-        if (rs.state() == RecordSet::State::Insert && m_view == View::Picked) {
-            if (prompt().ask(QStringLiteral("是否确定进行批量添加？"), QStringLiteral("批量添加"), Prompt::Buttons::YesNo,
-                             Prompt::Icon::Question)
-                != Prompt::Answer::Yes)
-                return false;
-            WaitWindow wait(this);
-            wait.setMaximum(m_picked.recordCount());
-            RecordActions::batchAdd(rs, m_picked, m_list.module().edit.jobColumns);
-        } else if (m_view == View::Batch) {
-            if (prompt().ask(QStringLiteral("是否确定进行批量修改？"), QStringLiteral("批量修改"), Prompt::Buttons::YesNo,
-                             Prompt::Icon::Question)
-                != Prompt::Answer::Yes)
-                return false;
-            WaitWindow wait(this);
-            wait.setMaximum(rs.recordCount());
-            RecordActions::batchModify(rs);
-        } else {
-            rs.post();
-        }
+        RecordActions::allOrNothing(rs, [&] {
+            if (!rs.isEditing())
+                rs.edit();
+            if (const auto &derive = m_list.module().edit.derive)
+                derive(rs);
+            switch (save) {
+            case Save::BatchAdd: {
+                WaitWindow wait(this);
+                wait.setMaximum(m_picked.recordCount());
+                RecordActions::batchAdd(rs, m_picked, m_list.module().edit.jobColumns);
+                break;
+            }
+            case Save::BatchModify: {
+                WaitWindow wait(this);
+                wait.setMaximum(rs.recordCount());
+                RecordActions::batchModify(rs);
+                break;
+            }
+            case Save::One:
+                rs.post();
+                break;
+            }
+        });
     } catch (const DbError &e) {
         prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
         return false;

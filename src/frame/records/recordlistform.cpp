@@ -6,6 +6,7 @@
 #include "frame/deppath.h"
 #include "frame/dm.h"
 #include "frame/dmtrees.h"
+#include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
@@ -264,21 +265,22 @@ void RecordListForm::runGuarded(const std::function<void()> &work)
 
 void RecordListForm::filterDep(QTreeWidgetItem *node)
 {
-    try {
-        reopen(filterDepSql(m_ctx.dm, m_module.table, m_module.keyOrder, node));
-    } catch (const std::exception &) {
-        prompt().message(QStringLiteral("无权操作！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
-    }
+    runGuarded([&] {
+        try {
+            reopen(filterDepSql(m_ctx.dm, m_module.table, m_module.keyOrder, node));
+        } catch (const DepOutsideScope &) {
+            prompt().message(QStringLiteral("无权操作！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        }
+    });
 }
 
 void RecordListForm::filterCat(QTreeWidgetItem *node)
 {
-    try {
+    // A node that names no category (a top node) changes nothing.
+    runGuarded([&] {
         if (const auto sql = filterCatSql(m_ctx.dm, m_module.table, m_module.listOrder, node))
             reopen(*sql);
-    } catch (const std::exception &) {
-        // A category that cannot be resolved changes nothing.
-    }
+    });
 }
 
 void RecordListForm::showAllRows()
@@ -394,7 +396,7 @@ void RecordListForm::exportGrid(ExportFormat format)
 
 void RecordListForm::importExcel()
 {
-    prompt().message(QStringLiteral("Excel 数据导入功能暂未提供！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    sayNotAvailable(QStringLiteral("Excel 数据导入"));
 }
 
 void RecordListForm::toggleDepTree()

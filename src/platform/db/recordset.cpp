@@ -649,3 +649,42 @@ QByteArray RecordSet::blob(const QString &field)
     m_blobs[row.id].insert(c, bytes);
     return bytes;
 }
+
+// ---- RecordSetSnapshot ------------------------------------------------------
+
+RecordSetSnapshot::RecordSetSnapshot(RecordSet &rs)
+    : m_rs(rs)
+    , m_state(rs.m_state)
+    , m_fields(rs.m_fields)
+    , m_kinds(rs.m_kinds)
+    , m_rows(rs.m_rows)
+    , m_current(rs.m_current)
+    , m_sort(rs.m_sort)
+    , m_old(rs.m_old)
+    , m_modified(rs.m_modified)
+    , m_blobFields(rs.m_blobFields)
+    , m_blobs(rs.m_blobs)
+{
+}
+
+void RecordSetSnapshot::restore() const
+{
+    // Bookmarks keep their ids; m_nextId only grows, so ids handed out since
+    // the snapshot are never given to another row.
+    m_rs.m_state = m_state;
+    m_rs.m_fields = m_fields;
+    m_rs.m_kinds = m_kinds;
+    m_rs.m_rows = m_rows;
+    m_rs.m_current = m_current;
+    m_rs.m_sort = m_sort;
+    m_rs.m_old = m_old;
+    m_rs.m_modified = m_modified;
+    m_rs.m_blobFields = m_blobFields;
+    m_rs.m_blobs = m_blobs;
+    m_rs.m_indexDirty = true;
+    Q_EMIT m_rs.reset();
+    Q_EMIT m_rs.stateChanged(m_rs.m_state);
+    Q_EMIT m_rs.currentChanged(m_rs.recNo());
+}
+
+// ---- end RecordSetSnapshot --------------------------------------------------

@@ -166,4 +166,33 @@ private:
 
     mutable QHash<Bookmark, int> m_index;
     mutable bool m_indexDirty = true;
+
+    friend class RecordSetSnapshot;
 };
+
+// ---- RecordSetSnapshot ------------------------------------------------------
+// The client-side state of a record set, taken before a save of several
+// statements so that a refused save can put the set back as it was: the rows
+// as they were (rows appended or changed by the failed save go again), the
+// current row, and a pending row in Insert or Edit with the values typed and
+// its old values. The database side is undone by the save's transaction.
+class RecordSetSnapshot {
+public:
+    explicit RecordSetSnapshot(RecordSet &rs);
+    // Puts the record set back as it was; views follow through reset().
+    void restore() const;
+
+private:
+    RecordSet &m_rs;
+    RecordSet::State m_state;
+    QStringList m_fields;
+    QStringList m_kinds;
+    std::vector<RecordSet::Row> m_rows;
+    int m_current;
+    QList<SortKey> m_sort;
+    QVariantList m_old;
+    QSet<int> m_modified;
+    QSet<QString> m_blobFields;
+    QHash<RecordSet::Bookmark, QHash<int, QByteArray>> m_blobs;
+};
+// ---- end RecordSetSnapshot --------------------------------------------------

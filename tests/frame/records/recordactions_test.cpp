@@ -3,6 +3,7 @@
 
 #include "frame/frame_fixture.h"
 #include "frame/records/recordactions.h"
+#include "refusal.h"
 
 namespace {
 
@@ -56,26 +57,85 @@ TEST_P(RecordActionsTest, BatchAddGivesEachPickedEmployeeACopy)
 
 TEST_P(RecordActionsTest, AFailureInTheBatchLeavesNoRowOfIt)
 {
+    db().exec(QStringLiteral("insert into [培训管理] ([员工编号],[培训课程]) values ('E0','旧课程')"));
     // The database refuses the third employee's row.
-    if (engine() == Engine::Sqlite) {
-        db().execRaw(QStringLiteral("create trigger refuse_e3 before insert on \"培训管理\" when new.\"员工编号\"='E3' "
-                                    "begin select raise(abort, 'refused for E3'); end"));
-    } else {
-        db().execRaw(QStringLiteral("create function refuse_e3() returns trigger language plpgsql as $$ begin "
-                                    "if new.\"员工编号\"='E3' then raise exception 'refused for E3'; end if; return new; end $$"));
-        db().execRaw(QStringLiteral("create trigger refuse_e3 before insert on \"培训管理\" for each row execute function refuse_e3()"));
-    }
+    DbRefusal refusal(db(), QStringLiteral("培训管理"), QStringLiteral("insert"), QStringLiteral("new.\"员工编号\"='E3'"),
+                      QStringLiteral("refused for E3"));
     RecordSet list(db());
     list.open(QStringLiteral("select * from [培训管理]"));
+    const RecordSet::Bookmark stored = list.bookmark();
     appendTrainingRow(list);
+    const RecordSet::Bookmark pending = list.bookmark();
     try {
         RecordActions::batchAdd(list, *picked(), true);
         FAIL() << "the third row should be refused";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("refused for E3"))) << e.message().toStdString();
     }
-    EXPECT_EQ(trainingRows(), 0);
-    EXPECT_EQ(list.recordCount(), 0) << "the list shows what the database holds";
+    EXPECT_EQ(trainingRows(), 1);
+    // The list is as before the save: the stored row and the pending row as
+    // typed, without the identity the batch gave it; no row of E1 or E2.
+    ASSERT_EQ(list.recordCount(), 2);
+    EXPECT_EQ(list.bookmarkAt(0), stored);
+    EXPECT_EQ(list.valueAt(0, QStringLiteral("员工编号")).toString(), QStringLiteral("E0"));
+    EXPECT_EQ(list.state(), RecordSet::State::Insert);
+    EXPECT_EQ(list.bookmark(), pending);
+    EXPECT_TRUE(list.value(QStringLiteral("员工编号")).isNull());
+    EXPECT_TRUE(list.value(QStringLiteral("编号")).isNull());
+    EXPECT_EQ(list.value(QStringLiteral("培训课程")).toString(), QStringLiteral("安全生产"));
+
+    // Saving again writes exactly the three rows.
+    refusal.lift();
+    RecordActions::batchAdd(list, *picked(), true);
+    EXPECT_EQ(trainingRows(), 4);
+    EXPECT_EQ(list.recordCount(), 4);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [培训管理] where [培训课程]='安全生产'")).toInt(), 3);
+}
+
+TEST_P(RecordActionsTest, ARefusedBatchModifyKeepsTheEditedRowAndTheList)
+{
+    for (int i = 1; i <= 4; ++i)
+        db().exec(QStringLiteral("insert into [培训管理] ([员工编号],[培训结果],[培训费用]) values (?,?,?)"),
+                  {QStringLiteral("E%1").arg(i), QStringLiteral("未考"), 100 * i});
+    const auto table = [&] { return db().query(QStringLiteral("select * from [培训管理] order by [编号]")).data; };
+    const QList<QVariantList> before = table();
+    DbRefusal refusal(db(), QStringLiteral("培训管理"), QStringLiteral("update"), QStringLiteral("new.\"员工编号\"='E3'"),
+                      QStringLiteral("refused for E3"));
+    RecordSet list(db());
+    list.open(QStringLiteral("select * from [培训管理] where [员工编号]<>'E4' order by [编号]"));
+    list.setValue(QStringLiteral("培训结果"), QStringLiteral("合格"));
+    EXPECT_THROW(RecordActions::batchModify(list), DbError);
+    EXPECT_EQ(table(), before);
+    EXPECT_EQ(list.state(), RecordSet::State::Edit);
+    EXPECT_EQ(list.recNo(), 1);
+    EXPECT_EQ(list.value(QStringLiteral("培训结果")).toString(), QStringLiteral("合格"));
+    EXPECT_EQ(RecordActions::changedColumns(list), QStringList{QStringLiteral("培训结果")});
+    for (int row = 1; row < 3; ++row)
+        EXPECT_EQ(list.valueAt(row, QStringLiteral("培训结果")).toString(), QStringLiteral("未考")) << row;
+
+    refusal.lift();
+    RecordActions::batchModify(list);
+    const Rows rows = db().query(QStringLiteral("select [培训结果],[培训费用] from [培训管理] order by [编号]"));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(rows.value(i, QStringLiteral("培训结果")).toString(), i < 3 ? QStringLiteral("合格") : QStringLiteral("未考")) << i;
+        EXPECT_DOUBLE_EQ(rows.value(i, QStringLiteral("培训费用")).toDouble(), 100.0 * (i + 1)) << i;
+    }
+}
+
+TEST_P(RecordActionsTest, ARefusedDeleteKeepsEveryRow)
+{
+    for (int i = 1; i <= 3; ++i)
+        db().exec(QStringLiteral("insert into [培训管理] ([员工编号]) values (?)"), {QStringLiteral("E%1").arg(i)});
+    DbRefusal refusal(db(), QStringLiteral("培训管理"), QStringLiteral("delete"), QStringLiteral("old.\"员工编号\"='E1'"),
+                      QStringLiteral("refused for E1"));
+    RecordSet list(db());
+    list.open(QStringLiteral("select * from [培训管理] order by [编号]"));
+    QList<RecordSet::Bookmark> marks = {list.bookmarkAt(2), list.bookmarkAt(0)};
+    EXPECT_THROW(RecordActions::deleteRows(list, marks), DbError);
+    EXPECT_EQ(trainingRows(), 3);
+    ASSERT_EQ(list.recordCount(), 3);
+    EXPECT_EQ(list.rowOf(marks.at(0)), 2) << "the rows keep their bookmarks";
+    EXPECT_EQ(list.valueAt(2, QStringLiteral("员工编号")).toString(), QStringLiteral("E3"));
 }
 
 TEST_P(RecordActionsTest, BatchModifyChangesOnlyTheEditedColumnsOfTheFoundRows)

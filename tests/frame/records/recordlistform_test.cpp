@@ -1,7 +1,10 @@
 // The record list and edit windows as an operator drives them.
 #include "modules.h"
 
+#include "refusal.h"
+
 #include "frame/frame_fixture.h"
+#include "frame/records/recordactions.h"
 #include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
@@ -9,7 +12,9 @@
 #include "platform/ui/scriptedprompt.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -270,6 +275,259 @@ TEST_P(ListFormTest, PrintCancelsAPendingEditAndPrintsTheTemplate)
     form->printReport();
     EXPECT_EQ(printed, QStringLiteral("peixun"));
     EXPECT_TRUE(db().scalar(QStringLiteral("select count(*) from [培训管理] where [培训结果]='未保存'")).toInt() == 0);
+}
+
+} // namespace
+
+namespace {
+
+// What the edit window's module boxes show, by field.
+QMap<QString, QString> boxTexts(const RecordEditForm &edit)
+{
+    QMap<QString, QString> out;
+    for (const EditField &f : trainingModule().edit.fields) {
+        QWidget *w = edit.fieldWidget(f.field);
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            out.insert(f.field, line->text());
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            out.insert(f.field, combo->currentText());
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            out.insert(f.field, memo->toPlainText());
+        else if (auto *inner = w ? w->findChild<QLineEdit *>() : nullptr)
+            out.insert(f.field, inner->text());
+    }
+    return out;
+}
+
+// Types into a box as the operator does, replacing what it shows.
+void typeInto(RecordEditForm &edit, const QString &field, const QString &text)
+{
+    auto *box = qobject_cast<QLineEdit *>(edit.fieldWidget(field));
+    ASSERT_NE(box, nullptr) << field.toStdString();
+    box->selectAll();
+    // One key press carrying the whole text, so that Chinese text types too.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(box, &press);
+    ASSERT_EQ(box->text(), text);
+}
+
+// How a save is refused, and how the operator or the site mends it.
+struct Refusal {
+    const char *name;
+    std::function<void(RecordEditForm &)> refuse;
+    std::function<void(RecordEditForm &)> mend;
+    QString message; // the message shown, or a part of the database's one
+};
+
+class RefusedSaveTest : public ListFormTest {
+protected:
+    QList<QVariantList> table() { return db().query(QStringLiteral("select * from [培训管理] order by [编号]")).data; }
+
+    // A refusal through the money box, or through the database refusing the
+    // rows of one employee.
+    std::vector<Refusal> refusals(const QString &refusedEmployee, const QString &event)
+    {
+        return {
+            {"number", [](RecordEditForm &edit) { typeInto(edit, QStringLiteral("培训费用"), QStringLiteral("12o")); },
+             [](RecordEditForm &edit) { typeInto(edit, QStringLiteral("培训费用"), QStringLiteral("120")); },
+             QStringLiteral("【培训费用】必须输入数字！")},
+            {"database",
+             [this, refusedEmployee, event](RecordEditForm &) {
+                 trigger.emplace(db(), QStringLiteral("培训管理"), event,
+                                 QStringLiteral("new.\"员工编号\"='%1'").arg(refusedEmployee),
+                                 QStringLiteral("refused %1").arg(refusedEmployee));
+             },
+             [this](RecordEditForm &) { trigger->lift(); }, QStringLiteral("refused ") + refusedEmployee},
+        };
+    }
+
+    // Clicks 保存 once more with the answer `answer` to its question, and
+    // checks that nothing changed: the table, the boxes, the pending row.
+    void expectRefused(RecordEditForm &edit, Prompt::Answer answer, const QString &shown, const QString &caption)
+    {
+        RecordSet &rs = form->recordSet();
+        const QList<QVariantList> stored = table();
+        const QMap<QString, QString> boxes = boxTexts(edit);
+        const RecordSet::State state = rs.state();
+        const RecordSet::Bookmark pending = rs.bookmark();
+        QList<QVariantList> listRows;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QVariantList row;
+            for (const QString &f : rs.fieldNames())
+                row << rs.valueAt(r, f);
+            listRows << row;
+        }
+        script.answer(answer);
+        edit.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        EXPECT_TRUE(script.last().text.contains(shown)) << script.last().text.toStdString();
+        EXPECT_EQ(script.last().caption, caption);
+        EXPECT_TRUE(edit.isVisible());
+        EXPECT_EQ(table(), stored) << "nothing written";
+        EXPECT_EQ(boxTexts(edit), boxes);
+        EXPECT_EQ(rs.state(), state);
+        EXPECT_EQ(rs.bookmark(), pending);
+        ASSERT_EQ(rs.recordCount(), listRows.size());
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            for (int c = 0; c < rs.fieldNames().size(); ++c)
+                EXPECT_EQ(rs.valueAt(r, c), listRows.at(r).at(c)) << r << " " << rs.fieldNames().at(c).toStdString();
+        }
+    }
+
+    std::optional<DbRefusal> trigger;
+};
+KORVAN_ENGINES(RefusedSaveTest);
+
+TEST_P(RefusedSaveTest, ARefusedBatchAddKeepsTheWindowAndTheNextSaveAddsThePickedEmployees)
+{
+    for (const char *no : {"P1", "P2", "P3"})
+        db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) values (?,?,'总公司\\生产部','admin')"),
+                  {QString::fromUtf8(no), QStringLiteral("员工") + QString::fromUtf8(no)});
+    RecordServices::current().pickEmployees = [] { return true; };
+    const QStringList pickedNumbers = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
+    for (const Refusal &refusal : refusals(QStringLiteral("P2"), QStringLiteral("insert"))) {
+        SCOPED_TRACE(refusal.name);
+        const QList<QVariantList> before = table();
+        RecordEditForm *edit = form->editForm();
+        QTimer::singleShot(0, [&] {
+            qobject_cast<QComboBox *>(edit->fieldWidget(QStringLiteral("培训课程")))->setEditText(QStringLiteral("消防"));
+            typeInto(*edit, QStringLiteral("培训结果"), QStringLiteral("合格"));
+            typeInto(*edit, QStringLiteral("培训费用"), QStringLiteral("120"));
+            refusal.refuse(*edit);
+            expectRefused(*edit, Prompt::Answer::No, QStringLiteral("是否确定进行批量添加？"), QStringLiteral("批量添加"));
+            expectRefused(*edit, Prompt::Answer::Yes, refusal.message, QStringLiteral("错误"));
+            EXPECT_EQ(form->recordSet().state(), RecordSet::State::Insert);
+            EXPECT_FALSE(form->recordSet().locate(QStringLiteral("员工编号"), QStringLiteral("P1")))
+                << "rows written before the refusal are gone from the list too";
+            // The picked employees are still there, in the window's grid.
+            auto *pickedGrid = edit->findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
+            EXPECT_EQ(pickedGrid->recordSet(), &edit->picked());
+            EXPECT_EQ(pickedGrid->model()->rowCount(), 3);
+            for (int r = 0; r < 3; ++r)
+                EXPECT_EQ(edit->picked().valueAt(r, QStringLiteral("员工编号")).toString(), pickedNumbers.at(r));
+
+            refusal.mend(*edit);
+            script.answer(Prompt::Answer::Yes);
+            edit->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+            EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
+            if (edit->isVisible())
+                edit->cancelEdit();
+        });
+        form->addRecord();
+        const Rows after = db().query(QStringLiteral("select * from [培训管理] order by [编号]"));
+        ASSERT_EQ(after.size(), before.size() + 3);
+        EXPECT_EQ(after.data.mid(0, before.size()), before) << "every stored row unchanged";
+        for (int i = 0; i < 3; ++i) {
+            const qsizetype r = before.size() + i;
+            EXPECT_EQ(after.value(r, QStringLiteral("员工编号")).toString(), pickedNumbers.at(i));
+            EXPECT_EQ(after.value(r, QStringLiteral("培训课程")).toString(), QStringLiteral("消防"));
+            EXPECT_EQ(after.value(r, QStringLiteral("培训结果")).toString(), QStringLiteral("合格"));
+            EXPECT_DOUBLE_EQ(after.value(r, QStringLiteral("培训费用")).toDouble(), 120.0);
+        }
+        db().exec(QStringLiteral("delete from [培训管理] where [培训课程]='消防'"));
+        form->showAllRows();
+    }
+}
+
+TEST_P(RefusedSaveTest, ARefusedBatchModifyKeepsTheOperatorsValuesAndTheList)
+{
+    db().exec(QStringLiteral("insert into [培训管理] ([员工编号],[员工姓名],[所属部门],[培训课程]) values ('E5','赵六','总公司\\销售部','安全')"));
+    for (const Refusal &refusal : refusals(QStringLiteral("E2"), QStringLiteral("update"))) {
+        SCOPED_TRACE(refusal.name);
+        db().exec(QStringLiteral("update [培训管理] set [培训结果]=null, [培训费用]=0"));
+        form->showAllRows(); // E1, E2 and E4: the rows the batch changes
+        const QList<QVariantList> before = table();
+        RecordEditForm *edit = form->editForm();
+        QTimer::singleShot(0, [&] {
+            EXPECT_EQ(edit->view(), RecordEditForm::View::Batch);
+            typeInto(*edit, QStringLiteral("培训结果"), QStringLiteral("合格"));
+            typeInto(*edit, QStringLiteral("培训费用"), QStringLiteral("120"));
+            refusal.refuse(*edit);
+            expectRefused(*edit, Prompt::Answer::No, QStringLiteral("是否确定进行批量修改？"), QStringLiteral("批量修改"));
+            expectRefused(*edit, Prompt::Answer::Yes, refusal.message, QStringLiteral("错误"));
+            EXPECT_EQ(form->recordSet().state(), RecordSet::State::Edit);
+            EXPECT_EQ(form->recordSet().value(QStringLiteral("培训结果")).toString(), QStringLiteral("合格"));
+
+            refusal.mend(*edit);
+            script.answer(Prompt::Answer::Yes);
+            edit->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+            EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
+            if (edit->isVisible())
+                edit->cancelEdit();
+        });
+        form->batchEdit();
+        const Rows rows = db().query(QStringLiteral("select * from [培训管理] order by [编号]"));
+        ASSERT_EQ(rows.size(), before.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString no = rows.value(i, QStringLiteral("员工编号")).toString();
+            if (no == QStringLiteral("E3") || no == QStringLiteral("E5")) {
+                EXPECT_EQ(rows.data.at(i), before.at(i)) << no.toStdString() << " is not in the list";
+                continue;
+            }
+            EXPECT_EQ(rows.value(i, QStringLiteral("培训结果")).toString(), QStringLiteral("合格")) << no.toStdString();
+            EXPECT_DOUBLE_EQ(rows.value(i, QStringLiteral("培训费用")).toDouble(), 120.0) << no.toStdString();
+            EXPECT_EQ(rows.value(i, QStringLiteral("培训课程")).toString(), QStringLiteral("安全")) << no.toStdString();
+        }
+    }
+}
+
+TEST_P(RefusedSaveTest, ARefusedSingleSaveUndoesTheDerivedColumns)
+{
+    RecordModule derived = trainingModule();
+    derived.edit.derive = [](RecordSet &rs) {
+        rs.setValue(QStringLiteral("备注"), rs.value(QStringLiteral("培训结果")).toString() + QStringLiteral("（派生）"));
+    };
+    RecordListForm list(windows->context(), derived, QStringLiteral("TfrmDerived"));
+    list.openList(QStringLiteral("select * from [培训管理] where [员工编号]='E1'"));
+    DbRefusal refusal(db(), QStringLiteral("培训管理"), QStringLiteral("update"), QStringLiteral("new.\"员工编号\"='E1'"),
+                      QStringLiteral("refused E1"));
+    QTimer::singleShot(0, [&] {
+        RecordEditForm *edit = list.editForm();
+        RecordSet &rs = list.recordSet();
+        typeInto(*edit, QStringLiteral("培训结果"), QStringLiteral("合格"));
+        edit->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        EXPECT_TRUE(script.last().text.contains(QStringLiteral("refused E1"))) << script.last().text.toStdString();
+        EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+        EXPECT_EQ(rs.state(), RecordSet::State::Edit);
+        EXPECT_EQ(rs.value(QStringLiteral("培训结果")).toString(), QStringLiteral("合格"));
+        EXPECT_TRUE(rs.value(QStringLiteral("备注")).isNull()) << "the derived column is as before the save";
+        EXPECT_EQ(RecordActions::changedColumns(rs), QStringList{QStringLiteral("培训结果")});
+        refusal.lift();
+        edit->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
+        if (edit->isVisible())
+            edit->cancelEdit();
+    });
+    list.editRecord();
+    const Rows row = db().query(QStringLiteral("select [培训结果],[备注] from [培训管理] where [员工编号]='E1'"));
+    EXPECT_EQ(row.value(0, QStringLiteral("培训结果")).toString(), QStringLiteral("合格"));
+    EXPECT_EQ(row.value(0, QStringLiteral("备注")).toString(), QStringLiteral("合格（派生）"));
+}
+
+TEST_P(ListFormTest, DepartmentFilterTellsOutOfScopeFromADatabaseError)
+{
+    QTreeWidgetItem stray({QStringLiteral("销售部")});
+    for (QTreeWidgetItem *node : {static_cast<QTreeWidgetItem *>(nullptr), &stray}) {
+        form->filterDep(node);
+        EXPECT_EQ(script.last().text, QStringLiteral("无权操作！"));
+        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    }
+    form->show();
+    auto *departments = form->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+    ASSERT_GT(departments->topLevelItemCount(), 0);
+    db().execRaw(QStringLiteral("drop table \"培训管理\""));
+    form->filterDep(departments->topLevelItem(0));
+    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+    EXPECT_NE(script.last().text, QStringLiteral("无权操作！"));
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("培训管理"))) << script.last().text.toStdString();
+}
+
+TEST_P(ListFormTest, ImportIsNotAvailable)
+{
+    form->findChild<QToolButton *>(QStringLiteral("importButton"))->click();
+    EXPECT_EQ(script.last().text, QStringLiteral("【Excel 数据导入】功能暂未提供！"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(rowCount(), 4);
 }
 
 } // namespace
