@@ -12,12 +12,11 @@
 #include "frame/shell/shellcontext.h"
 #include "frame/shell/startup.h"
 #include "office/navigators.h"
+#include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "recruit/navigator.h"
 #include "salary/navigators.h"
 #include "services.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -33,7 +32,8 @@ bool nonInteractive()
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    KorvanApplication app(argc, argv);
+    KorvanApplication::installChineseTranslations();
 
     // Messages go to standard error when nobody can answer them.
     LogPrompt logPrompt;

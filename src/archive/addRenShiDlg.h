@@ -19,7 +19,7 @@ class QTabWidget;
 class WindowRegistry;
 struct ShellContext;
 
-// The employee record form (Parts 2.102-2.108): the window in which one
+// The employee record form: the window in which one
 // employee is added or edited. It holds no row of its own: its controls are
 // bound to the archive record set it is shown on and edit that set's current
 // row, which the opener has appended with the defaults (adding) or which is

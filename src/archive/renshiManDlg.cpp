@@ -7,6 +7,7 @@
 #include "frame/dm.h"
 #include "frame/dialogs/showPicDlg.h"
 #include "frame/dmtrees.h"
+#include "frame/query/easyfind.h"
 #include "frame/query/findDlg.h"
 #include "frame/records/recordservices.h"
 #include "frame/shell/modules.h"
@@ -35,6 +36,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -74,6 +77,7 @@ TfrmRenShiMan::TfrmRenShiMan(ShellContext &ctx, QWidget *parent)
     setWindowTitle(QStringLiteral("人事档案管理"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1022, 745);
+    setWindowState(Qt::WindowMaximized);
     m_rs.setTable(QStringLiteral("人事档案"));
 
     auto *column = new QVBoxLayout(this);
@@ -257,7 +261,19 @@ QWidget *TfrmRenShiMan::buildDetailBand()
 void TfrmRenShiMan::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    showGrid();
+    if (std::exchange(m_loadedForShow, false))
+        return;
+    try {
+        loadWindowData();
+        m_loadedForShow = false;
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    }
+}
+
+void TfrmRenShiMan::loadWindowData()
+{
+    applyGridLayout();
     WaitWindow wait(this);
     wait.setText(QStringLiteral("系统正在更新部门,请稍后......"));
     wait.setMaximum(100);
@@ -266,11 +282,22 @@ void TfrmRenShiMan::showEvent(QShowEvent *event)
     wait.setPosition(40);
     loadAttrTree(m_ctx.dm, m_attrTree);
     wait.setPosition(60);
-    showAllRows();
+    const auto s = ArchiveQuery::scopedList(m_ctx.dm.op.depRight);
+    m_rs.open(s.sql, s.binds);
     wait.setPosition(100);
+    m_loadedForShow = true;
 }
 
 void TfrmRenShiMan::showGrid()
+{
+    try {
+        applyGridLayout();
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    }
+}
+
+void TfrmRenShiMan::applyGridLayout()
 {
     WaitWindow wait(this);
     wait.setText(QStringLiteral("正在初始化表格......"));
@@ -282,16 +309,12 @@ void TfrmRenShiMan::showGrid()
         m_grid->setFrozenColumns(3);
         return;
     }
-    try {
-        m_grid->setColumns(ArchiveQuery::gridLayout(m_ctx.dm.db()));
-        m_grid->setFrozenColumns(3);
-        const Rows titles = m_ctx.dm.db().query(QStringLiteral("select [编号],[标题名] from [人事档案界面] order by [编号]"));
-        for (qsizetype r = 0; r < titles.size(); ++r) {
-            if (auto *label = findChild<QLabel *>(QStringLiteral("Label%1").arg(titles.value(r, QStringLiteral("编号")).toInt())))
-                label->setText(titles.value(r, QStringLiteral("标题名")).toString() + QStringLiteral("："));
-        }
-    } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    m_grid->setColumns(ArchiveQuery::gridLayout(m_ctx.dm.db()));
+    m_grid->setFrozenColumns(3);
+    const Rows titles = m_ctx.dm.db().query(QStringLiteral("select [编号],[标题名] from [人事档案界面] order by [编号]"));
+    for (qsizetype r = 0; r < titles.size(); ++r) {
+        if (auto *label = findChild<QLabel *>(QStringLiteral("Label%1").arg(titles.value(r, QStringLiteral("编号")).toInt())))
+            label->setText(titles.value(r, QStringLiteral("标题名")).toString() + QStringLiteral("："));
     }
 }
 
@@ -318,6 +341,8 @@ void TfrmRenShiMan::showAllF10()
 void TfrmRenShiMan::quickSearch()
 {
     const int field = m_byNumber->isChecked() ? 0 : m_byName->isChecked() ? 1 : 2;
+    if (const auto problem = ArchiveQuery::quickSearchProblem(field, m_search->text()))
+        return prompt().message(*problem, QStringLiteral("提示"), Prompt::Icon::Exclamation);
     const auto s = ArchiveQuery::quickSearch(m_ctx.dm.op.depRight, field, m_fuzzy->isChecked(), m_search->text());
     open(s.sql, s.binds);
 }
@@ -328,6 +353,8 @@ void TfrmRenShiMan::easyQuery()
     const auto answer = find ? find() : std::nullopt;
     if (!answer)
         return;
+    if (const auto problem = easyFindProblem(answer->first, answer->second))
+        return prompt().message(*problem, QStringLiteral("提示"), Prompt::Icon::Exclamation);
     m_ctx.dm.addHistory(QStringLiteral("进行【人事查询】"), QStringLiteral("成功"));
     const auto s = ArchiveQuery::easyFind(m_ctx.dm.op.depRight, answer->first, answer->second);
     open(s.sql, s.binds);

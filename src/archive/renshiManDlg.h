@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/shell/modules.h"
 #include "platform/db/recordset.h"
 
 #include <QDialog>
@@ -20,8 +21,9 @@ struct ShellContext;
 // The employee archive window: the employees of the operator's scope in a
 // grid laid out from [人事档案界面], the department and attribute trees, the
 // quick search, the current employee's photo and name, and the detail band
-// with the basic data or one related table.
-class TfrmRenShiMan : public QDialog {
+// with the basic data or one related table. It opens maximised; its data is
+// read before it is shown (the grid layout, the trees, the scoped list).
+class TfrmRenShiMan : public QDialog, public LoadedWindow {
     Q_OBJECT
 public:
     explicit TfrmRenShiMan(ShellContext &ctx, QWidget *parent = nullptr);
@@ -33,6 +35,10 @@ public:
     RecordSet &detailRows() { return m_detail; }
     // [编号] of the current employee.
     const QString &curEmpNo() const { return m_curEmpNo; }
+
+    // The grid layout, the trees and the scoped list; throws DbError. A show
+    // that follows reads nothing again.
+    void loadWindowData() override;
 
 public Q_SLOTS:
     void showGrid();
@@ -61,6 +67,7 @@ private:
     void loadDetail();
     void open(const QString &sql, const QVariantList &binds = {});
     void notYet(const QString &what);
+    void applyGridLayout();
 
     ShellContext &m_ctx;
     RecordSet m_rs;
@@ -82,4 +89,5 @@ private:
     QLabel *m_nameBar;
     QLabel *m_photo;
     QString m_curEmpNo;
+    bool m_loadedForShow = false;
 };

@@ -204,5 +204,4 @@ void TfrmLogin::cancelLogin()
 
 void TfrmLogin::reject()
 {
-    cancelLogin();
 }

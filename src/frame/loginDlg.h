@@ -41,8 +41,8 @@ public:
 public Q_SLOTS:
     // OK (Image2) and Enter (BitBtn1).
     void logIn();
-    // Cancel (Image3), Escape and closing the window: no login, and the
-    // program is asked to end.
+    // Cancel (Image3): no login, and the program is asked to end. Escape and
+    // the window manager's close do nothing: only Cancel cancels.
     void cancelLogin();
 
 Q_SIGNALS:

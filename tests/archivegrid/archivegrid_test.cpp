@@ -95,8 +95,15 @@ TEST_P(ArchiveGrid, TheNavigatorOpensTheScopeWithItsHistoryRow)
     TfrmRenShiMan *w = window();
     EXPECT_EQ(listed(w), (QStringList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003")}));
     dm.op.rightRsMan = true;
-    QTimer::singleShot(0, w, &QDialog::accept);
+    // The archive reads its data before it shows: close it once it is up.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, w, [w] {
+        if (w->isVisible())
+            w->accept();
+    });
+    closer.start(10);
     EXPECT_EQ(page->clickEntry(QStringLiteral("Image7")), OpenOutcome::Shown);
+    EXPECT_TRUE(w->windowState().testFlag(Qt::WindowMaximized));
     EXPECT_EQ(db().scalar(QStringLiteral("select [操作内容] from [历史记录]")).toString(), QStringLiteral("进入【人事管理】"));
     // An entry whose window is not part of the program yet says so and writes nothing.
     EXPECT_EQ(page->clickEntry(QStringLiteral("Image6")), OpenOutcome::NotAvailable);

@@ -140,24 +140,36 @@ TEST_P(LoginWindow, NoUserToChoose)
 
 TEST_P(LoginWindow, CancelAsksToEndAndWritesNoHistory)
 {
+    show();
+    QSignalSpy terminate(window.get(), &TfrmLogin::terminateRequested);
+    QTest::keyClicks(password(), QStringLiteral("admin"));
+    QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("Image3")), Qt::LeftButton);
+    EXPECT_EQ(terminate.count(), 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_FALSE(window->loginOk());
+    EXPECT_TRUE(dm.op.oprName.isEmpty());
+    EXPECT_EQ(historyRows(), 0);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(LoginWindow, EscapeAndTheWindowCloseLeaveItOpen)
+{
     const std::function<void(TfrmLogin &)> ways[] = {
-        [](TfrmLogin &w) { QTest::mouseClick(w.findChild<QWidget *>(QStringLiteral("Image3")), Qt::LeftButton); },
         [](TfrmLogin &w) { QTest::keyClick(&w, Qt::Key_Escape); },
         [](TfrmLogin &w) { w.close(); },
     };
-    for (const auto &cancel : ways) {
+    for (const auto &attempt : ways) {
         show();
         QSignalSpy terminate(window.get(), &TfrmLogin::terminateRequested);
-        QTest::keyClicks(password(), QStringLiteral("admin"));
-        cancel(*window);
-        EXPECT_EQ(terminate.count(), 1);
-        EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(window->result(), QDialog::Rejected);
-        EXPECT_FALSE(window->loginOk());
-        EXPECT_TRUE(dm.op.oprName.isEmpty());
+        attempt(*window);
+        EXPECT_EQ(terminate.count(), 0);
+        EXPECT_TRUE(window->isVisible());
     }
-    EXPECT_EQ(historyRows(), 0);
-    EXPECT_TRUE(script.shown().isEmpty());
+    // The window still takes the login.
+    QTest::keyClicks(password(), QStringLiteral("admin"));
+    QTest::keyClick(password(), Qt::Key_Enter);
+    EXPECT_TRUE(window->loginOk());
 }
 
 TEST_P(LoginWindow, BorderlessRoundedWindowWithTheDocumentedParts)

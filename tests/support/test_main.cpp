@@ -1,5 +1,6 @@
-// The main of every test program: Qt runs offscreen, one QApplication for all tests.
-#include <QApplication>
+// The main of every test program: Qt runs offscreen, one application object
+// for all tests, the program's own, so handler errors behave as in the program.
+#include "platform/ui/korvanapplication.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    KorvanApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/prompt.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +194,9 @@ void TfrmSelYg::countPicked()
 
 void TfrmSelYg::Edit1Change()
 {
+    // A text that cannot be searched leaves the found list as it was.
+    if (const auto problem = EmployeePicks::searchProblem(m_search->text()))
+        return prompt().message(*problem, kCaption, Prompt::Icon::Exclamation);
     try {
         m_picks.search(m_search->text());
     } catch (const DbError &e) {
@@ -308,6 +312,15 @@ void TfrmSelYg::SpeedButton7Click()
 void TfrmSelYg::SpeedButton8Click()
 {
     reject();
+}
+
+void TfrmSelYg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    PickerCall::keyPressEvent(event);
 }
 
 void TfrmSelYg::reject()

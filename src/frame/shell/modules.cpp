@@ -7,6 +7,7 @@
 #include "frame/dmtrees.h"
 #include "frame/scope.h"
 #include "platform/db/sqlliteral.h"
+#include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 
 #include <QDialog>
@@ -67,15 +68,28 @@ OpenOutcome openModule(ShellContext &ctx, const ModuleEntry &entry)
     }
 
     // A query entry goes on only when its query dialog is accepted; it writes
-    // its history line (where it has one) once it does.
-    std::optional<QString> condition;
-    if (entry.kind == ModuleEntry::Kind::List && entry.mode == ListMode::lmQuery) {
-        condition = list->askQuery(entry.queryTitle);
-        if (!condition)
-            return OpenOutcome::Cancelled;
+    // its history line (where it has one) once its rows have loaded.
+    try {
+        std::optional<QString> condition;
+        if (entry.kind == ModuleEntry::Kind::List && entry.mode == ListMode::lmQuery) {
+            condition = list->askQuery(entry.queryTitle);
+            if (!condition)
+                return OpenOutcome::Cancelled;
+        }
+        if (auto *loaded = dynamic_cast<LoadedWindow *>(target))
+            loaded->loadWindowData();
+        if (entry.kind == ModuleEntry::Kind::List) {
+            list->setListMode(entry.mode);
+            list->openList(entry.mode == ListMode::lmQuery
+                               ? QStringLiteral("select * from [%1] ").arg(entry.table) + *condition
+                               : listSql(dm, entry));
+        }
+        if (!entry.history.isEmpty())
+            dm.addHistory(entry.history, QStringLiteral("成功"));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return OpenOutcome::Failed;
     }
-    if (!entry.history.isEmpty())
-        dm.addHistory(entry.history, QStringLiteral("成功"));
 
     switch (entry.kind) {
     case ModuleEntry::Kind::Custom:
@@ -89,10 +103,6 @@ OpenOutcome openModule(ShellContext &ctx, const ModuleEntry &entry)
         showWindow(target, false);
         break;
     case ModuleEntry::Kind::List:
-        list->setListMode(entry.mode);
-        list->openList(entry.mode == ListMode::lmQuery
-                           ? QStringLiteral("select * from [%1] ").arg(entry.table) + *condition
-                           : listSql(dm, entry));
         list->setListCaption(entry.listCaption);
         list->showModal();
         break;

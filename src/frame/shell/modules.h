@@ -31,6 +31,16 @@ public:
     virtual void showModal() = 0;
 };
 
+// A window that reads its data before it is shown. The launch protocol reads
+// it first, so that a failed read shows the database's message, writes no
+// history line and opens nothing.
+class LoadedWindow {
+public:
+    virtual ~LoadedWindow() = default;
+    // Reads what the window shows; throws DbError.
+    virtual void loadWindowData() = 0;
+};
+
 using RightFlag = bool OperatorState::*;
 
 // One entry of a navigator page (a picture with its caption) and what it
@@ -66,11 +76,13 @@ struct ModuleEntry {
 };
 
 // What an entry did.
-enum class OpenOutcome { NoRight, NotAvailable, Cancelled, Shown };
+enum class OpenOutcome { NoRight, NotAvailable, Cancelled, Failed, Shown };
 
 // The launch protocol of every navigator entry: the right test
-// ("您没有操作此功能的权限！"), the history line, then the window in its mode.
-// A window that is not part of the program yet is reported as such.
+// ("您没有操作此功能的权限！"), the window's data, the history line once the
+// data has loaded, then the window in its mode. A database error on the way
+// is shown in the error box and opens nothing (Failed). A window that is not
+// part of the program yet is reported as such.
 OpenOutcome openModule(ShellContext &ctx, const ModuleEntry &entry);
 
 // "【what】功能暂未提供！": a command or entry whose window the program does not

@@ -10,7 +10,12 @@
 class RecordingListWindow : public QWidget, public ListWindow {
 public:
     void setListMode(ListMode m) override { mode = m; }
-    void openList(const QString &s) override { sql = s; }
+    void openList(const QString &s) override
+    {
+        if (!openFailure.isEmpty())
+            throw DbError(QStringLiteral("open the list"), openFailure, s);
+        sql = s;
+    }
     void setListCaption(const QString &c) override { caption = c; }
     std::optional<QString> askQuery(const QString &title) override
     {
@@ -25,6 +30,8 @@ public:
     QString queryTitle;
     std::optional<QString> queryAnswer;
     int shown = 0;
+    // The database's message when the rows cannot be read.
+    QString openFailure;
 };
 
 // A dialog that ends at once when shown modally and counts its showings.
@@ -36,4 +43,17 @@ public:
         return Accepted;
     }
     int shown = 0;
+};
+
+// A dialog that reads its data before it is shown, or fails to.
+class LoadingDialog : public CountingDialog, public LoadedWindow {
+public:
+    void loadWindowData() override
+    {
+        ++loads;
+        if (!loadFailure.isEmpty())
+            throw DbError(QStringLiteral("read the window's data"), loadFailure);
+    }
+    int loads = 0;
+    QString loadFailure;
 };

@@ -134,6 +134,53 @@ TEST_P(OpenModule, NavigatorPageRunsItsEntries)
     EXPECT_EQ(page.clickEntry(QStringLiteral("Image8")), OpenOutcome::Shown);
 }
 
+TEST_P(OpenModule, AFailedLoadShowsTheErrorAndOpensNothing)
+{
+    dm.op.rightPxMan = true;
+    auto *dialog = new LoadingDialog;
+    windows->add(QStringLiteral("TfrmFenxi"), [dialog](ShellContext &) { return dialog; });
+    const ModuleEntry stats = windowEntry(QStringLiteral("Image6"), QStringLiteral("人事统计分析"), {&OperatorState::rightPxMan},
+                                          QStringLiteral("进入【人事统计分析】"), QStringLiteral("TfrmFenxi"));
+
+    // A window whose data cannot be read and a list whose rows cannot be read.
+    dialog->loadFailure = QStringLiteral("no such table: 人事档案");
+    EXPECT_EQ(openModule(windows->context(), stats), OpenOutcome::Failed);
+    EXPECT_EQ(dialog->shown, 0);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, QStringLiteral("no such table: 人事档案"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+
+    ASSERT_EQ(openModule(windows->context(), manage()), OpenOutcome::Shown);
+    list->shown = 0;
+    list->openFailure = QStringLiteral("server closed the connection unexpectedly");
+    EXPECT_EQ(openModule(windows->context(), manage()), OpenOutcome::Failed);
+    EXPECT_EQ(list->shown, 0);
+    EXPECT_EQ(script.last().text, QStringLiteral("server closed the connection unexpectedly"));
+    EXPECT_EQ(history(), QStringList{QStringLiteral("进入【培训管理】")}) << "only the open that worked is logged";
+
+    // Once the data loads, the same entries open and log as before.
+    dialog->loadFailure.clear();
+    list->openFailure.clear();
+    EXPECT_EQ(openModule(windows->context(), stats), OpenOutcome::Shown);
+    EXPECT_EQ(dialog->loads, 2);
+    EXPECT_EQ(dialog->shown, 1);
+    EXPECT_EQ(openModule(windows->context(), manage()), OpenOutcome::Shown);
+    EXPECT_EQ(list->shown, 1);
+}
+
+TEST_P(OpenModule, AHistoryThatCannotBeWrittenOpensNothing)
+{
+    dm.op.rightPxMan = true;
+    db().exec(QStringLiteral("drop table [历史记录]"));
+    EXPECT_EQ(openModule(windows->context(), manage()), OpenOutcome::Failed);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->shown, 0);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("历史记录"))) << script.last().text.toStdString();
+}
+
 TEST(PrintRight, ReducedToolbarNeedsIt)
 {
     ScriptedPrompt script;

@@ -1,0 +1,49 @@
+#include "korvanapplication.h"
+
+#include "prompt.h"
+
+#include "platform/db/dberror.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+KorvanApplication::KorvanApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool KorvanApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const DbError &e) {
+        showError(e.message());
+    } catch (const std::exception &e) {
+        showError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void KorvanApplication::showError(const QString &message)
+{
+    prompt().message(message, QStringLiteral("错误"), Prompt::Icon::Error);
+}
+
+bool KorvanApplication::installChineseTranslations()
+{
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // "qt" gathers every module's catalogue; "qtbase" alone still covers the
+    // dialogs when only it is installed.
+    for (const char *catalogue : {"qt", "qtbase"}) {
+        auto *translator = new QTranslator(qApp);
+        if (translator->load(chinese, QString::fromLatin1(catalogue), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return true;
+        }
+        delete translator;
+    }
+    return false;
+}
