@@ -6,6 +6,7 @@
 #include "frame/deppath.h"
 #include "frame/dm.h"
 #include "frame/dmtrees.h"
+#include "frame/query/easyfind.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
@@ -18,6 +19,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -224,8 +227,19 @@ void RecordListForm::showModal()
 void RecordListForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (std::exchange(m_loadedForShow, false))
+        return;
+    runGuarded([this] {
+        loadWindowData();
+        m_loadedForShow = false;
+    });
+}
+
+void RecordListForm::loadWindowData()
+{
     loadDepTree(m_ctx.dm, m_depTree);
     buildCategoryTree();
+    m_loadedForShow = true;
 }
 
 void RecordListForm::buildCategoryTree()
@@ -301,10 +315,11 @@ void RecordListForm::easyQuery()
     if (!find)
         return;
     const auto answer = find();
-    if (answer)
-        runGuarded([&] {
-            reopen(RecordActions::easyFindList(m_module, m_ctx.dm.op.depRight, answer->first, answer->second));
-        });
+    if (!answer)
+        return;
+    if (const auto problem = easyFindProblem(answer->first, answer->second))
+        return prompt().message(*problem, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    runGuarded([&] { reopen(RecordActions::easyFindList(m_module, m_ctx.dm.op.depRight, answer->first, answer->second)); });
 }
 
 void RecordListForm::addRecord()

@@ -20,8 +20,8 @@ struct ShellContext;
 // The list window every record module is shown in: a grid of the module's
 // rows within the operator's scope, a department tree and a category tree
 // that filter it, and the full toolbar (manage mode) or the reduced one
-// (query and report modes).
-class RecordListForm : public QDialog, public ListWindow {
+// (query and report modes). Its trees are read before it is shown.
+class RecordListForm : public QDialog, public ListWindow, public LoadedWindow {
     Q_OBJECT
 public:
     RecordListForm(ShellContext &ctx, RecordModule module, const QString &name, QWidget *parent = nullptr);
@@ -39,6 +39,9 @@ public:
     void setListCaption(const QString &caption) override;
     std::optional<QString> askQuery(const QString &title) override;
     void showModal() override;
+    // The department and category trees; throws DbError. A show that follows
+    // reads them only when this was not called first.
+    void loadWindowData() override;
 
 public Q_SLOTS:
     void addRecord();
@@ -78,6 +81,7 @@ private:
     QTabWidget *m_trees;
     QTreeWidget *m_depTree;
     QTreeWidget *m_catTree;
+    bool m_loadedForShow = false;
     QToolButton *m_toggleButton = nullptr;
     QMenu *m_printMenu;
     QMenu *m_exportMenu;
