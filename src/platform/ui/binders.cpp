@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -136,23 +137,16 @@ void FieldBinding::load()
 {
     if (!m_widget)
         return;
-    m_loading = true;
+    const QScopedValueRollback loading(m_loading, true);
     show(m_rs->recNo() > 0 ? m_rs->value(m_field) : QVariant());
-    m_loading = false;
 }
 
 void FieldBinding::store(const QVariant &value)
 {
     if (m_loading || m_rs->recNo() == 0)
         return;
-    m_storing = true;
-    try {
-        m_rs->setValue(m_field, value);
-    } catch (...) {
-        m_storing = false;
-        throw;
-    }
-    m_storing = false;
+    const QScopedValueRollback storing(m_storing, true);
+    m_rs->setValue(m_field, value);
 }
 
 FieldBindings::FieldBindings(RecordSet *rs, QObject *parent)
