@@ -167,6 +167,19 @@ TEST_P(PickerWindow, AnEmptyPickListIsRefused)
     EXPECT_EQ(script.last().text, QStringLiteral("请选择一个员工！"));
 }
 
+TEST_P(PickerWindow, EscapeDoesNotCloseIt)
+{
+    showActive(picker.get());
+    click(picker.get(), "SpeedButton2");
+    QTest::keyClick(search(), Qt::Key_Escape);
+    QTest::keyClick(picker.get(), Qt::Key_Escape);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picked(), QStringLiteral("5"));
+    click(picker.get(), "SpeedButton8");
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_FALSE(picker->isOk);
+}
+
 TEST_P(PickerWindow, EnterAcceptsOnTheFirstRowAndTheListSurvives)
 {
     showActive(picker.get());
