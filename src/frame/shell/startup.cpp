@@ -89,9 +89,6 @@ bool StartUp::run(const std::function<bool(TfrmLogin &)> &login)
     splash->show();
     splash->setPosition(0);
     QApplication::processEvents();
-    // The program's name goes to the window class (what the task bar groups
-    // by) only: a display name would be appended to every window title.
-    QApplication::setApplicationName(QStringLiteral("Korvane"));
 
     for (const Step &step : creationOrder()) {
         if (step.window == QLatin1String("TDataModule1")) {

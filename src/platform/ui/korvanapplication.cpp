@@ -11,6 +11,9 @@
 KorvanApplication::KorvanApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The program's name goes to the window class (what a task bar groups
+    // and labels by) only: a display name would be appended to every title.
+    setApplicationName(QStringLiteral("Korvane"));
 }
 
 bool KorvanApplication::notify(QObject *receiver, QEvent *event)
