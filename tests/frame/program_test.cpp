@@ -87,7 +87,7 @@ TEST(SchemaTool, CreatesAndChecksAServerDatabase)
         GTEST_SKIP() << "PostgreSQL test server not configured (KORVAN_TEST_PG)";
     PgParams p = TestDatabase::pgAdmin();
     p.database = QStringLiteral("kt_tool_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const QString conn = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4").arg(p.host).arg(p.port).arg(p.user, p.database);
+    const QString conn = p.connInfo(); // with the password, when the server asks for one
     ProcessResult created = run(kTool, {QStringLiteral("create"), QStringLiteral("--pg"), conn});
     EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
     EXPECT_EQ(run(kTool, {QStringLiteral("check"), QStringLiteral("--pg"), conn}).exitCode, 0);

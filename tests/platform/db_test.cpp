@@ -28,6 +28,38 @@ TEST_P(DbEngine, LeftOnDepartmentPaths)
               QStringLiteral("销售部"));
 }
 
+// 𠀀 (U+20000) is one character on both engines, though it takes two UTF-16
+// units and four UTF-8 bytes.
+TEST_P(DbEngine, LengthsAndPositionsCountCharacters)
+{
+    const QString dep = QStringLiteral("总公司\\\U00020000部\\一组");
+    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[所属部门]) values ('a',?)"), {dep});
+    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[所属部门]) values ('b',?)"), {dep + QStringLiteral("  ")});
+    struct Case {
+        const char *expression;
+        const char *want;
+    };
+    const Case cases[] = {
+        {"left([所属部门],5)", "总公司\\\U00020000"},
+        {"left([所属部门],4)", "总公司\\"},
+        {"left([所属部门],0)", ""},
+        {"left([所属部门],100)", "总公司\\\U00020000部\\一组"},
+        {"left([所属部门],-3)", "总公司\\\U00020000部"},
+        {"right([所属部门],5)", "\U00020000部\\一组"},
+        {"right([所属部门],-5)", "部\\一组"},
+        {"right([所属部门],100)", "总公司\\\U00020000部\\一组"},
+        {"len([所属部门])", "9"},
+        {"length([所属部门])", "9"},
+    };
+    for (const Case &c : cases) {
+        const QString sql = QStringLiteral("select %1 from [历史记录] where [操作员]='a'").arg(QString::fromUtf8(c.expression));
+        EXPECT_EQ(db().scalar(sql).toString(), QString::fromUtf8(c.want)) << c.expression;
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select len([所属部门]) from [历史记录] where [操作员]='b'")).toInt(), 9);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录] where left([所属部门],5)=?"),
+                          {QStringLiteral("总公司\\\U00020000")}).toInt(), 2);
+}
+
 TEST_P(DbEngine, DateFunctionsOnTextDatesAndStamps)
 {
     EXPECT_EQ(db().scalar(QStringLiteral("select year('2008-03-05')")).toInt(), 2008);
@@ -76,6 +108,32 @@ TEST_P(DbEngine, LikeTreatsBackslashAsPlainCharacter)
                           {QStringLiteral("总公司\\销售部%")}).toInt(), 3);
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [所属部门] like '%' || ? || '%'"),
                           {QStringLiteral("\\销售部\\")}).toInt(), 1);
+}
+
+TEST_P(DbEngine, LikeIgnoresTheCaseOfLatinLetters)
+{
+    for (const char *name : {"O'Neil", "ONEIL", "张三", "Zhang San"})
+        db().exec(QStringLiteral("insert into [选择员工] ([员工姓名]) values (?)"), {QString::fromUtf8(name)});
+    struct Case {
+        const char *condition;
+        int rows;
+    };
+    const Case cases[] = {
+        {"[员工姓名] like '%neil%'", 2},
+        {"[员工姓名] LIKE '%NEIL%'", 2},
+        {"[员工姓名] like 'o''n%'", 1},
+        {"[员工姓名] like 'zhang%'", 1},
+        {"[员工姓名] like '张%'", 1},
+        {"[员工姓名] not like '%Neil%'", 2},
+        {"not ([员工姓名] like '%neil%' or [员工姓名] like 'ZHANG%')", 1},
+    };
+    for (const Case &c : cases) {
+        const QString sql = QStringLiteral("select count(*) from [选择员工] where ") + QString::fromUtf8(c.condition);
+        EXPECT_EQ(db().scalar(sql).toInt(), c.rows) << c.condition;
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [员工姓名] like ?"), {QStringLiteral("%o'NEIL%")})
+                  .toInt(),
+              1);
 }
 
 TEST_P(DbEngine, BooleanColumnsThroughDialectLiterals)
@@ -204,6 +262,52 @@ TEST_P(DbEngine, BackupMakesAUsableCopy)
         EXPECT_EQ(copy->scalar(QStringLiteral("select count(*) from [选择员工] where [员工编号]='kept'")).toInt(), 1);
     }
     EXPECT_THROW(db().backupTo(QStringLiteral("/nonexistent-folder/x.copy")), DbError);
+}
+
+TEST(PgParams, ReadsTheKeyValueFormWithQuotedValues)
+{
+    struct Case {
+        const char *connInfo;
+        const char *host;
+        int port;
+        const char *user;
+        const char *password;
+        const char *database;
+    };
+    const Case cases[] = {
+        {"host=127.0.0.1 port=5433 user=postgres password=korvan dbname=postgres", "127.0.0.1", 5433, "postgres", "korvan",
+         "postgres"},
+        {"dbname = hr  host=db.local", "db.local", 5432, "", "", "hr"},
+        {"user='o\\'neil' password='a b\\'c\\\\' dbname='人事'", "127.0.0.1", 5432, "o'neil", "a b'c\\", "人事"},
+        {"password=x\\ y port=6000", "127.0.0.1", 6000, "", "x y", ""},
+        {"", "127.0.0.1", 5432, "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.connInfo);
+        const PgParams p = PgParams::fromConnInfo(QString::fromUtf8(c.connInfo));
+        EXPECT_EQ(p.host, QString::fromUtf8(c.host));
+        EXPECT_EQ(p.port, c.port);
+        EXPECT_EQ(p.user, QString::fromUtf8(c.user));
+        EXPECT_EQ(p.password, QString::fromUtf8(c.password));
+        EXPECT_EQ(p.database, QString::fromUtf8(c.database));
+    }
+}
+
+TEST(PgParams, WritesWhatItReads)
+{
+    PgParams p;
+    p.host = QStringLiteral("db.local");
+    p.port = 6543;
+    p.user = QStringLiteral("hr admin");
+    p.password = QStringLiteral("p'w \\ =x");
+    p.database = QStringLiteral("人事");
+    const PgParams back = PgParams::fromConnInfo(p.connInfo());
+    EXPECT_EQ(back.host, p.host);
+    EXPECT_EQ(back.port, p.port);
+    EXPECT_EQ(back.user, p.user);
+    EXPECT_EQ(back.password, p.password);
+    EXPECT_EQ(back.database, p.database);
+    EXPECT_FALSE(PgParams().connInfo().contains(QStringLiteral("password")));
 }
 
 TEST(DbOpen, MissingSqliteFileIsNeverCreated)

@@ -49,16 +49,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"update t set c=(select max(x.v) from x where x.k=t.k) where t.k>0",
              "update t set c=(select max(x.v) from x where x.k=t.k) where t.k>0",
              "update t set c=(select max(x.v) from x where x.k=t.k) where t.k>0"},
-        // LIKE patterns keep their backslashes on the server.
+        // LIKE ignores Latin case on the server as on the file, and its
+        // patterns keep their backslashes.
         Case{"select * from t where [所属部门] like '总公司\\销售部%'",
              "select * from t where [所属部门] like '总公司\\销售部%'",
-             "select * from t where \"所属部门\" like '总公司\\销售部%' escape ''"},
+             "select * from t where \"所属部门\" ilike '总公司\\销售部%' escape ''"},
         Case{"select * from t where a like ? and b not like '%x' || ? and c like 'y' escape '!'",
              "select * from t where a like ? and b not like '%x' || ? and c like 'y' escape '!'",
-             "select * from t where a like ? escape '' and b not like '%x' || ? escape '' and c like 'y' escape '!'"},
+             "select * from t where a ilike ? escape '' and b not ilike '%x' || ? escape '' and c ilike 'y' escape '!'"},
         Case{"select * from t where upper([拼音]) like upper(?)",
              "select * from t where upper([拼音]) like upper(?)",
-             "select * from t where upper(\"拼音\") like upper(?) escape ''"},
+             "select * from t where upper(\"拼音\") ilike upper(?) escape ''"},
+        Case{"select * from t where [姓名] LIKE ? or [编号] Not Like 'A%' or [x] ilike 'b'",
+             "select * from t where [姓名] LIKE ? or [编号] Not Like 'A%' or [x] ilike 'b'",
+             "select * from t where \"姓名\" ILIKE ? escape '' or \"编号\" Not ILike 'A%' escape '' or \"x\" ilike 'b' escape ''"},
+        // A name in brackets is never the keyword.
+        Case{"select [like] from t where [like] like 'x'",
+             "select [like] from t where [like] like 'x'",
+             "select \"like\" from t where \"like\" ilike 'x' escape ''"},
         // Text inside literals is never touched.
         Case{"select 'left([a]) -- ; /* like' as x",
              "select 'left([a]) -- ; /* like' as x",

@@ -11,7 +11,7 @@
 // A fresh database of the shipped schema for every test, on SQLite (a new
 // file) and on PostgreSQL (a new database cloned from a schema template) when
 // KORVAN_TEST_PG names the test server, e.g.
-//   KORVAN_TEST_PG="host=127.0.0.1 port=5433 user=postgres dbname=postgres"
+//   KORVAN_TEST_PG="host=127.0.0.1 port=5433 user=postgres password=secret dbname=postgres"
 // Without it the PostgreSQL half of every suite is skipped visibly.
 class TestDatabase {
 public:

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -43,25 +44,51 @@ QVariant bindable(const QVariant &v)
     return v;
 }
 
-QSqlQuery run(const QString &connection, const QString &sql, const QVariantList &binds,
-              const QString &purpose, const QString &original)
+bool execute(QSqlQuery &q, const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.setForwardOnly(true);
-    bool ok;
-    if (binds.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant &v : binds)
-                q.addBindValue(bindable(v));
-            ok = q.exec();
-        }
-    }
-    if (!ok)
-        throw DbError(purpose, errorText(q.lastError()), original);
-    return q;
+    if (binds.isEmpty())
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : binds)
+        q.addBindValue(bindable(v));
+    return q.exec();
+}
+
+// SQLITE_BUSY or SQLITE_LOCKED (also as extended codes): another connection
+// held its lock past the busy timeout.
+bool isLockedFile(const QSqlError &e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
+}
+
+PGconn *pgConnection(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+const QString kLostInTransaction = QStringLiteral(
+    "与数据库服务器的连接已断开，本次操作已全部撤销，没有保存任何内容；下一次操作会重新连接，请重试。");
+
+// How long a statement on the local file waits for another connection's lock.
+constexpr int kBusyTimeoutSeconds = 5;
+
+const QString kLockedFile =
+    QStringLiteral("数据库文件正被其他用户或程序锁定，等待%1秒后仍未解除；本次操作没有保存任何内容，请稍后重试。")
+        .arg(kBusyTimeoutSeconds);
+const QString kReconnectFailed = QStringLiteral("与数据库服务器的连接已断开，重新连接失败：");
+
+// libpq's quoting of a key=value value: in single quotes, \ and \' inside.
+QString connInfoValue(const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
 } // namespace
@@ -86,13 +113,40 @@ QVariant Rows::value(qsizetype row, const QString &column) const
 PgParams PgParams::fromConnInfo(const QString &connInfo)
 {
     PgParams p;
-    const auto parts = connInfo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        const qsizetype eq = part.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            continue;
-        const QString key = part.left(eq).trimmed().toLower();
-        const QString value = part.mid(eq + 1).trimmed();
+    const QString &s = connInfo;
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < s.size() && s.at(i).isSpace())
+            ++i;
+    };
+    for (;;) {
+        skipBlanks();
+        if (i >= s.size())
+            break;
+        const qsizetype keyStart = i;
+        while (i < s.size() && !s.at(i).isSpace() && s.at(i) != QLatin1Char('='))
+            ++i;
+        const QString key = s.mid(keyStart, i - keyStart).toLower();
+        skipBlanks();
+        if (i >= s.size() || s.at(i) != QLatin1Char('='))
+            continue; // a word without a value
+        ++i;
+        skipBlanks();
+        QString value;
+        if (i < s.size() && s.at(i) == QLatin1Char('\'')) {
+            for (++i; i < s.size() && s.at(i) != QLatin1Char('\''); ++i) {
+                if (s.at(i) == QLatin1Char('\\') && i + 1 < s.size())
+                    ++i;
+                value += s.at(i);
+            }
+            ++i; // the closing quote
+        } else {
+            while (i < s.size() && !s.at(i).isSpace()) {
+                if (s.at(i) == QLatin1Char('\\') && i + 1 < s.size())
+                    ++i;
+                value += s.at(i++);
+            }
+        }
         if (key == QLatin1String("host") || key == QLatin1String("hostaddr"))
             p.host = value;
         else if (key == QLatin1String("port"))
@@ -105,6 +159,18 @@ PgParams PgParams::fromConnInfo(const QString &connInfo)
             p.database = value;
     }
     return p;
+}
+
+QString PgParams::connInfo() const
+{
+    QStringList parts{QStringLiteral("host=") + connInfoValue(host), QStringLiteral("port=") + QString::number(port)};
+    if (!user.isEmpty())
+        parts.append(QStringLiteral("user=") + connInfoValue(user));
+    if (!password.isEmpty())
+        parts.append(QStringLiteral("password=") + connInfoValue(password));
+    if (!database.isEmpty())
+        parts.append(QStringLiteral("dbname=") + connInfoValue(database));
+    return parts.join(QLatin1Char(' '));
 }
 
 Db::Db(Engine engine, QString connectionName, QString location)
@@ -137,7 +203,7 @@ std::unique_ptr<Db> Db::openSqlite(const QString &file, bool create)
     std::unique_ptr<Db> self(new Db(Engine::Sqlite, name, file));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutSeconds * 1000));
     if (!db.open())
         throw DbError(purpose, errorText(db.lastError()));
 
@@ -146,6 +212,13 @@ std::unique_ptr<Db> Db::openSqlite(const QString &file, bool create)
     if (!sqlite)
         throw DbError(purpose, QStringLiteral("no SQLite handle"));
     registerSqliteFunctions(sqlite);
+    // Write-ahead log: readers keep their snapshot and never block a writer.
+    // The mode stays with the file; a file another program holds locked
+    // right now keeps its old mode until it is opened again.
+    {
+        QSqlQuery wal(db);
+        wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
     return self;
 }
 
@@ -164,9 +237,76 @@ std::unique_ptr<Db> Db::openPostgres(const PgParams &params)
     db.setDatabaseName(params.database);
     if (!db.open())
         throw DbError(purpose, errorText(db.lastError()));
-    self->execRaw(QStringLiteral("SET datestyle TO ISO, YMD"), purpose);
-    self->execRaw(QStringLiteral("SET client_min_messages TO warning"), purpose);
+    self->startPgSession(purpose);
     return self;
+}
+
+void Db::startPgSession(const QString &purpose) const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    for (const char *set : {"SET datestyle TO ISO, YMD", "SET client_min_messages TO warning"}) {
+        if (!q.exec(QString::fromLatin1(set)))
+            throw DbError(purpose, errorText(q.lastError()), QString::fromLatin1(set));
+    }
+}
+
+bool Db::connectionLost() const
+{
+    if (engine() != Engine::Postgres)
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen())
+        return true;
+    PGconn *conn = pgConnection(db);
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
+}
+
+bool Db::connectionLost(const QSqlError &error) const
+{
+    // The local file reports ordinary statement errors as ConnectionError
+    // too; it has nothing to reconnect.
+    if (engine() != Engine::Postgres)
+        return false;
+    return error.type() == QSqlError::ConnectionError || connectionLost();
+}
+
+void Db::reopen(const QString &purpose) const
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    db.close();
+    if (!db.open())
+        throw DbError(purpose, kReconnectFailed + errorText(db.lastError()));
+    startPgSession(purpose);
+}
+
+QString Db::failureText(const QSqlError &error) const
+{
+    const QString text = errorText(error);
+    if (connectionLost(error))
+        return text.isEmpty() ? kLostInTransaction : text + QLatin1Char('\n') + kLostInTransaction;
+    if (engine() == Engine::Sqlite && isLockedFile(error))
+        return text + QLatin1Char('\n') + kLockedFile;
+    return text;
+}
+
+QSqlQuery Db::run(const QString &sql, const QVariantList &binds, const QString &purpose, const QString &original) const
+{
+    // Outside a transaction a connection already known to be gone is
+    // reopened first; inside one the statement fails on it below.
+    if (m_txDepth == 0 && connectionLost())
+        reopen(purpose);
+    for (bool retried = false;; retried = true) {
+        QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+        q.setForwardOnly(true);
+        if (execute(q, sql, binds))
+            return q;
+        const QSqlError error = q.lastError();
+        if (!retried && m_txDepth == 0 && connectionLost(error)) {
+            reopen(purpose);
+            continue;
+        }
+        throw DbError(purpose, failureText(error), original);
+    }
 }
 
 QString Db::translate(const QString &sql) const
@@ -176,13 +316,13 @@ QString Db::translate(const QString &sql) const
 
 int Db::exec(const QString &sql, const QVariantList &binds, const QString &purpose)
 {
-    QSqlQuery q = run(m_connectionName, translate(sql), binds, purpose, sql);
+    QSqlQuery q = run(translate(sql), binds, purpose, sql);
     return q.numRowsAffected();
 }
 
 Rows Db::query(const QString &sql, const QVariantList &binds, const QString &purpose)
 {
-    QSqlQuery q = run(m_connectionName, translate(sql), binds, purpose, sql);
+    QSqlQuery q = run(translate(sql), binds, purpose, sql);
     Rows rows;
     const QSqlRecord rec = q.record();
     const int n = rec.count();
@@ -201,7 +341,7 @@ Rows Db::query(const QString &sql, const QVariantList &binds, const QString &pur
 
 QVariant Db::scalar(const QString &sql, const QVariantList &binds, const QString &purpose)
 {
-    QSqlQuery q = run(m_connectionName, translate(sql), binds, purpose, sql);
+    QSqlQuery q = run(translate(sql), binds, purpose, sql);
     if (!q.next())
         return {};
     return DateText::fromVariant(q.value(0));
@@ -212,18 +352,18 @@ qint64 Db::insertReturningKey(const QString &sql, const QVariantList &binds, con
 {
     if (engine() == Engine::Postgres) {
         const QString withKey = sql + QStringLiteral(" returning [") + keyColumn + QLatin1Char(']');
-        QSqlQuery q = run(m_connectionName, translate(withKey), binds, purpose, sql);
+        QSqlQuery q = run(translate(withKey), binds, purpose, sql);
         if (!q.next())
             throw DbError(purpose, QStringLiteral("the new key was not returned"), sql);
         return q.value(0).toLongLong();
     }
-    QSqlQuery q = run(m_connectionName, translate(sql), binds, purpose, sql);
+    QSqlQuery q = run(translate(sql), binds, purpose, sql);
     return q.lastInsertId().toLongLong();
 }
 
 void Db::execRaw(const QString &sql, const QString &purpose)
 {
-    run(m_connectionName, sql, {}, purpose, sql);
+    run(sql, {}, purpose, sql);
 }
 
 QStringList Db::tables() const
@@ -232,7 +372,7 @@ QStringList Db::tables() const
         ? QStringLiteral("select table_name from information_schema.tables where table_schema=current_schema() "
                          "and table_type='BASE TABLE' order by table_name")
         : QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite_%' order by name");
-    QSqlQuery q = run(m_connectionName, sql, {}, QStringLiteral("list the tables"), sql);
+    QSqlQuery q = run(sql, {}, QStringLiteral("list the tables"), sql);
     QStringList out;
     while (q.next())
         out.append(q.value(0).toString());
@@ -245,7 +385,7 @@ QStringList Db::columns(const QString &table) const
         ? QStringLiteral("select column_name from information_schema.columns where table_schema=current_schema() "
                          "and table_name=? order by ordinal_position")
         : QStringLiteral("select name from pragma_table_info(?) order by cid");
-    QSqlQuery q = run(m_connectionName, sql, {table}, QStringLiteral("list the columns of ") + table, sql);
+    QSqlQuery q = run(sql, {table}, QStringLiteral("list the columns of ") + table, sql);
     QStringList out;
     while (q.next())
         out.append(q.value(0).toString());
@@ -259,7 +399,7 @@ void Db::backupTo(const QString &file) const
         throw DbError(purpose, QStringLiteral("cannot replace ") + file);
     if (engine() == Engine::Sqlite) {
         const QString sql = QStringLiteral("VACUUM INTO ") + sqlQuote(file);
-        run(m_connectionName, sql, {}, purpose, sql);
+        run(sql, {}, purpose, sql);
         return;
     }
     QProcess dump;
@@ -281,39 +421,47 @@ void Db::backupTo(const QString &file) const
 
 void Db::begin()
 {
-    if (m_txDepth == 0) {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (!db.transaction())
-            throw DbError(QStringLiteral("begin a transaction"), errorText(db.lastError()));
-    } else {
-        execRaw(QStringLiteral("SAVEPOINT sp%1").arg(m_txDepth), QStringLiteral("begin a transaction"));
-    }
+    const QString purpose = QStringLiteral("begin a transaction");
+    if (m_txDepth == 0)
+        run(QStringLiteral("BEGIN"), {}, purpose, {});
+    else
+        run(QStringLiteral("SAVEPOINT sp%1").arg(m_txDepth), {}, purpose, {});
     ++m_txDepth;
 }
 
 void Db::commit()
 {
-    --m_txDepth;
-    if (m_txDepth == 0) {
+    const QString purpose = QStringLiteral("commit a transaction");
+    if (m_txDepth == 1) {
+        // Never through run(): a COMMIT must not be repeated on a new connection.
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (!db.commit()) {
-            const QString msg = errorText(db.lastError());
-            db.rollback();
-            throw DbError(QStringLiteral("commit a transaction"), msg);
+        const bool ok = db.commit();
+        m_txDepth = 0;
+        if (!ok) {
+            const QSqlError error = db.lastError();
+            if (db.isOpen())
+                db.rollback();
+            throw DbError(purpose, failureText(error));
         }
-    } else {
-        execRaw(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_txDepth), QStringLiteral("commit a transaction"));
+        return;
     }
+    const int savepoint = m_txDepth - 1;
+    m_txDepth = savepoint;
+    run(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(savepoint), {}, purpose, {});
 }
 
 void Db::rollback()
 {
     --m_txDepth;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // A lost connection took its transaction with it; nothing to undo.
+    if (!db.isOpen())
+        return;
     if (m_txDepth == 0) {
-        QSqlDatabase::database(m_connectionName, false).rollback();
+        db.rollback();
     } else {
         // Best effort: the outer transaction will be rolled back too if this fails.
-        QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+        QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_txDepth));
         q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_txDepth));
     }

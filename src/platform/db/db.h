@@ -10,6 +10,9 @@
 
 #include <memory>
 
+class QSqlError;
+class QSqlQuery;
+
 // Rows of a query, all fetched. Date and time values arrive as text
 // ('yyyy-MM-dd', 'yyyy-MM-dd HH:mm:ss') on both engines.
 class Rows {
@@ -34,12 +37,27 @@ struct PgParams {
     QString password;
     QString database;
 
-    // "host=... port=... user=... password=... dbname=..." (libpq key=value form).
+    // "host=... port=... user=... password=... dbname=..." (libpq key=value
+    // form; a value may be written in single quotes with \' and \\ inside,
+    // so a password may hold blanks and quotes).
     static PgParams fromConnInfo(const QString &connInfo);
+    // The same form, every value quoted: fromConnInfo(p.connInfo()) gives p.
+    QString connInfo() const;
 };
 
 // The one database connection. Every statement passes through the
 // translator; values are bound with '?' placeholders.
+//
+// Failures:
+//  - A lost server connection (a restarted server, a terminated backend) is
+//    reopened with the same settings by the next statement, which then runs
+//    once more. Inside a transaction nothing is retried: the statement fails
+//    with the server's message and a note that the whole action was undone;
+//    once the transactions have unwound, the next statement reconnects.
+//  - The local file runs in write-ahead-log mode, so readers never block a
+//    writer; a writer waits up to 5 seconds for another writer's lock, then
+//    the statement fails with the engine's "database is locked" and a note
+//    that nothing was saved.
 class Db {
 public:
     // Opens an existing SQLite file; never creates one unless `create` is set
@@ -83,6 +101,19 @@ public:
 private:
     friend class Transaction;
     Db(Engine engine, QString connectionName, QString location);
+    // Prepares, binds and runs one statement text as given; on a lost server
+    // connection outside a transaction reopens it and runs the statement once
+    // more. Throws DbError with failureText().
+    QSqlQuery run(const QString &sql, const QVariantList &binds, const QString &purpose, const QString &original) const;
+    // Whether the server connection is gone (never for the local file).
+    bool connectionLost() const;
+    bool connectionLost(const QSqlError &error) const;
+    // Closes and opens the server connection again and repeats the session settings.
+    void reopen(const QString &purpose) const;
+    void startPgSession(const QString &purpose) const;
+    // The message of a failed statement: the engine's own text, with a note
+    // for a lost connection or a locked file.
+    QString failureText(const QSqlError &error) const;
     void begin();
     void commit();
     void rollback();

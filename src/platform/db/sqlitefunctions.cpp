@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 QString argText(sqlite3_value *v)
@@ -30,35 +32,81 @@ bool anyNull(int argc, sqlite3_value **argv)
     return false;
 }
 
-// Lengths are counted in characters, not bytes, as the department paths need.
+// Lengths and positions count characters (code points), as PostgreSQL does:
+// 𠀀 is one character, not the two UTF-16 units nor the four UTF-8 bytes it
+// takes. The functions work on the UTF-8 text SQLite hands over, where a
+// character is a lead byte and its continuation bytes (10xxxxxx).
+struct Utf8 {
+    const unsigned char *bytes;
+    int size;
+
+    explicit Utf8(sqlite3_value *v)
+        : bytes(sqlite3_value_text(v))
+        , size(sqlite3_value_bytes(v))
+    {
+    }
+    static bool continues(unsigned char b) { return (b & 0xC0) == 0x80; }
+    sqlite3_int64 characters() const { return characters(size); }
+    // Characters within the first `end` bytes.
+    sqlite3_int64 characters(int end) const
+    {
+        sqlite3_int64 n = 0;
+        for (int i = 0; i < end; ++i)
+            n += continues(bytes[i]) ? 0 : 1;
+        return n;
+    }
+    // The byte offset just past the first `n` characters.
+    int offsetOf(sqlite3_int64 n) const
+    {
+        int i = 0;
+        for (; i < size && n > 0; --n) {
+            ++i;
+            while (i < size && continues(bytes[i]))
+                ++i;
+        }
+        return i;
+    }
+};
+
+void resultBytes(sqlite3_context *ctx, const Utf8 &s, int from, int to)
+{
+    const char *text = s.bytes ? reinterpret_cast<const char *>(s.bytes) : "";
+    sqlite3_result_text(ctx, text + from, to - from, SQLITE_TRANSIENT);
+}
+
+// left(s,n): the first n characters; a negative n drops the last -n (as on PostgreSQL).
 void fnLeft(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const QString s = argText(argv[0]);
-    const int n = sqlite3_value_int(argv[1]);
-    resultText(ctx, n <= 0 ? QString() : s.left(n));
+    const Utf8 s(argv[0]);
+    sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        n = std::max<sqlite3_int64>(0, s.characters() + n);
+    resultBytes(ctx, s, 0, s.offsetOf(n));
 }
 
+// right(s,n): the last n characters; a negative n drops the first -n.
 void fnRight(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const QString s = argText(argv[0]);
-    const int n = sqlite3_value_int(argv[1]);
-    resultText(ctx, n <= 0 ? QString() : s.right(n));
+    const Utf8 s(argv[0]);
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    const sqlite3_int64 skip = n < 0 ? -n : std::max<sqlite3_int64>(0, s.characters() - n);
+    resultBytes(ctx, s, s.offsetOf(skip), s.size);
 }
 
-// Length without trailing blanks.
+// Characters without trailing blanks.
 void fnLen(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    QString s = argText(argv[0]);
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    sqlite3_result_int64(ctx, n);
+    const Utf8 s(argv[0]);
+    int end = s.size;
+    while (end > 0 && s.bytes[end - 1] == ' ')
+        --end;
+    sqlite3_result_int64(ctx, s.characters(end));
 }
 
 template <int Part>

@@ -58,12 +58,17 @@ qsizetype skipOperand(const Tokens &t, qsizetype i)
     }
 }
 
-// PostgreSQL reads '\' in a LIKE pattern as an escape; the program's patterns
-// mean it literally (department paths), so every pattern gets escape ''.
-void addLikeEscapes(Tokens &t)
+// PostgreSQL's LIKE tells Latin capitals from small letters, which the local
+// file's does not: every like (and not like) becomes ilike, so a search finds
+// the same rows on both engines. It also reads '\' in a pattern as an escape;
+// the program's patterns mean it literally (department paths), so every
+// pattern gets escape ''.
+void translateLikes(Tokens &t)
 {
     for (qsizetype i = 0; i < t.size(); ++i) {
-        if (!(t.at(i).is("like") || t.at(i).is("ilike")))
+        if (t.at(i).is("like"))
+            t[i].text.prepend(t.at(i).text.at(0).isUpper() ? QLatin1Char('I') : QLatin1Char('i'));
+        if (!t.at(i).is("ilike"))
             continue;
         qsizetype end = skipOperand(t, i + 1);
         for (;;) {
@@ -170,7 +175,7 @@ QString translateSql(const QString &sql, Engine engine)
     dropSetQualifiers(t);
 
     if (engine == Engine::Postgres) {
-        addLikeEscapes(t);
+        translateLikes(t);
         for (SqlToken &tok : t) {
             if (tok.kind == SqlToken::Bracket || tok.kind == SqlToken::Quoted)
                 tok.text = pgIdentifier(tok.name());

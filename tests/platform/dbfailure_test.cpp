@@ -1,0 +1,236 @@
+// The database layer when the other side fails: a server connection that is
+// cut (reopened by the next statement; a transaction in flight fails whole)
+// and a local file that another workstation holds (readers never block a
+// writer; a writer's lock past the busy timeout is a clear error).
+#include "support/dbtest.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+// The server process behind `db`'s connection ends, as at a server restart
+// or pg_terminate_backend by an administrator; returns once it is gone.
+void terminateBackend(Db &db)
+{
+    const qint64 pid = db.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
+    auto admin = Db::openPostgres(TestDatabase::pgAdmin());
+    ASSERT_TRUE(admin->scalar(QStringLiteral("select pg_terminate_backend(%1, 60000)").arg(pid)).toBool());
+}
+
+int rows(Db &db, const QString &value)
+{
+    return db.scalar(QStringLiteral("select count(*) from scratch where v=?"), {value}).toInt();
+}
+
+class ServerConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TestDatabase::pgConfigured())
+            GTEST_SKIP() << "PostgreSQL test server not configured (KORVAN_TEST_PG)";
+        m_test = std::make_unique<TestDatabase>(Engine::Postgres, false);
+        db().execRaw(QStringLiteral("create table scratch (id serial primary key, v text)"));
+    }
+    Db &db() { return m_test->db(); }
+
+    std::unique_ptr<TestDatabase> m_test;
+};
+
+TEST_F(ServerConnection, TheNextStatementAfterALostConnectionReconnectsAndRuns)
+{
+    struct Case {
+        const char *action;
+        std::function<void(Db &)> run;
+    };
+    const QList<Case> cases = {
+        {"a query", [](Db &d) { EXPECT_EQ(d.scalar(QStringLiteral("select count(*) from scratch")).toInt(), 0); }},
+        {"an insert", [](Db &d) { EXPECT_EQ(d.exec(QStringLiteral("insert into scratch (v) values ('x')")), 1); }},
+        {"a new key", [](Db &d) {
+             EXPECT_GT(d.insertReturningKey(QStringLiteral("insert into scratch (v) values ('x')"), {}, QStringLiteral("id")), 0);
+         }},
+        {"a transaction", [](Db &d) {
+             Transaction tx(d);
+             d.exec(QStringLiteral("insert into scratch (v) values ('x')"));
+             d.exec(QStringLiteral("insert into scratch (v) values ('y')"));
+             tx.commit();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        db().exec(QStringLiteral("delete from scratch"));
+        const qint64 before = db().scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
+        terminateBackend(db());
+        ASSERT_NO_THROW(c.run(db()));
+        // A new server process, with the session settings of a first connection.
+        EXPECT_NE(db().scalar(QStringLiteral("select pg_backend_pid()")).toLongLong(), before);
+        EXPECT_EQ(db().scalar(QStringLiteral("show datestyle")).toString(), QStringLiteral("ISO, YMD"));
+        EXPECT_EQ(db().scalar(QStringLiteral("show client_min_messages")).toString(), QStringLiteral("warning"));
+        // Run once, never twice.
+        EXPECT_LE(rows(db(), QStringLiteral("x")), 1);
+        EXPECT_FALSE(db().inTransaction());
+    }
+}
+
+TEST_F(ServerConnection, ATransactionCutOffFailsWholeAndTheNextActionReconnects)
+{
+    struct Case {
+        const char *where;
+        bool nested;
+        bool atCommit;
+    };
+    const Case cases[] = {
+        {"between two statements", false, false},
+        {"before the commit", false, true},
+        {"inside a nested transaction", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        db().exec(QStringLiteral("delete from scratch"));
+        try {
+            Transaction tx(db());
+            db().exec(QStringLiteral("insert into scratch (v) values ('before')"));
+            std::unique_ptr<Transaction> inner;
+            if (c.nested) {
+                inner = std::make_unique<Transaction>(db());
+                db().exec(QStringLiteral("insert into scratch (v) values ('inner')"));
+            }
+            terminateBackend(db());
+            if (!c.atCommit)
+                db().exec(QStringLiteral("insert into scratch (v) values ('after')"), {}, QStringLiteral("save the rows"));
+            if (inner)
+                inner->commit();
+            tx.commit();
+            ADD_FAILURE() << "the transaction should fail";
+        } catch (const DbError &e) {
+            // The server's own message first, then what it means for the action.
+            const QStringList lines = e.message().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            ASSERT_GE(lines.size(), 2) << e.what();
+            EXPECT_TRUE(lines.first().contains(QLatin1String("connection"))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("连接已断开，本次操作已全部撤销"))) << e.what();
+            if (!c.atCommit) {
+                EXPECT_EQ(e.purpose(), QStringLiteral("save the rows"));
+            }
+        }
+        EXPECT_FALSE(db().inTransaction());
+
+        {
+            Transaction tx(db());
+            db().exec(QStringLiteral("insert into scratch (v) values ('next')"));
+            tx.commit();
+        }
+        for (const char *lost : {"before", "inner", "after"})
+            EXPECT_EQ(rows(db(), QString::fromLatin1(lost)), 0) << lost;
+        EXPECT_EQ(rows(db(), QStringLiteral("next")), 1);
+    }
+}
+
+// A second process on the same file, holding a lock until released.
+class LockHolder {
+public:
+    LockHolder(const QString &file, const char *mode)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(KORVAN_LOCK_HOLDER), {file, QString::fromLatin1(mode)});
+    }
+    ~LockHolder()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            release();
+    }
+    LockHolder(const LockHolder &) = delete;
+    LockHolder &operator=(const LockHolder &) = delete;
+
+    // The next line the holder printed; empty when it ended without one.
+    QString nextLine()
+    {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(60000)) {
+        }
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    // Lets the lock go; returns the holder's last line.
+    QString release()
+    {
+        m_process.write("end\n");
+        m_process.closeWriteChannel();
+        const QString last = nextLine();
+        if (!m_process.waitForFinished(60000))
+            m_process.kill();
+        return last;
+    }
+
+private:
+    QProcess m_process;
+};
+
+void saveRows(Db &db, int n)
+{
+    Transaction tx(db);
+    for (int i = 1; i <= n; ++i)
+        db.exec(QStringLiteral("insert into [选择员工] ([员工编号],[操作员]) values (?,'admin')"), {QString::number(i)},
+                QStringLiteral("save the picked employees"));
+    tx.commit();
+}
+
+int savedRows(Db &db)
+{
+    return db.scalar(QStringLiteral("select count(*) from [选择员工]")).toInt();
+}
+
+TEST(LocalFile, AReaderNeverBlocksAWriter)
+{
+    TestDatabase test(Engine::Sqlite);
+    Db &db = test.db();
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+
+    LockHolder reader(test.sqliteFile(), "read");
+    ASSERT_EQ(reader.nextLine(), QStringLiteral("held 0"));
+    ASSERT_NO_THROW(saveRows(db, 5));
+    EXPECT_EQ(savedRows(db), 5);
+
+    // A copy taken while the rows are still in the log holds them.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    db.backupTo(copy);
+    EXPECT_EQ(savedRows(*Db::openSqlite(copy)), 5);
+
+    // The reader kept the snapshot it started with.
+    EXPECT_EQ(reader.release(), QStringLiteral("saw 0"));
+
+    // The file stays in log mode for whoever opens it next (header bytes 18
+    // and 19 are 2).
+    test.close();
+    QFile f(test.sqliteFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(20).mid(18), QByteArray("\x02\x02", 2));
+}
+
+TEST(LocalFile, AWriteLockPastTheBusyTimeoutIsAClearErrorAndNothingIsWritten)
+{
+    TestDatabase test(Engine::Sqlite);
+    Db &db = test.db();
+    {
+        LockHolder writer(test.sqliteFile(), "write");
+        ASSERT_EQ(writer.nextLine(), QStringLiteral("held"));
+        try {
+            saveRows(db, 3);
+            ADD_FAILURE() << "the save should wait for the lock and then fail";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.purpose(), QStringLiteral("save the picked employees"));
+            EXPECT_TRUE(e.message().startsWith(QLatin1String("database is locked"))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("数据库文件正被其他用户或程序锁定"))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("没有保存任何内容"))) << e.what();
+        }
+        EXPECT_FALSE(db.inTransaction());
+        writer.release();
+    }
+    EXPECT_EQ(savedRows(db), 0);
+    // Once the lock is gone the same save goes through, whole.
+    ASSERT_NO_THROW(saveRows(db, 3));
+    EXPECT_EQ(savedRows(db), 3);
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// Another workstation on the same database file, for the locking tests: it
+// takes a lock, says so on stdout, holds the lock until a line arrives on
+// stdin, then lets go and exits.
+//
+//   sqlite-lock-holder FILE read    BEGIN and a SELECT of [选择员工]: a read
+//                                   snapshot; prints "held <rows>", and at the
+//                                   end "saw <rows>" (still its snapshot) and
+//                                   commits.
+//   sqlite-lock-holder FILE write   BEGIN IMMEDIATE and one insert: the write
+//                                   lock; prints "held", rolls back at the end.
+#include "platform/db/db.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void say(const QString &line)
+{
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void waitForEnd()
+{
+    std::string line;
+    std::getline(std::cin, line);
+}
+
+QString count(Db &db)
+{
+    return db.scalar(QStringLiteral("select count(*) from [选择员工]")).toString();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3)
+        return 2;
+    try {
+        auto db = Db::openSqlite(args.at(1));
+        if (args.at(2) == QLatin1String("read")) {
+            db->execRaw(QStringLiteral("BEGIN"));
+            say(QStringLiteral("held ") + count(*db));
+            waitForEnd();
+            say(QStringLiteral("saw ") + count(*db));
+            db->execRaw(QStringLiteral("COMMIT"));
+            return 0;
+        }
+        if (args.at(2) == QLatin1String("write")) {
+            db->execRaw(QStringLiteral("BEGIN IMMEDIATE"));
+            db->exec(QStringLiteral("insert into [选择员工] ([员工编号],[操作员]) values ('held','holder')"));
+            say(QStringLiteral("held"));
+            waitForEnd();
+            db->execRaw(QStringLiteral("ROLLBACK"));
+            return 0;
+        }
+        return 2;
+    } catch (const std::exception &e) {
+        say(QStringLiteral("error ") + QString::fromUtf8(e.what()));
+        return 1;
+    }
+}
