@@ -36,7 +36,7 @@ QStringList readList(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QStringList items = Gbk::decode(f.readAll()).split(QStringLiteral("\r\n"));
+    QStringList items = Gb18030::decode(f.readAll()).split(QStringLiteral("\r\n"));
     if (!items.isEmpty() && items.last().isEmpty())
         items.removeLast();
     return items;
@@ -50,7 +50,7 @@ void writeList(const QString &path, const QStringList &items)
         return;
     QByteArray bytes;
     for (const QString &item : items)
-        bytes += Gbk::encode(item) + QByteArrayLiteral("\r\n");
+        bytes += Gb18030::encode(item) + QByteArrayLiteral("\r\n");
     f.write(bytes);
     f.commit();
 }

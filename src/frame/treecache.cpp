@@ -67,7 +67,7 @@ void writeTreeFile(const QString &file, const TreeNodes &nodes)
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))
         throw TreeCacheError((file + QStringLiteral(": ") + f.errorString()).toStdString());
-    f.write(Gbk::encode(treeText(nodes)));
+    f.write(Gb18030::encode(treeText(nodes)));
     if (!f.commit())
         throw TreeCacheError((file + QStringLiteral(": ") + f.errorString()).toStdString());
 }
@@ -78,7 +78,7 @@ TreeNodes readTreeFile(const QString &file)
     if (!f.open(QIODevice::ReadOnly))
         throw TreeCacheError((file + QStringLiteral(": ") + f.errorString()).toStdString());
     try {
-        return parseTreeText(Gbk::decode(f.readAll()));
+        return parseTreeText(Gb18030::decode(f.readAll()));
     } catch (const TreeCacheError &e) {
         throw TreeCacheError((file + QStringLiteral(": ")).toStdString() + e.what());
     }

@@ -9,7 +9,8 @@
 // The tree cache files of the folder down/ beside the program: tree.txt (the
 // department tree) and tree2.txt (the attribute tree). One line per node in
 // depth-first order, the node's text after one TAB per level, CR LF line ends,
-// GBK text; pictures are not kept.
+// GB18030 text (which reads the GBK files of older versions unchanged);
+// pictures are not kept.
 
 class TreeCacheError : public std::runtime_error {
 public:

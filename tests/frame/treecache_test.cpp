@@ -2,6 +2,7 @@
 #include "frame_fixture.h"
 
 #include "frame/deppath.h"
+#include "frame/dictionary.h"
 #include "frame/treecache.h"
 #include "platform/text/gbk.h"
 
@@ -74,6 +75,79 @@ TEST(TreeCache, FilesAreGbkWithCrLf)
     EXPECT_THROW(readTreeFile(folder.path(QStringLiteral("down/missing.txt"))), TreeCacheError);
     EXPECT_THROW(writeTreeFile(folder.path(QStringLiteral("nofolder/tree.txt")), kCompany), TreeCacheError);
 }
+
+// 𠀀 (U+20000) is outside GBK: the cache files are GB18030 and keep it.
+const QString kWide = QStringLiteral("\U00020000");
+
+TEST(TreeCache, KeepsCharactersOutsideGbk)
+{
+    TempProgramFolder folder;
+    folder.makeFolder(QStringLiteral("down"));
+    const TreeNodes tree = {node(QStringLiteral("总公司"), {node(kWide + QStringLiteral("部"), {node(QStringLiteral("一组"))}),
+                                                          node(kWide + QStringLiteral("部二"))})};
+    const QString text = QStringLiteral("总公司\r\n\t") + kWide + QStringLiteral("部\r\n\t\t一组\r\n\t") + kWide
+        + QStringLiteral("部二\r\n");
+    writeTreeFile(depTreeCacheFile(), tree);
+
+    QFile f(depTreeCacheFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes, Gb18030::encode(text));
+    EXPECT_TRUE(bytes.contains(QByteArray("\t\x95\x32\x82\x36", 5))); // 𠀀 in GB18030
+    EXPECT_FALSE(bytes.contains('?'));
+
+    const TreeNodes read = readTreeFile(depTreeCacheFile());
+    EXPECT_EQ(treeText(read), text);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0].children.size(), 2u);
+    EXPECT_EQ(read[0].children[0].text, kWide + QStringLiteral("部"));
+    ASSERT_EQ(read[0].children[0].children.size(), 1u);
+    EXPECT_EQ(read[0].children[0].children[0].text, QStringLiteral("一组"));
+}
+
+TEST(TreeCache, ReadsAFileWrittenInGbk)
+{
+    TempProgramFolder folder;
+    folder.makeFolder(QStringLiteral("down"));
+    const QString text = kCompanyText + QStringLiteral("\t经理（副）\r\n");
+    QFile f(attrTreeCacheFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Gbk::encode(text));
+    f.close();
+    EXPECT_EQ(treeText(readTreeFile(attrTreeCacheFile())), text);
+}
+
+class DictionaryCache : public DataModuleTest {
+protected:
+    TempProgramFolder folder;
+};
+
+TEST_P(DictionaryCache, ListFilesKeepEveryCharacterAndReadOlderGbkFiles)
+{
+    db().exec(QStringLiteral("delete from [职务]"));
+    const QStringList items = {QStringLiteral("经理"), kWide + QStringLiteral("长"), QStringLiteral("O'Neil")};
+    for (const QString &item : items)
+        db().exec(QStringLiteral("insert into [职务] ([职务]) values (?)"), {item});
+    dm.saveCache = 1;
+    EXPECT_EQ(dictionaryItems(dm, QStringLiteral("职务")), items);
+
+    QFile f(folder.path(QStringLiteral("down/职务.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), Gb18030::encode(items.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    f.close();
+    // From the file now, not from the table.
+    db().exec(QStringLiteral("delete from [职务]"));
+    EXPECT_EQ(dictionaryItems(dm, QStringLiteral("职务")), items);
+
+    // A list file of an older version, in GBK.
+    QFile old(folder.path(QStringLiteral("down/职称.txt")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(Gbk::encode(QStringLiteral("工程师\r\n高级工程师\r\n")));
+    old.close();
+    EXPECT_EQ(dictionaryItems(dm, QStringLiteral("职称")), (QStringList{QStringLiteral("工程师"), QStringLiteral("高级工程师")}));
+}
+
+KORVAN_ENGINES(DictionaryCache);
 
 TEST(DepPathRules, ScopeEndsAtABackslash)
 {

@@ -18,6 +18,28 @@ TEST(Gbk, ReplacesWhatGbkCannotHold)
     EXPECT_EQ(Gbk::decode(QByteArray("a\x81")), QStringLiteral("a\uFFFD"));
 }
 
+TEST(Gb18030, HoldsEveryCharacter)
+{
+    const QString texts[] = {
+        QStringLiteral("总公司\\\U00020000部"), // 𠀀, outside GBK
+        QStringLiteral("a\U0001F600b €"),
+        QStringLiteral("O'Neil 张三\r\n"),
+        QString(),
+    };
+    for (const QString &text : texts)
+        EXPECT_EQ(Gb18030::decode(Gb18030::encode(text)), text) << text.toStdString();
+    // 𠀀 is the four-byte sequence 95 32 82 36; the rest as in GBK.
+    EXPECT_EQ(Gb18030::encode(QStringLiteral("总\U00020000")), QByteArray("\xD7\xDC\x95\x32\x82\x36"));
+    EXPECT_EQ(Gb18030::decode(QByteArray("a\x81")), QStringLiteral("a\uFFFD"));
+}
+
+TEST(Gb18030, ReadsGbkTextUnchanged)
+{
+    const QString text = QStringLiteral("总公司\\销售部\t职务 A1 ０１");
+    EXPECT_EQ(Gb18030::decode(Gbk::encode(text)), text);
+    EXPECT_EQ(Gb18030::encode(text), Gbk::encode(text));
+}
+
 TEST(TextUtil, TrimsControlCharactersAndBlanks)
 {
     EXPECT_EQ(trimText(QString::fromLatin1(" pw\0\0\0", 6)), QStringLiteral("pw"));

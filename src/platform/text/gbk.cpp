@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -18,7 +19,7 @@ QByteArray convert(const char *to, const char *from, const QByteArray &in,
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("iconv cannot convert between GBK and UTF-8");
+        throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
 
     QByteArray out;
     out.reserve(in.size() * 2 + 8);
@@ -44,22 +45,46 @@ QByteArray convert(const char *to, const char *from, const QByteArray &in,
     return out;
 }
 
+// Converting from UTF-32 lets an unconvertible character be skipped as one unit.
+QByteArray fromText(const char *to, const QString &text)
+{
+    const QList<uint> ucs4 = text.toUcs4();
+    const QByteArray in(reinterpret_cast<const char *>(ucs4.constData()),
+                        static_cast<qsizetype>(ucs4.size() * sizeof(uint)));
+    return convert(to, "UTF-32LE", in, QByteArrayLiteral("?"), 4);
+}
+
+QString toText(const char *from, const QByteArray &bytes)
+{
+    return QString::fromUtf8(convert("UTF-8", from, bytes, QByteArrayLiteral("\xEF\xBF\xBD"), 1));
+}
+
 } // namespace
 
 namespace Gbk {
 
 QByteArray encode(const QString &text)
 {
-    // Converting from UTF-32 lets an unconvertible character be skipped as one unit.
-    QList<uint> ucs4 = text.toUcs4();
-    QByteArray in(reinterpret_cast<const char *>(ucs4.constData()),
-                  static_cast<qsizetype>(ucs4.size() * sizeof(uint)));
-    return convert("GBK", "UTF-32LE", in, QByteArrayLiteral("?"), 4);
+    return fromText("GBK", text);
 }
 
 QString decode(const QByteArray &bytes)
 {
-    return QString::fromUtf8(convert("UTF-8", "GBK", bytes, QByteArrayLiteral("\xEF\xBF\xBD"), 1));
+    return toText("GBK", bytes);
 }
 
 } // namespace Gbk
+
+namespace Gb18030 {
+
+QByteArray encode(const QString &text)
+{
+    return fromText("GB18030", text);
+}
+
+QString decode(const QByteArray &bytes)
+{
+    return toText("GB18030", bytes);
+}
+
+} // namespace Gb18030

@@ -4,7 +4,8 @@
 #include <QString>
 
 // Conversion between the program's strings and the GBK code page (936) used by
-// every text that leaves the program: cache files, exports, cipher input.
+// the texts that leave the program for others: exports, bank lists, cipher
+// input.
 namespace Gbk {
 
 // Characters GBK cannot represent become '?'.
@@ -14,3 +15,16 @@ QByteArray encode(const QString &text);
 QString decode(const QByteArray &bytes);
 
 } // namespace Gbk
+
+// GB18030, the superset of GBK that holds every Unicode character (𠀀 and
+// the rest outside GBK as four-byte sequences; GBK text is GB18030 byte for
+// byte). The program's own cache files (trees, dictionary lists) use it, so
+// they lose no character and still read the GBK files written before.
+namespace Gb18030 {
+
+QByteArray encode(const QString &text);
+
+// Byte sequences that are not valid GB18030 become U+FFFD.
+QString decode(const QByteArray &bytes);
+
+} // namespace Gb18030
