@@ -2,6 +2,7 @@
 
 #include "cardlayout.h"
 #include "tablelayout.h"
+#include "textfit.h"
 
 #include "platform/db/recordset.h"
 #include "platform/ui/datagrid.h"
@@ -58,6 +59,7 @@ PreparedReport preparePages(ReportDocument pages)
 {
     PreparedReport report;
     report.document = std::move(pages);
+    fitTexts(report.document);
     return report;
 }
 

@@ -26,7 +26,7 @@ PreparedReport prepareTemplateReport(const ReportTemplate &tpl, std::shared_ptr<
 // 2. A grid's visible columns under a title, the page header at the right,
 //    column titles repeated on every page.
 PreparedReport prepareGridReport(const GridSnapshot &grid, const QString &title, const QString &pageHeader);
-// 3. Pages the caller built itself.
+// 3. Pages the caller built itself, their texts fitted to their boxes.
 PreparedReport preparePages(ReportDocument pages);
 
 // The look of printed lists: A4 landscape, a red bold title, the page header

@@ -12,6 +12,10 @@
 #include <functional>
 #include <optional>
 
+// Room between a text item's box and its text, in millimetres.
+constexpr double kTextInsetX = 0.8;
+constexpr double kTextInsetY = 0.3;
+
 // One thing drawn on a page; geometry in millimetres from the paper's corner.
 struct DrawItem {
     enum class Kind { Text, Box, Line, Picture };
@@ -29,6 +33,9 @@ struct DrawItem {
     QImage image;
     // [Page] and [Pages] in the text are replaced once the page count is known.
     bool pageVariables = false;
+
+    // Where a text item's text goes: its box less the insets.
+    QRectF textRect() const { return rect.adjusted(kTextInsetX, kTextInsetY, -kTextInsetX, -kTextInsetY); }
 
     bool operator==(const DrawItem &) const = default;
 };

@@ -1,5 +1,7 @@
 #include "reportframe.h"
 
+#include "textfit.h"
+
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 
@@ -74,4 +76,5 @@ void ReportFrame::finish(ReportDocument &doc) const
             placeBand(page, m_tpl.pageFooter, top);
     }
     doc.resolvePageNumbers();
+    fitTexts(doc);
 }

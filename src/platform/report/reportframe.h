@@ -24,7 +24,8 @@ public:
     double startPage(ReportPage &page, bool withTitle, double top) const;
     // Room the page footer takes at the bottom of the printable area.
     double footerHeight() const;
-    // Page footers on every page, then the page numbers resolved.
+    // Page footers on every page, then the page numbers resolved and every
+    // text fitted to its box (fitTexts).
     void finish(ReportDocument &doc) const;
 
 private:

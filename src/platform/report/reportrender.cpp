@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr double kTextInsetX = 0.8; // mm between a frame and its text
-constexpr double kTextInsetY = 0.3;
-
 QRectF toDevice(const QRectF &mm, const QPointF &origin, double k)
 {
     return QRectF(origin.x() + mm.x() * k, origin.y() + mm.y() * k, mm.width() * k, mm.height() * k);
@@ -41,6 +38,7 @@ void paintText(QPainter &p, const DrawItem &item, const QRectF &box, double k)
     font.setPointSizeF(item.font.size * kMmPerPoint * k * 72.0 / p.device()->logicalDpiY());
     p.setFont(font);
     p.setPen(item.font.color);
+    // The text was fitted to this area when the report was laid out (textfit.h).
     const QRectF inner = box.adjusted(kTextInsetX * k, kTextInsetY * k, -kTextInsetX * k, -kTextInsetY * k);
     p.save();
     p.setClipRect(box);

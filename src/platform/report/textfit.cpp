@@ -1,0 +1,165 @@
+#include "textfit.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Texts are measured at the resolution of our PDF files: widths scale with
+// the resolution, so what fits here fits on paper and on screen alike.
+constexpr double kMeasureDpi = 1200;
+constexpr double kPxPerMm = kMeasureDpi / kMmPerInch;
+// Rounding of glyph positions must not cut a text that fits.
+constexpr double kTolerancePx = 0.5;
+
+const QImage &measureDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = qRound(kMeasureDpi * 1000 / kMmPerInch);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
+const QString kEllipsis = QStringLiteral("…");
+
+// A line cut at `width` pixels to end in "…"; a line that fits is unchanged.
+QString elideLine(const QString &line, const QFontMetricsF &metrics, double width)
+{
+    if (metrics.horizontalAdvance(line) <= width + kTolerancePx)
+        return line;
+    const QString cut = metrics.elidedText(line, Qt::ElideRight, width);
+    // A box narrower than the ellipsis still shows that something is there.
+    return cut.isEmpty() ? kEllipsis : cut;
+}
+
+QString chopTrailingSpace(QString text)
+{
+    while (!text.isEmpty() && (text.back().isSpace() || text.back() == QChar::LineSeparator))
+        text.chop(1);
+    return text;
+}
+
+QString fitSingleLines(const QString &text, const QFontMetricsF &metrics, double width)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    bool changed = false;
+    for (QString &line : lines) {
+        const QString cut = elideLine(line, metrics, width);
+        changed = changed || cut != line;
+        line = cut;
+    }
+    return changed ? lines.join(QLatin1Char('\n')) : text;
+}
+
+QString fitWrapped(const QString &text, const QFont &font, const QFontMetricsF &metrics, double width, double height)
+{
+    // Broken as QPainter::drawText breaks a wrapped text: at word
+    // boundaries, at line breaks, each line after the font's leading.
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font, &measureDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    struct Line {
+        int start;
+        int length;
+        double width;
+        double bottom;
+    };
+    std::vector<Line> lines;
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        y += metrics.leading();
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        lines.push_back(Line{line.textStart(), line.textLength(), line.naturalTextWidth(), y});
+    }
+    layout.endLayout();
+
+    size_t visible = 0;
+    while (visible < lines.size() && (visible == 0 || lines[visible].bottom <= height + kTolerancePx))
+        ++visible;
+    QStringList out;
+    bool changed = false;
+    for (size_t i = 0; i < visible; ++i) {
+        const Line &line = lines[i];
+        if (i + 1 == visible && visible < lines.size()) {
+            // The last line that shows carries on with the rest of the text,
+            // cut at the width: it ends in "…" unless the rest fits there.
+            QString rest = text.mid(line.start);
+            rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            out.append(elideLine(chopTrailingSpace(rest), metrics, width));
+            changed = true;
+            break;
+        }
+        QString piece = chopTrailingSpace(text.mid(line.start, line.length));
+        if (line.width > width + kTolerancePx) {
+            piece = elideLine(piece, metrics, width);
+            changed = true;
+        }
+        out.append(piece);
+    }
+    return changed ? out.join(QLatin1Char('\n')) : text;
+}
+
+// A font at the measuring resolution.
+struct Measure {
+    FontSpec spec;
+    QFont font;
+    QFontMetricsF metrics;
+
+    explicit Measure(const FontSpec &f)
+        : spec(f)
+        , font(f.font())
+        , metrics(font, &measureDevice())
+    {
+    }
+};
+
+QString fitWith(const QString &text, const Measure &m, const QSizeF &size, bool wrap)
+{
+    if (text.isEmpty())
+        return text;
+    const double width = std::max(size.width(), 0.0) * kPxPerMm;
+    if (!wrap)
+        return fitSingleLines(text, m.metrics, width);
+    return fitWrapped(text, m.font, m.metrics, width, std::max(size.height(), 0.0) * kPxPerMm);
+}
+
+} // namespace
+
+QString fittedText(const QString &text, const FontSpec &font, const QSizeF &size, bool wrap)
+{
+    return fitWith(text, Measure(font), size, wrap);
+}
+
+void fitTexts(ReportDocument &doc)
+{
+    // A report uses a handful of fonts over thousands of cells.
+    std::vector<Measure> fonts;
+    const auto measureOf = [&fonts](const FontSpec &spec) -> const Measure & {
+        for (const Measure &m : fonts) {
+            if (m.spec == spec)
+                return m;
+        }
+        fonts.emplace_back(spec);
+        return fonts.back();
+    };
+    for (ReportPage &page : doc.pages) {
+        for (DrawItem &item : page.items) {
+            if (item.kind == DrawItem::Kind::Text && !item.text.isEmpty())
+                item.text = fitWith(item.text, measureOf(item.font), item.textRect().size(), item.wrap);
+        }
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "reportdocument.h"
+
+#include <QSizeF>
+#include <QString>
+
+// A text as it fits in an area of `size` millimetres in `font`: unchanged
+// when it fits; otherwise cut so that what is printed ends in "…" where
+// text is missing. A single-line text (`wrap` false) is cut at the width,
+// each of its lines on its own. A wrapped text keeps the lines that fit in
+// the height, broken as the painter breaks them, and its last visible line
+// (or a word too wide for its line) ends in "…".
+QString fittedText(const QString &text, const FontSpec &font, const QSizeF &size, bool wrap);
+
+// Every text item of the document fitted to the area inside its box.
+void fitTexts(ReportDocument &doc);
