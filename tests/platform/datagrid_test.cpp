@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,41 @@
 #include <QTest>
 
 namespace {
+
+// QAbstractItemModelTester over a model while this lives: it checks the
+// model at once and again on every change the model signals; what it finds
+// is collected here instead of going to the log.
+class ModelWatch {
+public:
+    explicit ModelWatch(QAbstractItemModel *model)
+    {
+        s_failures = &m_failures;
+        s_previous = qInstallMessageHandler(&ModelWatch::handle);
+        m_tester = std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    }
+    ~ModelWatch()
+    {
+        m_tester.reset();
+        qInstallMessageHandler(s_previous);
+        s_failures = nullptr;
+    }
+    // The reports since the last call.
+    QStringList take() { return std::exchange(m_failures, {}); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_failures && qstrcmp(context.category, "qt.modeltest") == 0)
+            s_failures->append(message);
+        else if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline QStringList *s_failures = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    QStringList m_failures;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+};
 
 class GridTest : public DbTest {
 protected:
@@ -129,6 +165,79 @@ TEST_P(GridTest, RowNumbersAndTheirBlankWhileTyping)
     EXPECT_EQ(grid->cellText(0, 0), QString());
     rs->cancel();
     EXPECT_EQ(grid->cellText(0, 0), QStringLiteral("1"));
+}
+
+// The grid's model under QAbstractItemModelTester through everything a list
+// window does to it.
+TEST_P(GridTest, TheModelPassesTheItemModelTester)
+{
+    RecordSetModel *model = grid->model();
+    ModelWatch watch(model);
+    EXPECT_EQ(watch.take(), QStringList());
+    EXPECT_EQ(model->flags(QModelIndex()), Qt::NoItemFlags);
+
+    const struct {
+        const char *step;
+        std::function<void()> act;
+    } steps[] = {
+        {"append and post",
+         [&] {
+             rs->append();
+             rs->setValue(QStringLiteral("编号"), QStringLiteral("005"));
+             rs->post();
+         }},
+        {"append and cancel", [&] { rs->append(); rs->cancel(); }},
+        {"delete a middle row", [&] { rs->setRecNo(2); rs->deleteCurrent(); }},
+        {"delete the first row", [&] { rs->setRecNo(1); rs->deleteCurrent(); }},
+        {"sort by a title click", [&] { grid->clickTitle(3); grid->clickTitle(3); }},
+        {"edit in place",
+         [&] {
+             grid->setReadOnly(false);
+             ASSERT_TRUE(model->setData(model->index(0, 2), QStringLiteral("钱七"), Qt::EditRole));
+             rs->post();
+         }},
+        {"edit and cancel", [&] { rs->edit(); rs->cancel(); }},
+        {"refresh", [&] { rs->refresh(); }},
+        {"new columns", [&] { grid->setColumnsFromFields(); }},
+        {"another record set", [&] { grid->setRecordSet(nullptr); grid->setRecordSet(rs.get()); }},
+        {"close", [&] { rs->close(); }},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        EXPECT_EQ(watch.take(), QStringList());
+    }
+}
+
+// The row numbers follow the rows' places: after a removal the rows below
+// are numbered on, and the cells paint the new numbers, whether the
+// row-number column scrolls with the grid or stays with frozen columns.
+TEST_P(GridTest, RowNumbersFollowRemovalsOnTheGrid)
+{
+    QTableView *view = grid->view();
+    const auto cellImage = [&](int row) {
+        const QRect cell = view->visualRect(grid->model()->index(row, 0));
+        return grid->grab(QRect(view->viewport()->mapTo(grid.get(), cell.topLeft()), cell.size())).toImage();
+    };
+    for (int frozen : {0, 1}) {
+        SCOPED_TRACE(frozen);
+        rs->refresh();
+        grid->setFrozenColumns(frozen);
+        ASSERT_EQ(rs->recordCount(), 4 - frozen);
+        const QImage one = cellImage(0);
+        const QImage two = cellImage(1);
+        EXPECT_TRUE(one != two) << "the numbers are painted";
+
+        rs->setRecNo(1);
+        rs->deleteCurrent();
+        EXPECT_EQ(column(0).mid(0, 2), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        EXPECT_TRUE(cellImage(0) == one);
+        EXPECT_TRUE(cellImage(1) == two);
+        rs->edit();
+        EXPECT_TRUE(cellImage(0) != one) << "the numbers hide while a row is being typed";
+        rs->cancel();
+        EXPECT_TRUE(cellImage(0) == one);
+    }
 }
 
 TEST_P(GridTest, MarkedRowsComeBackInMarkingOrder)

@@ -35,6 +35,9 @@ DataGrid::DataGrid(QWidget *parent)
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->setWordWrap(false);
+    auto *rowNumbers = new RowNumberDelegate(this);
+    m_view->setItemDelegateForColumn(0, rowNumbers);
+    m_view->frozenView()->setItemDelegateForColumn(0, rowNumbers);
     m_view->syncFrozen();
 
     m_footer = new FooterBar(m_view, [this](int c) { return footerText(c); }, this);

@@ -37,6 +37,14 @@ void MarkerHeader::paintSection(QPainter *painter, const QRect &rect, int logica
     painter->restore();
 }
 
+void RowNumberDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = index.data(RecordSetModel::RowNumberRole).toString();
+    if (!option->text.isEmpty())
+        option->features |= QStyleOptionViewItem::HasDisplay;
+}
+
 GridTableView::GridTableView(MarkerHeader::MarkerOf markerOf, QWidget *parent)
     : QTableView(parent)
     , m_frozen(new QTableView(this))

@@ -3,6 +3,7 @@
 // The pieces a DataGrid is made of; only datagrid.cpp uses them.
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <functional>
@@ -21,6 +22,17 @@ protected:
 
 private:
     MarkerOf m_markerOf;
+};
+
+// Paints the row-number column: the number the model hands over in
+// RecordSetModel::RowNumberRole, in the cell's own colours and font.
+class RowNumberDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };
 
 // A table view whose leading columns stay in place: a second view over the

@@ -137,13 +137,16 @@ QColor RecordSetModel::foreground(int row, int modelColumn) const
 
 QVariant RecordSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !m_rs)
+    if (!m_rs || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const int row = index.row();
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(row, col);
+        return col == 0 ? QVariant() : QVariant(displayText(row, col));
+    case RowNumberRole:
+    case Qt::AccessibleTextRole:
+        return col == 0 ? QVariant(displayText(row, 0)) : QVariant();
     case Qt::EditRole:
         return col == 0 ? QVariant() : m_rs->valueAt(row, fieldIndexOf(col));
     case Qt::CheckStateRole:
@@ -185,6 +188,8 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags RecordSetModel::flags(const QModelIndex &index) const
 {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!m_readOnly && index.column() > 0 && fieldIndexOf(index.column()) >= 0) {
         f |= m_boolean.at(index.column() - 1) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;

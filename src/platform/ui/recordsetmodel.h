@@ -37,9 +37,16 @@ QColor winColor(int bgr);
 
 // The table model of a grid: column 0 is the row number ("序号"), the
 // others are the configured fields of the record set.
+//
+// A row number belongs to the row's place, not to the row: when a row is
+// inserted or removed the rows below keep their data but change number. So
+// column 0 holds no display data; its text comes in RowNumberRole, which the
+// grid paints (and AccessibleTextRole, which screen readers read).
 class RecordSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    enum Role { RowNumberRole = Qt::UserRole + 1 };
+
     explicit RecordSetModel(QObject *parent = nullptr);
 
     void setRecordSet(RecordSet *rs);
@@ -57,7 +64,8 @@ public:
     void addColorRule(const RowColorRule &rule) { m_rules.append(rule); }
     void clearColorRules() { m_rules.clear(); }
 
-    // The text a cell shows, as painted.
+    // The text a cell shows, as painted; the row number in column 0 (blank
+    // while a row is being typed).
     QString displayText(int row, int modelColumn) const;
     QColor background(int row, int modelColumn) const;
     QColor foreground(int row, int modelColumn) const;
