@@ -181,6 +181,21 @@ TEST_P(OpenModule, AHistoryThatCannotBeWrittenOpensNothing)
     EXPECT_TRUE(script.last().text.contains(QStringLiteral("历史记录"))) << script.last().text.toStdString();
 }
 
+TEST_P(OpenModule, AfterTheServerDroppedTheConnectionTheModuleOpens)
+{
+    if (engine() != Engine::Postgres)
+        GTEST_SKIP() << "only a server connection can be lost";
+    dm.op.rightPxMan = true;
+    // As at a server restart: the server process behind the connection ends.
+    const qint64 pid = db().scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
+    auto admin = Db::openPostgres(TestDatabase::pgAdmin());
+    ASSERT_TRUE(admin->scalar(QStringLiteral("select pg_terminate_backend(%1, 60000)").arg(pid)).toBool());
+
+    EXPECT_EQ(openModule(windows->context(), manage()), OpenOutcome::Shown) << script.texts().join(u'|').toStdString();
+    EXPECT_EQ(list->shown, 1);
+    EXPECT_EQ(history(), QStringList{QStringLiteral("进入【培训管理】")});
+}
+
 TEST(PrintRight, ReducedToolbarNeedsIt)
 {
     ScriptedPrompt script;
