@@ -1,6 +1,11 @@
 -- The database schema in neutral DDL, mapped per engine by korvane-db.
 -- Kinds: text, memo, integer, number, money, decimal, date, timestamp, blob,
--- boolean, autokey. Latin names are lower case on the server. [sid] is the
+-- boolean, autokey. text(N) holds at most N characters (a bare text 255):
+-- names, codes and dictionary values 50 or less, names of schools, firms
+-- and plans 100, department paths, file names and descriptive texts 255;
+-- a column keeps the length of every other text column of its name, and a
+-- column filled from another is at least as long. memo has no limit.
+-- Latin names are lower case on the server. [sid] is the
 -- hidden row key of tables that have no key of their own; [opr] is the hidden
 -- operator column of the scratch tables, so that each operator's run empties
 -- and refills only its own rows.
@@ -10,10 +15,10 @@
 -- Operators: user name, password as cipher text, department scope and the
 -- 57 right columns in the order a new operator's rights are written.
 create table [管理员] (
-  [用户名] text unique,
-  [密码] text,
-  [部门权限] text,
-  [一级部门] text,
+  [用户名] text(50) unique,
+  [密码] text(255),
+  [部门权限] text(255),
+  [一级部门] text(255),
   [系统设置] boolean default false,
   [办公助手] boolean default false,
   [人事录入] boolean default false,
@@ -79,9 +84,9 @@ create table [管理员] (
 create table [系统信息] (
   [编号宽度] integer,
   [编号值] integer,
-  [前置字符] text,
-  [后置字符] text,
-  [是否显示] text,
+  [前置字符] text(20),
+  [后置字符] text(20),
+  [是否显示] text(20),
   [合同试用到期] integer,
   [合同到期] integer,
   [生日提醒] integer,
@@ -96,16 +101,16 @@ create table [系统信息] (
 
 -- The single row of company particulars; [公司名称] and [版本] make the main caption.
 create table [公司信息] (
-  [公司名称] text,
-  [法人姓名] text,
+  [公司名称] text(100),
+  [法人姓名] text(50),
   [成立日期] date,
-  [注册资金] text,
-  [联系电话] text,
-  [传真号码] text,
-  [电子邮件] text,
-  [详细地址] text,
+  [注册资金] text(50),
+  [联系电话] text(50),
+  [传真号码] text(50),
+  [电子邮件] text(100),
+  [详细地址] text(255),
   [公司简介] memo,
-  [版本] text,
+  [版本] text(20),
   [sid] autokey
 );
 
@@ -114,83 +119,83 @@ create table [公司信息] (
 create table [部门设置] (
   [ID] autokey,
   [父号] integer,
-  [分类名称] text,
-  [分类号] text,
+  [分类名称] text(50),
+  [分类号] text(50),
   [大类] memo,
-  [部门编号] text,
+  [部门编号] text(50),
   [顺序号] integer,
   [宽度] integer,
   [高度] integer,
-  [形状] text,
+  [形状] text(50),
   [颜色] integer,
-  [部门文档] text
+  [部门文档] text(255)
 );
 
 -- Planned posts of a department ([bmid] = [部门设置].[ID]).
 create table [部门编制] (
   [bmid] integer,
-  [部门名] text,
-  [岗位名称] text,
+  [部门名] text(255),
+  [岗位名称] text(50),
   [编制人数] integer,
   [sid] autokey
 );
 
 -- Operator history: who, in which scope, what, with which result, when.
 create table [历史记录] (
-  [操作员] text,
-  [所属部门] text,
-  [操作内容] text,
-  [结果] text,
+  [操作员] text(50),
+  [所属部门] text(255),
+  [操作内容] text(255),
+  [结果] text(50),
   [时间] timestamp,
   [sid] autokey
 );
 
 -- Each operator's persistent pick list of employees.
 create table [选择员工] (
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
   [基本工资] money,
-  [操作员] text,
+  [操作员] text(50),
   [sid] autokey
 );
 
 -- Saved conditions of the archive query builder and of the combined query,
 -- and the values bound to a saved combined query.
 create table [综合查询条件] (
-  [条件名称] text,
+  [条件名称] text(50),
   [条件内容] memo,
   [sid] autokey
 );
 
 create table [综合查询明细] (
   [编号] autokey,
-  [条件名称] text,
-  [条件明细] text
+  [条件名称] text(50),
+  [条件明细] text(255)
 );
 
 -- Scratch: the display columns chosen in the combined query.
 create table [综合查询] (
-  [列名] text,
-  [表] text,
-  [opr] text
+  [列名] text(50),
+  [表] text(50),
+  [opr] text(50)
 );
 
 -- Scratch: the counts of the reminder centre.
 create table [提醒] (
-  [提醒项目] text,
-  [数量] text,
-  [opr] text
+  [提醒项目] text(50),
+  [数量] text(50),
+  [opr] text(50)
 );
 
 -- Work logs written by the employees' own web pages; read only here.
 create table [web_Rizhi] (
-  [员工编号] text,
+  [员工编号] text(50),
   [日志日期] date
 );
 
@@ -199,197 +204,197 @@ create table [web_Rizhi] (
 -- One row per current employee. Its columns are also the columns of the
 -- resigned and re-hired employee tables, which rows move between by name.
 create table [人事档案] (
-  [编号] text not null unique,
-  [姓名] text,
-  [曾用名] text,
-  [英文名] text,
-  [身份证号] text,
-  [性别] text,
+  [编号] text(50) not null unique,
+  [姓名] text(50),
+  [曾用名] text(50),
+  [英文名] text(50),
+  [身份证号] text(30),
+  [性别] text(20),
   [年龄] integer,
-  [政治面貌] text,
-  [民族] text,
-  [籍贯] text,
-  [学位] text,
-  [第一学历] text,
-  [第一学历专业] text,
-  [第一学历毕业院校] text,
-  [第二学历] text,
-  [第二学历专业] text,
-  [第二学历毕业院校] text,
+  [政治面貌] text(50),
+  [民族] text(50),
+  [籍贯] text(50),
+  [学位] text(50),
+  [第一学历] text(50),
+  [第一学历专业] text(100),
+  [第一学历毕业院校] text(100),
+  [第二学历] text(50),
+  [第二学历专业] text(100),
+  [第二学历毕业院校] text(100),
   [出生日期] date,
-  [婚否] text,
+  [婚否] text(50),
   [毕业时间] date,
-  [电脑水平] text,
-  [外语种类1] text,
-  [外语水平1] text,
-  [外语种类2] text,
-  [外语水平2] text,
-  [外语种类3] text,
-  [外语水平3] text,
-  [特长] text,
-  [家庭地址] text,
-  [联系电话] text,
-  [手机号码] text,
-  [电子邮件] text,
-  [住房情况] text,
-  [常住人口] text,
-  [外籍人士] text,
+  [电脑水平] text(50),
+  [外语种类1] text(50),
+  [外语水平1] text(50),
+  [外语种类2] text(50),
+  [外语水平2] text(50),
+  [外语种类3] text(50),
+  [外语水平3] text(50),
+  [特长] text(255),
+  [家庭地址] text(255),
+  [联系电话] text(50),
+  [手机号码] text(50),
+  [电子邮件] text(100),
+  [住房情况] text(50),
+  [常住人口] text(20),
+  [外籍人士] text(20),
   [参加工作时间] date,
   [总工龄] integer,
-  [所属部门] text,
-  [工种] text,
-  [等级] text,
-  [职务] text,
-  [职称] text,
+  [所属部门] text(255),
+  [工种] text(50),
+  [等级] text(50),
+  [职务] text(50),
+  [职称] text(50),
   [调入时间] date,
   [本单位工龄] integer,
-  [在职类别] text,
-  [银行账号] text,
+  [在职类别] text(50),
+  [银行账号] text(50),
   [基本工资] money,
-  [健康状况] text,
+  [健康状况] text(50),
   [录入日期] date,
-  [文本项目1] .. [文本项目16] text,
+  [文本项目1] .. [文本项目16] text(255),
   [日期项目1] .. [日期项目16] date,
   [数字项目1] .. [数字项目16] number,
   [简历] memo,
-  [附件1] .. [附件10] text,
-  [照片] text,
+  [附件1] .. [附件10] text(255),
+  [照片] text(255),
   [Image] blob,
-  [拼音] text,
+  [拼音] text(50),
   [社会关系] memo,
   [工作经历] memo,
   [学习经历] memo,
   [奖励处分] memo,
-  [密码] text,
+  [密码] text(255),
   [日志] integer
 );
 
 -- Titles, order, widths, visibility, query use and kind of the archive columns.
 create table [人事档案界面] (
   [编号] integer not null unique,
-  [列名] text,
-  [标题名] text,
+  [列名] text(50),
+  [标题名] text(50),
   [顺序号] integer,
   [宽度] integer,
   [是否显示] boolean,
   [查询依据] boolean,
-  [类型] text
+  [类型] text(20)
 );
 
 -- Area codes of ID numbers and their place names.
 create table [身份证] (
   [BM] integer,
-  [DQ] text
+  [DQ] text(50)
 );
 
 -- Personal-history sub-records.
 create table [社会关系] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
   [备注] memo,
-  [成员姓名] text,
-  [与本人关系] text,
+  [成员姓名] text(50),
+  [与本人关系] text(50),
   [出生日期] date,
-  [政治面貌] text,
-  [工作单位] text,
-  [担任职务] text,
-  [联系方式] text
+  [政治面貌] text(50),
+  [工作单位] text(100),
+  [担任职务] text(50),
+  [联系方式] text(100)
 );
 
 create table [工作经历] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
   [备注] memo,
-  [工作单位] text,
-  [担任职务] text,
+  [工作单位] text(100),
+  [担任职务] text(50),
   [起始时间] date,
   [结束时间] date,
-  [工作内容] text,
-  [离职原因] text,
-  [证明人] text
+  [工作内容] text(255),
+  [离职原因] text(255),
+  [证明人] text(50)
 );
 
 create table [学习经历] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
   [备注] memo,
-  [学校名称] text,
-  [学校类型] text,
+  [学校名称] text(100),
+  [学校类型] text(50),
   [起始日期] date,
   [结束日期] date,
-  [学校地址] text,
-  [所学专业] text,
-  [学习成绩] text
+  [学校地址] text(255),
+  [所学专业] text(100),
+  [学习成绩] text(50)
 );
 
 create table [奖励处分] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
   [备注] memo,
-  [奖惩类型] text,
+  [奖惩类型] text(50),
   [奖惩日期] date,
-  [奖惩原因] text,
-  [奖惩内容] text
+  [奖惩原因] text(255),
+  [奖惩内容] text(255)
 );
 
 -- Professional title evaluations.
 create table [职称评定] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [取得职称] text,
-  [取得方式] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [取得职称] text(50),
+  [取得方式] text(50),
   [取得时间] date,
-  [下次申报职称] text,
+  [下次申报职称] text(50),
   [下次申报时间] date,
   [备注] memo
 );
 
 -- Dictionaries: one column named like the table.
-create table [职务] ([职务] text, [sid] autokey);
-create table [职称] ([职称] text, [sid] autokey);
-create table [工种] ([工种] text, [sid] autokey);
-create table [等级] ([等级] text, [sid] autokey);
-create table [政治面貌] ([政治面貌] text, [sid] autokey);
-create table [民族] ([民族] text, [sid] autokey);
-create table [婚否] ([婚否] text, [sid] autokey);
-create table [学历] ([学历] text, [sid] autokey);
-create table [学位] ([学位] text, [sid] autokey);
-create table [电脑水平] ([电脑水平] text, [sid] autokey);
-create table [外语种类] ([外语种类] text, [sid] autokey);
-create table [外语水平] ([外语水平] text, [sid] autokey);
-create table [住房情况] ([住房情况] text, [sid] autokey);
-create table [在职类别] ([在职类别] text, [sid] autokey);
-create table [健康状况] ([健康状况] text, [sid] autokey);
-create table [取得方式] ([取得方式] text, [sid] autokey);
-create table [调动类型] ([调动类型] text, [sid] autokey);
-create table [离职类型] ([离职类型] text, [sid] autokey);
-create table [复职类型] ([复职类型] text, [sid] autokey);
-create table [文本项目1] ([文本项目1] text, [sid] autokey);
-create table [文本项目2] ([文本项目2] text, [sid] autokey);
-create table [文本项目3] ([文本项目3] text, [sid] autokey);
-create table [文本项目4] ([文本项目4] text, [sid] autokey);
-create table [文本项目5] ([文本项目5] text, [sid] autokey);
-create table [文本项目6] ([文本项目6] text, [sid] autokey);
-create table [文本项目7] ([文本项目7] text, [sid] autokey);
-create table [文本项目8] ([文本项目8] text, [sid] autokey);
-create table [文本项目9] ([文本项目9] text, [sid] autokey);
-create table [文本项目10] ([文本项目10] text, [sid] autokey);
-create table [文本项目11] ([文本项目11] text, [sid] autokey);
-create table [文本项目12] ([文本项目12] text, [sid] autokey);
-create table [文本项目13] ([文本项目13] text, [sid] autokey);
-create table [文本项目14] ([文本项目14] text, [sid] autokey);
-create table [文本项目15] ([文本项目15] text, [sid] autokey);
-create table [文本项目16] ([文本项目16] text, [sid] autokey);
+create table [职务] ([职务] text(50), [sid] autokey);
+create table [职称] ([职称] text(50), [sid] autokey);
+create table [工种] ([工种] text(50), [sid] autokey);
+create table [等级] ([等级] text(50), [sid] autokey);
+create table [政治面貌] ([政治面貌] text(50), [sid] autokey);
+create table [民族] ([民族] text(50), [sid] autokey);
+create table [婚否] ([婚否] text(50), [sid] autokey);
+create table [学历] ([学历] text(50), [sid] autokey);
+create table [学位] ([学位] text(50), [sid] autokey);
+create table [电脑水平] ([电脑水平] text(50), [sid] autokey);
+create table [外语种类] ([外语种类] text(50), [sid] autokey);
+create table [外语水平] ([外语水平] text(50), [sid] autokey);
+create table [住房情况] ([住房情况] text(50), [sid] autokey);
+create table [在职类别] ([在职类别] text(50), [sid] autokey);
+create table [健康状况] ([健康状况] text(50), [sid] autokey);
+create table [取得方式] ([取得方式] text(50), [sid] autokey);
+create table [调动类型] ([调动类型] text(50), [sid] autokey);
+create table [离职类型] ([离职类型] text(50), [sid] autokey);
+create table [复职类型] ([复职类型] text(50), [sid] autokey);
+create table [文本项目1] ([文本项目1] text(255), [sid] autokey);
+create table [文本项目2] ([文本项目2] text(255), [sid] autokey);
+create table [文本项目3] ([文本项目3] text(255), [sid] autokey);
+create table [文本项目4] ([文本项目4] text(255), [sid] autokey);
+create table [文本项目5] ([文本项目5] text(255), [sid] autokey);
+create table [文本项目6] ([文本项目6] text(255), [sid] autokey);
+create table [文本项目7] ([文本项目7] text(255), [sid] autokey);
+create table [文本项目8] ([文本项目8] text(255), [sid] autokey);
+create table [文本项目9] ([文本项目9] text(255), [sid] autokey);
+create table [文本项目10] ([文本项目10] text(255), [sid] autokey);
+create table [文本项目11] ([文本项目11] text(255), [sid] autokey);
+create table [文本项目12] ([文本项目12] text(255), [sid] autokey);
+create table [文本项目13] ([文本项目13] text(255), [sid] autokey);
+create table [文本项目14] ([文本项目14] text(255), [sid] autokey);
+create table [文本项目15] ([文本项目15] text(255), [sid] autokey);
+create table [文本项目16] ([文本项目16] text(255), [sid] autokey);
 
 
 -- ==================== Personnel affairs ====================
@@ -397,79 +402,79 @@ create table [文本项目16] ([文本项目16] text, [sid] autokey);
 -- Training records, plans, plan participants and their dictionaries.
 create table [培训管理] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职称] text,
-  [职务] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
-  [培训计划] text,
-  [主办部门] text,
-  [培训课程] text,
-  [培训类型] text,
-  [培训形式] text,
-  [培训机构] text,
-  [培训地址] text,
-  [授课教师] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职称] text(50),
+  [职务] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
+  [培训计划] text(100),
+  [主办部门] text(255),
+  [培训课程] text(50),
+  [培训类型] text(50),
+  [培训形式] text(50),
+  [培训机构] text(100),
+  [培训地址] text(255),
+  [授课教师] text(50),
   [授课时数] number,
   [起始时间] date,
   [结束时间] date,
   [培训费用] money,
-  [培训结果] text,
+  [培训结果] text(50),
   [备注] memo
 );
 
 create table [培训计划] (
-  [培训计划] text,
-  [主办部门] text,
-  [培训课程] text,
-  [培训类型] text,
-  [培训形式] text,
-  [培训机构] text,
-  [培训地址] text,
-  [授课教师] text,
+  [培训计划] text(100),
+  [主办部门] text(255),
+  [培训课程] text(50),
+  [培训类型] text(50),
+  [培训形式] text(50),
+  [培训机构] text(100),
+  [培训地址] text(255),
+  [授课教师] text(50),
   [授课时数] number,
   [计划费用] money,
   [起始时间] date,
   [结束时间] date,
   [参加人数] number,
-  [培训对象] text,
+  [培训对象] text(255),
   [备注] memo,
   [sid] autokey
 );
 
 create table [培训计划人员] (
   [编号] autokey,
-  [所属计划] text,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text
+  [所属计划] text(100),
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30)
 );
 
-create table [培训课程] ([培训课程] text, [sid] autokey);
-create table [培训类型] ([培训类型] text, [sid] autokey);
-create table [培训形式] ([培训形式] text, [sid] autokey);
+create table [培训课程] ([培训课程] text(50), [sid] autokey);
+create table [培训类型] ([培训类型] text(50), [sid] autokey);
+create table [培训形式] ([培训形式] text(50), [sid] autokey);
 
 -- Transfers: the department and position before and after.
 create table [员工调动] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [原部门] text,
-  [新部门] text,
-  [原职务] text,
-  [新职务] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [原部门] text(255),
+  [新部门] text(255),
+  [原职务] text(50),
+  [新职务] text(50),
   [原基本工资] money,
   [新基本工资] money,
-  [调动类型] text,
+  [调动类型] text(50),
   [调动时间] date,
   [备注] memo
 );
@@ -479,7 +484,7 @@ create table [员工调动] (
 create table [员工离职] (
   like [人事档案],
   [id] autokey,
-  [离职类型] text,
+  [离职类型] text(50),
   [离职时间] date,
   [备注] memo
 );
@@ -487,9 +492,9 @@ create table [员工离职] (
 -- Re-hired employees: the resigned row as it was, with the re-hiring.
 create table [员工复职] (
   like [人事档案],
-  [离职类型] text,
+  [离职类型] text(50),
   [离职时间] date,
-  [复职类型] text,
+  [复职类型] text(50),
   [复职时间] date,
   [备注] memo,
   [sid] autokey
@@ -498,20 +503,20 @@ create table [员工复职] (
 -- Contracts, renewals, confirmations and contract types.
 create table [合同管理] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职称] text,
-  [职务] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
-  [合同编号] text,
-  [合同名称] text,
-  [合同类型] text,
-  [有无期限] text,
-  [是否转正] text,
-  [合同状态] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职称] text(50),
+  [职务] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
+  [合同编号] text(50),
+  [合同名称] text(100),
+  [合同类型] text(50),
+  [有无期限] text(20),
+  [是否转正] text(20),
+  [合同状态] text(50),
   [签约时间] date,
   [试用期限] integer,
   [试用生效时间] date,
@@ -521,23 +526,23 @@ create table [合同管理] (
   [生效时间] date,
   [到期时间] date,
   [转正后基本工资] money,
-  [合同文件位置] text,
+  [合同文件位置] text(255),
   [备注] memo
 );
 
 create table [合同续签] (
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职称] text,
-  [职务] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
-  [合同编号] text,
-  [合同名称] text,
-  [合同类型] text,
-  [续签类型] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职称] text(50),
+  [职务] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
+  [合同编号] text(50),
+  [合同名称] text(100),
+  [合同类型] text(50),
+  [续签类型] text(50),
   [续签时间] date,
   [本次生效时间] date,
   [本次到期时间] date,
@@ -552,80 +557,80 @@ create table [合同续签] (
 
 create table [员工转正] (
   [id] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职称] text,
-  [职务] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职称] text(50),
+  [职务] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
   [试用期基本工资] money,
   [转正后基本工资] money,
-  [是否转正] text,
+  [是否转正] text(20),
   [转正时间] date,
   [备注] memo
 );
 
 create table [合同类型] (
-  [合同类型] text,
-  [有无期限] text,
+  [合同类型] text(50),
+  [有无期限] text(20),
   [sid] autokey
 );
 
 -- Certificates and certificate types.
 create table [证照管理] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
-  [证照编号] text,
-  [证照名称] text,
-  [证照类型] text,
-  [有无期限] text,
-  [发证机关] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
+  [证照编号] text(50),
+  [证照名称] text(100),
+  [证照类型] text(50),
+  [有无期限] text(20),
+  [发证机关] text(100),
   [取证日期] date,
   [生效日期] date,
   [到期日期] date,
   [备注] memo,
   [证照期限] number,
-  [图片] text,
+  [图片] text(255),
   [image] blob
 );
 
 create table [证照类型] (
-  [证照类型] text,
-  [有无期限] text,
+  [证照类型] text(50),
+  [有无期限] text(20),
   [sid] autokey
 );
 
 -- Rewards and penalties with their items.
 create table [奖惩管理] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
-  [奖惩项目] text,
-  [奖惩类型] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
+  [奖惩项目] text(50),
+  [奖惩类型] text(50),
   [奖惩金额] money,
   [奖惩日期] date,
-  [所属月份] text,
+  [所属月份] text(20),
   [备注] memo
 );
 
 create table [奖惩项目] (
-  [奖惩项目] text,
-  [奖惩类型] text,
+  [奖惩项目] text(50),
+  [奖惩类型] text(50),
   [奖惩金额] money,
   [sid] autokey
 );
@@ -633,17 +638,17 @@ create table [奖惩项目] (
 -- Insurance, insurance types and levels.
 create table [保险管理] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
-  [保险单号] text,
-  [保险类型] text,
-  [投保等级] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
+  [保险单号] text(50),
+  [保险类型] text(50),
+  [投保等级] text(50),
   [保险周期] number,
   [保险金额] money,
   [个人支付金额] money,
@@ -651,13 +656,13 @@ create table [保险管理] (
   [登记时间] date,
   [生效时间] date,
   [失效时间] date,
-  [保险状态] text,
-  [所属月份] text,
+  [保险状态] text(50),
+  [所属月份] text(20),
   [备注] memo
 );
 
 create table [保险类型] (
-  [保险类型] text,
+  [保险类型] text(50),
   [保险周期] number,
   [保险基数] money,
   [个人支付比例] number,
@@ -668,7 +673,7 @@ create table [保险类型] (
 );
 
 create table [投保等级] (
-  [投保等级] text,
+  [投保等级] text(50),
   [个人支付比例] number,
   [个人支付金额] money,
   [单位支付比例] number,
@@ -679,43 +684,43 @@ create table [投保等级] (
 -- Assessments and their dictionaries.
 create table [考核管理] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
-  [考核项目] text,
-  [考核期间] text,
-  [考核等级] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
+  [考核项目] text(50),
+  [考核期间] text(50),
+  [考核等级] text(50),
   [考核分值] number,
   [考核评价] memo,
-  [评价人] text,
+  [评价人] text(50),
   [考核日期] date,
-  [所属月份] text,
+  [所属月份] text(20),
   [备注] memo
 );
 
-create table [考核项目] ([考核项目] text, [sid] autokey);
-create table [考核期间] ([考核期间] text, [sid] autokey);
-create table [考核等级] ([考核等级] text, [sid] autokey);
+create table [考核项目] ([考核项目] text(50), [sid] autokey);
+create table [考核期间] ([考核期间] text(50), [sid] autokey);
+create table [考核等级] ([考核等级] text(50), [sid] autokey);
 
 -- Category tables that the module statistics read; no window fills them.
-create table [合同状态] ([合同状态] text, [sid] autokey);
-create table [是否转正] ([是否转正] text, [sid] autokey);
-create table [奖惩类型] ([奖惩类型] text, [sid] autokey);
+create table [合同状态] ([合同状态] text(50), [sid] autokey);
+create table [是否转正] ([是否转正] text(20), [sid] autokey);
+create table [奖惩类型] ([奖惩类型] text(50), [sid] autokey);
 
 -- ==================== Attendance ====================
 
 -- Attendance items: item n owns column 考勤n of the monthly sheet.
 create table [考勤项目] (
   [序号] integer unique,
-  [考勤项目] text,
+  [考勤项目] text(50),
   [初始值] integer,
   [是否显示] boolean,
-  [项目类型] text,
+  [项目类型] text(50),
   [计算公式] memo,
   [公式] memo,
   [计算条件] memo,
@@ -725,15 +730,15 @@ create table [考勤项目] (
 -- Monthly attendance sheets: one row per employee and month.
 create table [考勤管理] (
   [编号] autokey,
-  [所属月份] text,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
+  [所属月份] text(20),
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
   [考勤1] .. [考勤60] decimal default 0,
   [锁定] boolean default false,
   [测试] decimal
@@ -742,21 +747,21 @@ create table [考勤管理] (
 -- Daily attendance records.
 create table [考勤信息] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职称] text,
-  [职务] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
-  [考勤项目] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职称] text(50),
+  [职务] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
+  [考勤项目] text(50),
   [项目数值] number,
   [考勤日期] date,
   [起始日期] date,
   [结束日期] date,
   [备注] memo,
-  [所属月份] text
+  [所属月份] text(20)
 );
 
 
@@ -764,10 +769,10 @@ create table [考勤信息] (
 
 -- Salary account sets, their items, item formulas and members.
 create table [工资帐套] (
-  [帐套编号] text,
-  [工资帐套] text unique,
+  [帐套编号] text(50),
+  [工资帐套] text(50) unique,
   [启用密码] boolean default false,
-  [密码] text,
+  [密码] text(255),
   [备注说明] memo,
   [sid] autokey
 );
@@ -775,51 +780,52 @@ create table [工资帐套] (
 -- Item n of a set owns column 工资n of the salary sheet.
 create table [工资帐套项目] (
   [id] autokey,
-  [工资帐套] text,
+  [工资帐套] text(50),
   [序号] integer,
-  [工资项目] text,
+  [工资项目] text(50),
   [小数位数] integer,
   [显示宽度] integer,
   [是否显示] boolean,
-  [系统接口] text,
-  [所得税接口] text
+  [系统接口] text(50),
+  [所得税接口] text(50)
 );
 
--- Formulas of an item ([gsid] = [工资帐套项目].[id]) as typed and translated.
+-- Formulas of an item ([gsid] = [工资帐套项目].[id]) as typed and translated;
+-- [fromstr] and [wherestr] hold SQL the program makes, of any length.
 create table [工资计算公式] (
   [gsid] integer,
   [计算公式] memo,
   [公式] memo,
   [计算条件] memo,
   [条件] memo,
-  [fromstr] text,
-  [wherestr] text,
+  [fromstr] memo,
+  [wherestr] memo,
   [iskaoqin] boolean default false,
   [sid] autokey
 );
 
 create table [工资帐套员工] (
-  [工资帐套] text,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
+  [工资帐套] text(50),
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
   [sid] autokey
 );
 
 -- Monthly salary sheets: one row per set, month and employee.
 create table [工资管理] (
   [编号] autokey,
-  [工资帐套] text,
-  [所属月份] text,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
-  [银行账号] text,
+  [工资帐套] text(50),
+  [所属月份] text(20),
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
+  [银行账号] text(50),
   [工资1] .. [工资60] decimal default 0,
   [工资测试] decimal,
   [锁定] boolean default false
@@ -827,9 +833,9 @@ create table [工资管理] (
 
 -- Scratch: one interface item's amounts per employee during a salary run.
 create table [工资临时表] (
-  [员工编号] text,
+  [员工编号] text(50),
   [工资金额] decimal,
-  [opr] text
+  [opr] text(50)
 );
 
 -- Income-tax brackets: lower bound exclusive, upper bound inclusive.
@@ -844,38 +850,38 @@ create table [个人所得税] (
 
 -- Scratch: the lines of the bank payroll list.
 create table [银行代发] (
-  [文本1] .. [文本7] text,
+  [文本1] .. [文本7] text(255),
   [文本9] decimal,
-  [文本8] text,
-  [opr] text
+  [文本8] text(255),
+  [opr] text(50)
 );
 
 -- Piece-rate, time-rate and commission code tables.
 create table [计件产品] (
-  [产品编号] text,
-  [计件产品] text,
-  [计量单位] text,
+  [产品编号] text(50),
+  [计件产品] text(50),
+  [计量单位] text(50),
   [sid] autokey
 );
 
 create table [计件工序] (
-  [工序编号] text,
-  [计件工序] text,
+  [工序编号] text(50),
+  [计件工序] text(50),
   [工序单价] number,
   [sid] autokey
 );
 
 create table [计时工序] (
-  [计时编号] text,
-  [计时工序] text,
+  [计时编号] text(50),
+  [计时工序] text(50),
   [计时单价] money,
-  [计时单位] text,
+  [计时单位] text(50),
   [sid] autokey
 );
 
 create table [提成类型] (
-  [提成编号] text,
-  [提成类型] text,
+  [提成编号] text(50),
+  [提成类型] text(50),
   [提成比例] number,
   [sid] autokey
 );
@@ -883,21 +889,21 @@ create table [提成类型] (
 -- Wage entries of the three kinds.
 create table [计件工资档案] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
   [日期] date,
-  [所属月份] text,
+  [所属月份] text(20),
   [备注] memo,
-  [产品编号] text,
-  [计件产品] text,
-  [工序编号] text,
-  [计件工序] text,
+  [产品编号] text(50),
+  [计件产品] text(50),
+  [工序编号] text(50),
+  [计件工序] text(50),
   [单价] number,
   [数量] number,
   [金额] number
@@ -905,20 +911,20 @@ create table [计件工资档案] (
 
 create table [计时工资档案] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
   [日期] date,
-  [所属月份] text,
+  [所属月份] text(20),
   [备注] memo,
-  [计时编号] text,
-  [计时工序] text,
-  [计时单位] text,
+  [计时编号] text(50),
+  [计时工序] text(50),
+  [计时单位] text(50),
   [单价] number,
   [数量] number,
   [金额] number
@@ -926,19 +932,19 @@ create table [计时工资档案] (
 
 create table [提成工资档案] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
   [日期] date,
-  [所属月份] text,
+  [所属月份] text(20),
   [备注] memo,
-  [提成编号] text,
-  [提成类型] text,
+  [提成编号] text(50),
+  [提成类型] text(50),
   [提成比例] number,
   [业务量] number,
   [提成金额] number
@@ -949,56 +955,56 @@ create table [提成工资档案] (
 -- The talent pool.
 create table [人才储备] (
   [id] autokey,
-  [姓名] text,
-  [性别] text,
+  [姓名] text(50),
+  [性别] text(20),
   [出生日期] date,
-  [身份证号] text,
-  [政治面貌] text,
+  [身份证号] text(30),
+  [政治面貌] text(50),
   [年龄] integer,
-  [民族] text,
-  [婚否] text,
-  [健康状况] text,
-  [籍贯] text,
-  [人才类型] text,
+  [民族] text(50),
+  [婚否] text(50),
+  [健康状况] text(50),
+  [籍贯] text(50),
+  [人才类型] text(50),
   [期待工资] money,
-  [文化程度] text,
-  [毕业院校] text,
-  [所学专业] text,
+  [文化程度] text(50),
+  [毕业院校] text(100),
+  [所学专业] text(100),
   [毕业时间] date,
-  [外语水平] text,
-  [电脑水平] text,
-  [学位] text,
+  [外语水平] text(50),
+  [电脑水平] text(50),
+  [学位] text(50),
   [所获证书] memo,
   [特长] memo,
   [爱好] memo,
   [要求] memo,
-  [联系电话] text,
-  [手机号码] text,
-  [电子邮件] text,
-  [联系地址] text,
+  [联系电话] text(50),
+  [手机号码] text(50),
+  [电子邮件] text(100),
+  [联系地址] text(255),
   [个人简历] memo,
   [备注] memo,
-  [应聘岗位] text,
-  [招聘计划] text,
-  [信息来源] text,
+  [应聘岗位] text(50),
+  [招聘计划] text(100),
+  [信息来源] text(50),
   [登记日期] date,
-  [状态] text,
+  [状态] text(50),
   [Image] blob
 );
 
-create table [人才类型] ([人才类型] text, [sid] autokey);
-create table [招聘方式] ([招聘方式] text, [sid] autokey);
-create table [面试步骤] ([面试步骤] text, [sid] autokey);
+create table [人才类型] ([人才类型] text(50), [sid] autokey);
+create table [招聘方式] ([招聘方式] text(50), [sid] autokey);
+create table [面试步骤] ([面试步骤] text(50), [sid] autokey);
 
 -- Kept for older databases; no window reads or writes it.
-create table [人才等级] ([人才等级] text, [sid] autokey);
+create table [人才等级] ([人才等级] text(50), [sid] autokey);
 
 -- Recruitment plans with their approval, and the posts of each plan.
 create table [招聘计划] (
   [id] autokey,
-  [计划编号] text,
-  [招聘计划] text unique,
-  [招聘方式] text,
+  [计划编号] text(50),
+  [招聘计划] text(100) unique,
+  [招聘方式] text(50),
   [预计费用] money,
   [招聘人数] integer,
   [开始日期] date,
@@ -1006,9 +1012,9 @@ create table [招聘计划] (
   [招聘说明] memo,
   [招聘备注] memo,
   [登记日期] date,
-  [登记人] text,
-  [计划状态] text,
-  [审批人] text,
+  [登记人] text(50),
+  [计划状态] text(50),
+  [审批人] text(50),
   [审批日期] date,
   [审批意见] memo,
   [审批备注] memo
@@ -1016,8 +1022,8 @@ create table [招聘计划] (
 
 create table [招聘计划详细] (
   [zpid] integer,
-  [招聘部门] text,
-  [招聘岗位] text,
+  [招聘部门] text(255),
+  [招聘岗位] text(50),
   [招聘人数] integer,
   [用工日期] date,
   [岗位要求] memo,
@@ -1029,65 +1035,65 @@ create table [招聘计划详细] (
 create table [招聘初选] (
   [id] autokey,
   [rcid] integer,
-  [招聘计划] text,
-  [招聘岗位] text,
-  [姓名] text,
-  [性别] text,
+  [招聘计划] text(100),
+  [招聘岗位] text(50),
+  [姓名] text(50),
+  [性别] text(20),
   [出生日期] date,
-  [身份证号] text,
-  [联系电话] text,
-  [手机号码] text,
+  [身份证号] text(30),
+  [联系电话] text(50),
+  [手机号码] text(50),
   [image] blob,
-  [面试步骤] text,
+  [面试步骤] text(50),
   [考核内容] memo,
   [初选意见] memo,
-  [初选结果] text,
+  [初选结果] text(50),
   [初选日期] date,
-  [考核人] text
+  [考核人] text(50)
 );
 
 create table [招聘筛选] (
   [id] autokey,
   [cxid] integer,
   [rcid] integer,
-  [招聘计划] text,
-  [招聘岗位] text,
-  [姓名] text,
-  [性别] text,
+  [招聘计划] text(100),
+  [招聘岗位] text(50),
+  [姓名] text(50),
+  [性别] text(20),
   [出生日期] date,
-  [身份证号] text,
-  [联系电话] text,
-  [手机号码] text,
+  [身份证号] text(30),
+  [联系电话] text(50),
+  [手机号码] text(50),
   [image] blob,
   [初选意见] memo,
-  [面试步骤] text,
+  [面试步骤] text(50),
   [考核内容] memo,
   [筛选意见] memo,
-  [筛选结果] text,
+  [筛选结果] text(50),
   [筛选日期] date,
-  [考核人] text
+  [考核人] text(50)
 );
 
 create table [招聘录用] (
-  [招聘计划] text,
+  [招聘计划] text(100),
   [sxid] integer,
   [rcid] integer,
-  [招聘岗位] text,
-  [姓名] text,
-  [性别] text,
+  [招聘岗位] text(50),
+  [姓名] text(50),
+  [性别] text(20),
   [出生日期] date,
-  [身份证号] text,
-  [联系电话] text,
-  [手机号码] text,
+  [身份证号] text(30),
+  [联系电话] text(50),
+  [手机号码] text(50),
   [image] blob,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
   [基本工资] money,
   [录用日期] date,
-  [审批人] text,
+  [审批人] text(50),
   [录用意见] memo,
   [sid] autokey
 );
@@ -1096,57 +1102,57 @@ create table [招聘录用] (
 
 -- Scratch: the department rows of a statistics run.
 create table [部门名] (
-  [部门名] text,
+  [部门名] text(255),
   [编制人数] integer,
-  [opr] text
+  [opr] text(50)
 );
 
 -- Scratch: field counts of the archive statistics.
 create table [统计分析] (
-  [项目名称] text,
+  [项目名称] text(255),
   [男] integer,
   [女] integer,
   [总人数] integer,
-  [男比例] text,
-  [女比例] text,
-  [男平均] text,
-  [女平均] text,
-  [平均年龄] text,
-  [百分比] text,
-  [opr] text
+  [男比例] text(50),
+  [女比例] text(50),
+  [男平均] text(50),
+  [女平均] text(50),
+  [平均年龄] text(50),
+  [百分比] text(50),
+  [opr] text(50)
 );
 
 -- Scratch: cross-tabs of the archive and of the modules.
 create table [统计分析高级] (
-  [项目名称] text,
+  [项目名称] text(255),
   [字段1] .. [字段20] integer,
   [总人数] integer,
-  [平均年龄] text,
-  [百分比] text,
-  [opr] text
+  [平均年龄] text(50),
+  [百分比] text(50),
+  [opr] text(50)
 );
 
 -- Age and seniority bands: [bage] to [eage] inclusive, with their label.
-create table [年龄] ([bage] integer, [eage] integer, [年龄] text, [sid] autokey);
-create table [总工龄] ([bage] integer, [eage] integer, [总工龄] text, [sid] autokey);
-create table [本单位工龄] ([bage] integer, [eage] integer, [本单位工龄] text, [sid] autokey);
+create table [年龄] ([bage] integer, [eage] integer, [年龄] text(50), [sid] autokey);
+create table [总工龄] ([bage] integer, [eage] integer, [总工龄] text(50), [sid] autokey);
+create table [本单位工龄] ([bage] integer, [eage] integer, [本单位工龄] text(50), [sid] autokey);
 
 -- Scratch: establishment against actual headcount.
 create table [编制分析] (
-  [部门名称] text,
+  [部门名称] text(255),
   [编制人数] integer,
   [实际人数] integer,
   [男] integer,
   [女] integer,
   [超编人数] integer,
   [缺编人数] integer,
-  [opr] text
+  [opr] text(50)
 );
 
 -- Scratch: turnover counts and the rates computed from the stored formulas.
 create table [统计分析流动] (
   [编号] autokey,
-  [所属部门] text,
+  [所属部门] text(255),
   [月初人数] number,
   [入职人数] number,
   [复职人数] number,
@@ -1157,88 +1163,88 @@ create table [统计分析流动] (
   [新进率] number,
   [离职率] number,
   [测试] number,
-  [opr] text
+  [opr] text(50)
 );
 
 -- The turnover rate formulas, over the count columns of [统计分析流动].
 create table [统计分析流动公式] (
-  [名称] text,
+  [名称] text(50),
   [公式] memo,
   [sid] autokey
 );
 
 -- Scratch: per-employee item cross-tabs of rewards, penalties and insurance.
 create table [统计分析奖惩] (
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [身份证号] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [身份证号] text(30),
   [考勤1] .. [考勤60] decimal,
-  [opr] text
+  [opr] text(50)
 );
 
 -- Scratch: salary composition.
 create table [工资构成] (
-  [工资项目] text,
+  [工资项目] text(50),
   [总额] decimal,
   [占百分比] decimal,
-  [opr] text
+  [opr] text(50)
 );
 
 -- Scratch: one salary item merged over several sets.
 create table [工资汇总表] (
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [所属月份] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [所属月份] text(20),
   [金额] decimal,
-  [职务] text,
-  [职称] text,
-  [工种] text,
-  [等级] text,
-  [opr] text
+  [职务] text(50),
+  [职称] text(50),
+  [工种] text(50),
+  [等级] text(50),
+  [opr] text(50)
 );
 
 -- ==================== Office assistant ====================
 
 create table [好友] (
-  [姓名] text,
-  [性别] text,
+  [姓名] text(50),
+  [性别] text(20),
   [生日] date,
-  [家庭电话] text,
-  [公司电话] text,
-  [移动电话] text,
-  [qq] text,
-  [msn] text,
-  [email] text,
-  [个人网站] text,
+  [家庭电话] text(50),
+  [公司电话] text(50),
+  [移动电话] text(50),
+  [qq] text(50),
+  [msn] text(100),
+  [email] text(100),
+  [个人网站] text(255),
   [备注] memo,
   [sid] autokey
 );
 
 create table [记事] (
   [日期] date,
-  [主题] text,
+  [主题] text(255),
   [内容] memo,
   [sid] autokey
 );
 
 create table [会议] (
-  [会议名称] text,
-  [会议主题] text,
-  [举办部门] text,
-  [主持人] text,
+  [会议名称] text(100),
+  [会议主题] text(255),
+  [举办部门] text(255),
+  [主持人] text(50),
   [会议日期] date,
-  [会议地点] text,
+  [会议地点] text(255),
   [参加人数] integer,
-  [参加人员] text,
+  [参加人员] text(255),
   [会议费用] money,
-  [申请人] text,
-  [批准人] text,
+  [申请人] text(50),
+  [批准人] text(50),
   [会议内容] memo,
   [会议总结] memo,
   [sid] autokey
@@ -1246,37 +1252,37 @@ create table [会议] (
 
 -- Telephone area codes and postcodes (reference table).
 create table [邮编] (
-  [省名] text,
-  [县市名] text,
-  [区号] text,
-  [邮编] text,
+  [省名] text(50),
+  [县市名] text(50),
+  [区号] text(50),
+  [邮编] text(50),
   [sid] autokey
 );
 
 -- Office items with stock, their types, issues and returns.
-create table [物品类型] ([物品类型] text, [sid] autokey);
+create table [物品类型] ([物品类型] text(50), [sid] autokey);
 
 create table [物品管理] (
-  [物品编号] text not null unique,
-  [物品名称] text,
-  [物品类型] text,
+  [物品编号] text(50) not null unique,
+  [物品名称] text(100),
+  [物品类型] text(50),
   [单价] money,
   [数量] number,
   [金额] money,
   [登记日期] date,
-  [计算库存] text,
+  [计算库存] text(20),
   [备注] memo,
   [sid] autokey
 );
 
 create table [物品领用] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [物品编号] text,
-  [物品名称] text,
-  [物品类型] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [物品编号] text(50),
+  [物品名称] text(100),
+  [物品类型] text(50),
   [单价] money,
   [领用数量] number,
   [金额] money,
@@ -1286,12 +1292,12 @@ create table [物品领用] (
 
 create table [物品领用归还] (
   [编号] autokey,
-  [员工编号] text,
-  [员工姓名] text,
-  [所属部门] text,
-  [物品编号] text,
-  [物品名称] text,
-  [物品类型] text,
+  [员工编号] text(50),
+  [员工姓名] text(50),
+  [所属部门] text(255),
+  [物品编号] text(50),
+  [物品名称] text(100),
+  [物品类型] text(50),
   [单价] money,
   [归还数量] number,
   [金额] money,

@@ -2,6 +2,8 @@
 
 #include "frame/dm.h"
 #include "frame/scope.h"
+#include "platform/db/schema.h"
+#include "platform/text/storabletext.h"
 
 #include <QTreeWidgetItem>
 
@@ -9,17 +11,28 @@ namespace ArchiveQuery {
 
 namespace {
 const QString kSelect = QStringLiteral("select * from [人事档案] ");
+
+QString quickSearchColumn(int field)
+{
+    return field == 0 ? QStringLiteral("编号") : field == 1 ? QStringLiteral("姓名") : QStringLiteral("拼音");
 }
+} // namespace
 
 Statement scopedList(const QString &scope)
 {
     return {kSelect + whereDep(scope) + QStringLiteral(" order by [编号]"), {}};
 }
 
+std::optional<QString> quickSearchProblem(int field, const QString &value)
+{
+    const QString column = quickSearchColumn(field);
+    return searchTextProblem(column, value.trimmed(), searchLength(QStringLiteral("人事档案"), column));
+}
+
 Statement quickSearch(const QString &scope, int field, bool fuzzy, const QString &value)
 {
     const QString v = value.trimmed();
-    const QString column = field == 0 ? QStringLiteral("[编号]") : field == 1 ? QStringLiteral("[姓名]") : QStringLiteral("[拼音]");
+    const QString column = QLatin1Char('[') + quickSearchColumn(field) + QLatin1Char(']');
     const bool pinyin = field == 2;
     const QString left = pinyin ? QStringLiteral("upper(%1)").arg(column) : column;
     const QString right = pinyin ? QStringLiteral("upper(?)") : QStringLiteral("?");

@@ -28,6 +28,10 @@ Statement scopedList(const QString &scope);
 // The quick search: by number (0), name (1) or pinyin initials (2), the
 // value contained (fuzzy) or equal; pinyin matches whatever the case.
 Statement quickSearch(const QString &scope, int field, bool fuzzy, const QString &value);
+// Why the quick search cannot run: the trimmed value is longer than the
+// column it searches or holds control characters (searchTextProblem, naming
+// 编号, 姓名 or 拼音); nullopt when it can.
+std::optional<QString> quickSearchProblem(int field, const QString &value);
 
 // A click on the attribute tree: a value of 职务, 职称, 工种, 等级, 性别 or
 // 政治面貌 within the scope; nothing for a top node or another parent.

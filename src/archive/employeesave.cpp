@@ -165,6 +165,14 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
         return SaveOutcome::MissingDepartment;
     }
 
+    // A value its column cannot hold is refused before anything is written.
+    try {
+        archive.checkPendingRow();
+    } catch (const DbError &e) {
+        refuse(e.message());
+        return SaveOutcome::Failed;
+    }
+
     Db &db = dm.db();
     const bool adding = archive.state() == RecordSet::State::Insert;
     const QString number = textOf(archive, QStringLiteral("编号"));

@@ -12,7 +12,7 @@ class RecordSet;
 class TDataModule1;
 
 // The employee row of the archive record set as the record form works on
-// it (Parts 2.101, 2.102, 2.104, 2.105, 2.122), without a window. Messages
+// it (defaults, numbering, checks, the save and its cascade), without a window. Messages
 // and questions go through prompt().
 
 // The default password of a new employee's [密码].
@@ -68,13 +68,16 @@ enum class SaveOutcome {
     MissingDepartment, // "请选择所属部门！"
     NumberTaken,       // "员工编号输入重复！请重新输入！"
     Declined,          // No to a duplicate question
-    Failed,            // the database's own message was shown
+    Failed,            // the database's own message, or the refusal of a value, was shown
 };
 
 // The save over the current row of the archive record set:
 // 1. only a row being added or edited is saved (F3 on a browsing row goes to
 //    the fresh row at once);
-// 2. 编号, 姓名 and 所属部门 must not be blank, tested in this order;
+// 2. 编号, 姓名 and 所属部门 must not be blank, tested in this order; then
+//    every typed value must fit its column (RecordSet::checkPendingRow: a
+//    number, a date, a text not longer than its column and without control
+//    characters), else its message naming the field is shown (Failed);
 // 3. a new row advances the counter (incNum) unless `numbering.gapFilled`,
 //    at once and for good, before the questions;
 // 4. an edited row whose number changed to one already stored is refused;

@@ -18,6 +18,8 @@
 #include "platform/ui/scriptedprompt.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -85,6 +87,37 @@ protected:
         e->setFocus();
         e->selectAll();
         typeText(e, text);
+    }
+    // Pastes over the whole text of a line edit, as Ctrl+V does.
+    void paste(const char *fieldName, const QString &text)
+    {
+        QLineEdit *e = edit(fieldName);
+        e->setMaxLength(1000000);
+        e->setFocus();
+        e->selectAll();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    }
+    // Chooses a department in the picker: the path of names below the root.
+    void chooseDepartment(const QStringList &names)
+    {
+        auto *picker = windows->as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+        whenShown(picker, [&] {
+            auto *tree = picker->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+            QTreeWidgetItem *node = tree->topLevelItem(0);
+            for (const QString &name : names) {
+                QTreeWidgetItem *next = nullptr;
+                for (int i = 0; node && i < node->childCount(); ++i) {
+                    if (node->child(i)->text(0) == name)
+                        next = node->child(i);
+                }
+                node = next;
+            }
+            ASSERT_NE(node, nullptr);
+            tree->setCurrentItem(node);
+            picker->Button1Click();
+        });
+        QTest::mouseDClick(edit("所属部门"), Qt::LeftButton);
     }
     void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
     // A key of the whole form (F2, F3, F4, Esc) with the form active, as it
@@ -266,6 +299,88 @@ TEST_P(RecordForm, F4WithoutDepartmentThenComplete)
     press(Qt::Key_Escape);
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_P(RecordForm, TextsTheArchiveCannotHoldAreRefusedAndTheFormKeepsThem)
+{
+    // A department 19 levels below 生产部's root: its path is 1,000 characters.
+    QStringList deep;
+    int parent = rootDepartmentId(db());
+    for (int level = 0; level < 19; ++level) {
+        deep << QString(49, QChar(0x90E8)) + QString::number(level % 10);
+        parent = insertDepartment(db(), parent, deep.last(), 3);
+    }
+    deep << QString(27, QChar(0x7EC4));
+    insertDepartment(db(), parent, deep.last(), 1);
+    const QString deepPath = QStringLiteral("总公司\\") + deep.join(QLatin1Char('\\'));
+    ASSERT_EQ(deepPath.size(), 1000);
+
+    setNumbering(6, 7, QStringLiteral("A"));
+    RecordSet &rs = adding();
+    showOn(rs);
+    type("编号", QStringLiteral("A00007"));
+    const QString longName = QString(1000, QChar(0x5F20));
+    paste("姓名", longName);
+    chooseDepartment({QStringLiteral("生产部")});
+    const auto expectRefused = [&](const QString &message) {
+        script.clear();
+        press(Qt::Key_F4);
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.last().text, message);
+        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_EQ(employeeCount(), 0);
+        EXPECT_EQ(counter(), 7) << "the counter moves only with a save";
+        EXPECT_TRUE(history().isEmpty());
+        EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+        EXPECT_TRUE(form->isVisible());
+    };
+    expectRefused(QStringLiteral("【姓名】的内容超过 50 个字符，不能保存！"));
+    EXPECT_EQ(edit("姓名")->text(), longName) << "the form keeps what was pasted";
+    EXPECT_EQ(rs.value(QStringLiteral("姓名")).toString(), longName);
+
+    type("姓名", QStringLiteral("张三"));
+    chooseDepartment(deep);
+    EXPECT_EQ(edit("所属部门")->text(), deepPath);
+    expectRefused(QStringLiteral("【所属部门】的内容超过 255 个字符，不能保存！"));
+    EXPECT_EQ(edit("所属部门")->text(), deepPath);
+    EXPECT_EQ(edit("姓名")->text(), QStringLiteral("张三"));
+
+    chooseDepartment({QStringLiteral("生产部")});
+    paste("家庭地址", QStringLiteral("北京路") + QChar(0) + QStringLiteral("1号"));
+    expectRefused(QStringLiteral("【家庭地址】含有不能保存的控制字符！"));
+    EXPECT_EQ(edit("家庭地址")->text(), QStringLiteral("北京路") + QChar(0) + QStringLiteral("1号"));
+
+    // Corrected, the same row is saved once.
+    paste("家庭地址", QStringLiteral("北京路1号"));
+    script.clear();
+    press(Qt::Key_F4);
+    EXPECT_EQ(script.last().text, QStringLiteral("员工资料保存成功！"));
+    EXPECT_EQ(employeeCount(), 1);
+    EXPECT_EQ(counter(), 8);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [人事档案]")).toString(), QStringLiteral("总公司\\生产部"));
+}
+
+TEST_P(RecordForm, ANameOfTheColumnLengthAndAMemoWithTabsAndLineBreaksAreSaved)
+{
+    RecordSet &rs = adding();
+    showOn(rs);
+    type("编号", QStringLiteral("000001"));
+    // 50 characters, 49 of them outside the BMP: 99 UTF-16 units.
+    const QString wide = QString::fromUcs4(U"\U00020000").repeated(49) + QStringLiteral("张");
+    paste("姓名", wide);
+    chooseDepartment({QStringLiteral("销售部")});
+    auto *memo = qobject_cast<QPlainTextEdit *>(field("简历"));
+    ASSERT_NE(memo, nullptr);
+    const QString resume = QStringLiteral("2001-2005\t北京大学\n2005-2010\t某公司");
+    memo->setFocus();
+    memo->insertPlainText(resume);
+    press(Qt::Key_F4);
+    EXPECT_EQ(script.last().text, QStringLiteral("员工资料保存成功！"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案]")).toString(), wide);
+    EXPECT_EQ(db().scalar(QStringLiteral("select length([姓名]) from [人事档案]")).toInt(), 50);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [简历] from [人事档案]")).toString(), resume);
+    EXPECT_EQ(rs.state(), RecordSet::State::Browse);
 }
 
 TEST_P(RecordForm, NameWritesItsPinyin)

@@ -125,6 +125,126 @@ TEST_P(RecordSetTest, RefusesNonNumbersAndBadDatesNamingTheField)
     EXPECT_TRUE(db().scalar(QStringLiteral("select [出生日期] from [人事档案]")).isNull());
 }
 
+TEST_P(RecordSetTest, ATextItsColumnCannotHoldIsRefusedAndTheRowStaysPending)
+{
+    addPick(QStringLiteral("1"), QStringLiteral("总公司"));
+    const QString department = QStringLiteral("总公司\\") + QString(996, QChar(0x90E8)); // 1,000 characters
+    const QString longName = QString(1000, QChar(0x5F20));
+    const QString nul = QStringLiteral("张") + QChar(0) + QStringLiteral("三");
+    const struct {
+        const char *name;
+        const char *field;
+        QString value;
+        QString message;
+    } cases[] = {
+        {"a 1,000-character name", "员工姓名", longName, QStringLiteral("【员工姓名】的内容超过 50 个字符，不能保存！")},
+        {"a 1,000-character department", "所属部门", department,
+         QStringLiteral("【所属部门】的内容超过 255 个字符，不能保存！")},
+        {"a NUL", "员工姓名", nul, QStringLiteral("【员工姓名】含有不能保存的控制字符！")},
+        {"a line break in a text column", "职务", QStringLiteral("经理\n助理"), QStringLiteral("【职务】含有不能保存的控制字符！")},
+    };
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [选择员工] order by [sid]"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString field = QString::fromUtf8(c.field);
+        // A new row: refused, still being added with what was typed.
+        rs.append();
+        rs.setValue(QStringLiteral("员工编号"), QStringLiteral("2"));
+        rs.setValue(field, c.value);
+        try {
+            rs.post();
+            FAIL() << "written";
+        } catch (const TextRefused &e) {
+            EXPECT_EQ(e.message(), c.message);
+            EXPECT_EQ(e.field(), field);
+        }
+        EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+        EXPECT_EQ(rs.value(field).toString(), c.value);
+        EXPECT_EQ(rs.value(QStringLiteral("员工编号")).toString(), QStringLiteral("2"));
+        EXPECT_EQ(rs.recordCount(), 2);
+        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工]")).toInt(), 1);
+        rs.cancel();
+
+        // A stored row: refused, still being edited, its old values kept.
+        rs.first();
+        rs.setValue(field, c.value);
+        EXPECT_THROW(rs.post(), TextRefused);
+        EXPECT_EQ(rs.state(), RecordSet::State::Edit);
+        EXPECT_EQ(rs.value(field).toString(), c.value);
+        EXPECT_EQ(rs.oldValue(QStringLiteral("所属部门")).toString(), QStringLiteral("总公司"));
+        // Adding another row posts this one first: refused the same way.
+        EXPECT_THROW(rs.append(), TextRefused);
+        EXPECT_EQ(rs.state(), RecordSet::State::Edit);
+        EXPECT_EQ(rs.recordCount(), 1);
+        rs.cancel();
+        EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [选择员工]")).toString(), QStringLiteral("总公司"));
+        EXPECT_TRUE(db().scalar(QStringLiteral("select [员工姓名] from [选择员工]")).isNull());
+    }
+}
+
+TEST_P(RecordSetTest, TextsThatFitAreWrittenOnBothEngines)
+{
+    // Exactly 50 characters, 49 of them outside the BMP: 99 UTF-16 units.
+    const QString wide = QString::fromUcs4(U"\U00020000").repeated(49) + QStringLiteral("张");
+    const QString memo = QStringLiteral("第一行\r\n\t第二行\n");
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [公司信息]"));
+    rs.setValue(QStringLiteral("法人姓名"), wide);
+    rs.setValue(QStringLiteral("公司简介"), memo);
+    rs.setValue(QStringLiteral("公司名称"), QStringLiteral("O'Neil\u00A0公司 ~"));
+    rs.post();
+    EXPECT_EQ(rs.state(), RecordSet::State::Browse);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [法人姓名] from [公司信息]")).toString(), wide);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [公司简介] from [公司信息]")).toString(), memo);
+    EXPECT_EQ(rs.value(QStringLiteral("法人姓名")).toString(), wide);
+
+    // One more character is one too many, whatever its UTF-16 size.
+    rs.setValue(QStringLiteral("法人姓名"), wide + QStringLiteral("x"));
+    EXPECT_THROW(rs.post(), TextRefused);
+    // A NUL is refused in a memo too.
+    rs.cancel();
+    rs.setValue(QStringLiteral("公司简介"), memo + QChar(0));
+    try {
+        rs.post();
+        FAIL() << "a NUL was written";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("【公司简介】含有不能保存的控制字符！"));
+    }
+}
+
+TEST_P(RecordSetTest, TheFirstRefusedFieldInColumnOrderIsNamed)
+{
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [人事档案]"));
+    rs.append();
+    // Set in reverse column order: 拼音 and 基本工资 come after 姓名.
+    rs.setValue(QStringLiteral("拼音"), QString(51, QLatin1Char('Z')));
+    rs.setValue(QStringLiteral("基本工资"), QStringLiteral("abc"));
+    rs.setValue(QStringLiteral("姓名"), QString(51, QChar(0x5F20)));
+    try {
+        rs.checkPendingRow();
+        FAIL() << "nothing refused";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("【姓名】的内容超过 50 个字符，不能保存！"));
+    }
+    rs.setValue(QStringLiteral("姓名"), QStringLiteral("张三"));
+    try {
+        rs.checkPendingRow();
+        FAIL() << "nothing refused";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("【基本工资】必须输入数字！"));
+    }
+    rs.setValue(QStringLiteral("基本工资"), QStringLiteral("1"));
+    EXPECT_THROW(rs.checkPendingRow(), TextRefused);
+    rs.setValue(QStringLiteral("拼音"), QStringLiteral("ZS"));
+    rs.setValue(QStringLiteral("编号"), QStringLiteral("001"));
+    EXPECT_NO_THROW(rs.checkPendingRow());
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [人事档案]")).toInt(), 0) << "checking writes nothing";
+    rs.post();
+    EXPECT_EQ(db().scalar(QStringLiteral("select [拼音] from [人事档案]")).toString(), QStringLiteral("ZS"));
+}
+
 TEST_P(RecordSetTest, SortByTwoFieldsAndBack)
 {
     addPick(QStringLiteral("3"), QStringLiteral("B"));

@@ -1,9 +1,11 @@
-// The tables every part of the program reads, with the columns it relies on,
-// checked on a freshly created database of each engine.
+// The tables every part of the program reads, with the columns it relies on
+// and the lengths of their text columns, checked on a freshly created
+// database of each engine.
 #include "support/dbtest.h"
 
 #include "platform/db/schema.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -169,8 +171,134 @@ QStringList lowered(const QStringList &names)
     return out;
 }
 
+const ColumnDef &columnOf(const char *table, const char *column)
+{
+    const TableDef *t = shippedSchema().table(QString::fromUtf8(table));
+    const ColumnDef *c = t ? t->column(QString::fromUtf8(column)) : nullptr;
+    if (!c)
+        throw std::runtime_error(std::string("no column ") + table + "." + column);
+    return *c;
+}
+
+TEST(SchemaLengths, EveryTextColumnHasASoundLength)
+{
+    QHash<QString, int> byName;
+    int texts = 0;
+    for (const TableDef &t : shippedSchema().tables) {
+        for (const ColumnDef &c : t.columns) {
+            const std::string where = t.name.toStdString() + "." + c.name.toStdString();
+            if (c.kind != QLatin1String("text")) {
+                EXPECT_EQ(c.length, 0) << where;
+                continue;
+            }
+            ++texts;
+            EXPECT_GE(c.length, 10) << where;
+            EXPECT_LE(c.length, kDefaultTextLength) << where;
+            // Columns of one name hold the same values: one length, so that a
+            // value copied between them always fits.
+            const QString key = schemaName(c.name);
+            if (byName.contains(key))
+                EXPECT_EQ(c.length, byName.value(key)) << where;
+            else
+                byName.insert(key, c.length);
+        }
+    }
+    EXPECT_GT(texts, 500);
+
+    struct Expected {
+        const char *table;
+        const char *column;
+        int length;
+    };
+    for (const Expected &e : {Expected{"人事档案", "姓名", 50}, Expected{"人事档案", "拼音", 50}, Expected{"人事档案", "编号", 50},
+                              Expected{"人事档案", "所属部门", 255}, Expected{"人事档案", "附件10", 255},
+                              Expected{"人事档案", "文本项目16", 255}, Expected{"选择员工", "员工姓名", 50},
+                              Expected{"历史记录", "操作内容", 255}, Expected{"部门设置", "部门文档", 255}}) {
+        EXPECT_EQ(columnOf(e.table, e.column).length, e.length) << e.table << "." << e.column;
+    }
+    EXPECT_GE(columnOf("人事档案", "身份证号").length, 18);
+    for (const char *memo : {"简历", "社会关系", "工作经历", "学习经历", "奖励处分"})
+        EXPECT_EQ(columnOf("人事档案", memo).kind, QStringLiteral("memo")) << memo;
+    EXPECT_EQ(columnOf("工资计算公式", "wherestr").kind, QStringLiteral("memo")) << "program-made SQL has no limit";
+}
+
+TEST(SchemaLengths, ValuesFilledFromAnotherColumnFit)
+{
+    struct Flow {
+        const char *fromTable;
+        const char *fromColumn;
+        const char *toTable;
+        const char *toColumn;
+    };
+    const Flow flows[] = {
+        {"人事档案", "所属部门", "员工调动", "原部门"},     {"人事档案", "所属部门", "员工调动", "新部门"},
+        {"人事档案", "职务", "员工调动", "原职务"},         {"人事档案", "职务", "员工调动", "新职务"},
+        {"人事档案", "所属部门", "部门名", "部门名"},       {"人事档案", "所属部门", "编制分析", "部门名称"},
+        {"人事档案", "所属部门", "历史记录", "所属部门"},   {"管理员", "部门权限", "历史记录", "所属部门"},
+        {"管理员", "用户名", "历史记录", "操作员"},         {"管理员", "用户名", "选择员工", "操作员"},
+        {"管理员", "用户名", "统计分析", "opr"},            {"身份证", "DQ", "人事档案", "籍贯"},
+        {"培训计划", "培训计划", "培训计划人员", "所属计划"}, {"人才储备", "文化程度", "人事档案", "第一学历"},
+        {"人才储备", "毕业院校", "人事档案", "第一学历毕业院校"}, {"人才储备", "所学专业", "人事档案", "第一学历专业"},
+        {"人才储备", "外语水平", "人事档案", "外语水平1"},  {"人才储备", "联系地址", "人事档案", "家庭地址"},
+        {"招聘录用", "招聘岗位", "人事档案", "职务"},       {"职务", "职务", "人事档案", "职务"},
+        {"文本项目1", "文本项目1", "人事档案", "文本项目1"}, {"学历", "学历", "人事档案", "第二学历"},
+        {"外语种类", "外语种类", "人事档案", "外语种类3"},
+    };
+    for (const Flow &f : flows) {
+        EXPECT_GE(columnOf(f.toTable, f.toColumn).length, columnOf(f.fromTable, f.fromColumn).length)
+            << f.fromTable << "." << f.fromColumn << " -> " << f.toTable << "." << f.toColumn;
+    }
+    // Any archive value may become an item of the statistics or a line of
+    // the bank list.
+    for (const ColumnDef &c : shippedSchema().table(QStringLiteral("人事档案"))->columns) {
+        EXPECT_GE(columnOf("统计分析", "项目名称").length, c.length) << c.name.toStdString();
+        EXPECT_GE(columnOf("银行代发", "文本1").length, c.length) << c.name.toStdString();
+    }
+}
+
 class SchemaTables : public DbTest {};
 KORVAN_ENGINES(SchemaTables);
+
+TEST_P(SchemaTables, SeedRowsFitTheirColumns)
+{
+    int checked = 0;
+    for (const TableDef &t : shippedSchema().tables) {
+        QStringList lengths;
+        QList<const ColumnDef *> columns;
+        for (const ColumnDef &c : t.columns) {
+            if (c.kind == QLatin1String("text")) {
+                lengths << QStringLiteral("max(length([%1]))").arg(c.name);
+                columns << &c;
+            }
+        }
+        if (columns.isEmpty())
+            continue;
+        const Rows r = db().query(QStringLiteral("select %1 from [%2]").arg(lengths.join(QLatin1Char(',')), t.name));
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant longest = r.data.first().at(i);
+            if (longest.isNull())
+                continue;
+            EXPECT_LE(longest.toInt(), columns.at(i)->length) << t.name.toStdString() << "." << columns.at(i)->name.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20) << "the seed rows fill a few dozen text columns";
+}
+
+TEST_P(SchemaTables, ATextOfTheColumnLengthInCharactersIsStored)
+{
+    // 50 characters outside the BMP: 100 UTF-16 units, 200 bytes of UTF-8.
+    const QString wide = QString::fromUcs4(U"\U00020000").repeated(50);
+    db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values (?,?)"), {QStringLiteral("1"), wide});
+    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案]")).toString(), wide);
+    EXPECT_EQ(db().scalar(QStringLiteral("select length([姓名]) from [人事档案]")).toInt(), 50);
+    if (engine() == Engine::Postgres) {
+        // The server itself holds the length; on the local file RecordSet does.
+        EXPECT_THROW(db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values (?,?)"),
+                               {QStringLiteral("2"), wide + QStringLiteral("x")}),
+                     DbError);
+    }
+}
 
 TEST_P(SchemaTables, EveryTableHasTheColumnsItsReadersUse)
 {

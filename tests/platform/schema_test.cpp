@@ -35,6 +35,56 @@ TEST(SchemaParse, ReportsTheLineOfAFault)
     EXPECT_THROW(parseSchema(QStringLiteral("create index on [nope] ([x]);")), std::runtime_error);
 }
 
+TEST(SchemaParse, TextColumnsCarryTheirLength)
+{
+    const SchemaDef s = parseSchema(QStringLiteral(
+        "create table [T] ([a] text(50) not null, [b] text, [c] memo, [d] integer, [e1] .. [e3] TEXT( 7 ) unique);\n"
+        "create table [U] (like [T], [f] text(1));\n"));
+    const TableDef &t = s.tables.at(0);
+    EXPECT_EQ(t.column(QStringLiteral("a"))->length, 50);
+    EXPECT_TRUE(t.column(QStringLiteral("a"))->notNull);
+    EXPECT_EQ(t.column(QStringLiteral("b"))->length, kDefaultTextLength);
+    EXPECT_EQ(t.column(QStringLiteral("c"))->length, 0) << "a memo has no limit";
+    EXPECT_EQ(t.column(QStringLiteral("d"))->length, 0);
+    EXPECT_EQ(t.column(QStringLiteral("e3"))->length, 7);
+    EXPECT_TRUE(t.column(QStringLiteral("e3"))->unique);
+    const TableDef &u = s.tables.at(1);
+    EXPECT_EQ(u.column(QStringLiteral("a"))->length, 50) << "like keeps the lengths";
+    EXPECT_EQ(u.column(QStringLiteral("f"))->length, 1);
+
+    const QString pg = schemaDdl(s, Engine::Postgres).first();
+    EXPECT_TRUE(pg.contains(QStringLiteral("\"a\" varchar(50) not null"))) << pg.toStdString();
+    EXPECT_TRUE(pg.contains(QStringLiteral("\"b\" varchar(255)"))) << pg.toStdString();
+    EXPECT_TRUE(pg.contains(QStringLiteral("\"c\" text"))) << pg.toStdString();
+    const QString lite = schemaDdl(s, Engine::Sqlite).first();
+    EXPECT_TRUE(lite.contains(QStringLiteral("\"a\" text not null"))) << lite.toStdString();
+    EXPECT_FALSE(lite.contains(QStringLiteral("varchar"))) << lite.toStdString();
+}
+
+TEST(SchemaParse, RefusesBadLengths)
+{
+    for (const char *ddl : {"create table [T] ([a] text(0));", "create table [T] ([a] text(-5));",
+                            "create table [T] ([a] text(x));", "create table [T] ([a] text(2.5));",
+                            "create table [T] ([a] text(50);", "create table [T] ([a] text(99999999));",
+                            "create table [T] ([a] memo(50));", "create table [T] ([a] integer(4));"}) {
+        EXPECT_THROW(parseSchema(QString::fromUtf8(ddl)), std::runtime_error) << ddl;
+    }
+}
+
+TEST(SchemaParse, LengthsForChecksAndSearches)
+{
+    EXPECT_EQ(textLength(QStringLiteral("人事档案"), QStringLiteral("姓名")), 50);
+    EXPECT_EQ(textLength(QStringLiteral("人事档案"), QStringLiteral("所属部门")), 255);
+    EXPECT_EQ(textLength(QString(), QStringLiteral("员工姓名")), 50) << "any table's column of that name";
+    EXPECT_EQ(textLength(QString(), QStringLiteral("编号")), 50) << "the text column, not an auto-number";
+    EXPECT_EQ(textLength(QStringLiteral("人事档案"), QStringLiteral("简历")), 0) << "memo";
+    EXPECT_EQ(textLength(QStringLiteral("人事档案"), QStringLiteral("年龄")), 0) << "a number";
+    EXPECT_EQ(textLength(QStringLiteral("没有的表"), QStringLiteral("姓名")), 0);
+    EXPECT_EQ(searchLength(QStringLiteral("人事档案"), QStringLiteral("拼音")), 50);
+    EXPECT_EQ(searchLength(QStringLiteral("人事档案"), QStringLiteral("简历")), kDefaultTextLength);
+    EXPECT_EQ(searchLength(QString(), QStringLiteral("没有的列")), kDefaultTextLength);
+}
+
 TEST(SchemaParse, ShippedSchemaParses)
 {
     const SchemaDef &s = shippedSchema();

@@ -1,5 +1,8 @@
 #include "conditionlist.h"
 
+#include "platform/db/schema.h"
+#include "platform/text/storabletext.h"
+
 ConditionList::ConditionList(QStringList departmentColumns)
     : m_departmentColumns(std::move(departmentColumns))
 {
@@ -30,7 +33,10 @@ std::optional<Refusal> ConditionList::add(FieldKind kind, const CondInput &input
         const DepartmentRule rule =
             m_departmentColumns.contains(input.column) ? DepartmentRule::Path : DepartmentRule::None;
         // A department path is compared as chosen, without surrounding blanks.
-        row.sql = cond::textFragment(input.column, input.op, rule == DepartmentRule::Path ? value : input.value, rule);
+        const QString compared = rule == DepartmentRule::Path ? value : input.value;
+        if (const auto problem = searchTextProblem(field, compared, searchLength(QString(), input.column)))
+            return Refusal{*problem, F::Value};
+        row.sql = cond::textFragment(input.column, input.op, compared, rule);
         break;
     }
     case FieldKind::Number:

@@ -36,7 +36,9 @@ public:
 
     // Adds a row, or says why not: an empty field ("查询字段不能为空！"), an
     // empty operator ("查询方法不能为空！"), an empty text or number value
-    // ("查询内容不能为空！"), a number value that is not a number.
+    // ("查询内容不能为空！"), a number value that is not a number, a text
+    // value longer than its column (searchLength) or with control characters
+    // (searchTextProblem, naming the field as chosen).
     std::optional<Refusal> add(FieldKind kind, const CondInput &input);
     // Removes row `row` (0-based); false when there is no such row.
     bool removeAt(int row);

@@ -2,7 +2,9 @@
 
 #include "frame/scope.h"
 
+#include "platform/db/schema.h"
 #include "platform/db/sqlliteral.h"
+#include "platform/text/storabletext.h"
 
 QString easyWhere(const QString &depRight, const QString &field, const QString &value, EasyColumns columns)
 {
@@ -18,4 +20,10 @@ QString easyQuerySql(const QString &table, const QString &depRight, const QStrin
                      EasyColumns columns)
 {
     return QStringLiteral("select * from [") + table + QStringLiteral("] ") + easyWhere(depRight, field, value, columns);
+}
+
+std::optional<QString> easyFindProblem(const QString &field, const QString &value)
+{
+    // 编号 and 姓名 of the archive are as long as 员工编号 and 员工姓名 of the modules.
+    return searchTextProblem(field, value, searchLength(QStringLiteral("人事档案"), field));
 }

@@ -4,6 +4,8 @@
 
 #include "frame/dm.h"
 
+#include "platform/db/schema.h"
+#include "platform/text/storabletext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
 
@@ -222,6 +224,11 @@ void Tfrmfind::BitBtn4Click()
         const QString name = prompt().input(QStringLiteral("输入"), QStringLiteral("输入要保存的条件名称：　　　　　"), QString()).trimmed();
         if (name.isEmpty())
             return;
+        if (const auto problem = storableTextProblem(QStringLiteral("条件名称"), name,
+                                                     textLength(QStringLiteral("综合查询条件"), QStringLiteral("条件名称")), false)) {
+            prompt().message(*problem, kCaption, Prompt::Icon::Exclamation);
+            return;
+        }
         if (SavedConditions(m_dm.db()).save(name, text) == SavedConditions::SaveResult::NameExists) {
             prompt().message(QStringLiteral("此名称已经存在！请保存为其他名称！"), kCaption, Prompt::Icon::Exclamation);
             return;

@@ -84,6 +84,11 @@ void TfrmfindEasy::BitBtn1Click()
         m_value->setFocus();
         return;
     }
+    if (const auto problem = easyFindProblem(field(), m_value->text())) {
+        prompt().message(*problem, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        m_value->setFocus();
+        return;
+    }
     acceptWithResult();
 }
 

@@ -3,6 +3,10 @@
 #include "frame/deppath.h"
 #include "frame/dm.h"
 #include "frame/scope.h"
+#include "platform/db/schema.h"
+#include "platform/text/storabletext.h"
+
+#include <algorithm>
 
 const QString EmployeePicks::kSearchColumns =
     QStringLiteral("[编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[基本工资]");
@@ -34,6 +38,13 @@ void EmployeePicks::search(const QString &text)
     m_found.open(select + QStringLiteral(" and [编号] like ? order by [编号]"), {pattern});
     if (m_found.isEmpty())
         m_found.open(select + QStringLiteral(" and [姓名] like ? order by [编号]"), {pattern});
+}
+
+std::optional<QString> EmployeePicks::searchProblem(const QString &text)
+{
+    const int length = std::min(searchLength(QStringLiteral("人事档案"), QStringLiteral("编号")),
+                                searchLength(QStringLiteral("人事档案"), QStringLiteral("姓名")));
+    return searchTextProblem(QStringLiteral("编号姓名查找"), text.trimmed(), length);
 }
 
 void EmployeePicks::showScope()

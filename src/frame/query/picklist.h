@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class TDataModule1;
 
 class EmployeePicks {
@@ -26,6 +28,10 @@ public:
     // Search by the trimmed text: the employees of the scope whose number
     // contains it; when there are none, those whose name contains it.
     void search(const QString &text);
+    // Why a text cannot be searched: its trimmed text is longer than 编号 and
+    // 姓名 hold or holds control characters, the message naming the box
+    // "编号姓名查找"; nullopt when it can.
+    static std::optional<QString> searchProblem(const QString &text);
     // The whole scope in number order (the root or first-level node).
     void showScope();
     // The employees of a department and everything below it.

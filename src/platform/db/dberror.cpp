@@ -14,3 +14,9 @@ DbError::DbError(const QString &purpose, const QString &message, const QString &
     , m_sql(sql)
 {
 }
+
+TextRefused::TextRefused(const QString &field, const QString &message)
+    : DbError(QStringLiteral("save the row"), message)
+    , m_field(field)
+{
+}

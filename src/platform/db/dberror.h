@@ -28,3 +28,16 @@ class SqlRefused : public DbError {
 public:
     using DbError::DbError;
 };
+
+// A text of a pending row that its column cannot store (longer than the
+// column, or holding control characters), refused before any SQL runs. The
+// message names the field; the row stays pending with what was typed.
+class TextRefused : public DbError {
+public:
+    TextRefused(const QString &field, const QString &message);
+
+    const QString &field() const { return m_field; }
+
+private:
+    QString m_field;
+};

@@ -4,6 +4,7 @@
 #include "sqllexer.h"
 
 #include "../text/datetext.h"
+#include "../text/storabletext.h"
 
 #include <algorithm>
 
@@ -452,22 +453,36 @@ QVariant RecordSet::bindValue(int column, const QVariant &v) const
     return v;
 }
 
-// Refuses values that are not what their column holds, naming the field,
-// before anything is written.
-void RecordSet::checkNumbers(const QVariantList &values) const
+void RecordSet::checkPendingRow() const
 {
-    for (int c : m_modified) {
+    if (!isEditing())
+        return;
+    const QVariantList &values = m_rows.at(static_cast<size_t>(m_current)).values;
+    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
+    QList<int> columns(m_modified.cbegin(), m_modified.cend());
+    std::sort(columns.begin(), columns.end());
+    for (int c : std::as_const(columns)) {
         const QVariant &v = values.at(c);
-        if (v.isNull() || v.typeId() != QMetaType::QString || v.toString().trimmed().isEmpty())
+        if (v.isNull())
             continue;
         const QString &kind = m_kinds.value(c);
+        const QString &field = m_fields.at(c);
+        if (kind == QLatin1String("text") || kind == QLatin1String("memo")) {
+            const ColumnDef *column = def ? def->column(field) : nullptr;
+            const int length = column ? column->length : 0;
+            if (const auto problem = storableTextProblem(field, v.toString(), length, kind == QLatin1String("memo")))
+                throw TextRefused(field, *problem);
+            continue;
+        }
+        if (v.typeId() != QMetaType::QString || v.toString().trimmed().isEmpty())
+            continue;
         if (kNumericKinds.contains(kind)) {
             bool ok = false;
             v.toString().trimmed().toDouble(&ok);
             if (!ok)
-                throw DbError(QString(), QStringLiteral("【%1】必须输入数字！").arg(m_fields.at(c)));
+                throw DbError(QString(), QStringLiteral("【%1】必须输入数字！").arg(field));
         } else if (kind == QLatin1String("date") && !DateText::parseDate(v.toString())) {
-            throw DbError(QString(), QStringLiteral("【%1】不是正确的日期！").arg(m_fields.at(c)));
+            throw DbError(QString(), QStringLiteral("【%1】不是正确的日期！").arg(field));
         }
     }
 }
@@ -478,8 +493,8 @@ void RecordSet::post()
         return;
     if (m_table.isEmpty())
         throw DbError(QStringLiteral("save the row"), QStringLiteral("this list cannot be saved"));
+    checkPendingRow();
     Row &row = m_rows[static_cast<size_t>(m_current)];
-    checkNumbers(row.values);
     const TableDef *def = shippedSchema().table(m_table);
 
     QList<int> columns(m_modified.cbegin(), m_modified.cend());

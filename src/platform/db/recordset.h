@@ -98,6 +98,12 @@ public:
 
     void append();
     void edit();
+    // Refuses a value of the pending row that its column cannot hold, naming
+    // the field, fields taken in column order: a number field that is not a
+    // number, a date field that is no calendar date (DbError), a text longer
+    // than its column or with control characters (TextRefused). Runs no SQL
+    // and changes nothing; post() runs it first.
+    void checkPendingRow() const;
     // Writes the pending row; throws DbError and stays in Insert/Edit on failure.
     void post();
     void cancel();
@@ -139,7 +145,6 @@ private:
     QString keyCondition() const;
     void reloadRow(int row);
     void removeCurrentRow();
-    void checkNumbers(const QVariantList &values) const;
     void rebuildIndex() const;
 
     Db &m_db;

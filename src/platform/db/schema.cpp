@@ -24,7 +24,11 @@ QString engineType(const ColumnDef &c, Engine e)
 {
     const bool pg = e == Engine::Postgres;
     const QString &k = c.kind;
-    if (k == QLatin1String("text") || k == QLatin1String("memo"))
+    // varchar counts characters on the server; SQLite keeps any length and
+    // RecordSet refuses a text longer than the column before it is written.
+    if (k == QLatin1String("text"))
+        return pg ? QStringLiteral("varchar(%1)").arg(c.length) : QStringLiteral("text");
+    if (k == QLatin1String("memo"))
         return QStringLiteral("text");
     if (k == QLatin1String("integer"))
         return pg ? QStringLiteral("integer") : QStringLiteral("INTEGER");
@@ -131,6 +135,21 @@ QStringList expandRange(Cursor &c, const QString &first, const QString &last)
     return names;
 }
 
+// "(N)" after text: a whole number of characters, 1 to 10485760 (the
+// largest varchar of the server); none gives kDefaultTextLength.
+int textLength(Cursor &c, const QString &column)
+{
+    if (!c.accept("("))
+        return kDefaultTextLength;
+    const SqlToken n = c.take();
+    bool ok = false;
+    const int length = n.kind == SqlToken::Number ? n.text.toInt(&ok) : 0;
+    if (!ok || length < 1 || length > 10485760)
+        c.fail(QStringLiteral("bad length '%1' of column %2").arg(n.text, column));
+    c.expect(")");
+    return length;
+}
+
 TableDef parseTable(Cursor &c, const SchemaDef &earlier)
 {
     TableDef t;
@@ -167,6 +186,8 @@ TableDef parseTable(Cursor &c, const SchemaDef &earlier)
             col.kind = c.take().text.toLower();
             if (!kKinds.contains(col.kind))
                 c.fail(QStringLiteral("unknown kind '%1' of column %2").arg(col.kind, names.first()));
+            if (col.kind == QLatin1String("text"))
+                col.length = textLength(c, names.first());
             for (;;) {
                 if (c.accept("not")) {
                     c.expect("null");
@@ -266,6 +287,26 @@ const ColumnDef *TableDef::column(const QString &n) const
             return &c;
     }
     return nullptr;
+}
+
+int textLength(const QString &table, const QString &column)
+{
+    const auto lengthOf = [](const ColumnDef *c) { return c && c->kind == QLatin1String("text") ? c->length : 0; };
+    if (!table.isEmpty()) {
+        const TableDef *t = shippedSchema().table(table);
+        return lengthOf(t ? t->column(column) : nullptr);
+    }
+    for (const TableDef &t : shippedSchema().tables) {
+        if (const int length = lengthOf(t.column(column)))
+            return length;
+    }
+    return 0;
+}
+
+int searchLength(const QString &table, const QString &column)
+{
+    const int length = textLength(table, column);
+    return length > 0 ? length : kDefaultTextLength;
 }
 
 const TableDef *SchemaDef::table(const QString &n) const

@@ -9,6 +9,7 @@
 // The database schema, read from the neutral DDL of database/schema.sql:
 //
 //   create table [name] ( [column] kind [not null] [unique] [primary key] [default literal], ... );
+//     a text column may give its length in characters: [姓名] text(50);
 //     a column entry may also be
 //       [工资1] .. [工资60] kind ...   sixty numbered columns of one kind
 //       like [table]                   the columns of an earlier table, without its
@@ -18,9 +19,17 @@
 //
 // Kinds: text, memo, integer, number, money, decimal, date, timestamp, blob,
 // boolean, autokey (auto-numbered whole-number key). Each is mapped per engine.
+// A text column holds at most its length in characters (code points):
+// varchar(N) on PostgreSQL, text on SQLite, where RecordSet enforces it; a
+// text without a length holds kDefaultTextLength. A memo has no limit.
+inline constexpr int kDefaultTextLength = 255;
+
 struct ColumnDef {
     QString name;
     QString kind;
+    // The most characters a text column holds; 0 for a memo and every
+    // other kind (no limit of characters).
+    int length = 0;
     bool notNull = false;
     bool unique = false;
     bool primaryKey = false;
@@ -63,6 +72,15 @@ void createDatabase(Db &db, const SchemaDef &schema = shippedSchema());
 // Tables and columns of the schema the database lacks, as
 // "missing table [t]" / "missing column [t].[c]" lines; empty when complete.
 QStringList checkDatabase(Db &db, const SchemaDef &schema = shippedSchema());
+
+// The length of a text column of the shipped schema; 0 when the column is
+// unknown or has no limit (a memo, another kind). With an empty table, the
+// text column of that name in any table (columns of one name share one length).
+int textLength(const QString &table, const QString &column);
+
+// The most characters worth searching for in a text column of the shipped
+// schema: textLength, or kDefaultTextLength when that is 0.
+int searchLength(const QString &table, const QString &column);
 
 // Lower-cases the ASCII letters of a table or column name, as the schema stores them.
 QString schemaName(const QString &name);

@@ -1,0 +1,63 @@
+#include "storabletext.h"
+
+namespace {
+
+bool isControl(char16_t ch, bool memo)
+{
+    if (ch == 0x7F)
+        return true;
+    if (ch >= 0x20)
+        return false;
+    return !(memo && (ch == u'\t' || ch == u'\n' || ch == u'\r'));
+}
+
+} // namespace
+
+qsizetype codePointCount(const QString &text)
+{
+    qsizetype count = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+            --count;
+            ++i;
+        }
+    }
+    return count;
+}
+
+TextFault textFault(const QString &text, int maxLength, bool memo)
+{
+    if (maxLength > 0 && text.size() > maxLength && codePointCount(text) > maxLength)
+        return TextFault::TooLong;
+    for (const QChar ch : text) {
+        if (isControl(ch.unicode(), memo))
+            return TextFault::ControlCharacter;
+    }
+    return TextFault::None;
+}
+
+std::optional<QString> storableTextProblem(const QString &field, const QString &text, int maxLength, bool memo)
+{
+    switch (textFault(text, maxLength, memo)) {
+    case TextFault::None:
+        return std::nullopt;
+    case TextFault::TooLong:
+        return QStringLiteral("【%1】的内容超过 %2 个字符，不能保存！").arg(field).arg(maxLength);
+    case TextFault::ControlCharacter:
+        return QStringLiteral("【%1】含有不能保存的控制字符！").arg(field);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> searchTextProblem(const QString &field, const QString &text, int maxLength)
+{
+    switch (textFault(text, maxLength, false)) {
+    case TextFault::None:
+        return std::nullopt;
+    case TextFault::TooLong:
+        return QStringLiteral("【%1】的查询内容超过 %2 个字符，不能查询！").arg(field).arg(maxLength);
+    case TextFault::ControlCharacter:
+        return QStringLiteral("【%1】的查询内容含有控制字符，不能查询！").arg(field);
+    }
+    return std::nullopt;
+}

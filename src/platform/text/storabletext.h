@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The one rule for text that goes into a text column, or into a search of
+// one: at most maxLength characters, counted in code points (a character
+// outside the Basic Multilingual Plane, such as 𠀀, counts once, as the
+// database counts it), and no control characters (U+0000 to U+001F and
+// U+007F). A memo may hold tabs and line breaks (U+0009, U+000A, U+000D);
+// a NUL is never allowed. A maxLength of 0 or less sets no limit.
+enum class TextFault { None, TooLong, ControlCharacter };
+
+TextFault textFault(const QString &text, int maxLength, bool memo);
+
+// The characters of a text counted in code points; an unpaired surrogate
+// counts as one.
+qsizetype codePointCount(const QString &text);
+
+// Why `text` cannot be saved into the field, naming it:
+//   "【姓名】的内容超过 50 个字符，不能保存！"
+//   "【姓名】含有不能保存的控制字符！"
+// nullopt when it can.
+std::optional<QString> storableTextProblem(const QString &field, const QString &text, int maxLength, bool memo);
+
+// Why `text` cannot be searched for in the field, naming it:
+//   "【姓名】的查询内容超过 50 个字符，不能查询！"
+//   "【姓名】的查询内容含有控制字符，不能查询！"
+// nullopt when it can.
+std::optional<QString> searchTextProblem(const QString &field, const QString &text, int maxLength);

@@ -1,0 +1,72 @@
+// The one rule for text that goes into a text column or a search of one.
+#include "platform/text/storabletext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNonBmp = QString::fromUcs4(U"\U00020000"); // 𠀀, two UTF-16 units
+
+TEST(StorableText, CountsCodePointsNotUtf16Units)
+{
+    EXPECT_EQ(codePointCount(QString()), 0);
+    EXPECT_EQ(codePointCount(QStringLiteral("张三")), 2);
+    EXPECT_EQ(kNonBmp.size(), 2);
+    EXPECT_EQ(codePointCount(kNonBmp), 1);
+    EXPECT_EQ(codePointCount(kNonBmp + QStringLiteral("a") + kNonBmp), 3);
+    // An unpaired surrogate is one character.
+    EXPECT_EQ(codePointCount(QString(QChar(0xD840)) + QStringLiteral("a")), 2);
+    EXPECT_EQ(codePointCount(QString(QChar(0xDC00)) + QString(QChar(0xD840))), 2);
+}
+
+TEST(StorableText, TableOfCases)
+{
+    const struct {
+        const char *name;
+        QString text;
+        int maxLength;
+        bool memo;
+        TextFault fault;
+    } cases[] = {
+        {"empty", QString(), 50, false, TextFault::None},
+        {"exactly the length", QString(50, QChar(0x5F20)), 50, false, TextFault::None},
+        {"one more than the length", QString(51, QChar(0x5F20)), 50, false, TextFault::TooLong},
+        {"non-BMP characters up to the length", kNonBmp.repeated(50), 50, false, TextFault::None},
+        {"non-BMP characters past the length", kNonBmp.repeated(51), 50, false, TextFault::TooLong},
+        {"a million characters", QString(1000000, QLatin1Char('x')), 255, false, TextFault::TooLong},
+        {"no limit", QString(100000, QLatin1Char('x')), 0, true, TextFault::None},
+        {"NUL in a text", QStringLiteral("张") + QChar(0) + QStringLiteral("三"), 50, false, TextFault::ControlCharacter},
+        {"NUL in a memo", QStringLiteral("a") + QChar(0), 0, true, TextFault::ControlCharacter},
+        {"tab in a text", QStringLiteral("a\tb"), 50, false, TextFault::ControlCharacter},
+        {"line feed in a text", QStringLiteral("a\nb"), 50, false, TextFault::ControlCharacter},
+        {"carriage return in a text", QStringLiteral("a\rb"), 50, false, TextFault::ControlCharacter},
+        {"tab and line breaks in a memo", QStringLiteral("第一行\r\n\t第二行\n"), 0, true, TextFault::None},
+        {"escape in a memo", QStringLiteral("a\x1b"), 0, true, TextFault::ControlCharacter},
+        {"unit separator", QStringLiteral("a\x1f"), 50, false, TextFault::ControlCharacter},
+        {"delete", QStringLiteral("a\x7f"), 50, false, TextFault::ControlCharacter},
+        {"blank, tilde and U+0080 pass", QStringLiteral(" ~") + QChar(0x80), 50, false, TextFault::None},
+        {"both faults: the length first", QString(60, QChar(0)), 50, false, TextFault::TooLong},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(textFault(c.text, c.maxLength, c.memo), c.fault);
+    }
+}
+
+TEST(StorableText, MessagesNameTheField)
+{
+    EXPECT_EQ(storableTextProblem(QStringLiteral("员工姓名"), QStringLiteral("张三"), 50, false), std::nullopt);
+    EXPECT_EQ(storableTextProblem(QStringLiteral("员工姓名"), QString(51, QLatin1Char('x')), 50, false),
+              QStringLiteral("【员工姓名】的内容超过 50 个字符，不能保存！"));
+    EXPECT_EQ(storableTextProblem(QStringLiteral("员工姓名"), QStringLiteral("a") + QChar(0), 50, false),
+              QStringLiteral("【员工姓名】含有不能保存的控制字符！"));
+    EXPECT_EQ(storableTextProblem(QStringLiteral("备注"), QStringLiteral("a\tb\r\nc"), 0, true), std::nullopt);
+
+    EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), QStringLiteral("张"), 50), std::nullopt);
+    EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), QString(1000000, QLatin1Char('x')), 50),
+              QStringLiteral("【姓名】的查询内容超过 50 个字符，不能查询！"));
+    EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), QStringLiteral("a\tb"), 50),
+              QStringLiteral("【姓名】的查询内容含有控制字符，不能查询！"));
+}
+
+} // namespace
