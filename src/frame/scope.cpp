@@ -1,15 +1,17 @@
 #include "scope.h"
 
 #include "platform/db/sqlliteral.h"
+#include "platform/text/storabletext.h"
 
 QString scopeCondition(const QString &scope, const QString &column)
 {
     if (scope.isEmpty() || scope == QStringLiteral("无"))
         return QStringLiteral("(1=0)");
     const QString below = scope + QLatin1Char('\\');
+    // left() counts characters on both engines, not UTF-16 units.
     return QStringLiteral("(%1=%2 or left(%1,%3)=%4)")
         .arg(column, sqlQuote(scope))
-        .arg(below.size())
+        .arg(codePointCount(below))
         .arg(sqlQuote(below));
 }
 

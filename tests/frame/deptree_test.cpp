@@ -4,6 +4,7 @@
 
 #include "frame/deppath.h"
 #include "frame/dmtrees.h"
+#include "frame/scope.h"
 #include "frame/treecache.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/scriptedprompt.h"
@@ -247,6 +248,65 @@ TEST_P(DepTrees, AttributeTreeFromTheDictionariesThenFromTheCache)
 }
 
 KORVAN_ENGINES(DepTrees);
+
+// 总公司\𠀀部 (𠀀 is U+20000: one character, two UTF-16 units) with 一组
+// below it and the sibling 总公司\𠀀部二, one employee in each and one at the top.
+class WideCharacterDepartments : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        const int root = rootDepartmentId(db());
+        const int wide = insertDepartment(db(), root, kWide + QStringLiteral("部"), 1);
+        insertDepartment(db(), wide, QStringLiteral("一组"), 1);
+        insertDepartment(db(), root, kWide + QStringLiteral("部二"), 2);
+        const QStringList paths = {kWidePath, kWidePath + QStringLiteral("\\一组"), kWidePath + QStringLiteral("二"),
+                                   QStringLiteral("总公司")};
+        for (int i = 0; i < paths.size(); ++i)
+            db().exec(QStringLiteral("insert into [人事档案] ([编号],[所属部门]) values (?,?)"),
+                      {QStringLiteral("E%1").arg(i + 1), paths.at(i)});
+        dm.rootDep = QStringLiteral("总公司");
+        dm.op.depRight = QStringLiteral("总公司");
+        dm.op.firstDep = QStringLiteral("总公司");
+    }
+
+    // The employees of the department scope of a tree node.
+    QStringList employeesOf(const QString &nodePath)
+    {
+        const QString path = getDepPath(dm.op, find(tree, nodePath));
+        const Rows rows = db().query(QStringLiteral("select [编号] from [人事档案] ") + whereDep(path) + QStringLiteral(" order by [编号]"));
+        QStringList out;
+        for (const QVariantList &r : rows.data)
+            out.append(r.at(0).toString());
+        return out;
+    }
+
+    const QString kWide = QStringLiteral("\U00020000");
+    const QString kWidePath = QStringLiteral("总公司\\") + kWide + QStringLiteral("部");
+    TempProgramFolder folder;
+    QTreeWidget tree;
+};
+
+TEST_P(WideCharacterDepartments, TreeNodesCoverTheirSubDepartmentsAndNotTheSibling)
+{
+    loadDepTree(dm, &tree);
+    EXPECT_EQ(outline(tree), QStringLiteral("总公司\n\t") + kWide + QStringLiteral("部\n\t\t一组\n\t") + kWide + QStringLiteral("部二\n"));
+    EXPECT_EQ(employeesOf(kWidePath), (QStringList{QStringLiteral("E1"), QStringLiteral("E2")}));
+    EXPECT_EQ(employeesOf(kWidePath + QStringLiteral("\\一组")), QStringList{QStringLiteral("E2")});
+    EXPECT_EQ(employeesOf(kWidePath + QStringLiteral("二")), QStringList{QStringLiteral("E3")});
+
+    // An operator whose scope is the department itself.
+    dm.op.depRight = kWidePath;
+    dm.op.firstDep = kWide + QStringLiteral("部");
+    loadDepTree(dm, &tree);
+    EXPECT_EQ(outline(tree), QStringLiteral("总公司\n\t") + kWide + QStringLiteral("部\n\t\t一组\n"));
+    EXPECT_EQ(employeesOf(kWidePath + QStringLiteral("\\一组")), QStringList{QStringLiteral("E2")});
+    const Rows inScope = db().query(QStringLiteral("select [编号] from [人事档案] ") + whereDep(dm.op.depRight)
+                                    + QStringLiteral(" order by [编号]"));
+    ASSERT_EQ(inScope.size(), 2);
+    EXPECT_EQ(inScope.value(1, QStringLiteral("编号")).toString(), QStringLiteral("E2"));
+}
+
+KORVAN_ENGINES(WideCharacterDepartments);
 
 TEST(TreeBackground, PaintsTopJpgBehindTheNodes)
 {

@@ -3,6 +3,7 @@
 #include "frame/scope.h"
 
 #include "platform/db/sqlliteral.h"
+#include "platform/text/storabletext.h"
 
 #include <QRegularExpression>
 
@@ -39,11 +40,12 @@ QString textFragment(const QString &column, const QString &op, const QString &va
     if (op == kLike)
         return c + QStringLiteral(" like ") + sqlQuote(QLatin1Char('%') + value + QLatin1Char('%'));
     if (rule == DepartmentRule::Path) {
-        // The department itself or a path continuing it after "\".
+        // The department itself or a path continuing it after "\"; left()
+        // counts characters on both engines.
         const QString below = value + QLatin1Char('\\');
         const QString within = QStringLiteral("(%1=%2 or left(%1,%3)=%4)")
                                    .arg(c, sqlQuote(value))
-                                   .arg(below.size())
+                                   .arg(codePointCount(below))
                                    .arg(sqlQuote(below));
         return op == QLatin1String("<>") ? QStringLiteral("not ") + within : within;
     }
