@@ -1,6 +1,6 @@
 // The archive query builder Tfrmfind and the saved-condition list TfrmZhtj,
 // driven offscreen through their widgets on both engines.
-#include "query_fixture.h"
+#include "builder_fixture.h"
 #include "window_helpers.h"
 
 #include "frame/query/findDlg.h"
@@ -18,23 +18,8 @@ namespace {
 
 const QString kSalesScope = QStringLiteral("([所属部门]='公司\\销售部' or left([所属部门],7)='公司\\销售部\\')");
 
-class FindWindow : public QueryTest {
+class FindWindow : public ArchiveBuilderTest {
 protected:
-    void prepare() override
-    {
-        insertCompany();
-        login(QStringLiteral("公司\\销售部"), QStringLiteral("销售部"));
-        zhtj = std::make_unique<TfrmZhtj>(dm);
-        find = std::make_unique<Tfrmfind>(dm, *zhtj);
-        find->prepareArchive();
-    }
-    void TearDown() override
-    {
-        find.reset();
-        zhtj.reset();
-        DbTest::TearDown();
-    }
-
     QComboBox *combo(const char *name) { return child<QComboBox>(find.get(), name); }
     QPlainTextEdit *memo() { return child<QPlainTextEdit>(find.get(), "Memo1"); }
     QTreeWidget *list() { return child<QTreeWidget>(find.get(), "ListView1"); }
@@ -66,8 +51,6 @@ protected:
     }
 
     ScriptedPrompt script;
-    std::unique_ptr<TfrmZhtj> zhtj;
-    std::unique_ptr<Tfrmfind> find;
 };
 
 } // namespace

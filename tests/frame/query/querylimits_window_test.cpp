@@ -1,7 +1,7 @@
 // Conditions beyond the grammar's length and nesting bounds, pasted into the
 // archive query builder's condition box: querying and saving refuse them
 // with the grammar's message, and nothing runs or is stored.
-#include "query_fixture.h"
+#include "builder_fixture.h"
 #include "window_helpers.h"
 
 #include "frame/query/findDlg.h"
@@ -17,29 +17,12 @@ QString parenthesised(const QString &inner, int depth)
     return QString(depth, QLatin1Char('(')) + inner + QString(depth, QLatin1Char(')'));
 }
 
-class QueryLimitsWindow : public QueryTest {
+class QueryLimitsWindow : public ArchiveBuilderTest {
 protected:
-    void prepare() override
-    {
-        insertCompany();
-        login(QStringLiteral("公司\\销售部"), QStringLiteral("销售部"));
-        zhtj = std::make_unique<TfrmZhtj>(dm);
-        find = std::make_unique<Tfrmfind>(dm, *zhtj);
-        find->prepareArchive();
-    }
-    void TearDown() override
-    {
-        find.reset();
-        zhtj.reset();
-        DbTest::TearDown();
-    }
-
     QPlainTextEdit *memo() { return child<QPlainTextEdit>(find.get(), "Memo1"); }
     int savedCount() { return db().scalar(QStringLiteral("select count(*) from [综合查询条件]")).toInt(); }
 
     ScriptedPrompt script;
-    std::unique_ptr<TfrmZhtj> zhtj;
-    std::unique_ptr<Tfrmfind> find;
 };
 
 TEST_P(QueryLimitsWindow, ConditionsBeyondTheBoundsAreRefusedByQueryAndSave)

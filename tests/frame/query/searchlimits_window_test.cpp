@@ -3,7 +3,7 @@
 // find, the employee picker's search box and the builders' value boxes, and
 // condition names too long to store: each is refused with a message naming
 // the field, and nothing is searched or stored.
-#include "query_fixture.h"
+#include "builder_fixture.h"
 #include "window_helpers.h"
 
 #include "frame/query/conditionlist.h"
@@ -83,22 +83,8 @@ TEST(SearchLimits, ConditionRowsRefuseTextsTheirColumnCannotHold)
     }
 }
 
-class SearchLimitsWindow : public QueryTest {
+class SearchLimitsWindow : public ArchiveBuilderTest {
 protected:
-    void prepare() override
-    {
-        insertCompany();
-        login(QStringLiteral("公司\\销售部"), QStringLiteral("销售部"));
-        zhtj = std::make_unique<TfrmZhtj>(dm);
-        find = std::make_unique<Tfrmfind>(dm, *zhtj);
-        find->prepareArchive();
-    }
-    void TearDown() override
-    {
-        find.reset();
-        zhtj.reset();
-        DbTest::TearDown();
-    }
     void expectMessage(const QString &message)
     {
         ASSERT_EQ(script.shown().size(), 1);
@@ -109,8 +95,6 @@ protected:
 
     TempProgramFolder folder;
     ScriptedPrompt script;
-    std::unique_ptr<TfrmZhtj> zhtj;
-    std::unique_ptr<Tfrmfind> find;
 };
 KORVAN_ENGINES(SearchLimitsWindow);
 
