@@ -40,6 +40,20 @@ protected:
     std::unique_ptr<TestDatabase> m_test;
 };
 
+TEST_F(ServerConnection, AConnectionThatIsFineIsKeptWithItsSession)
+{
+    // Session state (an advisory lock, a temporary table) lives as long as
+    // the connection: statements on a sound connection never reopen it.
+    const qint64 pid = db().scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
+    db().execRaw(QStringLiteral("select pg_advisory_lock(4712)"));
+    db().execRaw(QStringLiteral("create temporary table kept (v integer)"));
+    for (int i = 0; i < 3; ++i)
+        db().exec(QStringLiteral("insert into kept (v) values (?)"), {i});
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from kept")).toInt(), 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("select pg_backend_pid()")).toLongLong(), pid);
+    EXPECT_TRUE(db().scalar(QStringLiteral("select pg_advisory_unlock(4712)")).toBool());
+}
+
 TEST_F(ServerConnection, TheNextStatementAfterALostConnectionReconnectsAndRuns)
 {
     struct Case {

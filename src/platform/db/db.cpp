@@ -67,7 +67,9 @@ bool isLockedFile(const QSqlError &e)
 PGconn *pgConnection(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // The driver registers the pointer under the struct's own name.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
         return nullptr;
     return *static_cast<PGconn *const *>(handle.constData());
 }
@@ -267,7 +269,12 @@ bool Db::connectionLost(const QSqlError &error) const
     // too; it has nothing to reconnect.
     if (engine() != Engine::Postgres)
         return false;
-    return error.type() == QSqlError::ConnectionError || connectionLost();
+    // The server's own word that it ended the session (SQLSTATE class 08,
+    // 57P01-57P03) comes before libpq notices the closed socket.
+    const QString state = error.nativeErrorCode();
+    return error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08"))
+        || state == QLatin1String("57P01") || state == QLatin1String("57P02") || state == QLatin1String("57P03")
+        || connectionLost();
 }
 
 void Db::reopen(const QString &purpose) const
