@@ -1,6 +1,7 @@
 // The grammar's bounds on length and nesting: texts beyond them are refused
 // with a message naming the text, texts at them are read, and the deepest
 // trees the bounds allow are parsed, emitted and destroyed on a small stack.
+#include "formulaoptions.h"
 #include "platform/expr/expr.h"
 
 #include <QThread>
@@ -30,14 +31,6 @@ QString tooLong(qsizetype characters)
 QString tooDeep(int character)
 {
     return QStringLiteral("查询条件有误：嵌套层数过多，括号、函数、not 和正负号最多嵌套25层（第%1个字符）").arg(character);
-}
-
-Options formula()
-{
-    Options o;
-    o.subject = QStringLiteral("公式【应发工资】");
-    o.result = Type::Value;
-    return o;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // What the grammar accepts and how it writes it back as SQL.
+#include "formulaoptions.h"
 #include "platform/expr/expr.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,6 @@ QString sql(const QString &text, Options options = {})
         ADD_FAILURE() << "refused: " << e.message().toStdString();
         return {};
     }
-}
-
-Options formula()
-{
-    Options o;
-    o.subject = QStringLiteral("公式【应发工资】");
-    o.result = Type::Value;
-    return o;
 }
 
 } // namespace
