@@ -341,6 +341,16 @@ protected:
         };
     }
 
+    // Clicks 保存 once the refusal is mended: it says so and the window closes.
+    void expectSaved(RecordEditForm &edit)
+    {
+        script.answer(Prompt::Answer::Yes);
+        edit.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
+        if (edit.isVisible())
+            edit.cancelEdit();
+    }
+
     // Clicks 保存 once more with the answer `answer` to its question, and
     // checks that nothing changed: the table, the boxes, the pending row.
     void expectRefused(RecordEditForm &edit, Prompt::Answer answer, const QString &shown, const QString &caption)
@@ -406,11 +416,7 @@ TEST_P(RefusedSaveTest, ARefusedBatchAddKeepsTheWindowAndTheNextSaveAddsThePicke
                 EXPECT_EQ(edit->picked().valueAt(r, QStringLiteral("员工编号")).toString(), pickedNumbers.at(r));
 
             refusal.mend(*edit);
-            script.answer(Prompt::Answer::Yes);
-            edit->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
-            EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
-            if (edit->isVisible())
-                edit->cancelEdit();
+            expectSaved(*edit);
         });
         form->addRecord();
         const Rows after = db().query(QStringLiteral("select * from [培训管理] order by [编号]"));
@@ -448,11 +454,7 @@ TEST_P(RefusedSaveTest, ARefusedBatchModifyKeepsTheOperatorsValuesAndTheList)
             EXPECT_EQ(form->recordSet().value(QStringLiteral("培训结果")).toString(), QStringLiteral("合格"));
 
             refusal.mend(*edit);
-            script.answer(Prompt::Answer::Yes);
-            edit->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
-            EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
-            if (edit->isVisible())
-                edit->cancelEdit();
+            expectSaved(*edit);
         });
         form->batchEdit();
         const Rows rows = db().query(QStringLiteral("select * from [培训管理] order by [编号]"));
