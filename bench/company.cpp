@@ -1,47 +1,202 @@
 #include "company.h"
 
-#include "platform/db/db.h"
 #include "platform/db/schema.h"
 
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// The most values one multi-row INSERT binds: below SQLite's limit of host
+// parameters, and few enough statements to fill a table at COPY-like speed.
+constexpr int kBindsPerStatement = 1000;
+
+PgParams pgAdmin()
+{
+    return PgParams::fromConnInfo(qEnvironmentVariable("KORVAN_TEST_PG"));
+}
+
+// Inserts `rows` tuples of `columns` through multi-row INSERTs; `values`
+// appends the values of one row.
+void insertRows(Db &db, const QString &table, const QStringList &columns, int rows,
+                const std::function<void(int, QVariantList &)> &values)
+{
+    const int perStatement = std::max(1, kBindsPerStatement / static_cast<int>(columns.size()));
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString tuple = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString head = QStringLiteral("insert into [%1] ([%2]) values ").arg(table, columns.join(QStringLiteral("],[")));
+    Transaction tx(db);
+    for (int start = 0; start < rows; start += perStatement) {
+        const int end = std::min(rows, start + perStatement);
+        QStringList tuples;
+        QVariantList binds;
+        binds.reserve(static_cast<qsizetype>(end - start) * columns.size());
+        for (int i = start; i < end; ++i) {
+            tuples << tuple;
+            values(i, binds);
+        }
+        db.exec(head + tuples.join(QLatin1Char(',')), binds);
+    }
+    tx.commit();
+}
+
+} // namespace
+
+bool BenchDatabase::pgConfigured()
+{
+    return !qEnvironmentVariableIsEmpty("KORVAN_TEST_PG");
+}
+
+BenchDatabase::BenchDatabase(Engine engine)
+    : m_engine(engine)
+{
+    if (engine == Engine::Sqlite) {
+        m_file = m_dir.filePath(QStringLiteral("bench.db"));
+        m_db = Db::openSqlite(m_file, true);
+        createDatabase(*m_db);
+        return;
+    }
+    if (!pgConfigured())
+        throw std::runtime_error("KORVAN_TEST_PG names no PostgreSQL server");
+    auto admin = Db::openPostgres(pgAdmin());
+    m_pg = pgAdmin();
+    m_pg.database = QStringLiteral("kb_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
+    admin->execRaw(QStringLiteral("create database ") + m_pg.database);
+    try {
+        m_db = Db::openPostgres(m_pg);
+        createDatabase(*m_db);
+    } catch (...) {
+        m_db.reset();
+        admin->execRaw(QStringLiteral("drop database if exists %1 with (force)").arg(m_pg.database));
+        throw;
+    }
+}
+
+BenchDatabase::~BenchDatabase()
+{
+    m_db.reset();
+    if (m_engine != Engine::Postgres || m_pg.database.isEmpty())
+        return;
+    try {
+        auto admin = Db::openPostgres(pgAdmin());
+        admin->execRaw(QStringLiteral("drop database if exists %1 with (force)").arg(m_pg.database));
+    } catch (const std::exception &) {
+        // A database left behind on the benchmark server does no harm.
+    }
+}
+
+QSqlDatabase BenchDatabase::openBare(const QString &connectionName) const
+{
+    QSqlDatabase db;
+    if (m_engine == Engine::Sqlite) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(m_file);
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+        db.setHostName(m_pg.host);
+        db.setPort(m_pg.port);
+        db.setUserName(m_pg.user);
+        db.setPassword(m_pg.password);
+        db.setDatabaseName(m_pg.database);
+    }
+    if (!db.open())
+        throw std::runtime_error(db.lastError().text().toStdString());
+    return db;
+}
+
+void fillCompany(Db &db, int rows)
+{
+    const QStringList deps = {QStringLiteral("总公司\\销售部"), QStringLiteral("总公司\\生产部\\一车间"),
+                              QStringLiteral("总公司\\生产部\\二车间"), QStringLiteral("总公司\\财务部")};
+    const QStringList names = {QStringLiteral("张"), QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("赵"),
+                               QStringLiteral("刘"), QStringLiteral("陈")};
+    const QStringList columns = {QStringLiteral("编号"),   QStringLiteral("姓名"),     QStringLiteral("身份证号"),
+                                 QStringLiteral("性别"),   QStringLiteral("年龄"),     QStringLiteral("出生日期"),
+                                 QStringLiteral("所属部门"), QStringLiteral("职务"),     QStringLiteral("第一学历"),
+                                 QStringLiteral("基本工资"), QStringLiteral("在职类别"), QStringLiteral("录入日期"),
+                                 QStringLiteral("拼音")};
+    insertRows(db, QStringLiteral("人事档案"), columns, rows, [&](int i, QVariantList &binds) {
+        binds << QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')) << names.at(i % names.size()) + QString::number(i)
+              << QStringLiteral("11010119800101%1").arg(i % 10000, 4, 10, QLatin1Char('0'))
+              << (i % 2 ? QStringLiteral("男") : QStringLiteral("女")) << 20 + i % 40
+              << QStringLiteral("%1-%2-%3").arg(1960 + i % 40).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+              << deps.at(i % deps.size()) << QStringLiteral("职员") << QStringLiteral("本科") << 3000.0 + (i % 500) * 10.5
+              << QStringLiteral("在职") << QStringLiteral("2020-01-01") << QStringLiteral("ZS");
+    });
+}
 
 void createCompany(const QString &file, int rows)
 {
     auto db = Db::openSqlite(file, true);
     createDatabase(*db);
-    const QStringList deps = {QStringLiteral("总公司\\销售部"), QStringLiteral("总公司\\生产部\\一车间"),
-                              QStringLiteral("总公司\\生产部\\二车间"), QStringLiteral("总公司\\财务部")};
-    const QStringList names = {QStringLiteral("张"), QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("赵"),
-                               QStringLiteral("刘"), QStringLiteral("陈")};
-    Transaction tx(*db);
-    constexpr int batch = 50;
-    for (int start = 0; start < rows; start += batch) {
-        QStringList tuples;
-        QVariantList binds;
-        for (int i = start; i < std::min(rows, start + batch); ++i) {
-            tuples << QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?)");
-            binds << QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')) << names.at(i % names.size()) + QString::number(i)
-                  << QStringLiteral("11010119800101%1").arg(i % 10000, 4, 10, QLatin1Char('0'))
-                  << (i % 2 ? QStringLiteral("男") : QStringLiteral("女")) << 20 + i % 40
-                  << QStringLiteral("%1-%2-%3").arg(1960 + i % 40).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                  << deps.at(i % deps.size()) << QStringLiteral("职员") << QStringLiteral("本科") << 3000.0 + (i % 500) * 10.5
-                  << QStringLiteral("在职") << QStringLiteral("2020-01-01") << QStringLiteral("ZS");
-        }
-        db->exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[身份证号],[性别],[年龄],[出生日期],[所属部门],[职务],"
-                                "[第一学历],[基本工资],[在职类别],[录入日期],[拼音]) values ")
-                     + tuples.join(QLatin1Char(',')),
-                 binds);
-    }
-    tx.commit();
+    fillCompany(*db, rows);
 }
 
-QList<QVariantList> bareFetchArchive(QSqlDatabase &db)
+void createSalarySheet(Db &db, int employees, int months)
+{
+    const bool pg = db.engine() == Engine::Postgres;
+    QStringList defs = {pg ? QStringLiteral("\"sid\" integer generated by default as identity primary key")
+                           : QStringLiteral("\"sid\" integer primary key autoincrement"),
+                        QStringLiteral("\"员工编号\" varchar(20)"), QStringLiteral("\"员工姓名\" varchar(50)"),
+                        QStringLiteral("\"所属部门\" varchar(255)"), QStringLiteral("\"所属月份\" varchar(7)")};
+    QStringList columns = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门"),
+                           QStringLiteral("所属月份")};
+    for (int k = 1; k <= kSalaryItems; ++k) {
+        const QString name = QStringLiteral("工资%1").arg(k);
+        defs << QStringLiteral("\"%1\" %2").arg(name, k <= kSalaryItems / 2 ? QStringLiteral("double precision") : QStringLiteral("real"));
+        columns << name;
+    }
+    db.execRaw(QStringLiteral("create table \"%1\" (%2)").arg(kSalaryTable, defs.join(QStringLiteral(", "))));
+
+    const QStringList deps = {QStringLiteral("总公司\\销售部"), QStringLiteral("总公司\\生产部\\一车间"),
+                              QStringLiteral("总公司\\生产部\\二车间"), QStringLiteral("总公司\\财务部"),
+                              QStringLiteral("总公司\\行政部")};
+    const QStringList names = {QStringLiteral("张"), QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("赵"),
+                               QStringLiteral("刘"), QStringLiteral("陈"), QStringLiteral("杨")};
+    // Month by month, every employee once a month, as a sheet is calculated.
+    insertRows(db, kSalaryTable, columns, employees * months, [&](int i, QVariantList &binds) {
+        const int m = i / employees;
+        const int e = i % employees;
+        binds << QStringLiteral("%1").arg(e + 1, 6, 10, QLatin1Char('0')) << names.at(e % names.size()) + QString::number(e)
+              << deps.at(e % deps.size())
+              << QStringLiteral("%1-%2").arg(2020 + m / 12).arg(1 + m % 12, 2, 10, QLatin1Char('0'));
+        for (int k = 1; k <= kSalaryItems; ++k) {
+            if (k <= 10) {
+                // Base pay and fixed allowances: always set, in cents.
+                binds << 2000.0 + (e * 37 + k * 113) % 3000 + ((e + k) % 100) / 100.0;
+            } else if (k <= kSalaryItems / 2) {
+                // Allowances and deductions most employees have.
+                binds << ((e + k + m) % 3 == 0 ? QVariant() : QVariant(((e * k + m * 7) % 50000) / 100.0));
+            } else {
+                // Occasional items: a quarter Null, a fifth 0.
+                const int pick = (e * 7 + k + m) % 20;
+                if (pick < 5)
+                    binds << QVariant();
+                else if (pick < 9)
+                    binds << QVariant(0.0f);
+                else
+                    binds << QVariant(static_cast<float>(((e + k * m) % 4000) / 4.0));
+            }
+        }
+    });
+}
+
+QList<QVariantList> bareFetch(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.exec(QStringLiteral("select * from \"人事档案\" order by \"编号\""));
+    if (!q.exec(sql))
+        throw std::runtime_error(q.lastError().text().toStdString());
     const int n = q.record().count();
     QList<QVariantList> rows;
     while (q.next()) {
@@ -52,4 +207,65 @@ QList<QVariantList> bareFetchArchive(QSqlDatabase &db)
         rows.append(std::move(row));
     }
     return rows;
+}
+
+QList<QVariantList> bareFetchArchive(QSqlDatabase &db)
+{
+    return bareFetch(db, QStringLiteral("select * from \"人事档案\" order by \"编号\""));
+}
+
+qint64 sqliteTableBytes(const QString &file, const QString &table)
+{
+    const QString name = QStringLiteral("table-size");
+    qint64 bytes = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select sum(pgsize) from dbstat where name=?"));
+        q.addBindValue(table);
+        if (q.exec() && q.next()) {
+            bytes = q.value(0).toLongLong();
+        } else {
+            // No dbstat: copy the table alone into a fresh file and count the
+            // pages its rows added there.
+            q.prepare(QStringLiteral("select sql from sqlite_master where type='table' and name=?"));
+            q.addBindValue(table);
+            q.exec();
+            q.next();
+            const QString create = q.value(0).toString();
+            const QString copy = file + QStringLiteral(".table-size");
+            QFile::remove(copy);
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name + QStringLiteral("-copy"));
+            c.setDatabaseName(copy);
+            c.open();
+            {
+                QSqlQuery cq(c);
+                cq.exec(create);
+                auto pages = [&cq] {
+                    cq.exec(QStringLiteral("pragma page_count"));
+                    cq.next();
+                    return cq.value(0).toLongLong();
+                };
+                const qint64 before = pages();
+                cq.prepare(QStringLiteral("attach database ? as src"));
+                cq.addBindValue(file);
+                cq.exec();
+                cq.exec(QStringLiteral("insert into main.\"%1\" select * from src.\"%1\"").arg(table));
+                const qint64 after = pages();
+                cq.exec(QStringLiteral("pragma page_size"));
+                cq.next();
+                bytes = (after - before + 1) * cq.value(0).toLongLong();
+                cq.exec(QStringLiteral("detach database src"));
+            }
+            c.close();
+            c = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name + QStringLiteral("-copy"));
+            QFile::remove(copy);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return bytes;
 }

@@ -1,15 +1,70 @@
 #pragma once
 
+#include "platform/db/db.h"
+
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantList>
+
+#include <memory>
 
 class QSqlDatabase;
 
-// Writes a new database of `rows` employees of [人事档案] with their usual
-// columns filled, spread over four departments of 总公司.
+// A throw-away database holding the shipped schema: a SQLite file in a
+// temporary folder, or a fresh database on the PostgreSQL server that
+// KORVAN_TEST_PG names ("host=... port=... user=... password=... dbname=..."),
+// created from its admin connection and dropped again by the destructor.
+class BenchDatabase {
+public:
+    static bool pgConfigured();
+
+    explicit BenchDatabase(Engine engine);
+    ~BenchDatabase();
+    BenchDatabase(const BenchDatabase &) = delete;
+    BenchDatabase &operator=(const BenchDatabase &) = delete;
+
+    Engine engine() const { return m_engine; }
+    Db &db() { return *m_db; }
+    // The SQLite file; empty on PostgreSQL.
+    const QString &file() const { return m_file; }
+    // A plain Qt connection to the same database under `connectionName`,
+    // without any layer of ours; the caller removes it.
+    QSqlDatabase openBare(const QString &connectionName) const;
+
+private:
+    Engine m_engine;
+    QTemporaryDir m_dir;
+    QString m_file;
+    PgParams m_pg;
+    std::unique_ptr<Db> m_db;
+};
+
+// Adds `rows` employees of [人事档案] with their usual columns filled, spread
+// over four departments of 总公司, in one transaction.
+void fillCompany(Db &db, int rows);
+
+// Writes a new SQLite database of `rows` employees (see fillCompany).
 void createCompany(const QString &file, int rows);
 
-// The baseline of the benchmarks: every [人事档案] row in 编号 order fetched
-// with a plain forward-only QSqlQuery into memory, with no layer of ours.
+// A salary sheet of a month per row: a scratch table outside the schema with
+// an auto-numbered key [sid], [员工编号], [员工姓名], [所属部门], [所属月份]
+// ('yyyy-mm') and kSalaryItems numeric items [工资1].. (the first half double
+// precision, the second half real), part of them Null or 0 as on a real sheet.
+inline const QString kSalaryTable = QStringLiteral("工资表bench");
+inline constexpr int kSalaryItems = 80;
+
+// Creates the salary sheet and fills `employees` x `months` rows (months from
+// 2020-01 on) in one transaction.
+void createSalarySheet(Db &db, int employees, int months);
+
+// The baseline of the benchmarks: every row of `sql` (plain SQL of the engine)
+// fetched with a forward-only QSqlQuery into memory, with no layer of ours.
+QList<QVariantList> bareFetch(QSqlDatabase &db, const QString &sql);
+// bareFetch of every [人事档案] row in 编号 order.
 QList<QVariantList> bareFetchArchive(QSqlDatabase &db);
+
+// Bytes the table's own rows take in the SQLite file (its b-tree, without
+// indexes): from the dbstat table when SQLite has it, otherwise the pages of
+// a fresh file holding a copy of only that table.
+qint64 sqliteTableBytes(const QString &file, const QString &table);
