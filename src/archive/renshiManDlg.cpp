@@ -37,8 +37,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace {
 
 const QStringList kTabs = {QStringLiteral("社会关系"), QStringLiteral("工作经历"), QStringLiteral("学习经历"),
@@ -261,14 +259,7 @@ QWidget *TfrmRenShiMan::buildDetailBand()
 void TfrmRenShiMan::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (std::exchange(m_loadedForShow, false))
-        return;
-    try {
-        loadWindowData();
-        m_loadedForShow = false;
-    } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
-    }
+    loadUnlessPreloaded();
 }
 
 void TfrmRenShiMan::loadWindowData()
@@ -285,7 +276,6 @@ void TfrmRenShiMan::loadWindowData()
     const auto s = ArchiveQuery::scopedList(m_ctx.dm.op.depRight);
     m_rs.open(s.sql, s.binds);
     wait.setPosition(100);
-    m_loadedForShow = true;
 }
 
 void TfrmRenShiMan::showGrid()

@@ -36,8 +36,7 @@ public:
     // [编号] of the current employee.
     const QString &curEmpNo() const { return m_curEmpNo; }
 
-    // The grid layout, the trees and the scoped list; throws DbError. A show
-    // that follows reads nothing again.
+    // The grid layout, the trees and the scoped list; throws DbError.
     void loadWindowData() override;
 
 public Q_SLOTS:
@@ -89,5 +88,4 @@ private:
     QLabel *m_nameBar;
     QLabel *m_photo;
     QString m_curEmpNo;
-    bool m_loadedForShow = false;
 };

@@ -20,7 +20,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <utility>
 
 namespace {
 
@@ -227,19 +226,13 @@ void RecordListForm::showModal()
 void RecordListForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (std::exchange(m_loadedForShow, false))
-        return;
-    runGuarded([this] {
-        loadWindowData();
-        m_loadedForShow = false;
-    });
+    loadUnlessPreloaded();
 }
 
 void RecordListForm::loadWindowData()
 {
     loadDepTree(m_ctx.dm, m_depTree);
     buildCategoryTree();
-    m_loadedForShow = true;
 }
 
 void RecordListForm::buildCategoryTree()

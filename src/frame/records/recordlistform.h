@@ -39,8 +39,7 @@ public:
     void setListCaption(const QString &caption) override;
     std::optional<QString> askQuery(const QString &title) override;
     void showModal() override;
-    // The department and category trees; throws DbError. A show that follows
-    // reads them only when this was not called first.
+    // The department and category trees; throws DbError.
     void loadWindowData() override;
 
 public Q_SLOTS:
@@ -81,7 +80,6 @@ private:
     QTabWidget *m_trees;
     QTreeWidget *m_depTree;
     QTreeWidget *m_catTree;
-    bool m_loadedForShow = false;
     QToolButton *m_toggleButton = nullptr;
     QMenu *m_printMenu;
     QMenu *m_exportMenu;

@@ -77,7 +77,7 @@ OpenOutcome openModule(ShellContext &ctx, const ModuleEntry &entry)
                 return OpenOutcome::Cancelled;
         }
         if (auto *loaded = dynamic_cast<LoadedWindow *>(target))
-            loaded->loadWindowData();
+            loaded->preload();
         if (entry.kind == ModuleEntry::Kind::List) {
             list->setListMode(entry.mode);
             list->openList(entry.mode == ListMode::lmQuery

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 struct ShellContext;
 class QTreeWidgetItem;
@@ -39,6 +40,26 @@ public:
     virtual ~LoadedWindow() = default;
     // Reads what the window shows; throws DbError.
     virtual void loadWindowData() = 0;
+
+    // The launch protocol: reads the data now, and the show that follows
+    // reads nothing again.
+    void preload()
+    {
+        loadWindowData();
+        m_preloaded = true;
+    }
+
+protected:
+    // For the window's show handler: reads the data unless preload() just
+    // did. A failure goes on to the application's error box.
+    void loadUnlessPreloaded()
+    {
+        if (!std::exchange(m_preloaded, false))
+            loadWindowData();
+    }
+
+private:
+    bool m_preloaded = false;
 };
 
 using RightFlag = bool OperatorState::*;
