@@ -329,21 +329,53 @@ int Db::exec(const QString &sql, const QVariantList &binds, const QString &purpo
 
 Rows Db::query(const QString &sql, const QVariantList &binds, const QString &purpose)
 {
-    QSqlQuery q = run(translate(sql), binds, purpose, sql);
+    RowReader reader = read(sql, binds, purpose);
     Rows rows;
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    rows.columns.reserve(n);
-    for (int i = 0; i < n; ++i)
-        rows.columns.append(rec.fieldName(i));
-    while (q.next()) {
+    rows.columns = reader.columns();
+    const int n = static_cast<int>(rows.columns.size());
+    while (reader.next()) {
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
-            row.append(DateText::fromVariant(q.value(i)));
+            row.append(reader.value(i));
         rows.data.append(std::move(row));
     }
     return rows;
+}
+
+RowReader Db::read(const QString &sql, const QVariantList &binds, const QString &purpose)
+{
+    return RowReader(*this, run(translate(sql), binds, purpose, sql), purpose, sql);
+}
+
+RowReader::RowReader(const Db &db, QSqlQuery query, QString purpose, QString sql)
+    : m_db(&db)
+    , m_query(std::make_unique<QSqlQuery>(std::move(query)))
+    , m_purpose(std::move(purpose))
+    , m_sql(std::move(sql))
+{
+    const QSqlRecord rec = m_query->record();
+    m_columns.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i)
+        m_columns.append(rec.fieldName(i));
+}
+
+RowReader::RowReader(RowReader &&other) noexcept = default;
+RowReader::~RowReader() = default;
+
+bool RowReader::next()
+{
+    if (m_query->next())
+        return true;
+    const QSqlError error = m_query->lastError();
+    if (error.type() != QSqlError::NoError)
+        throw DbError(m_purpose, m_db->failureText(error), m_sql);
+    return false;
+}
+
+QVariant RowReader::value(int column) const
+{
+    return DateText::fromVariant(m_query->value(column));
 }
 
 QVariant Db::scalar(const QString &sql, const QVariantList &binds, const QString &purpose)

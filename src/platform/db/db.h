@@ -29,6 +29,34 @@ public:
     QVariant value(qsizetype row, const QString &column) const;
 };
 
+class Db;
+
+// The rows of a SELECT read one at a time, forward only, none of them held:
+// for lists too large to hold twice. Values come as in Rows.
+class RowReader {
+public:
+    RowReader(RowReader &&other) noexcept;
+    ~RowReader();
+    RowReader(const RowReader &) = delete;
+    RowReader &operator=(const RowReader &) = delete;
+
+    const QStringList &columns() const { return m_columns; }
+    // Moves to the next row; false after the last. Throws DbError when the
+    // engine fails part way through (a lost connection, a cancelled statement).
+    bool next();
+    QVariant value(int column) const;
+
+private:
+    friend class Db;
+    RowReader(const Db &db, QSqlQuery query, QString purpose, QString sql);
+
+    const Db *m_db;
+    std::unique_ptr<QSqlQuery> m_query;
+    QString m_purpose;
+    QString m_sql;
+    QStringList m_columns;
+};
+
 // Connection parameters of the PostgreSQL server.
 struct PgParams {
     QString host = QStringLiteral("127.0.0.1");
@@ -77,6 +105,8 @@ public:
     // Runs a statement; returns the number of rows it changed.
     int exec(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
     Rows query(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
+    // Runs a SELECT and reads its rows one at a time.
+    RowReader read(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
     // The first column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
     // Runs an INSERT and returns the value the engine gave `keyColumn`.
@@ -100,6 +130,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class RowReader;
     Db(Engine engine, QString connectionName, QString location);
     // Prepares, binds and runs one statement text as given; on a lost server
     // connection outside a transaction reopens it and runs the statement once

@@ -7,6 +7,7 @@
 #include "../text/storabletext.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -141,37 +142,57 @@ void RecordSet::open()
     if (isOpen())
         close();
     detectTableAndKeys();
-    Rows rows = m_db.query(selectText(), m_binds, QStringLiteral("open the list"));
+    RowReader reader = m_db.read(selectText(), m_binds, QStringLiteral("open the list"));
 
-    m_fields = rows.columns;
-    m_kinds.clear();
-    m_blobFields.clear();
+    // Read into locals: a failure part way leaves the set closed, never half open.
+    const QStringList fields = reader.columns();
+    QStringList kinds;
+    QSet<QString> blobFields;
     const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
-    for (const QString &f : std::as_const(m_fields)) {
+    const bool blobsLeftOut = selectText() != m_sql;
+    for (const QString &f : fields) {
         const ColumnDef *c = def ? def->column(f) : nullptr;
-        m_kinds.append(c ? c->kind : QString());
-        if (c && c->kind == QLatin1String("blob") && selectText() != m_sql)
-            m_blobFields.insert(schemaName(f));
+        kinds.append(c ? c->kind : QString());
+        if (c && c->kind == QLatin1String("blob") && blobsLeftOut)
+            blobFields.insert(schemaName(f));
     }
-    QList<int> boolColumns;
-    for (int i = 0; i < m_kinds.size(); ++i) {
-        if (m_kinds.at(i) == QLatin1String("boolean"))
-            boolColumns.append(i);
-    }
+    QList<bool> isBool;
+    for (const QString &kind : std::as_const(kinds))
+        isBool.append(kind == QLatin1String("boolean"));
 
-    m_rows.clear();
-    m_rows.reserve(static_cast<size_t>(rows.data.size()));
-    for (QVariantList &values : rows.data) {
-        for (int c : std::as_const(boolColumns))
-            values[c] = normalise(c, values.at(c));
-        m_rows.push_back(Row{m_nextId++, std::move(values)});
+    const int n = static_cast<int>(fields.size());
+    QList<CellColumn> columns(n);
+    CellColumn *column = columns.data();
+    while (reader.next()) {
+        for (int c = 0; c < n; ++c) {
+            const QVariant v = reader.value(c);
+            if (isBool.at(c) && !v.isNull())
+                column[c].append(QVariant(v.toBool()));
+            else
+                column[c].append(v);
+        }
     }
+    const qsizetype count = n == 0 ? 0 : columns.constFirst().size();
+    if (count > std::numeric_limits<qint32>::max())
+        throw DbError(QStringLiteral("open the list"), QStringLiteral("too many rows"));
+
+    m_fields = fields;
+    m_kinds = kinds;
+    m_blobFields = blobFields;
+    m_columns = std::move(columns);
+    m_order.resize(count);
+    for (qsizetype i = 0; i < count; ++i)
+        m_order[i] = static_cast<qint32>(i);
+    m_firstId = m_nextId;
+    m_nextId += count;
+    m_readCount = count;
+    m_appendedIds.clear();
     m_blobs.clear();
     m_sort.clear();
     m_modified.clear();
-    m_old.clear();
-    m_indexDirty = true;
-    m_current = m_rows.empty() ? -1 : 0;
+    m_pending.clear();
+    m_positionDirty = true;
+    m_current = count == 0 ? -1 : 0;
     m_state = State::Browse;
     Q_EMIT reset();
     Q_EMIT stateChanged(m_state);
@@ -180,12 +201,17 @@ void RecordSet::open()
 
 void RecordSet::close()
 {
-    m_rows.clear();
+    m_columns.clear();
+    m_order.clear();
+    m_appendedIds.clear();
+    m_readCount = 0;
     m_fields.clear();
     m_kinds.clear();
     m_blobs.clear();
+    m_pending.clear();
+    m_modified.clear();
     m_current = -1;
-    m_indexDirty = true;
+    m_positionDirty = true;
     m_state = State::Inactive;
     Q_EMIT reset();
     Q_EMIT stateChanged(m_state);
@@ -197,14 +223,14 @@ void RecordSet::refresh()
     const QList<SortKey> sortKeys = m_sort;
     QVariantList key;
     if (m_current >= 0 && !m_keys.isEmpty())
-        key = keyValues(m_rows.at(static_cast<size_t>(m_current)).values);
+        key = storedKey(physical(m_current));
     open();
     if (!sortKeys.isEmpty())
         sort(sortKeys);
     if (key.isEmpty())
         return;
     for (int i = 0; i < recordCount(); ++i) {
-        if (keyValues(m_rows.at(static_cast<size_t>(i)).values) == key) {
+        if (storedKey(physical(i)) == key) {
             setCurrent(i);
             return;
         }
@@ -237,30 +263,47 @@ bool RecordSet::setRecNo(int n)
     return true;
 }
 
+RecordSet::Bookmark RecordSet::idOf(qsizetype physicalRow) const
+{
+    return physicalRow < m_readCount ? m_firstId + physicalRow : m_appendedIds.at(physicalRow - m_readCount);
+}
+
+qsizetype RecordSet::physicalOf(Bookmark id) const
+{
+    if (id >= m_firstId && id < m_firstId + m_readCount)
+        return id - m_firstId;
+    const auto found = std::lower_bound(m_appendedIds.cbegin(), m_appendedIds.cend(), id);
+    if (found == m_appendedIds.cend() || *found != id)
+        return -1;
+    return m_readCount + (found - m_appendedIds.cbegin());
+}
+
 RecordSet::Bookmark RecordSet::bookmark() const
 {
-    return m_current < 0 ? 0 : m_rows.at(static_cast<size_t>(m_current)).id;
+    return m_current < 0 ? 0 : idOf(physical(m_current));
 }
 
 RecordSet::Bookmark RecordSet::bookmarkAt(int row) const
 {
-    return row < 0 || row >= recordCount() ? 0 : m_rows.at(static_cast<size_t>(row)).id;
+    return row < 0 || row >= recordCount() ? 0 : idOf(physical(row));
 }
 
-void RecordSet::rebuildIndex() const
+void RecordSet::rebuildPositions() const
 {
-    m_index.clear();
-    m_index.reserve(static_cast<qsizetype>(m_rows.size()));
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        m_index.insert(m_rows[i].id, static_cast<int>(i));
-    m_indexDirty = false;
+    m_position.fill(-1, physicalCount());
+    for (qsizetype i = 0; i < m_order.size(); ++i)
+        m_position[m_order.at(i)] = static_cast<qint32>(i);
+    m_positionDirty = false;
 }
 
 int RecordSet::rowOf(Bookmark bookmark) const
 {
-    if (m_indexDirty)
-        rebuildIndex();
-    return m_index.value(bookmark, -1);
+    const qsizetype p = physicalOf(bookmark);
+    if (p < 0)
+        return -1;
+    if (m_positionDirty)
+        rebuildPositions();
+    return m_position.at(p);
 }
 
 bool RecordSet::gotoBookmark(Bookmark bookmark)
@@ -280,20 +323,33 @@ bool RecordSet::locate(const QString &field, const QVariant &value, LocateOption
     const bool numeric = isNumericField(field);
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const QString wanted = value.toString();
+    bool wantedIsNumber = false;
+    const double wantedNumber = value.toDouble(&wantedIsNumber);
+    const CellColumn &column = m_columns.at(c);
     for (int i = 0; i < recordCount(); ++i) {
-        const QVariant v = m_rows.at(static_cast<size_t>(i)).values.at(c);
+        if (isEditing() && i == m_current)
+            continue; // the pending row is not looked at, as it is not saved
+        const qsizetype p = physical(i);
+        const CellColumn::Cell cell = column.cell(p);
+        if (cell == CellColumn::Cell::Null)
+            continue;
         bool match;
         if (numeric && !options.partial) {
-            bool a = false;
-            bool b = false;
-            const double x = v.toDouble(&a);
-            const double y = value.toDouble(&b);
-            match = a && b && x == y;
+            if (cell == CellColumn::Cell::Number) {
+                match = wantedIsNumber && column.number(p) == wantedNumber;
+            } else {
+                bool ok = false;
+                const double x = column.value(p).toDouble(&ok);
+                match = ok && wantedIsNumber && x == wantedNumber;
+            }
+        } else if (cell == CellColumn::Cell::Text) {
+            const QStringView text = column.text(p);
+            match = options.partial ? text.startsWith(wanted, cs) : text.compare(wanted, cs) == 0;
         } else {
-            const QString text = v.toString();
+            const QString text = column.value(p).toString();
             match = options.partial ? text.startsWith(wanted, cs) : text.compare(wanted, cs) == 0;
         }
-        if (match && !v.isNull()) {
+        if (match) {
             setCurrent(i);
             return true;
         }
@@ -326,14 +382,16 @@ QVariant RecordSet::value(const QString &field) const
     const int c = fieldIndex(field);
     if (c < 0 || m_current < 0)
         return {};
-    return m_rows.at(static_cast<size_t>(m_current)).values.at(c);
+    return valueAt(m_current, c);
 }
 
 QVariant RecordSet::valueAt(int row, int column) const
 {
     if (row < 0 || row >= recordCount() || column < 0 || column >= m_fields.size())
         return {};
-    return m_rows.at(static_cast<size_t>(row)).values.at(column);
+    if (row == m_current && isEditing())
+        return m_pending.at(column);
+    return stored(physical(row), column);
 }
 
 QVariant RecordSet::valueAt(int row, const QString &field) const
@@ -347,7 +405,7 @@ QVariant RecordSet::oldValue(const QString &field) const
     if (c < 0)
         return {};
     if (m_state == State::Edit)
-        return m_old.value(c);
+        return stored(physical(m_current), c);
     if (m_state == State::Insert)
         return {};
     return value(field);
@@ -371,10 +429,9 @@ void RecordSet::setValue(const QString &field, const QVariant &value)
         edit();
     if (!isEditing())
         throw DbError(QStringLiteral("set a field"), QStringLiteral("no row to change"));
-    Row &row = m_rows[static_cast<size_t>(m_current)];
-    row.values[c] = normalise(c, value);
+    m_pending[c] = normalise(c, value);
     if (m_blobFields.contains(schemaName(m_fields.at(c))))
-        m_blobs[row.id].insert(c, value.toByteArray());
+        m_blobs[bookmark()].insert(c, value.toByteArray());
     m_modified.insert(c);
     Q_EMIT rowChanged(m_current);
 }
@@ -392,13 +449,17 @@ void RecordSet::append()
         post();
     const int row = recordCount();
     Q_EMIT rowAboutToBeInserted(row);
-    QVariantList values;
-    for (int i = 0; i < m_fields.size(); ++i)
-        values.append(QVariant());
-    m_rows.push_back(Row{m_nextId++, values});
-    m_indexDirty = true;
+    // The new row takes its place in the columns now, as nulls; what is typed
+    // stays in m_pending until it is saved.
+    const qsizetype p = physicalCount();
+    for (CellColumn &column : m_columns)
+        column.appendNull();
+    m_appendedIds.append(m_nextId++);
+    m_order.append(static_cast<qint32>(p));
+    if (!m_positionDirty)
+        m_position.append(static_cast<qint32>(row));
+    m_pending = QVariantList(m_fields.size());
     m_modified.clear();
-    m_old = values;
     Q_EMIT rowInserted(row);
     m_current = row;
     setState(State::Insert);
@@ -410,7 +471,11 @@ void RecordSet::edit()
     requireBrowse("edit a row");
     if (m_state != State::Browse || m_current < 0)
         return;
-    m_old = m_rows.at(static_cast<size_t>(m_current)).values;
+    const qsizetype p = physical(m_current);
+    m_pending.clear();
+    m_pending.reserve(m_fields.size());
+    for (int c = 0; c < m_fields.size(); ++c)
+        m_pending.append(stored(p, c));
     m_modified.clear();
     setState(State::Edit);
     Q_EMIT rowChanged(m_current);
@@ -422,6 +487,16 @@ QVariantList RecordSet::keyValues(const QVariantList &values) const
     for (const QString &k : m_keys) {
         const int c = fieldIndex(k);
         out.append(c < 0 ? QVariant() : values.at(c));
+    }
+    return out;
+}
+
+QVariantList RecordSet::storedKey(qsizetype physicalRow) const
+{
+    QVariantList out;
+    for (const QString &k : m_keys) {
+        const int c = fieldIndex(k);
+        out.append(c < 0 ? QVariant() : stored(physicalRow, c));
     }
     return out;
 }
@@ -457,7 +532,7 @@ void RecordSet::checkPendingRow() const
 {
     if (!isEditing())
         return;
-    const QVariantList &values = m_rows.at(static_cast<size_t>(m_current)).values;
+    const QVariantList &values = m_pending;
     const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
     QList<int> columns(m_modified.cbegin(), m_modified.cend());
     std::sort(columns.begin(), columns.end());
@@ -494,7 +569,7 @@ void RecordSet::post()
     if (m_table.isEmpty())
         throw DbError(QStringLiteral("save the row"), QStringLiteral("this list cannot be saved"));
     checkPendingRow();
-    Row &row = m_rows[static_cast<size_t>(m_current)];
+    const qsizetype p = physical(m_current);
     const TableDef *def = shippedSchema().table(m_table);
 
     QList<int> columns(m_modified.cbegin(), m_modified.cend());
@@ -505,26 +580,28 @@ void RecordSet::post()
                       columns.end());
     }
 
-    if (m_state == State::Insert) {
+    QVariantList values = m_pending;
+    const bool inserting = m_state == State::Insert;
+    if (inserting) {
         QStringList names;
         QStringList marks;
         QVariantList binds;
         for (int c : columns) {
             if (!m_autoKey.isEmpty() && m_fields.at(c).compare(m_autoKey, Qt::CaseInsensitive) == 0
-                && row.values.at(c).isNull())
+                && values.at(c).isNull())
                 continue;
             names.append(bracket(m_fields.at(c)));
             marks.append(QStringLiteral("?"));
-            binds.append(bindValue(c, row.values.at(c)));
+            binds.append(bindValue(c, values.at(c)));
         }
         const QString sql = names.isEmpty()
             ? QStringLiteral("insert into %1 default values").arg(bracket(m_table))
             : QStringLiteral("insert into %1 (%2) values (%3)")
                   .arg(bracket(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         const int autoColumn = m_autoKey.isEmpty() ? -1 : fieldIndex(m_autoKey);
-        if (autoColumn >= 0 && row.values.at(autoColumn).isNull()) {
+        if (autoColumn >= 0 && values.at(autoColumn).isNull()) {
             const qint64 key = m_db.insertReturningKey(sql, binds, m_autoKey, QStringLiteral("save the new row"));
-            row.values[autoColumn] = key;
+            values[autoColumn] = key;
         } else {
             m_db.exec(sql, binds, QStringLiteral("save the new row"));
         }
@@ -535,9 +612,9 @@ void RecordSet::post()
         QVariantList binds;
         for (int c : columns) {
             sets.append(bracket(m_fields.at(c)) + QStringLiteral("=?"));
-            binds.append(bindValue(c, row.values.at(c)));
+            binds.append(bindValue(c, values.at(c)));
         }
-        binds.append(keyValues(m_old));
+        binds.append(storedKey(p));
         const int n = m_db.exec(QStringLiteral("update %1 set %2 where %3")
                                     .arg(bracket(m_table), sets.join(QLatin1Char(',')), keyCondition()),
                                 binds, QStringLiteral("save the row"));
@@ -546,10 +623,16 @@ void RecordSet::post()
     }
     for (int c : columns) {
         if (!m_blobFields.contains(schemaName(m_fields.at(c))))
-            row.values[c] = normalise(c, bindValue(c, row.values.at(c)));
+            values[c] = normalise(c, bindValue(c, values.at(c)));
+    }
+    // The saved values go into the columns: a new row whole, an edited row
+    // the fields that were set.
+    for (int c = 0; c < m_fields.size(); ++c) {
+        if (inserting || m_modified.contains(c))
+            m_columns[c].set(p, values.at(c));
     }
     m_modified.clear();
-    m_old.clear();
+    m_pending.clear();
     setState(State::Browse);
     reloadRow(m_current);
     Q_EMIT rowChanged(m_current);
@@ -560,8 +643,8 @@ void RecordSet::reloadRow(int rowIndex)
 {
     if (m_table.isEmpty() || m_keys.isEmpty() || rowIndex < 0)
         return;
-    Row &row = m_rows[static_cast<size_t>(rowIndex)];
-    const QVariantList key = keyValues(row.values);
+    const qsizetype p = physical(rowIndex);
+    const QVariantList key = storedKey(p);
     for (const QVariant &k : key) {
         if (k.isNull())
             return;
@@ -585,24 +668,24 @@ void RecordSet::reloadRow(int rowIndex)
     if (fresh.isEmpty())
         return;
     for (int i = 0; i < columns.size(); ++i)
-        row.values[columns.at(i)] = normalise(columns.at(i), fresh.data.first().at(i));
+        m_columns[columns.at(i)].set(p, normalise(columns.at(i), fresh.data.first().at(i)));
 }
 
 void RecordSet::cancel()
 {
     if (m_state == State::Insert) {
         m_modified.clear();
+        m_pending.clear();
         m_state = State::Browse; // the row goes away as a browsed row
-        removeCurrentRow();
+        removeCurrentRow(true);
         Q_EMIT stateChanged(m_state);
     } else if (m_state == State::Edit) {
-        Row &row = m_rows[static_cast<size_t>(m_current)];
+        const Bookmark id = bookmark();
         for (int c : std::as_const(m_modified)) {
             if (m_blobFields.contains(schemaName(m_fields.at(c))))
-                m_blobs[row.id].remove(c);
+                m_blobs[id].remove(c);
         }
-        row.values = m_old;
-        m_old.clear();
+        m_pending.clear();
         m_modified.clear();
         setState(State::Browse);
         Q_EMIT rowChanged(m_current);
@@ -622,17 +705,26 @@ void RecordSet::deleteCurrent()
     if (m_table.isEmpty() || m_keys.isEmpty())
         throw DbError(QStringLiteral("delete the row"), QStringLiteral("this list cannot be changed"));
     m_db.exec(QStringLiteral("delete from %1 where %2").arg(bracket(m_table), keyCondition()),
-              keyValues(m_rows.at(static_cast<size_t>(m_current)).values), QStringLiteral("delete the row"));
-    removeCurrentRow();
+              storedKey(physical(m_current)), QStringLiteral("delete the row"));
+    removeCurrentRow(false);
 }
 
-void RecordSet::removeCurrentRow()
+// Takes the current row out of the order. A deleted row keeps its place in
+// the columns, so no other row moves; a new row that was never saved is the
+// last in the columns and leaves them as they were before append().
+void RecordSet::removeCurrentRow(bool neverSaved)
 {
     const int row = m_current;
+    const qsizetype p = physical(row);
     Q_EMIT rowAboutToBeRemoved(row);
-    m_blobs.remove(m_rows.at(static_cast<size_t>(row)).id);
-    m_rows.erase(m_rows.begin() + row);
-    m_indexDirty = true;
+    m_blobs.remove(idOf(p));
+    m_order.remove(row);
+    if (neverSaved && p == physicalCount() - 1 && p >= m_readCount) {
+        for (CellColumn &column : m_columns)
+            column.removeLast();
+        m_appendedIds.removeLast(); // m_nextId stays: the bookmark is not given again
+    }
+    m_positionDirty = true;
     Q_EMIT rowRemoved(row);
     m_current = std::min(row, recordCount() - 1);
     Q_EMIT currentChanged(recNo());
@@ -648,20 +740,19 @@ QByteArray RecordSet::blob(const QString &field)
     const int c = fieldIndex(field);
     if (c < 0 || m_current < 0)
         return {};
-    const Row &row = m_rows.at(static_cast<size_t>(m_current));
     if (!m_blobFields.contains(schemaName(m_fields.at(c))))
-        return row.values.at(c).toByteArray();
-    const auto cached = m_blobs.constFind(row.id);
+        return valueAt(m_current, c).toByteArray();
+    const Bookmark id = bookmark();
+    const auto cached = m_blobs.constFind(id);
     if (cached != m_blobs.constEnd() && cached->contains(c))
         return cached->value(c);
     if (m_state == State::Insert)
         return {};
-    const QVariantList key = keyValues(m_state == State::Edit ? m_old : row.values);
     const QVariant v = m_db.scalar(QStringLiteral("select %1 from %2 where %3")
                                        .arg(bracket(m_fields.at(c)), bracket(m_table), keyCondition()),
-                                   key, QStringLiteral("read a picture"));
+                                   storedKey(physical(m_current)), QStringLiteral("read a picture"));
     const QByteArray bytes = v.toByteArray();
-    m_blobs[row.id].insert(c, bytes);
+    m_blobs[id].insert(c, bytes);
     return bytes;
 }
 
@@ -672,10 +763,14 @@ RecordSetSnapshot::RecordSetSnapshot(RecordSet &rs)
     , m_state(rs.m_state)
     , m_fields(rs.m_fields)
     , m_kinds(rs.m_kinds)
-    , m_rows(rs.m_rows)
+    , m_columns(rs.m_columns)
+    , m_order(rs.m_order)
+    , m_firstId(rs.m_firstId)
+    , m_readCount(rs.m_readCount)
+    , m_appendedIds(rs.m_appendedIds)
     , m_current(rs.m_current)
     , m_sort(rs.m_sort)
-    , m_old(rs.m_old)
+    , m_pending(rs.m_pending)
     , m_modified(rs.m_modified)
     , m_blobFields(rs.m_blobFields)
     , m_blobs(rs.m_blobs)
@@ -685,18 +780,23 @@ RecordSetSnapshot::RecordSetSnapshot(RecordSet &rs)
 void RecordSetSnapshot::restore() const
 {
     // Bookmarks keep their ids; m_nextId only grows, so ids handed out since
-    // the snapshot are never given to another row.
+    // the snapshot are never given to another row. The columns were shared
+    // with the snapshot, so only those changed since were copied.
     m_rs.m_state = m_state;
     m_rs.m_fields = m_fields;
     m_rs.m_kinds = m_kinds;
-    m_rs.m_rows = m_rows;
+    m_rs.m_columns = m_columns;
+    m_rs.m_order = m_order;
+    m_rs.m_firstId = m_firstId;
+    m_rs.m_readCount = m_readCount;
+    m_rs.m_appendedIds = m_appendedIds;
     m_rs.m_current = m_current;
     m_rs.m_sort = m_sort;
-    m_rs.m_old = m_old;
+    m_rs.m_pending = m_pending;
     m_rs.m_modified = m_modified;
     m_rs.m_blobFields = m_blobFields;
     m_rs.m_blobs = m_blobs;
-    m_rs.m_indexDirty = true;
+    m_rs.m_positionDirty = true;
     Q_EMIT m_rs.reset();
     Q_EMIT m_rs.stateChanged(m_rs.m_state);
     Q_EMIT m_rs.currentChanged(m_rs.recNo());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cellcolumn.h"
 #include "db.h"
 
 #include <QHash>
@@ -61,8 +62,8 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Insert || m_state == State::Edit; }
 
-    int recordCount() const { return static_cast<int>(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
+    int recordCount() const { return static_cast<int>(m_order.size()); }
+    bool isEmpty() const { return m_order.isEmpty(); }
     // 1-based number of the current row; 0 when there is none.
     int recNo() const { return m_current + 1; }
     bool setRecNo(int recNo);
@@ -129,11 +130,6 @@ Q_SIGNALS:
     void rowRemoved(int row);
 
 private:
-    struct Row {
-        Bookmark id = 0;
-        QVariantList values;
-    };
-
     void setState(State s);
     void setCurrent(int row);
     void requireBrowse(const char *what) const;
@@ -141,11 +137,18 @@ private:
     QString selectText() const;
     QVariant normalise(int column, const QVariant &v) const;
     QVariant bindValue(int column, const QVariant &v) const;
+    // Row position in the current order -> row in the columns.
+    qsizetype physical(int row) const { return m_order.at(row); }
+    qsizetype physicalCount() const { return m_columns.isEmpty() ? 0 : m_columns.constFirst().size(); }
+    Bookmark idOf(qsizetype physicalRow) const;
+    qsizetype physicalOf(Bookmark id) const;
+    QVariant stored(qsizetype physicalRow, int column) const { return m_columns.at(column).value(physicalRow); }
+    QVariantList storedKey(qsizetype physicalRow) const;
     QVariantList keyValues(const QVariantList &values) const;
     QString keyCondition() const;
     void reloadRow(int row);
-    void removeCurrentRow();
-    void rebuildIndex() const;
+    void removeCurrentRow(bool neverSaved);
+    void rebuildPositions() const;
 
     Db &m_db;
     QString m_sql;
@@ -159,18 +162,30 @@ private:
     State m_state = State::Inactive;
     QStringList m_fields;
     QStringList m_kinds; // schema kind per field
-    std::vector<Row> m_rows;
-    int m_current = -1;
+
+    // The rows, column by column (cellcolumn.h); a row keeps its place in
+    // the columns, and m_order lists the rows as shown: a sort permutes it,
+    // a delete drops the row from it.
+    QList<CellColumn> m_columns;
+    QList<qint32> m_order;
+    // Bookmarks: the rows read by the SELECT are numbered from m_firstId in
+    // column order, rows appended later take theirs from m_appendedIds (in
+    // column order too, and rising, as m_nextId only grows).
+    Bookmark m_firstId = 1;
+    qsizetype m_readCount = 0;
+    QList<Bookmark> m_appendedIds;
     Bookmark m_nextId = 1;
+
+    int m_current = -1;
     QList<SortKey> m_sort;
 
-    QVariantList m_old;          // the current row before Edit
+    QVariantList m_pending;      // the current row's values in Insert or Edit
     QSet<int> m_modified;        // fields set since Insert/Edit began
     QSet<QString> m_blobFields;  // lower-cased names left out of the SELECT
     QHash<Bookmark, QHash<int, QByteArray>> m_blobs;
 
-    mutable QHash<Bookmark, int> m_index;
-    mutable bool m_indexDirty = true;
+    mutable QList<qint32> m_position; // column row -> row position, -1 when dropped
+    mutable bool m_positionDirty = true;
 
     friend class RecordSetSnapshot;
 };
@@ -192,10 +207,14 @@ private:
     RecordSet::State m_state;
     QStringList m_fields;
     QStringList m_kinds;
-    std::vector<RecordSet::Row> m_rows;
+    QList<CellColumn> m_columns;
+    QList<qint32> m_order;
+    RecordSet::Bookmark m_firstId;
+    qsizetype m_readCount;
+    QList<RecordSet::Bookmark> m_appendedIds;
     int m_current;
     QList<SortKey> m_sort;
-    QVariantList m_old;
+    QVariantList m_pending;
     QSet<int> m_modified;
     QSet<QString> m_blobFields;
     QHash<RecordSet::Bookmark, QHash<int, QByteArray>> m_blobs;

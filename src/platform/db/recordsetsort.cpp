@@ -4,7 +4,8 @@
 #include "recordset.h"
 
 #include <algorithm>
-#include <variant>
+#include <deque>
+#include <vector>
 
 namespace {
 
@@ -24,34 +25,75 @@ bool isNumberType(const QVariant &v)
     }
 }
 
-// One cell prepared for comparison: null, a number or a text.
-using SortCell = std::variant<std::monostate, double, QString>;
+// The cells of one sort field, prepared for comparison: null, a number or a
+// text, by the row's place in the columns. Texts are views into the column
+// (or into `made` for cells of other types), so no text is copied.
+struct SortField {
+    enum Class : quint8 { Null, Number, Text };
+    std::vector<quint8> cls;
+    std::vector<double> number;
+    std::vector<QStringView> text;
+    std::deque<QString> made;
+    bool descending = false;
 
-SortCell sortCell(const QVariant &v, bool numericColumn)
-{
-    if (v.isNull())
-        return std::monostate{};
-    if (numericColumn || isNumberType(v)) {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (ok)
-            return d;
+    SortField(const CellColumn &column, bool numericColumn, bool desc)
+        : cls(static_cast<size_t>(column.size()), Null)
+        , number(static_cast<size_t>(column.size()), 0.0)
+        , text(static_cast<size_t>(column.size()))
+        , descending(desc)
+    {
+        for (qsizetype r = 0; r < column.size(); ++r) {
+            const size_t i = static_cast<size_t>(r);
+            switch (column.cell(r)) {
+            case CellColumn::Cell::Null:
+                break;
+            case CellColumn::Cell::Number:
+                cls[i] = Number;
+                number[i] = column.number(r);
+                break;
+            case CellColumn::Cell::Text: {
+                const QStringView t = column.text(r);
+                bool ok = false;
+                const double d = numericColumn ? t.toDouble(&ok) : 0.0;
+                if (ok) {
+                    cls[i] = Number;
+                    number[i] = d;
+                } else {
+                    cls[i] = Text;
+                    text[i] = t;
+                }
+                break;
+            }
+            case CellColumn::Cell::Other: {
+                const QVariant v = column.value(r);
+                bool ok = false;
+                const double d = numericColumn || isNumberType(v) ? v.toDouble(&ok) : 0.0;
+                if (ok) {
+                    cls[i] = Number;
+                    number[i] = d;
+                } else {
+                    cls[i] = Text;
+                    made.push_back(v.toString());
+                    text[i] = made.back();
+                }
+                break;
+            }
+            }
+        }
     }
-    return v.toString();
-}
 
-int compareCells(const SortCell &a, const SortCell &b)
-{
-    if (a.index() != b.index())
-        return a.index() < b.index() ? -1 : 1;
-    if (const double *x = std::get_if<double>(&a)) {
-        const double y = std::get<double>(b);
-        return *x < y ? -1 : (*x > y ? 1 : 0);
+    // Empty values first, then numbers by value, then texts by code point.
+    int compare(size_t a, size_t b) const
+    {
+        if (cls[a] != cls[b])
+            return cls[a] < cls[b] ? -1 : 1;
+        if (cls[a] == Number)
+            return number[a] < number[b] ? -1 : (number[a] > number[b] ? 1 : 0);
+        if (cls[a] == Text)
+            return text[a].compare(text[b]);
+        return 0;
     }
-    if (const QString *x = std::get_if<QString>(&a))
-        return x->compare(std::get<QString>(b));
-    return 0;
-}
+};
 
 } // namespace
 
@@ -61,43 +103,26 @@ void RecordSet::sort(const QList<SortKey> &keys)
         return;
     if (isEditing())
         post();
-    QList<int> columns;
-    QList<bool> descending;
+    std::vector<SortField> fields;
+    fields.reserve(static_cast<size_t>(keys.size()));
     for (const SortKey &k : keys) {
         const int c = fieldIndex(k.field);
         if (c < 0)
             throw DbError(QStringLiteral("sort the list"), QStringLiteral("no field ") + k.field);
-        columns.append(c);
-        descending.append(k.descending);
+        fields.emplace_back(m_columns.at(c), isNumericField(m_fields.at(c)), k.descending);
     }
 
-    const size_t n = m_rows.size();
-    std::vector<std::vector<SortCell>> cells(n);
-    for (size_t r = 0; r < n; ++r) {
-        cells[r].reserve(static_cast<size_t>(columns.size()));
-        for (int c : std::as_const(columns))
-            cells[r].push_back(sortCell(m_rows[r].values.at(c), isNumericField(m_fields.at(c))));
-    }
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        for (qsizetype k = 0; k < columns.size(); ++k) {
-            const int cmp = compareCells(cells[a][static_cast<size_t>(k)], cells[b][static_cast<size_t>(k)]);
+    const Bookmark current = bookmark();
+    std::stable_sort(m_order.begin(), m_order.end(), [&](qint32 a, qint32 b) {
+        for (const SortField &f : fields) {
+            const int cmp = f.compare(static_cast<size_t>(a), static_cast<size_t>(b));
             if (cmp != 0)
-                return descending.at(k) ? cmp > 0 : cmp < 0;
+                return f.descending ? cmp > 0 : cmp < 0;
         }
         return false;
     });
-
-    const Bookmark current = bookmark();
-    std::vector<Row> sorted;
-    sorted.reserve(n);
-    for (size_t i : order)
-        sorted.push_back(std::move(m_rows[i]));
-    m_rows = std::move(sorted);
     m_sort = keys;
-    m_indexDirty = true;
+    m_positionDirty = true;
     m_current = current == 0 ? m_current : rowOf(current);
     Q_EMIT reset();
     Q_EMIT currentChanged(recNo());
