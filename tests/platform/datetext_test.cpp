@@ -21,6 +21,20 @@ TEST(DateText, FormatsWhateverTheLocale)
     QLocale::setDefault(before);
 }
 
+TEST(DateText, DatesAtTheEndsOfTheCalendar)
+{
+    const struct {
+        QDate date;
+        const char *text;
+    } cases[] = {
+        {QDate(1, 1, 1), "0001-01-01"},     {QDate(9999, 12, 31), "9999-12-31"}, {QDate(2000, 2, 29), "2000-02-29"},
+        {QDate(10000, 1, 2), "10000-01-02"}, {QDate(-44, 3, 15), "-044-03-15"},   {QDate(), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DateText::date(c.date), QString::fromLatin1(c.text)) << c.text;
+    EXPECT_TRUE(DateText::date(QDate()).isNull());
+}
+
 TEST(DateText, ParsesOnlyCalendarDates)
 {
     struct Case {

@@ -10,12 +10,14 @@ namespace {
 
 constexpr qsizetype kBitsPerWord = 64;
 
-bool bitAt(const QList<quint64> &bits, qsizetype i)
+using Bits = BlockList<quint64>;
+
+bool bitAt(const Bits &bits, qsizetype i)
 {
     return (bits.at(i / kBitsPerWord) >> (i % kBitsPerWord)) & 1U;
 }
 
-void putBit(QList<quint64> &bits, qsizetype i, bool on)
+void putBit(Bits &bits, qsizetype i, bool on)
 {
     quint64 &word = bits[i / kBitsPerWord];
     const quint64 mask = quint64(1) << (i % kBitsPerWord);
@@ -23,7 +25,7 @@ void putBit(QList<quint64> &bits, qsizetype i, bool on)
 }
 
 // Makes room for cell `count - 1` in a bit list.
-void growBits(QList<quint64> &bits, qsizetype count)
+void growBits(Bits &bits, qsizetype count)
 {
     while (bits.size() * kBitsPerWord < count)
         bits.append(0);
@@ -145,7 +147,6 @@ void CellColumn::lay(Storage storage)
         m_nulls.fill(~quint64(0), (m_count + kBitsPerWord - 1) / kBitsPerWord);
         break;
     case Storage::Text:
-        m_firstType = QMetaType::QString;
         m_spans.fill(Span{}, m_count);
         m_nulls.fill(~quint64(0), (m_count + kBitsPerWord - 1) / kBitsPerWord);
         break;
@@ -255,43 +256,68 @@ bool CellColumn::store(qsizetype row, const QVariant &v)
     }
 }
 
+void CellColumn::pushNullBit(bool null)
+{
+    if ((m_count % kBitsPerWord) == 0)
+        m_nulls.append(null ? 1 : 0);
+    else
+        putBit(m_nulls, m_count, null);
+}
+
 void CellColumn::append(const QVariant &v)
 {
-    // The usual cell of a list being read, written straight to the end.
-    if (m_asideBits.isEmpty() && (m_storage == Storage::Word || m_storage == Storage::Text)) {
-        const bool null = v.isNull();
-        if (null ? (m_nullTypeSet && v.metaType() == m_nullType) : v.typeId() == m_firstType) {
-            if ((m_count % kBitsPerWord) == 0)
-                m_nulls.append(null ? 1 : 0);
-            else
-                putBit(m_nulls, m_count, null);
-            if (m_storage == Storage::Word) {
-                m_words.append(null ? 0 : encodeWord(v));
+    // The usual cells of a list being read go straight to the end: a null of
+    // the column's null type, or a value of the type the column was laid out for.
+    const bool null = v.isNull();
+    if (m_asideBits.isEmpty()) {
+        if (null && m_nullTypeSet && v.metaType() == m_nullType) {
+            switch (m_storage) {
+            case Storage::None:
+                break;
+            case Storage::Word:
+                pushNullBit(true);
+                m_words.append(0);
                 if (!m_wordTags.isEmpty())
                     m_wordTags.append(0);
-            } else if (null) {
+                break;
+            case Storage::Text:
+                pushNullBit(true);
                 m_spans.append(Span{});
-            } else {
-                const QString &text = *static_cast<const QString *>(v.constData());
-                if (!text.isNull() && m_chars.size() + text.size() <= std::numeric_limits<quint32>::max()) {
-                    m_spans.append(Span{static_cast<quint32>(m_chars.size()), static_cast<quint32>(text.size())});
-                    m_chars.append(text);
-                } else {
-                    m_spans.append(Span{});
-                    ++m_count;
-                    setNullBit(m_count - 1, true);
-                    putAside(m_count - 1, v);
-                    relayoutIfCrowded();
-                    return;
-                }
+                break;
+            case Storage::Variant:
+                m_variants.append(v);
+                break;
             }
+            ++m_count;
+            return;
+        }
+        if (!null && m_storage == Storage::Word && v.typeId() == m_firstType) {
+            pushNullBit(false);
+            m_words.append(encodeWord(v));
+            if (!m_wordTags.isEmpty())
+                m_wordTags.append(0);
+            ++m_count;
+            return;
+        }
+        if (!null && m_storage == Storage::Text && v.typeId() == QMetaType::QString) {
+            const QString &text = *static_cast<const QString *>(v.constData());
+            if (!text.isNull() && m_chars.size() + text.size() <= std::numeric_limits<quint32>::max()) {
+                pushNullBit(false);
+                m_spans.append(Span{static_cast<quint32>(m_chars.size()), static_cast<quint32>(text.size())});
+                m_chars.append(text);
+                ++m_count;
+                return;
+            }
+        }
+        if (m_storage == Storage::Variant) {
+            m_variants.append(v);
             ++m_count;
             return;
         }
     }
     appendNull();
     const qsizetype row = m_count - 1;
-    if (m_storage == Storage::None && !v.isNull())
+    if (m_storage == Storage::None && !null)
         lay(storageFor(v));
     if (!store(row, v)) {
         putAside(row, v);
@@ -349,7 +375,8 @@ void CellColumn::removeLast()
             m_wordTags.removeLast();
         break;
     case Storage::Text: {
-        const Span span = m_spans.takeLast();
+        const Span span = m_spans.at(row);
+        m_spans.removeLast();
         if (!isNullBit(row) && span.start + span.length == m_chars.size())
             m_chars.truncate(span.start);
         break;
@@ -361,9 +388,9 @@ void CellColumn::removeLast()
     m_count = row;
     const qsizetype words = (m_count + kBitsPerWord - 1) / kBitsPerWord;
     if (m_nulls.size() > words)
-        m_nulls.resize(words);
+        m_nulls.removeLast();
     if (m_asideBits.size() > words)
-        m_asideBits.resize(words);
+        m_asideBits.removeLast();
 }
 
 QVariant CellColumn::value(qsizetype row) const

@@ -7,6 +7,56 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <algorithm>
+
+// An array that grows in blocks of 4,096 entries and never moves what it
+// holds: appending copies nothing, at most one block is partly empty, a copy
+// shares the blocks, and a change copies only the block it writes.
+template <typename T>
+class BlockList {
+public:
+    static constexpr qsizetype kBlock = 4096;
+
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    const T &at(qsizetype i) const { return m_blocks.at(i / kBlock).at(i % kBlock); }
+    T &operator[](qsizetype i) { return m_blocks[i / kBlock][i % kBlock]; }
+    T &last() { return (*this)[m_size - 1]; }
+    void append(const T &v)
+    {
+        if (m_size % kBlock == 0) {
+            m_blocks.append(QList<T>());
+            m_blocks.last().reserve(kBlock);
+        }
+        m_blocks.last().append(v);
+        ++m_size;
+    }
+    void removeLast()
+    {
+        m_blocks.last().removeLast();
+        if (--m_size % kBlock == 0)
+            m_blocks.removeLast();
+    }
+    // n entries of v.
+    void fill(const T &v, qsizetype n)
+    {
+        m_blocks.clear();
+        m_size = 0;
+        while (m_size < n) {
+            const qsizetype take = std::min(kBlock, n - m_size);
+            QList<T> block;
+            block.reserve(kBlock);
+            block.fill(v, take);
+            m_blocks.append(std::move(block));
+            m_size += take;
+        }
+    }
+
+private:
+    QList<QList<T>> m_blocks;
+    qsizetype m_size = 0;
+};
+
 // One column of a record set's rows, held compactly. A column picks its
 // storage from the values it is given:
 //   - numbers and flags (int, long long, double, bool, ...) as 8-byte words,
@@ -59,6 +109,8 @@ private:
     void clearAside(qsizetype row);
     bool isAside(qsizetype row) const;
     bool isNullBit(qsizetype row) const;
+    // Appends the null bit of cell m_count (before m_count grows).
+    void pushNullBit(bool null);
     void setNullBit(qsizetype row, bool on);
     void relayoutIfCrowded();
 
@@ -67,15 +119,15 @@ private:
     QMetaType m_nullType;
     bool m_nullTypeSet = false;
 
-    QList<quint64> m_nulls; // a bit per cell: null (Word and Text)
-    QList<quint64> m_words;
-    int m_firstType = QMetaType::UnknownType; // of the first value stored, for the fast append
+    BlockList<quint64> m_nulls; // a bit per cell: null (Word and Text)
+    BlockList<quint64> m_words;
+    int m_firstType = QMetaType::UnknownType; // of the first word stored, for the fast append
     QList<int> m_wordTypes;  // type ids of the words; one unless they mix
-    QList<quint8> m_wordTags; // index into m_wordTypes, when they mix
+    BlockList<quint8> m_wordTags; // index into m_wordTypes, when they mix
     QString m_chars;
-    QList<Span> m_spans;
-    QList<QVariant> m_variants;
+    BlockList<Span> m_spans;
+    BlockList<QVariant> m_variants;
 
-    QList<quint64> m_asideBits; // a bit per cell: the value is in m_aside
+    BlockList<quint64> m_asideBits; // a bit per cell: the value is in m_aside
     QHash<qsizetype, QVariant> m_aside;
 };

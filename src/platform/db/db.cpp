@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -356,8 +357,12 @@ RowReader::RowReader(const Db &db, QSqlQuery query, QString purpose, QString sql
 {
     const QSqlRecord rec = m_query->record();
     m_columns.reserve(rec.count());
-    for (int i = 0; i < rec.count(); ++i)
+    m_dateColumns.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i) {
         m_columns.append(rec.fieldName(i));
+        const int type = rec.field(i).metaType().id();
+        m_dateColumns.append(type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime);
+    }
 }
 
 RowReader::RowReader(RowReader &&other) noexcept = default;
@@ -375,7 +380,11 @@ bool RowReader::next()
 
 QVariant RowReader::value(int column) const
 {
-    return DateText::fromVariant(m_query->value(column));
+    // Only columns the driver types as dates need turning into text; the
+    // others are handed on as they come, which matters for lists of 100,000 rows.
+    if (m_dateColumns.at(column))
+        return DateText::fromVariant(m_query->value(column));
+    return m_query->value(column);
 }
 
 QVariant Db::scalar(const QString &sql, const QVariantList &binds, const QString &purpose)

@@ -55,6 +55,7 @@ private:
     QString m_purpose;
     QString m_sql;
     QStringList m_columns;
+    QList<bool> m_dateColumns;
 };
 
 // Connection parameters of the PostgreSQL server.

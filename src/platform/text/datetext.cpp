@@ -4,11 +4,39 @@
 
 namespace DateText {
 
+namespace {
+
+// Writes `value` as `width` decimal digits, zero-padded.
+void putDigits(QChar *out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = QChar(u'0' + value % 10);
+        value /= 10;
+    }
+}
+
+} // namespace
+
+// Written by hand rather than through asprintf: every date a list reads from
+// the server passes through here.
 QString date(const QDate &d)
 {
     if (!d.isValid())
         return {};
-    return QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 0 || year > 9999)
+        return QString::asprintf("%04d-%02d-%02d", year, month, day);
+    QString text(10, Qt::Uninitialized);
+    QChar *p = text.data();
+    putDigits(p, year, 4);
+    p[4] = QLatin1Char('-');
+    putDigits(p + 5, month, 2);
+    p[7] = QLatin1Char('-');
+    putDigits(p + 8, day, 2);
+    return text;
 }
 
 QString month(const QDate &d)
@@ -58,7 +86,7 @@ std::optional<QString> normaliseMonth(const QString &text)
     return QString::asprintf("%04d-%02d", m.captured(1).toInt(), mo);
 }
 
-QVariant fromVariant(const QVariant &value)
+QVariant fromVariant(QVariant value)
 {
     if (value.isNull())
         return value;

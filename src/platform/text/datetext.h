@@ -27,6 +27,6 @@ std::optional<QString> normaliseMonth(const QString &text);
 
 // Database values of date and time kinds as text; other values unchanged.
 // Null stays null.
-QVariant fromVariant(const QVariant &value);
+QVariant fromVariant(QVariant value);
 
 } // namespace DateText

@@ -1,0 +1,252 @@
+// Every kind of column of a list reads back as the engine stores it, after
+// open, edit, post, refresh and sort; a new row given up leaves the list as
+// it was.
+#include "support/dbtest.h"
+
+#include "platform/media/jpeg.h"
+#include "platform/db/recordset.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+QByteArray jpegPhoto()
+{
+    QImage image(96, 128, QImage::Format_RGB32);
+    image.fill(QColor(200, 180, 160));
+    QPainter p(&image);
+    p.setBrush(QColor(40, 60, 120));
+    p.drawEllipse(20, 20, 56, 70);
+    p.end();
+    return Jpeg::encode(image);
+}
+
+// A field of the archive and the value one row gives it. An invalid value
+// stands for Null.
+struct CellCase {
+    const char *field;
+    QVariant value;
+};
+
+QList<CellCase> archiveCells()
+{
+    const QString memo = QString(5000, QChar(u'历')) + QString(5000, QLatin1Char('r'));
+    return {
+        {"姓名", QStringLiteral("张三")},   {"曾用名", QStringLiteral("")},       {"英文名", QVariant()},
+        {"简历", memo},                      {"社会关系", QVariant()},             {"数字项目1", 123.456789},
+        {"数字项目2", QVariant()},           {"基本工资", 4321.5},                 {"年龄", 42},
+        {"总工龄", QVariant()},              {"出生日期", QStringLiteral("1990-05-17")}, {"毕业时间", QVariant()},
+    };
+}
+
+class RecordSetCellsTest : public DbTest {
+protected:
+    // The row as the engine gives it to a plain query.
+    QVariantList storedRow(const QString &number, const QStringList &fields)
+    {
+        QStringList names;
+        for (const QString &f : fields)
+            names << QLatin1Char('[') + f + QLatin1Char(']');
+        const Rows rows = db().query(QStringLiteral("select %1 from [人事档案] where [编号]=?").arg(names.join(QLatin1Char(','))),
+                                     {number});
+        return rows.isEmpty() ? QVariantList() : rows.data.first();
+    }
+
+    // Each cell of the row numbered `number` is what a plain query reads, of
+    // the same type, and holds the value the case wrote (Null, empty text,
+    // the long memo, six decimals, the date); the photo comes back byte for byte.
+    void expectRow(RecordSet &rs, const QString &number, bool filled, const QByteArray &photo, const char *step)
+    {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(rs.locate(QStringLiteral("编号"), number)) << number.toStdString();
+        const QList<CellCase> cells = archiveCells();
+        QStringList fields;
+        for (const CellCase &c : cells)
+            fields << QString::fromUtf8(c.field);
+        const QVariantList stored = storedRow(number, fields);
+        ASSERT_EQ(stored.size(), cells.size());
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const QVariant got = rs.value(fields.at(i));
+            const QVariant &want = stored.at(i);
+            const QVariant written = filled ? cells.at(i).value : QVariant();
+            EXPECT_EQ(got.metaType(), want.metaType()) << cells.at(i).field;
+            EXPECT_EQ(got.isNull(), want.isNull()) << cells.at(i).field;
+            EXPECT_EQ(got.isNull(), !written.isValid()) << cells.at(i).field;
+            if (!written.isValid())
+                continue;
+            EXPECT_EQ(got, want) << cells.at(i).field;
+            if (written.typeId() == QMetaType::QString) {
+                EXPECT_EQ(got.toString(), written.toString()) << cells.at(i).field;
+                EXPECT_FALSE(got.toString().isNull()) << cells.at(i).field << ": empty text, not Null";
+            } else {
+                EXPECT_EQ(got.toDouble(), written.toDouble()) << cells.at(i).field;
+            }
+        }
+        EXPECT_EQ(rs.blob(QStringLiteral("Image")), filled ? photo : QByteArray());
+    }
+
+    static QList<QVariantList> rowsOf(const RecordSet &rs)
+    {
+        QList<QVariantList> out;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            QVariantList row;
+            for (int c = 0; c < rs.fieldNames().size(); ++c)
+                row << rs.valueAt(r, c);
+            out << row;
+        }
+        return out;
+    }
+};
+KORVAN_ENGINES(RecordSetCellsTest);
+
+TEST_P(RecordSetCellsTest, EveryKindOfCellReadsBackAfterEachStep)
+{
+    const QByteArray photo = jpegPhoto();
+    ASSERT_TRUE(photo.startsWith("\xff\xd8"));
+    db().exec(QStringLiteral("insert into [人事档案] ([编号]) values ('001')"));
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+
+    // Written through the list: a new row with every case, and a stored row
+    // whose cells are set to the same values by an edit.
+    rs.append();
+    rs.setValue(QStringLiteral("编号"), QStringLiteral("002"));
+    for (const CellCase &c : archiveCells())
+        rs.setValue(QString::fromUtf8(c.field), c.value);
+    rs.setValue(QStringLiteral("Image"), photo);
+    rs.post();
+    rs.first();
+    for (const CellCase &c : archiveCells())
+        rs.setValue(QString::fromUtf8(c.field), c.value);
+    rs.setValue(QStringLiteral("Image"), photo);
+    rs.post();
+    // A third row stays Null in every case field.
+    rs.append();
+    rs.setValue(QStringLiteral("编号"), QStringLiteral("003"));
+    rs.post();
+    for (const char *no : {"001", "002"})
+        expectRow(rs, QString::fromUtf8(no), true, photo, "posted");
+    expectRow(rs, QStringLiteral("003"), false, photo, "posted");
+
+    // An edit of another field leaves the cells as they were.
+    ASSERT_TRUE(rs.locate(QStringLiteral("编号"), QStringLiteral("002")));
+    rs.setValue(QStringLiteral("籍贯"), QStringLiteral("江苏"));
+    rs.post();
+    expectRow(rs, QStringLiteral("002"), true, photo, "edited");
+
+    rs.refresh();
+    for (const char *no : {"001", "002"})
+        expectRow(rs, QString::fromUtf8(no), true, photo, "refreshed");
+    expectRow(rs, QStringLiteral("003"), false, photo, "refreshed");
+
+    rs.sort({{QStringLiteral("数字项目1"), false}, {QStringLiteral("编号"), true}});
+    EXPECT_EQ(rs.valueAt(0, QStringLiteral("编号")).toString(), QStringLiteral("003"));
+    for (const char *no : {"001", "002"})
+        expectRow(rs, QString::fromUtf8(no), true, photo, "sorted");
+    expectRow(rs, QStringLiteral("003"), false, photo, "sorted");
+
+    // Cells set back to Null read back Null.
+    ASSERT_TRUE(rs.locate(QStringLiteral("编号"), QStringLiteral("001")));
+    for (const CellCase &c : archiveCells())
+        rs.setValue(QString::fromUtf8(c.field), QVariant());
+    rs.setValue(QStringLiteral("Image"), QByteArray());
+    rs.post();
+    rs.refresh();
+    expectRow(rs, QStringLiteral("001"), false, photo, "emptied");
+}
+
+TEST_P(RecordSetCellsTest, ANewRowGivenUpLeavesTheListAsItWas)
+{
+    const QByteArray photo = jpegPhoto();
+    for (const char *no : {"001", "002", "003"})
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[数字项目1]) values (?,'某',1.25)"), {QString::fromUtf8(no)});
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    rs.setRecNo(2);
+    rs.deleteCurrent(); // a dropped row among them
+    const QList<QVariantList> before = rowsOf(rs);
+    const QList<RecordSet::Bookmark> marks = {rs.bookmarkAt(0), rs.bookmarkAt(1)};
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        rs.append();
+        rs.setValue(QStringLiteral("编号"), QStringLiteral("009"));
+        for (const CellCase &c : archiveCells())
+            rs.setValue(QString::fromUtf8(c.field), c.value);
+        rs.setValue(QStringLiteral("Image"), photo);
+        const RecordSet::Bookmark given = rs.bookmark();
+        rs.cancel();
+        EXPECT_EQ(rowsOf(rs), before);
+        EXPECT_EQ(rs.rowOf(given), -1);
+        EXPECT_EQ(rs.bookmarkAt(0), marks.at(0));
+        EXPECT_EQ(rs.rowOf(marks.at(1)), 1);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [人事档案]")).toInt(), 2);
+
+    // The next new row is written and read back whole.
+    rs.append();
+    rs.setValue(QStringLiteral("编号"), QStringLiteral("004"));
+    for (const CellCase &c : archiveCells())
+        rs.setValue(QString::fromUtf8(c.field), c.value);
+    rs.setValue(QStringLiteral("Image"), photo);
+    rs.post();
+    EXPECT_EQ(rowsOf(rs).mid(0, 2), before);
+    expectRow(rs, QStringLiteral("004"), true, photo, "saved after the given-up rows");
+}
+
+TEST_P(RecordSetCellsTest, FlagsAndAutoNumbersReadBack)
+{
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [管理员] order by [sid]"));
+    const int first = rs.recordCount();
+    rs.append();
+    rs.setValue(QStringLiteral("用户名"), QStringLiteral("甲"));
+    rs.setValue(QStringLiteral("系统设置"), true);
+    rs.setValue(QStringLiteral("办公助手"), QVariant());
+    rs.post();
+    const qlonglong sid = rs.value(QStringLiteral("sid")).toLongLong();
+    rs.refresh();
+    rs.sort({{QStringLiteral("系统设置"), true}});
+    ASSERT_TRUE(rs.locate(QStringLiteral("sid"), sid));
+    EXPECT_EQ(rs.recordCount(), first + 1);
+    EXPECT_EQ(rs.value(QStringLiteral("系统设置")), QVariant(true));
+    EXPECT_TRUE(rs.value(QStringLiteral("办公助手")).isNull());
+    EXPECT_EQ(rs.value(QStringLiteral("人事录入")), QVariant(false)) << "the database's default";
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(RecordSetCellsTest, AStatementFailingPartWayIsAnErrorAndTheListStaysClosed)
+{
+    for (const char *no : {"001", "002", "003", "004", "005"})
+        db().exec(QStringLiteral("insert into [人事档案] ([编号]) values (?)"), {QString::fromUtf8(no)});
+    // The engine fails on the fourth row, after handing over the first three.
+    const QString failing = engine() == Engine::Sqlite
+        ? QStringLiteral("select [编号], abs(-9223372036854775807 + 3 - cast([编号] as integer)) as [x] "
+                         "from [人事档案] order by [编号]")
+        : QStringLiteral("select [编号], 1 / (cast([编号] as integer) - 4) as [x] from [人事档案] order by [编号]");
+    EXPECT_THROW(db().query(failing), DbError) << "no part of the rows passes for all of them";
+
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    ASSERT_EQ(rs.recordCount(), 5);
+    try {
+        rs.open(failing);
+        ADD_FAILURE() << "the list opened";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_TRUE(rs.fieldNames().isEmpty());
+
+    // A statement the engine refuses outright says so the same way.
+    EXPECT_THROW(rs.open(QStringLiteral("select [无此列] from [人事档案]")), DbError);
+    EXPECT_FALSE(rs.isOpen());
+    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    EXPECT_EQ(rs.recordCount(), 5);
+}
+
+} // namespace
