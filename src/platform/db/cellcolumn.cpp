@@ -207,6 +207,28 @@ bool CellColumn::storeWord(qsizetype row, const QVariant &v)
     return true;
 }
 
+CellColumn::Span CellColumn::placeText(QStringView text, const QString *whole)
+{
+    const qsizetype length = text.size();
+    if (length > kTextBlock / 4) {
+        // A long text (a memo) has a block of its own, shared with the
+        // driver's string where there is one.
+        m_texts.append(whole ? *whole : text.toString());
+        return Span{static_cast<quint32>(m_texts.size() - 1), 0, static_cast<quint32>(length)};
+    }
+    if (m_texts.isEmpty() || m_texts.constLast().size() + length > kTextBlock
+        || m_texts.constLast().capacity() < kTextBlock) {
+        QString block;
+        block.reserve(kTextBlock);
+        m_texts.append(std::move(block));
+    }
+    QString &block = m_texts.last();
+    const Span span{static_cast<quint32>(m_texts.size() - 1), static_cast<quint32>(block.size()),
+                    static_cast<quint32>(length)};
+    block.append(text);
+    return span;
+}
+
 bool CellColumn::storeText(qsizetype row, QStringView text)
 {
     // A null QString inside a non-null variant is kept aside, so that it
@@ -217,14 +239,11 @@ bool CellColumn::storeText(qsizetype row, QStringView text)
     const qsizetype length = text.size();
     if (!isNullBit(row) && length <= span.length) {
         // An edit that fits where the old text was.
-        std::copy_n(text.data(), length, m_chars.data() + span.start);
+        std::copy_n(text.data(), length, m_texts[span.block].data() + span.offset);
+        span.length = static_cast<quint32>(length);
     } else {
-        if (m_chars.size() + length > std::numeric_limits<quint32>::max())
-            return false;
-        span.start = static_cast<quint32>(m_chars.size());
-        m_chars.append(text);
+        span = placeText(text, nullptr);
     }
-    span.length = static_cast<quint32>(length);
     setNullBit(row, false);
     return true;
 }
@@ -301,10 +320,9 @@ void CellColumn::append(const QVariant &v)
         }
         if (!null && m_storage == Storage::Text && v.typeId() == QMetaType::QString) {
             const QString &text = *static_cast<const QString *>(v.constData());
-            if (!text.isNull() && m_chars.size() + text.size() <= std::numeric_limits<quint32>::max()) {
+            if (!text.isNull()) {
                 pushNullBit(false);
-                m_spans.append(Span{static_cast<quint32>(m_chars.size()), static_cast<quint32>(text.size())});
-                m_chars.append(text);
+                m_spans.append(placeText(text, &text));
                 ++m_count;
                 return;
             }
@@ -377,8 +395,14 @@ void CellColumn::removeLast()
     case Storage::Text: {
         const Span span = m_spans.at(row);
         m_spans.removeLast();
-        if (!isNullBit(row) && span.start + span.length == m_chars.size())
-            m_chars.truncate(span.start);
+        // The last text placed gives its room back.
+        if (!isNullBit(row) && span.block + 1 == m_texts.size()
+            && span.offset + span.length == m_texts.constLast().size()) {
+            if (span.offset == 0)
+                m_texts.removeLast();
+            else
+                m_texts.last().truncate(span.offset);
+        }
         break;
     }
     case Storage::Variant:
@@ -459,7 +483,7 @@ QStringView CellColumn::text(qsizetype row) const
     const Span span = m_spans.at(row);
     // A non-null empty view, so an empty text comes back empty, not null.
     static const QChar empty[1] = {QChar(0)};
-    const QChar *chars = span.length == 0 ? empty : m_chars.constData() + span.start;
+    const QChar *chars = span.length == 0 ? empty : m_texts.at(span.block).constData() + span.offset;
     return QStringView(chars, static_cast<qsizetype>(span.length));
 }
 

@@ -62,7 +62,7 @@ private:
 //   - numbers and flags (int, long long, double, bool, ...) as 8-byte words,
 //     with a byte per cell naming the type only when types mix (SQLite hands
 //     5000 and 5000.5 of one column back as an integer and a double);
-//   - texts in one UTF-16 buffer, each cell a start and a length into it;
+//   - texts in blocks of UTF-16 characters, each cell a place in them;
 //   - any other type (a picture read in the SELECT) as QVariants.
 // Null is a bit per cell, of the column's own null type (the driver types its
 // nulls). A cell that fits none of this (a text in a number column, a null of
@@ -81,6 +81,8 @@ public:
     void append(const QVariant &v);
     // Appends a null of the column's null type.
     void appendNull();
+    // Whether a null has been given, so that appendNull() has its type.
+    bool hasNullType() const { return m_nullTypeSet; }
     void set(qsizetype row, const QVariant &v);
     void removeLast();
     QVariant value(qsizetype row) const;
@@ -93,10 +95,13 @@ public:
 
 private:
     enum class Storage : quint8 { None, Word, Text, Variant };
+    // Where a text cell's characters are: a block of m_texts, an offset into it.
     struct Span {
-        quint32 start = 0;
+        quint32 block = 0;
+        quint32 offset = 0;
         quint32 length = 0;
     };
+    static constexpr qsizetype kTextBlock = 16384;
 
     static bool isWordType(int typeId);
     static Storage storageFor(const QVariant &v);
@@ -105,6 +110,8 @@ private:
     bool store(qsizetype row, const QVariant &v);
     bool storeWord(qsizetype row, const QVariant &v);
     bool storeText(qsizetype row, QStringView text);
+    // Copies a text into the blocks (a long one may share `whole`).
+    Span placeText(QStringView text, const QString *whole);
     void putAside(qsizetype row, const QVariant &v);
     void clearAside(qsizetype row);
     bool isAside(qsizetype row) const;
@@ -124,7 +131,7 @@ private:
     int m_firstType = QMetaType::UnknownType; // of the first word stored, for the fast append
     QList<int> m_wordTypes;  // type ids of the words; one unless they mix
     BlockList<quint8> m_wordTags; // index into m_wordTypes, when they mix
-    QString m_chars;
+    QList<QString> m_texts; // blocks of text, each filled up to kTextBlock
     BlockList<Span> m_spans;
     BlockList<QVariant> m_variants;
 

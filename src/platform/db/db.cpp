@@ -378,6 +378,11 @@ bool RowReader::next()
     return false;
 }
 
+bool RowReader::isNull(int column) const
+{
+    return m_query->isNull(column);
+}
+
 QVariant RowReader::value(int column) const
 {
     // Only columns the driver types as dates need turning into text; the

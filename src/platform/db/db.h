@@ -45,6 +45,8 @@ public:
     // engine fails part way through (a lost connection, a cancelled statement).
     bool next();
     QVariant value(int column) const;
+    // Whether the cell is Null, without making its value.
+    bool isNull(int column) const;
 
 private:
     friend class Db;

@@ -165,6 +165,13 @@ void RecordSet::open()
     CellColumn *column = columns.data();
     while (reader.next()) {
         for (int c = 0; c < n; ++c) {
+            // Most cells of a wide list are Null: once a column has had its
+            // first Null (a driver types all Nulls of a column alike), the
+            // next ones are appended without making a value.
+            if (column[c].hasNullType() && reader.isNull(c)) {
+                column[c].appendNull();
+                continue;
+            }
             const QVariant v = reader.value(c);
             if (isBool.at(c) && !v.isNull())
                 column[c].append(QVariant(v.toBool()));
