@@ -8,7 +8,7 @@
 // heap the open RecordSet holds against the table's own size in the SQLite file.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/sheet_bench [--quick] [--rows N]
-//       [--runs N] [--engine sqlite|postgres] [--shape archive|salary]
+//       [--runs N] [--settled] [--engine sqlite|postgres] [--shape archive|salary]
 #include "company.h"
 
 #include "platform/db/recordset.h"
@@ -32,6 +32,18 @@ double heapMiB()
 {
     const struct mallinfo2 m = mallinfo2();
     return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// --settled gives all freed memory back to the system before each timed run,
+// so that every run starts cold. By default the allocator keeps what it
+// keeps: a run whose frees were all small blocks (the bare fetch) then finds
+// its pages again, one that freed large blocks (a record set) faults them in anew.
+bool g_settled = false;
+
+void settleHeap()
+{
+    if (g_settled)
+        malloc_trim(0);
 }
 
 double msSince(const QElapsedTimer &t)
@@ -102,6 +114,7 @@ Figures measure(BenchDatabase &bench, const Shape &shape, int rows, int runs)
         {
             QSqlDatabase db = bench.openBare(name);
             for (int run = 0; run < runs; ++run) {
+                settleHeap();
                 QElapsedTimer t;
                 t.start();
                 const QList<QVariantList> fetched = bareFetch(db, shape.bareSelect);
@@ -115,6 +128,7 @@ Figures measure(BenchDatabase &bench, const Shape &shape, int rows, int runs)
     }
 
     for (int run = 0; run < runs; ++run) {
+        settleHeap();
         const double before = heapMiB();
         RecordSet rs(bench.db());
         QElapsedTimer t;
@@ -144,6 +158,7 @@ Figures measure(BenchDatabase &bench, const Shape &shape, int rows, int runs)
         g.resize(1200, 800);
         g.show();
         QApplication::processEvents();
+        settleHeap();
         const double before = heapMiB();
         {
             RecordSet rs(bench.db());
@@ -219,6 +234,8 @@ int main(int argc, char **argv)
             archiveRows = {next.toInt()};
             salaryRows = {next.toInt()};
             ++i;
+        } else if (a == QLatin1String("--settled")) {
+            g_settled = true;
         } else if (a == QLatin1String("--runs") && !next.isEmpty()) {
             runs = std::max(1, next.toInt());
             ++i;
@@ -229,10 +246,14 @@ int main(int argc, char **argv)
             onlyShape = next;
             ++i;
         } else {
-            std::printf("usage: sheet_bench [--quick] [--rows N] [--runs N] [--engine sqlite|postgres] [--shape archive|salary]\n");
+            std::printf("usage: sheet_bench [--quick] [--rows N] [--runs N] [--settled] [--engine sqlite|postgres] "
+                        "[--shape archive|salary]\n");
             return 2;
         }
     }
+
+    std::printf("heap: %s\n", g_settled ? "settled (freed memory given back before each timed run)"
+                                         : "as the allocator keeps it between runs");
 
     std::vector<Engine> engines;
     if (onlyEngine.isEmpty() || onlyEngine == QLatin1String("sqlite"))

@@ -144,16 +144,25 @@ void CellColumn::lay(Storage storage)
         break;
     case Storage::Word:
         m_words.fill(0, m_count);
-        m_nulls.fill(~quint64(0), (m_count + kBitsPerWord - 1) / kBitsPerWord);
+        fillNullBits();
         break;
     case Storage::Text:
         m_spans.fill(Span{}, m_count);
-        m_nulls.fill(~quint64(0), (m_count + kBitsPerWord - 1) / kBitsPerWord);
+        fillNullBits();
         break;
     case Storage::Variant:
         m_variants.fill(QVariant(m_nullType), m_count);
         break;
     }
+}
+
+// Every cell so far null; the bits past the last cell stay clear, so that
+// appending a value needs no bit written.
+void CellColumn::fillNullBits()
+{
+    m_nulls.fill(~quint64(0), (m_count + kBitsPerWord - 1) / kBitsPerWord);
+    if (m_count % kBitsPerWord != 0)
+        m_nulls.last() = (quint64(1) << (m_count % kBitsPerWord)) - 1;
 }
 
 bool CellColumn::isNullBit(qsizetype row) const
@@ -279,11 +288,11 @@ void CellColumn::pushNullBit(bool null)
 {
     if ((m_count % kBitsPerWord) == 0)
         m_nulls.append(null ? 1 : 0);
-    else
-        putBit(m_nulls, m_count, null);
+    else if (null)
+        m_nulls.last() |= quint64(1) << (m_count % kBitsPerWord);
 }
 
-void CellColumn::append(const QVariant &v)
+bool CellColumn::append(const QVariant &v)
 {
     // The usual cells of a list being read go straight to the end: a null of
     // the column's null type, or a value of the type the column was laid out for.
@@ -308,7 +317,7 @@ void CellColumn::append(const QVariant &v)
                 break;
             }
             ++m_count;
-            return;
+            return true;
         }
         if (!null && m_storage == Storage::Word && v.typeId() == m_firstType) {
             pushNullBit(false);
@@ -316,7 +325,7 @@ void CellColumn::append(const QVariant &v)
             if (!m_wordTags.isEmpty())
                 m_wordTags.append(0);
             ++m_count;
-            return;
+            return false;
         }
         if (!null && m_storage == Storage::Text && v.typeId() == QMetaType::QString) {
             const QString &text = *static_cast<const QString *>(v.constData());
@@ -324,13 +333,13 @@ void CellColumn::append(const QVariant &v)
                 pushNullBit(false);
                 m_spans.append(placeText(text, &text));
                 ++m_count;
-                return;
+                return false;
             }
         }
         if (m_storage == Storage::Variant) {
             m_variants.append(v);
             ++m_count;
-            return;
+            return null && m_nullTypeSet && v.metaType() == m_nullType;
         }
     }
     appendNull();
@@ -341,6 +350,7 @@ void CellColumn::append(const QVariant &v)
         putAside(row, v);
         relayoutIfCrowded();
     }
+    return null && m_nullTypeSet && v.metaType() == m_nullType;
 }
 
 void CellColumn::appendNull()
@@ -409,12 +419,16 @@ void CellColumn::removeLast()
         m_variants.removeLast();
         break;
     }
+    // The cell's bits go with it: a word it began, or its bit cleared.
+    if (row % kBitsPerWord == 0) {
+        if (!m_nulls.isEmpty())
+            m_nulls.removeLast();
+        if (!m_asideBits.isEmpty())
+            m_asideBits.removeLast();
+    } else if (!m_nulls.isEmpty()) {
+        setNullBit(row, false);
+    }
     m_count = row;
-    const qsizetype words = (m_count + kBitsPerWord - 1) / kBitsPerWord;
-    if (m_nulls.size() > words)
-        m_nulls.removeLast();
-    if (m_asideBits.size() > words)
-        m_asideBits.removeLast();
 }
 
 QVariant CellColumn::value(qsizetype row) const

@@ -19,12 +19,12 @@ public:
 
     qsizetype size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
-    const T &at(qsizetype i) const { return m_blocks.at(i / kBlock).at(i % kBlock); }
-    T &operator[](qsizetype i) { return m_blocks[i / kBlock][i % kBlock]; }
+    const T &at(qsizetype i) const { return m_blocks.at(blockOf(i)).at(offsetOf(i)); }
+    T &operator[](qsizetype i) { return m_blocks[blockOf(i)][offsetOf(i)]; }
     T &last() { return (*this)[m_size - 1]; }
     void append(const T &v)
     {
-        if (m_size % kBlock == 0) {
+        if (offsetOf(m_size) == 0) {
             m_blocks.append(QList<T>());
             m_blocks.last().reserve(kBlock);
         }
@@ -53,6 +53,9 @@ public:
     }
 
 private:
+    static qsizetype blockOf(qsizetype i) { return static_cast<qsizetype>(static_cast<size_t>(i) / kBlock); }
+    static qsizetype offsetOf(qsizetype i) { return static_cast<qsizetype>(static_cast<size_t>(i) % kBlock); }
+
     QList<QList<T>> m_blocks;
     qsizetype m_size = 0;
 };
@@ -78,11 +81,11 @@ public:
     enum class Cell { Null, Number, Text, Other };
 
     qsizetype size() const { return m_count; }
-    void append(const QVariant &v);
+    // True when v was a null of the column's null type (the first null
+    // gives the type): a cell appendNull() appends alike.
+    bool append(const QVariant &v);
     // Appends a null of the column's null type.
     void appendNull();
-    // Whether a null has been given, so that appendNull() has its type.
-    bool hasNullType() const { return m_nullTypeSet; }
     void set(qsizetype row, const QVariant &v);
     void removeLast();
     QVariant value(qsizetype row) const;
@@ -116,6 +119,7 @@ private:
     void clearAside(qsizetype row);
     bool isAside(qsizetype row) const;
     bool isNullBit(qsizetype row) const;
+    void fillNullBits();
     // Appends the null bit of cell m_count (before m_count grows).
     void pushNullBit(bool null);
     void setNullBit(qsizetype row, bool on);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -163,25 +164,30 @@ void RecordSet::open()
     const int n = static_cast<int>(fields.size());
     QList<CellColumn> columns(n);
     CellColumn *column = columns.data();
+    // Most cells of a wide list are Null. After a Null, a column's next cell
+    // is asked whether it is Null too, and if so appended without making a
+    // value (a driver types all Nulls of a column alike, so the column has
+    // the type from its first one); columns of values are read straight.
+    std::vector<char> afterNull(static_cast<size_t>(n), 0);
     while (reader.next()) {
         for (int c = 0; c < n; ++c) {
-            // Most cells of a wide list are Null: once a column has had its
-            // first Null (a driver types all Nulls of a column alike), the
-            // next ones are appended without making a value.
-            if (column[c].hasNullType() && reader.isNull(c)) {
-                column[c].appendNull();
-                continue;
+            if (afterNull[static_cast<size_t>(c)]) {
+                if (reader.isNull(c)) {
+                    column[c].appendNull();
+                    continue;
+                }
+                afterNull[static_cast<size_t>(c)] = 0;
             }
             const QVariant v = reader.value(c);
             if (isBool.at(c) && !v.isNull())
-                column[c].append(QVariant(v.toBool()));
+                afterNull[static_cast<size_t>(c)] = column[c].append(QVariant(v.toBool()));
             else
-                column[c].append(v);
+                afterNull[static_cast<size_t>(c)] = column[c].append(v);
         }
     }
     const qsizetype count = n == 0 ? 0 : columns.constFirst().size();
     if (count > std::numeric_limits<qint32>::max())
-        throw DbError(QStringLiteral("open the list"), QStringLiteral("too many rows"));
+        throw DbError(QStringLiteral("open the list"), QStringLiteral("列表的行数超过了上限！"));
 
     m_fields = fields;
     m_kinds = kinds;
@@ -228,9 +234,13 @@ void RecordSet::close()
 void RecordSet::refresh()
 {
     const QList<SortKey> sortKeys = m_sort;
+    // The current row's key as shown (what is being typed included), found
+    // again among the rows read.
     QVariantList key;
-    if (m_current >= 0 && !m_keys.isEmpty())
-        key = storedKey(physical(m_current));
+    if (m_current >= 0 && !m_keys.isEmpty()) {
+        for (const QString &k : std::as_const(m_keys))
+            key.append(value(k));
+    }
     open();
     if (!sortKeys.isEmpty())
         sort(sortKeys);
@@ -486,16 +496,6 @@ void RecordSet::edit()
     m_modified.clear();
     setState(State::Edit);
     Q_EMIT rowChanged(m_current);
-}
-
-QVariantList RecordSet::keyValues(const QVariantList &values) const
-{
-    QVariantList out;
-    for (const QString &k : m_keys) {
-        const int c = fieldIndex(k);
-        out.append(c < 0 ? QVariant() : values.at(c));
-    }
-    return out;
 }
 
 QVariantList RecordSet::storedKey(qsizetype physicalRow) const

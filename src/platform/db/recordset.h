@@ -31,6 +31,11 @@ struct SortKey {
 // column, else its unique column, unless setKeyFields says otherwise. An
 // edited row is written by the key it had when it was read, so the key itself
 // may be edited (as an employee number is).
+//
+// The rows are held column by column in compact form (cellcolumn.h); a value
+// is made as a QVariant when it is asked for, so a list of years of salary
+// sheets holds about what the table takes on disk. A sort reorders row
+// numbers, not rows; the row being typed is held apart until it is saved.
 class RecordSet : public QObject {
     Q_OBJECT
 public:
@@ -144,7 +149,6 @@ private:
     qsizetype physicalOf(Bookmark id) const;
     QVariant stored(qsizetype physicalRow, int column) const { return m_columns.at(column).value(physicalRow); }
     QVariantList storedKey(qsizetype physicalRow) const;
-    QVariantList keyValues(const QVariantList &values) const;
     QString keyCondition() const;
     void reloadRow(int row);
     void removeCurrentRow(bool neverSaved);
