@@ -36,6 +36,14 @@ void expectColumn(const CellColumn &column, const QVariantList &want, const char
         EXPECT_TRUE(identical(column.value(i), want.at(i))) << what << ", cell " << i;
 }
 
+CellColumn columnOf(const QVariantList &values)
+{
+    CellColumn column;
+    for (const QVariant &v : values)
+        column.append(v);
+    return column;
+}
+
 struct ColumnCase {
     const char *name;
     QVariantList values;
@@ -79,9 +87,7 @@ QList<ColumnCase> columnCases()
 TEST(CellColumn, EveryValueComesBackAsGiven)
 {
     for (const ColumnCase &c : columnCases()) {
-        CellColumn column;
-        for (const QVariant &v : c.values)
-            column.append(v);
+        CellColumn column = columnOf(c.values);
         expectColumn(column, c.values, c.name);
     }
 }
@@ -89,9 +95,7 @@ TEST(CellColumn, EveryValueComesBackAsGiven)
 TEST(CellColumn, ChangedCellsComeBackAndCopiesKeepTheirOwnValues)
 {
     for (const ColumnCase &c : columnCases()) {
-        CellColumn column;
-        for (const QVariant &v : c.values)
-            column.append(v);
+        CellColumn column = columnOf(c.values);
         const CellColumn before = column;
 
         // Every cell takes the value of its mirror cell: other types, nulls,
@@ -113,9 +117,7 @@ TEST(CellColumn, ChangedCellsComeBackAndCopiesKeepTheirOwnValues)
 TEST(CellColumn, RemovingTheLastCellLeavesTheOthers)
 {
     for (const ColumnCase &c : columnCases()) {
-        CellColumn column;
-        for (const QVariant &v : c.values)
-            column.append(v);
+        CellColumn column = columnOf(c.values);
         column.appendNull();
         column.set(column.size() - 1, QVariant(QStringLiteral("一行新的文字")));
         column.removeLast();

@@ -2,6 +2,7 @@
 // open, edit, post, refresh and sort; a new row given up leaves the list as
 // it was.
 #include "support/dbtest.h"
+#include "support/recordsetrows.h"
 
 #include "platform/media/jpeg.h"
 #include "platform/db/recordset.h"
@@ -42,6 +43,14 @@ QList<CellCase> archiveCells()
 
 class RecordSetCellsTest : public DbTest {
 protected:
+    // Sets every case field of the current row, and the photo.
+    static void writeCells(RecordSet &rs, const QByteArray &photo)
+    {
+        for (const CellCase &c : archiveCells())
+            rs.setValue(QString::fromUtf8(c.field), c.value);
+        rs.setValue(QStringLiteral("Image"), photo);
+    }
+
     // The row as the engine gives it to a plain query.
     QVariantList storedRow(const QString &number, const QStringList &fields)
     {
@@ -85,18 +94,6 @@ protected:
         }
         EXPECT_EQ(rs.blob(QStringLiteral("Image")), filled ? photo : QByteArray());
     }
-
-    static QList<QVariantList> rowsOf(const RecordSet &rs)
-    {
-        QList<QVariantList> out;
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            QVariantList row;
-            for (int c = 0; c < rs.fieldNames().size(); ++c)
-                row << rs.valueAt(r, c);
-            out << row;
-        }
-        return out;
-    }
 };
 KORVAN_ENGINES(RecordSetCellsTest);
 
@@ -112,14 +109,10 @@ TEST_P(RecordSetCellsTest, EveryKindOfCellReadsBackAfterEachStep)
     // whose cells are set to the same values by an edit.
     rs.append();
     rs.setValue(QStringLiteral("编号"), QStringLiteral("002"));
-    for (const CellCase &c : archiveCells())
-        rs.setValue(QString::fromUtf8(c.field), c.value);
-    rs.setValue(QStringLiteral("Image"), photo);
+    writeCells(rs, photo);
     rs.post();
     rs.first();
-    for (const CellCase &c : archiveCells())
-        rs.setValue(QString::fromUtf8(c.field), c.value);
-    rs.setValue(QStringLiteral("Image"), photo);
+    writeCells(rs, photo);
     rs.post();
     // A third row stays Null in every case field.
     rs.append();
@@ -171,9 +164,7 @@ TEST_P(RecordSetCellsTest, ANewRowGivenUpLeavesTheListAsItWas)
     for (int attempt = 0; attempt < 2; ++attempt) {
         rs.append();
         rs.setValue(QStringLiteral("编号"), QStringLiteral("009"));
-        for (const CellCase &c : archiveCells())
-            rs.setValue(QString::fromUtf8(c.field), c.value);
-        rs.setValue(QStringLiteral("Image"), photo);
+        writeCells(rs, photo);
         const RecordSet::Bookmark given = rs.bookmark();
         rs.cancel();
         EXPECT_EQ(rowsOf(rs), before);
@@ -186,9 +177,7 @@ TEST_P(RecordSetCellsTest, ANewRowGivenUpLeavesTheListAsItWas)
     // The next new row is written and read back whole.
     rs.append();
     rs.setValue(QStringLiteral("编号"), QStringLiteral("004"));
-    for (const CellCase &c : archiveCells())
-        rs.setValue(QString::fromUtf8(c.field), c.value);
-    rs.setValue(QStringLiteral("Image"), photo);
+    writeCells(rs, photo);
     rs.post();
     EXPECT_EQ(rowsOf(rs).mid(0, 2), before);
     expectRow(rs, QStringLiteral("004"), true, photo, "saved after the given-up rows");

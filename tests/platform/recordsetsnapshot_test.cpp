@@ -1,5 +1,6 @@
 // A record set put back as it was after a save of several statements failed.
 #include "support/dbtest.h"
+#include "support/recordsetrows.h"
 
 #include "platform/db/recordset.h"
 
@@ -19,17 +20,6 @@ protected:
                       {QString::fromUtf8(no)});
     }
     int stored() { return db().scalar(QStringLiteral("select count(*) from [选择员工]")).toInt(); }
-    static QList<QVariantList> rowsOf(const RecordSet &rs)
-    {
-        QList<QVariantList> out;
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            QVariantList row;
-            for (int c = 0; c < rs.fieldNames().size(); ++c)
-                row << rs.valueAt(r, c);
-            out << row;
-        }
-        return out;
-    }
 };
 KORVAN_ENGINES(RecordSetSnapshotTest);
 

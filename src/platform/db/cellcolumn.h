@@ -90,6 +90,9 @@ public:
     void removeLast();
     QVariant value(qsizetype row) const;
 
+    // Numbers and flags: the types kept as words, which sort as numbers.
+    static bool isWordType(int typeId);
+
     Cell cell(qsizetype row) const;
     // For Number cells: the value as a double.
     double number(qsizetype row) const;
@@ -106,7 +109,6 @@ private:
     };
     static constexpr qsizetype kTextBlock = 16384;
 
-    static bool isWordType(int typeId);
     static Storage storageFor(const QVariant &v);
     void lay(Storage storage);
     // Writes v into a cell that exists; false when it does not fit.

@@ -9,22 +9,6 @@
 
 namespace {
 
-bool isNumberType(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The cells of one sort field, prepared for comparison: null, a number or a
 // text, by the row's place in the columns. Texts are views into the column
 // (or into `made` for cells of other types), so no text is copied.
@@ -67,7 +51,7 @@ struct SortField {
             case CellColumn::Cell::Other: {
                 const QVariant v = column.value(r);
                 bool ok = false;
-                const double d = numericColumn || isNumberType(v) ? v.toDouble(&ok) : 0.0;
+                const double d = numericColumn || CellColumn::isWordType(v.typeId()) ? v.toDouble(&ok) : 0.0;
                 if (ok) {
                     cls[i] = Number;
                     number[i] = d;
