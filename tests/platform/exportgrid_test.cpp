@@ -1,5 +1,6 @@
 #include "gridsample.h"
 
+#include "platform/shell/shell.h"
 #include "platform/ui/griddocuments.h"
 #include "platform/ui/gridexport.h"
 #include "platform/ui/scriptedprompt.h"
@@ -52,12 +53,12 @@ class ExportGridFlow : public testing::Test {
 protected:
     void SetUp() override
     {
-        setExportFileOpener([this](const QString &path) {
+        Shell::setFileOpener([this](const QString &path) {
             opened.append(path);
             return openSucceeds;
         });
     }
-    void TearDown() override { setExportFileOpener({}); }
+    void TearDown() override { Shell::setFileOpener({}); }
 
     QString file(const QString &name) const { return dir.filePath(name); }
     QStringList filesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }

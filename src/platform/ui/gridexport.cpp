@@ -5,20 +5,18 @@
 #include "prompt.h"
 #include "waitwindow.h"
 
+#include "platform/shell/shell.h"
 #include "platform/text/apppaths.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QUrl>
 
 namespace {
 
 QString g_lastFolder;
-std::function<bool(const QString &)> g_opener;
 
 QByteArray workbookBytes(const GridSnapshot &grid)
 {
@@ -52,12 +50,6 @@ QByteArray documentBytes(const GridSnapshot &grid, ExportFormat format)
     return {};
 }
 
-bool openFile(const QString &path)
-{
-    if (g_opener)
-        return g_opener(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
 
 } // namespace
 
@@ -141,14 +133,9 @@ QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *paren
     if (prompt().ask(QStringLiteral("文件导出成功！路径为【%1】是否现在打开此文件？").arg(target),
                      QStringLiteral("提示确认"), Prompt::Buttons::YesNo, Prompt::Icon::Information)
             == Prompt::Answer::Yes
-        && !openFile(target)) {
+        && !Shell::openFile(target)) {
         prompt().message(QStringLiteral("无法打开文件【%1】，请确认系统中有打开此类文件的程序。").arg(target),
                          QStringLiteral("提示"), Prompt::Icon::Exclamation);
     }
     return target;
-}
-
-void setExportFileOpener(std::function<bool(const QString &path)> opener)
-{
-    g_opener = std::move(opener);
 }

@@ -41,10 +41,7 @@ void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QStrin
 // The export command of the grids: asks for the target in a save dialog
 // (starting in the program folder, later in the last folder used), asks
 // before replacing a file, writes it behind the wait window and offers to
-// open it. Every dialog goes through prompt(). Returns the file written, or
+// open it through the shell layer (platform/shell/shell.h). Every dialog goes
+// through prompt(). Returns the file written, or
 // an empty text when nothing was written.
 QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *parent = nullptr);
-
-// How exportGrid opens the file when asked to; returns false when nothing
-// could open it. An empty function restores the desktop's default handler.
-void setExportFileOpener(std::function<bool(const QString &path)> opener);

@@ -1,0 +1,47 @@
+#include "shell.h"
+
+#include "platform/ui/prompt.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace Shell {
+
+namespace {
+
+FileOpener &opener()
+{
+    static FileOpener theOpener;
+    return theOpener;
+}
+
+} // namespace
+
+bool openFile(const QString &path)
+{
+    if (opener())
+        return opener()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool openFileOrSay(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        prompt().message(QStringLiteral("文件【%1】不存在，无法打开！").arg(path), QStringLiteral("提示"),
+                         Prompt::Icon::Exclamation);
+        return false;
+    }
+    if (openFile(path))
+        return true;
+    prompt().message(QStringLiteral("无法打开文件【%1】，请确认系统中有打开此类文件的程序。").arg(path),
+                     QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    return false;
+}
+
+void setFileOpener(FileOpener theOpener)
+{
+    opener() = std::move(theOpener);
+}
+
+} // namespace Shell
