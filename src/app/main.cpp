@@ -12,6 +12,7 @@
 #include "frame/shell/shellcontext.h"
 #include "frame/shell/startup.h"
 #include "office/navigators.h"
+#include "platform/media/idcard.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "recruit/navigator.h"
@@ -40,6 +41,11 @@ int main(int argc, char *argv[])
     const bool unattended = nonInteractive();
     if (unattended)
         Prompt::install(&logPrompt);
+
+    // The ID-card reader's library, when the vendor's is installed; without
+    // it the card button says that no reader was found.
+    if (auto reader = loadIdCardLibrary())
+        setIdCardReader(std::move(reader));
 
     TDataModule1 dataModule;
     WindowRegistry windows(dataModule);
