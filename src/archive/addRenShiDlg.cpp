@@ -2,11 +2,13 @@
 #include "addRenShiParts.h"
 
 #include "archivelabels.h"
+#include "idcardread.h"
 #include "employeesave.h"
 
 #include "frame/dialogs/departDlg.h"
 #include "frame/dialogs/inputDateDlg.h"
 #include "frame/dialogs/setNumLengthDlg.h"
+#include "frame/dialogs/showPicDlg.h"
 #include "frame/dictionary.h"
 #include "frame/dm.h"
 #include "frame/pinyin.h"
@@ -14,10 +16,14 @@
 #include "frame/records/recordservices.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/recordset.h"
+#include "platform/media/jpeg.h"
+#include "platform/shell/shell.h"
+#include "platform/text/apppaths.h"
 #include "platform/ui/binders.h"
 #include "platform/ui/prompt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -567,6 +573,96 @@ void TfrmAddRenShi::printCard(int which)
     }
     // No grid: a missing template prints the current row under the item's title.
     print(*m_archive, kTemplates[which], nullptr, m_printMenu->actions().at(which)->text());
+}
+
+void TfrmAddRenShi::editRow()
+{
+    if (m_archive && m_archive->state() == RecordSet::State::Browse && m_archive->recNo() > 0)
+        m_archive->edit();
+}
+
+bool TfrmAddRenShi::storePhotoFile(const QString &path)
+{
+    const QByteArray jpeg = Jpeg::readFile(path);
+    if (jpeg.isEmpty()) {
+        prompt().message(QStringLiteral("照片格式不对！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return false;
+    }
+    editRow();
+    m_bindings->setPicture(QStringLiteral("Image"), jpeg);
+    return true;
+}
+
+void TfrmAddRenShi::selectPhoto()
+{
+    if (!m_archive || m_archive->recNo() == 0)
+        return;
+    const QString path = prompt().openFile(QStringLiteral("选择照片"), AppPaths::file(QStringLiteral("photo")),
+                                           QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"));
+    if (!path.isEmpty())
+        storePhotoFile(path);
+}
+
+void TfrmAddRenShi::zoomPhoto()
+{
+    if (!m_archive || m_archive->recNo() == 0)
+        return;
+    if (auto *viewer = m_ctx.windows.as<TfrmshowPic>(QStringLiteral("TfrmshowPic"))) {
+        viewer->setFromRecord(*m_archive);
+        viewer->exec();
+    }
+}
+
+void TfrmAddRenShi::clearPhoto()
+{
+    if (!m_archive || m_archive->recNo() == 0)
+        return;
+    editRow();
+    if (!m_archive->blob(QStringLiteral("Image")).isEmpty())
+        m_bindings->setPicture(QStringLiteral("Image"), QByteArray());
+}
+
+void TfrmAddRenShi::browseAttachment(int n)
+{
+    if (!m_archive || m_archive->recNo() == 0)
+        return;
+    editRow();
+    const QString path = prompt().openFile(QStringLiteral("打开"), QString(), QString());
+    if (!path.isEmpty())
+        m_archive->setValue(QStringLiteral("附件%1").arg(n), path);
+}
+
+void TfrmAddRenShi::openAttachment(int n)
+{
+    const auto *edit = qobject_cast<QLineEdit *>(fieldWidget(QStringLiteral("附件%1").arg(n)));
+    if (!edit || edit->text().trimmed().isEmpty())
+        return;
+    Shell::openFileOrSay(edit->text().trimmed());
+}
+
+void TfrmAddRenShi::readIdCard()
+{
+    if (!m_archive || m_archive->recNo() == 0)
+        return;
+    // The port, once tried, is closed when `card` goes, whatever happens below.
+    IdCardRead card(idCardReader());
+    const IdCardRead::Result result = card.run([] { QApplication::beep(); });
+    if (result != IdCardRead::Result::Read) {
+        const QString message = IdCardRead::message(result);
+        if (!message.isEmpty())
+            prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return;
+    }
+    const IdCardRecord &r = card.record();
+    const std::pair<const char *, QString> fields[] = {
+        {"姓名", r.name},        {"身份证号", r.idNumber}, {"性别", r.sex},       {"民族", r.nation},
+        {"出生日期", r.birthDate}, {"家庭地址", r.address},  {"照片", r.photoFile}};
+    editRow();
+    for (const auto &[field, value] : fields)
+        m_archive->setValue(QString::fromUtf8(field), value);
+    if (!storePhotoFile(r.photoFile))
+        return;
+    focusField(QStringLiteral("身份证号"));
 }
 
 void TfrmAddRenShi::reject()

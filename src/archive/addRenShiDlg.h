@@ -25,9 +25,8 @@ struct ShellContext;
 // row, which the opener has appended with the defaults (adding) or which is
 // the stored row to modify. Numbering, ID-number rules, the save and its
 // cascade are plain functions (numbering.h, idnumber.h, employeesave.h) that
-// the handlers call. The photo, attachment and ID-card controls
-// and the sub-record panel of the history pages are present but
-// disabled.
+// the handlers call. The camera button and the sub-record panel of the
+// history pages are present but disabled.
 class TfrmAddRenShi : public QDialog {
     Q_OBJECT
 public:
@@ -86,6 +85,16 @@ public Q_SLOTS:
     // 打印档案卡: 0 = 档案卡一, 1 = 档案卡二, 2 = 就职单.
     void printCard(int which);
 
+    // 读身份证: the card's identity fields and photo into the row.
+    void readIdCard();
+    // 选择照片, 放大照片, 取消照片.
+    void selectPhoto();
+    void zoomPhoto();
+    void clearPhoto();
+    // 浏览 and 打开 of attachment n (1..10).
+    void browseAttachment(int n);
+    void openAttachment(int n);
+
     // Closing (关闭窗口【ＥＳＣ】, Esc): a row being added or edited asks
     // "数据还没有保存，是否确定关闭窗口？"; Yes cancels it and closes.
     void reject() override;
@@ -116,6 +125,10 @@ private:
     bool leaveRow();
     bool hasPendingChanges() const;
     void pickDateFor(QLineEdit *edit);
+    // Puts a browsed row into editing, as the photo and attachment buttons do.
+    void editRow();
+    // Stores a picture file's JPEG into [Image]; "照片格式不对！" when it is none.
+    bool storePhotoFile(const QString &path);
     void enterPressed(QWidget *from);
 
     ShellContext &m_ctx;

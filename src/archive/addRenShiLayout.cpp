@@ -251,7 +251,7 @@ QWidget *TfrmAddRenShi::buildBasicPage()
 
     QPushButton *readCard = plainButton(QStringLiteral("读身份证"), QStringLiteral("readIdCardButton"), page);
     readCard->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    readCard->setEnabled(false);
+    connect(readCard, &QPushButton::clicked, this, &TfrmAddRenShi::readIdCard);
     grid->addWidget(readCard, 0, 3);
 
     int row = 1;
@@ -339,11 +339,14 @@ QWidget *TfrmAddRenShi::buildBasicPage()
     const std::pair<const char *, const char *> photoButtons[] = {
         {"selectPhotoButton", "选择照片"}, {"zoomPhotoButton", "放大照片"}, {"clearPhotoButton", "取消照片"},
         {"cameraButton", "视频照相"}};
-    for (const auto &[objectName, text] : photoButtons) {
-        QPushButton *b = plainButton(u8(text), u8(objectName), page);
-        b->setEnabled(false);
-        photoColumn->addWidget(b);
-    }
+    for (const auto &[objectName, text] : photoButtons)
+        photoColumn->addWidget(plainButton(u8(text), u8(objectName), page));
+    const auto button = [page](const char *name) { return page->findChild<QPushButton *>(u8(name)); };
+    connect(button("selectPhotoButton"), &QPushButton::clicked, this, &TfrmAddRenShi::selectPhoto);
+    connect(button("zoomPhotoButton"), &QPushButton::clicked, this, &TfrmAddRenShi::zoomPhoto);
+    connect(button("clearPhotoButton"), &QPushButton::clicked, this, &TfrmAddRenShi::clearPhoto);
+    // The camera comes with its dialog.
+    button("cameraButton")->setEnabled(false);
     photoColumn->addStretch();
     grid->addLayout(photoColumn, 1, 6, 12, 1);
     return page;
@@ -394,13 +397,11 @@ QWidget *TfrmAddRenShi::buildAttachmentPage()
     for (int n = 1; n <= 10; ++n) {
         const QString field = QStringLiteral("附件%1").arg(n);
         grid->addWidget(captionLabel(attachmentLabel(n), field + QStringLiteral("："), field, page), n - 1, 0);
-        QWidget *edit = makeControl(field, Edit, page);
-        edit->setEnabled(false);
-        grid->addWidget(edit, n - 1, 1);
+        grid->addWidget(makeControl(field, Edit, page), n - 1, 1);
         QPushButton *browse = plainButton(QStringLiteral("浏览"), QStringLiteral("browseButton%1").arg(n), page);
         QPushButton *open = plainButton(QStringLiteral("打开"), QStringLiteral("openButton%1").arg(n), page);
-        browse->setEnabled(false);
-        open->setEnabled(false);
+        connect(browse, &QPushButton::clicked, this, [this, n] { browseAttachment(n); });
+        connect(open, &QPushButton::clicked, this, [this, n] { openAttachment(n); });
         grid->addWidget(browse, n - 1, 2);
         grid->addWidget(open, n - 1, 3);
     }

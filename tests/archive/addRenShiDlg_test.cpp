@@ -12,12 +12,18 @@
 #include "frame/records/recordservices.h"
 #include "frame/shell/framewindows.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/media/idcard.h"
 #include "platform/media/jpeg.h"
+#include "platform/shell/shell.h"
 #include "platform/text/apppaths.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scriptedidcardreader.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
@@ -200,10 +206,11 @@ TEST_P(RecordForm, AddingShowsTheDefaultsTheDictionariesAndTheTitles)
 TEST_P(RecordForm, LaterPartsArePresentButDisabled)
 {
     showOn(adding());
-    for (const char *name : {"selectPhotoButton", "zoomPhotoButton", "clearPhotoButton", "cameraButton", "readIdCardButton",
-                             "browseButton1", "openButton10"})
-        EXPECT_FALSE(child<QPushButton>(form, name)->isEnabled()) << name;
-    EXPECT_FALSE(field("附件1")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(form, "cameraButton")->isEnabled());
+    for (const char *name : {"selectPhotoButton", "zoomPhotoButton", "clearPhotoButton", "readIdCardButton", "browseButton1",
+                             "openButton10"})
+        EXPECT_TRUE(child<QPushButton>(form, name)->isEnabled()) << name;
+    EXPECT_TRUE(field("附件1")->isEnabled());
     form->pages()->setCurrentIndex(6);
     EXPECT_TRUE(form->subRecordPanel()->isVisible());
     EXPECT_FALSE(form->subRecordPanel()->isEnabled());
@@ -675,6 +682,193 @@ TEST_P(RecordForm, PrintingGoesThroughTheReportLayer)
     form->printCard(0);
     EXPECT_EQ(printed.size(), 3) << "refused silently while adding";
     EXPECT_TRUE(script.shown().isEmpty());
+}
+
+// ---- photo, attachments and the ID card ------------------------------------
+
+QImage testPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor(30, 90, 150));
+    return picture;
+}
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+TEST_P(RecordForm, APhotoFileIsStoredByTheSaveAndANonJpegIsRefused)
+{
+    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    RecordSet &rs = openArchive();
+    showOn(rs);
+    const QString jpeg = writeFile(folder.path(QStringLiteral("photo/张三.jpg")), Jpeg::encode(testPicture(60, 80)));
+    script.answerText(jpeg);
+    child<QPushButton>(form, "selectPhotoButton")->click();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::OpenFile);
+    EXPECT_EQ(rs.state(), RecordSet::State::Edit);
+    EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().isNull());
+    form->BitBtn2Click();
+    const QImage stored = Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案]")).toByteArray());
+    EXPECT_EQ(stored.size(), QSize(60, 80));
+
+    // A PNG named .jpg: refused, the stored photo stays.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    testPicture(10, 10).save(&png, "PNG");
+    script.clear();
+    script.answerText(writeFile(folder.path(QStringLiteral("photo/假的.jpg")), png.data()));
+    form->selectPhoto();
+    EXPECT_EQ(script.texts().last(), QStringLiteral("照片格式不对！"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(Jpeg::decode(rs.blob(QStringLiteral("Image"))).size(), QSize(60, 80));
+    form->BitBtn2Click();
+    EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案]")).toByteArray()).size(),
+              QSize(60, 80));
+}
+
+TEST_P(RecordForm, ClearingThePhoto)
+{
+    // A new row with a chosen photo: the box and [Image] are emptied.
+    RecordSet &rs = adding();
+    showOn(rs);
+    script.answerText(writeFile(folder.path(QStringLiteral("photo/a.jpg")), Jpeg::encode(testPicture(20, 20))));
+    form->selectPhoto();
+    auto *photo = form->findChild<QLabel *>(QStringLiteral("Image1"));
+    EXPECT_FALSE(photo->pixmap().isNull());
+    child<QPushButton>(form, "clearPhotoButton")->click();
+    EXPECT_TRUE(photo->pixmap().isNull());
+    EXPECT_TRUE(rs.blob(QStringLiteral("Image")).isEmpty());
+    EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+    form->close();
+    rs.cancel();
+
+    // A stored row without a photo: nothing changes.
+    insertEmployee(QStringLiteral("1002"), QStringLiteral("李四"));
+    RecordSet &stored = openArchive();
+    showOn(stored);
+    script.clear();
+    form->clearPhoto();
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_TRUE(stored.blob(QStringLiteral("Image")).isEmpty());
+    form->BitBtn2Click();
+    EXPECT_TRUE(db().scalar(QStringLiteral("select [Image] from [人事档案] where [编号]='1002'")).isNull());
+}
+
+TEST_P(RecordForm, ReadingAnIdCard)
+{
+    const QString photoFile = writeFile(folder.path(QStringLiteral("card/110101199005171234.jpg")),
+                                        Jpeg::encode(testPicture(102, 126)));
+    const QString badPhoto = writeFile(folder.path(QStringLiteral("card/bad.jpg")), QByteArray("not a picture"));
+    const IdCardRecord card{QStringLiteral("王五"),       QStringLiteral("男"),   QStringLiteral("汉"),
+                            QStringLiteral("1990-05-17"), QStringLiteral("北京市东城区"), QStringLiteral("110101199005171234"),
+                            photoFile};
+    const struct Case {
+        const char *name;
+        int port;
+        int openResult;
+        int readResult;
+        QString photo;
+        QString message;
+        bool written;
+        bool closed;
+    } cases[] = {
+        {"no reader", 0, 0, 0, photoFile, QStringLiteral("没有找到身份证读卡器！"), false, false},
+        {"a reader on a low port", 5, 0, 0, photoFile, QString(), false, false},
+        {"the port does not open", 1001, 1, 0, photoFile, QStringLiteral("打开身份证读卡器端口失败！"), false, true},
+        {"the card is not read", 1001, 0, 1, photoFile, QStringLiteral("读取身份证信息错误！请放好身份证！"), false, true},
+        {"the card is read", 1001, 0, 0, photoFile, QString(), true, true},
+        {"the card's photo cannot be read", 1001, 0, 0, badPhoto, QStringLiteral("照片格式不对！"), true, true},
+    };
+    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<ScriptedIdCardReader>();
+        ScriptedIdCardReader *reader = owned.get();
+        reader->port = c.port;
+        reader->openResult = c.openResult;
+        reader->readResult = c.readResult;
+        IdCardRecord record = card;
+        record.photoFile = c.photo;
+        reader->record = ScriptedIdCardReader::makeRecord(record);
+        setIdCardReader(std::move(owned));
+
+        RecordSet &rs = openArchive();
+        const QByteArray photoBefore = rs.blob(QStringLiteral("Image"));
+        showOn(rs);
+        script.clear();
+        child<QPushButton>(form, "readIdCardButton")->click();
+        EXPECT_EQ(script.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(reader->calls.contains(QStringLiteral("openPort 1001")), c.closed);
+        EXPECT_EQ(reader->calls.contains(QStringLiteral("closePort 1001")), c.closed);
+        if (c.closed)
+            EXPECT_EQ(reader->calls.last(), QStringLiteral("closePort 1001"));
+        if (c.written) {
+            EXPECT_EQ(rs.value(QStringLiteral("姓名")).toString(), card.name);
+            EXPECT_EQ(rs.value(QStringLiteral("身份证号")).toString(), card.idNumber);
+            EXPECT_EQ(rs.value(QStringLiteral("性别")).toString(), card.sex);
+            EXPECT_EQ(rs.value(QStringLiteral("民族")).toString(), card.nation);
+            EXPECT_EQ(rs.value(QStringLiteral("出生日期")).toString(), card.birthDate);
+            EXPECT_EQ(rs.value(QStringLiteral("家庭地址")).toString(), card.address);
+            EXPECT_EQ(rs.value(QStringLiteral("照片")).toString(), c.photo);
+        } else {
+            EXPECT_EQ(rs.state(), RecordSet::State::Browse) << "the row is not changed";
+            EXPECT_EQ(rs.value(QStringLiteral("姓名")).toString(), QStringLiteral("张三"));
+        }
+        if (c.written && c.message.isEmpty()) {
+            EXPECT_EQ(Jpeg::decode(rs.blob(QStringLiteral("Image"))).size(), QSize(102, 126));
+            EXPECT_EQ(form->focusWidget(), field("身份证号"));
+            form->BitBtn2Click();
+            EXPECT_EQ(db().scalar(QStringLiteral("select [身份证号] from [人事档案]")).toString(), card.idNumber);
+        }
+        if (c.written && !c.message.isEmpty())
+            EXPECT_EQ(rs.blob(QStringLiteral("Image")), photoBefore) << "an unreadable photo stores nothing";
+        if (rs.isEditing())
+            rs.cancel();
+        form->close();
+    }
+    setIdCardReader(nullptr);
+}
+
+TEST_P(RecordForm, AttachmentsAreChosenAndOpenedThroughTheShell)
+{
+    QStringList opened;
+    Shell::setFileOpener([&opened](const QString &path) {
+        opened << path;
+        return true;
+    });
+    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    RecordSet &rs = openArchive();
+    showOn(rs);
+    form->pages()->setCurrentIndex(3);
+
+    child<QPushButton>(form, "openButton1")->click();
+    EXPECT_TRUE(opened.isEmpty()) << "an empty attachment does nothing";
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    const QString contract = writeFile(folder.path(QStringLiteral("附件/劳动合同.pdf")), QByteArray("%PDF"));
+    script.answerText(contract);
+    child<QPushButton>(form, "browseButton2")->click();
+    EXPECT_EQ(edit("附件2")->text(), contract);
+    child<QPushButton>(form, "openButton2")->click();
+    EXPECT_EQ(opened, QStringList{contract});
+
+    type("附件3", folder.path(QStringLiteral("附件/不在.doc")));
+    script.clear();
+    child<QPushButton>(form, "openButton3")->click();
+    EXPECT_EQ(opened.size(), 1);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("不存在")));
+
+    form->BitBtn2Click();
+    EXPECT_EQ(db().scalar(QStringLiteral("select [附件2] from [人事档案]")).toString(), contract);
+    Shell::setFileOpener({});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "jpeg.h"
 
+#include <QFile>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +105,15 @@ QByteArray encode(const QImage &source, int quality)
     QByteArray out(reinterpret_cast<const char *>(buffer), static_cast<qsizetype>(size));
     std::free(buffer);
     return out;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return decode(bytes).isNull() ? QByteArray() : bytes;
 }
 
 } // namespace Jpeg
