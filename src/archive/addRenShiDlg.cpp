@@ -9,6 +9,7 @@
 #include "frame/dialogs/inputDateDlg.h"
 #include "frame/dialogs/setNumLengthDlg.h"
 #include "frame/dialogs/showPicDlg.h"
+#include "frame/dialogs/zhaoxiangDlg.h"
 #include "frame/dictionary.h"
 #include "frame/dm.h"
 #include "frame/pinyin.h"
@@ -620,6 +621,34 @@ void TfrmAddRenShi::clearPhoto()
     editRow();
     if (!m_archive->blob(QStringLiteral("Image")).isEmpty())
         m_bindings->setPicture(QStringLiteral("Image"), QByteArray());
+}
+
+void TfrmAddRenShi::openCamera()
+{
+    auto *camera = m_ctx.windows.as<TfrmZhaoxiang>(QStringLiteral("TfrmZhaoxiang"));
+    if (!camera || !m_archive)
+        return;
+    CameraTarget target;
+    target.name = [this] {
+        const auto *name = qobject_cast<QLineEdit *>(fieldWidget(QStringLiteral("姓名")));
+        return name ? name->text() : QString();
+    };
+    target.photo = m_photo;
+    target.rows = m_archive;
+    target.blobField = QStringLiteral("Image");
+    camera->prepare(TfrmZhaoxiang::Use::Employee, target);
+    camera->move(0, 0);
+    camera->show();
+}
+
+void TfrmAddRenShi::hideEvent(QHideEvent *event)
+{
+    if (m_ctx.windows.isCreated(QStringLiteral("TfrmZhaoxiang"))) {
+        auto *camera = m_ctx.windows.as<TfrmZhaoxiang>(QStringLiteral("TfrmZhaoxiang"));
+        if (camera && camera->isVisible())
+            camera->close();
+    }
+    QDialog::hideEvent(event);
 }
 
 void TfrmAddRenShi::browseAttachment(int n)

@@ -25,8 +25,8 @@ struct ShellContext;
 // row, which the opener has appended with the defaults (adding) or which is
 // the stored row to modify. Numbering, ID-number rules, the save and its
 // cascade are plain functions (numbering.h, idnumber.h, employeesave.h) that
-// the handlers call. The camera button and the sub-record panel of the
-// history pages are present but disabled.
+// the handlers call. The sub-record panel of the history pages is present
+// but disabled.
 class TfrmAddRenShi : public QDialog {
     Q_OBJECT
 public:
@@ -91,6 +91,8 @@ public Q_SLOTS:
     void selectPhoto();
     void zoomPhoto();
     void clearPhoto();
+    // 视频照相: the camera dialog for this employee, modeless at the top left.
+    void openCamera();
     // 浏览 and 打开 of attachment n (1..10).
     void browseAttachment(int n);
     void openAttachment(int n);
@@ -101,6 +103,8 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The camera opened from this form closes with it.
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -345,8 +345,7 @@ QWidget *TfrmAddRenShi::buildBasicPage()
     connect(button("selectPhotoButton"), &QPushButton::clicked, this, &TfrmAddRenShi::selectPhoto);
     connect(button("zoomPhotoButton"), &QPushButton::clicked, this, &TfrmAddRenShi::zoomPhoto);
     connect(button("clearPhotoButton"), &QPushButton::clicked, this, &TfrmAddRenShi::clearPhoto);
-    // The camera comes with its dialog.
-    button("cameraButton")->setEnabled(false);
+    connect(button("cameraButton"), &QPushButton::clicked, this, &TfrmAddRenShi::openCamera);
     photoColumn->addStretch();
     grid->addLayout(photoColumn, 1, 6, 12, 1);
     return page;

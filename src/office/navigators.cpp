@@ -1,6 +1,8 @@
 #include "navigators.h"
 
+#include "frame/dialogs/zhaoxiangDlg.h"
 #include "frame/shell/navigatorpanel.h"
+#include "frame/shell/shellcontext.h"
 
 void registerOfficePages(WindowRegistry &windows)
 {
@@ -10,8 +12,17 @@ void registerOfficePages(WindowRegistry &windows)
     assistant.entries << windowEntry(S("Image1"), S("通讯录"), {R(rightBgzs)}, {}, S("TfrmFriend"))
                       << windowEntry(S("Image8"), S("记事本"), {R(rightBgzs)}, {}, S("TfrmJiShi"))
                       << windowEntry(S("Image4"), S("会议管理"), {R(rightBgzs)}, {}, S("Tfrmhuiyi"))
-                      << windowEntry(S("Image6"), S("区号邮编"), {R(rightBgzs)}, {}, S("TfrmYb"))
-                      << windowEntry(S("Image7"), S("拍照"), {R(rightBgzs)}, {}, S("TfrmZhaoxiang"));
+                      << windowEntry(S("Image6"), S("区号邮编"), {R(rightBgzs)}, {}, S("TfrmYb"));
+    // The camera opened for the office: its own 保存图像 alone, modal.
+    ModuleEntry camera = windowEntry(S("Image7"), S("拍照"), {R(rightBgzs)}, {}, {});
+    camera.kind = ModuleEntry::Kind::Custom;
+    camera.run = [](ShellContext &ctx) {
+        if (auto *dialog = ctx.windows.as<TfrmZhaoxiang>(QStringLiteral("TfrmZhaoxiang"))) {
+            dialog->prepare(TfrmZhaoxiang::Use::Office);
+            dialog->exec();
+        }
+    };
+    assistant.entries << camera;
     registerPage(windows, assistant);
 
     PageSpec items{S("TfrmSunWp"), S("物品管理"), {}};

@@ -10,8 +10,11 @@
 #include "frame/dialogs/inputDateDlg.h"
 #include "frame/pinyin.h"
 #include "frame/records/recordservices.h"
+#include "frame/dialogs/zhaoxiangDlg.h"
 #include "frame/shell/framewindows.h"
+#include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
+#include "office/navigators.h"
 #include "platform/media/idcard.h"
 #include "platform/media/jpeg.h"
 #include "platform/shell/shell.h"
@@ -206,9 +209,8 @@ TEST_P(RecordForm, AddingShowsTheDefaultsTheDictionariesAndTheTitles)
 TEST_P(RecordForm, LaterPartsArePresentButDisabled)
 {
     showOn(adding());
-    EXPECT_FALSE(child<QPushButton>(form, "cameraButton")->isEnabled());
-    for (const char *name : {"selectPhotoButton", "zoomPhotoButton", "clearPhotoButton", "readIdCardButton", "browseButton1",
-                             "openButton10"})
+    for (const char *name : {"selectPhotoButton", "zoomPhotoButton", "clearPhotoButton", "cameraButton", "readIdCardButton",
+                             "browseButton1", "openButton10"})
         EXPECT_TRUE(child<QPushButton>(form, name)->isEnabled()) << name;
     EXPECT_TRUE(field("附件1")->isEnabled());
     form->pages()->setCurrentIndex(6);
@@ -868,6 +870,48 @@ TEST_P(RecordForm, AttachmentsAreChosenAndOpenedThroughTheShell)
 
     form->BitBtn2Click();
     EXPECT_EQ(db().scalar(QStringLiteral("select [附件2] from [人事档案]")).toString(), contract);
+    Shell::setFileOpener({});
+}
+
+TEST_P(RecordForm, TheCameraOpensForThisEmployeeAndClosesWithTheForm)
+{
+    Shell::setFileOpener([](const QString &) { return true; });
+    registerOfficePages(*windows);
+    auto *office = windows->as<NavigatorPanel>(QStringLiteral("TfrmSunzs"));
+    ASSERT_NE(office, nullptr);
+    auto *camera = windows->as<TfrmZhaoxiang>(QStringLiteral("TfrmZhaoxiang"));
+    ASSERT_NE(camera, nullptr);
+
+    // The office page: a right is needed; with it only the office's 保存图像 shows, modally.
+    dm.op.rightBgzs = false;
+    EXPECT_EQ(office->clickEntry(QStringLiteral("Image7")), OpenOutcome::NoRight);
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("您没有操作此功能的权限！")});
+    dm.op.rightBgzs = true;
+    bool shown = false;
+    whenShown(camera, [&] {
+        shown = true;
+        EXPECT_TRUE(camera->isModal());
+        EXPECT_TRUE(child<QPushButton>(camera, "SpeedButton7")->isVisible());
+        EXPECT_FALSE(child<QPushButton>(camera, "SpeedButton3")->isVisible());
+        EXPECT_FALSE(child<QPushButton>(camera, "SpeedButton8")->isVisible());
+        camera->reject();
+    });
+    EXPECT_EQ(office->clickEntry(QStringLiteral("Image7")), OpenOutcome::Shown);
+    EXPECT_TRUE(shown);
+
+    // From the record form afterwards: its own 保存图像, modeless at the top left.
+    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    RecordSet &rs = openArchive();
+    showOn(rs);
+    child<QPushButton>(form, "cameraButton")->click();
+    EXPECT_TRUE(camera->isVisible());
+    EXPECT_FALSE(camera->isModal());
+    EXPECT_EQ(camera->pos(), QPoint(0, 0));
+    EXPECT_TRUE(child<QPushButton>(camera, "SpeedButton3")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(camera, "SpeedButton7")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(camera, "SpeedButton8")->isVisible());
+    form->close();
+    EXPECT_FALSE(camera->isVisible()) << "the camera closes with the form";
     Shell::setFileOpener({});
 }
 

@@ -8,6 +8,7 @@
 #include "frame/dialogs/inputDateDlg.h"
 #include "frame/dialogs/setNumLengthDlg.h"
 #include "frame/dialogs/showPicDlg.h"
+#include "frame/dialogs/zhaoxiangDlg.h"
 #include "frame/dm.h"
 #include "frame/loginDlg.h"
 #include "frame/query/findDlg.h"
@@ -43,6 +44,7 @@ void registerFrameWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmInputDate"), [](ShellContext &) { return new TfrmInputDate; });
     windows.add(QStringLiteral("TfrmSetNumLength"), [](ShellContext &ctx) { return new TfrmSetNumLength(ctx.dm); });
     windows.add(QStringLiteral("TfrmshowPic"), [](ShellContext &) { return new TfrmshowPic; });
+    windows.add(QStringLiteral("TfrmZhaoxiang"), [](ShellContext &) { return new TfrmZhaoxiang; });
     windows.add(QStringLiteral("TfrmZhtj"), [](ShellContext &ctx) { return new TfrmZhtj(ctx.dm); });
     windows.add(QStringLiteral("Tfrmfind"), [](ShellContext &ctx) {
         return withPickers(new Tfrmfind(ctx.dm, *ctx.windows.as<TfrmZhtj>(QStringLiteral("TfrmZhtj"))), ctx.windows);

@@ -1,0 +1,163 @@
+#include "zhaoxiangDlg.h"
+
+#include "platform/db/recordset.h"
+#include "platform/media/camera.h"
+#include "platform/media/jpeg.h"
+#include "platform/shell/shell.h"
+#include "platform/text/apppaths.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+QPushButton *speedButton(const QString &text, const QString &name, QWidget *parent, int top)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(224, top, 104, 28);
+    return b;
+}
+
+} // namespace
+
+TfrmZhaoxiang::TfrmZhaoxiang(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmZhaoxiang"));
+    setWindowTitle(QStringLiteral("照相机"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(336, 287);
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setGeometry(8, 8, 200, 270);
+    QPushButton *start = speedButton(QStringLiteral("启动视频"), QStringLiteral("SpeedButton1"), this, 16);
+    QPushButton *stop = speedButton(QStringLiteral("停止视频"), QStringLiteral("SpeedButton2"), this, 52);
+    m_save3 = speedButton(QStringLiteral("保存图像"), QStringLiteral("SpeedButton3"), this, 88);
+    m_save8 = speedButton(QStringLiteral("保存图像"), QStringLiteral("SpeedButton8"), this, 88);
+    m_save7 = speedButton(QStringLiteral("保存图像"), QStringLiteral("SpeedButton7"), this, 88);
+    connect(start, &QPushButton::clicked, this, &TfrmZhaoxiang::SpeedButton1Click);
+    connect(stop, &QPushButton::clicked, this, &TfrmZhaoxiang::SpeedButton2Click);
+    connect(m_save3, &QPushButton::clicked, this, &TfrmZhaoxiang::SpeedButton3Click);
+    connect(m_save8, &QPushButton::clicked, this, &TfrmZhaoxiang::SpeedButton8Click);
+    connect(m_save7, &QPushButton::clicked, this, &TfrmZhaoxiang::SpeedButton7Click);
+    prepare(Use::Employee);
+}
+
+TfrmZhaoxiang::~TfrmZhaoxiang() = default;
+
+void TfrmZhaoxiang::prepare(Use use, CameraTarget target)
+{
+    m_save3->setVisible(use == Use::Employee);
+    m_save8->setVisible(use == Use::Talent);
+    m_save7->setVisible(use == Use::Office);
+    m_target = std::move(target);
+}
+
+QString TfrmZhaoxiang::photoBase(const QString &name)
+{
+    // A typed name cannot leave photo/: separators and ".." become "_".
+    QString safe = name;
+    safe.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    safe.replace(QStringLiteral(".."), QStringLiteral("__"));
+    return AppPaths::file(QStringLiteral("photo/")) + safe;
+}
+
+void TfrmZhaoxiang::SpeedButton1Click()
+{
+    // The one camera of the dialog is reused when started again.
+    if (!m_source)
+        m_source = makeCameraSource();
+    m_running = m_source->start(m_panel);
+}
+
+void TfrmZhaoxiang::SpeedButton2Click()
+{
+    disconnectCamera();
+}
+
+void TfrmZhaoxiang::disconnectCamera()
+{
+    if (m_source)
+        m_source->stop();
+    m_running = false;
+}
+
+void TfrmZhaoxiang::closeEvent(QCloseEvent *event)
+{
+    disconnectCamera();
+    QDialog::closeEvent(event);
+}
+
+void TfrmZhaoxiang::done(int result)
+{
+    disconnectCamera();
+    QDialog::done(result);
+}
+
+bool TfrmZhaoxiang::saveFrame(const QString &bmpPath)
+{
+    const QImage frame = m_source ? m_source->frame() : QImage();
+    QDir().mkpath(QFileInfo(bmpPath).absolutePath());
+    if (frame.isNull() || !frame.save(bmpPath, "BMP")) {
+        KorvanApplication::showError(QStringLiteral("无法保存图像文件【%1】！").arg(bmpPath));
+        return false;
+    }
+    return true;
+}
+
+void TfrmZhaoxiang::savePersonPhoto()
+{
+    if (!m_running)
+        return;
+    const QString base = photoBase(m_target.name ? m_target.name() : QString());
+    if (!saveFrame(base + QStringLiteral(".bmp")))
+        return;
+    const QImage bitmap(base + QStringLiteral(".bmp"));
+    const QByteArray jpeg = bitmap.isNull() ? QByteArray() : Jpeg::encode(bitmap, 75);
+    QFile file(base + QStringLiteral(".jpg"));
+    if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
+        KorvanApplication::showError(QStringLiteral("无法保存图像文件【%1】！").arg(file.fileName()));
+        return;
+    }
+    file.close();
+    if (m_target.photo)
+        m_target.photo->setPixmap(QPixmap::fromImage(Jpeg::decode(jpeg))
+                                      .scaled(m_target.photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    RecordSet *rows = m_target.rows;
+    if (!rows || rows->recNo() == 0)
+        return;
+    try {
+        if (rows->state() == RecordSet::State::Browse)
+            rows->edit();
+        rows->setValue(m_target.blobField, jpeg);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void TfrmZhaoxiang::SpeedButton3Click()
+{
+    savePersonPhoto();
+}
+
+void TfrmZhaoxiang::SpeedButton8Click()
+{
+    savePersonPhoto();
+}
+
+void TfrmZhaoxiang::SpeedButton7Click()
+{
+    if (!m_running)
+        return;
+    const QString bmp = AppPaths::file(QStringLiteral("photo/Velkaro人事照相.bmp"));
+    if (saveFrame(bmp))
+        Shell::openFileOrSay(bmp);
+}

@@ -1,0 +1,233 @@
+// The camera dialog with a fake camera: snapshots written under photo/ as a
+// bitmap and a JPEG, shown and loaded into the current row of the opener's
+// list, on both engines; the office variant opens its bitmap with the shell.
+#include "dialogtest.h"
+#include "frame/frame_fixture.h"
+
+#include "frame/dialogs/zhaoxiangDlg.h"
+#include "platform/db/recordset.h"
+#include "platform/media/camera.h"
+#include "platform/media/jpeg.h"
+#include "platform/shell/shell.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// A camera that shows nothing and hands out a picture of the set size.
+struct FakeCameraState {
+    int made = 0;
+    int starts = 0;
+    bool present = true;
+    QSize frameSize{64, 48};
+    QColor colour = Qt::darkCyan;
+};
+
+class FakeCamera : public CameraSource {
+public:
+    explicit FakeCamera(FakeCameraState &state)
+        : m_state(state)
+    {
+        ++m_state.made;
+    }
+    bool start(QWidget *) override
+    {
+        ++m_state.starts;
+        m_running = m_state.present;
+        return m_running;
+    }
+    void stop() override { m_running = false; }
+    bool isRunning() const override { return m_running; }
+    QImage frame() const override
+    {
+        if (!m_running)
+            return {};
+        QImage image(m_state.frameSize, QImage::Format_RGB32);
+        image.fill(m_state.colour);
+        return image;
+    }
+
+private:
+    FakeCameraState &m_state;
+    bool m_running = false;
+};
+
+class CameraDialog : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        DataModuleTest::prepare();
+        setCameraSourceFactory([this] { return std::make_unique<FakeCamera>(camera); });
+        Shell::setFileOpener([this](const QString &path) {
+            opened << path;
+            return true;
+        });
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values ('1001','张三')"));
+        rows = std::make_unique<RecordSet>(db());
+        rows->open(QStringLiteral("select * from [人事档案] order by [编号]"));
+        photo = std::make_unique<QLabel>();
+        photo->resize(100, 130);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        rows.reset();
+        setCameraSourceFactory({});
+        Shell::setFileOpener({});
+        DataModuleTest::TearDown();
+    }
+    TfrmZhaoxiang &employeeCamera(const QString &name)
+    {
+        dialog = std::make_unique<TfrmZhaoxiang>();
+        CameraTarget target;
+        target.name = [name] { return name; };
+        target.photo = photo.get();
+        target.rows = rows.get();
+        target.blobField = QStringLiteral("Image");
+        dialog->prepare(TfrmZhaoxiang::Use::Employee, target);
+        return *dialog;
+    }
+    QPushButton *button(const char *name) { return child<QPushButton>(dialog.get(), name); }
+    QString photoFile(const QString &name) { return folder.path(QStringLiteral("photo/") + name); }
+
+    TempProgramFolder folder;
+    ScriptedPrompt script;
+    FakeCameraState camera;
+    QStringList opened;
+    std::unique_ptr<RecordSet> rows;
+    std::unique_ptr<QLabel> photo;
+    std::unique_ptr<TfrmZhaoxiang> dialog;
+};
+KORVAN_ENGINES(CameraDialog);
+
+TEST_P(CameraDialog, ASnapshotIsWrittenShownAndLoadedIntoTheRow)
+{
+    TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("张三"));
+    EXPECT_EQ(cam.windowTitle(), QStringLiteral("照相机"));
+    EXPECT_TRUE(button("SpeedButton3")->isVisibleTo(&cam));
+    EXPECT_FALSE(button("SpeedButton7")->isVisibleTo(&cam));
+    EXPECT_FALSE(button("SpeedButton8")->isVisibleTo(&cam));
+
+    button("SpeedButton3")->click();
+    EXPECT_FALSE(QFile::exists(photoFile(QStringLiteral("张三.bmp")))) << "保存图像 before 启动视频 does nothing";
+    EXPECT_EQ(rows->state(), RecordSet::State::Browse);
+
+    button("SpeedButton1")->click();
+    button("SpeedButton3")->click();
+    EXPECT_TRUE(QFile::exists(photoFile(QStringLiteral("张三.bmp"))));
+    QFile jpg(photoFile(QStringLiteral("张三.jpg")));
+    ASSERT_TRUE(jpg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Jpeg::decode(jpg.readAll()).size(), QSize(64, 48));
+    EXPECT_FALSE(photo->pixmap().isNull());
+    EXPECT_EQ(rows->state(), RecordSet::State::Edit) << "the row waits for the form's save";
+    EXPECT_EQ(Jpeg::decode(rows->blob(QStringLiteral("Image"))).size(), QSize(64, 48));
+    EXPECT_TRUE(db().scalar(QStringLiteral("select [Image] from [人事档案]")).isNull()) << "nothing is posted";
+
+    // A second shot replaces both files and the picture.
+    camera.frameSize = QSize(32, 40);
+    button("SpeedButton3")->click();
+    jpg.close();
+    ASSERT_TRUE(jpg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Jpeg::decode(jpg.readAll()).size(), QSize(32, 40));
+    EXPECT_EQ(QImage(photoFile(QStringLiteral("张三.bmp"))).size(), QSize(32, 40));
+    rows->post();
+    EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案]")).toByteArray()).size(), QSize(32, 40));
+    EXPECT_EQ(camera.made, 1);
+}
+
+TEST_P(CameraDialog, ANewEmployeeGetsThePictureInItsNewRow)
+{
+    rows->append();
+    rows->setValue(QStringLiteral("编号"), QStringLiteral("1002"));
+    TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("李四"));
+    cam.SpeedButton1Click();
+    cam.SpeedButton3Click();
+    EXPECT_EQ(rows->state(), RecordSet::State::Insert);
+    rows->post();
+    EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案] where [编号]='1002'")).toByteArray()).size(),
+              QSize(64, 48));
+}
+
+TEST_P(CameraDialog, NamesStayInsideThePhotoFolder)
+{
+    const struct {
+        const char *name;
+        const char *files;
+    } cases[] = {{"../x", "___x"}, {"a/b\\c", "a_b_c"}, {"", ""}};
+    for (const auto &c : cases) {
+        TfrmZhaoxiang &cam = employeeCamera(QString::fromUtf8(c.name));
+        cam.SpeedButton1Click();
+        cam.SpeedButton3Click();
+        for (const char *ext : {".bmp", ".jpg"})
+            EXPECT_TRUE(QFile::exists(photoFile(QString::fromUtf8(c.files) + QString::fromLatin1(ext)))) << c.name << ext;
+        rows->cancel();
+    }
+    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("x.bmp"))));
+}
+
+TEST_P(CameraDialog, ShownAgainItWaitsForANewStart)
+{
+    TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("张三"));
+    cam.SpeedButton1Click();
+    cam.show();
+    cam.close();
+    cam.show();
+    cam.SpeedButton3Click();
+    EXPECT_FALSE(QFile::exists(photoFile(QStringLiteral("张三.bmp"))));
+    cam.SpeedButton1Click();
+    cam.SpeedButton2Click();
+    cam.SpeedButton3Click();
+    EXPECT_FALSE(QFile::exists(photoFile(QStringLiteral("张三.bmp")))) << "stopped";
+    cam.close();
+}
+
+TEST_P(CameraDialog, NoCameraLeavesThePanelEmptyAndSaysNothing)
+{
+    camera.present = false;
+    TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("张三"));
+    cam.SpeedButton1Click();
+    cam.SpeedButton3Click();
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(photoFile(QStringLiteral("张三.bmp"))));
+}
+
+TEST_P(CameraDialog, TheTalentVariantStoresIntoItsOwnRows)
+{
+    db().exec(QStringLiteral("insert into [人才储备] ([姓名]) values ('赵六')"));
+    RecordSet talent(db());
+    talent.open(QStringLiteral("select * from [人才储备]"));
+    dialog = std::make_unique<TfrmZhaoxiang>();
+    CameraTarget target;
+    target.name = [] { return QStringLiteral("赵六"); };
+    target.photo = photo.get();
+    target.rows = &talent;
+    target.blobField = QStringLiteral("image");
+    dialog->prepare(TfrmZhaoxiang::Use::Talent, target);
+    EXPECT_TRUE(button("SpeedButton8")->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(button("SpeedButton3")->isVisibleTo(dialog.get()));
+    dialog->SpeedButton1Click();
+    button("SpeedButton8")->click();
+    talent.post();
+    EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [image] from [人才储备]")).toByteArray()).size(), QSize(64, 48));
+}
+
+TEST_P(CameraDialog, TheOfficeSnapshotIsOpenedWithTheShell)
+{
+    dialog = std::make_unique<TfrmZhaoxiang>();
+    dialog->prepare(TfrmZhaoxiang::Use::Office);
+    EXPECT_TRUE(button("SpeedButton7")->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(button("SpeedButton3")->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(button("SpeedButton8")->isVisibleTo(dialog.get()));
+    dialog->SpeedButton7Click();
+    EXPECT_TRUE(opened.isEmpty());
+    dialog->SpeedButton1Click();
+    dialog->SpeedButton7Click();
+    const QString bmp = photoFile(QStringLiteral("Velkaro人事照相.bmp"));
+    EXPECT_EQ(opened, QStringList{bmp});
+    EXPECT_EQ(QImage(bmp).size(), QSize(64, 48));
+}
+
+} // namespace
