@@ -8,6 +8,7 @@
 #include "archive/employeesave.h"
 #include "frame/dialogs/departDlg.h"
 #include "frame/dialogs/inputDateDlg.h"
+#include "frame/dialogs/showPicDlg.h"
 #include "frame/pinyin.h"
 #include "frame/records/recordservices.h"
 #include "frame/dialogs/zhaoxiangDlg.h"
@@ -733,6 +734,29 @@ TEST_P(RecordForm, APhotoFileIsStoredByTheSaveAndANonJpegIsRefused)
     form->BitBtn2Click();
     EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案]")).toByteArray()).size(),
               QSize(60, 80));
+}
+
+TEST_P(RecordForm, ZoomShowsThePhotoOfTheRowOrNone)
+{
+    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    insertEmployee(QStringLiteral("1002"), QStringLiteral("李四"));
+    db().exec(QStringLiteral("update [人事档案] set [Image]=? where [编号]='1001'"), {Jpeg::encode(testPicture(30, 40))});
+    RecordSet &rs = openArchive();
+    showOn(rs);
+    auto *viewer = windows->as<TfrmshowPic>(QStringLiteral("TfrmshowPic"));
+    for (const bool withPhoto : {true, false}) {
+        bool shown = false;
+        whenShown(viewer, [&] {
+            shown = true;
+            EXPECT_EQ(viewer->hasPicture(), withPhoto);
+            if (withPhoto)
+                EXPECT_EQ(viewer->picture().size(), QSize(30, 40));
+            viewer->reject();
+        });
+        child<QPushButton>(form, "zoomPhotoButton")->click();
+        EXPECT_TRUE(shown);
+        rs.next();
+    }
 }
 
 TEST_P(RecordForm, ClearingThePhoto)
