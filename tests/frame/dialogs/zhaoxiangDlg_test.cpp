@@ -168,6 +168,23 @@ TEST_P(CameraDialog, NamesStayInsideThePhotoFolder)
     EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("x.bmp"))));
 }
 
+TEST_P(CameraDialog, ABitmapThatCannotBeWrittenStoresNothing)
+{
+    // A file where the photo folder should be: nothing can be written under it.
+    QFile blocker(folder.path(QStringLiteral("photo")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("张三"));
+    cam.SpeedButton1Click();
+    cam.SpeedButton3Click();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("张三.bmp")));
+    EXPECT_EQ(rows->state(), RecordSet::State::Browse);
+    EXPECT_TRUE(rows->blob(QStringLiteral("Image")).isEmpty());
+    EXPECT_TRUE(photo->pixmap().isNull());
+}
+
 TEST_P(CameraDialog, ShownAgainItWaitsForANewStart)
 {
     TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("张三"));
