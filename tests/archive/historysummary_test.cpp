@@ -1,0 +1,83 @@
+// The summaries of the personal-history tables in the archive's memos, on
+// both engines: the line formats, CR alone between lines, '' without rows.
+#include "support/dbtest.h"
+
+#include "archive/historysummary.h"
+
+namespace {
+
+class HistorySummaryTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char *no : {"1001", "1002"})
+            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values (?,'某')"), {QString::fromUtf8(no)});
+    }
+    QVariant memo(const char *table, const char *no = "1001")
+    {
+        return db().scalar(QStringLiteral("select [%1] from [人事档案] where [编号]=?").arg(QString::fromUtf8(table)),
+                           {QString::fromUtf8(no)});
+    }
+};
+KORVAN_ENGINES(HistorySummaryTest);
+
+TEST_P(HistorySummaryTest, SocialRelationsInRowOrderEachLineEndedByCr)
+{
+    db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[成员姓名],[与本人关系],[出生日期],[工作单位],[政治面貌],[担任职务]) "
+                             "values ('1001','张三','父亲','1960-01-02','单位A','党员','科长')"));
+    db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[成员姓名],[与本人关系]) values ('1001','李四','母亲')"));
+    db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[成员姓名],[与本人关系]) values ('1002','王五','兄')"));
+    HistorySummary::rebuild(db(), QStringLiteral("社会关系"), QStringLiteral("1001"));
+    EXPECT_EQ(memo("社会关系").toString(),
+              QStringLiteral("张三：父亲，出生日期：1960-01-02，工作单位：单位A，政治面貌：党员\r"
+                             "李四：母亲，出生日期：，工作单位：，政治面貌：\r"));
+    EXPECT_TRUE(memo("社会关系", "1002").isNull()) << "another employee's memo is not touched";
+}
+
+TEST_P(HistorySummaryTest, TheLinesOfTheOtherThreeTables)
+{
+    db().exec(QStringLiteral("insert into [工作经历] ([员工编号],[工作单位],[担任职务],[工作内容],[离职原因]) "
+                             "values ('1001','O''Neil Ltd','工程师','设计','搬家')"));
+    db().exec(QStringLiteral("insert into [学习经历] ([员工编号],[起始日期],[结束日期],[学校名称],[所学专业],[学习成绩],[学校类型]) "
+                             "values ('1001','2000-09-01','2004-07-01','某大学','机械','优','本科')"));
+    db().exec(QStringLiteral("insert into [奖励处分] ([员工编号],[奖惩日期],[奖惩类型],[奖惩原因],[奖惩内容]) "
+                             "values ('1001','2020-01-05','奖励','先进','奖金')"));
+    const struct {
+        const char *table;
+        QString text;
+    } cases[] = {
+        {"工作经历", QStringLiteral("～，O'Neil Ltd，工程师，设计\r")},
+        {"学习经历", QStringLiteral("2000-09-01～2004-07-01，某大学，机械，优\r")},
+        {"奖励处分", QStringLiteral("2020-01-05，奖励，先进，奖金\r")},
+    };
+    for (const auto &c : cases) {
+        HistorySummary::rebuild(db(), QString::fromUtf8(c.table), QStringLiteral("1001"));
+        EXPECT_EQ(memo(c.table).toString(), c.text) << c.table;
+        EXPECT_FALSE(memo(c.table).toString().contains(QLatin1Char('\n'))) << c.table;
+    }
+}
+
+TEST_P(HistorySummaryTest, NoRowsLeaveAnEmptyTextNotNull)
+{
+    db().exec(QStringLiteral("insert into [奖励处分] ([员工编号],[奖惩类型]) values ('1001','惩罚')"));
+    HistorySummary::rebuild(db(), QStringLiteral("奖励处分"), QStringLiteral("1001"));
+    EXPECT_EQ(memo("奖励处分").toString(), QStringLiteral("，惩罚，，\r"));
+    db().exec(QStringLiteral("delete from [奖励处分]"));
+    HistorySummary::rebuild(db(), QStringLiteral("奖励处分"), QStringLiteral("1001"));
+    const QVariant emptied = memo("奖励处分");
+    EXPECT_FALSE(emptied.isNull());
+    EXPECT_EQ(emptied.toString(), QString());
+}
+
+TEST_P(HistorySummaryTest, OnlyTheFourTablesAreSummedUp)
+{
+    EXPECT_TRUE(HistorySummary::isSummarised(QStringLiteral("学习经历")));
+    EXPECT_FALSE(HistorySummary::isSummarised(QStringLiteral("职称评定")));
+    HistorySummary::rebuild(db(), QStringLiteral("职称评定"), QStringLiteral("1001"));
+    EXPECT_TRUE(memo("社会关系").isNull());
+}
+
+} // namespace
