@@ -8,7 +8,6 @@
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,12 +87,6 @@ void TfrmZhaoxiang::disconnectCamera()
     if (m_source)
         m_source->stop();
     m_running = false;
-}
-
-void TfrmZhaoxiang::closeEvent(QCloseEvent *event)
-{
-    disconnectCamera();
-    QDialog::closeEvent(event);
 }
 
 void TfrmZhaoxiang::done(int result)

@@ -50,7 +50,7 @@ public Q_SLOTS:
     void SpeedButton7Click(); // 保存图像: office
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    // Closing the dialog, however it is closed, disconnects the camera.
     void done(int result) override;
 
 private:

@@ -143,14 +143,15 @@ void RecordSet::open()
     if (isOpen())
         close();
     detectTableAndKeys();
-    RowReader reader = m_db.read(selectText(), m_binds, QStringLiteral("open the list"));
+    const QString select = selectText();
+    RowReader reader = m_db.read(select, m_binds, QStringLiteral("open the list"));
 
     // Read into locals: a failure part way leaves the set closed, never half open.
     const QStringList fields = reader.columns();
     QStringList kinds;
     QSet<QString> blobFields;
     const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
-    const bool blobsLeftOut = selectText() != m_sql;
+    const bool blobsLeftOut = select != m_sql;
     for (const QString &f : fields) {
         const ColumnDef *c = def ? def->column(f) : nullptr;
         kinds.append(c ? c->kind : QString());

@@ -132,10 +132,7 @@ QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *paren
 
     if (prompt().ask(QStringLiteral("文件导出成功！路径为【%1】是否现在打开此文件？").arg(target),
                      QStringLiteral("提示确认"), Prompt::Buttons::YesNo, Prompt::Icon::Information)
-            == Prompt::Answer::Yes
-        && !Shell::openFile(target)) {
-        prompt().message(QStringLiteral("无法打开文件【%1】，请确认系统中有打开此类文件的程序。").arg(target),
-                         QStringLiteral("提示"), Prompt::Icon::Exclamation);
-    }
+        == Prompt::Answer::Yes)
+        Shell::openFileOrSay(target);
     return target;
 }
