@@ -7,8 +7,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -336,6 +338,121 @@ TEST_P(GridTest, BoundControlsEditTheCurrentRow)
     EXPECT_FALSE(photo->pixmap().isNull());
     rs->prior();
     EXPECT_TRUE(photo->pixmap().isNull());
+}
+
+// Rows: 001 张三 ￥3,000.00 / 002 李四 ￥800.25 / 003 王五 ￥1,200.50 / 004 赵六 ￥0.00.
+// Each case starts on a row and looks for its text again and again.
+TEST_P(GridTest, FindNextWalksTheMatchesFromTheRowAfterTheCurrentOne)
+{
+    const struct {
+        const char *what;
+        int startRecNo;
+        QString text;
+        QList<int> found; // findNext's answers, in order
+    } cases[] = {
+        {"the next row down", 1, QStringLiteral("李"), {1}},
+        {"round to the top", 3, QStringLiteral("张"), {0}},
+        {"every row holds it: down, then round", 2, QStringLiteral("00"), {2, 3, 0, 1, 2}},
+        {"a single match ends on itself", 2, QStringLiteral("李四"), {1, 1}},
+        {"the money as the grid shows it", 1, QStringLiteral("1,200.50"), {2}},
+        {"not the stored value", 1, QStringLiteral("1200.5"), {-1}},
+        {"nowhere", 2, QStringLiteral("钱七"), {-1, -1}},
+        {"an empty text", 3, QString(), {-1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(rs->setRecNo(c.startRecNo));
+        int recNo = c.startRecNo;
+        for (int expected : c.found) {
+            EXPECT_EQ(grid->findNext(c.text), expected);
+            if (expected >= 0)
+                recNo = expected + 1;
+            EXPECT_EQ(rs->recNo(), recNo);
+            EXPECT_EQ(grid->view()->currentIndex().row(), recNo - 1);
+        }
+    }
+}
+
+// Only what the grid shows is searched: not the row numbers, not hidden
+// columns; Latin letters match in either case.
+TEST_P(GridTest, FindNextLooksOnlyAtTheShownColumns)
+{
+    rs->setRecNo(2);
+    rs->setValue(QStringLiteral("姓名"), QStringLiteral("Li Si"));
+    rs->post();
+    rs->setRecNo(1);
+    EXPECT_EQ(grid->findNext(QStringLiteral("lI s")), 1);
+    EXPECT_EQ(grid->findNext(QStringLiteral("LI")), 1);
+
+    // "4" is in 编号 004 and in row number 4 only.
+    grid->setColumnVisible(1, false);
+    EXPECT_EQ(grid->findNext(QStringLiteral("4")), -1);
+    EXPECT_EQ(rs->recNo(), 2);
+    grid->setColumnVisible(1, true);
+    EXPECT_EQ(grid->findNext(QStringLiteral("4")), 3);
+
+    grid->setRecordSet(nullptr);
+    EXPECT_EQ(grid->findNext(QStringLiteral("4")), -1);
+}
+
+TEST_P(GridTest, FindDialogOpensOnCtrlFAndReportsWhatIsNotThere)
+{
+    ScriptedPrompt script;
+    grid->view()->setFocus();
+    EXPECT_FALSE(grid->findEnabled());
+    QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(grid->findChild<QDialog *>(QStringLiteral("GridFindDialog")), nullptr) << "find is off by default";
+
+    grid->setFindEnabled(true);
+    QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
+    auto *dialog = grid->findChild<QDialog *>(QStringLiteral("GridFindDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog, grid->findDialog());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("查找"));
+    auto *text = dialog->findChild<QLineEdit *>(QStringLiteral("findText"));
+    auto *findButton = dialog->findChild<QPushButton *>(QStringLiteral("findNextButton"));
+    auto *closeButton = dialog->findChild<QPushButton *>(QStringLiteral("closeFindButton"));
+    ASSERT_TRUE(text && findButton && closeButton);
+    EXPECT_EQ(findButton->text(), QStringLiteral("查找下一个"));
+    EXPECT_TRUE(findButton->isDefault());
+    EXPECT_EQ(closeButton->text(), QStringLiteral("关闭"));
+    auto *label = dialog->findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("查找内容："));
+    EXPECT_EQ(label->buddy(), text);
+
+    // The button and Enter in the box both find the next row holding the text.
+    QTest::keyClicks(text, QStringLiteral("00"));
+    QTest::mouseClick(findButton, Qt::LeftButton);
+    EXPECT_EQ(rs->recNo(), 2);
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(rs->recNo(), 3);
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    text->setText(QStringLiteral("钱七"));
+    QTest::mouseClick(findButton, Qt::LeftButton);
+    EXPECT_EQ(rs->recNo(), 3);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, QStringLiteral("没有找到“钱七”！"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("查找"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+
+    QTest::mouseClick(closeButton, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    text->clear();
+    QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(text->text(), QStringLiteral("钱七"));
+    EXPECT_EQ(text->selectedText(), QStringLiteral("钱七"));
+
+    // Turned off, the dialog goes and Ctrl+F no longer brings it back.
+    grid->setFindEnabled(false);
+    EXPECT_FALSE(dialog->isVisible());
+    QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST(Jpeg, RoundTripAndRefusal)

@@ -6,10 +6,18 @@
 #include "platform/db/schema.h"
 #include "platform/text/formatfloat.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +26,11 @@ bool isHiddenField(const QString &field)
 {
     const QString f = schemaName(field);
     return f == QLatin1String("sid") || f == QLatin1String("opr");
+}
+
+bool isFindKey(const QKeyEvent *event)
+{
+    return event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_F);
 }
 
 } // namespace
@@ -387,4 +400,134 @@ GridSnapshot DataGrid::snapshot(const QString &title) const
 void DataGrid::showRefusal(const QString &message)
 {
     prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+}
+
+void DataGrid::setFindEnabled(bool on)
+{
+    m_findEnabled = on;
+    if (!on && m_findDialog)
+        m_findDialog->hide();
+}
+
+int DataGrid::matchingRow(const QString &text) const
+{
+    RecordSet *rs = recordSet();
+    if (text.isEmpty() || !rs)
+        return -1;
+    QList<int> columns;
+    for (int c = 1; c <= m_model->columns().size(); ++c) {
+        if (m_model->fieldIndexOf(c) >= 0 && !m_view->isColumnHidden(c))
+            columns.append(c);
+    }
+    const int count = rs->recordCount();
+    const int current = rs->recNo() - 1; // -1 when there is no current row
+    for (int step = 1; step <= count; ++step) {
+        const int row = (current + step) % count;
+        const bool holds = std::any_of(columns.cbegin(), columns.cend(), [&](int c) {
+            return cellText(row, c).contains(text, Qt::CaseInsensitive);
+        });
+        if (holds)
+            return row;
+    }
+    return -1;
+}
+
+int DataGrid::findNext(const QString &text)
+{
+    if (text.isEmpty())
+        return -1;
+    m_lastFind = text;
+    const int row = matchingRow(text);
+    if (row < 0)
+        return -1;
+    try {
+        // Leaving a row that is being typed saves it first, which may be refused.
+        recordSet()->setRecNo(row + 1);
+    } catch (const DbError &e) {
+        showRefusal(e.message());
+        return -1;
+    }
+    syncCurrentFromRecordSet();
+    return row;
+}
+
+QDialog *DataGrid::findDialog()
+{
+    if (m_findDialog)
+        return m_findDialog;
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("GridFindDialog"));
+    dialog->setWindowTitle(QStringLiteral("查找"));
+    dialog->setModal(false);
+
+    auto *label = new QLabel(QStringLiteral("查找内容："), dialog);
+    m_findText = new QLineEdit(dialog);
+    m_findText->setObjectName(QStringLiteral("findText"));
+    m_findText->setMinimumWidth(180);
+    label->setBuddy(m_findText);
+    auto *findButton = new QPushButton(QStringLiteral("查找下一个"), dialog);
+    findButton->setObjectName(QStringLiteral("findNextButton"));
+    findButton->setDefault(true);
+    auto *closeButton = new QPushButton(QStringLiteral("关闭"), dialog);
+    closeButton->setObjectName(QStringLiteral("closeFindButton"));
+    closeButton->setAutoDefault(false);
+
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(findButton);
+    buttons->addWidget(closeButton);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(dialog);
+    layout->addWidget(label, 0, Qt::AlignTop);
+    layout->addWidget(m_findText, 1, Qt::AlignTop);
+    layout->addLayout(buttons);
+
+    connect(findButton, &QPushButton::clicked, this, &DataGrid::findFromDialog);
+    connect(closeButton, &QPushButton::clicked, dialog, &QDialog::close);
+    m_findDialog = dialog;
+    return dialog;
+}
+
+void DataGrid::showFindDialog()
+{
+    QDialog *dialog = findDialog();
+    m_findText->setText(m_lastFind);
+    m_findText->selectAll();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    m_findText->setFocus();
+}
+
+void DataGrid::findFromDialog()
+{
+    const QString text = m_findText->text();
+    if (text.isEmpty())
+        return;
+    if (matchingRow(text) >= 0) {
+        findNext(text);
+        return;
+    }
+    m_lastFind = text;
+    prompt().message(QStringLiteral("没有找到“%1”！").arg(text), QStringLiteral("查找"), Prompt::Icon::Information);
+}
+
+bool DataGrid::event(QEvent *event)
+{
+    // Claim Ctrl+F ahead of any window shortcut bound to it while find is on,
+    // so it arrives here as a key press from the view that has the focus.
+    if (event->type() == QEvent::ShortcutOverride && m_findEnabled && isFindKey(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (m_findEnabled && isFindKey(event)) {
+        showFindDialog();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -5,8 +5,11 @@
 
 #include <QHash>
 #include <QItemSelection>
+#include <QPointer>
 #include <QWidget>
 
+class QDialog;
+class QLineEdit;
 class QTableView;
 class FooterBar;
 class GridTableView;
@@ -14,7 +17,8 @@ class GridTableView;
 // The grid of every list window over a RecordSet: a row-number column
 // ("序号"), frozen leading columns, a footer row, title-click sorting with a
 // marker per column, stripe colours and module colour rules, rows marked with
-// Ctrl/Shift in the order they were marked, read-only or in-place editing.
+// Ctrl/Shift in the order they were marked, read-only or in-place editing,
+// and on request a find dialog (Ctrl+F) that walks the rows holding a text.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -70,8 +74,27 @@ public:
     // The visible bound columns and every row in the current order.
     GridSnapshot snapshot(const QString &title = {}) const;
 
+    // Ctrl+F opens the find dialog only while this is on; off by default.
+    void setFindEnabled(bool on);
+    bool findEnabled() const { return m_findEnabled; }
+    // Looks for `text` in the cells as shown (visible bound columns, not the
+    // row number; Latin letters in either case), from the row after the
+    // current one down, round to the top and ending with the current row.
+    // The row found (0-based) becomes current; -1 when no cell holds the
+    // text, the text is empty or the row being typed cannot be saved, and
+    // then the current row stays.
+    int findNext(const QString &text);
+    // The non-modal find dialog ("GridFindDialog"), made on first use.
+    QDialog *findDialog();
+    // Shows the find dialog with the last text looked for, selected.
+    void showFindDialog();
+
 Q_SIGNALS:
     void rowDoubleClicked(int recNo);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void applyColumnLayout();
@@ -79,6 +102,9 @@ private:
     void trackSelection(const QItemSelection &selected, const QItemSelection &deselected);
     void reselectMarks();
     void showRefusal(const QString &message);
+    // The row findNext would move to, without moving; -1 when none.
+    int matchingRow(const QString &text) const;
+    void findFromDialog();
 
     RecordSetModel *m_model;
     GridTableView *m_view;
@@ -88,4 +114,8 @@ private:
     int m_frozen = 0;
     bool m_syncing = false;
     QList<QMetaObject::Connection> m_rsConnections;
+    bool m_findEnabled = false;
+    QString m_lastFind;
+    QPointer<QDialog> m_findDialog;
+    QLineEdit *m_findText = nullptr;
 };
