@@ -1,0 +1,122 @@
+#include "subrecords.h"
+
+#include "platform/text/datetext.h"
+
+namespace SubRecords {
+
+namespace {
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+Page page(const char *title, const char *table, const char *window, const char *addCaption, const char *editCaption,
+          bool affairs)
+{
+    return Page{.title = u8(title),
+                .table = u8(table),
+                .window = u8(window),
+                .addCaption = u8(addCaption),
+                .editCaption = u8(editCaption),
+                .affairs = affairs};
+}
+
+} // namespace
+
+const QList<Page> &pages()
+{
+    static const QList<Page> all = {
+        page("社会关系", "社会关系", "TfrmShgx", "添加社会关系", "修改社会关系", false),
+        page("工作经历", "工作经历", "TfrmGzJl", "添加工作经历", "修改工作经历", false),
+        page("学习经历", "学习经历", "TfrmXxjl", "添加学习经历", "修改学习经历", false),
+        page("奖励处分", "奖励处分", "TfrmJlcf", "添加奖励处分", "修改奖励处分", false),
+        page("职称评定", "职称评定", "TfrmZcpd", "添加职称评定", "修改信息", false),
+        page("证照资料", "证照管理", "TfrmZhengZhao", "添加证照", "修改证照资料", true),
+        page("调动记录", "员工调动", "TfrmDiaoDong", "添加员工调动", "修改员工调动", true),
+        page("合同信息", "合同管理", "TfrmHeTong", "新签合同", "修改合同", true),
+        page("保险记录", "保险管理", "TfrmBaoXian", "添加保险", "修改保险资料", true),
+        page("培训记录", "培训管理", "TfrmPeiXun", "添加单个人员培训", "修改单个人员培训", true),
+        page("奖惩记录", "奖惩管理", "TfrmJiangCheng", "添加奖惩", "修改奖惩", true),
+        page("考核记录", "考核管理", "TfrmKaohe", "添加考核", "修改考核", true),
+    };
+    return all;
+}
+
+const Page *pageTitled(const QString &title)
+{
+    for (const Page &p : pages()) {
+        if (p.title == title)
+            return &p;
+    }
+    return nullptr;
+}
+
+FieldValues pageDefaults(const QString &table, const QDate &today, const QVariant &baseSalary)
+{
+    const QString day = DateText::date(today);
+    if (table == u8("证照管理"))
+        return {{u8("取证日期"), day}, {u8("证照期限"), 0}};
+    if (table == u8("员工调动"))
+        return {{u8("原基本工资"), baseSalary}, {u8("新基本工资"), 0}, {u8("调动时间"), day}};
+    if (table == u8("合同管理"))
+        // The probation ends the day before its third month is over, the
+        // contract the day before its twelfth.
+        return {{u8("是否转正"), u8("否")},
+                {u8("试用期限"), 3},
+                {u8("合同期限"), 12},
+                {u8("试用期基本工资"), 0},
+                {u8("转正后基本工资"), 0},
+                {u8("签约时间"), day},
+                {u8("试用生效时间"), day},
+                {u8("试用到期时间"), DateText::date(today.addMonths(3).addDays(-1))},
+                {u8("生效时间"), day},
+                {u8("到期时间"), DateText::date(today.addMonths(12).addDays(-1))}};
+    if (table == u8("培训管理"))
+        return {{u8("培训费用"), 0}, {u8("授课时数"), 0}, {u8("起始时间"), day}, {u8("结束时间"), day}};
+    if (table == u8("奖惩管理"))
+        return {{u8("奖惩金额"), 0}, {u8("奖惩日期"), day}};
+    if (table == u8("考核管理"))
+        return {{u8("考核分值"), 0}, {u8("考核日期"), day}};
+    if (table == u8("保险管理"))
+        // An insurance runs out on the same day a year later.
+        return {{u8("保险金额"), 0},      {u8("保险周期"), 0}, {u8("个人支付金额"), 0},
+                {u8("单位支付金额"), 0},  {u8("登记时间"), day}, {u8("生效时间"), day},
+                {u8("失效时间"), DateText::date(today.addMonths(12))}};
+    return {};
+}
+
+FieldValues newRowValues(const Page &page, const Identity &who, const QDate &today, const QVariant &baseSalary)
+{
+    const bool transfer = page.table == u8("员工调动");
+    FieldValues values = {{u8("员工编号"), who.number}, {u8("员工姓名"), who.name}};
+    values.append(std::pair<QString, QVariant>(transfer ? u8("原部门") : u8("所属部门"), who.department));
+    if (transfer) {
+        values.append(std::pair<QString, QVariant>(u8("原职务"), who.duty));
+    } else if (page.affairs) {
+        values += FieldValues{{u8("职务"), who.duty},
+                              {u8("职称"), who.rank},
+                              {u8("工种"), who.trade},
+                              {u8("等级"), who.level},
+                              {u8("身份证号"), who.idNumber}};
+    }
+    values += pageDefaults(page.table, today, baseSalary);
+    return values;
+}
+
+QString employeeRowsSql(const QString &table)
+{
+    return QStringLiteral("select * from [%1] where [员工编号]=?").arg(table);
+}
+
+QString emptyListSql(const QString &table)
+{
+    return QStringLiteral("select * from [%1] where [员工编号]='0'").arg(table);
+}
+
+QString rowByKeySql(const QString &table, qint64 key)
+{
+    return QStringLiteral("select * from [%1] where [编号]=%2").arg(table).arg(key);
+}
+
+} // namespace SubRecords
