@@ -252,15 +252,18 @@ void TfrmAddRenShi::focusField(const QString &field, bool select)
         edit->selectAll();
 }
 
+// The sub-record panel covers a history page while it is shown, and shows
+// that page's rows read afresh.
 void TfrmAddRenShi::PageControl1Change(int index)
 {
-    if (index < 4) {
+    if (!activeSubPage()) {
         m_subPanel->hide();
         return;
     }
     QWidget *page = m_pages->widget(index);
     page->layout()->addWidget(m_subPanel);
     m_subPanel->show();
+    pageRef();
 }
 
 void TfrmAddRenShi::Action3Execute()
@@ -530,6 +533,7 @@ void TfrmAddRenShi::move(int how)
         m_archive->last();
         break;
     }
+    pageRef();
 }
 
 void TfrmAddRenShi::firstRow()

@@ -4,11 +4,13 @@
 #include "numbering.h"
 
 #include "platform/db/recordset.h"
+#include "platform/ui/gridexport.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
 
+class DataGrid;
 class FieldBindings;
 class QComboBox;
 class QLabel;
@@ -16,8 +18,14 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class RecordListForm;
 class WindowRegistry;
 struct ShellContext;
+
+namespace SubRecords {
+struct Page;
+struct Identity;
+} // namespace SubRecords
 
 // The employee record form: the window in which one
 // employee is added or edited. It holds no row of its own: its controls are
@@ -25,8 +33,9 @@ struct ShellContext;
 // row, which the opener has appended with the defaults (adding) or which is
 // the stored row to modify. Numbering, ID-number rules, the save and its
 // cascade are plain functions (numbering.h, idnumber.h, employeesave.h) that
-// the handlers call. The sub-record panel of the history pages is present
-// but disabled.
+// the handlers call. The last twelve pages show the employee's rows in the
+// employee-linked tables (subrecords.h) in a panel of their own, which adds
+// and changes rows through the owning modules' edit forms.
 class TfrmAddRenShi : public QDialog {
     Q_OBJECT
 public:
@@ -52,6 +61,9 @@ public:
     QWidget *fieldWidget(const QString &field) const { return m_fields.value(field); }
     QTabWidget *pages() const { return m_pages; }
     QWidget *subRecordPanel() const { return m_subPanel; }
+    // The rows the sub-record panel shows, and its grid.
+    RecordSet &subRecords() const { return *m_subRows; }
+    DataGrid *subRecordGrid() const { return m_subGrid; }
     const NumberingState &numbering() const { return m_numbering; }
     // Whether the archive row is a new row not yet stored.
     bool adding() const;
@@ -97,6 +109,20 @@ public Q_SLOTS:
     void browseAttachment(int n);
     void openAttachment(int n);
 
+    // The sub-record panel of the history pages. pageRef reads the active
+    // page again for the number in the 编号 edit; getRenInfo reads the rows
+    // of `table` for employee `number`.
+    void pageRef();
+    void getRenInfo(const QString &table, const QString &number);
+    // 新增: a row for this employee through the module's edit form.
+    void addSubRecord();
+    // 修改 and a double click in the grid: the current row in the module's edit form.
+    void editSubRecord();
+    // 删除: the current row, after a question.
+    void deleteSubRecord();
+    // The items of 导出: the grid as shown into a file.
+    void exportSubRecords(ExportFormat format);
+
     // Closing (关闭窗口【ＥＳＣ】, Esc): a row being added or edited asks
     // "数据还没有保存，是否确定关闭窗口？"; Yes cancels it and closes.
     void reject() override;
@@ -134,6 +160,16 @@ private:
     // Stores a picture file's JPEG into [Image]; "照片格式不对！" when it is none.
     bool storePhotoFile(const QString &path);
     void enterPressed(QWidget *from);
+    // The history page shown, or nullptr on the first four pages.
+    const SubRecords::Page *activeSubPage() const;
+    // The module list window of a page; nullptr when the program has none.
+    RecordListForm *moduleList(const SubRecords::Page &page);
+    // The text of an edit or combo box of the form, as typed.
+    QString typed(const QString &field) const;
+    SubRecords::Identity typedIdentity() const;
+    // 编号, 姓名 and 所属部门 must be filled before a row is added for them.
+    bool identityComplete();
+    void showSubExportMenu();
 
     ShellContext &m_ctx;
     QPointer<RecordSet> m_archive;
@@ -143,6 +179,10 @@ private:
     QHash<QWidget *, QString> m_enterNext;
     QTabWidget *m_pages = nullptr;
     QWidget *m_subPanel = nullptr;
+    RecordSet *m_subRows = nullptr;
+    DataGrid *m_subGrid = nullptr;
+    QPushButton *m_subExportButton = nullptr;
+    QMenu *m_subExportMenu = nullptr;
     QLabel *m_photo = nullptr;
     QMenu *m_numberMenu = nullptr;
     QMenu *m_printMenu = nullptr;

@@ -2,7 +2,10 @@
 // bound to the archive columns.
 #include "addRenShiDlg.h"
 #include "addRenShiParts.h"
+#include "subrecords.h"
 
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 
 #include <QComboBox>
@@ -40,9 +43,8 @@ struct Cell {
     QStringList items = {};
 };
 
-const QStringList kPages = {u8("员工基本信息"), u8("自定义项目"), u8("个人简历"), u8("附件"),     u8("社会关系"), u8("工作经历"),
-                            u8("学习经历"),     u8("奖励处分"),   u8("职称评定"), u8("证照资料"), u8("调动记录"), u8("合同信息"),
-                            u8("保险记录"),     u8("培训记录"),   u8("奖惩记录"), u8("考核记录")};
+// The first four pages; the history pages follow them (subrecords.h).
+const QStringList kPages = {u8("员工基本信息"), u8("自定义项目"), u8("个人简历"), u8("附件")};
 
 QList<QList<Cell>> basicRows()
 {
@@ -181,12 +183,14 @@ void TfrmAddRenShi::buildPages()
     m_pages->addTab(buildCustomPage(), kPages.at(1));
     m_pages->addTab(buildResumePage(), kPages.at(2));
     m_pages->addTab(buildAttachmentPage(), kPages.at(3));
-    for (int i = 4; i < kPages.size(); ++i) {
+    // The history pages hold nothing of their own: the sub-record panel
+    // moves onto the one shown.
+    for (const SubRecords::Page &history : SubRecords::pages()) {
         auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        page->setObjectName(QStringLiteral("TabSheet%1").arg(m_pages->count() + 1));
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_pages->addTab(page, kPages.at(i));
+        m_pages->addTab(page, history.title);
     }
     m_subPanel = buildSubRecordPanel();
     column->addWidget(m_pages, 1);
@@ -341,7 +345,7 @@ QWidget *TfrmAddRenShi::buildBasicPage()
         {"cameraButton", "视频照相"}};
     for (const auto &[objectName, text] : photoButtons)
         photoColumn->addWidget(plainButton(u8(text), u8(objectName), page));
-    const auto button = [page](const char *name) { return page->findChild<QPushButton *>(u8(name)); };
+    const auto button = [page](const char *buttonName) { return page->findChild<QPushButton *>(u8(buttonName)); };
     connect(button("selectPhotoButton"), &QPushButton::clicked, this, &TfrmAddRenShi::selectPhoto);
     connect(button("zoomPhotoButton"), &QPushButton::clicked, this, &TfrmAddRenShi::zoomPhoto);
     connect(button("clearPhotoButton"), &QPushButton::clicked, this, &TfrmAddRenShi::clearPhoto);
@@ -417,15 +421,38 @@ QWidget *TfrmAddRenShi::buildSubRecordPanel()
     auto *bar = new QHBoxLayout;
     const std::pair<const char *, const char *> buttons[] = {
         {"addSubButton", "新增"}, {"editSubButton", "修改"}, {"deleteSubButton", "删除"}, {"exportSubButton", "导出"}};
-    for (const auto &[name, text] : buttons)
-        bar->addWidget(plainButton(u8(text), u8(name), panel));
+    const std::array<void (TfrmAddRenShi::*)(), 4> handlers = {&TfrmAddRenShi::addSubRecord, &TfrmAddRenShi::editSubRecord,
+                                                            &TfrmAddRenShi::deleteSubRecord, &TfrmAddRenShi::showSubExportMenu};
+    for (size_t i = 0; i < 4; ++i) {
+        QPushButton *b = plainButton(u8(buttons[i].second), u8(buttons[i].first), panel);
+        connect(b, &QPushButton::clicked, this, handlers[i]);
+        bar->addWidget(b);
+    }
+    m_subExportButton = panel->findChild<QPushButton *>(QStringLiteral("exportSubButton"));
     bar->addStretch();
     column->addLayout(bar);
-    auto *grid = new DataGrid(panel);
-    grid->setObjectName(QStringLiteral("DBGridEh1"));
-    column->addWidget(grid, 1);
-    // The panel of the history pages shows, but does nothing yet.
-    panel->setEnabled(false);
+
+    m_subExportMenu = new QMenu(this);
+    m_subExportMenu->setObjectName(QStringLiteral("PopupMenu3"));
+    const std::pair<ExportFormat, const char *> exports[] = {
+        {ExportFormat::Excel, "导出数据到Excel"},
+        {ExportFormat::Word, "导出数据到Word"},
+        {ExportFormat::Text, "导出数据到文本文件(.txt)"},
+        {ExportFormat::Html, "导出数据到网页文件(.htm)"},
+    };
+    for (const auto &[format, caption] : exports) {
+        const ExportFormat f = format;
+        m_subExportMenu->addAction(u8(caption), this, [this, f] { exportSubRecords(f); });
+    }
+
+    m_subRows = new RecordSet(m_ctx.dm.db(), this);
+    m_subRows->setObjectName(QStringLiteral("ADOQuery2"));
+    m_subGrid = new DataGrid(panel);
+    m_subGrid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_subGrid->setReadOnly(true);
+    m_subGrid->setRecordSet(m_subRows);
+    connect(m_subGrid, &DataGrid::rowDoubleClicked, this, [this](int) { editSubRecord(); });
+    column->addWidget(m_subGrid, 1);
     panel->hide();
     return panel;
 }

@@ -1,8 +1,7 @@
 // The employee record form as an operator drives it: opening on an added or
 // a stored row, dictionaries and captions, the Enter chain, the ID number,
 // the department picker, numbering, saving, navigation and closing.
-#include "archive_fixture.h"
-#include "frame/dialogs/dialogtest.h"
+#include "recordform_fixture.h"
 
 #include "archive/addRenShiDlg.h"
 #include "archive/employeesave.h"
@@ -42,110 +41,6 @@
 
 namespace {
 
-class RecordForm : public ArchiveTest {
-protected:
-    void prepare() override
-    {
-        ArchiveTest::prepare();
-        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 5, 6), QTime(10, 0)));
-        dm.op.firstDep = QStringLiteral("总公司");
-        const int root = rootDepartmentId(db());
-        insertDepartment(db(), root, QStringLiteral("生产部"), 1);
-        insertDepartment(db(), root, QStringLiteral("销售部"), 2);
-        services = RecordServices::current();
-        RecordServices::current().printReport = nullptr;
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerFrameWindows(*windows);
-        registerArchiveRecordForm(*windows);
-        form = windows->as<TfrmAddRenShi>(QStringLiteral("TfrmAddRenShi"));
-    }
-    void TearDown() override
-    {
-        windows.reset();
-        RecordServices::current() = services;
-        clock.reset();
-        ArchiveTest::TearDown();
-    }
-
-    // The form shown without a modal loop on the archive's current row.
-    void showOn(RecordSet &rs)
-    {
-        form->bindArchive(rs);
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    }
-    RecordSet &adding()
-    {
-        RecordSet &rs = openArchive();
-        appendNewEmployee(rs);
-        return rs;
-    }
-    QLineEdit *edit(const char *field) const { return qobject_cast<QLineEdit *>(form->fieldWidget(QString::fromUtf8(field))); }
-    QComboBox *combo(const char *field) const { return qobject_cast<QComboBox *>(form->fieldWidget(QString::fromUtf8(field))); }
-    QWidget *field(const char *name) const { return form->fieldWidget(QString::fromUtf8(name)); }
-    QStringList items(QComboBox *box) const
-    {
-        QStringList out;
-        for (int i = 0; i < box->count(); ++i)
-            out << box->itemText(i);
-        return out;
-    }
-    void type(const char *fieldName, const QString &text)
-    {
-        QLineEdit *e = edit(fieldName);
-        e->setFocus();
-        e->selectAll();
-        typeText(e, text);
-    }
-    // Pastes over the whole text of a line edit, as Ctrl+V does.
-    void paste(const char *fieldName, const QString &text)
-    {
-        QLineEdit *e = edit(fieldName);
-        e->setMaxLength(1000000);
-        e->setFocus();
-        e->selectAll();
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
-    }
-    // Chooses a department in the picker: the path of names below the root.
-    void chooseDepartment(const QStringList &names)
-    {
-        auto *picker = windows->as<TfrmDepart>(QStringLiteral("TfrmDepart"));
-        whenShown(picker, [&] {
-            auto *tree = picker->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
-            QTreeWidgetItem *node = tree->topLevelItem(0);
-            for (const QString &name : names) {
-                QTreeWidgetItem *next = nullptr;
-                for (int i = 0; node && i < node->childCount(); ++i) {
-                    if (node->child(i)->text(0) == name)
-                        next = node->child(i);
-                }
-                node = next;
-            }
-            ASSERT_NE(node, nullptr);
-            tree->setCurrentItem(node);
-            picker->Button1Click();
-        });
-        QTest::mouseDClick(edit("所属部门"), Qt::LeftButton);
-    }
-    void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }
-    // A key of the whole form (F2, F3, F4, Esc) with the form active, as it
-    // is when the operator presses it.
-    void press(Qt::Key key)
-    {
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        QTest::keyClick(form, key);
-    }
-
-    std::unique_ptr<FixedClock> clock;
-    TempProgramFolder folder;
-    ScriptedPrompt script;
-    RecordServices services;
-    std::unique_ptr<WindowRegistry> windows;
-    TfrmAddRenShi *form = nullptr;
-};
 KORVAN_ENGINES(RecordForm);
 
 TEST_P(RecordForm, EveryArchiveColumnHasItsLabelAndControl)
@@ -207,7 +102,7 @@ TEST_P(RecordForm, AddingShowsTheDefaultsTheDictionariesAndTheTitles)
     EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("down/学历.txt")))) << "cache switch off";
 }
 
-TEST_P(RecordForm, LaterPartsArePresentButDisabled)
+TEST_P(RecordForm, PhotoAttachmentAndSubRecordPartsAreEnabled)
 {
     showOn(adding());
     for (const char *name : {"selectPhotoButton", "zoomPhotoButton", "clearPhotoButton", "cameraButton", "readIdCardButton",
@@ -216,7 +111,7 @@ TEST_P(RecordForm, LaterPartsArePresentButDisabled)
     EXPECT_TRUE(field("附件1")->isEnabled());
     form->pages()->setCurrentIndex(6);
     EXPECT_TRUE(form->subRecordPanel()->isVisible());
-    EXPECT_FALSE(form->subRecordPanel()->isEnabled());
+    EXPECT_TRUE(form->subRecordPanel()->isEnabled());
     form->pages()->setCurrentIndex(1);
     EXPECT_FALSE(form->subRecordPanel()->isVisible());
 }

@@ -1,0 +1,231 @@
+// The record form's history pages: the sub-record panel lists the
+// employee's rows of the active page's table; rows are added and changed
+// through the edit form of the module that owns the table, prepared for
+// this one employee, and deleted here.
+#include "addRenShiDlg.h"
+
+#include "historysummary.h"
+#include "subrecords.h"
+
+#include "frame/dm.h"
+#include "frame/records/recordeditform.h"
+#include "frame/records/recordlistform.h"
+#include "frame/shell/modules.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/db.h"
+#include "platform/text/clock.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/prompt.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+
+namespace {
+
+void showDbError(const DbError &e)
+{
+    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+}
+
+const QString kKey = QStringLiteral("编号");
+
+} // namespace
+
+const SubRecords::Page *TfrmAddRenShi::activeSubPage() const
+{
+    const int index = m_pages->currentIndex();
+    return index < 0 ? nullptr : SubRecords::pageTitled(m_pages->tabText(index));
+}
+
+RecordListForm *TfrmAddRenShi::moduleList(const SubRecords::Page &page)
+{
+    if (!m_ctx.windows.has(page.window))
+        return nullptr;
+    return m_ctx.windows.as<RecordListForm>(page.window);
+}
+
+QString TfrmAddRenShi::typed(const QString &field) const
+{
+    QWidget *w = m_fields.value(field);
+    if (const auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (const auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    return {};
+}
+
+SubRecords::Identity TfrmAddRenShi::typedIdentity() const
+{
+    return SubRecords::Identity{.number = typed(QStringLiteral("编号")),
+                                .name = typed(QStringLiteral("姓名")),
+                                .department = typed(QStringLiteral("所属部门")),
+                                .duty = typed(QStringLiteral("职务")),
+                                .rank = typed(QStringLiteral("职称")),
+                                .trade = typed(QStringLiteral("工种")),
+                                .level = typed(QStringLiteral("等级")),
+                                .idNumber = typed(QStringLiteral("身份证号"))};
+}
+
+bool TfrmAddRenShi::identityComplete()
+{
+    const std::pair<QString, QString> required[] = {
+        {QStringLiteral("编号"), QStringLiteral("请输入员工编号！")},
+        {QStringLiteral("姓名"), QStringLiteral("请输入员工姓名！")},
+        {QStringLiteral("所属部门"), QStringLiteral("请选择所属部门！")},
+    };
+    for (const auto &[field, message] : required) {
+        if (!typed(field).trimmed().isEmpty())
+            continue;
+        prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        showFirstPage();
+        focusField(field);
+        return false;
+    }
+    return true;
+}
+
+void TfrmAddRenShi::pageRef()
+{
+    if (const SubRecords::Page *page = activeSubPage())
+        getRenInfo(page->table, typed(QStringLiteral("编号")));
+}
+
+void TfrmAddRenShi::getRenInfo(const QString &table, const QString &number)
+{
+    try {
+        m_subRows->close();
+        m_subRows->open(SubRecords::employeeRowsSql(table), {number});
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    m_subGrid->model()->setOddRowColor(winColor(m_ctx.dm.oddRowColor));
+    m_subGrid->setColumnsFromFields();
+    for (const QString &hidden : {kKey, QStringLiteral("备注")}) {
+        const int column = m_subGrid->columnOf(hidden);
+        if (column > 0)
+            m_subGrid->setColumnVisible(column, false);
+    }
+    m_subGrid->autoFitColumns();
+}
+
+void TfrmAddRenShi::addSubRecord()
+{
+    const SubRecords::Page *page = activeSubPage();
+    if (!page || !identityComplete())
+        return;
+    RecordListForm *list = moduleList(*page);
+    if (!list) {
+        sayNotAvailable(page->title);
+        return;
+    }
+    RecordSet &rows = list->recordSet();
+    try {
+        list->openList(SubRecords::emptyListSql(page->table));
+        rows.append();
+        const QVariant baseSalary = m_archive ? m_archive->value(QStringLiteral("基本工资")) : QVariant();
+        for (const auto &[field, value] : SubRecords::newRowValues(*page, typedIdentity(), Clock::today(), baseSalary))
+            rows.setValue(field, value);
+    } catch (const DbError &e) {
+        if (rows.isEditing())
+            rows.cancel();
+        showDbError(e);
+        return;
+    }
+    // In the identity view the edit form stores exactly this one row or drops it.
+    list->editForm()->prepare(RecordEditForm::View::Identity, page->addCaption);
+    list->editForm()->exec();
+    if (rows.isEditing())
+        rows.cancel();
+    pageRef();
+}
+
+void TfrmAddRenShi::editSubRecord()
+{
+    const SubRecords::Page *page = activeSubPage();
+    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty())
+        return;
+    RecordListForm *list = moduleList(*page);
+    if (!list) {
+        sayNotAvailable(page->title);
+        return;
+    }
+    const QVariant key = m_subRows->value(kKey);
+    RecordSet &rows = list->recordSet();
+    try {
+        list->openList(SubRecords::rowByKeySql(page->table, key.toLongLong()));
+        // A row deleted meanwhile leaves nothing to change; the page is read again.
+        if (!rows.isEmpty())
+            rows.edit();
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    if (rows.isEditing()) {
+        list->editForm()->prepare(RecordEditForm::View::Identity, page->editCaption);
+        list->editForm()->exec();
+        if (rows.isEditing())
+            rows.cancel();
+    }
+
+    // The grid shows the rows read again only once they are positioned.
+    m_subGrid->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([this] { m_subGrid->setUpdatesEnabled(true); });
+    try {
+        m_subRows->refresh();
+        m_subRows->locate(kKey, key);
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    m_subGrid->autoFitColumns();
+}
+
+void TfrmAddRenShi::deleteSubRecord()
+{
+    const SubRecords::Page *page = activeSubPage();
+    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty())
+        return;
+    // The summary of the employee the row belonged to is written again from
+    // the table, whatever the answer.
+    const bool summarised = HistorySummary::isSummarised(page->table);
+    const QString employee = m_subRows->value(QStringLiteral("员工编号")).toString();
+    const bool confirmed = prompt().ask(QStringLiteral("是否确定删除当前记录？"), QStringLiteral("删除确认"),
+                                        Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+        == Prompt::Answer::Yes;
+    if (!confirmed && !summarised)
+        return;
+    Db &db = m_ctx.dm.db();
+    const RecordSetSnapshot before(*m_subRows);
+    try {
+        Transaction tx(db);
+        if (confirmed)
+            m_subRows->deleteCurrent();
+        if (summarised)
+            HistorySummary::rebuild(db, page->table, employee);
+        tx.commit();
+    } catch (const DbError &e) {
+        // The transaction has been rolled back; the grid shows the row again.
+        before.restore();
+        showDbError(e);
+    }
+}
+
+void TfrmAddRenShi::showSubExportMenu()
+{
+    if (!m_subRows->isOpen() || m_subRows->isEmpty())
+        return;
+    m_subExportMenu->popup(m_subExportButton->mapToGlobal(QPoint(0, m_subExportButton->height())));
+}
+
+void TfrmAddRenShi::exportSubRecords(ExportFormat format)
+{
+    const SubRecords::Page *page = activeSubPage();
+    if (!page || !m_subRows->isOpen() || m_subRows->isEmpty())
+        return;
+    ::exportGrid(m_subGrid->snapshot(page->title), format, this);
+}

@@ -1,0 +1,531 @@
+// The history pages of the record form as an operator drives them: the
+// employee's rows of each page, adding and changing rows through the owning
+// module's edit form, deleting with the summary rebuilt, and the export.
+#include "recordform_fixture.h"
+
+#include "archive/historymodules.h"
+#include "archive/historysummary.h"
+#include "frame/dm.h"
+#include "frame/records/modules.h"
+#include "frame/records/recordeditform.h"
+#include "frame/records/recordlistform.h"
+#include "platform/text/gbk.h"
+#include "platform/ui/datagrid.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+class RecordFormPages : public RecordForm {
+protected:
+    void prepare() override
+    {
+        RecordForm::prepare();
+        registerHistoryModules(*windows);
+    }
+
+    // Employees 1001 张三 and 1002 李四 in 生产部, the form on 1001.
+    RecordSet &twoEmployees()
+    {
+        insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+        insertEmployee(QStringLiteral("1002"), QStringLiteral("李四"));
+        RecordSet &rs = openArchive();
+        showOn(rs);
+        return rs;
+    }
+    // A social relation; returns its [编号].
+    qint64 addRelation(const QString &employee, const QString &member, const QString &relation)
+    {
+        db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[员工姓名],[所属部门],[成员姓名],[与本人关系],[备注]) "
+                                 "values (?,?,?,?,?,?)"),
+                  {employee, QStringLiteral("张三"), QStringLiteral("总公司\\生产部"), member, relation, QStringLiteral("注")});
+        return db().scalar(QStringLiteral("select max([编号]) from [社会关系]")).toLongLong();
+    }
+    void addContract(const QString &employee)
+    {
+        db().exec(QStringLiteral("insert into [合同管理] ([员工编号],[员工姓名],[合同编号]) values (?,?,?)"),
+                  {employee, QStringLiteral("张三"), QStringLiteral("HT-1")});
+    }
+    int count(const QString &table)
+    {
+        return db().scalar(QStringLiteral("select count(*) from [%1]").arg(table)).toInt();
+    }
+    QString summary(const QString &employee)
+    {
+        return db().scalar(QStringLiteral("select [社会关系] from [人事档案] where [编号]=?"), {employee}).toString();
+    }
+
+    void showPage(const char *title)
+    {
+        for (int i = 0; i < form->pages()->count(); ++i) {
+            if (form->pages()->tabText(i) == u8(title)) {
+                form->pages()->setCurrentIndex(i);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no page " << title;
+    }
+    void click(const char *button) { QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton); }
+    DataGrid *grid() const { return form->subRecordGrid(); }
+    // The grid's cell of a row (0-based) in the column of `field`.
+    QPoint cellAt(int row, const char *field) const
+    {
+        QTableView *view = grid()->view();
+        return view->visualRect(view->model()->index(row, grid()->columnOf(u8(field)))).center();
+    }
+    void clickRow(int row) { QTest::mouseClick(grid()->view()->viewport(), Qt::LeftButton, {}, cellAt(row, "员工编号")); }
+    void doubleClickRow(int row)
+    {
+        QTest::mouseClick(grid()->view()->viewport(), Qt::LeftButton, {}, cellAt(row, "员工编号"));
+        QTest::mouseDClick(grid()->view()->viewport(), Qt::LeftButton, {}, cellAt(row, "员工编号"));
+    }
+    QStringList column(const char *field) const
+    {
+        QStringList out;
+        for (int r = 0; r < grid()->recordSet()->recordCount(); ++r)
+            out << grid()->cellText(r, grid()->columnOf(u8(field)));
+        return out;
+    }
+    RecordListForm *list(const char *window) { return windows->as<RecordListForm>(u8(window)); }
+    // Types into a box of a module's edit form, as the operator does.
+    void fillBox(RecordListForm *owner, const char *field, const QString &text)
+    {
+        QWidget *box = owner->editForm()->fieldWidget(u8(field));
+        if (auto *line = qobject_cast<QLineEdit *>(box)) {
+            line->setFocus();
+            line->selectAll();
+            typeText(line, text);
+        } else if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->isEditable()) {
+            combo->lineEdit()->selectAll();
+            typeText(combo->lineEdit(), text);
+        } else {
+            ASSERT_EQ(box, nullptr) << field << ": a box this test cannot type into";
+            // The module's form has no box for the column yet: the value goes
+            // into its row directly.
+            owner->recordSet().setValue(u8(field), text);
+        }
+    }
+    void typeCombo(const char *field, const QString &text)
+    {
+        QComboBox *box = combo(field);
+        box->lineEdit()->selectAll();
+        typeText(box->lineEdit(), text);
+    }
+    QMenu *openPopup() const { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+};
+KORVAN_ENGINES(RecordFormPages);
+
+TEST_P(RecordFormPages, PagesListTheEmployeesRowsWithoutKeyAndNote)
+{
+    dm.oddRowColor = 0x0000FF;
+    addRelation(QStringLiteral("1001"), QStringLiteral("王芳"), QStringLiteral("妻子"));
+    addRelation(QStringLiteral("1001"), QStringLiteral("张强"), QStringLiteral("儿子"));
+    addRelation(QStringLiteral("1002"), QStringLiteral("李明"), QStringLiteral("父亲"));
+    addContract(QStringLiteral("1001"));
+    twoEmployees();
+
+    showPage("社会关系");
+    EXPECT_TRUE(form->subRecordPanel()->isVisible());
+    EXPECT_TRUE(form->subRecordPanel()->isEnabled());
+    EXPECT_EQ(column("成员姓名"), (QStringList{QStringLiteral("王芳"), QStringLiteral("张强")}));
+    for (const char *hidden : {"编号", "备注"}) {
+        const int c = grid()->columnOf(u8(hidden));
+        ASSERT_GT(c, 0) << hidden;
+        EXPECT_FALSE(grid()->isColumnVisible(c)) << hidden;
+    }
+    for (const char *shown : {"员工编号", "员工姓名", "所属部门", "成员姓名", "与本人关系"})
+        EXPECT_TRUE(grid()->isColumnVisible(grid()->columnOf(u8(shown)))) << shown;
+    EXPECT_TRUE(grid()->isReadOnly());
+    const int member = grid()->columnOf(QStringLiteral("成员姓名"));
+    EXPECT_EQ(grid()->cellBackground(0, member), winColor(0x0000FF)) << "odd rows striped";
+    EXPECT_NE(grid()->cellBackground(1, member), winColor(0x0000FF));
+
+    showPage("合同信息");
+    EXPECT_EQ(column("合同编号"), QStringList{QStringLiteral("HT-1")});
+    showPage("工作经历");
+    EXPECT_EQ(grid()->recordSet()->recordCount(), 0);
+
+    // The navigation buttons read the page again for the next employee.
+    showPage("社会关系");
+    click("nextButton");
+    EXPECT_EQ(edit("编号")->text(), QStringLiteral("1002"));
+    EXPECT_EQ(column("成员姓名"), QStringList{QStringLiteral("李明")});
+
+    showPage("个人简历");
+    EXPECT_FALSE(form->subRecordPanel()->isVisible());
+}
+
+TEST_P(RecordFormPages, ModifyDeleteAndExportDoNothingOnAnEmptyPage)
+{
+    twoEmployees();
+    db().exec(QStringLiteral("update [人事档案] set [社会关系]='旧的摘要'"));
+    for (const char *title : {"社会关系", "合同信息"}) {
+        showPage(title);
+        ASSERT_EQ(grid()->recordSet()->recordCount(), 0) << title;
+        click("editSubButton");
+        click("deleteSubButton");
+        click("exportSubButton");
+        EXPECT_EQ(openPopup(), nullptr) << title;
+        form->exportSubRecords(ExportFormat::Text);
+        EXPECT_TRUE(script.shown().isEmpty()) << title;
+    }
+    EXPECT_FALSE(windows->isCreated(QStringLiteral("TfrmShgx")));
+    EXPECT_EQ(summary(QStringLiteral("1001")), QStringLiteral("旧的摘要"));
+}
+
+TEST_P(RecordFormPages, AddNeedsNumberNameAndDepartmentFirst)
+{
+    struct Case {
+        QString number, name;
+        bool department;
+        const char *message;
+        const char *focused;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("张三"), true, "请输入员工编号！", "编号"},
+        {QStringLiteral("   "), QStringLiteral("张三"), true, "请输入员工编号！", "编号"},
+        {QStringLiteral("A01"), QStringLiteral(" "), true, "请输入员工姓名！", "姓名"},
+        {QStringLiteral("A01"), QStringLiteral("张三"), false, "请选择所属部门！", "所属部门"},
+    };
+    for (const Case &c : cases) {
+        RecordSet &rs = adding();
+        showOn(rs);
+        type("编号", c.number);
+        type("姓名", c.name);
+        if (c.department)
+            rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司\\生产部"));
+        showPage("社会关系");
+        script.clear();
+        click("addSubButton");
+        ASSERT_EQ(script.shown().size(), 1) << c.message;
+        EXPECT_EQ(script.last().text, u8(c.message));
+        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_EQ(form->pages()->currentIndex(), 0) << c.message;
+        EXPECT_FALSE(form->subRecordPanel()->isVisible()) << c.message;
+        EXPECT_EQ(form->focusWidget(), field(c.focused)) << c.message;
+        EXPECT_FALSE(windows->isCreated(QStringLiteral("TfrmShgx"))) << "no edit form";
+        EXPECT_EQ(count(QStringLiteral("社会关系")), 0);
+        form->hide();
+    }
+}
+
+TEST_P(RecordFormPages, AddOnSocialRelationsUsesTheModulesEditFormForThisEmployee)
+{
+    // A new employee not saved yet: the row takes the identity as typed.
+    RecordSet &rs = adding();
+    showOn(rs);
+    type("编号", QStringLiteral("A01"));
+    type("姓名", QStringLiteral("O'Neil"));
+    rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司\\销售部"));
+    showPage("社会关系");
+
+    RecordListForm *shgx = list("TfrmShgx");
+    ASSERT_NE(shgx, nullptr);
+    bool seen = false;
+    whenShown(shgx->editForm(), [&] {
+        seen = true;
+        RecordSet &row = shgx->recordSet();
+        EXPECT_EQ(shgx->editForm()->windowTitle(), QStringLiteral("添加社会关系"));
+        EXPECT_EQ(shgx->editForm()->view(), RecordEditForm::View::Identity);
+        EXPECT_EQ(row.state(), RecordSet::State::Insert);
+        EXPECT_EQ(row.recordCount(), 1) << "appended to an empty list";
+        EXPECT_EQ(row.value(QStringLiteral("员工编号")).toString(), QStringLiteral("A01"));
+        EXPECT_EQ(row.value(QStringLiteral("员工姓名")).toString(), QStringLiteral("O'Neil"));
+        EXPECT_EQ(row.value(QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\销售部"));
+        fillBox(shgx, "成员姓名", QStringLiteral("王芳"));
+        fillBox(shgx, "与本人关系", QStringLiteral("妻子"));
+        QTest::mouseClick(child<QPushButton>(shgx->editForm(), "BitBtn2"), Qt::LeftButton);
+    });
+    click("addSubButton");
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(shgx->editForm()->isVisible());
+    const Rows rows = db().query(QStringLiteral("select [员工编号],[员工姓名],[所属部门],[成员姓名],[与本人关系] from [社会关系]"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.data.at(0), (QVariantList{QStringLiteral("A01"), QStringLiteral("O'Neil"), QStringLiteral("总公司\\销售部"),
+                                             QStringLiteral("王芳"), QStringLiteral("妻子")}));
+    EXPECT_EQ(column("成员姓名"), QStringList{QStringLiteral("王芳")}) << "the page is read again";
+    EXPECT_EQ(employeeCount(), 0) << "the employee is not saved by it";
+    EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+
+    // Cancelled, nothing is written and the page stays as it was.
+    whenShown(shgx->editForm(), [&] {
+        fillBox(shgx, "成员姓名", QStringLiteral("张强"));
+        QTest::mouseClick(child<QPushButton>(shgx->editForm(), "BitBtn3"), Qt::LeftButton);
+    });
+    click("addSubButton");
+    EXPECT_EQ(count(QStringLiteral("社会关系")), 1);
+    EXPECT_EQ(column("成员姓名"), QStringList{QStringLiteral("王芳")});
+    EXPECT_FALSE(shgx->recordSet().isEditing());
+}
+
+TEST_P(RecordFormPages, ModifyReadsTheRowByItsKeyAndKeepsThePosition)
+{
+    addRelation(QStringLiteral("1001"), QStringLiteral("王芳"), QStringLiteral("妻子"));
+    const qint64 second = addRelation(QStringLiteral("1001"), QStringLiteral("张强"), QStringLiteral("儿子"));
+    addRelation(QStringLiteral("1001"), QStringLiteral("张丽"), QStringLiteral("女儿"));
+    twoEmployees();
+    showPage("社会关系");
+    ASSERT_EQ(grid()->recordSet()->recordCount(), 3);
+
+    // A double click on the second row changes that row.
+    RecordListForm *shgx = list("TfrmShgx");
+    bool seen = false;
+    whenShown(shgx->editForm(), [&] {
+        seen = true;
+        RecordSet &row = shgx->recordSet();
+        EXPECT_EQ(shgx->editForm()->windowTitle(), QStringLiteral("修改社会关系"));
+        EXPECT_EQ(shgx->editForm()->view(), RecordEditForm::View::Identity);
+        ASSERT_EQ(row.recordCount(), 1);
+        EXPECT_EQ(row.state(), RecordSet::State::Edit);
+        EXPECT_EQ(row.value(QStringLiteral("编号")).toLongLong(), second);
+        fillBox(shgx, "与本人关系", QStringLiteral("长子"));
+        QTest::mouseClick(child<QPushButton>(shgx->editForm(), "BitBtn2"), Qt::LeftButton);
+    });
+    doubleClickRow(1);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [与本人关系] from [社会关系] where [编号]=?"), {second}).toString(),
+              QStringLiteral("长子"));
+    EXPECT_EQ(column("与本人关系"), (QStringList{QStringLiteral("妻子"), QStringLiteral("长子"), QStringLiteral("女儿")}))
+        << "read again";
+    EXPECT_EQ(form->subRecords().recNo(), 2);
+    EXPECT_EQ(form->subRecords().value(QStringLiteral("编号")).toLongLong(), second);
+    EXPECT_EQ(grid()->view()->currentIndex().row(), 1);
+
+    // 修改 on the third row, cancelled: nothing changes, the row stays current.
+    clickRow(2);
+    whenShown(shgx->editForm(), [&] {
+        fillBox(shgx, "与本人关系", QStringLiteral("侄女"));
+        QTest::mouseClick(child<QPushButton>(shgx->editForm(), "BitBtn3"), Qt::LeftButton);
+    });
+    click("editSubButton");
+    EXPECT_EQ(column("与本人关系").at(2), QStringLiteral("女儿"));
+    EXPECT_EQ(form->subRecords().recNo(), 3);
+    EXPECT_FALSE(shgx->recordSet().isEditing());
+}
+
+TEST_P(RecordFormPages, DeleteAsksAndRebuildsTheSummaryWhateverTheAnswer)
+{
+    struct Case {
+        const char *page;
+        const char *table;
+        Prompt::Answer answer;
+        int rowsLeft;
+        bool summaryRebuilt;
+    };
+    const Case cases[] = {
+        {"社会关系", "社会关系", Prompt::Answer::No, 2, true},
+        {"社会关系", "社会关系", Prompt::Answer::Yes, 1, true},
+        {"合同信息", "合同管理", Prompt::Answer::No, 2, false},
+        {"合同信息", "合同管理", Prompt::Answer::Yes, 1, false},
+    };
+    twoEmployees();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.page) + (c.answer == Prompt::Answer::Yes ? " Yes" : " No"));
+        db().exec(QStringLiteral("delete from [社会关系]"));
+        db().exec(QStringLiteral("delete from [合同管理]"));
+        addRelation(QStringLiteral("1001"), QStringLiteral("王芳"), QStringLiteral("妻子"));
+        addRelation(QStringLiteral("1001"), QStringLiteral("张强"), QStringLiteral("儿子"));
+        addContract(QStringLiteral("1001"));
+        addContract(QStringLiteral("1001"));
+        db().exec(QStringLiteral("update [人事档案] set [社会关系]='旧的摘要'"));
+        showPage("员工基本信息");
+        showPage(c.page);
+        clickRow(1);
+        const qint64 chosen = form->subRecords().value(QStringLiteral("编号")).toLongLong();
+
+        script.clear();
+        script.answer(c.answer);
+        click("deleteSubButton");
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前记录？"));
+        EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
+        EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_EQ(count(u8(c.table)), c.rowsLeft);
+        EXPECT_EQ(grid()->recordSet()->recordCount(), c.rowsLeft);
+        const bool chosenGone =
+            db().scalar(QStringLiteral("select count(*) from [%1] where [编号]=?").arg(u8(c.table)), {chosen}).toInt() == 0;
+        EXPECT_EQ(chosenGone, c.answer == Prompt::Answer::Yes);
+        if (c.summaryRebuilt) {
+            EXPECT_EQ(summary(QStringLiteral("1001")), HistorySummary::text(db(), u8(c.table), QStringLiteral("1001")));
+            EXPECT_NE(summary(QStringLiteral("1001")), QStringLiteral("旧的摘要"));
+        } else {
+            EXPECT_EQ(summary(QStringLiteral("1001")), QStringLiteral("旧的摘要"));
+        }
+    }
+}
+
+TEST_P(RecordFormPages, ADatabaseErrorIsShownAndTheFormGoesOn)
+{
+    addRelation(QStringLiteral("1001"), QStringLiteral("王芳"), QStringLiteral("妻子"));
+    twoEmployees();
+    showPage("社会关系");
+    ASSERT_EQ(grid()->recordSet()->recordCount(), 1);
+    const auto expectError = [&](const char *what) {
+        ASSERT_FALSE(script.shown().isEmpty()) << what;
+        EXPECT_EQ(script.last().caption, QStringLiteral("错误")) << what;
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Error) << what;
+        EXPECT_FALSE(script.last().text.isEmpty()) << what;
+        EXPECT_TRUE(form->isVisible()) << what;
+    };
+
+    // The summary cannot be written: the row is not deleted either.
+    db().exec(QStringLiteral("alter table [人事档案] rename to [人事档案旧]"));
+    script.answer(Prompt::Answer::Yes);
+    click("deleteSubButton");
+    expectError("delete and summary");
+    EXPECT_EQ(count(QStringLiteral("社会关系")), 1);
+    EXPECT_EQ(column("成员姓名"), QStringList{QStringLiteral("王芳")});
+    db().exec(QStringLiteral("alter table [人事档案旧] rename to [人事档案]"));
+
+    db().exec(QStringLiteral("drop table [社会关系]"));
+    script.clear();
+    click("addSubButton");
+    expectError("add");
+    EXPECT_FALSE(list("TfrmShgx")->editForm()->isVisible());
+    EXPECT_FALSE(list("TfrmShgx")->recordSet().isEditing());
+
+    script.clear();
+    click("editSubButton");
+    expectError("modify");
+
+    script.clear();
+    showPage("员工基本信息");
+    showPage("社会关系");
+    expectError("page");
+    EXPECT_EQ(grid()->recordSet()->recordCount(), 0);
+}
+
+TEST_P(RecordFormPages, AffairsPagesWithoutTheirModuleSayNotAvailable)
+{
+    addContract(QStringLiteral("1001"));
+    twoEmployees();
+    for (const char *title : {"合同信息", "调动记录", "考核记录"}) {
+        showPage(title);
+        script.clear();
+        click("addSubButton");
+        ASSERT_EQ(script.shown().size(), 1) << title;
+        EXPECT_EQ(script.last().text, QStringLiteral("【%1】功能暂未提供！").arg(u8(title)));
+    }
+    showPage("合同信息");
+    script.clear();
+    click("editSubButton");
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("【合同信息】功能暂未提供！")});
+    EXPECT_EQ(count(QStringLiteral("合同管理")), 1);
+    EXPECT_EQ(count(QStringLiteral("员工调动")), 0);
+    EXPECT_EQ(count(QStringLiteral("考核管理")), 0);
+}
+
+TEST_P(RecordFormPages, AddOnAnAffairsPageTakesTheJobColumnsAndThePageDefaults)
+{
+    windows->add(QStringLiteral("TfrmPeiXun"), [](ShellContext &ctx) {
+        return new RecordListForm(ctx, trainingModule(), QStringLiteral("TfrmPeiXun"));
+    });
+    windows->add(QStringLiteral("TfrmDiaoDong"), [](ShellContext &ctx) {
+        return new RecordListForm(ctx, transferModule(), QStringLiteral("TfrmDiaoDong"));
+    });
+    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    db().exec(QStringLiteral("update [人事档案] set [基本工资]=4200,[职务]='职员'"));
+    RecordSet &rs = openArchive();
+    showOn(rs);
+    // What the form shows as typed, not yet saved, is what the row takes.
+    typeCombo("职务", QStringLiteral("主管"));
+    typeCombo("职称", QStringLiteral("工程师"));
+    typeCombo("工种", QStringLiteral("电工"));
+    typeCombo("等级", QStringLiteral("二级"));
+    type("身份证号", QStringLiteral("110101199003071234"));
+
+    struct Case {
+        const char *page;
+        const char *window;
+        const char *table;
+        const char *caption;
+        const char *required; // a box the module insists on, or ""
+        QList<std::pair<const char *, QVariant>> stored;
+    };
+    const QList<Case> cases = {
+        {"培训记录", "TfrmPeiXun", "培训管理", "添加单个人员培训", "培训课程",
+         {{"员工编号", u8("1001")}, {"员工姓名", u8("张三")}, {"所属部门", u8("总公司\\生产部")},
+          {"职务", u8("主管")}, {"职称", u8("工程师")}, {"工种", u8("电工")}, {"等级", u8("二级")},
+          {"身份证号", u8("110101199003071234")}, {"培训费用", 0.0}, {"授课时数", 0.0},
+          {"起始时间", u8("2024-05-06")}, {"结束时间", u8("2024-05-06")}}},
+        {"调动记录", "TfrmDiaoDong", "员工调动", "添加员工调动", "",
+         {{"员工编号", u8("1001")}, {"员工姓名", u8("张三")}, {"原部门", u8("总公司\\生产部")}, {"原职务", u8("主管")},
+          {"原基本工资", 4200.0}, {"新基本工资", 0.0}, {"调动时间", u8("2024-05-06")}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        showPage(c.page);
+        RecordListForm *owner = list(c.window);
+        ASSERT_NE(owner, nullptr);
+        bool seen = false;
+        whenShown(owner->editForm(), [&] {
+            seen = true;
+            EXPECT_EQ(owner->editForm()->windowTitle(), u8(c.caption));
+            EXPECT_EQ(owner->editForm()->view(), RecordEditForm::View::Identity) << "no picked employees, no batch panel";
+            if (*c.required)
+                fillBox(owner, c.required, QStringLiteral("安全生产"));
+            script.clear();
+            QTest::mouseClick(child<QPushButton>(owner->editForm(), "BitBtn1"), Qt::LeftButton);
+            EXPECT_EQ(script.texts(), QStringList{QStringLiteral("保存成功！")});
+        });
+        click("addSubButton");
+        ASSERT_TRUE(seen);
+        const Rows rows = db().query(QStringLiteral("select * from [%1]").arg(u8(c.table)));
+        ASSERT_EQ(rows.size(), 1);
+        for (const auto &[fieldName, expected] : c.stored) {
+            const QVariant value = rows.value(0, u8(fieldName));
+            if (expected.typeId() == QMetaType::Double)
+                EXPECT_DOUBLE_EQ(value.toDouble(), expected.toDouble()) << fieldName;
+            else
+                EXPECT_EQ(value.toString(), expected.toString()) << fieldName;
+        }
+        EXPECT_EQ(grid()->recordSet()->recordCount(), 1) << "the page is read again";
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select [职务] from [人事档案]")).toString(), QStringLiteral("职员"))
+        << "the employee itself is not saved";
+}
+
+TEST_P(RecordFormPages, ExportOffersTheFourFormatsAndWritesTheGridAsShown)
+{
+    addRelation(QStringLiteral("1001"), QStringLiteral("王芳"), QStringLiteral("妻子"));
+    addRelation(QStringLiteral("1001"), QStringLiteral("张强"), QStringLiteral("儿子"));
+    twoEmployees();
+    showPage("社会关系");
+    click("exportSubButton");
+    QMenu *menu = openPopup();
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction *a : menu->actions())
+        items << a->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("导出数据到Excel"), QStringLiteral("导出数据到Word"),
+                                  QStringLiteral("导出数据到文本文件(.txt)"), QStringLiteral("导出数据到网页文件(.htm)")}));
+
+    const QString target = folder.path(QStringLiteral("社会关系.txt"));
+    script.answerText(target);
+    script.answer(Prompt::Answer::No); // not opened afterwards
+    menu->actions().at(2)->trigger();
+    menu->hide();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = Gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    const QStringList titles = lines.at(0).split(QLatin1Char('\t'));
+    EXPECT_TRUE(titles.contains(QStringLiteral("成员姓名")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("编号")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("备注")));
+    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("王芳")));
+    EXPECT_TRUE(lines.at(2).contains(QStringLiteral("张强")));
+}
+
+} // namespace
