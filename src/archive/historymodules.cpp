@@ -5,24 +5,277 @@
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 
+#include <QPalette>
+
 namespace {
 
-RecordModule baseModule(const QString &table)
+using A = ToolButton::Action;
+using K = EditField::Kind;
+
+QStringList names(std::initializer_list<const char *> list)
+{
+    QStringList out;
+    for (const char *n : list)
+        out << QString::fromUtf8(n);
+    return out;
+}
+
+GridColumn column(const QString &field, int width)
+{
+    return GridColumn{field, field, width, {}, true, GridColumn::Footer::None, {}};
+}
+
+// Number (footer "合计"), name (footer: the row count) and department, then
+// the module's columns with their widths.
+QList<GridColumn> gridColumns(std::initializer_list<std::pair<const char *, int>> moduleColumns)
+{
+    QList<GridColumn> out = {{QStringLiteral("员工编号"), QStringLiteral("员工编号"), 70, {}, true, GridColumn::Footer::Text,
+                              QStringLiteral("合计")},
+                             {QStringLiteral("员工姓名"), QStringLiteral("员工姓名"), 70, {}, true, GridColumn::Footer::Count, {}},
+                             column(QStringLiteral("所属部门"), 200)};
+    for (const auto &[field, width] : moduleColumns)
+        out.append(column(QString::fromUtf8(field), width));
+    return out;
+}
+
+EditField field(const char *column, const char *label, K kind, const char *objectName)
+{
+    EditField f;
+    f.field = QString::fromUtf8(column);
+    f.label = QString::fromUtf8(label);
+    f.kind = kind;
+    f.objectName = QString::fromUtf8(objectName);
+    return f;
+}
+
+EditField required(EditField f, const QString &message)
+{
+    f.requiredMessage = message;
+    return f;
+}
+
+EditField withItems(EditField f, const QStringList &items)
+{
+    f.items = items;
+    return f;
+}
+
+EditField fromDictionary(EditField f, const QString &dictionary)
+{
+    f.dictionary = dictionary;
+    return f;
+}
+
+EditField remarks()
+{
+    return field("备注", "备注信息：", K::Memo, "DBMemo1");
+}
+
+// Captions of one module's windows and toolbar.
+struct Texts {
+    QString table;
+    QString listWindow;   // "TfrmShgx"
+    QString editWindow;   // "TfrmAddShgx"
+    QString addButton;    // "添加关系"
+    QString editButton;   // "修改关系"
+    QString queryButton;  // "关系查询"
+    QStringList hints;    // of buttons 1 to 4, or none
+    QString addCaption;   // "添加社会关系"
+    QString editCaption;  // "修改社会关系"
+    QString recordName;   // "是否确定删除当前<recordName>？"
+    QString report;       // "shgx"
+    QString continueHint; // "保存并继续录入下一个社会关系"
+};
+
+// What the five modules share: the department tree alone, the grid's find
+// dialog, one employee per add, the edit window of the continue variant
+// showing the row's identity.
+RecordModule historyModule(const Texts &t, bool simpleQuery, bool showAll)
 {
     RecordModule m;
-    m.table = table;
-    m.edit.jobColumns = false;
+    m.table = t.table;
+    m.recordName = t.recordName;
+    m.keyOrder = QStringLiteral(" order by [员工编号]");
+    m.listOrder = QStringLiteral(" order by [员工编号]");
+    m.frozenColumns = 0;
+    m.easyQuery = simpleQuery;
+    m.queryTitle = t.table + QStringLiteral("_高级查询");
+    m.addCaption = t.addButton;
+    m.queryCaption = t.queryButton;
+    m.addEditCaption = t.addCaption;
+    m.editCaption = t.editCaption;
+    m.importCaption = QStringLiteral("导入数据_") + t.table;
+    m.reportTemplate = t.report;
+    m.singleEmployeeAdd = true;
+    m.gridFind = true;
+    auto hint = [&](int i) { return i < t.hints.size() ? t.hints.at(i) : QString(); };
+    m.toolbar = {{A::Add, QStringLiteral("SpeedButton1"), t.addButton, hint(0)},
+                 {A::Edit, QStringLiteral("SpeedButton2"), t.editButton, hint(1)},
+                 {A::DeleteOne, QStringLiteral("SpeedButton3"), QStringLiteral("单个删除"), hint(2)},
+                 {A::DeleteMarked, QStringLiteral("SpeedButton16"), QStringLiteral("批量删除"), {}},
+                 {A::Query, QStringLiteral("SpeedButton4"), t.queryButton, hint(3)}};
+    if (showAll)
+        m.toolbar.append({A::ShowAll, QStringLiteral("SpeedButton14"), QStringLiteral("全部记录"), {}});
+    m.toolbar << ToolButton{A::Print, QStringLiteral("SpeedButton10"), QStringLiteral("报表打印"), {}}
+              << ToolButton{A::Design, QStringLiteral("SpeedButton6"), QStringLiteral("报表设计"), {}}
+              << ToolButton{A::Export, QStringLiteral("SpeedButton7"), QStringLiteral("导出数据"), {}}
+              << ToolButton{A::Import, QStringLiteral("SpeedButton9"), QStringLiteral("导入数据"), {}}
+              << ToolButton{A::ToggleTree, QStringLiteral("SpeedButton11"), QStringLiteral("隐藏部门"), {}}
+              << ToolButton{A::Close, QStringLiteral("SpeedButton8"), QStringLiteral("关闭窗口"), {}};
+
+    m.edit.formName = t.editWindow;
+    m.edit.windowCaption = t.addCaption;
     m.edit.continueVariant = true;
+    m.edit.cancelCaption = QStringLiteral("取消关闭");
+    m.edit.continueHint = t.continueHint;
+    m.edit.jobColumns = false;
+    m.edit.identityNames = names({"DBEdit1", "DBEdit2", "DBEdit3"});
     return m;
+}
+
+// The four personal-history modules rebuild the employee's summary with
+// every row they store or remove, in the same transaction.
+RecordModule summarisedModule(const Texts &t)
+{
+    RecordModule m = historyModule(t, true, false);
+    const QString table = t.table;
+    m.afterWrite = [table](Db &db, const WrittenRow &row) {
+        HistorySummary::rebuild(db, table, row.value(QStringLiteral("员工编号")).toString());
+    };
+    return m;
+}
+
+QueryFields queryFields(std::initializer_list<const char *> text, std::initializer_list<const char *> date)
+{
+    QueryFields q;
+    q.text = names(text);
+    q.date = names(date);
+    return q;
 }
 
 } // namespace
 
-RecordModule socialRelationsModule() { return baseModule(QStringLiteral("社会关系")); }
-RecordModule workHistoryModule() { return baseModule(QStringLiteral("工作经历")); }
-RecordModule educationModule() { return baseModule(QStringLiteral("学习经历")); }
-RecordModule rewardHistoryModule() { return baseModule(QStringLiteral("奖励处分")); }
-RecordModule titleEvaluationModule() { return baseModule(QStringLiteral("职称评定")); }
+RecordModule socialRelationsModule()
+{
+    RecordModule m = summarisedModule({QStringLiteral("社会关系"), QStringLiteral("TfrmShgx"), QStringLiteral("TfrmAddShgx"),
+                                       QStringLiteral("添加关系"), QStringLiteral("修改关系"), QStringLiteral("关系查询"), {},
+                                       QStringLiteral("添加社会关系"), QStringLiteral("修改社会关系"), QStringLiteral("关系记录"),
+                                       QStringLiteral("shgx"), QStringLiteral("保存并继续录入下一个社会关系")});
+    m.columns = gridColumns({{"成员姓名", 70}, {"与本人关系", 80}, {"出生日期", 100}, {"政治面貌", 80}, {"工作单位", 200},
+                             {"担任职务", 100}, {"联系方式", 200}, {"备注", 300}});
+    m.queryFields = queryFields({"员工编号", "员工姓名", "所属部门", "成员姓名", "与本人关系", "政治面貌", "工作单位", "担任职务",
+                                 "联系方式", "备注"},
+                                {"出生日期"});
+    // Both required boxes share the message; the first empty one takes the focus.
+    const QString both = QStringLiteral("成员姓名和与本人关系必须填写！");
+    EditField status = field("政治面貌", "政治面貌：", K::Combo, "DBComboBox2");
+    status.itemsSql = QStringLiteral("select [政治面貌] from [政治面貌] order by [sid]");
+    m.edit.fields = {required(field("成员姓名", "成员姓名：", K::Text, "DBEdit4"), both),
+                     required(withItems(field("与本人关系", "与本人关系：", K::Combo, "DBComboBox1"),
+                                        names({"父亲", "母亲", "丈夫", "妻子", "兄弟", "姐妹", "儿子", "女儿", "祖父", "祖母", "其他"})),
+                              both),
+                     field("出生日期", "出生日期：", K::Date, "DBDateTimeEditEh1"),
+                     status,
+                     field("工作单位", "工作单位：", K::Text, "DBEdit5"),
+                     field("担任职务", "担任职务：", K::Text, "DBEdit6"),
+                     field("联系方式", "联系方式：", K::Text, "DBEdit7"),
+                     remarks()};
+    return m;
+}
+
+RecordModule workHistoryModule()
+{
+    RecordModule m = summarisedModule({QStringLiteral("工作经历"), QStringLiteral("TfrmGzJl"), QStringLiteral("TfrmAddGzjl"),
+                                       QStringLiteral("添加经历"), QStringLiteral("修改经历"), QStringLiteral("经历查询"),
+                                       names({"添加工作经历", "修改工作经历", "删除工作经历", "工作经历查询"}),
+                                       QStringLiteral("添加工作经历"), QStringLiteral("修改工作经历"), QStringLiteral("工作经历"),
+                                       QStringLiteral("gzjl"), QStringLiteral("保存并继续录入下一个工作经历")});
+    m.columns = gridColumns({{"工作单位", 120}, {"担任职务", 80}, {"起始时间", 100}, {"结束时间", 100}, {"工作内容", 100},
+                             {"离职原因", 100}, {"证明人", 100}, {"备注", 300}});
+    m.queryFields = queryFields({"员工编号", "员工姓名", "所属部门", "工作单位", "担任职务", "工作内容", "离职原因", "证明人", "备注"},
+                                {"起始时间", "结束时间"});
+    m.edit.fields = {required(field("工作单位", "工作单位：", K::Text, "DBEdit4"), QStringLiteral("工作单位必须填写！")),
+                     field("担任职务", "担任职务：", K::Text, "DBEdit5"),
+                     field("起始时间", "起始时间：", K::Date, "DBDateTimeEditEh1"),
+                     field("结束时间", "结束时间：", K::Date, "DBDateTimeEditEh2"),
+                     field("工作内容", "工作内容：", K::Text, "DBEdit6"),
+                     field("离职原因", "离职原因：", K::Text, "DBEdit7"),
+                     field("证明人", "证明人：", K::Text, "DBEdit8"),
+                     remarks()};
+    return m;
+}
+
+RecordModule educationModule()
+{
+    RecordModule m = summarisedModule({QStringLiteral("学习经历"), QStringLiteral("TfrmXxjl"), QStringLiteral("TfrmAddXxjl"),
+                                       QStringLiteral("添加经历"), QStringLiteral("修改经历"), QStringLiteral("经历查询"),
+                                       names({"添加学习经历", "修改学习经历", "删除学习经历", "学习经历查询"}),
+                                       QStringLiteral("添加学习经历"), QStringLiteral("修改学习经历"), QStringLiteral("学习经历"),
+                                       QStringLiteral("xxjl"), QStringLiteral("保存并继续录入下一个学习经历")});
+    m.columns = gridColumns({{"起始日期", 80}, {"结束日期", 80}, {"学校名称", 100}, {"学校类型", 100}, {"学校地址", 100},
+                             {"所学专业", 80}, {"学习成绩", 80}, {"备注", 300}});
+    m.queryFields = queryFields({"员工编号", "员工姓名", "所属部门", "学校名称", "学校类型", "学校地址", "所学专业", "学习成绩", "备注"},
+                                {"起始日期", "结束日期"});
+    m.edit.fields = {required(field("学校名称", "学校名称：", K::Text, "DBEdit4"), QStringLiteral("学校名称必须填写！")),
+                     field("学校类型", "学校类型：", K::Text, "DBEdit5"),
+                     field("起始日期", "起始时间：", K::Date, "DBDateTimeEditEh1"),
+                     field("结束日期", "结束时间：", K::Date, "DBDateTimeEditEh2"),
+                     field("学校地址", "学校地址：", K::Text, "DBEdit6"),
+                     field("所学专业", "所学专业：", K::Text, "DBEdit7"),
+                     field("学习成绩", "学习成绩：", K::Text, "DBEdit8"),
+                     remarks()};
+    return m;
+}
+
+static RowStyle rewardRowStyle(const RecordSet &rs, int row)
+{
+    // The kind colours the row instead of the stripe: penalties light red,
+    // rewards striped, anything else plain.
+    const QString kind = rs.valueAt(row, QStringLiteral("奖惩类型")).toString();
+    if (kind == QStringLiteral("惩罚"))
+        return {winColor(13290239), {}};
+    if (kind == QStringLiteral("奖励"))
+        return {};
+    return {QPalette().color(QPalette::Base), {}};
+}
+
+RecordModule rewardHistoryModule()
+{
+    RecordModule m = summarisedModule({QStringLiteral("奖励处分"), QStringLiteral("TfrmJlcf"), QStringLiteral("TfrmAddjlcf"),
+                                       QStringLiteral("添加奖惩"), QStringLiteral("修改奖惩"), QStringLiteral("奖惩查询"), {},
+                                       QStringLiteral("添加奖励处分"), QStringLiteral("修改奖励处分"), QStringLiteral("记录"),
+                                       QStringLiteral("jlcf"), QStringLiteral("保存并继续录入下一个奖励或处分")});
+    m.columns = gridColumns({{"奖惩类型", 100}, {"奖惩日期", 100}, {"奖惩原因", 100}, {"奖惩内容", 200}, {"备注", 300}});
+    m.queryFields = queryFields({"员工编号", "员工姓名", "所属部门", "奖惩类型", "奖惩原因", "奖惩内容", "备注"}, {"奖惩日期"});
+    m.colorRules = {rewardRowStyle};
+    m.edit.fields = {required(withItems(field("奖惩类型", "奖惩类型：", K::Combo, "DBEdit4"), names({"奖励", "惩罚"})),
+                              QStringLiteral("奖惩类型必须填写！")),
+                     field("奖惩日期", "奖惩时间：", K::Date, "DBDateTimeEditEh1"),
+                     field("奖惩原因", "奖惩原因：", K::Text, "DBEdit6"),
+                     field("奖惩内容", "奖惩内容：", K::Text, "DBEdit7"),
+                     remarks()};
+    return m;
+}
+
+RecordModule titleEvaluationModule()
+{
+    RecordModule m = historyModule({QStringLiteral("职称评定"), QStringLiteral("TfrmZcpd"), QStringLiteral("TfrmAddzcpd"),
+                                    QStringLiteral("添加评定"), QStringLiteral("修改信息"), QStringLiteral("评定查询"), {},
+                                    QStringLiteral("添加职称评定"), QStringLiteral("修改信息"), QStringLiteral("记录"),
+                                    QStringLiteral("zcpd"), {}},
+                                   false, true);
+    m.columns = gridColumns({{"取得职称", 100}, {"取得方式", 80}, {"取得时间", 100}, {"下次申报职称", 100}, {"下次申报时间", 100}});
+    m.queryFields = queryFields({"员工编号", "员工姓名", "所属部门", "取得职称", "取得方式", "下次申报职称", "备注"},
+                                {"取得时间", "下次申报时间"});
+    m.edit.fields = {required(fromDictionary(field("取得职称", "取得职称：", K::Combo, "DBComboBox1"), QStringLiteral("职称")),
+                              QStringLiteral("取得职称必须填写！")),
+                     fromDictionary(field("取得方式", "取得方式：", K::Combo, "DBComboBox2"), QStringLiteral("取得方式")),
+                     field("取得时间", "取得时间：", K::TypedDate, "DBDateTimeEditEh1"),
+                     fromDictionary(field("下次申报职称", "下次申报职称：", K::Combo, "DBComboBox3"), QStringLiteral("职称")),
+                     field("下次申报时间", "下次申报时间：", K::TypedDate, "DBDateTimeEditEh2"),
+                     remarks()};
+    return m;
+}
 
 void registerHistoryModules(WindowRegistry &windows)
 {

@@ -105,6 +105,9 @@ TfrmRenShiMan::TfrmRenShiMan(ShellContext &ctx, QWidget *parent)
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setRecordSet(&m_rs);
+    m_grid->setFindEnabled(true);
+    m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
+    m_grid->model()->setFirstColColor(winColor(ctx.dm.firstColColor));
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { editEmployee(); });
     right->addWidget(m_grid, 1);
     right->addWidget(buildDetailBand());

@@ -124,6 +124,10 @@ TEST_P(ArchiveGrid, LayoutFollowsTheInterfaceTable)
     EXPECT_EQ(grid->footerText(2), QStringLiteral("3"));
     EXPECT_EQ(grid->columns().at(46).format, QStringLiteral("￥,0.00;-￥,0.00"));
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("工号："));
+    // Ctrl+F finds in the grid; odd rows and the row-number column in the data module's colours.
+    EXPECT_TRUE(grid->findEnabled());
+    EXPECT_EQ(grid->cellBackground(0, 2), winColor(dm.oddRowColor));
+    EXPECT_EQ(grid->cellBackground(1, 0), winColor(dm.firstColColor));
 }
 
 TEST_P(ArchiveGrid, ALayoutFileBesideTheProgramWinsOverTheTable)

@@ -32,12 +32,53 @@ QString easyFindList(const RecordModule &module, const QString &scope, const QSt
     return base + QStringLiteral(" and [员工姓名] like ") + sqlQuote(QLatin1Char('%') + value + QLatin1Char('%'));
 }
 
-void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows)
+WrittenRow currentRow(const RecordSet &list)
+{
+    WrittenRow row;
+    row.fields = list.fieldNames();
+    for (const QString &f : row.fields)
+        row.values.append(list.value(f));
+    return row;
+}
+
+namespace {
+
+// Stores the pending row and runs the hook on it, inside the caller's transaction.
+void postAndFollow(RecordSet &list, const AfterWrite &after)
+{
+    list.post();
+    if (after)
+        after(list.db(), currentRow(list));
+}
+
+void deleteAndFollow(RecordSet &list, const AfterWrite &after)
+{
+    const WrittenRow removed = after ? currentRow(list) : WrittenRow();
+    list.deleteCurrent();
+    if (after)
+        after(list.db(), removed);
+}
+
+} // namespace
+
+void postRow(RecordSet &list, const AfterWrite &after)
+{
+    allOrNothing(list, [&] { postAndFollow(list, after); });
+}
+
+void deleteCurrent(RecordSet &list, const AfterWrite &after)
+{
+    if (list.isEmpty())
+        return;
+    allOrNothing(list, [&] { deleteAndFollow(list, after); });
+}
+
+void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows, const AfterWrite &after)
 {
     allOrNothing(list, [&] {
         for (RecordSet::Bookmark b : rows) {
             if (list.gotoBookmark(b))
-                list.deleteCurrent();
+                deleteAndFollow(list, after);
         }
     });
 }
@@ -51,7 +92,20 @@ QStringList identityColumns(bool jobColumns)
     return columns;
 }
 
-void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns)
+std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &operatorName, const QStringList &identity)
+{
+    const Rows picked = db.query(QStringLiteral("select * from [选择员工] where [操作员]=? order by [sid]"), {operatorName});
+    if (picked.isEmpty())
+        return std::nullopt;
+    WrittenRow row;
+    for (const QString &c : identity) {
+        row.fields.append(c);
+        row.values.append(picked.value(0, c));
+    }
+    return row;
+}
+
+void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const AfterWrite &after)
 {
     if (picked.isEmpty())
         return;
@@ -62,7 +116,7 @@ void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns)
                 list.setValue(c, picked.valueAt(employee, c));
         };
         setIdentity(0);
-        list.post();
+        postAndFollow(list, after);
         // The first row as stored, database defaults included, is the model
         // of every further row.
         QVariantList model;
@@ -79,7 +133,7 @@ void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns)
                     list.setValue(f, model.at(c));
             }
             setIdentity(e);
-            list.post();
+            postAndFollow(list, after);
         }
     });
 }
@@ -94,11 +148,11 @@ QStringList changedColumns(const RecordSet &list)
     return out;
 }
 
-void batchModify(RecordSet &list)
+void batchModify(RecordSet &list, const AfterWrite &after)
 {
     const QStringList changed = list.state() == RecordSet::State::Edit ? changedColumns(list) : QStringList();
     allOrNothing(list, [&] {
-        list.post();
+        postAndFollow(list, after);
         QVariantList values;
         for (const QString &c : changed)
             values.append(list.value(c));
@@ -109,7 +163,7 @@ void batchModify(RecordSet &list)
                 continue;
             for (int i = 0; i < changed.size(); ++i)
                 list.setValue(changed.at(i), values.at(i));
-            list.post();
+            postAndFollow(list, after);
         }
         list.gotoBookmark(edited);
     });

@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 
 #include <functional>
+#include <optional>
 
 // The database side of the record windows, callable without a window.
 namespace RecordActions {
@@ -22,21 +23,36 @@ QString scopedList(const RecordModule &module, const QString &scope);
 // value, within the scope.
 QString easyFindList(const RecordModule &module, const QString &scope, const QString &field, const QString &value);
 
-// Deletes the rows of the bookmarks in one transaction: all or none. On a
-// failure the list keeps its rows and the database's error is thrown.
-void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows);
+// The current row's columns and values.
+WrittenRow currentRow(const RecordSet &list);
+
+// Stores the pending row and runs `after` on it, in one transaction.
+void postRow(RecordSet &list, const AfterWrite &after = {});
+
+// Deletes the current row and runs `after` with its values, in one transaction.
+void deleteCurrent(RecordSet &list, const AfterWrite &after = {});
+
+// Deletes the rows of the bookmarks in one transaction, running `after`
+// with each removed row's values: all or none. On a failure the list keeps
+// its rows and the database's error is thrown.
+void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows, const AfterWrite &after = {});
 
 // The identity columns a picked employee gives a row, in the order they are
 // copied: number, name, department, then the job columns when the module
 // keeps them.
 QStringList identityColumns(bool jobColumns);
 
+// The identity of the first employee the operator picked ([选择员工] in
+// [sid] order); nothing when none is picked. Throws DbError.
+std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &operatorName, const QStringList &identity);
+
 // One row per picked employee, in one transaction: the pending appended row
 // takes the first employee's identity and is stored; every further employee
 // gets a copy of it as stored, with their own identity. On a failure nothing
 // of the batch stays, in the database or in the list, the appended row is
 // pending again as typed, and the error is thrown.
-void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns);
+// `after` runs on every row stored, with that row current.
+void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const AfterWrite &after = {});
 
 // The columns of the row being edited whose value differs from the stored one.
 QStringList changedColumns(const RecordSet &list);
@@ -44,7 +60,8 @@ QStringList changedColumns(const RecordSet &list);
 // Stores the edited row and copies its changed columns onto every row of the
 // list's current result, in one transaction; the other columns keep their
 // values. On a failure nothing changes, the edited row stays in Edit with
-// the operator's values, and the error is thrown.
-void batchModify(RecordSet &list);
+// the operator's values, and the error is thrown. `after` runs on every row
+// stored, with that row current.
+void batchModify(RecordSet &list, const AfterWrite &after = {});
 
 } // namespace RecordActions

@@ -66,6 +66,8 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     , m_picked(ctx.dm.db())
 {
     const EditSpec &spec = list.module().edit;
+    if (!spec.formName.isEmpty())
+        setObjectName(spec.formName);
     setWindowTitle(spec.windowCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(447, 523);
@@ -101,9 +103,10 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     auto *identity = new QWidget;
     auto *identityForm = new QFormLayout(identity);
     const QStringList identityFields = RecordActions::identityColumns(spec.jobColumns);
-    for (const QString &f : identityFields) {
+    for (qsizetype i = 0; i < identityFields.size(); ++i) {
+        const QString &f = identityFields.at(i);
         auto *box = new QLineEdit(identity);
-        box->setObjectName(f);
+        box->setObjectName(i < spec.identityNames.size() ? spec.identityNames.at(i) : f);
         box->setReadOnly(true);
         box->setStyleSheet(QStringLiteral("background: #F8FCC7;"));
         identityForm->addRow(f + QStringLiteral("："), box);
@@ -125,8 +128,11 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     if (spec.continueVariant) {
         auto *cont = new QPushButton(QStringLiteral("保存继续"), this);
         cont->setObjectName(QStringLiteral("BitBtn1"));
+        cont->setToolTip(spec.continueHint);
+        cont->setDefault(true);
         auto *exit = new QPushButton(QStringLiteral("保存退出"), this);
         exit->setObjectName(QStringLiteral("BitBtn2"));
+        exit->setToolTip(QStringLiteral("保存并关闭窗口"));
         connect(cont, &QPushButton::clicked, this, &RecordEditForm::saveContinue);
         connect(exit, &QPushButton::clicked, this, &RecordEditForm::saveExit);
         buttons->addWidget(cont);
@@ -137,8 +143,10 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
         connect(save, &QPushButton::clicked, this, &RecordEditForm::saveBatch);
         buttons->addWidget(save);
     }
-    auto *cancel = new QPushButton(spec.continueVariant ? QStringLiteral("取消退出") : QStringLiteral("取消"), this);
+    auto *cancel = new QPushButton(spec.continueVariant ? spec.cancelCaption : QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("BitBtn3"));
+    if (spec.continueVariant)
+        cancel->setToolTip(QStringLiteral("不保存直接关闭窗口"));
     connect(cancel, &QPushButton::clicked, this, &RecordEditForm::cancelEdit);
     buttons->addWidget(cancel);
     column->addLayout(buttons);
@@ -161,9 +169,16 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
         w = box;
         break;
     }
+    case EditField::Kind::TypedDate: {
+        auto *box = new QLineEdit(parent);
+        box->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+        w = box;
+        break;
+    }
     case EditField::Kind::Combo: {
         auto *combo = new QComboBox(parent);
         combo->setEditable(true);
+        combo->addItems(f.items);
         w = combo;
         break;
     }
@@ -224,12 +239,32 @@ void RecordEditForm::prepare(View view, const QString &caption)
     m_bindings->loadAll();
 }
 
+// A combo's items, the first column of every row of `sql`; what the row
+// holds stays in the box.
+void RecordEditForm::fillFromStatement(QComboBox *combo, const QString &sql)
+{
+    const Rows rows = m_ctx.dm.db().query(sql);
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    for (const QVariantList &row : rows.data)
+        combo->addItem(row.value(0).toString());
+}
+
 void RecordEditForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    for (const EditField &f : m_list.module().edit.fields) {
-        if (f.kind == EditField::Kind::Combo && !f.dictionary.isEmpty())
-            initZd(m_ctx.dm, qobject_cast<QComboBox *>(m_widgets.value(f.field)), f.dictionary);
+    try {
+        for (const EditField &f : m_list.module().edit.fields) {
+            auto *combo = qobject_cast<QComboBox *>(m_widgets.value(f.field));
+            if (f.kind != EditField::Kind::Combo || !combo)
+                continue;
+            if (!f.dictionary.isEmpty())
+                initZd(m_ctx.dm, combo, f.dictionary);
+            else if (!f.itemsSql.isEmpty())
+                fillFromStatement(combo, f.itemsSql);
+        }
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
     }
     m_bindings->loadAll();
     if (!m_list.module().edit.fields.isEmpty())
@@ -273,6 +308,7 @@ bool RecordEditForm::savePending()
                         Prompt::Icon::Question)
             != Prompt::Answer::Yes)
         return false;
+    const AfterWrite &after = m_list.module().afterWrite;
     try {
         RecordActions::allOrNothing(rs, [&] {
             if (!rs.isEditing())
@@ -283,17 +319,19 @@ bool RecordEditForm::savePending()
             case Save::BatchAdd: {
                 WaitWindow wait(this);
                 wait.setMaximum(m_picked.recordCount());
-                RecordActions::batchAdd(rs, m_picked, m_list.module().edit.jobColumns);
+                RecordActions::batchAdd(rs, m_picked, m_list.module().edit.jobColumns, after);
                 break;
             }
             case Save::BatchModify: {
                 WaitWindow wait(this);
                 wait.setMaximum(rs.recordCount());
-                RecordActions::batchModify(rs);
+                RecordActions::batchModify(rs, after);
                 break;
             }
             case Save::One:
                 rs.post();
+                if (after)
+                    after(rs.db(), RecordActions::currentRow(rs));
                 break;
             }
         });
@@ -324,9 +362,15 @@ void RecordEditForm::saveContinue()
     if (!checkRequired() || !savePending())
         return;
     RecordSet &rs = m_list.recordSet();
+    const QStringList &carried = m_list.module().edit.carriedColumns;
+    QVariantList values;
+    for (const QString &c : carried)
+        values.append(rs.value(c));
     rs.append();
     if (const auto &defaults = m_list.module().newRowDefaults)
         defaults(rs);
+    for (qsizetype i = 0; i < carried.size(); ++i)
+        rs.setValue(carried.at(i), values.at(i));
     m_bindings->loadAll();
     if (!m_list.module().edit.fields.isEmpty())
         m_widgets.value(m_list.module().edit.fields.first().field)->setFocus();

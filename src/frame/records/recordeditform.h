@@ -8,6 +8,7 @@
 #include <QHash>
 
 class DataGrid;
+class QComboBox;
 class FieldBindings;
 class QLabel;
 class QPushButton;
@@ -58,6 +59,7 @@ private:
     bool checkRequired();
     bool savePending();
     QWidget *buildField(const EditField &f, QWidget *parent);
+    void fillFromStatement(QComboBox *combo, const QString &sql);
 
     ShellContext &m_ctx;
     RecordListForm &m_list;

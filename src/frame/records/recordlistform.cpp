@@ -28,11 +28,16 @@ void popupUnder(QToolButton *button, QMenu *menu)
     menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
-const std::pair<ExportFormat, const char *> kExports[] = {
-    {ExportFormat::Excel, "导出数据到Excel"},
-    {ExportFormat::Word, "导出数据到Word"},
-    {ExportFormat::Text, "导出数据到文本文件(.txt)"},
-    {ExportFormat::Html, "导出数据到网页文件(.htm)"},
+struct ExportItem {
+    ExportFormat format;
+    const char *name;
+    const char *caption;
+};
+const ExportItem kExports[] = {
+    {ExportFormat::Excel, "MenuItem13", "导出数据到Excel"},
+    {ExportFormat::Word, "MenuItem18", "导出数据到Word"},
+    {ExportFormat::Text, "N35", "导出数据到文本文件(.txt)"},
+    {ExportFormat::Html, "N37", "导出数据到网页文件(.htm)"},
 };
 
 } // namespace
@@ -58,9 +63,10 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     m_printMenu->addAction(m_module.designCaption, this, &RecordListForm::designReport);
     m_exportMenu = new QMenu(this);
     m_exportMenu->setObjectName(QStringLiteral("PopupMenu5"));
-    for (const auto &[format, caption] : kExports) {
-        const ExportFormat f = format;
-        m_exportMenu->addAction(QString::fromUtf8(caption), this, [this, f] { exportGrid(f); });
+    for (const ExportItem &item : kExports) {
+        const ExportFormat f = item.format;
+        m_exportMenu->addAction(QString::fromUtf8(item.caption), this, [this, f] { exportGrid(f); })
+            ->setObjectName(QString::fromUtf8(item.name));
     }
     m_fullBar = buildFullToolbar();
     m_reducedBar = buildReducedToolbar();
@@ -70,29 +76,38 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
 
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
-    m_trees = new QTabWidget(this);
-    m_trees->setObjectName(QStringLiteral("PageControl1"));
-    m_trees->setFixedWidth(200);
     m_catTree = new QTreeWidget;
     m_catTree->setObjectName(QStringLiteral("TreeView2"));
     m_catTree->setHeaderHidden(true);
     m_depTree = new QTreeWidget;
     m_depTree->setObjectName(QStringLiteral("TreeView1"));
     m_depTree->setHeaderHidden(true);
-    if (!m_module.categories.isEmpty() || m_module.attributeCategories)
-        m_trees->addTab(m_catTree, m_module.categoryTab);
-    m_trees->addTab(m_depTree, m_module.departmentTab);
+    if (hasCategoryTree()) {
+        // The category tree and the department tree as two pages.
+        auto *pages = new QTabWidget(this);
+        pages->setObjectName(QStringLiteral("PageControl1"));
+        pages->addTab(m_catTree, m_module.categoryTab);
+        pages->addTab(m_depTree, m_module.departmentTab);
+        m_treeHost = pages;
+    } else {
+        m_depTree->setParent(this);
+        m_treeHost = m_depTree;
+    }
+    m_treeHost->setFixedWidth(200);
     connect(m_depTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { filterDep(item); });
     connect(m_catTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { filterCat(item); });
-    body->addWidget(m_trees);
+    body->addWidget(m_treeHost);
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setRecordSet(&m_rs);
     m_grid->setColumns(m_module.columns);
     m_grid->setFrozenColumns(m_module.frozenColumns);
+    m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
+    m_grid->model()->setFirstColColor(winColor(ctx.dm.firstColColor));
     for (const RowColorRule &rule : std::as_const(m_module.colorRules))
         m_grid->addColorRule(rule);
+    m_grid->setFindEnabled(m_module.gridFind);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { editRecord(); });
     body->addWidget(m_grid, 1);
     column->addLayout(body, 1);
@@ -100,7 +115,17 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     m_edit = new RecordEditForm(ctx, *this, this);
 }
 
-RecordListForm::~RecordListForm() = default;
+RecordListForm::~RecordListForm()
+{
+    // The category tree belongs to no widget when the department tree stands alone.
+    if (!hasCategoryTree())
+        delete m_catTree;
+}
+
+bool RecordListForm::hasCategoryTree() const
+{
+    return !m_module.categories.isEmpty() || m_module.attributeCategories;
+}
 
 QToolButton *RecordListForm::toolButton(QWidget *bar, const QString &name, const QString &caption)
 {
@@ -114,48 +139,111 @@ QToolButton *RecordListForm::toolButton(QWidget *bar, const QString &name, const
     return button;
 }
 
+QList<ToolButton> standardToolbar(const RecordModule &m)
+{
+    using A = ToolButton::Action;
+    return {
+        {A::AddMenu, QStringLiteral("addButton"), m.addCaption, {}},
+        {A::Edit, QStringLiteral("editButton"), QStringLiteral("单个修改"), {}},
+        {A::BatchEdit, QStringLiteral("batchEditButton"), QStringLiteral("批量修改"), {}},
+        {A::DeleteOne, QStringLiteral("deleteButton"), QStringLiteral("单个删除"), {}},
+        {A::DeleteMarked, QStringLiteral("deleteMarkedButton"), QStringLiteral("批量删除"), {}},
+        {A::Query, QStringLiteral("queryButton"), m.queryCaption, {}},
+        {A::ShowAll, QStringLiteral("showAllButton"), QStringLiteral("全部记录"), {}},
+        {A::PrintMenu, QStringLiteral("printButton"), QStringLiteral("报表打印"), {}},
+        {A::Export, QStringLiteral("exportButton"), QStringLiteral("导出数据"),
+         QStringLiteral("导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）")},
+        {A::Import, QStringLiteral("importButton"), QStringLiteral("导入数据"), QStringLiteral("从Excel导入数据到本系统")},
+        {A::ToggleTree, QStringLiteral("toggleTreeButton"), QStringLiteral("隐藏部门"), {}},
+        {A::Close, QStringLiteral("closeButton"), QStringLiteral("关闭窗口"), {}},
+    };
+}
+
+QMenu *RecordListForm::popupMenu(const QString &name)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(name);
+    return menu;
+}
+
 QWidget *RecordListForm::buildFullToolbar()
 {
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Image1"));
     bar->setLayout(new QHBoxLayout);
-    auto *addMenu = new QMenu(this);
-    addMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    addMenu->addAction(m_module.addEditCaption, this, &RecordListForm::addRecord);
-    QToolButton *add = toolButton(bar, QStringLiteral("addButton"), m_module.addCaption);
-    connect(add, &QToolButton::clicked, this, [add, addMenu] { popupUnder(add, addMenu); });
-    connect(toolButton(bar, QStringLiteral("editButton"), QStringLiteral("单个修改")), &QToolButton::clicked, this,
-            &RecordListForm::editRecord);
-    connect(toolButton(bar, QStringLiteral("batchEditButton"), QStringLiteral("批量修改")), &QToolButton::clicked, this,
-            &RecordListForm::batchEdit);
-    connect(toolButton(bar, QStringLiteral("deleteButton"), QStringLiteral("单个删除")), &QToolButton::clicked, this,
-            &RecordListForm::deleteOne);
-    connect(toolButton(bar, QStringLiteral("deleteMarkedButton"), QStringLiteral("批量删除")), &QToolButton::clicked, this,
-            &RecordListForm::deleteMarked);
-    QToolButton *query = toolButton(bar, QStringLiteral("queryButton"), m_module.queryCaption);
-    if (m_module.easyQuery) {
-        auto *queryMenu = new QMenu(this);
-        queryMenu->setObjectName(QStringLiteral("PopupMenu3"));
-        queryMenu->addAction(QStringLiteral("简单查询"), this, &RecordListForm::easyQuery);
-        queryMenu->addAction(QStringLiteral("高级查询"), this, &RecordListForm::elseQuery);
-        connect(query, &QToolButton::clicked, this, [query, queryMenu] { popupUnder(query, queryMenu); });
-    } else {
-        connect(query, &QToolButton::clicked, this, &RecordListForm::elseQuery);
+    const QList<ToolButton> buttons = m_module.toolbar.isEmpty() ? standardToolbar(m_module) : m_module.toolbar;
+    const bool addMenu = std::any_of(buttons.cbegin(), buttons.cend(),
+                                     [](const ToolButton &b) { return b.action == ToolButton::Action::AddMenu; });
+    using A = ToolButton::Action;
+    for (const ToolButton &spec : buttons) {
+        QToolButton *button = toolButton(bar, spec.objectName, spec.caption);
+        if (!spec.hint.isEmpty())
+            button->setToolTip(spec.hint);
+        auto onClick = [this, button](auto &&slot) { connect(button, &QToolButton::clicked, this, slot); };
+        auto popsUp = [this, button](QMenu *menu) {
+            connect(button, &QToolButton::clicked, this, [button, menu] { popupUnder(button, menu); });
+        };
+        switch (spec.action) {
+        case A::Add:
+            onClick(&RecordListForm::addRecord);
+            break;
+        case A::AddMenu: {
+            QMenu *menu = popupMenu(QStringLiteral("PopupMenu1"));
+            menu->addAction(m_module.addEditCaption, this, &RecordListForm::addRecord);
+            popsUp(menu);
+            break;
+        }
+        case A::Edit:
+            onClick(&RecordListForm::editRecord);
+            break;
+        case A::BatchEdit:
+            onClick(&RecordListForm::batchEdit);
+            break;
+        case A::DeleteOne:
+            onClick(&RecordListForm::deleteOne);
+            break;
+        case A::DeleteMarked:
+            onClick(&RecordListForm::deleteMarked);
+            break;
+        case A::Query:
+            if (m_module.easyQuery) {
+                // PopupMenu1 unless the add button's menu has that name.
+                QMenu *menu = popupMenu(addMenu ? QStringLiteral("PopupMenu3") : QStringLiteral("PopupMenu1"));
+                menu->addAction(QStringLiteral("简单查询"), this, &RecordListForm::easyQuery)->setObjectName(QStringLiteral("N1"));
+                menu->addSeparator();
+                menu->addAction(QStringLiteral("高级查询"), this, &RecordListForm::elseQuery)->setObjectName(QStringLiteral("N5"));
+                popsUp(menu);
+            } else {
+                onClick(&RecordListForm::elseQuery);
+            }
+            break;
+        case A::ShowAll:
+            onClick(&RecordListForm::showAllRows);
+            break;
+        case A::PrintMenu:
+            popsUp(m_printMenu);
+            break;
+        case A::Print:
+            onClick(&RecordListForm::printReport);
+            break;
+        case A::Design:
+            onClick(&RecordListForm::designReport);
+            break;
+        case A::Export:
+            popsUp(m_exportMenu);
+            break;
+        case A::Import:
+            onClick(&RecordListForm::importExcel);
+            break;
+        case A::ToggleTree:
+            m_toggleButtons.append(button);
+            onClick(&RecordListForm::toggleDepTree);
+            break;
+        case A::Close:
+            onClick(&QDialog::accept);
+            break;
+        }
     }
-    connect(toolButton(bar, QStringLiteral("showAllButton"), QStringLiteral("全部记录")), &QToolButton::clicked, this,
-            &RecordListForm::showAllRows);
-    QToolButton *print = toolButton(bar, QStringLiteral("printButton"), QStringLiteral("报表打印"));
-    connect(print, &QToolButton::clicked, this, [this, print] { popupUnder(print, m_printMenu); });
-    QToolButton *exportButton = toolButton(bar, QStringLiteral("exportButton"), QStringLiteral("导出数据"));
-    exportButton->setToolTip(QStringLiteral("导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"));
-    connect(exportButton, &QToolButton::clicked, this, [this, exportButton] { popupUnder(exportButton, m_exportMenu); });
-    QToolButton *import = toolButton(bar, QStringLiteral("importButton"), QStringLiteral("导入数据"));
-    import->setToolTip(QStringLiteral("从Excel导入数据到本系统"));
-    connect(import, &QToolButton::clicked, this, &RecordListForm::importExcel);
-    m_toggleButton = toolButton(bar, QStringLiteral("toggleTreeButton"), QStringLiteral("隐藏部门"));
-    connect(m_toggleButton, &QToolButton::clicked, this, &RecordListForm::toggleDepTree);
-    connect(toolButton(bar, QStringLiteral("closeButton"), QStringLiteral("关闭窗口")), &QToolButton::clicked, this,
-            &QDialog::accept);
     static_cast<QHBoxLayout *>(bar->layout())->addStretch();
     return bar;
 }
@@ -179,8 +267,8 @@ QWidget *RecordListForm::buildReducedToolbar()
         if (checkPrintRight(m_ctx.dm.op))
             popupUnder(exportButton, m_exportMenu);
     });
-    connect(toolButton(bar, QStringLiteral("toggleTreeButton2"), QStringLiteral("隐藏部门")), &QToolButton::clicked, this,
-            &RecordListForm::toggleDepTree);
+    m_toggleButtons.append(toolButton(bar, QStringLiteral("toggleTreeButton2"), QStringLiteral("隐藏部门")));
+    connect(m_toggleButtons.last(), &QToolButton::clicked, this, &RecordListForm::toggleDepTree);
     connect(toolButton(bar, QStringLiteral("closeButton2"), QStringLiteral("关闭窗口")), &QToolButton::clicked, this,
             &QDialog::accept);
     static_cast<QHBoxLayout *>(bar->layout())->addStretch();
@@ -320,12 +408,28 @@ void RecordListForm::addRecord()
     const auto &pick = RecordServices::current().pickEmployees;
     if (!pick || !pick())
         return;
-    runGuarded([this] {
+    bool appended = false;
+    runGuarded([&] {
+        std::optional<WrittenRow> employee;
+        if (m_module.singleEmployeeAdd) {
+            employee = RecordActions::firstPickedEmployee(m_ctx.dm.db(), m_ctx.dm.op.oprName,
+                                                          RecordActions::identityColumns(m_module.edit.jobColumns));
+            if (!employee)
+                return;
+        }
         m_rs.append();
         if (m_module.newRowDefaults)
             m_module.newRowDefaults(m_rs);
+        if (employee) {
+            for (qsizetype i = 0; i < employee->fields.size(); ++i)
+                m_rs.setValue(employee->fields.at(i), employee->values.at(i));
+        }
+        appended = true;
     });
-    m_edit->prepare(RecordEditForm::View::Picked, m_module.addEditCaption);
+    if (!appended)
+        return;
+    m_edit->prepare(m_module.singleEmployeeAdd ? RecordEditForm::View::Identity : RecordEditForm::View::Picked,
+                    m_module.addEditCaption);
     m_edit->exec();
 }
 
@@ -355,7 +459,7 @@ void RecordListForm::deleteOne()
                      Prompt::Buttons::YesNo, Prompt::Icon::Information)
         != Prompt::Answer::Yes)
         return;
-    runGuarded([this] { m_rs.deleteCurrent(); });
+    runGuarded([this] { RecordActions::deleteCurrent(m_rs, m_module.afterWrite); });
 }
 
 void RecordListForm::deleteMarked()
@@ -375,7 +479,7 @@ void RecordListForm::deleteMarked()
     runGuarded([&] {
         WaitWindow wait(this);
         wait.setMaximum(static_cast<int>(marks.size()));
-        RecordActions::deleteRows(m_rs, marks);
+        RecordActions::deleteRows(m_rs, marks, m_module.afterWrite);
         wait.setMaximum(100);
     });
     m_grid->clearMarks();
@@ -409,11 +513,8 @@ void RecordListForm::importExcel()
 
 void RecordListForm::toggleDepTree()
 {
-    if (m_toggleButton->text() != QStringLiteral("隐藏部门")) {
-        m_toggleButton->setText(QStringLiteral("隐藏部门"));
-        m_trees->show();
-    } else {
-        m_toggleButton->setText(QStringLiteral("显示部门"));
-        m_trees->hide();
-    }
+    const bool show = m_treeHost->isHidden();
+    m_treeHost->setVisible(show);
+    for (QToolButton *button : std::as_const(m_toggleButtons))
+        button->setText(show ? QStringLiteral("隐藏部门") : QStringLiteral("显示部门"));
 }

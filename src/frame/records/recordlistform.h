@@ -10,7 +10,6 @@
 
 class DataGrid;
 class QMenu;
-class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -67,6 +66,8 @@ private:
     QWidget *buildFullToolbar();
     QWidget *buildReducedToolbar();
     QToolButton *toolButton(QWidget *bar, const QString &name, const QString &caption);
+    QMenu *popupMenu(const QString &name);
+    bool hasCategoryTree() const;
     void buildCategoryTree();
     void reopen(const QString &sql);
     void runGuarded(const std::function<void()> &work);
@@ -77,10 +78,12 @@ private:
     DataGrid *m_grid;
     QWidget *m_fullBar;
     QWidget *m_reducedBar;
-    QTabWidget *m_trees;
+    // The trees' place: the page control of both trees, or the department
+    // tree alone; 隐藏部门 hides it.
+    QWidget *m_treeHost;
     QTreeWidget *m_depTree;
     QTreeWidget *m_catTree;
-    QToolButton *m_toggleButton = nullptr;
+    QList<QToolButton *> m_toggleButtons;
     QMenu *m_printMenu;
     QMenu *m_exportMenu;
     RecordEditForm *m_edit;

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class Db;
 class RecordSet;
 
 // The column lists a module offers its query dialog.
@@ -36,8 +37,9 @@ struct EditField {
         Text,       // a line edit
         Number,     // a line edit for a number
         Date,       // 'yyyy-mm-dd', typed or picked with the date dialog
+        TypedDate,  // 'yyyy-mm-dd', typed only: a click opens no dialog
         PickedDate, // a date set only through the date dialog
-        Combo,      // a combo box offering a dictionary's items, typed text allowed
+        Combo,      // a combo box offering items, typed text allowed
         List,       // a combo box offering fixed items only
         Memo,       // several lines
         Department, // a department path chosen with the department picker
@@ -46,11 +48,15 @@ struct EditField {
     QString field;
     QString label;
     Kind kind = Kind::Text;
-    QString dictionary; // Combo: the dictionary table (initZd)
-    QStringList items;  // List: the fixed items
+    // Combo: the items are a dictionary's (initZd, cached) ...
+    QString dictionary;
+    // ... or fixed ones (List and Combo) ...
+    QStringList items;
     // Shown when the trimmed text is empty on save; empty: not required.
     QString requiredMessage;
     QString objectName;
+    // Combo: the first column of this statement, read again at every show.
+    QString itemsSql;
 };
 
 // How a module's edit window looks and saves.
@@ -61,11 +67,60 @@ struct EditSpec {
     QString successMessage = QStringLiteral("保存成功！");
     // Columns the module derives from others before a save ([所属月份] ...).
     std::function<void(RecordSet &)> derive;
-    // The variant with "保存继续", "保存退出" and "取消退出".
+    // The variant with "保存继续", "保存退出" and the cancel button; 保存继续
+    // starts the next row with the carried columns of the saved one.
     bool continueVariant = false;
+    QString cancelCaption = QStringLiteral("取消退出");
+    QString continueHint; // "保存并继续录入下一个社会关系"
+    QStringList carriedColumns = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门")};
+    // The edit window's objectName ("TfrmAddShgx") and the objectNames of
+    // its identity boxes in order (DBEdit1 ...); empty: named by column.
+    QString formName;
+    QStringList identityNames;
     // Whether the rows carry the job columns besides number, name and department.
     bool jobColumns = true;
 };
+
+// One button of a list window's toolbar.
+struct ToolButton {
+    enum class Action {
+        Add,          // addRecord at once
+        AddMenu,      // pops a menu whose item is addRecord
+        Edit,
+        BatchEdit,
+        DeleteOne,
+        DeleteMarked,
+        Query,        // pops 简单查询 / 高级查询 when the module has the simple find, else 高级查询 at once
+        ShowAll,
+        PrintMenu,    // pops the print and design items
+        Print,        // printReport at once
+        Design,       // designReport at once
+        Export,       // pops the four export items
+        Import,
+        ToggleTree,   // 隐藏部门 / 显示部门
+        Close,
+    };
+    Action action;
+    QString objectName;
+    QString caption;
+    QString hint;
+};
+
+// A row a save or a delete wrote or removed: its columns and values as they
+// are (deleted rows: as they were).
+struct WrittenRow {
+    QStringList fields;
+    QVariantList values;
+    QVariant value(const QString &field) const
+    {
+        const qsizetype i = fields.indexOf(field);
+        return i < 0 ? QVariant() : values.at(i);
+    }
+};
+
+// Run for every row a save or delete writes or removes, inside its
+// transaction: what derives from the row changes with it, or nothing does.
+using AfterWrite = std::function<void(Db &db, const WrittenRow &row)>;
 
 // Everything a record list window needs to know of its module; each module
 // describes itself once and the two windows do the rest.
@@ -102,7 +157,19 @@ struct RecordModule {
     QString printCaption;      // "打印培训报表"
     QString designCaption;     // "设计培训报表"
 
+    // The toolbar, left to right; empty: the full toolbar of the captions above.
+    QList<ToolButton> toolbar;
+    // 添加 takes only the first picked employee and opens the edit window on
+    // that one row (no batch add).
+    bool singleEmployeeAdd = false;
+    // The grid's find dialog (Ctrl+F).
+    bool gridFind = false;
+
     // Values of a new row (training: cost and hours 0, both dates today).
     std::function<void(RecordSet &)> newRowDefaults;
+    AfterWrite afterWrite;
     EditSpec edit;
 };
+
+// The toolbar a module shows when it describes none.
+QList<ToolButton> standardToolbar(const RecordModule &module);
