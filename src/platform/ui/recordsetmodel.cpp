@@ -137,7 +137,8 @@ QColor RecordSetModel::foreground(int row, int modelColumn) const
 
 QVariant RecordSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!m_rs || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    // Views ask about the invalid index too (an empty grid paints nothing).
+    if (!m_rs || !index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     const int row = index.row();
     const int col = index.column();

@@ -61,18 +61,18 @@ RecordModule trainingModule()
     m.edit.recordWord = QStringLiteral("培训");
     using K = EditField::Kind;
     m.edit.fields = {
-        {QStringLiteral("培训计划"), QStringLiteral("培训计划："), K::Combo, QStringLiteral("培训计划"), {}, {}, {}},
-        {QStringLiteral("主办部门"), QStringLiteral("主办部门："), K::Department, {}, {}, {}, {}},
-        {QStringLiteral("培训课程"), QStringLiteral("培训课程："), K::Combo, QStringLiteral("培训课程"), {}, QStringLiteral("培训课程必须填写！"), {}},
-        {QStringLiteral("培训类型"), QStringLiteral("培训类型："), K::Combo, QStringLiteral("培训类型"), {}, {}, {}},
-        {QStringLiteral("培训形式"), QStringLiteral("培训形式："), K::Combo, QStringLiteral("培训形式"), {}, {}, {}},
-        {QStringLiteral("培训机构"), QStringLiteral("培训机构："), K::Text, {}, {}, {}, {}},
-        {QStringLiteral("授课时数"), QStringLiteral("授课时数："), K::Number, {}, {}, {}, {}},
-        {QStringLiteral("起始时间"), QStringLiteral("起始时间："), K::Date, {}, {}, {}, {}},
-        {QStringLiteral("结束时间"), QStringLiteral("结束时间："), K::PickedDate, {}, {}, {}, {}},
-        {QStringLiteral("培训费用"), QStringLiteral("培训费用："), K::Number, {}, {}, {}, {}},
-        {QStringLiteral("培训结果"), QStringLiteral("培训结果："), K::Text, {}, {}, {}, {}},
-        {QStringLiteral("备注"), QStringLiteral("培训备注："), K::Memo, {}, {}, {}, {}},
+        {QStringLiteral("培训计划"), QStringLiteral("培训计划："), K::Combo, QStringLiteral("培训计划"), {}, {}, {}, {}},
+        {QStringLiteral("主办部门"), QStringLiteral("主办部门："), K::Department, {}, {}, {}, {}, {}},
+        {QStringLiteral("培训课程"), QStringLiteral("培训课程："), K::Combo, QStringLiteral("培训课程"), {}, QStringLiteral("培训课程必须填写！"), {}, {}},
+        {QStringLiteral("培训类型"), QStringLiteral("培训类型："), K::Combo, QStringLiteral("培训类型"), {}, {}, {}, {}},
+        {QStringLiteral("培训形式"), QStringLiteral("培训形式："), K::Combo, QStringLiteral("培训形式"), {}, {}, {}, {}},
+        {QStringLiteral("培训机构"), QStringLiteral("培训机构："), K::Text, {}, {}, {}, {}, {}},
+        {QStringLiteral("授课时数"), QStringLiteral("授课时数："), K::Number, {}, {}, {}, {}, {}},
+        {QStringLiteral("起始时间"), QStringLiteral("起始时间："), K::Date, {}, {}, {}, {}, {}},
+        {QStringLiteral("结束时间"), QStringLiteral("结束时间："), K::PickedDate, {}, {}, {}, {}, {}},
+        {QStringLiteral("培训费用"), QStringLiteral("培训费用："), K::Number, {}, {}, {}, {}, {}},
+        {QStringLiteral("培训结果"), QStringLiteral("培训结果："), K::Text, {}, {}, {}, {}, {}},
+        {QStringLiteral("备注"), QStringLiteral("培训备注："), K::Memo, {}, {}, {}, {}, {}},
     };
     return m;
 }
