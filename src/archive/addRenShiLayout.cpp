@@ -432,18 +432,7 @@ QWidget *TfrmAddRenShi::buildSubRecordPanel()
     bar->addStretch();
     column->addLayout(bar);
 
-    m_subExportMenu = new QMenu(this);
-    m_subExportMenu->setObjectName(QStringLiteral("PopupMenu3"));
-    const std::pair<ExportFormat, const char *> exports[] = {
-        {ExportFormat::Excel, "导出数据到Excel"},
-        {ExportFormat::Word, "导出数据到Word"},
-        {ExportFormat::Text, "导出数据到文本文件(.txt)"},
-        {ExportFormat::Html, "导出数据到网页文件(.htm)"},
-    };
-    for (const auto &[format, caption] : exports) {
-        const ExportFormat f = format;
-        m_subExportMenu->addAction(u8(caption), this, [this, f] { exportSubRecords(f); });
-    }
+    m_subExportMenu = exportMenu(this, QStringLiteral("PopupMenu3"), [this](ExportFormat f) { exportSubRecords(f); });
 
     m_subRows = new RecordSet(m_ctx.dm.db(), this);
     m_subRows->setObjectName(QStringLiteral("ADOQuery2"));

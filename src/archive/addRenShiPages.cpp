@@ -8,6 +8,7 @@
 #include "subrecords.h"
 
 #include "frame/dm.h"
+#include "frame/records/recordactions.h"
 #include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
 #include "frame/shell/modules.h"
@@ -199,18 +200,15 @@ void TfrmAddRenShi::deleteSubRecord()
         == Prompt::Answer::Yes;
     if (!confirmed && !summarised)
         return;
-    Db &db = m_ctx.dm.db();
-    const RecordSetSnapshot before(*m_subRows);
     try {
-        Transaction tx(db);
-        if (confirmed)
-            m_subRows->deleteCurrent();
-        if (summarised)
-            HistorySummary::rebuild(db, page->table, employee);
-        tx.commit();
+        // The delete and the summary are one change: a failure keeps both as they were.
+        RecordActions::allOrNothing(*m_subRows, [&] {
+            if (confirmed)
+                m_subRows->deleteCurrent();
+            if (summarised)
+                HistorySummary::rebuild(m_ctx.dm.db(), page->table, employee);
+        });
     } catch (const DbError &e) {
-        // The transaction has been rolled back; the grid shows the row again.
-        before.restore();
         showDbError(e);
     }
 }

@@ -147,17 +147,10 @@ QWidget *TfrmRenShiMan::buildToolbar()
         connect(addButton(bar, name, caption), &QToolButton::clicked, this, [this, what] { notYet(what); });
     }
     QToolButton *exportButton = addButton(bar, "SpeedButton7", "导出数据");
-    auto *exportMenu = new QMenu(this);
-    exportMenu->setObjectName(QStringLiteral("PopupMenu5"));
-    for (const auto &[format, caption] : {std::pair{ExportFormat::Excel, "导出数据到Excel"}, std::pair{ExportFormat::Word, "导出数据到Word"},
-                                          std::pair{ExportFormat::Text, "导出数据到文本文件(.txt)"},
-                                          std::pair{ExportFormat::Html, "导出数据到网页文件(.htm)"}}) {
-        const ExportFormat f = format;
-        exportMenu->addAction(QString::fromUtf8(caption), this,
-                              [this, f] { exportGrid(m_grid->snapshot(windowTitle()), f, this); });
-    }
+    QMenu *exports = exportMenu(this, QStringLiteral("PopupMenu5"),
+                                [this](ExportFormat f) { exportGrid(m_grid->snapshot(windowTitle()), f, this); });
     connect(exportButton, &QToolButton::clicked, this,
-            [exportButton, exportMenu] { exportMenu->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height()))); });
+            [exportButton, exports] { exports->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height()))); });
     connect(addButton(bar, "SpeedButton9", "导入数据"), &QToolButton::clicked, this,
             [this] { notYet(QStringLiteral("导入数据")); });
     m_toggle = addButton(bar, "SpeedButton11", "隐藏部门");

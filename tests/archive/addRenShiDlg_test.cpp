@@ -644,8 +644,9 @@ TEST_P(RecordForm, ZoomShowsThePhotoOfTheRowOrNone)
         whenShown(viewer, [&] {
             shown = true;
             EXPECT_EQ(viewer->hasPicture(), withPhoto);
-            if (withPhoto)
+            if (withPhoto) {
                 EXPECT_EQ(viewer->picture().size(), QSize(30, 40));
+            }
             viewer->reject();
         });
         child<QPushButton>(form, "zoomPhotoButton")->click();
@@ -728,8 +729,9 @@ TEST_P(RecordForm, ReadingAnIdCard)
         EXPECT_EQ(script.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(reader->calls.contains(QStringLiteral("openPort 1001")), c.closed);
         EXPECT_EQ(reader->calls.contains(QStringLiteral("closePort 1001")), c.closed);
-        if (c.closed)
+        if (c.closed) {
             EXPECT_EQ(reader->calls.last(), QStringLiteral("closePort 1001"));
+        }
         if (c.written) {
             EXPECT_EQ(rs.value(QStringLiteral("姓名")).toString(), card.name);
             EXPECT_EQ(rs.value(QStringLiteral("身份证号")).toString(), card.idNumber);
@@ -748,8 +750,9 @@ TEST_P(RecordForm, ReadingAnIdCard)
             form->BitBtn2Click();
             EXPECT_EQ(db().scalar(QStringLiteral("select [身份证号] from [人事档案]")).toString(), card.idNumber);
         }
-        if (c.written && !c.message.isEmpty())
+        if (c.written && !c.message.isEmpty()) {
             EXPECT_EQ(rs.blob(QStringLiteral("Image")), photoBefore) << "an unreadable photo stores nothing";
+        }
         if (rs.isEditing())
             rs.cancel();
         form->close();

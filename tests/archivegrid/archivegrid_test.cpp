@@ -133,12 +133,12 @@ TEST_P(ArchiveGrid, LayoutFollowsTheInterfaceTable)
 TEST_P(ArchiveGrid, ALayoutFileBesideTheProgramWinsOverTheTable)
 {
     db().exec(QStringLiteral("update [人事档案界面] set [标题名]='工号' where [列名]='编号'"));
-    GridColumn number{QStringLiteral("编号"), QStringLiteral("职工号"), 66};
+    GridColumn number{QStringLiteral("编号"), QStringLiteral("职工号"), 66, {}, true, GridColumn::Footer::None, {}};
     number.footer = GridColumn::Footer::Text;
     number.footerText = QStringLiteral("合计");
-    GridColumn name{QStringLiteral("姓名"), QStringLiteral("名字"), 90};
+    GridColumn name{QStringLiteral("姓名"), QStringLiteral("名字"), 90, {}, true, GridColumn::Footer::None, {}};
     name.footer = GridColumn::Footer::Count;
-    GridColumn sex{QStringLiteral("性别"), QStringLiteral("性别"), 40};
+    GridColumn sex{QStringLiteral("性别"), QStringLiteral("性别"), 40, {}, true, GridColumn::Footer::None, {}};
     sex.visible = false;
     ASSERT_TRUE(saveGridColumns(folder.path(QStringLiteral("title.txt")), {number, name, sex}));
 

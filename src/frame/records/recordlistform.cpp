@@ -28,18 +28,6 @@ void popupUnder(QToolButton *button, QMenu *menu)
     menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
-struct ExportItem {
-    ExportFormat format;
-    const char *name;
-    const char *caption;
-};
-const ExportItem kExports[] = {
-    {ExportFormat::Excel, "MenuItem13", "导出数据到Excel"},
-    {ExportFormat::Word, "MenuItem18", "导出数据到Word"},
-    {ExportFormat::Text, "N35", "导出数据到文本文件(.txt)"},
-    {ExportFormat::Html, "N37", "导出数据到网页文件(.htm)"},
-};
-
 } // namespace
 
 RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QString &name, QWidget *parent)
@@ -61,13 +49,7 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     m_printMenu->setObjectName(QStringLiteral("PopupMenu2"));
     m_printMenu->addAction(m_module.printCaption, this, &RecordListForm::printReport);
     m_printMenu->addAction(m_module.designCaption, this, &RecordListForm::designReport);
-    m_exportMenu = new QMenu(this);
-    m_exportMenu->setObjectName(QStringLiteral("PopupMenu5"));
-    for (const ExportItem &item : kExports) {
-        const ExportFormat f = item.format;
-        m_exportMenu->addAction(QString::fromUtf8(item.caption), this, [this, f] { exportGrid(f); })
-            ->setObjectName(QString::fromUtf8(item.name));
-    }
+    m_exportMenu = ::exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportGrid(f); });
     m_fullBar = buildFullToolbar();
     m_reducedBar = buildReducedToolbar();
     column->addWidget(m_fullBar);

@@ -1,5 +1,7 @@
 #include "gridexport.h"
 
+#include <QMenu>
+
 #include "griddocuments.h"
 #include "gridworkbook.h"
 #include "prompt.h"
@@ -135,4 +137,27 @@ QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *paren
         == Prompt::Answer::Yes)
         Shell::openFileOrSay(target);
     return target;
+}
+
+QMenu *exportMenu(QWidget *parent, const QString &objectName, const std::function<void(ExportFormat)> &choose)
+{
+    struct Item {
+        ExportFormat format;
+        const char *name;
+        const char *caption;
+    };
+    static const Item items[] = {
+        {ExportFormat::Excel, "MenuItem13", "导出数据到Excel"},
+        {ExportFormat::Word, "MenuItem18", "导出数据到Word"},
+        {ExportFormat::Text, "N35", "导出数据到文本文件(.txt)"},
+        {ExportFormat::Html, "N37", "导出数据到网页文件(.htm)"},
+    };
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(objectName);
+    for (const Item &item : items) {
+        const ExportFormat format = item.format;
+        menu->addAction(QString::fromUtf8(item.caption), menu, [choose, format] { choose(format); })
+            ->setObjectName(QString::fromUtf8(item.name));
+    }
+    return menu;
 }

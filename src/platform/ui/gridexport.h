@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
+class QMenu;
 class QWidget;
 
 enum class ExportFormat { Excel, Word, Text, Html };
@@ -45,3 +46,8 @@ void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QStrin
 // through prompt(). Returns the file written, or
 // an empty text when nothing was written.
 QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *parent = nullptr);
+
+// The export menu every grid window drops under its 导出 button: "导出数据到Excel",
+// "导出数据到Word", "导出数据到文本文件(.txt)", "导出数据到网页文件(.htm)", each
+// calling `choose` with its format.
+QMenu *exportMenu(QWidget *parent, const QString &objectName, const std::function<void(ExportFormat)> &choose);

@@ -181,3 +181,70 @@ TEST(RecordActionsText, SimpleFindAndScope)
 }
 
 } // namespace
+
+namespace {
+
+// Writes into [培训管理].[备注] of every row what the hook saw, so that a
+// failing hook shows whether its own writes went with the batch.
+struct HookLog {
+    QStringList seen;
+    QString failOn;
+    AfterWrite hook()
+    {
+        return [this](Db &db, const WrittenRow &row) {
+            const QString no = row.value(QStringLiteral("员工编号")).toString();
+            seen << no + QLatin1Char(':') + row.value(QStringLiteral("培训课程")).toString();
+            db.exec(QStringLiteral("update [培训管理] set [备注]='hooked' where [员工编号]=?"), {no});
+            if (no == failOn)
+                throw DbError(QStringLiteral("after write"), QStringLiteral("derived row refused"));
+        };
+    }
+};
+
+TEST_P(RecordActionsTest, TheAfterWriteHookRunsOnEveryRowInsideTheChange)
+{
+    RecordSet list(db());
+    list.open(QStringLiteral("select * from [培训管理] order by [编号]"));
+    HookLog log;
+
+    // A hook that fails on the second employee takes the whole batch back,
+    // the hook's own writes included.
+    log.failOn = QStringLiteral("E2");
+    appendTrainingRow(list);
+    EXPECT_THROW(RecordActions::batchAdd(list, *picked(), true, log.hook()), DbError);
+    EXPECT_EQ(trainingRows(), 0);
+    EXPECT_EQ(list.state(), RecordSet::State::Insert);
+    list.cancel();
+
+    log = {};
+    appendTrainingRow(list);
+    RecordActions::batchAdd(list, *picked(), true, log.hook());
+    EXPECT_EQ(log.seen, (QStringList{QStringLiteral("E1:安全生产"), QStringLiteral("E2:安全生产"), QStringLiteral("E3:安全生产")}));
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [培训管理] where [备注]='hooked'")).toInt(), 3);
+
+    // Batch modify: every changed row, with that row current.
+    log = {};
+    list.setRecNo(2);
+    list.setValue(QStringLiteral("培训课程"), QStringLiteral("消防"));
+    RecordActions::batchModify(list, log.hook());
+    EXPECT_EQ(log.seen, (QStringList{QStringLiteral("E2:消防"), QStringLiteral("E1:消防"), QStringLiteral("E3:消防")}));
+
+    // Deletes: each removed row with the values it had; a failure keeps them all.
+    log = {};
+    log.failOn = QStringLiteral("E3");
+    list.setRecNo(1);
+    const QList<RecordSet::Bookmark> marks = {list.bookmark(), (list.setRecNo(3), list.bookmark())};
+    EXPECT_THROW(RecordActions::deleteRows(list, marks, log.hook()), DbError);
+    EXPECT_EQ(trainingRows(), 3);
+    EXPECT_EQ(list.recordCount(), 3);
+    log = {};
+    RecordActions::deleteRows(list, marks, log.hook());
+    EXPECT_EQ(log.seen, (QStringList{QStringLiteral("E1:消防"), QStringLiteral("E3:消防")}));
+    EXPECT_EQ(trainingRows(), 1);
+    log = {};
+    RecordActions::deleteCurrent(list, log.hook());
+    EXPECT_EQ(log.seen, QStringList{QStringLiteral("E2:消防")});
+    EXPECT_EQ(trainingRows(), 0);
+}
+
+} // namespace
