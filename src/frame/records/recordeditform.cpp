@@ -236,6 +236,13 @@ void RecordEditForm::prepare(View view, const QString &caption)
     } else {
         m_top->setCurrentIndex(2);
     }
+    // The picked grid and the batch panel take a fixed band; the identity
+    // boxes take only the room they need.
+    const int top = view == View::Identity ? m_top->currentWidget()->sizeHint().height() : 169;
+    if (top != m_top->height()) {
+        m_top->setFixedHeight(top);
+        resize(width(), sizeHint().height());
+    }
     m_bindings->loadAll();
 }
 
