@@ -1,5 +1,7 @@
 #include "renshiManDlg.h"
 
+#include "employeedelete.h"
+
 #include "addRenShiDlg.h"
 #include "archivequery.h"
 #include "employeesave.h"
@@ -129,11 +131,12 @@ QWidget *TfrmRenShiMan::buildToolbar()
     bar->setLayout(new QHBoxLayout);
     connect(addButton(bar, "SpeedButton1", "添加员工"), &QToolButton::clicked, this, &TfrmRenShiMan::addEmployee);
     connect(addButton(bar, "SpeedButton2", "修改资料"), &QToolButton::clicked, this, &TfrmRenShiMan::editEmployee);
-    for (const auto &[name, caption] : {std::pair{"SpeedButton12", "批量修改"}, std::pair{"SpeedButton13", "批量计算"},
-                                        std::pair{"SpeedButton3", "单个删除"}, std::pair{"SpeedButton15", "批量删除"}}) {
+    for (const auto &[name, caption] : {std::pair{"SpeedButton12", "批量修改"}, std::pair{"SpeedButton13", "批量计算"}}) {
         const QString what = QString::fromUtf8(caption);
         connect(addButton(bar, name, caption), &QToolButton::clicked, this, [this, what] { notYet(what); });
     }
+    connect(addButton(bar, "SpeedButton3", "单个删除"), &QToolButton::clicked, this, &TfrmRenShiMan::deleteEmployee);
+    connect(addButton(bar, "SpeedButton15", "批量删除"), &QToolButton::clicked, this, &TfrmRenShiMan::deleteMarkedEmployees);
     QToolButton *query = addButton(bar, "SpeedButton4", "员工查询");
     auto *queryMenu = new QMenu(this);
     queryMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -446,6 +449,67 @@ void TfrmRenShiMan::editEmployee()
         form->showRecord(m_rs);
     else
         notYet(QStringLiteral("修改资料"));
+}
+
+void TfrmRenShiMan::deleteEmployee()
+{
+    if (m_rs.isEmpty() || m_rs.recNo() == 0)
+        return;
+    const QString number = m_rs.value(QStringLiteral("编号")).toString();
+    const QString name = m_rs.value(QStringLiteral("姓名")).toString();
+    const QString department = m_rs.value(QStringLiteral("所属部门")).toString();
+    if (prompt().ask(QStringLiteral("是否确定删除当前员工编号为【%1】，姓名为【%2】，部门为【%3】？删除后将不能恢复！")
+                         .arg(number, name, department),
+                     QStringLiteral("删除确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+        != Prompt::Answer::Yes)
+        return;
+    try {
+        EmployeeDelete::deleteCurrent(m_rs, [this] { m_ctx.dm.addHistory(QStringLiteral("【删除员工】"), QStringLiteral("成功")); });
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    if (prompt().ask(QStringLiteral("员工删除成功！是否继续删除与编号为【%1】，姓名为【%2】相对应的\r\n"
+                                    "合同信息/调动信息/保险信息/培训信息/证照信息/奖惩信息等？")
+                         .arg(number, name),
+                     QStringLiteral("确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+        != Prompt::Answer::Yes)
+        return;
+    try {
+        EmployeeDelete::deleteLinked(m_ctx.dm.db(), number);
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    prompt().message(QStringLiteral("信息删除成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+}
+
+void TfrmRenShiMan::deleteMarkedEmployees()
+{
+    if (m_rs.isEmpty())
+        return;
+    const QList<RecordSet::Bookmark> marks = m_grid->markedBookmarks();
+    if (marks.size() < 2) {
+        prompt().message(QStringLiteral("请按住【shift】键用鼠标选中多条记录！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return;
+    }
+    if (prompt().ask(QStringLiteral("是否确定删除所选择的记录，同时删除与之相对应的\r\n"
+                                    "合同信息/调动信息/保险信息/培训信息/证照信息/奖惩信息等？删除后将不能恢复！"),
+                     QStringLiteral("确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+        != Prompt::Answer::Yes)
+        return;
+    try {
+        WaitWindow wait(this);
+        wait.setMaximum(static_cast<int>(marks.size()));
+        EmployeeDelete::deleteMarked(m_rs, marks, [&wait](int done, int) { wait.setPosition(done); });
+        wait.setMaximum(100);
+    } catch (const DbError &e) {
+        m_grid->setMarkedBookmarks(marks);
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    m_grid->clearMarks();
+    prompt().message(QStringLiteral("信息删除成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
 }
 
 void TfrmRenShiMan::toggleDepTree()

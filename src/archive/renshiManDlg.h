@@ -49,6 +49,10 @@ public Q_SLOTS:
     void elseQuery();
     void addEmployee();
     void editEmployee();
+    // 单个删除: the employee, then on a second Yes the employee's linked rows.
+    void deleteEmployee();
+    // 批量删除: the marked employees with their linked rows, as one change.
+    void deleteMarkedEmployees();
     void filterDep(QTreeWidgetItem *node);
     void filterAttr(QTreeWidgetItem *node);
     void selectTab(const QString &tab);

@@ -458,12 +458,17 @@ void RecordListForm::deleteMarked()
                      Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
-    runGuarded([&] {
+    try {
         WaitWindow wait(this);
         wait.setMaximum(static_cast<int>(marks.size()));
         RecordActions::deleteRows(m_rs, marks, m_module.afterWrite);
         wait.setMaximum(100);
-    });
+    } catch (const DbError &e) {
+        // Nothing was deleted: the same rows stay marked for another try.
+        m_grid->setMarkedBookmarks(marks);
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
     m_grid->clearMarks();
 }
 

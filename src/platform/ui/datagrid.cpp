@@ -325,6 +325,12 @@ void DataGrid::markRow(int row, bool marked)
     m_view->selectionModel()->select(selection, marked ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
+void DataGrid::setMarkedBookmarks(const QList<RecordSet::Bookmark> &marks)
+{
+    m_marks = marks;
+    reselectMarks();
+}
+
 void DataGrid::clearMarks()
 {
     m_view->selectionModel()->clearSelection();

@@ -66,6 +66,9 @@ public:
     int markedCount() const { return static_cast<int>(m_marks.size()); }
     void markRow(int row, bool marked = true);
     void clearMarks();
+    // Marks the rows of `marks` in this order, and only them; a mark whose
+    // row is gone is dropped (a refused delete puts its marks back this way).
+    void setMarkedBookmarks(const QList<RecordSet::Bookmark> &marks);
 
     QString footerText(int column) const;
     QString cellText(int row, int column) const;

@@ -533,3 +533,23 @@ TEST_P(ListFormTest, ImportIsNotAvailable)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(ListFormTest, ARefusedDeleteMarkedKeepsTheRowsAndTheirMarks)
+{
+    form->showAllRows();
+    form->grid()->markRow(0);
+    form->grid()->markRow(1);
+    const QList<RecordSet::Bookmark> marks = form->grid()->markedBookmarks();
+    DbRefusal refusal(db(), QStringLiteral("培训管理"), QStringLiteral("delete"), QStringLiteral("old.\"员工编号\"='E2'"),
+                      QStringLiteral("refused E2"));
+    script.answer(Prompt::Answer::Yes);
+    form->deleteMarked();
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("refused E2"))) << script.last().text.toStdString();
+    EXPECT_EQ(rowCount(), 4);
+    EXPECT_EQ(form->recordSet().recordCount(), 3);
+    EXPECT_EQ(form->grid()->markedBookmarks(), marks);
+}
+
+} // namespace

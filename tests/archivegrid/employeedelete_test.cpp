@@ -1,0 +1,191 @@
+// Deleting employees from the archive window: one with its two questions,
+// several marked ones as one change, and the linked rows of the 17 tables.
+#include "frame/frame_fixture.h"
+#include "frame/records/refusal.h"
+
+#include "archive/employeelinks.h"
+#include "archive/renshiManDlg.h"
+#include "archive/renshiNavigator.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QToolButton>
+
+namespace {
+
+class EmployeeDeletes : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        signInToProduction();
+        dm.op.rightRsMan = true;
+        const char *const people[][3] = {{"1001", "张三", "总公司\\生产部"},
+                                         {"1002", "李四", "总公司\\生产部\\一车间"},
+                                         {"1003", "王五", "总公司\\生产部"}};
+        for (const auto &p : people) {
+            const QString no = QString::fromUtf8(p[0]);
+            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"),
+                      {no, QString::fromUtf8(p[1]), QString::fromUtf8(p[2])});
+            for (const QString &table : EmployeeDeleteTables + QStringList{QStringLiteral("职称评定"), QStringLiteral("工资管理")})
+                db().exec(QStringLiteral("insert into [%1] ([员工编号]) values (?)").arg(table), {no});
+        }
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerFrameWindows(*windows);
+        registerArchivePages(*windows);
+        window = windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+        window->show();
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+
+    // The tables holding a row of `number`, of the 17 and the two that keep theirs.
+    QStringList tablesWithRows(const QString &number)
+    {
+        QStringList out;
+        for (const QString &table : EmployeeDeleteTables + QStringList{QStringLiteral("职称评定"), QStringLiteral("工资管理")}) {
+            if (db().scalar(QStringLiteral("select count(*) from [%1] where [员工编号]=?").arg(table), {number}).toInt() > 0)
+                out << table;
+        }
+        return out;
+    }
+    bool employeeExists(const QString &number)
+    {
+        return db().scalar(QStringLiteral("select count(*) from [人事档案] where [编号]=?"), {number}).toInt() == 1;
+    }
+    int historyRows() { return db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(); }
+    void makeCurrent(const QString &number) { ASSERT_TRUE(window->ADOQuery1().locate(QStringLiteral("编号"), number)); }
+    void click(const char *button) { window->findChild<QToolButton *>(QString::fromLatin1(button))->click(); }
+
+    const QStringList kept = {QStringLiteral("职称评定"), QStringLiteral("工资管理")};
+    std::unique_ptr<WindowRegistry> windows;
+    TfrmRenShiMan *window = nullptr;
+    ScriptedPrompt script;
+};
+KORVAN_ENGINES(EmployeeDeletes);
+
+TEST_P(EmployeeDeletes, OneEmployeeThenOnTheSecondYesItsLinkedRows)
+{
+    makeCurrent(QStringLiteral("1001"));
+    script.answer(Prompt::Answer::Yes);
+    script.answer(Prompt::Answer::Yes);
+    click("SpeedButton3");
+    ASSERT_EQ(script.shown().size(), 3);
+    EXPECT_EQ(script.shown().at(0).text,
+              QStringLiteral("是否确定删除当前员工编号为【1001】，姓名为【张三】，部门为【总公司\\生产部】？删除后将不能恢复！"));
+    EXPECT_EQ(script.shown().at(0).caption, QStringLiteral("删除确认"));
+    EXPECT_EQ(script.shown().at(0).icon, Prompt::Icon::Exclamation);
+    EXPECT_TRUE(script.shown().at(1).text.startsWith(QStringLiteral("员工删除成功！是否继续删除与编号为【1001】，姓名为【张三】相对应的\r\n")));
+    EXPECT_EQ(script.shown().at(1).caption, QStringLiteral("确认"));
+    EXPECT_EQ(script.last().text, QStringLiteral("信息删除成功！"));
+    EXPECT_FALSE(employeeExists(QStringLiteral("1001")));
+    EXPECT_FALSE(window->ADOQuery1().locate(QStringLiteral("编号"), QStringLiteral("1001")));
+    EXPECT_EQ(db().scalar(QStringLiteral("select [操作内容] from [历史记录]")).toString(), QStringLiteral("【删除员工】"));
+    EXPECT_EQ(tablesWithRows(QStringLiteral("1001")), kept) << "[职称评定] and the salary tables keep their rows";
+    EXPECT_EQ(tablesWithRows(QStringLiteral("1002")).size(), 19);
+}
+
+TEST_P(EmployeeDeletes, NoStopsAtEitherQuestion)
+{
+    makeCurrent(QStringLiteral("1001"));
+    script.answer(Prompt::Answer::No);
+    window->deleteEmployee();
+    EXPECT_TRUE(employeeExists(QStringLiteral("1001")));
+    EXPECT_EQ(historyRows(), 0);
+
+    script.answer(Prompt::Answer::Yes);
+    script.answer(Prompt::Answer::No);
+    window->deleteEmployee();
+    EXPECT_FALSE(employeeExists(QStringLiteral("1001")));
+    EXPECT_EQ(tablesWithRows(QStringLiteral("1001")).size(), 19) << "the linked rows stay";
+    EXPECT_EQ(historyRows(), 1);
+}
+
+TEST_P(EmployeeDeletes, AFailingLinkedDeleteLeavesAllSeventeen)
+{
+    // The ninth table of the order refuses the employee's rows.
+    ASSERT_EQ(EmployeeDeleteTables.at(8), QStringLiteral("保险管理"));
+    DbRefusal refusal(db(), QStringLiteral("保险管理"), QStringLiteral("delete"), QStringLiteral("old.\"员工编号\"='1001'"),
+                      QStringLiteral("insurance kept"));
+    makeCurrent(QStringLiteral("1001"));
+    script.answer(Prompt::Answer::Yes);
+    script.answer(Prompt::Answer::Yes);
+    window->deleteEmployee();
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("insurance kept"))) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(tablesWithRows(QStringLiteral("1001")).size(), 19);
+}
+
+TEST_P(EmployeeDeletes, ARefusedEmployeeDeleteWritesNoHistory)
+{
+    DbRefusal refusal(db(), QStringLiteral("人事档案"), QStringLiteral("delete"), QStringLiteral("old.\"编号\"='1001'"),
+                      QStringLiteral("employee kept"));
+    makeCurrent(QStringLiteral("1001"));
+    script.answer(Prompt::Answer::Yes);
+    window->deleteEmployee();
+    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(script.shown().size(), 2) << "no second question";
+    EXPECT_TRUE(employeeExists(QStringLiteral("1001")));
+    EXPECT_TRUE(window->ADOQuery1().locate(QStringLiteral("编号"), QStringLiteral("1001")));
+    EXPECT_EQ(historyRows(), 0);
+}
+
+TEST_P(EmployeeDeletes, MarkedEmployeesGoTogetherOrNotAtAll)
+{
+    DataGrid *grid = window->grid();
+    const auto rowOf = [&](const char *number) {
+        for (int r = 0; r < window->ADOQuery1().recordCount(); ++r) {
+            if (window->ADOQuery1().valueAt(r, QStringLiteral("编号")).toString() == QString::fromLatin1(number))
+                return r;
+        }
+        return -1;
+    };
+    grid->markRow(rowOf("1001"));
+    click("SpeedButton15");
+    EXPECT_EQ(script.last().text, QStringLiteral("请按住【shift】键用鼠标选中多条记录！"));
+    grid->markRow(rowOf("1002"));
+
+    // A failure at the second employee keeps both, with every linked row.
+    {
+        DbRefusal refusal(db(), QStringLiteral("人事档案"), QStringLiteral("delete"), QStringLiteral("old.\"编号\"='1002'"),
+                          QStringLiteral("employee kept"));
+        script.answer(Prompt::Answer::Yes);
+        window->deleteMarkedEmployees();
+        EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+        for (const QString &no : {QStringLiteral("1001"), QStringLiteral("1002")}) {
+            EXPECT_TRUE(employeeExists(no));
+            EXPECT_EQ(tablesWithRows(no).size(), 19);
+        }
+        EXPECT_EQ(window->ADOQuery1().recordCount(), 3);
+        EXPECT_EQ(grid->markedCount(), 2) << "the marks stay for another try";
+        refusal.lift();
+    }
+
+    script.answer(Prompt::Answer::Yes);
+    click("SpeedButton15");
+    EXPECT_TRUE(script.shown().at(script.shown().size() - 2).text.startsWith(
+        QStringLiteral("是否确定删除所选择的记录，同时删除与之相对应的\r\n")));
+    EXPECT_EQ(script.last().text, QStringLiteral("信息删除成功！"));
+    for (const QString &no : {QStringLiteral("1001"), QStringLiteral("1002")}) {
+        EXPECT_FALSE(employeeExists(no));
+        EXPECT_EQ(tablesWithRows(no), kept);
+    }
+    EXPECT_EQ(tablesWithRows(QStringLiteral("1003")).size(), 19);
+    EXPECT_EQ(window->ADOQuery1().recordCount(), 1);
+    EXPECT_EQ(grid->markedCount(), 0);
+    EXPECT_EQ(historyRows(), 0);
+}
+
+TEST_P(EmployeeDeletes, AnEmptyListDeletesNothing)
+{
+    window->ADOQuery1().open(QStringLiteral("select * from [人事档案] where [编号]='none'"));
+    window->deleteEmployee();
+    window->deleteMarkedEmployees();
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+} // namespace
