@@ -1,0 +1,164 @@
+#include "batchmodify.h"
+
+#include "frame/query/condition.h"
+#include "frame/query/fieldlists.h"
+
+#include "platform/db/db.h"
+#include "platform/db/schema.h"
+#include "platform/db/sqlliteral.h"
+#include "platform/text/datetext.h"
+#include "platform/text/storabletext.h"
+
+#include <QVariant>
+
+namespace BatchModify {
+
+namespace {
+
+const QString kTable = QStringLiteral("人事档案");
+const QString kNumberColumn = QStringLiteral("编号");
+
+// The column as [人事档案] lists it (ASCII case aside), or empty.
+QString storedColumn(const QStringList &columns, const QString &column)
+{
+    for (const QString &c : columns) {
+        if (c.compare(column, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return {};
+}
+
+QVariant boundValue(const Assignment &a)
+{
+    switch (a.kind) {
+    case Kind::Text:
+        return a.value;
+    case Kind::Number: {
+        const QString text = a.value.trimmed();
+        return text.isEmpty() ? QVariant() : QVariant(text.toDouble());
+    }
+    case Kind::Date: {
+        const std::optional<QDate> date = DateText::parseDate(a.value);
+        return date ? QVariant(DateText::date(*date)) : QVariant();
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+Fields fieldLists(Db &db)
+{
+    Fields fields;
+    const Rows rows = db.query(QStringLiteral("select [列名],[标题名],[类型],[查询依据] from [人事档案界面] order by [编号]"), {},
+                               QStringLiteral("read the fields of the batch modify"));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!rows.value(i, QStringLiteral("查询依据")).toBool())
+            continue;
+        const QString title = rows.value(i, QStringLiteral("标题名")).toString();
+        const QString kind = rows.value(i, QStringLiteral("类型")).toString();
+        if (kind == QStringLiteral("文本") && rows.value(i, QStringLiteral("列名")).toString() != kNumberColumn)
+            fields.text.append(title);
+        else if (kind == QStringLiteral("数字"))
+            fields.number.append(title);
+        else if (kind == QStringLiteral("日期"))
+            fields.date.append(title);
+    }
+    return fields;
+}
+
+std::optional<QString> columnOfTitle(Db &db, const QString &title)
+{
+    const std::optional<QString> column = archiveColumnOfTitle(db, title.trimmed());
+    if (!column || storedColumn(db.columns(kTable), *column).isEmpty())
+        return std::nullopt;
+    return column;
+}
+
+std::optional<QString> valueProblem(const Assignment &a)
+{
+    const QString field = a.title.isEmpty() ? a.column : a.title;
+    if (a.value.trimmed().isEmpty())
+        return std::nullopt;
+    switch (a.kind) {
+    case Kind::Text: {
+        const TableDef *table = shippedSchema().table(kTable);
+        const ColumnDef *column = table ? table->column(a.column) : nullptr;
+        const bool memo = column && column->kind == QLatin1String("memo");
+        const int length = column && column->kind == QLatin1String("text") ? column->length : 0;
+        return storableTextProblem(field, a.value, length, memo);
+    }
+    case Kind::Number:
+        if (!cond::isNumber(a.value))
+            return QStringLiteral("【%1】必须输入数字！").arg(field);
+        break;
+    case Kind::Date:
+        if (!DateText::parseDate(a.value))
+            return QStringLiteral("【%1】不是正确的日期！").arg(field);
+        break;
+    }
+    return std::nullopt;
+}
+
+QString setItem(const Assignment &a, const QString &dateQuote)
+{
+    switch (a.kind) {
+    case Kind::Text:
+        return a.column + QLatin1Char('=') + sqlQuote(a.value);
+    case Kind::Number:
+        return a.column + QLatin1Char('=') + a.value;
+    case Kind::Date:
+        return a.column + QLatin1Char('=') + dateQuote + a.value + dateQuote;
+    }
+    return {};
+}
+
+QString setList(const QList<Assignment> &assignments, const QString &dateQuote)
+{
+    QStringList items;
+    for (const Assignment &a : assignments)
+        items.append(setItem(a, dateQuote));
+    return items.join(QLatin1Char(','));
+}
+
+int apply(Db &db, const QList<Assignment> &assignments, const QString &where)
+{
+    const QString purpose = QStringLiteral("modify the employees in a batch");
+    if (assignments.isEmpty())
+        return 0;
+    // Without a condition the statement would reach every department,
+    // outside the operator's scope.
+    if (where.trimmed().isEmpty())
+        throw DbError(purpose, QStringLiteral("批量修改没有指定要修改的员工！"));
+
+    const QStringList columns = db.columns(kTable);
+    QStringList targets;
+    QVariantList binds;
+    for (const Assignment &a : assignments) {
+        const QString column = storedColumn(columns, a.column);
+        if (column.isEmpty() || column == kNumberColumn)
+            throw DbError(purpose, QStringLiteral("【%1】不能批量修改！").arg(a.column));
+        if (const std::optional<QString> problem = valueProblem(a))
+            throw DbError(purpose, *problem);
+        // A field assigned twice takes the later value, as the list reads;
+        // the engines refuse a column named twice in one SET.
+        const qsizetype earlier = targets.indexOf(column);
+        if (earlier >= 0) {
+            binds[earlier] = boundValue(a);
+            continue;
+        }
+        targets.append(column);
+        binds.append(boundValue(a));
+    }
+    QStringList items;
+    for (const QString &column : std::as_const(targets))
+        items.append(QLatin1Char('[') + column + QStringLiteral("]=?"));
+
+    Transaction tx(db);
+    const int changed = db.exec(QStringLiteral("update [人事档案] set ") + items.join(QLatin1Char(',')) + QLatin1Char(' ') + where,
+                                binds, purpose);
+    tx.commit();
+    return changed;
+}
+
+} // namespace BatchModify

@@ -1,0 +1,451 @@
+#include "updateDlg.h"
+
+#include "frame/dialogs/departDlg.h"
+#include "frame/dialogs/inputDateDlg.h"
+#include "frame/dm.h"
+#include "frame/query/fieldlists.h"
+#include "frame/shell/shellcontext.h"
+
+#include "platform/db/db.h"
+#include "platform/text/clock.h"
+#include "platform/text/datetext.h"
+#include "platform/ui/prompt.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using BatchModify::Assignment;
+using BatchModify::Kind;
+
+namespace {
+
+QComboBox *fieldList(QWidget *parent, const char *name)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(false);
+    c->setMinimumWidth(130);
+    return c;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool isReturn(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// Edit2 takes the digits, "." and the editing characters backspace, tab and
+// Enter; a shortcut (Ctrl+V) and keys without a character pass.
+bool numberKeyAllowed(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    for (const QChar c : key->text()) {
+        const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')
+            || c == QLatin1Char('\b') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
+    : PickerCall(parent)
+    , m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmUpdate"));
+    setWindowTitle(QStringLiteral("人事档案_批量修改"));
+    // A dialog border without a close icon.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    clearOnShow(true);
+
+    m_textField = fieldList(this, "ComboBox1");
+    m_valueBox = new QComboBox(this);
+    m_valueBox->setObjectName(QStringLiteral("ComboBox10"));
+    m_valueBox->setEditable(true);
+    m_valueBox->setInsertPolicy(QComboBox::NoInsert);
+    m_valueBox->setToolTip(QStringLiteral("单击或敲回车"));
+    m_valueBox->setMinimumWidth(200);
+    m_numberField = fieldList(this, "ComboBox3");
+    m_numberValue = new QLineEdit(this);
+    m_numberValue->setObjectName(QStringLiteral("Edit2"));
+    m_numberValue->setToolTip(QStringLiteral("敲回车"));
+    m_dateField = fieldList(this, "ComboBox7");
+    m_datePicker = new QDateEdit(this);
+    m_datePicker->setObjectName(QStringLiteral("DateTimePicker1"));
+    m_datePicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_datePicker->setCalendarPopup(true);
+    m_datePicker->setToolTip(QStringLiteral("单击更换日期输入方法"));
+
+    auto *addText = button(this, "SpeedButton6", QStringLiteral("添加内容(&A)"));
+    auto *addNumber = button(this, "SpeedButton7", QStringLiteral("添加内容(&B)"));
+    auto *addDate = button(this, "SpeedButton8", QStringLiteral("添加内容(&C)"));
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setHeaderLabels({QStringLiteral("字段名称"), QStringLiteral("修改的内容"), QStringLiteral("sql")});
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setToolTip(QStringLiteral("双击删除选中的行"));
+    m_list->setColumnWidth(0, 150);
+    m_list->setColumnWidth(1, 250);
+    m_list->setColumnHidden(2, true); // the sql column has width 0
+    auto *deleteOne = button(this, "SpeedButton9", QStringLiteral("删除当前(&D)"));
+    auto *deleteAll = button(this, "SpeedButton10", QStringLiteral("删除全部(&F)"));
+
+    auto *accept = button(this, "BitBtn1", QStringLiteral("确定【F3】"));
+    auto *cancel = button(this, "BitBtn2", QStringLiteral("取消返回"));
+
+    auto *grid = new QGridLayout;
+    const QList<std::tuple<QString, QWidget *, QWidget *, QWidget *>> rows{
+        {QStringLiteral("文本字段"), m_textField, m_valueBox, addText},
+        {QStringLiteral("数值字段"), m_numberField, m_numberValue, addNumber},
+        {QStringLiteral("日期字段"), m_dateField, m_datePicker, addDate},
+    };
+    for (int r = 0; r < rows.size(); ++r) {
+        const auto &[label, field, value, add] = rows.at(r);
+        grid->addWidget(new QLabel(label, this), r, 0);
+        grid->addWidget(field, r, 1);
+        grid->addWidget(value, r, 2);
+        grid->addWidget(add, r, 3);
+    }
+    grid->setColumnStretch(2, 1);
+
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(m_list, 1);
+    auto *listButtons = new QVBoxLayout;
+    listButtons->addWidget(deleteOne);
+    listButtons->addWidget(deleteAll);
+    listButtons->addStretch();
+    listRow->addLayout(listButtons);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(accept);
+    buttonRow->addWidget(cancel);
+
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(grid);
+    main->addLayout(listRow, 1);
+    main->addLayout(buttonRow);
+    resize(620, 420);
+
+    connect(m_textField, &QComboBox::activated, this, &TfrmUpdate::ComboBox1Click);
+    connect(m_numberField, &QComboBox::activated, this, &TfrmUpdate::ComboBox3Click);
+    connect(m_dateField, &QComboBox::activated, this, &TfrmUpdate::ComboBox7Click);
+    // A value picked from the value list is added at once; Enter in the box
+    // is caught by the event filter.
+    connect(m_valueBox, &QComboBox::activated, this, &TfrmUpdate::SpeedButton6Click);
+    m_valueBox->lineEdit()->installEventFilter(this);
+    // An editable combo box also "activates" a typed text that matches an
+    // item when it loses the focus; only a pick from the list may add.
+    disconnect(m_valueBox->lineEdit(), &QLineEdit::editingFinished, m_valueBox, nullptr);
+    m_numberValue->installEventFilter(this);
+    connect(m_numberValue, &QLineEdit::returnPressed, this, &TfrmUpdate::SpeedButton7Click);
+    m_datePicker->installEventFilter(this);
+    const QList<QWidget *> dateParts = m_datePicker->findChildren<QWidget *>();
+    for (QWidget *w : dateParts)
+        w->installEventFilter(this);
+    connect(addText, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton6Click);
+    connect(addNumber, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton7Click);
+    connect(addDate, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton8Click);
+    connect(deleteOne, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton9Click);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmUpdate::SpeedButton9Click);
+    connect(deleteAll, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton10Click);
+    connect(accept, &QPushButton::clicked, this, &TfrmUpdate::BitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &TfrmUpdate::BitBtn2Click);
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(f3, &QShortcut::activated, this, &TfrmUpdate::BitBtn1Click);
+}
+
+void TfrmUpdate::prepare(const QString &caption, const QStringList &text, const QStringList &number, const QStringList &date)
+{
+    setWindowTitle(caption);
+    const QList<std::pair<QComboBox *, const QStringList *>> lists{
+        {m_textField, &text}, {m_numberField, &number}, {m_dateField, &date}};
+    for (const auto &[combo, items] : lists) {
+        combo->clear();
+        combo->addItems(*items);
+        combo->setCurrentIndex(-1);
+    }
+}
+
+bool TfrmUpdate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_valueBox->lineEdit()) {
+            if (isReturn(key)) {
+                SpeedButton6Click();
+                return true;
+            }
+            if (key->text() == QStringLiteral("'"))
+                return true;
+        } else if (watched == m_numberValue && !numberKeyAllowed(key)) {
+            return true;
+        }
+    }
+    // With the date dialog at hand, a click on the date picker opens it (hint
+    // "单击更换日期输入方法") instead of the picker's own calendar.
+    const bool onPicker = watched == m_datePicker || m_datePicker->isAncestorOf(qobject_cast<QWidget *>(watched));
+    if (onPicker && m_ctx.windows.has(QStringLiteral("TfrmInputDate"))) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            return true;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            DateTimePicker1Click();
+            return true;
+        }
+    }
+    return PickerCall::eventFilter(watched, event);
+}
+
+void TfrmUpdate::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    formShow();
+}
+
+void TfrmUpdate::formShow()
+{
+    curColName.clear();
+    isOk = false;
+    m_pending.clear();
+    showRows();
+    clearFieldLists();
+    m_valueBox->clear();
+    m_valueBox->clearEditText();
+    m_numberValue->clear();
+    m_datePicker->setDate(Clock::today());
+    m_textField->setFocus();
+}
+
+void TfrmUpdate::reject()
+{
+    isOk = false;
+    PickerCall::reject();
+}
+
+void TfrmUpdate::refuse(const QString &message, QWidget *focus)
+{
+    prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    if (focus)
+        focus->setFocus();
+}
+
+void TfrmUpdate::clearFieldLists()
+{
+    for (QComboBox *c : {m_textField, m_numberField, m_dateField})
+        c->setCurrentIndex(-1);
+}
+
+void TfrmUpdate::chooseField(QComboBox *list)
+{
+    // One field is current at a time: curColName belongs to it.
+    for (QComboBox *c : {m_textField, m_numberField, m_dateField}) {
+        if (c != list)
+            c->setCurrentIndex(-1);
+    }
+    std::optional<QString> column;
+    try {
+        column = BatchModify::columnOfTitle(m_ctx.dm.db(), list->currentText());
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    if (!column) {
+        prompt().message(QStringLiteral("请从下拉列表中选择字段！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        list->setCurrentIndex(-1);
+        list->setFocus();
+        return;
+    }
+    curColName = *column;
+    if (list == m_numberField)
+        m_numberValue->setFocus();
+    else if (list == m_dateField)
+        m_datePicker->setFocus();
+    else
+        fillValueBox();
+}
+
+void TfrmUpdate::fillValueBox()
+{
+    m_valueBox->clear();
+    m_valueBox->clearEditText();
+    ValueChoice choice;
+    try {
+        choice = valueChoices(m_ctx.dm.db(), BuilderKind::Archive, curColName);
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    }
+    if (choice.pickDepartment) {
+        auto *picker = m_ctx.windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+        const std::optional<QString> department = picker ? picker->choose() : std::nullopt;
+        if (!department)
+            return; // the box stays empty and the focus stays where it is
+        m_valueBox->setEditText(*department);
+    } else {
+        m_valueBox->addItems(choice.values);
+        m_valueBox->setCurrentIndex(-1);
+        m_valueBox->clearEditText();
+    }
+    m_valueBox->setFocus();
+}
+
+void TfrmUpdate::ComboBox1Click()
+{
+    chooseField(m_textField);
+}
+
+void TfrmUpdate::ComboBox3Click()
+{
+    chooseField(m_numberField);
+}
+
+void TfrmUpdate::ComboBox7Click()
+{
+    chooseField(m_dateField);
+}
+
+void TfrmUpdate::SpeedButton6Click()
+{
+    const QString title = m_textField->currentText().trimmed();
+    if (title.isEmpty()) {
+        refuse(QStringLiteral("请选择要修改的字段！"), m_textField);
+        return;
+    }
+    const QString value = m_valueBox->currentText();
+    if (value.trimmed().isEmpty()) {
+        refuse(QStringLiteral("请输入要修改的内容！"), m_valueBox);
+        return;
+    }
+    const Assignment row{.title = title, .column = curColName, .kind = Kind::Text, .value = value};
+    if (const std::optional<QString> problem = BatchModify::valueProblem(row)) {
+        refuse(*problem, m_valueBox);
+        return;
+    }
+    addRow(row);
+    m_textField->setCurrentIndex(-1);
+    m_valueBox->clear();
+    m_valueBox->clearEditText();
+    m_textField->setFocus();
+}
+
+void TfrmUpdate::SpeedButton7Click()
+{
+    const QString title = m_numberField->currentText().trimmed();
+    if (title.isEmpty()) {
+        refuse(QStringLiteral("请选择要修改的字段！"), m_numberField);
+        return;
+    }
+    const QString value = m_numberValue->text().trimmed();
+    if (value.isEmpty()) {
+        refuse(QStringLiteral("请输入要修改的内容！"), m_numberValue);
+        return;
+    }
+    // A pasted text or a second decimal point never reaches the statement.
+    const Assignment row{.title = title, .column = curColName, .kind = Kind::Number, .value = value};
+    if (const std::optional<QString> problem = BatchModify::valueProblem(row)) {
+        refuse(*problem, m_numberValue);
+        return;
+    }
+    addRow(row);
+    m_numberField->setCurrentIndex(-1);
+    m_numberValue->clear();
+    m_numberField->setFocus();
+}
+
+void TfrmUpdate::SpeedButton8Click()
+{
+    const QString title = m_dateField->currentText().trimmed();
+    if (title.isEmpty()) {
+        refuse(QStringLiteral("请选择要修改的字段！"), m_dateField);
+        return;
+    }
+    // The date field stays selected, so further dates can follow.
+    addRow(Assignment{.title = title, .column = curColName, .kind = Kind::Date, .value = DateText::date(m_datePicker->date())});
+}
+
+void TfrmUpdate::DateTimePicker1Click()
+{
+    auto *dialog = m_ctx.windows.as<TfrmInputDate>(QStringLiteral("TfrmInputDate"));
+    if (!dialog)
+        return;
+    const std::optional<QDate> date = pickDate(*dialog, QVariant(m_datePicker->date()));
+    if (!date)
+        return;
+    m_datePicker->setDate(*date);
+    SpeedButton8Click();
+}
+
+void TfrmUpdate::addRow(const Assignment &row)
+{
+    m_pending.append(row);
+    showRows();
+}
+
+void TfrmUpdate::showRows()
+{
+    m_list->clear();
+    const QString dateQuote = m_ctx.dm.db().dialect().dateQuote();
+    for (const Assignment &a : std::as_const(m_pending))
+        m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{a.title, a.value, BatchModify::setItem(a, dateQuote)}));
+}
+
+void TfrmUpdate::SpeedButton9Click()
+{
+    if (m_pending.isEmpty())
+        return;
+    QTreeWidgetItem *item = m_list->currentItem();
+    if (item && item->isSelected())
+        m_pending.removeAt(m_list->indexOfTopLevelItem(item));
+    clearFieldLists();
+    showRows();
+}
+
+void TfrmUpdate::SpeedButton10Click()
+{
+    clearFieldLists();
+    m_pending.clear();
+    showRows();
+}
+
+void TfrmUpdate::BitBtn1Click()
+{
+    if (m_pending.isEmpty()) {
+        refuse(QStringLiteral("查询条件不能为空！"), m_textField);
+        return;
+    }
+    assignments = m_pending;
+    setList = BatchModify::setList(m_pending, m_ctx.dm.db().dialect().dateQuote());
+    acceptWithResult();
+}
+
+void TfrmUpdate::BitBtn2Click()
+{
+    reject();
+}
+
+void registerBatchModifyBuilder(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmUpdate"), [](ShellContext &ctx) { return new TfrmUpdate(ctx); });
+}

@@ -1,0 +1,461 @@
+// The batch modify builder TfrmUpdate driven offscreen as the operator drives
+// it, with the frame's department picker and date dialog, on both engines;
+// what it accepts is run by BatchModify::apply.
+#include "archive_fixture.h"
+#include "frame/dialogs/dialogtest.h"
+
+#include "archive/updateDlg.h"
+#include "frame/dialogs/departDlg.h"
+#include "frame/dialogs/inputDateDlg.h"
+#include "frame/dmtrees.h"
+#include "frame/scope.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <memory>
+
+using BatchModify::Assignment;
+using BatchModify::Kind;
+
+namespace {
+
+class UpdateBuilder : public ArchiveTest {
+protected:
+    void prepare() override
+    {
+        ArchiveTest::prepare();
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 5, 6), QTime(10, 0)));
+        dm.op.firstDep = QStringLiteral("总公司");
+        const int root = rootDepartmentId(db());
+        const int sales = insertDepartment(db(), root, QStringLiteral("销售部"), 1);
+        insertDepartment(db(), sales, QStringLiteral("一组"), 1);
+        insertDepartment(db(), root, QStringLiteral("销售部二"), 2);
+        insertEmployee(QStringLiteral("0001"), QStringLiteral("张三"), QStringLiteral("总公司\\销售部"));
+        insertEmployee(QStringLiteral("0002"), QStringLiteral("李四"), QStringLiteral("总公司\\销售部\\一组"));
+        insertEmployee(QStringLiteral("0003"), QStringLiteral("王五"), QStringLiteral("总公司\\销售部二"));
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerFrameWindows(*windows);
+        registerBatchModifyBuilder(*windows);
+        dialog = windows->as<TfrmUpdate>(QStringLiteral("TfrmUpdate"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("人事档案_批量修改"));
+        const BatchModify::Fields fields = BatchModify::fieldLists(db());
+        dialog->prepare(QStringLiteral("人事档案_批量修改_修改全部数据"), fields.text, fields.number, fields.date);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        clock.reset();
+        ArchiveTest::TearDown();
+    }
+
+    QComboBox *combo(const char *name) const { return child<QComboBox>(dialog, name); }
+    QLineEdit *edit2() const { return child<QLineEdit>(dialog, "Edit2"); }
+    QLineEdit *valueEdit() const { return combo("ComboBox10")->lineEdit(); }
+    QDateEdit *picker() const { return child<QDateEdit>(dialog, "DateTimePicker1"); }
+    QTreeWidget *list() const { return child<QTreeWidget>(dialog, "ListView1"); }
+    void click(const char *name) const { QTest::mouseClick(child<QAbstractButton>(dialog, name), Qt::LeftButton); }
+    // Picks a field or value as the operator does: the item, then its activation.
+    void pick(const char *name, const QString &text) const
+    {
+        QComboBox *c = combo(name);
+        const int index = c->findText(text);
+        ASSERT_GE(index, 0) << name << ": " << text.toStdString();
+        c->setCurrentIndex(index);
+        Q_EMIT c->activated(index);
+    }
+    // The pending rows: 字段名称|修改的内容|sql.
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = list()->topLevelItem(i);
+            out << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|') + item->text(2);
+        }
+        return out;
+    }
+    void expectRefusal(const QString &message, QWidget *focus)
+    {
+        ASSERT_EQ(script.shown().size(), 1) << script.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(script.last().text, message);
+        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->isOk);
+        if (focus) {
+            EXPECT_EQ(dialog->focusWidget(), focus) << message.toStdString();
+        }
+    }
+    // Answers the department picker: the node of `path`, or 退出 for none.
+    void answerDepartment(const std::optional<QString> &path)
+    {
+        auto *departments = windows->as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+        whenShown(departments, [departments, path] {
+            if (!path) {
+                departments->Button6Click();
+                return;
+            }
+            auto *tree = departments->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                if (getNodePath(*it) == *path)
+                    tree->setCurrentItem(*it);
+            }
+            departments->Button1Click();
+        });
+    }
+    QString column(const QString &number, const QString &name)
+    {
+        return db().scalar(QStringLiteral("select [%1] from [人事档案] where [编号]=?").arg(name), {number}).toString();
+    }
+
+    ScriptedPrompt script;
+    std::unique_ptr<FixedClock> clock;
+    std::unique_ptr<WindowRegistry> windows;
+    TfrmUpdate *dialog = nullptr;
+};
+KORVAN_ENGINES(UpdateBuilder);
+
+} // namespace
+
+TEST_P(UpdateBuilder, TextNumberAndDateMakeTheSetList)
+{
+    showActive(dialog);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("人事档案_批量修改_修改全部数据"));
+    EXPECT_EQ(combo("ComboBox1")->findText(QStringLiteral("编号")), -1);
+
+    // A value picked from the value list is added at once.
+    pick("ComboBox1", QStringLiteral("性别"));
+    EXPECT_EQ(dialog->curColName, QStringLiteral("性别"));
+    QComboBox *values = combo("ComboBox10");
+    ASSERT_EQ(values->count(), 2);
+    EXPECT_EQ(values->itemText(0), QStringLiteral("男"));
+    EXPECT_TRUE(values->currentText().isEmpty());
+    EXPECT_EQ(dialog->focusWidget(), values);
+    pick("ComboBox10", QStringLiteral("男"));
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("性别|男|性别='男'")});
+    EXPECT_EQ(combo("ComboBox1")->currentIndex(), -1);
+    EXPECT_EQ(values->count(), 0);
+    EXPECT_EQ(dialog->focusWidget(), combo("ComboBox1"));
+
+    // Enter in Edit2 adds the number.
+    pick("ComboBox3", QStringLiteral("基本工资"));
+    EXPECT_EQ(dialog->focusWidget(), edit2());
+    typeText(edit2(), QStringLiteral("3000"));
+    QTest::keyClick(edit2(), Qt::Key_Return);
+    EXPECT_EQ(combo("ComboBox3")->currentIndex(), -1);
+    EXPECT_TRUE(edit2()->text().isEmpty());
+    EXPECT_EQ(dialog->focusWidget(), combo("ComboBox3"));
+
+    // A click on the picker opens the date dialog; its date is added at once.
+    pick("ComboBox7", QStringLiteral("调入时间"));
+    EXPECT_EQ(picker()->date(), QDate(2024, 5, 6));
+    auto *dates = windows->as<TfrmInputDate>(QStringLiteral("TfrmInputDate"));
+    bool asked = false;
+    whenShown(dates, [&] {
+        asked = true;
+        EXPECT_EQ(dates->ComboBox1()->currentText(), QStringLiteral("2024"));
+        dates->ComboBox1()->setEditText(QStringLiteral("2008"));
+        dates->ComboBox2()->setEditText(QStringLiteral("01"));
+        dates->ComboBox3()->setEditText(QStringLiteral("01"));
+        dates->BitBtn1Click();
+    });
+    QTest::mouseClick(picker(), Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    // Back in the builder once the date dialog has closed.
+    showActive(dialog);
+    EXPECT_EQ(picker()->date(), QDate(2008, 1, 1));
+    EXPECT_EQ(combo("ComboBox7")->currentText(), QStringLiteral("调入时间")) << "the date field stays chosen";
+
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("性别|男|性别='男'"), QStringLiteral("基本工资|3000|基本工资=3000"),
+                                   QStringLiteral("调入时间|2008-01-01|调入时间='2008-01-01'")}));
+
+    QTest::keyClick(dialog, Qt::Key_F3);
+    EXPECT_TRUE(dialog->isOk);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->setList, QStringLiteral("性别='男',基本工资=3000,调入时间='2008-01-01'"));
+    EXPECT_EQ(dialog->assignments, (QList<Assignment>{{QStringLiteral("性别"), QStringLiteral("性别"), Kind::Text, QStringLiteral("男")},
+                                                      {QStringLiteral("基本工资"), QStringLiteral("基本工资"), Kind::Number, QStringLiteral("3000")},
+                                                      {QStringLiteral("调入时间"), QStringLiteral("调入时间"), Kind::Date,
+                                                       QStringLiteral("2008-01-01")}}));
+
+    // 修改全部数据 of the scope 总公司\销售部: the department and below, not 销售部二.
+    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(QStringLiteral("总公司\\销售部"))), 2);
+    for (const char *number : {"0001", "0002"}) {
+        EXPECT_EQ(column(QString::fromLatin1(number), QStringLiteral("性别")), QStringLiteral("男"));
+        EXPECT_EQ(db().scalar(QStringLiteral("select [基本工资] from [人事档案] where [编号]=?"), {QString::fromLatin1(number)}).toDouble(), 3000.0);
+        EXPECT_EQ(column(QString::fromLatin1(number), QStringLiteral("调入时间")), QStringLiteral("2008-01-01"));
+    }
+    EXPECT_TRUE(column(QStringLiteral("0003"), QStringLiteral("性别")).isEmpty());
+}
+
+TEST_P(UpdateBuilder, ANumberThatIsNoNumberIsRefusedWhenAdded)
+{
+    showActive(dialog);
+    // Typed keys: only digits and "." reach the box.
+    pick("ComboBox3", QStringLiteral("基本工资"));
+    typeText(edit2(), QStringLiteral("-1e3a.5 "));
+    EXPECT_EQ(edit2()->text(), QStringLiteral("13.5"));
+    edit2()->clear();
+
+    struct Case {
+        const char *field;
+        const char *typed; // pasted when it holds what the keys refuse
+        const char *message;
+    };
+    const Case cases[] = {
+        {"基本工资", "3.5.1", "【基本工资】必须输入数字！"},
+        {"基本工资", "3000元", "【基本工资】必须输入数字！"},
+        {"年龄", "30 or 1=1", "【年龄】必须输入数字！"},
+        {"年龄", ".", "【年龄】必须输入数字！"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        script.clear();
+        pick("ComboBox3", QString::fromUtf8(c.field));
+        edit2()->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(edit2(), Qt::Key_Return);
+        expectRefusal(QString::fromUtf8(c.message), edit2());
+        EXPECT_EQ(edit2()->text(), QString::fromUtf8(c.typed)) << "kept for correcting";
+        EXPECT_EQ(combo("ComboBox3")->currentText(), QString::fromUtf8(c.field));
+        EXPECT_TRUE(rows().isEmpty());
+    }
+
+    // 3.5 passes.
+    script.clear();
+    edit2()->setText(QStringLiteral("3.5"));
+    click("SpeedButton7");
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("年龄|3.5|年龄=3.5")});
+}
+
+TEST_P(UpdateBuilder, APastedQuoteIsKeptAndStoredAsTyped)
+{
+    showActive(dialog);
+    pick("ComboBox1", QStringLiteral("姓名"));
+    typeText(valueEdit(), QStringLiteral("O'Neil"));
+    EXPECT_EQ(valueEdit()->text(), QStringLiteral("ONeil")) << "the quote key is dropped";
+
+    valueEdit()->setText(QStringLiteral("O'Neil"));
+    QTest::keyClick(valueEdit(), Qt::Key_Return);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("姓名|O'Neil|姓名='O''Neil'")});
+
+    // Too long for its column: refused at the box, naming the field.
+    pick("ComboBox1", QStringLiteral("性别"));
+    valueEdit()->setText(QString(21, QChar(0x7537)));
+    click("SpeedButton6");
+    expectRefusal(QStringLiteral("【性别】的内容超过 20 个字符，不能保存！"), combo("ComboBox10"));
+    EXPECT_EQ(rows().size(), 1);
+    click("SpeedButton10");
+    EXPECT_TRUE(rows().isEmpty());
+
+    // Through a modal showing, as the caller runs it.
+    script.clear();
+    dialog->hide();
+    whenShown(dialog, [&] {
+        pick("ComboBox1", QStringLiteral("姓名"));
+        valueEdit()->setText(QStringLiteral("O'Neil"));
+        click("SpeedButton6");
+        click("BitBtn1");
+    });
+    EXPECT_EQ(dialog->exec(), QDialog::Accepted);
+    ASSERT_TRUE(dialog->isOk);
+    EXPECT_EQ(dialog->setList, QStringLiteral("姓名='O''Neil'"));
+    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(QStringLiteral("总公司\\销售部"))), 2);
+    EXPECT_EQ(column(QStringLiteral("0002"), QStringLiteral("姓名")), QStringLiteral("O'Neil"));
+    EXPECT_EQ(column(QStringLiteral("0003"), QStringLiteral("姓名")), QStringLiteral("王五"));
+}
+
+TEST_P(UpdateBuilder, TheDepartmentComesFromThePicker)
+{
+    showActive(dialog);
+    // Cancelled: the value box stays empty and unfocused.
+    answerDepartment(std::nullopt);
+    pick("ComboBox1", QStringLiteral("所属部门"));
+    EXPECT_EQ(dialog->curColName, QStringLiteral("所属部门"));
+    EXPECT_TRUE(valueEdit()->text().isEmpty());
+    EXPECT_EQ(dialog->focusWidget(), combo("ComboBox1"));
+    EXPECT_TRUE(script.shown().isEmpty());
+    click("SpeedButton6");
+    expectRefusal(QStringLiteral("请输入要修改的内容！"), combo("ComboBox10"));
+    EXPECT_TRUE(rows().isEmpty());
+
+    // Accepted: its path stands in the box, focused; Enter adds it.
+    script.clear();
+    answerDepartment(QStringLiteral("总公司\\销售部\\一组"));
+    pick("ComboBox1", QStringLiteral("所属部门"));
+    EXPECT_EQ(valueEdit()->text(), QStringLiteral("总公司\\销售部\\一组"));
+    EXPECT_EQ(dialog->focusWidget(), combo("ComboBox10"));
+    QTest::keyClick(valueEdit(), Qt::Key_Return);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("所属部门|总公司\\销售部\\一组|所属部门='总公司\\销售部\\一组'")});
+}
+
+TEST_P(UpdateBuilder, RefusalsKeepTheDialogOpen)
+{
+    struct Case {
+        const char *message;
+        const char *focus;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"查询条件不能为空！", "ComboBox1", [&] { click("BitBtn1"); }},
+        {"查询条件不能为空！", "ComboBox1", [&] { QTest::keyClick(dialog, Qt::Key_F3); }},
+        {"请选择要修改的字段！", "ComboBox1", [&] { click("SpeedButton6"); }},
+        {"请选择要修改的字段！", "ComboBox3", [&] { click("SpeedButton7"); }},
+        {"请选择要修改的字段！", "ComboBox7", [&] { click("SpeedButton8"); }},
+        {"请输入要修改的内容！", "ComboBox10",
+         [&] {
+             pick("ComboBox1", QStringLiteral("姓名"));
+             valueEdit()->setText(QStringLiteral("   "));
+             click("SpeedButton6");
+         }},
+        {"请输入要修改的内容！", "Edit2",
+         [&] {
+             pick("ComboBox3", QStringLiteral("年龄"));
+             click("SpeedButton7");
+         }},
+        {"请选择要修改的字段！", "ComboBox1",
+         [&] {
+             // Choosing a number field clears the text field's choice.
+             pick("ComboBox1", QStringLiteral("姓名"));
+             pick("ComboBox3", QStringLiteral("年龄"));
+             EXPECT_EQ(combo("ComboBox1")->currentIndex(), -1);
+             valueEdit()->setText(QStringLiteral("张"));
+             click("SpeedButton6");
+         }},
+        {"请从下拉列表中选择字段！", "ComboBox1",
+         [&] {
+             // The title was changed after the lists were filled.
+             db().exec(QStringLiteral("update [人事档案界面] set [标题名]='名字' where [列名]='姓名'"));
+             pick("ComboBox1", QStringLiteral("姓名"));
+             EXPECT_EQ(combo("ComboBox1")->currentText(), QString());
+             db().exec(QStringLiteral("update [人事档案界面] set [标题名]='姓名' where [列名]='姓名'"));
+         }},
+        {"请从下拉列表中选择字段！", "ComboBox3",
+         [&] {
+             // A title whose column is no column of the archive.
+             db().exec(QStringLiteral("update [人事档案界面] set [列名]='工资' where [列名]='基本工资'"));
+             pick("ComboBox3", QStringLiteral("基本工资"));
+             EXPECT_EQ(combo("ComboBox3")->currentText(), QString());
+             db().exec(QStringLiteral("update [人事档案界面] set [列名]='基本工资' where [列名]='工资'"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        dialog->hide();
+        showActive(dialog);
+        script.clear();
+        c.act();
+        expectRefusal(QString::fromUtf8(c.message), child<QWidget>(dialog, c.focus));
+        EXPECT_TRUE(rows().isEmpty());
+    }
+
+    // Accepting an empty list in a modal showing keeps the dialog open.
+    dialog->hide();
+    script.clear();
+    bool stillOpen = false;
+    whenShown(dialog, [&] { click("BitBtn1"); }, &stillOpen);
+    dialog->exec();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("查询条件不能为空！")});
+    EXPECT_FALSE(dialog->isOk);
+}
+
+TEST_P(UpdateBuilder, TheSameFieldTwiceGoesInTwiceInListOrder)
+{
+    showActive(dialog);
+    for (const char *amount : {"1000", "2000"}) {
+        pick("ComboBox3", QStringLiteral("基本工资"));
+        typeText(edit2(), QString::fromLatin1(amount));
+        click("SpeedButton7");
+    }
+    click("BitBtn1");
+    ASSERT_TRUE(dialog->isOk);
+    EXPECT_EQ(dialog->setList, QStringLiteral("基本工资=1000,基本工资=2000"));
+    ASSERT_EQ(dialog->assignments.size(), 2);
+    EXPECT_EQ(dialog->assignments.at(1).value, QStringLiteral("2000"));
+    // Run as the list reads: the later value stays.
+    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(QStringLiteral("总公司\\销售部"))), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [基本工资] from [人事档案] where [编号]='0001'")).toDouble(), 2000.0);
+}
+
+TEST_P(UpdateBuilder, DeletingPendingRows)
+{
+    showActive(dialog);
+    pick("ComboBox1", QStringLiteral("性别"));
+    pick("ComboBox10", QStringLiteral("女"));
+    pick("ComboBox3", QStringLiteral("年龄"));
+    typeText(edit2(), QStringLiteral("30"));
+    click("SpeedButton7");
+    pick("ComboBox7", QStringLiteral("出生日期"));
+    click("SpeedButton8");
+    ASSERT_EQ(rows().size(), 3);
+    EXPECT_EQ(rows().at(2), QStringLiteral("出生日期|2024-05-06|出生日期='2024-05-06'"));
+
+    // Without a selected row nothing goes, but the field lists are cleared.
+    list()->clearSelection();
+    click("SpeedButton9");
+    EXPECT_EQ(rows().size(), 3);
+    EXPECT_EQ(combo("ComboBox7")->currentIndex(), -1);
+
+    // A double-click deletes the row under it.
+    const QRect second = list()->visualItemRect(list()->topLevelItem(1));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("性别|女|性别='女'"), QStringLiteral("出生日期|2024-05-06|出生日期='2024-05-06'")}));
+
+    list()->setCurrentItem(list()->topLevelItem(0));
+    click("SpeedButton9");
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("出生日期|2024-05-06|出生日期='2024-05-06'")});
+
+    pick("ComboBox1", QStringLiteral("姓名"));
+    click("SpeedButton10");
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(combo("ComboBox1")->currentIndex(), -1);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(UpdateBuilder, ShowingStartsAfreshAndEscapeCancels)
+{
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    showActive(dialog);
+    pick("ComboBox1", QStringLiteral("性别"));
+    pick("ComboBox10", QStringLiteral("男"));
+    pick("ComboBox1", QStringLiteral("性别"));
+    pick("ComboBox3", QStringLiteral("年龄"));
+    edit2()->setText(QStringLiteral("40"));
+    picker()->setDate(QDate(2000, 1, 1));
+    click("BitBtn2");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isOk);
+
+    dialog->isOk = true;
+    showActive(dialog);
+    EXPECT_FALSE(dialog->isOk);
+    EXPECT_TRUE(dialog->curColName.isEmpty());
+    EXPECT_TRUE(rows().isEmpty());
+    for (const char *name : {"ComboBox1", "ComboBox3", "ComboBox7"}) {
+        EXPECT_EQ(combo(name)->currentIndex(), -1) << name;
+        EXPECT_GT(combo(name)->count(), 0) << name << " keeps the caller's items";
+    }
+    EXPECT_EQ(combo("ComboBox10")->count(), 0);
+    EXPECT_TRUE(valueEdit()->text().isEmpty());
+    EXPECT_TRUE(edit2()->text().isEmpty());
+    EXPECT_EQ(picker()->date(), QDate(2024, 5, 6));
+    EXPECT_EQ(dialog->focusWidget(), combo("ComboBox1"));
+
+    pick("ComboBox1", QStringLiteral("性别"));
+    pick("ComboBox10", QStringLiteral("男"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isOk);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
