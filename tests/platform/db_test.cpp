@@ -319,3 +319,36 @@ TEST(DbOpen, MissingSqliteFileIsNeverCreated)
 }
 
 } // namespace
+
+namespace {
+
+// A statement with values is prepared once and run again and again: each run
+// takes its own values, a refused run leaves it usable, and many different
+// statements come and go.
+TEST_P(DbEngine, AStatementRunAgainTakesItsNewValues)
+{
+    const QString insert = QStringLiteral("insert into [历史记录] ([操作员],[操作内容]) values (?,?)");
+    for (int i = 0; i < 5; ++i)
+        db().exec(insert, {QStringLiteral("op%1").arg(i), i % 2 ? QVariant() : QVariant(QStringLiteral("第%1次").arg(i))});
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录] where [操作内容] is null")).toInt(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [操作内容] from [历史记录] where [操作员]='op4'")).toString(), QStringLiteral("第4次"));
+
+    const QString rename = QStringLiteral("update [历史记录] set [操作员]=? where [操作员]=?");
+    {
+        Transaction tx(db());
+        EXPECT_EQ(db().exec(rename, {QStringLiteral("x0"), QStringLiteral("op0")}), 1);
+        // A second row of an area code aborts the change.
+        const QString area = QStringLiteral("insert into [身份证] ([BM],[DQ]) values (?,?)");
+        db().exec(area, {999901, QStringLiteral("甲")});
+        EXPECT_THROW(db().exec(area, {999901, QStringLiteral("乙")}), DbError);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录] where [操作员]='op0'")).toInt(), 1) << "rolled back";
+    EXPECT_EQ(db().exec(rename, {QStringLiteral("x1"), QStringLiteral("op1")}), 1) << "the statement is still usable";
+
+    // More different statements than are kept prepared at once.
+    for (int i = 0; i < 150; ++i)
+        db().exec(QStringLiteral("update [历史记录] set [结果]=? where [操作员]='op2' and %1=%1").arg(i), {QString::number(i)});
+    EXPECT_EQ(db().scalar(QStringLiteral("select [结果] from [历史记录] where [操作员]='op2'")).toString(), QStringLiteral("149"));
+}
+
+} // namespace

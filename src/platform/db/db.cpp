@@ -176,22 +176,40 @@ QString PgParams::connInfo() const
     return parts.join(QLatin1Char(' '));
 }
 
+// The prepared statements of exec, by the statement as written. Bounded:
+// when full it starts again, so statements built with varying texts do not
+// pile up.
+struct Db::PreparedCache {
+    static constexpr int kLimit = 64;
+    struct Entry {
+        QString translated;
+        std::shared_ptr<QSqlQuery> query;
+    };
+    QHash<QString, Entry> entries;
+};
+
 Db::Db(Engine engine, QString connectionName, QString location)
     : m_dialect(engine)
     , m_connectionName(std::move(connectionName))
     , m_location(std::move(location))
+    , m_prepared(std::make_unique<PreparedCache>())
 {
+}
+
+void Db::forgetPrepared() const
+{
+    m_prepared->entries.clear();
 }
 
 Db::~Db()
 {
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen()) {
-            if (m_txDepth > 0)
-                db.rollback();
+        if (db.isOpen() && m_txDepth > 0)
+            db.rollback();
+        forgetPrepared();
+        if (db.isOpen())
             db.close();
-        }
     }
     QSqlDatabase::removeDatabase(m_connectionName);
 }
@@ -280,6 +298,8 @@ bool Db::connectionLost(const QSqlError &error) const
 
 void Db::reopen(const QString &purpose) const
 {
+    // Prepared statements belong to the session that is gone.
+    forgetPrepared();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     db.close();
     if (!db.open())
@@ -324,8 +344,51 @@ QString Db::translate(const QString &sql) const
 
 int Db::exec(const QString &sql, const QVariantList &binds, const QString &purpose)
 {
+    if (!binds.isEmpty())
+        return execPrepared(sql, binds, purpose);
     QSqlQuery q = run(translate(sql), binds, purpose, sql);
     return q.numRowsAffected();
+}
+
+int Db::execPrepared(const QString &sql, const QVariantList &binds, const QString &purpose)
+{
+    if (m_txDepth == 0 && connectionLost())
+        reopen(purpose);
+    auto found = m_prepared->entries.find(sql);
+    if (found == m_prepared->entries.end()) {
+        if (m_prepared->entries.size() >= PreparedCache::kLimit)
+            forgetPrepared();
+        const QString translated = translate(sql);
+        auto query = std::make_shared<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+        query->setForwardOnly(true);
+        if (!query->prepare(translated)) {
+            const QSqlError error = query->lastError();
+            if (m_txDepth == 0 && connectionLost(error)) {
+                // The server went away between two statements: once more on a new session.
+                reopen(purpose);
+                return exec(sql, binds, purpose);
+            }
+            throw DbError(purpose, failureText(error), sql);
+        }
+        found = m_prepared->entries.insert(sql, PreparedCache::Entry{translated, std::move(query)});
+    }
+    QSqlQuery &q = *found->query;
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, bindable(binds.at(i)));
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        if (m_txDepth == 0 && connectionLost(error)) {
+            reopen(purpose);
+            QSqlQuery again = run(translate(sql), binds, purpose, sql);
+            return again.numRowsAffected();
+        }
+        // The statement stays prepared: a refused row does not spoil it.
+        throw DbError(purpose, failureText(error), sql);
+    }
+    const int changed = q.numRowsAffected();
+    // Done with the result; the statement stays prepared for the next run.
+    q.finish();
+    return changed;
 }
 
 Rows Db::query(const QString &sql, const QVariantList &binds, const QString &purpose)

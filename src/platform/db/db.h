@@ -151,12 +151,19 @@ private:
     void begin();
     void commit();
     void rollback();
+    // exec of a statement with values: its translation and its prepared
+    // query are kept, so a statement run again and again (a row per
+    // employee) is translated and prepared once per connection.
+    int execPrepared(const QString &sql, const QVariantList &binds, const QString &purpose);
+    void forgetPrepared() const;
 
     SqlDialect m_dialect;
     QString m_connectionName;
     QString m_location;
     PgParams m_pg;
     int m_txDepth = 0;
+    struct PreparedCache;
+    std::unique_ptr<PreparedCache> m_prepared;
 };
 
 // All or nothing: statements between construction and commit() are undone
