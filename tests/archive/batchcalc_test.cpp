@@ -1,0 +1,391 @@
+// Batch recomputations of [人事档案]: age and seniorities over the whole
+// table, sex, birth date, age and place from the ID number, the 15 to 18
+// upgrade and the pinyin initials over a department scope; all or nothing.
+#include "archive_fixture.h"
+#include "frame/records/refusal.h"
+
+#include "archive/batchcalc.h"
+#include "archive/idnumber.h"
+#include "frame/scope.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using BatchCalc::Precision;
+using BatchCalc::Quantity;
+
+const QString kProduction = QStringLiteral("总公司\\生产部");
+const QString kSales = QStringLiteral("总公司\\销售部");
+
+class BatchCalcTest : public ArchiveTest {
+protected:
+    void prepare() override
+    {
+        ArchiveTest::prepare();
+        // The commands take today's date from their caller; a clock far away
+        // shows any statement that reads the engine's own date instead.
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2031, 9, 9), QTime(9, 0)));
+    }
+    void TearDown() override
+    {
+        clock.reset();
+        ArchiveTest::TearDown();
+    }
+
+    void set(const QString &number, const QString &column, const QVariant &value)
+    {
+        db().exec(QStringLiteral("update [人事档案] set [%1]=? where [编号]=?").arg(column), {value, number});
+    }
+    QVariant cell(const QString &number, const QString &column)
+    {
+        return db().scalar(QStringLiteral("select [%1] from [人事档案] where [编号]=?").arg(column), {number});
+    }
+    QString text(const QString &number, const QString &column) { return cell(number, column).toString(); }
+    // Gives an area code of the shipped [身份证] table a known place, or none.
+    void setPlace(int code, const QString &place)
+    {
+        db().exec(QStringLiteral("delete from [身份证] where [BM]=?"), {code});
+        if (!place.isNull())
+            db().exec(QStringLiteral("insert into [身份证] ([BM],[DQ]) values (?,?)"), {code, place});
+    }
+    // Every cell of [人事档案], for comparing before and after.
+    QList<QVariantList> table()
+    {
+        return db().query(QStringLiteral("select * from [人事档案] order by [编号]")).data;
+    }
+    QString scope() const { return whereDep(kProduction); }
+
+    std::unique_ptr<FixedClock> clock;
+    std::vector<std::pair<int, int>> calls;
+    BatchCalc::Progress progress = [this](int done, int total) { calls.emplace_back(done, total); };
+
+    void expectProgressOver(int total)
+    {
+        ASSERT_EQ(calls.size(), static_cast<size_t>(total + 1));
+        for (int i = 0; i <= total; ++i)
+            EXPECT_EQ(calls.at(static_cast<size_t>(i)), std::make_pair(i, total));
+    }
+};
+KORVAN_ENGINES(BatchCalcTest);
+
+TEST(BatchCalcTexts, HistoryEntriesAndMessages)
+{
+    const struct {
+        Quantity quantity;
+        const char *what;
+        const char *done;
+    } quantities[] = {
+        {Quantity::Age, "计算年龄", "年龄计算完毕！"},
+        {Quantity::TotalSeniority, "计算工龄", "工龄计算完毕！"},
+        {Quantity::CompanySeniority, "计算本单位工龄", "本单位工龄计算完毕！"},
+    };
+    const std::pair<Precision, const char *> precisions[] = {
+        {Precision::Year, "年"}, {Precision::Month, "月"}, {Precision::Day, "日"}};
+    for (const auto &q : quantities) {
+        EXPECT_EQ(BatchCalc::doneMessage(q.quantity), QString::fromUtf8(q.done));
+        for (const auto &[precision, unit] : precisions)
+            EXPECT_EQ(BatchCalc::historyText(q.quantity, precision),
+                      QStringLiteral("【") + QString::fromUtf8(q.what) + QStringLiteral("_精确到")
+                          + QString::fromUtf8(unit) + QStringLiteral("】"));
+    }
+    EXPECT_EQ(BatchCalc::historyText(Quantity::Age, Precision::Day), QStringLiteral("【计算年龄_精确到日】"));
+}
+
+TEST_P(BatchCalcTest, AgeByPrecision)
+{
+    insertEmployee(QStringLiteral("E1"), QStringLiteral("张三"));
+    const struct {
+        QDate birth;
+        QDate today;
+        Precision precision;
+        int age;
+    } cases[] = {
+        {QDate(1990, 12, 31), QDate(2024, 1, 1), Precision::Year, 34},
+        {QDate(1990, 12, 31), QDate(2024, 1, 1), Precision::Month, 33},
+        {QDate(1990, 12, 31), QDate(2024, 1, 1), Precision::Day, 33},
+        {QDate(1990, 6, 15), QDate(2024, 6, 14), Precision::Month, 34},
+        {QDate(1990, 6, 15), QDate(2024, 6, 14), Precision::Day, 33},
+        {QDate(1990, 6, 15), QDate(2024, 6, 15), Precision::Day, 34},
+        {QDate(1990, 6, 15), QDate(2024, 5, 31), Precision::Month, 33},
+        {QDate(1990, 1, 31), QDate(2024, 2, 1), Precision::Day, 34},
+        {QDate(2000, 2, 29), QDate(2024, 2, 28), Precision::Day, 23},
+    };
+    for (const auto &c : cases) {
+        set(QStringLiteral("E1"), QStringLiteral("出生日期"), c.birth);
+        set(QStringLiteral("E1"), QStringLiteral("年龄"), 0);
+        BatchCalc::recompute(db(), Quantity::Age, c.precision, c.today);
+        EXPECT_EQ(cell(QStringLiteral("E1"), QStringLiteral("年龄")).toInt(), c.age)
+            << c.birth.toString(Qt::ISODate).toStdString() << " on " << c.today.toString(Qt::ISODate).toStdString()
+            << " precision " << static_cast<int>(c.precision);
+    }
+}
+
+TEST_P(BatchCalcTest, EachQuantityReadsItsOwnDateOverTheWholeTable)
+{
+    insertEmployee(QStringLiteral("E1"), QStringLiteral("张三"), kProduction);
+    insertEmployee(QStringLiteral("E2"), QStringLiteral("李四"), kSales);
+    insertEmployee(QStringLiteral("E3"), QStringLiteral("王五"), kProduction);
+    for (const QString &e : {QStringLiteral("E1"), QStringLiteral("E2")}) {
+        set(e, QStringLiteral("出生日期"), QDate(1980, 3, 1));
+        set(e, QStringLiteral("参加工作时间"), QDate(2000, 7, 1));
+        set(e, QStringLiteral("调入时间"), QDate(2010, 9, 10));
+    }
+    // No dates at all: the difference of a Null is Null.
+    for (const char *c : {"年龄", "总工龄", "本单位工龄"})
+        set(QStringLiteral("E3"), QString::fromUtf8(c), 7);
+
+    const QDate today(2024, 7, 1);
+    BatchCalc::recompute(db(), Quantity::Age, Precision::Day, today);
+    BatchCalc::recompute(db(), Quantity::TotalSeniority, Precision::Day, today);
+    BatchCalc::recompute(db(), Quantity::CompanySeniority, Precision::Day, today);
+    for (const QString &e : {QStringLiteral("E1"), QStringLiteral("E2")}) {
+        EXPECT_EQ(cell(e, QStringLiteral("年龄")).toInt(), 44) << e.toStdString();
+        EXPECT_EQ(cell(e, QStringLiteral("总工龄")).toInt(), 24) << e.toStdString();
+        EXPECT_EQ(cell(e, QStringLiteral("本单位工龄")).toInt(), 13) << e.toStdString();
+    }
+    for (const char *c : {"年龄", "总工龄", "本单位工龄"})
+        EXPECT_TRUE(cell(QStringLiteral("E3"), QString::fromUtf8(c)).isNull()) << c;
+
+    // One quantity leaves the other two alone.
+    set(QStringLiteral("E1"), QStringLiteral("参加工作时间"), QDate(2020, 1, 1));
+    BatchCalc::recompute(db(), Quantity::Age, Precision::Year, QDate(2030, 1, 1));
+    EXPECT_EQ(cell(QStringLiteral("E1"), QStringLiteral("年龄")).toInt(), 50);
+    EXPECT_EQ(cell(QStringLiteral("E1"), QStringLiteral("总工龄")).toInt(), 24);
+    EXPECT_EQ(cell(QStringLiteral("E1"), QStringLiteral("本单位工龄")).toInt(), 13);
+}
+
+TEST_P(BatchCalcTest, OneIdNumber)
+{
+    setPlace(110105, QStringLiteral("北京市朝阳区"));
+    setPlace(999999, QString());
+    const QDate today(2024, 1, 1);
+    const struct {
+        const char *id;
+        const char *sex;
+        const char *birth;
+    } good[] = {
+        {"110105199003070031", "男", "1990-03-07"},
+        {"110105900307002", "女", "1990-03-07"},
+        {"11010519900307004X", "女", "1990-03-07"},
+        {"1101051990030700A1", "", "1990-03-07"},
+        {"110105200002290011", "男", "2000-02-29"},
+    };
+    for (const auto &c : good) {
+        const QString id = QString::fromLatin1(c.id);
+        const std::optional<BatchCalc::IdDerivation> d = BatchCalc::deriveFromIdNumber(db(), id, false, today);
+        ASSERT_TRUE(d.has_value()) << c.id;
+        EXPECT_EQ(d->sex, QString::fromUtf8(c.sex)) << c.id;
+        EXPECT_EQ(d->birthDate, QString::fromLatin1(c.birth)) << c.id;
+        // Calendar years only: a birthday still to come in the year does not count.
+        EXPECT_EQ(d->age, 2024 - QString::fromLatin1(c.birth).left(4).toInt()) << c.id;
+        EXPECT_TRUE(d->place.isEmpty()) << c.id;
+    }
+    EXPECT_EQ(BatchCalc::deriveFromIdNumber(db(), QStringLiteral("110105199003070031"), true, today)->place,
+              QStringLiteral("北京市朝阳区"));
+    EXPECT_EQ(BatchCalc::deriveFromIdNumber(db(), QStringLiteral("999999199003070031"), true, today)->place, QString());
+
+    for (const char *bad : {"110105199013070031", "110105199003320031", "110105199000070031", "110105199003000031",
+                            "110105199002300031", "110105901307002", "110105900230002", "1101051990A3070031",
+                            "11010519900307003", "1101051990030700311", ""})
+        EXPECT_FALSE(BatchCalc::deriveFromIdNumber(db(), QString::fromLatin1(bad), true, today).has_value()) << bad;
+}
+
+TEST_P(BatchCalcTest, IdNumbersOfTheScope)
+{
+    setPlace(110105, QStringLiteral("北京市朝阳区"));
+    setPlace(320102, QStringLiteral("南京市玄武区"));
+    setPlace(999999, QString());
+    const struct {
+        const char *number;
+        QVariant id;
+        QString department;
+    } employees[] = {
+        {"E01", QStringLiteral("110105199003070031"), kProduction},
+        {"E02", QStringLiteral("320102900307002"), kProduction + QStringLiteral("\\一组")},
+        {"E03", QStringLiteral(" 110105198512310011 "), kProduction},
+        {"E04", QStringLiteral("1101051990030700A1"), kProduction},
+        {"E05", QStringLiteral("999999199003070031"), kProduction}, // area missing from [身份证]
+        {"E06", QStringLiteral("110105199013070031"), kProduction}, // month 13
+        {"E07", QStringLiteral("110105199003320031"), kProduction}, // day 32
+        {"E08", QStringLiteral("110105199000070031"), kProduction}, // month 00
+        {"E09", QStringLiteral("110105199002300031"), kProduction}, // 02-30
+        {"E10", QStringLiteral("1101051990030700"), kProduction},   // 16 characters
+        {"E11", QVariant(), kProduction},
+        {"E12", QStringLiteral(""), kProduction},
+        {"E13", QStringLiteral("110105199003070031"), kSales},
+        {"E14", QStringLiteral("110105199003070031"), kProduction + QStringLiteral("二")},
+    };
+    for (bool withPlace : {false, true}) {
+        SCOPED_TRACE(withPlace ? "with place" : "without place");
+        db().exec(QStringLiteral("delete from [人事档案]"));
+        for (const auto &e : employees) {
+            const QString number = QString::fromLatin1(e.number);
+            insertEmployee(number, QStringLiteral("某人"), e.department);
+            set(number, QStringLiteral("身份证号"), e.id);
+            set(number, QStringLiteral("性别"), QStringLiteral("未知"));
+            set(number, QStringLiteral("出生日期"), QDate(1970, 1, 1));
+            set(number, QStringLiteral("年龄"), 99);
+            set(number, QStringLiteral("籍贯"), QStringLiteral("旧籍贯"));
+        }
+        calls.clear();
+
+        EXPECT_EQ(BatchCalc::deriveFromIdNumbers(db(), scope(), withPlace, QDate(2024, 6, 1), progress), 5);
+        expectProgressOver(12);
+
+        const struct {
+            const char *number;
+            const char *sex;
+            const char *birth;
+            int age;
+            const char *place;
+        } written[] = {
+            {"E01", "男", "1990-03-07", 34, "北京市朝阳区"},
+            {"E02", "女", "1990-03-07", 34, "南京市玄武区"},
+            {"E03", "男", "1985-12-31", 39, "北京市朝阳区"},
+            {"E04", "", "1990-03-07", 34, "北京市朝阳区"},
+            {"E05", "男", "1990-03-07", 34, ""},
+        };
+        for (const auto &w : written) {
+            const QString n = QString::fromLatin1(w.number);
+            EXPECT_EQ(text(n, QStringLiteral("性别")), QString::fromUtf8(w.sex)) << w.number;
+            EXPECT_EQ(text(n, QStringLiteral("出生日期")), QString::fromLatin1(w.birth)) << w.number;
+            EXPECT_EQ(cell(n, QStringLiteral("年龄")).toInt(), w.age) << w.number;
+            EXPECT_EQ(text(n, QStringLiteral("籍贯")), withPlace ? QString::fromUtf8(w.place) : QStringLiteral("旧籍贯"))
+                << w.number;
+        }
+        for (const char *left : {"E06", "E07", "E08", "E09", "E10", "E11", "E12", "E13", "E14"}) {
+            const QString n = QString::fromLatin1(left);
+            EXPECT_EQ(text(n, QStringLiteral("性别")), QStringLiteral("未知")) << left;
+            EXPECT_EQ(text(n, QStringLiteral("出生日期")), QStringLiteral("1970-01-01")) << left;
+            EXPECT_EQ(cell(n, QStringLiteral("年龄")).toInt(), 99) << left;
+            EXPECT_EQ(text(n, QStringLiteral("籍贯")), QStringLiteral("旧籍贯")) << left;
+        }
+        // "Empty" is an empty text, not a Null.
+        EXPECT_FALSE(cell(QStringLiteral("E04"), QStringLiteral("性别")).isNull());
+        EXPECT_FALSE(cell(QStringLiteral("E05"), QStringLiteral("籍贯")).isNull());
+        // The number itself is not rewritten, blanks included.
+        EXPECT_EQ(text(QStringLiteral("E03"), QStringLiteral("身份证号")), QStringLiteral(" 110105198512310011 "));
+    }
+}
+
+TEST_P(BatchCalcTest, ManyAreasFindTheirPlaces)
+{
+    // More areas than are worth asking for one at a time.
+    const int areas = 60;
+    for (int i = 0; i < areas; ++i) {
+        const int code = 110100 + i;
+        setPlace(code, i % 10 == 3 ? QString() : QStringLiteral("地区%1").arg(i));
+        const QString number = QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0'));
+        insertEmployee(number, QStringLiteral("某人"));
+        set(number, QStringLiteral("身份证号"), QString::number(code) + QStringLiteral("199003070031"));
+        set(number, QStringLiteral("籍贯"), QStringLiteral("旧籍贯"));
+    }
+    EXPECT_EQ(BatchCalc::deriveFromIdNumbers(db(), scope(), true, QDate(2024, 6, 1)), areas);
+    for (int i = 0; i < areas; ++i) {
+        const QString number = QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(text(number, QStringLiteral("籍贯")), i % 10 == 3 ? QString() : QStringLiteral("地区%1").arg(i))
+            << number.toStdString();
+    }
+}
+
+TEST_P(BatchCalcTest, FifteenCharacterNumbersBecomeEighteen)
+{
+    const struct {
+        const char *number;
+        QVariant id;
+        QString department;
+        QString after; // null: the cell stays Null
+    } employees[] = {
+        {"E1", QStringLiteral("110101491231018"), kProduction, QStringLiteral("11010119491231018X")},
+        {"E2", QStringLiteral(" 110101491231001 "), kProduction, QStringLiteral("110101194912310016")},
+        {"E3", QStringLiteral("110101194912310016"), kProduction, QStringLiteral("110101194912310016")},
+        {"E4", QStringLiteral("11010149123101A"), kProduction, QStringLiteral("11010149123101A")},
+        {"E5", QStringLiteral("11010149123101"), kProduction, QStringLiteral("11010149123101")},
+        {"E6", QVariant(), kProduction, QString()},
+        {"E7", QStringLiteral("110101491231018"), kSales, QStringLiteral("110101491231018")},
+    };
+    for (const auto &e : employees) {
+        insertEmployee(QString::fromLatin1(e.number), QStringLiteral("某人"), e.department);
+        set(QString::fromLatin1(e.number), QStringLiteral("身份证号"), e.id);
+    }
+    EXPECT_EQ(BatchCalc::upgradeIdNumbers(db(), scope(), progress), 2);
+    expectProgressOver(6);
+    for (const auto &e : employees) {
+        const QVariant id = cell(QString::fromLatin1(e.number), QStringLiteral("身份证号"));
+        EXPECT_EQ(id.isNull(), e.after.isNull()) << e.number;
+        EXPECT_EQ(id.toString(), e.after) << e.number;
+    }
+    EXPECT_EQ(IdNumber::to18(QStringLiteral("110101491231018")), QStringLiteral("11010119491231018X"));
+}
+
+TEST_P(BatchCalcTest, PinyinInitialsOfTheNames)
+{
+    const struct {
+        const char *number;
+        QVariant name;
+        QString department;
+        QString after;
+    } employees[] = {
+        {"E1", QStringLiteral("张三"), kProduction, QStringLiteral("ZS")},
+        {"E2", QStringLiteral(" 李四 "), kProduction, QStringLiteral("LS")},
+        {"E3", QStringLiteral("Smith"), kProduction, QStringLiteral("Smith")},
+        {"E4", QStringLiteral("王五"), kProduction, QStringLiteral("WW")}, // already right: written again
+        {"E5", QVariant(), kProduction, QStringLiteral("旧")},
+        {"E6", QStringLiteral(""), kProduction, QStringLiteral("旧")},
+        {"E7", QStringLiteral("赵六"), kSales, QStringLiteral("旧")},
+    };
+    for (const auto &e : employees) {
+        insertEmployee(QString::fromLatin1(e.number), QStringLiteral("某人"), e.department);
+        set(QString::fromLatin1(e.number), QStringLiteral("姓名"), e.name);
+        set(QString::fromLatin1(e.number), QStringLiteral("拼音"), QStringLiteral("旧"));
+    }
+    set(QStringLiteral("E4"), QStringLiteral("拼音"), QStringLiteral("WW"));
+    EXPECT_EQ(BatchCalc::refreshPinyin(db(), scope(), progress), 4);
+    expectProgressOver(6);
+    for (const auto &e : employees)
+        EXPECT_EQ(text(QString::fromLatin1(e.number), QStringLiteral("拼音")), e.after) << e.number;
+}
+
+TEST_P(BatchCalcTest, RefusedRowLeavesEveryRowAsItWas)
+{
+    setPlace(110105, QStringLiteral("北京市朝阳区"));
+    for (const char *n : {"E1", "E2", "E3"}) {
+        const QString number = QString::fromLatin1(n);
+        insertEmployee(number, QStringLiteral("张三"));
+        set(number, QStringLiteral("身份证号"), QStringLiteral("110105900307002"));
+        set(number, QStringLiteral("出生日期"), QDate(1980, 1, 1));
+        set(number, QStringLiteral("年龄"), 1);
+        set(number, QStringLiteral("拼音"), QStringLiteral("旧"));
+    }
+    const QList<QVariantList> before = table();
+    // The last row in [编号] order is refused, after the others were written.
+    DbRefusal refusal(db(), QStringLiteral("人事档案"), QStringLiteral("update"), QStringLiteral("new.\"编号\"='E3'"),
+                      QStringLiteral("refused by the site"));
+
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        {"age", [&] { BatchCalc::recompute(db(), Quantity::Age, Precision::Day, QDate(2024, 6, 1)); }},
+        {"seniority", [&] { BatchCalc::recompute(db(), Quantity::CompanySeniority, Precision::Month, QDate(2024, 6, 1)); }},
+        {"id numbers", [&] { BatchCalc::deriveFromIdNumbers(db(), scope(), true, QDate(2024, 6, 1)); }},
+        {"upgrade", [&] { BatchCalc::upgradeIdNumbers(db(), scope()); }},
+        {"pinyin", [&] { BatchCalc::refreshPinyin(db(), scope()); }},
+    };
+    for (const auto &[name, run] : commands) {
+        try {
+            run();
+            ADD_FAILURE() << name << " was not refused";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("refused by the site"))) << name;
+        }
+        EXPECT_FALSE(db().inTransaction()) << name;
+        EXPECT_EQ(table(), before) << name;
+    }
+
+    // Lifted, the same command goes through.
+    refusal.lift();
+    EXPECT_EQ(BatchCalc::refreshPinyin(db(), scope()), 3);
+    EXPECT_EQ(text(QStringLiteral("E3"), QStringLiteral("拼音")), QStringLiteral("ZS"));
+}
+
+} // namespace
