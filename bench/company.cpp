@@ -126,7 +126,7 @@ void fillCompany(Db &db, int rows)
                                  QStringLiteral("基本工资"), QStringLiteral("在职类别"), QStringLiteral("录入日期"),
                                  QStringLiteral("拼音")};
     insertRows(db, QStringLiteral("人事档案"), columns, rows, [&](int i, QVariantList &binds) {
-        binds << QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')) << names.at(i % names.size()) + QString::number(i)
+        binds << companyNumber(i) << names.at(i % names.size()) + QString::number(i)
               << QStringLiteral("11010119800101%1").arg(i % 10000, 4, 10, QLatin1Char('0'))
               << (i % 2 ? QStringLiteral("男") : QStringLiteral("女")) << 20 + i % 40
               << QStringLiteral("%1-%2-%3").arg(1960 + i % 40).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'))
@@ -140,6 +140,22 @@ void createCompany(const QString &file, int rows)
     auto db = Db::openSqlite(file, true);
     createDatabase(*db);
     fillCompany(*db, rows);
+}
+
+QString companyNumber(int i)
+{
+    return QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+}
+
+void createCompany(Db &db, int rows, const QStringList &linkedTables)
+{
+    fillCompany(db, rows);
+    const QStringList columns = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门")};
+    const Rows employees = db.query(QStringLiteral("select [编号],[姓名],[所属部门] from [人事档案] order by [编号]"));
+    for (const QString &table : linkedTables) {
+        insertRows(db, table, columns, static_cast<int>(employees.size()),
+                   [&](int i, QVariantList &binds) { binds << employees.data.at(i).at(0) << employees.data.at(i).at(1) << employees.data.at(i).at(2); });
+    }
 }
 
 void createSalarySheet(Db &db, int employees, int months)

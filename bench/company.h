@@ -47,6 +47,14 @@ void fillCompany(Db &db, int rows);
 // Writes a new SQLite database of `rows` employees (see fillCompany).
 void createCompany(const QString &file, int rows);
 
+// The company of fillCompany on any engine (a BenchDatabase's SQLite file or
+// PostgreSQL database), each employee with one row in each of `linkedTables`
+// ([员工编号], [员工姓名], [所属部门]), all in one transaction per table.
+void createCompany(Db &db, int rows, const QStringList &linkedTables = {});
+
+// The number fillCompany gives employee `i` (0-based): six digits from 000001.
+QString companyNumber(int i);
+
 // A salary sheet of a month per row: a scratch table outside the schema with
 // an auto-numbered key [sid], [员工编号], [员工姓名], [所属部门], [所属月份]
 // ('yyyy-mm') and kSalaryItems numeric items [工资1].. (the first half double

@@ -1,10 +1,12 @@
 #include "renshiManDlg.h"
 
-#include "employeedelete.h"
-
 #include "addRenShiDlg.h"
 #include "archivequery.h"
+#include "batchcalc.h"
+#include "batchmodify.h"
+#include "employeedelete.h"
 #include "employeesave.h"
+#include "updateDlg.h"
 
 #include "frame/dm.h"
 #include "frame/dialogs/showPicDlg.h"
@@ -12,6 +14,7 @@
 #include "frame/query/easyfind.h"
 #include "frame/query/findDlg.h"
 #include "frame/records/recordservices.h"
+#include "frame/scope.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/media/jpeg.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/datagrid.h"
 #include "platform/text/apppaths.h"
+#include "platform/text/clock.h"
 #include "platform/ui/gridexport.h"
 #include "platform/ui/gridlayoutfile.h"
 #include "platform/ui/prompt.h"
@@ -38,6 +42,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace {
 
@@ -131,10 +137,17 @@ QWidget *TfrmRenShiMan::buildToolbar()
     bar->setLayout(new QHBoxLayout);
     connect(addButton(bar, "SpeedButton1", "添加员工"), &QToolButton::clicked, this, &TfrmRenShiMan::addEmployee);
     connect(addButton(bar, "SpeedButton2", "修改资料"), &QToolButton::clicked, this, &TfrmRenShiMan::editEmployee);
-    for (const auto &[name, caption] : {std::pair{"SpeedButton12", "批量修改"}, std::pair{"SpeedButton13", "批量计算"}}) {
-        const QString what = QString::fromUtf8(caption);
-        connect(addButton(bar, name, caption), &QToolButton::clicked, this, [this, what] { notYet(what); });
-    }
+    QToolButton *modify = addButton(bar, "SpeedButton12", "批量修改");
+    auto *modifyMenu = new QMenu(this);
+    modifyMenu->setObjectName(QStringLiteral("PopupMenu7"));
+    modifyMenu->addAction(QStringLiteral("修改全部数据"), this, &TfrmRenShiMan::batchModifyAll)->setObjectName(QStringLiteral("MenuItem21"));
+    modifyMenu->addAction(QStringLiteral("修改高级查询后的数据"), this, &TfrmRenShiMan::batchModifyQueried)
+        ->setObjectName(QStringLiteral("MenuItem23"));
+    connect(modify, &QToolButton::clicked, this, [modify, modifyMenu] { modifyMenu->popup(modify->mapToGlobal(QPoint(0, modify->height()))); });
+    QToolButton *calculate = addButton(bar, "SpeedButton13", "批量计算");
+    QMenu *calculateMenu = buildCalculationMenu();
+    connect(calculate, &QToolButton::clicked, this,
+            [calculate, calculateMenu] { calculateMenu->popup(calculate->mapToGlobal(QPoint(0, calculate->height()))); });
     connect(addButton(bar, "SpeedButton3", "单个删除"), &QToolButton::clicked, this, &TfrmRenShiMan::deleteEmployee);
     connect(addButton(bar, "SpeedButton15", "批量删除"), &QToolButton::clicked, this, &TfrmRenShiMan::deleteMarkedEmployees);
     QToolButton *query = addButton(bar, "SpeedButton4", "员工查询");
@@ -510,6 +523,156 @@ void TfrmRenShiMan::deleteMarkedEmployees()
     }
     m_grid->clearMarks();
     prompt().message(QStringLiteral("信息删除成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+}
+
+QMenu *TfrmRenShiMan::buildCalculationMenu()
+{
+    using Q = BatchCalc::Quantity;
+    using P = BatchCalc::Precision;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu6"));
+    struct Recompute {
+        const char *menu;
+        Q quantity;
+        std::array<const char *, 3> items; // 年, 月, 日
+    };
+    const Recompute groups[] = {{"计算年龄", Q::Age, {"N40", "N41", "N42"}},
+                                {"计算工龄", Q::TotalSeniority, {"N44", "N45", "N47"}},
+                                {"计算本单位工龄", Q::CompanySeniority, {"N49", "N46", "N48"}}};
+    const std::pair<P, const char *> precisions[] = {{P::Year, "精确到【年】计算"}, {P::Month, "精确到【月】计算"}, {P::Day, "精确到【日】计算"}};
+    for (const Recompute &g : groups) {
+        QMenu *sub = menu->addMenu(QString::fromUtf8(g.menu));
+        for (int i = 0; i < 3; ++i) {
+            const Q quantity = g.quantity;
+            const P precision = precisions[i].first;
+            sub->addAction(QString::fromUtf8(precisions[i].second), this, [this, quantity, precision] { recompute(quantity, precision); })
+                ->setObjectName(QString::fromLatin1(g.items[i]));
+        }
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("根据身份证号计算性别、年龄、和出生日期"), this, [this] { deriveFromIdNumbers(false); })
+        ->setObjectName(QStringLiteral("N51"));
+    menu->addAction(QStringLiteral("根据身份证号计算性别、年龄、出生日期和籍贯"), this, [this] { deriveFromIdNumbers(true); })
+        ->setObjectName(QStringLiteral("N52"));
+    menu->addAction(QStringLiteral("批量转换15位身份证号到18位"), this, &TfrmRenShiMan::upgradeIdNumbers)->setObjectName(QStringLiteral("N15181"));
+    menu->addAction(QStringLiteral("批量获取姓名拼音简码"), this, &TfrmRenShiMan::refreshPinyin)->setObjectName(QStringLiteral("N55"));
+    return menu;
+}
+
+void TfrmRenShiMan::recompute(BatchCalc::Quantity quantity, BatchCalc::Precision precision)
+{
+    try {
+        // The history line goes with the recomputation: both or neither.
+        Transaction tx(m_ctx.dm.db());
+        BatchCalc::recompute(m_ctx.dm.db(), quantity, precision, Clock::today());
+        m_ctx.dm.addHistory(BatchCalc::historyText(quantity, precision), QStringLiteral("成功"));
+        tx.commit();
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    prompt().message(BatchCalc::doneMessage(quantity), QStringLiteral("提示"), Prompt::Icon::Information);
+    showAllRows();
+}
+
+bool TfrmRenShiMan::walkScope(const QString &command, const std::function<void(const BatchCalc::Progress &)> &walk)
+{
+    if (prompt().ask(QStringLiteral("是否确定执行【%1】？").arg(command), QStringLiteral("提示"), Prompt::Buttons::YesNo,
+                     Prompt::Icon::Information)
+        != Prompt::Answer::Yes)
+        return false;
+    try {
+        WaitWindow wait(this);
+        walk([&wait](int done, int total) {
+            wait.setMaximum(total);
+            wait.setPosition(done);
+        });
+        wait.setMaximum(100);
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return false;
+    }
+    // The grid shows the whole scope with what the walk wrote.
+    showAllRows();
+    return true;
+}
+
+void TfrmRenShiMan::deriveFromIdNumbers(bool withPlace)
+{
+    const QString command = withPlace ? QStringLiteral("根据身份证号批量计算性别、年龄、出生日期和籍贯")
+                                      : QStringLiteral("根据身份证号批量计算性别、年龄、和出生日期");
+    walkScope(command, [&](const BatchCalc::Progress &progress) {
+        BatchCalc::deriveFromIdNumbers(m_ctx.dm.db(), whereDep(m_ctx.dm.op.depRight), withPlace, Clock::today(), progress);
+    });
+}
+
+void TfrmRenShiMan::upgradeIdNumbers()
+{
+    walkScope(QStringLiteral("批量转换15位身份证号到18位"), [&](const BatchCalc::Progress &progress) {
+        BatchCalc::upgradeIdNumbers(m_ctx.dm.db(), whereDep(m_ctx.dm.op.depRight), progress);
+    });
+}
+
+void TfrmRenShiMan::refreshPinyin()
+{
+    walkScope(QStringLiteral("批量获取姓名拼音简码"), [&](const BatchCalc::Progress &progress) {
+        BatchCalc::refreshPinyin(m_ctx.dm.db(), whereDep(m_ctx.dm.op.depRight), progress);
+    });
+}
+
+bool TfrmRenShiMan::runBatchModify(const QString &caption, const QString &question, const QString &where,
+                                   const QString &done)
+{
+    auto *builder = m_ctx.windows.as<TfrmUpdate>(QStringLiteral("TfrmUpdate"));
+    if (!builder) {
+        notYet(QStringLiteral("批量修改"));
+        return false;
+    }
+    try {
+        const BatchModify::Fields fields = BatchModify::fieldLists(m_ctx.dm.db());
+        builder->prepare(caption, fields.text, fields.number, fields.date);
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return false;
+    }
+    builder->exec();
+    if (!builder->isOk
+        || prompt().ask(question, QStringLiteral("修改确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
+        return false;
+    try {
+        // The history line goes with the update: both or neither.
+        Transaction tx(m_ctx.dm.db());
+        BatchModify::apply(m_ctx.dm.db(), builder->assignments, where);
+        m_ctx.dm.addHistory(QStringLiteral("进行【%1】").arg(caption), QStringLiteral("成功"));
+        tx.commit();
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return false;
+    }
+    prompt().message(done, QStringLiteral("提示"), Prompt::Icon::Information);
+    showAllRows();
+    return true;
+}
+
+void TfrmRenShiMan::batchModifyAll()
+{
+    runBatchModify(QStringLiteral("人事档案_批量修改_修改全部数据"), QStringLiteral("即将要修改全部的数据，是否继续？"),
+                   whereDep(m_ctx.dm.op.depRight), QStringLiteral("修改全部数据成功！"));
+}
+
+void TfrmRenShiMan::batchModifyQueried()
+{
+    auto *query = m_ctx.windows.as<Tfrmfind>(QStringLiteral("Tfrmfind"));
+    if (!query || query->lastWhere.isEmpty()) {
+        prompt().message(QStringLiteral("请先进行员工高级查询，然后在进行查询后的批量修改！"), QStringLiteral("提示"),
+                         Prompt::Icon::Exclamation);
+        return;
+    }
+    // The rows the update will change, shown while the operator builds it.
+    const QString where = query->lastWhere;
+    open(QStringLiteral("select * from [人事档案] ") + query->whereStr);
+    runBatchModify(QStringLiteral("人事档案_批量修改_修改高级查询后显示的数据"), QStringLiteral("即将要修改高级查询后的的数据，是否继续？"),
+                   where, QStringLiteral("修改高级查询的数据成功！"));
 }
 
 void TfrmRenShiMan::toggleDepTree()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "batchcalc.h"
+
 #include "frame/shell/modules.h"
 #include "platform/db/recordset.h"
 
@@ -10,6 +12,7 @@ class FieldBindings;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 class QStackedWidget;
 class QTabBar;
@@ -53,6 +56,15 @@ public Q_SLOTS:
     void deleteEmployee();
     // 批量删除: the marked employees with their linked rows, as one change.
     void deleteMarkedEmployees();
+    // 批量修改: every employee of the scope, or the rows of the last advanced query.
+    void batchModifyAll();
+    void batchModifyQueried();
+    // 批量计算: age and seniorities over the whole table, and the walks over
+    // the scope (ID numbers, their upgrade, the pinyin initials).
+    void recompute(BatchCalc::Quantity quantity, BatchCalc::Precision precision);
+    void deriveFromIdNumbers(bool withPlace);
+    void upgradeIdNumbers();
+    void refreshPinyin();
     void filterDep(QTreeWidgetItem *node);
     void filterAttr(QTreeWidgetItem *node);
     void selectTab(const QString &tab);
@@ -71,6 +83,9 @@ private:
     void open(const QString &sql, const QVariantList &binds = {});
     void notYet(const QString &what);
     void applyGridLayout();
+    QMenu *buildCalculationMenu();
+    bool walkScope(const QString &command, const std::function<void(const BatchCalc::Progress &)> &walk);
+    bool runBatchModify(const QString &caption, const QString &question, const QString &where, const QString &done);
 
     ShellContext &m_ctx;
     RecordSet m_rs;

@@ -3,6 +3,7 @@
 #include "addRenShiDlg.h"
 #include "employeesave.h"
 #include "historymodules.h"
+#include "updateDlg.h"
 #include "renshiManDlg.h"
 
 #include "frame/dm.h"
@@ -40,6 +41,7 @@ void registerArchivePages(WindowRegistry &windows)
 #define R(flag) &OperatorState::flag
     windows.add(S("TfrmRenShiMan"), [](ShellContext &ctx) { return new TfrmRenShiMan(ctx); });
     registerHistoryModules(windows);
+    registerBatchModifyBuilder(windows);
     PageSpec p{S("TfrmRenShi"), S("人事管理"), {}};
     const S byEmployee = S(" order by [员工编号]");
     ModuleEntry add = windowEntry(S("Image1"), S("添加新人员"), {R(rightRsMan), R(rightAddYg)}, {}, {});
