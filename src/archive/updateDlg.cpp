@@ -4,6 +4,7 @@
 #include "frame/dialogs/inputDateDlg.h"
 #include "frame/dm.h"
 #include "frame/query/fieldlists.h"
+#include "frame/query/valuecontrols.h"
 #include "frame/shell/shellcontext.h"
 
 #include "platform/db/db.h"
@@ -15,7 +16,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,34 +37,6 @@ QComboBox *fieldList(QWidget *parent, const char *name)
     return c;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-bool isReturn(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-// Edit2 takes the digits, "." and the editing characters backspace, tab and
-// Enter; a shortcut (Ctrl+V) and keys without a character pass.
-bool numberKeyAllowed(const QKeyEvent *key)
-{
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return true;
-    for (const QChar c : key->text()) {
-        const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')
-            || c == QLatin1Char('\b') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-        if (!allowed)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
@@ -78,26 +50,25 @@ TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
     clearOnShow(true);
 
     m_textField = fieldList(this, "ComboBox1");
-    m_valueBox = new QComboBox(this);
-    m_valueBox->setObjectName(QStringLiteral("ComboBox10"));
-    m_valueBox->setEditable(true);
-    m_valueBox->setInsertPolicy(QComboBox::NoInsert);
-    m_valueBox->setToolTip(QStringLiteral("单击或敲回车"));
+    ValueControlActions actions;
+    actions.addText = [this] { SpeedButton6Click(); };
+    actions.addNumber = [this] { SpeedButton7Click(); };
+    // With the date dialog at hand, a click on the picker opens it.
+    actions.dateDialogAtHand = [this] { return m_ctx.windows.has(QStringLiteral("TfrmInputDate")); };
+    actions.clickDate = [this] { DateTimePicker1Click(); };
+    // A text value never holds a typed quote.
+    actions.dropQuoteKey = true;
+    const ValueControls values = makeValueControls(this, actions);
+    m_valueBox = values.text;
     m_valueBox->setMinimumWidth(200);
     m_numberField = fieldList(this, "ComboBox3");
-    m_numberValue = new QLineEdit(this);
-    m_numberValue->setObjectName(QStringLiteral("Edit2"));
-    m_numberValue->setToolTip(QStringLiteral("敲回车"));
+    m_numberValue = values.number;
     m_dateField = fieldList(this, "ComboBox7");
-    m_datePicker = new QDateEdit(this);
-    m_datePicker->setObjectName(QStringLiteral("DateTimePicker1"));
-    m_datePicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_datePicker->setCalendarPopup(true);
-    m_datePicker->setToolTip(QStringLiteral("单击更换日期输入方法"));
+    m_datePicker = values.date;
 
-    auto *addText = button(this, "SpeedButton6", QStringLiteral("添加内容(&A)"));
-    auto *addNumber = button(this, "SpeedButton7", QStringLiteral("添加内容(&B)"));
-    auto *addDate = button(this, "SpeedButton8", QStringLiteral("添加内容(&C)"));
+    auto *addText = builderButton(this, "SpeedButton6", QStringLiteral("添加内容(&A)"));
+    auto *addNumber = builderButton(this, "SpeedButton7", QStringLiteral("添加内容(&B)"));
+    auto *addDate = builderButton(this, "SpeedButton8", QStringLiteral("添加内容(&C)"));
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ListView1"));
@@ -110,11 +81,11 @@ TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
     m_list->setColumnWidth(0, 150);
     m_list->setColumnWidth(1, 250);
     m_list->setColumnHidden(2, true); // the sql column has width 0
-    auto *deleteOne = button(this, "SpeedButton9", QStringLiteral("删除当前(&D)"));
-    auto *deleteAll = button(this, "SpeedButton10", QStringLiteral("删除全部(&F)"));
+    auto *deleteOne = builderButton(this, "SpeedButton9", QStringLiteral("删除当前(&D)"));
+    auto *deleteAll = builderButton(this, "SpeedButton10", QStringLiteral("删除全部(&F)"));
 
-    auto *accept = button(this, "BitBtn1", QStringLiteral("确定【F3】"));
-    auto *cancel = button(this, "BitBtn2", QStringLiteral("取消返回"));
+    auto *accept = builderButton(this, "BitBtn1", QStringLiteral("确定【F3】"));
+    auto *cancel = builderButton(this, "BitBtn2", QStringLiteral("取消返回"));
 
     auto *grid = new QGridLayout;
     const QList<std::tuple<QString, QWidget *, QWidget *, QWidget *>> rows{
@@ -153,19 +124,6 @@ TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
     connect(m_textField, &QComboBox::activated, this, &TfrmUpdate::ComboBox1Click);
     connect(m_numberField, &QComboBox::activated, this, &TfrmUpdate::ComboBox3Click);
     connect(m_dateField, &QComboBox::activated, this, &TfrmUpdate::ComboBox7Click);
-    // A value picked from the value list is added at once; Enter in the box
-    // is caught by the event filter.
-    connect(m_valueBox, &QComboBox::activated, this, &TfrmUpdate::SpeedButton6Click);
-    m_valueBox->lineEdit()->installEventFilter(this);
-    // An editable combo box also "activates" a typed text that matches an
-    // item when it loses the focus; only a pick from the list may add.
-    disconnect(m_valueBox->lineEdit(), &QLineEdit::editingFinished, m_valueBox, nullptr);
-    m_numberValue->installEventFilter(this);
-    connect(m_numberValue, &QLineEdit::returnPressed, this, &TfrmUpdate::SpeedButton7Click);
-    m_datePicker->installEventFilter(this);
-    const QList<QWidget *> dateParts = m_datePicker->findChildren<QWidget *>();
-    for (QWidget *w : dateParts)
-        w->installEventFilter(this);
     connect(addText, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton6Click);
     connect(addNumber, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton7Click);
     connect(addDate, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton8Click);
@@ -188,35 +146,6 @@ void TfrmUpdate::prepare(const QString &caption, const QStringList &text, const 
         combo->addItems(*items);
         combo->setCurrentIndex(-1);
     }
-}
-
-bool TfrmUpdate::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == m_valueBox->lineEdit()) {
-            if (isReturn(key)) {
-                SpeedButton6Click();
-                return true;
-            }
-            if (key->text() == QStringLiteral("'"))
-                return true;
-        } else if (watched == m_numberValue && !numberKeyAllowed(key)) {
-            return true;
-        }
-    }
-    // With the date dialog at hand, a click on the date picker opens it (hint
-    // "单击更换日期输入方法") instead of the picker's own calendar.
-    const bool onPicker = watched == m_datePicker || m_datePicker->isAncestorOf(qobject_cast<QWidget *>(watched));
-    if (onPicker && m_ctx.windows.has(QStringLiteral("TfrmInputDate"))) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            return true;
-        if (event->type() == QEvent::MouseButtonRelease) {
-            DateTimePicker1Click();
-            return true;
-        }
-    }
-    return PickerCall::eventFilter(watched, event);
 }
 
 void TfrmUpdate::showEvent(QShowEvent *event)

@@ -61,7 +61,6 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent *event) override;
     void reject() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void formShow();

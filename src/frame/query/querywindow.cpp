@@ -1,5 +1,7 @@
 #include "querywindow.h"
 
+#include "valuecontrols.h"
+
 #include "frame/dm.h"
 
 #include "platform/db/dberror.h"
@@ -8,15 +10,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -36,13 +35,6 @@ QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items 
     return c;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 void select(QComboBox *c, const QString &text)
 {
@@ -65,33 +57,28 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
     const QStringList joins{cond::kAnd, cond::kOr};
     m_textField = dropDown(this, "ComboBox1");
     m_textOp = dropDown(this, "ComboBox2", cond::textOperators());
-    m_valueBox = new QComboBox(this);
-    m_valueBox->setObjectName(QStringLiteral("ComboBox10"));
-    m_valueBox->setEditable(true);
-    m_valueBox->setInsertPolicy(QComboBox::NoInsert);
-    m_valueBox->setToolTip(QStringLiteral("单击或敲回车"));
+    ValueControlActions actions;
+    actions.addText = [this] { addTextCondition(); };
+    actions.addNumber = [this] { addNumberCondition(); };
+    // With the date dialog wired, a click on the picker opens it.
+    actions.dateDialogAtHand = [this] { return static_cast<bool>(pickDate); };
+    actions.clickDate = [this] { DateTimePicker1Click(); };
+    const ValueControls values = makeValueControls(this, actions);
+    m_valueBox = values.text;
     m_valueBox->setMinimumWidth(140);
     m_textJoin = dropDown(this, "ComboBox4", joins);
     m_numberField = dropDown(this, "ComboBox3");
     m_numberOp = dropDown(this, "ComboBox5", cond::numberOperators());
-    m_numberValue = new QLineEdit(this);
-    m_numberValue->setObjectName(QStringLiteral("Edit2"));
-    m_numberValue->setToolTip(QStringLiteral("敲回车"));
-    // Only digits and "." pass (backspace, tab and Enter are not text).
-    m_numberValue->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_numberValue));
+    m_numberValue = values.number;
     m_numberJoin = dropDown(this, "ComboBox6", joins);
     m_dateField = dropDown(this, "ComboBox7");
     m_dateOp = dropDown(this, "ComboBox8", cond::numberOperators());
-    m_datePicker = new QDateEdit(this);
-    m_datePicker->setObjectName(QStringLiteral("DateTimePicker1"));
-    m_datePicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_datePicker->setCalendarPopup(true);
-    m_datePicker->setToolTip(QStringLiteral("单击更换日期输入方法"));
+    m_datePicker = values.date;
     m_dateJoin = dropDown(this, "ComboBox9", joins);
 
-    auto *addText = button(this, names.addText, QStringLiteral("添加条件(&A)"));
-    auto *addNumber = button(this, names.addNumber, QStringLiteral("添加条件(&B)"));
-    auto *addDate = button(this, names.addDate, QStringLiteral("添加条件(&C)"));
+    auto *addText = builderButton(this, names.addText, QStringLiteral("添加条件(&A)"));
+    auto *addNumber = builderButton(this, names.addNumber, QStringLiteral("添加条件(&B)"));
+    auto *addDate = builderButton(this, names.addDate, QStringLiteral("添加条件(&C)"));
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ListView1"));
@@ -111,19 +98,19 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
     QPalette listPalette = m_list->palette();
     listPalette.setColor(QPalette::Text, Qt::blue);
     m_list->setPalette(listPalette);
-    auto *deleteOne = button(this, names.deleteOne, QStringLiteral("删除条件(&D)"));
-    auto *deleteAll = button(this, names.deleteAll, QStringLiteral("删除全部(&F)"));
+    auto *deleteOne = builderButton(this, names.deleteOne, QStringLiteral("删除条件(&D)"));
+    auto *deleteAll = builderButton(this, names.deleteAll, QStringLiteral("删除全部(&F)"));
 
     m_sortField = dropDown(this, "ComboBox11");
     m_sortDir = dropDown(this, "ComboBox12", {cond::kAscending, cond::kDescending});
-    auto *addSort = button(this, "SpeedButton6", QStringLiteral("添加排序(&P)"));
-    auto *deleteSort = button(this, "SpeedButton7", QStringLiteral("删除排序(&O)"));
+    auto *addSort = builderButton(this, "SpeedButton6", QStringLiteral("添加排序(&P)"));
+    auto *deleteSort = builderButton(this, "SpeedButton7", QStringLiteral("删除排序(&O)"));
     m_sortList = new QListWidget(this);
     m_sortList->setObjectName(QStringLiteral("ListBox1"));
     m_sortList->setMaximumHeight(70);
 
-    m_accept = button(this, "BitBtn1", acceptCaption);
-    m_cancel = button(this, "BitBtn2", QStringLiteral("取消返回"));
+    m_accept = builderButton(this, "BitBtn1", acceptCaption);
+    m_cancel = builderButton(this, "BitBtn2", QStringLiteral("取消返回"));
 
     auto *grid = new QGridLayout;
     const auto addRow = [grid](int row, const QString &label, QList<QWidget *> widgets) {
@@ -172,18 +159,6 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
     connect(m_sortField, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox11Click);
     connect(m_textOp, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox2Click);
     connect(m_numberOp, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox5Click);
-    // Picking an item of the value box's list adds the text condition;
-    // Enter in it is caught by the event filter.
-    connect(m_valueBox, &QComboBox::activated, this, &QueryBuilderWindow::addTextCondition);
-    m_valueBox->lineEdit()->installEventFilter(this);
-    // An editable combo box also "activates" a typed text that matches an
-    // item when it loses the focus; only a pick from the list may add.
-    disconnect(m_valueBox->lineEdit(), &QLineEdit::editingFinished, m_valueBox, nullptr);
-    connect(m_numberValue, &QLineEdit::returnPressed, this, &QueryBuilderWindow::addNumberCondition);
-    m_datePicker->installEventFilter(this);
-    const QList<QWidget *> dateParts = m_datePicker->findChildren<QWidget *>();
-    for (QWidget *w : dateParts)
-        w->installEventFilter(this);
     connect(addText, &QPushButton::clicked, this, &QueryBuilderWindow::addTextCondition);
     connect(addNumber, &QPushButton::clicked, this, &QueryBuilderWindow::addNumberCondition);
     connect(addDate, &QPushButton::clicked, this, &QueryBuilderWindow::addDateCondition);
@@ -196,29 +171,6 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
     connect(m_cancel, &QPushButton::clicked, this, &QueryBuilderWindow::BitBtn2Click);
     auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(f3, &QShortcut::activated, this, &QueryBuilderWindow::BitBtn1Click);
-}
-
-bool QueryBuilderWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_valueBox->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            addTextCondition();
-            return true;
-        }
-    }
-    // With the date dialog wired, a click on the date picker opens it (hint
-    // "单击更换日期输入方法") instead of the picker's own calendar.
-    const bool onPicker = watched == m_datePicker || m_datePicker->isAncestorOf(qobject_cast<QWidget *>(watched));
-    if (pickDate && onPicker) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            return true;
-        if (event->type() == QEvent::MouseButtonRelease) {
-            DateTimePicker1Click();
-            return true;
-        }
-    }
-    return PickerCall::eventFilter(watched, event);
 }
 
 void QueryBuilderWindow::setFieldLists(const FieldLists &lists)

@@ -132,5 +132,4 @@ private:
     void fillValueBox(const QString &column);
     void add(FieldKind kind);
     void showRows();
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -1,0 +1,116 @@
+#include "valuecontrols.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+bool isReturn(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+bool numberKeyAllowed(const QKeyEvent *key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    for (const QChar c : key->text()) {
+        const bool allowed = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')
+            || c == QLatin1Char('\b') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+// The keys and clicks of the three controls.
+class ValueControlsFilter : public QObject {
+public:
+    ValueControlsFilter(const ValueControls &controls, ValueControlActions actions, QObject *parent)
+        : QObject(parent)
+        , m_controls(controls)
+        , m_actions(std::move(actions))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (watched == m_controls.text->lineEdit()) {
+                if (isReturn(key)) {
+                    if (m_actions.addText)
+                        m_actions.addText();
+                    return true;
+                }
+                return m_actions.dropQuoteKey && key->text() == QStringLiteral("'");
+            }
+            if (watched == m_controls.number) {
+                if (isReturn(key)) {
+                    if (m_actions.addNumber)
+                        m_actions.addNumber();
+                    return true;
+                }
+                return !numberKeyAllowed(key);
+            }
+        }
+        const bool onPicker = watched == m_controls.date || m_controls.date->isAncestorOf(qobject_cast<QWidget *>(watched));
+        if (onPicker && m_actions.dateDialogAtHand && m_actions.dateDialogAtHand()) {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                return true;
+            if (event->type() == QEvent::MouseButtonRelease) {
+                if (m_actions.clickDate)
+                    m_actions.clickDate();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    ValueControls m_controls;
+    ValueControlActions m_actions;
+};
+
+} // namespace
+
+ValueControls makeValueControls(QWidget *parent, const ValueControlActions &actions)
+{
+    ValueControls c{new QComboBox(parent), new QLineEdit(parent), new QDateEdit(parent)};
+    c.text->setObjectName(QStringLiteral("ComboBox10"));
+    c.text->setEditable(true);
+    c.text->setInsertPolicy(QComboBox::NoInsert);
+    c.text->setToolTip(QStringLiteral("单击或敲回车"));
+    c.number->setObjectName(QStringLiteral("Edit2"));
+    c.number->setToolTip(QStringLiteral("敲回车"));
+    c.date->setObjectName(QStringLiteral("DateTimePicker1"));
+    c.date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    c.date->setCalendarPopup(true);
+    c.date->setToolTip(QStringLiteral("单击更换日期输入方法"));
+
+    auto *filter = new ValueControlsFilter(c, actions, parent);
+    if (actions.addText)
+        QObject::connect(c.text, &QComboBox::activated, filter, [add = actions.addText](int) { add(); });
+    // An editable combo box also "activates" a typed text that matches an
+    // item when it loses the focus; only a pick from the list may add.
+    QObject::disconnect(c.text->lineEdit(), &QLineEdit::editingFinished, c.text, nullptr);
+    c.text->lineEdit()->installEventFilter(filter);
+    c.number->installEventFilter(filter);
+    c.date->installEventFilter(filter);
+    const QList<QWidget *> dateParts = c.date->findChildren<QWidget *>();
+    for (QWidget *w : dateParts)
+        w->installEventFilter(filter);
+    return c;
+}
+
+QPushButton *builderButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The value controls of the builders' text, number and date rows (the
+// condition builders and the archive's batch modify builder), with the
+// behaviour they share.
+
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+struct ValueControls {
+    QComboBox *text;   // ComboBox10: typed text or a pick from its value list
+    QLineEdit *number; // Edit2
+    QDateEdit *date;   // DateTimePicker1, 'yyyy-MM-dd'
+};
+
+struct ValueControlActions {
+    // A pick from the value list, or Enter in it.
+    std::function<void()> addText;
+    // Enter in the number box.
+    std::function<void()> addNumber;
+    // Whether a click on the date picker opens the date dialog (instead of
+    // the picker's own calendar), and what the click then does.
+    std::function<bool()> dateDialogAtHand;
+    std::function<void()> clickDate;
+    // The value box drops the quote key.
+    bool dropQuoteKey = false;
+};
+
+// Makes the three controls, children of `parent`:
+// - the value box is editable, adds on a pick from its list or Enter, but
+//   not when it loses the focus on a text that matches an item;
+// - the number box takes the typed digits, "." and the editing keys only
+//   (a shortcut such as Ctrl+V passes: pasted text is checked when added);
+// - a click on the date picker runs `clickDate` while the dialog is at hand.
+ValueControls makeValueControls(QWidget *parent, const ValueControlActions &actions);
+
+// A builder's button: no default-button behaviour, so that Enter in a value
+// box adds its row instead of pressing it.
+QPushButton *builderButton(QWidget *parent, const char *name, const QString &caption);
