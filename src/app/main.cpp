@@ -1,6 +1,7 @@
 // korvan: the program. The composition root: creates the data module and the
 // window registry, lets every subsystem register its windows, then runs the
 // start-up (splash, connection, windows, login) and the event loop.
+#include "admin/navigator.h"
 #include "affairs/navigators.h"
 #include "archive/addRenShiDlg.h"
 #include "archive/renshiNavigator.h"
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     registerFrameWindows(windows);
     registerArchivePages(windows);
     registerArchiveRecordForm(windows);
+    registerAdminPages(windows);
     registerAffairsPages(windows);
     registerAttendancePages(windows);
     registerSalaryPages(windows);

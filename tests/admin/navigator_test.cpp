@@ -1,0 +1,121 @@
+// The settings navigator page: the right 系统设置, the history lines, the
+// windows it opens, and its place in the main window.
+#include "frame/frame_fixture.h"
+
+#include "admin/navigator.h"
+#include "frame/login.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/mainDlg.h"
+#include "frame/shell/navigatorpanel.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QDialog>
+#include <QTimer>
+
+namespace {
+
+// The entries in page order: picture, history line ("" for none), window.
+struct Entry {
+    const char *image;
+    const char *history;
+    const char *window;
+};
+const Entry kEntries[] = {
+    {"Image11", "进入【组织机构图】", "TfrmZzjgt"},  {"Image1", "", "TfrmGongSi"},
+    {"Image5", "进入【岗位职务设置】", "TfrmSetZhiwu"}, {"Image8", "进入【部门设置】", "TfrmDepartSet"},
+    {"Image4", "进入【数据字典设置】", "TfrmSetZd"},  {"Image6", "进入【自定界面设置】", "TfrmRenshiJm"},
+    {"Image7", "进入【编号设置】", "TfrmSetNumLength"}, {"Image9", "进入【提醒设置】", "TfrmSetTiXing"},
+    {"Image10", "进入【管理员设置】", "TfrmManager"}, {"Image3", "进入【数据初始化】", "TfrmInit"},
+};
+
+class SettingsNavigator : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerFrameWindows(*windows);
+        registerAdminPages(*windows);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+    QStringList history()
+    {
+        QStringList out;
+        const Rows rows = db().query(QStringLiteral("select [操作内容] from [历史记录] where [操作内容]<>'登录软件' order by [时间]"));
+        for (const QVariantList &r : rows.data)
+            out << r.at(0).toString();
+        return out;
+    }
+    NavigatorPanel *page() { return windows->as<NavigatorPanel>(QStringLiteral("TfrmSunSz")); }
+
+    std::unique_ptr<WindowRegistry> windows;
+    ScriptedPrompt script;
+};
+KORVAN_ENGINES(SettingsNavigator);
+
+TEST_P(SettingsNavigator, EveryEntryNeedsTheSettingsRight)
+{
+    ASSERT_NE(page(), nullptr);
+    QStringList images;
+    for (const ModuleEntry &e : page()->spec().entries)
+        images << e.image;
+    QStringList expected;
+    for (const Entry &e : kEntries)
+        expected << QString::fromLatin1(e.image);
+    EXPECT_EQ(images, expected) << "the page's order";
+
+    dm.op.rightSysSet = false;
+    for (const Entry &e : kEntries) {
+        EXPECT_EQ(page()->clickEntry(QString::fromLatin1(e.image)), OpenOutcome::NoRight) << e.image;
+        EXPECT_EQ(script.last().text, QStringLiteral("您没有操作此功能的权限！"));
+    }
+    EXPECT_TRUE(history().isEmpty());
+}
+
+TEST_P(SettingsNavigator, EachEntryWritesItsLineAndOpensItsWindow)
+{
+    dm.op.rightSysSet = true;
+    // Stand-ins for the windows this page opens, closed as soon as they show.
+    QStringList opened;
+    for (const Entry &e : kEntries) {
+        const QString name = QString::fromLatin1(e.window);
+        windows->add(name, [name, &opened](ShellContext &) {
+            auto *w = new QDialog;
+            QObject::connect(w, &QDialog::finished, w, [name, &opened] { opened << name; });
+            return w;
+        });
+    }
+    QStringList expectedHistory;
+    for (const Entry &e : kEntries) {
+        auto *w = windows->as<QDialog>(QString::fromLatin1(e.window));
+        QTimer::singleShot(0, w, [w] { w->reject(); });
+        EXPECT_EQ(page()->clickEntry(QString::fromLatin1(e.image)), OpenOutcome::Shown) << e.image;
+        if (*e.history)
+            expectedHistory << QString::fromUtf8(e.history);
+        EXPECT_EQ(history(), expectedHistory) << e.image;
+    }
+    EXPECT_EQ(opened.size(), 10);
+}
+
+TEST_P(SettingsNavigator, AWindowNotYetInTheProgramSaysSo)
+{
+    dm.op.rightSysSet = true;
+    EXPECT_EQ(page()->clickEntry(QStringLiteral("Image4")), OpenOutcome::NotAvailable);
+    EXPECT_EQ(script.last().text, QStringLiteral("【数据字典】功能暂未提供！"));
+    EXPECT_TRUE(history().isEmpty());
+}
+
+TEST_P(SettingsNavigator, TheMainWindowDocksThePage)
+{
+    auto *main = windows->as<TfrmMain>(QStringLiteral("TfrmMain"));
+    main->dockPanel(QStringLiteral("TfrmSunSz"));
+    EXPECT_EQ(main->dockedPage(), QStringLiteral("TfrmSunSz"));
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+} // namespace
