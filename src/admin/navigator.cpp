@@ -1,5 +1,7 @@
 #include "navigator.h"
 
+#include "zhiwu.h"
+
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 
@@ -21,4 +23,5 @@ void registerAdminPages(WindowRegistry &windows)
                      << windowEntry(S("Image3"), S("数据初始化"), {R(rightSysSet)}, S("进入【数据初始化】"), S("TfrmInit"));
 #undef R
     registerPage(windows, settings);
+    registerPositionList(windows);
 }

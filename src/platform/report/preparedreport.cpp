@@ -55,6 +55,15 @@ PreparedReport prepareGridReport(const GridSnapshot &grid, const QString &title,
     return prepareTemplateReport(gridPrintTemplate(grid, title, pageHeader), std::make_shared<SnapshotData>(grid));
 }
 
+PreparedReport prepareHeadedGridReport(const GridSnapshot &grid, const QString &header)
+{
+    ReportTemplate tpl = gridPrintTemplate(grid, {}, {});
+    tpl.pageHeader.center = header;
+    // 16 pixels at 96 dots per inch.
+    tpl.pageHeader.font = FontSpec{QStringLiteral("宋体"), 12, true, false, Qt::blue};
+    return prepareTemplateReport(tpl, std::make_shared<SnapshotData>(grid));
+}
+
 PreparedReport preparePages(ReportDocument pages)
 {
     PreparedReport report;

@@ -26,6 +26,9 @@ PreparedReport prepareTemplateReport(const ReportTemplate &tpl, std::shared_ptr<
 // 2. A grid's visible columns under a title, the page header at the right,
 //    column titles repeated on every page.
 PreparedReport prepareGridReport(const GridSnapshot &grid, const QString &title, const QString &pageHeader);
+// A code table's grid print: no title, the page header `header` centred in
+// blue bold 宋体 of 16 pixels.
+PreparedReport prepareHeadedGridReport(const GridSnapshot &grid, const QString &header);
 // 3. Pages the caller built itself, their texts fitted to their boxes.
 PreparedReport preparePages(ReportDocument pages);
 

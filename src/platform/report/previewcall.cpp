@@ -37,6 +37,11 @@ void gridReport(const GridSnapshot &grid, const QString &title, const QString &p
     show(prepareGridReport(grid, title, pageHeader), parent);
 }
 
+void headedGridReport(const GridSnapshot &grid, const QString &header, QWidget *parent)
+{
+    show(prepareHeadedGridReport(grid, header), parent);
+}
+
 void pagesReport(ReportDocument pages, QWidget *parent)
 {
     show(preparePages(std::move(pages)), parent);

@@ -23,6 +23,8 @@ void templateReport(const QString &name, RecordSet &rows, const DataGrid *grid =
 // 2. A grid's visible columns with a title and a page header, e.g.
 //    gridReport(grid, "人事档案报表", printDateHeader()).
 void gridReport(const GridSnapshot &grid, const QString &title, const QString &pageHeader, QWidget *parent = nullptr);
+//    A code table's grid under a centred blue page header (prepareHeadedGridReport).
+void headedGridReport(const GridSnapshot &grid, const QString &header, QWidget *parent = nullptr);
 // 3. Pages the caller built itself.
 void pagesReport(ReportDocument pages, QWidget *parent = nullptr);
 

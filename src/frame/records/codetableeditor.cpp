@@ -1,0 +1,215 @@
+#include "codetableeditor.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/report/previewcall.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/prompt.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void showError(const DbError &e)
+{
+    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+}
+
+} // namespace
+
+CodeTableEditor::CodeTableEditor(ShellContext &ctx, CodeTableSpec spec, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_spec(std::move(spec))
+    , m_rs(ctx.dm.db())
+{
+    setObjectName(m_spec.name);
+    setWindowTitle(m_spec.caption);
+    setFixedSize(m_spec.size);
+    m_rs.setObjectName(QStringLiteral("ADOQuery1"));
+    m_rs.setTable(m_spec.table);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildToolbar());
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setRecordSet(&m_rs);
+    m_grid->setColumns(m_spec.columns);
+    m_grid->setReadOnly(false);
+    m_grid->setFindEnabled(true);
+    m_grid->setToolTip(m_spec.gridHint);
+    m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
+    m_grid->model()->setFirstColColor(winColor(ctx.dm.firstColColor));
+    m_grid->view()->installEventFilter(this);
+    column->addWidget(m_grid, 1);
+}
+
+CodeTableEditor::~CodeTableEditor() = default;
+
+QWidget *CodeTableEditor::buildToolbar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Image1"));
+    auto *row = new QHBoxLayout(bar);
+    using A = CodeTableButton::Action;
+    for (const CodeTableButton &spec : std::as_const(m_spec.toolbar)) {
+        auto *button = new QToolButton(bar);
+        button->setObjectName(spec.objectName);
+        button->setText(spec.caption);
+        button->setToolTip(spec.hint);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setMinimumSize(63, 40);
+        row->addWidget(button);
+        switch (spec.action) {
+        case A::Add:
+            connect(button, &QToolButton::clicked, this, &CodeTableEditor::addCode);
+            break;
+        case A::Save:
+            connect(button, &QToolButton::clicked, this, &CodeTableEditor::saveCode);
+            break;
+        case A::Delete:
+            connect(button, &QToolButton::clicked, this, &CodeTableEditor::deleteCode);
+            break;
+        case A::Print:
+            connect(button, &QToolButton::clicked, this, &CodeTableEditor::printCode);
+            break;
+        case A::Export:
+            m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportCode(f); });
+            connect(button, &QToolButton::clicked, this,
+                    [this, button] { m_exportMenu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+            break;
+        case A::Close:
+            connect(button, &QToolButton::clicked, this, &CodeTableEditor::closeWindow);
+            break;
+        }
+    }
+    row->addStretch();
+    return bar;
+}
+
+void CodeTableEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    try {
+        // The rows in the order they were entered (the table's key).
+        const QString order = m_rs.keyFields().isEmpty() ? QString()
+                                                         : QStringLiteral(" order by [%1]").arg(m_rs.keyFields().first());
+        m_rs.close();
+        m_rs.open(QStringLiteral("select * from [%1]").arg(m_spec.table) + order);
+    } catch (const DbError &e) {
+        showError(e);
+    }
+}
+
+bool CodeTableEditor::postPending()
+{
+    if (!m_rs.isEditing())
+        return true;
+    try {
+        m_rs.post();
+    } catch (const DbError &) {
+        prompt().message(m_spec.saveMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+void CodeTableEditor::addCode()
+{
+    if (!m_rs.isOpen() || !postPending())
+        return;
+    m_rs.append();
+    for (const QString &c : std::as_const(m_spec.zeroOnAdd))
+        m_rs.setValue(c, 0);
+    const QModelIndex first = m_grid->model()->index(m_rs.recNo() - 1, 1);
+    m_grid->view()->setCurrentIndex(first);
+    m_grid->view()->setFocus();
+}
+
+void CodeTableEditor::saveCode()
+{
+    postPending();
+}
+
+void CodeTableEditor::deleteCode()
+{
+    if (!m_rs.isOpen() || m_rs.recNo() == 0)
+        return;
+    if (prompt().ask(m_spec.deleteQuestion, QStringLiteral("删除确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+        != Prompt::Answer::Yes)
+        return;
+    try {
+        m_rs.deleteCurrent();
+    } catch (const DbError &e) {
+        showError(e);
+    }
+}
+
+void CodeTableEditor::printCode()
+{
+    PreviewCall::headedGridReport(m_grid->snapshot(m_spec.printHeader), m_spec.printHeader, this);
+}
+
+void CodeTableEditor::exportCode(ExportFormat format)
+{
+    ::exportGrid(m_grid->snapshot(m_spec.caption), format, this);
+}
+
+void CodeTableEditor::closeWindow()
+{
+    close();
+}
+
+void CodeTableEditor::postOnClose()
+{
+    if (!m_rs.isEditing())
+        return;
+    try {
+        m_rs.post();
+    } catch (const DbError &) {
+        m_rs.cancel();
+    }
+}
+
+void CodeTableEditor::purgeEmpty()
+{
+    if (m_spec.nameColumn.isEmpty())
+        return;
+    try {
+        m_ctx.dm.db().exec(QStringLiteral("delete from [%1] where [%2] is null or [%2]=''").arg(m_spec.table, m_spec.nameColumn));
+    } catch (const DbError &e) {
+        showError(e);
+    }
+}
+
+void CodeTableEditor::done(int result)
+{
+    // Every way out (the button, Esc, the close box) keeps what was typed
+    // when it can be stored.
+    if (m_rs.isOpen())
+        postOnClose();
+    if (m_spec.purgeEmptyOnClose)
+        purgeEmpty();
+    QDialog::done(result);
+}
+
+bool CodeTableEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->view() && event->type() == QEvent::KeyPress && m_spec.enterAdds) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addCode();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,156 @@
+// The position list 岗位职务设置, the first code table editor: adding with
+// the button and Enter, saving, deleting, printing and closing.
+#include "frame/frame_fixture.h"
+#include "frame/records/refusal.h"
+
+#include "admin/zhiwu.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/report/frmyulan.h"
+#include "platform/report/previewcall.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class PositionList : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        db().exec(QStringLiteral("delete from [职务]"));
+        for (const char *post : {"经理", "主管"})
+            db().exec(QStringLiteral("insert into [职务] ([职务]) values (?)"), {QString::fromUtf8(post)});
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerPositionList(*windows);
+        editor = windows->as<CodeTableEditor>(QStringLiteral("TfrmSetZhiwu"));
+        editor->show();
+    }
+    void TearDown() override
+    {
+        if (editor && editor->isVisible())
+            editor->hide();
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+    QStringList stored()
+    {
+        QStringList out;
+        const Rows rows = db().query(QStringLiteral("select [职务] from [职务] order by [sid]"));
+        for (const QVariantList &r : rows.data)
+            out << (r.at(0).isNull() ? QStringLiteral("<null>") : r.at(0).toString());
+        return out;
+    }
+    void click(const char *button) { editor->findChild<QToolButton *>(QString::fromLatin1(button))->click(); }
+
+    std::unique_ptr<WindowRegistry> windows;
+    CodeTableEditor *editor = nullptr;
+    ScriptedPrompt script;
+};
+KORVAN_ENGINES(PositionList);
+
+TEST_P(PositionList, ShowsTheTableAndAddsWithTheButtonAndEnter)
+{
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("岗位职务设置"));
+    DataGrid *grid = editor->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->cellText(0, 1), QStringLiteral("经理"));
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("2"));
+    EXPECT_EQ(grid->toolTip(), QStringLiteral("按【回车】可继续添加"));
+
+    click("SpeedButton4");
+    RecordSet &rs = editor->recordSet();
+    EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+    EXPECT_EQ(grid->view()->currentIndex().row(), 2);
+    EXPECT_EQ(grid->view()->currentIndex().column(), 1);
+    rs.setValue(QStringLiteral("职务"), QStringLiteral("O'Brien助理"));
+    // Enter stores the typed row and starts the next one.
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+    EXPECT_EQ(rs.recordCount(), 4);
+    rs.setValue(QStringLiteral("职务"), QStringLiteral("文员"));
+    click("SpeedButton5");
+    EXPECT_EQ(rs.state(), RecordSet::State::Browse);
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("经理"), QStringLiteral("主管"), QStringLiteral("O'Brien助理"), QStringLiteral("文员")}));
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(PositionList, AFailedSaveSaysSoAndKeepsTheRowPending)
+{
+    DbRefusal refusal(db(), QStringLiteral("职务"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("posts locked"));
+    click("SpeedButton4");
+    RecordSet &rs = editor->recordSet();
+    rs.setValue(QStringLiteral("职务"), QStringLiteral("文员"));
+    click("SpeedButton5");
+    EXPECT_EQ(script.last().text, QStringLiteral("职务必须填写！"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+    EXPECT_EQ(rs.value(QStringLiteral("职务")).toString(), QStringLiteral("文员"));
+    // Enter does not start another row over the refused one.
+    QTest::keyClick(editor->grid()->view(), Qt::Key_Return);
+    EXPECT_EQ(rs.recordCount(), 3);
+    refusal.lift();
+    click("SpeedButton5");
+    EXPECT_EQ(stored().size(), 3);
+}
+
+TEST_P(PositionList, DeleteAsksFirst)
+{
+    editor->recordSet().setRecNo(1);
+    script.answer(Prompt::Answer::No);
+    click("SpeedButton9");
+    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前职务？"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
+    EXPECT_EQ(stored().size(), 2);
+    script.answer(Prompt::Answer::Yes);
+    click("SpeedButton9");
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("主管")});
+}
+
+TEST_P(PositionList, ClosingStoresAPendingRowOrDropsItSilently)
+{
+    click("SpeedButton4");
+    editor->recordSet().setValue(QStringLiteral("职务"), QStringLiteral("文员"));
+    click("SpeedButton12");
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(stored().size(), 3);
+
+    // An empty row stays; a row the database refuses goes without a word.
+    editor->show();
+    click("SpeedButton4");
+    click("SpeedButton5");
+    DbRefusal refusal(db(), QStringLiteral("职务"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("posts locked"));
+    click("SpeedButton4");
+    editor->recordSet().setValue(QStringLiteral("职务"), QStringLiteral("司机"));
+    click("SpeedButton12");
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("经理"), QStringLiteral("主管"), QStringLiteral("文员"), QStringLiteral("<null>")}));
+}
+
+TEST_P(PositionList, PrintsTheGridUnderItsHeader)
+{
+    QStringList texts;
+    DrawItem header;
+    QTimer::singleShot(0, [&] {
+        TfrmYulan *window = PreviewCall::window();
+        ASSERT_NE(window, nullptr);
+        for (const DrawItem &item : window->document().pages.value(0).items) {
+            texts << item.text;
+            if (item.text == QStringLiteral("岗位职务"))
+                header = item;
+        }
+        window->close();
+    });
+    click("SpeedButton10");
+    EXPECT_TRUE(texts.contains(QStringLiteral("经理")));
+    EXPECT_EQ(header.text, QStringLiteral("岗位职务"));
+    EXPECT_TRUE(header.font.bold);
+    EXPECT_EQ(header.font.color, QColor(Qt::blue));
+    EXPECT_TRUE(header.align & Qt::AlignHCenter);
+}
+
+} // namespace
