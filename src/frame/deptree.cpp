@@ -62,7 +62,7 @@ void DepartmentTable::addSubtree(int parentId, TreeNodes &into, QList<int> &onPa
     if (it == m_children.constEnd())
         return;
     for (const Row &row : *it) {
-        TreeNode node{row.name, 1, {}};
+        TreeNode node{row.name, 1, {}, row.id};
         if (!onPath.contains(row.id)) {
             onPath.append(row.id);
             addSubtree(row.id, node.children, onPath);
@@ -70,6 +70,14 @@ void DepartmentTable::addSubtree(int parentId, TreeNodes &into, QList<int> &onPa
         }
         into.push_back(std::move(node));
     }
+}
+
+TreeNodes DepartmentTable::wholeTree() const
+{
+    TreeNodes out;
+    for (const Row &row : m_children.value(0))
+        out.push_back(TreeNode{row.name, 0, subtree(row.id), row.id});
+    return out;
 }
 
 QList<int> DepartmentTable::idsNamed(const QString &name) const
@@ -115,8 +123,7 @@ DepTree buildDepTree(Db &db, const QString &rootDep, const QString &firstDep)
         return tree;
     }
     tree.wholeCompany = true;
-    for (const auto &[id, name] : table.roots())
-        tree.nodes.push_back(TreeNode{name, 0, table.subtree(id)});
+    tree.nodes = table.wholeTree();
     return tree;
 }
 

@@ -13,6 +13,9 @@ struct TreeNode {
     QString text;
     int picture = 0; // index into the tree's pictures; 0 is the default
     std::vector<TreeNode> children;
+    // [部门设置].[ID] of a department read from the database; 0 for other
+    // nodes and for nodes read from a cache file, which keeps names only.
+    int id = 0;
 };
 using TreeNodes = std::vector<TreeNode>;
 
@@ -24,8 +27,12 @@ public:
     explicit DepartmentTable(Db &db);
 
     // The whole subtree below department `parentId`; every department node
-    // carries picture 1. A parent chain that loops is followed only once.
+    // carries picture 1 and its [ID]. A parent chain that loops is followed
+    // only once.
     TreeNodes subtree(int parentId) const;
+    // Every root department ([父号] 0, picture 0) with its whole subtree, in
+    // sibling order, each node carrying its [ID].
+    TreeNodes wholeTree() const;
     // [ID] of every department with this name, in [ID] order.
     QList<int> idsNamed(const QString &name) const;
     // The root departments ([父号] 0) in sibling order, as (ID, name).

@@ -23,19 +23,10 @@ namespace {
 const char kWholeCompanyProperty[] = "korvanWholeCompanyTree";
 const char kBackgroundName[] = "treeBackground";
 
-QTreeWidgetItem *newItem(const TreeNode &node, QTreeWidget *tree)
-{
-    auto *item = new QTreeWidgetItem(QStringList{node.text});
-    item->setData(0, kTreePictureRole, node.picture);
-    if (node.picture == 1)
-        item->setIcon(0, tree->style()->standardIcon(QStyle::SP_DirIcon));
-    return item;
-}
-
 void addNodes(const TreeNodes &nodes, QTreeWidgetItem *parent, QTreeWidget *tree)
 {
     for (const TreeNode &node : nodes) {
-        QTreeWidgetItem *item = newItem(node, tree);
+        QTreeWidgetItem *item = newTreeItem(node, tree);
         if (parent)
             parent->addChild(item);
         else
@@ -105,13 +96,24 @@ private:
     QPixmap m_picture;
 };
 
-void fillTree(QTreeWidget *tree, const TreeNodes &nodes)
+} // namespace
+
+QTreeWidgetItem *newTreeItem(const TreeNode &node, QTreeWidget *tree)
+{
+    auto *item = new QTreeWidgetItem(QStringList{node.text});
+    item->setData(0, kTreePictureRole, node.picture);
+    if (node.id != 0)
+        item->setData(0, kTreeIdRole, node.id);
+    if (node.picture == 1)
+        item->setIcon(0, tree->style()->standardIcon(QStyle::SP_DirIcon));
+    return item;
+}
+
+void fillTreeNodes(QTreeWidget *tree, const TreeNodes &nodes)
 {
     tree->clear();
     addNodes(nodes, nullptr, tree);
 }
-
-} // namespace
 
 bool isWholeCompanyTree(const QTreeWidget *tree)
 {
@@ -124,11 +126,11 @@ void loadDepTree(TDataModule1 &dm, QTreeWidget *tree)
     const QString file = depTreeCacheFile();
     if (const auto cached = readCache(file)) {
         // Only whole-company trees are ever cached.
-        fillTree(tree, *cached);
+        fillTreeNodes(tree, *cached);
         tree->setProperty(kWholeCompanyProperty, true);
     } else {
         const DepTree built = buildDepTree(dm.db(), dm.rootDep, dm.op.firstDep);
-        fillTree(tree, built.nodes);
+        fillTreeNodes(tree, built.nodes);
         tree->setProperty(kWholeCompanyProperty, built.wholeCompany);
         if (dm.saveCache == 1 && built.wholeCompany)
             writeCache(file, built.nodes);
@@ -146,11 +148,11 @@ void loadAttrTree(TDataModule1 &dm, QTreeWidget *tree)
     tree->clear();
     const QString file = attrTreeCacheFile();
     if (const auto cached = readCache(file)) {
-        fillTree(tree, *cached);
+        fillTreeNodes(tree, *cached);
         return;
     }
     const TreeNodes built = buildAttrTree(dm.db());
-    fillTree(tree, built);
+    fillTreeNodes(tree, built);
     if (dm.saveCache == 1)
         writeCache(file, built);
 }

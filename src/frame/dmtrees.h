@@ -16,6 +16,9 @@ struct OperatorState;
 // Column-0 data role holding a node's picture index (0 default, 1 department
 // or category); picture 1 shows a folder.
 inline constexpr int kTreePictureRole = Qt::UserRole + 1;
+// Column-0 data role holding the [部门设置].[ID] of a department node built
+// from the database; absent on nodes without one (cache files keep names only).
+inline constexpr int kTreeIdRole = Qt::UserRole + 2;
 
 // Fills `tree` with the department tree of the operator's scope and expands
 // it. A cache file down/tree.txt, when present, is loaded instead of the
@@ -31,6 +34,13 @@ void loadDepTree(TDataModule1 &dm, QTreeWidget *tree);
 // `tree` when `parent` is null), in sibling order, each department with
 // picture 1.
 void addDepChildren(TDataModule1 &dm, int parentId, QTreeWidgetItem *parent, QTreeWidget *tree);
+
+// Replaces the nodes of `tree` by `nodes`, each with its picture and, when it
+// has one, its ID (kTreeIdRole).
+void fillTreeNodes(QTreeWidget *tree, const TreeNodes &nodes);
+// The item of one node (text, picture, ID; not its children) for `tree`,
+// not yet placed in it.
+QTreeWidgetItem *newTreeItem(const TreeNode &node, QTreeWidget *tree);
 
 // Fills `tree` with the attribute tree (not expanded), from down/tree2.txt
 // when present, else from the database, writing the cache when it is on.

@@ -106,6 +106,36 @@ TEST_P(DepTrees, WholeCompanyWhenTheFirstLevelIsTheRoot)
     EXPECT_FALSE(QFile::exists(depTreeCacheFile())); // the cache is off
 }
 
+TEST_P(DepTrees, NodesFromTheDatabaseCarryTheirIdsCachedNodesNone)
+{
+    const auto idsMatch = [this](const QTreeWidget &t) {
+        int checked = 0;
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(&t)); *it; ++it) {
+            const QVariant id = (*it)->data(0, kTreeIdRole);
+            if (!id.isValid())
+                return -1;
+            const QVariant name = db().scalar(QStringLiteral("select [分类名称] from [部门设置] where [ID]=?"), {id});
+            if (name.toString() != (*it)->text(0))
+                return -1;
+            ++checked;
+        }
+        return checked;
+    };
+    const TreeNodes whole = DepartmentTable(db()).wholeTree();
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole.front().id, rootDepartmentId(db()));
+    EXPECT_EQ(whole.front().picture, 0);
+    EXPECT_EQ(treeText(whole), treeText(buildDepTree(db(), QStringLiteral("总公司"), QStringLiteral("总公司")).nodes));
+
+    dm.saveCache = 1;
+    loadDepTree(dm, &tree);
+    EXPECT_EQ(idsMatch(tree), 10);
+    loadDepTree(dm, &tree); // now from the cache, which keeps names only
+    EXPECT_EQ(outline(tree), kWholeCompany);
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        EXPECT_FALSE((*it)->data(0, kTreeIdRole).isValid()) << (*it)->text(0).toStdString();
+}
+
 TEST_P(DepTrees, NarrowScopesShowTheRootOverOneScopeNode)
 {
     struct Case {
