@@ -1,0 +1,476 @@
+#include "departSetDlg.h"
+
+#include "departbz.h"
+#include "departments.h"
+
+#include "frame/deptree.h"
+#include "frame/dialogs/addBookTypeDlg.h"
+#include "frame/dm.h"
+#include "frame/dmtrees.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/prompt.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+void showDbError(const DbError &e)
+{
+    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+}
+
+void refuse(const QString &text)
+{
+    prompt().message(text, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+}
+
+int idOf(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, kTreeIdRole).toInt() : 0;
+}
+
+QLabel *bar(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("background: #D8E4F8; color: #1F3A70; font-weight: bold; padding: 3px;"));
+    return label;
+}
+
+QLabel *cardValue(const char *name, const char *style, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setStyleSheet(QString::fromLatin1(style));
+    return label;
+}
+
+// Expands `node` and every node below it again after it was moved.
+void expandBelow(QTreeWidgetItem *node)
+{
+    node->setExpanded(true);
+    for (int i = 0; i < node->childCount(); ++i)
+        expandBelow(node->child(i));
+}
+
+// What the operator typed: headcount, name and number trimmed, the function
+// as typed.
+Departments::Fields typedFields(const TfrmAddBookType &dialog)
+{
+    return {.headcount = dialog.Edit1()->text().trimmed(),
+            .name = dialog.Edit2()->text().trimmed(),
+            .number = dialog.Edit3()->text().trimmed(),
+            .function = dialog.Memo1()->toPlainText()};
+}
+
+QList<int> siblingIds(const QTreeWidget *tree, const QTreeWidgetItem *parent)
+{
+    QList<int> ids;
+    const int n = parent ? parent->childCount() : tree->topLevelItemCount();
+    for (int i = 0; i < n; ++i)
+        ids.append(idOf(parent ? parent->child(i) : tree->topLevelItem(i)));
+    return ids;
+}
+
+} // namespace
+
+TfrmDepartSet::TfrmDepartSet(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_tree(new QTreeWidget(this))
+{
+    setObjectName(QStringLiteral("TfrmDepartSet"));
+    setWindowTitle(QStringLiteral("部门设置"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(900, 620);
+    setWindowState(Qt::WindowMaximized);
+
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setFixedWidth(240);
+    // A click on another node, or the arrow keys, choose it; a click on the
+    // node already chosen reads its card again when the card shows another
+    // department (after a delete).
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &TfrmDepartSet::TreeView1Click);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (idOf(item) != m_cardId)
+            TreeView1Click();
+    });
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildToolbar());
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_tree);
+    body->addWidget(buildCard(), 1);
+    column->addLayout(body, 1);
+}
+
+QWidget *TfrmDepartSet::buildToolbar()
+{
+    auto *strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("Panel1"));
+    strip->setFixedHeight(52);
+    strip->setAttribute(Qt::WA_StyledBackground);
+    strip->setStyleSheet(QStringLiteral("#Panel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                        "stop:0 #F4F8FF, stop:1 #C9D9F2); }"));
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(6, 2, 6, 2);
+    const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmDepartSet::*slot)()) {
+        auto *b = new QToolButton(strip);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(caption));
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setMinimumSize(72, 46);
+        row->addWidget(b);
+        connect(b, &QToolButton::clicked, this, slot);
+    };
+    add("SpeedButton2", "增加同级(&A)", QStyle::SP_FileDialogNewFolder, &TfrmDepartSet::SpeedButton2Click);
+    add("SpeedButton3", "增加下级(&N)", QStyle::SP_FileDialogDetailedView, &TfrmDepartSet::SpeedButton3Click);
+    add("SpeedButton4", "修改部门(&E)", QStyle::SP_FileDialogInfoView, &TfrmDepartSet::SpeedButton4Click);
+    add("SpeedButton5", "删除部门(&D)", QStyle::SP_TrashIcon, &TfrmDepartSet::SpeedButton5Click);
+    add("SpeedButton7", "上移", QStyle::SP_ArrowUp, &TfrmDepartSet::SpeedButton7Click);
+    add("SpeedButton8", "下移", QStyle::SP_ArrowDown, &TfrmDepartSet::SpeedButton8Click);
+    add("SpeedButton1", "部门编制(&B)", QStyle::SP_FileDialogListView, &TfrmDepartSet::SpeedButton1Click);
+    auto *close = new QToolButton(strip);
+    close->setObjectName(QStringLiteral("SpeedButton6"));
+    close->setText(QStringLiteral("关闭(&Q)"));
+    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    close->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    close->setAutoRaise(true);
+    close->setMinimumSize(72, 46);
+    row->addWidget(close);
+    connect(close, &QToolButton::clicked, this, &QDialog::accept);
+    row->addStretch();
+    return strip;
+}
+
+QWidget *TfrmDepartSet::buildCard()
+{
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(4, 4, 4, 4);
+
+    // The name card, with the function description beside it taking the
+    // rest of the width.
+    auto *top = new QHBoxLayout;
+    auto *card = new QWidget(panel);
+    card->setObjectName(QStringLiteral("Panel3"));
+    card->setFixedWidth(280);
+    auto *cardGrid = new QGridLayout(card);
+    m_name = cardValue("Label1", "color: blue; font-weight: bold; font-size: 14pt;", card);
+    m_number = cardValue("Label6", "color: red; font-weight: bold;", card);
+    m_headcount = cardValue("Label4", "color: red; font-weight: bold;", card);
+    cardGrid->addWidget(m_name, 0, 0, 1, 2);
+    cardGrid->addWidget(new QLabel(QStringLiteral("部门编号："), card), 1, 0);
+    cardGrid->addWidget(m_number, 1, 1);
+    cardGrid->addWidget(new QLabel(QStringLiteral("编制人数："), card), 2, 0);
+    cardGrid->addWidget(m_headcount, 2, 1);
+    cardGrid->setColumnStretch(1, 1);
+    cardGrid->setRowStretch(3, 1);
+    top->addWidget(card);
+    auto *functionColumn = new QVBoxLayout;
+    functionColumn->addWidget(new QLabel(QStringLiteral("部门职能描述："), panel));
+    m_function = new QPlainTextEdit(panel);
+    m_function->setObjectName(QStringLiteral("Memo1"));
+    m_function->setReadOnly(true);
+    functionColumn->addWidget(m_function);
+    top->addLayout(functionColumn, 1);
+    column->addLayout(top, 2);
+
+    column->addWidget(bar(QStringLiteral("编制情况"), panel));
+    m_posts = new QListWidget(panel);
+    m_posts->setObjectName(QStringLiteral("ListView2"));
+    m_posts->setViewMode(QListView::IconMode);
+    m_posts->setIconSize(QSize(32, 32));
+    m_posts->setResizeMode(QListView::Adjust);
+    m_posts->setMovement(QListView::Static);
+    column->addWidget(m_posts, 2);
+
+    column->addWidget(bar(QStringLiteral("下级部门"), panel));
+    m_children = new QListWidget(panel);
+    m_children->setObjectName(QStringLiteral("ListView1"));
+    column->addWidget(m_children, 1);
+    return panel;
+}
+
+void TfrmDepartSet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    loadUnlessPreloaded();
+    m_tree->setFocus();
+    TreeView1Click();
+}
+
+void TfrmDepartSet::loadWindowData()
+{
+    clearCard();
+    showtw();
+}
+
+void TfrmDepartSet::clearCard()
+{
+    m_cardId = 0;
+    m_name->clear();
+    m_function->clear();
+    m_headcount->setText(QStringLiteral("0"));
+    m_number->clear();
+    m_posts->clear();
+    m_children->clear();
+}
+
+void TfrmDepartSet::showtw()
+{
+    const TreeNodes nodes = DepartmentTable(m_ctx.dm.db()).wholeTree();
+    const QSignalBlocker quiet(m_tree);
+    fillTreeNodes(m_tree, nodes);
+    m_tree->expandAll();
+    // The root is chosen at first, so the card shows the company.
+    m_tree->setCurrentItem(m_tree->topLevelItem(0));
+}
+
+QTreeWidgetItem *TfrmDepartSet::selectedNode() const
+{
+    QTreeWidgetItem *node = m_tree->currentItem();
+    return node && node->isSelected() ? node : nullptr;
+}
+
+void TfrmDepartSet::choose(QTreeWidgetItem *node)
+{
+    const QSignalBlocker quiet(m_tree);
+    m_tree->setCurrentItem(node);
+}
+
+void TfrmDepartSet::TreeView1Click()
+{
+    QTreeWidgetItem *node = selectedNode();
+    if (!node)
+        return;
+    const int id = idOf(node);
+    try {
+        const Departments::Card card = Departments::readCard(m_ctx.dm.db(), id);
+        m_cardId = id;
+        m_name->setText(node->text(0));
+        m_headcount->setText(card.headcount);
+        m_function->setPlainText(card.function);
+        m_number->setText(card.number);
+        m_posts->clear();
+        const QIcon post = style()->standardIcon(QStyle::SP_FileIcon);
+        for (const QString &caption : card.posts)
+            m_posts->addItem(new QListWidgetItem(post, caption));
+        m_children->clear();
+        const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
+        for (const QString &name : card.children)
+            m_children->addItem(new QListWidgetItem(folder, name));
+    } catch (const DbError &e) {
+        showDbError(e);
+    }
+}
+
+TfrmAddBookType *TfrmDepartSet::departmentDialog(const QString &caption)
+{
+    auto *dialog = m_ctx.windows.as<TfrmAddBookType>(QStringLiteral("TfrmAddBookType"));
+    if (!dialog) {
+        sayNotAvailable(caption);
+        return nullptr;
+    }
+    dialog->setWindowTitle(caption);
+    return dialog;
+}
+
+void TfrmDepartSet::SpeedButton2Click()
+{
+    m_tree->setFocus();
+    addDepartment(false);
+}
+
+void TfrmDepartSet::SpeedButton3Click()
+{
+    m_tree->setFocus();
+    addDepartment(true);
+}
+
+void TfrmDepartSet::addDepartment(bool asChild)
+{
+    const bool empty = m_tree->topLevelItemCount() == 0;
+    QTreeWidgetItem *node = selectedNode();
+    if (!empty && !node)
+        return;
+    if (!asChild && node) {
+        try {
+            if (Departments::isTopLevel(m_ctx.dm.db(), idOf(node))) {
+                refuse(QStringLiteral("顶级部门已经建立，一般为公司集团名称或简称！请增加下级部门！"));
+                return;
+            }
+        } catch (const DbError &e) {
+            showDbError(e);
+            return;
+        }
+    }
+
+    TfrmAddBookType *dialog = departmentDialog(asChild ? QStringLiteral("增加下级部门") : QStringLiteral("增加同级部门"));
+    if (!dialog)
+        return;
+    dialog->Edit1()->setText(QStringLiteral("0"));
+    dialog->Edit2()->clear();
+    dialog->Edit3()->clear();
+    dialog->Memo1()->clear();
+    dialog->exec();
+    if (!dialog->isOk)
+        return;
+    const Departments::Fields fields = typedFields(*dialog);
+
+    // In an empty tree the new department is the first, top-level one.
+    QTreeWidgetItem *parentNode = empty ? nullptr : (asChild ? node : node->parent());
+    int id = 0;
+    try {
+        id = Departments::add(m_ctx.dm.db(), idOf(parentNode), fields);
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+
+    QTreeWidgetItem *item = newTreeItem(TreeNode{fields.name, parentNode ? 1 : 0, {}, id}, m_tree);
+    if (parentNode) {
+        parentNode->addChild(item);
+        parentNode->setExpanded(true);
+    } else {
+        m_tree->addTopLevelItem(item);
+    }
+    choose(item);
+    TreeView1Click();
+}
+
+void TfrmDepartSet::SpeedButton4Click()
+{
+    m_tree->setFocus();
+    QTreeWidgetItem *node = selectedNode();
+    if (!node)
+        return;
+    const int id = idOf(node);
+    Departments::Fields stored;
+    try {
+        stored = Departments::readFields(m_ctx.dm.db(), id);
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    TfrmAddBookType *dialog = departmentDialog(QStringLiteral("修改当前部门"));
+    if (!dialog)
+        return;
+    dialog->Edit1()->setText(stored.headcount);
+    dialog->Edit2()->setText(node->text(0));
+    dialog->Edit3()->setText(stored.number);
+    dialog->Memo1()->setPlainText(stored.function);
+    dialog->exec();
+    if (!dialog->isOk)
+        return;
+    const Departments::Fields fields = typedFields(*dialog);
+    try {
+        Departments::modify(m_ctx.dm.db(), id, fields);
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    node->setText(0, fields.name);
+    TreeView1Click();
+}
+
+void TfrmDepartSet::SpeedButton5Click()
+{
+    m_tree->setFocus();
+    QTreeWidgetItem *node = selectedNode();
+    if (!node)
+        return;
+    const int id = idOf(node);
+    try {
+        if (Departments::isTopLevel(m_ctx.dm.db(), id)) {
+            refuse(QStringLiteral("不能删除顶级部门，请删除下级部门！"));
+            return;
+        }
+        if (prompt().ask(QStringLiteral("是否确定删除【") + getNodePath(node) + QStringLiteral("】？子部门也将随之删除！"),
+                         QStringLiteral("删除提示"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+            == Prompt::Answer::No)
+            return;
+        Departments::removeSubtree(m_ctx.dm.db(), id);
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    // The card keeps showing the deleted department until another is chosen.
+    const QSignalBlocker quiet(m_tree);
+    delete node;
+}
+
+void TfrmDepartSet::SpeedButton7Click()
+{
+    m_tree->setFocus();
+    moveAmongSiblings(-1);
+}
+
+void TfrmDepartSet::SpeedButton8Click()
+{
+    m_tree->setFocus();
+    moveAmongSiblings(1);
+}
+
+void TfrmDepartSet::moveAmongSiblings(int step)
+{
+    QTreeWidgetItem *node = selectedNode();
+    if (!node)
+        return;
+    QTreeWidgetItem *parentNode = node->parent();
+    const int index = parentNode ? parentNode->indexOfChild(node) : m_tree->indexOfTopLevelItem(node);
+    const QList<int> shown = siblingIds(m_tree, parentNode);
+    const int other = index + step;
+    if (other < 0 || other >= shown.size())
+        return;
+    try {
+        Departments::swapSiblings(m_ctx.dm.db(), idOf(parentNode), shown, idOf(node), shown.at(other));
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    const QSignalBlocker quiet(m_tree);
+    if (parentNode)
+        parentNode->insertChild(other, parentNode->takeChild(index));
+    else
+        m_tree->insertTopLevelItem(other, m_tree->takeTopLevelItem(index));
+    expandBelow(node);
+    m_tree->setCurrentItem(node);
+}
+
+void TfrmDepartSet::SpeedButton1Click()
+{
+    m_tree->setFocus();
+    QTreeWidgetItem *node = selectedNode();
+    if (!node)
+        return;
+    auto *dialog = m_ctx.windows.as<TfrmDepartBz>(QStringLiteral("TfrmDepartBz"));
+    if (!dialog) {
+        sayNotAvailable(QStringLiteral("部门编制"));
+        return;
+    }
+    // After a save the card shows the department's new posts.
+    connect(dialog, &TfrmDepartBz::saved, this, &TfrmDepartSet::TreeView1Click, Qt::UniqueConnection);
+    dialog->prepare(idOf(node), getNodePath(node));
+    dialog->exec();
+}
+
+void registerDepartmentEditor(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmDepartSet"), [](ShellContext &ctx) { return new TfrmDepartSet(ctx); });
+}

@@ -1,0 +1,156 @@
+#include "departments.h"
+
+#include "frame/deptree.h"
+#include "platform/db/db.h"
+
+#include <QHash>
+
+namespace Departments {
+
+namespace {
+
+QString textOf(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// Post-order over `nodes` from the last sibling to the first.
+void appendDeepestFirst(const TreeNodes &nodes, QList<int> &into)
+{
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        appendDeepestFirst(it->children, into);
+        into.append(it->id);
+    }
+}
+
+void setOrder(Db &db, int id, const QVariant &order)
+{
+    db.exec(QStringLiteral("update [部门设置] set [顺序号]=? where [ID]=?"), {order, id},
+            QStringLiteral("store the place of a department among its siblings"));
+}
+
+} // namespace
+
+Card readCard(Db &db, int id)
+{
+    Card card;
+    const Rows row = db.query(QStringLiteral("select [分类号],[大类],[部门编号] from [部门设置] where [ID]=?"), {id},
+                              QStringLiteral("read the department"));
+    if (!row.isEmpty()) {
+        const QVariantList &r = row.data.first();
+        if (!r.at(0).isNull())
+            card.headcount = r.at(0).toString();
+        card.function = textOf(r.at(1));
+        card.number = textOf(r.at(2));
+    }
+
+    const Rows posts = db.query(QStringLiteral("select [岗位名称],[编制人数] from [部门编制] where [bmid]=? order by [sid]"),
+                                {id}, QStringLiteral("read the establishment of the department"));
+    for (const QVariantList &r : posts.data)
+        card.posts.append(textOf(r.at(0)) + QLatin1Char('(') + QString::number(r.at(1).toLongLong()) + QLatin1Char(')'));
+
+    const Rows children = db.query(QStringLiteral("select [分类名称] from [部门设置] where [父号]=? order by [ID]"), {id},
+                                   QStringLiteral("read the sub-departments"));
+    for (const QVariantList &r : children.data)
+        card.children.append(textOf(r.at(0)));
+    return card;
+}
+
+Fields readFields(Db &db, int id)
+{
+    Fields fields;
+    const Rows row = db.query(QStringLiteral("select [分类号],[大类],[部门编号] from [部门设置] where [ID]=?"), {id},
+                              QStringLiteral("read the department"));
+    if (!row.isEmpty()) {
+        const QVariantList &r = row.data.first();
+        fields.headcount = textOf(r.at(0));
+        fields.function = textOf(r.at(1));
+        fields.number = textOf(r.at(2));
+    }
+    return fields;
+}
+
+bool isTopLevel(Db &db, int id)
+{
+    const QVariant parent = db.scalar(QStringLiteral("select [父号] from [部门设置] where [ID]=?"), {id},
+                                      QStringLiteral("read the parent of the department"));
+    return parent.isValid() && !parent.isNull() && parent.toInt() == 0;
+}
+
+int add(Db &db, int parentId, const Fields &fields)
+{
+    Transaction tx(db);
+    const QVariant largest = db.scalar(QStringLiteral("select max([顺序号]) as [数量] from [部门设置] where [父号]=?"),
+                                       {parentId}, QStringLiteral("read the last place among the siblings"));
+    const qint64 last = largest.isNull() ? 1 : largest.toLongLong();
+    const qint64 id = db.insertReturningKey(
+        QStringLiteral("insert into [部门设置] ([父号],[分类号],[分类名称],[大类],[部门编号],[宽度],[高度],[形状],[颜色],[顺序号]) "
+                       "values (?,?,?,?,?,?,?,?,?,?)"),
+        {parentId, fields.headcount, fields.name, fields.function, fields.number, 60, 50, QStringLiteral("Rectangle"),
+         16777215, last + 1},
+        QStringLiteral("ID"), QStringLiteral("add the department"));
+    tx.commit();
+    return static_cast<int>(id);
+}
+
+void modify(Db &db, int id, const Fields &fields)
+{
+    Transaction tx(db);
+    const std::pair<QString, const QString *> columns[] = {{QStringLiteral("分类号"), &fields.headcount},
+                                                           {QStringLiteral("分类名称"), &fields.name},
+                                                           {QStringLiteral("大类"), &fields.function},
+                                                           {QStringLiteral("部门编号"), &fields.number}};
+    for (const auto &[column, value] : columns)
+        db.exec(QStringLiteral("update [部门设置] set [%1]=? where [ID]=?").arg(column), {*value, id},
+                QStringLiteral("modify the department"));
+    tx.commit();
+}
+
+QList<int> deletionOrder(Db &db, int id)
+{
+    QList<int> order;
+    appendDeepestFirst(DepartmentTable(db).subtree(id), order);
+    order.append(id);
+    return order;
+}
+
+void removeSubtree(Db &db, int id)
+{
+    Transaction tx(db);
+    for (int each : deletionOrder(db, id))
+        db.exec(QStringLiteral("delete from [部门设置] where [ID]=?"), {each}, QStringLiteral("delete the department"));
+    tx.commit();
+}
+
+void swapSiblings(Db &db, int parentId, const QList<int> &shown, int id, int neighbourId)
+{
+    Transaction tx(db);
+    QHash<int, QVariant> order;
+    const Rows rows = db.query(QStringLiteral("select [ID],[顺序号] from [部门设置] where [父号]=?"), {parentId},
+                               QStringLiteral("read the places of the siblings"));
+    for (const QVariantList &r : rows.data)
+        order.insert(r.at(0).toInt(), r.at(1));
+
+    bool rising = true;
+    QVariant previous;
+    for (int sibling : shown) {
+        const QVariant current = order.value(sibling);
+        if (current.isNull() || (previous.isValid() && current.toInt() <= previous.toInt()))
+            rising = false;
+        previous = current;
+    }
+    if (!rising) {
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            setOrder(db, shown.at(i), static_cast<int>(i + 1));
+            order.insert(shown.at(i), static_cast<int>(i + 1));
+        }
+    }
+
+    const QVariant mine = order.value(id);
+    const QVariant theirs = order.value(neighbourId);
+    setOrder(db, id, theirs.toInt());
+    setOrder(db, neighbourId, mine.toInt());
+    tx.commit();
+}
+
+} // namespace Departments

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Db;
+
+// The department table [部门设置] as the department editor reads and changes
+// it. Every value is bound; each change of more than one statement is one
+// transaction. Renames and deletes change [部门设置] only: stored department
+// paths, operator scopes, [部门编制] rows and the tree cache stay as they are.
+// Failures throw DbError.
+namespace Departments {
+
+// What the department dialog edits.
+struct Fields {
+    QString headcount{}; // [分类号], the establishment headcount as typed
+    QString name{};      // [分类名称]
+    QString number{};    // [部门编号]
+    QString function{};  // [大类], the function description
+};
+
+// The card of one department.
+struct Card {
+    QString headcount = QStringLiteral("0"); // "0" when the row or value is missing
+    QString number;
+    QString function;
+    QStringList posts;    // "岗位名称(编制人数)" from [部门编制], in the order saved
+    QStringList children; // names of the direct sub-departments, in [ID] order
+};
+
+Card readCard(Db &db, int id);
+
+// Headcount, number and function of department `id` (the name stays empty:
+// the caller has it); each empty when the row or value is missing.
+Fields readFields(Db &db, int id);
+
+// Whether department `id` is a top-level department ([父号] 0): the root,
+// which can have no sibling and cannot be deleted.
+bool isTopLevel(Db &db, int id);
+
+// Inserts a department under `parentId` (0: top level) as the last of its
+// siblings: [顺序号] is the largest of the siblings' plus 1, and 2 for the
+// first child (a Null largest counts as 1). The chart columns take their
+// defaults (宽度 60, 高度 50, 形状 "Rectangle", 颜色 16777215, white).
+// Returns the new [ID].
+int add(Db &db, int parentId, const Fields &fields);
+
+// Writes headcount, name, function and number of department `id`, all or
+// nothing.
+void modify(Db &db, int id, const Fields &fields);
+
+// [ID]s of department `id` and of everything below it in the order they are
+// deleted: deepest first, the last sibling before the one above it, `id`
+// itself last.
+QList<int> deletionOrder(Db &db, int id);
+
+// Deletes department `id` with its whole subtree, all or nothing.
+void removeSubtree(Db &db, int id);
+
+// Swaps the places of two siblings under `parentId`: `shown` lists the
+// siblings' [ID]s in the order the tree shows them. When their stored
+// [顺序号] do not already rise strictly in that order (equal or Null
+// numbers), they are first renumbered 1..n in that order, so that the swap
+// is stored and the tree reads back the same way. All or nothing.
+void swapSiblings(Db &db, int parentId, const QList<int> &shown, int id, int neighbourId);
+
+} // namespace Departments

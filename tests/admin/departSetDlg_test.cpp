@@ -1,0 +1,429 @@
+// The department editor TfrmDepartSet driven as an operator does: clicks on
+// the tree and the toolbar, the department dialog answered when it shows,
+// questions answered by the script; what the table holds afterwards.
+#include "frame/frame_fixture.h"
+#include "frame/dialogs/dialogtest.h"
+#include "frame/records/refusal.h"
+
+#include "admin/departSetDlg.h"
+#include "admin/departbz.h"
+#include "frame/dialogs/addBookTypeDlg.h"
+#include "frame/dmtrees.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const char *const kEditButtons[] = {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4",
+                                    "SpeedButton5", "SpeedButton7", "SpeedButton8"};
+
+// Rejects any of `dialogs` that shows while it lives and counts them, so a
+// click that should open nothing cannot hang the test.
+class DialogWatch {
+public:
+    explicit DialogWatch(QList<QDialog *> dialogs)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, dialogs] {
+            for (QDialog *d : dialogs) {
+                if (d->isVisible()) {
+                    ++shown;
+                    d->done(QDialog::Rejected);
+                }
+            }
+        });
+        m_timer.start(10);
+    }
+    int shown = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// 总公司 with 生产部 (一车间 (甲班 (一组)), 二车间) and 销售部: seven rows.
+class DepartmentEditor : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        root = rootDepartmentId(db());
+        production = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
+        workshop = insertDepartment(db(), production, QStringLiteral("一车间"), 1);
+        const int shift = insertDepartment(db(), workshop, QStringLiteral("甲班"), 1);
+        insertDepartment(db(), shift, QStringLiteral("一组"), 1);
+        insertDepartment(db(), production, QStringLiteral("二车间"), 2);
+        insertDepartment(db(), root, QStringLiteral("销售部"), 2);
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerFrameWindows(*windows);
+        registerDepartmentEditor(*windows);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+
+    // Opens the editor as the navigator does: data first, then shown.
+    TfrmDepartSet *open()
+    {
+        auto *w = windows->as<TfrmDepartSet>(QStringLiteral("TfrmDepartSet"));
+        w->preload();
+        w->show();
+        return w;
+    }
+    QTreeWidget *tree() { return child<QTreeWidget>(editor(), "TreeView1"); }
+    QWidget *editor() { return windows->window(QStringLiteral("TfrmDepartSet")); }
+    TfrmAddBookType *dialog() { return windows->as<TfrmAddBookType>(QStringLiteral("TfrmAddBookType")); }
+    QString label(const char *name) { return child<QLabel>(editor(), name)->text(); }
+    QStringList items(const char *list)
+    {
+        QStringList out;
+        const auto *w = child<QListWidget>(editor(), list);
+        for (int i = 0; i < w->count(); ++i)
+            out << w->item(i)->text();
+        return out;
+    }
+
+    QTreeWidgetItem *node(const QString &path)
+    {
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+            if (getNodePath(*it) == path)
+                return *it;
+        }
+        return nullptr;
+    }
+    void clickNode(const QString &path)
+    {
+        QTreeWidgetItem *item = node(path);
+        ASSERT_NE(item, nullptr) << path.toStdString();
+        tree()->scrollToItem(item);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(item).center());
+        ASSERT_EQ(tree()->currentItem(), item);
+    }
+    void click(const char *button) { child<QToolButton>(editor(), button)->click(); }
+
+    // Clicks `button` and fills the department dialog when it shows; its
+    // caption is kept in `caption`.
+    void clickAndSave(const char *button, const QString &name, const QString &number = {}, QString *caption = nullptr)
+    {
+        TfrmAddBookType *d = dialog();
+        whenShown(d, [d, name, number, caption] {
+            if (caption)
+                *caption = d->windowTitle();
+            d->Edit2()->selectAll();
+            typeText(d->Edit2(), name);
+            d->Edit3()->selectAll();
+            typeText(d->Edit3(), number);
+            child<QPushButton>(d, "BitBtn1")->click();
+        });
+        click(button);
+    }
+
+    // Node texts, one per line, a TAB per level.
+    QString outline()
+    {
+        QString out;
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+            int level = 0;
+            for (const QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+                ++level;
+            out += QString(level, QLatin1Char('\t')) + (*it)->text(0) + QLatin1Char('\n');
+        }
+        return out;
+    }
+    QString column(int id, const char *name)
+    {
+        const QVariant v = db().scalar(QStringLiteral("select [%1] from [部门设置] where [ID]=?").arg(QString::fromUtf8(name)), {id});
+        return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    }
+    int departmentCount() { return db().scalar(QStringLiteral("select count(*) from [部门设置]")).toInt(); }
+
+    std::unique_ptr<WindowRegistry> windows;
+    ScriptedPrompt script;
+    int root = 0, production = 0, workshop = 0;
+};
+
+TEST_P(DepartmentEditor, OpensOnTheRootWithItsCard)
+{
+    db().exec(QStringLiteral("update [部门设置] set [分类号]='12',[部门编号]='P-01',[大类]=? where [ID]=?"),
+              {QStringLiteral("生产\n装配"), production});
+    db().exec(QStringLiteral("insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,'主任',1)"),
+              {production, QStringLiteral("总公司\\生产部")});
+    // 三车间 comes first in the tree by its number but last among the
+    // sub-departments, which follow [ID].
+    insertDepartment(db(), production, QStringLiteral("三车间"), 0);
+    TfrmDepartSet *w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("部门设置"));
+    EXPECT_TRUE(w->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(outline(), QStringLiteral("总公司\n\t生产部\n\t\t三车间\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t\t二车间\n\t销售部\n"));
+    EXPECT_EQ(node(QStringLiteral("总公司\\生产部"))->data(0, kTreeIdRole).toInt(), production);
+    EXPECT_EQ(label("Label1"), QStringLiteral("总公司"));
+    EXPECT_EQ(items("ListView1"), (QStringList{QStringLiteral("生产部"), QStringLiteral("销售部")}));
+
+    clickNode(QStringLiteral("总公司\\生产部"));
+    EXPECT_EQ(label("Label1"), QStringLiteral("生产部"));
+    EXPECT_EQ(label("Label4"), QStringLiteral("12"));
+    EXPECT_EQ(label("Label6"), QStringLiteral("P-01"));
+    EXPECT_EQ(child<QPlainTextEdit>(w, "Memo1")->toPlainText(), QStringLiteral("生产\n装配"));
+    EXPECT_EQ(items("ListView2"), QStringList{QStringLiteral("主任(1)")});
+    EXPECT_EQ(items("ListView1"), (QStringList{QStringLiteral("一车间"), QStringLiteral("二车间"), QStringLiteral("三车间")}));
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(DepartmentEditor, AnEmptyTableGetsItsRootAndTheRootsChildrenTheirPlaces)
+{
+    db().exec(QStringLiteral("delete from [部门设置]"));
+    open();
+    EXPECT_EQ(tree()->topLevelItemCount(), 0);
+
+    QString caption;
+    clickAndSave("SpeedButton2", QStringLiteral("新公司"), QStringLiteral("C01"), &caption);
+    EXPECT_EQ(caption, QStringLiteral("增加同级部门"));
+    ASSERT_EQ(departmentCount(), 1);
+    const int top = db().scalar(QStringLiteral("select [ID] from [部门设置]")).toInt();
+    const std::pair<const char *, const char *> expected[] = {
+        {"父号", "0"},  {"顺序号", "2"},  {"宽度", "60"},      {"高度", "50"},     {"形状", "Rectangle"},
+        {"颜色", "16777215"}, {"分类号", "0"}, {"分类名称", "新公司"}, {"部门编号", "C01"},
+    };
+    for (const auto &[name, value] : expected)
+        EXPECT_EQ(column(top, name), QString::fromUtf8(value)) << name;
+    EXPECT_EQ(outline(), QStringLiteral("新公司\n"));
+    EXPECT_EQ(label("Label1"), QStringLiteral("新公司"));
+    EXPECT_EQ(label("Label6"), QStringLiteral("C01"));
+
+    clickAndSave("SpeedButton3", QStringLiteral("一部"), {}, &caption);
+    EXPECT_EQ(caption, QStringLiteral("增加下级部门"));
+    clickNode(QStringLiteral("新公司"));
+    clickAndSave("SpeedButton3", QStringLiteral("二部"));
+    QStringList children;
+    const Rows rows = db().query(QStringLiteral("select [分类名称],[父号],[顺序号] from [部门设置] where [父号]<>0 order by [ID]"));
+    for (const QVariantList &r : rows.data)
+        children << r.at(0).toString() + QLatin1Char('/') + r.at(1).toString() + QLatin1Char('/') + r.at(2).toString();
+    EXPECT_EQ(children, (QStringList{QStringLiteral("一部/%1/2").arg(top), QStringLiteral("二部/%1/3").arg(top)}));
+    EXPECT_EQ(outline(), QStringLiteral("新公司\n\t一部\n\t二部\n"));
+    EXPECT_EQ(tree()->currentItem()->data(0, kTreeIdRole).toInt(),
+              db().scalar(QStringLiteral("select [ID] from [部门设置] where [分类名称]='二部'")).toInt());
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(DepartmentEditor, TheRootHasNoSiblingAndCannotBeDeleted)
+{
+    struct Case {
+        const char *button;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"SpeedButton2", "顶级部门已经建立，一般为公司集团名称或简称！请增加下级部门！"},
+        {"SpeedButton5", "不能删除顶级部门，请删除下级部门！"},
+    };
+    open();
+    DialogWatch watch({dialog()});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        script.clear();
+        clickNode(QStringLiteral("总公司"));
+        click(c.button);
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    }
+    EXPECT_EQ(watch.shown, 0);
+    EXPECT_EQ(departmentCount(), 7);
+}
+
+TEST_P(DepartmentEditor, DeletingADepartmentTakesItsSubtreeAfterTheQuestion)
+{
+    db().exec(QStringLiteral("insert into [人事档案] ([编号],[所属部门]) values ('1001',?)"),
+              {QStringLiteral("总公司\\生产部\\一车间\\甲班")});
+    db().exec(QStringLiteral("insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,'主任',1)"),
+              {production, QStringLiteral("总公司\\生产部")});
+    open();
+    clickNode(QStringLiteral("总公司\\生产部"));
+
+    click("SpeedButton5"); // the script answers No
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
+    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除【总公司\\生产部】？子部门也将随之删除！"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("删除提示"));
+    EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_EQ(departmentCount(), 7);
+
+    script.answer(Prompt::Answer::Yes);
+    click("SpeedButton5");
+    EXPECT_EQ(departmentCount(), 2);
+    EXPECT_EQ(outline(), QStringLiteral("总公司\n\t销售部\n"));
+    // The card still shows the deleted department.
+    EXPECT_EQ(label("Label1"), QStringLiteral("生产部"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [人事档案] where [编号]='1001'")).toString(),
+              QStringLiteral("总公司\\生产部\\一车间\\甲班"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [部门编制] where [bmid]=?"), {production}).toInt(), 1);
+}
+
+TEST_P(DepartmentEditor, ARefusedDeleteKeepsEveryRowAndTheTree)
+{
+    // 甲班 goes after 一组 and 二车间: some rows are gone by then.
+    DbRefusal refusal(db(), QStringLiteral("部门设置"), QStringLiteral("delete"), QStringLiteral("old.\"分类名称\" = '甲班'"),
+                      QStringLiteral("甲班不能删除"));
+    open();
+    const QString before = outline();
+    clickNode(QStringLiteral("总公司\\生产部"));
+    script.answer(Prompt::Answer::Yes);
+    click("SpeedButton5");
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("甲班不能删除"))) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+    EXPECT_EQ(departmentCount(), 7);
+    EXPECT_EQ(outline(), before);
+    EXPECT_EQ(tree()->currentItem(), node(QStringLiteral("总公司\\生产部")));
+}
+
+TEST_P(DepartmentEditor, MovesAreStoredAndSurviveReopening)
+{
+    struct Case {
+        const char *what;
+        QVariant first, second; // 顺序号 of 一车间 and 二车间
+    };
+    const Case cases[] = {{"distinct", 1, 2}, {"equal", 5, 5}, {"Null", QVariant(), QVariant()}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("update [部门设置] set [顺序号]=? where [分类名称]='一车间'"), {c.first});
+        db().exec(QStringLiteral("update [部门设置] set [顺序号]=? where [分类名称]='二车间'"), {c.second});
+        open();
+        clickNode(QStringLiteral("总公司\\生产部\\二车间"));
+        click("SpeedButton7");
+        const QString moved = QStringLiteral("总公司\n\t生产部\n\t\t二车间\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t销售部\n");
+        EXPECT_EQ(outline(), moved);
+        EXPECT_EQ(tree()->currentItem(), node(QStringLiteral("总公司\\生产部\\二车间")));
+        EXPECT_TRUE(node(QStringLiteral("总公司\\生产部\\一车间\\甲班"))->isExpanded());
+
+        // The first sibling does not go up, the last does not go down.
+        click("SpeedButton7");
+        clickNode(QStringLiteral("总公司\\生产部\\一车间"));
+        click("SpeedButton8");
+        EXPECT_EQ(outline(), moved);
+
+        editor()->hide();
+        open();
+        EXPECT_EQ(outline(), moved);
+
+        // And back down again.
+        clickNode(QStringLiteral("总公司\\生产部\\二车间"));
+        click("SpeedButton8");
+        editor()->hide();
+        open();
+        EXPECT_EQ(outline(), QStringLiteral("总公司\n\t生产部\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t\t二车间\n\t销售部\n"));
+        editor()->hide();
+    }
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(DepartmentEditor, ANameWithAnApostropheIsAddedAndRenamed)
+{
+    open();
+    clickNode(QStringLiteral("总公司\\销售部"));
+    clickAndSave("SpeedButton3", QStringLiteral("O'Brien部"), QStringLiteral("N'1"));
+    const int id = db().scalar(QStringLiteral("select [ID] from [部门设置] where [分类名称]=?"), {QStringLiteral("O'Brien部")}).toInt();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(column(id, "部门编号"), QStringLiteral("N'1"));
+    EXPECT_EQ(label("Label1"), QStringLiteral("O'Brien部"));
+
+    QString caption;
+    TfrmAddBookType *d = dialog();
+    QString prefilled;
+    whenShown(d, [d, &prefilled] {
+        prefilled = d->Edit2()->text() + QLatin1Char('|') + d->Edit3()->text() + QLatin1Char('|') + d->Edit1()->text();
+        d->Edit2()->selectAll();
+        typeText(d->Edit2(), QStringLiteral("O'Brien's部"));
+        d->Memo1()->setPlainText(QStringLiteral("it's 销售"));
+        child<QPushButton>(d, "BitBtn1")->click();
+    });
+    click("SpeedButton4");
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("修改当前部门"));
+    EXPECT_EQ(prefilled, QStringLiteral("O'Brien部|N'1|0"));
+    EXPECT_EQ(column(id, "分类名称"), QStringLiteral("O'Brien's部"));
+    EXPECT_EQ(column(id, "大类"), QStringLiteral("it's 销售"));
+    EXPECT_EQ(node(QStringLiteral("总公司\\销售部\\O'Brien's部"))->data(0, kTreeIdRole).toInt(), id);
+    EXPECT_EQ(label("Label1"), QStringLiteral("O'Brien's部"));
+    EXPECT_EQ(child<QPlainTextEdit>(editor(), "Memo1")->toPlainText(), QStringLiteral("it's 销售"));
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(DepartmentEditor, ARefusedRenameKeepsTheNodeAndTheRow)
+{
+    db().exec(QStringLiteral("update [部门设置] set [分类号]='0'"));
+    DbRefusal refusal(db(), QStringLiteral("部门设置"), QStringLiteral("update"), QStringLiteral("new.\"分类名称\" = '坏名'"),
+                      QStringLiteral("名称被拒绝"));
+    open();
+    clickNode(QStringLiteral("总公司\\销售部"));
+    TfrmAddBookType *d = dialog();
+    whenShown(d, [d] {
+        d->Edit1()->setText(QStringLiteral("7"));
+        d->Edit2()->setText(QStringLiteral("坏名"));
+        child<QPushButton>(d, "BitBtn1")->click();
+    });
+    click("SpeedButton4");
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_NE(node(QStringLiteral("总公司\\销售部")), nullptr);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [分类号] from [部门设置] where [分类名称]='销售部'")).toString(), QStringLiteral("0"));
+}
+
+TEST_P(DepartmentEditor, WithoutAChosenNodeTheButtonsDoNothing)
+{
+    open();
+    tree()->setCurrentItem(nullptr);
+    DialogWatch watch({dialog()});
+    for (const char *button : kEditButtons)
+        click(button);
+    EXPECT_EQ(outline(), QStringLiteral("总公司\n\t生产部\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t\t二车间\n\t销售部\n"));
+
+    // An empty tree: only the two adds do something (the first department).
+    editor()->hide();
+    db().exec(QStringLiteral("delete from [部门设置]"));
+    open();
+    for (const char *button : kEditButtons) {
+        if (qstrcmp(button, "SpeedButton2") != 0 && qstrcmp(button, "SpeedButton3") != 0)
+            click(button);
+    }
+    EXPECT_EQ(watch.shown, 0);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(departmentCount(), 0);
+}
+
+TEST_P(DepartmentEditor, TheEstablishmentDialogGetsTheDepartmentAndItsSaveRefreshesTheCard)
+{
+    open();
+    clickNode(QStringLiteral("总公司\\生产部\\一车间"));
+    click("SpeedButton1");
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("【部门编制】功能暂未提供！")});
+
+    registerEstablishmentDialog(*windows);
+    auto *bz = windows->as<TfrmDepartBz>(QStringLiteral("TfrmDepartBz"));
+    QString path;
+    int id = 0;
+    whenShown(bz, [&] {
+        path = child<QLineEdit>(bz, "Edit1")->text();
+        id = bz->departmentId();
+        db().exec(QStringLiteral("insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,'主任',2)"),
+                  {workshop, path});
+        Q_EMIT bz->saved();
+    });
+    click("SpeedButton1");
+    EXPECT_EQ(path, QStringLiteral("总公司\\生产部\\一车间"));
+    EXPECT_EQ(id, workshop);
+    EXPECT_EQ(items("ListView2"), QStringList{QStringLiteral("主任(2)")});
+}
+
+KORVAN_ENGINES(DepartmentEditor);
+
+} // namespace
