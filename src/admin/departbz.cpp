@@ -1,0 +1,290 @@
+#include "departbz.h"
+
+#include "frame/dialogs/departDlg.h"
+#include "frame/dialogs/keyfilters.h"
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/prompt.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+void showDbError(const DbError &e)
+{
+    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+}
+
+} // namespace
+
+TfrmDepartBz::TfrmDepartBz(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_path(new QLineEdit(this))
+    , m_pickDepartment(new QToolButton(this))
+    , m_positions(new QListWidget(this))
+    , m_count(new QLineEdit(this))
+    , m_add(new QToolButton(this))
+    , m_list(new QTreeWidget(this))
+    , m_save(new QPushButton(QStringLiteral("保存(&S)"), this))
+    , m_delete(new QPushButton(QStringLiteral("删除(&D)"), this))
+    , m_close(new QPushButton(QStringLiteral("关闭"), this))
+{
+    setObjectName(QStringLiteral("frmDepartBz"));
+    setWindowTitle(QStringLiteral("部门编制"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(486, 365);
+
+    m_path->setObjectName(QStringLiteral("Edit1"));
+    m_path->setReadOnly(true);
+    m_pickDepartment->setObjectName(QStringLiteral("SpeedButton5"));
+    m_pickDepartment->setText(QStringLiteral("…"));
+    m_pickDepartment->setToolTip(QStringLiteral("选择部门"));
+
+    m_positions->setObjectName(QStringLiteral("ListView1"));
+    m_positions->setViewMode(QListView::IconMode);
+    m_positions->setResizeMode(QListView::Adjust);
+    m_positions->setMovement(QListView::Static);
+    m_positions->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_positions->setFixedWidth(180);
+
+    m_count->setObjectName(QStringLiteral("Edit2"));
+    m_count->setFixedWidth(60);
+    // Nine digits always fit the 编制人数 column.
+    m_count->setMaxLength(9);
+    acceptDigitsOnly(m_count);
+    m_add->setObjectName(QStringLiteral("SpeedButton1"));
+    m_add->setArrowType(Qt::RightArrow);
+    m_add->setFixedWidth(60);
+
+    m_list->setObjectName(QStringLiteral("ListView2"));
+    m_list->setColumnCount(2);
+    m_list->setHeaderLabels({QStringLiteral("岗位名称"), QStringLiteral("编制人数")});
+    m_list->setColumnWidth(0, 150);
+    m_list->setColumnWidth(1, 70);
+    m_list->setRootIsDecorated(false);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setToolTip(QStringLiteral("双击修改编制人数"));
+
+    m_save->setObjectName(QStringLiteral("BitBtn1"));
+    m_save->setDefault(true);
+    m_save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_delete->setObjectName(QStringLiteral("BitBtn2"));
+    m_delete->setAutoDefault(false);
+    m_delete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    m_close->setObjectName(QStringLiteral("BitBtn3"));
+    m_close->setAutoDefault(false);
+    m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("部门名称："), this));
+    top->addWidget(m_path, 1);
+    top->addWidget(m_pickDepartment);
+
+    auto *middle = new QVBoxLayout;
+    middle->addStretch();
+    middle->addWidget(new QLabel(QStringLiteral("编制人数"), this));
+    middle->addWidget(m_count);
+    middle->addWidget(m_add);
+    middle->addStretch();
+
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(m_positions);
+    lists->addLayout(middle);
+    lists->addWidget(m_list, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_delete);
+    buttons->addWidget(m_close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(lists, 1);
+    layout->addLayout(buttons);
+
+    connect(m_save, &QPushButton::clicked, this, &TfrmDepartBz::BitBtn1Click);
+    connect(m_delete, &QPushButton::clicked, this, &TfrmDepartBz::BitBtn2Click);
+    connect(m_close, &QPushButton::clicked, this, &TfrmDepartBz::BitBtn3Click);
+    connect(m_add, &QToolButton::clicked, this, &TfrmDepartBz::SpeedButton1Click);
+    connect(m_pickDepartment, &QToolButton::clicked, this, &TfrmDepartBz::SpeedButton5Click);
+    connect(m_positions, &QListWidget::itemDoubleClicked, this, &TfrmDepartBz::SpeedButton1Click);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmDepartBz::editCount);
+}
+
+void TfrmDepartBz::prepare(int departmentId, const QString &path)
+{
+    m_departmentId = departmentId;
+    m_path->setText(path);
+}
+
+void TfrmDepartBz::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    formShow();
+}
+
+void TfrmDepartBz::formShow()
+{
+    QStringList positions;
+    Establishment posts;
+    try {
+        positions = readPositions(m_ctx.dm.db());
+        posts = readEstablishment(m_ctx.dm.db(), m_departmentId);
+    } catch (const DbError &e) {
+        // Nothing of an earlier showing stays: it may be another department's.
+        positions.clear();
+        posts.clear();
+        showDbError(e);
+    }
+    m_positions->clear();
+    m_positions->addItems(positions);
+    m_count->setText(QStringLiteral("1"));
+    m_posts = posts;
+    showPosts();
+}
+
+void TfrmDepartBz::showPosts(int current)
+{
+    m_list->clear();
+    for (const EstablishmentPost &post : std::as_const(m_posts))
+        m_list->addTopLevelItem(new QTreeWidgetItem({post.post, post.count}));
+    if (QTreeWidgetItem *item = m_list->topLevelItem(current))
+        m_list->setCurrentItem(item);
+}
+
+QString TfrmDepartBz::chosenPosition() const
+{
+    const QList<QListWidgetItem *> selected = m_positions->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void TfrmDepartBz::SpeedButton1Click()
+{
+    const AddPostStep step = addPost(m_posts, m_positions->count() > 0, chosenPosition(), m_count->text());
+    switch (step) {
+    case AddPostStep::Summed:
+    case AddPostStep::Appended: {
+        const QString chosen = chosenPosition();
+        const auto at = std::find_if(m_posts.cbegin(), m_posts.cend(),
+                                     [&](const EstablishmentPost &post) { return post.post == chosen; });
+        showPosts(static_cast<int>(at - m_posts.cbegin()));
+        return;
+    }
+    case AddPostStep::NoCount:
+        prompt().message(addPostMessage(step), kCaption, Prompt::Icon::Exclamation);
+        m_count->setFocus();
+        return;
+    default:
+        prompt().message(addPostMessage(step), kCaption, Prompt::Icon::Exclamation);
+        return;
+    }
+}
+
+void TfrmDepartBz::editCount(QTreeWidgetItem *item)
+{
+    const int row = m_list->indexOfTopLevelItem(item);
+    if (row < 0 || row >= m_posts.size())
+        return;
+    const QString typed =
+        prompt().input(QStringLiteral("输入"), QStringLiteral("输入编制人数：     "), m_posts.at(row).count);
+    if (typed.isNull())
+        return;
+    const std::optional<int> count = wholeNumber(typed);
+    if (!count) {
+        prompt().message(QStringLiteral("输入错误！"), kCaption, Prompt::Icon::Exclamation);
+        return;
+    }
+    // Shown as the number the column will hold, so a save writes what is seen.
+    m_posts[row].count = QString::number(*count);
+    showPosts(row);
+}
+
+void TfrmDepartBz::BitBtn2Click()
+{
+    if (m_posts.isEmpty())
+        return;
+    if (prompt().ask(QStringLiteral("是否确定删除当前编制？"), kCaption, Prompt::Buttons::YesNo,
+                     Prompt::Icon::Exclamation)
+        != Prompt::Answer::Yes)
+        return;
+    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int row = m_list->indexOfTopLevelItem(selected.first());
+    m_posts.removeAt(row);
+    showPosts(std::min(row, static_cast<int>(m_posts.size()) - 1));
+}
+
+void TfrmDepartBz::BitBtn1Click()
+{
+    try {
+        saveEstablishment(m_ctx.dm.db(), m_departmentId, m_path->text(), m_posts);
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    Q_EMIT saved();
+    prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Information);
+}
+
+void TfrmDepartBz::BitBtn3Click()
+{
+    reject();
+}
+
+void TfrmDepartBz::reject()
+{
+    if (prompt().ask(QStringLiteral("是否确定已经保存？如果还没有保存请保存后在退出！"), kCaption,
+                     Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+        == Prompt::Answer::Yes)
+        QDialog::reject();
+}
+
+void TfrmDepartBz::SpeedButton5Click()
+{
+    auto *picker = m_ctx.windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+    if (!picker)
+        return;
+    const std::optional<QString> path = picker->choose();
+    if (!path)
+        return;
+    std::optional<int> departmentId;
+    Establishment posts;
+    try {
+        departmentId = resolveDepartmentPath(m_ctx.dm.db(), *path);
+        if (departmentId)
+            posts = readEstablishment(m_ctx.dm.db(), *departmentId);
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    if (!departmentId) {
+        prompt().message(QStringLiteral("找不到部门【%1】！").arg(*path), kCaption, Prompt::Icon::Exclamation);
+        return;
+    }
+    m_path->setText(*path);
+    m_departmentId = *departmentId;
+    m_posts = posts;
+    showPosts();
+}
+
+void registerEstablishmentDialog(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmDepartBz"), [](ShellContext &ctx) { return new TfrmDepartBz(ctx); });
+}

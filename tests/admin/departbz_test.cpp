@@ -1,0 +1,437 @@
+// The establishment dialog TfrmDepartBz driven through its widgets on both
+// engines: adding, editing and deleting posts, saving, closing and switching
+// to another department with the department picker.
+#include "frame/dialogs/dialogtest.h"
+#include "frame/frame_fixture.h"
+#include "frame/records/refusal.h"
+
+#include "admin/departbz.h"
+#include "frame/dialogs/departDlg.h"
+#include "frame/dmtrees.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kProduction = QStringLiteral("总公司\\生产部");
+const QString kWorkshop = QStringLiteral("总公司\\生产部\\一车间");
+
+class EstablishmentDialog : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        const int root = rootDepartmentId(db());
+        production = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
+        workshop = insertDepartment(db(), production, QStringLiteral("一车间"), 1);
+        const int sales = insertDepartment(db(), root, QStringLiteral("销售部"), 2);
+        const int salesProduction = insertDepartment(db(), sales, QStringLiteral("生产部"), 1);
+        insertDepartment(db(), salesProduction, QStringLiteral("三组"), 1);
+        for (const char *position : {"经理", "科员", "主管"})
+            db().exec(QStringLiteral("insert into [职务] ([职务]) values (?)"), {QString::fromUtf8(position)});
+        insertPost(production, kProduction, QStringLiteral("主管"), 1);
+        insertPost(workshop, kWorkshop, QStringLiteral("科员"), 8);
+        insertPost(workshop, kWorkshop, QStringLiteral("经理"), 1);
+
+        dm.rootDep = QStringLiteral("总公司");
+        dm.op.oprName = QStringLiteral("admin");
+        dm.op.depRight = QStringLiteral("总公司");
+        dm.op.firstDep = QStringLiteral("总公司");
+        windows = std::make_unique<WindowRegistry>(dm);
+        windows->add(QStringLiteral("TfrmDepart"), [](ShellContext &ctx) { return new TfrmDepart(ctx.dm); });
+        registerEstablishmentDialog(*windows);
+        dialog = windows->as<TfrmDepartBz>(QStringLiteral("TfrmDepartBz"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->prepare(production, kProduction);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DbTest::TearDown();
+    }
+
+    void insertPost(int bmid, const QString &path, const QString &post, const QVariant &count)
+    {
+        db().exec(QStringLiteral("insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,?,?)"),
+                  {bmid, path, post, count});
+    }
+    // The department's rows in row order: 部门名|岗位名称|编制人数.
+    QStringList stored(int bmid)
+    {
+        const Rows rows = db().query(
+            QStringLiteral("select [部门名],[岗位名称],[编制人数] from [部门编制] where [bmid]=? order by [sid]"), {bmid});
+        QStringList out;
+        for (const QVariantList &row : rows.data)
+            out.append(row.value(0).toString() + QLatin1Char('|') + row.value(1).toString() + QLatin1Char('|')
+                       + row.value(2).toString());
+        return out;
+    }
+
+    QLineEdit *edit(const char *name) const { return child<QLineEdit>(dialog, name); }
+    QListWidget *positions() const { return child<QListWidget>(dialog, "ListView1"); }
+    QTreeWidget *list() const { return child<QTreeWidget>(dialog, "ListView2"); }
+    void click(const char *name) const { child<QAbstractButton>(dialog, name)->click(); }
+
+    // ListView2 as 岗位名称=编制人数 lines.
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            out.append(list()->topLevelItem(i)->text(0) + QLatin1Char('=') + list()->topLevelItem(i)->text(1));
+        return out;
+    }
+    QListWidgetItem *position(const QString &name) const
+    {
+        const QList<QListWidgetItem *> found = positions()->findItems(name, Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1) << name.toStdString();
+        return found.value(0);
+    }
+    void typeCount(const QString &count) const
+    {
+        edit("Edit2")->clear();
+        typeText(edit("Edit2"), count);
+    }
+    // Types the count, chooses the position and presses the arrow.
+    void add(const QString &name, const QString &count) const
+    {
+        typeCount(count);
+        positions()->setCurrentItem(position(name));
+        click("SpeedButton1");
+    }
+    void doubleClick(QAbstractItemView *view, const QRect &rect) const
+    {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    void doubleClickPost(int row) const { doubleClick(list(), list()->visualItemRect(list()->topLevelItem(row))); }
+    // 选择部门, accepting `path` in the picker.
+    void pickDepartment(const QString &path)
+    {
+        auto *picker = windows->as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+        bool stillOpen = false;
+        whenShown(
+            picker,
+            [&] {
+                auto *tree = child<QTreeWidget>(picker, "TreeView1");
+                for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                    if (getNodePath(*it) == path)
+                        tree->setCurrentItem(*it);
+                }
+                child<QPushButton>(picker, "Button1")->click();
+            },
+            &stillOpen);
+        click("SpeedButton5");
+        EXPECT_FALSE(stillOpen);
+    }
+    void expectMessage(const QString &text, const QString &caption, Prompt::Icon icon) const
+    {
+        ASSERT_FALSE(script.shown().isEmpty());
+        EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Message);
+        EXPECT_EQ(script.last().text, text);
+        EXPECT_EQ(script.last().caption, caption);
+        EXPECT_EQ(script.last().icon, icon);
+    }
+
+    TempProgramFolder folder;
+    ScriptedPrompt script;
+    std::unique_ptr<WindowRegistry> windows;
+    TfrmDepartBz *dialog = nullptr;
+    int production = 0;
+    int workshop = 0;
+};
+
+TEST_P(EstablishmentDialog, ShowsThePositionsACountOfOneAndTheDepartmentsPosts)
+{
+    insertPost(production, kProduction, QStringLiteral("经理"), 2);
+    showActive(dialog);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("部门编制"));
+    EXPECT_EQ(dialog->size(), QSize(486, 365));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    EXPECT_EQ(dialog->departmentId(), production);
+    EXPECT_EQ(edit("Edit1")->text(), kProduction);
+    EXPECT_TRUE(edit("Edit1")->isReadOnly());
+    EXPECT_EQ(child<QToolButton>(dialog, "SpeedButton5")->toolTip(), QStringLiteral("选择部门"));
+    EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("1"));
+
+    QStringList names;
+    for (int i = 0; i < positions()->count(); ++i)
+        names.append(positions()->item(i)->text());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("经理"), QStringLiteral("科员"), QStringLiteral("主管")}));
+    EXPECT_EQ(positions()->viewMode(), QListView::IconMode);
+
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("经理=2")}));
+    EXPECT_EQ(list()->headerItem()->text(0), QStringLiteral("岗位名称"));
+    EXPECT_EQ(list()->headerItem()->text(1), QStringLiteral("编制人数"));
+    EXPECT_EQ(list()->columnWidth(0), 150);
+    EXPECT_EQ(list()->columnWidth(1), 70);
+    EXPECT_EQ(list()->toolTip(), QStringLiteral("双击修改编制人数"));
+
+    const struct {
+        const char *name;
+        const char *text;
+    } buttons[] = {{"BitBtn1", "保存(&S)"}, {"BitBtn2", "删除(&D)"}, {"BitBtn3", "关闭"}};
+    for (const auto &b : buttons)
+        EXPECT_EQ(child<QPushButton>(dialog, b.name)->text(), QString::fromUtf8(b.text)) << b.name;
+    EXPECT_TRUE(child<QPushButton>(dialog, "BitBtn1")->isDefault());
+    QStringList labels;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        labels.append(label->text());
+    EXPECT_TRUE(labels.contains(QStringLiteral("部门名称：")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("编制人数")));
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(EstablishmentDialog, TheSamePostTwiceSumsAndSaveWritesTheList)
+{
+    showActive(dialog);
+    QSignalSpy saved(dialog, &TfrmDepartBz::saved);
+    add(QStringLiteral("经理"), QStringLiteral("2"));
+    typeCount(QStringLiteral("3"));
+    doubleClick(positions(), positions()->visualItemRect(position(QStringLiteral("经理"))));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("经理=5")}));
+    EXPECT_EQ(list()->currentItem(), list()->topLevelItem(1));
+    add(QStringLiteral("科员"), QStringLiteral("0"));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("经理=5"), QStringLiteral("科员=0")}));
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")}); // nothing written yet
+
+    click("BitBtn1");
+    EXPECT_EQ(stored(production), (QStringList{kProduction + QStringLiteral("|主管|1"), kProduction + QStringLiteral("|经理|5"),
+                                               kProduction + QStringLiteral("|科员|0")}));
+    EXPECT_EQ(stored(workshop), (QStringList{kWorkshop + QStringLiteral("|科员|8"), kWorkshop + QStringLiteral("|经理|1")}));
+    EXPECT_EQ(saved.count(), 1);
+    ASSERT_EQ(script.shown().size(), 1);
+    expectMessage(QStringLiteral("保存成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_P(EstablishmentDialog, AnEmptyListSavedRemovesTheRows)
+{
+    showActive(dialog);
+    script.answer(Prompt::Answer::Yes);
+    list()->setCurrentItem(list()->topLevelItem(0));
+    click("BitBtn2");
+    EXPECT_TRUE(listed().isEmpty());
+    click("BitBtn1");
+    EXPECT_TRUE(stored(production).isEmpty());
+    EXPECT_EQ(stored(workshop).size(), 2);
+    expectMessage(QStringLiteral("保存成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+}
+
+TEST_P(EstablishmentDialog, ARefusedSaveKeepsTheOldRowsAndTheList)
+{
+    showActive(dialog);
+    QSignalSpy saved(dialog, &TfrmDepartBz::saved);
+    add(QStringLiteral("经理"), QStringLiteral("2"));
+    // The list is 主管, 经理: the second append is refused.
+    DbRefusal refusal(db(), QStringLiteral("部门编制"), QStringLiteral("insert"), QStringLiteral("new.\"岗位名称\"='经理'"),
+                      QStringLiteral("no managers here"));
+    click("BitBtn1");
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("no managers here"))) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")});
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("经理=2")}));
+    EXPECT_EQ(edit("Edit1")->text(), kProduction);
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Saving again once the database takes the row writes what is shown.
+    refusal.lift();
+    click("BitBtn1");
+    EXPECT_EQ(stored(production), (QStringList{kProduction + QStringLiteral("|主管|1"), kProduction + QStringLiteral("|经理|2")}));
+    EXPECT_EQ(saved.count(), 1);
+}
+
+TEST_P(EstablishmentDialog, AdditionsAreRefusedWithTheirMessage)
+{
+    const struct {
+        const char *what;
+        bool emptyPositions;
+        const char *count;
+        bool choose;
+        const char *message;
+    } cases[] = {
+        {"no positions", true, "2", true, "请先进行岗位职务设置！"},
+        {"no count", false, "", true, "编制人数必须填写！没有填０"},
+        {"no position chosen", false, "2", false, "请先选中岗位！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.emptyPositions)
+            db().exec(QStringLiteral("delete from [职务]"));
+        showActive(dialog);
+        script.clear();
+        typeCount(QString::fromUtf8(c.count));
+        positions()->clearSelection();
+        if (c.choose && positions()->count() > 0)
+            positions()->setCurrentItem(positions()->item(0));
+        list()->setFocus();
+        click("SpeedButton1");
+        ASSERT_EQ(script.shown().size(), 1);
+        expectMessage(QString::fromUtf8(c.message), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        EXPECT_EQ(listed(), QStringList{QStringLiteral("主管=1")});
+        if (QString::fromUtf8(c.count).isEmpty()) {
+            EXPECT_EQ(dialog->focusWidget(), edit("Edit2"));
+        }
+        dialog->hide();
+        if (c.emptyPositions)
+            db().exec(QStringLiteral("insert into [职务] ([职务]) values (?)"), {QStringLiteral("经理")});
+    }
+}
+
+TEST_P(EstablishmentDialog, TheCountBoxTakesDigitsOnly)
+{
+    showActive(dialog);
+    typeCount(QStringLiteral("1a2.-3 ４"));
+    EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("123"));
+    QTest::keyClick(edit("Edit2"), Qt::Key_Backspace);
+    EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("12"));
+}
+
+TEST_P(EstablishmentDialog, ADoubleClickedPostTakesAWholeNumber)
+{
+    showActive(dialog);
+    const struct {
+        const char *what;
+        std::optional<QString> answer; // nullopt: the input box is cancelled
+        const char *listed;
+        const char *message;
+    } cases[] = {
+        {"not a number", QStringLiteral("abc"), "主管=1", "输入错误！"},
+        {"a fraction", QStringLiteral("2.5"), "主管=1", "输入错误！"},
+        {"zero", QStringLiteral("0"), "主管=0", nullptr},
+        {"a number", QStringLiteral("12"), "主管=12", nullptr},
+        {"cancelled", std::nullopt, "主管=12", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        const QString before = list()->topLevelItem(0)->text(1);
+        if (c.answer)
+            script.answerText(*c.answer);
+        doubleClickPost(0);
+        ASSERT_GE(script.shown().size(), 1);
+        const ScriptedPrompt::Shown &input = script.shown().first();
+        EXPECT_EQ(input.kind, ScriptedPrompt::Kind::Input);
+        EXPECT_EQ(input.caption, QStringLiteral("输入"));
+        EXPECT_EQ(input.text, QStringLiteral("输入编制人数：     "));
+        EXPECT_EQ(script.pendingAnswers(), 0);
+        EXPECT_EQ(listed(), QStringList{QString::fromUtf8(c.listed)});
+        if (c.message) {
+            ASSERT_EQ(script.shown().size(), 2);
+            expectMessage(QString::fromUtf8(c.message), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+            EXPECT_EQ(list()->topLevelItem(0)->text(1), before);
+        } else {
+            EXPECT_EQ(script.shown().size(), 1);
+        }
+    }
+    click("BitBtn1");
+    EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|12")});
+}
+
+TEST_P(EstablishmentDialog, DeleteAsksAndRemovesOnlyTheSelectedPostFromTheList)
+{
+    showActive(dialog);
+    add(QStringLiteral("经理"), QStringLiteral("2"));
+    add(QStringLiteral("科员"), QStringLiteral("3"));
+    list()->setCurrentItem(list()->topLevelItem(1));
+
+    script.answer(Prompt::Answer::No);
+    click("BitBtn2");
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
+    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前编制？"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
+    EXPECT_EQ(listed().size(), 3);
+
+    script.answer(Prompt::Answer::Yes);
+    click("BitBtn2");
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("科员=3")}));
+    EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")}); // written only by 保存
+
+    // Without a selected post the question is asked, and nothing goes.
+    list()->clearSelection();
+    script.answer(Prompt::Answer::Yes);
+    click("BitBtn2");
+    EXPECT_EQ(listed().size(), 2);
+}
+
+TEST_P(EstablishmentDialog, ClosingAsksAndNoKeepsTheDialogOpen)
+{
+    const struct {
+        const char *how;
+        std::function<void()> close;
+    } ways[] = {
+        {"关闭", [&] { click("BitBtn3"); }},
+        {"Esc", [&] { QTest::keyClick(dialog, Qt::Key_Escape); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        showActive(dialog);
+        add(QStringLiteral("经理"), QStringLiteral("2"));
+        script.clear();
+        script.answer(Prompt::Answer::No);
+        way.close();
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
+        EXPECT_EQ(script.last().text, QStringLiteral("是否确定已经保存？如果还没有保存请保存后在退出！"));
+        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("经理=2")}));
+
+        script.answer(Prompt::Answer::Yes);
+        way.close();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")}); // closing saves nothing
+    }
+}
+
+TEST_P(EstablishmentDialog, PickingADepartmentSwitchesToItsPosts)
+{
+    showActive(dialog);
+    add(QStringLiteral("经理"), QStringLiteral("2")); // dropped by the switch
+    pickDepartment(kWorkshop);
+    EXPECT_EQ(edit("Edit1")->text(), kWorkshop);
+    EXPECT_EQ(dialog->departmentId(), workshop);
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("科员=8"), QStringLiteral("经理=1")}));
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    add(QStringLiteral("主管"), QStringLiteral("1"));
+    click("BitBtn1");
+    EXPECT_EQ(stored(workshop), (QStringList{kWorkshop + QStringLiteral("|科员|8"), kWorkshop + QStringLiteral("|经理|1"),
+                                             kWorkshop + QStringLiteral("|主管|1")}));
+    EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")});
+}
+
+TEST_P(EstablishmentDialog, APickedPathOfNoDepartmentChangesNothing)
+{
+    // With the scope 总公司\生产部 the picker's tree merges every department
+    // named 生产部: 三组 of 总公司\销售部\生产部 shows as 总公司\生产部\三组,
+    // a path where no department lies.
+    dm.op.depRight = kProduction;
+    dm.op.firstDep = QStringLiteral("生产部");
+    showActive(dialog);
+    add(QStringLiteral("经理"), QStringLiteral("2"));
+    pickDepartment(kProduction + QStringLiteral("\\三组"));
+    ASSERT_EQ(script.shown().size(), 1);
+    expectMessage(QStringLiteral("找不到部门【总公司\\生产部\\三组】！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    EXPECT_EQ(edit("Edit1")->text(), kProduction);
+    EXPECT_EQ(dialog->departmentId(), production);
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("经理=2")}));
+}
+
+KORVAN_ENGINES(EstablishmentDialog);
+
+} // namespace
