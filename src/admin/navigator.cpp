@@ -1,5 +1,7 @@
 #include "navigator.h"
 
+#include "departSetDlg.h"
+#include "departbz.h"
 #include "zhiwu.h"
 
 #include "frame/shell/navigatorpanel.h"
@@ -24,4 +26,6 @@ void registerAdminPages(WindowRegistry &windows)
 #undef R
     registerPage(windows, settings);
     registerPositionList(windows);
+    registerDepartmentEditor(windows);
+    registerEstablishmentDialog(windows);
 }

@@ -46,13 +46,16 @@ TEST(IdCardRead, EachOutcomeCallsTheLibraryInOrderAndClosesThePort)
         reader.port = c.port;
         reader.openResult = c.openResult;
         reader.readResult = c.readResult;
-        reader.record = ScriptedIdCardReader::makeRecord({QStringLiteral("张三")});
+        IdCardRecord fields;
+        fields.name = QStringLiteral("张三");
+        reader.record = ScriptedIdCardReader::makeRecord(fields);
         int beeps = 0;
         {
             IdCardRead read(reader);
             EXPECT_EQ(read.run([&beeps] { ++beeps; }), c.result) << c.name;
-            if (c.result == IdCardRead::Result::Read)
+            if (c.result == IdCardRead::Result::Read) {
                 EXPECT_EQ(read.record().name, QStringLiteral("张三")) << c.name;
+            }
             EXPECT_FALSE(reader.calls.contains(QStringLiteral("closePort 1001")))
                 << c.name << ": the port stays open while the record is used";
         }
