@@ -3,6 +3,7 @@
 // to another department with the department picker.
 #include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
+#include "establishmentrows.h"
 #include "frame/records/refusal.h"
 
 #include "admin/departbz.h"
@@ -59,20 +60,9 @@ protected:
 
     void insertPost(int bmid, const QString &path, const QString &post, const QVariant &count)
     {
-        db().exec(QStringLiteral("insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,?,?)"),
-                  {bmid, path, post, count});
+        ::insertPost(db(), bmid, path, post, count);
     }
-    // The department's rows in row order: 部门名|岗位名称|编制人数.
-    QStringList stored(int bmid)
-    {
-        const Rows rows = db().query(
-            QStringLiteral("select [部门名],[岗位名称],[编制人数] from [部门编制] where [bmid]=? order by [sid]"), {bmid});
-        QStringList out;
-        for (const QVariantList &row : rows.data)
-            out.append(row.value(0).toString() + QLatin1Char('|') + row.value(1).toString() + QLatin1Char('|')
-                       + row.value(2).toString());
-        return out;
-    }
+    QStringList stored(int bmid) { return storedPosts(db(), bmid); }
 
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(dialog, name); }
     QListWidget *positions() const { return child<QListWidget>(dialog, "ListView1"); }

@@ -2,6 +2,7 @@
 // reading and replacing a department's posts, and finding a department by its
 // path, on both engines.
 #include "frame/frame_fixture.h"
+#include "establishmentrows.h"
 #include "frame/records/refusal.h"
 
 #include "admin/establishment.h"
@@ -79,20 +80,9 @@ protected:
 
     void insertPost(int bmid, const QString &path, const QString &post, const QVariant &count)
     {
-        db().exec(QStringLiteral("insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,?,?)"),
-                  {bmid, path, post, count});
+        ::insertPost(db(), bmid, path, post, count);
     }
-    // The department's rows in row order: 部门名|岗位名称|编制人数.
-    QStringList stored(int bmid)
-    {
-        const Rows rows = db().query(
-            QStringLiteral("select [部门名],[岗位名称],[编制人数] from [部门编制] where [bmid]=? order by [sid]"), {bmid});
-        QStringList out;
-        for (const QVariantList &row : rows.data)
-            out.append(row.value(0).toString() + QLatin1Char('|') + row.value(1).toString() + QLatin1Char('|')
-                       + (row.value(2).isNull() ? QStringLiteral("null") : row.value(2).toString()));
-        return out;
-    }
+    QStringList stored(int bmid) { return storedPosts(db(), bmid); }
 
     int root = 0;
     int production = 0;
