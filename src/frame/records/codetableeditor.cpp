@@ -2,6 +2,7 @@
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/db/schema.h"
 #include "platform/report/previewcall.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,7 +22,33 @@ void showError(const DbError &e)
     prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
 }
 
+QString bracketed(const QString &name)
+{
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+// Item data of the tree: the index of a list within its group; group nodes
+// carry none.
+constexpr int ListRole = Qt::UserRole + 1;
+
 } // namespace
+
+QString dictionaryListSql(const QString &table)
+{
+    QString key;
+    if (const TableDef *def = shippedSchema().table(table)) {
+        for (const ColumnDef &c : def->columns) {
+            if (c.kind == QLatin1String("autokey")) {
+                key = c.name;
+                break;
+            }
+        }
+    }
+    const QString t = bracketed(table);
+    if (key.isEmpty())
+        return QStringLiteral("select %1 from %1").arg(t);
+    return QStringLiteral("select %1,%2 from %1 order by %2").arg(t, bracketed(key));
+}
 
 CodeTableEditor::CodeTableEditor(ShellContext &ctx, CodeTableSpec spec, QWidget *parent)
     : QDialog(parent)
@@ -34,13 +62,31 @@ CodeTableEditor::CodeTableEditor(ShellContext &ctx, CodeTableSpec spec, QWidget 
     m_rs.setObjectName(QStringLiteral("ADOQuery1"));
     m_rs.setTable(m_spec.table);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *column = nullptr;
+    if (m_spec.kind == CodeTableSpec::Kind::DictionaryTree) {
+        // The tree on the left, the toolbar above the grid on the right.
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        m_tree = new QTreeWidget(this);
+        m_tree->setObjectName(QStringLiteral("TreeView1"));
+        m_tree->setHeaderHidden(true);
+        m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_tree->setCursor(Qt::PointingHandCursor);
+        m_tree->setFixedWidth(m_spec.size.width() * 2 / 5);
+        connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { chooseNode(item); });
+        row->addWidget(m_tree);
+        column = new QVBoxLayout;
+        row->addLayout(column, 1);
+    } else {
+        column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+    }
     column->setSpacing(0);
     column->addWidget(buildToolbar());
 
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setObjectName(m_spec.kind == CodeTableSpec::Kind::DictionaryTree ? QStringLiteral("DBGrid1")
+                                                                            : QStringLiteral("DBGridEh1"));
     m_grid->setRecordSet(&m_rs);
     m_grid->setColumns(m_spec.columns);
     m_grid->setReadOnly(false);
@@ -99,6 +145,14 @@ QWidget *CodeTableEditor::buildToolbar()
 void CodeTableEditor::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (m_spec.kind == CodeTableSpec::Kind::DictionaryTree)
+        showTree();
+    else
+        showTable();
+}
+
+void CodeTableEditor::showTable()
+{
     try {
         // The rows in the order they were entered (the table's key).
         const QString order = m_rs.keyFields().isEmpty() ? QString()
@@ -108,6 +162,67 @@ void CodeTableEditor::showEvent(QShowEvent *event)
     } catch (const DbError &e) {
         showError(e);
     }
+}
+
+void CodeTableEditor::showTree()
+{
+    // A new showing starts with no list chosen.
+    m_rs.close();
+    if (m_spec.retitle) {
+        try {
+            m_spec.retitle(m_ctx.dm.db(), m_spec.groups);
+        } catch (const DbError &e) {
+            // The titles read before stay.
+            showError(e);
+        }
+    }
+    rebuildTree();
+}
+
+void CodeTableEditor::rebuildTree()
+{
+    m_tree->clear();
+    for (const CodeTableGroup &group : std::as_const(m_spec.groups)) {
+        auto *groupItem = new QTreeWidgetItem(m_tree, QStringList{group.caption});
+        for (qsizetype i = 0; i < group.lists.size(); ++i) {
+            auto *item = new QTreeWidgetItem(groupItem, QStringList{group.lists.at(i).title});
+            item->setData(0, ListRole, static_cast<int>(i));
+        }
+    }
+    m_tree->expandAll();
+}
+
+void CodeTableEditor::chooseNode(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    try {
+        if (m_rs.isEditing())
+            m_rs.post();
+        QTreeWidgetItem *groupItem = item->parent();
+        if (!groupItem) {
+            m_rs.close();
+            return;
+        }
+        const int group = m_tree->indexOfTopLevelItem(groupItem);
+        const int list = item->data(0, ListRole).toInt();
+        openList(m_spec.groups.at(group).lists.at(list));
+    } catch (const DbError &e) {
+        m_rs.close();
+        showError(e);
+    }
+}
+
+void CodeTableEditor::openList(const CodeTableList &list)
+{
+    m_rs.close();
+    m_rs.setTable(list.table);
+    GridColumn column;
+    column.field = list.table;
+    column.title = list.title;
+    column.width = 200;
+    m_grid->setColumns({column});
+    m_rs.open(dictionaryListSql(list.table));
 }
 
 bool CodeTableEditor::postPending()

@@ -10,9 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class DataGrid;
 class QMenu;
 class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 struct ShellContext;
 
 // One button of a code table editor's toolbar.
@@ -24,12 +28,29 @@ struct CodeTableButton {
     QString hint;
 };
 
+// One list of a dictionary tree: a table whose only column is named like it.
+struct CodeTableList {
+    QString table; // "民族", "文本项目3"
+    // The node's text and the title of the grid's column: "民族", or the
+    // caption the operator gave a custom field.
+    QString title;
+};
+
+// A group node of a dictionary tree and the lists under it.
+struct CodeTableGroup {
+    QString caption; // "可以设置的数据字典"
+    QList<CodeTableList> lists;
+};
+
 // What a code table editor edits and how it looks: each member window (the
 // positions, the wage and contract code tables ...) describes itself once.
 struct CodeTableSpec {
     // The shapes of the editor; a description names one.
     enum class Kind {
         Grid, // the whole table, edited in place
+        // A tree of groups and lists beside the grid; the grid shows the
+        // list whose node was clicked.
+        DictionaryTree,
     };
     Kind kind = Kind::Grid;
 
@@ -55,11 +76,24 @@ struct CodeTableSpec {
     // Numeric columns every new row starts at 0.
     QStringList zeroOnAdd;
     QSize size{480, 420};
+
+    // Dictionary tree: the groups in the order of the tree.
+    QList<CodeTableGroup> groups;
+    // Dictionary tree: run at every showing before the tree is rebuilt, to
+    // re-read titles kept elsewhere (the custom fields' captions); it updates
+    // the editor's own groups, which keep what it read last. Throws DbError.
+    std::function<void(Db &db, QList<CodeTableGroup> &groups)> retitle;
 };
+
+// The statement that opens a dictionary list: its column and the table's key
+// (so rows can be changed and deleted), in the order they were entered:
+// "select [民族],[sid] from [民族] order by [sid]".
+QString dictionaryListSql(const QString &table);
 
 // The in-grid editor of a code table: a modal dialog showing the whole table,
 // re-read at every show, with 添加, 保存, 删除, printing, export and closing as
-// its description asks.
+// its description asks. In the dictionary-tree kind the grid shows the list
+// chosen in the tree `TreeView1` beside it.
 class CodeTableEditor : public QDialog {
     Q_OBJECT
 public:
@@ -69,6 +103,10 @@ public:
     const CodeTableSpec &spec() const { return m_spec; }
     RecordSet &recordSet() { return m_rs; }
     DataGrid *grid() const { return m_grid; }
+    // The dictionary tree; null in the other kinds.
+    QTreeWidget *tree() const { return m_tree; }
+    // The groups as last shown (titles as last read).
+    const QList<CodeTableGroup> &groups() const { return m_spec.groups; }
 
 public Q_SLOTS:
     // 添加 (and Enter in the grid): a pending row is saved first; then a new
@@ -83,6 +121,10 @@ public Q_SLOTS:
     void exportCode(ExportFormat format);
     // 关闭窗口.
     void closeWindow();
+    // A click on a node of the dictionary tree: a pending row is stored,
+    // then a group node closes the list and a list node opens its table. Any
+    // failure closes the list and shows the database's message.
+    void chooseNode(QTreeWidgetItem *item);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -91,6 +133,10 @@ protected:
 
 private:
     QWidget *buildToolbar();
+    void showTable();
+    void showTree();
+    void rebuildTree();
+    void openList(const CodeTableList &list);
     // Saves a pending row; false (with the save message) when it failed.
     bool postPending();
     // Closing: a pending row is saved, or dropped silently when it cannot be.
@@ -101,5 +147,6 @@ private:
     CodeTableSpec m_spec;
     RecordSet m_rs;
     DataGrid *m_grid;
+    QTreeWidget *m_tree = nullptr;
     QMenu *m_exportMenu = nullptr;
 };
