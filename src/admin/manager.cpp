@@ -1,0 +1,441 @@
+#include "manager.h"
+
+#include "operators.h"
+
+#include "frame/deptree.h"
+#include "frame/dialogs/departDlg.h"
+#include "frame/dm.h"
+#include "frame/login.h"
+#include "frame/rightcolumns.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/binders.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/prompt.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+const QString kScopeColumn = QStringLiteral("部门权限");
+const QString kFirstDepColumn = QStringLiteral("一级部门");
+
+void showDbError(const DbError &e)
+{
+    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+}
+
+void exclaim(const QString &text)
+{
+    prompt().message(text, kHint, Prompt::Icon::Exclamation);
+}
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &hint)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setToolTip(hint);
+    return edit;
+}
+
+} // namespace
+
+TfrmManager::TfrmManager(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_rs(ctx.dm.db())
+    , m_bindings(new FieldBindings(&m_rs, this))
+{
+    setObjectName(QStringLiteral("frmManager"));
+    setWindowTitle(QStringLiteral("管理员设置"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(558, 507);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_rs.setObjectName(QStringLiteral("ADOQuery1"));
+    m_rs.setTable(QStringLiteral("管理员"));
+
+    auto *banner = new QLabel(this);
+    banner->setObjectName(QStringLiteral("Image1"));
+    banner->setFixedHeight(65);
+    auto *bannerRow = new QHBoxLayout(banner);
+    bannerRow->setContentsMargins(4, 0, 4, 0);
+    bannerRow->addWidget(buildToolbar());
+
+    auto *footer = new QLabel(this);
+    footer->setObjectName(QStringLiteral("Image2"));
+    footer->setFixedHeight(30);
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(buildUserPanel());
+    body->addWidget(buildRightsGroup(), 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(banner);
+    layout->addLayout(body, 1);
+    layout->addWidget(footer);
+
+    for (const auto &[box, column] : std::as_const(m_rightBoxes)) {
+        connect(box, &QCheckBox::clicked, this, [this, column = column](bool checked) {
+            if (m_rs.recNo() > 0)
+                m_rs.setValue(column, checked);
+        });
+    }
+    connect(&m_rs, &RecordSet::currentChanged, this, &TfrmManager::loadRightBoxes);
+    connect(&m_rs, &RecordSet::reset, this, &TfrmManager::loadRightBoxes);
+    connect(&m_rs, &RecordSet::stateChanged, this, &TfrmManager::loadRightBoxes);
+    connect(&m_rs, &RecordSet::rowChanged, this, [this](int row) {
+        if (row == m_rs.recNo() - 1)
+            loadRightBoxes();
+    });
+    setEditingState(false);
+}
+
+TfrmManager::~TfrmManager() = default;
+
+QWidget *TfrmManager::buildToolbar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char *name;
+        const char *caption;
+        const char *hint;
+        void (TfrmManager::*slot)();
+    } buttons[] = {
+        {"SpeedButton1", "添加", nullptr, &TfrmManager::SpeedButton1Click},
+        {"SpeedButton2", "修改", nullptr, &TfrmManager::SpeedButton2Click},
+        {"SpeedButton3", "删除", nullptr, &TfrmManager::SpeedButton3Click},
+        {"SpeedButton13", "保存", "保存所进行的操作", &TfrmManager::SpeedButton13Click},
+        {"SpeedButton12", "取消", nullptr, &TfrmManager::SpeedButton12Click},
+        {"SpeedButton8", "关闭", nullptr, &TfrmManager::SpeedButton8Click},
+    };
+    for (const auto &b : buttons) {
+        auto *button = new QToolButton(bar);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromUtf8(b.caption));
+        if (b.hint)
+            button->setToolTip(QString::fromUtf8(b.hint));
+        button->setAutoRaise(true);
+        button->setMinimumSize(56, 40);
+        connect(button, &QToolButton::clicked, this, b.slot);
+        row->addWidget(button);
+    }
+    row->addStretch();
+    return bar;
+}
+
+QWidget *TfrmManager::buildUserPanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedWidth(190);
+
+    m_name = makeEdit(panel, "DBEdit1", QStringLiteral("输入用户名"));
+    m_password = makeEdit(panel, "DBEdit2", QStringLiteral("输入密码"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_bindings->bind(m_name, QStringLiteral("用户名"));
+    m_bindings->bind(m_password, QStringLiteral("密码"));
+    m_name->installEventFilter(this);
+
+    m_users = new DataGrid(panel);
+    m_users->setObjectName(QStringLiteral("DBGridEh1"));
+    m_users->setRecordSet(&m_rs);
+    GridColumn userName;
+    userName.field = QStringLiteral("用户名");
+    userName.title = userName.field;
+    userName.width = 150;
+    m_users->setColumns({userName});
+    m_users->setReadOnly(true);
+    m_users->view()->installEventFilter(this);
+
+    auto *form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("用户名："), panel), 0, 0);
+    form->addWidget(m_name, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("密　码："), panel), 1, 0);
+    form->addWidget(m_password, 1, 1);
+
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addLayout(form);
+    column->addWidget(m_users, 1);
+    return panel;
+}
+
+QGroupBox *TfrmManager::buildRightsGroup()
+{
+    m_rights = new QGroupBox(QStringLiteral("权限分配"), this);
+    m_rights->setObjectName(QStringLiteral("GroupBox1"));
+
+    auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(2);
+    for (const RightColumn &c : rightColumns()) {
+        if (!c.checkBox)
+            continue;
+        auto *box = new QCheckBox(c.checkBoxCaption(), m_rights);
+        box->setObjectName(QString::fromLatin1(c.checkBox));
+        grid->addWidget(box, c.row - 1, c.col - 1);
+        m_rightBoxes.append({box, c.name()});
+    }
+
+    auto *selectAll = new QToolButton(m_rights);
+    selectAll->setObjectName(QStringLiteral("SpeedButton4"));
+    selectAll->setText(QStringLiteral("全选"));
+    auto *selectNone = new QToolButton(m_rights);
+    selectNone->setObjectName(QStringLiteral("SpeedButton5"));
+    selectNone->setText(QStringLiteral("全否"));
+    connect(selectAll, &QToolButton::clicked, this, &TfrmManager::SpeedButton4Click);
+    connect(selectNone, &QToolButton::clicked, this, &TfrmManager::SpeedButton5Click);
+
+    m_scope = makeEdit(m_rights, "DBEdit3", QStringLiteral("双击选择部门"));
+    // The scope is chosen, never typed.
+    m_scope->setReadOnly(true);
+    m_bindings->bind(m_scope, kScopeColumn);
+    m_scope->installEventFilter(this);
+    auto *pick = new QToolButton(m_rights);
+    pick->setObjectName(QStringLiteral("SpeedButton6"));
+    pick->setText(QStringLiteral("选择部门"));
+    pick->setToolTip(QStringLiteral("选择部门权限"));
+    auto *top = new QToolButton(m_rights);
+    top->setObjectName(QStringLiteral("SpeedButton7"));
+    top->setText(QStringLiteral("最高权限"));
+    top->setToolTip(QStringLiteral("设置为最高权限"));
+    connect(pick, &QToolButton::clicked, this, &TfrmManager::SpeedButton6Click);
+    connect(top, &QToolButton::clicked, this, &TfrmManager::SpeedButton7Click);
+
+    auto *scopeRow = new QHBoxLayout;
+    scopeRow->addWidget(new QLabel(QStringLiteral("部门权限："), m_rights));
+    scopeRow->addWidget(m_scope, 1);
+    scopeRow->addWidget(pick);
+    scopeRow->addWidget(top);
+
+    auto *allRow = new QHBoxLayout;
+    allRow->addStretch();
+    allRow->addWidget(selectAll);
+    allRow->addWidget(selectNone);
+
+    auto *note = new QLabel(QStringLiteral("【部门权限】表示只能对选中的部门及其下级部门的人员进行操作，实现分部门管理。"), m_rights);
+    note->setWordWrap(true);
+
+    auto *column = new QVBoxLayout(m_rights);
+    column->addLayout(grid);
+    column->addLayout(allRow);
+    column->addLayout(scopeRow);
+    column->addWidget(note);
+    column->addStretch();
+    return m_rights;
+}
+
+void TfrmManager::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    formShow();
+}
+
+void TfrmManager::formShow()
+{
+    setEditingState(false);
+    try {
+        m_rs.close();
+        m_rs.open(operatorListSql());
+    } catch (const DbError &e) {
+        showDbError(e);
+    }
+}
+
+void TfrmManager::setEditingState(bool editing)
+{
+    m_editing = editing;
+    m_name->setReadOnly(!editing);
+    m_password->setReadOnly(true);
+    m_rights->setEnabled(editing);
+}
+
+void TfrmManager::loadRightBoxes()
+{
+    const bool hasRow = m_rs.isOpen() && m_rs.recNo() > 0;
+    for (const auto &[box, column] : std::as_const(m_rightBoxes))
+        box->setChecked(hasRow && rightValue(m_rs.value(column)));
+}
+
+void TfrmManager::cancelPending()
+{
+    if (m_rs.isEditing())
+        m_rs.cancel();
+}
+
+void TfrmManager::SpeedButton1Click()
+{
+    if (!m_rs.isOpen() || m_rs.isEditing())
+        return;
+    setEditingState(true);
+    m_password->setReadOnly(false);
+    appendOperator(m_rs);
+    m_name->setFocus();
+}
+
+void TfrmManager::SpeedButton2Click()
+{
+    if (!m_rs.isOpen() || m_rs.isEditing() || m_rs.recNo() == 0)
+        return;
+    // The password is changed elsewhere; the edit shows the stored one.
+    setEditingState(true);
+    m_rs.edit();
+    m_name->setFocus();
+}
+
+void TfrmManager::SpeedButton3Click()
+{
+    if (!m_rs.isOpen())
+        return;
+    cancelPending();
+    setEditingState(false);
+    if (m_rs.recordCount() == 1) {
+        exclaim(QStringLiteral("还有一个管理员不能被删除！"));
+        return;
+    }
+    if (m_rs.recNo() == 0)
+        return;
+    if (prompt().ask(QStringLiteral("是否确定删除当前管理员？"), QStringLiteral("删除确认"), Prompt::Buttons::YesNo,
+                     Prompt::Icon::Exclamation)
+        != Prompt::Answer::Yes)
+        return;
+    try {
+        m_rs.deleteCurrent();
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    m_users->view()->setFocus();
+}
+
+void TfrmManager::SpeedButton13Click()
+{
+    if (!m_rs.isEditing()) {
+        setEditingState(false);
+        return;
+    }
+    const QScopedValueRollback saving(m_saving, true);
+    OperatorSave outcome = OperatorSave::NotPending;
+    try {
+        outcome = saveOperator(m_rs, {.name = m_name->text(), .password = m_password->text(), .scope = m_scope->text()});
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    switch (outcome) {
+    case OperatorSave::NotPending:
+        setEditingState(false);
+        break;
+    case OperatorSave::NameOrPassword:
+        exclaim(QStringLiteral("用户名和密码必须填写！"));
+        (m_name->text().isEmpty() ? m_name : m_password)->setFocus();
+        break;
+    case OperatorSave::ScopeMissing:
+        exclaim(QStringLiteral("部门权限必须选择！"));
+        m_scope->setFocus();
+        break;
+    case OperatorSave::NameTaken:
+        exclaim(QStringLiteral("用户名已经存在！"));
+        m_name->setFocus();
+        break;
+    case OperatorSave::Saved:
+        prompt().message(QStringLiteral("保存成功！"), kHint, Prompt::Icon::Information);
+        setEditingState(false);
+        break;
+    }
+}
+
+void TfrmManager::SpeedButton12Click()
+{
+    cancelPending();
+    setEditingState(false);
+}
+
+void TfrmManager::SpeedButton8Click()
+{
+    close();
+}
+
+void TfrmManager::done(int result)
+{
+    cancelPending();
+    setEditingState(false);
+    QDialog::done(result);
+}
+
+void TfrmManager::SpeedButton4Click()
+{
+    setAllRights(m_rs, true);
+}
+
+void TfrmManager::SpeedButton5Click()
+{
+    setAllRights(m_rs, false);
+}
+
+void TfrmManager::SpeedButton6Click()
+{
+    if (!m_rs.isEditing())
+        return;
+    auto *picker = m_ctx.windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+    if (!picker)
+        return;
+    const std::optional<QString> path = picker->choose();
+    if (!path || !m_rs.isEditing())
+        return;
+    m_rs.setValue(kScopeColumn, *path);
+    m_rs.setValue(kFirstDepColumn, picker->selectedNodeText());
+}
+
+void TfrmManager::SpeedButton7Click()
+{
+    if (!m_rs.isEditing())
+        return;
+    try {
+        const QString root = readRootDep(m_ctx.dm.db());
+        m_rs.setValue(kScopeColumn, root);
+        m_rs.setValue(kFirstDepColumn, root);
+    } catch (const DbError &e) {
+        showDbError(e);
+    }
+}
+
+bool TfrmManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (watched == m_name) {
+            // The user name is typed only while a row is pending.
+            m_name->setReadOnly(!m_rs.isEditing());
+        } else if (watched == m_users->view() && m_rs.isEditing() && !m_saving
+                   && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // Leaving the edits for the user list saves the pending row.
+            SpeedButton13Click();
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_scope) {
+        SpeedButton6Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void registerOperatorManager(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmManager"), [](ShellContext &ctx) { return new TfrmManager(ctx); });
+}

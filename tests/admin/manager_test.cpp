@@ -1,0 +1,557 @@
+// The users-and-rights form TfrmManager driven through its widgets on both
+// engines: adding, modifying and deleting operators, the right boxes and what
+// a new login makes of them, the department scope and the refused saves.
+#include "frame/dialogs/dialogtest.h"
+#include "frame/frame_fixture.h"
+#include "frame/records/refusal.h"
+
+#include "admin/manager.h"
+#include "admin/operators.h"
+#include "frame/cipher.h"
+#include "frame/dialogs/departDlg.h"
+#include "frame/dmtrees.h"
+#include "frame/login.h"
+#include "frame/rightcolumns.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kAdmin = QStringLiteral("admin");
+const QString kRoot = QStringLiteral("总公司");
+const QString kProduction = QStringLiteral("总公司\\生产部");
+
+class OperatorManager : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        insertDepartment(db(), rootDepartmentId(db()), QStringLiteral("生产部"), 1);
+        windows = std::make_unique<WindowRegistry>(dm);
+        windows->add(QStringLiteral("TfrmDepart"), [](ShellContext &ctx) { return new TfrmDepart(ctx.dm); });
+        registerOperatorManager(*windows);
+        ASSERT_EQ(logIn(dm, kAdmin, kAdmin), LoginVerdict::Ok);
+        dialog = windows->as<TfrmManager>(QStringLiteral("TfrmManager"));
+        ASSERT_NE(dialog, nullptr);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DbTest::TearDown();
+    }
+
+    QLineEdit *edit(const char *name) const { return child<QLineEdit>(dialog, name); }
+    QCheckBox *box(const char *name) const { return child<QCheckBox>(dialog, name); }
+    QTableView *users() const { return child<DataGrid>(dialog, "DBGridEh1")->view(); }
+    void click(const char *name) const { child<QAbstractButton>(dialog, name)->click(); }
+    void type(const char *name, const QString &text) const
+    {
+        edit(name)->clear();
+        typeText(edit(name), text);
+    }
+    // 添加 with a user name and a password typed, the scope left to the caller.
+    void startAdding(const QString &name, const QString &password) const
+    {
+        click("SpeedButton1");
+        type("DBEdit1", name);
+        type("DBEdit2", password);
+    }
+    // 添加, the name and password typed, 最高权限, `tick` boxes ticked, 保存.
+    void addOperator(const QString &name, const QString &password, const QStringList &tick = {}) const
+    {
+        startAdding(name, password);
+        click("SpeedButton7");
+        for (const QString &b : tick)
+            box(b.toLatin1().constData())->click();
+        click("SpeedButton13");
+    }
+    int operatorCount() { return db().scalar(QStringLiteral("select count(*) from [管理员]")).toInt(); }
+    Rows operatorRow(const QString &name)
+    {
+        return db().query(QStringLiteral("select * from [管理员] where [用户名]=?"), {name});
+    }
+    // The right columns of the operator that hold True.
+    QStringList trueColumns(const QString &name)
+    {
+        const Rows rows = operatorRow(name);
+        EXPECT_EQ(rows.size(), 1) << name.toStdString();
+        QStringList out;
+        for (const RightColumn &c : rightColumns()) {
+            const QVariant v = rows.value(0, c.name());
+            EXPECT_FALSE(v.isNull()) << c.column;
+            if (rightValue(v))
+                out.append(c.name());
+        }
+        return out;
+    }
+    // The right flags of dm.op that are set, by column name.
+    QStringList setFlags() const
+    {
+        QStringList out;
+        for (const RightColumn &c : rightColumns()) {
+            if (c.flag && dm.op.*(c.flag))
+                out.append(c.name());
+        }
+        return out;
+    }
+    void expectMessage(const QString &text, Prompt::Icon icon = Prompt::Icon::Exclamation) const
+    {
+        ASSERT_FALSE(script.shown().isEmpty());
+        EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Message);
+        EXPECT_EQ(script.last().text, text);
+        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().icon, icon);
+    }
+    void selectUser(const QString &name) const
+    {
+        ASSERT_TRUE(dialog->recordSet().locate(QStringLiteral("用户名"), name));
+    }
+
+    TempProgramFolder folder;
+    ScriptedPrompt script;
+    std::unique_ptr<WindowRegistry> windows;
+    TfrmManager *dialog = nullptr;
+};
+
+TEST_P(OperatorManager, ShowsTheUsersAndTheRightBoxesAtTheirPlacesWhileBrowsing)
+{
+    showActive(dialog);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("管理员设置"));
+    EXPECT_EQ(dialog->size(), QSize(558, 507));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    EXPECT_FALSE(dialog->isEditingState());
+    EXPECT_TRUE(edit("DBEdit1")->isReadOnly());
+    EXPECT_TRUE(edit("DBEdit2")->isReadOnly());
+    EXPECT_EQ(edit("DBEdit2")->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(child<QGroupBox>(dialog, "GroupBox1")->isEnabled());
+    EXPECT_EQ(child<QGroupBox>(dialog, "GroupBox1")->title(), QStringLiteral("权限分配"));
+    EXPECT_EQ(edit("DBEdit1")->text(), kAdmin);
+    EXPECT_EQ(edit("DBEdit3")->text(), kRoot);
+    EXPECT_EQ(edit("DBEdit3")->toolTip(), QStringLiteral("双击选择部门"));
+    EXPECT_EQ(users()->model()->rowCount(), 1);
+
+    const struct {
+        const char *name;
+        const char *caption;
+    } buttons[] = {{"SpeedButton1", "添加"},    {"SpeedButton2", "修改"},    {"SpeedButton3", "删除"},
+                   {"SpeedButton13", "保存"},   {"SpeedButton12", "取消"},   {"SpeedButton8", "关闭"},
+                   {"SpeedButton4", "全选"},    {"SpeedButton5", "全否"},    {"SpeedButton6", "选择部门"},
+                   {"SpeedButton7", "最高权限"}};
+    for (const auto &b : buttons)
+        EXPECT_EQ(child<QToolButton>(dialog, b.name)->text(), QString::fromUtf8(b.caption)) << b.name;
+
+    // 52 boxes, each at its place in the 13 x 4 grid, all ticked for admin.
+    const auto boxes = child<QGroupBox>(dialog, "GroupBox1")->findChildren<QCheckBox *>();
+    EXPECT_EQ(boxes.size(), 52);
+    for (const RightColumn &c : rightColumns()) {
+        if (!c.checkBox)
+            continue;
+        SCOPED_TRACE(c.checkBox);
+        QCheckBox *b = box(c.checkBox);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), c.checkBoxCaption());
+        EXPECT_TRUE(b->isChecked());
+        auto *grid = qobject_cast<QGridLayout *>(b->parentWidget()->layout()->itemAt(0)->layout());
+        ASSERT_NE(grid, nullptr);
+        int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+        grid->getItemPosition(grid->indexOf(b), &row, &col, &rowSpan, &colSpan);
+        EXPECT_EQ(row + 1, c.row);
+        EXPECT_EQ(col + 1, c.col);
+    }
+    EXPECT_EQ(box("DBCheckBox23")->text(), QStringLiteral("添加人员"));
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(OperatorManager, ANullRightShowsUnticked)
+{
+    setRight(db(), kAdmin, QStringLiteral("系统设置"), QVariant());
+    setRight(db(), kAdmin, QStringLiteral("打印导出"), false);
+    showActive(dialog);
+    EXPECT_FALSE(box("DBCheckBox1")->isChecked());
+    EXPECT_FALSE(box("DBCheckBox52")->isChecked());
+    EXPECT_TRUE(box("DBCheckBox2")->isChecked());
+}
+
+TEST_P(OperatorManager, ANewOperatorWithoutSelectAllHasNoRightAndOpensNoGuardedModule)
+{
+    showActive(dialog);
+    click("SpeedButton1");
+    EXPECT_TRUE(dialog->isEditingState());
+    EXPECT_FALSE(edit("DBEdit1")->isReadOnly());
+    EXPECT_FALSE(edit("DBEdit2")->isReadOnly());
+    EXPECT_EQ(QApplication::focusWidget(), edit("DBEdit1"));
+    for (QCheckBox *b : child<QGroupBox>(dialog, "GroupBox1")->findChildren<QCheckBox *>())
+        EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
+    type("DBEdit1", QStringLiteral("clerk"));
+    type("DBEdit2", QStringLiteral("pw"));
+    click("SpeedButton7");
+    EXPECT_EQ(edit("DBEdit3")->text(), kRoot);
+    click("SpeedButton13");
+    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
+    EXPECT_FALSE(dialog->isEditingState());
+    EXPECT_TRUE(edit("DBEdit1")->isReadOnly());
+
+    const Rows row = operatorRow(QStringLiteral("clerk"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row.value(0, QStringLiteral("密码")).toString(), encryptStr(QStringLiteral("pw")));
+    EXPECT_EQ(row.value(0, QStringLiteral("部门权限")).toString(), kRoot);
+    EXPECT_EQ(row.value(0, QStringLiteral("一级部门")).toString(), kRoot);
+    EXPECT_EQ(trueColumns(QStringLiteral("clerk")), QStringList());
+
+    ASSERT_EQ(logIn(dm, QStringLiteral("clerk"), QStringLiteral("pw")), LoginVerdict::Ok);
+    for (const RightColumn &c : rightColumns()) {
+        if (c.flag) {
+            EXPECT_FALSE(dm.op.*(c.flag)) << c.column;
+        }
+    }
+    EXPECT_EQ(dm.op.depRight, kRoot);
+}
+
+TEST_P(OperatorManager, EachBoxSetsExactlyItsColumnAndAfterALoginExactlyItsFlag)
+{
+    showActive(dialog);
+    int n = 0;
+    for (const RightColumn &c : rightColumns()) {
+        if (!c.checkBox)
+            continue;
+        SCOPED_TRACE(c.checkBox);
+        const QString name = QStringLiteral("user%1").arg(++n);
+        addOperator(name, QStringLiteral("pw"), {QString::fromLatin1(c.checkBox)});
+        expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
+        EXPECT_EQ(trueColumns(name), QStringList{c.name()});
+        ASSERT_EQ(logIn(dm, name, QStringLiteral("pw")), LoginVerdict::Ok);
+        EXPECT_EQ(setFlags(), QStringList{c.name()});
+    }
+    EXPECT_EQ(n, 52);
+}
+
+TEST_P(OperatorManager, SelectAllSetsEveryRightButPersonnelEntryAndSelectNoneClearsThem)
+{
+    showActive(dialog);
+    startAdding(QStringLiteral("boss"), QStringLiteral("pw"));
+    click("SpeedButton7");
+    click("SpeedButton4");
+    for (QCheckBox *b : child<QGroupBox>(dialog, "GroupBox1")->findChildren<QCheckBox *>())
+        EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+    click("SpeedButton13");
+    QStringList expected = selectableRightColumns();
+    EXPECT_EQ(expected.size(), 56);
+    EXPECT_FALSE(expected.contains(QStringLiteral("人事录入")));
+    EXPECT_EQ(trueColumns(QStringLiteral("boss")), expected);
+
+    selectUser(QStringLiteral("boss"));
+    click("SpeedButton2");
+    click("SpeedButton5");
+    click("SpeedButton13");
+    EXPECT_EQ(trueColumns(QStringLiteral("boss")), QStringList());
+}
+
+TEST_P(OperatorManager, SelectAllAndTheScopeButtonsActOnlyWhileEditing)
+{
+    setRight(db(), kAdmin, QStringLiteral("系统设置"), false);
+    showActive(dialog);
+    dialog->SpeedButton4Click();
+    dialog->SpeedButton7Click();
+    EXPECT_FALSE(dialog->recordSet().isEditing());
+    EXPECT_EQ(trueColumns(kAdmin).size(), 56);
+}
+
+TEST_P(OperatorManager, AnIncompleteSaveSaysWhatIsMissingAndKeepsTheRowPending)
+{
+    const struct {
+        const char *name;
+        const char *password;
+        bool scope;
+        const char *message;
+        const char *focus;
+    } cases[] = {
+        {"clerk", "", true, "用户名和密码必须填写！", "DBEdit2"},
+        {"clerk", "  ", true, "用户名和密码必须填写！", "DBEdit2"},
+        {"", "pw", true, "用户名和密码必须填写！", "DBEdit1"},
+        {"  ", "", true, "用户名和密码必须填写！", "DBEdit2"},
+        {"clerk", "pw", false, "部门权限必须选择！", "DBEdit3"},
+    };
+    showActive(dialog);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "/" + c.password);
+        script.clear();
+        startAdding(QString::fromUtf8(c.name), QString::fromUtf8(c.password));
+        if (c.scope)
+            click("SpeedButton7");
+        click("SpeedButton4");
+        click("SpeedButton13");
+        ASSERT_EQ(script.shown().size(), 1);
+        expectMessage(QString::fromUtf8(c.message));
+        EXPECT_EQ(QApplication::focusWidget(), edit(c.focus));
+        EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Insert);
+        EXPECT_TRUE(dialog->isEditingState());
+        EXPECT_EQ(edit("DBEdit2")->text(), QString::fromUtf8(c.password));
+        EXPECT_TRUE(box("DBCheckBox1")->isChecked());
+        EXPECT_EQ(operatorCount(), 1);
+        click("SpeedButton12");
+        EXPECT_FALSE(dialog->recordSet().isEditing());
+        EXPECT_FALSE(dialog->isEditingState());
+    }
+}
+
+TEST_P(OperatorManager, AUserNameAnotherOperatorHasIsRefusedOnAddAndOnRename)
+{
+    insertOperator(db(), QStringLiteral("clerk"), QStringLiteral("pw"), kRoot, kRoot);
+    showActive(dialog);
+    for (const QString &name : {kAdmin, QStringLiteral(" admin "), QStringLiteral("clerk ")}) {
+        SCOPED_TRACE(name.toStdString());
+        script.clear();
+        addOperator(name, QStringLiteral("x"));
+        ASSERT_EQ(script.shown().size(), 1);
+        expectMessage(QStringLiteral("用户名已经存在！"));
+        EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Insert);
+        EXPECT_EQ(edit("DBEdit2")->text(), QStringLiteral("x"));
+        EXPECT_EQ(operatorCount(), 2);
+        click("SpeedButton12");
+    }
+
+    script.clear();
+    selectUser(QStringLiteral("clerk"));
+    click("SpeedButton2");
+    type("DBEdit1", QStringLiteral("admin "));
+    click("SpeedButton13");
+    expectMessage(QStringLiteral("用户名已经存在！"));
+    EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Edit);
+    EXPECT_EQ(operatorRow(QStringLiteral("clerk")).size(), 1);
+    EXPECT_EQ(operatorRow(QStringLiteral("admin ")).size(), 0);
+
+    // Keeping its own name (trimmed or not) is no clash.
+    type("DBEdit1", QStringLiteral("clerk"));
+    click("SpeedButton13");
+    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
+    EXPECT_EQ(operatorCount(), 2);
+}
+
+TEST_P(OperatorManager, ThePasswordIsStoredAsItsCipherTextAsTyped)
+{
+    showActive(dialog);
+    addOperator(QStringLiteral("boss"), QStringLiteral("admin"));
+    EXPECT_EQ(operatorRow(QStringLiteral("boss")).value(0, QStringLiteral("密码")).toString(),
+              QStringLiteral("CE5C71A59C586178BF6D9B1C98854D21"));
+    addOperator(QStringLiteral("spaced"), QStringLiteral(" pw "));
+    EXPECT_EQ(logIn(dm, QStringLiteral("spaced"), QStringLiteral(" pw ")), LoginVerdict::Ok);
+    EXPECT_EQ(logIn(dm, QStringLiteral("spaced"), QStringLiteral("pw")), LoginVerdict::WrongPassword);
+}
+
+TEST_P(OperatorManager, ModifyKeepsTheStoredPasswordAndWritesTheRights)
+{
+    insertOperator(db(), QStringLiteral("clerk"), QStringLiteral("pw"), kRoot, kRoot);
+    const QString cipher = encryptStr(QStringLiteral("pw"));
+    showActive(dialog);
+    selectUser(QStringLiteral("clerk"));
+    click("SpeedButton2");
+    EXPECT_TRUE(dialog->isEditingState());
+    EXPECT_FALSE(edit("DBEdit1")->isReadOnly());
+    EXPECT_TRUE(edit("DBEdit2")->isReadOnly());
+    EXPECT_EQ(QApplication::focusWidget(), edit("DBEdit1"));
+    box("DBCheckBox4")->click();
+    type("DBEdit1", QStringLiteral("clerk2"));
+    click("SpeedButton13");
+    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
+    const Rows row = operatorRow(QStringLiteral("clerk2"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row.value(0, QStringLiteral("密码")).toString(), cipher);
+    EXPECT_EQ(trueColumns(QStringLiteral("clerk2")), QStringList{QStringLiteral("人事查询")});
+    ASSERT_EQ(logIn(dm, QStringLiteral("clerk2"), QStringLiteral("pw")), LoginVerdict::Ok);
+    EXPECT_TRUE(dm.op.rightRsFind);
+}
+
+TEST_P(OperatorManager, TheLastOperatorCannotBeDeleted)
+{
+    showActive(dialog);
+    click("SpeedButton1");
+    click("SpeedButton3"); // the pending row goes first
+    ASSERT_EQ(script.shown().size(), 1);
+    expectMessage(QStringLiteral("还有一个管理员不能被删除！"));
+    EXPECT_FALSE(dialog->recordSet().isEditing());
+    EXPECT_EQ(operatorCount(), 1);
+}
+
+TEST_P(OperatorManager, DeleteAsksAndRemovesTheCurrentOperatorOnYesOnly)
+{
+    insertOperator(db(), QStringLiteral("clerk"), QStringLiteral("pw"), kRoot, kRoot);
+    showActive(dialog);
+    selectUser(kAdmin);
+    script.answer(Prompt::Answer::No);
+    click("SpeedButton3");
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
+    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前管理员？"));
+    EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
+    EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_EQ(operatorCount(), 2);
+
+    // The operator logged in may go too.
+    script.answer(Prompt::Answer::Yes);
+    click("SpeedButton3");
+    EXPECT_EQ(operatorCount(), 1);
+    EXPECT_EQ(operatorRow(kAdmin).size(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), users());
+    EXPECT_EQ(edit("DBEdit1")->text(), QStringLiteral("clerk"));
+}
+
+TEST_P(OperatorManager, ARefusedSaveShowsTheDatabaseMessageAndKeepsTheEditPending)
+{
+    showActive(dialog);
+    DbRefusal refusal(db(), QStringLiteral("管理员"), QStringLiteral("insert"), QStringLiteral("new.\"用户名\"='clerk'"),
+                      QStringLiteral("no clerks here"));
+    addOperator(QStringLiteral("clerk"), QStringLiteral("pw"), {QStringLiteral("DBCheckBox3")});
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("no clerks here"))) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+    EXPECT_EQ(operatorCount(), 1);
+    EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Insert);
+    EXPECT_TRUE(dialog->isEditingState());
+    EXPECT_EQ(edit("DBEdit1")->text(), QStringLiteral("clerk"));
+    EXPECT_EQ(edit("DBEdit2")->text(), QStringLiteral("pw"));
+    EXPECT_TRUE(box("DBCheckBox3")->isChecked());
+
+    // Saved again once the database takes it: the password enciphered once.
+    refusal.lift();
+    click("SpeedButton13");
+    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
+    EXPECT_EQ(operatorRow(QStringLiteral("clerk")).value(0, QStringLiteral("密码")).toString(),
+              encryptStr(QStringLiteral("pw")));
+    EXPECT_EQ(trueColumns(QStringLiteral("clerk")), QStringList{QStringLiteral("人事管理")});
+}
+
+TEST_P(OperatorManager, ARefusedUpdateKeepsTheRowInEdit)
+{
+    insertOperator(db(), QStringLiteral("clerk"), QStringLiteral("pw"), kRoot, kRoot);
+    showActive(dialog);
+    DbRefusal refusal(db(), QStringLiteral("管理员"), QStringLiteral("update"), QStringLiteral("new.\"用户名\"='clerk3'"),
+                      QStringLiteral("not that name"));
+    selectUser(QStringLiteral("clerk"));
+    click("SpeedButton2");
+    type("DBEdit1", QStringLiteral("clerk3"));
+    click("SpeedButton13");
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("not that name")));
+    EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Edit);
+    EXPECT_EQ(edit("DBEdit1")->text(), QStringLiteral("clerk3"));
+    EXPECT_EQ(operatorRow(QStringLiteral("clerk")).size(), 1);
+}
+
+TEST_P(OperatorManager, FocusIntoTheUserListRunsTheSave)
+{
+    showActive(dialog);
+    click("SpeedButton1");
+    type("DBEdit1", QStringLiteral("clerk"));
+    users()->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(script.shown().size(), 1);
+    expectMessage(QStringLiteral("用户名和密码必须填写！"));
+    EXPECT_EQ(QApplication::focusWidget(), edit("DBEdit2"));
+    EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Insert);
+
+    type("DBEdit2", QStringLiteral("pw"));
+    click("SpeedButton7");
+    users()->setFocus(Qt::TabFocusReason);
+    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
+    EXPECT_EQ(operatorCount(), 2);
+    EXPECT_FALSE(dialog->isEditingState());
+}
+
+TEST_P(OperatorManager, ChooseDepartmentTakesThePathAndTheNodesText)
+{
+    showActive(dialog);
+    startAdding(QStringLiteral("clerk"), QStringLiteral("pw"));
+    auto *picker = windows->as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+    bool stillOpen = false;
+    whenShown(
+        picker,
+        [&] {
+            EXPECT_TRUE(picker->isButton1Visible());
+            auto *tree = child<QTreeWidget>(picker, "TreeView1");
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                if (getNodePath(*it) == kProduction)
+                    tree->setCurrentItem(*it);
+            }
+            child<QPushButton>(picker, "Button1")->click();
+        },
+        &stillOpen);
+    click("SpeedButton6");
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(edit("DBEdit3")->text(), kProduction);
+    click("SpeedButton13");
+    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
+    const Rows row = operatorRow(QStringLiteral("clerk"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row.value(0, QStringLiteral("部门权限")).toString(), kProduction);
+    EXPECT_EQ(row.value(0, QStringLiteral("一级部门")).toString(), QStringLiteral("生产部"));
+}
+
+TEST_P(OperatorManager, CancelAndCloseDropThePendingRow)
+{
+    showActive(dialog);
+    startAdding(QStringLiteral("clerk"), QStringLiteral("pw"));
+    click("SpeedButton12");
+    EXPECT_FALSE(dialog->recordSet().isEditing());
+    EXPECT_EQ(edit("DBEdit1")->text(), kAdmin);
+
+    startAdding(QStringLiteral("clerk"), QStringLiteral("pw"));
+    click("SpeedButton8");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->recordSet().isEditing());
+    EXPECT_EQ(operatorCount(), 1);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+// The save rules on a record set of their own, without the form.
+class OperatorRows : public DataModuleTest {};
+
+TEST_P(OperatorRows, SaveVerdictsComeInTheirOrderAndOnlySavedWrites)
+{
+    const struct {
+        const char *name;
+        const char *password;
+        const char *scope;
+        OperatorSave verdict;
+    } cases[] = {
+        {"", "", "", OperatorSave::NameOrPassword},
+        {"x", " ", "", OperatorSave::NameOrPassword},
+        {"x", "pw", " ", OperatorSave::ScopeMissing},
+        {"admin", "", "", OperatorSave::NameOrPassword},
+        {" admin", "pw", "总公司", OperatorSave::NameTaken},
+        {"x", "pw", "总公司", OperatorSave::Saved},
+    };
+    RecordSet rs(db());
+    rs.open(operatorListSql());
+    EXPECT_EQ(saveOperator(rs, {.name = kAdmin, .password = kAdmin, .scope = kRoot}), OperatorSave::NotPending);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        appendOperator(rs);
+        rs.setValue(QStringLiteral("用户名"), QString::fromUtf8(c.name));
+        EXPECT_EQ(saveOperator(rs, {.name = QString::fromUtf8(c.name), .password = QString::fromUtf8(c.password),
+                                    .scope = QString::fromUtf8(c.scope)}),
+                  c.verdict);
+        EXPECT_EQ(rs.isEditing(), c.verdict != OperatorSave::Saved);
+        if (rs.isEditing())
+            rs.cancel();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [管理员]")).toInt(), 2);
+    EXPECT_TRUE(operatorNameTaken(db(), QStringLiteral(" x "), QVariant()));
+    const QVariant adminKey = db().scalar(QStringLiteral("select [sid] from [管理员] where [用户名]='admin'"));
+    EXPECT_FALSE(operatorNameTaken(db(), kAdmin, adminKey));
+    EXPECT_TRUE(operatorNameTaken(db(), QStringLiteral("x"), adminKey));
+}
+
+} // namespace
+
+KORVAN_ENGINES(OperatorManager);
+KORVAN_ENGINES(OperatorRows);
