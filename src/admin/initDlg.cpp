@@ -1,0 +1,96 @@
+#include "initDlg.h"
+
+#include "datainit.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/prompt.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TfrmInit::TfrmInit(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_consent(new QCheckBox(QStringLiteral("我同意初始化数据！"), this))
+    , m_run(new QPushButton(QStringLiteral("确定初始化"), this))
+    , m_cancel(new QPushButton(QStringLiteral("取消"), this))
+{
+    setObjectName(QStringLiteral("frmInit"));
+    setWindowTitle(QStringLiteral("数据初始化"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(562, 131);
+
+    auto *icon = new QLabel(this);
+    icon->setFixedSize(64, 64);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(64, 64));
+    auto *warning = new QLabel(
+        QStringLiteral("您现在正在操作的是【数据初始化】，初始化后将会清空除系统设置之外所有的数据！"), this);
+    warning->setWordWrap(true);
+
+    m_consent->setObjectName(QStringLiteral("CheckBox1"));
+    m_run->setObjectName(QStringLiteral("BitBtn1"));
+    m_run->setAutoDefault(false);
+    m_run->setEnabled(false);
+    m_cancel->setObjectName(QStringLiteral("BitBtn2"));
+    m_cancel->setAutoDefault(false);
+    m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_consent);
+    buttons->addStretch();
+    buttons->addWidget(m_run);
+    buttons->addWidget(m_cancel);
+    auto *text = new QVBoxLayout;
+    text->addWidget(warning, 1);
+    text->addLayout(buttons);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    layout->addLayout(text, 1);
+
+    connect(m_consent, &QCheckBox::toggled, this, &TfrmInit::CheckBox1Click);
+    connect(m_run, &QPushButton::clicked, this, &TfrmInit::BitBtn1Click);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmInit::BitBtn2Click);
+}
+
+void TfrmInit::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_consent->setChecked(false);
+    m_run->setEnabled(false);
+}
+
+void TfrmInit::CheckBox1Click()
+{
+    m_run->setEnabled(m_consent->isChecked());
+}
+
+void TfrmInit::BitBtn1Click()
+{
+    if (prompt().ask(QStringLiteral("是否继续进行【数据初始化】？"), QStringLiteral("确认"), Prompt::Buttons::YesNo,
+                     Prompt::Icon::Exclamation)
+        != Prompt::Answer::Yes)
+        return;
+    try {
+        DataInit::run(m_ctx.dm.db());
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    prompt().message(QStringLiteral("数据初始化成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    done(QDialog::Accepted);
+}
+
+void TfrmInit::BitBtn2Click()
+{
+    done(QDialog::Rejected);
+}
+
+void registerDataInit(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmInit"), [](ShellContext &ctx) { return new TfrmInit(ctx); });
+}

@@ -1,0 +1,213 @@
+#include "tixing.h"
+
+#include "frame/dialogs/keyfilters.h"
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/prompt.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+const QString kSelect = QStringLiteral("select * from [系统信息] order by [sid]");
+
+// The rows of the form: its label and the position of its column in
+// ReminderDaysColumns (rows 6 and 7 hold Edit7 and Edit6).
+struct FormRow {
+    QString label;
+    int column;
+};
+
+const QList<FormRow> &formRows()
+{
+    static const QList<FormRow> rows = {
+        {QStringLiteral("试用合同到期："), 0}, {QStringLiteral("正式合同到期："), 1},
+        {QStringLiteral("员工生日提醒："), 2}, {QStringLiteral("证照到期提醒："), 3},
+        {QStringLiteral("培训计划提醒："), 4}, {QStringLiteral("招聘计划提醒："), 6},
+        {QStringLiteral("保险到期提醒："), 5}, {QStringLiteral("职称申报提醒："), 7},
+    };
+    return rows;
+}
+
+} // namespace
+
+QStringList readReminderDays(Db &db)
+{
+    RecordSet rs(db);
+    rs.open(kSelect);
+    QStringList days;
+    for (const QString &column : ReminderDaysColumns) {
+        const QVariant v = rs.isEmpty() ? QVariant() : rs.value(column);
+        days << (v.isNull() ? QString() : v.toString());
+    }
+    return days;
+}
+
+bool reminderDaysMissing(const QStringList &days)
+{
+    return std::any_of(days.cbegin(), days.cend(), [](const QString &d) { return d.trimmed().isEmpty(); });
+}
+
+void saveReminderDays(Db &db, const QStringList &days)
+{
+    RecordSet rs(db);
+    rs.open(kSelect);
+    if (rs.isEmpty()) {
+        rs.append();
+    } else {
+        rs.first();
+        rs.edit();
+    }
+    for (qsizetype i = 0; i < ReminderDaysColumns.size(); ++i)
+        rs.setValue(ReminderDaysColumns.at(i), days.value(i));
+    rs.post();
+}
+
+UpDown::UpDown(QLineEdit *buddy, int minimum, int maximum, QWidget *parent)
+    : QWidget(parent)
+    , m_buddy(buddy)
+    , m_minimum(minimum)
+    , m_maximum(maximum)
+    , m_up(new QToolButton(this))
+    , m_down(new QToolButton(this))
+{
+    m_up->setObjectName(QStringLiteral("up"));
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setObjectName(QStringLiteral("down"));
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {m_up, m_down}) {
+        b->setFixedSize(16, 11);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_up);
+    layout->addWidget(m_down);
+    connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
+}
+
+void UpDown::stepBy(int steps)
+{
+    const qint64 current = std::clamp<qint64>(m_buddy->text().trimmed().toLongLong(), m_minimum, m_maximum);
+    m_buddy->setText(QString::number(std::clamp<qint64>(current + steps, m_minimum, m_maximum)));
+}
+
+TfrmSetTiXing::TfrmSetTiXing(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_save(new QPushButton(QStringLiteral("保存"), this))
+    , m_close(new QPushButton(QStringLiteral("关闭"), this))
+{
+    setObjectName(QStringLiteral("frmSetTiXing"));
+    setWindowTitle(QStringLiteral("提醒天数设置"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(223, 312);
+
+    for (qsizetype i = 0; i < ReminderDaysColumns.size(); ++i) {
+        auto *edit = new QLineEdit(QStringLiteral("0"), this);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        QFont f = edit->font();
+        f.setBold(true);
+        edit->setFont(f);
+        QPalette pal = edit->palette();
+        pal.setColor(QPalette::Text, Qt::blue);
+        edit->setPalette(pal);
+        // Nine digits always fit an integer column.
+        edit->setMaxLength(9);
+        acceptDigitsOnly(edit);
+        m_days << edit;
+    }
+
+    auto *grid = new QGridLayout;
+    for (int row = 0; row < formRows().size(); ++row) {
+        const FormRow &r = formRows().at(row);
+        QLineEdit *edit = m_days.at(r.column);
+        auto *arrows = new UpDown(edit, 0, 100, this);
+        arrows->setObjectName(QStringLiteral("UpDown%1").arg(r.column + 1));
+        grid->addWidget(new QLabel(r.label, this), row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(arrows, row, 2);
+    }
+
+    m_save->setObjectName(QStringLiteral("BitBtn1"));
+    m_save->setDefault(true);
+    m_save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_close->setObjectName(QStringLiteral("BitBtn2"));
+    m_close->setAutoDefault(false);
+    m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(m_save, &QPushButton::clicked, this, &TfrmSetTiXing::BitBtn1Click);
+    connect(m_close, &QPushButton::clicked, this, &TfrmSetTiXing::BitBtn2Click);
+}
+
+void TfrmSetTiXing::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    formShow();
+}
+
+void TfrmSetTiXing::formShow()
+{
+    QStringList days;
+    try {
+        days = readReminderDays(m_ctx.dm.db());
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    for (qsizetype i = 0; i < m_days.size(); ++i)
+        m_days.at(i)->setText(days.value(i));
+}
+
+QStringList TfrmSetTiXing::typed() const
+{
+    QStringList days;
+    for (const QLineEdit *edit : m_days)
+        days << edit->text();
+    return days;
+}
+
+void TfrmSetTiXing::BitBtn1Click()
+{
+    const QStringList days = typed();
+    if (reminderDaysMissing(days)) {
+        prompt().message(QStringLiteral("提醒天数不能为空！"), kCaption, Prompt::Icon::Exclamation);
+        return;
+    }
+    try {
+        saveReminderDays(m_ctx.dm.db(), days);
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        return;
+    }
+    prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Information);
+    done(QDialog::Accepted);
+}
+
+void TfrmSetTiXing::BitBtn2Click()
+{
+    done(QDialog::Rejected);
+}
