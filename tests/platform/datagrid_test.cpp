@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -453,6 +454,141 @@ TEST_P(GridTest, FindDialogOpensOnCtrlFAndReportsWhatIsNotThere)
     EXPECT_FALSE(dialog->isVisible());
     QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// The interface table's columns: a read-only name, a width picked from a
+// list that also takes typed values, a yes/no picked as 是/否, a check box.
+class PickGridTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        rs = std::make_unique<RecordSet>(db());
+        rs->open(QStringLiteral("select * from [人事档案界面] order by [编号]"));
+        grid = std::make_unique<DataGrid>();
+        grid->setRecordSet(rs.get());
+        grid->setColumns({
+            GridColumn{.field = QStringLiteral("列名"), .title = QStringLiteral("列名"), .readOnly = true, .color = winColor(13106424)},
+            GridColumn{.field = QStringLiteral("宽度"), .title = QStringLiteral("宽度"),
+                       .pickList = {QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50")}},
+            GridColumn{.field = QStringLiteral("是否显示"), .title = QStringLiteral("是否显示"),
+                       .pickList = {QStringLiteral("是"), QStringLiteral("否")}},
+            GridColumn{.field = QStringLiteral("查询依据"), .title = QStringLiteral("查询依据")},
+        });
+        grid->setReadOnly(false);
+        grid->resize(600, 300);
+        grid->show();
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        rs.reset();
+        DbTest::TearDown();
+    }
+    // Opens the editor of a cell with F2 as an operator does.
+    QWidget *openEditor(int row, int column)
+    {
+        QTableView *view = grid->view();
+        view->setCurrentIndex(grid->model()->index(row, column));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        for (QWidget *w : view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+    // Confirms the open editor with Enter; the view takes it back once events are handled.
+    void confirm(QWidget *editor)
+    {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVariant stored(const char *field, int number)
+    {
+        return db().scalar(QStringLiteral("select [%1] from [人事档案界面] where [编号]=?").arg(QString::fromUtf8(field)), {number});
+    }
+
+    std::unique_ptr<RecordSet> rs;
+    std::unique_ptr<DataGrid> grid;
+};
+KORVAN_ENGINES(PickGridTest);
+
+TEST_P(PickGridTest, AReadOnlyColumnRefusesEditing)
+{
+    ModelWatch watch(grid->model());
+    const QModelIndex name = grid->model()->index(0, 1);
+    EXPECT_FALSE(grid->model()->flags(name) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->model()->setData(name, QStringLiteral("改名"), Qt::EditRole));
+    EXPECT_EQ(openEditor(0, 1), nullptr);
+    QTest::keyClicks(grid->view(), QStringLiteral("abc"));
+    EXPECT_EQ(rs->state(), RecordSet::State::Browse);
+    EXPECT_EQ(grid->cellText(0, 1), QStringLiteral("编号"));
+    // Its own colour on every row, instead of the stripes.
+    EXPECT_EQ(grid->cellBackground(0, 1), winColor(13106424));
+    EXPECT_EQ(grid->cellBackground(1, 1), winColor(13106424));
+    EXPECT_NE(grid->cellBackground(0, 2), winColor(13106424));
+    // The other columns of the row still take edits.
+    EXPECT_TRUE(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(watch.take().isEmpty());
+}
+
+TEST_P(PickGridTest, APickListColumnOffersItsChoices)
+{
+    auto *widths = qobject_cast<QComboBox *>(openEditor(0, 2));
+    ASSERT_NE(widths, nullptr);
+    EXPECT_EQ(widths->objectName(), QStringLiteral("gridPickList"));
+    QStringList items;
+    for (int i = 0; i < widths->count(); ++i)
+        items << widths->itemText(i);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50")}));
+    EXPECT_TRUE(widths->isEditable());
+    widths->setCurrentIndex(1);
+    confirm(widths);
+    EXPECT_EQ(rs->state(), RecordSet::State::Edit);
+    rs->setRecNo(2);
+    EXPECT_EQ(stored("宽度", 1).toInt(), 40);
+
+    // A value outside the list may still be typed.
+    auto *typed = qobject_cast<QComboBox *>(openEditor(1, 2));
+    ASSERT_NE(typed, nullptr);
+    typed->setEditText(QStringLiteral("65"));
+    confirm(typed);
+    rs->setRecNo(1);
+    EXPECT_EQ(stored("宽度", 2).toInt(), 65);
+}
+
+TEST_P(PickGridTest, AYesNoPickListShowsAndStoresItsWords)
+{
+    const QModelIndex shown = grid->model()->index(0, 3);
+    EXPECT_EQ(grid->cellText(0, 3), QStringLiteral("是"));
+    EXPECT_FALSE(shown.data(Qt::CheckStateRole).isValid());
+    EXPECT_TRUE(grid->model()->flags(shown) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid->model()->flags(shown) & Qt::ItemIsUserCheckable);
+    // Without a list a yes/no stays a check box.
+    EXPECT_TRUE(grid->model()->flags(grid->model()->index(0, 4)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(grid->model()->index(0, 4).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    auto *choice = qobject_cast<QComboBox *>(openEditor(0, 3));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(choice->isEditable());
+    EXPECT_EQ(choice->currentText(), QStringLiteral("是"));
+    EXPECT_EQ(choice->count(), 2);
+    choice->setCurrentIndex(1);
+    confirm(choice);
+    EXPECT_EQ(grid->cellText(0, 3), QStringLiteral("否"));
+    rs->setRecNo(2);
+    EXPECT_FALSE(stored("是否显示", 1).toBool());
+
+    // Only the list's words stand for yes and no.
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(1, 3), QStringLiteral("也许"), Qt::EditRole));
+    EXPECT_EQ(rs->state(), RecordSet::State::Browse);
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(1, 3), QStringLiteral("否"), Qt::EditRole));
+    rs->post();
+    EXPECT_FALSE(stored("是否显示", 2).toBool());
 }
 
 TEST(Jpeg, RoundTripAndRefusal)

@@ -6,6 +6,7 @@
 #include "platform/db/schema.h"
 #include "platform/text/formatfloat.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,6 +34,79 @@ bool isFindKey(const QKeyEvent *event)
     return event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_F);
 }
 
+// Edits the cells of the data columns as text, the same on both engines:
+// a drop-down list (objectName "gridPickList") over a column with a pick
+// list, editable unless the list is the only choice, a line editor elsewhere.
+// What is typed goes to the record set as text, which refuses a number or
+// a date it cannot read when the row is saved.
+class PickListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+};
+
+const RecordSetModel *gridModel(const QModelIndex &index)
+{
+    return qobject_cast<const RecordSetModel *>(index.model());
+}
+
+QWidget *PickListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const RecordSetModel *model = gridModel(index);
+    if (!model)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    const QStringList choices = model->pickListOf(index.column());
+    if (choices.isEmpty()) {
+        auto *line = new QLineEdit(parent);
+        line->setFrame(false);
+        return line;
+    }
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QStringLiteral("gridPickList"));
+    combo->addItems(choices);
+    combo->setEditable(!model->isClosedPickList(index.column()));
+    combo->setMaxVisibleItems(12);
+    return combo;
+}
+
+void PickListDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setText(text);
+        return;
+    }
+    auto *combo = qobject_cast<QComboBox *>(editor);
+    if (!combo) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    const int at = combo->findText(text);
+    if (at >= 0)
+        combo->setCurrentIndex(at);
+    else if (combo->isEditable())
+        combo->setEditText(text);
+}
+
+void PickListDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    QString text;
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        text = line->text();
+    } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        text = combo->currentText();
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    // An unchanged cell stays as it was: leaving an editor puts no row into Edit.
+    if (text != index.data(Qt::EditRole).toString())
+        model->setData(index, text, Qt::EditRole);
+}
+
 } // namespace
 
 DataGrid::DataGrid(QWidget *parent)
@@ -48,6 +122,9 @@ DataGrid::DataGrid(QWidget *parent)
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->setWordWrap(false);
+    // One editing delegate per view: a view takes back only its own editors.
+    m_view->setItemDelegate(new PickListDelegate(this));
+    m_view->frozenView()->setItemDelegate(new PickListDelegate(this));
     auto *rowNumbers = new RowNumberDelegate(this);
     m_view->setItemDelegateForColumn(0, rowNumbers);
     m_view->frozenView()->setItemDelegateForColumn(0, rowNumbers);

@@ -17,8 +17,9 @@ class GridTableView;
 // The grid of every list window over a RecordSet: a row-number column
 // ("序号"), frozen leading columns, a footer row, title-click sorting with a
 // marker per column, stripe colours and module colour rules, rows marked with
-// Ctrl/Shift in the order they were marked, read-only or in-place editing,
-// and on request a find dialog (Ctrl+F) that walks the rows holding a text.
+// Ctrl/Shift in the order they were marked, read-only or in-place editing
+// (per column: read-only columns, pick lists edited through a drop-down
+// list), and on request a find dialog (Ctrl+F) that walks the rows holding a text.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:

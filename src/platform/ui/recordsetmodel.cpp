@@ -75,6 +75,24 @@ int RecordSetModel::fieldIndexOf(int modelColumn) const
     return modelColumn <= 0 || modelColumn > m_fieldIndex.size() ? -1 : m_fieldIndex.at(modelColumn - 1);
 }
 
+QStringList RecordSetModel::pickListOf(int modelColumn) const
+{
+    if (fieldIndexOf(modelColumn) < 0)
+        return {};
+    return m_columns.at(modelColumn - 1).pickList;
+}
+
+bool RecordSetModel::isBooleanPick(int modelColumn) const
+{
+    return fieldIndexOf(modelColumn) >= 0 && m_boolean.at(modelColumn - 1)
+        && m_columns.at(modelColumn - 1).pickList.size() >= 2;
+}
+
+bool RecordSetModel::isClosedPickList(int modelColumn) const
+{
+    return isBooleanPick(modelColumn);
+}
+
 int RecordSetModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !m_rs ? 0 : m_rs->recordCount();
@@ -93,9 +111,11 @@ QString RecordSetModel::displayText(int row, int modelColumn) const
         return m_rs->isEditing() ? QString() : QString::number(row + 1);
     const int f = fieldIndexOf(modelColumn);
     const QVariant v = m_rs->valueAt(row, f);
+    const GridColumn &c = m_columns.at(modelColumn - 1);
+    if (!v.isNull() && isBooleanPick(modelColumn))
+        return c.pickList.at(v.toBool() ? 0 : 1);
     if (v.isNull() || m_boolean.at(modelColumn - 1))
         return {};
-    const GridColumn &c = m_columns.at(modelColumn - 1);
     if (m_numeric.at(modelColumn - 1)) {
         bool ok = false;
         const double d = v.toDouble(&ok);
@@ -124,8 +144,16 @@ QColor RecordSetModel::background(int row, int modelColumn) const
 {
     if (modelColumn == 0)
         return m_firstCol;
-    const RowStyle s = styleOf(row);
-    return s.background.value_or(QPalette().color(QPalette::Base));
+    const QColor own = modelColumn <= m_columns.size() ? m_columns.at(modelColumn - 1).color : QColor();
+    if (!own.isValid())
+        return styleOf(row).background.value_or(QPalette().color(QPalette::Base));
+    // A column colour stands instead of the stripe; module rules still win.
+    QColor colour = own;
+    for (const RowColorRule &rule : m_rules) {
+        if (const RowStyle r = rule(*m_rs, row); r.background)
+            colour = *r.background;
+    }
+    return colour;
 }
 
 QColor RecordSetModel::foreground(int row, int modelColumn) const
@@ -149,9 +177,13 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return col == 0 ? QVariant(displayText(row, 0)) : QVariant();
     case Qt::EditRole:
-        return col == 0 ? QVariant() : m_rs->valueAt(row, fieldIndexOf(col));
+        if (col == 0)
+            return {};
+        if (isBooleanPick(col))
+            return displayText(row, col);
+        return m_rs->valueAt(row, fieldIndexOf(col));
     case Qt::CheckStateRole:
-        if (col > 0 && m_boolean.at(col - 1))
+        if (col > 0 && m_boolean.at(col - 1) && !isBooleanPick(col))
             return m_rs->valueAt(row, fieldIndexOf(col)).toBool() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::BackgroundRole:
@@ -192,8 +224,9 @@ Qt::ItemFlags RecordSetModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!m_readOnly && index.column() > 0 && fieldIndexOf(index.column()) >= 0) {
-        f |= m_boolean.at(index.column() - 1) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    const int col = index.column();
+    if (!m_readOnly && col > 0 && fieldIndexOf(col) >= 0 && !m_columns.at(col - 1).readOnly) {
+        f |= m_boolean.at(col - 1) && !isBooleanPick(col) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     }
     return f;
 }
@@ -203,13 +236,20 @@ bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, in
     if (!m_rs || m_readOnly || index.column() == 0)
         return false;
     const int f = fieldIndexOf(index.column());
-    if (f < 0)
+    if (f < 0 || m_columns.at(index.column() - 1).readOnly)
         return false;
     QVariant v = value;
-    if (role == Qt::CheckStateRole)
+    if (role == Qt::CheckStateRole) {
         v = value.toInt() == Qt::Checked;
-    else if (role != Qt::EditRole)
+    } else if (role != Qt::EditRole) {
         return false;
+    } else if (isBooleanPick(index.column())) {
+        // Only the two entries of the list stand for yes and no.
+        const qsizetype choice = m_columns.at(index.column() - 1).pickList.indexOf(value.toString());
+        if (choice < 0 || choice > 1)
+            return false;
+        v = choice == 0;
+    }
     try {
         if (m_rs->recNo() != index.row() + 1)
             m_rs->setRecNo(index.row() + 1);

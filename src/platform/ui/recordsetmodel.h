@@ -12,15 +12,26 @@
 struct GridColumn {
     enum class Footer { None, Text, Count, Sum };
 
-    QString field;
-    QString title;
+    // Every member has its own initializer, so a designated list may name
+    // only the members it sets.
+    QString field = {};
+    QString title = {};
     int width = 80;
     // Display format of numbers, e.g. "￥,0.00;-￥,0.00".
-    QString format;
+    QString format = {};
     bool visible = true;
     Footer footer = Footer::None;
     // The footer's static text (Footer::Text).
-    QString footerText;
+    QString footerText = {};
+    // Shown but never edited, even when the grid is editable.
+    bool readOnly = false;
+    // Values offered in a drop-down list when the cell is edited. Over a
+    // yes/no field the first stands for yes and the second for no, and the
+    // cell shows them as text instead of a check box; over other fields the
+    // list only proposes values and any text may still be typed.
+    QStringList pickList = {};
+    // The column's own background; invalid: the row's stripe colour.
+    QColor color = {};
 };
 
 // Colours a rule gives a row; unset members leave the colour as it was.
@@ -56,6 +67,12 @@ public:
     GridColumn &column(int gridColumn) { return m_columns[gridColumn - 1]; }
     // The record set field index of a model column, -1 for column 0.
     int fieldIndexOf(int modelColumn) const;
+    // The choices a model column's editor offers (its pick list); empty
+    // when the cell is edited as free text or is no bound column.
+    QStringList pickListOf(int modelColumn) const;
+    // Whether the pick list of a model column is the only choice: over a
+    // yes/no field nothing else can be stored.
+    bool isClosedPickList(int modelColumn) const;
 
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
@@ -84,6 +101,8 @@ Q_SIGNALS:
 private:
     void rebind();
     RowStyle styleOf(int row) const;
+    // A yes/no field edited through its two-entry pick list.
+    bool isBooleanPick(int modelColumn) const;
 
     RecordSet *m_rs = nullptr;
     QList<GridColumn> m_columns;
