@@ -6,6 +6,7 @@
 #include "batchmodify.h"
 #include "employeedelete.h"
 #include "employeesave.h"
+#include "renshiJmDlg.h"
 #include "updateDlg.h"
 
 #include "frame/dm.h"
@@ -157,8 +158,10 @@ QWidget *TfrmRenShiMan::buildToolbar()
     queryMenu->addAction(QStringLiteral("高级查询"), this, &TfrmRenShiMan::elseQuery)->setObjectName(QStringLiteral("N5"));
     connect(query, &QToolButton::clicked, this, [query, queryMenu] { queryMenu->popup(query->mapToGlobal(QPoint(0, query->height()))); });
     connect(addButton(bar, "SpeedButton14", "显示全部"), &QToolButton::clicked, this, &TfrmRenShiMan::showAllRows);
-    for (const auto &[name, caption] : {std::pair{"SpeedButton5", "自定界面"}, std::pair{"SpeedButton10", "报表打印"},
-                                        std::pair{"SpeedButton6", "报表设计"}}) {
+    QToolButton *layoutButton = addButton(bar, "SpeedButton5", "自定界面");
+    layoutButton->setToolTip(QStringLiteral("设置列标题名、显示宽度、是否显示、是否作为查询依据"));
+    connect(layoutButton, &QToolButton::clicked, this, &TfrmRenShiMan::editInterface);
+    for (const auto &[name, caption] : {std::pair{"SpeedButton10", "报表打印"}, std::pair{"SpeedButton6", "报表设计"}}) {
         const QString what = QString::fromUtf8(caption);
         connect(addButton(bar, name, caption), &QToolButton::clicked, this, [this, what] { notYet(what); });
     }
@@ -690,6 +693,18 @@ void TfrmRenShiMan::showPhoto()
         viewer->setFromRecord(m_rs);
         viewer->exec();
     }
+}
+
+void TfrmRenShiMan::editInterface()
+{
+    auto *editor = m_ctx.windows.as<TfrmRenshiJm>(QStringLiteral("TfrmRenshiJm"));
+    if (!editor) {
+        notYet(QStringLiteral("自定界面"));
+        return;
+    }
+    editor->exec();
+    // The grid and the labels take the edited table at once.
+    showGrid();
 }
 
 void TfrmRenShiMan::notYet(const QString &what)

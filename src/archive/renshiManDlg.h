@@ -44,6 +44,8 @@ public:
 
 public Q_SLOTS:
     void showGrid();
+    // 自定界面: the interface editor, then the grid laid out again.
+    void editInterface();
     void showAllRows();
     // F10: every employee of the scope.
     void showAllF10();

@@ -5,6 +5,7 @@
 #include "historymodules.h"
 #include "updateDlg.h"
 #include "renshiManDlg.h"
+#include "renshiJmDlg.h"
 
 #include "frame/dm.h"
 #include "platform/ui/prompt.h"
@@ -40,6 +41,7 @@ void registerArchivePages(WindowRegistry &windows)
     using S = QString;
 #define R(flag) &OperatorState::flag
     windows.add(S("TfrmRenShiMan"), [](ShellContext &ctx) { return new TfrmRenShiMan(ctx); });
+    windows.add(S("TfrmRenshiJm"), [](ShellContext &ctx) { return new TfrmRenshiJm(ctx); });
     registerHistoryModules(windows);
     registerBatchModifyBuilder(windows);
     PageSpec p{S("TfrmRenShi"), S("人事管理"), {}};
