@@ -1,0 +1,157 @@
+// 数据初始化 on a company of 20,000 employees with a row per employee in each
+// of the emptied tables that keep an employee ([员工编号], [员工姓名],
+// [所属部门]): DataInit::run against the same 46 DELETEs and the counter
+// UPDATE run with plain QSqlQuery in one transaction on the same engine,
+// each on a newly opened connection to a newly written company; the best of
+// the runs, taken in turns.
+//
+//   build-bench/bin/datainit_bench [--rows N] [--runs N]
+//
+// PostgreSQL is measured too when KORVAN_TEST_PG names a server.
+#include "company.h"
+
+#include "admin/datainit.h"
+#include "platform/db/schema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+struct Options {
+    int rows = 20000;
+    int runs = 3;
+};
+
+double msSince(const QElapsedTimer &t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+void check(bool ok, const QSqlQuery &q)
+{
+    if (!ok)
+        throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+// The emptied tables whose rows name an employee.
+QStringList employeeTables()
+{
+    QStringList tables;
+    for (const QString &table : DataInit::kTables) {
+        const TableDef *def = shippedSchema().table(table);
+        if (def && def->column(QStringLiteral("员工编号")) && def->column(QStringLiteral("员工姓名"))
+            && def->column(QStringLiteral("所属部门")))
+            tables << table;
+    }
+    return tables;
+}
+
+std::unique_ptr<BenchDatabase> company(Engine engine, const Options &o)
+{
+    auto bench = std::make_unique<BenchDatabase>(engine);
+    createCompany(bench->db(), o.rows, employeeTables());
+    return bench;
+}
+
+void expectEmptied(Db &db)
+{
+    if (db.scalar(QStringLiteral("select count(*) from [人事档案]")).toInt() != 0
+        || db.scalar(QStringLiteral("select [编号值] from [系统信息]")).toInt() != 1)
+        throw std::runtime_error("the initialisation left rows behind");
+}
+
+// A second program connection to the bench's database.
+std::unique_ptr<Db> openAgain(BenchDatabase &bench)
+{
+    if (bench.engine() == Engine::Sqlite)
+        return Db::openSqlite(bench.file());
+    PgParams params = PgParams::fromConnInfo(QString::fromLocal8Bit(qgetenv("KORVAN_TEST_PG")));
+    params.database = bench.db().scalar(QStringLiteral("select current_database()")).toString();
+    return Db::openPostgres(params);
+}
+
+double ours(Engine engine, const Options &o)
+{
+    auto bench = company(engine, o);
+    // A connection of its own, opened as the baseline opens its one: the
+    // server process of the connection that wrote the company has the
+    // tables' definitions and lookups cached already, which favours it.
+    std::unique_ptr<Db> db = openAgain(*bench);
+    QElapsedTimer t;
+    t.start();
+    DataInit::run(*db);
+    const double ms = msSince(t);
+    expectEmptied(bench->db());
+    return ms;
+}
+
+double bare(Engine engine, const Options &o)
+{
+    auto bench = company(engine, o);
+    QSqlDatabase db = bench->openBare(QStringLiteral("bare"));
+    double ms = 0;
+    {
+        QSqlQuery q(db);
+        QElapsedTimer t;
+        t.start();
+        db.transaction();
+        for (const QString &table : DataInit::kTables)
+            check(q.exec(QStringLiteral("delete from \"%1\"").arg(table)), q);
+        check(q.exec(QStringLiteral("update \"系统信息\" set \"编号值\"=1")), q);
+        db.commit();
+        ms = msSince(t);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+    expectEmptied(bench->db());
+    return ms;
+}
+
+void measure(Engine engine, const Options &o)
+{
+    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
+    // Taken in turns, so that neither side meets the server in a different state.
+    double bareMs = 1e300;
+    double ourMs = 1e300;
+    for (int i = 0; i < o.runs; ++i) {
+        bareMs = std::min(bareMs, bare(engine, o));
+        ourMs = std::min(ourMs, ours(engine, o));
+    }
+    std::printf("%-8s data initialisation, %d employees, %lld employee tables: ours %8.1f ms  bare %8.1f ms  ratio %.2f\n",
+                name, o.rows, static_cast<long long>(employeeTables().size()), ourMs, bareMs, ourMs / bareMs);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Options o;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const int value = QString::fromLocal8Bit(argv[i + 1]).toInt();
+        if (arg == QLatin1String("--rows"))
+            o.rows = value;
+        else if (arg == QLatin1String("--runs"))
+            o.runs = std::max(1, value);
+    }
+    try {
+        measure(Engine::Sqlite, o);
+        if (BenchDatabase::pgConfigured())
+            measure(Engine::Postgres, o);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
