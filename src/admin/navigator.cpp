@@ -2,6 +2,10 @@
 
 #include "departSetDlg.h"
 #include "departbz.h"
+#include "gongsi.h"
+#include "initDlg.h"
+#include "manager.h"
+#include "setzd.h"
 #include "zhiwu.h"
 
 #include "frame/shell/navigatorpanel.h"
@@ -28,4 +32,8 @@ void registerAdminPages(WindowRegistry &windows)
     registerPositionList(windows);
     registerDepartmentEditor(windows);
     registerEstablishmentDialog(windows);
+    registerDictionaryEditor(windows);
+    registerOperatorManager(windows);
+    registerCompanyWindows(windows);
+    registerDataInit(windows);
 }

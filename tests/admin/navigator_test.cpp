@@ -3,6 +3,7 @@
 #include "frame/frame_fixture.h"
 
 #include "admin/navigator.h"
+#include "archive/renshiNavigator.h"
 #include "frame/login.h"
 #include "frame/shell/framewindows.h"
 #include "frame/shell/mainDlg.h"
@@ -102,20 +103,30 @@ TEST_P(SettingsNavigator, EachEntryWritesItsLineAndOpensItsWindow)
     EXPECT_EQ(opened.size(), 10);
 }
 
-TEST_P(SettingsNavigator, AWindowNotYetInTheProgramSaysSo)
-{
-    dm.op.rightSysSet = true;
-    EXPECT_EQ(page()->clickEntry(QStringLiteral("Image4")), OpenOutcome::NotAvailable);
-    EXPECT_EQ(script.last().text, QStringLiteral("【数据字典】功能暂未提供！"));
-    EXPECT_TRUE(history().isEmpty());
-}
-
 TEST_P(SettingsNavigator, TheMainWindowDocksThePage)
 {
     auto *main = windows->as<TfrmMain>(QStringLiteral("TfrmMain"));
     main->dockPanel(QStringLiteral("TfrmSunSz"));
     EXPECT_EQ(main->dockedPage(), QStringLiteral("TfrmSunSz"));
     EXPECT_TRUE(script.shown().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Every settings window but the organisation chart is part of the program
+// (自定界面 is the archive's interface editor).
+TEST_P(SettingsNavigator, TheSettingsWindowsAreRegistered)
+{
+    registerArchivePages(*windows);
+    for (const Entry &e : kEntries) {
+        const QString name = QString::fromLatin1(e.window);
+        EXPECT_EQ(windows->has(name), name != QStringLiteral("TfrmZzjgt")) << e.window;
+    }
+    dm.op.rightSysSet = true;
+    EXPECT_EQ(page()->clickEntry(QStringLiteral("Image11")), OpenOutcome::NotAvailable);
+    EXPECT_EQ(script.last().text, QStringLiteral("【组织机构图】功能暂未提供！"));
 }
 
 } // namespace
