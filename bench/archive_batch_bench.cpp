@@ -39,17 +39,6 @@ struct Options {
     int runs = 3;
 };
 
-double msSince(const QElapsedTimer &t)
-{
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-void check(bool ok, const QSqlQuery &q)
-{
-    if (!ok)
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
-
 // A fresh company with the linked rows, and the numbers of every tenth employee.
 std::unique_ptr<BenchDatabase> deleteCompany(Engine engine, const Options &o)
 {
@@ -92,14 +81,12 @@ double bareDelete(Engine engine, const Options &o)
 {
     auto bench = deleteCompany(engine, o);
     const QStringList numbers = markedNumbers(o);
-    QSqlDatabase db = bench->openBare(QStringLiteral("bare"));
-    double ms = 0;
-    {
+    return onBareConnection(*bench, [&](QSqlDatabase &db) {
         QList<QSqlQuery> statements;
         for (const QString &table : EmployeeDeleteTables + QStringList{QStringLiteral("人事档案")}) {
             QSqlQuery q(db);
             const QString key = table == QStringLiteral("人事档案") ? QStringLiteral("编号") : QStringLiteral("员工编号");
-            check(q.prepare(QStringLiteral("delete from \"%1\" where \"%2\"=?").arg(table, key)), q);
+            checkBare(q.prepare(QStringLiteral("delete from \"%1\" where \"%2\"=?").arg(table, key)), q);
             statements << q;
         }
         QElapsedTimer t;
@@ -108,42 +95,36 @@ double bareDelete(Engine engine, const Options &o)
         for (const QString &no : numbers) {
             for (QSqlQuery &q : statements) {
                 q.bindValue(0, no);
-                check(q.exec(), q);
+                checkBare(q.exec(), q);
             }
         }
         db.commit();
-        ms = msSince(t);
-    }
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
-    return ms;
+        return msSince(t);
+    });
 }
 
 // The walk's work without any layer of ours: every row read, its number
 // split, the place looked up in a map of [身份证], one prepared UPDATE per row.
 double bareIdWalk(BenchDatabase &bench, const QDate &today)
 {
-    QSqlDatabase db = bench.openBare(QStringLiteral("bare"));
-    double ms = 0;
-    {
+    return onBareConnection(bench, [&](QSqlDatabase &db) {
         QElapsedTimer t;
         t.start();
         db.transaction();
         QHash<QString, QString> places;
         QSqlQuery areas(db);
         areas.setForwardOnly(true);
-        check(areas.exec(QStringLiteral("select \"bm\", \"dq\" from \"身份证\"")), areas);
+        checkBare(areas.exec(QStringLiteral("select \"bm\", \"dq\" from \"身份证\"")), areas);
         while (areas.next())
             places.insert(areas.value(0).toString(), areas.value(1).toString());
         QSqlQuery rows(db);
         rows.setForwardOnly(true);
-        check(rows.exec(QStringLiteral("select \"编号\", \"身份证号\" from \"人事档案\" order by \"编号\"")), rows);
+        checkBare(rows.exec(QStringLiteral("select \"编号\", \"身份证号\" from \"人事档案\" order by \"编号\"")), rows);
         QList<std::pair<QString, QString>> numbers;
         while (rows.next())
             numbers.append({rows.value(0).toString(), rows.value(1).toString().trimmed()});
         QSqlQuery update(db);
-        check(update.prepare(QStringLiteral("update \"人事档案\" set \"性别\"=?, \"出生日期\"=?, \"年龄\"=?, \"籍贯\"=? where \"编号\"=?")),
+        checkBare(update.prepare(QStringLiteral("update \"人事档案\" set \"性别\"=?, \"出生日期\"=?, \"年龄\"=?, \"籍贯\"=? where \"编号\"=?")),
               update);
         for (const auto &[no, id] : numbers) {
             if (id.size() != 18)
@@ -156,15 +137,11 @@ double bareIdWalk(BenchDatabase &bench, const QDate &today)
             update.bindValue(2, today.year() - birth.year());
             update.bindValue(3, places.value(QString::number(id.left(6).toInt())));
             update.bindValue(4, no);
-            check(update.exec(), update);
+            checkBare(update.exec(), update);
         }
         db.commit();
-        ms = msSince(t);
-    }
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
-    return ms;
+        return msSince(t);
+    });
 }
 
 double ourIdWalk(BenchDatabase &bench, const QDate &today)

@@ -2,6 +2,7 @@
 
 #include "platform/db/schema.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -284,4 +285,28 @@ qint64 sqliteTableBytes(const QString &file, const QString &table)
     }
     QSqlDatabase::removeDatabase(name);
     return bytes;
+}
+
+double msSince(const QElapsedTimer &t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+void checkBare(bool ok, const QSqlQuery &q)
+{
+    if (!ok)
+        throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+double onBareConnection(const BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work)
+{
+    const QString name = QStringLiteral("bare");
+    double ms = 0;
+    {
+        QSqlDatabase db = bench.openBare(name);
+        ms = work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ms;
 }

@@ -7,9 +7,12 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
+class QElapsedTimer;
 class QSqlDatabase;
+class QSqlQuery;
 
 // A throw-away database holding the shipped schema: a SQLite file in a
 // temporary folder, or a fresh database on the PostgreSQL server that
@@ -76,3 +79,11 @@ QList<QVariantList> bareFetchArchive(QSqlDatabase &db);
 // indexes): from the dbstat table when SQLite has it, otherwise the pages of
 // a fresh file holding a copy of only that table.
 qint64 sqliteTableBytes(const QString &file, const QString &table);
+
+// Milliseconds since `t` was started.
+double msSince(const QElapsedTimer &t);
+// Throws the query's error when `ok` is false.
+void checkBare(bool ok, const QSqlQuery &q);
+// Runs `work` on a plain Qt connection to `bench` (openBare) that is closed
+// and removed afterwards, and returns what `work` returns (its time).
+double onBareConnection(const BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work);

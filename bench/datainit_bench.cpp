@@ -30,17 +30,6 @@ struct Options {
     int runs = 3;
 };
 
-double msSince(const QElapsedTimer &t)
-{
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-void check(bool ok, const QSqlQuery &q)
-{
-    if (!ok)
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
-
 // The emptied tables whose rows name an employee.
 QStringList employeeTables()
 {
@@ -96,22 +85,17 @@ double ours(Engine engine, const Options &o)
 double bare(Engine engine, const Options &o)
 {
     auto bench = company(engine, o);
-    QSqlDatabase db = bench->openBare(QStringLiteral("bare"));
-    double ms = 0;
-    {
+    const double ms = onBareConnection(*bench, [](QSqlDatabase &db) {
         QSqlQuery q(db);
         QElapsedTimer t;
         t.start();
         db.transaction();
         for (const QString &table : DataInit::kTables)
-            check(q.exec(QStringLiteral("delete from \"%1\"").arg(table)), q);
-        check(q.exec(QStringLiteral("update \"系统信息\" set \"编号值\"=1")), q);
+            checkBare(q.exec(QStringLiteral("delete from \"%1\"").arg(table)), q);
+        checkBare(q.exec(QStringLiteral("update \"系统信息\" set \"编号值\"=1")), q);
         db.commit();
-        ms = msSince(t);
-    }
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+        return msSince(t);
+    });
     expectEmptied(bench->db());
     return ms;
 }
