@@ -184,23 +184,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Options o;
-    for (int i = 1; i + 1 < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        const int value = QString::fromLocal8Bit(argv[i + 1]).toInt();
-        if (arg == QLatin1String("--rows"))
-            o.rows = value;
-        else if (arg == QLatin1String("--marked"))
-            o.marked = value;
-        else if (arg == QLatin1String("--runs"))
-            o.runs = std::max(1, value);
-    }
-    try {
-        measure(Engine::Sqlite, o);
-        if (BenchDatabase::pgConfigured())
-            measure(Engine::Postgres, o);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    o.rows = intOption(argc, argv, "rows", o.rows);
+    o.marked = intOption(argc, argv, "marked", o.marked);
+    o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
+    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 
@@ -309,4 +310,26 @@ double onBareConnection(const BenchDatabase &bench, const std::function<double(Q
     }
     QSqlDatabase::removeDatabase(name);
     return ms;
+}
+
+int intOption(int argc, char **argv, const char *name, int fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--") + QLatin1String(name))
+            return QString::fromLocal8Bit(argv[i + 1]).toInt();
+    }
+    return fallback;
+}
+
+int measureOnBothEngines(const std::function<void(Engine)> &measure)
+{
+    try {
+        measure(Engine::Sqlite);
+        if (BenchDatabase::pgConfigured())
+            measure(Engine::Postgres);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
 }

@@ -87,3 +87,9 @@ void checkBare(bool ok, const QSqlQuery &q);
 // Runs `work` on a plain Qt connection to `bench` (openBare) that is closed
 // and removed afterwards, and returns what `work` returns (its time).
 double onBareConnection(const BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work);
+
+// The whole number after `--name` on the command line, or `fallback`.
+int intOption(int argc, char **argv, const char *name, int fallback);
+// Runs `measure` on SQLite and, when KORVAN_TEST_PG names a server, on
+// PostgreSQL; an error is printed and gives exit code 1.
+int measureOnBothEngines(const std::function<void(Engine)> &measure);
