@@ -40,28 +40,11 @@ bool isDigits(const QString &text)
 // The date and sex of an ID number by its layout, before any place.
 std::optional<IdDerivation> split(const QString &id, const QDate &today)
 {
-    QString year;
-    QString month;
-    QString day;
-    QChar sexCharacter;
-    if (id.size() == 18) {
-        year = id.mid(6, 4);
-        month = id.mid(10, 2);
-        day = id.mid(12, 2);
-        sexCharacter = id.at(16);
-    } else if (id.size() == 15) {
-        year = QStringLiteral("19") + id.mid(6, 2);
-        month = id.mid(8, 2);
-        day = id.mid(10, 2);
-        sexCharacter = id.at(14);
-    } else {
+    const std::optional<IdNumber::Layout> layout = IdNumber::readLayout(id);
+    if (!layout || !layout->birthDate.isValid())
         return std::nullopt;
-    }
-    if (!isDigits(year) || !isDigits(month) || !isDigits(day))
-        return std::nullopt;
-    const QDate birth(year.toInt(), month.toInt(), day.toInt());
-    if (!birth.isValid())
-        return std::nullopt;
+    const QDate birth = layout->birthDate;
+    const QChar sexCharacter = layout->sexCharacter;
 
     IdDerivation d;
     // A sex character that is no digit writes an empty sex; the rest is still written.

@@ -45,39 +45,50 @@ QString to18(const QString &number15)
     return number15.left(6) + QStringLiteral("19") + number15.mid(6) + check;
 }
 
+std::optional<Layout> readLayout(const QString &number)
+{
+    QString year;
+    QString month;
+    QString day;
+    QChar sex;
+    if (number.size() == 18) {
+        year = number.mid(6, 4);
+        month = number.mid(10, 2);
+        day = number.mid(12, 2);
+        sex = number.at(16);
+    } else if (number.size() == 15) {
+        year = QStringLiteral("19") + number.mid(6, 2);
+        month = number.mid(8, 2);
+        day = number.mid(10, 2);
+        sex = number.at(14);
+    } else {
+        return std::nullopt;
+    }
+    Layout l;
+    l.area = number.left(6);
+    l.sexCharacter = sex;
+    if (isDigits(year) && isDigits(month) && isDigits(day))
+        l.birthDate = QDate(year.toInt(), month.toInt(), day.toInt());
+    return l;
+}
+
 Parts parse(const QString &number)
 {
     Parts p;
     if (number.isEmpty())
         return p;
-    QString year;
-    QString month;
-    QString day;
-    QString sexDigit;
-    if (number.size() == 18) {
-        year = number.mid(6, 4);
-        month = number.mid(10, 2);
-        day = number.mid(12, 2);
-        sexDigit = number.mid(16, 1);
-    } else if (number.size() == 15) {
-        year = QStringLiteral("19") + number.mid(6, 2);
-        month = number.mid(8, 2);
-        day = number.mid(10, 2);
-        sexDigit = number.mid(14, 1);
-    } else {
+    const std::optional<Layout> layout = readLayout(number);
+    if (!layout) {
         p.verdict = Parts::Verdict::BadLength;
         return p;
     }
     p.verdict = Parts::Verdict::BadNumber;
-    if (!isDigits(year) || !isDigits(month) || !isDigits(day) || !isDigits(sexDigit))
-        return p;
-    const QDate date(year.toInt(), month.toInt(), day.toInt());
-    if (!date.isValid())
+    if (!layout->birthDate.isValid() || !isDigits(QString(layout->sexCharacter)))
         return p;
     p.verdict = Parts::Verdict::Ok;
-    p.area = number.left(6);
-    p.birthDate = date;
-    p.sex = (sexDigit.toInt() % 2 == 1) ? QStringLiteral("男") : QStringLiteral("女");
+    p.area = layout->area;
+    p.birthDate = layout->birthDate;
+    p.sex = (layout->sexCharacter.digitValue() % 2 == 1) ? QStringLiteral("男") : QStringLiteral("女");
     return p;
 }
 

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 class Db;
 
 // The resident ID-number rules (GB 11643, ISO 7064 MOD 11-2).
@@ -33,6 +35,17 @@ struct Parts {
     QDate birthDate;   // valid when Ok
     QString sex;       // "男" (odd sex digit) or "女" (even)
 };
+
+// The fields of a number of 15 or 18 characters by their positions: the
+// area (1-6), the birth date (an invalid date when its digits are no
+// calendar date) and the sex character (15th or 17th).
+struct Layout {
+    QString area;
+    QDate birthDate;
+    QChar sexCharacter;
+};
+// Nothing for any other length.
+std::optional<Layout> readLayout(const QString &number);
 
 // Splits a number by its layout. Beyond the documented tests (length 15 or
 // 18, month and day numbers) the birth date must be a calendar date: a
