@@ -7,6 +7,7 @@
 #include "manager.h"
 #include "setzd.h"
 #include "zhiwu.h"
+#include "zzjgt.h"
 
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
@@ -36,4 +37,5 @@ void registerAdminPages(WindowRegistry &windows)
     registerOperatorManager(windows);
     registerCompanyWindows(windows);
     registerDataInit(windows);
+    registerOrgChart(windows);
 }

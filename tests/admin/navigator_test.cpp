@@ -115,18 +115,13 @@ TEST_P(SettingsNavigator, TheMainWindowDocksThePage)
 
 namespace {
 
-// Every settings window but the organisation chart is part of the program
-// (自定界面 is the archive's interface editor).
+// Every settings window is part of the program (自定界面 is the archive's
+// interface editor).
 TEST_P(SettingsNavigator, TheSettingsWindowsAreRegistered)
 {
     registerArchivePages(*windows);
-    for (const Entry &e : kEntries) {
-        const QString name = QString::fromLatin1(e.window);
-        EXPECT_EQ(windows->has(name), name != QStringLiteral("TfrmZzjgt")) << e.window;
-    }
-    dm.op.rightSysSet = true;
-    EXPECT_EQ(page()->clickEntry(QStringLiteral("Image11")), OpenOutcome::NotAvailable);
-    EXPECT_EQ(script.last().text, QStringLiteral("【组织机构图】功能暂未提供！"));
+    for (const Entry &e : kEntries)
+        EXPECT_TRUE(windows->has(QString::fromLatin1(e.window))) << e.window;
 }
 
 } // namespace

@@ -213,6 +213,29 @@ TEST_P(RecordSetTest, TextsThatFitAreWrittenOnBothEngines)
     }
 }
 
+TEST_P(RecordSetTest, IntegerColumnsTakeWholeNumbersOnly)
+{
+    db().exec(QStringLiteral("delete from [部门设置]"));
+    db().exec(QStringLiteral("insert into [部门设置] ([父号],[分类名称],[宽度]) values (0,'总公司',60)"));
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [部门设置]"));
+    const struct {
+        const char *typed;
+        const char *refusal; // empty: saved
+    } cases[] = {{"12.5", "【宽度】必须输入整数！"}, {"abc", "【宽度】必须输入数字！"}, {" 120 ", ""}, {"80.0", ""}};
+    for (const auto &c : cases) {
+        rs.setValue(QStringLiteral("宽度"), QString::fromUtf8(c.typed));
+        try {
+            rs.post();
+            EXPECT_STREQ(c.refusal, "") << c.typed;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal)) << c.typed;
+            rs.cancel();
+        }
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select [宽度] from [部门设置]")).toInt(), 80);
+}
+
 TEST_P(RecordSetTest, TheFirstRefusedFieldInColumnOrderIsNamed)
 {
     RecordSet rs(db());

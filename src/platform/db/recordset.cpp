@@ -7,6 +7,7 @@
 #include "../text/storabletext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -561,9 +562,13 @@ void RecordSet::checkPendingRow() const
             continue;
         if (kNumericKinds.contains(kind)) {
             bool ok = false;
-            v.toString().trimmed().toDouble(&ok);
+            const double number = v.toString().trimmed().toDouble(&ok);
             if (!ok)
                 throw DbError(QString(), QStringLiteral("【%1】必须输入数字！").arg(field));
+            // An integer column would round a fraction on one engine and
+            // refuse it on the other.
+            if (kind == QLatin1String("integer") && number != std::trunc(number))
+                throw DbError(QString(), QStringLiteral("【%1】必须输入整数！").arg(field));
         } else if (kind == QLatin1String("date") && !DateText::parseDate(v.toString())) {
             throw DbError(QString(), QStringLiteral("【%1】不是正确的日期！").arg(field));
         }

@@ -106,7 +106,7 @@ public:
     void edit();
     // Refuses a value of the pending row that its column cannot hold, naming
     // the field, fields taken in column order: a number field that is not a
-    // number, a date field that is no calendar date (DbError), a text longer
+    // number, an integer field that is not a whole number, a date field that is no calendar date (DbError), a text longer
     // than its column or with control characters (TextRefused). Runs no SQL
     // and changes nothing; post() runs it first.
     void checkPendingRow() const;

@@ -38,6 +38,10 @@ QJsonObject itemJson(const DrawItem &item)
     }
     if (item.frame)
         o.insert(QStringLiteral("frame"), true);
+    if (item.shape != BoxShape::Rectangle)
+        o.insert(QStringLiteral("shape"), static_cast<int>(item.shape));
+    if (item.clip.isValid())
+        o.insert(QStringLiteral("clip"), rectJson(item.clip));
     if (item.fill.isValid())
         o.insert(QStringLiteral("fill"), ReportJson::color(item.fill));
     o.insert(QStringLiteral("lineWidth"), item.lineWidth);
@@ -65,6 +69,11 @@ DrawItem itemFrom(const QJsonObject &o)
     item.align = Qt::Alignment(o.value(QStringLiteral("align")).toInt(static_cast<int>(item.align)));
     item.wrap = o.value(QStringLiteral("wrap")).toBool();
     item.frame = o.value(QStringLiteral("frame")).toBool();
+    const int shape = o.value(QStringLiteral("shape")).toInt();
+    if (shape > 0 && shape <= static_cast<int>(BoxShape::Diamond))
+        item.shape = static_cast<BoxShape>(shape);
+    if (o.contains(QStringLiteral("clip")))
+        item.clip = rectFrom(o.value(QStringLiteral("clip")));
     item.fill = ReportJson::color(o.value(QStringLiteral("fill")));
     item.lineWidth = o.value(QStringLiteral("lineWidth")).toDouble(item.lineWidth);
     item.lineColor = ReportJson::color(o.value(QStringLiteral("lineColor")), item.lineColor);

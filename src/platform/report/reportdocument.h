@@ -16,6 +16,9 @@
 constexpr double kTextInsetX = 0.8;
 constexpr double kTextInsetY = 0.3;
 
+// The outline of a box item.
+enum class BoxShape { Rectangle, RoundRect, Ellipse, Diamond };
+
 // One thing drawn on a page; geometry in millimetres from the paper's corner.
 struct DrawItem {
     enum class Kind { Text, Box, Line, Picture };
@@ -33,6 +36,10 @@ struct DrawItem {
     QImage image;
     // [Page] and [Pages] in the text are replaced once the page count is known.
     bool pageVariables = false;
+    // The outline of a Box item.
+    BoxShape shape = BoxShape::Rectangle;
+    // Nothing of the item is painted outside this area; invalid: no limit.
+    QRectF clip;
 
     // Where a text item's text goes: its box less the insets.
     QRectF textRect() const { return rect.adjusted(kTextInsetX, kTextInsetY, -kTextInsetX, -kTextInsetY); }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPageRanges>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
@@ -49,6 +50,32 @@ void paintText(QPainter &p, const DrawItem &item, const QRectF &box, double k)
     p.restore();
 }
 
+QPainterPath boxOutline(const QRectF &box, BoxShape shape)
+{
+    QPainterPath path;
+    switch (shape) {
+    case BoxShape::Rectangle:
+        path.addRect(box);
+        break;
+    case BoxShape::RoundRect: {
+        const double radius = std::min(box.width(), box.height()) / 4;
+        path.addRoundedRect(box, radius, radius);
+        break;
+    }
+    case BoxShape::Ellipse:
+        path.addEllipse(box);
+        break;
+    case BoxShape::Diamond:
+        path.moveTo(box.center().x(), box.top());
+        path.lineTo(box.right(), box.center().y());
+        path.lineTo(box.center().x(), box.bottom());
+        path.lineTo(box.left(), box.center().y());
+        path.closeSubpath();
+        break;
+    }
+    return path;
+}
+
 void paintPicture(QPainter &p, const DrawItem &item, const QRectF &box)
 {
     if (item.image.isNull())
@@ -71,6 +98,10 @@ void paintPage(QPainter &p, const ReportPage &page, const QPointF &origin, doubl
     p.setRenderHint(QPainter::TextAntialiasing);
     for (const DrawItem &item : page.items) {
         const QRectF box = toDevice(item.rect, origin, k);
+        if (item.clip.isValid()) {
+            p.save();
+            p.setClipRect(toDevice(item.clip, origin, k), Qt::IntersectClip);
+        }
         switch (item.kind) {
         case DrawItem::Kind::Text:
             paintText(p, item, box, k);
@@ -78,7 +109,10 @@ void paintPage(QPainter &p, const ReportPage &page, const QPointF &origin, doubl
         case DrawItem::Kind::Box:
             p.setPen(linePen(item, k));
             p.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
-            p.drawRect(box);
+            if (item.shape == BoxShape::Rectangle)
+                p.drawRect(box);
+            else
+                p.drawPath(boxOutline(box, item.shape));
             break;
         case DrawItem::Kind::Line:
             p.setPen(linePen(item, k));
@@ -88,6 +122,8 @@ void paintPage(QPainter &p, const ReportPage &page, const QPointF &origin, doubl
             paintPicture(p, item, box);
             break;
         }
+        if (item.clip.isValid())
+            p.restore();
     }
     p.restore();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -105,6 +106,11 @@ QString DialogPrompt::saveFile(const QString &caption, const QString &folder, co
     return QFileDialog::getSaveFileName(parentWindow(), caption, folder, filter);
 }
 
+QColor DialogPrompt::chooseColor(const QColor &initial)
+{
+    return QColorDialog::getColor(initial, parentWindow());
+}
+
 namespace {
 void logLine(const QString &caption, const QString &text)
 {
@@ -140,5 +146,10 @@ QString LogPrompt::openFile(const QString &caption, const QString &, const QStri
 QString LogPrompt::saveFile(const QString &caption, const QString &, const QString &)
 {
     logLine(caption, QString());
+    return {};
+}
+
+QColor LogPrompt::chooseColor(const QColor &)
+{
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,8 @@ public:
     // "Excel 文件 (*.xlsx);;文本文件 (*.txt)".
     virtual QString openFile(const QString &caption, const QString &folder, const QString &filter) = 0;
     virtual QString saveFile(const QString &caption, const QString &folder, const QString &filter) = 0;
+    // A colour picked starting from `initial`, or an invalid colour when cancelled.
+    virtual QColor chooseColor(const QColor &initial) = 0;
 
     // The prompt in use; a dialog-showing one unless another was installed.
     static Prompt &current();
@@ -47,11 +50,13 @@ public:
     QString input(const QString &caption, const QString &label, const QString &value) override;
     QString openFile(const QString &caption, const QString &folder, const QString &filter) override;
     QString saveFile(const QString &caption, const QString &folder, const QString &filter) override;
+    QColor chooseColor(const QColor &initial) override;
 };
 
 // For runs without a person at the screen (KORVAN_NONINTERACTIVE=1, or Qt on
 // the offscreen or minimal platform): every message goes to standard error as
-// "[caption] text"; questions answer No or Cancel, inputs and file dialogs nothing.
+// "[caption] text"; questions answer No or Cancel, inputs, file dialogs and
+// colours nothing.
 class LogPrompt : public Prompt {
 public:
     void message(const QString &text, const QString &caption, Icon icon) override;
@@ -59,4 +64,5 @@ public:
     QString input(const QString &caption, const QString &label, const QString &value) override;
     QString openFile(const QString &caption, const QString &folder, const QString &filter) override;
     QString saveFile(const QString &caption, const QString &folder, const QString &filter) override;
+    QColor chooseColor(const QColor &initial) override;
 };

@@ -10,6 +10,11 @@ QColor winColor(int bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
+int winColorValue(const QColor &color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
 RecordSetModel::RecordSetModel(QObject *parent)
     : QAbstractTableModel(parent)
     , m_oddRow(winColor(15465709))
@@ -114,7 +119,7 @@ QString RecordSetModel::displayText(int row, int modelColumn) const
     const GridColumn &c = m_columns.at(modelColumn - 1);
     if (!v.isNull() && isBooleanPick(modelColumn))
         return c.pickList.at(v.toBool() ? 0 : 1);
-    if (v.isNull() || m_boolean.at(modelColumn - 1))
+    if (v.isNull() || m_boolean.at(modelColumn - 1) || c.colorSwatch)
         return {};
     if (m_numeric.at(modelColumn - 1)) {
         bool ok = false;
@@ -144,6 +149,12 @@ QColor RecordSetModel::background(int row, int modelColumn) const
 {
     if (modelColumn == 0)
         return m_firstCol;
+    if (modelColumn <= m_columns.size() && m_columns.at(modelColumn - 1).colorSwatch) {
+        bool ok = false;
+        const int bgr = m_rs->valueAt(row, fieldIndexOf(modelColumn)).toInt(&ok);
+        if (ok)
+            return winColor(bgr);
+    }
     const QColor own = modelColumn <= m_columns.size() ? m_columns.at(modelColumn - 1).color : QColor();
     if (!own.isValid())
         return styleOf(row).background.value_or(QPalette().color(QPalette::Base));

@@ -32,6 +32,9 @@ struct GridColumn {
     QStringList pickList = {};
     // The column's own background; invalid: the row's stripe colour.
     QColor color = {};
+    // The field holds a Windows colour value ($00BBGGRR): the cell is filled
+    // with that colour instead of showing the number (a Null stays empty).
+    bool colorSwatch = false;
 };
 
 // Colours a rule gives a row; unset members leave the colour as it was.
@@ -43,8 +46,9 @@ struct RowStyle {
 // A module's colouring of rows by their values (contract state, expiry, ...).
 using RowColorRule = std::function<RowStyle(const RecordSet &rs, int row)>;
 
-// A Windows colour value ($00BBGGRR) as a QColor.
+// A Windows colour value ($00BBGGRR) as a QColor, and back.
 QColor winColor(int bgr);
+int winColorValue(const QColor &color);
 
 // The table model of a grid: column 0 is the row number ("序号"), the
 // others are the configured fields of the record set.

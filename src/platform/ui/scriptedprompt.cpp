@@ -62,3 +62,11 @@ QString ScriptedPrompt::saveFile(const QString &caption, const QString &, const 
     m_shown.append({Kind::SaveFile, caption, filter, Icon::None, Buttons::OkCancel});
     return nextText();
 }
+
+QColor ScriptedPrompt::chooseColor(const QColor &initial)
+{
+    m_shown.append({Kind::Color, QString(), initial.name(), Icon::None, Buttons::OkCancel});
+    if (m_answers.isEmpty() || m_answers.head().typeId() != QMetaType::QColor)
+        return {};
+    return m_answers.dequeue().value<QColor>();
+}

@@ -9,7 +9,7 @@
 // destroyed. An empty queue answers No / Cancel / nothing.
 class ScriptedPrompt : public Prompt {
 public:
-    enum class Kind { Message, Question, Input, OpenFile, SaveFile };
+    enum class Kind { Message, Question, Input, OpenFile, SaveFile, Color };
     struct Shown {
         Kind kind;
         QString caption;
@@ -21,9 +21,12 @@ public:
     ScriptedPrompt();
     ~ScriptedPrompt() override;
 
-    // Queued answers: Answer values for questions, QString for inputs and files.
+    // Queued answers: Answer values for questions, QString for inputs and files,
+    // QColor for colours.
     void answer(Answer a) { m_answers.enqueue(QVariant::fromValue(static_cast<int>(a))); }
     void answerText(const QString &text) { m_answers.enqueue(text); }
+    // A colour for the next colour choice; an invalid one cancels it.
+    void answerColor(const QColor &color) { m_answers.enqueue(color); }
 
     const QList<Shown> &shown() const { return m_shown; }
     // The texts shown, in order.
@@ -37,6 +40,7 @@ public:
     QString input(const QString &caption, const QString &label, const QString &value) override;
     QString openFile(const QString &caption, const QString &folder, const QString &filter) override;
     QString saveFile(const QString &caption, const QString &folder, const QString &filter) override;
+    QColor chooseColor(const QColor &initial) override;
 
 private:
     QString nextText();

@@ -1,0 +1,421 @@
+#include "zzjgt.h"
+
+#include "orgchartrows.h"
+#include "zzjgtSet.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/orgchart/orgchartview.h"
+#include "platform/orgchart/orgprintdialog.h"
+#include "platform/report/previewcall.h"
+#include "platform/report/reportrender.h"
+#include "platform/ui/binders.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSelect = QStringLiteral("select * from [部门设置]");
+const QString kHide = QStringLiteral("隐藏编辑");
+const QString kShow = QStringLiteral("显示编辑");
+const QString kId = QStringLiteral("ID");
+const QString kColour = QStringLiteral("颜色");
+
+} // namespace
+
+TfrmZzjgt::TfrmZzjgt(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_rows(ctx.dm.db())
+    , m_bindings(new FieldBindings(&m_rows, this))
+    , m_chart(new OrgChartView(this))
+    , m_pageSetup(orgChartPageSetup())
+{
+    setObjectName(QStringLiteral("TfrmZzjgt"));
+    setWindowTitle(QStringLiteral("组织机构图"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(1000, 680);
+    setWindowState(Qt::WindowMaximized);
+
+    m_chart->setObjectName(QStringLiteral("dxDbOrgChart1"));
+    connect(m_chart, &OrgChartView::boxClicked, this, &TfrmZzjgt::chooseBox);
+    connect(m_chart, &OrgChartView::boxDropped, this, &TfrmZzjgt::dropBox);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildStrip());
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(m_chart, 1);
+    body->addWidget(buildSidePanel());
+    column->addLayout(body, 1);
+    buildPrintMenu();
+
+    connect(&m_rows, &RecordSet::currentChanged, this, &TfrmZzjgt::DataSource1DataChange);
+    connect(&m_rows, &RecordSet::reset, this, &TfrmZzjgt::DataSource1DataChange);
+    connect(&m_rows, &RecordSet::stateChanged, this, &TfrmZzjgt::DataSource1DataChange);
+}
+
+TfrmZzjgt::~TfrmZzjgt() = default;
+
+QWidget *TfrmZzjgt::buildStrip()
+{
+    auto *strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("Panel1"));
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(6, 4, 6, 4);
+    const auto button = [&](const char *name, const QString &caption, void (TfrmZzjgt::*slot)()) {
+        auto *b = new QPushButton(caption, strip);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        row->addWidget(b);
+        return b;
+    };
+    m_hideButton = button("Button2", kHide, &TfrmZzjgt::Button2Click);
+    m_printButton = button("Button3", QStringLiteral("打印选项"), &TfrmZzjgt::Button3Click);
+    button("Button4", QStringLiteral("另存为"), &TfrmZzjgt::Button4Click);
+    button("Button5", QStringLiteral("参数设置"), &TfrmZzjgt::Button5Click);
+    button("Button6", QStringLiteral("关闭"), &TfrmZzjgt::Button6Click);
+    row->addSpacing(16);
+    const auto box = [&](const char *name, const QString &caption, void (OrgChartView::*apply)(bool)) {
+        auto *b = new QCheckBox(caption, strip);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QCheckBox::toggled, m_chart, apply);
+        row->addWidget(b);
+        return b;
+    };
+    m_threeD = box("CheckBox1", QStringLiteral("3D效果"), &OrgChartView::set3D);
+    m_rotate = box("CheckBox2", QStringLiteral("旋转"), &OrgChartView::setRotated);
+    m_zoom = box("CheckBox3", QStringLiteral("缩放"), &OrgChartView::setZoomToFit);
+    m_expand = new QCheckBox(QStringLiteral("展开"), strip);
+    m_expand->setObjectName(QStringLiteral("CheckBox4"));
+    connect(m_expand, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_chart->expandAll();
+        else
+            m_chart->collapseAll();
+    });
+    row->addWidget(m_expand);
+    row->addStretch();
+    return strip;
+}
+
+QWidget *TfrmZzjgt::buildSidePanel()
+{
+    m_sidePanel = new QWidget(this);
+    m_sidePanel->setObjectName(QStringLiteral("Panel2"));
+    m_sidePanel->setFixedWidth(216);
+    auto *form = new QFormLayout;
+    const auto edit = [&](const char *name, const QString &label, const QString &field) {
+        auto *e = new QLineEdit(m_sidePanel);
+        e->setObjectName(QString::fromLatin1(name));
+        form->addRow(label, e);
+        m_bindings->bind(e, field);
+        return e;
+    };
+    edit("DBEdit1", QStringLiteral("部门名："), QStringLiteral("分类名称"))->setReadOnly(true);
+    edit("DBEdit2", QStringLiteral("宽  度："), QStringLiteral("宽度"));
+    edit("DBEdit3", QStringLiteral("高  度："), QStringLiteral("高度"));
+    auto *shape = new QComboBox(m_sidePanel);
+    shape->setObjectName(QStringLiteral("DBComboBox1"));
+    shape->setEditable(true);
+    shape->addItems(nodeShapeNames());
+    form->addRow(QStringLiteral("形  状："), shape);
+    m_bindings->bind(shape, QStringLiteral("形状"));
+    m_swatch = new QLineEdit(m_sidePanel);
+    m_swatch->setObjectName(QStringLiteral("Edit1"));
+    m_swatch->setReadOnly(true);
+    m_swatch->setFocusPolicy(Qt::NoFocus);
+    form->addRow(QStringLiteral("颜  色："), m_swatch);
+    setSwatch(Qt::white);
+
+    auto *buttons = new QHBoxLayout;
+    auto *colour = new QPushButton(QStringLiteral("修改颜色"), m_sidePanel);
+    colour->setObjectName(QStringLiteral("Button1"));
+    colour->setAutoDefault(false);
+    connect(colour, &QPushButton::clicked, this, &TfrmZzjgt::Button1Click);
+    auto *save = new QPushButton(QStringLiteral("保存(&S)"), m_sidePanel);
+    save->setObjectName(QStringLiteral("BitBtn1"));
+    save->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &TfrmZzjgt::BitBtn1Click);
+    buttons->addWidget(colour);
+    buttons->addWidget(save);
+
+    m_grid = new DataGrid(m_sidePanel);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setRecordSet(&m_rows);
+    m_grid->setReadOnly(true);
+    m_grid->setColumns({GridColumn{.field = QStringLiteral("宽度"), .title = QStringLiteral("宽度"), .width = 40},
+                        GridColumn{.field = QStringLiteral("高度"), .title = QStringLiteral("高度"), .width = 40},
+                        GridColumn{.field = kColour, .title = kColour, .width = 50, .colorSwatch = true},
+                        GridColumn{.field = QStringLiteral("形状"), .title = QStringLiteral("形状"), .width = 50}});
+
+    auto *layout = new QVBoxLayout(m_sidePanel);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addWidget(m_grid, 1);
+    return m_sidePanel;
+}
+
+void TfrmZzjgt::buildPrintMenu()
+{
+    m_printMenu = new QMenu(this);
+    m_printMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const char *name, const QString &caption, void (TfrmZzjgt::*slot)()) {
+        QAction *a = m_printMenu->addAction(caption, this, slot);
+        a->setObjectName(QString::fromLatin1(name));
+    };
+    item("N1", QStringLiteral("【直接打印】"), &TfrmZzjgt::N1Click);
+    m_printMenu->addSeparator();
+    item("N3", QStringLiteral("【打印预览】"), &TfrmZzjgt::N3Click);
+    m_printMenu->addSeparator();
+    item("N5", QStringLiteral("【打印设置】"), &TfrmZzjgt::N5Click);
+    m_printMenu->addSeparator();
+    item("N7", QStringLiteral("【打印设计】"), &TfrmZzjgt::N7Click);
+}
+
+void TfrmZzjgt::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    loadUnlessPreloaded();
+}
+
+void TfrmZzjgt::loadWindowData()
+{
+    m_rows.close();
+    m_rows.open(kSelect);
+    m_bindings->loadAll();
+    rebuildChart();
+    m_expand->setChecked(true);
+    m_chart->expandAll();
+    DataSource1DataChange();
+}
+
+void TfrmZzjgt::rebuildChart()
+{
+    m_chart->setTree(OrgTree::fromRows(orgRows(m_rows)));
+}
+
+void TfrmZzjgt::DataSource1DataChange()
+{
+    if (!m_rows.isOpen() || m_rows.isEmpty())
+        return;
+    if (!m_rows.isEditing()) {
+        bool ok = false;
+        const int bgr = m_rows.value(kColour).toInt(&ok);
+        if (ok)
+            setSwatch(winColor(bgr));
+    }
+    m_chart->setCurrentId(m_rows.value(kId).toInt());
+}
+
+void TfrmZzjgt::setSwatch(const QColor &color)
+{
+    m_swatchColor = color;
+    QPalette palette = m_swatch->palette();
+    palette.setColor(QPalette::Base, color);
+    m_swatch->setPalette(palette);
+    m_swatch->setStyleSheet(QStringLiteral("QLineEdit#Edit1 { background: %1; }").arg(color.name()));
+}
+
+void TfrmZzjgt::chooseBox(int id)
+{
+    if (m_rows.isEmpty() || m_rows.value(kId).toInt() == id)
+        return;
+    try {
+        // Leaving a row posts what was typed into it.
+        m_rows.locate(kId, id);
+    } catch (const DbError &e) {
+        showRefusal(e.message());
+        m_chart->setCurrentId(m_rows.value(kId).toInt());
+    }
+}
+
+void TfrmZzjgt::showRefusal(const QString &message)
+{
+    prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+}
+
+void TfrmZzjgt::Button1Click()
+{
+    const QColor chosen = prompt().chooseColor(m_swatchColor);
+    if (chosen.isValid())
+        setSwatch(chosen);
+}
+
+void TfrmZzjgt::BitBtn1Click()
+{
+    if (!m_rows.isOpen() || m_rows.isEmpty())
+        return;
+    try {
+        if (!m_rows.isEditing())
+            m_rows.edit();
+        m_rows.setValue(kColour, winColorValue(m_swatchColor));
+        m_rows.post();
+    } catch (const DbError &e) {
+        showRefusal(e.message());
+        return;
+    }
+    m_chart->restyle(m_rows.value(kId).toInt(), orgRowAt(m_rows, m_rows.recNo() - 1));
+}
+
+void TfrmZzjgt::Button2Click()
+{
+    const bool hide = m_hideButton->text() == kHide;
+    m_sidePanel->setVisible(!hide);
+    m_hideButton->setText(hide ? kShow : kHide);
+}
+
+void TfrmZzjgt::Button3Click()
+{
+    m_printMenu->popup(m_printButton->mapToGlobal(QPoint(0, m_printButton->height())));
+}
+
+void TfrmZzjgt::Button4Click()
+{
+    const QImage image = m_chart->visibleImage();
+    QString path = prompt().saveFile(QStringLiteral("另存为"), QString(), QStringLiteral("Bitmaps (*.bmp)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
+        path += QStringLiteral(".bmp");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit()) {
+        prompt().message(QStringLiteral("图片文件【%1】无法保存：%2").arg(path, file.errorString()),
+                         QStringLiteral("错误"), Prompt::Icon::Error);
+    }
+}
+
+void TfrmZzjgt::Button5Click()
+{
+    if (auto *settings = m_ctx.windows.as<QDialog>(QStringLiteral("TfrmZzjgtSet")))
+        settings->exec();
+}
+
+void TfrmZzjgt::Button6Click()
+{
+    close();
+}
+
+PreparedReport TfrmZzjgt::chartReport() const
+{
+    return prepareOrgChartReport(m_chart->tree(), m_chart->layoutOptions(), m_chart->look(), m_pageSetup,
+                                 m_printOptions);
+}
+
+QPrinter &TfrmZzjgt::printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageLayout(m_pageSetup.paperLayout());
+    }
+    return *m_printer;
+}
+
+bool TfrmZzjgt::printTo(QPrinter &target)
+{
+    // The paper chosen in the print dialog, our margins.
+    const PreparedReport report = chartReport();
+    const ReportDocument doc = report.relayout(m_pageSetup.withPaperOf(target.pageLayout()));
+    if (printDocument(doc, target))
+        return true;
+    prompt().message(QStringLiteral("打印机无法打印，请检查打印机设置！"), QStringLiteral("错误"), Prompt::Icon::Error);
+    return false;
+}
+
+void TfrmZzjgt::applyPageSetup(const PageSetup &page)
+{
+    m_pageSetup = page;
+    if (m_printer)
+        m_printer->setPageLayout(page.paperLayout());
+}
+
+void TfrmZzjgt::applyPrintOptions(const OrgPrintOptions &options, QPageLayout::Orientation orientation)
+{
+    m_printOptions = options;
+    PageSetup page = m_pageSetup;
+    page.orientation = orientation;
+    applyPageSetup(page);
+}
+
+void TfrmZzjgt::N1Click()
+{
+    QPrintDialog dialog(&printer(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        printTo(printer());
+}
+
+void TfrmZzjgt::N3Click()
+{
+    PreviewCall::show(chartReport(), this);
+}
+
+void TfrmZzjgt::N5Click()
+{
+    QPageSetupDialog dialog(&printer(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        applyPageSetup(m_pageSetup.withPaperOf(printer().pageLayout()));
+}
+
+void TfrmZzjgt::N7Click()
+{
+    OrgPrintDialog dialog(this);
+    dialog.load(m_printOptions, m_pageSetup.orientation);
+    if (dialog.exec() == QDialog::Accepted)
+        applyPrintOptions(dialog.options(), dialog.orientation());
+}
+
+void TfrmZzjgt::dropBox(int id, int targetId)
+{
+    MoveOutcome outcome = MoveOutcome::Missing;
+    try {
+        // What was typed into the current box is posted first, as when
+        // another box becomes current.
+        m_rows.post();
+        outcome = moveDepartment(m_ctx.dm.db(), id, targetId);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    if (outcome == MoveOutcome::IntoOwnSubtree) {
+        showRefusal(QStringLiteral("不能把部门移到它自己或它的下级部门之下！"));
+        return;
+    }
+    if (outcome == MoveOutcome::Missing) {
+        showRefusal(QStringLiteral("部门已不存在，请重新打开组织机构图！"));
+        return;
+    }
+    try {
+        m_rows.open(kSelect);
+        m_bindings->loadAll();
+        rebuildChart();
+        m_rows.locate(kId, id);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+    DataSource1DataChange();
+}
+
+void registerOrgChart(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmZzjgt"), [](ShellContext &ctx) { return new TfrmZzjgt(ctx); });
+    windows.add(QStringLiteral("TfrmZzjgtSet"), [](ShellContext &ctx) { return new TfrmZzjgtSet(ctx); });
+}

@@ -1,0 +1,108 @@
+#include "zzjgtSet.h"
+
+#include "zzjgt.h"
+
+#include "frame/shell/shellcontext.h"
+#include "platform/orgchart/orgchartview.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+
+#include <limits>
+
+namespace {
+
+QSpinBox *spin(const char *name, QWidget *parent)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    // Without bounds of its own.
+    box->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return box;
+}
+
+} // namespace
+
+TfrmZzjgtSet::TfrmZzjgtSet(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_x(spin("seX", this))
+    , m_y(spin("seY", this))
+    , m_lineWidth(spin("seLineWidth", this))
+    , m_buttons(new QCheckBox(QStringLiteral("显示按钮"), this))
+    , m_canDrag(new QCheckBox(QStringLiteral("允许拖拽"), this))
+{
+    setObjectName(QStringLiteral("TfrmZzjgtSet"));
+    setWindowTitle(QStringLiteral("参数设置"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(271, 120);
+    m_buttons->setObjectName(QStringLiteral("cbButtons"));
+    m_canDrag->setObjectName(QStringLiteral("cbCanDrag"));
+
+    auto *save = new QPushButton(QStringLiteral("保存"), this);
+    save->setObjectName(QStringLiteral("BitBtn2"));
+    save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    save->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("BitBtn1"));
+    cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancel->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &TfrmZzjgtSet::BitBtn2Click);
+    connect(cancel, &QPushButton::clicked, this, &TfrmZzjgtSet::BitBtn1Click);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("X"), this), 0, 0);
+    grid->addWidget(m_x, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Y"), this), 0, 2);
+    grid->addWidget(m_y, 0, 3);
+    grid->addWidget(new QLabel(QStringLiteral("线宽度："), this), 1, 0);
+    grid->addWidget(m_lineWidth, 1, 1);
+    grid->addWidget(m_buttons, 1, 2, 1, 2);
+    grid->addWidget(m_canDrag, 2, 0, 1, 2);
+    grid->addWidget(save, 2, 2);
+    grid->addWidget(cancel, 2, 3);
+}
+
+OrgChartView *TfrmZzjgtSet::chart() const
+{
+    auto *window = m_ctx.windows.as<TfrmZzjgt>(QStringLiteral("TfrmZzjgt"));
+    return window ? window->chart() : nullptr;
+}
+
+void TfrmZzjgtSet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TfrmZzjgtSet::FormActivate()
+{
+    const OrgChartView *view = chart();
+    if (!view)
+        return;
+    m_buttons->setChecked(view->showButtons());
+    m_canDrag->setChecked(view->canDrag());
+    m_x->setValue(view->indentX());
+    m_y->setValue(view->indentY());
+    m_lineWidth->setValue(view->lineWidth());
+}
+
+void TfrmZzjgtSet::BitBtn2Click()
+{
+    if (OrgChartView *view = chart()) {
+        view->setShowButtons(m_buttons->isChecked());
+        view->setCanDrag(m_canDrag->isChecked());
+        view->setIndents(m_x->value(), m_y->value());
+        view->setLineWidth(m_lineWidth->value());
+    }
+    accept();
+}
+
+void TfrmZzjgtSet::BitBtn1Click()
+{
+    reject();
+}

@@ -1,0 +1,385 @@
+// The organisation chart window driven as a user drives it, on both engines:
+// the side panel, the parameters, dragging, the bitmap and the print.
+#include "frame/dialogs/dialogtest.h"
+#include "frame/frame_fixture.h"
+#include "frame/records/refusal.h"
+
+#include "admin/navigator.h"
+#include "admin/orgchartrows.h"
+#include "admin/zzjgt.h"
+#include "admin/zzjgtSet.h"
+#include "frame/login.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/navigatorpanel.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/orgchart/orgchartview.h"
+#include "platform/report/frmyulan.h"
+#include "platform/report/previewcall.h"
+#include "platform/report/reportrender.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace {
+
+using Icon = Prompt::Icon;
+
+class OrgChartWindow : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        root = rootDepartmentId(db());
+        office = insertDepartment(db(), root, QStringLiteral("办公室"), 1);
+        plant = insertDepartment(db(), root, QStringLiteral("生产部"), 2);
+        workshop = insertDepartment(db(), plant, QStringLiteral("一车间"), 1);
+        secondShop = insertDepartment(db(), plant, QStringLiteral("二车间"), 5);
+        // 生产部 keeps Null width and colour: it is drawn with the defaults.
+        db().exec(QStringLiteral("update [部门设置] set [宽度]=60,[高度]=50,[形状]='Rectangle',[颜色]=16777215 "
+                                 "where [ID]<>?"),
+                  {plant});
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerOrgChart(*windows);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+
+    TfrmZzjgt *open()
+    {
+        auto *w = windows->as<TfrmZzjgt>(QStringLiteral("TfrmZzjgt"));
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1000, 700);
+        w->preload();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+    OrgChartView *chart(TfrmZzjgt *w) const { return child<OrgChartView>(w, "dxDbOrgChart1"); }
+    void clickBox(TfrmZzjgt *w, int id) const
+    {
+        QTest::mouseClick(chart(w)->viewport(), Qt::LeftButton, {}, chart(w)->boxInView(id).center());
+    }
+    void drag(TfrmZzjgt *w, int from, int to) const
+    {
+        QWidget *vp = chart(w)->viewport();
+        const QPoint start = chart(w)->boxInView(from).center();
+        const QPoint end = chart(w)->boxInView(to).center();
+        QTest::mousePress(vp, Qt::LeftButton, {}, start);
+        QTest::mouseMove(vp, start + QPoint(12, 12));
+        QTest::mouseMove(vp, end);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, end);
+    }
+    void retype(TfrmZzjgt *w, const char *name, const QString &text) const
+    {
+        QLineEdit *edit = child<QLineEdit>(w, name);
+        edit->selectAll();
+        typeText(edit, text);
+    }
+    void click(QWidget *w, const char *name) const { child<QAbstractButton>(w, name)->click(); }
+    QVariantList stored(int id)
+    {
+        const Rows rows = db().query(
+            QStringLiteral("select [父号],[顺序号],[宽度],[高度],[形状],[颜色] from [部门设置] where [ID]=?"), {id});
+        return rows.data.value(0);
+    }
+    // Runs 参数设置 and `act` on its dialog while it is open.
+    void withSettings(TfrmZzjgt *w, const std::function<void(QDialog *)> &act)
+    {
+        auto *settings = windows->as<QDialog>(QStringLiteral("TfrmZzjgtSet"));
+        whenShown(settings, [&] { act(settings); });
+        click(w, "Button5");
+    }
+
+    int root = 0, office = 0, plant = 0, workshop = 0, secondShop = 0;
+    std::unique_ptr<WindowRegistry> windows;
+    ScriptedPrompt script;
+    TempProgramFolder folder;
+};
+KORVAN_ENGINES(OrgChartWindow);
+
+TEST_P(OrgChartWindow, ShowsEveryDepartmentExpandedWhateverTheScope)
+{
+    dm.op.depRight = QStringLiteral("总公司\\办公室");
+    TfrmZzjgt *w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("组织机构图"));
+    EXPECT_TRUE(child<QCheckBox>(w, "CheckBox4")->isChecked());
+    EXPECT_EQ(chart(w)->chartLayout().boxes.size(), 5);
+    EXPECT_EQ(chart(w)->tree().node(root).children, (QList<int>{office, plant}));
+    // 生产部 has no width: drawn 60 wide.
+    EXPECT_EQ(chart(w)->chartLayout().boxes.value(plant).width(), 60);
+
+    child<QCheckBox>(w, "CheckBox4")->setChecked(false);
+    EXPECT_EQ(chart(w)->chartLayout().boxes.size(), 1);
+    child<QCheckBox>(w, "CheckBox2")->setChecked(true);
+    EXPECT_TRUE(chart(w)->isRotated());
+    child<QCheckBox>(w, "CheckBox1")->setChecked(true);
+    EXPECT_TRUE(chart(w)->is3D());
+
+    click(w, "Button2");
+    EXPECT_FALSE(child<QWidget>(w, "Panel2")->isVisible());
+    EXPECT_EQ(child<QPushButton>(w, "Button2")->text(), QStringLiteral("显示编辑"));
+    click(w, "Button2");
+    EXPECT_TRUE(child<QWidget>(w, "Panel2")->isVisible());
+    EXPECT_EQ(child<QPushButton>(w, "Button2")->text(), QStringLiteral("隐藏编辑"));
+}
+
+TEST_P(OrgChartWindow, TheSidePanelSavesWidthShapeAndColour)
+{
+    TfrmZzjgt *w = open();
+    clickBox(w, office);
+    EXPECT_EQ(child<QLineEdit>(w, "DBEdit1")->text(), QStringLiteral("办公室"));
+    EXPECT_EQ(chart(w)->currentId(), office);
+
+    retype(w, "DBEdit2", QStringLiteral("120"));
+    child<QComboBox>(w, "DBComboBox1")->setCurrentText(QStringLiteral("Ellipse"));
+    script.answerColor(QColor(255, 0, 0));
+    click(w, "Button1");
+    EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Color);
+    click(w, "BitBtn1");
+    EXPECT_TRUE(script.texts().filter(QStringLiteral("【")).isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
+
+    const QVariantList row = stored(office);
+    EXPECT_EQ(row.at(2).toInt(), 120);
+    EXPECT_EQ(row.at(4).toString(), QStringLiteral("Ellipse"));
+    EXPECT_EQ(row.at(5).toInt(), 255);
+    EXPECT_EQ(chart(w)->chartLayout().boxes.value(office).width(), 120);
+    EXPECT_EQ(chart(w)->tree().node(office).shape, BoxShape::Ellipse);
+    EXPECT_EQ(chart(w)->tree().node(office).color, QColor(Qt::red));
+
+    // The grid paints the colour instead of its number.
+    auto *grid = child<DataGrid>(w, "DBGrid1");
+    const int colour = grid->columnOf(QStringLiteral("颜色"));
+    const int r = w->recordSet().recNo() - 1;
+    EXPECT_EQ(grid->cellBackground(r, colour), QColor(Qt::red));
+    EXPECT_EQ(grid->cellText(r, colour), QString());
+}
+
+TEST_P(OrgChartWindow, ASizeThatIsNoWholeNumberIsRefused)
+{
+    TfrmZzjgt *w = open();
+    clickBox(w, office);
+    const struct {
+        const char *field;
+        const char *typed;
+        const char *message;
+    } cases[] = {{"DBEdit2", "abc", "【宽度】必须输入数字！"},
+                 {"DBEdit3", "12.5", "【高度】必须输入整数！"}};
+    for (const auto &c : cases) {
+        retype(w, c.field, QString::fromUtf8(c.typed));
+        click(w, "BitBtn1");
+        EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(script.last().icon, Icon::Exclamation);
+        // Choosing another box would post the row: refused too, and the
+        // box stays chosen.
+        clickBox(w, plant);
+        EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(chart(w)->currentId(), office);
+        EXPECT_EQ(child<QLineEdit>(w, "DBEdit1")->text(), QStringLiteral("办公室"));
+        EXPECT_EQ(stored(office).at(2).toInt(), 60);
+        EXPECT_EQ(stored(office).at(3).toInt(), 50);
+        w->recordSet().cancel();
+    }
+}
+
+TEST_P(OrgChartWindow, ATypedSizeIsPostedWhenAnotherBoxIsChosen)
+{
+    TfrmZzjgt *w = open();
+    clickBox(w, office);
+    retype(w, "DBEdit3", QStringLiteral("80"));
+    clickBox(w, plant);
+    EXPECT_EQ(child<QLineEdit>(w, "DBEdit1")->text(), QStringLiteral("生产部"));
+    EXPECT_EQ(stored(office).at(3).toInt(), 80);
+    // The box changes when the chart is built again.
+    EXPECT_EQ(chart(w)->chartLayout().boxes.value(office).height(), 50);
+    w->close();
+    open();
+    EXPECT_EQ(chart(w)->chartLayout().boxes.value(office).height(), 80);
+}
+
+TEST_P(OrgChartWindow, ARefusedWriteIsShownAndChangesNothing)
+{
+    TfrmZzjgt *w = open();
+    clickBox(w, office);
+    DbRefusal refusal(db(), QStringLiteral("部门设置"), QStringLiteral("update"), QStringLiteral("1=1"),
+                      QStringLiteral("departments locked"));
+    retype(w, "DBEdit2", QStringLiteral("99"));
+    click(w, "BitBtn1");
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("departments locked")));
+    EXPECT_EQ(stored(office).at(2).toInt(), 60);
+    EXPECT_EQ(chart(w)->chartLayout().boxes.value(office).width(), 60);
+    w->recordSet().cancel();
+
+    withSettings(w, [&](QDialog *s) {
+        child<QCheckBox>(s, "cbCanDrag")->setChecked(true);
+        click(s, "BitBtn2");
+    });
+    script.clear();
+    drag(w, office, plant);
+    ASSERT_FALSE(script.shown().isEmpty());
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("departments locked")));
+    EXPECT_EQ(script.last().icon, Icon::Error);
+    EXPECT_EQ(stored(office).at(0).toInt(), root);
+    EXPECT_EQ(chart(w)->tree().node(office).parent, root);
+}
+
+TEST_P(OrgChartWindow, DraggingMovesABoxUnderAnotherWhenAllowed)
+{
+    TfrmZzjgt *w = open();
+    drag(w, office, plant); // dragging is off
+    EXPECT_FALSE(chart(w)->dragging());
+    EXPECT_EQ(stored(office).at(0).toInt(), root);
+
+    withSettings(w, [&](QDialog *s) {
+        EXPECT_FALSE(child<QCheckBox>(s, "cbCanDrag")->isChecked());
+        child<QCheckBox>(s, "cbCanDrag")->setChecked(true);
+        click(s, "BitBtn2");
+    });
+    drag(w, office, plant);
+    EXPECT_EQ(stored(office).at(0).toInt(), plant);
+    EXPECT_EQ(stored(office).at(1).toInt(), 6); // after 二车间's 5
+    EXPECT_EQ(chart(w)->tree().node(plant).children, (QList<int>{workshop, secondShop, office}));
+
+    // Onto its own child: nothing is written.
+    drag(w, plant, workshop);
+    EXPECT_EQ(stored(plant).at(0).toInt(), root);
+    EXPECT_EQ(stored(workshop).at(0).toInt(), plant);
+}
+
+TEST_P(OrgChartWindow, ItsOwnSubtreeIsRefusedOnTheStoredRows)
+{
+    // The check runs on the stored rows, whatever a chart shows.
+    EXPECT_EQ(moveDepartment(db(), plant, secondShop), MoveOutcome::IntoOwnSubtree);
+    EXPECT_EQ(moveDepartment(db(), plant, plant), MoveOutcome::IntoOwnSubtree);
+    EXPECT_EQ(moveDepartment(db(), plant, 99999), MoveOutcome::Missing);
+    EXPECT_EQ(stored(plant).at(0).toInt(), root);
+    EXPECT_EQ(moveDepartment(db(), secondShop, root), MoveOutcome::Moved);
+    EXPECT_EQ(stored(secondShop).at(0).toInt(), root);
+    EXPECT_EQ(stored(secondShop).at(1).toInt(), 3); // after 生产部's 2
+}
+
+TEST_P(OrgChartWindow, SavesTheVisibleChartAsABitmap)
+{
+    TfrmZzjgt *w = open();
+    const QSize visible = chart(w)->viewport()->size();
+    for (const char *name : {"tree", "tree.bmp"}) {
+        script.answerText(folder.path(QString::fromLatin1(name)));
+        click(w, "Button4");
+        EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::SaveFile);
+        EXPECT_EQ(script.last().text, QStringLiteral("Bitmaps (*.bmp)"));
+    }
+    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("tree.bmp.bmp"))));
+    QImageReader reader(folder.path(QStringLiteral("tree.bmp")));
+    EXPECT_EQ(reader.format(), QByteArray("bmp"));
+    EXPECT_EQ(reader.read().size(), visible);
+
+    script.answerText(folder.path(QStringLiteral("missing/folder/tree")));
+    click(w, "Button4");
+    EXPECT_TRUE(script.last().text.startsWith(QStringLiteral("图片文件【")));
+    EXPECT_EQ(script.last().icon, Icon::Error);
+}
+
+TEST_P(OrgChartWindow, ParametersApplyAtOnceAndLastUntilTheProgramEnds)
+{
+    TfrmZzjgt *w = open();
+    withSettings(w, [&](QDialog *s) {
+        EXPECT_EQ(child<QSpinBox>(s, "seX")->value(), 20);
+        EXPECT_EQ(child<QSpinBox>(s, "seY")->value(), 20);
+        EXPECT_EQ(child<QSpinBox>(s, "seLineWidth")->value(), 1);
+        child<QSpinBox>(s, "seX")->setValue(40);
+        child<QSpinBox>(s, "seLineWidth")->setValue(3);
+        child<QCheckBox>(s, "cbButtons")->setChecked(true);
+        click(s, "BitBtn2");
+    });
+    const OrgLayout &layout = chart(w)->chartLayout();
+    EXPECT_EQ(layout.boxes.value(secondShop).left() - layout.boxes.value(workshop).right(), 40);
+    EXPECT_EQ(chart(w)->lineWidth(), 3);
+    EXPECT_TRUE(chart(w)->showButtons());
+
+    withSettings(w, [&](QDialog *s) {
+        EXPECT_EQ(child<QSpinBox>(s, "seX")->value(), 40);
+        child<QSpinBox>(s, "seX")->setValue(5);
+        click(s, "BitBtn1"); // 取消
+    });
+    EXPECT_EQ(chart(w)->indentX(), 40);
+
+    w->close();
+    open();
+    EXPECT_EQ(chart(w)->indentX(), 40);
+
+    // A new start: the defaults again.
+    windows = std::make_unique<WindowRegistry>(dm);
+    registerOrgChart(*windows);
+    TfrmZzjgt *fresh = open();
+    EXPECT_EQ(chart(fresh)->indentX(), 20);
+    EXPECT_EQ(chart(fresh)->indentY(), 20);
+    EXPECT_FALSE(chart(fresh)->showButtons());
+    EXPECT_FALSE(chart(fresh)->canDrag());
+}
+
+TEST_P(OrgChartWindow, PrintsEveryDepartmentWithinTheMargins)
+{
+    TfrmZzjgt *w = open();
+    child<QCheckBox>(w, "CheckBox4")->setChecked(false); // collapsed on screen
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        TfrmYulan *preview = PreviewCall::window();
+        ASSERT_NE(preview, nullptr);
+        const ReportDocument &doc = preview->document();
+        for (const DrawItem &item : doc.pages.value(0).items) {
+            if (item.kind == DrawItem::Kind::Text)
+                texts << item.text;
+            const QRectF r = item.rect.normalized();
+            EXPECT_TRUE(doc.page.printable().adjusted(-0.01, -0.01, 0.01, 0.01).contains(r.center()));
+        }
+        EXPECT_EQ(writePdf(doc, folder.path(QStringLiteral("chart.pdf"))), QString());
+        preview->close();
+    });
+    w->N3Click();
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("一车间"), QStringLiteral("二车间"), QStringLiteral("办公室"),
+                                  QStringLiteral("总公司"), QStringLiteral("生产部")}));
+    EXPECT_GT(QFileInfo(folder.path(QStringLiteral("chart.pdf"))).size(), 1000);
+    EXPECT_EQ(w->pageSetup().margins, QMarginsF(25.4, 10, 25.4, 25.4));
+
+    // The page setup and the print design are kept for the next print.
+    PageSetup a3 = w->pageSetup();
+    a3.paper = QPageSize::A3;
+    w->applyPageSetup(a3);
+    w->applyPrintOptions(OrgPrintOptions{false, 600, QStringLiteral("组织机构")}, QPageLayout::Portrait);
+    const PreparedReport report = w->chartReport();
+    EXPECT_EQ(report.document.page.paper, QPageSize::A3);
+    EXPECT_EQ(report.document.page.orientation, QPageLayout::Portrait);
+    EXPECT_GT(report.document.pageCount(), 1);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.path(QStringLiteral("printed.pdf")));
+    EXPECT_TRUE(w->printTo(printer));
+    EXPECT_GT(QFileInfo(folder.path(QStringLiteral("printed.pdf"))).size(), 1000);
+}
+
+TEST_P(OrgChartWindow, TheSettingsPageOpensTheChart)
+{
+    ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
+    registerFrameWindows(*windows);
+    registerAdminPages(*windows);
+    auto *w = windows->as<TfrmZzjgt>(QStringLiteral("TfrmZzjgt"));
+    int boxes = 0;
+    whenShown(w, [&] { boxes = static_cast<int>(chart(w)->chartLayout().boxes.size()); });
+    auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmSunSz"));
+    EXPECT_EQ(page->clickEntry(QStringLiteral("Image11")), OpenOutcome::Shown);
+    EXPECT_EQ(boxes, 5);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录] where [操作内容]='进入【组织机构图】'")).toInt(), 1);
+}
+
+} // namespace
