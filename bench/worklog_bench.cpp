@@ -1,0 +1,158 @@
+// 开始统计 of the work-log monitor on a company of 20,000 employees with
+// 60,000 work-log rows: the window's run (both marking UPDATEs in one
+// transaction, then the list of every employee in the grid) against the same
+// two UPDATEs and a bare fetch of the listed columns with plain QSqlQuery on
+// the same engine; the best of the runs, taken in turns on the same company.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/worklog_bench [--rows N] [--logs N] [--runs N]
+//
+// PostgreSQL is measured too when KORVAN_TEST_PG names a server.
+#include "company.h"
+
+#include "admin/jkrizhi.h"
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+struct Options {
+    int rows = 20000;
+    int logs = 60000;
+    int runs = 5;
+};
+
+const QDate kFirstDay(2024, 5, 1);
+// The work logs spread over this many days; the run picks the first.
+constexpr int kDays = 20;
+
+// Work log k: employee k % rows, on one of kDays days.
+void fillWorkLogs(Db &db, const Options &o)
+{
+    constexpr int perStatement = 400;
+    Transaction tx(db);
+    for (int start = 0; start < o.logs; start += perStatement) {
+        const int end = std::min(o.logs, start + perStatement);
+        QStringList tuples;
+        QVariantList binds;
+        for (int k = start; k < end; ++k) {
+            tuples << QStringLiteral("(?,?)");
+            binds << companyNumber(k % o.rows) << kFirstDay.addDays((k * 7) % kDays).toString(Qt::ISODate);
+        }
+        db.exec(QStringLiteral("insert into [web_Rizhi] ([员工编号],[日志日期]) values ") + tuples.join(QLatin1Char(',')),
+                binds);
+    }
+    tx.commit();
+}
+
+// A second program connection to the bench's database.
+std::unique_ptr<Db> openAgain(BenchDatabase &bench)
+{
+    if (bench.engine() == Engine::Sqlite)
+        return Db::openSqlite(bench.file());
+    PgParams params = PgParams::fromConnInfo(QString::fromLocal8Bit(qgetenv("KORVAN_TEST_PG")));
+    params.database = bench.db().scalar(QStringLiteral("select current_database()")).toString();
+    return Db::openPostgres(params);
+}
+
+int markedCount(Db &db)
+{
+    return db.scalar(QStringLiteral("select count(*) from [人事档案] where [日志]=1")).toInt();
+}
+
+// The monitor's run on its own connection, the list shown.
+double ours(BenchDatabase &bench, const Options &o)
+{
+    TDataModule1 dm;
+    dm.adopt(openAgain(bench));
+    dm.companyName = QStringLiteral("总公司");
+    WindowRegistry windows(dm);
+    registerWorkLogWindows(windows);
+    auto *w = windows.as<TfrmJkrizhi>(QStringLiteral("TfrmJkrizhi"));
+    w->show();
+    QApplication::processEvents();
+    w->findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"))->setDate(kFirstDay);
+    auto *run = w->findChild<QToolButton *>(QStringLiteral("SpeedButton4"));
+    QElapsedTimer t;
+    t.start();
+    run->click();
+    QApplication::processEvents();
+    const double ms = msSince(t);
+    if (w->recordSet().recordCount() != o.rows)
+        throw std::runtime_error("the list does not hold every employee");
+    w->hide();
+    return ms;
+}
+
+double bare(BenchDatabase &bench)
+{
+    const QString day = kFirstDay.toString(Qt::ISODate);
+    return onBareConnection(bench, [&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        QElapsedTimer t;
+        t.start();
+        db.transaction();
+        checkBare(q.exec(QStringLiteral("update \"人事档案\" set \"日志\"=0")), q);
+        checkBare(q.prepare(QStringLiteral("update \"人事档案\" set \"日志\"=1 where \"编号\" in "
+                                           "(select \"员工编号\" from web_rizhi where \"日志日期\"=?)")),
+                  q);
+        q.addBindValue(day);
+        checkBare(q.exec(), q);
+        checkBare(db.commit(), q);
+        bareFetch(db, QStringLiteral("select \"编号\",\"姓名\",\"所属部门\",\"日志\" from \"人事档案\" order by \"编号\""));
+        return msSince(t);
+    });
+}
+
+void measure(Engine engine, const Options &o)
+{
+    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
+    BenchDatabase bench(engine);
+    createCompany(bench.db(), o.rows);
+    fillWorkLogs(bench.db(), o);
+    // Every employee has a log on each (k*7 % kDays)-th day; the first day's writers.
+    const int expected =
+        bench.db().scalar(QStringLiteral("select count(distinct [员工编号]) from [web_Rizhi] where [日志日期]=?"),
+                          {kFirstDay.toString(Qt::ISODate)}).toInt();
+    double bareMs = 1e300;
+    double ourMs = 1e300;
+    for (int i = 0; i < o.runs; ++i) {
+        bench.db().exec(QStringLiteral("update [人事档案] set [日志]=null"));
+        bareMs = std::min(bareMs, bare(bench));
+        if (markedCount(bench.db()) != expected)
+            throw std::runtime_error("the bare run marked other employees");
+        bench.db().exec(QStringLiteral("update [人事档案] set [日志]=null"));
+        ourMs = std::min(ourMs, ours(bench, o));
+        if (markedCount(bench.db()) != expected)
+            throw std::runtime_error("the monitor marked other employees");
+    }
+    std::printf("%-8s work-log run, %d employees, %d logs, %d marked: ours %8.1f ms  bare %8.1f ms  ratio %.2f "
+                "(target: at most 2x)\n",
+                name, o.rows, o.logs, expected, ourMs, bareMs, ourMs / bareMs);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Options o;
+    o.rows = std::max(1, intOption(argc, argv, "rows", o.rows));
+    o.logs = std::max(0, intOption(argc, argv, "logs", o.logs));
+    o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
+    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
+}

@@ -1,0 +1,196 @@
+#include "jkrizhi.h"
+
+#include "setYgPass.h"
+#include "worklog.h"
+
+#include "frame/dm.h"
+#include "frame/dmtrees.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/report/previewcall.h"
+#include "platform/report/reportframe.h"
+#include "platform/text/clock.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/prompt.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("员工日志监控");
+// The picture of the company node, which lists every employee.
+constexpr int kCompanyPicture = 2;
+
+void showError(const DbError &e)
+{
+    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+}
+
+} // namespace
+
+TfrmJkrizhi::TfrmJkrizhi(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_rs(ctx.dm.db())
+    , m_tree(new QTreeWidget(this))
+    , m_day(new QDateEdit(this))
+    , m_grid(new DataGrid(this))
+{
+    setObjectName(QStringLiteral("frmJkrizhi"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(741, 455);
+    m_rs.setObjectName(QStringLiteral("ADOQuery1"));
+
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setCursor(Qt::PointingHandCursor);
+    m_tree->setFixedWidth(200);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
+
+    m_day->setObjectName(QStringLiteral("DateTimePicker1"));
+    m_day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_day->setCalendarPopup(true);
+
+    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setRecordSet(&m_rs);
+    m_grid->setColumns({
+        GridColumn{.field = QStringLiteral("编号"), .title = QStringLiteral("编号"), .width = 70,
+                   .footer = GridColumn::Footer::Text, .footerText = QStringLiteral("合计")},
+        GridColumn{.field = QStringLiteral("姓名"), .title = QStringLiteral("姓名"), .width = 70,
+                   .footer = GridColumn::Footer::Count},
+        GridColumn{.field = QStringLiteral("所属部门"), .title = QStringLiteral("所属部门"), .width = 150},
+        GridColumn{.field = QStringLiteral("日志"), .title = QStringLiteral("是否写日志"), .width = 70},
+    });
+    m_grid->setReadOnly(true);
+    m_grid->setFrozenColumns(2);
+    m_grid->setFooterVisible(true);
+    m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
+    m_grid->model()->setFirstColColor(winColor(ctx.dm.firstColColor));
+
+    auto *dayRow = new QHBoxLayout;
+    dayRow->addWidget(new QLabel(QStringLiteral("选择日期"), this));
+    dayRow->addWidget(m_day);
+    dayRow->addStretch();
+    auto *list = new QVBoxLayout;
+    list->addLayout(dayRow);
+    list->addWidget(m_grid, 1);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_tree);
+    layout->addLayout(list, 1);
+    layout->addWidget(buildButtons());
+}
+
+TfrmJkrizhi::~TfrmJkrizhi() = default;
+
+QWidget *TfrmJkrizhi::buildButtons()
+{
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmJkrizhi::*slot)()) {
+        auto *b = new QToolButton(panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(caption));
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setMinimumSize(72, 46);
+        column->addWidget(b);
+        connect(b, &QToolButton::clicked, this, slot);
+        return b;
+    };
+    add("SpeedButton4", "开始统计", QStyle::SP_BrowserReload, &TfrmJkrizhi::SpeedButton4Click);
+    m_exportButton = add("SpeedButton7", "导出数据", QStyle::SP_DialogSaveButton, &TfrmJkrizhi::SpeedButton7Click);
+    add("SpeedButton10", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmJkrizhi::SpeedButton10Click);
+    add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmJkrizhi::SpeedButton8Click);
+    column->addStretch();
+    m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportList(f); });
+    return panel;
+}
+
+void TfrmJkrizhi::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmJkrizhi::FormShow()
+{
+    m_tree->clear();
+    m_rs.close();
+    m_day->setDate(Clock::today());
+    try {
+        fillTreeNodes(m_tree, WorkLog::monitorTree(m_ctx.dm.db(), m_ctx.dm.companyName));
+    } catch (const DbError &e) {
+        showError(e);
+        return;
+    }
+    if (QTreeWidgetItem *company = m_tree->topLevelItem(0))
+        company->setIcon(0, style()->standardIcon(QStyle::SP_ComputerIcon));
+}
+
+void TfrmJkrizhi::openList(const QString &sql)
+{
+    try {
+        m_rs.open(sql);
+    } catch (const DbError &e) {
+        showError(e);
+    }
+}
+
+void TfrmJkrizhi::SpeedButton4Click()
+{
+    try {
+        WorkLog::markDay(m_ctx.dm.db(), m_day->date());
+    } catch (const DbError &e) {
+        showError(e);
+        return;
+    }
+    openList(WorkLog::everyoneSql());
+}
+
+void TfrmJkrizhi::TreeView1Click(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    node->setExpanded(true);
+    if (node->data(0, kTreePictureRole).toInt() == kCompanyPicture && !node->parent())
+        openList(WorkLog::everyoneSql());
+    else
+        openList(WorkLog::departmentSql(getNodePath(node)));
+}
+
+void TfrmJkrizhi::SpeedButton7Click()
+{
+    m_exportMenu->popup(m_exportButton->mapToGlobal(QPoint(0, m_exportButton->height())));
+}
+
+void TfrmJkrizhi::exportList(ExportFormat format)
+{
+    ::exportGrid(m_grid->snapshot(kCaption), format, this);
+}
+
+void TfrmJkrizhi::SpeedButton10Click()
+{
+    PreviewCall::gridReport(m_grid->snapshot(kCaption), kCaption, printDateHeader(), this);
+}
+
+void TfrmJkrizhi::SpeedButton8Click()
+{
+    done(QDialog::Rejected);
+}
+
+void registerWorkLogWindows(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmJkrizhi"), [](ShellContext &ctx) { return new TfrmJkrizhi(ctx); });
+    windows.add(QStringLiteral("TfrmSetYgPass"), [](ShellContext &ctx) { return new TfrmSetYgPass(ctx); });
+}

@@ -1,0 +1,412 @@
+// The work-log monitor TfrmJkrizhi and the employee password dialog
+// TfrmSetYgPass driven through their widgets on both engines.
+#include "frame/dialogs/dialogtest.h"
+#include "frame/frame_fixture.h"
+#include "frame/records/refusal.h"
+
+#include "admin/jkrizhi.h"
+#include "admin/setYgPass.h"
+#include "admin/worklog.h"
+#include "frame/dmtrees.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/report/frmyulan.h"
+#include "platform/report/previewcall.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using Icon = Prompt::Icon;
+
+const QString kProduction = QStringLiteral("总公司\\生产部");
+const QString kWorkshop = QStringLiteral("总公司\\生产部\\一车间");
+const QString kProductionTwo = QStringLiteral("总公司\\生产部二");
+
+// 总公司 with 生产部 (一车间 below it) and 生产部二; four employees, 1004 with
+// a stale mark of an earlier run; work logs of 1001 twice on 2024-05-01, of
+// 1002 on the day before and of an unknown number on 2024-05-01.
+class WorkLogTest : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        const int root = rootDepartmentId(db());
+        const int production = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
+        insertDepartment(db(), production, QStringLiteral("一车间"), 1);
+        insertDepartment(db(), root, QStringLiteral("生产部二"), 2);
+        addEmployee(QStringLiteral("1001"), QStringLiteral("张三"), kProduction, 0);
+        addEmployee(QStringLiteral("1002"), QStringLiteral("李四"), kWorkshop, 0);
+        addEmployee(QStringLiteral("1003"), QStringLiteral("王五"), kProductionTwo, 0);
+        addEmployee(QStringLiteral("1004"), QStringLiteral("O'Neil"), kProductionTwo, 1);
+        for (const auto &[no, day] : {std::pair{"1001", "2024-05-01"}, std::pair{"1001", "2024-05-01"},
+                                      std::pair{"1002", "2024-04-30"}, std::pair{"9999", "2024-05-01"}})
+            db().exec(QStringLiteral("insert into [web_Rizhi] ([员工编号],[日志日期]) values (?,?)"),
+                      {QString::fromLatin1(no), QString::fromLatin1(day)});
+        // An operator whose scope covers one department only: the monitor ignores it.
+        dm.op.oprName = QStringLiteral("admin");
+        dm.op.depRight = kProductionTwo;
+        dm.op.firstDep = QStringLiteral("生产部二");
+        dm.rootDep = QStringLiteral("总公司");
+        dm.companyName = QStringLiteral("新华公司");
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerWorkLogWindows(*windows);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DbTest::TearDown();
+    }
+
+    void addEmployee(const QString &no, const QString &name, const QString &dep, int mark)
+    {
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[日志],[密码]) values (?,?,?,?,?)"),
+                  {no, name, dep, mark, QStringLiteral("24617")});
+    }
+    // 编号=日志 of every employee, by 编号.
+    QStringList marks()
+    {
+        QStringList out;
+        for (const QVariantList &r : db().query(QStringLiteral("select [编号],[日志] from [人事档案] order by [编号]")).data)
+            out << r.at(0).toString() + QLatin1Char('=') + r.at(1).toString();
+        return out;
+    }
+    QString password(const QString &no)
+    {
+        return db().scalar(QStringLiteral("select [密码] from [人事档案] where [编号]=?"), {no}).toString();
+    }
+
+    std::unique_ptr<WindowRegistry> windows;
+    ScriptedPrompt prompts;
+};
+
+// ---- the monitor
+
+class Monitor : public WorkLogTest {
+protected:
+    void prepare() override
+    {
+        WorkLogTest::prepare();
+        form = windows->as<TfrmJkrizhi>(QStringLiteral("TfrmJkrizhi"));
+        ASSERT_NE(form, nullptr);
+        showActive(form);
+    }
+    QTreeWidget *tree() const { return child<QTreeWidget>(form, "TreeView1"); }
+    void click(const char *name) const { child<QToolButton>(form, name)->click(); }
+    void clickNode(QTreeWidgetItem *node) const
+    {
+        ASSERT_NE(node, nullptr);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(node).center());
+    }
+    QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &text) const
+    {
+        for (int i = 0; i < parent->childCount(); ++i)
+            if (parent->child(i)->text(0) == text)
+                return parent->child(i);
+        return nullptr;
+    }
+    void runOn(const QDate &day)
+    {
+        child<QDateEdit>(form, "DateTimePicker1")->setDate(day);
+        click("SpeedButton4");
+    }
+    // The rows of the list as the grid shows them: 编号 姓名 所属部门 日志.
+    QStringList listed() const
+    {
+        QStringList out;
+        DataGrid *grid = form->grid();
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << QStringList{grid->cellText(r, 1), grid->cellText(r, 2), grid->cellText(r, 3), grid->cellText(r, 4)}.join(
+                QLatin1Char(' '));
+        return out;
+    }
+
+    TfrmJkrizhi *form = nullptr;
+};
+
+TEST_P(Monitor, ShowsTheCompanyAndEveryDepartmentWhateverTheScope)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("员工日志监控"));
+    ASSERT_EQ(tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(tree()->topLevelItem(0)->text(0), QStringLiteral("新华公司"));
+    EXPECT_EQ(tree()->topLevelItem(0)->data(0, kTreePictureRole).toInt(), 2);
+    QTreeWidgetItem *root = tree()->topLevelItem(1);
+    EXPECT_EQ(root->text(0), QStringLiteral("总公司"));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("生产部"));
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("生产部二"));
+    EXPECT_EQ(root->child(0)->child(0)->text(0), QStringLiteral("一车间"));
+    // The list starts empty and the picker on today.
+    EXPECT_EQ(form->grid()->model()->rowCount(), 0);
+    EXPECT_EQ(child<QDateEdit>(form, "DateTimePicker1")->date(), Clock::today());
+    const DataGrid *grid = form->grid();
+    EXPECT_EQ(grid->columnTitle(4), QStringLiteral("是否写日志"));
+    EXPECT_EQ(grid->frozenColumns(), 2);
+}
+
+TEST_P(Monitor, RunMarksTheDaysWritersAndListsEveryone)
+{
+    runOn(QDate(2024, 5, 1));
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    // 1001 wrote twice that day and is marked once; 1002 only the day before;
+    // 1004's mark of an earlier run is cleared; the unknown 9999 changes nothing.
+    EXPECT_EQ(marks(), (QStringList{QStringLiteral("1001=1"), QStringLiteral("1002=0"), QStringLiteral("1003=0"),
+                                    QStringLiteral("1004=0")}));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("1001 张三 ") + kProduction + QStringLiteral(" 1"),
+                                     QStringLiteral("1002 李四 ") + kWorkshop + QStringLiteral(" 0"),
+                                     QStringLiteral("1003 王五 ") + kProductionTwo + QStringLiteral(" 0"),
+                                     QStringLiteral("1004 O'Neil ") + kProductionTwo + QStringLiteral(" 0")}));
+    EXPECT_EQ(form->grid()->footerText(1), QStringLiteral("合计"));
+    EXPECT_EQ(form->grid()->footerText(2), QStringLiteral("4"));
+
+    runOn(QDate(2024, 4, 30));
+    EXPECT_EQ(marks(), (QStringList{QStringLiteral("1001=0"), QStringLiteral("1002=1"), QStringLiteral("1003=0"),
+                                    QStringLiteral("1004=0")}));
+}
+
+TEST_P(Monitor, NodeClickListsItsDepartmentAndBelowWithTheLastMarks)
+{
+    runOn(QDate(2024, 5, 1));
+    QTreeWidgetItem *root = tree()->topLevelItem(1);
+    // The children show once their parent is clicked, which lists the whole root department.
+    clickNode(root);
+    EXPECT_TRUE(root->isExpanded());
+    EXPECT_EQ(listed().size(), 4);
+
+    clickNode(childNamed(root, QStringLiteral("生产部")));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("1001 张三 ") + kProduction + QStringLiteral(" 1"),
+                                     QStringLiteral("1002 李四 ") + kWorkshop + QStringLiteral(" 0")}));
+    // A click starts no run.
+    db().exec(QStringLiteral("update [人事档案] set [日志]=1 where [编号]='1003'"));
+    clickNode(childNamed(root, QStringLiteral("生产部二")));
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("1003 王五 ") + kProductionTwo + QStringLiteral(" 1"),
+                                     QStringLiteral("1004 O'Neil ") + kProductionTwo + QStringLiteral(" 0")}));
+
+    clickNode(tree()->topLevelItem(0));
+    EXPECT_EQ(listed().size(), 4);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_P(Monitor, FailedRunLeavesTheMarksAndTheListAsTheyWere)
+{
+    runOn(QDate(2024, 5, 1));
+    const QStringList before = marks();
+    const QStringList shownBefore = listed();
+    struct Case {
+        const char *what;
+        std::function<void()> breakIt;
+        QString message;
+    };
+    std::unique_ptr<DbRefusal> refusal;
+    const QList<Case> cases = {
+        // Refuses the second UPDATE only, after the first one cleared every mark.
+        {"refused mark", [&] { refusal = std::make_unique<DbRefusal>(db(), QStringLiteral("人事档案"), QStringLiteral("update"),
+                                                                     QStringLiteral("new.\"日志\"=1"), QStringLiteral("日志已锁定")); },
+         QStringLiteral("日志已锁定")},
+        {"missing web_Rizhi", [&] { refusal.reset(); db().exec(QStringLiteral("drop table [web_Rizhi]")); },
+         QStringLiteral("web_rizhi")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        c.breakIt();
+        runOn(QDate(2024, 4, 30));
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.last().icon, Icon::Error);
+        EXPECT_TRUE(prompts.last().text.contains(c.message, Qt::CaseInsensitive)) << prompts.last().text.toStdString();
+        EXPECT_EQ(marks(), before);
+        EXPECT_EQ(listed(), shownBefore);
+    }
+}
+
+TEST_P(Monitor, PrintsAndExportsTheList)
+{
+    runOn(QDate(2024, 5, 1));
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        TfrmYulan *window = PreviewCall::window();
+        ASSERT_NE(window, nullptr);
+        for (const DrawItem &item : window->document().pages.value(0).items)
+            texts << item.text;
+        window->close();
+    });
+    click("SpeedButton10");
+    EXPECT_TRUE(texts.contains(QStringLiteral("员工日志监控")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("是否写日志")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("张三")));
+
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("日志.txt"));
+    prompts.answerText(target);
+    auto *menu = child<QMenu>(form, "PopupMenu5");
+    QAction *text = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("导出数据到文本文件(.txt)"))
+            text = a;
+    ASSERT_NE(text, nullptr);
+    text->trigger();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("1001"));
+    EXPECT_TRUE(written.contains("1004"));
+}
+
+KORVAN_ENGINES(Monitor);
+
+// ---- the password dialog
+
+class PasswordDialog : public WorkLogTest {
+protected:
+    void prepare() override
+    {
+        WorkLogTest::prepare();
+        dialog = windows->as<TfrmSetYgPass>(QStringLiteral("TfrmSetYgPass"));
+        ASSERT_NE(dialog, nullptr);
+        showActive(dialog);
+    }
+    QLineEdit *edit(const char *name) const { return child<QLineEdit>(dialog, name); }
+    void type(const QString &number, const QString &pass) const
+    {
+        edit("Edit4")->clear();
+        typeText(edit("Edit4"), number);
+        edit("Edit1")->clear();
+        typeText(edit("Edit1"), pass);
+    }
+    void save() const { child<QAbstractButton>(dialog, "BitBtn1")->click(); }
+
+    TfrmSetYgPass *dialog = nullptr;
+};
+
+TEST_P(PasswordDialog, RefusesMissingInputAndUnknownNumbers)
+{
+    struct Case {
+        QString number;
+        QString pass;
+        QString message;
+        const char *focus;
+    };
+    const QList<Case> cases = {
+        {QString(), QStringLiteral("abc"), QStringLiteral("请输入员工编号！"), "Edit4"},
+        {QStringLiteral("   "), QStringLiteral("abc"), QStringLiteral("请输入员工编号！"), "Edit4"},
+        {QStringLiteral("1001"), QStringLiteral("  "), QStringLiteral("请输入员工密码！"), "Edit1"},
+        {QStringLiteral("9999"), QStringLiteral("abc"), QStringLiteral("没有找到该员工编号！请检查后重新输入！"), "Edit4"},
+        {QStringLiteral("10'01"), QStringLiteral("abc"), QStringLiteral("没有找到该员工编号！请检查后重新输入！"), "Edit4"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number.toStdString() + "/" + c.pass.toStdString());
+        prompts.clear();
+        type(c.number, c.pass);
+        save();
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.last().text, c.message);
+        EXPECT_EQ(prompts.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(prompts.last().icon, Icon::Exclamation);
+        EXPECT_TRUE(edit(c.focus)->hasFocus());
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_EQ(edit("Edit4")->selectedText(), QStringLiteral("10'01"));
+    EXPECT_EQ(password(QStringLiteral("1001")), QStringLiteral("24617"));
+}
+
+TEST_P(PasswordDialog, StoresThePasswordTrimmedAfterTheQuestion)
+{
+    // No keeps everything as it was.
+    type(QStringLiteral(" 1001"), QStringLiteral("  abc  "));
+    prompts.answer(Prompt::Answer::No);
+    save();
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.last().text,
+              QStringLiteral("员工编号为： 1001，姓名：张三，所属部门：总公司\\生产部，是否确定设置其密码？"));
+    EXPECT_EQ(prompts.last().caption, QStringLiteral("确认"));
+    EXPECT_EQ(prompts.last().icon, Icon::Question);
+    EXPECT_EQ(password(QStringLiteral("1001")), QStringLiteral("24617"));
+    EXPECT_EQ(edit("Edit1")->text(), QStringLiteral("  abc  "));
+
+    prompts.clear();
+    prompts.answer(Prompt::Answer::Yes);
+    save();
+    EXPECT_EQ(prompts.texts().value(1), QStringLiteral("密码设置成功！"));
+    EXPECT_EQ(prompts.last().icon, Icon::Information);
+    EXPECT_EQ(password(QStringLiteral("1001")), QStringLiteral("abc"));
+    EXPECT_EQ(password(QStringLiteral("1002")), QStringLiteral("24617"));
+    EXPECT_TRUE(edit("Edit4")->text().isEmpty());
+    EXPECT_TRUE(edit("Edit1")->text().isEmpty());
+    EXPECT_TRUE(edit("Edit4")->hasFocus());
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_P(PasswordDialog, RefusedWriteShowsTheErrorAndChangesNothing)
+{
+    DbRefusal refusal(db(), QStringLiteral("人事档案"), QStringLiteral("update"), QStringLiteral("1=1"),
+                      QStringLiteral("档案已锁定"));
+    type(QStringLiteral("1004"), QStringLiteral("new"));
+    prompts.answer(Prompt::Answer::Yes);
+    save();
+    ASSERT_EQ(prompts.shown().size(), 2);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("档案已锁定")));
+    EXPECT_EQ(prompts.last().icon, Icon::Error);
+    EXPECT_EQ(password(QStringLiteral("1004")), QStringLiteral("24617"));
+    EXPECT_EQ(edit("Edit4")->text(), QStringLiteral("1004"));
+    EXPECT_EQ(edit("Edit1")->text(), QStringLiteral("new"));
+
+    // A password longer than its column is refused naming the field.
+    refusal.lift();
+    prompts.clear();
+    type(QStringLiteral("1004"), QString(300, QLatin1Char('x')));
+    prompts.answer(Prompt::Answer::Yes);
+    save();
+    ASSERT_EQ(prompts.shown().size(), 2);
+    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("密码")));
+    EXPECT_EQ(password(QStringLiteral("1004")), QStringLiteral("24617"));
+}
+
+TEST_P(PasswordDialog, ShowingClearsTheBoxesAndCancelCloses)
+{
+    type(QStringLiteral("1001"), QStringLiteral("x"));
+    dialog->hide();
+    showActive(dialog);
+    EXPECT_TRUE(edit("Edit4")->text().isEmpty());
+    EXPECT_TRUE(edit("Edit1")->text().isEmpty());
+    EXPECT_EQ(dialog->focusWidget(), edit("Edit4"));
+    EXPECT_EQ(edit("Edit1")->echoMode(), QLineEdit::Normal);
+    child<QAbstractButton>(dialog, "BitBtn2")->click();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+KORVAN_ENGINES(PasswordDialog);
+
+// ---- without a window
+
+class WorkLogRules : public WorkLogTest {};
+
+TEST_P(WorkLogRules, DepartmentListCoversThePathAndBelowOnly)
+{
+    WorkLog::markDay(db(), QDate(2024, 5, 1));
+    const auto numbers = [&](const QString &sql) {
+        QStringList out;
+        for (const QVariantList &r : db().query(sql).data)
+            out << r.at(0).toString();
+        return out;
+    };
+    EXPECT_EQ(numbers(WorkLog::departmentSql(kProduction)), (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
+    EXPECT_EQ(numbers(WorkLog::departmentSql(kWorkshop)), QStringList{QStringLiteral("1002")});
+    EXPECT_EQ(numbers(WorkLog::departmentSql(QStringLiteral("总公司"))).size(), 4);
+    EXPECT_EQ(numbers(WorkLog::everyoneSql()).size(), 4);
+    const auto employee = WorkLog::findEmployee(db(), QStringLiteral(" 1004 "));
+    ASSERT_TRUE(employee.has_value());
+    EXPECT_EQ(employee->name, QStringLiteral("O'Neil"));
+}
+
+KORVAN_ENGINES(WorkLogRules);
+
+} // namespace
