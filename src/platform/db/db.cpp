@@ -8,6 +8,7 @@
 
 #include <QAtomicInt>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
@@ -511,6 +512,8 @@ QStringList Db::columns(const QString &table) const
 void Db::backupTo(const QString &file) const
 {
     const QString purpose = QStringLiteral("back up the database");
+    if (isLiveFile(file))
+        throw DbError(purpose, QStringLiteral("the backup cannot replace the database itself: ") + file);
     if (QFile::exists(file) && !QFile::remove(file))
         throw DbError(purpose, QStringLiteral("cannot replace ") + file);
     if (engine() == Engine::Sqlite) {
@@ -533,6 +536,35 @@ void Db::backupTo(const QString &file) const
         QFile::remove(file);
         throw DbError(purpose, QString::fromLocal8Bit(dump.readAllStandardError()).trimmed());
     }
+}
+
+bool Db::isLiveFile(const QString &file) const
+{
+    if (engine() != Engine::Sqlite)
+        return false;
+    const QString target = QFileInfo(file).canonicalFilePath();
+    if (target.isEmpty())
+        return false;
+    const QString live = QFileInfo(m_location).canonicalFilePath();
+    if (live.isEmpty())
+        return false;
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        if (target == live + QLatin1String(suffix))
+            return true;
+    }
+    return false;
+}
+
+void Db::optimize()
+{
+    const QString purpose = QStringLiteral("optimise the database");
+    // Statements kept prepared would hold the file open for reading.
+    forgetPrepared();
+    const QStringList statements = engine() == Engine::Sqlite
+        ? QStringList{QStringLiteral("VACUUM"), QStringLiteral("ANALYZE")}
+        : QStringList{QStringLiteral("VACUUM ANALYZE")};
+    for (const QString &sql : statements)
+        run(sql, {}, purpose, sql);
 }
 
 void Db::begin()

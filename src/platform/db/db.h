@@ -121,8 +121,16 @@ public:
     QString translate(const QString &sql) const;
 
     // Copies the whole database into `file` (SQLite: VACUUM INTO a consistent
-    // copy; PostgreSQL: pg_dump of this database). Throws DbError on failure.
+    // copy; PostgreSQL: pg_dump of this database); an existing file of that
+    // name is replaced, but a target that is the live database file (or its
+    // write-ahead log) is refused before anything is removed. Throws DbError
+    // on failure.
     void backupTo(const QString &file) const;
+    // Compacts the database and refreshes the planner's statistics (SQLite:
+    // VACUUM then ANALYZE; PostgreSQL: VACUUM ANALYZE). Neither can run inside
+    // a transaction; the engine says so. Throws DbError with the database's
+    // message when it did not run.
+    void optimize();
 
     // Names of the tables, lower-cased ASCII as stored.
     QStringList tables() const;
@@ -156,6 +164,8 @@ private:
     // employee) is translated and prepared once per connection.
     int execPrepared(const QString &sql, const QVariantList &binds, const QString &purpose);
     void forgetPrepared() const;
+    // Whether `file` is the local database file or one of its companions.
+    bool isLiveFile(const QString &file) const;
 
     SqlDialect m_dialect;
     QString m_connectionName;

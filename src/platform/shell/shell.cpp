@@ -39,6 +39,22 @@ bool openFileOrSay(const QString &path)
     return false;
 }
 
+bool openAddress(const QUrl &address)
+{
+    if (opener())
+        return opener()(address.toString());
+    return QDesktopServices::openUrl(address);
+}
+
+bool openAddressOrSay(const QUrl &address)
+{
+    if (openAddress(address))
+        return true;
+    prompt().message(QStringLiteral("无法打开【%1】，请确认系统中有打开它的程序。").arg(address.toString()),
+                     QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    return false;
+}
+
 void setFileOpener(FileOpener theOpener)
 {
     opener() = std::move(theOpener);

@@ -119,8 +119,8 @@ TEST_P(MainWindow, DocksOnePageAtATimeAndKeepsAShowingPage)
     EXPECT_EQ(salary->dockedSubPage(), QStringLiteral("TfrmSungzMan"));
     EXPECT_TRUE(windows->window(QStringLiteral("TfrmSungzMan"))->isVisible());
 
-    // A page no subsystem provides yet is reported.
-    main->dockPanel(QStringLiteral("TfrmSunwh"));
+    // A page no subsystem registered is reported.
+    main->dockPanel(QStringLiteral("TfrmNotRegistered"));
     EXPECT_EQ(script.last().text, QStringLiteral("此功能模块暂未提供！"));
     EXPECT_EQ(main->dockedPage(), QStringLiteral("TfrmSunGz"));
 }
