@@ -83,7 +83,8 @@ ReportTemplate listTemplate(const QString &title, const QString &pageHeader)
     tpl.pageFooter.font = FontSpec{QStringLiteral("Arial"), 10};
     tpl.page.paper = QPageSize::A4;
     tpl.page.orientation = QPageLayout::Landscape;
-    tpl.page.margins = QMarginsF(5, 5, 5, 5);
+    // Every grid print: 5 mm at the left, none elsewhere.
+    tpl.page.margins = QMarginsF(5, 0, 0, 0);
     tpl.kind = LayoutKind::Table;
     tpl.table.headerFont = FontSpec{QStringLiteral("宋体"), 9, true};
     tpl.table.bodyFont = FontSpec{QStringLiteral("宋体"), 9};

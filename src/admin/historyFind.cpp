@@ -1,0 +1,156 @@
+#include "historyFind.h"
+
+#include "history.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/text/clock.h"
+#include "platform/ui/korvanapplication.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox *makeList(QWidget *parent, const char *name)
+{
+    auto *list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setEditable(false);
+    list->setMinimumWidth(220);
+    return list;
+}
+
+QDateEdit *makeDate(QWidget *parent, const char *name)
+{
+    auto *edit = new QDateEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+QTimeEdit *makeTime(QWidget *parent, const char *name)
+{
+    auto *edit = new QTimeEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    return edit;
+}
+
+// Empties a list and fills it with 全部 and `values`, 全部 selected.
+void fillList(QComboBox *list, const QStringList &values)
+{
+    list->clear();
+    list->addItem(historyAnyChoice());
+    list->addItems(values);
+    list->setCurrentIndex(0);
+}
+
+} // namespace
+
+TfrmHistoryFind::TfrmHistoryFind(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmHistoryFind"));
+    setWindowTitle(QStringLiteral("操作查询"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto *group = new QGroupBox(this);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    m_operator = makeList(group, "ComboBox1");
+    m_department = makeList(group, "ComboBox2");
+    m_fromDate = makeDate(group, "DateTimePicker1");
+    m_fromTime = makeTime(group, "DateTimePicker3");
+    m_toDate = makeDate(group, "DateTimePicker2");
+    m_toTime = makeTime(group, "DateTimePicker4");
+
+    auto *grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("操 作 员："), group), 0, 0);
+    grid->addWidget(m_operator, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("所属部门："), group), 1, 0);
+    grid->addWidget(m_department, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("起始时间："), group), 2, 0);
+    grid->addWidget(m_fromDate, 2, 1);
+    grid->addWidget(m_fromTime, 2, 2);
+    grid->addWidget(new QLabel(QStringLiteral("终止时间："), group), 3, 0);
+    grid->addWidget(m_toDate, 3, 1);
+    grid->addWidget(m_toTime, 3, 2);
+
+    m_query = new QPushButton(QStringLiteral("查询"), this);
+    m_query->setObjectName(QStringLiteral("BitBtn1"));
+    m_query->setDefault(true);
+    m_close = new QPushButton(QStringLiteral("关闭"), this);
+    m_close->setObjectName(QStringLiteral("BitBtn2"));
+    m_close->setAutoDefault(false);
+    connect(m_query, &QPushButton::clicked, this, &TfrmHistoryFind::BitBtn1Click);
+    connect(m_close, &QPushButton::clicked, this, &TfrmHistoryFind::BitBtn2Click);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_query);
+    buttons->addWidget(m_close);
+
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(group);
+    column->addLayout(buttons);
+    setFixedSize(sizeHint());
+}
+
+HistoryFilter TfrmHistoryFind::filter() const
+{
+    return {.begin = pickedMoment(m_fromDate->date(), m_fromTime->time()),
+            .end = pickedMoment(m_toDate->date(), m_toTime->time()),
+            .operatorName = m_operator->currentText(),
+            .department = m_department->currentText()};
+}
+
+void TfrmHistoryFind::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    formShow();
+}
+
+void TfrmHistoryFind::formShow()
+{
+    const QDateTime now = Clock::now();
+    for (QDateEdit *d : {m_fromDate, m_toDate})
+        d->setDate(now.date());
+    for (QTimeEdit *t : {m_fromTime, m_toTime})
+        t->setTime(now.time());
+    fillList(m_operator, {});
+    fillList(m_department, {});
+    try {
+        Db &db = m_ctx.dm.db();
+        fillList(m_operator, historyOperators(db));
+        fillList(m_department, historyDepartments(db));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+    m_query->setFocus();
+}
+
+void TfrmHistoryFind::BitBtn1Click()
+{
+    auto *viewer = m_ctx.windows.as<TfrmHistory>(QStringLiteral("TfrmHistory"));
+    if (!viewer)
+        return;
+    try {
+        viewer->openList(historyQuery(filter()));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void TfrmHistoryFind::BitBtn2Click()
+{
+    reject();
+}

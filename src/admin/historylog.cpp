@@ -1,0 +1,97 @@
+#include "historylog.h"
+
+#include "frame/records/recordactions.h"
+#include "platform/db/db.h"
+#include "platform/text/datetext.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kColumns = QStringLiteral("select 操作员,所属部门,操作内容,结果,时间,[sid] from [历史记录]");
+
+bool isAny(const QString &choice)
+{
+    return choice.isEmpty() || choice == historyAnyChoice();
+}
+
+QStringList distinctValues(Db &db, const QString &column)
+{
+    const Rows rows = db.query(QStringLiteral("select distinct [%1] from [历史记录]").arg(column), {},
+                               QStringLiteral("read the %1 values of the history log").arg(column));
+    QStringList values;
+    for (const QVariantList &row : rows.data) {
+        const QString value = row.value(0).toString();
+        if (!value.isEmpty())
+            values.append(value);
+    }
+    // The same order on both engines, whatever the server's collation.
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+} // namespace
+
+HistoryStatement historyListAll()
+{
+    return {kColumns + QStringLiteral(" order by [时间] desc,[sid] desc"), {}};
+}
+
+HistoryStatement historyQuery(const HistoryFilter &filter)
+{
+    HistoryStatement s{kColumns + QStringLiteral(" where "), {}};
+    if (!isAny(filter.operatorName)) {
+        s.sql += QStringLiteral("[操作员]=? and ");
+        s.binds.append(filter.operatorName);
+    }
+    if (!isAny(filter.department)) {
+        s.sql += QStringLiteral("[所属部门]=? and ");
+        s.binds.append(filter.department);
+    }
+    s.sql += QStringLiteral("[时间]>=? and [时间]<=? order by [sid]");
+    s.binds << DateText::stamp(filter.begin) << DateText::stamp(filter.end);
+    return s;
+}
+
+QDateTime pickedMoment(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, QTime(time.hour(), time.minute(), time.second()));
+}
+
+QStringList historyOperators(Db &db)
+{
+    return distinctValues(db, QStringLiteral("操作员"));
+}
+
+QStringList historyDepartments(Db &db)
+{
+    return distinctValues(db, QStringLiteral("所属部门"));
+}
+
+void prepareHistorySet(RecordSet &list)
+{
+    list.setTable(QStringLiteral("历史记录"));
+    list.setKeyFields({QStringLiteral("sid")});
+}
+
+void deleteCurrentHistory(RecordSet &list)
+{
+    RecordActions::deleteCurrent(list);
+}
+
+void deleteHistoryLines(RecordSet &list, const QList<RecordSet::Bookmark> &marks, const std::function<void(int)> &progress)
+{
+    RecordActions::allOrNothing(list, [&] {
+        for (int i = 0; i < marks.size(); ++i) {
+            if (progress)
+                progress(i);
+            if (list.gotoBookmark(marks.at(i)))
+                list.deleteCurrent();
+        }
+    });
+}
+
+QString historyReportTitle()
+{
+    return QStringLiteral("历史操作记录");
+}
