@@ -3,7 +3,10 @@
 #include "departSetDlg.h"
 #include "departbz.h"
 #include "gongsi.h"
+#include "history.h"
 #include "initDlg.h"
+#include "jkrizhi.h"
+#include "maintenance.h"
 #include "manager.h"
 #include "setzd.h"
 #include "zhiwu.h"
@@ -38,4 +41,7 @@ void registerAdminPages(WindowRegistry &windows)
     registerCompanyWindows(windows);
     registerDataInit(windows);
     registerOrgChart(windows);
+    registerMaintenancePages(windows);
+    registerWorkLogWindows(windows);
+    registerHistoryViewer(windows);
 }
