@@ -97,6 +97,11 @@ BenchDatabase::~BenchDatabase()
     }
 }
 
+std::unique_ptr<Db> BenchDatabase::openAgain() const
+{
+    return m_engine == Engine::Sqlite ? Db::openSqlite(m_file) : Db::openPostgres(m_pg);
+}
+
 QSqlDatabase BenchDatabase::openBare(const QString &connectionName) const
 {
     QSqlDatabase db;

@@ -34,6 +34,9 @@ public:
     // A plain Qt connection to the same database under `connectionName`,
     // without any layer of ours; the caller removes it.
     QSqlDatabase openBare(const QString &connectionName) const;
+    // A second program connection to the same database, as another start
+    // of the program would open it.
+    std::unique_ptr<Db> openAgain() const;
 
 private:
     Engine m_engine;

@@ -57,23 +57,13 @@ void expectEmptied(Db &db)
         throw std::runtime_error("the initialisation left rows behind");
 }
 
-// A second program connection to the bench's database.
-std::unique_ptr<Db> openAgain(BenchDatabase &bench)
-{
-    if (bench.engine() == Engine::Sqlite)
-        return Db::openSqlite(bench.file());
-    PgParams params = PgParams::fromConnInfo(QString::fromLocal8Bit(qgetenv("KORVAN_TEST_PG")));
-    params.database = bench.db().scalar(QStringLiteral("select current_database()")).toString();
-    return Db::openPostgres(params);
-}
-
 double ours(Engine engine, const Options &o)
 {
     auto bench = company(engine, o);
     // A connection of its own, opened as the baseline opens its one: the
     // server process of the connection that wrote the company has the
     // tables' definitions and lookups cached already, which favours it.
-    std::unique_ptr<Db> db = openAgain(*bench);
+    std::unique_ptr<Db> db = bench->openAgain();
     QElapsedTimer t;
     t.start();
     DataInit::run(*db);

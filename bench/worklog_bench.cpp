@@ -56,16 +56,6 @@ void fillWorkLogs(Db &db, const Options &o)
     tx.commit();
 }
 
-// A second program connection to the bench's database.
-std::unique_ptr<Db> openAgain(BenchDatabase &bench)
-{
-    if (bench.engine() == Engine::Sqlite)
-        return Db::openSqlite(bench.file());
-    PgParams params = PgParams::fromConnInfo(QString::fromLocal8Bit(qgetenv("KORVAN_TEST_PG")));
-    params.database = bench.db().scalar(QStringLiteral("select current_database()")).toString();
-    return Db::openPostgres(params);
-}
-
 int markedCount(Db &db)
 {
     return db.scalar(QStringLiteral("select count(*) from [人事档案] where [日志]=1")).toInt();
@@ -75,7 +65,7 @@ int markedCount(Db &db)
 double ours(BenchDatabase &bench, const Options &o)
 {
     TDataModule1 dm;
-    dm.adopt(openAgain(bench));
+    dm.adopt(bench.openAgain());
     dm.companyName = QStringLiteral("总公司");
     WindowRegistry windows(dm);
     registerWorkLogWindows(windows);

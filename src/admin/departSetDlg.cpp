@@ -1,5 +1,7 @@
 #include "departSetDlg.h"
 
+#include "platform/ui/barbutton.h"
+
 #include "departbz.h"
 #include "departments.h"
 
@@ -128,14 +130,8 @@ QWidget *TfrmDepartSet::buildToolbar()
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(6, 2, 6, 2);
     const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmDepartSet::*slot)()) {
-        auto *b = new QToolButton(strip);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(caption));
+        QToolButton *b = addBarButton(strip, QString::fromLatin1(name), QString::fromUtf8(caption), QSize(72, 46));
         b->setIcon(style()->standardIcon(icon));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setMinimumSize(72, 46);
-        row->addWidget(b);
         connect(b, &QToolButton::clicked, this, slot);
     };
     add("SpeedButton2", "增加同级(&A)", QStyle::SP_FileDialogNewFolder, &TfrmDepartSet::SpeedButton2Click);
@@ -145,14 +141,8 @@ QWidget *TfrmDepartSet::buildToolbar()
     add("SpeedButton7", "上移", QStyle::SP_ArrowUp, &TfrmDepartSet::SpeedButton7Click);
     add("SpeedButton8", "下移", QStyle::SP_ArrowDown, &TfrmDepartSet::SpeedButton8Click);
     add("SpeedButton1", "部门编制(&B)", QStyle::SP_FileDialogListView, &TfrmDepartSet::SpeedButton1Click);
-    auto *close = new QToolButton(strip);
-    close->setObjectName(QStringLiteral("SpeedButton6"));
-    close->setText(QStringLiteral("关闭(&Q)"));
+    QToolButton *close = addBarButton(strip, QStringLiteral("SpeedButton6"), QStringLiteral("关闭(&Q)"), QSize(72, 46));
     close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    close->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    close->setAutoRaise(true);
-    close->setMinimumSize(72, 46);
-    row->addWidget(close);
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
     row->addStretch();
     return strip;

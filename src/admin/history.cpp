@@ -1,5 +1,7 @@
 #include "history.h"
 
+#include "platform/ui/barbutton.h"
+
 #include "historyFind.h"
 
 #include "frame/dm.h"
@@ -85,13 +87,7 @@ TfrmHistory::~TfrmHistory() = default;
 
 QToolButton *TfrmHistory::addButton(QWidget *bar, const char *name, const QString &caption, void (TfrmHistory::*slot)())
 {
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setMinimumSize(63, 40);
-    bar->layout()->addWidget(button);
+    QToolButton *button = addBarButton(bar, QString::fromLatin1(name), caption);
     connect(button, &QToolButton::clicked, this, slot);
     return button;
 }

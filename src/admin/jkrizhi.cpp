@@ -1,5 +1,7 @@
 #include "jkrizhi.h"
 
+#include "platform/ui/barbutton.h"
+
 #include "setYgPass.h"
 #include "worklog.h"
 
@@ -97,14 +99,8 @@ QWidget *TfrmJkrizhi::buildButtons()
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmJkrizhi::*slot)()) {
-        auto *b = new QToolButton(panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(caption));
+        QToolButton *b = addBarButton(panel, QString::fromLatin1(name), QString::fromUtf8(caption), QSize(72, 46));
         b->setIcon(style()->standardIcon(icon));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setAutoRaise(true);
-        b->setMinimumSize(72, 46);
-        column->addWidget(b);
         connect(b, &QToolButton::clicked, this, slot);
         return b;
     };

@@ -1,5 +1,7 @@
 #include "codetableeditor.h"
 
+#include "platform/ui/barbutton.h"
+
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/schema.h"
@@ -107,14 +109,8 @@ QWidget *CodeTableEditor::buildToolbar()
     auto *row = new QHBoxLayout(bar);
     using A = CodeTableButton::Action;
     for (const CodeTableButton &spec : std::as_const(m_spec.toolbar)) {
-        auto *button = new QToolButton(bar);
-        button->setObjectName(spec.objectName);
-        button->setText(spec.caption);
+        QToolButton *button = addBarButton(bar, spec.objectName, spec.caption);
         button->setToolTip(spec.hint);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setMinimumSize(63, 40);
-        row->addWidget(button);
         switch (spec.action) {
         case A::Add:
             connect(button, &QToolButton::clicked, this, &CodeTableEditor::addCode);

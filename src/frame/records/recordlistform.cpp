@@ -1,5 +1,7 @@
 #include "recordlistform.h"
 
+#include "platform/ui/barbutton.h"
+
 #include "recordactions.h"
 #include "recordeditform.h"
 
@@ -109,18 +111,6 @@ bool RecordListForm::hasCategoryTree() const
     return !m_module.categories.isEmpty() || m_module.attributeCategories;
 }
 
-QToolButton *RecordListForm::toolButton(QWidget *bar, const QString &name, const QString &caption)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setMinimumSize(63, 40);
-    bar->layout()->addWidget(button);
-    return button;
-}
-
 QList<ToolButton> standardToolbar(const RecordModule &m)
 {
     using A = ToolButton::Action;
@@ -158,7 +148,7 @@ QWidget *RecordListForm::buildFullToolbar()
                                      [](const ToolButton &b) { return b.action == ToolButton::Action::AddMenu; });
     using A = ToolButton::Action;
     for (const ToolButton &spec : buttons) {
-        QToolButton *button = toolButton(bar, spec.objectName, spec.caption);
+        QToolButton *button = addBarButton(bar, spec.objectName, spec.caption);
         if (!spec.hint.isEmpty())
             button->setToolTip(spec.hint);
         auto onClick = [this, button](auto &&slot) { connect(button, &QToolButton::clicked, this, slot); };
@@ -235,23 +225,23 @@ QWidget *RecordListForm::buildReducedToolbar()
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Panel1"));
     bar->setLayout(new QHBoxLayout);
-    connect(toolButton(bar, QStringLiteral("queryButton2"), m_module.queryCaption), &QToolButton::clicked, this,
+    connect(addBarButton(bar, QStringLiteral("queryButton2"), m_module.queryCaption), &QToolButton::clicked, this,
             &RecordListForm::elseQuery);
-    connect(toolButton(bar, QStringLiteral("showAllButton2"), QStringLiteral("全部记录")), &QToolButton::clicked, this,
+    connect(addBarButton(bar, QStringLiteral("showAllButton2"), QStringLiteral("全部记录")), &QToolButton::clicked, this,
             &RecordListForm::showAllRows);
-    QToolButton *print = toolButton(bar, QStringLiteral("printButton2"), QStringLiteral("报表打印"));
+    QToolButton *print = addBarButton(bar, QStringLiteral("printButton2"), QStringLiteral("报表打印"));
     connect(print, &QToolButton::clicked, this, [this, print] {
         if (checkPrintRight(m_ctx.dm.op))
             popupUnder(print, m_printMenu);
     });
-    QToolButton *exportButton = toolButton(bar, QStringLiteral("exportButton2"), QStringLiteral("导出数据"));
+    QToolButton *exportButton = addBarButton(bar, QStringLiteral("exportButton2"), QStringLiteral("导出数据"));
     connect(exportButton, &QToolButton::clicked, this, [this, exportButton] {
         if (checkPrintRight(m_ctx.dm.op))
             popupUnder(exportButton, m_exportMenu);
     });
-    m_toggleButtons.append(toolButton(bar, QStringLiteral("toggleTreeButton2"), QStringLiteral("隐藏部门")));
+    m_toggleButtons.append(addBarButton(bar, QStringLiteral("toggleTreeButton2"), QStringLiteral("隐藏部门")));
     connect(m_toggleButtons.last(), &QToolButton::clicked, this, &RecordListForm::toggleDepTree);
-    connect(toolButton(bar, QStringLiteral("closeButton2"), QStringLiteral("关闭窗口")), &QToolButton::clicked, this,
+    connect(addBarButton(bar, QStringLiteral("closeButton2"), QStringLiteral("关闭窗口")), &QToolButton::clicked, this,
             &QDialog::accept);
     static_cast<QHBoxLayout *>(bar->layout())->addStretch();
     return bar;

@@ -65,7 +65,6 @@ protected:
 private:
     QWidget *buildFullToolbar();
     QWidget *buildReducedToolbar();
-    QToolButton *toolButton(QWidget *bar, const QString &name, const QString &caption);
     QMenu *popupMenu(const QString &name);
     bool hasCategoryTree() const;
     void buildCategoryTree();

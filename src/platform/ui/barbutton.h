@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QToolButton;
+class QWidget;
+
+// A flat button of a window's button bar, its caption under its picture,
+// added to the end of the bar's layout.
+QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString &caption,
+                          const QSize &minimum = QSize(63, 40));
