@@ -4,6 +4,7 @@
 // [sid] with the right 历史记录, the print written to PDF and the export.
 #include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
+#include "support/previewcapture.h"
 #include "frame/records/refusal.h"
 
 #include "admin/history.h"
@@ -422,19 +423,7 @@ TEST_P(HistoryViewer, PrintHasTheTitleAndDateHeaderOnA4LandscapeWithOnlyALeftMar
     addCompanyLines();
     showActive(viewer);
 
-    ReportDocument printed;
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [&printed, timer] {
-        TfrmYulan *preview = PreviewCall::window();
-        if (!preview || !preview->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        printed = preview->document();
-        preview->done(QDialog::Accepted);
-    });
-    timer->start(10);
-    click("SpeedButton10");
+    const ReportDocument printed = previewOf([&] { click("SpeedButton10"); });
     ASSERT_EQ(printed.pageCount(), 1);
     EXPECT_EQ(printed.page.paper, QPageSize::A4);
     EXPECT_EQ(printed.page.orientation, QPageLayout::Landscape);
@@ -475,19 +464,7 @@ TEST_P(HistoryViewer, PrintKeepsTheWidthsOfTheLastSizing)
     const int sized = grid()->columnWidth(3);
     grid()->setColumnWidth(3, sized + 200);
 
-    ReportDocument printed;
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [&printed, timer] {
-        TfrmYulan *preview = PreviewCall::window();
-        if (!preview || !preview->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        printed = preview->document();
-        preview->done(QDialog::Accepted);
-    });
-    timer->start(10);
-    click("SpeedButton10");
+    const ReportDocument printed = previewOf([&] { click("SpeedButton10"); });
     ASSERT_EQ(printed.pageCount(), 1);
     // The column title 操作内容 is as wide as the sizing left the column.
     const auto &items = printed.pages.first().items;

@@ -3,6 +3,7 @@
 #include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
 #include "frame/records/refusal.h"
+#include "support/previewcapture.h"
 
 #include "admin/navigator.h"
 #include "admin/orgchartrows.h"
@@ -330,21 +331,15 @@ TEST_P(OrgChartWindow, PrintsEveryDepartmentWithinTheMargins)
 {
     TfrmZzjgt *w = open();
     child<QCheckBox>(w, "CheckBox4")->setChecked(false); // collapsed on screen
+    const ReportDocument doc = previewOf([&] { w->N3Click(); });
     QStringList texts;
-    QTimer::singleShot(0, [&] {
-        TfrmYulan *preview = PreviewCall::window();
-        ASSERT_NE(preview, nullptr);
-        const ReportDocument &doc = preview->document();
-        for (const DrawItem &item : doc.pages.value(0).items) {
-            if (item.kind == DrawItem::Kind::Text)
-                texts << item.text;
-            const QRectF r = item.rect.normalized();
-            EXPECT_TRUE(doc.page.printable().adjusted(-0.01, -0.01, 0.01, 0.01).contains(r.center()));
-        }
-        EXPECT_EQ(writePdf(doc, folder.path(QStringLiteral("chart.pdf"))), QString());
-        preview->close();
-    });
-    w->N3Click();
+    for (const DrawItem &item : doc.pages.value(0).items) {
+        if (item.kind == DrawItem::Kind::Text)
+            texts << item.text;
+        const QRectF r = item.rect.normalized();
+        EXPECT_TRUE(doc.page.printable().adjusted(-0.01, -0.01, 0.01, 0.01).contains(r.center()));
+    }
+    EXPECT_EQ(writePdf(doc, folder.path(QStringLiteral("chart.pdf"))), QString());
     texts.sort();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("一车间"), QStringLiteral("二车间"), QStringLiteral("办公室"),
                                   QStringLiteral("总公司"), QStringLiteral("生产部")}));
