@@ -1,5 +1,6 @@
 #include "framewindows.h"
 
+#include "autoDlg.h"
 #include "mainDlg.h"
 #include "shellcontext.h"
 
@@ -56,4 +57,5 @@ void registerFrameWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmSelYg"), [](ShellContext &ctx) {
         return new TfrmSelYg(ctx.dm, *ctx.windows.as<Tfrmfind>(QStringLiteral("Tfrmfind")));
     });
+    registerStartNotice(windows);
 }

@@ -2,6 +2,6 @@
 
 class WindowRegistry;
 
-// Registers the frame's own windows: the main window, the login and the
-// shared dialogs.
+// Registers the frame's own windows: the main window, the login, the shared
+// dialogs and the start notice.
 void registerFrameWindows(WindowRegistry &windows);

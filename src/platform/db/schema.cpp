@@ -392,23 +392,32 @@ const SchemaDef &shippedSchema()
     return schema;
 }
 
+QString columnDdl(const ColumnDef &c, Engine engine)
+{
+    QString def = quoteName(c.name) + QLatin1Char(' ') + engineType(c, engine);
+    if (c.notNull)
+        def += QStringLiteral(" not null");
+    if (c.primaryKey)
+        def += QStringLiteral(" primary key");
+    if (c.unique)
+        def += QStringLiteral(" unique");
+    if (!c.defaultValue.isEmpty())
+        def += QStringLiteral(" default ") + engineDefault(c, engine);
+    return def;
+}
+
+QString addColumnDdl(const QString &table, const ColumnDef &column, Engine engine)
+{
+    return QStringLiteral("alter table ") + quoteName(table) + QStringLiteral(" add column ") + columnDdl(column, engine);
+}
+
 QStringList schemaDdl(const SchemaDef &schema, Engine engine)
 {
     QStringList out;
     for (const TableDef &t : schema.tables) {
         QStringList cols;
-        for (const ColumnDef &c : t.columns) {
-            QString def = quoteName(c.name) + QLatin1Char(' ') + engineType(c, engine);
-            if (c.notNull)
-                def += QStringLiteral(" not null");
-            if (c.primaryKey)
-                def += QStringLiteral(" primary key");
-            if (c.unique)
-                def += QStringLiteral(" unique");
-            if (!c.defaultValue.isEmpty())
-                def += QStringLiteral(" default ") + engineDefault(c, engine);
-            cols.append(def);
-        }
+        for (const ColumnDef &c : t.columns)
+            cols.append(columnDdl(c, engine));
         out.append(QStringLiteral("create table ") + quoteName(t.name) + QStringLiteral(" (\n  ")
                    + cols.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)"));
     }

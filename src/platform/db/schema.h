@@ -65,6 +65,14 @@ const SchemaDef &shippedSchema();
 // Engine DDL: one statement per entry.
 QStringList schemaDdl(const SchemaDef &schema, Engine engine);
 
+// One column as the engine's create table writes it: the quoted name, the
+// engine type of its kind, not null, primary key, unique and default.
+QString columnDdl(const ColumnDef &column, Engine engine);
+// The statement adding `column` to an existing `table` with the same
+// definition as a database created from the schema; a column with a default
+// gives the existing rows that value.
+QString addColumnDdl(const QString &table, const ColumnDef &column, Engine engine);
+
 // Creates every table, index, seed row and (on PostgreSQL) the compatibility
 // functions, in one transaction.
 void createDatabase(Db &db, const SchemaDef &schema = shippedSchema());

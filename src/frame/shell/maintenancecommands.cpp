@@ -1,0 +1,181 @@
+#include "maintenancecommands.h"
+
+#include "platform/db/db.h"
+#include "platform/db/schema.h"
+#include "platform/text/apppaths.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path nativePath(const QString &path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+QString shownPath(const fs::path &path)
+{
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path.native())));
+}
+
+QString systemText(const std::error_code &ec)
+{
+    return QString::fromLocal8Bit(ec.message());
+}
+
+// Deletes what `folder` holds and then the folder itself. A link is deleted
+// as a link, never followed out of the folder. An entry that cannot be
+// deleted stays and the rest goes on; the first such entry is kept in
+// `firstFailure`.
+void removeTree(const fs::path &folder, QString &firstFailure)
+{
+    const auto note = [&firstFailure](const fs::path &entry, const std::error_code &ec) {
+        if (firstFailure.isEmpty())
+            firstFailure = QStringLiteral("无法删除 %1（%2）").arg(shownPath(entry), systemText(ec));
+    };
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        note(folder, ec);
+        return;
+    }
+    for (const fs::directory_entry &entry : it) {
+        std::error_code kindError;
+        const bool isFolder = entry.is_directory(kindError) && !entry.is_symlink(kindError);
+        if (isFolder) {
+            removeTree(entry.path(), firstFailure);
+            continue;
+        }
+        std::error_code removeError;
+        if (!fs::remove(entry.path(), removeError) && removeError)
+            note(entry.path(), removeError);
+    }
+    std::error_code removeError;
+    if (!fs::remove(folder, removeError) && removeError)
+        note(folder, removeError);
+}
+
+const QString kDepartments = QStringLiteral("部门设置");
+const QString kOrderColumn = QStringLiteral("顺序号");
+
+// The upgrade's tables with their columns as the shipped schema defines them.
+SchemaDef upgradeSchema()
+{
+    SchemaDef wanted;
+    for (const UpgradeColumn &u : upgradeColumns()) {
+        const TableDef *shipped = shippedSchema().table(u.table);
+        const ColumnDef *column = shipped ? shipped->column(u.column) : nullptr;
+        if (!column)
+            throw std::logic_error("upgrade column missing from the shipped schema");
+        auto table = std::find_if(wanted.tables.begin(), wanted.tables.end(),
+                                  [&u](const TableDef &t) { return t.name == u.table; });
+        if (table == wanted.tables.end()) {
+            wanted.tables.append(TableDef{u.table, {}});
+            table = std::prev(wanted.tables.end());
+        }
+        table->columns.append(*column);
+    }
+    return wanted;
+}
+
+bool hasColumn(Db &db, const QString &table, const QString &column)
+{
+    ColumnDef wanted;
+    wanted.name = column;
+    wanted.kind = QStringLiteral("integer");
+    SchemaDef one;
+    one.tables.append(TableDef{table, {wanted}});
+    return checkDatabase(db, one).isEmpty();
+}
+
+} // namespace
+
+std::optional<QString> recreateCacheFolder()
+{
+    const fs::path folder = nativePath(AppPaths::file(QStringLiteral("down")));
+    QString firstFailure;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(folder, ec);
+    if (fs::is_directory(status))
+        removeTree(folder, firstFailure);
+    else if (fs::is_symlink(status) && !fs::remove(folder, ec) && ec)
+        firstFailure = QStringLiteral("无法删除 %1（%2）").arg(shownPath(folder), systemText(ec));
+
+    const QString cannotCreate = QStringLiteral("无法创建文件夹 %1：").arg(shownPath(folder));
+    if (fs::exists(fs::symlink_status(folder, ec)))
+        return cannotCreate + (firstFailure.isEmpty() ? QStringLiteral("同名的文件已存在") : firstFailure);
+    std::error_code createError;
+    if (!fs::create_directory(folder, createError))
+        return cannotCreate + systemText(createError);
+    return std::nullopt;
+}
+
+void refreshRemoteData()
+{
+    if (const std::optional<QString> failure = recreateCacheFolder()) {
+        KorvanApplication::showError(*failure);
+        return;
+    }
+    prompt().message(QStringLiteral("操作成功! "), QStringLiteral("系统提示 "), Prompt::Icon::Information);
+}
+
+const QList<UpgradeColumn> &upgradeColumns()
+{
+    using S = QString;
+    static const QList<UpgradeColumn> columns = {
+        {S("证照管理"), S("image")},  {S("管理员"), S("一级部门")}, {S("管理员"), S("打印导出")},
+        {S("人事档案"), S("拼音")},   {S("员工复职"), S("拼音")},   {S("员工离职"), S("拼音")},
+        {kDepartments, S("宽度")},    {kDepartments, S("高度")},    {kDepartments, S("颜色")},
+        {kDepartments, S("形状")},    {kDepartments, kOrderColumn}, {kDepartments, S("部门文档")},
+    };
+    return columns;
+}
+
+QList<UpgradeColumn> missingUpgradeColumns(Db &db)
+{
+    const QStringList missing = checkDatabase(db, upgradeSchema());
+    QList<UpgradeColumn> out;
+    for (const UpgradeColumn &u : upgradeColumns()) {
+        if (missing.contains(QStringLiteral("missing column [%1].[%2]").arg(u.table, u.column)))
+            out.append(u);
+    }
+    return out;
+}
+
+QList<UpgradeColumn> upgradeSchemaColumns(Db &db)
+{
+    Transaction tx(db);
+    const QList<UpgradeColumn> missing = missingUpgradeColumns(db);
+    for (const UpgradeColumn &u : missing) {
+        const ColumnDef *column = shippedSchema().table(u.table)->column(u.column);
+        db.execRaw(addColumnDdl(u.table, *column, db.engine()),
+                   QStringLiteral("add the column [%1].[%2]").arg(u.table, u.column));
+    }
+    if (hasColumn(db, kDepartments, kOrderColumn))
+        db.exec(QStringLiteral("update [部门设置] set [顺序号]=1 where [顺序号] is null"), {},
+                QStringLiteral("number the departments"));
+    tx.commit();
+    return missing;
+}
+
+void upgradeDatabase(Db &db)
+{
+    try {
+        upgradeSchemaColumns(db);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    prompt().message(QStringLiteral("升级完毕！"), QStringLiteral("提示"), Prompt::Icon::Information);
+}
