@@ -1,0 +1,378 @@
+#include "tixingDlg.h"
+
+#include "frame/dialogs/dialogrules.h"
+#include "frame/dm.h"
+#include "frame/shell/pictures.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/report/previewcall.h"
+#include "platform/report/reportframe.h"
+#include "platform/text/clock.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/waitwindow.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using Reminders::Page;
+
+const QString kCaption = QStringLiteral("提醒");
+// The background of the summary's rows with an odd record number.
+constexpr int kOddRowColour = 13106424;
+
+// Blue bold text of the summary's 数量 column.
+class AmountDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font.setBold(true);
+        option->palette.setColor(QPalette::Text, Qt::blue);
+        option->palette.setColor(QPalette::HighlightedText, Qt::blue);
+    }
+};
+
+QComboBox *dateBox(const char *name, QWidget *parent, int width)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // A typed "1" stays 1: no inline completion to an item of the list.
+    box->setCompleter(nullptr);
+    box->setFixedWidth(width);
+    QFont f = box->font();
+    f.setBold(true);
+    f.setPixelSize(16);
+    box->setFont(f);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Text, Qt::blue);
+    pal.setColor(QPalette::ButtonText, Qt::blue);
+    box->setPalette(pal);
+    return box;
+}
+
+QLabel *boxLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPixelSize(16);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
+    return label;
+}
+
+QString twoDigits(int n)
+{
+    return QString::asprintf("%02d", n);
+}
+
+void popupUnder(QMenu *menu, QToolButton *button)
+{
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+} // namespace
+
+TfrmTixing::TfrmTixing(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_summary(ctx.dm.db())
+    , m_details(ctx.dm.db())
+{
+    setObjectName(QStringLiteral("frmTixing"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(692, 466);
+    m_summary.setObjectName(QStringLiteral("ADOQuery1"));
+    m_details.setObjectName(QStringLiteral("ADOQuery2"));
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    m_tabs->setDocumentMode(true);
+    const struct {
+        const char *name;
+        Page page;
+    } sheets[] = {{"TabSheet1", Page::Basic}, {"TabSheet2", Page::Attendance}, {"TabSheet3", Page::Reward}};
+    for (const auto &sheet : sheets) {
+        auto *page = new QWidget(m_tabs);
+        page->setObjectName(QString::fromLatin1(sheet.name));
+        m_tabs->addTab(page, Reminders::pageCaption(sheet.page));
+    }
+    m_tabs->setFixedHeight(m_tabs->tabBar()->sizeHint().height());
+
+    m_summaryGrid = new DataGrid(this);
+    m_summaryGrid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_summaryGrid->setRecordSet(&m_summary);
+    m_summaryGrid->setColumns({
+        GridColumn{.field = QStringLiteral("提醒项目"), .title = QStringLiteral("提醒项目"), .width = 120},
+        GridColumn{.field = QStringLiteral("数量"), .title = QStringLiteral("数量"), .width = 60},
+    });
+    m_summaryGrid->setReadOnly(true);
+    m_summaryGrid->model()->setOddRowColor(winColor(kOddRowColour));
+    m_summaryGrid->view()->horizontalHeader()->hide();
+    m_summaryGrid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_summaryGrid->view()->setItemDelegateForColumn(2, new AmountDelegate(m_summaryGrid));
+    m_summaryGrid->setFixedWidth(225);
+
+    m_detailGrid = new DataGrid(this);
+    m_detailGrid->setObjectName(QStringLiteral("DBGridEh2"));
+    m_detailGrid->setRecordSet(&m_details);
+    m_detailGrid->setReadOnly(true);
+
+    auto *grids = new QHBoxLayout;
+    grids->setSpacing(0);
+    grids->addWidget(m_summaryGrid);
+    grids->addWidget(m_detailGrid, 1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTopStrip());
+    column->addWidget(m_tabs);
+    column->addLayout(grids, 1);
+
+    connect(&m_summary, &RecordSet::currentChanged, this, [this](int) { DataSource1DataChange(); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int) { PageControl1Change(); });
+}
+
+TfrmTixing::~TfrmTixing() = default;
+
+QWidget *TfrmTixing::buildTopStrip()
+{
+    auto *strip = new PictureBackground(QStringLiteral("report/top.jpg"), this);
+    strip->setObjectName(QStringLiteral("Image1"));
+    strip->setFixedHeight(57);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(4);
+
+    m_year = dateBox("ComboBox1", strip, 72);
+    for (int year = 2010; year >= 1930; --year)
+        m_year->addItem(QString::number(year));
+    m_month = dateBox("ComboBox2", strip, 52);
+    for (int month = 1; month <= 12; ++month)
+        m_month->addItem(twoDigits(month));
+    m_day = dateBox("ComboBox3", strip, 52);
+    for (int day = 1; day <= 31; ++day)
+        m_day->addItem(twoDigits(day));
+    row->addWidget(m_year);
+    row->addWidget(boxLabel(QStringLiteral("年"), strip));
+    row->addWidget(m_month);
+    row->addWidget(boxLabel(QStringLiteral("月"), strip));
+    row->addWidget(m_day);
+    row->addWidget(boxLabel(QStringLiteral("日"), strip));
+    row->addStretch();
+
+    const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmTixing::*slot)()) {
+        QToolButton *b = addBarButton(strip, QString::fromLatin1(name), QString::fromUtf8(caption));
+        b->setIcon(style()->standardIcon(icon));
+        connect(b, &QToolButton::clicked, this, slot);
+        return b;
+    };
+    add("SpeedButton1", "刷新统计", QStyle::SP_BrowserReload, &TfrmTixing::SpeedButton1Click);
+    m_printButton = add("SpeedButton10", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmTixing::SpeedButton10Click);
+    m_exportButton = add("SpeedButton7", "导出数据", QStyle::SP_DialogSaveButton, &TfrmTixing::SpeedButton7Click);
+    add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmTixing::SpeedButton8Click);
+
+    m_printMenu = new QMenu(this);
+    m_printMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *n1 = m_printMenu->addAction(QStringLiteral("打印数据报表"), this, &TfrmTixing::N1Click);
+    n1->setObjectName(QStringLiteral("N1"));
+    QAction *n5 = m_printMenu->addAction(QStringLiteral("打印提醒项目"), this, &TfrmTixing::N5Click);
+    n5->setObjectName(QStringLiteral("N5"));
+    m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportDetails(f); });
+    return strip;
+}
+
+Page TfrmTixing::activePage() const
+{
+    switch (m_tabs->currentIndex()) {
+    case 1:
+        return Page::Attendance;
+    case 2:
+        return Page::Reward;
+    default:
+        return Page::Basic;
+    }
+}
+
+void TfrmTixing::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    try {
+        loadUnlessPreloaded();
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void TfrmTixing::loadWindowData()
+{
+    const QDate today = Clock::today();
+    m_year->setEditText(QString::asprintf("%04d", today.year()));
+    m_month->setEditText(twoDigits(today.month()));
+    m_day->setEditText(twoDigits(today.day()));
+    m_lead = Reminders::LeadDays::read(m_ctx.dm.db());
+    getTdata(today);
+}
+
+void TfrmTixing::getTdata(const QDate &date)
+{
+    const Page page = activePage();
+    QList<Reminders::Row> rows;
+    if (page == Page::Basic) {
+        rows = Reminders::compute(m_ctx.dm.db(), page, date, m_lead);
+    } else {
+        WaitWindow wait(this);
+        rows = Reminders::compute(m_ctx.dm.db(), page, date, m_lead, [&wait](int position, int maximum) {
+            wait.setMaximum(maximum);
+            wait.setPosition(position);
+        });
+        wait.setMaximum(100);
+    }
+    {
+        const QScopedValueRollback filling(m_filling, true);
+        Reminders::fillSummary(m_summary, m_ctx.dm.op.oprName, rows);
+    }
+    m_reference = date;
+    m_rowsPage = page;
+    DataSource1DataChange();
+}
+
+void TfrmTixing::SpeedButton1Click()
+{
+    using DateEntry::Step;
+    const DateEntry::Verdict verdict =
+        DateEntry::check(m_year->currentText(), m_month->currentText(), m_day->currentText(), Clock::today());
+    if (verdict.step != Step::Ok) {
+        prompt().message(DateEntry::message(verdict.step), QStringLiteral("提示"), DateEntry::icon(verdict.step));
+        QComboBox *focus = m_year;
+        if (verdict.step == Step::NoMonth || verdict.step == Step::BadMonth)
+            focus = m_month;
+        else if (verdict.step == Step::NoDay || verdict.step == Step::BadDay)
+            focus = m_day;
+        if (verdict.step == Step::BadMonth || verdict.step == Step::BadDay)
+            focus->lineEdit()->selectAll();
+        focus->setFocus();
+        return;
+    }
+    try {
+        getTdata(verdict.date);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void TfrmTixing::PageControl1Change()
+{
+    SpeedButton1Click();
+}
+
+QString TfrmTixing::currentItem() const
+{
+    if (!m_summary.isOpen() || m_summary.recNo() == 0)
+        return {};
+    return m_summary.value(QStringLiteral("提醒项目")).toString();
+}
+
+void TfrmTixing::DataSource1DataChange()
+{
+    if (m_filling)
+        return;
+    const QString item = currentItem();
+    if (!m_summary.isOpen() || m_summary.isEmpty()) {
+        // No row: no records either, rather than those of an earlier count.
+        m_details.close();
+        m_detailGrid->setColumnsFromFields();
+        return;
+    }
+    const auto statement = Reminders::detail(m_rowsPage, item, m_reference, m_lead);
+    if (!statement)
+        return;
+    try {
+        m_details.close();
+        m_details.open(statement->sql, statement->binds);
+    } catch (const DbError &e) {
+        m_detailGrid->setColumnsFromFields();
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    m_detailGrid->setColumnsFromFields();
+    if (m_rowsPage != Page::Basic || !Reminders::keepsDefaultWidths(item))
+        m_detailGrid->autoFitColumns();
+}
+
+void TfrmTixing::SpeedButton10Click()
+{
+    popupUnder(m_printMenu, m_printButton);
+}
+
+void TfrmTixing::N1Click()
+{
+    const QString item = currentItem();
+    PreviewCall::gridReport(m_detailGrid->snapshot(item), item.isEmpty() ? kCaption : item, printDateHeader(), this);
+}
+
+void TfrmTixing::N5Click()
+{
+    const QString title = QStringLiteral("提醒项目");
+    PreviewCall::gridReport(m_summaryGrid->snapshot(title), title, printDateHeader(), this);
+}
+
+void TfrmTixing::SpeedButton7Click()
+{
+    popupUnder(m_exportMenu, m_exportButton);
+}
+
+void TfrmTixing::exportDetails(ExportFormat format)
+{
+    const QString item = currentItem();
+    ::exportGrid(m_detailGrid->snapshot(item.isEmpty() ? kCaption : item), format, this);
+}
+
+void TfrmTixing::SpeedButton8Click()
+{
+    close();
+}
+
+void TfrmTixing::done(int result)
+{
+    formClose();
+    QDialog::done(result);
+}
+
+void TfrmTixing::formClose()
+{
+    const bool again = prompt().ask(QStringLiteral("下次启动软件时是否继续显示【提醒】？"), QStringLiteral("确认"),
+                                    Prompt::Buttons::YesNo, Prompt::Icon::Question)
+        == Prompt::Answer::Yes;
+    try {
+        Reminders::setShowAtStart(m_ctx.dm.db(), again);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void registerReminderCentre(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmTixing"), [](ShellContext &ctx) { return new TfrmTixing(ctx); });
+}
