@@ -1,5 +1,6 @@
 #include "mainDlg.h"
 
+#include "mainmenu.h"
 #include "navigatorpanel.h"
 #include "pictures.h"
 #include "shellcontext.h"
@@ -10,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,6 +70,7 @@ TfrmMain::TfrmMain(ShellContext &ctx, QWidget *parent)
 {
     setObjectName(QStringLiteral("TfrmMain"));
     resize(1022, 736);
+    buildMainMenu(menuBar(), ctx);
     auto *central = new QWidget(this);
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
