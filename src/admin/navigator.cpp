@@ -9,6 +9,7 @@
 #include "maintenance.h"
 #include "manager.h"
 #include "setzd.h"
+#include "tixingDlg.h"
 #include "zhiwu.h"
 #include "zzjgt.h"
 
@@ -44,4 +45,5 @@ void registerAdminPages(WindowRegistry &windows)
     registerMaintenancePages(windows);
     registerWorkLogWindows(windows);
     registerHistoryViewer(windows);
+    registerReminderCentre(windows);
 }
