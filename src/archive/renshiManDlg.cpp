@@ -9,6 +9,7 @@
 #include "renshiJmDlg.h"
 #include "updateDlg.h"
 
+#include "frame/daoru/daoruDlg.h"
 #include "frame/dm.h"
 #include "frame/dialogs/showPicDlg.h"
 #include "frame/dmtrees.h"
@@ -170,8 +171,7 @@ QWidget *TfrmRenShiMan::buildToolbar()
                                 [this](ExportFormat f) { exportGrid(m_grid->snapshot(windowTitle()), f, this); });
     connect(exportButton, &QToolButton::clicked, this,
             [exportButton, exports] { exports->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height()))); });
-    connect(addButton(bar, "SpeedButton9", "导入数据"), &QToolButton::clicked, this,
-            [this] { notYet(QStringLiteral("导入数据")); });
+    connect(addButton(bar, "SpeedButton9", "导入数据"), &QToolButton::clicked, this, &TfrmRenShiMan::importData);
     m_toggle = addButton(bar, "SpeedButton11", "隐藏部门");
     connect(m_toggle, &QToolButton::clicked, this, &TfrmRenShiMan::toggleDepTree);
     connect(addButton(bar, "SpeedButton8", "关闭窗口"), &QToolButton::clicked, this, &QDialog::accept);
@@ -705,6 +705,19 @@ void TfrmRenShiMan::editInterface()
     editor->exec();
     // The grid and the labels take the edited table at once.
     showGrid();
+}
+
+void TfrmRenShiMan::importData()
+{
+    auto *import = m_ctx.windows.as<TfrmDaoRu>(QStringLiteral("TfrmDaoRu"));
+    if (!import) {
+        notYet(QStringLiteral("导入数据"));
+        return;
+    }
+    import->setTarget(DaoRu::Target::archive());
+    import->setWindowTitle(QStringLiteral("导入数据_人事档案"));
+    import->exec();
+    showAllRows();
 }
 
 void TfrmRenShiMan::notYet(const QString &what)

@@ -47,6 +47,8 @@ public Q_SLOTS:
     // 自定界面: the interface editor, then the grid laid out again.
     void editInterface();
     void showAllRows();
+    // 导入数据: the workbook import into the archive, then the list again.
+    void importData();
     // F10: every employee of the scope.
     void showAllF10();
     void quickSearch();

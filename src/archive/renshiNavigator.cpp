@@ -7,6 +7,7 @@
 #include "renshiManDlg.h"
 #include "renshiJmDlg.h"
 
+#include "frame/daoru/daoruDlg.h"
 #include "frame/dm.h"
 #include "platform/ui/prompt.h"
 
@@ -34,6 +35,19 @@ void addNewEmployee(ShellContext &ctx)
     form->showRecord(archive->ADOQuery1());
 }
 
+// 导入数据: the workbook import on the archive, without the archive window.
+void importIntoArchive(ShellContext &ctx)
+{
+    auto *import = ctx.windows.as<TfrmDaoRu>(QStringLiteral("TfrmDaoRu"));
+    if (!import) {
+        sayNotAvailable(QStringLiteral("导入数据"));
+        return;
+    }
+    import->setTarget(DaoRu::Target::archive());
+    import->setWindowTitle(QStringLiteral("导入数据_人事档案"));
+    import->exec();
+}
+
 } // namespace
 
 void registerArchivePages(WindowRegistry &windows)
@@ -42,6 +56,7 @@ void registerArchivePages(WindowRegistry &windows)
 #define R(flag) &OperatorState::flag
     windows.add(S("TfrmRenShiMan"), [](ShellContext &ctx) { return new TfrmRenShiMan(ctx); });
     windows.add(S("TfrmRenshiJm"), [](ShellContext &ctx) { return new TfrmRenshiJm(ctx); });
+    registerDaoRu(windows);
     registerHistoryModules(windows);
     registerBatchModifyBuilder(windows);
     PageSpec p{S("TfrmRenShi"), S("人事管理"), {}};
@@ -49,9 +64,12 @@ void registerArchivePages(WindowRegistry &windows)
     ModuleEntry add = windowEntry(S("Image1"), S("添加新人员"), {R(rightRsMan), R(rightAddYg)}, {}, {});
     add.kind = ModuleEntry::Kind::Custom;
     add.run = addNewEmployee;
+    ModuleEntry import = windowEntry(S("Image17"), S("导入数据"), {R(rightRsMan)}, {}, {});
+    import.kind = ModuleEntry::Kind::Custom;
+    import.run = importIntoArchive;
     p.entries << add
               << windowEntry(S("Image7"), S("人事管理"), {R(rightRsMan)}, S("进入【人事管理】"), S("TfrmRenShiMan"))
-              << windowEntry(S("Image17"), S("导入数据"), {R(rightRsMan)}, {}, S("TfrmDaoRu"))
+              << import
               << manageEntry(S("Image18"), S("职称评定"), {R(rightZcpd)}, S("进入【职称评定】"), S("TfrmZcpd"), S("职称评定"),
                              byEmployee, S("职称评定"))
               << manageEntry(S("Image10"), S("社会关系"), {R(rightRsMan)}, S("进入【社会关系】"), S("TfrmShgx"), S("社会关系"),

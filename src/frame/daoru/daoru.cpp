@@ -1,0 +1,272 @@
+#include "daoru.h"
+
+#include "frame/deptree.h"
+#include "platform/db/db.h"
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+#include "platform/text/datetext.h"
+#include "platform/workbook/workbookreader.h"
+
+namespace DaoRu {
+
+namespace {
+
+const QString kDepartment = QStringLiteral("所属部门");
+const QString kMonth = QStringLiteral("所属月份");
+const QString kSet = QStringLiteral("工资帐套");
+
+QList<Column> plain(std::initializer_list<const char *> names)
+{
+    QList<Column> out;
+    for (const char *n : names) {
+        const QString name = QString::fromUtf8(n);
+        out.append({name, name});
+    }
+    return out;
+}
+
+// The first header equal to `title` (1-based), 0 when there is none.
+int headerColumn(const QStringList &headers, const QString &title)
+{
+    if (title.isEmpty())
+        return 0;
+    const qsizetype at = headers.indexOf(title);
+    return at < 0 ? 0 : static_cast<int>(at) + 1;
+}
+
+// A column of the workbook that feeds a column of the table.
+struct Feed {
+    QString name;
+    int column; // 1-based workbook column
+};
+
+// Writes one workbook row into the pending row of `rs`.
+class RowWriter {
+public:
+    RowWriter(const Target &target, const WorkbookReader &book, QList<Feed> feeds, QString root, bool locked)
+        : m_target(target), m_book(book), m_feeds(std::move(feeds)), m_root(std::move(root)), m_locked(locked)
+    {
+        for (const Feed &f : m_feeds) {
+            m_hasMonth = m_hasMonth || f.name == kMonth;
+            m_hasSet = m_hasSet || f.name == kSet;
+        }
+    }
+
+    // Appends and fills row `r`; `column` follows the workbook column being
+    // examined. With `checkEach` every value is checked as it is set, so a
+    // refused value fails at its own cell.
+    void fill(RecordSet &rs, int r, int *column, bool checkEach) const
+    {
+        rs.append();
+        for (const Feed &f : m_feeds) {
+            *column = f.column;
+            const QString value = valueOf(f.name, m_book.cell(r, f.column).trimmed());
+            // An empty cell leaves the column to the table's default.
+            if (value.isEmpty())
+                continue;
+            if (!rs.hasField(f.name))
+                throw DbError(QString(), QStringLiteral("数据表【%1】中没有【%2】列！").arg(m_target.table(), f.name));
+            rs.setValue(f.name, value);
+            if (checkEach)
+                rs.checkPendingRow();
+        }
+        if (m_target.kind == Kind::Archive)
+            return;
+        if (!m_hasMonth)
+            rs.setValue(kMonth, m_target.month);
+        if (m_target.kind == Kind::Salary && !m_hasSet)
+            rs.setValue(kSet, m_target.set);
+        if (m_locked)
+            rs.setValue(QStringLiteral("锁定"), true);
+    }
+
+private:
+    QString valueOf(const QString &name, const QString &cell) const
+    {
+        if (name == kDepartment)
+            return completeDepartment(m_root, cell);
+        if (m_target.kind == Kind::Archive)
+            return cell;
+        if (name == kMonth) {
+            if (cell.isEmpty())
+                return m_target.month;
+            const std::optional<QString> month = DateText::normaliseMonth(cell);
+            if (!month)
+                throw DbError(QString(), QStringLiteral("【所属月份】不是正确的月份（%1）！").arg(cell));
+            if (*month != m_target.month)
+                throw DbError(QString(), QStringLiteral("所属月份【%1】不是当前打开的月份【%2】！").arg(cell, m_target.month));
+            return *month;
+        }
+        if (name == kSet && m_target.kind == Kind::Salary) {
+            if (cell.isEmpty())
+                return m_target.set;
+            if (cell != m_target.set)
+                throw DbError(QString(), QStringLiteral("工资帐套【%1】不是当前打开的帐套【%2】！").arg(cell, m_target.set));
+        }
+        return cell;
+    }
+
+    const Target &m_target;
+    const WorkbookReader &m_book;
+    QList<Feed> m_feeds;
+    QString m_root;
+    bool m_locked;
+    bool m_hasMonth = false;
+    bool m_hasSet = false;
+};
+
+// Whether the open month (of the open set) is locked: any of its rows
+// carries the lock.
+bool monthLocked(Db &db, const Target &target)
+{
+    if (target.kind == Kind::Attendance)
+        return db.scalar(QStringLiteral("select count(*) from [考勤管理] where [所属月份]=? and [锁定]=")
+                             + db.dialect().boolLiteral(true),
+                         {target.month}, QStringLiteral("read the month's lock"))
+                   .toInt()
+            > 0;
+    if (target.kind == Kind::Salary)
+        return db.scalar(QStringLiteral("select count(*) from [工资管理] where [工资帐套]=? and [所属月份]=? and [锁定]=")
+                             + db.dialect().boolLiteral(true),
+                         {target.set, target.month}, QStringLiteral("read the month's lock"))
+                   .toInt()
+            > 0;
+    return false;
+}
+
+} // namespace
+
+QString Target::table() const
+{
+    switch (kind) {
+    case Kind::Attendance:
+        return QStringLiteral("考勤管理");
+    case Kind::Salary:
+        return QStringLiteral("工资管理");
+    case Kind::Archive:
+        break;
+    }
+    return QStringLiteral("人事档案");
+}
+
+QList<Column> columns(Db &db, const Target &target)
+{
+    QList<Column> out;
+    if (target.kind == Kind::Archive) {
+        const Rows rows = db.query(QStringLiteral("select [标题名],[列名] from [人事档案界面] order by [编号]"), {},
+                                   QStringLiteral("read the archive's columns"));
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            out.append({rows.value(r, QStringLiteral("标题名")).toString(), rows.value(r, QStringLiteral("列名")).toString()});
+        return out;
+    }
+    if (target.kind == Kind::Attendance) {
+        out = plain({"所属月份", "员工编号", "员工姓名", "所属部门"});
+        const Rows rows = db.query(QStringLiteral("select [序号],[考勤项目] from [考勤项目] order by [序号]"), {},
+                                   QStringLiteral("read the attendance items"));
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            out.append({rows.value(r, QStringLiteral("考勤项目")).toString(),
+                        QStringLiteral("考勤") + QString::number(rows.value(r, QStringLiteral("序号")).toInt())});
+        out += plain({"职称", "职务", "工种", "等级", "身份证号"});
+        return out;
+    }
+    out = plain({"工资帐套", "所属月份", "员工编号", "员工姓名", "所属部门"});
+    const Rows rows = db.query(
+        QStringLiteral("select [序号],[工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号]"), {target.set},
+        QStringLiteral("read the salary items"));
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        out.append({rows.value(r, QStringLiteral("工资项目")).toString(),
+                    QStringLiteral("工资") + QString::number(rows.value(r, QStringLiteral("序号")).toInt())});
+    out += plain({"职称", "职务", "工种", "等级", "身份证号", "银行账号"});
+    return out;
+}
+
+QString departmentHeader(Db &db, const Target &target)
+{
+    if (target.kind != Kind::Archive)
+        return kDepartment;
+    const Rows rows = db.query(QStringLiteral("select [标题名] from [人事档案界面] where [列名]=? order by [编号]"),
+                               {kDepartment}, QStringLiteral("read the department's title"));
+    const QString title = rows.isEmpty() ? QString() : rows.value(0, QStringLiteral("标题名")).toString();
+    return title.isEmpty() ? kDepartment : title;
+}
+
+QString completeDepartment(const QString &root, const QString &value)
+{
+    if (value.isEmpty() || root.isEmpty())
+        return value.isEmpty() ? root : value;
+    if (value == root || value.startsWith(root + QLatin1Char('\\')))
+        return value;
+    return root + QLatin1Char('\\') + value;
+}
+
+QString Outcome::text() const
+{
+    switch (status) {
+    case Status::Done:
+        return QStringLiteral("导入全部数据成功！");
+    case Status::NoDepartmentColumn:
+        return QStringLiteral("Excel中未发现【所属部门】列，请更改Excel文件！");
+    case Status::RowFailed:
+        break;
+    }
+    return QStringLiteral("导入全部数据不成功！错误原因为：【第") + QString::number(row) + QStringLiteral("行")
+        + QString::number(column) + QStringLiteral("列：") + message + QStringLiteral("】");
+}
+
+Outcome importRows(Db &db, const Target &target, const WorkbookReader &book, const std::function<void(int)> &progress)
+{
+    Outcome outcome;
+    QStringList headers;
+    for (int c = 1; c <= book.columnCount(); ++c)
+        headers.append(book.cell(1, c).trimmed());
+    if (headerColumn(headers, departmentHeader(db, target)) == 0) {
+        outcome.status = Outcome::Status::NoDepartmentColumn;
+        return outcome;
+    }
+
+    QList<Feed> feeds;
+    for (const Column &c : columns(db, target)) {
+        const int at = headerColumn(headers, c.title);
+        if (at > 0)
+            feeds.append({c.name, at});
+    }
+    const RowWriter writer(target, book, feeds, readRootDep(db), monthLocked(db, target));
+
+    Transaction tx(db);
+    RecordSet rs(db);
+    rs.open(target.kind == Kind::Archive
+                ? QStringLiteral("select * from [人事档案] where [编号]='0'")
+                : QStringLiteral("select * from [%1] where [编号]=0").arg(target.table()));
+    for (int r = 2; r <= book.rowCount(); ++r) {
+        if (progress)
+            progress(r);
+        int column = 0;
+        try {
+            writer.fill(rs, r, &column, false);
+            rs.post();
+        } catch (const DbError &e) {
+            outcome.status = Outcome::Status::RowFailed;
+            outcome.row = r;
+            outcome.message = e.message();
+            // Fill the row again checking each value, to name the cell that
+            // refused its value; a failure of the database itself keeps the
+            // last column examined.
+            if (rs.isEditing())
+                rs.cancel();
+            try {
+                writer.fill(rs, r, &column, true);
+            } catch (const DbError &refused) {
+                outcome.message = refused.message();
+            }
+            outcome.column = column;
+            if (rs.isEditing())
+                rs.cancel();
+            return outcome; // the transaction undoes the rows written so far
+        }
+        ++outcome.rows;
+    }
+    tx.commit();
+    return outcome;
+}
+
+} // namespace DaoRu

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class Db;
+class WorkbookReader;
+
+// Appending the rows of a workbook to the employee archive [人事档案], the
+// monthly attendance sheet [考勤管理] or the monthly salary sheet [工资管理].
+// The workbook's headers are matched to the display names of the columns
+// (the titles an operator sees), the workbook must have a department column,
+// and each row's department is completed as the row is written. The import
+// is all or nothing: the first row that cannot be written ends it, and
+// nothing of the workbook stays in the table.
+namespace DaoRu {
+
+enum class Kind { Archive, Attendance, Salary };
+
+// What a caller imports into: the archive, or the attendance sheet on its
+// open month, or the salary sheet on its open set and month ('yyyy-mm').
+struct Target {
+    Kind kind = Kind::Archive;
+    QString month;
+    QString set;
+
+    static Target archive() { return {}; }
+    static Target attendance(const QString &month) { return {Kind::Attendance, month, {}}; }
+    static Target salary(const QString &month, const QString &set) { return {Kind::Salary, month, set}; }
+
+    // 人事档案, 考勤管理 or 工资管理.
+    QString table() const;
+};
+
+// One importable column: the name a workbook header must carry, and the
+// column of the table it lands in.
+struct Column {
+    QString title;
+    QString name;
+};
+
+// The importable columns of the target, in order: for the archive every row
+// of [人事档案界面] by [编号] (hidden columns too); for the attendance sheet
+// its fixed columns around the attendance items by [序号] (考勤<序号>); for
+// the salary sheet its fixed columns around the open set's items
+// (工资<序号>). Throws DbError.
+QList<Column> columns(Db &db, const Target &target);
+
+// The header the workbook's department column must carry: the archive's
+// title of [所属部门], else "所属部门".
+QString departmentHeader(Db &db, const Target &target);
+
+// The department path stored for an imported cell under the root department
+// `root`: an empty cell gives the root itself, the root or a path below it
+// stays, anything else is put below the root.
+QString completeDepartment(const QString &root, const QString &value);
+
+// What an import did.
+struct Outcome {
+    enum class Status { Done, NoDepartmentColumn, RowFailed };
+    Status status = Status::Done;
+    int rows = 0;   // rows written (Done)
+    int row = 0;    // the failing workbook row (RowFailed)
+    int column = 0; // the workbook column last examined in that row
+    QString message;
+
+    bool ok() const { return status == Status::Done; }
+    // The message the import window shows.
+    QString text() const;
+};
+
+// Appends the rows 2 .. last of `book` to the target in one transaction.
+// `progress` is called with each workbook row before it is written.
+// Throws DbError for a failure outside the rows (reading the column lists or
+// the month's lock, committing).
+Outcome importRows(Db &db, const Target &target, const WorkbookReader &book,
+                   const std::function<void(int)> &progress = {});
+
+} // namespace DaoRu

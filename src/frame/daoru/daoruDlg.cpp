@@ -1,0 +1,152 @@
+#include "daoruDlg.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/waitwindow.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+QTreeWidget *listView(const char *name, const QStringList &headings, QWidget *parent)
+{
+    auto *view = new QTreeWidget(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setRootIsDecorated(false);
+    view->setHeaderLabels(headings);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return view;
+}
+
+} // namespace
+
+TfrmDaoRu::TfrmDaoRu(TDataModule1 &dm, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_file(new QLineEdit(this))
+    , m_open(new QPushButton(QStringLiteral("打开Excel文件"), this))
+    , m_import(new QPushButton(QStringLiteral("开始导入"), this))
+    , m_close(new QPushButton(QStringLiteral("关闭"), this))
+    , m_columns(listView("ListView1", {QStringLiteral("数据表列名"), QStringLiteral("列名")}, this))
+    , m_headers(listView("ListView2", {QStringLiteral("Excel列名")}, this))
+{
+    setObjectName(QStringLiteral("frmDaoRu"));
+    setWindowTitle(QStringLiteral("导入数据"));
+    m_file->setObjectName(QStringLiteral("Edit1"));
+    m_open->setObjectName(QStringLiteral("Button1"));
+    m_import->setObjectName(QStringLiteral("BitBtn1"));
+    m_close->setObjectName(QStringLiteral("BitBtn2"));
+    for (QPushButton *b : {m_open, m_import, m_close})
+        b->setAutoDefault(false);
+    // The column's name in the table rides along, out of sight.
+    m_columns->setColumnWidth(0, 320);
+    m_columns->header()->setStretchLastSection(false);
+    m_columns->setColumnWidth(1, 0);
+    m_columns->setFixedWidth(340);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Excel文件："), this));
+    top->addWidget(m_file, 1);
+    top->addWidget(m_open);
+    top->addWidget(m_import);
+    top->addWidget(m_close);
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(m_columns);
+    lists->addWidget(m_headers, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(lists, 1);
+    resize(672, 566);
+
+    connect(m_open, &QPushButton::clicked, this, &TfrmDaoRu::Button1Click);
+    connect(m_import, &QPushButton::clicked, this, &TfrmDaoRu::BitBtn1Click);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmDaoRu::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_file->clear();
+    m_columns->clear();
+    m_headers->clear();
+    m_book.reset();
+    m_bookPath.clear();
+    try {
+        for (const DaoRu::Column &c : DaoRu::columns(m_dm.db(), m_target))
+            m_columns->addTopLevelItem(new QTreeWidgetItem(QStringList{c.title, c.name}));
+    } catch (const DbError &e) {
+        prompt().message(e.message(), kCaption, Prompt::Icon::Exclamation);
+    }
+}
+
+void TfrmDaoRu::Button1Click()
+{
+    m_headers->clear();
+    const QString path = prompt().openFile(QStringLiteral("打开"), QString(), WorkbookReader::fileFilter());
+    if (path.isEmpty())
+        return;
+    m_file->setText(path);
+    workbookOfFileBox();
+}
+
+bool TfrmDaoRu::workbookOfFileBox()
+{
+    const QString path = m_file->text().trimmed();
+    if (m_book && m_bookPath == path)
+        return true;
+    m_headers->clear();
+    m_book.reset();
+    m_bookPath.clear();
+    QString error;
+    m_book = WorkbookReader::open(path, &error);
+    if (!m_book) {
+        prompt().message(error.isEmpty() ? QStringLiteral("无法读取Excel文件【%1】！").arg(path) : error, kCaption,
+                         Prompt::Icon::Exclamation);
+        return false;
+    }
+    m_bookPath = path;
+    for (int c = 1; c <= m_book->columnCount(); ++c)
+        m_headers->addTopLevelItem(new QTreeWidgetItem(QStringList{m_book->cell(1, c).trimmed()}));
+    return true;
+}
+
+void TfrmDaoRu::BitBtn1Click()
+{
+    if (m_file->text().trimmed().isEmpty()) {
+        prompt().message(QStringLiteral("请先打开要导入的Excel文件！"), kCaption, Prompt::Icon::Exclamation);
+        m_file->setFocus();
+        return;
+    }
+    if (prompt().ask(QStringLiteral("【打开的Excel文件列名】应和【要导入的数据表列名】名称一致，字段类型一致，是否确定开始导入？"),
+                     kCaption, Prompt::Buttons::YesNo, Prompt::Icon::Question)
+        != Prompt::Answer::Yes)
+        return;
+    if (!workbookOfFileBox())
+        return;
+    DaoRu::Outcome outcome;
+    try {
+        WaitWindow wait(this);
+        wait.setMaximum(m_book->rowCount());
+        wait.setPosition(0);
+        outcome = DaoRu::importRows(m_dm.db(), m_target, *m_book, [&wait](int row) { wait.setPosition(row); });
+    } catch (const DbError &e) {
+        prompt().message(e.message(), kCaption, Prompt::Icon::Exclamation);
+        return;
+    }
+    prompt().message(outcome.text(), kCaption, outcome.ok() ? Prompt::Icon::Information : Prompt::Icon::Exclamation);
+}
+
+void registerDaoRu(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmDaoRu"), [](ShellContext &ctx) { return new TfrmDaoRu(ctx.dm); });
+}

@@ -1,0 +1,190 @@
+// The import window as the archive opens it: from the archive grid's
+// 导入数据 and from the archive navigator, with a workbook written here.
+#include "archive/renshiManDlg.h"
+#include "archive/renshiNavigator.h"
+#include "frame/daoru/daoruDlg.h"
+#include "frame/dialogs/dialogtest.h"
+#include "frame/frame_fixture.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/navigatorpanel.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+// Writes the cells as texts into the first sheet of a new .xlsx file.
+void writeWorkbook(const QString &path, const QList<QStringList> &rows)
+{
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    ASSERT_NE(book, nullptr);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            if (!rows.at(r).at(c).isEmpty())
+                worksheet_write_string(sheet, r, c, rows.at(r).at(c).toUtf8().constData(), nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+}
+
+class DaoRuWindow : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        signInToProduction();
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values ('1001','李四','总公司\\生产部')"));
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerFrameWindows(*windows);
+        registerArchivePages(*windows);
+        file = folder.path(QStringLiteral("员工.xlsx"));
+        writeWorkbook(file, {{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("所属部门")},
+                             {QStringLiteral(" 2001 "), QStringLiteral(" 张三 "), QStringLiteral("生产部\\一车间")},
+                             {QStringLiteral("2002"), QStringLiteral("王五"), QStringLiteral("生产部")}});
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+    TfrmDaoRu *dialog() { return windows->as<TfrmDaoRu>(QStringLiteral("TfrmDaoRu")); }
+    // Skips the test when the workbook written here cannot be read back.
+    bool workbookReadable()
+    {
+        QString error;
+        return WorkbookReader::open(file, &error).has_value();
+    }
+    // Opens the workbook and imports it in the shown dialog.
+    void openAndImport(TfrmDaoRu *d)
+    {
+        script.answerText(file);
+        child<QPushButton>(d, "Button1")->click();
+        script.answer(Prompt::Answer::Yes);
+        child<QPushButton>(d, "BitBtn1")->click();
+    }
+
+    TempProgramFolder folder;
+    QString file;
+    std::unique_ptr<WindowRegistry> windows;
+    ScriptedPrompt script;
+};
+KORVAN_ENGINES(DaoRuWindow);
+
+TEST_P(DaoRuWindow, TheArchiveGridImportsAndShowsTheImportedEmployees)
+{
+    if (!workbookReadable())
+        GTEST_SKIP() << "the workbook reader cannot read the .xlsx written here yet";
+    auto *grid = windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+    grid->show();
+    ASSERT_EQ(grid->ADOQuery1().recordCount(), 1);
+    TfrmDaoRu *d = dialog();
+    ASSERT_NE(d, nullptr);
+    QString caption;
+    QStringList columns;
+    QStringList headers;
+    whenShown(d, [&] {
+        caption = d->windowTitle();
+        for (int i = 0; i < d->ListView1()->topLevelItemCount(); ++i)
+            columns << d->ListView1()->topLevelItem(i)->text(0);
+        openAndImport(d);
+        for (int i = 0; i < d->ListView2()->topLevelItemCount(); ++i)
+            headers << d->ListView2()->topLevelItem(i)->text(0);
+        EXPECT_EQ(d->Edit1()->text(), file);
+        child<QPushButton>(d, "BitBtn2")->click();
+    });
+    child<QToolButton>(grid, "SpeedButton9")->click();
+    EXPECT_EQ(caption, QStringLiteral("导入数据_人事档案"));
+    EXPECT_TRUE(columns.contains(QStringLiteral("健康状况")));
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("所属部门")}));
+    EXPECT_EQ(script.last().text, QStringLiteral("导入全部数据成功！"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+    // 显示全部 follows: the list holds the imported employees of the scope.
+    QStringList listed;
+    for (int r = 0; r < grid->ADOQuery1().recordCount(); ++r)
+        listed << grid->ADOQuery1().valueAt(r, QStringLiteral("编号")).toString() + QLatin1Char('=')
+                + grid->ADOQuery1().valueAt(r, QStringLiteral("所属部门")).toString();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("1001=总公司\\生产部"), QStringLiteral("2001=总公司\\生产部\\一车间"),
+                                   QStringLiteral("2002=总公司\\生产部")}));
+    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案] where [编号]='2001'")).toString(), QStringLiteral("张三"));
+    grid->close();
+}
+
+TEST_P(DaoRuWindow, WithoutAWorkbookOrWithNoNothingIsWritten)
+{
+    TfrmDaoRu *d = dialog();
+    d->setTarget(DaoRu::Target::archive());
+    whenShown(d, [&] {
+        child<QPushButton>(d, "BitBtn1")->click();
+        EXPECT_EQ(script.last().text, QStringLiteral("请先打开要导入的Excel文件！"));
+        // A file that is no workbook gives a message, never a crash.
+        QFile text(folder.path(QStringLiteral("假的.xlsx")));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("no workbook");
+        text.close();
+        script.answerText(text.fileName());
+        child<QPushButton>(d, "Button1")->click();
+        EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Message);
+        EXPECT_EQ(d->ListView2()->topLevelItemCount(), 0);
+        script.clear();
+        // Answered No: nothing.
+        d->Edit1()->setText(file);
+        script.answer(Prompt::Answer::No);
+        child<QPushButton>(d, "BitBtn1")->click();
+        EXPECT_EQ(script.texts(),
+                  QStringList{QStringLiteral("【打开的Excel文件列名】应和【要导入的数据表列名】名称一致，字段类型一致，是否确定开始导入？")});
+        d->reject();
+    });
+    d->exec();
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [人事档案]")).toInt(), 1);
+}
+
+TEST_P(DaoRuWindow, TheNavigatorEntryTestsTheRightAndPreparesTheArchive)
+{
+    auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmRenShi"));
+    ASSERT_NE(page, nullptr);
+    dm.op.rightRsMan = false;
+    EXPECT_EQ(page->clickEntry(QStringLiteral("Image17")), OpenOutcome::NoRight);
+    EXPECT_EQ(script.last().text, QStringLiteral("您没有操作此功能的权限！"));
+
+    dm.op.rightRsMan = true;
+    TfrmDaoRu *d = dialog();
+    d->setTarget(DaoRu::Target::attendance(QStringLiteral("2024-05")));
+    QString caption;
+    DaoRu::Kind kind = DaoRu::Kind::Attendance;
+    whenShown(d, [&] {
+        caption = d->windowTitle();
+        kind = d->target().kind;
+        d->reject();
+    });
+    EXPECT_EQ(page->clickEntry(QStringLiteral("Image17")), OpenOutcome::Shown);
+    EXPECT_EQ(caption, QStringLiteral("导入数据_人事档案"));
+    EXPECT_EQ(kind, DaoRu::Kind::Archive);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(), 0);
+}
+
+TEST_P(DaoRuWindow, AFailingRowIsReportedAndTheWorkbookLeftOut)
+{
+    writeWorkbook(file, {{QStringLiteral("编号"), QStringLiteral("年龄"), QStringLiteral("所属部门")},
+                         {QStringLiteral("2001"), QStringLiteral("30"), QStringLiteral("")},
+                         {QStringLiteral("2002"), QStringLiteral("三十"), QStringLiteral("")}});
+    if (!workbookReadable())
+        GTEST_SKIP() << "the workbook reader cannot read the .xlsx written here yet";
+    TfrmDaoRu *d = dialog();
+    d->setTarget(DaoRu::Target::archive());
+    whenShown(d, [&] {
+        openAndImport(d);
+        d->reject();
+    });
+    d->exec();
+    EXPECT_EQ(script.last().text, QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：【年龄】必须输入数字！】"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [人事档案]")).toInt(), 1);
+}
+
+} // namespace

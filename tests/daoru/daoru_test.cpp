@@ -1,0 +1,259 @@
+// The workbook import into the archive, the attendance sheet and the salary
+// sheet: the rules on both engines, then the window as the archive opens it.
+#include "frame/daoru/daoru.h"
+
+#include "frame/frame_fixture.h"
+#include "platform/db/dberror.h"
+#include "platform/workbook/workbookreader.h"
+
+namespace {
+
+using DaoRu::Outcome;
+using DaoRu::Target;
+
+QStringList S(std::initializer_list<const char *> texts)
+{
+    QStringList out;
+    for (const char *t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+WorkbookReader book(std::initializer_list<QStringList> rows)
+{
+    return WorkbookReader::fromCells(QList<QStringList>(rows));
+}
+
+TEST(DaoRuDepartment, CellsArePutBelowTheRoot)
+{
+    const struct {
+        const char *cell;
+        const char *stored;
+    } cases[] = {
+        {"销售部", "总公司\\销售部"},
+        {"总公司\\销售部", "总公司\\销售部"},
+        {"总公司", "总公司"},
+        {"", "总公司"},
+        // Only the root itself or a path below it counts as inside.
+        {"总公司二\\销售部", "总公司\\总公司二\\销售部"},
+        {"分厂\\总公司", "总公司\\分厂\\总公司"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DaoRu::completeDepartment(QStringLiteral("总公司"), QString::fromUtf8(c.cell)), QString::fromUtf8(c.stored))
+            << c.cell;
+}
+
+class DaoRuImport : public DataModuleTest {
+protected:
+    int count(const char *table)
+    {
+        return db().scalar(QStringLiteral("select count(*) from [%1]").arg(QString::fromUtf8(table))).toInt();
+    }
+    QVariant archive(const char *number, const char *column)
+    {
+        return db().scalar(QStringLiteral("select [%1] from [人事档案] where [编号]=?").arg(QString::fromUtf8(column)),
+                           {QString::fromUtf8(number)});
+    }
+    void addAttendanceItem(int number, const char *name)
+    {
+        db().exec(QStringLiteral("insert into [考勤项目] ([序号],[考勤项目]) values (?,?)"), {number, QString::fromUtf8(name)});
+    }
+    void addSalaryItem(const char *set, int number, const char *name)
+    {
+        db().exec(QStringLiteral("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目]) values (?,?,?)"),
+                  {QString::fromUtf8(set), number, QString::fromUtf8(name)});
+    }
+};
+KORVAN_ENGINES(DaoRuImport);
+
+TEST_P(DaoRuImport, ArchiveWithoutTheDepartmentTitleWritesNothing)
+{
+    const Outcome o = DaoRu::importRows(db(), Target::archive(), book({S({"编号", "姓名", "部门"}), S({"2001", "张三", "销售部"})}));
+    EXPECT_EQ(o.status, Outcome::Status::NoDepartmentColumn);
+    EXPECT_EQ(o.text(), QStringLiteral("Excel中未发现【所属部门】列，请更改Excel文件！"));
+    EXPECT_EQ(count("人事档案"), 0);
+
+    // The department column is found by its title, whatever the title is.
+    db().exec(QStringLiteral("update [人事档案界面] set [标题名]='部门' where [列名]='所属部门'"));
+    EXPECT_TRUE(DaoRu::importRows(db(), Target::archive(), book({S({"编号", "姓名", "部门"}), S({"2001", "张三", "销售部"})})).ok());
+    EXPECT_EQ(archive("2001", "所属部门").toString(), QStringLiteral("总公司\\销售部"));
+}
+
+TEST_P(DaoRuImport, ArchiveHeadersAreTitlesLandingInTheirColumnsTrimmed)
+{
+    db().exec(QStringLiteral("update [人事档案界面] set [标题名]='员工姓名' where [列名]='姓名'"));
+    const auto columns = DaoRu::columns(db(), Target::archive());
+    const auto hidden = std::find_if(columns.begin(), columns.end(),
+                                     [](const DaoRu::Column &c) { return c.name == QStringLiteral("健康状况"); });
+    ASSERT_NE(hidden, columns.end()) << "hidden columns are offered too";
+    EXPECT_EQ(columns.first().name, QStringLiteral("编号"));
+
+    const Outcome o = DaoRu::importRows(
+        db(), Target::archive(),
+        book({S({" 编号 ", "员工姓名", "所属部门", "健康状况", "姓名", "不存在的列", "员工姓名"}),
+              S({" 2001 ", "  张三 ", "销售部", " 良好 ", "不用", "x", "第二个"}),
+              S({"2002", "李四", "总公司\\生产部", "", "", "", ""}),
+              S({"2003", "王五", "", "", "", "", ""})}));
+    ASSERT_TRUE(o.ok()) << o.text().toStdString();
+    EXPECT_EQ(o.text(), QStringLiteral("导入全部数据成功！"));
+    EXPECT_EQ(o.rows, 3);
+    EXPECT_EQ(count("人事档案"), 3);
+    EXPECT_EQ(archive("2001", "姓名").toString(), QStringLiteral("张三"));
+    EXPECT_EQ(archive("2001", "健康状况").toString(), QStringLiteral("良好"));
+    EXPECT_EQ(archive("2001", "所属部门").toString(), QStringLiteral("总公司\\销售部"));
+    EXPECT_EQ(archive("2002", "所属部门").toString(), QStringLiteral("总公司\\生产部"));
+    EXPECT_EQ(archive("2003", "所属部门").toString(), QStringLiteral("总公司"));
+    // No numbering, no defaults of the record form.
+    EXPECT_TRUE(archive("2003", "性别").isNull());
+}
+
+TEST_P(DaoRuImport, ACellItsColumnRefusesNamesRowAndCellAndWritesNothing)
+{
+    const struct {
+        const char *header;
+        QString value;
+        const char *message;
+    } cases[] = {
+        {"年龄", QStringLiteral("三十"), "【年龄】必须输入数字！"},
+        {"出生日期", QStringLiteral("2024-02-30"), "【出生日期】不是正确的日期！"},
+        {"姓名", QString(51, QLatin1Char('x')), nullptr},
+    };
+    for (const auto &c : cases) {
+        const Outcome o = DaoRu::importRows(db(), Target::archive(),
+                                            book({S({"编号", "所属部门", c.header}), S({"2001", "销售部", ""}),
+                                                  QStringList{QStringLiteral("2002"), QStringLiteral("销售部"), c.value},
+                                                  S({"2003", "销售部", ""})}));
+        ASSERT_EQ(o.status, Outcome::Status::RowFailed) << c.header;
+        EXPECT_EQ(o.row, 3);
+        EXPECT_EQ(o.column, 3);
+        EXPECT_TRUE(o.text().startsWith(QStringLiteral("导入全部数据不成功！错误原因为：【第3行3列："))) << o.text().toStdString();
+        if (c.message)
+            EXPECT_EQ(o.text(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行3列：%1】").arg(QString::fromUtf8(c.message)));
+        else
+            EXPECT_TRUE(o.message.contains(QStringLiteral("姓名"))) << o.message.toStdString();
+        EXPECT_EQ(count("人事档案"), 0) << c.header;
+    }
+    // A duplicate employee number fails at its row; the first row goes too.
+    const Outcome twice = DaoRu::importRows(
+        db(), Target::archive(), book({S({"编号", "所属部门"}), S({"2001", "销售部"}), S({"2001", "销售部"})}));
+    EXPECT_EQ(twice.status, Outcome::Status::RowFailed);
+    EXPECT_EQ(twice.row, 3);
+    EXPECT_EQ(count("人事档案"), 0);
+}
+
+TEST_P(DaoRuImport, AttendanceItemsFillTheirColumnsInTheOpenMonth)
+{
+    addAttendanceItem(1, "病假");
+    addAttendanceItem(3, "迟到");
+    const auto columns = DaoRu::columns(db(), Target::attendance(QStringLiteral("2024-05")));
+    QStringList names;
+    for (const auto &c : columns)
+        names << c.title + QLatin1Char('=') + c.name;
+    EXPECT_EQ(names, S({"所属月份=所属月份", "员工编号=员工编号", "员工姓名=员工姓名", "所属部门=所属部门", "病假=考勤1",
+                        "迟到=考勤3", "职称=职称", "职务=职务", "工种=工种", "等级=等级", "身份证号=身份证号"}));
+
+    const Outcome o = DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")),
+                                        book({S({"所属月份", "员工编号", "所属部门", "迟到"}), S({"2024-5", "1001", "生产部", "2"}),
+                                              S({"", "1002", "", " 1.5 "})}));
+    ASSERT_TRUE(o.ok()) << o.text().toStdString();
+    const Rows rows = db().query(QStringLiteral("select [员工编号],[所属月份],[考勤3],[所属部门],[锁定] from [考勤管理] order by [员工编号]"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.value(0, QStringLiteral("所属月份")).toString(), QStringLiteral("2024-05"));
+    EXPECT_EQ(rows.value(1, QStringLiteral("所属月份")).toString(), QStringLiteral("2024-05"));
+    EXPECT_DOUBLE_EQ(rows.value(0, QStringLiteral("考勤3")).toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(rows.value(1, QStringLiteral("考勤3")).toDouble(), 1.5);
+    EXPECT_EQ(rows.value(0, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\生产部"));
+    EXPECT_EQ(rows.value(1, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司"));
+    EXPECT_FALSE(rows.value(0, QStringLiteral("锁定")).toBool());
+
+    // Without a month column the rows take the open month.
+    ASSERT_TRUE(DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")),
+                                  book({S({"员工编号", "所属部门"}), S({"1003", ""})}))
+                    .ok());
+    EXPECT_EQ(db().scalar(QStringLiteral("select [所属月份] from [考勤管理] where [员工编号]='1003'")).toString(),
+              QStringLiteral("2024-05"));
+}
+
+TEST_P(DaoRuImport, AttendanceRowsOfAnotherOrABadMonthFailAtTheirCell)
+{
+    addAttendanceItem(3, "迟到");
+    for (const char *month : {"2024-04", "2024-13", "五月"}) {
+        const Outcome o = DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")),
+                                            book({S({"员工编号", "所属部门", "所属月份"}), S({"1001", "", "2024-05"}),
+                                                  QStringList{QStringLiteral("1002"), QString(), QString::fromUtf8(month)}}));
+        ASSERT_EQ(o.status, Outcome::Status::RowFailed) << month;
+        EXPECT_TRUE(o.text().startsWith(QStringLiteral("导入全部数据不成功！错误原因为：【第3行3列："))) << o.text().toStdString();
+        EXPECT_EQ(count("考勤管理"), 0) << month;
+    }
+}
+
+TEST_P(DaoRuImport, RowsImportedIntoALockedMonthArriveLocked)
+{
+    db().exec(QStringLiteral("insert into [考勤管理] ([所属月份],[员工编号],[锁定]) values ('2024-05','1001',")
+              + db().dialect().boolLiteral(true) + QStringLiteral(")"));
+    ASSERT_TRUE(DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")),
+                                  book({S({"员工编号", "所属部门"}), S({"1002", ""})}))
+                    .ok());
+    EXPECT_TRUE(db().scalar(QStringLiteral("select [锁定] from [考勤管理] where [员工编号]='1002'")).toBool());
+
+    // Another month's lock is not this month's.
+    ASSERT_TRUE(DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-06")),
+                                  book({S({"员工编号", "所属部门"}), S({"1003", ""})}))
+                    .ok());
+    EXPECT_FALSE(db().scalar(QStringLiteral("select [锁定] from [考勤管理] where [员工编号]='1003'")).toBool());
+
+    // The salary sheet: the lock of the set's month.
+    db().exec(QStringLiteral("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[锁定]) values ('A','2024-05','1001',")
+              + db().dialect().boolLiteral(true) + QStringLiteral(")"));
+    ASSERT_TRUE(DaoRu::importRows(db(), Target::salary(QStringLiteral("2024-05"), QStringLiteral("A")),
+                                  book({S({"员工编号", "所属部门"}), S({"1002", ""})}))
+                    .ok());
+    ASSERT_TRUE(DaoRu::importRows(db(), Target::salary(QStringLiteral("2024-05"), QStringLiteral("B")),
+                                  book({S({"员工编号", "所属部门"}), S({"1003", ""})}))
+                    .ok());
+    EXPECT_TRUE(db().scalar(QStringLiteral("select [锁定] from [工资管理] where [员工编号]='1002'")).toBool());
+    EXPECT_FALSE(db().scalar(QStringLiteral("select [锁定] from [工资管理] where [员工编号]='1003'")).toBool());
+}
+
+TEST_P(DaoRuImport, SalaryOffersTheOpenSetsItemsAndRefusesAnotherSet)
+{
+    addSalaryItem("A", 1, "基本工资");
+    addSalaryItem("A", 4, "奖金");
+    addSalaryItem("B", 2, "提成");
+    const Target target = Target::salary(QStringLiteral("2024-05"), QStringLiteral("A"));
+    QStringList names;
+    for (const auto &c : DaoRu::columns(db(), target))
+        names << c.title + QLatin1Char('=') + c.name;
+    EXPECT_EQ(names, S({"工资帐套=工资帐套", "所属月份=所属月份", "员工编号=员工编号", "员工姓名=员工姓名", "所属部门=所属部门",
+                        "基本工资=工资1", "奖金=工资4", "职称=职称", "职务=职务", "工种=工种", "等级=等级", "身份证号=身份证号",
+                        "银行账号=银行账号"}));
+
+    const Outcome bad = DaoRu::importRows(db(), target,
+                                          book({S({"员工编号", "所属部门", "工资帐套", "基本工资", "提成"}),
+                                                S({"1001", "", "A", "3000", "5"}), S({"1002", "", "B", "3000", "5"})}));
+    ASSERT_EQ(bad.status, Outcome::Status::RowFailed);
+    EXPECT_EQ(bad.row, 3);
+    EXPECT_EQ(bad.column, 3);
+    EXPECT_EQ(count("工资管理"), 0);
+
+    const Outcome o = DaoRu::importRows(db(), target,
+                                        book({S({"员工编号", "所属部门", "工资帐套", "基本工资", "提成", "奖金"}),
+                                              S({"1001", "", "A", "3000", "5", "x"}), S({"1002", "", "", "2500", "", ""})}));
+    ASSERT_EQ(o.status, Outcome::Status::RowFailed) << "奖金 x is no number";
+    EXPECT_EQ(o.text(), QStringLiteral("导入全部数据不成功！错误原因为：【第2行6列：【工资4】必须输入数字！】"));
+
+    ASSERT_TRUE(DaoRu::importRows(db(), target,
+                                  book({S({"员工编号", "所属部门", "工资帐套", "基本工资", "提成"}),
+                                        S({"1001", "", "A", "3000", "5"}), S({"1002", "", "", "2500", ""})}))
+                    .ok());
+    const Rows rows = db().query(QStringLiteral("select [工资帐套],[所属月份],[工资1],[工资2] from [工资管理] order by [员工编号]"));
+    ASSERT_EQ(rows.size(), 2);
+    for (qsizetype r = 0; r < 2; ++r) {
+        EXPECT_EQ(rows.value(r, QStringLiteral("工资帐套")).toString(), QStringLiteral("A"));
+        EXPECT_EQ(rows.value(r, QStringLiteral("所属月份")).toString(), QStringLiteral("2024-05"));
+        EXPECT_DOUBLE_EQ(rows.value(r, QStringLiteral("工资2")).toDouble(), 0.0) << "another set's item is not offered";
+    }
+    EXPECT_DOUBLE_EQ(rows.value(1, QStringLiteral("工资1")).toDouble(), 2500.0);
+}
+
+} // namespace
