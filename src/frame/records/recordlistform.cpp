@@ -6,6 +6,7 @@
 #include "recordeditform.h"
 
 #include "frame/deppath.h"
+#include "frame/dialogs/drDlg.h"
 #include "frame/dm.h"
 #include "frame/dmtrees.h"
 #include "frame/query/easyfind.h"
@@ -485,7 +486,16 @@ void RecordListForm::exportGrid(ExportFormat format)
 
 void RecordListForm::importExcel()
 {
-    sayNotAvailable(QStringLiteral("Excel 数据导入"));
+    // The program's shared import window; a window of its own where none is registered.
+    TfrmDr *dialog = m_ctx.windows.as<TfrmDr>(QStringLiteral("TfrmDr"));
+    std::unique_ptr<TfrmDr> own;
+    if (!dialog) {
+        own = std::make_unique<TfrmDr>(m_ctx.dm, this);
+        dialog = own.get();
+    }
+    dialog->setWindowTitle(m_module.importCaption);
+    dialog->setTabName(m_module.table);
+    dialog->exec();
 }
 
 void RecordListForm::toggleDepTree()

@@ -6,6 +6,7 @@
 
 #include "frame/dialogs/addBookTypeDlg.h"
 #include "frame/dialogs/departDlg.h"
+#include "frame/dialogs/drDlg.h"
 #include "frame/dialogs/inputDateDlg.h"
 #include "frame/dialogs/setNumLengthDlg.h"
 #include "frame/dialogs/showPicDlg.h"
@@ -42,6 +43,7 @@ void registerFrameWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmLogin"), [](ShellContext &ctx) { return new TfrmLogin(ctx.dm); });
     windows.add(QStringLiteral("TfrmDepart"), [](ShellContext &ctx) { return new TfrmDepart(ctx.dm); });
     windows.add(QStringLiteral("TfrmAddBookType"), [](ShellContext &) { return new TfrmAddBookType; });
+    windows.add(QStringLiteral("TfrmDr"), [](ShellContext &ctx) { return new TfrmDr(ctx.dm); });
     windows.add(QStringLiteral("TfrmInputDate"), [](ShellContext &) { return new TfrmInputDate; });
     windows.add(QStringLiteral("TfrmSetNumLength"), [](ShellContext &ctx) { return new TfrmSetNumLength(ctx.dm); });
     windows.add(QStringLiteral("TfrmshowPic"), [](ShellContext &) { return new TfrmshowPic; });

@@ -4,6 +4,7 @@
 #include "refusal.h"
 
 #include "frame/frame_fixture.h"
+#include "frame/dialogs/drDlg.h"
 #include "frame/records/recordactions.h"
 #include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
@@ -524,11 +525,24 @@ TEST_P(ListFormTest, DepartmentFilterTellsOutOfScopeFromADatabaseError)
     EXPECT_TRUE(script.last().text.contains(QStringLiteral("培训管理"))) << script.last().text.toStdString();
 }
 
-TEST_P(ListFormTest, ImportIsNotAvailable)
+TEST_P(ListFormTest, ImportOpensTheImportWindowWithTheModulesCaption)
 {
+    // No import window is registered here: the list opens one of its own.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dr = qobject_cast<TfrmDr *>(w);
+            if (!dr || !dr->isVisible())
+                continue;
+            opened = true;
+            EXPECT_EQ(dr->windowTitle(), QStringLiteral("导入数据_培训管理"));
+            EXPECT_EQ(dr->tabName(), QStringLiteral("培训管理"));
+            dr->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+        }
+    });
     form->findChild<QToolButton *>(QStringLiteral("importButton"))->click();
-    EXPECT_EQ(script.last().text, QStringLiteral("【Excel 数据导入】功能暂未提供！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(rowCount(), 4);
 }
 

@@ -1,0 +1,155 @@
+// 导入数据 of the 社会关系 list: a generated .xlsx of 10,000 rows (written with
+// libxlsxwriter) appended to [社会关系] by importRows (record set, kinds,
+// department completion, one transaction) against one prepared INSERT per
+// row in one transaction on a plain Qt connection to the same engine, fed
+// with the same cells. Reading the workbook is timed apart; the best of the
+// runs, taken in turns, the table emptied before each.
+//
+//   build-bench/bin/import_bench [--rows N] [--runs N]
+//
+// PostgreSQL is measured too when KORVAN_TEST_PG names a server.
+#include "company.h"
+
+#include "frame/dialogs/importrows.h"
+#include "platform/workbook/workbookreader.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <optional>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+struct Options {
+    int rows = 10000;
+    int runs = 3;
+};
+
+const QStringList kHeader = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门"),
+                             QStringLiteral("成员姓名"), QStringLiteral("与本人关系"), QStringLiteral("出生日期"),
+                             QStringLiteral("政治面貌"), QStringLiteral("工作单位"), QStringLiteral("担任职务"),
+                             QStringLiteral("联系方式")};
+constexpr int kDateColumn = 5;
+
+QList<QStringList> generatedCells(int rows)
+{
+    static const char *departments[] = {"总公司\\生产部", "总公司\\销售部", "总公司\\财务部", "总公司\\生产部\\一车间"};
+    static const char *relations[] = {"父亲", "母亲", "配偶", "子女"};
+    QList<QStringList> out{kHeader};
+    for (int i = 0; i < rows; ++i) {
+        out.append({QStringLiteral("%1").arg(i / 3 + 1, 6, 10, QLatin1Char('0')), QStringLiteral("员工%1").arg(i / 3 + 1),
+                    QString::fromUtf8(departments[i % 4]), QStringLiteral("成员%1").arg(i),
+                    QString::fromUtf8(relations[i % 4]), QDate(1950, 1, 1).addDays(i % 20000).toString(Qt::ISODate),
+                    QStringLiteral("群众"), QStringLiteral("某某有限公司第%1分公司").arg(i % 50), QStringLiteral("职员"),
+                    QStringLiteral("1380000%1").arg(i % 10000, 4, 10, QLatin1Char('0'))});
+    }
+    return out;
+}
+
+void writeXlsx(const QString &path, const QList<QStringList> &cells)
+{
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    if (!book)
+        throw std::runtime_error("cannot create the workbook");
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    for (int r = 0; r < cells.size(); ++r) {
+        for (int c = 0; c < cells.at(r).size(); ++c)
+            worksheet_write_string(sheet, r, c, cells.at(r).at(c).toUtf8().constData(), nullptr);
+    }
+    if (workbook_close(book) != LXW_NO_ERROR)
+        throw std::runtime_error("cannot write the workbook");
+}
+
+double bareInsert(BenchDatabase &bench, const WorkbookReader &book)
+{
+    return onBareConnection(bench, [&](QSqlDatabase &db) {
+        QElapsedTimer t;
+        t.start();
+        if (!db.transaction())
+            throw std::runtime_error("cannot begin");
+        QSqlQuery q(db);
+        QStringList marks;
+        for (int c = 0; c < kHeader.size(); ++c)
+            marks << QStringLiteral("?");
+        checkBare(q.prepare(QStringLiteral("insert into 社会关系 (%1) values (%2)")
+                                .arg(kHeader.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))),
+                  q);
+        for (int r = 2; r <= book.rowCount(); ++r) {
+            for (int c = 0; c < kHeader.size(); ++c) {
+                const QString text = book.cell(r, c + 1);
+                q.bindValue(c, c == kDateColumn ? QVariant(QDate::fromString(text, Qt::ISODate)) : QVariant(text));
+            }
+            checkBare(q.exec(), q);
+        }
+        if (!db.commit())
+            throw std::runtime_error("cannot commit");
+        return msSince(t);
+    });
+}
+
+void measure(Engine engine, const Options &o)
+{
+    BenchDatabase bench(engine);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("social.xlsx"));
+    const QList<QStringList> cells = generatedCells(o.rows);
+    writeXlsx(path, cells);
+
+    double readMs = 1e300;
+    std::optional<WorkbookReader> book;
+    QString error;
+    for (int run = 0; run < o.runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        book = WorkbookReader::open(path, &error);
+        readMs = std::min(readMs, msSince(t));
+        if (!book)
+            break;
+    }
+    const bool fromFile = book.has_value();
+    if (!fromFile) {
+        std::printf("(the workbook reader could not read the file: %s; importing the same cells from WorkbookReader::fromCells)\n",
+                    error.toLocal8Bit().constData());
+        book = WorkbookReader::fromCells(cells);
+    }
+
+    double oursMs = 1e300, bareMs = 1e300;
+    for (int run = 0; run < o.runs; ++run) {
+        bench.db().exec(QStringLiteral("delete from [社会关系]"));
+        QElapsedTimer t;
+        t.start();
+        const ImportResult result = importRows(bench.db(), QStringLiteral("社会关系"), *book);
+        oursMs = std::min(oursMs, msSince(t));
+        if (!result.ok || result.rows != o.rows)
+            throw std::runtime_error(result.message().toStdString());
+        bench.db().exec(QStringLiteral("delete from [社会关系]"));
+        bareMs = std::min(bareMs, bareInsert(bench, *book));
+        if (bench.db().scalar(QStringLiteral("select count(*) from [社会关系]")).toInt() != o.rows)
+            throw std::runtime_error("the bare insert lost rows");
+    }
+    std::printf("%-8s import of %d rows into [社会关系]: workbook read %8.1f ms%s  ours %8.1f ms  bare %8.1f ms  "
+                "ratio %.2fx (target <= 3x)\n",
+                engine == Engine::Sqlite ? "SQLite" : "Postgres", o.rows, fromFile ? readMs : 0.0,
+                fromFile ? "" : " (not read)", oursMs, bareMs, oursMs / bareMs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Options o;
+    o.rows = std::max(1, intOption(argc, argv, "rows", o.rows));
+    o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
+    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
+}

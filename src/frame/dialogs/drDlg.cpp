@@ -1,0 +1,165 @@
+#include "drDlg.h"
+
+#include "importrows.h"
+
+#include "frame/dm.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/waitwindow.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+QPlainTextEdit *textList(const char *name, QWidget *parent)
+{
+    auto *list = new QPlainTextEdit(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return list;
+}
+
+QPushButton *button(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TfrmDr::TfrmDr(TDataModule1 &dm, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_file(new QLineEdit(this))
+    , m_headers(textList("Memo1", this))
+    , m_columns(textList("Memo2", this))
+    , m_open(button("Button1", QStringLiteral("打开Excel文件"), this))
+    , m_import(button("BitBtn1", QStringLiteral("开始导入"), this))
+    , m_close(button("BitBtn2", QStringLiteral("关闭"), this))
+{
+    setObjectName(QStringLiteral("frmDr"));
+    setWindowTitle(QStringLiteral("数据导入"));
+    resize(679, 600);
+    m_file->setObjectName(QStringLiteral("Edit1"));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Excel文件："), this));
+    top->addWidget(m_file, 1);
+    top->addWidget(m_open);
+    top->addWidget(m_import);
+    top->addWidget(m_close);
+
+    auto *lists = new QGridLayout;
+    lists->addWidget(new QLabel(QStringLiteral("要导入的数据表字段名"), this), 0, 0);
+    lists->addWidget(new QLabel(QStringLiteral("打开的Excel文件列名"), this), 0, 1);
+    lists->addWidget(m_columns, 1, 0);
+    lists->addWidget(m_headers, 1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(lists, 1);
+
+    connect(m_open, &QPushButton::clicked, this, &TfrmDr::Button1Click);
+    connect(m_import, &QPushButton::clicked, this, &TfrmDr::BitBtn1Click);
+    // QDialog closes on Esc by itself.
+    connect(m_close, &QPushButton::clicked, this, &TfrmDr::BitBtn2Click);
+}
+
+void TfrmDr::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    formShow();
+}
+
+void TfrmDr::formShow()
+{
+    m_headers->clear();
+    m_columns->clear();
+    m_file->clear();
+    m_book.reset();
+    m_bookPath.clear();
+    try {
+        m_columns->setPlainText(importColumns(m_dm.db(), m_tabName).join(QLatin1Char('\n')));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+bool TfrmDr::openWorkbook(const QString &path)
+{
+    m_headers->clear();
+    m_book.reset();
+    m_bookPath.clear();
+    QString error;
+    auto book = WorkbookReader::open(path, &error);
+    if (!book) {
+        prompt().message(error, kCaption, Prompt::Icon::Exclamation);
+        return false;
+    }
+    QStringList headers = book->header();
+    for (QString &h : headers)
+        h = h.trimmed();
+    m_headers->setPlainText(headers.join(QLatin1Char('\n')));
+    m_book = std::move(book);
+    m_bookPath = path;
+    return true;
+}
+
+void TfrmDr::Button1Click()
+{
+    m_headers->clear();
+    const QString path = prompt().openFile(QStringLiteral("打开Excel文件"), QString(), WorkbookReader::fileFilter());
+    if (path.isEmpty())
+        return;
+    m_file->setText(path);
+    openWorkbook(path);
+}
+
+void TfrmDr::BitBtn1Click()
+{
+    const QString path = m_file->text().trimmed();
+    if (path.isEmpty()) {
+        prompt().message(QStringLiteral("请先打开要导入的Excel文件！"), kCaption, Prompt::Icon::Exclamation);
+        m_file->setFocus();
+        return;
+    }
+    if (prompt().ask(QStringLiteral("【打开的Excel文件列名】应和【要导入的数据表字段名】名称一致，字段类型一致，是否确定开始导入？"),
+                     kCaption, Prompt::Buttons::YesNo, Prompt::Icon::Question)
+        != Prompt::Answer::Yes)
+        return;
+    // A name typed into the box is read now.
+    if ((!m_book || m_bookPath != path) && !openWorkbook(path))
+        return;
+
+    ImportResult result;
+    try {
+        WaitWindow wait(this);
+        wait.setMaximum(m_book->rowCount());
+        wait.setPosition(0);
+        result = importRows(m_dm.db(), m_tabName, *m_book, [&wait](int row) { wait.setPosition(row); });
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    if (result.ok)
+        prompt().message(result.message(), kCaption, Prompt::Icon::Information);
+    else
+        prompt().message(result.message(), kCaption, Prompt::Icon::Exclamation);
+}
+
+void TfrmDr::BitBtn2Click()
+{
+    reject();
+}

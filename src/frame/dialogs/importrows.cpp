@@ -1,0 +1,188 @@
+#include "importrows.h"
+
+#include "frame/deptree.h"
+#include "platform/db/db.h"
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+#include "platform/db/schema.h"
+#include "platform/workbook/workbookreader.h"
+
+namespace {
+
+const QString kDepartment = QStringLiteral("所属部门");
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The auto-numbered columns of the table in the schema.
+QStringList autoKeys(const QString &table)
+{
+    QStringList out;
+    if (const TableDef *def = shippedSchema().table(table)) {
+        for (const ColumnDef &column : def->columns) {
+            if (column.kind == QLatin1String("autokey"))
+                out.append(column.name);
+        }
+    }
+    return out;
+}
+
+// A row key the lists never show: [sid], or [id] beside an [编号] that holds
+// the employee number ([员工离职]).
+bool isHiddenKey(const QString &table, const QString &column)
+{
+    if (!autoKeys(table).contains(column, Qt::CaseInsensitive))
+        return false;
+    if (sameName(column, QStringLiteral("sid")))
+        return true;
+    const TableDef *def = shippedSchema().table(table);
+    return sameName(column, QStringLiteral("id")) && def && def->column(QStringLiteral("编号"));
+}
+
+// The table with no rows: its columns, ready for appending.
+void openEmpty(RecordSet &rs, const QString &table)
+{
+    rs.setTable(table);
+    rs.open(QStringLiteral("select * from [%1] where 1=0").arg(table));
+}
+
+struct Mapping {
+    QString field;
+    int column; // 1-based workbook column
+};
+
+} // namespace
+
+QStringList importColumns(Db &db, const QString &table)
+{
+    RecordSet rs(db);
+    openEmpty(rs, table);
+    QStringList out;
+    for (const QString &field : rs.fieldNames()) {
+        if (!isHiddenKey(table, field))
+            out.append(field.trimmed());
+    }
+    return out;
+}
+
+QList<int> headerColumns(const QStringList &fields, const QStringList &headers)
+{
+    QList<int> out;
+    out.reserve(fields.size());
+    for (const QString &field : fields) {
+        const QString name = field.trimmed();
+        int found = 0;
+        for (int h = 0; h < headers.size() && found == 0; ++h) {
+            if (sameName(headers.at(h).trimmed(), name))
+                found = h + 1;
+        }
+        out.append(found);
+    }
+    return out;
+}
+
+QString importDepartment(const QString &root, const QString &value)
+{
+    if (root.isEmpty())
+        return value;
+    if (value.isEmpty())
+        return root;
+    if (value == root || value.startsWith(root + QLatin1Char('\\')))
+        return value;
+    return root + QLatin1Char('\\') + value;
+}
+
+QString ImportResult::message() const
+{
+    if (ok)
+        return QStringLiteral("导入全部数据成功！");
+    return QStringLiteral("导入全部数据不成功！错误原因为：【第%1行%2列：%3】").arg(failedRow).arg(failedColumn).arg(reason);
+}
+
+ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book,
+                        const std::function<void(int row)> &progress)
+{
+    const QStringList keys = autoKeys(table);
+    Transaction transaction(db);
+    RecordSet rs(db);
+    openEmpty(rs, table);
+    // Rows are only appended: no key is read back and no row read again, so
+    // every row posts the same INSERT, prepared once.
+    rs.setKeyFields({});
+    rs.setAutoKey(QString());
+    const bool hasDepartment = rs.hasField(kDepartment);
+    const QString root = hasDepartment ? readRootDep(db) : QString();
+
+    QList<Mapping> mappings;
+    int departmentColumn = 0;
+    const QList<int> columns = headerColumns(rs.fieldNames(), book.header());
+    for (int f = 0; f < columns.size(); ++f) {
+        const QString &field = rs.fieldNames().at(f);
+        if (columns.at(f) == 0 || keys.contains(field, Qt::CaseInsensitive))
+            continue;
+        mappings.append({field, columns.at(f)});
+        if (sameName(field, kDepartment))
+            departmentColumn = columns.at(f);
+    }
+
+    ImportResult result;
+    // Fills the pending row of workbook row r; with `checkEach` the row is
+    // checked after every column, so a refusal stops at the column it names.
+    int lastColumn = 0;
+    const auto fill = [&](int r, bool checkEach) {
+        for (const Mapping &m : std::as_const(mappings)) {
+            lastColumn = m.column;
+            QString text = book.cell(r, m.column);
+            if (m.column == departmentColumn)
+                text = importDepartment(root, text);
+            rs.setValue(m.field, text);
+            if (checkEach)
+                rs.checkPendingRow();
+        }
+        if (hasDepartment && departmentColumn == 0) {
+            rs.setValue(kDepartment, importDepartment(root, QString()));
+            if (checkEach)
+                rs.checkPendingRow();
+        }
+    };
+
+    for (int r = 2; r <= book.rowCount(); ++r) {
+        if (progress)
+            progress(r);
+        try {
+            rs.append();
+            fill(r, false);
+            try {
+                rs.post();
+            } catch (const DbError &) {
+                // The row stays pending. A value its column refuses is
+                // found by filling the row again, checking column by column;
+                // a refusal of the database itself names the last column read.
+                bool refusedValue = false;
+                try {
+                    rs.checkPendingRow();
+                } catch (const DbError &) {
+                    refusedValue = true;
+                }
+                if (!refusedValue)
+                    throw;
+                rs.cancel();
+                rs.append();
+                fill(r, true);
+                throw;
+            }
+            ++result.rows;
+        } catch (const DbError &e) {
+            result.ok = false;
+            result.rows = 0;
+            result.failedRow = r;
+            result.failedColumn = lastColumn;
+            result.reason = e.message();
+            return result; // the transaction rolls back
+        }
+    }
+    transaction.commit();
+    return result;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Db;
+class WorkbookReader;
+
+// Appending the rows of a workbook to one table, matching the workbook's
+// header row to the table's column names. The logic of the module tables'
+// import window; it shows nothing.
+
+// The table's column names in table order, its hidden key columns ([sid], and
+// the auto-numbered [id] of a table whose [编号] is the employee number) left
+// out. Throws DbError.
+QStringList importColumns(Db &db, const QString &table);
+
+// The department path an imported row is stored with, under the root
+// department `root`: empty -> the root's name; the root itself or a path
+// under it ("<root>\...") -> unchanged; anything else -> "<root>\<value>".
+// With no root department the value stays as it is.
+QString importDepartment(const QString &root, const QString &value);
+
+// For each field, the 1-based workbook column whose trimmed header equals it
+// (ASCII letter case ignored), the first such; 0 when no header matches.
+QList<int> headerColumns(const QStringList &fields, const QStringList &headers);
+
+struct ImportResult {
+    bool ok = true;
+    // Rows written (0 when the import failed: nothing is kept).
+    int rows = 0;
+    // The failing row and column of the workbook (1-based) and the reason.
+    int failedRow = 0;
+    int failedColumn = 0;
+    QString reason;
+
+    // "导入全部数据成功！", or "导入全部数据不成功！错误原因为：【第r行c列：reason】".
+    QString message() const;
+};
+
+// Appends rows 2 .. last of `book` to `table` through a record set, in one
+// transaction. Each column of the table whose name equals a header (ASCII
+// letter case ignored, headers trimmed, the first occurrence) takes that
+// column's cell as text, untrimmed; the record set converts it by the
+// column's kind. The table's auto-numbered key and hidden key are never
+// written; every other column is, [编号] included where it is no key. A
+// table with [所属部门] gets it completed by importDepartment. The first row
+// that fails ends the import and nothing of the workbook stays. `progress`
+// is told each workbook row before it is written. Throws DbError only when
+// the import cannot start or finish (opening the table, the root, commit).
+ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book,
+                        const std::function<void(int row)> &progress = {});

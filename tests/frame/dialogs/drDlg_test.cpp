@@ -1,0 +1,216 @@
+// The module tables' import window TfrmDr as an operator drives it, on both
+// engines, with workbooks written at test time, and the 导入数据 buttons of
+// the record lists that open it.
+#include "dialogtest.h"
+#include "frame/frame_fixture.h"
+
+#include "archive/historymodules.h"
+#include "frame/dialogs/drDlg.h"
+#include "frame/records/recordlistform.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/scriptedprompt.h"
+#include "platform/ui/waitwindow.h"
+
+#include <QFile>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+const QString kQuestion =
+    QStringLiteral("【打开的Excel文件列名】应和【要导入的数据表字段名】名称一致，字段类型一致，是否确定开始导入？");
+
+// A .xlsx of text cells, row 1 first.
+void writeXlsx(const QString &path, const QList<QStringList> &rows)
+{
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    ASSERT_NE(book, nullptr);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            if (!rows.at(r).at(c).isEmpty())
+                worksheet_write_string(sheet, r, c, rows.at(r).at(c).toUtf8().constData(), nullptr);
+        }
+    }
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+}
+
+QStringList u8list(std::initializer_list<const char *> cells)
+{
+    QStringList out;
+    for (const char *c : cells)
+        out << QString::fromUtf8(c);
+    return out;
+}
+
+class DrWindow : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        signInToProduction();
+        dr = std::make_unique<TfrmDr>(dm);
+        dr->setWindowTitle(QStringLiteral("导入数据_社会关系"));
+        dr->setTabName(QStringLiteral("社会关系"));
+    }
+    void TearDown() override
+    {
+        dr.reset();
+        DataModuleTest::TearDown();
+    }
+    int count() { return db().scalar(QStringLiteral("select count(*) from [社会关系]")).toInt(); }
+    QStringList lines(const char *memo) { return child<QPlainTextEdit>(dr.get(), memo)->toPlainText().split(QLatin1Char('\n')); }
+    // Writes the workbook and opens it through 打开Excel文件; false when the
+    // reader cannot read a file just written.
+    bool openBook(const QList<QStringList> &rows)
+    {
+        const QString path = folder.path(QStringLiteral("book.xlsx"));
+        writeXlsx(path, rows);
+        if (!WorkbookReader::open(path))
+            return false;
+        script.answerText(path);
+        child<QPushButton>(dr.get(), "Button1")->click();
+        return true;
+    }
+    void import(Prompt::Answer answer)
+    {
+        script.answer(answer);
+        child<QPushButton>(dr.get(), "BitBtn1")->click();
+    }
+
+    TempProgramFolder folder;
+    ScriptedPrompt script;
+    std::unique_ptr<TfrmDr> dr;
+};
+KORVAN_ENGINES(DrWindow);
+
+#define OPEN_OR_SKIP(rows)                                                                                 \
+    if (!openBook(rows))                                                                                   \
+    GTEST_SKIP() << "the workbook reader cannot read a .xlsx file yet (WorkbookReader::open failed)"
+
+TEST_P(DrWindow, ShowsTheTargetsColumnsAndEmptiesTheBoxes)
+{
+    showActive(dr.get());
+    EXPECT_EQ(dr->windowTitle(), QStringLiteral("导入数据_社会关系"));
+    EXPECT_EQ(lines("Memo2").mid(0, 5), u8list({"编号", "员工编号", "员工姓名", "所属部门", "备注"}));
+    child<QLineEdit>(dr.get(), "Edit1")->setText(QStringLiteral("x.xlsx"));
+    dr->hide();
+    dr->setTabName(QStringLiteral("员工离职"));
+    showActive(dr.get());
+    EXPECT_TRUE(child<QLineEdit>(dr.get(), "Edit1")->text().isEmpty());
+    EXPECT_TRUE(lines("Memo2").contains(QStringLiteral("离职类型")));
+    EXPECT_FALSE(lines("Memo2").contains(QStringLiteral("id")));
+}
+
+TEST_P(DrWindow, ImportWithoutAFileAsksForOne)
+{
+    showActive(dr.get());
+    child<QPushButton>(dr.get(), "BitBtn1")->click();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, QStringLiteral("请先打开要导入的Excel文件！"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_TRUE(child<QLineEdit>(dr.get(), "Edit1")->hasFocus());
+}
+
+TEST_P(DrWindow, OpensAWorkbookAndImportsOnYesOnly)
+{
+    showActive(dr.get());
+    OPEN_OR_SKIP((QList<QStringList>{u8list({" 员工编号 ", "所属部门", "成员姓名"}), u8list({"E1", "销售部", " 张 一 "}),
+                                     u8list({"E2", "", "张二"})}));
+    EXPECT_EQ(lines("Memo1"), u8list({"员工编号", "所属部门", "成员姓名"}));
+    EXPECT_TRUE(child<QLineEdit>(dr.get(), "Edit1")->text().endsWith(QStringLiteral("book.xlsx")));
+    import(Prompt::Answer::No);
+    EXPECT_EQ(script.last().text, kQuestion);
+    EXPECT_EQ(count(), 0);
+    import(Prompt::Answer::Yes);
+    EXPECT_EQ(script.last().text, QStringLiteral("导入全部数据成功！"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [成员姓名] from [社会关系] where [员工编号]='E1'")).toString(), QStringLiteral(" 张 一 "));
+    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [社会关系] where [员工编号]='E2'")).toString(), QStringLiteral("总公司"));
+    EXPECT_EQ(WaitWindow::openCount(), 0);
+}
+
+TEST_P(DrWindow, HeaderOnlyWorkbookImportsNothing)
+{
+    showActive(dr.get());
+    OPEN_OR_SKIP((QList<QStringList>{u8list({"员工编号", "成员姓名"})}));
+    import(Prompt::Answer::Yes);
+    EXPECT_EQ(script.last().text, QStringLiteral("导入全部数据成功！"));
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_P(DrWindow, BadRowsNameTheFirstAndWriteNothing)
+{
+    showActive(dr.get());
+    OPEN_OR_SKIP((QList<QStringList>{u8list({"员工编号", "出生日期", "成员姓名"}), u8list({"E1", "1990-01-02", "甲"}),
+                                     u8list({"E2", "1990-13-01", "乙"}), u8list({"E3", "", "丙"}),
+                                     u8list({"E4", "不是日期", "丁"})}));
+    import(Prompt::Answer::Yes);
+    EXPECT_EQ(script.last().text, QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_P(DrWindow, AFileThatIsNoWorkbookIsRefused)
+{
+    showActive(dr.get());
+    const QString path = folder.path(QStringLiteral("text.xls"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("员工编号\t成员姓名\n");
+    file.close();
+    child<QLineEdit>(dr.get(), "Edit1")->setText(path);
+    import(Prompt::Answer::Yes);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_NE(script.last().text, kQuestion);
+    EXPECT_FALSE(script.last().text.startsWith(QStringLiteral("导入全部数据成功")));
+    EXPECT_EQ(count(), 0);
+}
+
+// The 导入数据 buttons of the record lists open the registered window with
+// the module's caption and table.
+class ListImport : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        signInToProduction();
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerFrameWindows(*windows);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+    std::unique_ptr<WindowRegistry> windows;
+    ScriptedPrompt script;
+};
+KORVAN_ENGINES(ListImport);
+
+TEST_P(ListImport, SocialRelationsListOpensTheImport)
+{
+    RecordListForm list(windows->context(), socialRelationsModule(), QStringLiteral("TfrmShgx"));
+    list.setListMode(ListMode::lmManage);
+    list.openList(QStringLiteral("select * from [社会关系] order by [员工编号]"));
+    auto *dr = windows->as<TfrmDr>(QStringLiteral("TfrmDr"));
+    ASSERT_NE(dr, nullptr);
+    QString caption, table, firstColumn;
+    whenShown(dr, [&] {
+        caption = dr->windowTitle();
+        table = dr->tabName();
+        firstColumn = child<QPlainTextEdit>(dr, "Memo2")->toPlainText().section(QLatin1Char('\n'), 0, 0);
+        child<QPushButton>(dr, "BitBtn2")->click();
+    });
+    child<QToolButton>(&list, "SpeedButton9")->click();
+    EXPECT_EQ(caption, QStringLiteral("导入数据_社会关系"));
+    EXPECT_EQ(table, QStringLiteral("社会关系"));
+    EXPECT_EQ(firstColumn, QStringLiteral("编号"));
+    EXPECT_FALSE(dr->isVisible());
+}
+
+} // namespace

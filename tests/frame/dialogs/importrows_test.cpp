@@ -1,0 +1,188 @@
+// Appending workbook rows to a module table (importRows) on both engines:
+// header matching, the department path under the root, the keys, and the
+// all-or-nothing failure naming the row and cell.
+#include "frame/frame_fixture.h"
+
+#include "frame/dialogs/importrows.h"
+#include "platform/workbook/workbookreader.h"
+
+namespace {
+
+QStringList row(std::initializer_list<const char *> cells)
+{
+    QStringList out;
+    for (const char *c : cells)
+        out << QString::fromUtf8(c);
+    return out;
+}
+
+TEST(ImportRules, HeadersMatchTrimmedIgnoringCaseFirstOccurrence)
+{
+    const QStringList fields = row({"zpid", "姓名", "备注", "编号"});
+    const QStringList headers = row({"ZPID", " 姓名 ", "姓名", "Zpid", "其他"});
+    EXPECT_EQ(headerColumns(fields, headers), (QList<int>{1, 2, 0, 0}));
+    EXPECT_EQ(headerColumns(fields, {}), (QList<int>{0, 0, 0, 0}));
+}
+
+TEST(ImportRules, DepartmentCompletedUnderTheRoot)
+{
+    const struct {
+        const char *root, *value, *stored;
+    } cases[] = {
+        {"总公司", "销售部", "总公司\\销售部"},
+        {"总公司", "总公司\\销售部", "总公司\\销售部"},
+        {"总公司", "", "总公司"},
+        {"总公司", "总公司", "总公司"},
+        {"总公司", "总公司二\\一组", "总公司\\总公司二\\一组"},
+        {"总公司", "分部\\总公司", "总公司\\分部\\总公司"},
+        {"", "销售部", "销售部"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(importDepartment(QString::fromUtf8(c.root), QString::fromUtf8(c.value)), QString::fromUtf8(c.stored))
+            << c.root << " / " << c.value;
+}
+
+TEST(ImportRules, Messages)
+{
+    EXPECT_EQ(ImportResult().message(), QStringLiteral("导入全部数据成功！"));
+    ImportResult failed;
+    failed.ok = false;
+    failed.failedRow = 3;
+    failed.failedColumn = 2;
+    failed.reason = QStringLiteral("【出生日期】不是正确的日期！");
+    EXPECT_EQ(failed.message(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"));
+}
+
+class ImportRowsTest : public DataModuleTest {
+protected:
+    int count(const QString &table) { return db().scalar(QStringLiteral("select count(*) from [%1]").arg(table)).toInt(); }
+    QStringList column(const QString &table, const QString &field, const QString &order)
+    {
+        QStringList out;
+        const Rows rows = db().query(QStringLiteral("select [%1] from [%2] order by [%3]").arg(field, table, order));
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            out << rows.value(r, field).toString();
+        return out;
+    }
+};
+KORVAN_ENGINES(ImportRowsTest);
+
+TEST_P(ImportRowsTest, ColumnsInTableOrderWithoutHiddenKeys)
+{
+    const QStringList social = importColumns(db(), QStringLiteral("社会关系"));
+    EXPECT_EQ(social.mid(0, 4), row({"编号", "员工编号", "员工姓名", "所属部门"}));
+    const QStringList leavers = importColumns(db(), QStringLiteral("员工离职"));
+    EXPECT_TRUE(leavers.contains(QStringLiteral("编号")));
+    EXPECT_FALSE(leavers.contains(QStringLiteral("id"), Qt::CaseInsensitive));
+    EXPECT_FALSE(importColumns(db(), QStringLiteral("员工复职")).contains(QStringLiteral("sid"), Qt::CaseInsensitive));
+    // A visible auto-numbered key stays in the list; it is only never written.
+    EXPECT_TRUE(importColumns(db(), QStringLiteral("人才储备")).contains(QStringLiteral("id"), Qt::CaseInsensitive));
+}
+
+TEST_P(ImportRowsTest, HeaderOnlyWorkbookImportsNothing)
+{
+    const auto result = importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells({row({"员工编号", "成员姓名"})}));
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.message(), QStringLiteral("导入全部数据成功！"));
+    EXPECT_EQ(count(QStringLiteral("社会关系")), 0);
+}
+
+TEST_P(ImportRowsTest, DepartmentsUnderTheRootOnTheImportedRowsOnly)
+{
+    db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[所属部门]) values ('OLD1','其他部')"));
+    db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[所属部门]) values ('OLD2',null)"));
+    // A workbook 编号 is ignored: the table numbers its rows.
+    const auto book = WorkbookReader::fromCells({row({"编号", "员工编号", "所属部门", "成员姓名"}),
+                                                 row({"999", "E1", "销售部", "张一"}),
+                                                 row({"999", "E2", "总公司\\销售部", "张二"}),
+                                                 row({"999", "E3", "", "张三"})});
+    std::vector<int> told;
+    const auto result = importRows(db(), QStringLiteral("社会关系"), book, [&](int r) { told.push_back(r); });
+    ASSERT_TRUE(result.ok) << result.message().toStdString();
+    EXPECT_EQ(result.rows, 3);
+    EXPECT_EQ(told, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(column(QStringLiteral("社会关系"), QStringLiteral("所属部门"), QStringLiteral("员工编号")),
+              row({"总公司\\销售部", "总公司\\销售部", "总公司", "其他部", ""}));
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [社会关系] where [编号]=999")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(distinct [编号]) from [社会关系]")).toInt(), 5);
+    // No 所属部门 column in the workbook: the rows get the root.
+    ASSERT_TRUE(importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells({row({"员工编号"}), row({"E4"})})).ok);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [社会关系] where [员工编号]='E4'")).toString(),
+              QStringLiteral("总公司"));
+}
+
+TEST_P(ImportRowsTest, LeaversKeepTheImportedNumber)
+{
+    const auto book = WorkbookReader::fromCells({row({"编号", "姓名", "离职时间", "所属部门"}),
+                                                 row({"000123", "王五", "2024-01-31", "生产部"})});
+    ASSERT_TRUE(importRows(db(), QStringLiteral("员工离职"), book).ok);
+    const Rows rows = db().query(QStringLiteral("select [编号],[姓名],[离职时间],[所属部门],[id] from [员工离职]"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.value(0, QStringLiteral("编号")).toString(), QStringLiteral("000123"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\生产部"));
+    EXPECT_FALSE(rows.value(0, QStringLiteral("id")).isNull());
+    ASSERT_TRUE(importRows(db(), QStringLiteral("员工复职"), book).ok);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [编号] from [员工复职]")).toString(), QStringLiteral("000123"));
+}
+
+TEST_P(ImportRowsTest, TablesWithoutDepartmentGetNone)
+{
+    const auto book = WorkbookReader::fromCells({row({"ID", "姓名", "所属部门", "期待工资"}), row({"77", "赵六", "销售部", "3500"})});
+    const auto result = importRows(db(), QStringLiteral("人才储备"), book);
+    ASSERT_TRUE(result.ok) << result.message().toStdString();
+    const Rows rows = db().query(QStringLiteral("select [姓名],[期待工资],[id] from [人才储备]"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.value(0, QStringLiteral("姓名")).toString(), QStringLiteral("赵六"));
+    EXPECT_DOUBLE_EQ(rows.value(0, QStringLiteral("期待工资")).toDouble(), 3500.0);
+    EXPECT_NE(rows.value(0, QStringLiteral("id")).toInt(), 77);
+}
+
+TEST_P(ImportRowsTest, FirstBadRowEndsTheImportAndNothingIsWritten)
+{
+    db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[所属部门]) values ('OLD','其他部')"));
+    QList<QStringList> cells = {row({"员工编号", "出生日期", "成员姓名"}), row({"E1", "1990-01-02", "甲"}),
+                                row({"E2", "1990-02-30", "乙"}), row({"E3", "", "丙"}), row({"E4", "abc", "丁"})};
+    auto result = importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells(cells));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"));
+    EXPECT_EQ(result.rows, 0);
+    EXPECT_EQ(column(QStringLiteral("社会关系"), QStringLiteral("员工编号"), QStringLiteral("员工编号")), row({"OLD"}));
+    // Corrected, the same workbook imports once.
+    cells[2][1] = QStringLiteral("1990-02-28");
+    cells[4][1] = QStringLiteral("1991-03-04");
+    result = importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells(cells));
+    ASSERT_TRUE(result.ok) << result.message().toStdString();
+    EXPECT_EQ(column(QStringLiteral("社会关系"), QStringLiteral("员工编号"), QStringLiteral("员工编号")),
+              row({"E1", "E2", "E3", "E4", "OLD"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("select [出生日期] from [社会关系] where [员工编号]='E2'")).toDate(), QDate(1990, 2, 28));
+}
+
+TEST_P(ImportRowsTest, CellsTheColumnRefusesNameRowAndCell)
+{
+    const QString tooLong(51, QChar(u'长'));
+    const struct {
+        const char *table;
+        QList<QStringList> cells;
+        QString message;
+    } cases[] = {
+        {"社会关系",
+         {row({"员工编号", "成员姓名"}), row({"E1", "甲"}), {QStringLiteral("E2"), tooLong}},
+         QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：")},
+        {"人才储备",
+         {row({"姓名", "期待工资", "年龄"}), row({"甲", "abc", "30"})},
+         QStringLiteral("导入全部数据不成功！错误原因为：【第2行2列：【期待工资】必须输入数字！】")},
+        {"人才储备",
+         {row({"年龄", "姓名"}), row({"30.5", "甲"})},
+         QStringLiteral("导入全部数据不成功！错误原因为：【第2行1列：【年龄】必须输入整数！】")},
+    };
+    for (const auto &c : cases) {
+        const QString table = QString::fromUtf8(c.table);
+        const auto result = importRows(db(), table, WorkbookReader::fromCells(c.cells));
+        EXPECT_FALSE(result.ok) << c.table;
+        EXPECT_TRUE(result.message().startsWith(c.message)) << result.message().toStdString();
+        EXPECT_EQ(count(table), 0) << c.table;
+        EXPECT_TRUE(result.reason.contains(QString::fromUtf8(c.table) == QStringLiteral("社会关系") ? QStringLiteral("成员姓名") : QStringLiteral("【"))) << result.reason.toStdString();
+    }
+}
+
+} // namespace
