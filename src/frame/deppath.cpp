@@ -35,3 +35,14 @@ QString depSubPathBelow(const QString &path, const QString &scope)
         outside(path);
     return path.mid(scope.size() + 1);
 }
+
+QString departmentUnderRoot(const QString &root, const QString &value)
+{
+    if (root.isEmpty())
+        return value;
+    if (value.isEmpty())
+        return root;
+    if (isWithinScope(value, root))
+        return value;
+    return root + QLatin1Char('\\') + value;
+}

@@ -19,6 +19,12 @@ public:
 // "\": 总公司\销售部 covers 总公司\销售部\一组 but not 总公司\销售部二.
 bool isWithinScope(const QString &path, const QString &scope);
 
+// The department path an imported row is stored with, under the root
+// department `root`: empty -> the root's name; the root itself or a path
+// under it ("<root>\...") -> unchanged; anything else -> "<root>\<value>".
+// With no root department the value stays as it is.
+QString departmentUnderRoot(const QString &root, const QString &value);
+
 // The part of a node's chain of names (top node first) below the nearest
 // ancestor named `firstDep`: the node's own name with the names of the
 // ancestors under that one in front. Throws DepOutsideScope when no ancestor

@@ -1,6 +1,7 @@
 // The workbook import into the archive, the attendance sheet and the salary
 // sheet: the rules on both engines, then the window as the archive opens it.
 #include "frame/daoru/daoru.h"
+#include "frame/deppath.h"
 
 #include "frame/frame_fixture.h"
 #include "platform/db/dberror.h"
@@ -39,7 +40,7 @@ TEST(DaoRuDepartment, CellsArePutBelowTheRoot)
         {"分厂\\总公司", "总公司\\分厂\\总公司"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DaoRu::completeDepartment(QStringLiteral("总公司"), QString::fromUtf8(c.cell)), QString::fromUtf8(c.stored))
+        EXPECT_EQ(departmentUnderRoot(QStringLiteral("总公司"), QString::fromUtf8(c.cell)), QString::fromUtf8(c.stored))
             << c.cell;
 }
 

@@ -1,5 +1,7 @@
 #include "daoru.h"
 
+#include "frame/deppath.h"
+
 #include "frame/deptree.h"
 #include "platform/db/db.h"
 #include "platform/db/dberror.h"
@@ -84,7 +86,7 @@ private:
     QString valueOf(const QString &name, const QString &cell) const
     {
         if (name == kDepartment)
-            return completeDepartment(m_root, cell);
+            return departmentUnderRoot(m_root, cell);
         if (m_target.kind == Kind::Archive)
             return cell;
         if (name == kMonth) {
@@ -188,15 +190,6 @@ QString departmentHeader(Db &db, const Target &target)
                                {kDepartment}, QStringLiteral("read the department's title"));
     const QString title = rows.isEmpty() ? QString() : rows.value(0, QStringLiteral("标题名")).toString();
     return title.isEmpty() ? kDepartment : title;
-}
-
-QString completeDepartment(const QString &root, const QString &value)
-{
-    if (value.isEmpty() || root.isEmpty())
-        return value.isEmpty() ? root : value;
-    if (value == root || value.startsWith(root + QLatin1Char('\\')))
-        return value;
-    return root + QLatin1Char('\\') + value;
 }
 
 QString Outcome::text() const

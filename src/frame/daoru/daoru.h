@@ -52,11 +52,6 @@ QList<Column> columns(Db &db, const Target &target);
 // title of [所属部门], else "所属部门".
 QString departmentHeader(Db &db, const Target &target);
 
-// The department path stored for an imported cell under the root department
-// `root`: an empty cell gives the root itself, the root or a path below it
-// stays, anything else is put below the root.
-QString completeDepartment(const QString &root, const QString &value);
-
 // What an import did.
 struct Outcome {
     enum class Status { Done, NoDepartmentColumn, RowFailed };

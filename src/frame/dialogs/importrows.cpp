@@ -1,5 +1,7 @@
 #include "importrows.h"
 
+#include "frame/deppath.h"
+
 #include "frame/deptree.h"
 #include "platform/db/db.h"
 #include "platform/db/dberror.h"
@@ -83,17 +85,6 @@ QList<int> headerColumns(const QStringList &fields, const QStringList &headers)
     return out;
 }
 
-QString importDepartment(const QString &root, const QString &value)
-{
-    if (root.isEmpty())
-        return value;
-    if (value.isEmpty())
-        return root;
-    if (value == root || value.startsWith(root + QLatin1Char('\\')))
-        return value;
-    return root + QLatin1Char('\\') + value;
-}
-
 QString ImportResult::message() const
 {
     if (ok)
@@ -136,13 +127,13 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
             lastColumn = m.column;
             QString text = book.cell(r, m.column);
             if (m.column == departmentColumn)
-                text = importDepartment(root, text);
+                text = departmentUnderRoot(root, text);
             rs.setValue(m.field, text);
             if (checkEach)
                 rs.checkPendingRow();
         }
         if (hasDepartment && departmentColumn == 0) {
-            rs.setValue(kDepartment, importDepartment(root, QString()));
+            rs.setValue(kDepartment, departmentUnderRoot(root, QString()));
             if (checkEach)
                 rs.checkPendingRow();
         }

@@ -18,12 +18,6 @@ class WorkbookReader;
 // out. Throws DbError.
 QStringList importColumns(Db &db, const QString &table);
 
-// The department path an imported row is stored with, under the root
-// department `root`: empty -> the root's name; the root itself or a path
-// under it ("<root>\...") -> unchanged; anything else -> "<root>\<value>".
-// With no root department the value stays as it is.
-QString importDepartment(const QString &root, const QString &value);
-
 // For each field, the 1-based workbook column whose trimmed header equals it
 // (ASCII letter case ignored), the first such; 0 when no header matches.
 QList<int> headerColumns(const QStringList &fields, const QStringList &headers);
@@ -47,7 +41,7 @@ struct ImportResult {
 // column's cell as text, untrimmed; the record set converts it by the
 // column's kind. The table's auto-numbered key and hidden key are never
 // written; every other column is, [编号] included where it is no key. A
-// table with [所属部门] gets it completed by importDepartment. The first row
+// table with [所属部门] gets it completed by departmentUnderRoot. The first row
 // that fails ends the import and nothing of the workbook stays. `progress`
 // is told each workbook row before it is written. Throws DbError only when
 // the import cannot start or finish (opening the table, the root, commit).

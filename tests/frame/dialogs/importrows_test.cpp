@@ -3,6 +3,7 @@
 // all-or-nothing failure naming the row and cell.
 #include "frame/frame_fixture.h"
 
+#include "frame/deppath.h"
 #include "frame/dialogs/importrows.h"
 #include "platform/workbook/workbookreader.h"
 
@@ -38,7 +39,7 @@ TEST(ImportRules, DepartmentCompletedUnderTheRoot)
         {"", "销售部", "销售部"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(importDepartment(QString::fromUtf8(c.root), QString::fromUtf8(c.value)), QString::fromUtf8(c.stored))
+        EXPECT_EQ(departmentUnderRoot(QString::fromUtf8(c.root), QString::fromUtf8(c.value)), QString::fromUtf8(c.stored))
             << c.root << " / " << c.value;
 }
 
