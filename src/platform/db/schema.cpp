@@ -279,11 +279,31 @@ QString schemaName(const QString &name)
     return out;
 }
 
+namespace {
+
+// Whether two names are one schema name (schemaName of each equal), without
+// building either: lookups run for every column of every row saved.
+bool sameSchemaName(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QChar x = a.at(i);
+        const QChar y = b.at(i);
+        if (x == y)
+            continue;
+        if (x.unicode() >= 128 || y.unicode() >= 128 || x.toLower() != y.toLower())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 const ColumnDef *TableDef::column(const QString &n) const
 {
-    const QString key = schemaName(n);
     for (const auto &c : columns) {
-        if (schemaName(c.name) == key)
+        if (sameSchemaName(c.name, n))
             return &c;
     }
     return nullptr;
@@ -311,9 +331,8 @@ int searchLength(const QString &table, const QString &column)
 
 const TableDef *SchemaDef::table(const QString &n) const
 {
-    const QString key = schemaName(n);
     for (const auto &t : tables) {
-        if (schemaName(t.name) == key)
+        if (sameSchemaName(t.name, n))
             return &t;
     }
     return nullptr;
