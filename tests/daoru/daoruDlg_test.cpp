@@ -77,8 +77,7 @@ KORVAN_ENGINES(DaoRuWindow);
 
 TEST_P(DaoRuWindow, TheArchiveGridImportsAndShowsTheImportedEmployees)
 {
-    if (!workbookReadable())
-        GTEST_SKIP() << "the workbook reader cannot read the .xlsx written here yet";
+    ASSERT_TRUE(workbookReadable());
     auto *grid = windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
     grid->show();
     ASSERT_EQ(grid->ADOQuery1().recordCount(), 1);
@@ -173,8 +172,7 @@ TEST_P(DaoRuWindow, AFailingRowIsReportedAndTheWorkbookLeftOut)
     writeWorkbook(file, {{QStringLiteral("编号"), QStringLiteral("年龄"), QStringLiteral("所属部门")},
                          {QStringLiteral("2001"), QStringLiteral("30"), QStringLiteral("")},
                          {QStringLiteral("2002"), QStringLiteral("三十"), QStringLiteral("")}});
-    if (!workbookReadable())
-        GTEST_SKIP() << "the workbook reader cannot read the .xlsx written here yet";
+    ASSERT_TRUE(workbookReadable());
     TfrmDaoRu *d = dialog();
     d->setTarget(DaoRu::Target::archive());
     whenShown(d, [&] {

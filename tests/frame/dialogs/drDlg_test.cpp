@@ -66,7 +66,7 @@ protected:
     int count() { return db().scalar(QStringLiteral("select count(*) from [社会关系]")).toInt(); }
     QStringList lines(const char *memo) { return child<QPlainTextEdit>(dr.get(), memo)->toPlainText().split(QLatin1Char('\n')); }
     // Writes the workbook and opens it through 打开Excel文件; false when the
-    // reader cannot read a file just written.
+    // reader cannot read the file just written.
     bool openBook(const QList<QStringList> &rows)
     {
         const QString path = folder.path(QStringLiteral("book.xlsx"));
@@ -89,9 +89,7 @@ protected:
 };
 KORVAN_ENGINES(DrWindow);
 
-#define OPEN_OR_SKIP(rows)                                                                                 \
-    if (!openBook(rows))                                                                                   \
-    GTEST_SKIP() << "the workbook reader cannot read a .xlsx file yet (WorkbookReader::open failed)"
+#define OPEN_BOOK(rows) ASSERT_TRUE(openBook(rows))
 
 TEST_P(DrWindow, ShowsTheTargetsColumnsAndEmptiesTheBoxes)
 {
@@ -120,7 +118,7 @@ TEST_P(DrWindow, ImportWithoutAFileAsksForOne)
 TEST_P(DrWindow, OpensAWorkbookAndImportsOnYesOnly)
 {
     showActive(dr.get());
-    OPEN_OR_SKIP((QList<QStringList>{u8list({" 员工编号 ", "所属部门", "成员姓名"}), u8list({"E1", "销售部", " 张 一 "}),
+    OPEN_BOOK((QList<QStringList>{u8list({" 员工编号 ", "所属部门", "成员姓名"}), u8list({"E1", "销售部", " 张 一 "}),
                                      u8list({"E2", "", "张二"})}));
     EXPECT_EQ(lines("Memo1"), u8list({"员工编号", "所属部门", "成员姓名"}));
     EXPECT_TRUE(child<QLineEdit>(dr.get(), "Edit1")->text().endsWith(QStringLiteral("book.xlsx")));
@@ -138,7 +136,7 @@ TEST_P(DrWindow, OpensAWorkbookAndImportsOnYesOnly)
 TEST_P(DrWindow, HeaderOnlyWorkbookImportsNothing)
 {
     showActive(dr.get());
-    OPEN_OR_SKIP((QList<QStringList>{u8list({"员工编号", "成员姓名"})}));
+    OPEN_BOOK((QList<QStringList>{u8list({"员工编号", "成员姓名"})}));
     import(Prompt::Answer::Yes);
     EXPECT_EQ(script.last().text, QStringLiteral("导入全部数据成功！"));
     EXPECT_EQ(count(), 0);
@@ -147,7 +145,7 @@ TEST_P(DrWindow, HeaderOnlyWorkbookImportsNothing)
 TEST_P(DrWindow, BadRowsNameTheFirstAndWriteNothing)
 {
     showActive(dr.get());
-    OPEN_OR_SKIP((QList<QStringList>{u8list({"员工编号", "出生日期", "成员姓名"}), u8list({"E1", "1990-01-02", "甲"}),
+    OPEN_BOOK((QList<QStringList>{u8list({"员工编号", "出生日期", "成员姓名"}), u8list({"E1", "1990-01-02", "甲"}),
                                      u8list({"E2", "1990-13-01", "乙"}), u8list({"E3", "", "丙"}),
                                      u8list({"E4", "不是日期", "丁"})}));
     import(Prompt::Answer::Yes);
