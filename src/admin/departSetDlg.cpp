@@ -11,6 +11,7 @@
 #include "frame/dmtrees.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ namespace {
 
 void showDbError(const DbError &e)
 {
-    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    KorvanApplication::showError(e.message());
 }
 
 void refuse(const QString &text)

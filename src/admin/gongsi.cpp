@@ -8,6 +8,7 @@
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -203,7 +204,7 @@ void TfrmGongSi::formShow()
     try {
         info = readCompany(m_ctx.dm.db());
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
     }
     m_name->setText(info.name);
     m_legal->setText(info.legal);
@@ -235,7 +236,7 @@ void TfrmGongSi::BitBtn2Click()
     try {
         saveCompany(m_ctx.dm.db(), info);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Information);

@@ -5,6 +5,7 @@
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ void TfrmInit::BitBtn1Click()
     try {
         DataInit::run(m_ctx.dm.db());
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     prompt().message(QStringLiteral("数据初始化成功！"), QStringLiteral("提示"), Prompt::Icon::Information);

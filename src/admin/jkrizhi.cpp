@@ -13,6 +13,7 @@
 #include "platform/text/clock.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ constexpr int kCompanyPicture = 2;
 
 void showError(const DbError &e)
 {
-    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    KorvanApplication::showError(e.message());
 }
 
 } // namespace

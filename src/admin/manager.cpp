@@ -11,6 +11,7 @@
 #include "platform/ui/binders.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -34,7 +35,7 @@ const QString kFirstDepColumn = QStringLiteral("一级部门");
 
 void showDbError(const DbError &e)
 {
-    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    KorvanApplication::showError(e.message());
 }
 
 void exclaim(const QString &text)

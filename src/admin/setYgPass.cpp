@@ -5,6 +5,7 @@
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ void refuse(const QString &text)
 
 void showError(const DbError &e)
 {
-    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    KorvanApplication::showError(e.message());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -175,7 +176,7 @@ void TfrmSetTiXing::formShow()
     try {
         days = readReminderDays(m_ctx.dm.db());
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     for (qsizetype i = 0; i < m_days.size(); ++i)
@@ -200,7 +201,7 @@ void TfrmSetTiXing::BitBtn1Click()
     try {
         saveReminderDays(m_ctx.dm.db(), days);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Information);

@@ -17,6 +17,7 @@
 #include "platform/text/clock.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,7 +30,7 @@ namespace {
 
 void showDbError(const DbError &e)
 {
-    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    KorvanApplication::showError(e.message());
 }
 
 const QString kKey = QStringLiteral("编号");

@@ -6,6 +6,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ namespace {
 
 void showError(const DbError &e)
 {
-    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    KorvanApplication::showError(e.message());
 }
 
 QList<GridColumn> editorColumns()

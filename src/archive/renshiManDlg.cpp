@@ -29,6 +29,7 @@
 #include "platform/ui/gridlayoutfile.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -298,7 +299,7 @@ void TfrmRenShiMan::showGrid()
     try {
         applyGridLayout();
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
     }
 }
 
@@ -328,7 +329,7 @@ void TfrmRenShiMan::open(const QString &sql, const QVariantList &binds)
     try {
         m_rs.open(sql, binds);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
     }
 }
 
@@ -431,7 +432,7 @@ void TfrmRenShiMan::loadDetail()
     try {
         m_detail.open(s.sql, s.binds);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     QList<GridColumn> columns;
@@ -453,7 +454,7 @@ void TfrmRenShiMan::addEmployee()
     try {
         appendNewEmployee(m_rs);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     form->showRecord(m_rs);
@@ -482,7 +483,7 @@ void TfrmRenShiMan::deleteEmployee()
     try {
         EmployeeDelete::deleteCurrent(m_rs, [this] { m_ctx.dm.addHistory(QStringLiteral("【删除员工】"), QStringLiteral("成功")); });
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     if (prompt().ask(QStringLiteral("员工删除成功！是否继续删除与编号为【%1】，姓名为【%2】相对应的\r\n"
@@ -494,7 +495,7 @@ void TfrmRenShiMan::deleteEmployee()
     try {
         EmployeeDelete::deleteLinked(m_ctx.dm.db(), number);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     prompt().message(QStringLiteral("信息删除成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
@@ -521,7 +522,7 @@ void TfrmRenShiMan::deleteMarkedEmployees()
         wait.setMaximum(100);
     } catch (const DbError &e) {
         m_grid->setMarkedBookmarks(marks);
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     m_grid->clearMarks();
@@ -571,7 +572,7 @@ void TfrmRenShiMan::recompute(BatchCalc::Quantity quantity, BatchCalc::Precision
         m_ctx.dm.addHistory(BatchCalc::historyText(quantity, precision), QStringLiteral("成功"));
         tx.commit();
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     prompt().message(BatchCalc::doneMessage(quantity), QStringLiteral("提示"), Prompt::Icon::Information);
@@ -592,7 +593,7 @@ bool TfrmRenShiMan::walkScope(const QString &command, const std::function<void(c
         });
         wait.setMaximum(100);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return false;
     }
     // The grid shows the whole scope with what the walk wrote.
@@ -635,7 +636,7 @@ bool TfrmRenShiMan::runBatchModify(const QString &caption, const QString &questi
         const BatchModify::Fields fields = BatchModify::fieldLists(m_ctx.dm.db());
         builder->prepare(caption, fields.text, fields.number, fields.date);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return false;
     }
     builder->exec();
@@ -649,7 +650,7 @@ bool TfrmRenShiMan::runBatchModify(const QString &caption, const QString &questi
         m_ctx.dm.addHistory(QStringLiteral("进行【%1】").arg(caption), QStringLiteral("成功"));
         tx.commit();
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return false;
     }
     prompt().message(done, QStringLiteral("提示"), Prompt::Icon::Information);

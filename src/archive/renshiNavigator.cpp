@@ -12,6 +12,7 @@
 #include "platform/ui/prompt.h"
 
 #include "frame/shell/navigatorpanel.h"
+#include "platform/ui/korvanapplication.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void addNewEmployee(ShellContext &ctx)
         archive->ADOQuery1().open(QStringLiteral("select * from [人事档案] where [编号]='0'"));
         appendNewEmployee(archive->ADOQuery1());
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     form->setWindowTitle(QStringLiteral("添加新员工"));

@@ -11,6 +11,7 @@
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -198,7 +199,7 @@ void TfrmUpdate::chooseField(QComboBox *list)
     try {
         column = BatchModify::columnOfTitle(m_ctx.dm.db(), list->currentText());
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     if (!column) {
@@ -224,7 +225,7 @@ void TfrmUpdate::fillValueBox()
     try {
         choice = valueChoices(m_ctx.dm.db(), BuilderKind::Archive, curColName);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
     }
     if (choice.pickDepartment) {
         auto *picker = m_ctx.windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));

@@ -5,6 +5,7 @@
 
 #include "platform/text/apppaths.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QBitmap>
 #include <QComboBox>
@@ -162,7 +163,7 @@ void TfrmLogin::formShow()
     try {
         m_users->addItems(loginUserNames(m_dm.db()));
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
     }
     m_password->clear();
     m_users->setCurrentIndex(m_users->count() > 0 ? 0 : -1);
@@ -176,7 +177,7 @@ void TfrmLogin::logIn()
     try {
         verdict = ::logIn(m_dm, m_users->currentText(), m_password->text());
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     switch (verdict) {

@@ -5,6 +5,7 @@
 #include "frame/dmtrees.h"
 
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,7 +123,7 @@ void TfrmDepart::showtw()
     try {
         loadDepTree(m_dm, m_tree);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "frame/dm.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -94,7 +95,7 @@ void TfrmSetNumLength::formShow()
     try {
         texts = readNumberFormat(m_dm.db());
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
     }
     m_width->setText(texts.width);
     m_prefix->setText(texts.prefix);
@@ -116,7 +117,7 @@ void TfrmSetNumLength::BitBtn1Click()
     try {
         saveNumberFormat(m_dm.db(), verdict);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Exclamation);

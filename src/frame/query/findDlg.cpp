@@ -8,6 +8,7 @@
 #include "platform/text/storabletext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -19,7 +20,7 @@ const QString kCaption = QStringLiteral("提示");
 
 void showDbError(const DbError &e)
 {
-    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    KorvanApplication::showError(e.message());
 }
 } // namespace
 

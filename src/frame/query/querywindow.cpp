@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/text/clock.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -261,7 +262,7 @@ void QueryBuilderWindow::pickField(QComboBox *list)
     try {
         column = columnOfPick(list, list->currentText().trimmed());
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     if (!column)
@@ -285,7 +286,7 @@ void QueryBuilderWindow::fillValueBox(const QString &column)
     try {
         choice = valueChoices(m_dm.db(), m_kind, column);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
     }
     if (choice.pickDepartment) {
         const std::optional<QString> dep = pickDepartment ? pickDepartment() : std::nullopt;

@@ -8,6 +8,7 @@
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,7 +24,7 @@ const QString kCaption = QStringLiteral("提示");
 
 void showDbError(const DbError &e)
 {
-    prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+    KorvanApplication::showError(e.message());
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})

@@ -12,6 +12,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -271,7 +272,7 @@ void RecordEditForm::showEvent(QShowEvent *event)
                 fillFromStatement(combo, f.itemsSql);
         }
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
     }
     m_bindings->loadAll();
     if (!m_list.module().edit.fields.isEmpty())
@@ -343,7 +344,7 @@ bool RecordEditForm::savePending()
             }
         });
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return false;
     }
     return true;

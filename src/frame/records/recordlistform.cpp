@@ -15,6 +15,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -327,7 +328,7 @@ void RecordListForm::runGuarded(const std::function<void()> &work)
     try {
         work();
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
     }
 }
 
@@ -457,7 +458,7 @@ void RecordListForm::deleteMarked()
     } catch (const DbError &e) {
         // Nothing was deleted: the same rows stay marked for another try.
         m_grid->setMarkedBookmarks(marks);
-        prompt().message(e.message(), QStringLiteral("错误"), Prompt::Icon::Error);
+        KorvanApplication::showError(e.message());
         return;
     }
     m_grid->clearMarks();
