@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -302,6 +303,63 @@ TEST_P(GridTest, SnapshotHasTheVisibleColumnsInGridOrder)
     EXPECT_TRUE(s.columns.at(1).numeric);
     ASSERT_EQ(s.rows.size(), 4);
     EXPECT_EQ(s.rows.first().first().toString(), QStringLiteral("004"));
+}
+
+namespace {
+QStringList fieldsOf(const DataGrid &grid)
+{
+    QStringList out;
+    for (const GridColumn &c : grid.columns())
+        out << c.field;
+    return out;
+}
+} // namespace
+
+// What the operator drags is what columns() reports: the header hands over a
+// moved title as sectionMoved and a moved edge as sectionResized.
+TEST_P(GridTest, DraggedTitlesAndEdgesReachTheColumnList)
+{
+    QHeaderView *header = grid->view()->horizontalHeader();
+    grid->clickTitle(3);
+    header->moveSection(2, 1); // 姓名 before 编号
+    EXPECT_EQ(fieldsOf(*grid), (QStringList{QStringLiteral("姓名"), QStringLiteral("编号"), QStringLiteral("基本工资")}));
+    EXPECT_EQ(header->visualIndex(1), 1) << "the header shows the model's order again";
+    EXPECT_EQ(grid->columnTitle(1), QStringLiteral("姓名"));
+    EXPECT_EQ(grid->cellText(0, 1), QStringLiteral("赵六")) << "the sort of the salary column stays";
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("4"));
+    EXPECT_EQ(grid->footerText(2), QStringLiteral("合计"));
+
+    header->moveSection(3, 0); // onto the row numbers: first data column
+    EXPECT_EQ(fieldsOf(*grid).first(), QStringLiteral("基本工资"));
+    EXPECT_EQ(grid->sortMarker(1), DataGrid::SortMarker::Ascending) << "the marker moves with its column";
+    header->moveSection(0, 2); // the row numbers stay where they are
+    EXPECT_EQ(fieldsOf(*grid), (QStringList{QStringLiteral("基本工资"), QStringLiteral("姓名"), QStringLiteral("编号")}));
+    EXPECT_EQ(header->logicalIndex(0), 0);
+
+    header->resizeSection(2, 133);
+    EXPECT_EQ(grid->columns().at(1).width, 133);
+    // Reopening the data keeps the dragged layout.
+    rs->open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    EXPECT_EQ(grid->columnWidth(2), 133);
+    EXPECT_EQ(grid->columns().at(1).width, 133);
+    EXPECT_EQ(grid->snapshot().columns.at(0).title, QStringLiteral("基本工资"));
+
+    // Hiding a column does not lose the width it comes back with.
+    grid->setColumnVisible(2, false);
+    EXPECT_EQ(grid->columns().at(1).width, 133);
+    grid->setColumnVisible(2, true);
+    EXPECT_EQ(grid->columnWidth(2), 133);
+}
+
+TEST_P(GridTest, FrozenTitlesMoveAndResizeToo)
+{
+    grid->setFrozenColumns(2);
+    auto *frozenHeader = grid->view()->findChild<QTableView *>(QStringLiteral("frozenColumns"))->horizontalHeader();
+    frozenHeader->moveSection(2, 1);
+    EXPECT_EQ(fieldsOf(*grid), (QStringList{QStringLiteral("姓名"), QStringLiteral("编号"), QStringLiteral("基本工资")}));
+    frozenHeader->resizeSection(1, 111);
+    EXPECT_EQ(grid->columnWidth(1), 111);
+    EXPECT_EQ(grid->columns().at(0).width, 111);
 }
 
 TEST_P(GridTest, BoundControlsEditTheCurrentRow)

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -138,9 +140,8 @@ DataGrid::DataGrid(QWidget *parent)
     layout->addWidget(m_view);
     layout->addWidget(m_footer);
 
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::clickTitle);
-    connect(static_cast<QHeaderView *>(m_view->frozenView()->horizontalHeader()), &QHeaderView::sectionClicked, this,
-            &DataGrid::clickTitle);
+    followHeader(m_view->horizontalHeader());
+    followHeader(m_view->frozenView()->horizontalHeader());
     connect(m_view, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { Q_EMIT rowDoubleClicked(index.row() + 1); });
     connect(m_view->frozenView(), &QAbstractItemView::doubleClicked, this,
@@ -198,7 +199,10 @@ void DataGrid::setRecordSet(RecordSet *rs)
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
-    m_model->setColumns(columns);
+    {
+        const QScopedValueRollback applying(m_applyingLayout, true);
+        m_model->setColumns(columns);
+    }
     applyColumnLayout();
 }
 
@@ -230,6 +234,7 @@ int DataGrid::columnOf(const QString &field) const
 
 void DataGrid::applyColumnLayout()
 {
+    const QScopedValueRollback applying(m_applyingLayout, true);
     m_view->setColumnWidth(0, 40);
     const auto &cols = m_model->columns();
     for (int i = 0; i < cols.size(); ++i) {
@@ -237,6 +242,63 @@ void DataGrid::applyColumnLayout()
         m_view->setColumnHidden(i + 1, !cols.at(i).visible);
     }
     m_view->setFrozenCount(m_frozen > 0 ? m_frozen + 1 : 0);
+}
+
+// The main view's header and the frozen columns' header both sort on a
+// title click, move a column when its title is dragged, and resize it when
+// a title's edge is dragged; the width lands in the column list.
+void DataGrid::followHeader(QHeaderView *header)
+{
+    header->setSectionsMovable(true);
+    connect(header, &QHeaderView::sectionClicked, this, &DataGrid::clickTitle);
+    connect(header, &QHeaderView::sectionMoved, this,
+            [this, header](int, int oldVisual, int newVisual) { columnDragged(header, oldVisual, newVisual); });
+    connect(header, &QHeaderView::sectionResized, this, [this, header](int column, int, int size) {
+        if (m_applyingLayout || column <= 0 || column > m_model->columns().size() || size <= 0)
+            return;
+        if (header != m_view->horizontalHeader()) {
+            m_view->setColumnWidth(column, size); // comes back here from the main header
+            return;
+        }
+        if (!m_view->isColumnHidden(column))
+            m_model->column(column).width = size;
+    });
+}
+
+void DataGrid::columnDragged(QHeaderView *header, int oldVisual, int newVisual)
+{
+    // The header keeps showing the model's order; the model's columns move.
+    {
+        const QSignalBlocker quiet(header);
+        header->moveSection(newVisual, oldVisual);
+    }
+    // The row-number column stays first.
+    if (oldVisual > 0)
+        moveColumn(oldVisual, std::max(1, newVisual));
+}
+
+void DataGrid::moveColumn(int from, int to)
+{
+    QList<GridColumn> cols = m_model->columns();
+    if (from < 1 || to < 1 || from > cols.size() || to > cols.size() || from == to)
+        return;
+    cols.move(from - 1, to - 1);
+    // Sort markers travel with their columns.
+    QHash<int, SortMarker> markers;
+    for (auto it = m_markers.cbegin(); it != m_markers.cend(); ++it) {
+        int c = it.key();
+        if (c == from)
+            c = to;
+        else if (from < to && c > from && c <= to)
+            --c;
+        else if (from > to && c >= to && c < from)
+            ++c;
+        markers.insert(c, it.value());
+    }
+    m_markers = markers;
+    const int sideways = m_view->horizontalScrollBar()->value();
+    setColumns(cols);
+    m_view->horizontalScrollBar()->setValue(sideways);
 }
 
 void DataGrid::setColumnTitle(int column, const QString &title)

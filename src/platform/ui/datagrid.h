@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QDialog;
+class QHeaderView;
 class QLineEdit;
 class QTableView;
 class FooterBar;
@@ -47,6 +48,11 @@ public:
     bool isColumnVisible(int column) const;
     void setColumnFooter(int column, GridColumn::Footer footer, const QString &text = {});
     void autoFitColumns();
+    // Moves a data column to another place (both from 1); the others close
+    // up. Dragging a column title does this, and dragging a title's edge
+    // changes that column's width, so columns() always lists the columns in
+    // the order and widths the operator sees.
+    void moveColumn(int from, int to);
 
     // Leading data columns that stay in place when the grid scrolls sideways.
     void setFrozenColumns(int count);
@@ -102,6 +108,8 @@ protected:
 
 private:
     void applyColumnLayout();
+    void followHeader(QHeaderView *header);
+    void columnDragged(QHeaderView *header, int oldVisual, int newVisual);
     void syncCurrentFromRecordSet();
     void trackSelection(const QItemSelection &selected, const QItemSelection &deselected);
     void reselectMarks();
@@ -117,6 +125,7 @@ private:
     QList<RecordSet::Bookmark> m_marks;
     int m_frozen = 0;
     bool m_syncing = false;
+    bool m_applyingLayout = false;
     QList<QMetaObject::Connection> m_rsConnections;
     bool m_findEnabled = false;
     QString m_lastFind;
