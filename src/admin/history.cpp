@@ -219,7 +219,7 @@ void TfrmHistory::SpeedButton10Click()
 
 void TfrmHistory::SpeedButton7Click()
 {
-    m_exportMenu->popup(m_exportButton->mapToGlobal(QPoint(0, m_exportButton->height())));
+    popupUnder(m_exportButton, m_exportMenu);
 }
 
 void TfrmHistory::exportList(ExportFormat format)

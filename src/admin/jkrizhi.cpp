@@ -168,7 +168,7 @@ void TfrmJkrizhi::TreeView1Click(QTreeWidgetItem *node)
 
 void TfrmJkrizhi::SpeedButton7Click()
 {
-    m_exportMenu->popup(m_exportButton->mapToGlobal(QPoint(0, m_exportButton->height())));
+    popupUnder(m_exportButton, m_exportMenu);
 }
 
 void TfrmJkrizhi::exportList(ExportFormat format)

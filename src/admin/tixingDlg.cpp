@@ -86,11 +86,6 @@ QString twoDigits(int n)
     return QString::asprintf("%02d", n);
 }
 
-void popupUnder(QMenu *menu, QToolButton *button)
-{
-    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-}
-
 } // namespace
 
 TfrmTixing::TfrmTixing(ShellContext &ctx, QWidget *parent)
@@ -323,7 +318,7 @@ void TfrmTixing::DataSource1DataChange()
 
 void TfrmTixing::SpeedButton10Click()
 {
-    popupUnder(m_printMenu, m_printButton);
+    popupUnder(m_printButton, m_printMenu);
 }
 
 void TfrmTixing::N1Click()
@@ -340,7 +335,7 @@ void TfrmTixing::N5Click()
 
 void TfrmTixing::SpeedButton7Click()
 {
-    popupUnder(m_exportMenu, m_exportButton);
+    popupUnder(m_exportButton, m_exportMenu);
 }
 
 void TfrmTixing::exportDetails(ExportFormat format)

@@ -9,6 +9,7 @@
 #include "platform/orgchart/orgprintdialog.h"
 #include "platform/report/previewcall.h"
 #include "platform/report/reportrender.h"
+#include "platform/ui/barbutton.h"
 #include "platform/ui/binders.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
@@ -286,7 +287,7 @@ void TfrmZzjgt::Button2Click()
 
 void TfrmZzjgt::Button3Click()
 {
-    m_printMenu->popup(m_printButton->mapToGlobal(QPoint(0, m_printButton->height())));
+    popupUnder(m_printButton, m_printMenu);
 }
 
 void TfrmZzjgt::Button4Click()

@@ -1,7 +1,9 @@
 #include "addRenShiDlg.h"
+
 #include "addRenShiParts.h"
 
 #include "archivelabels.h"
+#include "archivereports.h"
 #include "idcardread.h"
 #include "employeesave.h"
 
@@ -564,11 +566,9 @@ void TfrmAddRenShi::printCard(int which)
     if (!print)
         return;
     if (which == 1 && !m_archive->isEditing()) {
-        const QVariant number = m_archive->value(QStringLiteral("编号"));
         setEnabled(false);
         try {
-            m_archive->refresh();
-            m_archive->locate(QStringLiteral("编号"), number);
+            requeryForPrint(*m_archive, true);
         } catch (const DbError &e) {
             setEnabled(true);
             prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);

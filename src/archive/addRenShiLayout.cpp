@@ -6,6 +6,7 @@
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 
 #include <QComboBox>
@@ -221,7 +222,7 @@ QWidget *TfrmAddRenShi::buildTopStrip()
     for (int i = 0; i < 3; ++i)
         m_printMenu->addAction(u8(items[i]), this, [this, i] { printCard(i); })->setObjectName(QStringLiteral("N%1").arg(5 + i));
     connect(print, &QPushButton::clicked, this,
-            [print, this] { m_printMenu->popup(print->mapToGlobal(QPoint(0, print->height()))); });
+            [print, this] { popupUnder(print, m_printMenu); });
     row->addWidget(print);
     row->addStretch();
     return strip;

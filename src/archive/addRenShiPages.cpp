@@ -15,6 +15,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
 #include "platform/text/clock.h"
+#include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
@@ -218,7 +219,7 @@ void TfrmAddRenShi::showSubExportMenu()
 {
     if (!m_subRows->isOpen() || m_subRows->isEmpty())
         return;
-    m_subExportMenu->popup(m_subExportButton->mapToGlobal(QPoint(0, m_subExportButton->height())));
+    popupUnder(m_subExportButton, m_subExportMenu);
 }
 
 void TfrmAddRenShi::exportSubRecords(ExportFormat format)

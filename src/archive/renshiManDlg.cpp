@@ -20,6 +20,7 @@
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/media/jpeg.h"
+#include "platform/ui/barbutton.h"
 #include "platform/ui/binders.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/datagrid.h"
@@ -62,17 +63,6 @@ const std::pair<int, const char *> kBasicFields[] = {
     {6, "性别"},     {7, "年龄"},       {8, "政治面貌"}, {12, "第一学历"}, {13, "第一学历专业"}, {14, "第一学历毕业院校"},
     {38, "所属部门"}, {41, "职务"},      {42, "职称"},   {39, "工种"},    {40, "等级"},
 };
-
-QToolButton *addButton(QWidget *bar, const char *name, const char *caption)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(caption));
-    b->setAutoRaise(true);
-    b->setMinimumSize(63, 40);
-    bar->layout()->addWidget(b);
-    return b;
-}
 
 } // namespace
 
@@ -121,6 +111,13 @@ TfrmRenShiMan::TfrmRenShiMan(ShellContext &ctx, QWidget *parent)
     m_grid->model()->setFirstColColor(winColor(ctx.dm.firstColColor));
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { editEmployee(); });
     right->addWidget(m_grid, 1);
+    // The column print's layout: the one applied when the window opened or
+    // was laid out again, not what was dragged since. Never shown.
+    m_printGrid = new DataGrid(this);
+    m_printGrid->setObjectName(QStringLiteral("DBGrid1"));
+    m_printGrid->setRecordSet(&m_rs);
+    m_printGrid->setReadOnly(true);
+    m_printGrid->hide();
     right->addWidget(buildDetailBand());
     body->addLayout(right, 1);
     column->addLayout(body, 1);
@@ -138,44 +135,37 @@ QWidget *TfrmRenShiMan::buildToolbar()
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Image1"));
     bar->setLayout(new QHBoxLayout);
-    connect(addButton(bar, "SpeedButton1", "添加员工"), &QToolButton::clicked, this, &TfrmRenShiMan::addEmployee);
-    connect(addButton(bar, "SpeedButton2", "修改资料"), &QToolButton::clicked, this, &TfrmRenShiMan::editEmployee);
-    QToolButton *modify = addButton(bar, "SpeedButton12", "批量修改");
+    const auto command = [this, bar](const char *name, const char *caption, auto slot) {
+        QToolButton *button = addBarButton(bar, QString::fromLatin1(name), QString::fromUtf8(caption));
+        connect(button, &QToolButton::clicked, this, slot);
+        return button;
+    };
+    command("SpeedButton1", "添加员工", &TfrmRenShiMan::addEmployee);
+    command("SpeedButton2", "修改资料", &TfrmRenShiMan::editEmployee);
     auto *modifyMenu = new QMenu(this);
     modifyMenu->setObjectName(QStringLiteral("PopupMenu7"));
     modifyMenu->addAction(QStringLiteral("修改全部数据"), this, &TfrmRenShiMan::batchModifyAll)->setObjectName(QStringLiteral("MenuItem21"));
     modifyMenu->addAction(QStringLiteral("修改高级查询后的数据"), this, &TfrmRenShiMan::batchModifyQueried)
         ->setObjectName(QStringLiteral("MenuItem23"));
-    connect(modify, &QToolButton::clicked, this, [modify, modifyMenu] { modifyMenu->popup(modify->mapToGlobal(QPoint(0, modify->height()))); });
-    QToolButton *calculate = addButton(bar, "SpeedButton13", "批量计算");
-    QMenu *calculateMenu = buildCalculationMenu();
-    connect(calculate, &QToolButton::clicked, this,
-            [calculate, calculateMenu] { calculateMenu->popup(calculate->mapToGlobal(QPoint(0, calculate->height()))); });
-    connect(addButton(bar, "SpeedButton3", "单个删除"), &QToolButton::clicked, this, &TfrmRenShiMan::deleteEmployee);
-    connect(addButton(bar, "SpeedButton15", "批量删除"), &QToolButton::clicked, this, &TfrmRenShiMan::deleteMarkedEmployees);
-    QToolButton *query = addButton(bar, "SpeedButton4", "员工查询");
+    addMenuButton(bar, QStringLiteral("SpeedButton12"), QStringLiteral("批量修改"), modifyMenu);
+    addMenuButton(bar, QStringLiteral("SpeedButton13"), QStringLiteral("批量计算"), buildCalculationMenu());
+    command("SpeedButton3", "单个删除", &TfrmRenShiMan::deleteEmployee);
+    command("SpeedButton15", "批量删除", &TfrmRenShiMan::deleteMarkedEmployees);
     auto *queryMenu = new QMenu(this);
     queryMenu->setObjectName(QStringLiteral("PopupMenu1"));
     queryMenu->addAction(QStringLiteral("简单查询"), this, &TfrmRenShiMan::easyQuery)->setObjectName(QStringLiteral("N1"));
     queryMenu->addAction(QStringLiteral("高级查询"), this, &TfrmRenShiMan::elseQuery)->setObjectName(QStringLiteral("N5"));
-    connect(query, &QToolButton::clicked, this, [query, queryMenu] { queryMenu->popup(query->mapToGlobal(QPoint(0, query->height()))); });
-    connect(addButton(bar, "SpeedButton14", "显示全部"), &QToolButton::clicked, this, &TfrmRenShiMan::showAllRows);
-    QToolButton *layoutButton = addButton(bar, "SpeedButton5", "自定界面");
-    layoutButton->setToolTip(QStringLiteral("设置列标题名、显示宽度、是否显示、是否作为查询依据"));
-    connect(layoutButton, &QToolButton::clicked, this, &TfrmRenShiMan::editInterface);
-    for (const auto &[name, caption] : {std::pair{"SpeedButton10", "报表打印"}, std::pair{"SpeedButton6", "报表设计"}}) {
-        const QString what = QString::fromUtf8(caption);
-        connect(addButton(bar, name, caption), &QToolButton::clicked, this, [this, what] { notYet(what); });
-    }
-    QToolButton *exportButton = addButton(bar, "SpeedButton7", "导出数据");
+    addMenuButton(bar, QStringLiteral("SpeedButton4"), QStringLiteral("员工查询"), queryMenu);
+    command("SpeedButton14", "显示全部", &TfrmRenShiMan::showAllRows);
+    command("SpeedButton5", "自定界面", &TfrmRenShiMan::editInterface)
+        ->setToolTip(QStringLiteral("设置列标题名、显示宽度、是否显示、是否作为查询依据"));
+    addReportButtons(bar);
     QMenu *exports = exportMenu(this, QStringLiteral("PopupMenu5"),
                                 [this](ExportFormat f) { exportGrid(m_grid->snapshot(windowTitle()), f, this); });
-    connect(exportButton, &QToolButton::clicked, this,
-            [exportButton, exports] { exports->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height()))); });
-    connect(addButton(bar, "SpeedButton9", "导入数据"), &QToolButton::clicked, this, &TfrmRenShiMan::importData);
-    m_toggle = addButton(bar, "SpeedButton11", "隐藏部门");
-    connect(m_toggle, &QToolButton::clicked, this, &TfrmRenShiMan::toggleDepTree);
-    connect(addButton(bar, "SpeedButton8", "关闭窗口"), &QToolButton::clicked, this, &QDialog::accept);
+    addMenuButton(bar, QStringLiteral("SpeedButton7"), QStringLiteral("导出数据"), exports);
+    command("SpeedButton9", "导入数据", &TfrmRenShiMan::importData);
+    m_toggle = command("SpeedButton11", "隐藏部门", &TfrmRenShiMan::toggleDepTree);
+    command("SpeedButton8", "关闭窗口", &QDialog::accept);
     static_cast<QHBoxLayout *>(bar->layout())->addStretch();
     return bar;
 }
@@ -309,14 +299,17 @@ void TfrmRenShiMan::applyGridLayout()
     wait.setText(QStringLiteral("正在初始化表格......"));
     // A layout file beside the program wins over [人事档案界面]; the panel
     // labels then keep their own captions.
-    if (const auto saved = loadGridColumns(AppPaths::file(QStringLiteral("title.txt")))) {
+    if (const auto saved = loadGridColumns(ArchiveLayoutFiles::gridFile())) {
         m_grid->setFrozenColumns(0);
         m_grid->setColumns(*saved);
         m_grid->setFrozenColumns(3);
+        m_printGrid->setColumns(loadGridColumns(ArchiveLayoutFiles::printFile()).value_or(*saved));
         return;
     }
-    m_grid->setColumns(ArchiveQuery::gridLayout(m_ctx.dm.db()));
+    const QList<GridColumn> layout = ArchiveQuery::gridLayout(m_ctx.dm.db());
+    m_grid->setColumns(layout);
     m_grid->setFrozenColumns(3);
+    m_printGrid->setColumns(layout);
     const Rows titles = m_ctx.dm.db().query(QStringLiteral("select [编号],[标题名] from [人事档案界面] order by [编号]"));
     for (qsizetype r = 0; r < titles.size(); ++r) {
         if (auto *label = findChild<QLabel *>(QStringLiteral("Label%1").arg(titles.value(r, QStringLiteral("编号")).toInt())))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archivereports.h"
 #include "batchcalc.h"
 
 #include "frame/shell/modules.h"
@@ -75,6 +76,18 @@ public Q_SLOTS:
     void toggleDepTree();
     void showPhoto();
 
+    // 报表打印 and 报表设计: the column print of the layout last applied
+    // (DBGrid1), the column-choice print, and each template over the rows.
+    DataGrid *printGrid() const { return m_printGrid; }
+    void printGridReport();
+    void printChosenColumns();
+    void printTemplate(const ArchiveReport &report);
+    void designTemplate(const ArchiveReport &report);
+    // 表头管理: the grid's layout as shown kept in the two layout files, or
+    // the files removed and the stored layout shown again.
+    void saveLayoutFiles();
+    void resetLayoutFiles();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -88,6 +101,7 @@ private:
     void notYet(const QString &what);
     void applyGridLayout();
     QMenu *buildCalculationMenu();
+    void addReportButtons(QWidget *bar);
     bool walkScope(const QString &command, const std::function<void(const BatchCalc::Progress &)> &walk);
     bool runBatchModify(const QString &caption, const QString &question, const QString &where, const QString &done);
 
@@ -95,6 +109,7 @@ private:
     RecordSet m_rs;
     RecordSet m_detail;
     DataGrid *m_grid;
+    DataGrid *m_printGrid;
     DataGrid *m_detailGrid;
     QWidget *m_trees;
     QTreeWidget *m_depTree;

@@ -5,6 +5,7 @@
 #include "historymodules.h"
 #include "updateDlg.h"
 #include "renshiManDlg.h"
+#include "selPrintDlg.h"
 #include "renshiJmDlg.h"
 
 #include "frame/daoru/daoruDlg.h"
@@ -58,6 +59,7 @@ void registerArchivePages(WindowRegistry &windows)
     windows.add(S("TfrmRenShiMan"), [](ShellContext &ctx) { return new TfrmRenShiMan(ctx); });
     windows.add(S("TfrmRenshiJm"), [](ShellContext &ctx) { return new TfrmRenshiJm(ctx); });
     registerDaoRu(windows);
+    registerSelPrint(windows);
     registerHistoryModules(windows);
     registerBatchModifyBuilder(windows);
     PageSpec p{S("TfrmRenShi"), S("人事管理"), {}};

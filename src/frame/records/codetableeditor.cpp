@@ -128,7 +128,7 @@ QWidget *CodeTableEditor::buildToolbar()
         case A::Export:
             m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportCode(f); });
             connect(button, &QToolButton::clicked, this,
-                    [this, button] { m_exportMenu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+                    [this, button] { popupUnder(button, m_exportMenu); });
             break;
         case A::Close:
             connect(button, &QToolButton::clicked, this, &CodeTableEditor::closeWindow);

@@ -24,16 +24,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-
-namespace {
-
-void popupUnder(QToolButton *button, QMenu *menu)
-{
-    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
-}
-
-} // namespace
-
 RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QString &name, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)

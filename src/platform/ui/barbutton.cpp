@@ -1,6 +1,7 @@
 #include "barbutton.h"
 
 #include <QLayout>
+#include <QMenu>
 #include <QToolButton>
 
 QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString &caption, const QSize &minimum)
@@ -12,5 +13,17 @@ QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setMinimumSize(minimum);
     bar->layout()->addWidget(button);
+    return button;
+}
+
+void popupUnder(QWidget *button, QMenu *menu)
+{
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+QToolButton *addMenuButton(QWidget *bar, const QString &objectName, const QString &caption, QMenu *menu)
+{
+    QToolButton *button = addBarButton(bar, objectName, caption);
+    QObject::connect(button, &QToolButton::clicked, menu, [button, menu] { popupUnder(button, menu); });
     return button;
 }

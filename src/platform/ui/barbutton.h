@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 
+class QMenu;
 class QToolButton;
 class QWidget;
 
@@ -10,3 +11,8 @@ class QWidget;
 // added to the end of the bar's layout.
 QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString &caption,
                           const QSize &minimum = QSize(63, 40));
+
+// Drops `menu` down under `button` (a bar button, a push button).
+void popupUnder(QWidget *button, QMenu *menu);
+// A bar button that drops `menu` down when clicked.
+QToolButton *addMenuButton(QWidget *bar, const QString &objectName, const QString &caption, QMenu *menu);

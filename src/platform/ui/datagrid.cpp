@@ -253,14 +253,13 @@ void DataGrid::followHeader(QHeaderView *header)
     connect(header, &QHeaderView::sectionClicked, this, &DataGrid::clickTitle);
     connect(header, &QHeaderView::sectionMoved, this,
             [this, header](int, int oldVisual, int newVisual) { columnDragged(header, oldVisual, newVisual); });
-    connect(header, &QHeaderView::sectionResized, this, [this, header](int column, int, int size) {
-        if (m_applyingLayout || column <= 0 || column > m_model->columns().size() || size <= 0)
-            return;
-        if (header != m_view->horizontalHeader()) {
-            m_view->setColumnWidth(column, size); // comes back here from the main header
-            return;
-        }
-        if (!m_view->isColumnHidden(column))
+    // The frozen header's sizes reach the main header (GridTableView), so
+    // the widths are taken from the main header alone.
+    if (header != m_view->horizontalHeader())
+        return;
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!m_applyingLayout && column > 0 && column <= m_model->columns().size() && size > 0
+            && !m_view->isColumnHidden(column))
             m_model->column(column).width = size;
     });
 }

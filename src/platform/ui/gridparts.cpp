@@ -3,6 +3,7 @@
 #include "recordsetmodel.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QPolygon>
 #include <QScrollBar>
 
@@ -79,6 +80,11 @@ GridTableView::GridTableView(MarkerHeader::MarkerOf markerOf, QWidget *parent)
     });
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int index, int, int size) { m_frozen->setRowHeight(index, size); });
+    // A frozen title's edge dragged by the operator resizes the column below.
+    connect(m_frozen->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int index, int, int size) {
+        if (!m_syncing && index < m_frozenCount && size > 0 && !m_frozen->isColumnHidden(index))
+            setColumnWidth(index, size);
+    });
 }
 
 void GridTableView::setFrozenCount(int modelColumns)
@@ -89,6 +95,8 @@ void GridTableView::setFrozenCount(int modelColumns)
 
 void GridTableView::syncFrozen()
 {
+    // Showing a frozen column again brings back its old size: not a resize.
+    const QScopedValueRollback syncing(m_syncing, true);
     if (m_frozen->model() != model())
         m_frozen->setModel(model());
     if (m_frozen->selectionModel() != selectionModel() && selectionModel())

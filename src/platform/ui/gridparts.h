@@ -59,6 +59,7 @@ private:
 
     QTableView *m_frozen;
     int m_frozenCount = 0;
+    bool m_syncing = false;
 };
 
 // The footer row under a grid: one cell per visible column, lined up with the

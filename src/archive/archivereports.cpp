@@ -1,0 +1,121 @@
+#include "archivereports.h"
+
+#include "platform/db/recordset.h"
+#include "platform/text/apppaths.h"
+#include "platform/ui/gridlayoutfile.h"
+
+#include <QFile>
+
+namespace {
+
+ArchiveReport report(const char *name, const char *printItem, const char *printCaption, const char *designItem,
+                     const char *designCaption, ArchiveReport::Requery requery = ArchiveReport::Requery::None,
+                     bool separatorAfter = false, const char *hint = "")
+{
+    return ArchiveReport{QString::fromUtf8(name),        QString::fromUtf8(printItem),  QString::fromUtf8(printCaption),
+                         QString::fromUtf8(hint),        QString::fromUtf8(designItem), QString::fromUtf8(designCaption),
+                         requery,                        separatorAfter};
+}
+
+} // namespace
+
+const QList<ArchiveReport> &archiveReports()
+{
+    using R = ArchiveReport::Requery;
+    static const QList<ArchiveReport> reports = {
+        report("dangAnKa", "N9", "打印档案卡全部（一　基本资料＋个人简介）", "MenuItem3",
+               "设计档案卡全部（一　基本资料＋个人简介）", R::None, false, "打印员工基本资料+个人简介"),
+        report("dangAnKaB", "N26", "打印档案卡全部（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", "N27",
+               "设计档案卡全部（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", R::All, true,
+               "打印员工基本资料＋社会关系＋学习经历＋工作经历＋奖惩情况"),
+        report("dangAnKaC", "N3", "打印档案卡当前（一　基本资料＋个人简介）", "N25", "设计档案卡当前（一　基本资料＋个人简介）"),
+        report("dangAnKaBC", "N6", "打印档案卡当前（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", "N38",
+               "设计档案卡当前（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", R::KeepCurrent, true),
+        report("dangAnKaKong", "N29", "打印空档案卡（一　基本资料＋个人简介）", "N32", "设计空档案卡（一　基本资料＋个人简介）"),
+        report("dangAnKaBKong", "N30", "打印空档案卡（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", "N33",
+               "设计空档案卡（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", R::None, true),
+        report("jiuzhi", "N12", "打印就职单", "MenuItem5", "设计就职单"),
+        report("shangGang", "N11", "打印工作证(上岗证)", "MenuItem6", "设计工作证(上岗证)", R::None, true),
+        report("txl", "N14", "打印通讯录", "MenuItem8", "设计通讯录"),
+    };
+    return reports;
+}
+
+void requeryForPrint(RecordSet &rows, bool keepCurrent)
+{
+    const QString key = QStringLiteral("编号");
+    const QVariant current = keepCurrent && rows.recNo() > 0 ? rows.value(key) : QVariant();
+    rows.refresh();
+    if (current.isValid())
+        rows.locate(key, current);
+}
+
+namespace ArchiveLayoutFiles {
+
+QString gridFile()
+{
+    return AppPaths::file(QStringLiteral("title.txt"));
+}
+
+QString printFile()
+{
+    return AppPaths::file(QStringLiteral("title_db.txt"));
+}
+
+QList<GridColumn> printLayoutFor(const QList<GridColumn> &shown, QList<GridColumn> print)
+{
+    print.resize(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const GridColumn &from = shown.at(i);
+        GridColumn &to = print[i];
+        to.visible = from.visible;
+        if (!from.visible)
+            continue;
+        to.field = from.field;
+        to.title = from.title;
+        to.width = from.width;
+        to.format = from.format;
+    }
+    return print;
+}
+
+namespace {
+
+QString cannotWrite(const QString &path)
+{
+    return QStringLiteral("表头数据格式保存失败：无法写入文件【%1】！").arg(path);
+}
+
+bool removeFile(const QString &path, QString *error)
+{
+    if (!QFile::exists(path) || QFile::remove(path))
+        return true;
+    if (error)
+        *error = QStringLiteral("无法删除文件【%1】！").arg(path);
+    return false;
+}
+
+} // namespace
+
+bool save(const QList<GridColumn> &shown, const QList<GridColumn> &print, QString *error)
+{
+    if (!remove(error))
+        return false;
+    for (const auto &[path, columns] : {std::pair{gridFile(), &shown}, std::pair{printFile(), &print}}) {
+        if (!saveGridColumns(path, *columns)) {
+            // Never one file without the other.
+            remove(nullptr);
+            if (error)
+                *error = cannotWrite(path);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool remove(QString *error)
+{
+    return removeFile(gridFile(), error) && removeFile(printFile(), error);
+}
+
+} // namespace ArchiveLayoutFiles

@@ -1,0 +1,139 @@
+// The archive window's print, design and layout-file commands.
+#include "renshiManDlg.h"
+
+#include "selPrintDlg.h"
+
+#include "frame/records/recordservices.h"
+#include "frame/shell/modules.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/report/previewcall.h"
+#include "platform/report/reportframe.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+bool askedYes(const QString &question)
+{
+    return prompt().ask(question, QStringLiteral("提示"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) == Prompt::Answer::Yes;
+}
+
+void sayDone(const QString &text)
+{
+    prompt().message(text, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+}
+
+} // namespace
+
+void TfrmRenShiMan::addReportButtons(QWidget *bar)
+{
+    auto *prints = new QMenu(this);
+    prints->setObjectName(QStringLiteral("PopupMenu2"));
+    prints->addAction(QStringLiteral("直接打印员工报表"), this, &TfrmRenShiMan::printGridReport)->setObjectName(QStringLiteral("N7"));
+    prints->addAction(QStringLiteral("选择项目打印报表"), this, &TfrmRenShiMan::printChosenColumns)
+        ->setObjectName(QStringLiteral("N43"));
+    prints->addSeparator();
+    auto *designs = new QMenu(this);
+    designs->setObjectName(QStringLiteral("PopupMenu3"));
+    for (const ArchiveReport &report : archiveReports()) {
+        QAction *print = prints->addAction(report.printCaption, this, [this, &report] { printTemplate(report); });
+        print->setObjectName(report.printItem);
+        print->setToolTip(report.printHint);
+        print->setStatusTip(report.printHint);
+        designs->addAction(report.designCaption, this, [this, &report] { designTemplate(report); })
+            ->setObjectName(report.designItem);
+        if (report.separatorAfter) {
+            prints->addSeparator();
+            designs->addSeparator();
+        }
+    }
+    prints->setToolTipsVisible(true);
+    addMenuButton(bar, QStringLiteral("SpeedButton10"), QStringLiteral("报表打印"), prints);
+    addMenuButton(bar, QStringLiteral("SpeedButton6"), QStringLiteral("报表设计"), designs);
+
+    auto *layouts = new QMenu(this);
+    layouts->setObjectName(QStringLiteral("PopupMenu8"));
+    layouts->addAction(QStringLiteral("保存表头数据"), this, &TfrmRenShiMan::saveLayoutFiles)->setObjectName(QStringLiteral("MenuItem24"));
+    layouts->addAction(QStringLiteral("重置表头数据"), this, &TfrmRenShiMan::resetLayoutFiles)
+        ->setObjectName(QStringLiteral("MenuItem26"));
+    // Kept out of sight: the layout commands are reached only on purpose.
+    addMenuButton(bar, QStringLiteral("SpeedButton16"), QStringLiteral("表头管理"), layouts)->hide();
+}
+
+void TfrmRenShiMan::printGridReport()
+{
+    PreviewCall::gridReport(m_printGrid->snapshot(), QStringLiteral("人事档案报表"), printDateHeader(), this);
+}
+
+void TfrmRenShiMan::printChosenColumns()
+{
+    auto *chooser = m_ctx.windows.as<TfrmSelPrint>(QStringLiteral("TfrmSelPrint"));
+    if (!chooser)
+        return;
+    chooser->setDataSet(&m_rs);
+    chooser->exec();
+}
+
+void TfrmRenShiMan::printTemplate(const ArchiveReport &report)
+{
+    const auto &print = RecordServices::current().printReport;
+    if (!print)
+        return;
+    if (report.requery != ArchiveReport::Requery::None) {
+        setEnabled(false);
+        try {
+            requeryForPrint(m_rs, report.requery == ArchiveReport::Requery::KeepCurrent);
+        } catch (const DbError &e) {
+            setEnabled(true);
+            KorvanApplication::showError(e.message());
+            return;
+        }
+        setEnabled(true);
+    }
+    print(m_rs, report.templateName, m_grid, report.printCaption);
+}
+
+void TfrmRenShiMan::designTemplate(const ArchiveReport &report)
+{
+    if (const auto &design = RecordServices::current().designReport)
+        design(m_rs, report.templateName, m_grid, report.printCaption);
+}
+
+void TfrmRenShiMan::saveLayoutFiles()
+{
+    if (!askedYes(QStringLiteral("只有当调整表格各个列的前后顺序后才使用本功能，是否确定保存当前表头数据格式？")))
+        return;
+    const QList<GridColumn> shown = m_grid->columns();
+    const QList<GridColumn> print = ArchiveLayoutFiles::printLayoutFor(shown, m_printGrid->columns());
+    QString error;
+    if (!ArchiveLayoutFiles::save(shown, print, &error)) {
+        sayDone(error);
+        return;
+    }
+    m_printGrid->setColumns(print);
+    sayDone(QStringLiteral("表头数据格式保存成功！"));
+}
+
+void TfrmRenShiMan::resetLayoutFiles()
+{
+    if (!askedYes(QStringLiteral("是否确定重置表头数据格式？")))
+        return;
+    QString error;
+    if (!ArchiveLayoutFiles::remove(&error)) {
+        sayDone(error);
+        return;
+    }
+    try {
+        applyGridLayout();
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    sayDone(QStringLiteral("操作成功！"));
+}
