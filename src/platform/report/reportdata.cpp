@@ -82,27 +82,28 @@ SnapshotData::SnapshotData(GridSnapshot grid)
 {
     for (const GridSnapshot::Column &c : std::as_const(m_grid.columns)) {
         QString name = c.title;
-        for (int n = 2; m_fields.contains(name); ++n)
+        for (int n = 2; m_fieldIndex.contains(name); ++n)
             name = c.title + QStringLiteral("#%1").arg(n);
+        m_fieldIndex.insert(name, static_cast<int>(m_fields.size()));
         m_fields.append(name);
     }
 }
 
 QVariant SnapshotData::value(int row, const QString &field) const
 {
-    const qsizetype c = m_fields.indexOf(field);
+    const qsizetype c = m_fieldIndex.value(field, -1);
     return c < 0 ? QVariant() : m_grid.rows.at(row).value(c);
 }
 
 bool SnapshotData::isNumeric(const QString &field) const
 {
-    const qsizetype c = m_fields.indexOf(field);
+    const qsizetype c = m_fieldIndex.value(field, -1);
     return c >= 0 && m_grid.columns.at(c).numeric;
 }
 
 QString SnapshotData::text(int row, const QString &field, const QString &format) const
 {
-    const qsizetype c = m_fields.indexOf(field);
+    const qsizetype c = m_fieldIndex.value(field, -1);
     if (c < 0)
         return {};
     // The grid's own format unless the report names another.

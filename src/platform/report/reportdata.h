@@ -2,6 +2,7 @@
 
 #include "platform/ui/gridsnapshot.h"
 
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <QVariant>
@@ -59,7 +60,7 @@ public:
     int rowCount() const override { return static_cast<int>(m_grid.rows.size()); }
     int currentRow() const override { return m_grid.rows.isEmpty() ? -1 : 0; }
     QStringList fields() const override { return m_fields; }
-    bool hasField(const QString &field) const override { return m_fields.contains(field); }
+    bool hasField(const QString &field) const override { return m_fieldIndex.contains(field); }
     QVariant value(int row, const QString &field) const override;
     bool isNumeric(const QString &field) const override;
     QImage picture(int, const QString &) const override { return {}; }
@@ -70,4 +71,6 @@ public:
 private:
     GridSnapshot m_grid;
     QStringList m_fields;
+    // Every cell of a print looks its column up by name.
+    QHash<QString, int> m_fieldIndex;
 };

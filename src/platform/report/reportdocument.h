@@ -46,6 +46,8 @@ struct DrawItem {
 
     bool operator==(const DrawItem &) const = default;
 };
+// Every member moves by its bytes: pages of many items grow without copies.
+Q_DECLARE_TYPEINFO(DrawItem, Q_RELOCATABLE_TYPE);
 
 // A page of a prepared report: items in painting order.
 struct ReportPage {
