@@ -1,0 +1,181 @@
+#include "ipBirdateDlg.h"
+
+#include "birthdayquery.h"
+
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/prompt.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The first and last year of the year list, newest first.
+constexpr int kNewestYear = 2010;
+constexpr int kOldestYear = 1930;
+
+QComboBox *dateBox(const char *name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // A typed "3" stays 3: no inline completion to an item of the list.
+    box->setCompleter(nullptr);
+    box->setMaxVisibleItems(12);
+    QFont f = box->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    box->setFont(f);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Text, Qt::blue);
+    pal.setColor(QPalette::ButtonText, Qt::blue);
+    box->setPalette(pal);
+    box->setMinimumWidth(90);
+    return box;
+}
+
+QLabel *boldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+QPushButton *button(const char *name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString twoDigits(int n)
+{
+    return QString::asprintf("%02d", n);
+}
+
+} // namespace
+
+TfrmIpBirdate::TfrmIpBirdate(QWidget *parent)
+    : QDialog(parent)
+    , m_year(dateBox("ComboBox1", this))
+    , m_month(dateBox("ComboBox2", this))
+    , m_day(dateBox("ComboBox3", this))
+{
+    setObjectName(QStringLiteral("TfrmIpBirdate"));
+    setWindowTitle(QStringLiteral("生日查询_输入日期"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    for (int year = kNewestYear; year >= kOldestYear; --year)
+        m_year->addItem(QString::number(year));
+    for (int month = 1; month <= 12; ++month)
+        m_month->addItem(twoDigits(month));
+    for (int day = 1; day <= 31; ++day)
+        m_day->addItem(twoDigits(day));
+    for (QComboBox *box : {m_year, m_month, m_day})
+        box->setCurrentIndex(-1);
+
+    auto *boxes = new QGridLayout;
+    int column = 0;
+    for (const auto &[box, label] : {std::pair{m_year, "年"}, std::pair{m_month, "月"}, std::pair{m_day, "日"}}) {
+        boxes->addWidget(box, 0, column++);
+        boxes->addWidget(boldLabel(QString::fromUtf8(label), this), 0, column++);
+    }
+
+    QPushButton *byYear = button("BitBtn1", QStringLiteral("按年查询"), this);
+    QPushButton *byMonth = button("BitBtn3", QStringLiteral("按月查询"), this);
+    QPushButton *byDay = button("BitBtn4", QStringLiteral("按日查询"), this);
+    QPushButton *cancel = button("BitBtn2", QStringLiteral("取消"), this);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {byYear, byMonth, byDay, cancel})
+        buttons->addWidget(b);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(m_year, m_month);
+    setTabOrder(m_month, m_day);
+    setTabOrder(m_day, byYear);
+    setTabOrder(byYear, byMonth);
+    setTabOrder(byMonth, byDay);
+    setTabOrder(byDay, cancel);
+
+    connect(byYear, &QPushButton::clicked, this, &TfrmIpBirdate::BitBtn1Click);
+    connect(byMonth, &QPushButton::clicked, this, &TfrmIpBirdate::BitBtn3Click);
+    connect(byDay, &QPushButton::clicked, this, &TfrmIpBirdate::BitBtn4Click);
+    connect(cancel, &QPushButton::clicked, this, &TfrmIpBirdate::BitBtn2Click);
+}
+
+std::optional<ArchiveQuery::Statement> TfrmIpBirdate::query(const QString &scope) const
+{
+    const std::optional<BirthdayQuery::Kind> kind = BirthdayQuery::kindOf(birthQueryKind);
+    if (!kind)
+        return std::nullopt;
+    return BirthdayQuery::statement(scope, *kind, m_year->currentText(), m_month->currentText(),
+                                    m_day->currentText());
+}
+
+void TfrmIpBirdate::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_year->setFocus();
+}
+
+void TfrmIpBirdate::tryClose(const QString &kind)
+{
+    const std::optional<BirthdayQuery::Refusal> refusal = BirthdayQuery::check(
+        *BirthdayQuery::kindOf(kind), m_year->currentText(), m_month->currentText(), m_day->currentText());
+    if (!refusal) {
+        birthQueryKind = kind;
+        done(QDialog::Accepted);
+        return;
+    }
+    prompt().message(refusal->message, QStringLiteral("提示"), Prompt::Icon::Information);
+    QComboBox *box = refusal->box == BirthdayQuery::Box::Year    ? m_year
+                     : refusal->box == BirthdayQuery::Box::Month ? m_month
+                                                                 : m_day;
+    if (refusal->selectText)
+        box->lineEdit()->selectAll();
+    box->setFocus();
+}
+
+void TfrmIpBirdate::BitBtn1Click()
+{
+    tryClose(QStringLiteral("年"));
+}
+
+void TfrmIpBirdate::BitBtn3Click()
+{
+    tryClose(QStringLiteral("月"));
+}
+
+void TfrmIpBirdate::BitBtn4Click()
+{
+    tryClose(QStringLiteral("日"));
+}
+
+void TfrmIpBirdate::BitBtn2Click()
+{
+    birthQueryKind = QStringLiteral("取消");
+    done(QDialog::Rejected);
+}
+
+void TfrmIpBirdate::reject()
+{
+    BitBtn2Click();
+}
+
+void registerBirthdayQuery(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmIpBirdate"), [](ShellContext &) { return new TfrmIpBirdate; });
+}

@@ -1,0 +1,323 @@
+// The birthday lookup: the dialog TfrmIpBirdate as an operator drives it, and
+// the lookups by year, month and day over employees of several scopes.
+#include "archive/birthdayquery.h"
+#include "archive/ipBirdateDlg.h"
+#include "frame/dialogs/dialogtest.h"
+#include "frame/frame_fixture.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+class BirthdayQueryTest : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        signInToProduction();
+        // Inserted out of number order; the lists come in [编号] order.
+        const char *const people[][4] = {
+            {"1004", "赵六", "1990-12-31", "总公司\\生产部"},
+            {"1002", "李四", "1980-02-29", "总公司\\生产部\\一车间"},
+            {"1001", "张三", "1980-05-01", "总公司\\生产部"},
+            {"1003", "王五", "1979-05-20", "总公司\\生产部\\一车间"},
+            {"1005", "孙七", nullptr, "总公司\\生产部"},
+            {"1006", "周八", "1980-05-01", "总公司\\销售部"},
+            {"1007", "吴九", "1985-03-15", "总公司\\生产部"},
+            {"1008", "郑十", "1980-03-03", "总公司\\生产部二"},
+        };
+        for (const auto &p : people)
+            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[出生日期],[所属部门]) values (?,?,?,?)"),
+                      {s(p[0]), s(p[1]), p[2] ? QVariant(s(p[2])) : QVariant(), s(p[3])});
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerBirthdayQuery(*windows);
+        dialog = windows->as<TfrmIpBirdate>(QStringLiteral("TfrmIpBirdate"));
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+
+    QComboBox *box(const char *name) const { return child<QComboBox>(dialog, name); }
+    void type(const QString &y, const QString &m, const QString &d)
+    {
+        box("ComboBox1")->setEditText(y);
+        box("ComboBox2")->setEditText(m);
+        box("ComboBox3")->setEditText(d);
+    }
+    // Shows the dialog modally and runs `act` in it; whether it stayed open.
+    bool execWith(const std::function<void()> &act, int *result = nullptr)
+    {
+        bool stillOpen = false;
+        whenShown(dialog, act, &stillOpen);
+        const int r = dialog->exec();
+        if (result)
+            *result = r;
+        return stillOpen;
+    }
+    // The employee numbers a statement lists, in its order.
+    QStringList listed(const ArchiveQuery::Statement &st)
+    {
+        const Rows rows = db().query(st.sql, st.binds);
+        QStringList out;
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            out << rows.value(r, QStringLiteral("编号")).toString();
+        return out;
+    }
+    QStringList lookup(BirthdayQuery::Kind kind, const QString &y, const QString &m, const QString &d)
+    {
+        const auto st = BirthdayQuery::statement(dm.op.depRight, kind, y, m, d);
+        EXPECT_TRUE(st.has_value()) << (y + QLatin1Char('|') + m + QLatin1Char('|') + d).toStdString();
+        return st ? listed(*st) : QStringList{};
+    }
+
+    TempProgramFolder folder;
+    ScriptedPrompt script;
+    std::unique_ptr<WindowRegistry> windows;
+    TfrmIpBirdate *dialog = nullptr;
+};
+KORVAN_ENGINES(BirthdayQueryTest);
+
+TEST_P(BirthdayQueryTest, TheDialogAsRegistered)
+{
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmIpBirdate"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("生日查询_输入日期"));
+    EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    ASSERT_EQ(box("ComboBox1")->count(), 81);
+    EXPECT_EQ(box("ComboBox1")->itemText(0), QStringLiteral("2010"));
+    EXPECT_EQ(box("ComboBox1")->itemText(1), QStringLiteral("2009"));
+    EXPECT_EQ(box("ComboBox1")->itemText(80), QStringLiteral("1930"));
+    ASSERT_EQ(box("ComboBox2")->count(), 12);
+    EXPECT_EQ(box("ComboBox2")->itemText(0), QStringLiteral("01"));
+    EXPECT_EQ(box("ComboBox2")->itemText(11), QStringLiteral("12"));
+    ASSERT_EQ(box("ComboBox3")->count(), 31);
+    EXPECT_EQ(box("ComboBox3")->itemText(0), QStringLiteral("01"));
+    EXPECT_EQ(box("ComboBox3")->itemText(30), QStringLiteral("31"));
+    for (const char *name : {"ComboBox1", "ComboBox2", "ComboBox3"}) {
+        EXPECT_TRUE(box(name)->isEditable()) << name;
+        EXPECT_TRUE(box(name)->font().bold()) << name;
+        EXPECT_EQ(box(name)->palette().color(QPalette::Text), QColor(Qt::blue)) << name;
+    }
+    QStringList labels;
+    for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+        labels << label->text();
+        EXPECT_TRUE(label->font().bold()) << label->text().toStdString();
+    }
+    EXPECT_EQ(labels, (QStringList{s("年"), s("月"), s("日")}));
+    const char *const buttons[][2] = {{"BitBtn1", "按年查询"}, {"BitBtn3", "按月查询"}, {"BitBtn4", "按日查询"}, {"BitBtn2", "取消"}};
+    int left = -1;
+    showActive(dialog);
+    for (const auto &b : buttons) {
+        QPushButton *button = child<QPushButton>(dialog, b[0]);
+        EXPECT_EQ(button->text(), s(b[1]));
+        EXPECT_GT(button->x(), left) << b[0];
+        left = button->x();
+    }
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    EXPECT_EQ(dialog->focusWidget(), box("ComboBox1"));
+    dialog->hide();
+}
+
+TEST_P(BirthdayQueryTest, RefusalsLeaveTheDialogOpenOnTheBoxConcerned)
+{
+    const struct {
+        const char *button, *year, *month, *day, *message, *focus;
+        bool selected;
+    } cases[] = {
+        {"BitBtn1", "", "05", "01", "请选择年！", "ComboBox1", false},
+        {"BitBtn1", "  ", "05", "01", "请选择年！", "ComboBox1", false},
+        {"BitBtn1", "1980 or 1=1", "05", "01", "请选择年！", "ComboBox1", false},
+        {"BitBtn1", "abc", "", "", "请选择年！", "ComboBox1", false},
+        {"BitBtn1", "19.5", "", "", "请选择年！", "ComboBox1", false},
+        {"BitBtn3", "1980", "", "01", "请选择月！", "ComboBox2", false},
+        {"BitBtn3", "1980", "13", "01", "月份错误！", "ComboBox2", true},
+        {"BitBtn3", "1980", "0", "01", "月份错误！", "ComboBox2", true},
+        {"BitBtn3", "1980", "00", "01", "月份错误！", "ComboBox2", true},
+        {"BitBtn3", "1980", "5 or 1=1", "01", "月份错误！", "ComboBox2", true},
+        {"BitBtn4", "", "", "01", "请选择月！", "ComboBox2", false},
+        {"BitBtn4", "", "", "", "请选择月！", "ComboBox2", false},
+        {"BitBtn4", "", "05", "", "请选择日！", "ComboBox3", false},
+        {"BitBtn4", "", "13", "", "请选择日！", "ComboBox3", false},
+        {"BitBtn4", "", "13", "01", "月份错误！", "ComboBox2", true},
+        {"BitBtn4", "", "0", "01", "月份错误！", "ComboBox2", true},
+        {"BitBtn4", "", "05", "0", "日错误！", "ComboBox3", true},
+        {"BitBtn4", "", "05", "32", "日错误！", "ComboBox3", true},
+        {"BitBtn4", "", "05", "1;drop", "日错误！", "ComboBox3", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " [" + c.year + "|" + c.month + "|" + c.day + "]");
+        script.clear();
+        type(s(c.year), s(c.month), s(c.day));
+        dialog->birthQueryKind = QStringLiteral("上次");
+        QWidget *focused = nullptr;
+        QString selected;
+        const bool stillOpen = execWith([&] {
+            child<QPushButton>(dialog, c.button)->click();
+            focused = dialog->focusWidget();
+            selected = box(c.focus)->lineEdit()->selectedText();
+        });
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(dialog->birthQueryKind, QStringLiteral("上次"));
+        ASSERT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.last().text, s(c.message));
+        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+        EXPECT_EQ(focused, box(c.focus));
+        if (c.selected) {
+            EXPECT_EQ(selected, box(c.focus)->currentText());
+        }
+        // The texts stay as typed.
+        EXPECT_EQ(box("ComboBox1")->currentText(), s(c.year));
+    }
+}
+
+TEST_P(BirthdayQueryTest, EachQueryButtonClosesWithItsKindAndTheBoxesKeepTheirTexts)
+{
+    const struct {
+        const char *button, *year, *month, *day, *kind;
+        QStringList found;
+    } cases[] = {
+        {"BitBtn1", "1980", "", "", "年", {"1001", "1002"}},
+        {"BitBtn3", "", "05", "xx", "月", {"1001", "1003"}},
+        {"BitBtn4", "year", "05", "01", "日", {"1001"}},
+        {"BitBtn4", "", "02", "30", "日", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        script.clear();
+        type(s(c.year), s(c.month), s(c.day));
+        int result = -1;
+        EXPECT_FALSE(execWith([&] { child<QPushButton>(dialog, c.button)->click(); }, &result));
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_TRUE(script.shown().isEmpty());
+        EXPECT_EQ(dialog->birthQueryKind, s(c.kind));
+        const auto st = dialog->query(dm.op.depRight);
+        ASSERT_TRUE(st.has_value());
+        EXPECT_EQ(listed(*st), c.found);
+
+        // Shown again: the texts are still there and the year box has the focus.
+        QWidget *focused = nullptr;
+        execWith([&] { focused = dialog->focusWidget(); });
+        EXPECT_EQ(focused, box("ComboBox1"));
+        EXPECT_EQ(box("ComboBox1")->currentText(), s(c.year));
+        EXPECT_EQ(box("ComboBox2")->currentText(), s(c.month));
+        EXPECT_EQ(box("ComboBox3")->currentText(), s(c.day));
+    }
+}
+
+TEST_P(BirthdayQueryTest, CancelAndEscapeGiveCancelAndNoQuery)
+{
+    const std::function<void()> ways[] = {
+        [&] { child<QPushButton>(dialog, "BitBtn2")->click(); },
+        [&] { QTest::keyClick(box("ComboBox1"), Qt::Key_Escape); },
+    };
+    for (const auto &way : ways) {
+        type(QStringLiteral("1980"), QStringLiteral("05"), QStringLiteral("01"));
+        dialog->birthQueryKind = QStringLiteral("年");
+        int result = -1;
+        EXPECT_FALSE(execWith(way, &result));
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(dialog->birthQueryKind, QStringLiteral("取消"));
+        EXPECT_FALSE(dialog->query(dm.op.depRight).has_value());
+        EXPECT_TRUE(script.shown().isEmpty());
+    }
+}
+
+TEST_P(BirthdayQueryTest, LookupsFindTheScopesBirthdaysInNumberOrder)
+{
+    using K = BirthdayQuery::Kind;
+    const struct {
+        K kind;
+        const char *year, *month, *day;
+        QStringList found;
+    } cases[] = {
+        {K::Year, "1980", "", "", {"1001", "1002"}},
+        {K::Year, " 1980 ", "", "", {"1001", "1002"}},
+        {K::Year, "1979", "", "", {"1003"}},
+        {K::Year, "2000", "", "", {}},
+        {K::Month, "", "05", "", {"1001", "1003"}},
+        {K::Month, "", "5", "", {"1001", "1003"}},
+        {K::Month, "", "03", "", {"1007"}},
+        {K::Month, "", "3", "", {"1007"}},
+        {K::Month, "", "12", "", {"1004"}},
+        {K::Day, "", "05", "01", {"1001"}},
+        {K::Day, "", "5", "1", {"1001"}},
+        {K::Day, "1979", "05", "01", {"1001"}},
+        {K::Day, "", "02", "29", {"1002"}},
+        {K::Day, "", "02", "30", {}},
+        {K::Day, "", "12", "31", {"1004"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.year) + "|" + c.month + "|" + c.day);
+        EXPECT_EQ(lookup(c.kind, s(c.year), s(c.month), s(c.day)), c.found);
+    }
+}
+
+TEST_P(BirthdayQueryTest, NoBirthDateAndOutsideTheScopeAreNeverFound)
+{
+    QStringList everyMonth;
+    for (int m = 1; m <= 12; ++m)
+        everyMonth << lookup(BirthdayQuery::Kind::Month, {}, QString::number(m), {});
+    everyMonth.sort();
+    // 1005 has no birth date; 1006 (销售部) and 1008 (生产部二) are outside.
+    EXPECT_EQ(everyMonth, (QStringList{s("1001"), s("1002"), s("1003"), s("1004"), s("1007")}));
+
+    dm.op.depRight = QStringLiteral("总公司\\销售部");
+    EXPECT_EQ(lookup(BirthdayQuery::Kind::Year, QStringLiteral("1980"), {}, {}), QStringList{s("1006")});
+    dm.op.depRight = QStringLiteral("无");
+    EXPECT_EQ(lookup(BirthdayQuery::Kind::Year, QStringLiteral("1980"), {}, {}), QStringList{});
+}
+
+TEST_P(BirthdayQueryTest, TheNumbersAreBoundAndOtherTextRunsNothing)
+{
+    using K = BirthdayQuery::Kind;
+    const auto byDay = BirthdayQuery::statement(dm.op.depRight, K::Day, {}, QStringLiteral("03"), QStringLiteral("09"));
+    ASSERT_TRUE(byDay.has_value());
+    EXPECT_TRUE(byDay->sql.endsWith(QStringLiteral(" and month([出生日期])=? and day([出生日期])=? order by [编号]")))
+        << byDay->sql.toStdString();
+    EXPECT_EQ(byDay->binds, (QVariantList{3, 9}));
+    const auto byYear = BirthdayQuery::statement(dm.op.depRight, K::Year, QStringLiteral("1980"), {}, {});
+    ASSERT_TRUE(byYear.has_value());
+    EXPECT_TRUE(byYear->sql.startsWith(QStringLiteral("select * from [人事档案] where ")));
+    EXPECT_TRUE(byYear->sql.endsWith(QStringLiteral(" and year([出生日期])=? order by [编号]"))) << byYear->sql.toStdString();
+    EXPECT_EQ(byYear->binds, QVariantList{1980});
+
+    const struct {
+        K kind;
+        const char *year, *month, *day;
+    } refused[] = {
+        {K::Year, "1980 or 1=1", "", ""}, {K::Year, "abc", "", ""},        {K::Year, "-1980", "", ""},
+        {K::Year, "99999999999", "", ""}, {K::Month, "", "5'", ""},        {K::Month, "", "13", ""},
+        {K::Day, "", "05", "1 or 1=1"},   {K::Day, "", "02", "32"},       {K::Day, "", "", "01"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(std::string(c.year) + "|" + c.month + "|" + c.day);
+        EXPECT_TRUE(BirthdayQuery::check(c.kind, s(c.year), s(c.month), s(c.day)).has_value());
+        EXPECT_FALSE(BirthdayQuery::statement(dm.op.depRight, c.kind, s(c.year), s(c.month), s(c.day)).has_value());
+    }
+}
+
+TEST_P(BirthdayQueryTest, KindTexts)
+{
+    using K = BirthdayQuery::Kind;
+    for (const K kind : {K::Year, K::Month, K::Day})
+        EXPECT_EQ(BirthdayQuery::kindOf(BirthdayQuery::kindText(kind)), kind);
+    EXPECT_FALSE(BirthdayQuery::kindOf(QStringLiteral("取消")).has_value());
+    EXPECT_FALSE(BirthdayQuery::kindOf(QString()).has_value());
+}
+
+} // namespace
