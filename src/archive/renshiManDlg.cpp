@@ -57,27 +57,13 @@ const QStringList kTabs = {QStringLiteral("社会关系"), QStringLiteral("工�
                            QStringLiteral("培训记录"), QStringLiteral("奖惩记录"), QStringLiteral("考核记录"),
                            QStringLiteral("基本资料")};
 
-// The basic-data panel: label number (its [人事档案界面].[编号]) and column.
-const std::pair<int, const char *> kBasicFields[] = {
-    {1, "编号"},     {5, "身份证号"},   {10, "籍贯"},   {2, "姓名"},     {9, "民族"},         {18, "出生日期"},
-    {6, "性别"},     {7, "年龄"},       {8, "政治面貌"}, {12, "第一学历"}, {13, "第一学历专业"}, {14, "第一学历毕业院校"},
-    {38, "所属部门"}, {41, "职务"},      {42, "职称"},   {39, "工种"},    {40, "等级"},
-};
-
 } // namespace
 
 TfrmRenShiMan::TfrmRenShiMan(ShellContext &ctx, QWidget *parent)
-    : QDialog(parent)
-    , m_ctx(ctx)
-    , m_rs(ctx.dm.db())
+    : ArchiveWindowBase(ctx, QStringLiteral("TfrmRenShiMan"), parent)
     , m_detail(ctx.dm.db())
 {
-    setObjectName(QStringLiteral("TfrmRenShiMan"));
     setWindowTitle(QStringLiteral("人事档案管理"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1022, 745);
-    setWindowState(Qt::WindowMaximized);
-    m_rs.setTable(QStringLiteral("人事档案"));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -85,47 +71,17 @@ TfrmRenShiMan::TfrmRenShiMan(ShellContext &ctx, QWidget *parent)
     column->addWidget(buildToolbar());
 
     auto *body = new QHBoxLayout;
-    auto *trees = new QTabWidget(this);
-    trees->setObjectName(QStringLiteral("PageControl2"));
-    trees->setFixedWidth(200);
-    m_trees = trees;
-    m_depTree = new QTreeWidget;
-    m_depTree->setObjectName(QStringLiteral("TreeView1"));
-    m_depTree->setHeaderHidden(true);
-    m_attrTree = new QTreeWidget;
-    m_attrTree->setObjectName(QStringLiteral("TreeView2"));
-    m_attrTree->setHeaderHidden(true);
-    trees->addTab(m_depTree, QStringLiteral("部门属性"));
-    trees->addTab(m_attrTree, QStringLiteral("其他属性"));
-    connect(m_depTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { filterDep(i); });
-    connect(m_attrTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { filterAttr(i); });
-    body->addWidget(trees);
-
+    body->addWidget(treePages());
     auto *right = new QVBoxLayout;
     right->addWidget(buildSearchStrip());
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
-    m_grid->setRecordSet(&m_rs);
-    m_grid->setFindEnabled(true);
-    m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
-    m_grid->model()->setFirstColColor(winColor(ctx.dm.firstColColor));
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { editEmployee(); });
     right->addWidget(m_grid, 1);
-    // The column print's layout: the one applied when the window opened or
-    // was laid out again, not what was dragged since. Never shown.
-    m_printGrid = new DataGrid(this);
-    m_printGrid->setObjectName(QStringLiteral("DBGrid1"));
-    m_printGrid->setRecordSet(&m_rs);
-    m_printGrid->setReadOnly(true);
-    m_printGrid->hide();
     right->addWidget(buildDetailBand());
     body->addLayout(right, 1);
     column->addLayout(body, 1);
 
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, &TfrmRenShiMan::showAllF10);
-    connect(&m_rs, &RecordSet::currentChanged, this, &TfrmRenShiMan::rowChanged);
-    connect(&m_rs, &RecordSet::reset, this, &TfrmRenShiMan::rowChanged);
 }
 
 TfrmRenShiMan::~TfrmRenShiMan() = default;
@@ -151,20 +107,14 @@ QWidget *TfrmRenShiMan::buildToolbar()
     addMenuButton(bar, QStringLiteral("SpeedButton13"), QStringLiteral("批量计算"), buildCalculationMenu());
     command("SpeedButton3", "单个删除", &TfrmRenShiMan::deleteEmployee);
     command("SpeedButton15", "批量删除", &TfrmRenShiMan::deleteMarkedEmployees);
-    auto *queryMenu = new QMenu(this);
-    queryMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    queryMenu->addAction(QStringLiteral("简单查询"), this, &TfrmRenShiMan::easyQuery)->setObjectName(QStringLiteral("N1"));
-    queryMenu->addAction(QStringLiteral("高级查询"), this, &TfrmRenShiMan::elseQuery)->setObjectName(QStringLiteral("N5"));
-    addMenuButton(bar, QStringLiteral("SpeedButton4"), QStringLiteral("员工查询"), queryMenu);
+    addMenuButton(bar, QStringLiteral("SpeedButton4"), QStringLiteral("员工查询"), buildQueryMenu());
     command("SpeedButton14", "显示全部", &TfrmRenShiMan::showAllRows);
     command("SpeedButton5", "自定界面", &TfrmRenShiMan::editInterface)
         ->setToolTip(QStringLiteral("设置列标题名、显示宽度、是否显示、是否作为查询依据"));
     addReportButtons(bar);
-    QMenu *exports = exportMenu(this, QStringLiteral("PopupMenu5"),
-                                [this](ExportFormat f) { exportGrid(m_grid->snapshot(windowTitle()), f, this); });
-    addMenuButton(bar, QStringLiteral("SpeedButton7"), QStringLiteral("导出数据"), exports);
+    addMenuButton(bar, QStringLiteral("SpeedButton7"), QStringLiteral("导出数据"), buildExportMenu());
     command("SpeedButton9", "导入数据", &TfrmRenShiMan::importData);
-    m_toggle = command("SpeedButton11", "隐藏部门", &TfrmRenShiMan::toggleDepTree);
+    setTreeToggle(command("SpeedButton11", "隐藏部门", &TfrmRenShiMan::toggleDepTree));
     command("SpeedButton8", "关闭窗口", &QDialog::accept);
     static_cast<QHBoxLayout *>(bar->layout())->addStretch();
     return bar;
@@ -218,46 +168,13 @@ QWidget *TfrmRenShiMan::buildDetailBand()
     m_detailGrid->setFooterVisible(false);
     m_detailGrid->setRecordSet(&m_detail);
     m_detailStack->addWidget(m_detailGrid);
-    auto *basic = new QWidget;
-    basic->setObjectName(QStringLiteral("Panel5"));
-    auto *grid = new QGridLayout(basic);
-    m_basic = new FieldBindings(&m_rs, this);
-    int i = 0;
-    for (const auto &[number, field] : kBasicFields) {
-        auto *label = new QLabel(QString::fromUtf8(field) + QStringLiteral("："), basic);
-        label->setObjectName(QStringLiteral("Label%1").arg(number));
-        auto *box = new QLineEdit(basic);
-        box->setObjectName(QStringLiteral("DBEdit%1").arg(number));
-        box->setReadOnly(true);
-        m_basic->bind(box, QString::fromUtf8(field));
-        grid->addWidget(label, i / 3, (i % 3) * 2);
-        grid->addWidget(box, i / 3, (i % 3) * 2 + 1);
-        ++i;
-    }
+    QWidget *basic = buildBasicPanel(true);
     m_detailStack->addWidget(basic);
     m_detailStack->setCurrentIndex(1);
     left->addWidget(m_detailStack, 1);
     row->addLayout(left, 1);
 
-    auto *photoPanel = new QWidget(band);
-    photoPanel->setObjectName(QStringLiteral("Panel4"));
-    photoPanel->setFixedWidth(120);
-    photoPanel->setStyleSheet(QStringLiteral("#Panel4 { background: #F9E7AA; }"));
-    auto *photoColumn = new QVBoxLayout(photoPanel);
-    photoColumn->setContentsMargins(0, 0, 0, 0);
-    m_nameBar = new QLabel(photoPanel);
-    m_nameBar->setObjectName(QStringLiteral("Panel6"));
-    m_nameBar->setAlignment(Qt::AlignCenter);
-    m_nameBar->setStyleSheet(QStringLiteral("color: blue; font-weight: bold; background: #F8FCC7;"));
-    auto *photo = new ClickableLabel(photoPanel);
-    photo->setToolTip(QStringLiteral("单击放大照片"));
-    connect(photo, &ClickableLabel::clicked, this, &TfrmRenShiMan::showPhoto);
-    m_photo = photo;
-    m_photo->setObjectName(QStringLiteral("Image2"));
-    m_photo->setAlignment(Qt::AlignCenter);
-    m_photo->setText(QStringLiteral("没有照片"));
-    photoColumn->addWidget(m_nameBar);
-    photoColumn->addWidget(m_photo, 1);
+    QWidget *photoPanel = buildPhotoPanel();
     row->addWidget(photoPanel);
     return band;
 }
@@ -270,46 +187,13 @@ void TfrmRenShiMan::showEvent(QShowEvent *event)
 
 void TfrmRenShiMan::loadWindowData()
 {
-    applyGridLayout();
-    WaitWindow wait(this);
-    wait.setText(QStringLiteral("系统正在更新部门,请稍后......"));
-    wait.setMaximum(100);
-    wait.setPosition(10);
-    loadDepTree(m_ctx.dm, m_depTree);
-    wait.setPosition(40);
-    loadAttrTree(m_ctx.dm, m_attrTree);
-    wait.setPosition(60);
+    layoutAndLoadTrees();
     const auto s = ArchiveQuery::scopedList(m_ctx.dm.op.depRight);
     m_rs.open(s.sql, s.binds);
-    wait.setPosition(100);
 }
 
-void TfrmRenShiMan::showGrid()
+void TfrmRenShiMan::relabel()
 {
-    try {
-        applyGridLayout();
-    } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
-    }
-}
-
-void TfrmRenShiMan::applyGridLayout()
-{
-    WaitWindow wait(this);
-    wait.setText(QStringLiteral("正在初始化表格......"));
-    // A layout file beside the program wins over [人事档案界面]; the panel
-    // labels then keep their own captions.
-    if (const auto saved = loadGridColumns(ArchiveLayoutFiles::gridFile())) {
-        m_grid->setFrozenColumns(0);
-        m_grid->setColumns(*saved);
-        m_grid->setFrozenColumns(3);
-        m_printGrid->setColumns(loadGridColumns(ArchiveLayoutFiles::printFile()).value_or(*saved));
-        return;
-    }
-    const QList<GridColumn> layout = ArchiveQuery::gridLayout(m_ctx.dm.db());
-    m_grid->setColumns(layout);
-    m_grid->setFrozenColumns(3);
-    m_printGrid->setColumns(layout);
     const Rows titles = m_ctx.dm.db().query(QStringLiteral("select [编号],[标题名] from [人事档案界面] order by [编号]"));
     for (qsizetype r = 0; r < titles.size(); ++r) {
         if (auto *label = findChild<QLabel *>(QStringLiteral("Label%1").arg(titles.value(r, QStringLiteral("编号")).toInt())))
@@ -317,19 +201,9 @@ void TfrmRenShiMan::applyGridLayout()
     }
 }
 
-void TfrmRenShiMan::open(const QString &sql, const QVariantList &binds)
+void TfrmRenShiMan::queryRan()
 {
-    try {
-        m_rs.open(sql, binds);
-    } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
-    }
-}
-
-void TfrmRenShiMan::showAllRows()
-{
-    const auto s = ArchiveQuery::scopedList(m_ctx.dm.op.depRight);
-    open(s.sql, s.binds);
+    m_ctx.dm.addHistory(QStringLiteral("进行【人事查询】"), QStringLiteral("成功"));
 }
 
 void TfrmRenShiMan::showAllF10()
@@ -346,65 +220,8 @@ void TfrmRenShiMan::quickSearch()
     open(s.sql, s.binds);
 }
 
-void TfrmRenShiMan::easyQuery()
+void TfrmRenShiMan::employeeChanged()
 {
-    const auto &find = RecordServices::current().easyFind;
-    const auto answer = find ? find() : std::nullopt;
-    if (!answer)
-        return;
-    if (const auto problem = easyFindProblem(answer->first, answer->second))
-        return prompt().message(*problem, QStringLiteral("提示"), Prompt::Icon::Exclamation);
-    m_ctx.dm.addHistory(QStringLiteral("进行【人事查询】"), QStringLiteral("成功"));
-    const auto s = ArchiveQuery::easyFind(m_ctx.dm.op.depRight, answer->first, answer->second);
-    open(s.sql, s.binds);
-}
-
-void TfrmRenShiMan::elseQuery()
-{
-    auto *builder = m_ctx.windows.as<Tfrmfind>(QStringLiteral("Tfrmfind"));
-    if (!builder)
-        return notYet(QStringLiteral("高级查询"));
-    builder->prepareArchive();
-    builder->exec();
-    if (!builder->isOk)
-        return;
-    m_ctx.dm.addHistory(QStringLiteral("进行【人事查询】"), QStringLiteral("成功"));
-    open(QStringLiteral("select * from [人事档案] ") + builder->whereStr);
-}
-
-void TfrmRenShiMan::filterDep(QTreeWidgetItem *node)
-{
-    try {
-        open(filterDepSql(m_ctx.dm, QStringLiteral("人事档案"), QStringLiteral(" order by [编号]"), node));
-    } catch (const std::exception &) {
-        prompt().message(QStringLiteral("无权操作！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
-    }
-}
-
-void TfrmRenShiMan::filterAttr(QTreeWidgetItem *node)
-{
-    if (const auto s = ArchiveQuery::attributeFilter(m_ctx.dm, node))
-        open(s->sql, s->binds);
-}
-
-void TfrmRenShiMan::rowChanged()
-{
-    if (m_rs.recNo() == 0 || m_rs.state() == RecordSet::State::Insert) {
-        m_nameBar->clear();
-        m_photo->clear();
-        m_photo->setText(QStringLiteral("没有照片"));
-        return;
-    }
-    m_curEmpNo = m_rs.value(QStringLiteral("编号")).toString();
-    const QVariant name = m_rs.value(QStringLiteral("姓名"));
-    m_nameBar->setText(name.isNull() ? QString() : QStringLiteral("【") + name.toString() + QStringLiteral("】"));
-    const QImage image = Jpeg::decode(m_rs.blob(QStringLiteral("Image")));
-    if (image.isNull()) {
-        m_photo->clear();
-        m_photo->setText(QStringLiteral("没有照片"));
-    } else {
-        m_photo->setPixmap(QPixmap::fromImage(image).scaled(m_photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
     loadDetail();
 }
 
@@ -670,23 +487,6 @@ void TfrmRenShiMan::batchModifyQueried()
     open(QStringLiteral("select * from [人事档案] ") + query->whereStr);
     runBatchModify(QStringLiteral("人事档案_批量修改_修改高级查询后显示的数据"), QStringLiteral("即将要修改高级查询后的的数据，是否继续？"),
                    where, QStringLiteral("修改高级查询的数据成功！"));
-}
-
-void TfrmRenShiMan::toggleDepTree()
-{
-    const bool hide = m_toggle->text() == QStringLiteral("隐藏部门");
-    m_toggle->setText(hide ? QStringLiteral("显示部门") : QStringLiteral("隐藏部门"));
-    m_trees->setVisible(!hide);
-}
-
-void TfrmRenShiMan::showPhoto()
-{
-    if (m_rs.recNo() == 0)
-        return;
-    if (auto *viewer = m_ctx.windows.as<TfrmshowPic>(QStringLiteral("TfrmshowPic"))) {
-        viewer->setFromRecord(m_rs);
-        viewer->exec();
-    }
 }
 
 void TfrmRenShiMan::editInterface()

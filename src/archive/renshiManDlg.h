@@ -1,12 +1,9 @@
 #pragma once
 
-#include "archivereports.h"
+#include "archivewindow.h"
 #include "batchcalc.h"
 
 #include "frame/shell/modules.h"
-#include "platform/db/recordset.h"
-
-#include <QDialog>
 
 class DataGrid;
 class FieldBindings;
@@ -27,34 +24,25 @@ struct ShellContext;
 // quick search, the current employee's photo and name, and the detail band
 // with the basic data or one related table. It opens maximised; its data is
 // read before it is shown (the grid layout, the trees, the scoped list).
-class TfrmRenShiMan : public QDialog, public LoadedWindow {
+class TfrmRenShiMan : public ArchiveWindowBase, public LoadedWindow {
     Q_OBJECT
 public:
     explicit TfrmRenShiMan(ShellContext &ctx, QWidget *parent = nullptr);
     ~TfrmRenShiMan() override;
 
-    // The employee dataset the record form edits.
-    RecordSet &ADOQuery1() { return m_rs; }
-    DataGrid *grid() const { return m_grid; }
     RecordSet &detailRows() { return m_detail; }
-    // [编号] of the current employee.
-    const QString &curEmpNo() const { return m_curEmpNo; }
 
     // The grid layout, the trees and the scoped list; throws DbError.
     void loadWindowData() override;
 
 public Q_SLOTS:
-    void showGrid();
     // 自定界面: the interface editor, then the grid laid out again.
     void editInterface();
-    void showAllRows();
     // 导入数据: the workbook import into the archive, then the list again.
     void importData();
     // F10: every employee of the scope.
     void showAllF10();
     void quickSearch();
-    void easyQuery();
-    void elseQuery();
     void addEmployee();
     void editEmployee();
     // 单个删除: the employee, then on a second Yes the employee's linked rows.
@@ -70,18 +58,8 @@ public Q_SLOTS:
     void deriveFromIdNumbers(bool withPlace);
     void upgradeIdNumbers();
     void refreshPinyin();
-    void filterDep(QTreeWidgetItem *node);
-    void filterAttr(QTreeWidgetItem *node);
     void selectTab(const QString &tab);
-    void toggleDepTree();
-    void showPhoto();
 
-    // 报表打印 and 报表设计: the column print of the layout last applied
-    // (DBGrid1), the column-choice print, and each template over the rows.
-    DataGrid *printGrid() const { return m_printGrid; }
-    void printGridReport();
-    void printChosenColumns();
-    void printTemplate(const ArchiveReport &report);
     void designTemplate(const ArchiveReport &report);
     // 表头管理: the grid's layout as shown kept in the two layout files, or
     // the files removed and the stored layout shown again.
@@ -90,31 +68,25 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The panel labels take the titles of [人事档案界面].
+    void relabel() override;
+    // The archive's queries write "进行【人事查询】".
+    void queryRan() override;
+    void employeeChanged() override;
 
 private:
     QWidget *buildToolbar();
     QWidget *buildSearchStrip();
     QWidget *buildDetailBand();
-    void rowChanged();
     void loadDetail();
-    void open(const QString &sql, const QVariantList &binds = {});
     void notYet(const QString &what);
-    void applyGridLayout();
     QMenu *buildCalculationMenu();
     void addReportButtons(QWidget *bar);
     bool walkScope(const QString &command, const std::function<void(const BatchCalc::Progress &)> &walk);
     bool runBatchModify(const QString &caption, const QString &question, const QString &where, const QString &done);
 
-    ShellContext &m_ctx;
-    RecordSet m_rs;
     RecordSet m_detail;
-    DataGrid *m_grid;
-    DataGrid *m_printGrid;
     DataGrid *m_detailGrid;
-    QWidget *m_trees;
-    QTreeWidget *m_depTree;
-    QTreeWidget *m_attrTree;
-    QToolButton *m_toggle;
     QRadioButton *m_byNumber;
     QRadioButton *m_byName;
     QRadioButton *m_byPinyin;
@@ -122,8 +94,4 @@ private:
     QLineEdit *m_search;
     QTabBar *m_tabs;
     QStackedWidget *m_detailStack;
-    FieldBindings *m_basic;
-    QLabel *m_nameBar;
-    QLabel *m_photo;
-    QString m_curEmpNo;
 };

@@ -1,13 +1,9 @@
 // The archive window's print, design and layout-file commands.
 #include "renshiManDlg.h"
 
-#include "selPrintDlg.h"
-
 #include "frame/records/recordservices.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
-#include "platform/report/previewcall.h"
-#include "platform/report/reportframe.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
@@ -64,39 +60,6 @@ void TfrmRenShiMan::addReportButtons(QWidget *bar)
         ->setObjectName(QStringLiteral("MenuItem26"));
     // Kept out of sight: the layout commands are reached only on purpose.
     addMenuButton(bar, QStringLiteral("SpeedButton16"), QStringLiteral("表头管理"), layouts)->hide();
-}
-
-void TfrmRenShiMan::printGridReport()
-{
-    PreviewCall::gridReport(m_printGrid->snapshot(), QStringLiteral("人事档案报表"), printDateHeader(), this);
-}
-
-void TfrmRenShiMan::printChosenColumns()
-{
-    auto *chooser = m_ctx.windows.as<TfrmSelPrint>(QStringLiteral("TfrmSelPrint"));
-    if (!chooser)
-        return;
-    chooser->setDataSet(&m_rs);
-    chooser->exec();
-}
-
-void TfrmRenShiMan::printTemplate(const ArchiveReport &report)
-{
-    const auto &print = RecordServices::current().printReport;
-    if (!print)
-        return;
-    if (report.requery != ArchiveReport::Requery::None) {
-        setEnabled(false);
-        try {
-            requeryForPrint(m_rs, report.requery == ArchiveReport::Requery::KeepCurrent);
-        } catch (const DbError &e) {
-            setEnabled(true);
-            KorvanApplication::showError(e.message());
-            return;
-        }
-        setEnabled(true);
-    }
-    print(m_rs, report.templateName, m_grid, report.printCaption);
 }
 
 void TfrmRenShiMan::designTemplate(const ArchiveReport &report)
