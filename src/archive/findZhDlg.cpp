@@ -1,0 +1,467 @@
+#include "findZhDlg.h"
+
+#include "zhfindDlg.h"
+
+#include "frame/dialogs/departDlg.h"
+#include "frame/dm.h"
+#include "frame/query/findDlg.h"
+#include "frame/query/savedconditions.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/schema.h"
+#include "platform/text/storabletext.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+void showDbError(const DbError &e)
+{
+    KorvanApplication::showError(e.message());
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TfrmFindZh::TfrmFindZh(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_display(ctx.dm.db())
+    , m_result(ctx.dm.db())
+{
+    setObjectName(QStringLiteral("frmFindZh"));
+    setWindowTitle(QStringLiteral("综合查询"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    m_display.setObjectName(QStringLiteral("ADOQuery2"));
+    m_result.setObjectName(QStringLiteral("ADOQuery3"));
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(buildColumnsPage(), QStringLiteral("设置显示列名"));
+    m_pages->addTab(buildConditionsPage(), QStringLiteral("设置查询条件"));
+    connect(m_pages, &QTabWidget::currentChanged, this, &TfrmFindZh::pageChanged);
+
+    QPushButton *save = button(this, "BitBtn4", QStringLiteral("保存条件"));
+    QPushButton *open = button(this, "BitBtn5", QStringLiteral("打开条件"));
+    QPushButton *run = button(this, "BitBtn1", QStringLiteral("确定查询"));
+    run->setDefault(true);
+    QPushButton *clear = button(this, "BitBtn2", QStringLiteral("清空条件"));
+    QPushButton *close = button(this, "BitBtn3", QStringLiteral("关闭"));
+    connect(save, &QPushButton::clicked, this, &TfrmFindZh::BitBtn4Click);
+    connect(open, &QPushButton::clicked, this, &TfrmFindZh::BitBtn5Click);
+    connect(run, &QPushButton::clicked, this, &TfrmFindZh::BitBtn1Click);
+    connect(clear, &QPushButton::clicked, this, &TfrmFindZh::BitBtn2Click);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(save);
+    buttons->addWidget(open);
+    buttons->addStretch();
+    buttons->addWidget(run);
+    buttons->addWidget(clear);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+    setFixedSize(640, 470);
+}
+
+TfrmFindZh::~TfrmFindZh() = default;
+
+combined::DisplayColumns TfrmFindZh::displayColumns()
+{
+    return combined::DisplayColumns(m_ctx.dm.db(), m_ctx.dm.op.oprName);
+}
+
+void TfrmFindZh::refuse(const QString &text, QWidget *focus)
+{
+    prompt().message(text, kCaption, Prompt::Icon::Exclamation);
+    if (focus)
+        focus->setFocus();
+}
+
+void TfrmFindZh::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    BitBtn2Click();
+}
+
+void TfrmFindZh::fillColumns(QTreeWidget *list, const QString &table)
+{
+    list->clear();
+    QStringList columns;
+    try {
+        columns = combined::columnList(m_ctx.dm.db(), table);
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    for (const QString &c : columns) {
+        auto *item = new QTreeWidgetItem(list, {c});
+        if (list == m_columns1)
+            item->setCheckState(0, Qt::Unchecked);
+    }
+}
+
+void TfrmFindZh::rereadGrid()
+{
+    try {
+        QVariantList binds;
+        const QString sql = displayColumns().listSql(binds);
+        m_display.open(sql, binds);
+    } catch (const DbError &e) {
+        showDbError(e);
+    }
+}
+
+void TfrmFindZh::BitBtn2Click()
+{
+    {
+        const QSignalBlocker block(m_table1);
+        m_table1->setCurrentIndex(0);
+    }
+    fillColumns(m_columns1, combined::kArchive);
+    m_column->clear();
+    m_table2->clear();
+    m_columns2->clear();
+    m_conditions.clear();
+    refreshConditionList();
+    m_value->clear();
+    m_value->setEditText(QString());
+    m_operator->setCurrentIndex(0);
+    m_logic->setCurrentIndex(0);
+    try {
+        displayColumns().clear();
+    } catch (const DbError &e) {
+        showDbError(e);
+    }
+    rereadGrid();
+    m_pages->setCurrentIndex(0);
+}
+
+void TfrmFindZh::ComboBox1Change()
+{
+    fillColumns(m_columns1, m_table1->currentText());
+}
+
+void TfrmFindZh::SpeedButton1Click()
+{
+    QStringList checked;
+    for (int i = 0; i < m_columns1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = m_columns1->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            checked.append(item->text(0));
+    }
+    try {
+        switch (displayColumns().add(m_table1->currentText(), checked)) {
+        case combined::DisplayColumns::AddResult::ArchiveFirst:
+            refuse(QStringLiteral("请先选择【人事档案】表中的列名！"));
+            return;
+        case combined::DisplayColumns::AddResult::NoneChecked:
+            refuse(QStringLiteral("请选中列名！"));
+            return;
+        case combined::DisplayColumns::AddResult::Added:
+            break;
+        }
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    rereadGrid();
+}
+
+void TfrmFindZh::SpeedButton3Click()
+{
+    if (!m_display.isOpen() || m_display.isEmpty())
+        return;
+    try {
+        displayColumns().remove(
+            {m_display.value(QStringLiteral("列名")).toString(), m_display.value(QStringLiteral("表")).toString()});
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    rereadGrid();
+}
+
+void TfrmFindZh::SpeedButton4Click()
+{
+    try {
+        displayColumns().clear();
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    rereadGrid();
+}
+
+void TfrmFindZh::SpeedButton6Click()
+{
+    for (int i = 0; i < m_columns1->topLevelItemCount(); ++i)
+        m_columns1->topLevelItem(i)->setCheckState(0, Qt::Checked);
+}
+
+void TfrmFindZh::SpeedButton7Click()
+{
+    for (int i = 0; i < m_columns1->topLevelItemCount(); ++i)
+        m_columns1->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+}
+
+void TfrmFindZh::SpeedButton8Click()
+{
+    for (int i = 0; i < m_columns1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_columns1->topLevelItem(i);
+        item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void TfrmFindZh::pageChanged(int index)
+{
+    if (index != 1 || m_leavingPage)
+        return;
+    QStringList used;
+    try {
+        combined::DisplayColumns display = displayColumns();
+        if (display.isEmpty()) {
+            refuse(QStringLiteral("请先设置要显示的列名！"));
+            const QScopedValueRollback leaving(m_leavingPage, true);
+            m_pages->setCurrentIndex(0);
+            return;
+        }
+        used = display.usedTables();
+    } catch (const DbError &e) {
+        showDbError(e);
+        const QScopedValueRollback leaving(m_leavingPage, true);
+        m_pages->setCurrentIndex(0);
+        return;
+    }
+    const QSignalBlocker block(m_table2);
+    m_table2->clear();
+    m_table2->addItem(combined::kArchive);
+    for (const QString &t : std::as_const(used)) {
+        if (t != combined::kArchive)
+            m_table2->addItem(t);
+    }
+    m_table2->setCurrentIndex(-1);
+    m_columns2->clear();
+}
+
+void TfrmFindZh::ComboBox2Change()
+{
+    m_column->clear();
+    fillColumns(m_columns2, m_table2->currentText());
+}
+
+void TfrmFindZh::ListView2Click()
+{
+    if (m_table2->currentIndex() < 0) {
+        refuse(QStringLiteral("请先选择要查询的表！"), m_table2);
+        return;
+    }
+    m_value->clear();
+    m_value->setEditText(QString());
+    const QTreeWidgetItem *item = m_columns2->currentItem();
+    const QString column = item && item->isSelected() ? item->text(0) : QString();
+    m_column->setText(column);
+    if (column.isEmpty())
+        return;
+    ValueChoice choice;
+    try {
+        choice = combined::valueChoice(m_ctx.dm.db(), m_table2->currentText(), column);
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    if (choice.pickDepartment) {
+        if (const auto dep = pickDepartment ? pickDepartment() : std::nullopt)
+            m_value->setEditText(*dep);
+        return;
+    }
+    m_value->addItems(choice.values);
+    m_value->setEditText(QString());
+}
+
+void TfrmFindZh::SpeedButton2Click()
+{
+    if (m_table2->currentIndex() < 0) {
+        refuse(QStringLiteral("请先选择要查询的表！"), m_table2);
+        return;
+    }
+    if (m_column->text().isEmpty()) {
+        refuse(QStringLiteral("请选中要查询的列名！"));
+        return;
+    }
+    if (m_operator->currentText().isEmpty()) {
+        refuse(QStringLiteral("比较符号不能为空！"), m_operator);
+        return;
+    }
+    const QString value = m_value->currentText();
+    if (value.trimmed().isEmpty()) {
+        refuse(QStringLiteral("查询数值不能为空！"), m_value);
+        return;
+    }
+    const QString table = m_table2->currentText();
+    if (const auto problem = combined::valueProblem(table, m_column->text(), m_operator->currentText(), value)) {
+        refuse(*problem, m_value);
+        return;
+    }
+    combined::Condition row;
+    row.column = m_column->text();
+    row.op = m_operator->currentText();
+    row.value = value;
+    row.join = m_logic->currentText();
+    row.sql = row.op;
+    row.table = table;
+    m_conditions.append(row);
+    refreshConditionList();
+}
+
+void TfrmFindZh::SpeedButton5Click()
+{
+    const QTreeWidgetItem *item = m_rows->currentItem();
+    const int row = item ? m_rows->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(item)) : -1;
+    if (row < 0 || row >= m_conditions.size())
+        return;
+    m_conditions.removeAt(row);
+    refreshConditionList();
+}
+
+void TfrmFindZh::refreshConditionList()
+{
+    m_rows->clear();
+    for (const combined::Condition &c : std::as_const(m_conditions))
+        new QTreeWidgetItem(m_rows, {c.column, c.op, c.value, c.join, c.sql, c.tableColumn()});
+}
+
+bool TfrmFindZh::runAndShow(const QString &text, const QVariantList &values, bool readOnly)
+{
+    try {
+        if (readOnly) {
+            // A stored text runs as it was kept; whatever it is, it changes
+            // nothing: the transaction is never committed.
+            Transaction tx(m_ctx.dm.db());
+            combined::openQuery(m_result, text, values);
+        } else {
+            combined::openQuery(m_result, text, values);
+        }
+    } catch (const DbError &e) {
+        showDbError(e);
+        return false;
+    }
+    auto *result = m_ctx.windows.as<TfrmZhfind>(QStringLiteral("TfrmZhfind"));
+    if (!result)
+        return true;
+    result->setDataSet(&m_result);
+    result->setWindowState(result->windowState() | Qt::WindowMaximized);
+    result->exec();
+    return true;
+}
+
+void TfrmFindZh::BitBtn1Click()
+{
+    if (m_conditions.isEmpty()) {
+        refuse(QStringLiteral("查询信息不全！"));
+        return;
+    }
+    combined::BuiltQuery built;
+    try {
+        built = combined::buildQuery(m_ctx.dm.db(), displayColumns().rows(), m_conditions);
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    refreshConditionList();
+    m_text = built.text;
+    runAndShow(built.text, built.values, false);
+}
+
+void TfrmFindZh::BitBtn4Click()
+{
+    if (m_conditions.isEmpty()) {
+        refuse(QStringLiteral("查询信息不全！"));
+        return;
+    }
+    combined::BuiltQuery built;
+    try {
+        built = combined::buildQuery(m_ctx.dm.db(), displayColumns().rows(), m_conditions);
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    refreshConditionList();
+    m_text = built.text;
+    const QString name = prompt().input(QStringLiteral("输入"), QStringLiteral("输入要保存的条件名称：") + QString(5, QChar(0x3000)));
+    if (name.isEmpty())
+        return;
+    const QString field = QStringLiteral("条件名称");
+    if (const auto problem = storableTextProblem(field, name, textLength(QStringLiteral("综合查询条件"), field), false)) {
+        refuse(*problem);
+        return;
+    }
+    QStringList values;
+    for (const QVariant &v : std::as_const(built.values))
+        values.append(v.toString());
+    try {
+        if (SavedConditions(m_ctx.dm.db()).saveCombined(name, built.text, values)
+            == SavedConditions::SaveResult::NameExists) {
+            refuse(QStringLiteral("此名称已经存在！请保存为其他名称！"));
+            return;
+        }
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    prompt().message(QStringLiteral("查询条件保存成功！"), kCaption, Prompt::Icon::Information);
+}
+
+void TfrmFindZh::BitBtn5Click()
+{
+    auto *picker = m_ctx.windows.as<TfrmZhtj>(QStringLiteral("TfrmZhtj"));
+    if (!picker)
+        return;
+    picker->exec();
+    if (!picker->isOk)
+        return;
+    const QString name = picker->conditionName();
+    const QString text = picker->conditionText();
+    QVariantList values;
+    try {
+        for (const QString &v : SavedConditions(m_ctx.dm.db()).combinedValues(name))
+            values.append(v);
+    } catch (const DbError &e) {
+        showDbError(e);
+        return;
+    }
+    runAndShow(text, values, true);
+}
+
+void registerCombinedQuery(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmZhfind"), [](ShellContext &ctx) { return new TfrmZhfind(ctx); });
+    windows.add(QStringLiteral("TfrmFindZh"), [](ShellContext &ctx) {
+        auto *builder = new TfrmFindZh(ctx);
+        builder->pickDepartment = [&windows = ctx.windows]() -> std::optional<QString> {
+            auto *picker = windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+            return picker ? picker->choose() : std::nullopt;
+        };
+        return builder;
+    });
+}

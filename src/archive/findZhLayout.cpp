@@ -1,0 +1,169 @@
+#include "findZhDlg.h"
+
+#include "platform/ui/datagrid.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+// The two pages of the combined query builder.
+
+namespace {
+
+// The columns of the condition list ListView3.
+enum RowColumn { ColName, ColOperator, ColValue, ColJoin, ColSql, ColTable };
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTreeWidget *columnList(QWidget *parent, const char *name)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setHeaderLabels({QStringLiteral("列名")});
+    list->setRootIsDecorated(false);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return list;
+}
+
+} // namespace
+
+QWidget *TfrmFindZh::buildColumnsPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    m_table1 = new QComboBox(page);
+    m_table1->setObjectName(QStringLiteral("ComboBox1"));
+    m_table1->addItems(combined::tables());
+    connect(m_table1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
+
+    m_columns1 = columnList(page, "ListView1");
+    connect(m_columns1, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton1Click(); });
+
+    m_grid = new DataGrid(page);
+    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setRecordSet(&m_display);
+    m_grid->setColumns({GridColumn{.field = QStringLiteral("列名"), .title = QStringLiteral("列名"), .width = 150},
+                        GridColumn{.field = QStringLiteral("表"), .title = QStringLiteral("表"), .width = 80}});
+    m_grid->setReadOnly(true);
+    m_grid->setFooterVisible(false);
+    connect(m_grid, &DataGrid::rowDoubleClicked, this, [this] { SpeedButton3Click(); });
+
+    auto *middle = new QVBoxLayout;
+    middle->addStretch();
+    const auto add = [&](const char *name, const char *caption, void (TfrmFindZh::*slot)()) {
+        QPushButton *b = button(page, name, QString::fromUtf8(caption));
+        connect(b, &QPushButton::clicked, this, slot);
+        middle->addWidget(b);
+    };
+    add("SpeedButton1", ">>", &TfrmFindZh::SpeedButton1Click);
+    add("SpeedButton3", "<", &TfrmFindZh::SpeedButton3Click);
+    add("SpeedButton4", "<<", &TfrmFindZh::SpeedButton4Click);
+    middle->addSpacing(16);
+    add("SpeedButton6", "全选", &TfrmFindZh::SpeedButton6Click);
+    add("SpeedButton7", "全否", &TfrmFindZh::SpeedButton7Click);
+    add("SpeedButton8", "反选", &TfrmFindZh::SpeedButton8Click);
+    middle->addStretch();
+
+    auto *left = new QVBoxLayout;
+    auto *tableRow = new QHBoxLayout;
+    tableRow->addWidget(new QLabel(QStringLiteral("表名："), page));
+    tableRow->addWidget(m_table1, 1);
+    left->addLayout(tableRow);
+    left->addWidget(m_columns1, 1);
+
+    auto *layout = new QHBoxLayout(page);
+    layout->addLayout(left, 1);
+    layout->addLayout(middle);
+    layout->addWidget(m_grid, 1);
+    return page;
+}
+
+QWidget *TfrmFindZh::buildConditionsPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet2"));
+    m_table2 = new QComboBox(page);
+    m_table2->setObjectName(QStringLiteral("ComboBox2"));
+    connect(m_table2, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            ComboBox2Change();
+    });
+
+    m_columns2 = columnList(page, "ListView2");
+    connect(m_columns2, &QTreeWidget::itemClicked, this, [this] { ListView2Click(); });
+
+    m_column = new QLabel(page);
+    m_column->setObjectName(QStringLiteral("Label3"));
+    m_column->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+
+    m_operator = new QComboBox(page);
+    m_operator->setObjectName(QStringLiteral("ComboBox3"));
+    m_operator->addItems(combined::operators());
+    m_value = new QComboBox(page);
+    m_value->setObjectName(QStringLiteral("ComboBox4"));
+    m_value->setEditable(true);
+    m_value->setInsertPolicy(QComboBox::NoInsert);
+    m_logic = new QComboBox(page);
+    m_logic->setObjectName(QStringLiteral("ComboBox5"));
+    m_logic->addItems(combined::logicWords());
+
+    QPushButton *plus = button(page, "SpeedButton2", QStringLiteral("＋"));
+    QPushButton *minus = button(page, "SpeedButton5", QStringLiteral("－"));
+    connect(plus, &QPushButton::clicked, this, &TfrmFindZh::SpeedButton2Click);
+    connect(minus, &QPushButton::clicked, this, &TfrmFindZh::SpeedButton5Click);
+
+    m_rows = new QTreeWidget(page);
+    m_rows->setObjectName(QStringLiteral("ListView3"));
+    m_rows->setToolTip(QStringLiteral("双击删除选中的行"));
+    m_rows->setRootIsDecorated(false);
+    m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rows->setHeaderLabels({QStringLiteral("查询列名"), QStringLiteral("比较符号"), QStringLiteral("数值"),
+                             QStringLiteral("并且或者"), QStringLiteral("sql"), QStringLiteral("表")});
+    m_rows->setColumnWidth(ColName, 100);
+    m_rows->setColumnWidth(ColOperator, 70);
+    m_rows->setColumnWidth(ColValue, 150);
+    m_rows->setColumnWidth(ColJoin, 70);
+    m_rows->setColumnHidden(ColSql, true);
+    m_rows->setColumnHidden(ColTable, true);
+    connect(m_rows, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton5Click(); });
+
+    auto *left = new QVBoxLayout;
+    auto *tableRow = new QHBoxLayout;
+    tableRow->addWidget(new QLabel(QStringLiteral("表名："), page));
+    tableRow->addWidget(m_table2, 1);
+    left->addLayout(tableRow);
+    left->addWidget(m_columns2, 1);
+
+    auto *inputs = new QGridLayout;
+    inputs->addWidget(m_column, 0, 0, 1, 4);
+    inputs->addWidget(new QLabel(QStringLiteral("比较符号"), page), 1, 0);
+    inputs->addWidget(new QLabel(QStringLiteral("数值"), page), 1, 1);
+    inputs->addWidget(new QLabel(QStringLiteral("逻辑符号"), page), 1, 2);
+    inputs->addWidget(m_operator, 2, 0);
+    inputs->addWidget(m_value, 2, 1);
+    inputs->addWidget(m_logic, 2, 2);
+    auto *plusMinus = new QHBoxLayout;
+    plusMinus->addWidget(plus);
+    plusMinus->addWidget(minus);
+    inputs->addLayout(plusMinus, 2, 3);
+    inputs->setColumnStretch(1, 1);
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(inputs);
+    right->addWidget(m_rows, 1);
+
+    auto *layout = new QHBoxLayout(page);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 2);
+    return page;
+}
+

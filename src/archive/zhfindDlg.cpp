@@ -1,0 +1,112 @@
+#include "zhfindDlg.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/report/previewcall.h"
+#include "platform/report/reportframe.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/waitwindow.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kCaption = QStringLiteral("高级综合查询");
+// Room added to each fitted column.
+constexpr int kExtraWidth = 20;
+} // namespace
+
+TfrmZhfind::TfrmZhfind(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_grid(new DataGrid(this))
+    , m_printGrid(new DataGrid(this))
+{
+    setObjectName(QStringLiteral("frmZhfind"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+
+    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setReadOnly(true);
+    m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
+    m_grid->model()->setFirstColColor(winColor(ctx.dm.firstColColor));
+    m_printGrid->setObjectName(QStringLiteral("DBGrid1"));
+    m_printGrid->setReadOnly(true);
+    m_printGrid->hide();
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Image1"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmZhfind::*slot)()) {
+        QToolButton *b = addBarButton(bar, QString::fromLatin1(name), QString::fromUtf8(caption), QSize(72, 46));
+        b->setIcon(style()->standardIcon(icon));
+        connect(b, &QToolButton::clicked, this, slot);
+        return b;
+    };
+    add("SpeedButton1", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmZhfind::SpeedButton1Click);
+    m_exportButton = add("SpeedButton2", "导出数据", QStyle::SP_DialogSaveButton, &TfrmZhfind::SpeedButton2Click);
+    add("SpeedButton3", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmZhfind::SpeedButton3Click);
+    barLayout->addStretch();
+    m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportRows(f); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_printGrid);
+    resize(900, 600);
+}
+
+void TfrmZhfind::setDataSet(RecordSet *rows)
+{
+    m_grid->setRecordSet(rows);
+    m_printGrid->setRecordSet(rows);
+}
+
+void TfrmZhfind::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    getGrid();
+}
+
+void TfrmZhfind::getGrid()
+{
+    m_grid->setColumnsFromFields();
+    m_printGrid->setColumnsFromFields();
+    const int count = static_cast<int>(m_grid->columns().size());
+    WaitWindow wait(this);
+    wait.setMaximum(count);
+    m_grid->autoFitColumns();
+    for (int c = 1; c <= count; ++c) {
+        wait.step(c - 1);
+        const int width = m_grid->columnWidth(c) + kExtraWidth;
+        m_grid->setColumnWidth(c, width);
+        m_printGrid->setColumnWidth(c, width);
+    }
+    wait.setPosition(count);
+}
+
+void TfrmZhfind::SpeedButton1Click()
+{
+    PreviewCall::gridReport(m_printGrid->snapshot(), QStringLiteral("综合查询\r\n\r\n"), printDateHeader(), this);
+}
+
+void TfrmZhfind::SpeedButton2Click()
+{
+    popupUnder(m_exportButton, m_exportMenu);
+}
+
+void TfrmZhfind::exportRows(ExportFormat format)
+{
+    ::exportGrid(m_grid->snapshot(kCaption), format, this);
+}
+
+void TfrmZhfind::SpeedButton3Click()
+{
+    done(QDialog::Rejected);
+}

@@ -1,0 +1,58 @@
+// Statements with named parameters: the rewrite to '?' and the bind order,
+// and the rewritten text run on both engines.
+#include "platform/db/namedparams.h"
+#include "support/dbtest.h"
+
+namespace {
+
+TEST(NamedParams, RewritesNamesInTextOrder)
+{
+    struct Case {
+        const char *sql;
+        const char *positional;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"select a from t where a>=:d0 and b like:d1", "select a from t where a>=? and b like ?", {"d0", "d1"}},
+        {"select a from t where (a=:d1 or b=:d0) and c=:d1", "select a from t where (a=? or b=?) and c=?",
+         {"d1", "d0", "d1"}},
+        {"select ':d0', \"x:d1\", [y:d2] from t where a=:d3", "select ':d0', \"x:d1\", [y:d2] from t where a=?", {"d3"}},
+        {"select 'it''s :d0' from t where a=:名称", "select 'it''s :d0' from t where a=?", {"名称"}},
+        {"select a::text from t where b=:d0", "select a::text from t where b=?", {"d0"}},
+        {"select 1 from t", "select 1 from t", {}},
+    };
+    for (const Case &c : cases) {
+        const PositionalSql p = toPositional(QString::fromUtf8(c.sql));
+        EXPECT_EQ(p.sql, QString::fromUtf8(c.positional)) << c.sql;
+        EXPECT_EQ(p.names, c.names) << c.sql;
+    }
+}
+
+TEST(NamedParams, BindsByNameAndRefusesWhatItCannotBind)
+{
+    const PositionalSql p = toPositional(QStringLiteral("select 1 from t where a=:d1 and b=:d0 and c=:d1"));
+    EXPECT_EQ(p.binds(numberedValues(QStringLiteral("d"), {QStringLiteral("x"), QStringLiteral("y")})),
+              (QVariantList{QStringLiteral("y"), QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_THROW(p.binds(numberedValues(QStringLiteral("d"), {QStringLiteral("x")})), SqlRefused);
+    EXPECT_THROW(toPositional(QStringLiteral("select 'open from t where a=:d0")), SqlRefused);
+    EXPECT_THROW(toPositional(QStringLiteral("select [open from t")), SqlRefused);
+    EXPECT_THROW(toPositional(QStringLiteral("select 1 from t where a=? and b=:d0")), SqlRefused);
+}
+
+class NamedParamsDb : public DbTest {};
+KORVAN_ENGINES(NamedParamsDb);
+
+// Unbracketed Chinese names, a parameter glued to like and to >=: the
+// rewritten text runs the same on both engines.
+TEST_P(NamedParamsDb, RunsOnTheEngine)
+{
+    db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[年龄]) values ('1','Wang Wu',31)"));
+    db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[年龄]) values ('2','Li Si',29)"));
+    const PositionalSql p = toPositional(
+        QStringLiteral("select 人事档案.编号 as 编号 from 人事档案 where (人事档案.年龄>=:d0 and 人事档案.姓名 like:d1)"));
+    const Rows rows = db().query(p.sql, p.binds(numberedValues(QStringLiteral("d"), {QStringLiteral("30"), QStringLiteral("%wang%")})));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.value(0, QStringLiteral("编号")).toString(), QStringLiteral("1"));
+}
+
+} // namespace
