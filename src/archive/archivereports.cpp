@@ -8,13 +8,16 @@
 
 namespace {
 
+// `browser`: the browser's caption, "=" for the print caption, "" for none.
 ArchiveReport report(const char *name, const char *printItem, const char *printCaption, const char *designItem,
-                     const char *designCaption, ArchiveReport::Requery requery = ArchiveReport::Requery::None,
+                     const char *designCaption, const char *browser, ArchiveReport::Requery requery = ArchiveReport::Requery::None,
                      bool separatorAfter = false, const char *hint = "")
 {
-    return ArchiveReport{QString::fromUtf8(name),        QString::fromUtf8(printItem),  QString::fromUtf8(printCaption),
-                         QString::fromUtf8(hint),        QString::fromUtf8(designItem), QString::fromUtf8(designCaption),
-                         requery,                        separatorAfter};
+    const QString caption = QString::fromUtf8(printCaption);
+    const QString browserCaption = qstrcmp(browser, "=") == 0 ? caption : QString::fromUtf8(browser);
+    return ArchiveReport{QString::fromUtf8(name),      QString::fromUtf8(printItem),     caption,
+                         QString::fromUtf8(hint),      QString::fromUtf8(designItem),    QString::fromUtf8(designCaption),
+                         browserCaption,               requery,                          separatorAfter};
 }
 
 } // namespace
@@ -24,19 +27,21 @@ const QList<ArchiveReport> &archiveReports()
     using R = ArchiveReport::Requery;
     static const QList<ArchiveReport> reports = {
         report("dangAnKa", "N9", "打印档案卡全部（一　基本资料＋个人简介）", "MenuItem3",
-               "设计档案卡全部（一　基本资料＋个人简介）", R::None, false, "打印员工基本资料+个人简介"),
+               "设计档案卡全部（一　基本资料＋个人简介）", "打印档案卡（一　基本资料＋个人简介）", R::None, false,
+               "打印员工基本资料+个人简介"),
         report("dangAnKaB", "N26", "打印档案卡全部（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", "N27",
-               "设计档案卡全部（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", R::All, true,
+               "设计档案卡全部（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）",
+               "打印档案卡（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", R::All, true,
                "打印员工基本资料＋社会关系＋学习经历＋工作经历＋奖惩情况"),
-        report("dangAnKaC", "N3", "打印档案卡当前（一　基本资料＋个人简介）", "N25", "设计档案卡当前（一　基本资料＋个人简介）"),
+        report("dangAnKaC", "N3", "打印档案卡当前（一　基本资料＋个人简介）", "N25", "设计档案卡当前（一　基本资料＋个人简介）", ""),
         report("dangAnKaBC", "N6", "打印档案卡当前（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", "N38",
-               "设计档案卡当前（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", R::KeepCurrent, true),
-        report("dangAnKaKong", "N29", "打印空档案卡（一　基本资料＋个人简介）", "N32", "设计空档案卡（一　基本资料＋个人简介）"),
+               "设计档案卡当前（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", "", R::KeepCurrent, true),
+        report("dangAnKaKong", "N29", "打印空档案卡（一　基本资料＋个人简介）", "N32", "设计空档案卡（一　基本资料＋个人简介）", "="),
         report("dangAnKaBKong", "N30", "打印空档案卡（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", "N33",
-               "设计空档案卡（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", R::None, true),
-        report("jiuzhi", "N12", "打印就职单", "MenuItem5", "设计就职单"),
-        report("shangGang", "N11", "打印工作证(上岗证)", "MenuItem6", "设计工作证(上岗证)", R::None, true),
-        report("txl", "N14", "打印通讯录", "MenuItem8", "设计通讯录"),
+               "设计空档案卡（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", "=", R::None, true),
+        report("jiuzhi", "N12", "打印就职单", "MenuItem5", "设计就职单", "="),
+        report("shangGang", "N11", "打印工作证(上岗证)", "MenuItem6", "设计工作证(上岗证)", "=", R::None, true),
+        report("txl", "N14", "打印通讯录", "MenuItem8", "设计通讯录", "="),
     };
     return reports;
 }

@@ -22,6 +22,9 @@ struct ArchiveReport {
     QString printHint;
     QString designItem;  // objectName of the design command
     QString designCaption;
+    // The print command's caption in the archive query browser; empty when
+    // the browser does not offer the template (the current employee's cards).
+    QString browserCaption;
     Requery requery = Requery::None;
     bool separatorAfter = false;
 };

@@ -311,7 +311,7 @@ void ArchiveWindowBase::printChosenColumns()
     chooser->exec();
 }
 
-void ArchiveWindowBase::printTemplate(const ArchiveReport &report)
+void ArchiveWindowBase::printTemplate(const ArchiveReport &report, const QString &caption)
 {
     const auto &print = RecordServices::current().printReport;
     if (!print)
@@ -327,5 +327,5 @@ void ArchiveWindowBase::printTemplate(const ArchiveReport &report)
         }
         setEnabled(true);
     }
-    print(m_rs, report.templateName, m_grid, report.printCaption);
+    print(m_rs, report.templateName, m_grid, caption);
 }

@@ -50,7 +50,8 @@ public Q_SLOTS:
     // 直接打印员工报表, 选择项目打印报表 and the templates over the rows.
     void printGridReport();
     void printChosenColumns();
-    void printTemplate(const ArchiveReport &report);
+    // `caption` titles the table printed when the template file is missing.
+    void printTemplate(const ArchiveReport &report, const QString &caption);
 
 protected:
     ArchiveWindowBase(ShellContext &ctx, const QString &objectName, QWidget *parent);

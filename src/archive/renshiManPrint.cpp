@@ -38,7 +38,7 @@ void TfrmRenShiMan::addReportButtons(QWidget *bar)
     auto *designs = new QMenu(this);
     designs->setObjectName(QStringLiteral("PopupMenu3"));
     for (const ArchiveReport &report : archiveReports()) {
-        QAction *print = prints->addAction(report.printCaption, this, [this, &report] { printTemplate(report); });
+        QAction *print = prints->addAction(report.printCaption, this, [this, &report] { printTemplate(report, report.printCaption); });
         print->setObjectName(report.printItem);
         print->setToolTip(report.printHint);
         print->setStatusTip(report.printHint);

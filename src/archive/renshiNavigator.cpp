@@ -5,6 +5,9 @@
 #include "historymodules.h"
 #include "updateDlg.h"
 #include "renshiManDlg.h"
+#include "findZhDlg.h"
+#include "ipBirdateDlg.h"
+#include "renshiFindDlg.h"
 #include "selPrintDlg.h"
 #include "renshiJmDlg.h"
 
@@ -50,6 +53,35 @@ void importIntoArchive(ShellContext &ctx)
     import->exec();
 }
 
+// 生日查询: the history line first, then the birthday dialog, then what it
+// asked for in the archive query browser.
+void birthdayLookup(ShellContext &ctx)
+{
+    auto *dialog = ctx.windows.as<TfrmIpBirdate>(QStringLiteral("TfrmIpBirdate"));
+    auto *browser = ctx.windows.as<TfrmRenshiFind>(QStringLiteral("TfrmRenshiFind"));
+    if (!dialog || !browser)
+        return;
+    try {
+        ctx.dm.addHistory(QStringLiteral("进行【生日查询】"), QStringLiteral("成功"));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    dialog->exec();
+    const auto statement = dialog->query(ctx.dm.op.depRight);
+    if (!statement)
+        return;
+    try {
+        browser->preload();
+        browser->openQuery(statement->sql, statement->binds);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    browser->setWindowTitle(QStringLiteral("员工生日查询"));
+    browser->exec();
+}
+
 } // namespace
 
 void registerArchivePages(WindowRegistry &windows)
@@ -60,6 +92,9 @@ void registerArchivePages(WindowRegistry &windows)
     windows.add(S("TfrmRenshiJm"), [](ShellContext &ctx) { return new TfrmRenshiJm(ctx); });
     registerDaoRu(windows);
     registerSelPrint(windows);
+    registerArchiveBrowser(windows);
+    registerBirthdayQuery(windows);
+    registerCombinedQuery(windows);
     registerHistoryModules(windows);
     registerBatchModifyBuilder(windows);
     PageSpec p{S("TfrmRenShi"), S("人事管理"), {}};
@@ -70,6 +105,13 @@ void registerArchivePages(WindowRegistry &windows)
     ModuleEntry import = windowEntry(S("Image17"), S("导入数据"), {R(rightRsMan)}, {}, {});
     import.kind = ModuleEntry::Kind::Custom;
     import.run = importIntoArchive;
+    // The builder first; the history line only once it was accepted.
+    ModuleEntry archiveQuery = queryEntry(S("Image4"), S("人事信息查询"), {R(rightRsFind)}, S("TfrmRenshiFind"), S("人事档案"),
+                                          S("人事档案_高级查询"), S("人事档案查询"));
+    archiveQuery.history = S("进行【人事查询】");
+    ModuleEntry birthdays = windowEntry(S("Image5"), S("生日查询"), {R(rightRsFind)}, {}, {});
+    birthdays.kind = ModuleEntry::Kind::Custom;
+    birthdays.run = birthdayLookup;
     p.entries << add
               << windowEntry(S("Image7"), S("人事管理"), {R(rightRsMan)}, S("进入【人事管理】"), S("TfrmRenShiMan"))
               << import
@@ -87,9 +129,9 @@ void registerArchivePages(WindowRegistry &windows)
               << windowEntry(S("Image13"), S("部门编制分析"), {R(rightRsMan)}, S("进入【部门编制分析】"), S("TfrmFenxiBz"))
               << windowEntry(S("Image14"), S("人员流动分析"), {R(rightRsMan)}, S("进入【人员流动分析】"), S("TfrmFenxiLd"))
               << windowEntry(S("Image15"), S("离职人员分析"), {R(rightRsMan)}, S("进入【离职人员分析】"), S("TfrmfenxiLizhi"))
-              << windowEntry(S("Image4"), S("人事信息查询"), {R(rightRsFind)}, {}, S("TfrmRenshiFind"))
-              << windowEntry(S("Image12"), S("人事综合查询"), {R(rightRsFind)}, {}, S("TfrmFindZh"))
-              << windowEntry(S("Image5"), S("生日查询"), {R(rightRsFind)}, {}, S("TfrmIpBirdate"));
+              << archiveQuery
+              << windowEntry(S("Image12"), S("人事综合查询"), {R(rightRsFind)}, S("进行【综合查询】"), S("TfrmFindZh"))
+              << birthdays;
 #undef R
     registerPage(windows, p);
 }

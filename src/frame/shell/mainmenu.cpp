@@ -278,10 +278,8 @@ void runMenuRow(ShellContext &ctx, const MenuRow &row)
             sayNotAvailable(caption);
         return;
     case C::ArchiveReport:
-        // The archive query browser is not part of the program yet.
-        if (!dm.op.rightRsFind)
-            return refuse();
-        sayNotAvailable(caption);
+        openModule(ctx, reportEntry({}, caption, {&OperatorState::rightRsFind}, QStringLiteral("TfrmRenshiFind"),
+                                    QStringLiteral("人事档案"), QStringLiteral(" order by [编号]"), QStringLiteral("人事档案报表")));
         return;
     case C::DailyQuery:
         openModule(ctx, queryEntry({}, caption, {&OperatorState::rightKqFind}, QStringLiteral("TfrmKaoqinRc"),

@@ -189,14 +189,21 @@ TEST_P(MainMenu, WithoutRightsTheMaintenanceAndHelpItemsStillOpen)
     EXPECT_EQ(password->shown, 1);
 }
 
-TEST_P(MainMenu, ArchiveReportNeedsTheQueryRight)
+TEST_P(MainMenu, ArchiveReportOpensTheScopeInTheBrowser)
 {
     dm.op.rightRsFind = false;
     item("N63")->trigger();
     EXPECT_EQ(script.last().text, QStringLiteral("您没有操作此功能的权限！"));
     dm.op.rightRsFind = true;
     item("N63")->trigger();
-    EXPECT_EQ(script.last().text, QStringLiteral("【人事档案报表】功能暂未提供！"));
+    EXPECT_EQ(script.last().text, QStringLiteral("【人事档案报表】功能暂未提供！")) << "no browser in this program";
+
+    auto *browser = new RecordingListWindow;
+    windows->add(QStringLiteral("TfrmRenshiFind"), [browser](ShellContext &) { return browser; });
+    item("N63")->trigger();
+    EXPECT_EQ(browser->sql, QStringLiteral("select * from [人事档案] ") + whereDep(dm.op.depRight) + QStringLiteral(" order by [编号]"));
+    EXPECT_EQ(browser->caption, QStringLiteral("人事档案报表"));
+    EXPECT_EQ(browser->shown, 1);
     EXPECT_EQ(historyRows(), 0);
 }
 

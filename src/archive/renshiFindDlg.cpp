@@ -1,0 +1,139 @@
+#include "renshiFindDlg.h"
+
+#include "frame/dm.h"
+#include "frame/query/findDlg.h"
+#include "frame/shell/modules.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmRenshiFind::TfrmRenshiFind(ShellContext &ctx, QWidget *parent)
+    : ArchiveWindowBase(ctx, QStringLiteral("TfrmRenshiFind"), parent)
+{
+    setWindowTitle(QStringLiteral("人事档案查询"));
+    m_grid->setReadOnly(true);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildToolbar());
+
+    auto *right = new QWidget;
+    auto *rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(m_grid, 1);
+    auto *band = new QWidget;
+    band->setFixedHeight(150);
+    auto *bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(0, 0, 0, 0);
+    bandRow->addWidget(buildBasicPanel(false), 1);
+    bandRow->addWidget(buildPhotoPanel());
+    rightColumn->addWidget(band);
+
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(treePages());
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    column->addWidget(split, 1);
+}
+
+QWidget *TfrmRenshiFind::buildToolbar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Image1"));
+    bar->setLayout(new QHBoxLayout);
+    addMenuButton(bar, QStringLiteral("SpeedButton4"), QStringLiteral("员工查询"), buildQueryMenu());
+    connect(addBarButton(bar, QStringLiteral("SpeedButton14"), QStringLiteral("显示全部")), &QToolButton::clicked, this,
+            &TfrmRenshiFind::showAllRows);
+    m_printMenu = buildPrintMenu();
+    m_printButton = addBarButton(bar, QStringLiteral("SpeedButton10"), QStringLiteral("报表打印"));
+    connect(m_printButton, &QToolButton::clicked, this, &TfrmRenshiFind::SpeedButton10Click);
+    m_exportMenu = buildExportMenu();
+    m_exportButton = addBarButton(bar, QStringLiteral("SpeedButton7"), QStringLiteral("导出数据"));
+    m_exportButton->setToolTip(QStringLiteral("导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"));
+    connect(m_exportButton, &QToolButton::clicked, this, &TfrmRenshiFind::SpeedButton7Click);
+    QToolButton *toggle = addBarButton(bar, QStringLiteral("SpeedButton11"), QStringLiteral("隐藏部门"));
+    connect(toggle, &QToolButton::clicked, this, &TfrmRenshiFind::toggleDepTree);
+    setTreeToggle(toggle);
+    connect(addBarButton(bar, QStringLiteral("SpeedButton8"), QStringLiteral("关闭窗口")), &QToolButton::clicked, this,
+            &QDialog::accept);
+    static_cast<QHBoxLayout *>(bar->layout())->addStretch();
+    return bar;
+}
+
+QMenu *TfrmRenshiFind::buildPrintMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu2"));
+    menu->addAction(QStringLiteral("直接打印员工报表"), this, &TfrmRenshiFind::printGridReport)->setObjectName(QStringLiteral("N7"));
+    menu->addAction(QStringLiteral("选择项目打印报表"), this, &TfrmRenshiFind::printChosenColumns)->setObjectName(QStringLiteral("N2"));
+    menu->addSeparator();
+    for (const ArchiveReport &report : archiveReports()) {
+        if (report.browserCaption.isEmpty())
+            continue;
+        QAction *print = menu->addAction(report.browserCaption, this,
+                                         [this, &report] { printTemplate(report, report.browserCaption); });
+        print->setObjectName(report.printItem);
+        print->setToolTip(report.printHint);
+        if (report.separatorAfter)
+            menu->addSeparator();
+    }
+    menu->setToolTipsVisible(true);
+    return menu;
+}
+
+void TfrmRenshiFind::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // The layout and the trees are read again; the caller's rows stay.
+    try {
+        loadUnlessPreloaded();
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void TfrmRenshiFind::openQuery(const QString &sql, const QVariantList &binds)
+{
+    m_rs.open(sql, binds);
+}
+
+std::optional<QString> TfrmRenshiFind::askQuery(const QString &)
+{
+    auto *builder = m_ctx.windows.as<Tfrmfind>(QStringLiteral("Tfrmfind"));
+    if (!builder) {
+        sayNotAvailable(QStringLiteral("高级查询"));
+        return std::nullopt;
+    }
+    builder->prepareArchive();
+    builder->exec();
+    return builder->isOk ? std::optional<QString>(builder->whereStr) : std::nullopt;
+}
+
+void TfrmRenshiFind::SpeedButton10Click()
+{
+    if (checkPrintRight(m_ctx.dm.op))
+        popupUnder(m_printButton, m_printMenu);
+}
+
+void TfrmRenshiFind::SpeedButton7Click()
+{
+    if (checkPrintRight(m_ctx.dm.op))
+        popupUnder(m_exportButton, m_exportMenu);
+}
+
+void registerArchiveBrowser(WindowRegistry &windows)
+{
+    windows.add(QStringLiteral("TfrmRenshiFind"), [](ShellContext &ctx) { return new TfrmRenshiFind(ctx); });
+}
