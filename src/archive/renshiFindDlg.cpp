@@ -39,10 +39,14 @@ TfrmRenshiFind::TfrmRenshiFind(ShellContext &ctx, QWidget *parent)
     bandRow->addWidget(buildPhotoPanel());
     rightColumn->addWidget(band);
 
+    // The trees and the grid share the width through a splitter.
     auto *split = new QSplitter(Qt::Horizontal, this);
+    treePages()->setMinimumWidth(120);
+    treePages()->setMaximumWidth(QWIDGETSIZE_MAX);
     split->addWidget(treePages());
     split->addWidget(right);
     split->setStretchFactor(1, 1);
+    split->setSizes({200, 800});
     column->addWidget(split, 1);
 }
 
