@@ -9,6 +9,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/db/schema.h"
 #include "platform/text/storabletext.h"
+#include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
@@ -31,14 +32,6 @@ void showDbError(const DbError &e)
     KorvanApplication::showError(e.message());
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TfrmFindZh::TfrmFindZh(ShellContext &ctx, QWidget *parent)
@@ -59,12 +52,12 @@ TfrmFindZh::TfrmFindZh(ShellContext &ctx, QWidget *parent)
     m_pages->addTab(buildConditionsPage(), QStringLiteral("设置查询条件"));
     connect(m_pages, &QTabWidget::currentChanged, this, &TfrmFindZh::pageChanged);
 
-    QPushButton *save = button(this, "BitBtn4", QStringLiteral("保存条件"));
-    QPushButton *open = button(this, "BitBtn5", QStringLiteral("打开条件"));
-    QPushButton *run = button(this, "BitBtn1", QStringLiteral("确定查询"));
+    QPushButton *save = dialogButton(this, "BitBtn4", QStringLiteral("保存条件"));
+    QPushButton *open = dialogButton(this, "BitBtn5", QStringLiteral("打开条件"));
+    QPushButton *run = dialogButton(this, "BitBtn1", QStringLiteral("确定查询"));
     run->setDefault(true);
-    QPushButton *clear = button(this, "BitBtn2", QStringLiteral("清空条件"));
-    QPushButton *close = button(this, "BitBtn3", QStringLiteral("关闭"));
+    QPushButton *clear = dialogButton(this, "BitBtn2", QStringLiteral("清空条件"));
+    QPushButton *close = dialogButton(this, "BitBtn3", QStringLiteral("关闭"));
     connect(save, &QPushButton::clicked, this, &TfrmFindZh::BitBtn4Click);
     connect(open, &QPushButton::clicked, this, &TfrmFindZh::BitBtn5Click);
     connect(run, &QPushButton::clicked, this, &TfrmFindZh::BitBtn1Click);
@@ -375,39 +368,35 @@ bool TfrmFindZh::runAndShow(const QString &text, const QVariantList &values, boo
     return true;
 }
 
-void TfrmFindZh::BitBtn1Click()
+std::optional<combined::BuiltQuery> TfrmFindZh::buildFromConditions()
 {
     if (m_conditions.isEmpty()) {
         refuse(QStringLiteral("查询信息不全！"));
-        return;
+        return std::nullopt;
     }
     combined::BuiltQuery built;
     try {
         built = combined::buildQuery(m_ctx.dm.db(), displayColumns().rows(), m_conditions);
     } catch (const DbError &e) {
         showDbError(e);
-        return;
+        return std::nullopt;
     }
     refreshConditionList();
     m_text = built.text;
-    runAndShow(built.text, built.values, false);
+    return built;
+}
+
+void TfrmFindZh::BitBtn1Click()
+{
+    if (const auto built = buildFromConditions())
+        runAndShow(built->text, built->values, false);
 }
 
 void TfrmFindZh::BitBtn4Click()
 {
-    if (m_conditions.isEmpty()) {
-        refuse(QStringLiteral("查询信息不全！"));
+    const auto built = buildFromConditions();
+    if (!built)
         return;
-    }
-    combined::BuiltQuery built;
-    try {
-        built = combined::buildQuery(m_ctx.dm.db(), displayColumns().rows(), m_conditions);
-    } catch (const DbError &e) {
-        showDbError(e);
-        return;
-    }
-    refreshConditionList();
-    m_text = built.text;
     const QString name = prompt().input(QStringLiteral("输入"), QStringLiteral("输入要保存的条件名称：") + QString(5, QChar(0x3000)));
     if (name.isEmpty())
         return;
@@ -417,10 +406,10 @@ void TfrmFindZh::BitBtn4Click()
         return;
     }
     QStringList values;
-    for (const QVariant &v : std::as_const(built.values))
+    for (const QVariant &v : std::as_const(built->values))
         values.append(v.toString());
     try {
-        if (SavedConditions(m_ctx.dm.db()).saveCombined(name, built.text, values)
+        if (SavedConditions(m_ctx.dm.db()).saveCombined(name, built->text, values)
             == SavedConditions::SaveResult::NameExists) {
             refuse(QStringLiteral("此名称已经存在！请保存为其他名称！"));
             return;

@@ -81,6 +81,9 @@ private:
     // Runs `text` with `values` and shows the result window; false when the
     // database refused it (the message shown).
     bool runAndShow(const QString &text, const QVariantList &values, bool readOnly);
+    // The query of the condition rows (rewriting their sql column), or
+    // nullopt after saying why there is none.
+    std::optional<combined::BuiltQuery> buildFromConditions();
     combined::DisplayColumns displayColumns();
     void refuse(const QString &text, QWidget *focus = nullptr);
 

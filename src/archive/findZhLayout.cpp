@@ -1,5 +1,6 @@
 #include "findZhDlg.h"
 
+#include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 
 #include <QBoxLayout>
@@ -15,14 +16,6 @@ namespace {
 
 // The columns of the condition list ListView3.
 enum RowColumn { ColName, ColOperator, ColValue, ColJoin, ColSql, ColTable };
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QTreeWidget *columnList(QWidget *parent, const char *name)
 {
@@ -60,7 +53,7 @@ QWidget *TfrmFindZh::buildColumnsPage()
     auto *middle = new QVBoxLayout;
     middle->addStretch();
     const auto add = [&](const char *name, const char *caption, void (TfrmFindZh::*slot)()) {
-        QPushButton *b = button(page, name, QString::fromUtf8(caption));
+        QPushButton *b = dialogButton(page, name, QString::fromUtf8(caption));
         connect(b, &QPushButton::clicked, this, slot);
         middle->addWidget(b);
     };
@@ -116,8 +109,8 @@ QWidget *TfrmFindZh::buildConditionsPage()
     m_logic->setObjectName(QStringLiteral("ComboBox5"));
     m_logic->addItems(combined::logicWords());
 
-    QPushButton *plus = button(page, "SpeedButton2", QStringLiteral("＋"));
-    QPushButton *minus = button(page, "SpeedButton5", QStringLiteral("－"));
+    QPushButton *plus = dialogButton(page, "SpeedButton2", QStringLiteral("＋"));
+    QPushButton *minus = dialogButton(page, "SpeedButton5", QStringLiteral("－"));
     connect(plus, &QPushButton::clicked, this, &TfrmFindZh::SpeedButton2Click);
     connect(minus, &QPushButton::clicked, this, &TfrmFindZh::SpeedButton5Click);
 

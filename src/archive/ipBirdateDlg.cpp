@@ -3,6 +3,8 @@
 #include "birthdayquery.h"
 
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/datepartbox.h"
+#include "platform/ui/barbutton.h"
 #include "platform/ui/prompt.h"
 
 #include <QComboBox>
@@ -21,21 +23,7 @@ constexpr int kOldestYear = 1930;
 
 QComboBox *dateBox(const char *name, QWidget *parent)
 {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    // A typed "3" stays 3: no inline completion to an item of the list.
-    box->setCompleter(nullptr);
-    box->setMaxVisibleItems(12);
-    QFont f = box->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    box->setFont(f);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Text, Qt::blue);
-    pal.setColor(QPalette::ButtonText, Qt::blue);
-    box->setPalette(pal);
+    QComboBox *box = datePartBox(parent, name);
     box->setMinimumWidth(90);
     return box;
 }
@@ -47,14 +35,6 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
     f.setBold(true);
     label->setFont(f);
     return label;
-}
-
-QPushButton *button(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QString twoDigits(int n)
@@ -90,10 +70,10 @@ TfrmIpBirdate::TfrmIpBirdate(QWidget *parent)
         boxes->addWidget(boldLabel(QString::fromUtf8(label), this), 0, column++);
     }
 
-    QPushButton *byYear = button("BitBtn1", QStringLiteral("按年查询"), this);
-    QPushButton *byMonth = button("BitBtn3", QStringLiteral("按月查询"), this);
-    QPushButton *byDay = button("BitBtn4", QStringLiteral("按日查询"), this);
-    QPushButton *cancel = button("BitBtn2", QStringLiteral("取消"), this);
+    QPushButton *byYear = dialogButton(this, "BitBtn1", QStringLiteral("按年查询"));
+    QPushButton *byMonth = dialogButton(this, "BitBtn3", QStringLiteral("按月查询"));
+    QPushButton *byDay = dialogButton(this, "BitBtn4", QStringLiteral("按日查询"));
+    QPushButton *cancel = dialogButton(this, "BitBtn2", QStringLiteral("取消"));
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {byYear, byMonth, byDay, cancel})
         buttons->addWidget(b);

@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/report/previewcall.h"
 #include "platform/report/reportframe.h"
+#include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
@@ -26,14 +27,6 @@ namespace {
 constexpr int kTitle = 0;
 constexpr int kWidth = 1;
 constexpr int kColumn = 2;
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -126,10 +119,10 @@ TfrmSelPrint::TfrmSelPrint(ShellContext &ctx, QWidget *parent)
         columns.append(GridColumn{.field = field, .title = field});
     m_grid->setColumns(columns);
 
-    auto *selectAll = button(this, "SpeedButton1", QStringLiteral("全选"));
-    auto *selectNone = button(this, "SpeedButton3", QStringLiteral("全不选"));
-    auto *adjust = button(this, "BitBtn2", QStringLiteral("调整(&T)"));
-    auto *print = button(this, "BitBtn1", QStringLiteral("打印(&P)"));
+    auto *selectAll = dialogButton(this, "SpeedButton1", QStringLiteral("全选"));
+    auto *selectNone = dialogButton(this, "SpeedButton3", QStringLiteral("全不选"));
+    auto *adjust = dialogButton(this, "BitBtn2", QStringLiteral("调整(&T)"));
+    auto *print = dialogButton(this, "BitBtn1", QStringLiteral("打印(&P)"));
 
     auto *left = new QWidget(this);
     auto *leftColumn = new QVBoxLayout(left);

@@ -10,6 +10,7 @@
 #include "platform/db/db.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
+#include "platform/ui/barbutton.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
 
@@ -67,9 +68,9 @@ TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
     m_dateField = fieldList(this, "ComboBox7");
     m_datePicker = values.date;
 
-    auto *addText = builderButton(this, "SpeedButton6", QStringLiteral("添加内容(&A)"));
-    auto *addNumber = builderButton(this, "SpeedButton7", QStringLiteral("添加内容(&B)"));
-    auto *addDate = builderButton(this, "SpeedButton8", QStringLiteral("添加内容(&C)"));
+    auto *addText = dialogButton(this, "SpeedButton6", QStringLiteral("添加内容(&A)"));
+    auto *addNumber = dialogButton(this, "SpeedButton7", QStringLiteral("添加内容(&B)"));
+    auto *addDate = dialogButton(this, "SpeedButton8", QStringLiteral("添加内容(&C)"));
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ListView1"));
@@ -82,11 +83,11 @@ TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
     m_list->setColumnWidth(0, 150);
     m_list->setColumnWidth(1, 250);
     m_list->setColumnHidden(2, true); // the sql column has width 0
-    auto *deleteOne = builderButton(this, "SpeedButton9", QStringLiteral("删除当前(&D)"));
-    auto *deleteAll = builderButton(this, "SpeedButton10", QStringLiteral("删除全部(&F)"));
+    auto *deleteOne = dialogButton(this, "SpeedButton9", QStringLiteral("删除当前(&D)"));
+    auto *deleteAll = dialogButton(this, "SpeedButton10", QStringLiteral("删除全部(&F)"));
 
-    auto *accept = builderButton(this, "BitBtn1", QStringLiteral("确定【F3】"));
-    auto *cancel = builderButton(this, "BitBtn2", QStringLiteral("取消返回"));
+    auto *accept = dialogButton(this, "BitBtn1", QStringLiteral("确定【F3】"));
+    auto *cancel = dialogButton(this, "BitBtn2", QStringLiteral("取消返回"));
 
     auto *grid = new QGridLayout;
     const QList<std::tuple<QString, QWidget *, QWidget *, QWidget *>> rows{

@@ -4,6 +4,7 @@
 
 #include "frame/dm.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/barbutton.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
@@ -29,14 +30,6 @@ QPlainTextEdit *textList(const char *name, QWidget *parent)
     return list;
 }
 
-QPushButton *button(const char *name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TfrmDr::TfrmDr(TDataModule1 &dm, QWidget *parent)
@@ -45,9 +38,9 @@ TfrmDr::TfrmDr(TDataModule1 &dm, QWidget *parent)
     , m_file(new QLineEdit(this))
     , m_headers(textList("Memo1", this))
     , m_columns(textList("Memo2", this))
-    , m_open(button("Button1", QStringLiteral("打开Excel文件"), this))
-    , m_import(button("BitBtn1", QStringLiteral("开始导入"), this))
-    , m_close(button("BitBtn2", QStringLiteral("关闭"), this))
+    , m_open(dialogButton(this, "Button1", QStringLiteral("打开Excel文件")))
+    , m_import(dialogButton(this, "BitBtn1", QStringLiteral("开始导入")))
+    , m_close(dialogButton(this, "BitBtn2", QStringLiteral("关闭")))
 {
     setObjectName(QStringLiteral("frmDr"));
     setWindowTitle(QStringLiteral("数据导入"));

@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
+#include "platform/ui/datepartbox.h"
 #include "platform/ui/prompt.h"
 
 #include <QAction>
@@ -23,21 +24,7 @@ namespace {
 
 QComboBox *dateBox(const char *name, QWidget *parent)
 {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    // A typed "1" stays 1: no inline completion to an item of the list.
-    box->setCompleter(nullptr);
-    box->setMaxVisibleItems(12);
-    QFont f = box->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    box->setFont(f);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Text, Qt::blue);
-    pal.setColor(QPalette::ButtonText, Qt::blue);
-    box->setPalette(pal);
+    QComboBox *box = datePartBox(parent, name);
     acceptDigitsOnly(box);
     return box;
 }

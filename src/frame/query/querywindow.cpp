@@ -6,6 +6,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/text/clock.h"
+#include "platform/ui/barbutton.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
 
@@ -77,9 +78,9 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
     m_datePicker = values.date;
     m_dateJoin = dropDown(this, "ComboBox9", joins);
 
-    auto *addText = builderButton(this, names.addText, QStringLiteral("添加条件(&A)"));
-    auto *addNumber = builderButton(this, names.addNumber, QStringLiteral("添加条件(&B)"));
-    auto *addDate = builderButton(this, names.addDate, QStringLiteral("添加条件(&C)"));
+    auto *addText = dialogButton(this, names.addText, QStringLiteral("添加条件(&A)"));
+    auto *addNumber = dialogButton(this, names.addNumber, QStringLiteral("添加条件(&B)"));
+    auto *addDate = dialogButton(this, names.addDate, QStringLiteral("添加条件(&C)"));
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ListView1"));
@@ -99,19 +100,19 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
     QPalette listPalette = m_list->palette();
     listPalette.setColor(QPalette::Text, Qt::blue);
     m_list->setPalette(listPalette);
-    auto *deleteOne = builderButton(this, names.deleteOne, QStringLiteral("删除条件(&D)"));
-    auto *deleteAll = builderButton(this, names.deleteAll, QStringLiteral("删除全部(&F)"));
+    auto *deleteOne = dialogButton(this, names.deleteOne, QStringLiteral("删除条件(&D)"));
+    auto *deleteAll = dialogButton(this, names.deleteAll, QStringLiteral("删除全部(&F)"));
 
     m_sortField = dropDown(this, "ComboBox11");
     m_sortDir = dropDown(this, "ComboBox12", {cond::kAscending, cond::kDescending});
-    auto *addSort = builderButton(this, "SpeedButton6", QStringLiteral("添加排序(&P)"));
-    auto *deleteSort = builderButton(this, "SpeedButton7", QStringLiteral("删除排序(&O)"));
+    auto *addSort = dialogButton(this, "SpeedButton6", QStringLiteral("添加排序(&P)"));
+    auto *deleteSort = dialogButton(this, "SpeedButton7", QStringLiteral("删除排序(&O)"));
     m_sortList = new QListWidget(this);
     m_sortList->setObjectName(QStringLiteral("ListBox1"));
     m_sortList->setMaximumHeight(70);
 
-    m_accept = builderButton(this, "BitBtn1", acceptCaption);
-    m_cancel = builderButton(this, "BitBtn2", QStringLiteral("取消返回"));
+    m_accept = dialogButton(this, "BitBtn1", acceptCaption);
+    m_cancel = dialogButton(this, "BitBtn2", QStringLiteral("取消返回"));
 
     auto *grid = new QGridLayout;
     const auto addRow = [grid](int row, const QString &label, QList<QWidget *> widgets) {

@@ -6,6 +6,7 @@
 #include "frame/dm.h"
 #include "frame/dmtrees.h"
 
+#include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
@@ -25,15 +26,6 @@ const QString kCaption = QStringLiteral("提示");
 void showDbError(const DbError &e)
 {
     KorvanApplication::showError(e.message());
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QLabel *countLabel(QWidget *parent, const char *name, const QColor &colour)
@@ -104,16 +96,16 @@ TfrmSelYg::TfrmSelYg(TDataModule1 &dm, Tfrmfind &finder, QWidget *parent)
         g->model()->setFirstColColor(winColor(dm.firstColColor));
     }
 
-    auto *addOne = button(this, "SpeedButton1", QStringLiteral("↓"), QStringLiteral("添加单个"));
-    auto *addAll = button(this, "SpeedButton2", QStringLiteral("↓↓"), QStringLiteral("添加全部"));
-    auto *removeOne = button(this, "SpeedButton3", QStringLiteral("↑"), QStringLiteral("删除单个"));
-    auto *removeAll = button(this, "SpeedButton5", QStringLiteral("↑↑"), QStringLiteral("删除全部"));
-    auto *jump = button(this, "SpeedButton7", QStringLiteral("选中跳转(&A)"), QStringLiteral("选中当前员工进行相应操作"));
+    auto *addOne = dialogButton(this, "SpeedButton1", QStringLiteral("↓"), QStringLiteral("添加单个"));
+    auto *addAll = dialogButton(this, "SpeedButton2", QStringLiteral("↓↓"), QStringLiteral("添加全部"));
+    auto *removeOne = dialogButton(this, "SpeedButton3", QStringLiteral("↑"), QStringLiteral("删除单个"));
+    auto *removeAll = dialogButton(this, "SpeedButton5", QStringLiteral("↑↑"), QStringLiteral("删除全部"));
+    auto *jump = dialogButton(this, "SpeedButton7", QStringLiteral("选中跳转(&A)"), QStringLiteral("选中当前员工进行相应操作"));
     QPalette red = jump->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
     jump->setPalette(red);
-    auto *query = button(this, "SpeedButton4", QStringLiteral("高级查询(&F)"));
-    auto *close = button(this, "SpeedButton8", QStringLiteral("关闭窗口(&C)"));
+    auto *query = dialogButton(this, "SpeedButton4", QStringLiteral("高级查询(&F)"));
+    auto *close = dialogButton(this, "SpeedButton8", QStringLiteral("关闭窗口(&C)"));
 
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("编号姓名查找：")));

@@ -1,5 +1,7 @@
 #include "valuecontrols.h"
 
+#include "platform/ui/barbutton.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -107,10 +109,3 @@ ValueControls makeValueControls(QWidget *parent, const ValueControlActions &acti
     return c;
 }
 
-QPushButton *builderButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}

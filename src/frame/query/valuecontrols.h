@@ -40,7 +40,3 @@ struct ValueControlActions {
 //   (a shortcut such as Ctrl+V passes: pasted text is checked when added);
 // - a click on the date picker runs `clickDate` while the dialog is at hand.
 ValueControls makeValueControls(QWidget *parent, const ValueControlActions &actions);
-
-// A builder's button: no default-button behaviour, so that Enter in a value
-// box adds its row instead of pressing it.
-QPushButton *builderButton(QWidget *parent, const char *name, const QString &caption);

@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString &caption, const QSize &minimum)
@@ -25,5 +26,14 @@ QToolButton *addMenuButton(QWidget *bar, const QString &objectName, const QStrin
 {
     QToolButton *button = addBarButton(bar, objectName, caption);
     QObject::connect(button, &QToolButton::clicked, menu, [button, menu] { popupUnder(button, menu); });
+    return button;
+}
+
+QPushButton *dialogButton(QWidget *parent, const char *objectName, const QString &caption, const QString &hint)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
     return button;
 }

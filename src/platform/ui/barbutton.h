@@ -4,6 +4,7 @@
 #include <QString>
 
 class QMenu;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -16,3 +17,8 @@ QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString
 void popupUnder(QWidget *button, QMenu *menu);
 // A bar button that drops `menu` down when clicked.
 QToolButton *addMenuButton(QWidget *bar, const QString &objectName, const QString &caption, QMenu *menu);
+
+// A push button of a dialog, named for the window's tests and scripts; it
+// never becomes the default button by taking the focus, so Enter keeps
+// going to the button the dialog chose.
+QPushButton *dialogButton(QWidget *parent, const char *objectName, const QString &caption, const QString &hint = {});
