@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Writes the transfer module's print templates into report/.
+
+  diaodong     员工调动报表: the transfer list as a table, A4 landscape
+  diaodongDan  员工调动通知单: one transfer slip per listed transfer, two to a page
+
+Usage: tools/make_transfer_reports.py [report folder]   (default: report/ of
+the source tree). Standard library only; the cells and page settings are the
+archive cards' (make_archive_cards.py), geometry in millimetres.
+"""
+
+import os
+import sys
+
+from make_archive_cards import (LABEL_FILL, PAGE_WIDTH, ROW, box, check_within_width, encode, font, footer, header,
+                                label, page, text, value)
+
+LANDSCAPE_WIDTH = 277  # printable width of A4 landscape with 10 mm margins
+MONEY = "0.00"
+
+
+def transfer_list():
+    columns = [("员工编号", "编号", 18, "left", ""), ("员工姓名", "姓名", 18, "left", ""),
+               ("原部门", "原部门", 40, "left", ""), ("新部门", "新部门", 40, "left", ""),
+               ("原职务", "原职务", 20, "left", ""), ("新职务", "新职务", 20, "left", ""),
+               ("原基本工资", "原基本工资", 22, "right", MONEY), ("新基本工资", "新基本工资", 22, "right", MONEY),
+               ("调动类型", "调动类型", 20, "left", ""), ("调动时间", "调动时间", 22, "left", ""),
+               ("备注", "备注", 35, "left", "")]
+    assert sum(c[2] for c in columns) <= LANDSCAPE_WIDTH
+    table = {"rowHeight": 6, "frames": True, "headerFill": LABEL_FILL,
+             "headerFont": font(size=9, bold=True), "bodyFont": font(size=9),
+             "columns": [{"field": f, "caption": c, "width": w, "align": a, "format": fmt,
+                          "footer": "count" if f == "员工姓名" else ("text" if f == "员工编号" else "none"),
+                          "footerText": "合计" if f == "员工编号" else ""}
+                         for f, c, w, a, fmt in columns]}
+    landscape = dict(page(), orientation="landscape", margins={"left": 10, "top": 10, "right": 10, "bottom": 10})
+    return {"title": "员工调动报表", "titleFont": font("黑体", 18, True), "pageHeader": header(),
+            "pageFooter": footer("第[Page]页 共[Pages]页"), "page": landscape, "rows": "all", "layout": "table",
+            "table": table}
+
+
+def transfer_slip():
+    """The slip: who moves from where to where, and three boxes to sign."""
+    half = PAGE_WIDTH // 2
+    items = [text("员工调动通知单", 0, 0, PAGE_WIDTH, 10, font("黑体", 14, True), "center")]
+    top = 12
+    rows = [(("员工编号", "员工编号"), ("员工姓名", "员工姓名")),
+            (("原部门", "原部门"), ("新部门", "新部门")),
+            (("原职务", "原职务"), ("新职务", "新职务")),
+            (("原基本工资", "原基本工资", MONEY), ("新基本工资", "新基本工资", MONEY)),
+            (("调动类型", "调动类型"), ("调动时间", "调动时间"))]
+    for r, row in enumerate(rows):
+        y = top + r * ROW
+        for c, (caption, field, *fmt) in enumerate(row):
+            x = c * half
+            items.append(label(caption, x, y, 22))
+            items.append(value(field, x + 22, y, half - 22, fmt=fmt[0] if fmt else None))
+    top += len(rows) * ROW
+    items += [label("备注", 0, top, 22, 2 * ROW), value("备注", 22, top, PAGE_WIDTH - 22, 2 * ROW, valign="top")]
+    top += 2 * ROW
+    sign_width = PAGE_WIDTH / 3
+    for i, caption in enumerate(["原部门意见", "新部门意见", "人事部门意见"]):
+        x = i * sign_width
+        items.append(label(caption, x, top, sign_width))
+        items.append(box(x, top + ROW, sign_width, 24))
+        items.append(text("签字：　　　　日期：　　年　　月　　日", x + 2, top + ROW + 17, sign_width - 4, 6,
+                          font(size=8)))
+    top += ROW + 24
+    return items, top + 6
+
+
+def templates():
+    slip, height = transfer_slip()
+    return {
+        "diaodong": transfer_list(),
+        "diaodongDan": {"title": "", "titleFont": font("黑体", 18, True), "pageHeader": header(),
+                        "pageFooter": footer(), "page": page(), "rows": "all", "layout": "card",
+                        "card": {"height": height, "gap": 8, "pageBreak": False, "items": slip}},
+    }
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                                                "report")
+    for name, tpl in templates().items():
+        check_within_width(name, tpl)
+        path = os.path.join(folder, name + ".json")
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(encode(tpl))
+        print(f"wrote {path}")
+
+
+if __name__ == "__main__":
+    main()
