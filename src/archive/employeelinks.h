@@ -29,6 +29,15 @@ inline const QStringList EmployeeLinkedTables = {
     QStringLiteral("工资帐套员工"), QStringLiteral("计件工资档案"), QStringLiteral("计时工资档案"), QStringLiteral("提成工资档案"),
 };
 
+// TransferDepartmentTables: the 23 tables a transfer gives the employee's new
+// department, in the order of EmployeeLinkedTables; the transfer rows
+// themselves keep the department of each transfer.
+inline const QStringList TransferDepartmentTables = [] {
+    QStringList tables = EmployeeLinkedTables;
+    tables.removeOne(QStringLiteral("员工调动"));
+    return tables;
+}();
+
 // EmployeeDeleteTables: the 17 tables an employee's rows are deleted from
 // with the employee, in this order. [职称评定] and the salary
 // tables keep theirs.

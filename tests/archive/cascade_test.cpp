@@ -2,6 +2,7 @@
 // job columns carried into every linked table, in one transaction with the
 // post.
 #include "archive_fixture.h"
+#include "linkedrows.h"
 
 #include "archive/employeelinks.h"
 #include "archive/employeesave.h"
@@ -36,18 +37,8 @@ protected:
         insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"), kOldDep);
         insertEmployee(QStringLiteral("1002"), QStringLiteral("李四"), kOldDep);
         // One row of 1001 and one of 1002 in every linked table.
-        for (const QString &t : EmployeeLinkedTables) {
-            for (const QString &no : {QStringLiteral("1001"), QStringLiteral("1002")}) {
-                if (JobLinkedTables.contains(t))
-                    db().exec(QStringLiteral("insert into [%1] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]) "
-                                             "values (?,?,?,'旧职务','旧职称','旧工种','旧等级','旧号')")
-                                  .arg(t),
-                              {no, QStringLiteral("旧名") + no, kOldDep});
-                else
-                    db().exec(QStringLiteral("insert into [%1] ([员工编号],[员工姓名],[所属部门]) values (?,?,?)").arg(t),
-                              {no, QStringLiteral("旧名") + no, kOldDep});
-            }
-        }
+        insertLinkedRows(db(), QStringLiteral("1001"), kOldDep);
+        insertLinkedRows(db(), QStringLiteral("1002"), kOldDep);
     }
     // 1001 changed as an operator types it in the record form.
     RecordSet &edit1001(const QString &newNumber)

@@ -1,0 +1,72 @@
+#include "transfercheck.h"
+
+#include "platform/db/db.h"
+
+namespace Transfers {
+
+namespace {
+
+bool blank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+std::optional<TransferRefusal> checkTransfer(const TransferInput &input)
+{
+    if (!input.departmentTicked && !input.postTicked && !input.payTicked)
+        return TransferRefusal{QStringLiteral("请至少选择一项变动！"), QString()};
+    if (input.departmentTicked && blank(input.department))
+        return TransferRefusal{QStringLiteral("新部门必须填写！"), QStringLiteral("新部门")};
+    if (input.postTicked && blank(input.post))
+        return TransferRefusal{QStringLiteral("新职务必须填写！"), QStringLiteral("新职务")};
+    if (input.payTicked) {
+        if (blank(input.basePay))
+            return TransferRefusal{QStringLiteral("新工资必须填写！"), QStringLiteral("新基本工资")};
+        if (!basePayNumber(input.basePay))
+            return TransferRefusal{QStringLiteral("【新基本工资】必须输入数字！"), QStringLiteral("新基本工资")};
+    }
+    if (blank(input.kind))
+        return TransferRefusal{QStringLiteral("调动类型必须填写！"), QStringLiteral("调动类型")};
+    return std::nullopt;
+}
+
+TransferChange changeOf(const TransferInput &input)
+{
+    TransferChange change;
+    if (input.departmentTicked)
+        change.department = input.department;
+    if (input.postTicked)
+        change.post = input.post;
+    if (input.payTicked)
+        change.basePay = input.basePay;
+    return change;
+}
+
+QString rowDepartment(const TransferInput &input, const QString &originalDepartment)
+{
+    return input.departmentTicked ? input.department : originalDepartment;
+}
+
+TransferRowValues employeeColumns(const PickedEmployee &employee, const TransferInput &input)
+{
+    TransferRowValues row;
+    row.fields = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("原部门"),
+                  QStringLiteral("原职务"),   QStringLiteral("原基本工资"), QStringLiteral("所属部门")};
+    row.values = {employee.number, employee.name, employee.department,
+                  employee.post,   employee.basePay, rowDepartment(input, employee.department)};
+    return row;
+}
+
+std::optional<PickedEmployee> readEmployee(Db &db, const QString &number)
+{
+    const Rows rows = db.query(QStringLiteral("select [编号],[姓名],[所属部门],[职务],[基本工资] from [人事档案] where [编号]=?"),
+                               {number}, QStringLiteral("read the employee to transfer"));
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantList &r = rows.data.first();
+    return PickedEmployee{r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(), r.at(4)};
+}
+
+} // namespace Transfers
