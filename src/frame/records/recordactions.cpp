@@ -107,15 +107,26 @@ std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &operatorNam
 
 void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const AfterWrite &after)
 {
+    batchAdd(list, picked, PickedCopy{identityColumns(jobColumns), {}, {}}, after);
+}
+
+void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, const AfterWrite &after)
+{
     if (picked.isEmpty())
         return;
-    const QStringList identity = identityColumns(jobColumns);
+    QStringList own = copy.identity;
+    for (const auto &m : copy.mapped)
+        own.append(m.second);
     allOrNothing(list, [&] {
-        auto setIdentity = [&](int employee) {
-            for (const QString &c : identity)
+        auto setEmployee = [&](int employee) {
+            for (const QString &c : copy.identity)
                 list.setValue(c, picked.valueAt(employee, c));
+            for (const auto &m : copy.mapped)
+                list.setValue(m.second, picked.valueAt(employee, m.first));
+            if (copy.beforePost)
+                copy.beforePost(list);
         };
-        setIdentity(0);
+        setEmployee(0);
         postAndFollow(list, after);
         // The first row as stored, database defaults included, is the model
         // of every further row.
@@ -126,13 +137,13 @@ void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const A
             list.append();
             for (int c = 0; c < list.fieldNames().size(); ++c) {
                 const QString &f = list.fieldNames().at(c);
-                if (list.keyFields().contains(f, Qt::CaseInsensitive) || identity.contains(f, Qt::CaseInsensitive)
+                if (list.keyFields().contains(f, Qt::CaseInsensitive) || own.contains(f, Qt::CaseInsensitive)
                     || list.isBlobField(f))
                     continue;
                 if (!model.at(c).isNull())
                     list.setValue(f, model.at(c));
             }
-            setIdentity(e);
+            setEmployee(e);
             postAndFollow(list, after);
         }
     });
@@ -148,10 +159,13 @@ QStringList changedColumns(const RecordSet &list)
     return out;
 }
 
-void batchModify(RecordSet &list, const AfterWrite &after)
+void batchModify(RecordSet &list, const AfterWrite &after, const std::function<void(RecordSet &)> &beforePost,
+                 bool everyRow)
 {
-    const QStringList changed = list.state() == RecordSet::State::Edit ? changedColumns(list) : QStringList();
     allOrNothing(list, [&] {
+        if (beforePost && list.isEditing())
+            beforePost(list);
+        const QStringList changed = list.state() == RecordSet::State::Edit ? changedColumns(list) : QStringList();
         postAndFollow(list, after);
         QVariantList values;
         for (const QString &c : changed)
@@ -159,10 +173,13 @@ void batchModify(RecordSet &list, const AfterWrite &after)
         const RecordSet::Bookmark edited = list.bookmark();
         for (int row = 1; row <= list.recordCount(); ++row) {
             list.setRecNo(row);
-            if (changed.isEmpty() || list.bookmark() == edited)
+            if ((changed.isEmpty() && !everyRow) || list.bookmark() == edited)
                 continue;
+            list.edit();
             for (int i = 0; i < changed.size(); ++i)
                 list.setValue(changed.at(i), values.at(i));
+            if (beforePost)
+                beforePost(list);
             postAndFollow(list, after);
         }
         list.gotoBookmark(edited);

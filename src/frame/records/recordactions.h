@@ -54,6 +54,20 @@ std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &operatorNam
 // `after` runs on every row stored, with that row current.
 void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const AfterWrite &after = {});
 
+// How a batch add gives each row its employee.
+struct PickedCopy {
+    // Columns of the same name in the picked row and the list row.
+    QStringList identity;
+    // Picked column -> row column ("所属部门" -> "原部门").
+    QList<std::pair<QString, QString>> mapped;
+    // Run on each row after its employee's columns are set, before it is stored.
+    std::function<void(RecordSet &)> beforePost;
+};
+
+// batchAdd with the identity and mapped columns of `copy`: they are set per
+// employee and never copied from the first row.
+void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, const AfterWrite &after = {});
+
 // The columns of the row being edited whose value differs from the stored one.
 QStringList changedColumns(const RecordSet &list);
 
@@ -62,6 +76,11 @@ QStringList changedColumns(const RecordSet &list);
 // values. On a failure nothing changes, the edited row stays in Edit with
 // the operator's values, and the error is thrown. `after` runs on every row
 // stored, with that row current.
-void batchModify(RecordSet &list, const AfterWrite &after = {});
+// `beforePost` runs on the edited row before its changed columns are taken
+// and on every further row after they are copied, before it is stored.
+// With `everyRow` every row is stored (and `after` runs on it) even when no
+// column changed; else an unchanged edit stores the edited row only.
+void batchModify(RecordSet &list, const AfterWrite &after = {}, const std::function<void(RecordSet &)> &beforePost = {},
+                 bool everyRow = false);
 
 } // namespace RecordActions

@@ -14,6 +14,7 @@
 #include "platform/ui/waitwindow.h"
 #include "platform/ui/korvanapplication.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -120,7 +121,18 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     for (const EditField &f : spec.fields) {
         QWidget *w = buildField(f, this);
         m_widgets.insert(f.field, w);
-        form->addRow(f.label, w);
+        if (!f.hasTick()) {
+            form->addRow(f.label, w);
+            continue;
+        }
+        // The tick box stands in place of the label and enables the input.
+        auto *tick = new QCheckBox(f.tickCaption, this);
+        tick->setObjectName(f.tickName);
+        QWidget *input = m_inputs.value(f.field);
+        connect(tick, &QCheckBox::toggled, input, &QWidget::setEnabled);
+        input->setEnabled(false);
+        m_ticks.insert(f.field, tick);
+        form->addRow(tick, w);
     }
     column->addLayout(form, 1);
 
@@ -165,6 +177,10 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
         break;
     case EditField::Kind::Date:
     case EditField::Kind::PickedDate: {
+        if (f.readOnly) {
+            w = new QLineEdit(parent);
+            break;
+        }
         auto *box = new DateBox([this, field = f.field] { pickDateFor(field); }, parent);
         box->setReadOnly(f.kind == EditField::Kind::PickedDate);
         w = box;
@@ -199,19 +215,75 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
         auto *box = new QLineEdit(row);
         box->setObjectName(f.objectName.isEmpty() ? f.field : f.objectName);
         auto *choose = new QPushButton(QStringLiteral("选择部门"), row);
-        choose->setObjectName(f.field + QStringLiteral("Button"));
+        choose->setObjectName(f.buttonName.isEmpty() ? f.field + QStringLiteral("Button") : f.buttonName);
+        choose->setToolTip(f.buttonHint);
         connect(choose, &QPushButton::clicked, this, [this, field = f.field] { pickDepartmentFor(field); });
         layout->addWidget(box, 1);
         layout->addWidget(choose);
+        if (f.readOnly) {
+            box->setReadOnly(true);
+            choose->setEnabled(false);
+            box->setStyleSheet(QStringLiteral("background: %1;").arg(winColor(13106424).name()));
+        }
         m_bindings->bind(box, f.field);
+        m_inputs.insert(f.field, box);
         return row;
     }
     }
     w->setObjectName(f.objectName.isEmpty() ? f.field : f.objectName);
-    if (!f.requiredMessage.isEmpty())
+    if (f.readOnly) {
+        // Shown, never edited.
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            line->setReadOnly(true);
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            memo->setReadOnly(true);
+        else
+            w->setEnabled(false);
+        w->setStyleSheet(QStringLiteral("background: %1;").arg(winColor(13106424).name()));
+    } else if (!f.requiredMessage.isEmpty()) {
         w->setStyleSheet(QStringLiteral("background: #FFF3D6;"));
+    }
     m_bindings->bind(w, f.field);
+    m_inputs.insert(f.field, w);
     return w;
+}
+
+bool RecordEditForm::isTicked(const QString &field) const
+{
+    const QCheckBox *tick = m_ticks.value(field);
+    return tick && tick->isChecked();
+}
+
+EditState RecordEditForm::editState() const
+{
+    EditState state;
+    for (const EditField &f : m_list.module().edit.fields) {
+        if (isTicked(f.field))
+            state.ticked.append(f.field);
+        QWidget *w = m_inputs.value(f.field);
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            state.texts.insert(f.field, line->text());
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            state.texts.insert(f.field, combo->currentText());
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+            state.texts.insert(f.field, memo->toPlainText());
+    }
+    return state;
+}
+
+void RecordEditForm::resetTicks()
+{
+    for (QCheckBox *tick : std::as_const(m_ticks)) {
+        tick->setChecked(false);
+        // A box unticked already sends no toggle: its input is disabled anyway.
+        m_inputs.value(m_ticks.key(tick))->setEnabled(false);
+    }
+}
+
+void RecordEditForm::focusField(const QString &field)
+{
+    if (QWidget *w = m_inputs.value(field))
+        w->setFocus();
 }
 
 void RecordEditForm::prepare(View view, const QString &caption)
@@ -221,7 +293,10 @@ void RecordEditForm::prepare(View view, const QString &caption)
     if (view == View::Picked) {
         m_picked.open(QStringLiteral("select * from [选择员工] where [操作员]=? order by [sid]"), {m_ctx.dm.op.oprName});
         m_pickedGrid->setRecordSet(&m_picked);
-        m_pickedGrid->setColumns({{QStringLiteral("员工编号"), QStringLiteral("编号"), 70, {}, true, GridColumn::Footer::Text, QStringLiteral("合计")},
+        if (const QList<GridColumn> &own = m_list.module().edit.pickedColumns; !own.isEmpty())
+            m_pickedGrid->setColumns(own);
+        else
+            m_pickedGrid->setColumns({{QStringLiteral("员工编号"), QStringLiteral("编号"), 70, {}, true, GridColumn::Footer::Text, QStringLiteral("合计")},
                                   {QStringLiteral("员工姓名"), QStringLiteral("姓名"), 70, {}, true, GridColumn::Footer::Count, {}},
                                   {QStringLiteral("所属部门"), QStringLiteral("所属部门"), 120, {}, true, GridColumn::Footer::None, {}},
                                   {QStringLiteral("职务"), QStringLiteral("职务"), 70, {}, true, GridColumn::Footer::None, {}},
@@ -239,8 +314,14 @@ void RecordEditForm::prepare(View view, const QString &caption)
     }
     // The picked grid and the batch panel take a fixed band; the identity
     // boxes take only the room they need.
+    // A module whose read-only fields show the employee needs no identity boxes.
+    const bool identityBoxes = view != View::Identity || m_list.module().edit.identityBoxes;
+    if (identityBoxes == m_top->isHidden()) {
+        m_top->setVisible(identityBoxes);
+        resize(width(), sizeHint().height());
+    }
     const int top = view == View::Identity ? m_top->currentWidget()->sizeHint().height() : 169;
-    if (top != m_top->height()) {
+    if (identityBoxes && top != m_top->height()) {
         m_top->setFixedHeight(top);
         resize(width(), sizeHint().height());
     }
@@ -274,9 +355,25 @@ void RecordEditForm::showEvent(QShowEvent *event)
     } catch (const DbError &e) {
         KorvanApplication::showError(e.message());
     }
+    resetTicks();
     m_bindings->loadAll();
     if (!m_list.module().edit.fields.isEmpty())
         m_widgets.value(m_list.module().edit.fields.first().field)->setFocus();
+}
+
+bool RecordEditForm::checkAll()
+{
+    if (!checkRequired())
+        return false;
+    const auto &check = m_list.module().edit.check;
+    if (!check)
+        return true;
+    if (const auto refusal = check(editState())) {
+        refuse(refusal->message);
+        focusField(refusal->focus);
+        return false;
+    }
+    return true;
 }
 
 bool RecordEditForm::checkRequired()
@@ -287,8 +384,7 @@ bool RecordEditForm::checkRequired()
             continue;
         if (rs.value(f.field).toString().trimmed().isEmpty()) {
             refuse(f.requiredMessage);
-            if (QWidget *w = m_widgets.value(f.field))
-                w->setFocus();
+            focusField(f.field);
             return false;
         }
     }
@@ -306,37 +402,59 @@ bool RecordEditForm::savePending()
     const Save save = rs.state() == RecordSet::State::Insert && m_view == View::Picked ? Save::BatchAdd
         : m_view == View::Batch                                                        ? Save::BatchModify
                                                                                        : Save::One;
-    if (save == Save::BatchAdd
-        && prompt().ask(QStringLiteral("是否确定进行批量添加？"), QStringLiteral("批量添加"), Prompt::Buttons::YesNo,
-                        Prompt::Icon::Question)
+    const EditSpec &spec = m_list.module().edit;
+    if (!spec.question.isEmpty()) {
+        // The module's one question stands for the batch questions.
+        if (prompt().ask(spec.question, spec.questionCaption, Prompt::Buttons::YesNo, Prompt::Icon::Question)
             != Prompt::Answer::Yes)
+            return false;
+    } else if (save == Save::BatchAdd
+               && prompt().ask(QStringLiteral("是否确定进行批量添加？"), QStringLiteral("批量添加"),
+                               Prompt::Buttons::YesNo, Prompt::Icon::Question)
+                   != Prompt::Answer::Yes) {
         return false;
-    if (save == Save::BatchModify
-        && prompt().ask(QStringLiteral("是否确定进行批量修改？"), QStringLiteral("批量修改"), Prompt::Buttons::YesNo,
-                        Prompt::Icon::Question)
-            != Prompt::Answer::Yes)
+    } else if (save == Save::BatchModify
+               && prompt().ask(QStringLiteral("是否确定进行批量修改？"), QStringLiteral("批量修改"),
+                               Prompt::Buttons::YesNo, Prompt::Icon::Question)
+                   != Prompt::Answer::Yes) {
         return false;
-    const AfterWrite &after = m_list.module().afterWrite;
+    }
+    // The hooks see the boxes as they are at the save.
+    const EditState state = editState();
+    std::function<void(RecordSet &)> perRow;
+    if (spec.rowDerive)
+        perRow = [&](RecordSet &row) { spec.rowDerive(row, state); };
+    AfterWrite after;
+    if (const AfterWrite &hook = m_list.module().afterWrite) {
+        after = [&](Db &db, const WrittenRow &row) {
+            WrittenRow written = row;
+            written.ticked = state.ticked;
+            hook(db, written);
+        };
+    }
     try {
         RecordActions::allOrNothing(rs, [&] {
             if (!rs.isEditing())
                 rs.edit();
-            if (const auto &derive = m_list.module().edit.derive)
-                derive(rs);
+            if (spec.derive)
+                spec.derive(rs);
             switch (save) {
             case Save::BatchAdd: {
                 WaitWindow wait(this);
                 wait.setMaximum(m_picked.recordCount());
-                RecordActions::batchAdd(rs, m_picked, m_list.module().edit.jobColumns, after);
+                RecordActions::batchAdd(
+                    rs, m_picked, {RecordActions::identityColumns(spec.jobColumns), spec.pickedToRow, perRow}, after);
                 break;
             }
             case Save::BatchModify: {
                 WaitWindow wait(this);
                 wait.setMaximum(rs.recordCount());
-                RecordActions::batchModify(rs, after);
+                RecordActions::batchModify(rs, after, perRow, spec.batchEveryRow);
                 break;
             }
             case Save::One:
+                if (perRow)
+                    perRow(rs);
                 rs.post();
                 if (after)
                     after(rs.db(), RecordActions::currentRow(rs));
@@ -352,7 +470,7 @@ bool RecordEditForm::savePending()
 
 void RecordEditForm::saveBatch()
 {
-    if (!checkRequired() || !savePending())
+    if (!checkAll() || !savePending())
         return;
     prompt().message(m_list.module().edit.successMessage, QStringLiteral("提示"), Prompt::Icon::Information);
     accept();
@@ -360,14 +478,14 @@ void RecordEditForm::saveBatch()
 
 void RecordEditForm::saveExit()
 {
-    if (!checkRequired() || !savePending())
+    if (!checkAll() || !savePending())
         return;
     accept();
 }
 
 void RecordEditForm::saveContinue()
 {
-    if (!checkRequired() || !savePending())
+    if (!checkAll() || !savePending())
         return;
     RecordSet &rs = m_list.recordSet();
     const QStringList &carried = m_list.module().edit.carriedColumns;
@@ -418,7 +536,8 @@ void RecordEditForm::pickDateFor(const QString &field)
 void RecordEditForm::pickDepartmentFor(const QString &field)
 {
     const auto &pick = RecordServices::current().pickDepartment;
-    if (!pick)
+    // A department bound to a tick box is picked only while it is ticked.
+    if (!pick || (m_ticks.contains(field) && !isTicked(field)))
         return;
     if (const auto path = pick())
         m_list.recordSet().setValue(field, *path);

@@ -8,6 +8,7 @@
 #include <QHash>
 
 class DataGrid;
+class QCheckBox;
 class QComboBox;
 class FieldBindings;
 class QLabel;
@@ -34,6 +35,11 @@ public:
     View view() const { return m_view; }
     RecordSet &picked() { return m_picked; }
     QWidget *fieldWidget(const QString &field) const { return m_widgets.value(field); }
+    // A field's tick box (null when it has none) and whether it is ticked.
+    QCheckBox *tickBox(const QString &field) const { return m_ticks.value(field); }
+    bool isTicked(const QString &field) const;
+    // The ticked fields and the boxes' texts, as a save sees them.
+    EditState editState() const;
 
 public Q_SLOTS:
     // "保存": the required checks, then by view: one row per picked employee,
@@ -57,7 +63,11 @@ protected:
 
 private:
     bool checkRequired();
+    // The required checks, then the module's check.
+    bool checkAll();
     bool savePending();
+    void focusField(const QString &field);
+    void resetTicks();
     QWidget *buildField(const EditField &f, QWidget *parent);
     void fillFromStatement(QComboBox *combo, const QString &sql);
 
@@ -70,4 +80,7 @@ private:
     DataGrid *m_batchGrid;
     FieldBindings *m_bindings;
     QHash<QString, QWidget *> m_widgets;
+    // The input of each field (a department's box, not its row) and the tick boxes.
+    QHash<QString, QWidget *> m_inputs;
+    QHash<QString, QCheckBox *> m_ticks;
 };

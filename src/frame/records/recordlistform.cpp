@@ -17,7 +17,9 @@
 #include "platform/ui/waitwindow.h"
 #include "platform/ui/korvanapplication.h"
 
+#include <QCursor>
 #include <QHBoxLayout>
+#include <QTableView>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
@@ -39,13 +41,22 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_printMenu = new QMenu(this);
-    m_printMenu->setObjectName(QStringLiteral("PopupMenu2"));
-    m_printMenu->addAction(m_module.printCaption, this, &RecordListForm::printReport);
-    m_printMenu->addAction(m_module.designCaption, this, &RecordListForm::designReport);
+    // The print menu: every report, then every design; the design menu: the designs.
+    m_printMenu = popupMenu(QStringLiteral("PopupMenu2"));
+    m_designMenu = popupMenu(QStringLiteral("PopupMenu4"));
+    const QList<PrintItem> prints = printItems(m_module);
+    for (int i = 0; i < prints.size(); ++i)
+        m_printMenu->addAction(prints.at(i).caption, this, [this, i] { printItem(i); })->setObjectName(prints.at(i).objectName);
+    for (int i = 0; i < prints.size(); ++i) {
+        m_printMenu->addAction(prints.at(i).designCaption, this, [this, i] { designItem(i); })
+            ->setObjectName(prints.at(i).designObjectName);
+        m_designMenu->addAction(prints.at(i).designCaption, this, [this, i] { designItem(i); })
+            ->setObjectName(prints.at(i).designObjectName);
+    }
     m_exportMenu = ::exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportGrid(f); });
-    m_fullBar = buildFullToolbar();
-    m_reducedBar = buildReducedToolbar();
+    m_fullBar = buildBar(QStringLiteral("Image1"), m_module.toolbar.isEmpty() ? standardToolbar(m_module) : m_module.toolbar);
+    m_reducedBar = buildBar(QStringLiteral("Panel1"), m_module.reducedToolbar.isEmpty() ? standardReducedToolbar(m_module)
+                                                                                           : m_module.reducedToolbar);
     column->addWidget(m_fullBar);
     column->addWidget(m_reducedBar);
     m_reducedBar->hide();
@@ -85,6 +96,7 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
         m_grid->addColorRule(rule);
     m_grid->setFindEnabled(m_module.gridFind);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { editRecord(); });
+    m_gridMenu = buildGridMenu();
     body->addWidget(m_grid, 1);
     column->addLayout(body, 1);
 
@@ -130,12 +142,34 @@ QMenu *RecordListForm::popupMenu(const QString &name)
     return menu;
 }
 
-QWidget *RecordListForm::buildFullToolbar()
+QList<ToolButton> standardReducedToolbar(const RecordModule &m)
+{
+    using A = ToolButton::Action;
+    QList<ToolButton> bar = {
+        {A::AdvancedQuery, QStringLiteral("queryButton2"), m.queryCaption, {}},
+        {A::ShowAll, QStringLiteral("showAllButton2"), QStringLiteral("全部记录"), {}},
+        {A::PrintMenu, QStringLiteral("printButton2"), QStringLiteral("报表打印"), {}},
+        {A::Export, QStringLiteral("exportButton2"), QStringLiteral("导出数据"), {}},
+        {A::ToggleTree, QStringLiteral("toggleTreeButton2"), QStringLiteral("隐藏部门"), {}},
+        {A::Close, QStringLiteral("closeButton2"), QStringLiteral("关闭窗口"), {}},
+    };
+    bar[2].guarded = true;
+    bar[3].guarded = true;
+    return bar;
+}
+
+QList<PrintItem> printItems(const RecordModule &m)
+{
+    if (!m.prints.isEmpty())
+        return m.prints;
+    return {{m.printCaption, m.reportTemplate, {}, m.designCaption, {}}};
+}
+
+QWidget *RecordListForm::buildBar(const QString &name, const QList<ToolButton> &buttons)
 {
     auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("Image1"));
+    bar->setObjectName(name);
     bar->setLayout(new QHBoxLayout);
-    const QList<ToolButton> buttons = m_module.toolbar.isEmpty() ? standardToolbar(m_module) : m_module.toolbar;
     const bool addMenu = std::any_of(buttons.cbegin(), buttons.cend(),
                                      [](const ToolButton &b) { return b.action == ToolButton::Action::AddMenu; });
     using A = ToolButton::Action;
@@ -143,100 +177,112 @@ QWidget *RecordListForm::buildFullToolbar()
         QToolButton *button = addBarButton(bar, spec.objectName, spec.caption);
         if (!spec.hint.isEmpty())
             button->setToolTip(spec.hint);
-        auto onClick = [this, button](auto &&slot) { connect(button, &QToolButton::clicked, this, slot); };
-        auto popsUp = [this, button](QMenu *menu) {
-            connect(button, &QToolButton::clicked, this, [button, menu] { popupUnder(button, menu); });
-        };
-        switch (spec.action) {
-        case A::Add:
-            onClick(&RecordListForm::addRecord);
-            break;
-        case A::AddMenu: {
+        if (spec.action == A::AddMenu) {
             QMenu *menu = popupMenu(QStringLiteral("PopupMenu1"));
             menu->addAction(m_module.addEditCaption, this, &RecordListForm::addRecord);
-            popsUp(menu);
-            break;
-        }
-        case A::Edit:
-            onClick(&RecordListForm::editRecord);
-            break;
-        case A::BatchEdit:
-            onClick(&RecordListForm::batchEdit);
-            break;
-        case A::DeleteOne:
-            onClick(&RecordListForm::deleteOne);
-            break;
-        case A::DeleteMarked:
-            onClick(&RecordListForm::deleteMarked);
-            break;
-        case A::Query:
-            if (m_module.easyQuery) {
-                // PopupMenu1 unless the add button's menu has that name.
-                QMenu *menu = popupMenu(addMenu ? QStringLiteral("PopupMenu3") : QStringLiteral("PopupMenu1"));
-                menu->addAction(QStringLiteral("简单查询"), this, &RecordListForm::easyQuery)->setObjectName(QStringLiteral("N1"));
-                menu->addSeparator();
-                menu->addAction(QStringLiteral("高级查询"), this, &RecordListForm::elseQuery)->setObjectName(QStringLiteral("N5"));
-                popsUp(menu);
-            } else {
-                onClick(&RecordListForm::elseQuery);
-            }
-            break;
-        case A::ShowAll:
-            onClick(&RecordListForm::showAllRows);
-            break;
-        case A::PrintMenu:
-            popsUp(m_printMenu);
-            break;
-        case A::Print:
-            onClick(&RecordListForm::printReport);
-            break;
-        case A::Design:
-            onClick(&RecordListForm::designReport);
-            break;
-        case A::Export:
-            popsUp(m_exportMenu);
-            break;
-        case A::Import:
-            onClick(&RecordListForm::importExcel);
-            break;
-        case A::ToggleTree:
+            m_buttonMenus.insert(button, menu);
+        } else if (spec.action == A::Query && m_module.easyQuery) {
+            // PopupMenu1 unless the add button's menu has that name.
+            QMenu *menu = popupMenu(addMenu ? QStringLiteral("PopupMenu3") : QStringLiteral("PopupMenu1"));
+            menu->addAction(QStringLiteral("简单查询"), this, &RecordListForm::easyQuery)->setObjectName(QStringLiteral("N1"));
+            menu->addSeparator();
+            menu->addAction(QStringLiteral("高级查询"), this, &RecordListForm::elseQuery)->setObjectName(QStringLiteral("N5"));
+            m_buttonMenus.insert(button, menu);
+        } else if (spec.action == A::ToggleTree) {
             m_toggleButtons.append(button);
-            onClick(&RecordListForm::toggleDepTree);
-            break;
-        case A::Close:
-            onClick(&QDialog::accept);
-            break;
         }
+        connect(button, &QToolButton::clicked, this, [this, spec, button] { runAction(spec, button); });
     }
     static_cast<QHBoxLayout *>(bar->layout())->addStretch();
     return bar;
 }
 
-QWidget *RecordListForm::buildReducedToolbar()
+QMenu *RecordListForm::buildGridMenu()
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("Panel1"));
-    bar->setLayout(new QHBoxLayout);
-    connect(addBarButton(bar, QStringLiteral("queryButton2"), m_module.queryCaption), &QToolButton::clicked, this,
-            &RecordListForm::elseQuery);
-    connect(addBarButton(bar, QStringLiteral("showAllButton2"), QStringLiteral("全部记录")), &QToolButton::clicked, this,
-            &RecordListForm::showAllRows);
-    QToolButton *print = addBarButton(bar, QStringLiteral("printButton2"), QStringLiteral("报表打印"));
-    connect(print, &QToolButton::clicked, this, [this, print] {
-        if (checkPrintRight(m_ctx.dm.op))
-            popupUnder(print, m_printMenu);
-    });
-    QToolButton *exportButton = addBarButton(bar, QStringLiteral("exportButton2"), QStringLiteral("导出数据"));
-    connect(exportButton, &QToolButton::clicked, this, [this, exportButton] {
-        if (checkPrintRight(m_ctx.dm.op))
-            popupUnder(exportButton, m_exportMenu);
-    });
-    m_toggleButtons.append(addBarButton(bar, QStringLiteral("toggleTreeButton2"), QStringLiteral("隐藏部门")));
-    connect(m_toggleButtons.last(), &QToolButton::clicked, this, &RecordListForm::toggleDepTree);
-    connect(addBarButton(bar, QStringLiteral("closeButton2"), QStringLiteral("关闭窗口")), &QToolButton::clicked, this,
-            &QDialog::accept);
-    static_cast<QHBoxLayout *>(bar->layout())->addStretch();
-    return bar;
+    if (m_module.gridMenu.isEmpty())
+        return nullptr;
+    QMenu *menu = popupMenu(QStringLiteral("PopupMenu6"));
+    for (const ToolButton &spec : std::as_const(m_module.gridMenu))
+        menu->addAction(spec.caption, this, [this, spec] { runAction(spec); })->setObjectName(spec.objectName);
+    QList<QAbstractItemView *> views = m_grid->view()->findChildren<QAbstractItemView *>();
+    views.prepend(m_grid->view());
+    for (QAbstractItemView *view : std::as_const(views)) {
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
+            if (m_gridMenuAttached)
+                m_gridMenu->popup(view->viewport()->mapToGlobal(at));
+        });
+    }
+    return menu;
+}
+
+void RecordListForm::runAction(const ToolButton &spec, QToolButton *button)
+{
+    if (spec.guarded && !checkPrintRight(m_ctx.dm.op))
+        return;
+    auto popOr = [button](QMenu *menu, const std::function<void()> &otherwise) {
+        if (button && menu)
+            popupUnder(button, menu);
+        else
+            otherwise();
+    };
+    using A = ToolButton::Action;
+    switch (spec.action) {
+    case A::Add:
+        addRecord();
+        break;
+    case A::AddMenu:
+        popOr(m_buttonMenus.value(button), [this] { addRecord(); });
+        break;
+    case A::Edit:
+        editRecord();
+        break;
+    case A::BatchEdit:
+        batchEdit();
+        break;
+    case A::DeleteOne:
+        deleteOne();
+        break;
+    case A::DeleteMarked:
+        deleteMarked();
+        break;
+    case A::Query:
+        popOr(m_buttonMenus.value(button), [this] { elseQuery(); });
+        break;
+    case A::AdvancedQuery:
+        elseQuery();
+        break;
+    case A::ShowAll:
+        showAllRows();
+        break;
+    case A::PrintMenu:
+        popOr(m_printMenu, [this, &spec] { printItem(spec.item); });
+        break;
+    case A::Print:
+        printItem(spec.item);
+        break;
+    case A::Design:
+        designItem(spec.item);
+        break;
+    case A::DesignMenu:
+        popOr(m_designMenu, [this, &spec] { designItem(spec.item); });
+        break;
+    case A::Export:
+        popOr(m_exportMenu, [this] { m_exportMenu->popup(QCursor::pos()); });
+        break;
+    case A::Import:
+        importExcel();
+        break;
+    case A::ToggleTree:
+        toggleDepTree();
+        break;
+    case A::Close:
+        accept();
+        break;
+    case A::Module:
+        if (spec.handler)
+            spec.handler(*this);
+        break;
+    }
 }
 
 bool RecordListForm::isManageMode() const
@@ -248,6 +294,12 @@ void RecordListForm::setListMode(ListMode mode)
 {
     m_fullBar->setVisible(mode == ListMode::lmManage);
     m_reducedBar->setVisible(mode != ListMode::lmManage);
+    // The grid's context menu belongs to the manage mode.
+    m_gridMenuAttached = m_gridMenu && mode == ListMode::lmManage;
+    QList<QAbstractItemView *> views = m_grid->view()->findChildren<QAbstractItemView *>();
+    views.prepend(m_grid->view());
+    for (QAbstractItemView *view : std::as_const(views))
+        view->setContextMenuPolicy(m_gridMenuAttached ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
 }
 
 void RecordListForm::openList(const QString &sql)
@@ -456,18 +508,34 @@ void RecordListForm::deleteMarked()
 
 void RecordListForm::printReport()
 {
-    if (m_rs.isEditing())
-        m_rs.cancel();
-    if (const auto &print = RecordServices::current().printReport)
-        print(m_rs, m_module.reportTemplate, m_grid, windowTitle());
+    printItem(0);
 }
 
 void RecordListForm::designReport()
 {
+    designItem(0);
+}
+
+void RecordListForm::printItem(int item)
+{
+    const QList<PrintItem> prints = printItems(m_module);
+    if (item < 0 || item >= prints.size())
+        return;
+    if (m_rs.isEditing() && !m_module.printKeepsEdit)
+        m_rs.cancel();
+    if (const auto &print = RecordServices::current().printReport)
+        print(m_rs, prints.at(item).templateName, m_grid, windowTitle());
+}
+
+void RecordListForm::designItem(int item)
+{
+    const QList<PrintItem> prints = printItems(m_module);
+    if (item < 0 || item >= prints.size())
+        return;
     if (m_rs.isEditing())
         m_rs.cancel();
     if (const auto &design = RecordServices::current().designReport)
-        design(m_rs, m_module.reportTemplate, m_grid, windowTitle());
+        design(m_rs, prints.at(item).templateName, m_grid, windowTitle());
 }
 
 void RecordListForm::exportGrid(ExportFormat format)

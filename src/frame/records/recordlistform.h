@@ -7,6 +7,7 @@
 #include "platform/ui/gridexport.h"
 
 #include <QDialog>
+#include <QHash>
 
 class DataGrid;
 class QMenu;
@@ -31,6 +32,12 @@ public:
     DataGrid *grid() const { return m_grid; }
     RecordEditForm *editForm() const { return m_edit; }
     bool isManageMode() const;
+    // The grid's context menu while it is attached (lmManage), else null.
+    QMenu *gridMenu() const { return m_gridMenuAttached ? m_gridMenu : nullptr; }
+    // Runs what a toolbar button or grid menu item of `spec` runs; a menu
+    // action pops its menu under `button`, or, without a button, runs its
+    // item `spec.item` (print, design) or pops at the cursor (export).
+    void runAction(const ToolButton &spec, QToolButton *button = nullptr);
 
     // ListWindow
     void setListMode(ListMode mode) override;
@@ -50,8 +57,11 @@ public Q_SLOTS:
     void elseQuery();
     void easyQuery();
     void showAllRows();
+    // The first print item; printItem/designItem: the item of that index.
     void printReport();
     void designReport();
+    void printItem(int item);
+    void designItem(int item);
     void exportGrid(ExportFormat format);
     void importExcel();
     void toggleDepTree();
@@ -63,8 +73,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *buildFullToolbar();
-    QWidget *buildReducedToolbar();
+    QWidget *buildBar(const QString &name, const QList<ToolButton> &buttons);
+    QMenu *buildGridMenu();
     QMenu *popupMenu(const QString &name);
     bool hasCategoryTree() const;
     void buildCategoryTree();
@@ -84,6 +94,11 @@ private:
     QTreeWidget *m_catTree;
     QList<QToolButton *> m_toggleButtons;
     QMenu *m_printMenu;
+    QMenu *m_designMenu;
     QMenu *m_exportMenu;
+    // The menu a button pops (the add and query buttons' own menus).
+    QHash<QToolButton *, QMenu *> m_buttonMenus;
+    QMenu *m_gridMenu = nullptr;
+    bool m_gridMenuAttached = false;
     RecordEditForm *m_edit;
 };

@@ -3,14 +3,18 @@
 #include "frame/shell/modules.h"
 #include "platform/ui/recordsetmodel.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class Db;
 class RecordSet;
+class RecordListForm;
 
 // The column lists a module offers its query dialog.
 struct QueryFields {
@@ -57,6 +61,37 @@ struct EditField {
     QString objectName;
     // Combo: the first column of this statement, read again at every show.
     QString itemsSql;
+    // Shown, never edited, tinted like the identity boxes (winColor(13106424)).
+    bool readOnly = false;
+    // A tick box in place of the label ("新部门", objectName "CheckBox3"):
+    // the box is unticked and its control disabled at every showing, also
+    // when an existing row is edited; ticking enables the control. A save
+    // tells which boxes were ticked (EditState, WrittenRow::ticked).
+    QString tickCaption = {};
+    QString tickName = {};
+    // Department: the objectName and hint of the 选择部门 button (empty:
+    // "<field>Button", no hint). With a tick box the button acts only
+    // while the box is ticked.
+    QString buttonName = {};
+    QString buttonHint = {};
+
+    bool hasTick() const { return !tickCaption.isEmpty(); }
+};
+
+// What the edit window shows at a save: the fields whose tick box is
+// ticked and the text of every module box, by field.
+struct EditState {
+    QStringList ticked = {};
+    QHash<QString, QString> texts = {};
+    bool isTicked(const QString &field) const { return ticked.contains(field); }
+    QString text(const QString &field) const { return texts.value(field); }
+};
+
+// A module check's refusal: the message ("提示", exclamation icon) and the
+// field whose box takes the focus (empty: none).
+struct EditRefusal {
+    QString message = {};
+    QString focus = {};
 };
 
 // How a module's edit window looks and saves.
@@ -79,31 +114,82 @@ struct EditSpec {
     QStringList identityNames;
     // Whether the rows carry the job columns besides number, name and department.
     bool jobColumns = true;
+    // Whether modifying one row shows the identity boxes above the fields;
+    // off when the module's read-only fields show the employee.
+    bool identityBoxes = true;
+
+    // Run after the required checks, before any question: a refusal is
+    // shown, the window stays open as it is and nothing is written.
+    std::function<std::optional<EditRefusal>(const EditState &)> check;
+    // Asked once (Yes/No, question icon) before any write, in place of
+    // "是否确定进行批量添加？" / "是否确定进行批量修改？", on every kind of
+    // save; No writes nothing and leaves the window open. Empty: the batch
+    // questions.
+    QString question;
+    QString questionCaption = QStringLiteral("提示");
+    // Run on every row a save stores, just before it is stored: after the
+    // batch add set the employee's columns, after the batch modify copied
+    // the changed columns (on the edited row before its changes are taken).
+    std::function<void(RecordSet &, const EditState &)> rowDerive;
+    // The picked-employee grid's columns (fields of [选择员工]); empty: 编号,
+    // 姓名, 所属部门, 职务, 职称, 工种, 等级, 身份证号.
+    QList<GridColumn> pickedColumns;
+    // Columns of the picked employee -> columns of the row ("所属部门" ->
+    // "原部门"), set per employee on a batch add besides the identity
+    // columns and never copied from the first row.
+    QList<std::pair<QString, QString>> pickedToRow;
+    // A batch modify stores every listed row, so that the after-write hook
+    // runs for each, even when no column changed.
+    bool batchEveryRow = false;
 };
 
-// One button of a list window's toolbar.
+// A module's own action on its list window (a toolbar button or a grid
+// menu item).
+using ListHandler = std::function<void(RecordListForm &)>;
+
+// One button of a list window's toolbar, or one item of its grid menu.
 struct ToolButton {
     enum class Action {
         Add,          // addRecord at once
-        AddMenu,      // pops a menu whose item is addRecord
+        AddMenu,      // pops a menu whose item is addRecord (an item: addRecord)
         Edit,
         BatchEdit,
         DeleteOne,
         DeleteMarked,
         Query,        // pops 简单查询 / 高级查询 when the module has the simple find, else 高级查询 at once
+        AdvancedQuery, // 高级查询 at once
         ShowAll,
-        PrintMenu,    // pops the print and design items
-        Print,        // printReport at once
-        Design,       // designReport at once
+        PrintMenu,    // pops every print item, then every design item (PopupMenu2)
+        Print,        // prints the print item `item` at once
+        Design,       // designs the print item `item` at once
+        DesignMenu,   // pops the design items (PopupMenu4)
         Export,       // pops the four export items
         Import,
         ToggleTree,   // 隐藏部门 / 显示部门
         Close,
+        Module,       // runs `handler`
     };
     Action action;
     QString objectName;
     QString caption;
     QString hint;
+    // Module: what the button runs.
+    ListHandler handler = {};
+    // Print and Design: which of the module's print items (printItems()).
+    int item = 0;
+    // Tests the print right first (checkPrintRight: "没有操作权限！").
+    bool guarded = false;
+};
+
+// One report a list prints over its rows: at once from its own button
+// (Print) or from the print menu; designed from the print menu or the
+// design menu.
+struct PrintItem {
+    QString caption = {};          // "打印调动单"
+    QString templateName = {};     // "diaodongDan"
+    QString objectName = {};       // of its print menu entry
+    QString designCaption = {};    // "设计调动单"
+    QString designObjectName = {};
 };
 
 // A row a save or a delete wrote or removed: its columns and values as they
@@ -111,6 +197,9 @@ struct ToolButton {
 struct WrittenRow {
     QStringList fields;
     QVariantList values;
+    // The fields whose tick box was ticked at the save (empty for deletes).
+    QStringList ticked = {};
+    bool isTicked(const QString &field) const { return ticked.contains(field); }
     QVariant value(const QString &field) const
     {
         const qsizetype i = fields.indexOf(field);
@@ -124,6 +213,18 @@ using AfterWrite = std::function<void(Db &db, const WrittenRow &row)>;
 
 // Everything a record list window needs to know of its module; each module
 // describes itself once and the two windows do the rest.
+//
+// Beyond the standard windows a module may describe: its columns' text
+// colour and weight (GridColumn::textColor, bold); both toolbars, with its
+// own buttons (ToolButton::Action::Module and a handler) and buttons that
+// test the print right first (guarded); several reports (prints), printed
+// at once (Print, item) or from the print menu and designed from the print
+// or design menu, and whether printing keeps a pending edit; a grid menu
+// for the manage mode; in its edit window read-only boxes, tick-box fields,
+// its own check and question, a hook per stored row (rowDerive), the picked
+// grid's columns and the picked columns it maps onto the row. The after-write
+// hook sees which boxes were ticked (WrittenRow::ticked); the whole save,
+// hooks included, is one transaction.
 struct RecordModule {
     QString table;
     QString key = QStringLiteral("编号");
@@ -157,8 +258,22 @@ struct RecordModule {
     QString printCaption;      // "打印培训报表"
     QString designCaption;     // "设计培训报表"
 
-    // The toolbar, left to right; empty: the full toolbar of the captions above.
+    // The full toolbar (lmManage), left to right; empty: the full toolbar
+    // of the captions above.
     QList<ToolButton> toolbar;
+    // The reduced toolbar (lmQuery, lmReport), left to right; empty: the
+    // standard one (standardReducedToolbar). Its objectNames differ from
+    // the full toolbar's.
+    QList<ToolButton> reducedToolbar;
+    // The grid's context menu (PopupMenu6), attached only in lmManage;
+    // empty: none. Each item runs its action as the toolbar button of that
+    // action does, without the button's menu.
+    QList<ToolButton> gridMenu;
+    // The reports; empty: the one of reportTemplate, printCaption and designCaption.
+    QList<PrintItem> prints;
+    // Printing leaves a pending edit of the list as it is (the standard
+    // print cancels it first).
+    bool printKeepsEdit = false;
     // 添加 takes only the first picked employee and opens the edit window on
     // that one row (no batch add).
     bool singleEmployeeAdd = false;
@@ -173,3 +288,8 @@ struct RecordModule {
 
 // The toolbar a module shows when it describes none.
 QList<ToolButton> standardToolbar(const RecordModule &module);
+// The reduced toolbar a module shows when it describes none: 查询 (高级查询
+// at once), 全部记录, 报表打印 and 导出数据 (both guarded), 隐藏部门, 关闭窗口.
+QList<ToolButton> standardReducedToolbar(const RecordModule &module);
+// The module's reports in order.
+QList<PrintItem> printItems(const RecordModule &module);

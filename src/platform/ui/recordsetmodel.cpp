@@ -171,7 +171,10 @@ QColor RecordSetModel::foreground(int row, int modelColumn) const
 {
     if (modelColumn == 0)
         return QPalette().color(QPalette::Text);
-    return styleOf(row).foreground.value_or(QPalette().color(QPalette::Text));
+    if (const RowStyle s = styleOf(row); s.foreground)
+        return *s.foreground;
+    const QColor own = modelColumn <= m_columns.size() ? m_columns.at(modelColumn - 1).textColor : QColor();
+    return own.isValid() ? own : QPalette().color(QPalette::Text);
 }
 
 QVariant RecordSetModel::data(const QModelIndex &index, int role) const
@@ -202,11 +205,13 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole: {
         if (col == 0)
             return {};
-        const RowStyle s = styleOf(row);
-        return s.foreground ? QVariant(*s.foreground) : QVariant();
+        if (const RowStyle s = styleOf(row); s.foreground)
+            return *s.foreground;
+        const QColor own = m_columns.at(col - 1).textColor;
+        return own.isValid() ? QVariant(own) : QVariant();
     }
     case Qt::FontRole:
-        if (col == 0) {
+        if (col == 0 || m_columns.at(col - 1).bold) {
             QFont f;
             f.setBold(true);
             return f;

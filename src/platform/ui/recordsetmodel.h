@@ -35,6 +35,10 @@ struct GridColumn {
     // The field holds a Windows colour value ($00BBGGRR): the cell is filled
     // with that colour instead of showing the number (a Null stays empty).
     bool colorSwatch = false;
+    // The column's text colour (invalid: the grid's) and weight; a module
+    // rule's text colour for the row still wins.
+    QColor textColor = {};
+    bool bold = false;
 };
 
 // Colours a rule gives a row; unset members leave the colour as it was.

@@ -6,3 +6,9 @@
 
 RecordModule trainingModule();
 RecordModule transferModule();
+// The transfers described with the template's module mechanisms: coloured
+// columns, two reports, own toolbars with a module button, a grid menu,
+// read-only and tick-box fields, the module check and question, the picked
+// columns and their map, and an after-write hook that moves the employee
+// in [人事档案] for the ticked boxes.
+RecordModule tickedTransferModule(ListHandler moduleButton);
