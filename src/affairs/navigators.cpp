@@ -1,5 +1,6 @@
 #include "navigators.h"
 
+#include "affairs/transfers/transfermodule.h"
 #include "frame/shell/navigatorpanel.h"
 
 namespace {
@@ -7,16 +8,34 @@ namespace {
 using S = QString;
 #define R(flag) &OperatorState::flag
 
-// The three list entries every module page has: management, query, report.
+// The labels of a trio's pictures and its query dialog's caption.
+struct TrioTexts {
+    S manage;
+    S query;
+    S report;
+    S queryTitle;
+};
+
+// The three list entries every module page has: management, query, report;
+// the windows are captioned "<module>管理", "<module>查询" and "<module>报表".
+QList<ModuleEntry> listTrio(const S &manageImage, const S &queryImage, const S &reportImage, const S &module,
+                            RightFlag manage, RightFlag find, const S &window, const S &table, const S &order,
+                            const S &history, const S &manageCaption, const TrioTexts &texts)
+{
+    return {
+        manageEntry(manageImage, texts.manage, {manage}, history, window, table, order, manageCaption),
+        queryEntry(queryImage, texts.query, {find}, window, table, texts.queryTitle, module + S("查询")),
+        reportEntry(reportImage, texts.report, {find}, window, table, order, module + S("报表")),
+    };
+}
+
+// A trio labelled after the module: "<module>管理", "<module>查询", "<module>报表".
 QList<ModuleEntry> listTrio(const S &manageImage, const S &queryImage, const S &reportImage, const S &module,
                             RightFlag manage, RightFlag find, const S &window, const S &table, const S &order,
                             const S &history, const S &manageCaption)
 {
-    return {
-        manageEntry(manageImage, module + S("管理"), {manage}, history, window, table, order, manageCaption),
-        queryEntry(queryImage, module + S("查询"), {find}, window, table, module + S("管理_高级查询"), module + S("查询")),
-        reportEntry(reportImage, module + S("报表"), {find}, window, table, order, module + S("报表")),
-    };
+    return listTrio(manageImage, queryImage, reportImage, module, manage, find, window, table, order, history, manageCaption,
+                    {module + S("管理"), module + S("查询"), module + S("报表"), module + S("管理_高级查询")});
 }
 
 PageSpec training()
@@ -36,7 +55,8 @@ PageSpec transfers()
     const S byEmployee = S(" order by [员工编号]");
     const S byNumber = S(" order by [编号]");
     p.entries << listTrio(S("Image1"), S("Image6"), S("Image10"), S("员工调动"), R(rightDdMan), R(rightDdFind),
-                          S("TfrmDiaoDong"), S("员工调动"), byEmployee, S("进入【员工调动】"), S("员工调动管理"))
+                          S("TfrmDiaoDong"), S("员工调动"), byEmployee, S("进入【员工调动】"), S("员工调动管理"),
+                          {S("员工调动"), S("调动查询"), S("调动报表"), S("员工调动_高级查询")})
               << listTrio(S("Image4"), S("Image7"), S("Image9"), S("员工离职"), R(rightLzMan), R(rightLzFind),
                           S("TfrmLiZhi"), S("员工离职"), byNumber, S("进入【员工离职】"), S("员工离职管理"))
               << listTrio(S("Image5"), S("Image3"), S("Image8"), S("员工复职"), R(rightFzMan), R(rightFzFind),
@@ -113,6 +133,7 @@ PageSpec insurance()
 
 void registerAffairsPages(WindowRegistry &windows)
 {
+    registerTransfers(windows);
     for (const PageSpec &page : {training(), transfers(), contracts(), rewards(), assessments(), certificates(), insurance()})
         registerPage(windows, page);
 }

@@ -22,7 +22,7 @@ QStringList names(std::initializer_list<const char *> list)
 
 GridColumn column(const QString &field, int width)
 {
-    return GridColumn{field, field, width, {}, true, GridColumn::Footer::None, {}};
+    return moduleColumn(field, width);
 }
 
 // Number (footer "合计"), name (footer: the row count) and department, then
@@ -40,12 +40,7 @@ QList<GridColumn> gridColumns(std::initializer_list<std::pair<const char *, int>
 
 EditField field(const char *column, const char *label, K kind, const char *objectName)
 {
-    EditField f;
-    f.field = QString::fromUtf8(column);
-    f.label = QString::fromUtf8(label);
-    f.kind = kind;
-    f.objectName = QString::fromUtf8(objectName);
-    return f;
+    return editField(QString::fromUtf8(column), QString::fromUtf8(label), kind, QString::fromUtf8(objectName));
 }
 
 EditField required(EditField f, const QString &message)

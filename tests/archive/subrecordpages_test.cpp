@@ -8,10 +8,12 @@
 #include "frame/dm.h"
 #include "frame/records/modules.h"
 #include "frame/records/recordeditform.h"
+#include "affairs/transfers/transfermodule.h"
 #include "frame/records/recordlistform.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/datagrid.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -432,7 +434,7 @@ TEST_P(RecordFormPages, AddOnAnAffairsPageTakesTheJobColumnsAndThePageDefaults)
         return new RecordListForm(ctx, trainingModule(), QStringLiteral("TfrmPeiXun"));
     });
     windows->add(QStringLiteral("TfrmDiaoDong"), [](ShellContext &ctx) {
-        return new RecordListForm(ctx, transferModule(), QStringLiteral("TfrmDiaoDong"));
+        return new RecordListForm(ctx, bareTransferModule(), QStringLiteral("TfrmDiaoDong"));
     });
     insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
     db().exec(QStringLiteral("update [人事档案] set [基本工资]=4200,[职务]='职员'"));
@@ -494,6 +496,43 @@ TEST_P(RecordFormPages, AddOnAnAffairsPageTakesTheJobColumnsAndThePageDefaults)
     }
     EXPECT_EQ(db().scalar(QStringLiteral("select [职务] from [人事档案]")).toString(), QStringLiteral("职员"))
         << "the employee itself is not saved";
+}
+
+// The record form's 调动记录 page opens the program's transfer window: a row
+// added with only 新职务 ticked is filed under the employee's department, so
+// the scope's transfer list shows it.
+TEST_P(RecordFormPages, ATransferAddedFromTheFormStaysInTheScope)
+{
+    registerTransfers(*windows);
+    db().exec(QStringLiteral("insert into [职务] ([职务]) values ('主管')"));
+    db().exec(QStringLiteral("insert into [调动类型] ([调动类型]) values ('调岗')"));
+    twoEmployees();
+    showPage("调动记录");
+    RecordListForm *owner = list("TfrmDiaoDong");
+    ASSERT_NE(owner, nullptr);
+    bool seen = false;
+    whenShown(owner->editForm(), [&] {
+        seen = true;
+        RecordEditForm *edit = owner->editForm();
+        EXPECT_EQ(edit->windowTitle(), QStringLiteral("添加员工调动"));
+        EXPECT_FALSE(edit->tickBox(QStringLiteral("新职务"))->isChecked());
+        edit->tickBox(QStringLiteral("新职务"))->click();
+        child<QComboBox>(edit, "DBComboBox1")->setEditText(QStringLiteral("主管"));
+        child<QComboBox>(edit, "DBComboBox2")->setEditText(QStringLiteral("调岗"));
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        QTest::mouseClick(child<QPushButton>(edit, "BitBtn1"), Qt::LeftButton);
+        EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("是否确定进行当前操作？"), QStringLiteral("员工调动成功！")}));
+    });
+    click("addSubButton");
+    ASSERT_TRUE(seen);
+    const Rows rows = db().query(QStringLiteral("select [所属部门],[原部门],[新职务] from [员工调动]"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.value(0, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\生产部"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("新职务")).toString(), QStringLiteral("主管"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select [职务] from [人事档案] where [编号]='1001'")).toString(), QStringLiteral("主管"));
+    owner->showAllRows();
+    EXPECT_EQ(owner->recordSet().recordCount(), 1) << "the scope's list shows the row";
 }
 
 TEST_P(RecordFormPages, ExportOffersTheFourFormatsAndWritesTheGridAsShown)

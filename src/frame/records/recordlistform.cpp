@@ -115,6 +115,41 @@ bool RecordListForm::hasCategoryTree() const
     return !m_module.categories.isEmpty() || m_module.attributeCategories;
 }
 
+GridColumn moduleColumn(const QString &field, int width)
+{
+    return GridColumn{.field = field, .title = field, .width = width};
+}
+
+GridColumn styledColumn(GridColumn column, const QColor &text, bool bold)
+{
+    column.textColor = text;
+    column.bold = bold;
+    return column;
+}
+
+EditField editField(const QString &field, const QString &label, EditField::Kind kind, const QString &objectName)
+{
+    EditField f;
+    f.field = field;
+    f.label = label;
+    f.kind = kind;
+    f.objectName = objectName;
+    return f;
+}
+
+EditField readOnlyField(EditField field)
+{
+    field.readOnly = true;
+    return field;
+}
+
+EditField tickedField(EditField field, const QString &caption, const QString &tickName)
+{
+    field.tickCaption = caption;
+    field.tickName = tickName;
+    return field;
+}
+
 QList<ToolButton> standardToolbar(const RecordModule &m)
 {
     using A = ToolButton::Action;

@@ -293,3 +293,14 @@ QList<ToolButton> standardToolbar(const RecordModule &module);
 QList<ToolButton> standardReducedToolbar(const RecordModule &module);
 // The module's reports in order.
 QList<PrintItem> printItems(const RecordModule &module);
+
+// Shorthands of module descriptions.
+// A column titled with its field's name.
+GridColumn moduleColumn(const QString &field, int width);
+// A column in its own text colour, bold or not.
+GridColumn styledColumn(GridColumn column, const QColor &text, bool bold);
+EditField editField(const QString &field, const QString &label, EditField::Kind kind, const QString &objectName);
+// A box shown but never edited.
+EditField readOnlyField(EditField field);
+// A box enabled by its tick box `tickName` captioned `caption`.
+EditField tickedField(EditField field, const QString &caption, const QString &tickName);

@@ -78,7 +78,7 @@ RecordModule trainingModule()
     return m;
 }
 
-RecordModule transferModule()
+RecordModule bareTransferModule()
 {
     RecordModule m;
     m.table = QStringLiteral("员工调动");
@@ -100,23 +100,18 @@ namespace {
 
 GridColumn styled(GridColumn c, const QColor &text, bool bold)
 {
-    c.textColor = text;
-    c.bold = bold;
-    return c;
+    return styledColumn(std::move(c), text, bold);
 }
 
 EditField ticked(EditField f, const char *caption, const char *name)
 {
-    f.tickCaption = QString::fromUtf8(caption);
-    f.tickName = QString::fromUtf8(name);
-    return f;
+    return tickedField(std::move(f), QString::fromUtf8(caption), QString::fromUtf8(name));
 }
 
 EditField readOnlyBox(const char *field, const char *name, EditField::Kind kind = EditField::Kind::Text)
 {
-    EditField f{QString::fromUtf8(field), QString::fromUtf8(field) + QStringLiteral("："), kind, {}, {}, {}, QString::fromUtf8(name), {}};
-    f.readOnly = true;
-    return f;
+    return readOnlyField(editField(QString::fromUtf8(field), QString::fromUtf8(field) + QStringLiteral("："), kind,
+                                   QString::fromUtf8(name)));
 }
 
 std::optional<EditRefusal> checkTransfer(const EditState &s)
@@ -146,7 +141,7 @@ RecordModule tickedTransferModule(ListHandler moduleButton)
 {
     using A = ToolButton::Action;
     using K = EditField::Kind;
-    RecordModule m = transferModule();
+    RecordModule m = bareTransferModule();
     m.frozenColumns = 3;
     m.columns = {col("员工编号", 80), col("员工姓名", 70), col("原部门", 150), styled(col("新部门", 150), Qt::blue, true),
                  col("原职务", 80), styled(col("新职务", 80), Qt::blue, true), col("原基本工资", 80),

@@ -5,7 +5,7 @@
 #include "frame/records/recordmodule.h"
 
 RecordModule trainingModule();
-RecordModule transferModule();
+RecordModule bareTransferModule();
 // The transfers described with the template's module mechanisms: coloured
 // columns, two reports, own toolbars with a module button, a grid menu,
 // read-only and tick-box fields, the module check and question, the picked

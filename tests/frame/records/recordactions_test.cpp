@@ -172,7 +172,7 @@ TEST_P(RecordActionsTest, DeleteRowsIsAllOrNothing)
 
 TEST(RecordActionsText, SimpleFindAndScope)
 {
-    const RecordModule m = transferModule();
+    const RecordModule m = bareTransferModule();
     EXPECT_EQ(RecordActions::easyFindList(m, QStringLiteral("总公司"), QStringLiteral("姓名"), QStringLiteral("O'Neil")),
               QStringLiteral("select * from [员工调动] where ([所属部门]='总公司' or left([所属部门],4)='总公司\\') and "
                              "[员工姓名] like '%O''Neil%'"));

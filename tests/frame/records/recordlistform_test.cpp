@@ -182,7 +182,7 @@ TEST_P(ListFormTest, CancelRemovesTheAppendedRow)
 
 TEST_P(ListFormTest, SimpleFindByNameWithAQuote)
 {
-    RecordListForm transfers(windows->context(), transferModule(), QStringLiteral("TfrmDiaoDong"));
+    RecordListForm transfers(windows->context(), bareTransferModule(), QStringLiteral("TfrmDiaoDong"));
     db().exec(QStringLiteral("insert into [员工调动] ([员工编号],[员工姓名],[所属部门]) values ('E9','O''Neil','总公司\\生产部')"));
     db().exec(QStringLiteral("insert into [员工调动] ([员工编号],[员工姓名],[所属部门]) values ('E8','O''Neil','总公司\\销售部')"));
     RecordServices::current().easyFind = [] { return std::make_pair(QStringLiteral("姓名"), QStringLiteral("O'N")); };
