@@ -370,6 +370,8 @@ void RecordListForm::showEvent(QShowEvent *event)
 
 void RecordListForm::loadWindowData()
 {
+    if (m_module.onShow)
+        m_module.onShow(m_ctx.dm.db(), *m_grid);
     loadDepTree(m_ctx.dm, m_depTree);
     buildCategoryTree();
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+class DataGrid;
 class Db;
 class RecordSet;
 class RecordListForm;
@@ -282,6 +283,9 @@ struct RecordModule {
 
     // Values of a new row (training: cost and hours 0, both dates today).
     std::function<void(RecordSet &)> newRowDefaults;
+    // Run at every showing of the list window before its trees load, e.g.
+    // applyArchiveTitles over the grid of archive columns; throws DbError.
+    std::function<void(Db &db, DataGrid &grid)> onShow;
     AfterWrite afterWrite;
     EditSpec edit;
 };
