@@ -1,0 +1,227 @@
+#include "staffmoves.h"
+
+#include "platform/db/db.h"
+
+#include <QSet>
+
+namespace {
+
+const QString kArchive = QStringLiteral("人事档案");
+const QString kLeavers = QStringLiteral("员工离职");
+const QString kRehires = QStringLiteral("员工复职");
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isRowKey(const QString &column)
+{
+    return sameName(column, QStringLiteral("id")) || sameName(column, QStringLiteral("sid"));
+}
+
+bool listed(const QStringList &names, const QString &name)
+{
+    for (const QString &n : names) {
+        if (sameName(n, name))
+            return true;
+    }
+    return false;
+}
+
+QString bracketed(const QStringList &columns)
+{
+    QStringList out;
+    out.reserve(columns.size());
+    for (const QString &c : columns)
+        out << QLatin1Char('[') + c + QLatin1Char(']');
+    return out.join(QLatin1Char(','));
+}
+
+QString placeholders(qsizetype n)
+{
+    QStringList marks(n, QStringLiteral("?"));
+    return marks.join(QLatin1Char(','));
+}
+
+// The numbers of `employees` that have an archive row, with their names.
+// Read in slices, so a long pick stays within every engine's limit of bound values.
+QHash<QString, QVariant> archiveNames(Db &db, const QStringList &employees)
+{
+    constexpr qsizetype slice = 500;
+    QHash<QString, QVariant> names;
+    for (qsizetype from = 0; from < employees.size(); from += slice) {
+        const QStringList part = employees.mid(from, slice);
+        QVariantList binds;
+        for (const QString &e : part)
+            binds << e;
+        const Rows rows = db.query(QStringLiteral("select [编号],[姓名] from [人事档案] where [编号] in (%1)").arg(placeholders(part.size())),
+                                   binds, QStringLiteral("find the employees to resign"));
+        for (const QVariantList &r : rows.data)
+            names.insert(r.at(0).toString(), r.at(1));
+    }
+    return names;
+}
+
+QStringList withoutRepeats(const QStringList &employees)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString &e : employees) {
+        if (!seen.contains(e)) {
+            seen.insert(e);
+            out << e;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QVariant RehireRow::value(const QString &field) const
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (sameName(fields.at(i), field))
+            return values.at(i);
+    }
+    return {};
+}
+
+namespace StaffMoves {
+
+QStringList sharedColumns(Db &db, const QString &from, const QString &to)
+{
+    const QStringList target = db.columns(to);
+    QStringList out;
+    for (const QString &c : db.columns(from)) {
+        if (!isRowKey(c) && listed(target, c))
+            out << c;
+    }
+    return out;
+}
+
+bool inArchive(Db &db, const QString &number)
+{
+    return db.scalar(QStringLiteral("select [编号] from [人事档案] where [编号]=?"), {number},
+                     QStringLiteral("look the number up in the archive"))
+        .isValid();
+}
+
+QStringList missingFromArchive(Db &db, const QStringList &employees)
+{
+    const QHash<QString, QVariant> names = archiveNames(db, withoutRepeats(employees));
+    QStringList missing;
+    for (const QString &e : employees) {
+        if (!names.contains(e) && !missing.contains(e))
+            missing << e;
+    }
+    return missing;
+}
+
+int resign(Db &db, const QStringList &employees, const ResignInput &input)
+{
+    const QStringList picked = withoutRepeats(employees);
+    const QHash<QString, QVariant> names = archiveNames(db, picked);
+    QStringList missing;
+    for (const QString &e : picked) {
+        if (!names.contains(e))
+            missing << e;
+    }
+    if (!missing.isEmpty()) {
+        throw DbError(QStringLiteral("resign the picked employees"),
+                      QStringLiteral("以下员工已不在人事档案中，不能办理离职：%1").arg(missing.join(QStringLiteral("、"))));
+    }
+
+    // Every archive column the leavers keep, the photo among them, moved by
+    // name; the resignation's own three columns are written after them.
+    const QStringList columns = sharedColumns(db, kArchive, kLeavers);
+    const QString copy = QStringLiteral("insert into [员工离职] (%1,[离职类型],[离职时间],[备注]) select %1,?,?,? from [人事档案] where [编号]=?")
+                             .arg(bracketed(columns));
+    for (const QString &number : picked) {
+        const QVariant name = names.value(number);
+        db.exec(copy, {input.kind, input.date, input.remark, number}, QStringLiteral("copy the employee into the leavers"));
+        db.exec(QStringLiteral("delete from [人事档案] where [编号]=?"), {number},
+                QStringLiteral("take the employee out of the archive"));
+        if (input.endContracts) {
+            db.exec(QStringLiteral("update [合同管理] set [合同状态]='解除' where [员工编号]=? and [员工姓名]=?"), {number, name},
+                    QStringLiteral("terminate the employee's contracts"));
+        }
+        if (input.endInsurance) {
+            db.exec(QStringLiteral("update [保险管理] set [保险状态]='退保中' where [员工编号]=? and [员工姓名]=?"), {number, name},
+                    QStringLiteral("withdraw the employee's insurance"));
+        }
+    }
+    return int(picked.size());
+}
+
+int restoreContracts(Db &db, const QString &number, const QString &name)
+{
+    return db.exec(QStringLiteral("update [合同管理] set [合同状态]=case when [是否转正]='是' then '生效' else '试用' end "
+                                  "where [员工编号]=? and [员工姓名]=? and [合同状态]='解除'"),
+                   {number, name}, QStringLiteral("restore the employee's contracts"));
+}
+
+int restoreInsurance(Db &db, const QString &number, const QString &name)
+{
+    return db.exec(QStringLiteral("update [保险管理] set [保险状态]='投保中' "
+                                  "where [员工编号]=? and [员工姓名]=? and ([保险状态] is null or [保险状态]<>'投保中')"),
+                   {number, name}, QStringLiteral("restore the employee's insurance"));
+}
+
+RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
+{
+    const QString purpose = QStringLiteral("re-hire the employee");
+    const Rows rows = db.query(QStringLiteral("select * from [员工离职] where [id]=?"), {leaverId},
+                               QStringLiteral("read the leaver row"));
+    if (rows.isEmpty())
+        throw DbError(purpose, QStringLiteral("该离职记录已不存在！"));
+    const QVariantList &leaver = rows.data.first();
+    const QString oldNumber = rows.value(0, QStringLiteral("编号")).toString();
+    const QVariant name = rows.value(0, QStringLiteral("姓名"));
+    const QString newNumber = input.newNumber.trimmed();
+    const QString number = newNumber.isEmpty() ? oldNumber : newNumber;
+    if (inArchive(db, number))
+        throw DbError(purpose, QStringLiteral("此编号已经被其他人所使用！"));
+
+    // The archive row: the leaver's archive columns, the resignation's own
+    // three left behind.
+    const QStringList archive = db.columns(kArchive);
+    QStringList fields;
+    QVariantList values;
+    for (int i = 0; i < rows.columns.size(); ++i) {
+        const QString &c = rows.columns.at(i);
+        if (isRowKey(c) || !listed(archive, c))
+            continue;
+        fields << c;
+        values << (sameName(c, QStringLiteral("编号")) ? QVariant(number) : leaver.at(i));
+    }
+    db.exec(QStringLiteral("insert into [人事档案] (%1) values (%2)").arg(bracketed(fields), placeholders(fields.size())), values,
+            QStringLiteral("bring the employee back into the archive"));
+    db.exec(QStringLiteral("delete from [员工离职] where [id]=?"), {leaverId}, QStringLiteral("remove the leaver row"));
+    if (input.restoreContracts)
+        restoreContracts(db, oldNumber, name.toString());
+    if (input.restoreInsurance)
+        restoreInsurance(db, oldNumber, name.toString());
+
+    // The re-hire row: the leaver row but its key and remark, under the old number.
+    const QStringList rehires = db.columns(kRehires);
+    RehireRow row;
+    for (int i = 0; i < rows.columns.size(); ++i) {
+        const QString &c = rows.columns.at(i);
+        if (isRowKey(c) || sameName(c, QStringLiteral("备注")) || !listed(rehires, c))
+            continue;
+        row.fields << c;
+        row.values << leaver.at(i);
+    }
+    row.fields << QStringLiteral("复职类型") << QStringLiteral("复职时间") << QStringLiteral("备注");
+    row.values << input.kind << input.date << input.remark;
+    return row;
+}
+
+void insertRehireRow(Db &db, const RehireRow &row)
+{
+    db.exec(QStringLiteral("insert into [员工复职] (%1) values (%2)").arg(bracketed(row.fields), placeholders(row.fields.size())),
+            row.values, QStringLiteral("file the re-hire"));
+}
+
+} // namespace StaffMoves

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class Db;
+
+// What a resignation writes beside the archive row it moves.
+struct ResignInput {
+    QString kind;           // [离职类型]
+    QString date;           // [离职时间], 'yyyy-mm-dd'
+    QString remark;         // [备注]
+    bool endContracts = true;  // 同时解除合同信息
+    bool endInsurance = true;  // 同时解除保险信息
+};
+
+// What a re-hire writes beside the leaver row it moves back.
+struct RehireInput {
+    QString kind;   // [复职类型]
+    QString date;   // [复职时间], 'yyyy-mm-dd'
+    QString remark; // [备注] of the re-hire row
+    bool restoreContracts = true;  // 同时恢复合同信息
+    bool restoreInsurance = true;  // 同时恢复保险信息
+    QString newNumber;             // the number the restored archive row takes; empty: its own
+};
+
+// The re-hire row as it is to be posted to [员工复职]: every column of the
+// leaver row but [id] and [备注] (the old number, 离职类型 and 离职时间
+// included), then 复职类型, 复职时间 and 备注.
+struct RehireRow {
+    QStringList fields;
+    QVariantList values;
+
+    QVariant value(const QString &field) const;
+};
+
+// Moving employees between the personnel archive and the leavers: the
+// resignation moves archive rows into [员工离职], the re-hire moves one back.
+// Everything is bound and runs inside the caller's transaction; a failing
+// statement throws DbError.
+namespace StaffMoves {
+
+// The columns a row keeps when it moves between `from` and `to`: the columns
+// both tables have, in the order of `from`, without the row keys [id] and
+// [sid]. The photo ([Image]) is one of them.
+QStringList sharedColumns(Db &db, const QString &from, const QString &to);
+
+// Whether an archive row has the number.
+bool inArchive(Db &db, const QString &number);
+
+// The numbers of `employees` without an archive row, in the given order.
+QStringList missingFromArchive(Db &db, const QStringList &employees);
+
+// Resigns every employee of `employees` (archive numbers), in that order:
+// the archive row is copied into [员工离职] with the kind, date and remark,
+// and deleted from [人事档案]; when ticked, the employee's contracts (matched
+// by number and archive name) become '解除' and the insurance rows '退保中'.
+// An employee without an archive row stops the whole resignation before
+// anything is written, with a message naming the numbers. Returns the number
+// of employees moved.
+int resign(Db &db, const QStringList &employees, const ResignInput &input);
+
+// The contract restore rule for the employee's contracts (number and name):
+// '解除' becomes '生效' when [是否转正] is '是', else '试用'; other states stay.
+// Returns the rows changed.
+int restoreContracts(Db &db, const QString &number, const QString &name);
+
+// The insurance restore rule for the employee's rows (number and name): any
+// state but '投保中' (empty included) becomes '投保中'. Returns the rows changed.
+int restoreInsurance(Db &db, const QString &number, const QString &name);
+
+// Re-hires the leaver row [员工离职].[id] = leaverId: it is copied back into
+// [人事档案] without [id], [备注], [离职类型] and [离职时间], under
+// input.newNumber when one is given, and that leaver row alone is deleted.
+// The ticked restores run under the old number and the leaver's name. A
+// missing leaver row or a number already in the archive stops it before
+// anything is written. Returns the re-hire row to post, under the old number.
+RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input);
+
+// Posts the re-hire row to [员工复职].
+void insertRehireRow(Db &db, const RehireRow &row);
+
+} // namespace StaffMoves
