@@ -58,9 +58,11 @@ PageSpec transfers()
                           S("TfrmDiaoDong"), S("员工调动"), byEmployee, S("进入【员工调动】"), S("员工调动管理"),
                           {S("员工调动"), S("调动查询"), S("调动报表"), S("员工调动_高级查询")})
               << listTrio(S("Image4"), S("Image7"), S("Image9"), S("员工离职"), R(rightLzMan), R(rightLzFind),
-                          S("TfrmLiZhi"), S("员工离职"), byNumber, S("进入【员工离职】"), S("员工离职管理"))
+                          S("TfrmLiZhi"), S("员工离职"), byNumber, S("进入【员工离职】"), S("员工离职管理"),
+                          {S("员工离职"), S("离职查询"), S("离职报表"), S("员工离职_高级查询")})
               << listTrio(S("Image5"), S("Image3"), S("Image8"), S("员工复职"), R(rightFzMan), R(rightFzFind),
-                          S("TfrmFuZhi"), S("员工复职"), byNumber, S("进入【员工复职】"), S("员工复职管理"));
+                          S("TfrmFuZhi"), S("员工复职"), byNumber, S("进入【员工复职】"), S("员工复职管理"),
+                          {S("员工复职"), S("复职查询"), S("复职报表"), S("员工复职_高级查询")});
     return p;
 }
 

@@ -310,6 +310,12 @@ TEST_P(TransferWindows, QueriesAndTheTreeStayInTheirRows)
     };
     dm.op.rightDdFind = true;
     auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmSundd"));
+    QStringList labels;
+    for (const ModuleEntry &e : page->spec().entries)
+        labels << e.caption;
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("员工调动"), QStringLiteral("调动查询"), QStringLiteral("调动报表"),
+                                   QStringLiteral("员工离职"), QStringLiteral("离职查询"), QStringLiteral("离职报表"),
+                                   QStringLiteral("员工复职"), QStringLiteral("复职查询"), QStringLiteral("复职报表")}));
     EXPECT_EQ(page->clickEntry(QStringLiteral("Image6")), OpenOutcome::Cancelled);
     EXPECT_EQ(title, QStringLiteral("员工调动_高级查询"));
 }
