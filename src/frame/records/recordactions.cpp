@@ -3,6 +3,16 @@
 #include "frame/scope.h"
 #include "platform/db/sqlliteral.h"
 
+QStringList EditSave::pickedValues(const QString &field) const
+{
+    QStringList out;
+    if (picked) {
+        for (int row = 0; row < picked->recordCount(); ++row)
+            out.append(picked->valueAt(row, field).toString());
+    }
+    return out;
+}
+
 namespace RecordActions {
 
 void allOrNothing(RecordSet &list, const std::function<void()> &work)

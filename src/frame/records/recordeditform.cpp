@@ -13,6 +13,8 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/text/clock.h"
+#include "platform/text/datetext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +59,18 @@ private:
 void refuse(const QString &text)
 {
     prompt().message(text, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+}
+
+// The state of the kept tick boxes while the program runs, by window and box.
+QHash<QString, bool> &keptTicks()
+{
+    static QHash<QString, bool> states;
+    return states;
+}
+
+bool isDateKind(EditField::Kind kind)
+{
+    return kind == EditField::Kind::Date || kind == EditField::Kind::TypedDate || kind == EditField::Kind::PickedDate;
 }
 
 } // namespace
@@ -118,6 +132,7 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     column->addWidget(m_top);
 
     auto *form = new QFormLayout;
+    m_form = form;
     for (const EditField &f : spec.fields) {
         QWidget *w = buildField(f, this);
         m_widgets.insert(f.field, w);
@@ -131,8 +146,18 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
         QWidget *input = m_inputs.value(f.field);
         connect(tick, &QCheckBox::toggled, input, &QWidget::setEnabled);
         input->setEnabled(false);
+        if (f.keepTick)
+            connect(tick, &QCheckBox::toggled, this, [this, key = keptKey(f.tickName)](bool on) { keptTicks().insert(key, on); });
         m_ticks.insert(f.field, tick);
         form->addRow(tick, w);
+    }
+    for (const EditTick &t : spec.ticks) {
+        auto *tick = new QCheckBox(t.caption, this);
+        tick->setObjectName(t.objectName);
+        if (t.kept)
+            connect(tick, &QCheckBox::toggled, this, [this, key = keptKey(t.objectName)](bool on) { keptTicks().insert(key, on); });
+        m_plainTicks.insert(t.objectName, tick);
+        form->addRow(tick);
     }
     column->addLayout(form, 1);
 
@@ -225,7 +250,8 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
             choose->setEnabled(false);
             box->setStyleSheet(QStringLiteral("background: %1;").arg(winColor(13106424).name()));
         }
-        m_bindings->bind(box, f.field);
+        if (!f.unbound)
+            m_bindings->bind(box, f.field);
         m_inputs.insert(f.field, box);
         return row;
     }
@@ -243,7 +269,8 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
     } else if (!f.requiredMessage.isEmpty()) {
         w->setStyleSheet(QStringLiteral("background: #FFF3D6;"));
     }
-    m_bindings->bind(w, f.field);
+    if (!f.unbound)
+        m_bindings->bind(w, f.field);
     m_inputs.insert(f.field, w);
     return w;
 }
@@ -257,26 +284,104 @@ bool RecordEditForm::isTicked(const QString &field) const
 EditState RecordEditForm::editState() const
 {
     EditState state;
-    for (const EditField &f : m_list.module().edit.fields) {
+    const EditSpec &spec = m_list.module().edit;
+    for (const EditField &f : spec.fields) {
         if (isTicked(f.field))
             state.ticked.append(f.field);
-        QWidget *w = m_inputs.value(f.field);
-        if (auto *line = qobject_cast<QLineEdit *>(w))
-            state.texts.insert(f.field, line->text());
-        else if (auto *combo = qobject_cast<QComboBox *>(w))
-            state.texts.insert(f.field, combo->currentText());
-        else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
-            state.texts.insert(f.field, memo->toPlainText());
+        if (m_inputs.contains(f.field))
+            state.texts.insert(f.field, inputText(f.field));
     }
+    for (const EditTick &t : spec.ticks) {
+        if (m_plainTicks.value(t.objectName)->isChecked())
+            state.ticked.append(t.objectName);
+    }
+    state.adding = isAdding();
     return state;
+}
+
+bool RecordEditForm::isAdding() const
+{
+    return m_list.recordSet().state() != RecordSet::State::Edit;
+}
+
+QString RecordEditForm::inputText(const QString &field) const
+{
+    QWidget *w = m_inputs.value(field);
+    if (auto *line = qobject_cast<QLineEdit *>(w))
+        return line->text();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+        return memo->toPlainText();
+    return {};
+}
+
+void RecordEditForm::setInputText(const QString &field, const QString &text)
+{
+    QWidget *w = m_inputs.value(field);
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        line->setText(text);
+    } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        if (combo->isEditable()) {
+            combo->setCurrentIndex(-1);
+            combo->setEditText(text);
+        } else {
+            combo->setCurrentIndex(combo->findText(text));
+        }
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
+        memo->setPlainText(text);
+    }
+}
+
+const EditField *RecordEditForm::fieldSpec(const QString &field) const
+{
+    for (const EditField &f : m_list.module().edit.fields) {
+        if (f.field == field)
+            return &f;
+    }
+    return nullptr;
+}
+
+QString RecordEditForm::keptKey(const QString &boxName) const
+{
+    const EditSpec &spec = m_list.module().edit;
+    return (spec.formName.isEmpty() ? m_list.module().table : spec.formName) + QLatin1Char('/') + boxName;
 }
 
 void RecordEditForm::resetTicks()
 {
-    for (QCheckBox *tick : std::as_const(m_ticks)) {
-        tick->setChecked(false);
-        // A box unticked already sends no toggle: its input is disabled anyway.
-        m_inputs.value(m_ticks.key(tick))->setEnabled(false);
+    for (const EditField &f : m_list.module().edit.fields) {
+        QCheckBox *tick = m_ticks.value(f.field);
+        if (!tick)
+            continue;
+        const bool on = f.keepTick && keptTicks().value(keptKey(f.tickName), f.tickedAtStart);
+        tick->setChecked(on);
+        // A box already in that state sends no toggle: its input follows it here.
+        m_inputs.value(f.field)->setEnabled(on);
+    }
+    for (const EditTick &t : m_list.module().edit.ticks)
+        m_plainTicks.value(t.objectName)->setChecked(t.kept ? keptTicks().value(keptKey(t.objectName), t.tickedAtStart)
+                                                            : t.tickedAtStart);
+}
+
+bool RecordEditForm::isShown(const EditField &f) const
+{
+    switch (f.shownWhen) {
+    case EditField::ShownWhen::Always:
+        return true;
+    case EditField::ShownWhen::Adding:
+        return isAdding();
+    case EditField::ShownWhen::Editing:
+        return !isAdding();
+    }
+    return true;
+}
+
+void RecordEditForm::applyShownWhen()
+{
+    for (const EditField &f : m_list.module().edit.fields) {
+        if (f.shownWhen != EditField::ShownWhen::Always)
+            m_form->setRowVisible(m_widgets.value(f.field), isShown(f));
     }
 }
 
@@ -312,6 +417,7 @@ void RecordEditForm::prepare(View view, const QString &caption)
     } else {
         m_top->setCurrentIndex(2);
     }
+    applyShownWhen();
     // The picked grid and the batch panel take a fixed band; the identity
     // boxes take only the room they need.
     // A module whose read-only fields show the employee needs no identity boxes.
@@ -357,8 +463,19 @@ void RecordEditForm::showEvent(QShowEvent *event)
     }
     resetTicks();
     m_bindings->loadAll();
-    if (!m_list.module().edit.fields.isEmpty())
-        m_widgets.value(m_list.module().edit.fields.first().field)->setFocus();
+    for (const EditField &f : m_list.module().edit.fields) {
+        if (f.unbound)
+            setInputText(f.field, f.initialText ? f.initialText()
+                                  : isDateKind(f.kind) ? DateText::date(Clock::today())
+                                                       : QString());
+    }
+    applyShownWhen();
+    for (const EditField &f : m_list.module().edit.fields) {
+        if (isShown(f)) {
+            m_widgets.value(f.field)->setFocus();
+            break;
+        }
+    }
 }
 
 bool RecordEditForm::checkAll()
@@ -380,9 +497,10 @@ bool RecordEditForm::checkRequired()
 {
     RecordSet &rs = m_list.recordSet();
     for (const EditField &f : m_list.module().edit.fields) {
-        if (f.requiredMessage.isEmpty())
+        if (f.requiredMessage.isEmpty() || !isShown(f))
             continue;
-        if (rs.value(f.field).toString().trimmed().isEmpty()) {
+        const QString text = f.unbound ? inputText(f.field) : rs.value(f.field).toString();
+        if (text.trimmed().isEmpty()) {
             refuse(f.requiredMessage);
             focusField(f.field);
             return false;
@@ -403,6 +521,8 @@ bool RecordEditForm::savePending()
         : m_view == View::Batch                                                        ? Save::BatchModify
                                                                                        : Save::One;
     const EditSpec &spec = m_list.module().edit;
+    if (spec.save)
+        return runModuleSave();
     if (!spec.question.isEmpty()) {
         // The module's one question stands for the batch questions.
         if (prompt().ask(spec.question, spec.questionCaption, Prompt::Buttons::YesNo, Prompt::Icon::Question)
@@ -460,6 +580,36 @@ bool RecordEditForm::savePending()
                     after(rs.db(), RecordActions::currentRow(rs));
                 break;
             }
+        });
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return false;
+    }
+    return true;
+}
+
+// The module's own save in place of the window's writes, after its question.
+bool RecordEditForm::runModuleSave()
+{
+    const EditSpec &spec = m_list.module().edit;
+    RecordSet &rs = m_list.recordSet();
+    const EditState state = editState();
+    const bool asked = !spec.question.isEmpty()
+        && (spec.questionWhen == EditField::ShownWhen::Always
+            || (spec.questionWhen == EditField::ShownWhen::Adding) == state.adding);
+    const Prompt::Icon icon = spec.questionInformationIcon ? Prompt::Icon::Information : Prompt::Icon::Question;
+    if (asked && prompt().ask(spec.question, spec.questionCaption, Prompt::Buttons::YesNo, icon) != Prompt::Answer::Yes)
+        return false;
+    const bool pickedView = m_view == View::Picked;
+    try {
+        RecordActions::allOrNothing(rs, [&] {
+            // One row per picked employee: the operator sees the save is under way.
+            std::optional<WaitWindow> wait;
+            if (pickedView) {
+                wait.emplace(this);
+                wait->setMaximum(m_picked.recordCount());
+            }
+            spec.save(rs.db(), EditSave{state, rs, pickedView ? &m_picked : nullptr, state.adding});
         });
     } catch (const DbError &e) {
         KorvanApplication::showError(e.message());
@@ -528,6 +678,12 @@ void RecordEditForm::pickDateFor(const QString &field)
     const auto &pick = RecordServices::current().pickDate;
     if (!pick)
         return;
+    const EditField *f = fieldSpec(field);
+    if (f && f->unbound) {
+        if (const auto date = pick(inputText(field)))
+            setInputText(field, *date);
+        return;
+    }
     RecordSet &rs = m_list.recordSet();
     if (const auto date = pick(rs.value(field)))
         rs.setValue(field, *date);
@@ -539,6 +695,11 @@ void RecordEditForm::pickDepartmentFor(const QString &field)
     // A department bound to a tick box is picked only while it is ticked.
     if (!pick || (m_ticks.contains(field) && !isTicked(field)))
         return;
-    if (const auto path = pick())
+    const auto path = pick();
+    if (!path)
+        return;
+    if (const EditField *f = fieldSpec(field); f && f->unbound)
+        setInputText(field, *path);
+    else
         m_list.recordSet().setValue(field, *path);
 }

@@ -10,6 +10,7 @@
 class DataGrid;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class FieldBindings;
 class QLabel;
 class QPushButton;
@@ -38,8 +39,12 @@ public:
     // A field's tick box (null when it has none) and whether it is ticked.
     QCheckBox *tickBox(const QString &field) const { return m_ticks.value(field); }
     bool isTicked(const QString &field) const;
-    // The ticked fields and the boxes' texts, as a save sees them.
+    // The ticked fields and tick boxes and the boxes' texts, as a save sees them.
     EditState editState() const;
+    // Adding: the list's row is not being edited (a new row, or none).
+    bool isAdding() const;
+    // A tick box of EditSpec::ticks by objectName (null when there is none).
+    QCheckBox *plainTick(const QString &objectName) const { return m_plainTicks.value(objectName); }
 
 public Q_SLOTS:
     // "保存": the required checks, then by view: one row per picked employee,
@@ -66,8 +71,17 @@ private:
     // The required checks, then the module's check.
     bool checkAll();
     bool savePending();
+    bool runModuleSave();
     void focusField(const QString &field);
     void resetTicks();
+    // Shows the boxes of the current mode, hides the others.
+    void applyShownWhen();
+    bool isShown(const EditField &f) const;
+    void setInputText(const QString &field, const QString &text);
+    QString inputText(const QString &field) const;
+    const EditField *fieldSpec(const QString &field) const;
+    // The key of a kept tick box's state, unique per edit window.
+    QString keptKey(const QString &boxName) const;
     QWidget *buildField(const EditField &f, QWidget *parent);
     void fillFromStatement(QComboBox *combo, const QString &sql);
 
@@ -83,4 +97,6 @@ private:
     // The input of each field (a department's box, not its row) and the tick boxes.
     QHash<QString, QWidget *> m_inputs;
     QHash<QString, QCheckBox *> m_ticks;
+    QHash<QString, QCheckBox *> m_plainTicks;
+    QFormLayout *m_form = nullptr;
 };

@@ -76,14 +76,50 @@ struct EditField {
     QString buttonName = {};
     QString buttonHint = {};
 
+    // When the box and its label show: always, only while adding (the
+    // list's row is not being edited: a new row is pending, or none is), or
+    // only while the list's current row is edited. A hidden box is not
+    // checked for its requiredMessage.
+    enum class ShownWhen { Always, Adding, Editing };
+    ShownWhen shownWhen = ShownWhen::Always;
+    // An unbound box edits no column: `field` only names it in
+    // EditState::texts (so it must differ from the bound fields' names).
+    // Its text is set at every showing: initialText when given, else
+    // today's date for the date kinds and empty text for the others (a
+    // combo keeps its items). A required unbound box is checked on its text.
+    bool unbound = false;
+    std::function<QString()> initialText = {};
+    // The tick-box variant that keeps its state: the box is ticked
+    // (tickedAtStart) or not when the program starts and then stays as the
+    // operator leaves it, from one showing to the next, while the program
+    // runs; its control follows the box.
+    bool keepTick = false;
+    bool tickedAtStart = false;
+
     bool hasTick() const { return !tickCaption.isEmpty(); }
 };
 
+// A tick box of an edit window tied to no field ("同时解除合同信息"), shown
+// under the fields in order. A save sees it ticked through
+// EditState::ticked, by its objectName.
+struct EditTick {
+    QString caption;
+    QString objectName;
+    bool tickedAtStart = false;
+    // Kept: the box keeps its state from one showing to the next while the
+    // program runs (tickedAtStart when it starts); else it is set to
+    // tickedAtStart at every showing.
+    bool kept = true;
+};
+
 // What the edit window shows at a save: the fields whose tick box is
-// ticked and the text of every module box, by field.
+// ticked and the objectNames of the ticked EditTick boxes, and the text of
+// every module box by field, unbound boxes included (shown or not).
 struct EditState {
     QStringList ticked = {};
     QHash<QString, QString> texts = {};
+    // Whether the window is adding (the list's row is not being edited).
+    bool adding = false;
     bool isTicked(const QString &field) const { return ticked.contains(field); }
     QString text(const QString &field) const { return texts.value(field); }
 };
@@ -93,6 +129,24 @@ struct EditState {
 struct EditRefusal {
     QString message = {};
     QString focus = {};
+};
+
+// What a module's own save (EditSpec::save) is given.
+struct EditSave {
+    // The boxes and ticks as they are at the save.
+    const EditState &state;
+    // The list's rows: its current row and its state (Insert for an
+    // appended row, Edit for a modified one, Browse when the window adds
+    // without a row).
+    RecordSet &list;
+    // The picked employees (the operator's rows of [选择员工] in [sid]
+    // order) while the window shows the picked view, else null.
+    const RecordSet *picked = nullptr;
+    bool adding = false;
+
+    // A column of every picked employee in order ("员工编号"); empty
+    // outside the picked view.
+    QStringList pickedValues(const QString &field) const;
 };
 
 // How a module's edit window looks and saves.
@@ -142,6 +196,21 @@ struct EditSpec {
     // A batch modify stores every listed row, so that the after-write hook
     // runs for each, even when no column changed.
     bool batchEveryRow = false;
+    // Tick boxes tied to no field, under the fields.
+    QList<EditTick> ticks = {};
+    // The module's own save, in place of the window's writes (the row
+    // store, the batch add and modify, derive, rowDerive and the
+    // after-write hook are all skipped): run after the required checks, the
+    // module check and the module question (no batch question is asked),
+    // inside one transaction, before the success message. A DbError rolls
+    // back everything it wrote, puts the list back as it was, is shown and
+    // leaves the window open as it was.
+    std::function<void(Db &db, const EditSave &save)> save = {};
+    // With a module save: when its question is asked (on every save, only
+    // while adding or only while editing), and with the information icon in
+    // place of the question icon.
+    EditField::ShownWhen questionWhen = EditField::ShownWhen::Always;
+    bool questionInformationIcon = false;
 };
 
 // A module's own action on its list window (a toolbar button or a grid
@@ -225,7 +294,11 @@ using AfterWrite = std::function<void(Db &db, const WrittenRow &row)>;
 // its own check and question, a hook per stored row (rowDerive), the picked
 // grid's columns and the picked columns it maps onto the row. The after-write
 // hook sees which boxes were ticked (WrittenRow::ticked); the whole save,
-// hooks included, is one transaction.
+// hooks included, is one transaction. Edit boxes may show only while adding
+// or only while editing, be unbound (read by the save from EditState), and
+// tick boxes may keep their state while the program runs or stand tied to no
+// field (EditSpec::ticks); a module save (EditSpec::save) may replace the
+// window's writes.
 struct RecordModule {
     QString table;
     QString key = QStringLiteral("编号");
