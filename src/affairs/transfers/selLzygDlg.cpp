@@ -1,0 +1,208 @@
+#include "selLzygDlg.h"
+
+#include "frame/dm.h"
+#include "frame/scope.h"
+
+#include "platform/db/schema.h"
+#include "platform/text/gbk.h"
+#include "platform/text/storabletext.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+QString leaversOfScope(const QString &depRight)
+{
+    return QStringLiteral("select * from [员工离职] ") + whereDep(depRight);
+}
+
+GridColumn column(const char *field, int width, GridColumn::Footer footer = GridColumn::Footer::None,
+                  const QString &footerText = {})
+{
+    GridColumn c;
+    c.field = QString::fromUtf8(field);
+    c.title = c.field;
+    c.width = width;
+    c.footer = footer;
+    c.footerText = footerText;
+    return c;
+}
+
+} // namespace
+
+QString leaverHint(const QString &number, const QString &name, const QString &department, const QString &post)
+{
+    const qsizetype bytes = Gbk::encode(department).size();
+    return QStringLiteral("编号：") + number + QLatin1Char('\n') + QStringLiteral("姓名：") + name + QLatin1Char('\n')
+           + QStringLiteral("------") + QString(bytes + 1, QLatin1Char('-')) + QLatin1Char('\n')
+           + QStringLiteral("部门：") + department + QLatin1Char('\n') + QStringLiteral("职务：") + post;
+}
+
+void listLeavers(RecordSet &rs, const QString &depRight)
+{
+    rs.open(leaversOfScope(depRight) + QStringLiteral(" order by [编号]"));
+}
+
+void searchLeavers(RecordSet &rs, const QString &depRight, const QString &text)
+{
+    const QString pattern = QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
+    const QString select = leaversOfScope(depRight);
+    rs.open(select + QStringLiteral(" and [编号] like ? order by [编号]"), {pattern});
+    if (rs.isEmpty())
+        rs.open(select + QStringLiteral(" and [姓名] like ? order by [编号]"), {pattern});
+}
+
+std::optional<QString> leaverSearchProblem(const QString &text)
+{
+    // The leavers' number and name are the archive's columns.
+    const int length = std::min(searchLength(QStringLiteral("人事档案"), QStringLiteral("编号")),
+                                searchLength(QStringLiteral("人事档案"), QStringLiteral("姓名")));
+    return searchTextProblem(QStringLiteral("编号或姓名"), text.trimmed(), length);
+}
+
+TfrmSelLzyg::TfrmSelLzyg(TDataModule1 &dm, QWidget *parent)
+    : PickerCall(parent)
+    , m_dm(dm)
+    , m_rs(dm.db())
+    , m_search(new QLineEdit(this))
+    , m_grid(new DataGrid(this))
+{
+    setObjectName(QStringLiteral("frmSelLzyg"));
+    setWindowTitle(QStringLiteral("选择已经离职的员工"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    clearOnShow(true);
+
+    m_search->setObjectName(QStringLiteral("Edit1"));
+    m_search->setStyleSheet(QStringLiteral("background: %1;").arg(winColor(13106424).name()));
+
+    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setRecordSet(&m_rs);
+    m_grid->setReadOnly(true);
+    m_grid->model()->setOddRowColor(winColor(dm.oddRowColor));
+    m_grid->setColumns({column("编号", 80, GridColumn::Footer::Text, QStringLiteral("合计")),
+                        column("姓名", 80, GridColumn::Footer::Count), column("所属部门", 200)});
+
+    auto *jump = dialogButton(this, "SpeedButton7", QStringLiteral("选中跳转(&A)"), QStringLiteral("选中当前员工进行复职操作"));
+    QPalette red = jump->palette();
+    red.setColor(QPalette::ButtonText, Qt::red);
+    jump->setPalette(red);
+    auto *close = dialogButton(this, "SpeedButton8", QStringLiteral("关闭窗口"));
+
+    auto *label = new QLabel(QStringLiteral("输入已经离职员工的编号或姓名："), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(label);
+    searchRow->addWidget(m_search, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {jump, close}) {
+        b->setMinimumSize(100, 32);
+        buttons->addWidget(b);
+    }
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(searchRow);
+    main->addWidget(m_grid, 1);
+    main->addLayout(buttons);
+    resize(kWidth, kHeight);
+
+    connect(m_search, &QLineEdit::textChanged, this, &TfrmSelLzyg::Edit1Change);
+    connect(m_search, &QLineEdit::returnPressed, this, &TfrmSelLzyg::SpeedButton7Click);
+    connect(m_grid, &DataGrid::rowDoubleClicked, this, &TfrmSelLzyg::SpeedButton7Click);
+    connect(jump, &QPushButton::clicked, this, &TfrmSelLzyg::SpeedButton7Click);
+    connect(close, &QPushButton::clicked, this, &TfrmSelLzyg::SpeedButton8Click);
+    connect(&m_rs, &RecordSet::currentChanged, this, &TfrmSelLzyg::showHint);
+}
+
+qint64 TfrmSelLzyg::pickedId() const
+{
+    return m_rs.isOpen() && !m_rs.isEmpty() ? m_rs.value(QStringLiteral("id")).toLongLong() : 0;
+}
+
+void TfrmSelLzyg::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    formShow();
+}
+
+void TfrmSelLzyg::formShow()
+{
+    isOk = false;
+    {
+        // A new showing starts from the whole list, not the last search.
+        const QSignalBlocker quiet(m_search);
+        m_search->clear();
+    }
+    try {
+        listLeavers(m_rs, m_dm.op.depRight);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+    m_search->setFocus();
+}
+
+void TfrmSelLzyg::Edit1Change()
+{
+    // A text that cannot be searched leaves the list as it was.
+    if (const auto problem = leaverSearchProblem(m_search->text()))
+        return prompt().message(*problem, kCaption, Prompt::Icon::Exclamation);
+    try {
+        searchLeavers(m_rs, m_dm.op.depRight, m_search->text());
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void TfrmSelLzyg::showHint()
+{
+    // An empty list names nobody: no leftover hint of a row no longer shown.
+    if (!m_rs.isOpen() || m_rs.isEmpty()) {
+        m_grid->setToolTip(QString());
+        return;
+    }
+    const auto text = [this](const char *field) { return m_rs.value(QString::fromUtf8(field)).toString(); };
+    m_grid->setToolTip(leaverHint(text("编号"), text("姓名"), text("所属部门"), text("职务")));
+}
+
+void TfrmSelLzyg::SpeedButton7Click()
+{
+    if (!m_rs.isOpen() || m_rs.isEmpty()) {
+        prompt().message(QStringLiteral("请选择一个员工！"), kCaption, Prompt::Icon::Exclamation);
+        m_search->setFocus();
+        return;
+    }
+    acceptWithResult();
+}
+
+void TfrmSelLzyg::SpeedButton8Click()
+{
+    reject();
+}
+
+void TfrmSelLzyg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    PickerCall::keyPressEvent(event);
+}
+
+void TfrmSelLzyg::reject()
+{
+    isOk = false;
+    PickerCall::reject();
+}
