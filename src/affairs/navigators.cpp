@@ -1,5 +1,6 @@
 #include "navigators.h"
 
+#include "affairs/transfers/leavermodules.h"
 #include "affairs/transfers/transfermodule.h"
 #include "frame/shell/navigatorpanel.h"
 
@@ -136,6 +137,7 @@ PageSpec insurance()
 void registerAffairsPages(WindowRegistry &windows)
 {
     registerTransfers(windows);
+    registerLeavers(windows);
     for (const PageSpec &page : {training(), transfers(), contracts(), rewards(), assessments(), certificates(), insurance()})
         registerPage(windows, page);
 }

@@ -31,7 +31,7 @@ void wireRecordServices(WindowRegistry &windows)
         auto *builder = windows.as<TfrmFindElse>(QStringLiteral("TfrmFindElse"));
         if (!builder)
             return std::nullopt;
-        builder->prepare(title, fields.text, fields.number, fields.date);
+        builder->prepare(title, fields.text, fields.number, fields.date, fields.sort);
         builder->exec();
         return builder->isOk ? std::optional<QString>(builder->whereStr) : std::nullopt;
     };

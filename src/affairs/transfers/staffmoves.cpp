@@ -118,7 +118,7 @@ QStringList missingFromArchive(Db &db, const QStringList &employees)
     return missing;
 }
 
-int resign(Db &db, const QStringList &employees, const ResignInput &input)
+int resign(Db &db, const QStringList &employees, const ResignInput &input, const std::function<void(int index)> &step)
 {
     const QStringList picked = withoutRepeats(employees);
     const QHash<QString, QVariant> names = archiveNames(db, picked);
@@ -137,21 +137,32 @@ int resign(Db &db, const QStringList &employees, const ResignInput &input)
     const QStringList columns = sharedColumns(db, kArchive, kLeavers);
     const QString copy = QStringLiteral("insert into [员工离职] (%1,[离职类型],[离职时间],[备注]) select %1,?,?,? from [人事档案] where [编号]=?")
                              .arg(bracketed(columns));
-    for (const QString &number : picked) {
-        const QVariant name = names.value(number);
+    for (qsizetype i = 0; i < picked.size(); ++i) {
+        if (step)
+            step(int(i));
+        const QString &number = picked.at(i);
+        const QString name = names.value(number).toString();
         db.exec(copy, {input.kind, input.date, input.remark, number}, QStringLiteral("copy the employee into the leavers"));
         db.exec(QStringLiteral("delete from [人事档案] where [编号]=?"), {number},
                 QStringLiteral("take the employee out of the archive"));
-        if (input.endContracts) {
-            db.exec(QStringLiteral("update [合同管理] set [合同状态]='解除' where [员工编号]=? and [员工姓名]=?"), {number, name},
-                    QStringLiteral("terminate the employee's contracts"));
-        }
-        if (input.endInsurance) {
-            db.exec(QStringLiteral("update [保险管理] set [保险状态]='退保中' where [员工编号]=? and [员工姓名]=?"), {number, name},
-                    QStringLiteral("withdraw the employee's insurance"));
-        }
+        if (input.endContracts)
+            endContracts(db, number, name);
+        if (input.endInsurance)
+            endInsurance(db, number, name);
     }
     return int(picked.size());
+}
+
+int endContracts(Db &db, const QString &number, const QString &name)
+{
+    return db.exec(QStringLiteral("update [合同管理] set [合同状态]='解除' where [员工编号]=? and [员工姓名]=?"), {number, name},
+                   QStringLiteral("terminate the employee's contracts"));
+}
+
+int endInsurance(Db &db, const QString &number, const QString &name)
+{
+    return db.exec(QStringLiteral("update [保险管理] set [保险状态]='退保中' where [员工编号]=? and [员工姓名]=?"), {number, name},
+                   QStringLiteral("withdraw the employee's insurance"));
 }
 
 int restoreContracts(Db &db, const QString &number, const QString &name)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class Db;
 
 // What a resignation writes beside the archive row it moves.
@@ -59,7 +61,14 @@ QStringList missingFromArchive(Db &db, const QStringList &employees);
 // An employee without an archive row stops the whole resignation before
 // anything is written, with a message naming the numbers. Returns the number
 // of employees moved.
-int resign(Db &db, const QStringList &employees, const ResignInput &input);
+// `step` is told the index of each employee before it is moved.
+int resign(Db &db, const QStringList &employees, const ResignInput &input,
+           const std::function<void(int index)> &step = {});
+
+// The resignation's statements for one employee (number and name): the
+// contracts become '解除', the insurance rows '退保中'. Returns the rows changed.
+int endContracts(Db &db, const QString &number, const QString &name);
+int endInsurance(Db &db, const QString &number, const QString &name);
 
 // The contract restore rule for the employee's contracts (number and name):
 // '解除' becomes '生效' when [是否转正] is '是', else '试用'; other states stay.

@@ -41,10 +41,7 @@ EditField ticked(EditField f, const char *caption, const char *tickName)
 
 ToolButton button(A action, const char *objectName, const char *caption, int item = 0, bool guarded = false)
 {
-    ToolButton b{action, QString::fromLatin1(objectName), QString::fromUtf8(caption), {}};
-    b.item = item;
-    b.guarded = guarded;
-    return b;
+    return toolButton(action, QString::fromLatin1(objectName), QString::fromUtf8(caption), item, guarded);
 }
 
 // The edit window's boxes as the transfer save reads them.

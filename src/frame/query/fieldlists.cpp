@@ -104,9 +104,10 @@ QStringList archiveColumns(Db &db)
     return db.columns(QStringLiteral("人事档案"));
 }
 
-FieldLists moduleFieldLists(const QStringList &text, const QStringList &number, const QStringList &date)
+FieldLists moduleFieldLists(const QStringList &text, const QStringList &number, const QStringList &date,
+                            const QStringList &sort)
 {
-    return FieldLists{text, number, date, text + number + date};
+    return FieldLists{text, number, date, sort.isEmpty() ? text + number + date : sort};
 }
 
 QStringList departmentColumns(BuilderKind builder)

@@ -36,8 +36,9 @@ std::optional<QString> archiveColumnOfTitle(Db &db, const QString &title);
 QStringList archiveColumns(Db &db);
 
 // The module builder's lists as a caller fills them: text, number and date
-// columns, and all of them in this order as sort fields.
-FieldLists moduleFieldLists(const QStringList &text, const QStringList &number, const QStringList &date);
+// columns, and the sort fields (empty: all of them in this order).
+FieldLists moduleFieldLists(const QStringList &text, const QStringList &number, const QStringList &date,
+                            const QStringList &sort = {});
 
 // Which builder a value list is for.
 enum class BuilderKind { Archive, Module, Recruit };

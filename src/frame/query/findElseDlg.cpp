@@ -13,9 +13,9 @@ ModuleQueryWindow::ModuleQueryWindow(TDataModule1 &dm, BuilderKind kind, QWidget
 }
 
 void ModuleQueryWindow::prepare(const QString &caption, const QStringList &text, const QStringList &number,
-                                const QStringList &date)
+                                const QStringList &date, const QStringList &sort)
 {
-    setFieldLists(moduleFieldLists(text, number, date));
+    setFieldLists(moduleFieldLists(text, number, date, sort));
     setWindowTitle(caption);
 }
 

@@ -10,9 +10,10 @@
 class ModuleQueryWindow : public QueryBuilderWindow {
     Q_OBJECT
 public:
-    // The caller's preparation: the module's text, number and date columns
-    // (all of them become sort fields) and the caption "<模块>_高级查询".
-    void prepare(const QString &caption, const QStringList &text, const QStringList &number, const QStringList &date);
+    // The caller's preparation: the module's text, number and date columns,
+    // its sort fields (empty: all of them) and the caption "<模块>_高级查询".
+    void prepare(const QString &caption, const QStringList &text, const QStringList &number, const QStringList &date,
+                 const QStringList &sort = {});
 
 protected:
     ModuleQueryWindow(TDataModule1 &dm, BuilderKind kind, QWidget *parent);

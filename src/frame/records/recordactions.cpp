@@ -38,8 +38,8 @@ QString easyFindList(const RecordModule &module, const QString &scope, const QSt
 {
     const QString base = QStringLiteral("select * from [%1] ").arg(module.table) + whereDep(scope);
     if (field == QStringLiteral("编号"))
-        return base + QStringLiteral(" and [员工编号]=") + sqlQuote(value);
-    return base + QStringLiteral(" and [员工姓名] like ") + sqlQuote(QLatin1Char('%') + value + QLatin1Char('%'));
+        return base + QStringLiteral(" and [%1]=").arg(module.numberColumn) + sqlQuote(value);
+    return base + QStringLiteral(" and [%1] like ").arg(module.nameColumn) + sqlQuote(QLatin1Char('%') + value + QLatin1Char('%'));
 }
 
 WrittenRow currentRow(const RecordSet &list)

@@ -471,7 +471,7 @@ void RecordEditForm::showEvent(QShowEvent *event)
     }
     applyShownWhen();
     for (const EditField &f : m_list.module().edit.fields) {
-        if (isShown(f)) {
+        if (isShown(f) && !f.readOnly) {
             m_widgets.value(f.field)->setFocus();
             break;
         }
@@ -593,13 +593,20 @@ bool RecordEditForm::runModuleSave()
 {
     const EditSpec &spec = m_list.module().edit;
     RecordSet &rs = m_list.recordSet();
-    const EditState state = editState();
+    EditState state = editState();
     const bool asked = !spec.question.isEmpty()
         && (spec.questionWhen == EditField::ShownWhen::Always
             || (spec.questionWhen == EditField::ShownWhen::Adding) == state.adding);
     const Prompt::Icon icon = spec.questionInformationIcon ? Prompt::Icon::Information : Prompt::Icon::Question;
     if (asked && prompt().ask(spec.question, spec.questionCaption, Prompt::Buttons::YesNo, icon) != Prompt::Answer::Yes)
         return false;
+    try {
+        if (spec.beforeSave && !spec.beforeSave(rs.db(), rs, state))
+            return false;
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return false;
+    }
     const bool pickedView = m_view == View::Picked;
     try {
         RecordActions::allOrNothing(rs, [&] {

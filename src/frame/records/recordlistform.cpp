@@ -150,6 +150,14 @@ EditField tickedField(EditField field, const QString &caption, const QString &ti
     return field;
 }
 
+ToolButton toolButton(ToolButton::Action action, const QString &objectName, const QString &caption, int item, bool guarded)
+{
+    ToolButton b{action, objectName, caption, {}};
+    b.item = item;
+    b.guarded = guarded;
+    return b;
+}
+
 QList<ToolButton> standardToolbar(const RecordModule &m)
 {
     using A = ToolButton::Action;

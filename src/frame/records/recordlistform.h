@@ -28,6 +28,7 @@ public:
     ~RecordListForm() override;
 
     const RecordModule &module() const { return m_module; }
+    ShellContext &context() const { return m_ctx; }
     RecordSet &recordSet() { return m_rs; }
     DataGrid *grid() const { return m_grid; }
     RecordEditForm *editForm() const { return m_edit; }

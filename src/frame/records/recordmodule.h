@@ -22,6 +22,8 @@ struct QueryFields {
     QStringList text;
     QStringList number;
     QStringList date;
+    // The sort fields; empty: every field.
+    QStringList sort = {};
     // Text, then number, then date columns.
     QStringList all() const { return text + number + date; }
 };
@@ -206,6 +208,12 @@ struct EditSpec {
     // back everything it wrote, puts the list back as it was, is shown and
     // leaves the window open as it was.
     std::function<void(Db &db, const EditSave &save)> save = {};
+    // With a module save: run after its question and before the
+    // transaction, to ask the operator what the save still needs (a new
+    // number). It may add texts to the state the save is given; false stops
+    // the save without a word, nothing written and the window as it was. A
+    // DbError is shown and stops the save the same way.
+    std::function<bool(Db &db, RecordSet &list, EditState &state)> beforeSave = {};
     // With a module save: when its question is asked (on every save, only
     // while adding or only while editing), and with the information icon in
     // place of the question icon.
@@ -301,7 +309,10 @@ using AfterWrite = std::function<void(Db &db, const WrittenRow &row)>;
 // window's writes.
 struct RecordModule {
     QString table;
-    QString key = QStringLiteral("编号");
+    // The employee's number and name columns of the module's rows, which
+    // the simple find searches (the leavers carry the archive's own).
+    QString numberColumn = QStringLiteral("员工编号");
+    QString nameColumn = QStringLiteral("员工姓名");
     // Order of the department filter ("[员工编号]"), and of the full list and
     // category filter (empty for none).
     QString keyOrder = QStringLiteral(" order by [员工编号]");
@@ -381,3 +392,7 @@ EditField editField(const QString &field, const QString &label, EditField::Kind 
 EditField readOnlyField(EditField field);
 // A box enabled by its tick box `tickName` captioned `caption`.
 EditField tickedField(EditField field, const QString &caption, const QString &tickName);
+// A toolbar button or grid menu item; `item` is the print item of Print and
+// Design, `guarded` tests the print right first.
+ToolButton toolButton(ToolButton::Action action, const QString &objectName, const QString &caption, int item = 0,
+                      bool guarded = false);
