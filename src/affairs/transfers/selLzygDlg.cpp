@@ -85,6 +85,7 @@ TfrmSelLzyg::TfrmSelLzyg(TDataModule1 &dm, QWidget *parent)
     setWindowTitle(QStringLiteral("选择已经离职的员工"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     clearOnShow(true);
+    closeOnlyByButtons();
 
     m_search->setObjectName(QStringLiteral("Edit1"));
     m_search->setStyleSheet(QStringLiteral("background: %1;").arg(winColor(13106424).name()));
@@ -190,19 +191,4 @@ void TfrmSelLzyg::SpeedButton7Click()
 void TfrmSelLzyg::SpeedButton8Click()
 {
     reject();
-}
-
-void TfrmSelLzyg::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    PickerCall::keyPressEvent(event);
-}
-
-void TfrmSelLzyg::reject()
-{
-    isOk = false;
-    PickerCall::reject();
 }

@@ -51,9 +51,6 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    // Escape does not close the picker: only 选中跳转 and 关闭窗口 do.
-    void keyPressEvent(QKeyEvent *event) override;
-    void reject() override;
 
 private:
     void formShow();

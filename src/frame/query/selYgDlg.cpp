@@ -79,6 +79,7 @@ TfrmSelYg::TfrmSelYg(TDataModule1 &dm, Tfrmfind &finder, QWidget *parent)
     setWindowTitle(QStringLiteral("选择员工"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     clearOnShow(true);
+    closeOnlyByButtons();
 
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_tree->setHeaderHidden(true);
@@ -305,19 +306,4 @@ void TfrmSelYg::SpeedButton7Click()
 void TfrmSelYg::SpeedButton8Click()
 {
     reject();
-}
-
-void TfrmSelYg::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    PickerCall::keyPressEvent(event);
-}
-
-void TfrmSelYg::reject()
-{
-    isOk = false;
-    PickerCall::reject();
 }

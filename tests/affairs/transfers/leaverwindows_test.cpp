@@ -17,6 +17,7 @@
 #include "platform/text/datetext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/tablerows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,15 +33,6 @@ using S = QString;
 
 const S kDep = S("总公司\\生产部");
 const QDate kToday(2024, 5, 31);
-
-S cellText(const QVariant &v)
-{
-    if (v.isNull())
-        return S("<null>");
-    if (v.typeId() == QMetaType::QByteArray)
-        return S("bytes:") + S::fromLatin1(v.toByteArray().toHex());
-    return DateText::fromVariant(v).toString();
-}
 
 // What a resignation's window is filled with.
 struct Resignation {
@@ -150,18 +142,7 @@ protected:
     // Every row of a table over the given columns, as text, ordered by number.
     QStringList rowsOf(const S &table, const QStringList &columns, const S &order = S("[编号]"))
     {
-        QStringList cols;
-        for (const S &c : columns)
-            cols << QLatin1Char('[') + c + QLatin1Char(']');
-        const Rows rows = db().query(S("select %1 from [%2] order by %3").arg(cols.join(QLatin1Char(',')), table, order));
-        QStringList out;
-        for (const QVariantList &r : rows.data) {
-            QStringList cells;
-            for (const QVariant &v : r)
-                cells << cellText(v);
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
+        return tableRows(db(), table, columns, S("order by ") + order);
     }
     // The archive's columns but its row keys.
     QStringList archiveColumns()
@@ -522,8 +503,9 @@ TEST_P(LeaverWindows, TheReminderCentreCountsTodaysResignationAndReHire)
     EXPECT_EQ(amounts.value(S("本月复职人员")), S("1人"));
     const auto tomorrow = Reminders::basicRows(db(), kToday.addDays(1), Reminders::LeadDays::read(db()));
     for (const Reminders::Row &r : tomorrow) {
-        if (r.item == S("今日离职人员") || r.item == S("今日复职人员"))
+        if (r.item == S("今日离职人员") || r.item == S("今日复职人员")) {
             EXPECT_EQ(r.count, 0) << r.item.toStdString();
+        }
     }
 }
 

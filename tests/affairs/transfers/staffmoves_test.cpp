@@ -3,6 +3,7 @@
 #include "affairs/transfers/staffmoves.h"
 #include "frame/records/refusal.h"
 #include "support/dbtest.h"
+#include "support/tablerows.h"
 
 #include <QMap>
 
@@ -14,15 +15,6 @@ QStringList sorted(QStringList rows)
 {
     rows.sort();
     return rows;
-}
-
-QString cellText(const QVariant &v)
-{
-    if (v.isNull())
-        return QStringLiteral("<null>");
-    if (v.typeId() == QMetaType::QByteArray)
-        return QStringLiteral("bytes:") + QString::fromLatin1(v.toByteArray().toHex());
-    return v.toString();
 }
 
 // 1001 and 1002 in the archive with a photo and values of every kind; each
@@ -64,17 +56,7 @@ protected:
     // (the engines sort Chinese text each its own way).
     QStringList rowsOf(const QString &table, const QStringList &columns, const QString &where = {}, const QVariantList &binds = {})
     {
-        QStringList cols;
-        for (const QString &c : columns)
-            cols << QLatin1Char('[') + c + QLatin1Char(']');
-        const Rows rows = db().query(QStringLiteral("select %1 from [%2] %3 ").arg(cols.join(QLatin1Char(',')), table, where), binds);
-        QStringList out;
-        for (const QVariantList &r : rows.data) {
-            QStringList cells;
-            for (const QVariant &v : r)
-                cells << cellText(v);
-            out << cells.join(QLatin1Char('|'));
-        }
+        QStringList out = tableRows(db(), table, columns, where, binds);
         out.sort();
         return out;
     }
