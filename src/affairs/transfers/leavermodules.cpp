@@ -7,7 +7,6 @@
 #include "frame/records/archivetitles.h"
 #include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
-#include "frame/records/recordservices.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
 #include "platform/text/clock.h"
@@ -236,17 +235,6 @@ void fillResignation(EditSpec &e)
     };
 }
 
-// 添加离职: the picked employees, then the edit window over them; the list
-// appends no row, the save moves every picked employee.
-void addResignation(RecordListForm &list)
-{
-    const auto &pick = RecordServices::current().pickEmployees;
-    if (!pick || !pick())
-        return;
-    list.editForm()->prepare(RecordEditForm::View::Picked, S("添加员工离职"));
-    list.editForm()->exec();
-}
-
 // Asks for the number the re-hired employee takes when the leaver's own is
 // in the archive again: typed (Yes) until one is free, or the next automatic
 // number (No). False when the operator cancels the typing.
@@ -366,7 +354,10 @@ RecordModule resignationModule()
     GridColumn remark = column("备注", 200);
     remark.title = S("离职说明");
     RecordModule m = leaverList({S("员工离职"), S("离职"), S("离职类型"), S("离职时间"), S("lizhi")},
-                                {column("离职类型", 80), column("离职时间", 80), remark}, addResignation);
+                                {column("离职类型", 80), column("离职时间", 80), remark},
+                                // The list appends no row: the save moves every picked employee.
+                                [](RecordListForm &list) { list.addForPicked(); });
+    m.addEditCaption = S("添加员工离职");
     m.editCaption = S("修改离职信息");
     fillResignation(m.edit);
     return m;

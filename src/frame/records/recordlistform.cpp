@@ -494,6 +494,15 @@ void RecordListForm::addRecord()
     m_edit->exec();
 }
 
+void RecordListForm::addForPicked()
+{
+    const auto &pick = RecordServices::current().pickEmployees;
+    if (!pick || !pick())
+        return;
+    m_edit->prepare(RecordEditForm::View::Picked, m_module.addEditCaption);
+    m_edit->exec();
+}
+
 void RecordListForm::editRecord()
 {
     if (!isManageMode() || m_rs.isEmpty())

@@ -51,6 +51,9 @@ public:
 
 public Q_SLOTS:
     void addRecord();
+    // Adding without a row: the picked employees, then the edit window over
+    // them captioned addEditCaption; the module's own save writes.
+    void addForPicked();
     void editRecord();
     void batchEdit();
     void deleteOne();

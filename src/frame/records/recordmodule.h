@@ -306,7 +306,11 @@ using AfterWrite = std::function<void(Db &db, const WrittenRow &row)>;
 // or only while editing, be unbound (read by the save from EditState), and
 // tick boxes may keep their state while the program runs or stand tied to no
 // field (EditSpec::ticks); a module save (EditSpec::save) may replace the
-// window's writes.
+// window's writes, after asking the operator what it still needs
+// (beforeSave); adding may open the edit window over the picked employees
+// without a row (RecordListForm::addForPicked); the simple find searches the
+// module's own number and name columns; the query dialog may offer fewer
+// sort fields than query fields.
 struct RecordModule {
     QString table;
     // The employee's number and name columns of the module's rows, which

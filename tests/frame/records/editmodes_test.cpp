@@ -31,11 +31,7 @@ const QString kEndInsurance = QStringLiteral("CheckBox2");
 // Opens the edit window over the picked employees without appending a row.
 void addLeavers(RecordListForm &list)
 {
-    const auto &pick = RecordServices::current().pickEmployees;
-    if (!pick || !pick())
-        return;
-    list.editForm()->prepare(RecordEditForm::View::Picked, QStringLiteral("添加员工离职"));
-    list.editForm()->exec();
+    list.addForPicked();
 }
 
 void endContracts(Db &db, const EditSave &save, const QString &number)
@@ -56,6 +52,7 @@ RecordModule leaverModule(const QString &windowName)
     m.columns = {moduleColumn(QStringLiteral("编号"), 70), moduleColumn(QStringLiteral("姓名"), 70),
                  moduleColumn(QStringLiteral("离职类型"), 80), moduleColumn(QStringLiteral("离职时间"), 80),
                  moduleColumn(QStringLiteral("备注"), 200)};
+    m.addEditCaption = QStringLiteral("添加员工离职");
     m.editCaption = QStringLiteral("修改离职信息");
     m.toolbar = {{ToolButton::Action::Module, QStringLiteral("addLeavers"), QStringLiteral("添加离职"), {}, addLeavers},
                  {ToolButton::Action::Edit, QStringLiteral("editLeaver"), QStringLiteral("修改离职"), {}}};
