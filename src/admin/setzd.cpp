@@ -69,7 +69,6 @@ CodeTableSpec dataDictionarySpec()
                  {A::Delete, QStringLiteral("SpeedButton3"), QStringLiteral("删除"), {}},
                  {A::Save, QStringLiteral("SpeedButton2"), QStringLiteral("保存"), {}},
                  {A::Close, QStringLiteral("SpeedButton4"), QStringLiteral("退出"), {}}};
-    s.enterAdds = true;
     s.purgeEmptyOnClose = false;
 
     CodeTableGroup fixed{QStringLiteral("可以设置的数据字典"), {}};

@@ -1,5 +1,6 @@
 #include "navigators.h"
 
+#include "affairs/codetables.h"
 #include "affairs/transfers/leavermodules.h"
 #include "affairs/transfers/transfermodule.h"
 #include "frame/shell/navigatorpanel.h"
@@ -138,6 +139,7 @@ void registerAffairsPages(WindowRegistry &windows)
 {
     registerTransfers(windows);
     registerLeavers(windows);
+    registerAffairsCodeTables(windows);
     for (const PageSpec &page : {training(), transfers(), contracts(), rewards(), assessments(), certificates(), insurance()})
         registerPage(windows, page);
 }

@@ -289,18 +289,25 @@ TEST_P(DictionaryEditor, ClosingStoresAPendingRowOrDropsItSilently)
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(stored(QStringLiteral("民族")).last(), QStringLiteral("汉族"));
 
-    // An empty row stays (nothing is purged); a refused row goes without a word.
+    // A nameless row is refused: 保存 says so, and closing drops it without
+    // a word, as it drops a row the database refuses.
     editor->show();
     clickNode(QStringLiteral("民族"));
     click("SpeedButton1");
     click("SpeedButton2");
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("项目名称不能为空！")});
+    script.clear();
+    click("SpeedButton4");
+    EXPECT_FALSE(editor->isVisible());
+    editor->show();
+    clickNode(QStringLiteral("民族"));
     DbRefusal refusal(db(), QStringLiteral("民族"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("dictionary locked"));
     click("SpeedButton1");
     editor->recordSet().setValue(QStringLiteral("民族"), QStringLiteral("壮族"));
     click("SpeedButton4");
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(stored(QStringLiteral("民族")).mid(2), (QStringList{QStringLiteral("汉族"), QStringLiteral("<null>")}));
+    EXPECT_EQ(stored(QStringLiteral("民族")).mid(2), QStringList{QStringLiteral("汉族")});
 }
 
 TEST_P(DictionaryEditor, CustomCaptionsAreReadByField)

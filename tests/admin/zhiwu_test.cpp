@@ -118,17 +118,26 @@ TEST_P(PositionList, ClosingStoresAPendingRowOrDropsItSilently)
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(stored().size(), 3);
 
-    // An empty row stays; a row the database refuses goes without a word.
+    // 保存 refuses a nameless row and keeps it pending; closing stores it,
+    // since this window purges nothing.
     editor->show();
     click("SpeedButton4");
     click("SpeedButton5");
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("职务必须填写！")});
+    EXPECT_EQ(editor->recordSet().state(), RecordSet::State::Insert);
+    script.clear();
+    click("SpeedButton12");
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("经理"), QStringLiteral("主管"), QStringLiteral("文员"), QStringLiteral("<null>")}));
+
+    // A row the database refuses goes without a word.
+    editor->show();
     DbRefusal refusal(db(), QStringLiteral("职务"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("posts locked"));
     click("SpeedButton4");
     editor->recordSet().setValue(QStringLiteral("职务"), QStringLiteral("司机"));
     click("SpeedButton12");
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(stored(), (QStringList{QStringLiteral("经理"), QStringLiteral("主管"), QStringLiteral("文员"), QStringLiteral("<null>")}));
+    EXPECT_EQ(stored().size(), 4);
 }
 
 TEST_P(PositionList, PrintsTheGridUnderItsHeader)

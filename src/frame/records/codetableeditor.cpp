@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
@@ -86,19 +87,34 @@ CodeTableEditor::CodeTableEditor(ShellContext &ctx, CodeTableSpec spec, QWidget 
     }
     column->setSpacing(0);
     column->addWidget(buildToolbar());
+    if (!m_spec.label.isEmpty()) {
+        auto *label = new QLabel(m_spec.label, this);
+        label->setObjectName(QStringLiteral("Label1"));
+        label->setContentsMargins(6, 4, 6, 4);
+        column->addWidget(label);
+    }
 
+    const bool listDialog = m_spec.kind == CodeTableSpec::Kind::ListDialog;
     m_grid = new DataGrid(this);
     m_grid->setObjectName(m_spec.kind == CodeTableSpec::Kind::DictionaryTree ? QStringLiteral("DBGrid1")
                                                                             : QStringLiteral("DBGridEh1"));
     m_grid->setRecordSet(&m_rs);
     m_grid->setColumns(m_spec.columns);
-    m_grid->setReadOnly(false);
+    m_grid->setReadOnly(listDialog);
     m_grid->setFindEnabled(true);
-    m_grid->setToolTip(m_spec.gridHint);
-    m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
+    if (!listDialog)
+        m_grid->setToolTip(m_spec.gridHint);
+    if (m_spec.stripes)
+        m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
     m_grid->model()->setFirstColColor(winColor(ctx.dm.firstColColor));
+    for (const RowColorRule &rule : std::as_const(m_spec.colorRules))
+        m_grid->addColorRule(rule);
     m_grid->view()->installEventFilter(this);
     column->addWidget(m_grid, 1);
+    if (listDialog) {
+        m_dialog = new CodeItemDialog(m_spec.dialog, m_rs, this);
+        connect(m_grid, &DataGrid::rowDoubleClicked, this, &CodeTableEditor::editCode);
+    }
 }
 
 CodeTableEditor::~CodeTableEditor() = default;
@@ -115,6 +131,9 @@ QWidget *CodeTableEditor::buildToolbar()
         switch (spec.action) {
         case A::Add:
             connect(button, &QToolButton::clicked, this, &CodeTableEditor::addCode);
+            break;
+        case A::Edit:
+            connect(button, &QToolButton::clicked, this, &CodeTableEditor::editCode);
             break;
         case A::Save:
             connect(button, &QToolButton::clicked, this, &CodeTableEditor::saveCode);
@@ -163,7 +182,7 @@ void CodeTableEditor::showTable()
 
 void CodeTableEditor::showTree()
 {
-    // A new showing starts with no list chosen.
+    // A new showing starts with no list chosen, or with the last one re-read.
     m_rs.close();
     if (m_spec.retitle) {
         try {
@@ -174,6 +193,15 @@ void CodeTableEditor::showTree()
         }
     }
     rebuildTree();
+    const auto [group, list] = m_lastList;
+    if (!m_spec.keepLastList || group < 0)
+        return;
+    try {
+        openList(m_spec.groups.at(group).lists.at(list));
+    } catch (const DbError &e) {
+        m_rs.close();
+        showError(e);
+    }
 }
 
 void CodeTableEditor::rebuildTree()
@@ -194,15 +222,20 @@ void CodeTableEditor::chooseNode(QTreeWidgetItem *item)
     if (!item)
         return;
     try {
+        // A nameless row is refused like any other: dropped without a word.
+        if (m_rs.isEditing() && hasEmptyName())
+            m_rs.cancel();
         if (m_rs.isEditing())
             m_rs.post();
         QTreeWidgetItem *groupItem = item->parent();
         if (!groupItem) {
             m_rs.close();
+            m_lastList = {-1, -1};
             return;
         }
         const int group = m_tree->indexOfTopLevelItem(groupItem);
         const int list = item->data(0, ListRole).toInt();
+        m_lastList = {group, list};
         openList(m_spec.groups.at(group).lists.at(list));
     } catch (const DbError &e) {
         m_rs.close();
@@ -222,34 +255,101 @@ void CodeTableEditor::openList(const CodeTableList &list)
     m_rs.open(dictionaryListSql(list.table));
 }
 
-bool CodeTableEditor::postPending()
+QString CodeTableEditor::currentNameColumn() const
+{
+    return m_spec.kind == CodeTableSpec::Kind::DictionaryTree ? m_rs.table() : m_spec.nameColumn;
+}
+
+bool CodeTableEditor::hasEmptyName() const
+{
+    const QString column = currentNameColumn();
+    if (column.isEmpty() || !m_rs.hasField(column))
+        return false;
+    const QVariant name = m_rs.value(column);
+    return name.isNull() || name.toString().isEmpty();
+}
+
+bool CodeTableEditor::postPending(bool checkName)
 {
     if (!m_rs.isEditing())
         return true;
     try {
+        if (checkName && hasEmptyName())
+            throw DbError(QStringLiteral("save the code"), m_spec.saveMessage);
         m_rs.post();
     } catch (const DbError &) {
+        // Whatever the database refused, the message names the name column.
         prompt().message(m_spec.saveMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation);
         return false;
     }
     return true;
 }
 
+bool CodeTableEditor::isUntouched() const
+{
+    if (m_rs.state() != RecordSet::State::Insert || m_freshRow.size() != m_rs.fieldNames().size())
+        return false;
+    for (qsizetype i = 0; i < m_freshRow.size(); ++i) {
+        if (m_rs.value(m_rs.fieldNames().at(i)) != m_freshRow.at(i))
+            return false;
+    }
+    return true;
+}
+
+void CodeTableEditor::applyNewRow()
+{
+    for (const auto &[column, value] : std::as_const(m_spec.newRow))
+        m_rs.setValue(column, value);
+    m_freshRow.clear();
+    for (const QString &f : m_rs.fieldNames())
+        m_freshRow << m_rs.value(f);
+}
+
 void CodeTableEditor::addCode()
 {
-    if (!m_rs.isOpen() || !postPending())
+    if (!m_rs.isOpen())
         return;
-    m_rs.append();
-    for (const QString &c : std::as_const(m_spec.zeroOnAdd))
-        m_rs.setValue(c, 0);
+    const bool dictionary = m_spec.kind == CodeTableSpec::Kind::DictionaryTree;
+    // The row being typed is stored first; one into which nothing was typed
+    // since it was added gives way to the next.
+    if (m_rs.isEditing() && isUntouched())
+        m_rs.cancel();
+    if (!postPending(dictionary))
+        return;
+    try {
+        m_rs.append();
+        applyNewRow();
+    } catch (const DbError &e) {
+        if (m_rs.isEditing())
+            m_rs.cancel();
+        showError(e);
+        return;
+    }
+    if (m_spec.kind == CodeTableSpec::Kind::ListDialog) {
+        m_dialog->setWindowTitle(QStringLiteral("添加") + m_spec.itemWord);
+        m_dialog->exec();
+        return;
+    }
     const QModelIndex first = m_grid->model()->index(m_rs.recNo() - 1, 1);
     m_grid->view()->setCurrentIndex(first);
     m_grid->view()->setFocus();
 }
 
+void CodeTableEditor::editCode()
+{
+    if (m_spec.kind != CodeTableSpec::Kind::ListDialog || !m_rs.isOpen())
+        return;
+    if (m_rs.isEmpty())
+        m_rs.append();
+    else
+        m_rs.edit();
+    m_dialog->setWindowTitle(QStringLiteral("修改") + m_spec.itemWord);
+    m_dialog->exec();
+}
+
 void CodeTableEditor::saveCode()
 {
-    postPending();
+    postPending(true);
 }
 
 void CodeTableEditor::deleteCode()
@@ -286,6 +386,8 @@ void CodeTableEditor::postOnClose()
     if (!m_rs.isEditing())
         return;
     try {
+        if (m_spec.kind == CodeTableSpec::Kind::DictionaryTree && hasEmptyName())
+            throw DbError(QStringLiteral("save the code"), m_spec.saveMessage);
         m_rs.post();
     } catch (const DbError &) {
         m_rs.cancel();
@@ -298,6 +400,8 @@ void CodeTableEditor::purgeEmpty()
         return;
     try {
         m_ctx.dm.db().exec(QStringLiteral("delete from [%1] where [%2] is null or [%2]=''").arg(m_spec.table, m_spec.nameColumn));
+        for (const QString &statement : std::as_const(m_spec.closeStatements))
+            m_ctx.dm.db().exec(statement);
     } catch (const DbError &e) {
         showError(e);
     }
@@ -306,8 +410,9 @@ void CodeTableEditor::purgeEmpty()
 void CodeTableEditor::done(int result)
 {
     // Every way out (the button, Esc, the close box) keeps what was typed
-    // when it can be stored.
-    if (m_rs.isOpen())
+    // when it can be stored; the list-and-dialog kind's dialog has stored or
+    // given up its row already.
+    if (m_rs.isOpen() && m_spec.kind != CodeTableSpec::Kind::ListDialog)
         postOnClose();
     if (m_spec.purgeEmptyOnClose)
         purgeEmpty();
@@ -316,12 +421,26 @@ void CodeTableEditor::done(int result)
 
 bool CodeTableEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid->view() && event->type() == QEvent::KeyPress && m_spec.enterAdds) {
+    if (watched == m_grid->view() && event->type() == QEvent::KeyPress
+        && m_spec.kind != CodeTableSpec::Kind::ListDialog) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            addCode();
+            enterNext();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void CodeTableEditor::enterNext()
+{
+    // The grid kind walks the row cell by cell and adds a row after its last
+    // cell; the other kinds add at once.
+    const QModelIndex current = m_grid->view()->currentIndex();
+    const int lastColumn = m_grid->model()->columnCount() - 1;
+    if (m_spec.kind == CodeTableSpec::Kind::Grid && current.isValid() && current.column() < lastColumn) {
+        m_grid->view()->setCurrentIndex(current.sibling(current.row(), current.column() + 1));
+        return;
+    }
+    addCode();
 }

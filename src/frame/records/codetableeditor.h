@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codeitemdialog.h"
+
 #include "platform/db/recordset.h"
 #include "platform/ui/gridexport.h"
 #include "platform/ui/recordsetmodel.h"
@@ -11,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class DataGrid;
 class QMenu;
@@ -21,7 +24,7 @@ struct ShellContext;
 
 // One button of a code table editor's toolbar.
 struct CodeTableButton {
-    enum class Action { Add, Save, Delete, Print, Export, Close };
+    enum class Action { Add, Edit, Save, Delete, Print, Export, Close };
     Action action;
     QString objectName;
     QString caption;
@@ -47,38 +50,61 @@ struct CodeTableGroup {
 struct CodeTableSpec {
     // The shapes of the editor; a description names one.
     enum class Kind {
-        Grid, // the whole table, edited in place
+        // The whole table, edited in place; Enter moves to the next cell,
+        // and on the last one adds a row.
+        Grid,
+        // The whole table, edited in place, a pick list offering the type
+        // values; Enter adds a row at once.
+        Type,
         // A tree of groups and lists beside the grid; the grid shows the
-        // list whose node was clicked.
+        // list whose node was clicked; Enter adds a row at once.
         DictionaryTree,
+        // The whole table, read-only; rows are added and changed in the
+        // member's dialog (CodeItemDialog); Enter does nothing.
+        ListDialog,
     };
     Kind kind = Kind::Grid;
 
     QString name;    // objectName and registry name, "TfrmSetZhiwu"
     QString caption; // "岗位职务设置"
+    // The text above the grid ("设置合同类型："); empty: none.
+    QString label;
     QString table;   // "职务"
     // The column named like the table; a row whose value here is Null or ''
     // is an empty row.
     QString nameColumn;
     QList<GridColumn> columns;
     QString gridHint = QStringLiteral("按【回车】可继续添加");
-    // Shown when a save of the pending row fails: "职务必须填写！".
+    // Shown when 保存 of the pending row fails, a Null or '' name included:
+    // "职务必须填写！". In the dictionary tree every post refuses such a name.
     QString saveMessage;
     // "是否确定删除当前职务？", caption "删除确认".
     QString deleteQuestion;
     // The centred page header of the grid print: "岗位职务".
     QString printHeader;
     QList<CodeTableButton> toolbar;
-    // Enter in the grid adds a row at once (else it moves to the next cell).
-    bool enterAdds = true;
     // Closing deletes the empty rows.
     bool purgeEmptyOnClose = false;
-    // Numeric columns every new row starts at 0.
-    QStringList zeroOnAdd;
+    // Statements run on closing after the purge, e.g. the type column put
+    // back to one of its values.
+    QStringList closeStatements;
+    // The values every new row starts with (a type preset, zero amounts).
+    QList<std::pair<QString, QVariant>> newRow;
+    // Row colours by value; without stripes the odd rows keep the grid's colour.
+    QList<RowColorRule> colorRules;
+    bool stripes = true;
     QSize size{480, 420};
+
+    // List and dialog: the dialog's captions are "添加<itemWord>" and
+    // "修改<itemWord>"; the dialog itself.
+    QString itemWord;
+    CodeItemDialogSpec dialog;
 
     // Dictionary tree: the groups in the order of the tree.
     QList<CodeTableGroup> groups;
+    // Dictionary tree: the list shown when the window closed is shown again
+    // (re-read) at the next showing; else a showing starts with none.
+    bool keepLastList = false;
     // Dictionary tree: run at every showing before the tree is rebuilt, to
     // re-read titles kept elsewhere (the custom fields' captions); it updates
     // the editor's own groups, which keep what it read last. Throws DbError.
@@ -90,10 +116,12 @@ struct CodeTableSpec {
 // "select [民族],[sid] from [民族] order by [sid]".
 QString dictionaryListSql(const QString &table);
 
-// The in-grid editor of a code table: a modal dialog showing the whole table,
-// re-read at every show, with 添加, 保存, 删除, printing, export and closing as
-// its description asks. In the dictionary-tree kind the grid shows the list
-// chosen in the tree `TreeView1` beside it.
+// The editor of a code table: a modal dialog showing the whole table,
+// re-read at every show in the order it was entered, with 添加, 保存, 删除,
+// printing, export and closing as its description asks. In the
+// dictionary-tree kind the grid shows the list chosen in the tree
+// `TreeView1` beside it; in the list-and-dialog kind the rows are edited in
+// the member's dialog.
 class CodeTableEditor : public QDialog {
     Q_OBJECT
 public:
@@ -105,13 +133,21 @@ public:
     DataGrid *grid() const { return m_grid; }
     // The dictionary tree; null in the other kinds.
     QTreeWidget *tree() const { return m_tree; }
+    // The list-and-dialog kind's dialog; null in the other kinds.
+    CodeItemDialog *itemDialog() const { return m_dialog; }
     // The groups as last shown (titles as last read).
     const QList<CodeTableGroup> &groups() const { return m_spec.groups; }
 
 public Q_SLOTS:
-    // 添加 (and Enter in the grid): a pending row is saved first; then a new
-    // row, its first column current.
+    // 添加 (and Enter in the grid): a pending row is saved first (one into
+    // which nothing was typed is dropped); then a new row with the member's
+    // values, its first column current. In the list-and-dialog kind the
+    // dialog then edits the new row.
     void addCode();
+    // 修改 (and a double-click) of the list-and-dialog kind: the dialog over
+    // the current row (a new row, without the member's values, when the
+    // table is empty).
+    void editCode();
     // 保存: stores a pending row; a failure shows the save message and keeps it.
     void saveCode();
     // 删除: the current row after the question.
@@ -138,10 +174,19 @@ private:
     void rebuildTree();
     void openList(const CodeTableList &list);
     // Saves a pending row; false (with the save message) when it failed.
-    bool postPending();
+    // `checkName`: a Null or '' name is refused as well.
+    bool postPending(bool checkName);
+    bool hasEmptyName() const;
+    // The column named like the table on show: the member's, or the list's.
+    QString currentNameColumn() const;
+    // Whether the pending row still holds only what addCode put into it.
+    bool isUntouched() const;
+    void applyNewRow();
     // Closing: a pending row is saved, or dropped silently when it cannot be.
     void postOnClose();
     void purgeEmpty();
+    // Enter in the grid: the next cell, or a new row.
+    void enterNext();
 
     ShellContext &m_ctx;
     CodeTableSpec m_spec;
@@ -149,4 +194,9 @@ private:
     DataGrid *m_grid;
     QTreeWidget *m_tree = nullptr;
     QMenu *m_exportMenu = nullptr;
+    CodeItemDialog *m_dialog = nullptr;
+    // The list the dictionary tree showed last (group, list), -1 for none.
+    std::pair<int, int> m_lastList{-1, -1};
+    // The values of the row addCode appended, until something is typed.
+    QVariantList m_freshRow;
 };

@@ -1,0 +1,92 @@
+#include "codetables.h"
+
+#include "frame/shell/shellcontext.h"
+
+namespace AffairsCodes {
+
+namespace {
+
+using A = CodeTableButton::Action;
+
+CodeTableButton button(A action, const char *objectName, const char *caption)
+{
+    return {action, QString::fromLatin1(objectName), QString::fromUtf8(caption), {}};
+}
+
+} // namespace
+
+CodeTableSpec settingsTree(const QString &name, const QString &caption, const QStringList &tables)
+{
+    CodeTableSpec s;
+    s.kind = CodeTableSpec::Kind::DictionaryTree;
+    s.name = name;
+    s.caption = caption;
+    s.saveMessage = QStringLiteral("项目名称不能为空！");
+    s.deleteQuestion = QStringLiteral("是否确定删除当前记录？");
+    s.toolbar = {button(A::Add, "SpeedButton1", "添加"), button(A::Delete, "SpeedButton3", "删除"),
+                 button(A::Save, "SpeedButton2", "保存"), button(A::Close, "SpeedButton4", "退出")};
+    CodeTableGroup group{caption, {}};
+    for (const QString &table : tables)
+        group.lists.append({table, table});
+    s.groups = {group};
+    s.keepLastList = true;
+    return s;
+}
+
+CodeTableSpec termTypes(const QString &name, const QString &caption, const QString &table, const QString &label,
+                        int typeWidth, int termWidth)
+{
+    CodeTableSpec s;
+    s.kind = CodeTableSpec::Kind::Type;
+    s.name = name;
+    s.caption = caption;
+    s.label = label;
+    s.table = table;
+    s.nameColumn = table;
+    GridColumn term = codeColumn(QStringLiteral("有无期限"), termWidth);
+    term.pickList = {QStringLiteral("有期限"), QStringLiteral("无期限")};
+    s.columns = {codeColumn(table, typeWidth), term};
+    s.saveMessage = table + QStringLiteral("必须填写！");
+    s.deleteQuestion = QStringLiteral("是否确定删除当前%1？").arg(table);
+    s.toolbar = {button(A::Add, "SpeedButton1", "添加"), button(A::Save, "SpeedButton2", "保存"),
+                 button(A::Delete, "SpeedButton3", "删除"), button(A::Close, "SpeedButton4", "退出")};
+    s.purgeEmptyOnClose = true;
+    s.closeStatements = {QStringLiteral("update [%1] set [有无期限]='有期限' where [有无期限]<>'有期限' and [有无期限]<>'无期限'")
+                             .arg(table)};
+    s.size = QSize(320, 400);
+    return s;
+}
+
+CodeTableSpec dialogList(const QString &name, const QString &caption, const QString &table, const QString &itemWord)
+{
+    CodeTableSpec s;
+    s.kind = CodeTableSpec::Kind::ListDialog;
+    s.name = name;
+    s.caption = caption;
+    s.table = table;
+    s.nameColumn = table;
+    s.itemWord = itemWord;
+    s.deleteQuestion = QStringLiteral("是否确定删除当前%1？").arg(itemWord);
+    s.toolbar = {button(A::Add, "SpeedButton1", "添加"), button(A::Edit, "SpeedButton2", "修改"),
+                 button(A::Delete, "SpeedButton3", "删除"), button(A::Close, "SpeedButton4", "退出")};
+    return s;
+}
+
+GridColumn codeColumn(const QString &field, int width, const QString &format, const QColor &text, bool bold)
+{
+    GridColumn c{.field = field, .title = field, .width = width, .format = format};
+    c.textColor = text;
+    c.bold = bold;
+    return c;
+}
+
+} // namespace AffairsCodes
+
+void registerAffairsCodeTables(WindowRegistry &windows)
+{
+    for (CodeTableSpec (*spec)() : {trainingSettingsSpec, assessmentSettingsSpec, contractTypesSpec, certificateTypesSpec,
+                                   rewardItemsSpec, insuranceTypesSpec, insuranceLevelsSpec}) {
+        const CodeTableSpec s = spec();
+        windows.add(s.name, [spec](ShellContext &ctx) { return new CodeTableEditor(ctx, spec()); });
+    }
+}
