@@ -138,6 +138,12 @@ TEST_P(CodeTables, TheGridKindWalksTheCellsAndPurgesNamelessRowsOnClosing)
     EXPECT_EQ(script.texts(), QStringList{S("产品名称必须填写！")});
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
     rs.setValue(S("计件产品"), S("  "));
+    // A value its column cannot hold is named, and the row stays pending.
+    rs.setValue(S("计量单位"), S("件").repeated(51));
+    click(e, "SpeedButton2");
+    EXPECT_TRUE(script.last().text.contains(S("计量单位"))) << script.last().text.toStdString();
+    EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+    rs.setValue(S("计量单位"), S("件"));
     click(e, "SpeedButton2");
     EXPECT_EQ(rs.state(), RecordSet::State::Browse) << "two spaces are a name";
 

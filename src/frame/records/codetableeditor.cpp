@@ -274,6 +274,13 @@ bool CodeTableEditor::postPending(bool checkName)
     if (!m_rs.isEditing())
         return true;
     try {
+        // A value its column cannot hold (no number, too long) is named.
+        m_rs.checkPendingRow();
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return false;
+    }
+    try {
         if (checkName && hasEmptyName())
             throw DbError(QStringLiteral("save the code"), m_spec.saveMessage);
         m_rs.post();
