@@ -9,6 +9,7 @@
 #include "platform/report/previewcall.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/previewcapture.h"
 
 #include <QTableView>
 #include <QTest>
@@ -144,17 +145,11 @@ TEST_P(PositionList, PrintsTheGridUnderItsHeader)
 {
     QStringList texts;
     DrawItem header;
-    QTimer::singleShot(0, [&] {
-        TfrmYulan *window = PreviewCall::window();
-        ASSERT_NE(window, nullptr);
-        for (const DrawItem &item : window->document().pages.value(0).items) {
-            texts << item.text;
-            if (item.text == QStringLiteral("岗位职务"))
-                header = item;
-        }
-        window->close();
-    });
-    click("SpeedButton10");
+    for (const DrawItem &item : previewOf([&] { click("SpeedButton10"); }).pages.value(0).items) {
+        texts << item.text;
+        if (item.text == QStringLiteral("岗位职务"))
+            header = item;
+    }
     EXPECT_TRUE(texts.contains(QStringLiteral("经理")));
     EXPECT_EQ(header.text, QStringLiteral("岗位职务"));
     EXPECT_TRUE(header.font.bold);

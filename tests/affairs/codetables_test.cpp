@@ -12,6 +12,7 @@
 #include "platform/report/previewcall.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/previewcapture.h"
 #include "support/tablerows.h"
 
 #include <QComboBox>
@@ -26,18 +27,10 @@ namespace {
 
 using S = QString;
 
-// Types into a box as the operator does, replacing what it shows.
+// Types into a dialog's box as the operator does.
 void typeInto(QWidget *box, const S &text)
 {
-    auto *line = qobject_cast<QLineEdit *>(box);
-    ASSERT_NE(line, nullptr);
-    line->setFocus();
-    line->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(line, Qt::Key_Backspace);
-    else
-        typeText(line, text);
-    ASSERT_EQ(line->text(), text);
+    typeInto(qobject_cast<QLineEdit *>(box), text);
 }
 
 // The piece-work products as the wage tables describe them: a grid with a
@@ -159,17 +152,11 @@ TEST_P(CodeTables, TheGridKindWalksTheCellsAndPurgesNamelessRowsOnClosing)
     // The print preview's header names the table.
     QStringList texts;
     DrawItem header;
-    QTimer::singleShot(0, [&] {
-        TfrmYulan *window = PreviewCall::window();
-        ASSERT_NE(window, nullptr);
-        for (const DrawItem &item : window->document().pages.value(0).items) {
-            texts << item.text;
-            if (item.text == S("计件产品"))
-                header = item;
-        }
-        window->close();
-    });
-    click(e, "SpeedButton4");
+    for (const DrawItem &item : previewOf([&] { click(e, "SpeedButton4"); }).pages.value(0).items) {
+        texts << item.text;
+        if (item.text == S("计件产品"))
+            header = item;
+    }
     EXPECT_TRUE(texts.contains(S("螺母")));
     EXPECT_EQ(header.text, S("计件产品"));
     EXPECT_TRUE(header.font.bold);

@@ -97,14 +97,7 @@ protected:
         ASSERT_NE(w, nullptr) << objectName;
         if (auto *combo = qobject_cast<QComboBox *>(w))
             w = combo->lineEdit();
-        auto *line = qobject_cast<QLineEdit *>(w);
-        ASSERT_NE(line, nullptr) << objectName;
-        line->setFocus();
-        line->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(line, Qt::Key_Backspace);
-        else
-            typeText(line, text);
+        typeInto(qobject_cast<QLineEdit *>(w), text);
     }
     static void click(QWidget *window, const char *button)
     {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -48,6 +49,19 @@ inline void typeText(QWidget *widget, const QString &text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Types into a line edit as the operator does, replacing what it shows (an
+// empty text clears it with Backspace).
+inline void typeInto(QLineEdit *line, const QString &text)
+{
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    line->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(line, Qt::Key_Backspace);
+    else
+        typeText(line, text);
 }
 
 // Shows a dialog without a modal loop and waits until it is active.
