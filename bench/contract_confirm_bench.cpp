@@ -1,0 +1,164 @@
+// 转正【所有试用员工】 over the probation contracts of a company of 20,000
+// employees with a contract each, 5,000 of them on probation: per contract a
+// [员工转正] row copied from it, the employee's base pay and the contract's
+// state, all in one transaction. Measured against the same SELECT of the
+// selection and the same INSERT…SELECT and two UPDATEs per contract,
+// prepared once on a plain Qt connection, in one transaction on the same
+// engine.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/contract_confirm_bench [--rows N] [--probation N] [--runs N]
+//
+// Before every run (not timed) the same contracts are put back on probation
+// and the confirmation rows are removed, so every run does the same work.
+// PostgreSQL is measured too when KORVAN_TEST_PG names a server.
+#include "company.h"
+
+#include "affairs/contracts/contractactions.h"
+#include "platform/text/datetext.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+struct Options {
+    int rows = 20000;
+    int probation = 5000;
+    int runs = 3;
+};
+
+const QDate kToday(2024, 5, 10);
+
+// The list's selection of 转正【所有试用员工】 for an operator of the whole company.
+const QString kCondition =
+    QStringLiteral("where ([所属部门]='总公司' or left([所属部门],4)='总公司\\') and [合同状态]='试用'");
+
+// Every contract in force, then `probation` of them (every n-th by key) on
+// probation with their pays; no confirmation rows.
+void putOnProbation(Db &db, int rows, int probation)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from [员工转正]"));
+    db.exec(QStringLiteral("update [合同管理] set [合同状态]='生效',[是否转正]='是'"));
+    const int every = std::max(1, rows / probation);
+    db.exec(QStringLiteral("update [合同管理] set [合同状态]='试用',[是否转正]='否' where [编号] in "
+                           "(select [编号] from [合同管理] where [编号] % ? = 0 order by [编号] limit ?)"),
+            {every, probation});
+    tx.commit();
+}
+
+double ours(BenchDatabase &bench)
+{
+    QElapsedTimer t;
+    t.start();
+    Contracts::confirmAll(bench.db(), kCondition, {}, kToday);
+    return msSince(t);
+}
+
+double bare(BenchDatabase &bench)
+{
+    Db &db = bench.db();
+    // The engine's own text of each statement, written once here.
+    // The same selection; left() is a function of ours on the local file, so
+    // the bare connection takes the engine's own substr() there.
+    QString condition = kCondition;
+    if (db.engine() == Engine::Sqlite)
+        condition.replace(QStringLiteral("left([所属部门],4)"), QStringLiteral("substr([所属部门],1,4)"));
+    const QString selectSql =
+        db.translate(QStringLiteral("select [编号],[员工编号],[转正后基本工资] from [合同管理] ") + condition + QStringLiteral(" order by [编号]"));
+    const QString insertSql = db.translate(QStringLiteral(
+        "insert into [员工转正] ([员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
+        "[试用期基本工资],[转正后基本工资],[是否转正],[转正时间]) "
+        "select [员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
+        "[试用期基本工资],[转正后基本工资],'是',? from [合同管理] where [编号]=?"));
+    const QString paySql = db.translate(QStringLiteral("update [人事档案] set [基本工资]=? where [编号]=?"));
+    const QString stateSql = db.translate(QStringLiteral("update [合同管理] set [是否转正]='是',[合同状态]='生效' where [编号]=?"));
+    const QString date = DateText::date(kToday);
+    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+        QSqlQuery select(conn), insert(conn), pay(conn), state(conn);
+        select.setForwardOnly(true);
+        checkBare(insert.prepare(insertSql), insert);
+        checkBare(pay.prepare(paySql), pay);
+        checkBare(state.prepare(stateSql), state);
+        QElapsedTimer t;
+        t.start();
+        conn.transaction();
+        checkBare(select.exec(selectSql), select);
+        struct Row {
+            QVariant key, employee;
+            double pay;
+        };
+        QList<Row> rows;
+        while (select.next())
+            rows << Row{select.value(0), select.value(1), select.value(2).toDouble()};
+        for (const Row &r : rows) {
+            insert.bindValue(0, date);
+            insert.bindValue(1, r.key);
+            checkBare(insert.exec(), insert);
+            pay.bindValue(0, r.pay);
+            pay.bindValue(1, r.employee);
+            checkBare(pay.exec(), pay);
+            state.bindValue(0, r.key);
+            checkBare(state.exec(), state);
+        }
+        conn.commit();
+        return msSince(t);
+    });
+}
+
+void measure(Engine engine, const Options &o)
+{
+    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
+    BenchDatabase bench(engine);
+    Db &db = bench.db();
+    createCompany(db, o.rows, {QStringLiteral("合同管理")});
+    db.exec(QStringLiteral("update [合同管理] set [有无期限]='有期限',[试用期基本工资]=2500,[转正后基本工资]=3000+([编号] % 1000)+0.5,"
+                           "[职称]='工程师',[职务]='组长',[身份证号]='110101199001011234'"));
+    // Each run confirms every selected contract: the pays, rows and states all written.
+    auto check = [&]() {
+        const int rows = db.scalar(QStringLiteral("select count(*) from [员工转正] where [是否转正]='是' and [转正时间]=?"),
+                                   {DateText::date(kToday)})
+                             .toInt();
+        const int left = db.scalar(QStringLiteral("select count(*) from [合同管理] where [合同状态]='试用'")).toInt();
+        const int paid = db.scalar(QStringLiteral("select count(*) from [人事档案] a where [基本工资]=(select [转正后基本工资] "
+                                                  "from [合同管理] c where c.[员工编号]=a.[编号] and c.[合同状态]='生效')"))
+                             .toInt();
+        if (rows != o.probation || left != 0 || paid < o.probation)
+            throw std::runtime_error("the confirmation did not reach every probation contract");
+    };
+    double best = 1e300;
+    double baseline = 1e300;
+    // Alternating on the same company, each run from the same starting point.
+    for (int run = 0; run < o.runs; ++run) {
+        putOnProbation(db, o.rows, o.probation);
+        baseline = std::min(baseline, bare(bench));
+        check();
+        putOnProbation(db, o.rows, o.probation);
+        best = std::min(best, ours(bench));
+        check();
+    }
+    std::printf("%-8s 转正【所有试用员工】 of %d probation contracts among %d: "
+                "ours %8.1f ms  bare %8.1f ms  ratio %.2f\n",
+                name, o.probation, o.rows, best, baseline, best / baseline);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Options o;
+    o.rows = intOption(argc, argv, "rows", o.rows);
+    o.probation = std::max(1, intOption(argc, argv, "probation", o.probation));
+    o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
+    if (o.probation > o.rows)
+        o.rows = o.probation;
+    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
+}

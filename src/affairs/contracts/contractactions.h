@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+class Db;
+
+// The state actions of a contract row and its confirmation, as plain rules.
+//
+// 合同状态 is '试用' (on probation), '生效' (in force) or '解除' (terminated);
+// 是否转正 is '否' for a probation contract and '是' for a regular one.
+namespace Contracts {
+
+// The preconditions of the state actions on the row's 合同状态: the message
+// that refuses the action (shown with the caption "提示"), or nullopt when
+// the action may go on to its question.
+//   解除合同: refused for a terminated contract;
+//   恢复合同: refused for anything but a terminated one;
+//   转为试用: refused for anything but a contract in force;
+//   员工转正: refused for anything but a probation contract.
+std::optional<QString> terminateRefusal(const QString &state);
+std::optional<QString> restoreRefusal(const QString &state);
+std::optional<QString> probationRefusal(const QString &state);
+std::optional<QString> confirmRefusal(const QString &state);
+
+// The questions of the state actions (caption "确认", Yes/No) about the row's
+// 员工编号, 员工姓名 and 所属部门.
+QString terminateQuestion(const QString &number, const QString &name, const QString &department);
+QString restoreQuestion(const QString &number, const QString &name, const QString &department);
+QString probationQuestion(const QString &number, const QString &name, const QString &department);
+QString confirmQuestion(const QString &number, const QString &name, const QString &department);
+
+// The state a restored (terminated) contract returns to: '生效' when its
+// 是否转正 is '是', else '试用'.
+QString restoredState(const QString &confirmed);
+// The same rule as an SQL expression over the row's [是否转正], for
+// statements that restore many contracts at once:
+// "case when [是否转正]='是' then '生效' else '试用' end".
+QString restoredStateSql();
+
+// The state a save in the edit window gives: '试用' when 是否转正 is '否',
+// else '生效' (an empty 是否转正 gives '生效'; a terminated contract that is
+// saved again takes its state from 是否转正 too).
+QString savedState(const QString &confirmed);
+
+// Confirms the contract whose [合同管理].[编号] is `key`, all or nothing:
+//  - a [员工转正] row with the contract's 员工编号, 员工姓名, 所属部门, 职称,
+//    职务, 工种, 等级, 身份证号, 试用期基本工资 and 转正后基本工资, 是否转正
+//    '是' and 转正时间 `today`;
+//  - the employee's [人事档案].[基本工资] := the contract's 转正后基本工资
+//    (0 when it is empty or no number);
+//  - the contract's 是否转正 '是' and 合同状态 '生效'.
+// The three writes run in a transaction of their own (a savepoint inside
+// the caller's, when one is open). The contract's state is not tested here:
+// the caller tests confirmRefusal first. A missing contract and a failing
+// statement throw DbError and leave the database as it was.
+void confirmContract(Db &db, qint64 key, const QDate &today);
+
+// Confirms every contract of "select [编号] from [合同管理] " + `condition`
+// (a where clause with its bound values, e.g. whereDep(scope) +
+// " and [合同状态]='试用'"), in [编号] order, each exactly as
+// confirmContract does, all in one transaction: a failure on any row leaves
+// every row as it was and throws DbError. Returns the number confirmed; an
+// empty selection writes nothing and gives 0.
+int confirmAll(Db &db, const QString &condition, const QVariantList &binds, const QDate &today);
+
+} // namespace Contracts
