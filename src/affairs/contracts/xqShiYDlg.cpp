@@ -1,0 +1,269 @@
+#include "xqShiYDlg.h"
+
+#include "contractrenewal.h"
+#include "contractterms.h"
+
+#include "frame/records/recordservices.h"
+#include "platform/db/recordset.h"
+#include "platform/text/clock.h"
+#include "platform/text/datetext.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/recordsetmodel.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <iterator>
+
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+
+// The contract columns the read-only boxes show, in their order; the last
+// box shows 到期时间 or 试用到期时间 by the contract's 是否转正.
+const char *const kShown[][2] = {{"员工编号", "员工编号"}, {"员工姓名", "员工姓名"}, {"所属部门", "所属部门"},
+                                 {"职称", "职称"},         {"职务", "职务"},         {"工种", "工种"},
+                                 {"等级", "等级"},         {"身份证号", "身份证号"}, {"合同编号", "合同编号"},
+                                 {"合同类型", "合同类型"}, {"合同名称", "合同名称"}, {"是否转正", "是否转正"},
+                                 {"上次签约时间", "签约时间"}, {"上次到期时间", nullptr}};
+
+// A date box: typed by hand, or chosen in the date dialog that a click opens.
+class DateBox : public QLineEdit {
+public:
+    DateBox(std::function<void(QLineEdit *)> onClick, QWidget *parent)
+        : QLineEdit(parent)
+        , m_onClick(std::move(onClick))
+    {
+        setToolTip(QStringLiteral("单击更换日期输入方法"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QLineEdit::mousePressEvent(event);
+        if (event->button() == Qt::LeftButton)
+            m_onClick(this);
+    }
+
+private:
+    std::function<void(QLineEdit *)> m_onClick;
+};
+
+QString text(const RecordSet &rs, const QString &field)
+{
+    return DateText::fromVariant(rs.value(field)).toString();
+}
+
+QLabel *label(const QString &caption, QWidget *parent)
+{
+    auto *l = new QLabel(caption + QStringLiteral("："), parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+} // namespace
+
+TfrmxqShiY::TfrmxqShiY(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmxqShiY"));
+    setWindowTitle(QStringLiteral("合同续签"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto *column = new QVBoxLayout(this);
+    auto *contract = new QGridLayout;
+    // Two columns of label and box.
+    for (int i = 0; i < static_cast<int>(std::size(kShown)); ++i) {
+        QLineEdit *box = shown(QStringLiteral("DBEdit%1").arg(i + 1).toLatin1().constData());
+        contract->addWidget(label(QString::fromUtf8(kShown[i][0]), this), i / 2, (i % 2) * 2);
+        contract->addWidget(box, i / 2, (i % 2) * 2 + 1);
+    }
+    column->addLayout(contract);
+
+    auto *inputs = new QGridLayout;
+    m_renewed = dateBox("DateTimePicker1");
+    m_term = new QLineEdit(this);
+    m_term->setObjectName(QStringLiteral("Edit1"));
+    m_term->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_term));
+    m_term->setMaxLength(4);
+    m_term->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    m_start = dateBox("DateTimePicker2");
+    m_end = dateBox("DateTimePicker3");
+    m_remark = new QPlainTextEdit(this);
+    m_remark->setObjectName(QStringLiteral("Memo1"));
+    m_remark->setFixedHeight(60);
+
+    inputs->addWidget(label(QStringLiteral("续签时间"), this), 0, 0);
+    inputs->addWidget(m_renewed, 0, 1);
+    inputs->addWidget(label(QStringLiteral("续签期限"), this), 0, 2);
+    auto *termRow = new QHBoxLayout;
+    termRow->addWidget(m_term);
+    termRow->addWidget(new QLabel(QStringLiteral("月"), this));
+    inputs->addLayout(termRow, 0, 3);
+    inputs->addWidget(label(QStringLiteral("续签生效时间"), this), 1, 0);
+    inputs->addWidget(m_start, 1, 1);
+    inputs->addWidget(label(QStringLiteral("续签到期时间"), this), 1, 2);
+    inputs->addWidget(m_end, 1, 3);
+    inputs->addWidget(label(QStringLiteral("续签备注"), this), 2, 0, Qt::AlignTop | Qt::AlignRight);
+    inputs->addWidget(m_remark, 2, 1, 1, 3);
+    column->addLayout(inputs);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("续签"), this);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &TfrmxqShiY::BitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_term, &QLineEdit::textChanged, this, &TfrmxqShiY::proposeEnd);
+    connect(m_start, &QLineEdit::textChanged, this, &TfrmxqShiY::proposeEnd);
+
+    resize(520, 420);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QLineEdit *TfrmxqShiY::shown(const char *name)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    box->setStyleSheet(QStringLiteral("background: %1;").arg(winColor(13106424).name()));
+    m_shown.append(box);
+    return box;
+}
+
+QLineEdit *TfrmxqShiY::dateBox(const char *name)
+{
+    auto *box = new DateBox([this](QLineEdit *clicked) { pickDate(clicked); }, this);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+void TfrmxqShiY::pickDate(QLineEdit *box)
+{
+    const auto &pick = RecordServices::current().pickDate;
+    if (!pick)
+        return;
+    const QString current = box->text().trimmed();
+    if (const auto date = pick(current.isEmpty() ? QVariant() : QVariant(current)))
+        box->setText(*date);
+}
+
+void TfrmxqShiY::proposeEnd()
+{
+    const std::optional<int> months = Contracts::termMonths(m_term->text());
+    const std::optional<QDate> start = DateText::parseDate(m_start->text().trimmed());
+    if (months && start)
+        m_end->setText(DateText::date(Contracts::termEnd(*start, *months)));
+}
+
+void TfrmxqShiY::fill(RecordSet &contracts)
+{
+    const bool regular = contracts.value(QStringLiteral("是否转正")).toString().trimmed() == QStringLiteral("是");
+    for (int i = 0; i < m_shown.size(); ++i) {
+        const char *field = kShown[i][1];
+        const QString name = field ? QString::fromUtf8(field)
+                                   : (regular ? QStringLiteral("到期时间") : QStringLiteral("试用到期时间"));
+        m_shown[i]->setText(text(contracts, name));
+    }
+    const QString today = DateText::date(Clock::today());
+    m_renewed->setText(today);
+    m_start->setText(today);
+    m_term->setText(QStringLiteral("12"));
+    proposeEnd();
+    m_remark->clear();
+    setWindowTitle(Contracts::renewalCaption(contracts.value(QStringLiteral("是否转正")).toString()));
+}
+
+bool TfrmxqShiY::renew(RecordSet &contracts)
+{
+    if (!contracts.isOpen() || contracts.isEmpty())
+        return false;
+    if (const auto refusal = Contracts::renewalRefusal(contracts.value(QStringLiteral("合同状态")).toString())) {
+        prompt().message(*refusal, kHint, Prompt::Icon::Information);
+        return false;
+    }
+    m_contracts = &contracts;
+    m_key = contracts.value(QStringLiteral("编号")).toLongLong();
+    m_done = false;
+    fill(contracts);
+    m_term->setFocus();
+    exec();
+    m_contracts = nullptr;
+    return m_done;
+}
+
+void TfrmxqShiY::refuse(const QString &message, QWidget *focus)
+{
+    prompt().message(message, kHint, Prompt::Icon::Exclamation);
+    if (focus)
+        focus->setFocus();
+}
+
+void TfrmxqShiY::BitBtn1Click()
+{
+    if (!m_contracts)
+        return;
+    const Contracts::RenewalInput input{.renewed = m_renewed->text().trimmed(),
+                                        .start = m_start->text().trimmed(),
+                                        .end = m_end->text().trimmed(),
+                                        .term = m_term->text().trimmed(),
+                                        .remark = m_remark->toPlainText()};
+    if (const auto problem = Contracts::renewalProblem(input)) {
+        // The box the message is about takes the focus.
+        QWidget *focus = m_term;
+        if (problem->contains(QStringLiteral("【续签时间】")))
+            focus = m_renewed;
+        else if (problem->contains(QStringLiteral("【续签生效时间】")))
+            focus = m_start;
+        else if (problem->contains(QStringLiteral("【续签到期时间】")))
+            focus = m_end;
+        refuse(*problem, focus);
+        return;
+    }
+    const QString caption = windowTitle();
+    if (prompt().ask(QStringLiteral("是否确定进行【%1】").arg(caption), QStringLiteral("确认"), Prompt::Buttons::YesNo,
+                     Prompt::Icon::Information)
+        != Prompt::Answer::Yes)
+        return;
+    try {
+        Contracts::renew(m_contracts->db(), m_key, input);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    m_done = true;
+    try {
+        m_contracts->refresh();
+    } catch (const DbError &e) {
+        // The renewal is saved; only the list could not be read again.
+        KorvanApplication::showError(e.message());
+    }
+    prompt().message(QStringLiteral("【%1】成功！").arg(caption), kHint, Prompt::Icon::Information);
+    accept();
+}
+
+bool renewCurrent(RecordSet &contracts, QWidget *parent)
+{
+    TfrmxqShiY dialog(parent);
+    return dialog.renew(contracts);
+}
