@@ -1,5 +1,7 @@
 #include "recordeditform.h"
 
+#include "platform/shell/shell.h"
+
 #include "recordactions.h"
 #include "recordlistform.h"
 #include "recordservices.h"
@@ -233,6 +235,32 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
     case EditField::Kind::Memo:
         w = new QPlainTextEdit(parent);
         break;
+    case EditField::Kind::File: {
+        // The path and the two buttons: 浏览 stores the chosen file's full
+        // path, 打开 hands the path to the desktop.
+        auto *row = new QWidget(parent);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *box = new QLineEdit(row);
+        box->setObjectName(f.objectName.isEmpty() ? f.field : f.objectName);
+        auto *browse = new QPushButton(QStringLiteral("浏览"), row);
+        browse->setObjectName(box->objectName() + QStringLiteral("Browse"));
+        auto *open = new QPushButton(QStringLiteral("打开"), row);
+        open->setObjectName(box->objectName() + QStringLiteral("Open"));
+        connect(browse, &QPushButton::clicked, this, [this, field = f.field] { browseFileFor(field); });
+        connect(open, &QPushButton::clicked, this, [box] {
+            const QString path = box->text().trimmed();
+            if (!path.isEmpty())
+                Shell::openFileOrSay(path);
+        });
+        layout->addWidget(box, 1);
+        layout->addWidget(browse);
+        layout->addWidget(open);
+        m_bindings->bind(box, f.field);
+        m_inputs.insert(f.field, box);
+        followEdits(f, box);
+        return row;
+    }
     case EditField::Kind::Department: {
         auto *row = new QWidget(parent);
         auto *layout = new QHBoxLayout(row);
@@ -272,7 +300,66 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
     if (!f.unbound)
         m_bindings->bind(w, f.field);
     m_inputs.insert(f.field, w);
+    followEdits(f, w);
     return w;
+}
+
+void RecordEditForm::followEdits(const EditField &f, QWidget *w)
+{
+    // Connected after the binding, so the row holds what was typed.
+    if (f.onEdited) {
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            connect(line, &QLineEdit::textEdited, this, [this, field = f.field] { fieldEdited(field); });
+        else if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->isEditable())
+            connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, field = f.field] { fieldEdited(field); });
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && !f.lookupTable.isEmpty())
+        connect(combo, &QComboBox::activated, this, [this, field = f.field] { lookUp(field); });
+}
+
+void RecordEditForm::fieldEdited(const QString &field)
+{
+    RecordSet &rs = m_list.recordSet();
+    const EditField *f = fieldSpec(field);
+    if (!f || !f->onEdited || !rs.isEditing())
+        return;
+    f->onEdited(rs);
+}
+
+void RecordEditForm::lookUp(const QString &field)
+{
+    const EditField *f = fieldSpec(field);
+    auto *combo = qobject_cast<QComboBox *>(m_inputs.value(field));
+    RecordSet &rs = m_list.recordSet();
+    if (!f || !combo || combo->currentText().isEmpty())
+        return;
+    try {
+        if (!rs.isEditing())
+            rs.edit();
+        rs.setValue(field, combo->currentText());
+        QStringList columns;
+        for (const QString &c : f->lookupCopied)
+            columns << QLatin1Char('[') + c + QLatin1Char(']');
+        const Rows found = m_ctx.dm.db().query(QStringLiteral("select %1 from [%2] where [%3]=?")
+                                                   .arg(columns.join(QLatin1Char(',')), f->lookupTable, f->lookupColumn),
+                                               {combo->currentText()});
+        if (found.isEmpty())
+            return;
+        for (qsizetype i = 0; i < f->lookupCopied.size(); ++i)
+            rs.setValue(f->lookupCopied.at(i), found.data.first().at(i));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void RecordEditForm::browseFileFor(const QString &field)
+{
+    const QString path = prompt().openFile(QStringLiteral("打开"), QString(), QString());
+    if (path.isEmpty())
+        return;
+    RecordSet &rs = m_list.recordSet();
+    rs.setValue(field, path);
+    fieldEdited(field);
 }
 
 bool RecordEditForm::isTicked(const QString &field) const
@@ -692,8 +779,10 @@ void RecordEditForm::pickDateFor(const QString &field)
         return;
     }
     RecordSet &rs = m_list.recordSet();
-    if (const auto date = pick(rs.value(field)))
+    if (const auto date = pick(rs.value(field))) {
         rs.setValue(field, *date);
+        fieldEdited(field);
+    }
 }
 
 void RecordEditForm::pickDepartmentFor(const QString &field)

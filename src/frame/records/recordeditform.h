@@ -83,6 +83,12 @@ private:
     // The key of a kept tick box's state, unique per edit window.
     QString keptKey(const QString &boxName) const;
     QWidget *buildField(const EditField &f, QWidget *parent);
+    // The box's hooks: onEdited after the operator's changes, the look-up
+    // of a chosen combo item.
+    void followEdits(const EditField &f, QWidget *w);
+    void fieldEdited(const QString &field);
+    void lookUp(const QString &field);
+    void browseFileFor(const QString &field);
     void fillFromStatement(QComboBox *combo, const QString &sql);
 
     ShellContext &m_ctx;

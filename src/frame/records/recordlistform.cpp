@@ -1,5 +1,7 @@
 #include "recordlistform.h"
 
+#include "frame/scope.h"
+
 #include "platform/ui/barbutton.h"
 
 #include "recordactions.h"
@@ -95,6 +97,8 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     for (const RowColorRule &rule : std::as_const(m_module.colorRules))
         m_grid->addColorRule(rule);
     m_grid->setFindEnabled(m_module.gridFind);
+    if (m_module.singleSelect)
+        m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { editRecord(); });
     m_gridMenu = buildGridMenu();
     body->addWidget(m_grid, 1);
@@ -335,14 +339,39 @@ bool RecordListForm::isManageMode() const
 
 void RecordListForm::setListMode(ListMode mode)
 {
-    m_fullBar->setVisible(mode == ListMode::lmManage);
-    m_reducedBar->setVisible(mode != ListMode::lmManage);
+    const bool manage = mode == ListMode::lmManage;
+    if (m_module.oneToolbar) {
+        m_fullBar->setVisible(true);
+        m_reducedBar->setVisible(false);
+        for (const ToolButton &spec : std::as_const(m_module.toolbar)) {
+            if (spec.manageOnly)
+                m_fullBar->findChild<QToolButton *>(spec.objectName)->setVisible(manage);
+        }
+        m_grid->setReadOnly(!manage);
+    } else {
+        m_fullBar->setVisible(manage);
+        m_reducedBar->setVisible(!manage);
+    }
     // The grid's context menu belongs to the manage mode.
-    m_gridMenuAttached = m_gridMenu && mode == ListMode::lmManage;
+    m_gridMenuAttached = m_gridMenu && manage;
     QList<QAbstractItemView *> views = m_grid->view()->findChildren<QAbstractItemView *>();
     views.prepend(m_grid->view());
     for (QAbstractItemView *view : std::as_const(views))
         view->setContextMenuPolicy(m_gridMenuAttached ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+}
+
+void RecordListForm::done(int result)
+{
+    // A row edited in place is stored when the window closes.
+    if (m_module.oneToolbar && m_rs.isEditing()) {
+        try {
+            m_rs.post();
+        } catch (const DbError &e) {
+            m_rs.cancel();
+            KorvanApplication::showError(e.message());
+        }
+    }
+    QDialog::done(result);
 }
 
 void RecordListForm::openList(const QString &sql)
@@ -393,6 +422,11 @@ void RecordListForm::buildCategoryTree()
     }
     for (const CategoryNode &node : std::as_const(m_module.categories)) {
         auto *top = new QTreeWidgetItem(m_catTree, {node.column});
+        if (!node.children.isEmpty()) {
+            for (const CategoryChild &child : node.children)
+                new QTreeWidgetItem(top, {child.text});
+            continue;
+        }
         QStringList values = node.fixedValues;
         if (node.fromDictionary && values.isEmpty()) {
             const Rows rows = m_ctx.dm.db().query(QStringLiteral("select * from [%1] order by [sid]").arg(node.column));
@@ -434,9 +468,30 @@ void RecordListForm::filterCat(QTreeWidgetItem *node)
 {
     // A node that names no category (a top node) changes nothing.
     runGuarded([&] {
+        if (const auto condition = childCondition(node)) {
+            reopen(QStringLiteral("select * from [%1] ").arg(m_module.table) + whereDep(m_ctx.dm.op.depRight)
+                   + QStringLiteral(" and ") + *condition + m_module.listOrder);
+            return;
+        }
         if (const auto sql = filterCatSql(m_ctx.dm, m_module.table, m_module.listOrder, node))
             reopen(*sql);
     });
+}
+
+std::optional<QString> RecordListForm::childCondition(const QTreeWidgetItem *node) const
+{
+    const QTreeWidgetItem *parent = node ? node->parent() : nullptr;
+    if (!parent || parent->treeWidget() != m_catTree)
+        return std::nullopt;
+    for (const CategoryNode &top : m_module.categories) {
+        if (top.column != parent->text(0))
+            continue;
+        for (const CategoryChild &child : top.children) {
+            if (child.text == node->text(0))
+                return child.condition();
+        }
+    }
+    return std::nullopt;
 }
 
 void RecordListForm::showAllRows()

@@ -75,12 +75,15 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void done(int result) override;
 
 private:
     QWidget *buildBar(const QString &name, const QList<ToolButton> &buttons);
     QMenu *buildGridMenu();
     QMenu *popupMenu(const QString &name);
     bool hasCategoryTree() const;
+    // The own condition of a category child node; nullopt for the others.
+    std::optional<QString> childCondition(const QTreeWidgetItem *node) const;
     void buildCategoryTree();
     void reopen(const QString &sql);
     void runGuarded(const std::function<void()> &work);

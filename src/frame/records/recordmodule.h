@@ -28,6 +28,15 @@ struct QueryFields {
     QStringList all() const { return text + number + date; }
 };
 
+// A child of a category node that selects by a condition of its own ("试用到期":
+// the probation ending by today), built at each click.
+struct CategoryChild {
+    QString text;
+    // The condition after " and " of the scoped list, e.g. a due date
+    // compared with today.
+    std::function<QString()> condition;
+};
+
 // A top node of a list's category tree: it names a column, and its children
 // are the values a click filters on.
 struct CategoryNode {
@@ -36,6 +45,9 @@ struct CategoryNode {
     // table order), or fixed values when given.
     QStringList fixedValues;
     bool fromDictionary = true;
+    // Children with their own conditions, in place of the values; the node
+    // then names no column.
+    QList<CategoryChild> children = {};
 };
 
 // One box of an edit window, bound to a column of the list's current row.
@@ -50,6 +62,7 @@ struct EditField {
         List,       // a combo box offering fixed items only
         Memo,       // several lines
         Department, // a department path chosen with the department picker
+        File,       // a file's full path, with 浏览 and 打开
     };
 
     QString field;
@@ -97,6 +110,17 @@ struct EditField {
     // runs; its control follows the box.
     bool keepTick = false;
     bool tickedAtStart = false;
+
+    // Run after the operator changed the box (typed, picked with the date
+    // dialog) while the list's row is added or edited; it may set other
+    // columns of the row (an end date from its start and term).
+    std::function<void(RecordSet &row)> onEdited = {};
+    // Combo: choosing an item looks its row up in `lookupTable` by
+    // [lookupColumn] and copies `lookupCopied` into the list's row; a typed
+    // text or an item without a row copies nothing.
+    QString lookupTable = {};
+    QString lookupColumn = {};
+    QStringList lookupCopied = {};
 
     bool hasTick() const { return !tickCaption.isEmpty(); }
 };
@@ -257,6 +281,8 @@ struct ToolButton {
     int item = 0;
     // Tests the print right first (checkPrintRight: "没有操作权限！").
     bool guarded = false;
+    // Shown only in lmManage (the one-toolbar variant's 删除记录).
+    bool manageOnly = false;
 };
 
 // One report a list prints over its rows: at once from its own button
@@ -368,6 +394,13 @@ struct RecordModule {
     bool singleEmployeeAdd = false;
     // The grid's find dialog (Ctrl+F).
     bool gridFind = false;
+    // One toolbar in every mode (no reduced strip): its manageOnly buttons
+    // show in lmManage only, where the grid is edited in place (a row is
+    // stored when it is left, and when the window closes); elsewhere the
+    // grid is read-only.
+    bool oneToolbar = false;
+    // The grid takes one row at a time (no marking of several rows).
+    bool singleSelect = false;
 
     // Values of a new row (training: cost and hours 0, both dates today).
     std::function<void(RecordSet &)> newRowDefaults;

@@ -38,11 +38,6 @@ MenuRow own(const char *parent, const char *name, const char *caption, MenuComma
 
 constexpr bool kSep = true;
 
-void refuse()
-{
-    prompt().message(QStringLiteral("您没有操作此功能的权限！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
-}
-
 } // namespace
 
 const QList<TopMenu> &mainMenus()

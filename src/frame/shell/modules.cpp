@@ -22,6 +22,8 @@ void refuse(const QString &text)
 
 QString listSql(const TDataModule1 &dm, const ModuleEntry &e)
 {
+    if (e.sqlAt)
+        return e.sqlAt(dm);
     if (!e.sql.isEmpty())
         return e.sql;
     return QStringLiteral("select * from [%1] ").arg(e.table) + whereDep(dm.op.depRight) + e.order;

@@ -92,6 +92,12 @@ struct ModuleEntry {
     // Lists: the whole query text instead of the scoped default (recruitment
     // lists are not scoped).
     QString sql;
+    // Lists: the whole query text built when the entry is clicked (a due
+    // report compares with today's date).
+    std::function<QString(const TDataModule1 &dm)> sqlAt = {};
+    // No picture on the page: the entry is reached by clickEntry (a main-menu
+    // item, a report menu).
+    bool hidden = false;
 
     std::function<void(ShellContext &)> run;
 };

@@ -65,8 +65,10 @@ NavigatorPanel::NavigatorPanel(ShellContext &ctx, PageSpec spec, bool buildPictu
     grid->setHorizontalSpacing(40);
     grid->setVerticalSpacing(24);
     constexpr int perRow = 5;
-    for (int i = 0; i < m_spec.entries.size(); ++i) {
-        const ModuleEntry &e = m_spec.entries.at(i);
+    int i = 0;
+    for (const ModuleEntry &e : std::as_const(m_spec.entries)) {
+        if (e.hidden)
+            continue;
         auto *cell = new QVBoxLayout;
         auto *picture = new ClickableLabel(this);
         connect(picture, &ClickableLabel::clicked, this, [this, image = e.image] { clickEntry(image); });
@@ -80,6 +82,7 @@ NavigatorPanel::NavigatorPanel(ShellContext &ctx, PageSpec spec, bool buildPictu
         cell->addWidget(picture, 0, Qt::AlignHCenter);
         cell->addWidget(label, 0, Qt::AlignHCenter);
         grid->addLayout(cell, i / perRow, i % perRow);
+        ++i;
     }
     outer->addLayout(grid);
     outer->addStretch();
