@@ -1,9 +1,18 @@
 #include "navigators.h"
 
 #include "affairs/codetables.h"
+#include "affairs/contracts/contractterms.h"
+#include "affairs/contracts/contractmodule.h"
 #include "affairs/transfers/leavermodules.h"
 #include "affairs/transfers/transfermodule.h"
+#include "frame/dm.h"
+#include "frame/scope.h"
 #include "frame/shell/navigatorpanel.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/text/clock.h"
+
+#include <QCursor>
+#include <QMenu>
 
 namespace {
 
@@ -68,24 +77,81 @@ PageSpec transfers()
     return p;
 }
 
+// A report of the contract page's report menu: reached by the menu and the
+// main menu, no picture of its own; `condition` is built at each click.
+ModuleEntry contractReport(const S &item, const S &caption, const S &window, const S &table,
+                           const std::function<S()> &tail)
+{
+    ModuleEntry e = reportEntry(item, caption, {R(rightHtFind)}, window, table, {}, caption);
+    e.hidden = true;
+    e.sqlAt = [table, tail](const TDataModule1 &dm) {
+        return S("select * from [%1] ").arg(table) + whereDep(dm.op.depRight) + tail();
+    };
+    return e;
+}
+
+// The report menu popped at the right of 合同信息报表 (Image5).
+void popContractReports(ShellContext &ctx)
+{
+    auto *page = ctx.windows.as<NavigatorPanel>(S("TfrmSunht"));
+    if (!page)
+        return;
+    auto *menu = page->findChild<QMenu *>(S("PopupMenu1"));
+    if (!menu) {
+        menu = new QMenu(page);
+        menu->setObjectName(S("PopupMenu1"));
+        for (const ModuleEntry &e : page->spec().entries) {
+            if (!e.hidden)
+                continue;
+            menu->addAction(e.caption, page, [page, item = e.image] { page->clickEntry(item); })->setObjectName(e.image);
+            if (e.image == S("N3") || e.image == S("N7"))
+                menu->addSeparator();
+        }
+    }
+    QWidget *picture = page->findChild<QWidget *>(S("Image5"));
+    menu->popup(picture ? picture->mapToGlobal(QPoint(picture->width() + 20, 0)) : QCursor::pos());
+}
+
 PageSpec contracts()
 {
     PageSpec p{S("TfrmSunht"), S("合同管理"), {}};
     const S byContract = S(" order by [合同编号]");
+    const S byEmployee = S(" order by [员工编号]");
+    const S contract = S("合同管理");
+    ModuleEntry reports = windowEntry(S("Image5"), S("合同信息报表"), {R(rightHtFind)}, {}, {});
+    reports.kind = ModuleEntry::Kind::Custom;
+    reports.run = popContractReports;
+    auto fixed = [](const S &text) { return [text] { return text; }; };
+    const auto state = [](const char *s) {
+        return [s] { return S(" and [合同状态]='%1' order by [合同编号]").arg(S::fromUtf8(s)); };
+    };
     p.entries << windowEntry(S("Image1"), S("合同类型设置"), {R(rightHtMan)}, S("进入【合同类型设置】"), S("TfrmSetHtType"))
               << manageEntry(S("Image4"), S("合同信息管理"), {R(rightHtMan)}, S("进入【合同信息管理】"), S("TfrmHeTong"),
-                             S("合同管理"), byContract, S("合同信息管理"))
+                             contract, byContract, S("合同管理"))
+              << reports
+              << windowEntry(S("Image6"), S("合同统计分析"), {R(rightHtMan)}, {}, S("TfrmfenxiHetong"))
               << manageEntry(S("Image7"), S("合同续签管理"), {R(rightHtMan)}, {}, S("TfrmhetongXq"), S("合同续签"), byContract,
                              S("合同续签管理"))
-              << manageEntry(S("Image3"), S("员工转正管理"), {R(rightHtMan)}, {}, S("TfrmYgzz"), S("员工转正"),
-                             S(" order by [员工编号]"), S("员工转正管理"))
-              << windowEntry(S("Image6"), S("合同统计"), {R(rightHtMan)}, {}, S("TfrmfenxiHetong"))
-              << queryEntry(S("Image10"), S("合同查询"), {R(rightHtFind)}, S("TfrmHeTongFind"), S("合同管理"),
+              << manageEntry(S("Image3"), S("员工转正管理"), {R(rightHtMan)}, {}, S("TfrmYgzz"), S("员工转正"), byEmployee,
+                             S("员工转正管理"))
+              << queryEntry(S("Image10"), S("合同信息查询"), {R(rightHtFind)}, S("TfrmHeTongFind"), contract,
                             S("合同管理_高级查询"), S("合同查询结果"))
               << queryEntry(S("Image9"), S("合同续签查询"), {R(rightHtFind)}, S("TfrmhetongXq"), S("合同续签"),
                             S("合同续签_高级查询"), S("合同续签查询"))
               << queryEntry(S("Image8"), S("员工转正查询"), {R(rightHtFind)}, S("TfrmYgzz"), S("员工转正"),
-                            S("员工转正_高级查询"), S("员工转正查询"));
+                            S("员工转正_高级查询"), S("员工转正查询"))
+              << contractReport(S("N1"), S("合同信息报表"), S("TfrmHeTongFind"), contract, fixed(byContract))
+              << contractReport(S("N2"), S("合同续签报表"), S("TfrmhetongXq"), S("合同续签"), fixed(byContract))
+              << contractReport(S("N3"), S("员工转正报表"), S("TfrmYgzz"), S("员工转正"), fixed(byEmployee))
+              << contractReport(S("N5"), S("到期合同报表"), S("TfrmHeTongFind"), contract,
+                                [] { return S(" and ") + Contracts::anyDue(Clock::today()); })
+              << contractReport(S("N6"), S("试用到期报表"), S("TfrmHeTongFind"), contract,
+                                [] { return S(" and ") + Contracts::probationDue(Clock::today()); })
+              << contractReport(S("N7"), S("转正到期报表"), S("TfrmHeTongFind"), contract,
+                                [] { return S(" and ") + Contracts::contractDue(Clock::today()); })
+              << contractReport(S("N9"), S("生效合同报表"), S("TfrmHeTongFind"), contract, state("生效"))
+              << contractReport(S("N10"), S("试用合同报表"), S("TfrmHeTongFind"), contract, state("试用"))
+              << contractReport(S("N11"), S("解除合同报表"), S("TfrmHeTongFind"), contract, state("解除"));
     return p;
 }
 
@@ -139,6 +205,7 @@ void registerAffairsPages(WindowRegistry &windows)
 {
     registerTransfers(windows);
     registerLeavers(windows);
+    registerContracts(windows);
     registerAffairsCodeTables(windows);
     for (const PageSpec &page : {training(), transfers(), contracts(), rewards(), assessments(), certificates(), insurance()})
         registerPage(windows, page);

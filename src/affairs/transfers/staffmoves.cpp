@@ -1,5 +1,6 @@
 #include "staffmoves.h"
 
+#include "affairs/contracts/contractactions.h"
 #include "platform/db/db.h"
 
 #include <QSet>
@@ -167,8 +168,8 @@ int endInsurance(Db &db, const QString &number, const QString &name)
 
 int restoreContracts(Db &db, const QString &number, const QString &name)
 {
-    return db.exec(QStringLiteral("update [合同管理] set [合同状态]=case when [是否转正]='是' then '生效' else '试用' end "
-                                  "where [员工编号]=? and [员工姓名]=? and [合同状态]='解除'"),
+    return db.exec(QStringLiteral("update [合同管理] set [合同状态]=%1 where [员工编号]=? and [员工姓名]=? and [合同状态]='解除'")
+                       .arg(Contracts::restoredStateSql()),
                    {number, name}, QStringLiteral("restore the employee's contracts"));
 }
 

@@ -49,8 +49,13 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     const QList<PrintItem> prints = printItems(m_module);
     for (int i = 0; i < prints.size(); ++i)
         m_printMenu->addAction(prints.at(i).caption, this, [this, i] { printItem(i); })->setObjectName(prints.at(i).objectName);
+    // Designs follow the reports, or stand in their own submenu; a report
+    // without a design caption is not designed here.
+    QMenu *designs = m_module.designSubmenu ? m_printMenu->addMenu(QStringLiteral("报表设计")) : m_printMenu;
     for (int i = 0; i < prints.size(); ++i) {
-        m_printMenu->addAction(prints.at(i).designCaption, this, [this, i] { designItem(i); })
+        if (prints.at(i).designCaption.isEmpty())
+            continue;
+        designs->addAction(prints.at(i).designCaption, this, [this, i] { designItem(i); })
             ->setObjectName(prints.at(i).designObjectName);
         m_designMenu->addAction(prints.at(i).designCaption, this, [this, i] { designItem(i); })
             ->setObjectName(prints.at(i).designObjectName);
@@ -560,7 +565,8 @@ void RecordListForm::addForPicked()
 
 void RecordListForm::editRecord()
 {
-    if (!isManageMode() || m_rs.isEmpty())
+    // A list whose rows are not edited in a window (no boxes) opens none.
+    if (!isManageMode() || m_rs.isEmpty() || m_module.edit.fields.isEmpty())
         return;
     m_rs.edit();
     m_edit->prepare(RecordEditForm::View::Identity, m_module.editCaption);

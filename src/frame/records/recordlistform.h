@@ -73,9 +73,11 @@ public Q_SLOTS:
     void filterDep(QTreeWidgetItem *node);
     void filterCat(QTreeWidgetItem *node);
 
+    // Closing stores a row edited in place (the one-toolbar variant).
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
-    void done(int result) override;
 
 private:
     QWidget *buildBar(const QString &name, const QList<ToolButton> &buttons);

@@ -389,6 +389,8 @@ struct RecordModule {
     // Printing leaves a pending edit of the list as it is (the standard
     // print cancels it first).
     bool printKeepsEdit = false;
+    // The print menu puts the designs under its submenu 报表设计.
+    bool designSubmenu = false;
     // 添加 takes only the first picked employee and opens the edit window on
     // that one row (no batch add).
     bool singleEmployeeAdd = false;

@@ -1,0 +1,551 @@
+#include "contractmodule.h"
+
+#include "contractactions.h"
+#include "contractterms.h"
+#include "xqShiYDlg.h"
+
+#include "frame/dm.h"
+#include "frame/records/recordlistform.h"
+#include "frame/scope.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/db.h"
+#include "platform/shell/shell.h"
+#include "platform/text/clock.h"
+#include "platform/text/datetext.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+using A = ToolButton::Action;
+using K = EditField::Kind;
+using S = QString;
+
+const S kTable = S("合同管理");
+const S kState = S("合同状态");
+const S kConfirmed = S("是否转正");
+const S kMoney = S("￥,0.00;-￥,0.00");
+
+GridColumn column(const char *field, int width, const S &format = {})
+{
+    GridColumn c = moduleColumn(S::fromUtf8(field), width);
+    c.format = format;
+    return c;
+}
+
+ToolButton button(A action, const char *objectName, const char *caption, int item = 0, bool guarded = false)
+{
+    return toolButton(action, S::fromLatin1(objectName), S::fromUtf8(caption), item, guarded);
+}
+
+ToolButton handlerButton(const char *objectName, const char *caption, ListHandler handler)
+{
+    ToolButton b = button(A::Module, objectName, caption);
+    b.handler = std::move(handler);
+    return b;
+}
+
+// '试用' light yellow and '解除' light red on every row; the stripes fall
+// on the '生效' rows only.
+QList<RowColorRule> stateColours()
+{
+    return {[](const RecordSet &rs, int row) {
+        RowStyle style;
+        const S state = rs.valueAt(row, kState).toString();
+        if (state == S("试用"))
+            style.background = winColor(13039613);
+        else if (state == S("解除"))
+            style.background = winColor(13290239);
+        else if ((row + 1) % 2 == 1 && state != S("生效"))
+            style.background = QPalette().color(QPalette::Base);
+        return style;
+    }};
+}
+
+// The category tree of both contract lists: types, states and the due contracts.
+QList<CategoryNode> contractCategories()
+{
+    CategoryNode types{S("合同类型"), {}, true};
+    CategoryNode states{S("合同状态"), {S("生效"), S("试用"), S("解除")}, false};
+    CategoryNode due{S("到期合同"), {}, false};
+    due.children = {{S("试用到期"), [] { return Contracts::probationDue(Clock::today()); }},
+                    {S("生效到期"), [] { return Contracts::contractDue(Clock::today()); }},
+                    {S("全部到期"), [] { return Contracts::anyDue(Clock::today()); }}};
+    return {types, states, due};
+}
+
+QueryFields contractQueryFields()
+{
+    QueryFields q;
+    q.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("合同编号"), S("合同名称"), S("合同类型"), S("合同状态"),
+              S("是否转正"), S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
+    q.number = {S("试用期限"), S("试用期基本工资"), S("合同期限"), S("转正后基本工资")};
+    q.date = {S("签约时间"), S("试用生效时间"), S("试用到期时间"), S("生效时间"), S("到期时间")};
+    return q;
+}
+
+// The columns both contract lists share after the first few.
+QList<GridColumn> contractTail(const S &money)
+{
+    GridColumn confirmed = column("是否转正", 60);
+    confirmed.bold = true;
+    return {column("所属部门", 150),      confirmed,
+            column("签约时间", 80),       column("试用生效时间", 80),
+            column("试用到期时间", 80),   column("试用期限", 60),
+            column("试用期基本工资", 90, money), column("生效时间", 80),
+            column("到期时间", 80),       column("合同期限", 60),
+            column("转正后基本工资", 90, money), column("职称", 70),
+            column("职务", 70),           column("工种", 70),
+            column("等级", 60),           column("身份证号", 130),
+            column("有无期限", 60),       column("备注", 200)};
+}
+
+// The list and the current row's identity, for the state actions' questions.
+struct Current {
+    S number;
+    S name;
+    S department;
+    S state;
+    S confirmed;
+};
+
+std::optional<Current> current(RecordListForm &list)
+{
+    RecordSet &rs = list.recordSet();
+    if (!rs.isOpen() || rs.isEmpty())
+        return std::nullopt;
+    return Current{rs.value(S("员工编号")).toString(), rs.value(S("员工姓名")).toString(), rs.value(S("所属部门")).toString(),
+                   rs.value(kState).toString(), rs.value(kConfirmed).toString()};
+}
+
+void say(const S &text, Prompt::Icon icon = Prompt::Icon::Information)
+{
+    prompt().message(text, S("提示"), icon);
+}
+
+// Sets columns of the current contract and stores it; the database's refusal is shown.
+bool store(RecordSet &rs, const QList<std::pair<S, S>> &values)
+{
+    try {
+        if (!rs.isEditing())
+            rs.edit();
+        for (const auto &[field, value] : values)
+            rs.setValue(field, value);
+        rs.post();
+        return true;
+    } catch (const DbError &e) {
+        if (rs.isEditing())
+            rs.cancel();
+        KorvanApplication::showError(e.message());
+        return false;
+    }
+}
+
+void terminate(RecordListForm &list)
+{
+    const auto c = current(list);
+    if (!c)
+        return;
+    if (const auto refusal = Contracts::terminateRefusal(c->state))
+        return say(*refusal);
+    if (prompt().ask(Contracts::terminateQuestion(c->number, c->name, c->department), S("确认"), Prompt::Buttons::YesNo,
+                     Prompt::Icon::Exclamation)
+        != Prompt::Answer::Yes)
+        return;
+    if (store(list.recordSet(), {{kState, S("解除")}}))
+        say(S("当前员工合同解除成功！"));
+}
+
+void restore(RecordListForm &list)
+{
+    const auto c = current(list);
+    if (!c)
+        return;
+    if (const auto refusal = Contracts::restoreRefusal(c->state))
+        return say(*refusal);
+    if (prompt().ask(Contracts::restoreQuestion(c->number, c->name, c->department), S("确认"), Prompt::Buttons::YesNo,
+                     Prompt::Icon::Exclamation)
+        != Prompt::Answer::Yes)
+        return;
+    if (store(list.recordSet(), {{kState, Contracts::restoredState(c->confirmed)}}))
+        say(S("当前员工合同恢复成功！"));
+}
+
+void backToProbation(RecordListForm &list)
+{
+    const auto c = current(list);
+    if (!c)
+        return;
+    if (const auto refusal = Contracts::probationRefusal(c->state))
+        return say(*refusal);
+    if (prompt().ask(Contracts::probationQuestion(c->number, c->name, c->department), S("确认"), Prompt::Buttons::YesNo,
+                     Prompt::Icon::Information)
+        == Prompt::Answer::No)
+        return;
+    if (store(list.recordSet(), {{kConfirmed, S("否")}, {kState, S("试用")}}))
+        say(S("当前员工转为试用成功！"));
+}
+
+void confirmCurrent(RecordListForm &list)
+{
+    const auto c = current(list);
+    if (!c)
+        return;
+    if (const auto refusal = Contracts::confirmRefusal(c->state))
+        return say(*refusal);
+    if (prompt().ask(Contracts::confirmQuestion(c->number, c->name, c->department), S("确认"), Prompt::Buttons::YesNo,
+                     Prompt::Icon::Information)
+        == Prompt::Answer::No)
+        return;
+    RecordSet &rs = list.recordSet();
+    try {
+        Contracts::confirmContract(rs.db(), rs.value(S("编号")).toLongLong(), Clock::today());
+        rs.refresh();
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    say(S("当前员工转正成功！"));
+}
+
+// Confirms every contract of the scope meeting `condition`; the list then
+// shows those contracts, confirmed.
+void confirmSelection(RecordListForm &list, const S &question, const S &condition, const S &done)
+{
+    if (prompt().ask(question, S("确认"), Prompt::Buttons::YesNo, Prompt::Icon::Information) == Prompt::Answer::No)
+        return;
+    RecordSet &rs = list.recordSet();
+    const S where = whereDep(list.context().dm.op.depRight) + S(" and ") + condition;
+    try {
+        list.openList(S("select * from [合同管理] ") + where);
+        QStringList keys;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            keys << S::number(rs.valueAt(r, S("编号")).toLongLong());
+        Contracts::confirmAll(rs.db(), where, {}, Clock::today());
+        if (!keys.isEmpty())
+            list.openList(S("select * from [合同管理] where [编号] in (%1) order by [编号]").arg(keys.join(QLatin1Char(','))));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    say(done);
+}
+
+// The confirmation menu under 员工转正, made once per list window.
+QMenu *confirmMenu(RecordListForm &list)
+{
+    if (auto *menu = list.findChild<QMenu *>(S("PopupMenu7")))
+        return menu;
+    auto *menu = new QMenu(&list);
+    menu->setObjectName(S("PopupMenu7"));
+    RecordListForm *form = &list;
+    menu->addAction(S("转正【当前员工】"), form, [form] { confirmCurrent(*form); })->setObjectName(S("N21"));
+    menu->addAction(S("转正【所有试用到期员工】"), form, [form] {
+            confirmSelection(*form, S("是否确定给所有试用到期员工转正？"), Contracts::probationDue(Clock::today()),
+                             S("所有试用到期员工转正成功！"));
+        })->setObjectName(S("N22"));
+    menu->addAction(S("转正【所有试用员工】"), form, [form] {
+            confirmSelection(*form, S("是否确定给所有试用员工转正？"), S("[合同状态]='试用'"), S("所有试用员工转正成功！"));
+        })->setObjectName(S("N23"));
+    return menu;
+}
+
+void popConfirmMenu(RecordListForm &list)
+{
+    QMenu *menu = confirmMenu(list);
+    if (auto *button = list.findChild<QToolButton *>(S("SpeedButton9")))
+        popupUnder(button, menu);
+}
+
+void renew(RecordListForm &list)
+{
+    renewCurrent(list.recordSet(), &list);
+}
+
+void openContractFile(RecordListForm &list)
+{
+    RecordSet &rs = list.recordSet();
+    if (!rs.isOpen() || rs.isEmpty())
+        return;
+    const S path = rs.value(S("合同文件位置")).toString().trimmed();
+    if (!path.isEmpty())
+        Shell::openFileOrSay(path);
+}
+
+// 试用到期时间 and 到期时间 follow their start and term while the row is edited.
+std::function<void(RecordSet &)> endFollows(const char *start, const char *term, const char *end)
+{
+    return [start = S::fromUtf8(start), term = S::fromUtf8(term), end = S::fromUtf8(end)](RecordSet &rs) {
+        const auto from = DateText::parseDate(DateText::fromVariant(rs.value(start)).toString());
+        const auto months = Contracts::termMonths(rs.value(term).toString());
+        if (from && months)
+            rs.setValue(end, DateText::date(Contracts::termEnd(*from, *months)));
+    };
+}
+
+EditField box(const char *field, const char *label, K kind, const char *objectName = "")
+{
+    return editField(S::fromUtf8(field), S::fromUtf8(label), kind, S::fromLatin1(objectName));
+}
+
+void fillEdit(EditSpec &e)
+{
+    e.formName = S("TfrmAddht");
+    e.windowCaption = S("新签合同");
+    e.recordWord = S("合同");
+    e.cancelCaption = S("取消(&C)");
+    EditField type = box("合同类型", "合同类型：", K::Combo, "DBComboBox1");
+    type.dictionary = S("合同类型");
+    type.requiredMessage = S("合同类型必须填写！");
+    type.lookupTable = S("合同类型");
+    type.lookupColumn = S("合同类型");
+    type.lookupCopied = {S("有无期限")};
+    EditField confirmed = box("是否转正", "是否转正：", K::List, "DBComboBox2");
+    confirmed.items = {S("否"), S("是")};
+    EditField probationTerm = box("试用期限", "试用期限(月)：", K::Number, "DBEdit6");
+    probationTerm.onEdited = endFollows("试用生效时间", "试用期限", "试用到期时间");
+    EditField probationStart = box("试用生效时间", "试用生效时间：", K::Date);
+    probationStart.onEdited = probationTerm.onEdited;
+    EditField term = box("合同期限", "合同期限(月)：", K::Number, "DBEdit8");
+    term.onEdited = endFollows("生效时间", "合同期限", "到期时间");
+    EditField start = box("生效时间", "生效时间：", K::Date);
+    start.onEdited = term.onEdited;
+    e.fields = {box("合同编号", "合同编号：", K::Text, "DBEdit3"),
+                type,
+                box("合同名称", "合同名称：", K::Text, "DBEdit4"),
+                readOnlyField(box("有无期限", "有无期限：", K::Text, "DBEdit5")),
+                confirmed,
+                box("签约时间", "签约时间：", K::Date),
+                probationTerm,
+                probationStart,
+                box("试用期基本工资", "试用工资(元)：", K::Number),
+                box("试用到期时间", "试用到期时间：", K::Date),
+                term,
+                start,
+                box("转正后基本工资", "转正工资(元)：", K::Number),
+                box("到期时间", "到期时间：", K::Date),
+                box("合同文件位置", "合同文件：", K::File, "DBEdit10"),
+                box("备注", "合同备注：", K::Memo)};
+    // A fixed-term contract needs the term of the part it starts in.
+    e.check = [](const EditState &s) -> std::optional<EditRefusal> {
+        if (s.text(S("有无期限")) != S("有期限"))
+            return std::nullopt;
+        const bool regular = s.text(kConfirmed) == S("是");
+        const S field = regular ? S("合同期限") : S("试用期限");
+        const auto months = Contracts::termMonths(s.text(field));
+        if (!months || *months == 0)
+            return EditRefusal{regular ? S("请输入合同期限！") : S("请输入试用期限！"), field};
+        return std::nullopt;
+    };
+    // The state follows the confirmation flag, also for a terminated contract edited here.
+    e.derive = [](RecordSet &rs) { rs.setValue(kState, Contracts::savedState(rs.value(kConfirmed).toString())); };
+    e.successMessage = S("操作成功！");
+}
+
+} // namespace
+
+RecordModule contractModule()
+{
+    RecordModule m;
+    m.table = kTable;
+    m.recordName = S("合同记录");
+    m.keyOrder = S(" order by [合同编号]");
+    m.listOrder = S(" order by [合同编号]");
+    GridColumn state = column("合同状态", 60);
+    state.footer = GridColumn::Footer::Text;
+    state.footerText = S("合计");
+    GridColumn number = column("合同编号", 90);
+    number.footer = GridColumn::Footer::Count;
+    m.columns = {state, column("员工编号", 70), column("员工姓名", 70), number, column("合同名称", 120), column("合同类型", 90)};
+    m.columns << contractTail(kMoney);
+    m.frozenColumns = 4;
+    m.colorRules = stateColours();
+    m.categoryTab = S("合同属性");
+    m.categories = contractCategories();
+    m.queryFields = contractQueryFields();
+    m.queryTitle = S("合同管理_高级查询");
+    m.easyQuery = true;
+    m.addCaption = S("新签合同");
+    m.queryCaption = S("合同查询");
+    m.addEditCaption = S("新签合同");
+    m.editCaption = S("修改单个合同");
+    m.batchEditCaption = S("批量修改合同");
+    m.importCaption = S("导入数据_合同管理");
+    m.prints = {{S("打印试用合同报表"), S("syhetong"), S("N12"), S("试用合同报表设计"), S("N14")},
+                {S("打印转正合同报表"), S("sxhetong"), S("N13"), S("转正合同报表设计"), S("N15")}};
+    m.printKeepsEdit = true;
+    m.designSubmenu = true;
+    m.toolbar = {button(A::Add, "SpeedButton1", "新签合同"),
+                 button(A::Edit, "SpeedButton2", "单个修改"),
+                 button(A::BatchEdit, "SpeedButton17", "批量修改"),
+                 button(A::DeleteOne, "SpeedButton3", "单个删除"),
+                 button(A::DeleteMarked, "SpeedButton16", "批量删除"),
+                 button(A::Query, "SpeedButton4", "合同查询"),
+                 button(A::ShowAll, "SpeedButton14", "全部合同"),
+                 handlerButton("SpeedButton5", "合同续签", renew),
+                 handlerButton("SpeedButton9", "员工转正", popConfirmMenu),
+                 handlerButton("SpeedButton10", "转为试用", backToProbation),
+                 handlerButton("SpeedButton13", "解除合同", terminate),
+                 handlerButton("SpeedButton12", "恢复合同", restore),
+                 button(A::PrintMenu, "SpeedButton6", "报表打印"),
+                 button(A::Export, "SpeedButton7", "导出数据"),
+                 button(A::Import, "SpeedButton15", "导入数据"),
+                 button(A::Close, "SpeedButton8", "关闭窗口"),
+                 button(A::ToggleTree, "SpeedButton11", "隐藏部门")};
+    m.gridMenu = {button(A::Add, "N1", "新签合同"),
+                  button(A::Edit, "N2", "修改合同"),
+                  button(A::DeleteOne, "N3", "删除合同"),
+                  handlerButton("N4", "合同续签", renew),
+                  handlerButton("N5", "员工转正", popConfirmMenu),
+                  handlerButton("N6", "转为试用", backToProbation),
+                  handlerButton("N7", "解除合同", terminate),
+                  handlerButton("N8", "恢复合同", restore),
+                  button(A::ShowAll, "N9", "刷新合同"),
+                  handlerButton("N10", "打开合同文件", openContractFile)};
+    m.newRowDefaults = [](RecordSet &rs) {
+        const QDate today = Clock::today();
+        const S day = DateText::date(today);
+        rs.setValue(kConfirmed, S("否"));
+        rs.setValue(S("试用期限"), 3);
+        rs.setValue(S("合同期限"), 12);
+        rs.setValue(S("试用期基本工资"), 0);
+        rs.setValue(S("转正后基本工资"), 0);
+        for (const char *f : {"签约时间", "试用生效时间", "生效时间"})
+            rs.setValue(S::fromUtf8(f), day);
+        rs.setValue(S("试用到期时间"), DateText::date(Contracts::termEnd(today, 3)));
+        rs.setValue(S("到期时间"), DateText::date(Contracts::termEnd(today, 12)));
+    };
+    fillEdit(m.edit);
+    return m;
+}
+
+RecordModule contractBrowserModule()
+{
+    RecordModule m;
+    m.table = kTable;
+    m.recordName = S("合同记录");
+    m.keyOrder = S(" order by [合同编号]");
+    m.listOrder = S(" order by [合同编号]");
+    GridColumn state = column("合同状态", 60);
+    state.footer = GridColumn::Footer::Text;
+    state.footerText = S("合计");
+    GridColumn number = column("合同编号", 90);
+    number.footer = GridColumn::Footer::Count;
+    m.columns = {state, number, column("合同名称", 120), column("合同类型", 90), column("员工编号", 70), column("员工姓名", 70)};
+    m.columns << contractTail({});
+    m.frozenColumns = 4;
+    m.colorRules = stateColours();
+    m.categoryTab = S("合同属性");
+    m.categories = contractCategories();
+    m.queryFields = contractQueryFields();
+    m.queryTitle = S("合同管理_高级查询");
+    m.singleSelect = true;
+    m.prints = {{S("打印试用合同报表"), S("syhetong"), S("N12"), {}, {}},
+                {S("打印转正合同报表"), S("sxhetong"), S("N13"), {}, {}}};
+    m.reducedToolbar = {button(A::AdvancedQuery, "SpeedButton4", "合同查询"),
+                        button(A::ShowAll, "SpeedButton14", "全部合同"),
+                        button(A::PrintMenu, "SpeedButton6", "报表打印", 0, true),
+                        button(A::Export, "SpeedButton7", "导出数据", 0, true),
+                        button(A::ToggleTree, "SpeedButton11", "隐藏部门"),
+                        button(A::Close, "SpeedButton8", "关闭窗口")};
+    // Opened only to query and report: the same strip stands in every mode.
+    m.toolbar = m.reducedToolbar;
+    return m;
+}
+
+namespace {
+
+// The renewal and confirmation lists: one toolbar, 删除记录 and in-place
+// editing for management only, printing and export behind the print right.
+QList<ToolButton> historyToolbar(const char *query)
+{
+    ToolButton remove = button(A::DeleteOne, "SpeedButton3", "删除记录");
+    remove.manageOnly = true;
+    return {button(A::AdvancedQuery, "SpeedButton4", query),
+            button(A::ShowAll, "SpeedButton14", "全部记录"),
+            remove,
+            button(A::PrintMenu, "SpeedButton6", "报表打印", 0, true),
+            button(A::Export, "SpeedButton7", "导出数据", 0, true),
+            button(A::ToggleTree, "SpeedButton11", "隐藏部门"),
+            button(A::Close, "SpeedButton8", "关闭窗口")};
+}
+
+} // namespace
+
+RecordModule renewalListModule()
+{
+    RecordModule m;
+    m.table = S("合同续签");
+    m.recordName = S("续签记录");
+    m.keyOrder = S(" order by [合同编号]");
+    m.listOrder = S(" order by [合同编号]");
+    GridColumn number = column("合同编号", 90);
+    number.footer = GridColumn::Footer::Count;
+    m.columns = {number};
+    for (const char *f : {"合同名称", "合同类型", "员工编号", "员工姓名", "所属部门", "续签时间", "续签类型", "本次生效时间",
+                          "本次到期时间", "本次合同期限", "上次签约时间", "上次生效时间", "上次到期时间", "上次合同期限", "职称",
+                          "职务", "工种", "等级", "身份证号", "备注"})
+        m.columns << column(f, 80);
+    m.frozenColumns = 1;
+    m.categoryTab = S("合同属性");
+    m.categories = {CategoryNode{S("合同类型"), {}, true}, CategoryNode{S("续签类型"), {S("试用续签"), S("生效续签")}, false}};
+    m.queryFields.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("合同编号"), S("合同名称"), S("合同类型"), S("续签类型"),
+                          S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
+    m.queryFields.number = {S("本次合同期限"), S("上次合同期限")};
+    m.queryFields.date = {S("续签时间"), S("本次生效时间"), S("本次到期时间"), S("上次签约时间"), S("上次生效时间"), S("上次到期时间")};
+    m.queryTitle = S("合同续签_高级查询");
+    m.oneToolbar = true;
+    m.toolbar = historyToolbar("续签查询");
+    m.prints = {{S("打印合同续签报表"), S("xqhetong"), S("N1"), S("设计合同续签报表"), S("N2")}};
+    m.printKeepsEdit = true;
+    return m;
+}
+
+RecordModule confirmationListModule()
+{
+    RecordModule m;
+    m.table = S("员工转正");
+    m.recordName = S("转正记录");
+    m.keyOrder = S(" order by [员工编号]");
+    m.listOrder = S(" order by [员工编号]");
+    GridColumn number = column("员工编号", 70);
+    number.footer = GridColumn::Footer::Text;
+    number.footerText = S("合计");
+    GridColumn name = column("员工姓名", 70);
+    name.footer = GridColumn::Footer::Count;
+    m.columns = {number, name};
+    for (const char *f : {"所属部门", "是否转正", "转正时间", "转正后基本工资", "职称", "职务", "工种", "等级", "身份证号",
+                          "试用期基本工资", "备注"})
+        m.columns << column(f, 80);
+    m.frozenColumns = 2;
+    m.queryFields.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("职称"), S("职务"),
+                          S("工种"),     S("等级"),     S("身份证号"), S("备注")};
+    m.queryFields.number = {S("转正后基本工资"), S("试用期基本工资")};
+    m.queryFields.date = {S("转正时间")};
+    m.queryTitle = S("员工转正_高级查询");
+    m.oneToolbar = true;
+    m.toolbar = historyToolbar("转正查询");
+    m.prints = {{S("打印员工转正报表"), S("ygzz"), S("N1"), S("设计员工转正报表"), S("N2")}};
+    m.printKeepsEdit = true;
+    return m;
+}
+
+void registerContracts(WindowRegistry &windows)
+{
+    windows.add(S("TfrmHeTong"), [](ShellContext &ctx) {
+        auto *list = new RecordListForm(ctx, contractModule(), S("TfrmHeTong"));
+        list->setWindowTitle(S("合同管理"));
+        return list;
+    });
+    windows.add(S("TfrmHeTongFind"), [](ShellContext &ctx) {
+        auto *list = new RecordListForm(ctx, contractBrowserModule(), S("TfrmHeTongFind"));
+        list->setWindowTitle(S("合同报表"));
+        return list;
+    });
+    windows.add(S("TfrmhetongXq"), [](ShellContext &ctx) { return new RecordListForm(ctx, renewalListModule(), S("TfrmhetongXq")); });
+    windows.add(S("TfrmYgzz"), [](ShellContext &ctx) { return new RecordListForm(ctx, confirmationListModule(), S("TfrmYgzz")); });
+}
