@@ -145,61 +145,50 @@ bool store(RecordSet &rs, const QList<std::pair<S, S>> &values)
     }
 }
 
-void terminate(RecordListForm &list)
+using Refusal = std::optional<S> (*)(const S &state);
+using Question = S (*)(const S &number, const S &name, const S &department);
+
+// The current contract when its state allows the action and the operator
+// agrees: a refused state is said; a question with the exclamation icon
+// goes on with Yes only, one with the information icon with anything but No.
+std::optional<Current> approved(RecordListForm &list, Refusal refusal, Question question, Prompt::Icon icon)
 {
     const auto c = current(list);
     if (!c)
-        return;
-    if (const auto refusal = Contracts::terminateRefusal(c->state))
-        return say(*refusal);
-    if (prompt().ask(Contracts::terminateQuestion(c->number, c->name, c->department), S("确认"), Prompt::Buttons::YesNo,
-                     Prompt::Icon::Exclamation)
-        != Prompt::Answer::Yes)
-        return;
-    if (store(list.recordSet(), {{kState, S("解除")}}))
+        return std::nullopt;
+    if (const auto refused = refusal(c->state)) {
+        say(*refused);
+        return std::nullopt;
+    }
+    const auto answer = prompt().ask(question(c->number, c->name, c->department), S("确认"), Prompt::Buttons::YesNo, icon);
+    const bool agreed = icon == Prompt::Icon::Exclamation ? answer == Prompt::Answer::Yes : answer != Prompt::Answer::No;
+    return agreed ? c : std::nullopt;
+}
+
+void terminate(RecordListForm &list)
+{
+    if (approved(list, Contracts::terminateRefusal, Contracts::terminateQuestion, Prompt::Icon::Exclamation)
+        && store(list.recordSet(), {{kState, S("解除")}}))
         say(S("当前员工合同解除成功！"));
 }
 
 void restore(RecordListForm &list)
 {
-    const auto c = current(list);
-    if (!c)
-        return;
-    if (const auto refusal = Contracts::restoreRefusal(c->state))
-        return say(*refusal);
-    if (prompt().ask(Contracts::restoreQuestion(c->number, c->name, c->department), S("确认"), Prompt::Buttons::YesNo,
-                     Prompt::Icon::Exclamation)
-        != Prompt::Answer::Yes)
-        return;
-    if (store(list.recordSet(), {{kState, Contracts::restoredState(c->confirmed)}}))
+    const auto c = approved(list, Contracts::restoreRefusal, Contracts::restoreQuestion, Prompt::Icon::Exclamation);
+    if (c && store(list.recordSet(), {{kState, Contracts::restoredState(c->confirmed)}}))
         say(S("当前员工合同恢复成功！"));
 }
 
 void backToProbation(RecordListForm &list)
 {
-    const auto c = current(list);
-    if (!c)
-        return;
-    if (const auto refusal = Contracts::probationRefusal(c->state))
-        return say(*refusal);
-    if (prompt().ask(Contracts::probationQuestion(c->number, c->name, c->department), S("确认"), Prompt::Buttons::YesNo,
-                     Prompt::Icon::Information)
-        == Prompt::Answer::No)
-        return;
-    if (store(list.recordSet(), {{kConfirmed, S("否")}, {kState, S("试用")}}))
+    if (approved(list, Contracts::probationRefusal, Contracts::probationQuestion, Prompt::Icon::Information)
+        && store(list.recordSet(), {{kConfirmed, S("否")}, {kState, S("试用")}}))
         say(S("当前员工转为试用成功！"));
 }
 
 void confirmCurrent(RecordListForm &list)
 {
-    const auto c = current(list);
-    if (!c)
-        return;
-    if (const auto refusal = Contracts::confirmRefusal(c->state))
-        return say(*refusal);
-    if (prompt().ask(Contracts::confirmQuestion(c->number, c->name, c->department), S("确认"), Prompt::Buttons::YesNo,
-                     Prompt::Icon::Information)
-        == Prompt::Answer::No)
+    if (!approved(list, Contracts::confirmRefusal, Contracts::confirmQuestion, Prompt::Icon::Information))
         return;
     RecordSet &rs = list.recordSet();
     try {

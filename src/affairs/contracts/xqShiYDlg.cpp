@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordsetmodel.h"
@@ -37,28 +38,6 @@ const char *const kShown[][2] = {{"员工编号", "员工编号"}, {"员工姓�
                                  {"等级", "等级"},         {"身份证号", "身份证号"}, {"合同编号", "合同编号"},
                                  {"合同类型", "合同类型"}, {"合同名称", "合同名称"}, {"是否转正", "是否转正"},
                                  {"上次签约时间", "签约时间"}, {"上次到期时间", nullptr}};
-
-// A date box: typed by hand, or chosen in the date dialog that a click opens.
-class DateBox : public QLineEdit {
-public:
-    DateBox(std::function<void(QLineEdit *)> onClick, QWidget *parent)
-        : QLineEdit(parent)
-        , m_onClick(std::move(onClick))
-    {
-        setToolTip(QStringLiteral("单击更换日期输入方法"));
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        QLineEdit::mousePressEvent(event);
-        if (event->button() == Qt::LeftButton)
-            m_onClick(this);
-    }
-
-private:
-    std::function<void(QLineEdit *)> m_onClick;
-};
 
 QString text(const RecordSet &rs, const QString &field)
 {

@@ -12,6 +12,7 @@
 #include "platform/db/sqlliteral.h"
 #include "platform/ui/binders.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
 #include "platform/ui/korvanapplication.h"
@@ -35,28 +36,6 @@ namespace {
 const QStringList kIdentityTitles = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门"),
                                      QStringLiteral("职称"),     QStringLiteral("职务"),     QStringLiteral("工种"),
                                      QStringLiteral("等级"),     QStringLiteral("身份证号")};
-
-// A date box that opens the date dialog when clicked.
-class DateBox : public QLineEdit {
-public:
-    DateBox(std::function<void()> onClick, QWidget *parent)
-        : QLineEdit(parent)
-        , m_onClick(std::move(onClick))
-    {
-        setToolTip(QStringLiteral("单击更换日期输入方法"));
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        QLineEdit::mousePressEvent(event);
-        if (event->button() == Qt::LeftButton)
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 void refuse(const QString &text)
 {
@@ -208,7 +187,7 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
             w = new QLineEdit(parent);
             break;
         }
-        auto *box = new DateBox([this, field = f.field] { pickDateFor(field); }, parent);
+        auto *box = new DateBox([this, field = f.field](QLineEdit *) { pickDateFor(field); }, parent);
         box->setReadOnly(f.kind == EditField::Kind::PickedDate);
         w = box;
         break;
