@@ -222,18 +222,6 @@ RecordModule educationModule()
     return m;
 }
 
-static RowStyle rewardRowStyle(const RecordSet &rs, int row)
-{
-    // The kind colours the row instead of the stripe: penalties light red,
-    // rewards striped, anything else plain.
-    const QString kind = rs.valueAt(row, QStringLiteral("奖惩类型")).toString();
-    if (kind == QStringLiteral("惩罚"))
-        return {winColor(13290239), {}};
-    if (kind == QStringLiteral("奖励"))
-        return {};
-    return {QPalette().color(QPalette::Base), {}};
-}
-
 RecordModule rewardHistoryModule()
 {
     RecordModule m = summarisedModule({QStringLiteral("奖励处分"), QStringLiteral("TfrmJlcf"), QStringLiteral("TfrmAddjlcf"),
@@ -242,7 +230,8 @@ RecordModule rewardHistoryModule()
                                        QStringLiteral("jlcf"), QStringLiteral("保存并继续录入下一个奖励或处分")});
     m.columns = gridColumns({{"奖惩类型", 100}, {"奖惩日期", 100}, {"奖惩原因", 100}, {"奖惩内容", 200}, {"备注", 300}});
     m.queryFields = queryFields({"员工编号", "员工姓名", "所属部门", "奖惩类型", "奖惩原因", "奖惩内容", "备注"}, {"奖惩日期"});
-    m.colorRules = {rewardRowStyle};
+    // Penalties light red, rewards striped, anything else plain.
+    m.colorRules = {colourByValue(QStringLiteral("奖惩类型"), {{QStringLiteral("惩罚"), winColor(13290239)}}, QStringLiteral("奖励"))};
     m.edit.fields = {required(withItems(field("奖惩类型", "奖惩类型：", K::Combo, "DBEdit4"), names({"奖励", "惩罚"})),
                               QStringLiteral("奖惩类型必须填写！")),
                      field("奖惩日期", "奖惩时间：", K::Date, "DBDateTimeEditEh1"),

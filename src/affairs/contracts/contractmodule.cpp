@@ -53,17 +53,7 @@ ToolButton handlerButton(const char *objectName, const char *caption, ListHandle
 // on the '生效' rows only.
 QList<RowColorRule> stateColours()
 {
-    return {[](const RecordSet &rs, int row) {
-        RowStyle style;
-        const S state = rs.valueAt(row, kState).toString();
-        if (state == S("试用"))
-            style.background = winColor(13039613);
-        else if (state == S("解除"))
-            style.background = winColor(13290239);
-        else if ((row + 1) % 2 == 1 && state != S("生效"))
-            style.background = QPalette().color(QPalette::Base);
-        return style;
-    }};
+    return {colourByValue(kState, {{S("试用"), winColor(13039613)}, {S("解除"), winColor(13290239)}}, S("生效"))};
 }
 
 // The category tree of both contract lists: types, states and the due contracts.

@@ -1,9 +1,9 @@
 #include "affairs/codetables.h"
 
-#include "platform/db/recordset.h"
 
 CodeTableSpec rewardItemsSpec()
 {
+    using S = QString;
     using AffairsCodes::codeColumn;
     const QString item = QStringLiteral("奖惩项目");
     const QString kind = QStringLiteral("奖惩类型");
@@ -13,12 +13,7 @@ CodeTableSpec rewardItemsSpec()
     s.columns = {codeColumn(item, 100), codeColumn(kind, 70), codeColumn(amount, 70, {}, Qt::blue, true)};
     // Penalties stand out in light red; the list has no stripes.
     s.stripes = false;
-    s.colorRules = {[kind](const RecordSet &rs, int row) {
-        RowStyle style;
-        if (rs.valueAt(row, kind).toString() == QStringLiteral("惩罚"))
-            style.background = winColor(13290239);
-        return style;
-    }};
+    s.colorRules = {colourByValue(kind, {{S("惩罚"), winColor(13290239)}}, {})};
     s.newRow = {{amount, 0}};
     s.dialog.name = QStringLiteral("TfrmAddjctype");
     s.dialog.fields = {

@@ -635,7 +635,17 @@ bool RecordEditForm::savePending()
             case Save::BatchModify: {
                 WaitWindow wait(this);
                 wait.setMaximum(rs.recordCount());
-                RecordActions::batchModify(rs, after, perRow, spec.batchEveryRow);
+                // Every further row derives its own columns (its month from
+                // its own date ...) after the changed columns are copied.
+                std::function<void(RecordSet &)> eachRow = perRow;
+                if (spec.derive) {
+                    eachRow = [&](RecordSet &row) {
+                        spec.derive(row);
+                        if (perRow)
+                            perRow(row);
+                    };
+                }
+                RecordActions::batchModify(rs, after, eachRow, spec.batchEveryRow);
                 break;
             }
             case Save::One:

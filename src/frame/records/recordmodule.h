@@ -181,7 +181,9 @@ struct EditSpec {
     QString recordWord;     // "培训": "查找要修改的培训", "全部培训"
     QList<EditField> fields;
     QString successMessage = QStringLiteral("保存成功！");
-    // Columns the module derives from others before a save ([所属月份] ...).
+    // Columns the module derives from others before a save ([所属月份] ...);
+    // a batch modify derives every further row it writes as well, after the
+    // changed columns are copied into it.
     std::function<void(RecordSet &)> derive;
     // The variant with "保存继续", "保存退出" and the cancel button; 保存继续
     // starts the next row with the carried columns of the saved one.

@@ -5,6 +5,20 @@
 #include <QFont>
 #include <QPalette>
 
+RowColorRule colourByValue(const QString &column, const QList<std::pair<QString, QColor>> &painted, const QString &striped)
+{
+    return [column, painted, striped](const RecordSet &rs, int row) {
+        const QString value = rs.valueAt(row, column).toString();
+        for (const auto &[v, colour] : painted) {
+            if (v == value)
+                return RowStyle{colour, {}};
+        }
+        if (value == striped)
+            return RowStyle{};
+        return RowStyle{QPalette().color(QPalette::Base), {}};
+    };
+}
+
 QColor winColor(int bgr)
 {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);

@@ -50,6 +50,11 @@ struct RowStyle {
 // A module's colouring of rows by their values (contract state, expiry, ...).
 using RowColorRule = std::function<RowStyle(const RecordSet &rs, int row)>;
 
+// Rows coloured by the value of `column`: a value of `painted` takes its
+// colour on every row, the value `striped` keeps the stripe of odd rows, and
+// any other value (none included) stays plain.
+RowColorRule colourByValue(const QString &column, const QList<std::pair<QString, QColor>> &painted, const QString &striped);
+
 // A Windows colour value ($00BBGGRR) as a QColor, and back.
 QColor winColor(int bgr);
 int winColorValue(const QColor &color);
