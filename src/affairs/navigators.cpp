@@ -1,6 +1,8 @@
 #include "navigators.h"
 
+#include "affairs/assessments/assessmentmodule.h"
 #include "affairs/codetables.h"
+#include "affairs/rewards/rewardmodule.h"
 #include "affairs/contracts/contractterms.h"
 #include "affairs/contracts/contractmodule.h"
 #include "affairs/transfers/leavermodules.h"
@@ -161,8 +163,8 @@ PageSpec rewards()
     p.entries << windowEntry(S("Image1"), S("奖惩设置"), {R(rightJcMan)}, S("进入【奖惩设置】"), S("TfrmSetJctype"))
               << listTrio(S("Image8"), S("Image7"), S("Image9"), S("奖惩"), R(rightJcMan), R(rightJcFind),
                           S("TfrmJiangCheng"), S("奖惩管理"), {}, S("进入【奖惩管理】"), S("奖惩管理"))
-              << windowEntry(S("Image6"), S("奖惩统计"), {R(rightJcMan)}, {}, S("TfrmFenxiJcEasy"))
-              << windowEntry(S("Image10"), S("奖惩交叉统计"), {R(rightJcMan)}, {}, S("TfrmFenxiJchx"));
+              << windowEntry(S("Image6"), S("奖惩分析"), {R(rightJcMan)}, {}, S("TfrmFenxiJcEasy"))
+              << windowEntry(S("Image10"), S("横向统计"), {R(rightJcMan)}, {}, S("TfrmFenxiJchx"));
     return p;
 }
 
@@ -172,7 +174,7 @@ PageSpec assessments()
     p.entries << windowEntry(S("Image1"), S("考核设置"), {R(rightKhMan)}, S("进入【考核设置】"), S("TfrmSetkh"))
               << listTrio(S("Image8"), S("Image7"), S("Image9"), S("考核"), R(rightKhMan), R(rightKhFind), S("TfrmKaohe"),
                           S("考核管理"), {}, S("进入【考核管理】"), S("考核管理"))
-              << windowEntry(S("Image6"), S("考核统计"), {R(rightKhMan)}, {}, S("TfrmFenxiKaohe"));
+              << windowEntry(S("Image6"), S("考核分析"), {R(rightKhMan)}, {}, S("TfrmFenxiKaohe"));
     return p;
 }
 
@@ -206,6 +208,8 @@ void registerAffairsPages(WindowRegistry &windows)
     registerTransfers(windows);
     registerLeavers(windows);
     registerContracts(windows);
+    registerRewards(windows);
+    registerAssessments(windows);
     registerAffairsCodeTables(windows);
     for (const PageSpec &page : {training(), transfers(), contracts(), rewards(), assessments(), certificates(), insurance()})
         registerPage(windows, page);
