@@ -282,7 +282,7 @@ void fillEdit(EditSpec &e)
     type.requiredMessage = S("合同类型必须填写！");
     type.lookupTable = S("合同类型");
     type.lookupColumn = S("合同类型");
-    type.lookupCopied = {S("有无期限")};
+    type.lookupCopied = {{S("有无期限"), S("有无期限")}};
     EditField confirmed = box("是否转正", "是否转正：", K::List, "DBComboBox2");
     confirmed.items = {S("否"), S("是")};
     EditField probationTerm = box("试用期限", "试用期限(月)：", K::Number, "DBEdit6");

@@ -45,7 +45,7 @@ void fillEdit(EditSpec &e)
     // Choosing an item brings its kind and standard amount.
     item.lookupTable = S("奖惩项目");
     item.lookupColumn = S("奖惩项目");
-    item.lookupCopied = {kKind, kAmount};
+    item.lookupCopied = {{kKind, kKind}, {kAmount, kAmount}};
     EditField date = box("奖惩日期", "奖惩日期：", K::Date, "DBDateTimeEditEh1");
     date.requiredMessage = S("奖惩日期必须填写！");
     e.fields = {item,

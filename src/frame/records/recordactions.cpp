@@ -181,6 +181,12 @@ void batchModify(RecordSet &list, const AfterWrite &after, const std::function<v
         for (const QString &c : changed)
             values.append(list.value(c));
         const RecordSet::Bookmark edited = list.bookmark();
+        // The rows written are read back together at the end.
+        struct Deferred {
+            RecordSet &rs;
+            explicit Deferred(RecordSet &r) : rs(r) { rs.deferReadBack(true); }
+            ~Deferred() { rs.deferReadBack(false); }
+        } deferred(list);
         for (int row = 1; row <= list.recordCount(); ++row) {
             list.setRecNo(row);
             if ((changed.isEmpty() && !everyRow) || list.bookmark() == edited)
@@ -192,6 +198,7 @@ void batchModify(RecordSet &list, const AfterWrite &after, const std::function<v
                 beforePost(list);
             postAndFollow(list, after);
         }
+        list.readBackDeferred();
         list.gotoBookmark(edited);
     });
 }

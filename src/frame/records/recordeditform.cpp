@@ -294,6 +294,57 @@ void RecordEditForm::followEdits(const EditField &f, QWidget *w)
     }
     if (auto *combo = qobject_cast<QComboBox *>(w); combo && !f.lookupTable.isEmpty())
         connect(combo, &QComboBox::activated, this, [this, field = f.field] { lookUp(field); });
+    if (f.onEnter || f.onLeave) {
+        QWidget *focusable = w;
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
+            focusable = combo->lineEdit();
+        focusable->setProperty("korvanField", f.field);
+        focusable->installEventFilter(this);
+    }
+}
+
+bool RecordEditForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        const QString field = watched->property("korvanField").toString();
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Only the operator's moves between boxes count, not a window or a
+        // message box taking the focus away and giving it back.
+        const bool moved = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+            || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+        if (!field.isEmpty() && moved) {
+            if (event->type() == QEvent::FocusIn)
+                enterField(field);
+            else
+                leaveField(field);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RecordEditForm::enterField(const QString &field)
+{
+    const EditField *f = fieldSpec(field);
+    if (!f || !f->onEnter || !isVisible())
+        return;
+    if (const auto refusal = f->onEnter(editState())) {
+        // The focus moves first, so the message gives it back to that box.
+        focusField(refusal->focus);
+        prompt().message(refusal->message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    }
+}
+
+void RecordEditForm::leaveField(const QString &field)
+{
+    const EditField *f = fieldSpec(field);
+    RecordSet &rs = m_list.recordSet();
+    if (!f || !f->onLeave || !rs.isEditing())
+        return;
+    try {
+        f->onLeave(m_ctx.dm.db(), rs, editState());
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
 }
 
 void RecordEditForm::fieldEdited(const QString &field)
@@ -316,16 +367,15 @@ void RecordEditForm::lookUp(const QString &field)
         if (!rs.isEditing())
             rs.edit();
         rs.setValue(field, combo->currentText());
-        QStringList columns;
-        for (const QString &c : f->lookupCopied)
-            columns << QLatin1Char('[') + c + QLatin1Char(']');
-        const Rows found = m_ctx.dm.db().query(QStringLiteral("select %1 from [%2] where [%3]=?")
-                                                   .arg(columns.join(QLatin1Char(',')), f->lookupTable, f->lookupColumn),
+        const Rows found = m_ctx.dm.db().query(QStringLiteral("select * from [%1] where [%2]=?").arg(f->lookupTable, f->lookupColumn),
                                                {combo->currentText()});
         if (found.isEmpty())
             return;
-        for (qsizetype i = 0; i < f->lookupCopied.size(); ++i)
-            rs.setValue(f->lookupCopied.at(i), found.data.first().at(i));
+        const WrittenRow chosen{found.columns, found.data.first()};
+        for (const auto &[source, target] : f->lookupCopied)
+            rs.setValue(target, chosen.value(source));
+        if (f->lookupDone)
+            f->lookupDone(rs, chosen);
     } catch (const DbError &e) {
         KorvanApplication::showError(e.message());
     }

@@ -64,6 +64,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
 
 private:
@@ -88,6 +89,9 @@ private:
     void followEdits(const EditField &f, QWidget *w);
     void fieldEdited(const QString &field);
     void lookUp(const QString &field);
+    // A box taking and losing the focus: its onEnter and onLeave hooks.
+    void enterField(const QString &field);
+    void leaveField(const QString &field);
     void browseFileFor(const QString &field);
     void fillFromStatement(QComboBox *combo, const QString &sql);
 

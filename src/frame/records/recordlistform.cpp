@@ -80,8 +80,11 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
         // The category tree and the department tree as two pages.
         auto *pages = new QTabWidget(this);
         pages->setObjectName(QStringLiteral("PageControl1"));
+        if (m_module.departmentTabFirst)
+            pages->addTab(m_depTree, m_module.departmentTab);
         pages->addTab(m_catTree, m_module.categoryTab);
-        pages->addTab(m_depTree, m_module.departmentTab);
+        if (!m_module.departmentTabFirst)
+            pages->addTab(m_depTree, m_module.departmentTab);
         m_treeHost = pages;
     } else {
         m_depTree->setParent(this);
@@ -473,12 +476,13 @@ void RecordListForm::filterCat(QTreeWidgetItem *node)
 {
     // A node that names no category (a top node) changes nothing.
     runGuarded([&] {
+        const QString order = m_module.categoryOrder.value_or(m_module.listOrder);
         if (const auto condition = childCondition(node)) {
             reopen(QStringLiteral("select * from [%1] ").arg(m_module.table) + whereDep(m_ctx.dm.op.depRight)
-                   + QStringLiteral(" and ") + *condition + m_module.listOrder);
+                   + QStringLiteral(" and ") + *condition + order);
             return;
         }
-        if (const auto sql = filterCatSql(m_ctx.dm, m_module.table, m_module.listOrder, node))
+        if (const auto sql = filterCatSql(m_ctx.dm, m_module.table, order, node))
             reopen(*sql);
     });
 }

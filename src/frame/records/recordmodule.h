@@ -50,6 +50,40 @@ struct CategoryNode {
     QList<CategoryChild> children = {};
 };
 
+// What the edit window shows at a save: the fields whose tick box is
+// ticked and the objectNames of the ticked EditTick boxes, and the text of
+// every module box by field, unbound boxes included (shown or not).
+struct EditState {
+    QStringList ticked = {};
+    QHash<QString, QString> texts = {};
+    // Whether the window is adding (the list's row is not being edited).
+    bool adding = false;
+    bool isTicked(const QString &field) const { return ticked.contains(field); }
+    QString text(const QString &field) const { return texts.value(field); }
+};
+
+// A module check's refusal: the message ("提示", exclamation icon) and the
+// field whose box takes the focus (empty: none).
+struct EditRefusal {
+    QString message = {};
+    QString focus = {};
+};
+
+// A row a save or a delete wrote or removed: its columns and values as they
+// are (deleted rows: as they were).
+struct WrittenRow {
+    QStringList fields;
+    QVariantList values;
+    // The fields whose tick box was ticked at the save (empty for deletes).
+    QStringList ticked = {};
+    bool isTicked(const QString &field) const { return ticked.contains(field); }
+    QVariant value(const QString &field) const
+    {
+        const qsizetype i = fields.indexOf(field);
+        return i < 0 ? QVariant() : values.at(i);
+    }
+};
+
 // One box of an edit window, bound to a column of the list's current row.
 struct EditField {
     enum class Kind {
@@ -116,11 +150,19 @@ struct EditField {
     // columns of the row (an end date from its start and term).
     std::function<void(RecordSet &row)> onEdited = {};
     // Combo: choosing an item looks its row up in `lookupTable` by
-    // [lookupColumn] and copies `lookupCopied` into the list's row; a typed
-    // text or an item without a row copies nothing.
+    // [lookupColumn] and copies the columns of `lookupCopied` (the chosen
+    // row's column, the list row's column) into the list's row, then runs
+    // `lookupDone` with the chosen row; a typed text or an item without a
+    // row changes nothing.
     QString lookupTable = {};
     QString lookupColumn = {};
-    QStringList lookupCopied = {};
+    QList<std::pair<QString, QString>> lookupCopied = {};
+    std::function<void(RecordSet &row, const WrittenRow &chosen)> lookupDone = {};
+    // Run when the box takes the focus while the edit window shows: a
+    // refusal moves the focus to its box and is said ("提示", exclamation).
+    std::function<std::optional<EditRefusal>(const EditState &state)> onEnter = {};
+    // Run when the box loses the focus while the list's row is added or edited.
+    std::function<void(Db &db, RecordSet &row, const EditState &state)> onLeave = {};
 
     bool hasTick() const { return !tickCaption.isEmpty(); }
 };
@@ -136,25 +178,6 @@ struct EditTick {
     // program runs (tickedAtStart when it starts); else it is set to
     // tickedAtStart at every showing.
     bool kept = true;
-};
-
-// What the edit window shows at a save: the fields whose tick box is
-// ticked and the objectNames of the ticked EditTick boxes, and the text of
-// every module box by field, unbound boxes included (shown or not).
-struct EditState {
-    QStringList ticked = {};
-    QHash<QString, QString> texts = {};
-    // Whether the window is adding (the list's row is not being edited).
-    bool adding = false;
-    bool isTicked(const QString &field) const { return ticked.contains(field); }
-    QString text(const QString &field) const { return texts.value(field); }
-};
-
-// A module check's refusal: the message ("提示", exclamation icon) and the
-// field whose box takes the focus (empty: none).
-struct EditRefusal {
-    QString message = {};
-    QString focus = {};
 };
 
 // What a module's own save (EditSpec::save) is given.
@@ -298,21 +321,6 @@ struct PrintItem {
     QString designObjectName = {};
 };
 
-// A row a save or a delete wrote or removed: its columns and values as they
-// are (deleted rows: as they were).
-struct WrittenRow {
-    QStringList fields;
-    QVariantList values;
-    // The fields whose tick box was ticked at the save (empty for deletes).
-    QStringList ticked = {};
-    bool isTicked(const QString &field) const { return ticked.contains(field); }
-    QVariant value(const QString &field) const
-    {
-        const qsizetype i = fields.indexOf(field);
-        return i < 0 ? QVariant() : values.at(i);
-    }
-};
-
 // Run for every row a save or delete writes or removes, inside its
 // transaction: what derives from the row changes with it, or nothing does.
 using AfterWrite = std::function<void(Db &db, const WrittenRow &row)>;
@@ -355,6 +363,11 @@ struct RecordModule {
 
     QString categoryTab = QStringLiteral("属性列表");
     QString departmentTab = QStringLiteral("部门列表");
+    // The department tab comes first and is shown first.
+    bool departmentTabFirst = false;
+    // The order of the category filter, apart from listOrder (全部记录);
+    // nullopt: listOrder.
+    std::optional<QString> categoryOrder = std::nullopt;
     QList<CategoryNode> categories;
     // The attribute tree (职务, 职称, 工种, 等级 ...) as category tree.
     bool attributeCategories = false;

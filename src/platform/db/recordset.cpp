@@ -647,8 +647,70 @@ void RecordSet::post()
     m_modified.clear();
     m_pending.clear();
     setState(State::Browse);
-    reloadRow(m_current);
+    if (m_deferReadBack && !inserting)
+        m_deferred.append(p);
+    else
+        reloadRow(m_current);
     Q_EMIT rowChanged(m_current);
+}
+
+void RecordSet::deferReadBack(bool deferred)
+{
+    m_deferReadBack = deferred;
+    if (!deferred)
+        m_deferred.clear();
+}
+
+void RecordSet::readBackDeferred()
+{
+    const QList<qsizetype> rows = std::exchange(m_deferred, {});
+    if (rows.isEmpty() || m_table.isEmpty())
+        return;
+    // The row index of each physical row, to reload and repaint it.
+    QHash<qsizetype, int> indexOf;
+    for (int i = 0; i < recordCount(); ++i)
+        indexOf.insert(physical(i), i);
+    if (m_keys.size() != 1) {
+        for (qsizetype p : rows) {
+            reloadRow(indexOf.value(p, -1));
+            Q_EMIT rowChanged(indexOf.value(p, -1));
+        }
+        return;
+    }
+    const TableDef *def = shippedSchema().table(m_table);
+    QList<int> columns;
+    QStringList names;
+    for (int c = 0; c < m_fields.size(); ++c) {
+        if (m_blobFields.contains(schemaName(m_fields.at(c))) || (def && !def->column(m_fields.at(c))))
+            continue;
+        columns.append(c);
+        names.append(bracket(m_fields.at(c)));
+    }
+    const QString key = bracket(m_keys.first());
+    constexpr qsizetype slice = 500;
+    for (qsizetype from = 0; from < rows.size(); from += slice) {
+        const QList<qsizetype> part = rows.mid(from, slice);
+        QHash<QString, qsizetype> byKey;
+        QVariantList binds;
+        for (qsizetype p : part) {
+            const QVariant k = storedKey(p).value(0);
+            byKey.insert(k.toString(), p);
+            binds.append(k);
+        }
+        const QString marks = QStringList(binds.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        const Rows fresh = m_db.query(QStringLiteral("select %1,%2 from %3 where %2 in (%4)")
+                                          .arg(names.join(QLatin1Char(',')), key, bracket(m_table), marks),
+                                      binds, QStringLiteral("read the saved rows"));
+        for (const QVariantList &r : fresh.data) {
+            const qsizetype p = byKey.value(r.last().toString(), -1);
+            if (p < 0)
+                continue;
+            for (int i = 0; i < columns.size(); ++i)
+                m_columns[columns.at(i)].set(p, normalise(columns.at(i), r.at(i)));
+            if (const int index = indexOf.value(p, -1); index >= 0)
+                Q_EMIT rowChanged(index);
+        }
+    }
 }
 
 // Reads the row back by its key, so database defaults and conversions show.

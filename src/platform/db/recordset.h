@@ -112,6 +112,12 @@ public:
     void checkPendingRow() const;
     // Writes the pending row; throws DbError and stays in Insert/Edit on failure.
     void post();
+    // While deferred, an edited row a post writes is read back later, by
+    // readBackDeferred, together with the others (a batch of updates reads
+    // its rows in a few statements instead of one each); new rows are read
+    // back at once as always.
+    void deferReadBack(bool deferred);
+    void readBackDeferred();
     void cancel();
     // Deletes the current row from the table and from the set.
     void deleteCurrent();
@@ -185,6 +191,8 @@ private:
 
     QVariantList m_pending;      // the current row's values in Insert or Edit
     QSet<int> m_modified;        // fields set since Insert/Edit began
+    bool m_deferReadBack = false;
+    QList<qsizetype> m_deferred; // physical rows posted while read-back was deferred
     QSet<QString> m_blobFields;  // lower-cased names left out of the SELECT
     QHash<Bookmark, QHash<int, QByteArray>> m_blobs;
 
