@@ -647,9 +647,11 @@ void RecordSet::post()
     m_modified.clear();
     m_pending.clear();
     setState(State::Browse);
-    if (m_deferReadBack && !inserting)
+    if (m_deferReadBack && !inserting) {
         m_deferred.append(p);
-    else
+        for (int c : columns)
+            m_deferredColumns.insert(c);
+    } else
         reloadRow(m_current);
     Q_EMIT rowChanged(m_current);
 }
@@ -657,13 +659,16 @@ void RecordSet::post()
 void RecordSet::deferReadBack(bool deferred)
 {
     m_deferReadBack = deferred;
-    if (!deferred)
+    if (!deferred) {
         m_deferred.clear();
+        m_deferredColumns.clear();
+    }
 }
 
 void RecordSet::readBackDeferred()
 {
     const QList<qsizetype> rows = std::exchange(m_deferred, {});
+    const QSet<int> written = std::exchange(m_deferredColumns, {});
     if (rows.isEmpty() || m_table.isEmpty())
         return;
     // The row index of each physical row, to reload and repaint it.
@@ -680,12 +685,15 @@ void RecordSet::readBackDeferred()
     const TableDef *def = shippedSchema().table(m_table);
     QList<int> columns;
     QStringList names;
+    // Only the columns the posts wrote changed in the database.
     for (int c = 0; c < m_fields.size(); ++c) {
-        if (m_blobFields.contains(schemaName(m_fields.at(c))) || (def && !def->column(m_fields.at(c))))
+        if (!written.contains(c) || m_blobFields.contains(schemaName(m_fields.at(c))) || (def && !def->column(m_fields.at(c))))
             continue;
         columns.append(c);
         names.append(bracket(m_fields.at(c)));
     }
+    if (columns.isEmpty())
+        return;
     const QString key = bracket(m_keys.first());
     constexpr qsizetype slice = 500;
     for (qsizetype from = 0; from < rows.size(); from += slice) {

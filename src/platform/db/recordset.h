@@ -193,6 +193,7 @@ private:
     QSet<int> m_modified;        // fields set since Insert/Edit began
     bool m_deferReadBack = false;
     QList<qsizetype> m_deferred; // physical rows posted while read-back was deferred
+    QSet<int> m_deferredColumns; // the columns those posts wrote
     QSet<QString> m_blobFields;  // lower-cased names left out of the SELECT
     QHash<Bookmark, QHash<int, QByteArray>> m_blobs;
 
