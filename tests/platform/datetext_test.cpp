@@ -47,7 +47,12 @@ TEST(DateText, ParsesOnlyCalendarDates)
         {"2008-03-05 12:00:00", true, 2008, 3, 5}, {"2024-02-29", true, 2024, 2, 29},
         {"2023-02-29", false, 0, 0, 0},       {"2008-13-01", false, 0, 0, 0},
         {"2008/03/05", false, 0, 0, 0},       {"", false, 0, 0, 0},
-        {"abc", false, 0, 0, 0},
+        {"abc", false, 0, 0, 0},              {"  2008-03-05", true, 2008, 3, 5},
+        {"2008-03-05T08:30", true, 2008, 3, 5}, {"2008-03-05\n", true, 2008, 3, 5},
+        {"2008-03-05 x\ny", false, 0, 0, 0}, {"2008-03-051", false, 0, 0, 0},
+        {"2008-03-05x", false, 0, 0, 0},      {"208-03-05", false, 0, 0, 0},
+        {"20080-03-05", false, 0, 0, 0},      {"2008--05", false, 0, 0, 0},
+        {"\uff12\uff10\uff10\uff18-03-05", false, 0, 0, 0},
     };
     for (const Case &c : cases) {
         const auto d = DateText::parseDate(QString::fromUtf8(c.text));

@@ -351,4 +351,24 @@ TEST_P(DbEngine, AStatementRunAgainTakesItsNewValues)
     EXPECT_EQ(db().scalar(QStringLiteral("select [结果] from [历史记录] where [操作员]='op2'")).toString(), QStringLiteral("149"));
 }
 
+TEST_P(DbEngine, AKeptSelectReadsTheRowsOfItsNewValues)
+{
+    const QString insert = QStringLiteral("insert into [历史记录] ([操作员],[操作内容],[时间]) values (?,?,?)");
+    for (int i = 0; i < 4; ++i)
+        db().exec(insert, {QStringLiteral("op%1").arg(i), QStringLiteral("第%1次").arg(i), QStringLiteral("2024-03-0%1 08:00:00").arg(i + 1)});
+    const QString select = QStringLiteral("select [操作内容],[时间] from [历史记录] where [操作员] in (?,?) order by [操作员]");
+    const Rows first = db().queryPrepared(select, {QStringLiteral("op1"), QStringLiteral("op3")});
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_EQ(first.data.at(0).at(0).toString(), QStringLiteral("第1次"));
+    EXPECT_EQ(first.data.at(1).at(1).toString(), QStringLiteral("2024-03-04 08:00:00")) << "stamps as text";
+    const Rows again = db().queryPrepared(select, {QStringLiteral("op0"), QStringLiteral("nobody")});
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again.data.at(0).at(0).toString(), QStringLiteral("第0次"));
+    EXPECT_TRUE(db().queryPrepared(select, {QStringLiteral("x"), QStringLiteral("y")}).isEmpty());
+    // A refused run leaves the kept statement usable.
+    EXPECT_THROW(db().queryPrepared(QStringLiteral("select [没有此列] from [历史记录] where [操作员]=?"), {QStringLiteral("op0")}),
+                 DbError);
+    EXPECT_EQ(db().queryPrepared(select, {QStringLiteral("op2"), QStringLiteral("op2")}).size(), 1);
+}
+
 } // namespace

@@ -149,6 +149,85 @@ TEST_P(RecordSetCellsTest, EveryKindOfCellReadsBackAfterEachStep)
     expectRow(rs, QStringLiteral("001"), false, photo, "emptied");
 }
 
+// A batch of edits reads back only what the engine may have stored otherwise
+// than bound; every cell still ends as a plain query reads it, in value and type.
+TEST_P(RecordSetCellsTest, CellsOfABatchOfEditsEndAsStored)
+{
+    const QByteArray photo = jpegPhoto();
+    for (const char *no : {"001", "002", "003"})
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values (?,'某')"), {QString::fromUtf8(no)});
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    rs.deferReadBack(true);
+    for (int row = 1; row <= 2; ++row) {
+        rs.setRecNo(row);
+        writeCells(rs, photo);
+        // Forms the engine changes: a whole number bound as a double into an
+        // integer column, a decimal with more places than the server keeps,
+        // a number into a text column.
+        rs.setValue(QStringLiteral("总工龄"), 12.0);
+        rs.setValue(QStringLiteral("基本工资"), 1.234567891);
+        rs.setValue(QStringLiteral("英文名"), 42);
+        rs.post();
+    }
+    rs.readBackDeferred();
+    rs.deferReadBack(false);
+    for (const char *no : {"001", "002"}) {
+        SCOPED_TRACE(no);
+        ASSERT_TRUE(rs.locate(QStringLiteral("编号"), QString::fromUtf8(no)));
+        const QStringList changed = {QStringLiteral("总工龄"), QStringLiteral("基本工资"), QStringLiteral("英文名")};
+        QStringList names;
+        for (const QString &f : changed)
+            names << QLatin1Char('[') + f + QLatin1Char(']');
+        const Rows stored = db().query(QStringLiteral("select %1 from [人事档案] where [编号]=?").arg(names.join(QLatin1Char(','))),
+                                       {QString::fromUtf8(no)});
+        ASSERT_EQ(stored.size(), 1);
+        for (int i = 0; i < changed.size(); ++i) {
+            EXPECT_EQ(rs.value(changed.at(i)), stored.data.first().at(i)) << changed.at(i).toStdString();
+            EXPECT_EQ(rs.value(changed.at(i)).metaType(), stored.data.first().at(i).metaType()) << changed.at(i).toStdString();
+        }
+        EXPECT_EQ(rs.value(QStringLiteral("英文名")).toString(), QStringLiteral("42"));
+        // Put back as the cases wrote them, then the whole row as usual.
+        rs.setValue(QStringLiteral("总工龄"), QVariant());
+        rs.setValue(QStringLiteral("基本工资"), 4321.5);
+        rs.setValue(QStringLiteral("英文名"), QVariant());
+        rs.post();
+        expectRow(rs, QString::fromUtf8(no), true, photo, "batch");
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案] where [编号]='003'")).toString(), QStringLiteral("某"));
+}
+
+// Rows keyed by a number are read back by their keys written out; a list of
+// more rows than one statement takes ends as stored too.
+TEST_P(RecordSetCellsTest, ABatchOfNumberKeyedRowsEndsAsStored)
+{
+    {
+        Transaction tx(db());
+        for (int i = 0; i < 1205; ++i)
+            db().exec(QStringLiteral("insert into [奖惩管理] ([员工编号],[奖惩金额]) values (?,?)"), {QString::number(i), i});
+        tx.commit();
+    }
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [奖惩管理] order by [编号]"));
+    rs.deferReadBack(true);
+    for (int row = 1; row <= rs.recordCount(); ++row) {
+        rs.setRecNo(row);
+        rs.setValue(QStringLiteral("奖惩金额"), row + 0.123456789);
+        rs.setValue(QStringLiteral("奖惩类型"), QStringLiteral("奖励"));
+        rs.post();
+    }
+    rs.readBackDeferred();
+    rs.deferReadBack(false);
+    const Rows stored = db().query(QStringLiteral("select [编号],[奖惩金额],[奖惩类型] from [奖惩管理] order by [编号]"));
+    ASSERT_EQ(stored.size(), rs.recordCount());
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        ASSERT_EQ(rs.valueAt(row, QStringLiteral("编号")), stored.data.at(row).at(0));
+        EXPECT_EQ(rs.valueAt(row, QStringLiteral("奖惩金额")), stored.data.at(row).at(1)) << row;
+        EXPECT_EQ(rs.valueAt(row, QStringLiteral("奖惩金额")).metaType(), stored.data.at(row).at(1).metaType()) << row;
+        EXPECT_EQ(rs.valueAt(row, QStringLiteral("奖惩类型")), stored.data.at(row).at(2)) << row;
+    }
+}
+
 TEST_P(RecordSetCellsTest, ANewRowGivenUpLeavesTheListAsItWas)
 {
     const QByteArray photo = jpegPhoto();

@@ -2,6 +2,7 @@
 
 #include "platform/db/db.h"
 #include "platform/text/datetext.h"
+#include "platform/text/textutil.h"
 
 #include <cmath>
 
@@ -35,11 +36,8 @@ QString question(const QString &pattern, const QString &number, const QString &n
 // empty or no number.
 double payOf(const QVariant &value)
 {
-    if (value.isNull())
-        return 0;
-    bool ok = false;
-    const double pay = value.toString().trimmed().toDouble(&ok);
-    return ok && std::isfinite(pay) ? pay : 0;
+    const std::optional<double> pay = cellNumber(value);
+    return pay && std::isfinite(*pay) ? *pay : 0;
 }
 
 // The three writes of one confirmation; the caller holds the transaction.

@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
+#include "platform/text/textutil.h"
 
 #include <cmath>
 
@@ -81,11 +82,10 @@ double signedAmount(const QString &kind, double amount)
 
 void deriveRow(RecordSet &row)
 {
-    bool number = false;
-    const double amount = row.value(kAmount).toString().trimmed().toDouble(&number);
+    const std::optional<double> amount = cellNumber(row.value(kAmount));
     const S kind = row.value(kKind).toString();
-    if (number && signedKind(kind.trimmed()))
-        row.setValue(kAmount, signedAmount(kind, amount));
+    if (amount && signedKind(kind.trimmed()))
+        row.setValue(kAmount, signedAmount(kind, *amount));
     MonthRecords::deriveMonth(row, S("奖惩日期"));
 }
 

@@ -351,10 +351,17 @@ int Db::exec(const QString &sql, const QVariantList &binds, const QString &purpo
     return q.numRowsAffected();
 }
 
-int Db::execPrepared(const QString &sql, const QVariantList &binds, const QString &purpose)
+void Db::runPrepared(const QString &sql, const QVariantList &binds, const QString &purpose,
+                     const std::function<void(QSqlQuery &)> &use)
 {
     if (m_txDepth == 0 && connectionLost())
         reopen(purpose);
+    // After a lost connection outside a transaction: once more on a new session.
+    const auto again = [&] {
+        reopen(purpose);
+        QSqlQuery fresh = run(translate(sql), binds, purpose, sql);
+        use(fresh);
+    };
     auto found = m_prepared->entries.find(sql);
     if (found == m_prepared->entries.end()) {
         if (m_prepared->entries.size() >= PreparedCache::kLimit)
@@ -364,37 +371,42 @@ int Db::execPrepared(const QString &sql, const QVariantList &binds, const QStrin
         query->setForwardOnly(true);
         if (!query->prepare(translated)) {
             const QSqlError error = query->lastError();
-            if (m_txDepth == 0 && connectionLost(error)) {
-                // The server went away between two statements: once more on a new session.
-                reopen(purpose);
-                return exec(sql, binds, purpose);
-            }
+            if (m_txDepth == 0 && connectionLost(error))
+                return again();
             throw DbError(purpose, failureText(error), sql);
         }
         found = m_prepared->entries.insert(sql, PreparedCache::Entry{translated, std::move(query)});
     }
-    QSqlQuery &q = *found->query;
+    // Held here, so the query outlives a cache cleared while it runs.
+    const std::shared_ptr<QSqlQuery> kept = found->query;
     for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, bindable(binds.at(i)));
-    if (!q.exec()) {
-        const QSqlError error = q.lastError();
-        if (m_txDepth == 0 && connectionLost(error)) {
-            reopen(purpose);
-            QSqlQuery again = run(translate(sql), binds, purpose, sql);
-            return again.numRowsAffected();
-        }
+        kept->bindValue(i, bindable(binds.at(i)));
+    if (!kept->exec()) {
+        const QSqlError error = kept->lastError();
+        if (m_txDepth == 0 && connectionLost(error))
+            return again();
         // The statement stays prepared: a refused row does not spoil it.
         throw DbError(purpose, failureText(error), sql);
     }
-    const int changed = q.numRowsAffected();
-    // Done with the result; the statement stays prepared for the next run.
-    q.finish();
+    // Done with the result either way; the statement stays prepared for the next run.
+    struct Finish {
+        QSqlQuery &q;
+        ~Finish() { q.finish(); }
+    } finish{*kept};
+    use(*kept);
+}
+
+int Db::execPrepared(const QString &sql, const QVariantList &binds, const QString &purpose)
+{
+    int changed = 0;
+    runPrepared(sql, binds, purpose, [&](QSqlQuery &q) { changed = q.numRowsAffected(); });
     return changed;
 }
 
-Rows Db::query(const QString &sql, const QVariantList &binds, const QString &purpose)
+namespace {
+
+Rows collect(RowReader &reader)
 {
-    RowReader reader = read(sql, binds, purpose);
     Rows rows;
     rows.columns = reader.columns();
     const int n = static_cast<int>(rows.columns.size());
@@ -408,6 +420,24 @@ Rows Db::query(const QString &sql, const QVariantList &binds, const QString &pur
     return rows;
 }
 
+} // namespace
+
+Rows Db::queryPrepared(const QString &sql, const QVariantList &binds, const QString &purpose)
+{
+    Rows rows;
+    runPrepared(sql, binds, purpose, [&](QSqlQuery &q) {
+        RowReader reader(*this, &q, purpose, sql);
+        rows = collect(reader);
+    });
+    return rows;
+}
+
+Rows Db::query(const QString &sql, const QVariantList &binds, const QString &purpose)
+{
+    RowReader reader = read(sql, binds, purpose);
+    return collect(reader);
+}
+
 RowReader Db::read(const QString &sql, const QVariantList &binds, const QString &purpose)
 {
     return RowReader(*this, run(translate(sql), binds, purpose, sql), purpose, sql);
@@ -415,9 +445,24 @@ RowReader Db::read(const QString &sql, const QVariantList &binds, const QString 
 
 RowReader::RowReader(const Db &db, QSqlQuery query, QString purpose, QString sql)
     : m_db(&db)
-    , m_query(std::make_unique<QSqlQuery>(std::move(query)))
+    , m_owned(std::make_unique<QSqlQuery>(std::move(query)))
+    , m_query(m_owned.get())
     , m_purpose(std::move(purpose))
     , m_sql(std::move(sql))
+{
+    readColumns();
+}
+
+RowReader::RowReader(const Db &db, QSqlQuery *query, QString purpose, QString sql)
+    : m_db(&db)
+    , m_query(query)
+    , m_purpose(std::move(purpose))
+    , m_sql(std::move(sql))
+{
+    readColumns();
+}
+
+void RowReader::readColumns()
 {
     const QSqlRecord rec = m_query->record();
     m_columns.reserve(rec.count());

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class QSqlError;
@@ -51,9 +52,13 @@ public:
 private:
     friend class Db;
     RowReader(const Db &db, QSqlQuery query, QString purpose, QString sql);
+    // Reads from a query owned elsewhere (a kept prepared statement).
+    RowReader(const Db &db, QSqlQuery *query, QString purpose, QString sql);
+    void readColumns();
 
     const Db *m_db;
-    std::unique_ptr<QSqlQuery> m_query;
+    std::unique_ptr<QSqlQuery> m_owned;
+    QSqlQuery *m_query;
     QString m_purpose;
     QString m_sql;
     QStringList m_columns;
@@ -108,6 +113,10 @@ public:
     // Runs a statement; returns the number of rows it changed.
     int exec(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
     Rows query(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
+    // query() of a SELECT run again and again with other values: translated
+    // and prepared once per connection, as exec() keeps its statements.
+    // Name its columns: a kept `select *` would not follow a changed table.
+    Rows queryPrepared(const QString &sql, const QVariantList &binds, const QString &purpose = {});
     // Runs a SELECT and reads its rows one at a time.
     RowReader read(const QString &sql, const QVariantList &binds = {}, const QString &purpose = {});
     // The first column of the first row, or an invalid QVariant when no row.
@@ -163,6 +172,11 @@ private:
     // query are kept, so a statement run again and again (a row per
     // employee) is translated and prepared once per connection.
     int execPrepared(const QString &sql, const QVariantList &binds, const QString &purpose);
+    // Runs `sql` on its kept prepared query and hands the executed query to
+    // `use` (on a new session after a lost connection, a query of its own);
+    // the kept query is finished afterwards.
+    void runPrepared(const QString &sql, const QVariantList &binds, const QString &purpose,
+                     const std::function<void(QSqlQuery &)> &use);
     void forgetPrepared() const;
     // Whether `file` is the local database file or one of its companions.
     bool isLiveFile(const QString &file) const;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -71,16 +72,19 @@ void RecordSet::setTable(const QString &table)
 {
     m_table = table;
     m_tableSet = !table.isEmpty();
+    m_updateSql.clear();
 }
 
 void RecordSet::setKeyFields(const QStringList &fields)
 {
     m_keys = fields;
     m_keysSet = !fields.isEmpty();
+    m_updateSql.clear();
 }
 
 void RecordSet::detectTableAndKeys()
 {
+    m_updateSql.clear();
     if (!m_tableSet)
         m_table = tableOfSelect(m_sql);
     const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
@@ -191,7 +195,7 @@ void RecordSet::open()
     if (count > std::numeric_limits<qint32>::max())
         throw DbError(QStringLiteral("open the list"), QStringLiteral("列表的行数超过了上限！"));
 
-    m_fields = fields;
+    setFields(fields);
     m_kinds = kinds;
     m_blobFields = blobFields;
     m_columns = std::move(columns);
@@ -220,7 +224,7 @@ void RecordSet::close()
     m_order.clear();
     m_appendedIds.clear();
     m_readCount = 0;
-    m_fields.clear();
+    setFields({});
     m_kinds.clear();
     m_blobs.clear();
     m_pending.clear();
@@ -376,8 +380,74 @@ bool RecordSet::locate(const QString &field, const QVariant &value, LocateOption
     return false;
 }
 
+void RecordSet::setFields(const QStringList &fields)
+{
+    m_fields = fields;
+    m_updateSql.clear();
+    m_fieldAt.clear();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (!m_fieldAt.contains(m_fields.at(i)))
+            m_fieldAt.insert(m_fields.at(i), i);
+    }
+}
+
+QString RecordSet::updateSql(const QList<int> &columns) const
+{
+    // Rows saved one after another mostly write the same columns.
+    if (columns != m_updateColumns || m_updateSql.isEmpty()) {
+        QStringList sets;
+        for (int c : columns)
+            sets.append(bracket(m_fields.at(c)) + QStringLiteral("=?"));
+        m_updateSql = QStringLiteral("update %1 set %2 where %3")
+                          .arg(bracket(m_table), sets.join(QLatin1Char(',')), keyCondition());
+        m_updateColumns = columns;
+    }
+    return m_updateSql;
+}
+
+bool RecordSet::storedAsBound(int column, const QVariant &bound) const
+{
+    if (bound.isNull())
+        return false; // each driver types its Null by the column
+    const QString &kind = m_kinds.value(column);
+    const int type = bound.typeId();
+    const bool local = m_db.engine() == Engine::Sqlite;
+    // Texts whose length was checked, and dates bound as 'yyyy-MM-dd', are
+    // kept and read as they are on both engines.
+    if (kind == QLatin1String("text") || kind == QLatin1String("memo") || kind == QLatin1String("date"))
+        return type == QMetaType::QString;
+    if (kind == QLatin1String("boolean"))
+        return type == QMetaType::Bool;
+    // The local file keeps a REAL or INTEGER as bound (NaN would become Null);
+    // the server rounds its decimals and hands its integers back as int.
+    if (kind == QLatin1String("number") || kind == QLatin1String("money") || kind == QLatin1String("decimal"))
+        return local && type == QMetaType::Double && std::isfinite(bound.toDouble());
+    if (kind == QLatin1String("integer"))
+        return local && type == QMetaType::LongLong;
+    return false;
+}
+
+bool RecordSet::isBlob(int column) const
+{
+    return !m_blobFields.isEmpty() && m_blobFields.contains(schemaName(m_fields.at(column)));
+}
+
+QList<int> RecordSet::modifiedColumns() const
+{
+    QList<int> columns;
+    for (int c = 0; c < m_fields.size(); ++c) {
+        if (m_modified.value(c))
+            columns.append(c);
+    }
+    return columns;
+}
+
 int RecordSet::fieldIndex(const QString &field) const
 {
+    // Names are mostly asked for as the list spells them; any other case
+    // falls back to the comparison.
+    if (const auto exact = m_fieldAt.constFind(field); exact != m_fieldAt.cend())
+        return *exact;
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
             return i;
@@ -449,9 +519,11 @@ void RecordSet::setValue(const QString &field, const QVariant &value)
     if (!isEditing())
         throw DbError(QStringLiteral("set a field"), QStringLiteral("no row to change"));
     m_pending[c] = normalise(c, value);
-    if (m_blobFields.contains(schemaName(m_fields.at(c))))
+    if (isBlob(c))
         m_blobs[bookmark()].insert(c, value.toByteArray());
-    m_modified.insert(c);
+    if (m_modified.size() <= c)
+        m_modified.resize(m_fields.size());
+    m_modified[c] = true;
     Q_EMIT rowChanged(m_current);
 }
 
@@ -543,8 +615,7 @@ void RecordSet::checkPendingRow() const
         return;
     const QVariantList &values = m_pending;
     const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
-    QList<int> columns(m_modified.cbegin(), m_modified.cend());
-    std::sort(columns.begin(), columns.end());
+    const QList<int> columns = modifiedColumns();
     for (int c : std::as_const(columns)) {
         const QVariant &v = values.at(c);
         if (v.isNull())
@@ -585,74 +656,83 @@ void RecordSet::post()
     const qsizetype p = physical(m_current);
     const TableDef *def = shippedSchema().table(m_table);
 
-    QList<int> columns(m_modified.cbegin(), m_modified.cend());
-    std::sort(columns.begin(), columns.end());
+    QList<int> columns = modifiedColumns();
     if (def) {
         columns.erase(std::remove_if(columns.begin(), columns.end(),
                                      [&](int c) { return def->column(m_fields.at(c)) == nullptr; }),
                       columns.end());
     }
 
-    QVariantList values = m_pending;
     const bool inserting = m_state == State::Insert;
+    // Each written value in the form it is bound, and kept in.
+    QVariantList bound;
+    bound.reserve(columns.size());
+    for (int c : columns)
+        bound.append(bindValue(c, m_pending.at(c)));
+    int autoColumn = -1;
+    qint64 newKey = 0;
     if (inserting) {
         QStringList names;
         QStringList marks;
         QVariantList binds;
-        for (int c : columns) {
+        for (int i = 0; i < columns.size(); ++i) {
+            const int c = columns.at(i);
             if (!m_autoKey.isEmpty() && m_fields.at(c).compare(m_autoKey, Qt::CaseInsensitive) == 0
-                && values.at(c).isNull())
+                && m_pending.at(c).isNull())
                 continue;
             names.append(bracket(m_fields.at(c)));
             marks.append(QStringLiteral("?"));
-            binds.append(bindValue(c, values.at(c)));
+            binds.append(bound.at(i));
         }
         const QString sql = names.isEmpty()
             ? QStringLiteral("insert into %1 default values").arg(bracket(m_table))
             : QStringLiteral("insert into %1 (%2) values (%3)")
                   .arg(bracket(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        const int autoColumn = m_autoKey.isEmpty() ? -1 : fieldIndex(m_autoKey);
-        if (autoColumn >= 0 && values.at(autoColumn).isNull()) {
-            const qint64 key = m_db.insertReturningKey(sql, binds, m_autoKey, QStringLiteral("save the new row"));
-            values[autoColumn] = key;
+        const int keyColumn = m_autoKey.isEmpty() ? -1 : fieldIndex(m_autoKey);
+        if (keyColumn >= 0 && m_pending.at(keyColumn).isNull()) {
+            newKey = m_db.insertReturningKey(sql, binds, m_autoKey, QStringLiteral("save the new row"));
+            autoColumn = keyColumn;
         } else {
             m_db.exec(sql, binds, QStringLiteral("save the new row"));
         }
     } else if (!columns.isEmpty()) {
         if (m_keys.isEmpty())
             throw DbError(QStringLiteral("save the row"), QStringLiteral("the table has no key"));
-        QStringList sets;
-        QVariantList binds;
-        for (int c : columns) {
-            sets.append(bracket(m_fields.at(c)) + QStringLiteral("=?"));
-            binds.append(bindValue(c, values.at(c)));
-        }
+        QVariantList binds = bound;
         binds.append(storedKey(p));
-        const int n = m_db.exec(QStringLiteral("update %1 set %2 where %3")
-                                    .arg(bracket(m_table), sets.join(QLatin1Char(',')), keyCondition()),
-                                binds, QStringLiteral("save the row"));
+        const int n = m_db.exec(updateSql(columns), binds, QStringLiteral("save the row"));
         if (n == 0)
             throw DbError(QStringLiteral("save the row"), QStringLiteral("记录已被删除，无法保存！"));
     }
-    for (int c : columns) {
-        if (!m_blobFields.contains(schemaName(m_fields.at(c))))
-            values[c] = normalise(c, bindValue(c, values.at(c)));
+    // Saved: the pending row becomes the stored one, its written cells as bound.
+    QSet<int> inexact;
+    for (int i = 0; i < columns.size(); ++i) {
+        const int c = columns.at(i);
+        if (isBlob(c))
+            continue;
+        m_pending[c] = normalise(c, bound.at(i));
+        if (m_deferReadBack && !inserting && !storedAsBound(c, bound.at(i)))
+            inexact.insert(c);
     }
-    // The saved values go into the columns: a new row whole, an edited row
-    // the fields that were set.
+    if (autoColumn >= 0)
+        m_pending[autoColumn] = newKey;
+    // A new row goes into the columns whole, an edited row the fields that were set.
     for (int c = 0; c < m_fields.size(); ++c) {
-        if (inserting || m_modified.contains(c))
-            m_columns[c].set(p, values.at(c));
+        if (inserting || m_modified.value(c))
+            m_columns[c].set(p, m_pending.at(c));
     }
     m_modified.clear();
     m_pending.clear();
     setState(State::Browse);
     if (m_deferReadBack && !inserting) {
-        m_deferred.append(p);
-        for (int c : columns)
-            m_deferredColumns.insert(c);
-    } else
+        // Only cells the engine may have stored otherwise than bound are read again.
+        if (!inexact.isEmpty()) {
+            m_deferred.append(p);
+            m_deferredColumns.unite(inexact);
+        }
+    } else {
         reloadRow(m_current);
+    }
     Q_EMIT rowChanged(m_current);
 }
 
@@ -664,6 +744,46 @@ void RecordSet::deferReadBack(bool deferred)
         m_deferredColumns.clear();
     }
 }
+
+namespace {
+
+// Rows by the value of their key: whole numbers by value (one engine hands
+// them back as int, the other as qlonglong), anything else by its text.
+class KeyIndex {
+public:
+    void insert(const QVariant &key, qsizetype row)
+    {
+        if (const auto n = whole(key))
+            m_byNumber.insert(*n, row);
+        else
+            m_byText.insert(key.toString(), row);
+    }
+    qsizetype find(const QVariant &key) const
+    {
+        if (const auto n = whole(key))
+            return m_byNumber.value(*n, -1);
+        return m_byText.value(key.toString(), -1);
+    }
+
+    // The key as a whole number when it is held as one.
+    static std::optional<qint64> whole(const QVariant &v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            return v.toLongLong();
+        default:
+            return std::nullopt;
+        }
+    }
+
+private:
+    QHash<qint64, qsizetype> m_byNumber;
+    QHash<QString, qsizetype> m_byText;
+};
+
+} // namespace
 
 void RecordSet::readBackDeferred()
 {
@@ -687,7 +807,7 @@ void RecordSet::readBackDeferred()
     QStringList names;
     // Only the columns the posts wrote changed in the database.
     for (int c = 0; c < m_fields.size(); ++c) {
-        if (!written.contains(c) || m_blobFields.contains(schemaName(m_fields.at(c))) || (def && !def->column(m_fields.at(c))))
+        if (!written.contains(c) || isBlob(c) || (def && !def->column(m_fields.at(c))))
             continue;
         columns.append(c);
         names.append(bracket(m_fields.at(c)));
@@ -695,22 +815,20 @@ void RecordSet::readBackDeferred()
     if (columns.isEmpty())
         return;
     const QString key = bracket(m_keys.first());
-    constexpr qsizetype slice = 500;
-    for (qsizetype from = 0; from < rows.size(); from += slice) {
-        const QList<qsizetype> part = rows.mid(from, slice);
-        QHash<QString, qsizetype> byKey;
-        QVariantList binds;
-        for (qsizetype p : part) {
-            const QVariant k = storedKey(p).value(0);
-            byKey.insert(k.toString(), p);
-            binds.append(k);
-        }
-        const QString marks = QStringList(binds.size(), QStringLiteral("?")).join(QLatin1Char(','));
-        const Rows fresh = m_db.query(QStringLiteral("select %1,%2 from %3 where %2 in (%4)")
-                                          .arg(names.join(QLatin1Char(',')), key, bracket(m_table), marks),
-                                      binds, QStringLiteral("read the saved rows"));
+    const int keyColumn = fieldIndex(m_keys.first());
+    if (keyColumn < 0)
+        return;
+    const QString select = QStringLiteral("select %1,%2 from %3 where %2 in (").arg(names.join(QLatin1Char(',')), key, bracket(m_table));
+    KeyIndex byKey;
+    bool wholeKeys = true;
+    for (qsizetype p : rows) {
+        const QVariant k = stored(p, keyColumn);
+        byKey.insert(k, p);
+        wholeKeys = wholeKeys && KeyIndex::whole(k).has_value();
+    }
+    const auto takeRows = [&](const Rows &fresh) {
         for (const QVariantList &r : fresh.data) {
-            const qsizetype p = byKey.value(r.last().toString(), -1);
+            const qsizetype p = byKey.find(r.last());
             if (p < 0)
                 continue;
             for (int i = 0; i < columns.size(); ++i)
@@ -718,6 +836,32 @@ void RecordSet::readBackDeferred()
             if (const int index = indexOf.value(p, -1); index >= 0)
                 Q_EMIT rowChanged(index);
         }
+    };
+    if (wholeKeys) {
+        // Whole numbers go into the statement as they are, a thousand at a
+        // time: binding thousands of values costs more than reading the rows.
+        constexpr qsizetype slice = 1000;
+        for (qsizetype from = 0; from < rows.size(); from += slice) {
+            QStringList numbers;
+            for (qsizetype p : rows.mid(from, slice))
+                numbers.append(QString::number(*KeyIndex::whole(stored(p, keyColumn))));
+            takeRows(m_db.query(select + numbers.join(QLatin1Char(',')) + QLatin1Char(')'), {},
+                                QStringLiteral("read the saved rows")));
+        }
+        return;
+    }
+    // Other keys are bound, in slices of one size, the last one padded with
+    // its own last key, so a single prepared statement serves every slice.
+    constexpr qsizetype slice = 32;
+    const qsizetype width = std::min(slice, rows.size());
+    const QString sql = select + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    for (qsizetype from = 0; from < rows.size(); from += slice) {
+        QVariantList binds;
+        for (qsizetype p : rows.mid(from, slice))
+            binds.append(stored(p, keyColumn));
+        while (binds.size() < width)
+            binds.append(binds.constLast());
+        takeRows(m_db.queryPrepared(sql, binds, QStringLiteral("read the saved rows")));
     }
 }
 
@@ -736,7 +880,7 @@ void RecordSet::reloadRow(int rowIndex)
     QList<int> columns;
     QStringList names;
     for (int c = 0; c < m_fields.size(); ++c) {
-        if (m_blobFields.contains(schemaName(m_fields.at(c))))
+        if (isBlob(c))
             continue;
         if (def && !def->column(m_fields.at(c)))
             continue;
@@ -764,8 +908,8 @@ void RecordSet::cancel()
         Q_EMIT stateChanged(m_state);
     } else if (m_state == State::Edit) {
         const Bookmark id = bookmark();
-        for (int c : std::as_const(m_modified)) {
-            if (m_blobFields.contains(schemaName(m_fields.at(c))))
+        for (int c : modifiedColumns()) {
+            if (isBlob(c))
                 m_blobs[id].remove(c);
         }
         m_pending.clear();
@@ -823,7 +967,7 @@ QByteArray RecordSet::blob(const QString &field)
     const int c = fieldIndex(field);
     if (c < 0 || m_current < 0)
         return {};
-    if (!m_blobFields.contains(schemaName(m_fields.at(c))))
+    if (!isBlob(c))
         return valueAt(m_current, c).toByteArray();
     const Bookmark id = bookmark();
     const auto cached = m_blobs.constFind(id);
@@ -866,7 +1010,7 @@ void RecordSetSnapshot::restore() const
     // the snapshot are never given to another row. The columns were shared
     // with the snapshot, so only those changed since were copied.
     m_rs.m_state = m_state;
-    m_rs.m_fields = m_fields;
+    m_rs.setFields(m_fields);
     m_rs.m_kinds = m_kinds;
     m_rs.m_columns = m_columns;
     m_rs.m_order = m_order;

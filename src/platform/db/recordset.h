@@ -157,6 +157,16 @@ private:
     QVariantList storedKey(qsizetype physicalRow) const;
     QString keyCondition() const;
     void reloadRow(int row);
+    void setFields(const QStringList &fields);
+    // The fields set since Insert/Edit began, in column order.
+    QList<int> modifiedColumns() const;
+    // Whether the field is a picture or file column, left out of the SELECT.
+    bool isBlob(int column) const;
+    // Whether the engine stores a value bound in this form unchanged and
+    // hands it back as the same type: a written cell that needs no reading back.
+    bool storedAsBound(int column, const QVariant &bound) const;
+    // The UPDATE of the current row that writes `columns`, by its key.
+    QString updateSql(const QList<int> &columns) const;
     void removeCurrentRow(bool neverSaved);
     void rebuildPositions() const;
 
@@ -171,6 +181,7 @@ private:
 
     State m_state = State::Inactive;
     QStringList m_fields;
+    QHash<QString, int> m_fieldAt; // first position of each name as spelt in m_fields
     QStringList m_kinds; // schema kind per field
 
     // The rows, column by column (cellcolumn.h); a row keeps its place in
@@ -190,7 +201,7 @@ private:
     QList<SortKey> m_sort;
 
     QVariantList m_pending;      // the current row's values in Insert or Edit
-    QSet<int> m_modified;        // fields set since Insert/Edit began
+    QList<bool> m_modified;      // per field: set since Insert/Edit began (empty: none)
     bool m_deferReadBack = false;
     QList<qsizetype> m_deferred; // physical rows posted while read-back was deferred
     QSet<int> m_deferredColumns; // the columns those posts wrote
@@ -199,6 +210,8 @@ private:
 
     mutable QList<qint32> m_position; // column row -> row position, -1 when dropped
     mutable bool m_positionDirty = true;
+    mutable QList<int> m_updateColumns; // the columns of the last UPDATE built
+    mutable QString m_updateSql;
 
     friend class RecordSetSnapshot;
 };
@@ -228,7 +241,7 @@ private:
     int m_current;
     QList<SortKey> m_sort;
     QVariantList m_pending;
-    QSet<int> m_modified;
+    QList<bool> m_modified;
     QSet<QString> m_blobFields;
     QHash<RecordSet::Bookmark, QHash<int, QByteArray>> m_blobs;
 };

@@ -331,6 +331,11 @@ int searchLength(const QString &table, const QString &column)
 
 const TableDef *SchemaDef::table(const QString &n) const
 {
+    if (!tableAt.isEmpty()) {
+        const qsizetype at = tableAt.value(schemaName(n), -1);
+        if (at >= 0 && at < tables.size() && sameSchemaName(tables.at(at).name, n))
+            return &tables.at(at);
+    }
     for (const auto &t : tables) {
         if (sameSchemaName(t.name, n))
             return &t;
@@ -402,6 +407,8 @@ SchemaDef parseSchema(const QString &text)
                 throw std::runtime_error("schema: index on unknown column " + col.toStdString());
         }
     }
+    for (qsizetype i = 0; i < schema.tables.size(); ++i)
+        schema.tableAt.insert(schemaName(schema.tables.at(i).name), i);
     return schema;
 }
 

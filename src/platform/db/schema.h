@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QHash>
 #include <QStringList>
 
 // The database schema, read from the neutral DDL of database/schema.sql:
@@ -52,6 +53,9 @@ struct SchemaDef {
     QList<TableDef> tables;
     QList<IndexDef> indexes;
     QStringList seeds;
+    // Position of each table by schemaName, filled by parseSchema; a schema
+    // put together by hand is searched in order.
+    QHash<QString, qsizetype> tableAt;
 
     const TableDef *table(const QString &name) const;
 };

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace DateText {
 
 namespace {
@@ -43,7 +45,17 @@ QString month(const QDate &d)
 {
     if (!d.isValid())
         return {};
-    return QString::asprintf("%04d-%02d", d.year(), d.month());
+    int year = 0;
+    int month = 0;
+    d.getDate(&year, &month, nullptr);
+    if (year < 0 || year > 9999)
+        return QString::asprintf("%04d-%02d", year, month);
+    QString text(7, Qt::Uninitialized);
+    QChar *p = text.data();
+    putDigits(p, year, 4);
+    p[4] = QLatin1Char('-');
+    putDigits(p + 5, month, 2);
+    return text;
 }
 
 QString stamp(const QDateTime &t)
@@ -62,13 +74,54 @@ QString minute(const QDateTime &t)
     return date(t.date()) + QString::asprintf(" %02d:%02d", tm.hour(), tm.minute());
 }
 
+// Read by hand: every date a record set saves or derives passes through here.
+// Accepts leading white space, 'yyyy-M-d' (one or two digits for month and
+// day) and, after a space or a 'T', a time part on the same line.
 std::optional<QDate> parseDate(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T].*)?$)"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
+    const QChar *p = text.constData();
+    const QChar *end = p + text.size();
+    const auto isSpace = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u' ' || (u >= u'\t' && u <= u'\r');
+    };
+    const auto isDigit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    // Up to `most` ASCII digits, at least one; -1 when there is none.
+    const auto number = [&](int least, int most) {
+        int value = 0;
+        int n = 0;
+        while (n < most && p < end && isDigit(*p)) {
+            value = value * 10 + (p->unicode() - u'0');
+            ++p;
+            ++n;
+        }
+        return n >= least ? value : -1;
+    };
+    while (p < end && isSpace(*p))
+        ++p;
+    const int year = number(4, 4);
+    if (year < 0 || p == end || *p++ != QLatin1Char('-'))
         return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const int month = number(1, 2);
+    if (month < 0 || p == end || *p++ != QLatin1Char('-'))
+        return std::nullopt;
+    const int day = number(1, 2);
+    if (day < 0)
+        return std::nullopt;
+    if (p < end) {
+        // A time part runs to the end of the line; one closing line break is allowed.
+        if (*p == QLatin1Char('\n')) {
+            if (p + 1 != end)
+                return std::nullopt;
+        } else if (*p == QLatin1Char(' ') || *p == QLatin1Char('T')) {
+            const QChar *lineBreak = std::find(p, end, QLatin1Char('\n'));
+            if (lineBreak != end && lineBreak + 1 != end)
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const QDate d(year, month, day);
     if (!d.isValid())
         return std::nullopt;
     return d;

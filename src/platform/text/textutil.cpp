@@ -10,3 +10,23 @@ QString trimText(const QString &text)
         --end;
     return text.mid(begin, end - begin);
 }
+
+std::optional<double> cellNumber(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toDouble();
+    default:
+        break;
+    }
+    bool ok = false;
+    const double n = value.toString().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(n) : std::nullopt;
+}
