@@ -2,6 +2,7 @@
 
 #include "affairs/assessments/assessmentmodule.h"
 #include "affairs/codetables.h"
+#include "affairs/insurance/insurancemodule.h"
 #include "affairs/rewards/rewardmodule.h"
 #include "affairs/contracts/contractterms.h"
 #include "affairs/contracts/contractmodule.h"
@@ -191,11 +192,11 @@ PageSpec certificates()
 PageSpec insurance()
 {
     PageSpec p{S("TfrmSunBx"), S("保险管理"), {}};
-    p.entries << windowEntry(S("Image1"), S("保险类型设置"), {R(rightBxMan)}, S("进入【保险类型设置】"), S("TfrmSetBxType"))
+    p.entries << windowEntry(S("Image1"), S("保险类型"), {R(rightBxMan)}, S("进入【保险类型设置】"), S("TfrmSetBxType"))
               << listTrio(S("Image8"), S("Image7"), S("Image9"), S("保险"), R(rightBxMan), R(rightBxFind), S("TfrmBaoXian"),
                           S("保险管理"), S(" order by [员工编号]"), S("进入【保险管理】"), S("保险管理"))
-              << windowEntry(S("Image6"), S("保险统计"), {R(rightBxMan)}, {}, S("TfrmFenxiBaoxian"))
-              << windowEntry(S("Image10"), S("保险交叉统计"), {R(rightBxMan)}, {}, S("TfrmfenxibxHx"));
+              << windowEntry(S("Image6"), S("保险分析"), {R(rightBxMan)}, {}, S("TfrmFenxiBaoxian"))
+              << windowEntry(S("Image10"), S("横向统计"), {R(rightBxMan)}, {}, S("TfrmfenxibxHx"));
     return p;
 }
 
@@ -210,6 +211,7 @@ void registerAffairsPages(WindowRegistry &windows)
     registerContracts(windows);
     registerRewards(windows);
     registerAssessments(windows);
+    registerInsurance(windows);
     registerAffairsCodeTables(windows);
     for (const PageSpec &page : {training(), transfers(), contracts(), rewards(), assessments(), certificates(), insurance()})
         registerPage(windows, page);

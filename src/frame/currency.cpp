@@ -21,6 +21,16 @@ Currency Currency::fromDouble(double value)
     return Currency(static_cast<std::int64_t>(std::llround(value * kScale)));
 }
 
+Currency Currency::fromDoubleHalfEven(double value)
+{
+    const double scaled = value * kScale;
+    double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
+        whole += 1.0;
+    return Currency(static_cast<std::int64_t>(whole));
+}
+
 Currency Currency::fromString(const QString &text, bool *ok)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?\s*$)"));

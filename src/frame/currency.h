@@ -12,6 +12,9 @@ public:
     static constexpr Currency fromUnits(std::int64_t units) { return Currency(units); }
     // Rounded to four places, halves away from zero.
     static Currency fromDouble(double value);
+    // Rounded to four places, halves to the even last place (the way a
+    // floating-point result becomes a money value).
+    static Currency fromDoubleHalfEven(double value);
     // Decimal text such as "-12.345"; nullopt-like invalid text gives 0 and sets *ok false.
     static Currency fromString(const QString &text, bool *ok = nullptr);
 

@@ -8,6 +8,7 @@
 #include "frame/dm.h"
 #include "frame/records/modules.h"
 #include "frame/records/recordeditform.h"
+#include "affairs/insurance/insurancemodule.h"
 #include "affairs/transfers/transfermodule.h"
 #include "frame/records/recordlistform.h"
 #include "platform/text/gbk.h"
@@ -496,6 +497,45 @@ TEST_P(RecordFormPages, AddOnAnAffairsPageTakesTheJobColumnsAndThePageDefaults)
     }
     EXPECT_EQ(db().scalar(QStringLiteral("select [职务] from [人事档案]")).toString(), QStringLiteral("职员"))
         << "the employee itself is not saved";
+}
+
+// The record form's 保险记录 page adds a policy for the employee shown, with
+// the insurance window's defaults and rules.
+TEST_P(RecordFormPages, AnInsuranceAddedFromTheFormIsInForce)
+{
+    registerInsurance(*windows);
+    db().exec(QStringLiteral("insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],"
+                             "[单位支付比例],[单位支付金额]) values ('医疗保险',1,3000,8,0,20,5.5)"));
+    twoEmployees();
+    showPage("保险记录");
+    RecordListForm *owner = list("TfrmBaoXian");
+    ASSERT_NE(owner, nullptr);
+    bool seen = false;
+    whenShown(owner->editForm(), [&] {
+        seen = true;
+        RecordEditForm *edit = owner->editForm();
+        EXPECT_EQ(edit->windowTitle(), QStringLiteral("添加保险"));
+        EXPECT_EQ(child<QLineEdit>(edit, "DBEdit5")->text(), QStringLiteral("0"));
+        EXPECT_EQ(child<QLineEdit>(edit, "DBDateTimeEditEh2")->text(), QStringLiteral("2024-05-06"));
+        EXPECT_EQ(child<QLineEdit>(edit, "DBDateTimeEditEh3")->text(), QStringLiteral("2025-05-06"));
+        auto *type = child<QComboBox>(edit, "DBComboBox1");
+        type->setCurrentIndex(type->findText(QStringLiteral("医疗保险")));
+        Q_EMIT type->activated(type->currentIndex());
+        script.clear();
+        QTest::mouseClick(child<QPushButton>(edit, "BitBtn1"), Qt::LeftButton);
+        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("操作成功！")});
+    });
+    click("addSubButton");
+    ASSERT_TRUE(seen);
+    const Rows rows = db().query(QStringLiteral("select [员工编号],[保险类型],[个人支付金额],[单位支付金额],[保险状态],[所属月份] "
+                                                "from [保险管理]"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.value(0, QStringLiteral("员工编号")).toString(), QStringLiteral("1001"));
+    EXPECT_DOUBLE_EQ(rows.value(0, QStringLiteral("个人支付金额")).toDouble(), 240);
+    EXPECT_DOUBLE_EQ(rows.value(0, QStringLiteral("单位支付金额")).toDouble(), 605.5);
+    EXPECT_EQ(rows.value(0, QStringLiteral("保险状态")).toString(), QStringLiteral("投保中"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("所属月份")).toString(), QStringLiteral("2024-05"));
+    EXPECT_EQ(grid()->recordSet()->recordCount(), 1) << "the page is read again";
 }
 
 // The record form's 调动记录 page opens the program's transfer window: a row

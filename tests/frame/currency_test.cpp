@@ -36,3 +36,18 @@ TEST(Currency, ParsesAndPrintsExactly)
     EXPECT_EQ(Currency::fromString(QStringLiteral("-0.004")).toString(2), QStringLiteral("0.00"));
     EXPECT_EQ(Currency::fromString(QStringLiteral("3")).toString(0), QStringLiteral("3"));
 }
+
+TEST(Currency, FromADoubleHalvesGoToTheEvenPlace)
+{
+    struct Case {
+        double value;
+        std::int64_t units;
+    };
+    // Values whose ten-thousandths are exact halves, and values near them.
+    const Case cases[] = {{0.5 / 10000, 0},   {2.5 / 10000, 2},       {3.5 / 10000, 4},         {-2.5 / 10000, -2},
+                          {1.0625, 10625},    {2.000049999, 20000},   {5.00499989, 50050},      {-5.00499989, -50050},
+                          {0.0, 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Currency::fromDoubleHalfEven(c.value).units(), c.units) << c.value;
+    EXPECT_EQ(Currency::fromDouble(2.5 / 10000).units(), 3) << "away from zero";
+}

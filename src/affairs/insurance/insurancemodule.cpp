@@ -1,0 +1,261 @@
+#include "insurancemodule.h"
+
+#include "affairs/monthrecords.h"
+#include "frame/records/recordlistform.h"
+#include "frame/records/statechange.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/db.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sqlliteral.h"
+#include "platform/text/clock.h"
+#include "platform/text/datetext.h"
+#include "platform/text/textutil.h"
+
+namespace {
+
+using A = ToolButton::Action;
+using K = EditField::Kind;
+using S = QString;
+
+const S kTable = S("保险管理");
+const S kState = S("保险状态");
+const S kInForce = S("投保中");
+const S kSurrendered = S("退保中");
+const S kType = S("保险类型");
+const S kBase = S("保险金额");
+const S kTerm = S("保险周期");
+const S kPersonal = S("个人支付金额");
+const S kCompany = S("单位支付金额");
+const S kMoney = S("￥,0.00;-￥,0.00");
+
+GridColumn column(const char *field, int width)
+{
+    return moduleColumn(S::fromUtf8(field), width);
+}
+
+GridColumn money(GridColumn c, const QColor &text = {})
+{
+    c.format = kMoney;
+    c.footer = GridColumn::Footer::Sum;
+    return text.isValid() ? styledColumn(c, text, true) : c;
+}
+
+EditField box(const char *field, const char *label, K kind, const char *objectName, const char *required = nullptr)
+{
+    EditField f = editField(S::fromUtf8(field), S::fromUtf8(label), kind, S::fromLatin1(objectName));
+    if (required)
+        f.requiredMessage = S::fromUtf8(required);
+    return f;
+}
+
+ToolButton button(A action, const char *objectName, const char *caption, bool guarded = false)
+{
+    return toolButton(action, S::fromLatin1(objectName), S::fromUtf8(caption), 0, guarded);
+}
+
+ToolButton handlerButton(const char *objectName, const char *caption, const char *hint, ListHandler handler)
+{
+    ToolButton b = button(A::Module, objectName, caption);
+    b.hint = S::fromUtf8(hint);
+    b.handler = std::move(handler);
+    return b;
+}
+
+// The type row named `name`, if there is one.
+std::optional<WrittenRow> typeNamed(Db &db, const S &name)
+{
+    const Rows found = db.query(S("select * from [保险类型] where [保险类型]=?"), {name}, S("read the insurance type"));
+    if (found.isEmpty())
+        return std::nullopt;
+    return WrittenRow{found.columns, found.data.first()};
+}
+
+void surrender(RecordListForm &list)
+{
+    StateChange change;
+    change.refusal = [](const RecordSet &row) -> std::optional<S> {
+        if (row.value(kState).toString() == kSurrendered)
+            return S("当前保险已处于退保中！");
+        return std::nullopt;
+    };
+    change.question = [](const RecordSet &) { return S("是否确定解除当前保险记录？"); };
+    change.values = [](const RecordSet &) { return QList<std::pair<S, QVariant>>{{kState, kSurrendered}}; };
+    change.done = S("当前保险记录解除成功！");
+    changeState(list, change);
+}
+
+// A row of any state but '投保中' (an empty one too) is put back in force,
+// as a re-hired employee's rows are.
+void restore(RecordListForm &list)
+{
+    StateChange change;
+    change.refusal = [](const RecordSet &row) -> std::optional<S> {
+        if (row.value(kState).toString() == kInForce)
+            return S("当前保险正处于投保中！");
+        return std::nullopt;
+    };
+    change.question = [](const RecordSet &) { return S("是否确定恢复当前保险记录？"); };
+    change.values = [](const RecordSet &) { return QList<std::pair<S, QVariant>>{{kState, kInForce}}; };
+    change.done = S("当前保险记录恢复成功！");
+    changeState(list, change);
+}
+
+void fillEdit(EditSpec &e)
+{
+    e.formName = S("TfrmAddBx");
+    e.windowCaption = S("添加保险");
+    e.recordWord = S("保险");
+    EditField type = box("保险类型", "保险类型：", K::Combo, "DBComboBox1", "保险类型必须填写！");
+    type.dictionary = kType;
+    // Choosing a type brings its term and base, and the shares of that base.
+    type.lookupTable = kType;
+    type.lookupColumn = kType;
+    type.lookupCopied = {{kTerm, kTerm}, {S("保险基数"), kBase}};
+    type.lookupDone = [](RecordSet &row, const WrittenRow &chosen) {
+        if (const auto base = cellNumber(row.value(kBase)))
+            Insurance::applyType(row, chosen, *base);
+    };
+    EditField base = box("保险金额", "保险基数(元)：", K::Number, "DBEdit5", "保险基数不能为空，没有填0！");
+    base.onEnter = [](const EditState &s) -> std::optional<EditRefusal> {
+        if (s.text(kType).isEmpty())
+            return EditRefusal{S("请先选择保险类型！"), kType};
+        return std::nullopt;
+    };
+    // Leaving the base recomputes the shares from what was typed there.
+    base.onLeave = [](Db &db, RecordSet &row, const EditState &s) {
+        const S typed = s.text(kBase);
+        if (typed.isEmpty() || s.text(kType).isEmpty())
+            return;
+        const std::optional<double> number = cellNumber(typed);
+        if (!number)
+            return;
+        if (const auto chosen = typeNamed(db, s.text(kType)))
+            Insurance::applyType(row, *chosen, *number);
+    };
+    e.fields = {type,
+                box("保险单号", "保险单号：", K::Text, "DBEdit3"),
+                box("保险周期", "保险周期：", K::Number, "DBEdit4", "保险周期不能为空，没有填0！"),
+                base,
+                box("个人支付金额", "个人支付(元)：", K::Number, "DBEdit6", "个人支付金额不能为空，没有填0！"),
+                box("单位支付金额", "单位支付(元)：", K::Number, "DBEdit7", "单位支付金额不能为空，没有填0！"),
+                box("生效时间", "生效时间：", K::Date, "DBDateTimeEditEh2", "生效时间必须填写！"),
+                box("失效时间", "失效时间：", K::Date, "DBDateTimeEditEh3"),
+                box("登记时间", "登记时间：", K::Date, "DBDateTimeEditEh1"),
+                box("备注", "保险备注：", K::Memo, "DBMemo1")};
+    // Numbers named as their boxes are labelled.
+    e.check = [](const EditState &s) -> std::optional<EditRefusal> {
+        const QList<std::pair<S, S>> numbers = {
+            {kTerm, kTerm}, {kBase, S("保险基数")}, {kPersonal, kPersonal}, {kCompany, kCompany}};
+        for (const auto &[field, label] : numbers) {
+            if (!cellNumber(s.text(field)))
+                return EditRefusal{S("【%1】必须输入数字！").arg(label), field};
+        }
+        return std::nullopt;
+    };
+    e.derive = Insurance::deriveRow;
+    e.successMessage = S("操作成功！");
+}
+
+} // namespace
+
+namespace Insurance {
+
+Currency contribution(double base, double ratio, double amount)
+{
+    const float share = static_cast<float>(ratio / 100.0);
+    const float fixed = static_cast<float>(amount);
+    return roundCurr(Currency::fromDoubleHalfEven(base * static_cast<double>(share) + static_cast<double>(fixed)), 2);
+}
+
+void applyType(RecordSet &row, const WrittenRow &type, double base)
+{
+    const auto number = [&](const char *column) { return cellNumber(type.value(S::fromUtf8(column))).value_or(0); };
+    row.setValue(kTerm, type.value(kTerm));
+    row.setValue(kPersonal, contribution(base, number("个人支付比例"), number("个人支付金额")).toDouble());
+    row.setValue(kCompany, contribution(base, number("单位支付比例"), number("单位支付金额")).toDouble());
+}
+
+void deriveRow(RecordSet &row)
+{
+    MonthRecords::deriveMonth(row, S("生效时间"));
+    row.setValue(kState, kInForce);
+}
+
+} // namespace Insurance
+
+RecordModule insuranceModule()
+{
+    RecordModule m;
+    m.table = kTable;
+    m.recordName = S("保险记录");
+    m.keyOrder = S(" order by [员工编号]");
+    m.listOrder = S(" order by [员工编号]");
+    m.categoryOrder = S();
+    GridColumn number = column("员工编号", 70);
+    number.footer = GridColumn::Footer::Text;
+    number.footerText = S("合计");
+    GridColumn name = column("员工姓名", 70);
+    name.footer = GridColumn::Footer::Count;
+    GridColumn base = money(column("保险金额", 90));
+    base.title = S("保险基数");
+    m.columns = {column("保险状态", 60), number, name, column("所属部门", 150), column("保险单号", 90), column("保险类型", 90),
+                 base, column("保险周期", 60), money(column("个人支付金额", 90), Qt::red),
+                 money(column("单位支付金额", 90), Qt::blue), column("登记时间", 80), column("生效时间", 80),
+                 column("失效时间", 80), column("职称", 70), column("职务", 70), column("工种", 70), column("等级", 60),
+                 column("身份证号", 130), column("备注", 200)};
+    m.frozenColumns = 4;
+    // Surrendered policies light red on every row, policies in force striped.
+    m.colorRules = {colourByValue(kState, {{kSurrendered, winColor(13290239)}}, kInForce)};
+    m.departmentTabFirst = true;
+    m.categoryTab = S("保险属性");
+    CategoryNode due{S("到期保险"), {}, false};
+    due.children = {{S("到期保险"), [] { return S("[失效时间]<=") + sqlQuote(DateText::date(Clock::today())); }}};
+    m.categories = {CategoryNode{kType, {}, true}, CategoryNode{kState, {kInForce, kSurrendered}, false}, due};
+    m.queryFields.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("保险单号"), kType,     S("投保等级"), kState,
+                          S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
+    m.queryFields.number = {kTerm, kBase, kPersonal, kCompany};
+    m.queryFields.date = {S("登记时间"), S("生效时间"), S("失效时间")};
+    m.queryTitle = S("保险管理_高级查询");
+    m.addCaption = S("添加保险");
+    m.queryCaption = S("保险查询");
+    m.addEditCaption = S("添加保险");
+    m.editCaption = S("修改单个保险");
+    m.batchEditCaption = S("批量修改保险");
+    m.importCaption = S("导入数据_保险管理");
+    m.prints = {{S("打印保险报表"), S("baoxian"), S("N7"), S("设计保险报表"), S("N9")}};
+    m.toolbar = {button(A::Add, "SpeedButton1", "添加保险"),
+                 button(A::Edit, "SpeedButton2", "单个修改"),
+                 button(A::DeleteOne, "SpeedButton3", "单个删除"),
+                 button(A::AdvancedQuery, "SpeedButton4", "保险查询"),
+                 button(A::PrintMenu, "SpeedButton6", "报表打印"),
+                 button(A::Export, "SpeedButton7", "导出数据"),
+                 handlerButton("SpeedButton13", "解除保险", "解除当前保险", surrender),
+                 handlerButton("SpeedButton12", "恢复保险", "恢复解除的保险", restore),
+                 button(A::ToggleTree, "SpeedButton11", "隐藏部门"),
+                 button(A::ShowAll, "SpeedButton14", "全部保险"),
+                 button(A::Import, "SpeedButton15", "导入数据"),
+                 button(A::DeleteMarked, "SpeedButton16", "批量删除"),
+                 button(A::BatchEdit, "SpeedButton17", "批量修改"),
+                 button(A::Close, "SpeedButton8", "关闭窗口")};
+    m.reducedToolbar = {button(A::AdvancedQuery, "SpeedButton5", "保险查询"),
+                        button(A::ShowAll, "SpeedButton9", "全部保险"),
+                        button(A::PrintMenu, "SpeedButton10", "报表打印", true),
+                        button(A::Export, "SpeedButton18", "导出数据", true),
+                        button(A::Close, "SpeedButton19", "关闭窗口")};
+    m.newRowDefaults = [](RecordSet &rs) {
+        const QDate today = Clock::today();
+        for (const S &f : {kBase, kTerm, kPersonal, kCompany})
+            rs.setValue(f, 0);
+        for (const char *f : {"登记时间", "生效时间"})
+            rs.setValue(S::fromUtf8(f), DateText::date(today));
+        // A year on: the same day, or the month's last when it is shorter.
+        rs.setValue(S("失效时间"), DateText::date(today.addMonths(12)));
+    };
+    fillEdit(m.edit);
+    return m;
+}
+
+void registerInsurance(WindowRegistry &windows)
+{
+    windows.add(S("TfrmBaoXian"), [](ShellContext &ctx) { return new RecordListForm(ctx, insuranceModule(), S("TfrmBaoXian")); });
+}

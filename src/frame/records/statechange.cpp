@@ -1,0 +1,42 @@
+#include "statechange.h"
+
+#include "recordlistform.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/korvanapplication.h"
+
+bool storeCurrent(RecordSet &rs, const QList<std::pair<QString, QVariant>> &values)
+{
+    try {
+        if (!rs.isEditing())
+            rs.edit();
+        for (const auto &[field, value] : values)
+            rs.setValue(field, value);
+        rs.post();
+        return true;
+    } catch (const DbError &e) {
+        if (rs.isEditing())
+            rs.cancel();
+        KorvanApplication::showError(e.message());
+        return false;
+    }
+}
+
+bool changeState(RecordListForm &list, const StateChange &change)
+{
+    RecordSet &rs = list.recordSet();
+    if (!rs.isOpen() || rs.isEmpty())
+        return false;
+    if (const auto refused = change.refusal(rs)) {
+        prompt().message(*refused, QStringLiteral("提示"), Prompt::Icon::Information);
+        return false;
+    }
+    const auto answer = prompt().ask(change.question(rs), QStringLiteral("确认"), Prompt::Buttons::YesNo, change.questionIcon);
+    const bool agreed = change.questionIcon == Prompt::Icon::Exclamation ? answer == Prompt::Answer::Yes
+                                                                          : answer != Prompt::Answer::No;
+    if (!agreed || !storeCurrent(rs, change.values(rs)))
+        return false;
+    prompt().message(change.done, QStringLiteral("提示"), Prompt::Icon::Information);
+    return true;
+}
