@@ -8,16 +8,7 @@ namespace MonthRecords {
 namespace {
 
 using A = ToolButton::Action;
-
-ToolButton button(A action, const char *objectName, const QString &caption, bool guarded = false)
-{
-    return toolButton(action, QString::fromLatin1(objectName), caption, 0, guarded);
-}
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+using S = QString;
 
 } // namespace
 
@@ -36,28 +27,28 @@ void deriveMonth(RecordSet &row, const QString &dateColumn)
 
 QList<ToolButton> fullToolbar(const QString &addCaption, const QString &queryCaption)
 {
-    return {button(A::Add, "SpeedButton1", addCaption),
-            button(A::Edit, "SpeedButton2", u8("单个修改")),
-            button(A::DeleteOne, "SpeedButton3", u8("单个删除")),
-            button(A::AdvancedQuery, "SpeedButton4", queryCaption),
-            button(A::PrintMenu, "SpeedButton6", u8("报表打印")),
-            button(A::Export, "SpeedButton7", u8("导出数据")),
-            button(A::ToggleTree, "SpeedButton11", u8("隐藏部门")),
-            button(A::ShowAll, "SpeedButton14", u8("全部记录")),
-            button(A::Import, "SpeedButton9", u8("导入数据")),
-            button(A::DeleteMarked, "SpeedButton16", u8("批量删除")),
-            button(A::BatchEdit, "SpeedButton17", u8("批量修改")),
-            button(A::Close, "SpeedButton8", u8("关闭窗口"))};
+    return {toolButton(A::Add, S("SpeedButton1"), addCaption),
+            toolButton(A::Edit, S("SpeedButton2"), S("单个修改")),
+            toolButton(A::DeleteOne, S("SpeedButton3"), S("单个删除")),
+            toolButton(A::AdvancedQuery, S("SpeedButton4"), queryCaption),
+            toolButton(A::PrintMenu, S("SpeedButton6"), S("报表打印")),
+            toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
+            toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
+            toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
+            toolButton(A::Import, S("SpeedButton9"), S("导入数据")),
+            toolButton(A::DeleteMarked, S("SpeedButton16"), S("批量删除")),
+            toolButton(A::BatchEdit, S("SpeedButton17"), S("批量修改")),
+            toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
 }
 
 QList<ToolButton> reducedToolbar(const QString &queryCaption)
 {
-    return {button(A::AdvancedQuery, "SpeedButton10", queryCaption),
-            button(A::Print, "SpeedButton13", u8("报表打印"), true),
-            button(A::Export, "SpeedButton15", u8("导出数据"), true),
-            button(A::ToggleTree, "SpeedButton5", u8("隐藏部门")),
-            button(A::ShowAll, "SpeedButton12", u8("全部记录")),
-            button(A::Close, "SpeedButton18", u8("关闭窗口"))};
+    return {toolButton(A::AdvancedQuery, S("SpeedButton10"), queryCaption),
+            toolButton(A::Print, S("SpeedButton13"), S("报表打印"), 0, true),
+            toolButton(A::Export, S("SpeedButton15"), S("导出数据"), 0, true),
+            toolButton(A::ToggleTree, S("SpeedButton5"), S("隐藏部门")),
+            toolButton(A::ShowAll, S("SpeedButton12"), S("全部记录")),
+            toolButton(A::Close, S("SpeedButton18"), S("关闭窗口"))};
 }
 
 } // namespace MonthRecords

@@ -29,10 +29,8 @@ GridColumn column(const QString &field, int width)
 // the module's columns with their widths.
 QList<GridColumn> gridColumns(std::initializer_list<std::pair<const char *, int>> moduleColumns)
 {
-    QList<GridColumn> out = {{QStringLiteral("员工编号"), QStringLiteral("员工编号"), 70, {}, true, GridColumn::Footer::Text,
-                              QStringLiteral("合计")},
-                             {QStringLiteral("员工姓名"), QStringLiteral("员工姓名"), 70, {}, true, GridColumn::Footer::Count, {}},
-                             column(QStringLiteral("所属部门"), 200)};
+    QList<GridColumn> out = employeeColumns();
+    out.append(column(QStringLiteral("所属部门"), 200));
     for (const auto &[field, width] : moduleColumns)
         out.append(column(QString::fromUtf8(field), width));
     return out;

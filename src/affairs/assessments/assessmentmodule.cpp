@@ -12,19 +12,9 @@ namespace {
 using K = EditField::Kind;
 using S = QString;
 
-GridColumn column(const char *field, int width)
-{
-    return moduleColumn(S::fromUtf8(field), width);
-}
-
-EditField box(const char *field, const char *label, K kind, const char *objectName)
-{
-    return editField(S::fromUtf8(field), S::fromUtf8(label), kind, S::fromLatin1(objectName));
-}
-
 EditField dictionaryBox(const char *field, const char *objectName)
 {
-    EditField f = box(field, "", K::Combo, objectName);
+    EditField f = editField(S::fromUtf8(field), S(""), K::Combo, S::fromLatin1(objectName));
     f.label = f.field + S("：");
     f.dictionary = f.field;
     return f;
@@ -37,16 +27,16 @@ void fillEdit(EditSpec &e)
     e.recordWord = S("记录");
     EditField item = dictionaryBox("考核项目", "DBComboBox1");
     item.requiredMessage = S("请选择考核项目！");
-    EditField date = box("考核日期", "考核日期：", K::Date, "DBDateTimeEditEh1");
+    EditField date = editField(S("考核日期"), S("考核日期："), K::Date, S("DBDateTimeEditEh1"));
     date.requiredMessage = S("考核日期必须填写！");
     e.fields = {item,
                 dictionaryBox("考核期间", "DBComboBox2"),
                 dictionaryBox("考核等级", "DBComboBox3"),
-                box("考核分值", "考核分值：", K::Number, "DBEdit6"),
+                editField(S("考核分值"), S("考核分值："), K::Number, S("DBEdit6")),
                 date,
-                box("评价人", "评价人：", K::Text, "DBEdit3"),
-                box("考核评价", "考核评价：", K::Memo, "DBMemo2"),
-                box("备注", "考核备注：", K::Memo, "DBMemo1")};
+                editField(S("评价人"), S("评价人："), K::Text, S("DBEdit3")),
+                editField(S("考核评价"), S("考核评价："), K::Memo, S("DBMemo2")),
+                editField(S("备注"), S("考核备注："), K::Memo, S("DBMemo1"))};
     // The month follows the row's own date, on every row a save writes.
     e.derive = [](RecordSet &row) { MonthRecords::deriveMonth(row, S("考核日期")); };
     e.successMessage = S("保存成功！");
@@ -60,15 +50,10 @@ RecordModule assessmentModule()
     m.table = S("考核管理");
     m.recordName = S("考核记录");
     m.keyOrder = S(" order by [员工编号]");
-    GridColumn number = column("员工编号", 70);
-    number.footer = GridColumn::Footer::Text;
-    number.footerText = S("合计");
-    GridColumn name = column("员工姓名", 70);
-    name.footer = GridColumn::Footer::Count;
-    m.columns = {number, name};
+    m.columns = employeeColumns();
     for (const char *f : {"所属部门", "考核项目", "考核期间", "考核等级", "考核分值", "考核评价", "评价人", "考核日期", "备注",
                           "职称", "职务", "工种", "等级", "身份证号"})
-        m.columns << column(f, QByteArray(f) == "所属部门" ? 150 : 80);
+        m.columns << moduleColumn(S::fromUtf8(f), QByteArray(f) == "所属部门" ? 150 : 80);
     m.frozenColumns = 3;
     m.categoryTab = S("考核属性");
     m.categories = {CategoryNode{S("考核项目"), {}, true}, CategoryNode{S("考核期间"), {}, true},

@@ -30,25 +30,6 @@ const S kState = S("合同状态");
 const S kConfirmed = S("是否转正");
 const S kMoney = S("￥,0.00;-￥,0.00");
 
-GridColumn column(const char *field, int width, const S &format = {})
-{
-    GridColumn c = moduleColumn(S::fromUtf8(field), width);
-    c.format = format;
-    return c;
-}
-
-ToolButton button(A action, const char *objectName, const char *caption, int item = 0, bool guarded = false)
-{
-    return toolButton(action, S::fromLatin1(objectName), S::fromUtf8(caption), item, guarded);
-}
-
-ToolButton handlerButton(const char *objectName, const char *caption, ListHandler handler)
-{
-    ToolButton b = button(A::Module, objectName, caption);
-    b.handler = std::move(handler);
-    return b;
-}
-
 // '试用' light yellow and '解除' light red on every row; the stripes fall
 // on the '生效' rows only.
 QList<RowColorRule> stateColours()
@@ -78,20 +59,26 @@ QueryFields contractQueryFields()
     return q;
 }
 
-// The columns both contract lists share after the first few.
+// The columns both contract lists share after the first few; the pays in
+// the display format `money`.
 QList<GridColumn> contractTail(const S &money)
 {
-    GridColumn confirmed = column("是否转正", 60);
+    GridColumn confirmed = moduleColumn(S("是否转正"), 60);
     confirmed.bold = true;
-    return {column("所属部门", 150),      confirmed,
-            column("签约时间", 80),       column("试用生效时间", 80),
-            column("试用到期时间", 80),   column("试用期限", 60),
-            column("试用期基本工资", 90, money), column("生效时间", 80),
-            column("到期时间", 80),       column("合同期限", 60),
-            column("转正后基本工资", 90, money), column("职称", 70),
-            column("职务", 70),           column("工种", 70),
-            column("等级", 60),           column("身份证号", 130),
-            column("有无期限", 60),       column("备注", 200)};
+    const auto pay = [&money](const S &field) {
+        GridColumn c = moduleColumn(field, 90);
+        c.format = money;
+        return c;
+    };
+    return {moduleColumn(S("所属部门"), 150),     confirmed,
+            moduleColumn(S("签约时间"), 80),      moduleColumn(S("试用生效时间"), 80),
+            moduleColumn(S("试用到期时间"), 80),  moduleColumn(S("试用期限"), 60),
+            pay(S("试用期基本工资")),              moduleColumn(S("生效时间"), 80),
+            moduleColumn(S("到期时间"), 80),      moduleColumn(S("合同期限"), 60),
+            pay(S("转正后基本工资")),              moduleColumn(S("职称"), 70),
+            moduleColumn(S("职务"), 70),          moduleColumn(S("工种"), 70),
+            moduleColumn(S("等级"), 60),          moduleColumn(S("身份证号"), 130),
+            moduleColumn(S("有无期限"), 60),      moduleColumn(S("备注"), 200)};
 }
 
 // The list and the current row's identity, for the state actions' questions.
@@ -266,49 +253,44 @@ std::function<void(RecordSet &)> endFollows(const char *start, const char *term,
     };
 }
 
-EditField box(const char *field, const char *label, K kind, const char *objectName = "")
-{
-    return editField(S::fromUtf8(field), S::fromUtf8(label), kind, S::fromLatin1(objectName));
-}
-
 void fillEdit(EditSpec &e)
 {
     e.formName = S("TfrmAddht");
     e.windowCaption = S("新签合同");
     e.recordWord = S("合同");
     e.cancelCaption = S("取消(&C)");
-    EditField type = box("合同类型", "合同类型：", K::Combo, "DBComboBox1");
+    EditField type = editField(S("合同类型"), S("合同类型："), K::Combo, S("DBComboBox1"));
     type.dictionary = S("合同类型");
     type.requiredMessage = S("合同类型必须填写！");
     type.lookupTable = S("合同类型");
     type.lookupColumn = S("合同类型");
     type.lookupCopied = {{S("有无期限"), S("有无期限")}};
-    EditField confirmed = box("是否转正", "是否转正：", K::List, "DBComboBox2");
+    EditField confirmed = editField(S("是否转正"), S("是否转正："), K::List, S("DBComboBox2"));
     confirmed.items = {S("否"), S("是")};
-    EditField probationTerm = box("试用期限", "试用期限(月)：", K::Number, "DBEdit6");
+    EditField probationTerm = editField(S("试用期限"), S("试用期限(月)："), K::Number, S("DBEdit6"));
     probationTerm.onEdited = endFollows("试用生效时间", "试用期限", "试用到期时间");
-    EditField probationStart = box("试用生效时间", "试用生效时间：", K::Date);
+    EditField probationStart = editField(S("试用生效时间"), S("试用生效时间："), K::Date);
     probationStart.onEdited = probationTerm.onEdited;
-    EditField term = box("合同期限", "合同期限(月)：", K::Number, "DBEdit8");
+    EditField term = editField(S("合同期限"), S("合同期限(月)："), K::Number, S("DBEdit8"));
     term.onEdited = endFollows("生效时间", "合同期限", "到期时间");
-    EditField start = box("生效时间", "生效时间：", K::Date);
+    EditField start = editField(S("生效时间"), S("生效时间："), K::Date);
     start.onEdited = term.onEdited;
-    e.fields = {box("合同编号", "合同编号：", K::Text, "DBEdit3"),
+    e.fields = {editField(S("合同编号"), S("合同编号："), K::Text, S("DBEdit3")),
                 type,
-                box("合同名称", "合同名称：", K::Text, "DBEdit4"),
-                readOnlyField(box("有无期限", "有无期限：", K::Text, "DBEdit5")),
+                editField(S("合同名称"), S("合同名称："), K::Text, S("DBEdit4")),
+                readOnlyField(editField(S("有无期限"), S("有无期限："), K::Text, S("DBEdit5"))),
                 confirmed,
-                box("签约时间", "签约时间：", K::Date),
+                editField(S("签约时间"), S("签约时间："), K::Date),
                 probationTerm,
                 probationStart,
-                box("试用期基本工资", "试用工资(元)：", K::Number),
-                box("试用到期时间", "试用到期时间：", K::Date),
+                editField(S("试用期基本工资"), S("试用工资(元)："), K::Number),
+                editField(S("试用到期时间"), S("试用到期时间："), K::Date),
                 term,
                 start,
-                box("转正后基本工资", "转正工资(元)：", K::Number),
-                box("到期时间", "到期时间：", K::Date),
-                box("合同文件位置", "合同文件：", K::File, "DBEdit10"),
-                box("备注", "合同备注：", K::Memo)};
+                editField(S("转正后基本工资"), S("转正工资(元)："), K::Number),
+                editField(S("到期时间"), S("到期时间："), K::Date),
+                editField(S("合同文件位置"), S("合同文件："), K::File, S("DBEdit10")),
+                editField(S("备注"), S("合同备注："), K::Memo)};
     // A fixed-term contract needs the term of the part it starts in.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         if (s.text(S("有无期限")) != S("有期限"))
@@ -334,12 +316,14 @@ RecordModule contractModule()
     m.recordName = S("合同记录");
     m.keyOrder = S(" order by [合同编号]");
     m.listOrder = S(" order by [合同编号]");
-    GridColumn state = column("合同状态", 60);
-    state.footer = GridColumn::Footer::Text;
-    state.footerText = S("合计");
-    GridColumn number = column("合同编号", 90);
-    number.footer = GridColumn::Footer::Count;
-    m.columns = {state, column("员工编号", 70), column("员工姓名", 70), number, column("合同名称", 120), column("合同类型", 90)};
+    const GridColumn state = totalLabelColumn(S("合同状态"), 60);
+    const GridColumn number = rowCountColumn(S("合同编号"), 90);
+    m.columns = {state,
+                 moduleColumn(S("员工编号"), 70),
+                 moduleColumn(S("员工姓名"), 70),
+                 number,
+                 moduleColumn(S("合同名称"), 120),
+                 moduleColumn(S("合同类型"), 90)};
     m.columns << contractTail(kMoney);
     m.frozenColumns = 4;
     m.colorRules = stateColours();
@@ -358,33 +342,33 @@ RecordModule contractModule()
                 {S("打印转正合同报表"), S("sxhetong"), S("N13"), S("转正合同报表设计"), S("N15")}};
     m.printKeepsEdit = true;
     m.designSubmenu = true;
-    m.toolbar = {button(A::Add, "SpeedButton1", "新签合同"),
-                 button(A::Edit, "SpeedButton2", "单个修改"),
-                 button(A::BatchEdit, "SpeedButton17", "批量修改"),
-                 button(A::DeleteOne, "SpeedButton3", "单个删除"),
-                 button(A::DeleteMarked, "SpeedButton16", "批量删除"),
-                 button(A::Query, "SpeedButton4", "合同查询"),
-                 button(A::ShowAll, "SpeedButton14", "全部合同"),
-                 handlerButton("SpeedButton5", "合同续签", renew),
-                 handlerButton("SpeedButton9", "员工转正", popConfirmMenu),
-                 handlerButton("SpeedButton10", "转为试用", backToProbation),
-                 handlerButton("SpeedButton13", "解除合同", terminate),
-                 handlerButton("SpeedButton12", "恢复合同", restore),
-                 button(A::PrintMenu, "SpeedButton6", "报表打印"),
-                 button(A::Export, "SpeedButton7", "导出数据"),
-                 button(A::Import, "SpeedButton15", "导入数据"),
-                 button(A::Close, "SpeedButton8", "关闭窗口"),
-                 button(A::ToggleTree, "SpeedButton11", "隐藏部门")};
-    m.gridMenu = {button(A::Add, "N1", "新签合同"),
-                  button(A::Edit, "N2", "修改合同"),
-                  button(A::DeleteOne, "N3", "删除合同"),
-                  handlerButton("N4", "合同续签", renew),
-                  handlerButton("N5", "员工转正", popConfirmMenu),
-                  handlerButton("N6", "转为试用", backToProbation),
-                  handlerButton("N7", "解除合同", terminate),
-                  handlerButton("N8", "恢复合同", restore),
-                  button(A::ShowAll, "N9", "刷新合同"),
-                  handlerButton("N10", "打开合同文件", openContractFile)};
+    m.toolbar = {toolButton(A::Add, S("SpeedButton1"), S("新签合同")),
+                 toolButton(A::Edit, S("SpeedButton2"), S("单个修改")),
+                 toolButton(A::BatchEdit, S("SpeedButton17"), S("批量修改")),
+                 toolButton(A::DeleteOne, S("SpeedButton3"), S("单个删除")),
+                 toolButton(A::DeleteMarked, S("SpeedButton16"), S("批量删除")),
+                 toolButton(A::Query, S("SpeedButton4"), S("合同查询")),
+                 toolButton(A::ShowAll, S("SpeedButton14"), S("全部合同")),
+                 moduleButton(S("SpeedButton5"), S("合同续签"), renew),
+                 moduleButton(S("SpeedButton9"), S("员工转正"), popConfirmMenu),
+                 moduleButton(S("SpeedButton10"), S("转为试用"), backToProbation),
+                 moduleButton(S("SpeedButton13"), S("解除合同"), terminate),
+                 moduleButton(S("SpeedButton12"), S("恢复合同"), restore),
+                 toolButton(A::PrintMenu, S("SpeedButton6"), S("报表打印")),
+                 toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
+                 toolButton(A::Import, S("SpeedButton15"), S("导入数据")),
+                 toolButton(A::Close, S("SpeedButton8"), S("关闭窗口")),
+                 toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门"))};
+    m.gridMenu = {toolButton(A::Add, S("N1"), S("新签合同")),
+                  toolButton(A::Edit, S("N2"), S("修改合同")),
+                  toolButton(A::DeleteOne, S("N3"), S("删除合同")),
+                  moduleButton(S("N4"), S("合同续签"), renew),
+                  moduleButton(S("N5"), S("员工转正"), popConfirmMenu),
+                  moduleButton(S("N6"), S("转为试用"), backToProbation),
+                  moduleButton(S("N7"), S("解除合同"), terminate),
+                  moduleButton(S("N8"), S("恢复合同"), restore),
+                  toolButton(A::ShowAll, S("N9"), S("刷新合同")),
+                  moduleButton(S("N10"), S("打开合同文件"), openContractFile)};
     m.newRowDefaults = [](RecordSet &rs) {
         const QDate today = Clock::today();
         const S day = DateText::date(today);
@@ -409,12 +393,14 @@ RecordModule contractBrowserModule()
     m.recordName = S("合同记录");
     m.keyOrder = S(" order by [合同编号]");
     m.listOrder = S(" order by [合同编号]");
-    GridColumn state = column("合同状态", 60);
-    state.footer = GridColumn::Footer::Text;
-    state.footerText = S("合计");
-    GridColumn number = column("合同编号", 90);
-    number.footer = GridColumn::Footer::Count;
-    m.columns = {state, number, column("合同名称", 120), column("合同类型", 90), column("员工编号", 70), column("员工姓名", 70)};
+    const GridColumn state = totalLabelColumn(S("合同状态"), 60);
+    const GridColumn number = rowCountColumn(S("合同编号"), 90);
+    m.columns = {state,
+                 number,
+                 moduleColumn(S("合同名称"), 120),
+                 moduleColumn(S("合同类型"), 90),
+                 moduleColumn(S("员工编号"), 70),
+                 moduleColumn(S("员工姓名"), 70)};
     m.columns << contractTail({});
     m.frozenColumns = 4;
     m.colorRules = stateColours();
@@ -425,12 +411,12 @@ RecordModule contractBrowserModule()
     m.singleSelect = true;
     m.prints = {{S("打印试用合同报表"), S("syhetong"), S("N12"), {}, {}},
                 {S("打印转正合同报表"), S("sxhetong"), S("N13"), {}, {}}};
-    m.reducedToolbar = {button(A::AdvancedQuery, "SpeedButton4", "合同查询"),
-                        button(A::ShowAll, "SpeedButton14", "全部合同"),
-                        button(A::PrintMenu, "SpeedButton6", "报表打印", 0, true),
-                        button(A::Export, "SpeedButton7", "导出数据", 0, true),
-                        button(A::ToggleTree, "SpeedButton11", "隐藏部门"),
-                        button(A::Close, "SpeedButton8", "关闭窗口")};
+    m.reducedToolbar = {toolButton(A::AdvancedQuery, S("SpeedButton4"), S("合同查询")),
+                        toolButton(A::ShowAll, S("SpeedButton14"), S("全部合同")),
+                        toolButton(A::PrintMenu, S("SpeedButton6"), S("报表打印"), 0, true),
+                        toolButton(A::Export, S("SpeedButton7"), S("导出数据"), 0, true),
+                        toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
+                        toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
     // Opened only to query and report: the same strip stands in every mode.
     m.toolbar = m.reducedToolbar;
     return m;
@@ -440,17 +426,17 @@ namespace {
 
 // The renewal and confirmation lists: one toolbar, 删除记录 and in-place
 // editing for management only, printing and export behind the print right.
-QList<ToolButton> historyToolbar(const char *query)
+QList<ToolButton> historyToolbar(const S &query)
 {
-    ToolButton remove = button(A::DeleteOne, "SpeedButton3", "删除记录");
+    ToolButton remove = toolButton(A::DeleteOne, S("SpeedButton3"), S("删除记录"));
     remove.manageOnly = true;
-    return {button(A::AdvancedQuery, "SpeedButton4", query),
-            button(A::ShowAll, "SpeedButton14", "全部记录"),
+    return {toolButton(A::AdvancedQuery, S("SpeedButton4"), query),
+            toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
             remove,
-            button(A::PrintMenu, "SpeedButton6", "报表打印", 0, true),
-            button(A::Export, "SpeedButton7", "导出数据", 0, true),
-            button(A::ToggleTree, "SpeedButton11", "隐藏部门"),
-            button(A::Close, "SpeedButton8", "关闭窗口")};
+            toolButton(A::PrintMenu, S("SpeedButton6"), S("报表打印"), 0, true),
+            toolButton(A::Export, S("SpeedButton7"), S("导出数据"), 0, true),
+            toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
+            toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
 }
 
 } // namespace
@@ -462,13 +448,11 @@ RecordModule renewalListModule()
     m.recordName = S("续签记录");
     m.keyOrder = S(" order by [合同编号]");
     m.listOrder = S(" order by [合同编号]");
-    GridColumn number = column("合同编号", 90);
-    number.footer = GridColumn::Footer::Count;
-    m.columns = {number};
+    m.columns = {rowCountColumn(S("合同编号"), 90)};
     for (const char *f : {"合同名称", "合同类型", "员工编号", "员工姓名", "所属部门", "续签时间", "续签类型", "本次生效时间",
                           "本次到期时间", "本次合同期限", "上次签约时间", "上次生效时间", "上次到期时间", "上次合同期限", "职称",
                           "职务", "工种", "等级", "身份证号", "备注"})
-        m.columns << column(f, 80);
+        m.columns << moduleColumn(S::fromUtf8(f), 80);
     m.frozenColumns = 1;
     m.categoryTab = S("合同属性");
     m.categories = {CategoryNode{S("合同类型"), {}, true}, CategoryNode{S("续签类型"), {S("试用续签"), S("生效续签")}, false}};
@@ -478,7 +462,7 @@ RecordModule renewalListModule()
     m.queryFields.date = {S("续签时间"), S("本次生效时间"), S("本次到期时间"), S("上次签约时间"), S("上次生效时间"), S("上次到期时间")};
     m.queryTitle = S("合同续签_高级查询");
     m.oneToolbar = true;
-    m.toolbar = historyToolbar("续签查询");
+    m.toolbar = historyToolbar(S("续签查询"));
     m.prints = {{S("打印合同续签报表"), S("xqhetong"), S("N1"), S("设计合同续签报表"), S("N2")}};
     m.printKeepsEdit = true;
     return m;
@@ -491,15 +475,10 @@ RecordModule confirmationListModule()
     m.recordName = S("转正记录");
     m.keyOrder = S(" order by [员工编号]");
     m.listOrder = S(" order by [员工编号]");
-    GridColumn number = column("员工编号", 70);
-    number.footer = GridColumn::Footer::Text;
-    number.footerText = S("合计");
-    GridColumn name = column("员工姓名", 70);
-    name.footer = GridColumn::Footer::Count;
-    m.columns = {number, name};
+    m.columns = employeeColumns();
     for (const char *f : {"所属部门", "是否转正", "转正时间", "转正后基本工资", "职称", "职务", "工种", "等级", "身份证号",
                           "试用期基本工资", "备注"})
-        m.columns << column(f, 80);
+        m.columns << moduleColumn(S::fromUtf8(f), 80);
     m.frozenColumns = 2;
     m.queryFields.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("职称"), S("职务"),
                           S("工种"),     S("等级"),     S("身份证号"), S("备注")};
@@ -507,7 +486,7 @@ RecordModule confirmationListModule()
     m.queryFields.date = {S("转正时间")};
     m.queryTitle = S("员工转正_高级查询");
     m.oneToolbar = true;
-    m.toolbar = historyToolbar("转正查询");
+    m.toolbar = historyToolbar(S("转正查询"));
     m.prints = {{S("打印员工转正报表"), S("ygzz"), S("N1"), S("设计员工转正报表"), S("N2")}};
     m.printKeepsEdit = true;
     return m;

@@ -25,35 +25,25 @@ bool signedKind(const S &kind)
     return kind == kReward || kind == kPenalty;
 }
 
-GridColumn column(const char *field, int width)
-{
-    return moduleColumn(S::fromUtf8(field), width);
-}
-
-EditField box(const char *field, const char *label, K kind, const char *objectName)
-{
-    return editField(S::fromUtf8(field), S::fromUtf8(label), kind, S::fromLatin1(objectName));
-}
-
 void fillEdit(EditSpec &e)
 {
     e.formName = S("TfrmAddjc");
     e.windowCaption = S("添加奖惩");
     e.recordWord = S("记录");
-    EditField item = box("奖惩项目", "奖惩项目：", K::Combo, "DBComboBox1");
+    EditField item = editField(S("奖惩项目"), S("奖惩项目："), K::Combo, S("DBComboBox1"));
     item.dictionary = S("奖惩项目");
     item.requiredMessage = S("请选择奖惩项目！");
     // Choosing an item brings its kind and standard amount.
     item.lookupTable = S("奖惩项目");
     item.lookupColumn = S("奖惩项目");
     item.lookupCopied = {{kKind, kKind}, {kAmount, kAmount}};
-    EditField date = box("奖惩日期", "奖惩日期：", K::Date, "DBDateTimeEditEh1");
+    EditField date = editField(S("奖惩日期"), S("奖惩日期："), K::Date, S("DBDateTimeEditEh1"));
     date.requiredMessage = S("奖惩日期必须填写！");
     e.fields = {item,
-                readOnlyField(box("奖惩类型", "奖惩类型：", K::Text, "DBEdit9")),
-                box("奖惩金额", "奖惩金额：", K::Number, "DBEdit10"),
+                readOnlyField(editField(S("奖惩类型"), S("奖惩类型："), K::Text, S("DBEdit9"))),
+                editField(S("奖惩金额"), S("奖惩金额："), K::Number, S("DBEdit10")),
                 date,
-                box("备注", "奖惩备注：", K::Memo, "DBMemo1")};
+                editField(S("备注"), S("奖惩备注："), K::Memo, S("DBMemo1"))};
     // A reward or penalty needs an amount the sign rule can read.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         bool number = false;
@@ -97,17 +87,14 @@ RecordModule rewardModule()
     m.table = S("奖惩管理");
     m.recordName = S("奖惩记录");
     m.keyOrder = S(" order by [员工编号]");
-    GridColumn number = column("员工编号", 70);
-    number.footer = GridColumn::Footer::Text;
-    number.footerText = S("合计");
-    GridColumn name = column("员工姓名", 70);
-    name.footer = GridColumn::Footer::Count;
-    GridColumn amount = styledColumn(column("奖惩金额", 90), Qt::blue, true);
+    GridColumn amount = styledColumn(moduleColumn(S("奖惩金额"), 90), Qt::blue, true);
     amount.format = S("￥,0.00;-￥,0.00");
     amount.footer = GridColumn::Footer::Sum;
-    m.columns = {number, name, column("所属部门", 150), column("奖惩项目", 100), column("奖惩类型", 70), amount,
-                 column("奖惩日期", 80), column("所属月份", 70), column("备注", 200), column("职称", 70), column("职务", 70),
-                 column("工种", 70), column("等级", 60), column("身份证号", 130)};
+    m.columns = employeeColumns();
+    m.columns << moduleColumn(S("所属部门"), 150) << moduleColumn(S("奖惩项目"), 100) << moduleColumn(S("奖惩类型"), 70)
+              << amount << moduleColumn(S("奖惩日期"), 80) << moduleColumn(S("所属月份"), 70)
+              << moduleColumn(S("备注"), 200) << moduleColumn(S("职称"), 70) << moduleColumn(S("职务"), 70)
+              << moduleColumn(S("工种"), 70) << moduleColumn(S("等级"), 60) << moduleColumn(S("身份证号"), 130);
     m.frozenColumns = 3;
     m.categoryTab = S("奖惩属性");
     m.categories = {CategoryNode{S("奖惩项目"), {}, true}, CategoryNode{kKind, {kReward, kPenalty}, false}};

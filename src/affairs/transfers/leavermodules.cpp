@@ -37,11 +37,6 @@ const S kNewRemark = S("Memo1");
 const S kNewNumber = S("新编号");
 const S kAutoNumber = S("自动编号");
 
-GridColumn column(const char *field, int width)
-{
-    return moduleColumn(S::fromUtf8(field), width);
-}
-
 // The archive's columns after the module's own, as the archive lays them
 // out; applyArchiveTitles gives them the archive's titles and widths.
 QList<GridColumn> archiveTail()
@@ -53,15 +48,15 @@ QList<GridColumn> archiveTail()
                           "外语水平3", "特长", "家庭地址", "联系电话", "手机号码", "电子邮件", "住房情况", "常住人口",
                           "外籍人士", "参加工作时间", "总工龄", "工种", "等级", "职务", "职称", "本单位工龄", "在职类别",
                           "银行账号"})
-        tail << column(f, 80);
-    GridColumn pay = styledColumn(column("基本工资", 80), Qt::blue, true);
+        tail << moduleColumn(S::fromUtf8(f), 80);
+    GridColumn pay = styledColumn(moduleColumn(S("基本工资"), 80), Qt::blue, true);
     pay.format = S("￥,0.00;-￥,0.00");
-    tail << pay << column("录入日期", 80);
+    tail << pay << moduleColumn(S("录入日期"), 80);
     for (const char *kind : {"文本项目", "日期项目", "数字项目"}) {
         for (int i = 1; i <= 16; ++i)
             tail << moduleColumn(S::fromUtf8(kind) + S::number(i), 80);
     }
-    GridColumn health = column("健康状况", 80);
+    GridColumn health = moduleColumn(S("健康状况"), 80);
     health.visible = false;
     tail << health;
     return tail;
@@ -88,13 +83,8 @@ RecordModule leaverList(const LeaverTexts &t, const QList<GridColumn> &own, cons
     m.recordName = word + S("记录");
     m.keyOrder = S(" order by [编号]");
     m.listOrder = S(" order by [编号]");
-    GridColumn number = column("编号", 70);
-    number.footer = GridColumn::Footer::Text;
-    number.footerText = S("合计");
-    GridColumn name = column("姓名", 70);
-    name.footer = GridColumn::Footer::Count;
-    m.columns = {number, name, column("所属部门", 150), column("调入时间", 80)};
-    m.columns << own << archiveTail();
+    m.columns = employeeColumns(S("编号"), S("姓名"));
+    m.columns << moduleColumn(S("所属部门"), 150) << moduleColumn(S("调入时间"), 80) << own << archiveTail();
     m.frozenColumns = 3;
     m.queryFields.text = {S("编号"), S("姓名"), S("所属部门"), t.kind, S("职称"), S("职务"), S("工种"), S("等级"), S("备注")};
     m.queryFields.number = {S("基本工资")};
@@ -110,35 +100,31 @@ RecordModule leaverList(const LeaverTexts &t, const QList<GridColumn> &own, cons
                 {S("打印%1单").arg(word), t.report + S("Dan"), S("printNoticeItem"), S("设计%1单").arg(word),
                  S("designNoticeItem")}};
     m.printKeepsEdit = true;
-    auto button = [](A action, const char *objectName, const S &caption, int item = 0, bool guarded = false) {
-        return toolButton(action, S::fromLatin1(objectName), caption, item, guarded);
-    };
-    ToolButton addButton = button(A::Module, "SpeedButton1", m.addCaption);
-    addButton.handler = add;
-    m.toolbar = {addButton,
-                 button(A::Edit, "SpeedButton2", S("修改") + word),
-                 button(A::DeleteOne, "SpeedButton3", S("单个删除")),
-                 button(A::Query, "SpeedButton4", m.queryCaption),
-                 button(A::DesignMenu, "SpeedButton6", S("报表设计")),
-                 button(A::Export, "SpeedButton7", S("导出数据")),
-                 button(A::Import, "SpeedButton9", S("导入数据")),
-                 button(A::Print, "SpeedButton10", S("报表打印")),
-                 button(A::ToggleTree, "SpeedButton11", S("隐藏部门")),
-                 button(A::Close, "SpeedButton8", S("关闭窗口")),
-                 button(A::DeleteMarked, "SpeedButton15", S("批量删除")),
-                 button(A::ShowAll, "SpeedButton14", S("全部记录")),
-                 button(A::Print, "SpeedButton13", S("打印%1单").arg(word), 1)};
-    m.reducedToolbar = {button(A::ToggleTree, "SpeedButton21", S("隐藏部门")),
-                        button(A::Query, "SpeedButton22", m.queryCaption),
-                        button(A::ShowAll, "SpeedButton23", S("全部记录")),
-                        button(A::Print, "SpeedButton24", S("报表打印"), 0, true),
-                        button(A::Print, "SpeedButton25", S("打印%1单").arg(word), 1, true),
-                        button(A::Export, "SpeedButton26", S("导出数据"), 0, true),
-                        button(A::Close, "SpeedButton27", S("关闭窗口"))};
-    ToolButton addItem = button(A::Module, "N1", m.addCaption);
-    addItem.handler = add;
-    m.gridMenu = {addItem, button(A::Edit, "N2", S("修改") + word), button(A::DeleteOne, "N3", S("删除") + word),
-                  button(A::Print, "N4", S("打印报表")), button(A::Print, "N5", S("打印%1单").arg(word), 1)};
+    m.toolbar = {moduleButton(S("SpeedButton1"), m.addCaption, add),
+                 toolButton(A::Edit, S("SpeedButton2"), S("修改") + word),
+                 toolButton(A::DeleteOne, S("SpeedButton3"), S("单个删除")),
+                 toolButton(A::Query, S("SpeedButton4"), m.queryCaption),
+                 toolButton(A::DesignMenu, S("SpeedButton6"), S("报表设计")),
+                 toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
+                 toolButton(A::Import, S("SpeedButton9"), S("导入数据")),
+                 toolButton(A::Print, S("SpeedButton10"), S("报表打印")),
+                 toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
+                 toolButton(A::Close, S("SpeedButton8"), S("关闭窗口")),
+                 toolButton(A::DeleteMarked, S("SpeedButton15"), S("批量删除")),
+                 toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
+                 toolButton(A::Print, S("SpeedButton13"), S("打印%1单").arg(word), 1)};
+    m.reducedToolbar = {toolButton(A::ToggleTree, S("SpeedButton21"), S("隐藏部门")),
+                        toolButton(A::Query, S("SpeedButton22"), m.queryCaption),
+                        toolButton(A::ShowAll, S("SpeedButton23"), S("全部记录")),
+                        toolButton(A::Print, S("SpeedButton24"), S("报表打印"), 0, true),
+                        toolButton(A::Print, S("SpeedButton25"), S("打印%1单").arg(word), 1, true),
+                        toolButton(A::Export, S("SpeedButton26"), S("导出数据"), 0, true),
+                        toolButton(A::Close, S("SpeedButton27"), S("关闭窗口"))};
+    m.gridMenu = {moduleButton(S("N1"), m.addCaption, add),
+                  toolButton(A::Edit, S("N2"), S("修改") + word),
+                  toolButton(A::DeleteOne, S("N3"), S("删除") + word),
+                  toolButton(A::Print, S("N4"), S("打印报表")),
+                  toolButton(A::Print, S("N5"), S("打印%1单").arg(word), 1)};
     // The archive's own titles, widths and visibility rule the grid.
     m.onShow = [](Db &db, DataGrid &grid) { applyArchiveTitles(db, grid); };
     return m;
@@ -351,10 +337,10 @@ void addRehire(RecordListForm &list, const std::shared_ptr<qint64> &leaver)
 
 RecordModule resignationModule()
 {
-    GridColumn remark = column("备注", 200);
+    GridColumn remark = moduleColumn(S("备注"), 200);
     remark.title = S("离职说明");
     RecordModule m = leaverList({S("员工离职"), S("离职"), S("离职类型"), S("离职时间"), S("lizhi")},
-                                {column("离职类型", 80), column("离职时间", 80), remark},
+                                {moduleColumn(S("离职类型"), 80), moduleColumn(S("离职时间"), 80), remark},
                                 // The list appends no row: the save moves every picked employee.
                                 [](RecordListForm &list) { list.addForPicked(); });
     m.addEditCaption = S("添加员工离职");
@@ -365,13 +351,13 @@ RecordModule resignationModule()
 
 RecordModule rehireModule()
 {
-    GridColumn remark = column("备注", 200);
+    GridColumn remark = moduleColumn(S("备注"), 200);
     remark.title = S("复职说明");
     // The leaver 添加复职 picked, until the save moves it back.
     const auto leaver = std::make_shared<qint64>(0);
     RecordModule m = leaverList({S("员工复职"), S("复职"), S("复职类型"), S("复职时间"), S("fuzhi")},
-                                {column("离职类型", 80), column("离职时间", 80), column("复职类型", 80),
-                                 column("复职时间", 80), remark},
+                                {moduleColumn(S("离职类型"), 80), moduleColumn(S("离职时间"), 80),
+                                 moduleColumn(S("复职类型"), 80), moduleColumn(S("复职时间"), 80), remark},
                                 [leaver](RecordListForm &list) { addRehire(list, leaver); });
     m.editCaption = S("修改复职记录");
     fillRehire(m.edit, leaver);

@@ -19,31 +19,6 @@ const S kPost = S("新职务");
 const S kPay = S("新基本工资");
 const S kKind = S("调动类型");
 
-GridColumn column(const char *field, int width, const QColor &text = {}, bool bold = false)
-{
-    return styledColumn(moduleColumn(QString::fromUtf8(field), width), text, bold);
-}
-
-EditField box(const char *field, const char *label, K kind, const char *objectName)
-{
-    return editField(QString::fromUtf8(field), QString::fromUtf8(label), kind, QString::fromUtf8(objectName));
-}
-
-EditField readOnly(EditField f)
-{
-    return readOnlyField(std::move(f));
-}
-
-EditField ticked(EditField f, const char *caption, const char *tickName)
-{
-    return tickedField(std::move(f), QString::fromUtf8(caption), QString::fromUtf8(tickName));
-}
-
-ToolButton button(A action, const char *objectName, const char *caption, int item = 0, bool guarded = false)
-{
-    return toolButton(action, QString::fromLatin1(objectName), QString::fromUtf8(caption), item, guarded);
-}
-
 // The edit window's boxes as the transfer save reads them.
 TransferInput inputOf(const EditState &s)
 {
@@ -60,7 +35,7 @@ TransferInput inputOf(const WrittenRow &row)
 
 void fillEdit(EditSpec &e)
 {
-    EditField department = box("新部门", "", K::Department, "DBEdit7");
+    EditField department = editField(S("新部门"), S(""), K::Department, S("DBEdit7"));
     department.buttonName = S("SpeedButton1");
     department.buttonHint = S("选择部门");
     e.formName = S("TfrmAddDiaoDong");
@@ -69,25 +44,25 @@ void fillEdit(EditSpec &e)
     e.identityBoxes = false;
     e.jobColumns = false;
     e.fields = {
-        readOnly(box("员工编号", "员工编号：", K::Text, "DBEdit1")),
-        readOnly(box("员工姓名", "员工姓名：", K::Text, "DBEdit2")),
-        readOnly(box("原部门", "原部门：", K::Text, "DBEdit3")),
-        readOnly(box("原职务", "原职务：", K::Text, "DBEdit4")),
-        readOnly(box("原基本工资", "原基本工资：", K::Number, "DBEdit8")),
-        ticked(department, "新部门", "CheckBox3"),
-        ticked([] {
-            EditField f = box("新职务", "", K::Combo, "DBComboBox1");
+        readOnlyField(editField(S("员工编号"), S("员工编号："), K::Text, S("DBEdit1"))),
+        readOnlyField(editField(S("员工姓名"), S("员工姓名："), K::Text, S("DBEdit2"))),
+        readOnlyField(editField(S("原部门"), S("原部门："), K::Text, S("DBEdit3"))),
+        readOnlyField(editField(S("原职务"), S("原职务："), K::Text, S("DBEdit4"))),
+        readOnlyField(editField(S("原基本工资"), S("原基本工资："), K::Number, S("DBEdit8"))),
+        tickedField(department, S("新部门"), S("CheckBox3")),
+        tickedField([] {
+            EditField f = editField(S("新职务"), S(""), K::Combo, S("DBComboBox1"));
             f.dictionary = S("职务");
             return f;
-        }(), "新职务", "CheckBox1"),
-        ticked(box("新基本工资", "", K::Number, "DBEdit6"), "新工资", "CheckBox2"),
+        }(), S("新职务"), S("CheckBox1")),
+        tickedField(editField(S("新基本工资"), S(""), K::Number, S("DBEdit6")), S("新工资"), S("CheckBox2")),
         [] {
-            EditField f = box("调动类型", "调动类型：", K::Combo, "DBComboBox2");
+            EditField f = editField(S("调动类型"), S("调动类型："), K::Combo, S("DBComboBox2"));
             f.dictionary = S("调动类型");
             return f;
         }(),
-        box("调动时间", "调动时间：", K::Date, "DBDateTimeEditEh1"),
-        box("备注", "备注：", K::Memo, "DBMemo1"),
+        editField(S("调动时间"), S("调动时间："), K::Date, S("DBDateTimeEditEh1")),
+        editField(S("备注"), S("备注："), K::Memo, S("DBMemo1")),
     };
     e.successMessage = S("员工调动成功！");
     // 调动类型 is checked with the ticked boxes, after them, as the save has always said.
@@ -97,18 +72,14 @@ void fillEdit(EditSpec &e)
         return std::nullopt;
     };
     e.question = S("是否确定进行当前操作？");
-    GridColumn number = column("员工编号", 70);
-    number.title = S("编号");
-    number.footer = GridColumn::Footer::Text;
-    number.footerText = S("合计");
-    GridColumn name = column("员工姓名", 70);
-    name.title = S("姓名");
-    name.footer = GridColumn::Footer::Count;
-    GridColumn from = column("所属部门", 150);
+    QList<GridColumn> picked = employeeColumns();
+    picked[0].title = S("编号");
+    picked[1].title = S("姓名");
+    GridColumn from = moduleColumn(S("所属部门"), 150);
     from.title = S("原部门");
-    GridColumn post = column("职务", 80);
+    GridColumn post = moduleColumn(S("职务"), 80);
     post.title = S("原职务");
-    e.pickedColumns = {number, name, from, post, column("基本工资", 80)};
+    e.pickedColumns = picked << from << post << moduleColumn(S("基本工资"), 80);
     e.pickedToRow = {{S("所属部门"), S("原部门")}, {S("职务"), S("原职务")}, {S("基本工资"), S("原基本工资")}};
     // The row is filed under the new department when it changes, else under
     // the one the employee had (also for a row added from the record form).
@@ -130,22 +101,16 @@ RecordModule transferModule()
     m.recordName = S("调动记录");
     m.keyOrder = S(" order by [员工编号]");
     m.listOrder = S(" order by [员工编号]");
-    GridColumn number = column("员工编号", 70);
-    number.footer = GridColumn::Footer::Text;
-    number.footerText = S("合计");
-    GridColumn name = column("员工姓名", 70);
-    name.footer = GridColumn::Footer::Count;
-    m.columns = {number,
-                 name,
-                 column("原部门", 150),
-                 column("新部门", 150, Qt::blue, true),
-                 column("原职务", 80),
-                 column("新职务", 80, Qt::blue, true),
-                 column("原基本工资", 80),
-                 column("新基本工资", 80, Qt::red, true),
-                 column("调动类型", 80),
-                 column("调动时间", 80),
-                 column("备注", 200)};
+    m.columns = employeeColumns();
+    m.columns << moduleColumn(S("原部门"), 150)
+              << styledColumn(moduleColumn(S("新部门"), 150), Qt::blue, true)
+              << moduleColumn(S("原职务"), 80)
+              << styledColumn(moduleColumn(S("新职务"), 80), Qt::blue, true)
+              << moduleColumn(S("原基本工资"), 80)
+              << styledColumn(moduleColumn(S("新基本工资"), 80), Qt::red, true)
+              << moduleColumn(S("调动类型"), 80)
+              << moduleColumn(S("调动时间"), 80)
+              << moduleColumn(S("备注"), 200);
     m.frozenColumns = 3;
     m.queryFields.text = {S("员工编号"), S("员工姓名"), S("新部门"), S("新职务"), S("原部门"), S("原职务"), S("调动类型"), S("备注")};
     m.queryFields.number = {S("新基本工资"), S("原基本工资")};
@@ -162,29 +127,32 @@ RecordModule transferModule()
                 {S("打印调动单"), S("diaodongDan"), S("printNoticeItem"), S("设计调动单"), S("designNoticeItem")}};
     // A transfer prints what the list shows, a pending edit included.
     m.printKeepsEdit = true;
-    m.toolbar = {button(A::Add, "SpeedButton1", "添加调动"),
-                 button(A::Edit, "SpeedButton2", "单个修改"),
-                 button(A::DeleteOne, "SpeedButton3", "单个删除"),
-                 button(A::Query, "SpeedButton4", "调动查询"),
-                 button(A::DesignMenu, "SpeedButton6", "报表设计"),
-                 button(A::Export, "SpeedButton7", "导出数据"),
-                 button(A::Import, "SpeedButton9", "导入数据"),
-                 button(A::Print, "SpeedButton10", "报表打印"),
-                 button(A::ToggleTree, "SpeedButton11", "隐藏部门"),
-                 button(A::DeleteMarked, "SpeedButton15", "批量删除"),
-                 button(A::BatchEdit, "SpeedButton12", "批量修改"),
-                 button(A::Print, "SpeedButton13", "打印调动单", 1),
-                 button(A::ShowAll, "SpeedButton14", "全部记录"),
-                 button(A::Close, "SpeedButton8", "关闭窗口")};
-    m.reducedToolbar = {button(A::ToggleTree, "SpeedButton21", "隐藏部门"),
-                        button(A::Query, "SpeedButton22", "调动查询"),
-                        button(A::ShowAll, "SpeedButton23", "全部记录"),
-                        button(A::Print, "SpeedButton24", "报表打印", 0, true),
-                        button(A::Print, "SpeedButton25", "打印调动单", 1, true),
-                        button(A::Export, "SpeedButton26", "导出数据", 0, true),
-                        button(A::Close, "SpeedButton27", "关闭窗口")};
-    m.gridMenu = {button(A::Add, "N1", "添加调动"), button(A::Edit, "N2", "修改调动"), button(A::DeleteOne, "N3", "删除调动"),
-                  button(A::Print, "N4", "打印报表"), button(A::Print, "N5", "打印调动单", 1)};
+    m.toolbar = {toolButton(A::Add, S("SpeedButton1"), S("添加调动")),
+                 toolButton(A::Edit, S("SpeedButton2"), S("单个修改")),
+                 toolButton(A::DeleteOne, S("SpeedButton3"), S("单个删除")),
+                 toolButton(A::Query, S("SpeedButton4"), S("调动查询")),
+                 toolButton(A::DesignMenu, S("SpeedButton6"), S("报表设计")),
+                 toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
+                 toolButton(A::Import, S("SpeedButton9"), S("导入数据")),
+                 toolButton(A::Print, S("SpeedButton10"), S("报表打印")),
+                 toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
+                 toolButton(A::DeleteMarked, S("SpeedButton15"), S("批量删除")),
+                 toolButton(A::BatchEdit, S("SpeedButton12"), S("批量修改")),
+                 toolButton(A::Print, S("SpeedButton13"), S("打印调动单"), 1),
+                 toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
+                 toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
+    m.reducedToolbar = {toolButton(A::ToggleTree, S("SpeedButton21"), S("隐藏部门")),
+                        toolButton(A::Query, S("SpeedButton22"), S("调动查询")),
+                        toolButton(A::ShowAll, S("SpeedButton23"), S("全部记录")),
+                        toolButton(A::Print, S("SpeedButton24"), S("报表打印"), 0, true),
+                        toolButton(A::Print, S("SpeedButton25"), S("打印调动单"), 1, true),
+                        toolButton(A::Export, S("SpeedButton26"), S("导出数据"), 0, true),
+                        toolButton(A::Close, S("SpeedButton27"), S("关闭窗口"))};
+    m.gridMenu = {toolButton(A::Add, S("N1"), S("添加调动")),
+                  toolButton(A::Edit, S("N2"), S("修改调动")),
+                  toolButton(A::DeleteOne, S("N3"), S("删除调动")),
+                  toolButton(A::Print, S("N4"), S("打印报表")),
+                  toolButton(A::Print, S("N5"), S("打印调动单"), 1)};
     m.newRowDefaults = [](RecordSet &rs) {
         rs.setValue(S("新基本工资"), 0);
         rs.setValue(S("调动时间"), DateText::date(Clock::today()));

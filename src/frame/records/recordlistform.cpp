@@ -139,6 +139,26 @@ GridColumn styledColumn(GridColumn column, const QColor &text, bool bold)
     return column;
 }
 
+GridColumn totalLabelColumn(const QString &field, int width)
+{
+    GridColumn column = moduleColumn(field, width);
+    column.footer = GridColumn::Footer::Text;
+    column.footerText = QStringLiteral("合计");
+    return column;
+}
+
+GridColumn rowCountColumn(const QString &field, int width)
+{
+    GridColumn column = moduleColumn(field, width);
+    column.footer = GridColumn::Footer::Count;
+    return column;
+}
+
+QList<GridColumn> employeeColumns(const QString &number, const QString &name)
+{
+    return {totalLabelColumn(number, 70), rowCountColumn(name, 70)};
+}
+
 EditField editField(const QString &field, const QString &label, EditField::Kind kind, const QString &objectName)
 {
     EditField f;
@@ -167,6 +187,13 @@ ToolButton toolButton(ToolButton::Action action, const QString &objectName, cons
     ToolButton b{action, objectName, caption, {}};
     b.item = item;
     b.guarded = guarded;
+    return b;
+}
+
+ToolButton moduleButton(const QString &objectName, const QString &caption, ListHandler handler)
+{
+    ToolButton b = toolButton(ToolButton::Action::Module, objectName, caption);
+    b.handler = std::move(handler);
     return b;
 }
 

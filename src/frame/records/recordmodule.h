@@ -441,7 +441,16 @@ QList<PrintItem> printItems(const RecordModule &module);
 GridColumn moduleColumn(const QString &field, int width);
 // A column in its own text colour, bold or not.
 GridColumn styledColumn(GridColumn column, const QColor &text, bool bold);
-EditField editField(const QString &field, const QString &label, EditField::Kind kind, const QString &objectName);
+// A column whose footer reads "合计", the label of a row count beside it.
+GridColumn totalLabelColumn(const QString &field, int width);
+// A column whose footer counts the rows.
+GridColumn rowCountColumn(const QString &field, int width);
+// The employee's number and name columns, 70 wide each, with "合计" under
+// the number and the row count under the name.
+QList<GridColumn> employeeColumns(const QString &number = QStringLiteral("员工编号"),
+                                  const QString &name = QStringLiteral("员工姓名"));
+// A box; without an objectName it is named by its field.
+EditField editField(const QString &field, const QString &label, EditField::Kind kind, const QString &objectName = {});
 // A box shown but never edited.
 EditField readOnlyField(EditField field);
 // A box enabled by its tick box `tickName` captioned `caption`.
@@ -450,3 +459,5 @@ EditField tickedField(EditField field, const QString &caption, const QString &ti
 // Design, `guarded` tests the print right first.
 ToolButton toolButton(ToolButton::Action action, const QString &objectName, const QString &caption, int item = 0,
                       bool guarded = false);
+// A toolbar button or grid menu item that runs the module's own `handler`.
+ToolButton moduleButton(const QString &objectName, const QString &caption, ListHandler handler);
