@@ -307,30 +307,40 @@ void fillEdit(EditSpec &e)
     e.successMessage = S("操作成功！");
 }
 
-} // namespace
+// Whether a contract list shows the employee or the contract first after the state.
+enum class Head { EmployeeFirst, ContractFirst };
 
-RecordModule contractModule()
+// What both contract lists share: the table in contract number order; the
+// state ("合计" below it), the employee's number and name and the contract's
+// number (the row count below it), name and type in the order `head`, then
+// the common columns with the pays in the display format `money`; the
+// colours, the category tree and the query.
+RecordModule contractList(Head head, const S &money)
 {
     RecordModule m;
     m.table = kTable;
     m.recordName = S("合同记录");
     m.keyOrder = S(" order by [合同编号]");
     m.listOrder = S(" order by [合同编号]");
-    const GridColumn state = totalLabelColumn(S("合同状态"), 60);
-    const GridColumn number = rowCountColumn(S("合同编号"), 90);
-    m.columns = {state,
-                 moduleColumn(S("员工编号"), 70),
-                 moduleColumn(S("员工姓名"), 70),
-                 number,
-                 moduleColumn(S("合同名称"), 120),
-                 moduleColumn(S("合同类型"), 90)};
-    m.columns << contractTail(kMoney);
+    const QList<GridColumn> employee = {moduleColumn(S("员工编号"), 70), moduleColumn(S("员工姓名"), 70)};
+    const QList<GridColumn> contract = {rowCountColumn(S("合同编号"), 90), moduleColumn(S("合同名称"), 120),
+                                        moduleColumn(S("合同类型"), 90)};
+    m.columns = {totalLabelColumn(S("合同状态"), 60)};
+    m.columns << (head == Head::EmployeeFirst ? employee + contract : contract + employee) << contractTail(money);
     m.frozenColumns = 4;
     m.colorRules = stateColours();
     m.categoryTab = S("合同属性");
     m.categories = contractCategories();
     m.queryFields = contractQueryFields();
     m.queryTitle = S("合同管理_高级查询");
+    return m;
+}
+
+} // namespace
+
+RecordModule contractModule()
+{
+    RecordModule m = contractList(Head::EmployeeFirst, kMoney);
     m.easyQuery = true;
     m.addCaption = S("新签合同");
     m.queryCaption = S("合同查询");
@@ -388,26 +398,7 @@ RecordModule contractModule()
 
 RecordModule contractBrowserModule()
 {
-    RecordModule m;
-    m.table = kTable;
-    m.recordName = S("合同记录");
-    m.keyOrder = S(" order by [合同编号]");
-    m.listOrder = S(" order by [合同编号]");
-    const GridColumn state = totalLabelColumn(S("合同状态"), 60);
-    const GridColumn number = rowCountColumn(S("合同编号"), 90);
-    m.columns = {state,
-                 number,
-                 moduleColumn(S("合同名称"), 120),
-                 moduleColumn(S("合同类型"), 90),
-                 moduleColumn(S("员工编号"), 70),
-                 moduleColumn(S("员工姓名"), 70)};
-    m.columns << contractTail({});
-    m.frozenColumns = 4;
-    m.colorRules = stateColours();
-    m.categoryTab = S("合同属性");
-    m.categories = contractCategories();
-    m.queryFields = contractQueryFields();
-    m.queryTitle = S("合同管理_高级查询");
+    RecordModule m = contractList(Head::ContractFirst, {});
     m.singleSelect = true;
     m.prints = {{S("打印试用合同报表"), S("syhetong"), S("N12"), {}, {}},
                 {S("打印转正合同报表"), S("sxhetong"), S("N13"), {}, {}}};
@@ -424,8 +415,9 @@ RecordModule contractBrowserModule()
 
 namespace {
 
-// The renewal and confirmation lists: one toolbar, 删除记录 and in-place
-// editing for management only, printing and export behind the print right.
+// The renewal and confirmation lists' toolbar: one toolbar, 删除记录 and
+// in-place editing for management only, printing and export behind the
+// print right.
 QList<ToolButton> historyToolbar(const S &query)
 {
     ToolButton remove = toolButton(A::DeleteOne, S("SpeedButton3"), S("删除记录"));
@@ -439,57 +431,67 @@ QList<ToolButton> historyToolbar(const S &query)
             toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
 }
 
+// The texts that tell the renewal list from the confirmation list.
+struct HistoryTexts {
+    S table;  // 合同续签
+    S word;   // 续签: 续签记录, 续签查询
+    S order;  // the order of the list: [合同编号]
+    S report; // xqhetong
+};
+
+// The renewal or confirmation list: the `head` columns, kept in view, then
+// `fields` 80 wide; the query over `query`, the one toolbar and the one report.
+RecordModule historyList(const HistoryTexts &t, const QList<GridColumn> &head, std::initializer_list<const char *> fields,
+                         const QueryFields &query)
+{
+    RecordModule m;
+    m.table = t.table;
+    m.recordName = t.word + S("记录");
+    m.keyOrder = S(" order by ") + t.order;
+    m.listOrder = m.keyOrder;
+    m.columns = head;
+    for (const char *f : fields)
+        m.columns << moduleColumn(S::fromUtf8(f), 80);
+    m.frozenColumns = int(head.size());
+    m.queryFields = query;
+    m.queryTitle = t.table + S("_高级查询");
+    m.oneToolbar = true;
+    m.toolbar = historyToolbar(t.word + S("查询"));
+    m.prints = {{S("打印%1报表").arg(t.table), t.report, S("N1"), S("设计%1报表").arg(t.table), S("N2")}};
+    m.printKeepsEdit = true;
+    return m;
+}
+
 } // namespace
 
 RecordModule renewalListModule()
 {
-    RecordModule m;
-    m.table = S("合同续签");
-    m.recordName = S("续签记录");
-    m.keyOrder = S(" order by [合同编号]");
-    m.listOrder = S(" order by [合同编号]");
-    m.columns = {rowCountColumn(S("合同编号"), 90)};
-    for (const char *f : {"合同名称", "合同类型", "员工编号", "员工姓名", "所属部门", "续签时间", "续签类型", "本次生效时间",
-                          "本次到期时间", "本次合同期限", "上次签约时间", "上次生效时间", "上次到期时间", "上次合同期限", "职称",
-                          "职务", "工种", "等级", "身份证号", "备注"})
-        m.columns << moduleColumn(S::fromUtf8(f), 80);
-    m.frozenColumns = 1;
+    QueryFields query;
+    query.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("合同编号"), S("合同名称"), S("合同类型"), S("续签类型"),
+                  S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
+    query.number = {S("本次合同期限"), S("上次合同期限")};
+    query.date = {S("续签时间"), S("本次生效时间"), S("本次到期时间"), S("上次签约时间"), S("上次生效时间"), S("上次到期时间")};
+    RecordModule m = historyList({S("合同续签"), S("续签"), S("[合同编号]"), S("xqhetong")}, {rowCountColumn(S("合同编号"), 90)},
+                                 {"合同名称", "合同类型", "员工编号", "员工姓名", "所属部门", "续签时间", "续签类型",
+                                  "本次生效时间", "本次到期时间", "本次合同期限", "上次签约时间", "上次生效时间",
+                                  "上次到期时间", "上次合同期限", "职称", "职务", "工种", "等级", "身份证号", "备注"},
+                                 query);
     m.categoryTab = S("合同属性");
     m.categories = {CategoryNode{S("合同类型"), {}, true}, CategoryNode{S("续签类型"), {S("试用续签"), S("生效续签")}, false}};
-    m.queryFields.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("合同编号"), S("合同名称"), S("合同类型"), S("续签类型"),
-                          S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
-    m.queryFields.number = {S("本次合同期限"), S("上次合同期限")};
-    m.queryFields.date = {S("续签时间"), S("本次生效时间"), S("本次到期时间"), S("上次签约时间"), S("上次生效时间"), S("上次到期时间")};
-    m.queryTitle = S("合同续签_高级查询");
-    m.oneToolbar = true;
-    m.toolbar = historyToolbar(S("续签查询"));
-    m.prints = {{S("打印合同续签报表"), S("xqhetong"), S("N1"), S("设计合同续签报表"), S("N2")}};
-    m.printKeepsEdit = true;
     return m;
 }
 
 RecordModule confirmationListModule()
 {
-    RecordModule m;
-    m.table = S("员工转正");
-    m.recordName = S("转正记录");
-    m.keyOrder = S(" order by [员工编号]");
-    m.listOrder = S(" order by [员工编号]");
-    m.columns = employeeColumns();
-    for (const char *f : {"所属部门", "是否转正", "转正时间", "转正后基本工资", "职称", "职务", "工种", "等级", "身份证号",
-                          "试用期基本工资", "备注"})
-        m.columns << moduleColumn(S::fromUtf8(f), 80);
-    m.frozenColumns = 2;
-    m.queryFields.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("职称"), S("职务"),
-                          S("工种"),     S("等级"),     S("身份证号"), S("备注")};
-    m.queryFields.number = {S("转正后基本工资"), S("试用期基本工资")};
-    m.queryFields.date = {S("转正时间")};
-    m.queryTitle = S("员工转正_高级查询");
-    m.oneToolbar = true;
-    m.toolbar = historyToolbar(S("转正查询"));
-    m.prints = {{S("打印员工转正报表"), S("ygzz"), S("N1"), S("设计员工转正报表"), S("N2")}};
-    m.printKeepsEdit = true;
-    return m;
+    QueryFields query;
+    query.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("职称"), S("职务"),
+                  S("工种"),     S("等级"),     S("身份证号"), S("备注")};
+    query.number = {S("转正后基本工资"), S("试用期基本工资")};
+    query.date = {S("转正时间")};
+    return historyList({S("员工转正"), S("转正"), S("[员工编号]"), S("ygzz")}, employeeColumns(),
+                       {"所属部门", "是否转正", "转正时间", "转正后基本工资", "职称", "职务", "工种", "等级", "身份证号",
+                        "试用期基本工资", "备注"},
+                       query);
 }
 
 void registerContracts(WindowRegistry &windows)
