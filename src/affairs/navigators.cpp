@@ -4,6 +4,7 @@
 #include "affairs/codetables.h"
 #include "affairs/insurance/insurancemodule.h"
 #include "affairs/rewards/rewardmodule.h"
+#include "affairs/training/trainingmodule.h"
 #include "affairs/contracts/contractterms.h"
 #include "affairs/contracts/contractmodule.h"
 #include "affairs/transfers/leavermodules.h"
@@ -54,12 +55,12 @@ QList<ModuleEntry> listTrio(const S &manageImage, const S &queryImage, const S &
 
 PageSpec training()
 {
-    PageSpec p{S("TfrmSunpx"), S("培训管理"), {}};
+    PageSpec p{S("TfrmSunpx"), S("培训"), {}};
     p.entries << windowEntry(S("Image1"), S("培训设置"), {R(rightPxMan)}, S("进入【培训设置】"), S("TfrmSetPx"))
               << windowEntry(S("Image5"), S("培训计划"), {R(rightPxMan)}, S("进入【培训计划管理】"), S("TfrmPxjh"))
               << listTrio(S("Image8"), S("Image7"), S("Image9"), S("培训"), R(rightPxMan), R(rightPxFind), S("TfrmPeiXun"),
                           S("培训管理"), {}, S("进入【培训管理】"), S("培训管理"))
-              << windowEntry(S("Image6"), S("培训统计"), {R(rightPxMan)}, {}, S("TfrmFenxiPx"));
+              << windowEntry(S("Image6"), S("培训分析"), {R(rightPxMan)}, {}, S("TfrmFenxiPx"));
     return p;
 }
 
@@ -212,6 +213,7 @@ void registerAffairsPages(WindowRegistry &windows)
     registerRewards(windows);
     registerAssessments(windows);
     registerInsurance(windows);
+    registerTraining(windows);
     registerAffairsCodeTables(windows);
     for (const PageSpec &page : {training(), transfers(), contracts(), rewards(), assessments(), certificates(), insurance()})
         registerPage(windows, page);

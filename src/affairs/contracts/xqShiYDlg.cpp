@@ -132,19 +132,9 @@ QLineEdit *TfrmxqShiY::shown(const char *name)
 
 QLineEdit *TfrmxqShiY::dateBox(const char *name)
 {
-    auto *box = new DateBox([this](QLineEdit *clicked) { pickDate(clicked); }, this);
+    auto *box = new DateBox([](QLineEdit *clicked) { pickDateInto(clicked); }, this);
     box->setObjectName(QString::fromLatin1(name));
     return box;
-}
-
-void TfrmxqShiY::pickDate(QLineEdit *box)
-{
-    const auto &pick = RecordServices::current().pickDate;
-    if (!pick)
-        return;
-    const QString current = box->text().trimmed();
-    if (const auto date = pick(current.isEmpty() ? QVariant() : QVariant(current)))
-        box->setText(*date);
 }
 
 void TfrmxqShiY::proposeEnd()

@@ -34,7 +34,6 @@ public Q_SLOTS:
 private:
     QLineEdit *shown(const char *name);
     QLineEdit *dateBox(const char *name);
-    void pickDate(QLineEdit *box);
     void fill(RecordSet &contracts);
     void refuse(const QString &text, QWidget *focus);
 

@@ -261,7 +261,10 @@ QWidget *RecordListForm::buildBar(const QString &name, const QList<ToolButton> &
             button->setToolTip(spec.hint);
         if (spec.action == A::AddMenu) {
             QMenu *menu = popupMenu(QStringLiteral("PopupMenu1"));
-            menu->addAction(m_module.addEditCaption, this, &RecordListForm::addRecord);
+            menu->addAction(m_module.addEditCaption, this, &RecordListForm::addRecord)->setObjectName(QStringLiteral("N1"));
+            for (const ToolButton &item : std::as_const(m_module.addMenuItems))
+                menu->addAction(item.caption, this, [this, handler = item.handler] { handler(*this); })
+                    ->setObjectName(item.objectName);
             m_buttonMenus.insert(button, menu);
         } else if (spec.action == A::Query && m_module.easyQuery) {
             // PopupMenu1 unless the add button's menu has that name.

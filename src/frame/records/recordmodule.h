@@ -399,6 +399,9 @@ struct RecordModule {
     // empty: none. Each item runs its action as the toolbar button of that
     // action does, without the button's menu.
     QList<ToolButton> gridMenu;
+    // Items of the add button's menu (AddMenu) after 添加 itself (objectName
+    // "N1"), each running its module handler ("添加培训计划中的人员").
+    QList<ToolButton> addMenuItems;
     // The reports; empty: the one of reportTemplate, printCaption and designCaption.
     QList<PrintItem> prints;
     // Printing leaves a pending edit of the list as it is (the standard

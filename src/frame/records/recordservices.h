@@ -36,3 +36,9 @@ struct RecordServices {
     // The services the program has wired; tests replace single calls.
     static RecordServices &current();
 };
+
+class QLineEdit;
+
+// The date dialog over a date box of a window's own: pre-filled with the
+// box's date (none when it is empty); the chosen date goes into the box.
+void pickDateInto(QLineEdit *box);

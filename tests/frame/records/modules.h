@@ -1,10 +1,10 @@
 #pragma once
 
-// Two module descriptions the record window tests configure: the training
-// records and the transfers (with the simple find).
+// The module descriptions the record window tests configure: the program's
+// training records, and the transfers (with the simple find).
+#include "affairs/training/trainingmodule.h"
 #include "frame/records/recordmodule.h"
 
-RecordModule trainingModule();
 RecordModule bareTransferModule();
 // The transfers described with the template's module mechanisms: coloured
 // columns, two reports, own toolbars with a module button, a grid menu,

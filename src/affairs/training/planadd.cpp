@@ -1,0 +1,93 @@
+#include "planadd.h"
+
+#include "platform/db/db.h"
+#include "platform/text/datetext.h"
+#include "platform/text/textutil.h"
+
+namespace PlanAdd {
+
+namespace {
+
+const QStringList kPlanColumns = {QStringLiteral("主办部门"), QStringLiteral("培训课程"), QStringLiteral("培训类型"),
+                                  QStringLiteral("培训形式"), QStringLiteral("培训机构"), QStringLiteral("培训地址"),
+                                  QStringLiteral("授课教师")};
+
+QVariant numberOf(const QString &text)
+{
+    return text.trimmed().isEmpty() ? 0.0 : *cellNumber(text);
+}
+
+} // namespace
+
+PlanBoxes resetBoxes(const QDate &today)
+{
+    PlanBoxes b;
+    b.start = b.end = DateText::date(today);
+    return b;
+}
+
+std::optional<PlanBoxes> boxesOf(Db &db, const QString &plan, const QDate &today)
+{
+    const Rows found = db.query(QStringLiteral("select [培训课程],[授课时数],[计划费用],[起始时间],[结束时间] from [培训计划] "
+                                               "where [培训计划]=?"),
+                                {plan}, QStringLiteral("read the training plan"));
+    if (found.isEmpty())
+        return std::nullopt;
+    const QVariantList &row = found.data.first();
+    PlanBoxes b = resetBoxes(today);
+    const auto take = [&](int column, QString &box) {
+        if (!row.at(column).isNull())
+            box = row.at(column).toString();
+    };
+    take(0, b.course);
+    take(1, b.hours);
+    take(2, b.cost);
+    take(3, b.start);
+    take(4, b.end);
+    return b;
+}
+
+std::optional<Refusal> numberRefusal(const Entry &entry)
+{
+    const QList<std::pair<QString, QString>> boxes = {{QStringLiteral("授课时数"), entry.hours},
+                                                      {QStringLiteral("培训费用"), entry.cost}};
+    for (const auto &[field, text] : boxes) {
+        if (!text.trimmed().isEmpty() && !cellNumber(text))
+            return Refusal{QStringLiteral("【%1】必须输入数字！").arg(field), field};
+    }
+    return std::nullopt;
+}
+
+int participantCount(Db &db, const QString &plan)
+{
+    return db.scalar(QStringLiteral("select count(*) from [培训计划人员] where [所属计划]=?"), {plan.trimmed()},
+                     QStringLiteral("count the plan's participants"))
+        .toInt();
+}
+
+int addParticipants(Db &db, const Entry &entry)
+{
+    // The plan's own columns, of the first plan of that name.
+    QStringList planColumns;
+    for (const QString &c : kPlanColumns)
+        planColumns << QLatin1Char('[') + c + QLatin1Char(']');
+    const Rows plan = db.query(QStringLiteral("select %1 from [培训计划] where [培训计划]=?").arg(planColumns.join(QLatin1Char(','))),
+                               {entry.plan}, QStringLiteral("read the training plan"));
+    QVariantList binds = {entry.plan};
+    for (int i = 0; i < kPlanColumns.size(); ++i)
+        binds << (plan.isEmpty() ? QVariant() : plan.data.first().at(i));
+    binds << numberOf(entry.hours) << entry.start << entry.end << numberOf(entry.cost) << entry.result << entry.remark
+          << entry.participants;
+    Transaction tx(db);
+    const int written = db.exec(
+        QStringLiteral("insert into [培训管理] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[培训计划],"
+                       "[主办部门],[培训课程],[培训类型],[培训形式],[培训机构],[培训地址],[授课教师],[授课时数],[起始时间],[结束时间],"
+                       "[培训费用],[培训结果],[备注]) "
+                       "select [员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],?,?,?,?,?,?,?,?,?,?,?,?,?,? "
+                       "from [培训计划人员] where [所属计划]=? order by [编号]"),
+        binds, QStringLiteral("add the plan's participants"));
+    tx.commit();
+    return written;
+}
+
+} // namespace PlanAdd

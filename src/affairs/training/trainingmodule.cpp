@@ -1,0 +1,155 @@
+#include "trainingmodule.h"
+
+#include "addpxjhDlg.h"
+
+#include "frame/records/recordlistform.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/recordset.h"
+#include "platform/text/clock.h"
+#include "platform/text/datetext.h"
+
+namespace {
+
+using K = EditField::Kind;
+using S = QString;
+
+const S kMoney = S("￥,0.00;-￥,0.00");
+
+GridColumn column(const char *field, int width, GridColumn::Footer footer = GridColumn::Footer::None)
+{
+    GridColumn c = moduleColumn(S::fromUtf8(field), width);
+    c.footer = footer;
+    return c;
+}
+
+EditField box(const char *field, const char *label, K kind, const char *objectName)
+{
+    return editField(S::fromUtf8(field), S::fromUtf8(label), kind, S::fromLatin1(objectName));
+}
+
+QStringList names(std::initializer_list<const char *> list)
+{
+    QStringList out;
+    for (const char *n : list)
+        out << S::fromUtf8(n);
+    return out;
+}
+
+void fillEdit(EditSpec &e)
+{
+    e.formName = S("TfrmAddpx");
+    e.windowCaption = S("添加培训");
+    e.recordWord = S("培训");
+    // Plans are read at every showing: a plan saved meanwhile is offered.
+    EditField plan = box("培训计划", "培训计划：", K::Combo, "DBComboBox5");
+    plan.itemsSql = S("select [培训计划] from [培训计划]");
+    // Choosing a plan copies its columns over what was typed, its planned cost as the cost.
+    plan.lookupTable = S("培训计划");
+    plan.lookupColumn = S("培训计划");
+    for (const char *c : {"主办部门", "培训课程", "培训类型", "培训形式", "培训机构", "培训地址", "授课教师", "授课时数", "起始时间",
+                          "结束时间"})
+        plan.lookupCopied.append({S::fromUtf8(c), S::fromUtf8(c)});
+    plan.lookupCopied.append({S("计划费用"), S("培训费用")});
+    EditField department = box("主办部门", "主办部门：", K::Department, "DBEdit9");
+    department.buttonName = S("SpeedButton1");
+    EditField course = box("培训课程", "培训课程：", K::Combo, "DBComboBox1");
+    course.dictionary = S("培训课程");
+    course.requiredMessage = S("培训课程必须填写！");
+    EditField type = box("培训类型", "培训类型：", K::Combo, "DBComboBox2");
+    type.dictionary = S("培训类型");
+    EditField form = box("培训形式", "培训形式：", K::Combo, "DBComboBox3");
+    form.dictionary = S("培训形式");
+    e.fields = {plan,
+                department,
+                course,
+                type,
+                form,
+                box("培训机构", "培训机构：", K::Text, "DBEdit10"),
+                box("培训地址", "培训地址：", K::Text, "DBEdit11"),
+                box("授课教师", "授课教师：", K::Text, "DBEdit12"),
+                box("授课时数", "授课时数：", K::Number, "DBEdit13"),
+                box("起始时间", "起始时间：", K::Date, "DBDateTimeEditEh1"),
+                box("结束时间", "结束时间：", K::PickedDate, "DBDateTimeEditEh2"),
+                box("培训费用", "培训费用：", K::Number, "DBEdit14"),
+                box("培训结果", "培训结果：", K::Text, "DBEdit15"),
+                box("备注", "培训备注：", K::Memo, "DBMemo1")};
+    e.successMessage = S("保存成功！");
+}
+
+// 添加培训计划中的人员: the plan's participants become records; the whole
+// scope is listed afterwards, whether anything was added or not.
+void addPlanParticipants(RecordListForm &list)
+{
+    if (auto *dialog = list.context().windows.as<TfrmAddpxjh>(S("TfrmAddpxjh")))
+        dialog->exec();
+    list.showAllRows();
+}
+
+} // namespace
+
+RecordModule trainingModule()
+{
+    RecordModule m;
+    m.table = S("培训管理");
+    m.recordName = S("培训记录");
+    m.keyOrder = S(" order by [员工编号]");
+    GridColumn course = column("培训课程", 100, GridColumn::Footer::Text);
+    course.footerText = S("合计");
+    GridColumn hours = column("授课时数", 80, GridColumn::Footer::Sum);
+    hours.format = S("0.##");
+    GridColumn cost = column("培训费用", 80, GridColumn::Footer::Sum);
+    cost.format = kMoney;
+    m.columns = {course,
+                 column("员工编号", 80, GridColumn::Footer::Count),
+                 column("员工姓名", 70),
+                 column("所属部门", 150),
+                 column("培训计划", 100),
+                 column("主办部门", 100),
+                 column("培训机构", 100),
+                 column("培训形式", 70),
+                 column("培训类型", 70),
+                 column("培训地址", 100),
+                 column("授课教师", 80),
+                 hours,
+                 column("起始时间", 80),
+                 column("结束时间", 80),
+                 cost,
+                 column("培训结果", 80),
+                 column("职称", 80),
+                 column("职务", 80),
+                 column("工种", 80),
+                 column("等级", 80),
+                 column("身份证号", 80),
+                 column("备注", 300)};
+    m.categoryTab = S("培训属性");
+    m.categories = {{S("培训课程"), {}, true}, {S("培训类型"), {}, true}, {S("培训形式"), {}, true}};
+    m.queryFields.text = names({"员工编号", "员工姓名", "所属部门", "培训课程", "培训计划", "主办部门", "培训机构", "培训形式",
+                                "培训类型", "培训地址", "授课教师", "培训结果", "职称", "职务", "工种", "等级", "身份证号", "备注"});
+    m.queryFields.number = names({"培训费用", "授课时数"});
+    m.queryFields.date = names({"起始时间", "结束时间"});
+    m.queryTitle = S("培训管理_高级查询");
+    m.addCaption = S("添加培训");
+    m.queryCaption = S("培训查询");
+    m.addEditCaption = S("添加单个人员培训");
+    m.editCaption = S("修改单个培训记录");
+    m.batchEditCaption = S("批量修改培训记录");
+    m.importCaption = S("导入数据_培训管理");
+    m.addMenuItems = {moduleButton(S("N2"), S("添加培训计划中的人员"), addPlanParticipants)};
+    m.reportTemplate = S("peixun");
+    m.printCaption = S("打印培训报表");
+    m.designCaption = S("设计培训报表");
+    m.newRowDefaults = [](RecordSet &rs) {
+        rs.setValue(S("培训费用"), 0);
+        rs.setValue(S("授课时数"), 0);
+        rs.setValue(S("起始时间"), DateText::date(Clock::today()));
+        rs.setValue(S("结束时间"), DateText::date(Clock::today()));
+    };
+    fillEdit(m.edit);
+    return m;
+}
+
+void registerTraining(WindowRegistry &windows)
+{
+    windows.add(S("TfrmPeiXun"), [](ShellContext &ctx) { return new RecordListForm(ctx, trainingModule(), S("TfrmPeiXun")); });
+    windows.add(S("TfrmAddpxjh"), [](ShellContext &ctx) { return new TfrmAddpxjh(ctx); });
+}
