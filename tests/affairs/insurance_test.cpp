@@ -92,8 +92,17 @@ protected:
         ASSERT_GE(box->currentIndex(), 0) << item.toStdString();
         Q_EMIT box->activated(box->currentIndex());
     }
-    // The operator moves the focus into a box and out of it again.
-    static void enter(QWidget *box) { box->setFocus(Qt::TabFocusReason); }
+    // The operator moves the focus into a box and out of it again, in the
+    // active window (only there does the focus move).
+    static void enter(QWidget *box)
+    {
+        QWidget *window = box->window();
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        }
+        box->setFocus(Qt::TabFocusReason);
+    }
     static void leave(RecordEditForm &e) { line(e, "DBEdit6")->setFocus(Qt::TabFocusReason); }
     static bool focused(RecordEditForm &e, QWidget *box)
     {

@@ -6,6 +6,7 @@
 
 #include "frame/dm.h"
 #include "frame/records/recordlistform.h"
+#include "frame/records/statechange.h"
 #include "frame/scope.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
@@ -81,91 +82,58 @@ QList<GridColumn> contractTail(const S &money)
             moduleColumn(S("有无期限"), 60),      moduleColumn(S("备注"), 200)};
 }
 
-// The list and the current row's identity, for the state actions' questions.
-struct Current {
-    S number;
-    S name;
-    S department;
-    S state;
-    S confirmed;
-};
-
-std::optional<Current> current(RecordListForm &list)
+void say(const S &text)
 {
-    RecordSet &rs = list.recordSet();
-    if (!rs.isOpen() || rs.isEmpty())
-        return std::nullopt;
-    return Current{rs.value(S("员工编号")).toString(), rs.value(S("员工姓名")).toString(), rs.value(S("所属部门")).toString(),
-                   rs.value(kState).toString(), rs.value(kConfirmed).toString()};
-}
-
-void say(const S &text, Prompt::Icon icon = Prompt::Icon::Information)
-{
-    prompt().message(text, S("提示"), icon);
-}
-
-// Sets columns of the current contract and stores it; the database's refusal is shown.
-bool store(RecordSet &rs, const QList<std::pair<S, S>> &values)
-{
-    try {
-        if (!rs.isEditing())
-            rs.edit();
-        for (const auto &[field, value] : values)
-            rs.setValue(field, value);
-        rs.post();
-        return true;
-    } catch (const DbError &e) {
-        if (rs.isEditing())
-            rs.cancel();
-        KorvanApplication::showError(e.message());
-        return false;
-    }
+    prompt().message(text, S("提示"), Prompt::Icon::Information);
 }
 
 using Refusal = std::optional<S> (*)(const S &state);
 using Question = S (*)(const S &number, const S &name, const S &department);
+using Values = QList<std::pair<S, QVariant>>;
 
-// The current contract when its state allows the action and the operator
-// agrees: a refused state is said; a question with the exclamation icon
-// goes on with Yes only, one with the information icon with anything but No.
-std::optional<Current> approved(RecordListForm &list, Refusal refusal, Question question, Prompt::Icon icon)
+// A state action on the current contract: refused by its state, asked with
+// the employee's number, name and department.
+StateChange contractChange(Refusal refusal, Question question, Prompt::Icon icon,
+                           std::function<Values(const RecordSet &)> values = {}, const S &done = {})
 {
-    const auto c = current(list);
-    if (!c)
-        return std::nullopt;
-    if (const auto refused = refusal(c->state)) {
-        say(*refused);
-        return std::nullopt;
-    }
-    const auto answer = prompt().ask(question(c->number, c->name, c->department), S("确认"), Prompt::Buttons::YesNo, icon);
-    const bool agreed = icon == Prompt::Icon::Exclamation ? answer == Prompt::Answer::Yes : answer != Prompt::Answer::No;
-    return agreed ? c : std::nullopt;
+    StateChange c;
+    c.refusal = [refusal](const RecordSet &row) { return refusal(row.value(kState).toString()); };
+    c.question = [question](const RecordSet &row) {
+        return question(row.value(S("员工编号")).toString(), row.value(S("员工姓名")).toString(),
+                        row.value(S("所属部门")).toString());
+    };
+    c.questionIcon = icon;
+    c.values = std::move(values);
+    c.done = done;
+    return c;
 }
 
 void terminate(RecordListForm &list)
 {
-    if (approved(list, Contracts::terminateRefusal, Contracts::terminateQuestion, Prompt::Icon::Exclamation)
-        && store(list.recordSet(), {{kState, S("解除")}}))
-        say(S("当前员工合同解除成功！"));
+    changeState(list, contractChange(Contracts::terminateRefusal, Contracts::terminateQuestion, Prompt::Icon::Exclamation,
+                                     [](const RecordSet &) { return Values{{kState, S("解除")}}; },
+                                     S("当前员工合同解除成功！")));
 }
 
 void restore(RecordListForm &list)
 {
-    const auto c = approved(list, Contracts::restoreRefusal, Contracts::restoreQuestion, Prompt::Icon::Exclamation);
-    if (c && store(list.recordSet(), {{kState, Contracts::restoredState(c->confirmed)}}))
-        say(S("当前员工合同恢复成功！"));
+    changeState(list, contractChange(Contracts::restoreRefusal, Contracts::restoreQuestion, Prompt::Icon::Exclamation,
+                                     [](const RecordSet &row) {
+                                         return Values{{kState, Contracts::restoredState(row.value(kConfirmed).toString())}};
+                                     },
+                                     S("当前员工合同恢复成功！")));
 }
 
 void backToProbation(RecordListForm &list)
 {
-    if (approved(list, Contracts::probationRefusal, Contracts::probationQuestion, Prompt::Icon::Information)
-        && store(list.recordSet(), {{kConfirmed, S("否")}, {kState, S("试用")}}))
-        say(S("当前员工转为试用成功！"));
+    changeState(list, contractChange(Contracts::probationRefusal, Contracts::probationQuestion, Prompt::Icon::Information,
+                                     [](const RecordSet &) { return Values{{kConfirmed, S("否")}, {kState, S("试用")}}; },
+                                     S("当前员工转为试用成功！")));
 }
 
 void confirmCurrent(RecordListForm &list)
 {
-    if (!approved(list, Contracts::confirmRefusal, Contracts::confirmQuestion, Prompt::Icon::Information))
+    if (!approveChange(list, contractChange(Contracts::confirmRefusal, Contracts::confirmQuestion, Prompt::Icon::Information)))
         return;
     RecordSet &rs = list.recordSet();
     try {

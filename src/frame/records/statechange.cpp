@@ -23,7 +23,7 @@ bool storeCurrent(RecordSet &rs, const QList<std::pair<QString, QVariant>> &valu
     }
 }
 
-bool changeState(RecordListForm &list, const StateChange &change)
+bool approveChange(RecordListForm &list, const StateChange &change)
 {
     RecordSet &rs = list.recordSet();
     if (!rs.isOpen() || rs.isEmpty())
@@ -33,9 +33,12 @@ bool changeState(RecordListForm &list, const StateChange &change)
         return false;
     }
     const auto answer = prompt().ask(change.question(rs), QStringLiteral("确认"), Prompt::Buttons::YesNo, change.questionIcon);
-    const bool agreed = change.questionIcon == Prompt::Icon::Exclamation ? answer == Prompt::Answer::Yes
-                                                                          : answer != Prompt::Answer::No;
-    if (!agreed || !storeCurrent(rs, change.values(rs)))
+    return change.questionIcon == Prompt::Icon::Exclamation ? answer == Prompt::Answer::Yes : answer != Prompt::Answer::No;
+}
+
+bool changeState(RecordListForm &list, const StateChange &change)
+{
+    if (!approveChange(list, change) || !storeCurrent(list.recordSet(), change.values(list.recordSet())))
         return false;
     prompt().message(change.done, QStringLiteral("提示"), Prompt::Icon::Information);
     return true;

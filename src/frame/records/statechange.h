@@ -29,6 +29,10 @@ struct StateChange {
     QString done;
 };
 
+// The first half of a change: on the list's current row, the refusal said or
+// the question asked; true when the operator agreed (false without a row).
+bool approveChange(RecordListForm &list, const StateChange &change);
+
 // Runs the change on the list's current row. False when nothing was stored:
 // no row, a refusal, no agreement, or the database's refusal (shown, the row
 // as it was).
