@@ -2,7 +2,7 @@
 // rewards and penalties with the item pick, the sign rule and the month key,
 // assessments with their month, both through batch add and batch modify;
 // the reward colours, the category tree and the two pages.
-#include "affairs/navigators.h"
+#include "affairs/affairs_fixture.h"
 #include "affairs/rewards/rewardmodule.h"
 #include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
@@ -25,12 +25,11 @@ namespace {
 
 using S = QString;
 
-class MonthRecordWindows : public DataModuleTest {
+class MonthRecordWindows : public AffairsWindowTest {
 protected:
     void prepare() override
     {
-        signInToProduction();
-        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+        signInOn(QDate(2024, 3, 15));
         for (const auto &[no, name] : {std::pair{"1001", "张三"}, std::pair{"1002", "李四"}, std::pair{"1003", "王五"}})
             db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务]) values (?,?,'总公司\\生产部','工人')"),
                       {S::fromLatin1(no), S::fromUtf8(name)});
@@ -38,35 +37,11 @@ protected:
                     "('迟到','惩罚',50),('全勤','奖励',100),('其他项','其他',30)"));
         for (const char *t : {"考核项目", "考核期间", "考核等级"})
             db().exec(S("insert into [%1] ([%1]) values ('A')").arg(S::fromUtf8(t)));
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerAffairsPages(*windows);
-        services = RecordServices::current();
-        RecordServices::current().pickEmployees = [] { return true; };
+        pickedColumns = {S("所属部门"), S("职务")};
+        registerWindows();
     }
-    void TearDown() override
-    {
-        RecordServices::current() = services;
-        windows.reset();
-        clock.reset();
-        DataModuleTest::TearDown();
-    }
-    RecordListForm *open(const char *window, const char *table)
-    {
-        auto *list = windows->as<RecordListForm>(S::fromLatin1(window));
-        list->setListMode(ListMode::lmManage);
-        list->openList(S("select * from [%1] order by [编号]").arg(S::fromUtf8(table)));
-        return list;
-    }
-    RecordListForm *rewards() { return open("TfrmJiangCheng", "奖惩管理"); }
-    RecordListForm *assessments() { return open("TfrmKaohe", "考核管理"); }
-    void pick(const QStringList &numbers)
-    {
-        db().exec(S("delete from [选择员工]"));
-        for (const S &n : numbers)
-            db().exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[操作员]) "
-                        "select [编号],[姓名],[所属部门],[职务],'admin' from [人事档案] where [编号]=?"),
-                      {n});
-    }
+    RecordListForm *rewards() { return manageList("TfrmJiangCheng", S("奖惩管理")); }
+    RecordListForm *assessments() { return manageList("TfrmKaohe", S("考核管理")); }
     static QLineEdit *line(RecordEditForm &e, const char *name) { return e.findChild<QLineEdit *>(S::fromLatin1(name)); }
     // Chooses an item of an edit window's combo as the operator does.
     static void choose(RecordEditForm &e, const char *combo, const S &item)
@@ -90,11 +65,6 @@ protected:
     {
         return tableRows(db(), S::fromUtf8(table), columns, S("order by [员工编号],[编号]"));
     }
-
-    std::unique_ptr<FixedClock> clock;
-    std::unique_ptr<WindowRegistry> windows;
-    RecordServices services;
-    ScriptedPrompt script;
 };
 KORVAN_ENGINES(MonthRecordWindows);
 

@@ -2,7 +2,7 @@
 // ends, the save's checks, the type pick, the state actions and the
 // confirmation from the list, the due selections, the renewal and
 // confirmation lists by mode, and the contract page with its report menu.
-#include "affairs/navigators.h"
+#include "affairs/affairs_fixture.h"
 #include "affairs/contracts/contractmodule.h"
 #include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
@@ -30,30 +30,23 @@ namespace {
 using S = QString;
 const QDate kToday(2024, 1, 31);
 
-class ContractWindows : public DataModuleTest {
+class ContractWindows : public AffairsWindowTest {
 protected:
     void prepare() override
     {
-        signInToProduction();
-        clock = std::make_unique<FixedClock>(QDateTime(kToday, QTime(9, 0)));
+        signInOn(kToday);
         for (const auto &[no, name] : {std::pair{"1001", "张三"}, std::pair{"1002", "李四"}, std::pair{"1003", "王五"}})
             db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values (?,?,'总公司\\生产部',1000)"),
                       {S::fromLatin1(no), S::fromUtf8(name)});
         db().exec(S("insert into [合同类型] ([合同类型],[有无期限]) values ('劳动合同','有期限'),('无固定期限','无期限')"));
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerAffairsPages(*windows);
-        services = RecordServices::current();
-        RecordServices::current().pickEmployees = [] { return true; };
+        registerWindows();
         list = windows->as<RecordListForm>(S("TfrmHeTong"));
         list->setListMode(ListMode::lmManage);
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         Shell::setFileOpener({});
-        windows.reset();
-        clock.reset();
-        DataModuleTest::TearDown();
+        AffairsWindowTest::TearDown();
     }
     qint64 contract(const char *number, const char *employee, const char *state, const char *confirmed,
                     const char *kind = "有期限", const char *probationEnd = "2024-01-31", const char *end = "2025-01-30")
@@ -65,25 +58,13 @@ protected:
              S::fromUtf8(confirmed), S::fromLatin1(probationEnd), S::fromLatin1(end)},
             S("编号"));
     }
-    void pick(const QStringList &numbers)
-    {
-        db().exec(S("delete from [选择员工]"));
-        for (const S &n : numbers)
-            db().exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) "
-                        "select [编号],[姓名],[所属部门],'admin' from [人事档案] where [编号]=?"),
-                      {n});
-    }
     void showAll() { list->openList(S("select * from [合同管理] order by [合同编号]")); }
     RecordEditForm &edit() { return *list->editForm(); }
     QLineEdit *line(const char *name) { return edit().findChild<QLineEdit *>(S::fromUtf8(name)); }
     void click(QWidget *w, const char *name) { w->findChild<QAbstractButton *>(S::fromLatin1(name))->click(); }
     QStringList contracts(const QStringList &columns) { return tableRows(db(), S("合同管理"), columns, S("order by [合同编号]")); }
 
-    std::unique_ptr<FixedClock> clock;
-    std::unique_ptr<WindowRegistry> windows;
     RecordListForm *list = nullptr;
-    RecordServices services;
-    ScriptedPrompt script;
 };
 KORVAN_ENGINES(ContractWindows);
 

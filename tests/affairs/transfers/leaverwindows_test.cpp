@@ -3,7 +3,7 @@
 // question of a re-hire, the lists' archive titles, the navigator's entries
 // and the reminder centre's counts of the day.
 #include "admin/reminders.h"
-#include "affairs/navigators.h"
+#include "affairs/affairs_fixture.h"
 #include "affairs/transfers/selLzygDlg.h"
 #include "affairs/transfers/staffmoves.h"
 #include "frame/dialogs/dialogtest.h"
@@ -46,12 +46,11 @@ struct Resignation {
 // 1001 张三 and 1002 李四 in the archive with a photo and values of several
 // kinds, each with a contract and an insurance row; 1001 also has a contract
 // filed under another name.
-class LeaverWindows : public DataModuleTest {
+class LeaverWindows : public AffairsWindowTest {
 protected:
     void prepare() override
     {
-        signInToProduction();
-        clock = std::make_unique<FixedClock>(QDateTime(kToday, QTime(9, 0)));
+        signInOn(kToday);
         for (const auto &[no, name] : {std::pair{"1001", "张三"}, std::pair{"1002", "李四"}}) {
             QByteArray photo("\x89PNG\r\n\x1a\n", 8);
             photo.append('\0').append(no).append(char(0xff));
@@ -67,28 +66,11 @@ protected:
         for (const char *kind : {"辞职", "辞退"})
             db().exec(S("insert into [离职类型] ([离职类型]) values (?)"), {S::fromUtf8(kind)});
         db().exec(S("insert into [复职类型] ([复职类型]) values ('返聘')"));
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerAffairsPages(*windows);
-        services = RecordServices::current();
-        RecordServices::current().pickEmployees = [] { return true; };
-    }
-    void TearDown() override
-    {
-        RecordServices::current() = services;
-        windows.reset();
-        clock.reset();
-        DataModuleTest::TearDown();
+        registerWindows();
     }
 
-    RecordListForm *openList(const char *name, const char *table)
-    {
-        auto *list = windows->as<RecordListForm>(S::fromLatin1(name));
-        list->setListMode(ListMode::lmManage);
-        list->openList(S("select * from [%1] order by [编号]").arg(S::fromUtf8(table)));
-        return list;
-    }
-    RecordListForm *resignations() { return openList("TfrmLiZhi", "员工离职"); }
-    RecordListForm *rehires() { return openList("TfrmFuZhi", "员工复职"); }
+    RecordListForm *resignations() { return manageList("TfrmLiZhi", S("员工离职")); }
+    RecordListForm *rehires() { return manageList("TfrmFuZhi", S("员工复职")); }
     TfrmSelLzyg *picker() { return windows->as<TfrmSelLzyg>(S("TfrmSelLzyg")); }
 
     void pick(const QStringList &numbers)
@@ -156,11 +138,6 @@ protected:
         return rowsOf(S::fromUtf8(table), {S("员工编号"), S("员工姓名"), S::fromUtf8(column)}, S("[员工编号],[员工姓名]"));
     }
     int count(const char *sql) { return db().scalar(S::fromUtf8(sql)).toInt(); }
-
-    std::unique_ptr<FixedClock> clock;
-    std::unique_ptr<WindowRegistry> windows;
-    RecordServices services;
-    ScriptedPrompt script;
 };
 KORVAN_ENGINES(LeaverWindows);
 

@@ -1,6 +1,6 @@
 // The transfer list and its edit window as an operator drives them: the
 // checks, the cascade of each saved row in one change, the toolbars by mode.
-#include "affairs/navigators.h"
+#include "affairs/affairs_fixture.h"
 #include "affairs/transfers/transfermodule.h"
 #include "archive/employeelinks.h"
 #include "archive/linkedrows.h"
@@ -35,12 +35,11 @@ struct Inputs {
     QString kind = QStringLiteral("调岗");
 };
 
-class TransferWindows : public DataModuleTest {
+class TransferWindows : public AffairsWindowTest {
 protected:
     void prepare() override
     {
-        signInToProduction();
-        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
+        signInOn(QDate(2024, 5, 6));
         const char *const staff[][5] = {{"1001", "张三", "总公司\\生产部", "工人", "3000"},
                                         {"1002", "李四", "总公司\\生产部\\一车间", "组长", "3500"},
                                         {"1003", "O'Neil", "总公司\\生产部", "主管", "4000"},
@@ -54,29 +53,9 @@ protected:
         }
         db().exec(QStringLiteral("insert into [职务] ([职务]) values ('主管')"));
         db().exec(QStringLiteral("insert into [调动类型] ([调动类型]) values ('调岗')"));
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerAffairsPages(*windows);
-        services = RecordServices::current();
-        RecordServices::current().pickEmployees = [] { return true; };
-        list = windows->as<RecordListForm>(QStringLiteral("TfrmDiaoDong"));
-        list->setListMode(ListMode::lmManage);
-        list->openList(QStringLiteral("select * from [员工调动] order by [员工编号]"));
-    }
-    void TearDown() override
-    {
-        RecordServices::current() = services;
-        windows.reset();
-        clock.reset();
-        DataModuleTest::TearDown();
-    }
-    // The employees the picker hands over.
-    void pick(const QStringList &numbers)
-    {
-        db().exec(QStringLiteral("delete from [选择员工]"));
-        for (const QString &n : numbers)
-            db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[基本工资],[操作员]) "
-                                     "select [编号],[姓名],[所属部门],[职务],[基本工资],'admin' from [人事档案] where [编号]=?"),
-                      {n});
+        pickedColumns = {QStringLiteral("所属部门"), QStringLiteral("职务"), QStringLiteral("基本工资")};
+        registerWindows();
+        list = manageList("TfrmDiaoDong", QStringLiteral("员工调动"), QStringLiteral("[员工编号]"));
     }
     // Types into a line edit as the operator does, replacing what it shows.
     static void type(QLineEdit *line, const QString &text)
@@ -127,11 +106,7 @@ protected:
     }
     int transfers() { return db().scalar(QStringLiteral("select count(*) from [员工调动]")).toInt(); }
 
-    std::unique_ptr<FixedClock> clock;
-    std::unique_ptr<WindowRegistry> windows;
     RecordListForm *list = nullptr;
-    RecordServices services;
-    ScriptedPrompt script;
 };
 KORVAN_ENGINES(TransferWindows);
 

@@ -1,0 +1,73 @@
+#pragma once
+
+// The personnel-affairs windows as an operator drives them: admin signed in
+// to 总公司\生产部 on a fixed day, the affairs pages registered, the
+// employee picker answering yes and the program's questions answered by
+// the script.
+#include "affairs/navigators.h"
+#include "frame/frame_fixture.h"
+#include "frame/records/recordlistform.h"
+#include "frame/records/recordservices.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <memory>
+
+class AffairsWindowTest : public DataModuleTest {
+protected:
+    // Signs admin in to 总公司\生产部 with the clock fixed at 09:00 of `today`.
+    void signInOn(const QDate &today)
+    {
+        signInToProduction();
+        clock = std::make_unique<FixedClock>(QDateTime(today, QTime(9, 0)));
+    }
+    // Registers the affairs pages; the employee picker answers yes until
+    // the test ends.
+    void registerWindows()
+    {
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerAffairsPages(*windows);
+        services = RecordServices::current();
+        RecordServices::current().pickEmployees = [] { return true; };
+    }
+    void TearDown() override
+    {
+        RecordServices::current() = services;
+        windows.reset();
+        clock.reset();
+        DataModuleTest::TearDown();
+    }
+
+    // The list window `window` in manage mode over every row of `table` in `order`.
+    RecordListForm *manageList(const char *window, const QString &table, const QString &order = QStringLiteral("[编号]"))
+    {
+        auto *list = windows->as<RecordListForm>(QString::fromLatin1(window));
+        list->setListMode(ListMode::lmManage);
+        list->openList(QStringLiteral("select * from [%1] order by %2").arg(table, order));
+        return list;
+    }
+
+    // The employees the picker hands over: admin's picks of the archive's
+    // `numbers`, each with its number, name and the archive's `pickedColumns`.
+    void pick(const QStringList &numbers)
+    {
+        QString columns;
+        for (const QString &c : pickedColumns)
+            columns += QStringLiteral(",[%1]").arg(c);
+        db().exec(QStringLiteral("delete from [选择员工]"));
+        for (const QString &n : numbers)
+            db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名]%1,[操作员]) "
+                                     "select [编号],[姓名]%1,'admin' from [人事档案] where [编号]=?")
+                          .arg(columns),
+                      {n});
+    }
+
+    QStringList pickedColumns = {QStringLiteral("所属部门")};
+    std::unique_ptr<FixedClock> clock;
+    std::unique_ptr<WindowRegistry> windows;
+    RecordServices services;
+    ScriptedPrompt script;
+};
