@@ -55,9 +55,8 @@ ToolButton button(A action, const char *objectName, const char *caption, bool gu
 
 ToolButton handlerButton(const char *objectName, const char *caption, const char *hint, ListHandler handler)
 {
-    ToolButton b = button(A::Module, objectName, caption);
+    ToolButton b = moduleButton(S::fromLatin1(objectName), S::fromUtf8(caption), std::move(handler));
     b.hint = S::fromUtf8(hint);
-    b.handler = std::move(handler);
     return b;
 }
 
@@ -191,14 +190,11 @@ RecordModule insuranceModule()
     m.keyOrder = S(" order by [员工编号]");
     m.listOrder = S(" order by [员工编号]");
     m.categoryOrder = S();
-    GridColumn number = column("员工编号", 70);
-    number.footer = GridColumn::Footer::Text;
-    number.footerText = S("合计");
-    GridColumn name = column("员工姓名", 70);
-    name.footer = GridColumn::Footer::Count;
     GridColumn base = money(column("保险金额", 90));
     base.title = S("保险基数");
-    m.columns = {column("保险状态", 60), number, name, column("所属部门", 150), column("保险单号", 90), column("保险类型", 90),
+    m.columns = {column("保险状态", 60)};
+    m.columns << employeeColumns();
+    m.columns << QList<GridColumn>{column("所属部门", 150), column("保险单号", 90), column("保险类型", 90),
                  base, column("保险周期", 60), money(column("个人支付金额", 90), Qt::red),
                  money(column("单位支付金额", 90), Qt::blue), column("登记时间", 80), column("生效时间", 80),
                  column("失效时间", 80), column("职称", 70), column("职务", 70), column("工种", 70), column("等级", 60),

@@ -93,14 +93,12 @@ RecordModule trainingModule()
     m.table = S("培训管理");
     m.recordName = S("培训记录");
     m.keyOrder = S(" order by [员工编号]");
-    GridColumn course = column("培训课程", 100, GridColumn::Footer::Text);
-    course.footerText = S("合计");
     GridColumn hours = column("授课时数", 80, GridColumn::Footer::Sum);
     hours.format = S("0.##");
     GridColumn cost = column("培训费用", 80, GridColumn::Footer::Sum);
     cost.format = kMoney;
-    m.columns = {course,
-                 column("员工编号", 80, GridColumn::Footer::Count),
+    m.columns = {totalLabelColumn(S("培训课程"), 100),
+                 rowCountColumn(S("员工编号"), 80),
                  column("员工姓名", 70),
                  column("所属部门", 150),
                  column("培训计划", 100),
