@@ -4,7 +4,8 @@
 //    against a bare re-read of the same rows with plain QSqlQuery;
 //  - 直接打印员工报表: the column print of the applied layout over every row
 //    laid out into pages, against a bare fetch of the printed columns.
-// The best of the runs, taken in turns on the same company.
+// The best of the runs, taken in turns on the same company: first the
+// card's runs, then the column print's.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/archive_print_bench [--rows N] [--runs N]
 //
@@ -53,7 +54,6 @@ QString bareColumnList(const DataGrid &grid)
 
 void measure(Engine engine, const Options &o)
 {
-    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
     BenchDatabase bench(engine);
     createCompany(bench.db(), o.rows);
 
@@ -77,39 +77,49 @@ void measure(Engine engine, const Options &o)
     const ReportTemplate card = listReportTemplate(QStringLiteral("dangAnKaBC"), rs, nullptr, {});
     const QString printedColumns = bareColumnList(*w->printGrid());
 
-    double cardMs = 1e300, cardBareMs = 1e300, listMs = 1e300, listBareMs = 1e300;
-    int pages = 0;
-    for (int i = 0; i < o.runs; ++i) {
-        cardBareMs = std::min(cardBareMs, onBareConnection(bench, [&](QSqlDatabase &db) {
+    const BestTimes cardBest = bestInTurns(
+        o.runs,
+        [&](int) {
+            return onBareConnection(bench, [&](QSqlDatabase &db) {
+                QElapsedTimer t;
+                t.start();
+                bareFetchArchive(db); // every employee is in the scope
+                return msSince(t);
+            });
+        },
+        [&](int) {
             QElapsedTimer t;
             t.start();
-            bareFetchArchive(db); // every employee is in the scope
-            return msSince(t);
-        }));
-        QElapsedTimer t;
-        t.start();
-        requeryForPrint(rs, true);
-        const ReportDocument doc = layoutReport(card, RecordSetData(rs));
-        cardMs = std::min(cardMs, msSince(t));
-        if (rs.value(QStringLiteral("编号")).toString() != current || doc.pageCount() != 1)
-            throw std::runtime_error("the current card is not the current employee's");
-
-        listBareMs = std::min(listBareMs, onBareConnection(bench, [&](QSqlDatabase &db) {
-            QElapsedTimer bt;
-            bt.start();
-            bareFetch(db, QStringLiteral("select ") + printedColumns + QStringLiteral(" from \"人事档案\" order by \"编号\""));
-            return msSince(bt);
-        }));
-        t.restart();
-        const PreparedReport list = prepareGridReport(w->printGrid()->snapshot(), QStringLiteral("人事档案报表"), printDateHeader());
-        listMs = std::min(listMs, msSince(t));
-        pages = list.document.pageCount();
-    }
-    std::printf("%-8s current card (二) after a requery, %d employees: ours %8.1f ms  bare re-read %8.1f ms  ratio %.2f\n",
-                name, o.rows, cardMs, cardBareMs, cardMs / cardBareMs);
-    std::printf("%-8s column print of %d rows (%d pages):        ours %8.1f ms  bare fetch   %8.1f ms  ratio %.2f\n", name,
-                o.rows, pages, listMs, listBareMs, listMs / listBareMs);
-    std::fflush(stdout);
+            requeryForPrint(rs, true);
+            const ReportDocument doc = layoutReport(card, RecordSetData(rs));
+            const double ms = msSince(t);
+            if (rs.value(QStringLiteral("编号")).toString() != current || doc.pageCount() != 1)
+                throw std::runtime_error("the current card is not the current employee's");
+            return ms;
+        });
+    int pages = 0;
+    const BestTimes listBest = bestInTurns(
+        o.runs,
+        [&](int) {
+            return onBareConnection(bench, [&](QSqlDatabase &db) {
+                QElapsedTimer t;
+                t.start();
+                bareFetch(db, QStringLiteral("select ") + printedColumns + QStringLiteral(" from \"人事档案\" order by \"编号\""));
+                return msSince(t);
+            });
+        },
+        [&](int) {
+            QElapsedTimer t;
+            t.start();
+            const PreparedReport list = prepareGridReport(w->printGrid()->snapshot(), QStringLiteral("人事档案报表"), printDateHeader());
+            const double ms = msSince(t);
+            pages = list.document.pageCount();
+            return ms;
+        });
+    printResult(engine, QStringLiteral("current card (二) after a requery, %1 employees:").arg(o.rows), cardBest,
+                {.bareLabel = "bare re-read"});
+    printResult(engine, QStringLiteral("column print of %1 rows (%2 pages):       ").arg(o.rows).arg(pages), listBest,
+                {.bareLabel = "bare fetch  "});
 }
 
 } // namespace

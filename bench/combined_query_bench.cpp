@@ -31,7 +31,6 @@ struct Options {
 
 void measure(Engine engine, const Options &o)
 {
-    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
     BenchDatabase bench(engine);
     createCompany(bench.db(), o.rows, {QStringLiteral("合同管理")});
     bench.db().exec(QStringLiteral("update [人事档案] set [年龄]=20+(cast([编号] as integer)%30)"));
@@ -52,12 +51,11 @@ void measure(Engine engine, const Options &o)
                                            "where \"人事档案\".\"编号\"=\"合同管理\".\"员工编号\" and "
                                            "(\"人事档案\".\"年龄\">=? and \"合同管理\".\"合同类型\" like ?)");
 
-    double ourMs = 1e300;
-    double bareMs = 1e300;
+    int bareRows = 0;
     int found = 0;
-    for (int i = 0; i < o.runs; ++i) {
-        int bareRows = 0;
-        bareMs = std::min(bareMs, onBareConnection(bench, [&](QSqlDatabase &db) {
+    auto bare = [&](int) {
+        bareRows = 0;
+        return onBareConnection(bench, [&](QSqlDatabase &db) {
             QElapsedTimer t;
             t.start();
             QSqlQuery q(db);
@@ -69,21 +67,24 @@ void measure(Engine engine, const Options &o)
             while (q.next())
                 ++bareRows;
             return msSince(t);
-        }));
+        });
+    };
+    auto ours = [&](int) {
         RecordSet rows(bench.db());
         QElapsedTimer t;
         t.start();
         QList<combined::Condition> again = conditions;
         const combined::BuiltQuery built = combined::buildQuery(bench.db(), display.rows(), again);
         combined::openQuery(rows, built.text, built.values);
-        ourMs = std::min(ourMs, msSince(t));
+        const double ms = msSince(t);
         found = rows.recordCount();
         if (found != bareRows || found == 0)
             throw std::runtime_error("the combined query and the bare select found different rows");
-    }
-    std::printf("%-8s combined query, %d employees with a contract each, %d found: ours %7.1f ms  bare %7.1f ms  ratio %.2f\n",
-                name, o.rows, found, ourMs, bareMs, ourMs / bareMs);
-    std::fflush(stdout);
+        return ms;
+    };
+    const BestTimes best = bestInTurns(o.runs, bare, ours);
+    printResult(engine, QStringLiteral("combined query, %1 employees with a contract each, %2 found:").arg(o.rows).arg(found), best,
+                {.width = 7});
 }
 
 } // namespace

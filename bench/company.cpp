@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -315,6 +316,23 @@ double onBareConnection(const BenchDatabase &bench, const std::function<double(Q
     }
     QSqlDatabase::removeDatabase(name);
     return ms;
+}
+
+BestTimes bestInTurns(int runs, const std::function<double(int run)> &bare, const std::function<double(int run)> &ours)
+{
+    BestTimes best;
+    for (int run = 0; run < runs; ++run) {
+        best.bare = std::min(best.bare, bare(run));
+        best.ours = std::min(best.ours, ours(run));
+    }
+    return best;
+}
+
+void printResult(Engine engine, const QString &what, const BestTimes &best, const ResultLine &line)
+{
+    std::printf("%-8s %s ours %*.1f ms  %s %*.1f ms  ratio %.2f%s\n", engine == Engine::Sqlite ? "sqlite" : "postgres",
+                what.toUtf8().constData(), line.width, best.ours, line.bareLabel, line.width, best.bare, best.ratio(), line.after);
+    std::fflush(stdout);
 }
 
 int intOption(int argc, char **argv, const char *name, int fallback)

@@ -91,6 +91,32 @@ void checkBare(bool ok, const QSqlQuery &q);
 // and removed afterwards, and returns what `work` returns (its time).
 double onBareConnection(const BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work);
 
+// The best times of a benchmark's two sides over its runs, in milliseconds.
+struct BestTimes {
+    double ours = 1e300;
+    double bare = 1e300;
+    double ratio() const { return ours / bare; }
+};
+
+// Runs `bare` and then `ours`, in turns, `runs` times on the same data and
+// keeps the best time of each. Each side is given the run (0-based), does
+// its own untimed preparation, returns the milliseconds of its timed part
+// and throws when its result is wrong.
+BestTimes bestInTurns(int runs, const std::function<double(int run)> &bare, const std::function<double(int run)> &ours);
+
+// How a result line shows the times: the bare side's label, the width of
+// each time and what follows the ratio.
+struct ResultLine {
+    const char *bareLabel = "bare";
+    int width = 8;
+    const char *after = "";
+};
+
+// Prints "<engine> <what> ours <ms> ms  <bare label> <ms> ms  ratio <r><after>"
+// on one line, the engine's name left-aligned in 8 columns and the times
+// with one decimal, and flushes stdout.
+void printResult(Engine engine, const QString &what, const BestTimes &best, const ResultLine &line = {});
+
 // The whole number after `--name` on the command line, or `fallback`.
 int intOption(int argc, char **argv, const char *name, int fallback);
 // Runs `measure` on SQLite and, when KORVAN_TEST_PG names a server, on

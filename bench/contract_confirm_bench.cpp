@@ -114,7 +114,6 @@ double bare(BenchDatabase &bench)
 
 void measure(Engine engine, const Options &o)
 {
-    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
     BenchDatabase bench(engine);
     Db &db = bench.db();
     createCompany(db, o.rows, {QStringLiteral("合同管理")});
@@ -132,21 +131,17 @@ void measure(Engine engine, const Options &o)
         if (rows != o.probation || left != 0 || paid < o.probation)
             throw std::runtime_error("the confirmation did not reach every probation contract");
     };
-    double best = 1e300;
-    double baseline = 1e300;
     // Alternating on the same company, each run from the same starting point.
-    for (int run = 0; run < o.runs; ++run) {
-        putOnProbation(db, o.rows, o.probation);
-        baseline = std::min(baseline, bare(bench));
-        check();
-        putOnProbation(db, o.rows, o.probation);
-        best = std::min(best, ours(bench));
-        check();
-    }
-    std::printf("%-8s 转正【所有试用员工】 of %d probation contracts among %d: "
-                "ours %8.1f ms  bare %8.1f ms  ratio %.2f\n",
-                name, o.probation, o.rows, best, baseline, best / baseline);
-    std::fflush(stdout);
+    auto fromProbation = [&](double (*confirm)(BenchDatabase &)) {
+        return [&, confirm](int) {
+            putOnProbation(db, o.rows, o.probation);
+            const double ms = confirm(bench);
+            check();
+            return ms;
+        };
+    };
+    printResult(engine, QStringLiteral("转正【所有试用员工】 of %1 probation contracts among %2:").arg(o.probation).arg(o.rows),
+                bestInTurns(o.runs, fromProbation(bare), fromProbation(ours)));
 }
 
 } // namespace

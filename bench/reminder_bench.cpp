@@ -149,31 +149,30 @@ QList<int> ours(BenchDatabase &bench, double *ms)
 
 void measure(Engine engine, const Options &o)
 {
-    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
     BenchDatabase bench(engine);
     createCompany(bench.db(), o.rows,
                   {QStringLiteral("合同管理"), QStringLiteral("证照管理"), QStringLiteral("保险管理")});
     spreadDates(bench.db());
     const Reminders::LeadDays lead = Reminders::LeadDays::read(bench.db());
-    double bareMs = 1e300;
-    double ourMs = 1e300;
     QList<int> expected;
-    for (int i = 0; i < o.runs; ++i) {
-        double ms = 0;
-        expected = bareCounts(bench, lead, &ms);
-        bareMs = std::min(bareMs, ms);
-        const QList<int> counted = ours(bench, &ms);
-        ourMs = std::min(ourMs, ms);
-        if (counted != expected)
-            throw std::runtime_error("the window's counts differ from the bare counts");
-    }
+    const BestTimes best = bestInTurns(
+        o.runs,
+        [&](int) {
+            double ms = 0;
+            expected = bareCounts(bench, lead, &ms);
+            return ms;
+        },
+        [&](int) {
+            double ms = 0;
+            if (ours(bench, &ms) != expected)
+                throw std::runtime_error("the window's counts differ from the bare counts");
+            return ms;
+        });
     int total = 0;
     for (int n : expected)
         total += n;
-    std::printf("%-8s reminders 基本信息提醒, %d employees, %d counted in 24 rows: ours %8.1f ms  bare %8.1f ms  "
-                "ratio %.2f (target: at most 2x)\n",
-                name, o.rows, total, ourMs, bareMs, ourMs / bareMs);
-    std::fflush(stdout);
+    printResult(engine, QStringLiteral("reminders 基本信息提醒, %1 employees, %2 counted in 24 rows:").arg(o.rows).arg(total), best,
+                {.after = " (target: at most 2x)"});
 }
 
 } // namespace

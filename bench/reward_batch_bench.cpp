@@ -128,7 +128,6 @@ double bare(BenchDatabase &bench)
 
 void measure(Engine engine, const Options &o)
 {
-    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
     BenchDatabase bench(engine);
     Db &db = bench.db();
     createCompany(db, o.rows, {QStringLiteral("奖惩管理")});
@@ -145,21 +144,17 @@ void measure(Engine engine, const Options &o)
         if (moved != o.listed || left != 0 || wrongSign != 0)
             throw std::runtime_error("the batch modify did not move every listed row with its sign");
     };
-    double best = 1e300;
-    double baseline = 1e300;
     // Alternating on the same company, each run from the same starting point.
-    for (int run = 0; run < o.runs; ++run) {
-        putBackInMarch(db, o.rows, o.listed);
-        baseline = std::min(baseline, bare(bench));
-        check();
-        putBackInMarch(db, o.rows, o.listed);
-        best = std::min(best, ours(bench));
-        check();
-    }
-    std::printf("%-8s 批量修改 of %d listed rewards among %d into another month: "
-                "ours %8.1f ms  bare %8.1f ms  ratio %.2f\n",
-                name, o.listed, o.rows, best, baseline, best / baseline);
-    std::fflush(stdout);
+    auto fromMarch = [&](double (*modify)(BenchDatabase &)) {
+        return [&, modify](int) {
+            putBackInMarch(db, o.rows, o.listed);
+            const double ms = modify(bench);
+            check();
+            return ms;
+        };
+    };
+    printResult(engine, QStringLiteral("批量修改 of %1 listed rewards among %2 into another month:").arg(o.listed).arg(o.rows),
+                bestInTurns(o.runs, fromMarch(bare), fromMarch(ours)));
 }
 
 } // namespace

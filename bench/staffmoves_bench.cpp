@@ -106,7 +106,6 @@ double bareBatch(BenchDatabase &bench, const QList<Picked> &picked)
 
 void measure(Engine engine, const Options &o)
 {
-    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
     BenchDatabase bench(engine);
     createCompany(bench.db(), o.rows, {QStringLiteral("合同管理"), QStringLiteral("保险管理")});
     const Rows all = bench.db().query(QStringLiteral("select [编号],[姓名] from [人事档案] order by [编号]"));
@@ -130,21 +129,18 @@ void measure(Engine engine, const Options &o)
             || db.scalar(QStringLiteral("select count(*) from [保险管理] where [保险状态]='退保中' and [员工编号] in (%1)").arg(in), binds).toInt() != n)
             throw std::runtime_error("the resignation did not reach every picked employee");
     };
-    double ours = 1e300;
-    double bare = 1e300;
     // Alternating on the same company, each run with employees of its own.
-    for (int run = 0; run < o.runs; ++run) {
-        const QList<Picked> forBare = pickedEmployees(all, 2 * run, batches, o.picked);
-        bare = std::min(bare, bareBatch(bench, forBare));
-        check(forBare);
-        const QList<Picked> forOurs = pickedEmployees(all, 2 * run + 1, batches, o.picked);
-        ours = std::min(ours, ourBatch(bench, forOurs));
-        check(forOurs);
-    }
-    std::printf("%-8s resignation of %d of %d employees (contracts and insurance ticked): "
-                "ours %8.1f ms  bare %8.1f ms  ratio %.2f\n",
-                name, o.picked, o.rows, ours, bare, ours / bare);
-    std::fflush(stdout);
+    auto batch = [&](double (*resign)(BenchDatabase &, const QList<Picked> &), int offset) {
+        return [&, resign, offset](int run) {
+            const QList<Picked> picked = pickedEmployees(all, 2 * run + offset, batches, o.picked);
+            const double ms = resign(bench, picked);
+            check(picked);
+            return ms;
+        };
+    };
+    printResult(engine,
+                QStringLiteral("resignation of %1 of %2 employees (contracts and insurance ticked):").arg(o.picked).arg(o.rows),
+                bestInTurns(o.runs, batch(bareBatch, 0), batch(ourBatch, 1)));
 }
 
 } // namespace

@@ -140,7 +140,6 @@ double bareBatch(BenchDatabase &bench, const QList<PickedEmployee> &picked, int 
 
 void measure(Engine engine, const Options &o)
 {
-    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
     BenchDatabase bench(engine);
     createCompany(bench.db(), o.rows, TransferDepartmentTables);
     const QList<PickedEmployee> picked = pickedEmployees(bench.db(), o);
@@ -151,22 +150,23 @@ void measure(Engine engine, const Options &o)
             != picked.size())
             throw std::runtime_error("the cascade did not reach every picked employee");
     };
-    double ours = 1e300;
-    double bare = 1e300;
     // Alternating on the same company, each run with texts of its own.
-    for (int run = 0; run < o.runs; ++run) {
-        bare = std::min(bare, bareBatch(bench, picked, 2 * run));
-        check(2 * run);
-        ours = std::min(ours, ourBatch(bench, picked, 2 * run + 1));
-        check(2 * run + 1);
-    }
+    auto batch = [&](double (*add)(BenchDatabase &, const QList<PickedEmployee> &, int), int offset) {
+        return [&, add, offset](int run) {
+            const double ms = add(bench, picked, 2 * run + offset);
+            check(2 * run + offset);
+            return ms;
+        };
+    };
+    const BestTimes best = bestInTurns(o.runs, batch(bareBatch, 0), batch(ourBatch, 1));
     const int expected = static_cast<int>(picked.size()) * o.runs * 2;
     if (bench.db().scalar(QStringLiteral("select count(*) from [员工调动]")).toInt() != expected)
         throw std::runtime_error("the transfer rows were not all written");
-    std::printf("%-8s batch add of %lld transfers (新部门, 新职务) on %d employees with 23 linked tables: "
-                "ours %8.1f ms  bare %8.1f ms  ratio %.2f\n",
-                name, static_cast<long long>(picked.size()), o.rows, ours, bare, ours / bare);
-    std::fflush(stdout);
+    printResult(engine,
+                QStringLiteral("batch add of %1 transfers (新部门, 新职务) on %2 employees with 23 linked tables:")
+                    .arg(picked.size())
+                    .arg(o.rows),
+                best);
 }
 
 } // namespace

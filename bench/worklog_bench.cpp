@@ -107,7 +107,6 @@ double bare(BenchDatabase &bench)
 
 void measure(Engine engine, const Options &o)
 {
-    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
     BenchDatabase bench(engine);
     createCompany(bench.db(), o.rows);
     fillWorkLogs(bench.db(), o);
@@ -115,22 +114,21 @@ void measure(Engine engine, const Options &o)
     const int expected =
         bench.db().scalar(QStringLiteral("select count(distinct [员工编号]) from [web_Rizhi] where [日志日期]=?"),
                           {kFirstDay.toString(Qt::ISODate)}).toInt();
-    double bareMs = 1e300;
-    double ourMs = 1e300;
-    for (int i = 0; i < o.runs; ++i) {
-        bench.db().exec(QStringLiteral("update [人事档案] set [日志]=null"));
-        bareMs = std::min(bareMs, bare(bench));
-        if (markedCount(bench.db()) != expected)
-            throw std::runtime_error("the bare run marked other employees");
-        bench.db().exec(QStringLiteral("update [人事档案] set [日志]=null"));
-        ourMs = std::min(ourMs, ours(bench, o));
-        if (markedCount(bench.db()) != expected)
-            throw std::runtime_error("the monitor marked other employees");
-    }
-    std::printf("%-8s work-log run, %d employees, %d logs, %d marked: ours %8.1f ms  bare %8.1f ms  ratio %.2f "
-                "(target: at most 2x)\n",
-                name, o.rows, o.logs, expected, ourMs, bareMs, ourMs / bareMs);
-    std::fflush(stdout);
+    // Each side starts from no marks and must mark the first day's writers.
+    auto unmarked = [&](const std::function<double()> &mark, const char *wrong) {
+        return [&, mark, wrong](int) {
+            bench.db().exec(QStringLiteral("update [人事档案] set [日志]=null"));
+            const double ms = mark();
+            if (markedCount(bench.db()) != expected)
+                throw std::runtime_error(wrong);
+            return ms;
+        };
+    };
+    printResult(engine,
+                QStringLiteral("work-log run, %1 employees, %2 logs, %3 marked:").arg(o.rows).arg(o.logs).arg(expected),
+                bestInTurns(o.runs, unmarked([&] { return bare(bench); }, "the bare run marked other employees"),
+                            unmarked([&] { return ours(bench, o); }, "the monitor marked other employees")),
+                {.after = " (target: at most 2x)"});
 }
 
 } // namespace
