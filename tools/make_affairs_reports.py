@@ -10,11 +10,8 @@ the source tree). Standard library only; the table layout is the transfer
 lists' (make_transfer_reports.py), geometry in millimetres.
 """
 
-import os
-import sys
-
-from make_archive_cards import check_within_width, encode
 from make_transfer_reports import list_table
+from reportkit import write_templates
 
 # The amount as the list shows it: penalties with their minus sign.
 SIGNED_MONEY = "￥,0.00;-￥,0.00"
@@ -49,14 +46,7 @@ def templates():
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                                "report")
-    for name, tpl in templates().items():
-        check_within_width(name, tpl)
-        path = os.path.join(folder, name + ".json")
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(encode(tpl))
-        print(f"wrote {path}")
+    write_templates(templates())
 
 
 if __name__ == "__main__":

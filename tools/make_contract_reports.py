@@ -13,11 +13,8 @@ the source tree). Standard library only; the table layout is the transfer
 lists' (make_transfer_reports.py), geometry in millimetres.
 """
 
-import os
-import sys
-
-from make_archive_cards import check_within_width, encode
 from make_transfer_reports import MONEY, list_table
+from reportkit import write_templates
 
 # The columns every contract list starts with: state, who, and which contract.
 CONTRACT_HEAD = [("合同状态", "状态", 12, "center", ""), ("员工编号", "员工编号", 17, "left", ""),
@@ -60,14 +57,7 @@ def templates():
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                                "report")
-    for name, tpl in templates().items():
-        check_within_width(name, tpl)
-        path = os.path.join(folder, name + ".json")
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(encode(tpl))
-        print(f"wrote {path}")
+    write_templates(templates())
 
 
 if __name__ == "__main__":

@@ -13,11 +13,8 @@ the source tree). Standard library only; the cells and page settings are the
 archive cards' (make_archive_cards.py), geometry in millimetres.
 """
 
-import os
-import sys
-
-from make_archive_cards import (LABEL_FILL, PAGE_WIDTH, ROW, box, check_within_width, encode, font, footer, header,
-                                label, page, text, value)
+from make_archive_cards import LABEL_FILL, PAGE_WIDTH, ROW, box, font, footer, header, label, page, text, value
+from reportkit import write_templates
 
 LANDSCAPE_WIDTH = 277  # printable width of A4 landscape with 10 mm margins
 MONEY = "0.00"
@@ -119,14 +116,7 @@ def templates():
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                                "report")
-    for name, tpl in templates().items():
-        check_within_width(name, tpl)
-        path = os.path.join(folder, name + ".json")
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(encode(tpl))
-        print(f"wrote {path}")
+    write_templates(templates())
 
 
 if __name__ == "__main__":
