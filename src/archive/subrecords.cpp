@@ -1,5 +1,6 @@
 #include "subrecords.h"
 
+#include "affairs/contracts/contractterms.h"
 #include "platform/text/datetext.h"
 
 namespace SubRecords {
@@ -60,18 +61,8 @@ FieldValues pageDefaults(const QString &table, const QDate &today, const QVarian
     if (table == u8("员工调动"))
         return {{u8("原基本工资"), baseSalary}, {u8("新基本工资"), 0}, {u8("调动时间"), day}};
     if (table == u8("合同管理"))
-        // The probation ends the day before its third month is over, the
-        // contract the day before its twelfth.
-        return {{u8("是否转正"), u8("否")},
-                {u8("试用期限"), 3},
-                {u8("合同期限"), 12},
-                {u8("试用期基本工资"), 0},
-                {u8("转正后基本工资"), 0},
-                {u8("签约时间"), day},
-                {u8("试用生效时间"), day},
-                {u8("试用到期时间"), DateText::date(today.addMonths(3).addDays(-1))},
-                {u8("生效时间"), day},
-                {u8("到期时间"), DateText::date(today.addMonths(12).addDays(-1))}};
+        // As the contract list signs one.
+        return Contracts::newContractValues(today);
     if (table == u8("培训管理"))
         return {{u8("培训费用"), 0}, {u8("授课时数"), 0}, {u8("起始时间"), day}, {u8("结束时间"), day}};
     if (table == u8("奖惩管理"))

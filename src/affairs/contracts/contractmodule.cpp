@@ -348,17 +348,8 @@ RecordModule contractModule()
                   toolButton(A::ShowAll, S("N9"), S("刷新合同")),
                   moduleButton(S("N10"), S("打开合同文件"), openContractFile)};
     m.newRowDefaults = [](RecordSet &rs) {
-        const QDate today = Clock::today();
-        const S day = DateText::date(today);
-        rs.setValue(kConfirmed, S("否"));
-        rs.setValue(S("试用期限"), 3);
-        rs.setValue(S("合同期限"), 12);
-        rs.setValue(S("试用期基本工资"), 0);
-        rs.setValue(S("转正后基本工资"), 0);
-        for (const char *f : {"签约时间", "试用生效时间", "生效时间"})
-            rs.setValue(S::fromUtf8(f), day);
-        rs.setValue(S("试用到期时间"), DateText::date(Contracts::termEnd(today, 3)));
-        rs.setValue(S("到期时间"), DateText::date(Contracts::termEnd(today, 12)));
+        for (const auto &[field, value] : Contracts::newContractValues(Clock::today()))
+            rs.setValue(field, value);
     };
     fillEdit(m.edit);
     return m;

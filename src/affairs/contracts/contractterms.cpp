@@ -13,6 +13,21 @@ QDate termEnd(const QDate &start, int months)
     return start.addMonths(months).addDays(-1);
 }
 
+QList<std::pair<QString, QVariant>> newContractValues(const QDate &today)
+{
+    const QString day = DateText::date(today);
+    return {{QStringLiteral("是否转正"), QStringLiteral("否")},
+            {QStringLiteral("试用期限"), 3},
+            {QStringLiteral("合同期限"), 12},
+            {QStringLiteral("试用期基本工资"), 0},
+            {QStringLiteral("转正后基本工资"), 0},
+            {QStringLiteral("签约时间"), day},
+            {QStringLiteral("试用生效时间"), day},
+            {QStringLiteral("试用到期时间"), DateText::date(termEnd(today, 3))},
+            {QStringLiteral("生效时间"), day},
+            {QStringLiteral("到期时间"), DateText::date(termEnd(today, 12))}};
+}
+
 std::optional<int> termMonths(const QString &text)
 {
     bool whole = false;

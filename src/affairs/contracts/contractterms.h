@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
+#include <utility>
 
 // The contract periods and the due selections, as plain rules.
 namespace Contracts {
@@ -13,6 +16,11 @@ namespace Contracts {
 // exist), minus one day. termEnd(2024-01-15, 3) = 2024-04-14,
 // termEnd(2024-01-31, 1) = 2024-02-28.
 QDate termEnd(const QDate &start, int months);
+
+// The columns a new contract signed on `today` starts with, in the order
+// they are set: not confirmed, three months' probation and a twelve months'
+// contract both starting today, ending by termEnd, both pays 0.
+QList<std::pair<QString, QVariant>> newContractValues(const QDate &today);
 
 // A term typed as text: its whole number of months, nullopt when the text
 // is no whole number.
