@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the print templates of rewards and penalties and of assessments into report/.
+"""Writes the print templates of rewards and penalties, assessments and insurance into report/.
 
   jiangcheng  奖惩报表: the reward and penalty list, A4 landscape, with the
               amounts summed in the footer (penalties count negative, as stored)
   kaohe       考核报表: the assessment list, A4 landscape
+  baoxian     保险报表: the insurance list, A4 landscape, with the base and
+              both contributions summed
 
 Usage: tools/make_affairs_reports.py [report folder]   (default: report/ of
 the source tree). Standard library only; the table layout is the transfer
@@ -29,19 +31,31 @@ ASSESSMENT_COLUMNS = [("员工编号", "员工编号", 20, "left", ""), ("员工
                       ("考核日期", "考核日期", 22, "left", ""), ("考核评价", "考核评价", 64, "left", "")]
 
 
-def with_sum(tpl, field):
-    """The table with `field` summed in the footer, in the column's own format."""
-    for column in tpl["table"]["columns"]:
-        if column["field"] == field:
-            column["footer"] = "sum"
-            return tpl
-    raise KeyError(field)
+INSURANCE_COLUMNS = [("保险状态", "保险状态", 16, "center", ""), ("员工编号", "员工编号", 18, "left", ""),
+                     ("员工姓名", "员工姓名", 18, "left", ""), ("所属部门", "所属部门", 52, "left", ""),
+                     ("保险单号", "保险单号", 22, "left", ""), ("保险类型", "保险类型", 22, "left", ""),
+                     ("保险金额", "保险基数", 24, "right", SIGNED_MONEY), ("保险周期", "保险周期", 17, "right", ""),
+                     ("个人支付金额", "个人支付", 24, "right", SIGNED_MONEY),
+                     ("单位支付金额", "单位支付", 24, "right", SIGNED_MONEY),
+                     ("生效时间", "生效时间", 20, "left", ""), ("失效时间", "失效时间", 20, "left", "")]
+
+
+def with_sum(tpl, *fields):
+    """The table with each of `fields` summed in the footer, in the column's own format."""
+    for field in fields:
+        column = next((c for c in tpl["table"]["columns"] if c["field"] == field), None)
+        if column is None:
+            raise KeyError(field)
+        column["footer"] = "sum"
+    return tpl
 
 
 def templates():
     return {
         "jiangcheng": with_sum(list_table("奖惩报表", REWARD_COLUMNS, "员工编号", "员工姓名"), "奖惩金额"),
         "kaohe": list_table("考核报表", ASSESSMENT_COLUMNS, "员工编号", "员工姓名"),
+        "baoxian": with_sum(list_table("保险报表", INSURANCE_COLUMNS, "员工编号", "员工姓名"), "保险金额", "个人支付金额",
+                           "单位支付金额"),
     }
 
 
