@@ -3,9 +3,8 @@
 // save, surrender and restore, the due policies, batch add and modify, the
 // colours and the insurance page.
 #include "affairs/insurance/insurancemodule.h"
-#include "affairs/navigators.h"
+#include "affairs_fixture.h"
 #include "frame/dialogs/dialogtest.h"
-#include "frame/frame_fixture.h"
 #include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
 #include "frame/records/recordservices.h"
@@ -45,44 +44,20 @@ TEST(InsuranceContribution, SinglePrecisionSharesAFourPlaceStepThenTwoPlaces)
             << c.base << " at " << c.ratio << "% + " << c.amount;
 }
 
-class InsuranceWindows : public DataModuleTest {
+class InsuranceWindows : public AffairsWindowTest {
 protected:
     void prepare() override
     {
-        signInToProduction();
-        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 2, 29), QTime(9, 0)));
+        signInOn(QDate(2024, 2, 29));
         for (const auto &[no, name] : {std::pair{"1001", "张三"}, std::pair{"1002", "李四"}, std::pair{"1003", "王五"}})
             db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务]) values (?,?,'总公司\\生产部','工人')"),
                       {S::fromLatin1(no), S::fromUtf8(name)});
         db().exec(S("insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额]) "
                     "values ('养老保险',12,5000,10,0,20,0),('医疗保险',1,3000,8,0,20,5.5)"));
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerAffairsPages(*windows);
-        services = RecordServices::current();
-        RecordServices::current().pickEmployees = [] { return true; };
+        registerWindows();
+        pickedColumns = {S("所属部门"), S("职务")};
     }
-    void TearDown() override
-    {
-        RecordServices::current() = services;
-        windows.reset();
-        clock.reset();
-        DataModuleTest::TearDown();
-    }
-    RecordListForm *list(const S &sql = S("select * from [保险管理] order by [编号]"))
-    {
-        auto *l = windows->as<RecordListForm>(S("TfrmBaoXian"));
-        l->setListMode(ListMode::lmManage);
-        l->openList(sql);
-        return l;
-    }
-    void pick(const QStringList &numbers)
-    {
-        db().exec(S("delete from [选择员工]"));
-        for (const S &n : numbers)
-            db().exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[操作员]) "
-                        "select [编号],[姓名],[所属部门],[职务],'admin' from [人事档案] where [编号]=?"),
-                      {n});
-    }
+    RecordListForm *list() { return manageList("TfrmBaoXian", S("保险管理")); }
     static QLineEdit *line(RecordEditForm &e, const char *name) { return e.findChild<QLineEdit *>(S::fromLatin1(name)); }
     static QComboBox *typeBox(RecordEditForm &e) { return e.findChild<QComboBox *>(S("DBComboBox1")); }
     static void choose(RecordEditForm &e, const S &item)
@@ -129,11 +104,6 @@ protected:
                   {S::fromLatin1(number), S::fromUtf8(department), state, S::fromLatin1(starts), ends,
                    S::fromLatin1(starts).left(7)});
     }
-
-    std::unique_ptr<FixedClock> clock;
-    std::unique_ptr<WindowRegistry> windows;
-    RecordServices services;
-    ScriptedPrompt script;
 };
 KORVAN_ENGINES(InsuranceWindows);
 

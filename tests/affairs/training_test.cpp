@@ -1,11 +1,10 @@
 // The training records as an operator drives them: a single training with the
 // plan look-up, the participants of a plan added in one go, the list's
 // footers and tree, and the training page.
-#include "affairs/navigators.h"
+#include "affairs_fixture.h"
 #include "affairs/training/addpxjhDlg.h"
 #include "affairs/training/planadd.h"
 #include "frame/dialogs/dialogtest.h"
-#include "frame/frame_fixture.h"
 #include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
 #include "frame/records/recordservices.h"
@@ -28,12 +27,11 @@ namespace {
 
 using S = QString;
 
-class TrainingWindows : public DataModuleTest {
+class TrainingWindows : public AffairsWindowTest {
 protected:
     void prepare() override
     {
-        signInToProduction();
-        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+        signInOn(QDate(2024, 3, 15));
         for (const auto &[no, name] : {std::pair{"1001", "张三"}, std::pair{"1002", "李四"}, std::pair{"1003", "王五"}})
             db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务]) values (?,?,'总公司\\生产部','工人')"),
                       {S::fromLatin1(no), S::fromUtf8(name)});
@@ -47,25 +45,9 @@ protected:
             db().exec(S("insert into [培训计划人员] ([所属计划],[员工编号],[员工姓名],[所属部门],[职务]) "
                         "select 'P',[编号],[姓名],[所属部门],[职务] from [人事档案] where [编号]=?"),
                       {S::fromLatin1(no)});
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerAffairsPages(*windows);
-        services = RecordServices::current();
-        RecordServices::current().pickEmployees = [] { return true; };
+        registerWindows();
     }
-    void TearDown() override
-    {
-        RecordServices::current() = services;
-        windows.reset();
-        clock.reset();
-        DataModuleTest::TearDown();
-    }
-    RecordListForm *list()
-    {
-        auto *l = windows->as<RecordListForm>(S("TfrmPeiXun"));
-        l->setListMode(ListMode::lmManage);
-        l->openList(S("select * from [培训管理] order by [编号]"));
-        return l;
-    }
+    RecordListForm *list() { return manageList("TfrmPeiXun", S("培训管理")); }
     TfrmAddpxjh *planAdd() { return windows->as<TfrmAddpxjh>(S("TfrmAddpxjh")); }
     template <typename T>
     static T *child(QWidget *w, const char *name)
@@ -84,11 +66,6 @@ protected:
     {
         return tableRows(db(), S("培训管理"), columns, S("order by [编号]"));
     }
-
-    std::unique_ptr<FixedClock> clock;
-    std::unique_ptr<WindowRegistry> windows;
-    RecordServices services;
-    ScriptedPrompt script;
 };
 KORVAN_ENGINES(TrainingWindows);
 
@@ -170,8 +147,7 @@ TEST_P(TrainingWindows, APlanWithoutParticipantsOrAFailedRowWritesNothing)
 TEST_P(TrainingWindows, ChoosingAPlanOverwritesWhatWasTypedInTheSingleAdd)
 {
     RecordListForm *l = list();
-    db().exec(S("delete from [选择员工]"));
-    db().exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) values ('1001','张三','总公司\\生产部','admin')"));
+    pick({S("1001")});
     RecordServices::current().pickDate = [](const QVariant &) -> std::optional<QString> { return S("2024-06-30"); };
     whenShown(l->editForm(), [&] {
         RecordEditForm &e = *l->editForm();
