@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the print templates of the training plan window into report/.
+"""Writes the print templates of the training records and the training plan window into report/.
 
+  peixun  培训报表: the training records, A4 landscape, with the hours and
+          costs summed
   pcjh    培训计划表: the plan list, A4 landscape, with the planned costs summed
   pcjhry  参加培训人员名单: the participants of a plan, each row under the
           plan's name, A4 landscape
@@ -10,12 +12,17 @@ the source tree). Standard library only; the table layout is the transfer
 lists' (make_transfer_reports.py), geometry in millimetres.
 """
 
-import os
-import sys
-
 from make_affairs_reports import with_sum
-from make_archive_cards import check_within_width, encode
 from make_transfer_reports import MONEY, list_table
+from reportkit import write_templates
+
+RECORD_COLUMNS = [("培训课程", "培训课程", 22, "left", ""), ("员工编号", "员工编号", 18, "left", ""),
+                  ("员工姓名", "员工姓名", 18, "left", ""), ("所属部门", "所属部门", 40, "left", ""),
+                  ("培训计划", "培训计划", 28, "left", ""), ("培训机构", "培训机构", 24, "left", ""),
+                  ("培训形式", "培训形式", 16, "left", ""), ("授课教师", "授课教师", 16, "left", ""),
+                  ("授课时数", "授课时数", 16, "right", "0.##"), ("起始时间", "起始时间", 20, "left", ""),
+                  ("结束时间", "结束时间", 20, "left", ""), ("培训费用", "培训费用", 22, "right", MONEY),
+                  ("培训结果", "培训结果", 17, "left", "")]
 
 PLAN_COLUMNS = [("培训计划", "培训计划", 36, "left", ""), ("主办部门", "主办部门", 28, "left", ""),
                 ("培训课程", "培训课程", 20, "left", ""), ("培训类型", "培训类型", 16, "left", ""),
@@ -34,6 +41,8 @@ PARTICIPANT_COLUMNS = [("所属计划", "培训计划", 40, "left", ""), ("员�
 
 def templates():
     return {
+        # "合计" under the course and the count under the number, as the list's footer.
+        "peixun": with_sum(list_table("培训报表", RECORD_COLUMNS, "培训课程", "员工编号"), "授课时数", "培训费用"),
         # The plans are counted under their names; there is no number column.
         "pcjh": with_sum(list_table("培训计划表", PLAN_COLUMNS, None, "培训计划"), "计划费用"),
         "pcjhry": list_table("参加培训人员名单", PARTICIPANT_COLUMNS, "员工编号", "员工姓名"),
@@ -41,14 +50,7 @@ def templates():
 
 
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                                "report")
-    for name, tpl in templates().items():
-        check_within_width(name, tpl)
-        path = os.path.join(folder, name + ".json")
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(encode(tpl))
-        print(f"wrote {path}")
+    write_templates(templates())
 
 
 if __name__ == "__main__":

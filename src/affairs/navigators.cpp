@@ -4,6 +4,7 @@
 #include "affairs/codetables.h"
 #include "affairs/insurance/insurancemodule.h"
 #include "affairs/rewards/rewardmodule.h"
+#include "affairs/training/planwindow.h"
 #include "affairs/training/trainingmodule.h"
 #include "affairs/contracts/contractterms.h"
 #include "affairs/contracts/contractmodule.h"
@@ -214,6 +215,7 @@ void registerAffairsPages(WindowRegistry &windows)
     registerAssessments(windows);
     registerInsurance(windows);
     registerTraining(windows);
+    registerTrainingPlans(windows);
     registerAffairsCodeTables(windows);
     for (const PageSpec &page : {training(), transfers(), contracts(), rewards(), assessments(), certificates(), insurance()})
         registerPage(windows, page);

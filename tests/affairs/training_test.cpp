@@ -240,7 +240,15 @@ TEST_P(TrainingWindows, ThePageOpensByRightAndWritesItsHistory)
     dm.op.rightPxMan = true;
     whenShown(l, [] {});
     EXPECT_EQ(page->clickEntry(S("Image8")), OpenOutcome::Shown);
-    EXPECT_EQ(tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")), QStringList{S("进入【培训管理】")});
+    auto *plans = windows->as<QDialog>(S("TfrmPxjh"));
+    ASSERT_NE(plans, nullptr);
+    whenShown(plans, [&] {
+        EXPECT_EQ(plans->windowTitle(), S("培训计划管理"));
+        plans->reject();
+    });
+    EXPECT_EQ(page->clickEntry(S("Image5")), OpenOutcome::Shown);
+    EXPECT_EQ(tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")),
+              (QStringList{S("进入【培训管理】"), S("进入【培训计划管理】")}));
 }
 
 } // namespace
