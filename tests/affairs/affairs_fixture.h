@@ -41,6 +41,14 @@ protected:
         DataModuleTest::TearDown();
     }
 
+    // The three workers of 总公司\生产部: 1001 张三, 1002 李四 and 1003 王五.
+    void insertWorkers()
+    {
+        for (const auto &[no, name] : {std::pair{"1001", "张三"}, std::pair{"1002", "李四"}, std::pair{"1003", "王五"}})
+            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[职务]) values (?,?,'总公司\\生产部','工人')"),
+                      {QString::fromLatin1(no), QString::fromUtf8(name)});
+    }
+
     // The list window `window` in manage mode over every row of `table` in `order`.
     RecordListForm *manageList(const char *window, const QString &table, const QString &order = QStringLiteral("[编号]"))
     {

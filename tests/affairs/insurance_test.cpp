@@ -49,9 +49,7 @@ protected:
     void prepare() override
     {
         signInOn(QDate(2024, 2, 29));
-        for (const auto &[no, name] : {std::pair{"1001", "张三"}, std::pair{"1002", "李四"}, std::pair{"1003", "王五"}})
-            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务]) values (?,?,'总公司\\生产部','工人')"),
-                      {S::fromLatin1(no), S::fromUtf8(name)});
+        insertWorkers();
         db().exec(S("insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额]) "
                     "values ('养老保险',12,5000,10,0,20,0),('医疗保险',1,3000,8,0,20,5.5)"));
         registerWindows();

@@ -30,9 +30,7 @@ protected:
     void prepare() override
     {
         signInOn(QDate(2024, 3, 15));
-        for (const auto &[no, name] : {std::pair{"1001", "张三"}, std::pair{"1002", "李四"}, std::pair{"1003", "王五"}})
-            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务]) values (?,?,'总公司\\生产部','工人')"),
-                      {S::fromLatin1(no), S::fromUtf8(name)});
+        insertWorkers();
         db().exec(S("insert into [奖惩项目] ([奖惩项目],[奖惩类型],[奖惩金额]) values "
                     "('迟到','惩罚',50),('全勤','奖励',100),('其他项','其他',30)"));
         for (const char *t : {"考核项目", "考核期间", "考核等级"})

@@ -32,9 +32,7 @@ protected:
     void prepare() override
     {
         signInOn(QDate(2024, 3, 15));
-        for (const auto &[no, name] : {std::pair{"1001", "张三"}, std::pair{"1002", "李四"}, std::pair{"1003", "王五"}})
-            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务]) values (?,?,'总公司\\生产部','工人')"),
-                      {S::fromLatin1(no), S::fromUtf8(name)});
+        insertWorkers();
         for (const char *table : {"培训课程", "培训类型", "培训形式"})
             db().exec(S("insert into [%1] ([%1]) values ('安全教育'),('技能')").arg(S::fromUtf8(table)));
         db().exec(S("insert into [培训计划] ([培训计划],[主办部门],[培训课程],[培训类型],[培训形式],[培训机构],[培训地址],[授课教师],"
