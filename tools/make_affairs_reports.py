@@ -6,6 +6,7 @@
   kaohe       考核报表: the assessment list, A4 landscape
   baoxian     保险报表: the insurance list, A4 landscape, with the base and
               both contributions summed
+  zhengzhao   证照报表: the certificate list, A4 landscape
 
 Usage: tools/make_affairs_reports.py [report folder]   (default: report/ of
 the source tree). Standard library only; the table layout is the transfer
@@ -39,6 +40,13 @@ INSURANCE_COLUMNS = [("保险状态", "保险状态", 16, "center", ""), ("员�
                      ("单位支付金额", "单位支付", 24, "right", SIGNED_MONEY),
                      ("生效时间", "生效时间", 20, "left", ""), ("失效时间", "失效时间", 20, "left", "")]
 
+CERTIFICATE_COLUMNS = [("员工编号", "员工编号", 18, "left", ""), ("员工姓名", "员工姓名", 18, "left", ""),
+                       ("所属部门", "所属部门", 45, "left", ""), ("证照编号", "证照编号", 24, "left", ""),
+                       ("证照名称", "证照名称", 36, "left", ""), ("证照类型", "证照类型", 24, "left", ""),
+                       ("有无期限", "有无期限", 16, "center", ""), ("取证日期", "取证日期", 20, "left", ""),
+                       ("生效日期", "生效日期", 20, "left", ""), ("到期日期", "到期日期", 20, "left", ""),
+                       ("发证机关", "发证机关", 36, "left", "")]
+
 
 def with_sum(tpl, *fields):
     """The table with each of `fields` summed in the footer, in the column's own format."""
@@ -56,6 +64,7 @@ def templates():
         "kaohe": list_table("考核报表", ASSESSMENT_COLUMNS, "员工编号", "员工姓名"),
         "baoxian": with_sum(list_table("保险报表", INSURANCE_COLUMNS, "员工编号", "员工姓名"), "保险金额", "个人支付金额",
                            "单位支付金额"),
+        "zhengzhao": list_table("证照报表", CERTIFICATE_COLUMNS, "员工编号", "员工姓名"),
     }
 
 
