@@ -16,6 +16,8 @@ public:
         QString text;
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
+        // File dialogs: the folder they start in.
+        QString folder = {};
     };
 
     ScriptedPrompt();
