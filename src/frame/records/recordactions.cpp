@@ -139,20 +139,28 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, 
         setEmployee(0);
         postAndFollow(list, after);
         // The first row as stored, database defaults included, is the model
-        // of every further row.
-        QVariantList model;
-        for (const QString &f : list.fieldNames())
-            model.append(list.value(f));
+        // of every further row: each column but the key and the employee's own.
+        QList<std::pair<QString, QVariant>> copied;
+        // A picture is taken once (the first row holds it since its save)
+        // and bound as it is into every further row; a row without one gets
+        // a Null, so that nothing reads the new rows' pictures back.
+        QList<std::pair<QString, QVariant>> pictures;
+        for (const QString &f : list.fieldNames()) {
+            if (list.keyFields().contains(f, Qt::CaseInsensitive) || own.contains(f, Qt::CaseInsensitive))
+                continue;
+            if (list.isBlobField(f)) {
+                const QByteArray bytes = list.blob(f);
+                pictures.append({f, bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes)});
+            } else if (QVariant v = list.value(f); !v.isNull()) {
+                copied.append({f, std::move(v)});
+            }
+        }
         for (int e = 1; e < picked.recordCount(); ++e) {
             list.append();
-            for (int c = 0; c < list.fieldNames().size(); ++c) {
-                const QString &f = list.fieldNames().at(c);
-                if (list.keyFields().contains(f, Qt::CaseInsensitive) || own.contains(f, Qt::CaseInsensitive)
-                    || list.isBlobField(f))
-                    continue;
-                if (!model.at(c).isNull())
-                    list.setValue(f, model.at(c));
-            }
+            for (const auto &[f, v] : std::as_const(copied))
+                list.setValue(f, v);
+            for (const auto &[f, v] : std::as_const(pictures))
+                list.setValue(f, v);
             setEmployee(e);
             postAndFollow(list, after);
         }

@@ -48,7 +48,8 @@ std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &operatorNam
 
 // One row per picked employee, in one transaction: the pending appended row
 // takes the first employee's identity and is stored; every further employee
-// gets a copy of it as stored, with their own identity. On a failure nothing
+// gets a copy of it as stored (every column but the key, pictures included,
+// a picture read at most once), with their own identity. On a failure nothing
 // of the batch stays, in the database or in the list, the appended row is
 // pending again as typed, and the error is thrown.
 // `after` runs on every row stored, with that row current.
