@@ -4,6 +4,7 @@
 
 #include "recordactions.h"
 #include "recordlistform.h"
+#include "recordpicture.h"
 #include "recordservices.h"
 
 #include "frame/dictionary.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/text/apppaths.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 
@@ -84,8 +86,15 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     m_batchGrid = new DataGrid(batch);
     m_batchGrid->setObjectName(QStringLiteral("DBGridEh2"));
     batchColumn->addWidget(m_batchGrid);
+    // A double-click on the rows chooses the picture that every row gets.
+    connect(m_batchGrid, &DataGrid::rowDoubleClicked, this, [this](int) {
+        if (const QString field = pictureField(); !field.isEmpty())
+            choosePictureFor(field);
+    });
     auto *batchButtons = new QHBoxLayout;
-    auto *find = new QPushButton(QStringLiteral("查找要修改的") + spec.recordWord, batch);
+    auto *find = new QPushButton(spec.findCaption.isEmpty() ? QStringLiteral("查找要修改的") + spec.recordWord
+                                                            : spec.findCaption,
+                                 batch);
     find->setObjectName(QStringLiteral("findRowsButton"));
     auto *all = new QPushButton(QStringLiteral("全部") + spec.recordWord, batch);
     all->setObjectName(QStringLiteral("allRowsButton"));
@@ -240,6 +249,8 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
         followEdits(f, box);
         return row;
     }
+    case EditField::Kind::Picture:
+        return buildPictureField(f, parent);
     case EditField::Kind::Department: {
         auto *row = new QWidget(parent);
         auto *layout = new QHBoxLayout(row);
@@ -389,6 +400,112 @@ void RecordEditForm::browseFileFor(const QString &field)
     RecordSet &rs = m_list.recordSet();
     rs.setValue(field, path);
     fieldEdited(field);
+}
+
+QWidget *RecordEditForm::buildPictureField(const EditField &f, QWidget *parent)
+{
+    // The picture, bound to its blob column, and its four buttons beside it.
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *picture = new QLabel(row);
+    const QString name = f.objectName.isEmpty() ? f.field : f.objectName;
+    picture->setObjectName(name);
+    picture->setFixedSize(160, 120);
+    picture->setFrameShape(QFrame::Box);
+    picture->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture);
+    auto *buttons = new QVBoxLayout;
+    using Action = void (RecordEditForm::*)(const QString &);
+    const struct {
+        const char *caption;
+        const char *suffix;
+        Action action;
+        bool changes;
+    } kinds[] = {
+        {"选择图片", "Choose", &RecordEditForm::choosePictureFor, true},
+        {"放大图片", "Zoom", &RecordEditForm::zoomPictureFor, false},
+        {"取消图片", "Clear", &RecordEditForm::clearPictureFor, true},
+        {"打开图片", "Open", &RecordEditForm::openPictureFor, false},
+    };
+    for (qsizetype i = 0; i < std::ssize(kinds); ++i) {
+        auto *button = new QPushButton(QString::fromUtf8(kinds[i].caption), row);
+        button->setObjectName(i < f.pictureButtons.size() ? f.pictureButtons.at(i)
+                                                          : name + QString::fromLatin1(kinds[i].suffix));
+        button->setEnabled(!f.readOnly || !kinds[i].changes);
+        connect(button, &QPushButton::clicked, this, [this, field = f.field, action = kinds[i].action] { (this->*action)(field); });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->addStretch();
+    m_bindings->bind(picture, f.field);
+    m_inputs.insert(f.field, row);
+    return row;
+}
+
+QString RecordEditForm::pictureField() const
+{
+    for (const EditField &f : m_list.module().edit.fields) {
+        if (f.kind == EditField::Kind::Picture)
+            return f.field;
+    }
+    return {};
+}
+
+void RecordEditForm::choosePictureFor(const QString &field)
+{
+    RecordSet &rs = m_list.recordSet();
+    if (!rs.isOpen() || rs.recNo() == 0)
+        return;
+    const QString path = prompt().openFile(QStringLiteral("选择图片"), AppPaths::file(QStringLiteral("photo")),
+                                           RecordPicture::fileFilter());
+    if (path.isEmpty())
+        return;
+    const QByteArray jpeg = RecordPicture::jpegFromFile(path);
+    if (jpeg.isEmpty()) {
+        refuse(QStringLiteral("照片格式不对！"));
+        return;
+    }
+    if (!rs.isEditing())
+        rs.edit();
+    m_bindings->setPicture(field, jpeg);
+    fieldEdited(field);
+}
+
+void RecordEditForm::zoomPictureFor(const QString &field)
+{
+    try {
+        RecordPicture::zoom(m_ctx.windows, RecordPicture::ofCurrentRow(m_list.recordSet(), field), true);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void RecordEditForm::clearPictureFor(const QString &field)
+{
+    RecordSet &rs = m_list.recordSet();
+    if (!rs.isOpen() || rs.recNo() == 0)
+        return;
+    try {
+        if (!rs.isEditing())
+            rs.edit();
+        if (rs.blob(field).isEmpty())
+            return;
+        m_bindings->setPicture(field, QByteArray());
+        fieldEdited(field);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void RecordEditForm::openPictureFor(const QString &field)
+{
+    try {
+        RecordPicture::open(RecordPicture::ofCurrentRow(m_list.recordSet(), field));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
 }
 
 bool RecordEditForm::isTicked(const QString &field) const

@@ -61,6 +61,11 @@ public Q_SLOTS:
     // A click on a date box: the date dialog fills the box's column.
     void pickDateFor(const QString &field);
     void pickDepartmentFor(const QString &field);
+    // The buttons of a picture field: 选择图片, 放大图片, 取消图片, 打开图片.
+    void choosePictureFor(const QString &field);
+    void zoomPictureFor(const QString &field);
+    void clearPictureFor(const QString &field);
+    void openPictureFor(const QString &field);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -93,6 +98,9 @@ private:
     void enterField(const QString &field);
     void leaveField(const QString &field);
     void browseFileFor(const QString &field);
+    QWidget *buildPictureField(const EditField &f, QWidget *parent);
+    // The first picture field's column; empty when the module has none.
+    QString pictureField() const;
     void fillFromStatement(QComboBox *combo, const QString &sql);
 
     ShellContext &m_ctx;

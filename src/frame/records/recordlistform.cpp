@@ -6,6 +6,7 @@
 
 #include "recordactions.h"
 #include "recordeditform.h"
+#include "recordpicture.h"
 
 #include "frame/deppath.h"
 #include "frame/dialogs/drDlg.h"
@@ -14,6 +15,7 @@
 #include "frame/query/easyfind.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/media/jpeg.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
@@ -21,6 +23,8 @@
 
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QMenu>
 #include <QTabWidget>
@@ -93,7 +97,16 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     m_treeHost->setFixedWidth(200);
     connect(m_depTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { filterDep(item); });
     connect(m_catTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { filterCat(item); });
-    body->addWidget(m_treeHost);
+    if (m_module.pictureColumn.isEmpty()) {
+        body->addWidget(m_treeHost);
+    } else {
+        // The picture panel stands under the trees.
+        auto *side = new QVBoxLayout;
+        side->setSpacing(0);
+        side->addWidget(m_treeHost, 1);
+        side->addWidget(buildPicturePanel());
+        body->addLayout(side);
+    }
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
@@ -120,6 +133,88 @@ RecordListForm::~RecordListForm()
     // The category tree belongs to no widget when the department tree stands alone.
     if (!hasCategoryTree())
         delete m_catTree;
+}
+
+QWidget *RecordListForm::buildPicturePanel()
+{
+    m_picturePanel = new QWidget(this);
+    m_picturePanel->setObjectName(QStringLiteral("picturePanel"));
+    m_picturePanel->setFixedWidth(200);
+    auto *column = new QVBoxLayout(m_picturePanel);
+    column->setContentsMargins(0, 2, 0, 0);
+    m_picture = new QLabel(QStringLiteral("没有图片"), m_picturePanel);
+    m_picture->setObjectName(QStringLiteral("Image3"));
+    m_picture->setFixedHeight(180);
+    m_picture->setFrameShape(QFrame::Box);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setAutoFillBackground(true);
+    QPalette pal = m_picture->palette();
+    pal.setColor(QPalette::Window, QColor(249, 231, 170));
+    m_picture->setPalette(pal);
+    column->addWidget(m_picture);
+    auto *buttons = new QHBoxLayout;
+    auto *zoom = new QPushButton(QStringLiteral("放大图片"), m_picturePanel);
+    zoom->setObjectName(QStringLiteral("SpeedButton19"));
+    auto *open = new QPushButton(QStringLiteral("打开图片"), m_picturePanel);
+    open->setObjectName(QStringLiteral("SpeedButton20"));
+    connect(zoom, &QPushButton::clicked, this, &RecordListForm::zoomPicture);
+    connect(open, &QPushButton::clicked, this, &RecordListForm::openPicture);
+    buttons->addWidget(zoom);
+    buttons->addWidget(open);
+    column->addLayout(buttons);
+    // The picture follows the current row, its state and its changes.
+    connect(&m_rs, &RecordSet::reset, this, &RecordListForm::showListPicture);
+    connect(&m_rs, &RecordSet::currentChanged, this, &RecordListForm::showListPicture);
+    connect(&m_rs, &RecordSet::stateChanged, this, &RecordListForm::showListPicture);
+    connect(&m_rs, &RecordSet::rowChanged, this, [this](int row) {
+        if (row == m_rs.recNo() - 1)
+            showListPicture();
+    });
+    return m_picturePanel;
+}
+
+QByteArray RecordListForm::listPicture()
+{
+    if (m_module.pictureColumn.isEmpty() || m_rs.state() == RecordSet::State::Insert)
+        return {};
+    return RecordPicture::ofCurrentRow(m_rs, m_module.pictureColumn);
+}
+
+void RecordListForm::showListPicture()
+{
+    // A hidden panel is filled again when 显示部门 shows it.
+    if (!m_picture || m_picturePanel->isHidden())
+        return;
+    QByteArray jpeg;
+    try {
+        jpeg = listPicture();
+    } catch (const DbError &) {
+        // A picture that cannot be read shows as none: the list says nothing
+        // while the operator moves along its rows (its buttons say why).
+    }
+    // The same bytes are not decoded again on every change of the row.
+    if (!jpeg.isEmpty() && jpeg.constData() == m_shownPicture.constData() && jpeg.size() == m_shownPicture.size())
+        return;
+    m_shownPicture = jpeg;
+    const QImage image = Jpeg::decode(jpeg);
+    if (image.isNull()) {
+        m_picture->setText(QStringLiteral("没有图片"));
+        return;
+    }
+    m_picture->setPixmap(QPixmap::fromImage(image).scaled(m_picture->contentsRect().size(), Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation));
+}
+
+void RecordListForm::zoomPicture()
+{
+    if (m_module.pictureColumn.isEmpty() || m_rs.recNo() == 0 || m_rs.state() == RecordSet::State::Insert)
+        return;
+    runGuarded([this] { RecordPicture::zoom(m_ctx.windows, listPicture(), false); });
+}
+
+void RecordListForm::openPicture()
+{
+    runGuarded([this] { RecordPicture::open(listPicture()); });
 }
 
 bool RecordListForm::hasCategoryTree() const
@@ -710,6 +805,10 @@ void RecordListForm::toggleDepTree()
 {
     const bool show = m_treeHost->isHidden();
     m_treeHost->setVisible(show);
+    if (m_picturePanel) {
+        m_picturePanel->setVisible(show);
+        showListPicture();
+    }
     for (QToolButton *button : std::as_const(m_toggleButtons))
         button->setText(show ? QStringLiteral("隐藏部门") : QStringLiteral("显示部门"));
 }

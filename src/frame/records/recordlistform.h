@@ -10,6 +10,7 @@
 #include <QHash>
 
 class DataGrid;
+class QLabel;
 class QMenu;
 class QToolButton;
 class QTreeWidget;
@@ -19,7 +20,8 @@ struct ShellContext;
 
 // The list window every record module is shown in: a grid of the module's
 // rows within the operator's scope, a department tree and a category tree
-// that filter it, and the full toolbar (manage mode) or the reduced one
+// that filter it (for a module with a picture column, the current row's
+// picture under them), and the full toolbar (manage mode) or the reduced one
 // (query and report modes). Its trees are read before it is shown.
 class RecordListForm : public QDialog, public ListWindow, public LoadedWindow {
     Q_OBJECT
@@ -69,6 +71,9 @@ public Q_SLOTS:
     void exportGrid(ExportFormat format);
     void importExcel();
     void toggleDepTree();
+    // The picture panel's buttons: 放大图片 and 打开图片.
+    void zoomPicture();
+    void openPicture();
     // A click on a node of the department tree or the category tree.
     void filterDep(QTreeWidgetItem *node);
     void filterCat(QTreeWidgetItem *node);
@@ -89,6 +94,12 @@ private:
     void buildCategoryTree();
     void reopen(const QString &sql);
     void runGuarded(const std::function<void()> &work);
+    QWidget *buildPicturePanel();
+    // The current row's picture; empty when the list is empty or adding a
+    // row. Throws DbError.
+    QByteArray listPicture();
+    // Shows the current row's picture, or "没有图片".
+    void showListPicture();
 
     ShellContext &m_ctx;
     RecordModule m_module;
@@ -101,6 +112,10 @@ private:
     QWidget *m_treeHost;
     QTreeWidget *m_depTree;
     QTreeWidget *m_catTree;
+    // The picture panel under the trees (null without a picture column) and its picture.
+    QWidget *m_picturePanel = nullptr;
+    QLabel *m_picture = nullptr;
+    QByteArray m_shownPicture;
     QList<QToolButton *> m_toggleButtons;
     QMenu *m_printMenu;
     QMenu *m_designMenu;

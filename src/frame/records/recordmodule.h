@@ -97,6 +97,14 @@ struct EditField {
         Memo,       // several lines
         Department, // a department path chosen with the department picker
         File,       // a file's full path, with 浏览 and 打开
+        // The JPEG picture of a blob column in a label (the picture binding),
+        // with 选择图片 (any picture Qt reads, stored as JPEG; the dialog
+        // starts in photo/ beside the program), 放大图片 (the picture viewer,
+        // empty without a picture), 取消图片 (the row into edit; the column
+        // Null when it holds a picture) and 打开图片 (RecordPicture::open).
+        // A double-click on the batch panel's grid runs 选择图片 of the
+        // first picture field.
+        Picture,
     };
 
     QString field;
@@ -124,6 +132,10 @@ struct EditField {
     // while the box is ticked.
     QString buttonName = {};
     QString buttonHint = {};
+    // Picture: the objectNames of 选择图片, 放大图片, 取消图片 and 打开图片 in
+    // this order; empty: the label's objectName followed by "Choose",
+    // "Zoom", "Clear" and "Open".
+    QStringList pictureButtons = {};
 
     // When the box and its label show: always, only while adding (the
     // list's row is not being edited: a new row is pending, or none is), or
@@ -202,6 +214,8 @@ struct EditSave {
 struct EditSpec {
     QString windowCaption;  // before the list sets one, e.g. "添加培训"
     QString recordWord;     // "培训": "查找要修改的培训", "全部培训"
+    // The batch panel's find button ("查找记录"); empty: "查找要修改的" + recordWord.
+    QString findCaption = {};
     QList<EditField> fields;
     QString successMessage = QStringLiteral("保存成功！");
     // Columns the module derives from others before a save ([所属月份] ...);
@@ -346,7 +360,10 @@ using AfterWrite = std::function<void(Db &db, const WrittenRow &row)>;
 // (beforeSave); adding may open the edit window over the picked employees
 // without a row (RecordListForm::addForPicked); the simple find searches the
 // module's own number and name columns; the query dialog may offer fewer
-// sort fields than query fields.
+// sort fields than query fields. A module with a picture shows it under the
+// trees (pictureColumn) and edits it in a picture field (EditField::Kind::
+// Picture); a batch add gives every picked employee the picture; the batch
+// panel's find button may carry the module's caption (EditSpec::findCaption).
 struct RecordModule {
     QString table;
     // The employee's number and name columns of the module's rows, which
@@ -421,6 +438,16 @@ struct RecordModule {
     bool oneToolbar = false;
     // The grid takes one row at a time (no marking of several rows).
     bool singleSelect = false;
+
+    // The blob column whose JPEG picture the list shows under its trees
+    // (certificates: "image"); empty: no picture panel. The panel
+    // ("picturePanel") holds the picture "Image3", scaled to fit, or the
+    // text "没有图片" when the list is empty, its row is being added, or the
+    // column holds no picture that decodes; it follows the current row. Its
+    // buttons: 放大图片 ("SpeedButton19", the picture viewer; nothing without
+    // a picture) and 打开图片 ("SpeedButton20", RecordPicture::open). 隐藏部门
+    // hides it with the trees.
+    QString pictureColumn = {};
 
     // Values of a new row (training: cost and hours 0, both dates today).
     std::function<void(RecordSet &)> newRowDefaults;

@@ -1,0 +1,86 @@
+#include "recordpicture.h"
+
+#include "frame/dialogs/showPicDlg.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/recordset.h"
+#include "platform/media/jpeg.h"
+#include "platform/shell/shell.h"
+#include "platform/ui/prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+
+namespace RecordPicture {
+
+QByteArray jpegFromFile(const QString &path)
+{
+    // A JPEG keeps its own bytes: nothing is lost to a second encoding.
+    if (const QByteArray jpeg = Jpeg::readFile(path); !jpeg.isEmpty())
+        return jpeg;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return Jpeg::encode(reader.read());
+}
+
+QString fileFilter()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    // JPEG is read by the program's own decoder, with or without Qt's plugin.
+    for (const QString &own : {QStringLiteral("*.jpeg"), QStringLiteral("*.jpg")}) {
+        if (!patterns.contains(own))
+            patterns.prepend(own);
+    }
+    return QStringLiteral("图片文件 (%1);;所有文件 (*)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+bool isPicture(const QByteArray &jpeg)
+{
+    return !jpeg.isEmpty() && !Jpeg::decode(jpeg).isNull();
+}
+
+QByteArray ofCurrentRow(RecordSet &rows, const QString &column)
+{
+    if (!rows.isOpen() || rows.recNo() == 0)
+        return {};
+    return rows.blob(column);
+}
+
+QString openedFile()
+{
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("1.jpg"));
+}
+
+bool open(const QByteArray &jpeg)
+{
+    if (!isPicture(jpeg))
+        return false;
+    const QString path = openedFile();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size()) {
+        prompt().message(QStringLiteral("无法写入图片文件【%1】：%2").arg(QDir::toNativeSeparators(path), file.errorString()),
+                         QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return false;
+    }
+    file.close();
+    return Shell::openFileOrSay(path);
+}
+
+void zoom(WindowRegistry &windows, const QByteArray &jpeg, bool showEmpty)
+{
+    auto *viewer = windows.as<TfrmshowPic>(QStringLiteral("TfrmshowPic"));
+    if (!viewer)
+        return;
+    if (!isPicture(jpeg)) {
+        viewer->clearPicture();
+        if (!showEmpty)
+            return;
+    } else {
+        viewer->setJpeg(jpeg);
+    }
+    viewer->exec();
+}
+
+} // namespace RecordPicture
