@@ -190,3 +190,26 @@ RecordModule tickedTransferModule(ListHandler moduleButton)
     };
     return m;
 }
+
+RecordModule pictureModule()
+{
+    using K = EditField::Kind;
+    RecordModule m;
+    m.table = QStringLiteral("证照管理");
+    m.recordName = QStringLiteral("证照");
+    m.listOrder = QStringLiteral(" order by [员工编号]");
+    m.columns = {col("员工编号", 70), col("员工姓名", 70), col("所属部门", 150), col("证照编号", 100), col("证照名称", 100)};
+    m.queryFields.text = names({"员工编号", "员工姓名", "所属部门", "证照编号", "证照名称"});
+    m.queryTitle = QStringLiteral("证照管理_高级查询");
+    m.addCaption = QStringLiteral("添加证照");
+    m.addEditCaption = QStringLiteral("添加证照");
+    m.editCaption = QStringLiteral("修改证照信息");
+    m.batchEditCaption = QStringLiteral("批量修改信息");
+    m.pictureColumn = QStringLiteral("image");
+    m.edit.recordWord = QStringLiteral("证照");
+    m.edit.findCaption = QStringLiteral("查找记录");
+    EditField picture = editField(QStringLiteral("image"), QStringLiteral("图片："), K::Picture, QStringLiteral("Image1"));
+    picture.pictureButtons = names({"SpeedButton2", "SpeedButton8", "SpeedButton7", "SpeedButton4"});
+    m.edit.fields = {editField(QStringLiteral("证照编号"), QStringLiteral("证照编号："), K::Text, QStringLiteral("DBEdit9")), picture};
+    return m;
+}
