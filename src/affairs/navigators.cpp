@@ -1,6 +1,7 @@
 #include "navigators.h"
 
 #include "affairs/assessments/assessmentmodule.h"
+#include "affairs/certificates/certificatemodule.h"
 #include "affairs/codetables.h"
 #include "affairs/insurance/insurancemodule.h"
 #include "affairs/rewards/rewardmodule.h"
@@ -183,11 +184,18 @@ PageSpec assessments()
 
 PageSpec certificates()
 {
-    PageSpec p{S("TfrmSunzz"), S("证照管理"), {}};
-    p.entries << windowEntry(S("Image1"), S("证照类型设置"), {R(rightZzMan)}, S("进入【证照类型设置】"), S("TfrmSetZzType"))
+    PageSpec p{S("TfrmSunzz"), S("证件管理"), {}};
+    // 到期报表: the scope's certificates due by today, worked out at the click.
+    ModuleEntry due = reportEntry(S("Image9"), S("到期报表"), {R(rightZzFind)}, S("TfrmZhengZhao"), S("证照管理"), {},
+                                  S("证照到期报表"));
+    due.sqlAt = [](const TDataModule1 &dm) {
+        return S("select * from [证照管理] ") + whereDep(dm.op.depRight) + S(" and ")
+            + Certificates::expiredCondition(Clock::today());
+    };
+    p.entries << windowEntry(S("Image1"), S("证照设置"), {R(rightZzMan)}, S("进入【证照类型设置】"), S("TfrmSetZzType"))
               << listTrio(S("Image8"), S("Image7"), S("Image4"), S("证照"), R(rightZzMan), R(rightZzFind),
                           S("TfrmZhengZhao"), S("证照管理"), {}, S("进入【证照管理】"), S("证照管理"))
-              << windowEntry(S("Image6"), S("证照统计"), {R(rightZzMan)}, {}, S("TfrmfenxiZhengzhao"));
+              << due << windowEntry(S("Image6"), S("证照分析"), {R(rightZzMan)}, {}, S("TfrmfenxiZhengzhao"));
     return p;
 }
 
@@ -216,6 +224,7 @@ void registerAffairsPages(WindowRegistry &windows)
     registerInsurance(windows);
     registerTraining(windows);
     registerTrainingPlans(windows);
+    registerCertificates(windows);
     registerAffairsCodeTables(windows);
     for (const PageSpec &page : {training(), transfers(), contracts(), rewards(), assessments(), certificates(), insurance()})
         registerPage(windows, page);

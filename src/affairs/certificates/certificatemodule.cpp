@@ -1,0 +1,148 @@
+#include "certificatemodule.h"
+
+#include "affairs/monthrecords.h"
+#include "frame/records/recordlistform.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sqlliteral.h"
+#include "platform/text/clock.h"
+#include "platform/text/datetext.h"
+
+namespace {
+
+using K = EditField::Kind;
+using S = QString;
+
+const S kTerm = S("有无期限");
+const S kEnd = S("到期日期");
+const S kFixedTerm = S("有期限");
+
+GridColumn column(const char *field, int width)
+{
+    return moduleColumn(S::fromUtf8(field), width);
+}
+
+EditField box(const char *field, const char *label, K kind, const char *objectName)
+{
+    return editField(S::fromUtf8(field), S::fromUtf8(label), kind, S::fromLatin1(objectName));
+}
+
+void fillEdit(EditSpec &e)
+{
+    e.formName = S("TfrmAddzz");
+    e.windowCaption = S("添加证照");
+    e.recordWord = S("证照");
+    e.findCaption = S("查找记录");
+    EditField type = box("证照类型", "证照类型：", K::Combo, "DBComboBox1");
+    type.dictionary = S("证照类型");
+    type.requiredMessage = S("证照类型必须填写！");
+    // Choosing a type brings whether it has a term; a typed unknown type keeps it.
+    type.lookupTable = S("证照类型");
+    type.lookupColumn = S("证照类型");
+    type.lookupCopied = {{kTerm, kTerm}};
+    EditField picture = box("image", "证照图片：", K::Picture, "Image1");
+    picture.pictureButtons = {S("SpeedButton2"), S("SpeedButton8"), S("SpeedButton7"), S("SpeedButton4")};
+    e.fields = {box("证照编号", "证照编号：", K::Text, "DBEdit9"),
+                type,
+                box("证照名称", "证照名称：", K::Text, "DBEdit10"),
+                readOnlyField(box("有无期限", "有无期限：", K::Text, "DBEdit11")),
+                box("发证机关", "发证机关：", K::Text, "DBEdit12"),
+                box("取证日期", "取证日期：", K::Date, "DBDateTimeEditEh1"),
+                box("生效日期", "生效日期：", K::Date, "DBDateTimeEditEh2"),
+                box("到期日期", "到期日期：", K::Date, "DBDateTimeEditEh3"),
+                box("备注", "备注：", K::Memo, "DBMemo1"),
+                picture};
+    // A certificate with a term needs both of its dates; the focus stays where it was.
+    e.check = [](const EditState &s) -> std::optional<EditRefusal> {
+        if (s.text(kTerm).trimmed() != kFixedTerm)
+            return std::nullopt;
+        if (s.text(S("生效日期")).trimmed().isEmpty())
+            return EditRefusal{S("证照有期限，请输入生效日期！"), {}};
+        if (s.text(kEnd).trimmed().isEmpty())
+            return EditRefusal{S("证照有期限，请输入到期日期！"), {}};
+        return std::nullopt;
+    };
+    e.successMessage = S("保存成功！");
+}
+
+} // namespace
+
+namespace Certificates {
+
+Validity validity(const QString &term, const QVariant &end, const QDate &today)
+{
+    const S t = term.trimmed();
+    if (t == S("无期限"))
+        return Validity::Valid;
+    if (t != kFixedTerm)
+        return Validity::Neither;
+    const std::optional<QDate> date = end.isNull() ? std::nullopt : DateText::parseDate(end.toString());
+    // A certificate with a term but no end date is neither in force nor due.
+    if (!date)
+        return Validity::Neither;
+    return *date > today ? Validity::Valid : Validity::Expired;
+}
+
+QString validCondition(const QDate &today)
+{
+    return S("([有无期限]='无期限' or [有无期限]='有期限' and [到期日期]>%1)").arg(sqlQuote(DateText::date(today)));
+}
+
+QString expiredCondition(const QDate &today)
+{
+    return S("[有无期限]='有期限' and [到期日期]<=%1").arg(sqlQuote(DateText::date(today)));
+}
+
+} // namespace Certificates
+
+RecordModule certificateModule()
+{
+    RecordModule m;
+    m.table = S("证照管理");
+    m.recordName = S("证照");
+    m.keyOrder = S(" order by [员工编号]");
+    m.columns = employeeColumns();
+    m.columns << QList<GridColumn>{column("所属部门", 150), column("证照编号", 90),  column("证照名称", 120), column("证照类型", 90),
+                                   column("有无期限", 60),  column("取证日期", 80),  column("生效日期", 80),  column("到期日期", 80),
+                                   column("发证机关", 120), column("备注", 200),     column("职称", 70),      column("职务", 70),
+                                   column("工种", 70),      column("等级", 60),      column("身份证号", 130)};
+    m.frozenColumns = 3;
+    m.categoryTab = S("证照类型");
+    CategoryNode valid{S("是否有效"), {}, false};
+    valid.children = {{S("有效"), [] { return Certificates::validCondition(Clock::today()); }},
+                      {S("到期"), [] { return Certificates::expiredCondition(Clock::today()); }}};
+    m.categories = {CategoryNode{S("证照类型"), {}, true}, valid};
+    // Expired certificates pale yellow over the stripes.
+    m.colorRules = {[](const RecordSet &rs, int row) {
+        if (Certificates::validity(rs.valueAt(row, kTerm).toString(), rs.valueAt(row, kEnd), Clock::today())
+            == Certificates::Validity::Expired)
+            return RowStyle{winColor(13039613), {}};
+        return RowStyle{};
+    }};
+    m.queryFields.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("证照编号"), S("证照名称"), S("证照类型"), S("发证机关"),
+                          S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
+    m.queryFields.date = {S("取证日期"), S("生效日期"), kEnd};
+    m.queryTitle = S("证照管理_高级查询");
+    m.addCaption = S("添加证照");
+    m.queryCaption = S("证照查询");
+    m.addEditCaption = S("添加证照");
+    m.editCaption = S("修改证照信息");
+    m.batchEditCaption = S("批量修改信息");
+    m.importCaption = S("导入数据_证照管理");
+    m.prints = {{S("打印证照报表"), S("zhengzhao"), S("N7"), S("设计证照报表"), S("N9")}};
+    m.printKeepsEdit = true;
+    m.toolbar = MonthRecords::fullToolbar(m.addCaption, m.queryCaption);
+    m.reducedToolbar = MonthRecords::reducedToolbar(m.queryCaption);
+    m.pictureColumn = S("image");
+    m.newRowDefaults = [](RecordSet &rs) {
+        rs.setValue(S("取证日期"), DateText::date(Clock::today()));
+        rs.setValue(S("证照期限"), 0);
+    };
+    fillEdit(m.edit);
+    return m;
+}
+
+void registerCertificates(WindowRegistry &windows)
+{
+    windows.add(S("TfrmZhengZhao"), [](ShellContext &ctx) { return new RecordListForm(ctx, certificateModule(), S("TfrmZhengZhao")); });
+}
