@@ -8,6 +8,7 @@
 #include "frame/dm.h"
 #include "frame/records/modules.h"
 #include "frame/records/recordeditform.h"
+#include "affairs/certificates/certificatemodule.h"
 #include "affairs/insurance/insurancemodule.h"
 #include "affairs/transfers/transfermodule.h"
 #include "frame/records/recordlistform.h"
@@ -536,6 +537,38 @@ TEST_P(RecordFormPages, AnInsuranceAddedFromTheFormIsInForce)
     EXPECT_EQ(rows.value(0, QStringLiteral("保险状态")).toString(), QStringLiteral("投保中"));
     EXPECT_EQ(rows.value(0, QStringLiteral("所属月份")).toString(), QStringLiteral("2024-05"));
     EXPECT_EQ(grid()->recordSet()->recordCount(), 1) << "the page is read again";
+}
+
+// The record form's 证照资料 page adds a certificate for the employee shown.
+TEST_P(RecordFormPages, ACertificateAddedFromTheFormTakesTheTypesTerm)
+{
+    registerCertificates(*windows);
+    db().exec(QStringLiteral("insert into [证照类型] ([证照类型],[有无期限]) values ('学位证','无期限')"));
+    twoEmployees();
+    showPage("证照资料");
+    RecordListForm *owner = list("TfrmZhengZhao");
+    ASSERT_NE(owner, nullptr);
+    bool seen = false;
+    whenShown(owner->editForm(), [&] {
+        seen = true;
+        RecordEditForm *edit = owner->editForm();
+        EXPECT_EQ(edit->windowTitle(), QStringLiteral("添加证照"));
+        EXPECT_EQ(child<QLineEdit>(edit, "DBDateTimeEditEh1")->text(), QStringLiteral("2024-05-06"));
+        auto *type = child<QComboBox>(edit, "DBComboBox1");
+        type->setCurrentIndex(type->findText(QStringLiteral("学位证")));
+        Q_EMIT type->activated(type->currentIndex());
+        script.clear();
+        QTest::mouseClick(child<QPushButton>(edit, "BitBtn1"), Qt::LeftButton);
+        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("保存成功！")});
+    });
+    click("addSubButton");
+    ASSERT_TRUE(seen);
+    const Rows rows = db().query(QStringLiteral("select [员工编号],[证照类型],[有无期限],[取证日期],[证照期限] from [证照管理]"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.value(0, QStringLiteral("员工编号")).toString(), QStringLiteral("1001"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("有无期限")).toString(), QStringLiteral("无期限"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("取证日期")).toString(), QStringLiteral("2024-05-06"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("证照期限")).toInt(), 0);
 }
 
 // The record form's 调动记录 page opens the program's transfer window: a row
