@@ -123,14 +123,16 @@ TEST_P(CertificateWindows, ASaveNeedsATypeAndTheDatesOfATerm)
         EXPECT_EQ(line(e, "DBDateTimeEditEh1")->text(), S("2024-03-15"));
         save(e);
         EXPECT_EQ(script.last().text, S("证照类型必须填写！"));
-        // A typed type without a row keeps 有无期限 as it was (empty).
         auto *type = e.findChild<QComboBox *>(S("DBComboBox1"));
-        type->setEditText(S("自学证书"));
-        Q_EMIT type->activated(-1);
-        EXPECT_EQ(line(e, "DBEdit11")->text(), S());
         type->setCurrentIndex(type->findText(S("驾驶证")));
         Q_EMIT type->activated(type->currentIndex());
         EXPECT_EQ(line(e, "DBEdit11")->text(), S("有期限"));
+        // A typed type without a row keeps 有无期限 as it was.
+        type->setEditText(S("自学证书"));
+        Q_EMIT type->activated(-1);
+        EXPECT_EQ(line(e, "DBEdit11")->text(), S("有期限"));
+        type->setCurrentIndex(type->findText(S("驾驶证")));
+        Q_EMIT type->activated(type->currentIndex());
         script.clear();
         save(e);
         EXPECT_EQ(script.texts(), QStringList{S("证照有期限，请输入生效日期！")});
