@@ -8,6 +8,7 @@
 #include "frame/frame_fixture.h"
 #include "frame/records/recordlistform.h"
 #include "frame/records/recordservices.h"
+#include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/scriptedprompt.h"
 
@@ -71,6 +72,24 @@ protected:
                                      "select [编号],[姓名]%1,'admin' from [人事档案] where [编号]=?")
                           .arg(columns),
                       {n});
+    }
+
+    // Each entry of the page refused for want of a right, with the program's message.
+    void expectNoRight(NavigatorPanel *page, std::initializer_list<const char *> entries)
+    {
+        for (const char *entry : entries) {
+            script.clear();
+            EXPECT_EQ(page->clickEntry(QString::fromLatin1(entry)), OpenOutcome::NoRight) << entry;
+            EXPECT_EQ(script.texts(), QStringList{QStringLiteral("您没有操作此功能的权限！")}) << entry;
+        }
+    }
+    // The query entry opens nothing when its query dialog is cancelled.
+    void expectCancelledQueryOpensNothing(NavigatorPanel *page, const char *entry)
+    {
+        RecordServices::current().advancedQuery = [](const QueryFields &, const QString &) -> std::optional<QString> {
+            return std::nullopt;
+        };
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(entry)), OpenOutcome::Cancelled) << "a cancelled query opens nothing";
     }
 
     QStringList pickedColumns = {QStringLiteral("所属部门")};

@@ -359,15 +359,8 @@ TEST_P(InsuranceWindows, ThePageOpensByRightAndTheReducedStripOffersTheDesigner)
     dm.op.rightBxFind = true;
     dm.op.rightBxMan = false;
     auto *page = windows->as<NavigatorPanel>(S("TfrmSunBx"));
-    for (const char *entry : {"Image1", "Image8", "Image6", "Image10"}) {
-        script.clear();
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(entry)), OpenOutcome::NoRight) << entry;
-        EXPECT_EQ(script.texts(), QStringList{S("您没有操作此功能的权限！")});
-    }
-    RecordServices::current().advancedQuery = [](const QueryFields &, const QString &) -> std::optional<QString> {
-        return std::nullopt;
-    };
-    EXPECT_EQ(page->clickEntry(S("Image7")), OpenOutcome::Cancelled) << "a cancelled query opens nothing";
+    expectNoRight(page, {"Image1", "Image8", "Image6", "Image10"});
+    expectCancelledQueryOpensNothing(page, "Image7");
     auto *l = windows->as<RecordListForm>(S("TfrmBaoXian"));
     whenShown(l, [] {});
     EXPECT_EQ(page->clickEntry(S("Image9")), OpenOutcome::Shown);

@@ -222,15 +222,8 @@ TEST_P(TrainingWindows, ThePageOpensByRightAndWritesItsHistory)
     dm.op.rightPxMan = false;
     auto *page = windows->as<NavigatorPanel>(S("TfrmSunpx"));
     EXPECT_EQ(page->spec().title, S("培训"));
-    for (const char *entry : {"Image1", "Image5", "Image8", "Image6"}) {
-        script.clear();
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(entry)), OpenOutcome::NoRight) << entry;
-        EXPECT_EQ(script.texts(), QStringList{S("您没有操作此功能的权限！")});
-    }
-    RecordServices::current().advancedQuery = [](const QueryFields &, const QString &) -> std::optional<QString> {
-        return std::nullopt;
-    };
-    EXPECT_EQ(page->clickEntry(S("Image7")), OpenOutcome::Cancelled) << "a cancelled query opens nothing";
+    expectNoRight(page, {"Image1", "Image5", "Image8", "Image6"});
+    expectCancelledQueryOpensNothing(page, "Image7");
     auto *l = windows->as<RecordListForm>(S("TfrmPeiXun"));
     whenShown(l, [] {});
     EXPECT_EQ(page->clickEntry(S("Image9")), OpenOutcome::Shown);
