@@ -112,6 +112,12 @@ TEST_P(InsuranceWindows, ATypeBringsItsTermBaseAndSharesAndTheBaseRecomputesWhen
         EXPECT_EQ(e.windowTitle(), S("添加保险"));
         EXPECT_TRUE(focused(e, typeBox(e))) << "the type takes the focus";
         EXPECT_EQ(e.findChild<QComboBox *>(S("DBComboBox2")), nullptr) << "no level box";
+        // The amounts in bold, in their list columns' colours.
+        for (const auto &[name, colour] : {std::pair{"DBEdit5", QColor(Qt::blue)}, std::pair{"DBEdit6", QColor(Qt::red)},
+                                           std::pair{"DBEdit7", QColor(Qt::blue)}}) {
+            EXPECT_EQ(line(e, name)->palette().color(QPalette::Text), colour) << name;
+            EXPECT_TRUE(line(e, name)->font().bold()) << name;
+        }
         // Entering the base before a type is chosen sends the operator back.
         enter(line(e, "DBEdit5"));
         EXPECT_EQ(script.texts(), QStringList{S("请先选择保险类型！")});

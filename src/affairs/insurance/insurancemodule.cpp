@@ -48,6 +48,14 @@ EditField box(const char *field, const char *label, K kind, const char *objectNa
     return f;
 }
 
+// An amount box in bold, in the colour its list column has.
+EditField amountBox(EditField f, const QColor &colour)
+{
+    f.textColor = colour;
+    f.bold = true;
+    return f;
+}
+
 ToolButton button(A action, const char *objectName, const char *caption, bool guarded = false)
 {
     return toolButton(action, S::fromLatin1(objectName), S::fromUtf8(caption), 0, guarded);
@@ -114,7 +122,7 @@ void fillEdit(EditSpec &e)
         if (const auto base = cellNumber(row.value(kBase)))
             Insurance::applyType(row, chosen, *base);
     };
-    EditField base = box("保险金额", "保险基数(元)：", K::Number, "DBEdit5", "保险基数不能为空，没有填0！");
+    EditField base = amountBox(box("保险金额", "保险基数(元)：", K::Number, "DBEdit5", "保险基数不能为空，没有填0！"), Qt::blue);
     base.onEnter = [](const EditState &s) -> std::optional<EditRefusal> {
         if (s.text(kType).isEmpty())
             return EditRefusal{S("请先选择保险类型！"), kType};
@@ -135,8 +143,8 @@ void fillEdit(EditSpec &e)
                 box("保险单号", "保险单号：", K::Text, "DBEdit3"),
                 box("保险周期", "保险周期：", K::Number, "DBEdit4", "保险周期不能为空，没有填0！"),
                 base,
-                box("个人支付金额", "个人支付(元)：", K::Number, "DBEdit6", "个人支付金额不能为空，没有填0！"),
-                box("单位支付金额", "单位支付(元)：", K::Number, "DBEdit7", "单位支付金额不能为空，没有填0！"),
+                amountBox(box("个人支付金额", "个人支付(元)：", K::Number, "DBEdit6", "个人支付金额不能为空，没有填0！"), Qt::red),
+                amountBox(box("单位支付金额", "单位支付(元)：", K::Number, "DBEdit7", "单位支付金额不能为空，没有填0！"), Qt::blue),
                 box("生效时间", "生效时间：", K::Date, "DBDateTimeEditEh2", "生效时间必须填写！"),
                 box("失效时间", "失效时间：", K::Date, "DBDateTimeEditEh3"),
                 box("登记时间", "登记时间：", K::Date, "DBDateTimeEditEh1"),

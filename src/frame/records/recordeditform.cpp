@@ -275,6 +275,16 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
     }
     }
     w->setObjectName(f.objectName.isEmpty() ? f.field : f.objectName);
+    if (f.textColor.isValid()) {
+        QPalette palette = w->palette();
+        palette.setColor(QPalette::Text, f.textColor);
+        w->setPalette(palette);
+    }
+    if (f.bold) {
+        QFont font = w->font();
+        font.setBold(true);
+        w->setFont(font);
+    }
     if (f.readOnly) {
         // Shown, never edited.
         if (auto *line = qobject_cast<QLineEdit *>(w))

@@ -176,6 +176,10 @@ struct EditField {
     // Run when the box loses the focus while the list's row is added or edited.
     std::function<void(Db &db, RecordSet &row, const EditState &state)> onLeave = {};
 
+    // The box's text colour (invalid: the window's) and weight.
+    QColor textColor = {};
+    bool bold = false;
+
     bool hasTick() const { return !tickCaption.isEmpty(); }
 };
 
