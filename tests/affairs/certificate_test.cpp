@@ -184,11 +184,15 @@ TEST_P(CertificateWindows, APictureChosenForThreeEmployeesReachesEachRow)
     pick({S("1001"), S("1002"), S("1003")});
     whenShown(l->editForm(), [&] {
         RecordEditForm &e = *l->editForm();
+        auto *box = e.findChild<QLabel *>(S("Image1"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), S("此处为证照图片")) << "no picture yet";
         auto *type = e.findChild<QComboBox *>(S("DBComboBox1"));
         type->setCurrentIndex(type->findText(S("学位证")));
         Q_EMIT type->activated(type->currentIndex());
         script.answerText(file);
         e.findChild<QPushButton *>(S("SpeedButton2"))->click();
+        EXPECT_FALSE(box->pixmap().isNull()) << "the chosen picture shows";
         typeInto(line(e, "DBEdit9"), S("XW-1"));
         script.answer(Prompt::Answer::Yes);
         save(e);

@@ -42,6 +42,7 @@ void fillEdit(EditSpec &e)
     type.lookupCopied = {{kTerm, kTerm}};
     EditField picture = box("image", "证照图片：", K::Picture, "Image1");
     picture.pictureButtons = {S("SpeedButton2"), S("SpeedButton8"), S("SpeedButton7"), S("SpeedButton4")};
+    picture.pictureEmptyText = S("此处为证照图片");
     e.fields = {box("证照编号", "证照编号：", K::Text, "DBEdit9"),
                 type,
                 box("证照名称", "证照名称：", K::Text, "DBEdit10"),

@@ -424,6 +424,9 @@ QWidget *RecordEditForm::buildPictureField(const EditField &f, QWidget *parent)
     picture->setFixedSize(160, 120);
     picture->setFrameShape(QFrame::Box);
     picture->setAlignment(Qt::AlignCenter);
+    // The picture binding shows this text whenever the row has no picture.
+    picture->setProperty("emptyText", f.pictureEmptyText);
+    picture->setText(f.pictureEmptyText);
     layout->addWidget(picture);
     auto *buttons = new QVBoxLayout;
     using Action = void (RecordEditForm::*)(const QString &);

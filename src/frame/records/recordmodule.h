@@ -136,6 +136,8 @@ struct EditField {
     // this order; empty: the label's objectName followed by "Choose",
     // "Zoom", "Clear" and "Open".
     QStringList pictureButtons = {};
+    // Picture: the text the box shows without a picture ("此处为证照图片").
+    QString pictureEmptyText = {};
 
     // When the box and its label show: always, only while adding (the
     // list's row is not being edited: a new row is pending, or none is), or

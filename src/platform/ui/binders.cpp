@@ -107,7 +107,9 @@ protected:
     {
         const QImage image = recordSet()->recNo() > 0 ? Jpeg::decode(recordSet()->blob(field())) : QImage();
         if (image.isNull()) {
+            // A label may name what belongs there (property "emptyText").
             m_label->clear();
+            m_label->setText(m_label->property("emptyText").toString());
             return;
         }
         m_label->setPixmap(QPixmap::fromImage(image).scaled(m_label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
