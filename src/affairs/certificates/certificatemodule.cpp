@@ -17,41 +17,30 @@ const S kTerm = S("有无期限");
 const S kEnd = S("到期日期");
 const S kFixedTerm = S("有期限");
 
-GridColumn column(const char *field, int width)
-{
-    return moduleColumn(S::fromUtf8(field), width);
-}
-
-EditField box(const char *field, const char *label, K kind, const char *objectName)
-{
-    return editField(S::fromUtf8(field), S::fromUtf8(label), kind, S::fromLatin1(objectName));
-}
-
 void fillEdit(EditSpec &e)
 {
     e.formName = S("TfrmAddzz");
     e.windowCaption = S("添加证照");
     e.recordWord = S("证照");
     e.findCaption = S("查找记录");
-    EditField type = box("证照类型", "证照类型：", K::Combo, "DBComboBox1");
+    EditField type = requiredField(editField(S("证照类型"), S("证照类型："), K::Combo, S("DBComboBox1")), S("证照类型必须填写！"));
     type.dictionary = S("证照类型");
-    type.requiredMessage = S("证照类型必须填写！");
     // Choosing a type brings whether it has a term; a typed unknown type keeps it.
     type.lookupTable = S("证照类型");
     type.lookupColumn = S("证照类型");
     type.lookupCopied = {{kTerm, kTerm}};
-    EditField picture = box("image", "证照图片：", K::Picture, "Image1");
+    EditField picture = editField(S("image"), S("证照图片："), K::Picture, S("Image1"));
     picture.pictureButtons = {S("SpeedButton2"), S("SpeedButton8"), S("SpeedButton7"), S("SpeedButton4")};
     picture.pictureEmptyText = S("此处为证照图片");
-    e.fields = {box("证照编号", "证照编号：", K::Text, "DBEdit9"),
+    e.fields = {editField(S("证照编号"), S("证照编号："), K::Text, S("DBEdit9")),
                 type,
-                box("证照名称", "证照名称：", K::Text, "DBEdit10"),
-                readOnlyField(box("有无期限", "有无期限：", K::Text, "DBEdit11")),
-                box("发证机关", "发证机关：", K::Text, "DBEdit12"),
-                box("取证日期", "取证日期：", K::Date, "DBDateTimeEditEh1"),
-                box("生效日期", "生效日期：", K::Date, "DBDateTimeEditEh2"),
-                box("到期日期", "到期日期：", K::Date, "DBDateTimeEditEh3"),
-                box("备注", "备注：", K::Memo, "DBMemo1"),
+                editField(S("证照名称"), S("证照名称："), K::Text, S("DBEdit10")),
+                readOnlyField(editField(S("有无期限"), S("有无期限："), K::Text, S("DBEdit11"))),
+                editField(S("发证机关"), S("发证机关："), K::Text, S("DBEdit12")),
+                editField(S("取证日期"), S("取证日期："), K::Date, S("DBDateTimeEditEh1")),
+                editField(S("生效日期"), S("生效日期："), K::Date, S("DBDateTimeEditEh2")),
+                editField(S("到期日期"), S("到期日期："), K::Date, S("DBDateTimeEditEh3")),
+                editField(S("备注"), S("备注："), K::Memo, S("DBMemo1")),
                 picture};
     // A certificate with a term needs both of its dates; the focus stays where it was.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
@@ -103,10 +92,11 @@ RecordModule certificateModule()
     m.recordName = S("证照");
     m.keyOrder = S(" order by [员工编号]");
     m.columns = employeeColumns();
-    m.columns << QList<GridColumn>{column("所属部门", 150), column("证照编号", 90),  column("证照名称", 120), column("证照类型", 90),
-                                   column("有无期限", 60),  column("取证日期", 80),  column("生效日期", 80),  column("到期日期", 80),
-                                   column("发证机关", 120), column("备注", 200),     column("职称", 70),      column("职务", 70),
-                                   column("工种", 70),      column("等级", 60),      column("身份证号", 130)};
+    m.columns << QList<GridColumn>{moduleColumn(S("所属部门"), 150), moduleColumn(S("证照编号"), 90), moduleColumn(S("证照名称"), 120),
+                                   moduleColumn(S("证照类型"), 90), moduleColumn(S("有无期限"), 60), moduleColumn(S("取证日期"), 80),
+                                   moduleColumn(S("生效日期"), 80), moduleColumn(S("到期日期"), 80), moduleColumn(S("发证机关"), 120),
+                                   moduleColumn(S("备注"), 200), moduleColumn(S("职称"), 70), moduleColumn(S("职务"), 70),
+                                   moduleColumn(S("工种"), 70), moduleColumn(S("等级"), 60), moduleColumn(S("身份证号"), 130)};
     m.frozenColumns = 3;
     m.categoryTab = S("证照类型");
     CategoryNode valid{S("是否有效"), {}, false};

@@ -28,24 +28,11 @@ const S kPersonal = S("个人支付金额");
 const S kCompany = S("单位支付金额");
 const S kMoney = S("￥,0.00;-￥,0.00");
 
-GridColumn column(const char *field, int width)
-{
-    return moduleColumn(S::fromUtf8(field), width);
-}
-
 GridColumn money(GridColumn c, const QColor &text = {})
 {
     c.format = kMoney;
     c.footer = GridColumn::Footer::Sum;
     return text.isValid() ? styledColumn(c, text, true) : c;
-}
-
-EditField box(const char *field, const char *label, K kind, const char *objectName, const char *required = nullptr)
-{
-    EditField f = editField(S::fromUtf8(field), S::fromUtf8(label), kind, S::fromLatin1(objectName));
-    if (required)
-        f.requiredMessage = S::fromUtf8(required);
-    return f;
 }
 
 // An amount box in bold, in the colour its list column has.
@@ -56,15 +43,10 @@ EditField amountBox(EditField f, const QColor &colour)
     return f;
 }
 
-ToolButton button(A action, const char *objectName, const char *caption, bool guarded = false)
+// A module button with its hint.
+ToolButton hinted(ToolButton b, const S &hint)
 {
-    return toolButton(action, S::fromLatin1(objectName), S::fromUtf8(caption), 0, guarded);
-}
-
-ToolButton handlerButton(const char *objectName, const char *caption, const char *hint, ListHandler handler)
-{
-    ToolButton b = moduleButton(S::fromLatin1(objectName), S::fromUtf8(caption), std::move(handler));
-    b.hint = S::fromUtf8(hint);
+    b.hint = hint;
     return b;
 }
 
@@ -112,7 +94,7 @@ void fillEdit(EditSpec &e)
     e.formName = S("TfrmAddBx");
     e.windowCaption = S("添加保险");
     e.recordWord = S("保险");
-    EditField type = box("保险类型", "保险类型：", K::Combo, "DBComboBox1", "保险类型必须填写！");
+    EditField type = requiredField(editField(S("保险类型"), S("保险类型："), K::Combo, S("DBComboBox1")), S("保险类型必须填写！"));
     type.dictionary = kType;
     // Choosing a type brings its term and base, and the shares of that base.
     type.lookupTable = kType;
@@ -122,7 +104,9 @@ void fillEdit(EditSpec &e)
         if (const auto base = cellNumber(row.value(kBase)))
             Insurance::applyType(row, chosen, *base);
     };
-    EditField base = amountBox(box("保险金额", "保险基数(元)：", K::Number, "DBEdit5", "保险基数不能为空，没有填0！"), Qt::blue);
+    EditField base = amountBox(requiredField(editField(S("保险金额"), S("保险基数(元)："), K::Number, S("DBEdit5")),
+                                             S("保险基数不能为空，没有填0！")),
+                               Qt::blue);
     base.onEnter = [](const EditState &s) -> std::optional<EditRefusal> {
         if (s.text(kType).isEmpty())
             return EditRefusal{S("请先选择保险类型！"), kType};
@@ -140,15 +124,19 @@ void fillEdit(EditSpec &e)
             Insurance::applyType(row, *chosen, *number);
     };
     e.fields = {type,
-                box("保险单号", "保险单号：", K::Text, "DBEdit3"),
-                box("保险周期", "保险周期：", K::Number, "DBEdit4", "保险周期不能为空，没有填0！"),
+                editField(S("保险单号"), S("保险单号："), K::Text, S("DBEdit3")),
+                requiredField(editField(S("保险周期"), S("保险周期："), K::Number, S("DBEdit4")), S("保险周期不能为空，没有填0！")),
                 base,
-                amountBox(box("个人支付金额", "个人支付(元)：", K::Number, "DBEdit6", "个人支付金额不能为空，没有填0！"), Qt::red),
-                amountBox(box("单位支付金额", "单位支付(元)：", K::Number, "DBEdit7", "单位支付金额不能为空，没有填0！"), Qt::blue),
-                box("生效时间", "生效时间：", K::Date, "DBDateTimeEditEh2", "生效时间必须填写！"),
-                box("失效时间", "失效时间：", K::Date, "DBDateTimeEditEh3"),
-                box("登记时间", "登记时间：", K::Date, "DBDateTimeEditEh1"),
-                box("备注", "保险备注：", K::Memo, "DBMemo1")};
+                amountBox(requiredField(editField(S("个人支付金额"), S("个人支付(元)："), K::Number, S("DBEdit6")),
+                                        S("个人支付金额不能为空，没有填0！")),
+                          Qt::red),
+                amountBox(requiredField(editField(S("单位支付金额"), S("单位支付(元)："), K::Number, S("DBEdit7")),
+                                        S("单位支付金额不能为空，没有填0！")),
+                          Qt::blue),
+                requiredField(editField(S("生效时间"), S("生效时间："), K::Date, S("DBDateTimeEditEh2")), S("生效时间必须填写！")),
+                editField(S("失效时间"), S("失效时间："), K::Date, S("DBDateTimeEditEh3")),
+                editField(S("登记时间"), S("登记时间："), K::Date, S("DBDateTimeEditEh1")),
+                editField(S("备注"), S("保险备注："), K::Memo, S("DBMemo1"))};
     // Numbers named as their boxes are labelled.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         const QList<std::pair<S, S>> numbers = {
@@ -198,15 +186,16 @@ RecordModule insuranceModule()
     m.keyOrder = S(" order by [员工编号]");
     m.listOrder = S(" order by [员工编号]");
     m.categoryOrder = S();
-    GridColumn base = money(column("保险金额", 90));
+    GridColumn base = money(moduleColumn(S("保险金额"), 90));
     base.title = S("保险基数");
-    m.columns = {column("保险状态", 60)};
+    m.columns = {moduleColumn(S("保险状态"), 60)};
     m.columns << employeeColumns();
-    m.columns << QList<GridColumn>{column("所属部门", 150), column("保险单号", 90), column("保险类型", 90),
-                 base, column("保险周期", 60), money(column("个人支付金额", 90), Qt::red),
-                 money(column("单位支付金额", 90), Qt::blue), column("登记时间", 80), column("生效时间", 80),
-                 column("失效时间", 80), column("职称", 70), column("职务", 70), column("工种", 70), column("等级", 60),
-                 column("身份证号", 130), column("备注", 200)};
+    m.columns << QList<GridColumn>{moduleColumn(S("所属部门"), 150), moduleColumn(S("保险单号"), 90), moduleColumn(S("保险类型"), 90),
+                                   base, moduleColumn(S("保险周期"), 60), money(moduleColumn(S("个人支付金额"), 90), Qt::red),
+                                   money(moduleColumn(S("单位支付金额"), 90), Qt::blue), moduleColumn(S("登记时间"), 80), moduleColumn(S("生效时间"), 80),
+                                   moduleColumn(S("失效时间"), 80), moduleColumn(S("职称"), 70), moduleColumn(S("职务"), 70),
+                                   moduleColumn(S("工种"), 70), moduleColumn(S("等级"), 60), moduleColumn(S("身份证号"), 130),
+                                   moduleColumn(S("备注"), 200)};
     m.frozenColumns = 4;
     // Surrendered policies light red on every row, policies in force striped.
     m.colorRules = {colourByValue(kState, {{kSurrendered, winColor(13290239)}}, kInForce)};
@@ -227,25 +216,25 @@ RecordModule insuranceModule()
     m.batchEditCaption = S("批量修改保险");
     m.importCaption = S("导入数据_保险管理");
     m.prints = {{S("打印保险报表"), S("baoxian"), S("N7"), S("设计保险报表"), S("N9")}};
-    m.toolbar = {button(A::Add, "SpeedButton1", "添加保险"),
-                 button(A::Edit, "SpeedButton2", "单个修改"),
-                 button(A::DeleteOne, "SpeedButton3", "单个删除"),
-                 button(A::AdvancedQuery, "SpeedButton4", "保险查询"),
-                 button(A::PrintMenu, "SpeedButton6", "报表打印"),
-                 button(A::Export, "SpeedButton7", "导出数据"),
-                 handlerButton("SpeedButton13", "解除保险", "解除当前保险", surrender),
-                 handlerButton("SpeedButton12", "恢复保险", "恢复解除的保险", restore),
-                 button(A::ToggleTree, "SpeedButton11", "隐藏部门"),
-                 button(A::ShowAll, "SpeedButton14", "全部保险"),
-                 button(A::Import, "SpeedButton15", "导入数据"),
-                 button(A::DeleteMarked, "SpeedButton16", "批量删除"),
-                 button(A::BatchEdit, "SpeedButton17", "批量修改"),
-                 button(A::Close, "SpeedButton8", "关闭窗口")};
-    m.reducedToolbar = {button(A::AdvancedQuery, "SpeedButton5", "保险查询"),
-                        button(A::ShowAll, "SpeedButton9", "全部保险"),
-                        button(A::PrintMenu, "SpeedButton10", "报表打印", true),
-                        button(A::Export, "SpeedButton18", "导出数据", true),
-                        button(A::Close, "SpeedButton19", "关闭窗口")};
+    m.toolbar = {toolButton(A::Add, S("SpeedButton1"), S("添加保险")),
+                 toolButton(A::Edit, S("SpeedButton2"), S("单个修改")),
+                 toolButton(A::DeleteOne, S("SpeedButton3"), S("单个删除")),
+                 toolButton(A::AdvancedQuery, S("SpeedButton4"), S("保险查询")),
+                 toolButton(A::PrintMenu, S("SpeedButton6"), S("报表打印")),
+                 toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
+                 hinted(moduleButton(S("SpeedButton13"), S("解除保险"), surrender), S("解除当前保险")),
+                 hinted(moduleButton(S("SpeedButton12"), S("恢复保险"), restore), S("恢复解除的保险")),
+                 toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
+                 toolButton(A::ShowAll, S("SpeedButton14"), S("全部保险")),
+                 toolButton(A::Import, S("SpeedButton15"), S("导入数据")),
+                 toolButton(A::DeleteMarked, S("SpeedButton16"), S("批量删除")),
+                 toolButton(A::BatchEdit, S("SpeedButton17"), S("批量修改")),
+                 toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
+    m.reducedToolbar = {toolButton(A::AdvancedQuery, S("SpeedButton5"), S("保险查询")),
+                        toolButton(A::ShowAll, S("SpeedButton9"), S("全部保险")),
+                        toolButton(A::PrintMenu, S("SpeedButton10"), S("报表打印"), 0, true),
+                        toolButton(A::Export, S("SpeedButton18"), S("导出数据"), 0, true),
+                        toolButton(A::Close, S("SpeedButton19"), S("关闭窗口"))};
     m.newRowDefaults = [](RecordSet &rs) {
         const QDate today = Clock::today();
         for (const S &f : {kBase, kTerm, kPersonal, kCompany})

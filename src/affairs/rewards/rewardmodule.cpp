@@ -46,9 +46,7 @@ void fillEdit(EditSpec &e)
                 editField(S("备注"), S("奖惩备注："), K::Memo, S("DBMemo1"))};
     // A reward or penalty needs an amount the sign rule can read.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
-        bool number = false;
-        s.text(kAmount).trimmed().toDouble(&number);
-        if (signedKind(s.text(kKind).trimmed()) && !number)
+        if (signedKind(s.text(kKind).trimmed()) && !cellNumber(s.text(kAmount)))
             return EditRefusal{S("【奖惩金额】必须输入数字！"), kAmount};
         return std::nullopt;
     };

@@ -15,18 +15,6 @@ using S = QString;
 
 const S kMoney = S("￥,0.00;-￥,0.00");
 
-GridColumn column(const char *field, int width, GridColumn::Footer footer = GridColumn::Footer::None)
-{
-    GridColumn c = moduleColumn(S::fromUtf8(field), width);
-    c.footer = footer;
-    return c;
-}
-
-EditField box(const char *field, const char *label, K kind, const char *objectName)
-{
-    return editField(S::fromUtf8(field), S::fromUtf8(label), kind, S::fromLatin1(objectName));
-}
-
 QStringList names(std::initializer_list<const char *> list)
 {
     QStringList out;
@@ -41,7 +29,7 @@ void fillEdit(EditSpec &e)
     e.windowCaption = S("添加培训");
     e.recordWord = S("培训");
     // Plans are read at every showing: a plan saved meanwhile is offered.
-    EditField plan = box("培训计划", "培训计划：", K::Combo, "DBComboBox5");
+    EditField plan = editField(S("培训计划"), S("培训计划："), K::Combo, S("DBComboBox5"));
     plan.itemsSql = S("select [培训计划] from [培训计划]");
     // Choosing a plan copies its columns over what was typed, its planned cost as the cost.
     plan.lookupTable = S("培训计划");
@@ -50,29 +38,28 @@ void fillEdit(EditSpec &e)
                           "结束时间"})
         plan.lookupCopied.append({S::fromUtf8(c), S::fromUtf8(c)});
     plan.lookupCopied.append({S("计划费用"), S("培训费用")});
-    EditField department = box("主办部门", "主办部门：", K::Department, "DBEdit9");
+    EditField department = editField(S("主办部门"), S("主办部门："), K::Department, S("DBEdit9"));
     department.buttonName = S("SpeedButton1");
-    EditField course = box("培训课程", "培训课程：", K::Combo, "DBComboBox1");
+    EditField course = requiredField(editField(S("培训课程"), S("培训课程："), K::Combo, S("DBComboBox1")), S("培训课程必须填写！"));
     course.dictionary = S("培训课程");
-    course.requiredMessage = S("培训课程必须填写！");
-    EditField type = box("培训类型", "培训类型：", K::Combo, "DBComboBox2");
+    EditField type = editField(S("培训类型"), S("培训类型："), K::Combo, S("DBComboBox2"));
     type.dictionary = S("培训类型");
-    EditField form = box("培训形式", "培训形式：", K::Combo, "DBComboBox3");
+    EditField form = editField(S("培训形式"), S("培训形式："), K::Combo, S("DBComboBox3"));
     form.dictionary = S("培训形式");
     e.fields = {plan,
                 department,
                 course,
                 type,
                 form,
-                box("培训机构", "培训机构：", K::Text, "DBEdit10"),
-                box("培训地址", "培训地址：", K::Text, "DBEdit11"),
-                box("授课教师", "授课教师：", K::Text, "DBEdit12"),
-                box("授课时数", "授课时数：", K::Number, "DBEdit13"),
-                box("起始时间", "起始时间：", K::Date, "DBDateTimeEditEh1"),
-                box("结束时间", "结束时间：", K::PickedDate, "DBDateTimeEditEh2"),
-                box("培训费用", "培训费用：", K::Number, "DBEdit14"),
-                box("培训结果", "培训结果：", K::Text, "DBEdit15"),
-                box("备注", "培训备注：", K::Memo, "DBMemo1")};
+                editField(S("培训机构"), S("培训机构："), K::Text, S("DBEdit10")),
+                editField(S("培训地址"), S("培训地址："), K::Text, S("DBEdit11")),
+                editField(S("授课教师"), S("授课教师："), K::Text, S("DBEdit12")),
+                editField(S("授课时数"), S("授课时数："), K::Number, S("DBEdit13")),
+                editField(S("起始时间"), S("起始时间："), K::Date, S("DBDateTimeEditEh1")),
+                editField(S("结束时间"), S("结束时间："), K::PickedDate, S("DBDateTimeEditEh2")),
+                editField(S("培训费用"), S("培训费用："), K::Number, S("DBEdit14")),
+                editField(S("培训结果"), S("培训结果："), K::Text, S("DBEdit15")),
+                editField(S("备注"), S("培训备注："), K::Memo, S("DBMemo1"))};
     e.successMessage = S("保存成功！");
 }
 
@@ -93,32 +80,34 @@ RecordModule trainingModule()
     m.table = S("培训管理");
     m.recordName = S("培训记录");
     m.keyOrder = S(" order by [员工编号]");
-    GridColumn hours = column("授课时数", 80, GridColumn::Footer::Sum);
+    GridColumn hours = moduleColumn(S("授课时数"), 80);
     hours.format = S("0.##");
-    GridColumn cost = column("培训费用", 80, GridColumn::Footer::Sum);
+    hours.footer = GridColumn::Footer::Sum;
+    GridColumn cost = moduleColumn(S("培训费用"), 80);
     cost.format = kMoney;
+    cost.footer = GridColumn::Footer::Sum;
     m.columns = {totalLabelColumn(S("培训课程"), 100),
                  rowCountColumn(S("员工编号"), 80),
-                 column("员工姓名", 70),
-                 column("所属部门", 150),
-                 column("培训计划", 100),
-                 column("主办部门", 100),
-                 column("培训机构", 100),
-                 column("培训形式", 70),
-                 column("培训类型", 70),
-                 column("培训地址", 100),
-                 column("授课教师", 80),
+                 moduleColumn(S("员工姓名"), 70),
+                 moduleColumn(S("所属部门"), 150),
+                 moduleColumn(S("培训计划"), 100),
+                 moduleColumn(S("主办部门"), 100),
+                 moduleColumn(S("培训机构"), 100),
+                 moduleColumn(S("培训形式"), 70),
+                 moduleColumn(S("培训类型"), 70),
+                 moduleColumn(S("培训地址"), 100),
+                 moduleColumn(S("授课教师"), 80),
                  hours,
-                 column("起始时间", 80),
-                 column("结束时间", 80),
+                 moduleColumn(S("起始时间"), 80),
+                 moduleColumn(S("结束时间"), 80),
                  cost,
-                 column("培训结果", 80),
-                 column("职称", 80),
-                 column("职务", 80),
-                 column("工种", 80),
-                 column("等级", 80),
-                 column("身份证号", 80),
-                 column("备注", 300)};
+                 moduleColumn(S("培训结果"), 80),
+                 moduleColumn(S("职称"), 80),
+                 moduleColumn(S("职务"), 80),
+                 moduleColumn(S("工种"), 80),
+                 moduleColumn(S("等级"), 80),
+                 moduleColumn(S("身份证号"), 80),
+                 moduleColumn(S("备注"), 300)};
     m.categoryTab = S("培训属性");
     m.categories = {{S("培训课程"), {}, true}, {S("培训类型"), {}, true}, {S("培训形式"), {}, true}};
     m.queryFields.text = names({"员工编号", "员工姓名", "所属部门", "培训课程", "培训计划", "主办部门", "培训机构", "培训形式",

@@ -270,6 +270,12 @@ EditField readOnlyField(EditField field)
     return field;
 }
 
+EditField requiredField(EditField field, const QString &message)
+{
+    field.requiredMessage = message;
+    return field;
+}
+
 EditField tickedField(EditField field, const QString &caption, const QString &tickName)
 {
     field.tickCaption = caption;

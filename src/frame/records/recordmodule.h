@@ -489,6 +489,8 @@ QList<GridColumn> employeeColumns(const QString &number = QStringLiteral("员工
 EditField editField(const QString &field, const QString &label, EditField::Kind kind, const QString &objectName = {});
 // A box shown but never edited.
 EditField readOnlyField(EditField field);
+// A box whose trimmed text may not be empty at a save: `message` says so.
+EditField requiredField(EditField field, const QString &message);
 // A box enabled by its tick box `tickName` captioned `caption`.
 EditField tickedField(EditField field, const QString &caption, const QString &tickName);
 // A toolbar button or grid menu item; `item` is the print item of Print and
