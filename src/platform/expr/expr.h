@@ -9,6 +9,8 @@
 //
 // The language:
 //   names           性别, [所属部门]            (emitted as [name])
+//                   人事档案.职务, [人事档案].[职务] (emitted as [表].[字段]; only
+//                   when the caller resolves the name, see Options::resolveName)
 //   literals        'text' with '' for a quote, 12, 3.5  (dates are text: '2024-01-31')
 //   arithmetic      + - * / and unary -, parentheses
 //   comparisons     = <> != < <= > >=           (!= is emitted as <>)
@@ -21,7 +23,8 @@
 // (select, union, exists ...), ? parameters, unterminated literals,
 // unbalanced parentheses (text that closes the parentheses early such as
 // "1=1) or (1=1"), unknown names when the caller knows its names, and any
-// symbol or keyword not listed above.
+// symbol or keyword not listed above; text literals where the caller
+// allows none (formulas: see formulaOptions).
 // Bounded: a text longer than kMaxTextLength characters, or with more than
 // kMaxNesting constructs inside one another (parentheses, function calls,
 // not, signs), is refused before it is read any further, so no text can
@@ -29,12 +32,14 @@
 
 #include "exprnode.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace expr {
 
@@ -76,7 +81,11 @@ struct Options {
     Type result = Type::Condition;
     // Maps a name as written (without brackets) to the column it stands for;
     // nullopt refuses it as unknown. Unset: every name stands for itself.
+    // A name qualified by its table is asked for as "表.字段" and must come
+    // back as "表.字段"; unset, the grammar takes no qualified names.
     std::function<std::optional<QString>(const QString &name)> resolveName;
+    // Whether text literals ('男') may appear; a formula computes numbers.
+    bool allowText = true;
     // The functions allowed, lower-case; a subset of allFunctions().
     QStringList functions = allFunctions();
     // Emits a division; unset gives "a / b". Formulas may make x/0 give 0.
@@ -110,5 +119,25 @@ QString conditionSql(const QString &text, Options options = {});
 
 // The refusal message for `text`, or an empty text when the grammar accepts it.
 QString refusal(const QString &text, const Options &options = {});
+
+// A division that gives 0 where the divisor is 0 (a formula over an empty
+// attendance item must not fail the whole sheet), Null where it is Null,
+// and the true quotient otherwise: never integer division, the same value
+// on both engines.
+QString safeDivision(const QString &dividend, const QString &divisor);
+
+// The options of an attendance or salary formula: a value of numbers only,
+// with round, abs and iif, safe division, the names `resolveName` knows.
+// `subject` names the formula in messages, e.g. "公式【迟到】".
+Options formulaOptions(const QString &subject, std::function<std::optional<QString>(const QString &)> resolveName);
+
+// Replaces, in one pass from left to right, the names an operator writes in
+// a formula (items such as 迟到) by their tokens (columns such as 考勤1).
+// At each place the longest name that starts there is replaced (between
+// names of equal length, the earlier in `names`) and the pass goes on after
+// it, so a token is never searched again. Names match inside longer words;
+// literals in single quotes are copied unchanged, as is every other
+// character; empty names are ignored. Each pair is (name, token).
+QString translateNames(const QString &text, const QList<std::pair<QString, QString>> &names);
 
 } // namespace expr

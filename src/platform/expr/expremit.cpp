@@ -70,8 +70,14 @@ QString emitNode(const Node &n, const Options &o)
         return n.text;
     case K::String:
         return sqlQuote(n.text);
-    case K::Name:
-        return QLatin1Char('[') + n.text + QLatin1Char(']');
+    case K::Name: {
+        // A qualified name comes back from the resolver as "表.字段"; its
+        // table ends at the first ".".
+        const qsizetype dot = n.qualified ? n.text.indexOf(QLatin1Char('.')) : -1;
+        if (dot < 0)
+            return QLatin1Char('[') + n.text + QLatin1Char(']');
+        return QLatin1Char('[') + n.text.left(dot) + QStringLiteral("].[") + n.text.mid(dot + 1) + QLatin1Char(']');
+    }
     case K::Call: {
         QStringList args;
         for (const NodePtr &a : n.args)

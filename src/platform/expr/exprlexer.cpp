@@ -59,20 +59,75 @@ bool knownPunct(const QString &text)
     return false;
 }
 
+// The name a token stands for where a qualified name may hold it: a plain
+// word or a bracketed name; empty for any other token.
+QString namePart(const SqlToken &t)
+{
+    if (t.kind == SqlToken::Ident && plainWord(t.text))
+        return t.text;
+    if (t.kind == SqlToken::Bracket)
+        return t.name().trimmed();
+    return {};
+}
+
+// A "." as the SQL lexer gives it: alone, or opening a number (".5" after a
+// name, as in "a.5").
+bool opensWithDot(const SqlToken &t)
+{
+    return (t.kind == SqlToken::Punct && t.text == QLatin1String("."))
+        || (t.kind == SqlToken::Number && t.text.startsWith(QLatin1Char('.')));
+}
+
+// How a qualified name is written, the end of the messages about its ".".
+QString tableDotColumn()
+{
+    return QStringLiteral("，应写成 表名.字段名（如 人事档案.职务）");
+}
+
 } // namespace
 
 QList<Tok> tokenize(const QString &text)
 {
     const int length = static_cast<int>(text.size());
     const SqlLexResult lexed = lexSql(text);
+    const QList<SqlToken> &toks = lexed.tokens;
     QList<Tok> out;
     // What no expression may hold becomes a Bad token carrying its message:
     // the parser reports the first problem in the order of the text.
     const auto bad = [&out](const QString &message, int at) { out.append(Tok{Tok::Bad, QString(), message, at}); };
+    const auto tokenAt = [&toks](qsizetype i) { return i >= 0 && i < toks.size() ? &toks.at(i) : nullptr; };
+    const auto isName = [&](qsizetype i) { return tokenAt(i) && !namePart(*tokenAt(i)).isEmpty(); };
+    const auto isBlank = [&](qsizetype i) { return tokenAt(i) && tokenAt(i)->kind == SqlToken::Space; };
     int pos = 0;
-    for (const SqlToken &t : lexed.tokens) {
+    for (qsizetype i = 0; i < toks.size(); ++i) {
+        const SqlToken &t = toks.at(i);
         const int at = pos;
         pos += static_cast<int>(t.text.size());
+        // A name written together with a "." after it is the table of a
+        // qualified name: 人事档案.职务, [人事档案].[职务]. The SQL lexer
+        // gives the "." as a token of its own between the two names.
+        if (isName(i) && tokenAt(i + 1) && opensWithDot(*tokenAt(i + 1))) {
+            const SqlToken &dot = toks.at(i + 1);
+            const int dotAt = pos;
+            pos += static_cast<int>(dot.text.size());
+            ++i;
+            if (dot.kind != SqlToken::Punct || !isName(i + 1)) {
+                bad(isBlank(i + 1) && isName(i + 2) ? QStringLiteral("表名、“.”和字段名之间不能有空格")
+                                                    : QStringLiteral("“.”后面缺少字段名") + tableDotColumn(),
+                    dotAt);
+                continue;
+            }
+            const SqlToken &column = toks.at(++i);
+            pos += static_cast<int>(column.text.size());
+            if (tokenAt(i + 1) && opensWithDot(*tokenAt(i + 1))) {
+                bad(QStringLiteral("名称中只能有一个“.”") + tableDotColumn(), pos);
+                continue;
+            }
+            Tok q{Tok::Qualified, t.text + dot.text + column.text, namePart(t) + QLatin1Char('.') + namePart(column), at};
+            q.dot = dotAt;
+            out.append(q);
+            continue;
+        }
         switch (t.kind) {
         case SqlToken::Space:
             break;
@@ -113,6 +168,10 @@ QList<Tok> tokenize(const QString &text)
         case SqlToken::Punct:
             if (t.text == QLatin1String(";"))
                 bad(QStringLiteral("不允许出现分号“;”"), at);
+            else if (t.text == QLatin1String(".") && isBlank(i - 1) && isName(i - 2))
+                bad(QStringLiteral("表名、“.”和字段名之间不能有空格"), at);
+            else if (t.text == QLatin1String(".") && isName(i + 1))
+                bad(QStringLiteral("“.”前面缺少表名") + tableDotColumn(), at);
             else if (!knownPunct(t.text))
                 bad(QStringLiteral("不允许使用符号") + quoted(t.text), at);
             else

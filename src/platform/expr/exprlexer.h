@@ -10,14 +10,18 @@
 namespace expr::detail {
 
 struct Tok {
-    enum Kind { Number, String, Ident, Bracket, Punct, Bad, End };
+    enum Kind { Number, String, Ident, Bracket, Qualified, Punct, Bad, End };
     Kind kind;
     QString text;  // as written
-    QString value; // String: the text without quotes; Bracket: the name inside; Bad: why
+    // String: the text without quotes; Bracket: the name inside; Qualified:
+    // "表.字段" without brackets; Bad: why
+    QString value;
     int pos = 0;   // 0-based character offset
     // Bad: a literal, name or comment left open, which makes the rest of the
     // text unreadable; reported before anything else.
     bool fatal = false;
+    // Qualified: the offset of its ".".
+    int dot = 0;
 
     bool isPunct(const char *p) const { return kind == Punct && text == QLatin1String(p); }
     // Case-insensitive keyword test for bare words.
@@ -31,10 +35,12 @@ struct Tok {
 // position names no place.
 [[noreturn]] void fail(const Options &options, const QString &detail, int position, int textLength);
 
-// The tokens of `text` without blanks, ending in one End token. What no
+// The tokens of `text` without blanks, ending in one End token. A name, a
+// "." and a name written together become one Qualified token. What no
 // expression may hold (';', comments, double quotes, parameters,
-// unterminated literals, malformed numbers, unknown symbols) becomes a Bad
-// token with its message, which the parser reports when it reaches it.
+// unterminated literals, malformed numbers, unknown symbols, a "." that
+// does not join a table to its column) becomes a Bad token with its
+// message, which the parser reports when it reaches it.
 QList<Tok> tokenize(const QString &text);
 
 // "“x”" with the typographic quotes the messages use.

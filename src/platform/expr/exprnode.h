@@ -19,7 +19,7 @@ struct Node {
     enum class Kind {
         Number,  // text: the number as written
         String,  // text: the value, quotes removed and '' undone
-        Name,    // text: the column the name stands for
+        Name,    // text: the column the name stands for ("表.字段" when qualified)
         Call,    // text: the function name, lower case; args: its arguments
         Negate,  // args[0]
         Arith,   // text: + - * /; args: the two operands
@@ -37,6 +37,8 @@ struct Node {
     Type type = Type::Value;
     QString text;
     bool negated = false;
+    // Name: written with its table (人事档案.职务), emitted as [表].[字段].
+    bool qualified = false;
     std::vector<NodePtr> args;
     // 0-based character offset in the text where the node starts.
     int position = 0;

@@ -268,6 +268,7 @@ private:
             const bool minus = t.isPunct("-");
             const Tok lit = minus ? peek(1) : t;
             if (lit.kind == Tok::String && !minus) {
+                checkText(lit);
                 take();
                 args.push_back(makeNode(Node::Kind::String, Type::Value, lit.pos, {}, lit.value));
             } else if (lit.kind == Tok::Number) {
@@ -338,11 +339,19 @@ private:
             take();
             return makeNode(Node::Kind::Number, Type::Value, t.pos, {}, t.text);
         case Tok::String:
+            checkText(t);
             take();
             return makeNode(Node::Kind::String, Type::Value, t.pos, {}, t.value);
         case Tok::Bracket:
             take();
             return nameNode(t.value, t.pos);
+        case Tok::Qualified:
+            take();
+            // Without a resolver the grammar knows no tables, and a name
+            // stands for itself: the "." is refused as any other symbol.
+            if (!m_options.resolveName)
+                fail(QStringLiteral("不允许使用符号“.”"), t.dot);
+            return nameNode(t.value, t.pos, true);
         case Tok::Ident:
             return parseWord();
         case Tok::Punct:
@@ -421,7 +430,14 @@ private:
         return makeNode(Node::Kind::Call, Type::Value, name.pos, std::move(args), fname);
     }
 
-    NodePtr nameNode(const QString &name, int position)
+    // A literal where the caller allows none.
+    void checkText(const Tok &t) const
+    {
+        if (!m_options.allowText)
+            fail(QStringLiteral("公式中不能使用文字") + quoted(t.text), t.pos);
+    }
+
+    NodePtr nameNode(const QString &name, int position, bool qualified = false)
     {
         QString column = name;
         if (m_options.resolveName) {
@@ -430,7 +446,12 @@ private:
                 fail(QStringLiteral("未知的字段") + quoted(name), position);
             column = *resolved;
         }
-        return makeNode(Node::Kind::Name, Type::Value, position, {}, column);
+        auto n = std::make_shared<Node>();
+        n->kind = Node::Kind::Name;
+        n->position = position;
+        n->text = column;
+        n->qualified = qualified;
+        return n;
     }
 
     int m_length;

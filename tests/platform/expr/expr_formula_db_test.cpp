@@ -1,0 +1,117 @@
+// Formulas and names qualified by their table run on both engines and give
+// the same values there.
+#include "platform/expr/expr.h"
+#include "support/dbtest.h"
+
+#include <cmath>
+
+using namespace expr;
+
+namespace {
+
+// The columns of an attendance sheet: 考勤1 .. 考勤60.
+std::optional<QString> attendanceColumn(const QString &name)
+{
+    const QString number = name.mid(2);
+    const int n = number.toInt();
+    if (name.startsWith(QStringLiteral("考勤")) && n >= 1 && n <= 60 && QString::number(n) == number)
+        return name;
+    return std::nullopt;
+}
+
+class ExprFormulaOnEngine : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().exec(QStringLiteral("insert into [考勤管理] ([员工编号],[考勤1],[考勤2],[考勤3]) values (?,?,?,?)"),
+                  {QStringLiteral("0001"), 7, 2, 0});
+        const QString person = QStringLiteral("insert into [人事档案] ([编号],[姓名],[职务]) values (?,?,?)");
+        db().exec(person, {QStringLiteral("0001"), QStringLiteral("李明"), QStringLiteral("组长")});
+        db().exec(person, {QStringLiteral("0002"), QStringLiteral("王芳"), QStringLiteral("组员")});
+        db().exec(person, {QStringLiteral("0003"), QStringLiteral("李红"), QStringLiteral("组长")});
+    }
+
+    // The value of `sql` over the one attendance row.
+    QVariant value(const QString &sql)
+    {
+        const Rows rows = db().query(QStringLiteral("select ") + sql + QStringLiteral(" from [考勤管理]"));
+        return rows.data.at(0).at(0);
+    }
+
+    QStringList numbers(const QString &where)
+    {
+        QStringList out;
+        for (const auto &r : db().query(QStringLiteral("select [编号] from [人事档案] where ") + where
+                                        + QStringLiteral(" order by [编号]"))
+                                 .data)
+            out.append(r.at(0).toString());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_P(ExprFormulaOnEngine, FormulasGiveTheirValues)
+{
+    const struct {
+        const char *formula;
+        double value;
+    } cases[] = {
+        {"考勤1/考勤2", 3.5},
+        {"考勤1/考勤3", 0},
+        {"7/2", 3.5},
+        {"round(考勤1/3,2)", 2.33},
+        {"iif(考勤2>1,考勤1,0)", 7},
+        {"iif(考勤2>2,考勤1,0)", 0},
+        {"-考勤2+1", -1},
+        {"abs(考勤3-考勤1)", 7},
+        {"(考勤1+考勤2)*0.5", 4.5},
+        {"考勤1*考勤2/考勤3+1", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.formula);
+        const QString sql = parse(QString::fromUtf8(c.formula), formulaOptions(QStringLiteral("公式【迟到】"), attendanceColumn)).sql();
+        EXPECT_NEAR(value(sql).toDouble(), c.value, 1e-9);
+        EXPECT_NO_THROW(db().exec(QStringLiteral("update [考勤管理] set [测试]=") + sql + QStringLiteral(" where [编号]=0")));
+    }
+    // A divisor with no value gives no value, not 0.
+    EXPECT_TRUE(value(safeDivision(QStringLiteral("[考勤1]"), QStringLiteral("[测试]"))).isNull());
+}
+
+TEST_P(ExprFormulaOnEngine, QualifiedNamesSelectTheirRows)
+{
+    const auto known = [](const QString &name) -> std::optional<QString> {
+        if (name == QStringLiteral("人事档案.职务") || name == QStringLiteral("姓名"))
+            return name;
+        return std::nullopt;
+    };
+    Options o;
+    o.resolveName = known;
+    const struct {
+        const char *condition;
+        const char *sql;
+        const char *numbers;
+    } cases[] = {
+        {"人事档案.职务='组长'", "[人事档案].[职务]='组长'", "0001,0003"},
+        {"[人事档案].[职务]<>'组长' or 姓名='李红'", "[人事档案].[职务]<>'组长' or [姓名]='李红'", "0002,0003"},
+        {"人事档案.[职务] in ('组员')", "[人事档案].[职务] in ('组员')", "0002"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.condition);
+        const QString where = conditionSql(QString::fromUtf8(c.condition), o);
+        EXPECT_EQ(where, QString::fromUtf8(c.sql));
+        EXPECT_EQ(numbers(where).join(QLatin1Char(',')), QString::fromUtf8(c.numbers));
+    }
+    Options unknown;
+    unknown.resolveName = [](const QString &name) -> std::optional<QString> {
+        return name == QStringLiteral("姓名") ? std::optional<QString>(name) : std::nullopt;
+    };
+    EXPECT_EQ(refusal(QStringLiteral("人事档案.职务='组长'"), unknown),
+              QStringLiteral("查询条件有误：未知的字段“人事档案.职务”（第1个字符）"));
+    EXPECT_FALSE(refusal(QStringLiteral("人事档案.职务='组长'")).isEmpty());
+}
+
+KORVAN_ENGINES(ExprFormulaOnEngine);
