@@ -57,29 +57,6 @@ CodeTableSpec termTypes(const QString &name, const QString &caption, const QStri
     return s;
 }
 
-CodeTableSpec dialogList(const QString &name, const QString &caption, const QString &table, const QString &itemWord)
-{
-    CodeTableSpec s;
-    s.kind = CodeTableSpec::Kind::ListDialog;
-    s.name = name;
-    s.caption = caption;
-    s.table = table;
-    s.nameColumn = table;
-    s.itemWord = itemWord;
-    s.deleteQuestion = QStringLiteral("是否确定删除当前%1？").arg(itemWord);
-    s.toolbar = {button(A::Add, "SpeedButton1", "添加"), button(A::Edit, "SpeedButton2", "修改"),
-                 button(A::Delete, "SpeedButton3", "删除"), button(A::Close, "SpeedButton4", "退出")};
-    return s;
-}
-
-GridColumn codeColumn(const QString &field, int width, const QString &format, const QColor &text, bool bold)
-{
-    GridColumn c{.field = field, .title = field, .width = width, .format = format};
-    c.textColor = text;
-    c.bold = bold;
-    return c;
-}
-
 } // namespace AffairsCodes
 
 void registerAffairsCodeTables(WindowRegistry &windows)

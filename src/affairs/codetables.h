@@ -38,11 +38,4 @@ CodeTableSpec settingsTree(const QString &name, const QString &caption, const QS
 CodeTableSpec termTypes(const QString &name, const QString &caption, const QString &table, const QString &label,
                         int typeWidth, int termWidth);
 
-// A list edited in a dialog, with the buttons 添加, 修改, 删除 and 退出.
-CodeTableSpec dialogList(const QString &name, const QString &caption, const QString &table, const QString &itemWord);
-
-// A grid column titled with its field.
-GridColumn codeColumn(const QString &field, int width, const QString &format = {}, const QColor &text = {},
-                      bool bold = false);
-
 } // namespace AffairsCodes

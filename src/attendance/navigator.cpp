@@ -1,10 +1,13 @@
 #include "navigator.h"
 
+#include "attendanceitems.h"
+
 #include "frame/shell/navigatorpanel.h"
 
 void registerAttendancePages(WindowRegistry &windows)
 {
     using S = QString;
+    registerAttendanceItems(windows);
     PageSpec p{S("TfrmSunKq"), S("考勤管理"), {}};
     p.entries << windowEntry(S("Image1"), S("考勤项目设置"), {&OperatorState::rightKqSet}, S("进入【考勤项目设置】"),
                              S("TfrmSetKqType"))

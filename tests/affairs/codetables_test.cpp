@@ -43,13 +43,13 @@ CodeTableSpec productsSpec()
     s.caption = S("计件产品设置");
     s.table = S("计件产品");
     s.nameColumn = S("计件产品");
-    GridColumn code = AffairsCodes::codeColumn(S("产品编号"), 80);
+    GridColumn code = codeColumn(S("产品编号"), 80);
     code.footer = GridColumn::Footer::Text;
     code.footerText = S("合计");
-    GridColumn name = AffairsCodes::codeColumn(S("计件产品"), 120);
+    GridColumn name = codeColumn(S("计件产品"), 120);
     name.title = S("产品名称");
     name.footer = GridColumn::Footer::Count;
-    s.columns = {code, name, AffairsCodes::codeColumn(S("计量单位"), 80)};
+    s.columns = {code, name, codeColumn(S("计量单位"), 80)};
     s.saveMessage = S("产品名称必须填写！");
     s.deleteQuestion = S("是否确定删除当前计件产品？");
     s.printHeader = S("计件产品");

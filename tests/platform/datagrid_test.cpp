@@ -173,6 +173,25 @@ TEST_P(GridTest, RowNumbersAndTheirBlankWhileTyping)
 
 // The grid's model under QAbstractItemModelTester through everything a list
 // window does to it.
+// A list numbering its rows itself hides the row-number column, in the
+// frozen columns too; the data columns keep their numbers, the footer its texts.
+TEST_P(GridTest, RowNumbersCanBeHidden)
+{
+    grid->setFrozenColumns(1);
+    grid->setRowNumbersVisible(false);
+    auto *frozen = grid->view()->findChild<QTableView *>(QStringLiteral("frozenColumns"));
+    EXPECT_TRUE(grid->view()->isColumnHidden(0));
+    EXPECT_TRUE(frozen->isColumnHidden(0));
+    EXPECT_FALSE(frozen->isColumnHidden(1));
+    EXPECT_EQ(grid->columnOf(QStringLiteral("编号")), 1);
+    EXPECT_EQ(grid->footerText(1), QStringLiteral("合计"));
+    grid->setColumns(grid->columns());
+    EXPECT_TRUE(grid->view()->isColumnHidden(0)) << "a new column list keeps the choice";
+    EXPECT_EQ(grid->snapshot().columns.size(), 3);
+    grid->setRowNumbersVisible(true);
+    EXPECT_FALSE(grid->view()->isColumnHidden(0));
+}
+
 TEST_P(GridTest, TheModelPassesTheItemModelTester)
 {
     RecordSetModel *model = grid->model();

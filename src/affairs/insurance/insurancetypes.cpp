@@ -31,10 +31,9 @@ QList<std::pair<QString, QVariant>> zeroPayments()
 
 CodeTableSpec insuranceTypesSpec()
 {
-    using AffairsCodes::codeColumn;
     const QString money = QStringLiteral("￥,0.00;-￥,0.00");
     const QString percent = QStringLiteral("0.0,%");
-    CodeTableSpec s = AffairsCodes::dialogList(QStringLiteral("TfrmSetBxType"), QStringLiteral("保险类型"),
+    CodeTableSpec s = CodeTableSpec::dialogList(QStringLiteral("TfrmSetBxType"), QStringLiteral("保险类型"),
                                                QStringLiteral("保险类型"), QStringLiteral("保险类型"));
     s.columns = {codeColumn(QStringLiteral("保险类型"), 100),
                  codeColumn(QStringLiteral("保险周期"), 70),
@@ -65,10 +64,9 @@ CodeTableSpec insuranceTypesSpec()
 
 CodeTableSpec insuranceLevelsSpec()
 {
-    using AffairsCodes::codeColumn;
     const QString money = QStringLiteral("￥,0.00;-￥,0.00");
     const QString percent = QStringLiteral("0.00,%");
-    CodeTableSpec s = AffairsCodes::dialogList(QStringLiteral("TfrmSetTbType"), QStringLiteral("投保等级"),
+    CodeTableSpec s = CodeTableSpec::dialogList(QStringLiteral("TfrmSetTbType"), QStringLiteral("投保等级"),
                                                QStringLiteral("投保等级"), QStringLiteral("投保等级"));
     s.columns = {codeColumn(QStringLiteral("投保等级"), 80),
                  codeColumn(QStringLiteral("个人支付比例"), 90, percent, Qt::red, true),

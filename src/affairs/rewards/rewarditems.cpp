@@ -4,11 +4,10 @@
 CodeTableSpec rewardItemsSpec()
 {
     using S = QString;
-    using AffairsCodes::codeColumn;
     const QString item = QStringLiteral("奖惩项目");
     const QString kind = QStringLiteral("奖惩类型");
     const QString amount = QStringLiteral("奖惩金额");
-    CodeTableSpec s = AffairsCodes::dialogList(QStringLiteral("TfrmSetJctype"), QStringLiteral("奖惩项目设置"), item, item);
+    CodeTableSpec s = CodeTableSpec::dialogList(QStringLiteral("TfrmSetJctype"), QStringLiteral("奖惩项目设置"), item, item);
     s.label = QStringLiteral("设置奖惩类型：");
     s.columns = {codeColumn(item, 100), codeColumn(kind, 70), codeColumn(amount, 70, {}, Qt::blue, true)};
     // Penalties stand out in light red; the list has no stripes.

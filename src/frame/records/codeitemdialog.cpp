@@ -6,6 +6,7 @@
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -28,10 +29,17 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
     QHBoxLayout *line = nullptr;
     for (const CodeItemField &f : std::as_const(m_spec.fields)) {
         QWidget *input = nullptr;
-        if (f.items.isEmpty()) {
-            input = new QLineEdit(this);
+        if (f.checkBox) {
+            auto *check = new QCheckBox(f.label, this);
+            connect(check, &QCheckBox::toggled, this, [this] { runUpdate(); });
+            input = check;
+        } else if (f.items.isEmpty()) {
+            auto *line = new QLineEdit(this);
+            connect(line, &QLineEdit::textEdited, this, [this] { runUpdate(); });
+            input = line;
         } else {
             auto *combo = new QComboBox(this);
+            combo->setEditable(f.editable);
             combo->addItems(f.items);
             if (!f.focusAfterChoice.isEmpty()) {
                 const QString next = f.focusAfterChoice;
@@ -40,30 +48,57 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
                         target->setFocus();
                 });
             }
+            connect(combo, &QComboBox::currentTextChanged, this, [this] { runUpdate(); });
             input = combo;
         }
         input->setObjectName(f.objectName);
         m_boxes.insert(f.column, input);
         m_bindings->bind(input, f.column);
+        const QString label = f.checkBox ? QString() : f.label;
         if (!line || !f.besidePrevious) {
             line = new QHBoxLayout;
-            form->addRow(f.label, line);
-        } else if (!f.label.isEmpty()) {
-            line->addWidget(new QLabel(f.label, this));
+            form->addRow(label, line);
+        } else if (!label.isEmpty()) {
+            line->addWidget(new QLabel(label, this));
         }
         line->addWidget(input, 1);
         if (!f.suffix.isEmpty())
             line->addWidget(new QLabel(f.suffix, this));
     }
+    if (!m_spec.buttons.isEmpty()) {
+        auto *own = new QHBoxLayout;
+        for (const CodeItemButton &b : std::as_const(m_spec.buttons)) {
+            QPushButton *button = dialogButton(this, b.objectName.toLatin1().constData(), b.caption);
+            button->setAutoDefault(false);
+            const auto run = b.run;
+            connect(button, &QPushButton::clicked, this, [this, run] {
+                if (run)
+                    run(*this);
+            });
+            own->addWidget(button);
+        }
+        own->addStretch();
+        column->addLayout(own);
+    }
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton *saveButton = dialogButton(this, m_spec.saveName.toLatin1().constData(), QStringLiteral("保存"));
-    QPushButton *cancelButton = dialogButton(this, m_spec.cancelName.toLatin1().constData(), QStringLiteral("取消"));
+    const bool continuing = m_spec.continueVariant;
+    QPushButton *saveButton = dialogButton(this, m_spec.saveName.toLatin1().constData(),
+                                           continuing ? QStringLiteral("保存继续") : QStringLiteral("保存"));
     saveButton->setDefault(true);
     saveButton->setAutoDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &CodeItemDialog::save);
-    connect(cancelButton, &QPushButton::clicked, this, &CodeItemDialog::cancel);
     buttons->addWidget(saveButton);
+    if (continuing) {
+        QPushButton *exitButton = dialogButton(this, m_spec.saveExitName.toLatin1().constData(), QStringLiteral("保存退出"));
+        exitButton->setAutoDefault(false);
+        connect(exitButton, &QPushButton::clicked, this, &CodeItemDialog::saveAndExit);
+        buttons->addWidget(exitButton);
+    }
+    QPushButton *cancelButton = dialogButton(this, m_spec.cancelName.toLatin1().constData(),
+                                             continuing ? QStringLiteral("取消退出") : QStringLiteral("取消"));
+    cancelButton->setAutoDefault(false);
+    connect(cancelButton, &QPushButton::clicked, this, &CodeItemDialog::cancel);
     buttons->addWidget(cancelButton);
     column->addLayout(buttons);
 }
@@ -74,8 +109,14 @@ void CodeItemDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_bindings->loadAll();
+    runUpdate();
     if (!m_spec.fields.isEmpty())
         m_boxes.value(m_spec.fields.first().column)->setFocus();
+}
+
+QPushButton *CodeItemDialog::button(const QString &objectName) const
+{
+    return findChild<QPushButton *>(objectName);
 }
 
 QString CodeItemDialog::text(const QString &column) const
@@ -88,7 +129,21 @@ QString CodeItemDialog::text(const QString &column) const
     return {};
 }
 
-void CodeItemDialog::save()
+void CodeItemDialog::runUpdate()
+{
+    if (m_spec.update)
+        m_spec.update(*this);
+}
+
+bool CodeItemDialog::refuse(const QString &message, const QString &column)
+{
+    prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    if (QWidget *box = m_boxes.value(column))
+        box->setFocus();
+    return false;
+}
+
+bool CodeItemDialog::store()
 {
     QStringList order = m_spec.checkOrder;
     if (order.isEmpty()) {
@@ -97,24 +152,62 @@ void CodeItemDialog::save()
     }
     for (const QString &column : std::as_const(order)) {
         for (const CodeItemField &f : std::as_const(m_spec.fields)) {
-            if (f.column != column || f.requiredMessage.isEmpty() || !text(column).trimmed().isEmpty())
-                continue;
-            prompt().message(f.requiredMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation);
-            m_boxes.value(column)->setFocus();
-            return;
+            if (f.column == column && !f.requiredMessage.isEmpty() && text(column).trimmed().isEmpty())
+                return refuse(f.requiredMessage, column);
         }
+    }
+    try {
+        // A value its column cannot hold ("5a" for a number) is named before
+        // any check reads it as a number.
+        m_rows.checkPendingRow();
+    } catch (const DbError &e) {
+        QString named;
+        for (const CodeItemField &f : std::as_const(m_spec.fields)) {
+            if (e.message().contains(QStringLiteral("【%1】").arg(f.column)))
+                named = f.column;
+        }
+        return refuse(e.message(), named);
+    }
+    for (const CodeItemCheck &check : std::as_const(m_spec.checks)) {
+        const QString message = check.refusal ? check.refusal(*this) : QString();
+        if (!message.isEmpty())
+            return refuse(message, check.column);
     }
     try {
         if (m_rows.isEditing())
             m_rows.post();
     } catch (const DbError &e) {
-        // A value the column cannot hold, or the database's refusal: the
-        // row stays pending for the operator to correct.
-        KorvanApplication::showError(e.message());
+        // The row stays pending for the operator to correct.
+        if (m_spec.refusedMessage.isEmpty()) {
+            KorvanApplication::showError(e.message());
+            return false;
+        }
+        return refuse(m_spec.refusedMessage, m_spec.refusedFocus);
+    }
+    if (!m_spec.successMessage.isEmpty())
+        prompt().message(m_spec.successMessage, QStringLiteral("提示"), Prompt::Icon::Information);
+    return true;
+}
+
+void CodeItemDialog::save()
+{
+    if (!store())
+        return;
+    if (!m_spec.continueVariant || !m_appendRow) {
+        accept();
         return;
     }
-    prompt().message(QStringLiteral("保存成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
-    accept();
+    m_appendRow();
+    m_bindings->loadAll();
+    runUpdate();
+    if (!m_spec.fields.isEmpty())
+        m_boxes.value(m_spec.fields.first().column)->setFocus();
+}
+
+void CodeItemDialog::saveAndExit()
+{
+    if (store())
+        accept();
 }
 
 void CodeItemDialog::cancel()

@@ -2,12 +2,17 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QVariant>
+
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class CodeItemDialog;
 class FieldBindings;
 class QComboBox;
+class QPushButton;
 class RecordSet;
 
 // One box of a code item dialog, bound to a column of the editor's row.
@@ -25,6 +30,24 @@ struct CodeItemField {
     QString focusAfterChoice = {};
     // The box stands on the row of the box before it.
     bool besidePrevious = false;
+    // The combo also takes typed text, kept as typed.
+    bool editable = false;
+    // A check box over a yes/no column, captioned with the label.
+    bool checkBox = false;
+};
+
+// A check of 保存 beyond emptiness (a number's limit, a look-up): the
+// refusal for the dialog as it stands, or an empty text when it passes.
+struct CodeItemCheck {
+    QString column; // whose box takes the focus
+    std::function<QString(const CodeItemDialog &dialog)> refusal;
+};
+
+// A button of the member's own, under the boxes ("计算公式").
+struct CodeItemButton {
+    QString objectName;
+    QString caption;
+    std::function<void(CodeItemDialog &dialog)> run;
 };
 
 // How a code item dialog looks and checks.
@@ -34,16 +57,36 @@ struct CodeItemDialogSpec {
     // The columns whose required messages 保存 checks, in this order;
     // empty: the fields' order.
     QStringList checkOrder;
+    // Checked after the required texts and the values' kinds, in this order.
+    QList<CodeItemCheck> checks;
+    // Said instead of the database's message when the post is refused, the
+    // focus on `refusedFocus`: "序号已经存在！".
+    QString refusedMessage;
+    QString refusedFocus;
+    // Said after a save; empty: nothing.
+    QString successMessage = QStringLiteral("保存成功！");
+    QList<CodeItemButton> buttons;
+    // Run when the row is shown and whenever a box changes, to enable the
+    // member's buttons by the row's values.
+    std::function<void(CodeItemDialog &dialog)> update;
+    // The continue variant: 保存继续 (saveName) stores the row and starts a
+    // new one with the list's new-row values, 保存退出 (saveExitName) stores
+    // it and closes, 取消退出 (cancelName) gives it up.
+    bool continueVariant = false;
     QString saveName = QStringLiteral("BitBtn1");
     QString cancelName = QStringLiteral("BitBtn2");
+    QString saveExitName = QStringLiteral("BitBtn3");
 };
 
 // The dialog a list-and-dialog code table edits one row in: its boxes edit
 // the editor's pending row. 保存 (Enter) checks the required texts in the
-// member's order (the first empty one is named, takes the focus, and the
-// dialog stays), stores the row, says "保存成功！" and closes; a value the
-// column cannot hold or a refusal of the database is shown and the dialog
-// stays with the row pending. 取消 (Esc) gives the row up and closes.
+// member's order, then the values against their columns (a number that is
+// none), then the member's own checks (the first refusal is said, its box
+// takes the focus, and the dialog stays); it stores the row, says the
+// member's success message and closes. A refusal of the database is said
+// (the member's message, or the database's own) and the dialog stays with
+// the row pending. 取消 (Esc) gives the row up and closes. In the continue
+// variant 保存继续 starts a new row after storing instead of closing.
 class CodeItemDialog : public QDialog {
     Q_OBJECT
 public:
@@ -51,9 +94,18 @@ public:
     ~CodeItemDialog() override;
 
     QWidget *box(const QString &column) const { return m_boxes.value(column); }
+    QPushButton *button(const QString &objectName) const;
+    // The text a box shows (a check box: empty).
+    QString text(const QString &column) const;
+    RecordSet &rows() const { return m_rows; }
+    // How the continue variant starts the next row (the editor's 添加).
+    void setAppendRow(std::function<void()> appendRow) { m_appendRow = std::move(appendRow); }
 
 public Q_SLOTS:
+    // 保存, and 保存继续 in the continue variant.
     void save();
+    // 保存退出 of the continue variant.
+    void saveAndExit();
     void cancel();
 
 protected:
@@ -61,10 +113,14 @@ protected:
     void done(int result) override;
 
 private:
-    QString text(const QString &column) const;
+    // Runs the checks and posts; false when something was refused and said.
+    bool store();
+    bool refuse(const QString &message, const QString &column);
+    void runUpdate();
 
     CodeItemDialogSpec m_spec;
     RecordSet &m_rows;
     FieldBindings *m_bindings;
     QHash<QString, QWidget *> m_boxes;
+    std::function<void()> m_appendRow;
 };

@@ -54,6 +54,31 @@ QString dictionaryListSql(const QString &table)
     return QStringLiteral("select %1,%2 from %1 order by %2").arg(t, bracketed(key));
 }
 
+CodeTableSpec CodeTableSpec::dialogList(const QString &name, const QString &caption, const QString &table, const QString &itemWord)
+{
+    using A = CodeTableButton::Action;
+    using S = QString;
+    CodeTableSpec s;
+    s.kind = CodeTableSpec::Kind::ListDialog;
+    s.name = name;
+    s.caption = caption;
+    s.table = table;
+    s.nameColumn = table;
+    s.itemWord = itemWord;
+    s.deleteQuestion = QStringLiteral("是否确定删除当前%1？").arg(itemWord);
+    s.toolbar = {{A::Add, S("SpeedButton1"), S("添加")}, {A::Edit, S("SpeedButton2"), S("修改")},
+                 {A::Delete, S("SpeedButton3"), S("删除")}, {A::Close, S("SpeedButton4"), S("退出")}};
+    return s;
+}
+
+GridColumn codeColumn(const QString &field, int width, const QString &format, const QColor &text, bool bold)
+{
+    GridColumn c{.field = field, .title = field, .width = width, .format = format};
+    c.textColor = text;
+    c.bold = bold;
+    return c;
+}
+
 CodeTableEditor::CodeTableEditor(ShellContext &ctx, CodeTableSpec spec, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
@@ -99,6 +124,7 @@ CodeTableEditor::CodeTableEditor(ShellContext &ctx, CodeTableSpec spec, QWidget 
     m_grid->setObjectName(m_spec.kind == CodeTableSpec::Kind::DictionaryTree ? QStringLiteral("DBGrid1")
                                                                             : QStringLiteral("DBGridEh1"));
     m_grid->setRecordSet(&m_rs);
+    m_grid->setRowNumbersVisible(m_spec.rowNumbers);
     m_grid->setColumns(m_spec.columns);
     m_grid->setReadOnly(listDialog);
     m_grid->setFindEnabled(true);
@@ -113,6 +139,11 @@ CodeTableEditor::CodeTableEditor(ShellContext &ctx, CodeTableSpec spec, QWidget 
     column->addWidget(m_grid, 1);
     if (listDialog) {
         m_dialog = new CodeItemDialog(m_spec.dialog, m_rs, this);
+        // 保存继续 starts its next row as 添加 does.
+        m_dialog->setAppendRow([this] {
+            m_rs.append();
+            applyNewRow();
+        });
         connect(m_grid, &DataGrid::rowDoubleClicked, this, &CodeTableEditor::editCode);
     }
 }
@@ -149,9 +180,20 @@ QWidget *CodeTableEditor::buildToolbar()
             connect(button, &QToolButton::clicked, this,
                     [this, button] { popupUnder(button, m_exportMenu); });
             break;
+        case A::Refresh:
+            connect(button, &QToolButton::clicked, this, &CodeTableEditor::refreshCodes);
+            break;
         case A::Close:
             connect(button, &QToolButton::clicked, this, &CodeTableEditor::closeWindow);
             break;
+        case A::Member: {
+            const auto run = spec.run;
+            connect(button, &QToolButton::clicked, this, [this, run] {
+                if (run)
+                    run(*this);
+            });
+            break;
+        }
         }
     }
     row->addStretch();
@@ -170,9 +212,10 @@ void CodeTableEditor::showEvent(QShowEvent *event)
 void CodeTableEditor::showTable()
 {
     try {
-        // The rows in the order they were entered (the table's key).
-        const QString order = m_rs.keyFields().isEmpty() ? QString()
-                                                         : QStringLiteral(" order by [%1]").arg(m_rs.keyFields().first());
+        // The member's order, else the order the rows were entered (the table's key).
+        const QString order = !m_spec.order.isEmpty()      ? QStringLiteral(" order by ") + m_spec.order
+                              : m_rs.keyFields().isEmpty() ? QString()
+                                                           : QStringLiteral(" order by [%1]").arg(m_rs.keyFields().first());
         m_rs.close();
         m_rs.open(QStringLiteral("select * from [%1]").arg(m_spec.table) + order);
     } catch (const DbError &e) {
@@ -363,7 +406,7 @@ void CodeTableEditor::deleteCode()
 {
     if (!m_rs.isOpen() || m_rs.recNo() == 0)
         return;
-    if (prompt().ask(m_spec.deleteQuestion, QStringLiteral("删除确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+    if (prompt().ask(m_spec.deleteQuestion, QStringLiteral("删除确认"), Prompt::Buttons::YesNo, m_spec.deleteIcon)
         != Prompt::Answer::Yes)
         return;
     try {
@@ -381,6 +424,12 @@ void CodeTableEditor::printCode()
 void CodeTableEditor::exportCode(ExportFormat format)
 {
     ::exportGrid(m_grid->snapshot(m_spec.caption), format, this);
+}
+
+void CodeTableEditor::refreshCodes()
+{
+    if (m_spec.kind != CodeTableSpec::Kind::DictionaryTree)
+        showTable();
 }
 
 void CodeTableEditor::closeWindow()

@@ -4,6 +4,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/ui/gridexport.h"
+#include "platform/ui/prompt.h"
 #include "platform/ui/recordsetmodel.h"
 
 #include <QDialog>
@@ -20,15 +21,18 @@ class QMenu;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class CodeTableEditor;
 struct ShellContext;
 
 // One button of a code table editor's toolbar.
 struct CodeTableButton {
-    enum class Action { Add, Edit, Save, Delete, Print, Export, Close };
+    // Refresh re-reads the rows; Member runs the member's own handler.
+    enum class Action { Add, Edit, Save, Delete, Print, Export, Refresh, Close, Member };
     Action action;
     QString objectName;
     QString caption;
-    QString hint;
+    QString hint = {};
+    std::function<void(CodeTableEditor &editor)> run = {};
 };
 
 // One list of a dictionary tree: a table whose only column is named like it.
@@ -70,6 +74,10 @@ struct CodeTableSpec {
     // The text above the grid ("设置合同类型："); empty: none.
     QString label;
     QString table;   // "职务"
+    // The order of the rows ("[序号]"); empty: the order they were entered.
+    QString order;
+    // The grid's row-number column; off where the rows carry their own number.
+    bool rowNumbers = true;
     // The column named like the table; a row whose value here is Null or ''
     // is an empty row.
     QString nameColumn;
@@ -80,6 +88,7 @@ struct CodeTableSpec {
     QString saveMessage;
     // "是否确定删除当前职务？", caption "删除确认".
     QString deleteQuestion;
+    Prompt::Icon deleteIcon = Prompt::Icon::Exclamation;
     // The centred page header of the grid print: "岗位职务".
     QString printHeader;
     QList<CodeTableButton> toolbar;
@@ -94,6 +103,10 @@ struct CodeTableSpec {
     QList<RowColorRule> colorRules;
     bool stripes = true;
     QSize size{480, 420};
+
+    // A list edited in a dialog, with the buttons 添加, 修改, 删除 and 退出.
+    static CodeTableSpec dialogList(const QString &name, const QString &caption, const QString &table,
+                                    const QString &itemWord);
 
     // List and dialog: the dialog's captions are "添加<itemWord>" and
     // "修改<itemWord>"; the dialog itself.
@@ -115,6 +128,10 @@ struct CodeTableSpec {
 // (so rows can be changed and deleted), in the order they were entered:
 // "select [民族],[sid] from [民族] order by [sid]".
 QString dictionaryListSql(const QString &table);
+
+// A grid column of a code table, titled with its field.
+GridColumn codeColumn(const QString &field, int width, const QString &format = {}, const QColor &text = {},
+                      bool bold = false);
 
 // The editor of a code table: a modal dialog showing the whole table,
 // re-read at every show in the order it was entered, with 添加, 保存, 删除,
@@ -155,6 +172,8 @@ public Q_SLOTS:
     // 报表打印: the grid under its page header.
     void printCode();
     void exportCode(ExportFormat format);
+    // 刷新数据: the rows read again.
+    void refreshCodes();
     // 关闭窗口.
     void closeWindow();
     // A click on a node of the dictionary tree: a pending row is stored,

@@ -236,6 +236,7 @@ void DataGrid::applyColumnLayout()
 {
     const QScopedValueRollback applying(m_applyingLayout, true);
     m_view->setColumnWidth(0, 40);
+    m_view->setColumnHidden(0, !m_rowNumbers);
     const auto &cols = m_model->columns();
     for (int i = 0; i < cols.size(); ++i) {
         m_view->setColumnWidth(i + 1, cols.at(i).width);
@@ -351,6 +352,13 @@ void DataGrid::autoFitColumns()
         const int w = std::clamp(m_view->columnWidth(c), 40, 300);
         setColumnWidth(c, w);
     }
+    m_view->syncFrozen();
+}
+
+void DataGrid::setRowNumbersVisible(bool visible)
+{
+    m_rowNumbers = visible;
+    applyColumnLayout();
     m_view->syncFrozen();
 }
 

@@ -54,6 +54,12 @@ public:
     // the order and widths the operator sees.
     void moveColumn(int from, int to);
 
+    // Whether column 0 shows the row numbers; a list whose own first column
+    // numbers its rows (an item's 序号) hides it. Column numbering is the
+    // same either way.
+    void setRowNumbersVisible(bool visible);
+    bool rowNumbersVisible() const { return m_rowNumbers; }
+
     // Leading data columns that stay in place when the grid scrolls sideways.
     void setFrozenColumns(int count);
     int frozenColumns() const { return m_frozen; }
@@ -124,6 +130,7 @@ private:
     QHash<int, SortMarker> m_markers;
     QList<RecordSet::Bookmark> m_marks;
     int m_frozen = 0;
+    bool m_rowNumbers = true;
     bool m_syncing = false;
     bool m_applyingLayout = false;
     QList<QMetaObject::Connection> m_rsConnections;

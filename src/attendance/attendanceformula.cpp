@@ -1,0 +1,78 @@
+#include "attendanceformula.h"
+
+#include "platform/db/db.h"
+
+namespace AttendanceFormula {
+
+QList<Item> readItems(Db &db)
+{
+    const Rows rows = db.query(QStringLiteral("select [序号],[考勤项目] from [考勤项目] order by [序号]"));
+    QList<Item> items;
+    items.reserve(rows.data.size());
+    for (const auto &r : rows.data)
+        items.append({r.at(0).toInt(), r.at(1).toString()});
+    return items;
+}
+
+QString columnOf(int number)
+{
+    return QStringLiteral("考勤") + QString::number(number);
+}
+
+std::optional<QString> resolveColumn(const QString &name)
+{
+    static const QString prefix = QStringLiteral("考勤");
+    if (!name.startsWith(prefix))
+        return std::nullopt;
+    const QString digits = name.mid(prefix.size());
+    // No sign, no leading zero: 考勤07 is no column.
+    if (digits.isEmpty() || digits.startsWith(QLatin1Char('0')) || digits.size() > 2)
+        return std::nullopt;
+    for (QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    const int number = digits.toInt();
+    if (number < 1 || number > kItemColumns)
+        return std::nullopt;
+    return name;
+}
+
+expr::Options options(const QString &itemName)
+{
+    const QString subject = itemName.trimmed().isEmpty() ? QStringLiteral("考勤公式")
+                                                         : QStringLiteral("公式【%1】").arg(itemName.trimmed());
+    return expr::formulaOptions(subject, resolveColumn);
+}
+
+QString translateFormula(const QString &text, const QList<Item> &items)
+{
+    QList<std::pair<QString, QString>> names;
+    names.reserve(items.size());
+    for (const Item &item : items)
+        names.append({item.name, columnOf(item.number)});
+    return expr::translateNames(text, names);
+}
+
+QString emitted(const QString &translated, const QString &itemName)
+{
+    return expr::parse(translated, options(itemName)).sql();
+}
+
+QString problem(Db &db, const QString &translated, const QString &itemName)
+{
+    QString sql;
+    try {
+        sql = emitted(translated, itemName);
+    } catch (const expr::ExprError &e) {
+        return e.message();
+    }
+    try {
+        db.exec(QStringLiteral("update [考勤管理] set [测试]=") + sql + QStringLiteral(" where [编号]=0"));
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace AttendanceFormula

@@ -1,0 +1,212 @@
+#include "kaoqinGsDlg.h"
+
+#include "platform/db/db.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The keypad: each key appends its text; the point key shows a full-width
+// "。" and appends an ASCII point.
+struct Key {
+    const char *objectName;
+    const char *caption;
+    const char *text;
+};
+const Key kKeys[] = {
+    {"Key7", "7", "7"},      {"Key8", "8", "8"},      {"Key9", "9", "9"},     {"KeyPlus", "+", "+"},
+    {"Key4", "4", "4"},      {"Key5", "5", "5"},      {"Key6", "6", "6"},     {"KeyMinus", "-", "-"},
+    {"Key1", "1", "1"},      {"Key2", "2", "2"},      {"Key3", "3", "3"},     {"KeyTimes", "*", "*"},
+    {"Key0", "0", "0"},      {"KeyPoint", "。", "."}, {"KeyEqual", "=", "="}, {"KeyDivide", "/", "/"},
+    {"KeyOpen", "(", "("},   {"KeyClose", ")", ")"},  {"KeyLess", "<", "<"},  {"KeyGreater", ">", ">"},
+};
+constexpr int kKeyColumns = 4;
+
+// Item data of a list row: the item's 序号 (the zero-width column kqid
+// shows it too).
+constexpr int NumberRole = Qt::UserRole + 1;
+
+} // namespace
+
+KaoqinGsDialog::KaoqinGsDialog(Db &db, QWidget *parent)
+    : QDialog(parent)
+    , m_db(db)
+    , m_memo1(new QPlainTextEdit(this))
+    , m_memo2(new QPlainTextEdit(this))
+    , m_list(new QTreeWidget(this))
+{
+    setObjectName(QStringLiteral("TfrmkaoqinGs"));
+    setWindowTitle(QStringLiteral("考勤计算公式"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_memo1->setObjectName(QStringLiteral("Memo1"));
+    m_memo2->setObjectName(QStringLiteral("Memo2"));
+    m_memo2->hide();
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_memo1, 1);
+    auto *keys = new QGridLayout;
+    int at = 0;
+    for (const Key &k : kKeys) {
+        QPushButton *key = dialogButton(this, k.objectName, QString::fromUtf8(k.caption));
+        key->setFixedSize(40, 28);
+        const QString text = QString::fromUtf8(k.text);
+        connect(key, &QPushButton::clicked, this, [this, text] { appendText(text); });
+        keys->addWidget(key, at / kKeyColumns, at % kKeyColumns);
+        ++at;
+    }
+    left->addLayout(keys);
+
+    auto *right = new QVBoxLayout;
+    auto *label = new QLabel(QStringLiteral("可参与计算的考勤项目："), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    right->addWidget(label);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setColumnCount(2);
+    m_list->setHeaderLabels({QStringLiteral("考勤项目"), QStringLiteral("kqid")});
+    m_list->setRootIsDecorated(false);
+    m_list->setColumnWidth(0, 160);
+    m_list->header()->setStretchLastSection(false);
+    m_list->setColumnWidth(1, 0);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            appendText(item->text(0));
+    });
+    right->addWidget(m_list, 1);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(left, 3);
+    top->addLayout(right, 2);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *clearButton = dialogButton(this, "BitBtn4", QStringLiteral("清空"));
+    QPushButton *checkButton = dialogButton(this, "BitBtn1", QStringLiteral("校验"));
+    QPushButton *saveButton = dialogButton(this, "BitBtn2", QStringLiteral("保存"));
+    QPushButton *cancelButton = dialogButton(this, "BitBtn3", QStringLiteral("取消"));
+    connect(clearButton, &QPushButton::clicked, this, &KaoqinGsDialog::clearTexts);
+    connect(checkButton, &QPushButton::clicked, this, &KaoqinGsDialog::check);
+    connect(saveButton, &QPushButton::clicked, this, &KaoqinGsDialog::save);
+    connect(cancelButton, &QPushButton::clicked, this, &KaoqinGsDialog::cancelEdit);
+    for (QPushButton *b : {clearButton, checkButton, saveButton, cancelButton})
+        buttons->addWidget(b);
+
+    auto *column = new QVBoxLayout(this);
+    column->addLayout(top, 1);
+    column->addLayout(buttons);
+    resize(560, 360);
+}
+
+KaoqinGsDialog::~KaoqinGsDialog() = default;
+
+void KaoqinGsDialog::setTexts(const QString &formula, const QString &translated)
+{
+    m_memo1->setPlainText(formula);
+    m_memo2->setPlainText(translated);
+}
+
+QString KaoqinGsDialog::formula() const
+{
+    return m_memo1->toPlainText();
+}
+
+QString KaoqinGsDialog::translated() const
+{
+    return m_memo2->toPlainText();
+}
+
+void KaoqinGsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_ok = false;
+    loadItems();
+    m_memo1->setFocus();
+}
+
+void KaoqinGsDialog::loadItems()
+{
+    m_list->clear();
+    m_items.clear();
+    try {
+        m_items = AttendanceFormula::readItems(m_db);
+    } catch (const DbError &e) {
+        // The editor still opens; without the list no name is translated.
+        KorvanApplication::showError(e.message());
+    }
+    for (const AttendanceFormula::Item &item : std::as_const(m_items)) {
+        auto *row = new QTreeWidgetItem(m_list, {item.name, QString::number(item.number)});
+        row->setData(0, NumberRole, item.number);
+    }
+}
+
+void KaoqinGsDialog::appendText(const QString &text)
+{
+    m_memo1->moveCursor(QTextCursor::End);
+    m_memo1->insertPlainText(text);
+}
+
+void KaoqinGsDialog::clearTexts()
+{
+    m_memo1->clear();
+    m_memo2->clear();
+}
+
+KaoqinGsDialog::Outcome KaoqinGsDialog::validate(QString &reason)
+{
+    if (m_memo1->toPlainText().trimmed().isEmpty()) {
+        prompt().message(QStringLiteral("请输入公式！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        m_memo1->setFocus();
+        return Outcome::Empty;
+    }
+    m_memo2->setPlainText(AttendanceFormula::translateFormula(m_memo1->toPlainText(), m_items));
+    reason = AttendanceFormula::problem(m_db, m_memo2->toPlainText(), m_itemName);
+    return reason.isEmpty() ? Outcome::Right : Outcome::Wrong;
+}
+
+void KaoqinGsDialog::check()
+{
+    QString reason;
+    switch (validate(reason)) {
+    case Outcome::Empty:
+        return;
+    case Outcome::Right:
+        prompt().message(QStringLiteral("公式正确！"), QStringLiteral("提示"), Prompt::Icon::Information);
+        return;
+    case Outcome::Wrong:
+        prompt().message(QStringLiteral("公式错误：原因为\r\n") + reason, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return;
+    }
+}
+
+void KaoqinGsDialog::save()
+{
+    QString reason;
+    switch (validate(reason)) {
+    case Outcome::Empty:
+        return;
+    case Outcome::Right:
+        prompt().message(QStringLiteral("公式正确！"), QStringLiteral("提示"), Prompt::Icon::Information);
+        m_ok = true;
+        accept();
+        return;
+    case Outcome::Wrong:
+        prompt().message(QStringLiteral("公式错误！请进行【校验】"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return;
+    }
+}
+
+void KaoqinGsDialog::cancelEdit()
+{
+    m_ok = false;
+    reject();
+}
