@@ -1,6 +1,7 @@
 #include "navigator.h"
 
 #include "attendanceitems.h"
+#include "dailyrecords.h"
 
 #include "frame/shell/navigatorpanel.h"
 
@@ -19,5 +20,6 @@ void registerAttendancePages(WindowRegistry &windows)
                              S("TfrmKaoQin"), S("考勤管理"), S(" order by [所属月份] desc,员工编号"), S("考勤档案管理"))
               << windowEntry(S("Image6"), S("考勤统计分析"), {&OperatorState::rightKqMan}, {}, S("TfrmfenxiKaoqin"))
               << windowEntry(S("Image9"), S("考勤档案查询"), {&OperatorState::rightKqFind}, {}, S("TfrmFindkaoqin"));
+    registerDailyRecords(windows);
     registerPage(windows, p);
 }

@@ -658,7 +658,8 @@ void RecordEditForm::prepare(View view, const QString &caption)
         m_top->setCurrentIndex(0);
     } else if (view == View::Batch) {
         m_batchGrid->setRecordSet(&m_list.recordSet());
-        m_batchGrid->setColumns(m_list.module().columns);
+        const QList<GridColumn> &own = m_list.module().edit.batchColumns;
+        m_batchGrid->setColumns(own.isEmpty() ? m_list.module().columns : own);
         m_top->setCurrentIndex(1);
     } else {
         m_top->setCurrentIndex(2);

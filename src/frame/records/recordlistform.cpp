@@ -15,7 +15,10 @@
 #include "frame/query/easyfind.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/db/schema.h"
 #include "platform/media/jpeg.h"
+#include "platform/text/datetext.h"
+#include "platform/text/textutil.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
@@ -281,6 +284,22 @@ EditField tickedField(EditField field, const QString &caption, const QString &ti
     field.tickCaption = caption;
     field.tickName = tickName;
     return field;
+}
+
+std::optional<EditRefusal> numberRefusal(const EditState &state, const QString &field)
+{
+    const QString text = state.text(field).trimmed();
+    if (text.isEmpty() || cellNumber(text))
+        return std::nullopt;
+    return EditRefusal{QStringLiteral("【%1】必须输入数字！").arg(field), field};
+}
+
+std::optional<EditRefusal> dateRefusal(const EditState &state, const QString &field)
+{
+    const QString text = state.text(field).trimmed();
+    if (text.isEmpty() || DateText::parseDate(text))
+        return std::nullopt;
+    return EditRefusal{QStringLiteral("【%1】不是正确的日期！").arg(field), field};
 }
 
 ToolButton toolButton(ToolButton::Action action, const QString &objectName, const QString &caption, int item, bool guarded)
@@ -612,6 +631,12 @@ void RecordListForm::filterCat(QTreeWidgetItem *node)
             reopen(QStringLiteral("select * from [%1] ").arg(m_module.table) + whereDep(m_ctx.dm.op.depRight)
                    + QStringLiteral(" and ") + *condition + order);
             return;
+        }
+        // An attribute the table keeps no column of filters nothing.
+        if (m_module.attributeCategories && node && node->parent()) {
+            const TableDef *table = shippedSchema().table(m_module.table);
+            if (table && !table->column(node->parent()->text(0)))
+                return;
         }
         if (const auto sql = filterCatSql(m_ctx.dm, m_module.table, order, node))
             reopen(*sql);

@@ -260,6 +260,9 @@ struct EditSpec {
     // The picked-employee grid's columns (fields of [选择员工]); empty: 编号,
     // 姓名, 所属部门, 职务, 职称, 工种, 等级, 身份证号.
     QList<GridColumn> pickedColumns;
+    // The batch panel's grid columns (fields of the list's rows); empty: the
+    // list's own columns.
+    QList<GridColumn> batchColumns;
     // Columns of the picked employee -> columns of the row ("所属部门" ->
     // "原部门"), set per employee on a batch add besides the identity
     // columns and never copied from the first row.
@@ -356,9 +359,11 @@ using AfterWrite = std::function<void(Db &db, const WrittenRow &row)>;
 // or design menu, and whether printing keeps a pending edit; a grid menu
 // for the manage mode; in its edit window read-only boxes, tick-box fields,
 // its own check and question, a hook per stored row (rowDerive), the picked
-// grid's columns and the picked columns it maps onto the row. The after-write
-// hook sees which boxes were ticked (WrittenRow::ticked); the whole save,
-// hooks included, is one transaction. Edit boxes may show only while adding
+// grid's and the batch panel's columns and the picked columns it maps onto
+// the row, and checks of numbers and dates in the record set's words
+// (numberRefusal, dateRefusal). The after-write hook sees which boxes were
+// ticked (WrittenRow::ticked); the whole save, hooks included, is one
+// transaction. Edit boxes may show only while adding
 // or only while editing, be unbound (read by the save from EditState), and
 // tick boxes may keep their state while the program runs or stand tied to no
 // field (EditSpec::ticks); a module save (EditSpec::save) may replace the
@@ -392,7 +397,9 @@ struct RecordModule {
     // nullopt: listOrder.
     std::optional<QString> categoryOrder = std::nullopt;
     QList<CategoryNode> categories;
-    // The attribute tree (职务, 职称, 工种, 等级 ...) as category tree.
+    // The attribute tree (职务, 职称, 工种, 等级 ...) as category tree; a value
+    // under an attribute the table has no column for (性别 in a table without
+    // one) filters nothing.
     bool attributeCategories = false;
 
     QueryFields queryFields;
@@ -493,6 +500,12 @@ EditField readOnlyField(EditField field);
 EditField requiredField(EditField field, const QString &message);
 // A box enabled by its tick box `tickName` captioned `caption`.
 EditField tickedField(EditField field, const QString &caption, const QString &tickName);
+// The refusal of a box whose text is not empty and is no number: the record
+// set's own words "【<field>】必须输入数字！", the focus on the box.
+std::optional<EditRefusal> numberRefusal(const EditState &state, const QString &field);
+// The same for text that is no calendar date ('yyyy-mm-dd', 2024-02-30 is
+// none): "【<field>】不是正确的日期！".
+std::optional<EditRefusal> dateRefusal(const EditState &state, const QString &field);
 // A toolbar button or grid menu item; `item` is the print item of Print and
 // Design, `guarded` tests the print right first.
 ToolButton toolButton(ToolButton::Action action, const QString &objectName, const QString &caption, int item = 0,
