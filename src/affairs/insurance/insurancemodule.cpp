@@ -1,6 +1,6 @@
 #include "insurancemodule.h"
 
-#include "affairs/monthrecords.h"
+#include "frame/records/monthrecords.h"
 #include "frame/records/recordlistform.h"
 #include "frame/records/statechange.h"
 #include "frame/shell/shellcontext.h"

@@ -1,6 +1,6 @@
 #include "rewardmodule.h"
 
-#include "affairs/monthrecords.h"
+#include "frame/records/monthrecords.h"
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/recordset.h"

@@ -5,8 +5,9 @@
 #include <QString>
 #include <QVariant>
 
-// What the month-keyed inputs of the salary run (rewards and penalties,
-// assessments) share: the month key of a date and the lists' toolbars.
+// What the month-keyed record lists (rewards and penalties, assessments,
+// insurance, daily attendance) share: the month key of a date and the
+// lists' toolbars.
 namespace MonthRecords {
 
 // 'yyyy-mm' of a date value or 'yyyy-mm-dd' text; empty for no date.
