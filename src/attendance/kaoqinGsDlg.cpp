@@ -161,48 +161,37 @@ void KaoqinGsDialog::clearTexts()
     m_memo2->clear();
 }
 
-KaoqinGsDialog::Outcome KaoqinGsDialog::validate(QString &reason)
+bool KaoqinGsDialog::validate(bool saving)
 {
+    const auto say = [](const QString &text, Prompt::Icon icon) { prompt().message(text, QStringLiteral("提示"), icon); };
     if (m_memo1->toPlainText().trimmed().isEmpty()) {
-        prompt().message(QStringLiteral("请输入公式！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        say(QStringLiteral("请输入公式！"), Prompt::Icon::Exclamation);
         m_memo1->setFocus();
-        return Outcome::Empty;
+        return false;
     }
     m_memo2->setPlainText(AttendanceFormula::translateFormula(m_memo1->toPlainText(), m_items));
-    reason = AttendanceFormula::problem(m_db, m_memo2->toPlainText(), m_itemName);
-    return reason.isEmpty() ? Outcome::Right : Outcome::Wrong;
+    const QString reason = AttendanceFormula::problem(m_db, m_memo2->toPlainText(), m_itemName);
+    if (reason.isEmpty()) {
+        say(QStringLiteral("公式正确！"), Prompt::Icon::Information);
+        return true;
+    }
+    // 校验 explains; 保存 only sends the operator to 校验.
+    say(saving ? QStringLiteral("公式错误！请进行【校验】") : QStringLiteral("公式错误：原因为\r\n") + reason,
+        Prompt::Icon::Exclamation);
+    return false;
 }
 
 void KaoqinGsDialog::check()
 {
-    QString reason;
-    switch (validate(reason)) {
-    case Outcome::Empty:
-        return;
-    case Outcome::Right:
-        prompt().message(QStringLiteral("公式正确！"), QStringLiteral("提示"), Prompt::Icon::Information);
-        return;
-    case Outcome::Wrong:
-        prompt().message(QStringLiteral("公式错误：原因为\r\n") + reason, QStringLiteral("提示"), Prompt::Icon::Exclamation);
-        return;
-    }
+    validate(false);
 }
 
 void KaoqinGsDialog::save()
 {
-    QString reason;
-    switch (validate(reason)) {
-    case Outcome::Empty:
+    if (!validate(true))
         return;
-    case Outcome::Right:
-        prompt().message(QStringLiteral("公式正确！"), QStringLiteral("提示"), Prompt::Icon::Information);
-        m_ok = true;
-        accept();
-        return;
-    case Outcome::Wrong:
-        prompt().message(QStringLiteral("公式错误！请进行【校验】"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
-        return;
-    }
+    m_ok = true;
+    accept();
 }
 
 void KaoqinGsDialog::cancelEdit()

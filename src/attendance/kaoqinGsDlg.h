@@ -43,10 +43,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    enum class Outcome { Empty, Right, Wrong };
-    // Translates Memo1 into Memo2 and tries it; `reason` gets the message
-    // of a wrong formula. An empty formula is said here.
-    Outcome validate(QString &reason);
+    // Translates Memo1 into Memo2, tries it and says how it went (as 保存
+    // or as 校验 says it); true when the formula is right.
+    bool validate(bool saving);
     void loadItems();
 
     Db &m_db;

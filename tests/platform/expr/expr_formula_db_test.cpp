@@ -1,5 +1,6 @@
 // Formulas and names qualified by their table run on both engines and give
 // the same values there.
+#include "formulaoptions.h"
 #include "platform/expr/expr.h"
 #include "support/dbtest.h"
 
@@ -8,16 +9,6 @@
 using namespace expr;
 
 namespace {
-
-// The columns of an attendance sheet: 考勤1 .. 考勤60.
-std::optional<QString> attendanceColumn(const QString &name)
-{
-    const QString number = name.mid(2);
-    const int n = number.toInt();
-    if (name.startsWith(QStringLiteral("考勤")) && n >= 1 && n <= 60 && QString::number(n) == number)
-        return name;
-    return std::nullopt;
-}
 
 class ExprFormulaOnEngine : public DbTest {
 protected:

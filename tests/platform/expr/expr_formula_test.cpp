@@ -1,6 +1,7 @@
 // Attendance and salary formulas in the grammar: item names translated into
 // their columns, the SQL a formula becomes, what a formula refuses, and
 // names qualified by their table.
+#include "formulaoptions.h"
 #include "platform/expr/expr.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,6 @@ using namespace expr;
 namespace {
 
 using Names = QList<std::pair<QString, QString>>;
-
-// The columns of an attendance sheet: 考勤1 .. 考勤60.
-std::optional<QString> attendanceColumn(const QString &name)
-{
-    const QString number = name.mid(2);
-    const int n = number.toInt();
-    if (name.startsWith(QStringLiteral("考勤")) && n >= 1 && n <= 60 && QString::number(n) == number)
-        return name;
-    return std::nullopt;
-}
 
 Options lateness()
 {
@@ -36,16 +27,6 @@ Options withTables()
         return std::nullopt;
     };
     return o;
-}
-
-QString sql(const QString &text, const Options &options)
-{
-    try {
-        return parse(text, options).sql();
-    } catch (const ExprError &e) {
-        ADD_FAILURE() << "refused: " << e.message().toStdString();
-        return {};
-    }
 }
 
 } // namespace

@@ -6,20 +6,6 @@
 
 using namespace expr;
 
-namespace {
-
-QString sql(const QString &text, Options options = {})
-{
-    try {
-        return parse(text, options).sql();
-    } catch (const ExprError &e) {
-        ADD_FAILURE() << "refused: " << e.message().toStdString();
-        return {};
-    }
-}
-
-} // namespace
-
 TEST(ExprGrammar, WhatTheBuildersWriteIsAccepted)
 {
     struct Case {
