@@ -1,0 +1,16 @@
+#pragma once
+
+#include "frame/records/recordmodule.h"
+
+#include <QString>
+
+class WindowRegistry;
+struct ShellContext;
+
+// The monthly attendance sheet TfrmKaoQin over [考勤管理].
+RecordModule attendanceSheetModule();
+void registerAttendanceSheet(WindowRegistry &windows);
+
+// Opens the sheet to manage one month's rows of the operator's scope (the
+// month window's 打开考勤信息); writes no history line.
+void openAttendanceSheet(ShellContext &ctx, const QString &month);
