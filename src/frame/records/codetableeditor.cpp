@@ -492,11 +492,7 @@ void CodeTableEditor::enterNext()
 {
     // The grid kind walks the row cell by cell and adds a row after its last
     // cell; the other kinds add at once.
-    const QModelIndex current = m_grid->view()->currentIndex();
-    const int lastColumn = m_grid->model()->columnCount() - 1;
-    if (m_spec.kind == CodeTableSpec::Kind::Grid && current.isValid() && current.column() < lastColumn) {
-        m_grid->view()->setCurrentIndex(current.sibling(current.row(), current.column() + 1));
+    if (m_spec.kind == CodeTableSpec::Kind::Grid && m_grid->moveToNextColumn())
         return;
-    }
     addCode();
 }

@@ -24,7 +24,11 @@
 #include "platform/ui/waitwindow.h"
 #include "platform/ui/korvanapplication.h"
 
+#include "platform/db/sqlliteral.h"
+
+#include <QComboBox>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -69,7 +73,7 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     }
     m_exportMenu = ::exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportGrid(f); });
     m_fullBar = buildBar(QStringLiteral("Image1"), m_module.toolbar.isEmpty() ? standardToolbar(m_module) : m_module.toolbar);
-    m_reducedBar = buildBar(QStringLiteral("Panel1"), m_module.reducedToolbar.isEmpty() ? standardReducedToolbar(m_module)
+    m_reducedBar = buildBar(m_module.reducedBarName, m_module.reducedToolbar.isEmpty() ? standardReducedToolbar(m_module)
                                                                                            : m_module.reducedToolbar);
     column->addWidget(m_fullBar);
     column->addWidget(m_reducedBar);
@@ -125,7 +129,27 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
         m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { editRecord(); });
     m_gridMenu = buildGridMenu();
-    body->addWidget(m_grid, 1);
+    if (m_module.sheet) {
+        // The month combo above the grid; no row numbers; locked rows
+        // yellow over the stripe; Enter walks the row.
+        auto *right = new QVBoxLayout;
+        right->setSpacing(0);
+        right->addWidget(buildMonthPanel());
+        right->addWidget(m_grid, 1);
+        body->addLayout(right, 1);
+        m_grid->setRowNumbersVisible(false);
+        const QString lock = m_module.sheet->lockColumn;
+        m_grid->addColorRule([lock](const RecordSet &rs, int row) {
+            return rs.valueAt(row, lock).toBool() ? RowStyle{winColor(0xFFFF), {}} : RowStyle{};
+        });
+        m_grid->view()->installEventFilter(this);
+        for (QAbstractItemView *view : m_grid->view()->findChildren<QAbstractItemView *>())
+            view->installEventFilter(this);
+        connect(&m_rs, &RecordSet::currentChanged, this, &RecordListForm::readLock);
+        connect(&m_rs, &RecordSet::reset, this, &RecordListForm::readLock);
+    } else {
+        body->addWidget(m_grid, 1);
+    }
     column->addLayout(body, 1);
 
     m_edit = new RecordEditForm(ctx, *this, this);
@@ -510,6 +534,11 @@ void RecordListForm::setListMode(ListMode mode)
         m_fullBar->setVisible(manage);
         m_reducedBar->setVisible(!manage);
     }
+    // A sheet is edited in place in lmManage, as its lock allows.
+    if (m_module.sheet) {
+        m_grid->setReadOnly(!manage);
+        readLock();
+    }
     // The grid's context menu belongs to the manage mode.
     m_gridMenuAttached = m_gridMenu && manage;
     QList<QAbstractItemView *> views = m_grid->view()->findChildren<QAbstractItemView *>();
@@ -521,7 +550,7 @@ void RecordListForm::setListMode(ListMode mode)
 void RecordListForm::done(int result)
 {
     // A row edited in place is stored when the window closes.
-    if (m_module.oneToolbar && m_rs.isEditing()) {
+    if ((m_module.oneToolbar || m_module.sheet) && m_rs.isEditing()) {
         try {
             m_rs.post();
         } catch (const DbError &e) {
@@ -567,8 +596,12 @@ void RecordListForm::loadWindowData()
 {
     if (m_module.onShow)
         m_module.onShow(m_ctx.dm.db(), *m_grid);
+    if (m_module.sheet)
+        applyItemColumns();
     loadDepTree(m_ctx.dm, m_depTree);
     buildCategoryTree();
+    if (m_module.sheet)
+        fillMonths();
 }
 
 void RecordListForm::buildCategoryTree()
@@ -613,9 +646,14 @@ void RecordListForm::runGuarded(const std::function<void()> &work)
 
 void RecordListForm::filterDep(QTreeWidgetItem *node)
 {
+    // A sheet's root nodes list everything again, the month given up.
+    if (m_module.sheet && node && (node->text(0) == m_ctx.dm.rootDep || node->text(0) == m_ctx.dm.op.firstDep)) {
+        showAllRows();
+        return;
+    }
     runGuarded([&] {
         try {
-            reopen(filterDepSql(m_ctx.dm, m_module.table, m_module.keyOrder, node));
+            reopen(filterDepSql(m_ctx.dm, m_module.table, monthFilter(m_module.keyOrder), node));
         } catch (const DepOutsideScope &) {
             prompt().message(QStringLiteral("无权操作！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
         }
@@ -626,7 +664,10 @@ void RecordListForm::filterCat(QTreeWidgetItem *node)
 {
     // A node that names no category (a top node) changes nothing.
     runGuarded([&] {
-        const QString order = m_module.categoryOrder.value_or(m_module.listOrder);
+        // A sheet's top nodes filter nothing.
+        if (m_module.sheet && node && !node->parent())
+            return;
+        const QString order = monthFilter(m_module.categoryOrder.value_or(m_module.listOrder));
         if (const auto condition = childCondition(node)) {
             reopen(QStringLiteral("select * from [%1] ").arg(m_module.table) + whereDep(m_ctx.dm.op.depRight)
                    + QStringLiteral(" and ") + *condition + order);
@@ -661,11 +702,13 @@ std::optional<QString> RecordListForm::childCondition(const QTreeWidgetItem *nod
 
 void RecordListForm::showAllRows()
 {
+    clearMonth();
     runGuarded([this] { reopen(RecordActions::scopedList(m_module, m_ctx.dm.op.depRight)); });
 }
 
 void RecordListForm::elseQuery()
 {
+    clearMonth();
     const auto condition = askQuery(m_module.queryTitle);
     if (condition)
         runGuarded([&] { reopen(QStringLiteral("select * from [%1] ").arg(m_module.table) + *condition); });
@@ -842,4 +885,167 @@ void RecordListForm::toggleDepTree()
     }
     for (QToolButton *button : std::as_const(m_toggleButtons))
         button->setText(show ? QStringLiteral("隐藏部门") : QStringLiteral("显示部门"));
+}
+
+QWidget *RecordListForm::buildMonthPanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel2"));
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->addWidget(new QLabel(m_module.sheet->monthLabel, panel));
+    m_monthCombo = new QComboBox(panel);
+    m_monthCombo->setObjectName(QStringLiteral("ComboBox1"));
+    m_monthCombo->setMinimumWidth(120);
+    connect(m_monthCombo, &QComboBox::activated, this, [this](int index) { chooseMonth(m_monthCombo->itemText(index)); });
+    row->addWidget(m_monthCombo);
+    row->addStretch();
+    return panel;
+}
+
+void RecordListForm::applyItemColumns()
+{
+    const MonthlySheet &sheet = *m_module.sheet;
+    QList<GridColumn> columns = m_grid->columns();
+    QHash<QString, int> itemColumn;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).field.startsWith(sheet.itemPrefix)) {
+            itemColumn.insert(columns.at(i).field, i);
+            columns[i].visible = false;
+        }
+    }
+    const Rows items = m_ctx.dm.db().query(QStringLiteral("select [序号],[%1],[初始值],[是否显示] from [%2] order by [序号]")
+                                               .arg(sheet.itemNameColumn, sheet.itemTable));
+    for (const auto &item : items.data) {
+        const int number = item.at(0).toInt();
+        const auto at = itemColumn.constFind(sheet.itemPrefix + QString::number(number));
+        if (number < 1 || number > sheet.itemCount || at == itemColumn.cend() || !item.at(3).toBool())
+            continue;
+        GridColumn &c = columns[*at];
+        c.visible = true;
+        c.title = item.at(1).toString();
+        if (item.at(2).toInt() > 0)
+            c.width = item.at(2).toInt();
+    }
+    m_grid->setColumns(columns);
+}
+
+void RecordListForm::fillMonths()
+{
+    const MonthlySheet &sheet = *m_module.sheet;
+    const Rows months = m_ctx.dm.db().query(QStringLiteral("select distinct [%1] from [%2] order by [%1] desc")
+                                                .arg(sheet.monthColumn, m_module.table));
+    m_monthCombo->clear();
+    for (const auto &row : months.data)
+        m_monthCombo->addItem(row.at(0).toString());
+    m_monthCombo->setCurrentIndex(-1);
+}
+
+void RecordListForm::clearMonth()
+{
+    if (m_monthCombo)
+        m_monthCombo->setCurrentIndex(-1);
+}
+
+QString RecordListForm::selectedMonth() const
+{
+    return m_monthCombo && m_monthCombo->currentIndex() >= 0 ? m_monthCombo->currentText() : QString();
+}
+
+QString RecordListForm::monthFilter(const QString &orderWithoutMonth) const
+{
+    const QString month = selectedMonth();
+    if (!m_module.sheet || month.isEmpty())
+        return orderWithoutMonth;
+    return QStringLiteral(" and [%1]=%2").arg(m_module.sheet->monthColumn, sqlQuote(month)) + m_module.sheet->monthOrder;
+}
+
+void RecordListForm::chooseMonth(const QString &month)
+{
+    if (!m_module.sheet)
+        return;
+    const int index = m_monthCombo->findText(month);
+    if (index < 0) {
+        // A month made since the list was filled.
+        m_monthCombo->addItem(month);
+    }
+    m_monthCombo->setCurrentIndex(m_monthCombo->findText(month));
+    runGuarded([&] {
+        reopen(QStringLiteral("select * from [%1] ").arg(m_module.table) + whereDep(m_ctx.dm.op.depRight)
+               + monthFilter(m_module.keyOrder));
+    });
+}
+
+void RecordListForm::readLock()
+{
+    if (!m_module.sheet || m_rs.isEmpty() || m_rs.isEditing())
+        return;
+    m_sheetLocked = m_rs.value(m_module.sheet->lockColumn).toBool();
+    if (isManageMode())
+        m_grid->setReadOnly(m_sheetLocked);
+}
+
+void RecordListForm::runMonthWide(const MonthRun &run)
+{
+    const QString month = selectedMonth();
+    if (month.isEmpty()) {
+        prompt().message(run.noMonthMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        m_monthCombo->setFocus();
+        return;
+    }
+    const MonthlySheet &sheet = *m_module.sheet;
+    Db &db = m_ctx.dm.db();
+    try {
+        // Another workstation may have locked the month since it was listed.
+        const int locked = db.scalar(QStringLiteral("select count(*) from [%1] where [%2]=? and [%3]=%4")
+                                         .arg(m_module.table, sheet.monthColumn, sheet.lockColumn,
+                                              db.dialect().boolLiteral(true)),
+                                     {month})
+                               .toInt();
+        if (locked > 0) {
+            prompt().message(sheet.lockedMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+            return;
+        }
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    if (prompt().ask(run.question.arg(month), QStringLiteral("提示"), Prompt::Buttons::YesNo, run.questionIcon)
+        != Prompt::Answer::Yes)
+        return;
+    if (m_rs.isEditing()) {
+        try {
+            m_rs.post();
+        } catch (const DbError &e) {
+            KorvanApplication::showError(e.message());
+            return;
+        }
+    }
+    try {
+        WaitWindow wait(this);
+        Transaction tx(db);
+        run.work(db, month);
+        tx.commit();
+        wait.setMaximum(100);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        runGuarded([&] { chooseMonth(month); });
+        return;
+    }
+    chooseMonth(month);
+    if (!run.doneMessage.isEmpty())
+        prompt().message(run.doneMessage.arg(month), QStringLiteral("提示"), run.doneIcon);
+}
+
+bool RecordListForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A sheet's Enter moves to the next column and stops at the last.
+    if (m_module.sheet && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QAbstractItemView *>(watched)) {
+            m_grid->moveToNextColumn();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

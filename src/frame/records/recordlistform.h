@@ -10,6 +10,7 @@
 #include <QHash>
 
 class DataGrid;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -37,6 +38,22 @@ public:
     bool isManageMode() const;
     // The grid's context menu while it is attached (lmManage), else null.
     QMenu *gridMenu() const { return m_gridMenuAttached ? m_gridMenu : nullptr; }
+    // The monthly-sheet variant: the month chosen in the combo (empty for
+    // none), the combo, and whether the current row's month is locked (the
+    // last row read keeps its value).
+    QString selectedMonth() const;
+    QComboBox *monthCombo() const { return m_monthCombo; }
+    bool sheetLocked() const { return m_sheetLocked; }
+    // Lists that month's rows of the scope, the month chosen in the combo.
+    void chooseMonth(const QString &month);
+    // A month-wide run: the month chosen (else noMonthMessage, the focus on
+    // the combo), the month's lock read again from the database (locked
+    // when any of its rows is: lockedMessage), the question, then the work
+    // in one transaction under the wait window; the month listed again and
+    // doneMessage said. A failure shows the database's message, leaves the
+    // month as it was and says nothing more.
+    void runMonthWide(const MonthRun &run);
+
     // Runs what a toolbar button or grid menu item of `spec` runs; a menu
     // action pops its menu under `button`, or, without a button, runs its
     // item `spec.item` (print, design) or pops at the cursor (export).
@@ -83,8 +100,19 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *buildMonthPanel();
+    // The sheet's item columns shown, titled and sized by their items; throws DbError.
+    void applyItemColumns();
+    void fillMonths();
+    void clearMonth();
+    // The lock of the current row, and the grid read-only by it in lmManage.
+    void readLock();
+    // The condition of the chosen month after " and ", with its order; the
+    // keyOrder without a month.
+    QString monthFilter(const QString &orderWithoutMonth) const;
     QWidget *buildBar(const QString &name, const QList<ToolButton> &buttons);
     QMenu *buildGridMenu();
     QMenu *popupMenu(const QString &name);
@@ -124,5 +152,7 @@ private:
     QHash<QToolButton *, QMenu *> m_buttonMenus;
     QMenu *m_gridMenu = nullptr;
     bool m_gridMenuAttached = false;
+    QComboBox *m_monthCombo = nullptr;
+    bool m_sheetLocked = false;
     RecordEditForm *m_edit;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/shell/modules.h"
+#include "platform/ui/prompt.h"
 #include "platform/ui/recordsetmodel.h"
 
 #include <QHash>
@@ -348,6 +349,48 @@ struct PrintItem {
 // transaction: what derives from the row changes with it, or nothing does.
 using AfterWrite = std::function<void(Db &db, const WrittenRow &row)>;
 
+// The monthly-sheet variant of a list (the attendance sheet): one row per
+// employee and month, a numbered column per item, and a month's lock.
+//   - Item columns: the grid lists <itemPrefix>1 .. <itemPrefix><itemCount>
+//     among its columns; every showing hides them all, then shows, titles and
+//     sizes those whose item (a row of itemTable: [序号], the name column,
+//     [初始值] the width, [是否显示]) is shown. A 序号 outside the range shows
+//     nothing.
+//   - The month combo ("Panel2", "ComboBox1", monthLabel) above the grid,
+//     filled at every showing newest first and empty after every opening: a
+//     choice lists that month's rows of the scope, and the trees then filter
+//     within that month; 全部记录, the trees' root nodes and the query empty it.
+//   - The lock: the current row's lock column, read whenever the current
+//     row changes (not while it is edited); in lmManage a locked row makes
+//     the grid read-only; locked rows are yellow.
+//   - The grid shows no row numbers, is edited in place in lmManage (a row is
+//     stored when it is left, and when the window closes), and Enter moves
+//     to the next column, stopping at the last.
+struct MonthlySheet {
+    QString itemTable;        // "考勤项目"
+    QString itemNameColumn;   // "考勤项目"
+    QString itemPrefix;       // "考勤"
+    int itemCount = 60;
+    QString monthColumn = QStringLiteral("所属月份");
+    QString lockColumn = QStringLiteral("锁定");
+    QString monthLabel;       // "考勤月份："
+    QString lockedMessage;    // "当前考勤月份已经锁定！"
+    // The order within one month's rows.
+    QString monthOrder = QStringLiteral(" order by [员工编号]");
+};
+
+// A month-wide run of a monthly sheet (RecordListForm::runMonthWide): its
+// texts, with %1 standing for the month, and its work.
+struct MonthRun {
+    QString noMonthMessage;  // "请选择要汇总的考勤月份！"
+    QString question;        // "是否确定汇总【%1】考勤信息？"
+    Prompt::Icon questionIcon = Prompt::Icon::Exclamation;
+    QString doneMessage;     // "%1考勤信息汇总完毕！"
+    Prompt::Icon doneIcon = Prompt::Icon::Information;
+    // Runs inside the run's transaction; throws DbError.
+    std::function<void(Db &db, const QString &month)> work;
+};
+
 // Everything a record list window needs to know of its module; each module
 // describes itself once and the two windows do the rest.
 //
@@ -451,6 +494,10 @@ struct RecordModule {
     bool oneToolbar = false;
     // The grid takes one row at a time (no marking of several rows).
     bool singleSelect = false;
+    // The reduced toolbar's objectName.
+    QString reducedBarName = QStringLiteral("Panel1");
+    // The monthly-sheet variant (see MonthlySheet).
+    std::optional<MonthlySheet> sheet = std::nullopt;
 
     // The blob column whose JPEG picture the list shows under its trees
     // (certificates: "image"); empty: no picture panel. The panel

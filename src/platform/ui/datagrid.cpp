@@ -355,9 +355,25 @@ void DataGrid::autoFitColumns()
     m_view->syncFrozen();
 }
 
+bool DataGrid::moveToNextColumn()
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return false;
+    for (int c = current.column() + 1; c < m_model->columnCount(); ++c) {
+        if (!m_view->isColumnHidden(c)) {
+            m_view->setCurrentIndex(current.sibling(current.row(), c));
+            return true;
+        }
+    }
+    return false;
+}
+
 void DataGrid::setRowNumbersVisible(bool visible)
 {
     m_rowNumbers = visible;
+    // Without row numbers the first data column takes their colour.
+    m_model->setFirstColColorColumn(visible ? 0 : 1);
     applyColumnLayout();
     m_view->syncFrozen();
 }

@@ -60,6 +60,10 @@ public:
     void setRowNumbersVisible(bool visible);
     bool rowNumbersVisible() const { return m_rowNumbers; }
 
+    // Enter's walk along a row: the current cell moves to the next shown
+    // column; false, and the cell stays, on the last one.
+    bool moveToNextColumn();
+
     // Leading data columns that stay in place when the grid scrolls sideways.
     void setFrozenColumns(int count);
     int frozenColumns() const { return m_frozen; }

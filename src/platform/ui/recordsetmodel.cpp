@@ -161,7 +161,7 @@ RowStyle RecordSetModel::styleOf(int row) const
 
 QColor RecordSetModel::background(int row, int modelColumn) const
 {
-    if (modelColumn == 0)
+    if (modelColumn == 0 || (modelColumn == m_firstColColumn && m_firstCol.isValid()))
         return m_firstCol;
     if (modelColumn <= m_columns.size() && m_columns.at(modelColumn - 1).colorSwatch) {
         bool ok = false;

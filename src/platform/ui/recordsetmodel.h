@@ -91,6 +91,9 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setOddRowColor(const QColor &c) { m_oddRow = c; }
     void setFirstColColor(const QColor &c) { m_firstCol = c; }
+    // The column painted in the first column's colour, over every other
+    // colour: 0 (the row numbers), or 1 where they are hidden.
+    void setFirstColColorColumn(int modelColumn) { m_firstColColumn = modelColumn; }
     void addColorRule(const RowColorRule &rule) { m_rules.append(rule); }
     void clearColorRules() { m_rules.clear(); }
 
@@ -125,6 +128,7 @@ private:
     bool m_readOnly = true;
     QColor m_oddRow;
     QColor m_firstCol;
+    int m_firstColColumn = 0;
     QList<RowColorRule> m_rules;
     QList<QMetaObject::Connection> m_connections;
 };
