@@ -8,6 +8,7 @@
 #include "frame/dialogs/departDlg.h"
 #include "frame/dialogs/drDlg.h"
 #include "frame/dialogs/inputDateDlg.h"
+#include "frame/dialogs/newMonthDlg.h"
 #include "frame/dialogs/setNumLengthDlg.h"
 #include "frame/dialogs/showPicDlg.h"
 #include "frame/dialogs/zhaoxiangDlg.h"
@@ -45,6 +46,7 @@ void registerFrameWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmAddBookType"), [](ShellContext &) { return new TfrmAddBookType; });
     windows.add(QStringLiteral("TfrmDr"), [](ShellContext &ctx) { return new TfrmDr(ctx.dm); });
     windows.add(QStringLiteral("TfrmInputDate"), [](ShellContext &) { return new TfrmInputDate; });
+    windows.add(QStringLiteral("TfrmNewMonth"), [](ShellContext &) { return new TfrmNewMonth; });
     windows.add(QStringLiteral("TfrmSetNumLength"), [](ShellContext &ctx) { return new TfrmSetNumLength(ctx.dm); });
     windows.add(QStringLiteral("TfrmshowPic"), [](ShellContext &) { return new TfrmshowPic; });
     windows.add(QStringLiteral("TfrmZhaoxiang"), [](ShellContext &) { return new TfrmZhaoxiang; });

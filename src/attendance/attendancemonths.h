@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Db;
+
+// The attendance months. A month is the set of rows of [考勤管理] whose
+// [所属月份] is its 'yyyy-mm' key; there is no table of months. Its lock is
+// the [锁定] value of those rows.
+namespace AttendanceMonths {
+
+// One line of the month list: a month with one of the lock values its rows
+// carry. A month whose rows differ in their lock is listed once per value.
+struct Listed {
+    QString month;
+    bool locked = false;
+};
+
+// The months, newest first, a locked line before an unlocked one of the same
+// month; a row without a lock value counts as unlocked. Every month of the
+// table, whatever the operator's scope.
+QList<Listed> list(Db &db);
+
+// The status column of the list: "锁定" or "正常".
+QString statusText(bool locked);
+
+// Creates `month` for the employees of [人事档案] within `scope` (see
+// scopeCondition), in [编号] order, with their identity columns copied,
+// every item column 0 and unlocked, as one change. Nothing is written when
+// the month has a row already (whoever wrote it): nullopt. Otherwise the
+// number of rows written; 0 for a scope without employees, whose month then
+// does not exist.
+std::optional<int> create(Db &db, const QString &month, const QString &scope);
+
+// Deletes every row of the month, locked or not, whatever the operator's
+// scope; the daily records of the month stay. Returns the rows deleted.
+int remove(Db &db, const QString &month);
+
+// Locks or unlocks every row of the month; returns the rows set.
+int lock(Db &db, const QString &month);
+int unlock(Db &db, const QString &month);
+
+} // namespace AttendanceMonths

@@ -1,0 +1,119 @@
+#include "newMonthDlg.h"
+
+#include "keyfilters.h"
+
+#include "platform/text/clock.h"
+#include "platform/text/datetext.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/datepartbox.h"
+#include "platform/ui/prompt.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace MonthEntry {
+
+Verdict check(const QString &year, const QString &month)
+{
+    const QString y = year.trimmed();
+    const QString m = month.trimmed();
+    if (y.isEmpty() || y.size() != 4 || !isDigitsOnly(y))
+        return {Step::NoYear, {}};
+    const std::optional<QString> key = m.isEmpty() ? std::nullopt : DateText::normaliseMonth(y + QLatin1Char('-') + m);
+    if (!key)
+        return {Step::NoMonth, {}};
+    return {Step::Ok, *key};
+}
+
+QString message(Step step)
+{
+    switch (step) {
+    case Step::NoYear:
+        return QStringLiteral("请选择年！");
+    case Step::NoMonth:
+        return QStringLiteral("请选择月！");
+    case Step::Ok:
+        break;
+    }
+    return {};
+}
+
+} // namespace MonthEntry
+
+TfrmNewMonth::TfrmNewMonth(QWidget *parent)
+    : PickerCall(parent)
+    , m_year(datePartBox(this, "ComboBox1"))
+    , m_month(datePartBox(this, "ComboBox2"))
+    , m_ok(dialogButton(this, "BitBtn1", QStringLiteral("确定")))
+    , m_cancel(dialogButton(this, "BitBtn2", QStringLiteral("取消")))
+{
+    clearOnShow(true);
+    setObjectName(QStringLiteral("frmNewMonth"));
+    setWindowTitle(QStringLiteral("新建月份"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    for (int year = 2006; year <= 2030; ++year)
+        m_year->addItem(QString::number(year));
+    for (int month = 1; month <= 12; ++month)
+        m_month->addItem(QString::asprintf("%02d", month));
+    m_ok->setDefault(true);
+
+    auto *boxes = new QHBoxLayout;
+    boxes->addWidget(m_year, 3);
+    boxes->addWidget(new QLabel(QStringLiteral("年"), this));
+    boxes->addWidget(m_month, 2);
+    boxes->addWidget(new QLabel(QStringLiteral("月"), this));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addLayout(buttons);
+    resize(260, 110);
+
+    connect(m_year, &QComboBox::activated, m_month, [this] { m_month->setFocus(); });
+    connect(m_ok, &QPushButton::clicked, this, &TfrmNewMonth::BitBtn1Click);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmNewMonth::BitBtn2Click);
+}
+
+void TfrmNewMonth::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    const QDate today = Clock::today();
+    m_year->setEditText(QString::asprintf("%04d", today.year()));
+    m_month->setEditText(QString::asprintf("%02d", today.month()));
+    m_year->setFocus();
+}
+
+void TfrmNewMonth::BitBtn1Click()
+{
+    using MonthEntry::Step;
+    const MonthEntry::Verdict verdict = MonthEntry::check(m_year->currentText(), m_month->currentText());
+    if (verdict.step != Step::Ok) {
+        prompt().message(MonthEntry::message(verdict.step), QStringLiteral("提示"), Prompt::Icon::Information);
+        QComboBox *box = verdict.step == Step::NoYear ? m_year : m_month;
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        return;
+    }
+    m_selMonth = verdict.month;
+    acceptWithResult();
+}
+
+void TfrmNewMonth::BitBtn2Click()
+{
+    isOk = false;
+    done(QDialog::Rejected);
+}
+
+void TfrmNewMonth::reject()
+{
+    BitBtn2Click();
+}

@@ -1,0 +1,450 @@
+// The attendance months as an operator drives them: the month picker and its
+// checks, and the month window's list, creation for the operator's scope,
+// lock and unlock, deletion, the refusals without a chosen month, a No
+// answer, and a database that refuses a write.
+#include "attendance/attendancemonths.h"
+#include "attendance/kaoqinMonth.h"
+#include "frame/dialogs/dialogtest.h"
+#include "frame/dialogs/newMonthDlg.h"
+#include "frame/frame_fixture.h"
+#include "frame/records/refusal.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/scriptedprompt.h"
+#include "support/tablerows.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+using S = QString;
+
+// The picker of December 2024.
+class MonthPicker : public ::testing::Test {
+protected:
+    QComboBox *year() const { return child<QComboBox>(&picker, "ComboBox1"); }
+    QComboBox *month() const { return child<QComboBox>(&picker, "ComboBox2"); }
+    QPushButton *ok() const { return child<QPushButton>(&picker, "BitBtn1"); }
+    QPushButton *cancel() const { return child<QPushButton>(&picker, "BitBtn2"); }
+
+    FixedClock clock{QDateTime(QDate(2024, 12, 10), QTime(9, 0))};
+    ScriptedPrompt script;
+    TfrmNewMonth picker;
+};
+
+TEST_F(MonthPicker, ShowsTodaysYearAndMonthAndClearsItsResultAtEveryShowing)
+{
+    EXPECT_EQ(picker.windowTitle(), S("新建月份"));
+    EXPECT_FALSE(picker.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    ASSERT_EQ(year()->count(), 25);
+    EXPECT_EQ(year()->itemText(0), S("2006"));
+    EXPECT_EQ(year()->itemText(24), S("2030"));
+    ASSERT_EQ(month()->count(), 12);
+    EXPECT_EQ(month()->itemText(0), S("01"));
+    EXPECT_EQ(month()->itemText(11), S("12"));
+    EXPECT_TRUE(year()->isEditable() && month()->isEditable());
+    QStringList labels;
+    for (const QLabel *label : picker.findChildren<QLabel *>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(S("年")) && labels.contains(S("月"))) << labels.join(S(",")).toStdString();
+    EXPECT_EQ(ok()->text(), S("确定"));
+    EXPECT_TRUE(ok()->isDefault());
+    EXPECT_EQ(cancel()->text(), S("取消"));
+
+    // An earlier choice is forgotten when the picker shows again.
+    whenShown(&picker, [&] {
+        year()->setEditText(S("2023"));
+        month()->setEditText(S("07"));
+        ok()->click();
+    });
+    picker.exec();
+    ASSERT_TRUE(picker.isOk);
+    EXPECT_EQ(picker.selMonth(), S("2023-07"));
+    bool stillOpen = true;
+    whenShown(
+        &picker,
+        [&] {
+            EXPECT_FALSE(picker.isOk);
+            EXPECT_EQ(year()->currentText(), S("2024"));
+            EXPECT_EQ(month()->currentText(), S("12"));
+            EXPECT_TRUE(year()->hasFocus());
+            cancel()->click();
+        },
+        &stillOpen);
+    picker.exec();
+    EXPECT_FALSE(stillOpen);
+    EXPECT_FALSE(picker.isOk);
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_F(MonthPicker, OkChecksTheYearAndTheMonthAndWritesTheMonthAsYyyyMm)
+{
+    const struct {
+        const char *year;
+        const char *month;
+        const char *result;  // the month accepted, or the message
+        const char *focus;   // the box focused after a message
+    } cases[] = {
+        {"2024", "5", "2024-05", ""},
+        {"2024", "12", "2024-12", ""},
+        {" 2024 ", " 05 ", "2024-05", ""},
+        {"2031", "12", "2031-12", ""},
+        {"2024", "13", "请选择月！", "ComboBox2"},
+        {"2024", "0", "请选择月！", "ComboBox2"},
+        {"2024", "", "请选择月！", "ComboBox2"},
+        {"2024", "5月", "请选择月！", "ComboBox2"},
+        {"", "12", "请选择年！", "ComboBox1"},
+        {"24", "12", "请选择年！", "ComboBox1"},
+        {"20245", "12", "请选择年！", "ComboBox1"},
+        {"二〇二四", "12", "请选择年！", "ComboBox1"},
+        {"", "", "请选择年！", "ComboBox1"},
+    };
+    for (const auto &c : cases) {
+        const std::string label = std::string(c.year) + " / " + c.month;
+        script.clear();
+        showActive(&picker);
+        typeInto(year()->lineEdit(), S::fromUtf8(c.year));
+        typeInto(month()->lineEdit(), S::fromUtf8(c.month));
+        ok()->click();
+        if (*c.focus == '\0') {
+            EXPECT_TRUE(script.shown().isEmpty()) << label;
+            EXPECT_TRUE(picker.isOk) << label;
+            EXPECT_EQ(picker.selMonth(), S::fromUtf8(c.result)) << label;
+            EXPECT_FALSE(picker.isVisible()) << label;
+            continue;
+        }
+        ASSERT_EQ(script.shown().size(), 1) << label;
+        EXPECT_EQ(script.last().text, S::fromUtf8(c.result)) << label;
+        EXPECT_EQ(script.last().caption, S("提示")) << label;
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Information) << label;
+        EXPECT_FALSE(picker.isOk) << label;
+        EXPECT_TRUE(picker.isVisible()) << label;
+        EXPECT_EQ(picker.focusWidget(), child<QComboBox>(&picker, c.focus)) << label;
+        picker.hide();
+    }
+}
+
+const QStringList kSheet = {S("所属月份"), S("员工编号"), S("员工姓名"), S("所属部门"), S("职务"),
+                            S("职称"),     S("工种"),     S("等级"),     S("身份证号")};
+
+// The month window of admin, signed in to 总公司\生产部, over four
+// employees: two within the scope (生产部 and its 一车间), one of 生产部二
+// and one of 销售部.
+class MonthWindow : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        signInToProduction();
+        for (const auto &[no, name, department, id] :
+             {std::tuple{"1002", "李四", "总公司\\生产部\\一车间", "110101199002020022"},
+              std::tuple{"1001", "张三", "总公司\\生产部", "110101199001010011"},
+              std::tuple{"1003", "王五", "总公司\\生产部二", "110101199003030033"},
+              std::tuple{"1004", "赵六", "总公司\\销售部", "110101199004040044"}})
+            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]) "
+                        "values (?,?,?,'工人','技师','钳工','一级',?)"),
+                      {S::fromLatin1(no), S::fromUtf8(name), S::fromUtf8(department), S::fromLatin1(id)});
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerFrameWindows(*windows);
+        registerAttendanceMonths(*windows);
+        window = windows->as<TfrmKaoqinMonth>(S("TfrmKaoqinMonth"));
+        ASSERT_NE(window, nullptr);
+        picker = windows->as<TfrmNewMonth>(S("TfrmNewMonth"));
+        ASSERT_NE(picker, nullptr);
+        window->show();
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+
+    void click(const char *button) { child<QPushButton>(window, button)->click(); }
+    // 新建考勤月份 with `month` of 2024 chosen in the picker and `answer` to the question.
+    void newMonth(const char *month, Prompt::Answer answer = Prompt::Answer::Yes)
+    {
+        whenShown(picker, [this, month] {
+            picker->ComboBox1()->setEditText(S("2024"));
+            picker->ComboBox2()->setEditText(S::fromLatin1(month));
+            child<QPushButton>(picker, "BitBtn1")->click();
+        });
+        script.answer(answer);
+        click("BitBtn1");
+    }
+    // The list as shown, "month|status" per row.
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int i = 0; i < window->ListView1()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = window->ListView1()->topLevelItem(i);
+            out << item->text(0) + QLatin1Char('|') + item->text(1);
+        }
+        return out;
+    }
+    // Selects the first row of `month` in the list.
+    void select(const QString &month)
+    {
+        const QList<QTreeWidgetItem *> items = window->ListView1()->findItems(month, Qt::MatchExactly);
+        ASSERT_FALSE(items.isEmpty()) << month.toStdString();
+        window->ListView1()->setCurrentItem(items.first());
+        ASSERT_TRUE(items.first()->isSelected());
+    }
+    QStringList sheet(const QString &month)
+    {
+        return tableRows(db(), S("考勤管理"), kSheet, S("where [所属月份]=? order by [编号]"), {month});
+    }
+    // Rows of the month that are locked, and those with all sixty item columns 0.
+    int lockedRows(const QString &month)
+    {
+        return db().scalar(S("select count(*) from [考勤管理] where [所属月份]=? and [锁定]=") + db().dialect().boolLiteral(true),
+                           {month})
+            .toInt();
+    }
+    int zeroRows(const QString &month)
+    {
+        QString allZero;
+        for (int n = 1; n <= 60; ++n)
+            allZero += S(" and [考勤%1]=0").arg(n);
+        return db().scalar(S("select count(*) from [考勤管理] where [所属月份]=?") + allZero, {month}).toInt();
+    }
+    // A sheet row written straight into the table.
+    void insertRow(const char *month, const char *number, const QVariant &locked)
+    {
+        db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[锁定]) values (?,?,'某','总公司\\生产部',?)"),
+                  {S::fromLatin1(month), S::fromLatin1(number), locked});
+    }
+    QStringList everything()
+    {
+        return tableRows(db(), S("考勤管理"), kSheet + QStringList{S("锁定"), S("考勤1"), S("考勤60")}, S("order by [编号]"));
+    }
+
+    FixedClock clock{QDateTime(QDate(2024, 12, 10), QTime(9, 0))};
+    ScriptedPrompt script;
+    std::unique_ptr<WindowRegistry> windows;
+    TfrmKaoqinMonth *window = nullptr;
+    TfrmNewMonth *picker = nullptr;
+};
+KORVAN_ENGINES(MonthWindow);
+
+TEST_P(MonthWindow, NewMonthWritesTheScopesEmployeesOnceWithZerosUnlocked)
+{
+    EXPECT_EQ(window->windowTitle(), S("考勤月份"));
+    QTreeWidget *list = window->ListView1();
+    EXPECT_EQ(list->headerItem()->text(0), S("考勤月份"));
+    EXPECT_EQ(list->headerItem()->text(1), S("状态"));
+    EXPECT_EQ(list->columnWidth(0), 100);
+    EXPECT_EQ(list->columnWidth(1), 60);
+    EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    int n = 1;
+    for (const char *caption : {"新建考勤月份", "打开考勤信息", "删除考勤信息", "锁定考勤月份", "解锁考勤月份", "关闭当前操作"})
+        EXPECT_EQ(child<QPushButton>(window, QByteArray("BitBtn" + QByteArray::number(n++)).constData())->text(),
+                  S::fromUtf8(caption));
+    EXPECT_TRUE(listed().isEmpty());
+
+    newMonth("5");
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, S("即将新建考勤月份【2024-05】，是否继续？"));
+    EXPECT_EQ(script.last().caption, S("提示"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Question);
+    EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
+    // 生产部 and its 一车间 in 编号 order; 生产部二 and 销售部 not.
+    EXPECT_EQ(sheet(S("2024-05")),
+              (QStringList{S("2024-05|1001|张三|总公司\\生产部|工人|技师|钳工|一级|110101199001010011"),
+                           S("2024-05|1002|李四|总公司\\生产部\\一车间|工人|技师|钳工|一级|110101199002020022")}));
+    EXPECT_EQ(zeroRows(S("2024-05")), 2);
+    EXPECT_EQ(lockedRows(S("2024-05")), 0);
+    EXPECT_EQ(listed(), QStringList{S("2024-05|正常")});
+
+    // Again, and by an operator of the whole company: the month exists.
+    dm.op.depRight = S("总公司");
+    for (int i = 0; i < 2; ++i) {
+        script.clear();
+        newMonth("05");
+        EXPECT_EQ(script.texts(), (QStringList{S("即将新建考勤月份【2024-05】，是否继续？"), S("2024-05考勤月份已经建立！")}));
+        EXPECT_EQ(script.last().caption, S("提示"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_EQ(sheet(S("2024-05")).size(), 2);
+    }
+}
+
+TEST_P(MonthWindow, AScopeWithoutEmployeesCreatesNothing)
+{
+    dm.op.depRight = S("总公司\\财务部");
+    newMonth("5");
+    EXPECT_EQ(script.texts(), QStringList{S("即将新建考勤月份【2024-05】，是否继续？")});
+    EXPECT_TRUE(sheet(S("2024-05")).isEmpty());
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(AttendanceMonths::create(db(), S("2024-05"), S("无")), 0);
+    EXPECT_EQ(AttendanceMonths::create(db(), S("2024-05"), S("总公司\\生产部")), 2);
+    EXPECT_EQ(AttendanceMonths::create(db(), S("2024-05"), S("总公司\\生产部")), std::nullopt);
+}
+
+TEST_P(MonthWindow, LockAndUnlockSetEveryRowOfTheMonthAndShowIt)
+{
+    insertRow("2024-04", "1001", false);
+    newMonth("5");
+    const struct {
+        const char *button;
+        const char *question;
+        const char *done;
+        const char *status;
+        int locked;
+    } steps[] = {
+        {"BitBtn4", "是否确定锁定【2024-05】考勤信息？锁定之后将不能在修改！", "【2024-05】考勤锁定成功！", "锁定", 2},
+        {"BitBtn5", "是否确定解锁【2024-05】考勤信息？解锁之后将允许修改！", "【2024-05】考勤解锁成功！", "正常", 0},
+    };
+    for (const auto &step : steps) {
+        script.clear();
+        select(S("2024-05"));
+        script.answer(Prompt::Answer::Yes);
+        click(step.button);
+        ASSERT_EQ(script.shown().size(), 2) << step.button;
+        EXPECT_EQ(script.shown().at(0).text, S::fromUtf8(step.question));
+        EXPECT_EQ(script.shown().at(0).caption, S("确认"));
+        EXPECT_EQ(script.shown().at(0).icon, Prompt::Icon::Exclamation);
+        EXPECT_EQ(script.shown().at(1).text, S::fromUtf8(step.done));
+        EXPECT_EQ(script.shown().at(1).caption, S("提示"));
+        EXPECT_EQ(script.shown().at(1).icon, Prompt::Icon::Information);
+        EXPECT_EQ(listed(), (QStringList{S("2024-05|") + S::fromUtf8(step.status), S("2024-04|正常")}));
+        EXPECT_EQ(lockedRows(S("2024-05")), step.locked);
+        EXPECT_EQ(lockedRows(S("2024-04")), 0);
+    }
+}
+
+TEST_P(MonthWindow, AMonthWithMixedLocksIsListedOncePerLockNewestFirst)
+{
+    insertRow("2024-04", "1001", false);
+    insertRow("2024-05", "1001", true);
+    insertRow("2024-05", "1002", false);
+    // A row without a lock value counts as unlocked.
+    insertRow("2024-05", "1003", QVariant(QMetaType(QMetaType::Bool)));
+    insertRow("2024-03", "1001", true);
+    insertRow("2024-06", "1001", false);
+    insertRow("2024-06", "1002", true);
+    window->showMonth();
+    EXPECT_EQ(listed(), (QStringList{S("2024-06|锁定"), S("2024-06|正常"), S("2024-05|锁定"), S("2024-05|正常"),
+                                     S("2024-04|正常"), S("2024-03|锁定")}));
+}
+
+TEST_P(MonthWindow, DeletingALockedMonthRemovesAllItsRowsAndKeepsItsDailyRecords)
+{
+    ASSERT_EQ(AttendanceMonths::create(db(), S("2024-05"), dm.op.depRight), 2);
+    // A row of another scope's employee in the same month, and another month.
+    insertRow("2024-05", "1004", true);
+    AttendanceMonths::lock(db(), S("2024-05"));
+    insertRow("2024-04", "1001", false);
+    for (const char *day : {"2024-05-06", "2024-05-07"})
+        db().exec(S("insert into [考勤信息] ([员工编号],[考勤项目],[项目数值],[考勤日期],[所属月份]) values ('1001','迟到',1,?,'2024-05')"),
+                  {S::fromLatin1(day)});
+    const QStringList daily = tableRows(db(), S("考勤信息"), {S("员工编号"), S("考勤日期"), S("所属月份")}, S("order by [编号]"));
+    window->showMonth();
+    select(S("2024-05"));
+    script.answer(Prompt::Answer::Yes);
+    click("BitBtn3");
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, S("是否确定删除[2024-05]考勤信息？"));
+    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_TRUE(sheet(S("2024-05")).isEmpty());
+    EXPECT_EQ(sheet(S("2024-04")).size(), 1);
+    EXPECT_EQ(tableRows(db(), S("考勤信息"), {S("员工编号"), S("考勤日期"), S("所属月份")}, S("order by [编号]")), daily);
+    EXPECT_EQ(daily.size(), 2);
+    EXPECT_EQ(listed(), QStringList{S("2024-04|正常")});
+}
+
+TEST_P(MonthWindow, EachActionWithoutASelectedRowSaysItsOwnMessage)
+{
+    newMonth("5");
+    const QStringList before = everything();
+    ASSERT_EQ(listed(), QStringList{S("2024-05|正常")});
+    const struct {
+        const char *button;
+        const char *message;
+    } actions[] = {
+        {"BitBtn2", "请选中要打开的月份！"},
+        {"BitBtn3", "请选中要删除的月份！"},
+        {"BitBtn4", "请选中要锁定的考勤月份！"},
+        {"BitBtn5", "请选中要解锁的考勤月份！"},
+    };
+    for (const auto &a : actions) {
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        click(a.button);
+        EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(a.message)}) << a.button;
+        EXPECT_EQ(script.last().caption, S("提示"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_EQ(everything(), before) << a.button;
+    }
+}
+
+TEST_P(MonthWindow, ANoAnswerOrACancelledPickerChangesNothing)
+{
+    newMonth("5");
+    AttendanceMonths::lock(db(), S("2024-05"));
+    insertRow("2024-05", "1004", false);
+    window->showMonth();
+    const QStringList before = everything();
+    const QStringList shown = listed();
+    const std::function<void()> actions[] = {
+        [&] { newMonth("6", Prompt::Answer::No); },
+        [&] { select(S("2024-05")); click("BitBtn3"); },
+        [&] { select(S("2024-05")); click("BitBtn4"); },
+        [&] { select(S("2024-05")); click("BitBtn5"); },
+    };
+    for (const auto &act : actions) {
+        script.clear();
+        script.answer(Prompt::Answer::No);
+        act();
+        EXPECT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
+        EXPECT_EQ(everything(), before);
+        EXPECT_EQ(listed(), shown);
+    }
+    // The picker cancelled: no question.
+    script.clear();
+    whenShown(picker, [this] { child<QPushButton>(picker, "BitBtn2")->click(); });
+    click("BitBtn1");
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_P(MonthWindow, ADatabaseRefusalIsShownAndNothingIsHalfWritten)
+{
+    insertRow("2024-04", "1001", false);
+    insertRow("2024-04", "1002", false);
+    window->showMonth();
+    const QStringList before = everything();
+    const QStringList shown = listed();
+    const struct {
+        const char *event;
+        const char *condition;
+        std::function<void()> act;
+    } cases[] = {
+        {"insert", "new.\"员工编号\"='1002'", [&] { newMonth("5"); }},
+        {"update", "new.\"员工编号\"='1002'", [&] { select(S("2024-04")); script.answer(Prompt::Answer::Yes); click("BitBtn4"); }},
+        {"delete", "old.\"员工编号\"='1002'", [&] { select(S("2024-04")); script.answer(Prompt::Answer::Yes); click("BitBtn3"); }},
+    };
+    for (const auto &c : cases) {
+        DbRefusal refusal(db(), S("考勤管理"), S::fromLatin1(c.event), S::fromUtf8(c.condition), S("考勤月份被拒绝"));
+        script.clear();
+        c.act();
+        ASSERT_EQ(script.shown().size(), 2) << c.event;
+        EXPECT_EQ(script.last().caption, S("错误")) << c.event;
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Error) << c.event;
+        EXPECT_TRUE(script.last().text.contains(S("考勤月份被拒绝"))) << c.event << script.last().text.toStdString();
+        EXPECT_EQ(everything(), before) << c.event;
+        EXPECT_EQ(listed(), shown) << c.event;
+        refusal.lift();
+    }
+    // The window goes on.
+    newMonth("5");
+    EXPECT_EQ(sheet(S("2024-05")).size(), 2);
+}
+
+} // namespace
