@@ -140,4 +140,22 @@ Options formulaOptions(const QString &subject, std::function<std::optional<QStri
 // character; empty names are ignored. Each pair is (name, token).
 QString translateNames(const QString &text, const QList<std::pair<QString, QString>> &names);
 
+// One assignment of an UPDATE: the column it sets and the columns its
+// expression reads (Expression::columns()).
+struct Assignment {
+    QString target;
+    QStringList reads;
+};
+
+// Groups an ordered list of assignments into consecutive statements. Every
+// expression of one UPDATE sees the row as it was before the statement, so
+// an assignment that reads a column an earlier assignment of the same group
+// writes, or that writes a column the group writes already, starts a new
+// group; reading its own target (考勤5 = 考勤5+1) does not. Running the
+// groups in order, each as one statement, gives what running every
+// assignment as its own statement gives. Column names compare without
+// regard to the case of Latin letters. Returns the groups as lists of
+// indexes into `assignments`, in order.
+QList<QList<int>> statementGroups(const QList<Assignment> &assignments);
+
 } // namespace expr

@@ -4,6 +4,7 @@
 #include "expr.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringView>
 
 #include <algorithm>
@@ -91,6 +92,37 @@ QString translateNames(const QString &text, const QList<std::pair<QString, QStri
         }
     }
     return out;
+}
+
+QList<QList<int>> statementGroups(const QList<Assignment> &assignments)
+{
+    // Identifiers are case-insensitive for Latin letters on both engines.
+    auto key = [](const QString &column) {
+        QString k = column;
+        for (QChar &c : k) {
+            if (c.unicode() < 128)
+                c = c.toLower();
+        }
+        return k;
+    };
+    QList<QList<int>> groups;
+    QSet<QString> written; // the targets of the current group
+    for (int i = 0; i < assignments.size(); ++i) {
+        const Assignment &a = assignments.at(i);
+        const QString target = key(a.target);
+        // Its own target is no column of the group yet, so reading it is
+        // fine: it reads the value it would read alone.
+        bool joins = !groups.isEmpty() && !written.contains(target);
+        for (qsizetype r = 0; joins && r < a.reads.size(); ++r)
+            joins = !written.contains(key(a.reads.at(r)));
+        if (!joins) {
+            groups.append(QList<int>());
+            written.clear();
+        }
+        groups.last().append(i);
+        written.insert(target);
+    }
+    return groups;
 }
 
 } // namespace expr

@@ -142,6 +142,47 @@ TEST(ExprFormulas, FormulasRefuseWhatIsNotACalculation)
               QStringLiteral("考勤公式有误：公式中不能使用文字“'a'”（第1个字符）"));
 }
 
+TEST(ExprFormulas, AssignmentsShareAStatementUntilOneReadsWhatTheGroupWrites)
+{
+    // Each assignment "target=formula"; the groups as "0,1|2".
+    const struct {
+        QStringList assignments;
+        const char *groups;
+    } cases[] = {
+        {{}, ""},
+        {{"考勤3=考勤1+考勤2"}, "0"},
+        {{"考勤3=考勤1+考勤2", "考勤4=考勤1*2", "考勤5=考勤2-1"}, "0,1,2"},
+        {{"考勤3=考勤1+考勤2", "考勤4=考勤3*2"}, "0|1"},
+        {{"考勤4=考勤3*2", "考勤3=考勤1+考勤2"}, "0,1"},
+        {{"考勤5=考勤5+1"}, "0"},
+        {{"考勤3=考勤1", "考勤5=考勤5+1", "考勤6=考勤5"}, "0,1|2"},
+        {{"考勤3=考勤1", "考勤3=考勤2"}, "0|1"},
+        {{"考勤3=考勤1", "考勤4=考勤3", "考勤5=考勤4", "考勤6=考勤1"}, "0|1|2,3"},
+        {{"考勤3=考勤1", "考勤4=考勤2", "考勤5=iif(考勤2>0,考勤4,0)", "考勤6=考勤3"}, "0,1|2,3"},
+        {{"考勤3=1", "考勤4=考勤3", "考勤3=考勤4"}, "0|1|2"},
+        {{"考勤10=考勤1/考勤2", "考勤11=round(考勤10,2)", "考勤12=考勤2"}, "0|1,2"},
+    };
+    const Options options = lateness();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.assignments.join(QLatin1Char(';')).toStdString());
+        QList<Assignment> assignments;
+        for (const QString &a : c.assignments) {
+            const qsizetype eq = a.indexOf(QLatin1Char('='));
+            assignments.append({a.left(eq), parse(a.mid(eq + 1), options).columns()});
+        }
+        QStringList groups;
+        for (const QList<int> &g : statementGroups(assignments)) {
+            QStringList indexes;
+            for (int i : g)
+                indexes.append(QString::number(i));
+            groups.append(indexes.join(QLatin1Char(',')));
+        }
+        EXPECT_EQ(groups.join(QLatin1Char('|')), QString::fromUtf8(c.groups));
+    }
+    // Latin letters of column names compare without regard to case.
+    EXPECT_EQ(statementGroups({{QStringLiteral("Total"), {QStringLiteral("a")}}, {QStringLiteral("b"), {QStringLiteral("TOTAL")}}}).size(), 2);
+}
+
 TEST(ExprFormulas, NamesQualifiedByTheirTable)
 {
     const struct {

@@ -1,0 +1,191 @@
+#include "sheetruns.h"
+
+#include "attendanceformula.h"
+#include "frame/scope.h"
+#include "platform/db/db.h"
+#include "platform/db/sqlliteral.h"
+#include "platform/expr/expr.h"
+
+#include <QList>
+#include <QHash>
+#include <QStringList>
+
+namespace AttendanceSheet {
+
+namespace {
+
+using S = QString;
+
+const S kEntered = S("平时录入项目");
+const S kComputed = S("自动计算项目");
+
+bool hasColumn(int number)
+{
+    return number >= 1 && number <= AttendanceFormula::kItemColumns;
+}
+
+QString bracketed(const QString &column)
+{
+    return QLatin1Char('[') + column + QLatin1Char(']');
+}
+
+// The sixty item columns, each as `each` makes it of the column's name:
+// "[考勤1]=0,[考勤2]=0, … ,[考勤60]=0" from "[%1]=0".
+QString itemColumns(const QString &each)
+{
+    QStringList parts;
+    for (int n = 1; n <= AttendanceFormula::kItemColumns; ++n)
+        parts.append(each.arg(AttendanceFormula::columnOf(n)));
+    return parts.join(QLatin1Char(','));
+}
+
+// "0,0, … ,0": a zero for each item column.
+QString itemZeros()
+{
+    return QStringList(AttendanceFormula::kItemColumns, S("0")).join(QLatin1Char(','));
+}
+
+} // namespace
+
+FormulaRefused::FormulaRefused(const QString &itemName, const QString &reason)
+    : DbError(S("read the attendance formulas"),
+              S("公式错误：导致不能继续进行！原因为：\r\n") + itemName + S("：") + reason),
+      m_itemName(itemName)
+{
+}
+
+bool monthLocked(Db &db, const QString &month)
+{
+    return db
+        .scalar(S("select 1 from [考勤管理] where [所属月份]=? and [锁定]=") + db.dialect().boolLiteral(true)
+                    + S(" limit 1"),
+                {month}, S("read the month's lock"))
+        .isValid();
+}
+
+void summarise(Db &db, const QString &month, const QString &scope)
+{
+    // The entered items' columns by item name; two items of one name both
+    // take its sums.
+    const Rows items = db.query(S("select [序号],[考勤项目] from [考勤项目] where [项目类型]=? order by [序号]"),
+                                {kEntered}, S("read the entered attendance items"));
+    QHash<QString, QStringList> columnsByName;
+    QStringList names; // in 序号 order of their first column
+    for (const QVariantList &r : items.data) {
+        const int number = r.at(0).toInt();
+        const QString name = r.at(1).toString();
+        if (r.at(0).isNull() || !hasColumn(number) || name.isEmpty())
+            continue;
+        if (!columnsByName.contains(name))
+            names.append(name);
+        columnsByName[name].append(AttendanceFormula::columnOf(number));
+    }
+    if (names.isEmpty())
+        return;
+
+    // The month's records summed per employee, department and item in one
+    // pass over the index of [考勤信息] that starts with the month and holds
+    // every column read here, in its order. The scope is tested on those
+    // sums, far fewer than the records; kept apart by "materialized", it
+    // also leaves the server's estimate of the scan to the month and the
+    // items, which it can judge. Then one row per employee with a column per
+    // item name: a sum is Null exactly when the employee has no record of
+    // that item in the scope (each record adds at least 0), and a Null sum
+    // keeps the column as it is. The sums are rounded to the four decimals
+    // the server's columns keep, so ten records of 0.1 give 1 on both engines.
+    QStringList pivot;
+    QStringList quoted;
+    QStringList sets;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString name = sqlQuote(names.at(i));
+        const QString alias = S("[v%1]").arg(i);
+        quoted.append(name);
+        pivot.append(db.dialect().round(S("sum(case when g.[item]=%1 then g.[v] end)").arg(name), 4) + S(" as ") + alias);
+        for (const QString &column : columnsByName.value(names.at(i)))
+            sets.append(S("%1=coalesce(s.%2,[考勤管理].%1)").arg(bracketed(column), alias));
+    }
+    const QString sql =
+        S("with g as materialized (select [员工编号] as [k],[所属部门] as [dep],[考勤项目] as [item],"
+          "sum(coalesce([项目数值],0)) as [v] from [考勤信息] where [所属月份]=? and [考勤项目] in (")
+        + quoted.join(QLatin1Char(',')) + S(") group by [员工编号],[所属部门],[考勤项目]) update [考勤管理] set ")
+        + sets.join(QLatin1Char(',')) + S(" from (select g.[k],") + pivot.join(QLatin1Char(',')) + S(" from g where ")
+        + scopeCondition(scope, S("g.[dep]"))
+        + S(" group by g.[k]) s where [考勤管理].[所属月份]=? and [考勤管理].[员工编号]=s.[k]");
+    Transaction tx(db);
+    db.exec(sql, {month, month}, S("sum the daily attendance records into the month"));
+    tx.commit();
+}
+
+void compute(Db &db, const QString &month)
+{
+    const Rows items =
+        db.query(S("select [序号],[考勤项目],[公式] from [考勤项目] where [项目类型]=? order by [序号]"), {kComputed},
+                 S("read the computed attendance items"));
+    // Every formula read before anything runs: a refused one stops the run
+    // with the sheet as it was.
+    QStringList targets;
+    QStringList expressions;
+    QList<expr::Assignment> assignments;
+    for (const QVariantList &r : items.data) {
+        const int number = r.at(0).toInt();
+        const QString name = r.at(1).toString();
+        const QString formula = r.at(2).toString();
+        if (r.at(0).isNull() || !hasColumn(number) || formula.trimmed().isEmpty())
+            continue;
+        try {
+            // What AttendanceFormula::emitted runs, with the columns it reads.
+            const expr::Expression e = expr::parse(formula, AttendanceFormula::options(name));
+            const QString target = AttendanceFormula::columnOf(number);
+            targets.append(target);
+            expressions.append(e.sql());
+            assignments.append({target, e.columns()});
+        } catch (const expr::ExprError &e) {
+            throw FormulaRefused(name, e.detail());
+        }
+    }
+    if (assignments.isEmpty())
+        return;
+
+    Transaction tx(db);
+    for (const QList<int> &group : expr::statementGroups(assignments)) {
+        QStringList sets;
+        for (int i : group)
+            sets.append(bracketed(targets.at(i)) + QLatin1Char('=') + expressions.at(i));
+        db.exec(S("update [考勤管理] set ") + sets.join(QLatin1Char(',')) + S(" where [所属月份]=?"), {month},
+                S("compute the attendance items"));
+    }
+    tx.commit();
+}
+
+void zero(Db &db, const QString &month)
+{
+    Transaction tx(db);
+    db.exec(S("update [考勤管理] set ") + itemColumns(S("[%1]=0")) + S(" where [所属月份]=?"), {month},
+            S("zero the month's attendance items"));
+    tx.commit();
+}
+
+void removeLeavers(Db &db, const QString &month, const QString &scope)
+{
+    Transaction tx(db);
+    db.exec(S("delete from [考勤管理] where [所属月份]=? and ") + scopeCondition(scope, S("[考勤管理].[所属部门]"))
+                + S(" and not exists (select 1 from [人事档案] where [人事档案].[编号]=[考勤管理].[员工编号])"),
+            {month}, S("remove the leavers from the month"));
+    tx.commit();
+}
+
+void addJoiners(Db &db, const QString &month, const QString &scope)
+{
+    const QString identity = S("[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]");
+    Transaction tx(db);
+    db.exec(S("insert into [考勤管理] ([所属月份],") + identity + QLatin1Char(',') + itemColumns(S("[%1]"))
+                + S(",[锁定]) select ?,e.[编号],e.[姓名],e.[所属部门],e.[职务],e.[职称],e.[工种],e.[等级],e.[身份证号],")
+                + itemZeros() + QLatin1Char(',') + db.dialect().boolLiteral(false) + S(" from [人事档案] e where ")
+                + scopeCondition(scope, S("e.[所属部门]"))
+                + S(" and not exists (select 1 from [考勤管理] m where m.[所属月份]=? and m.[员工编号]=e.[编号])"
+                    " order by e.[编号]"),
+            {month, month}, S("add the joiners to the month"));
+    tx.commit();
+}
+
+} // namespace AttendanceSheet

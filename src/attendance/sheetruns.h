@@ -1,0 +1,63 @@
+#pragma once
+
+// The month-wide runs of the monthly attendance sheet [考勤管理], without a
+// window: the summary of the daily records into the entered items (数据汇总),
+// the evaluation of the computed items (考勤计算), zeroing (数据清零) and the
+// personnel refresh (人事刷新). Each run writes in a Transaction of its own,
+// which nests inside one the caller holds, so a failure leaves the month as
+// it was. Failures throw DbError with the database's message; nothing is
+// shown.
+
+#include "platform/db/dberror.h"
+
+#include <QString>
+
+class Db;
+
+namespace AttendanceSheet {
+
+// A computed item's formula the grammar refuses; compute() throws it before
+// it writes anything. message() is the whole text shown to the operator:
+// "公式错误：导致不能继续进行！原因为：\r\n<item>：<reason>".
+class FormulaRefused : public DbError {
+public:
+    FormulaRefused(const QString &itemName, const QString &reason);
+
+    const QString &itemName() const { return m_itemName; }
+
+private:
+    QString m_itemName;
+};
+
+// Whether the month is locked: any of its rows has [锁定] true, as the
+// database holds it now.
+bool monthLocked(Db &db, const QString &month);
+
+// 数据汇总: one UPDATE sets the column of every entered item (项目类型
+// '平时录入项目', 序号 1..60) to the sum of [项目数值] of the month's daily
+// records of that employee and item whose [所属部门] lies in `scope`. A
+// column changes only for employees with such a record of that item; a sum
+// of Null values gives 0. Records naming no entered item are left out.
+void summarise(Db &db, const QString &month, const QString &scope);
+
+// 考勤计算: the computed items (项目类型 '自动计算项目', 序号 1..60, a formula)
+// in 序号 order over every row of the month, whatever the scope. Every
+// formula is read by the grammar before anything runs (FormulaRefused);
+// consecutive items that read no column written earlier in the same
+// statement share one UPDATE (expr::statementGroups), so an item sees the
+// new value of every item before it.
+void compute(Db &db, const QString &month);
+
+// 数据清零: 考勤1 .. 考勤60 set to 0 in every row of the month.
+void zero(Db &db, const QString &month);
+
+// Removes the month's rows in `scope` ([考勤管理].[所属部门]) whose
+// [员工编号] has no row in [人事档案]; employees still employed keep their
+// rows wherever they are.
+void removeLeavers(Db &db, const QString &month, const QString &scope);
+
+// Adds a row for each employee of [人事档案] in `scope` without a row in the
+// month, in [编号] order: identity copied, 考勤1 .. 考勤60 0, unlocked.
+void addJoiners(Db &db, const QString &month, const QString &scope);
+
+} // namespace AttendanceSheet
