@@ -1,0 +1,267 @@
+#include "sheetcard.h"
+
+#include "attendancesheet.h"
+
+#include "frame/dm.h"
+#include "frame/shell/modules.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/binders.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/navigationstrip.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+using S = QString;
+
+// Three columns of twenty items.
+constexpr int kItemsPerColumn = 20;
+constexpr int kLabelWidth = 90;
+constexpr int kEditWidth = 90;
+constexpr int kRowHeight = 24;
+
+QLineEdit *readOnlyBox(const char *objectName, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(S::fromLatin1(objectName));
+    box->setReadOnly(true);
+    return box;
+}
+
+} // namespace
+
+namespace SheetCard {
+
+QList<Item> items(Db &db, const MonthlySheet &sheet)
+{
+    const Rows rows = db.query(S("select [序号],[%1] from [%2] order by [序号]").arg(sheet.itemNameColumn, sheet.itemTable));
+    QList<Item> out;
+    for (const QVariantList &row : rows.data) {
+        const int number = row.at(0).toInt();
+        if (row.at(0).isNull() || number < 1 || number > sheet.itemCount)
+            continue;
+        out.append(Item{number, row.at(1).toString()});
+    }
+    return out;
+}
+
+} // namespace SheetCard
+
+SheetCardForm::SheetCardForm(ShellContext &ctx, MonthlySheet sheet, const QString &name, const QString &caption,
+                             QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_sheet(std::move(sheet))
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(buildTopPanel());
+    column->addWidget(buildValuePanel(), 1);
+}
+
+SheetCardForm::~SheetCardForm()
+{
+    unbind();
+}
+
+QWidget *SheetCardForm::buildTopPanel()
+{
+    auto *panel = new QFrame(this);
+    panel->setObjectName(S("Panel1"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *rows = new QVBoxLayout(panel);
+
+    auto *buttons = new QHBoxLayout;
+    m_strip = new NavigationStrip({NavigationStrip::Button{"firstButton", S("第一个")},
+                                   NavigationStrip::Button{"priorButton", S("上一个(&d)")},
+                                   NavigationStrip::Button{"nextButton", S("下一个(&c)")},
+                                   NavigationStrip::Button{"lastButton", S("最后一个")}},
+                                  panel);
+    buttons->addWidget(m_strip);
+    buttons->addStretch();
+    QPushButton *save = dialogButton(panel, "saveButton", S("保存信息"));
+    connect(save, &QPushButton::clicked, this, &SheetCardForm::saveRow);
+    buttons->addWidget(save);
+    QPushButton *close = dialogButton(panel, "closeButton", S("关闭窗口"));
+    connect(close, &QPushButton::clicked, this, &SheetCardForm::reject);
+    buttons->addWidget(close);
+    rows->addLayout(buttons);
+
+    auto *identity = new QHBoxLayout;
+    m_number = readOnlyBox("numberEdit", panel);
+    m_name = readOnlyBox("nameEdit", panel);
+    m_department = readOnlyBox("departmentEdit", panel);
+    m_number->setFixedWidth(100);
+    m_name->setFixedWidth(100);
+    for (const auto &[caption, box] : {std::pair{"员工编号：", m_number}, std::pair{"员工姓名：", m_name},
+                                       std::pair{"所属部门：", m_department}}) {
+        auto *label = new QLabel(S::fromUtf8(caption), panel);
+        label->setBuddy(box);
+        identity->addWidget(label);
+        identity->addWidget(box, box == m_department ? 1 : 0);
+    }
+    rows->addLayout(identity);
+    return panel;
+}
+
+QWidget *SheetCardForm::buildValuePanel()
+{
+    auto *panel = new QFrame(this);
+    panel->setObjectName(S("Panel2"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(panel);
+    grid->setVerticalSpacing(2);
+    // Every place keeps its position whichever items exist, as on a form
+    // laid out once: the columns and rows hold their size when empty.
+    const int columns = (m_sheet.itemCount + kItemsPerColumn - 1) / kItemsPerColumn;
+    for (int c = 0; c < columns; ++c) {
+        grid->setColumnMinimumWidth(3 * c, kLabelWidth);
+        grid->setColumnMinimumWidth(3 * c + 1, kEditWidth);
+        if (c + 1 < columns)
+            grid->setColumnMinimumWidth(3 * c + 2, 16);
+    }
+    for (int r = 0; r < std::min(kItemsPerColumn, m_sheet.itemCount); ++r)
+        grid->setRowMinimumHeight(r, kRowHeight);
+    for (int n = 1; n <= m_sheet.itemCount; ++n) {
+        const int row = (n - 1) % kItemsPerColumn;
+        const int col = 3 * ((n - 1) / kItemsPerColumn);
+        auto *label = new QLabel(panel);
+        label->setObjectName(S("Label%1").arg(n));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->hide();
+        auto *edit = new QLineEdit(panel);
+        edit->setObjectName(S("DBEdit%1").arg(n));
+        edit->setAlignment(Qt::AlignRight);
+        edit->setFixedWidth(kEditWidth);
+        edit->hide();
+        label->setBuddy(edit);
+        grid->addWidget(label, row, col);
+        grid->addWidget(edit, row, col + 1);
+        m_labels.append(label);
+        m_edits.append(edit);
+    }
+    // Room to spare goes below and to the right of the items.
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), kItemsPerColumn, 0);
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3 * columns);
+    m_values = panel;
+    return panel;
+}
+
+void SheetCardForm::setRecordSet(RecordSet *rows)
+{
+    if (rows == m_rows && m_bindings)
+        return;
+    unbind();
+    m_rows = rows;
+    m_strip->setRecordSet(rows);
+    if (!rows)
+        return;
+    m_bindings = new FieldBindings(rows, this);
+    m_bindings->bind(m_number, S("员工编号"));
+    m_bindings->bind(m_name, S("员工姓名"));
+    m_bindings->bind(m_department, S("所属部门"));
+    for (int n = 1; n <= m_sheet.itemCount; ++n)
+        m_bindings->bind(m_edits.at(n - 1), m_sheet.itemPrefix + QString::number(n));
+    m_bindings->loadAll();
+    connect(rows, &RecordSet::currentChanged, this, &SheetCardForm::followLock);
+    connect(rows, &RecordSet::reset, this, &SheetCardForm::followLock);
+    // A record set that goes takes its bindings with it.
+    connect(rows, &QObject::destroyed, this, &SheetCardForm::unbind);
+}
+
+void SheetCardForm::unbind()
+{
+    if (m_rows)
+        disconnect(m_rows, nullptr, this, nullptr);
+    if (m_bindings) {
+        // The bindings belong to their edits; they go with the record set.
+        for (FieldBinding *binding : m_bindings->bindings())
+            delete binding;
+        delete m_bindings;
+        m_bindings = nullptr;
+    }
+    m_rows = nullptr;
+    if (m_strip)
+        m_strip->setRecordSet(nullptr);
+}
+
+void SheetCardForm::edit(RecordSet &rows)
+{
+    setRecordSet(&rows);
+    // The row the sheet hands over decides, a pending edit or not.
+    m_values->setEnabled(rows.isEmpty() || !rows.value(m_sheet.lockColumn).toBool());
+    exec();
+}
+
+void SheetCardForm::followLock()
+{
+    if (!m_rows || m_rows->isEmpty() || m_rows->isEditing())
+        return;
+    m_values->setEnabled(!m_rows->value(m_sheet.lockColumn).toBool());
+}
+
+void SheetCardForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    showItems();
+}
+
+void SheetCardForm::showItems()
+{
+    for (int i = 0; i < m_labels.size(); ++i) {
+        m_labels.at(i)->hide();
+        m_edits.at(i)->hide();
+    }
+    QList<SheetCard::Item> items;
+    try {
+        items = SheetCard::items(m_ctx.dm.db(), m_sheet);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    for (const SheetCard::Item &item : std::as_const(items)) {
+        QLabel *label = m_labels.at(item.number - 1);
+        label->setText(item.name + QLatin1Char(':'));
+        label->show();
+        m_edits.at(item.number - 1)->show();
+    }
+}
+
+void SheetCardForm::saveRow()
+{
+    if (!m_rows || !m_rows->isEditing())
+        return;
+    try {
+        m_rows->post();
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void registerSheetCard(WindowRegistry &windows)
+{
+    windows.add(SheetCard::kAttendanceCard, [](ShellContext &ctx) {
+        return new SheetCardForm(ctx, attendanceSheetModule().sheet.value(), SheetCard::kAttendanceCard, S("修改考勤信息"));
+    });
+}
+
+void editSheetCard(ShellContext &ctx, RecordSet &rows, const QString &window)
+{
+    auto *card = ctx.windows.as<SheetCardForm>(window);
+    if (!card) {
+        sayNotAvailable(S("卡片修改"));
+        return;
+    }
+    card->edit(rows);
+}

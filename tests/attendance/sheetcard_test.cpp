@@ -1,0 +1,312 @@
+// The card of the attendance sheet's current row as an operator drives it:
+// a label and an edit for every item, the strip walking the sheet's rows and
+// posting on the way, 保存信息 and its refusals, 关闭窗口, and the value
+// panel following the lock. Before it, the navigation strip on its own.
+#include "attendance/sheetcard.h"
+#include "frame/dialogs/dialogtest.h"
+#include "frame/frame_fixture.h"
+#include "frame/records/refusal.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/navigationstrip.h"
+#include "platform/ui/scriptedprompt.h"
+#include "support/tablerows.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+using S = QString;
+using Move = RecordNavigation::Move;
+
+// The sheet's rows: May of 1001, 1002 and 1003, then 1001's locked April.
+class SheetRowsTest : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        signInToProduction();
+        addRow("2024-05", "1001", "张三", false);
+        addRow("2024-05", "1002", "李四", false);
+        addRow("2024-05", "1003", "王五", false);
+        addRow("2024-04", "1001", "张三", true);
+        rows = std::make_unique<RecordSet>(db());
+        rows->open(S("select * from [考勤管理] order by [所属月份] desc,[员工编号]"));
+    }
+    void TearDown() override
+    {
+        rows.reset();
+        DataModuleTest::TearDown();
+    }
+    void addRow(const char *month, const char *number, const char *name, bool locked)
+    {
+        db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1],[考勤2],[锁定]) "
+                    "values (?,?,?,'总公司\\生产部',2,3,?)"),
+                  {S::fromLatin1(month), S::fromLatin1(number), S::fromUtf8(name), locked});
+    }
+    // 考勤1 and 考勤2 of May's rows, by employee.
+    QStringList mayValues()
+    {
+        return tableRows(db(), S("考勤管理"), {S("员工编号"), S("考勤1"), S("考勤2")},
+                         S("where [所属月份]='2024-05' order by [员工编号]"));
+    }
+
+    std::unique_ptr<RecordSet> rows;
+    ScriptedPrompt script;
+};
+
+// ---- the navigation strip ---------------------------------------------------
+
+class NavigationStripTest : public SheetRowsTest {
+protected:
+    NavigationStrip strip{{NavigationStrip::Button{"firstButton", S("第一个")},
+                           NavigationStrip::Button{"priorButton", S("上一个(&d)")},
+                           NavigationStrip::Button{"nextButton", S("下一个(&c)")},
+                           NavigationStrip::Button{"lastButton", S("最后一个")}}};
+};
+KORVAN_ENGINES(NavigationStripTest);
+
+TEST_P(NavigationStripTest, MovesButNotPastTheEndsNorWhileARowIsInserted)
+{
+    strip.setRecordSet(rows.get());
+    EXPECT_EQ(child<QPushButton>(&strip, "priorButton")->text(), S("上一个(&d)"));
+    EXPECT_EQ(child<QPushButton>(&strip, "lastButton")->text(), S("最后一个"));
+    const struct {
+        int from;
+        Move move;
+        int to;
+    } cases[] = {
+        {1, Move::First, 1}, {1, Move::Prior, 1}, {1, Move::Next, 2}, {1, Move::Last, 4},
+        {3, Move::First, 1}, {3, Move::Prior, 2}, {3, Move::Next, 4}, {3, Move::Last, 4},
+        {4, Move::First, 1}, {4, Move::Prior, 3}, {4, Move::Next, 4}, {4, Move::Last, 4},
+    };
+    for (const auto &c : cases) {
+        rows->setRecNo(c.from);
+        strip.button(c.move)->click();
+        EXPECT_EQ(rows->recNo(), c.to) << "from " << c.from << " by " << static_cast<int>(c.move);
+    }
+
+    // A row being typed stays whichever button is pressed, at either end.
+    rows->append();
+    for (const Move move : {Move::First, Move::Prior, Move::Next, Move::Last}) {
+        strip.button(move)->click();
+        EXPECT_EQ(rows->state(), RecordSet::State::Insert);
+        EXPECT_EQ(rows->recNo(), 5);
+    }
+    rows->cancel();
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(NavigationStripTest, PostsAPendingEditBeforeMovingAndStaysWhenThePostIsRefused)
+{
+    strip.setRecordSet(rows.get());
+    rows->setRecNo(1);
+    rows->setValue(S("考勤1"), 7);
+    strip.button(Move::Next)->click();
+    EXPECT_EQ(rows->recNo(), 2);
+    EXPECT_EQ(rows->state(), RecordSet::State::Browse);
+    EXPECT_EQ(mayValues(), (QStringList{S("1001|7|3"), S("1002|2|3"), S("1003|2|3")}));
+
+    DbRefusal refusal(db(), S("考勤管理"), S("update"), S("new.\"考勤1\" = 99"), S("考勤表被拒绝"));
+    rows->setValue(S("考勤1"), 99);
+    strip.button(Move::Last)->click();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().caption, S("错误"));
+    EXPECT_TRUE(script.last().text.contains(S("考勤表被拒绝"))) << script.last().text.toStdString();
+    EXPECT_EQ(rows->recNo(), 2);
+    EXPECT_EQ(rows->state(), RecordSet::State::Edit);
+    EXPECT_EQ(rows->value(S("考勤1")).toDouble(), 99);
+    EXPECT_EQ(mayValues(), (QStringList{S("1001|7|3"), S("1002|2|3"), S("1003|2|3")}));
+    rows->cancel();
+}
+
+// ---- the card ---------------------------------------------------------------
+
+// Items 1-3 (合计 hidden in the grid), 45 in the third column, and 61, which
+// owns no column.
+class SheetCardTest : public SheetRowsTest {
+protected:
+    void prepare() override
+    {
+        SheetRowsTest::prepare();
+        db().exec(S("insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型]) values "
+                    "(1,'迟到',70,?,'平时录入项目'),(2,'早退',90,?,'平时录入项目'),(3,'合计',70,?,'自动计算项目'),"
+                    "(45,'加班',70,?,'平时录入项目'),(61,'出差',70,?,'平时录入项目')"),
+                  {true, true, false, true, true});
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerSheetCard(*windows);
+        card = windows->as<SheetCardForm>(S("TfrmKaoqinEdit"));
+        ASSERT_NE(card, nullptr);
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        SheetRowsTest::TearDown();
+    }
+    // Opens the card over the current row of the rows and runs `act` on it.
+    void onCard(std::function<void()> act)
+    {
+        bool stillOpen = false;
+        whenShown(card, act, &stillOpen);
+        editSheetCard(windows->context(), *rows);
+        EXPECT_FALSE(stillOpen) << "关闭窗口 closes the card";
+    }
+    QLineEdit *edit(int n) const { return child<QLineEdit>(card, S("DBEdit%1").arg(n).toLatin1().constData()); }
+    void click(const char *button) const { child<QPushButton>(card, button)->click(); }
+    static QString text(QWidget *window, const char *name) { return child<QLineEdit>(window, name)->text(); }
+
+    std::unique_ptr<WindowRegistry> windows;
+    SheetCardForm *card = nullptr;
+};
+KORVAN_ENGINES(SheetCardTest);
+
+TEST_P(SheetCardTest, ShowsALabelAndAnEditForEveryItemHiddenOnesTooInThreeColumns)
+{
+    EXPECT_EQ(card->windowTitle(), S("修改考勤信息"));
+    const QList<int> items{1, 2, 3, 45};
+    onCard([&] {
+        QStringList captions;
+        for (const QPushButton *b : card->findChildren<QPushButton *>())
+            captions << b->objectName() + S("=") + b->text();
+        captions.sort();
+        EXPECT_EQ(captions, (QStringList{S("closeButton=关闭窗口"), S("firstButton=第一个"), S("lastButton=最后一个"),
+                                         S("nextButton=下一个(&c)"), S("priorButton=上一个(&d)"), S("saveButton=保存信息")}));
+        QStringList labels;
+        for (const QLabel *l : card->findChild<QWidget *>(S("Panel1"))->findChildren<QLabel *>())
+            labels << l->text();
+        EXPECT_EQ(labels, (QStringList{S("员工编号："), S("员工姓名："), S("所属部门：")}));
+        EXPECT_EQ(text(card, "numberEdit"), S("1001"));
+        EXPECT_EQ(text(card, "nameEdit"), S("张三"));
+        EXPECT_EQ(text(card, "departmentEdit"), S("总公司\\生产部"));
+        EXPECT_TRUE(child<QLineEdit>(card, "numberEdit")->isReadOnly());
+
+        auto *panel = card->findChild<QWidget *>(S("Panel2"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isEnabled());
+        auto *grid = qobject_cast<QGridLayout *>(panel->layout());
+        ASSERT_NE(grid, nullptr);
+        for (int n = 1; n <= 60; ++n) {
+            auto *label = child<QLabel>(panel, S("Label%1").arg(n).toLatin1().constData());
+            auto *box = edit(n);
+            ASSERT_TRUE(label && box) << n;
+            const bool item = items.contains(n);
+            EXPECT_EQ(label->isVisible(), item) << n;
+            EXPECT_EQ(box->isVisible(), item) << n;
+            // Items 1-20, 21-40 and 41-60 down three columns.
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
+            int editRow = 0, editColumn = 0;
+            grid->getItemPosition(grid->indexOf(box), &editRow, &editColumn, &rowSpan, &columnSpan);
+            EXPECT_EQ(row, (n - 1) % 20) << n;
+            EXPECT_EQ(editRow, row) << n;
+            EXPECT_EQ(editColumn, column + 1) << n;
+            EXPECT_EQ(column / 3, (n - 1) / 20) << n;
+        }
+        EXPECT_EQ(card->findChild<QLabel *>(S("Label61")), nullptr) << "item 61 owns no column";
+        EXPECT_EQ(card->itemLabel(1)->text(), S("迟到:"));
+        EXPECT_EQ(card->itemLabel(3)->text(), S("合计:"));
+        EXPECT_EQ(card->itemLabel(45)->text(), S("加班:"));
+        EXPECT_EQ(edit(1)->text(), S("2"));
+        EXPECT_EQ(edit(2)->text(), S("3"));
+        click("closeButton");
+    });
+
+    // Every showing starts from nothing: a deleted item loses its pair, a
+    // renamed one shows its new name.
+    db().exec(S("delete from [考勤项目] where [序号]=45"));
+    db().exec(S("update [考勤项目] set [考勤项目]='迟到次数' where [序号]=1"));
+    onCard([&] {
+        EXPECT_FALSE(card->itemLabel(45)->isVisible());
+        EXPECT_FALSE(edit(45)->isVisible());
+        EXPECT_EQ(card->itemLabel(1)->text(), S("迟到次数:"));
+        EXPECT_TRUE(edit(3)->isVisible());
+        click("closeButton");
+    });
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(SheetCardTest, NextPostsAPendingEditSaveInformationPostsAndCloseLeavesTheRowPending)
+{
+    onCard([&] {
+        typeInto(edit(1), S("5"));
+        EXPECT_EQ(rows->state(), RecordSet::State::Edit);
+        click("nextButton");
+        EXPECT_EQ(rows->recNo(), 2);
+        EXPECT_EQ(text(card, "numberEdit"), S("1002"));
+        EXPECT_EQ(edit(1)->text(), S("2"));
+
+        // A value that is no number, and one the database refuses: shown,
+        // the row stays pending with what was typed.
+        DbRefusal refusal(db(), S("考勤管理"), S("update"), S("new.\"考勤2\" = 99"), S("考勤表被拒绝"));
+        const struct {
+            const char *typed;
+            const char *message;
+        } refused[] = {{"abc", "【考勤2】必须输入数字！"}, {"99", "考勤表被拒绝"}};
+        for (const auto &r : refused) {
+            script.clear();
+            typeInto(edit(2), S::fromLatin1(r.typed));
+            click("saveButton");
+            ASSERT_EQ(script.shown().size(), 1) << r.typed;
+            EXPECT_EQ(script.last().caption, S("错误"));
+            EXPECT_TRUE(script.last().text.contains(S::fromUtf8(r.message))) << script.last().text.toStdString();
+            EXPECT_EQ(rows->state(), RecordSet::State::Edit) << r.typed;
+            EXPECT_EQ(rows->recNo(), 2);
+            EXPECT_EQ(edit(2)->text(), S::fromLatin1(r.typed));
+        }
+        // The same refusal keeps the strip from leaving the row.
+        script.clear();
+        click("lastButton");
+        EXPECT_EQ(script.shown().size(), 1);
+        EXPECT_EQ(rows->recNo(), 2);
+
+        script.clear();
+        typeInto(edit(2), S("4.5"));
+        click("saveButton");
+        EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(S(",")).toStdString();
+        EXPECT_EQ(rows->state(), RecordSet::State::Browse);
+        click("saveButton");
+        EXPECT_TRUE(script.shown().isEmpty()) << "nothing to save";
+
+        typeInto(edit(1), S("9"));
+        click("closeButton");
+    });
+    EXPECT_EQ(mayValues(), (QStringList{S("1001|5|3"), S("1002|2|4.5"), S("1003|2|3")}));
+    EXPECT_EQ(rows->state(), RecordSet::State::Edit) << "关闭窗口 posts nothing";
+    EXPECT_EQ(rows->value(S("考勤1")).toDouble(), 9);
+    rows->cancel();
+}
+
+TEST_P(SheetCardTest, TheValuePanelFollowsTheLockOfTheRowShown)
+{
+    rows->setRecNo(3);
+    onCard([&] {
+        QWidget *panel = card->valuePanel();
+        EXPECT_TRUE(panel->isEnabled());
+        click("lastButton");
+        EXPECT_EQ(text(card, "numberEdit"), S("1001"));
+        EXPECT_FALSE(panel->isEnabled()) << "April is locked";
+        click("priorButton");
+        EXPECT_TRUE(panel->isEnabled());
+        click("lastButton");
+        click("closeButton");
+    });
+    // Opened again on the locked row, the card starts disabled, and
+    // enabled on an unlocked one.
+    onCard([&] {
+        EXPECT_FALSE(card->valuePanel()->isEnabled());
+        click("firstButton");
+        EXPECT_TRUE(card->valuePanel()->isEnabled());
+        click("closeButton");
+    });
+    rows->setRecNo(4);
+    rows->setRecNo(2);
+    onCard([&] {
+        EXPECT_TRUE(card->valuePanel()->isEnabled());
+        click("closeButton");
+    });
+}
+
+} // namespace
