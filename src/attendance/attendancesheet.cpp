@@ -1,16 +1,221 @@
 #include "attendancesheet.h"
 
+#include "attendanceformula.h"
+#include "sheetruns.h"
+
+#include "frame/daoru/daoruDlg.h"
+#include "frame/dm.h"
+#include "frame/records/recordlistform.h"
+#include "frame/scope.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/db/sqlliteral.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/korvanapplication.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+using A = ToolButton::Action;
+using S = QString;
+
+const S kTable = S("考勤管理");
+const S kAllOrder = S(" order by [所属月份] desc,员工编号");
+
+GridColumn readOnly(GridColumn column)
+{
+    column.readOnly = true;
+    return column;
+}
+
+QList<GridColumn> sheetColumns()
+{
+    GridColumn month = readOnly(totalLabelColumn(S("所属月份"), 70));
+    month.color = winColor(13106424);
+    QList<GridColumn> columns{month, readOnly(rowCountColumn(S("员工编号"), 70)), readOnly(moduleColumn(S("员工姓名"), 70)),
+                              readOnly(moduleColumn(S("所属部门"), 150))};
+    for (int n = 1; n <= AttendanceFormula::kItemColumns; ++n) {
+        GridColumn item = moduleColumn(AttendanceFormula::columnOf(n), 70);
+        item.footer = GridColumn::Footer::Sum;
+        columns << item;
+    }
+    for (const char *job : {"职称", "职务", "工种", "等级", "身份证号"})
+        columns << readOnly(moduleColumn(S::fromUtf8(job), 70));
+    return columns;
+}
+
+// A run of the sheet's month-wide work with its texts.
+MonthRun monthRun(const char *noMonth, const char *question, const char *done,
+                  std::function<void(Db &db, const QString &month)> work)
+{
+    MonthRun run;
+    run.noMonthMessage = S::fromUtf8(noMonth);
+    run.question = S::fromUtf8(question);
+    run.doneMessage = S::fromUtf8(done);
+    run.work = std::move(work);
+    return run;
+}
+
+void summarise(RecordListForm &list)
+{
+    const S scope = list.context().dm.op.depRight;
+    list.runMonthWide(monthRun("请选择要汇总的考勤月份！", "是否确定汇总【%1】考勤信息？", "%1考勤信息汇总完毕！",
+                               [scope](Db &db, const S &month) { AttendanceSheet::summarise(db, month, scope); }));
+}
+
+void compute(RecordListForm &list)
+{
+    list.runMonthWide(monthRun("请选择要计算的考勤月份！", "是否确定计算【%1】考勤信息？", "%1考勤信息计算完毕！",
+                               [](Db &db, const S &month) { AttendanceSheet::compute(db, month); }));
+}
+
+void zero(RecordListForm &list)
+{
+    list.runMonthWide(monthRun("请选择要清零的考勤月份！", "是否确定清零【%1】考勤信息？", "%1清零完毕！",
+                               [](Db &db, const S &month) { AttendanceSheet::zero(db, month); }));
+}
+
+// The three refresh entries: leavers out, newcomers in, or both.
+void refresh(RecordListForm &list, const char *question, bool remove, bool add)
+{
+    const S scope = list.context().dm.op.depRight;
+    MonthRun run = monthRun("请选择要进行人事变动刷新的考勤月份！", question, "人事变动刷新成功！",
+                            [scope, remove, add](Db &db, const S &month) {
+                                if (remove)
+                                    AttendanceSheet::removeLeavers(db, month, scope);
+                                if (add)
+                                    AttendanceSheet::addJoiners(db, month, scope);
+                            });
+    run.questionIcon = Prompt::Icon::Question;
+    run.doneIcon = Prompt::Icon::Exclamation;
+    list.runMonthWide(run);
+}
+
+// The refresh menu under 人事刷新, made once per list window.
+void popRefreshMenu(RecordListForm &list)
+{
+    auto *menu = list.findChild<QMenu *>(S("PopupMenu3"));
+    if (!menu) {
+        menu = new QMenu(&list);
+        menu->setObjectName(S("PopupMenu3"));
+        RecordListForm *form = &list;
+        menu->addAction(S("刷新入职员工到本月考勤"), form, [form] {
+                refresh(*form, "是否确定刷新入职人员到【%1】考勤表？", false, true);
+            })->setObjectName(S("N1"));
+        menu->addAction(S("刷新离职员工出本月考勤"), form, [form] {
+                refresh(*form, "是否确定刷新离职人员出【%1】考勤表？", true, false);
+            })->setObjectName(S("N2"));
+        menu->addAction(S("同时刷新入职员工和离职员工"), form, [form] {
+                refresh(*form, "是否确定刷新【%1】人事变动信息，是否继续？", true, true);
+            })->setObjectName(S("N3"));
+    }
+    if (auto *button = list.findChild<QToolButton *>(S("refreshButton")))
+        popupUnder(button, menu);
+}
+
+// 导入数据: the workbook's rows land in the month chosen.
+void importMonth(RecordListForm &list)
+{
+    const S month = list.selectedMonth();
+    if (month.isEmpty()) {
+        prompt().message(S("请选择要导入的考勤月份！"), S("提示"), Prompt::Icon::Exclamation);
+        list.monthCombo()->setFocus();
+        return;
+    }
+    auto *import = list.context().windows.as<TfrmDaoRu>(S("TfrmDaoRu"));
+    if (!import) {
+        sayNotAvailable(S("导入数据"));
+        return;
+    }
+    import->setTarget(DaoRu::Target::attendance(month));
+    import->setWindowTitle(S("导入数据_考勤记录"));
+    import->exec();
+}
+
+// The windows the sheet opens that the program does not contain yet.
+ListHandler notYet(const S &caption)
+{
+    return [caption](RecordListForm &) { sayNotAvailable(caption); };
+}
+
+} // namespace
 
 RecordModule attendanceSheetModule()
 {
-    return {};
+    RecordModule m;
+    m.table = kTable;
+    m.recordName = S("考勤记录");
+    m.keyOrder = S(" order by [所属月份] desc,[员工编号]");
+    m.listOrder = kAllOrder;
+    m.columns = sheetColumns();
+    m.frozenColumns = 3;
+    m.departmentTabFirst = true;
+    m.categoryTab = S("其他属性");
+    m.attributeCategories = true;
+    m.categoryOrder = S(" order by [所属月份] desc,[员工编号]");
+    MonthlySheet sheet;
+    sheet.itemTable = S("考勤项目");
+    sheet.itemNameColumn = S("考勤项目");
+    sheet.itemPrefix = S("考勤");
+    sheet.itemCount = AttendanceFormula::kItemColumns;
+    sheet.monthLabel = S("考勤月份：");
+    sheet.lockedMessage = S("当前考勤月份已经锁定！");
+    m.sheet = sheet;
+    m.queryCaption = S("考勤查询");
+    m.reducedBarName = S("Panel3");
+    ToolButton summary = moduleButton(S("summaryButton"), S("数据汇总"), summarise);
+    summary.hint = S("汇总考勤数据");
+    ToolButton calculation = moduleButton(S("computeButton"), S("考勤计算"), compute);
+    calculation.hint = S("计算考勤数据");
+    const QList<ToolButton> standard = standardToolbar(m);
+    const auto standardButton = [&standard](A action) {
+        return *std::find_if(standard.cbegin(), standard.cend(), [action](const ToolButton &b) { return b.action == action; });
+    };
+    m.toolbar = {summary,
+                 calculation,
+                 moduleButton(S("zeroButton"), S("数据清零"), zero),
+                 moduleButton(S("refreshButton"), S("人事刷新"), popRefreshMenu),
+                 moduleButton(S("cardButton"), S("卡片修改"), notYet(S("卡片修改"))),
+                 moduleButton(S("batchEditButton"), S("批量修改"), notYet(S("批量修改"))),
+                 moduleButton(S("queryButton"), S("考勤查询"), notYet(S("考勤查询"))),
+                 standardButton(A::ShowAll),
+                 moduleButton(S("printButton"), S("报表打印"), notYet(S("报表打印"))),
+                 standardButton(A::Export),
+                 moduleButton(S("importButton"), S("导入数据"), importMonth),
+                 standardButton(A::Close)};
+    m.toolbar[10].hint = S("从Excel导入数据到本系统");
+    m.reducedToolbar = {moduleButton(S("queryButton2"), S("考勤查询"), notYet(S("考勤查询"))),
+                        toolButton(A::ShowAll, S("showAllButton2"), S("全部记录")),
+                        moduleButton(S("printButton2"), S("报表打印"), notYet(S("报表打印"))),
+                        toolButton(A::Export, S("exportButton2"), S("导出数据"), 0, true),
+                        toolButton(A::Close, S("closeButton2"), S("关闭窗口"))};
+    m.reducedToolbar[2].guarded = true;
+    return m;
 }
 
-void registerAttendanceSheet(WindowRegistry &)
+void registerAttendanceSheet(WindowRegistry &windows)
 {
+    windows.add(S("TfrmKaoQin"), [](ShellContext &ctx) { return new RecordListForm(ctx, attendanceSheetModule(), S("TfrmKaoQin")); });
 }
 
-void openAttendanceSheet(ShellContext &, const QString &)
+void openAttendanceSheet(ShellContext &ctx, const QString &month)
 {
+    auto *sheet = ctx.windows.as<RecordListForm>(S("TfrmKaoQin"));
+    if (!sheet) {
+        sayNotAvailable(S("考勤档案管理"));
+        return;
+    }
+    try {
+        sheet->preload();
+        sheet->setListMode(ListMode::lmManage);
+        sheet->openList(S("select * from [考勤管理] ") + whereDep(ctx.dm.op.depRight) + S(" and [所属月份]=")
+                        + sqlQuote(month) + S(" order by 员工编号"));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    sheet->setListCaption(S("考勤档案管理"));
+    sheet->showModal();
 }

@@ -1,6 +1,8 @@
 #include "navigator.h"
 
 #include "attendanceitems.h"
+#include "attendancesheet.h"
+#include "kaoqinMonth.h"
 #include "dailyrecords.h"
 
 #include "frame/shell/navigatorpanel.h"
@@ -9,6 +11,8 @@ void registerAttendancePages(WindowRegistry &windows)
 {
     using S = QString;
     registerAttendanceItems(windows);
+    registerAttendanceSheet(windows);
+    registerAttendanceMonths(windows);
     PageSpec p{S("TfrmSunKq"), S("考勤管理"), {}};
     p.entries << windowEntry(S("Image1"), S("考勤项目设置"), {&OperatorState::rightKqSet}, S("进入【考勤项目设置】"),
                              S("TfrmSetKqType"))

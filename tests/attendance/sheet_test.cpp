@@ -1,0 +1,341 @@
+// The monthly attendance sheet as an operator drives it: the item columns
+// and the month combo, the lock of the current row, the month-wide runs
+// with their refusals and failures, cells typed in place, and the ways the
+// sheet opens.
+#include "affairs/affairs_fixture.h"
+#include "attendance/attendancesheet.h"
+#include "attendance/kaoqinMonth.h"
+#include "attendance/navigator.h"
+#include "frame/dialogs/dialogtest.h"
+#include "frame/records/refusal.h"
+#include "frame/shell/mainmenu.h"
+#include "platform/ui/datagrid.h"
+#include "support/tablerows.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using S = QString;
+
+class AttendanceSheetWindow : public AffairsWindowTest {
+protected:
+    void prepare() override
+    {
+        signInOn(QDate(2024, 5, 31));
+        insertWorkers();
+        db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门]) values ('2001','赵六','总公司\\销售部')"));
+        db().exec(S("insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型],[计算公式],[公式]) values "
+                    "(1,'迟到',70,?,'平时录入项目',null,null),(2,'早退',90,?,'平时录入项目',null,null),"
+                    "(3,'合计',70,?,'自动计算项目','迟到+早退','考勤1+考勤2'),(61,'加班',70,?,'平时录入项目',null,null)"),
+                  {true, true, false, true});
+        for (const char *no : {"1001", "1002", "1003", "2001"})
+            addRow("2024-05", no);
+        addRow("2024-04", "1001", true);
+        registerWindows();
+        registerAttendancePages(*windows);
+        dm.op.rightKqMan = true;
+        dm.op.rightKqFind = true;
+    }
+    void addRow(const char *month, const char *number, bool locked = false)
+    {
+        db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1],[考勤2],[锁定]) "
+                    "select ?,[编号],[姓名],[所属部门],2,3,? from [人事档案] where [编号]=?"),
+                  {S::fromLatin1(month), locked, S::fromLatin1(number)});
+    }
+    RecordListForm *sheet()
+    {
+        auto *l = windows->as<RecordListForm>(S("TfrmKaoQin"));
+        l->preload();
+        l->setListMode(ListMode::lmManage);
+        l->openList(S("select * from [考勤管理] where [所属部门]='总公司\\生产部' order by [所属月份] desc,[员工编号]"));
+        return l;
+    }
+    static QStringList listed(RecordListForm *l)
+    {
+        QStringList out;
+        for (int r = 0; r < l->recordSet().recordCount(); ++r)
+            out << l->recordSet().valueAt(r, S("所属月份")).toString() + S("/") + l->recordSet().valueAt(r, S("员工编号")).toString();
+        return out;
+    }
+    static void choose(RecordListForm *l, const char *month)
+    {
+        QComboBox *combo = l->monthCombo();
+        const int index = combo->findText(S::fromLatin1(month));
+        ASSERT_GE(index, 0) << month;
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+    static void click(RecordListForm *l, const char *button) { l->findChild<QToolButton *>(S::fromLatin1(button))->click(); }
+    static void refresh(RecordListForm *l, const char *entry)
+    {
+        click(l, "refreshButton");
+        QMenu *menu = l->findChild<QMenu *>(S("PopupMenu3"));
+        menu->hide();
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == S::fromLatin1(entry))
+                a->trigger();
+        }
+    }
+    QStringList sheetRows(const QStringList &columns = {S("所属月份"), S("员工编号"), S("考勤1"), S("考勤2"), S("考勤3")})
+    {
+        return tableRows(db(), S("考勤管理"), columns, S("order by [所属月份],[员工编号]"));
+    }
+};
+KORVAN_ENGINES(AttendanceSheetWindow);
+
+TEST_P(AttendanceSheetWindow, TheItemsMakeTheColumnsAndTheMonthComboNarrowsTheList)
+{
+    auto *page = windows->as<NavigatorPanel>(S("TfrmSunKq"));
+    auto *l = windows->as<RecordListForm>(S("TfrmKaoQin"));
+    bool shown = false;
+    whenShown(l, [&] {
+        shown = true;
+        EXPECT_EQ(l->windowTitle(), S("考勤档案管理"));
+        DataGrid *grid = l->grid();
+        EXPECT_TRUE(grid->view()->isColumnHidden(0)) << "no row numbers";
+        const int late = grid->columnOf(S("考勤1"));
+        EXPECT_EQ(grid->columnTitle(late), S("迟到"));
+        EXPECT_TRUE(grid->isColumnVisible(late));
+        EXPECT_EQ(grid->columnWidth(grid->columnOf(S("考勤2"))), 90);
+        EXPECT_FALSE(grid->isColumnVisible(grid->columnOf(S("考勤3")))) << "not shown";
+        EXPECT_FALSE(grid->isColumnVisible(grid->columnOf(S("考勤4")))) << "no item";
+        EXPECT_EQ(grid->footerText(1), S("合计"));
+        // Every month newest first, none chosen; the scope's rows.
+        QStringList months;
+        for (int i = 0; i < l->monthCombo()->count(); ++i)
+            months << l->monthCombo()->itemText(i);
+        EXPECT_EQ(months, (QStringList{S("2024-05"), S("2024-04")}));
+        EXPECT_EQ(l->selectedMonth(), S());
+        EXPECT_EQ(listed(l), (QStringList{S("2024-05/1001"), S("2024-05/1002"), S("2024-05/1003"), S("2024-04/1001")}));
+
+        choose(l, "2024-04");
+        EXPECT_EQ(listed(l), QStringList{S("2024-04/1001")});
+        // A department within the month; the root gives the month up.
+        auto *tree = l->findChild<QTreeWidget *>(S("TreeView1"));
+        ASSERT_GT(tree->topLevelItemCount(), 0);
+        choose(l, "2024-05");
+        click(l, "showAllButton");
+        EXPECT_EQ(l->selectedMonth(), S()) << "全部记录 gives the month up";
+        EXPECT_EQ(listed(l).size(), 4);
+        choose(l, "2024-05");
+        l->filterDep(tree->topLevelItem(0));
+        EXPECT_EQ(l->selectedMonth(), S()) << "so does the root";
+        EXPECT_EQ(listed(l).size(), 4);
+
+        // Enter walks the row's shown columns and stops at the last.
+        QTableView *view = grid->view();
+        view->setCurrentIndex(grid->model()->index(0, late));
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_EQ(view->currentIndex().column(), grid->columnOf(S("考勤2")));
+        const int last = grid->columnOf(S("身份证号"));
+        view->setCurrentIndex(grid->model()->index(0, last));
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_EQ(view->currentIndex().column(), last);
+        EXPECT_EQ(view->currentIndex().row(), 0);
+        l->reject();
+    });
+    EXPECT_EQ(page->clickEntry(S("Image7")), OpenOutcome::Shown);
+    EXPECT_TRUE(shown);
+}
+
+TEST_P(AttendanceSheetWindow, ALockedRowIsYellowAndReadOnlyAndALockedMonthRefusesEveryRun)
+{
+    RecordListForm *l = sheet();
+    DataGrid *grid = l->grid();
+    EXPECT_FALSE(l->sheetLocked());
+    EXPECT_FALSE(grid->isReadOnly());
+    l->recordSet().setRecNo(4); // 2024-04, locked
+    EXPECT_TRUE(l->sheetLocked());
+    EXPECT_TRUE(grid->isReadOnly());
+    EXPECT_EQ(grid->cellBackground(3, grid->columnOf(S("考勤1"))), QColor(255, 255, 0));
+    EXPECT_NE(grid->cellBackground(0, grid->columnOf(S("考勤1"))), QColor(255, 255, 0));
+    l->recordSet().setRecNo(1);
+    EXPECT_FALSE(grid->isReadOnly()) << "an unlocked row is editable again";
+
+    // Another workstation locks 2024-05 while this one shows it unlocked.
+    l->loadWindowData();
+    choose(l, "2024-05");
+    EXPECT_FALSE(l->sheetLocked());
+    db().exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {true});
+    const QStringList before = sheetRows();
+    const std::function<void()> runs[] = {
+        [&] { click(l, "summaryButton"); },
+        [&] { click(l, "computeButton"); },
+        [&] { click(l, "zeroButton"); },
+        [&] { refresh(l, "N1"); },
+        [&] { refresh(l, "N2"); },
+        [&] { refresh(l, "N3"); },
+    };
+    for (const auto &run : runs) {
+        script.clear();
+        run();
+        EXPECT_EQ(script.texts(), QStringList{S("当前考勤月份已经锁定！")});
+    }
+    EXPECT_EQ(sheetRows(), before);
+}
+
+TEST_P(AttendanceSheetWindow, TheRunsWorkOnTheChosenMonthAndSayWhenTheyAreDone)
+{
+    RecordListForm *l = sheet();
+    l->loadWindowData();
+    // Without a month each run names what it needs, the focus on the combo.
+    const std::pair<const char *, const char *> needs[] = {{"summaryButton", "请选择要汇总的考勤月份！"},
+                                                           {"computeButton", "请选择要计算的考勤月份！"},
+                                                           {"zeroButton", "请选择要清零的考勤月份！"}};
+    for (const auto &[button, message] : needs) {
+        script.clear();
+        click(l, button);
+        EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(message)});
+    }
+    script.clear();
+    refresh(l, "N1");
+    EXPECT_EQ(script.texts(), QStringList{S("请选择要进行人事变动刷新的考勤月份！")});
+    script.clear();
+    click(l, "importButton");
+    EXPECT_EQ(script.texts(), QStringList{S("请选择要导入的考勤月份！")});
+
+    choose(l, "2024-05");
+    db().exec(S("insert into [考勤信息] ([员工编号],[所属部门],[考勤项目],[项目数值],[所属月份]) values "
+                "('1001','总公司\\生产部','迟到',2.5,'2024-05'),('1001','总公司\\生产部','迟到',1.5,'2024-05')"));
+    // A question answered No changes nothing.
+    script.answer(Prompt::Answer::No);
+    click(l, "summaryButton");
+    EXPECT_EQ(script.last().text, S("是否确定汇总【2024-05】考勤信息？"));
+    EXPECT_EQ(sheetRows({S("员工编号"), S("考勤1")}).at(1), S("1001|2"));
+
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    click(l, "summaryButton");
+    EXPECT_EQ(script.last().text, S("2024-05考勤信息汇总完毕！"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+    EXPECT_EQ(l->selectedMonth(), S("2024-05")) << "the month listed again";
+    EXPECT_EQ(l->recordSet().valueAt(0, S("考勤1")).toDouble(), 4.0);
+
+    script.answer(Prompt::Answer::Yes);
+    click(l, "computeButton");
+    EXPECT_EQ(script.last().text, S("2024-05考勤信息计算完毕！"));
+    EXPECT_EQ(sheetRows(), (QStringList{S("2024-04|1001|2|3|0"), S("2024-05|1001|4|3|7"), S("2024-05|1002|2|3|5"),
+                                        S("2024-05|1003|2|3|5"), S("2024-05|2001|2|3|5")}));
+
+    // A failure in the middle leaves the month as it was and says no more.
+    const QStringList computed = sheetRows();
+    {
+        DbRefusal refusal(db(), S("考勤管理"), S("update"), S("new.\"员工编号\" = '1003'"), S("考勤表被拒绝"));
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        click(l, "zeroButton");
+        EXPECT_TRUE(script.last().text.contains(S("考勤表被拒绝"))) << script.last().text.toStdString();
+        EXPECT_FALSE(script.texts().contains(S("2024-05清零完毕！")));
+        EXPECT_EQ(sheetRows(), computed);
+        refusal.lift();
+    }
+    // A formula the grammar refuses stops the run before anything is written.
+    db().exec(S("update [考勤项目] set [公式]='未知*2' where [序号]=3"));
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    click(l, "computeButton");
+    EXPECT_TRUE(script.last().text.startsWith(S("公式错误：导致不能继续进行！原因为：\r\n"))) << script.last().text.toStdString();
+    EXPECT_FALSE(script.texts().contains(S("2024-05考勤信息计算完毕！")));
+    EXPECT_EQ(sheetRows(), computed);
+
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    click(l, "zeroButton");
+    EXPECT_EQ(script.last().text, S("2024-05清零完毕！"));
+    EXPECT_EQ(sheetRows({S("所属月份"), S("考勤1"), S("考勤60")}).first(), S("2024-04|2|0"));
+    EXPECT_EQ(sheetRows({S("所属月份"), S("考勤1"), S("考勤60")}).last(), S("2024-05|0|0"));
+
+    // A newcomer of the scope comes into the month.
+    db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门]) values ('1004','钱七','总公司\\生产部')"));
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    refresh(l, "N1");
+    EXPECT_EQ(script.texts().first(), S("是否确定刷新入职人员到【2024-05】考勤表？"));
+    EXPECT_EQ(script.last().text, S("人事变动刷新成功！"));
+    EXPECT_TRUE(sheetRows({S("所属月份"), S("员工编号")}).contains(S("2024-05|1004")));
+    EXPECT_TRUE(listed(l).contains(S("2024-05/1004")));
+}
+
+TEST_P(AttendanceSheetWindow, ATypedCellIsStoredWhenTheRowChangesAndANumberItMustBe)
+{
+    RecordListForm *l = sheet();
+    DataGrid *grid = l->grid();
+    const int late = grid->columnOf(S("考勤1"));
+    grid->view()->setCurrentIndex(grid->model()->index(0, late));
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, late), S("6.5"), Qt::EditRole));
+    grid->view()->setCurrentIndex(grid->model()->index(1, late));
+    EXPECT_EQ(sheetRows({S("所属月份"), S("员工编号"), S("考勤1")}).at(1), S("2024-05|1001|6.5"));
+
+    script.clear();
+    grid->model()->setData(grid->model()->index(1, late), S("x"), Qt::EditRole);
+    grid->view()->setCurrentIndex(grid->model()->index(2, late));
+    EXPECT_TRUE(script.texts().contains(S("【考勤1】必须输入数字！"))) << script.texts().join(S("/")).toStdString();
+    EXPECT_EQ(l->recordSet().state(), RecordSet::State::Edit) << "the row stays pending";
+    EXPECT_EQ(sheetRows({S("员工编号"), S("考勤1")}).at(2), S("1002|2"));
+    l->recordSet().cancel();
+}
+
+TEST_P(AttendanceSheetWindow, TheMenuAndTheMonthWindowOpenTheSheetInTheirModes)
+{
+    auto *l = windows->as<RecordListForm>(S("TfrmKaoQin"));
+    const auto menuRow = [](const char *name) {
+        for (const MenuRow &row : mainMenuRows()) {
+            if (qstrcmp(row.name, name) == 0)
+                return row;
+        }
+        ADD_FAILURE() << name;
+        return MenuRow{};
+    };
+    bool shown = false;
+    whenShown(l, [&] {
+        shown = true;
+        EXPECT_EQ(l->windowTitle(), S("考勤档案报表"));
+        EXPECT_FALSE(l->isManageMode());
+        EXPECT_TRUE(l->grid()->isReadOnly());
+        QStringList captions;
+        for (QToolButton *b : l->findChild<QWidget *>(S("Panel3"))->findChildren<QToolButton *>())
+            captions << b->text();
+        EXPECT_EQ(captions, (QStringList{S("考勤查询"), S("全部记录"), S("报表打印"), S("导出数据"), S("关闭窗口")}));
+        l->reject();
+    });
+    runMenuRow(windows->context(), menuRow("N229"));
+    EXPECT_TRUE(shown);
+
+    // 打开考勤信息 of the month window (the page's 考勤月份管理): that month of
+    // the scope, managed, no month chosen, no history line of its own.
+    auto *months = windows->as<TfrmKaoqinMonth>(S("TfrmKaoqinMonth"));
+    ASSERT_NE(months, nullptr);
+    shown = false;
+    whenShown(months, [&] {
+        QTreeWidget *list = months->ListView1();
+        const QList<QTreeWidgetItem *> april = list->findItems(S("2024-04"), Qt::MatchExactly);
+        ASSERT_EQ(april.size(), 1);
+        list->setCurrentItem(april.first());
+        whenShown(l, [&] {
+            shown = true;
+            EXPECT_EQ(l->windowTitle(), S("考勤档案管理"));
+            EXPECT_TRUE(l->isManageMode());
+            EXPECT_EQ(listed(l), QStringList{S("2024-04/1001")});
+            EXPECT_EQ(l->selectedMonth(), S());
+            EXPECT_TRUE(l->grid()->isReadOnly()) << "a locked month";
+            script.clear();
+            click(l, "cardButton");
+            EXPECT_EQ(script.texts(), QStringList{S("【卡片修改】功能暂未提供！")});
+            l->reject();
+        });
+        months->BitBtn2Click();
+        months->reject();
+    });
+    auto *page = windows->as<NavigatorPanel>(S("TfrmSunKq"));
+    EXPECT_EQ(page->clickEntry(S("Image5")), OpenOutcome::Shown);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(db().scalar(S("select count(*) from [历史记录] where [操作内容]=?"), {S("进入【考勤月份管理】")}).toInt(), 1);
+    EXPECT_EQ(db().scalar(S("select count(*) from [历史记录]")).toInt(), 1) << "the page's line only";
+}
+
+} // namespace
