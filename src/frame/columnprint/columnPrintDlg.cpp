@@ -1,0 +1,229 @@
+#include "columnPrintDlg.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+#include "platform/report/previewcall.h"
+#include "platform/report/reportframe.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The list's columns.
+constexpr int kTitle = 0;
+constexpr int kWidth = 1;
+constexpr int kColumn = 2;
+
+} // namespace
+
+TfrmSelPrint::TfrmSelPrint(ShellContext &ctx, SelPrint::Setup setup, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(1000, 640);
+    setWindowState(Qt::WindowMaximized);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setHeaderLabels({QStringLiteral("标题名"), QStringLiteral("宽度"), QStringLiteral("列名")});
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setToolTip(QStringLiteral("双击修改宽度"));
+    m_list->setColumnWidth(kTitle, 120);
+    m_list->setColumnWidth(kWidth, 60);
+    m_list->setColumnHidden(kColumn, true);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setReadOnly(true);
+
+    auto *selectAll = dialogButton(this, "SpeedButton1", QStringLiteral("全选"));
+    auto *selectNone = dialogButton(this, "SpeedButton3", QStringLiteral("全不选"));
+    auto *adjust = dialogButton(this, "BitBtn2", QStringLiteral("调整(&T)"));
+    auto *print = dialogButton(this, "BitBtn1", QStringLiteral("打印(&P)"));
+
+    auto *left = new QWidget(this);
+    auto *leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->addWidget(m_list, 1);
+    auto *ticks = new QHBoxLayout;
+    ticks->addWidget(selectAll);
+    ticks->addWidget(selectNone);
+    leftColumn->addLayout(ticks);
+    auto *actions = new QHBoxLayout;
+    actions->addWidget(adjust);
+    actions->addWidget(print);
+    leftColumn->addLayout(actions);
+
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(left);
+    split->addWidget(m_grid);
+    split->setStretchFactor(1, 1);
+    split->setSizes({220, 780});
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(split);
+
+    connect(selectAll, &QPushButton::clicked, this, &TfrmSelPrint::SpeedButton1Click);
+    connect(selectNone, &QPushButton::clicked, this, &TfrmSelPrint::SpeedButton3Click);
+    connect(adjust, &QPushButton::clicked, this, &TfrmSelPrint::BitBtn2Click);
+    connect(print, &QPushButton::clicked, this, &TfrmSelPrint::BitBtn1Click);
+    connect(m_list, &QTreeWidget::itemClicked, this, &TfrmSelPrint::ListView1Click);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmSelPrint::ListView1DblClick);
+    // A box ticked from the keyboard shows at once too.
+    connect(m_list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int column) {
+        if (column == kTitle && !m_filling)
+            showSelGird();
+    });
+
+    setSetup(std::move(setup));
+}
+
+void TfrmSelPrint::setSetup(SelPrint::Setup setup)
+{
+    m_setup = std::move(setup);
+    setObjectName(m_setup.objectName);
+    setWindowTitle(m_setup.caption);
+    m_grid->setColumns(m_setup.gridColumns);
+}
+
+void TfrmSelPrint::setDataSet(RecordSet *rows)
+{
+    if (m_rows)
+        disconnect(m_rows, &QObject::destroyed, this, nullptr);
+    m_rows = rows;
+    m_grid->setRecordSet(rows);
+    // The caller may free its rows while this window lives on.
+    if (rows)
+        connect(rows, &QObject::destroyed, this, [this] { m_grid->setRecordSet(nullptr); });
+}
+
+void TfrmSelPrint::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        formShow();
+}
+
+void TfrmSelPrint::formShow()
+{
+    {
+        const QScopedValueRollback filling(m_filling, true);
+        m_list->clear();
+        QList<SelPrint::ListRow> rows;
+        if (m_setup.listRows) {
+            try {
+                rows = m_setup.listRows(m_ctx.dm.db());
+            } catch (const DbError &e) {
+                KorvanApplication::showError(e.message());
+            }
+        }
+        QList<QTreeWidgetItem *> items;
+        items.reserve(rows.size());
+        for (const SelPrint::ListRow &row : std::as_const(rows)) {
+            auto *item = new QTreeWidgetItem(QStringList{row.title, row.width, row.column});
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(kTitle, Qt::Unchecked);
+            items.append(item);
+        }
+        m_list->addTopLevelItems(items);
+    }
+    SpeedButton1Click();
+}
+
+void TfrmSelPrint::setAllChecked(bool checked)
+{
+    {
+        const QScopedValueRollback filling(m_filling, true);
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+            m_list->topLevelItem(i)->setCheckState(kTitle, checked ? Qt::Checked : Qt::Unchecked);
+    }
+    showSelGird();
+}
+
+void TfrmSelPrint::SpeedButton1Click()
+{
+    setAllChecked(true);
+}
+
+void TfrmSelPrint::SpeedButton3Click()
+{
+    setAllChecked(false);
+}
+
+void TfrmSelPrint::BitBtn2Click()
+{
+    showSelGird();
+}
+
+void TfrmSelPrint::ListView1Click()
+{
+    showSelGird();
+}
+
+void TfrmSelPrint::showSelGird()
+{
+    for (const QString &field : std::as_const(m_setup.hiddenFirst)) {
+        if (const int c = m_grid->columnOf(field); c > 0)
+            m_grid->setColumnVisible(c, false);
+    }
+    const QList<GridColumn> &columns = m_grid->columns();
+    for (int c = 1; c <= columns.size(); ++c) {
+        const QString field = columns.at(c - 1).field;
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = m_list->topLevelItem(i);
+            if (item->text(kColumn) != field)
+                continue;
+            if (item->checkState(kTitle) != Qt::Checked) {
+                m_grid->setColumnVisible(c, false);
+                continue;
+            }
+            m_grid->setColumnVisible(c, true);
+            // A width the list does not hold as a whole number leaves the
+            // column as wide as it is.
+            if (const std::optional<int> width = SelPrint::parseWidth(item->text(kWidth)))
+                m_grid->setColumnWidth(c, *width);
+            m_grid->setColumnTitle(c, item->text(kTitle));
+        }
+    }
+}
+
+void TfrmSelPrint::ListView1DblClick()
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const QString answer = prompt().input(QStringLiteral("宽度"), QStringLiteral("输入列宽度"), item->text(kWidth));
+    if (answer.isNull())
+        return;
+    const std::optional<int> width = SelPrint::parseWidth(answer);
+    if (!width) {
+        prompt().message(QStringLiteral("宽度输入错误！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return;
+    }
+    {
+        const QScopedValueRollback filling(m_filling, true);
+        item->setText(kWidth, QString::number(*width));
+    }
+    showSelGird();
+}
+
+void TfrmSelPrint::BitBtn1Click()
+{
+    PreviewCall::gridReport(m_grid->snapshot(), m_setup.reportTitle + QStringLiteral("\r\n\r\n"), printDateHeader(), this);
+}

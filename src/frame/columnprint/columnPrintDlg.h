@@ -1,0 +1,67 @@
+#pragma once
+
+#include "columnprint.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class DataGrid;
+class QTreeWidget;
+class RecordSet;
+struct ShellContext;
+
+// The column print (maximised): a check list of columns with their titles
+// and widths, and on the right the caller's rows in a grid showing the ticked
+// columns, which is also what 打印(&P) prints. What it lists, the grid's
+// columns, its caption and the printed title come from its Setup, so the
+// archive and each monthly sheet configure the one window. Every showing
+// reads the list again with every row ticked; nothing chosen here is stored.
+class TfrmSelPrint : public QDialog {
+    Q_OBJECT
+public:
+    TfrmSelPrint(ShellContext &ctx, SelPrint::Setup setup, QWidget *parent = nullptr);
+
+    // Another configuration: the caption, name and grid columns change now,
+    // the list at the next showing.
+    void setSetup(SelPrint::Setup setup);
+    const SelPrint::Setup &setup() const { return m_setup; }
+
+    // The rows shown and printed (DataSource1): the caller's record set, not
+    // owned; it stays bound until the next call. nullptr shows no rows.
+    void setDataSet(RecordSet *rows);
+    RecordSet *dataSet() const { return m_rows; }
+
+    DataGrid *grid() const { return m_grid; }
+    QTreeWidget *list() const { return m_list; }
+
+public Q_SLOTS:
+    // Hides the Setup's hiddenFirst columns, then shows every ticked row's
+    // column with the row's title and width and hides every unticked row's.
+    void showSelGird();
+    // 全选 and 全不选.
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+    // 调整(&T).
+    void BitBtn2Click();
+    // 打印(&P): the grid as shown, over all rows of the data set.
+    void BitBtn1Click();
+    // A click in the list applies at once.
+    void ListView1Click();
+    // A double-click asks for a new width of the selected row.
+    void ListView1DblClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void formShow();
+    void setAllChecked(bool checked);
+
+    ShellContext &m_ctx;
+    SelPrint::Setup m_setup;
+    QTreeWidget *m_list;
+    DataGrid *m_grid;
+    QPointer<RecordSet> m_rows;
+    // Set while the list is filled or ticked in bulk: one apply afterwards.
+    bool m_filling = false;
+};

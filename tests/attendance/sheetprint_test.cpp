@@ -1,0 +1,381 @@
+// The attendance sheet's column print as an operator uses it: the sheet's
+// columns and items ticked at every showing, widths, ticking, the print with
+// its title and date, and the sheet's 报表打印 showing it over the sheet's rows;
+// and the same lists for another monthly sheet.
+#include "attendance/sheetprint.h"
+#include "frame/columnprint/columnPrintDlg.h"
+#include "frame/dialogs/dialogtest.h"
+#include "frame/frame_fixture.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompt.h"
+#include "support/previewcapture.h"
+
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using S = QString;
+
+// A ScriptedPrompt that also keeps the text an input box offered.
+class WidthPrompt : public ScriptedPrompt {
+public:
+    QString input(const QString &caption, const QString &label, const QString &value) override
+    {
+        offered = value;
+        return ScriptedPrompt::input(caption, label, value);
+    }
+    QString offered;
+};
+
+// One list row as "title|width|column".
+QString rowText(const QTreeWidgetItem *item)
+{
+    return item->text(0) + u'|' + item->text(1) + u'|' + item->text(2);
+}
+
+QString rowText(const SelPrint::ListRow &row)
+{
+    return row.title + u'|' + row.width + u'|' + row.column;
+}
+
+class SheetColumnPrint : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        const struct {
+            int number;
+            const char *name;
+            QVariant width;
+        } items[] = {{2, "迟到", 80}, {1, "事假", 60}, {61, "超出", 50}, {3, "旷工", QVariant()}};
+        for (const auto &i : items)
+            db().exec(S("insert into [考勤项目] ([序号],[考勤项目],[初始值]) values (?,?,?)"),
+                      {i.number, S::fromUtf8(i.name), i.width});
+        const char *const people[][4] = {
+            {"0001", "张三", "总公司\\生产部", "110101199001011234"},
+            {"0002", "李四", "总公司\\生产部\\一车间", "110101199202022345"},
+        };
+        for (const auto &p : people)
+            db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[身份证号],[考勤1],[考勤2]) "
+                        "values ('2024-06',?,?,?,?,1.5,2)"),
+                      {S::fromUtf8(p[0]), S::fromUtf8(p[1]), S::fromUtf8(p[2]), S::fromUtf8(p[3])});
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerSheetPrint(*windows);
+        rows = std::make_unique<RecordSet>(db());
+        rows->open(S("select * from [考勤管理] order by [所属月份] desc,员工编号"));
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        rows.reset();
+        DataModuleTest::TearDown();
+    }
+
+    // The window bound to `rows` and shown.
+    TfrmSelPrint *open()
+    {
+        w = windows->as<TfrmSelPrint>(S("TfrmSelprintKq"));
+        EXPECT_NE(w, nullptr);
+        w->setDataSet(rows.get());
+        showActive(w);
+        return w;
+    }
+    void click(const char *name) { child<QPushButton>(w, name)->click(); }
+    QTreeWidgetItem *row(const QString &title) const
+    {
+        const QList<QTreeWidgetItem *> found = w->list()->findItems(title, Qt::MatchExactly, 0);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int i = 0; i < w->list()->topLevelItemCount(); ++i)
+            out << rowText(w->list()->topLevelItem(i));
+        return out;
+    }
+    int gridColumn(const QString &field) const { return w->grid()->columnOf(field); }
+    // "title width" of a shown grid column, "-" for a hidden one.
+    QString shown(const QString &field) const
+    {
+        const int c = gridColumn(field);
+        if (!w->grid()->isColumnVisible(c))
+            return S("-");
+        return w->grid()->columnTitle(c) + u' ' + QString::number(w->grid()->columnWidth(c));
+    }
+    int visibleColumns() const
+    {
+        int n = 0;
+        for (int c = 1; c <= w->grid()->columns().size(); ++c)
+            n += w->grid()->isColumnVisible(c) ? 1 : 0;
+        return n;
+    }
+    // A click on a row's check box.
+    void tick(const QString &title)
+    {
+        QTreeWidget *list = w->list();
+        QTreeWidgetItem *item = row(title);
+        list->scrollToItem(item);
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualItemRect(item);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    }
+    void doubleClick(const QString &title)
+    {
+        QTreeWidget *list = w->list();
+        QTreeWidgetItem *item = row(title);
+        list->scrollToItem(item);
+        const QRect rect = list->visualItemRect(item);
+        const QPoint at(rect.left() + 60, rect.center().y());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    TempProgramFolder folder;
+    WidthPrompt script;
+    std::unique_ptr<WindowRegistry> windows;
+    std::unique_ptr<RecordSet> rows;
+    TfrmSelPrint *w = nullptr;
+};
+KORVAN_ENGINES(SheetColumnPrint);
+
+TEST_P(SheetColumnPrint, ListsTheSheetsColumnsAndItemsTickedAtEveryShowing)
+{
+    open();
+    EXPECT_EQ(w->objectName(), S("TfrmSelprintKq"));
+    EXPECT_EQ(w->windowTitle(), S("考勤档案打印"));
+    EXPECT_TRUE(w->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(w->list()->objectName(), S("ListView1"));
+    EXPECT_EQ(w->list()->toolTip(), S("双击修改宽度"));
+    EXPECT_TRUE(w->list()->isColumnHidden(2));
+    EXPECT_EQ(w->grid()->objectName(), S("DBGrid1"));
+    EXPECT_TRUE(w->grid()->isReadOnly());
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'\n').toStdString();
+
+    // The items by 序号 with 初始值 as their width; 序号 61 names no column.
+    const QStringList expected{
+        S("所属月份|70|所属月份"), S("员工编号|70|员工编号"), S("员工姓名|70|员工姓名"), S("所属部门|100|所属部门"),
+        S("事假|60|考勤1"),        S("迟到|80|考勤2"),        S("旷工||考勤3"),        S("超出|50|"),
+        S("职称|70|职称"),         S("职务|70|职务"),         S("工种|70|工种"),        S("等级|70|等级"),
+        S("身份证号|120|身份证号"),
+    };
+    EXPECT_EQ(listed(), expected);
+    for (int i = 0; i < w->list()->topLevelItemCount(); ++i)
+        EXPECT_EQ(w->list()->topLevelItem(i)->checkState(0), Qt::Checked) << i;
+
+    // The grid: every column of the sheet in its order, over the sheet's rows.
+    const QList<GridColumn> &columns = w->grid()->columns();
+    ASSERT_EQ(columns.size(), 69);
+    QStringList fields;
+    for (const GridColumn &column : columns)
+        fields << column.field;
+    EXPECT_EQ(fields.mid(0, 5), (QStringList{S("所属月份"), S("员工编号"), S("员工姓名"), S("所属部门"), S("考勤1")}));
+    EXPECT_EQ(fields.at(63), S("考勤60"));
+    EXPECT_EQ(fields.mid(64), (QStringList{S("职称"), S("职务"), S("工种"), S("等级"), S("身份证号")}));
+    EXPECT_EQ(w->grid()->model()->rowCount(), 2);
+    // Shown with the list's titles and widths; a Null width leaves the
+    // column as wide as the sheet has it; items without an item stay hidden.
+    EXPECT_EQ(shown(S("所属部门")), S("所属部门 100"));
+    EXPECT_EQ(shown(S("考勤1")), S("事假 60"));
+    EXPECT_EQ(shown(S("考勤2")), S("迟到 80"));
+    EXPECT_EQ(shown(S("考勤3")), S("旷工 70"));
+    EXPECT_EQ(shown(S("身份证号")), S("身份证号 120"));
+    for (int n = 4; n <= 60; ++n)
+        EXPECT_EQ(shown(S("考勤%1").arg(n)), S("-")) << n;
+    EXPECT_EQ(visibleColumns(), 12);
+
+    // The next showing reads the items again and ticks every row.
+    tick(S("事假"));
+    EXPECT_EQ(shown(S("考勤1")), S("-"));
+    db().exec(S("delete from [考勤项目] where [序号]=2"));
+    db().exec(S("update [考勤项目] set [初始值]=65 where [序号]=1"));
+    w->hide();
+    w->show();
+    EXPECT_EQ(listed().mid(4, 3), (QStringList{S("事假|65|考勤1"), S("旷工||考勤3"), S("超出|50|")}));
+    EXPECT_EQ(row(S("事假"))->checkState(0), Qt::Checked);
+    EXPECT_EQ(shown(S("考勤1")), S("事假 65"));
+    EXPECT_EQ(shown(S("考勤2")), S("-"));
+}
+
+TEST_P(SheetColumnPrint, TickingChoosesTheColumnsShown)
+{
+    open();
+    tick(S("员工姓名"));
+    EXPECT_EQ(row(S("员工姓名"))->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(shown(S("员工姓名")), S("-"));
+    tick(S("迟到"));
+    EXPECT_EQ(shown(S("考勤2")), S("-"));
+    tick(S("迟到"));
+    EXPECT_EQ(shown(S("考勤2")), S("迟到 80"));
+    // An item without a column changes no column.
+    tick(S("超出"));
+    EXPECT_EQ(visibleColumns(), 11);
+
+    // 调整(&T) shows the grid as the list says again.
+    w->grid()->setColumnVisible(gridColumn(S("考勤1")), false);
+    w->grid()->setColumnVisible(gridColumn(S("考勤9")), true);
+    click("BitBtn2");
+    EXPECT_EQ(shown(S("考勤1")), S("事假 60"));
+    EXPECT_EQ(shown(S("考勤9")), S("-"));
+
+    click("SpeedButton3");
+    for (int i = 0; i < w->list()->topLevelItemCount(); ++i)
+        EXPECT_EQ(w->list()->topLevelItem(i)->checkState(0), Qt::Unchecked) << i;
+    EXPECT_EQ(visibleColumns(), 0);
+    click("SpeedButton1");
+    EXPECT_EQ(visibleColumns(), 12);
+    EXPECT_EQ(shown(S("员工姓名")), S("员工姓名 70"));
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'\n').toStdString();
+}
+
+TEST_P(SheetColumnPrint, AWidthMustBeAWholeNumber)
+{
+    open();
+    const struct {
+        const char *answer;
+        const char *listed;
+        const char *shown;
+        bool refused;
+    } cases[] = {
+        {"abc", "80", "迟到 80", true},
+        {"150", "150", "迟到 150", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        script.clear();
+        script.answerText(S::fromUtf8(c.answer));
+        const QString offered = row(S("迟到"))->text(1);
+        doubleClick(S("迟到"));
+        ASSERT_GE(script.shown().size(), 1);
+        EXPECT_EQ(script.shown().first().kind, ScriptedPrompt::Kind::Input);
+        EXPECT_EQ(script.shown().first().caption, S("宽度"));
+        EXPECT_EQ(script.shown().first().text, S("输入列宽度"));
+        EXPECT_EQ(script.offered, offered);
+        if (c.refused) {
+            ASSERT_EQ(script.shown().size(), 2);
+            EXPECT_EQ(script.last().text, S("宽度输入错误！"));
+            EXPECT_EQ(script.last().caption, S("提示"));
+            EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        } else {
+            EXPECT_EQ(script.shown().size(), 1);
+        }
+        EXPECT_EQ(row(S("迟到"))->text(1), S::fromUtf8(c.listed));
+        EXPECT_EQ(shown(S("考勤2")), S::fromUtf8(c.shown));
+    }
+    // The item keeps its stored width.
+    EXPECT_EQ(db().scalar(S("select [初始值] from [考勤项目] where [序号]=2")).toInt(), 80);
+}
+
+TEST_P(SheetColumnPrint, PrintsTheShownColumnsUnderTheTitleAndTheDate)
+{
+    FixedClock clock(QDateTime(QDate(2024, 6, 30), QTime(16, 45)));
+    open();
+    tick(S("员工姓名"));
+    const ReportDocument doc = previewOf([&] { click("BitBtn1"); });
+    ASSERT_GE(doc.pageCount(), 1);
+    EXPECT_EQ(doc.page.paper, QPageSize::A4);
+    EXPECT_EQ(doc.page.orientation, QPageLayout::Landscape);
+    EXPECT_EQ(doc.page.margins, QMarginsF(5, 0, 0, 0));
+    EXPECT_EQ(doc.title, S("考勤档案报表"));
+
+    const QList<DrawItem> &items = doc.pages.first().items;
+    const auto text = [&](const QString &wanted) {
+        return std::find_if(items.cbegin(), items.cend(), [&](const DrawItem &i) {
+            return i.kind == DrawItem::Kind::Text && i.text == wanted;
+        });
+    };
+    ASSERT_NE(text(S("考勤档案报表")), items.cend());
+    const auto date = text(S("打印日期：2024-06-30"));
+    ASSERT_NE(date, items.cend());
+    EXPECT_TRUE(date->align.testFlag(Qt::AlignRight));
+    for (const DrawItem &item : items)
+        EXPECT_FALSE(item.text.contains(u'\r') || item.text.contains(u'\n')) << item.text.toStdString();
+    // Framed cells: the shown columns' titles and the sheet's rows.
+    for (const char *cell : {"事假", "迟到", "所属部门", "身份证号", "0001", "0002", "2024-06"}) {
+        const auto found = text(S::fromUtf8(cell));
+        ASSERT_NE(found, items.cend()) << cell;
+        EXPECT_TRUE(found->frame) << cell;
+    }
+    for (const char *hidden : {"员工姓名", "张三", "李四", "考勤4", "超出"})
+        EXPECT_EQ(text(S::fromUtf8(hidden)), items.cend()) << hidden;
+    ASSERT_TRUE(doc.table.has_value());
+    EXPECT_EQ(doc.table->columns.size(), 11);
+    EXPECT_EQ(doc.table->rows.size(), 2);
+
+    // With no column ticked the title and the date still print.
+    click("SpeedButton3");
+    const ReportDocument none = previewOf([&] { click("BitBtn1"); });
+    ASSERT_GE(none.pageCount(), 1);
+    EXPECT_TRUE(none.find(S("考勤档案报表")).found());
+    EXPECT_TRUE(none.find(S("打印日期：2024-06-30")).found());
+    EXPECT_FALSE(none.find(S("0001")).found());
+}
+
+TEST_P(SheetColumnPrint, TheSheetsPrintShowsOverTheSheetsRows)
+{
+    RecordSet month(db());
+    month.open(S("select * from [考勤管理] where [员工编号]='0002'"));
+    auto *window = windows->as<TfrmSelPrint>(S("TfrmSelprintKq"));
+    bool stillOpen = false;
+    int listedRows = -1;
+    bool modal = false;
+    whenShown(
+        window,
+        [&] {
+            listedRows = window->grid()->model()->rowCount();
+            modal = window->isModal();
+            window->accept();
+        },
+        &stillOpen);
+    printSheetColumns(windows->context(), month);
+    EXPECT_EQ(window->dataSet(), &month);
+    EXPECT_EQ(listedRows, 1);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(stillOpen);
+}
+
+// Another monthly sheet configures the same lists: the salary sheet's items
+// of one account set, sized by 显示宽度, naming 工资<序号>.
+TEST_P(SheetColumnPrint, AnotherSheetListsItsOwnItems)
+{
+    for (const auto &[set, number, name, width] :
+         {std::tuple{"月薪", 2, "奖金", 90}, std::tuple{"月薪", 1, "基本工资", 80}, std::tuple{"计件", 1, "计件工资", 60}})
+        db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[显示宽度]) values (?,?,?,?)"),
+                  {S::fromUtf8(set), number, S::fromUtf8(name), width});
+    const SelPrint::SheetColumns salary{
+        .leading = {{S("所属月份")}, {S("员工编号")}},
+        .itemsSql = S("select * from [工资帐套项目] where [工资帐套]=? order by [序号]"),
+        .itemParams = {S("月薪")},
+        .itemNameColumn = S("工资项目"),
+        .itemWidthColumn = S("显示宽度"),
+        .itemPrefix = S("工资"),
+        .itemCount = 60,
+        .trailing = {{S("银行账号"), 120, 150}},
+    };
+    QStringList listed;
+    for (const SelPrint::ListRow &r : SelPrint::sheetListRows(db(), salary))
+        listed << rowText(r);
+    EXPECT_EQ(listed, (QStringList{S("所属月份|70|所属月份"), S("员工编号|70|员工编号"), S("基本工资|80|工资1"),
+                                   S("奖金|90|工资2"), S("银行账号|120|银行账号")}));
+    const QList<GridColumn> grid = SelPrint::sheetGridColumns(salary);
+    ASSERT_EQ(grid.size(), 63);
+    EXPECT_EQ(grid.at(2).field, S("工资1"));
+    EXPECT_EQ(grid.at(61).field, S("工资60"));
+    EXPECT_EQ(grid.at(62).field, S("银行账号"));
+    EXPECT_EQ(grid.at(62).width, 150);
+
+    // The attendance sheet's grid: width 70, 所属部门 200.
+    for (const GridColumn &column : SelPrint::sheetGridColumns(SheetPrint::attendanceColumns()))
+        EXPECT_EQ(column.width, column.field == S("所属部门") ? 200 : 70) << column.field.toStdString();
+}
+
+} // namespace
