@@ -1,6 +1,8 @@
 #include "attendancesheet.h"
 
 #include "attendanceformula.h"
+#include "sheetcard.h"
+#include "sheetprint.h"
 #include "sheetruns.h"
 
 #include "frame/daoru/daoruDlg.h"
@@ -134,6 +136,28 @@ void importMonth(RecordListForm &list)
     import->exec();
 }
 
+// 卡片修改 and the double-click: the card of the current row, in lmManage
+// only and never on a locked month.
+void editCard(RecordListForm &list)
+{
+    if (list.recordSet().isEmpty())
+        return;
+    if (list.sheetLocked()) {
+        prompt().message(list.module().sheet->lockedMessage, S("提示"), Prompt::Icon::Exclamation);
+        return;
+    }
+    if (list.isManageMode())
+        editSheetCard(list.context(), list.recordSet());
+}
+
+// 报表打印: the column print window over the sheet's rows, a pending edit given up.
+void printColumns(RecordListForm &list)
+{
+    if (list.recordSet().isEditing())
+        list.recordSet().cancel();
+    printSheetColumns(list.context(), list.recordSet());
+}
+
 // The windows the sheet opens that the program does not contain yet.
 ListHandler notYet(const S &caption)
 {
@@ -165,6 +189,7 @@ RecordModule attendanceSheetModule()
     m.sheet = sheet;
     m.queryCaption = S("考勤查询");
     m.reducedBarName = S("Panel3");
+    m.doubleClick = editCard;
     ToolButton summary = moduleButton(S("summaryButton"), S("数据汇总"), summarise);
     summary.hint = S("汇总考勤数据");
     ToolButton calculation = moduleButton(S("computeButton"), S("考勤计算"), compute);
@@ -177,18 +202,18 @@ RecordModule attendanceSheetModule()
                  calculation,
                  moduleButton(S("zeroButton"), S("数据清零"), zero),
                  moduleButton(S("refreshButton"), S("人事刷新"), popRefreshMenu),
-                 moduleButton(S("cardButton"), S("卡片修改"), notYet(S("卡片修改"))),
+                 moduleButton(S("cardButton"), S("卡片修改"), editCard),
                  moduleButton(S("batchEditButton"), S("批量修改"), notYet(S("批量修改"))),
                  moduleButton(S("queryButton"), S("考勤查询"), notYet(S("考勤查询"))),
                  standardButton(A::ShowAll),
-                 moduleButton(S("printButton"), S("报表打印"), notYet(S("报表打印"))),
+                 moduleButton(S("printButton"), S("报表打印"), printColumns),
                  standardButton(A::Export),
                  moduleButton(S("importButton"), S("导入数据"), importMonth),
                  standardButton(A::Close)};
     m.toolbar[10].hint = S("从Excel导入数据到本系统");
     m.reducedToolbar = {moduleButton(S("queryButton2"), S("考勤查询"), notYet(S("考勤查询"))),
                         toolButton(A::ShowAll, S("showAllButton2"), S("全部记录")),
-                        moduleButton(S("printButton2"), S("报表打印"), notYet(S("报表打印"))),
+                        moduleButton(S("printButton2"), S("报表打印"), printColumns),
                         toolButton(A::Export, S("exportButton2"), S("导出数据"), 0, true),
                         toolButton(A::Close, S("closeButton2"), S("关闭窗口"))};
     m.reducedToolbar[2].guarded = true;
@@ -197,6 +222,8 @@ RecordModule attendanceSheetModule()
 
 void registerAttendanceSheet(WindowRegistry &windows)
 {
+    registerSheetCard(windows);
+    registerSheetPrint(windows);
     windows.add(S("TfrmKaoQin"), [](ShellContext &ctx) { return new RecordListForm(ctx, attendanceSheetModule(), S("TfrmKaoQin")); });
 }
 

@@ -5,6 +5,7 @@
 #include "affairs/affairs_fixture.h"
 #include "attendance/attendancesheet.h"
 #include "attendance/kaoqinMonth.h"
+#include "attendance/sheetcard.h"
 #include "attendance/navigator.h"
 #include "frame/dialogs/dialogtest.h"
 #include "frame/records/refusal.h"
@@ -280,6 +281,56 @@ TEST_P(AttendanceSheetWindow, ATypedCellIsStoredWhenTheRowChangesAndANumberItMus
     l->recordSet().cancel();
 }
 
+// 卡片修改 and the double-click open the card of the current row where the
+// sheet is managed; nowhere else.
+TEST_P(AttendanceSheetWindow, TheCardOpensOnAnUnlockedRowOfAManagedSheet)
+{
+    RecordListForm *l = sheet();
+    auto *card = windows->as<QDialog>(S("TfrmKaoqinEdit"));
+    ASSERT_NE(card, nullptr);
+    int opened = 0;
+    const auto expectCard = [&](const std::function<void()> &open) {
+        whenShown(card, [&] {
+            ++opened;
+            EXPECT_EQ(card->windowTitle(), S("修改考勤信息"));
+            card->reject();
+        });
+        open();
+    };
+    expectCard([&] { click(l, "cardButton"); });
+    EXPECT_EQ(opened, 1);
+    expectCard([&] { Q_EMIT l->grid()->rowDoubleClicked(1); });
+    EXPECT_EQ(opened, 2);
+    // Read-only modes open nothing.
+    l->setListMode(ListMode::lmReport);
+    Q_EMIT l->grid()->rowDoubleClicked(1);
+    QTest::qWait(50);
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(card->isVisible());
+}
+
+// 报表打印 shows the column print window over the sheet's rows; the reduced
+// strip asks for the print right first.
+TEST_P(AttendanceSheetWindow, PrintingShowsTheColumnPrintWindowBehindThePrintRight)
+{
+    RecordListForm *l = sheet();
+    auto *print = windows->as<QDialog>(S("TfrmSelprintKq"));
+    ASSERT_NE(print, nullptr);
+    int rows = -1;
+    whenShown(print, [&] {
+        rows = print->findChild<DataGrid *>(S("DBGrid1"))->recordSet()->recordCount();
+        print->reject();
+    });
+    click(l, "printButton");
+    EXPECT_EQ(rows, 4) << "the sheet's rows";
+    l->setListMode(ListMode::lmReport);
+    dm.op.rightPrint = false;
+    script.clear();
+    click(l, "printButton2");
+    EXPECT_EQ(script.texts(), QStringList{S("没有操作权限！")});
+    EXPECT_FALSE(print->isVisible());
+}
+
 TEST_P(AttendanceSheetWindow, TheMenuAndTheMonthWindowOpenTheSheetInTheirModes)
 {
     auto *l = windows->as<RecordListForm>(S("TfrmKaoQin"));
@@ -325,7 +376,7 @@ TEST_P(AttendanceSheetWindow, TheMenuAndTheMonthWindowOpenTheSheetInTheirModes)
             EXPECT_TRUE(l->grid()->isReadOnly()) << "a locked month";
             script.clear();
             click(l, "cardButton");
-            EXPECT_EQ(script.texts(), QStringList{S("【卡片修改】功能暂未提供！")});
+            EXPECT_EQ(script.texts(), QStringList{S("当前考勤月份已经锁定！")}) << "no card on a locked month";
             l->reject();
         });
         months->BitBtn2Click();

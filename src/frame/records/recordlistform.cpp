@@ -127,7 +127,12 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     m_grid->setFindEnabled(m_module.gridFind);
     if (m_module.singleSelect)
         m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) { editRecord(); });
+    connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) {
+        if (m_module.doubleClick)
+            m_module.doubleClick(*this);
+        else
+            editRecord();
+    });
     m_gridMenu = buildGridMenu();
     if (m_module.sheet) {
         // The month combo above the grid; no row numbers; locked rows

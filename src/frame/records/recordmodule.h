@@ -496,6 +496,8 @@ struct RecordModule {
     bool singleSelect = false;
     // The reduced toolbar's objectName.
     QString reducedBarName = QStringLiteral("Panel1");
+    // What a double-click on the grid runs; empty: 单个修改 (editRecord).
+    ListHandler doubleClick = {};
     // The monthly-sheet variant (see MonthlySheet).
     std::optional<MonthlySheet> sheet = std::nullopt;
 
