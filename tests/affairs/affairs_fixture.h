@@ -8,6 +8,7 @@
 #include "frame/frame_fixture.h"
 #include "frame/records/recordlistform.h"
 #include "frame/records/recordservices.h"
+#include "frame/shell/mainmenu.h"
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/scriptedprompt.h"
@@ -83,6 +84,16 @@ protected:
             EXPECT_EQ(script.texts(), QStringList{QStringLiteral("您没有操作此功能的权限！")}) << entry;
         }
     }
+    // Runs the main menu's item `name` ("N229"), as a click on it does.
+    void runMenu(const char *name)
+    {
+        for (const MenuRow &row : mainMenuRows()) {
+            if (qstrcmp(row.name, name) == 0)
+                return runMenuRow(windows->context(), row);
+        }
+        ADD_FAILURE() << "no menu item " << name;
+    }
+
     // The query entry opens nothing when its query dialog is cancelled.
     void expectCancelledQueryOpensNothing(NavigatorPanel *page, const char *entry)
     {

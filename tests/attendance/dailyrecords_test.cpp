@@ -350,14 +350,6 @@ TEST_P(DailyRecordWindows, TheEntryAndTheMenuItemsOpenTheListInTheirModes)
         askedTitle = title;
         return S("where [员工编号]='1001'");
     };
-    const auto menuRow = [](const char *name) {
-        for (const MenuRow &row : mainMenuRows()) {
-            if (qstrcmp(row.name, name) == 0)
-                return row;
-        }
-        ADD_FAILURE() << name;
-        return MenuRow{};
-    };
     auto *page = windows->as<NavigatorPanel>(S("TfrmSunKq"));
     auto *l = windows->as<RecordListForm>(S("TfrmKaoqinRc"));
     struct Case {
@@ -367,8 +359,8 @@ TEST_P(DailyRecordWindows, TheEntryAndTheMenuItemsOpenTheListInTheirModes)
     };
     const QList<Case> cases = {
         {[&] { EXPECT_EQ(page->clickEntry(S("Image8")), OpenOutcome::Shown); }, "日常考勤记录", true},
-        {[&] { runMenuRow(windows->context(), menuRow("N225")); }, "日常考勤查询", false},
-        {[&] { runMenuRow(windows->context(), menuRow("N228")); }, "日常考勤报表", false},
+        {[&] { runMenu("N225"); }, "日常考勤查询", false},
+        {[&] { runMenu("N228"); }, "日常考勤报表", false},
     };
     bool editOpened = false;
     for (const Case &c : cases) {

@@ -334,14 +334,6 @@ TEST_P(AttendanceSheetWindow, PrintingShowsTheColumnPrintWindowBehindThePrintRig
 TEST_P(AttendanceSheetWindow, TheMenuAndTheMonthWindowOpenTheSheetInTheirModes)
 {
     auto *l = windows->as<RecordListForm>(S("TfrmKaoQin"));
-    const auto menuRow = [](const char *name) {
-        for (const MenuRow &row : mainMenuRows()) {
-            if (qstrcmp(row.name, name) == 0)
-                return row;
-        }
-        ADD_FAILURE() << name;
-        return MenuRow{};
-    };
     bool shown = false;
     whenShown(l, [&] {
         shown = true;
@@ -354,7 +346,7 @@ TEST_P(AttendanceSheetWindow, TheMenuAndTheMonthWindowOpenTheSheetInTheirModes)
         EXPECT_EQ(captions, (QStringList{S("考勤查询"), S("全部记录"), S("报表打印"), S("导出数据"), S("关闭窗口")}));
         l->reject();
     });
-    runMenuRow(windows->context(), menuRow("N229"));
+    runMenu("N229");
     EXPECT_TRUE(shown);
 
     // 打开考勤信息 of the month window (the page's 考勤月份管理): that month of
