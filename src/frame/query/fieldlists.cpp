@@ -114,6 +114,7 @@ QStringList departmentColumns(BuilderKind builder)
 {
     switch (builder) {
     case BuilderKind::Archive:
+    case BuilderKind::Sheet:
         return words({"所属部门"});
     case BuilderKind::Module:
         return words({"所属部门", "新部门", "原部门"});
@@ -123,7 +124,7 @@ QStringList departmentColumns(BuilderKind builder)
     return {};
 }
 
-ValueChoice valueChoices(Db &db, BuilderKind builder, const QString &column)
+ValueChoice valueChoices(Db &db, BuilderKind builder, const QString &column, const QString &sheetMonths)
 {
     ValueChoice c;
     const auto replace = [&c](QStringList values) {
@@ -176,6 +177,17 @@ ValueChoice valueChoices(Db &db, BuilderKind builder, const QString &column)
         if (oneOf(column, {"初选结果", "筛选结果"}))
             replace(words({"通过", "未通过"}));
         if (oneOf(column, {"所属部门", "分配部门", "招聘部门"}))
+            pickDepartment(c);
+        break;
+    case BuilderKind::Sheet:
+        if (column == QStringLiteral("所属月份") && !sheetMonths.isEmpty()) {
+            QStringList months;
+            const Rows rows = db.query(sheetMonths, {}, QStringLiteral("read the months of the sheet"));
+            for (const QVariantList &r : rows.data)
+                months.append(r.at(0).toString());
+            replace(months);
+        }
+        if (column == QStringLiteral("所属部门"))
             pickDepartment(c);
         break;
     }

@@ -40,8 +40,9 @@ QStringList archiveColumns(Db &db);
 FieldLists moduleFieldLists(const QStringList &text, const QStringList &number, const QStringList &date,
                             const QStringList &sort = {});
 
-// Which builder a value list is for.
-enum class BuilderKind { Archive, Module, Recruit };
+// Which builder a value list is for; Sheet: the monthly sheets' builders
+// (attendance, salary).
+enum class BuilderKind { Archive, Module, Recruit, Sheet };
 
 // What the value box of a text field offers.
 struct ValueChoice {
@@ -51,10 +52,12 @@ struct ValueChoice {
 };
 
 // The value box's list for a text column: the rules of the builder in their
-// order, a later rule replacing an earlier one's list.
-ValueChoice valueChoices(Db &db, BuilderKind builder, const QString &column);
+// order, a later rule replacing an earlier one's list. A sheet offers for
+// 所属月份 the first column of `sheetMonths`, the statement listing the
+// sheet's months, and the department picker for 所属部门.
+ValueChoice valueChoices(Db &db, BuilderKind builder, const QString &column, const QString &sheetMonths = {});
 
 // The department path columns of each builder: 所属部门 for the
-// archive; 所属部门, 新部门 and 原部门 for the modules; 所属部门, 分配部门 and
-// 招聘部门 for recruitment.
+// archive and the sheets; 所属部门, 新部门 and 原部门 for the modules; 所属部门,
+// 分配部门 and 招聘部门 for recruitment.
 QStringList departmentColumns(BuilderKind builder);

@@ -1,0 +1,375 @@
+#include "sheetFindDlg.h"
+
+#include "fieldlists.h"
+#include "valuecontrols.h"
+
+#include "frame/dm.h"
+
+#include "platform/db/dberror.h"
+#include "platform/text/clock.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/datepartbox.h"
+#include "platform/ui/korvanapplication.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items = {})
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(false);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setMinimumWidth(90);
+    return c;
+}
+
+void select(QComboBox *c, const QString &text)
+{
+    c->setCurrentIndex(c->findText(text));
+}
+
+QComboBox *yearBox(QWidget *parent, const char *name)
+{
+    QComboBox *c = datePartBox(parent, name);
+    for (int year = 2006; year <= 2030; ++year)
+        c->addItem(QString::number(year));
+    return c;
+}
+
+QComboBox *monthBox(QWidget *parent, const char *name)
+{
+    QComboBox *c = datePartBox(parent, name);
+    for (int month = 1; month <= 12; ++month)
+        c->addItem(QString::asprintf("%02d", month));
+    return c;
+}
+
+} // namespace
+
+SheetFindDialog::SheetFindDialog(TDataModule1 &dm, QWidget *parent)
+    : PickerCall(parent)
+    , m_dm(dm)
+    , m_conditions(departmentColumns(BuilderKind::Sheet))
+{
+    // A dialog border without a close icon.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    clearOnShow(true);
+
+    const QStringList joins{cond::kAnd, cond::kOr};
+    m_textField = dropDown(this, "ComboBox1");
+    m_textOp = dropDown(this, "ComboBox2", cond::textOperators());
+    ValueControlActions actions;
+    actions.addText = [this] { SpeedButton1Click(); };
+    actions.addNumber = [this] { SpeedButton2Click(); };
+    actions.dropQuoteKey = true;
+    const ValueControls values = makeValueControls(this, actions);
+    values.date->setVisible(false); // a sheet has no date conditions
+    m_valueBox = values.text;
+    m_valueBox->setMinimumWidth(160);
+    m_textJoin = dropDown(this, "ComboBox4", joins);
+    m_numberField = dropDown(this, "ComboBox3");
+    m_numberOp = dropDown(this, "ComboBox5", cond::numberOperators());
+    m_numberValue = values.number;
+    m_numberJoin = dropDown(this, "ComboBox6", joins);
+    auto *addText = dialogButton(this, "SpeedButton1", QStringLiteral("添加条件(&A)"));
+    auto *addNumber = dialogButton(this, "SpeedButton2", QStringLiteral("添加条件(&B)"));
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setHeaderLabels({QStringLiteral("查询字段"), QStringLiteral("查询方法"), QStringLiteral("查询内容"),
+                             QStringLiteral("并且或者"), QStringLiteral("sql")});
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setToolTip(QStringLiteral("双击删除选中的行"));
+    m_list->setColumnWidth(0, 140);
+    m_list->setColumnWidth(1, 90);
+    m_list->setColumnWidth(2, 215);
+    m_list->setColumnWidth(3, 70);
+    m_list->setColumnHidden(4, true); // the sql column has width 0
+    auto *deleteOne = dialogButton(this, "SpeedButton3", QStringLiteral("删除条件(&D)"));
+    auto *deleteAll = dialogButton(this, "SpeedButton4", QStringLiteral("删除全部(&F)"));
+
+    m_monthLabel = new QLabel(this);
+    m_fromYear = yearBox(this, "ComboBox7");
+    m_fromMonth = monthBox(this, "ComboBox8");
+    m_toYear = yearBox(this, "ComboBox9");
+    m_toMonth = monthBox(this, "ComboBox11");
+
+    auto *accept = dialogButton(this, "BitBtn1", QStringLiteral("确定查询"));
+    auto *cancel = dialogButton(this, "BitBtn2", QStringLiteral("取消返回"));
+
+    auto *grid = new QGridLayout;
+    const auto addRow = [this, grid](int row, const QString &label, QList<QWidget *> widgets) {
+        grid->addWidget(new QLabel(label, this), row, 0);
+        for (int i = 0; i < widgets.size(); ++i)
+            grid->addWidget(widgets.at(i), row, i + 1);
+    };
+    addRow(0, QStringLiteral("文本字段"), {m_textField, m_textOp, m_valueBox, m_textJoin, addText});
+    addRow(1, QStringLiteral("数值字段"), {m_numberField, m_numberOp, m_numberValue, m_numberJoin, addNumber});
+    grid->setColumnStretch(3, 1);
+
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(m_list, 1);
+    auto *listButtons = new QVBoxLayout;
+    listButtons->addWidget(deleteOne);
+    listButtons->addWidget(deleteAll);
+    listButtons->addStretch();
+    listRow->addLayout(listButtons);
+
+    auto *monthRow = new QHBoxLayout;
+    monthRow->addWidget(m_monthLabel);
+    const QList<std::pair<QWidget *, const char *>> range{
+        {m_fromYear, "年"}, {m_fromMonth, "月  至"}, {m_toYear, "年"}, {m_toMonth, "月"}};
+    for (const auto &[box, after] : range) {
+        monthRow->addWidget(box);
+        monthRow->addWidget(new QLabel(QString::fromUtf8(after), this));
+    }
+    monthRow->addStretch();
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(accept);
+    buttonRow->addWidget(cancel);
+
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(grid);
+    main->addLayout(listRow, 1);
+    main->addLayout(monthRow);
+    main->addLayout(buttonRow);
+    resize(700, 440);
+
+    connect(m_textField, &QComboBox::activated, this, &SheetFindDialog::ComboBox1Click);
+    connect(m_numberField, &QComboBox::activated, this, &SheetFindDialog::ComboBox3Click);
+    connect(m_textOp, &QComboBox::activated, m_valueBox, [this] { m_valueBox->setFocus(); });
+    connect(m_numberOp, &QComboBox::activated, m_numberValue, [this] { m_numberValue->setFocus(); });
+    connect(addText, &QPushButton::clicked, this, &SheetFindDialog::SpeedButton1Click);
+    connect(addNumber, &QPushButton::clicked, this, &SheetFindDialog::SpeedButton2Click);
+    connect(deleteOne, &QPushButton::clicked, this, &SheetFindDialog::SpeedButton3Click);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &SheetFindDialog::SpeedButton3Click);
+    connect(deleteAll, &QPushButton::clicked, this, &SheetFindDialog::SpeedButton4Click);
+    connect(accept, &QPushButton::clicked, this, &SheetFindDialog::BitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &SheetFindDialog::BitBtn2Click);
+}
+
+void SheetFindDialog::prepare(const SheetQuerySpec &spec)
+{
+    const QStringList items = SheetQuery::itemNames(m_dm.db(), spec);
+    m_spec = spec;
+    setWindowTitle(spec.findCaption);
+    m_monthLabel->setText(spec.monthLabel);
+    m_textField->clear();
+    m_textField->addItems(spec.textFields);
+    m_textField->setCurrentIndex(-1);
+    m_numberField->clear();
+    m_numberField->addItems(items);
+    m_numberField->setCurrentIndex(-1);
+}
+
+void SheetFindDialog::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    formShow();
+}
+
+void SheetFindDialog::formShow()
+{
+    const QDate today = Clock::today();
+    for (QComboBox *year : {m_fromYear, m_toYear})
+        year->setEditText(QString::asprintf("%04d", today.year()));
+    for (QComboBox *month : {m_fromMonth, m_toMonth})
+        month->setEditText(QString::asprintf("%02d", today.month()));
+    findField.clear();
+    m_conditions.clear();
+    m_list->clear();
+    for (QComboBox *c : {m_textField, m_textOp, m_textJoin, m_numberField, m_numberOp, m_numberJoin})
+        c->setCurrentIndex(-1);
+    select(m_textJoin, cond::kAnd);
+    select(m_numberJoin, cond::kAnd);
+    select(m_textOp, QStringLiteral("="));
+    select(m_numberOp, QStringLiteral("="));
+    m_valueBox->clear();
+    m_valueBox->clearEditText();
+    m_numberValue->clear();
+    m_textField->setFocus();
+}
+
+void SheetFindDialog::reject()
+{
+    isOk = false;
+    PickerCall::reject();
+}
+
+void SheetFindDialog::refuse(const QString &message, Prompt::Icon icon, QWidget *focus)
+{
+    prompt().message(message, QStringLiteral("提示"), icon);
+    if (focus)
+        focus->setFocus();
+}
+
+void SheetFindDialog::ComboBox1Click()
+{
+    m_numberField->setCurrentIndex(-1);
+    findField = m_textField->currentText().trimmed();
+    fillValueBox();
+}
+
+void SheetFindDialog::fillValueBox()
+{
+    m_valueBox->clear();
+    m_valueBox->clearEditText();
+    ValueChoice choice;
+    try {
+        choice = valueChoices(m_dm.db(), BuilderKind::Sheet, findField, m_spec.monthsSql);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+    if (choice.pickDepartment) {
+        const std::optional<QString> dep = pickDepartment ? pickDepartment() : std::nullopt;
+        if (!dep)
+            return; // the box stays empty and the focus where it is
+        m_valueBox->setEditText(*dep);
+    } else {
+        m_valueBox->addItems(choice.values);
+        m_valueBox->setCurrentIndex(-1);
+        m_valueBox->clearEditText();
+    }
+    m_valueBox->setFocus();
+}
+
+void SheetFindDialog::ComboBox3Click()
+{
+    m_textField->setCurrentIndex(-1);
+    std::optional<QString> column;
+    try {
+        column = SheetQuery::itemColumn(m_dm.db(), m_spec, m_numberField->currentText().trimmed());
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    if (!column) {
+        m_numberField->setCurrentIndex(-1);
+        refuse(QStringLiteral("请从下拉列表中选择字段！"), Prompt::Icon::Exclamation, m_numberField);
+        return;
+    }
+    findField = *column;
+    m_numberValue->setFocus();
+}
+
+void SheetFindDialog::add(FieldKind kind)
+{
+    const bool text = kind == FieldKind::Text;
+    QComboBox *field = text ? m_textField : m_numberField;
+    QComboBox *op = text ? m_textOp : m_numberOp;
+    QWidget *valueBox = text ? static_cast<QWidget *>(m_valueBox) : m_numberValue;
+    const CondInput in{field->currentText(), findField, op->currentText(),
+                       text ? m_valueBox->currentText() : m_numberValue->text(), {},
+                       (text ? m_textJoin : m_numberJoin)->currentText()};
+    if (const std::optional<Refusal> r = m_conditions.add(kind, in)) {
+        QWidget *focus = r->focus == Refusal::Focus::FieldList      ? static_cast<QWidget *>(field)
+                         : r->focus == Refusal::Focus::OperatorList ? static_cast<QWidget *>(op)
+                                                                     : valueBox;
+        refuse(r->message, Prompt::Icon::Exclamation, focus);
+        return;
+    }
+    showRows();
+    if (text)
+        m_valueBox->clearEditText();
+    else
+        m_numberValue->clear();
+    field->setFocus();
+}
+
+void SheetFindDialog::SpeedButton1Click()
+{
+    add(FieldKind::Text);
+}
+
+void SheetFindDialog::SpeedButton2Click()
+{
+    add(FieldKind::Number);
+}
+
+void SheetFindDialog::showRows()
+{
+    m_list->clear();
+    for (const CondRow &r : m_conditions.rows())
+        m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{r.field, r.op, r.value, r.join, r.sql}));
+}
+
+void SheetFindDialog::clearFieldChoices()
+{
+    m_textField->setCurrentIndex(-1);
+    m_numberField->setCurrentIndex(-1);
+}
+
+void SheetFindDialog::SpeedButton3Click()
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    if (item && item->isSelected())
+        m_conditions.removeAt(m_list->indexOfTopLevelItem(item));
+    clearFieldChoices();
+    showRows();
+}
+
+void SheetFindDialog::SpeedButton4Click()
+{
+    clearFieldChoices();
+    m_conditions.clear();
+    showRows();
+}
+
+void SheetFindDialog::BitBtn1Click()
+{
+    const SheetQuery::MonthRange range{m_fromYear->currentText(), m_fromMonth->currentText(), m_toYear->currentText(),
+                                       m_toMonth->currentText()};
+    const auto result = SheetQuery::accept(m_conditions, range, m_dm.op.depRight, m_spec);
+    if (const auto *refusal = std::get_if<SheetQuery::QueryRefusal>(&result)) {
+        using F = SheetQuery::QueryRefusal::Focus;
+        QComboBox *box = nullptr;
+        switch (refusal->focus) {
+        case F::FieldList:
+            box = m_textField;
+            break;
+        case F::FromYear:
+            box = m_fromYear;
+            break;
+        case F::FromMonth:
+            box = m_fromMonth;
+            break;
+        case F::ToYear:
+            box = m_toYear;
+            break;
+        case F::ToMonth:
+            box = m_toMonth;
+            break;
+        }
+        refuse(refusal->message, refusal->icon, box);
+        if (box->isEditable())
+            box->lineEdit()->selectAll();
+        return;
+    }
+    const auto &accepted = std::get<SheetQuery::AcceptedQuery>(result);
+    fromMonth = accepted.fromMonth;
+    toMonth = accepted.toMonth;
+    whereStr = accepted.whereStr;
+    acceptWithResult();
+}
+
+void SheetFindDialog::BitBtn2Click()
+{
+    isOk = false;
+    PickerCall::reject();
+}

@@ -1,0 +1,189 @@
+#include "sheetUpdateDlg.h"
+
+#include "frame/dm.h"
+
+#include "platform/db/dberror.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/korvanapplication.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+SheetUpdateDialog::SheetUpdateDialog(TDataModule1 &dm, QWidget *parent)
+    : PickerCall(parent)
+    , m_dm(dm)
+    , m_rows(SheetQuerySpec{})
+{
+    // A dialog border without a close icon.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    clearOnShow(true);
+
+    m_item = new QComboBox(this);
+    m_item->setObjectName(QStringLiteral("ComboBox3"));
+    m_item->setEditable(false);
+    m_item->setMinimumWidth(130);
+    m_value = new QLineEdit(this);
+    m_value->setObjectName(QStringLiteral("Edit2"));
+    m_value->setToolTip(QStringLiteral("敲回车"));
+    auto *add = dialogButton(this, "SpeedButton1", QStringLiteral("添加内容(&A)"));
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setHeaderLabels({QStringLiteral("字段名称"), QStringLiteral("修改的内容"), QStringLiteral("sql")});
+    m_list->setRootIsDecorated(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setToolTip(QStringLiteral("双击删除选中的行"));
+    m_list->setColumnWidth(0, 150);
+    m_list->setColumnWidth(1, 250);
+    m_list->setColumnHidden(2, true); // the sql column has width 0
+    auto *deleteOne = dialogButton(this, "SpeedButton2", QStringLiteral("删除当前(&D)"));
+    auto *deleteAll = dialogButton(this, "SpeedButton3", QStringLiteral("删除全部(&F)"));
+
+    auto *accept = dialogButton(this, "BitBtn1", QStringLiteral("确定修改"));
+    auto *cancel = dialogButton(this, "BitBtn2", QStringLiteral("取消返回"));
+
+    auto *itemRow = new QHBoxLayout;
+    itemRow->addWidget(new QLabel(QStringLiteral("修改字段"), this));
+    itemRow->addWidget(m_item);
+    itemRow->addWidget(m_value, 1);
+    itemRow->addWidget(add);
+
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(m_list, 1);
+    auto *listButtons = new QVBoxLayout;
+    listButtons->addWidget(deleteOne);
+    listButtons->addWidget(deleteAll);
+    listButtons->addStretch();
+    listRow->addLayout(listButtons);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(accept);
+    buttonRow->addWidget(cancel);
+
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(itemRow);
+    main->addLayout(listRow, 1);
+    main->addLayout(buttonRow);
+    resize(560, 380);
+
+    connect(m_item, &QComboBox::activated, this, &SheetUpdateDialog::ComboBox3Click);
+    connect(m_value, &QLineEdit::returnPressed, this, &SheetUpdateDialog::SpeedButton1Click);
+    connect(add, &QPushButton::clicked, this, &SheetUpdateDialog::SpeedButton1Click);
+    connect(deleteOne, &QPushButton::clicked, this, &SheetUpdateDialog::SpeedButton2Click);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &SheetUpdateDialog::SpeedButton2Click);
+    connect(deleteAll, &QPushButton::clicked, this, &SheetUpdateDialog::SpeedButton3Click);
+    connect(accept, &QPushButton::clicked, this, &SheetUpdateDialog::BitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &SheetUpdateDialog::BitBtn2Click);
+}
+
+void SheetUpdateDialog::prepare(const SheetQuerySpec &spec, const QString &caption)
+{
+    const QStringList items = SheetQuery::itemNames(m_dm.db(), spec);
+    m_spec = spec;
+    m_rows = SheetAssignments(spec);
+    setWindowTitle(caption);
+    m_item->clear();
+    m_item->addItems(items);
+    m_item->setCurrentIndex(-1);
+}
+
+void SheetUpdateDialog::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    updField.clear();
+    m_rows.clear();
+    showRows();
+    m_item->setCurrentIndex(-1);
+    m_value->clear();
+    m_item->setFocus();
+}
+
+void SheetUpdateDialog::reject()
+{
+    isOk = false;
+    PickerCall::reject();
+}
+
+void SheetUpdateDialog::refuse(const QString &message, QWidget *focus)
+{
+    prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    focus->setFocus();
+}
+
+void SheetUpdateDialog::ComboBox3Click()
+{
+    std::optional<QString> column;
+    try {
+        column = SheetQuery::itemColumn(m_dm.db(), m_spec, m_item->currentText().trimmed());
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    if (!column) {
+        m_item->setCurrentIndex(-1);
+        refuse(QStringLiteral("请从下拉列表中选择字段！"), m_item);
+        return;
+    }
+    updField = *column;
+    m_value->setFocus();
+}
+
+void SheetUpdateDialog::SpeedButton1Click()
+{
+    const QString item = m_item->currentText();
+    if (const std::optional<Refusal> r = m_rows.add(item, item.trimmed().isEmpty() ? QString() : updField, m_value->text())) {
+        refuse(r->message, r->focus == Refusal::Focus::FieldList ? static_cast<QWidget *>(m_item) : m_value);
+        return;
+    }
+    showRows();
+    m_item->setCurrentIndex(-1);
+    m_value->clear();
+    m_item->setFocus();
+}
+
+void SheetUpdateDialog::showRows()
+{
+    m_list->clear();
+    for (const SheetAssignments::Row &r : m_rows.rows())
+        m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{r.item, r.value, r.sql}));
+}
+
+void SheetUpdateDialog::SpeedButton2Click()
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    if (item && item->isSelected())
+        m_rows.removeAt(m_list->indexOfTopLevelItem(item));
+    m_item->setCurrentIndex(-1);
+    showRows();
+}
+
+void SheetUpdateDialog::SpeedButton3Click()
+{
+    m_item->setCurrentIndex(-1);
+    m_rows.clear();
+    showRows();
+}
+
+void SheetUpdateDialog::BitBtn1Click()
+{
+    if (m_rows.isEmpty()) {
+        refuse(QStringLiteral("查询条件不能为空！"), m_item);
+        return;
+    }
+    setStr = m_rows.setStr();
+    acceptWithResult();
+}
+
+void SheetUpdateDialog::BitBtn2Click()
+{
+    isOk = false;
+    PickerCall::reject();
+}
