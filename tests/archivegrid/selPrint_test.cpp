@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/listclicks.h"
 #include "support/previewcapture.h"
 
 #include <QPushButton>
@@ -85,29 +86,9 @@ protected:
         return found.isEmpty() ? nullptr : found.first();
     }
     int gridColumn(const QString &field) const { return w->grid()->columnOf(field); }
-    // A click on a row's check box.
-    void tick(const QString &column)
-    {
-        QTreeWidget *list = w->list();
-        QTreeWidgetItem *item = row(column);
-        list->scrollToItem(item);
-        QStyleOptionViewItem option;
-        option.initFrom(list->viewport());
-        option.rect = list->visualItemRect(item);
-        option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-    }
-    void doubleClick(const QString &column)
-    {
-        QTreeWidget *list = w->list();
-        QTreeWidgetItem *item = row(column);
-        list->scrollToItem(item);
-        const QRect rect = list->visualItemRect(item);
-        const QPoint at(rect.left() + 60, rect.center().y());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    }
+    // A click on a row's check box, and a double-click on the row.
+    void tick(const QString &column) { clickCheckBox(w->list(), row(column)); }
+    void doubleClick(const QString &column) { doubleClickRow(w->list(), row(column)); }
     // Visibility, width and title of every grid column.
     QStringList gridState() const
     {

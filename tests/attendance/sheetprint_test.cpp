@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/listclicks.h"
 #include "support/previewcapture.h"
 
 #include <QPushButton>
@@ -116,29 +117,9 @@ protected:
             n += w->grid()->isColumnVisible(c) ? 1 : 0;
         return n;
     }
-    // A click on a row's check box.
-    void tick(const QString &title)
-    {
-        QTreeWidget *list = w->list();
-        QTreeWidgetItem *item = row(title);
-        list->scrollToItem(item);
-        QStyleOptionViewItem option;
-        option.initFrom(list->viewport());
-        option.rect = list->visualItemRect(item);
-        option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-    }
-    void doubleClick(const QString &title)
-    {
-        QTreeWidget *list = w->list();
-        QTreeWidgetItem *item = row(title);
-        list->scrollToItem(item);
-        const QRect rect = list->visualItemRect(item);
-        const QPoint at(rect.left() + 60, rect.center().y());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    }
+    // A click on a row's check box, and a double-click on the row.
+    void tick(const QString &title) { clickCheckBox(w->list(), row(title)); }
+    void doubleClick(const QString &title) { doubleClickRow(w->list(), row(title)); }
 
     TempProgramFolder folder;
     WidthPrompt script;
