@@ -12,7 +12,6 @@
 #include "frame/query/sheetUpdateDlg.h"
 #include "frame/scope.h"
 #include "frame/shell/framewindows.h"
-#include "frame/shell/mainmenu.h"
 #include "frame/shell/sheetdialogs.h"
 #include "platform/expr/expr.h"
 #include "platform/ui/datagrid.h"
@@ -186,15 +185,6 @@ protected:
                          S("order by [所属月份],[员工编号]"));
     }
     int historyCount() { return db().scalar(S("select count(*) from [历史记录]")).toInt(); }
-    static MenuRow menuRow(const char *name)
-    {
-        for (const MenuRow &row : mainMenuRows()) {
-            if (qstrcmp(row.name, name) == 0)
-                return row;
-        }
-        ADD_FAILURE() << name;
-        return MenuRow{};
-    }
 
     SheetFindDialog *builder = nullptr;
     SheetUpdateDialog *updater = nullptr;
@@ -648,7 +638,7 @@ TEST_P(SheetFind, SheetQueryOpensTheSheetOnTheRowsAskedForOrNothing)
     auto *page = windows->as<NavigatorPanel>(S("TfrmSunKq"));
     const std::pair<const char *, std::function<void()>> opens[] = {
         {"the page", [&] { EXPECT_EQ(page->clickEntry(S("Image9")), OpenOutcome::Shown); }},
-        {"the main menu", [&] { runMenuRow(windows->context(), menuRow("N226")); }},
+        {"the main menu", [&] { runMenu("N226"); }},
     };
     // Cancelled: nothing opens.
     for (const auto &[what, open] : opens) {
