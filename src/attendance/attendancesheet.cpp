@@ -1,6 +1,7 @@
 #include "attendancesheet.h"
 
 #include "attendanceformula.h"
+#include "attendancequery.h"
 #include "sheetcard.h"
 #include "sheetprint.h"
 #include "sheetruns.h"
@@ -9,6 +10,7 @@
 #include "frame/dm.h"
 #include "frame/records/recordlistform.h"
 #include "frame/scope.h"
+#include "frame/shell/sheetdialogs.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/ui/barbutton.h"
@@ -158,10 +160,82 @@ void printColumns(RecordListForm &list)
     printSheetColumns(list.context(), list.recordSet());
 }
 
-// The windows the sheet opens that the program does not contain yet.
-ListHandler notYet(const S &caption)
+// 考勤查询 (both strips): the condition builder, then the rows it asked for.
+void query(RecordListForm &list)
 {
-    return [caption](RecordListForm &) { sayNotAvailable(caption); };
+    list.clearMonth();
+    const auto where = askSheetCondition(list.context(), attendanceQuerySpec());
+    if (!where)
+        return;
+    try {
+        list.openList(S("select * from [考勤管理] ") + *where + kAllOrder);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+// One of the two batch modifies: the assignments asked for, the question,
+// the update (locked rows left alone), then every row of the scope again.
+void modify(RecordListForm &list, const S &caption, const S &question, const S &done,
+            const std::function<void(Db &db, const S &assignments)> &update)
+{
+    const auto assignments = askSheetAssignments(list.context(), attendanceQuerySpec(), caption);
+    if (!assignments)
+        return;
+    if (prompt().ask(question, S("修改确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
+        return;
+    try {
+        update(list.context().dm.db(), *assignments);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    prompt().message(done, S("提示"), Prompt::Icon::Information);
+    list.showAllRows();
+}
+
+void modifyAll(RecordListForm &list)
+{
+    const S scope = list.context().dm.op.depRight;
+    modify(list, S("考勤档案_批量修改_修改全部数据"), S("即将要修改全部考勤档案数据，是否继续？"), S("修改全部数据成功！"),
+           [scope](Db &db, const S &assignments) { SheetBatch::modifyAll(db, attendanceQuerySpec(), assignments, scope); });
+}
+
+// 修改查询后的数据: the rows of the last query, shown first.
+void modifyQueried(RecordListForm &list)
+{
+    const S where = lastSheetCondition(list.context(), attendanceQuerySpec());
+    if (where.isEmpty()) {
+        prompt().message(S("请先进行考勤查询，然后在进行查询后的批量修改！"), S("提示"), Prompt::Icon::Exclamation);
+        return;
+    }
+    try {
+        list.openList(S("select * from [考勤管理] ") + where + kAllOrder);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    modify(list, S("考勤档案_批量修改_修改查询后的数据"), S("即将要修改查询后的考勤数据，是否继续？"), S("修改查询后的数据成功！"),
+           [where](Db &db, const S &assignments) { SheetBatch::modifyQueried(db, attendanceQuerySpec(), assignments, where); });
+}
+
+// 批量修改: its menu, never on a locked month.
+void popBatchMenu(RecordListForm &list)
+{
+    if (list.sheetLocked()) {
+        prompt().message(list.module().sheet->lockedMessage, S("提示"), Prompt::Icon::Exclamation);
+        return;
+    }
+    auto *menu = list.findChild<QMenu *>(S("PopupMenu7"));
+    if (!menu) {
+        menu = new QMenu(&list);
+        menu->setObjectName(S("PopupMenu7"));
+        RecordListForm *form = &list;
+        menu->addAction(S("修改全部数据"), form, [form] { modifyAll(*form); })->setObjectName(S("N4"));
+        menu->addAction(S("修改查询后的数据"), form, [form] { modifyQueried(*form); })->setObjectName(S("N5"));
+    }
+    if (auto *button = list.findChild<QToolButton *>(S("batchEditButton")))
+        popupUnder(button, menu);
 }
 
 } // namespace
@@ -203,15 +277,15 @@ RecordModule attendanceSheetModule()
                  moduleButton(S("zeroButton"), S("数据清零"), zero),
                  moduleButton(S("refreshButton"), S("人事刷新"), popRefreshMenu),
                  moduleButton(S("cardButton"), S("卡片修改"), editCard),
-                 moduleButton(S("batchEditButton"), S("批量修改"), notYet(S("批量修改"))),
-                 moduleButton(S("queryButton"), S("考勤查询"), notYet(S("考勤查询"))),
+                 moduleButton(S("batchEditButton"), S("批量修改"), popBatchMenu),
+                 moduleButton(S("queryButton"), S("考勤查询"), query),
                  standardButton(A::ShowAll),
                  moduleButton(S("printButton"), S("报表打印"), printColumns),
                  standardButton(A::Export),
                  moduleButton(S("importButton"), S("导入数据"), importMonth),
                  standardButton(A::Close)};
     m.toolbar[10].hint = S("从Excel导入数据到本系统");
-    m.reducedToolbar = {moduleButton(S("queryButton2"), S("考勤查询"), notYet(S("考勤查询"))),
+    m.reducedToolbar = {moduleButton(S("queryButton2"), S("考勤查询"), query),
                         toolButton(A::ShowAll, S("showAllButton2"), S("全部记录")),
                         moduleButton(S("printButton2"), S("报表打印"), printColumns),
                         toolButton(A::Export, S("exportButton2"), S("导出数据"), 0, true),

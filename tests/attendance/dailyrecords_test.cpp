@@ -372,12 +372,15 @@ TEST_P(DailyRecordWindows, TheEntryAndTheMenuItemsOpenTheListInTheirModes)
             EXPECT_EQ(l->windowTitle(), S::fromUtf8(c.caption));
             EXPECT_EQ(l->isManageMode(), c.manage);
             EXPECT_EQ(listed(l), QStringList{S("1001")}) << "the scope";
-            // A double-click edits the row only where the list is managed.
-            whenShown(l->editForm(), [&] {
-                editOpened = true;
-                l->editForm()->cancelEdit();
-            });
+            // A double-click edits the row only where the list is managed
+            // (elsewhere no edit window waits to be shown).
+            if (c.manage)
+                whenShown(l->editForm(), [&] {
+                    editOpened = true;
+                    l->editForm()->cancelEdit();
+                });
             Q_EMIT l->grid()->rowDoubleClicked(1);
+            EXPECT_FALSE(l->editForm()->isVisible());
             EXPECT_EQ(editOpened, c.manage);
             EXPECT_EQ(l->recordSet().state(), RecordSet::State::Browse);
         });

@@ -20,6 +20,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -681,6 +683,83 @@ TEST_P(SheetFind, SheetQueryOpensTheSheetOnTheRowsAskedForOrNothing)
     }
     EXPECT_EQ(historyCount(), 0);
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(S("|")).toStdString();
+}
+
+// The sheet's own 考勤查询 and 批量修改 go through the same windows.
+TEST_P(SheetFind, TheSheetsQueryAndBatchModifyButtonsUseTheBuilderAndTheBatchDialog)
+{
+    auto *sheet = windows->as<RecordListForm>(S("TfrmKaoQin"));
+    sheet->setListMode(ListMode::lmManage);
+    sheet->openList(S("select * from [考勤管理] ") + whereDep(dm.op.depRight) + S(" order by [所属月份] desc,员工编号"));
+    const auto batch = [&](const char *entry) {
+        sheet->findChild<QToolButton *>(S("batchEditButton"))->click();
+        QMenu *menu = sheet->findChild<QMenu *>(S("PopupMenu7"));
+        ASSERT_NE(menu, nullptr);
+        menu->hide();
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == S::fromLatin1(entry))
+                a->trigger();
+        }
+    };
+    const auto assign = [&](const char *item, const S &value) {
+        whenShown(updater, [this, item, value] {
+            pick(updater, "ComboBox3", S::fromUtf8(item));
+            type(updater, "Edit2", value);
+            click(updater, "SpeedButton1");
+            click(updater, "BitBtn1");
+        });
+    };
+    const auto late = [&] {
+        return tableRows(db(), S("考勤管理"), {S("所属月份"), S("员工编号"), S("考勤1"), S("考勤5")},
+                         S("order by [所属月份],[员工编号]"));
+    };
+
+    // No query yet.
+    sheet->recordSet().setRecNo(sheet->recordSet().recordCount()); // 2024-01, unlocked
+    batch("N5");
+    EXPECT_EQ(script.last().text, S("请先进行考勤查询，然后在进行查询后的批量修改！"));
+
+    whenShown(builder, [&] {
+        textCondition("员工编号", S("0001"));
+        months("2024", "01", "2024", "03");
+        click(builder, "BitBtn1");
+    });
+    sheet->findChild<QToolButton *>(S("queryButton"))->click();
+    EXPECT_EQ(sheet->recordSet().recordCount(), 3);
+
+    // 修改查询后的数据 over those three rows.
+    assign("迟到", S("9"));
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    batch("N5");
+    EXPECT_EQ(script.texts(), (QStringList{S("即将要修改查询后的考勤数据，是否继续？"), S("修改查询后的数据成功！")}));
+    EXPECT_EQ(script.shown().first().caption, S("修改确认"));
+    EXPECT_EQ(late(), (QStringList{S("2024-01|0001|9|7"), S("2024-02|0001|9|7"), S("2024-03|0001|9|7"),
+                                   S("2024-03|0002|1|7"), S("2024-03|0003|1|7"), S("2024-04|0001|1|7"),
+                                   S("2024-04|0002|1|7")}));
+    EXPECT_EQ(sheet->recordSet().recordCount(), 6) << "every row of the scope again";
+
+    // 修改全部数据: every unlocked row of the scope; answered No, nothing.
+    sheet->recordSet().setRecNo(sheet->recordSet().recordCount());
+    assign("事假", S("考勤1*2"));
+    script.answer(Prompt::Answer::No);
+    batch("N4");
+    EXPECT_EQ(late().first(), S("2024-01|0001|9|7"));
+    assign("事假", S("考勤1*2"));
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    batch("N4");
+    EXPECT_EQ(script.last().text, S("修改全部数据成功！"));
+    EXPECT_EQ(late(), (QStringList{S("2024-01|0001|9|18"), S("2024-02|0001|9|18"), S("2024-03|0001|9|18"),
+                                   S("2024-03|0002|1|2"), S("2024-03|0003|1|7"), S("2024-04|0001|1|7"),
+                                   S("2024-04|0002|1|7")}))
+        << "locked months and rows outside the scope untouched";
+
+    // On a locked row the menu does not open.
+    sheet->recordSet().setRecNo(1); // 2024-04, locked
+    script.clear();
+    sheet->findChild<QToolButton *>(S("batchEditButton"))->click();
+    EXPECT_EQ(script.texts(), QStringList{S("当前考勤月份已经锁定！")});
 }
 
 } // namespace

@@ -46,6 +46,8 @@ public:
     bool sheetLocked() const { return m_sheetLocked; }
     // Lists that month's rows of the scope, the month chosen in the combo.
     void chooseMonth(const QString &month);
+    // No month chosen any more (the rows stay as they are).
+    void clearMonth();
     // A month-wide run: the month chosen (else noMonthMessage, the focus on
     // the combo), the month's lock read again from the database (locked
     // when any of its rows is: lockedMessage), the question, then the work
@@ -107,7 +109,6 @@ private:
     // The sheet's item columns shown, titled and sized by their items; throws DbError.
     void applyItemColumns();
     void fillMonths();
-    void clearMonth();
     // The lock of the current row, and the grid read-only by it in lmManage.
     void readLock();
     // The condition of the chosen month after " and ", with its order; the
