@@ -124,13 +124,7 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
     addRow(1, QStringLiteral("数值字段"), {m_numberField, m_numberOp, m_numberValue, m_numberJoin, addNumber});
     addRow(2, QStringLiteral("日期字段"), {m_dateField, m_dateOp, m_datePicker, m_dateJoin, addDate});
 
-    auto *listRow = new QHBoxLayout;
-    listRow->addWidget(m_list, 1);
-    auto *listButtons = new QVBoxLayout;
-    listButtons->addWidget(deleteOne);
-    listButtons->addWidget(deleteAll);
-    listButtons->addStretch();
-    listRow->addLayout(listButtons);
+    QHBoxLayout *listRow = listWithButtons(m_list, {deleteOne, deleteAll});
 
     auto *sortRow = new QHBoxLayout;
     sortRow->addWidget(new QLabel(QStringLiteral("排序字段")));

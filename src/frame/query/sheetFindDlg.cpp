@@ -121,13 +121,7 @@ SheetFindDialog::SheetFindDialog(TDataModule1 &dm, QWidget *parent)
     addRow(1, QStringLiteral("数值字段"), {m_numberField, m_numberOp, m_numberValue, m_numberJoin, addNumber});
     grid->setColumnStretch(3, 1);
 
-    auto *listRow = new QHBoxLayout;
-    listRow->addWidget(m_list, 1);
-    auto *listButtons = new QVBoxLayout;
-    listButtons->addWidget(deleteOne);
-    listButtons->addWidget(deleteAll);
-    listButtons->addStretch();
-    listRow->addLayout(listButtons);
+    QHBoxLayout *listRow = listWithButtons(m_list, {deleteOne, deleteAll});
 
     auto *monthRow = new QHBoxLayout;
     monthRow->addWidget(m_monthLabel);
@@ -139,10 +133,7 @@ SheetFindDialog::SheetFindDialog(TDataModule1 &dm, QWidget *parent)
     }
     monthRow->addStretch();
 
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(accept);
-    buttonRow->addWidget(cancel);
+    QHBoxLayout *buttonRow = closingButtons({accept, cancel});
 
     auto *main = new QVBoxLayout(this);
     main->addLayout(grid);

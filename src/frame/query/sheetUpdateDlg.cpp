@@ -55,18 +55,9 @@ SheetUpdateDialog::SheetUpdateDialog(TDataModule1 &dm, QWidget *parent)
     itemRow->addWidget(m_value, 1);
     itemRow->addWidget(add);
 
-    auto *listRow = new QHBoxLayout;
-    listRow->addWidget(m_list, 1);
-    auto *listButtons = new QVBoxLayout;
-    listButtons->addWidget(deleteOne);
-    listButtons->addWidget(deleteAll);
-    listButtons->addStretch();
-    listRow->addLayout(listButtons);
+    QHBoxLayout *listRow = listWithButtons(m_list, {deleteOne, deleteAll});
 
-    auto *buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(accept);
-    buttonRow->addWidget(cancel);
+    QHBoxLayout *buttonRow = closingButtons({accept, cancel});
 
     auto *main = new QVBoxLayout(this);
     main->addLayout(itemRow);

@@ -1,5 +1,8 @@
 #include "barbutton.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -36,4 +39,25 @@ QPushButton *dialogButton(QWidget *parent, const char *objectName, const QString
     button->setToolTip(hint);
     button->setAutoDefault(false);
     return button;
+}
+
+QHBoxLayout *listWithButtons(QWidget *list, std::initializer_list<QWidget *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    auto *stack = new QVBoxLayout;
+    for (QWidget *b : buttons)
+        stack->addWidget(b);
+    stack->addStretch();
+    row->addLayout(stack);
+    return row;
+}
+
+QHBoxLayout *closingButtons(std::initializer_list<QWidget *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget *b : buttons)
+        row->addWidget(b);
+    return row;
 }

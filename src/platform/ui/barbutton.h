@@ -3,6 +3,10 @@
 #include <QSize>
 #include <QString>
 
+#include <initializer_list>
+
+class QBoxLayout;
+class QHBoxLayout;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -22,3 +26,9 @@ QToolButton *addMenuButton(QWidget *bar, const QString &objectName, const QStrin
 // never becomes the default button by taking the focus, so Enter keeps
 // going to the button the dialog chose.
 QPushButton *dialogButton(QWidget *parent, const char *objectName, const QString &caption, const QString &hint = {});
+
+// A dialog's list with its buttons stacked at its right, the list taking
+// the room.
+QHBoxLayout *listWithButtons(QWidget *list, std::initializer_list<QWidget *> buttons);
+// The closing buttons of a dialog, at the right of their row.
+QHBoxLayout *closingButtons(std::initializer_list<QWidget *> buttons);
