@@ -1,5 +1,7 @@
 #include "navigators.h"
 
+#include "setup/salarysets.h"
+
 #include "frame/shell/navigatorpanel.h"
 
 namespace {
@@ -52,6 +54,7 @@ QList<PageSpec> subPages()
 
 void registerSalaryPages(WindowRegistry &windows)
 {
+    registerSalarySetup(windows);
     const QList<PageSpec> pages = subPages();
     for (const PageSpec &p : pages)
         registerPage(windows, p);

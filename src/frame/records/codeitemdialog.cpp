@@ -12,7 +12,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, QWidget *parent)
@@ -33,8 +35,17 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
             auto *check = new QCheckBox(f.label, this);
             connect(check, &QCheckBox::toggled, this, [this] { runUpdate(); });
             input = check;
-        } else if (f.items.isEmpty()) {
+        } else if (f.memo) {
+            auto *memo = new QPlainTextEdit(this);
+            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            memo->setReadOnly(f.readOnly);
+            connect(memo, &QPlainTextEdit::textChanged, this, [this] { runUpdate(); });
+            input = memo;
+        } else if (f.items.isEmpty() && !f.fill) {
             auto *line = new QLineEdit(this);
+            line->setReadOnly(f.readOnly);
+            if (f.password)
+                line->setEchoMode(QLineEdit::Password);
             connect(line, &QLineEdit::textEdited, this, [this] { runUpdate(); });
             input = line;
         } else {
@@ -52,18 +63,33 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
             input = combo;
         }
         input->setObjectName(f.objectName);
+        if (f.color.isValid()) {
+            QPalette palette = input->palette();
+            palette.setColor(QPalette::Base, f.color);
+            input->setPalette(palette);
+        }
         m_boxes.insert(f.column, input);
         m_bindings->bind(input, f.column);
         const QString label = f.checkBox ? QString() : f.label;
+        QLabel *labelWidget = nullptr;
         if (!line || !f.besidePrevious) {
             line = new QHBoxLayout;
             form->addRow(label, line);
+            labelWidget = qobject_cast<QLabel *>(form->labelForField(line));
         } else if (!label.isEmpty()) {
-            line->addWidget(new QLabel(label, this));
+            labelWidget = new QLabel(label, this);
+            line->addWidget(labelWidget);
         }
+        if (labelWidget)
+            m_labels.insert(f.column, labelWidget);
         line->addWidget(input, 1);
         if (!f.suffix.isEmpty())
             line->addWidget(new QLabel(f.suffix, this));
+        if (f.hidden) {
+            input->hide();
+            if (labelWidget)
+                labelWidget->hide();
+        }
     }
     if (!m_spec.buttons.isEmpty()) {
         auto *own = new QHBoxLayout;
@@ -108,10 +134,54 @@ CodeItemDialog::~CodeItemDialog() = default;
 void CodeItemDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_bindings->loadAll();
-    runUpdate();
+    loadRow();
+    m_oldTexts.clear();
+    if (m_rows.state() != RecordSet::State::Insert) {
+        for (const QString &column : std::as_const(m_spec.remembered))
+            m_oldTexts.insert(column, text(column).trimmed());
+    }
     if (!m_spec.fields.isEmpty())
         m_boxes.value(m_spec.fields.first().column)->setFocus();
+}
+
+void CodeItemDialog::loadRow()
+{
+    for (const CodeItemField &f : std::as_const(m_spec.fields)) {
+        auto *combo = qobject_cast<QComboBox *>(m_boxes.value(f.column));
+        if (!combo || !f.fill)
+            continue;
+        try {
+            const QStringList items = f.fill(*this);
+            // Refilling is no typing: the row keeps its value.
+            const QSignalBlocker quiet(combo);
+            combo->clear();
+            combo->addItems(items);
+        } catch (const DbError &e) {
+            // The items read before stay.
+            KorvanApplication::showError(e.message());
+        }
+    }
+    m_bindings->loadAll();
+    showMode();
+    runUpdate();
+}
+
+void CodeItemDialog::showMode()
+{
+    const bool adding = m_rows.state() == RecordSet::State::Insert;
+    for (const CodeItemField &f : std::as_const(m_spec.fields)) {
+        const bool shown = !f.hidden && (!f.addOnly || adding);
+        m_boxes.value(f.column)->setVisible(shown);
+        if (QLabel *label = m_labels.value(f.column))
+            label->setVisible(shown);
+    }
+}
+
+bool CodeItemDialog::changed(const QString &column) const
+{
+    if (m_rows.state() == RecordSet::State::Insert || !m_oldTexts.contains(column))
+        return true;
+    return text(column).trimmed() != m_oldTexts.value(column);
 }
 
 QPushButton *CodeItemDialog::button(const QString &objectName) const
@@ -126,6 +196,8 @@ QString CodeItemDialog::text(const QString &column) const
         return line->text();
     if (auto *combo = qobject_cast<QComboBox *>(w))
         return combo->currentText();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+        return memo->toPlainText();
     return {};
 }
 
@@ -143,7 +215,7 @@ bool CodeItemDialog::refuse(const QString &message, const QString &column)
     return false;
 }
 
-bool CodeItemDialog::store()
+bool CodeItemDialog::store(bool exiting)
 {
     QStringList order = m_spec.checkOrder;
     if (order.isEmpty()) {
@@ -153,7 +225,8 @@ bool CodeItemDialog::store()
     for (const QString &column : std::as_const(order)) {
         for (const CodeItemField &f : std::as_const(m_spec.fields)) {
             if (f.column == column && !f.requiredMessage.isEmpty() && text(column).trimmed().isEmpty())
-                return refuse(f.requiredMessage, column);
+                return refuse(exiting && !f.requiredExitMessage.isEmpty() ? f.requiredExitMessage : f.requiredMessage,
+                              column);
         }
     }
     try {
@@ -191,22 +264,21 @@ bool CodeItemDialog::store()
 
 void CodeItemDialog::save()
 {
-    if (!store())
+    if (!store(false))
         return;
     if (!m_spec.continueVariant || !m_appendRow) {
         accept();
         return;
     }
     m_appendRow();
-    m_bindings->loadAll();
-    runUpdate();
+    loadRow();
     if (!m_spec.fields.isEmpty())
         m_boxes.value(m_spec.fields.first().column)->setFocus();
 }
 
 void CodeItemDialog::saveAndExit()
 {
-    if (store())
+    if (store(true))
         accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QHash>
 #include <QVariant>
@@ -12,6 +13,7 @@
 class CodeItemDialog;
 class FieldBindings;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class RecordSet;
 
@@ -34,6 +36,22 @@ struct CodeItemField {
     bool editable = false;
     // A check box over a yes/no column, captioned with the label.
     bool checkBox = false;
+    // Said instead of requiredMessage on 保存退出 of the continue variant.
+    QString requiredExitMessage = {};
+    // The box and its label are shown only while a new row is added.
+    bool addOnly = false;
+    // The box and its label are never shown; the box still holds its column.
+    bool hidden = false;
+    bool readOnly = false;
+    // A line edit showing '*' for every character.
+    bool password = false;
+    // A memo with a vertical scroll bar.
+    bool memo = false;
+    // The box's own background; invalid: the style's.
+    QColor color = {};
+    // A combo's items read again at every showing (they follow the database);
+    // they replace `items`. Throws DbError.
+    std::function<QStringList(const CodeItemDialog &dialog)> fill = {};
 };
 
 // A check of 保存 beyond emptiness (a number's limit, a look-up): the
@@ -76,6 +94,9 @@ struct CodeItemDialogSpec {
     QString saveName = QStringLiteral("BitBtn1");
     QString cancelName = QStringLiteral("BitBtn2");
     QString saveExitName = QStringLiteral("BitBtn3");
+    // Columns whose texts are remembered when an existing row is shown, so
+    // that a check can ask whether the operator changed them (changed()).
+    QStringList remembered;
 };
 
 // The dialog a list-and-dialog code table edits one row in: its boxes edit
@@ -98,6 +119,10 @@ public:
     // The text a box shows (a check box: empty).
     QString text(const QString &column) const;
     RecordSet &rows() const { return m_rows; }
+    // Whether the box of a remembered column holds a value to check: always
+    // on a new row, else when its trimmed text differs from the text the row
+    // had when the dialog was shown.
+    bool changed(const QString &column) const;
     // How the continue variant starts the next row (the editor's 添加).
     void setAppendRow(std::function<void()> appendRow) { m_appendRow = std::move(appendRow); }
 
@@ -114,7 +139,12 @@ protected:
 
 private:
     // Runs the checks and posts; false when something was refused and said.
-    bool store();
+    // `exiting`: 保存退出, whose required messages may differ.
+    bool store(bool exiting);
+    // Refills the combos that follow the database, then shows the row.
+    void loadRow();
+    // Shows the boxes of the row's mode (adding or changing).
+    void showMode();
     bool refuse(const QString &message, const QString &column);
     void runUpdate();
 
@@ -122,5 +152,7 @@ private:
     RecordSet &m_rows;
     FieldBindings *m_bindings;
     QHash<QString, QWidget *> m_boxes;
+    QHash<QString, QLabel *> m_labels;
+    QHash<QString, QString> m_oldTexts;
     std::function<void()> m_appendRow;
 };

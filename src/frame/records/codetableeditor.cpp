@@ -393,7 +393,7 @@ void CodeTableEditor::editCode()
         m_rs.append();
     else
         m_rs.edit();
-    m_dialog->setWindowTitle(QStringLiteral("修改") + m_spec.itemWord);
+    m_dialog->setWindowTitle(m_spec.editCaption.isEmpty() ? QStringLiteral("修改") + m_spec.itemWord : m_spec.editCaption);
     m_dialog->exec();
 }
 
@@ -406,6 +406,11 @@ void CodeTableEditor::deleteCode()
 {
     if (!m_rs.isOpen() || m_rs.recNo() == 0)
         return;
+    if (m_spec.remove) {
+        if (m_spec.remove(*this))
+            showTable();
+        return;
+    }
     if (prompt().ask(m_spec.deleteQuestion, QStringLiteral("删除确认"), Prompt::Buttons::YesNo, m_spec.deleteIcon)
         != Prompt::Answer::Yes)
         return;

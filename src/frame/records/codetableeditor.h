@@ -111,7 +111,13 @@ struct CodeTableSpec {
     // List and dialog: the dialog's captions are "添加<itemWord>" and
     // "修改<itemWord>"; the dialog itself.
     QString itemWord;
+    // The caption of 修改's dialog; empty: "修改<itemWord>".
+    QString editCaption;
     CodeItemDialogSpec dialog;
+    // The member's own 删除 of the current row (its questions, linked rows),
+    // run in place of the question and the row's delete; when it deleted
+    // (true) the editor reads the rows again.
+    std::function<bool(CodeTableEditor &editor)> remove;
 
     // Dictionary tree: the groups in the order of the tree.
     QList<CodeTableGroup> groups;

@@ -1,0 +1,88 @@
+#pragma once
+
+// The salary set-up as an operator reaches it: the salary pages registered,
+// the sets and items windows opened from the registry, rows filed under sets.
+#include "frame/dialogs/dialogtest.h"
+#include "frame/frame_fixture.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/scriptedprompt.h"
+#include "salary/navigators.h"
+#include "support/tablerows.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+class SalarySetup : public DataModuleTest {
+protected:
+    using S = QString;
+
+    void prepare() override
+    {
+        signInToProduction();
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerSalaryPages(*windows);
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : std::as_const(opened)) {
+            if (w->isVisible())
+                w->hide();
+        }
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+    template <typename W>
+    W *open(const char *name)
+    {
+        auto *w = windows->as<W>(S::fromLatin1(name));
+        if (w) {
+            w->show();
+            opened << w;
+        }
+        return w;
+    }
+    void insertSet(const S &name)
+    {
+        db().exec(S("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {name, false});
+    }
+    // An item of `set`, its id.
+    qint64 insertItem(const S &set, int number, const S &name)
+    {
+        db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
+                    "values (?,?,?,2,70,?,?)"),
+                  {set, number, name, true, S("无")});
+        return db().scalar(S("select max([id]) from [工资帐套项目]")).toLongLong();
+    }
+    void insertFormula(qint64 item, const S &formula)
+    {
+        db().exec(S("insert into [工资计算公式] ([gsid],[计算公式],[公式],[计算条件]) values (?,?,?,?)"),
+                  {item, formula, formula, S("")});
+    }
+    // A member and a salary row of `set` for the employee `number`.
+    void insertMemberAndSalary(const S &set, const S &number)
+    {
+        db().exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名]) values (?,?,?)"), {set, number, S("张三")});
+        db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名]) values (?,?,?,?)"),
+                  {set, S("2024-05"), number, S("张三")});
+    }
+    // Every row the set-up and the payroll file under sets.
+    QStringList allRows()
+    {
+        QStringList rows;
+        rows << tableRows(db(), S("工资帐套"), {S("工资帐套"), S("帐套编号"), S("备注说明")}, S("order by [sid]"))
+             << tableRows(db(), S("工资帐套项目"), {S("id"), S("工资帐套"), S("序号"), S("工资项目")}, S("order by [id]"))
+             << tableRows(db(), S("工资帐套员工"), {S("工资帐套"), S("员工编号")}, S("order by [sid]"))
+             << tableRows(db(), S("工资管理"), {S("工资帐套"), S("员工编号")}, S("order by [编号]"))
+             << tableRows(db(), S("工资计算公式"), {S("gsid"), S("计算公式")}, S("order by [sid]"));
+        return rows;
+    }
+    int countOf(const char *table, const S &set)
+    {
+        return db().scalar(S("select count(*) from [%1] where [工资帐套]=?").arg(S::fromUtf8(table)), {set}).toInt();
+    }
+    static void click(QWidget *w, const char *button) { w->findChild<QAbstractButton *>(S::fromLatin1(button))->click(); }
+
+    std::unique_ptr<WindowRegistry> windows;
+    QList<QWidget *> opened;
+    ScriptedPrompt script;
+};
