@@ -1,5 +1,7 @@
 #include "salarysets.h"
 
+#include "salaryitems.h"
+
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
 #include "platform/db/recordset.h"
@@ -104,4 +106,5 @@ CodeTableSpec salarySetsSpec()
 void registerSalarySetup(WindowRegistry &windows)
 {
     windows.add(S("TfrmSetGzzt"), [](ShellContext &ctx) { return new CodeTableEditor(ctx, salarySetsSpec()); });
+    windows.add(S("TfrmSetGzztXm"), [](ShellContext &ctx) { return new SalaryItemsWindow(ctx); });
 }

@@ -1,0 +1,347 @@
+// The salary items as an operator keeps them: the window TfrmSetGzztXm with
+// the sets, the current set's items and the current item's formulas, and the
+// item dialog TfrmAddgzXm in its continue variant.
+#include "setup_fixture.h"
+
+#include "frame/shell/navigatorpanel.h"
+#include "platform/ui/datagrid.h"
+#include "salary/setup/salaryitems.h"
+#include "salary/setup/salarysets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class SalaryItems : public SalarySetup {
+protected:
+    SalaryItemsWindow *window() { return open<SalaryItemsWindow>("TfrmSetGzztXm"); }
+    QStringList items(const S &set)
+    {
+        return tableRows(db(), S("工资帐套项目"), {S("序号"), S("工资项目"), S("小数位数"), S("显示宽度"), S("系统接口")},
+                         S("where [工资帐套]=? order by [序号]"), {set});
+    }
+    static QLineEdit *line(CodeItemDialog *d, const char *column) { return qobject_cast<QLineEdit *>(d->box(S::fromUtf8(column))); }
+    static QComboBox *combo(CodeItemDialog *d, const char *column) { return qobject_cast<QComboBox *>(d->box(S::fromUtf8(column))); }
+    static QString label(QWidget *w, const char *name) { return w->findChild<QLabel *>(S::fromLatin1(name))->text(); }
+    static QStringList column(DataGrid *grid, int col)
+    {
+        QStringList cells;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            cells << grid->cellText(r, col);
+        return cells;
+    }
+};
+KORVAN_ENGINES(SalaryItems);
+
+TEST_P(SalaryItems, TheWindowFollowsTheCurrentSetAndItem)
+{
+    insertSet(S("王's班组"));
+    insertSet(S("管理人员"));
+    insertItem(S("王's班组"), 2, S("奖金"));
+    const qint64 basic = insertItem(S("王's班组"), 1, S("基本工资"));
+    insertFormula(basic, S("100"));
+    insertFormula(basic, S("200"));
+    SalaryItemsWindow *w = window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), S("设置工资帐套项目"));
+    EXPECT_EQ(w->setGrid()->columnTitle(1), S("帐套名称"));
+    EXPECT_EQ(w->setGrid()->footerText(1), S("2"));
+    EXPECT_EQ(label(w, "Label1"), S("王's班组"));
+    DataGrid *items = w->itemGrid();
+    EXPECT_EQ(column(items, 3), (QStringList{S("基本工资"), S("奖金")})) << "in 序号 order";
+    EXPECT_EQ(items->footerText(1), S("合计"));
+    EXPECT_EQ(items->footerText(3), S("2"));
+    const int widths[] = {80, 50, 120, 80, 60, 60, 60};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(items->columnWidth(c + 1), widths[c]) << c;
+    EXPECT_EQ(label(w, "Label2"), S("基本工资"));
+    EXPECT_EQ(w->formulaGrid()->columnWidth(1), 400);
+    EXPECT_EQ(w->formulaGrid()->columnWidth(2), 200);
+    EXPECT_EQ(column(w->formulaGrid(), 1), (QStringList{S("100"), S("200")})) << "in key order";
+
+    w->items().setRecNo(2);
+    EXPECT_EQ(label(w, "Label2"), S("奖金"));
+    EXPECT_EQ(w->formulaGrid()->model()->rowCount(), 0);
+
+    w->sets().setRecNo(2);
+    EXPECT_EQ(label(w, "Label1"), S("管理人员"));
+    EXPECT_EQ(items->model()->rowCount(), 0);
+    EXPECT_EQ(label(w, "Label2"), S());
+    EXPECT_FALSE(w->formulas().isOpen());
+}
+
+// Without a set every button refuses; with a set but no item the item and
+// formula buttons do nothing.
+TEST_P(SalaryItems, ButtonsNeedASetAndAnItem)
+{
+    SalaryItemsWindow *w = window();
+    const char *buttons[] = {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton5", "SpeedButton6", "SpeedButton7"};
+    for (const char *b : buttons) {
+        SCOPED_TRACE(b);
+        script.clear();
+        click(w, b);
+        ASSERT_EQ(script.texts(), QStringList{S("请先建立工资帐套！")});
+        EXPECT_EQ(script.last().caption, S("提示"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    }
+    w->hide();
+    insertSet(S("管理人员"));
+    w->show();
+    script.clear();
+    for (const char *b : {"SpeedButton2", "SpeedButton3", "SpeedButton5", "SpeedButton6", "SpeedButton7"})
+        click(w, b);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_FALSE(w->itemDialog()->isVisible());
+}
+
+TEST_P(SalaryItems, ANewItemHoldsTheDefaultsAndOffersTheInterfaces)
+{
+    for (const char *type : {"养老保险", "医疗保险"})
+        db().exec(S("insert into [保险类型] ([保险类型]) values (?)"), {S::fromUtf8(type)});
+    insertSet(S("王's班组"));
+    insertItem(S("王's班组"), 2, S("奖金"));
+    insertItem(S("王's班组"), 1, S("基本工资"));
+    SalaryItemsWindow *w = window();
+    CodeItemDialog *dialog = w->itemDialog();
+    bool driven = false;
+    whenShown(dialog, [&] {
+        EXPECT_EQ(dialog->windowTitle(), S("添加工资项目"));
+        EXPECT_EQ(line(dialog, "序号")->text(), S());
+        EXPECT_EQ(line(dialog, "工资帐套")->text(), S("王's班组"));
+        EXPECT_TRUE(line(dialog, "工资帐套")->isReadOnly());
+        EXPECT_EQ(combo(dialog, "小数位数")->currentText(), S("2"));
+        EXPECT_EQ(line(dialog, "显示宽度")->text(), S("70"));
+        EXPECT_EQ(combo(dialog, "系统接口")->currentText(), S("无"));
+        EXPECT_TRUE(qobject_cast<QCheckBox *>(dialog->box(S("是否显示")))->isChecked());
+        QStringList offered;
+        for (int i = 0; i < combo(dialog, "系统接口")->count(); ++i)
+            offered << combo(dialog, "系统接口")->itemText(i);
+        const char *expected[] = {"无", "基本工资", "计件工资", "计时工资", "提成工资", "奖励金额", "惩罚金额", "考核分值",
+                                  "养老保险", "医疗保险", "个人所得税", "当月实际天数", "工作日天数不含周日",
+                                  "工作日天数不含周六", "工作日天数不含周六日", "工作日天数含周六日", "试用期天数不含周日",
+                                  "试用期天数不含周六", "试用期天数不含周六日", "试用期天数含周六日"};
+        QStringList wanted;
+        for (const char *e : expected)
+            wanted << S::fromUtf8(e);
+        EXPECT_EQ(offered, wanted);
+        QComboBox *tax = combo(dialog, "所得税接口");
+        EXPECT_FALSE(tax->isVisible());
+        ASSERT_EQ(tax->count(), 2);
+        EXPECT_EQ(tax->itemText(0), S("基本工资"));
+        EXPECT_EQ(dialog->focusWidget(), dialog->box(S("序号")));
+        driven = true;
+    });
+    click(w, "SpeedButton1");
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(w->items().state(), RecordSet::State::Browse) << "closing gave the row up";
+    EXPECT_EQ(items(S("王's班组")).size(), 2);
+}
+
+// The dialog's checks in their order, each with its box focused and the row
+// pending, then 保存继续's fresh row; names and numbers of another set pass.
+TEST_P(SalaryItems, TheItemDialogChecksInItsOrderAndContinues)
+{
+    insertSet(S("王's班组"));
+    insertSet(S("管理人员"));
+    insertItem(S("王's班组"), 1, S("基本工资"));
+    insertItem(S("管理人员"), 7, S("加班费"));
+    SalaryItemsWindow *w = window();
+    CodeItemDialog *dialog = w->itemDialog();
+    struct Case {
+        const char *button; // BitBtn1 保存继续, BitBtn3 保存退出
+        const char *number;
+        const char *name;
+        const char *decimals;
+        const char *source;
+        const char *width;
+        const char *message; // empty: saved
+        const char *focus;
+    };
+    const Case cases[] = {
+        {"BitBtn1", "", "奖金", "2", "无", "70", "序号必须填写！", "序号"},
+        {"BitBtn1", "5", " ", "2", "无", "70", "工资项目必须填写！", "工资项目"},
+        {"BitBtn1", "5", "奖金", " ", "无", "70", "请选择小数位数！", "小数位数"},
+        {"BitBtn1", "5", "奖金", "2", " ", "70", "请选择系统接口！", "系统接口"},
+        {"BitBtn3", "5", "奖金", "2", "", "70", "请选择系统接口！或者选择无", "系统接口"},
+        {"BitBtn1", "3x", "奖金", "2", "无", "70", "【序号】必须输入数字！", "序号"},
+        {"BitBtn1", "5", "奖金", "2x", "无", "70", "【小数位数】必须输入数字！", "小数位数"},
+        {"BitBtn1", "5", "奖金", "2", "无", "7x", "【显示宽度】必须输入数字！", "显示宽度"},
+        {"BitBtn1", "61", "奖金", "2", "无", "70", "序号不能大于60！", "序号"},
+        {"BitBtn1", "1", "奖金", "2", "无", "70", "该序号已经存在！", "序号"},
+        {"BitBtn1", "5", "基本工资", "2", "无", "70", "该工资项目已经存在！", "工资项目"},
+        {"BitBtn1", "60", "奖金", "2", "无", "70", "", ""},
+        {"BitBtn1", "0", "王's补贴", "9", "养老保险", "70", "", ""},
+        {"BitBtn1", "7", "加班费", "2", "无", "70", "", ""},
+    };
+    bool driven = false;
+    whenShown(dialog, [&] {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.number + std::string("/") + c.message);
+            typeInto(line(dialog, "序号"), S::fromUtf8(c.number));
+            typeInto(line(dialog, "工资项目"), S::fromUtf8(c.name));
+            combo(dialog, "小数位数")->setEditText(S::fromUtf8(c.decimals));
+            combo(dialog, "系统接口")->setEditText(S::fromUtf8(c.source));
+            typeInto(line(dialog, "显示宽度"), S::fromUtf8(c.width));
+            script.clear();
+            click(dialog, c.button);
+            if (*c.message) {
+                EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(c.message)});
+                EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+                EXPECT_EQ(dialog->focusWidget(), dialog->box(S::fromUtf8(c.focus)));
+                EXPECT_EQ(w->items().state(), RecordSet::State::Insert) << "the row stays pending";
+                EXPECT_TRUE(dialog->isVisible());
+                continue;
+            }
+            EXPECT_TRUE(script.texts().isEmpty()) << "no word on success";
+            // A fresh row with the defaults and the set, the focus on 序号.
+            EXPECT_EQ(w->items().state(), RecordSet::State::Insert);
+            EXPECT_EQ(line(dialog, "序号")->text(), S());
+            EXPECT_EQ(line(dialog, "工资帐套")->text(), S("王's班组"));
+            EXPECT_EQ(combo(dialog, "小数位数")->currentText(), S("2"));
+            EXPECT_EQ(line(dialog, "显示宽度")->text(), S("70"));
+            EXPECT_EQ(combo(dialog, "系统接口")->currentText(), S("无"));
+            EXPECT_FALSE(combo(dialog, "所得税接口")->isVisible());
+            EXPECT_EQ(dialog->focusWidget(), dialog->box(S("序号")));
+        }
+        click(dialog, "BitBtn2");
+        driven = true;
+    });
+    click(w, "SpeedButton1");
+    ASSERT_TRUE(driven);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(items(S("王's班组")), (QStringList{S("0|王's补贴|9|70|养老保险"), S("1|基本工资|2|70|无"), S("7|加班费|2|70|无"),
+                                                 S("60|奖金|2|70|无")}));
+    EXPECT_EQ(items(S("管理人员")), QStringList{S("7|加班费|2|70|无")});
+}
+
+// Changing an item looks its 序号 and name up only when they changed.
+TEST_P(SalaryItems, EditingAnItemChecksOnlyWhatChanged)
+{
+    insertSet(S("王's班组"));
+    insertItem(S("王's班组"), 1, S("基本工资"));
+    insertItem(S("王's班组"), 2, S("奖金"));
+    SalaryItemsWindow *w = window();
+    CodeItemDialog *dialog = w->itemDialog();
+    struct Case {
+        const char *number;
+        const char *name;
+        const char *message; // empty: saved
+    };
+    const Case cases[] = {{"2", "基本工资", "该序号已经存在！"}, {"1", "奖金", "该工资项目已经存在！"}, {" 1", "基本工资", ""}};
+    bool driven = false;
+    whenShown(dialog, [&] {
+        EXPECT_EQ(dialog->windowTitle(), S("修改工资项目"));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.message);
+            typeInto(line(dialog, "序号"), S::fromUtf8(c.number));
+            typeInto(line(dialog, "工资项目"), S::fromUtf8(c.name));
+            typeInto(line(dialog, "显示宽度"), S("90"));
+            script.clear();
+            click(dialog, "BitBtn3");
+            if (*c.message)
+                EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(c.message)});
+            else
+                EXPECT_TRUE(script.texts().isEmpty());
+        }
+        driven = true;
+    });
+    Q_EMIT w->itemGrid()->rowDoubleClicked(1);
+    ASSERT_TRUE(driven);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(items(S("王's班组")), (QStringList{S("1|基本工资|2|90|无"), S("2|奖金|2|70|无")}));
+}
+
+TEST_P(SalaryItems, DeletingItemsAndFormulas)
+{
+    insertSet(S("王's班组"));
+    const qint64 basic = insertItem(S("王's班组"), 1, S("基本工资"));
+    const qint64 bonus = insertItem(S("王's班组"), 2, S("奖金"));
+    insertFormula(basic, S("100"));
+    insertFormula(basic, S("200"));
+    insertFormula(bonus, S("300"));
+    insertMemberAndSalary(S("王's班组"), S("001"));
+    db().exec(S("update [工资管理] set [工资1]=5"));
+    auto formulas = [&] { return tableRows(db(), S("工资计算公式"), {S("gsid"), S("计算公式")}, S("order by [sid]")); };
+    const QStringList before = formulas();
+    SalaryItemsWindow *w = window();
+
+    // The formula editor is not part of the program yet: nothing is added.
+    script.clear();
+    click(w, "SpeedButton5");
+    EXPECT_EQ(script.texts(), QStringList{S("【添加公式】功能暂未提供！")});
+    click(w, "SpeedButton6");
+    Q_EMIT w->formulaGrid()->rowDoubleClicked(1);
+    EXPECT_EQ(script.texts().mid(1), (QStringList{S("【修改公式】功能暂未提供！"), S("【修改公式】功能暂未提供！")}));
+    EXPECT_EQ(formulas(), before);
+    EXPECT_EQ(w->formulas().state(), RecordSet::State::Browse);
+
+    // 删除公式: No keeps it; Yes deletes the current formula only.
+    script.answer(Prompt::Answer::No);
+    click(w, "SpeedButton7");
+    EXPECT_EQ(script.last().text, S("是否确定删除当前工资项目计算公式？"));
+    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+    EXPECT_EQ(formulas(), before);
+    script.answer(Prompt::Answer::Yes);
+    click(w, "SpeedButton7");
+    EXPECT_EQ(formulas(), (QStringList{before.at(1), before.at(2)}));
+    EXPECT_EQ(items(S("王's班组")).size(), 2);
+    EXPECT_EQ(db().scalar(S("select [工资1] from [工资管理]")).toInt(), 5);
+
+    // 删除项目: the item with its formulas; the other item's formula and the values stay.
+    script.answer(Prompt::Answer::No);
+    click(w, "SpeedButton3");
+    EXPECT_EQ(script.last().text, S("是否确定删除当前工资项目？"));
+    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+    EXPECT_EQ(items(S("王's班组")).size(), 2);
+    script.answer(Prompt::Answer::Yes);
+    click(w, "SpeedButton3");
+    EXPECT_EQ(items(S("王's班组")), QStringList{S("2|奖金|2|70|无")});
+    EXPECT_EQ(formulas(), QStringList{before.at(2)});
+    EXPECT_EQ(db().scalar(S("select [工资1] from [工资管理]")).toInt(), 5);
+    EXPECT_EQ(column(w->itemGrid(), 3), QStringList{S("奖金")});
+}
+
+// Item ids are never given again, so the formulas a deleted set left behind
+// never attach to a new item.
+TEST_P(SalaryItems, ANewItemNeverShowsTheFormulasOfADeletedSet)
+{
+    insertSet(S("甲班"));
+    insertSet(S("乙班"));
+    insertItem(S("甲班"), 1, S("基本工资"));
+    const qint64 newest = insertItem(S("甲班"), 2, S("奖金"));
+    insertFormula(newest, S("100"));
+    deleteSalarySet(db(), S("甲班"));
+    SalaryItemsWindow *w = window();
+    EXPECT_EQ(label(w, "Label1"), S("乙班"));
+    whenShown(w->itemDialog(), [&] {
+        CodeItemDialog *dialog = w->itemDialog();
+        typeInto(line(dialog, "序号"), S("1"));
+        typeInto(line(dialog, "工资项目"), S("岗位工资"));
+        click(dialog, "BitBtn3");
+    });
+    click(w, "SpeedButton1");
+    ASSERT_EQ(items(S("乙班")).size(), 1);
+    EXPECT_GT(w->items().value(S("id")).toLongLong(), newest);
+    EXPECT_EQ(label(w, "Label2"), S("岗位工资"));
+    EXPECT_TRUE(w->formulas().isOpen());
+    EXPECT_EQ(w->formulaGrid()->model()->rowCount(), 0);
+}
+
+// The salary page's 工资项目设置 opens the window.
+TEST_P(SalaryItems, ThePageOpensTheWindow)
+{
+    dm.op.rightGzZt = true;
+    auto *page = windows->as<NavigatorPanel>(S("TfrmSunGzZt"));
+    ASSERT_NE(page, nullptr);
+    auto *w = windows->as<SalaryItemsWindow>(S("TfrmSetGzztXm"));
+    ASSERT_NE(w, nullptr);
+    whenShown(w, [] {});
+    EXPECT_EQ(page->clickEntry(S("Image8")), OpenOutcome::Shown);
+}
+
+} // namespace
