@@ -1,0 +1,346 @@
+#include "salaryformula.h"
+
+#include "platform/db/db.h"
+
+namespace SalaryFormula {
+
+namespace {
+
+using S = QString;
+
+const S kSalaryTable = S("工资管理");
+const S kAttendanceTable = S("考勤管理");
+const S kPersonnelTable = S("人事档案");
+const S kPersonnelPrefix = S("人事档案.");
+const S kAttendanceJoin = S("[考勤管理].[员工编号]=[工资管理].[员工编号]");
+const S kPersonnelJoin = S("[人事档案].[编号]=[工资管理].[员工编号]");
+
+// The personnel fields [工资管理] has as well: written 人事档案.<列名>.
+bool alsoOnSheet(const S &column)
+{
+    static const QStringList shared{S("职务"), S("职称"), S("工种"), S("等级"), S("身份证号"), S("所属部门")};
+    return shared.contains(column);
+}
+
+// <prefix><n> with n in 1..60 written without sign or leading zero.
+bool numbered(const S &name, const S &prefix)
+{
+    if (!name.startsWith(prefix))
+        return false;
+    const S digits = name.mid(prefix.size());
+    if (digits.isEmpty() || digits.size() > 2 || digits.startsWith(QLatin1Char('0')))
+        return false;
+    for (QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    const int n = digits.toInt();
+    return n >= 1 && n <= kItemColumns;
+}
+
+S tableOf(const S &column)
+{
+    return column.left(column.indexOf(QLatin1Char('.')));
+}
+
+// Marks every name of a parsed tree as qualified: the resolver gave each its
+// table, and the emission writes [表].[字段].
+expr::NodePtr qualify(const expr::Node &n)
+{
+    auto copy = std::make_shared<expr::Node>(n);
+    if (copy->kind == expr::Node::Kind::Name)
+        copy->qualified = true;
+    for (expr::NodePtr &a : copy->args)
+        a = qualify(*a);
+    return copy;
+}
+
+Parsed parsed(const S &translated, const expr::Options &options)
+{
+    const expr::Expression e = expr::parse(translated, options);
+    const expr::Expression qualified(qualify(e.root()), options);
+    Parsed p;
+    p.sql = qualified.sql();
+    p.columns = e.columns();
+    for (const S &c : std::as_const(p.columns)) {
+        const S table = tableOf(c);
+        p.attendance = p.attendance || table == kAttendanceTable;
+        p.personnel = p.personnel || table == kPersonnelTable;
+    }
+    return p;
+}
+
+expr::Options optionsFor(const QStringList &basic, const S &itemName, bool condition)
+{
+    auto resolver = [basic](const S &name) { return resolve(basic, name); };
+    const S item = itemName.trimmed();
+    if (!condition)
+        return expr::formulaOptions(item.isEmpty() ? S("工资公式") : S("公式【%1】").arg(item), resolver);
+    expr::Options o;
+    o.subject = item.isEmpty() ? S("计算条件") : S("计算条件【%1】").arg(item);
+    o.result = expr::Type::Condition;
+    o.resolveName = resolver;
+    o.emitDivision = expr::safeDivision;
+    return o;
+}
+
+QStringList joinsFor(bool attendance, bool personnel)
+{
+    QStringList joins;
+    if (attendance)
+        joins << kAttendanceJoin;
+    if (personnel)
+        joins << kPersonnelJoin;
+    return joins;
+}
+
+S fromFor(bool attendance, bool personnel)
+{
+    QStringList tables;
+    if (attendance)
+        tables << S("[考勤管理]");
+    if (personnel)
+        tables << S("[人事档案]");
+    return tables.isEmpty() ? S() : S(" from ") + tables.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QStringList readBasicNames(Db &db)
+{
+    const Rows rows = db.query(S("select [列名],[查询依据] from [人事档案界面] where [类型]<>'日期' order by [类型],[编号]"));
+    QStringList basic;
+    for (const auto &r : rows.data) {
+        const S column = r.at(0).toString();
+        if (!r.at(1).toBool() || column.isEmpty() || column == S("编号") || column == S("基本工资"))
+            continue;
+        basic << (alsoOnSheet(column) ? kPersonnelPrefix + column : column);
+    }
+    return basic;
+}
+
+Names readNames(Db &db, const QString &set)
+{
+    Names names;
+    const Rows salary = db.query(S("select [工资项目],[序号] from [工资帐套项目] where [工资帐套]=? order by [序号]"), {set});
+    for (const auto &r : salary.data)
+        names.salary.append({r.at(0).toString(), r.at(1).toInt()});
+    const Rows attendance = db.query(S("select [考勤项目],[序号] from [考勤项目] order by [序号]"));
+    for (const auto &r : attendance.data)
+        names.attendance.append({r.at(0).toString(), r.at(1).toInt()});
+    names.basic = readBasicNames(db);
+    return names;
+}
+
+std::optional<QString> resolve(const QStringList &basic, const QString &name)
+{
+    if (numbered(name, S("工资")))
+        return kSalaryTable + QLatin1Char('.') + name;
+    if (numbered(name, S("考勤")))
+        return kAttendanceTable + QLatin1Char('.') + name;
+    if (basic.contains(name))
+        return name.startsWith(kPersonnelPrefix) ? name : kPersonnelPrefix + name;
+    // A field written with its table though the list shows it bare.
+    if (name.startsWith(kPersonnelPrefix)) {
+        const S column = name.mid(kPersonnelPrefix.size());
+        if (!alsoOnSheet(column) && basic.contains(column))
+            return name;
+    }
+    return std::nullopt;
+}
+
+QString translate(const QString &text, const Names &names)
+{
+    QList<std::pair<QString, QString>> pairs;
+    for (const auto &[name, number] : names.salary)
+        pairs.append({name, S("工资") + QString::number(number)});
+    for (const auto &[name, number] : names.attendance)
+        pairs.append({name, S("考勤") + QString::number(number)});
+    for (const QString &b : names.basic)
+        pairs.append({b, b});
+    return expr::translateNames(text, pairs);
+}
+
+Parsed parseFormula(const QString &translated, const QStringList &basic, const QString &itemName)
+{
+    return parsed(translated, optionsFor(basic, itemName, false));
+}
+
+Parsed parseCondition(const QString &translated, const QStringList &basic, const QString &itemName)
+{
+    return parsed(translated, optionsFor(basic, itemName, true));
+}
+
+Fragments fragments(bool attendance, bool personnel)
+{
+    const QStringList joins = joinsFor(attendance, personnel);
+    return {fromFor(attendance, personnel), joins.isEmpty() ? S() : S(" where ") + joins.join(S(" and "))};
+}
+
+void Checker::reset()
+{
+    m_attendance = m_personnel = false;
+    m_formula.clear();
+    m_condition.clear();
+    m_formulaSql.clear();
+    m_fromstr.clear();
+    m_wherestr.clear();
+}
+
+bool Checker::runTest(const QString &conditionSql)
+{
+    QStringList where = joinsFor(m_attendance, m_personnel);
+    if (!conditionSql.isEmpty())
+        where << S("(") + conditionSql + S(")");
+    where << S("[工资管理].[编号]=0");
+    try {
+        m_db.exec(S("update [工资管理] set [工资测试]=") + m_formulaSql + m_fromstr + S(" where ") + where.join(S(" and ")));
+    } catch (const DbError &) {
+        return false;
+    }
+    return true;
+}
+
+bool Checker::checkGs(const QString &formula)
+{
+    m_formula = translate(formula, m_names);
+    Parsed p;
+    try {
+        p = parseFormula(m_formula, m_names.basic);
+    } catch (const expr::ExprError &) {
+        m_formulaSql.clear();
+        return false;
+    }
+    m_formulaSql = p.sql;
+    m_attendance = p.attendance;
+    m_personnel = p.personnel;
+    const Fragments f = fragments(m_attendance, m_personnel);
+    m_fromstr = f.fromstr;
+    m_wherestr = f.wherestr;
+    return runTest({});
+}
+
+bool Checker::checkTj(const QString &condition)
+{
+    m_condition = translate(condition, m_names);
+    Parsed p;
+    try {
+        p = parseCondition(m_condition, m_names.basic);
+    } catch (const expr::ExprError &) {
+        return false;
+    }
+    m_attendance = m_attendance || p.attendance;
+    m_personnel = m_personnel || p.personnel;
+    const Fragments f = fragments(m_attendance, m_personnel);
+    m_fromstr = f.fromstr;
+    const S group = S("(") + m_condition + S(")");
+    m_wherestr = f.wherestr.isEmpty() ? S(" where ") + group : f.wherestr + S(" and ") + group;
+    return runTest(p.sql);
+}
+
+namespace {
+
+Outcome failed(const S &message, Outcome::Icon icon)
+{
+    Outcome o;
+    o.message = message;
+    o.icon = icon;
+    return o;
+}
+
+} // namespace
+
+Outcome verify(Checker &checker, const QString &formula, const QString &condition)
+{
+    checker.reset();
+    if (formula.trimmed().isEmpty())
+        return failed(S("请输入公式！"), Outcome::Icon::Warning);
+    if (!checker.checkGs(formula))
+        return failed(S("计算公式错误！"), Outcome::Icon::Error);
+    if (condition.trimmed().isEmpty()) {
+        Outcome o = failed(S("计算公式正确！"), Outcome::Icon::Information);
+        o.ok = true;
+        return o;
+    }
+    if (!checker.checkTj(condition))
+        return failed(S("计算条件错误！"), Outcome::Icon::Error);
+    Outcome o = failed(S("计算条件正确！"), Outcome::Icon::Information);
+    o.ok = true;
+    return o;
+}
+
+Outcome prepareSave(Checker &checker, const QString &formula, const QString &condition)
+{
+    checker.reset();
+    if (formula.trimmed().isEmpty())
+        return failed(S("请输入公式！"), Outcome::Icon::Warning);
+    if (!checker.checkGs(formula))
+        return failed(S("计算公式错误！"), Outcome::Icon::Error);
+    const bool blank = condition.trimmed().isEmpty();
+    if (!blank && !checker.checkTj(condition))
+        return failed(S("计算条件错误！"), Outcome::Icon::Error);
+    Outcome o = failed(S("公式设置成功！"), Outcome::Icon::Information);
+    o.ok = true;
+    o.typedFormula = formula;
+    o.formula = checker.translatedFormula();
+    o.typedCondition = condition;
+    o.condition = blank ? S() : checker.translatedCondition();
+    o.fromstr = checker.fromstr();
+    o.wherestr = checker.wherestr();
+    o.iskaoqin = checker.iskaoqin();
+    return o;
+}
+
+QString Statement::sql() const
+{
+    QStringList where = joins;
+    if (!condition.isEmpty())
+        where << condition;
+    where << S("[工资管理].[工资帐套]=?") << S("[工资管理].[所属月份]=?");
+    if (iskaoqin)
+        where << S("[考勤管理].[所属月份]=[工资管理].[所属月份]");
+    return S("update [工资管理] set [") + target + S("]=") + value + from + S(" where ") + where.join(S(" and "));
+}
+
+Statement statementOf(const QString &formula, const QString &condition, int number, const QVariant &decimals,
+                      const QStringList &basic)
+{
+    Statement s;
+    s.target = S("工资") + QString::number(number);
+    s.writes = kSalaryTable + QLatin1Char('.') + s.target;
+    bool readable = false;
+    const int n = decimals.toInt(&readable);
+    s.decimals = readable && n >= 0 ? n : 0;
+    const Parsed f = parseFormula(formula, basic);
+    bool attendance = f.attendance;
+    bool personnel = f.personnel;
+    s.reads = f.columns;
+    if (!condition.trimmed().isEmpty()) {
+        const Parsed c = parseCondition(condition, basic);
+        attendance = attendance || c.attendance;
+        personnel = personnel || c.personnel;
+        s.condition = S("(") + c.sql + S(")");
+        for (const S &col : c.columns) {
+            if (!s.reads.contains(col))
+                s.reads << col;
+        }
+    }
+    s.value = S("round(") + f.sql + S(",") + QString::number(s.decimals) + S(")");
+    s.from = fromFor(attendance, personnel);
+    s.joins = joinsFor(attendance, personnel);
+    s.iskaoqin = attendance;
+    return s;
+}
+
+Statement statementOf(Db &db, qint64 sid)
+{
+    const Rows rows = db.query(S("select f.[公式],f.[条件],i.[序号],i.[小数位数] from [工资计算公式] f,[工资帐套项目] i "
+                                "where f.[sid]=? and i.[id]=f.[gsid]"),
+                               {sid});
+    if (rows.data.isEmpty())
+        throw DbError(S("读取工资计算公式"), S("公式不存在"));
+    const auto &r = rows.data.first();
+    return statementOf(r.at(0).toString(), r.at(1).toString(), r.at(2).toInt(), r.at(3), readBasicNames(db));
+}
+
+} // namespace SalaryFormula

@@ -1,0 +1,147 @@
+#pragma once
+
+// Salary formulas: a formula of a salary item names the set's other items
+// (columns 工资1 .. 工资60 of [工资管理]), the attendance items of the month
+// (考勤1 .. 考勤60 of [考勤管理]) and personnel fields of [人事档案]; an
+// optional condition limits the members it applies to. The typed texts are
+// kept in [工资计算公式].[计算公式] / [计算条件], the texts with the names
+// replaced in [公式] / [条件]; what runs is always the grammar's re-emission
+// of [公式] and [条件], every column named with its table, so that no name is
+// ambiguous once [考勤管理] or [人事档案] is joined.
+
+#include "platform/expr/expr.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+
+class Db;
+
+namespace SalaryFormula {
+
+// [工资管理] has one column per item number, 工资1 to 工资60.
+inline constexpr int kItemColumns = 60;
+
+// The names an operator may write, as the editor lists them.
+struct Names {
+    QList<std::pair<QString, int>> salary;     // [工资项目], [序号] of the set, by 序号
+    QList<std::pair<QString, int>> attendance; // [考勤项目], [序号], by 序号
+    // The personnel fields as shown: [列名], or 人事档案.<列名> for the
+    // columns [工资管理] also has.
+    QStringList basic;
+};
+
+// "select * from [工资帐套项目] where [工资帐套]=<set> order by [序号]", the
+// attendance items by 序号 and the personnel fields of [人事档案界面] with
+// 查询依据 true, no dates, neither 编号 nor 基本工资. Throws DbError.
+Names readNames(Db &db, const QString &set);
+// The personnel fields alone, as readNames gives them. Throws DbError.
+QStringList readBasicNames(Db &db);
+
+// The column a written name stands for, "表.字段": 工资<n> -> 工资管理.工资<n>,
+// 考勤<n> -> 考勤管理.考勤<n>, a personnel field of `basic` (as shown, or
+// written 人事档案.<列名>) -> 人事档案.<列名>; nullopt for anything else.
+std::optional<QString> resolve(const QStringList &basic, const QString &name);
+
+// The typed text with the salary names replaced by 工资<序号> and the
+// attendance names by 考勤<序号>: one pass, the longest name at each place,
+// a salary name before an equal attendance name, a personnel field standing
+// for itself (so no item name is replaced inside it), quoted text untouched.
+QString translate(const QString &text, const Names &names);
+
+// A translated formula or condition parsed by the grammar.
+struct Parsed {
+    QString sql;          // the re-emission, every column with its table
+    QStringList columns;  // "表.字段", in order of first appearance
+    bool attendance = false;
+    bool personnel = false;
+};
+// Throws expr::ExprError. A formula is a value of numbers only
+// (expr::formulaOptions); a condition is a condition and may hold text.
+Parsed parseFormula(const QString &translated, const QStringList &basic, const QString &itemName = {});
+Parsed parseCondition(const QString &translated, const QStringList &basic, const QString &itemName = {});
+
+// The table fragment and the join conditions for the two flags.
+struct Fragments {
+    QString fromstr;  // "", " from [考勤管理]", " from [人事档案]", " from [考勤管理],[人事档案]"
+    QString wherestr; // "" or " where " + the join conditions
+};
+Fragments fragments(bool attendance, bool personnel);
+
+// The editor's two checks, one operation at a time: reset(), checkGs(), and
+// when there is a condition checkTj(), which starts from the flags checkGs
+// left. Each test runs "update [工资管理] set [工资测试]=<formula>" + fromstr +
+// the joins, the condition as one group and [工资管理].[编号]=0, which
+// changes no row.
+class Checker {
+public:
+    Checker(Db &db, Names names) : m_db(db), m_names(std::move(names)) {}
+
+    void reset();
+    bool checkGs(const QString &formula);
+    bool checkTj(const QString &condition);
+
+    const QString &translatedFormula() const { return m_formula; }
+    const QString &translatedCondition() const { return m_condition; }
+    const QString &fromstr() const { return m_fromstr; }
+    const QString &wherestr() const { return m_wherestr; }
+    bool iskaoqin() const { return m_attendance; }
+    bool personnel() const { return m_personnel; }
+    const Names &names() const { return m_names; }
+
+private:
+    bool runTest(const QString &conditionSql);
+
+    Db &m_db;
+    Names m_names;
+    QString m_formula, m_condition, m_formulaSql, m_fromstr, m_wherestr;
+    bool m_attendance = false;
+    bool m_personnel = false;
+};
+
+// What 校验 and 保存 decide.
+struct Outcome {
+    bool ok = false;
+    QString message; // "请输入公式！", "计算公式错误！", "计算条件错误！", ...
+    enum class Icon { Information, Warning, Error } icon = Icon::Information;
+    // Filled when ok, for 保存: the columns of the formula row.
+    // [计算公式], [公式], [计算条件], [条件], [fromstr], [wherestr], [iskaoqin].
+    QString typedFormula, formula, typedCondition, condition, fromstr, wherestr;
+    bool iskaoqin = false;
+};
+// 校验: the formula, then the condition when it is not blank; ok when both pass.
+Outcome verify(Checker &checker, const QString &formula, const QString &condition);
+// 保存: the same checks, ok carrying the values to write and "公式设置成功！".
+Outcome prepareSave(Checker &checker, const QString &formula, const QString &condition);
+
+// A stored formula row as the salary calculation runs it: parsed again from
+// [公式] and [条件], never from the stored wherestr text.
+struct Statement {
+    QString target;     // 工资<序号>
+    int decimals = 0;   // [小数位数]; unreadable: 0
+    QString value;      // round(<re-emission>,<decimals>)
+    QString from;       // one of the four table fragments
+    QStringList joins;  // the join conditions
+    QString condition;  // "(<re-emitted condition>)" or empty
+    bool iskaoqin = false;
+    QStringList reads;  // columns read, "表.字段"
+    QString writes;     // 工资管理.工资<序号>
+
+    // The statement for one set and month: the set and month are bound as ?
+    // and ?, in that order; with iskaoqin [考勤管理] is restricted to the month.
+    QString sql() const;
+    expr::Assignment assignment() const { return {writes, reads}; }
+};
+
+// The statement of the formula row [sid]=`sid`. Throws DbError, and
+// expr::ExprError for a stored text the grammar refuses.
+Statement statementOf(Db &db, qint64 sid);
+// The same from the row's values and the item's 序号 and 小数位数.
+Statement statementOf(const QString &formula, const QString &condition, int number, const QVariant &decimals,
+                      const QStringList &basic);
+
+} // namespace SalaryFormula
