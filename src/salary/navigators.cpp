@@ -1,6 +1,7 @@
 #include "navigators.h"
 
 #include "setup/salarysets.h"
+#include "setup/tax.h"
 
 #include "frame/shell/navigatorpanel.h"
 
@@ -55,6 +56,7 @@ QList<PageSpec> subPages()
 void registerSalaryPages(WindowRegistry &windows)
 {
     registerSalarySetup(windows);
+    registerTaxSetup(windows);
     const QList<PageSpec> pages = subPages();
     for (const PageSpec &p : pages)
         registerPage(windows, p);

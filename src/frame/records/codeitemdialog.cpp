@@ -255,7 +255,10 @@ bool CodeItemDialog::store(bool exiting)
             KorvanApplication::showError(e.message());
             return false;
         }
-        return refuse(m_spec.refusedMessage, m_spec.refusedFocus);
+        refuse(m_spec.refusedMessage, m_spec.refusedFocus);
+        if (auto *line = qobject_cast<QLineEdit *>(m_boxes.value(m_spec.refusedFocus)); line && m_spec.refusedSelects)
+            line->selectAll();
+        return false;
     }
     if (!m_spec.successMessage.isEmpty())
         prompt().message(m_spec.successMessage, QStringLiteral("提示"), Prompt::Icon::Information);

@@ -81,6 +81,8 @@ struct CodeItemDialogSpec {
     // focus on `refusedFocus`: "序号已经存在！".
     QString refusedMessage;
     QString refusedFocus;
+    // The refused box's whole text is selected as well, ready to be retyped.
+    bool refusedSelects = false;
     // Said after a save; empty: nothing.
     QString successMessage = QStringLiteral("保存成功！");
     QList<CodeItemButton> buttons;
