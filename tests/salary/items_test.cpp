@@ -5,12 +5,14 @@
 
 #include "frame/shell/navigatorpanel.h"
 #include "platform/ui/datagrid.h"
+#include "salary/setup/salaryformulaeditor.h"
 #include "salary/setup/salaryitems.h"
 #include "salary/setup/salarysets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -268,13 +270,28 @@ TEST_P(SalaryItems, DeletingItemsAndFormulas)
     const QStringList before = formulas();
     SalaryItemsWindow *w = window();
 
-    // The formula editor is not part of the program yet: nothing is added.
+    // 添加公式, 修改公式 and the double-click open the formula editor over a
+    // new or the current formula row; its 取消 gives the row up.
     script.clear();
-    click(w, "SpeedButton5");
-    EXPECT_EQ(script.texts(), QStringList{S("【添加公式】功能暂未提供！")});
-    click(w, "SpeedButton6");
+    auto *editor = windows->as<SalaryFormulaEditor>(S("TfrmGongZigs"));
+    ASSERT_NE(editor, nullptr);
+    QStringList shownTexts;
+    const auto cancelIn = [&](const char *button) {
+        whenShown(editor, [&] {
+            shownTexts << editor->formulaText()->toPlainText();
+            click(editor, "BitBtn3");
+        });
+        click(w, button);
+    };
+    cancelIn("SpeedButton5");
+    cancelIn("SpeedButton6");
+    whenShown(editor, [&] {
+        shownTexts << editor->formulaText()->toPlainText();
+        click(editor, "BitBtn3");
+    });
     Q_EMIT w->formulaGrid()->rowDoubleClicked(1);
-    EXPECT_EQ(script.texts().mid(1), (QStringList{S("【修改公式】功能暂未提供！"), S("【修改公式】功能暂未提供！")}));
+    EXPECT_EQ(shownTexts, (QStringList{S(""), S("100"), S("100")}));
+    EXPECT_TRUE(script.texts().isEmpty());
     EXPECT_EQ(formulas(), before);
     EXPECT_EQ(w->formulas().state(), RecordSet::State::Browse);
 

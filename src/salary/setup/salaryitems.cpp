@@ -1,5 +1,7 @@
 #include "salaryitems.h"
 
+#include "salaryformulaeditor.h"
+
 #include "frame/dm.h"
 #include "frame/records/codetableeditor.h"
 #include "frame/shell/modules.h"
@@ -356,14 +358,43 @@ void SalaryItemsWindow::addFormula()
 {
     if (!haveSet() || !haveItem())
         return;
-    sayNotAvailable(S("添加公式"));
+    openFormulaEditor(S("添加公式"), true);
 }
 
 void SalaryItemsWindow::editFormula()
 {
     if (!haveSet() || !haveItem() || !m_formulas.isOpen() || m_formulas.isEmpty())
         return;
-    sayNotAvailable(S("修改公式"));
+    openFormulaEditor(S("修改公式"), false);
+}
+
+void SalaryItemsWindow::openFormulaEditor(const QString &what, bool adding)
+{
+    auto *editor = m_ctx.windows.as<SalaryFormulaEditor>(S("TfrmGongZigs"));
+    if (!editor) {
+        sayNotAvailable(what);
+        return;
+    }
+    const int current = m_formulas.recNo();
+    try {
+        if (adding) {
+            m_formulas.append();
+            m_formulas.setValue(S("gsid"), m_items.value(S("id")));
+        } else {
+            m_formulas.edit();
+        }
+    } catch (const DbError &e) {
+        showError(e);
+        return;
+    }
+    editor->setRow(m_formulas, m_sets.value(S("工资帐套")).toString(), m_items.value(S("工资项目")).toString());
+    const bool saved = editor->exec() == QDialog::Accepted;
+    // Closed without 保存 or 取消: the row is given up as 取消 gives it up.
+    if (m_formulas.isEditing())
+        m_formulas.cancel();
+    // A new row given up leaves the row that was current before current again.
+    if (adding && !saved && current >= 1 && current <= m_formulas.recordCount())
+        m_formulas.setRecNo(current);
 }
 
 void SalaryItemsWindow::deleteFormula()

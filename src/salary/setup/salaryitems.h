@@ -58,6 +58,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Puts a new or the current formula row into the formula editor.
+    void openFormulaEditor(const QString &what, bool adding);
     // The current set's items, or none without a set.
     void loadItems();
     // The current item's formulas, or none without an item.

@@ -1,7 +1,9 @@
 #include "salarysets.h"
 
+#include "salaryformulaeditor.h"
 #include "salaryitems.h"
 
+#include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
 #include "platform/db/recordset.h"
@@ -107,4 +109,5 @@ void registerSalarySetup(WindowRegistry &windows)
 {
     windows.add(S("TfrmSetGzzt"), [](ShellContext &ctx) { return new CodeTableEditor(ctx, salarySetsSpec()); });
     windows.add(S("TfrmSetGzztXm"), [](ShellContext &ctx) { return new SalaryItemsWindow(ctx); });
+    windows.add(S("TfrmGongZigs"), [](ShellContext &ctx) { return new SalaryFormulaEditor(ctx.dm.db()); });
 }
