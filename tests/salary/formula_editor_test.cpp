@@ -123,13 +123,19 @@ TEST_P(SalaryFormulaWindow, RefusedTextsWriteNothingAndCancelGivesTheRowUp)
         {"1;delete from 工资管理", "", "BitBtn1", "计算公式错误！", Prompt::Icon::Error},
         {"基本工资", "事假>0 or", "BitBtn2", "计算条件错误！", Prompt::Icon::Error},
         {"基本工资", "事假>0 or 1=1", "BitBtn1", "计算条件正确！", Prompt::Icon::Information},
+        {"基本工资", "事假 >", "BitBtn1", "计算条件错误！", Prompt::Icon::Error},
     };
     const bool stillOpen = inEditor("SpeedButton6", [&] {
         for (const Case &c : cases) {
             SCOPED_TRACE(c.formula);
             editor->formulaText()->setPlainText(S::fromUtf8(c.formula));
             editor->conditionText()->setPlainText(S::fromUtf8(c.condition));
+            const qsizetype shown = script.texts().size();
             click(editor, c.button);
+            // 校验 of a right formula says so before the condition's message.
+            const bool twice = S::fromLatin1(c.button) == S("BitBtn1") && *c.condition;
+            EXPECT_EQ(script.texts().mid(shown),
+                      twice ? (QStringList{S("计算公式正确！"), S::fromUtf8(c.message)}) : QStringList{S::fromUtf8(c.message)});
             EXPECT_EQ(script.last().text, S::fromUtf8(c.message));
             EXPECT_EQ(script.last().icon, c.icon);
             EXPECT_TRUE(editor->isVisible());

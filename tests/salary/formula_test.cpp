@@ -82,12 +82,14 @@ TEST_P(SalaryFormulas, TheSetsFormulasSaveWithTheirFragmentsAndChangeNoRow)
         EXPECT_EQ(o.fromstr, S::fromUtf8(row.fromstr));
         EXPECT_EQ(o.wherestr, S::fromUtf8(row.wherestr));
         EXPECT_EQ(o.iskaoqin, row.iskaoqin);
-        EXPECT_EQ(verify(c, S::fromUtf8(row.formula), S::fromUtf8(row.condition)).message,
-                  *row.condition ? S("计算条件正确！") : S("计算公式正确！"));
+        QStringList said;
+        for (const Outcome &v : verify(c, S::fromUtf8(row.formula), S::fromUtf8(row.condition)))
+            said << v.message;
+        EXPECT_EQ(said, *row.condition ? (QStringList{S("计算公式正确！"), S("计算条件正确！")}) : QStringList{S("计算公式正确！")});
     }
     // Conditions with a top-level or stay one group: the test still meets no row.
-    EXPECT_TRUE(verify(c, S("基本工资+1"), S("1=1 or 1=1")).ok);
-    EXPECT_TRUE(verify(c, S("事假"), S("人事档案.职务='组长' or 事假>0")).ok);
+    EXPECT_TRUE(verify(c, S("基本工资+1"), S("1=1 or 1=1")).last().ok);
+    EXPECT_TRUE(verify(c, S("事假"), S("人事档案.职务='组长' or 事假>0")).last().ok);
     EXPECT_EQ(sheet(), before);
 }
 

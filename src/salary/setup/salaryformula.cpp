@@ -250,23 +250,22 @@ Outcome failed(const S &message, Outcome::Icon icon)
 
 } // namespace
 
-Outcome verify(Checker &checker, const QString &formula, const QString &condition)
+QList<Outcome> verify(Checker &checker, const QString &formula, const QString &condition)
 {
     checker.reset();
     if (formula.trimmed().isEmpty())
-        return failed(S("请输入公式！"), Outcome::Icon::Warning);
+        return {failed(S("请输入公式！"), Outcome::Icon::Warning)};
     if (!checker.checkGs(formula))
-        return failed(S("计算公式错误！"), Outcome::Icon::Error);
-    if (condition.trimmed().isEmpty()) {
-        Outcome o = failed(S("计算公式正确！"), Outcome::Icon::Information);
-        o.ok = true;
-        return o;
-    }
+        return {failed(S("计算公式错误！"), Outcome::Icon::Error)};
+    Outcome passed = failed(S("计算公式正确！"), Outcome::Icon::Information);
+    passed.ok = true;
+    if (condition.trimmed().isEmpty())
+        return {passed};
     if (!checker.checkTj(condition))
-        return failed(S("计算条件错误！"), Outcome::Icon::Error);
+        return {passed, failed(S("计算条件错误！"), Outcome::Icon::Error)};
     Outcome o = failed(S("计算条件正确！"), Outcome::Icon::Information);
     o.ok = true;
-    return o;
+    return {passed, o};
 }
 
 Outcome prepareSave(Checker &checker, const QString &formula, const QString &condition)

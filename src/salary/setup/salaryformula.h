@@ -113,8 +113,10 @@ struct Outcome {
     QString typedFormula, formula, typedCondition, condition, fromstr, wherestr;
     bool iskaoqin = false;
 };
-// 校验: the formula, then the condition when it is not blank; ok when both pass.
-Outcome verify(Checker &checker, const QString &formula, const QString &condition);
+// 校验: the formula, then the condition when it is not blank. The messages in
+// the order they are shown: a passing formula says so before its condition's
+// message; the last one's ok says whether both passed.
+QList<Outcome> verify(Checker &checker, const QString &formula, const QString &condition);
 // 保存: the same checks, ok carrying the values to write and "公式设置成功！".
 Outcome prepareSave(Checker &checker, const QString &formula, const QString &condition);
 

@@ -218,12 +218,11 @@ void SalaryFormulaEditor::say(const SalaryFormula::Outcome &outcome)
 void SalaryFormulaEditor::check()
 {
     SalaryFormula::Checker checker(m_db, m_names);
-    const SalaryFormula::Outcome o = SalaryFormula::verify(checker, m_formula->toPlainText(), m_condition->toPlainText());
+    const QList<SalaryFormula::Outcome> said = SalaryFormula::verify(checker, m_formula->toPlainText(), m_condition->toPlainText());
     m_translatedFormula->setPlainText(checker.translatedFormula());
     m_translatedCondition->setPlainText(checker.translatedCondition());
-    if (!o.ok && o.message == S("请输入公式！"))
-        m_formula->setFocus();
-    say(o);
+    for (const SalaryFormula::Outcome &o : said)
+        say(o);
 }
 
 void SalaryFormulaEditor::save()
