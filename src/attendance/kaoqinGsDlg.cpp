@@ -2,6 +2,7 @@
 
 #include "platform/db/db.h"
 #include "platform/ui/barbutton.h"
+#include "platform/ui/formulakeypad.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 
@@ -16,21 +17,6 @@
 
 namespace {
 
-// The keypad: each key appends its text; the point key shows a full-width
-// "。" and appends an ASCII point.
-struct Key {
-    const char *objectName;
-    const char *caption;
-    const char *text;
-};
-const Key kKeys[] = {
-    {"Key7", "7", "7"},      {"Key8", "8", "8"},      {"Key9", "9", "9"},     {"KeyPlus", "+", "+"},
-    {"Key4", "4", "4"},      {"Key5", "5", "5"},      {"Key6", "6", "6"},     {"KeyMinus", "-", "-"},
-    {"Key1", "1", "1"},      {"Key2", "2", "2"},      {"Key3", "3", "3"},     {"KeyTimes", "*", "*"},
-    {"Key0", "0", "0"},      {"KeyPoint", "。", "."}, {"KeyEqual", "=", "="}, {"KeyDivide", "/", "/"},
-    {"KeyOpen", "(", "("},   {"KeyClose", ")", ")"},  {"KeyLess", "<", "<"},  {"KeyGreater", ">", ">"},
-};
-constexpr int kKeyColumns = 4;
 
 // Item data of a list row: the item's 序号 (the zero-width column kqid
 // shows it too).
@@ -54,16 +40,7 @@ KaoqinGsDialog::KaoqinGsDialog(Db &db, QWidget *parent)
 
     auto *left = new QVBoxLayout;
     left->addWidget(m_memo1, 1);
-    auto *keys = new QGridLayout;
-    int at = 0;
-    for (const Key &k : kKeys) {
-        QPushButton *key = dialogButton(this, k.objectName, QString::fromUtf8(k.caption));
-        key->setFixedSize(40, 28);
-        const QString text = QString::fromUtf8(k.text);
-        connect(key, &QPushButton::clicked, this, [this, text] { appendText(text); });
-        keys->addWidget(key, at / kKeyColumns, at % kKeyColumns);
-        ++at;
-    }
+    QGridLayout *keys = formulaKeypad(this, m_memo1);
     left->addLayout(keys);
 
     auto *right = new QVBoxLayout;
@@ -151,8 +128,7 @@ void KaoqinGsDialog::loadItems()
 
 void KaoqinGsDialog::appendText(const QString &text)
 {
-    m_memo1->moveCursor(QTextCursor::End);
-    m_memo1->insertPlainText(text);
+    appendToFormula(m_memo1, text);
 }
 
 void KaoqinGsDialog::clearTexts()

@@ -3,6 +3,7 @@
 #include "platform/db/db.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/barbutton.h"
+#include "platform/ui/formulakeypad.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 
@@ -20,34 +21,12 @@ namespace {
 
 using S = QString;
 
-// Each key appends its text at the end of its page's text; the point key
-// shows a full-width "。" and appends an ASCII point.
-struct Key {
-    const char *objectName;
-    const char *caption;
-    const char *text;
-};
-const Key kKeys[] = {
-    {"Key7", "7", "7"},    {"Key8", "8", "8"},      {"Key9", "9", "9"},     {"KeyPlus", "+", "+"},
-    {"Key4", "4", "4"},    {"Key5", "5", "5"},      {"Key6", "6", "6"},     {"KeyMinus", "-", "-"},
-    {"Key1", "1", "1"},    {"Key2", "2", "2"},      {"Key3", "3", "3"},     {"KeyTimes", "*", "*"},
-    {"Key0", "0", "0"},    {"KeyPoint", "。", "."}, {"KeyEqual", "=", "="}, {"KeyDivide", "/", "/"},
-    {"KeyOpen", "(", "("}, {"KeyClose", ")", ")"},  {"KeyLess", "<", "<"},  {"KeyGreater", ">", ">"},
-};
-// The condition page's keys besides.
-const Key kConditionKeys[] = {{"KeyQuote", "'", "'"}, {"KeyAnd", "并且", " and "}, {"KeyOr", "或者", " or "}};
-constexpr int kKeyColumns = 4;
 
 QString textOf(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
 }
 
-void append(QPlainTextEdit *text, const QString &what)
-{
-    text->moveCursor(QTextCursor::End);
-    text->insertPlainText(what);
-}
 
 } // namespace
 
@@ -115,21 +94,8 @@ QWidget *SalaryFormulaEditor::makePage(QPlainTextEdit *text, bool condition, int
     auto *left = new QVBoxLayout;
     text->setParent(page);
     left->addWidget(text, 1);
-    auto *keys = new QGridLayout;
-    int at = 0;
-    QList<Key> all(std::begin(kKeys), std::end(kKeys));
-    if (condition)
-        all.append(QList<Key>(std::begin(kConditionKeys), std::end(kConditionKeys)));
-    for (const Key &k : std::as_const(all)) {
-        // The condition page's keys are named apart: Cond + the key's name.
-        const QByteArray name = (condition ? QByteArray("Cond") : QByteArray()) + k.objectName;
-        QPushButton *key = dialogButton(page, name.constData(), S::fromUtf8(k.caption));
-        key->setFixedSize(44, 28);
-        const QString what = S::fromUtf8(k.text);
-        connect(key, &QPushButton::clicked, this, [text, what] { append(text, what); });
-        keys->addWidget(key, at / kKeyColumns, at % kKeyColumns);
-        ++at;
-    }
+    // The condition page's keys are named apart: Cond + the key's name.
+    QGridLayout *keys = formulaKeypad(page, text, condition, condition ? S("Cond") : S());
     left->addLayout(keys);
 
     auto *row = new QHBoxLayout(page);
@@ -152,7 +118,7 @@ QWidget *SalaryFormulaEditor::makePage(QPlainTextEdit *text, bool condition, int
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(list, &QTreeWidget::itemDoubleClicked, this, [text](QTreeWidgetItem *item) {
             if (item)
-                append(text, item->text(0));
+                appendToFormula(text, item->text(0));
         });
         box->addWidget(list, 1);
         row->addLayout(box);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QGridLayout;
+class QPlainTextEdit;
+class QWidget;
+
+// The keypad of the formula editors: digits, the point (a full-width "。"
+// that types an ASCII point), = ( ) < > + - * /, and for conditions also
+// ' 并且 (" and ") 或者 (" or "). Each key types its text at the end of
+// `text`. Keys are named Key7, KeyPlus, KeyPoint, KeyQuote, KeyAnd ...,
+// after `namePrefix` ("Cond" for a condition page beside a formula page).
+QGridLayout *formulaKeypad(QWidget *parent, QPlainTextEdit *text, bool condition = false,
+                           const QString &namePrefix = {});
+
+// Types `what` at the end of `text`, as the keypad and the lists do.
+void appendToFormula(QPlainTextEdit *text, const QString &what);
