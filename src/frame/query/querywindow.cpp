@@ -82,18 +82,8 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
     auto *addNumber = dialogButton(this, names.addNumber, QStringLiteral("添加条件(&B)"));
     auto *addDate = dialogButton(this, names.addDate, QStringLiteral("添加条件(&C)"));
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setHeaderLabels({QStringLiteral("查询字段"), QStringLiteral("查询方法"), QStringLiteral("查询内容"),
-                             QStringLiteral("并且或者"), QStringLiteral("sql")});
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setToolTip(QStringLiteral("双击删除选中的行"));
-    m_list->setColumnWidth(0, 130);
-    m_list->setColumnWidth(2, 160);
-    m_list->setColumnHidden(4, true); // the sql column has width 0
+    m_list = conditionRowsList(this, {QStringLiteral("查询字段"), QStringLiteral("查询方法"), QStringLiteral("查询内容"),
+                             QStringLiteral("并且或者"), QStringLiteral("sql")}, {130, -1, 160});
     QFont listFont = m_list->font();
     listFont.setBold(true);
     m_list->setFont(listFont);

@@ -85,20 +85,8 @@ SheetFindDialog::SheetFindDialog(TDataModule1 &dm, QWidget *parent)
     auto *addText = dialogButton(this, "SpeedButton1", QStringLiteral("添加条件(&A)"));
     auto *addNumber = dialogButton(this, "SpeedButton2", QStringLiteral("添加条件(&B)"));
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setHeaderLabels({QStringLiteral("查询字段"), QStringLiteral("查询方法"), QStringLiteral("查询内容"),
-                             QStringLiteral("并且或者"), QStringLiteral("sql")});
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setToolTip(QStringLiteral("双击删除选中的行"));
-    m_list->setColumnWidth(0, 140);
-    m_list->setColumnWidth(1, 90);
-    m_list->setColumnWidth(2, 215);
-    m_list->setColumnWidth(3, 70);
-    m_list->setColumnHidden(4, true); // the sql column has width 0
+    m_list = conditionRowsList(this, {QStringLiteral("查询字段"), QStringLiteral("查询方法"), QStringLiteral("查询内容"),
+                             QStringLiteral("并且或者"), QStringLiteral("sql")}, {140, 90, 215, 70});
     auto *deleteOne = dialogButton(this, "SpeedButton3", QStringLiteral("删除条件(&D)"));
     auto *deleteAll = dialogButton(this, "SpeedButton4", QStringLiteral("删除全部(&F)"));
 

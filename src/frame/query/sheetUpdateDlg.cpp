@@ -32,17 +32,7 @@ SheetUpdateDialog::SheetUpdateDialog(TDataModule1 &dm, QWidget *parent)
     m_value->setToolTip(QStringLiteral("敲回车"));
     auto *add = dialogButton(this, "SpeedButton1", QStringLiteral("添加内容(&A)"));
 
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setHeaderLabels({QStringLiteral("字段名称"), QStringLiteral("修改的内容"), QStringLiteral("sql")});
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setToolTip(QStringLiteral("双击删除选中的行"));
-    m_list->setColumnWidth(0, 150);
-    m_list->setColumnWidth(1, 250);
-    m_list->setColumnHidden(2, true); // the sql column has width 0
+    m_list = conditionRowsList(this, {QStringLiteral("字段名称"), QStringLiteral("修改的内容"), QStringLiteral("sql")}, {150, 250});
     auto *deleteOne = dialogButton(this, "SpeedButton2", QStringLiteral("删除当前(&D)"));
     auto *deleteAll = dialogButton(this, "SpeedButton3", QStringLiteral("删除全部(&F)"));
 

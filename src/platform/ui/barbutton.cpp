@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString &caption, const QSize &minimum)
 {
@@ -60,4 +61,22 @@ QHBoxLayout *closingButtons(std::initializer_list<QWidget *> buttons)
     for (QWidget *b : buttons)
         row->addWidget(b);
     return row;
+}
+
+QTreeWidget *conditionRowsList(QWidget *parent, const QStringList &titles, const QList<int> &widths)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(QStringLiteral("ListView1"));
+    list->setHeaderLabels(titles);
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setToolTip(QStringLiteral("双击删除选中的行"));
+    for (int c = 0; c < widths.size(); ++c) {
+        if (widths.at(c) >= 0)
+            list->setColumnWidth(c, widths.at(c));
+    }
+    list->setColumnHidden(static_cast<int>(titles.size()) - 1, true); // the SQL, never shown
+    return list;
 }

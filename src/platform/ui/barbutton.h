@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QSize>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -9,6 +11,7 @@ class QBoxLayout;
 class QHBoxLayout;
 class QMenu;
 class QPushButton;
+class QTreeWidget;
 class QToolButton;
 class QWidget;
 
@@ -32,3 +35,9 @@ QPushButton *dialogButton(QWidget *parent, const char *objectName, const QString
 QHBoxLayout *listWithButtons(QWidget *list, std::initializer_list<QWidget *> buttons);
 // The closing buttons of a dialog, at the right of their row.
 QHBoxLayout *closingButtons(std::initializer_list<QWidget *> buttons);
+
+// The list of a query or batch dialog ("ListView1"): one row per condition
+// or value, the last of `titles` the hidden column of its SQL; the other
+// columns take `widths` in order (a negative width keeps Qt's). Read-only,
+// one row selected at a time, "双击删除选中的行" as its hint.
+QTreeWidget *conditionRowsList(QWidget *parent, const QStringList &titles, const QList<int> &widths);
