@@ -1,5 +1,6 @@
 #include "navigators.h"
 
+#include "setup/salarymonthwindows.h"
 #include "setup/salarysets.h"
 #include "setup/tax.h"
 
@@ -9,6 +10,16 @@ namespace {
 
 using S = QString;
 #define R(flag) &OperatorState::flag
+
+// 工资档案管理 chooses a set and opens its sheet, which the program does not
+// contain yet: after the right test it says so and shows no chooser.
+ModuleEntry sheetManagementEntry()
+{
+    ModuleEntry e = windowEntry(S("Image8"), S("工资档案管理"), {R(rightGzMan)}, {}, {});
+    e.kind = ModuleEntry::Kind::Custom;
+    e.run = [](ShellContext &) { sayNotAvailable(S("工资档案管理")); };
+    return e;
+}
 
 QList<PageSpec> subPages()
 {
@@ -24,7 +35,7 @@ QList<PageSpec> subPages()
 
     PageSpec management{S("TfrmSungzMan"), S("工资管理"), {}};
     management.entries << windowEntry(S("Image1"), S("工资月份管理"), {R(rightGzMan)}, S("进入【工资月份管理】"), S("TfrmGongziMonth"))
-                       << windowEntry(S("Image8"), S("工资档案管理"), {R(rightGzMan)}, {}, S("TfrmGongziOpen"))
+                       << sheetManagementEntry()
                        << windowEntry(S("Image4"), S("工资汇总统计"), {R(rightGzMan)}, {}, S("TfrmFenxiGz"))
                        << windowEntry(S("Image9"), S("工资项目统计"), {R(rightGzMan)}, {}, S("TfrmfenxiGzXm"))
                        << windowEntry(S("Image10"), S("工资构成分析"), {R(rightGzMan)}, {}, S("TfrmfenxiGzGc"))
@@ -57,6 +68,7 @@ void registerSalaryPages(WindowRegistry &windows)
 {
     registerSalarySetup(windows);
     registerTaxSetup(windows);
+    registerSalaryMonthWindows(windows);
     const QList<PageSpec> pages = subPages();
     for (const PageSpec &p : pages)
         registerPage(windows, p);

@@ -4,12 +4,12 @@
 
 #include "platform/ui/barbutton.h"
 
+#include "gridcommands.h"
 #include "recordactions.h"
 #include "recordeditform.h"
 #include "recordpicture.h"
 
 #include "frame/deppath.h"
-#include "frame/dialogs/drDlg.h"
 #include "frame/dm.h"
 #include "frame/dmtrees.h"
 #include "frame/query/easyfind.h"
@@ -803,30 +803,7 @@ void RecordListForm::deleteOne()
 
 void RecordListForm::deleteMarked()
 {
-    if (m_rs.isEmpty())
-        return;
-    const QList<RecordSet::Bookmark> marks = m_grid->markedBookmarks();
-    if (marks.size() < 2) {
-        prompt().message(QStringLiteral("请按住【shift】键用鼠标选中多条记录！"), QStringLiteral("提示"),
-                         Prompt::Icon::Exclamation);
-        return;
-    }
-    if (prompt().ask(QStringLiteral("是否确定删除所选择的记录？"), QStringLiteral("删除"), Prompt::Buttons::YesNo,
-                     Prompt::Icon::Exclamation)
-        != Prompt::Answer::Yes)
-        return;
-    try {
-        WaitWindow wait(this);
-        wait.setMaximum(static_cast<int>(marks.size()));
-        RecordActions::deleteRows(m_rs, marks, m_module.afterWrite);
-        wait.setMaximum(100);
-    } catch (const DbError &e) {
-        // Nothing was deleted: the same rows stay marked for another try.
-        m_grid->setMarkedBookmarks(marks);
-        KorvanApplication::showError(e.message());
-        return;
-    }
-    m_grid->clearMarks();
+    deleteMarkedRows(m_grid, m_rs, this, m_module.afterWrite);
 }
 
 void RecordListForm::printReport()
@@ -868,16 +845,7 @@ void RecordListForm::exportGrid(ExportFormat format)
 
 void RecordListForm::importExcel()
 {
-    // The program's shared import window; a window of its own where none is registered.
-    TfrmDr *dialog = m_ctx.windows.as<TfrmDr>(QStringLiteral("TfrmDr"));
-    std::unique_ptr<TfrmDr> own;
-    if (!dialog) {
-        own = std::make_unique<TfrmDr>(m_ctx.dm, this);
-        dialog = own.get();
-    }
-    dialog->setWindowTitle(m_module.importCaption);
-    dialog->setTabName(m_module.table);
-    dialog->exec();
+    importExcelInto(m_ctx, m_module.importCaption, m_module.table, this);
 }
 
 void RecordListForm::toggleDepTree()

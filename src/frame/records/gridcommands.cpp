@@ -1,0 +1,54 @@
+#include "gridcommands.h"
+
+#include "recordactions.h"
+
+#include "frame/dialogs/drDlg.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/waitwindow.h"
+
+#include <memory>
+
+void deleteMarkedRows(DataGrid *grid, RecordSet &rows, QWidget *parent, const AfterWrite &after)
+{
+    if (!rows.isOpen() || rows.isEmpty())
+        return;
+    const QList<RecordSet::Bookmark> marks = grid->markedBookmarks();
+    if (marks.size() < 2) {
+        prompt().message(QStringLiteral("请按住【shift】键用鼠标选中多条记录！"), QStringLiteral("提示"),
+                         Prompt::Icon::Exclamation);
+        return;
+    }
+    if (prompt().ask(QStringLiteral("是否确定删除所选择的记录？"), QStringLiteral("删除"), Prompt::Buttons::YesNo,
+                     Prompt::Icon::Exclamation)
+        != Prompt::Answer::Yes)
+        return;
+    try {
+        WaitWindow wait(parent);
+        wait.setMaximum(static_cast<int>(marks.size()));
+        RecordActions::deleteRows(rows, marks, after);
+        wait.setMaximum(100);
+    } catch (const DbError &e) {
+        // Nothing was deleted: the same rows stay marked for another try.
+        grid->setMarkedBookmarks(marks);
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    grid->clearMarks();
+}
+
+void importExcelInto(ShellContext &ctx, const QString &caption, const QString &table, QWidget *parent)
+{
+    TfrmDr *dialog = ctx.windows.as<TfrmDr>(QStringLiteral("TfrmDr"));
+    std::unique_ptr<TfrmDr> own;
+    if (!dialog) {
+        own = std::make_unique<TfrmDr>(ctx.dm, parent);
+        dialog = own.get();
+    }
+    dialog->setWindowTitle(caption);
+    dialog->setTabName(table);
+    dialog->exec();
+}

@@ -1,0 +1,7 @@
+#include "salarymonthwindows.h"
+
+#include "frame/shell/shellcontext.h"
+
+void registerSalaryMonthWindows(WindowRegistry &)
+{
+}
