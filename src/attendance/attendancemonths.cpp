@@ -19,32 +19,17 @@ const struct {
 
 constexpr int kItemColumns = 60;
 
-int setLocked(Db &db, const QString &month, bool locked)
-{
-    return db.exec(QStringLiteral("update [考勤管理] set [锁定]=%1 where [所属月份]=?").arg(db.dialect().boolLiteral(locked)),
-                   {month}, locked ? QStringLiteral("lock the attendance month") : QStringLiteral("unlock the attendance month"));
-}
-
 } // namespace
+
+const MonthTable &table()
+{
+    static const MonthTable months(QStringLiteral("考勤管理"));
+    return months;
+}
 
 QList<Listed> list(Db &db)
 {
-    // The lock is read as 0/1 or false/true with Null taken as unlocked, so
-    // that the secondary order puts the locked line first on both engines.
-    const Rows rows = db.query(QStringLiteral("select distinct [所属月份],coalesce([锁定],%1) as [锁定] from [考勤管理] "
-                                              "order by [所属月份] desc,[锁定] desc")
-                                   .arg(db.dialect().boolLiteral(false)),
-                               {}, QStringLiteral("list the attendance months"));
-    QList<Listed> out;
-    out.reserve(rows.size());
-    for (const QVariantList &row : rows.data)
-        out.append({row.at(0).toString(), row.at(1).toBool()});
-    return out;
-}
-
-QString statusText(bool locked)
-{
-    return locked ? QStringLiteral("锁定") : QStringLiteral("正常");
+    return table().list(db);
 }
 
 std::optional<int> create(Db &db, const QString &month, const QString &scope)
@@ -63,10 +48,7 @@ std::optional<int> create(Db &db, const QString &month, const QString &scope)
     from << db.dialect().boolLiteral(false);
 
     Transaction tx(db);
-    if (db.scalar(QStringLiteral("select count(*) from [考勤管理] where [所属月份]=?"), {month},
-                  QStringLiteral("check whether the attendance month exists"))
-            .toInt()
-        > 0)
+    if (table().exists(db, month))
         return std::nullopt;
     const int written = db.exec(QStringLiteral("insert into [考勤管理] (%1) select %2 from [人事档案] where %3 order by [编号]")
                                     .arg(into.join(QLatin1Char(',')), from.join(QLatin1Char(',')), scopeCondition(scope)),
@@ -77,18 +59,17 @@ std::optional<int> create(Db &db, const QString &month, const QString &scope)
 
 int remove(Db &db, const QString &month)
 {
-    return db.exec(QStringLiteral("delete from [考勤管理] where [所属月份]=?"), {month},
-                   QStringLiteral("delete the attendance month"));
+    return table().remove(db, month);
 }
 
 int lock(Db &db, const QString &month)
 {
-    return setLocked(db, month, true);
+    return table().setLocked(db, month, true);
 }
 
 int unlock(Db &db, const QString &month)
 {
-    return setLocked(db, month, false);
+    return table().setLocked(db, month, false);
 }
 
 } // namespace AttendanceMonths

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/records/monthtable.h"
+
 #include <QList>
 #include <QString>
 
@@ -12,20 +14,15 @@ class Db;
 // the [锁定] value of those rows.
 namespace AttendanceMonths {
 
-// One line of the month list: a month with one of the lock values its rows
-// carry. A month whose rows differ in their lock is listed once per value.
-struct Listed {
-    QString month;
-    bool locked = false;
-};
+using Listed = MonthListing;
+
+// The months of [考勤管理].
+const MonthTable &table();
 
 // The months, newest first, a locked line before an unlocked one of the same
 // month; a row without a lock value counts as unlocked. Every month of the
 // table, whatever the operator's scope.
 QList<Listed> list(Db &db);
-
-// The status column of the list: "锁定" or "正常".
-QString statusText(bool locked);
 
 // Creates `month` for the employees of [人事档案] within `scope` (see
 // scopeCondition), in [编号] order, with their identity columns copied,

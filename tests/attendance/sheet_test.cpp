@@ -371,7 +371,7 @@ TEST_P(AttendanceSheetWindow, TheMenuAndTheMonthWindowOpenTheSheetInTheirModes)
             EXPECT_EQ(script.texts(), QStringList{S("当前考勤月份已经锁定！")}) << "no card on a locked month";
             l->reject();
         });
-        months->BitBtn2Click();
+        months->openMonth();
         months->reject();
     });
     auto *page = windows->as<NavigatorPanel>(S("TfrmSunKq"));

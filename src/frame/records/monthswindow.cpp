@@ -1,0 +1,201 @@
+#include "monthswindow.h"
+
+#include "frame/dialogs/newMonthDlg.h"
+#include "frame/dm.h"
+#include "frame/shell/modules.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示");
+
+bool confirmed(const QString &question, const QString &caption, Prompt::Icon icon)
+{
+    return prompt().ask(question, caption, Prompt::Buttons::YesNo, icon) == Prompt::Answer::Yes;
+}
+
+} // namespace
+
+MonthsWindow::MonthsWindow(ShellContext &ctx, MonthsWindowSpec spec, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_spec(std::move(spec))
+    , m_list(new QTreeWidget(this))
+    , m_top(new QVBoxLayout)
+{
+    setObjectName(m_spec.objectName);
+    setWindowTitle(m_spec.caption);
+
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setColumnCount(2);
+    m_list->setHeaderLabels({m_spec.monthTitle, QStringLiteral("状态")});
+    m_list->header()->setStretchLastSection(false);
+    m_list->setColumnWidth(0, 100);
+    m_list->setColumnWidth(1, 60);
+    m_list->setRootIsDecorated(false);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    using A = MonthsWindowSpec::Action;
+    auto *buttons = new QVBoxLayout;
+    for (const MonthsWindowSpec::Button &b : std::as_const(m_spec.buttons)) {
+        QPushButton *button = dialogButton(this, b.objectName.toLatin1().constData(), b.caption);
+        void (MonthsWindow::*click)() = nullptr;
+        switch (b.action) {
+        case A::Create: click = &MonthsWindow::newMonth; break;
+        case A::Open: click = &MonthsWindow::openMonth; break;
+        case A::Delete: click = &MonthsWindow::deleteMonth; break;
+        case A::Lock: click = &MonthsWindow::lockMonth; break;
+        case A::Unlock: click = &MonthsWindow::unlockMonth; break;
+        case A::Close: click = &MonthsWindow::closeWindow; break;
+        }
+        connect(button, &QPushButton::clicked, this, click);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_list, 1);
+    body->addLayout(buttons);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(m_top);
+    layout->addLayout(body, 1);
+    resize(330, 300);
+
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &MonthsWindow::openMonth);
+}
+
+void MonthsWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    showMonth();
+}
+
+void MonthsWindow::showMonth()
+{
+    m_list->clear();
+    const std::optional<MonthTable> table = months();
+    if (!table)
+        return;
+    QList<MonthListing> listed;
+    try {
+        listed = table->list(m_ctx.dm.db());
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    for (const MonthListing &m : std::as_const(listed))
+        m_list->addTopLevelItem(new QTreeWidgetItem({m.month, monthStatusText(m.locked)}));
+}
+
+QString MonthsWindow::chosenMonth(const QString &refusal) const
+{
+    if (m_spec.emptyListDoesNothing && m_list->topLevelItemCount() == 0)
+        return {};
+    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty()) {
+        prompt().message(refusal, kCaption, Prompt::Icon::Exclamation);
+        return {};
+    }
+    return selected.first()->text(0);
+}
+
+void MonthsWindow::newMonth()
+{
+    if (!ready())
+        return;
+    auto *picker = m_ctx.windows.as<TfrmNewMonth>(QStringLiteral("TfrmNewMonth"));
+    if (!picker) {
+        sayNotAvailable(QStringLiteral("新建月份"));
+        return;
+    }
+    picker->exec();
+    if (!picker->isOk)
+        return;
+    const QString month = picker->selMonth();
+    if (!confirmed(m_spec.createQuestion.arg(month), kCaption, Prompt::Icon::Question))
+        return;
+    std::optional<int> created;
+    try {
+        created = createMonth(month);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    if (!created) {
+        prompt().message(m_spec.existsMessage.arg(month), kCaption, Prompt::Icon::Exclamation);
+        return;
+    }
+    if (!m_spec.createdMessage.isEmpty())
+        prompt().message(m_spec.createdMessage.arg(month), kCaption, Prompt::Icon::Information);
+    showMonth();
+}
+
+void MonthsWindow::openMonth()
+{
+    if (!ready())
+        return;
+    const QString month = chosenMonth(m_spec.openRefusal);
+    if (!month.isEmpty())
+        showSheet(month);
+}
+
+void MonthsWindow::deleteMonth()
+{
+    if (!ready())
+        return;
+    const QString month = chosenMonth(m_spec.deleteRefusal);
+    if (month.isEmpty())
+        return;
+    if (!confirmed(m_spec.deleteQuestion.arg(month), QStringLiteral("删除确认"), Prompt::Icon::Exclamation))
+        return;
+    try {
+        months()->remove(m_ctx.dm.db(), month);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    showMonth();
+}
+
+void MonthsWindow::lockMonth()
+{
+    setLock(true);
+}
+
+void MonthsWindow::unlockMonth()
+{
+    setLock(false);
+}
+
+void MonthsWindow::setLock(bool locked)
+{
+    if (!ready())
+        return;
+    const QString month = chosenMonth(locked ? m_spec.lockRefusal : m_spec.unlockRefusal);
+    if (month.isEmpty())
+        return;
+    if (!confirmed((locked ? m_spec.lockQuestion : m_spec.unlockQuestion).arg(month), QStringLiteral("确认"),
+                   Prompt::Icon::Exclamation))
+        return;
+    try {
+        months()->setLocked(m_ctx.dm.db(), month, locked);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    prompt().message((locked ? m_spec.lockedMessage : m_spec.unlockedMessage).arg(month), kCaption,
+                     Prompt::Icon::Information);
+    showMonth();
+}

@@ -1,0 +1,72 @@
+#include "monthtable.h"
+
+#include "platform/db/db.h"
+
+QString monthStatusText(bool locked)
+{
+    return locked ? QStringLiteral("锁定") : QStringLiteral("正常");
+}
+
+MonthTable::MonthTable(QString table, QString groupColumn, QVariant group)
+    : m_table(std::move(table))
+    , m_groupColumn(std::move(groupColumn))
+    , m_group(std::move(group))
+{
+}
+
+QString MonthTable::monthWhere() const
+{
+    QString where = QStringLiteral("where [所属月份]=?");
+    if (!m_groupColumn.isEmpty())
+        where += QStringLiteral(" and [%1]=?").arg(m_groupColumn);
+    return where;
+}
+
+QVariantList MonthTable::monthValues(const QString &month) const
+{
+    QVariantList values{month};
+    if (!m_groupColumn.isEmpty())
+        values << m_group;
+    return values;
+}
+
+QList<MonthListing> MonthTable::list(Db &db) const
+{
+    // The lock is read as 0/1 or false/true with Null taken as unlocked, so
+    // that the secondary order puts the locked line first on both engines.
+    QString sql = QStringLiteral("select distinct [所属月份],coalesce([锁定],%1) as [锁定] from [%2] ")
+                      .arg(db.dialect().boolLiteral(false), m_table);
+    QVariantList values;
+    if (!m_groupColumn.isEmpty()) {
+        sql += QStringLiteral("where [%1]=? ").arg(m_groupColumn);
+        values << m_group;
+    }
+    sql += QStringLiteral("order by [所属月份] desc,[锁定] desc");
+    const Rows rows = db.query(sql, values, QStringLiteral("list the months of [%1]").arg(m_table));
+    QList<MonthListing> out;
+    out.reserve(rows.size());
+    for (const QVariantList &row : rows.data)
+        out.append({row.at(0).toString(), row.at(1).toBool()});
+    return out;
+}
+
+bool MonthTable::exists(Db &db, const QString &month) const
+{
+    return db.scalar(QStringLiteral("select count(*) from [%1] %2").arg(m_table, monthWhere()), monthValues(month),
+                     QStringLiteral("check whether the month exists"))
+               .toInt()
+        > 0;
+}
+
+int MonthTable::remove(Db &db, const QString &month) const
+{
+    return db.exec(QStringLiteral("delete from [%1] %2").arg(m_table, monthWhere()), monthValues(month),
+                   QStringLiteral("delete the month"));
+}
+
+int MonthTable::setLocked(Db &db, const QString &month, bool locked) const
+{
+    return db.exec(
+        QStringLiteral("update [%1] set [锁定]=%2 %3").arg(m_table, db.dialect().boolLiteral(locked), monthWhere()),
+        monthValues(month), locked ? QStringLiteral("lock the month") : QStringLiteral("unlock the month"));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class Db;
+
+// One line of a month list: a month with one of the lock values its rows
+// carry. A month whose rows differ in their lock is listed once per value.
+struct MonthListing {
+    QString month;
+    bool locked = false;
+};
+
+// The status column of a month list: "锁定" or "正常".
+QString monthStatusText(bool locked);
+
+// A table whose rows are grouped into months by their [所属月份] key
+// ('yyyy-mm') and locked for a whole month by [锁定]; there is no table of
+// months. The months may belong to a group (the salary set: [工资帐套]),
+// each group's months apart from the others'.
+class MonthTable {
+public:
+    explicit MonthTable(QString table, QString groupColumn = {}, QVariant group = {});
+
+    // The months, newest first, a locked line before an unlocked one of the
+    // same month; a row without a lock value counts as unlocked. Throws DbError.
+    QList<MonthListing> list(Db &db) const;
+    // Whether the month has a row. Throws DbError.
+    bool exists(Db &db, const QString &month) const;
+    // Deletes every row of the month, locked or not; returns the rows deleted.
+    int remove(Db &db, const QString &month) const;
+    // Locks or unlocks every row of the month; returns the rows set.
+    int setLocked(Db &db, const QString &month, bool locked) const;
+
+private:
+    // "where [所属月份]=? and [<group>]=?" and its values.
+    QString monthWhere() const;
+    QVariantList monthValues(const QString &month) const;
+
+    QString m_table;
+    QString m_groupColumn;
+    QVariant m_group;
+};
