@@ -7,6 +7,7 @@
 #include "platform/ui/barbutton.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/waitwindow.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -128,6 +129,7 @@ void MonthsWindow::newMonth()
         return;
     std::optional<int> created;
     try {
+        WaitWindow wait(this);
         created = createMonth(month);
     } catch (const DbError &e) {
         KorvanApplication::showError(e.message());

@@ -1,7 +1,17 @@
 #include "salarymonthwindows.h"
 
+#include "gongziMonth.h"
+#include "setchooser.h"
+#include "setmembers.h"
+
+#include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 
-void registerSalaryMonthWindows(WindowRegistry &)
+void registerSalaryMonthWindows(WindowRegistry &windows)
 {
+    windows.add(QStringLiteral("TfrmSetGzztYG"), [](ShellContext &ctx) { return new TfrmSetGzztYG(ctx); });
+    windows.add(QStringLiteral("TfrmInputPass"), [](ShellContext &) { return new TfrmInputPass; });
+    windows.add(QStringLiteral("TfrmGongziOpen"),
+                [](ShellContext &ctx) { return new TfrmGongziOpen(ctx.dm.db(), ctx.windows); });
+    windows.add(QStringLiteral("TfrmGongziMonth"), [](ShellContext &ctx) { return new TfrmGongziMonth(ctx); });
 }

@@ -1,0 +1,92 @@
+#include "salarymonths.h"
+
+#include "platform/db/db.h"
+
+#include <QStringList>
+
+namespace {
+
+using S = QString;
+
+constexpr int kItemColumns = 60;
+
+} // namespace
+
+namespace SalaryMembers {
+
+int addPicked(Db &db, const QString &set, const QString &operatorName)
+{
+    // The first pick of each employee, unless the set holds them already.
+    const S sql = S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
+                    "select ?,s.[员工编号],s.[员工姓名],s.[所属部门] from [选择员工] s where s.[sid] in "
+                    "(select min([sid]) from [选择员工] where [操作员]=? group by [员工编号],[员工姓名]) "
+                    "and not exists (select 1 from [工资帐套员工] m where m.[工资帐套]=? "
+                    "and m.[员工编号]=s.[员工编号] and coalesce(m.[员工姓名],'')=coalesce(s.[员工姓名],'')) "
+                    "order by s.[sid]");
+    Transaction tx(db);
+    const int added = db.exec(sql, {set, operatorName, set}, S("add the picked employees to the salary set"));
+    tx.commit();
+    return added;
+}
+
+} // namespace SalaryMembers
+
+namespace SalaryMonths {
+
+MonthTable table(const QString &set)
+{
+    return MonthTable(S("工资管理"), S("工资帐套"), set);
+}
+
+std::optional<int> create(Db &db, const QString &set, const QString &month)
+{
+    QStringList into{S("[工资帐套]"), S("[所属月份]"), S("[员工编号]"), S("[员工姓名]")};
+    QStringList from{S("?"), S("?"), S("[员工编号]"), S("[员工姓名]")};
+    for (int n = 1; n <= kItemColumns; ++n) {
+        into << S("[工资%1]").arg(n);
+        from << S("0");
+    }
+    into << S("[锁定]");
+    from << db.dialect().boolLiteral(false);
+
+    Transaction tx(db);
+    if (table(set).exists(db, month))
+        return std::nullopt;
+    const int written = db.exec(S("insert into [工资管理] (%1) select %2 from [工资帐套员工] where [工资帐套]=? "
+                                  "order by [员工编号]")
+                                    .arg(into.join(QLatin1Char(',')), from.join(QLatin1Char(','))),
+                                {set, month, set}, S("create the salary month"));
+    copyArchiveColumns(db, set, month);
+    tx.commit();
+    return written;
+}
+
+int copyArchiveColumns(Db &db, const QString &set, const QString &month)
+{
+    return db.exec(S("update [工资管理] set [工资管理].[所属部门]=[人事档案].[所属部门],[工资管理].[职务]=[人事档案].[职务],"
+                     "[工资管理].[职称]=[人事档案].[职称],[工资管理].[工种]=[人事档案].[工种],[工资管理].[等级]=[人事档案].[等级],"
+                     "[工资管理].[身份证号]=[人事档案].[身份证号],[工资管理].[银行账号]=[人事档案].[银行账号] "
+                     "from [人事档案] where [工资管理].[员工编号]=[人事档案].[编号] and [工资管理].[所属月份]=? "
+                     "and [工资管理].[工资帐套]=?"),
+                   {month, set}, S("copy the archive columns into the salary month"));
+}
+
+} // namespace SalaryMonths
+
+namespace SalarySetPassword {
+
+std::optional<QString> of(Db &db, const QString &set)
+{
+    const Rows rows = db.query(S("select [启用密码],[密码] from [工资帐套] where [工资帐套]=?"), {set},
+                               S("read the salary set's password"));
+    if (rows.isEmpty() || !rows.data.at(0).at(0).toBool())
+        return std::nullopt;
+    return rows.data.at(0).at(1).toString();
+}
+
+bool matches(const QString &stored, const QString &typed)
+{
+    return stored == typed.trimmed();
+}
+
+} // namespace SalarySetPassword

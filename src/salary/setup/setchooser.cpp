@@ -1,0 +1,202 @@
+#include "setchooser.h"
+
+#include "salarymonths.h"
+
+#include "frame/shell/shellcontext.h"
+#include "platform/db/db.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using S = QString;
+
+const S kCaption = S("提示");
+
+void withoutCloseIcon(QDialog *dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+} // namespace
+
+TfrmInputPass::TfrmInputPass(QWidget *parent)
+    : PickerCall(parent)
+    , m_set(new QLabel(this))
+    , m_password(new QLineEdit(this))
+{
+    setObjectName(S("frmInputPass"));
+    setWindowTitle(S("输入帐套密码"));
+    withoutCloseIcon(this);
+    closeOnlyByButtons();
+    m_set->setObjectName(S("Label2"));
+    m_password->setObjectName(S("Edit1"));
+    m_password->setEchoMode(QLineEdit::Password);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(S("工资帐套："), this), 0, 0);
+    grid->addWidget(m_set, 0, 1);
+    grid->addWidget(new QLabel(S("帐套密码："), this), 1, 0);
+    grid->addWidget(m_password, 1, 1);
+    QPushButton *ok = dialogButton(this, "BitBtn1", S("确定"));
+    ok->setDefault(true);
+    QPushButton *cancel = dialogButton(this, "BitBtn2", S("取消"));
+    connect(ok, &QPushButton::clicked, this, &TfrmInputPass::BitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &TfrmInputPass::BitBtn2Click);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    setFixedSize(280, 130);
+}
+
+void TfrmInputPass::setSetName(const QString &set)
+{
+    m_set->setText(set);
+}
+
+QString TfrmInputPass::password() const
+{
+    return m_password->text();
+}
+
+void TfrmInputPass::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    m_password->clear();
+    m_password->setFocus();
+}
+
+void TfrmInputPass::BitBtn1Click()
+{
+    if (m_password->text().trimmed().isEmpty()) {
+        prompt().message(S("请输入帐套密码！"), kCaption, Prompt::Icon::Exclamation);
+        m_password->setFocus();
+        return;
+    }
+    acceptWithResult();
+}
+
+void TfrmInputPass::BitBtn2Click()
+{
+    isOk = false;
+    reject();
+}
+
+bool unlockSalarySet(Db &db, TfrmInputPass &dialog, const QString &set)
+{
+    const std::optional<QString> stored = SalarySetPassword::of(db, set);
+    if (!stored)
+        return true;
+    dialog.setSetName(set);
+    for (;;) {
+        dialog.exec();
+        if (!dialog.isOk)
+            return false;
+        if (SalarySetPassword::matches(*stored, dialog.password()))
+            return true;
+        prompt().message(S("密码输入错误！"), kCaption, Prompt::Icon::Error);
+    }
+}
+
+TfrmInputPass *passwordDialog(WindowRegistry &windows)
+{
+    return windows.as<TfrmInputPass>(S("TfrmInputPass"));
+}
+
+TfrmGongziOpen::TfrmGongziOpen(Db &db, WindowRegistry &windows, QWidget *parent)
+    : PickerCall(parent)
+    , m_db(db)
+    , m_windows(windows)
+    , m_list(new QTreeWidget(this))
+{
+    setObjectName(S("frmGongziOpen"));
+    setWindowTitle(S("选择工资帐套"));
+    withoutCloseIcon(this);
+    closeOnlyByButtons();
+    m_list->setObjectName(S("ListView1"));
+    m_list->setColumnCount(1);
+    m_list->setHeaderLabels({S("工资帐套")});
+    m_list->setColumnWidth(0, 160);
+    m_list->setRootIsDecorated(false);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    QPushButton *choose = dialogButton(this, "BitBtn1", S("选中帐套(&A)"), S("选中当前员工进行相应操作"));
+    QPushButton *close = dialogButton(this, "BitBtn2", S("关闭窗口(&Q)"));
+    connect(choose, &QPushButton::clicked, this, &TfrmGongziOpen::BitBtn1Click);
+    connect(close, &QPushButton::clicked, this, &TfrmGongziOpen::BitBtn2Click);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmGongziOpen::BitBtn1Click);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(choose);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(S("选择工资帐套："), this));
+    layout->addWidget(m_list, 1);
+    layout->addLayout(buttons);
+    resize(260, 320);
+}
+
+void TfrmGongziOpen::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    m_list->clear();
+    try {
+        const Rows sets = m_db.query(S("select [工资帐套] from [工资帐套] order by [sid]"), {}, S("list the salary sets"));
+        for (const QVariantList &row : sets.data)
+            m_list->addTopLevelItem(new QTreeWidgetItem({row.at(0).toString()}));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+QString TfrmGongziOpen::chosenSet() const
+{
+    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text(0);
+}
+
+void TfrmGongziOpen::BitBtn1Click()
+{
+    if (m_list->topLevelItemCount() == 0)
+        return;
+    const QString set = chosenSet();
+    if (set.isEmpty()) {
+        prompt().message(S("请选中工资帐套！"), kCaption, Prompt::Icon::Exclamation);
+        return;
+    }
+    if (askPass) {
+        TfrmInputPass *dialog = passwordDialog(m_windows);
+        try {
+            if (!dialog || !unlockSalarySet(m_db, *dialog, set))
+                return;
+        } catch (const DbError &e) {
+            KorvanApplication::showError(e.message());
+            return;
+        }
+    }
+    acceptWithResult();
+}
+
+void TfrmGongziOpen::BitBtn2Click()
+{
+    isOk = false;
+    reject();
+}

@@ -1,0 +1,578 @@
+// The members of the salary sets, the set chooser with its password and the
+// salary months, as an operator drives them: picking members, removing them,
+// choosing a protected set, creating, locking, unlocking and deleting a
+// month, and a database that refuses a write on the way.
+#include "setup_fixture.h"
+
+#include "frame/dialogs/newMonthDlg.h"
+#include "frame/records/recordservices.h"
+#include "frame/records/refusal.h"
+#include "frame/shell/framewindows.h"
+#include "frame/shell/navigatorpanel.h"
+#include "platform/ui/datagrid.h"
+#include "salary/setup/gongziMonth.h"
+#include "salary/setup/salarymonths.h"
+#include "salary/setup/setchooser.h"
+#include "salary/setup/setmembers.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// Three archive employees of 生产部 (O'Neil among them) and one salary set.
+class SalaryMonthsTest : public SalarySetup {
+protected:
+    void prepare() override
+    {
+        SalarySetup::prepare();
+        registerFrameWindows(*windows);
+        for (const auto &[no, name, bank] : {std::tuple{"A001", "张三", "6222001"}, std::tuple{"A002", "李四", "6222002"},
+                                             std::tuple{"A003", "O'Neil", "6222003"}})
+            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[银行账号]) "
+                        "values (?,?,'总公司\\生产部','工人','技师','钳工','一级',?,?)"),
+                      {S::fromLatin1(no), S::fromUtf8(name), S("11010119900101") + S::fromLatin1(no), S::fromLatin1(bank)});
+        insertSet(S("生产人员"));
+        services = RecordServices::current();
+        RecordServices &s = RecordServices::current();
+        s.pickEmployees = [this] { return pickAccepted; };
+        s.printReport = [this](RecordSet &rows, const S &name, const DataGrid *, const S &) {
+            printed << S("%1:%2").arg(name).arg(rows.isOpen() ? rows.recordCount() : -1);
+        };
+        s.designReport = [this](RecordSet &rows, const S &name, const DataGrid *, const S &) {
+            printed << S("design %1:%2").arg(name).arg(rows.isOpen() ? rows.recordCount() : -1);
+        };
+    }
+    void TearDown() override
+    {
+        RecordServices::current() = services;
+        SalarySetup::TearDown();
+    }
+    void pick(const QStringList &numbers)
+    {
+        db().exec(S("delete from [选择员工]"));
+        for (const S &no : numbers)
+            db().exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) "
+                        "select [编号],[姓名],[所属部门],'admin' from [人事档案] where [编号]=?"),
+                      {no});
+    }
+    QStringList members(const S &set = S("生产人员"))
+    {
+        return tableRows(db(), S("工资帐套员工"), {S("员工编号"), S("员工姓名"), S("所属部门")},
+                         S("where [工资帐套]=? order by [员工编号]"), {set});
+    }
+    void addMember(const S &set, const S &number, const S &name)
+    {
+        db().exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) values (?,?,?,'总公司\\生产部')"),
+                  {set, number, name});
+    }
+    void protect(const S &set, const S &password)
+    {
+        db().exec(S("update [工资帐套] set [启用密码]=?,[密码]=? where [工资帐套]=?"), {true, password, set});
+    }
+
+    RecordServices services;
+    bool pickAccepted = true;
+    QStringList printed;
+};
+KORVAN_ENGINES(SalaryMonthsTest);
+
+TEST_P(SalaryMonthsTest, PickedEmployeesBecomeMembersOnceAndRemovingOneKeepsTheirSalaryRows)
+{
+    auto *w = open<TfrmSetGzztYG>("TfrmSetGzztYG");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), S("设置工资帐套人员"));
+    EXPECT_TRUE(w->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(child<QLabel>(w, "Label1")->text(), S("生产人员"));
+    EXPECT_EQ(w->memberGrid()->footerText(1), S("合计"));
+
+    // Picking three employees twice leaves one member row each, in 员工编号 order.
+    pick({S("A003"), S("A001"), S("A002")});
+    click(w, "SpeedButton1");
+    click(w, "SpeedButton1");
+    const QStringList three = {S("A001|张三|总公司\\生产部"), S("A002|李四|总公司\\生产部"), S("A003|O'Neil|总公司\\生产部")};
+    EXPECT_EQ(members(), three);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(w->members().recordCount(), 3);
+    EXPECT_EQ(w->memberGrid()->footerText(2), S("3"));
+    EXPECT_EQ(w->members().value(S("员工编号")).toString(), S("A001"));
+    // A cancelled picker adds nothing.
+    db().exec(S("delete from [工资帐套员工] where [员工编号]='A003'"));
+    pickAccepted = false;
+    click(w, "SpeedButton1");
+    EXPECT_EQ(members().size(), 2);
+    pickAccepted = true;
+    click(w, "SpeedButton1");
+    EXPECT_EQ(members(), three);
+
+    // 批量删除 with one marked row refuses and deletes nothing.
+    w->memberGrid()->markRow(1);
+    click(w, "SpeedButton3");
+    EXPECT_EQ(script.texts(), QStringList{S("请按住【shift】键用鼠标选中多条记录！")});
+    EXPECT_EQ(members(), three);
+
+    // 移去人员 removes the current member only; their salary rows stay.
+    db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名]) values ('生产人员','2024-05','A001','张三')"));
+    script.clear();
+    script.answer(Prompt::Answer::No);
+    click(w, "SpeedButton2");
+    EXPECT_EQ(members(), three);
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().text, S("是否确定移去当前人员？"));
+    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+    script.answer(Prompt::Answer::Yes);
+    click(w, "SpeedButton2");
+    EXPECT_EQ(members(), three.mid(1));
+    EXPECT_EQ(countOf("工资管理", S("生产人员")), 1);
+
+    // Two marked rows go together.
+    script.clear();
+    w->memberGrid()->markRow(0);
+    w->memberGrid()->markRow(1);
+    script.answer(Prompt::Answer::Yes);
+    click(w, "SpeedButton3");
+    EXPECT_TRUE(members().isEmpty());
+}
+
+TEST_P(SalaryMonthsTest, ARefusedMemberAddsNoneAndShowsTheDatabasesMessage)
+{
+    auto *w = open<TfrmSetGzztYG>("TfrmSetGzztYG");
+    pick({S("A001"), S("A002"), S("A003")});
+    DbRefusal refusal(db(), S("工资帐套员工"), S("insert"), S("new.\"员工编号\"='A002'"), S("成员被拒绝"));
+    click(w, "SpeedButton1");
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+    EXPECT_TRUE(script.last().text.contains(S("成员被拒绝"))) << script.last().text.toStdString();
+    EXPECT_TRUE(members().isEmpty());
+    refusal.lift();
+    click(w, "SpeedButton1");
+    EXPECT_EQ(members().size(), 3);
+}
+
+TEST_P(SalaryMonthsTest, WithoutASetTheMemberButtonsRefuseAndPrintingUsesTheMemberReport)
+{
+    auto *w = open<TfrmSetGzztYG>("TfrmSetGzztYG");
+    addMember(S("生产人员"), S("A001"), S("张三"));
+    addMember(S("生产人员"), S("A002"), S("李四"));
+    w->hide();
+    w->show();
+    w->printMenu()->actions().at(0)->trigger();
+    w->printMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(printed, (QStringList{S("gzztYg:2"), S("design gzztYg:2")}));
+
+    db().exec(S("delete from [工资帐套]"));
+    w->hide();
+    w->show();
+    EXPECT_TRUE(child<QLabel>(w, "Label1")->text().isEmpty());
+    EXPECT_FALSE(w->members().isOpen());
+    for (const char *button : {"SpeedButton1", "SpeedButton2"}) {
+        script.clear();
+        click(w, button);
+        EXPECT_EQ(script.texts(), QStringList{S("请先建立工资帐套！")}) << button;
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    }
+    script.clear();
+    click(w, "SpeedButton3");
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(members().size(), 2);
+}
+
+// The chooser over the sets 生产人员 (password "abc") and 管理人员 (none).
+TEST_P(SalaryMonthsTest, TheChooserAsksAProtectedSetsPasswordOnlyWithAskPass)
+{
+    protect(S("生产人员"), S("abc"));
+    insertSet(S("管理人员"));
+    insertSet(S("空格密码"));
+    protect(S("空格密码"), S(" abc "));
+    auto *chooser = windows->as<TfrmGongziOpen>(S("TfrmGongziOpen"));
+    auto *pass = windows->as<TfrmInputPass>(S("TfrmInputPass"));
+    ASSERT_TRUE(chooser && pass);
+    EXPECT_EQ(chooser->windowTitle(), S("选择工资帐套"));
+    EXPECT_EQ(pass->windowTitle(), S("输入帐套密码"));
+    EXPECT_EQ(pass->Edit1()->echoMode(), QLineEdit::Password);
+
+    const struct {
+        const char *set;
+        bool askPass;
+        QStringList typed;    // the passwords typed in turn; "-" cancels
+        bool chosen;          // isOk after 关闭窗口(&Q) where not chosen
+        QStringList messages; // said on the way
+    } cases[] = {
+        {"生产人员", true, {S("x"), S("abc")}, true, {S("密码输入错误！")}},
+        {"生产人员", true, {S(" abc ")}, true, {}},
+        {"生产人员", true, {S(""), S("abc")}, true, {S("请输入帐套密码！")}},
+        {"生产人员", true, {S("-")}, false, {}},
+        {"生产人员", false, {}, true, {}},
+        {"管理人员", true, {}, true, {}},
+        {"空格密码", true, {S(" abc "), S("-")}, false, {S("密码输入错误！")}},
+    };
+    for (const auto &c : cases) {
+        const std::string label = std::string(c.set) + (c.askPass ? " asked" : "") + " " + c.typed.join(S(",")).toStdString();
+        script.clear();
+        chooser->askPass = c.askPass;
+        QStringList typed = c.typed;
+        int passShown = 0;
+        std::function<void()> answer = [&] {
+            ++passShown;
+            EXPECT_EQ(child<QLabel>(pass, "Label2")->text(), S::fromUtf8(c.set)) << label;
+            EXPECT_TRUE(pass->Edit1()->text().isEmpty()) << label;
+            const S text = typed.takeFirst();
+            if (text == S("-")) {
+                child<QPushButton>(pass, "BitBtn2")->click();
+                return;
+            }
+            typeInto(pass->Edit1(), text);
+            child<QPushButton>(pass, "BitBtn1")->click();
+            // A blank password leaves the dialog open: type the next one.
+            if (pass->isVisible())
+                answer();
+            else if (!typed.isEmpty())
+                whenShown(pass, answer);
+        };
+        if (!typed.isEmpty())
+            whenShown(pass, answer);
+        bool stillOpen = false;
+        whenShown(chooser, [&] {
+            ASSERT_EQ(chooser->ListView1()->topLevelItemCount(), 3);
+            // Nothing selected first.
+            chooser->ListView1()->clearSelection();
+            child<QPushButton>(chooser, "BitBtn1")->click();
+            EXPECT_EQ(script.texts().value(0), S("请选中工资帐套！")) << label;
+            script.clear();
+            const QList<QTreeWidgetItem *> items = chooser->ListView1()->findItems(S::fromUtf8(c.set), Qt::MatchExactly);
+            chooser->ListView1()->setCurrentItem(items.value(0));
+            child<QPushButton>(chooser, "BitBtn1")->click();
+            stillOpen = chooser->isVisible();
+            if (stillOpen)
+                child<QPushButton>(chooser, "BitBtn2")->click();
+        });
+        chooser->exec();
+        EXPECT_EQ(chooser->isOk, c.chosen) << label;
+        EXPECT_EQ(stillOpen, !c.chosen) << label;
+        if (c.chosen)
+            EXPECT_EQ(chooser->chosenSet(), S::fromUtf8(c.set)) << label;
+        EXPECT_EQ(passShown, c.typed.size()) << label;
+        EXPECT_EQ(script.texts(), c.messages) << label;
+    }
+    EXPECT_TRUE(SalarySetPassword::matches(S("abc"), S(" abc ")));
+    EXPECT_FALSE(SalarySetPassword::matches(S(" abc "), S(" abc ")));
+}
+
+// The month window of 生产人员, whose members are A001, A002 and A009 (no archive row).
+class SalaryMonthWindow : public SalaryMonthsTest {
+protected:
+    void prepare() override
+    {
+        SalaryMonthsTest::prepare();
+        addMember(S("生产人员"), S("A009"), S("孙九"));
+        addMember(S("生产人员"), S("A002"), S("李四"));
+        addMember(S("生产人员"), S("A001"), S("张三"));
+        insertSet(S("空帐套"));
+        window = open<TfrmGongziMonth>("TfrmGongziMonth");
+        ASSERT_NE(window, nullptr);
+        picker = windows->as<TfrmNewMonth>(S("TfrmNewMonth"));
+        ASSERT_NE(picker, nullptr);
+    }
+    void choose(const S &set)
+    {
+        window->chooseSet(window->ComboBox1()->findText(set));
+    }
+    void newMonth(const char *month, Prompt::Answer answer = Prompt::Answer::Yes)
+    {
+        whenShown(picker, [this, month] {
+            picker->ComboBox1()->setEditText(S("2024"));
+            picker->ComboBox2()->setEditText(S::fromLatin1(month));
+            child<QPushButton>(picker, "BitBtn1")->click();
+        });
+        script.answer(answer);
+        click(window, "BitBtn1");
+    }
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int i = 0; i < window->ListView1()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = window->ListView1()->topLevelItem(i);
+            out << item->text(0) + QLatin1Char('|') + item->text(1);
+        }
+        return out;
+    }
+    void select(const S &month)
+    {
+        const QList<QTreeWidgetItem *> items = window->ListView1()->findItems(month, Qt::MatchExactly);
+        ASSERT_FALSE(items.isEmpty()) << month.toStdString();
+        window->ListView1()->setCurrentItem(items.first());
+    }
+    QStringList salaryRows(const S &month, const S &set = S("生产人员"))
+    {
+        return tableRows(db(), S("工资管理"),
+                         {S("员工编号"), S("员工姓名"), S("所属部门"), S("职务"), S("职称"), S("工种"), S("等级"), S("身份证号"),
+                          S("银行账号")},
+                         S("where [所属月份]=? and [工资帐套]=? order by [编号]"), {month, set});
+    }
+    int rowsWhere(const S &month, const S &condition)
+    {
+        return db().scalar(S("select count(*) from [工资管理] where [所属月份]=? and ") + condition, {month}).toInt();
+    }
+    int zeroUnlockedRows(const S &month)
+    {
+        S allZero = S("[锁定]=") + db().dialect().boolLiteral(false);
+        for (int n = 1; n <= 60; ++n)
+            allZero += S(" and [工资%1]=0").arg(n);
+        return rowsWhere(month, allZero);
+    }
+    QStringList everything()
+    {
+        return tableRows(db(), S("工资管理"), {S("工资帐套"), S("所属月份"), S("员工编号"), S("锁定"), S("工资1")},
+                         S("order by [编号]"));
+    }
+
+    TfrmGongziMonth *window = nullptr;
+    TfrmNewMonth *picker = nullptr;
+};
+KORVAN_ENGINES(SalaryMonthWindow);
+
+TEST_P(SalaryMonthWindow, ANewMonthHasOneZeroedRowPerMemberWithTheArchiveColumns)
+{
+    EXPECT_EQ(window->windowTitle(), S("工资月份管理"));
+    EXPECT_EQ(window->ComboBox1()->count(), 2);
+    EXPECT_EQ(window->ComboBox1()->currentIndex(), -1);
+    EXPECT_EQ(window->ListView1()->headerItem()->text(0), S("工资月份"));
+    int n = 1;
+    for (const char *caption : {"新建工资月份", "删除月份工资", "打开月份工资", "锁定月份工资", "解锁月份工资", "关闭当前操作"})
+        EXPECT_EQ(child<QPushButton>(window, QByteArray("BitBtn" + QByteArray::number(n++)).constData())->text(),
+                  S::fromUtf8(caption));
+    // Another set's month is not listed.
+    db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号]) values ('空帐套','2024-01','A001')"));
+
+    choose(S("生产人员"));
+    EXPECT_TRUE(listed().isEmpty());
+    // The month typed as 6 is 2024-06.
+    newMonth("6");
+    EXPECT_EQ(script.texts(),
+              (QStringList{S("即将新建工资月份【2024-06】，是否继续？"), S("【2024-06】工资建立完毕，可以直接打开进行结算！")}));
+    EXPECT_EQ(script.shown().at(0).icon, Prompt::Icon::Question);
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+    EXPECT_EQ(salaryRows(S("2024-06")),
+              (QStringList{S("A001|张三|总公司\\生产部|工人|技师|钳工|一级|11010119900101A001|6222001"),
+                           S("A002|李四|总公司\\生产部|工人|技师|钳工|一级|11010119900101A002|6222002"),
+                           S("A009|孙九|<null>|<null>|<null>|<null>|<null>|<null>|<null>")}));
+    EXPECT_EQ(zeroUnlockedRows(S("2024-06")), 3);
+    EXPECT_EQ(listed(), QStringList{S("2024-06|正常")});
+
+    script.clear();
+    newMonth("06");
+    EXPECT_EQ(script.texts(), (QStringList{S("即将新建工资月份【2024-06】，是否继续？"), S("2024-06工资月份已经建立！")}));
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_EQ(salaryRows(S("2024-06")).size(), 3);
+
+    // No answers No: nothing.
+    script.clear();
+    newMonth("7", Prompt::Answer::No);
+    EXPECT_EQ(salaryRows(S("2024-07")).size(), 0);
+
+    // A set without members: the message, but no month.
+    choose(S("空帐套"));
+    EXPECT_EQ(listed(), QStringList{S("2024-01|正常")});
+    script.clear();
+    newMonth("6");
+    EXPECT_EQ(script.last().text, S("【2024-06】工资建立完毕，可以直接打开进行结算！"));
+    EXPECT_EQ(listed(), QStringList{S("2024-01|正常")});
+    EXPECT_TRUE(salaryRows(S("2024-06"), S("空帐套")).isEmpty());
+}
+
+TEST_P(SalaryMonthWindow, ARefusedRowOrCopyWritesNoRowOfTheMonth)
+{
+    choose(S("生产人员"));
+    const QStringList before = everything();
+    for (const char *event : {"insert", "update"}) {
+        DbRefusal refusal(db(), S("工资管理"), S::fromLatin1(event), S("new.\"员工编号\"='A002'"), S("工资被拒绝"));
+        script.clear();
+        newMonth("6");
+        ASSERT_EQ(script.shown().size(), 2) << event;
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Error) << event;
+        EXPECT_TRUE(script.last().text.contains(S("工资被拒绝"))) << event << script.last().text.toStdString();
+        EXPECT_EQ(everything(), before) << event;
+        EXPECT_TRUE(listed().isEmpty()) << event;
+        refusal.lift();
+    }
+    newMonth("6");
+    EXPECT_EQ(salaryRows(S("2024-06")).size(), 3);
+}
+
+TEST_P(SalaryMonthWindow, LockUnlockAndDeleteActOnTheChosenSetsMonth)
+{
+    choose(S("生产人员"));
+    ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-05")), 3);
+    ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-06")), 3);
+    ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2023-12")), 3);
+    db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[锁定]) values ('空帐套','2024-06','A001',?)"), {false});
+    window->showMonth();
+    EXPECT_EQ(listed(), (QStringList{S("2024-06|正常"), S("2024-05|正常"), S("2023-12|正常")}));
+
+    const struct {
+        const char *button;
+        const char *question;
+        const char *done;
+        const char *status;
+    } steps[] = {
+        {"BitBtn4", "是否确定锁定【2024-06】工资信息？锁定之后将不能在修改！", "【2024-06】工资锁定成功！", "锁定"},
+        {"BitBtn5", "是否确定解锁【2024-06】工资信息？解锁之后将允许修改！", "【2024-06】工资解锁成功！", "正常"},
+        {"BitBtn4", "是否确定锁定【2024-06】工资信息？锁定之后将不能在修改！", "【2024-06】工资锁定成功！", "锁定"},
+    };
+    for (const auto &step : steps) {
+        script.clear();
+        select(S("2024-06"));
+        script.answer(Prompt::Answer::Yes);
+        click(window, step.button);
+        ASSERT_EQ(script.shown().size(), 2) << step.button;
+        EXPECT_EQ(script.shown().at(0).text, S::fromUtf8(step.question));
+        EXPECT_EQ(script.shown().at(0).caption, S("确认"));
+        EXPECT_EQ(script.shown().at(1).text, S::fromUtf8(step.done));
+        EXPECT_EQ(listed().value(0), S("2024-06|") + S::fromUtf8(step.status));
+    }
+    // The other set's month keeps its lock.
+    EXPECT_EQ(db().scalar(S("select count(*) from [工资管理] where [工资帐套]='空帐套' and [锁定]=") + db().dialect().boolLiteral(false))
+                  .toInt(),
+              1);
+
+    // Deleting the locked month removes its rows, only this set's.
+    script.clear();
+    select(S("2024-06"));
+    script.answer(Prompt::Answer::Yes);
+    click(window, "BitBtn2");
+    EXPECT_EQ(script.texts(), QStringList{S("是否确定删除【2024-06】工资信息？")});
+    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_TRUE(salaryRows(S("2024-06")).isEmpty());
+    EXPECT_EQ(countOf("工资管理", S("空帐套")), 1);
+    EXPECT_EQ(listed(), (QStringList{S("2024-05|正常"), S("2023-12|正常")}));
+
+    // 打开月份工资 on a month: the sheet is not there yet.
+    script.clear();
+    select(S("2024-05"));
+    click(window, "BitBtn3");
+    EXPECT_EQ(script.texts(), QStringList{S("【打开月份工资】功能暂未提供！")});
+}
+
+TEST_P(SalaryMonthWindow, EachButtonRefusesWithoutASetOrAMonth)
+{
+    const QStringList before = everything();
+    for (const char *button : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5"}) {
+        script.clear();
+        click(window, button);
+        EXPECT_EQ(script.texts(), QStringList{S("请先选择工资帐套！")}) << button;
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    }
+    // A set without months: the month buttons do nothing.
+    choose(S("生产人员"));
+    for (const char *button : {"BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5"}) {
+        script.clear();
+        click(window, button);
+        EXPECT_TRUE(script.shown().isEmpty()) << button;
+    }
+    ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-05")), 3);
+    window->showMonth();
+    const QStringList withMonth = everything();
+    const struct {
+        const char *button;
+        const char *message;
+    } refusals[] = {
+        {"BitBtn2", "请选中要删除的工资月份！"},
+        {"BitBtn3", "请选中要打开的工资月份！"},
+        {"BitBtn4", "请选中要锁定的工资月份！"},
+        {"BitBtn5", "请选中要解锁的工资月份！"},
+    };
+    for (const auto &r : refusals) {
+        script.clear();
+        click(window, r.button);
+        EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(r.message)}) << r.button;
+        EXPECT_EQ(everything(), withMonth) << r.button;
+    }
+    // A No changes nothing.
+    for (const char *button : {"BitBtn2", "BitBtn4", "BitBtn5"}) {
+        select(S("2024-05"));
+        script.answer(Prompt::Answer::No);
+        click(window, button);
+        EXPECT_EQ(everything(), withMonth) << button;
+    }
+    EXPECT_NE(before, withMonth);
+}
+
+TEST_P(SalaryMonthWindow, AProtectedSetAsksItsPasswordAtEveryShowing)
+{
+    protect(S("生产人员"), S("abc"));
+    ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-05")), 3);
+    auto *pass = windows->as<TfrmInputPass>(S("TfrmInputPass"));
+    auto type = [&](const S &text) {
+        whenShown(pass, [pass, text] {
+            if (text.isEmpty()) {
+                child<QPushButton>(pass, "BitBtn2")->click();
+                return;
+            }
+            typeInto(pass->Edit1(), text);
+            child<QPushButton>(pass, "BitBtn1")->click();
+        });
+    };
+    // A cancel leaves no set and no months.
+    type({});
+    choose(S("生产人员"));
+    EXPECT_EQ(window->ComboBox1()->currentIndex(), -1);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(script.shown().isEmpty());
+
+    // A wrong password is said, then the right one lists the months.
+    whenShown(pass, [&] {
+        typeInto(pass->Edit1(), S("x"));
+        child<QPushButton>(pass, "BitBtn1")->click();
+        type(S("abc"));
+    });
+    choose(S("生产人员"));
+    EXPECT_EQ(script.texts(), QStringList{S("密码输入错误！")});
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+    EXPECT_EQ(window->chosenSet(), S("生产人员"));
+    EXPECT_EQ(listed(), QStringList{S("2024-05|正常")});
+
+    // Showing the window again forgets the set.
+    window->hide();
+    window->show();
+    EXPECT_EQ(window->ComboBox1()->currentIndex(), -1);
+    EXPECT_TRUE(listed().isEmpty());
+    type({});
+    choose(S("生产人员"));
+    EXPECT_TRUE(listed().isEmpty());
+}
+
+TEST_P(SalaryMonthsTest, TheSalaryPagesOpenTheMembersAndMonthsButNotTheSheet)
+{
+    dm.op.rightGzZt = true;
+    dm.op.rightGzMan = true;
+    auto history = [this] { return tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")); };
+    const QStringList before = history();
+    auto *sets = windows->as<NavigatorPanel>(S("TfrmSunGzZt"));
+    auto *members = windows->as<TfrmSetGzztYG>(S("TfrmSetGzztYG"));
+    whenShown(members, [members] { members->close(); });
+    EXPECT_EQ(sets->clickEntry(S("Image4")), OpenOutcome::Shown);
+    EXPECT_EQ(history(), before);
+
+    auto *management = windows->as<NavigatorPanel>(S("TfrmSungzMan"));
+    auto *months = windows->as<TfrmGongziMonth>(S("TfrmGongziMonth"));
+    whenShown(months, [months] { months->close(); });
+    EXPECT_EQ(management->clickEntry(S("Image1")), OpenOutcome::Shown);
+    EXPECT_EQ(history(), before + QStringList{S("进入【工资月份管理】")});
+
+    auto *chooser = windows->as<TfrmGongziOpen>(S("TfrmGongziOpen"));
+    management->clickEntry(S("Image8"));
+    EXPECT_EQ(script.texts(), QStringList{S("【工资档案管理】功能暂未提供！")});
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_EQ(history(), before + QStringList{S("进入【工资月份管理】")});
+
+    dm.op.rightGzMan = false;
+    script.clear();
+    EXPECT_EQ(management->clickEntry(S("Image8")), OpenOutcome::NoRight);
+    EXPECT_EQ(script.texts(), QStringList{S("您没有操作此功能的权限！")});
+}
+
+} // namespace
