@@ -1,0 +1,176 @@
+// 新建工资月份 and 添加人员 of the salary sets, at 1,000 and 5,000 employees.
+// A new month is SalaryMonths::create on a set whose members are the whole
+// company: one row per member with sixty zeroed items, then the archive
+// columns copied. 添加人员 is SalaryMembers::addPicked of every employee
+// picked in [选择员工] into an empty set. The baseline of each is the bare
+// SQL of the same work on a plain Qt connection in one transaction: the
+// INSERT … SELECT (and for the month the UPDATE … FROM), without the test
+// for an existing month or member.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/salary_months_bench [--runs N]
+//
+// Before every run (not timed) the month's rows or the set's members are
+// deleted again, so every run does the same work; each run's row count is
+// checked. PostgreSQL is measured too when KORVAN_TEST_PG names a server.
+#include "company.h"
+
+#include "salary/setup/salarymonths.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+using S = QString;
+
+const S kSet = S("生产人员");
+const S kPickSet = S("新帐套");
+const S kMonth = S("2024-06");
+
+void fill(Db &db, int employees)
+{
+    createCompany(db, employees);
+    Transaction tx(db);
+    db.exec(S("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {kSet, false});
+    db.exec(S("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {kPickSet, false});
+    db.exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
+              "select ?,[编号],[姓名],[所属部门] from [人事档案] order by [编号]"),
+            {kSet});
+    db.exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[操作员]) "
+              "select [编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],'admin' from [人事档案] order by [编号]"));
+    tx.commit();
+    db.optimize();
+}
+
+void vacuum(Db &db, const S &table)
+{
+    if (db.engine() == Engine::Postgres)
+        db.execRaw(S("vacuum analyze \"%1\"").arg(table));
+}
+
+void check(Db &db, const S &sql, int expected)
+{
+    const int got = db.scalar(sql).toInt();
+    if (got != expected)
+        throw std::runtime_error(QStringLiteral("%1 rows where %2 were expected").arg(got).arg(expected).toStdString());
+}
+
+S bareMonthInsert(Db &db)
+{
+    QStringList into{S("[工资帐套]"), S("[所属月份]"), S("[员工编号]"), S("[员工姓名]")};
+    QStringList from{S("'%1'").arg(kSet), S("'%1'").arg(kMonth), S("[员工编号]"), S("[员工姓名]")};
+    for (int n = 1; n <= 60; ++n) {
+        into << S("[工资%1]").arg(n);
+        from << S("0");
+    }
+    into << S("[锁定]");
+    from << db.dialect().boolLiteral(false);
+    return db.translate(S("insert into [工资管理] (%1) select %2 from [工资帐套员工] where [工资帐套]='%3' order by [员工编号]")
+                            .arg(into.join(QLatin1Char(',')), from.join(QLatin1Char(',')), kSet));
+}
+
+S bareCopy(Db &db)
+{
+    return db.translate(S("update [工资管理] set [所属部门]=[人事档案].[所属部门],[职务]=[人事档案].[职务],[职称]=[人事档案].[职称],"
+                          "[工种]=[人事档案].[工种],[等级]=[人事档案].[等级],[身份证号]=[人事档案].[身份证号],"
+                          "[银行账号]=[人事档案].[银行账号] from [人事档案] where [工资管理].[员工编号]=[人事档案].[编号] "
+                          "and [工资管理].[所属月份]='%1' and [工资管理].[工资帐套]='%2'")
+                            .arg(kMonth, kSet));
+}
+
+S bareMembers(Db &db)
+{
+    return db.translate(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
+                          "select '%1',[员工编号],[员工姓名],[所属部门] from [选择员工] where [操作员]='admin' order by [sid]")
+                            .arg(kPickSet));
+}
+
+double bareRun(BenchDatabase &bench, const QStringList &statements)
+{
+    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+        QSqlQuery q(conn);
+        QElapsedTimer t;
+        t.start();
+        conn.transaction();
+        for (const S &sql : statements)
+            checkBare(q.exec(sql), q);
+        conn.commit();
+        return msSince(t);
+    });
+}
+
+void measure(Engine engine, int employees, int runs)
+{
+    BenchDatabase bench(engine);
+    Db &db = bench.db();
+    fill(db, employees);
+    const S monthRows = S("select count(*) from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and [身份证号] is not null")
+                            .arg(kSet, kMonth);
+    auto resetMonth = [&] {
+        db.exec(S("delete from [工资管理]"));
+        vacuum(db, S("工资管理"));
+    };
+    const QStringList monthSql{bareMonthInsert(db), bareCopy(db)};
+    const BestTimes month = bestInTurns(
+        runs,
+        [&](int) {
+            resetMonth();
+            const double ms = bareRun(bench, monthSql);
+            check(db, monthRows, employees);
+            return ms;
+        },
+        [&](int) {
+            resetMonth();
+            QElapsedTimer t;
+            t.start();
+            SalaryMonths::create(db, kSet, kMonth);
+            const double ms = msSince(t);
+            check(db, monthRows, employees);
+            return ms;
+        });
+    printResult(engine, S("新建工资月份 of %1 members:").arg(employees), month);
+
+    const S memberRows = S("select count(*) from [工资帐套员工] where [工资帐套]='%1'").arg(kPickSet);
+    auto resetMembers = [&] {
+        db.exec(S("delete from [工资帐套员工] where [工资帐套]=?"), {kPickSet});
+        vacuum(db, S("工资帐套员工"));
+    };
+    const QStringList memberSql{bareMembers(db)};
+    const BestTimes members = bestInTurns(
+        runs,
+        [&](int) {
+            resetMembers();
+            const double ms = bareRun(bench, memberSql);
+            check(db, memberRows, employees);
+            return ms;
+        },
+        [&](int) {
+            resetMembers();
+            QElapsedTimer t;
+            t.start();
+            SalaryMembers::addPicked(db, kPickSet, S("admin"));
+            const double ms = msSince(t);
+            check(db, memberRows, employees);
+            return ms;
+        });
+    printResult(engine, S("添加人员 of %1 picked employees:").arg(employees), members);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = std::max(1, intOption(argc, argv, "runs", 5));
+    return measureOnBothEngines([&](Engine engine) {
+        for (int employees : {1000, 5000})
+            measure(engine, employees, runs);
+    });
+}
