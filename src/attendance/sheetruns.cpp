@@ -47,13 +47,6 @@ QString itemZeros()
 
 } // namespace
 
-FormulaRefused::FormulaRefused(const QString &itemName, const QString &reason)
-    : DbError(S("read the attendance formulas"),
-              S("公式错误：导致不能继续进行！原因为：\r\n") + itemName + S("：") + reason),
-      m_itemName(itemName)
-{
-}
-
 bool monthLocked(Db &db, const QString &month)
 {
     return db

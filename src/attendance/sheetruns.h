@@ -8,7 +8,7 @@
 // it was. Failures throw DbError with the database's message; nothing is
 // shown.
 
-#include "platform/db/dberror.h"
+#include "platform/expr/formularefused.h"
 
 #include <QString>
 
@@ -16,18 +16,7 @@ class Db;
 
 namespace AttendanceSheet {
 
-// A computed item's formula the grammar refuses; compute() throws it before
-// it writes anything. message() is the whole text shown to the operator:
-// "公式错误：导致不能继续进行！原因为：\r\n<item>：<reason>".
-class FormulaRefused : public DbError {
-public:
-    FormulaRefused(const QString &itemName, const QString &reason);
-
-    const QString &itemName() const { return m_itemName; }
-
-private:
-    QString m_itemName;
-};
+using FormulaRefused = expr::FormulaRefused;
 
 // Whether the month is locked: any of its rows has [锁定] true, as the
 // database holds it now.
