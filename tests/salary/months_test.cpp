@@ -10,6 +10,7 @@
 #include "frame/shell/framewindows.h"
 #include "frame/shell/navigatorpanel.h"
 #include "platform/ui/datagrid.h"
+#include "salary/payroll/salarysheet.h"
 #include "salary/setup/gongziMonth.h"
 #include "salary/setup/salarymonths.h"
 #include "salary/setup/setchooser.h"
@@ -450,11 +451,23 @@ TEST_P(SalaryMonthWindow, LockUnlockAndDeleteActOnTheChosenSetsMonth)
     EXPECT_EQ(countOf("工资管理", S("空帐套")), 1);
     EXPECT_EQ(listed(), (QStringList{S("2024-05|正常"), S("2023-12|正常")}));
 
-    // 打开月份工资 on a month: the sheet is not there yet.
-    script.clear();
-    select(S("2024-05"));
-    click(window, "BitBtn3");
-    EXPECT_EQ(script.texts(), QStringList{S("【打开月份工资】功能暂未提供！")});
+    // 打开月份工资 (and a double-click) opens the sheet on the set and month.
+    auto *sheet = windows->as<TfrmGongzi>(S("TfrmGongzi"));
+    for (int way = 0; way < 2; ++way) {
+        script.clear();
+        select(S("2024-05"));
+        S shown;
+        whenShown(sheet, [&] {
+            shown = sheet->windowTitle() + S("|") + sheet->gzztName() + S("|") + sheet->selectedMonth();
+            sheet->close();
+        });
+        if (way == 0)
+            click(window, "BitBtn3");
+        else
+            Q_EMIT window->ListView1()->itemDoubleClicked(window->ListView1()->currentItem(), 0);
+        EXPECT_EQ(shown, S("【生产人员】工资档案管理|生产人员|2024-05"));
+        EXPECT_TRUE(script.shown().isEmpty());
+    }
 }
 
 TEST_P(SalaryMonthWindow, EachButtonRefusesWithoutASetOrAMonth)

@@ -708,6 +708,13 @@ std::optional<QString> RecordListForm::childCondition(const QTreeWidgetItem *nod
 void RecordListForm::showAllRows()
 {
     clearMonth();
+    if (m_module.sheet) {
+        runGuarded([this] {
+            reopen(QStringLiteral("select * from [%1] ").arg(m_module.table) + whereDep(m_ctx.dm.op.depRight)
+                   + monthFilter(m_module.listOrder));
+        });
+        return;
+    }
     runGuarded([this] { reopen(RecordActions::scopedList(m_module, m_ctx.dm.op.depRight)); });
 }
 
@@ -887,8 +894,18 @@ void RecordListForm::applyItemColumns()
             columns[i].visible = false;
         }
     }
-    const Rows items = m_ctx.dm.db().query(QStringLiteral("select [序号],[%1],[初始值],[是否显示] from [%2] order by [序号]")
-                                               .arg(sheet.itemNameColumn, sheet.itemTable));
+    QVariantList values;
+    QString where;
+    if (!sheet.groupColumn.isEmpty()) {
+        where = QStringLiteral("where [%1]=? ").arg(sheet.groupColumn);
+        values << m_sheetGroup;
+    }
+    const QString decimals = sheet.itemDecimalsColumn.isEmpty() ? QStringLiteral("null")
+                                                                  : QStringLiteral("[%1]").arg(sheet.itemDecimalsColumn);
+    const Rows items = m_ctx.dm.db().query(QStringLiteral("select [序号],[%1],[%2],[是否显示],%3 from [%4] %5order by [序号]")
+                                               .arg(sheet.itemNameColumn, sheet.itemWidthColumn, decimals,
+                                                    sheet.itemTable, where),
+                                           values, QStringLiteral("read the sheet's items"));
     for (const auto &item : items.data) {
         const int number = item.at(0).toInt();
         const auto at = itemColumn.constFind(sheet.itemPrefix + QString::number(number));
@@ -899,6 +916,8 @@ void RecordListForm::applyItemColumns()
         c.title = item.at(1).toString();
         if (item.at(2).toInt() > 0)
             c.width = item.at(2).toInt();
+        if (!sheet.itemDecimalsColumn.isEmpty())
+            c.format = decimalPattern(item.at(4).toInt());
     }
     m_grid->setColumns(columns);
 }
@@ -906,8 +925,15 @@ void RecordListForm::applyItemColumns()
 void RecordListForm::fillMonths()
 {
     const MonthlySheet &sheet = *m_module.sheet;
-    const Rows months = m_ctx.dm.db().query(QStringLiteral("select distinct [%1] from [%2] order by [%1] desc")
-                                                .arg(sheet.monthColumn, m_module.table));
+    QVariantList values;
+    QString where;
+    if (!sheet.groupColumn.isEmpty()) {
+        where = QStringLiteral("where [%1]=? ").arg(sheet.groupColumn);
+        values << m_sheetGroup;
+    }
+    const Rows months = m_ctx.dm.db().query(QStringLiteral("select distinct [%1] from [%2] %3order by [%1] desc")
+                                                .arg(sheet.monthColumn, m_module.table, where),
+                                            values, QStringLiteral("list the sheet's months"));
     m_monthCombo->clear();
     for (const auto &row : months.data)
         m_monthCombo->addItem(row.at(0).toString());
@@ -925,12 +951,22 @@ QString RecordListForm::selectedMonth() const
     return m_monthCombo && m_monthCombo->currentIndex() >= 0 ? m_monthCombo->currentText() : QString();
 }
 
+QString RecordListForm::groupFilter() const
+{
+    if (!m_module.sheet || m_module.sheet->groupColumn.isEmpty())
+        return {};
+    return QStringLiteral(" and [%1]=%2").arg(m_module.sheet->groupColumn, sqlQuote(m_sheetGroup));
+}
+
 QString RecordListForm::monthFilter(const QString &orderWithoutMonth) const
 {
     const QString month = selectedMonth();
-    if (!m_module.sheet || month.isEmpty())
+    if (!m_module.sheet)
         return orderWithoutMonth;
-    return QStringLiteral(" and [%1]=%2").arg(m_module.sheet->monthColumn, sqlQuote(month)) + m_module.sheet->monthOrder;
+    if (month.isEmpty())
+        return groupFilter() + orderWithoutMonth;
+    return groupFilter() + QStringLiteral(" and [%1]=%2").arg(m_module.sheet->monthColumn, sqlQuote(month))
+        + m_module.sheet->monthOrder;
 }
 
 void RecordListForm::chooseMonth(const QString &month)
@@ -970,10 +1006,16 @@ void RecordListForm::runMonthWide(const MonthRun &run)
     Db &db = m_ctx.dm.db();
     try {
         // Another workstation may have locked the month since it was listed.
-        const int locked = db.scalar(QStringLiteral("select count(*) from [%1] where [%2]=? and [%3]=%4")
+        QString group;
+        QVariantList values{month};
+        if (!sheet.groupColumn.isEmpty()) {
+            group = QStringLiteral(" and [%1]=?").arg(sheet.groupColumn);
+            values << m_sheetGroup;
+        }
+        const int locked = db.scalar(QStringLiteral("select count(*) from [%1] where [%2]=? and [%3]=%4%5")
                                          .arg(m_module.table, sheet.monthColumn, sheet.lockColumn,
-                                              db.dialect().boolLiteral(true)),
-                                     {month})
+                                              db.dialect().boolLiteral(true), group),
+                                     values, QStringLiteral("read the month's lock"))
                                .toInt();
         if (locked > 0) {
             prompt().message(sheet.lockedMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation);

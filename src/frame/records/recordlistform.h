@@ -46,6 +46,12 @@ public:
     bool sheetLocked() const { return m_sheetLocked; }
     // Lists that month's rows of the scope, the month chosen in the combo.
     void chooseMonth(const QString &month);
+    // The group a sheet of several groups shows (the salary set), set by
+    // the opener before every showing.
+    void setSheetGroup(const QString &group) { m_sheetGroup = group; }
+    const QString &sheetGroup() const { return m_sheetGroup; }
+    // The sheet's months, newest first, none chosen; throws DbError.
+    void fillMonths();
     // No month chosen any more (the rows stay as they are).
     void clearMonth();
     // A month-wide run: the month chosen (else noMonthMessage, the focus on
@@ -108,12 +114,14 @@ private:
     QWidget *buildMonthPanel();
     // The sheet's item columns shown, titled and sized by their items; throws DbError.
     void applyItemColumns();
-    void fillMonths();
     // The lock of the current row, and the grid read-only by it in lmManage.
     void readLock();
-    // The condition of the chosen month after " and ", with its order; the
-    // keyOrder without a month.
+    // The conditions of the sheet's group and of the chosen month after
+    // " and ", with the order: the month's order, or `orderWithoutMonth`
+    // when no month is chosen.
     QString monthFilter(const QString &orderWithoutMonth) const;
+    // " and [<group column>]=<group>" of a sheet of several groups, else empty.
+    QString groupFilter() const;
     QWidget *buildBar(const QString &name, const QList<ToolButton> &buttons);
     QMenu *buildGridMenu();
     QMenu *popupMenu(const QString &name);
@@ -155,5 +163,6 @@ private:
     bool m_gridMenuAttached = false;
     QComboBox *m_monthCombo = nullptr;
     bool m_sheetLocked = false;
+    QString m_sheetGroup;
     RecordEditForm *m_edit;
 };

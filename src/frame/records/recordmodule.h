@@ -371,6 +371,14 @@ struct MonthlySheet {
     QString itemNameColumn;   // "考勤项目"
     QString itemPrefix;       // "考勤"
     int itemCount = 60;
+    // The item's column width; its decimals (the item column's display
+    // format "0", "0.0" … "0.000000"; empty: the column's own format).
+    QString itemWidthColumn = QStringLiteral("初始值");
+    QString itemDecimalsColumn;
+    // A sheet of several groups (the salary sets: "工资帐套"): the rows,
+    // months, items and locks of the group the opener chose
+    // (RecordListForm::setSheetGroup) alone; empty: one sheet for all.
+    QString groupColumn;
     QString monthColumn = QStringLiteral("所属月份");
     QString lockColumn = QStringLiteral("锁定");
     QString monthLabel;       // "考勤月份："

@@ -30,3 +30,10 @@ std::optional<double> cellNumber(const QVariant &value)
     const double n = value.toString().trimmed().toDouble(&ok);
     return ok ? std::optional<double>(n) : std::nullopt;
 }
+
+QString decimalPattern(int decimals)
+{
+    if (decimals < 0 || decimals > 6)
+        return {};
+    return decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
+}

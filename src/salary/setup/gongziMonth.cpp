@@ -1,6 +1,7 @@
 #include "gongziMonth.h"
 
 #include "salarymonths.h"
+#include "salary/payroll/salarysheet.h"
 #include "setchooser.h"
 
 #include "frame/dm.h"
@@ -121,8 +122,7 @@ std::optional<int> TfrmGongziMonth::createMonth(const QString &month)
     return SalaryMonths::create(context().dm.db(), chosenSet(), month);
 }
 
-void TfrmGongziMonth::showSheet(const QString &)
+void TfrmGongziMonth::showSheet(const QString &month)
 {
-    // The salary sheet is not part of the program yet.
-    sayNotAvailable(S("打开月份工资"));
+    openSalaryMonth(context(), chosenSet(), month);
 }

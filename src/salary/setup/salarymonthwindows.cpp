@@ -4,6 +4,8 @@
 #include "setchooser.h"
 #include "setmembers.h"
 
+#include "salary/payroll/salarysheet.h"
+
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 
@@ -14,4 +16,5 @@ void registerSalaryMonthWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmGongziOpen"),
                 [](ShellContext &ctx) { return new TfrmGongziOpen(ctx.dm.db(), ctx.windows); });
     windows.add(QStringLiteral("TfrmGongziMonth"), [](ShellContext &ctx) { return new TfrmGongziMonth(ctx); });
+    registerSalarySheet(windows);
 }

@@ -1,0 +1,284 @@
+#include "salarysheet.h"
+
+#include "salary/setup/salarymonths.h"
+
+#include "frame/daoru/daoruDlg.h"
+#include "frame/dm.h"
+#include "frame/scope.h"
+#include "frame/shell/modules.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/db.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QStringList>
+#include <QToolButton>
+
+namespace {
+
+using A = ToolButton::Action;
+using S = QString;
+
+const S kTable = S("工资管理");
+constexpr int kItemColumns = 60;
+
+S itemColumns(const S &pattern)
+{
+    QStringList out;
+    for (int n = 1; n <= kItemColumns; ++n)
+        out << pattern.arg(S("工资%1").arg(n));
+    return out.join(QLatin1Char(','));
+}
+
+GridColumn readOnly(GridColumn column)
+{
+    column.readOnly = true;
+    return column;
+}
+
+QList<GridColumn> sheetColumns()
+{
+    QList<GridColumn> columns{readOnly(totalLabelColumn(S("工资帐套"), 80)), readOnly(moduleColumn(S("所属月份"), 70)),
+                              readOnly(rowCountColumn(S("员工编号"), 70)), readOnly(moduleColumn(S("员工姓名"), 65)),
+                              readOnly(moduleColumn(S("所属部门"), 150))};
+    for (int n = 1; n <= kItemColumns; ++n) {
+        GridColumn item = moduleColumn(S("工资%1").arg(n), 60);
+        item.footer = GridColumn::Footer::Sum;
+        item.visible = false;
+        columns << item;
+    }
+    for (const char *job : {"职称", "职务", "工种", "等级", "身份证号", "银行账号"})
+        columns << readOnly(moduleColumn(S::fromUtf8(job), 80));
+    return columns;
+}
+
+// A run of the sheet's month-wide work with its texts.
+MonthRun monthRun(const char *noMonth, const char *question, const char *done,
+                  std::function<void(Db &db, const QString &month)> work)
+{
+    MonthRun run;
+    run.noMonthMessage = S::fromUtf8(noMonth);
+    run.question = S::fromUtf8(question);
+    run.doneMessage = S::fromUtf8(done);
+    run.work = std::move(work);
+    return run;
+}
+
+void zero(RecordListForm &list)
+{
+    const S set = list.sheetGroup();
+    MonthRun run = monthRun("请选择要清零的工资月份！", "是否确定清零【%1】工资信息？", "%1工资信息清零完毕！",
+                            [set](Db &db, const S &month) { SalarySheet::zero(db, set, month); });
+    run.questionIcon = Prompt::Icon::Question;
+    list.runMonthWide(run);
+}
+
+// The three refresh entries: leavers out, newcomers in, or both.
+void refresh(RecordListForm &list, const char *question, bool remove, bool add)
+{
+    const S set = list.sheetGroup();
+    MonthRun run = monthRun("请选择要进行人事变动刷新的工资月份！", question, "人事变动刷新成功！",
+                            [set, remove, add](Db &db, const S &month) {
+                                if (remove)
+                                    SalarySheet::removeLeavers(db, set, month);
+                                if (add)
+                                    SalarySheet::addJoiners(db, set, month);
+                            });
+    run.questionIcon = Prompt::Icon::Question;
+    run.doneIcon = Prompt::Icon::Exclamation;
+    list.runMonthWide(run);
+}
+
+// The refresh menu under 人事刷新, made once per window.
+void popRefreshMenu(RecordListForm &list)
+{
+    auto *menu = list.findChild<QMenu *>(S("PopupMenu3"));
+    if (!menu) {
+        menu = new QMenu(&list);
+        menu->setObjectName(S("PopupMenu3"));
+        RecordListForm *form = &list;
+        menu->addAction(S("刷新入职员工到本月工资"), form, [form] {
+                refresh(*form, "是否确定刷新入职人员到【%1】工资表中？", false, true);
+            })->setObjectName(S("N1"));
+        menu->addAction(S("刷新离职员工出本月工资"), form, [form] {
+                refresh(*form, "是否确定刷新离职人员出【%1】工资表？", true, false);
+            })->setObjectName(S("N2"));
+        menu->addAction(S("同时刷新入职员工和离职员工"), form, [form] {
+                refresh(*form, "是否确定刷新【%1】人事变动信息，是否继续？", true, true);
+            })->setObjectName(S("N3"));
+    }
+    if (auto *button = list.findChild<QToolButton *>(S("SpeedButton5")))
+        popupUnder(button, menu);
+}
+
+// 导入数据: the workbook's rows land in the open set and the month chosen.
+void importMonth(RecordListForm &list)
+{
+    const S month = list.selectedMonth();
+    if (month.isEmpty()) {
+        prompt().message(S("请选择要导入的工资月份！"), S("提示"), Prompt::Icon::Exclamation);
+        list.monthCombo()->setFocus();
+        return;
+    }
+    auto *import = list.context().windows.as<TfrmDaoRu>(S("TfrmDaoRu"));
+    if (!import) {
+        sayNotAvailable(S("导入数据"));
+        return;
+    }
+    import->setTarget(DaoRu::Target::salary(month, list.sheetGroup()));
+    import->setWindowTitle(S("导入数据_工资档案"));
+    import->exec();
+}
+
+// A command of the sheet the program does not contain yet.
+ToolButton notYet(const S &objectName, const S &caption)
+{
+    return moduleButton(objectName, caption, [caption](RecordListForm &) { sayNotAvailable(caption); });
+}
+
+} // namespace
+
+namespace SalarySheet {
+
+int removeLeavers(Db &db, const QString &set, const QString &month)
+{
+    Transaction tx(db);
+    const int removed = db.exec(
+        S("delete from [工资管理] where [工资帐套]=? and [所属月份]=? and not exists (select 1 from [工资帐套员工] m "
+          "where m.[工资帐套]=[工资管理].[工资帐套] and m.[员工编号]=[工资管理].[员工编号])"),
+        {set, month}, S("remove the leavers from the salary month"));
+    tx.commit();
+    return removed;
+}
+
+int addJoiners(Db &db, const QString &set, const QString &month)
+{
+    Transaction tx(db);
+    const int added = db.exec(
+        S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],") + itemColumns(S("[%1]"))
+            + S(",[锁定]) select ?,?,m.[员工编号],m.[员工姓名],") + QStringList(kItemColumns, S("0")).join(QLatin1Char(',')) + S(",")
+            + db.dialect().boolLiteral(false)
+            + S(" from [工资帐套员工] m where m.[工资帐套]=? and m.[员工编号] is not null and m.[sid] in "
+                "(select min([sid]) from [工资帐套员工] where [工资帐套]=? group by [员工编号]) "
+                "and not exists (select 1 from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? "
+                "and w.[员工编号]=m.[员工编号]) order by m.[员工编号]"),
+        {set, month, set, set, set, month}, S("add the joiners to the salary month"));
+    SalaryMonths::copyArchiveColumns(db, set, month);
+    tx.commit();
+    return added;
+}
+
+int zero(Db &db, const QString &set, const QString &month)
+{
+    Transaction tx(db);
+    const int zeroed = db.exec(S("update [工资管理] set ") + itemColumns(S("[%1]=0"))
+                                   + S(" where [工资帐套]=? and [所属月份]=?"),
+                               {set, month}, S("zero the salary month"));
+    tx.commit();
+    return zeroed;
+}
+
+} // namespace SalarySheet
+
+RecordModule salarySheetModule()
+{
+    RecordModule m;
+    m.table = kTable;
+    m.recordName = S("工资记录");
+    m.keyOrder = S(" order by [所属月份] desc,[员工编号]");
+    m.listOrder = S(" order by [所属月份] desc,员工编号");
+    m.columns = sheetColumns();
+    m.frozenColumns = 4;
+    m.departmentTabFirst = true;
+    m.categoryTab = S("其他属性");
+    m.attributeCategories = true;
+    m.categoryOrder = S(" order by [所属月份] desc,[员工编号]");
+    MonthlySheet sheet;
+    sheet.itemTable = S("工资帐套项目");
+    sheet.itemNameColumn = S("工资项目");
+    sheet.itemPrefix = S("工资");
+    sheet.itemCount = kItemColumns;
+    sheet.itemWidthColumn = S("显示宽度");
+    sheet.itemDecimalsColumn = S("小数位数");
+    sheet.groupColumn = S("工资帐套");
+    sheet.monthLabel = S("工资月份：");
+    sheet.lockedMessage = S("当前月份工资已经锁定！");
+    m.sheet = sheet;
+    m.queryCaption = S("工资查询");
+    m.reducedBarName = S("Panel3");
+    m.doubleClick = [](RecordListForm &) { sayNotAvailable(S("卡片修改")); };
+    ToolButton interfaceData = notYet(S("SpeedButton10"), S("接口数据"));
+    interfaceData.hint = S("取得系统接口数据");
+    ToolButton import = moduleButton(S("SpeedButton15"), S("导入数据"), importMonth);
+    import.hint = S("从Excel导入数据到本系统");
+    m.toolbar = {interfaceData,
+                 notYet(S("SpeedButton12"), S("工资计算")),
+                 moduleButton(S("SpeedButton21"), S("数据清零"), zero),
+                 notYet(S("SpeedButton3"), S("读取数据")),
+                 moduleButton(S("SpeedButton5"), S("人事刷新"), popRefreshMenu),
+                 notYet(S("SpeedButton2"), S("卡片修改")),
+                 notYet(S("SpeedButton1"), S("批量修改")),
+                 notYet(S("SpeedButton4"), S("工资查询")),
+                 toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
+                 notYet(S("SpeedButton6"), S("打印工资条")),
+                 notYet(S("SpeedButton9"), S("打印工资表")),
+                 toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
+                 import,
+                 toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
+    m.reducedToolbar = {notYet(S("SpeedButton13"), S("工资查询")),
+                        toolButton(A::ShowAll, S("SpeedButton16"), S("全部记录")),
+                        notYet(S("SpeedButton17"), S("打印工资条")),
+                        notYet(S("SpeedButton18"), S("打印工资表")),
+                        toolButton(A::Export, S("SpeedButton19"), S("导出数据")),
+                        toolButton(A::Close, S("SpeedButton20"), S("关闭窗口"))};
+    for (int i : {2, 3, 4})
+        m.reducedToolbar[i].guarded = true;
+    return m;
+}
+
+TfrmGongzi::TfrmGongzi(ShellContext &ctx, QWidget *parent)
+    : RecordListForm(ctx, salarySheetModule(), QStringLiteral("TfrmGongzi"), parent)
+{
+}
+
+void TfrmGongzi::loadWindowData()
+{
+    RecordListForm::loadWindowData();
+    // The threshold the calculation subtracts, as it stands at this showing.
+    m_taxThreshold = S("0");
+    try {
+        const Rows settings = context().dm.db().query(S("select [起征额] from [系统信息]"), {}, S("read the tax threshold"));
+        if (!settings.isEmpty() && !settings.data.at(0).at(0).isNull())
+            m_taxThreshold = settings.data.at(0).at(0).toString();
+    } catch (const DbError &) {
+        m_taxThreshold = S("0");
+    }
+}
+
+void registerSalarySheet(WindowRegistry &windows)
+{
+    windows.add(S("TfrmGongzi"), [](ShellContext &ctx) { return new TfrmGongzi(ctx); });
+}
+
+void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month)
+{
+    auto *sheet = ctx.windows.as<TfrmGongzi>(S("TfrmGongzi"));
+    if (!sheet) {
+        sayNotAvailable(S("打开月份工资"));
+        return;
+    }
+    sheet->setGzztName(set);
+    try {
+        sheet->preload();
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    sheet->setListMode(ListMode::lmManage);
+    sheet->chooseMonth(month);
+    sheet->setListCaption(S("【%1】工资档案管理").arg(set));
+    sheet->showModal();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// The monthly salary sheet TfrmGongzi: the rows of [工资管理] of one salary
+// set (gzztName), within the operator's scope, optionally of one month
+// chosen in the month combo "工资月份：". Columns 工资1 .. 工资60 carry the
+// set's items (title, width, shown, decimals from [工资帐套项目]); a locked
+// month's rows are yellow and read-only. In lmManage the strip offers
+// 工资计算, 数据清零 and 人事刷新 on the chosen month (never on a locked
+// one), 全部记录, 导出数据 and 导入数据 into the open set and month.
+
+#include "frame/records/recordlistform.h"
+
+class Db;
+class WindowRegistry;
+
+namespace SalarySheet {
+
+// The month's rows whose employee is no longer a member of the set (by
+// 员工编号; a row or member without a number does not stop it), whatever
+// the scope. Returns the rows deleted.
+int removeLeavers(Db &db, const QString &set, const QString &month);
+
+// One row for each member of the set with a number and without a row in the
+// month, in 员工编号 order, every item 0 and unlocked, then the archive
+// columns of every row of the month copied again. Returns the rows added.
+int addJoiners(Db &db, const QString &set, const QString &month);
+
+// Every row of the set's month, whatever the scope, with 工资1 .. 工资60 0.
+int zero(Db &db, const QString &set, const QString &month);
+
+} // namespace SalarySheet
+
+// The sheet's module: its columns, strips and month-wide runs.
+RecordModule salarySheetModule();
+
+class TfrmGongzi : public RecordListForm {
+    Q_OBJECT
+public:
+    explicit TfrmGongzi(ShellContext &ctx, QWidget *parent = nullptr);
+
+    // The set the sheet shows; set by the opener before every showing.
+    QString gzztName() const { return sheetGroup(); }
+    void setGzztName(const QString &set) { setSheetGroup(set); }
+    // [系统信息].[起征额] as read at the last showing; "0" when it could not be read.
+    const QString &taxThreshold() const { return m_taxThreshold; }
+
+    void loadWindowData() override;
+
+private:
+    QString m_taxThreshold = QStringLiteral("0");
+};
+
+// Registers TfrmGongzi.
+void registerSalarySheet(WindowRegistry &windows);
+
+// 打开月份工资: the sheet of `set` in lmManage on the scope's rows of
+// `month`, that month chosen, captioned "【<set>】工资档案管理", shown modally.
+void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month);

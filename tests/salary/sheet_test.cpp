@@ -1,0 +1,300 @@
+// The monthly salary sheet as an operator drives it: opened from the month
+// window on a set and month, the set's items as columns, the lock, the
+// member refresh and 数据清零 with their refusals and failures.
+#include "setup_fixture.h"
+
+#include "frame/records/refusal.h"
+#include "frame/shell/framewindows.h"
+#include "platform/ui/datagrid.h"
+#include "salary/payroll/salarysheet.h"
+#include "salary/setup/gongziMonth.h"
+#include "salary/setup/salarymonths.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// Set 生产人员 with the members A001 张三 (生产部), A002 李四 (生产部\一车间)
+// and A004 赵六 (销售部, outside admin's scope), the month 2024-06 made of
+// them, and an older month 2024-05; the items 基本工资 (工资1, 2 decimals),
+// 奖金 (工资2, hidden) and 扣款 (工资5, 6 decimals, width 90).
+class SalarySheetWindow : public SalarySetup {
+protected:
+    void prepare() override
+    {
+        SalarySetup::prepare();
+        registerFrameWindows(*windows);
+        for (const auto &[no, name, department, bank] :
+             {std::tuple{"A001", "张三", "总公司\\生产部", "6222001"}, std::tuple{"A002", "李四", "总公司\\生产部\\一车间", "6222002"},
+              std::tuple{"A004", "赵六", "总公司\\销售部", "6222004"}, std::tuple{"A005", "钱七", "总公司\\生产部", "6222005"}})
+            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[身份证号],[银行账号]) values (?,?,?,'工人',?,?)"),
+                      {S::fromLatin1(no), S::fromUtf8(name), S::fromUtf8(department), S("1101011990") + S::fromLatin1(no),
+                       S::fromLatin1(bank)});
+        insertSet(S("生产人员"));
+        insertSet(S("管理人员"));
+        for (const char *no : {"A001", "A002", "A004"})
+            db().exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
+                        "select '生产人员',[编号],[姓名],[所属部门] from [人事档案] where [编号]=?"),
+                      {S::fromLatin1(no)});
+        db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) values "
+                    "('生产人员',1,'基本工资',2,70,?,'无'),('生产人员',2,'奖金',2,70,?,'无'),"
+                    "('生产人员',5,'扣款',6,90,?,'无'),('生产人员',61,'超出',2,70,?,'无')"),
+                  {true, false, true, true});
+        ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-05")), 3);
+        ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-06")), 3);
+        ASSERT_EQ(SalaryMonths::create(db(), S("管理人员"), S("2024-06")), 0);
+        db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资1]) "
+                    "values ('管理人员','2024-06','A001','张三','总公司\\生产部',7)"));
+        db().exec(S("update [工资管理] set [工资1]=1000.5,[工资2]=200,[工资5]=1.234567"));
+        db().exec(S("update [系统信息] set [起征额]=5000"));
+        sheet = windows->as<TfrmGongzi>(S("TfrmGongzi"));
+        ASSERT_NE(sheet, nullptr);
+    }
+    // The month window's 打开月份工资 on `month`, the sheet driven by `act` while it shows.
+    void openMonth(const S &month, const std::function<void()> &act)
+    {
+        auto *window = open<TfrmGongziMonth>("TfrmGongziMonth");
+        window->chooseSet(window->ComboBox1()->findText(S("生产人员")));
+        const QList<QTreeWidgetItem *> items = window->ListView1()->findItems(month, Qt::MatchExactly);
+        ASSERT_FALSE(items.isEmpty());
+        window->ListView1()->setCurrentItem(items.first());
+        whenShown(sheet, [this, act] {
+            act();
+            sheet->close();
+        });
+        click(window, "BitBtn3");
+    }
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int r = 0; r < sheet->recordSet().recordCount(); ++r)
+            out << sheet->recordSet().valueAt(r, S("所属月份")).toString() + S("/")
+                       + sheet->recordSet().valueAt(r, S("员工编号")).toString();
+        return out;
+    }
+    void press(const char *button) { sheet->findChild<QToolButton *>(S::fromLatin1(button))->click(); }
+    void refresh(const char *entry)
+    {
+        press("SpeedButton5");
+        QMenu *menu = sheet->findChild<QMenu *>(S("PopupMenu3"));
+        menu->hide();
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == S::fromLatin1(entry))
+                a->trigger();
+        }
+    }
+    void chooseMonth(const char *month)
+    {
+        QComboBox *combo = sheet->monthCombo();
+        const int index = combo->findText(S::fromLatin1(month));
+        ASSERT_GE(index, 0) << month;
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+    QStringList rows(const QStringList &columns = {S("工资帐套"), S("所属月份"), S("员工编号"), S("工资1"), S("工资5"), S("锁定")})
+    {
+        return tableRows(db(), S("工资管理"), columns, S("order by [工资帐套],[所属月份],[员工编号]"));
+    }
+
+    TfrmGongzi *sheet = nullptr;
+};
+KORVAN_ENGINES(SalarySheetWindow);
+
+TEST_P(SalarySheetWindow, OpeningAMonthShowsTheScopesRowsWithTheSetsItems)
+{
+    openMonth(S("2024-06"), [this] {
+        EXPECT_EQ(sheet->windowTitle(), S("【生产人员】工资档案管理"));
+        EXPECT_EQ(sheet->gzztName(), S("生产人员"));
+        EXPECT_TRUE(sheet->isManageMode());
+        // A001 and A002 in the scope; A004 of 销售部 and the other set's row not.
+        EXPECT_EQ(listed(), (QStringList{S("2024-06/A001"), S("2024-06/A002")}));
+        EXPECT_EQ(sheet->selectedMonth(), S("2024-06"));
+        QStringList months;
+        for (int i = 0; i < sheet->monthCombo()->count(); ++i)
+            months << sheet->monthCombo()->itemText(i);
+        EXPECT_EQ(months, (QStringList{S("2024-06"), S("2024-05")}));
+        EXPECT_EQ(sheet->taxThreshold(), S("5000"));
+
+        DataGrid *grid = sheet->grid();
+        EXPECT_EQ(grid->frozenColumns(), 4);
+        const int basic = grid->columnOf(S("工资1"));
+        const int bonus = grid->columnOf(S("工资2"));
+        const int deduction = grid->columnOf(S("工资5"));
+        const QList<GridColumn> columns = grid->columns();
+        // Grid column 0 is the row-number column, shown or not.
+        auto column = [&](int c) { return columns.at(c - 1); };
+        EXPECT_TRUE(column(basic).visible);
+        EXPECT_EQ(column(basic).title, S("基本工资"));
+        EXPECT_EQ(column(basic).format, S("0.00"));
+        EXPECT_FALSE(column(bonus).visible) << "an item not shown has no column";
+        EXPECT_EQ(column(deduction).title, S("扣款"));
+        EXPECT_EQ(column(deduction).width, 90);
+        EXPECT_EQ(grid->cellText(0, deduction), S("1.234567"));
+        EXPECT_EQ(grid->cellText(0, basic), S("1000.50"));
+        EXPECT_FALSE(column(grid->columnOf(S("工资3"))).visible);
+        EXPECT_EQ(grid->footerText(grid->columnOf(S("工资帐套"))), S("合计"));
+        EXPECT_EQ(grid->footerText(grid->columnOf(S("员工编号"))), S("2"));
+
+        // 全部记录: every month of the set within the scope, the month given up.
+        press("SpeedButton14");
+        EXPECT_TRUE(sheet->selectedMonth().isEmpty());
+        EXPECT_EQ(listed(), (QStringList{S("2024-06/A001"), S("2024-06/A002"), S("2024-05/A001"), S("2024-05/A002")}));
+        chooseMonth("2024-05");
+        EXPECT_EQ(listed(), (QStringList{S("2024-05/A001"), S("2024-05/A002")}));
+    });
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(S(",")).toStdString();
+}
+
+TEST_P(SalarySheetWindow, ALockedMonthIsYellowReadOnlyAndRefusesEveryRun)
+{
+    SalaryMonths::table(S("生产人员")).setLocked(db(), S("2024-05"), true);
+    openMonth(S("2024-06"), [this] {
+        press("SpeedButton14");
+        DataGrid *grid = sheet->grid();
+        EXPECT_FALSE(sheet->sheetLocked());
+        EXPECT_FALSE(grid->isReadOnly());
+        sheet->recordSet().setRecNo(3); // 2024-05 A001, locked
+        EXPECT_TRUE(sheet->sheetLocked());
+        EXPECT_TRUE(grid->isReadOnly());
+        EXPECT_EQ(grid->cellBackground(2, grid->columnOf(S("工资1"))), QColor(255, 255, 0));
+        EXPECT_NE(grid->cellBackground(0, grid->columnOf(S("工资1"))), QColor(255, 255, 0));
+        sheet->recordSet().setRecNo(1);
+        EXPECT_FALSE(grid->isReadOnly());
+
+        // Another workstation locks 2024-06 through a row outside the scope only.
+        chooseMonth("2024-06");
+        db().exec(S("update [工资管理] set [锁定]=? where [员工编号]='A004' and [所属月份]='2024-06'"), {true});
+        const QStringList before = rows();
+        const std::function<void()> runs[] = {
+            [&] { press("SpeedButton21"); },
+            [&] { refresh("N1"); },
+            [&] { refresh("N2"); },
+            [&] { refresh("N3"); },
+        };
+        for (const auto &run : runs) {
+            script.clear();
+            run();
+            EXPECT_EQ(script.texts(), QStringList{S("当前月份工资已经锁定！")});
+        }
+        EXPECT_EQ(rows(), before);
+        // The other set's month of the same name is not locked by it.
+        db().exec(S("update [工资管理] set [锁定]=? where [工资帐套]='生产人员'"), {false});
+        db().exec(S("update [工资管理] set [锁定]=? where [工资帐套]='管理人员'"), {true});
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        press("SpeedButton21");
+        EXPECT_EQ(script.last().text, S("2024-06工资信息清零完毕！"));
+    });
+}
+
+TEST_P(SalarySheetWindow, TheRefreshMakesTheMonthsRowsTheSetsMembersWhateverTheScope)
+{
+    // A005 joined the set and A002 left it; a member without a number does not stop the refresh.
+    db().exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) values "
+                "('生产人员','A005','钱七','总公司\\生产部'),('生产人员',null,'无编号','总公司\\生产部')"));
+    db().exec(S("delete from [工资帐套员工] where [员工编号]='A002'"));
+    db().exec(S("update [人事档案] set [职务]='组长',[银行账号]='6222111' where [编号]='A001'"));
+    dm.op.depRight = S("总公司\\生产部\\一车间");
+    openMonth(S("2024-06"), [this] {
+        // No month chosen: the refresh asks for one.
+        press("SpeedButton14");
+        script.clear();
+        refresh("N3");
+        EXPECT_EQ(script.texts(), QStringList{S("请选择要进行人事变动刷新的工资月份！")});
+        chooseMonth("2024-06");
+
+        const struct {
+            const char *entry;
+            const char *question;
+        } entries[] = {
+            {"N1", "是否确定刷新入职人员到【2024-06】工资表中？"},
+            {"N2", "是否确定刷新离职人员出【2024-06】工资表？"},
+            {"N3", "是否确定刷新【2024-06】人事变动信息，是否继续？"},
+        };
+        const QStringList before = rows();
+        for (const auto &e : entries) {
+            script.clear();
+            script.answer(Prompt::Answer::No);
+            refresh(e.entry);
+            EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(e.question)});
+            EXPECT_EQ(script.last().icon, Prompt::Icon::Question);
+            EXPECT_EQ(rows(), before) << e.entry;
+        }
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        refresh("N3");
+        EXPECT_EQ(script.last().text, S("人事变动刷新成功！"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    });
+    EXPECT_EQ(tableRows(db(), S("工资管理"), {S("员工编号"), S("员工姓名"), S("所属部门"), S("职务"), S("银行账号"), S("工资1")},
+                        S("where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]")),
+              (QStringList{S("A001|张三|总公司\\生产部|组长|6222111|1000.5"), S("A004|赵六|总公司\\销售部|工人|6222004|1000.5"),
+                           S("A005|钱七|总公司\\生产部|工人|6222005|0")}));
+    EXPECT_EQ(db().scalar(S("select count(*) from [工资管理] where [锁定]=") + db().dialect().boolLiteral(true)).toInt(), 0);
+    // Other months and sets untouched.
+    EXPECT_EQ(tableRows(db(), S("工资管理"), {S("员工编号")}, S("where [工资帐套]='生产人员' and [所属月份]='2024-05' order by [员工编号]")),
+              (QStringList{S("A001"), S("A002"), S("A004")}));
+    EXPECT_EQ(countOf("工资管理", S("管理人员")), 1);
+}
+
+TEST_P(SalarySheetWindow, ZeroingClearsTheSetsMonthOnlyAndAFailureLeavesItAsItWas)
+{
+    openMonth(S("2024-06"), [this] {
+        press("SpeedButton14");
+        script.clear();
+        press("SpeedButton21");
+        EXPECT_EQ(script.texts(), QStringList{S("请选择要清零的工资月份！")});
+        chooseMonth("2024-06");
+
+        const QStringList before = rows();
+        {
+            DbRefusal refusal(db(), S("工资管理"), S("update"), S("new.\"员工编号\"='A002'"), S("清零被拒绝"));
+            script.clear();
+            script.answer(Prompt::Answer::Yes);
+            press("SpeedButton21");
+            ASSERT_EQ(script.shown().size(), 2);
+            EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+            EXPECT_TRUE(script.last().text.contains(S("清零被拒绝")));
+            EXPECT_EQ(rows(), before);
+            refusal.lift();
+        }
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        press("SpeedButton21");
+        EXPECT_EQ(script.texts(), (QStringList{S("是否确定清零【2024-06】工资信息？"), S("2024-06工资信息清零完毕！")}));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+        EXPECT_EQ(sheet->selectedMonth(), S("2024-06"));
+    });
+    S anyItem;
+    for (int n = 1; n <= 60; ++n)
+        anyItem += S(" or [工资%1]<>0").arg(n);
+    // All three rows of the month, A004 outside the scope included; 2024-05 and the other set keep theirs.
+    EXPECT_EQ(db().scalar(S("select count(*) from [工资管理] where [工资帐套]='生产人员' and [所属月份]='2024-06' and (1=0") + anyItem
+                          + S(")"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(db().scalar(S("select count(*) from [工资管理] where [工资1]=1000.5")).toInt(), 4);
+}
+
+TEST_P(SalarySheetWindow, TheCommandsToComeSayTheyAreNotAvailable)
+{
+    openMonth(S("2024-06"), [this] {
+        const struct {
+            const char *button;
+            const char *caption;
+        } commands[] = {{"SpeedButton10", "接口数据"}, {"SpeedButton3", "读取数据"},   {"SpeedButton2", "卡片修改"},
+                        {"SpeedButton1", "批量修改"}, {"SpeedButton4", "工资查询"},   {"SpeedButton6", "打印工资条"},
+                        {"SpeedButton9", "打印工资表"}};
+        for (const auto &c : commands) {
+            script.clear();
+            press(c.button);
+            EXPECT_EQ(script.texts(), QStringList{S("【%1】功能暂未提供！").arg(S::fromUtf8(c.caption))}) << c.button;
+        }
+    });
+}
+
+} // namespace
