@@ -5,6 +5,8 @@
 -- and plans 100, department paths, file names and descriptive texts 255;
 -- a column keeps the length of every other text column of its name, and a
 -- column filled from another is at least as long. memo has no limit.
+-- money and decimal keep 4 digits after the point on the server, decimal(N)
+-- N: salary amounts keep the 6 an item may show.
 -- Latin names are lower case on the server. [sid] is the
 -- hidden row key of tables that have no key of their own; [opr] is the hidden
 -- operator column of the scratch tables, so that each operator's run empties
@@ -826,15 +828,15 @@ create table [工资管理] (
   [等级] text(50),
   [身份证号] text(30),
   [银行账号] text(50),
-  [工资1] .. [工资60] decimal default 0,
-  [工资测试] decimal,
+  [工资1] .. [工资60] decimal(6) default 0,
+  [工资测试] decimal(6),
   [锁定] boolean default false
 );
 
 -- Scratch: one interface item's amounts per employee during a salary run.
 create table [工资临时表] (
   [员工编号] text(50),
-  [工资金额] decimal,
+  [工资金额] decimal(6),
   [opr] text(50)
 );
 
@@ -851,7 +853,7 @@ create table [个人所得税] (
 -- Scratch: the lines of the bank payroll list.
 create table [银行代发] (
   [文本1] .. [文本7] text(255),
-  [文本9] decimal,
+  [文本9] decimal(6),
   [文本8] text(255),
   [opr] text(50)
 );

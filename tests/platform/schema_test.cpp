@@ -71,6 +71,31 @@ TEST(SchemaParse, RefusesBadLengths)
     }
 }
 
+TEST(SchemaParse, DecimalColumnsCarryTheirScale)
+{
+    const SchemaDef s = parseSchema(QStringLiteral("create table [T] ([a] decimal, [b1] .. [b2] decimal(6) default 0, [c] money);"));
+    const TableDef &t = s.tables.at(0);
+    EXPECT_EQ(t.column(QStringLiteral("a"))->scale, kDefaultDecimalScale);
+    EXPECT_EQ(t.column(QStringLiteral("b2"))->scale, 6);
+    EXPECT_EQ(t.column(QStringLiteral("b2"))->defaultValue, QStringLiteral("0"));
+    const QString pg = schemaDdl(s, Engine::Postgres).first();
+    EXPECT_TRUE(pg.contains(QStringLiteral("\"a\" numeric(19,4)"))) << pg.toStdString();
+    EXPECT_TRUE(pg.contains(QStringLiteral("\"b1\" numeric(19,6) default 0"))) << pg.toStdString();
+    EXPECT_TRUE(pg.contains(QStringLiteral("\"c\" numeric(19,4)"))) << pg.toStdString();
+    EXPECT_TRUE(schemaDdl(s, Engine::Sqlite).first().contains(QStringLiteral("\"b1\" REAL default 0")));
+    for (const char *ddl : {"create table [T] ([a] decimal(16));", "create table [T] ([a] decimal(x));",
+                            "create table [T] ([a] decimal(-1));", "create table [T] ([a] money(6));"}) {
+        EXPECT_THROW(parseSchema(QString::fromUtf8(ddl)), std::runtime_error) << ddl;
+    }
+    // The salary amounts keep the six decimals an item may show.
+    for (const auto &[table, column] : {std::pair{"工资管理", "工资60"}, std::pair{"工资管理", "工资测试"},
+                                        std::pair{"工资临时表", "工资金额"}, std::pair{"银行代发", "文本9"}}) {
+        const ColumnDef *c = shippedSchema().table(QString::fromUtf8(table))->column(QString::fromUtf8(column));
+        ASSERT_TRUE(c) << column;
+        EXPECT_EQ(c->scale, 6) << column;
+    }
+}
+
 TEST(SchemaParse, LengthsForChecksAndSearches)
 {
     EXPECT_EQ(textLength(QStringLiteral("人事档案"), QStringLiteral("姓名")), 50);

@@ -37,7 +37,7 @@ QString engineType(const ColumnDef &c, Engine e)
     // Exact decimals on the server; REAL on SQLite keeps formulas from
     // dividing as whole numbers.
     if (k == QLatin1String("money") || k == QLatin1String("decimal"))
-        return pg ? QStringLiteral("numeric(19,4)") : QStringLiteral("REAL");
+        return pg ? QStringLiteral("numeric(19,%1)").arg(c.scale) : QStringLiteral("REAL");
     if (k == QLatin1String("date"))
         return pg ? QStringLiteral("date") : QStringLiteral("TEXT");
     if (k == QLatin1String("timestamp"))
@@ -150,6 +150,22 @@ int textLength(Cursor &c, const QString &column)
     return length;
 }
 
+// "(N)" after decimal: the digits the server keeps after the point, 0 to
+// 15 (numeric(19,N) keeps at least four before it); none gives
+// kDefaultDecimalScale.
+int decimalScale(Cursor &c, const QString &column)
+{
+    if (!c.accept("("))
+        return kDefaultDecimalScale;
+    const SqlToken n = c.take();
+    bool ok = false;
+    const int scale = n.kind == SqlToken::Number ? n.text.toInt(&ok) : -1;
+    if (!ok || scale < 0 || scale > 15)
+        c.fail(QStringLiteral("bad scale '%1' of column %2").arg(n.text, column));
+    c.expect(")");
+    return scale;
+}
+
 TableDef parseTable(Cursor &c, const SchemaDef &earlier)
 {
     TableDef t;
@@ -188,6 +204,8 @@ TableDef parseTable(Cursor &c, const SchemaDef &earlier)
                 c.fail(QStringLiteral("unknown kind '%1' of column %2").arg(col.kind, names.first()));
             if (col.kind == QLatin1String("text"))
                 col.length = textLength(c, names.first());
+            if (col.kind == QLatin1String("decimal"))
+                col.scale = decimalScale(c, names.first());
             for (;;) {
                 if (c.accept("not")) {
                     c.expect("null");

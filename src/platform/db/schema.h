@@ -11,6 +11,7 @@
 //
 //   create table [name] ( [column] kind [not null] [unique] [primary key] [default literal], ... );
 //     a text column may give its length in characters: [姓名] text(50);
+//     a decimal column the digits it keeps after the point: [工资1] decimal(6);
 //     a column entry may also be
 //       [工资1] .. [工资60] kind ...   sixty numbered columns of one kind
 //       like [table]                   the columns of an earlier table, without its
@@ -24,6 +25,9 @@
 // varchar(N) on PostgreSQL, text on SQLite, where RecordSet enforces it; a
 // text without a length holds kDefaultTextLength. A memo has no limit.
 inline constexpr int kDefaultTextLength = 255;
+// The digits after the point a money or decimal column keeps on the server
+// (numeric(19,4)) unless the schema gives decimal(N); SQLite keeps a REAL.
+inline constexpr int kDefaultDecimalScale = 4;
 
 struct ColumnDef {
     QString name;
@@ -31,6 +35,8 @@ struct ColumnDef {
     // The most characters a text column holds; 0 for a memo and every
     // other kind (no limit of characters).
     int length = 0;
+    // The digits after the point of a money or decimal column on the server.
+    int scale = kDefaultDecimalScale;
     bool notNull = false;
     bool unique = false;
     bool primaryKey = false;

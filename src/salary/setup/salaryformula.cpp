@@ -292,13 +292,18 @@ Outcome prepareSave(Checker &checker, const QString &formula, const QString &con
 
 QString Statement::sql() const
 {
+    return updateSql({S("[") + target + S("]=") + value});
+}
+
+QString Statement::updateSql(const QStringList &sets) const
+{
     QStringList where = joins;
     if (!condition.isEmpty())
         where << condition;
     where << S("[工资管理].[工资帐套]=?") << S("[工资管理].[所属月份]=?");
     if (iskaoqin)
         where << S("[考勤管理].[所属月份]=[工资管理].[所属月份]");
-    return S("update [工资管理] set [") + target + S("]=") + value + from + S(" where ") + where.join(S(" and "));
+    return S("update [工资管理] set ") + sets.join(QLatin1Char(',')) + from + S(" where ") + where.join(S(" and "));
 }
 
 Statement statementOf(const QString &formula, const QString &condition, int number, const QVariant &decimals,

@@ -136,6 +136,10 @@ struct Statement {
     // The statement for one set and month: the set and month are bound as ?
     // and ?, in that order; with iskaoqin [考勤管理] is restricted to the month.
     QString sql() const;
+    // The same UPDATE setting `sets` ("[工资5]=round(...)", ...) instead of
+    // this statement's own column: statements of one table fragment, joins
+    // and condition share it.
+    QString updateSql(const QStringList &sets) const;
     expr::Assignment assignment() const { return {writes, reads}; }
 };
 

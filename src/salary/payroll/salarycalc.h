@@ -1,0 +1,74 @@
+#pragma once
+
+// 工资计算 without a window: every formula of a salary set evaluated over
+// the set's rows of one month, set-based, the income tax looked up in the
+// brackets of [个人所得税].
+//
+// The run, in the order the statements take effect:
+//   pass 1  every formula row of every item except the tax item, items in
+//           序号 order, an item's rows in [sid] order;
+//   tax     the tax item's column from its first formula row's value minus
+//           the threshold, through the brackets in ascending order;
+//   pass 2  the formula rows that read the tax column;
+//   pass 3  every formula row again, as pass 1.
+// An item whose 序号 lies outside 1..60 has no column and takes no part.
+// In passes 2 and 3 a formula row none of whose inputs (the columns its
+// formula and condition read, and its own item's column) was written since
+// it last ran is left out: it would write the values it wrote then. A row
+// that reads its own column always runs. Consecutive rows of the same table
+// fragment, joins and condition share one UPDATE as long as none reads what
+// another of them writes (expr::statementGroups), so the statements give
+// exactly what the rows run one by one give.
+
+#include "platform/expr/formularefused.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Db;
+
+namespace SalaryCalculation {
+
+// An income-tax bracket as [个人所得税] holds it: amounts in yuan, the rate
+// in percent.
+struct Bracket {
+    double from = 0;
+    double to = 0;
+    double rate = 0;
+    double deduction = 0;
+};
+
+// A number as an SQL literal: the shortest decimal text that reads back as
+// `value`, never in exponent form, a negative one in parentheses (so that
+// "x-" followed by it never makes "--"); a value that is no finite number
+// gives 0.
+QString numberLiteral(double value);
+
+// The threshold text as a number: "0" when it is no number.
+double thresholdValue(const QString &threshold);
+
+// The value of the tax column `column` (a qualified column, "[工资管理].[工资6]")
+// for the taxable amount `taxable` (an SQL expression): what running
+//   column=0 where taxable<=0
+// and then, for each bracket of `brackets` in the order given (ascending),
+//   column=round(taxable*rate/100-deduction, decimals) where from<taxable<=to
+// (the last bracket without its upper bound) gives, as one expression; a row
+// none of them selects keeps its value.
+QString taxValue(const QString &taxable, const QString &column, const QList<Bracket> &brackets, int decimals);
+
+// The statements of 工资计算 of `set`, in order, each to run with the set
+// and the month bound as ? and ?. Reads the items, formula rows and brackets;
+// throws expr::FormulaRefused naming the item of a stored formula row the
+// grammar refuses, DbError for a database failure.
+QStringList statements(Db &db, const QString &set, const QString &threshold);
+
+// 工资计算 of `set`'s `month` with the tax threshold text `threshold` ("0"
+// when unreadable; a text that is not a number counts as 0). Runs in a
+// Transaction of its own (it nests inside the caller's). Throws
+// expr::FormulaRefused naming the item before anything is written when a
+// stored formula row is refused by the grammar; DbError for a database
+// failure (nothing stays).
+void run(Db &db, const QString &set, const QString &month, const QString &threshold);
+
+} // namespace SalaryCalculation

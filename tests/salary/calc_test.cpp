@@ -1,0 +1,442 @@
+// 工资计算: the formulas of a salary set over one month, the income tax from
+// the brackets, and the passes that bring every item up to date, checked
+// against values computed by hand and against the formula rows run one by
+// one in the documented order.
+#include "salary/payroll/salarycalc.h"
+
+#include "salary/setup/salaryformula.h"
+
+#include "support/dbtest.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+using S = QString;
+
+const S kSet = S("生产人员");
+const S kMonth = S("2024-05");
+const S kTax = S("个人所得税");
+
+struct ItemDef {
+    int number;
+    const char *name;
+    int decimals;
+    bool tax;
+};
+struct FormulaDef {
+    int number; // the item's 序号
+    const char *formula, *condition;
+};
+struct BracketDef {
+    int level;
+    double from, to, rate, deduction;
+};
+
+class SalaryCalc : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db().exec(S("delete from [个人所得税]"));
+    }
+    void insertItems(const S &set, QList<ItemDef> items)
+    {
+        for (const ItemDef &i : items)
+            db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[系统接口]) values (?,?,?,?,?)"),
+                      {set, i.number, S::fromUtf8(i.name), i.decimals, i.tax ? kTax : S("无")});
+    }
+    void insertFormulas(const S &set, const QList<FormulaDef> &formulas)
+    {
+        for (const FormulaDef &f : formulas) {
+            const qint64 item = db().scalar(S("select [id] from [工资帐套项目] where [工资帐套]=? and [序号]=?"), {set, f.number})
+                                    .toLongLong();
+            db().exec(S("insert into [工资计算公式] ([gsid],[计算公式],[公式],[计算条件],[条件]) values (?,?,?,?,?)"),
+                      {item, S::fromUtf8(f.formula), S::fromUtf8(f.formula), S::fromUtf8(f.condition), S::fromUtf8(f.condition)});
+        }
+    }
+    void insertBrackets(const QList<BracketDef> &brackets)
+    {
+        for (const BracketDef &b : brackets)
+            db().exec(S("insert into [个人所得税] ([级数],[起始金额],[结束金额],[税率],[速扣]) values (?,?,?,?,?)"),
+                      {b.level, b.from, b.to, b.rate, b.deduction});
+    }
+    // A salary row with the given items' values, every other item 0.
+    void insertRow(const S &set, const S &month, const S &number, const QList<std::pair<int, double>> &values)
+    {
+        QStringList columns{S("[工资帐套]"), S("[所属月份]"), S("[员工编号]")};
+        QVariantList binds{set, month, number};
+        for (const auto &[item, value] : values) {
+            columns << S("[工资%1]").arg(item);
+            binds << value;
+        }
+        db().exec(S("insert into [工资管理] (%1) values (%2)").arg(columns.join(QLatin1Char(',')), QStringList(binds.size(), S("?")).join(QLatin1Char(','))),
+                  binds);
+    }
+    void insertAttendance(const S &month, const S &number, int item, double value)
+    {
+        db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[考勤%1]) values (?,?,?)").arg(item), {month, number, value});
+    }
+    // The rows of the table, ordered by set, month and employee: the
+    // employee and the items 1..`items`, each with `decimals` decimals.
+    QStringList sheet(int items, int decimals = 2, const S &where = S("1=1"))
+    {
+        QStringList columns;
+        for (int n = 1; n <= items; ++n)
+            columns << S("[工资%1]").arg(n);
+        const Rows rows = db().query(S("select [工资帐套],[所属月份],[员工编号],%1 from [工资管理] where %2 "
+                                       "order by [工资帐套],[所属月份],[员工编号]")
+                                         .arg(columns.join(QLatin1Char(',')), where));
+        QStringList out;
+        for (const QVariantList &r : rows.data) {
+            QStringList cells{r.at(0).toString(), r.at(1).toString(), r.at(2).toString()};
+            for (int i = 3; i < r.size(); ++i)
+                cells << (r.at(i).isNull() ? S("<null>") : S::number(r.at(i).toDouble(), 'f', decimals));
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    void calculate(const S &threshold = S("5000")) { SalaryCalculation::run(db(), kSet, kMonth, threshold); }
+};
+KORVAN_ENGINES(SalaryCalc);
+
+// ---- A worked run ----
+
+// 基本工资, 事假扣款 over the attendance item 考勤2 (days of leave),
+// 应发合计, 养老保险 typed in, 个人所得税 on gross minus insurance, 实发工资
+// after tax; a threshold of 5000 and three brackets.
+const QList<ItemDef> kExampleItems = {{1, "基本工资", 2, false}, {2, "事假扣款", 2, false}, {3, "应发合计", 2, false},
+                                      {4, "养老保险", 2, false}, {5, "个人所得税", 2, true},  {6, "实发工资", 2, false}};
+const QList<FormulaDef> kExampleFormulas = {
+    {2, "工资1/21.75*考勤2", ""}, {3, "工资1-工资2", ""}, {5, "工资3-工资4", ""}, {6, "工资3-工资4-工资5", ""}};
+const QList<BracketDef> kExampleBrackets = {{1, 0, 3000, 3, 0}, {2, 3000, 12000, 10, 210}, {3, 12000, 25000, 20, 1410}};
+
+class WorkedRun : public SalaryCalc {
+protected:
+    void fill(bool reversed)
+    {
+        auto order = [reversed](auto list) {
+            if (reversed)
+                std::reverse(list.begin(), list.end());
+            return list;
+        };
+        insertItems(kSet, order(kExampleItems));
+        insertFormulas(kSet, order(kExampleFormulas));
+        insertBrackets(order(kExampleBrackets));
+        insertItems(S("管理人员"), kExampleItems);
+        insertFormulas(S("管理人员"), {{3, "1", ""}});
+        // A1 two days of leave, A2 none, A3 one, A4 no attendance row this
+        // month: its 50 of last time stays. Every tax starts at 999.
+        insertRow(kSet, kMonth, S("A1"), {{1, 8000}, {4, 500}, {5, 999}});
+        insertRow(kSet, kMonth, S("A2"), {{1, 20000}, {4, 1000}, {5, 999}});
+        insertRow(kSet, kMonth, S("A3"), {{1, 5000}, {4, 400}, {5, 999}});
+        insertRow(kSet, kMonth, S("A4"), {{1, 9000}, {2, 50}, {4, 600}, {5, 999}});
+        insertAttendance(kMonth, S("A1"), 2, 2);
+        insertAttendance(kMonth, S("A2"), 2, 0);
+        insertAttendance(kMonth, S("A3"), 2, 1);
+        insertAttendance(S("2024-04"), S("A4"), 2, 3);
+        // Another month and another set, whatever their columns hold.
+        insertRow(kSet, S("2024-04"), S("A1"), {{1, 7000}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}});
+        insertRow(S("管理人员"), kMonth, S("A1"), {{1, 7000}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}});
+    }
+    QStringList others() { return sheet(6, 2, S("[所属月份]<>'2024-05' or [工资帐套]<>'生产人员'")); }
+    QStringList month() { return sheet(6, 2, S("[所属月份]='2024-05' and [工资帐套]='生产人员'")); }
+};
+KORVAN_ENGINES(WorkedRun);
+
+// By hand:
+//   A1 事假 8000/21.75*2 = 735.632.. -> 735.63, 应发 7264.37, taxable 7264.37-500-5000 = 1764.37,
+//      tax 1764.37*3% = 52.9311 -> 52.93, 实发 7264.37-500-52.93 = 6711.44
+//   A2 事假 0, 应发 20000, taxable 14000, tax 14000*20%-1410 = 1390, 实发 17610
+//   A3 事假 5000/21.75 = 229.885.. -> 229.89, 应发 4770.11, taxable -629.89, tax 0, 实发 4370.11
+//   A4 事假 50 kept, 应发 8950, taxable 3350, tax 3350*10%-210 = 125, 实发 8225
+const QStringList kExampleResult = {
+    S("生产人员|2024-05|A1|8000.00|735.63|7264.37|500.00|52.93|6711.44"),
+    S("生产人员|2024-05|A2|20000.00|0.00|20000.00|1000.00|1390.00|17610.00"),
+    S("生产人员|2024-05|A3|5000.00|229.89|4770.11|400.00|0.00|4370.11"),
+    S("生产人员|2024-05|A4|9000.00|50.00|8950.00|600.00|125.00|8225.00"),
+};
+
+TEST_P(WorkedRun, EveryItemAndTheTaxAsComputedByHand)
+{
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "items, formula rows and brackets stored in reverse order" : "stored in order");
+        db().exec(S("delete from [工资管理]"));
+        db().exec(S("delete from [考勤管理]"));
+        db().exec(S("delete from [工资计算公式]"));
+        db().exec(S("delete from [工资帐套项目]"));
+        db().exec(S("delete from [个人所得税]"));
+        fill(reversed);
+        const QStringList before = others();
+        calculate();
+        EXPECT_EQ(month(), kExampleResult);
+        EXPECT_EQ(others(), before);
+    }
+    // Pass 1 as three statements (the attendance join, 应发合计, then
+    // 实发工资 that reads it, sharing its statement with the tax), then
+    // 实发工资 once more with the new tax; pass 3 finds nothing changed.
+    const QStringList statements = SalaryCalculation::statements(db(), kSet, S("5000"));
+    ASSERT_EQ(statements.size(), 4);
+    EXPECT_TRUE(statements.at(0).startsWith(S("update [工资管理] set [工资2]=round(")));
+    EXPECT_TRUE(statements.at(0).contains(S(" from [考勤管理] where ")));
+    EXPECT_EQ(statements.at(1), S("update [工资管理] set [工资3]=round([工资管理].[工资1] - [工资管理].[工资2],2) "
+                                  "where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?"));
+    EXPECT_TRUE(statements.at(2).startsWith(S("update [工资管理] set [工资6]=round(")));
+    EXPECT_TRUE(statements.at(2).contains(S(",[工资5]=case when ")));
+    EXPECT_TRUE(statements.at(3).startsWith(S("update [工资管理] set [工资6]=round(")));
+}
+
+TEST_P(WorkedRun, ARefusedFormulaOrAFailingStatementLeavesTheMonthAsItWas)
+{
+    fill(false);
+    const QStringList before = sheet(6);
+    // A stored formula of the third item that the grammar refuses.
+    db().exec(S("update [工资计算公式] set [公式]='工资1;delete from 工资管理' where [gsid]=(select [id] from [工资帐套项目] "
+                "where [工资帐套]=? and [序号]=3)"),
+              {kSet});
+    try {
+        calculate();
+        FAIL() << "the refused formula ran";
+    } catch (const expr::FormulaRefused &e) {
+        EXPECT_EQ(e.itemName(), S("应发合计"));
+        EXPECT_TRUE(e.message().startsWith(S("公式错误：导致不能继续进行！原因为：\r\n应发合计：")));
+    }
+    EXPECT_EQ(sheet(6), before);
+
+    // A trigger refusing the net pay of A2, written after the first statements.
+    db().exec(S("update [工资计算公式] set [公式]='工资1-工资2' where [公式]='工资1;delete from 工资管理'"));
+    if (engine() == Engine::Sqlite) {
+        db().execRaw(S("create trigger \"实发上限\" before update of \"工资6\" on \"工资管理\" when new.\"工资6\">17000 "
+                       "begin select raise(abort, '实发工资超出上限'); end"));
+    } else {
+        db().execRaw(S("create function \"实发上限\"() returns trigger language plpgsql as $$ begin "
+                       "if new.\"工资6\">17000 then raise exception '实发工资超出上限'; end if; return new; end $$"));
+        db().execRaw(S("create trigger \"实发上限\" before update on \"工资管理\" for each row execute function \"实发上限\"()"));
+    }
+    try {
+        calculate();
+        FAIL() << "the trigger did not refuse";
+    } catch (const expr::FormulaRefused &) {
+        FAIL() << "no formula is refused";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(S("实发工资超出上限"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(sheet(6), before);
+}
+
+// ---- Tax by taxable amount ----
+
+TEST_P(SalaryCalc, TaxByTaxableAmount)
+{
+    insertItems(kSet, {{1, "应税收入", 2, false}, {2, "个人所得税", 2, true}});
+    insertFormulas(kSet, {{2, "工资1", ""}});
+    insertBrackets(kExampleBrackets);
+    struct Case {
+        const char *employee;
+        double income;
+        const char *tax;
+    };
+    // Threshold 5000; brackets (0, 3000] 3%, (3000, 12000] 10% - 210,
+    // (12000, 25000] 20% - 1410. Every tax starts at 999.
+    const Case cases[] = {
+        {"B01", 4000, "0.00"},        // negative
+        {"B02", 5000, "0.00"},        // 0
+        {"B03", 5000.01, "0.00"},     // 0.01*3% = 0.0003
+        {"B04", 5000.37, "0.01"},     // 0.37*3% = 0.0111, rounded to 2 decimals
+        {"B05", 6000, "30.00"},       // inside the first bracket
+        {"B06", 8000, "90.00"},       // exactly the first bracket's upper bound
+        {"B07", 8000.01, "90.00"},    // a cent above: 3000.01*10%-210 = 90.001
+        {"B08", 8100, "100.00"},      // 3100*10%-210
+        {"B09", 17000, "990.00"},     // exactly 12000: the second bracket
+        {"B10", 17000.01, "990.00"},  // 12000.01*20%-1410 = 990.002
+        {"B11", 30000, "3590.00"},    // exactly the top bracket's upper bound
+        {"B12", 40000, "5590.00"},    // above it: still the top bracket
+    };
+    for (const Case &c : cases)
+        insertRow(kSet, kMonth, S::fromUtf8(c.employee), {{1, c.income}, {2, 999}});
+    calculate();
+    const QStringList rows = sheet(2);
+    ASSERT_EQ(rows.size(), int(std::size(cases)));
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows.at(i).section(QLatin1Char('|'), 4), S::fromUtf8(cases[i].tax)) << cases[i].employee;
+
+    // A threshold that is no number counts as 0: 4000 is then taxed 10%.
+    calculate(S("五千"));
+    EXPECT_EQ(sheet(2).first().section(QLatin1Char('|'), 4), S("190.00"));
+    // Without brackets a taxable amount above 0 keeps the tax it had.
+    db().exec(S("delete from [个人所得税]"));
+    db().exec(S("update [工资管理] set [工资2]=7"));
+    calculate();
+    const QStringList kept = sheet(2);
+    EXPECT_EQ(kept.at(1).section(QLatin1Char('|'), 4), S("0.00"));
+    EXPECT_EQ(kept.at(4).section(QLatin1Char('|'), 4), S("7.00"));
+}
+
+TEST_P(SalaryCalc, SixDecimalsAndDivisionByZero)
+{
+    insertItems(kSet, {{1, "计件金额", 2, false}, {2, "单价", 6, false}, {3, "件数", 0, false}, {4, "平均", 2, false}});
+    insertFormulas(kSet, {{2, "工资1/3", ""}, {4, "工资1/工资3", ""}});
+    insertRow(kSet, kMonth, S("C1"), {{1, 1}, {3, 0}, {4, 5}});
+    insertRow(kSet, kMonth, S("C2"), {{1, 10}, {3, 4}});
+    calculate();
+    EXPECT_EQ(sheet(4, 6), (QStringList{S("生产人员|2024-05|C1|1.000000|0.333333|0.000000|0.000000"),
+                                        S("生产人员|2024-05|C2|10.000000|3.333333|4.000000|2.500000")}));
+    // The scratch and bank amounts keep six decimals as well.
+    db().exec(S("insert into [工资临时表] ([员工编号],[工资金额]) values ('C1',?)"), {0.123456});
+    db().exec(S("insert into [银行代发] ([文本1],[文本9]) values ('C1',?)"), {0.654321});
+    EXPECT_EQ(S::number(db().scalar(S("select [工资金额] from [工资临时表]")).toDouble(), 'f', 6), S("0.123456"));
+    EXPECT_EQ(S::number(db().scalar(S("select [文本9] from [银行代发]")).toDouble(), 'f', 6), S("0.654321"));
+}
+
+TEST_P(SalaryCalc, ItemsWithoutAColumnAndOtherSetsTakeNoPart)
+{
+    insertItems(kSet, {{1, "基本工资", 2, false}, {61, "无列项目", 2, false}, {2, "奖金", 2, false}});
+    insertFormulas(kSet, {{61, "工资1*100", ""}, {2, "工资1*2", ""}});
+    insertItems(S("管理人员"), {{1, "基本工资", 2, false}});
+    insertFormulas(S("管理人员"), {{1, "不存在+1", ""}});
+    insertRow(kSet, kMonth, S("D1"), {{1, 100}});
+    calculate();
+    EXPECT_EQ(sheet(3), QStringList{S("生产人员|2024-05|D1|100.00|200.00|0.00")});
+}
+
+// ---- The run equals the documented item-by-item three passes ----
+
+// The tax step and pass 2 of referenceRun.
+void referenceTax(Db &db, const S &set, const S &month, double threshold, const SalaryFormula::Statement &taxStatement,
+                  const S &taxFormula, const QList<SalaryFormula::Statement> &all)
+{
+    const S taxable = S("((%1)-%2)").arg(taxFormula).arg(threshold);
+    auto taxUpdate = [&](const S &value, const S &condition) {
+        auto s = taxStatement;
+        s.value = value;
+        s.condition = condition;
+        db.exec(s.sql(), {set, month});
+    };
+    taxUpdate(S("0"), taxable + S("<=0"));
+    const Rows brackets = db.query(S("select [起始金额],[结束金额],[税率],[速扣] from [个人所得税] order by [起始金额]"));
+    for (int i = 0; i < brackets.size(); ++i) {
+        const QVariantList &b = brackets.data.at(i);
+        S condition = taxable + S(">") + b.at(0).toString();
+        if (i < brackets.size() - 1)
+            condition += S(" and ") + taxable + S("<=") + b.at(1).toString();
+        taxUpdate(S("round(%1*%2/100.0-%3,%4)").arg(taxable, b.at(2).toString(), b.at(3).toString()).arg(taxStatement.decimals),
+                  S("(") + condition + S(")"));
+    }
+    const S taxColumn = S("工资管理.") + taxStatement.target;
+    for (const auto &s : all) {
+        if (s.reads.contains(taxColumn))
+            db.exec(s.sql(), {set, month});
+    }
+}
+
+// The documented passes, one statement per formula row: pass 1 every
+// formula row of every item but the tax item, items in 序号 order, rows in
+// [sid] order; the tax as one statement for 0 or less and one per bracket
+// in ascending order, the top one without its upper bound; pass 2 the rows
+// that read the tax column; pass 3 all rows again.
+void referenceRun(Db &db, const S &set, const S &month, double threshold)
+{
+    const QStringList basic = SalaryFormula::readBasicNames(db);
+    const Rows items = db.query(S("select [id],[序号],[小数位数],[系统接口] from [工资帐套项目] where [工资帐套]=? "
+                                  "and [序号] between 1 and 60 order by [序号]"),
+                                {set});
+    QList<SalaryFormula::Statement> all;
+    std::optional<SalaryFormula::Statement> taxStatement;
+    S taxFormula;
+    for (const QVariantList &item : items.data) {
+        const Rows rows = db.query(S("select [公式],[条件] from [工资计算公式] where [gsid]=? order by [sid]"), {item.at(0)});
+        for (const QVariantList &r : rows.data) {
+            const auto s = SalaryFormula::statementOf(r.at(0).toString(), r.at(1).toString(), item.at(1).toInt(), item.at(2), basic);
+            if (item.at(3).toString() != kTax) {
+                all << s;
+            } else if (!taxStatement) {
+                taxStatement = SalaryFormula::statementOf(r.at(0).toString(), {}, item.at(1).toInt(), item.at(2), basic);
+                taxFormula = SalaryFormula::parseFormula(r.at(0).toString(), basic).sql;
+            }
+        }
+    }
+    for (const auto &s : all)
+        db.exec(s.sql(), {set, month});
+    if (taxStatement)
+        referenceTax(db, set, month, threshold, *taxStatement, taxFormula, all);
+    for (const auto &s : all)
+        db.exec(s.sql(), {set, month});
+}
+
+struct FormulaSet {
+    const char *name;
+    QList<ItemDef> items;
+    QList<FormulaDef> formulas;
+};
+
+const QList<FormulaSet> kFormulaSets = {
+    {"a formula reading a later item, one reading its own column",
+     {{1, "甲", 2, false}, {2, "乙", 2, false}, {3, "丙", 2, false}, {4, "丁", 2, false}, {5, "戊", 2, false}},
+     {{1, "工资3*2", ""}, {3, "工资2+1", ""}, {4, "工资4+1", ""}, {5, "工资1+工资4", ""}}},
+    {"two conditional rows of one item",
+     {{1, "甲", 2, false}, {2, "乙", 2, false}, {3, "丙", 2, false}, {4, "丁", 2, false}},
+     {{3, "100", "工资2>10"}, {3, "200+工资3", "工资2>20"}, {4, "工资3*2", ""}, {1, "工资3+考勤1", "人事档案.职务='组长'"}}},
+    {"a chain of totals",
+     {{1, "甲", 2, false}, {2, "乙", 2, false}, {3, "丙", 2, false}, {4, "丁", 2, false}, {5, "戊", 2, false}},
+     {{3, "工资1+工资2", ""}, {4, "工资3*2", ""}, {5, "round(工资4/3,1)-工资1", ""}, {2, "考勤1*10", ""}}},
+    {"formulas reading the tax column",
+     {{1, "收入", 2, false}, {2, "税前", 2, false}, {3, "个人所得税", 1, true}, {4, "实发", 2, false},
+      {5, "累计", 2, false}, {6, "奖励", 2, false}, {7, "福利", 2, false}, {10, "工资十", 2, false}},
+     {{3, "工资2", ""}, {2, "工资1-工资7", ""}, {4, "工资2-工资3", ""}, {5, "工资5+工资3", ""},
+      {6, "50", "工资3>100"}, {7, "工资4*0.01", ""}, {10, "工资1+1", ""}}},
+    {"the tax item first, reading a later item",
+     {{1, "个人所得税", 2, true}, {2, "应发", 2, false}, {3, "实发", 2, false}, {4, "扣款", 2, false}},
+     {{1, "工资2-工资4", ""}, {2, "工资4+8000", ""}, {3, "工资2-工资1", ""}, {4, "考勤1*100", ""}}},
+};
+
+TEST_P(SalaryCalc, TheRunEqualsTheDocumentedPasses)
+{
+    insertBrackets({{1, 0, 3000, 3, 0}, {2, 3000, 12000, 10, 210}, {3, 12000, 25000, 20, 1410}});
+    const QList<QStringList> people{{S("E1"), S("组长")}, {S("E2"), S("工人")}, {S("E3"), S("组长")}};
+    for (const QStringList &p : people)
+        db().exec(S("insert into [人事档案] ([编号],[姓名],[职务]) values (?,?,?)"), {p[0], p[0], p[1]});
+    insertAttendance(kMonth, S("E1"), 1, 3);
+    insertAttendance(kMonth, S("E2"), 1, 0.5);
+    const QList<QList<std::pair<int, double>>> values{
+        {{1, 12000}, {2, 25}, {3, 7}, {4, 1}, {5, 2}, {7, 40}},
+        {{1, 3000}, {2, 15}, {4, 0}, {5, 10}},
+        {{1, 26000}, {2, 5}, {3, 300}, {4, 9}, {7, 1}, {10, 4}}};
+    for (const FormulaSet &set : kFormulaSets) {
+        SCOPED_TRACE(set.name);
+        db().exec(S("delete from [工资帐套项目]"));
+        db().exec(S("delete from [工资计算公式]"));
+        insertItems(kSet, set.items);
+        insertFormulas(kSet, set.formulas);
+        auto reset = [&] {
+            db().exec(S("delete from [工资管理]"));
+            for (int i = 0; i < people.size(); ++i)
+                insertRow(kSet, kMonth, people[i][0], values[i]);
+        };
+        reset();
+        const QStringList start = sheet(10, 6);
+        calculate();
+        const QStringList fast = sheet(10, 6);
+        EXPECT_NE(fast, start) << "the formulas wrote nothing";
+        reset();
+        referenceRun(db(), kSet, kMonth, 5000);
+        EXPECT_EQ(fast, sheet(10, 6));
+    }
+}
+
+TEST(SalaryCalcText, NumbersAndTheTaxValue)
+{
+    EXPECT_EQ(SalaryCalculation::numberLiteral(0.03), S("0.03"));
+    EXPECT_EQ(SalaryCalculation::numberLiteral(1000000), S("1000000"));
+    EXPECT_EQ(SalaryCalculation::numberLiteral(-5.5), S("(-5.5)"));
+    EXPECT_EQ(SalaryCalculation::numberLiteral(qQNaN()), S("0"));
+    EXPECT_EQ(SalaryCalculation::thresholdValue(S(" 3500.5 ")), 3500.5);
+    EXPECT_EQ(SalaryCalculation::thresholdValue(S("五千")), 0);
+    EXPECT_EQ(SalaryCalculation::thresholdValue(S("")), 0);
+    EXPECT_EQ(SalaryCalculation::taxValue(S("T"), S("c"), {{0, 1000, 3, 0}, {1000, 2000, 10, -5}}, 2),
+              S("case when T>1000 then round(T*0.1-(-5),2) when T>0 and T<=1000 then round(T*0.03-0,2) "
+                "when T<=0 then 0 else c end"));
+}
+
+} // namespace
