@@ -850,12 +850,14 @@ create table [个人所得税] (
   [sid] autokey
 );
 
--- Scratch: the lines of the bank payroll list.
+-- Scratch: the lines of the bank payroll list, in the order they were
+-- written ([sid]).
 create table [银行代发] (
   [文本1] .. [文本7] text(255),
   [文本9] decimal(6),
   [文本8] text(255),
-  [opr] text(50)
+  [opr] text(50),
+  [sid] autokey
 );
 
 -- Piece-rate, time-rate and commission code tables.

@@ -1,5 +1,6 @@
 #include "navigators.h"
 
+#include "payroll/bankDlg.h"
 #include "setup/salarymonthwindows.h"
 #include "setup/salarysets.h"
 #include "setup/tax.h"
@@ -69,6 +70,7 @@ void registerSalaryPages(WindowRegistry &windows)
     registerSalarySetup(windows);
     registerTaxSetup(windows);
     registerSalaryMonthWindows(windows);
+    registerBankList(windows);
     const QList<PageSpec> pages = subPages();
     for (const PageSpec &p : pages)
         registerPage(windows, p);

@@ -71,6 +71,22 @@ INSTANTIATE_TEST_SUITE_P(NoFormat, FormatFloatCase, testing::Values(
     FormatCase{"", 0, "0"},
     FormatCase{"", 123456789012.5, "123456789012.5"}));
 
+// Plain fixed formats ("0", "0.00" ...) take a shorter path; a format of the
+// same meaning written with empty further sections takes the general one.
+TEST(FormatFloat, PlainFixedFormatsShowAsTheGeneralPath)
+{
+    const double values[] = {0, -0.0, 0.5, -0.5, 1.005, 2.345, -2.345, 0.004999, 0.0049999999999999999, 9.9999995,
+                             99.995, 999999.995, 1234.505, -1234.505, 88, 1e-7, -1e-7, 123456789012.345, 999999999999999.0,
+                             1e15, -3e20, 0.000000123456, 5e-300, 7.25, 0.125, 1.0 / 3};
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        const QString format = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
+        for (double v : values)
+            EXPECT_EQ(formatFloat(format, v), formatFloat(format + QStringLiteral(";;"), v)) << format.toStdString() << " " << v;
+    }
+    EXPECT_EQ(formatFloat(QStringLiteral("0.00"), 1234.505), QStringLiteral("1234.51"));
+    EXPECT_EQ(formatFloat(QStringLiteral("0"), -0.4), QStringLiteral("0"));
+}
+
 TEST(FormatSections, SplitsOutsideQuotesOnly)
 {
     EXPECT_EQ(formatSections(QStringLiteral("0.00;'a;b'0;")),

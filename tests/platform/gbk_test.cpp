@@ -18,6 +18,21 @@ TEST(Gbk, ReplacesWhatGbkCannotHold)
     EXPECT_EQ(Gbk::decode(QByteArray("a\x81")), QStringLiteral("a\uFFFD"));
 }
 
+TEST(Gbk, NamesTheFirstCharacterItCannotHold)
+{
+    const struct {
+        QString text;
+        QString missing;
+    } cases[] = {
+        {QStringLiteral("张三 A001,|#"), QString()},
+        {QString(), QString()},
+        {QStringLiteral("\U00020000明"), QStringLiteral("\U00020000")},
+        {QStringLiteral("李\U0001F600四\U00020000"), QStringLiteral("\U0001F600")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Gbk::firstUnencodable(c.text), c.missing) << c.text.toStdString();
+}
+
 TEST(Gb18030, HoldsEveryCharacter)
 {
     const QString texts[] = {

@@ -188,6 +188,19 @@ TEST(GridToText, TabsAndLineBreaksInsideCellsBecomeBlanks)
     EXPECT_EQ(gridToText(grid), Gbk::encode(QStringLiteral("备注\r\n一 二  三\r\n")));
 }
 
+TEST(GridToText, LinesWithoutBreakAfterTheLastAndRefusingWhatGbkLacks)
+{
+    GridSnapshot grid;
+    grid.columns = {{QStringLiteral("姓名"), QString(), false, 80, Qt::AlignLeft}};
+    const TextExportOptions bank{.breakAfterLastLine = false, .refuseOutsideGbk = true};
+    EXPECT_EQ(gridToText(grid, bank), Gbk::encode(QStringLiteral("姓名")));
+    grid.rows = {{QStringLiteral("张三")}, {QStringLiteral("李四")}};
+    EXPECT_EQ(gridToText(grid, bank), Gbk::encode(QStringLiteral("姓名\r\n张三\r\n李四")));
+    grid.rows.append({QStringLiteral("\U00020000明")});
+    EXPECT_THROW(gridToText(grid, bank), ExportError);
+    EXPECT_EQ(gridToText(grid), Gbk::encode(QStringLiteral("姓名\r\n张三\r\n李四\r\n?明\r\n")));
+}
+
 // ---- HTML
 
 TEST(GridToHtml, GbkPageWithEscapedTable)

@@ -1,8 +1,13 @@
 #include "formatfloat.h"
 
+#include <QHash>
 #include <QList>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -190,6 +195,98 @@ QString render(const Section &s, const Decimal &d)
     return out;
 }
 
+// A display format split into its sections and parsed, kept per format
+// text: a grid formats every cell of a column with the same one.
+struct ParsedFormat {
+    QList<Section> sections;
+    QList<bool> empty; // per section: written empty
+    // The decimals of a plain fixed format ("0", "0.00" ...: one section,
+    // one integer '0', only '0' after the point, nothing else); -1 otherwise.
+    int fixedDecimals = -1;
+};
+
+int fixedDecimalsOf(const QStringList &sections, const Section &s)
+{
+    if (sections.size() != 1 || s.grouping || s.integerDigits != 1 || s.minInteger != 1
+        || s.minFraction != s.fractionDigits)
+        return -1;
+    for (const Token &t : s.tokens) {
+        if (t.kind == Token::Literal)
+            return -1;
+    }
+    return s.fractionDigits;
+}
+
+// formatFloat of a plain fixed format, worked on the digits in place: the
+// same 15 significant digits and the same rounding half away from zero as
+// toDecimal and rounded, without their text pieces. Empty when the number
+// is too large for it (the general path takes it).
+QString fixedText(double value, int decimals)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15))
+        return {};
+    // The 15 significant digits and the place of the point.
+    char sci[32];
+    std::snprintf(sci, sizeof sci, "%.14e", magnitude);
+    char digits[15];
+    digits[0] = sci[0];
+    std::memcpy(digits + 1, sci + 2, 14);
+    const int point = magnitude == 0 ? 1 : std::atoi(sci + 17) + 1; // digits before the point
+    if (point < -decimals - 1)
+        return decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
+
+    // All the digits of the integer part and `decimals` fraction digits, with
+    // one more digit for rounding; a leading '0' takes a carry.
+    std::string all(1, '0');
+    const int integerDigits = std::max(point, 0);
+    for (int i = 0; i < integerDigits; ++i)
+        all += i < 15 ? digits[i] : '0';
+    for (int i = 0; i <= decimals; ++i) {
+        const int at = point + i; // position in digits
+        all += at >= 0 && at < 15 ? digits[at] : '0';
+    }
+    const bool up = all.back() >= '5';
+    all.pop_back();
+    if (up) {
+        std::size_t i = all.size();
+        while (i > 0 && all[i - 1] == '9')
+            all[--i] = '0';
+        if (i > 0)
+            ++all[i - 1];
+    }
+    const bool zero = all.find_first_not_of('0') == std::string::npos;
+    const std::size_t intEnd = all.size() - static_cast<std::size_t>(decimals);
+    std::size_t first = all.find_first_not_of('0');
+    if (first == std::string::npos || first >= intEnd)
+        first = intEnd - 1; // "0" before the point
+    std::string out = value < 0 && !zero ? "-" : "";
+    out.append(all, first, intEnd - first);
+    if (decimals > 0) {
+        out += '.';
+        out.append(all, intEnd, std::string::npos);
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+const ParsedFormat &parsedFormat(const QString &format)
+{
+    thread_local QHash<QString, ParsedFormat> cache;
+    const auto found = cache.constFind(format);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() >= 64)
+        cache.clear();
+    ParsedFormat parsed;
+    const QStringList sections = formatSections(format);
+    for (const QString &section : sections) {
+        parsed.sections.append(parseSection(section));
+        parsed.empty.append(section.isEmpty());
+    }
+    parsed.fixedDecimals = fixedDecimalsOf(sections, parsed.sections.constFirst());
+    return *cache.insert(format, parsed);
+}
+
 QString plainText(double value)
 {
     const Decimal d = toDecimal(std::fabs(value));
@@ -235,17 +332,22 @@ QString formatFloat(const QString &format, double value)
     if (format.isEmpty())
         return plainText(value);
 
-    const QStringList sections = formatSections(format);
-    auto usable = [&](int i) { return i < sections.size() && !sections.at(i).isEmpty(); };
+    const ParsedFormat &parsed = parsedFormat(format);
+    if (parsed.fixedDecimals >= 0) {
+        const QString fixed = fixedText(value, parsed.fixedDecimals);
+        if (!fixed.isEmpty())
+            return fixed;
+    }
+    auto usable = [&](int i) { return i < parsed.empty.size() && !parsed.empty.at(i); };
     const int zeroIndex = usable(2) ? 2 : 0;
     const bool negative = value < 0;
     const int index = negative ? (usable(1) ? 1 : 0) : (value == 0 ? zeroIndex : 0);
 
-    const Section section = parseSection(sections.at(index));
+    const Section &section = parsed.sections.at(index);
     const Decimal d = rounded(toDecimal(std::fabs(value)), section.fractionDigits);
     if (d.isZero()) {
         // What shows as zero is zero: the zero section, and no sign.
-        const Section zero = index == zeroIndex ? section : parseSection(sections.at(zeroIndex));
+        const Section &zero = parsed.sections.at(zeroIndex);
         return render(zero, rounded(Decimal(), zero.fractionDigits));
     }
     // The negative section writes its own sign; the positive one borrowed

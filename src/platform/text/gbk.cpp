@@ -59,6 +59,42 @@ QString toText(const char *from, const QByteArray &bytes)
     return QString::fromUtf8(convert("UTF-8", from, bytes, QByteArrayLiteral("\xEF\xBF\xBD"), 1));
 }
 
+// One converter to GBK per thread, opened once: the check below runs for
+// every value of a list.
+class GbkChecker {
+public:
+    GbkChecker()
+        : m_cd(iconv_open("GBK", "UTF-32LE"))
+    {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("iconv cannot convert from UTF-32LE to GBK");
+    }
+    ~GbkChecker() { iconv_close(m_cd); }
+    GbkChecker(const GbkChecker &) = delete;
+    GbkChecker &operator=(const GbkChecker &) = delete;
+
+    // The position (in code points) of the first character without a GBK
+    // form, or -1.
+    qsizetype firstFailure(const QList<uint> &ucs4)
+    {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char *inPtr = reinterpret_cast<char *>(const_cast<uint *>(ucs4.constData()));
+        size_t inLeft = static_cast<size_t>(ucs4.size()) * sizeof(uint);
+        const char *start = inPtr;
+        char buffer[1024];
+        while (inLeft > 0) {
+            char *outPtr = buffer;
+            size_t outLeft = sizeof buffer;
+            if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) && errno != E2BIG)
+                return static_cast<qsizetype>((inPtr - start) / static_cast<qsizetype>(sizeof(uint)));
+        }
+        return -1;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
 } // namespace
 
 namespace Gbk {
@@ -66,6 +102,26 @@ namespace Gbk {
 QByteArray encode(const QString &text)
 {
     return fromText("GBK", text);
+}
+
+QString firstUnencodable(const QString &text)
+{
+    bool ascii = true;
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return {};
+    thread_local GbkChecker checker;
+    const QList<uint> ucs4 = text.toUcs4();
+    const qsizetype at = checker.firstFailure(ucs4);
+    if (at < 0)
+        return {};
+    const char32_t ch = ucs4.at(at);
+    return QString::fromUcs4(&ch, 1);
 }
 
 QString decode(const QByteArray &bytes)

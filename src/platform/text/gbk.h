@@ -14,6 +14,12 @@ QByteArray encode(const QString &text);
 // Byte sequences that are not valid GBK become U+FFFD.
 QString decode(const QByteArray &bytes);
 
+// The first character of `text` that GBK cannot hold (one or two UTF-16
+// units, 𠀀 for example); an empty text when GBK holds every character.
+// Texts that leave the program in GBK are checked with it first, so that
+// none of them is written with '?' in place of a character.
+QString firstUnencodable(const QString &text);
+
 } // namespace Gbk
 
 // GB18030, the superset of GBK that holds every Unicode character (𠀀 and

@@ -1,8 +1,12 @@
 #include "griddocuments.h"
 
+#include "gridexport.h"
+
 #include "platform/text/gbk.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,13 +27,22 @@ QByteArray gbkOf(char32_t ch, QHash<char32_t, QByteArray> &cache)
 
 // ---- text
 
-QString flattened(QString text)
+bool breaksLine(QChar c)
 {
-    for (QChar &c : text) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+    return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// The text copied only when it holds a tab or line break.
+QString flattened(const QString &text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), breaksLine))
+        return text;
+    QString out = text;
+    for (QChar &c : out) {
+        if (breaksLine(c))
             c = QLatin1Char(' ');
     }
-    return text;
+    return out;
 }
 
 // ---- HTML
@@ -149,20 +162,26 @@ QByteArray rtfAlign(Qt::Alignment alignment)
 
 } // namespace
 
-QByteArray gridToText(const GridSnapshot &grid)
+QByteArray gridToText(const GridSnapshot &grid, const TextExportOptions &options)
 {
     QString out;
     QStringList cells;
     for (const auto &column : grid.columns)
         cells.append(flattened(column.title));
-    out += cells.join(QLatin1Char('\t')) + kCrLf;
+    out += cells.join(QLatin1Char('\t'));
     for (qsizetype r = 0; r < grid.rows.size(); ++r) {
         cells.clear();
         for (qsizetype c = 0; c < grid.columns.size(); ++c)
             cells.append(flattened(grid.displayText(r, c)));
-        out += cells.join(QLatin1Char('\t')) + kCrLf;
+        out += kCrLf + cells.join(QLatin1Char('\t'));
     }
-    return Gbk::encode(out);
+    if (options.breakAfterLastLine)
+        out += kCrLf;
+    const QByteArray bytes = Gbk::encode(out);
+    // Encoding writes '?' for what GBK lacks; only then look for the character.
+    if (options.refuseOutsideGbk && bytes.count('?') != out.count(QLatin1Char('?')))
+        throw ExportError(QStringLiteral("字符“%1”不能以GBK编码写入文本文件").arg(Gbk::firstUnencodable(out)));
+    return bytes;
 }
 
 QByteArray gridToHtml(const GridSnapshot &grid)

@@ -7,9 +7,19 @@
 // The bytes of a grid exported as a document: a title row with the column
 // titles, then one row per grid row with the cells as the grid shows them.
 
+// How a text export ends and what it does with characters GBK lacks.
+struct TextExportOptions {
+    // Whether the last line ends with CR LF like the others; a file for a
+    // bank has CR LF only between lines.
+    bool breakAfterLastLine = true;
+    // Whether a character GBK cannot hold stops the export (ExportError
+    // naming the character) instead of being written as '?'.
+    bool refuseOutsideGbk = false;
+};
+
 // Tab-separated lines ending in CRLF, GBK encoded. Tabs and line breaks
 // inside a cell become blanks so that every row stays one line.
-QByteArray gridToText(const GridSnapshot &grid);
+QByteArray gridToText(const GridSnapshot &grid, const TextExportOptions &options = {});
 
 // An HTML page holding one table, GBK encoded and declared so; characters
 // GBK lacks are written as character references.

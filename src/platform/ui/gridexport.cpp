@@ -37,7 +37,7 @@ QByteArray workbookBytes(const GridSnapshot &grid)
     return file.readAll();
 }
 
-QByteArray documentBytes(const GridSnapshot &grid, ExportFormat format)
+QByteArray documentBytes(const GridSnapshot &grid, ExportFormat format, const TextExportOptions &text)
 {
     switch (format) {
     case ExportFormat::Excel:
@@ -45,7 +45,7 @@ QByteArray documentBytes(const GridSnapshot &grid, ExportFormat format)
     case ExportFormat::Word:
         return gridToRtf(grid);
     case ExportFormat::Text:
-        return gridToText(grid);
+        return gridToText(grid, text);
     case ExportFormat::Html:
         return gridToHtml(grid);
     }
@@ -91,7 +91,7 @@ QString exportTarget(const QString &chosenName, ExportFormat format)
     return chosenName.endsWith(extension, Qt::CaseInsensitive) ? chosenName : chosenName + extension;
 }
 
-void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QString &path)
+void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QString &path, const TextExportOptions &text)
 {
     const QFileInfo target(path);
     if (!target.absoluteDir().exists())
@@ -103,12 +103,12 @@ void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QStrin
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ExportError(QStringLiteral("无法写入文件【%1】（%2）").arg(QDir::toNativeSeparators(path), file.errorString()));
-    const QByteArray bytes = documentBytes(grid, format);
+    const QByteArray bytes = documentBytes(grid, format, text);
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw ExportError(QStringLiteral("无法写入文件【%1】（%2）").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
-QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *parent)
+QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *parent, const TextExportOptions &text)
 {
     const QString folder = g_lastFolder.isEmpty() ? AppPaths::programFolder() : g_lastFolder;
     const QString chosen = prompt().saveFile(QStringLiteral("另存为"), folder, exportFilter(format));
@@ -125,7 +125,7 @@ QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *paren
 
     try {
         WaitWindow wait(parent);
-        writeGridExport(grid, format, target);
+        writeGridExport(grid, format, target, text);
     } catch (const std::exception &e) {
         prompt().message(QStringLiteral("文件导出失败：%1").arg(QString::fromUtf8(e.what())), QStringLiteral("提示"),
                          Prompt::Icon::Exclamation);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "griddocuments.h"
 #include "gridsnapshot.h"
 
 #include <QString>
@@ -37,7 +38,9 @@ QString exportTarget(const QString &chosenName, ExportFormat format);
 // Writes the grid to `path` in `format`. The file is replaced only when the
 // whole export succeeded; a failure throws ExportError and leaves any
 // earlier file as it was.
-void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QString &path);
+// `text` lays out a text export (the other formats ignore it).
+void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QString &path,
+                     const TextExportOptions &text = {});
 
 // The export command of the grids: asks for the target in a save dialog
 // (starting in the program folder, later in the last folder used), asks
@@ -45,7 +48,8 @@ void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QStrin
 // open it through the shell layer (platform/shell/shell.h). Every dialog goes
 // through prompt(). Returns the file written, or
 // an empty text when nothing was written.
-QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *parent = nullptr);
+QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *parent = nullptr,
+                   const TextExportOptions &text = {});
 
 // The export menu every grid window drops under its 导出 button: "导出数据到Excel",
 // "导出数据到Word", "导出数据到文本文件(.txt)", "导出数据到网页文件(.htm)", each

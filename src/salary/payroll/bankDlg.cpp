@@ -1,0 +1,313 @@
+#include "bankDlg.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using S = QString;
+
+const QString kCaption = S("银行代发");
+
+QComboBox *namedCombo(QWidget *parent, const QString &name, bool editable)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(editable);
+    if (editable)
+        box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(120);
+    return box;
+}
+
+// Fills a drop-down list with the first column of `rows`, nothing chosen.
+void fillList(QComboBox *box, const Rows &rows)
+{
+    box->clear();
+    for (const QVariantList &row : rows.data)
+        box->addItem(row.at(0).toString());
+    box->setCurrentIndex(-1);
+}
+
+// An editable combo emptied: no entry chosen and no text.
+void emptyCombo(QComboBox *box)
+{
+    box->setCurrentIndex(-1);
+    box->setEditText(S());
+}
+
+} // namespace
+
+TfrmBank::TfrmBank(ShellContext &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_list(ctx.dm.db())
+    , m_grid(new DataGrid(this))
+{
+    setObjectName(S("TfrmBank"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    resize(900, 600);
+    m_list.setObjectName(S("ADOQuery1"));
+
+    auto *panel = new QWidget(this);
+    buildBoxes(panel);
+
+    m_grid->setObjectName(S("DBGridEh1"));
+    m_grid->setRecordSet(&m_list);
+    m_grid->setReadOnly(true);
+    m_grid->setRowNumbersVisible(false);
+    m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Widths are fitted to the rows shown and a sample below them: the lines
+    // of a bank list are alike, and a month may hold thousands of them.
+    m_grid->view()->horizontalHeader()->setResizeContentsPrecision(200);
+    m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildButtons());
+    layout->addWidget(panel);
+    layout->addWidget(m_grid, 1);
+}
+
+TfrmBank::~TfrmBank() = default;
+
+void TfrmBank::buildBoxes(QWidget *panel)
+{
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto place = [&](int row, int column, const QString &label, QWidget *box) {
+        auto *caption = new QLabel(label, panel);
+        caption->setBuddy(box);
+        grid->addWidget(caption, row, column * 2, Qt::AlignRight);
+        grid->addWidget(box, row, column * 2 + 1);
+    };
+
+    m_set = namedCombo(panel, S("ComboBox11"), false);
+    m_month = namedCombo(panel, S("ComboBox12"), false);
+    m_item = namedCombo(panel, S("ComboBox13"), false);
+    connect(m_set, &QComboBox::activated, this, &TfrmBank::ComboBox11Click);
+    connect(m_month, &QComboBox::activated, this, &TfrmBank::ComboBox12Click);
+    connect(m_item, &QComboBox::activated, this, &TfrmBank::ComboBox13Click);
+    place(0, 0, S("工资帐套："), m_set);
+    place(0, 1, S("工资月份："), m_month);
+    place(0, 2, S("银行代发的工资项目："), m_item);
+
+    m_company = new QLineEdit(panel);
+    m_company->setObjectName(S("Edit1"));
+    place(1, 0, S("单位信息："), m_company);
+
+    // Choosing an entry of an output or the amount combo rebuilds the
+    // preview; typing into them does not.
+    for (int k = 1; k <= 7; ++k) {
+        QComboBox *box = namedCombo(panel, S("ComboBox%1").arg(k), true);
+        box->addItems(BankList::outputChoices());
+        connect(box, &QComboBox::activated, this, &TfrmBank::SpeedButton1Click);
+        m_outputs.append(box);
+        place(1 + k / 3, k % 3, S("输出项目%1：").arg(k), box);
+    }
+    m_amount = namedCombo(panel, S("ComboBox9"), true);
+    m_amount->addItem(BankList::kAmount);
+    connect(m_amount, &QComboBox::activated, this, &TfrmBank::SpeedButton1Click);
+    place(4, 0, S("代发金额："), m_amount);
+
+    m_decimals = new QLineEdit(S("2"), panel);
+    m_decimals->setObjectName(S("Edit2"));
+    place(4, 1, S("代发金额小数位数："), m_decimals);
+
+    m_separator = namedCombo(panel, S("ComboBox10"), true);
+    m_separator->addItems(BankList::separatorChoices());
+    place(4, 2, S("各输出项目之间分隔符号："), m_separator);
+
+    m_ending = new QLineEdit(panel);
+    m_ending->setObjectName(S("Edit3"));
+    place(5, 0, S("结尾字符："), m_ending);
+
+    m_titles = new QCheckBox(S("显示标题名"), panel);
+    m_titles->setObjectName(S("CheckBox1"));
+    m_titles->setChecked(true);
+    grid->addWidget(m_titles, 5, 3);
+}
+
+QWidget *TfrmBank::buildButtons()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmBank::*slot)()) {
+        QToolButton *b = addBarButton(bar, QString::fromLatin1(name), QString::fromUtf8(caption), QSize(72, 46));
+        b->setIcon(style()->standardIcon(icon));
+        connect(b, &QToolButton::clicked, this, slot);
+    };
+    add("SpeedButton1", "预览格式", QStyle::SP_FileDialogContentsView, &TfrmBank::SpeedButton1Click);
+    add("SpeedButton7", "导出到Excel", QStyle::SP_DialogSaveButton, &TfrmBank::SpeedButton7Click);
+    add("SpeedButton2", "导出到文本", QStyle::SP_FileIcon, &TfrmBank::SpeedButton2Click);
+    add("SpeedButton3", "导出到Word", QStyle::SP_FileDialogDetailedView, &TfrmBank::SpeedButton3Click);
+    add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmBank::SpeedButton8Click);
+    row->addStretch();
+    return bar;
+}
+
+BankListSettings TfrmBank::settings() const
+{
+    BankListSettings s;
+    s.set = m_set->currentText();
+    s.month = m_month->currentText();
+    s.item = m_item->currentText();
+    s.company = m_company->text();
+    for (QComboBox *box : m_outputs)
+        s.outputs.append(box->currentText());
+    s.amount = m_amount->currentText();
+    s.decimals = m_decimals->text();
+    s.separator = m_separator->currentText();
+    s.ending = m_ending->text();
+    s.titles = m_titles->isChecked();
+    return s;
+}
+
+void TfrmBank::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmBank::FormShow()
+{
+    closeList();
+    m_month->setCurrentIndex(-1);
+    m_item->setCurrentIndex(-1);
+    m_company->clear();
+    for (QComboBox *box : std::as_const(m_outputs))
+        emptyCombo(box);
+    emptyCombo(m_separator);
+    m_amount->setCurrentIndex(0);
+    m_amount->setEditText(BankList::kAmount);
+    try {
+        fillList(m_set, m_ctx.dm.db().query(S("select [工资帐套] from [工资帐套] order by [sid]"), {},
+                                            S("list the salary sets")));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void TfrmBank::ComboBox11Click()
+{
+    closeList();
+    const QString set = m_set->currentText();
+    try {
+        Db &db = m_ctx.dm.db();
+        fillList(m_month, db.query(S("select distinct [所属月份] from [工资管理] where [工资帐套]=? order by [所属月份] desc"),
+                                   {set}, S("list the months of the salary set")));
+        fillList(m_item, db.query(S("select [工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号]"), {set},
+                                  S("list the items of the salary set")));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    m_month->setFocus();
+}
+
+void TfrmBank::ComboBox12Click()
+{
+    closeList();
+    m_item->setFocus();
+}
+
+void TfrmBank::ComboBox13Click()
+{
+    closeList();
+}
+
+void TfrmBank::closeList()
+{
+    m_list.close();
+}
+
+void TfrmBank::showRefusal(const BankRefusal &refusal)
+{
+    prompt().message(refusal.message, S("提示"), Prompt::Icon::Exclamation);
+    if (auto *box = findChild<QWidget *>(refusal.box); box && !refusal.box.isEmpty())
+        box->setFocus();
+}
+
+bool TfrmBank::preview()
+{
+    const BankListSettings s = settings();
+    try {
+        if (const auto refusal = BankList::compose(m_ctx.dm.db(), m_ctx.dm.op.oprName, s)) {
+            showRefusal(*refusal);
+            return false;
+        }
+        m_list.open(BankList::listSql(), {m_ctx.dm.op.oprName});
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return false;
+    }
+    const QList<BankListColumn> columns = BankList::columns(s);
+    QList<GridColumn> gridColumns;
+    for (const BankListColumn &c : columns)
+        gridColumns.append(GridColumn{.field = c.field, .title = c.title, .format = c.format});
+    m_grid->setColumns(gridColumns);
+    for (int i = 0; i < columns.size(); ++i)
+        m_grid->setColumnVisible(i + 1, columns.at(i).visible);
+    m_grid->autoFitColumns();
+    return true;
+}
+
+void TfrmBank::SpeedButton1Click()
+{
+    preview();
+}
+
+void TfrmBank::exportList(ExportFormat format)
+{
+    if (const auto refusal = BankList::checkChoices(settings())) {
+        showRefusal(*refusal);
+        return;
+    }
+    // A list closed by another choice is made anew before it is exported.
+    if (!m_list.isOpen() && !preview())
+        return;
+    const TextExportOptions text = BankList::textFileOptions();
+    ::exportGrid(m_grid->snapshot(kCaption), format, this, text);
+}
+
+void TfrmBank::SpeedButton7Click()
+{
+    exportList(ExportFormat::Excel);
+}
+
+void TfrmBank::SpeedButton2Click()
+{
+    exportList(ExportFormat::Text);
+}
+
+void TfrmBank::SpeedButton3Click()
+{
+    exportList(ExportFormat::Word);
+}
+
+void TfrmBank::SpeedButton8Click()
+{
+    done(QDialog::Rejected);
+}
+
+void registerBankList(WindowRegistry &windows)
+{
+    windows.add(S("TfrmBank"), [](ShellContext &ctx) { return new TfrmBank(ctx); });
+}

@@ -1,0 +1,291 @@
+#include "bankpayroll.h"
+
+#include "platform/db/db.h"
+#include "platform/text/formatfloat.h"
+#include "platform/text/gbk.h"
+#include "platform/text/storabletext.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using S = QString;
+
+constexpr int kOutputs = 7;
+// What a text column of [银行代发] holds.
+constexpr int kCellLength = 255;
+
+// The salary-sheet columns an output item may name, read for every row.
+const QStringList &rowColumns()
+{
+    static const QStringList columns{S("员工编号"), S("员工姓名"), S("所属月份"), S("身份证号"), S("银行账号")};
+    return columns;
+}
+
+// Lines written by one INSERT: 1,000 bound values, well inside what either
+// engine takes in one statement.
+constexpr qsizetype kLinesPerInsert = 100;
+
+// The INSERT of `count` lines into [银行代发], in the list's column order, [opr] last.
+S insertSql(qsizetype count)
+{
+    S sql = S("insert into [银行代发] ([文本1],[文本2],[文本3],[文本4],[文本5],[文本6],[文本7],[文本9],[文本8],[opr]) values ");
+    for (qsizetype i = 0; i < count; ++i)
+        sql += i == 0 ? S("(?,?,?,?,?,?,?,?,?,?)") : S(",(?,?,?,?,?,?,?,?,?,?)");
+    return sql;
+}
+
+S outputBox(int k)
+{
+    return S("ComboBox%1").arg(k);
+}
+
+S outputLabel(int k)
+{
+    return S("输出项目%1").arg(k);
+}
+
+// Leading and trailing blanks and control characters removed, as the list
+// trims its items; other white space (a full-width blank) stays.
+S trimBlanks(const S &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from).unicode() <= 0x20)
+        ++from;
+    while (to > from && text.at(to - 1).unicode() <= 0x20)
+        --to;
+    return text.mid(from, to - from);
+}
+
+std::optional<BankRefusal> refuse(const S &box, const S &message)
+{
+    return BankRefusal{box, message};
+}
+
+S outsideGbkMessage(const S &what, const S &character)
+{
+    return S("【%1】中的字符“%2”不能以GBK编码写入银行代发文件！").arg(what, character);
+}
+
+// A box text the file carries: storable in its column and held by GBK.
+std::optional<BankRefusal> checkBoxText(const S &box, const S &label, const S &text)
+{
+    if (const auto problem = storableTextProblem(label, text, kCellLength, false))
+        return refuse(box, *problem);
+    const S missing = Gbk::firstUnencodable(text);
+    if (!missing.isEmpty())
+        return refuse(box, outsideGbkMessage(label, missing));
+    return std::nullopt;
+}
+
+// How an output item finds its value on a salary row.
+struct Output {
+    enum class Kind { Empty, Company, Amount, Column, Text } kind = Kind::Empty;
+    int column = -1; // position among rowColumns()
+    S text;          // the typed text of Kind::Text
+};
+
+Output outputOf(const S &combo)
+{
+    if (combo.isEmpty())
+        return {};
+    if (combo == BankList::kCompany)
+        return {Output::Kind::Company, -1, {}};
+    if (combo == BankList::kAmount)
+        return {Output::Kind::Amount, -1, {}};
+    const qsizetype column = rowColumns().indexOf(combo);
+    if (column >= 0)
+        return {Output::Kind::Column, static_cast<int>(column), {}};
+    return {Output::Kind::Text, -1, combo};
+}
+
+// The amount in the general short form: up to 15 significant digits, '.'
+// as the point, no grouping, no trailing zeros; Null reads as empty text.
+S shortAmount(const QVariant &amount)
+{
+    if (amount.isNull())
+        return {};
+    return formatFloat(S(), amount.toDouble());
+}
+
+} // namespace
+
+namespace BankList {
+
+QStringList outputChoices()
+{
+    return {kCompany, S("员工编号"), S("员工姓名"), S("所属月份"), S("身份证号"), S("银行账号")};
+}
+
+QStringList separatorChoices()
+{
+    return {S(","), S("|"), S(" ")};
+}
+
+QString getDot(int decimals)
+{
+    if (decimals < 0 || decimals > 6)
+        return {};
+    return decimals == 0 ? S("0") : S("0.") + S(decimals, QLatin1Char('0'));
+}
+
+QString listSql()
+{
+    return S("select [文本1],[文本2],[文本3],[文本4],[文本5],[文本6],[文本7],[文本9],[文本8] "
+             "from [银行代发] where [opr]=? order by [sid]");
+}
+
+QList<BankListColumn> columns(const BankListSettings &settings)
+{
+    const S blank = S(" ");
+    auto titled = [&](const S &combo) { return settings.titles ? combo : blank; };
+    QList<BankListColumn> out;
+    for (int k = 1; k <= kOutputs; ++k) {
+        const S combo = settings.output(k);
+        out.append({S("文本%1").arg(k), combo.isEmpty() ? S() : titled(combo), !combo.isEmpty(), {}});
+    }
+    out.append({S("文本9"), settings.amount.isEmpty() ? S() : titled(settings.amount), !settings.amount.isEmpty(),
+                settings.amount == kAmount ? getDot(settings.decimals.trimmed().toInt()) : S()});
+    out.append({S("文本8"), settings.ending.isEmpty() ? S() : blank, !settings.ending.isEmpty(), {}});
+    return out;
+}
+
+std::optional<BankRefusal> checkChoices(const BankListSettings &settings)
+{
+    if (settings.set.isEmpty())
+        return refuse(S("ComboBox11"), S("请先选择工资帐套！"));
+    if (settings.month.isEmpty())
+        return refuse(S("ComboBox12"), S("请选择工资月份！"));
+    if (settings.item.isEmpty())
+        return refuse(S("ComboBox13"), S("请选择代发工资项目！"));
+    if (settings.output(1).isEmpty())
+        return refuse(outputBox(1), S("输入项目１必须选择！"));
+    return std::nullopt;
+}
+
+std::optional<BankRefusal> checkPreview(const BankListSettings &settings)
+{
+    if (auto refusal = checkChoices(settings))
+        return refusal;
+    bool whole = false;
+    const int decimals = settings.decimals.trimmed().toInt(&whole);
+    if (!whole)
+        return refuse(S("Edit2"), S("小数位数输入错误！"));
+    if (decimals < 0 || decimals > 6)
+        return refuse(S("Edit2"), S("小数位数最高是６位！"));
+    // 文本9 holds numbers: only the amount itself, or nothing, can go there.
+    if (!settings.amount.isEmpty() && settings.amount != kAmount)
+        return refuse(S("ComboBox9"), S("【代发金额】只能选择“代发金额”或者不填！"));
+
+    // Every text of a box that reaches the file, the titles included.
+    if (auto refusal = checkBoxText(S("Edit1"), kCompany, settings.company))
+        return refusal;
+    for (int k = 1; k <= kOutputs; ++k) {
+        if (outputOf(settings.output(k)).kind != Output::Kind::Text)
+            continue;
+        if (auto refusal = checkBoxText(outputBox(k), outputLabel(k), settings.output(k)))
+            return refusal;
+    }
+    if (auto refusal = checkBoxText(S("ComboBox10"), S("各输出项目之间分隔符号"), settings.separator))
+        return refusal;
+    if (auto refusal = checkBoxText(S("Edit3"), S("结尾字符"), settings.ending))
+        return refusal;
+    return std::nullopt;
+}
+
+std::optional<BankRefusal> compose(Db &db, const QString &opr, const BankListSettings &settings)
+{
+    if (auto refusal = checkPreview(settings))
+        return refusal;
+
+    const QVariant number = db.scalar(S("select [序号] from [工资帐套项目] where [工资帐套]=? and [工资项目]=?"),
+                                      {settings.set, settings.item}, S("find the salary item of the bank list"));
+    bool known = false;
+    const int itemNumber = number.toInt(&known);
+    if (!known)
+        return refuse(S("ComboBox13"), S("工资帐套【%1】中没有工资项目【%2】！").arg(settings.set, settings.item));
+
+    // Every employee of the set and month, whatever the department.
+    S select = S("select ");
+    for (const S &c : rowColumns())
+        select += S("[%1],").arg(c);
+    select += S("[工资%1] from [工资管理] where [工资帐套]=? and [所属月份]=? order by [员工编号],[编号]").arg(itemNumber);
+    const Rows rows = db.query(select, {settings.set, settings.month}, S("read the salary rows of the bank list"));
+    const int amountColumn = static_cast<int>(rowColumns().size());
+
+    std::array<Output, kOutputs> outputs;
+    for (int k = 1; k <= kOutputs; ++k)
+        outputs[k - 1] = outputOf(settings.output(k));
+    const bool withAmount = !settings.amount.isEmpty();
+    const S ending = trimBlanks(settings.ending);
+
+    const QVariant nullText(QMetaType::fromType<QString>());
+    const QVariant nullNumber(QMetaType::fromType<double>());
+    QList<QVariantList> lines;
+    lines.reserve(rows.size());
+    for (const QVariantList &row : rows.data) {
+        QVariantList line;
+        line.reserve(kOutputs + 3);
+        for (int k = 1; k <= kOutputs; ++k) {
+            const Output &o = outputs[k - 1];
+            S value;
+            switch (o.kind) {
+            case Output::Kind::Empty:
+                line.append(nullText);
+                continue;
+            case Output::Kind::Company:
+                value = settings.company;
+                break;
+            case Output::Kind::Amount:
+                value = shortAmount(row.at(amountColumn));
+                break;
+            case Output::Kind::Column: {
+                const S raw = row.at(o.column).toString();
+                const S missing = Gbk::firstUnencodable(raw);
+                if (!missing.isEmpty()) {
+                    const S employee = S("员工【%1 %2】的").arg(row.at(0).toString(), row.at(1).toString());
+                    return refuse(S(), employee + outsideGbkMessage(rowColumns().at(o.column), missing));
+                }
+                value = trimBlanks(raw);
+                break;
+            }
+            case Output::Kind::Text:
+                value = o.text;
+                break;
+            }
+            const S cell = trimBlanks(value + settings.separator);
+            if (codePointCount(cell) > kCellLength)
+                return refuse(outputBox(k), *storableTextProblem(outputLabel(k), cell, kCellLength, false));
+            line.append(cell);
+        }
+        const QVariant &amount = row.at(amountColumn);
+        line.append(withAmount && !amount.isNull() ? QVariant(amount.toDouble()) : nullNumber);
+        line.append(ending.isEmpty() ? nullText : QVariant(ending));
+        line.append(opr);
+        lines.append(line);
+    }
+
+    Transaction tx(db);
+    db.exec(S("delete from [银行代发] where [opr]=?"), {opr}, S("empty the operator's bank list"));
+    // Many lines to a statement: a month of thousands of employees takes a
+    // few statements (and round trips to the server), not one per line.
+    for (qsizetype from = 0; from < lines.size(); from += kLinesPerInsert) {
+        const qsizetype count = std::min<qsizetype>(kLinesPerInsert, lines.size() - from);
+        QVariantList binds;
+        binds.reserve(count * (kOutputs + 3));
+        for (qsizetype i = from; i < from + count; ++i)
+            binds += lines.at(i);
+        db.exec(insertSql(count), binds, S("write the lines of the bank list"));
+    }
+    tx.commit();
+    return std::nullopt;
+}
+
+TextExportOptions textFileOptions()
+{
+    return TextExportOptions{.breakAfterLastLine = false, .refuseOutsideGbk = true};
+}
+
+} // namespace BankList
