@@ -85,11 +85,12 @@ const BracketRow kBrackets[] = {{1, 0, 3000, 3, 0},          {2, 3000, 12000, 10
                                 {7, 80000, 1e8, 45, 15160}};
 
 // The tax by hand: the brackets from the top, as an operator reads them.
-const char *kTaxByHand =
-    "case when ({27}-5000)>80000 then round(({27}-5000)*0.45-15160,2) when ({27}-5000)>55000 then "
-    "round(({27}-5000)*0.35-7160,2) when ({27}-5000)>35000 then round(({27}-5000)*0.3-4410,2) when ({27}-5000)>25000 "
-    "then round(({27}-5000)*0.25-2660,2) when ({27}-5000)>12000 then round(({27}-5000)*0.2-1410,2) when ({27}-5000)>3000 "
-    "then round(({27}-5000)*0.1-210,2) when ({27}-5000)>0 then round(({27}-5000)*0.03,2) else 0 end";
+const char *kTaxByHand
+    = "case when ({27}-5000)>80000 then round(({27}-5000)*0.45-15160,2) when ({27}-5000)>55000 then "
+      "round(({27}-5000)*0.35-7160,2) when ({27}-5000)>35000 then round(({27}-5000)*0.3-4410,2) when ({27}-5000)>25000 "
+      "then round(({27}-5000)*0.25-2660,2) when ({27}-5000)>12000 then round(({27}-5000)*0.2-1410,2) when "
+      "({27}-5000)>3000 "
+      "then round(({27}-5000)*0.1-210,2) when ({27}-5000)>0 then round(({27}-5000)*0.03,2) else 0 end";
 
 // Items 31..60: a tenth of item n-30 (so 58 reads the tax, 59 and 60 the net pay).
 S derivedFormula(int number)
@@ -124,18 +125,20 @@ void fill(Db &db, int employees)
     for (const S &month : {kOtherMonth, kMonth}) {
         // A month of attendance: days of leave, sick leave, overtime hours,
         // night shifts and late arrivals.
-        db.exec(S("insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1],[考勤2],[考勤3],[考勤4],[考勤5],[锁定]) "
+        db.exec(S("insert into [考勤管理] "
+                  "([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1],[考勤2],[考勤3],[考勤4],[考勤5],[锁定]) "
                   "select ?,[编号],[姓名],[所属部门],[年龄]%4*0.5,[年龄]%3,[年龄]%11*2,[年龄]%6,[年龄]%5,")
                     + unlocked + S(" from [人事档案] order by [编号]"),
                 {month});
         // The typed items: base and post pay, a bonus base, years of service
         // and four insurances; a few high earners.
-        db.exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资1],[工资2],[工资3],"
-                  "[工资4],[工资5],[工资6],[工资7],[工资8],[锁定]) select ?,?,[编号],[姓名],[所属部门],"
-                  "3000+[年龄]%20*250+case when [年龄]%13=0 then 60000 else 0 end,1000+[年龄]%7*300,2000+[年龄]%9*500,"
-                  "[年龄]%30,[基本工资]*0.08,[基本工资]*0.02,[基本工资]*0.005,[基本工资]*0.12,")
-                    + unlocked + S(" from [人事档案] order by [编号]"),
-                {kSet, month});
+        db.exec(
+            S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资1],[工资2],[工资3],"
+              "[工资4],[工资5],[工资6],[工资7],[工资8],[锁定]) select ?,?,[编号],[姓名],[所属部门],"
+              "3000+[年龄]%20*250+case when [年龄]%13=0 then 60000 else 0 end,1000+[年龄]%7*300,2000+[年龄]%9*500,"
+              "[年龄]%30,[基本工资]*0.08,[基本工资]*0.02,[基本工资]*0.005,[基本工资]*0.12,")
+                + unlocked + S(" from [人事档案] order by [编号]"),
+            {kSet, month});
     }
     tx.commit();
     db.optimize();
@@ -160,7 +163,8 @@ S fingerprint(Db &db)
     QStringList sums;
     for (int n = 1; n <= kItems; ++n)
         sums << S("sum([工资%1])").arg(n);
-    const Rows rows = db.query(S("select ") + sums.join(QLatin1Char(',')) + S(" from [工资管理] where [工资帐套]=? and [所属月份]=?"),
+    const Rows rows = db.query(S("select ") + sums.join(QLatin1Char(','))
+                                   + S(" from [工资管理] where [工资帐套]=? and [所属月份]=?"),
                                {kSet, kMonth});
     QStringList out;
     for (const QVariant &v : rows.data.at(0))
@@ -194,10 +198,11 @@ S bareSql(Db &db)
         v.replace(QRegularExpression(S("\\[工资(\\d+)\\]")), S("[工资管理].[工资\\1]"));
         sets << S("[工资%1]=%2").arg(n).arg(v);
     }
-    return db.translate(S("update [工资管理] set ") + sets.join(QLatin1Char(','))
-                        + S(" from [考勤管理] where [考勤管理].[员工编号]=[工资管理].[员工编号] and [工资管理].[工资帐套]='%1' "
-                            "and [工资管理].[所属月份]='%2' and [考勤管理].[所属月份]='%2'")
-                              .arg(kSet, kMonth));
+    return db.translate(
+        S("update [工资管理] set ") + sets.join(QLatin1Char(','))
+        + S(" from [考勤管理] where [考勤管理].[员工编号]=[工资管理].[员工编号] and [工资管理].[工资帐套]='%1' "
+            "and [工资管理].[所属月份]='%2' and [考勤管理].[所属月份]='%2'")
+              .arg(kSet, kMonth));
 }
 
 double bare(BenchDatabase &bench, const S &sql)
@@ -228,8 +233,9 @@ void measure(Engine engine, int employees, int runs)
     QElapsedTimer setup;
     setup.start();
     fill(db, employees);
-    std::printf("%-8s %d members, %d formula statements, filled in %.1f s\n", engine == Engine::Sqlite ? "sqlite" : "postgres",
-                employees, int(SalaryCalculation::statements(db, kSet, kThreshold).size()), msSince(setup) / 1000);
+    std::printf("%-8s %d members, %d formula statements, filled in %.1f s\n",
+                engine == Engine::Sqlite ? "sqlite" : "postgres", employees,
+                int(SalaryCalculation::statements(db, kSet, kThreshold).size()), msSince(setup) / 1000);
     const S sql = bareSql(db);
     S expected;
     auto check = [&]() {
@@ -237,7 +243,8 @@ void measure(Engine engine, int employees, int runs)
         if (expected.isEmpty())
             expected = got;
         else if (got != expected)
-            throw std::runtime_error(("the month differs from the first run's: " + got + " / " + expected).toStdString());
+            throw std::runtime_error(
+                ("the month differs from the first run's: " + got + " / " + expected).toStdString());
     };
     const BestTimes best = bestInTurns(
         runs,

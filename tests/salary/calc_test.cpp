@@ -45,16 +45,19 @@ protected:
     void insertItems(const S &set, QList<ItemDef> items)
     {
         for (const ItemDef &i : items)
-            db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[系统接口]) values (?,?,?,?,?)"),
-                      {set, i.number, S::fromUtf8(i.name), i.decimals, i.tax ? kTax : S("无")});
+            db().exec(
+                S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[系统接口]) values (?,?,?,?,?)"),
+                {set, i.number, S::fromUtf8(i.name), i.decimals, i.tax ? kTax : S("无")});
     }
     void insertFormulas(const S &set, const QList<FormulaDef> &formulas)
     {
         for (const FormulaDef &f : formulas) {
-            const qint64 item = db().scalar(S("select [id] from [工资帐套项目] where [工资帐套]=? and [序号]=?"), {set, f.number})
-                                    .toLongLong();
+            const qint64 item
+                = db().scalar(S("select [id] from [工资帐套项目] where [工资帐套]=? and [序号]=?"), {set, f.number})
+                      .toLongLong();
             db().exec(S("insert into [工资计算公式] ([gsid],[计算公式],[公式],[计算条件],[条件]) values (?,?,?,?,?)"),
-                      {item, S::fromUtf8(f.formula), S::fromUtf8(f.formula), S::fromUtf8(f.condition), S::fromUtf8(f.condition)});
+                      {item, S::fromUtf8(f.formula), S::fromUtf8(f.formula), S::fromUtf8(f.condition),
+                       S::fromUtf8(f.condition)});
         }
     }
     void insertBrackets(const QList<BracketDef> &brackets)
@@ -72,12 +75,14 @@ protected:
             columns << S("[工资%1]").arg(item);
             binds << value;
         }
-        db().exec(S("insert into [工资管理] (%1) values (%2)").arg(columns.join(QLatin1Char(',')), QStringList(binds.size(), S("?")).join(QLatin1Char(','))),
+        db().exec(S("insert into [工资管理] (%1) values (%2)")
+                      .arg(columns.join(QLatin1Char(',')), QStringList(binds.size(), S("?")).join(QLatin1Char(','))),
                   binds);
     }
     void insertAttendance(const S &month, const S &number, int item, double value)
     {
-        db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[考勤%1]) values (?,?,?)").arg(item), {month, number, value});
+        db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[考勤%1]) values (?,?,?)").arg(item),
+                  {month, number, value});
     }
     // The rows of the table, ordered by set, month and employee: the
     // employee and the items 1..`items`, each with `decimals` decimals.
@@ -107,10 +112,10 @@ KORVAN_ENGINES(SalaryCalc);
 // 基本工资, 事假扣款 over the attendance item 考勤2 (days of leave),
 // 应发合计, 养老保险 typed in, 个人所得税 on gross minus insurance, 实发工资
 // after tax; a threshold of 5000 and three brackets.
-const QList<ItemDef> kExampleItems = {{1, "基本工资", 2, false}, {2, "事假扣款", 2, false}, {3, "应发合计", 2, false},
-                                      {4, "养老保险", 2, false}, {5, "个人所得税", 2, true},  {6, "实发工资", 2, false}};
-const QList<FormulaDef> kExampleFormulas = {
-    {2, "工资1/21.75*考勤2", ""}, {3, "工资1-工资2", ""}, {5, "工资3-工资4", ""}, {6, "工资3-工资4-工资5", ""}};
+const QList<ItemDef> kExampleItems = {{1, "基本工资", 2, false}, {2, "事假扣款", 2, false},  {3, "应发合计", 2, false},
+                                      {4, "养老保险", 2, false}, {5, "个人所得税", 2, true}, {6, "实发工资", 2, false}};
+const QList<FormulaDef> kExampleFormulas
+    = {{2, "工资1/21.75*考勤2", ""}, {3, "工资1-工资2", ""}, {5, "工资3-工资4", ""}, {6, "工资3-工资4-工资5", ""}};
 const QList<BracketDef> kExampleBrackets = {{1, 0, 3000, 3, 0}, {2, 3000, 12000, 10, 210}, {3, 12000, 25000, 20, 1410}};
 
 class WorkedRun : public SalaryCalc {
@@ -181,8 +186,9 @@ TEST_P(WorkedRun, EveryItemAndTheTaxAsComputedByHand)
     ASSERT_EQ(statements.size(), 4);
     EXPECT_TRUE(statements.at(0).startsWith(S("update [工资管理] set [工资2]=round(")));
     EXPECT_TRUE(statements.at(0).contains(S(" from [考勤管理] where ")));
-    EXPECT_EQ(statements.at(1), S("update [工资管理] set [工资3]=round([工资管理].[工资1] - [工资管理].[工资2],2) "
-                                  "where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?"));
+    EXPECT_EQ(statements.at(1),
+              S("update [工资管理] set [工资3]=round([工资管理].[工资1] - [工资管理].[工资2],2) "
+                "where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?"));
     EXPECT_TRUE(statements.at(2).startsWith(S("update [工资管理] set [工资6]=round(")));
     EXPECT_TRUE(statements.at(2).contains(S(",[工资5]=case when ")));
     EXPECT_TRUE(statements.at(3).startsWith(S("update [工资管理] set [工资6]=round(")));
@@ -193,9 +199,10 @@ TEST_P(WorkedRun, ARefusedFormulaOrAFailingStatementLeavesTheMonthAsItWas)
     fill(false);
     const QStringList before = sheet(6);
     // A stored formula of the third item that the grammar refuses.
-    db().exec(S("update [工资计算公式] set [公式]='工资1;delete from 工资管理' where [gsid]=(select [id] from [工资帐套项目] "
-                "where [工资帐套]=? and [序号]=3)"),
-              {kSet});
+    db().exec(
+        S("update [工资计算公式] set [公式]='工资1;delete from 工资管理' where [gsid]=(select [id] from [工资帐套项目] "
+          "where [工资帐套]=? and [序号]=3)"),
+        {kSet});
     try {
         calculate();
         FAIL() << "the refused formula ran";
@@ -208,12 +215,14 @@ TEST_P(WorkedRun, ARefusedFormulaOrAFailingStatementLeavesTheMonthAsItWas)
     // A trigger refusing the net pay of A2, written after the first statements.
     db().exec(S("update [工资计算公式] set [公式]='工资1-工资2' where [公式]='工资1;delete from 工资管理'"));
     if (engine() == Engine::Sqlite) {
-        db().execRaw(S("create trigger \"实发上限\" before update of \"工资6\" on \"工资管理\" when new.\"工资6\">17000 "
-                       "begin select raise(abort, '实发工资超出上限'); end"));
+        db().execRaw(
+            S("create trigger \"实发上限\" before update of \"工资6\" on \"工资管理\" when new.\"工资6\">17000 "
+              "begin select raise(abort, '实发工资超出上限'); end"));
     } else {
         db().execRaw(S("create function \"实发上限\"() returns trigger language plpgsql as $$ begin "
                        "if new.\"工资6\">17000 then raise exception '实发工资超出上限'; end if; return new; end $$"));
-        db().execRaw(S("create trigger \"实发上限\" before update on \"工资管理\" for each row execute function \"实发上限\"()"));
+        db().execRaw(S(
+            "create trigger \"实发上限\" before update on \"工资管理\" for each row execute function \"实发上限\"()"));
     }
     try {
         calculate();
@@ -241,18 +250,18 @@ TEST_P(SalaryCalc, TaxByTaxableAmount)
     // Threshold 5000; brackets (0, 3000] 3%, (3000, 12000] 10% - 210,
     // (12000, 25000] 20% - 1410. Every tax starts at 999.
     const Case cases[] = {
-        {"B01", 4000, "0.00"},        // negative
-        {"B02", 5000, "0.00"},        // 0
-        {"B03", 5000.01, "0.00"},     // 0.01*3% = 0.0003
-        {"B04", 5000.37, "0.01"},     // 0.37*3% = 0.0111, rounded to 2 decimals
-        {"B05", 6000, "30.00"},       // inside the first bracket
-        {"B06", 8000, "90.00"},       // exactly the first bracket's upper bound
-        {"B07", 8000.01, "90.00"},    // a cent above: 3000.01*10%-210 = 90.001
-        {"B08", 8100, "100.00"},      // 3100*10%-210
-        {"B09", 17000, "990.00"},     // exactly 12000: the second bracket
-        {"B10", 17000.01, "990.00"},  // 12000.01*20%-1410 = 990.002
-        {"B11", 30000, "3590.00"},    // exactly the top bracket's upper bound
-        {"B12", 40000, "5590.00"},    // above it: still the top bracket
+        {"B01", 4000, "0.00"}, // negative
+        {"B02", 5000, "0.00"}, // 0
+        {"B03", 5000.01, "0.00"}, // 0.01*3% = 0.0003
+        {"B04", 5000.37, "0.01"}, // 0.37*3% = 0.0111, rounded to 2 decimals
+        {"B05", 6000, "30.00"}, // inside the first bracket
+        {"B06", 8000, "90.00"}, // exactly the first bracket's upper bound
+        {"B07", 8000.01, "90.00"}, // a cent above: 3000.01*10%-210 = 90.001
+        {"B08", 8100, "100.00"}, // 3100*10%-210
+        {"B09", 17000, "990.00"}, // exactly 12000: the second bracket
+        {"B10", 17000.01, "990.00"}, // 12000.01*20%-1410 = 990.002
+        {"B11", 30000, "3590.00"}, // exactly the top bracket's upper bound
+        {"B12", 40000, "5590.00"}, // above it: still the top bracket
     };
     for (const Case &c : cases)
         insertRow(kSet, kMonth, S::fromUtf8(c.employee), {{1, c.income}, {2, 999}});
@@ -281,8 +290,9 @@ TEST_P(SalaryCalc, SixDecimalsAndDivisionByZero)
     insertRow(kSet, kMonth, S("C1"), {{1, 1}, {3, 0}, {4, 5}});
     insertRow(kSet, kMonth, S("C2"), {{1, 10}, {3, 4}});
     calculate();
-    EXPECT_EQ(sheet(4, 6), (QStringList{S("生产人员|2024-05|C1|1.000000|0.333333|0.000000|0.000000"),
-                                        S("生产人员|2024-05|C2|10.000000|3.333333|4.000000|2.500000")}));
+    EXPECT_EQ(sheet(4, 6),
+              (QStringList{S("生产人员|2024-05|C1|1.000000|0.333333|0.000000|0.000000"),
+                           S("生产人员|2024-05|C2|10.000000|3.333333|4.000000|2.500000")}));
     // The scratch and bank amounts keep six decimals as well.
     db().exec(S("insert into [工资临时表] ([员工编号],[工资金额]) values ('C1',?)"), {0.123456});
     db().exec(S("insert into [银行代发] ([文本1],[文本9]) values ('C1',?)"), {0.654321});
@@ -315,13 +325,16 @@ void referenceTax(Db &db, const S &set, const S &month, double threshold, const 
         db.exec(s.sql(), {set, month});
     };
     taxUpdate(S("0"), taxable + S("<=0"));
-    const Rows brackets = db.query(S("select [起始金额],[结束金额],[税率],[速扣] from [个人所得税] order by [起始金额]"));
+    const Rows brackets
+        = db.query(S("select [起始金额],[结束金额],[税率],[速扣] from [个人所得税] order by [起始金额]"));
     for (int i = 0; i < brackets.size(); ++i) {
         const QVariantList &b = brackets.data.at(i);
         S condition = taxable + S(">") + b.at(0).toString();
         if (i < brackets.size() - 1)
             condition += S(" and ") + taxable + S("<=") + b.at(1).toString();
-        taxUpdate(S("round(%1*%2/100.0-%3,%4)").arg(taxable, b.at(2).toString(), b.at(3).toString()).arg(taxStatement.decimals),
+        taxUpdate(S("round(%1*%2/100.0-%3,%4)")
+                      .arg(taxable, b.at(2).toString(), b.at(3).toString())
+                      .arg(taxStatement.decimals),
                   S("(") + condition + S(")"));
     }
     const S taxColumn = S("工资管理.") + taxStatement.target;
@@ -346,13 +359,16 @@ void referenceRun(Db &db, const S &set, const S &month, double threshold)
     std::optional<SalaryFormula::Statement> taxStatement;
     S taxFormula;
     for (const QVariantList &item : items.data) {
-        const Rows rows = db.query(S("select [公式],[条件] from [工资计算公式] where [gsid]=? order by [sid]"), {item.at(0)});
+        const Rows rows
+            = db.query(S("select [公式],[条件] from [工资计算公式] where [gsid]=? order by [sid]"), {item.at(0)});
         for (const QVariantList &r : rows.data) {
-            const auto s = SalaryFormula::statementOf(r.at(0).toString(), r.at(1).toString(), item.at(1).toInt(), item.at(2), basic);
+            const auto s = SalaryFormula::statementOf(r.at(0).toString(), r.at(1).toString(), item.at(1).toInt(),
+                                                      item.at(2), basic);
             if (item.at(3).toString() != kTax) {
                 all << s;
             } else if (!taxStatement) {
-                taxStatement = SalaryFormula::statementOf(r.at(0).toString(), {}, item.at(1).toInt(), item.at(2), basic);
+                taxStatement
+                    = SalaryFormula::statementOf(r.at(0).toString(), {}, item.at(1).toInt(), item.at(2), basic);
                 taxFormula = SalaryFormula::parseFormula(r.at(0).toString(), basic).sql;
             }
         }
@@ -377,18 +393,35 @@ const QList<FormulaSet> kFormulaSets = {
      {{1, "工资3*2", ""}, {3, "工资2+1", ""}, {4, "工资4+1", ""}, {5, "工资1+工资4", ""}}},
     {"two conditional rows of one item",
      {{1, "甲", 2, false}, {2, "乙", 2, false}, {3, "丙", 2, false}, {4, "丁", 2, false}},
-     {{3, "100", "工资2>10"}, {3, "200+工资3", "工资2>20"}, {4, "工资3*2", ""}, {1, "工资3+考勤1", "人事档案.职务='组长'"}}},
+     {{3, "100", "工资2>10"},
+      {3, "200+工资3", "工资2>20"},
+      {4, "工资3*2", ""},
+      {1, "工资3+考勤1", "人事档案.职务='组长'"}}},
     {"a chain of totals",
      {{1, "甲", 2, false}, {2, "乙", 2, false}, {3, "丙", 2, false}, {4, "丁", 2, false}, {5, "戊", 2, false}},
      {{3, "工资1+工资2", ""}, {4, "工资3*2", ""}, {5, "round(工资4/3,1)-工资1", ""}, {2, "考勤1*10", ""}}},
     {"formulas reading the tax column",
-     {{1, "收入", 2, false}, {2, "税前", 2, false}, {3, "个人所得税", 1, true}, {4, "实发", 2, false},
-      {5, "累计", 2, false}, {6, "奖励", 2, false}, {7, "福利", 2, false}, {10, "工资十", 2, false}},
-     {{3, "工资2", ""}, {2, "工资1-工资7", ""}, {4, "工资2-工资3", ""}, {5, "工资5+工资3", ""},
-      {6, "50", "工资3>100"}, {7, "工资4*0.01", ""}, {10, "工资1+1", ""}}},
+     {{1, "收入", 2, false},
+      {2, "税前", 2, false},
+      {3, "个人所得税", 1, true},
+      {4, "实发", 2, false},
+      {5, "累计", 2, false},
+      {6, "奖励", 2, false},
+      {7, "福利", 2, false},
+      {10, "工资十", 2, false}},
+     {{3, "工资2", ""},
+      {2, "工资1-工资7", ""},
+      {4, "工资2-工资3", ""},
+      {5, "工资5+工资3", ""},
+      {6, "50", "工资3>100"},
+      {7, "工资4*0.01", ""},
+      {10, "工资1+1", ""}}},
     {"the tax item first, reading a later item",
      {{1, "个人所得税", 2, true}, {2, "应发", 2, false}, {3, "实发", 2, false}, {4, "扣款", 2, false}},
      {{1, "工资2-工资4", ""}, {2, "工资4+8000", ""}, {3, "工资2-工资1", ""}, {4, "考勤1*100", ""}}},
+    {"a tax formula over attendance: E3 without an attendance row keeps its tax",
+     {{1, "收入", 2, false}, {2, "个人所得税", 2, true}, {3, "实发", 2, false}},
+     {{2, "工资1-考勤1*100", ""}, {3, "工资1-工资2", ""}}},
 };
 
 TEST_P(SalaryCalc, TheRunEqualsTheDocumentedPasses)
@@ -399,10 +432,9 @@ TEST_P(SalaryCalc, TheRunEqualsTheDocumentedPasses)
         db().exec(S("insert into [人事档案] ([编号],[姓名],[职务]) values (?,?,?)"), {p[0], p[0], p[1]});
     insertAttendance(kMonth, S("E1"), 1, 3);
     insertAttendance(kMonth, S("E2"), 1, 0.5);
-    const QList<QList<std::pair<int, double>>> values{
-        {{1, 12000}, {2, 25}, {3, 7}, {4, 1}, {5, 2}, {7, 40}},
-        {{1, 3000}, {2, 15}, {4, 0}, {5, 10}},
-        {{1, 26000}, {2, 5}, {3, 300}, {4, 9}, {7, 1}, {10, 4}}};
+    const QList<QList<std::pair<int, double>>> values{{{1, 12000}, {2, 25}, {3, 7}, {4, 1}, {5, 2}, {7, 40}},
+                                                      {{1, 3000}, {2, 15}, {4, 0}, {5, 10}},
+                                                      {{1, 26000}, {2, 5}, {3, 300}, {4, 9}, {7, 1}, {10, 4}}};
     for (const FormulaSet &set : kFormulaSets) {
         SCOPED_TRACE(set.name);
         db().exec(S("delete from [工资帐套项目]"));
