@@ -814,7 +814,9 @@ create table [工资帐套员工] (
   [sid] autokey
 );
 
--- Monthly salary sheets: one row per set, month and employee.
+-- Monthly salary sheets: one row per set, month and employee. 工资计算
+-- updates every row of a month several times: on the server half of each
+-- page stays free for the new row versions.
 create table [工资管理] (
   [编号] autokey,
   [工资帐套] text(50),
@@ -831,7 +833,7 @@ create table [工资管理] (
   [工资1] .. [工资60] decimal(6) default 0,
   [工资测试] decimal(6),
   [锁定] boolean default false
-);
+) with (fillfactor=50);
 
 -- Scratch: one interface item's amounts per employee during a salary run.
 create table [工资临时表] (

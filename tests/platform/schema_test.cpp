@@ -96,6 +96,24 @@ TEST(SchemaParse, DecimalColumnsCarryTheirScale)
     }
 }
 
+TEST(SchemaParse, AFillFactorReachesTheServerOnly)
+{
+    const SchemaDef s = parseSchema(QStringLiteral("create table [T] ([a] integer) with (fillfactor=50);\n"
+                                                   "create table [U] ([b] integer);"));
+    EXPECT_EQ(s.tables.at(0).fillFactor, 50);
+    EXPECT_EQ(s.tables.at(1).fillFactor, 100);
+    EXPECT_TRUE(schemaDdl(s, Engine::Postgres).at(0).endsWith(QStringLiteral("\n) with (fillfactor=50)")));
+    EXPECT_TRUE(schemaDdl(s, Engine::Postgres).at(1).endsWith(QStringLiteral("\n)")));
+    EXPECT_TRUE(schemaDdl(s, Engine::Sqlite).at(0).endsWith(QStringLiteral("\n)")));
+    for (const char *ddl : {"create table [T] ([a] integer) with (fillfactor=5);",
+                            "create table [T] ([a] integer) with (fillfactor=101);",
+                            "create table [T] ([a] integer) with (autovacuum_enabled=false);",
+                            "create table [T] ([a] integer) with (fillfactor=50"}) {
+        EXPECT_THROW(parseSchema(QString::fromUtf8(ddl)), std::runtime_error) << ddl;
+    }
+    EXPECT_EQ(shippedSchema().table(QStringLiteral("工资管理"))->fillFactor, 50);
+}
+
 TEST(SchemaParse, LengthsForChecksAndSearches)
 {
     EXPECT_EQ(textLength(QStringLiteral("人事档案"), QStringLiteral("姓名")), 50);

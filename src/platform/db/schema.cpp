@@ -234,6 +234,19 @@ TableDef parseTable(Cursor &c, const SchemaDef &earlier)
         c.expect(")");
         break;
     }
+    if (c.accept("with")) {
+        // "with (fillfactor=N)": how full the server packs the table's pages.
+        c.expect("(");
+        if (schemaName(c.name()) != QLatin1String("fillfactor"))
+            c.fail(QStringLiteral("only fillfactor may follow with in table %1").arg(t.name));
+        c.expect("=");
+        const SqlToken n = c.take();
+        bool ok = false;
+        t.fillFactor = n.kind == SqlToken::Number ? n.text.toInt(&ok) : 0;
+        if (!ok || t.fillFactor < 10 || t.fillFactor > 100)
+            c.fail(QStringLiteral("bad fillfactor '%1' of table %2").arg(n.text, t.name));
+        c.expect(")");
+    }
     if (!c.atEnd())
         c.fail(QStringLiteral("unexpected '%1' after table %2").arg(c.peek().text, t.name));
     return t;
@@ -462,8 +475,11 @@ QStringList schemaDdl(const SchemaDef &schema, Engine engine)
         QStringList cols;
         for (const ColumnDef &c : t.columns)
             cols.append(columnDdl(c, engine));
+        QString options;
+        if (engine == Engine::Postgres && t.fillFactor < 100)
+            options = QStringLiteral(" with (fillfactor=%1)").arg(t.fillFactor);
         out.append(QStringLiteral("create table ") + quoteName(t.name) + QStringLiteral(" (\n  ")
-                   + cols.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)"));
+                   + cols.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)") + options);
     }
     for (const IndexDef &ix : schema.indexes) {
         QStringList cols;

@@ -9,7 +9,8 @@
 
 // The database schema, read from the neutral DDL of database/schema.sql:
 //
-//   create table [name] ( [column] kind [not null] [unique] [primary key] [default literal], ... );
+//   create table [name] ( [column] kind [not null] [unique] [primary key] [default literal], ... )
+//     [with (fillfactor=N)];
 //     a text column may give its length in characters: [姓名] text(50);
 //     a decimal column the digits it keeps after the point: [工资1] decimal(6);
 //     a column entry may also be
@@ -46,6 +47,10 @@ struct ColumnDef {
 struct TableDef {
     QString name;
     QList<ColumnDef> columns;
+    // How full the server packs the table's pages, in percent: below 100
+    // leaves room in each page for new versions of rows updated in place,
+    // for tables whose every row a run updates. SQLite has no such setting.
+    int fillFactor = 100;
     const ColumnDef *column(const QString &name) const;
 };
 
