@@ -23,6 +23,8 @@ const QStringList &rowColumns()
     return columns;
 }
 
+// Values a line of [银行代发] is written with: 文本1 .. 文本7, 文本9, 文本8, [opr].
+constexpr qsizetype kLineValues = kOutputs + 3;
 // Lines written by one INSERT: 1,000 bound values, well inside what either
 // engine takes in one statement.
 constexpr qsizetype kLinesPerInsert = 100;
@@ -212,7 +214,6 @@ std::optional<BankRefusal> compose(Db &db, const QString &opr, const BankListSet
     for (const S &c : rowColumns())
         select += S("[%1],").arg(c);
     select += S("[工资%1] from [工资管理] where [工资帐套]=? and [所属月份]=? order by [员工编号],[编号]").arg(itemNumber);
-    const Rows rows = db.query(select, {settings.set, settings.month}, S("read the salary rows of the bank list"));
     const int amountColumn = static_cast<int>(rowColumns().size());
 
     std::array<Output, kOutputs> outputs;
@@ -223,61 +224,59 @@ std::optional<BankRefusal> compose(Db &db, const QString &opr, const BankListSet
 
     const QVariant nullText(QMetaType::fromType<QString>());
     const QVariant nullNumber(QMetaType::fromType<double>());
-    QList<QVariantList> lines;
-    lines.reserve(rows.size());
-    for (const QVariantList &row : rows.data) {
-        QVariantList line;
-        line.reserve(kOutputs + 3);
-        for (int k = 1; k <= kOutputs; ++k) {
-            const Output &o = outputs[k - 1];
-            S value;
-            switch (o.kind) {
-            case Output::Kind::Empty:
-                line.append(nullText);
-                continue;
-            case Output::Kind::Company:
-                value = settings.company;
-                break;
-            case Output::Kind::Amount:
-                value = shortAmount(row.at(amountColumn));
-                break;
-            case Output::Kind::Column: {
-                const S raw = row.at(o.column).toString();
-                const S missing = Gbk::firstUnencodable(raw);
-                if (!missing.isEmpty()) {
-                    const S employee = S("员工【%1 %2】的").arg(row.at(0).toString(), row.at(1).toString());
-                    return refuse(S(), employee + outsideGbkMessage(rowColumns().at(o.column), missing));
+    // The lines' values one after the other, kLineValues to a line.
+    QVariantList values;
+    // The reader is done with before anything is written.
+    {
+        RowReader rows = db.read(select, {settings.set, settings.month}, S("read the salary rows of the bank list"));
+        while (rows.next()) {
+            for (int k = 1; k <= kOutputs; ++k) {
+                const Output &o = outputs[k - 1];
+                S value;
+                switch (o.kind) {
+                case Output::Kind::Empty:
+                    values.append(nullText);
+                    continue;
+                case Output::Kind::Company:
+                    value = settings.company;
+                    break;
+                case Output::Kind::Amount:
+                    value = shortAmount(rows.value(amountColumn));
+                    break;
+                case Output::Kind::Column: {
+                    const S raw = rows.value(o.column).toString();
+                    const S missing = Gbk::firstUnencodable(raw);
+                    if (!missing.isEmpty()) {
+                        const S employee = S("员工【%1 %2】的").arg(rows.value(0).toString(), rows.value(1).toString());
+                        return refuse(S(), employee + outsideGbkMessage(rowColumns().at(o.column), missing));
+                    }
+                    value = trimBlanks(raw);
+                    break;
                 }
-                value = trimBlanks(raw);
-                break;
+                case Output::Kind::Text:
+                    value = o.text;
+                    break;
+                }
+                const S cell = trimBlanks(value + settings.separator);
+                if (codePointCount(cell) > kCellLength)
+                    return refuse(outputBox(k), *storableTextProblem(outputLabel(k), cell, kCellLength, false));
+                values.append(cell);
             }
-            case Output::Kind::Text:
-                value = o.text;
-                break;
-            }
-            const S cell = trimBlanks(value + settings.separator);
-            if (codePointCount(cell) > kCellLength)
-                return refuse(outputBox(k), *storableTextProblem(outputLabel(k), cell, kCellLength, false));
-            line.append(cell);
+            const QVariant amount = rows.value(amountColumn);
+            values.append(withAmount && !amount.isNull() ? QVariant(amount.toDouble()) : nullNumber);
+            values.append(ending.isEmpty() ? nullText : QVariant(ending));
+            values.append(opr);
         }
-        const QVariant &amount = row.at(amountColumn);
-        line.append(withAmount && !amount.isNull() ? QVariant(amount.toDouble()) : nullNumber);
-        line.append(ending.isEmpty() ? nullText : QVariant(ending));
-        line.append(opr);
-        lines.append(line);
     }
+    const qsizetype lineCount = values.size() / kLineValues;
 
     Transaction tx(db);
     db.exec(S("delete from [银行代发] where [opr]=?"), {opr}, S("empty the operator's bank list"));
     // Many lines to a statement: a month of thousands of employees takes a
     // few statements (and round trips to the server), not one per line.
-    for (qsizetype from = 0; from < lines.size(); from += kLinesPerInsert) {
-        const qsizetype count = std::min<qsizetype>(kLinesPerInsert, lines.size() - from);
-        QVariantList binds;
-        binds.reserve(count * (kOutputs + 3));
-        for (qsizetype i = from; i < from + count; ++i)
-            binds += lines.at(i);
-        db.exec(insertSql(count), binds, S("write the lines of the bank list"));
+    for (qsizetype from = 0; from < lineCount; from += kLinesPerInsert) {
+        const qsizetype count = std::min<qsizetype>(kLinesPerInsert, lineCount - from);
+        db.exec(insertSql(count), values.mid(from * kLineValues, count * kLineValues), S("write the lines of the bank list"));
     }
     tx.commit();
     return std::nullopt;
