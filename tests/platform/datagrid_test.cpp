@@ -324,6 +324,27 @@ TEST_P(GridTest, SnapshotHasTheVisibleColumnsInGridOrder)
     EXPECT_EQ(s.rows.first().first().toString(), QStringLiteral("004"));
 }
 
+// Numbers stand at the right unless their column says otherwise, on the
+// screen and in the snapshot the exports write.
+TEST_P(GridTest, AColumnsOwnAlignmentWinsOverTheNumbersRight)
+{
+    auto shown = [&](int column) {
+        const QVariant v = grid->model()->data(grid->model()->index(0, column), Qt::TextAlignmentRole);
+        return v.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(shown(3), Qt::AlignRight);
+    EXPECT_EQ(grid->snapshot().columns.at(2).alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QList<GridColumn> columns = grid->columns();
+    columns[2].alignment = Qt::AlignLeft;
+    columns[0].alignment = Qt::AlignHCenter;
+    grid->setColumns(columns);
+    EXPECT_EQ(shown(3), Qt::AlignLeft);
+    EXPECT_EQ(shown(1), Qt::AlignHCenter);
+    EXPECT_EQ(shown(2), Qt::AlignLeft);
+    EXPECT_EQ(grid->snapshot().columns.at(2).alignment & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(grid->snapshot().columns.at(0).alignment & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
 namespace {
 QStringList fieldsOf(const DataGrid &grid)
 {

@@ -173,6 +173,11 @@ TEST_P(BankPayroll, TheTextFileHoldsTheLinesByteForByte)
     EXPECT_TRUE(grid->isColumnVisible(9));
     EXPECT_EQ(grid->cellText(0, 2), S("张三|"));
     EXPECT_EQ(grid->cellText(1, 8), S("88.00"));
+    // The amount stands at the left like the texts, in the grid and its exports.
+    const QModelIndex amount = grid->model()->index(0, 8);
+    EXPECT_EQ(grid->model()->data(amount, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::AlignLeft);
+    EXPECT_EQ(grid->snapshot().columns.at(3).alignment & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(bankRows(), (QStringList{S("A001||张三||6222001||<null>|1234.505|#"), S("A002||李四||6222002||<null>|88|#")}));
 
     // Choosing an entry of an output combo rebuilds the list at once.

@@ -548,7 +548,10 @@ GridSnapshot DataGrid::snapshot(const QString &title) const
         c.format = cols.at(i).format;
         c.numeric = rs && rs->isNumericField(cols.at(i).field);
         c.width = m_view->columnWidth(i + 1);
-        c.alignment = c.numeric ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        if (cols.at(i).alignment)
+            c.alignment = cols.at(i).alignment | Qt::AlignVCenter;
+        else
+            c.alignment = c.numeric ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
         s.columns.append(c);
         fields.append(f);
     }

@@ -232,6 +232,8 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
         }
         return {};
     case Qt::TextAlignmentRole:
+        if (col > 0 && m_columns.at(col - 1).alignment)
+            return QVariant::fromValue(m_columns.at(col - 1).alignment | Qt::AlignVCenter);
         if (col > 0 && m_numeric.at(col - 1))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);

@@ -39,6 +39,8 @@ struct GridColumn {
     // rule's text colour for the row still wins.
     QColor textColor = {};
     bool bold = false;
+    // The cells' alignment; none set: numbers right, everything else left.
+    Qt::Alignment alignment = {};
 };
 
 // Colours a rule gives a row; unset members leave the colour as it was.

@@ -261,7 +261,7 @@ bool TfrmBank::preview()
     const QList<BankListColumn> columns = BankList::columns(s);
     QList<GridColumn> gridColumns;
     for (const BankListColumn &c : columns)
-        gridColumns.append(GridColumn{.field = c.field, .title = c.title, .format = c.format});
+        gridColumns.append(GridColumn{.field = c.field, .title = c.title, .format = c.format, .alignment = Qt::AlignLeft});
     m_grid->setColumns(gridColumns);
     for (int i = 0; i < columns.size(); ++i)
         m_grid->setColumnVisible(i + 1, columns.at(i).visible);

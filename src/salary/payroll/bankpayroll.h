@@ -45,7 +45,8 @@ struct BankListColumn {
     QString field;
     QString title;
     bool visible = false;
-    // The amount's display format (getDot of the decimals); empty for text.
+    // The amount's display format (getDot of the decimals), shown left
+    // aligned like the text columns; empty for text.
     QString format;
 };
 
