@@ -4,6 +4,7 @@
 #include "setup/salarymonthwindows.h"
 #include "setup/salarysets.h"
 #include "setup/tax.h"
+#include "setup/wageentries.h"
 
 #include "frame/shell/navigatorpanel.h"
 
@@ -70,6 +71,7 @@ void registerSalaryPages(WindowRegistry &windows)
     registerSalarySetup(windows);
     registerTaxSetup(windows);
     registerSalaryMonthWindows(windows);
+    registerWageWindows(windows);
     registerBankList(windows);
     const QList<PageSpec> pages = subPages();
     for (const PageSpec &p : pages)

@@ -2,6 +2,7 @@
 
 #include "platform/shell/shell.h"
 
+#include "codepicker.h"
 #include "recordactions.h"
 #include "recordlistform.h"
 #include "recordpicture.h"
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -301,7 +303,54 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
         m_bindings->bind(w, f.field);
     m_inputs.insert(f.field, w);
     followEdits(f, w);
+    if (!f.picker.isEmpty())
+        return withPickerButton(f, w, parent);
     return w;
+}
+
+QWidget *RecordEditForm::withPickerButton(const EditField &f, QWidget *box, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    box->setParent(row);
+    layout->addWidget(box, 1);
+    auto *button = new QToolButton(row);
+    button->setText(QStringLiteral("..."));
+    button->setObjectName(f.pickerButton.isEmpty() ? box->objectName() + QStringLiteral("Picker") : f.pickerButton);
+    button->setToolTip(f.pickerHint);
+    connect(button, &QToolButton::clicked, this, [this, field = f.field] { pickCodeFor(field); });
+    layout->addWidget(button);
+    return row;
+}
+
+void RecordEditForm::pickCodeFor(const QString &field)
+{
+    const EditField *f = fieldSpec(field);
+    QWidget *box = m_inputs.value(field);
+    auto *picker = f ? m_ctx.windows.as<CodePicker>(f->picker) : nullptr;
+    if (!picker || !box)
+        return;
+    picker->move(box->mapToGlobal(QPoint(0, box->height())));
+    picker->exec();
+    if (!picker->isOk)
+        return;
+    RecordSet &rs = m_list.recordSet();
+    RecordSet &from = picker->recordSet();
+    try {
+        if (!rs.isEditing())
+            rs.edit();
+        for (const auto &[source, target] : f->lookupCopied)
+            rs.setValue(target, from.value(source));
+        if (f->lookupDone) {
+            WrittenRow chosen{from.fieldNames(), {}};
+            for (const QString &c : chosen.fields)
+                chosen.values.append(from.value(c));
+            f->lookupDone(rs, chosen);
+        }
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
 }
 
 void RecordEditForm::followEdits(const EditField &f, QWidget *w)

@@ -173,6 +173,15 @@ struct EditField {
     QString lookupColumn = {};
     QList<std::pair<QString, QString>> lookupCopied = {};
     std::function<void(RecordSet &row, const WrittenRow &chosen)> lookupDone = {};
+    // Text and Number: the look-up's second trigger, a button beside the box
+    // (objectName `pickerButton`, else "<box>Picker"; hint `pickerHint`)
+    // that opens the CodePicker registered as `picker` with its top-left
+    // corner at the box's lower-left one. When it is accepted the row goes
+    // into edit, the columns of `lookupCopied` are copied from the picked
+    // row and `lookupDone` runs; nothing else is recomputed.
+    QString picker = {};
+    QString pickerButton = {};
+    QString pickerHint = {};
     // Run when the box takes the focus while the edit window shows: a
     // refusal moves the focus to its box and is said ("提示", exclamation).
     std::function<std::optional<EditRefusal>(const EditState &state)> onEnter = {};
