@@ -4,6 +4,7 @@
 #include "setchooser.h"
 #include "setmembers.h"
 
+#include "salary/payroll/salarycopydialogs.h"
 #include "salary/payroll/salarysheet.h"
 
 #include "frame/dm.h"
@@ -17,4 +18,5 @@ void registerSalaryMonthWindows(WindowRegistry &windows)
                 [](ShellContext &ctx) { return new TfrmGongziOpen(ctx.dm.db(), ctx.windows); });
     windows.add(QStringLiteral("TfrmGongziMonth"), [](ShellContext &ctx) { return new TfrmGongziMonth(ctx); });
     registerSalarySheet(windows);
+    registerSalaryCopy(windows);
 }

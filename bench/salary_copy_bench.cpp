@@ -1,0 +1,176 @@
+// 读取数据 of the salary sheet, at 1,000 and 5,000 employees: all sixty
+// items of 生产人员 copied from 2024-05 into 2024-06 (SalaryCopy::fromMonth),
+// and one item of 管理人员's 2024-06 copied into one item of 生产人员's
+// 2024-06 (SalaryCopy::fromSet). Every employee has a row in each of the
+// three months. The baseline of each is the bare UPDATE … FROM of the same
+// copy on a plain Qt connection in one transaction, joined by 员工编号
+// without choosing among several source rows of an employee.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/salary_copy_bench [--runs N]
+//
+// Before every run (not timed) the items of 2024-06 are zeroed again, so
+// every run does the same work; each run's result is checked. PostgreSQL is
+// measured too when KORVAN_TEST_PG names a server.
+#include "company.h"
+
+#include "salary/payroll/salarycopy.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+using S = QString;
+
+const S kSet = S("生产人员");
+const S kOther = S("管理人员");
+const S kSource = S("2024-05");
+const S kMonth = S("2024-06");
+constexpr int kItems = 60;
+
+QStringList itemColumns()
+{
+    QStringList columns;
+    for (int n = 1; n <= kItems; ++n)
+        columns << S("工资%1").arg(n);
+    return columns;
+}
+
+// A month of the set for every employee, item n worth n * `factor`.
+void insertMonth(Db &db, const S &set, const S &month, int factor)
+{
+    QStringList into{S("[工资帐套]"), S("[所属月份]"), S("[员工编号]"), S("[员工姓名]"), S("[所属部门]")};
+    QStringList values{S("?"), S("?"), S("[编号]"), S("[姓名]"), S("[所属部门]")};
+    for (int n = 1; n <= kItems; ++n) {
+        into << S("[工资%1]").arg(n);
+        values << S::number(n * factor);
+    }
+    db.exec(S("insert into [工资管理] (%1) select %2 from [人事档案] order by [编号]")
+                .arg(into.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
+            {set, month});
+}
+
+void fill(Db &db, int employees)
+{
+    createCompany(db, employees);
+    Transaction tx(db);
+    for (const S &set : {kSet, kOther})
+        db.exec(S("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {set, false});
+    insertMonth(db, kSet, kSource, 10);
+    insertMonth(db, kSet, kMonth, 0);
+    insertMonth(db, kOther, kMonth, 7);
+    tx.commit();
+    db.optimize();
+}
+
+void check(Db &db, const S &sql, int expected)
+{
+    const int got = db.scalar(sql).toInt();
+    if (got != expected)
+        throw std::runtime_error(QStringLiteral("%1 rows where %2 were expected").arg(got).arg(expected).toStdString());
+}
+
+void resetMonth(Db &db)
+{
+    QStringList zero;
+    for (const S &column : itemColumns())
+        zero << S("[%1]=0").arg(column);
+    db.exec(S("update [工资管理] set %1 where [工资帐套]=? and [所属月份]=?").arg(zero.join(QLatin1Char(','))), {kSet, kMonth});
+    if (db.engine() == Engine::Postgres)
+        db.execRaw(S("vacuum analyze \"工资管理\""));
+}
+
+S bareMonthCopy(Db &db)
+{
+    QStringList sets;
+    for (const S &column : itemColumns())
+        sets << S("[%1]=s.[%1]").arg(column);
+    return db.translate(S("update [工资管理] set %1 from [工资管理] s where [工资管理].[工资帐套]='%2' and [工资管理].[所属月份]='%3' "
+                          "and s.[员工编号]=[工资管理].[员工编号] and s.[工资帐套]='%2' and s.[所属月份]='%4'")
+                            .arg(sets.join(QLatin1Char(',')), kSet, kMonth, kSource));
+}
+
+S bareSetCopy(Db &db)
+{
+    return db.translate(S("update [工资管理] set [工资2]=s.[工资4] from [工资管理] s where [工资管理].[工资帐套]='%1' "
+                          "and [工资管理].[所属月份]='%2' and s.[员工编号]=[工资管理].[员工编号] and s.[工资帐套]='%3' "
+                          "and s.[所属月份]='%2'")
+                            .arg(kSet, kMonth, kOther));
+}
+
+double bareRun(BenchDatabase &bench, const S &sql)
+{
+    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+        QSqlQuery q(conn);
+        QElapsedTimer t;
+        t.start();
+        conn.transaction();
+        checkBare(q.exec(sql), q);
+        conn.commit();
+        return msSince(t);
+    });
+}
+
+// Times the bare statement against `ours`, each after a reset, each checked.
+BestTimes compare(BenchDatabase &bench, int runs, const S &bareSql, const std::function<void()> &ours, const S &checkSql,
+                  int expected)
+{
+    Db &db = bench.db();
+    return bestInTurns(
+        runs,
+        [&](int) {
+            resetMonth(db);
+            const double ms = bareRun(bench, bareSql);
+            check(db, checkSql, expected);
+            return ms;
+        },
+        [&](int) {
+            resetMonth(db);
+            QElapsedTimer t;
+            t.start();
+            ours();
+            const double ms = msSince(t);
+            check(db, checkSql, expected);
+            return ms;
+        });
+}
+
+void measure(Engine engine, int employees, int runs)
+{
+    BenchDatabase bench(engine);
+    Db &db = bench.db();
+    fill(db, employees);
+
+    const S monthCopied = S("select count(*) from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and [工资1]=10 and [工资60]=600")
+                              .arg(kSet, kMonth);
+    const BestTimes month = compare(
+        bench, runs, bareMonthCopy(db), [&] { SalaryCopy::fromMonth(db, kSet, kSource, kMonth, itemColumns()); }, monthCopied,
+        employees);
+    printResult(engine, S("读取数据 of 60 items from another month, %1 employees:").arg(employees), month);
+
+    const S setCopied
+        = S("select count(*) from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and [工资2]=28 and [工资4]=0").arg(kSet, kMonth);
+    const BestTimes set = compare(
+        bench, runs, bareSetCopy(db), [&] { SalaryCopy::fromSet(db, kOther, kMonth, S("工资4"), kSet, kMonth, S("工资2")); },
+        setCopied, employees);
+    printResult(engine, S("读取数据 of one item from another set, %1 employees:").arg(employees), set);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = std::max(1, intOption(argc, argv, "runs", 5));
+    return measureOnBothEngines([&](Engine engine) {
+        for (int employees : {1000, 5000})
+            measure(engine, employees, runs);
+    });
+}

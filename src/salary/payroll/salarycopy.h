@@ -1,0 +1,34 @@
+#pragma once
+
+// 读取数据 of the salary sheet: item values copied into the rows of one
+// salary set's month from another month of the same set, or from one item of
+// another set's month. Rows are matched by 员工编号: an employee without a
+// row in the month copied into is skipped, and a row of that month without a
+// source row keeps its values. When an employee has several source rows, the
+// one with the highest [编号] counts. Each copy is one UPDATE in a
+// transaction of its own (nested in the caller's when there is one), so a
+// refused row leaves the month as it was.
+
+#include <QString>
+#include <QStringList>
+
+class Db;
+
+namespace SalaryCopy {
+
+// Whether `column` names an item column of [工资管理] (工资1 .. 工资60).
+bool isItemColumn(const QString &column);
+
+// The columns `columns` (each 工资<序号>) of `set`'s rows of `month` take the
+// values of the same columns in `set`'s rows of `sourceMonth`. Returns the
+// rows changed; no column changes nothing. Throws DbError (also for a column
+// that is not an item column, before any SQL runs).
+int fromMonth(Db &db, const QString &set, const QString &sourceMonth, const QString &month, const QStringList &columns);
+
+// `targetColumn` of `set`'s rows of `month` takes the value of `sourceColumn`
+// in `sourceSet`'s rows of `sourceMonth`. Returns the rows changed. Throws
+// DbError (also for a column that is not an item column).
+int fromSet(Db &db, const QString &sourceSet, const QString &sourceMonth, const QString &sourceColumn, const QString &set,
+            const QString &month, const QString &targetColumn);
+
+} // namespace SalaryCopy

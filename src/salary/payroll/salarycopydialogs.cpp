@@ -1,0 +1,356 @@
+#include "salarycopydialogs.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/db.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using S = QString;
+
+const S kCaption = S("提示");
+
+// The set's months, newest first.
+QStringList monthsOf(Db &db, const S &set)
+{
+    const Rows rows = db.query(S("select distinct [所属月份] from [工资管理] where [工资帐套]=? order by [所属月份] desc"), {set},
+                               S("list the salary months of the set"));
+    QStringList months;
+    for (const QVariantList &row : rows.data)
+        months << row.at(0).toString();
+    return months;
+}
+
+// The set's items in 序号 order: the item name and its column 工资<序号>.
+QList<std::pair<S, S>> itemsOf(Db &db, const S &set)
+{
+    const Rows rows = db.query(S("select [工资项目],[序号] from [工资帐套项目] where [工资帐套]=? order by [序号]"), {set},
+                               S("list the salary items of the set"));
+    QList<std::pair<S, S>> items;
+    for (const QVariantList &row : rows.data)
+        items.append({row.at(0).toString(), S("工资") + row.at(1).toString()});
+    return items;
+}
+
+QComboBox *choiceBox(QWidget *parent, const char *objectName)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(S::fromLatin1(objectName));
+    box->setEditable(false);
+    box->setMinimumWidth(150);
+    return box;
+}
+
+void fillItems(QComboBox *box, const QList<std::pair<S, S>> &items)
+{
+    for (const auto &[name, column] : items)
+        box->addItem(name, column);
+    box->setCurrentIndex(-1);
+}
+
+// Says `message` and focuses `box` when nothing is chosen in it.
+bool refusedEmpty(QComboBox *box, const char *message)
+{
+    if (box->currentIndex() >= 0)
+        return false;
+    prompt().message(S::fromUtf8(message), kCaption, Prompt::Icon::Exclamation);
+    box->setFocus();
+    return true;
+}
+
+bool confirmed(const S &question)
+{
+    return prompt().ask(question, kCaption, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+}
+
+} // namespace
+
+// ---- TfrmGongziRead ----
+
+TfrmGongziRead::TfrmGongziRead(Db &db, QWidget *parent)
+    : PickerCall(parent)
+    , m_db(db)
+    , m_setLabel(new QLabel(this))
+    , m_months(choiceBox(this, "ComboBox1"))
+    , m_items(new QTreeWidget(this))
+{
+    setObjectName(S("frmGongziRead"));
+    setWindowTitle(S("读取本帐套其他月份工资数据"));
+    clearOnShow(true);
+    m_setLabel->setObjectName(S("Label2"));
+    m_items->setObjectName(S("ListView1"));
+    m_items->setColumnCount(2);
+    m_items->setHeaderLabels({S("标题名"), S("列名")});
+    m_items->setColumnHidden(1, true);
+    m_items->setRootIsDecorated(false);
+    m_items->setAllColumnsShowFocus(true);
+    m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    QPushButton *all = dialogButton(this, "BitBtn3", S("全选"));
+    QPushButton *invert = dialogButton(this, "BitBtn4", S("反选"));
+    QPushButton *read = dialogButton(this, "BitBtn1", S("读取数据"));
+    read->setDefault(true);
+    QPushButton *cancel = dialogButton(this, "BitBtn2", S("取消关闭"));
+    connect(read, &QPushButton::clicked, this, &TfrmGongziRead::BitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &TfrmGongziRead::BitBtn2Click);
+    connect(all, &QPushButton::clicked, this, &TfrmGongziRead::BitBtn3Click);
+    connect(invert, &QPushButton::clicked, this, &TfrmGongziRead::BitBtn4Click);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(S("工资帐套："), this), 0, 0);
+    grid->addWidget(m_setLabel, 0, 1);
+    grid->addWidget(new QLabel(S("选择月份："), this), 1, 0);
+    grid->addWidget(m_months, 1, 1);
+    grid->setColumnStretch(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(listWithButtons(m_items, {all, invert}));
+    layout->addLayout(closingButtons({read, cancel}));
+    resize(360, 400);
+}
+
+void TfrmGongziRead::prepare(const QString &set, const QString &month)
+{
+    m_set = set;
+    m_month = month;
+    m_setLabel->setText(set);
+}
+
+void TfrmGongziRead::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    fill();
+}
+
+void TfrmGongziRead::fill()
+{
+    m_months->clear();
+    m_items->clear();
+    try {
+        for (const S &month : monthsOf(m_db, m_set)) {
+            if (month != m_month)
+                m_months->addItem(month);
+        }
+        m_months->setCurrentIndex(-1);
+        for (const auto &[name, column] : itemsOf(m_db, m_set)) {
+            auto *row = new QTreeWidgetItem({name, column});
+            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+            row->setCheckState(0, Qt::Unchecked);
+            m_items->addTopLevelItem(row);
+        }
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+QString TfrmGongziRead::sourceMonth() const
+{
+    return m_months->currentIndex() < 0 ? QString() : m_months->currentText();
+}
+
+QStringList TfrmGongziRead::columns() const
+{
+    QStringList ticked;
+    for (int i = 0; i < m_items->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = m_items->topLevelItem(i);
+        if (row->checkState(0) == Qt::Checked)
+            ticked << row->text(1);
+    }
+    return ticked;
+}
+
+void TfrmGongziRead::BitBtn1Click()
+{
+    if (refusedEmpty(m_months, "请选择要读取数据的工资月份！"))
+        return;
+    if (columns().isEmpty()) {
+        prompt().message(S("请选择要读取的工资项目！"), kCaption, Prompt::Icon::Exclamation);
+        m_items->setFocus();
+        return;
+    }
+    if (!confirmed(S("是否确定读取【%1】中所选工资项目的数据到【%2】！").arg(sourceMonth(), m_month)))
+        return;
+    acceptWithResult();
+}
+
+void TfrmGongziRead::BitBtn2Click()
+{
+    isOk = false;
+    reject();
+}
+
+void TfrmGongziRead::BitBtn3Click()
+{
+    for (int i = 0; i < m_items->topLevelItemCount(); ++i)
+        m_items->topLevelItem(i)->setCheckState(0, Qt::Checked);
+}
+
+void TfrmGongziRead::BitBtn4Click()
+{
+    for (int i = 0; i < m_items->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = m_items->topLevelItem(i);
+        row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+// ---- TfrmGongziReadElse ----
+
+TfrmGongziReadElse::TfrmGongziReadElse(Db &db, QWidget *parent)
+    : PickerCall(parent)
+    , m_db(db)
+    , m_setLabel(new QLabel(this))
+    , m_monthLabel(new QLabel(this))
+    , m_sourceSet(choiceBox(this, "ComboBox1"))
+    , m_sourceMonth(choiceBox(this, "ComboBox2"))
+    , m_sourceItem(choiceBox(this, "ComboBox3"))
+    , m_targetItem(choiceBox(this, "ComboBox4"))
+{
+    setObjectName(S("frmGongziReadElse"));
+    setWindowTitle(S("读取其他帐套工资数据"));
+    clearOnShow(true);
+    m_setLabel->setObjectName(S("Label7"));
+    m_monthLabel->setObjectName(S("Label8"));
+    connect(m_sourceSet, &QComboBox::currentIndexChanged, this, &TfrmGongziReadElse::ComboBox1Change);
+
+    auto *source = new QGroupBox(S("其他帐套信息"), this);
+    source->setObjectName(S("GroupBox1"));
+    auto *sourceGrid = new QGridLayout(source);
+    sourceGrid->addWidget(new QLabel(S("工资帐套："), source), 0, 0);
+    sourceGrid->addWidget(m_sourceSet, 0, 1);
+    sourceGrid->addWidget(new QLabel(S("工资月份："), source), 1, 0);
+    sourceGrid->addWidget(m_sourceMonth, 1, 1);
+    sourceGrid->addWidget(new QLabel(S("工资项目："), source), 2, 0);
+    sourceGrid->addWidget(m_sourceItem, 2, 1);
+    sourceGrid->setColumnStretch(1, 1);
+
+    auto *target = new QGroupBox(S("当前帐套信息"), this);
+    target->setObjectName(S("GroupBox2"));
+    auto *targetGrid = new QGridLayout(target);
+    targetGrid->addWidget(new QLabel(S("工资帐套："), target), 0, 0);
+    targetGrid->addWidget(m_setLabel, 0, 1);
+    targetGrid->addWidget(new QLabel(S("工资月份："), target), 1, 0);
+    targetGrid->addWidget(m_monthLabel, 1, 1);
+    targetGrid->addWidget(new QLabel(S("工资项目："), target), 2, 0);
+    targetGrid->addWidget(m_targetItem, 2, 1);
+    targetGrid->setColumnStretch(1, 1);
+
+    QPushButton *read = dialogButton(this, "BitBtn1", S("读取数据"));
+    read->setDefault(true);
+    QPushButton *cancel = dialogButton(this, "BitBtn2", S("取消关闭"));
+    connect(read, &QPushButton::clicked, this, &TfrmGongziReadElse::BitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &TfrmGongziReadElse::BitBtn2Click);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(source);
+    groups->addWidget(target);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(groups);
+    layout->addLayout(closingButtons({read, cancel}));
+    resize(520, 200);
+}
+
+void TfrmGongziReadElse::prepare(const QString &set, const QString &month)
+{
+    m_set = set;
+    m_month = month;
+}
+
+void TfrmGongziReadElse::showEvent(QShowEvent *event)
+{
+    PickerCall::showEvent(event);
+    fill();
+    m_sourceSet->setFocus();
+}
+
+void TfrmGongziReadElse::fill()
+{
+    const QSignalBlocker blockSets(m_sourceSet);
+    for (QComboBox *box : {m_sourceSet, m_sourceMonth, m_sourceItem, m_targetItem})
+        box->clear();
+    m_setLabel->setText(m_set);
+    m_monthLabel->setText(m_month);
+    try {
+        const Rows sets = m_db.query(S("select [工资帐套] from [工资帐套] order by [sid]"), {}, S("list the salary sets"));
+        for (const QVariantList &row : sets.data) {
+            if (row.at(0).toString() != m_set)
+                m_sourceSet->addItem(row.at(0).toString());
+        }
+        m_sourceSet->setCurrentIndex(-1);
+        fillItems(m_targetItem, itemsOf(m_db, m_set));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void TfrmGongziReadElse::ComboBox1Change()
+{
+    m_sourceMonth->clear();
+    m_sourceItem->clear();
+    if (m_sourceSet->currentIndex() < 0)
+        return;
+    const S set = m_sourceSet->currentText();
+    try {
+        m_sourceMonth->addItems(monthsOf(m_db, set));
+        m_sourceMonth->setCurrentIndex(-1);
+        fillItems(m_sourceItem, itemsOf(m_db, set));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+    m_sourceMonth->setFocus();
+}
+
+QString TfrmGongziReadElse::sourceSet() const
+{
+    return m_sourceSet->currentIndex() < 0 ? QString() : m_sourceSet->currentText();
+}
+
+QString TfrmGongziReadElse::sourceMonth() const
+{
+    return m_sourceMonth->currentIndex() < 0 ? QString() : m_sourceMonth->currentText();
+}
+
+QString TfrmGongziReadElse::sourceColumn() const
+{
+    return m_sourceItem->currentData().toString();
+}
+
+QString TfrmGongziReadElse::targetColumn() const
+{
+    return m_targetItem->currentData().toString();
+}
+
+void TfrmGongziReadElse::BitBtn1Click()
+{
+    if (refusedEmpty(m_sourceSet, "请选择其他帐套！") || refusedEmpty(m_sourceMonth, "请选择其他帐套工资月份！")
+        || refusedEmpty(m_sourceItem, "请选择其他帐套工资项目！") || refusedEmpty(m_targetItem, "请选择当前帐套工资项目！"))
+        return;
+    if (!confirmed(S("是否确定读取【%1】，【%2】，【%3】的数据到当前帐套的【%4】中？")
+                       .arg(sourceSet(), sourceMonth(), m_sourceItem->currentText(), m_targetItem->currentText())))
+        return;
+    acceptWithResult();
+}
+
+void TfrmGongziReadElse::BitBtn2Click()
+{
+    isOk = false;
+    reject();
+}
+
+void registerSalaryCopy(WindowRegistry &windows)
+{
+    windows.add(S("TfrmGongziRead"), [](ShellContext &ctx) { return new TfrmGongziRead(ctx.dm.db()); });
+    windows.add(S("TfrmGongziReadElse"), [](ShellContext &ctx) { return new TfrmGongziReadElse(ctx.dm.db()); });
+}

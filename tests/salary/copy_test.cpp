@@ -1,0 +1,375 @@
+// 读取数据 of the salary sheet: the copy from another month of the set and
+// from one item of another set, matched by 员工编号, and its two dialogs as
+// an operator drives them.
+#include "setup_fixture.h"
+
+#include "salary/payroll/salarycopy.h"
+#include "salary/payroll/salarycopydialogs.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kSet = QStringLiteral("生产人员");
+const QString kOther = QStringLiteral("管理人员");
+const QString kQuoted = QStringLiteral("王's班组");
+const QString kJune = QStringLiteral("2024-06");
+const QString kMay = QStringLiteral("2024-05");
+
+// 生产人员 (基本工资, 绩效奖金, 实发工资) with June rows A001..A004, May rows
+// A001..A003 and A009 (no June row) and an April row; 管理人员 (基本工资,
+// 岗位津贴, 绩效奖金, 实发工资) with June and March rows; 王's班组 without rows.
+class SalaryCopyTest : public SalarySetup {
+protected:
+    void prepare() override
+    {
+        SalarySetup::prepare();
+        for (const S &set : {kSet, kOther, kQuoted})
+            insertSet(set);
+        int n = 1;
+        for (const char *item : {"基本工资", "绩效奖金", "实发工资"}) {
+            insertItem(kSet, n, S::fromUtf8(item));
+            insertItem(kQuoted, n++, S::fromUtf8(item));
+        }
+        n = 1;
+        for (const char *item : {"基本工资", "岗位津贴", "绩效奖金", "实发工资"})
+            insertItem(kOther, n++, S::fromUtf8(item));
+        insertRow(kSet, kJune, S("A001"), {6000, 100, 6100});
+        insertRow(kSet, kJune, S("A002"), {5000, 200, 5200});
+        insertRow(kSet, kJune, S("A003"), {4000, 300, 4300});
+        insertRow(kSet, kJune, S("A004"), {3000, 400, 3400});
+        insertRow(kSet, kMay, S("A001"), {6100, 1100, 7200});
+        insertRow(kSet, kMay, S("A002"), {5100, 1200, 6300});
+        insertRow(kSet, kMay, S("A003"), {4100, 1300, 5400});
+        insertRow(kSet, kMay, S("A009"), {900, 1900, 2800});
+        insertRow(kSet, S("2024-04"), S("A001"), {6200, 2100, 8300});
+        insertRow(kOther, kJune, S("A001"), {8000, 500, 600, 9100});
+        insertRow(kOther, kJune, S("A003"), {7000, 700, 800, 8500});
+        insertRow(kOther, S("2024-03"), S("A002"), {7500, 750, 850, 9100});
+    }
+    void insertRow(const S &set, const S &month, const S &number, const QList<double> &values)
+    {
+        QStringList columns{S("[工资帐套]"), S("[所属月份]"), S("[员工编号]")};
+        QVariantList binds{set, month, number};
+        for (int i = 0; i < values.size(); ++i) {
+            columns << S("[工资%1]").arg(i + 1);
+            binds << values.at(i);
+        }
+        db().exec(S("insert into [工资管理] (%1) values (%2)")
+                      .arg(columns.join(QLatin1Char(',')), QStringList(binds.size(), S("?")).join(QLatin1Char(','))),
+                  binds);
+    }
+    // Every salary row: set|month|employee|工资1..工资4, in 编号 order.
+    QStringList rows()
+    {
+        const Rows r = db().query(
+            S("select [工资帐套],[所属月份],[员工编号],[工资1],[工资2],[工资3],[工资4] from [工资管理] order by [编号]"));
+        QStringList out;
+        for (const QVariantList &row : r.data) {
+            QStringList cells{row.at(0).toString(), row.at(1).toString(), row.at(2).toString()};
+            for (int i = 3; i < row.size(); ++i)
+                cells << S::number(row.at(i).toDouble(), 'f', 0);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    // The rows of one set's month as employee|工资1|工资2|工资3|工资4.
+    QStringList month(const S &set, const S &m)
+    {
+        QStringList out;
+        const S prefix = set + S("|") + m + S("|");
+        for (const S &row : rows()) {
+            if (row.startsWith(prefix))
+                out << row.mid(prefix.size());
+        }
+        return out;
+    }
+    void failOnRow(const char *number)
+    {
+        const S no = S::fromLatin1(number);
+        if (engine() == Engine::Sqlite) {
+            db().execRaw(S("create trigger \"拒绝\" before update on \"工资管理\" when new.\"员工编号\"='%1' "
+                           "begin select raise(abort, '该员工工资不能修改'); end")
+                             .arg(no));
+        } else {
+            db().execRaw(S("create function \"拒绝\"() returns trigger language plpgsql as $$ begin "
+                           "if new.\"员工编号\"='%1' then raise exception '该员工工资不能修改'; end if; return new; end $$")
+                             .arg(no));
+            db().execRaw(S("create trigger \"拒绝\" before update on \"工资管理\" for each row execute function \"拒绝\"()"));
+        }
+    }
+    static QStringList texts(const QComboBox *box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+};
+KORVAN_ENGINES(SalaryCopyTest);
+
+// ---- The copy ----
+
+TEST_P(SalaryCopyTest, FromMonthCopiesTheTickedItemsOfEachEmployeeWithARow)
+{
+    const QStringList before = rows();
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {S("工资2")}), 3);
+    // A001..A003 take May's 绩效奖金; A004 (absent in May) keeps its own; the
+    // other items, May, April and the other sets stay as they were; A009 of
+    // May gains no row.
+    EXPECT_EQ(month(kSet, kJune),
+              (QStringList{S("A001|6000|1100|6100|0"), S("A002|5000|1200|5200|0"), S("A003|4000|1300|4300|0"),
+                           S("A004|3000|400|3400|0")}));
+    QStringList expected = before;
+    for (int i = 0; i < 3; ++i)
+        expected[i] = rows().at(i);
+    EXPECT_EQ(rows(), expected);
+
+    // Several items at once; no item changes nothing.
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), kSet, S("2024-04"), kJune, {S("工资1"), S("工资3")}), 1);
+    EXPECT_EQ(month(kSet, kJune).first(), S("A001|6200|1100|8300|0"));
+    const QStringList copied = rows();
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {}), 0);
+    EXPECT_EQ(rows(), copied);
+}
+
+TEST_P(SalaryCopyTest, FromSetCopiesOnlyTheChosenPair)
+{
+    const QStringList before = rows();
+    // 管理人员's 实发工资 (工资4) into 生产人员's 绩效奖金 (工资2): items of the
+    // same name (管理人员's 绩效奖金, 工资3) are not matched.
+    EXPECT_EQ(SalaryCopy::fromSet(db(), kOther, kJune, S("工资4"), kSet, kJune, S("工资2")), 2);
+    EXPECT_EQ(month(kSet, kJune),
+              (QStringList{S("A001|6000|9100|6100|0"), S("A002|5000|200|5200|0"), S("A003|4000|8500|4300|0"),
+                           S("A004|3000|400|3400|0")}));
+    QStringList expected = before;
+    expected[0] = rows().at(0);
+    expected[2] = rows().at(2);
+    EXPECT_EQ(rows(), expected);
+}
+
+TEST_P(SalaryCopyTest, OfTwoSourceRowsOfAnEmployeeTheHighestNumberWins)
+{
+    insertRow(kSet, kMay, S("A001"), {6300, 1500, 7800});
+    insertRow(kOther, kJune, S("A001"), {8100, 510, 610, 9999});
+    struct Case {
+        const char *name;
+        std::function<int()> copy;
+        const char *a001;
+    };
+    const QList<Case> cases = {
+        {"another month", [&] { return SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {S("工资2")}); }, "A001|6000|1500|6100|0"},
+        {"another set", [&] { return SalaryCopy::fromSet(db(), kOther, kJune, S("工资4"), kSet, kJune, S("工资2")); },
+         "A001|6000|9999|6100|0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.copy();
+        EXPECT_EQ(month(kSet, kJune).first(), S::fromLatin1(c.a001));
+    }
+}
+
+TEST_P(SalaryCopyTest, SetNamesWithQuotesAreBound)
+{
+    insertRow(kQuoted, kMay, S("A001"), {10, 20, 30});
+    insertRow(kQuoted, kJune, S("A001"), {1, 2, 3});
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), kQuoted, kMay, kJune, {S("工资1"), S("工资2"), S("工资3")}), 1);
+    EXPECT_EQ(month(kQuoted, kJune), QStringList{S("A001|10|20|30|0")});
+    EXPECT_EQ(SalaryCopy::fromSet(db(), kQuoted, kJune, S("工资3"), kSet, kJune, S("工资1")), 1);
+    EXPECT_EQ(month(kSet, kJune).first(), S("A001|30|100|6100|0"));
+}
+
+TEST_P(SalaryCopyTest, ARefusedRowOrColumnLeavesEveryRowAsItWas)
+{
+    const QStringList before = rows();
+    for (const S &bad : {S("工资61"), S("工资0"), S("工资1]=0,[工资2"), S("姓名")}) {
+        EXPECT_THROW(SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {S("工资1"), bad}), DbError) << bad.toStdString();
+        EXPECT_THROW(SalaryCopy::fromSet(db(), kOther, kJune, bad, kSet, kJune, S("工资2")), DbError) << bad.toStdString();
+    }
+    EXPECT_EQ(rows(), before);
+
+    // A trigger refusing A003's row: the copy fails whole with the database's message.
+    failOnRow("A003");
+    try {
+        SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {S("工资1"), S("工资2")});
+        FAIL() << "the trigger did not refuse";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(S("该员工工资不能修改"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(rows(), before);
+    // Inside a caller's transaction the failure undoes the copy too.
+    {
+        Transaction tx(db());
+        EXPECT_THROW(SalaryCopy::fromSet(db(), kOther, kJune, S("工资4"), kSet, kJune, S("工资2")), DbError);
+    }
+    EXPECT_EQ(rows(), before);
+}
+
+// ---- The dialogs ----
+
+TEST_P(SalaryCopyTest, MonthDialogOffersOtherMonthsChecksAndAcceptsTheTickedItems)
+{
+    auto *w = windows->as<TfrmGongziRead>(S("TfrmGongziRead"));
+    ASSERT_NE(w, nullptr);
+    w->prepare(kSet, kJune);
+    w->show();
+    opened << w;
+    EXPECT_EQ(w->windowTitle(), S("读取本帐套其他月份工资数据"));
+    EXPECT_EQ(child<QLabel>(w, "Label2")->text(), kSet);
+    // The month shown in the sheet is not offered; none is chosen.
+    EXPECT_EQ(texts(w->ComboBox1()), (QStringList{kMay, S("2024-04")}));
+    EXPECT_EQ(w->ComboBox1()->currentIndex(), -1);
+    QTreeWidget *list = w->ListView1();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    for (const auto &[i, name] : {std::pair{0, "基本工资"}, std::pair{1, "绩效奖金"}, std::pair{2, "实发工资"}}) {
+        EXPECT_EQ(list->topLevelItem(i)->text(0), S::fromUtf8(name));
+        EXPECT_EQ(list->topLevelItem(i)->text(1), S("工资%1").arg(i + 1));
+        EXPECT_EQ(list->topLevelItem(i)->checkState(0), Qt::Unchecked);
+    }
+    EXPECT_TRUE(list->isColumnHidden(1));
+
+    const QStringList before = rows();
+    click(w, "BitBtn1");
+    EXPECT_EQ(script.texts(), QStringList{S("请选择要读取数据的工资月份！")});
+    EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    EXPECT_EQ(w->focusWidget(), w->ComboBox1());
+    w->ComboBox1()->setCurrentIndex(0);
+    script.clear();
+    click(w, "BitBtn1");
+    EXPECT_EQ(script.texts(), QStringList{S("请选择要读取的工资项目！")});
+
+    // 全选 ticks every row, 反选 inverts every tick.
+    click(w, "BitBtn3");
+    EXPECT_EQ(w->columns(), (QStringList{S("工资1"), S("工资2"), S("工资3")}));
+    list->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    click(w, "BitBtn4");
+    EXPECT_EQ(w->columns(), QStringList{S("工资1")});
+    click(w, "BitBtn4");
+    click(w, "BitBtn3");
+    click(w, "BitBtn4");
+    EXPECT_TRUE(w->columns().isEmpty());
+    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+
+    // No keeps the dialog open; Yes accepts with the choice. Neither writes.
+    script.clear();
+    script.answer(Prompt::Answer::No);
+    click(w, "BitBtn1");
+    EXPECT_EQ(script.texts(), QStringList{S("是否确定读取【2024-05】中所选工资项目的数据到【2024-06】！")});
+    EXPECT_EQ(script.last().caption, S("提示"));
+    EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isOk);
+    script.answer(Prompt::Answer::Yes);
+    click(w, "BitBtn1");
+    EXPECT_TRUE(w->isOk);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->sourceMonth(), kMay);
+    EXPECT_EQ(w->columns(), QStringList{S("工资2")});
+    EXPECT_EQ(rows(), before);
+
+    // The caller's copy with the accepted choice.
+    SalaryCopy::fromMonth(db(), kSet, w->sourceMonth(), kJune, w->columns());
+    EXPECT_EQ(month(kSet, kJune).at(3), S("A004|3000|400|3400|0"));
+    EXPECT_EQ(month(kSet, kJune).at(0), S("A001|6000|1100|6100|0"));
+
+    // A set with a single month offers none and refuses; 取消关闭 clears isOk.
+    insertRow(kQuoted, kJune, S("A001"), {1, 2, 3});
+    w->prepare(kQuoted, kJune);
+    w->show();
+    EXPECT_FALSE(w->isOk);
+    EXPECT_EQ(w->ComboBox1()->count(), 0);
+    EXPECT_EQ(w->ListView1()->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    script.clear();
+    click(w, "BitBtn3");
+    click(w, "BitBtn1");
+    EXPECT_EQ(script.texts(), QStringList{S("请选择要读取数据的工资月份！")});
+    click(w, "BitBtn2");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->isOk);
+}
+
+TEST_P(SalaryCopyTest, SetDialogChecksInOrderAndAcceptsOnePair)
+{
+    auto *w = windows->as<TfrmGongziReadElse>(S("TfrmGongziReadElse"));
+    ASSERT_NE(w, nullptr);
+    w->prepare(kSet, kJune);
+    w->show();
+    opened << w;
+    EXPECT_EQ(w->windowTitle(), S("读取其他帐套工资数据"));
+    EXPECT_EQ(child<QLabel>(w, "Label7")->text(), kSet);
+    EXPECT_EQ(child<QLabel>(w, "Label8")->text(), kJune);
+    EXPECT_EQ(w->focusWidget(), w->ComboBox1());
+    EXPECT_EQ(texts(w->ComboBox1()), (QStringList{kOther, kQuoted}));
+    EXPECT_EQ(texts(w->ComboBox4()), (QStringList{S("基本工资"), S("绩效奖金"), S("实发工资")}));
+    for (QComboBox *box : {w->ComboBox1(), w->ComboBox2(), w->ComboBox3(), w->ComboBox4()})
+        EXPECT_EQ(box->currentIndex(), -1) << box->objectName().toStdString();
+    EXPECT_EQ(w->ComboBox2()->count(), 0);
+
+    // Each empty box in turn refuses with the focus on it.
+    const QStringList before = rows();
+    struct Step {
+        const char *message;
+        QComboBox *box;
+        int choice;
+    };
+    const QList<Step> steps = {{"请选择其他帐套！", w->ComboBox1(), 0},
+                               {"请选择其他帐套工资月份！", w->ComboBox2(), 0},
+                               {"请选择其他帐套工资项目！", w->ComboBox3(), 3},
+                               {"请选择当前帐套工资项目！", w->ComboBox4(), 1}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.message);
+        script.clear();
+        click(w, "BitBtn1");
+        EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(s.message)});
+        EXPECT_EQ(script.last().caption, S("提示"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_EQ(w->focusWidget(), s.box);
+        s.box->setCurrentIndex(s.choice);
+        if (s.box == w->ComboBox1()) {
+            // Choosing the source set lists its months and items and moves on.
+            EXPECT_EQ(texts(w->ComboBox2()), (QStringList{kJune, S("2024-03")}));
+            EXPECT_EQ(texts(w->ComboBox3()), (QStringList{S("基本工资"), S("岗位津贴"), S("绩效奖金"), S("实发工资")}));
+            EXPECT_EQ(w->focusWidget(), w->ComboBox2());
+        }
+    }
+
+    script.clear();
+    script.answer(Prompt::Answer::No);
+    click(w, "BitBtn1");
+    EXPECT_EQ(script.texts(),
+              QStringList{S("是否确定读取【管理人员】，【2024-06】，【实发工资】的数据到当前帐套的【绩效奖金】中？")});
+    EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isOk);
+    script.answer(Prompt::Answer::Yes);
+    click(w, "BitBtn1");
+    EXPECT_TRUE(w->isOk);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->sourceSet(), kOther);
+    EXPECT_EQ(w->sourceMonth(), kJune);
+    EXPECT_EQ(w->sourceColumn(), S("工资4"));
+    EXPECT_EQ(w->targetColumn(), S("工资2"));
+    EXPECT_EQ(rows(), before);
+
+    // Another set chosen afterwards lists its own months and items.
+    w->ComboBox1()->setCurrentIndex(1);
+    EXPECT_EQ(w->ComboBox2()->count(), 0);
+    EXPECT_EQ(texts(w->ComboBox3()), (QStringList{S("基本工资"), S("绩效奖金"), S("实发工资")}));
+
+    // The next showing starts empty; 取消关闭 clears isOk.
+    w->prepare(kOther, S("2024-03"));
+    w->show();
+    EXPECT_FALSE(w->isOk);
+    EXPECT_EQ(texts(w->ComboBox1()), (QStringList{kSet, kQuoted}));
+    EXPECT_EQ(texts(w->ComboBox4()), (QStringList{S("基本工资"), S("岗位津贴"), S("绩效奖金"), S("实发工资")}));
+    EXPECT_EQ(child<QLabel>(w, "Label8")->text(), S("2024-03"));
+    for (QComboBox *box : {w->ComboBox1(), w->ComboBox2(), w->ComboBox3(), w->ComboBox4()})
+        EXPECT_EQ(box->currentIndex(), -1) << box->objectName().toStdString();
+    click(w, "BitBtn2");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->isOk);
+}
+
+} // namespace
