@@ -8,6 +8,7 @@
 #include "frame/shell/navigatorpanel.h"
 #include "salary/setup/wageentries.h"
 
+#include <QLabel>
 #include <QMenu>
 
 namespace {
@@ -50,6 +51,7 @@ KORVAN_ENGINES(WageEntryWindows);
 TEST_P(WageEntryWindows, AddingForThreeEmployeesWritesThreeRowsThatDifferOnlyInTheirIdentity)
 {
     RecordListForm *l = pieces();
+    EXPECT_EQ(l->windowTitle(), S("计件工资管理"));
     add(l, {S("1003"), S("1001"), S("1002")}, [&](RecordEditForm &e) {
         EXPECT_EQ(e.objectName(), S("TfrmAddgzjj"));
         EXPECT_EQ(e.windowTitle(), S("添加计件工资"));
@@ -166,6 +168,7 @@ TEST_P(WageEntryWindows, ACommissionIsItsVolumeTimesItsPercentageAndThePickedRat
         EXPECT_EQ(line(e, "DBEdit3")->text(), S("T1"));
         EXPECT_EQ(line(e, "DBEdit4")->text(), S("销售提成"));
         EXPECT_EQ(line(e, "DBEdit6")->text(), S("5"));
+        EXPECT_EQ(line(e, "DBEdit6")->parentWidget()->findChild<QLabel *>()->text(), S("%"));
         typeInto(line(e, "DBEdit6"), S("3"));
         typeInto(line(e, "DBEdit8"), S("20000"));
         leave(line(e, "DBEdit8"), line(e, "DBEdit4"));

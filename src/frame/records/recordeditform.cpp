@@ -303,24 +303,28 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
         m_bindings->bind(w, f.field);
     m_inputs.insert(f.field, w);
     followEdits(f, w);
-    if (!f.picker.isEmpty())
-        return withPickerButton(f, w, parent);
+    if (!f.picker.isEmpty() || !f.suffix.isEmpty())
+        return withBeside(f, w, parent);
     return w;
 }
 
-QWidget *RecordEditForm::withPickerButton(const EditField &f, QWidget *box, QWidget *parent)
+QWidget *RecordEditForm::withBeside(const EditField &f, QWidget *box, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     box->setParent(row);
     layout->addWidget(box, 1);
-    auto *button = new QToolButton(row);
-    button->setText(QStringLiteral("..."));
-    button->setObjectName(f.pickerButton.isEmpty() ? box->objectName() + QStringLiteral("Picker") : f.pickerButton);
-    button->setToolTip(f.pickerHint);
-    connect(button, &QToolButton::clicked, this, [this, field = f.field] { pickCodeFor(field); });
-    layout->addWidget(button);
+    if (!f.picker.isEmpty()) {
+        auto *button = new QToolButton(row);
+        button->setText(QStringLiteral("..."));
+        button->setObjectName(f.pickerButton.isEmpty() ? box->objectName() + QStringLiteral("Picker") : f.pickerButton);
+        button->setToolTip(f.pickerHint);
+        connect(button, &QToolButton::clicked, this, [this, field = f.field] { pickCodeFor(field); });
+        layout->addWidget(button);
+    }
+    if (!f.suffix.isEmpty())
+        layout->addWidget(new QLabel(f.suffix, row));
     return row;
 }
 

@@ -96,7 +96,8 @@ private:
     void lookUp(const QString &field);
     // The picker button of a box: the picked row's columns into the row.
     void pickCodeFor(const QString &field);
-    QWidget *withPickerButton(const EditField &f, QWidget *box, QWidget *parent);
+    // The box in a row with its picker button and its suffix after it.
+    QWidget *withBeside(const EditField &f, QWidget *box, QWidget *parent);
     // A box taking and losing the focus: its onEnter and onLeave hooks.
     void enterField(const QString &field);
     void leaveField(const QString &field);

@@ -182,6 +182,8 @@ struct EditField {
     QString picker = {};
     QString pickerButton = {};
     QString pickerHint = {};
+    // Text and Number: a text shown after the box ("元", "%").
+    QString suffix = {};
     // Run when the box takes the focus while the edit window shows: a
     // refusal moves the focus to its box and is said ("提示", exclamation).
     std::function<std::optional<EditRefusal>(const EditState &state)> onEnter = {};

@@ -2,6 +2,7 @@
 
 #include "wagecodes.h"
 
+#include "frame/dmtrees.h"
 #include "frame/records/monthrecords.h"
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
@@ -9,6 +10,8 @@
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 #include "platform/text/textutil.h"
+
+#include <QTreeWidget>
 
 namespace WageEntries {
 
@@ -72,10 +75,11 @@ EditField box(const S &field, const S &label, const S &objectName, K kind = K::T
     return editField(field, label, kind, objectName);
 }
 
-EditField coloured(EditField f, const QColor &colour)
+EditField coloured(EditField f, const QColor &colour, const S &suffix = {})
 {
     f.textColor = colour;
     f.bold = true;
+    f.suffix = suffix;
     return f;
 }
 
@@ -119,9 +123,9 @@ WageKind pieceKind()
                 pickedCode(box(S("工序编号"), S("工序编号："), S("DBEdit5")), S("TfrmSelJjgx"), S("选择工序"),
                            {{S("工序编号"), S("工序编号")}, {S("计件工序"), S("计件工序")}, {S("工序单价"), S("单价")}}),
                 box(S("计件工序"), S("工序名称："), S("DBEdit7")),
-                coloured(box(S("单价"), S("单价(元)："), S("DBEdit6"), K::Number), Qt::blue),
+                coloured(box(S("单价"), S("单价："), S("DBEdit6"), K::Number), Qt::blue, S("元")),
                 quantityBox(coloured(box(S("数量"), S("数量："), S("DBEdit8"), K::Number), Qt::blue), rule),
-                coloured(box(S("金额"), S("金额(元)："), S("DBNumberEditEh1"), K::Number), Qt::red)};
+                coloured(box(S("金额"), S("金额："), S("DBNumberEditEh1"), K::Number), Qt::red, S("元"))};
     // The process picker's button has a name of its own.
     k.fields[2].pickerButton = S("SpeedButton1");
     k.required = {S("计件产品"), S("计件工序")};
@@ -148,9 +152,9 @@ WageKind timeKind()
                             {S("计时单位"), S("计时单位")}}),
                 box(S("计时工序"), S("计时工序："), S("DBEdit4")),
                 box(S("计时单位"), S("计时单位："), S("DBEdit5")),
-                coloured(box(S("单价"), S("单价(元)："), S("DBEdit6"), K::Number), Qt::blue),
+                coloured(box(S("单价"), S("单价："), S("DBEdit6"), K::Number), Qt::blue, S("元")),
                 quantityBox(coloured(box(S("数量"), S("数量："), S("DBEdit8"), K::Number), Qt::blue), rule),
-                coloured(box(S("金额"), S("金额(元)："), S("DBNumberEditEh1"), K::Number), Qt::red)};
+                coloured(box(S("金额"), S("金额："), S("DBNumberEditEh1"), K::Number), Qt::red, S("元"))};
     k.required = {S("计时工序")};
     k.requiredMessage = S("工序名称不能为空！");
     k.query.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("计时编号"), S("计时工序"), S("计时单位"), S("所属月份"),
@@ -172,9 +176,9 @@ WageKind commissionKind()
     k.fields = {pickedCode(box(S("提成编号"), S("项目编号："), S("DBEdit3")), S("TfrmSeltctype"), S("选择提成项目类型"),
                            {{S("提成编号"), S("提成编号")}, {S("提成类型"), S("提成类型")}, {S("提成比例"), S("提成比例")}}),
                 box(S("提成类型"), S("项目类型："), S("DBEdit4")),
-                coloured(box(S("提成比例"), S("提成比例(%)："), S("DBEdit6"), K::Number), Qt::blue),
+                coloured(box(S("提成比例"), S("提成比例："), S("DBEdit6"), K::Number), Qt::blue, S("%")),
                 quantityBox(coloured(box(S("业务量"), S("业务量："), S("DBEdit8"), K::Number), Qt::blue), rule),
-                coloured(box(S("提成金额"), S("提成金额："), S("DBNumberEditEh1"), K::Number), Qt::red)};
+                coloured(box(S("提成金额"), S("提成金额："), S("DBNumberEditEh1"), K::Number), Qt::red, S("元"))};
     k.required = {S("提成类型")};
     k.requiredMessage = S("提成项目类型不能为空！");
     k.query.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("提成编号"), S("提成类型"), S("所属月份"), S("职称"),
@@ -342,10 +346,25 @@ RecordModule commissionModule()
 void registerWageWindows(WindowRegistry &windows)
 {
     WageCodes::registerWageCodes(windows);
-    windows.add(QStringLiteral("TfrmGzjj"),
-                [](ShellContext &ctx) { return new RecordListForm(ctx, WageEntries::pieceModule(), QStringLiteral("TfrmGzjj")); });
-    windows.add(QStringLiteral("TfrmGzjs"),
-                [](ShellContext &ctx) { return new RecordListForm(ctx, WageEntries::timeModule(), QStringLiteral("TfrmGzjs")); });
-    windows.add(QStringLiteral("TfrmGztc"),
-                [](ShellContext &ctx) { return new RecordListForm(ctx, WageEntries::commissionModule(), QStringLiteral("TfrmGztc")); });
+    struct Window {
+        const char *name, *caption;
+        RecordModule (*module)();
+        bool treeBackground;
+    };
+    // The list windows carry their own caption until an opener sets one; the
+    // commission list draws the picture behind both trees.
+    const Window lists[] = {{"TfrmGzjj", "计件工资管理", WageEntries::pieceModule, false},
+                            {"TfrmGzjs", "计时工资管理", WageEntries::timeModule, false},
+                            {"TfrmGztc", "提成工资管理", WageEntries::commissionModule, true}};
+    for (const Window &w : lists) {
+        windows.add(QString::fromLatin1(w.name), [w](ShellContext &ctx) {
+            auto *list = new RecordListForm(ctx, w.module(), QString::fromLatin1(w.name));
+            list->setWindowTitle(QString::fromUtf8(w.caption));
+            if (w.treeBackground) {
+                for (QTreeWidget *tree : list->findChildren<QTreeWidget *>())
+                    drawTreeBg(tree);
+            }
+            return list;
+        });
+    }
 }
