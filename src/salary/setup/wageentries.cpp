@@ -26,23 +26,22 @@ const S kDate = S("日期");
 
 // What tells the three kinds apart; everything else they share.
 struct WageKind {
-    S listName;   // "TfrmGzjj"
-    S editName;   // "TfrmAddgzjj"
-    S title;      // "计件工资": "计件工资管理", "添加计件工资", "计件工资_高级查询"
-    S word;       // "计件": "计件查询", "打印计件工资报表"
-    S addCaption; // "添加计件"
-    S table;      // "计件工资档案"
-    S report;     // "gzjj"
-    AmountRule amount;
+    S editName = {};   // "TfrmAddgzjj"
+    S title = {};      // "计件工资": "计件工资管理", "添加计件工资", "计件工资_高级查询"
+    S word = {};       // "计件": "计件查询"
+    S addCaption = {}; // "添加计件"
+    S table = {};      // "计件工资档案"
+    S report = {};     // "gzjj"
+    AmountRule amount = {};
     // The columns after 所属部门.
-    QList<GridColumn> columns;
+    QList<GridColumn> columns = {};
     // The work boxes between the identity and the date.
-    QList<EditField> fields;
-    // The name that must be given: any of `required` (the first takes the
-    // focus) or `message`.
-    QStringList required;
-    S requiredMessage;
-    QueryFields query;
+    QList<EditField> fields = {};
+    // A save needs a name in one of these boxes (the first takes the focus
+    // when none has one), else requiredMessage is said.
+    QStringList required = {};
+    S requiredMessage = {};
+    QueryFields query = {};
 };
 
 GridColumn column(const S &field, int width, const S &title = {})
@@ -108,7 +107,8 @@ EditField quantityBox(EditField f, const AmountRule &rule)
 WageKind pieceKind()
 {
     const AmountRule rule = pieceAmount();
-    WageKind k{S("TfrmGzjj"), S("TfrmAddgzjj"), S("计件工资"), S("计件"), S("添加计件"), S("计件工资档案"), S("gzjj"), rule, {}, {}, {}, {}, {}};
+    WageKind k{.editName = S("TfrmAddgzjj"), .title = S("计件工资"), .word = S("计件"), .addCaption = S("添加计件"),
+               .table = S("计件工资档案"), .report = S("gzjj"), .amount = rule};
     k.columns = {column(S("产品编号"), 80),
                  column(S("计件产品"), 80, S("产品名称")),
                  column(S("工序编号"), 80),
@@ -139,7 +139,8 @@ WageKind pieceKind()
 WageKind timeKind()
 {
     const AmountRule rule = pieceAmount();
-    WageKind k{S("TfrmGzjs"), S("TfrmAddgzjs"), S("计时工资"), S("计时"), S("添加计时"), S("计时工资档案"), S("gzjs"), rule, {}, {}, {}, {}, {}};
+    WageKind k{.editName = S("TfrmAddgzjs"), .title = S("计时工资"), .word = S("计时"), .addCaption = S("添加计时"),
+               .table = S("计时工资档案"), .report = S("gzjs"), .amount = rule};
     k.columns = {column(S("计时编号"), 80),
                  column(S("计时工序"), 80),
                  column(S("计时单位"), 60),
@@ -166,7 +167,8 @@ WageKind timeKind()
 WageKind commissionKind()
 {
     const AmountRule rule = commissionAmount();
-    WageKind k{S("TfrmGztc"), S("TfrmAddgztc"), S("提成工资"), S("提成"), S("添加项目"), S("提成工资档案"), S("gztc"), rule, {}, {}, {}, {}, {}};
+    WageKind k{.editName = S("TfrmAddgztc"), .title = S("提成工资"), .word = S("提成"), .addCaption = S("添加项目"),
+               .table = S("提成工资档案"), .report = S("gztc"), .amount = rule};
     k.columns = {column(S("提成编号"), 80, S("项目编号")),
                  column(S("提成类型"), 80, S("项目类型")),
                  formatted(column(S("提成比例"), 60), WageCodes::percentFormat()),
