@@ -26,6 +26,7 @@ namespace {
 constexpr int kTitle = 0;
 constexpr int kWidth = 1;
 constexpr int kColumn = 2;
+constexpr int kDecimals = 3;
 
 } // namespace
 
@@ -50,26 +51,25 @@ TfrmSelPrint::TfrmSelPrint(ShellContext &ctx, SelPrint::Setup setup, QWidget *pa
     m_list->setColumnHidden(kColumn, true);
 
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setReadOnly(true);
 
     auto *selectAll = dialogButton(this, "SpeedButton1", QStringLiteral("全选"));
     auto *selectNone = dialogButton(this, "SpeedButton3", QStringLiteral("全不选"));
-    auto *adjust = dialogButton(this, "BitBtn2", QStringLiteral("调整(&T)"));
-    auto *print = dialogButton(this, "BitBtn1", QStringLiteral("打印(&P)"));
+    m_adjust = dialogButton(this, "BitBtn2", QString());
+    m_print = dialogButton(this, "BitBtn1", QString());
 
     auto *left = new QWidget(this);
-    auto *leftColumn = new QVBoxLayout(left);
-    leftColumn->setContentsMargins(0, 0, 0, 0);
-    leftColumn->addWidget(m_list, 1);
+    m_side = new QVBoxLayout(left);
+    m_side->setContentsMargins(0, 0, 0, 0);
+    m_side->addWidget(m_list, 1);
     auto *ticks = new QHBoxLayout;
     ticks->addWidget(selectAll);
     ticks->addWidget(selectNone);
-    leftColumn->addLayout(ticks);
+    m_side->addLayout(ticks);
     auto *actions = new QHBoxLayout;
-    actions->addWidget(adjust);
-    actions->addWidget(print);
-    leftColumn->addLayout(actions);
+    actions->addWidget(m_adjust);
+    actions->addWidget(m_print);
+    m_side->addLayout(actions);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(left);
@@ -81,8 +81,8 @@ TfrmSelPrint::TfrmSelPrint(ShellContext &ctx, SelPrint::Setup setup, QWidget *pa
 
     connect(selectAll, &QPushButton::clicked, this, &TfrmSelPrint::SpeedButton1Click);
     connect(selectNone, &QPushButton::clicked, this, &TfrmSelPrint::SpeedButton3Click);
-    connect(adjust, &QPushButton::clicked, this, &TfrmSelPrint::BitBtn2Click);
-    connect(print, &QPushButton::clicked, this, &TfrmSelPrint::BitBtn1Click);
+    connect(m_adjust, &QPushButton::clicked, this, &TfrmSelPrint::BitBtn2Click);
+    connect(m_print, &QPushButton::clicked, this, &TfrmSelPrint::BitBtn1Click);
     connect(m_list, &QTreeWidget::itemClicked, this, &TfrmSelPrint::ListView1Click);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmSelPrint::ListView1DblClick);
     // A box ticked from the keyboard shows at once too.
@@ -99,7 +99,15 @@ void TfrmSelPrint::setSetup(SelPrint::Setup setup)
     m_setup = std::move(setup);
     setObjectName(m_setup.objectName);
     setWindowTitle(m_setup.caption);
+    m_grid->setObjectName(m_setup.gridName);
     m_grid->setColumns(m_setup.gridColumns);
+    m_adjust->setText(m_setup.adjustCaption);
+    m_print->setText(m_setup.printCaption);
+    m_list->setColumnCount(m_setup.listDecimals ? 4 : 3);
+    if (m_setup.listDecimals) {
+        m_list->headerItem()->setText(kDecimals, QStringLiteral("位数"));
+        m_list->setColumnHidden(kDecimals, true);
+    }
 }
 
 void TfrmSelPrint::setDataSet(RecordSet *rows)
@@ -136,14 +144,34 @@ void TfrmSelPrint::formShow()
         QList<QTreeWidgetItem *> items;
         items.reserve(rows.size());
         for (const SelPrint::ListRow &row : std::as_const(rows)) {
-            auto *item = new QTreeWidgetItem(QStringList{row.title, row.width, row.column});
+            QStringList texts{row.title, row.width, row.column};
+            if (m_setup.listDecimals)
+                texts << QString::number(row.decimals);
+            auto *item = new QTreeWidgetItem(texts);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(kTitle, Qt::Unchecked);
+            item->setData(kTitle, Qt::UserRole, row.decimals);
             items.append(item);
         }
         m_list->addTopLevelItems(items);
+        for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+            const bool unticked = m_setup.untickedAtShow.contains(i);
+            m_list->topLevelItem(i)->setCheckState(kTitle, unticked ? Qt::Unchecked : Qt::Checked);
+        }
     }
-    SpeedButton1Click();
+    showSelGird();
+}
+
+QList<SelPrint::ListRow> TfrmSelPrint::tickedRows() const
+{
+    QList<SelPrint::ListRow> out;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = m_list->topLevelItem(i);
+        if (item->checkState(kTitle) == Qt::Checked)
+            out.append(SelPrint::ListRow{item->text(kTitle), item->text(kWidth), item->text(kColumn),
+                                         item->data(kTitle, Qt::UserRole).toInt()});
+    }
+    return out;
 }
 
 void TfrmSelPrint::setAllChecked(bool checked)

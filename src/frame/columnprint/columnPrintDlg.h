@@ -6,7 +6,9 @@
 #include <QPointer>
 
 class DataGrid;
+class QPushButton;
 class QTreeWidget;
+class QVBoxLayout;
 class RecordSet;
 struct ShellContext;
 
@@ -31,8 +33,11 @@ public:
     void setDataSet(RecordSet *rows);
     RecordSet *dataSet() const { return m_rows; }
 
+    ShellContext &context() const { return m_ctx; }
     DataGrid *grid() const { return m_grid; }
     QTreeWidget *list() const { return m_list; }
+    // The ticked rows of the list in its order, with their widths as listed now.
+    QList<SelPrint::ListRow> tickedRows() const;
 
 public Q_SLOTS:
     // Hides the Setup's hiddenFirst columns, then shows every ticked row's
@@ -44,7 +49,7 @@ public Q_SLOTS:
     // 调整(&T).
     void BitBtn2Click();
     // 打印(&P): the grid as shown, over all rows of the data set.
-    void BitBtn1Click();
+    virtual void BitBtn1Click();
     // A click in the list applies at once.
     void ListView1Click();
     // A double-click asks for a new width of the selected row.
@@ -52,6 +57,8 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The column under the list and its buttons, for a configuration's own controls.
+    QVBoxLayout *sideColumn() const { return m_side; }
 
 private:
     void formShow();
@@ -61,6 +68,9 @@ private:
     SelPrint::Setup m_setup;
     QTreeWidget *m_list;
     DataGrid *m_grid;
+    QVBoxLayout *m_side;
+    QPushButton *m_adjust;
+    QPushButton *m_print;
     QPointer<RecordSet> m_rows;
     // Set while the list is filled or ticked in bulk: one apply afterwards.
     bool m_filling = false;

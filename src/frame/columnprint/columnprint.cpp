@@ -42,9 +42,10 @@ QList<ListRow> sheetListRows(Db &db, const SheetColumns &sheet)
         bool numbered = false;
         const int n = number.isNull() ? 0 : number.toInt(&numbered);
         const bool inRange = numbered && n >= 1 && n <= sheet.itemCount;
+        const int decimals = sheet.itemDecimalsColumn.isEmpty() ? 0 : items.value(r, sheet.itemDecimalsColumn).toInt();
         out.append(ListRow{items.value(r, sheet.itemNameColumn).toString(),
                            width.isNull() ? QString() : width.toString(),
-                           inRange ? sheet.itemPrefix + QString::number(n) : QString()});
+                           inRange ? sheet.itemPrefix + QString::number(n) : QString(), decimals});
     }
     appendFixed(out, sheet.trailing);
     return out;

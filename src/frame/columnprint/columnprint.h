@@ -23,6 +23,7 @@ struct ListRow {
     QString title;  // 标题名: the grid column's title while the row is ticked
     QString width;  // 宽度 as text, empty when Null
     QString column; // 列名: the grid column's field; empty for none
+    int decimals = 0; // 位数: decimals of the column's numbers (the salary items')
 };
 
 // The widest column the list accepts, in pixels.
@@ -44,6 +45,15 @@ struct Setup {
     // Grid columns (by field) hidden before the ticked rows' columns are
     // shown, so that one no ticked row names stays hidden.
     QStringList hiddenFirst;
+    // Rows (by position from 0) left unticked at every showing; every other
+    // row is ticked.
+    QList<int> untickedAtShow = {};
+    // The list shows the hidden column 位数 (ListRow::decimals).
+    bool listDecimals = false;
+    // objectName of the grid and captions of the adjust and print buttons.
+    QString gridName = QStringLiteral("DBGrid1");
+    QString adjustCaption = QStringLiteral("调整(&T)");
+    QString printCaption = QStringLiteral("打印(&P)");
 };
 
 // A fixed column of a monthly sheet, titled by its field.
@@ -64,6 +74,8 @@ struct SheetColumns {
     QVariantList itemParams = {};
     QString itemNameColumn;      // "考勤项目"
     QString itemWidthColumn;     // "初始值"
+    // The items' decimals (ListRow::decimals), e.g. "小数位数"; empty: 0.
+    QString itemDecimalsColumn = {};
     QString itemNumberColumn = QStringLiteral("序号");
     QString itemPrefix;          // "考勤"
     int itemCount = 60;

@@ -74,7 +74,7 @@ QString dialogFolder()
 
 } // namespace
 
-TfrmYulan::TfrmYulan(QWidget *parent)
+TfrmYulan::TfrmYulan(QWidget *parent, PreviewBanner banner)
     : QDialog(parent)
     , m_view(new ReportView(this))
     , m_zoomMenu(new QMenu(this))
@@ -115,6 +115,9 @@ TfrmYulan::TfrmYulan(QWidget *parent)
             &QToolButton::clicked, this, &TfrmYulan::saveReport);
     connect(addButton("SpeedButton9", QStringLiteral("查找"), {}, icon(QStyle::SP_FileDialogDetailedView)),
             &QToolButton::clicked, this, &TfrmYulan::find);
+    // The pages are laid out before the window shows, so a preview has no
+    // job left running that 停止 could end: the grid preview shows it idle.
+    addButton("SpeedButton13", QStringLiteral("停止"), {}, icon(QStyle::SP_BrowserStop))->hide();
     connect(addButton("SpeedButton12", QStringLiteral("设置"), QStringLiteral("设置打印机"),
                       icon(QStyle::SP_FileDialogInfoView)),
             &QToolButton::clicked, this, &TfrmYulan::pageSetup);
@@ -136,6 +139,21 @@ TfrmYulan::TfrmYulan(QWidget *parent)
     layout->addWidget(m_view, 1);
     connect(m_view, &ReportView::currentPageChanged, this, &TfrmYulan::showPageNumber);
     resize(1000, 700);
+    if (banner == PreviewBanner::Reduced)
+        reduceBanner();
+}
+
+void TfrmYulan::reduceBanner()
+{
+    setObjectName(QStringLiteral("TfrmYulan2"));
+    setWindowTitle(QStringLiteral("预览"));
+    for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton10", "SpeedButton6",
+                             "SpeedButton7", "SpeedButton9"}) {
+        auto *button = findChild<QToolButton *>(QString::fromLatin1(name));
+        button->hide();
+        button->setEnabled(false);
+    }
+    findChild<QToolButton *>(QStringLiteral("SpeedButton13"))->show();
 }
 
 TfrmYulan::~TfrmYulan() = default;

@@ -13,13 +13,15 @@ class QToolButton;
 class ReportView;
 
 // The print preview ("打印预览"), opened maximized for every print: a banner
-// of buttons over the pages (`frPreview1`). The buttons call the public
+// of buttons over the pages (`frPreview1`). With the reduced banner it is the
+// grid preview TfrmYulan2 ("预览") showing only 上页, 下页, 停止, 设置, 打印
+// and 关闭; the others are hidden and disabled. The buttons call the public
 // operations below; those that need a dialog of the system (page setup,
 // print) have a variant that takes its outcome.
 class TfrmYulan : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmYulan(QWidget *parent = nullptr);
+    explicit TfrmYulan(QWidget *parent = nullptr, PreviewBanner banner = PreviewBanner::Full);
     ~TfrmYulan() override;
 
     void setReport(PreparedReport report);
@@ -62,6 +64,7 @@ public:
 private:
     // `icon` is a QStyle::StandardPixmap, -1 for none.
     QToolButton *addButton(const char *name, const QString &caption, const QString &hint, int icon);
+    void reduceBanner();
     void buildZoomMenu();
     void showPageNumber();
     QPrinter &printer();

@@ -55,6 +55,15 @@ PreparedReport prepareGridReport(const GridSnapshot &grid, const QString &title,
     return prepareTemplateReport(gridPrintTemplate(grid, title, pageHeader), std::make_shared<SnapshotData>(grid));
 }
 
+PreparedReport prepareGridReport(const GridSnapshot &grid, const GridBands &bands)
+{
+    ReportTemplate tpl = gridPrintTemplate(grid, {}, {});
+    tpl.pageHeader.center = bands.centre;
+    tpl.pageHeader.right = bands.right;
+    tpl.pageFooter = BandText{{}, bands.footer, {}, FontSpec{QStringLiteral("宋体"), 9}};
+    return prepareTemplateReport(tpl, std::make_shared<SnapshotData>(grid));
+}
+
 PreparedReport prepareHeadedGridReport(const GridSnapshot &grid, const QString &header)
 {
     ReportTemplate tpl = gridPrintTemplate(grid, {}, {});

@@ -17,6 +17,10 @@ struct PreparedReport {
     std::function<ReportDocument(const PageSetup &page)> relayout;
 };
 
+// The preview's banner: every button, or the reduced one of the grid
+// preview ("预览": 上页, 下页, 停止, 设置, 打印, 关闭).
+enum class PreviewBanner { Full, Reduced };
+
 // The template laid out over the data, as a table or as cards.
 ReportDocument layoutReport(const ReportTemplate &tpl, const ReportData &data);
 
@@ -26,6 +30,15 @@ PreparedReport prepareTemplateReport(const ReportTemplate &tpl, std::shared_ptr<
 // 2. A grid's visible columns under a title, the page header at the right,
 //    column titles repeated on every page.
 PreparedReport prepareGridReport(const GridSnapshot &grid, const QString &title, const QString &pageHeader);
+// A grid print whose title heads every page: `centre` in the middle and
+// `right` (lines split at "\n") at the right of each page's header, `footer`
+// centred at each page's foot; [Date] and [Page] are expanded as usual.
+struct GridBands {
+    QString centre;
+    QString right;
+    QString footer;
+};
+PreparedReport prepareGridReport(const GridSnapshot &grid, const GridBands &bands);
 // A code table's grid print: no title, the page header `header` centred in
 // blue bold 宋体 of 16 pixels.
 PreparedReport prepareHeadedGridReport(const GridSnapshot &grid, const QString &header);

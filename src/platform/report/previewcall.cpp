@@ -13,12 +13,12 @@ QPointer<TfrmYulan> g_window;
 
 namespace PreviewCall {
 
-void show(PreparedReport report, QWidget *parent)
+void show(PreparedReport report, QWidget *parent, PreviewBanner banner)
 {
     // Freed however the window ends, also when painting throws; a preview
     // opened from another window's preview hands back to it.
     const QPointer<TfrmYulan> outer = g_window;
-    const std::unique_ptr<TfrmYulan> window = std::make_unique<TfrmYulan>(parent);
+    const std::unique_ptr<TfrmYulan> window = std::make_unique<TfrmYulan>(parent, banner);
     g_window = window.get();
     window->setReport(std::move(report));
     window->exec();
@@ -35,6 +35,11 @@ void templateReport(const QString &name, RecordSet &rows, const DataGrid *grid, 
 void gridReport(const GridSnapshot &grid, const QString &title, const QString &pageHeader, QWidget *parent)
 {
     show(prepareGridReport(grid, title, pageHeader), parent);
+}
+
+void gridReport(const GridSnapshot &grid, const GridBands &bands, QWidget *parent, PreviewBanner banner)
+{
+    show(prepareGridReport(grid, bands), parent, banner);
 }
 
 void headedGridReport(const GridSnapshot &grid, const QString &header, QWidget *parent)

@@ -13,7 +13,7 @@ class TfrmYulan;
 namespace PreviewCall {
 
 // Shows a prepared report in a new preview window.
-void show(PreparedReport report, QWidget *parent = nullptr);
+void show(PreparedReport report, QWidget *parent = nullptr, PreviewBanner banner = PreviewBanner::Full);
 
 // 1. The template report/<name>.json over the rows of a record set. Without
 //    that file the report is a table of the grid's visible columns (or of
@@ -23,6 +23,10 @@ void templateReport(const QString &name, RecordSet &rows, const DataGrid *grid =
 // 2. A grid's visible columns with a title and a page header, e.g.
 //    gridReport(grid, "人事档案报表", printDateHeader()).
 void gridReport(const GridSnapshot &grid, const QString &title, const QString &pageHeader, QWidget *parent = nullptr);
+//    A grid's visible columns under bands on every page (prepareGridReport),
+//    e.g. the salary table in the reduced preview.
+void gridReport(const GridSnapshot &grid, const GridBands &bands, QWidget *parent = nullptr,
+                PreviewBanner banner = PreviewBanner::Full);
 //    A code table's grid under a centred blue page header (prepareHeadedGridReport).
 void headedGridReport(const GridSnapshot &grid, const QString &header, QWidget *parent = nullptr);
 // 3. Pages the caller built itself.

@@ -34,16 +34,30 @@ bool ReportFrame::hasPageVariables(const QString &text)
 
 double ReportFrame::placeBand(ReportPage &page, const BandText &band, double top) const
 {
-    const QRectF rect(m_area.left(), top, m_area.width(), band.font.lineHeight());
+    // A text of several lines puts each on a line of its own; the band is as
+    // high as its longest text, and shorter texts sit in its middle. Lines
+    // of nothing but spaces only take their room.
+    const double line = band.font.lineHeight();
     const std::pair<const QString *, Qt::Alignment> parts[] = {
         {&band.left, Qt::AlignLeft}, {&band.center, Qt::AlignHCenter}, {&band.right, Qt::AlignRight}};
+    qsizetype lines = 1;
+    for (const auto &[text, align] : parts)
+        lines = std::max(lines, text->count(QLatin1Char('\n')) + 1);
     for (const auto &[text, align] : parts) {
         if (text->isEmpty())
             continue;
-        DrawItem &item = page.addText(rect, expand(*text), band.font, align | Qt::AlignVCenter);
-        item.pageVariables = hasPageVariables(item.text);
+        QString plain = *text;
+        const QStringList split = plain.remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+        const double first = top + (lines - split.size()) * line / 2;
+        for (qsizetype i = 0; i < split.size(); ++i) {
+            if (split.at(i).trimmed().isEmpty())
+                continue;
+            const QRectF rect(m_area.left(), first + i * line, m_area.width(), line);
+            DrawItem &item = page.addText(rect, expand(split.at(i)), band.font, align | Qt::AlignVCenter);
+            item.pageVariables = hasPageVariables(item.text);
+        }
     }
-    return rect.bottom();
+    return top + lines * line;
 }
 
 double ReportFrame::startPage(ReportPage &page, bool withTitle, double top) const

@@ -5,6 +5,7 @@
 #include "setmembers.h"
 
 #include "salary/payroll/salarycopydialogs.h"
+#include "salary/payroll/salaryprint.h"
 #include "salary/payroll/salarysheet.h"
 
 #include "frame/dm.h"
@@ -19,4 +20,5 @@ void registerSalaryMonthWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmGongziMonth"), [](ShellContext &ctx) { return new TfrmGongziMonth(ctx); });
     registerSalarySheet(windows);
     registerSalaryCopy(windows);
+    registerSalaryPrint(windows);
 }

@@ -1,0 +1,188 @@
+#include "payslip.h"
+
+#include "platform/db/recordset.h"
+#include "platform/report/reportframe.h"
+#include "platform/text/formatfloat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PaySlip {
+
+namespace {
+
+const QColor kButtonFace(0xf0, 0xf0, 0xf0);
+const QColor kWindow(Qt::white);
+constexpr int kTitleBand = 90;
+constexpr double kLineWidth = 2; // units
+
+// Cells placed from kMargin to the right; a cell that would pass the right
+// margin starts the next pair of lines.
+class Placer {
+public:
+    Placer(Block &block, int pageWidth, int top)
+        : m_block(block)
+        , m_right(pageWidth - kMargin)
+        , m_top(top)
+    {
+    }
+
+    void place(const Column &column, const QString &format)
+    {
+        if (m_left > kMargin && m_left + column.width > m_right) {
+            m_left = kMargin;
+            m_top += kLinePair;
+        }
+        m_block.cells.append(Cell{m_left, m_top, column.width, true, column.caption, {}, {}});
+        const bool blank = isBlankBox(column.field);
+        m_block.cells.append(Cell{m_left, m_top + kCellHeight, column.width, false, {},
+                                  blank ? QString() : column.field, blank ? QString() : format});
+        m_left += column.width;
+    }
+
+    // The top of the caption line in use.
+    int top() const { return m_top; }
+
+private:
+    Block &m_block;
+    int m_right;
+    int m_top;
+    int m_left = kMargin;
+};
+
+} // namespace
+
+QString numberFormat(int decimals, bool yuan)
+{
+    QString digits;
+    switch (decimals) {
+    case 0:
+        digits = QStringLiteral("0");
+        break;
+    case 1:
+        digits = QStringLiteral("0.0");
+        break;
+    case 3:
+        digits = QStringLiteral("0.000");
+        break;
+    case 4:
+        digits = QStringLiteral("0.0000");
+        break;
+    default:
+        digits = QStringLiteral("0.00");
+        break;
+    }
+    if (!yuan)
+        return digits;
+    return QStringLiteral("￥,%1;-￥,%1").arg(digits);
+}
+
+QString valueText(const QVariant &value, bool numeric, const QString &format)
+{
+    if (value.isNull())
+        return {};
+    if (!numeric || format.isEmpty())
+        return value.toString();
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? formatFloat(format, number) : value.toString();
+}
+
+const QStringList &fixedColumns()
+{
+    static const QStringList fields{QStringLiteral("所属月份"), QStringLiteral("员工编号"), QStringLiteral("员工姓名"),
+                                    QStringLiteral("所属部门"), QStringLiteral("职称"),     QStringLiteral("职务"),
+                                    QStringLiteral("工种"),     QStringLiteral("等级"),     QStringLiteral("身份证号")};
+    return fields;
+}
+
+bool isBlankBox(const QString &field)
+{
+    return field == QStringLiteral("备注") || field == QStringLiteral("签名");
+}
+
+Block layoutBlock(const QList<Column> &ticked, Layout layout, int pageWidth, bool yuan)
+{
+    Block block;
+    int valueTop = kTop + kCellHeight;
+    if (layout == Layout::SingleRow) {
+        Placer placer(block, pageWidth, kTop);
+        for (const Column &column : ticked) {
+            const bool plain = column.field == QStringLiteral("员工编号") || column.field == QStringLiteral("身份证号");
+            placer.place(column, plain ? QString() : numberFormat(column.decimals, yuan));
+        }
+        valueTop = placer.top() + kCellHeight;
+    } else {
+        Placer first(block, pageWidth, kTop);
+        QList<Column> rest;
+        for (const Column &column : ticked) {
+            if (fixedColumns().contains(column.field))
+                first.place(column, {});
+            else
+                rest.append(column);
+        }
+        Placer second(block, pageWidth, first.top() + kLinePair);
+        for (const Column &column : std::as_const(rest))
+            second.place(column, numberFormat(column.decimals, yuan));
+        valueTop = second.top() + kCellHeight;
+    }
+    block.lineTop = valueTop + 30;
+    block.height = valueTop + 40 - kTop;
+    return block;
+}
+
+double unitsToMm(double units)
+{
+    return pxToMm(units);
+}
+
+int mmToUnits(double mm)
+{
+    return static_cast<int>(std::floor(mm / pxToMm(1) + 1e-9));
+}
+
+ReportDocument slipPages(const Block &block, const RecordSet &rows, const QString &title, const PageSetup &page)
+{
+    ReportDocument doc;
+    doc.title = title;
+    doc.page = page;
+    PageFlow flow(doc);
+    const double left = flow.left();
+    const double width = flow.width();
+    const auto u = [](double units) { return unitsToMm(units); };
+
+    // The title band, printed once; the first block starts at kTop.
+    const double titleTop = flow.place(u(kTop));
+    const FontSpec titleFont{QStringLiteral("宋体"), 12, true};
+    const FontSpec dateFont{QStringLiteral("宋体"), 9, true};
+    // 800 wide, but never wider than the paper (portrait A4 is 793).
+    const double titleWidth = std::min(u(800), width);
+    flow.page().addText(QRectF(left + (width - titleWidth) / 2, titleTop + u(20), titleWidth, u(40)), title, titleFont,
+                        Qt::AlignCenter);
+    flow.page().addText(QRectF(left + width - u(500), titleTop + u(60), u(500), u(20)), printDateHeader(), dateFont,
+                        Qt::AlignCenter);
+
+    const FontSpec cellFont{QStringLiteral("宋体"), 9};
+    QList<bool> numeric;
+    numeric.reserve(block.cells.size());
+    for (const Cell &cell : block.cells)
+        numeric.append(!cell.field.isEmpty() && rows.isNumericField(cell.field));
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        const double top = flow.place(u(block.height));
+        ReportPage &target = flow.page();
+        for (qsizetype c = 0; c < block.cells.size(); ++c) {
+            const Cell &cell = block.cells.at(c);
+            const QRectF rect(left + u(cell.left), top + u(cell.top - kTop), u(cell.width), u(kCellHeight));
+            const QString text = cell.caption ? cell.text
+                                 : cell.field.isEmpty()
+                                     ? QString()
+                                     : valueText(rows.valueAt(r, cell.field), numeric.at(c), cell.format);
+            target.addCell(rect, text, cellFont, Qt::AlignCenter, cell.caption ? kButtonFace : kWindow);
+        }
+        const double line = top + u(block.lineTop - kTop);
+        target.addLine(QPointF(left, line), QPointF(left + width, line), u(kLineWidth));
+    }
+    return doc;
+}
+
+} // namespace PaySlip
