@@ -145,9 +145,7 @@ TEST_P(WageCodeWindows, PickersFilterByTheBoxChangedLastAndReopenOnTheWholeTable
     EXPECT_EQ(p->grid()->footerText(2), S("3"));
 
     typeInto(child<QLineEdit>(p, "Edit1"), S("01"));
-    QStringList codes = listed(p, "产品编号");
-    codes.sort();
-    EXPECT_EQ(codes, (QStringList{S("01"), S("101")}));
+    EXPECT_EQ(listed(p, "产品编号"), (QStringList{S("101"), S("01")})) << "in the order they were entered";
     typeInto(child<QLineEdit>(p, "Edit2"), S("垫"));
     EXPECT_EQ(listed(p, "产品编号"), QStringList{S("02")}) << "the name filter alone decides";
     // A quote is a plain character of the pattern.

@@ -22,7 +22,7 @@ QString allRowsSql(const CodePickerSpec &spec)
 
 QString filterSql(const CodePickerSpec &spec, const QString &column)
 {
-    return QStringLiteral("select * from [%1] where [%2] like ?").arg(spec.table, column);
+    return QStringLiteral("select * from [%1] where [%2] like ? order by [%3]").arg(spec.table, column, spec.keyColumn);
 }
 
 QString filterPattern(const QString &text)

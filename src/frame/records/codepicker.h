@@ -24,11 +24,14 @@ struct CodePickerSpec {
     QString codeLabel;  // "按产品编号查询："
     QString nameLabel;  // "按产品名称查询："
     QList<GridColumn> columns;
+    // The table's key: filtered rows come in the order they were entered.
+    QString keyColumn = QStringLiteral("sid");
     QSize size{560, 420};
 };
 
 // The statements a code picker runs: the whole table in code order, and the
-// rows whose `column` contains the trimmed `text` (bound, in no order).
+// rows whose `column` contains the trimmed text (bound) in the order they
+// were entered.
 namespace CodePicking {
 QString allRowsSql(const CodePickerSpec &spec);
 QString filterSql(const CodePickerSpec &spec, const QString &column);
