@@ -2,13 +2,14 @@
 
 #include "attendanceformula.h"
 #include "attendancequery.h"
-#include "sheetcard.h"
 #include "sheetprint.h"
 #include "sheetruns.h"
 
 #include "frame/daoru/daoruDlg.h"
 #include "frame/dm.h"
 #include "frame/records/recordlistform.h"
+#include "frame/records/sheetcard.h"
+#include "frame/records/sheetcommands.h"
 #include "frame/scope.h"
 #include "frame/shell/sheetdialogs.h"
 #include "frame/shell/shellcontext.h"
@@ -138,18 +139,10 @@ void importMonth(RecordListForm &list)
     import->exec();
 }
 
-// 卡片修改 and the double-click: the card of the current row, in lmManage
-// only and never on a locked month.
+// 卡片修改 and the double-click.
 void editCard(RecordListForm &list)
 {
-    if (list.recordSet().isEmpty())
-        return;
-    if (list.sheetLocked()) {
-        prompt().message(list.module().sheet->lockedMessage, S("提示"), Prompt::Icon::Exclamation);
-        return;
-    }
-    if (list.isManageMode())
-        editSheetCard(list.context(), list.recordSet());
+    editSheetRow(list, kAttendanceCard);
 }
 
 // 报表打印: the column print window over the sheet's rows, a pending edit given up.
@@ -160,82 +153,24 @@ void printColumns(RecordListForm &list)
     printSheetColumns(list.context(), list.recordSet());
 }
 
+SheetQuerySpec specOf(const RecordListForm &)
+{
+    return attendanceQuerySpec();
+}
+
 // 考勤查询 (both strips): the condition builder, then the rows it asked for.
 void query(RecordListForm &list)
 {
-    list.clearMonth();
-    const auto where = askSheetCondition(list.context(), attendanceQuerySpec());
-    if (!where)
-        return;
-    try {
-        list.openList(S("select * from [考勤管理] ") + *where + kAllOrder);
-    } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
-    }
-}
-
-// One of the two batch modifies: the assignments asked for, the question,
-// the update (locked rows left alone), then every row of the scope again.
-void modify(RecordListForm &list, const S &caption, const S &question, const S &done,
-            const std::function<void(Db &db, const S &assignments)> &update)
-{
-    const auto assignments = askSheetAssignments(list.context(), attendanceQuerySpec(), caption);
-    if (!assignments)
-        return;
-    if (prompt().ask(question, S("修改确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
-        return;
-    try {
-        update(list.context().dm.db(), *assignments);
-    } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
-        return;
-    }
-    prompt().message(done, S("提示"), Prompt::Icon::Information);
-    list.showAllRows();
-}
-
-void modifyAll(RecordListForm &list)
-{
-    const S scope = list.context().dm.op.depRight;
-    modify(list, S("考勤档案_批量修改_修改全部数据"), S("即将要修改全部考勤档案数据，是否继续？"), S("修改全部数据成功！"),
-           [scope](Db &db, const S &assignments) { SheetBatch::modifyAll(db, attendanceQuerySpec(), assignments, scope); });
-}
-
-// 修改查询后的数据: the rows of the last query, shown first.
-void modifyQueried(RecordListForm &list)
-{
-    const S where = lastSheetCondition(list.context(), attendanceQuerySpec());
-    if (where.isEmpty()) {
-        prompt().message(S("请先进行考勤查询，然后在进行查询后的批量修改！"), S("提示"), Prompt::Icon::Exclamation);
-        return;
-    }
-    try {
-        list.openList(S("select * from [考勤管理] ") + where + kAllOrder);
-    } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
-        return;
-    }
-    modify(list, S("考勤档案_批量修改_修改查询后的数据"), S("即将要修改查询后的考勤数据，是否继续？"), S("修改查询后的数据成功！"),
-           [where](Db &db, const S &assignments) { SheetBatch::modifyQueried(db, attendanceQuerySpec(), assignments, where); });
+    querySheet(list, specOf);
 }
 
 // 批量修改: its menu, never on a locked month.
 void popBatchMenu(RecordListForm &list)
 {
-    if (list.sheetLocked()) {
-        prompt().message(list.module().sheet->lockedMessage, S("提示"), Prompt::Icon::Exclamation);
-        return;
-    }
-    auto *menu = list.findChild<QMenu *>(S("PopupMenu7"));
-    if (!menu) {
-        menu = new QMenu(&list);
-        menu->setObjectName(S("PopupMenu7"));
-        RecordListForm *form = &list;
-        menu->addAction(S("修改全部数据"), form, [form] { modifyAll(*form); })->setObjectName(S("N4"));
-        menu->addAction(S("修改查询后的数据"), form, [form] { modifyQueried(*form); })->setObjectName(S("N5"));
-    }
-    if (auto *button = list.findChild<QToolButton *>(S("batchEditButton")))
-        popupUnder(button, menu);
+    popSheetBatchMenu(list, S("batchEditButton"), specOf,
+                      {S("考勤档案_批量修改_修改全部数据"), S("即将要修改全部考勤档案数据，是否继续？"),
+                       S("考勤档案_批量修改_修改查询后的数据"), S("即将要修改查询后的考勤数据，是否继续？"),
+                       S("请先进行考勤查询，然后在进行查询后的批量修改！")});
 }
 
 } // namespace
@@ -294,9 +229,14 @@ RecordModule attendanceSheetModule()
     return m;
 }
 
+void registerAttendanceCard(WindowRegistry &windows)
+{
+    registerSheetCard(windows, kAttendanceCard, S("修改考勤信息"), attendanceSheetModule().sheet.value());
+}
+
 void registerAttendanceSheet(WindowRegistry &windows)
 {
-    registerSheetCard(windows);
+    registerAttendanceCard(windows);
     registerSheetPrint(windows);
     windows.add(S("TfrmKaoQin"), [](ShellContext &ctx) { return new RecordListForm(ctx, attendanceSheetModule(), S("TfrmKaoQin")); });
 }

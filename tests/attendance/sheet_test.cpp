@@ -5,7 +5,7 @@
 #include "affairs/affairs_fixture.h"
 #include "attendance/attendancesheet.h"
 #include "attendance/kaoqinMonth.h"
-#include "attendance/sheetcard.h"
+#include "frame/records/sheetcard.h"
 #include "attendance/navigator.h"
 #include "frame/dialogs/dialogtest.h"
 #include "frame/records/refusal.h"

@@ -2,7 +2,8 @@
 // a label and an edit for every item, the strip walking the sheet's rows and
 // posting on the way, 保存信息 and its refusals, 关闭窗口, and the value
 // panel following the lock. Before it, the navigation strip on its own.
-#include "attendance/sheetcard.h"
+#include "attendance/attendancesheet.h"
+#include "frame/records/sheetcard.h"
 #include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
 #include "frame/records/refusal.h"
@@ -137,7 +138,7 @@ protected:
                     "(45,'加班',70,?,'平时录入项目'),(61,'出差',70,?,'平时录入项目')"),
                   {true, true, false, true, true});
         windows = std::make_unique<WindowRegistry>(dm);
-        registerSheetCard(*windows);
+        registerAttendanceCard(*windows);
         card = windows->as<SheetCardForm>(S("TfrmKaoqinEdit"));
         ASSERT_NE(card, nullptr);
     }
@@ -151,7 +152,7 @@ protected:
     {
         bool stillOpen = false;
         whenShown(card, act, &stillOpen);
-        editSheetCard(windows->context(), *rows);
+        editSheetCard(windows->context(), *rows, kAttendanceCard);
         EXPECT_FALSE(stillOpen) << "关闭窗口 closes the card";
     }
     QLineEdit *edit(int n) const { return child<QLineEdit>(card, S("DBEdit%1").arg(n).toLatin1().constData()); }

@@ -6,6 +6,7 @@
 #include "frame/records/refusal.h"
 #include "frame/shell/framewindows.h"
 #include "platform/ui/datagrid.h"
+#include "salary/payroll/salarycopydialogs.h"
 #include "salary/payroll/salarysheet.h"
 #include "salary/setup/gongziMonth.h"
 #include "salary/setup/salarymonths.h"
@@ -280,15 +281,131 @@ TEST_P(SalarySheetWindow, ZeroingClearsTheSetsMonthOnlyAndAFailureLeavesItAsItWa
     EXPECT_EQ(db().scalar(S("select count(*) from [工资管理] where [工资1]=1000.5")).toInt(), 4);
 }
 
+TEST_P(SalarySheetWindow, TheCalculationRunsOnTheChosenMonthOfTheSetOnly)
+{
+    const qint64 deduction =
+        db().scalar(S("select [id] from [工资帐套项目] where [工资帐套]='生产人员' and [序号]=5")).toLongLong();
+    insertFormula(deduction, S("工资1*0.1"));
+    openMonth(S("2024-06"), [this, deduction] {
+        press("SpeedButton14");
+        script.clear();
+        press("SpeedButton12");
+        EXPECT_EQ(script.texts(), QStringList{S("请选择要计算的工资月份！")});
+        chooseMonth("2024-06");
+
+        // Locked by another workstation since the sheet was shown.
+        db().exec(S("update [工资管理] set [锁定]=? where [工资帐套]='生产人员' and [所属月份]='2024-06'"), {true});
+        const QStringList before = rows();
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        press("SpeedButton12");
+        EXPECT_EQ(script.texts(), QStringList{S("当前月份工资已经锁定！")});
+        EXPECT_EQ(rows(), before);
+        db().exec(S("update [工资管理] set [锁定]=?"), {false});
+        const QStringList unlocked = rows();
+
+        // A stored formula the grammar refuses stops the run before anything is written.
+        db().exec(S("update [工资计算公式] set [公式]='工资1*(0.1' where [gsid]=?"), {deduction});
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        press("SpeedButton12");
+        ASSERT_EQ(script.shown().size(), 2);
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+        EXPECT_TRUE(script.last().text.contains(S("扣款"))) << script.last().text.toStdString();
+        EXPECT_EQ(rows(), unlocked);
+        db().exec(S("update [工资计算公式] set [公式]='工资1*0.1' where [gsid]=?"), {deduction});
+
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        press("SpeedButton12");
+        EXPECT_EQ(script.texts(), (QStringList{S("是否确定计算【2024-06】工资？"), S("2024-06工资计算完毕！")}));
+        EXPECT_EQ(sheet->selectedMonth(), S("2024-06"));
+    });
+    // 1000.5 * 0.1 rounded to the item's six decimals, in the set's month only.
+    EXPECT_EQ(tableRows(db(), S("工资管理"), {S("工资帐套"), S("所属月份"), S("员工编号"), S("工资5")},
+                        S("where [工资5]<>1.234567 order by [工资帐套],[所属月份],[员工编号]")),
+              (QStringList{S("生产人员|2024-06|A001|100.05"), S("生产人员|2024-06|A002|100.05"), S("生产人员|2024-06|A004|100.05")}));
+}
+
+TEST_P(SalarySheetWindow, ReadingAnotherMonthCopiesTheTickedItemsAsOneChange)
+{
+    db().exec(S("update [工资管理] set [工资1]=2000.25 where [所属月份]='2024-05' and [工资帐套]='生产人员'"));
+    auto *dialog = windows->as<TfrmGongziRead>(S("TfrmGongziRead"));
+    ASSERT_NE(dialog, nullptr);
+    // 基本工资 ticked, 2024-05 chosen, Yes to the question.
+    auto answer = [this, dialog] {
+        whenShown(dialog, [this, dialog] {
+            dialog->ComboBox1()->setCurrentIndex(dialog->ComboBox1()->findText(S("2024-05")));
+            dialog->ListView1()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            script.answer(Prompt::Answer::Yes);
+            child<QPushButton>(dialog, "BitBtn1")->click();
+        });
+    };
+    auto readMenu = [this](const char *entry) {
+        press("SpeedButton3");
+        QMenu *menu = sheet->findChild<QMenu *>(S("PopupMenu8"));
+        ASSERT_NE(menu, nullptr);
+        menu->hide();
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == S::fromLatin1(entry))
+                a->trigger();
+        }
+    };
+    auto june = [this] {
+        return tableRows(db(), S("工资管理"), {S("员工编号"), S("工资1")},
+                         S("where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"));
+    };
+    openMonth(S("2024-06"), [&] {
+        press("SpeedButton14");
+        script.clear();
+        press("SpeedButton3");
+        EXPECT_EQ(script.texts(), QStringList{S("请选择工资月份！")});
+        chooseMonth("2024-06");
+        const QStringList before = june();
+
+        // A trigger refusing one row: the month as it was, no success message.
+        {
+            DbRefusal refusal(db(), S("工资管理"), S("update"), S("new.\"员工编号\"='A002'"), S("读取被拒绝"));
+            answer();
+            script.clear();
+            readMenu("N6");
+            ASSERT_EQ(script.shown().size(), 2);
+            EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+            EXPECT_TRUE(script.last().text.contains(S("读取被拒绝")));
+            EXPECT_EQ(june(), before);
+            refusal.lift();
+        }
+        // Locked by another workstation after the menu opened.
+        whenShown(dialog, [this, dialog] {
+            db().exec(S("update [工资管理] set [锁定]=? where [所属月份]='2024-06' and [员工编号]='A004'"), {true});
+            dialog->ComboBox1()->setCurrentIndex(dialog->ComboBox1()->findText(S("2024-05")));
+            dialog->ListView1()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+            script.answer(Prompt::Answer::Yes);
+            child<QPushButton>(dialog, "BitBtn1")->click();
+        });
+        script.clear();
+        readMenu("N6");
+        EXPECT_EQ(script.last().text, S("当前月份工资已经锁定！"));
+        EXPECT_EQ(june(), before);
+        db().exec(S("update [工资管理] set [锁定]=?"), {false});
+
+        answer();
+        script.clear();
+        readMenu("N6");
+        EXPECT_EQ(script.last().text, S("数据读取成功！"));
+        EXPECT_EQ(sheet->selectedMonth(), S("2024-06"));
+        EXPECT_EQ(sheet->recordSet().value(S("工资1")).toDouble(), 2000.25) << "the month listed again";
+    });
+    EXPECT_EQ(june(), (QStringList{S("A001|2000.25"), S("A002|2000.25"), S("A004|2000.25")}));
+}
+
 TEST_P(SalarySheetWindow, TheCommandsToComeSayTheyAreNotAvailable)
 {
     openMonth(S("2024-06"), [this] {
         const struct {
             const char *button;
             const char *caption;
-        } commands[] = {{"SpeedButton10", "接口数据"}, {"SpeedButton3", "读取数据"},   {"SpeedButton2", "卡片修改"},
-                        {"SpeedButton1", "批量修改"}, {"SpeedButton4", "工资查询"},   {"SpeedButton6", "打印工资条"},
-                        {"SpeedButton9", "打印工资表"}};
+        } commands[] = {{"SpeedButton6", "打印工资条"}, {"SpeedButton9", "打印工资表"}};
         for (const auto &c : commands) {
             script.clear();
             press(c.button);

@@ -96,8 +96,13 @@ std::variant<QueryRefusal, AcceptedQuery> accept(const ConditionList &conditions
 QString whereStr(const QString &conditions, const QString &fromMonth, const QString &toMonth, const QString &depRight,
                  const SheetQuerySpec &spec)
 {
-    return whereDep(depRight) + QStringLiteral(" and ((") + conditions + QStringLiteral(") and [所属月份] between ")
-        + sqlQuote(fromMonth) + QStringLiteral(" and ") + sqlQuote(toMonth) + QLatin1Char(')') + extra(spec);
+    const QString ranged = QStringLiteral("((") + conditions + QStringLiteral(") and [所属月份] between ") + sqlQuote(fromMonth)
+        + QStringLiteral(" and ") + sqlQuote(toMonth) + QLatin1Char(')');
+    if (spec.extraCondition.isEmpty())
+        return whereDep(depRight) + QStringLiteral(" and ") + ranged;
+    // The sheet's own condition binds the whole of it: the scope, then one group.
+    return whereDep(depRight) + QStringLiteral(" and (") + ranged + QStringLiteral(" and (") + spec.extraCondition
+        + QStringLiteral("))");
 }
 
 } // namespace SheetQuery

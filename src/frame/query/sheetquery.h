@@ -92,7 +92,8 @@ std::variant<QueryRefusal, AcceptedQuery> accept(const ConditionList &conditions
 // The operator's scope ANDed to the conditions, these in parentheses and
 // tied to the month range as one:
 //   <whereDep(depRight)> and ((<conditions>) and [所属月份] between 'from' and 'to')
-// followed by " and (<extraCondition>)" when the sheet has one.
+// and, when the sheet has an extra condition, that group tied to it:
+//   <whereDep(depRight)> and (((<conditions>) and … between …) and (<extraCondition>))
 QString whereStr(const QString &conditions, const QString &fromMonth, const QString &toMonth, const QString &depRight,
                  const SheetQuerySpec &spec);
 

@@ -1025,8 +1025,9 @@ void RecordListForm::runMonthWide(const MonthRun &run)
         KorvanApplication::showError(e.message());
         return;
     }
-    if (prompt().ask(run.question.arg(month), QStringLiteral("提示"), Prompt::Buttons::YesNo, run.questionIcon)
-        != Prompt::Answer::Yes)
+    if (!run.question.isEmpty()
+        && prompt().ask(run.question.arg(month), QStringLiteral("提示"), Prompt::Buttons::YesNo, run.questionIcon)
+            != Prompt::Answer::Yes)
         return;
     if (m_rs.isEditing()) {
         try {

@@ -402,7 +402,7 @@ struct MonthlySheet {
 // texts, with %1 standing for the month, and its work.
 struct MonthRun {
     QString noMonthMessage;  // "请选择要汇总的考勤月份！"
-    QString question;        // "是否确定汇总【%1】考勤信息？"
+    QString question;        // "是否确定汇总【%1】考勤信息？"; empty: asked before the run
     Prompt::Icon questionIcon = Prompt::Icon::Exclamation;
     QString doneMessage;     // "%1考勤信息汇总完毕！"
     Prompt::Icon doneIcon = Prompt::Icon::Information;

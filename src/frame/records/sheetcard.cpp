@@ -1,7 +1,5 @@
 #include "sheetcard.h"
 
-#include "attendancesheet.h"
-
 #include "frame/dm.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
@@ -42,9 +40,16 @@ QLineEdit *readOnlyBox(const char *objectName, QWidget *parent)
 
 namespace SheetCard {
 
-QList<Item> items(Db &db, const MonthlySheet &sheet)
+QList<Item> items(Db &db, const MonthlySheet &sheet, const QString &group)
 {
-    const Rows rows = db.query(S("select [序号],[%1] from [%2] order by [序号]").arg(sheet.itemNameColumn, sheet.itemTable));
+    QString where;
+    QVariantList values;
+    if (!sheet.groupColumn.isEmpty()) {
+        where = S("where [%1]=? ").arg(sheet.groupColumn);
+        values << group;
+    }
+    const Rows rows = db.query(S("select [序号],[%1] from [%2] %3order by [序号]").arg(sheet.itemNameColumn, sheet.itemTable, where),
+                               values, S("read the sheet's items"));
     QList<Item> out;
     for (const QVariantList &row : rows.data) {
         const int number = row.at(0).toInt();
@@ -196,8 +201,9 @@ void SheetCardForm::unbind()
         m_strip->setRecordSet(nullptr);
 }
 
-void SheetCardForm::edit(RecordSet &rows)
+void SheetCardForm::edit(RecordSet &rows, const QString &group)
 {
+    m_group = group;
     setRecordSet(&rows);
     // The row the sheet hands over decides, a pending edit or not.
     m_values->setEnabled(rows.isEmpty() || !rows.value(m_sheet.lockColumn).toBool());
@@ -225,7 +231,7 @@ void SheetCardForm::showItems()
     }
     QList<SheetCard::Item> items;
     try {
-        items = SheetCard::items(m_ctx.dm.db(), m_sheet);
+        items = SheetCard::items(m_ctx.dm.db(), m_sheet, m_group);
     } catch (const DbError &e) {
         KorvanApplication::showError(e.message());
         return;
@@ -249,19 +255,17 @@ void SheetCardForm::saveRow()
     }
 }
 
-void registerSheetCard(WindowRegistry &windows)
+void registerSheetCard(WindowRegistry &windows, const QString &name, const QString &caption, const MonthlySheet &sheet)
 {
-    windows.add(SheetCard::kAttendanceCard, [](ShellContext &ctx) {
-        return new SheetCardForm(ctx, attendanceSheetModule().sheet.value(), SheetCard::kAttendanceCard, S("修改考勤信息"));
-    });
+    windows.add(name, [name, caption, sheet](ShellContext &ctx) { return new SheetCardForm(ctx, sheet, name, caption); });
 }
 
-void editSheetCard(ShellContext &ctx, RecordSet &rows, const QString &window)
+void editSheetCard(ShellContext &ctx, RecordSet &rows, const QString &window, const QString &group)
 {
     auto *card = ctx.windows.as<SheetCardForm>(window);
     if (!card) {
         sayNotAvailable(S("卡片修改"));
         return;
     }
-    card->edit(rows);
+    card->edit(rows, group);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/records/recordmodule.h"
+#include "recordmodule.h"
 
 #include <QDialog>
 #include <QList>
@@ -16,25 +16,24 @@ struct ShellContext;
 
 namespace SheetCard {
 
-// The window of the attendance sheet's card.
-inline const QString kAttendanceCard = QStringLiteral("TfrmKaoqinEdit");
-
 struct Item {
     int number = 0; // 序号: the item owns column <itemPrefix><number>
     QString name;
 };
 
 // The items of a monthly sheet that own a column: the rows of
-// "select * from [<itemTable>] order by [序号]" numbered 1..itemCount, in
-// that order, whether shown in the grid or not. Throws DbError.
-QList<Item> items(Db &db, const MonthlySheet &sheet);
+// "select * from [<itemTable>] order by [序号]" (of the group `group` in a
+// sheet of several groups) numbered 1..itemCount, in that order, whether
+// shown in the grid or not. Throws DbError.
+QList<Item> items(Db &db, const MonthlySheet &sheet, const QString &group = {});
 
 } // namespace SheetCard
 
 // The card of a monthly sheet's current row, TfrmKaoqinEdit for the
-// attendance sheet (caption "修改考勤信息"); the sheet's table, item list,
-// column prefix and lock column come from its MonthlySheet, so another sheet
-// makes its own card with its own name and caption.
+// attendance sheet (caption "修改考勤信息") and TfrmGongziEdit for the salary
+// sheet ("修改工资信息"); the sheet's table, item list, column prefix and
+// lock column come from its MonthlySheet, so every sheet makes its own card
+// with its own name and caption.
 //
 // Panel1 at the top: the navigation strip (firstButton 第一个, priorButton
 // 上一个(&d), nextButton 下一个(&c), lastButton 最后一个), saveButton
@@ -55,8 +54,9 @@ public:
     ~SheetCardForm() override;
 
     // Binds the card to `rows` (the sheet's record set, its current row the
-    // one to edit) and shows it modally.
-    void edit(RecordSet &rows);
+    // one to edit; `group` the group a sheet of several groups shows) and
+    // shows it modally.
+    void edit(RecordSet &rows, const QString &group = {});
     // Binds without showing.
     void setRecordSet(RecordSet *rows);
     RecordSet *recordSet() const { return m_rows; }
@@ -87,6 +87,7 @@ private:
 
     ShellContext &m_ctx;
     MonthlySheet m_sheet;
+    QString m_group;
     QPointer<RecordSet> m_rows;
     FieldBindings *m_bindings = nullptr;
     NavigationStrip *m_strip = nullptr;
@@ -98,9 +99,10 @@ private:
     QList<QLineEdit *> m_edits;
 };
 
-// Registers the attendance sheet's card, TfrmKaoqinEdit.
-void registerSheetCard(WindowRegistry &windows);
+// Registers the card of `sheet` as `name` with its caption.
+void registerSheetCard(WindowRegistry &windows, const QString &name, const QString &caption, const MonthlySheet &sheet);
 
-// Shows the card `window` modally over the current row of `rows`; the
-// caller has checked that there is an unlocked row to edit.
-void editSheetCard(ShellContext &ctx, RecordSet &rows, const QString &window = SheetCard::kAttendanceCard);
+// Shows the card `window` modally over the current row of `rows` (of the
+// group `group` in a sheet of several groups); the caller has checked that
+// there is an unlocked row to edit.
+void editSheetCard(ShellContext &ctx, RecordSet &rows, const QString &window, const QString &group = {});

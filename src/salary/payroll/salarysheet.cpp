@@ -1,9 +1,19 @@
 #include "salarysheet.h"
 
+#include "interfacedata.h"
+#include "salarycopy.h"
+#include "salarycopydialogs.h"
+#include "salarycalc.h"
+
 #include "salary/setup/salarymonths.h"
 
 #include "frame/daoru/daoruDlg.h"
 #include "frame/dm.h"
+#include "frame/records/sheetcard.h"
+#include "frame/records/sheetcommands.h"
+#include "frame/shell/sheetdialogs.h"
+#include "platform/db/sqlliteral.h"
+#include "salary/setup/salaryformula.h"
 #include "frame/scope.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
@@ -65,6 +75,27 @@ MonthRun monthRun(const char *noMonth, const char *question, const char *done,
     run.doneMessage = S::fromUtf8(done);
     run.work = std::move(work);
     return run;
+}
+
+void interfaceData(RecordListForm &list)
+{
+    const S set = list.sheetGroup();
+    const S operatorName = list.context().dm.op.oprName;
+    MonthRun run = monthRun("请选择工资月份！", "是否确定取得【%1】工资接口数据？", "操作完毕！",
+                            [set, operatorName](Db &db, const S &month) { SalaryInterface::run(db, set, month, operatorName); });
+    run.questionIcon = Prompt::Icon::Question;
+    list.runMonthWide(run);
+}
+
+void calculate(RecordListForm &list)
+{
+    auto &sheet = static_cast<TfrmGongzi &>(list);
+    const S set = sheet.gzztName();
+    const S threshold = sheet.taxThreshold();
+    MonthRun run = monthRun("请选择要计算的工资月份！", "是否确定计算【%1】工资？", "%1工资计算完毕！",
+                            [set, threshold](Db &db, const S &month) { SalaryCalculation::run(db, set, month, threshold); });
+    run.questionIcon = Prompt::Icon::Question;
+    list.runMonthWide(run);
 }
 
 void zero(RecordListForm &list)
@@ -131,6 +162,104 @@ void importMonth(RecordListForm &list)
     import->setTarget(DaoRu::Target::salary(month, list.sheetGroup()));
     import->setWindowTitle(S("导入数据_工资档案"));
     import->exec();
+}
+
+const S kCard = S("TfrmGongziEdit");
+
+// The query builder's and the batch dialog's description of the set the sheet shows.
+SheetQuerySpec specOf(const RecordListForm &list)
+{
+    return salaryQuerySpec(list.sheetGroup());
+}
+
+// 卡片修改 and the double-click.
+void editCard(RecordListForm &list)
+{
+    editSheetRow(list, kCard);
+}
+
+// 工资查询 (both strips).
+void query(RecordListForm &list)
+{
+    querySheet(list, specOf);
+}
+
+// 批量修改: its menu, never on a locked month.
+void popBatchMenu(RecordListForm &list)
+{
+    popSheetBatchMenu(list, S("SpeedButton1"), specOf,
+                      {S("工资档案_批量修改_修改全部数据"), S("即将要修改全部工资档案数据，是否继续？"),
+                       S("工资档案_批量修改_修改查询后的数据"), S("即将要修改查询后的工资档案数据，是否继续？"),
+                       S("请先进行工资查询，然后在进行查询后的批量修改！")});
+}
+
+// The copy a 读取数据 dialog asked for, as one month-wide run: the lock read
+// again, one change, "数据读取成功！"; the month's rows listed again either way.
+void copyInto(RecordListForm &list, const std::function<void(Db &db, const S &month)> &copy)
+{
+    MonthRun run = monthRun("请选择工资月份！", "", "数据读取成功！", copy);
+    list.runMonthWide(run);
+}
+
+void readOtherMonth(RecordListForm &list)
+{
+    auto *dialog = list.context().windows.as<TfrmGongziRead>(S("TfrmGongziRead"));
+    const S set = list.sheetGroup();
+    const S month = list.selectedMonth();
+    if (!dialog || month.isEmpty())
+        return;
+    dialog->prepare(set, month);
+    dialog->exec();
+    if (!dialog->isOk) {
+        list.chooseMonth(month);
+        return;
+    }
+    copyInto(list, [set, source = dialog->sourceMonth(), columns = dialog->columns()](Db &db, const S &target) {
+        SalaryCopy::fromMonth(db, set, source, target, columns);
+    });
+}
+
+void readOtherSet(RecordListForm &list)
+{
+    auto *dialog = list.context().windows.as<TfrmGongziReadElse>(S("TfrmGongziReadElse"));
+    const S set = list.sheetGroup();
+    const S month = list.selectedMonth();
+    if (!dialog || month.isEmpty())
+        return;
+    dialog->prepare(set, month);
+    dialog->exec();
+    if (!dialog->isOk) {
+        list.chooseMonth(month);
+        return;
+    }
+    copyInto(list, [set, sourceSet = dialog->sourceSet(), sourceMonth = dialog->sourceMonth(),
+                    sourceColumn = dialog->sourceColumn(), targetColumn = dialog->targetColumn()](Db &db, const S &target) {
+        SalaryCopy::fromSet(db, sourceSet, sourceMonth, sourceColumn, set, target, targetColumn);
+    });
+}
+
+// 读取数据: a month chosen and not locked, then its menu.
+void popReadMenu(RecordListForm &list)
+{
+    if (list.selectedMonth().isEmpty()) {
+        prompt().message(S("请选择工资月份！"), S("提示"), Prompt::Icon::Exclamation);
+        list.monthCombo()->setFocus();
+        return;
+    }
+    if (list.sheetLocked()) {
+        prompt().message(list.module().sheet->lockedMessage, S("提示"), Prompt::Icon::Exclamation);
+        return;
+    }
+    auto *menu = list.findChild<QMenu *>(S("PopupMenu8"));
+    if (!menu) {
+        menu = new QMenu(&list);
+        menu->setObjectName(S("PopupMenu8"));
+        RecordListForm *form = &list;
+        menu->addAction(S("读取本帐套其他月份工资数据"), form, [form] { readOtherMonth(*form); })->setObjectName(S("N6"));
+        menu->addAction(S("读取其他帐套工资数据"), form, [form] { readOtherSet(*form); })->setObjectName(S("N7"));
+    }
+    if (auto *button = list.findChild<QToolButton *>(S("SpeedButton3")))
+        popupUnder(button, menu);
 }
 
 // A command of the sheet the program does not contain yet.
@@ -209,26 +338,26 @@ RecordModule salarySheetModule()
     m.sheet = sheet;
     m.queryCaption = S("工资查询");
     m.reducedBarName = S("Panel3");
-    m.doubleClick = [](RecordListForm &) { sayNotAvailable(S("卡片修改")); };
-    ToolButton interfaceData = notYet(S("SpeedButton10"), S("接口数据"));
-    interfaceData.hint = S("取得系统接口数据");
+    m.doubleClick = editCard;
+    ToolButton interfaceButton = moduleButton(S("SpeedButton10"), S("接口数据"), interfaceData);
+    interfaceButton.hint = S("取得系统接口数据");
     ToolButton import = moduleButton(S("SpeedButton15"), S("导入数据"), importMonth);
     import.hint = S("从Excel导入数据到本系统");
-    m.toolbar = {interfaceData,
-                 notYet(S("SpeedButton12"), S("工资计算")),
+    m.toolbar = {interfaceButton,
+                 moduleButton(S("SpeedButton12"), S("工资计算"), calculate),
                  moduleButton(S("SpeedButton21"), S("数据清零"), zero),
-                 notYet(S("SpeedButton3"), S("读取数据")),
+                 moduleButton(S("SpeedButton3"), S("读取数据"), popReadMenu),
                  moduleButton(S("SpeedButton5"), S("人事刷新"), popRefreshMenu),
-                 notYet(S("SpeedButton2"), S("卡片修改")),
-                 notYet(S("SpeedButton1"), S("批量修改")),
-                 notYet(S("SpeedButton4"), S("工资查询")),
+                 moduleButton(S("SpeedButton2"), S("卡片修改"), editCard),
+                 moduleButton(S("SpeedButton1"), S("批量修改"), popBatchMenu),
+                 moduleButton(S("SpeedButton4"), S("工资查询"), query),
                  toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
                  notYet(S("SpeedButton6"), S("打印工资条")),
                  notYet(S("SpeedButton9"), S("打印工资表")),
                  toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
                  import,
                  toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
-    m.reducedToolbar = {notYet(S("SpeedButton13"), S("工资查询")),
+    m.reducedToolbar = {moduleButton(S("SpeedButton13"), S("工资查询"), query),
                         toolButton(A::ShowAll, S("SpeedButton16"), S("全部记录")),
                         notYet(S("SpeedButton17"), S("打印工资条")),
                         notYet(S("SpeedButton18"), S("打印工资表")),
@@ -258,8 +387,37 @@ void TfrmGongzi::loadWindowData()
     }
 }
 
+SheetQuerySpec salaryQuerySpec(const QString &set)
+{
+    SheetQuerySpec spec;
+    spec.table = kTable;
+    spec.itemTable = S("工资帐套项目");
+    spec.itemColumn = S("工资项目");
+    spec.prefix = S("工资");
+    spec.textFields = {S("员工编号"), S("员工姓名"), S("所属部门"), S("所属月份"), S("职称"),
+                       S("职务"),     S("工种"),     S("等级"),     S("身份证号")};
+    const S ofSet = S("[工资帐套]=") + sqlQuote(set);
+    spec.monthsSql = S("select distinct [所属月份] from [工资管理] where ") + ofSet + S(" order by [所属月份] desc");
+    spec.extraCondition = ofSet;
+    spec.itemCondition = ofSet;
+    // A batch value may read the sheet's item columns 工资1 .. 工资60 only.
+    spec.resolveColumn = [](const QString &name) -> std::optional<QString> {
+        const std::optional<QString> column = SalaryFormula::resolve({}, name);
+        if (column && column->startsWith(S("工资管理.")))
+            return name;
+        return std::nullopt;
+    };
+    spec.findWindow = S("TfrmFindGz");
+    spec.updateWindow = S("TfrmUpdateGz");
+    spec.findCaption = S("工资档案查询");
+    spec.monthLabel = S("工资月份");
+    return spec;
+}
+
 void registerSalarySheet(WindowRegistry &windows)
 {
+    registerSheetCard(windows, kCard, S("修改工资信息"), salarySheetModule().sheet.value());
+    registerSheetDialogs(windows, salaryQuerySpec({}));
     windows.add(S("TfrmGongzi"), [](ShellContext &ctx) { return new TfrmGongzi(ctx); });
 }
 

@@ -8,6 +8,7 @@
 // 工资计算, 数据清零 and 人事刷新 on the chosen month (never on a locked
 // one), 全部记录, 导出数据 and 导入数据 into the open set and month.
 
+#include "frame/query/sheetquery.h"
 #include "frame/records/recordlistform.h"
 
 class Db;
@@ -32,6 +33,11 @@ int zero(Db &db, const QString &set, const QString &month);
 
 // The sheet's module: its columns, strips and month-wide runs.
 RecordModule salarySheetModule();
+
+// [工资管理] of `set` for the query builder TfrmFindGz and the batch dialog
+// TfrmUpdateGz: the set's items (工资1 .. 工资60) and months, every row
+// reached tied to the set.
+SheetQuerySpec salaryQuerySpec(const QString &set);
 
 class TfrmGongzi : public RecordListForm {
     Q_OBJECT

@@ -1,0 +1,39 @@
+#pragma once
+
+// 接口数据 of the salary sheet without a window: every item of the open set
+// tied to a system interface ([工资帐套项目].[系统接口]) is filled for the
+// set's rows of one month from its source, in 序号 order, each with one or
+// two set-based statements: 基本工资 from the archive; the month's
+// piece-rate, time-rate and commission wages, rewards (signed) and
+// penalties (as positive amounts), summed per employee; the month's
+// assessment score (the employee's row with the highest 编号); the personal
+// contributions of every row of an insurance type in force, whatever its
+// month; the days of the month; the working days and the probation days
+// around a confirmation ([员工转正].[转正时间]) in the month. An employee
+// without a source row keeps the column's value. Amounts pass through the
+// scratch rows of [工资临时表] that carry the operator's name, so runs of
+// two operators never meet. The scope plays no part.
+
+#include <QDate>
+#include <QString>
+
+class Db;
+
+namespace SalaryInterface {
+
+// The days of the month `mm` ("01".."12") of `year` as text; "29" for any
+// other month text.
+QString getMonthDay(int year, const QString &mm);
+
+// Which weekdays a day count takes, by the interface's suffix.
+enum class Week { NoSunday, NoSaturday, Weekdays, EveryDay };
+
+// The days from `from` to `to`, both included, whose weekday the count takes.
+int countDays(const QDate &from, const QDate &to, Week week);
+
+// Fills the interface items of `set` in `month` ('yyyy-mm') for the
+// operator `operatorName`, in a Transaction of its own. Throws DbError;
+// then nothing stays.
+void run(Db &db, const QString &set, const QString &month, const QString &operatorName);
+
+} // namespace SalaryInterface

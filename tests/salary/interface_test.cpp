@@ -1,0 +1,204 @@
+// 接口数据 of the salary sheet: every interface item of the set filled for
+// the chosen month from its source, the day counts around a confirmation,
+// the refusals, a failure midway and two operators' runs side by side.
+#include "setup_fixture.h"
+
+#include "frame/records/refusal.h"
+#include "frame/shell/framewindows.h"
+#include "salary/payroll/interfacedata.h"
+#include "salary/payroll/salarysheet.h"
+#include "salary/setup/salarymonths.h"
+
+#include <QComboBox>
+#include <QToolButton>
+
+namespace {
+
+// The items of 生产人员 by 序号 and their interfaces.
+const struct {
+    int number;
+    const char *name;
+    const char *source;
+} kItems[] = {
+    {1, "基本工资", "基本工资"},        {2, "计件", "计件工资"},           {3, "罚款", "惩罚金额"},
+    {4, "奖励", "奖励金额"},            {5, "考核", "考核分值"},           {6, "医保", "医疗保险"},
+    {7, "天数", "当月实际天数"},        {8, "工作日1", "工作日天数不含周日"}, {9, "工作日2", "工作日天数不含周六"},
+    {10, "工作日3", "工作日天数不含周六日"}, {11, "工作日4", "工作日天数含周六日"}, {12, "试用1", "试用期天数不含周日"},
+    {13, "试用2", "试用期天数不含周六"}, {14, "试用3", "试用期天数不含周六日"}, {15, "试用4", "试用期天数含周六日"},
+    {16, "计时", "计时工资"},           {17, "提成", "提成工资"},          {18, "其他", "无"},
+};
+
+// Set 生产人员 with A001 and A002 (生产部) and A004 (销售部, outside admin's
+// scope), its month 2024-06 with every item at -1, and the sources of June
+// (and of May, which must not count).
+class SalaryInterfaceData : public SalarySetup {
+protected:
+    void prepare() override
+    {
+        SalarySetup::prepare();
+        registerFrameWindows(*windows);
+        for (const auto &[no, name, department, pay] :
+             {std::tuple{"A001", "张三", "总公司\\生产部", 3000}, std::tuple{"A002", "李四", "总公司\\生产部", 3500},
+              std::tuple{"A004", "赵六", "总公司\\销售部", 4000}})
+            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values (?,?,?,?)"),
+                      {S::fromLatin1(no), S::fromUtf8(name), S::fromUtf8(department), pay});
+        insertSet(S("生产人员"));
+        db().exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
+                    "select '生产人员',[编号],[姓名],[所属部门] from [人事档案]"));
+        // Stored in reverse: the run takes them by 序号.
+        for (int i = int(std::size(kItems)) - 1; i >= 0; --i)
+            db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
+                        "values ('生产人员',?,?,2,70,?,?)"),
+                      {kItems[i].number, S::fromUtf8(kItems[i].name), true, S::fromUtf8(kItems[i].source)});
+        ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-06")), 3);
+        S allMinusOne;
+        for (int n = 1; n <= 60; ++n)
+            allMinusOne += S("%1[工资%2]=-1").arg(n > 1 ? S(",") : S()).arg(n);
+        db().exec(S("update [工资管理] set ") + allMinusOne);
+
+        for (const auto &[no, month, amount] : {std::tuple{"A001", "2024-06", 10.0}, std::tuple{"A001", "2024-06", 37.5},
+                                                std::tuple{"A004", "2024-06", 5.0}, std::tuple{"A002", "2024-05", 99.0}})
+            db().exec(S("insert into [计件工资档案] ([员工编号],[所属月份],[金额]) values (?,?,?)"),
+                      {S::fromLatin1(no), S::fromLatin1(month), amount});
+        db().exec(S("insert into [计时工资档案] ([员工编号],[所属月份],[金额]) values ('A002','2024-06',12.25)"));
+        db().exec(S("insert into [提成工资档案] ([员工编号],[所属月份],[提成金额]) values ('A001','2024-06',600)"));
+        for (const auto &[no, kind, amount, month] :
+             {std::tuple{"A001", "惩罚", -20.0, "2024-06"}, std::tuple{"A001", "惩罚", 15.0, "2024-06"},
+              std::tuple{"A001", "奖励", 100.0, "2024-06"}, std::tuple{"A001", "奖励", -30.0, "2024-06"},
+              std::tuple{"A002", "奖励", 50.0, "2024-05"}})
+            db().exec(S("insert into [奖惩管理] ([员工编号],[奖惩类型],[奖惩金额],[所属月份]) values (?,?,?,?)"),
+                      {S::fromLatin1(no), S::fromUtf8(kind), amount, S::fromLatin1(month)});
+        // A001's assessments: 编号 2 then 1 in key order gives the later row (90).
+        db().exec(S("insert into [考核管理] ([员工编号],[考核分值],[所属月份]) values ('A001',85,'2024-06')"));
+        db().exec(S("insert into [考核管理] ([员工编号],[考核分值],[所属月份]) values ('A001',90,'2024-06')"));
+        for (const auto &[no, state, amount, month] :
+             {std::tuple{"A001", "投保中", 80.0, "2024-01"}, std::tuple{"A001", "投保中", 20.5, "2024-06"},
+              std::tuple{"A001", "退保中", 999.0, "2024-06"}, std::tuple{"A002", "投保中", 60.0, "2023-12"}})
+            db().exec(S("insert into [保险管理] ([员工编号],[保险类型],[保险状态],[个人支付金额],[所属月份]) values (?,'医疗保险',?,?,?)"),
+                      {S::fromLatin1(no), S::fromUtf8(state), amount, S::fromLatin1(month)});
+        // A004 (outside the scope) confirmed on 2024-06-12, A002 on the 1st, A001 in May.
+        for (const auto &[no, day] :
+             {std::tuple{"A004", "2024-06-12"}, std::tuple{"A002", "2024-06-01"}, std::tuple{"A001", "2024-05-20"}})
+            db().exec(S("insert into [员工转正] ([员工编号],[转正时间]) values (?,?)"), {S::fromLatin1(no), S::fromLatin1(day)});
+        sheet = windows->as<TfrmGongzi>(S("TfrmGongzi"));
+        ASSERT_NE(sheet, nullptr);
+    }
+    // The sheet of 生产人员 on 2024-06, `act` run while it shows.
+    void withSheet(const std::function<void()> &act)
+    {
+        whenShown(sheet, [this, act] {
+            act();
+            sheet->close();
+        });
+        openSalaryMonth(windows->context(), S("生产人员"), S("2024-06"));
+    }
+    void press(const char *button) { sheet->findChild<QToolButton *>(S::fromLatin1(button))->click(); }
+    // Items 1 .. 17 of an employee's row, as text.
+    S items(const char *number)
+    {
+        QStringList columns;
+        for (int n = 1; n <= 18; ++n)
+            columns << S("[工资%1]").arg(n);
+        const Rows r = db().query(S("select ") + columns.join(S(",")) + S(" from [工资管理] where [员工编号]=?"),
+                                  {S::fromLatin1(number)});
+        QStringList out;
+        for (const QVariant &v : r.data.at(0))
+            out << QString::number(v.toDouble(), 'g', 10);
+        return out.join(S(" "));
+    }
+
+    TfrmGongzi *sheet = nullptr;
+};
+KORVAN_ENGINES(SalaryInterfaceData);
+
+TEST_P(SalaryInterfaceData, EveryInterfaceItemIsFilledFromItsSourceForTheSetsMonth)
+{
+    withSheet([this] {
+        const int index = sheet->monthCombo()->findText(S("2024-06"));
+        sheet->monthCombo()->setCurrentIndex(index);
+        script.answer(Prompt::Answer::Yes);
+        press("SpeedButton10");
+        EXPECT_EQ(script.texts(), (QStringList{S("是否确定取得【2024-06】工资接口数据？"), S("操作完毕！")}));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
+    });
+    //         基本  计件 罚款 奖励 考核 医保 天数 工作日(4)     试用期(4)   计时   提成 无
+    EXPECT_EQ(items("A001"), S("3000 47.5 35 70 90 100.5 30 25 25 20 30 -1 -1 -1 -1 -1 600 -1"));
+    EXPECT_EQ(items("A002"), S("3500 -1 -1 -1 -1 60 30 25 25 20 30 0 0 0 0 12.25 -1 -1"));
+    EXPECT_EQ(items("A004"), S("4000 5 -1 -1 -1 -1 30 16 16 13 19 9 9 7 11 -1 -1 -1"));
+}
+
+TEST_P(SalaryInterfaceData, DayCountsFollowTheCalendar)
+{
+    const struct {
+        int year;
+        const char *mm;
+        const char *days;
+    } months[] = {{2024, "02", "29"}, {2100, "02", "28"}, {2000, "02", "29"}, {2024, "04", "30"},
+                  {2024, "01", "31"}, {2024, "12", "31"}, {2024, "13", "29"}};
+    for (const auto &m : months)
+        EXPECT_EQ(SalaryInterface::getMonthDay(m.year, S::fromLatin1(m.mm)), S::fromLatin1(m.days)) << m.year << m.mm;
+
+    using W = SalaryInterface::Week;
+    const QDate first(2024, 6, 1), confirmed(2024, 6, 12), last(2024, 6, 30);
+    const struct {
+        W week;
+        int month, from, before;
+    } weeks[] = {{W::NoSunday, 25, 16, 9}, {W::NoSaturday, 25, 16, 9}, {W::Weekdays, 20, 13, 7}, {W::EveryDay, 30, 19, 11}};
+    for (const auto &w : weeks) {
+        EXPECT_EQ(SalaryInterface::countDays(first, last, w.week), w.month);
+        EXPECT_EQ(SalaryInterface::countDays(confirmed, last, w.week), w.from);
+        EXPECT_EQ(SalaryInterface::countDays(first, confirmed.addDays(-1), w.week), w.before);
+        EXPECT_EQ(SalaryInterface::countDays(first, first.addDays(-1), w.week), 0);
+    }
+}
+
+TEST_P(SalaryInterfaceData, ARefusalOrAFailureMidwayLeavesTheMonthAsItWas)
+{
+    const QStringList before = tableRows(db(), S("工资管理"), {S("员工编号"), S("工资1"), S("工资2"), S("工资3")}, S("order by [编号]"));
+    withSheet([this, &before] {
+        sheet->monthCombo()->setCurrentIndex(-1);
+        press("SpeedButton10");
+        EXPECT_EQ(script.texts(), QStringList{S("请选择工资月份！")});
+        sheet->monthCombo()->setCurrentIndex(sheet->monthCombo()->findText(S("2024-06")));
+
+        // The third item (罚款) is refused by the database.
+        {
+            DbRefusal refusal(db(), S("工资管理"), S("update"), S("new.\"工资3\" = 35"), S("罚款被拒绝"));
+            script.clear();
+            script.answer(Prompt::Answer::Yes);
+            press("SpeedButton10");
+            ASSERT_EQ(script.shown().size(), 2);
+            EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+            EXPECT_TRUE(script.last().text.contains(S("罚款被拒绝")));
+            refusal.lift();
+        }
+        EXPECT_EQ(tableRows(db(), S("工资管理"), {S("员工编号"), S("工资1"), S("工资2"), S("工资3")}, S("order by [编号]")), before);
+        EXPECT_EQ(db().scalar(S("select count(*) from [工资临时表]")).toInt(), 0);
+
+        // Locked since the sheet was shown.
+        SalaryMonths::table(S("生产人员")).setLocked(db(), S("2024-06"), true);
+        script.clear();
+        press("SpeedButton10");
+        EXPECT_EQ(script.texts(), QStringList{S("当前月份工资已经锁定！")});
+        // No answer: nothing.
+        SalaryMonths::table(S("生产人员")).setLocked(db(), S("2024-06"), false);
+        script.clear();
+        script.answer(Prompt::Answer::No);
+        press("SpeedButton10");
+        EXPECT_EQ(script.shown().size(), 1);
+    });
+    EXPECT_EQ(tableRows(db(), S("工资管理"), {S("员工编号"), S("工资1"), S("工资2"), S("工资3")}, S("order by [编号]")), before);
+}
+
+TEST_P(SalaryInterfaceData, AnotherOperatorsScratchRowsNeitherMixInNorVanish)
+{
+    // Another operator's run has gathered its amounts and not yet copied them.
+    db().exec(S("insert into [工资临时表] ([员工编号],[工资金额],[opr]) values ('A002',777,'lisi'),('A001',888,'lisi')"));
+    SalaryInterface::run(db(), S("生产人员"), S("2024-06"), S("admin"));
+    EXPECT_EQ(items("A001").section(S(" "), 0, 2), S("3000 47.5 35"));
+    EXPECT_EQ(items("A002").section(S(" "), 0, 2), S("3500 -1 -1"));
+    EXPECT_EQ(tableRows(db(), S("工资临时表"), {S("员工编号"), S("工资金额"), S("opr")}, S("order by [opr],[员工编号]")),
+              (QStringList{S("A001|888|lisi"), S("A002|777|lisi")}));
+}
+
+} // namespace

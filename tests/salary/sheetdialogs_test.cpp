@@ -1,0 +1,288 @@
+// The salary sheet's query builder TfrmFindGz, batch dialog TfrmUpdateGz and
+// card TfrmGongziEdit as an operator drives them from the sheet, on both
+// engines: the where clause tied to the set, the batch values refused
+// before any SQL, locked months left alone, the card following the lock.
+#include "setup_fixture.h"
+
+#include "frame/query/sheetFindDlg.h"
+#include "frame/query/sheetUpdateDlg.h"
+#include "frame/records/sheetcard.h"
+#include "frame/scope.h"
+#include "frame/shell/framewindows.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/navigationstrip.h"
+#include "salary/payroll/salarysheet.h"
+#include "salary/setup/salarymonths.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// Two sets: 生产人员 (items 基本工资 工资1, 绩效奖金 工资3, 实发工资 工资7)
+// and 王's班组 (实发工资 工资7); months 2024-01 (locked), 2024-06 and
+// 2024-07 of 生产人员. 周一 and 周二 of 生产部, 王三 of 生产部, 周四 of 销售部.
+class SalarySheetDialogs : public SalarySetup {
+protected:
+    void prepare() override
+    {
+        SalarySetup::prepare();
+        registerFrameWindows(*windows);
+        for (const auto &[no, name, department] :
+             {std::tuple{"A001", "周一", "总公司\\生产部"}, std::tuple{"A002", "周二", "总公司\\生产部"},
+              std::tuple{"A003", "王三", "总公司\\生产部"}, std::tuple{"A004", "周四", "总公司\\销售部"}})
+            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"),
+                      {S::fromLatin1(no), S::fromUtf8(name), S::fromUtf8(department)});
+        for (const S &set : {S("生产人员"), S("王's班组")}) {
+            insertSet(set);
+            db().exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
+                        "select ?,[编号],[姓名],[所属部门] from [人事档案]"),
+                      {set});
+        }
+        insertItem(S("生产人员"), 1, S("基本工资"));
+        insertItem(S("生产人员"), 3, S("绩效奖金"));
+        insertItem(S("生产人员"), 7, S("实发工资"));
+        insertItem(S("王's班组"), 7, S("实发工资"));
+        for (const char *month : {"2024-01", "2024-06", "2024-07"})
+            SalaryMonths::create(db(), S("生产人员"), S::fromLatin1(month));
+        SalaryMonths::create(db(), S("王's班组"), S("2024-06"));
+        // 基本工资 6000 for A001, 4000 for the others; 实发工资 by employee.
+        db().exec(S("update [工资管理] set [工资1]=4000,[工资7]=4500"));
+        db().exec(S("update [工资管理] set [工资1]=6000,[工资7]=6500 where [员工编号]='A001'"));
+        db().exec(S("update [工资管理] set [工资7]=5200 where [员工编号]='A004'"));
+        SalaryMonths::table(S("生产人员")).setLocked(db(), S("2024-01"), true);
+        sheet = windows->as<TfrmGongzi>(S("TfrmGongzi"));
+        builder = windows->as<SheetFindDialog>(S("TfrmFindGz"));
+        updater = windows->as<SheetUpdateDialog>(S("TfrmUpdateGz"));
+        ASSERT_TRUE(sheet && builder && updater);
+    }
+    // The sheet of `set` on all months within the scope, as the page opens it.
+    void openSheet(const S &set = S("生产人员"))
+    {
+        sheet->setGzztName(set);
+        sheet->preload();
+        sheet->setListMode(ListMode::lmManage);
+        sheet->showAllRows();
+    }
+    static QComboBox *combo(QWidget *w, const char *name) { return child<QComboBox>(w, name); }
+    static void pick(QWidget *w, const char *name, const S &text)
+    {
+        QComboBox *c = combo(w, name);
+        const int index = c->findText(text);
+        ASSERT_GE(index, 0) << name << ": " << text.toStdString();
+        c->setCurrentIndex(index);
+        Q_EMIT c->activated(index);
+    }
+    static void type(QWidget *w, const char *name, const S &text)
+    {
+        if (auto *c = w->findChild<QComboBox *>(S::fromLatin1(name)))
+            typeInto(c->lineEdit(), text);
+        else
+            typeInto(child<QLineEdit>(w, name), text);
+    }
+    void textCondition(const char *field, const char *method, const S &value, const char *join = "并且")
+    {
+        pick(builder, "ComboBox1", S::fromUtf8(field));
+        pick(builder, "ComboBox2", S::fromUtf8(method));
+        pick(builder, "ComboBox4", S::fromUtf8(join));
+        type(builder, "ComboBox10", value);
+        QTest::keyClick(combo(builder, "ComboBox10")->lineEdit(), Qt::Key_Return);
+    }
+    void numberCondition(const char *item, const char *op, const S &value)
+    {
+        pick(builder, "ComboBox3", S::fromUtf8(item));
+        pick(builder, "ComboBox5", S::fromLatin1(op));
+        type(builder, "Edit2", value);
+        click(builder, "SpeedButton2");
+    }
+    void months(const char *fromYear, const char *fromMonth, const char *toYear, const char *toMonth)
+    {
+        type(builder, "ComboBox7", S::fromLatin1(fromYear));
+        type(builder, "ComboBox8", S::fromLatin1(fromMonth));
+        type(builder, "ComboBox9", S::fromLatin1(toYear));
+        type(builder, "ComboBox11", S::fromLatin1(toMonth));
+    }
+    // 工资查询 on the sheet with the conditions `act` enters.
+    void query(const std::function<void()> &act)
+    {
+        whenShown(builder, [this, act] {
+            act();
+            click(builder, "BitBtn1");
+        });
+        sheet->findChild<QToolButton *>(S("SpeedButton4"))->click();
+    }
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int r = 0; r < sheet->recordSet().recordCount(); ++r)
+            out << sheet->recordSet().valueAt(r, S("所属月份")).toString() + S("/")
+                       + sheet->recordSet().valueAt(r, S("员工编号")).toString();
+        return out;
+    }
+    void batch(const char *entry)
+    {
+        sheet->findChild<QToolButton *>(S("SpeedButton1"))->click();
+        QMenu *menu = sheet->findChild<QMenu *>(S("PopupMenu7"));
+        ASSERT_NE(menu, nullptr);
+        menu->hide();
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == S::fromLatin1(entry))
+                a->trigger();
+        }
+    }
+    void assign(const char *item, const S &value)
+    {
+        whenShown(updater, [this, item, value] {
+            pick(updater, "ComboBox3", S::fromUtf8(item));
+            type(updater, "Edit2", value);
+            click(updater, "SpeedButton1");
+            click(updater, "BitBtn1");
+        });
+    }
+    QStringList bonus()
+    {
+        return tableRows(db(), S("工资管理"), {S("工资帐套"), S("所属月份"), S("员工编号"), S("工资3")},
+                         S("where [工资3]<>0 order by [工资帐套],[所属月份],[员工编号]"));
+    }
+
+    TfrmGongzi *sheet = nullptr;
+    SheetFindDialog *builder = nullptr;
+    SheetUpdateDialog *updater = nullptr;
+};
+KORVAN_ENGINES(SalarySheetDialogs);
+
+TEST_P(SalarySheetDialogs, TheQueryIsTiedToTheScopeTheRangeAndTheSet)
+{
+    openSheet();
+    sheet->monthCombo()->setCurrentIndex(0);
+    query([this] {
+        EXPECT_EQ(builder->windowTitle(), S("工资档案查询"));
+        QStringList items;
+        for (int i = 0; i < combo(builder, "ComboBox3")->count(); ++i)
+            items << combo(builder, "ComboBox3")->itemText(i);
+        EXPECT_EQ(items, (QStringList{S("基本工资"), S("绩效奖金"), S("实发工资")}));
+        textCondition("员工姓名", "模糊匹配", S("周"));
+        numberCondition("实发工资", ">", S("5000"));
+        months("2024", "01", "2024", "06");
+    });
+    EXPECT_EQ(builder->whereStr, whereDep(dm.op.depRight)
+                                     + S(" and (((员工姓名 like '%周%' and 工资7>5000) and [所属月份] between '2024-01' and "
+                                         "'2024-06') and ([工资帐套]='生产人员'))"));
+    EXPECT_TRUE(sheet->selectedMonth().isEmpty()) << "the query gives the month up";
+    EXPECT_EQ(listed(), (QStringList{S("2024-06/A001"), S("2024-01/A001")}));
+
+    // 或者: the range still binds every row.
+    query([this] {
+        textCondition("员工姓名", "模糊匹配", S("周"), "或者");
+        numberCondition("实发工资", ">", S("5000"));
+        months("2024", "06", "2024", "06");
+    });
+    EXPECT_EQ(listed(), (QStringList{S("2024-06/A001"), S("2024-06/A002")}));
+
+    // A set whose name holds a quote.
+    openSheet(S("王's班组"));
+    query([this] {
+        numberCondition("实发工资", ">", S("0"));
+        months("2024", "01", "2024", "12");
+    });
+    EXPECT_EQ(listed(), (QStringList{S("2024-06/A001"), S("2024-06/A002"), S("2024-06/A003")}));
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(S("|")).toStdString();
+}
+
+TEST_P(SalarySheetDialogs, TheBatchModifiesChangeUnlockedRowsOfTheSetOnly)
+{
+    openSheet();
+    // No query yet.
+    batch("N5");
+    EXPECT_EQ(script.last().text, S("请先进行工资查询，然后在进行查询后的批量修改！"));
+
+    query([this] {
+        textCondition("员工编号", "=", S("A001"));
+        months("2024", "01", "2024", "06");
+    });
+    ASSERT_EQ(listed(), (QStringList{S("2024-06/A001"), S("2024-01/A001")}));
+    sheet->recordSet().setRecNo(1); // 2024-06, unlocked
+
+    // A value that is no expression over the items is refused before any SQL.
+    whenShown(updater, [this] {
+        pick(updater, "ComboBox3", S("绩效奖金"));
+        type(updater, "Edit2", S("1;delete"));
+        script.clear();
+        click(updater, "SpeedButton1");
+        EXPECT_EQ(script.shown().size(), 1);
+        click(updater, "BitBtn2");
+    });
+    batch("N5");
+    EXPECT_TRUE(bonus().isEmpty());
+
+    assign("绩效奖金", S("工资1*0.1"));
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    batch("N5");
+    EXPECT_EQ(script.texts(), (QStringList{S("即将要修改查询后的工资档案数据，是否继续？"), S("修改查询后的数据成功！")}));
+    EXPECT_EQ(script.shown().first().caption, S("修改确认"));
+    EXPECT_EQ(bonus(), QStringList{S("生产人员|2024-06|A001|600")}) << "the locked 2024-01 row untouched";
+
+    // 修改全部数据: every unlocked row of the set within the scope.
+    sheet->recordSet().setRecNo(1);
+    assign("绩效奖金", S("1"));
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    batch("N4");
+    EXPECT_EQ(script.last().text, S("修改全部数据成功！"));
+    EXPECT_EQ(db().scalar(S("select count(*) from [工资管理] where [工资3]=1")).toInt(), 6)
+        << "2024-06 and 2024-07 of 生产人员 for A001..A003";
+    EXPECT_EQ(db().scalar(S("select count(*) from [工资管理] where [工资3]<>1 and [工资3]<>0")).toInt(), 0);
+    EXPECT_EQ(sheet->recordSet().recordCount(), 9) << "全部记录 afterwards";
+
+    // On a locked row the menu does not open.
+    sheet->recordSet().setRecNo(9); // 2024-01
+    ASSERT_TRUE(sheet->sheetLocked());
+    script.clear();
+    sheet->findChild<QToolButton *>(S("SpeedButton1"))->click();
+    EXPECT_EQ(script.texts(), QStringList{S("当前月份工资已经锁定！")});
+}
+
+TEST_P(SalarySheetDialogs, TheCardShowsTheSetsItemsAndFollowsTheLock)
+{
+    db().exec(S("update [工资帐套项目] set [是否显示]=? where [工资项目]='绩效奖金'"), {false});
+    openSheet();
+    auto *card = windows->as<SheetCardForm>(S("TfrmGongziEdit"));
+    ASSERT_NE(card, nullptr);
+    // On a locked row the card does not open.
+    sheet->recordSet().setRecNo(9);
+    script.clear();
+    sheet->findChild<QToolButton *>(S("SpeedButton2"))->click();
+    EXPECT_EQ(script.texts(), QStringList{S("当前月份工资已经锁定！")});
+
+    sheet->recordSet().setRecNo(1); // 2024-07 A001
+    bool shown = false;
+    whenShown(card, [&] {
+        shown = true;
+        EXPECT_EQ(card->windowTitle(), S("修改工资信息"));
+        EXPECT_TRUE(card->itemLabel(3)->isVisible()) << "an item hidden in the grid is on the card";
+        EXPECT_EQ(card->itemLabel(1)->text(), S("基本工资:"));
+        EXPECT_FALSE(card->itemLabel(2)->isVisible());
+        EXPECT_TRUE(card->valuePanel()->isEnabled());
+        // Walking onto the locked month disables the values, and back enables them.
+        card->strip()->button(RecordNavigation::Move::Last)->click();
+        EXPECT_EQ(sheet->recordSet().value(S("所属月份")).toString(), S("2024-01"));
+        EXPECT_FALSE(card->valuePanel()->isEnabled());
+        card->strip()->button(RecordNavigation::Move::First)->click();
+        EXPECT_TRUE(card->valuePanel()->isEnabled());
+        // A typed value is posted when the card moves on.
+        typeInto(card->itemEdit(3), S("88"));
+        card->strip()->button(RecordNavigation::Move::Next)->click();
+        card->close();
+    });
+    sheet->findChild<QToolButton *>(S("SpeedButton2"))->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(bonus(), QStringList{S("生产人员|2024-07|A001|88")});
+}
+
+} // namespace
