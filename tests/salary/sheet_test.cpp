@@ -7,11 +7,13 @@
 #include "frame/shell/framewindows.h"
 #include "platform/ui/datagrid.h"
 #include "salary/payroll/salarycopydialogs.h"
+#include "salary/payroll/salaryprint.h"
 #include "salary/payroll/salarysheet.h"
 #include "salary/setup/gongziMonth.h"
 #include "salary/setup/salarymonths.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -399,17 +401,30 @@ TEST_P(SalarySheetWindow, ReadingAnotherMonthCopiesTheTickedItemsAsOneChange)
     EXPECT_EQ(june(), (QStringList{S("A001|2000.25"), S("A002|2000.25"), S("A004|2000.25")}));
 }
 
-TEST_P(SalarySheetWindow, TheCommandsToComeSayTheyAreNotAvailable)
+TEST_P(SalarySheetWindow, ThePrintsShowThePrintWindowAndTheQueryStripNeedsThePrintRight)
 {
-    openMonth(S("2024-06"), [this] {
-        const struct {
-            const char *button;
-            const char *caption;
-        } commands[] = {{"SpeedButton6", "打印工资条"}, {"SpeedButton9", "打印工资表"}};
-        for (const auto &c : commands) {
+    auto *print = windows->as<TfrmselPrintGz>(S("TfrmselPrintGz"));
+    ASSERT_NE(print, nullptr);
+    openMonth(S("2024-06"), [this, print] {
+        for (const auto &[button, caption, title] :
+             {std::tuple{"SpeedButton6", "打印工资条", "【生产人员】2024-06工资条"},
+              std::tuple{"SpeedButton9", "打印工资表", "【生产人员】2024-06工资表"}}) {
+            S shown;
+            whenShown(print, [&shown, print] {
+                shown = print->windowTitle() + S("|") + print->Edit1()->text();
+                print->close();
+            });
+            press(button);
+            EXPECT_EQ(shown, S::fromUtf8(caption) + S("|") + S::fromUtf8(title)) << button;
+        }
+        // The query strip's prints and export ask for the print right first.
+        sheet->setListMode(ListMode::lmQuery);
+        dm.op.rightPrint = false;
+        for (const char *button : {"SpeedButton17", "SpeedButton18", "SpeedButton19"}) {
             script.clear();
-            press(c.button);
-            EXPECT_EQ(script.texts(), QStringList{S("【%1】功能暂未提供！").arg(S::fromUtf8(c.caption))}) << c.button;
+            press(button);
+            EXPECT_EQ(script.texts(), QStringList{S("没有操作权限！")}) << button;
+            EXPECT_FALSE(print->isVisible());
         }
     });
 }

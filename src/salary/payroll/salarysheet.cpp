@@ -3,6 +3,7 @@
 #include "interfacedata.h"
 #include "salarycopy.h"
 #include "salarycopydialogs.h"
+#include "salaryprint.h"
 #include "salarycalc.h"
 
 #include "salary/setup/salarymonths.h"
@@ -262,10 +263,29 @@ void popReadMenu(RecordListForm &list)
         popupUnder(button, menu);
 }
 
-// A command of the sheet the program does not contain yet.
-ToolButton notYet(const S &objectName, const S &caption)
+// 打印工资条 and 打印工资表: the print window over the rows the sheet shows.
+void printSheet(RecordListForm &list, SalaryPrintKind kind)
 {
-    return moduleButton(objectName, caption, [caption](RecordListForm &) { sayNotAvailable(caption); });
+    // A value typed into the grid is stored first, so that it prints.
+    if (list.recordSet().isEditing()) {
+        try {
+            list.recordSet().post();
+        } catch (const DbError &e) {
+            KorvanApplication::showError(e.message());
+            return;
+        }
+    }
+    printSalary(list.context(), list.recordSet(), list.sheetGroup(), list.selectedMonth(), kind);
+}
+
+void printSlips(RecordListForm &list)
+{
+    printSheet(list, SalaryPrintKind::Slips);
+}
+
+void printTable(RecordListForm &list)
+{
+    printSheet(list, SalaryPrintKind::Table);
 }
 
 } // namespace
@@ -352,15 +372,15 @@ RecordModule salarySheetModule()
                  moduleButton(S("SpeedButton1"), S("批量修改"), popBatchMenu),
                  moduleButton(S("SpeedButton4"), S("工资查询"), query),
                  toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
-                 notYet(S("SpeedButton6"), S("打印工资条")),
-                 notYet(S("SpeedButton9"), S("打印工资表")),
+                 moduleButton(S("SpeedButton6"), S("打印工资条"), printSlips),
+                 moduleButton(S("SpeedButton9"), S("打印工资表"), printTable),
                  toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
                  import,
                  toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
     m.reducedToolbar = {moduleButton(S("SpeedButton13"), S("工资查询"), query),
                         toolButton(A::ShowAll, S("SpeedButton16"), S("全部记录")),
-                        notYet(S("SpeedButton17"), S("打印工资条")),
-                        notYet(S("SpeedButton18"), S("打印工资表")),
+                        moduleButton(S("SpeedButton17"), S("打印工资条"), printSlips),
+                        moduleButton(S("SpeedButton18"), S("打印工资表"), printTable),
                         toolButton(A::Export, S("SpeedButton19"), S("导出数据")),
                         toolButton(A::Close, S("SpeedButton20"), S("关闭窗口"))};
     for (int i : {2, 3, 4})
