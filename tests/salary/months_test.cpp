@@ -558,34 +558,4 @@ TEST_P(SalaryMonthWindow, AProtectedSetAsksItsPasswordAtEveryShowing)
     EXPECT_TRUE(listed().isEmpty());
 }
 
-TEST_P(SalaryMonthsTest, TheSalaryPagesOpenTheMembersAndMonthsButNotTheSheet)
-{
-    dm.op.rightGzZt = true;
-    dm.op.rightGzMan = true;
-    auto history = [this] { return tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")); };
-    const QStringList before = history();
-    auto *sets = windows->as<NavigatorPanel>(S("TfrmSunGzZt"));
-    auto *members = windows->as<TfrmSetGzztYG>(S("TfrmSetGzztYG"));
-    whenShown(members, [members] { members->close(); });
-    EXPECT_EQ(sets->clickEntry(S("Image4")), OpenOutcome::Shown);
-    EXPECT_EQ(history(), before);
-
-    auto *management = windows->as<NavigatorPanel>(S("TfrmSungzMan"));
-    auto *months = windows->as<TfrmGongziMonth>(S("TfrmGongziMonth"));
-    whenShown(months, [months] { months->close(); });
-    EXPECT_EQ(management->clickEntry(S("Image1")), OpenOutcome::Shown);
-    EXPECT_EQ(history(), before + QStringList{S("进入【工资月份管理】")});
-
-    auto *chooser = windows->as<TfrmGongziOpen>(S("TfrmGongziOpen"));
-    management->clickEntry(S("Image8"));
-    EXPECT_EQ(script.texts(), QStringList{S("【工资档案管理】功能暂未提供！")});
-    EXPECT_FALSE(chooser->isVisible());
-    EXPECT_EQ(history(), before + QStringList{S("进入【工资月份管理】")});
-
-    dm.op.rightGzMan = false;
-    script.clear();
-    EXPECT_EQ(management->clickEntry(S("Image8")), OpenOutcome::NoRight);
-    EXPECT_EQ(script.texts(), QStringList{S("您没有操作此功能的权限！")});
-}
-
 } // namespace

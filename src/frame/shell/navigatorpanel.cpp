@@ -126,6 +126,13 @@ HostPage::HostPage(ShellContext &ctx, PageSpec spec, QList<SubPage> subPages, QS
     auto *buttons = new QVBoxLayout(column);
     buttons->setContentsMargins(4, 12, 4, 12);
     for (const SubPage &s : std::as_const(m_subPages)) {
+        if (buttons->count() > 0) {
+            auto *arrow = new QLabel(QStringLiteral("▼"), column);
+            arrow->setObjectName(QStringLiteral("arrow") + QString::number(buttons->count()));
+            arrow->setAlignment(Qt::AlignCenter);
+            arrow->setStyleSheet(QStringLiteral("color: #7f9cc0;"));
+            buttons->addWidget(arrow);
+        }
         auto *button = new QToolButton(column);
         button->setObjectName(s.button);
         button->setText(s.caption);
@@ -133,7 +140,7 @@ HostPage::HostPage(ShellContext &ctx, PageSpec spec, QList<SubPage> subPages, QS
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(34);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
+        button->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(s.color));
         connect(button, &QToolButton::clicked, this, [this, page = s.page] { dockSubPage(page); });
         buttons->addWidget(button);
     }

@@ -45,8 +45,9 @@ QPixmap entryPicture(const QString &caption, int size = 64);
 void registerPage(WindowRegistry &windows, const PageSpec &spec);
 
 // A page with a column of buttons that dock sub-pages into its own client
-// area, as the main window docks pages; the salary page. Before it is
-// docked itself it shows its first sub-page.
+// area, as the main window docks pages; the salary page. The buttons stand
+// top to bottom in their order with an arrow between each two, bold in
+// their own colour. Before it is docked itself it shows its first sub-page.
 class HostPage : public NavigatorPanel {
     Q_OBJECT
 public:
@@ -54,6 +55,7 @@ public:
         QString button;  // objectName of the button
         QString caption; // "【工资管理】"
         QString page;    // registry name of the sub-page
+        QString color = QStringLiteral("navy");
     };
 
     HostPage(ShellContext &ctx, PageSpec spec, QList<SubPage> subPages, QString firstButton, QWidget *parent = nullptr);

@@ -7,6 +7,7 @@
 #include "salarycalc.h"
 
 #include "salary/setup/salarymonths.h"
+#include "salary/setup/setchooser.h"
 
 #include "frame/daoru/daoruDlg.h"
 #include "frame/dm.h"
@@ -439,6 +440,43 @@ void registerSalarySheet(WindowRegistry &windows)
     registerSheetCard(windows, kCard, S("修改工资信息"), salarySheetModule().sheet.value());
     registerSheetDialogs(windows, salaryQuerySpec({}));
     windows.add(S("TfrmGongzi"), [](ShellContext &ctx) { return new TfrmGongzi(ctx); });
+}
+
+void openSalarySheet(ShellContext &ctx, ListMode mode)
+{
+    auto *chooser = ctx.windows.as<TfrmGongziOpen>(S("TfrmGongziOpen"));
+    auto *sheet = ctx.windows.as<TfrmGongzi>(S("TfrmGongzi"));
+    if (!chooser || !sheet) {
+        sayNotAvailable(S("工资档案管理"));
+        return;
+    }
+    chooser->askPass = mode == ListMode::lmManage;
+    chooser->exec();
+    if (!chooser->isOk)
+        return;
+    const S set = chooser->chosenSet();
+    S where = whereDep(ctx.dm.op.depRight) + S(" and [工资帐套]=") + sqlQuote(set);
+    if (mode == ListMode::lmQuery) {
+        const std::optional<QString> asked = askSheetCondition(ctx, salaryQuerySpec(set));
+        if (!asked)
+            return;
+        where = *asked;
+    }
+    sheet->setGzztName(set);
+    try {
+        sheet->preload();
+        sheet->setListMode(mode);
+        sheet->clearMonth();
+        sheet->openList(S("select * from [工资管理] ") + where + S(" order by [所属月份] desc,员工编号"));
+        if (mode == ListMode::lmManage)
+            ctx.dm.addHistory(S("进入【工资档案管理】"), S("成功"));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    const char *suffix = mode == ListMode::lmManage ? "管理" : mode == ListMode::lmQuery ? "查询" : "报表";
+    sheet->setListCaption(S("【%1】工资档案%2").arg(set, S::fromUtf8(suffix)));
+    sheet->showModal();
 }
 
 void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month)

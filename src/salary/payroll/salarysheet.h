@@ -59,6 +59,14 @@ private:
 // Registers TfrmGongzi.
 void registerSalarySheet(WindowRegistry &windows);
 
+// The salary page's sheet entries: the set chooser (asking a protected set's
+// password in lmManage only), in lmQuery the query builder of that set, then
+// the sheet of the set on every month of the scope (or the rows asked for),
+// newest first, no month chosen, captioned "【<set>】工资档案管理",
+// "…工资档案查询" or "…工资档案报表". lmManage writes "进入【工资档案管理】"
+// once the rows have loaded. A cancel at either dialog opens nothing.
+void openSalarySheet(ShellContext &ctx, ListMode mode);
+
 // 打开月份工资: the sheet of `set` in lmManage on the scope's rows of
 // `month`, that month chosen, captioned "【<set>】工资档案管理", shown modally.
 void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month);
