@@ -1,25 +1,42 @@
-// 工资计算 of a salary set of 60 items over a month of 1,000 and of 5,000
-// members, each with a month of attendance: 8 items typed in, 6 formulas
-// over them and the attendance columns, 16 more over the typed items, a
-// chain of totals (应发合计, 扣款合计, 应税所得, the income tax over seven
-// brackets, 实发工资, 实发取整) and 30 items derived from the first 30, one
-// of them from the tax and two from the net pay. Ours is
-// SalaryCalculation::run; the baseline is the bare SQL of the same
-// formulas on a plain Qt connection in one transaction: one hand-written
-// UPDATE of all 52 columns joined to the month's attendance, every chain
-// written out.
+// 接口数据 and 工资计算 of a salary set of 60 items over a month of 1,000 and
+// of 5,000 members, each with a month of attendance and of wage entries.
+//
+// The set: 11 interface items ([系统接口]) filled by 接口数据 from their
+// sources: 基本工资 (item 1) from the archive, 养老保险 (item 5) from the
+// insurance rows in force, and items 31..39: the month's piece-rate,
+// time-rate and commission wages, rewards, penalties, the assessment score,
+// 当月实际天数, 工作日天数不含周六日 and 试用期天数不含周六日 around the
+// month's confirmations; 6 items typed in; 6 formulas over them and the
+// attendance columns, 16 more over the typed and interface items, a chain
+// of totals (应发合计 with the wage entries, rewards and penalties,
+// 扣款合计, 应税所得, the income tax over seven brackets, 实发工资, 实发取整)
+// and 21 items (40..60) derived from the first 30, one of them from the tax
+// and two from the net pay.
+//
+// Three measurements per size, each ours against the bare SQL of the same
+// work on a plain Qt connection in one transaction:
+//   工资计算  SalaryCalculation::run against one hand-written UPDATE of all
+//            43 formula columns joined to the month's attendance, every
+//            chain written out;
+//   接口数据  SalaryInterface::run against the same statements written by
+//            hand: per item the INSERT ... SELECT into [工资临时表] and the
+//            UPDATE ... FROM it (or the direct UPDATE), the confirmations
+//            read and their day counts inserted with one prepared INSERT;
+//   both     接口数据 then 工资计算, the total.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/payroll_bench [--runs N]
 //
-// Before every run (not timed) the month's computed columns are set back to
-// 0, so every run does the same work; every run's column sums are checked
-// against the first run's. PostgreSQL is measured too when KORVAN_TEST_PG
-// names a server.
+// Before every run (not timed) the month's columns the run writes are set
+// back to 0, so every run does the same work; every run's column sums are
+// checked against the first run's. PostgreSQL is measured too when
+// KORVAN_TEST_PG names a server.
 #include "company.h"
 
+#include "salary/payroll/interfacedata.h"
 #include "salary/payroll/salarycalc.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
@@ -29,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -39,8 +57,18 @@ const S kSet = S("生产人员");
 const S kMonth = S("2024-05");
 const S kOtherMonth = S("2024-04");
 const S kThreshold = S("5000");
+const S kOperator = S("admin");
 constexpr int kItems = 60;
-constexpr int kTyped = 8;
+
+// The interface items by 序号 and their sources.
+const struct {
+    int number;
+    const char *source;
+} kInterface[] = {
+    {1, "基本工资"}, {5, "养老保险"},  {31, "计件工资"},     {32, "计时工资"},           {33, "提成工资"},
+    {34, "奖励金额"}, {35, "惩罚金额"}, {36, "考核分值"}, {37, "当月实际天数"}, {38, "工作日天数不含周六日"},
+    {39, "试用期天数不含周六日"},
+};
 
 // A computed item: its formula as [公式] stores it, and the same value
 // written by hand, {n} standing for the value of item n.
@@ -67,8 +95,10 @@ const Computed kFormulas[] = {
     {22, "工资3/4", "round([工资3]/4.0,2)"},
     {23, "工资5+工资6", "round([工资5]+[工资6],2)"},
     {24, "工资7+工资8", "round([工资7]+[工资8],2)"},
-    {25, "工资1+工资2+工资11+工资12+工资13+工资21+工资17+工资18+工资19+工资20-工资9-工资10-工资14",
-     "round([工资1]+[工资2]+{11}+{12}+{13}+{21}+{17}+{18}+{19}+{20}-{9}-{10}-{14},2)"},
+    {25,
+     "工资1+工资2+工资11+工资12+工资13+工资21+工资17+工资18+工资19+工资20-工资9-工资10-工资14+工资31+工资32+工资33+"
+     "工资34-工资35",
+     "round([工资1]+[工资2]+{11}+{12}+{13}+{21}+{17}+{18}+{19}+{20}-{9}-{10}-{14}+{31}+{32}+{33}+{34}-{35},2)"},
     {26, "工资23+工资24", "round({23}+{24},2)"},
     {27, "工资25-工资26", "round({25}-{26},2)"},
     {28, "工资27", nullptr}, // the income tax: written below
@@ -92,10 +122,106 @@ const char *kTaxByHand
       "({27}-5000)>3000 "
       "then round(({27}-5000)*0.1-210,2) when ({27}-5000)>0 then round(({27}-5000)*0.03,2) else 0 end";
 
-// Items 31..60: a tenth of item n-30 (so 58 reads the tax, 59 and 60 the net pay).
+// Items 40..60: a tenth of item n-30 (so 58 reads the tax, 59 and 60 the net pay).
+constexpr int kFirstDerived = 40;
 S derivedFormula(int number)
 {
     return S("工资%1*0.1").arg(number - 30);
+}
+
+QString interfaceSource(int number)
+{
+    for (const auto &item : kInterface)
+        if (item.number == number)
+            return S::fromUtf8(item.source);
+    return {};
+}
+
+// The columns a run writes, as "[工资n]=0" each.
+QStringList zeroed(const QList<int> &numbers)
+{
+    QStringList sets;
+    for (int n : numbers)
+        sets << S("[工资%1]=0").arg(n);
+    return sets;
+}
+
+QList<int> interfaceNumbers()
+{
+    QList<int> numbers;
+    for (const auto &item : kInterface)
+        numbers << item.number;
+    return numbers;
+}
+
+QList<int> formulaNumbers()
+{
+    QList<int> numbers;
+    for (const Computed &c : kFormulas)
+        numbers << c.number;
+    for (int n = kFirstDerived; n <= kItems; ++n)
+        numbers << n;
+    return numbers;
+}
+
+// The month's sources of the interface items for every member, and the
+// same for the month before (which must not count): three piece-rate
+// entries, time-rate entries for half of them, a commission for a third,
+// rewards (one of them negative now and then) and penalties, two
+// assessments, the pension insurance in force (and one ended for some),
+// a medical insurance no item reads, and a confirmation for one member in
+// twenty (twice for one in forty).
+void fillSources(Db &db)
+{
+    const S key = S("cast([编号] as integer)");
+    for (const S &month : {kOtherMonth, kMonth}) {
+        db.exec(S("insert into [计件工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[单价],[数量],[金额]) "
+                  "select [编号],[姓名],[所属部门],?,1.5,n.k*10+[年龄]%7,1.5*(n.k*10+[年龄]%7) from [人事档案], "
+                  "(select 1 as k union all select 2 union all select 3) n"),
+                {month});
+        db.exec(S("insert into [计时工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[单价],[数量],[金额]) "
+                  "select [编号],[姓名],[所属部门],?,20,n.k*4,20*n.k*4 from [人事档案], "
+                  "(select 1 as k union all select 2) n where ")
+                    + key + S("%2=0"),
+                {month});
+        db.exec(S("insert into [提成工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[业务量],[提成比例],[提成金额]) "
+                  "select [编号],[姓名],[所属部门],?,10000+[年龄]*100,0.02,(10000+[年龄]*100)*0.02 from [人事档案] where ")
+                    + key + S("%3=0"),
+                {month});
+        db.exec(S("insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[奖惩类型],[奖惩金额]) "
+                  "select [编号],[姓名],[所属部门],?,'奖励',case when ")
+                    + key + S("%17=0 then -50 else 100+[年龄]*5 end from [人事档案] where ") + key + S("%2=1"),
+                {month});
+        db.exec(S("insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[奖惩类型],[奖惩金额]) "
+                  "select [编号],[姓名],[所属部门],?,'惩罚',case when [年龄]%2=0 then -30 else 20 end from [人事档案] where ")
+                    + key + S("%5=0"),
+                {month});
+        db.exec(S("insert into [考核管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[考核分值]) "
+                  "select [编号],[姓名],[所属部门],?,60+[年龄]%30+n.k from [人事档案], "
+                  "(select 1 as k union all select 5) n order by n.k,[编号]"),
+                {month});
+        // Insurance counts whatever its month.
+        db.exec(S("insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[保险类型],[保险状态],[个人支付金额]) "
+                  "select [编号],[姓名],[所属部门],?,n.t,n.s,round([基本工资]*0.08,2) from [人事档案], "
+                  "(select '养老保险' as t,'投保中' as s union all select '医疗保险','投保中') n where ?='2024-05' or ")
+                    + key + S("%10=0"),
+                {month, month});
+    }
+    db.exec(S("insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[保险类型],[保险状态],[个人支付金额]) "
+              "select [编号],[姓名],[所属部门],'2023-12','养老保险','退保中',999 from [人事档案] where ")
+                + key + S("%7=0"));
+    const Rows members = db.query(S("select [编号] from [人事档案] order by [编号]"));
+    for (int i = 0; i < int(members.size()); ++i) {
+        const S number = members.data.at(i).at(0).toString();
+        if (i % 20 == 0)
+            db.exec(S("insert into [员工转正] ([员工编号],[是否转正],[转正时间]) values (?,'是',?)"),
+                    {number, QDate(2024, 5, 1 + i / 20 % 31).toString(Qt::ISODate)});
+        if (i % 40 == 0)
+            db.exec(S("insert into [员工转正] ([员工编号],[是否转正],[转正时间]) values (?,'是',?)"),
+                    {number, QDate(2024, 5, 1 + i / 40 % 10).toString(Qt::ISODate)});
+        if (i % 20 == 7)
+            db.exec(S("insert into [员工转正] ([员工编号],[是否转正],[转正时间]) values (?,'是','2024-04-15')"), {number});
+    }
 }
 
 void fill(Db &db, int employees)
@@ -106,13 +232,17 @@ void fill(Db &db, int employees)
     QHash<int, S> formulas;
     for (const Computed &c : kFormulas)
         formulas.insert(c.number, S::fromUtf8(c.formula));
-    for (int n = 31; n <= kItems; ++n)
+    for (int n = kFirstDerived; n <= kItems; ++n)
         formulas.insert(n, derivedFormula(n));
+    // The base pay of the archive: a few high earners.
+    db.exec(S("update [人事档案] set [基本工资]=3000+[年龄]%20*250+case when [年龄]%13=0 then 60000 else 0 end"));
     for (int n = 1; n <= kItems; ++n) {
         const qint64 id = db.insertReturningKey(
             S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
               "values (?,?,?,2,70,?,?)"),
-            {kSet, n, S("项目%1").arg(n), true, n == 28 ? S("个人所得税") : S("无")}, S("id"));
+            {kSet, n, S("项目%1").arg(n), true,
+             n == 28 ? S("个人所得税") : interfaceSource(n).isEmpty() ? S("无") : interfaceSource(n)},
+            S("id"));
         if (formulas.contains(n))
             db.exec(S("insert into [工资计算公式] ([gsid],[计算公式],[公式],[计算条件],[条件]) values (?,?,?,'','')"),
                     {id, formulas.value(n), formulas.value(n)});
@@ -130,28 +260,26 @@ void fill(Db &db, int employees)
                   "select ?,[编号],[姓名],[所属部门],[年龄]%4*0.5,[年龄]%3,[年龄]%11*2,[年龄]%6,[年龄]%5,")
                     + unlocked + S(" from [人事档案] order by [编号]"),
                 {month});
-        // The typed items: base and post pay, a bonus base, years of service
-        // and four insurances; a few high earners.
-        db.exec(
-            S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资1],[工资2],[工资3],"
-              "[工资4],[工资5],[工资6],[工资7],[工资8],[锁定]) select ?,?,[编号],[姓名],[所属部门],"
-              "3000+[年龄]%20*250+case when [年龄]%13=0 then 60000 else 0 end,1000+[年龄]%7*300,2000+[年龄]%9*500,"
-              "[年龄]%30,[基本工资]*0.08,[基本工资]*0.02,[基本工资]*0.005,[基本工资]*0.12,")
-                + unlocked + S(" from [人事档案] order by [编号]"),
-            {kSet, month});
+        // The typed items: post pay, a bonus base, years of service and
+        // three insurances.
+        db.exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资2],[工资3],"
+                  "[工资4],[工资6],[工资7],[工资8],[锁定]) select ?,?,[编号],[姓名],[所属部门],"
+                  "1000+[年龄]%7*300,2000+[年龄]%9*500,[年龄]%30,[基本工资]*0.02,[基本工资]*0.005,[基本工资]*0.12,")
+                    + unlocked + S(" from [人事档案] order by [编号]"),
+                {kSet, month});
     }
+    fillSources(db);
     tx.commit();
     db.optimize();
+    // The month's interface items as the sheet's 接口数据 leaves them.
+    SalaryInterface::run(db, kSet, kMonth, kOperator);
 }
 
-// The month's computed columns back at 0, untimed; on the server the rows
-// the previous run left behind are vacuumed away.
-void resetMonth(Db &db)
+// The month's columns of `numbers` back at 0, untimed; on the server the
+// rows the previous run left behind are vacuumed away.
+void resetMonth(Db &db, const QList<int> &numbers)
 {
-    QStringList sets;
-    for (int n = kTyped + 1; n <= kItems; ++n)
-        sets << S("[工资%1]=0").arg(n);
-    db.exec(S("update [工资管理] set ") + sets.join(QLatin1Char(',')) + S(" where [工资帐套]=? and [所属月份]=?"),
+    db.exec(S("update [工资管理] set ") + zeroed(numbers).join(QLatin1Char(',')) + S(" where [工资帐套]=? and [所属月份]=?"),
             {kSet, kMonth});
     if (db.engine() == Engine::Postgres)
         db.execRaw(S("vacuum analyze \"工资管理\""));
@@ -178,7 +306,7 @@ S bareSql(Db &db)
     QHash<int, S> byHand;
     for (const Computed &c : kFormulas)
         byHand.insert(c.number, c.byHand ? S::fromUtf8(c.byHand) : S::fromUtf8(kTaxByHand));
-    for (int n = 31; n <= kItems; ++n)
+    for (int n = kFirstDerived; n <= kItems; ++n)
         byHand.insert(n, S("round({%1}*0.1,2)").arg(n - 30));
     static const QRegularExpression reference(S("\\{(\\d+)\\}"));
     std::function<S(int)> value = [&](int n) -> S {
@@ -191,7 +319,7 @@ S bareSql(Db &db)
         return text;
     };
     QStringList sets;
-    for (int n = kTyped + 1; n <= kItems; ++n) {
+    for (int n : formulaNumbers()) {
         // Unqualified names of [工资管理], qualified ones of the attendance.
         S v = value(n);
         v.replace(QRegularExpression(S("\\[考勤(\\d)\\]")), S("[考勤管理].[考勤\\1]"));
@@ -205,7 +333,129 @@ S bareSql(Db &db)
               .arg(kSet, kMonth));
 }
 
-double bare(BenchDatabase &bench, const S &sql)
+// 接口数据 by hand: the statements of each interface item in 序号 order,
+// the set, month and operator written in. A step with a day-count column
+// reads the month's confirmations and writes their day counts instead.
+struct BareStep {
+    S sql;
+    int confirmedColumn = 0; // the column of a probation or working-day count
+    bool probation = false;
+};
+
+QList<BareStep> bareInterface(Db &db)
+{
+    const S where = S(" and [工资管理].[所属月份]='%1' and [工资管理].[工资帐套]='%2'").arg(kMonth, kSet);
+    const S clear = S("delete from [工资临时表] where [opr]='%1'").arg(kOperator);
+    auto copy = [&](int n) {
+        return S("update [工资管理] set [工资%1]=[工资临时表].[工资金额] from [工资临时表] where "
+                 "[工资管理].[员工编号]=[工资临时表].[员工编号] and [工资临时表].[opr]='%2'")
+                   .arg(n)
+                   .arg(kOperator)
+            + where;
+    };
+    auto gather = [&](const S &select) {
+        return S("insert into [工资临时表] ([员工编号],[工资金额],[opr]) select [员工编号],") + select;
+    };
+    const S opr = S("'") + kOperator + S("'");
+    const S month = S("'") + kMonth + S("'");
+    const QHash<S, S> summed = {
+        {S("计件工资"), S("sum([金额]),%1 from [计件工资档案] where [所属月份]=%2 group by [员工编号]")},
+        {S("计时工资"), S("sum([金额]),%1 from [计时工资档案] where [所属月份]=%2 group by [员工编号]")},
+        {S("提成工资"), S("sum([提成金额]),%1 from [提成工资档案] where [所属月份]=%2 group by [员工编号]")},
+        {S("奖励金额"), S("sum([奖惩金额]),%1 from [奖惩管理] where [奖惩类型]='奖励' and [所属月份]=%2 group by [员工编号]")},
+        {S("惩罚金额"), S("sum(abs([奖惩金额])),%1 from [奖惩管理] where [奖惩类型]='惩罚' and [所属月份]=%2 group by [员工编号]")},
+    };
+    QList<BareStep> steps;
+    for (const auto &item : kInterface) {
+        const S source = S::fromUtf8(item.source);
+        const int n = item.number;
+        if (source == S("基本工资")) {
+            steps << BareStep{S("update [工资管理] set [工资%1]=[人事档案].[基本工资] from [人事档案] where "
+                                "[工资管理].[员工编号]=[人事档案].[编号]")
+                                  .arg(n)
+                              + where};
+        } else if (summed.contains(source)) {
+            steps << BareStep{clear} << BareStep{gather(summed.value(source).arg(opr, month))} << BareStep{copy(n)};
+        } else if (source == S("考核分值")) {
+            steps << BareStep{clear}
+                  << BareStep{S("insert into [工资临时表] ([员工编号],[工资金额],[opr]) select a.[员工编号],a.[考核分值],%1 "
+                                "from [考核管理] a where a.[所属月份]=%2 and a.[编号]=(select max(b.[编号]) from [考核管理] b "
+                                "where b.[所属月份]=a.[所属月份] and b.[员工编号]=a.[员工编号])")
+                                  .arg(opr, month)}
+                  << BareStep{copy(n)};
+        } else if (source == S("当月实际天数")) {
+            steps << BareStep{S("update [工资管理] set [工资%1]=31 where [所属月份]=%2 and [工资帐套]='%3'").arg(n).arg(month, kSet)};
+        } else if (source == S("工作日天数不含周六日")) {
+            steps << BareStep{S("update [工资管理] set [工资%1]=23 where [所属月份]=%2 and [工资帐套]='%3'").arg(n).arg(month, kSet)}
+                  << BareStep{{}, n, false};
+        } else if (source == S("试用期天数不含周六日")) {
+            steps << BareStep{{}, n, true};
+        } else {
+            steps << BareStep{clear}
+                  << BareStep{gather(S("sum([个人支付金额]),%1 from [保险管理] where [保险类型]='%2' and [保险状态]='投保中' "
+                                       "group by [员工编号]")
+                                         .arg(opr, source))}
+                  << BareStep{copy(n)};
+        }
+    }
+    steps << BareStep{clear};
+    for (BareStep &step : steps) {
+        if (step.confirmedColumn)
+            step.sql = copy(step.confirmedColumn);
+        step.sql = db.translate(step.sql);
+    }
+    return steps;
+}
+
+// Monday to Friday from `from` to `to`.
+int weekdays(QDate from, const QDate &to)
+{
+    int n = 0;
+    for (; from <= to; from = from.addDays(1))
+        n += from.dayOfWeek() < 6 ? 1 : 0;
+    return n;
+}
+
+double bareInterfaceRun(BenchDatabase &bench, const QList<BareStep> &steps)
+{
+    const QDate first(2024, 5, 1), last(2024, 5, 31);
+    const S confirmations = bench.db().translate(
+        S("select [员工编号],[转正时间] from [员工转正] where [转正时间]>='2024-05-01' and [转正时间]<='2024-05-31' and "
+          "[员工编号] in (select [员工编号] from [工资管理] where [工资帐套]='%1' and [所属月份]='%2') order by [转正时间],[id]")
+            .arg(kSet, kMonth));
+    const S clear = bench.db().translate(S("delete from [工资临时表] where [opr]='%1'").arg(kOperator));
+    const S insert = bench.db().translate(S("insert into [工资临时表] ([员工编号],[工资金额],[opr]) values (?,?,?)"));
+    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+        QSqlQuery q(conn);
+        QSqlQuery add(conn);
+        QElapsedTimer t;
+        t.start();
+        conn.transaction();
+        for (const BareStep &step : steps) {
+            if (step.confirmedColumn) {
+                checkBare(q.exec(confirmations), q);
+                std::map<S, int> days;
+                while (q.next()) {
+                    const QDate c = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
+                    days[q.value(0).toString()] = step.probation ? weekdays(first, c.addDays(-1)) : weekdays(c, last);
+                }
+                checkBare(q.exec(clear), q);
+                checkBare(add.prepare(insert), add);
+                for (const auto &[employee, n] : days) {
+                    add.addBindValue(employee);
+                    add.addBindValue(n);
+                    add.addBindValue(kOperator);
+                    checkBare(add.exec(), add);
+                }
+            }
+            checkBare(q.exec(step.sql), q);
+        }
+        conn.commit();
+        return msSince(t);
+    });
+}
+
+double bareCalculation(BenchDatabase &bench, const S &sql)
 {
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery q(conn);
@@ -218,11 +468,19 @@ double bare(BenchDatabase &bench, const S &sql)
     });
 }
 
-double ours(BenchDatabase &bench)
+double oursCalculation(BenchDatabase &bench)
 {
     QElapsedTimer t;
     t.start();
     SalaryCalculation::run(bench.db(), kSet, kMonth, kThreshold);
+    return msSince(t);
+}
+
+double oursInterface(BenchDatabase &bench)
+{
+    QElapsedTimer t;
+    t.start();
+    SalaryInterface::run(bench.db(), kSet, kMonth, kOperator);
     return msSince(t);
 }
 
@@ -233,10 +491,20 @@ void measure(Engine engine, int employees, int runs)
     QElapsedTimer setup;
     setup.start();
     fill(db, employees);
-    std::printf("%-8s %d members, %d formula statements, filled in %.1f s\n",
+    const QList<BareStep> steps = bareInterface(db);
+    std::printf("%-8s %d members, %d formula statements, %d interface statements by hand, filled in %.1f s\n",
                 engine == Engine::Sqlite ? "sqlite" : "postgres", employees,
-                int(SalaryCalculation::statements(db, kSet, kThreshold).size()), msSince(setup) / 1000);
+                int(SalaryCalculation::statements(db, kSet, kThreshold).size()), int(steps.size()),
+                msSince(setup) / 1000);
+    // Every interface item found its source.
+    for (int n : interfaceNumbers()) {
+        if (db.scalar(S("select sum([工资%1]) from [工资管理] where [工资帐套]=? and [所属月份]=?").arg(n), {kSet, kMonth})
+                .toDouble()
+            <= 0)
+            throw std::runtime_error(S("item %1 was not filled from %2").arg(n).arg(interfaceSource(n)).toStdString());
+    }
     const S sql = bareSql(db);
+    // Every run of every measurement leaves the same month.
     S expected;
     auto check = [&]() {
         const S got = fingerprint(db);
@@ -246,21 +514,27 @@ void measure(Engine engine, int employees, int runs)
             throw std::runtime_error(
                 ("the month differs from the first run's: " + got + " / " + expected).toStdString());
     };
-    const BestTimes best = bestInTurns(
-        runs,
-        [&](int) {
-            resetMonth(db);
-            const double ms = bare(bench, sql);
+    const QList<int> formulas = formulaNumbers();
+    const QList<int> interfaceItems = interfaceNumbers();
+    const QList<int> both = interfaceItems + formulas;
+    auto side = [&](const QList<int> &reset, const std::function<double()> &timed) {
+        return [&, reset, timed](int) {
+            resetMonth(db, reset);
+            const double ms = timed();
             check();
             return ms;
-        },
-        [&](int) {
-            resetMonth(db);
-            const double ms = ours(bench);
-            check();
-            return ms;
-        });
-    printResult(engine, S("工资计算 of %1 members:").arg(employees), best);
+        };
+    };
+    const BestTimes calculation = bestInTurns(runs, side(formulas, [&] { return bareCalculation(bench, sql); }),
+                                              side(formulas, [&] { return oursCalculation(bench); }));
+    printResult(engine, S("工资计算 of %1 members:").arg(employees), calculation);
+    const BestTimes interfaceData = bestInTurns(runs, side(interfaceItems, [&] { return bareInterfaceRun(bench, steps); }),
+                                                side(interfaceItems, [&] { return oursInterface(bench); }));
+    printResult(engine, S("接口数据 of %1 members:").arg(employees), interfaceData);
+    const BestTimes total = bestInTurns(
+        runs, side(both, [&] { return bareInterfaceRun(bench, steps) + bareCalculation(bench, sql); }),
+        side(both, [&] { return oursInterface(bench) + oursCalculation(bench); }));
+    printResult(engine, S("接口数据+工资计算 of %1 members:").arg(employees), total);
 }
 
 } // namespace
