@@ -51,92 +51,49 @@ QList<GridColumn> sheetColumns()
     return columns;
 }
 
-// A run of the sheet's month-wide work with its texts.
-MonthRun monthRun(const char *noMonth, const char *question, const char *done,
-                  std::function<void(Db &db, const QString &month)> work)
-{
-    MonthRun run;
-    run.noMonthMessage = S::fromUtf8(noMonth);
-    run.question = S::fromUtf8(question);
-    run.doneMessage = S::fromUtf8(done);
-    run.work = std::move(work);
-    return run;
-}
-
 void summarise(RecordListForm &list)
 {
     const S scope = list.context().dm.op.depRight;
-    list.runMonthWide(monthRun("请选择要汇总的考勤月份！", "是否确定汇总【%1】考勤信息？", "%1考勤信息汇总完毕！",
+    list.runMonthWide(monthRun(S("请选择要汇总的考勤月份！"), S("是否确定汇总【%1】考勤信息？"), S("%1考勤信息汇总完毕！"),
                                [scope](Db &db, const S &month) { AttendanceSheet::summarise(db, month, scope); }));
 }
 
 void compute(RecordListForm &list)
 {
-    list.runMonthWide(monthRun("请选择要计算的考勤月份！", "是否确定计算【%1】考勤信息？", "%1考勤信息计算完毕！",
+    list.runMonthWide(monthRun(S("请选择要计算的考勤月份！"), S("是否确定计算【%1】考勤信息？"), S("%1考勤信息计算完毕！"),
                                [](Db &db, const S &month) { AttendanceSheet::compute(db, month); }));
 }
 
 void zero(RecordListForm &list)
 {
-    list.runMonthWide(monthRun("请选择要清零的考勤月份！", "是否确定清零【%1】考勤信息？", "%1清零完毕！",
+    list.runMonthWide(monthRun(S("请选择要清零的考勤月份！"), S("是否确定清零【%1】考勤信息？"), S("%1清零完毕！"),
                                [](Db &db, const S &month) { AttendanceSheet::zero(db, month); }));
 }
 
-// The three refresh entries: leavers out, newcomers in, or both.
-void refresh(RecordListForm &list, const char *question, bool remove, bool add)
-{
-    const S scope = list.context().dm.op.depRight;
-    MonthRun run = monthRun("请选择要进行人事变动刷新的考勤月份！", question, "人事变动刷新成功！",
-                            [scope, remove, add](Db &db, const S &month) {
-                                if (remove)
-                                    AttendanceSheet::removeLeavers(db, month, scope);
-                                if (add)
-                                    AttendanceSheet::addJoiners(db, month, scope);
-                            });
-    run.questionIcon = Prompt::Icon::Question;
-    run.doneIcon = Prompt::Icon::Exclamation;
-    list.runMonthWide(run);
-}
-
-// The refresh menu under 人事刷新, made once per list window.
+// 人事刷新: the employees of the operator's scope are the month's.
 void popRefreshMenu(RecordListForm &list)
 {
-    auto *menu = list.findChild<QMenu *>(S("PopupMenu3"));
-    if (!menu) {
-        menu = new QMenu(&list);
-        menu->setObjectName(S("PopupMenu3"));
-        RecordListForm *form = &list;
-        menu->addAction(S("刷新入职员工到本月考勤"), form, [form] {
-                refresh(*form, "是否确定刷新入职人员到【%1】考勤表？", false, true);
-            })->setObjectName(S("N1"));
-        menu->addAction(S("刷新离职员工出本月考勤"), form, [form] {
-                refresh(*form, "是否确定刷新离职人员出【%1】考勤表？", true, false);
-            })->setObjectName(S("N2"));
-        menu->addAction(S("同时刷新入职员工和离职员工"), form, [form] {
-                refresh(*form, "是否确定刷新【%1】人事变动信息，是否继续？", true, true);
-            })->setObjectName(S("N3"));
-    }
-    if (auto *button = list.findChild<QToolButton *>(S("refreshButton")))
-        popupUnder(button, menu);
+    SheetRefresh refresh{S("请选择要进行人事变动刷新的考勤月份！"),
+                         S("刷新入职员工到本月考勤"),
+                         S("刷新离职员工出本月考勤"),
+                         S("是否确定刷新入职人员到【%1】考勤表？"),
+                         S("是否确定刷新离职人员出【%1】考勤表？"),
+                         S("是否确定刷新【%1】人事变动信息，是否继续？"),
+                         [](const RecordListForm &form, Db &db, const S &month, bool remove, bool add) {
+                             const S scope = form.context().dm.op.depRight;
+                             if (remove)
+                                 AttendanceSheet::removeLeavers(db, month, scope);
+                             if (add)
+                                 AttendanceSheet::addJoiners(db, month, scope);
+                         }};
+    popSheetRefreshMenu(list, S("refreshButton"), refresh);
 }
 
 // 导入数据: the workbook's rows land in the month chosen.
 void importMonth(RecordListForm &list)
 {
-    const S month = list.selectedMonth();
-    if (month.isEmpty()) {
-        prompt().message(S("请选择要导入的考勤月份！"), S("提示"), Prompt::Icon::Exclamation);
-        list.monthCombo()->setFocus();
-        return;
-    }
-    auto *import = list.context().windows.as<TfrmDaoRu>(S("TfrmDaoRu"));
-    if (!import) {
-        sayNotAvailable(S("导入数据"));
-        return;
-    }
-    import->setTarget(DaoRu::Target::attendance(month));
-    import->setWindowTitle(S("导入数据_考勤记录"));
-    import->exec();
+    importSheetMonth(list, S("请选择要导入的考勤月份！"), S("导入数据_考勤记录"),
+                     [](const RecordListForm &, const S &month) { return DaoRu::Target::attendance(month); });
 }
 
 // 卡片修改 and the double-click.

@@ -3,12 +3,15 @@
 #include "recordlistform.h"
 #include "sheetcard.h"
 
+#include "frame/daoru/daoruDlg.h"
 #include "frame/dm.h"
+#include "frame/shell/modules.h"
 #include "frame/shell/sheetdialogs.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/korvanapplication.h"
 
+#include <QComboBox>
 #include <QMenu>
 #include <QToolButton>
 
@@ -109,4 +112,70 @@ void editSheetRow(RecordListForm &list, const QString &window)
     }
     if (list.isManageMode())
         editSheetCard(list.context(), list.recordSet(), window, list.sheetGroup());
+}
+
+MonthRun monthRun(const QString &noMonthMessage, const QString &question, const QString &doneMessage,
+                  std::function<void(Db &db, const QString &month)> work, Prompt::Icon questionIcon)
+{
+    MonthRun run;
+    run.noMonthMessage = noMonthMessage;
+    run.question = question;
+    run.questionIcon = questionIcon;
+    run.doneMessage = doneMessage;
+    run.work = std::move(work);
+    return run;
+}
+
+namespace {
+
+void refreshMonth(RecordListForm &list, const SheetRefresh &refresh, const QString &question, bool remove, bool add)
+{
+    const RecordListForm &form = list;
+    MonthRun run = monthRun(refresh.noMonthMessage, question, S("人事变动刷新成功！"),
+                            [&form, work = refresh.work, remove, add](Db &db, const S &month) { work(form, db, month, remove, add); },
+                            Prompt::Icon::Question);
+    run.doneIcon = Prompt::Icon::Exclamation;
+    list.runMonthWide(run);
+}
+
+} // namespace
+
+void popSheetRefreshMenu(RecordListForm &list, const QString &button, const SheetRefresh &refresh)
+{
+    auto *menu = list.findChild<QMenu *>(S("PopupMenu3"));
+    if (!menu) {
+        menu = new QMenu(&list);
+        menu->setObjectName(S("PopupMenu3"));
+        RecordListForm *form = &list;
+        menu->addAction(refresh.joinersEntry, form, [form, refresh] {
+                refreshMonth(*form, refresh, refresh.joinersQuestion, false, true);
+            })->setObjectName(S("N1"));
+        menu->addAction(refresh.leaversEntry, form, [form, refresh] {
+                refreshMonth(*form, refresh, refresh.leaversQuestion, true, false);
+            })->setObjectName(S("N2"));
+        menu->addAction(S("同时刷新入职员工和离职员工"), form, [form, refresh] {
+                refreshMonth(*form, refresh, refresh.bothQuestion, true, true);
+            })->setObjectName(S("N3"));
+    }
+    if (auto *strip = list.findChild<QToolButton *>(button))
+        popupUnder(strip, menu);
+}
+
+void importSheetMonth(RecordListForm &list, const QString &noMonthMessage, const QString &caption,
+                      const std::function<DaoRu::Target(const RecordListForm &list, const QString &month)> &target)
+{
+    const S month = list.selectedMonth();
+    if (month.isEmpty()) {
+        prompt().message(noMonthMessage, S("提示"), Prompt::Icon::Exclamation);
+        list.monthCombo()->setFocus();
+        return;
+    }
+    auto *import = list.context().windows.as<TfrmDaoRu>(S("TfrmDaoRu"));
+    if (!import) {
+        sayNotAvailable(S("导入数据"));
+        return;
+    }
+    import->setTarget(target(list, month));
+    import->setWindowTitle(caption);
+    import->exec();
 }

@@ -67,26 +67,14 @@ QList<GridColumn> sheetColumns()
     return columns;
 }
 
-// A run of the sheet's month-wide work with its texts.
-MonthRun monthRun(const char *noMonth, const char *question, const char *done,
-                  std::function<void(Db &db, const QString &month)> work)
-{
-    MonthRun run;
-    run.noMonthMessage = S::fromUtf8(noMonth);
-    run.question = S::fromUtf8(question);
-    run.doneMessage = S::fromUtf8(done);
-    run.work = std::move(work);
-    return run;
-}
-
 void interfaceData(RecordListForm &list)
 {
     const S set = list.sheetGroup();
     const S operatorName = list.context().dm.op.oprName;
-    MonthRun run = monthRun("请选择工资月份！", "是否确定取得【%1】工资接口数据？", "操作完毕！",
-                            [set, operatorName](Db &db, const S &month) { SalaryInterface::run(db, set, month, operatorName); });
-    run.questionIcon = Prompt::Icon::Question;
-    list.runMonthWide(run);
+    list.runMonthWide(monthRun(
+        S("请选择工资月份！"), S("是否确定取得【%1】工资接口数据？"), S("操作完毕！"),
+        [set, operatorName](Db &db, const S &month) { SalaryInterface::run(db, set, month, operatorName); },
+        Prompt::Icon::Question));
 }
 
 void calculate(RecordListForm &list)
@@ -94,76 +82,44 @@ void calculate(RecordListForm &list)
     auto &sheet = static_cast<TfrmGongzi &>(list);
     const S set = sheet.gzztName();
     const S threshold = sheet.taxThreshold();
-    MonthRun run = monthRun("请选择要计算的工资月份！", "是否确定计算【%1】工资？", "%1工资计算完毕！",
-                            [set, threshold](Db &db, const S &month) { SalaryCalculation::run(db, set, month, threshold); });
-    run.questionIcon = Prompt::Icon::Question;
-    list.runMonthWide(run);
+    list.runMonthWide(monthRun(
+        S("请选择要计算的工资月份！"), S("是否确定计算【%1】工资？"), S("%1工资计算完毕！"),
+        [set, threshold](Db &db, const S &month) { SalaryCalculation::run(db, set, month, threshold); },
+        Prompt::Icon::Question));
 }
 
 void zero(RecordListForm &list)
 {
     const S set = list.sheetGroup();
-    MonthRun run = monthRun("请选择要清零的工资月份！", "是否确定清零【%1】工资信息？", "%1工资信息清零完毕！",
-                            [set](Db &db, const S &month) { SalarySheet::zero(db, set, month); });
-    run.questionIcon = Prompt::Icon::Question;
-    list.runMonthWide(run);
+    list.runMonthWide(monthRun(S("请选择要清零的工资月份！"), S("是否确定清零【%1】工资信息？"),
+                               S("%1工资信息清零完毕！"),
+                               [set](Db &db, const S &month) { SalarySheet::zero(db, set, month); },
+                               Prompt::Icon::Question));
 }
 
-// The three refresh entries: leavers out, newcomers in, or both.
-void refresh(RecordListForm &list, const char *question, bool remove, bool add)
-{
-    const S set = list.sheetGroup();
-    MonthRun run = monthRun("请选择要进行人事变动刷新的工资月份！", question, "人事变动刷新成功！",
-                            [set, remove, add](Db &db, const S &month) {
-                                if (remove)
-                                    SalarySheet::removeLeavers(db, set, month);
-                                if (add)
-                                    SalarySheet::addJoiners(db, set, month);
-                            });
-    run.questionIcon = Prompt::Icon::Question;
-    run.doneIcon = Prompt::Icon::Exclamation;
-    list.runMonthWide(run);
-}
-
-// The refresh menu under 人事刷新, made once per window.
+// 人事刷新: the set's members are the month's, whatever the scope.
 void popRefreshMenu(RecordListForm &list)
 {
-    auto *menu = list.findChild<QMenu *>(S("PopupMenu3"));
-    if (!menu) {
-        menu = new QMenu(&list);
-        menu->setObjectName(S("PopupMenu3"));
-        RecordListForm *form = &list;
-        menu->addAction(S("刷新入职员工到本月工资"), form, [form] {
-                refresh(*form, "是否确定刷新入职人员到【%1】工资表中？", false, true);
-            })->setObjectName(S("N1"));
-        menu->addAction(S("刷新离职员工出本月工资"), form, [form] {
-                refresh(*form, "是否确定刷新离职人员出【%1】工资表？", true, false);
-            })->setObjectName(S("N2"));
-        menu->addAction(S("同时刷新入职员工和离职员工"), form, [form] {
-                refresh(*form, "是否确定刷新【%1】人事变动信息，是否继续？", true, true);
-            })->setObjectName(S("N3"));
-    }
-    if (auto *button = list.findChild<QToolButton *>(S("SpeedButton5")))
-        popupUnder(button, menu);
+    SheetRefresh refresh{S("请选择要进行人事变动刷新的工资月份！"),
+                         S("刷新入职员工到本月工资"),
+                         S("刷新离职员工出本月工资"),
+                         S("是否确定刷新入职人员到【%1】工资表中？"),
+                         S("是否确定刷新离职人员出【%1】工资表？"),
+                         S("是否确定刷新【%1】人事变动信息，是否继续？"),
+                         [](const RecordListForm &form, Db &db, const S &month, bool remove, bool add) {
+                             if (remove)
+                                 SalarySheet::removeLeavers(db, form.sheetGroup(), month);
+                             if (add)
+                                 SalarySheet::addJoiners(db, form.sheetGroup(), month);
+                         }};
+    popSheetRefreshMenu(list, S("SpeedButton5"), refresh);
 }
 
 // 导入数据: the workbook's rows land in the open set and the month chosen.
 void importMonth(RecordListForm &list)
 {
-    const S month = list.selectedMonth();
-    if (month.isEmpty()) {
-        prompt().message(S("请选择要导入的工资月份！"), S("提示"), Prompt::Icon::Exclamation);
-        list.monthCombo()->setFocus();
-        return;
-    }
-    auto *import = list.context().windows.as<TfrmDaoRu>(S("TfrmDaoRu"));
-    if (!import) {
-        sayNotAvailable(S("导入数据"));
-        return;
-    }
-    import->setTarget(DaoRu::Target::salary(month, list.sheetGroup()));
-    import->setWindowTitle(S("导入数据_工资档案"));
-    import->exec();
+    importSheetMonth(list, S("请选择要导入的工资月份！"), S("导入数据_工资档案"),
+                     [](const RecordListForm &form, const S &month) { return DaoRu::Target::salary(month, form.sheetGroup()); });
 }
 
 const S kCard = S("TfrmGongziEdit");
@@ -199,8 +155,7 @@ void popBatchMenu(RecordListForm &list)
 // again, one change, "数据读取成功！"; the month's rows listed again either way.
 void copyInto(RecordListForm &list, const std::function<void(Db &db, const S &month)> &copy)
 {
-    MonthRun run = monthRun("请选择工资月份！", "", "数据读取成功！", copy);
-    list.runMonthWide(run);
+    list.runMonthWide(monthRun(S("请选择工资月份！"), {}, S("数据读取成功！"), copy));
 }
 
 void readOtherMonth(RecordListForm &list)
