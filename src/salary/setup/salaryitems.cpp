@@ -1,5 +1,7 @@
 #include "salaryitems.h"
 
+#include "salarysets.h"
+
 #include "salaryformulaeditor.h"
 
 #include "frame/dm.h"
@@ -169,24 +171,10 @@ SalaryItemsWindow::SalaryItemsWindow(ShellContext &ctx, QWidget *parent)
         grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
     };
 
-    auto *panes = new QHBoxLayout;
-    column->addLayout(panes, 1);
-    m_setGrid = new DataGrid(this);
-    m_setGrid->setObjectName(S("DBGridEh1"));
-    m_setGrid->setRecordSet(&m_sets);
-    GridColumn setName = codeColumn(kSet, 120);
-    setName.title = S("帐套名称");
-    setName.footer = GridColumn::Footer::Count;
-    m_setGrid->setColumns({setName});
-    stripe(m_setGrid);
-    m_setGrid->setFixedWidth(160);
-    panes->addWidget(m_setGrid);
-
-    auto *right = new QVBoxLayout;
-    panes->addLayout(right, 1);
-    m_setLabel = new QLabel(this);
-    m_setLabel->setObjectName(S("Label1"));
-    right->addWidget(m_setLabel);
+    const SetPanes panes = addSetPanes(this, column, &m_sets, ctx.dm.oddRowColor);
+    m_setGrid = panes.sets;
+    m_setLabel = panes.setLabel;
+    QVBoxLayout *right = panes.right;
     m_itemGrid = new DataGrid(this);
     m_itemGrid->setObjectName(S("DBGridEh2"));
     m_itemGrid->setRecordSet(&m_items);

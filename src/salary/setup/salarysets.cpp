@@ -8,7 +8,13 @@
 #include "platform/db/db.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/recordsetmodel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -110,4 +116,29 @@ void registerSalarySetup(WindowRegistry &windows)
     windows.add(S("TfrmSetGzzt"), [](ShellContext &ctx) { return new CodeTableEditor(ctx, salarySetsSpec()); });
     windows.add(S("TfrmSetGzztXm"), [](ShellContext &ctx) { return new SalaryItemsWindow(ctx); });
     windows.add(S("TfrmGongZigs"), [](ShellContext &ctx) { return new SalaryFormulaEditor(ctx.dm.db()); });
+}
+
+SetPanes addSetPanes(QWidget *window, QBoxLayout *column, RecordSet *sets, int oddRowColor)
+{
+    auto *panes = new QHBoxLayout;
+    column->addLayout(panes, 1);
+    auto *grid = new DataGrid(window);
+    grid->setObjectName(S("DBGridEh1"));
+    grid->setRecordSet(sets);
+    GridColumn name = codeColumn(kName, 120);
+    name.title = S("帐套名称");
+    name.footer = GridColumn::Footer::Count;
+    grid->setColumns({name});
+    grid->setReadOnly(true);
+    grid->setRowNumbersVisible(false);
+    grid->model()->setOddRowColor(winColor(oddRowColor));
+    grid->setFixedWidth(160);
+    panes->addWidget(grid);
+
+    auto *right = new QVBoxLayout;
+    panes->addLayout(right, 1);
+    auto *label = new QLabel(window);
+    label->setObjectName(S("Label1"));
+    right->addWidget(label);
+    return {grid, label, right};
 }

@@ -1,6 +1,7 @@
 #include "setmembers.h"
 
 #include "salarymonths.h"
+#include "salarysets.h"
 
 #include "frame/dm.h"
 #include "frame/records/codetableeditor.h"
@@ -75,25 +76,10 @@ TfrmSetGzztYG::TfrmSetGzztYG(ShellContext &ctx, QWidget *parent)
     connect(import, &QToolButton::clicked, this, &TfrmSetGzztYG::importMembers);
     connect(close, &QToolButton::clicked, this, &QDialog::close);
 
-    auto *panes = new QHBoxLayout;
-    column->addLayout(panes, 1);
-    m_setGrid = new DataGrid(this);
-    m_setGrid->setObjectName(S("DBGridEh1"));
-    m_setGrid->setRecordSet(&m_sets);
-    GridColumn setName = codeColumn(kSet, 120);
-    setName.title = S("帐套名称");
-    setName.footer = GridColumn::Footer::Count;
-    m_setGrid->setColumns({setName});
-    m_setGrid->setReadOnly(true);
-    m_setGrid->setRowNumbersVisible(false);
-    m_setGrid->setFixedWidth(160);
-    panes->addWidget(m_setGrid);
-
-    auto *right = new QVBoxLayout;
-    panes->addLayout(right, 1);
-    m_setLabel = new QLabel(this);
-    m_setLabel->setObjectName(S("Label1"));
-    right->addWidget(m_setLabel);
+    const SetPanes panes = addSetPanes(this, column, &m_sets, ctx.dm.oddRowColor);
+    m_setGrid = panes.sets;
+    m_setLabel = panes.setLabel;
+    QVBoxLayout *right = panes.right;
     m_memberGrid = new DataGrid(this);
     m_memberGrid->setObjectName(S("DBGridEh2"));
     m_memberGrid->setRecordSet(&m_members);
