@@ -15,6 +15,7 @@
 #include "frame/shell/sheetdialogs.h"
 #include "platform/expr/expr.h"
 #include "platform/ui/datagrid.h"
+#include "support/builderinput.h"
 #include "support/tablerows.h"
 
 #include <QAbstractButton>
@@ -76,43 +77,20 @@ protected:
 
     static QComboBox *combo(QWidget *w, const char *name) { return child<QComboBox>(w, name); }
     static void click(QWidget *w, const char *name) { child<QAbstractButton>(w, name)->click(); }
-    // Picks an entry of a list as the operator does: the item, then its activation.
-    static void pick(QWidget *w, const char *name, const S &text)
-    {
-        QComboBox *c = combo(w, name);
-        const int index = c->findText(text);
-        ASSERT_GE(index, 0) << name << ": " << text.toStdString();
-        c->setCurrentIndex(index);
-        Q_EMIT c->activated(index);
-    }
-    static void type(QWidget *w, const char *name, const S &text)
-    {
-        if (auto *c = w->findChild<QComboBox *>(S::fromLatin1(name)))
-            typeInto(c->lineEdit(), text);
-        else
-            typeInto(child<QLineEdit>(w, name), text);
-    }
+    static void pick(QWidget *w, const char *name, const S &text) { BuilderInput::pick(w, name, text); }
+    static void type(QWidget *w, const char *name, const S &text) { BuilderInput::type(w, name, text); }
     // A text condition, added by Enter in the value box.
     void textCondition(const char *field, const S &value, const char *join = "并且")
     {
-        pick(builder, "ComboBox1", S::fromUtf8(field));
-        pick(builder, "ComboBox4", S::fromUtf8(join));
-        type(builder, "ComboBox10", value);
-        QTest::keyClick(combo(builder, "ComboBox10")->lineEdit(), Qt::Key_Return);
+        BuilderInput::textCondition(builder, field, "", value, join);
     }
     void numberCondition(const char *item, const char *op, const S &value)
     {
-        pick(builder, "ComboBox3", S::fromUtf8(item));
-        pick(builder, "ComboBox5", S::fromLatin1(op));
-        type(builder, "Edit2", value);
-        click(builder, "SpeedButton2");
+        BuilderInput::numberCondition(builder, item, op, value);
     }
     void months(const char *fromYear, const char *fromMonth, const char *toYear, const char *toMonth)
     {
-        type(builder, "ComboBox7", S::fromLatin1(fromYear));
-        type(builder, "ComboBox8", S::fromLatin1(fromMonth));
-        type(builder, "ComboBox9", S::fromLatin1(toYear));
-        type(builder, "ComboBox11", S::fromLatin1(toMonth));
+        BuilderInput::months(builder, fromYear, fromMonth, toYear, toMonth);
     }
     // Answers the department picker with the node named `node`.
     void answerDepartment(const S &node)

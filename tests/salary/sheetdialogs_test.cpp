@@ -3,6 +3,7 @@
 // engines: the where clause tied to the set, the batch values refused
 // before any SQL, locked months left alone, the card following the lock.
 #include "setup_fixture.h"
+#include "support/builderinput.h"
 
 #include "frame/query/sheetFindDlg.h"
 #include "frame/query/sheetUpdateDlg.h"
@@ -70,42 +71,19 @@ protected:
         sheet->showAllRows();
     }
     static QComboBox *combo(QWidget *w, const char *name) { return child<QComboBox>(w, name); }
-    static void pick(QWidget *w, const char *name, const S &text)
-    {
-        QComboBox *c = combo(w, name);
-        const int index = c->findText(text);
-        ASSERT_GE(index, 0) << name << ": " << text.toStdString();
-        c->setCurrentIndex(index);
-        Q_EMIT c->activated(index);
-    }
-    static void type(QWidget *w, const char *name, const S &text)
-    {
-        if (auto *c = w->findChild<QComboBox *>(S::fromLatin1(name)))
-            typeInto(c->lineEdit(), text);
-        else
-            typeInto(child<QLineEdit>(w, name), text);
-    }
+    static void pick(QWidget *w, const char *name, const S &text) { BuilderInput::pick(w, name, text); }
+    static void type(QWidget *w, const char *name, const S &text) { BuilderInput::type(w, name, text); }
     void textCondition(const char *field, const char *method, const S &value, const char *join = "并且")
     {
-        pick(builder, "ComboBox1", S::fromUtf8(field));
-        pick(builder, "ComboBox2", S::fromUtf8(method));
-        pick(builder, "ComboBox4", S::fromUtf8(join));
-        type(builder, "ComboBox10", value);
-        QTest::keyClick(combo(builder, "ComboBox10")->lineEdit(), Qt::Key_Return);
+        BuilderInput::textCondition(builder, field, method, value, join);
     }
     void numberCondition(const char *item, const char *op, const S &value)
     {
-        pick(builder, "ComboBox3", S::fromUtf8(item));
-        pick(builder, "ComboBox5", S::fromLatin1(op));
-        type(builder, "Edit2", value);
-        click(builder, "SpeedButton2");
+        BuilderInput::numberCondition(builder, item, op, value);
     }
     void months(const char *fromYear, const char *fromMonth, const char *toYear, const char *toMonth)
     {
-        type(builder, "ComboBox7", S::fromLatin1(fromYear));
-        type(builder, "ComboBox8", S::fromLatin1(fromMonth));
-        type(builder, "ComboBox9", S::fromLatin1(toYear));
-        type(builder, "ComboBox11", S::fromLatin1(toMonth));
+        BuilderInput::months(builder, fromYear, fromMonth, toYear, toMonth);
     }
     // 工资查询 on the sheet with the conditions `act` enters.
     void query(const std::function<void()> &act)
