@@ -151,16 +151,15 @@ void popBatchMenu(RecordListForm &list)
                        S("请先进行工资查询，然后在进行查询后的批量修改！")});
 }
 
-// The copy a 读取数据 dialog asked for, as one month-wide run: the lock read
-// again, one change, "数据读取成功！"; the month's rows listed again either way.
-void copyInto(RecordListForm &list, const std::function<void(Db &db, const S &month)> &copy)
+// A 读取数据 dialog over the set and month the sheet shows; when it is
+// accepted, the copy `copyOf` makes of its choice runs as one month-wide run
+// (the lock read again, one change, "数据读取成功！"). The month's rows are
+// listed again either way.
+template <typename Dialog>
+void readInto(RecordListForm &list, const char *window,
+              const std::function<std::function<void(Db &db, const S &month)>(const Dialog &dialog, const S &set)> &copyOf)
 {
-    list.runMonthWide(monthRun(S("请选择工资月份！"), {}, S("数据读取成功！"), copy));
-}
-
-void readOtherMonth(RecordListForm &list)
-{
-    auto *dialog = list.context().windows.as<TfrmGongziRead>(S("TfrmGongziRead"));
+    auto *dialog = list.context().windows.as<Dialog>(S::fromLatin1(window));
     const S set = list.sheetGroup();
     const S month = list.selectedMonth();
     if (!dialog || month.isEmpty())
@@ -171,27 +170,25 @@ void readOtherMonth(RecordListForm &list)
         list.chooseMonth(month);
         return;
     }
-    copyInto(list, [set, source = dialog->sourceMonth(), columns = dialog->columns()](Db &db, const S &target) {
-        SalaryCopy::fromMonth(db, set, source, target, columns);
+    list.runMonthWide(monthRun(S("请选择工资月份！"), {}, S("数据读取成功！"), copyOf(*dialog, set)));
+}
+
+void readOtherMonth(RecordListForm &list)
+{
+    readInto<TfrmGongziRead>(list, "TfrmGongziRead", [](const TfrmGongziRead &d, const S &set) {
+        return [set, source = d.sourceMonth(), columns = d.columns()](Db &db, const S &month) {
+            SalaryCopy::fromMonth(db, set, source, month, columns);
+        };
     });
 }
 
 void readOtherSet(RecordListForm &list)
 {
-    auto *dialog = list.context().windows.as<TfrmGongziReadElse>(S("TfrmGongziReadElse"));
-    const S set = list.sheetGroup();
-    const S month = list.selectedMonth();
-    if (!dialog || month.isEmpty())
-        return;
-    dialog->prepare(set, month);
-    dialog->exec();
-    if (!dialog->isOk) {
-        list.chooseMonth(month);
-        return;
-    }
-    copyInto(list, [set, sourceSet = dialog->sourceSet(), sourceMonth = dialog->sourceMonth(),
-                    sourceColumn = dialog->sourceColumn(), targetColumn = dialog->targetColumn()](Db &db, const S &target) {
-        SalaryCopy::fromSet(db, sourceSet, sourceMonth, sourceColumn, set, target, targetColumn);
+    readInto<TfrmGongziReadElse>(list, "TfrmGongziReadElse", [](const TfrmGongziReadElse &d, const S &set) {
+        return [set, sourceSet = d.sourceSet(), sourceMonth = d.sourceMonth(), sourceColumn = d.sourceColumn(),
+                target = d.targetColumn()](Db &db, const S &month) {
+            SalaryCopy::fromSet(db, sourceSet, sourceMonth, sourceColumn, set, month, target);
+        };
     });
 }
 
