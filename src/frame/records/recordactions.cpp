@@ -31,15 +31,51 @@ void allOrNothing(RecordSet &list, const std::function<void()> &work)
 
 QString scopedList(const RecordModule &module, const QString &scope)
 {
-    return QStringLiteral("select * from [%1] ").arg(module.table) + whereDep(scope) + module.listOrder;
+    return selectFrom(module) + whereDep(scope) + module.listOrder;
 }
 
 QString easyFindList(const RecordModule &module, const QString &scope, const QString &field, const QString &value)
 {
-    const QString base = QStringLiteral("select * from [%1] ").arg(module.table) + whereDep(scope);
+    const QString base = selectFrom(module) + whereDep(scope);
     if (field == QStringLiteral("编号"))
         return base + QStringLiteral(" and [%1]=").arg(module.numberColumn) + sqlQuote(value);
     return base + QStringLiteral(" and [%1] like ").arg(module.nameColumn) + sqlQuote(QLatin1Char('%') + value + QLatin1Char('%'));
+}
+
+QString selectFrom(const RecordModule &module)
+{
+    const QString columns = module.selectList.isEmpty() ? QStringLiteral("*") : module.selectList;
+    return QStringLiteral("select %1 from [%2] ").arg(columns, module.table);
+}
+
+ListQuery allRows(const RecordModule &module)
+{
+    return {selectFrom(module) + module.listOrder.trimmed()};
+}
+
+ListQuery departmentRows(const RecordModule &module, const QString &path)
+{
+    // The one scope rule: the path itself or the path followed by "\".
+    return {selectFrom(module) + QStringLiteral("where ") + scopeCondition(path) + module.keyOrder};
+}
+
+ListQuery categoryRows(const RecordModule &module, const QString &column, const QString &value)
+{
+    QString name = column;
+    name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return {selectFrom(module) + QStringLiteral("where [%1]=?").arg(name)
+                + module.categoryOrder.value_or(module.listOrder),
+            {value}};
+}
+
+ListQuery easyFindRows(const RecordModule &module, const QString &scope, const QString &field, const QString &value)
+{
+    if (!module.unscoped)
+        return {easyFindList(module, scope, field, value)};
+    const QString base = selectFrom(module) + QStringLiteral("where ");
+    if (field == QStringLiteral("编号"))
+        return {base + QStringLiteral("[%1]=?").arg(module.numberColumn), {value}};
+    return {base + QStringLiteral("[%1] like ?").arg(module.nameColumn), {QLatin1Char('%') + value + QLatin1Char('%')}};
 }
 
 WrittenRow currentRow(const RecordSet &list)

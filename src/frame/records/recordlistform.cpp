@@ -10,6 +10,7 @@
 #include "recordpicture.h"
 
 #include "frame/deppath.h"
+#include "frame/deptree.h"
 #include "frame/dm.h"
 #include "frame/dmtrees.h"
 #include "frame/query/easyfind.h"
@@ -582,6 +583,8 @@ std::optional<QString> RecordListForm::askQuery(const QString &title)
     const auto &ask = RecordServices::current().advancedQuery;
     if (!ask)
         return std::nullopt;
+    if (m_module.queryFieldsAt)
+        return ask(m_module.queryFieldsAt(m_ctx.dm.db()), title);
     return ask(m_module.queryFields, title);
 }
 
@@ -603,6 +606,11 @@ void RecordListForm::loadWindowData()
         m_module.onShow(m_ctx.dm.db(), *m_grid);
     if (m_module.sheet)
         applyItemColumns();
+    if (m_module.unscoped) {
+        loadWholeCompanyTrees();
+        reopen(RecordActions::allRows(m_module));
+        return;
+    }
     loadDepTree(m_ctx.dm, m_depTree);
     buildCategoryTree();
     if (m_module.sheet)
@@ -640,6 +648,52 @@ void RecordListForm::reopen(const QString &sql)
     openList(sql);
 }
 
+void RecordListForm::reopen(const RecordActions::ListQuery &query)
+{
+    m_rs.close();
+    m_rs.open(query.sql, query.binds);
+}
+
+void RecordListForm::loadWholeCompanyTrees()
+{
+    Db &db = m_ctx.dm.db();
+    // The company's node (picture 2) heads both trees.
+    TreeNodes departments{TreeNode{m_ctx.dm.companyName, 2, {}, 0}};
+    for (TreeNode &root : DepartmentTable(db).wholeTree())
+        departments.push_back(std::move(root));
+    fillTreeNodes(m_depTree, departments);
+    m_depTree->expandAll();
+    TreeNodes attributes{TreeNode{m_ctx.dm.companyName, 2, {}, 0}};
+    for (TreeNode &top : buildAttrTree(db))
+        attributes.push_back(std::move(top));
+    fillTreeNodes(m_catTree, attributes);
+}
+
+void RecordListForm::filterUnscopedDep(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    runGuarded([&] {
+        if (node == m_depTree->topLevelItem(0))
+            reopen(RecordActions::allRows(m_module));
+        else
+            reopen(RecordActions::departmentRows(m_module, getNodePath(node)));
+    });
+}
+
+void RecordListForm::filterUnscopedCat(QTreeWidgetItem *node)
+{
+    // An attribute's own node (a top node without a parent) changes nothing.
+    if (!node || (node != m_catTree->topLevelItem(0) && !node->parent()))
+        return;
+    runGuarded([&] {
+        if (!node->parent())
+            reopen(RecordActions::allRows(m_module));
+        else
+            reopen(RecordActions::categoryRows(m_module, node->parent()->text(0), node->text(0)));
+    });
+}
+
 void RecordListForm::runGuarded(const std::function<void()> &work)
 {
     try {
@@ -651,6 +705,8 @@ void RecordListForm::runGuarded(const std::function<void()> &work)
 
 void RecordListForm::filterDep(QTreeWidgetItem *node)
 {
+    if (m_module.unscoped)
+        return filterUnscopedDep(node);
     // A sheet's root nodes list everything again, the month given up.
     if (m_module.sheet && node && (node->text(0) == m_ctx.dm.rootDep || node->text(0) == m_ctx.dm.op.firstDep)) {
         showAllRows();
@@ -667,6 +723,8 @@ void RecordListForm::filterDep(QTreeWidgetItem *node)
 
 void RecordListForm::filterCat(QTreeWidgetItem *node)
 {
+    if (m_module.unscoped)
+        return filterUnscopedCat(node);
     // A node that names no category (a top node) changes nothing.
     runGuarded([&] {
         // A sheet's top nodes filter nothing.
@@ -715,15 +773,23 @@ void RecordListForm::showAllRows()
         });
         return;
     }
+    if (m_module.unscoped)
+        return runGuarded([this] { reopen(RecordActions::allRows(m_module)); });
     runGuarded([this] { reopen(RecordActions::scopedList(m_module, m_ctx.dm.op.depRight)); });
 }
 
 void RecordListForm::elseQuery()
 {
     clearMonth();
-    const auto condition = askQuery(m_module.queryTitle);
+    std::optional<QString> condition;
+    try {
+        condition = askQuery(m_module.queryTitle);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
     if (condition)
-        runGuarded([&] { reopen(QStringLiteral("select * from [%1] ").arg(m_module.table) + *condition); });
+        runGuarded([&] { reopen(RecordActions::selectFrom(m_module) + *condition); });
 }
 
 void RecordListForm::easyQuery()
@@ -736,7 +802,7 @@ void RecordListForm::easyQuery()
         return;
     if (const auto problem = easyFindProblem(answer->first, answer->second))
         return prompt().message(*problem, QStringLiteral("提示"), Prompt::Icon::Exclamation);
-    runGuarded([&] { reopen(RecordActions::easyFindList(m_module, m_ctx.dm.op.depRight, answer->first, answer->second)); });
+    runGuarded([&] { reopen(RecordActions::easyFindRows(m_module, m_ctx.dm.op.depRight, answer->first, answer->second)); });
 }
 
 void RecordListForm::addRecord()
@@ -813,6 +879,24 @@ void RecordListForm::deleteMarked()
     deleteMarkedRows(m_grid, m_rs, this, m_module.afterWrite);
 }
 
+namespace {
+
+// Stores the list's pending row, if any; a refusal is shown and gives false.
+bool postPendingRow(RecordSet &rs)
+{
+    if (!rs.isEditing())
+        return true;
+    try {
+        rs.post();
+        return true;
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return false;
+    }
+}
+
+} // namespace
+
 void RecordListForm::printReport()
 {
     printItem(0);
@@ -828,6 +912,8 @@ void RecordListForm::printItem(int item)
     const QList<PrintItem> prints = printItems(m_module);
     if (item < 0 || item >= prints.size())
         return;
+    if (m_module.printPostsEdit && !postPendingRow(m_rs))
+        return;
     if (m_rs.isEditing() && !m_module.printKeepsEdit)
         m_rs.cancel();
     if (const auto &print = RecordServices::current().printReport)
@@ -838,6 +924,8 @@ void RecordListForm::designItem(int item)
 {
     const QList<PrintItem> prints = printItems(m_module);
     if (item < 0 || item >= prints.size())
+        return;
+    if (m_module.printPostsEdit && !postPendingRow(m_rs))
         return;
     if (m_rs.isEditing())
         m_rs.cancel();

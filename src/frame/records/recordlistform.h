@@ -18,6 +18,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class RecordEditForm;
 struct ShellContext;
+namespace RecordActions {
+struct ListQuery;
+}
 
 // The list window every record module is shown in: a grid of the module's
 // rows within the operator's scope, a department tree and a category tree
@@ -130,6 +133,12 @@ private:
     std::optional<QString> childCondition(const QTreeWidgetItem *node) const;
     void buildCategoryTree();
     void reopen(const QString &sql);
+    void reopen(const RecordActions::ListQuery &query);
+    // An unscoped module's trees, both read from the database; throws DbError.
+    void loadWholeCompanyTrees();
+    // An unscoped module's tree filters.
+    void filterUnscopedDep(QTreeWidgetItem *node);
+    void filterUnscopedCat(QTreeWidgetItem *node);
     void runGuarded(const std::function<void()> &work);
     QWidget *buildPicturePanel();
     // The current row's picture; empty when the list is empty or adding a

@@ -437,6 +437,8 @@ struct MonthRun {
 // trees (pictureColumn) and edits it in a picture field (EditField::Kind::
 // Picture); a batch add gives every picked employee the picture; the batch
 // panel's find button may carry the module's caption (EditSpec::findCaption).
+// A module may select its own columns (selectList) and be unscoped: its
+// trees and lists cover the whole company, only 高级查询 keeps to the scope.
 struct RecordModule {
     QString table;
     // The employee's number and name columns of the module's rows, which
@@ -447,6 +449,19 @@ struct RecordModule {
     // category filter (empty for none).
     QString keyOrder = QStringLiteral(" order by [员工编号]");
     QString listOrder;
+    // The columns every list of the module selects ("编号,姓名,所属部门,银行账号");
+    // empty: every column.
+    QString selectList = {};
+    // An unscoped module: its trees cover the whole company and are read
+    // from the database at every showing, never from the cache (the
+    // department tree: the company's name, then every root department with
+    // its whole subtree, expanded; the attribute tree: the company's name,
+    // then the attributes); its lists (全部记录, the tree filters, the simple
+    // find) carry no scope, only 高级查询 does through its condition. Every
+    // showing lists all rows. A department node lists its path and the
+    // paths below it, the company's node every row; an attribute value its
+    // rows, an attribute node nothing.
+    bool unscoped = false;
     QString recordName; // "培训记录": "是否确定删除当前培训记录？"
     QList<GridColumn> columns;
     int frozenColumns = 4;
@@ -465,6 +480,9 @@ struct RecordModule {
     bool attributeCategories = false;
 
     QueryFields queryFields;
+    // The query fields read at every 高级查询 in place of queryFields
+    // (the archive's from [人事档案界面]); throws DbError.
+    std::function<QueryFields(Db &db)> queryFieldsAt = {};
     QString queryTitle; // "培训管理_高级查询"
     bool easyQuery = false;
     QList<RowColorRule> colorRules;
@@ -499,6 +517,9 @@ struct RecordModule {
     // Printing leaves a pending edit of the list as it is (the standard
     // print cancels it first).
     bool printKeepsEdit = false;
+    // Printing and designing store a pending edit of the list first; a
+    // refused store is shown and nothing prints.
+    bool printPostsEdit = false;
     // The print menu puts the designs under its submenu 报表设计.
     bool designSubmenu = false;
     // 添加 takes only the first picked employee and opens the edit window on

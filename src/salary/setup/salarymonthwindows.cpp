@@ -1,5 +1,6 @@
 #include "salarymonthwindows.h"
 
+#include "bankaccounts.h"
 #include "gongziMonth.h"
 #include "setchooser.h"
 #include "setmembers.h"
@@ -21,4 +22,5 @@ void registerSalaryMonthWindows(WindowRegistry &windows)
     registerSalarySheet(windows);
     registerSalaryCopy(windows);
     registerSalaryPrint(windows);
+    registerBankAccounts(windows);
 }
