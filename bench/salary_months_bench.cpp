@@ -1,4 +1,5 @@
-// 新建工资月份 and 添加人员 of the salary sets, at 1,000 and 5,000 employees.
+// 新建工资月份 and 添加人员 of the salary sets, and 人事刷新 and 数据清零 of the
+// salary sheet's month, at 1,000 and 5,000 employees.
 // A new month is SalaryMonths::create on a set whose members are the whole
 // company: one row per member with sixty zeroed items, then the archive
 // columns copied. 添加人员 is SalaryMembers::addPicked of every employee
@@ -14,6 +15,7 @@
 // checked. PostgreSQL is measured too when KORVAN_TEST_PG names a server.
 #include "company.h"
 
+#include "salary/payroll/salarysheet.h"
 #include "salary/setup/salarymonths.h"
 
 #include <QCoreApplication>
@@ -161,6 +163,80 @@ void measure(Engine engine, int employees, int runs)
             return ms;
         });
     printResult(engine, S("添加人员 of %1 picked employees:").arg(employees), members);
+
+    // 同时刷新入职员工和离职员工 of the month: every tenth member without a
+    // row (joiners) and as many rows of people no longer members (leavers).
+    auto resetRefresh = [&] {
+        resetMonth();
+        SalaryMonths::create(db, kSet, kMonth);
+        db.exec(S("delete from [工资管理] where [编号] % 10 = 0"));
+        db.exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名]) "
+                  "select [工资帐套],[所属月份],'X'||[员工编号],[员工姓名] from [工资管理] where [编号] % 10 = 1"));
+        vacuum(db, S("工资管理"));
+    };
+    const S refreshed = S("select count(*) from [工资管理] where [员工编号] not like 'X%' and [身份证号] is not null");
+    const QStringList refreshSql{
+        db.translate(S("delete from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and not exists (select 1 from "
+                       "[工资帐套员工] m where m.[工资帐套]=[工资管理].[工资帐套] and m.[员工编号]=[工资管理].[员工编号])")
+                         .arg(kSet, kMonth)),
+        bareMonthInsert(db).replace(S("order by"), S("and not exists (select 1 from \"工资管理\" w where "
+                                                       "w.\"工资帐套\"='%1' and w.\"所属月份\"='%2' and "
+                                                       "w.\"员工编号\"=\"工资帐套员工\".\"员工编号\") order by")
+                                                        .arg(kSet, kMonth)),
+        bareCopy(db)};
+    const BestTimes refresh = bestInTurns(
+        runs,
+        [&](int) {
+            resetRefresh();
+            const double ms = bareRun(bench, refreshSql);
+            check(db, refreshed, employees);
+            return ms;
+        },
+        [&](int) {
+            resetRefresh();
+            QElapsedTimer t;
+            t.start();
+            {
+                Transaction tx(db);
+                SalarySheet::removeLeavers(db, kSet, kMonth);
+                SalarySheet::addJoiners(db, kSet, kMonth);
+                tx.commit();
+            }
+            const double ms = msSince(t);
+            check(db, refreshed, employees);
+            return ms;
+        });
+    printResult(engine, S("人事刷新 of a month of %1 members:").arg(employees), refresh);
+
+    // 数据清零 of the month's sixty items.
+    QStringList zeros;
+    for (int n = 1; n <= 60; ++n)
+        zeros << S("[工资%1]=0").arg(n);
+    const QStringList zeroSql{db.translate(S("update [工资管理] set %1 where [工资帐套]='%2' and [所属月份]='%3'")
+                                               .arg(zeros.join(QLatin1Char(',')), kSet, kMonth))};
+    auto resetZero = [&] {
+        db.exec(S("update [工资管理] set [工资1]=1,[工资60]=1"));
+        vacuum(db, S("工资管理"));
+    };
+    const S zeroed = S("select count(*) from [工资管理] where [工资1]=0 and [工资60]=0");
+    const BestTimes zero = bestInTurns(
+        runs,
+        [&](int) {
+            resetZero();
+            const double ms = bareRun(bench, zeroSql);
+            check(db, zeroed, employees);
+            return ms;
+        },
+        [&](int) {
+            resetZero();
+            QElapsedTimer t;
+            t.start();
+            SalarySheet::zero(db, kSet, kMonth);
+            const double ms = msSince(t);
+            check(db, zeroed, employees);
+            return ms;
+        });
+    printResult(engine, S("数据清零 of a month of %1 members:").arg(employees), zero);
 }
 
 } // namespace

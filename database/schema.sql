@@ -1379,7 +1379,7 @@ create index on [考勤信息] ([所属月份],[员工编号],[所属部门],[�
 create index on [计件工资档案] ([所属月份]);
 create index on [计时工资档案] ([所属月份]);
 create index on [提成工资档案] ([所属月份]);
-create index on [工资管理] ([工资帐套],[所属月份]);
+create index on [工资管理] ([工资帐套],[所属月份],[员工编号]);
 create index on [工资帐套项目] ([工资帐套]);
 create index on [工资计算公式] ([gsid]);
 create unique index on [身份证] ([BM]);
