@@ -8,6 +8,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/workbook/workbookreader.h"
 #include "salary/payroll/bankDlg.h"
+#include "platform/text/textutil.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -353,14 +354,14 @@ TEST_P(BankPayroll, TwoOperatorsKeepTheirOwnLines)
     EXPECT_EQ(bankRows(S("王五")), (QStringList{S("张三,|<null>|<null>|<null>|1234.505|<null>"), S("李四,|<null>|<null>|<null>|88|<null>")}));
 }
 
-TEST(BankListFormat, GetDotGivesThePatternOfEachCount)
+TEST(BankListFormat, TheAmountPatternOfEachCount)
 {
     using S = QString;
     const QStringList patterns{S("0"), S("0.0"), S("0.00"), S("0.000"), S("0.0000"), S("0.00000"), S("0.000000")};
     for (int n = 0; n < patterns.size(); ++n)
-        EXPECT_EQ(BankList::getDot(n), patterns.at(n));
-    EXPECT_EQ(BankList::getDot(7), S());
-    EXPECT_EQ(BankList::getDot(-1), S());
+        EXPECT_EQ(decimalPattern(n), patterns.at(n));
+    EXPECT_EQ(decimalPattern(7), S());
+    EXPECT_EQ(decimalPattern(-1), S());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/text/formatfloat.h"
 #include "platform/text/gbk.h"
 #include "platform/text/storabletext.h"
+#include "platform/text/textutil.h"
 
 #include <algorithm>
 #include <array>
@@ -126,13 +127,6 @@ QStringList separatorChoices()
     return {S(","), S("|"), S(" ")};
 }
 
-QString getDot(int decimals)
-{
-    if (decimals < 0 || decimals > 6)
-        return {};
-    return decimals == 0 ? S("0") : S("0.") + S(decimals, QLatin1Char('0'));
-}
-
 QString listSql()
 {
     return S("select [文本1],[文本2],[文本3],[文本4],[文本5],[文本6],[文本7],[文本9],[文本8] "
@@ -149,7 +143,7 @@ QList<BankListColumn> columns(const BankListSettings &settings)
         out.append({S("文本%1").arg(k), combo.isEmpty() ? S() : titled(combo), !combo.isEmpty(), {}});
     }
     out.append({S("文本9"), settings.amount.isEmpty() ? S() : titled(settings.amount), !settings.amount.isEmpty(),
-                settings.amount == kAmount ? getDot(settings.decimals.trimmed().toInt()) : S()});
+                settings.amount == kAmount ? decimalPattern(settings.decimals.trimmed().toInt()) : S()});
     out.append({S("文本8"), settings.ending.isEmpty() ? S() : blank, !settings.ending.isEmpty(), {}});
     return out;
 }

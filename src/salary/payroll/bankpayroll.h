@@ -45,7 +45,7 @@ struct BankListColumn {
     QString field;
     QString title;
     bool visible = false;
-    // The amount's display format (getDot of the decimals), shown left
+    // The amount's display format (decimalPattern of the decimals), shown left
     // aligned like the text columns; empty for text.
     QString format;
 };
@@ -59,10 +59,6 @@ inline const QString kAmount = QStringLiteral("代发金额");
 QStringList outputChoices();
 // The entries of the separator combo: ",", "|", " ".
 QStringList separatorChoices();
-
-// The display format of an amount with `decimals` decimals: "0", "0.0" ..
-// "0.000000"; empty for any other count.
-QString getDot(int decimals);
 
 // The list the grid shows: the operator's rows in the order written, the
 // columns 文本1 .. 文本7, 文本9, 文本8; bind the operator's name.
