@@ -140,6 +140,7 @@ TEST_P(SalarySheetWindow, OpeningAMonthShowsTheScopesRowsWithTheSetsItems)
         EXPECT_EQ(grid->cellText(0, basic), S("1000.50"));
         EXPECT_FALSE(column(grid->columnOf(S("工资3"))).visible);
         EXPECT_EQ(grid->footerText(grid->columnOf(S("工资帐套"))), S("合计"));
+        EXPECT_TRUE(column(grid->columnOf(S("工资帐套"))).visible) << "the set column is no item column";
         EXPECT_EQ(grid->footerText(grid->columnOf(S("员工编号"))), S("2"));
 
         // 全部记录: every month of the set within the scope, the month given up.

@@ -977,7 +977,12 @@ void RecordListForm::applyItemColumns()
     QList<GridColumn> columns = m_grid->columns();
     QHash<QString, int> itemColumn;
     for (int i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).field.startsWith(sheet.itemPrefix)) {
+        // Only the numbered item columns (工资帐套 is no item column of 工资).
+        const QString field = columns.at(i).field;
+        bool numbered = false;
+        if (field.startsWith(sheet.itemPrefix))
+            field.mid(sheet.itemPrefix.size()).toInt(&numbered);
+        if (numbered) {
             itemColumn.insert(columns.at(i).field, i);
             columns[i].visible = false;
         }
