@@ -1,0 +1,48 @@
+#include "recruit/planstatus.h"
+
+#include "platform/db/db.h"
+
+namespace PlanStatus {
+
+QStringList all()
+{
+    return {Waiting, Approved, Rejected, Started, Screening, Completed};
+}
+
+bool allowsEdit(const QString &status)
+{
+    return status == Waiting || status == Rejected;
+}
+
+bool offeredToSelection(const QString &status)
+{
+    return status == Approved || status == Started || status == Screening;
+}
+
+bool offeredToHiring(const QString &status)
+{
+    return offeredToSelection(status) || status == Completed;
+}
+
+bool shownInStepTrees(const QString &status)
+{
+    return offeredToHiring(status);
+}
+
+bool reminded(const QString &status)
+{
+    return status == Waiting || status == Approved;
+}
+
+QString editRefusal()
+{
+    return QStringLiteral("招聘计划已经审批通过！不能在修改！");
+}
+
+int setPlanStatus(Db &db, const QString &planName, const QString &status)
+{
+    return db.exec(QStringLiteral("update [招聘计划] set [计划状态]=? where [招聘计划]=?"),
+                   {status, planName}, QStringLiteral("设置招聘计划状态"));
+}
+
+} // namespace PlanStatus
