@@ -35,6 +35,14 @@ void wireRecordServices(WindowRegistry &windows)
         builder->exec();
         return builder->isOk ? std::optional<QString>(builder->whereStr) : std::nullopt;
     };
+    s.fieldQuery = [&windows](const QueryFields &fields, const QString &title) -> std::optional<QString> {
+        auto *builder = windows.as<TfrmfindZp>(QStringLiteral("TfrmfindZp"));
+        if (!builder)
+            return std::nullopt;
+        builder->prepare(title, fields.text, fields.number, fields.date, fields.sort);
+        builder->exec();
+        return builder->isOk ? std::optional<QString>(QStringLiteral("where ") + builder->condStr) : std::nullopt;
+    };
     s.easyFind = [&windows]() -> std::optional<std::pair<QString, QString>> {
         auto *find = windows.as<TfrmfindEasy>(QStringLiteral("TfrmfindEasy"));
         if (!find)

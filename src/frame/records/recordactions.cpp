@@ -87,19 +87,23 @@ WrittenRow currentRow(const RecordSet &list)
     return row;
 }
 
-namespace {
-
-// Stores the pending row and runs the hook on it, inside the caller's transaction.
 void postAndFollow(RecordSet &list, const AfterWrite &after)
 {
+    const bool inserting = list.state() == RecordSet::State::Insert;
     list.post();
-    if (after)
-        after(list.db(), currentRow(list));
+    if (after) {
+        WrittenRow row = currentRow(list);
+        row.write = inserting ? WrittenRow::Write::Insert : WrittenRow::Write::Modify;
+        after(list.db(), row);
+    }
 }
+
+namespace {
 
 void deleteAndFollow(RecordSet &list, const AfterWrite &after)
 {
-    const WrittenRow removed = after ? currentRow(list) : WrittenRow();
+    WrittenRow removed = after ? currentRow(list) : WrittenRow();
+    removed.write = WrittenRow::Write::Delete;
     list.deleteCurrent();
     if (after)
         after(list.db(), removed);

@@ -48,6 +48,10 @@ ListQuery easyFindRows(const RecordModule &module, const QString &scope, const Q
 // The current row's columns and values.
 WrittenRow currentRow(const RecordSet &list);
 
+// Stores the pending row and runs `after` on it (told whether the row was
+// inserted or modified), inside the caller's transaction.
+void postAndFollow(RecordSet &list, const AfterWrite &after);
+
 // Stores the pending row and runs `after` on it, in one transaction.
 void postRow(RecordSet &list, const AfterWrite &after = {});
 

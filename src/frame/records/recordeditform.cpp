@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,13 +61,18 @@ bool isDateKind(EditField::Kind kind)
 
 } // namespace
 
-RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget *parent)
+RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget *parent, const DetailSpec *detail,
+                               RecordSet *detailRows)
     : QDialog(parent)
     , m_ctx(ctx)
     , m_list(list)
+    , m_rows(detail ? *detailRows : list.recordSet())
+    , m_spec(detail ? detail->edit : list.module().edit)
+    , m_detail(detail)
+    , m_after(detail ? AfterWrite() : list.module().afterWrite)
     , m_picked(ctx.dm.db())
 {
-    const EditSpec &spec = list.module().edit;
+    const EditSpec &spec = m_spec;
     if (!spec.formName.isEmpty())
         setObjectName(spec.formName);
     setWindowTitle(spec.windowCaption);
@@ -107,10 +113,11 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     batchColumn->addLayout(batchButtons);
     m_top->addWidget(batch);
 
-    m_bindings = new FieldBindings(&list.recordSet(), this);
+    m_bindings = new FieldBindings(&m_rows, this);
     auto *identity = new QWidget;
     auto *identityForm = new QFormLayout(identity);
-    const QStringList identityFields = RecordActions::identityColumns(spec.jobColumns);
+    // Rows tied to no employee show no identity.
+    const QStringList identityFields = spec.employeeArea ? RecordActions::identityColumns(spec.jobColumns) : QStringList();
     for (qsizetype i = 0; i < identityFields.size(); ++i) {
         const QString &f = identityFields.at(i);
         auto *box = new QLineEdit(identity);
@@ -122,12 +129,28 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     }
     m_top->addWidget(identity);
     column->addWidget(m_top);
+    if (!spec.employeeArea)
+        m_top->hide();
 
     auto *form = new QFormLayout;
     m_form = form;
+    column->addLayout(form);
+    // A titled group holds the consecutive boxes of its title.
+    QString groupTitle;
     for (const EditField &f : spec.fields) {
+        if (f.group != groupTitle) {
+            groupTitle = f.group;
+            if (groupTitle.isEmpty()) {
+                form = m_form;
+            } else {
+                auto *box = new QGroupBox(groupTitle, this);
+                form = new QFormLayout(box);
+                column->addWidget(box);
+            }
+        }
         QWidget *w = buildField(f, this);
         m_widgets.insert(f.field, w);
+        m_fieldForms.insert(f.field, form);
         if (!f.hasTick()) {
             form->addRow(f.label, w);
             continue;
@@ -149,34 +172,34 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
         if (t.kept)
             connect(tick, &QCheckBox::toggled, this, [this, key = keptKey(t.objectName)](bool on) { keptTicks().insert(key, on); });
         m_plainTicks.insert(t.objectName, tick);
-        form->addRow(tick);
+        m_form->addRow(tick);
     }
-    column->addLayout(form, 1);
+    column->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     if (spec.continueVariant) {
-        auto *cont = new QPushButton(QStringLiteral("保存继续"), this);
+        auto *cont = new QPushButton(spec.continueCaption, this);
         cont->setObjectName(QStringLiteral("BitBtn1"));
         cont->setToolTip(spec.continueHint);
         cont->setDefault(true);
-        auto *exit = new QPushButton(QStringLiteral("保存退出"), this);
+        auto *exit = new QPushButton(spec.exitCaption, this);
         exit->setObjectName(QStringLiteral("BitBtn2"));
-        exit->setToolTip(QStringLiteral("保存并关闭窗口"));
+        exit->setToolTip(spec.exitHint);
         connect(cont, &QPushButton::clicked, this, &RecordEditForm::saveContinue);
         connect(exit, &QPushButton::clicked, this, &RecordEditForm::saveExit);
         buttons->addWidget(cont);
         buttons->addWidget(exit);
     } else {
-        auto *save = new QPushButton(QStringLiteral("保存"), this);
+        auto *save = new QPushButton(spec.saveCaption, this);
         save->setObjectName(QStringLiteral("BitBtn1"));
+        save->setToolTip(spec.saveHint);
         connect(save, &QPushButton::clicked, this, &RecordEditForm::saveBatch);
         buttons->addWidget(save);
     }
-    auto *cancel = new QPushButton(spec.continueVariant ? spec.cancelCaption : QStringLiteral("取消"), this);
+    auto *cancel = new QPushButton(spec.continueVariant ? spec.cancelCaption : spec.plainCancelCaption, this);
     cancel->setObjectName(QStringLiteral("BitBtn3"));
-    if (spec.continueVariant)
-        cancel->setToolTip(QStringLiteral("不保存直接关闭窗口"));
+    cancel->setToolTip(spec.continueVariant ? spec.cancelHint : spec.plainCancelHint);
     connect(cancel, &QPushButton::clicked, this, &RecordEditForm::cancelEdit);
     buttons->addWidget(cancel);
     column->addLayout(buttons);
@@ -339,7 +362,7 @@ void RecordEditForm::pickCodeFor(const QString &field)
     picker->exec();
     if (!picker->isOk)
         return;
-    RecordSet &rs = m_list.recordSet();
+    RecordSet &rs = m_rows;
     RecordSet &from = picker->recordSet();
     try {
         if (!rs.isEditing())
@@ -411,7 +434,7 @@ void RecordEditForm::enterField(const QString &field)
 void RecordEditForm::leaveField(const QString &field)
 {
     const EditField *f = fieldSpec(field);
-    RecordSet &rs = m_list.recordSet();
+    RecordSet &rs = m_rows;
     if (!f || !f->onLeave || !rs.isEditing())
         return;
     try {
@@ -423,7 +446,7 @@ void RecordEditForm::leaveField(const QString &field)
 
 void RecordEditForm::fieldEdited(const QString &field)
 {
-    RecordSet &rs = m_list.recordSet();
+    RecordSet &rs = m_rows;
     const EditField *f = fieldSpec(field);
     if (!f || !f->onEdited || !rs.isEditing())
         return;
@@ -434,7 +457,7 @@ void RecordEditForm::lookUp(const QString &field)
 {
     const EditField *f = fieldSpec(field);
     auto *combo = qobject_cast<QComboBox *>(m_inputs.value(field));
-    RecordSet &rs = m_list.recordSet();
+    RecordSet &rs = m_rows;
     if (!f || !combo || combo->currentText().isEmpty())
         return;
     try {
@@ -460,7 +483,7 @@ void RecordEditForm::browseFileFor(const QString &field)
     const QString path = prompt().openFile(QStringLiteral("打开"), QString(), QString());
     if (path.isEmpty())
         return;
-    RecordSet &rs = m_list.recordSet();
+    RecordSet &rs = m_rows;
     rs.setValue(field, path);
     fieldEdited(field);
 }
@@ -512,7 +535,7 @@ QWidget *RecordEditForm::buildPictureField(const EditField &f, QWidget *parent)
 
 QString RecordEditForm::pictureField() const
 {
-    for (const EditField &f : m_list.module().edit.fields) {
+    for (const EditField &f : m_spec.fields) {
         if (f.kind == EditField::Kind::Picture)
             return f.field;
     }
@@ -521,7 +544,7 @@ QString RecordEditForm::pictureField() const
 
 void RecordEditForm::choosePictureFor(const QString &field)
 {
-    RecordSet &rs = m_list.recordSet();
+    RecordSet &rs = m_rows;
     if (!rs.isOpen() || rs.recNo() == 0)
         return;
     const QString path = prompt().openFile(QStringLiteral("选择图片"), AppPaths::file(QStringLiteral("photo")),
@@ -542,7 +565,7 @@ void RecordEditForm::choosePictureFor(const QString &field)
 void RecordEditForm::zoomPictureFor(const QString &field)
 {
     try {
-        RecordPicture::zoom(m_ctx.windows, RecordPicture::ofCurrentRow(m_list.recordSet(), field), true);
+        RecordPicture::zoom(m_ctx.windows, RecordPicture::ofCurrentRow(m_rows, field), true);
     } catch (const DbError &e) {
         KorvanApplication::showError(e.message());
     }
@@ -550,7 +573,7 @@ void RecordEditForm::zoomPictureFor(const QString &field)
 
 void RecordEditForm::clearPictureFor(const QString &field)
 {
-    RecordSet &rs = m_list.recordSet();
+    RecordSet &rs = m_rows;
     if (!rs.isOpen() || rs.recNo() == 0)
         return;
     try {
@@ -568,7 +591,7 @@ void RecordEditForm::clearPictureFor(const QString &field)
 void RecordEditForm::openPictureFor(const QString &field)
 {
     try {
-        RecordPicture::open(RecordPicture::ofCurrentRow(m_list.recordSet(), field));
+        RecordPicture::open(RecordPicture::ofCurrentRow(m_rows, field));
     } catch (const DbError &e) {
         KorvanApplication::showError(e.message());
     }
@@ -583,7 +606,7 @@ bool RecordEditForm::isTicked(const QString &field) const
 EditState RecordEditForm::editState() const
 {
     EditState state;
-    const EditSpec &spec = m_list.module().edit;
+    const EditSpec &spec = m_spec;
     for (const EditField &f : spec.fields) {
         if (isTicked(f.field))
             state.ticked.append(f.field);
@@ -600,7 +623,7 @@ EditState RecordEditForm::editState() const
 
 bool RecordEditForm::isAdding() const
 {
-    return m_list.recordSet().state() != RecordSet::State::Edit;
+    return m_rows.state() != RecordSet::State::Edit;
 }
 
 QString RecordEditForm::inputText(const QString &field) const
@@ -634,7 +657,7 @@ void RecordEditForm::setInputText(const QString &field, const QString &text)
 
 const EditField *RecordEditForm::fieldSpec(const QString &field) const
 {
-    for (const EditField &f : m_list.module().edit.fields) {
+    for (const EditField &f : m_spec.fields) {
         if (f.field == field)
             return &f;
     }
@@ -643,13 +666,14 @@ const EditField *RecordEditForm::fieldSpec(const QString &field) const
 
 QString RecordEditForm::keptKey(const QString &boxName) const
 {
-    const EditSpec &spec = m_list.module().edit;
-    return (spec.formName.isEmpty() ? m_list.module().table : spec.formName) + QLatin1Char('/') + boxName;
+    const EditSpec &spec = m_spec;
+    const QString table = m_detail ? m_detail->table : m_list.module().table;
+    return (spec.formName.isEmpty() ? table : spec.formName) + QLatin1Char('/') + boxName;
 }
 
 void RecordEditForm::resetTicks()
 {
-    for (const EditField &f : m_list.module().edit.fields) {
+    for (const EditField &f : m_spec.fields) {
         QCheckBox *tick = m_ticks.value(f.field);
         if (!tick)
             continue;
@@ -658,7 +682,7 @@ void RecordEditForm::resetTicks()
         // A box already in that state sends no toggle: its input follows it here.
         m_inputs.value(f.field)->setEnabled(on);
     }
-    for (const EditTick &t : m_list.module().edit.ticks)
+    for (const EditTick &t : m_spec.ticks)
         m_plainTicks.value(t.objectName)->setChecked(t.kept ? keptTicks().value(keptKey(t.objectName), t.tickedAtStart)
                                                             : t.tickedAtStart);
 }
@@ -678,9 +702,9 @@ bool RecordEditForm::isShown(const EditField &f) const
 
 void RecordEditForm::applyShownWhen()
 {
-    for (const EditField &f : m_list.module().edit.fields) {
+    for (const EditField &f : m_spec.fields) {
         if (f.shownWhen != EditField::ShownWhen::Always)
-            m_form->setRowVisible(m_widgets.value(f.field), isShown(f));
+            m_fieldForms.value(f.field)->setRowVisible(m_widgets.value(f.field), isShown(f));
     }
 }
 
@@ -697,7 +721,7 @@ void RecordEditForm::prepare(View view, const QString &caption)
     if (view == View::Picked) {
         m_picked.open(QStringLiteral("select * from [选择员工] where [操作员]=? order by [sid]"), {m_ctx.dm.op.oprName});
         m_pickedGrid->setRecordSet(&m_picked);
-        if (const QList<GridColumn> &own = m_list.module().edit.pickedColumns; !own.isEmpty())
+        if (const QList<GridColumn> &own = m_spec.pickedColumns; !own.isEmpty())
             m_pickedGrid->setColumns(own);
         else
             m_pickedGrid->setColumns({{QStringLiteral("员工编号"), QStringLiteral("编号"), 70, {}, true, GridColumn::Footer::Text, QStringLiteral("合计")},
@@ -710,8 +734,8 @@ void RecordEditForm::prepare(View view, const QString &caption)
                                   {QStringLiteral("身份证号"), QStringLiteral("身份证号"), 120, {}, true, GridColumn::Footer::None, {}}});
         m_top->setCurrentIndex(0);
     } else if (view == View::Batch) {
-        m_batchGrid->setRecordSet(&m_list.recordSet());
-        const QList<GridColumn> &own = m_list.module().edit.batchColumns;
+        m_batchGrid->setRecordSet(&m_rows);
+        const QList<GridColumn> &own = m_spec.batchColumns;
         m_batchGrid->setColumns(own.isEmpty() ? m_list.module().columns : own);
         m_top->setCurrentIndex(1);
     } else {
@@ -721,7 +745,7 @@ void RecordEditForm::prepare(View view, const QString &caption)
     // The picked grid and the batch panel take a fixed band; the identity
     // boxes take only the room they need.
     // A module whose read-only fields show the employee needs no identity boxes.
-    const bool identityBoxes = view != View::Identity || m_list.module().edit.identityBoxes;
+    const bool identityBoxes = m_spec.employeeArea && (view != View::Identity || m_spec.identityBoxes);
     if (identityBoxes == m_top->isHidden()) {
         m_top->setVisible(identityBoxes);
         resize(width(), sizeHint().height());
@@ -749,7 +773,7 @@ void RecordEditForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     try {
-        for (const EditField &f : m_list.module().edit.fields) {
+        for (const EditField &f : m_spec.fields) {
             auto *combo = qobject_cast<QComboBox *>(m_widgets.value(f.field));
             if (f.kind != EditField::Kind::Combo || !combo)
                 continue;
@@ -763,14 +787,14 @@ void RecordEditForm::showEvent(QShowEvent *event)
     }
     resetTicks();
     m_bindings->loadAll();
-    for (const EditField &f : m_list.module().edit.fields) {
+    for (const EditField &f : m_spec.fields) {
         if (f.unbound)
             setInputText(f.field, f.initialText ? f.initialText()
                                   : isDateKind(f.kind) ? DateText::date(Clock::today())
                                                        : QString());
     }
     applyShownWhen();
-    for (const EditField &f : m_list.module().edit.fields) {
+    for (const EditField &f : m_spec.fields) {
         if (isShown(f) && !f.readOnly) {
             m_widgets.value(f.field)->setFocus();
             break;
@@ -782,7 +806,7 @@ bool RecordEditForm::checkAll()
 {
     if (!checkRequired())
         return false;
-    const auto &check = m_list.module().edit.check;
+    const auto &check = m_spec.check;
     if (!check)
         return true;
     if (const auto refusal = check(editState())) {
@@ -795,11 +819,13 @@ bool RecordEditForm::checkAll()
 
 bool RecordEditForm::checkRequired()
 {
-    RecordSet &rs = m_list.recordSet();
-    for (const EditField &f : m_list.module().edit.fields) {
+    RecordSet &rs = m_rows;
+    for (const EditField &f : m_spec.fields) {
         if (f.requiredMessage.isEmpty() || !isShown(f))
             continue;
-        const QString text = f.unbound ? inputText(f.field) : rs.value(f.field).toString();
+        // A fixed list whose value is none of its items shows no choice: empty.
+        const QString text = f.unbound || f.kind == EditField::Kind::List ? inputText(f.field)
+                                                                           : rs.value(f.field).toString();
         if (text.trimmed().isEmpty()) {
             refuse(f.requiredMessage);
             focusField(f.field);
@@ -815,12 +841,12 @@ bool RecordEditForm::checkRequired()
 // row with what was typed, the rows as they were.
 bool RecordEditForm::savePending()
 {
-    RecordSet &rs = m_list.recordSet();
+    RecordSet &rs = m_rows;
     enum class Save { One, BatchAdd, BatchModify };
     const Save save = rs.state() == RecordSet::State::Insert && m_view == View::Picked ? Save::BatchAdd
         : m_view == View::Batch                                                        ? Save::BatchModify
                                                                                        : Save::One;
-    const EditSpec &spec = m_list.module().edit;
+    const EditSpec &spec = m_spec;
     if (spec.save)
         return runModuleSave();
     if (!spec.question.isEmpty()) {
@@ -845,7 +871,7 @@ bool RecordEditForm::savePending()
     if (spec.rowDerive)
         perRow = [&](RecordSet &row) { spec.rowDerive(row, state); };
     AfterWrite after;
-    if (const AfterWrite &hook = m_list.module().afterWrite) {
+    if (const AfterWrite &hook = m_after) {
         after = [&](Db &db, const WrittenRow &row) {
             WrittenRow written = row;
             written.ticked = state.ticked;
@@ -885,9 +911,7 @@ bool RecordEditForm::savePending()
             case Save::One:
                 if (perRow)
                     perRow(rs);
-                rs.post();
-                if (after)
-                    after(rs.db(), RecordActions::currentRow(rs));
+                RecordActions::postAndFollow(rs, after);
                 break;
             }
         });
@@ -901,8 +925,8 @@ bool RecordEditForm::savePending()
 // The module's own save in place of the window's writes, after its question.
 bool RecordEditForm::runModuleSave()
 {
-    const EditSpec &spec = m_list.module().edit;
-    RecordSet &rs = m_list.recordSet();
+    const EditSpec &spec = m_spec;
+    RecordSet &rs = m_rows;
     EditState state = editState();
     const bool asked = !spec.question.isEmpty()
         && (spec.questionWhen == EditField::ShownWhen::Always
@@ -939,7 +963,7 @@ void RecordEditForm::saveBatch()
 {
     if (!checkAll() || !savePending())
         return;
-    prompt().message(m_list.module().edit.successMessage, QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(m_spec.successMessage, QStringLiteral("提示"), Prompt::Icon::Information);
     accept();
 }
 
@@ -947,6 +971,8 @@ void RecordEditForm::saveExit()
 {
     if (!checkAll() || !savePending())
         return;
+    if (!m_spec.exitMessage.isEmpty())
+        prompt().message(m_spec.exitMessage, QStringLiteral("提示"), Prompt::Icon::Information);
     accept();
 }
 
@@ -954,24 +980,30 @@ void RecordEditForm::saveContinue()
 {
     if (!checkAll() || !savePending())
         return;
-    RecordSet &rs = m_list.recordSet();
-    const QStringList &carried = m_list.module().edit.carriedColumns;
+    RecordSet &rs = m_rows;
+    const QStringList &carried = m_spec.carriedColumns;
     QVariantList values;
     for (const QString &c : carried)
         values.append(rs.value(c));
     rs.append();
-    if (const auto &defaults = m_list.module().newRowDefaults)
+    if (m_detail) {
+        if (m_detail->newRowDefaults)
+            m_detail->newRowDefaults(rs, m_list.recordSet());
+    } else if (const auto &defaults = m_list.module().newRowDefaults) {
         defaults(rs);
+    }
     for (qsizetype i = 0; i < carried.size(); ++i)
         rs.setValue(carried.at(i), values.at(i));
     m_bindings->loadAll();
-    if (!m_list.module().edit.fields.isEmpty())
-        m_widgets.value(m_list.module().edit.fields.first().field)->setFocus();
+    if (!m_spec.continueFocus.isEmpty())
+        focusField(m_spec.continueFocus);
+    else if (!m_spec.fields.isEmpty())
+        m_widgets.value(m_spec.fields.first().field)->setFocus();
 }
 
 void RecordEditForm::cancelEdit()
 {
-    m_list.recordSet().cancel();
+    m_rows.cancel();
     QDialog::reject();
 }
 
@@ -1001,7 +1033,7 @@ void RecordEditForm::pickDateFor(const QString &field)
             setInputText(field, *date);
         return;
     }
-    RecordSet &rs = m_list.recordSet();
+    RecordSet &rs = m_rows;
     if (const auto date = pick(rs.value(field))) {
         rs.setValue(field, *date);
         fieldEdited(field);
@@ -1020,5 +1052,5 @@ void RecordEditForm::pickDepartmentFor(const QString &field)
     if (const EditField *f = fieldSpec(field); f && f->unbound)
         setInputText(field, *path);
     else
-        m_list.recordSet().setValue(field, *path);
+        m_rows.setValue(field, *path);
 }

@@ -28,7 +28,10 @@ class RecordEditForm : public QDialog {
 public:
     enum class View { Picked, Batch, Identity };
 
-    RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget *parent = nullptr);
+    // The window of the list's rows, or with `detail` the window of the
+    // detail rows `detailRows` under the list (its own EditSpec).
+    RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget *parent = nullptr, const DetailSpec *detail = nullptr,
+                   RecordSet *detailRows = nullptr);
     ~RecordEditForm() override;
 
     // Sets the view and caption before the list shows the window.
@@ -109,6 +112,12 @@ private:
 
     ShellContext &m_ctx;
     RecordListForm &m_list;
+    // The rows the boxes edit and how: the list's, or the detail's.
+    RecordSet &m_rows;
+    const EditSpec &m_spec;
+    const DetailSpec *m_detail;
+    // The module's after-write hook; none for the detail rows.
+    AfterWrite m_after;
     View m_view = View::Identity;
     RecordSet m_picked;
     QStackedWidget *m_top;
@@ -121,4 +130,6 @@ private:
     QHash<QString, QCheckBox *> m_ticks;
     QHash<QString, QCheckBox *> m_plainTicks;
     QFormLayout *m_form = nullptr;
+    // The form each box stands in (the window's or its group's).
+    QHash<QString, QFormLayout *> m_fieldForms;
 };

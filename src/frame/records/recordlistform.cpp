@@ -88,7 +88,11 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     m_depTree = new QTreeWidget;
     m_depTree->setObjectName(QStringLiteral("TreeView1"));
     m_depTree->setHeaderHidden(true);
-    if (hasCategoryTree()) {
+    if (m_module.noEmployee) {
+        // Rows tied to no employee: the category tree alone.
+        m_catTree->setParent(this);
+        m_treeHost = m_catTree;
+    } else if (hasCategoryTree()) {
         // The category tree and the department tree as two pages.
         auto *pages = new QTabWidget(this);
         pages->setObjectName(QStringLiteral("PageControl1"));
@@ -129,6 +133,8 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     if (m_module.singleSelect)
         m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int) {
+        if (m_module.noDoubleClick)
+            return;
         if (m_module.doubleClick)
             m_module.doubleClick(*this);
         else
@@ -153,19 +159,141 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
             view->installEventFilter(this);
         connect(&m_rs, &RecordSet::currentChanged, this, &RecordListForm::readLock);
         connect(&m_rs, &RecordSet::reset, this, &RecordListForm::readLock);
+    } else if (m_module.detail) {
+        // The detail of the current row under the grid.
+        auto *right = new QVBoxLayout;
+        right->setSpacing(0);
+        right->addWidget(m_grid, 3);
+        right->addWidget(buildDetail(), 2);
+        body->addLayout(right, 1);
     } else {
         body->addWidget(m_grid, 1);
     }
     column->addLayout(body, 1);
 
     m_edit = new RecordEditForm(ctx, *this, this);
+    if (m_module.detail)
+        m_detailEdit = new RecordEditForm(ctx, *this, this, &*m_module.detail, m_detailRs.get());
 }
 
 RecordListForm::~RecordListForm()
 {
-    // The category tree belongs to no widget when the department tree stands alone.
-    if (!hasCategoryTree())
+    // The tree that belongs to no widget: the category tree when the
+    // department tree stands alone, the department tree of rows tied to no employee.
+    if (m_module.noEmployee)
+        delete m_depTree;
+    else if (!hasCategoryTree())
         delete m_catTree;
+}
+
+QWidget *RecordListForm::buildDetail()
+{
+    const DetailSpec &detail = *m_module.detail;
+    m_detailRs = std::make_unique<RecordSet>(m_ctx.dm.db());
+    m_detailRs->setObjectName(QStringLiteral("ADOQuery2"));
+    m_detailRs->setTable(detail.table);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("detailPanel"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *strip = new QWidget(panel);
+    strip->setObjectName(QStringLiteral("detailStrip"));
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->addWidget(new QLabel(detail.label, strip));
+    m_detailLabel = new QLabel(strip);
+    m_detailLabel->setObjectName(QStringLiteral("detailLabel"));
+    row->addWidget(m_detailLabel);
+    row->addStretch();
+    m_detailBar = buildBar(QStringLiteral("detailBar"), detail.buttons);
+    m_detailBar->setParent(strip);
+    row->addWidget(m_detailBar);
+    column->addWidget(strip);
+    m_detailGrid = new DataGrid(panel);
+    m_detailGrid->setObjectName(QStringLiteral("DBGridEh2"));
+    m_detailGrid->setRecordSet(m_detailRs.get());
+    m_detailGrid->setColumns(detail.columns);
+    m_detailGrid->setReadOnly(true);
+    column->addWidget(m_detailGrid, 1);
+    // A double-click edits the detail row while its buttons show.
+    connect(m_detailGrid, &DataGrid::rowDoubleClicked, this, [this](int) {
+        if (!m_detailBar->isHidden())
+            detailEdit();
+    });
+    connect(&m_rs, &RecordSet::reset, this, &RecordListForm::followDetail);
+    connect(&m_rs, &RecordSet::currentChanged, this, &RecordListForm::followDetail);
+    connect(&m_rs, &RecordSet::stateChanged, this, &RecordListForm::followDetail);
+    return panel;
+}
+
+void RecordListForm::followDetail()
+{
+    if (!m_detailRs)
+        return;
+    if (!m_rs.isOpen() || m_rs.isEmpty()) {
+        m_detailLabel->clear();
+        m_detailRs->close();
+        return;
+    }
+    // A row being inserted or edited keeps the detail as it was.
+    if (m_rs.state() != RecordSet::State::Browse)
+        return;
+    const DetailSpec &detail = *m_module.detail;
+    m_detailLabel->setText(m_rs.value(detail.labelColumn).toString());
+    runGuarded([&] {
+        m_detailRs->close();
+        m_detailRs->open(detail.sql, {m_rs.value(detail.keyColumn)});
+    });
+}
+
+bool RecordListForm::passesGuard()
+{
+    if (!m_module.editGuard)
+        return true;
+    if (const auto refusal = m_module.editGuard(m_rs)) {
+        prompt().message(*refusal, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+void RecordListForm::detailAdd()
+{
+    if (!m_detailRs || m_rs.isEmpty() || !passesGuard())
+        return;
+    const DetailSpec &detail = *m_module.detail;
+    bool appended = false;
+    runGuarded([&] {
+        m_detailRs->append();
+        if (detail.newRowDefaults)
+            detail.newRowDefaults(*m_detailRs, m_rs);
+        appended = true;
+    });
+    if (!appended)
+        return;
+    m_detailEdit->prepare(RecordEditForm::View::Identity, detail.addEditCaption);
+    m_detailEdit->exec();
+}
+
+void RecordListForm::detailEdit()
+{
+    if (!m_detailRs || m_rs.isEmpty() || !m_detailRs->isOpen() || m_detailRs->isEmpty() || !passesGuard())
+        return;
+    m_detailRs->edit();
+    m_detailEdit->prepare(RecordEditForm::View::Identity, m_module.detail->editCaption);
+    m_detailEdit->exec();
+}
+
+void RecordListForm::detailDelete()
+{
+    if (!m_detailRs || m_rs.isEmpty() || !m_detailRs->isOpen() || m_detailRs->isEmpty() || !passesGuard())
+        return;
+    if (prompt().ask(QStringLiteral("是否确定删除当前%1？").arg(m_module.detail->recordName), QStringLiteral("删除确认"),
+                     Prompt::Buttons::YesNo, Prompt::Icon::Information)
+        != Prompt::Answer::Yes)
+        return;
+    runGuarded([this] { RecordActions::deleteCurrent(*m_detailRs); });
 }
 
 QWidget *RecordListForm::buildPicturePanel()
@@ -517,6 +645,15 @@ void RecordListForm::runAction(const ToolButton &spec, QToolButton *button)
         if (spec.handler)
             spec.handler(*this);
         break;
+    case A::DetailAdd:
+        detailAdd();
+        break;
+    case A::DetailEdit:
+        detailEdit();
+        break;
+    case A::DetailDelete:
+        detailDelete();
+        break;
     }
 }
 
@@ -545,6 +682,9 @@ void RecordListForm::setListMode(ListMode mode)
         m_grid->setReadOnly(!manage);
         readLock();
     }
+    // The detail's buttons belong to the manage mode.
+    if (m_detailBar)
+        m_detailBar->setVisible(manage);
     // The grid's context menu belongs to the manage mode.
     m_gridMenuAttached = m_gridMenu && manage;
     QList<QAbstractItemView *> views = m_grid->view()->findChildren<QAbstractItemView *>();
@@ -580,7 +720,9 @@ void RecordListForm::setListCaption(const QString &caption)
 
 std::optional<QString> RecordListForm::askQuery(const QString &title)
 {
-    const auto &ask = RecordServices::current().advancedQuery;
+    // Rows tied to no employee: the query over the module's own fields.
+    const auto &ask = m_module.noEmployee ? RecordServices::current().fieldQuery
+                                          : RecordServices::current().advancedQuery;
     if (!ask)
         return std::nullopt;
     if (m_module.queryFieldsAt)
@@ -606,6 +748,12 @@ void RecordListForm::loadWindowData()
         m_module.onShow(m_ctx.dm.db(), *m_grid);
     if (m_module.sheet)
         applyItemColumns();
+    if (m_module.noEmployee) {
+        // The rows are the opener's; a showing reads the category tree alone.
+        buildCategoryTree();
+        drawTreeBg(m_catTree);
+        return;
+    }
     if (m_module.unscoped) {
         loadWholeCompanyTrees();
         reopen(RecordActions::allRows(m_module));
@@ -723,6 +871,12 @@ void RecordListForm::filterDep(QTreeWidgetItem *node)
 
 void RecordListForm::filterCat(QTreeWidgetItem *node)
 {
+    if (m_module.noEmployee) {
+        // A value lists its rows; a top node changes nothing.
+        if (node && node->parent())
+            runGuarded([&] { reopen(RecordActions::categoryRows(m_module, node->parent()->text(0), node->text(0))); });
+        return;
+    }
     if (m_module.unscoped)
         return filterUnscopedCat(node);
     // A node that names no category (a top node) changes nothing.
@@ -807,6 +961,21 @@ void RecordListForm::easyQuery()
 
 void RecordListForm::addRecord()
 {
+    if (m_module.noEmployee) {
+        // A plain append with the module's defaults; no employee is picked.
+        bool appended = false;
+        runGuarded([&] {
+            m_rs.append();
+            if (m_module.newRowDefaults)
+                m_module.newRowDefaults(m_rs);
+            appended = true;
+        });
+        if (!appended)
+            return;
+        m_edit->prepare(RecordEditForm::View::Identity, m_module.addEditCaption);
+        m_edit->exec();
+        return;
+    }
     const auto &pick = RecordServices::current().pickEmployees;
     if (!pick || !pick())
         return;
@@ -847,7 +1016,7 @@ void RecordListForm::addForPicked()
 void RecordListForm::editRecord()
 {
     // A list whose rows are not edited in a window (no boxes) opens none.
-    if (!isManageMode() || m_rs.isEmpty() || m_module.edit.fields.isEmpty())
+    if (!isManageMode() || m_rs.isEmpty() || m_module.edit.fields.isEmpty() || !passesGuard())
         return;
     m_rs.edit();
     m_edit->prepare(RecordEditForm::View::Identity, m_module.editCaption);
@@ -911,6 +1080,8 @@ void RecordListForm::printItem(int item)
 {
     const QList<PrintItem> prints = printItems(m_module);
     if (item < 0 || item >= prints.size())
+        return;
+    if (m_module.printNeedsRows && (!m_rs.isOpen() || m_rs.isEmpty()))
         return;
     if (m_module.printPostsEdit && !postPendingRow(m_rs))
         return;

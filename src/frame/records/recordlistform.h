@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QHash>
 
+#include <memory>
+
 class DataGrid;
 class QComboBox;
 class QLabel;
@@ -38,6 +40,10 @@ public:
     RecordSet &recordSet() { return m_rs; }
     DataGrid *grid() const { return m_grid; }
     RecordEditForm *editForm() const { return m_edit; }
+    // The detail under the grid (null without one): its rows, grid and edit window.
+    RecordSet *detailRows() const { return m_detailRs.get(); }
+    DataGrid *detailGrid() const { return m_detailGrid; }
+    RecordEditForm *detailEditForm() const { return m_detailEdit; }
     bool isManageMode() const;
     // The grid's context menu while it is attached (lmManage), else null.
     QMenu *gridMenu() const { return m_gridMenuAttached ? m_gridMenu : nullptr; }
@@ -99,6 +105,11 @@ public Q_SLOTS:
     void exportGrid(ExportFormat format);
     void importExcel();
     void toggleDepTree();
+    // The detail's actions: after the guard, a new row or the current one in
+    // the detail's edit window, or the current one deleted after the question.
+    void detailAdd();
+    void detailEdit();
+    void detailDelete();
     // The picture panel's buttons: 放大图片 and 打开图片.
     void zoomPicture();
     void openPicture();
@@ -115,6 +126,11 @@ protected:
 
 private:
     QWidget *buildMonthPanel();
+    QWidget *buildDetail();
+    // The detail follows the current row (see DetailSpec).
+    void followDetail();
+    // The module's guard over the current row; a refusal is said and gives false.
+    bool passesGuard();
     // The sheet's item columns shown, titled and sized by their items; throws DbError.
     void applyItemColumns();
     // The lock of the current row, and the grid read-only by it in lmManage.
@@ -174,4 +190,9 @@ private:
     bool m_sheetLocked = false;
     QString m_sheetGroup;
     RecordEditForm *m_edit;
+    std::unique_ptr<RecordSet> m_detailRs;
+    QLabel *m_detailLabel = nullptr;
+    QWidget *m_detailBar = nullptr;
+    DataGrid *m_detailGrid = nullptr;
+    RecordEditForm *m_detailEdit = nullptr;
 };

@@ -75,6 +75,9 @@ struct EditRefusal {
 struct WrittenRow {
     QStringList fields;
     QVariantList values;
+    // What wrote the row: a store of a new row, of a modified one, or a delete.
+    enum class Write { Insert, Modify, Delete };
+    Write write = Write::Modify;
     // The fields whose tick box was ticked at the save (empty for deletes).
     QStringList ticked = {};
     bool isTicked(const QString &field) const { return ticked.contains(field); }
@@ -193,6 +196,9 @@ struct EditField {
     // The box's text colour (invalid: the window's) and weight.
     QColor textColor = {};
     bool bold = false;
+    // The titled group the box stands in ("招聘计划信息"); consecutive boxes
+    // of one title share a group; empty: the window's own form.
+    QString group = {};
 
     bool hasTick() const { return !tickCaption.isEmpty(); }
 };
@@ -246,6 +252,24 @@ struct EditSpec {
     QString cancelCaption = QStringLiteral("取消退出");
     QString continueHint; // "保存并继续录入下一个社会关系"
     QStringList carriedColumns = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门")};
+    // The box that takes the focus after 保存继续 started the next row;
+    // empty: the first box.
+    QString continueFocus = {};
+    // The buttons' captions and hints. The variant: 保存继续, 保存退出 and
+    // cancelCaption; otherwise the save button and plainCancelCaption.
+    QString continueCaption = QStringLiteral("保存继续");
+    QString exitCaption = QStringLiteral("保存退出");
+    QString exitHint = QStringLiteral("保存并关闭窗口");
+    QString cancelHint = QStringLiteral("不保存直接关闭窗口");
+    QString saveCaption = QStringLiteral("保存");
+    QString saveHint = {};
+    QString plainCancelCaption = QStringLiteral("取消");
+    QString plainCancelHint = {};
+    // Said ("提示", information icon) after 保存退出 stored the row; empty: nothing.
+    QString exitMessage = {};
+    // The edit window shows no employee area (identity boxes, picked
+    // employees, batch panel): the rows are tied to no employee.
+    bool employeeArea = true;
     // The edit window's objectName ("TfrmAddShgx") and the objectNames of
     // its identity boxes in order (DBEdit1 ...); empty: named by column.
     QString formName;
@@ -330,6 +354,9 @@ struct ToolButton {
         ToggleTree,   // 隐藏部门 / 显示部门
         Close,
         Module,       // runs `handler`
+        DetailAdd,    // the detail under the grid: a new row in its edit window
+        DetailEdit,   // its current row in its edit window
+        DetailDelete, // its current row deleted after the question
     };
     Action action;
     QString objectName;
@@ -358,7 +385,32 @@ struct PrintItem {
 
 // Run for every row a save or delete writes or removes, inside its
 // transaction: what derives from the row changes with it, or nothing does.
+// WrittenRow::write tells whether the row was inserted, modified or deleted.
 using AfterWrite = std::function<void(Db &db, const WrittenRow &row)>;
+
+// The rows that belong to the list's current row, in a grid under the list
+// grid ("the jobs of a plan"): a strip with `label` and the current row's
+// `labelColumn`, the detail buttons (shown only in lmManage), and the grid
+// over a second record set opened by `sql` with the current row's
+// `keyColumn` bound. It follows the current row while that row is neither
+// inserted nor edited (then it keeps its rows), and is closed with the label
+// cleared on an empty list. Its rows are added, modified and deleted in its
+// own edit window (`edit`), after the list's guard.
+struct DetailSpec {
+    QString table;
+    QString label;           // "计划名称："
+    QString labelColumn;     // "招聘计划"
+    QString sql;             // "select * from [招聘计划详细] where zpid=? order by [sid]"
+    QString keyColumn;       // "id"
+    QString recordName;      // "招聘信息": "是否确定删除当前招聘信息？"
+    QList<GridColumn> columns;
+    QList<ToolButton> buttons;
+    // Values of a new detail row, given the list's current row.
+    std::function<void(RecordSet &detail, const RecordSet &list)> newRowDefaults;
+    QString addEditCaption;  // "添加招聘信息"
+    QString editCaption;     // "修改招聘信息"
+    EditSpec edit;
+};
 
 // The monthly-sheet variant of a list (the attendance sheet): one row per
 // employee and month, a numbered column per item, and a month's lock.
@@ -540,6 +592,24 @@ struct RecordModule {
     ListHandler doubleClick = {};
     // The monthly-sheet variant (see MonthlySheet).
     std::optional<MonthlySheet> sheet = std::nullopt;
+
+    // Rows tied to no employee (recruitment plans): no department tree (the
+    // category tree stands alone, no page control); a showing reads only the
+    // category tree; a category value lists its rows by a bound value, a top
+    // node changes nothing; the query is the one over the module's own
+    // fields (RecordServices::fieldQuery); 添加 appends a row with the
+    // module's defaults without the employee picker; the edit window shows
+    // no employee area (EditSpec::employeeArea off).
+    bool noEmployee = false;
+    // Run before 修改 (editRecord) and every detail action on the current
+    // row: a message refuses ("提示", exclamation icon) and nothing changes.
+    std::function<std::optional<QString>(const RecordSet &row)> editGuard = {};
+    // A double-click on the grid does nothing.
+    bool noDoubleClick = false;
+    // The print items do nothing on an empty list.
+    bool printNeedsRows = false;
+    // The rows of the current row, under the grid.
+    std::optional<DetailSpec> detail = std::nullopt;
 
     // The blob column whose JPEG picture the list shows under its trees
     // (certificates: "image"); empty: no picture panel. The panel

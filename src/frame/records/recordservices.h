@@ -22,6 +22,9 @@ struct RecordServices {
     // The advanced query dialog: the condition after "select * from [<table>] "
     // (scope and order included) when accepted.
     std::function<std::optional<QString>(const QueryFields &fields, const QString &title)> advancedQuery;
+    // The query over a module's own fields (the recruitment query builder):
+    // "where " + its condition when accepted, no scope.
+    std::function<std::optional<QString>(const QueryFields &fields, const QString &title)> fieldQuery;
     // The simple find: the field ("编号" or "姓名") and the value when accepted.
     std::function<std::optional<std::pair<QString, QString>>()> easyFind;
     // The date dialog, pre-filled with a value; the chosen date when accepted.
