@@ -53,6 +53,8 @@ void wireRecordServices(WindowRegistry &windows)
     s.printReport = [](RecordSet &rows, const QString &name, const DataGrid *grid, const QString &title) {
         PreviewCall::templateReport(name, rows, grid, title);
     };
+    s.printWithDetail = [](RecordSet &rows, RecordSet &detail, const QString &name, const DataGrid *grid,
+                           const QString &title) { PreviewCall::templateReport(name, rows, grid, title, nullptr, &detail); };
     s.designReport = [](RecordSet &rows, const QString &name, const DataGrid *grid, const QString &title) {
         designReport(name, rows, grid, title);
     };

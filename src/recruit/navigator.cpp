@@ -1,6 +1,7 @@
 #include "navigator.h"
 
 #include "frame/shell/navigatorpanel.h"
+#include "recruit/plans.h"
 
 namespace {
 
@@ -39,4 +40,5 @@ void registerRecruitPages(WindowRegistry &windows)
                           S("select * from [招聘录用] order by 录用日期 desc,招聘计划"));
 #undef R
     registerPage(windows, p);
+    registerRecruitPlans(windows);
 }

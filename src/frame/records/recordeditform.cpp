@@ -288,6 +288,9 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
         connect(choose, &QPushButton::clicked, this, [this, field = f.field] { pickDepartmentFor(field); });
         layout->addWidget(box, 1);
         layout->addWidget(choose);
+        box->setToolTip(f.hint);
+        if (f.pickOnly)
+            box->setReadOnly(true);
         if (f.readOnly) {
             box->setReadOnly(true);
             choose->setEnabled(false);
@@ -300,6 +303,10 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
     }
     }
     w->setObjectName(f.objectName.isEmpty() ? f.field : f.objectName);
+    if (!f.hint.isEmpty())
+        w->setToolTip(f.hint);
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && !f.focusOnChoice.isEmpty())
+        connect(combo, &QComboBox::activated, this, [this, next = f.focusOnChoice] { focusField(next); });
     if (f.textColor.isValid()) {
         QPalette palette = w->palette();
         palette.setColor(QPalette::Text, f.textColor);

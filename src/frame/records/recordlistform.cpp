@@ -67,8 +67,9 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     for (int i = 0; i < prints.size(); ++i) {
         if (prints.at(i).designCaption.isEmpty())
             continue;
-        designs->addAction(prints.at(i).designCaption, this, [this, i] { designItem(i); })
-            ->setObjectName(prints.at(i).designObjectName);
+        if (m_module.designsInPrintMenu)
+            designs->addAction(prints.at(i).designCaption, this, [this, i] { designItem(i); })
+                ->setObjectName(prints.at(i).designObjectName);
         m_designMenu->addAction(prints.at(i).designCaption, this, [this, i] { designItem(i); })
             ->setObjectName(prints.at(i).designObjectName);
     }
@@ -1087,7 +1088,9 @@ void RecordListForm::printItem(int item)
         return;
     if (m_rs.isEditing() && !m_module.printKeepsEdit)
         m_rs.cancel();
-    if (const auto &print = RecordServices::current().printReport)
+    if (const auto &withDetail = RecordServices::current().printWithDetail; withDetail && m_detailRs)
+        withDetail(m_rs, *m_detailRs, prints.at(item).templateName, m_grid, windowTitle());
+    else if (const auto &print = RecordServices::current().printReport)
         print(m_rs, prints.at(item).templateName, m_grid, windowTitle());
 }
 

@@ -196,6 +196,12 @@ struct EditField {
     // The box's text colour (invalid: the window's) and weight.
     QColor textColor = {};
     bool bold = false;
+    // The box's hint ("单击更换日期输入方法").
+    QString hint = {};
+    // Department: the box takes no typing, the 选择部门 button still picks.
+    bool pickOnly = false;
+    // Combo: choosing an item moves the focus to this field's box.
+    QString focusOnChoice = {};
     // The titled group the box stands in ("招聘计划信息"); consecutive boxes
     // of one title share a group; empty: the window's own form.
     QString group = {};
@@ -574,6 +580,9 @@ struct RecordModule {
     bool printPostsEdit = false;
     // The print menu puts the designs under its submenu 报表设计.
     bool designSubmenu = false;
+    // The print menu holds the designs after the reports; off: the reports
+    // alone (the designs stay in the design menu).
+    bool designsInPrintMenu = true;
     // 添加 takes only the first picked employee and opens the edit window on
     // that one row (no batch add).
     bool singleEmployeeAdd = false;

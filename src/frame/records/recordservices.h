@@ -35,6 +35,11 @@ struct RecordServices {
     // rows; a missing template prints the grid's visible columns under `title`.
     std::function<void(RecordSet &rows, const QString &templateName, const DataGrid *grid, const QString &title)> printReport;
     std::function<void(RecordSet &rows, const QString &templateName, const DataGrid *grid, const QString &title)> designReport;
+    // Printing a list with a detail: the detail rows offered to the template
+    // as its second data source.
+    std::function<void(RecordSet &rows, RecordSet &detail, const QString &templateName, const DataGrid *grid,
+                       const QString &title)>
+        printWithDetail;
 
     // The services the program has wired; tests replace single calls.
     static RecordServices &current();

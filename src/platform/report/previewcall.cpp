@@ -26,10 +26,15 @@ void show(PreparedReport report, QWidget *parent, PreviewBanner banner)
 }
 
 void templateReport(const QString &name, RecordSet &rows, const DataGrid *grid, const QString &fallbackTitle,
-                    QWidget *parent)
+                    QWidget *parent, RecordSet *detail)
 {
     const ReportTemplate tpl = listReportTemplate(name, rows, grid, fallbackTitle);
-    show(prepareTemplateReport(tpl, std::make_shared<RecordSetData>(rows)), parent);
+    show(prepareTemplateReport(tpl, std::make_shared<RecordSetData>(templateSource(tpl, rows, detail))), parent);
+}
+
+RecordSet &templateSource(const ReportTemplate &tpl, RecordSet &rows, RecordSet *detail)
+{
+    return detail && tpl.source == QStringLiteral("detail") ? *detail : rows;
 }
 
 void gridReport(const GridSnapshot &grid, const QString &title, const QString &pageHeader, QWidget *parent)

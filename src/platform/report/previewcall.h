@@ -18,8 +18,10 @@ void show(PreparedReport report, QWidget *parent = nullptr, PreviewBanner banner
 // 1. The template report/<name>.json over the rows of a record set. Without
 //    that file the report is a table of the grid's visible columns (or of
 //    the record set's fields when there is no grid) under `fallbackTitle`.
+//    A template whose source is "detail" lays out the rows of `detail` (the
+//    current plan's jobs) in place of `rows`.
 void templateReport(const QString &name, RecordSet &rows, const DataGrid *grid = nullptr,
-                    const QString &fallbackTitle = {}, QWidget *parent = nullptr);
+                    const QString &fallbackTitle = {}, QWidget *parent = nullptr, RecordSet *detail = nullptr);
 // 2. A grid's visible columns with a title and a page header, e.g.
 //    gridReport(grid, "人事档案报表", printDateHeader()).
 void gridReport(const GridSnapshot &grid, const QString &title, const QString &pageHeader, QWidget *parent = nullptr);
@@ -31,6 +33,10 @@ void gridReport(const GridSnapshot &grid, const GridBands &bands, QWidget *paren
 void headedGridReport(const GridSnapshot &grid, const QString &header, QWidget *parent = nullptr);
 // 3. Pages the caller built itself.
 void pagesReport(ReportDocument pages, QWidget *parent = nullptr);
+
+// The rows a template lays out: `detail` when the template's source is
+// "detail" and there is one, else `rows`.
+RecordSet &templateSource(const ReportTemplate &tpl, RecordSet &rows, RecordSet *detail);
 
 // The preview window open now, nullptr when none is.
 TfrmYulan *window();

@@ -97,6 +97,9 @@ struct ReportTemplate {
     BandText pageFooter;
     PageSetup page;
     RowRange rows = RowRange::All;
+    // The data the rows come from: empty for the list's rows, "detail" for
+    // the second data source (the detail rows of the list's current row).
+    QString source;
     LayoutKind kind = LayoutKind::Table;
     TableLayout table;
     CardLayout card;

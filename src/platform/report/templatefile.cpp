@@ -159,6 +159,8 @@ QJsonObject templateToJson(const ReportTemplate &tpl)
                   {QStringLiteral("page"), page(tpl.page)},
                   {QStringLiteral("rows"), nameOf(kRowRanges, tpl.rows)},
                   {QStringLiteral("layout"), nameOf(kLayouts, tpl.kind)}};
+    if (!tpl.source.isEmpty())
+        o.insert(QStringLiteral("source"), tpl.source);
     o.insert(tpl.kind == LayoutKind::Table ? QStringLiteral("table") : QStringLiteral("card"),
              tpl.kind == LayoutKind::Table ? table : card);
     return o;
@@ -173,6 +175,7 @@ ReportTemplate templateFromJson(const QJsonObject &o)
     tpl.pageFooter = band(o.value(QStringLiteral("pageFooter")), tpl.pageFooter.font);
     tpl.page = page(o.value(QStringLiteral("page")));
     tpl.rows = valueOf(kRowRanges, o, "rows", RowRange::All);
+    tpl.source = o.value(QStringLiteral("source")).toString();
     tpl.kind = valueOf(kLayouts, o, "layout", LayoutKind::Table);
 
     const QJsonObject table = o.value(QStringLiteral("table")).toObject();

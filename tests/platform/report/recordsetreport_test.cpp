@@ -229,4 +229,23 @@ TEST_P(RecordSetReport, AnUnreadableTemplateIsReportedAndTheGridPrinted)
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
 }
 
+// The plan's job report lays out the second data source, the current plan's jobs.
+TEST_P(RecordSetReport, TheJobReportPrintsTheDetailRows)
+{
+    folder.copyShipped(QStringLiteral("zpjhxx"));
+    db().exec(QStringLiteral("insert into [招聘计划详细] ([zpid],[招聘部门],[招聘岗位],[招聘人数]) values (7,'总公司\\生产部','工人',3)"));
+    RecordSet jobs(db());
+    jobs.open(QStringLiteral("select * from [招聘计划详细] where [zpid]=?"), {7});
+    bool fromFile = false;
+    const ReportTemplate tpl = listReportTemplate(QStringLiteral("zpjhxx"), *rows, nullptr, {}, &fromFile);
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(&PreviewCall::templateSource(tpl, *rows, &jobs), &jobs);
+    EXPECT_EQ(&PreviewCall::templateSource(tpl, *rows, nullptr), rows.get());
+    const QStringList texts = pageTexts(layoutReport(tpl, RecordSetData(jobs)), 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("工人")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("总公司\\生产部")));
+    const ReportTemplate plans = listReportTemplate(QStringLiteral("zpjh"), *rows, nullptr, {}, &fromFile);
+    EXPECT_EQ(&PreviewCall::templateSource(plans, *rows, &jobs), rows.get());
+}
+
 } // namespace

@@ -18,6 +18,7 @@ ReportTemplate tableTemplate()
     tpl.pageHeader.center = QStringLiteral("【培训】");
     tpl.pageFooter.left = QStringLiteral("[Title]");
     tpl.rows = RowRange::Current;
+    tpl.source = QStringLiteral("detail");
     tpl.table.columns = {
         {QStringLiteral("员工姓名"), QStringLiteral("姓名"), 22.5, Qt::AlignLeft, {}, ColumnFooter::Text, QStringLiteral("合计")},
         {QStringLiteral("培训费用"), QStringLiteral("费用"), 30, Qt::AlignRight, QStringLiteral("￥,0.00;-￥,0.00"),

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "frame/records/recordmodule.h"
+
+#include <memory>
+
+class RecordListForm;
+class WindowRegistry;
+struct ShellContext;
+
+// The recruitment plans TfrmZhaoPinjh: the plans of [招聘计划] under the
+// status tree, the jobs of the current plan ([招聘计划详细]) under the grid,
+// the plan edit window TfrmAddzpjh and the job edit window
+// TfrmAddzhaopinDetail.
+namespace RecruitPlans {
+
+// The plan list's description; `list` is the window it will be shown in
+// (the name check reads the plan being edited from it).
+RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list);
+
+} // namespace RecruitPlans
+
+// Registers TfrmZhaoPinjh.
+void registerRecruitPlans(WindowRegistry &windows);

@@ -1,0 +1,321 @@
+// The recruitment plans TfrmZhaoPinjh as an operator uses them: plans added,
+// checked and saved in TfrmAddzpjh, their jobs in TfrmAddzhaopinDetail, the
+// status guard, deletes with their jobs, colours, rights and printing.
+#include "recruit/navigator.h"
+#include "recruit/plans.h"
+#include "recruit/planstatus.h"
+
+#include "frame/frame_fixture.h"
+#include "frame/records/refusal.h"
+#include "frame/records/recordeditform.h"
+#include "frame/records/recordlistform.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using S = QString;
+
+class PlansTest : public DataModuleTest {
+protected:
+    void prepare() override
+    {
+        signInToProduction();
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerRecruitPages(*windows);
+        services = RecordServices::current();
+        RecordServices::current().printWithDetail = [this](RecordSet &rows, RecordSet &detail, const QString &name,
+                                                           const DataGrid *, const QString &) {
+            printed << name;
+            printedRows << rows.recordCount();
+            QStringList jobs;
+            for (int r = 0; r < detail.recordCount(); ++r)
+                jobs << detail.valueAt(r, S("招聘岗位")).toString();
+            printedJobs << jobs;
+        };
+        RecordServices::current().pickDepartment = [] { return std::optional<QString>(S("总公司\\生产部")); };
+        list = windows->as<RecordListForm>(S("TfrmZhaoPinjh"));
+        ASSERT_NE(list, nullptr);
+        list->setListMode(ListMode::lmManage);
+    }
+    void TearDown() override
+    {
+        RecordServices::current() = services;
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+
+    int addPlan(const QString &name, const QString &status, const QString &number = S("J1"))
+    {
+        return int(db().insertReturningKey(S("insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values (?,?,?)"),
+                                           {number, name, status}, S("id")));
+    }
+    void addJob(int plan, const QString &job)
+    {
+        db().exec(S("insert into [招聘计划详细] ([zpid],[招聘部门],[招聘岗位],[招聘人数]) values (?,'总公司\\生产部',?,2)"),
+                  {plan, job});
+    }
+    void openAll() { list->openList(S("select * from [招聘计划] order by [计划编号]")); }
+    RecordEditForm &planEdit() { return *list->editForm(); }
+    RecordEditForm &jobEdit() { return *list->detailEditForm(); }
+    QToolButton *button(const char *name) { return list->findChild<QToolButton *>(S::fromUtf8(name)); }
+    template <typename W> W *planBox(const char *name) { return planEdit().findChild<W *>(S::fromUtf8(name)); }
+    void clickPlan(const char *name) { planEdit().findChild<QPushButton *>(S::fromUtf8(name))->click(); }
+    void clickJob(const char *name) { jobEdit().findChild<QPushButton *>(S::fromUtf8(name))->click(); }
+    int count(const QString &table) { return db().scalar(S("select count(*) from [%1]").arg(table)).toInt(); }
+    QVariant planValue(const QString &name, const QString &column)
+    {
+        return db().scalar(S("select [%1] from [招聘计划] where [招聘计划]=?").arg(column), {name});
+    }
+
+    std::unique_ptr<WindowRegistry> windows;
+    RecordListForm *list = nullptr;
+    RecordServices services;
+    ScriptedPrompt script;
+    QStringList printed;
+    QList<int> printedRows;
+    QList<QStringList> printedJobs;
+};
+KORVAN_ENGINES(PlansTest);
+
+TEST_P(PlansTest, AddingAPlanChecksItsBoxesAndPutsItUpForApproval)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    openAll();
+    QTimer::singleShot(0, [&] { planEdit().cancelEdit(); });
+    button("addButton")->click();
+    EXPECT_EQ(count(S("招聘计划")), 0);
+    EXPECT_EQ(list->recordSet().state(), RecordSet::State::Browse);
+
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(planEdit().windowTitle(), S("添加招聘计划"));
+        EXPECT_EQ(planBox<QLineEdit>("开始日期")->toolTip(), S("单击更换日期输入方法"));
+        clickPlan("BitBtn1");
+        EXPECT_EQ(script.last().text, S("计划名称必须填写！"));
+        EXPECT_TRUE(planEdit().isVisible());
+        list->recordSet().setValue(S("招聘计划"), S("春季招聘"));
+        planBox<QLineEdit>("招聘人数")->setText(S("3x"));
+        clickPlan("BitBtn1");
+        EXPECT_EQ(script.last().text, S("【招聘人数】必须输入数字！"));
+        EXPECT_EQ(count(S("招聘计划")), 0);
+        EXPECT_TRUE(planEdit().isVisible());
+        planBox<QLineEdit>("招聘人数")->setText(S("1"));
+        list->recordSet().setValue(S("招聘人数"), 1);
+        clickPlan("BitBtn1");
+        EXPECT_EQ(script.last().text, S("保存成功！"));
+    });
+    button("addButton")->click();
+    ASSERT_EQ(count(S("招聘计划")), 1);
+    EXPECT_EQ(planValue(S("春季招聘"), S("计划状态")).toString(), S("等待审批"));
+    EXPECT_EQ(planValue(S("春季招聘"), S("预计费用")).toDouble(), 0);
+    EXPECT_EQ(planValue(S("春季招聘"), S("招聘人数")).toInt(), 1);
+    for (const char *date : {"开始日期", "结束日期", "登记日期"})
+        EXPECT_EQ(planValue(S("春季招聘"), S::fromUtf8(date)).toDate(), QDate(2026, 3, 2)) << date;
+    EXPECT_EQ(planValue(S("春季招聘"), S("登记人")).toString(), S("admin"));
+
+    // Saved again, it keeps its status.
+    db().exec(S("update [招聘计划] set [计划状态]='审批未通过'"));
+    openAll();
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(planEdit().windowTitle(), S("修改招聘计划"));
+        list->recordSet().setValue(S("计划编号"), S("J7"));
+        clickPlan("BitBtn1");
+    });
+    button("editButton")->click();
+    EXPECT_EQ(planValue(S("春季招聘"), S("计划状态")).toString(), S("审批未通过"));
+    EXPECT_EQ(planValue(S("春季招聘"), S("计划编号")).toString(), S("J7"));
+}
+
+TEST_P(PlansTest, OnlyWaitingAndRejectedPlansAreChangedButEveryPlanIsDeleted)
+{
+    for (const QString &status : PlanStatus::all()) {
+        SCOPED_TRACE(status.toStdString());
+        db().exec(S("delete from [招聘计划详细]"));
+        db().exec(S("delete from [招聘计划]"));
+        const int plan = addPlan(S("春季招聘"), status);
+        addJob(plan, S("工人"));
+        openAll();
+        const bool allowed = status == S("等待审批") || status == S("审批未通过");
+        int opened = 0;
+        for (const char *name : {"editButton", "detailAddButton", "detailEditButton"}) {
+            script.clear();
+            QTimer::singleShot(0, [&] {
+                ++opened;
+                if (planEdit().isVisible())
+                    planEdit().cancelEdit();
+                if (jobEdit().isVisible())
+                    jobEdit().cancelEdit();
+            });
+            button(name)->click();
+            if (!allowed) {
+                ASSERT_EQ(script.shown().size(), 1) << name;
+                EXPECT_EQ(script.last().text, S("招聘计划已经审批通过！不能在修改！"));
+                EXPECT_EQ(script.last().caption, S("提示"));
+            }
+            QCoreApplication::processEvents();
+        }
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        button("detailDeleteButton")->click();
+        EXPECT_EQ(count(S("招聘计划详细")), allowed ? 0 : 1);
+        if (!allowed) {
+            EXPECT_EQ(script.last().text, S("招聘计划已经审批通过！不能在修改！"));
+        }
+        EXPECT_EQ(opened, 3);
+        EXPECT_EQ(count(S("招聘计划")), 1);
+
+        script.clear();
+        script.answer(Prompt::Answer::Yes);
+        button("deleteButton")->click();
+        EXPECT_EQ(script.shown().first().text, S("是否确定删除当前招聘计划？"));
+        EXPECT_EQ(script.shown().first().caption, S("删除确认"));
+        EXPECT_EQ(count(S("招聘计划")), 0);
+    }
+}
+
+TEST_P(PlansTest, ATakenNameIsRefusedOnAddingAndRenaming)
+{
+    addPlan(S("春季招聘"), S("等待审批"), S("J1"));
+    addPlan(S("秋季招聘"), S("等待审批"), S("J2"));
+    openAll();
+    QTimer::singleShot(0, [&] {
+        list->recordSet().setValue(S("招聘计划"), S("春季招聘"));
+        clickPlan("BitBtn1");
+        EXPECT_EQ(script.last().text, S("招聘计划名称已经存在！"));
+        list->recordSet().setValue(S("招聘计划"), S("O'Neil计划"));
+        list->recordSet().setValue(S("计划编号"), S("J3"));
+        clickPlan("BitBtn1");
+    });
+    button("addButton")->click();
+    EXPECT_EQ(count(S("招聘计划")), 3);
+
+    openAll();
+    list->recordSet().next();
+    ASSERT_EQ(list->recordSet().value(S("招聘计划")).toString(), S("秋季招聘"));
+    QTimer::singleShot(0, [&] {
+        list->recordSet().setValue(S("招聘计划"), S("春季招聘"));
+        clickPlan("BitBtn1");
+        EXPECT_EQ(script.last().text, S("招聘计划名称已经存在！"));
+        EXPECT_TRUE(planEdit().isVisible());
+        // Saving the plan under its own name is no clash.
+        list->recordSet().setValue(S("招聘计划"), S("秋季招聘"));
+        clickPlan("BitBtn1");
+        EXPECT_EQ(script.last().text, S("保存成功！"));
+    });
+    button("editButton")->click();
+    EXPECT_EQ(db().scalar(S("select count(*) from [招聘计划] where [招聘计划]='春季招聘'")).toInt(), 1);
+
+    // O'Neil计划 is found by the status tree.
+    list->loadWindowData();
+    auto *tree = list->findChild<QTreeWidget *>(S("TreeView2"));
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), S("计划状态"));
+    ASSERT_EQ(root->childCount(), 6);
+    PlanStatus::setPlanStatus(db(), S("O'Neil计划"), PlanStatus::Approved);
+    list->filterCat(root->child(1));
+    ASSERT_EQ(list->recordSet().recordCount(), 1);
+    EXPECT_EQ(list->recordSet().value(S("招聘计划")).toString(), S("O'Neil计划"));
+}
+
+TEST_P(PlansTest, TheJobWindowChecksAndContinuesWithTheDepartment)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    const int plan = addPlan(S("春季招聘"), S("等待审批"));
+    openAll();
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(jobEdit().windowTitle(), S("添加招聘信息"));
+        clickJob("BitBtn1");
+        EXPECT_EQ(script.last().text, S("请选择招聘部门！"));
+        jobEdit().findChild<QPushButton *>(S("招聘部门Button"))->click();
+        EXPECT_TRUE(jobEdit().findChild<QLineEdit *>(S("招聘部门"))->isReadOnly());
+        clickJob("BitBtn1");
+        EXPECT_EQ(script.last().text, S("请选择招聘岗位！"));
+        list->detailRows()->setValue(S("招聘岗位"), S("工人"));
+        list->detailRows()->setValue(S("招聘人数"), 3);
+        clickJob("BitBtn1");
+        RecordSet &jobs = *list->detailRows();
+        EXPECT_EQ(jobs.state(), RecordSet::State::Insert);
+        EXPECT_EQ(jobs.value(S("招聘部门")).toString(), S("总公司\\生产部"));
+        EXPECT_EQ(jobs.value(S("招聘人数")).toInt(), 1);
+        EXPECT_EQ(jobs.value(S("用工日期")).toString(), S("2026-03-02"));
+        jobs.setValue(S("招聘岗位"), S("组长"));
+        clickJob("BitBtn2");
+        EXPECT_EQ(script.last().text, S("保存成功！"));
+    });
+    button("detailAddButton")->click();
+    EXPECT_EQ(db().scalar(S("select count(*) from [招聘计划详细] where [zpid]=?"), {plan}).toInt(), 2);
+    DataGrid *grid = list->detailGrid();
+    EXPECT_EQ(grid->footerText(grid->columnOf(S("招聘人数"))).toDouble(), 4);
+}
+
+TEST_P(PlansTest, DeletingAPlanTakesExactlyItsJobsOrNothing)
+{
+    const int done = addPlan(S("春季招聘"), S("招聘完成"), S("J1"));
+    const int other = addPlan(S("秋季招聘"), S("等待审批"), S("J2"));
+    addJob(done, S("工人"));
+    addJob(done, S("组长"));
+    addJob(other, S("会计"));
+    openAll();
+    DbRefusal refusal(db(), S("招聘计划"), S("delete"), S("old.\"计划状态\"='招聘完成'"), S("拒绝删除"));
+    script.answer(Prompt::Answer::Yes);
+    button("deleteButton")->click();
+    EXPECT_EQ(count(S("招聘计划")), 2);
+    EXPECT_EQ(count(S("招聘计划详细")), 3);
+    refusal.lift();
+    script.answer(Prompt::Answer::Yes);
+    button("deleteButton")->click();
+    EXPECT_EQ(count(S("招聘计划")), 1);
+    EXPECT_EQ(db().scalar(S("select count(*) from [招聘计划详细] where [zpid]=?"), {other}).toInt(), 1);
+    EXPECT_EQ(count(S("招聘计划详细")), 1);
+}
+
+TEST_P(PlansTest, ColoursRightsAndPrints)
+{
+    const int first = addPlan(S("春季招聘"), S("审批通过"), S("J1"));
+    addPlan(S("秋季招聘"), S("审批未通过"), S("J2"));
+    addPlan(S("冬季招聘"), S("等待审批"), S("J3"));
+    addJob(first, S("工人"));
+    openAll();
+    RecordSetModel *model = list->grid()->model();
+    const int status = list->grid()->columnOf(S("计划状态"));
+    EXPECT_EQ(model->data(model->index(0, status), Qt::BackgroundRole).value<QColor>(), QColor(237, 252, 235));
+    EXPECT_EQ(model->data(model->index(1, status), Qt::BackgroundRole).value<QColor>(), QColor(255, 202, 202));
+    EXPECT_EQ(model->data(model->index(2, status), Qt::BackgroundRole).value<QColor>(), QPalette().color(QPalette::Base));
+
+    list->printItem(1);
+    EXPECT_EQ(printed, QStringList{S("zpjhxx")});
+    EXPECT_EQ(printedJobs, QList<QStringList>{QStringList{S("工人")}});
+
+    list->setListMode(ListMode::lmQuery);
+    EXPECT_TRUE(list->findChild<QWidget *>(S("detailBar"))->isHidden());
+    for (const char *name : {"printButton2", "exportButton2"}) {
+        script.clear();
+        button(name)->click();
+        ASSERT_EQ(script.shown().size(), 1) << name;
+        EXPECT_EQ(script.last().text, S("没有操作权限！"));
+    }
+    script.clear();
+    int opened = 0;
+    QObject::connect(&planEdit(), &QDialog::finished, [&] { ++opened; });
+    QObject::connect(&jobEdit(), &QDialog::finished, [&] { ++opened; });
+    Q_EMIT list->grid()->rowDoubleClicked(0);
+    Q_EMIT list->detailGrid()->rowDoubleClicked(0);
+    EXPECT_EQ(opened, 0);
+
+    printed.clear();
+    list->openList(S("select * from [招聘计划] where 1=0"));
+    list->printItem(0);
+    list->printItem(1);
+    EXPECT_TRUE(printed.isEmpty());
+}
+
+} // namespace
