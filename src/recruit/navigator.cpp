@@ -1,6 +1,7 @@
 #include "navigator.h"
 
 #include "frame/shell/navigatorpanel.h"
+#include "recruit/approval.h"
 #include "recruit/plans.h"
 
 namespace {
@@ -41,4 +42,5 @@ void registerRecruitPages(WindowRegistry &windows)
 #undef R
     registerPage(windows, p);
     registerRecruitPlans(windows);
+    registerPlanApproval(windows);
 }

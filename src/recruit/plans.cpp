@@ -19,6 +19,8 @@ using A = ToolButton::Action;
 
 const QString kDateHint = QStringLiteral("单击更换日期输入方法");
 
+} // namespace
+
 EditField dateField(const QString &field, const QString &label)
 {
     EditField f = editField(field, label, EditField::Kind::Date);
@@ -38,6 +40,8 @@ GridColumn sumColumn(const QString &field, int width)
     return column;
 }
 
+namespace {
+
 // A name another plan carries is refused: plans are found by their names.
 std::optional<EditRefusal> nameTaken(Db &db, RecordListForm *list, const EditState &state)
 {
@@ -52,6 +56,8 @@ std::optional<EditRefusal> nameTaken(Db &db, RecordListForm *list, const EditSta
         return EditRefusal{S("招聘计划名称已经存在！"), S("招聘计划")};
     return std::nullopt;
 }
+
+} // namespace
 
 DetailSpec jobs()
 {
@@ -101,25 +107,15 @@ DetailSpec jobs()
     return d;
 }
 
-} // namespace
-
-RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
+RecordModule planList(ShellContext &ctx)
 {
     RecordModule m;
     m.table = S("招聘计划");
     m.noEmployee = true;
     m.unscoped = true;
     m.recordName = S("招聘计划");
-    m.listOrder = S(" order by [计划编号]");
     m.categoryOrder = QString();
     m.categories = {CategoryNode{S("计划状态"), PlanStatus::all(), false}};
-    GridColumn name = rowCountColumn(S("招聘计划"), 120);
-    name.title = S("计划名称");
-    m.columns = {moduleColumn(S("计划状态"), 70), totalLabelColumn(S("计划编号"), 70), name,
-                 moduleColumn(S("招聘方式"), 70), moduleColumn(S("开始日期"), 80), moduleColumn(S("结束日期"), 80),
-                 blueBold(sumColumn(S("预计费用"), 80)), sumColumn(S("招聘人数"), 60), moduleColumn(S("招聘说明"), 150),
-                 moduleColumn(S("登记日期"), 80), moduleColumn(S("审批人"), 70), moduleColumn(S("审批日期"), 80),
-                 moduleColumn(S("审批意见"), 150)};
     m.frozenColumns = 4;
     // 审批通过 rows in the row colour, 审批未通过 rows light red, the others
     // plain: no stripes (a painted value is never the striped one).
@@ -127,14 +123,34 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
                                   {{PlanStatus::Approved, winColor(ctx.dm.oddRowColor)},
                                    {PlanStatus::Rejected, winColor(13290239)}},
                                   PlanStatus::Approved)};
-    m.queryFields = {{S("计划编号"), S("招聘计划"), S("招聘方式"), S("招聘说明"), S("招聘备注"), S("计划状态"), S("审批意见")},
-                     {S("预计费用"), S("招聘人数")},
-                     {S("开始日期"), S("结束日期"), S("登记日期")}};
-    m.queryTitle = S("招聘计划_高级查询");
     m.prints = {{S("打印招聘计划报表"), S("zpjh"), S("printPlanItem"), S("设计招聘计划报表"), S("designPlanItem")},
                 {S("打印招聘详细报表"), S("zpjhxx"), S("printJobsItem"), S("设计招聘详细报表"), S("designJobsItem")}};
     m.designsInPrintMenu = false;
     m.printNeedsRows = true;
+    m.detail = jobs();
+    return m;
+}
+
+GridColumn planNameColumn()
+{
+    GridColumn name = rowCountColumn(S("招聘计划"), 120);
+    name.title = S("计划名称");
+    return name;
+}
+
+RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
+{
+    RecordModule m = planList(ctx);
+    m.listOrder = S(" order by [计划编号]");
+    m.columns = {moduleColumn(S("计划状态"), 70), totalLabelColumn(S("计划编号"), 70), planNameColumn(),
+                 moduleColumn(S("招聘方式"), 70), moduleColumn(S("开始日期"), 80), moduleColumn(S("结束日期"), 80),
+                 blueBold(sumColumn(S("预计费用"), 80)), sumColumn(S("招聘人数"), 60), moduleColumn(S("招聘说明"), 150),
+                 moduleColumn(S("登记日期"), 80), moduleColumn(S("审批人"), 70), moduleColumn(S("审批日期"), 80),
+                 moduleColumn(S("审批意见"), 150)};
+    m.queryFields = {{S("计划编号"), S("招聘计划"), S("招聘方式"), S("招聘说明"), S("招聘备注"), S("计划状态"), S("审批意见")},
+                     {S("预计费用"), S("招聘人数")},
+                     {S("开始日期"), S("结束日期"), S("登记日期")}};
+    m.queryTitle = S("招聘计划_高级查询");
     m.toolbar = {toolButton(A::Add, S("addButton"), S("添加计划")),
                  toolButton(A::Edit, S("editButton"), S("修改计划")),
                  toolButton(A::DeleteOne, S("deleteButton"), S("单个删除")),
@@ -205,7 +221,6 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
         if (row.state() == RecordSet::State::Insert)
             row.setValue(S("计划状态"), PlanStatus::Waiting);
     };
-    m.detail = jobs();
     return m;
 }
 

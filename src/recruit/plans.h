@@ -14,6 +14,18 @@ struct ShellContext;
 // TfrmAddzhaopinDetail.
 namespace RecruitPlans {
 
+// What the plan list and the approval list share: the plans without
+// employee, the status tree, the status colours, the two reports and the
+// jobs of the current plan under the grid.
+RecordModule planList(ShellContext &ctx);
+// The jobs of the current plan with their buttons and edit window.
+DetailSpec jobs();
+// Column and box shorthands of the recruitment windows.
+GridColumn planNameColumn();
+GridColumn blueBold(GridColumn column);
+GridColumn sumColumn(const QString &field, int width);
+EditField dateField(const QString &field, const QString &label);
+
 // The plan list's description; `list` is the window it will be shown in
 // (the name check reads the plan being edited from it).
 RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list);

@@ -858,7 +858,7 @@ bool RecordEditForm::savePending()
         return runModuleSave();
     if (!spec.question.isEmpty()) {
         // The module's one question stands for the batch questions.
-        if (prompt().ask(spec.question, spec.questionCaption, Prompt::Buttons::YesNo, Prompt::Icon::Question)
+        if (prompt().ask(spec.question, spec.questionCaption, Prompt::Buttons::YesNo, spec.questionIcon)
             != Prompt::Answer::Yes)
             return false;
     } else if (save == Save::BatchAdd

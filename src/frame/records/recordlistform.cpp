@@ -219,7 +219,7 @@ QWidget *RecordListForm::buildDetail()
     column->addWidget(m_detailGrid, 1);
     // A double-click edits the detail row while its buttons show.
     connect(m_detailGrid, &DataGrid::rowDoubleClicked, this, [this](int) {
-        if (!m_detailBar->isHidden())
+        if (!m_detailBar->isHidden() && !m_module.noDoubleClick)
             detailEdit();
     });
     connect(&m_rs, &RecordSet::reset, this, &RecordListForm::followDetail);

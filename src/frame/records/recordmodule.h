@@ -295,6 +295,8 @@ struct EditSpec {
     // questions.
     QString question;
     QString questionCaption = QStringLiteral("提示");
+    // The icon of that question outside a module save.
+    Prompt::Icon questionIcon = Prompt::Icon::Question;
     // Run on every row a save stores, just before it is stored: after the
     // batch add set the employee's columns, after the batch modify copied
     // the changed columns (on the edited row before its changes are taken).
@@ -613,7 +615,7 @@ struct RecordModule {
     // Run before 修改 (editRecord) and every detail action on the current
     // row: a message refuses ("提示", exclamation icon) and nothing changes.
     std::function<std::optional<QString>(const RecordSet &row)> editGuard = {};
-    // A double-click on the grid does nothing.
+    // A double-click on the grid (and on the detail's grid) does nothing.
     bool noDoubleClick = false;
     // The print items do nothing on an empty list.
     bool printNeedsRows = false;
