@@ -101,6 +101,7 @@ TEST_P(ApprovalTest, TheApprovalIsCheckedAskedAndStored)
         clickSave();
         EXPECT_EQ(script.last().text, S("是否确定保存当前审批信息？"));
         EXPECT_EQ(script.last().caption, S("确认"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_EQ(value(S("计划状态")).toString(), S("等待审批"));
         EXPECT_TRUE(edit().isVisible());
         EXPECT_TRUE(list->recordSet().isEditing());

@@ -278,6 +278,34 @@ TEST_P(PlansTest, DeletingAPlanTakesExactlyItsJobsOrNothing)
     EXPECT_EQ(count(S("招聘计划详细")), 1);
 }
 
+TEST_P(PlansTest, AMarkedDeleteTakesTheMarkedPlansWithTheirJobsOrNothing)
+{
+    const int first = addPlan(S("春季招聘"), S("审批通过"), S("J1"));
+    const int second = addPlan(S("秋季招聘"), S("招聘完成"), S("J2"));
+    const int kept = addPlan(S("冬季招聘"), S("等待审批"), S("J3"));
+    addJob(first, S("工人"));
+    addJob(second, S("会计"));
+    addJob(kept, S("组长"));
+    openAll();
+    list->grid()->markRow(0);
+    list->grid()->markRow(1);
+    DbRefusal refusal(db(), S("招聘计划"), S("delete"), S("old.\"计划状态\"='招聘完成'"), S("拒绝删除"));
+    script.answer(Prompt::Answer::Yes);
+    button("deleteMarkedButton")->click();
+    EXPECT_EQ(script.shown().first().text, S("是否确定删除所选择的记录？"));
+    EXPECT_TRUE(script.last().text.contains(S("拒绝删除"))) << "the database's own message";
+    EXPECT_EQ(count(S("招聘计划")), 3);
+    EXPECT_EQ(count(S("招聘计划详细")), 3);
+    refusal.lift();
+    list->grid()->markRow(0);
+    list->grid()->markRow(1);
+    script.answer(Prompt::Answer::Yes);
+    button("deleteMarkedButton")->click();
+    EXPECT_EQ(count(S("招聘计划")), 1);
+    EXPECT_EQ(db().scalar(S("select [zpid] from [招聘计划详细]")).toInt(), kept);
+    EXPECT_EQ(count(S("招聘计划详细")), 1);
+}
+
 TEST_P(PlansTest, ColoursRightsAndPrints)
 {
     const int first = addPlan(S("春季招聘"), S("审批通过"), S("J1"));
