@@ -114,7 +114,8 @@ RecordModule planList(ShellContext &ctx)
     m.noEmployee = true;
     m.unscoped = true;
     m.recordName = S("招聘计划");
-    m.categoryOrder = QString();
+    // The engine's order made explicit: the order the plans were registered in.
+    m.categoryOrder = S(" order by [id]");
     m.categories = {CategoryNode{S("计划状态"), PlanStatus::all(), false}};
     m.frozenColumns = 4;
     // 审批通过 rows in the row colour, 审批未通过 rows light red, the others
