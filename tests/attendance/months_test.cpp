@@ -11,6 +11,7 @@
 #include "frame/shell/framewindows.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/monthswindowinput.h"
 #include "support/tablerows.h"
 
 #include <QComboBox>
@@ -165,35 +166,12 @@ protected:
     }
 
     void click(const char *button) { child<QPushButton>(window, button)->click(); }
-    // 新建考勤月份 with `month` of 2024 chosen in the picker and `answer` to the question.
     void newMonth(const char *month, Prompt::Answer answer = Prompt::Answer::Yes)
     {
-        whenShown(picker, [this, month] {
-            picker->ComboBox1()->setEditText(S("2024"));
-            picker->ComboBox2()->setEditText(S::fromLatin1(month));
-            child<QPushButton>(picker, "BitBtn1")->click();
-        });
-        script.answer(answer);
-        click("BitBtn1");
+        MonthsWindowInput::newMonth(window, picker, script, month, answer);
     }
-    // The list as shown, "month|status" per row.
-    QStringList listed() const
-    {
-        QStringList out;
-        for (int i = 0; i < window->ListView1()->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = window->ListView1()->topLevelItem(i);
-            out << item->text(0) + QLatin1Char('|') + item->text(1);
-        }
-        return out;
-    }
-    // Selects the first row of `month` in the list.
-    void select(const QString &month)
-    {
-        const QList<QTreeWidgetItem *> items = window->ListView1()->findItems(month, Qt::MatchExactly);
-        ASSERT_FALSE(items.isEmpty()) << month.toStdString();
-        window->ListView1()->setCurrentItem(items.first());
-        ASSERT_TRUE(items.first()->isSelected());
-    }
+    QStringList listed() const { return MonthsWindowInput::listed(window); }
+    void select(const S &month) { MonthsWindowInput::select(window, month); }
     QStringList sheet(const QString &month)
     {
         return tableRows(db(), S("考勤管理"), kSheet, S("where [所属月份]=? order by [编号]"), {month});

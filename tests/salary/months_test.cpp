@@ -3,6 +3,7 @@
 // choosing a protected set, creating, locking, unlocking and deleting a
 // month, and a database that refuses a write on the way.
 #include "setup_fixture.h"
+#include "support/monthswindowinput.h"
 
 #include "frame/dialogs/newMonthDlg.h"
 #include "frame/records/recordservices.h"
@@ -284,29 +285,10 @@ protected:
     }
     void newMonth(const char *month, Prompt::Answer answer = Prompt::Answer::Yes)
     {
-        whenShown(picker, [this, month] {
-            picker->ComboBox1()->setEditText(S("2024"));
-            picker->ComboBox2()->setEditText(S::fromLatin1(month));
-            child<QPushButton>(picker, "BitBtn1")->click();
-        });
-        script.answer(answer);
-        click(window, "BitBtn1");
+        MonthsWindowInput::newMonth(window, picker, script, month, answer);
     }
-    QStringList listed() const
-    {
-        QStringList out;
-        for (int i = 0; i < window->ListView1()->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = window->ListView1()->topLevelItem(i);
-            out << item->text(0) + QLatin1Char('|') + item->text(1);
-        }
-        return out;
-    }
-    void select(const S &month)
-    {
-        const QList<QTreeWidgetItem *> items = window->ListView1()->findItems(month, Qt::MatchExactly);
-        ASSERT_FALSE(items.isEmpty()) << month.toStdString();
-        window->ListView1()->setCurrentItem(items.first());
-    }
+    QStringList listed() const { return MonthsWindowInput::listed(window); }
+    void select(const S &month) { MonthsWindowInput::select(window, month); }
     QStringList salaryRows(const S &month, const S &set = S("生产人员"))
     {
         return tableRows(db(), S("工资管理"),

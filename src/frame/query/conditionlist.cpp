@@ -1,5 +1,7 @@
 #include "conditionlist.h"
 
+#include <QTreeWidget>
+
 #include "platform/db/schema.h"
 #include "platform/text/storabletext.h"
 
@@ -66,4 +68,11 @@ std::optional<Refusal> ConditionList::addSort(const QString &fieldText, const QS
         return Refusal{QStringLiteral("请选择要排序的字段！"), Refusal::Focus::SortList};
     m_sort.append(SortEntry{column, direction == cond::kDescending});
     return std::nullopt;
+}
+
+void showConditions(QTreeWidget *list, const ConditionList &conditions)
+{
+    list->clear();
+    for (const CondRow &r : conditions.rows())
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{r.field, r.op, r.value, r.join, r.sql}));
 }

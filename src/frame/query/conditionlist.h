@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QTreeWidget;
+
 // A refused entry: the message (caption "提示", exclamation icon) and the
 // control that gets the focus.
 struct Refusal {
@@ -62,3 +64,7 @@ private:
     QList<CondRow> m_rows;
     QList<SortEntry> m_sort;
 };
+
+// Lists the conditions in a builder's list: 查询字段, 查询方法, 查询内容,
+// 并且或者 and the hidden sql, one row each.
+void showConditions(QTreeWidget *list, const ConditionList &conditions);

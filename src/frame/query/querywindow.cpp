@@ -363,9 +363,7 @@ void QueryBuilderWindow::addDateCondition()
 
 void QueryBuilderWindow::showRows()
 {
-    m_list->clear();
-    for (const CondRow &r : m_conditions.rows())
-        m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{r.field, r.op, r.value, r.join, r.sql}));
+    showConditions(m_list, m_conditions);
 }
 
 void QueryBuilderWindow::deleteCondition()

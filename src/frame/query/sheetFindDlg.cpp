@@ -283,9 +283,7 @@ void SheetFindDialog::SpeedButton2Click()
 
 void SheetFindDialog::showRows()
 {
-    m_list->clear();
-    for (const CondRow &r : m_conditions.rows())
-        m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{r.field, r.op, r.value, r.join, r.sql}));
+    showConditions(m_list, m_conditions);
 }
 
 void SheetFindDialog::clearFieldChoices()

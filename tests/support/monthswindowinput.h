@@ -1,0 +1,49 @@
+#pragma once
+
+// A month window (MonthsWindow) driven as the operator drives it: a month
+// named in the month picker, the list read, a month selected.
+#include "frame/dialogs/dialogtest.h"
+#include "frame/dialogs/newMonthDlg.h"
+#include "frame/records/monthswindow.h"
+#include "platform/ui/scriptedprompt.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace MonthsWindowInput {
+
+// 新建…月份 (BitBtn1) with `month` of 2024 chosen in the picker and `answer` to the question.
+inline void newMonth(MonthsWindow *window, TfrmNewMonth *picker, ScriptedPrompt &script, const char *month,
+                     Prompt::Answer answer = Prompt::Answer::Yes)
+{
+    whenShown(picker, [picker, month] {
+        picker->ComboBox1()->setEditText(QStringLiteral("2024"));
+        picker->ComboBox2()->setEditText(QString::fromLatin1(month));
+        child<QPushButton>(picker, "BitBtn1")->click();
+    });
+    script.answer(answer);
+    child<QPushButton>(window, "BitBtn1")->click();
+}
+
+// The list as shown, "month|status" per row.
+inline QStringList listed(const MonthsWindow *window)
+{
+    QStringList out;
+    for (int i = 0; i < window->ListView1()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = window->ListView1()->topLevelItem(i);
+        out << item->text(0) + QLatin1Char('|') + item->text(1);
+    }
+    return out;
+}
+
+// Selects the first row of `month` in the list.
+inline void select(const MonthsWindow *window, const QString &month)
+{
+    const QList<QTreeWidgetItem *> items = window->ListView1()->findItems(month, Qt::MatchExactly);
+    ASSERT_FALSE(items.isEmpty()) << month.toStdString();
+    window->ListView1()->setCurrentItem(items.first());
+    ASSERT_TRUE(items.first()->isSelected());
+}
+
+} // namespace MonthsWindowInput
