@@ -384,7 +384,10 @@ void RecordEditForm::pickCodeFor(const QString &field)
         }
     } catch (const DbError &e) {
         KorvanApplication::showError(e.message());
+        return;
     }
+    if (QWidget *next = m_inputs.value(f->pickFocus))
+        next->setFocus();
 }
 
 void RecordEditForm::followEdits(const EditField &f, QWidget *w)

@@ -40,6 +40,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+// A category tree node's data: the column a value filters, and whether a
+// click lists every row.
+constexpr int kCategoryColumnRole = Qt::UserRole + 10;
+constexpr int kCategoryListsAllRole = Qt::UserRole + 11;
+} // namespace
+
 RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QString &name, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
@@ -750,9 +757,12 @@ void RecordListForm::loadWindowData()
     if (m_module.sheet)
         applyItemColumns();
     if (m_module.noEmployee) {
-        // The rows are the opener's; a showing reads the category tree alone.
+        // The rows are the opener's, unless the window loads its own; a
+        // showing reads the category tree.
         buildCategoryTree();
         drawTreeBg(m_catTree);
+        if (m_module.showListsAll)
+            showAllRows();
         return;
     }
     if (m_module.unscoped) {
@@ -774,7 +784,9 @@ void RecordListForm::buildCategoryTree()
         return;
     }
     for (const CategoryNode &node : std::as_const(m_module.categories)) {
-        auto *top = new QTreeWidgetItem(m_catTree, {node.column});
+        auto *top = new QTreeWidgetItem(m_catTree, {node.caption.isEmpty() ? node.column : node.caption});
+        top->setData(0, kTreePictureRole, node.picture);
+        top->setData(0, kCategoryListsAllRole, node.listsAll);
         if (!node.children.isEmpty()) {
             for (const CategoryChild &child : node.children)
                 new QTreeWidgetItem(top, {child.text});
@@ -786,8 +798,11 @@ void RecordListForm::buildCategoryTree()
             for (qsizetype r = 0; r < rows.size(); ++r)
                 values.append(rows.value(r, node.column).toString());
         }
-        for (const QString &v : std::as_const(values))
-            new QTreeWidgetItem(top, {v});
+        for (const QString &v : std::as_const(values)) {
+            // A value filters its node's column, under the node or beside it.
+            auto *value = node.valuesBeside ? new QTreeWidgetItem(m_catTree, {v}) : new QTreeWidgetItem(top, {v});
+            value->setData(0, kCategoryColumnRole, node.column);
+        }
     }
     m_catTree->expandAll();
 }
@@ -873,9 +888,12 @@ void RecordListForm::filterDep(QTreeWidgetItem *node)
 void RecordListForm::filterCat(QTreeWidgetItem *node)
 {
     if (m_module.noEmployee) {
-        // A value lists its rows; a top node changes nothing.
-        if (node && node->parent())
-            runGuarded([&] { reopen(RecordActions::categoryRows(m_module, node->parent()->text(0), node->text(0))); });
+        // A value lists its rows, a node listing all every row; another top
+        // node changes nothing.
+        if (node && node->data(0, kCategoryListsAllRole).toBool())
+            showAllRows();
+        else if (const QString column = node ? node->data(0, kCategoryColumnRole).toString() : QString(); !column.isEmpty())
+            runGuarded([&] { reopen(RecordActions::categoryRows(m_module, column, node->text(0))); });
         return;
     }
     if (m_module.unscoped)

@@ -49,6 +49,15 @@ struct CategoryNode {
     // Children with their own conditions, in place of the values; the node
     // then names no column.
     QList<CategoryChild> children = {};
+    // Rows tied to no employee: the node's caption when it is not the
+    // column's name ("我的好友"), with the tree picture `picture`.
+    QString caption = {};
+    int picture = 0;
+    // A click on the node lists every row, as 全部记录 does.
+    bool listsAll = false;
+    // The values stand beside the node as top-level nodes of their own
+    // (in table order), each listing the rows whose column holds it (bound).
+    bool valuesBeside = false;
 };
 
 // What the edit window shows at a save: the fields whose tick box is
@@ -185,6 +194,9 @@ struct EditField {
     QString picker = {};
     QString pickerButton = {};
     QString pickerHint = {};
+    // The field whose box takes the focus after the picker was accepted
+    // (empty: the focus stays where it is).
+    QString pickFocus = {};
     // Text and Number: a text shown after the box ("元", "%").
     QString suffix = {};
     // Run when the box takes the focus while the edit window shows: a
@@ -615,6 +627,9 @@ struct RecordModule {
     // Run before 修改 (editRecord) and every detail action on the current
     // row: a message refuses ("提示", exclamation icon) and nothing changes.
     std::function<std::optional<QString>(const RecordSet &row)> editGuard = {};
+    // Rows tied to no employee: every showing lists all rows after it read
+    // the category tree (the window loads its own data).
+    bool showListsAll = false;
     // A double-click on the grid (and on the detail's grid) does nothing.
     bool noDoubleClick = false;
     // The print items do nothing on an empty list.
