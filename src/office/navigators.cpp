@@ -1,11 +1,14 @@
 #include "navigators.h"
 
+#include "office/items.h"
+
 #include "frame/dialogs/zhaoxiangDlg.h"
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 
 void registerOfficePages(WindowRegistry &windows)
 {
+    registerItems(windows);
     using S = QString;
 #define R(flag) &OperatorState::flag
     PageSpec assistant{S("TfrmSunzs"), S("办公助手"), {}};

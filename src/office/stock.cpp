@@ -1,0 +1,44 @@
+#include "office/stock.h"
+
+#include "platform/db/db.h"
+
+#include <QLocale>
+
+namespace Stock {
+
+std::optional<double> typedNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double n = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        n = QLocale::system().toDouble(t, &ok);
+    return ok ? std::optional<double>(n) : std::nullopt;
+}
+
+std::optional<double> itemAmount(const QString &price, const QString &quantity)
+{
+    const auto p = typedNumber(price);
+    const auto q = typedNumber(quantity);
+    if (!p || !q)
+        return std::nullopt;
+    return *p * *q;
+}
+
+bool keepsStock(Db &db, const QString &itemNumber)
+{
+    return db.scalar(QStringLiteral("select count(*) from [物品管理] where [物品编号]=? and [计算库存]='是'"), {itemNumber},
+                     QStringLiteral("读取物品的计算库存"))
+               .toInt()
+        > 0;
+}
+
+void move(Db &db, const QString &itemNumber, double quantity, int sign)
+{
+    db.exec(QStringLiteral("update [物品管理] set [数量]=[数量]+? where [物品编号]=? and [计算库存]='是'"),
+            {sign * quantity, itemNumber}, QStringLiteral("更新物品库存"));
+}
+
+} // namespace Stock

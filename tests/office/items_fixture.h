@@ -1,0 +1,120 @@
+#pragma once
+
+// The office items as an operator drives them: admin signed in to
+// 总公司\生产部 on 2024-06-15 with the print right, the item windows
+// registered, four employees in the archive, and the employee picker handing
+// over the picks the test wrote into [选择员工].
+#include "frame/dialogs/dialogtest.h"
+#include "frame/frame_fixture.h"
+#include "frame/records/recordeditform.h"
+#include "frame/records/recordlistform.h"
+#include "frame/records/recordservices.h"
+#include "frame/shell/shellcontext.h"
+#include "office/items.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompt.h"
+#include "platform/ui/waitwindow.h"
+#include "support/tablerows.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
+
+class OfficeItems : public DataModuleTest {
+protected:
+    using S = QString;
+
+    void prepare() override
+    {
+        signInToProduction();
+        dm.op.rightPrint = true;
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerItems(*windows);
+        services = RecordServices::current();
+        RecordServices::current().pickEmployees = [] { return true; };
+        db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门]) values "
+                    "('1001','张三','总公司\\生产部'),('1002','李四','总公司\\生产部'),"
+                    "('1003','王五','总公司\\生产部'),('1004','赵六','总公司\\生产部\\一组')"));
+    }
+    void TearDown() override
+    {
+        RecordServices::current() = services;
+        windows.reset();
+        clock.reset();
+        DataModuleTest::TearDown();
+    }
+
+    void addItem(const S &number, double price, double quantity, const S &keep, const S &type = S("文具"))
+    {
+        db().exec(S("insert into [物品管理] ([物品编号],[物品名称],[物品类型],[单价],[数量],[金额],[计算库存]) values (?,?,?,?,?,?,?)"),
+                  {number, number + S("名"), type, price, quantity, price * quantity, keep});
+    }
+    double stock(const S &number)
+    {
+        return db().scalar(S("select [数量] from [物品管理] where [物品编号]=?"), {number}).toDouble();
+    }
+    // The employees the picker hands over, in this order.
+    void pick(const QStringList &numbers)
+    {
+        db().exec(S("delete from [选择员工]"));
+        for (const S &n : numbers)
+            db().exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) "
+                        "select [编号],[姓名],[所属部门],'admin' from [人事档案] where [编号]=?"),
+                      {n});
+    }
+    // The list `name` in manage mode over every row of its table.
+    RecordListForm *list(const S &name, const S &table)
+    {
+        auto *l = windows->as<RecordListForm>(name);
+        l->setListMode(ListMode::lmManage);
+        l->openList(S("select * from [%1] order by [编号]").arg(table));
+        return l;
+    }
+    // The list's add button for the picked `numbers`; `act` runs in the shown edit window.
+    void add(RecordListForm *l, const QStringList &numbers, const std::function<void(RecordEditForm &)> &act)
+    {
+        pick(numbers);
+        whenShown(l->editForm(), [&] { act(*l->editForm()); });
+        l->findChild<QToolButton *>(S("SpeedButton1"))->click();
+    }
+    void modify(RecordListForm *l, bool batch, const std::function<void(RecordEditForm &)> &act)
+    {
+        whenShown(l->editForm(), [&] { act(*l->editForm()); });
+        if (batch)
+            l->batchEdit();
+        else
+            l->editRecord();
+    }
+    static QLineEdit *line(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(S::fromLatin1(name)); }
+    static void click(QWidget &w, const char *name) { w.findChild<QAbstractButton *>(S::fromLatin1(name))->click(); }
+    // The operator leaves `box` for another box of the active window.
+    static void leave(QWidget *box, QWidget *next)
+    {
+        QWidget *window = box->window();
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        }
+        box->setFocus(Qt::TabFocusReason);
+        next->setFocus(Qt::TabFocusReason);
+    }
+    // Whether a wait window shows.
+    static bool waitWindowShown()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TfrmDaoChu *>(w) && w->isVisible())
+                return true;
+        }
+        return false;
+    }
+    QStringList rows(const S &table, const QStringList &columns)
+    {
+        return tableRows(db(), table, columns, S("order by [编号]"));
+    }
+
+    std::unique_ptr<FixedClock> clock;
+    std::unique_ptr<WindowRegistry> windows;
+    RecordServices services;
+    ScriptedPrompt script;
+};
