@@ -1,5 +1,6 @@
 #include "navigators.h"
 
+#include "office/itemissues.h"
 #include "office/items.h"
 
 #include "frame/dialogs/zhaoxiangDlg.h"
@@ -9,6 +10,7 @@
 void registerOfficePages(WindowRegistry &windows)
 {
     registerItems(windows);
+    registerItemIssues(windows);
     using S = QString;
 #define R(flag) &OperatorState::flag
     PageSpec assistant{S("TfrmSunzs"), S("办公助手"), {}};

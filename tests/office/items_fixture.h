@@ -10,6 +10,7 @@
 #include "frame/records/recordlistform.h"
 #include "frame/records/recordservices.h"
 #include "frame/shell/shellcontext.h"
+#include "office/itemissues.h"
 #include "office/items.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
@@ -31,6 +32,7 @@ protected:
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
         windows = std::make_unique<WindowRegistry>(dm);
         registerItems(*windows);
+        registerItemIssues(*windows);
         services = RecordServices::current();
         RecordServices::current().pickEmployees = [] { return true; };
         db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门]) values "
