@@ -1,0 +1,169 @@
+// 添加领用 of the item issue list for 2,000 picked employees (among a company
+// of 20,000) of an item whose stock is kept: the batch add as the issue form
+// saves it, one issue row per employee, each lowering the item's [数量] by
+// its quantity through the list's after-write hook, all in one transaction.
+// Measured against the same INSERT and UPDATE per employee, prepared once on
+// a plain Qt connection, in one transaction on the same engine.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/item_issue_bench [--rows N] [--picked N] [--runs N]
+//
+// Before every run (not timed) the issues are deleted and the stock set
+// back, so every run does the same work. PostgreSQL is measured too when
+// KORVAN_TEST_PG names a server.
+#include "company.h"
+
+#include "frame/records/recordactions.h"
+#include "office/itemissues.h"
+#include "platform/db/recordset.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+struct Options {
+    int rows = 20000;
+    int picked = 2000;
+    int runs = 5;
+};
+
+const QString kOperator = QStringLiteral("admin");
+const QString kItem = QStringLiteral("A01");
+constexpr double kStock = 100000;
+constexpr double kQuantity = 3;
+
+// Every n-th employee picked by the operator, `picked` of them.
+void pickEmployees(Db &db, const Options &o)
+{
+    Transaction tx(db);
+    const int every = std::max(1, o.rows / o.picked);
+    db.exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) select [编号],[姓名],[所属部门],? "
+                           "from [人事档案] where cast([编号] as integer) % ? = 0 order by [编号] limit ?"),
+            {kOperator, every, o.picked});
+    db.exec(QStringLiteral("insert into [物品管理] ([物品编号],[物品名称],[物品类型],[单价],[数量],[金额],[计算库存]) "
+                           "values (?,'钢笔','文具',2.5,?,0,'是')"),
+            {kItem, kStock});
+    tx.commit();
+}
+
+// The issue as typed into the issue form.
+const QList<std::pair<QString, QVariant>> &issue()
+{
+    static const QList<std::pair<QString, QVariant>> fields = {
+        {QStringLiteral("物品编号"), kItem},           {QStringLiteral("物品名称"), QStringLiteral("钢笔")},
+        {QStringLiteral("物品类型"), QStringLiteral("文具")}, {QStringLiteral("单价"), 2.5},
+        {QStringLiteral("领用数量"), kQuantity},       {QStringLiteral("金额"), 2.5 * kQuantity},
+        {QStringLiteral("领用日期"), QStringLiteral("2024-06-15")}, {QStringLiteral("备注"), QStringLiteral("办公用")}};
+    return fields;
+}
+
+double ours(BenchDatabase &bench)
+{
+    Db &db = bench.db();
+    RecordSet picked(db);
+    picked.open(QStringLiteral("select * from [选择员工] where [操作员]=? order by [sid]"), {kOperator});
+    RecordSet list(db);
+    list.setTable(QStringLiteral("物品领用"));
+    list.open(QStringLiteral("select * from [物品领用] where [员工编号]='0'"));
+    const AfterWrite moves = ItemIssues::stockMoves(ItemIssues::issues());
+    QElapsedTimer t;
+    t.start();
+    list.append();
+    for (const auto &[field, value] : issue())
+        list.setValue(field, value);
+    RecordActions::batchAdd(list, picked, false, moves);
+    return msSince(t);
+}
+
+double bare(BenchDatabase &bench)
+{
+    Db &db = bench.db();
+    QStringList names;
+    for (const auto &[field, value] : issue())
+        names << QLatin1Char('[') + field + QLatin1Char(']');
+    const QString insertSql = db.translate(
+        QStringLiteral("insert into [物品领用] ([员工编号],[员工姓名],[所属部门],%1) values (?,?,?,?,?,?,?,?,?,?,?)")
+            .arg(names.join(QLatin1Char(','))));
+    const QString updateSql =
+        db.translate(QStringLiteral("update [物品管理] set [数量]=[数量]+? where [物品编号]=? and [计算库存]='是'"));
+    const QString pickedSql =
+        db.translate(QStringLiteral("select [员工编号],[员工姓名],[所属部门] from [选择员工] where [操作员]=? order by [sid]"));
+    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+        // The picked employees as the picker hands them over (not timed).
+        QList<QVariantList> employees;
+        QSqlQuery select(conn);
+        select.setForwardOnly(true);
+        checkBare(select.prepare(pickedSql), select);
+        select.bindValue(0, kOperator);
+        checkBare(select.exec(), select);
+        while (select.next())
+            employees << QVariantList{select.value(0), select.value(1), select.value(2)};
+        select.finish();
+        QSqlQuery insert(conn);
+        checkBare(insert.prepare(insertSql), insert);
+        QSqlQuery update(conn);
+        checkBare(update.prepare(updateSql), update);
+        QElapsedTimer t;
+        t.start();
+        conn.transaction();
+        for (const QVariantList &employee : employees) {
+            int i = 0;
+            for (const QVariant &v : employee)
+                insert.bindValue(i++, v);
+            for (const auto &[field, value] : issue())
+                insert.bindValue(i++, value);
+            checkBare(insert.exec(), insert);
+            update.bindValue(0, -kQuantity);
+            update.bindValue(1, kItem);
+            checkBare(update.exec(), update);
+        }
+        conn.commit();
+        return msSince(t);
+    });
+}
+
+void measure(Engine engine, const Options &o)
+{
+    BenchDatabase bench(engine);
+    Db &db = bench.db();
+    createCompany(db, o.rows);
+    pickEmployees(db, o);
+    // Each run writes one issue per picked employee and lowers the stock once per row.
+    auto check = [&]() {
+        const int rows = db.scalar(QStringLiteral("select count(distinct [员工编号]) from [物品领用] where [物品编号]=?"), {kItem}).toInt();
+        const double stock = db.scalar(QStringLiteral("select [数量] from [物品管理] where [物品编号]=?"), {kItem}).toDouble();
+        if (rows != o.picked || stock != kStock - kQuantity * o.picked)
+            throw std::runtime_error("the batch add did not write every picked employee's issue with its stock move");
+    };
+    auto fromEmpty = [&](double (*add)(BenchDatabase &)) {
+        return [&, add](int) {
+            db.exec(QStringLiteral("delete from [物品领用]"));
+            db.exec(QStringLiteral("update [物品管理] set [数量]=? where [物品编号]=?"), {kStock, kItem});
+            const double ms = add(bench);
+            check();
+            return ms;
+        };
+    };
+    printResult(engine, QStringLiteral("添加领用 of a stock-kept item for %1 picked employees among %2:").arg(o.picked).arg(o.rows),
+                bestInTurns(o.runs, fromEmpty(bare), fromEmpty(ours)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Options o;
+    o.rows = intOption(argc, argv, "rows", o.rows);
+    o.picked = std::max(1, intOption(argc, argv, "picked", o.picked));
+    o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
+    if (o.picked > o.rows)
+        o.rows = o.picked;
+    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
+}
