@@ -19,6 +19,7 @@
 #include "recruit/navigator.h"
 #include "salary/navigators.h"
 #include "services.h"
+#include "stats/statwindows.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     registerSalaryPages(windows);
     registerRecruitPages(windows);
     registerOfficePages(windows);
+    registerStatWindows(windows);
     wireRecordServices(windows);
 
     StartUp startUp(dataModule, windows);

@@ -306,6 +306,20 @@ TEST_P(RecordSetTest, NumbersSortByValue)
     EXPECT_EQ(rs.valueAt(2, QStringLiteral("员工编号")).toString(), QStringLiteral("100"));
 }
 
+TEST_P(RecordSetTest, ColumnsOutsideTheSchemaTakeTheKindsGivenThem)
+{
+    db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[基本工资]) values ('1',12.5)"));
+    const QString sql = QStringLiteral("select count(*) as [人数],sum([基本工资]) as [工资合计] from [选择员工]");
+    RecordSet rs(db());
+    rs.open(sql);
+    EXPECT_FALSE(rs.isNumericField(QStringLiteral("工资合计")));
+    rs.setColumnKinds({{QStringLiteral("人数"), QStringLiteral("integer")}, {QStringLiteral("工资合计"), QStringLiteral("money")}});
+    rs.open(sql);
+    EXPECT_EQ(rs.fieldKind(QStringLiteral("人数")), QStringLiteral("integer"));
+    EXPECT_EQ(rs.fieldKind(QStringLiteral("工资合计")), QStringLiteral("money"));
+    EXPECT_TRUE(rs.isNumericField(QStringLiteral("工资合计")));
+}
+
 TEST_P(RecordSetTest, LocateAndDelete)
 {
     addPick(QStringLiteral("10"), QStringLiteral("总公司\\销售部"));

@@ -159,7 +159,7 @@ void RecordSet::open()
     const bool blobsLeftOut = select != m_sql;
     for (const QString &f : fields) {
         const ColumnDef *c = def ? def->column(f) : nullptr;
-        kinds.append(c ? c->kind : QString());
+        kinds.append(c ? c->kind : m_columnKinds.value(f));
         if (c && c->kind == QLatin1String("blob") && blobsLeftOut)
             blobFields.insert(schemaName(f));
     }

@@ -92,6 +92,10 @@ public:
     // empty when the table is not in the schema.
     QString fieldKind(const QString &field) const;
     bool isNumericField(const QString &field) const;
+    // Kinds of result columns the schema does not know, by name: the sums
+    // and counts of a grouping query, e.g. {"金额合计", "money"}, are then
+    // shown, sorted and exported as numbers. Taken by the next open().
+    void setColumnKinds(const QHash<QString, QString> &kinds) { m_columnKinds = kinds; }
 
     // Values of the current row, including what is being typed.
     QVariant value(const QString &field) const;
@@ -183,6 +187,7 @@ private:
     QStringList m_fields;
     QHash<QString, int> m_fieldAt; // first position of each name as spelt in m_fields
     QStringList m_kinds; // schema kind per field
+    QHash<QString, QString> m_columnKinds;
 
     // The rows, column by column (cellcolumn.h); a row keeps its place in
     // the columns, and m_order lists the rows as shown: a sort permutes it,

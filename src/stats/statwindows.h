@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The statistics windows.
+void registerStatWindows(WindowRegistry &windows);
