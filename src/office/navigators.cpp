@@ -30,21 +30,24 @@ void registerOfficePages(WindowRegistry &windows)
     assistant.entries << camera;
     registerPage(windows, assistant);
 
+    // Three rows of three: the register, 领用, 归还; each row's
+    // query entry first, its list in the middle, its report last. The right
+    // 物品查询 is loaded at login but guards no entry.
     PageSpec items{S("TfrmSunWp"), S("物品管理"), {}};
     const S byEmployee = S(" order by [员工编号]");
     items.entries << windowEntry(S("Image1"), S("物品类型设置"), {R(rightWpMan)}, S("进入【物品类型设置】"), S("TfrmSetWptype"))
                   << windowEntry(S("Image8"), S("物品资料管理"), {R(rightWpMan)}, S("进入【物品资料管理】"), S("TfrmWupin"))
-                  << windowEntry(S("Image4"), S("物品统计"), {R(rightWpMan)}, {}, S("TfrmFenxiWp"))
-                  << manageEntry(S("Image7"), S("物品领用管理"), {R(rightWpLy)}, S("进入【物品领用管理】"), S("TfrmWupinLy"),
-                                 S("物品领用"), byEmployee, S("物品领用管理"))
+                  << windowEntry(S("Image4"), S("物品分类统计"), {R(rightWpMan)}, {}, S("TfrmFenxiWp"))
                   << queryEntry(S("Image9"), S("物品领用查询"), {R(rightWpLyFind)}, S("TfrmWupinLy"), S("物品领用"),
                                 S("物品领用_高级查询"), S("物品领用查询"))
+                  << manageEntry(S("Image7"), S("物品领用管理"), {R(rightWpLy)}, S("进入【物品领用管理】"), S("TfrmWupinLy"),
+                                 S("物品领用"), byEmployee, S("物品领用管理"))
                   << reportEntry(S("Image10"), S("物品领用报表"), {R(rightWpLyFind)}, S("TfrmWupinLy"), S("物品领用"), byEmployee,
                                  S("物品领用报表"))
-                  << manageEntry(S("Image12"), S("物品归还管理"), {R(rightWpGh)}, S("进入【物品归还管理】"), S("TfrmWupinLyGh"),
-                                 S("物品领用归还"), byEmployee, S("物品归还管理"))
                   << queryEntry(S("Image11"), S("物品归还查询"), {R(rightWpGhFind)}, S("TfrmWupinLyGh"), S("物品领用归还"),
                                 S("物品归还_高级查询"), S("物品归还查询"))
+                  << manageEntry(S("Image12"), S("物品归还管理"), {R(rightWpGh)}, S("进入【物品归还管理】"), S("TfrmWupinLyGh"),
+                                 S("物品领用归还"), byEmployee, S("物品归还管理"))
                   << reportEntry(S("Image13"), S("物品归还报表"), {R(rightWpGhFind)}, S("TfrmWupinLyGh"), S("物品领用归还"),
                                  byEmployee, S("物品归还报表"));
 #undef R
