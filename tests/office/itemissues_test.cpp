@@ -1,10 +1,11 @@
 // Item issues 物品领用管理 and returns 物品归还管理: batch adds that move the
-// stock of stock-kept items in one transaction, edits, deletes and batch
-// modifies that never do, the quantity checks, the scope, the print right,
-// and the item picker.
+// stock of stock-kept items in one transaction, edits, single and marked
+// deletes and batch modifies that never do, the quantity checks, the scope,
+// the print right, and the item picker.
 #include "items_fixture.h"
 
 #include "frame/records/codepicker.h"
+#include "frame/records/recordactions.h"
 #include "frame/records/refusal.h"
 
 #include <QDateEdit>
@@ -116,6 +117,9 @@ void ItemIssueWindows::OnlyABatchAddOfAStockKeptItemMovesTheStock()
     script.answer(Prompt::Answer::Yes);
     l->deleteOne();
     EXPECT_EQ(stored().size(), 3);
+    RecordActions::deleteRows(l->recordSet(), {l->recordSet().bookmarkAt(0), l->recordSet().bookmarkAt(1)},
+                              l->module().afterWrite);
+    EXPECT_EQ(stored().size(), 1);
     EXPECT_EQ(stock(S("A01")), moved);
     EXPECT_EQ(stock(S("B01")), 10);
 }
