@@ -15,24 +15,6 @@ CodeTableButton button(A action, const char *objectName, const char *caption)
 
 } // namespace
 
-CodeTableSpec settingsTree(const QString &name, const QString &caption, const QStringList &tables)
-{
-    CodeTableSpec s;
-    s.kind = CodeTableSpec::Kind::DictionaryTree;
-    s.name = name;
-    s.caption = caption;
-    s.saveMessage = QStringLiteral("项目名称不能为空！");
-    s.deleteQuestion = QStringLiteral("是否确定删除当前记录？");
-    s.toolbar = {button(A::Add, "SpeedButton1", "添加"), button(A::Delete, "SpeedButton3", "删除"),
-                 button(A::Save, "SpeedButton2", "保存"), button(A::Close, "SpeedButton4", "退出")};
-    CodeTableGroup group{caption, {}};
-    for (const QString &table : tables)
-        group.lists.append({table, table});
-    s.groups = {group};
-    s.keepLastList = true;
-    return s;
-}
-
 CodeTableSpec termTypes(const QString &name, const QString &caption, const QString &table, const QString &label,
                         int typeWidth, int termWidth)
 {

@@ -28,10 +28,6 @@ void registerAffairsCodeTables(WindowRegistry &windows);
 // Shapes the members share.
 namespace AffairsCodes {
 
-// A settings tree: the root `caption` over one node per dictionary table;
-// the list chosen last is shown again at the next showing.
-CodeTableSpec settingsTree(const QString &name, const QString &caption, const QStringList &tables);
-
 // A type table edited in place: the type (width `typeWidth`) and its
 // 有无期限 ('有期限' / '无期限' offered); closing deletes the nameless rows
 // and puts any other 有无期限 back to '有期限' (a Null stays).

@@ -3,6 +3,7 @@
 #include "frame/shell/navigatorpanel.h"
 #include "recruit/approval.h"
 #include "recruit/plans.h"
+#include "recruit/talents.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void registerRecruitPages(WindowRegistry &windows)
                           S("select * from [招聘计划] order by [计划状态],[计划编号]"))
               << unscoped(manageEntry(S("Image7"), S("人才储备"), {R(rightZpRc)}, S("进入【人才储备】"), S("TfrmZhaopinRc"),
                                       S("人才储备"), {}, S("人才储备")),
-                          S("select * from [人才储备]"))
+                          S("select * from [人才储备] order by [id]"))
               << unscoped(manageEntry(S("Image3"), S("招聘初选"), {R(rightZpCx)}, S("进入【招聘初选】"), S("TfrmZhaopinCx"),
                                       S("招聘初选"), {}, S("开始招聘-招聘初选")),
                           S("select * from [招聘初选] order by 初选日期 desc,初选结果"))
@@ -43,4 +44,5 @@ void registerRecruitPages(WindowRegistry &windows)
     registerPage(windows, p);
     registerRecruitPlans(windows);
     registerPlanApproval(windows);
+    registerTalentPool(windows);
 }

@@ -2,6 +2,6 @@
 
 CodeTableSpec trainingSettingsSpec()
 {
-    return AffairsCodes::settingsTree(QStringLiteral("TfrmSetPx"), QStringLiteral("培训设置"),
-                                      {QStringLiteral("培训课程"), QStringLiteral("培训类型"), QStringLiteral("培训形式")});
+    return CodeTableSpec::settingsTree(QStringLiteral("TfrmSetPx"), QStringLiteral("培训设置"),
+                                       {QStringLiteral("培训课程"), QStringLiteral("培训类型"), QStringLiteral("培训形式")});
 }

@@ -54,6 +54,26 @@ QString dictionaryListSql(const QString &table)
     return QStringLiteral("select %1,%2 from %1 order by %2").arg(t, bracketed(key));
 }
 
+CodeTableSpec CodeTableSpec::settingsTree(const QString &name, const QString &caption, const QStringList &tables)
+{
+    using A = CodeTableButton::Action;
+    using S = QString;
+    CodeTableSpec s;
+    s.kind = CodeTableSpec::Kind::DictionaryTree;
+    s.name = name;
+    s.caption = caption;
+    s.saveMessage = S("项目名称不能为空！");
+    s.deleteQuestion = S("是否确定删除当前记录？");
+    s.toolbar = {{A::Add, S("SpeedButton1"), S("添加")}, {A::Delete, S("SpeedButton3"), S("删除")},
+                 {A::Save, S("SpeedButton2"), S("保存")}, {A::Close, S("SpeedButton4"), S("退出")}};
+    CodeTableGroup group{caption, {}};
+    for (const QString &table : tables)
+        group.lists.append({table, table});
+    s.groups = {group};
+    s.keepLastList = true;
+    return s;
+}
+
 CodeTableSpec CodeTableSpec::dialogList(const QString &name, const QString &caption, const QString &table, const QString &itemWord)
 {
     using A = CodeTableButton::Action;

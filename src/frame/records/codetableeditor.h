@@ -105,6 +105,11 @@ struct CodeTableSpec {
     QSize size{480, 420};
 
     // A list edited in a dialog, with the buttons 添加, 修改, 删除 and 退出.
+    // A settings tree: the root `caption` over one node per dictionary
+    // table, with 添加, 删除, 保存 and 退出; the list chosen last is shown
+    // again at the next showing.
+    static CodeTableSpec settingsTree(const QString &name, const QString &caption, const QStringList &tables);
+
     static CodeTableSpec dialogList(const QString &name, const QString &caption, const QString &table,
                                     const QString &itemWord);
 

@@ -15,6 +15,8 @@
 #include "platform/ui/binders.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datebox.h"
+#include "platform/media/jpeg.h"
+#include "platform/ui/navigationstrip.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
 #include "platform/ui/korvanapplication.h"
@@ -33,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -132,22 +135,11 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     if (!spec.employeeArea)
         m_top->hide();
 
-    auto *form = new QFormLayout;
-    m_form = form;
-    column->addLayout(form);
-    // A titled group holds the consecutive boxes of its title.
-    QString groupTitle;
+    m_form = new QFormLayout;
+    column->addLayout(m_form);
+    const QHash<QString, QFormLayout *> forms = layOutForms(column);
     for (const EditField &f : spec.fields) {
-        if (f.group != groupTitle) {
-            groupTitle = f.group;
-            if (groupTitle.isEmpty()) {
-                form = m_form;
-            } else {
-                auto *box = new QGroupBox(groupTitle, this);
-                form = new QFormLayout(box);
-                column->addWidget(box);
-            }
-        }
+        QFormLayout *form = forms.value(f.field, m_form);
         QWidget *w = buildField(f, this);
         m_widgets.insert(f.field, w);
         m_fieldForms.insert(f.field, form);
@@ -177,7 +169,21 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     column->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
+    if (spec.navigation) {
+        m_navigation = new NavigationStrip({{{"firstButton", QStringLiteral("第一个(&F)")},
+                                             {"priorButton", QStringLiteral("上一个(&P)")},
+                                             {"nextButton", QStringLiteral("下一个(&N)")},
+                                             {"lastButton", QStringLiteral("末一个(&L)")}}},
+                                           this);
+        m_navigation->setRecordSet(&m_rows);
+        m_navigation->setBeforeMove([this](RecordNavigation::Move how) { return readyToMove(how); });
+        buttons->addWidget(m_navigation);
+    }
     buttons->addStretch();
+    for (const EditButton &b : spec.buttons) {
+        if (b.pictureField.isEmpty())
+            buttons->addWidget(moduleButton(b, this));
+    }
     if (spec.continueVariant) {
         auto *cont = new QPushButton(spec.continueCaption, this);
         cont->setObjectName(QStringLiteral("BitBtn1"));
@@ -190,6 +196,13 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
         connect(exit, &QPushButton::clicked, this, &RecordEditForm::saveExit);
         buttons->addWidget(cont);
         buttons->addWidget(exit);
+        exit->setVisible(spec.exitButton);
+        if (!spec.stayCaption.isEmpty()) {
+            auto *stay = new QPushButton(spec.stayCaption, this);
+            stay->setObjectName(QStringLiteral("saveButton"));
+            connect(stay, &QPushButton::clicked, this, &RecordEditForm::saveStay);
+            buttons->addWidget(stay);
+        }
     } else {
         auto *save = new QPushButton(spec.saveCaption, this);
         save->setObjectName(QStringLiteral("BitBtn1"));
@@ -206,6 +219,131 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
 }
 
 RecordEditForm::~RecordEditForm() = default;
+
+QHash<QString, QFormLayout *> RecordEditForm::layOutForms(QVBoxLayout *column)
+{
+    // Consecutive boxes of one group and page form a run: a titled group
+    // holds its runs, a run with a page stands on that page of the group's
+    // page control, and a page's boxes flow into pageColumns forms side by
+    // side, its pictures into a form of their own at the right.
+    struct Run {
+        QString group;
+        QString page;
+        QList<const EditField *> fields;
+    };
+    QList<Run> runs;
+    for (const EditField &f : m_spec.fields) {
+        if (runs.isEmpty() || runs.last().group != f.group || runs.last().page != f.page)
+            runs.append({f.group, f.page, {}});
+        runs.last().fields.append(&f);
+    }
+    QHash<QString, QFormLayout *> forms;
+    QVBoxLayout *groupColumn = nullptr;
+    QTabWidget *pages = nullptr;
+    QString group;
+    for (const Run &run : std::as_const(runs)) {
+        if (run.group.isEmpty()) {
+            groupColumn = nullptr;
+            pages = nullptr;
+            group.clear();
+            continue; // the window's own form
+        }
+        if (!groupColumn || run.group != group) {
+            auto *box = new QGroupBox(run.group, this);
+            groupColumn = new QVBoxLayout(box);
+            column->addWidget(box, run.page.isEmpty() ? 0 : 1);
+            pages = nullptr;
+            group = run.group;
+        }
+        if (run.page.isEmpty()) {
+            auto *form = new QFormLayout;
+            groupColumn->addLayout(form);
+            for (const EditField *f : run.fields)
+                forms.insert(f->field, form);
+            continue;
+        }
+        if (!pages) {
+            pages = new QTabWidget(this);
+            pages->setObjectName(findChildren<QTabWidget *>().size() == 1 ? QStringLiteral("PageControl1")
+                                                                          : run.group + QStringLiteral("Pages"));
+            groupColumn->addWidget(pages);
+        }
+        auto *page = new QWidget(pages);
+        page->setObjectName(run.page);
+        pages->addTab(page, run.page);
+        auto *row = new QHBoxLayout(page);
+        QList<const EditField *> boxes;
+        QFormLayout *pictures = nullptr;
+        for (const EditField *f : run.fields) {
+            if (f->kind != EditField::Kind::Picture) {
+                boxes.append(f);
+                continue;
+            }
+            if (!pictures)
+                pictures = new QFormLayout;
+            forms.insert(f->field, pictures);
+        }
+        const int columns = std::max(1, m_spec.pageColumns);
+        const qsizetype perColumn = (boxes.size() + columns - 1) / columns;
+        QFormLayout *form = nullptr;
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            if (i % std::max<qsizetype>(perColumn, 1) == 0) {
+                form = new QFormLayout;
+                row->addLayout(form, 1);
+            }
+            forms.insert(boxes.at(i)->field, form);
+        }
+        if (pictures) {
+            auto *side = new QVBoxLayout;
+            side->addLayout(pictures);
+            side->addStretch();
+            row->addLayout(side);
+        }
+    }
+    return forms;
+}
+
+QPushButton *RecordEditForm::moduleButton(const EditButton &b, QWidget *parent)
+{
+    auto *button = new QPushButton(b.caption, parent);
+    button->setObjectName(b.objectName);
+    connect(button, &QPushButton::clicked, this, [this, run = b.run, enabled = b.enabled] {
+        if (run && (!enabled || enabled(*this)))
+            run(*this);
+    });
+    return button;
+}
+
+bool RecordEditForm::keepsOpen() const
+{
+    return !m_spec.stayCaption.isEmpty() || m_spec.navigation;
+}
+
+bool RecordEditForm::readyToMove(RecordNavigation::Move how)
+{
+    if (!RecordNavigation::canMove(m_rows, how))
+        return false;
+    // The edited row passes the window's checks and is stored as a save
+    // stores it; a refusal keeps the row where it is.
+    if (!m_rows.isEditing())
+        return true;
+    return checkAll() && savePending();
+}
+
+QLabel *RecordEditForm::pictureBox(const QString &field) const
+{
+    const EditField *f = fieldSpec(field);
+    if (!f || f->kind != EditField::Kind::Picture)
+        return nullptr;
+    return findChild<QLabel *>(f->objectName.isEmpty() ? f->field : f->objectName);
+}
+
+void RecordEditForm::done(int result)
+{
+    if (m_spec.onClose)
+        m_spec.onClose();
+    QDialog::done(result);
+}
 
 QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
 {
@@ -528,12 +666,20 @@ QWidget *RecordEditForm::buildPictureField(const EditField &f, QWidget *parent)
         {"打开图片", "Open", &RecordEditForm::openPictureFor, false},
     };
     for (qsizetype i = 0; i < std::ssize(kinds); ++i) {
-        auto *button = new QPushButton(QString::fromUtf8(kinds[i].caption), row);
+        const QString caption = f.pictureCaptions.isEmpty() ? QString::fromUtf8(kinds[i].caption)
+                                                            : f.pictureCaptions.value(i);
+        if (caption.isEmpty())
+            continue;
+        auto *button = new QPushButton(caption, row);
         button->setObjectName(i < f.pictureButtons.size() ? f.pictureButtons.at(i)
                                                           : name + QString::fromLatin1(kinds[i].suffix));
         button->setEnabled(!f.readOnly || !kinds[i].changes);
         connect(button, &QPushButton::clicked, this, [this, field = f.field, action = kinds[i].action] { (this->*action)(field); });
         buttons->addWidget(button);
+    }
+    for (const EditButton &b : m_spec.buttons) {
+        if (b.pictureField == f.field)
+            buttons->addWidget(moduleButton(b, row));
     }
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -557,11 +703,12 @@ void RecordEditForm::choosePictureFor(const QString &field)
     RecordSet &rs = m_rows;
     if (!rs.isOpen() || rs.recNo() == 0)
         return;
-    const QString path = prompt().openFile(QStringLiteral("选择图片"), AppPaths::file(QStringLiteral("photo")),
-                                           RecordPicture::fileFilter());
+    const EditField *f = fieldSpec(field);
+    const QString filter = f && !f->pictureFilter.isEmpty() ? f->pictureFilter : RecordPicture::fileFilter();
+    const QString path = prompt().openFile(QStringLiteral("选择图片"), AppPaths::file(QStringLiteral("photo")), filter);
     if (path.isEmpty())
         return;
-    const QByteArray jpeg = RecordPicture::jpegFromFile(path);
+    const QByteArray jpeg = f && f->pictureJpegOnly ? Jpeg::readFile(path) : RecordPicture::jpegFromFile(path);
     if (jpeg.isEmpty()) {
         refuse(QStringLiteral("照片格式不对！"));
         return;
@@ -979,6 +1126,10 @@ void RecordEditForm::saveBatch()
 
 void RecordEditForm::saveExit()
 {
+    if (keepsOpen() && !m_rows.isEditing()) {
+        accept();
+        return;
+    }
     if (!checkAll() || !savePending())
         return;
     if (!m_spec.exitMessage.isEmpty())
@@ -986,9 +1137,18 @@ void RecordEditForm::saveExit()
     accept();
 }
 
+void RecordEditForm::saveStay()
+{
+    if (!m_rows.isEditing() || !checkAll() || !savePending())
+        return;
+    prompt().message(m_spec.successMessage, QStringLiteral("提示"), Prompt::Icon::Information);
+}
+
 void RecordEditForm::saveContinue()
 {
-    if (!checkAll() || !savePending())
+    // A window that may show a stored row starts the next one at once.
+    const bool pending = !keepsOpen() || m_rows.isEditing();
+    if (pending && (!checkAll() || !savePending()))
         return;
     RecordSet &rs = m_rows;
     const QStringList &carried = m_spec.carriedColumns;

@@ -3,6 +3,7 @@
 #include "recordmodule.h"
 
 #include "platform/db/recordset.h"
+#include "platform/ui/navigationstrip.h"
 
 #include <QDialog>
 #include <QHash>
@@ -15,6 +16,7 @@ class FieldBindings;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 class RecordListForm;
 struct ShellContext;
 
@@ -48,6 +50,12 @@ public:
     bool isAdding() const;
     // A tick box of EditSpec::ticks by objectName (null when there is none).
     QCheckBox *plainTick(const QString &objectName) const { return m_plainTicks.value(objectName); }
+    // The rows the boxes edit, the list window, the navigation strip (null
+    // without one) and the picture box of a picture field.
+    RecordSet &rows() const { return m_rows; }
+    RecordListForm &list() const { return m_list; }
+    NavigationStrip *navigation() const { return m_navigation; }
+    QLabel *pictureBox(const QString &field) const;
 
 public Q_SLOTS:
     // "保存": the required checks, then by view: one row per picked employee,
@@ -58,6 +66,9 @@ public Q_SLOTS:
     // The variant's buttons.
     void saveContinue();
     void saveExit();
+    // "保存(&S)": the pending row stored, successMessage said, the window
+    // left open on it; nothing pending: nothing happens.
+    void saveStay();
     // The batch panel: narrow the list with its query, or show all its rows.
     void findRows();
     void allRows();
@@ -74,8 +85,17 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
+    void done(int result) override;
 
 private:
+    // The groups, pages and columns the boxes stand in; the window's own
+    // form for the boxes of no group.
+    QHash<QString, QFormLayout *> layOutForms(QVBoxLayout *column);
+    QPushButton *moduleButton(const EditButton &button, QWidget *parent);
+    // Whether the window may show a row that is not being edited.
+    bool keepsOpen() const;
+    // The navigation strip's check before a move.
+    bool readyToMove(RecordNavigation::Move how);
     bool checkRequired();
     // The required checks, then the module's check.
     bool checkAll();
@@ -130,6 +150,7 @@ private:
     QHash<QString, QCheckBox *> m_ticks;
     QHash<QString, QCheckBox *> m_plainTicks;
     QFormLayout *m_form = nullptr;
+    NavigationStrip *m_navigation = nullptr;
     // The form each box stands in (the window's or its group's).
     QHash<QString, QFormLayout *> m_fieldForms;
 };

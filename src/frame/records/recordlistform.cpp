@@ -115,9 +115,12 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
         m_treeHost = m_depTree;
     }
     m_treeHost->setFixedWidth(200);
+    // Rows tied to no employee without categories: no tree at all.
+    if (m_module.noEmployee && !hasCategoryTree())
+        m_treeHost->hide();
     connect(m_depTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { filterDep(item); });
     connect(m_catTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { filterCat(item); });
-    if (m_module.pictureColumn.isEmpty()) {
+    if (m_module.pictureColumn.isEmpty() || m_module.pictureBesideDetails) {
         body->addWidget(m_treeHost);
     } else {
         // The picture panel stands under the trees.
@@ -167,6 +170,18 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
             view->installEventFilter(this);
         connect(&m_rs, &RecordSet::currentChanged, this, &RecordListForm::readLock);
         connect(&m_rs, &RecordSet::reset, this, &RecordListForm::readLock);
+    } else if (!m_module.detailPages.isEmpty()) {
+        // The detail pages of the current row under the grid, the picture beside them.
+        auto *right = new QVBoxLayout;
+        right->setSpacing(0);
+        right->addWidget(m_grid, 3);
+        auto *bottom = new QHBoxLayout;
+        bottom->setSpacing(0);
+        bottom->addWidget(buildDetailPages(), 1);
+        if (m_module.pictureBesideDetails)
+            bottom->addWidget(buildPicturePanel());
+        right->addLayout(bottom, 2);
+        body->addLayout(right, 1);
     } else if (m_module.detail) {
         // The detail of the current row under the grid.
         auto *right = new QVBoxLayout;
@@ -304,6 +319,48 @@ void RecordListForm::detailDelete()
     runGuarded([this] { RecordActions::deleteCurrent(*m_detailRs); });
 }
 
+QWidget *RecordListForm::buildDetailPages()
+{
+    auto *pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("PageControl2"));
+    for (const DetailPage &page : std::as_const(m_module.detailPages)) {
+        auto rows = std::make_unique<RecordSet>(m_ctx.dm.db());
+        auto *grid = new DataGrid(pages);
+        grid->setObjectName(page.title);
+        grid->setRecordSet(rows.get());
+        grid->setColumns(page.columns);
+        grid->setReadOnly(true);
+        pages->addTab(grid, page.title);
+        m_pageRows.push_back(std::move(rows));
+    }
+    connect(&m_rs, &RecordSet::reset, this, &RecordListForm::followDetailPages);
+    connect(&m_rs, &RecordSet::currentChanged, this, &RecordListForm::followDetailPages);
+    connect(&m_rs, &RecordSet::stateChanged, this, &RecordListForm::followDetailPages);
+    return pages;
+}
+
+void RecordListForm::followDetailPages()
+{
+    // Closed without a row or while one is inserted; an edited row keeps
+    // them (its key does not change).
+    const bool closed = !m_rs.isOpen() || m_rs.isEmpty() || m_rs.state() == RecordSet::State::Insert;
+    if (!closed && m_rs.state() != RecordSet::State::Browse)
+        return;
+    for (size_t i = 0; i < m_pageRows.size(); ++i) {
+        RecordSet &rows = *m_pageRows.at(i);
+        rows.close();
+        if (closed)
+            continue;
+        const DetailPage &page = m_module.detailPages.at(qsizetype(i));
+        runGuarded([&] { rows.open(page.sql, {m_rs.value(page.keyColumn)}); });
+    }
+}
+
+RecordSet *RecordListForm::detailPageRows(int page) const
+{
+    return page >= 0 && size_t(page) < m_pageRows.size() ? m_pageRows.at(size_t(page)).get() : nullptr;
+}
+
 QWidget *RecordListForm::buildPicturePanel()
 {
     m_picturePanel = new QWidget(this);
@@ -311,7 +368,14 @@ QWidget *RecordListForm::buildPicturePanel()
     m_picturePanel->setFixedWidth(200);
     auto *column = new QVBoxLayout(m_picturePanel);
     column->setContentsMargins(0, 2, 0, 0);
-    m_picture = new QLabel(QStringLiteral("没有图片"), m_picturePanel);
+    if (m_module.pictureBesideDetails) {
+        // The current row's name above its picture; no buttons.
+        m_pictureName = new QLabel(m_picturePanel);
+        m_pictureName->setObjectName(QStringLiteral("pictureName"));
+        m_pictureName->setAlignment(Qt::AlignCenter);
+        column->addWidget(m_pictureName);
+    }
+    m_picture = new QLabel(m_module.pictureEmptyText, m_picturePanel);
     m_picture->setObjectName(QStringLiteral("Image3"));
     m_picture->setFixedHeight(180);
     m_picture->setFrameShape(QFrame::Box);
@@ -321,6 +385,25 @@ QWidget *RecordListForm::buildPicturePanel()
     pal.setColor(QPalette::Window, QColor(249, 231, 170));
     m_picture->setPalette(pal);
     column->addWidget(m_picture);
+    if (m_module.pictureBesideDetails) {
+        column->addStretch();
+        m_picture->setFixedHeight(160);
+    } else {
+        addPictureButtons(column);
+    }
+    // The picture follows the current row, its state and its changes.
+    connect(&m_rs, &RecordSet::reset, this, &RecordListForm::showListPicture);
+    connect(&m_rs, &RecordSet::currentChanged, this, &RecordListForm::showListPicture);
+    connect(&m_rs, &RecordSet::stateChanged, this, &RecordListForm::showListPicture);
+    connect(&m_rs, &RecordSet::rowChanged, this, [this](int row) {
+        if (row == m_rs.recNo() - 1)
+            showListPicture();
+    });
+    return m_picturePanel;
+}
+
+void RecordListForm::addPictureButtons(QVBoxLayout *column)
+{
     auto *buttons = new QHBoxLayout;
     auto *zoom = new QPushButton(QStringLiteral("放大图片"), m_picturePanel);
     zoom->setObjectName(QStringLiteral("SpeedButton19"));
@@ -331,15 +414,6 @@ QWidget *RecordListForm::buildPicturePanel()
     buttons->addWidget(zoom);
     buttons->addWidget(open);
     column->addLayout(buttons);
-    // The picture follows the current row, its state and its changes.
-    connect(&m_rs, &RecordSet::reset, this, &RecordListForm::showListPicture);
-    connect(&m_rs, &RecordSet::currentChanged, this, &RecordListForm::showListPicture);
-    connect(&m_rs, &RecordSet::stateChanged, this, &RecordListForm::showListPicture);
-    connect(&m_rs, &RecordSet::rowChanged, this, [this](int row) {
-        if (row == m_rs.recNo() - 1)
-            showListPicture();
-    });
-    return m_picturePanel;
 }
 
 QByteArray RecordListForm::listPicture()
@@ -354,6 +428,12 @@ void RecordListForm::showListPicture()
     // A hidden panel is filled again when 显示部门 shows it.
     if (!m_picture || m_picturePanel->isHidden())
         return;
+    if (m_pictureName) {
+        const bool named = m_rs.isOpen() && !m_rs.isEmpty() && m_rs.state() != RecordSet::State::Insert
+            && !m_rs.value(m_module.pictureNameColumn).isNull();
+        m_pictureName->setText(named ? QStringLiteral("【%1】").arg(m_rs.value(m_module.pictureNameColumn).toString())
+                                     : QString());
+    }
     QByteArray jpeg;
     try {
         jpeg = listPicture();
@@ -367,7 +447,7 @@ void RecordListForm::showListPicture()
     m_shownPicture = jpeg;
     const QImage image = Jpeg::decode(jpeg);
     if (image.isNull()) {
-        m_picture->setText(QStringLiteral("没有图片"));
+        m_picture->setText(m_module.pictureEmptyText);
         return;
     }
     m_picture->setPixmap(QPixmap::fromImage(image).scaled(m_picture->contentsRect().size(), Qt::KeepAspectRatio,
@@ -794,9 +874,10 @@ void RecordListForm::buildCategoryTree()
         }
         QStringList values = node.fixedValues;
         if (node.fromDictionary && values.isEmpty()) {
-            const Rows rows = m_ctx.dm.db().query(QStringLiteral("select * from [%1] order by [sid]").arg(node.column));
+            const QString dictionary = node.dictionary.isEmpty() ? node.column : node.dictionary;
+            const Rows rows = m_ctx.dm.db().query(QStringLiteral("select * from [%1] order by [sid]").arg(dictionary));
             for (qsizetype r = 0; r < rows.size(); ++r)
-                values.append(rows.value(r, node.column).toString());
+                values.append(rows.value(r, dictionary).toString());
         }
         for (const QString &v : std::as_const(values)) {
             // A value filters its node's column, under the node or beside it.
@@ -1139,7 +1220,7 @@ void RecordListForm::toggleDepTree()
 {
     const bool show = m_treeHost->isHidden();
     m_treeHost->setVisible(show);
-    if (m_picturePanel) {
+    if (m_picturePanel && !m_module.pictureBesideDetails) {
         m_picturePanel->setVisible(show);
         showListPicture();
     }

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <memory>
+#include <vector>
 
 class DataGrid;
 class QComboBox;
@@ -18,6 +19,7 @@ class QMenu;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class RecordEditForm;
 struct ShellContext;
 namespace RecordActions {
@@ -43,6 +45,8 @@ public:
     // The detail under the grid (null without one): its rows, grid and edit window.
     RecordSet *detailRows() const { return m_detailRs.get(); }
     DataGrid *detailGrid() const { return m_detailGrid; }
+    // The rows of a detail page (null without that page).
+    RecordSet *detailPageRows(int page) const;
     RecordEditForm *detailEditForm() const { return m_detailEdit; }
     bool isManageMode() const;
     // The grid's context menu while it is attached (lmManage), else null.
@@ -127,6 +131,9 @@ protected:
 private:
     QWidget *buildMonthPanel();
     QWidget *buildDetail();
+    QWidget *buildDetailPages();
+    void followDetailPages();
+    void addPictureButtons(QVBoxLayout *column);
     // The detail follows the current row (see DetailSpec).
     void followDetail();
     // The module's guard over the current row; a refusal is said and gives false.
@@ -177,6 +184,7 @@ private:
     // The picture panel under the trees (null without a picture column) and its picture.
     QWidget *m_picturePanel = nullptr;
     QLabel *m_picture = nullptr;
+    QLabel *m_pictureName = nullptr;
     QByteArray m_shownPicture;
     QList<QToolButton *> m_toggleButtons;
     QMenu *m_printMenu;
@@ -191,6 +199,7 @@ private:
     QString m_sheetGroup;
     RecordEditForm *m_edit;
     std::unique_ptr<RecordSet> m_detailRs;
+    std::vector<std::unique_ptr<RecordSet>> m_pageRows;
     QLabel *m_detailLabel = nullptr;
     QWidget *m_detailBar = nullptr;
     DataGrid *m_detailGrid = nullptr;

@@ -46,6 +46,9 @@ struct CategoryNode {
     // table order), or fixed values when given.
     QStringList fixedValues;
     bool fromDictionary = true;
+    // The dictionary the values come from when it is not named like the
+    // column (应聘岗位's values are the rows of [职务]).
+    QString dictionary = {};
     // Children with their own conditions, in place of the values; the node
     // then names no column.
     QList<CategoryChild> children = {};
@@ -151,6 +154,15 @@ struct EditField {
     QStringList pictureButtons = {};
     // Picture: the text the box shows without a picture ("此处为证照图片").
     QString pictureEmptyText = {};
+    // Picture: the captions of 选择图片, 放大图片, 取消图片 and 打开图片 in this
+    // order (an empty caption leaves its button out); empty: those four.
+    QStringList pictureCaptions = {};
+    // Picture: the choice takes JPEG files only, stored as the file's own
+    // bytes; a file that does not decode as JPEG is refused ("照片格式不对！").
+    // Off: any picture Qt reads, stored as JPEG.
+    bool pictureJpegOnly = false;
+    // Picture: the open-file filter of the choice; empty: every picture Qt reads.
+    QString pictureFilter = {};
 
     // When the box and its label show: always, only while adding (the
     // list's row is not being edited: a new row is pending, or none is), or
@@ -217,6 +229,10 @@ struct EditField {
     // The titled group the box stands in ("招聘计划信息"); consecutive boxes
     // of one title share a group; empty: the window's own form.
     QString group = {};
+    // The page of its group the box stands on ("基本资料"): consecutive boxes
+    // of one group and page share a page of the group's page control; empty:
+    // the group itself.
+    QString page = {};
 
     bool hasTick() const { return !tickCaption.isEmpty(); }
 };
@@ -232,6 +248,20 @@ struct EditTick {
     // program runs (tickedAtStart when it starts); else it is set to
     // tickedAtStart at every showing.
     bool kept = true;
+};
+
+class RecordEditForm;
+
+// A button of an edit window beside its save buttons ("打印人才(&D)"), or
+// among the buttons of a picture field ("视频照相").
+struct EditButton {
+    QString caption;
+    QString objectName;
+    std::function<void(RecordEditForm &form)> run;
+    // Whether a click runs it (empty: always); a click that may not does nothing.
+    std::function<bool(const RecordEditForm &form)> enabled = {};
+    // The picture field whose buttons it joins; empty: the bottom row.
+    QString pictureField = {};
 };
 
 // What a module's own save (EditSpec::save) is given.
@@ -285,6 +315,25 @@ struct EditSpec {
     QString plainCancelHint = {};
     // Said ("提示", information icon) after 保存退出 stored the row; empty: nothing.
     QString exitMessage = {};
+    // The continue variant without 保存退出 (the window then closes only
+    // through its cancel button).
+    bool exitButton = true;
+    // A save that keeps the window open on the saved row ("保存(&S)"), in
+    // the continue variant before the cancel button: successMessage is said.
+    // Such a window (and one with the navigation strip) may show a row that
+    // is not being edited: its saves then store nothing and 保存继续 only
+    // starts the next row.
+    QString stayCaption = {};
+    // The navigation strip over the rows ("第一个(&F)" ...): never while a
+    // row is being inserted; a pending edit passes the window's checks and
+    // is stored as a save stores it before the move (a refusal: no move).
+    bool navigation = false;
+    // Buttons of the module's own.
+    QList<EditButton> buttons = {};
+    // Run whenever the window closes, however it closes (a camera it opened).
+    std::function<void()> onClose = {};
+    // The boxes of one page flow into this many columns side by side.
+    int pageColumns = 1;
     // The edit window shows no employee area (identity boxes, picked
     // employees, batch panel): the rows are tied to no employee.
     bool employeeArea = true;
@@ -430,6 +479,14 @@ struct DetailSpec {
     QString addEditCaption;  // "添加招聘信息"
     QString editCaption;     // "修改招聘信息"
     EditSpec edit;
+};
+
+// One page of read-only rows under the grid (see RecordModule::detailPages).
+struct DetailPage {
+    QString title;     // "初选历史"
+    QString sql;       // "select 初选结果,... from [招聘初选] where rcid=?"
+    QString keyColumn; // "id"
+    QList<GridColumn> columns;
 };
 
 // The monthly-sheet variant of a list (the attendance sheet): one row per
@@ -636,6 +693,10 @@ struct RecordModule {
     bool printNeedsRows = false;
     // The rows of the current row, under the grid.
     std::optional<DetailSpec> detail = std::nullopt;
+    // Read-only rows of the current row as pages under the grid (a talent's
+    // selection history), each opened by its statement with the current
+    // row's key bound; closed while the list is empty or its row inserted.
+    QList<DetailPage> detailPages = {};
 
     // The blob column whose JPEG picture the list shows under its trees
     // (certificates: "image"); empty: no picture panel. The panel
@@ -646,6 +707,12 @@ struct RecordModule {
     // a picture) and 打开图片 ("SpeedButton20", RecordPicture::open). 隐藏部门
     // hides it with the trees.
     QString pictureColumn = {};
+    // The picture panel beside the detail pages, without buttons, showing
+    // pictureEmptyText behind the picture; above it a strip with
+    // "【" + pictureNameColumn + "】" of the current row (empty for Null).
+    bool pictureBesideDetails = false;
+    QString pictureEmptyText = QStringLiteral("没有图片");
+    QString pictureNameColumn = {};
 
     // Values of a new row (training: cost and hours 0, both dates today).
     std::function<void(RecordSet &)> newRowDefaults;

@@ -64,6 +64,8 @@ bool NavigationStrip::move(RecordNavigation::Move how)
 {
     if (!m_rows)
         return false;
+    if (m_before && !m_before(how))
+        return false;
     try {
         if (!RecordNavigation::move(*m_rows, how))
             return false;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QPushButton;
 
@@ -43,6 +44,8 @@ public:
     explicit NavigationStrip(const std::array<Button, 4> &buttons, QWidget *parent = nullptr);
 
     void setRecordSet(RecordSet *rows);
+    // Asked before every move; false: no move (the window's own checks).
+    void setBeforeMove(std::function<bool(RecordNavigation::Move)> before) { m_before = std::move(before); }
     RecordSet *recordSet() const { return m_rows; }
     QPushButton *button(RecordNavigation::Move move) const { return m_buttons.at(static_cast<size_t>(move)); }
 
@@ -55,5 +58,6 @@ Q_SIGNALS:
 
 private:
     QPointer<RecordSet> m_rows;
+    std::function<bool(RecordNavigation::Move)> m_before;
     std::array<QPushButton *, 4> m_buttons{};
 };

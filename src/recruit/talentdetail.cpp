@@ -1,0 +1,96 @@
+#include "recruit/talentdetail.h"
+
+#include "recruit/talents.h"
+
+#include "platform/db/recordset.h"
+#include "platform/ui/binders.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TfrmRenCai::TfrmRenCai(ShellContext &, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmRenCai"));
+    setWindowTitle(QStringLiteral("人才详细信息"));
+    auto *column = new QVBoxLayout(this);
+    auto *pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    for (const QString &page : {QStringLiteral("基本资料"), QStringLiteral("个人简历"), QStringLiteral("备注信息")})
+        pages->addTab(buildPage(page, pages), page);
+    column->addWidget(pages, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *close = new QPushButton(QStringLiteral("关闭"), this);
+    close->setObjectName(QStringLiteral("closeButton"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
+    resize(760, 560);
+}
+
+QWidget *TfrmRenCai::buildPage(const QString &page, QWidget *parent)
+{
+    // The talent window's boxes of this page, two columns of them and the
+    // photo at the right, none of them editable.
+    QList<EditField> boxes;
+    QList<EditField> pictures;
+    for (const EditField &f : TalentPool::pages(false)) {
+        if (f.page == page)
+            (f.kind == EditField::Kind::Picture ? pictures : boxes).append(f);
+    }
+    auto *widget = new QWidget(parent);
+    auto *row = new QHBoxLayout(widget);
+    const qsizetype perColumn = (boxes.size() + 1) / 2;
+    QFormLayout *form = nullptr;
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        if (i % perColumn == 0) {
+            form = new QFormLayout;
+            row->addLayout(form, 1);
+        }
+        const EditField &f = boxes.at(i);
+        QWidget *box = nullptr;
+        if (f.kind == EditField::Kind::Memo) {
+            auto *memo = new QPlainTextEdit(widget);
+            memo->setReadOnly(true);
+            box = memo;
+        } else {
+            auto *line = new QLineEdit(widget);
+            line->setReadOnly(true);
+            box = line;
+        }
+        box->setObjectName(f.field);
+        form->addRow(f.label, box);
+        m_boxes.append({box, f.field});
+    }
+    for (const EditField &f : std::as_const(pictures)) {
+        auto *photo = new QLabel(f.pictureEmptyText, widget);
+        photo->setObjectName(f.objectName);
+        photo->setProperty("emptyText", f.pictureEmptyText);
+        photo->setFixedSize(160, 120);
+        photo->setFrameShape(QFrame::Box);
+        photo->setAlignment(Qt::AlignCenter);
+        auto *side = new QVBoxLayout;
+        side->addWidget(photo);
+        side->addStretch();
+        row->addLayout(side);
+        m_boxes.append({photo, f.field});
+    }
+    return widget;
+}
+
+void TfrmRenCai::setRows(RecordSet *rows)
+{
+    m_rows = rows;
+    delete m_bindings;
+    m_bindings = new FieldBindings(rows, this);
+    for (const auto &[box, field] : std::as_const(m_boxes))
+        m_bindings->bind(box, field);
+    m_bindings->loadAll();
+}
