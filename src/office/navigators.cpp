@@ -3,6 +3,9 @@
 #include "office/itemissues.h"
 #include "office/items.h"
 
+#include "office/notes.h"
+#include "office/postcodes.h"
+
 #include "frame/dialogs/zhaoxiangDlg.h"
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
@@ -11,6 +14,8 @@ void registerOfficePages(WindowRegistry &windows)
 {
     registerItems(windows);
     registerItemIssues(windows);
+    registerNotes(windows);
+    registerPostcodes(windows);
     using S = QString;
 #define R(flag) &OperatorState::flag
     PageSpec assistant{S("TfrmSunzs"), S("办公助手"), {}};

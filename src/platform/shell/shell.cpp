@@ -4,6 +4,8 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace Shell {
@@ -14,6 +16,12 @@ FileOpener &opener()
 {
     static FileOpener theOpener;
     return theOpener;
+}
+
+ProgramStarter &starter()
+{
+    static ProgramStarter theStarter;
+    return theStarter;
 }
 
 } // namespace
@@ -58,6 +66,28 @@ bool openAddressOrSay(const QUrl &address)
 void setFileOpener(FileOpener theOpener)
 {
     opener() = std::move(theOpener);
+}
+
+QString findProgram(const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+bool startDetached(const QString &program, const QStringList &arguments)
+{
+    if (starter())
+        return starter()(program, arguments);
+    return QProcess::startDetached(program, arguments);
+}
+
+void setProgramStarter(ProgramStarter theStarter)
+{
+    starter() = std::move(theStarter);
 }
 
 } // namespace Shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -33,5 +34,19 @@ bool openAddressOrSay(const QUrl &address);
 
 // Replaces the opener; an empty function puts back the desktop's.
 void setFileOpener(FileOpener opener);
+
+// Starting another program that runs on its own (the system calculator):
+// no window owns it and nothing waits for it.
+using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
+
+// The full path of the first of `names` found on the search path, or an
+// empty text when none is.
+QString findProgram(const QStringList &names);
+
+// Starts `program` detached; false when it could not be started.
+bool startDetached(const QString &program, const QStringList &arguments = {});
+
+// Replaces the starter; an empty function puts back the real one.
+void setProgramStarter(ProgramStarter starter);
 
 } // namespace Shell

@@ -404,6 +404,11 @@ void DataGrid::setFooterVisible(bool visible)
     m_footer->setVisible(visible);
 }
 
+void DataGrid::setFooterColor(const QColor &colour)
+{
+    m_footer->setBackground(colour);
+}
+
 void DataGrid::clickTitle(int column)
 {
     RecordSet *rs = recordSet();

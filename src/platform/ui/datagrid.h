@@ -72,6 +72,8 @@ public:
     bool isReadOnly() const { return m_model->isReadOnly(); }
     void addColorRule(const RowColorRule &rule);
     void setFooterVisible(bool visible);
+    // The footer row's background (invalid: the grid's usual colour).
+    void setFooterColor(const QColor &colour);
 
     // The title-click sort: ascending unless the column's marker already
     // shows ascending, then descending. Other columns keep their markers.

@@ -191,10 +191,16 @@ QSize FooterBar::sizeHint() const
     return {100, fontMetrics().height() + 8};
 }
 
+void FooterBar::setBackground(const QColor &colour)
+{
+    m_back = colour;
+    update();
+}
+
 void FooterBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QColor back = winColor(13106424);
+    const QColor back = m_back.isValid() ? m_back : winColor(13106424);
     p.fillRect(rect(), back);
     QFont bold = font();
     bold.setBold(true);

@@ -2,6 +2,7 @@
 
 // The pieces a DataGrid is made of; only datagrid.cpp uses them.
 
+#include <QColor>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -72,6 +73,7 @@ public:
     FooterBar(QTableView *view, TextOf textOf, QWidget *parent);
 
     QSize sizeHint() const override;
+    void setBackground(const QColor &colour);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -79,4 +81,5 @@ protected:
 private:
     QTableView *m_view;
     TextOf m_textOf;
+    QColor m_back;
 };
