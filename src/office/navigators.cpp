@@ -3,6 +3,7 @@
 #include "office/itemissues.h"
 #include "office/items.h"
 
+#include "office/meetings.h"
 #include "office/notes.h"
 #include "office/postcodes.h"
 
@@ -16,6 +17,7 @@ void registerOfficePages(WindowRegistry &windows)
     registerItemIssues(windows);
     registerNotes(windows);
     registerPostcodes(windows);
+    registerMeetings(windows);
     using S = QString;
 #define R(flag) &OperatorState::flag
     PageSpec assistant{S("TfrmSunzs"), S("办公助手"), {}};

@@ -137,7 +137,8 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     m_grid->setColumns(m_module.columns);
     m_grid->setFrozenColumns(m_module.frozenColumns);
     m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
-    m_grid->model()->setFirstColColor(winColor(ctx.dm.firstColColor));
+    m_grid->model()->setFirstColColor(m_module.firstColumnColour ? winColor(ctx.dm.firstColColor) : QColor());
+    m_grid->setRowNumbersVisible(m_module.rowNumbers);
     for (const RowColorRule &rule : std::as_const(m_module.colorRules))
         m_grid->addColorRule(rule);
     m_grid->setFindEnabled(m_module.gridFind);

@@ -691,6 +691,10 @@ struct RecordModule {
     bool noDoubleClick = false;
     // The print items do nothing on an empty list.
     bool printNeedsRows = false;
+    // The grid's row-number column, and its first column in the data
+    // module's first-column colour (off: the odd rows' colour alone).
+    bool rowNumbers = true;
+    bool firstColumnColour = true;
     // The rows of the current row, under the grid.
     std::optional<DetailSpec> detail = std::nullopt;
     // Read-only rows of the current row as pages under the grid (a talent's
