@@ -3,6 +3,7 @@
 #include "office/itemissues.h"
 #include "office/items.h"
 
+#include "office/calculator.h"
 #include "office/meetings.h"
 #include "office/notes.h"
 #include "office/postcodes.h"
@@ -20,13 +21,20 @@ void registerOfficePages(WindowRegistry &windows)
     registerMeetings(windows);
     using S = QString;
 #define R(flag) &OperatorState::flag
+    // Every operator sees the same contacts and meetings: the lists carry no
+    // scope, and no entry of the page writes a history line.
+    const auto sharedList = [](const S &image, const S &caption, const S &window, const S &table, const S &order) {
+        ModuleEntry e = manageEntry(image, caption, {R(rightBgzs)}, {}, window, table, order, caption);
+        e.sql = S("select * from [%1]").arg(table) + order;
+        return e;
+    };
     PageSpec assistant{S("TfrmSunzs"), S("办公助手"), {}};
-    assistant.entries << windowEntry(S("Image1"), S("通讯录"), {R(rightBgzs)}, {}, S("TfrmFriend"))
-                      << windowEntry(S("Image8"), S("记事本"), {R(rightBgzs)}, {}, S("TfrmJiShi"))
-                      << windowEntry(S("Image4"), S("会议管理"), {R(rightBgzs)}, {}, S("Tfrmhuiyi"))
+    assistant.entries << sharedList(S("Image1"), S("我的好友"), S("TfrmFriend"), S("好友"), S(" order by [姓名]"))
+                      << windowEntry(S("Image8"), S("日常记事"), {R(rightBgzs)}, {}, S("TfrmJiShi"))
+                      << sharedList(S("Image4"), S("会议记录"), S("Tfrmhuiyi"), S("会议"), S(" order by [sid]"))
                       << windowEntry(S("Image6"), S("区号邮编"), {R(rightBgzs)}, {}, S("TfrmYb"));
     // The camera opened for the office: its own 保存图像 alone, modal.
-    ModuleEntry camera = windowEntry(S("Image7"), S("拍照"), {R(rightBgzs)}, {}, {});
+    ModuleEntry camera = windowEntry(S("Image7"), S("照相机"), {R(rightBgzs)}, {}, {});
     camera.kind = ModuleEntry::Kind::Custom;
     camera.run = [](ShellContext &ctx) {
         if (auto *dialog = ctx.windows.as<TfrmZhaoxiang>(QStringLiteral("TfrmZhaoxiang"))) {
@@ -34,7 +42,11 @@ void registerOfficePages(WindowRegistry &windows)
             dialog->exec();
         }
     };
-    assistant.entries << camera;
+    // The system calculator, started on its own.
+    ModuleEntry calculator = windowEntry(S("Image9"), S("计算器"), {R(rightBgzs)}, {}, {});
+    calculator.kind = ModuleEntry::Kind::Custom;
+    calculator.run = [](ShellContext &) { Calculator::start(); };
+    assistant.entries << camera << calculator;
     registerPage(windows, assistant);
 
     // Three rows of three: the register, 领用, 归还; each row's
