@@ -4,6 +4,7 @@
 #include "office/items.h"
 
 #include "office/calculator.h"
+#include "office/contacts.h"
 #include "office/meetings.h"
 #include "office/notes.h"
 #include "office/postcodes.h"
@@ -19,6 +20,7 @@ void registerOfficePages(WindowRegistry &windows)
     registerNotes(windows);
     registerPostcodes(windows);
     registerMeetings(windows);
+    registerContacts(windows);
     using S = QString;
 #define R(flag) &OperatorState::flag
     // Every operator sees the same contacts and meetings: the lists carry no

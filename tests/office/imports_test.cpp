@@ -49,6 +49,7 @@ TEST_P(AssistantImport, TheListsImportAppendsTheWorkbooksRows)
     const QList<ImportCase> cases = {
         {"Tfrmhuiyi", "导入数据_会议记录", "会议", {{S("会议名称"), S("会议主题")}, {S("年会"), S("总结")}, {S("周会"), S("安排")}},
          "会议名称"},
+        {"TfrmFriend", "导入数据_我的好友", "好友", {{S("姓名"), S("性别")}, {S("张三"), S("男")}, {S("李四"), S("女")}}, "姓名"},
     };
     for (const ImportCase &c : cases) {
         const S table = S::fromUtf8(c.table);
