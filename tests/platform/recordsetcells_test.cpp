@@ -318,3 +318,41 @@ TEST_P(RecordSetCellsTest, AStatementFailingPartWayIsAnErrorAndTheListStaysClose
 }
 
 } // namespace
+
+namespace {
+
+// A batch of new rows is read back together: the columns a row did not write
+// show the database's defaults, and a cell the engine stores otherwise than
+// bound ends as stored, in value and type.
+TEST_P(RecordSetCellsTest, ABatchOfNewRowsEndsAsStoredDefaultsIncluded)
+{
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [管理员] where [用户名]='nobody'"));
+    rs.deferReadBack(true);
+    for (const char *name : {"甲", "乙", "丙"}) {
+        rs.append();
+        rs.setValue(QStringLiteral("用户名"), QString::fromUtf8(name));
+        rs.setValue(QStringLiteral("部门权限"), 42); // a number into a text column
+        rs.post();
+    }
+    EXPECT_TRUE(rs.value(QStringLiteral("人事管理")).isNull()) << "not read back before the batch ends";
+    rs.readBackDeferred();
+    rs.deferReadBack(false);
+    const Rows stored = db().query(QStringLiteral("select [sid],[用户名],[部门权限],[人事管理] from [管理员] where [用户名]<>'admin' "
+                                                  "order by [sid]"));
+    ASSERT_EQ(stored.size(), 3);
+    ASSERT_EQ(rs.recordCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const QVariantList &s = stored.data.at(row);
+        EXPECT_EQ(rs.valueAt(row, QStringLiteral("sid")).toLongLong(), s.at(0).toLongLong());
+        EXPECT_EQ(rs.valueAt(row, QStringLiteral("用户名")), s.at(1));
+        EXPECT_EQ(rs.valueAt(row, QStringLiteral("部门权限")), s.at(2));
+        EXPECT_EQ(rs.valueAt(row, QStringLiteral("部门权限")).metaType(), s.at(2).metaType());
+        EXPECT_EQ(rs.valueAt(row, QStringLiteral("人事管理")), s.at(3));
+        EXPECT_EQ(rs.valueAt(row, QStringLiteral("人事管理")).toBool(), false);
+        EXPECT_FALSE(rs.valueAt(row, QStringLiteral("人事管理")).isNull()) << "the column's default";
+    }
+}
+
+} // namespace

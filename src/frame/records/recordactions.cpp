@@ -82,8 +82,10 @@ WrittenRow currentRow(const RecordSet &list)
 {
     WrittenRow row;
     row.fields = list.fieldNames();
-    for (const QString &f : row.fields)
-        row.values.append(list.value(f));
+    const int current = list.recNo() - 1;
+    row.values.reserve(row.fields.size());
+    for (int c = 0; c < row.fields.size(); ++c)
+        row.values.append(list.valueAt(current, c));
     return row;
 }
 
@@ -160,6 +162,17 @@ void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const A
     batchAdd(list, picked, PickedCopy{identityColumns(jobColumns), {}, {}}, after);
 }
 
+namespace {
+
+// While it lives, the rows a post writes are read back by readBackDeferred.
+struct DeferredReadBack {
+    RecordSet &rs;
+    explicit DeferredReadBack(RecordSet &r) : rs(r) { rs.deferReadBack(true); }
+    ~DeferredReadBack() { rs.deferReadBack(false); }
+};
+
+} // namespace
+
 void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, const AfterWrite &after)
 {
     if (picked.isEmpty())
@@ -168,11 +181,20 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, 
     for (const auto &m : copy.mapped)
         own.append(m.second);
     allOrNothing(list, [&] {
+        // Columns by position: the same few are set on every row.
+        QList<std::pair<int, int>> fromPicked; // picked column -> list column
+        QList<std::pair<QString, QString>> names;
+        for (const QString &c : copy.identity)
+            names.append({c, c});
+        names.append(copy.mapped);
+        for (const auto &[from, to] : std::as_const(names)) {
+            if (list.fieldIndex(to) < 0)
+                throw DbError(QStringLiteral("set a field"), QStringLiteral("no field ") + to);
+            fromPicked.append({picked.fieldIndex(from), list.fieldIndex(to)});
+        }
         auto setEmployee = [&](int employee) {
-            for (const QString &c : copy.identity)
-                list.setValue(c, picked.valueAt(employee, c));
-            for (const auto &m : copy.mapped)
-                list.setValue(m.second, picked.valueAt(employee, m.first));
+            for (const auto &[from, to] : std::as_const(fromPicked))
+                list.setValueAt(to, picked.valueAt(employee, from));
             if (copy.beforePost)
                 copy.beforePost(list);
         };
@@ -180,30 +202,35 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, 
         postAndFollow(list, after);
         // The first row as stored, database defaults included, is the model
         // of every further row: each column but the key and the employee's own.
-        QList<std::pair<QString, QVariant>> copied;
+        QList<std::pair<int, QVariant>> copied;
         // A picture is taken once (the first row holds it since its save)
         // and bound as it is into every further row; a row without one gets
         // a Null, so that nothing reads the new rows' pictures back.
-        QList<std::pair<QString, QVariant>> pictures;
-        for (const QString &f : list.fieldNames()) {
+        QList<std::pair<int, QVariant>> pictures;
+        const QStringList fields = list.fieldNames();
+        for (int c = 0; c < fields.size(); ++c) {
+            const QString &f = fields.at(c);
             if (list.keyFields().contains(f, Qt::CaseInsensitive) || own.contains(f, Qt::CaseInsensitive))
                 continue;
             if (list.isBlobField(f)) {
                 const QByteArray bytes = list.blob(f);
-                pictures.append({f, bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes)});
+                pictures.append({c, bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes)});
             } else if (QVariant v = list.value(f); !v.isNull()) {
-                copied.append({f, std::move(v)});
+                copied.append({c, std::move(v)});
             }
         }
+        // The further rows are read back together at the end.
+        const DeferredReadBack deferred(list);
         for (int e = 1; e < picked.recordCount(); ++e) {
             list.append();
-            for (const auto &[f, v] : std::as_const(copied))
-                list.setValue(f, v);
-            for (const auto &[f, v] : std::as_const(pictures))
-                list.setValue(f, v);
+            for (const auto &[c, v] : std::as_const(copied))
+                list.setValueAt(c, v);
+            for (const auto &[c, v] : std::as_const(pictures))
+                list.setValueAt(c, v);
             setEmployee(e);
             postAndFollow(list, after);
         }
+        list.readBackDeferred();
     });
 }
 
@@ -230,11 +257,7 @@ void batchModify(RecordSet &list, const AfterWrite &after, const std::function<v
             values.append(list.value(c));
         const RecordSet::Bookmark edited = list.bookmark();
         // The rows written are read back together at the end.
-        struct Deferred {
-            RecordSet &rs;
-            explicit Deferred(RecordSet &r) : rs(r) { rs.deferReadBack(true); }
-            ~Deferred() { rs.deferReadBack(false); }
-        } deferred(list);
+        const DeferredReadBack deferred(list);
         for (int row = 1; row <= list.recordCount(); ++row) {
             list.setRecNo(row);
             if ((changed.isEmpty() && !everyRow) || list.bookmark() == edited)

@@ -512,15 +512,22 @@ QVariant Db::scalar(const QString &sql, const QVariantList &binds, const QString
 qint64 Db::insertReturningKey(const QString &sql, const QVariantList &binds, const QString &keyColumn,
                               const QString &purpose)
 {
+    // Prepared once per statement: a batch of rows inserts through one statement.
+    qint64 key = 0;
     if (engine() == Engine::Postgres) {
         const QString withKey = sql + QStringLiteral(" returning [") + keyColumn + QLatin1Char(']');
-        QSqlQuery q = run(translate(withKey), binds, purpose, sql);
-        if (!q.next())
+        bool returned = false;
+        runPrepared(withKey, binds, purpose, [&](QSqlQuery &q) {
+            returned = q.next();
+            if (returned)
+                key = q.value(0).toLongLong();
+        });
+        if (!returned)
             throw DbError(purpose, QStringLiteral("the new key was not returned"), sql);
-        return q.value(0).toLongLong();
+        return key;
     }
-    QSqlQuery q = run(translate(sql), binds, purpose, sql);
-    return q.lastInsertId().toLongLong();
+    runPrepared(sql, binds, purpose, [&](QSqlQuery &q) { key = q.lastInsertId().toLongLong(); });
+    return key;
 }
 
 void Db::execRaw(const QString &sql, const QString &purpose)

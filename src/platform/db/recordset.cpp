@@ -385,6 +385,7 @@ void RecordSet::setFields(const QStringList &fields)
     m_fields = fields;
     m_updateSql.clear();
     m_fieldAt.clear();
+    m_otherSpellings.clear();
     for (int i = 0; i < m_fields.size(); ++i) {
         if (!m_fieldAt.contains(m_fields.at(i)))
             m_fieldAt.insert(m_fields.at(i), i);
@@ -448,11 +449,16 @@ int RecordSet::fieldIndex(const QString &field) const
     // falls back to the comparison.
     if (const auto exact = m_fieldAt.constFind(field); exact != m_fieldAt.cend())
         return *exact;
-    for (int i = 0; i < m_fields.size(); ++i) {
+    // Another spelling, or a field the list lacks, is compared once and remembered.
+    if (const auto known = m_otherSpellings.constFind(field); known != m_otherSpellings.cend())
+        return *known;
+    int found = -1;
+    for (int i = 0; i < m_fields.size() && found < 0; ++i) {
         if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
-            return i;
+            found = i;
     }
-    return -1;
+    m_otherSpellings.insert(field, found);
+    return found;
 }
 
 QString RecordSet::fieldKind(const QString &field) const
@@ -514,6 +520,13 @@ void RecordSet::setValue(const QString &field, const QVariant &value)
     const int c = fieldIndex(field);
     if (c < 0)
         throw DbError(QStringLiteral("set a field"), QStringLiteral("no field ") + field);
+    setValueAt(c, value);
+}
+
+void RecordSet::setValueAt(int c, const QVariant &value)
+{
+    if (c < 0 || c >= m_fields.size())
+        throw DbError(QStringLiteral("set a field"), QStringLiteral("no field %1").arg(c));
     if (m_state == State::Browse)
         edit();
     if (!isEditing())
@@ -711,7 +724,7 @@ void RecordSet::post()
         if (isBlob(c))
             continue;
         m_pending[c] = normalise(c, bound.at(i));
-        if (m_deferReadBack && !inserting && !storedAsBound(c, bound.at(i)))
+        if (m_deferReadBack && !storedAsBound(c, bound.at(i)))
             inexact.insert(c);
     }
     if (autoColumn >= 0)
@@ -724,7 +737,15 @@ void RecordSet::post()
     m_modified.clear();
     m_pending.clear();
     setState(State::Browse);
-    if (m_deferReadBack && !inserting) {
+    if (m_deferReadBack && inserting) {
+        // A new row's columns it did not write may hold the database's
+        // defaults: they are read back with the others.
+        for (int c = 0; c < m_fields.size(); ++c) {
+            if (c != autoColumn && !isBlob(c) && !columns.contains(c))
+                inexact.insert(c);
+        }
+    }
+    if (m_deferReadBack) {
         // Only cells the engine may have stored otherwise than bound are read again.
         if (!inexact.isEmpty()) {
             m_deferred.append(p);

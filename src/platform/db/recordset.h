@@ -103,6 +103,8 @@ public:
     QVariant valueAt(int row, const QString &field) const;
     // Puts a browsed row into Edit first. Throws DbError for unknown fields.
     void setValue(const QString &field, const QVariant &value);
+    // The same for the field at `column` (fieldIndex), for loops over many rows.
+    void setValueAt(int column, const QVariant &value);
     // The value the current row had before this edit.
     QVariant oldValue(const QString &field) const;
 
@@ -116,10 +118,10 @@ public:
     void checkPendingRow() const;
     // Writes the pending row; throws DbError and stays in Insert/Edit on failure.
     void post();
-    // While deferred, an edited row a post writes is read back later, by
-    // readBackDeferred, together with the others (a batch of updates reads
-    // its rows in a few statements instead of one each); new rows are read
-    // back at once as always.
+    // While deferred, a row a post writes is read back later, by
+    // readBackDeferred, together with the others (a batch of updates or
+    // inserts reads its rows in a few statements instead of one each): an
+    // edited row's inexactly stored cells, a new row whole.
     void deferReadBack(bool deferred);
     void readBackDeferred();
     void cancel();
@@ -186,6 +188,7 @@ private:
     State m_state = State::Inactive;
     QStringList m_fields;
     QHash<QString, int> m_fieldAt; // first position of each name as spelt in m_fields
+    mutable QHash<QString, int> m_otherSpellings; // fieldIndex of names spelt otherwise (-1: none)
     QStringList m_kinds; // schema kind per field
     QHash<QString, QString> m_columnKinds;
 
