@@ -40,6 +40,7 @@ RecordModule module(ShellContext &ctx)
 
     EditSpec &e = m.edit;
     AssistantLists::continueWindow(e, S("TfrmAddhy"), S("添加会议记录"), S("会议名称"));
+    e.windowSize = QSize(437, 531);
     EditField department = editField(S("举办部门"), S("举办部门："), EditField::Kind::Department);
     department.buttonHint = S("选择部门");
     EditField date = editField(S("会议日期"), S("会议日期："), EditField::Kind::Date);

@@ -95,6 +95,7 @@ TEST_P(MeetingsTest, ANewMeetingIsDatedTodayCheckedAndContinuedWithTheNextOne)
     openAll();
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(edit().windowTitle(), S("添加会议记录"));
+        EXPECT_EQ(edit().size(), QSize(437, 531));
         EXPECT_EQ(box("会议日期")->text(), S("2026-03-02"));
         EXPECT_EQ(edit().focusWidget(), box("会议名称"));
         EXPECT_EQ(edit().findChild<QPushButton *>(S("BitBtn2"))->toolTip(), S("保存并关闭窗口"));

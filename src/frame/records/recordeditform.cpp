@@ -80,7 +80,7 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
         setObjectName(spec.formName);
     setWindowTitle(spec.windowCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(447, 523);
+    resize(spec.windowSize.isValid() ? spec.windowSize : QSize(447, 523));
     auto *column = new QVBoxLayout(this);
 
     m_top = new QStackedWidget(this);

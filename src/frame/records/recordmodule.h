@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -334,6 +335,9 @@ struct EditSpec {
     std::function<void()> onClose = {};
     // The boxes of one page flow into this many columns side by side.
     int pageColumns = 1;
+    // The window's size when it is first shown; empty: 447 x 523 (a layout
+    // that needs more room grows it).
+    QSize windowSize = {};
     // The edit window shows no employee area (identity boxes, picked
     // employees, batch panel): the rows are tied to no employee.
     bool employeeArea = true;
