@@ -1,0 +1,150 @@
+// The chart layer offscreen: a colour per bar with repeated labels kept by
+// position, negative bars below the axis, the two-series bars, the pie's
+// value labels, the line without markers, and a chart printed as one page.
+#include "support/previewcapture.h"
+
+#include "platform/chart/chartprint.h"
+#include "platform/chart/statchart.h"
+#include "platform/report/reportrender.h"
+
+#include <QBarSet>
+#include <QChart>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QBarSeries>
+#include <QTemporaryDir>
+#include <QValueAxis>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using S = QString;
+
+template <class T>
+T *onlySeries(StatChart &chart)
+{
+    const auto series = chart.chart()->series();
+    EXPECT_EQ(series.size(), 1);
+    return series.isEmpty() ? nullptr : qobject_cast<T *>(series.first());
+}
+
+TEST(StatChartLayer, BarsKeepRepeatedLabelsByPositionEachInItsColour)
+{
+    StatChart chart(StatChart::Kind::Bar, S("柱形图统计人数"));
+    chart.addPoint(S("A"), 3);
+    chart.addPoint(S("A"), 1);
+    chart.addPoint(S("B"), 2);
+
+    EXPECT_EQ(chart.axisLabels(), (QStringList{S("A"), S("A"), S("B")}));
+    auto *bars = onlySeries<QStackedBarSeries>(chart);
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->count(), 3);
+    EXPECT_TRUE(bars->isLabelsVisible());
+    const QList<ChartPoint> points = chart.points();
+    ASSERT_EQ(points.size(), 3);
+    EXPECT_NE(points[0].color, points[1].color);
+    EXPECT_NE(points[1].color, points[2].color);
+    EXPECT_NE(points[0].color, points[2].color);
+    for (int i = 0; i < 3; ++i) {
+        QBarSet *set = bars->barSets().at(i);
+        // Each set holds its point's value at its own category only, drawn in a gradient of its colour.
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(set->at(j), j == i ? points[i].value : 0.0);
+        ASSERT_NE(set->brush().gradient(), nullptr);
+        EXPECT_EQ(set->brush().gradient()->stops().last().second, points[i].color);
+    }
+    EXPECT_EQ(points[0].label, S("A"));
+    EXPECT_EQ(points[2].value, 2.0);
+}
+
+TEST(StatChartLayer, NegativeBarLiesBelowTheAxis)
+{
+    StatChart chart(StatChart::Kind::Bar, S("柱形图统计数量"));
+    chart.addPoint(S("甲"), 4);
+    chart.addPoint(S("乙"), -2);
+    auto *axis = qobject_cast<QValueAxis *>(chart.valueAxis());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_LT(axis->min(), -2.0);
+    EXPECT_GT(axis->max(), 4.0);
+    chart.resize(400, 300);
+    chart.show();
+    QCoreApplication::processEvents();
+    const QPointF zero = chart.chart()->mapToPosition(QPointF(1, 0));
+    const QPointF bottom = chart.chart()->mapToPosition(QPointF(1, -2));
+    EXPECT_GT(bottom.y(), zero.y());
+}
+
+TEST(StatChartLayer, TwoSeriesBarsAreRedAndGreenWithoutLegend)
+{
+    StatChart chart(StatChart::Kind::TwoBar, S("柱形图（男、女）统计人数"));
+    chart.addPoint(S("质检"), 3, 0);
+    chart.addPoint(S("质检"), 1, 1);
+    chart.addPoint(S("司机"), 1, 0);
+    chart.addPoint(S("司机"), 0, 1);
+    auto *bars = onlySeries<QBarSeries>(chart);
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->count(), 2);
+    EXPECT_EQ(bars->barSets()[0]->brush().gradient()->stops().last().second, QColor(Qt::red));
+    EXPECT_EQ(bars->barSets()[1]->brush().gradient()->stops().last().second, QColor(Qt::green));
+    EXPECT_EQ(bars->barSets()[0]->at(0), 3.0);
+    EXPECT_EQ(bars->barSets()[1]->at(0), 1.0);
+    EXPECT_FALSE(chart.chart()->legend()->isVisible());
+    EXPECT_EQ(chart.axisLabels(), (QStringList{S("质检"), S("司机")}));
+}
+
+TEST(StatChartLayer, PieShowsValuesAndLineHidesMarkers)
+{
+    StatChart pie(StatChart::Kind::Pie, S("圆饼图统计人数"));
+    pie.addPoint(S("质检"), 4);
+    pie.addPoint(S("厨师"), 2);
+    auto *slices = onlySeries<QPieSeries>(pie);
+    ASSERT_NE(slices, nullptr);
+    ASSERT_EQ(slices->count(), 2);
+    EXPECT_TRUE(slices->slices()[0]->isLabelVisible());
+    EXPECT_EQ(slices->slices()[0]->label(), S("4"));
+    EXPECT_NE(slices->slices()[0]->color(), slices->slices()[1]->color());
+    EXPECT_EQ(pie.valueAxis(), nullptr);
+
+    StatChart line(StatChart::Kind::Line, S("线形图统计人数"));
+    line.addPoint(S("A"), 1);
+    line.addPoint(S("A"), -1);
+    auto *xy = onlySeries<QLineSeries>(line);
+    ASSERT_NE(xy, nullptr);
+    EXPECT_FALSE(xy->pointsVisible());
+    EXPECT_EQ(xy->count(), 2);
+    EXPECT_EQ(line.axisLabels(), (QStringList{S("A"), S("A")}));
+    EXPECT_NE(line.points()[0].color, line.points()[1].color);
+
+    line.clear();
+    EXPECT_TRUE(line.points().isEmpty());
+    EXPECT_TRUE(line.axisLabels().isEmpty());
+}
+
+TEST(StatChartLayer, ChartPrintsAsOnePageToPreviewAndPdf)
+{
+    StatChart pie(StatChart::Kind::Pie, S("圆饼图统计人数"));
+    pie.addPoint(S("质检"), 4);
+    pie.addPoint(S("厨师"), 2);
+    const ReportDocument shown = previewOf([&] { printChart(pie); });
+    ASSERT_EQ(shown.pageCount(), 1);
+    EXPECT_EQ(shown.title, S("圆饼图统计人数"));
+    ASSERT_EQ(shown.pages[0].items.size(), 1);
+    EXPECT_EQ(shown.pages[0].items[0].kind, DrawItem::Kind::Picture);
+    EXPECT_FALSE(shown.pages[0].items[0].image.isNull());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(S("pie.pdf"));
+    EXPECT_TRUE(writePdf(shown, pdf).isEmpty());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+}
+
+} // namespace
