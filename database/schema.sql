@@ -1110,7 +1110,8 @@ create table [招聘录用] (
 create table [部门名] (
   [部门名] text(255),
   [编制人数] integer,
-  [opr] text(50)
+  [opr] text(50),
+  [sid] autokey
 );
 
 -- Scratch: field counts of the archive statistics.
@@ -1125,7 +1126,8 @@ create table [统计分析] (
   [女平均] text(50),
   [平均年龄] text(50),
   [百分比] text(50),
-  [opr] text(50)
+  [opr] text(50),
+  [sid] autokey
 );
 
 -- Scratch: cross-tabs of the archive and of the modules.

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kDepRows = QStringLiteral("select [ID],[父号],[分类名称],[顺序号] from [部门设置]");
+const QString kDepRows = QStringLiteral("select [ID],[父号],[分类名称],[顺序号],[分类号] from [部门设置]");
 
 QString textOf(const QVariant &v)
 {
@@ -23,12 +23,13 @@ DepartmentTable::DepartmentTable(Db &db)
         QString name;
         bool orderNull;
         qint64 order;
+        QVariant code;
     };
     const Rows rows = db.query(kDepRows, {}, QStringLiteral("read the departments"));
     std::vector<Full> all;
     all.reserve(static_cast<size_t>(rows.size()));
     for (const QVariantList &r : rows.data)
-        all.push_back({r.at(0).toInt(), r.at(1), textOf(r.at(2)), r.at(3).isNull(), r.at(3).toLongLong()});
+        all.push_back({r.at(0).toInt(), r.at(1), textOf(r.at(2)), r.at(3).isNull(), r.at(3).toLongLong(), r.at(4)});
 
     std::sort(all.begin(), all.end(), [](const Full &a, const Full &b) {
         if (a.orderNull != b.orderNull)
@@ -40,7 +41,7 @@ DepartmentTable::DepartmentTable(Db &db)
     // A row without [父号] hangs nowhere, not even at the top.
     for (const Full &f : all) {
         if (!f.parent.isNull())
-            m_children[f.parent.toInt()].append({f.id, f.name});
+            m_children[f.parent.toInt()].append({f.id, f.name, f.code});
     }
 
     std::sort(all.begin(), all.end(), [](const Full &a, const Full &b) { return a.id < b.id; });
@@ -145,5 +146,13 @@ TreeNodes buildAttrTree(Db &db)
     out.push_back(TreeNode{QStringLiteral("性别"), 1,
                            {TreeNode{QStringLiteral("男"), 0, {}}, TreeNode{QStringLiteral("女"), 0, {}}}});
     addFromTable(QStringLiteral("政治面貌"));
+    return out;
+}
+
+QList<DepartmentTable::Department> DepartmentTable::children(int parentId) const
+{
+    QList<Department> out;
+    for (const Row &row : m_children.value(parentId))
+        out.append({row.id, row.name, row.code});
     return out;
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <vector>
 
@@ -38,10 +39,20 @@ public:
     // The root departments ([父号] 0) in sibling order, as (ID, name).
     QList<std::pair<int, QString>> roots() const;
 
+    // The departments directly below `parentId` in sibling order, with
+    // [分类号] as stored.
+    struct Department {
+        int id;
+        QString name;
+        QVariant code;
+    };
+    QList<Department> children(int parentId) const;
+
 private:
     struct Row {
         int id;
         QString name;
+        QVariant code;
     };
     void addSubtree(int parentId, TreeNodes &into, QList<int> &onPath) const;
 

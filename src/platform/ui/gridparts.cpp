@@ -3,9 +3,13 @@
 #include "recordsetmodel.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QScopedValueRollback>
 #include <QPolygon>
 #include <QScrollBar>
+
+#include <algorithm>
 
 MarkerHeader::MarkerHeader(MarkerOf markerOf, QWidget *parent)
     : QHeaderView(Qt::Horizontal, parent)
@@ -18,7 +22,10 @@ MarkerHeader::MarkerHeader(MarkerOf markerOf, QWidget *parent)
 void MarkerHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     painter->save();
-    QHeaderView::paintSection(painter, rect, logicalIndex);
+    if (const int depths = levelCount(); depths > 1)
+        paintLevels(painter, rect, logicalIndex, depths);
+    else
+        QHeaderView::paintSection(painter, rect, logicalIndex);
     painter->restore();
     const int marker = m_markerOf ? m_markerOf(logicalIndex) : 0;
     if (marker == 0 || rect.width() < 16)
@@ -36,6 +43,71 @@ void MarkerHeader::paintSection(QPainter *painter, const QRect &rect, int logica
         triangle << QPoint(x - 4, y - 2) << QPoint(x + 4, y - 2) << QPoint(x, y + 3);
     painter->drawPolygon(triangle);
     painter->restore();
+}
+
+QStringList MarkerHeader::levelsOf(int logicalIndex) const
+{
+    if (!model())
+        return {};
+    return model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString().split(QLatin1Char('|'));
+}
+
+int MarkerHeader::levelCount() const
+{
+    int levels = 1;
+    for (int i = 0; i < count(); ++i)
+        levels = std::max(levels, int(levelsOf(i).size()));
+    return levels;
+}
+
+QSize MarkerHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    const int levels = levelCount();
+    if (levels > 1)
+        size.setHeight(size.height() * levels);
+    return size;
+}
+
+void MarkerHeader::paintLevels(QPainter *painter, const QRect &rect, int section, int depthCount) const
+{
+    const QStringList levels = levelsOf(section);
+    const int band = rect.height() / depthCount;
+    painter->setClipRect(rect);
+    const auto paintCell = [&](const QRect &cell, const QString &text) {
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = cell;
+        opt.section = section;
+        opt.text = text;
+        opt.textAlignment = Qt::AlignCenter;
+        opt.position = QStyleOptionHeader::Middle;
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+    };
+    const auto samePrefix = [&](int other, int depth) {
+        if (other < 0 || other >= QHeaderView::count() || isSectionHidden(other))
+            return false;
+        const QStringList o = levelsOf(other);
+        return o.size() > depth + 1 && o.mid(0, depth + 1) == levels.mid(0, depth + 1);
+    };
+    for (int depth = 0; depth + 1 < int(levels.size()); ++depth) {
+        // The band spans the shown neighbours in visual order that share the prefix.
+        int first = visualIndex(section);
+        while (samePrefix(logicalIndex(first - 1), depth))
+            --first;
+        int last = visualIndex(section);
+        while (samePrefix(logicalIndex(last + 1), depth))
+            ++last;
+        int left = rect.left();
+        for (int v = visualIndex(section) - 1; v >= first; --v)
+            left -= sectionSize(logicalIndex(v));
+        int width = 0;
+        for (int v = first; v <= last; ++v)
+            width += sectionSize(logicalIndex(v));
+        paintCell(QRect(left, rect.top() + depth * band, width, band), levels.at(depth));
+    }
+    const int top = rect.top() + (int(levels.size()) - 1) * band;
+    paintCell(QRect(rect.left(), top, rect.width(), rect.bottom() - top + 1), levels.last());
 }
 
 void RowNumberDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const

@@ -20,8 +20,16 @@ public:
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
+    // A title's levels: "人数|男" is the group 人数 over the column 男.
+    QStringList levelsOf(int logicalIndex) const;
+    int levelCount() const;
+    // Adjacent shown columns whose titles share their first `depth` levels
+    // form one band across them, painted by each column within its own rect.
+    void paintLevels(QPainter *painter, const QRect &rect, int section, int depthCount) const;
+
     MarkerOf m_markerOf;
 };
 

@@ -1,0 +1,190 @@
+#include "fieldstats.h"
+
+#include "frame/deppath.h"
+#include "platform/db/db.h"
+#include "platform/db/dberror.h"
+#include "platform/text/formatfloat.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+using S = QString;
+
+// Counts and age sums of one group of employees.
+struct Group {
+    qint64 male = 0, female = 0, total = 0;
+    double maleAges = 0, femaleAges = 0, ages = 0;
+    qint64 maleAged = 0, femaleAged = 0, aged = 0;
+
+    void add(const Group &g)
+    {
+        male += g.male, female += g.female, total += g.total;
+        maleAges += g.maleAges, femaleAges += g.femaleAges, ages += g.ages;
+        maleAged += g.maleAged, femaleAged += g.femaleAged, aged += g.aged;
+    }
+};
+
+// Sums per group of `key`, one query: the sexes split by CASE, ages summed
+// and counted where they are known (as avg() ignores unknown ages).
+const QString kGroupColumns = S(
+    "sum(case when [性别]='男' then 1 else 0 end),"
+    "sum(case when [性别]='女' then 1 else 0 end),"
+    "count(*),"
+    "sum(case when [性别]='男' then [年龄] else 0 end),"
+    "sum(case when [性别]='女' then [年龄] else 0 end),"
+    "sum(case when [年龄] is null then 0 else [年龄] end),"
+    "sum(case when [性别]='男' and [年龄] is not null then 1 else 0 end),"
+    "sum(case when [性别]='女' and [年龄] is not null then 1 else 0 end),"
+    "count([年龄])");
+
+Group groupOf(const QVariantList &r, int first)
+{
+    Group g;
+    g.male = r.at(first).toLongLong();
+    g.female = r.at(first + 1).toLongLong();
+    g.total = r.at(first + 2).toLongLong();
+    g.maleAges = r.at(first + 3).toDouble();
+    g.femaleAges = r.at(first + 4).toDouble();
+    g.ages = r.at(first + 5).toDouble();
+    g.maleAged = r.at(first + 6).toLongLong();
+    g.femaleAged = r.at(first + 7).toLongLong();
+    g.aged = r.at(first + 8).toLongLong();
+    return g;
+}
+
+QString average(double sum, qint64 count)
+{
+    return count > 0 ? formatFloat(S("0.0"), sum / double(count)) : S("0");
+}
+
+QString percent(double part, double whole)
+{
+    return formatFloat(S("0.0"), whole > 0 ? part / whole * 100 : 0) + QLatin1Char('%');
+}
+
+FieldStatRow rowOf(const QString &item, const Group &g, int employeeTotal)
+{
+    FieldStatRow row;
+    row.item = item;
+    row.male = int(g.male);
+    row.female = int(g.female);
+    row.total = int(g.total);
+    if (g.total < 1) {
+        row.maleRatio = row.femaleRatio = S("0%");
+    } else {
+        row.maleRatio = percent(double(g.male), double(g.total));
+        row.femaleRatio = percent(double(g.female), double(g.total));
+    }
+    row.maleAvg = average(g.maleAges, g.maleAged);
+    row.femaleAvg = average(g.femaleAges, g.femaleAged);
+    row.avg = average(g.ages, g.aged);
+    row.share = percent(double(g.total), double(employeeTotal));
+    return row;
+}
+
+// A value as the row shows it: numbers in plain decimal form, dates in the
+// regional short date format.
+QString valueText(const QVariant &v, const QString &type)
+{
+    if (type == S("日期")) {
+        const QDate d = QDate::fromString(v.toString().left(10), S("yyyy-MM-dd"));
+        if (d.isValid())
+            return QLocale::system().toString(d, QLocale::ShortFormat);
+    }
+    if (type == S("数字")) {
+        bool ok = false;
+        const double n = v.toDouble(&ok);
+        if (ok)
+            return QString::number(n, 'g', 15);
+    }
+    return v.toString();
+}
+
+} // namespace
+
+ArchiveTotals archiveTotals(Db &db)
+{
+    const Rows rows = db.query(S("select count(编号) as 人数,avg(年龄) as 平均年龄 from [人事档案]"), {},
+                               S("count the employees"));
+    ArchiveTotals totals;
+    if (rows.isEmpty())
+        return totals;
+    totals.total = rows.data.first().at(0).toInt();
+    const QVariant avg = rows.data.first().at(1);
+    bool ok = false;
+    const double a = avg.toDouble(&ok);
+    totals.average = (!avg.isNull() && ok) ? formatFloat(S("0.0"), a) : S("0");
+    return totals;
+}
+
+FieldItem FieldItem::lookup(Db &db, const QString &item)
+{
+    if (item == S("一级部门"))
+        return {Kind::FirstLevel, S("部门名"), S("文本")};
+    if (item == S("展开部门"))
+        return {Kind::Expanded, S("部门名"), S("文本")};
+    const Rows rows = db.query(S("select [列名],[类型] from [人事档案界面] where [标题名]=? order by [编号]"), {item},
+                               S("read the statistics item"));
+    const QStringList columns = db.columns(S("人事档案"));
+    if (rows.isEmpty())
+        throw DbError(S("read the statistics item"), S("统计项目【%1】不存在！").arg(item));
+    const QString column = rows.data.first().at(0).toString();
+    // The column name becomes SQL text: only a column the table has.
+    const auto known = std::find_if(columns.begin(), columns.end(),
+                                    [&](const QString &c) { return c.compare(column, Qt::CaseInsensitive) == 0; });
+    if (known == columns.end())
+        throw DbError(S("read the statistics item"), S("人事档案中没有【%1】列！").arg(column));
+    return {Kind::Field, *known, rows.data.first().at(1).toString()};
+}
+
+QList<FieldStatRow> fieldStatRows(Db &db, const FieldItem &item, int employeeTotal)
+{
+    const QString col = QLatin1Char('[') + item.column + QLatin1Char(']');
+    const Rows rows = db.query(S("select %1,%2 from [人事档案] where %1 is not null group by %1").arg(col, kGroupColumns), {},
+                               S("count the employees by %1").arg(item.column));
+    QList<QVariantList> data = rows.data;
+    const bool numeric = item.type == S("数字");
+    std::sort(data.begin(), data.end(), [numeric](const QVariantList &a, const QVariantList &b) {
+        if (numeric)
+            return a.at(0).toDouble() > b.at(0).toDouble();
+        return a.at(0).toString().compare(b.at(0).toString()) > 0;
+    });
+    QList<FieldStatRow> out;
+    out.reserve(data.size());
+    for (const QVariantList &r : data)
+        out.append(rowOf(valueText(r.at(0), item.type), groupOf(r, 1), employeeTotal));
+    return out;
+}
+
+QList<FieldStatRow> departmentStatRows(Db &db, const QList<DepRow> &deps, int employeeTotal)
+{
+    const Rows rows = db.query(S("select [所属部门],%1 from [人事档案] where [所属部门] is not null group by [所属部门]")
+                                   .arg(kGroupColumns),
+                               {}, S("count the employees by department"));
+    QList<FieldStatRow> out;
+    out.reserve(deps.size());
+    for (const DepRow &dep : deps) {
+        Group sum;
+        for (const QVariantList &r : rows.data)
+            if (isWithinScope(r.at(0).toString(), dep.path))
+                sum.add(groupOf(r, 1));
+        out.append(rowOf(dep.path, sum, employeeTotal));
+    }
+    return out;
+}
+
+const ScratchTable &statTable()
+{
+    static const ScratchTable table(S("统计分析"), {S("项目名称"), S("男"), S("女"), S("总人数"), S("男比例"), S("女比例"),
+                                                    S("男平均"), S("女平均"), S("平均年龄"), S("百分比")});
+    return table;
+}
+
+QVariantList statValues(const FieldStatRow &r)
+{
+    return {r.item, r.male, r.female, r.total, r.maleRatio, r.femaleRatio, r.maleAvg, r.femaleAvg, r.avg, r.share};
+}

@@ -1,0 +1,48 @@
+#include "scratchtable.h"
+
+#include "platform/db/db.h"
+
+ScratchTable::ScratchTable(QString table, QStringList columns)
+    : m_table(std::move(table))
+    , m_columns(std::move(columns))
+{
+}
+
+void ScratchTable::replace(Db &db, const QString &opr, const QList<QVariantList> &rows) const
+{
+    QStringList names;
+    QStringList marks;
+    for (const QString &c : m_columns) {
+        names << QLatin1Char('[') + c + QLatin1Char(']');
+        marks << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("insert into [%1] (%2,[opr]) values (%3,?)")
+                               .arg(m_table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString purpose = QStringLiteral("fill the scratch table %1").arg(m_table);
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from [%1] where [opr]=?").arg(m_table), {opr}, purpose);
+    for (QVariantList values : rows) {
+        values.append(opr);
+        db.exec(insert, values, purpose);
+    }
+    tx.commit();
+}
+
+QString ScratchTable::selectSql(const QString &orderBy) const
+{
+    QString sql = QStringLiteral("select * from [%1] where [opr]=?").arg(m_table);
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" order by ") + orderBy;
+    return sql;
+}
+
+QList<QVariantList> ScratchTable::read(Db &db, const QString &opr) const
+{
+    QStringList names;
+    for (const QString &c : m_columns)
+        names << QLatin1Char('[') + c + QLatin1Char(']');
+    const Rows rows = db.query(QStringLiteral("select %1 from [%2] where [opr]=? order by [sid]")
+                                   .arg(names.join(QLatin1Char(',')), m_table),
+                               {opr}, QStringLiteral("read the scratch table %1").arg(m_table));
+    return rows.data;
+}
