@@ -65,12 +65,12 @@ bool isDateKind(EditField::Kind kind)
 } // namespace
 
 RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget *parent, const DetailSpec *detail,
-                               RecordSet *detailRows)
+                               RecordSet *detailRows, const EditSpec *ownSpec)
     : QDialog(parent)
     , m_ctx(ctx)
     , m_list(list)
     , m_rows(detail ? *detailRows : list.recordSet())
-    , m_spec(detail ? detail->edit : list.module().edit)
+    , m_spec(ownSpec ? *ownSpec : detail ? detail->edit : list.module().edit)
     , m_detail(detail)
     , m_after(detail ? AfterWrite() : list.module().afterWrite)
     , m_picked(ctx.dm.db())
@@ -117,6 +117,19 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     m_top->addWidget(batch);
 
     m_bindings = new FieldBindings(&m_rows, this);
+    // The window's own record sets, each with the bindings of its boxes.
+    QStringList ownNames;
+    for (const EditField &f : spec.fields)
+        ownNames << f.rows;
+    ownNames << spec.navigationRows << spec.ownRowSets;
+    for (const QString &name : std::as_const(ownNames)) {
+        if (name.isEmpty() || m_ownRows.contains(name))
+            continue;
+        auto *rows = new RecordSet(ctx.dm.db(), this);
+        rows->setObjectName(name);
+        m_ownRows.insert(name, rows);
+        m_ownBindings.insert(name, new FieldBindings(rows, this));
+    }
     auto *identity = new QWidget;
     auto *identityForm = new QFormLayout(identity);
     // Rows tied to no employee show no identity.
@@ -175,8 +188,14 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
                                              {"nextButton", QStringLiteral("下一个(&N)")},
                                              {"lastButton", QStringLiteral("末一个(&L)")}}},
                                            this);
-        m_navigation->setRecordSet(&m_rows);
-        m_navigation->setBeforeMove([this](RecordNavigation::Move how) { return readyToMove(how); });
+        if (RecordSet *own = ownRows(spec.navigationRows)) {
+            // Over an own record set nothing is stored before a move.
+            m_navigation->setRecordSet(own);
+            m_navigation->setBeforeMove([own](RecordNavigation::Move how) { return RecordNavigation::canMove(*own, how); });
+        } else {
+            m_navigation->setRecordSet(&m_rows);
+            m_navigation->setBeforeMove([this](RecordNavigation::Move how) { return readyToMove(how); });
+        }
         buttons->addWidget(m_navigation);
     }
     buttons->addStretch();
@@ -311,12 +330,14 @@ QPushButton *RecordEditForm::moduleButton(const EditButton &b, QWidget *parent)
         if (run && (!enabled || enabled(*this)))
             run(*this);
     });
+    if (b.disables && b.enabled)
+        m_disabling.append({button, b.enabled});
     return button;
 }
 
 bool RecordEditForm::keepsOpen() const
 {
-    return !m_spec.stayCaption.isEmpty() || m_spec.navigation;
+    return !m_spec.stayCaption.isEmpty() || (m_spec.navigation && m_spec.navigationRows.isEmpty());
 }
 
 bool RecordEditForm::readyToMove(RecordNavigation::Move how)
@@ -407,13 +428,25 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
         layout->addWidget(box, 1);
         layout->addWidget(browse);
         layout->addWidget(open);
-        m_bindings->bind(box, f.field);
+        bindingsOf(f)->bind(box, columnOf(f));
         m_inputs.insert(f.field, box);
         followEdits(f, box);
         return row;
     }
     case EditField::Kind::Picture:
         return buildPictureField(f, parent);
+    case EditField::Kind::Grid: {
+        // A read-only grid over an own record set; no input.
+        auto *grid = new DataGrid(parent);
+        grid->setObjectName(f.objectName.isEmpty() ? f.field : f.objectName);
+        grid->setRecordSet(ownRows(f.rows));
+        grid->setColumns(f.gridColumns);
+        grid->setReadOnly(true);
+        grid->setToolTip(f.hint);
+        if (f.onDoubleClick)
+            connect(grid, &DataGrid::rowDoubleClicked, this, [this, run = f.onDoubleClick](int) { run(*this); });
+        return grid;
+    }
     case EditField::Kind::Department: {
         auto *row = new QWidget(parent);
         auto *layout = new QHBoxLayout(row);
@@ -435,7 +468,7 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
             box->setStyleSheet(QStringLiteral("background: %1;").arg(winColor(13106424).name()));
         }
         if (!f.unbound)
-            m_bindings->bind(box, f.field);
+            bindingsOf(f)->bind(box, columnOf(f));
         m_inputs.insert(f.field, box);
         return row;
     }
@@ -468,7 +501,7 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
         w->setStyleSheet(QStringLiteral("background: #FFF3D6;"));
     }
     if (!f.unbound)
-        m_bindings->bind(w, f.field);
+        bindingsOf(f)->bind(w, columnOf(f));
     m_inputs.insert(f.field, w);
     followEdits(f, w);
     if (!f.picker.isEmpty() || !f.suffix.isEmpty())
@@ -684,7 +717,7 @@ QWidget *RecordEditForm::buildPictureField(const EditField &f, QWidget *parent)
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addStretch();
-    m_bindings->bind(picture, f.field);
+    bindingsOf(f)->bind(picture, columnOf(f));
     m_inputs.insert(f.field, row);
     return row;
 }
@@ -722,7 +755,9 @@ void RecordEditForm::choosePictureFor(const QString &field)
 void RecordEditForm::zoomPictureFor(const QString &field)
 {
     try {
-        RecordPicture::zoom(m_ctx.windows, RecordPicture::ofCurrentRow(m_rows, field), true);
+        const EditField *f = fieldSpec(field);
+        RecordSet *own = f ? ownRows(f->rows) : nullptr;
+        RecordPicture::zoom(m_ctx.windows, RecordPicture::ofCurrentRow(own ? *own : m_rows, f ? columnOf(*f) : field), true);
     } catch (const DbError &e) {
         KorvanApplication::showError(e.message());
     }
@@ -952,11 +987,44 @@ void RecordEditForm::showEvent(QShowEvent *event)
     }
     applyShownWhen();
     for (const EditField &f : m_spec.fields) {
-        if (isShown(f) && !f.readOnly) {
+        if (isShown(f) && !f.readOnly && f.rows.isEmpty()) {
             m_widgets.value(f.field)->setFocus();
             break;
         }
     }
+    for (FieldBindings *bindings : std::as_const(m_ownBindings))
+        bindings->loadAll();
+    if (m_spec.onShow) {
+        try {
+            m_spec.onShow(*this);
+        } catch (const DbError &e) {
+            KorvanApplication::showError(e.message());
+        }
+    }
+    refreshEnabled();
+}
+
+RecordSet *RecordEditForm::ownRows(const QString &name) const
+{
+    return name.isEmpty() ? nullptr : m_ownRows.value(name);
+}
+
+FieldBindings *RecordEditForm::bindingsOf(const EditField &f) const
+{
+    return f.rows.isEmpty() ? m_bindings : m_ownBindings.value(f.rows, m_bindings);
+}
+
+QString RecordEditForm::columnOf(const EditField &f)
+{
+    return f.column.isEmpty() ? f.field : f.column;
+}
+
+void RecordEditForm::refreshEnabled()
+{
+    for (const auto &[button, enabled] : std::as_const(m_disabling))
+        button->setEnabled(enabled(*this));
+    if (m_navigation && m_spec.navigationEnabled)
+        m_navigation->setEnabled(m_spec.navigationEnabled(*this));
 }
 
 bool RecordEditForm::checkAll()
@@ -1088,7 +1156,7 @@ bool RecordEditForm::runModuleSave()
     const bool asked = !spec.question.isEmpty()
         && (spec.questionWhen == EditField::ShownWhen::Always
             || (spec.questionWhen == EditField::ShownWhen::Adding) == state.adding);
-    const Prompt::Icon icon = spec.questionInformationIcon ? Prompt::Icon::Information : Prompt::Icon::Question;
+    const Prompt::Icon icon = spec.questionInformationIcon ? Prompt::Icon::Information : spec.questionIcon;
     if (asked && prompt().ask(spec.question, spec.questionCaption, Prompt::Buttons::YesNo, icon) != Prompt::Answer::Yes)
         return false;
     try {
@@ -1165,6 +1233,14 @@ void RecordEditForm::saveContinue()
     for (qsizetype i = 0; i < carried.size(); ++i)
         rs.setValue(carried.at(i), values.at(i));
     m_bindings->loadAll();
+    if (m_spec.afterContinue) {
+        try {
+            m_spec.afterContinue(*this);
+        } catch (const DbError &e) {
+            KorvanApplication::showError(e.message());
+        }
+    }
+    refreshEnabled();
     if (!m_spec.continueFocus.isEmpty())
         focusField(m_spec.continueFocus);
     else if (!m_spec.fields.isEmpty())

@@ -32,8 +32,10 @@ public:
 
     // The window of the list's rows, or with `detail` the window of the
     // detail rows `detailRows` under the list (its own EditSpec).
+    // With `ownSpec` the window of the list's rows described by it (the
+    // module's modifyEdit).
     RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget *parent = nullptr, const DetailSpec *detail = nullptr,
-                   RecordSet *detailRows = nullptr);
+                   RecordSet *detailRows = nullptr, const EditSpec *ownSpec = nullptr);
     ~RecordEditForm() override;
 
     // Sets the view and caption before the list shows the window.
@@ -56,6 +58,12 @@ public:
     RecordListForm &list() const { return m_list; }
     NavigationStrip *navigation() const { return m_navigation; }
     QLabel *pictureBox(const QString &field) const;
+    // An own record set of the window by name (EditField::rows); null for
+    // none. The module opens it; its boxes and grids follow its current row.
+    RecordSet *ownRows(const QString &name) const;
+    // The module buttons that disable and the navigation strip enabled
+    // again by their predicates.
+    void refreshEnabled();
 
 public Q_SLOTS:
     // "保存": the required checks, then by view: one row per picked employee,
@@ -129,6 +137,10 @@ private:
     // The first picture field's column; empty when the module has none.
     QString pictureField() const;
     void fillFromStatement(QComboBox *combo, const QString &sql);
+    // The bindings a box belongs to (its own record set's, else the row's)
+    // and the column it shows.
+    FieldBindings *bindingsOf(const EditField &f) const;
+    static QString columnOf(const EditField &f);
 
     ShellContext &m_ctx;
     RecordListForm &m_list;
@@ -153,4 +165,8 @@ private:
     NavigationStrip *m_navigation = nullptr;
     // The form each box stands in (the window's or its group's).
     QHash<QString, QFormLayout *> m_fieldForms;
+    // The own record sets and their bindings, by name.
+    QHash<QString, RecordSet *> m_ownRows;
+    QHash<QString, FieldBindings *> m_ownBindings;
+    QList<std::pair<QPushButton *, std::function<bool(const RecordEditForm &)>>> m_disabling;
 };

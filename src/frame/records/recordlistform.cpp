@@ -96,7 +96,19 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     m_depTree = new QTreeWidget;
     m_depTree->setObjectName(QStringLiteral("TreeView1"));
     m_depTree->setHeaderHidden(true);
-    if (m_module.noEmployee) {
+    if (m_module.tree) {
+        // The module's tree under its filter combo.
+        auto *host = new QWidget(this);
+        auto *stack = new QVBoxLayout(host);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        stack->addWidget(buildFilterPanel(m_module.tree->filterLabel, m_filterCombo));
+        m_filterCombo->addItems(m_module.tree->filterItems);
+        connect(m_filterCombo, &QComboBox::activated, this,
+                [this](int index) { chooseFilter(m_filterCombo->itemText(index)); });
+        stack->addWidget(m_catTree, 1);
+        m_treeHost = host;
+    } else if (m_module.noEmployee) {
         // Rows tied to no employee: the category tree alone.
         m_catTree->setParent(this);
         m_treeHost = m_catTree;
@@ -158,7 +170,8 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
         // yellow over the stripe; Enter walks the row.
         auto *right = new QVBoxLayout;
         right->setSpacing(0);
-        right->addWidget(buildMonthPanel());
+        right->addWidget(buildFilterPanel(m_module.sheet->monthLabel, m_monthCombo));
+        connect(m_monthCombo, &QComboBox::activated, this, [this](int index) { chooseMonth(m_monthCombo->itemText(index)); });
         right->addWidget(m_grid, 1);
         body->addLayout(right, 1);
         m_grid->setRowNumbersVisible(false);
@@ -196,6 +209,8 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     column->addLayout(body, 1);
 
     m_edit = new RecordEditForm(ctx, *this, this);
+    if (m_module.modifyEdit)
+        m_modifyEdit = new RecordEditForm(ctx, *this, this, nullptr, nullptr, &*m_module.modifyEdit);
     if (m_module.detail)
         m_detailEdit = new RecordEditForm(ctx, *this, this, &*m_module.detail, m_detailRs.get());
 }
@@ -469,7 +484,7 @@ void RecordListForm::openPicture()
 
 bool RecordListForm::hasCategoryTree() const
 {
-    return !m_module.categories.isEmpty() || m_module.attributeCategories;
+    return !m_module.categories.isEmpty() || m_module.attributeCategories || m_module.tree.has_value();
 }
 
 GridColumn moduleColumn(const QString &field, int width)
@@ -837,6 +852,16 @@ void RecordListForm::loadWindowData()
         m_module.onShow(m_ctx.dm.db(), *m_grid);
     if (m_module.sheet)
         applyItemColumns();
+    if (m_module.tree) {
+        // The filter back to its 全部 and the module's tree built again; the
+        // rows stay the opener's.
+        m_filterCombo->setCurrentIndex(m_filterCombo->findText(m_module.tree->filterAll));
+        m_catTree->clear();
+        m_module.tree->build(m_ctx.dm.db(), *m_catTree);
+        m_catTree->expandAll();
+        drawTreeBg(m_catTree);
+        return;
+    }
     if (m_module.noEmployee) {
         // The rows are the opener's, unless the window loads its own; a
         // showing reads the category tree.
@@ -969,6 +994,18 @@ void RecordListForm::filterDep(QTreeWidgetItem *node)
 
 void RecordListForm::filterCat(QTreeWidgetItem *node)
 {
+    if (m_module.tree) {
+        // The module's statement for the node and the filter's text.
+        if (!node || !m_module.tree->click)
+            return;
+        runGuarded([&] {
+            if (const auto rows = m_module.tree->click(*node, filterText())) {
+                m_rs.close();
+                m_rs.open(rows->sql, rows->binds);
+            }
+        });
+        return;
+    }
     if (m_module.noEmployee) {
         // A value lists its rows, a node listing all every row; another top
         // node changes nothing.
@@ -1120,8 +1157,9 @@ void RecordListForm::editRecord()
     if (!isManageMode() || m_rs.isEmpty() || m_module.edit.fields.isEmpty() || !passesGuard())
         return;
     m_rs.edit();
-    m_edit->prepare(RecordEditForm::View::Identity, m_module.editCaption);
-    m_edit->exec();
+    RecordEditForm *window = modifyForm();
+    window->prepare(RecordEditForm::View::Identity, m_module.editCaption);
+    window->exec();
 }
 
 void RecordListForm::batchEdit()
@@ -1229,20 +1267,40 @@ void RecordListForm::toggleDepTree()
         button->setText(show ? QStringLiteral("隐藏部门") : QStringLiteral("显示部门"));
 }
 
-QWidget *RecordListForm::buildMonthPanel()
+QWidget *RecordListForm::buildFilterPanel(const QString &label, QComboBox *&combo)
 {
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel2"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(6, 2, 6, 2);
-    row->addWidget(new QLabel(m_module.sheet->monthLabel, panel));
-    m_monthCombo = new QComboBox(panel);
-    m_monthCombo->setObjectName(QStringLiteral("ComboBox1"));
-    m_monthCombo->setMinimumWidth(120);
-    connect(m_monthCombo, &QComboBox::activated, this, [this](int index) { chooseMonth(m_monthCombo->itemText(index)); });
-    row->addWidget(m_monthCombo);
+    row->addWidget(new QLabel(label, panel));
+    combo = new QComboBox(panel);
+    combo->setObjectName(QStringLiteral("ComboBox1"));
+    combo->setMinimumWidth(120);
+    row->addWidget(combo);
     row->addStretch();
     return panel;
+}
+
+QString RecordListForm::filterText() const
+{
+    return m_filterCombo ? m_filterCombo->currentText() : QString();
+}
+
+void RecordListForm::chooseFilter(const QString &filter)
+{
+    if (!m_module.tree || !m_filterCombo)
+        return;
+    m_filterCombo->setCurrentIndex(m_filterCombo->findText(filter));
+    if (filter == m_module.tree->filterAll || !m_module.tree->filterRows) {
+        showAllRows();
+        return;
+    }
+    runGuarded([&] {
+        const ListStatement rows = m_module.tree->filterRows(filter);
+        m_rs.close();
+        m_rs.open(rows.sql, rows.binds);
+    });
 }
 
 void RecordListForm::applyItemColumns()

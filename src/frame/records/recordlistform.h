@@ -42,6 +42,8 @@ public:
     RecordSet &recordSet() { return m_rs; }
     DataGrid *grid() const { return m_grid; }
     RecordEditForm *editForm() const { return m_edit; }
+    // The window 修改 opens (RecordModule::modifyEdit), else the edit window.
+    RecordEditForm *modifyForm() const { return m_modifyEdit ? m_modifyEdit : m_edit; }
     // The detail under the grid (null without one): its rows, grid and edit window.
     RecordSet *detailRows() const { return m_detailRs.get(); }
     DataGrid *detailGrid() const { return m_detailGrid; }
@@ -59,6 +61,13 @@ public:
     bool sheetLocked() const { return m_sheetLocked; }
     // Lists that month's rows of the scope, the month chosen in the combo.
     void chooseMonth(const QString &month);
+    // A module tree's filter combo (null without one), its text, and a
+    // choice in it (ModuleTree).
+    QComboBox *filterCombo() const { return m_filterCombo; }
+    QString filterText() const;
+    void chooseFilter(const QString &filter);
+    // The category tree, or the module's own tree.
+    QTreeWidget *categoryTree() const { return m_catTree; }
     // The group a sheet of several groups shows (the salary set), set by
     // the opener before every showing.
     void setSheetGroup(const QString &group) { m_sheetGroup = group; }
@@ -129,7 +138,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildMonthPanel();
+    // The panel above the grid or the tree: a label and a combo ("Panel2", "ComboBox1").
+    QWidget *buildFilterPanel(const QString &label, QComboBox *&combo);
     QWidget *buildDetail();
     QWidget *buildDetailPages();
     void followDetailPages();
@@ -195,9 +205,11 @@ private:
     QMenu *m_gridMenu = nullptr;
     bool m_gridMenuAttached = false;
     QComboBox *m_monthCombo = nullptr;
+    QComboBox *m_filterCombo = nullptr;
     bool m_sheetLocked = false;
     QString m_sheetGroup;
     RecordEditForm *m_edit;
+    RecordEditForm *m_modifyEdit = nullptr;
     std::unique_ptr<RecordSet> m_detailRs;
     std::vector<std::unique_ptr<RecordSet>> m_pageRows;
     QLabel *m_detailLabel = nullptr;

@@ -16,6 +16,9 @@
 
 class DataGrid;
 class Db;
+class QTreeWidget;
+class QTreeWidgetItem;
+class RecordEditForm;
 class RecordSet;
 class RecordListForm;
 
@@ -122,6 +125,9 @@ struct EditField {
         // A double-click on the batch panel's grid runs 选择图片 of the
         // first picture field.
         Picture,
+        // A read-only grid over the window's own record set `rows` (the
+        // columns `gridColumns`); it edits nothing and is no input.
+        Grid,
     };
 
     QString field;
@@ -234,6 +240,16 @@ struct EditField {
     // of one group and page share a page of the group's page control; empty:
     // the group itself.
     QString page = {};
+    // The window's own record set the box shows instead of the list's row
+    // (RecordEditForm::ownRows, opened by the module): its current row, or
+    // a grid of it (Kind::Grid). Such a box is never stored.
+    QString rows = {};
+    // The column the box shows; empty: `field` (two boxes of one column,
+    // one over the list's row, one over an own record set).
+    QString column = {};
+    // Grid: its columns and what a double-click on a row runs.
+    QList<GridColumn> gridColumns = {};
+    std::function<void(RecordEditForm &form)> onDoubleClick = {};
 
     bool hasTick() const { return !tickCaption.isEmpty(); }
 };
@@ -263,6 +279,9 @@ struct EditButton {
     std::function<bool(const RecordEditForm &form)> enabled = {};
     // The picture field whose buttons it joins; empty: the bottom row.
     QString pictureField = {};
+    // The button is disabled (not only idle) while `enabled` says no: at
+    // every showing and after every save.
+    bool disables = false;
 };
 
 // What a module's own save (EditSpec::save) is given.
@@ -329,6 +348,20 @@ struct EditSpec {
     // row is being inserted; a pending edit passes the window's checks and
     // is stored as a save stores it before the move (a refusal: no move).
     bool navigation = false;
+    // The strip moves over the window's own record set of that name
+    // instead (a list the window shows beside the row); nothing is stored
+    // before a move.
+    QString navigationRows = {};
+    // Further own record sets no box shows (a talent a detail window reads).
+    QStringList ownRowSets = {};
+    // Whether the strip is enabled, asked at every showing and after every
+    // save; empty: always.
+    std::function<bool(const RecordEditForm &form)> navigationEnabled = {};
+    // Run at the end of every showing (the own record sets opened, items
+    // read); throws DbError, shown.
+    std::function<void(RecordEditForm &form)> onShow = {};
+    // Run after 保存继续 started the next row (the own record sets reopened).
+    std::function<void(RecordEditForm &form)> afterContinue = {};
     // Buttons of the module's own.
     QList<EditButton> buttons = {};
     // Run whenever the window closes, however it closes (a camera it opened).
@@ -360,7 +393,7 @@ struct EditSpec {
     // questions.
     QString question;
     QString questionCaption = QStringLiteral("提示");
-    // The icon of that question outside a module save.
+    // The icon of that question (a module save's unless questionInformationIcon).
     Prompt::Icon questionIcon = Prompt::Icon::Question;
     // Run on every row a save stores, just before it is stored: after the
     // batch add set the employee's columns, after the batch modify copied
@@ -572,6 +605,28 @@ struct MonthRun {
 // panel's find button may carry the module's caption (EditSpec::findCaption).
 // A module may select its own columns (selectList) and be unscoped: its
 // trees and lists cover the whole company, only 高级查询 keeps to the scope.
+// A statement a list opens, its values bound.
+struct ListStatement {
+    QString sql;
+    QVariantList binds = {};
+};
+
+// A tree the module builds in place of its category tree (a plan tree of
+// plans and their jobs), with the filter combo above it ("Panel2",
+// "ComboBox1"; the sheet's month panel): at every showing the combo is set
+// to `filterAll` and the tree rebuilt, the rows left as they are. A click on
+// a node lists what `click` gives for the node and the combo's text (nullopt:
+// nothing changes); a choice in the combo lists `filterRows` of its text,
+// `filterAll` what 全部记录 lists.
+struct ModuleTree {
+    std::function<void(Db &db, QTreeWidget &tree)> build;
+    std::function<std::optional<ListStatement>(const QTreeWidgetItem &node, const QString &filter)> click;
+    QString filterLabel;       // "初选结果："
+    QStringList filterItems;   // 通过, 未通过, 全部
+    QString filterAll;         // 全部
+    std::function<ListStatement(const QString &filter)> filterRows;
+};
+
 struct RecordModule {
     QString table;
     // The employee's number and name columns of the module's rows, which
@@ -691,6 +746,9 @@ struct RecordModule {
     // Rows tied to no employee: every showing lists all rows after it read
     // the category tree (the window loads its own data).
     bool showListsAll = false;
+    // Rows tied to no employee: a tree of the module's own in place of the
+    // category tree (see ModuleTree).
+    std::optional<ModuleTree> tree = std::nullopt;
     // A double-click on the grid (and on the detail's grid) does nothing.
     bool noDoubleClick = false;
     // The print items do nothing on an empty list.
@@ -729,6 +787,9 @@ struct RecordModule {
     std::function<void(Db &db, DataGrid &grid)> onShow;
     AfterWrite afterWrite;
     EditSpec edit;
+    // The window 修改 opens when it is not the add window (its own boxes,
+    // buttons and save); empty: `edit` does both.
+    std::optional<EditSpec> modifyEdit = std::nullopt;
 };
 
 // The toolbar a module shows when it describes none.
