@@ -3,6 +3,7 @@
 #include "frame/shell/navigatorpanel.h"
 #include "recruit/approval.h"
 #include "recruit/plans.h"
+#include "recruit/selection.h"
 #include "recruit/talents.h"
 
 namespace {
@@ -45,4 +46,5 @@ void registerRecruitPages(WindowRegistry &windows)
     registerRecruitPlans(windows);
     registerPlanApproval(windows);
     registerTalentPool(windows);
+    registerRecruitSelection(windows);
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "frame/records/recordmodule.h"
+
+struct ShellContext;
+
+// The step lists of a recruitment (first selection, screening, hiring): one
+// description of their plan tree, result filter, columns, toolbars, query
+// and report; each list names its own table and columns.
+namespace RecruitSteps {
+
+// What one step list names.
+struct Step {
+    QString table;          // "招聘初选"
+    QString resultColumn;   // "初选结果"
+    QString dateColumn;     // "初选日期"
+    QString opinionColumn;  // "初选意见"
+    // The columns between 考核内容 and the date ("初选意见"; screening: "初选意见", "筛选意见").
+    QStringList opinionColumns;
+    QString addCaption;     // "开始招聘"
+    QString queryCaption;   // "初选查询"
+    QString queryTitle;     // "招聘初选_高级查询"
+    QString report;         // "zhaopinCxRc"
+    QString recordName;     // "初选信息"
+};
+
+// The plan tree: root "招聘计划", the plans PlanStatus shows in the step
+// trees (id order), each with its jobs from [招聘计划详细] (sid order).
+void buildPlanTree(Db &db, QTreeWidget &tree);
+// The rows of a node for the filter's text (全部: no result condition);
+// nullopt for the root. A plan node is one whose parent's text is "招聘计划".
+std::optional<ListStatement> nodeRows(const Step &step, const QTreeWidgetItem &node, const QString &filter);
+// "select * from [<table>] order by <date> desc,<result>".
+QString allRowsSql(const Step &step);
+
+// The list's description (its edit window left to the step).
+RecordModule stepList(ShellContext &ctx, const Step &step);
+
+// The plan names offered to a step's plan box (审批通过, 开始招聘, 招聘筛选), in id order.
+QString offeredPlansSql();
+
+// The columns copied from a talent (or a first-selection row) into a step's row.
+QStringList identityColumns();
+
+} // namespace RecruitSteps
