@@ -3,6 +3,7 @@
 #include "frame/shell/navigatorpanel.h"
 #include "recruit/approval.h"
 #include "recruit/plans.h"
+#include "recruit/screening.h"
 #include "recruit/selection.h"
 #include "recruit/talents.h"
 
@@ -47,4 +48,5 @@ void registerRecruitPages(WindowRegistry &windows)
     registerPlanApproval(windows);
     registerTalentPool(windows);
     registerRecruitSelection(windows);
+    registerRecruitScreening(windows);
 }
