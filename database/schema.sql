@@ -1400,6 +1400,13 @@ create index on [工资构成] ([opr]);
 create index on [工资汇总表] ([opr]);
 create index on [工资临时表] ([opr]);
 create index on [银行代发] ([opr]);
+create index on [招聘初选] ([rcid]);
+create index on [招聘初选] ([招聘计划]);
+create index on [招聘筛选] ([rcid]);
+create index on [招聘筛选] ([cxid]);
+create index on [招聘筛选] ([招聘计划]);
+create index on [招聘录用] ([sxid]);
+create index on [招聘录用] ([招聘计划]);
 
 
 -- ==================== Seed rows of a new database ====================
