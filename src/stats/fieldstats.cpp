@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -129,16 +130,14 @@ FieldItem FieldItem::lookup(Db &db, const QString &item)
         return {Kind::Expanded, S("部门名"), S("文本")};
     const Rows rows = db.query(S("select [列名],[类型] from [人事档案界面] where [标题名]=? order by [编号]"), {item},
                                S("read the statistics item"));
-    const QStringList columns = db.columns(S("人事档案"));
     if (rows.isEmpty())
         throw DbError(S("read the statistics item"), S("统计项目【%1】不存在！").arg(item));
     const QString column = rows.data.first().at(0).toString();
-    // The column name becomes SQL text: only a column the table has.
-    const auto known = std::find_if(columns.begin(), columns.end(),
-                                    [&](const QString &c) { return c.compare(column, Qt::CaseInsensitive) == 0; });
-    if (known == columns.end())
+    // The column name becomes SQL text: only a plain name (letters, digits, _).
+    static const QRegularExpression plainName(S("^[\\p{L}\\p{N}_]+$"));
+    if (!plainName.match(column).hasMatch())
         throw DbError(S("read the statistics item"), S("人事档案中没有【%1】列！").arg(column));
-    return {Kind::Field, *known, rows.data.first().at(1).toString()};
+    return {Kind::Field, column, rows.data.first().at(1).toString()};
 }
 
 QList<FieldStatRow> fieldStatRows(Db &db, const FieldItem &item, int employeeTotal)

@@ -2,6 +2,8 @@
 
 #include "platform/db/db.h"
 
+#include <algorithm>
+
 ScratchTable::ScratchTable(QString table, QStringList columns)
     : m_table(std::move(table))
     , m_columns(std::move(columns))
@@ -16,14 +18,22 @@ void ScratchTable::replace(Db &db, const QString &opr, const QList<QVariantList>
         names << QLatin1Char('[') + c + QLatin1Char(']');
         marks << QStringLiteral("?");
     }
-    const QString insert = QStringLiteral("insert into [%1] (%2,[opr]) values (%3,?)")
-                               .arg(m_table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString tuple = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QStringLiteral(",?)");
+    const QString insert = QStringLiteral("insert into [%1] (%2,[opr]) values ").arg(m_table, names.join(QLatin1Char(',')));
     const QString purpose = QStringLiteral("fill the scratch table %1").arg(m_table);
+    // Rows go in statements of up to 200, well below either engine's limit of bound values.
+    constexpr qsizetype perStatement = 200;
     Transaction tx(db);
     db.exec(QStringLiteral("delete from [%1] where [opr]=?").arg(m_table), {opr}, purpose);
-    for (QVariantList values : rows) {
-        values.append(opr);
-        db.exec(insert, values, purpose);
+    for (qsizetype start = 0; start < rows.size(); start += perStatement) {
+        const qsizetype end = std::min(rows.size(), start + perStatement);
+        QStringList tuples;
+        QVariantList binds;
+        for (qsizetype i = start; i < end; ++i) {
+            tuples << tuple;
+            binds << rows.at(i) << opr;
+        }
+        db.exec(insert + tuples.join(QLatin1Char(',')), binds, purpose);
     }
     tx.commit();
 }

@@ -28,7 +28,7 @@ using S = QString;
 template <class T>
 T *onlySeries(StatChart &chart)
 {
-    const auto series = chart.chart()->series();
+    const auto series = chart.builtChart()->series();
     EXPECT_EQ(series.size(), 1);
     return series.isEmpty() ? nullptr : qobject_cast<T *>(series.first());
 }
@@ -93,7 +93,7 @@ TEST(StatChartLayer, TwoSeriesBarsAreRedAndGreenWithoutLegend)
     EXPECT_EQ(bars->barSets()[1]->brush().gradient()->stops().last().second, QColor(Qt::green));
     EXPECT_EQ(bars->barSets()[0]->at(0), 3.0);
     EXPECT_EQ(bars->barSets()[1]->at(0), 1.0);
-    EXPECT_FALSE(chart.chart()->legend()->isVisible());
+    EXPECT_FALSE(chart.builtChart()->legend()->isVisible());
     EXPECT_EQ(chart.axisLabels(), (QStringList{S("质检"), S("司机")}));
 }
 

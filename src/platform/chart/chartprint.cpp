@@ -16,7 +16,7 @@ ReportDocument chartDocument(StatChart &chart)
     const QSize pixels(qRound(area.width() * 4), qRound(area.height() * 4));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    QChart *c = chart.chart();
+    QChart *c = chart.builtChart();
     const QSizeF shown = c->size();
     c->resize(QSizeF(pixels));
     {

@@ -10,6 +10,7 @@
 #include <QPieSlice>
 #include <QStackedBarSeries>
 #include <QBarSeries>
+#include <QShowEvent>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -128,6 +129,7 @@ QList<ChartPoint> StatChart::points(int series) const
 
 QStringList StatChart::axisLabels() const
 {
+    ensureBuilt();
     QStringList labels;
     for (QAbstractAxis *axis : chart()->axes(Qt::Horizontal))
         if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
@@ -138,12 +140,39 @@ QStringList StatChart::axisLabels() const
 
 QAbstractAxis *StatChart::valueAxis() const
 {
+    ensureBuilt();
     const auto axes = chart()->axes(Qt::Vertical);
     return axes.isEmpty() ? nullptr : axes.first();
 }
 
+QChart *StatChart::builtChart() const
+{
+    ensureBuilt();
+    return chart();
+}
+
+void StatChart::showEvent(QShowEvent *event)
+{
+    ensureBuilt();
+    QChartView::showEvent(event);
+}
+
+void StatChart::ensureBuilt() const
+{
+    if (m_dirty)
+        const_cast<StatChart *>(this)->build();
+}
+
 void StatChart::rebuild()
 {
+    m_dirty = true;
+    if (isVisible())
+        build();
+}
+
+void StatChart::build()
+{
+    m_dirty = false;
     QChart *c = chart();
     c->removeAllSeries();
     for (QAbstractAxis *axis : c->axes())

@@ -53,10 +53,21 @@ public:
     QStringList axisLabels() const;
     // The value axis (bars and line), nullptr for a pie.
     QAbstractAxis *valueAxis() const;
+    // The chart with its series drawn from the current points. A hidden
+    // chart draws them only when it shows or is asked for them, so a run
+    // that fills several chart pages builds only the page in view.
+    QChart *builtChart() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void append(const QString &label, double value, int series);
     void rebuild();
+    void build();
+    void ensureBuilt() const;
+
+    bool m_dirty = false;
 
     Kind m_kind;
     QList<ChartPoint> m_points[2];

@@ -1,0 +1,123 @@
+// 人事统计分析 over 20,000 employees: the items 一级部门, 展开部门 and the field
+// 职务 run in the window (the grouping query, the department roll-up, the
+// operator's rows of [统计分析] written and read back, grid and charts)
+// against the bare GROUP BY of the same cells fetched with plain QSqlQuery on
+// the same engine; the best of the runs, taken in turns on the same data.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/archive_stats_bench [--employees N] [--runs N]
+//
+// PostgreSQL is measured too when KORVAN_TEST_PG names a server.
+#include "company.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "stats/fenxi.h"
+#include "stats/statwindows.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+using S = QString;
+
+struct Options {
+    int employees = 20000;
+    int runs = 5;
+};
+
+// The departments fillCompany spreads the employees over, and 40 values of 职务.
+void prepareCompany(Db &db, const Options &o)
+{
+    createCompany(db, o.employees);
+    const int root = db.scalar(S("select [ID] from [部门设置] where [父号]=0")).toInt();
+    const auto add = [&](int parent, const QString &name, int order) {
+        return int(db.insertReturningKey(S("insert into [部门设置] ([父号],[分类名称],[顺序号]) values (?,?,?)"),
+                                         {parent, name, order}, S("ID")));
+    };
+    add(root, S("销售部"), 1);
+    const int production = add(root, S("生产部"), 2);
+    add(production, S("一车间"), 1);
+    add(production, S("二车间"), 2);
+    add(root, S("财务部"), 3);
+    db.exec(S("update [人事档案] set [职务]='职务'||([年龄]-20)"));
+    db.optimize();
+}
+
+const QString kBareCells = S(
+    "sum(case when \"性别\"='男' then 1 else 0 end),sum(case when \"性别\"='女' then 1 else 0 end),count(*),"
+    "sum(case when \"性别\"='男' then \"年龄\" else 0 end),sum(case when \"性别\"='女' then \"年龄\" else 0 end),"
+    "sum(case when \"年龄\" is null then 0 else \"年龄\" end),"
+    "sum(case when \"性别\"='男' and \"年龄\" is not null then 1 else 0 end),"
+    "sum(case when \"性别\"='女' and \"年龄\" is not null then 1 else 0 end),count(\"年龄\")");
+
+struct Item {
+    QString name;
+    QString column; // the grouped column of the bare query
+    int rows;       // the rows the window must list
+};
+
+double ours(TfrmFenxi &w, const Item &item)
+{
+    QElapsedTimer t;
+    t.start();
+    w.getData(item.name);
+    QApplication::processEvents();
+    const double ms = msSince(t);
+    if (w.recordSet().recordCount() != item.rows)
+        throw std::runtime_error("the window does not list every row");
+    return ms;
+}
+
+double bare(BenchDatabase &bench, const Item &item)
+{
+    return onBareConnection(bench, [&](QSqlDatabase &db) {
+        QElapsedTimer t;
+        t.start();
+        const QList<QVariantList> rows = bareFetch(
+            db, S("select \"%1\",%2 from \"人事档案\" where \"%1\" is not null group by \"%1\" order by \"%1\" desc")
+                    .arg(item.column, kBareCells));
+        const double ms = msSince(t);
+        if (rows.isEmpty())
+            throw std::runtime_error("the bare query lists nothing");
+        return ms;
+    });
+}
+
+void measure(Engine engine, const Options &o)
+{
+    BenchDatabase bench(engine);
+    prepareCompany(bench.db(), o);
+    TDataModule1 dm;
+    dm.adopt(bench.openAgain());
+    dm.op.oprName = S("admin");
+    WindowRegistry windows(dm);
+    registerStatWindows(windows);
+    auto *w = windows.as<TfrmFenxi>(S("TfrmFenxi"));
+    w->show();
+    QApplication::processEvents();
+    const Item items[] = {{S("一级部门"), S("所属部门"), 3}, {S("展开部门"), S("所属部门"), 5}, {S("职务"), S("职务"), 40}};
+    for (const Item &item : items)
+        printResult(engine, S("人事统计分析 %1, %2 employees:").arg(item.name).arg(o.employees),
+                    bestInTurns(o.runs, [&](int) { return bare(bench, item); }, [&](int) { return ours(*w, item); }),
+                    {.after = " (target: at most 2x)"});
+    w->hide();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Options o;
+    o.employees = std::max(1, intOption(argc, argv, "employees", o.employees));
+    o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
+    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
+}
