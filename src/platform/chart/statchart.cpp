@@ -165,9 +165,12 @@ void StatChart::ensureBuilt() const
 
 void StatChart::rebuild()
 {
+    // Changes in a row are drawn once, after the caller's loop.
+    if (m_dirty)
+        return;
     m_dirty = true;
     if (isVisible())
-        build();
+        QMetaObject::invokeMethod(this, [this] { ensureBuilt(); }, Qt::QueuedConnection);
 }
 
 void StatChart::build()
