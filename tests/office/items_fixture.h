@@ -15,6 +15,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "platform/ui/waitwindow.h"
+#include "support/recordlistinput.h"
 #include "support/tablerows.h"
 
 #include <QComboBox>
@@ -57,50 +58,22 @@ protected:
         return db().scalar(S("select [数量] from [物品管理] where [物品编号]=?"), {number}).toDouble();
     }
     // The employees the picker hands over, in this order.
-    void pick(const QStringList &numbers)
-    {
-        db().exec(S("delete from [选择员工]"));
-        for (const S &n : numbers)
-            db().exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) "
-                        "select [编号],[姓名],[所属部门],'admin' from [人事档案] where [编号]=?"),
-                      {n});
-    }
+    void pick(const QStringList &numbers) { RecordListInput::pickEmployees(db(), numbers); }
     // The list `name` in manage mode over every row of its table.
-    RecordListForm *list(const S &name, const S &table)
-    {
-        auto *l = windows->as<RecordListForm>(name);
-        l->setListMode(ListMode::lmManage);
-        l->openList(S("select * from [%1] order by [编号]").arg(table));
-        return l;
-    }
+    RecordListForm *list(const S &name, const S &table) { return RecordListInput::manageList(*windows, name, table); }
     // The list's add button for the picked `numbers`; `act` runs in the shown edit window.
     void add(RecordListForm *l, const QStringList &numbers, const std::function<void(RecordEditForm &)> &act)
     {
         pick(numbers);
-        whenShown(l->editForm(), [&] { act(*l->editForm()); });
-        l->findChild<QToolButton *>(S("SpeedButton1"))->click();
+        RecordListInput::add(l, act);
     }
     void modify(RecordListForm *l, bool batch, const std::function<void(RecordEditForm &)> &act)
     {
-        whenShown(l->editForm(), [&] { act(*l->editForm()); });
-        if (batch)
-            l->batchEdit();
-        else
-            l->editRecord();
+        RecordListInput::modify(l, batch, act);
     }
     static QLineEdit *line(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(S::fromLatin1(name)); }
     static void click(QWidget &w, const char *name) { w.findChild<QAbstractButton *>(S::fromLatin1(name))->click(); }
-    // The operator leaves `box` for another box of the active window.
-    static void leave(QWidget *box, QWidget *next)
-    {
-        QWidget *window = box->window();
-        if (!window->isActiveWindow()) {
-            window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        }
-        box->setFocus(Qt::TabFocusReason);
-        next->setFocus(Qt::TabFocusReason);
-    }
+    static void leave(QWidget *box, QWidget *next) { RecordListInput::leave(box, next); }
     // Whether a wait window shows.
     static bool waitWindowShown()
     {

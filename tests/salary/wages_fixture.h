@@ -10,6 +10,7 @@
 #include "frame/records/recordlistform.h"
 #include "frame/records/recordservices.h"
 #include "platform/ui/datagrid.h"
+#include "support/recordlistinput.h"
 
 #include <QDateTime>
 #include <QPushButton>
@@ -38,49 +39,24 @@ protected:
     // The list window `window` in manage mode over every row of `table`.
     RecordListForm *manageList(const char *window, const char *table)
     {
-        auto *list = windows->as<RecordListForm>(S::fromLatin1(window));
-        list->setListMode(ListMode::lmManage);
-        list->openList(S("select * from [%1] order by [编号]").arg(S::fromUtf8(table)));
-        return list;
+        return RecordListInput::manageList(*windows, S::fromLatin1(window), S::fromUtf8(table));
     }
     // The employees the picker hands over, in this order.
-    void pick(const QStringList &numbers)
-    {
-        db().exec(S("delete from [选择员工]"));
-        for (const S &n : numbers)
-            db().exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[操作员]) "
-                        "select [编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],'admin' from [人事档案] where [编号]=?"),
-                      {n});
-    }
+    void pick(const QStringList &numbers) { RecordListInput::pickEmployees(db(), numbers); }
     // The list's add button for the picked `numbers`; `act` runs in the shown edit window.
     void add(RecordListForm *list, const QStringList &numbers, const std::function<void(RecordEditForm &)> &act)
     {
         pick(numbers);
-        whenShown(list->editForm(), [&] { act(*list->editForm()); });
-        list->findChild<QToolButton *>(S("SpeedButton1"))->click();
+        RecordListInput::add(list, act);
     }
     // The current row in the edit window of 单个修改 or 批量修改.
     void modify(RecordListForm *list, bool batch, const std::function<void(RecordEditForm &)> &act)
     {
-        whenShown(list->editForm(), [&] { act(*list->editForm()); });
-        if (batch)
-            list->batchEdit();
-        else
-            list->editRecord();
+        RecordListInput::modify(list, batch, act);
     }
     static QLineEdit *line(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(S::fromLatin1(name)); }
     static void save(RecordEditForm &e) { e.findChild<QPushButton *>(S("BitBtn1"))->click(); }
-    // The operator leaves `box` for another box of the active window.
-    static void leave(QWidget *box, QWidget *next)
-    {
-        QWidget *window = box->window();
-        if (!window->isActiveWindow()) {
-            window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        }
-        box->setFocus(Qt::TabFocusReason);
-        next->setFocus(Qt::TabFocusReason);
-    }
+    static void leave(QWidget *box, QWidget *next) { RecordListInput::leave(box, next); }
     QStringList rows(const char *table, const QStringList &columns)
     {
         return tableRows(db(), S::fromUtf8(table), columns, S("order by [编号]"));
