@@ -152,6 +152,21 @@ TEST_P(DbEngine, BooleanColumnsThroughDialectLiterals)
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from scratch_lock where locked=") + db().dialect().boolLiteral(true)).toInt(), 1);
 }
 
+TEST_P(DbEngine, NullSortsAsTheSmallestValue)
+{
+    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[所属部门]) values ('b','2'),('n',null),('a','1')"));
+    const auto order = [&](bool descending) {
+        QStringList ops;
+        const Rows rows = db().query(QStringLiteral("select [操作员] from [历史记录] order by ")
+                                     + db().dialect().orderNullsSmallest(QStringLiteral("[所属部门]"), descending));
+        for (int i = 0; i < rows.size(); ++i)
+            ops << rows.value(i, QStringLiteral("操作员")).toString();
+        return ops.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(order(false), QStringLiteral("n,a,b"));
+    EXPECT_EQ(order(true), QStringLiteral("b,a,n"));
+}
+
 TEST_P(DbEngine, RefusedStatementChangesNothing)
 {
     const int before = db().scalar(QStringLiteral("select count(*) from [管理员]")).toInt();

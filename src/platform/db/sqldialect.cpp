@@ -19,3 +19,8 @@ QString SqlDialect::round(const QString &expr, int decimals) const
 {
     return QStringLiteral("round(%1,%2)").arg(expr).arg(decimals);
 }
+
+QString SqlDialect::orderNullsSmallest(const QString &expr, bool descending) const
+{
+    return descending ? expr + QStringLiteral(" desc nulls last") : expr + QStringLiteral(" asc nulls first");
+}

@@ -27,6 +27,9 @@ public:
     QString round(const QString &expr, int decimals) const;
     // String concatenation operator.
     QString concat() const { return QStringLiteral("||"); }
+    // An ORDER BY term that sorts Null as the smallest value on both engines
+    // (first ascending, last descending); the server would put it last.
+    QString orderNullsSmallest(const QString &expr, bool descending = false) const;
 
 private:
     Engine m_engine;
