@@ -6,6 +6,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/chart/chartprint.h"
 #include "platform/report/previewcall.h"
+#include "platform/report/reportdata.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 using S = QString;
 
-const int kOddRow = 0xFEFEEF;
 const int kFirstLevel = 0xC7FCF8;
 
 } // namespace
@@ -37,7 +37,10 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     , m_grid(new DataGrid(this))
 {
     setWindowTitle(config.caption);
-    setWindowFlags(Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    if (config.fixedSize.isEmpty())
+        setWindowFlags(Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    else
+        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     m_rs.setObjectName(S("ADOQuery1"));
 
     m_banner = new QWidget(this);
@@ -55,14 +58,16 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     m_bannerRow->addStretch();
     if (config.runButton)
         m_runButton = addButton(S("SpeedButton1"), S("开始统计"));
-    m_chartButton = addButton(S("SpeedButton2"), S("打印图形"));
-    connect(m_chartButton, &QToolButton::clicked, this, &StatForm::printChartMenu);
-    connect(addButton(S("SpeedButton10"), S("打印报表")), &QToolButton::clicked, this, &StatForm::printGrid);
+    if (!config.charts.isEmpty()) {
+        m_chartButton = addButton(S("SpeedButton2"), S("打印图形"));
+        connect(m_chartButton, &QToolButton::clicked, this, &StatForm::printChartMenu);
+    }
+    connect(addButton(S("SpeedButton10"), config.printButton), &QToolButton::clicked, this, &StatForm::printGrid);
     m_exportButton = addButton(S("SpeedButton7"), S("导出数据"));
     m_exportButton->setToolTip(S("导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"));
     connect(m_exportButton, &QToolButton::clicked, this, &StatForm::exportMenuUnder);
     connect(addButton(S("SpeedButton8"), S("关闭窗口")), &QToolButton::clicked, this, [this] { done(QDialog::Rejected); });
-    m_exportMenu = exportMenu(this, S("PopupMenu5"), [this](ExportFormat f) { exportTo(f); });
+    m_exportMenu = exportMenu(this, config.exportMenu, [this](ExportFormat f) { exportTo(f); });
 
     m_chartMenu = new QMenu(this);
     m_chartMenu->setObjectName(S("PopupMenu1"));
@@ -98,6 +103,7 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(gridPane);
     split->addWidget(m_pages);
+    m_pages->setVisible(!config.charts.isEmpty());
     auto *body = new QSplitter(Qt::Horizontal, this);
     if (config.tree) {
         m_tree = new QTreeWidget(body);
@@ -111,7 +117,10 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_banner);
     layout->addWidget(body, 1);
-    resize(900, 640);
+    if (config.fixedSize.isEmpty())
+        resize(900, 640);
+    else
+        setFixedSize(config.fixedSize);
 }
 
 StatForm::~StatForm() = default;
@@ -138,17 +147,45 @@ QColor StatForm::shadeStatRows(int row) const
         return getCishu(S("\\"), item) == 1 ? winColor(kFirstLevel) : QColor();
     }
     // Record numbers count from 1: the first, third ... rows.
-    return row % 2 == 0 ? winColor(kOddRow) : QColor();
+    return row % 2 == 0 ? winColor(m_config.oddRowColour) : QColor();
 }
 
 void StatForm::printChartMenu()
 {
-    popupUnder(m_chartButton, m_chartMenu);
+    if (m_chartButton)
+        popupUnder(m_chartButton, m_chartMenu);
 }
 
 void StatForm::printGrid()
 {
     PreviewCall::headedGridReport(m_grid->snapshot(m_config.printHeader), m_config.printHeader, this);
+}
+
+void StatForm::printReport(const QString &name)
+{
+    ReportTemplate tpl = listReportTemplate(name, m_rs, m_grid, m_config.printHeader);
+    if (!m_grid->columns().isEmpty())
+        setStatMemo(tpl, m_grid->columnTitle(1), m_grid->columns().first().field);
+    PreviewCall::show(prepareTemplateReport(tpl, std::make_shared<RecordSetData>(m_rs)), this);
+}
+
+void setStatMemo(ReportTemplate &tpl, const QString &title, const QString &field)
+{
+    for (CardItem &item : tpl.card.items) {
+        if (item.name == S("Memo6")) {
+            item.kind = CardItemKind::Text;
+            item.text = title;
+        } else if (item.name == S("Memo12")) {
+            item.kind = CardItemKind::Field;
+            item.text = field;
+        }
+    }
+    for (TableColumn &column : tpl.table.columns) {
+        if (column.caption == S("Memo6"))
+            column.caption = title;
+        if (column.field == S("Memo12"))
+            column.field = field;
+    }
 }
 
 void StatForm::exportMenuUnder()

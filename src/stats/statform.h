@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QSize>
 
 class DataGrid;
 class QHBoxLayout;
@@ -35,10 +36,26 @@ struct StatFormConfig {
         QString printItem; // "打印圆柱形"
     };
     QList<Chart> charts;
+    // The caption of the grid print button SpeedButton10.
+    QString printButton = QStringLiteral("打印报表");
+    // The name of the export menu under 导出数据.
+    QString exportMenu = QStringLiteral("PopupMenu5");
+    // The background of odd rows (a Windows colour value, blue in the high byte).
+    int oddRowColour = 0xFEFEEF;
+    // A window of this fixed size; empty: resizable, 900 x 640.
+    QSize fixedSize;
 };
 
-// The frame of every statistics window: the banner with 打印图形, 打印报表,
-// 导出数据, 关闭窗口 (and 开始统计), the analysis tree, the read-only grid
+struct ReportTemplate;
+// Fits a statistics template to the grouping of the last run: the card item
+// named "Memo6" or the table column captioned "Memo6" shows `title` (the
+// caption of grid column 0); the card item named "Memo12" or the table column
+// bound to "Memo12" prints the field `field` (the field grid column 0 shows),
+// so one template prints whichever field the run grouped by.
+void setStatMemo(ReportTemplate &tpl, const QString &title, const QString &field);
+
+// The frame of every statistics window: the banner with 打印图形 (when there
+// are charts), 打印报表, 导出数据, 关闭窗口 (and 开始统计), the analysis tree, the read-only grid
 // without row numbers over the scratch rows with its one footer row, the
 // chart pages, the chart prints, the grid print under a blue header, the
 // exports, the title sort and the row shading. Each window configures it.
@@ -67,6 +84,10 @@ public Q_SLOTS:
     void printChartMenu();
     // 打印报表: the grid as shown under the window's page header.
     void printGrid();
+    // 打印报表 of the windows that print a template: report/<name>.json over
+    // the rows, its memos fitted by setStatMemo (without the file, the grid
+    // as shown under the window's page header).
+    void printReport(const QString &name);
     // 导出数据: the export menu under the button.
     void exportMenuUnder();
 

@@ -13,6 +13,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "platform/ui/waitwindow.h"
+#include "platform/report/templatefile.h"
 #include "stats/fenxi.h"
 #include "stats/statwindows.h"
 
@@ -252,7 +253,7 @@ TEST_P(ArchiveStatsWindow, NoEmployeesSaysSoAndWritesNothing)
     EXPECT_EQ(tableRows(db(), S("统计分析"), {S("项目名称")}), QStringList{S("旧")});
 }
 
-TEST_P(ArchiveStatsWindow, GroupNodesDoNothingAndCrossTabsAreNotThereYet)
+TEST_P(ArchiveStatsWindow, GroupNodesDoNothingAndACrossTabItemOpensItsWindow)
 {
     addSevenEmployees();
     open();
@@ -260,10 +261,13 @@ TEST_P(ArchiveStatsWindow, GroupNodesDoNothingAndCrossTabsAreNotThereYet)
     clickItem(S("高级分类统计分析"));
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_EQ(grid()->recordSet()->recordCount(), 0);
+    auto *crossTab = windows->as<QDialog>(S("TfrmFenxiGj"));
+    ASSERT_NE(crossTab, nullptr);
+    QString caption;
+    whenShown(crossTab, [&] { caption = crossTab->windowTitle(); });
     clickItem(S("按一级部门|学历统计"));
-    EXPECT_EQ(prompts.last().text, S("【按一级部门|学历统计】功能暂未提供！"));
-    menuItem("PopupMenu4", S("设置【年龄结构】"))->trigger();
-    EXPECT_EQ(prompts.last().text, S("【设置【年龄结构】】功能暂未提供！"));
+    EXPECT_EQ(caption, S("按一级部门|学历统计"));
+    EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
 TEST_P(ArchiveStatsWindow, ADatabaseErrorIsShownAndTheLastRunStays)
@@ -299,6 +303,66 @@ TEST_P(ArchiveStatsWindow, PrintsTheChartsAndTheGrid)
     ASSERT_NE(header, items.cend());
     EXPECT_EQ(header->font.color, QColor(Qt::blue));
     EXPECT_TRUE(std::any_of(items.cbegin(), items.cend(), [](const DrawItem &i) { return i.text == S("57.1%"); }));
+    // Two-level titles: "人数" once across its three columns over 男, 女, 合计;
+    // the footer line under the rows.
+    const auto itemsNamed = [&](const QString &text) {
+        QList<DrawItem> found;
+        std::copy_if(items.cbegin(), items.cend(), std::back_inserter(found), [&](const DrawItem &i) { return i.text == text; });
+        return found;
+    };
+    const QList<DrawItem> people = itemsNamed(S("人数"));
+    ASSERT_EQ(people.size(), 1);
+    const QList<DrawItem> totals = itemsNamed(S("合计"));
+    ASSERT_FALSE(totals.isEmpty());
+    EXPECT_NEAR(people.first().rect.left(), itemsNamed(S("男")).first().rect.left(), 0.01);
+    EXPECT_NEAR(people.first().rect.right(), totals.first().rect.right(), 0.01);
+    EXPECT_NEAR(people.first().rect.bottom(), totals.first().rect.top(), 0.01);
+    const auto footer = std::find_if(items.cbegin(), items.cend(), [&](const DrawItem &i) {
+        return i.text == S("合计") && i.rect.top() > people.first().rect.bottom() + 1;
+    });
+    ASSERT_NE(footer, items.cend());
+    const auto seven = std::find_if(items.cbegin(), items.cend(), [&](const DrawItem &i) {
+        return i.text == S("7") && std::abs(i.rect.top() - footer->rect.top()) < 0.01;
+    });
+    EXPECT_NE(seven, items.cend());
+}
+
+// One statistics template prints whichever field the last run grouped by:
+// Memo6 takes the caption of grid column 0, Memo12 prints its field, in a
+// table and in a card template alike.
+TEST_P(ArchiveStatsWindow, ATemplatePrintTakesTheGroupingOfTheLastRun)
+{
+    TempProgramFolder folder;
+    ReportTemplate table;
+    table.title = S("统计表");
+    table.table.columns = {TableColumn{S("Memo12"), S("Memo6")}, TableColumn{S("总人数"), S("人数")}};
+    ASSERT_EQ(saveTemplate(table, templatePath(S("statTable"))), QString());
+    ReportTemplate card;
+    card.kind = LayoutKind::Card;
+    card.card.height = 20;
+    card.card.items = {CardItem{.kind = CardItemKind::Text, .name = S("Memo6"), .text = S("?"), .rect = QRectF(0, 0, 40, 8)},
+                       CardItem{.kind = CardItemKind::Text, .name = S("Memo12"), .text = S("?"), .rect = QRectF(40, 0, 40, 8)}};
+    ASSERT_EQ(saveTemplate(card, templatePath(S("statCard"))), QString());
+
+    addSevenEmployees();
+    open();
+    clickItem(S("职务"));
+    const GridSnapshot printed = *previewOf([&] { form->printReport(S("statTable")); }).table;
+    ASSERT_EQ(printed.columns.size(), 2);
+    EXPECT_EQ(printed.columns.at(0).title, S("职务"));
+    ASSERT_EQ(printed.rows.size(), 3);
+    EXPECT_EQ(printed.displayText(0, 0), S("质检"));
+    EXPECT_EQ(printed.displayText(2, 1), S("2"));
+
+    clickItem(S("年龄"));
+    const ReportDocument cards = previewOf([&] { form->printReport(S("statCard")); });
+    QStringList texts;
+    for (const ReportPage &page : cards.pages)
+        for (const DrawItem &i : page.items)
+            texts << i.text;
+    EXPECT_EQ(texts.count(S("年龄")), 7);
+    EXPECT_TRUE(texts.contains(S("24")));
+    EXPECT_TRUE(texts.contains(S("45")));
 }
 
 TEST_P(ArchiveStatsWindow, TheArchivePageEntryTestsTheRight)

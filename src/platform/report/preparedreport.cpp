@@ -109,9 +109,11 @@ ReportTemplate gridPrintTemplate(const GridSnapshot &grid, const QString &title,
     const QStringList fields = SnapshotData(GridSnapshot{{}, grid.columns, {}}).fields();
     for (int c = 0; c < grid.columns.size(); ++c) {
         const GridSnapshot::Column &column = grid.columns.at(c);
+        const bool footer = c < grid.footer.size();
         tpl.table.columns.append(TableColumn{fields.at(c), column.title, pxToMm(column.width),
                                              column.alignment & Qt::AlignHorizontal_Mask, column.format,
-                                             ColumnFooter::None, QString()});
+                                             footer ? ColumnFooter::Text : ColumnFooter::None,
+                                             footer ? grid.footer.at(c) : QString()});
     }
     return tpl;
 }

@@ -14,9 +14,14 @@ public:
         : m_table(table)
         , m_columns(columns)
         , m_left(left)
-        , m_headerHeight(std::max(table.rowHeight, table.headerFont.lineHeight()))
+        , m_lineHeight(std::max(table.rowHeight, table.headerFont.lineHeight()))
         , m_rowHeight(std::max(table.rowHeight, table.bodyFont.lineHeight()))
     {
+        QStringList captions;
+        for (const TableColumn &c : m_columns)
+            captions.append(c.caption);
+        m_cells = titleCells(captions, &m_levels);
+        m_headerHeight = m_lineHeight * m_levels;
     }
 
     double headerHeight() const { return m_headerHeight; }
@@ -24,10 +29,18 @@ public:
 
     void titles(ReportPage &page, double top) const
     {
-        QStringList texts;
+        QList<double> lefts{m_left};
         for (const TableColumn &c : m_columns)
-            texts.append(c.caption);
-        line(page, top, m_headerHeight, texts, m_table.headerFont, m_table.headerFill, true);
+            lefts.append(lefts.last() + c.width);
+        for (const TitleCell &t : m_cells) {
+            const QRectF cell(lefts.at(t.firstColumn), top + t.firstLevel * m_lineHeight,
+                              lefts.at(t.lastColumn + 1) - lefts.at(t.firstColumn),
+                              (t.lastLevel - t.firstLevel + 1) * m_lineHeight);
+            if (m_table.frames)
+                page.addCell(cell, t.text, m_table.headerFont, Qt::AlignCenter, m_table.headerFill);
+            else
+                page.addText(cell, t.text, m_table.headerFont, Qt::AlignCenter);
+        }
     }
 
     void row(ReportPage &page, double top, const QStringList &texts) const
@@ -55,8 +68,11 @@ private:
     const TableLayout &m_table;
     const QList<TableColumn> &m_columns;
     double m_left;
-    double m_headerHeight;
+    double m_lineHeight;
     double m_rowHeight;
+    int m_levels = 1;
+    double m_headerHeight = 0;
+    QList<TitleCell> m_cells;
 };
 
 QList<int> printedRows(const ReportTemplate &tpl, const ReportData &data)
@@ -83,6 +99,38 @@ GridSnapshot tableGrid(const ReportTemplate &tpl, const ReportData &data, const 
 }
 
 } // namespace
+
+QList<TitleCell> titleCells(const QStringList &captions, int *levelCount)
+{
+    QList<QStringList> levels;
+    int depth = 1;
+    for (const QString &caption : captions) {
+        levels.append(caption.split(QLatin1Char('|')));
+        depth = std::max(depth, int(levels.last().size()));
+    }
+    QList<TitleCell> cells;
+    for (int level = 0; level < depth; ++level) {
+        for (int c = 0; c < levels.size(); ++c) {
+            const QStringList &parts = levels.at(c);
+            if (level >= parts.size())
+                continue;
+            if (level == parts.size() - 1) {
+                cells.append(TitleCell{c, c, level, depth - 1, parts.at(level)});
+                continue;
+            }
+            // An upper level spans the following columns with the same levels above it.
+            int last = c;
+            while (last + 1 < levels.size() && levels.at(last + 1).size() > level + 1
+                   && levels.at(last + 1).mid(0, level + 1) == parts.mid(0, level + 1))
+                ++last;
+            cells.append(TitleCell{c, last, level, level, parts.at(level)});
+            c = last;
+        }
+    }
+    if (levelCount)
+        *levelCount = depth;
+    return cells;
+}
 
 QList<QList<TableColumn>> columnGroups(const QList<TableColumn> &columns, double width)
 {

@@ -14,5 +14,20 @@ ReportDocument layoutTable(const ReportTemplate &tpl, const ReportData &data);
 // The columns, in order, split into groups that each fit `width`.
 QList<QList<TableColumn>> columnGroups(const QList<TableColumn> &columns, double width);
 
+// One cell of the column titles. A caption of two or three levels split on
+// "|" ("人数|男") prints its upper levels once across the neighbouring columns
+// that share them and its last level down to the bottom line, as the grid
+// shows it; a caption with fewer levels than the others reaches down too.
+struct TitleCell {
+    int firstColumn = 0;
+    int lastColumn = 0;
+    int firstLevel = 0;
+    int lastLevel = 0;
+    QString text;
+    bool operator==(const TitleCell &) const = default;
+};
+// The title cells of `captions` and the number of title lines they take.
+QList<TitleCell> titleCells(const QStringList &captions, int *levelCount = nullptr);
+
 // The footer text of a column over `rows`.
 QString columnFooterText(const TableColumn &column, const ReportData &data, const QList<int> &rows);

@@ -6,6 +6,8 @@
 #include "platform/db/schema.h"
 #include "platform/text/formatfloat.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -544,6 +546,9 @@ GridSnapshot DataGrid::snapshot(const QString &title) const
     RecordSet *rs = recordSet();
     QList<int> fields;
     const auto &cols = m_model->columns();
+    const bool withFooter = !m_footer->isHidden() && std::any_of(cols.begin(), cols.end(), [](const GridColumn &c) {
+        return c.footer != GridColumn::Footer::None;
+    });
     for (int i = 0; i < cols.size(); ++i) {
         const int f = m_model->fieldIndexOf(i + 1);
         if (m_view->isColumnHidden(i + 1) || f < 0)
@@ -559,6 +564,8 @@ GridSnapshot DataGrid::snapshot(const QString &title) const
             c.alignment = c.numeric ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
         s.columns.append(c);
         fields.append(f);
+        if (withFooter)
+            s.footer.append(footerText(i + 1));
     }
     if (rs) {
         s.rows.reserve(rs->recordCount());

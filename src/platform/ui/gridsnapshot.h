@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // What a grid shows, taken out of it: the visible bound columns with their
@@ -23,6 +24,9 @@ struct GridSnapshot {
     QList<Column> columns;
     // Raw values, one list per row, one value per column.
     QList<QVariantList> rows;
+    // The footer line as the grid shows it, one text per column; empty when
+    // the grid shows no footer.
+    QStringList footer;
 
     // The text a cell shows: numbers through the column's format, null as
     // empty text, everything else as its text.

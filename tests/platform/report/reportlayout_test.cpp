@@ -7,6 +7,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <tuple>
+
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +89,49 @@ TEST(TableLayout, RowRangesPrintAllTheCurrentOrNoRow)
                 names.append(text);
         EXPECT_EQ(names, c.names) << static_cast<int>(c.range);
         EXPECT_EQ(countOnPage(doc, 0, QStringLiteral("姓名")), 1);
+    }
+}
+
+// Titles of two or three levels split on "|": an upper level is printed once
+// across the neighbours sharing it, the last level reaches the bottom line.
+TEST(TableLayout, TitleLevelsSpanTheirColumns)
+{
+    const struct {
+        QStringList captions;
+        int levels;
+        QList<TitleCell> cells;
+    } cases[] = {
+        {{QStringLiteral("姓名"), QStringLiteral("年龄")}, 1,
+         {{0, 0, 0, 0, QStringLiteral("姓名")}, {1, 1, 0, 0, QStringLiteral("年龄")}}},
+        {{QStringLiteral("职务"), QStringLiteral("人数|男"), QStringLiteral("人数|女"), QStringLiteral("百分比|男")}, 2,
+         {{0, 0, 0, 1, QStringLiteral("职务")},
+          {1, 2, 0, 0, QStringLiteral("人数")},
+          {3, 3, 0, 0, QStringLiteral("百分比")},
+          {1, 1, 1, 1, QStringLiteral("男")},
+          {2, 2, 1, 1, QStringLiteral("女")},
+          {3, 3, 1, 1, QStringLiteral("男")}}},
+        // Equal upper texts apart from each other are two cells; three levels.
+        {{QStringLiteral("A|B|x"), QStringLiteral("A|B|y"), QStringLiteral("A|z"), QStringLiteral("w"), QStringLiteral("A|q")}, 3,
+         {{0, 2, 0, 0, QStringLiteral("A")},
+          {4, 4, 0, 0, QStringLiteral("A")},
+          {3, 3, 0, 2, QStringLiteral("w")},
+          {0, 1, 1, 1, QStringLiteral("B")},
+          {2, 2, 1, 2, QStringLiteral("z")},
+          {4, 4, 1, 2, QStringLiteral("q")},
+          {0, 0, 2, 2, QStringLiteral("x")},
+          {1, 1, 2, 2, QStringLiteral("y")}}},
+    };
+    for (const auto &c : cases) {
+        int levels = 0;
+        QList<TitleCell> cells = titleCells(c.captions, &levels);
+        const auto byPlace = [](const TitleCell &a, const TitleCell &b) {
+            return std::tie(a.firstLevel, a.firstColumn) < std::tie(b.firstLevel, b.firstColumn);
+        };
+        QList<TitleCell> want = c.cells;
+        std::sort(cells.begin(), cells.end(), byPlace);
+        std::sort(want.begin(), want.end(), byPlace);
+        EXPECT_EQ(levels, c.levels) << c.captions.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(cells, want) << c.captions.join(QLatin1Char(',')).toStdString();
     }
 }
 
