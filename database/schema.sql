@@ -1154,7 +1154,8 @@ create table [编制分析] (
   [女] integer,
   [超编人数] integer,
   [缺编人数] integer,
-  [opr] text(50)
+  [opr] text(50),
+  [sid] autokey
 );
 
 -- Scratch: turnover counts and the rates computed from the stored formulas.

@@ -1,12 +1,19 @@
 #include "statwindows.h"
 
 #include "fenxi.h"
+#include "fenxiBz.h"
+#include "fenxiLd.h"
+#include "fenxiLdGs.h"
 #include "fenxiWp.h"
 
+#include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 
 void registerStatWindows(WindowRegistry &windows)
 {
     windows.add(QStringLiteral("TfrmFenxi"), [](ShellContext &ctx) { return new TfrmFenxi(ctx); });
     windows.add(QStringLiteral("TfrmFenxiWp"), [](ShellContext &ctx) { return new TfrmFenxiWp(ctx); });
+    windows.add(QStringLiteral("TfrmFenxiBz"), [](ShellContext &ctx) { return new TfrmFenxiBz(ctx); });
+    windows.add(QStringLiteral("TfrmFenxiLd"), [](ShellContext &ctx) { return new TfrmFenxiLd(ctx); });
+    windows.add(QStringLiteral("TfrmfenxiLdGs"), [](ShellContext &ctx) { return new TfrmfenxiLdGs(ctx.dm.db()); });
 }

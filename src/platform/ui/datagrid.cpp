@@ -253,7 +253,10 @@ void DataGrid::applyColumnLayout()
 void DataGrid::followHeader(QHeaderView *header)
 {
     header->setSectionsMovable(true);
-    connect(header, &QHeaderView::sectionClicked, this, &DataGrid::clickTitle);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (m_titleSort)
+            clickTitle(column);
+    });
     connect(header, &QHeaderView::sectionMoved, this,
             [this, header](int, int oldVisual, int newVisual) { columnDragged(header, oldVisual, newVisual); });
     // The frozen header's sizes reach the main header (GridTableView), so

@@ -78,6 +78,9 @@ public:
     // The title-click sort: ascending unless the column's marker already
     // shows ascending, then descending. Other columns keep their markers.
     void clickTitle(int column);
+    // Whether a click on a title sorts (clickTitle); on by default.
+    void setTitleSortEnabled(bool on) { m_titleSort = on; }
+    bool titleSortEnabled() const { return m_titleSort; }
     SortMarker sortMarker(int column) const { return m_markers.value(column, SortMarker::None); }
 
     // Marked rows, in the order they were marked.
@@ -141,6 +144,7 @@ private:
     bool m_applyingLayout = false;
     QList<QMetaObject::Connection> m_rsConnections;
     bool m_findEnabled = false;
+    bool m_titleSort = true;
     QString m_lastFind;
     QPointer<QDialog> m_findDialog;
     QLineEdit *m_findText = nullptr;

@@ -1,0 +1,250 @@
+#include "fenxiBz.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/db.h"
+#include "platform/db/dberror.h"
+#include "platform/report/previewcall.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/waitwindow.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+using S = QString;
+using Kind = StatChart::Kind;
+
+const QString kFirstLevel = S("一级部门");
+const QString kExpanded = S("展开部门");
+
+StatFormConfig bzConfig()
+{
+    StatFormConfig c;
+    c.caption = S("编制分析");
+    c.printHeader = S("部门编制分析");
+    c.runButton = true;
+    c.charts = {
+        {S("柱形图统计"), S("Chart2"), Kind::Bar, S("柱形图统计人数"), S("打印圆柱形")},
+        {S("圆饼图统计"), S("Chart3"), Kind::Pie, S("圆饼图统计人数"), S("打印圆饼图")},
+    };
+    return c;
+}
+
+GridColumn sumColumn(const char *field, const char *title, int width = 70)
+{
+    return GridColumn{.field = S::fromUtf8(field), .title = S::fromUtf8(title), .width = width,
+                      .footer = GridColumn::Footer::Sum};
+}
+
+} // namespace
+
+TfrmFenxiBz::TfrmFenxiBz(ShellContext &ctx, QWidget *parent)
+    : StatForm(ctx, bzConfig(), parent)
+    , m_positions(ctx.dm.db())
+    , m_actual(ctx.dm.db())
+{
+    setObjectName(S("frmFenxiBz"));
+    m_positions.setObjectName(S("ADOQuery3"));
+    m_actual.setObjectName(S("ADOQuery4"));
+
+    // "分析类型：" with its choice, before the banner's buttons.
+    auto *label = new QLabel(S("分析类型："), bannerWidget());
+    label->setObjectName(S("Label1"));
+    m_type = new QComboBox(bannerWidget());
+    m_type->setObjectName(S("ComboBox1"));
+    m_type->addItems({kFirstLevel, kExpanded});
+    const int at = banner()->indexOf(runButton());
+    banner()->insertWidget(at, label);
+    banner()->insertWidget(at + 1, m_type);
+    connect(runButton(), &QToolButton::clicked, this, &TfrmFenxiBz::SpeedButton1Click);
+
+    QList<GridColumn> columns = {
+        GridColumn{.field = S("部门名称"), .title = kFirstLevel, .width = 200, .footer = GridColumn::Footer::Text,
+                   .footerText = S("合计")},
+        sumColumn("编制人数", "编制人数"),
+        sumColumn("实际人数", "实际人数|合计"),
+        sumColumn("男", "实际人数|男"),
+        sumColumn("女", "实际人数|女"),
+        sumColumn("超编人数", "超编人数"),
+        sumColumn("缺编人数", "缺编人数"),
+    };
+    columns[2].textColor = Qt::blue;
+    columns[2].bold = true;
+    columns[5].textColor = Qt::red;
+    columns[5].bold = true;
+    columns[6].textColor = Qt::darkGreen;
+    columns[6].bold = true;
+    grid()->setColumns(columns);
+
+    // Panel4 with its two grids to the left of the chart pages.
+    auto *split = qobject_cast<QSplitter *>(chartPages()->parentWidget());
+    auto *lower = new QWidget(this);
+    auto *row = new QHBoxLayout(lower);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(buildSidePanel());
+    if (split)
+        split->insertWidget(split->indexOf(chartPages()), lower);
+    row->addWidget(chartPages(), 1);
+
+    connect(&recordSet(), &RecordSet::currentChanged, this, &TfrmFenxiBz::DataSource1DataChange);
+    setWindowState(Qt::WindowMaximized);
+}
+
+TfrmFenxiBz::~TfrmFenxiBz() = default;
+
+QWidget *TfrmFenxiBz::buildSidePanel()
+{
+    auto *side = new QWidget(this);
+    auto *column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *headBar = new QWidget(side);
+    auto *head = new QHBoxLayout(headBar);
+    head->setContentsMargins(0, 0, 0, 0);
+    m_panel = new QLabel(headBar);
+    m_panel->setObjectName(S("Panel4"));
+    m_panel->setAlignment(Qt::AlignCenter);
+    QFont bold = m_panel->font();
+    bold.setBold(true);
+    m_panel->setFont(bold);
+    head->addWidget(m_panel, 1);
+    m_printButton = addBarButton(headBar, S("SpeedButton3"), S("打印"), QSize(50, 24));
+    column->addWidget(headBar);
+
+    m_printMenu = new QMenu(this);
+    m_printMenu->setObjectName(S("PopupMenu2"));
+    connect(m_printMenu->addAction(S("打印编制人数")), &QAction::triggered, this, &TfrmFenxiBz::printPositions);
+    connect(m_printMenu->addAction(S("打印实际人数")), &QAction::triggered, this, &TfrmFenxiBz::printActual);
+    connect(m_printButton, &QToolButton::clicked, this, [this] { popupUnder(m_printButton, m_printMenu); });
+
+    const auto smallGrid = [&](const char *name, RecordSet &rs, const char *count, const QColor &colour) {
+        auto *g = new DataGrid(side);
+        g->setObjectName(S::fromLatin1(name));
+        g->setRecordSet(&rs);
+        g->setRowNumbersVisible(false);
+        g->setReadOnly(true);
+        g->setColumns({GridColumn{.field = S("岗位名称"), .title = S("岗位名称"), .width = 100},
+                       GridColumn{.field = S::fromUtf8(count), .title = S::fromUtf8(count), .width = 60,
+                                  .footer = GridColumn::Footer::Sum, .textColor = colour, .bold = true}});
+        g->setFooterVisible(true);
+        column->addWidget(g, 1);
+        return g;
+    };
+    m_positionGrid = smallGrid("DBGridEh2", m_positions, "编制人数", Qt::blue);
+    m_actualGrid = smallGrid("DBGridEh3", m_actual, "实际人数", Qt::red);
+    m_actual.setColumnKinds({{S("实际人数"), S("number")}});
+    side->setMinimumWidth(200);
+    return side;
+}
+
+void TfrmFenxiBz::showEvent(QShowEvent *event)
+{
+    StatForm::showEvent(event);
+    FormShow();
+}
+
+void TfrmFenxiBz::FormShow()
+{
+    m_type->setCurrentIndex(0);
+}
+
+void TfrmFenxiBz::SpeedButton1Click()
+{
+    const QString choice = m_type->currentText();
+    try {
+        m_deps = getDep(m_ctx.dm.db(), m_ctx.dm.op.oprName, choice == kExpanded);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    grid()->setColumnTitle(1, choice);
+    getData();
+}
+
+void TfrmFenxiBz::getData()
+{
+    Db &db = m_ctx.dm.db();
+    const QString opr = m_ctx.dm.op.oprName;
+    std::optional<WaitWindow> wait(std::in_place, this);
+    wait->setMaximum(100);
+    wait->setPosition(0);
+    try {
+        const QList<EstablishmentRow> rows = establishmentRows(db, m_deps);
+        wait->setPosition(50);
+        QList<QVariantList> values;
+        values.reserve(rows.size());
+        for (const EstablishmentRow &r : rows)
+            values.append(establishmentValues(r));
+        establishmentTable().replace(db, opr, values);
+        recordSet().close();
+        recordSet().open(establishmentTable().selectSql(S("[sid]")), {opr});
+    } catch (const DbError &e) {
+        wait.reset();
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    wait->setPosition(80);
+    setStatFooter(grid()->columnTitle(1) != kExpanded);
+    wait->setPosition(100);
+}
+
+QString TfrmFenxiBz::panelCaption() const
+{
+    return m_panel->text();
+}
+
+void TfrmFenxiBz::clearSideView()
+{
+    m_panel->clear();
+    chart(0)->clear();
+    chart(1)->clear();
+    m_positions.close();
+    m_actual.close();
+}
+
+void TfrmFenxiBz::DataSource1DataChange()
+{
+    RecordSet &rs = recordSet();
+    if (!rs.isOpen() || rs.isEmpty() || rs.state() == RecordSet::State::Insert || rs.recNo() < 1) {
+        clearSideView();
+        return;
+    }
+    const QString path = rs.value(S("部门名称")).toString();
+    m_panel->setText(S("【") + path + S("】"));
+    QList<std::pair<QString, double>> points;
+    for (const char *field : {"编制人数", "实际人数", "超编人数", "缺编人数"})
+        points.append({S::fromUtf8(field), rs.value(S::fromUtf8(field)).toDouble()});
+    chart(0)->setPoints(points);
+    chart(1)->setPoints(points);
+    try {
+        m_positions.close();
+        m_positions.open(positionStaffSql(), {path});
+        m_actual.close();
+        m_actual.open(actualStaffSql(m_ctx.dm.db().dialect(), path));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void TfrmFenxiBz::printPositions()
+{
+    const QString header = m_panel->text() + S(" 编制人数");
+    PreviewCall::headedGridReport(m_positionGrid->snapshot(header), header, this);
+}
+
+void TfrmFenxiBz::printActual()
+{
+    const QString header = m_panel->text() + S(" 实际人数");
+    PreviewCall::headedGridReport(m_actualGrid->snapshot(header), header, this);
+}

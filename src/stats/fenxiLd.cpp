@@ -1,0 +1,229 @@
+#include "fenxiLd.h"
+
+#include "fenxiLdGs.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/db.h"
+#include "platform/db/dberror.h"
+#include "platform/text/clock.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/waitwindow.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <optional>
+
+namespace {
+
+using S = QString;
+using Kind = StatChart::Kind;
+
+const QString kFirstLevel = S("一级部门");
+const QString kExpanded = S("展开部门");
+const int kShaded = 16711407;  // $00FEFEEF
+const int kCompany = 13106424; // $00C7FCF8
+
+StatFormConfig ldConfig()
+{
+    StatFormConfig c;
+    c.caption = S("人员流动分析");
+    c.printHeader = S("人员流动分析");
+    c.runButton = true;
+    c.charts = {
+        {S("柱形图统计"), S("Chart2"), Kind::Bar, S("柱形图统计"), S("打印圆柱形")},
+        {S("圆饼图统计"), S("Chart3"), Kind::Pie, S("圆饼图统计"), S("打印圆饼图")},
+        {S("线形图统计"), S("Chart1"), Kind::Line, S("线形图统计"), S("打印线形图")},
+    };
+    return c;
+}
+
+QDateEdit *dateBox(QWidget *parent, const char *name)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(S::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(S("yyyy-MM-dd"));
+    return d;
+}
+
+} // namespace
+
+TfrmFenxiLd::TfrmFenxiLd(ShellContext &ctx, QWidget *parent)
+    : StatForm(ctx, ldConfig(), parent)
+{
+    setObjectName(S("frmFenxiLd"));
+
+    // The options and the range before 开始统计.
+    QWidget *bar = bannerWidget();
+    m_firstLevel = new QRadioButton(S("按一级部门"), bar);
+    m_firstLevel->setObjectName(S("RadioButton1"));
+    m_firstLevel->setChecked(true);
+    m_expanded = new QRadioButton(S("按展开部门"), bar);
+    m_expanded->setObjectName(S("RadioButton2"));
+    auto *fromLabel = new QLabel(S("统计时间段从"), bar);
+    fromLabel->setObjectName(S("Label1"));
+    m_from = dateBox(bar, "DateTimePicker1");
+    auto *toLabel = new QLabel(S("到"), bar);
+    toLabel->setObjectName(S("Label2"));
+    m_to = dateBox(bar, "DateTimePicker2");
+    int at = banner()->indexOf(runButton());
+    for (QWidget *w : std::initializer_list<QWidget *>{m_firstLevel, m_expanded, fromLabel, m_from, toLabel, m_to})
+        banner()->insertWidget(at++, w);
+    connect(runButton(), &QToolButton::clicked, this, &TfrmFenxiLd::SpeedButton1Click);
+    // 新进率公式 and 离职率公式 after 开始统计.
+    at = banner()->indexOf(runButton()) + 1;
+    for (const auto &[name, rate] : {std::pair{"SpeedButton3", TurnoverFormula::kIntake},
+                                     std::pair{"SpeedButton4", TurnoverFormula::kLeaving}}) {
+        QToolButton *b = addButton(S::fromLatin1(name), rate + S("公式"));
+        banner()->removeWidget(b);
+        banner()->insertWidget(at++, b);
+        connect(b, &QToolButton::clicked, this, [this, rate = rate] { editFormula(rate); });
+    }
+
+    const auto count = [](const char *field) {
+        return GridColumn{.field = S::fromUtf8(field), .title = S::fromUtf8(field), .width = 70};
+    };
+    const auto rate = [](const char *field) {
+        return GridColumn{.field = S::fromUtf8(field), .title = S::fromUtf8(field), .width = 70,
+                          .alignment = Qt::AlignRight | Qt::AlignVCenter};
+    };
+    grid()->setColumns({
+        GridColumn{.field = S("所属部门"), .title = kFirstLevel, .width = 200},
+        count("月初人数"), count("入职人数"), count("复职人数"), count("离职人数"), count("调入人数"), count("调出人数"),
+        count("月末人数"), rate("新进率"), rate("离职率"),
+    });
+    grid()->setTitleSortEnabled(false);
+    setStatFooter(false);
+    // Added after the frame's shading, so this colouring is the one shown.
+    grid()->addColorRule([this](const RecordSet &, int row) {
+        const QColor c = rowColour(row);
+        return RowStyle{c.isValid() ? c : QPalette().color(QPalette::Base), {}};
+    });
+
+    connect(&recordSet(), &RecordSet::currentChanged, this, &TfrmFenxiLd::DataSource1DataChange);
+    setWindowState(Qt::WindowMaximized);
+}
+
+TfrmFenxiLd::~TfrmFenxiLd() = default;
+
+void TfrmFenxiLd::showEvent(QShowEvent *event)
+{
+    StatForm::showEvent(event);
+    FormShow();
+}
+
+void TfrmFenxiLd::FormShow()
+{
+    m_firstLevel->setChecked(true);
+    const QDate today = Clock::today();
+    m_from->setDate(QDate(today.year(), today.month(), 1));
+    m_to->setDate(today);
+}
+
+QColor TfrmFenxiLd::rowColour(int row) const
+{
+    const RecordSet *rs = grid()->recordSet();
+    const QString dep = rs ? rs->valueAt(row, S("所属部门")).toString() : QString();
+    if (dep == kCompanyRow)
+        return winColor(kCompany);
+    if (grid()->columnTitle(1) == kExpanded)
+        return getCishu(S("\\"), dep) == 1 ? winColor(kShaded) : QColor();
+    return row % 2 == 0 ? winColor(kShaded) : QColor();
+}
+
+void TfrmFenxiLd::SpeedButton1Click()
+{
+    Db &db = m_ctx.dm.db();
+    const QString opr = m_ctx.dm.op.oprName;
+    const bool expand = m_expanded->isChecked();
+    std::optional<WaitWindow> wait(std::in_place, this);
+    wait->setMaximum(100);
+    wait->setPosition(0);
+    try {
+        const QList<DepRow> deps = getDep(db, opr, expand);
+        wait->setPosition(30);
+        const QList<TurnoverRow> rows = turnoverRows(db, deps, m_from->date(), m_to->date());
+        QList<QVariantList> values;
+        values.reserve(rows.size());
+        for (const TurnoverRow &r : rows)
+            values.append(turnoverValues(r));
+        turnoverTable().replace(db, opr, values);
+    } catch (const DbError &e) {
+        wait.reset();
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    grid()->setColumnTitle(1, expand ? kExpanded : kFirstLevel);
+    wait->setPosition(60);
+    // A rate whose formula fails says so; the other is still computed.
+    const QStringList failures = TurnoverFormula::applyRates(db, opr);
+    if (!failures.isEmpty()) {
+        wait.reset();
+        for (const QString &message : failures)
+            prompt().message(message, S("提示"), Prompt::Icon::Exclamation);
+    }
+    try {
+        recordSet().close();
+        recordSet().open(turnoverTable().selectSql(S("[编号]")), {opr});
+    } catch (const DbError &e) {
+        wait.reset();
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    if (wait)
+        wait->setPosition(100);
+}
+
+TfrmfenxiLdGs *TfrmFenxiLd::editor()
+{
+    if (auto *e = m_ctx.windows.as<TfrmfenxiLdGs>(S("TfrmfenxiLdGs")))
+        return e;
+    return findChild<TfrmfenxiLdGs *>(S("TfrmfenxiLdGs"));
+}
+
+void TfrmFenxiLd::editFormula(const QString &rate)
+{
+    Db &db = m_ctx.dm.db();
+    QString formula;
+    try {
+        formula = TurnoverFormula::read(db, rate);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    TfrmfenxiLdGs *dialog = editor();
+    if (!dialog)
+        dialog = new TfrmfenxiLdGs(db, this);
+    dialog->setRate(rate, formula);
+    dialog->exec();
+    // Stored however the editor was closed, as typed and trimmed.
+    try {
+        TurnoverFormula::store(db, rate, dialog->formula());
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    prompt().message(S("设置成功！"), S("提示"), Prompt::Icon::Information);
+}
+
+void TfrmFenxiLd::DataSource1DataChange()
+{
+    RecordSet &rs = recordSet();
+    for (int i = 0; i < 3; ++i)
+        chart(i)->clear();
+    if (!rs.isOpen() || rs.isEmpty() || rs.state() == RecordSet::State::Insert || rs.recNo() < 1)
+        return;
+    QList<std::pair<QString, double>> points;
+    for (const QString &field : TurnoverFormula::countNames())
+        points.append({field, rs.value(field).toDouble()});
+    for (int i = 0; i < 3; ++i)
+        chart(i)->setPoints(points);
+}

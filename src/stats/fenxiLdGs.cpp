@@ -1,0 +1,141 @@
+#include "fenxiLdGs.h"
+
+#include "turnover.h"
+
+#include "platform/ui/barbutton.h"
+#include "platform/ui/formulakeypad.h"
+#include "platform/ui/prompt.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using S = QString;
+
+void say(const QString &text, Prompt::Icon icon)
+{
+    prompt().message(text, S("提示"), icon);
+}
+
+} // namespace
+
+TfrmfenxiLdGs::TfrmfenxiLdGs(Db &db, QWidget *parent)
+    : QDialog(parent)
+    , m_db(db)
+    , m_rateLabel(new QLabel(this))
+    , m_memo(new QPlainTextEdit(this))
+    , m_list(new QTreeWidget(this))
+{
+    setObjectName(S("TfrmfenxiLdGs"));
+    setWindowTitle(S("设置公式"));
+    m_rateLabel->setObjectName(S("Label2"));
+    m_memo->setObjectName(S("Memo1"));
+
+    auto *left = new QVBoxLayout;
+    auto *label = new QLabel(S("可参与计算的项目："), this);
+    label->setObjectName(S("Label1"));
+    left->addWidget(label);
+    m_list->setObjectName(S("ListView1"));
+    m_list->setColumnCount(1);
+    m_list->setHeaderLabels({S("项目名称")});
+    m_list->setColumnWidth(0, 130);
+    m_list->setRootIsDecorated(false);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (const QString &name : TurnoverFormula::countNames())
+        new QTreeWidgetItem(m_list, {name});
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            appendText(item->text(0));
+    });
+    left->addWidget(m_list, 1);
+
+    auto *right = new QVBoxLayout;
+    auto *equals = new QHBoxLayout;
+    equals->addWidget(m_rateLabel);
+    auto *sign = new QLabel(S("="), this);
+    sign->setObjectName(S("Label3"));
+    equals->addWidget(sign);
+    equals->addStretch();
+    right->addLayout(equals);
+    right->addWidget(m_memo, 1);
+    right->addLayout(formulaKeypad(this, m_memo));
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(left, 2);
+    top->addLayout(right, 3);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *checkButton = dialogButton(this, "BitBtn1", S("校验"));
+    QPushButton *okButton = dialogButton(this, "BitBtn2", S("确定"));
+    QPushButton *clearButton = dialogButton(this, "BitBtn3", S("清空"));
+    clearButton->setShortcut(Qt::Key_Escape);
+    connect(checkButton, &QPushButton::clicked, this, &TfrmfenxiLdGs::check);
+    connect(okButton, &QPushButton::clicked, this, &TfrmfenxiLdGs::confirm);
+    connect(clearButton, &QPushButton::clicked, this, &TfrmfenxiLdGs::clearText);
+    for (QPushButton *b : {checkButton, okButton, clearButton})
+        buttons->addWidget(b);
+
+    auto *column = new QVBoxLayout(this);
+    column->addLayout(top, 1);
+    column->addLayout(buttons);
+    resize(560, 360);
+}
+
+TfrmfenxiLdGs::~TfrmfenxiLdGs() = default;
+
+void TfrmfenxiLdGs::setRate(const QString &rate, const QString &formula)
+{
+    m_rate = rate;
+    m_rateLabel->setText(rate);
+    m_memo->setPlainText(formula);
+}
+
+QString TfrmfenxiLdGs::formula() const
+{
+    return m_memo->toPlainText();
+}
+
+void TfrmfenxiLdGs::appendText(const QString &text)
+{
+    appendToFormula(m_memo, text);
+}
+
+void TfrmfenxiLdGs::clearText()
+{
+    m_memo->clear();
+}
+
+void TfrmfenxiLdGs::check()
+{
+    if (m_memo->toPlainText().trimmed().isEmpty()) {
+        say(S("请输入公式！"), Prompt::Icon::Exclamation);
+        m_memo->setFocus();
+        return;
+    }
+    const QString reason = TurnoverFormula::problem(m_db, m_memo->toPlainText(), m_rate);
+    if (reason.isEmpty())
+        say(S("公式正确！"), Prompt::Icon::Information);
+    else
+        say(S("公式错误：原因为\r\n") + reason, Prompt::Icon::Exclamation);
+}
+
+void TfrmfenxiLdGs::confirm()
+{
+    if (m_memo->toPlainText().trimmed().isEmpty()) {
+        if (prompt().ask(S("没有设置公式！是否继续设置公式？"), S("提示")) == Prompt::Answer::Yes) {
+            m_memo->setFocus();
+            return;
+        }
+        accept();
+        return;
+    }
+    if (prompt().ask(S("是否已经校验公式并保存？"), S("提示")) == Prompt::Answer::Yes)
+        accept();
+}

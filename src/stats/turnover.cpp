@@ -1,0 +1,167 @@
+#include "turnover.h"
+
+#include "pathrollup.h"
+
+#include "platform/db/db.h"
+
+namespace {
+
+using S = QString;
+
+QList<QVariantList> grouped(Db &db, const QString &sql, const QVariantList &binds, const QString &purpose)
+{
+    return db.query(sql, binds, purpose).data;
+}
+
+TurnoverRow combine(const QString &dep, double base, double joined, double rehired, double left, double in, double out)
+{
+    TurnoverRow r;
+    r.dep = dep;
+    r.joined = joined;
+    r.rehired = rehired;
+    r.left = left;
+    r.in = in;
+    r.out = out;
+    r.start = base + left - rehired - in + out;
+    r.end = r.start + joined + rehired + in - left - out;
+    return r;
+}
+
+} // namespace
+
+QList<TurnoverRow> turnoverRows(Db &db, const QList<DepRow> &deps, const QDate &from, const QDate &to)
+{
+    const QString f = from.toString(S("yyyy-MM-dd"));
+    const QString t = to.toString(S("yyyy-MM-dd"));
+    // Base (joined before the range) and joiners in the range, per department.
+    const PathRollup archive(grouped(db,
+                                     S("select [所属部门],sum(case when [调入时间]<? then 1 else 0 end),"
+                                       "sum(case when [调入时间]>=? and [调入时间]<=? then 1 else 0 end) "
+                                       "from [人事档案] group by [所属部门]"),
+                                     {f, f, t}, S("count the employees before and in the range")),
+                             2);
+    const PathRollup rehired(grouped(db,
+                                     S("select [所属部门],count(*) from [员工复职] where ([调入时间]<? or [调入时间]>?) "
+                                       "and ([复职时间]>=? and [复职时间]<=?) group by [所属部门]"),
+                                     {f, t, f, t}, S("count the re-hires in the range")),
+                             1);
+    const PathRollup left(grouped(db,
+                                  S("select [所属部门],count(*) from [员工离职] where [离职时间]>=? and [离职时间]<=? "
+                                    "group by [所属部门]"),
+                                  {f, t}, S("count the leavers in the range")),
+                          1);
+    const PathRollup in(grouped(db,
+                                S("select [新部门],count(*) from [员工调动] where [调动时间]>=? and [调动时间]<=? "
+                                  "group by [新部门]"),
+                                {f, t}, S("count the transfers in")),
+                        1);
+    const PathRollup out(grouped(db,
+                                 S("select [原部门],count(*) from [员工调动] where [调动时间]>=? and [调动时间]<=? "
+                                   "group by [原部门]"),
+                                 {f, t}, S("count the transfers out")),
+                         1);
+    QList<TurnoverRow> rows;
+    rows.reserve(deps.size() + 1);
+    for (const DepRow &dep : deps) {
+        const QList<double> a = archive.sums(dep.path);
+        rows.append(combine(dep.path, a.at(0), a.at(1), rehired.sum(dep.path), left.sum(dep.path), in.sum(dep.path),
+                            out.sum(dep.path)));
+    }
+    // Every transfer of the range moves one employee in and one out.
+    rows.append(combine(kCompanyRow, archive.total(0), archive.total(1), rehired.total(0), left.total(0), in.total(0),
+                        in.total(0)));
+    return rows;
+}
+
+const ScratchTable &turnoverTable()
+{
+    static const ScratchTable table(S("统计分析流动"), {S("所属部门"), S("月初人数"), S("入职人数"), S("复职人数"),
+                                                        S("离职人数"), S("调入人数"), S("调出人数"), S("月末人数")});
+    return table;
+}
+
+QVariantList turnoverValues(const TurnoverRow &r)
+{
+    return {r.dep, r.start, r.joined, r.rehired, r.left, r.in, r.out, r.end};
+}
+
+namespace TurnoverFormula {
+
+const QStringList &countNames()
+{
+    static const QStringList names = {S("月初人数"), S("入职人数"), S("复职人数"), S("离职人数"),
+                                      S("调入人数"), S("调出人数"), S("月末人数")};
+    return names;
+}
+
+expr::Options options(const QString &rate)
+{
+    return expr::formulaOptions(S("公式【%1】").arg(rate), [](const QString &name) -> std::optional<QString> {
+        if (countNames().contains(name))
+            return name;
+        return std::nullopt;
+    });
+}
+
+QString read(Db &db, const QString &rate)
+{
+    const Rows rows = db.query(S("select [公式] from [统计分析流动公式] where [名称]=? order by [sid]"), {rate},
+                               S("read the formula of %1").arg(rate));
+    if (rows.isEmpty())
+        return {};
+    const QVariant v = rows.data.first().at(0);
+    return v.isNull() ? QString() : v.toString();
+}
+
+void store(Db &db, const QString &rate, const QString &text)
+{
+    const QString formula = text.trimmed();
+    const QString purpose = S("store the formula of %1").arg(rate);
+    Transaction tx(db);
+    if (db.exec(S("update [统计分析流动公式] set [公式]=? where [名称]=?"), {formula, rate}, purpose) == 0)
+        db.exec(S("insert into [统计分析流动公式] ([名称],[公式]) values (?,?)"), {rate, formula}, purpose);
+    tx.commit();
+}
+
+QString problem(Db &db, const QString &text, const QString &rate)
+{
+    QString sql;
+    try {
+        sql = expr::parse(text, options(rate)).sql();
+    } catch (const expr::ExprError &e) {
+        return e.message();
+    }
+    try {
+        db.exec(S("update [统计分析流动] set [测试]=") + sql + S(" where [编号]=0"), {}, S("check the formula of %1").arg(rate));
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+void applyRate(Db &db, const QString &opr, const QString &rate)
+{
+    const QString formula = read(db, rate).trimmed();
+    if (formula.isEmpty())
+        return;
+    const QString sql = expr::parse(formula, options(rate)).sql();
+    db.exec(S("update [统计分析流动] set [%1]=%2 where [opr]=?").arg(rate, db.dialect().round(sql, 2)), {opr},
+            S("compute %1").arg(rate));
+}
+
+QStringList applyRates(Db &db, const QString &opr)
+{
+    QStringList failures;
+    for (const QString &rate : {kIntake, kLeaving}) {
+        try {
+            applyRate(db, opr, rate);
+        } catch (const expr::ExprError &e) {
+            failures << e.message();
+        } catch (const DbError &e) {
+            failures << e.message();
+        }
+    }
+    return failures;
+}
+
+} // namespace TurnoverFormula
