@@ -67,7 +67,10 @@ double ours(TfrmFenxi &w, const Item &item)
     QElapsedTimer t;
     t.start();
     w.getData(item.name);
-    QApplication::processEvents();
+    // The chart's layout and the repaints post further events: the run is
+    // over when they are handled too, not in the next run's wait window.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
     const double ms = msSince(t);
     if (w.recordSet().recordCount() != item.rows)
         throw std::runtime_error("the window does not list every row");

@@ -44,7 +44,7 @@ TEST(StatChartLayer, BarsKeepRepeatedLabelsByPositionEachInItsColour)
     auto *bars = onlySeries<QStackedBarSeries>(chart);
     ASSERT_NE(bars, nullptr);
     ASSERT_EQ(bars->count(), 3);
-    EXPECT_TRUE(bars->isLabelsVisible());
+    EXPECT_EQ(chart.valueLabels(), (QStringList{S("3"), S("1"), S("2")}));
     const QList<ChartPoint> points = chart.points();
     ASSERT_EQ(points.size(), 3);
     EXPECT_NE(points[0].color, points[1].color);

@@ -10,6 +10,8 @@
 #include <QPieSlice>
 #include <QStackedBarSeries>
 #include <QBarSeries>
+#include <QGraphicsItem>
+#include <QPainter>
 #include <QShowEvent>
 #include <QValueAxis>
 
@@ -31,6 +33,12 @@ QStringList positionalLabels(const QList<ChartPoint> &points)
         labels.append(label);
     }
     return labels;
+}
+
+// A bar's value as its label shows it: 3, 2.5, -1.
+QString valueText(double value)
+{
+    return QString::number(value, 'g', 12);
 }
 
 QBrush gradientBrush(const QColor &color)
@@ -58,6 +66,62 @@ std::pair<double, double> valueRange(const QList<ChartPoint> &a, const QList<Cha
 }
 
 } // namespace
+
+// The value labels of a bar series, drawn in one pass above each bar (below
+// a negative one). Its place follows the plot area as the chart lays out.
+class BarValueLabels : public QGraphicsItem {
+public:
+    struct Label {
+        double x = 0; // in categories: 0 is the middle of the first
+        double value = 0;
+        QString text;
+    };
+
+    explicit BarValueLabels(QChart *chart)
+        : QGraphicsItem(chart)
+        , m_chart(chart)
+    {
+        setZValue(1000);
+        QObject::connect(chart, &QChart::plotAreaChanged, chart, [this] { relayout(); });
+    }
+
+    void setLabels(QAbstractSeries *series, QList<Label> labels)
+    {
+        prepareGeometryChange();
+        m_series = series;
+        m_labels = std::move(labels);
+        update();
+    }
+    const QList<Label> &labels() const { return m_labels; }
+    void relayout()
+    {
+        prepareGeometryChange();
+        update();
+    }
+
+    QRectF boundingRect() const override { return m_chart->plotArea().adjusted(-60, -30, 60, 30); }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        if (!m_series)
+            return;
+        painter->setPen(Qt::black);
+        painter->setFont(m_chart->font());
+        const QFontMetricsF metrics(painter->font());
+        for (const Label &l : std::as_const(m_labels)) {
+            const QPointF at = m_chart->mapToPosition(QPointF(l.x, l.value), m_series);
+            const double w = metrics.horizontalAdvance(l.text) + 4;
+            const double h = metrics.height();
+            const QRectF box(at.x() - w / 2, l.value < 0 ? at.y() + 1 : at.y() - h - 1, w, h);
+            painter->drawText(box, Qt::AlignCenter, l.text);
+        }
+    }
+
+private:
+    QChart *m_chart;
+    QAbstractSeries *m_series = nullptr;
+    QList<Label> m_labels;
+};
 
 QColor chartPaletteColor(int index)
 {
@@ -138,6 +202,16 @@ QStringList StatChart::axisLabels() const
     return labels;
 }
 
+QStringList StatChart::valueLabels() const
+{
+    ensureBuilt();
+    QStringList texts;
+    if (m_valueLabels)
+        for (const BarValueLabels::Label &l : m_valueLabels->labels())
+            texts.append(l.text);
+    return texts;
+}
+
 QAbstractAxis *StatChart::valueAxis() const
 {
     ensureBuilt();
@@ -178,8 +252,6 @@ void StatChart::build()
     m_dirty = false;
     QChart *c = chart();
     c->removeAllSeries();
-    for (QAbstractAxis *axis : c->axes())
-        c->removeAxis(axis), delete axis;
 
     const QList<ChartPoint> &points = m_points[0];
     if (m_kind == Kind::Pie) {
@@ -200,15 +272,19 @@ void StatChart::build()
 
     // Both series of the two-series bars share the categories of the longer one.
     const QList<ChartPoint> &longer = m_points[1].size() > points.size() ? m_points[1] : points;
-    auto *categories = new QBarCategoryAxis;
-    categories->append(positionalLabels(longer));
-    auto *values = new QValueAxis;
+    if (!m_categories) {
+        m_categories = new QBarCategoryAxis;
+        m_values = new QValueAxis;
+        c->addAxis(m_categories, Qt::AlignBottom);
+        c->addAxis(m_values, Qt::AlignLeft);
+    }
+    QBarCategoryAxis *categories = m_categories;
+    categories->setCategories(positionalLabels(longer));
     const auto [low, high] = valueRange(m_points[0], m_points[1]);
-    values->setRange(low, high);
-    c->addAxis(categories, Qt::AlignBottom);
-    c->addAxis(values, Qt::AlignLeft);
+    m_values->setRange(low, high);
 
     QAbstractSeries *series = nullptr;
+    QList<BarValueLabels::Label> labels;
     if (m_kind == Kind::Line) {
         auto *line = new QLineSeries;
         line->setPointsVisible(false);
@@ -229,9 +305,13 @@ void StatChart::build()
             set->setBrush(gradientBrush(s == 0 ? QColor(Qt::red) : QColor(Qt::green)));
             bars->append(set);
         }
-        bars->setLabelsVisible(true);
         c->addSeries(bars);
         series = bars;
+        // Two bars share a category: each takes half of the series' width.
+        const double half = bars->barWidth() / 2;
+        for (int s = 0; s < 2; ++s)
+            for (int i = 0; i < m_points[s].size(); ++i)
+                labels.append({i - half / 2 + s * half, m_points[s].at(i).value, valueText(m_points[s].at(i).value)});
     } else {
         // One set per point, holding its value at its own category only:
         // each bar takes its own colour.
@@ -241,13 +321,17 @@ void StatChart::build()
             for (int j = 0; j < points.size(); ++j)
                 set->append(j == i ? points.at(i).value : 0.0);
             set->setBrush(gradientBrush(points.at(i).color));
-            set->setLabelColor(Qt::black);
             bars->append(set);
+            labels.append({double(i), points.at(i).value, valueText(points.at(i).value)});
         }
-        bars->setLabelsVisible(true);
         c->addSeries(bars);
         series = bars;
     }
     series->attachAxis(categories);
-    series->attachAxis(values);
+    series->attachAxis(m_values);
+    if (m_kind != Kind::Line) {
+        if (!m_valueLabels)
+            m_valueLabels = new BarValueLabels(c);
+        m_valueLabels->setLabels(series, labels);
+    }
 }

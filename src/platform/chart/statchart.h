@@ -5,7 +5,10 @@
 #include <QList>
 #include <QString>
 
+class BarValueLabels;
 class QAbstractAxis;
+class QBarCategoryAxis;
+class QValueAxis;
 
 // The fixed colours the charts give their points in turn.
 QColor chartPaletteColor(int index);
@@ -51,6 +54,8 @@ public:
     QList<ChartPoint> points(int series = 0) const;
     // The category labels shown under the bars or the line, in order.
     QStringList axisLabels() const;
+    // The value labels over the bars, in the order drawn (series 0, then 1).
+    QStringList valueLabels() const;
     // The value axis (bars and line), nullptr for a pie.
     QAbstractAxis *valueAxis() const;
     // The chart with its series drawn from the current points. A hidden
@@ -70,5 +75,12 @@ private:
     bool m_dirty = false;
 
     Kind m_kind;
+    // The axes of the bar and line charts, made once and kept across runs:
+    // making a category axis anew lays out and frees a text item per label.
+    QBarCategoryAxis *m_categories = nullptr;
+    QValueAxis *m_values = nullptr;
+    // One item draws every value label over the bars; the chart's own labels
+    // are a text item per bar, and per empty segment of the bar chart's stack.
+    BarValueLabels *m_valueLabels = nullptr;
     QList<ChartPoint> m_points[2];
 };
