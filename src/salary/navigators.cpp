@@ -10,6 +10,8 @@
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QMenu>
 
 namespace {
@@ -45,6 +47,26 @@ void popMergedStatistics(ShellContext &ctx)
     menu->popup(picture ? picture->mapToGlobal(QPoint(0, picture->height() + 8)) : QCursor::pos());
 }
 
+// 工资汇总统计 and 平均工资统计: one window, captioned and typed (its Label2)
+// by the entry before it shows; no history line.
+ModuleEntry salaryStatEntry(const S &image, const S &caption, const S &type)
+{
+    ModuleEntry e = windowEntry(image, caption, {&OperatorState::rightGzMan}, {}, S("TfrmFenxiGz"));
+    e.kind = ModuleEntry::Kind::Custom;
+    e.run = [caption, type](ShellContext &ctx) {
+        auto *window = qobject_cast<QDialog *>(ctx.windows.window(S("TfrmFenxiGz")));
+        QLabel *typeLabel = window ? window->findChild<QLabel *>(S("Label2")) : nullptr;
+        if (!typeLabel) {
+            sayNotAvailable(caption);
+            return;
+        }
+        window->setWindowTitle(caption);
+        typeLabel->setText(type);
+        window->exec();
+    };
+    return e;
+}
+
 ModuleEntry hiddenEntry(const S &item, const S &caption, RightFlag right, const S &window)
 {
     ModuleEntry e = windowEntry(item, caption, {right}, {}, window);
@@ -73,8 +95,8 @@ QList<PageSpec> subPages()
         << sheetEntry(S("Image8"), S("工资档案管理"), R(rightGzMan), ListMode::lmManage)
         << sheetEntry(S("Image5"), S("工资档案查询"), R(rightGzFind), ListMode::lmQuery)
         << sheetEntry(S("Image7"), S("工资档案报表"), R(rightGzFind), ListMode::lmReport)
-        << windowEntry(S("Image4"), S("工资汇总统计"), {R(rightGzMan)}, {}, S("TfrmFenxiGz"))
-        << windowEntry(S("Image6"), S("平均工资统计"), {R(rightGzMan)}, {}, S("TfrmFenxiGz"))
+        << salaryStatEntry(S("Image4"), S("工资汇总统计"), S("工资汇总"))
+        << salaryStatEntry(S("Image6"), S("平均工资统计"), S("平均工资"))
         << windowEntry(S("Image9"), S("工资项目统计"), {R(rightGzMan)}, {}, S("TfrmfenxiGzXm"))
         << windowEntry(S("Image10"), S("工资构成分析"), {R(rightGzMan)}, {}, S("TfrmfenxiGzGc"))
         << windowEntry(S("Image11"), S("工资增长分析"), {R(rightGzMan)}, {}, S("TfrmfenxiGzZz"))

@@ -5,6 +5,8 @@
 #include "fenxiLd.h"
 #include "fenxiLdGs.h"
 #include "fenxiWp.h"
+#include "fieldpicker.h"
+#include "salarystats.h"
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
@@ -16,4 +18,7 @@ void registerStatWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmFenxiBz"), [](ShellContext &ctx) { return new TfrmFenxiBz(ctx); });
     windows.add(QStringLiteral("TfrmFenxiLd"), [](ShellContext &ctx) { return new TfrmFenxiLd(ctx); });
     windows.add(QStringLiteral("TfrmfenxiLdGs"), [](ShellContext &ctx) { return new TfrmfenxiLdGs(ctx.dm.db()); });
+    windows.add(QStringLiteral("TfrmFenxiGz"), [](ShellContext &ctx) { return new TfrmFenxiGz(ctx); });
+    windows.add(QStringLiteral("TfrmfenxiGzXm"), [](ShellContext &ctx) { return new TfrmfenxiGzXm(ctx); });
+    windows.add(QStringLiteral("TfrmfenxiJczdy"), [](ShellContext &) { return new TfrmfenxiJczdy; });
 }

@@ -1,0 +1,124 @@
+#include "fieldpicker.h"
+
+#include "platform/ui/prompt.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+using S = QString;
+
+// An entry of ListBox1 without its leading ",".
+QString bare(const QString &entry)
+{
+    return entry.startsWith(QLatin1Char(',')) ? entry.mid(1) : entry;
+}
+
+} // namespace
+
+TfrmfenxiJczdy::TfrmfenxiJczdy(QWidget *parent)
+    : PickerCall(parent)
+    , m_combo(new QComboBox(this))
+    , m_list(new QListWidget(this))
+{
+    setObjectName(S("frmfenxiJczdy"));
+    setWindowTitle(S("选择自定义统计字段"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_combo->setObjectName(S("ComboBox11"));
+    m_list->setObjectName(S("ListBox1"));
+    QFont bold = m_list->font();
+    bold.setBold(true);
+    m_list->setFont(bold);
+    m_list->setStyleSheet(S("color: blue"));
+
+    const auto tool = [this](const char *name, const QString &caption) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        return b;
+    };
+    QToolButton *add = tool("SpeedButton6", S("添加"));
+    QToolButton *clear = tool("SpeedButton7", S("删除"));
+    auto *ok = new QPushButton(S("确定"), this);
+    ok->setObjectName(S("BitBtn1"));
+    ok->setAutoDefault(false);
+    auto *cancel = new QPushButton(S("取消"), this);
+    cancel->setObjectName(S("BitBtn2"));
+    cancel->setAutoDefault(false);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(S("统计字段："), this), 0, 0);
+    layout->addWidget(m_combo, 0, 1);
+    layout->addWidget(add, 0, 2);
+    layout->addWidget(clear, 0, 3);
+    layout->addWidget(m_list, 1, 0, 1, 4);
+    layout->addWidget(ok, 2, 2);
+    layout->addWidget(cancel, 2, 3);
+
+    connect(m_combo, &QComboBox::activated, this, [this] { SpeedButton6Click(); });
+    connect(add, &QToolButton::clicked, this, &TfrmfenxiJczdy::SpeedButton6Click);
+    connect(clear, &QToolButton::clicked, this, &TfrmfenxiJczdy::SpeedButton7Click);
+    connect(ok, &QPushButton::clicked, this, &TfrmfenxiJczdy::BitBtn1Click);
+    connect(cancel, &QPushButton::clicked, this, &TfrmfenxiJczdy::reject);
+    resize(360, 280);
+}
+
+void TfrmfenxiJczdy::setCandidates(const QStringList &fields)
+{
+    m_combo->clear();
+    m_combo->addItems(fields);
+    m_combo->setCurrentIndex(-1);
+}
+
+void TfrmfenxiJczdy::showEvent(QShowEvent *event)
+{
+    m_combo->setCurrentIndex(-1);
+    m_list->clear();
+    PickerCall::showEvent(event);
+}
+
+void TfrmfenxiJczdy::SpeedButton6Click()
+{
+    const QString field = m_combo->currentText().trimmed();
+    if (m_combo->currentIndex() < 0 || field.isEmpty()) {
+        prompt().message(S("请选择要统计的字段！"), S("提示"), Prompt::Icon::Exclamation);
+        m_combo->setFocus();
+        return;
+    }
+    m_list->addItem(m_list->count() == 0 ? field : QLatin1Char(',') + field);
+}
+
+void TfrmfenxiJczdy::SpeedButton7Click()
+{
+    m_list->clear();
+    m_combo->setCurrentIndex(-1);
+}
+
+void TfrmfenxiJczdy::BitBtn1Click()
+{
+    m_fieldList.clear();
+    m_firstField.clear();
+    m_fields.clear();
+    if (m_list->count() == 0) {
+        prompt().message(S("请先添加要统计的字段！"), S("提示"), Prompt::Icon::Exclamation);
+        return;
+    }
+    for (int i = 0; i < m_list->count(); ++i) {
+        const QString entry = m_list->item(i)->text();
+        m_fieldList += entry;
+        m_fields << bare(entry);
+    }
+    m_firstField = m_fields.first();
+    acceptWithResult();
+}
+
+void TfrmfenxiJczdy::reject()
+{
+    isOk = false;
+    PickerCall::reject();
+}

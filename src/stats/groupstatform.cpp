@@ -1,0 +1,199 @@
+#include "groupstatform.h"
+
+#include "fieldpicker.h"
+#include "monthrange.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/dberror.h"
+#include "platform/report/previewcall.h"
+#include "platform/report/reportframe.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+
+#include <QHBoxLayout>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using S = QString;
+
+const QString kMoney = S("￥,0.00;-￥,0.00");
+const QString kCount = S("人数");
+
+} // namespace
+
+GroupStatForm::GroupStatForm(ShellContext &ctx, GroupStatMember member, QWidget *parent)
+    : StatForm(ctx, member.frame, parent)
+    , m_member(std::move(member))
+    , m_range(new MonthRangeBar(this))
+    , m_controls(new QHBoxLayout)
+{
+    // No chart here: 打印报表 prints the grid through printStatGrid.
+    if (auto *chartButton = bannerWidget()->findChild<QToolButton *>(S("SpeedButton2")))
+        chartButton->hide();
+    if (auto *print = bannerWidget()->findChild<QToolButton *>(S("SpeedButton10"))) {
+        disconnect(print, &QToolButton::clicked, this, &StatForm::printGrid);
+        connect(print, &QToolButton::clicked, this, &GroupStatForm::printStatGrid);
+    }
+    if (runButton())
+        connect(runButton(), &QToolButton::clicked, this, &GroupStatForm::SpeedButton1Click);
+
+    // The grouping pages above the grid; building them runs nothing.
+    QTabWidget *pages = chartPages();
+    for (const GroupStatPage &p : std::as_const(m_member.pages))
+        pages->addTab(new QWidget(pages), p.caption);
+    pages->setDocumentMode(true);
+    pages->setVisible(true);
+    pages->setMaximumHeight(pages->tabBar()->sizeHint().height() + 2);
+    m_controls->setContentsMargins(0, 0, 0, 0);
+    m_controls->addWidget(m_range);
+    m_controls->addStretch();
+    gridColumn()->insertLayout(0, m_controls);
+    gridColumn()->insertWidget(1, pages);
+    connect(pages, &QTabWidget::currentChanged, this, [this] { SpeedButton1Click(); });
+
+    grid()->setFindEnabled(true);
+    setWindowState(Qt::WindowMaximized);
+}
+
+GroupStatForm::~GroupStatForm()
+{
+    grid()->setRecordSet(&recordSet());
+}
+
+void GroupStatForm::showEvent(QShowEvent *event)
+{
+    StatForm::showEvent(event);
+    m_range->presetToday();
+    closeResult();
+    if (m_member.onShow)
+        m_member.onShow();
+}
+
+TfrmfenxiJczdy *GroupStatForm::fieldPicker()
+{
+    if (auto *shared = m_ctx.windows.as<TfrmfenxiJczdy>(S("TfrmfenxiJczdy")))
+        return shared;
+    if (!m_ownPicker)
+        m_ownPicker = new TfrmfenxiJczdy(this);
+    return m_ownPicker;
+}
+
+void GroupStatForm::closeResult()
+{
+    grid()->setRecordSet(&recordSet());
+    m_result.reset();
+    setStatFooter(false);
+}
+
+void GroupStatForm::SpeedButton1Click()
+{
+    if (m_member.checks && !m_member.checks())
+        return;
+    const auto months = m_range->checkedRange();
+    if (!months)
+        return;
+    const auto &[from, to] = *months;
+
+    const QString caption = chartPages()->tabText(chartPages()->currentIndex());
+    const auto page = std::find_if(m_member.pages.cbegin(), m_member.pages.cend(),
+                                   [&](const GroupStatPage &p) { return p.caption == caption; });
+    if (page == m_member.pages.cend())
+        return;
+
+    std::optional<GroupStatMember::Part> part;
+    try {
+        part = m_member.prepare ? m_member.prepare() : GroupStatMember::Part{};
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    if (!part)
+        return;
+
+    GroupQuery query{.source = m_member.source,
+                     .condition = part->condition,
+                     .conditionBinds = part->binds,
+                     .groupBy = page->columns,
+                     .count = page->count,
+                     .items = part->itemSelect,
+                     .fromMonth = from,
+                     .toMonth = to};
+    if (page->columns.isEmpty()) {
+        TfrmfenxiJczdy *picker = fieldPicker();
+        picker->setCandidates(m_member.pickerFields);
+        picker->exec();
+        if (!picker->isOk)
+            return;
+        query.groupBy = picker->fields();
+    }
+    const QString title = m_member.title ? m_member.title(from, to) : QString();
+    const GroupStatement statement = buildGroupStatement(query, m_ctx.dm.db().dialect());
+    if (!showResult(statement))
+        return;
+    m_statement = statement;
+    m_fromMonth = from;
+    m_toMonth = to;
+    m_title = title;
+    getGrid(statement);
+}
+
+bool GroupStatForm::showResult(const GroupStatement &statement)
+{
+    auto rows = std::make_unique<RecordSet>(m_ctx.dm.db());
+    rows->setColumnKinds(statement.kinds);
+    try {
+        rows->open(statement.sql, statement.binds);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return false;
+    }
+    grid()->setRecordSet(rows.get());
+    m_result = std::move(rows);
+    return true;
+}
+
+void GroupStatForm::getGrid(const GroupStatement &statement)
+{
+    const GroupStatMember::GridPolicy &policy = m_member.grid;
+    QList<GridColumn> columns;
+    for (int i = 0; i < statement.fields.size(); ++i) {
+        const QString &field = statement.fields.at(i);
+        GridColumn c{.field = field, .title = statement.captions.at(i)};
+        if (i == 0) {
+            c.footer = GridColumn::Footer::Text;
+            c.footerText = S("合计");
+        } else if (field == kCount) {
+            c.footer = GridColumn::Footer::Sum;
+        } else if (!policy.groupingColumns.contains(field)) {
+            c.footer = GridColumn::Footer::Sum;
+            if (policy.moneyFormat)
+                c.format = kMoney;
+        }
+        columns << c;
+    }
+    grid()->setColumns(columns);
+    setStatFooter(true);
+    grid()->autoFitColumns();
+    if (policy.extraWidth != 0) {
+        for (int c = 1; c <= columns.size(); ++c)
+            grid()->setColumnWidth(c, grid()->columnWidth(c) + policy.extraWidth);
+    }
+}
+
+void GroupStatForm::printStatGrid()
+{
+    if (!m_result)
+        return;
+    const GridSnapshot shown = grid()->snapshot(m_title);
+    if (m_member.print == GroupStatMember::Print::GridPrinter) {
+        const GridBands bands{.centre = m_title, .right = S(" \n打印日期：[Date]\n "), .footer = S("Page. [Page]")};
+        PreviewCall::gridReport(shown, bands, this, PreviewBanner::Reduced);
+    } else {
+        PreviewCall::gridReport(shown, m_title + S("\n\n"), printDateHeader(), this);
+    }
+}
