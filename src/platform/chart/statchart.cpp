@@ -1,6 +1,5 @@
 #include "statchart.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QLineSeries>
@@ -18,22 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-// A zero-width space: appended to a repeated label so that the category axis,
-// which merges equal labels, keeps one category per point.
-const QChar kZeroWidth(0x200B);
-
-QStringList positionalLabels(const QList<ChartPoint> &points)
-{
-    QStringList labels;
-    for (const ChartPoint &p : points) {
-        QString label = p.label;
-        while (labels.contains(label))
-            label += kZeroWidth;
-        labels.append(label);
-    }
-    return labels;
-}
 
 // A bar's value as its label shows it: 3, 2.5, -1.
 QString valueText(double value)
@@ -67,51 +50,71 @@ std::pair<double, double> valueRange(const QList<ChartPoint> &a, const QList<Cha
 
 } // namespace
 
-// The value labels of a bar series, drawn in one pass above each bar (below
-// a negative one). Its place follows the plot area as the chart lays out.
-class BarValueLabels : public QGraphicsItem {
+// The texts of a bar or line chart, drawn in one pass by one item: the
+// category of each point under the plot area (kept by position, so repeated
+// labels each keep their place; shortened to the category's width) and the
+// value over each bar (under a negative one). Qt Charts would lay out a rich
+// text item per category label and per bar, which costs far more than the
+// bars themselves.
+class ChartTexts : public QGraphicsItem {
 public:
-    struct Label {
+    struct ValueLabel {
         double x = 0; // in categories: 0 is the middle of the first
         double value = 0;
         QString text;
     };
 
-    explicit BarValueLabels(QChart *chart)
+    explicit ChartTexts(QChart *chart)
         : QGraphicsItem(chart)
         , m_chart(chart)
     {
         setZValue(1000);
-        QObject::connect(chart, &QChart::plotAreaChanged, chart, [this] { relayout(); });
+        QObject::connect(chart, &QChart::plotAreaChanged, chart, [this] {
+            prepareGeometryChange();
+            update();
+        });
     }
 
-    void setLabels(QAbstractSeries *series, QList<Label> labels)
+    void set(QAbstractSeries *series, QStringList categories, QList<ValueLabel> values)
     {
         prepareGeometryChange();
         m_series = series;
-        m_labels = std::move(labels);
+        m_categories = std::move(categories);
+        m_values = std::move(values);
         update();
     }
-    const QList<Label> &labels() const { return m_labels; }
-    void relayout()
-    {
-        prepareGeometryChange();
-        update();
-    }
+    const QStringList &categories() const { return m_categories; }
+    const QList<ValueLabel> &values() const { return m_values; }
 
-    QRectF boundingRect() const override { return m_chart->plotArea().adjusted(-60, -30, 60, 30); }
+    QRectF boundingRect() const override { return m_chart->rect(); }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         if (!m_series)
             return;
-        painter->setPen(Qt::black);
         painter->setFont(m_chart->font());
         const QFontMetricsF metrics(painter->font());
-        for (const Label &l : std::as_const(m_labels)) {
+        const double h = metrics.height();
+        const QRectF plot = m_chart->plotArea();
+        painter->setPen(m_chart->palette().color(QPalette::Text));
+        if (!m_categories.isEmpty()) {
+            const double step = m_categories.size() < 2
+                                    ? plot.width()
+                                    : m_chart->mapToPosition(QPointF(1, 0), m_series).x()
+                                          - m_chart->mapToPosition(QPointF(0, 0), m_series).x();
+            for (int i = 0; i < m_categories.size(); ++i) {
+                const double x = m_chart->mapToPosition(QPointF(i, 0), m_series).x();
+                const QString text = metrics.elidedText(m_categories.at(i), Qt::ElideRight, std::max(step - 2, h));
+                // The first and last labels of a line stay inside the chart.
+                const double w = metrics.horizontalAdvance(text) + 2;
+                const double left = std::clamp(x - w / 2, 0.0, std::max(0.0, m_chart->rect().right() - w));
+                painter->drawText(QRectF(left, plot.bottom() + 4, w, h), Qt::AlignCenter, text);
+            }
+        }
+        painter->setPen(Qt::black);
+        for (const ValueLabel &l : std::as_const(m_values)) {
             const QPointF at = m_chart->mapToPosition(QPointF(l.x, l.value), m_series);
             const double w = metrics.horizontalAdvance(l.text) + 4;
-            const double h = metrics.height();
             const QRectF box(at.x() - w / 2, l.value < 0 ? at.y() + 1 : at.y() - h - 1, w, h);
             painter->drawText(box, Qt::AlignCenter, l.text);
         }
@@ -120,7 +123,8 @@ public:
 private:
     QChart *m_chart;
     QAbstractSeries *m_series = nullptr;
-    QList<Label> m_labels;
+    QStringList m_categories;
+    QList<ValueLabel> m_values;
 };
 
 QColor chartPaletteColor(int index)
@@ -194,20 +198,15 @@ QList<ChartPoint> StatChart::points(int series) const
 QStringList StatChart::axisLabels() const
 {
     ensureBuilt();
-    QStringList labels;
-    for (QAbstractAxis *axis : chart()->axes(Qt::Horizontal))
-        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
-            for (QString label : categories->categories())
-                labels.append(label.remove(kZeroWidth));
-    return labels;
+    return m_texts ? m_texts->categories() : QStringList();
 }
 
 QStringList StatChart::valueLabels() const
 {
     ensureBuilt();
     QStringList texts;
-    if (m_valueLabels)
-        for (const BarValueLabels::Label &l : m_valueLabels->labels())
+    if (m_texts)
+        for (const ChartTexts::ValueLabel &l : m_texts->values())
             texts.append(l.text);
     return texts;
 }
@@ -272,19 +271,36 @@ void StatChart::build()
 
     // Both series of the two-series bars share the categories of the longer one.
     const QList<ChartPoint> &longer = m_points[1].size() > points.size() ? m_points[1] : points;
-    if (!m_categories) {
-        m_categories = new QBarCategoryAxis;
+    QStringList categories;
+    for (const ChartPoint &p : longer)
+        categories.append(p.label);
+    if (!m_positions) {
+        // The points stand at 0, 1, 2 ... of a value axis without labels;
+        // ChartTexts writes the categories under it.
+        m_positions = new QValueAxis;
+        m_positions->setLabelsVisible(false);
+        m_positions->setTickType(QValueAxis::TicksFixed);
         m_values = new QValueAxis;
-        c->addAxis(m_categories, Qt::AlignBottom);
+        c->addAxis(m_positions, Qt::AlignBottom);
         c->addAxis(m_values, Qt::AlignLeft);
+        QMargins margins = c->margins();
+        margins.setBottom(margins.bottom() + QFontMetrics(c->font()).height() + 6);
+        c->setMargins(margins);
     }
-    QBarCategoryAxis *categories = m_categories;
-    categories->setCategories(positionalLabels(longer));
+    const int n = static_cast<int>(categories.size());
+    if (m_kind == Kind::Line && n > 1) {
+        m_positions->setRange(0, n - 1);
+        m_positions->setTickCount(n);
+    } else {
+        // A grid line between neighbouring categories.
+        m_positions->setRange(-0.5, std::max(n, 1) - 0.5);
+        m_positions->setTickCount(std::max(n, 1) + 1);
+    }
     const auto [low, high] = valueRange(m_points[0], m_points[1]);
     m_values->setRange(low, high);
 
     QAbstractSeries *series = nullptr;
-    QList<BarValueLabels::Label> labels;
+    QList<ChartTexts::ValueLabel> labels;
     if (m_kind == Kind::Line) {
         auto *line = new QLineSeries;
         line->setPointsVisible(false);
@@ -294,8 +310,6 @@ void StatChart::build()
         for (int i = 0; i < points.size(); ++i)
             line->setPointConfiguration(i, QXYSeries::PointConfiguration::Color, points.at(i).color);
         series = line;
-        if (!points.isEmpty())
-            categories->setRange(categories->categories().first(), categories->categories().last());
     } else if (m_kind == Kind::TwoBar) {
         auto *bars = new QBarSeries;
         for (int s = 0; s < 2; ++s) {
@@ -327,11 +341,9 @@ void StatChart::build()
         c->addSeries(bars);
         series = bars;
     }
-    series->attachAxis(categories);
+    series->attachAxis(m_positions);
     series->attachAxis(m_values);
-    if (m_kind != Kind::Line) {
-        if (!m_valueLabels)
-            m_valueLabels = new BarValueLabels(c);
-        m_valueLabels->setLabels(series, labels);
-    }
+    if (!m_texts)
+        m_texts = new ChartTexts(c);
+    m_texts->set(series, categories, labels);
 }

@@ -5,9 +5,8 @@
 #include <QList>
 #include <QString>
 
-class BarValueLabels;
+class ChartTexts;
 class QAbstractAxis;
-class QBarCategoryAxis;
 class QValueAxis;
 
 // The fixed colours the charts give their points in turn.
@@ -75,12 +74,10 @@ private:
     bool m_dirty = false;
 
     Kind m_kind;
-    // The axes of the bar and line charts, made once and kept across runs:
-    // making a category axis anew lays out and frees a text item per label.
-    QBarCategoryAxis *m_categories = nullptr;
+    // The axes of the bar and line charts, made once and kept across runs.
+    QValueAxis *m_positions = nullptr;
     QValueAxis *m_values = nullptr;
-    // One item draws every value label over the bars; the chart's own labels
-    // are a text item per bar, and per empty segment of the bar chart's stack.
-    BarValueLabels *m_valueLabels = nullptr;
+    // The category and value labels, drawn by one item.
+    ChartTexts *m_texts = nullptr;
     QList<ChartPoint> m_points[2];
 };
