@@ -142,6 +142,49 @@ IdEnterOutcome idNumberEnter(Db &db, RecordSet &archive, const QString &number)
     return IdEnterOutcome::Derived;
 }
 
+bool employeeNumberStored(Db &db, const QString &number)
+{
+    return stored(db, QStringLiteral("编号"), number);
+}
+
+EmployeePost postEmployee(Db &db, RecordSet &archive, const std::optional<QString> &storedNumber,
+                          const std::function<void()> &alongside, QString *message)
+{
+    const QString number = textOf(archive, QStringLiteral("编号"));
+    try {
+        // Within a caller's transaction on the local file a refused statement
+        // undoes only itself, so the post needs no savepoint there (the
+        // caller undoes what `alongside` wrote); the server aborts the whole
+        // transaction on a refusal, so there it runs in a savepoint.
+        std::optional<Transaction> tx;
+        if (!db.inTransaction() || db.engine() == Engine::Postgres)
+            tx.emplace(db);
+        if (alongside)
+            alongside();
+        archive.post();
+        try {
+            if (tx)
+                tx->commit();
+        } catch (const DbError &) {
+            // The row was posted into a transaction that did not hold: show
+            // what the database has.
+            archive.refresh();
+            throw;
+        }
+    } catch (const DbError &e) {
+        bool taken = false;
+        try {
+            taken = numberTaken(db, number, storedNumber);
+        } catch (const DbError &) {
+            taken = false;
+        }
+        if (message)
+            *message = e.message();
+        return taken ? EmployeePost::NumberTaken : EmployeePost::Failed;
+    }
+    return EmployeePost::Posted;
+}
+
 SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingState &numbering, SaveCommand command)
 {
     const bool continuing = command == SaveCommand::SaveAndContinue;
@@ -201,29 +244,22 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
         return SaveOutcome::Failed;
     }
 
-    try {
-        Transaction tx(db);
-        if (!adding)
-            upElse(db, *storedNumber, number, identityOf(archive));
-        dm.addHistory(adding ? QStringLiteral("【添加新员工】") : QStringLiteral("【修改员工资料】"), QStringLiteral("成功"));
-        archive.post();
-        try {
-            tx.commit();
-        } catch (const DbError &) {
-            // The row was posted into a transaction that did not hold: show
-            // what the database has.
-            archive.refresh();
-            throw;
-        }
-    } catch (const DbError &e) {
-        bool taken = false;
-        try {
-            taken = numberTaken(db, number, storedNumber);
-        } catch (const DbError &) {
-            taken = false;
-        }
-        refuse(taken ? kNumberTaken : e.message());
-        return taken ? SaveOutcome::NumberTaken : SaveOutcome::Failed;
+    QString failure;
+    const EmployeePost posted = postEmployee(
+        db, archive, storedNumber,
+        [&] {
+            if (!adding)
+                upElse(db, *storedNumber, number, identityOf(archive));
+            dm.addHistory(adding ? QStringLiteral("【添加新员工】") : QStringLiteral("【修改员工资料】"), QStringLiteral("成功"));
+        },
+        &failure);
+    if (posted == EmployeePost::NumberTaken) {
+        refuse(kNumberTaken);
+        return SaveOutcome::NumberTaken;
+    }
+    if (posted == EmployeePost::Failed) {
+        refuse(failure);
+        return SaveOutcome::Failed;
     }
 
     if (continuing) {

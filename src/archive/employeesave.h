@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class RecordSet;
@@ -52,6 +53,28 @@ bool updateYears(RecordSet &archive, const QString &dateField);
 // the question "您输入的身份证号码为１５位，是否现在转换为１８位？" is answered Yes.
 enum class IdEnterOutcome { Nothing, Refused, Derived };
 IdEnterOutcome idNumberEnter(Db &db, RecordSet &archive, const QString &number);
+
+// Whether an employee of that number is stored (the whole archive, all
+// departments): the stored-number test of saveEmployee. Throws DbError.
+bool employeeNumberStored(Db &db, const QString &number);
+
+// How the archive post of a pending row ended.
+enum class EmployeePost {
+    Posted,      // stored, together with what `alongside` wrote
+    NumberTaken, // refused: the number is another stored employee's
+    Failed,      // refused for another reason: the database's own message
+};
+
+// The archive post of saveEmployee: in one transaction (a part of the
+// caller's when one is open), `alongside` (may be empty) and then the post of
+// the pending row. Without a caller's transaction a failure writes nothing
+// of either (within one, the caller undoes its transaction), leaves the row being
+// added or edited, and tells whether the number is another row's
+// (`storedNumber`: the number the edited row was stored with, nullopt for a
+// new row); `message` receives the database's own message. The counter, the
+// duplicate questions and the history line are the caller's.
+EmployeePost postEmployee(Db &db, RecordSet &archive, const std::optional<QString> &storedNumber,
+                          const std::function<void()> &alongside, QString *message = nullptr);
 
 // The two save commands of the record form.
 enum class SaveCommand {

@@ -2,6 +2,7 @@
 
 #include "frame/shell/navigatorpanel.h"
 #include "recruit/approval.h"
+#include "recruit/hiring.h"
 #include "recruit/plans.h"
 #include "recruit/screening.h"
 #include "recruit/selection.h"
@@ -11,42 +12,91 @@ namespace {
 
 using S = QString;
 
-ModuleEntry unscoped(ModuleEntry e, const S &sql)
+// The entry at its place in the page's grid, listing the rows of `sql`
+// (recruitment lists carry no department scope).
+ModuleEntry placed(ModuleEntry e, int row, int column, const QString &sql = {})
 {
+    e.row = row;
+    e.column = column;
     e.sql = sql;
     return e;
+}
+
+// One step of a recruitment in its column of the page: the management
+// entry on top, the report entry below it and the query entry at the bottom.
+struct StepEntries {
+    int column;
+    const char *window;
+    const char *table;
+    const char *order;
+    // Management: picture, caption, right, history, window caption.
+    const char *image;
+    const char *caption;
+    RightFlag right;
+    const char *history;
+    const char *listCaption;
+    // Report and query: their right, pictures, captions, window captions
+    // and the query dialog's title.
+    RightFlag findRight;
+    const char *reportImage;
+    const char *reportCaption;
+    const char *reportListCaption;
+    const char *queryImage;
+    const char *queryCaption;
+    const char *queryListCaption;
+    const char *queryTitle;
+};
+
+QList<ModuleEntry> stepEntries(const StepEntries &s)
+{
+    const S table = S::fromUtf8(s.table);
+    const S window = S::fromUtf8(s.window);
+    const S rows = S("select * from [%1] order by %2").arg(table, S::fromUtf8(s.order));
+    return {placed(manageEntry(S::fromUtf8(s.image), S::fromUtf8(s.caption), {s.right}, S::fromUtf8(s.history), window,
+                               table, {}, S::fromUtf8(s.listCaption)),
+                   1, s.column, rows),
+            placed(reportEntry(S::fromUtf8(s.reportImage), S::fromUtf8(s.reportCaption), {s.findRight}, window, table, {},
+                               S::fromUtf8(s.reportListCaption)),
+                   2, s.column, rows),
+            placed(queryEntry(S::fromUtf8(s.queryImage), S::fromUtf8(s.queryCaption), {s.findRight}, window, table,
+                              S::fromUtf8(s.queryTitle), S::fromUtf8(s.queryListCaption)),
+                   3, s.column)};
 }
 
 } // namespace
 
 void registerRecruitPages(WindowRegistry &windows)
 {
-#define R(flag) &OperatorState::flag
+    using O = OperatorState;
+    const QList<StepEntries> steps = {
+        {0, "TfrmZhaoPinjh", "招聘计划", "[计划编号]", "Image10", "招聘计划", &O::rightZpJh, "进入【招聘计划】", "招聘计划管理",
+         &O::rightZpJhFind, "Image6", "招聘计划报表", "招聘计划报表", "Image5", "招聘计划查询", "招聘计划查询",
+         "招聘计划_高级查询"},
+        {1, "TfrmZhaopinjhSp", "招聘计划", "[计划状态],[计划编号]", "Image9", "计划审批", &O::rightZpSp,
+         "进入【招聘计划审批】", "招聘计划审批", &O::rightZpSpFind, "Image13", "计划审批报表", "招聘计划审批报表", "Image18",
+         "计划审批查询", "招聘计划审批查询", "招聘计划审批_高级查询"},
+        {2, "TfrmZhaopinCx", "招聘初选", "初选日期 desc,初选结果", "Image3", "开始招聘", &O::rightZpCx, "进入【招聘初选】",
+         "开始招聘-招聘初选", &O::rightZpCxFind, "Image14", "招聘初选报表", "招聘初选报表", "Image19", "招聘初选查询",
+         "招聘初选查询", "招聘初选_高级查询"},
+        {3, "TfrmZhaopinSx", "招聘筛选", "筛选日期 desc,筛选结果", "Image8", "招聘筛选", &O::rightZpSx, "进入【招聘筛选】",
+         "招聘筛选", &O::rightZpSxFind, "Image15", "招聘筛选报表", "招聘筛选报表", "Image20", "招聘筛选查询", "招聘筛选查询",
+         "招聘筛选_高级查询"},
+        {4, "TfrmzhaopinLy", "招聘录用", "录用日期 desc,招聘计划", "Image12", "正式录用", &O::rightZpLy, "进入【招聘录用】",
+         "招聘录用", &O::rightZpLyFind, "Image22", "正式录用报表", "招聘录用报表", "Image21", "正式录用查询", "招聘录用查询",
+         "招聘录用_高级查询"},
+    };
     PageSpec p{S("TfrmSunZp"), S("招聘管理"), {}};
-    p.entries << windowEntry(S("Image1"), S("招聘设置"), {R(rightZpSet)}, S("进入【招聘设置】"), S("TfrmSetZp"))
-              << unscoped(manageEntry(S("Image10"), S("招聘计划"), {R(rightZpJh)}, S("进入【招聘计划】"), S("TfrmZhaoPinjh"),
-                                      S("招聘计划"), {}, S("招聘计划管理")),
-                          S("select * from [招聘计划] order by [计划编号]"))
-              << unscoped(manageEntry(S("Image9"), S("计划审批"), {R(rightZpSp)}, S("进入【招聘计划审批】"), S("TfrmZhaopinjhSp"),
-                                      S("招聘计划"), {}, S("招聘计划审批")),
-                          S("select * from [招聘计划] order by [计划状态],[计划编号]"))
-              << unscoped(manageEntry(S("Image7"), S("人才储备"), {R(rightZpRc)}, S("进入【人才储备】"), S("TfrmZhaopinRc"),
-                                      S("人才储备"), {}, S("人才储备")),
-                          S("select * from [人才储备] order by [id]"))
-              << unscoped(manageEntry(S("Image3"), S("招聘初选"), {R(rightZpCx)}, S("进入【招聘初选】"), S("TfrmZhaopinCx"),
-                                      S("招聘初选"), {}, S("开始招聘-招聘初选")),
-                          S("select * from [招聘初选] order by 初选日期 desc,初选结果"))
-              << unscoped(manageEntry(S("Image8"), S("招聘筛选"), {R(rightZpSx)}, S("进入【招聘筛选】"), S("TfrmZhaopinSx"),
-                                      S("招聘筛选"), {}, S("招聘筛选")),
-                          S("select * from [招聘筛选] order by 筛选日期 desc,筛选结果"))
-              << unscoped(manageEntry(S("Image12"), S("招聘录用"), {R(rightZpLy)}, S("进入【招聘录用】"), S("TfrmzhaopinLy"),
-                                      S("招聘录用"), {}, S("招聘录用")),
-                          S("select * from [招聘录用] order by 录用日期 desc,招聘计划"));
-#undef R
+    p.entries << placed(windowEntry(S("Image1"), S("招聘设置"), {&O::rightZpSet}, S("进入【招聘设置】"), S("TfrmSetZp")), 0, 0)
+              << placed(manageEntry(S("Image7"), S("人才储备"), {&O::rightZpRc}, S("进入【人才储备】"), S("TfrmZhaopinRc"),
+                                    S("人才储备"), {}, S("人才储备")),
+                        0, 1, S("select * from [人才储备] order by [id]"));
+    for (const StepEntries &s : steps)
+        p.entries << stepEntries(s);
     registerPage(windows, p);
     registerRecruitPlans(windows);
     registerPlanApproval(windows);
     registerTalentPool(windows);
     registerRecruitSelection(windows);
     registerRecruitScreening(windows);
+    registerRecruitHiring(windows);
 }

@@ -2,13 +2,11 @@
 
 #include "recruit/planstatus.h"
 #include "recruit/steps.h"
-#include "recruit/talentdetail.h"
 
 #include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
-#include "platform/ui/korvanapplication.h"
 
 #include <QComboBox>
 #include <QToolButton>
@@ -66,40 +64,17 @@ EditField planBox(const QString &label, const QString &group)
     return plan;
 }
 
-void openRows(RecordSet &rows, const ListStatement &statement)
-{
-    rows.close();
-    rows.open(statement.sql, statement.binds);
-}
+using RecruitSteps::guarded;
+using RecruitSteps::openRows;
 
-// TfrmRenCai over the talent of that id, with its photo; throws DbError.
 void showTalent(RecordEditForm &form, const QVariant &rcid)
 {
-    RecordSet *talent = form.ownRows(kTalent);
-    openRows(*talent, {S("select * from [人才储备] where id=?"), {rcid}});
-    auto *detail = form.list().context().windows.as<TfrmRenCai>(S("TfrmRenCai"));
-    if (!detail)
-        return;
-    detail->setRows(talent);
-    detail->exec();
+    RecruitSteps::showTalent(form, kTalent, rcid);
 }
 
-void guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
-    }
-}
-
-// The add window's detail: the current candidate's talent, when there is one.
 void showCandidate(RecordEditForm &form)
 {
-    RecordSet *rows = form.ownRows(kCandidates);
-    if (!rows->isOpen() || rows->isEmpty())
-        return;
-    guarded([&] { showTalent(form, rows->value(S("rcid"))); });
+    RecruitSteps::showCandidate(form, kCandidates, kTalent);
 }
 
 EditSpec addWindow(std::shared_ptr<RecordListForm *> list)

@@ -1,14 +1,17 @@
 #include "recruit/steps.h"
 
 #include "recruit/planstatus.h"
+#include "recruit/talentdetail.h"
 
 #include "frame/dm.h"
+#include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
+#include "platform/ui/korvanapplication.h"
 #include "platform/ui/recordsetmodel.h"
 
 #include <QPalette>
@@ -52,10 +55,10 @@ std::optional<ListStatement> nodeRows(const Step &step, const QTreeWidgetItem &n
         rows.sql += S("[招聘计划]=?");
         rows.binds << node.text(0);
     } else {
-        rows.sql += S("[招聘岗位]=? and [招聘计划]=?");
+        rows.sql += S("[%1]=? and [招聘计划]=?").arg(step.jobColumn);
         rows.binds << node.text(0) << parent->text(0);
     }
-    if (filter != kAll) {
+    if (!step.resultColumn.isEmpty() && filter != kAll) {
         rows.sql += S(" and [%1]=?").arg(step.resultColumn);
         rows.binds << filter;
     }
@@ -80,6 +83,40 @@ QString offeredPlansSql()
 QStringList identityColumns()
 {
     return {S("姓名"), S("性别"), S("出生日期"), S("联系电话"), S("手机号码"), S("身份证号")};
+}
+
+void openRows(RecordSet &rows, const ListStatement &statement)
+{
+    rows.close();
+    rows.open(statement.sql, statement.binds);
+}
+
+void guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void showTalent(RecordEditForm &form, const QString &talentRows, const QVariant &rcid)
+{
+    RecordSet *talent = form.ownRows(talentRows);
+    openRows(*talent, {S("select * from [人才储备] where id=?"), {rcid}});
+    auto *detail = form.list().context().windows.as<TfrmRenCai>(S("TfrmRenCai"));
+    if (!detail)
+        return;
+    detail->setRows(talent);
+    detail->exec();
+}
+
+void showCandidate(RecordEditForm &form, const QString &candidates, const QString &talentRows)
+{
+    RecordSet *rows = form.ownRows(candidates);
+    if (!rows || !rows->isOpen() || rows->isEmpty())
+        return;
+    guarded([&] { showTalent(form, talentRows, rows->value(S("rcid"))); });
 }
 
 RecordModule stepList(ShellContext &ctx, const Step &step)

@@ -22,13 +22,17 @@ struct Step {
     QString queryTitle;     // "招聘初选_高级查询"
     QString report;         // "zhaopinCxRc"
     QString recordName;     // "初选信息"
+    // The column a job node of the tree matches (hiring: the hired
+    // person's position "职务").
+    QString jobColumn = QStringLiteral("招聘岗位");
 };
 
 // The plan tree: root "招聘计划", the plans PlanStatus shows in the step
 // trees (id order), each with its jobs from [招聘计划详细] (sid order).
 void buildPlanTree(Db &db, QTreeWidget &tree);
-// The rows of a node for the filter's text (全部: no result condition);
-// nullopt for the root. A plan node is one whose parent's text is "招聘计划".
+// The rows of a node for the filter's text (全部, or a step without a result
+// column: no result condition); nullopt for the root. A plan node is one
+// whose parent's text is "招聘计划"; a job node matches the step's jobColumn.
 std::optional<ListStatement> nodeRows(const Step &step, const QTreeWidgetItem &node, const QString &filter);
 // "select * from [<table>] order by <date> desc,<result>".
 QString allRowsSql(const Step &step);
@@ -41,5 +45,18 @@ QString offeredPlansSql();
 
 // The columns copied from a talent (or a first-selection row) into a step's row.
 QStringList identityColumns();
+
+// The step windows' own record sets and the talent detail window.
+// Closes `rows` and opens it with the statement; throws DbError.
+void openRows(RecordSet &rows, const ListStatement &statement);
+// Runs `work`; a DbError is shown with the database's message.
+void guarded(const std::function<void()> &work);
+// TfrmRenCai over the talent of that id (the window's own record set
+// `talentRows` reopened on it), with its photo; throws DbError.
+void showTalent(RecordEditForm &form, const QString &talentRows, const QVariant &rcid);
+// The detail of the current candidate of the own record set `candidates`:
+// its talent (rcid), when the candidates are open and not empty; a DbError
+// is shown.
+void showCandidate(RecordEditForm &form, const QString &candidates, const QString &talentRows);
 
 } // namespace RecruitSteps

@@ -129,6 +129,8 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
         rows->setObjectName(name);
         m_ownRows.insert(name, rows);
         m_ownBindings.insert(name, new FieldBindings(rows, this));
+        if (spec.onOwnRowChanged)
+            connect(rows, &RecordSet::currentChanged, this, [this, name] { m_spec.onOwnRowChanged(*this, name); });
     }
     auto *identity = new QWidget;
     auto *identityForm = new QFormLayout(identity);
@@ -1177,6 +1179,10 @@ bool RecordEditForm::runModuleSave()
             }
             spec.save(rs.db(), EditSave{state, rs, pickedView ? &m_picked : nullptr, state.adding});
         });
+    } catch (const SaveRefused &e) {
+        refuse(e.message());
+        focusField(e.focus());
+        return false;
     } catch (const DbError &e) {
         KorvanApplication::showError(e.message());
         return false;

@@ -102,10 +102,12 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
         auto *stack = new QVBoxLayout(host);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(0);
-        stack->addWidget(buildFilterPanel(m_module.tree->filterLabel, m_filterCombo));
-        m_filterCombo->addItems(m_module.tree->filterItems);
-        connect(m_filterCombo, &QComboBox::activated, this,
-                [this](int index) { chooseFilter(m_filterCombo->itemText(index)); });
+        if (!m_module.tree->filterItems.isEmpty()) {
+            stack->addWidget(buildFilterPanel(m_module.tree->filterLabel, m_filterCombo));
+            m_filterCombo->addItems(m_module.tree->filterItems);
+            connect(m_filterCombo, &QComboBox::activated, this,
+                    [this](int index) { chooseFilter(m_filterCombo->itemText(index)); });
+        }
         stack->addWidget(m_catTree, 1);
         m_treeHost = host;
     } else if (m_module.noEmployee) {
@@ -855,7 +857,8 @@ void RecordListForm::loadWindowData()
     if (m_module.tree) {
         // The filter back to its 全部 and the module's tree built again; the
         // rows stay the opener's.
-        m_filterCombo->setCurrentIndex(m_filterCombo->findText(m_module.tree->filterAll));
+        if (m_filterCombo)
+            m_filterCombo->setCurrentIndex(m_filterCombo->findText(m_module.tree->filterAll));
         m_catTree->clear();
         m_module.tree->build(m_ctx.dm.db(), *m_catTree);
         m_catTree->expandAll();

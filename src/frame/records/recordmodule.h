@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/shell/modules.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordsetmodel.h"
 
@@ -284,6 +285,23 @@ struct EditButton {
     bool disables = false;
 };
 
+// Thrown by a module's own save (EditSpec::save) that refuses as a check
+// does ("此人已经被录用了！"): what it wrote is rolled back and the list put
+// back as after a DbError, but the message is said ("提示", exclamation
+// icon) with the focus on `focus`'s box, not shown as a database error.
+class SaveRefused : public DbError {
+public:
+    explicit SaveRefused(const QString &message, QString focus = {})
+        : DbError(QStringLiteral("refuse a save"), message)
+        , m_focus(std::move(focus))
+    {
+    }
+    const QString &focus() const { return m_focus; }
+
+private:
+    QString m_focus;
+};
+
 // What a module's own save (EditSpec::save) is given.
 struct EditSave {
     // The boxes and ticks as they are at the save.
@@ -362,6 +380,9 @@ struct EditSpec {
     std::function<void(RecordEditForm &form)> onShow = {};
     // Run after 保存继续 started the next row (the own record sets reopened).
     std::function<void(RecordEditForm &form)> afterContinue = {};
+    // Run whenever an own record set's current row changes, its opening
+    // included, with the record set's name (a candidate's job into the row).
+    std::function<void(RecordEditForm &form, const QString &rows)> onOwnRowChanged = {};
     // Buttons of the module's own.
     QList<EditButton> buttons = {};
     // Run whenever the window closes, however it closes (a camera it opened).
@@ -617,7 +638,8 @@ struct ListStatement {
 // to `filterAll` and the tree rebuilt, the rows left as they are. A click on
 // a node lists what `click` gives for the node and the combo's text (nullopt:
 // nothing changes); a choice in the combo lists `filterRows` of its text,
-// `filterAll` what 全部记录 lists.
+// `filterAll` what 全部记录 lists. Without filter items the tree stands
+// alone, without the combo, and `click` is given an empty filter.
 struct ModuleTree {
     std::function<void(Db &db, QTreeWidget &tree)> build;
     std::function<std::optional<ListStatement>(const QTreeWidgetItem &node, const QString &filter)> click;

@@ -98,6 +98,10 @@ struct ModuleEntry {
     // No picture on the page: the entry is reached by clickEntry (a main-menu
     // item, a report menu).
     bool hidden = false;
+    // The picture's place in the page's grid (row, column, from 0); -1: the
+    // next cell after the previous picture, in rows of five.
+    int row = -1;
+    int column = -1;
 
     std::function<void(ShellContext &)> run;
 };

@@ -81,7 +81,11 @@ NavigatorPanel::NavigatorPanel(ShellContext &ctx, PageSpec spec, bool buildPictu
         label->setAlignment(Qt::AlignHCenter);
         cell->addWidget(picture, 0, Qt::AlignHCenter);
         cell->addWidget(label, 0, Qt::AlignHCenter);
-        grid->addLayout(cell, i / perRow, i % perRow);
+        // A placed picture stands where the page puts it; the next unplaced
+        // one follows it.
+        if (e.row >= 0 && e.column >= 0)
+            i = e.row * perRow + e.column;
+        grid->addLayout(cell, e.row >= 0 ? e.row : i / perRow, e.column >= 0 ? e.column : i % perRow);
         ++i;
     }
     outer->addLayout(grid);
