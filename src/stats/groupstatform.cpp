@@ -57,6 +57,7 @@ GroupStatForm::GroupStatForm(ShellContext &ctx, GroupStatMember member, QWidget 
     connect(pages, &QTabWidget::currentChanged, this, [this] { SpeedButton1Click(); });
 
     grid()->setFindEnabled(true);
+    grid()->setTitleSortEnabled(m_member.titleSort);
     setWindowState(Qt::WindowMaximized);
 }
 

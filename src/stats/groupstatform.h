@@ -49,6 +49,9 @@ struct GroupStatMember {
         int extraWidth = 0;
     } grid;
 
+    // A click on a column title sorts the shown rows (DataGrid::clickTitle).
+    bool titleSort = true;
+
     // The print title of a run over fromMonth..toMonth, fixed when it runs.
     std::function<QString(const QString &fromMonth, const QString &toMonth)> title;
     enum class Print {

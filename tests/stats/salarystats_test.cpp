@@ -230,6 +230,11 @@ TEST_P(SalaryStatWindows, SumsAveragesCountsAndTheFooter)
 
     runSums();
     EXPECT_EQ(rows(gz).first(), S("E1|￥3,000.00|￥295.75"));
+    // A title click sorts the result.
+    EXPECT_TRUE(gz->grid()->titleSortEnabled());
+    gz->grid()->clickTitle(3);
+    EXPECT_EQ(rows(gz), (QStringList{S("E3|￥2,000.00|￥100.00"), S("E1|￥3,000.00|￥295.75"), S("E2|￥2,000.00|￥300.00")}));
+    EXPECT_EQ(gz->grid()->sortMarker(3), DataGrid::SortMarker::Ascending);
 
     goToPage(gz, S("按部门统计"));
     setRange(gz, S("2024"), S("01"), S("2024"), S("06"));
@@ -394,9 +399,11 @@ TEST_P(SalaryStatWindows, AMemberDescribedAsDataPrintsThroughTheReportGrid)
     m.grid = {.groupingColumns = {S("职务"), S("员工编号")}, .moneyFormat = false, .extraWidth = 15};
     m.title = [](const QString &from, const QString &to) { return from + S("至") + to + S(" 考勤汇总"); };
     m.print = GroupStatMember::Print::ReportGrid;
+    m.titleSort = false;
     GroupStatForm form(windows->context(), m);
     showActive(&form);
     EXPECT_EQ(form.PageControl1()->count(), 2);
+    EXPECT_FALSE(form.grid()->titleSortEnabled());
     EXPECT_EQ(form.grid()->recordSet()->recordCount(), 0);
     setRange(&form, S("2024"), S("01"), S("2024"), S("06"));
     run(&form);
