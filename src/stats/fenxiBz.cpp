@@ -162,12 +162,7 @@ void TfrmFenxiBz::FormShow()
 void TfrmFenxiBz::SpeedButton1Click()
 {
     const QString choice = m_type->currentText();
-    try {
-        m_deps = getDep(m_ctx.dm.db(), m_ctx.dm.op.oprName, choice == kExpanded);
-    } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
-        return;
-    }
+    m_expand = choice == kExpanded;
     grid()->setColumnTitle(1, choice);
     getData();
 }
@@ -180,13 +175,16 @@ void TfrmFenxiBz::getData()
     wait->setMaximum(100);
     wait->setPosition(0);
     try {
-        const QList<EstablishmentRow> rows = establishmentRows(db, m_deps);
+        // The department rows and the counts are replaced together or not at all.
+        Transaction tx(db);
+        const QList<EstablishmentRow> rows = establishmentRows(db, getDep(db, opr, m_expand));
         wait->setPosition(50);
         QList<QVariantList> values;
         values.reserve(rows.size());
         for (const EstablishmentRow &r : rows)
             values.append(establishmentValues(r));
         establishmentTable().replace(db, opr, values);
+        tx.commit();
         recordSet().close();
         recordSet().open(establishmentTable().selectSql(S("[sid]")), {opr});
     } catch (const DbError &e) {

@@ -31,8 +31,8 @@ public Q_SLOTS:
     void FormShow();
     // 开始统计: the department rows of the chosen type, then getData.
     void SpeedButton1Click();
-    // Fills the operator's rows of [编制分析] from the department rows of the
-    // last getDep; a database error is shown and the previous rows stay.
+    // Fills the operator's rows of [部门名] (getDep of the chosen type) and
+    // of [编制分析]; a database error is shown and the previous rows stay.
     void getData();
     // The side view of the current row.
     void DataSource1DataChange();
@@ -55,5 +55,5 @@ private:
     RecordSet m_actual;
     DataGrid *m_positionGrid = nullptr;
     DataGrid *m_actualGrid = nullptr;
-    QList<DepRow> m_deps;
+    bool m_expand = false;
 };

@@ -148,6 +148,8 @@ void TfrmFenxiLd::SpeedButton1Click()
     wait->setMaximum(100);
     wait->setPosition(0);
     try {
+        // The department rows and the counts are replaced together or not at all.
+        Transaction tx(db);
         const QList<DepRow> deps = getDep(db, opr, expand);
         wait->setPosition(30);
         const QList<TurnoverRow> rows = turnoverRows(db, deps, m_from->date(), m_to->date());
@@ -156,6 +158,7 @@ void TfrmFenxiLd::SpeedButton1Click()
         for (const TurnoverRow &r : rows)
             values.append(turnoverValues(r));
         turnoverTable().replace(db, opr, values);
+        tx.commit();
     } catch (const DbError &e) {
         wait.reset();
         KorvanApplication::showError(e.message());
