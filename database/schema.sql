@@ -1137,7 +1137,8 @@ create table [统计分析高级] (
   [总人数] integer,
   [平均年龄] text(50),
   [百分比] text(50),
-  [opr] text(50)
+  [opr] text(50),
+  [sid] autokey
 );
 
 -- Age and seniority bands: [bage] to [eage] inclusive, with their label.

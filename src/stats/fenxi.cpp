@@ -1,5 +1,7 @@
 #include "fenxi.h"
 
+#include "crosstabform.h"
+
 #include "frame/dm.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/waitwindow.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -66,6 +69,28 @@ const QList<std::pair<QString, QStringList>> &crossTabGroups()
     return groups;
 }
 
+// A cross-tab item of the tree ("按展开部门|年龄结构") opens the archive
+// cross-tab under the item's caption; 用户自定义高级分类统计 opens its picker.
+void openCrossTab(ShellContext &ctx, const QString &item)
+{
+    if (item == S("用户自定义高级分类统计")) {
+        if (auto *picker = ctx.windows.as<QDialog>(S("TfrmFenxiZdy")))
+            picker->exec();
+        return;
+    }
+    static const QHash<QString, QString> columns = {
+        {S("学历统计"), S("第一学历")}, {S("职务统计"), S("职务")},   {S("职称统计"), S("职称")},
+        {S("工种统计"), S("工种")},     {S("等级统计"), S("等级")},   {S("年龄结构"), S("年龄")},
+        {S("工龄结构"), S("总工龄")},   {S("本单位工龄结构"), S("本单位工龄")}};
+    const QStringList parts = item.split(QLatin1Char('|'));
+    const QString column = columns.value(parts.value(1));
+    if (column.isEmpty())
+        return;
+    const QString row = parts.first() == S("按一级部门") ? kFirstLevel : kExpanded;
+    if (auto *form = ctx.windows.as<CrossTabForm>(S("TfrmFenxiGj")))
+        form->open(row, column, item);
+}
+
 } // namespace
 
 TfrmFenxi::TfrmFenxi(ShellContext &ctx, QWidget *parent)
@@ -77,9 +102,12 @@ TfrmFenxi::TfrmFenxi(ShellContext &ctx, QWidget *parent)
     // 年龄结构, 升序排列 and 降序排列 before 打印图形.
     auto *ages = new QMenu(this);
     ages->setObjectName(S("PopupMenu4"));
-    for (const char *text : {"设置【年龄结构】", "设置【工龄结构】", "设置【本单位工龄结构】"}) {
-        const QString caption = S::fromUtf8(text);
-        connect(ages->addAction(caption), &QAction::triggered, this, [caption] { sayNotAvailable(caption); });
+    for (const auto &[text, window] : {std::pair{"设置【年龄结构】", "TfrmSetAge"}, std::pair{"设置【工龄结构】", "TfrmSetGl"},
+                                       std::pair{"设置【本单位工龄结构】", "TfrmSetBgl"}}) {
+        connect(ages->addAction(S::fromUtf8(text)), &QAction::triggered, this, [this, name = S::fromLatin1(window)] {
+            if (auto *editor = m_ctx.windows.as<QDialog>(name))
+                editor->exec();
+        });
     }
     m_ascending = sortMenu(S("PopupMenu2"), S("升序"), S("asc"));
     m_descending = sortMenu(S("PopupMenu3"), S("降序"), S("desc"));
@@ -210,8 +238,7 @@ void TfrmFenxi::TreeView1Click(QTreeWidgetItem *item)
     if (parent->text(0) == kSimple)
         getData(item->text(0));
     else
-        // The cross-tabs, their picker and the band editors come with the cross-tab windows.
-        sayNotAvailable(item->text(0));
+        openCrossTab(m_ctx, item->text(0));
 }
 
 void TfrmFenxi::getData(const QString &item)

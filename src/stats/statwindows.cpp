@@ -1,5 +1,8 @@
 #include "statwindows.h"
 
+#include "bandeditors.h"
+#include "crosstabform.h"
+#include "crosstabpicker.h"
 #include "fenxi.h"
 #include "fenxiBz.h"
 #include "fenxiLd.h"
@@ -15,6 +18,12 @@ void registerStatWindows(WindowRegistry &windows)
 {
     windows.add(QStringLiteral("TfrmFenxi"), [](ShellContext &ctx) { return new TfrmFenxi(ctx); });
     windows.add(QStringLiteral("TfrmFenxiWp"), [](ShellContext &ctx) { return new TfrmFenxiWp(ctx); });
+    windows.add(QStringLiteral("TfrmFenxiGj"), [](ShellContext &ctx) { return new TfrmFenxiGj(ctx); });
+    windows.add(QStringLiteral("TfrmfenxiGjelse"), [](ShellContext &ctx) { return new TfrmfenxiGjelse(ctx); });
+    windows.add(QStringLiteral("TfrmFenxiZdy"), newFenxiZdy);
+    windows.add(QStringLiteral("TfrmfenxiZdyElse"), newFenxiZdyElse);
+    for (CodeTableSpec (*spec)() : {setAgeSpec, setGlSpec, setBglSpec})
+        windows.add(spec().name, [spec](ShellContext &ctx) { return new CodeTableEditor(ctx, spec()); });
     windows.add(QStringLiteral("TfrmFenxiBz"), [](ShellContext &ctx) { return new TfrmFenxiBz(ctx); });
     windows.add(QStringLiteral("TfrmFenxiLd"), [](ShellContext &ctx) { return new TfrmFenxiLd(ctx); });
     windows.add(QStringLiteral("TfrmfenxiLdGs"), [](ShellContext &ctx) { return new TfrmfenxiLdGs(ctx.dm.db()); });

@@ -4,6 +4,7 @@
 // print, a failed run and the archive page's entry.
 #include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
+#include "runshown.h"
 #include "support/previewcapture.h"
 #include "support/tablerows.h"
 
@@ -264,7 +265,7 @@ TEST_P(ArchiveStatsWindow, GroupNodesDoNothingAndACrossTabItemOpensItsWindow)
     auto *crossTab = windows->as<QDialog>(S("TfrmFenxiGj"));
     ASSERT_NE(crossTab, nullptr);
     QString caption;
-    whenShown(crossTab, [&] { caption = crossTab->windowTitle(); });
+    whenRunShown(crossTab, [&] { caption = crossTab->windowTitle(); });
     clickItem(S("按一级部门|学历统计"));
     EXPECT_EQ(caption, S("按一级部门|学历统计"));
     EXPECT_TRUE(prompts.shown().isEmpty());

@@ -332,6 +332,14 @@ bool CodeTableEditor::hasEmptyName() const
     return name.isNull() || name.toString().isEmpty();
 }
 
+bool CodeTableEditor::lacksRequired() const
+{
+    for (const QString &column : m_spec.requiredColumns)
+        if (m_rs.hasField(column) && m_rs.value(column).toString().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 bool CodeTableEditor::postPending(bool checkName)
 {
     if (!m_rs.isEditing())
@@ -340,11 +348,16 @@ bool CodeTableEditor::postPending(bool checkName)
         // A value its column cannot hold (no number, too long) is named.
         m_rs.checkPendingRow();
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        QString message = e.message();
+        // The band kind names the column by its title ("范围起始").
+        if (m_spec.kind == CodeTableSpec::Kind::Band)
+            for (const GridColumn &c : std::as_const(m_spec.columns))
+                message.replace(QStringLiteral("【%1】").arg(c.field), QStringLiteral("【%1】").arg(c.title));
+        prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
         return false;
     }
     try {
-        if (checkName && hasEmptyName())
+        if (lacksRequired() || (checkName && hasEmptyName()))
             throw DbError(QStringLiteral("save the code"), m_spec.saveMessage);
         m_rs.post();
     } catch (const DbError &) {
@@ -431,8 +444,9 @@ void CodeTableEditor::deleteCode()
             showTable();
         return;
     }
-    if (prompt().ask(m_spec.deleteQuestion, QStringLiteral("删除确认"), Prompt::Buttons::YesNo, m_spec.deleteIcon)
-        != Prompt::Answer::Yes)
+    if (m_spec.askBeforeDelete
+        && prompt().ask(m_spec.deleteQuestion, QStringLiteral("删除确认"), Prompt::Buttons::YesNo, m_spec.deleteIcon)
+               != Prompt::Answer::Yes)
         return;
     try {
         m_rs.deleteCurrent();
@@ -467,7 +481,7 @@ void CodeTableEditor::postOnClose()
     if (!m_rs.isEditing())
         return;
     try {
-        if (m_spec.kind == CodeTableSpec::Kind::DictionaryTree && hasEmptyName())
+        if ((m_spec.kind == CodeTableSpec::Kind::DictionaryTree && hasEmptyName()) || lacksRequired())
             throw DbError(QStringLiteral("save the code"), m_spec.saveMessage);
         m_rs.post();
     } catch (const DbError &) {
@@ -477,10 +491,10 @@ void CodeTableEditor::postOnClose()
 
 void CodeTableEditor::purgeEmpty()
 {
-    if (m_spec.nameColumn.isEmpty())
-        return;
     try {
-        m_ctx.dm.db().exec(QStringLiteral("delete from [%1] where [%2] is null or [%2]=''").arg(m_spec.table, m_spec.nameColumn));
+        if (m_spec.purgeEmptyOnClose && !m_spec.nameColumn.isEmpty())
+            m_ctx.dm.db().exec(
+                QStringLiteral("delete from [%1] where [%2] is null or [%2]=''").arg(m_spec.table, m_spec.nameColumn));
         for (const QString &statement : std::as_const(m_spec.closeStatements))
             m_ctx.dm.db().exec(statement);
     } catch (const DbError &e) {
@@ -495,7 +509,7 @@ void CodeTableEditor::done(int result)
     // given up its row already.
     if (m_rs.isOpen() && m_spec.kind != CodeTableSpec::Kind::ListDialog)
         postOnClose();
-    if (m_spec.purgeEmptyOnClose)
+    if ((m_spec.purgeEmptyOnClose && !m_spec.nameColumn.isEmpty()) || !m_spec.closeStatements.isEmpty())
         purgeEmpty();
     QDialog::done(result);
 }
@@ -517,7 +531,8 @@ void CodeTableEditor::enterNext()
 {
     // The grid kind walks the row cell by cell and adds a row after its last
     // cell; the other kinds add at once.
-    if (m_spec.kind == CodeTableSpec::Kind::Grid && m_grid->moveToNextColumn())
+    const bool walks = m_spec.kind == CodeTableSpec::Kind::Grid || m_spec.kind == CodeTableSpec::Kind::Band;
+    if (walks && m_grid->moveToNextColumn())
         return;
     addCode();
 }

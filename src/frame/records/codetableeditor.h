@@ -66,6 +66,10 @@ struct CodeTableSpec {
         // The whole table, read-only; rows are added and changed in the
         // member's dialog (CodeItemDialog); Enter does nothing.
         ListDialog,
+        // Bands of whole numbers edited in place like the grid kind, with
+        // pick lists offering values; the bounds are required columns and
+        // the close statements relabel the rows.
+        Band,
     };
     Kind kind = Kind::Grid;
 
@@ -89,13 +93,18 @@ struct CodeTableSpec {
     // "是否确定删除当前职务？", caption "删除确认".
     QString deleteQuestion;
     Prompt::Icon deleteIcon = Prompt::Icon::Exclamation;
+    // Off: 删除 deletes the current row at once.
+    bool askBeforeDelete = true;
+    // Columns a stored row must hold: a pending row with a Null in one is
+    // refused with the save message (and dropped silently on closing).
+    QStringList requiredColumns;
     // The centred page header of the grid print: "岗位职务".
     QString printHeader;
     QList<CodeTableButton> toolbar;
     // Closing deletes the empty rows.
     bool purgeEmptyOnClose = false;
-    // Statements run on closing after the purge, e.g. the type column put
-    // back to one of its values.
+    // Statements run on closing after the purge (if any), e.g. the type
+    // column put back to one of its values, or the bands relabelled.
     QStringList closeStatements;
     // The values every new row starts with (a type preset, zero amounts).
     QList<std::pair<QString, QVariant>> newRow;
@@ -207,6 +216,8 @@ private:
     // `checkName`: a Null or '' name is refused as well.
     bool postPending(bool checkName);
     bool hasEmptyName() const;
+    // Whether a required column of the pending row is Null.
+    bool lacksRequired() const;
     // The column named like the table on show: the member's, or the list's.
     QString currentNameColumn() const;
     // Whether the pending row still holds only what addCode put into it.
@@ -214,6 +225,7 @@ private:
     void applyNewRow();
     // Closing: a pending row is saved, or dropped silently when it cannot be.
     void postOnClose();
+    // Closing: the empty rows deleted (when asked), then the close statements.
     void purgeEmpty();
     // Enter in the grid: the next cell, or a new row.
     void enterNext();
