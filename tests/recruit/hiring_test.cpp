@@ -182,6 +182,10 @@ TEST_P(HiringTest, AScreenedTalentBecomesEmployeeLyWithTheTalentsColumns)
         click("BitBtn2");
         EXPECT_EQ(script.last().text, S("【基本工资】必须输入数字！"));
         type("基本工资", S("3000"));
+        type("录用日期", S("2024-02-30"));
+        click("BitBtn2");
+        EXPECT_EQ(script.last().text, S("【录用日期】不是正确的日期！"));
+        type("录用日期", S("2024-05-06"));
         script.answer(Answer::No);
         click("BitBtn2");
         EXPECT_EQ(script.last().text, S("是否确定保存当前人才录用信息，并且将人才信息添加到人事档案中？"));
@@ -327,6 +331,10 @@ TEST_P(HiringTest, NoHireWithoutTheFailureBeingUndone)
     archive.setValue(S("编号"), S("Ly25"));
     EXPECT_EQ(postEmployee(db(), archive, std::nullopt, {}), EmployeePost::NumberTaken);
     EXPECT_EQ(archive.state(), RecordSet::State::Insert);
+    EXPECT_EQ(count(S("人事档案")), 1);
+    // Within a hire's transaction too, which goes on usable after the refusal.
+    Transaction tx(db());
+    EXPECT_EQ(postEmployee(db(), archive, std::nullopt, {}), EmployeePost::NumberTaken);
     EXPECT_EQ(count(S("人事档案")), 1);
 }
 
