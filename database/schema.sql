@@ -1202,7 +1202,8 @@ create table [工资构成] (
   [工资项目] text(50),
   [总额] decimal,
   [占百分比] decimal,
-  [opr] text(50)
+  [opr] text(50),
+  [sid] autokey
 );
 
 -- Scratch: one salary item merged over several sets.

@@ -12,6 +12,8 @@
 #include "platform/ui/korvanapplication.h"
 
 #include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -54,6 +56,19 @@ GroupStatForm::GroupStatForm(ShellContext &ctx, GroupStatMember member, QWidget 
     m_controls->addStretch();
     gridColumn()->insertLayout(0, m_controls);
     gridColumn()->insertWidget(1, pages);
+    pages->setVisible(!m_member.pages.isEmpty());
+    if (!m_member.sideChart.isEmpty()) {
+        // The grid on the left, the member's bar chart on its right.
+        auto *beside = new QSplitter(Qt::Horizontal, this);
+        const int at = gridColumn()->indexOf(grid());
+        gridColumn()->removeWidget(grid());
+        beside->addWidget(grid());
+        m_sideChart = new StatChart(StatChart::Kind::Bar, m_member.sideChart, beside);
+        m_sideChart->setObjectName(S("Chart1"));
+        beside->addWidget(m_sideChart);
+        beside->setStretchFactor(1, 1);
+        gridColumn()->insertWidget(at, beside, 1);
+    }
     connect(pages, &QTabWidget::currentChanged, this, [this] { SpeedButton1Click(); });
 
     grid()->setFindEnabled(true);
@@ -84,11 +99,31 @@ TfrmfenxiJczdy *GroupStatForm::fieldPicker()
     return m_ownPicker;
 }
 
+void GroupStatForm::setPages(const QString &source, const QList<GroupStatPage> &pages, const QStringList &pickerFields)
+{
+    m_member.source = source;
+    m_member.pages = pages;
+    m_member.pickerFields = pickerFields;
+    QTabWidget *tabs = chartPages();
+    const QSignalBlocker quiet(tabs);
+    while (tabs->count() > 0) {
+        QWidget *page = tabs->widget(0);
+        tabs->removeTab(0);
+        delete page;
+    }
+    for (const GroupStatPage &p : pages)
+        tabs->addTab(new QWidget(tabs), p.caption);
+    tabs->setCurrentIndex(0);
+    tabs->setVisible(!pages.isEmpty());
+}
+
 void GroupStatForm::closeResult()
 {
     grid()->setRecordSet(&recordSet());
     m_result.reset();
     setStatFooter(false);
+    if (m_sideChart)
+        m_sideChart->clear();
 }
 
 void GroupStatForm::SpeedButton1Click()
@@ -99,6 +134,12 @@ void GroupStatForm::SpeedButton1Click()
     if (!months)
         return;
     const auto &[from, to] = *months;
+    m_runFrom = from;
+    m_runTo = to;
+    if (m_member.statement) {
+        runOwnStatement(from, to);
+        return;
+    }
 
     const QString caption = chartPages()->tabText(chartPages()->currentIndex());
     const auto page = std::find_if(m_member.pages.cbegin(), m_member.pages.cend(),
@@ -143,6 +184,29 @@ void GroupStatForm::SpeedButton1Click()
     getGrid(statement);
 }
 
+void GroupStatForm::runOwnStatement(const QString &from, const QString &to)
+{
+    std::optional<GroupStatement> statement;
+    try {
+        statement = m_member.statement(from, to);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    if (!statement)
+        return;
+    const QString title = m_member.title ? m_member.title(from, to) : QString();
+    if (!showResult(*statement))
+        return;
+    m_statement = *statement;
+    m_fromMonth = from;
+    m_toMonth = to;
+    m_title = title;
+    getGrid(*statement);
+    if (m_member.afterRun)
+        m_member.afterRun(*m_result, m_sideChart);
+}
+
 bool GroupStatForm::showResult(const GroupStatement &statement)
 {
     auto rows = std::make_unique<RecordSet>(m_ctx.dm.db());
@@ -161,6 +225,11 @@ bool GroupStatForm::showResult(const GroupStatement &statement)
 void GroupStatForm::getGrid(const GroupStatement &statement)
 {
     const GroupStatMember::GridPolicy &policy = m_member.grid;
+    if (m_member.columns) {
+        grid()->setColumns(m_member.columns(statement));
+        setStatFooter(true);
+        return;
+    }
     QList<GridColumn> columns;
     for (int i = 0; i < statement.fields.size(); ++i) {
         const QString &field = statement.fields.at(i);
@@ -172,7 +241,7 @@ void GroupStatForm::getGrid(const GroupStatement &statement)
             c.footer = GridColumn::Footer::Sum;
         } else if (!policy.groupingColumns.contains(field)) {
             c.footer = GridColumn::Footer::Sum;
-            if (policy.moneyFormat)
+            if (policy.moneyFormat && !policy.plainColumns.contains(c.title))
                 c.format = kMoney;
         }
         columns << c;

@@ -3,6 +3,8 @@
 #include "groupstatement.h"
 #include "statform.h"
 
+#include "platform/ui/recordsetmodel.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,9 +47,22 @@ struct GroupStatMember {
     // moneyFormat is off; each column then widened by extraWidth pixels.
     struct GridPolicy {
         QStringList groupingColumns;
+        // Columns captioned so get the sum footer without the money format.
+        QStringList plainColumns;
         bool moneyFormat = true;
         int extraWidth = 0;
     } grid;
+
+    // A member without grouping pages: the statement of a run over the
+    // range in place of the page's GROUP BY; none stops the run (the member
+    // said why). Throws DbError.
+    std::function<std::optional<GroupStatement>(const QString &fromMonth, const QString &toMonth)> statement;
+    // The grid's columns for a shown result, in place of the policy above.
+    std::function<QList<GridColumn>(const GroupStatement &)> columns;
+    // A bar chart beside the grid with this title; empty: none.
+    QString sideChart;
+    // After a run showed its rows (the side chart's bars).
+    std::function<void(const RecordSet &rows, StatChart *chart)> afterRun;
 
     // A click on a column title sorts the shown rows (DataGrid::clickTitle).
     bool titleSort = true;
@@ -84,6 +99,8 @@ public:
     QString printTitle() const { return m_title; }
     // The statement of the page in force as the last run built it.
     const GroupStatement &lastStatement() const { return m_statement; }
+    // The bar chart beside the grid (Chart1), nullptr without one.
+    StatChart *sideChart() const { return m_sideChart; }
 
 public Q_SLOTS:
     // 开始统计 and the page change: runs the page in force.
@@ -98,10 +115,17 @@ protected:
     // The row above the range where the member puts its own controls.
     QHBoxLayout *controlRow() const { return m_controls; }
     TfrmfenxiJczdy *fieldPicker();
+    // The checked range of the run in progress (for the member's prepare).
+    std::pair<QString, QString> runningRange() const { return {m_runFrom, m_runTo}; }
+    // Replaces the source, the grouping pages and the picker's candidates
+    // (a member whose pages follow the source it opens on); runs nothing.
+    void setPages(const QString &source, const QList<GroupStatPage> &pages, const QStringList &pickerFields);
 
 private:
     // Runs the statement; on success the grid shows its rows and true.
     bool showResult(const GroupStatement &statement);
+    // A run of the member's own statement.
+    void runOwnStatement(const QString &from, const QString &to);
     void getGrid(const GroupStatement &statement);
 
     GroupStatMember m_member;
@@ -109,8 +133,11 @@ private:
     QHBoxLayout *m_controls;
     std::unique_ptr<RecordSet> m_result;
     TfrmfenxiJczdy *m_ownPicker = nullptr;
+    StatChart *m_sideChart = nullptr;
     GroupStatement m_statement;
     QString m_fromMonth;
     QString m_toMonth;
     QString m_title;
+    QString m_runFrom;
+    QString m_runTo;
 };

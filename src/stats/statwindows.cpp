@@ -9,6 +9,7 @@
 #include "fenxiLdGs.h"
 #include "fenxiWp.h"
 #include "fieldpicker.h"
+#include "salaryanalysisforms.h"
 #include "salarystats.h"
 
 #include "frame/dm.h"
@@ -29,5 +30,7 @@ void registerStatWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmfenxiLdGs"), [](ShellContext &ctx) { return new TfrmfenxiLdGs(ctx.dm.db()); });
     windows.add(QStringLiteral("TfrmFenxiGz"), [](ShellContext &ctx) { return new TfrmFenxiGz(ctx); });
     windows.add(QStringLiteral("TfrmfenxiGzXm"), [](ShellContext &ctx) { return new TfrmfenxiGzXm(ctx); });
+    windows.add(QStringLiteral("TfrmfenxiGzGc"), [](ShellContext &ctx) { return new TfrmfenxiGzGc(ctx); });
+    windows.add(QStringLiteral("TfrmfenxiGzZz"), [](ShellContext &ctx) { return new TfrmfenxiGzZz(ctx); });
     windows.add(QStringLiteral("TfrmfenxiJczdy"), [](ShellContext &) { return new TfrmfenxiJczdy; });
 }

@@ -1,0 +1,169 @@
+#pragma once
+
+// The salary analyses driven through their widgets: the sets and sheet rows
+// of the grouped statistics plus set 分析 with 基本工资 (序号 1), 绩效 (序号 2)
+// and 津贴 (序号 3), the registered windows and the helpers that pick, set
+// the range, run and read the grid.
+#include "salarystats_fixture.h"
+
+#include "frame/dialogs/dialogtest.h"
+#include "support/previewcapture.h"
+#include "support/tablerows.h"
+
+#include "frame/shell/mainmenu.h"
+#include "frame/shell/navigatorpanel.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/scriptedprompt.h"
+#include "salary/navigators.h"
+#include "stats/groupstatform.h"
+#include "stats/monthrange.h"
+#include "stats/statwindows.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+class SalaryAnalysisWindows : public SalaryStatData {
+protected:
+    void prepare() override
+    {
+        SalaryStatData::prepare();
+        insertSet(S("分析"));
+        insertItem(S("分析"), 1, S("基本工资"));
+        insertItem(S("分析"), 2, S("绩效"));
+        insertItem(S("分析"), 3, S("津贴"));
+        windows = std::make_unique<WindowRegistry>(dm);
+        registerStatWindows(*windows);
+        registerSalaryPages(*windows);
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : shownWindows)
+            if (w->isVisible())
+                w->hide();
+        windows.reset();
+        DataModuleTest::TearDown();
+    }
+    template<class W>
+    W *open(const char *name)
+    {
+        W *w = windows->as<W>(S::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        if (!w)
+            return nullptr;
+        w->hide();
+        showActive(w);
+        shownWindows << w;
+        return w;
+    }
+    // A row of set 分析 with 基本工资, 绩效 and 津贴 (Null when none).
+    void insertAnalysisRow(const S &no, const S &month, double basic, double bonus, const QVariant &extra = {},
+                           const S &set = S("分析"))
+    {
+        db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资1],[工资2],[工资3]) "
+                    "values (?,?,?,?,?,?,?,?)"),
+                  {set, month, no, S("姓名") + no, S("总公司\\生产部"), basic, bonus, extra});
+    }
+    static void pick(QComboBox *box, const S &text)
+    {
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+        Q_EMIT box->activated(i);
+    }
+    static void setRange(GroupStatForm *f, const S &from, const S &to)
+    {
+        const S texts[] = {from.left(4), from.mid(5), to.left(4), to.mid(5)};
+        for (int i = 0; i < 4; ++i)
+            f->range()->box(static_cast<MonthRange::Box>(i))->setCurrentText(texts[i]);
+    }
+    static void goToPage(GroupStatForm *f, const S &caption)
+    {
+        QTabWidget *pages = f->PageControl1();
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == caption) {
+                pages->setCurrentIndex(i);
+                return;
+            }
+        FAIL() << caption.toStdString();
+    }
+    static QStringList tabs(GroupStatForm *f)
+    {
+        QStringList out;
+        for (int i = 0; i < f->PageControl1()->count(); ++i)
+            out << f->PageControl1()->tabText(i);
+        return out;
+    }
+    static void run(GroupStatForm *f) { child<QToolButton>(f, "SpeedButton1")->click(); }
+    static QStringList titles(GroupStatForm *f)
+    {
+        QStringList out;
+        for (int c = 1; c <= f->grid()->columns().size(); ++c)
+            out << f->grid()->columnTitle(c);
+        return out;
+    }
+    static QStringList rows(GroupStatForm *f)
+    {
+        QStringList out;
+        const RecordSet *rs = f->grid()->recordSet();
+        for (int r = 0; rs && r < rs->recordCount(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= f->grid()->columns().size(); ++c)
+                cells << f->grid()->cellText(r, c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    static QStringList footer(GroupStatForm *f)
+    {
+        QStringList out;
+        for (int c = 1; c <= f->grid()->columns().size(); ++c)
+            out << f->grid()->footerText(c);
+        return out;
+    }
+    static QStringList bars(GroupStatForm *f)
+    {
+        QStringList out;
+        for (const ChartPoint &p : f->sideChart()->points())
+            out << p.label + S("=") + S::number(p.value);
+        return out;
+    }
+    static bool hasText(const ReportDocument &doc, const S &text)
+    {
+        for (const ReportPage &p : doc.pages)
+            for (const DrawItem &i : p.items)
+                if (i.text == text)
+                    return true;
+        return false;
+    }
+    static QString printedTitle(GroupStatForm *f)
+    {
+        const ReportDocument doc = previewOf([&] { child<QToolButton>(f, "SpeedButton10")->click(); });
+        for (const ReportPage &p : doc.pages)
+            for (const DrawItem &i : p.items)
+                if (i.text.contains(S("至")))
+                    return i.text.trimmed();
+        return {};
+    }
+    QStringList history() { return tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")); }
+    // Opens a navigator entry as the operator clicks it; the window is closed once shown.
+    OpenOutcome clickEntry(const char *page, const char *image, QDialog *window, const std::function<void()> &whileShown = {})
+    {
+        auto *panel = windows->as<NavigatorPanel>(S::fromLatin1(page));
+        EXPECT_NE(panel, nullptr) << page;
+        if (!panel)
+            return OpenOutcome::NoRight;
+        if (window)
+            whenShown(window, [window, whileShown] {
+                if (whileShown)
+                    whileShown();
+                window->close();
+            });
+        return panel->clickEntry(S::fromLatin1(image));
+    }
+
+    std::unique_ptr<WindowRegistry> windows;
+    QList<QWidget *> shownWindows;
+    ScriptedPrompt prompts;
+};
