@@ -47,24 +47,31 @@ void popMergedStatistics(ShellContext &ctx)
     menu->popup(picture ? picture->mapToGlobal(QPoint(0, picture->height() + 8)) : QCursor::pos());
 }
 
-// 工资汇总统计 and 平均工资统计: one window, captioned and typed (its Label2)
-// by the entry before it shows; no history line.
-ModuleEntry salaryStatEntry(const S &image, const S &caption, const S &type)
+// A statistics window shared by several entries, captioned and labelled (its
+// Label2) by the entry before it shows; no history line.
+ModuleEntry captionedStatEntry(const S &image, const S &caption, const S &windowName, const S &windowCaption,
+                               const S &label)
 {
-    ModuleEntry e = windowEntry(image, caption, {&OperatorState::rightGzMan}, {}, S("TfrmFenxiGz"));
+    ModuleEntry e = windowEntry(image, caption, {&OperatorState::rightGzMan}, {}, windowName);
     e.kind = ModuleEntry::Kind::Custom;
-    e.run = [caption, type](ShellContext &ctx) {
-        auto *window = qobject_cast<QDialog *>(ctx.windows.window(S("TfrmFenxiGz")));
+    e.run = [caption, windowName, windowCaption, label](ShellContext &ctx) {
+        auto *window = qobject_cast<QDialog *>(ctx.windows.window(windowName));
         QLabel *typeLabel = window ? window->findChild<QLabel *>(S("Label2")) : nullptr;
         if (!typeLabel) {
             sayNotAvailable(caption);
             return;
         }
-        window->setWindowTitle(caption);
-        typeLabel->setText(type);
+        window->setWindowTitle(windowCaption);
+        typeLabel->setText(label);
         window->exec();
     };
     return e;
+}
+
+// 工资汇总统计 and 平均工资统计: TfrmFenxiGz typed by its Label2.
+ModuleEntry salaryStatEntry(const S &image, const S &caption, const S &type)
+{
+    return captionedStatEntry(image, caption, S("TfrmFenxiGz"), caption, type);
 }
 
 ModuleEntry hiddenEntry(const S &item, const S &caption, RightFlag right, const S &window)
@@ -115,7 +122,8 @@ QList<PageSpec> subPages()
                   << queryEntry(S("Image7"), kind + S("查询"), {R(rightGzFind)}, window, table, kind + S("_高级查询"),
                                 kind + S("查询"))
                   << reportEntry(S("Image9"), kind + S("报表"), {R(rightGzFind)}, window, table, order, kind + S("报表"))
-                  << windowEntry(S("Image6"), kind.left(2) + S("工资分析"), {R(rightGzMan)}, {}, S("TfrmfenxiGzElse"));
+                  << captionedStatEntry(S("Image6"), kind.left(2) + S("工资分析"), S("TfrmfenxiGzElse"),
+                                        kind + S("汇总统计"), table);
         return p;
     };
     return {settings,

@@ -11,6 +11,7 @@
 #include "fieldpicker.h"
 #include "salaryanalysisforms.h"
 #include "salarystats.h"
+#include "wagestats.h"
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
@@ -32,5 +33,6 @@ void registerStatWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmfenxiGzXm"), [](ShellContext &ctx) { return new TfrmfenxiGzXm(ctx); });
     windows.add(QStringLiteral("TfrmfenxiGzGc"), [](ShellContext &ctx) { return new TfrmfenxiGzGc(ctx); });
     windows.add(QStringLiteral("TfrmfenxiGzZz"), [](ShellContext &ctx) { return new TfrmfenxiGzZz(ctx); });
+    windows.add(QStringLiteral("TfrmfenxiGzElse"), [](ShellContext &ctx) { return new TfrmfenxiGzElse(ctx); });
     windows.add(QStringLiteral("TfrmfenxiJczdy"), [](ShellContext &) { return new TfrmfenxiJczdy; });
 }

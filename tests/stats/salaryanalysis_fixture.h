@@ -33,6 +33,7 @@ protected:
         insertItem(S("分析"), 1, S("基本工资"));
         insertItem(S("分析"), 2, S("绩效"));
         insertItem(S("分析"), 3, S("津贴"));
+        dm.op.rightGzMan = true;
         windows = std::make_unique<WindowRegistry>(dm);
         registerStatWindows(*windows);
         registerSalaryPages(*windows);
