@@ -8,6 +8,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,7 +76,6 @@ TfrmfenxiLdGs::TfrmfenxiLdGs(Db &db, QWidget *parent)
     QPushButton *checkButton = dialogButton(this, "BitBtn1", S("校验"));
     QPushButton *okButton = dialogButton(this, "BitBtn2", S("确定"));
     QPushButton *clearButton = dialogButton(this, "BitBtn3", S("清空"));
-    clearButton->setShortcut(Qt::Key_Escape);
     connect(checkButton, &QPushButton::clicked, this, &TfrmfenxiLdGs::check);
     connect(okButton, &QPushButton::clicked, this, &TfrmfenxiLdGs::confirm);
     connect(clearButton, &QPushButton::clicked, this, &TfrmfenxiLdGs::clearText);
@@ -110,6 +110,17 @@ void TfrmfenxiLdGs::appendText(const QString &text)
 void TfrmfenxiLdGs::clearText()
 {
     m_memo->clear();
+}
+
+void TfrmfenxiLdGs::keyPressEvent(QKeyEvent *event)
+{
+    // Esc is 清空 here, not a way to close the editor.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        clearText();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmfenxiLdGs::check()

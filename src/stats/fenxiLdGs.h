@@ -30,8 +30,11 @@ public Q_SLOTS:
     void check();
     // 确定: asks before closing.
     void confirm();
-    // 清空.
+    // 清空, also Esc.
     void clearText();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Db &m_db;

@@ -369,7 +369,10 @@ TEST_P(StaffWindows, TheEditorStoresTheFormulaHoweverItCloses)
     // 确定 on a blank memo asks; Yes keeps the editor open, No closes it.
     bool stillOpen = false;
     whenShown(e, [&] {
-        child<QPushButton>(e, "BitBtn3")->click();
+        // Esc empties the formula and keeps the editor open.
+        QTest::keyClick(child<QPlainTextEdit>(e, "Memo1"), Qt::Key_Escape);
+        EXPECT_EQ(child<QPlainTextEdit>(e, "Memo1")->toPlainText(), S(""));
+        EXPECT_TRUE(e->isVisible());
         prompts.answer(Prompt::Answer::Yes);
         child<QPushButton>(e, "BitBtn2")->click();
         EXPECT_TRUE(e->isVisible());
