@@ -9,6 +9,7 @@
 #include "fenxiLdGs.h"
 #include "fenxiWp.h"
 #include "fieldpicker.h"
+#include "mergedstats.h"
 #include "salaryanalysisforms.h"
 #include "salarystats.h"
 #include "wagestats.h"
@@ -34,5 +35,7 @@ void registerStatWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmfenxiGzGc"), [](ShellContext &ctx) { return new TfrmfenxiGzGc(ctx); });
     windows.add(QStringLiteral("TfrmfenxiGzZz"), [](ShellContext &ctx) { return new TfrmfenxiGzZz(ctx); });
     windows.add(QStringLiteral("TfrmfenxiGzElse"), [](ShellContext &ctx) { return new TfrmfenxiGzElse(ctx); });
+    windows.add(QStringLiteral("TfrmFenxiGzhb"), [](ShellContext &ctx) { return new TfrmFenxiGzhb(ctx); });
+    windows.add(QStringLiteral("TfrmfenxiGzhbUn"), [](ShellContext &ctx) { return new TfrmfenxiGzhbUn(ctx); });
     windows.add(QStringLiteral("TfrmfenxiJczdy"), [](ShellContext &) { return new TfrmfenxiJczdy; });
 }
