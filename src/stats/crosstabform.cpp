@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
-#include <QToolButton>
 
 #include <optional>
 
@@ -63,10 +62,6 @@ CrossTabForm::CrossTabForm(ShellContext &ctx, Kind kind, QWidget *parent)
 {
     if (kind == Kind::Archive)
         tabName = S("人事档案");
-    // No charts: neither the chart pages nor their print button.
-    chartPages()->hide();
-    if (auto *chartButton = bannerWidget()->findChild<QToolButton *>(S("SpeedButton2")))
-        chartButton->hide();
     grid()->setColumns(crossTabColumns(kind));
 
     if (kind == Kind::Archive) {
