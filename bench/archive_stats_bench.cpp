@@ -79,17 +79,9 @@ double ours(TfrmFenxi &w, const Item &item)
 
 double bare(BenchDatabase &bench, const Item &item)
 {
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
-        QElapsedTimer t;
-        t.start();
-        const QList<QVariantList> rows = bareFetch(
-            db, S("select \"%1\",%2 from \"人事档案\" where \"%1\" is not null group by \"%1\" order by \"%1\" desc")
-                    .arg(item.column, kBareCells));
-        const double ms = msSince(t);
-        if (rows.isEmpty())
-            throw std::runtime_error("the bare query lists nothing");
-        return ms;
-    });
+    return timedBareFetch(
+        bench, {S("select \"%1\",%2 from \"人事档案\" where \"%1\" is not null group by \"%1\" order by \"%1\" desc")
+                    .arg(item.column, kBareCells)});
 }
 
 void measure(Engine engine, const Options &o)

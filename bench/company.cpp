@@ -215,11 +215,20 @@ void createSalarySheet(Db &db, int employees, int months)
     });
 }
 
-QList<QVariantList> bareFetch(QSqlDatabase &db, const QString &sql)
+QList<QVariantList> bareFetch(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(sql))
+    bool ok = false;
+    if (binds.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant &v : binds)
+            q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok)
         throw std::runtime_error(q.lastError().text().toStdString());
     const int n = q.record().count();
     QList<QVariantList> rows;
@@ -316,6 +325,22 @@ double onBareConnection(const BenchDatabase &bench, const std::function<double(Q
     }
     QSqlDatabase::removeDatabase(name);
     return ms;
+}
+
+double timedBareFetch(const BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows,
+                      const QVariantList &binds)
+{
+    return onBareConnection(bench, [&](QSqlDatabase &db) {
+        QElapsedTimer t;
+        t.start();
+        qsizetype rows = 0;
+        for (const QString &sql : sqls)
+            rows += bareFetch(db, sql, binds).size();
+        const double ms = msSince(t);
+        if (rows == 0 || (expectedRows >= 0 && rows != expectedRows))
+            throw std::runtime_error("the bare statements list other rows than the program");
+        return ms;
+    });
 }
 
 BestTimes bestInTurns(int runs, const std::function<double(int run)> &bare, const std::function<double(int run)> &ours)

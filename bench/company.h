@@ -74,7 +74,8 @@ void createSalarySheet(Db &db, int employees, int months);
 
 // The baseline of the benchmarks: every row of `sql` (plain SQL of the engine)
 // fetched with a forward-only QSqlQuery into memory, with no layer of ours.
-QList<QVariantList> bareFetch(QSqlDatabase &db, const QString &sql);
+// With `binds`, the statement is prepared and the values bound in order.
+QList<QVariantList> bareFetch(QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 // bareFetch of every [人事档案] row in 编号 order.
 QList<QVariantList> bareFetchArchive(QSqlDatabase &db);
 
@@ -90,6 +91,10 @@ void checkBare(bool ok, const QSqlQuery &q);
 // Runs `work` on a plain Qt connection to `bench` (openBare) that is closed
 // and removed afterwards, and returns what `work` returns (its time).
 double onBareConnection(const BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work);
+// The time of bareFetch of each statement in turn on a bare connection;
+// throws when they list no row at all, or other than `expectedRows` rows in all.
+double timedBareFetch(const BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows = -1,
+                      const QVariantList &binds = {});
 
 // The best times of a benchmark's two sides over its runs, in milliseconds.
 struct BestTimes {

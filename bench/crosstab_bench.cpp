@@ -105,15 +105,7 @@ double ours(CrossTabForm &w, TDataModule1 &dm, const Item &item)
 
 double bare(BenchDatabase &bench, const Item &item)
 {
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
-        QElapsedTimer t;
-        t.start();
-        const QList<QVariantList> rows = bareFetch(db, item.bareSql);
-        const double ms = msSince(t);
-        if (rows.isEmpty())
-            throw std::runtime_error("the bare query lists nothing");
-        return ms;
-    });
+    return timedBareFetch(bench, {item.bareSql});
 }
 
 void measure(Engine engine, const Options &o)

@@ -79,17 +79,10 @@ double ours(BenchDatabase &bench, const Options &o)
 
 double bare(BenchDatabase &bench, const Options &o)
 {
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
-        QElapsedTimer t;
-        t.start();
-        const QList<QVariantList> rows = bareFetch(
-            db, QStringLiteral("select \"物品类型\",sum(\"数量\"),sum(\"金额\") from \"物品管理\" group by \"物品类型\" "
-                               "order by \"物品类型\" desc"));
-        const double ms = msSince(t);
-        if (rows.size() != o.types)
-            throw std::runtime_error("the bare query does not list every type");
-        return ms;
-    });
+    return timedBareFetch(bench,
+                          {QStringLiteral("select \"物品类型\",sum(\"数量\"),sum(\"金额\") from \"物品管理\" group by \"物品类型\" "
+                                          "order by \"物品类型\" desc")},
+                          o.types);
 }
 
 void measure(Engine engine, const Options &o)

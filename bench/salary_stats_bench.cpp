@@ -102,31 +102,7 @@ double ours(TfrmFenxiGz &w, int rows)
 
 double bare(BenchDatabase &bench, const GroupStatement &st, int rows)
 {
-    const QString sql = translateSql(st.sql, bench.db().engine());
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
-        QElapsedTimer t;
-        t.start();
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        for (const QVariant &v : st.binds)
-            q.addBindValue(v);
-        if (!q.exec())
-            throw std::runtime_error(q.lastError().text().toStdString());
-        const int n = q.record().count();
-        QList<QVariantList> fetched;
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(n);
-            for (int i = 0; i < n; ++i)
-                row.append(q.value(i));
-            fetched.append(std::move(row));
-        }
-        const double ms = msSince(t);
-        if (fetched.size() != rows)
-            throw std::runtime_error("the bare query lists other rows");
-        return ms;
-    });
+    return timedBareFetch(bench, {translateSql(st.sql, bench.db().engine())}, rows, st.binds);
 }
 
 void measure(Engine engine, const Options &o)

@@ -109,17 +109,7 @@ void prepareCompany(Db &db, const Options &o)
 
 double bareQueries(BenchDatabase &bench, const QStringList &sqls)
 {
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
-        QElapsedTimer t;
-        t.start();
-        qsizetype rows = 0;
-        for (const QString &sql : sqls)
-            rows += bareFetch(db, sql).size();
-        const double ms = msSince(t);
-        if (rows == 0)
-            throw std::runtime_error("the bare queries list nothing");
-        return ms;
-    });
+    return timedBareFetch(bench, sqls);
 }
 
 const QString kFrom = S("'2024-01-01'");
