@@ -15,8 +15,6 @@ namespace {
 
 using S = QString;
 
-const QString kFirstLevel = S("一级部门");
-const QString kExpanded = S("展开部门");
 
 QString bracketed(const QString &name)
 {
@@ -79,7 +77,7 @@ int wholeOf(const QVariant &v)
 QStringList rowValues(Db &db, const CrossTabSpec &spec, const QString &opr)
 {
     QStringList out;
-    const bool department = spec.rowField == kFirstLevel || spec.rowField == kExpanded;
+    const bool department = spec.rowField == kFirstLevelView || spec.rowField == kExpandedView;
     const QList<QVariantList> rows =
         department ? depNameTable().read(db, opr)
                    : db.query(S("select %1 from %1").arg(bracketed(spec.rowField)) + keyOrder(spec.rowField), {},
@@ -185,7 +183,7 @@ bool isBandTable(const QString &table)
 
 CrossTab crossTab(Db &db, const CrossTabSpec &spec, const QString &opr, int employeeTotal)
 {
-    const bool department = spec.rowField == kFirstLevel || spec.rowField == kExpanded;
+    const bool department = spec.rowField == kFirstLevelView || spec.rowField == kExpandedView;
     const QString table = crossTabCategoryTable(spec.colField);
     for (const QString &name : {spec.rowField, spec.colField, spec.tabName})
         checkName(name);

@@ -1,5 +1,6 @@
 #include "crosstabform.h"
 
+#include "deprows.h"
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/dberror.h"
@@ -20,7 +21,6 @@ namespace {
 
 using S = QString;
 
-const QString kExpanded = S("展开部门");
 
 // Grid columns: 项目名称 is column 1, 字段i column i + 1, 总人数 column 22.
 constexpr int kFirstCategory = 2;
@@ -83,9 +83,9 @@ CrossTabForm::~CrossTabForm() = default;
 
 int CrossTabForm::open(const QString &row, const QString &col, const QString &caption)
 {
-    if (row == S("一级部门") || row == kExpanded) {
+    if (row == kFirstLevelView || row == kExpandedView) {
         try {
-            getDep(m_ctx.dm.db(), m_ctx.dm.op.oprName, row == kExpanded);
+            getDep(m_ctx.dm.db(), m_ctx.dm.op.oprName, row == kExpandedView);
         } catch (const DbError &e) {
             KorvanApplication::showError(e.message());
             return QDialog::Rejected;
@@ -116,7 +116,7 @@ void CrossTabForm::FormShow()
         m_average->setText(S("总平均年龄：") + m_totals.average);
     }
     grid()->setColumnTitle(1, rowField);
-    setStatFooter(rowField != kExpanded);
+    setStatFooter(rowField != kExpandedView);
     getGjData();
     if (m_count)
         m_count->setText(S("当前记录数：%1").arg(recordSet().recordCount()));

@@ -6,6 +6,11 @@
 #include <QString>
 #include <QVariant>
 
+// The two department views of the statistics windows, as their items and
+// the title of their first grid column name them.
+inline const QString kFirstLevelView = QStringLiteral("一级部门");
+inline const QString kExpandedView = QStringLiteral("展开部门");
+
 class Db;
 class DepartmentTable;
 

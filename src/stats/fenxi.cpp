@@ -1,5 +1,6 @@
 #include "fenxi.h"
 
+#include "deprows.h"
 #include "crosstabform.h"
 
 #include "frame/dm.h"
@@ -29,8 +30,6 @@ using S = QString;
 using Kind = StatChart::Kind;
 
 const QString kSimple = S("简单分类统计分析");
-const QString kFirstLevel = S("一级部门");
-const QString kExpanded = S("展开部门");
 
 StatFormConfig fenxiConfig()
 {
@@ -86,7 +85,7 @@ void openCrossTab(ShellContext &ctx, const QString &item)
     const QString column = columns.value(parts.value(1));
     if (column.isEmpty())
         return;
-    const QString row = parts.first() == S("按一级部门") ? kFirstLevel : kExpanded;
+    const QString row = parts.first() == S("按一级部门") ? kFirstLevelView : kExpandedView;
     if (auto *form = ctx.windows.as<CrossTabForm>(S("TfrmFenxiGj")))
         form->open(row, column, item);
 }
@@ -203,7 +202,7 @@ void TfrmFenxi::buildTree()
     QTreeWidget *t = tree();
     t->clear();
     auto *simple = new QTreeWidgetItem(t, {kSimple});
-    QStringList items{kFirstLevel, kExpanded};
+    QStringList items{kFirstLevelView, kExpandedView};
     try {
         const QStringList excluded = {S("所属部门"), S("编号"), S("姓名"), S("性别"), S("曾用名"), S("英文名"), S("身份证号")};
         const Rows rows = m_ctx.dm.db().query(S("select [标题名],[列名],[查询依据] from [人事档案界面] order by [编号]"), {},
@@ -270,7 +269,7 @@ void TfrmFenxi::getData(const QString &item)
     wait->setPosition(80);
     m_count->setText(S("当前记录数：%1").arg(recordSet().recordCount()));
     grid()->setColumnTitle(1, item);
-    setStatFooter(item != kExpanded);
+    setStatFooter(item != kExpandedView);
     m_ascending->actions().first()->setText(S("按【%1】升序").arg(item));
     m_descending->actions().first()->setText(S("按【%1】降序").arg(item));
     chartPages()->setCurrentIndex(0);

@@ -1,5 +1,6 @@
 #include "fenxiBz.h"
 
+#include "deprows.h"
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
@@ -26,8 +27,6 @@ namespace {
 using S = QString;
 using Kind = StatChart::Kind;
 
-const QString kFirstLevel = S("一级部门");
-const QString kExpanded = S("展开部门");
 
 StatFormConfig bzConfig()
 {
@@ -64,14 +63,14 @@ TfrmFenxiBz::TfrmFenxiBz(ShellContext &ctx, QWidget *parent)
     label->setObjectName(S("Label1"));
     m_type = new QComboBox(bannerWidget());
     m_type->setObjectName(S("ComboBox1"));
-    m_type->addItems({kFirstLevel, kExpanded});
+    m_type->addItems({kFirstLevelView, kExpandedView});
     const int at = banner()->indexOf(runButton());
     banner()->insertWidget(at, label);
     banner()->insertWidget(at + 1, m_type);
     connect(runButton(), &QToolButton::clicked, this, &TfrmFenxiBz::SpeedButton1Click);
 
     QList<GridColumn> columns = {
-        GridColumn{.field = S("部门名称"), .title = kFirstLevel, .width = 200, .footer = GridColumn::Footer::Text,
+        GridColumn{.field = S("部门名称"), .title = kFirstLevelView, .width = 200, .footer = GridColumn::Footer::Text,
                    .footerText = S("合计")},
         sumColumn("编制人数", "编制人数"),
         sumColumn("实际人数", "实际人数|合计"),
@@ -162,7 +161,7 @@ void TfrmFenxiBz::FormShow()
 void TfrmFenxiBz::SpeedButton1Click()
 {
     const QString choice = m_type->currentText();
-    m_expand = choice == kExpanded;
+    m_expand = choice == kExpandedView;
     grid()->setColumnTitle(1, choice);
     getData();
 }
@@ -193,7 +192,7 @@ void TfrmFenxiBz::getData()
         return;
     }
     wait->setPosition(80);
-    setStatFooter(grid()->columnTitle(1) != kExpanded);
+    setStatFooter(grid()->columnTitle(1) != kExpandedView);
     wait->setPosition(100);
 }
 

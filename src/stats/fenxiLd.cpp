@@ -1,5 +1,6 @@
 #include "fenxiLd.h"
 
+#include "deprows.h"
 #include "fenxiLdGs.h"
 
 #include "frame/dm.h"
@@ -26,8 +27,6 @@ namespace {
 using S = QString;
 using Kind = StatChart::Kind;
 
-const QString kFirstLevel = S("一级部门");
-const QString kExpanded = S("展开部门");
 const int kShaded = 16711407;  // $00FEFEEF
 const int kCompany = 13106424; // $00C7FCF8
 
@@ -96,7 +95,7 @@ TfrmFenxiLd::TfrmFenxiLd(ShellContext &ctx, QWidget *parent)
                           .alignment = Qt::AlignRight | Qt::AlignVCenter};
     };
     grid()->setColumns({
-        GridColumn{.field = S("所属部门"), .title = kFirstLevel, .width = 200},
+        GridColumn{.field = S("所属部门"), .title = kFirstLevelView, .width = 200},
         count("月初人数"), count("入职人数"), count("复职人数"), count("离职人数"), count("调入人数"), count("调出人数"),
         count("月末人数"), rate("新进率"), rate("离职率"),
     });
@@ -134,7 +133,7 @@ QColor TfrmFenxiLd::rowColour(int row) const
     const QString dep = rs ? rs->valueAt(row, S("所属部门")).toString() : QString();
     if (dep == kCompanyRow)
         return winColor(kCompany);
-    if (grid()->columnTitle(1) == kExpanded)
+    if (grid()->columnTitle(1) == kExpandedView)
         return getCishu(S("\\"), dep) == 1 ? winColor(kShaded) : QColor();
     return row % 2 == 0 ? winColor(kShaded) : QColor();
 }
@@ -164,7 +163,7 @@ void TfrmFenxiLd::SpeedButton1Click()
         KorvanApplication::showError(e.message());
         return;
     }
-    grid()->setColumnTitle(1, expand ? kExpanded : kFirstLevel);
+    grid()->setColumnTitle(1, expand ? kExpandedView : kFirstLevelView);
     wait->setPosition(60);
     // A rate whose formula fails says so; the other is still computed.
     const QStringList failures = TurnoverFormula::applyRates(db, opr);

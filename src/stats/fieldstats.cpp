@@ -1,5 +1,6 @@
 #include "fieldstats.h"
 
+#include "deprows.h"
 #include "frame/deppath.h"
 #include "platform/db/db.h"
 #include "platform/db/dberror.h"
@@ -124,9 +125,9 @@ ArchiveTotals archiveTotals(Db &db)
 
 FieldItem FieldItem::lookup(Db &db, const QString &item)
 {
-    if (item == S("一级部门"))
+    if (item == kFirstLevelView)
         return {Kind::FirstLevel, S("部门名"), S("文本")};
-    if (item == S("展开部门"))
+    if (item == kExpandedView)
         return {Kind::Expanded, S("部门名"), S("文本")};
     const Rows rows = db.query(S("select [列名],[类型] from [人事档案界面] where [标题名]=? order by [编号]"), {item},
                                S("read the statistics item"));

@@ -25,7 +25,7 @@ namespace {
 
 using S = QString;
 
-const int kFirstLevel = 0xC7FCF8;
+const int kFirstLevelColour = 0xC7FCF8;
 
 } // namespace
 
@@ -87,7 +87,7 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     m_grid->setRowNumbersVisible(false);
     m_grid->setReadOnly(true);
     m_grid->setFooterVisible(false);
-    m_grid->setFooterColor(winColor(kFirstLevel));
+    m_grid->setFooterColor(winColor(kFirstLevelColour));
     m_grid->model()->setOddRowColor(QColor());
     m_grid->model()->setFirstColColor(QColor());
     m_grid->addColorRule([this](const RecordSet &, int row) {
@@ -142,9 +142,9 @@ QColor StatForm::shadeStatRows(int row) const
 {
     if (m_grid->columns().isEmpty())
         return {};
-    if (m_grid->columnTitle(1) == S("展开部门")) {
+    if (m_grid->columnTitle(1) == kExpandedView) {
         const QString item = m_rs.valueAt(row, m_grid->columns().first().field).toString();
-        return getCishu(S("\\"), item) == 1 ? winColor(kFirstLevel) : QColor();
+        return getCishu(S("\\"), item) == 1 ? winColor(kFirstLevelColour) : QColor();
     }
     // Record numbers count from 1: the first, third ... rows.
     return row % 2 == 0 ? winColor(m_config.oddRowColour) : QColor();
