@@ -15,7 +15,6 @@
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 
-#include <QToolButton>
 
 namespace RecruitHiring {
 
@@ -353,13 +352,5 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
 
 void registerRecruitHiring(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmzhaopinLy"), [](ShellContext &ctx) {
-        auto holder = std::make_shared<RecordListForm *>(nullptr);
-        auto *list = new RecordListForm(ctx, RecruitHiring::module(ctx, holder), QStringLiteral("TfrmzhaopinLy"));
-        *holder = list;
-        // 导入数据 is there but not offered.
-        if (auto *import = list->findChild<QToolButton *>(QStringLiteral("importButton")))
-            import->hide();
-        return list;
-    });
+    RecruitSteps::registerStepList(windows, QStringLiteral("TfrmzhaopinLy"), RecruitHiring::module);
 }

@@ -9,7 +9,6 @@
 #include "platform/db/db.h"
 
 #include <QComboBox>
-#include <QToolButton>
 
 namespace RecruitScreening {
 
@@ -220,13 +219,5 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
 
 void registerRecruitScreening(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmZhaopinSx"), [](ShellContext &ctx) {
-        auto holder = std::make_shared<RecordListForm *>(nullptr);
-        auto *list = new RecordListForm(ctx, RecruitScreening::module(ctx, holder), QStringLiteral("TfrmZhaopinSx"));
-        *holder = list;
-        // 导入数据 is there but not offered.
-        if (auto *import = list->findChild<QToolButton *>(QStringLiteral("importButton")))
-            import->hide();
-        return list;
-    });
+    RecruitSteps::registerStepList(windows, QStringLiteral("TfrmZhaopinSx"), RecruitScreening::module);
 }

@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QTabWidget>
-#include <QToolButton>
 
 namespace RecruitSelection {
 
@@ -225,13 +224,5 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
 
 void registerRecruitSelection(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmZhaopinCx"), [](ShellContext &ctx) {
-        auto holder = std::make_shared<RecordListForm *>(nullptr);
-        auto *list = new RecordListForm(ctx, RecruitSelection::module(ctx, holder), QStringLiteral("TfrmZhaopinCx"));
-        *holder = list;
-        // 导入数据 is there but not offered.
-        if (auto *import = list->findChild<QToolButton *>(QStringLiteral("importButton")))
-            import->hide();
-        return list;
-    });
+    RecruitSteps::registerStepList(windows, QStringLiteral("TfrmZhaopinCx"), RecruitSelection::module);
 }

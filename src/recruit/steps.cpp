@@ -15,6 +15,7 @@
 #include "platform/ui/recordsetmodel.h"
 
 #include <QPalette>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace RecruitSteps {
@@ -186,6 +187,18 @@ RecordModule stepList(ShellContext &ctx, const Step &step)
     m.newRowDefaults = [date](RecordSet &row) { row.setValue(date, DateText::date(Clock::today())); };
     Q_UNUSED(ctx);
     return m;
+}
+
+void registerStepList(WindowRegistry &windows, const QString &name, StepModule module)
+{
+    windows.add(name, [name, module](ShellContext &ctx) {
+        auto holder = std::make_shared<RecordListForm *>(nullptr);
+        auto *list = new RecordListForm(ctx, module(ctx, holder), name);
+        *holder = list;
+        if (auto *import = list->findChild<QToolButton *>(QStringLiteral("importButton")))
+            import->hide();
+        return list;
+    });
 }
 
 } // namespace RecruitSteps

@@ -2,6 +2,11 @@
 
 #include "frame/records/recordmodule.h"
 
+#include <functional>
+#include <memory>
+
+class RecordListForm;
+class WindowRegistry;
 struct ShellContext;
 
 // The step lists of a recruitment (first selection, screening, hiring): one
@@ -58,5 +63,11 @@ void showTalent(RecordEditForm &form, const QString &talentRows, const QVariant 
 // its talent (rcid), when the candidates are open and not empty; a DbError
 // is shown.
 void showCandidate(RecordEditForm &form, const QString &candidates, const QString &talentRows);
+
+// Registers a step list under `name`: its module is given the list it
+// belongs to (for the edit windows' record sets); 导入数据 is there but not
+// offered.
+using StepModule = std::function<RecordModule(ShellContext &, std::shared_ptr<RecordListForm *>)>;
+void registerStepList(WindowRegistry &windows, const QString &name, StepModule module);
 
 } // namespace RecruitSteps
