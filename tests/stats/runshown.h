@@ -9,20 +9,5 @@
 // whenShown, once the window is visible and no wait window is open any more.
 inline void whenRunShown(QDialog *dialog, std::function<void()> act, bool *stillOpen = nullptr)
 {
-    auto *timer = new QTimer;
-    auto elapsed = std::make_shared<QElapsedTimer>();
-    elapsed->start();
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        if (WaitWindow::openCount() > 0 || (!dialog->isVisible() && elapsed->elapsed() < 5000))
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (dialog->isVisible())
-            act();
-        if (stillOpen)
-            *stillOpen = dialog->isVisible();
-        if (dialog->isVisible())
-            dialog->done(QDialog::Rejected);
-    });
-    timer->start(10);
+    whenShown(dialog, std::move(act), stillOpen, [] { return WaitWindow::openCount() == 0; });
 }

@@ -24,13 +24,15 @@ W *child(const QWidget *window, const char *name)
 // Runs `act` on `dialog` as soon as it is visible (the caller then starts its
 // exec()). When the dialog is still open after `act`, it is rejected so that
 // a test never hangs, and `stillOpen` records that.
-inline void whenShown(QDialog *dialog, std::function<void()> act, bool *stillOpen = nullptr)
+// `ready`, when given, must hold too before `act` runs.
+inline void whenShown(QDialog *dialog, std::function<void()> act, bool *stillOpen = nullptr,
+                      std::function<bool()> ready = {})
 {
     auto *timer = new QTimer;
     auto elapsed = std::make_shared<QElapsedTimer>();
     elapsed->start();
     QObject::connect(timer, &QTimer::timeout, [=] {
-        if (!dialog->isVisible() && elapsed->elapsed() < 5000)
+        if ((ready && !ready()) || (!dialog->isVisible() && elapsed->elapsed() < 5000))
             return;
         timer->stop();
         timer->deleteLater();
