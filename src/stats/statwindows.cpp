@@ -9,6 +9,7 @@
 #include "fenxiLdGs.h"
 #include "fenxiWp.h"
 #include "fieldpicker.h"
+#include "fieldstatform.h"
 #include "mergedstats.h"
 #include "salaryanalysisforms.h"
 #include "salarystats.h"
@@ -38,4 +39,6 @@ void registerStatWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmFenxiGzhb"), [](ShellContext &ctx) { return new TfrmFenxiGzhb(ctx); });
     windows.add(QStringLiteral("TfrmfenxiGzhbUn"), [](ShellContext &ctx) { return new TfrmfenxiGzhbUn(ctx); });
     windows.add(QStringLiteral("TfrmfenxiJczdy"), [](ShellContext &) { return new TfrmfenxiJczdy; });
+    for (const FieldStatMember &member : moduleStatMembers())
+        windows.add(member.window, [window = member.window](ShellContext &ctx) { return newModuleStatForm(ctx, window); });
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "modulestats.h"
+#include "statform.h"
+
+// The field statistics window: the analysis tree ("简单统计分析" with one item
+// per column, "高级统计分析" with the cross-tab items, "用户自定义高级分类统计"),
+// the grid over the grouping query itself (no scratch rows), the bar, pie
+// and line charts of the counts, the template print and the exports. Each
+// window is a member description; the tree is rebuilt at every showing and
+// the grid keeps the last result.
+class FieldStatForm : public StatForm {
+    Q_OBJECT
+public:
+    FieldStatForm(ShellContext &ctx, FieldStatMember member, QWidget *parent = nullptr);
+    ~FieldStatForm() override;
+
+    const FieldStatMember &member() const { return m_member; }
+    // The rows of the last run, as the grid shows them.
+    const FieldStatResult &lastResult() const { return m_result; }
+
+public Q_SLOTS:
+    // Clears the charts, shows the first chart page and rebuilds the tree.
+    virtual void FormShow();
+    // A root does nothing; a simple item runs its statistic; a cross-tab
+    // item opens the module cross-tab; the picker item opens the picker.
+    void TreeView1Click(QTreeWidgetItem *item);
+    // The simple statistic of one tree item. A database error is shown with
+    // the database's message; grid and charts stay as they were.
+    void getData(const QString &item);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    // The items under the simple root and the column an item names.
+    virtual QStringList simpleItems();
+    virtual QString columnOf(const QString &item);
+    // The range of a member that limits a date column.
+    virtual std::pair<QDate, QDate> range() const { return {}; }
+    void buildTree();
+
+private:
+    void openCrossTab(const QString &item);
+    void openPicker();
+    void setColumns(const QString &field, const QString &title);
+
+    FieldStatMember m_member;
+    FieldStatResult m_result;
+};
+
+// The statistics window of an affairs module, by its window name.
+FieldStatForm *newModuleStatForm(ShellContext &ctx, const QString &window);
