@@ -10,6 +10,7 @@
 #include "fenxiWp.h"
 #include "fieldpicker.h"
 #include "fieldstatform.h"
+#include "leavers.h"
 #include "mergedstats.h"
 #include "salaryanalysisforms.h"
 #include "salarystats.h"
@@ -41,4 +42,5 @@ void registerStatWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmfenxiJczdy"), [](ShellContext &) { return new TfrmfenxiJczdy; });
     for (const FieldStatMember &member : moduleStatMembers())
         windows.add(member.window, [window = member.window](ShellContext &ctx) { return newModuleStatForm(ctx, window); });
+    windows.add(QStringLiteral("TfrmfenxiLizhi"), [](ShellContext &ctx) { return new TfrmfenxiLizhi(ctx); });
 }

@@ -1,0 +1,99 @@
+#include "leavers.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/dberror.h"
+#include "platform/text/clock.h"
+#include "platform/ui/korvanapplication.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+using S = QString;
+
+QDateEdit *dateBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QDateEdit(parent);
+    box->setObjectName(name);
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(S("yyyy-MM-dd"));
+    return box;
+}
+
+} // namespace
+
+FieldStatMember leaverStatMember()
+{
+    return FieldStatMember{.window = S("TfrmfenxiLizhi"),
+                           .caption = S("离职人员分析"),
+                           .table = S("员工离职"),
+                           .countField = S("人数"),
+                           .titles = {S("人数")},
+                           .firstTitle = S("离职分析"),
+                           .simpleRoot = S("离职分析"),
+                           .printHeader = S("离职人员分析"),
+                           .rangeColumn = S("离职时间")};
+}
+
+TfrmfenxiLizhi::TfrmfenxiLizhi(ShellContext &ctx, QWidget *parent)
+    : FieldStatForm(ctx, leaverStatMember(), parent)
+{
+    // The leaver analysis prints its grid and no chart from the banner.
+    if (auto *charts = bannerWidget()->findChild<QToolButton *>(S("SpeedButton2")))
+        charts->hide();
+    m_from = dateBox(S("DateTimePicker1"), bannerWidget());
+    m_to = dateBox(S("DateTimePicker2"), bannerWidget());
+    int at = 1;
+    for (QWidget *w : {static_cast<QWidget *>(new QLabel(S("离职时间段从"), bannerWidget())), static_cast<QWidget *>(m_from),
+                       static_cast<QWidget *>(new QLabel(S("到"), bannerWidget())), static_cast<QWidget *>(m_to)})
+        banner()->insertWidget(at++, w);
+}
+
+void TfrmfenxiLizhi::FormShow()
+{
+    const QDate today = Clock::today();
+    m_from->setDate(QDate(today.year(), today.month(), 1));
+    m_to->setDate(today);
+    FieldStatForm::FormShow();
+}
+
+QStringList TfrmfenxiLizhi::simpleItems()
+{
+    static const QStringList excluded = {S("编号"), S("姓名"), S("性别"), S("曾用名"), S("英文名"), S("身份证号")};
+    QStringList items;
+    m_columns.clear();
+    try {
+        const Rows rows = m_ctx.dm.db().query(S("select [标题名],[列名],[查询依据] from [人事档案界面] order by [编号]"), {},
+                                              S("read the archive's query fields"));
+        for (const QVariantList &r : rows.data) {
+            const QString title = r.at(0).toString();
+            const QString column = r.at(1).toString();
+            if (!r.at(2).toBool() || excluded.contains(column) || m_columns.contains(title))
+                continue;
+            items << title;
+            m_columns.insert(title, column);
+        }
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+    return items;
+}
+
+QString TfrmfenxiLizhi::columnOf(const QString &item)
+{
+    if (const auto found = m_columns.constFind(item); found != m_columns.cend())
+        return *found;
+    const Rows rows = m_ctx.dm.db().query(S("select [列名] from [人事档案界面] where [标题名]=? order by [编号]"), {item},
+                                          S("read the statistics item"));
+    // An item that is no title of [人事档案界面] names its column itself.
+    return rows.isEmpty() ? item : rows.data.first().at(0).toString();
+}
+
+std::pair<QDate, QDate> TfrmfenxiLizhi::range() const
+{
+    return {m_from->date(), m_to->date()};
+}

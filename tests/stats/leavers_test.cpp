@@ -1,0 +1,122 @@
+// The leaver analysis on both engines (the range, the tree of archive
+// fields, the department paths) and the navigator and main-menu entries of
+// the field statistics windows.
+#include "modulestats_fixture.h"
+
+#include "support/tablerows.h"
+
+#include "affairs/navigators.h"
+#include "archive/renshiNavigator.h"
+#include "frame/shell/mainmenu.h"
+#include "frame/shell/navigatorpanel.h"
+#include "platform/text/clock.h"
+#include "stats/leavers.h"
+
+#include <QDateEdit>
+
+namespace {
+
+using S = QString;
+
+class LeaverStats : public ModuleStats {};
+KORVAN_ENGINES(LeaverStats);
+
+// Leavers in a range, both ends inclusive, by the value descending; an empty
+// range; a title mapped to its column; departments by their full path.
+TEST_P(LeaverStats, TheLeaverAnalysisCountsTheRange)
+{
+    addLeaver("2024-04-30", "辞职");
+    addLeaver("2024-05-01", "辞退");
+    addLeaver("2024-06-30", "辞职");
+    addLeaver("2024-06-30", "合同到期", "总公司\\生产部\\一车间");
+    addLeaver("2024-07-01", "辞退");
+    db().exec(S("update [人事档案界面] set [标题名]='学历' where [列名]='第一学历'"));
+    Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    auto *form = qobject_cast<TfrmfenxiLizhi *>(open("TfrmfenxiLizhi"));
+    Clock::reset();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->fromDate()->date(), QDate(2024, 6, 1));
+    EXPECT_EQ(form->toDate()->date(), QDate(2024, 6, 15));
+    QTreeWidget *tree = form->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), S("离职分析"));
+    const QStringList items = children(tree->topLevelItem(0));
+    EXPECT_TRUE(items.contains(S("所属部门")));
+    EXPECT_TRUE(items.contains(S("学历")));
+    for (const char *left : {"编号", "姓名", "性别", "身份证号"})
+        EXPECT_FALSE(items.contains(S::fromUtf8(left))) << left;
+
+    form->fromDate()->setDate(QDate(2024, 5, 1));
+    form->toDate()->setDate(QDate(2024, 6, 30));
+    form->getData(S("离职类型"));
+    EXPECT_EQ(rows(form), (QStringList{S("辞退|1"), S("辞职|1"), S("合同到期|1")}));
+    EXPECT_EQ(footer(form), (QStringList{S("合计"), S("3")}));
+    EXPECT_EQ(form->grid()->columnTitle(2), S("人数"));
+    click(form, S("学历"));
+    EXPECT_EQ(rows(form), QStringList{S("本科|3")});
+    click(form, S("所属部门"));
+    EXPECT_EQ(rows(form), (QStringList{S("总公司\\生产部\\一车间|1"), S("总公司\\生产部|2")}));
+
+    form->fromDate()->setDate(QDate(2024, 7, 2));
+    click(form, S("所属部门"));
+    EXPECT_TRUE(rows(form).isEmpty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(form->chart(i)->points().isEmpty());
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+// The module entries test their right and write no history; 离职人员分析
+// writes its line; the main menu reaches the windows.
+TEST_P(LeaverStats, TheEntriesOpenTheWindows)
+{
+    registerAffairsPages(*windows);
+    registerArchivePages(*windows);
+    auto *contracts = windows->as<NavigatorPanel>(S("TfrmSunht"));
+    ASSERT_NE(contracts, nullptr);
+    dm.op.rightHtMan = false;
+    const QString entry = S("Image6");
+    EXPECT_EQ(contracts->clickEntry(entry), OpenOutcome::NoRight);
+    EXPECT_EQ(prompts.last().text, S("您没有操作此功能的权限！"));
+    for (bool OperatorState::*right : {&OperatorState::rightHtMan, &OperatorState::rightPxMan, &OperatorState::rightKhMan,
+                                       &OperatorState::rightZzMan, &OperatorState::rightBxMan, &OperatorState::rightRsMan})
+        dm.op.*right = true;
+
+    const auto history = [this] { return tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")); };
+    // Each way in shows its window once.
+    const auto reaches = [&](const QString &window, const std::function<void()> &way) {
+        auto *form = windows->as<FieldStatForm>(window);
+        ASSERT_NE(form, nullptr) << window.toStdString();
+        QString shown;
+        whenShown(form, [&] {
+            shown = form->windowTitle();
+            form->close();
+        });
+        way();
+        EXPECT_EQ(shown, form->member().caption) << window.toStdString();
+    };
+    const QList<std::pair<const char *, const char *>> pages = {{"TfrmSunht", "TfrmfenxiHetong"}, {"TfrmSunpx", "TfrmFenxiPx"},
+                                                                {"Tfrmsunkh", "TfrmFenxiKaohe"}, {"TfrmSunzz", "TfrmfenxiZhengzhao"},
+                                                                {"TfrmSunBx", "TfrmFenxiBaoxian"}};
+    for (const auto &[page, window] : pages)
+        reaches(S::fromLatin1(window), [&, page = page] {
+            EXPECT_EQ(windows->as<NavigatorPanel>(S::fromLatin1(page))->clickEntry(entry), OpenOutcome::Shown) << page;
+        });
+    EXPECT_TRUE(history().isEmpty());
+    reaches(S("TfrmfenxiLizhi"), [&] {
+        EXPECT_EQ(windows->as<NavigatorPanel>(S("TfrmRenShi"))->clickEntry(S("Image15")), OpenOutcome::Shown);
+    });
+    EXPECT_EQ(history(), QStringList{S("进入【离职人员分析】")});
+
+    const auto &menu = mainMenuRows();
+    const QList<std::pair<const char *, const char *>> items = {{"N62", "TfrmfenxiLizhi"}, {"N89", "TfrmfenxiHetong"},
+                                                                {"N90", "TfrmFenxiPx"},    {"N92", "TfrmFenxiKaohe"},
+                                                                {"N93", "TfrmfenxiZhengzhao"}, {"N122", "TfrmFenxiBaoxian"}};
+    for (const auto &[name, window] : items) {
+        const auto row = std::find_if(menu.cbegin(), menu.cend(),
+                                      [name = name](const MenuRow &r) { return S::fromLatin1(r.name) == S::fromLatin1(name); });
+        ASSERT_NE(row, menu.cend()) << name;
+        reaches(S::fromLatin1(window), [&] { runMenuRow(windows->context(), *row); });
+    }
+}
+
+} // namespace
