@@ -1,0 +1,184 @@
+// The field statistics of the affairs modules and the leaver analysis over
+// 20,000 employees with a year of contract, training, assessment, certificate
+// and insurance rows and 2,000 leavers: each module on a few-valued column,
+// the contracts also on 签约时间 (a value per day), the leavers by 所属部门 in
+// a year's range. The computed rows (statement built, run through our layer)
+// against the bare GROUP BY of the same statement fetched with plain
+// QSqlQuery on the same engine; then the window's run (grid and three charts
+// filled) in absolute time.
+//
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/module_stats_bench [--employees N] [--runs N]
+//
+// PostgreSQL is measured too when KORVAN_TEST_PG names a server.
+#include "company.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/datagrid.h"
+#include "stats/fieldstatform.h"
+#include "stats/leavers.h"
+#include "stats/statwindows.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+using S = QString;
+
+struct Options {
+    int employees = 20000;
+    int runs = 5;
+    int leavers = 2000;
+};
+
+// `day` days after 2024-01-01 as the engine computes it, `day` an SQL integer.
+QString dayOfYear(const Db &db, const QString &day)
+{
+    return db.engine() == Engine::Postgres ? S("cast('2024-01-01' as date)+(%1)").arg(day)
+                                           : S("date('2024-01-01','+'||(%1)||' days')").arg(day);
+}
+
+void prepareCompany(Db &db, const Options &o)
+{
+    const QStringList tables = {S("合同管理"), S("培训管理"), S("考核管理"), S("证照管理"), S("保险管理")};
+    createCompany(db, o.employees, tables);
+    const QString day = S("[编号]-365*([编号]/365)");
+    db.exec(S("update [合同管理] set [签约时间]=%1,[合同类型]=case [编号]-3*([编号]/3) when 0 then '固定期限' "
+              "when 1 then '无固定期限' else '劳务' end")
+                .arg(dayOfYear(db, day)));
+    db.exec(S("update [培训管理] set [起始时间]=%1,[培训费用]=100*([编号]-5*([编号]/5)),[培训类型]=case [编号]-4*([编号]/4) "
+              "when 0 then '岗前' when 1 then '技能' when 2 then '管理' else '安全' end")
+                .arg(dayOfYear(db, day)));
+    db.exec(S("update [考核管理] set [考核日期]=%1,[考核等级]=case [编号]-4*([编号]/4) when 0 then '优' when 1 then '良' "
+              "when 2 then '中' else '差' end")
+                .arg(dayOfYear(db, day)));
+    db.exec(S("update [证照管理] set [取证日期]=%1,[证照类型]=case [编号]-3*([编号]/3) when 0 then '驾照' "
+              "when 1 then '上岗证' else '职称证' end")
+                .arg(dayOfYear(db, day)));
+    db.exec(S("update [保险管理] set [登记时间]=%1,[投保等级]=case [编号]-3*([编号]/3) when 0 then '一级' "
+              "when 1 then '二级' else '三级' end")
+                .arg(dayOfYear(db, day)));
+    const Rows people = db.query(S("select [编号],[姓名],[所属部门] from [人事档案] order by [编号]"));
+    Transaction tx(db);
+    const int n = std::min(o.leavers, int(people.size()));
+    for (int i = 0; i < n; ++i)
+        db.exec(S("insert into [员工离职] ([编号],[姓名],[所属部门],[离职类型],[离职时间]) values (?,?,?,?,?)"),
+                {people.data.at(i).at(0), people.data.at(i).at(1), people.data.at(i).at(2), S("辞职"),
+                 QDate(2024, 1, 1).addDays(i % 365).toString(S("yyyy-MM-dd"))});
+    tx.commit();
+    db.optimize();
+}
+
+struct Item {
+    QString window;
+    QString field;
+    int rows; // the groups the statistic must list
+};
+
+FieldStatQuery queryOf(const FieldStatMember &m, const Item &item)
+{
+    return FieldStatQuery{.table = m.table,
+                          .field = item.field,
+                          .countField = m.countField,
+                          .measure = m.measure,
+                          .rangeColumn = m.rangeColumn,
+                          .from = QDate(2024, 1, 1),
+                          .to = QDate(2024, 12, 31)};
+}
+
+// The statement as the engine runs it, the bound dates written in.
+QString bareSql(const Db &db, const FieldStatStatement &st)
+{
+    QString sql = db.translate(st.sql);
+    for (const QVariant &b : st.binds)
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, S("'%1'").arg(b.toString()));
+    return sql;
+}
+
+void measure(Engine engine, const Options &o)
+{
+    BenchDatabase bench(engine);
+    prepareCompany(bench.db(), o);
+    TDataModule1 dm;
+    dm.adopt(bench.openAgain());
+    dm.op.oprName = S("admin");
+    WindowRegistry windows(dm);
+    registerStatWindows(windows);
+
+    const QList<Item> items = {
+        {S("TfrmfenxiHetong"), S("合同类型"), 3}, {S("TfrmfenxiHetong"), S("签约时间"), 365},
+        {S("TfrmFenxiPx"), S("培训类型"), 4},     {S("TfrmFenxiKaohe"), S("考核等级"), 4},
+        {S("TfrmfenxiZhengzhao"), S("证照类型"), 3}, {S("TfrmFenxiBaoxian"), S("投保等级"), 3},
+        {S("TfrmfenxiLizhi"), S("所属部门"), -1},
+    };
+    for (const Item &item : items) {
+        auto *form = windows.as<FieldStatForm>(item.window);
+        if (auto *leavers = qobject_cast<TfrmfenxiLizhi *>(form)) {
+            leavers->FormShow();
+            leavers->fromDate()->setDate(QDate(2024, 1, 1));
+            leavers->toDate()->setDate(QDate(2024, 12, 31));
+        }
+        const FieldStatStatement st = fieldStatStatement(queryOf(form->member(), item), dm.db().dialect());
+        const QString bare = bareSql(dm.db(), st);
+        int expected = item.rows;
+        if (expected < 0)
+            expected = dm.db().scalar(S("select count(distinct [所属部门]) from [员工离职]")).toInt();
+        const auto ours = [&](int) {
+            QElapsedTimer t;
+            t.start();
+            const FieldStatResult r = runFieldStat(dm.db(), fieldStatStatement(queryOf(form->member(), item), dm.db().dialect()));
+            const double ms = msSince(t);
+            if (r.rows.size() != expected)
+                throw std::runtime_error("the statistic does not list every group");
+            return ms;
+        };
+        const auto bareRun = [&](int) {
+            return onBareConnection(bench, [&](QSqlDatabase &db) {
+                QElapsedTimer t;
+                t.start();
+                const QList<QVariantList> rows = bareFetch(db, bare);
+                const double ms = msSince(t);
+                if (rows.size() != expected)
+                    throw std::runtime_error("the bare query lists another number of groups");
+                return ms;
+            });
+        };
+        const QString what = S("%1 %2, %3 employees:").arg(form->member().caption, item.field).arg(o.employees);
+        printResult(engine, what, bestInTurns(o.runs, bareRun, ours), {.after = " (target: at most 2x)"});
+
+        double best = 1e300;
+        for (int run = 0; run < o.runs; ++run) {
+            QElapsedTimer t;
+            t.start();
+            form->getData(item.field);
+            QApplication::processEvents();
+            best = std::min(best, msSince(t));
+            if (form->grid()->recordSet()->recordCount() != expected)
+                throw std::runtime_error("the grid does not list every group");
+        }
+        std::printf("%-8s %s grid and charts filled in %.1f ms\n", engine == Engine::Postgres ? "postgres" : "sqlite",
+                    qPrintable(what), best);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Options o;
+    o.employees = std::max(1, intOption(argc, argv, "employees", o.employees));
+    o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
+    o.leavers = std::min(o.leavers, o.employees);
+    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
+}
