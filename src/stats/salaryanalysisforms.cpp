@@ -100,6 +100,30 @@ void fillSalaryItems(Db &db, const QString &set, QComboBox *items)
     items->setCurrentIndex(-1);
 }
 
+// ------------------------------------------------------------ SetItemStatForm
+
+SetItemStatForm::SetItemStatForm(ShellContext &ctx, GroupStatMember member, const QString &itemLabel, QWidget *parent)
+    : GroupStatForm(ctx, std::move(member), parent)
+    , m_sets(dropDownList(this, "ComboBox5"))
+    , m_items(dropDownList(this, "ComboBox6"))
+{
+    placeCombos(controlRow(), this, m_sets, itemLabel, m_items);
+    connect(m_sets, &QComboBox::activated, this, [this] { ComboBox5Click(); });
+}
+
+void SetItemStatForm::ComboBox5Click()
+{
+    fillSalaryItems(m_ctx.dm.db(), m_sets->currentText(), m_items);
+    closeResult();
+    m_items->setFocus();
+}
+
+void SetItemStatForm::listSets()
+{
+    fillSalarySets(m_ctx.dm.db(), m_sets);
+    m_items->setCurrentIndex(-1);
+}
+
 // -------------------------------------------------------------- TfrmfenxiGzGc
 
 GroupStatMember TfrmfenxiGzGc::describe(ShellContext &ctx, TfrmfenxiGzGc *self)
@@ -154,28 +178,14 @@ GroupStatMember TfrmfenxiGzGc::describe(ShellContext &ctx, TfrmfenxiGzGc *self)
         }
     };
     m.title = [](const QString &from, const QString &to) { return from + S("至") + to + S(" 工资构成分析"); };
-    m.onShow = [self, &ctx] {
-        fillSalarySets(ctx.dm.db(), self->m_sets);
-        self->m_items->setCurrentIndex(-1);
-    };
+    m.onShow = [self] { self->listSets(); };
     return m;
 }
 
 TfrmfenxiGzGc::TfrmfenxiGzGc(ShellContext &ctx, QWidget *parent)
-    : GroupStatForm(ctx, describe(ctx, this), parent)
-    , m_sets(dropDownList(this, "ComboBox5"))
-    , m_items(dropDownList(this, "ComboBox6"))
+    : SetItemStatForm(ctx, describe(ctx, this), S("占百分比工资项目："), parent)
 {
     setObjectName(S("frmfenxiGzGc"));
-    placeCombos(controlRow(), this, m_sets, S("占百分比工资项目："), m_items);
-    connect(m_sets, &QComboBox::activated, this, [this] { ComboBox5Click(); });
-}
-
-void TfrmfenxiGzGc::ComboBox5Click()
-{
-    fillSalaryItems(m_ctx.dm.db(), m_sets->currentText(), m_items);
-    closeResult();
-    m_items->setFocus();
 }
 
 // -------------------------------------------------------------- TfrmfenxiGzZz
@@ -220,26 +230,12 @@ GroupStatMember TfrmfenxiGzZz::describe(ShellContext &ctx, TfrmfenxiGzZz *self)
     m.title = [self](const QString &from, const QString &to) {
         return from + S("至") + to + S(" ") + self->m_items->currentText() + S(" 增长分析");
     };
-    m.onShow = [self, &ctx] {
-        fillSalarySets(ctx.dm.db(), self->m_sets);
-        self->m_items->setCurrentIndex(-1);
-    };
+    m.onShow = [self] { self->listSets(); };
     return m;
 }
 
 TfrmfenxiGzZz::TfrmfenxiGzZz(ShellContext &ctx, QWidget *parent)
-    : GroupStatForm(ctx, describe(ctx, this), parent)
-    , m_sets(dropDownList(this, "ComboBox5"))
-    , m_items(dropDownList(this, "ComboBox6"))
+    : SetItemStatForm(ctx, describe(ctx, this), S("选择分析工资项目："), parent)
 {
     setObjectName(S("frmfenxiGzZz"));
-    placeCombos(controlRow(), this, m_sets, S("选择分析工资项目："), m_items);
-    connect(m_sets, &QComboBox::activated, this, [this] { ComboBox5Click(); });
-}
-
-void TfrmfenxiGzZz::ComboBox5Click()
-{
-    fillSalaryItems(m_ctx.dm.db(), m_sets->currentText(), m_items);
-    closeResult();
-    m_items->setFocus();
 }

@@ -4,14 +4,11 @@
 
 class QComboBox;
 
-// 工资构成分析 TfrmfenxiGzGc: every item of the chosen set totalled over the
-// range with its share of the base item (ComboBox6) in per cent, written to
-// the operator's rows of [工资构成] and shown as rows and as one bar per item.
-class TfrmfenxiGzGc : public GroupStatForm {
+// A grouped statistic over one salary set and one of its items: the set
+// combo ComboBox5 fills the item combo ComboBox6, captioned by `itemLabel`.
+class SetItemStatForm : public GroupStatForm {
     Q_OBJECT
 public:
-    explicit TfrmfenxiGzGc(ShellContext &ctx, QWidget *parent = nullptr);
-
     QComboBox *ComboBox5() const { return m_sets; }
     QComboBox *ComboBox6() const { return m_items; }
 
@@ -19,31 +16,36 @@ public Q_SLOTS:
     // A set chosen: its items in ComboBox6, grid and chart emptied.
     void ComboBox5Click();
 
-private:
-    static GroupStatMember describe(ShellContext &ctx, TfrmfenxiGzGc *self);
+protected:
+    SetItemStatForm(ShellContext &ctx, GroupStatMember member, const QString &itemLabel, QWidget *parent);
+    // At every show: the sets listed again, no item chosen.
+    void listSets();
 
     QComboBox *m_sets;
     QComboBox *m_items;
 };
 
+// 工资构成分析 TfrmfenxiGzGc: every item of the chosen set totalled over the
+// range with its share of the base item (ComboBox6) in per cent, written to
+// the operator's rows of [工资构成] and shown as rows and as one bar per item.
+class TfrmfenxiGzGc : public SetItemStatForm {
+    Q_OBJECT
+public:
+    explicit TfrmfenxiGzGc(ShellContext &ctx, QWidget *parent = nullptr);
+
+private:
+    static GroupStatMember describe(ShellContext &ctx, TfrmfenxiGzGc *self);
+};
+
 // 工资增长分析 TfrmfenxiGzZz: one item of the chosen set totalled per month of
 // the range with the number of sheet rows, in month order, with one bar per month.
-class TfrmfenxiGzZz : public GroupStatForm {
+class TfrmfenxiGzZz : public SetItemStatForm {
     Q_OBJECT
 public:
     explicit TfrmfenxiGzZz(ShellContext &ctx, QWidget *parent = nullptr);
 
-    QComboBox *ComboBox5() const { return m_sets; }
-    QComboBox *ComboBox6() const { return m_items; }
-
-public Q_SLOTS:
-    void ComboBox5Click();
-
 private:
     static GroupStatMember describe(ShellContext &ctx, TfrmfenxiGzZz *self);
-
-    QComboBox *m_sets;
-    QComboBox *m_items;
 };
 
 // The sets of [工资帐套] in `sets`, none selected.
