@@ -141,22 +141,7 @@ EditSpec hiringWindow(std::shared_ptr<RecordListForm *> list)
                 inGroup(editField(kDate, S("录用日期："), K::Date), hired),
                 inGroup(editField(S("审批人"), S("审批人："), K::Text), hired),
                 inGroup(editField(S("录用意见"), S("录用意见："), K::Memo), hired)};
-    e.ownRowSets = {kTalent};
-    e.buttons = {EditButton{S("人才详细信息(&D)"), S("talentButton"), showCandidate}};
-    e.continueVariant = true;
-    e.continueCaption = S("保存并继续(&S)");
-    e.continueHint.clear();
-    e.exitCaption = S("保存并退出(&E)");
-    e.exitMessage = S("保存成功,并已经添加到人事档案中！");
-    e.cancelCaption = S("取消并关闭(&C)");
-    e.cancelHint.clear();
-    e.carriedColumns = {kPlan};
-    e.continueFocus = kPlan;
-    e.onShow = [](RecordEditForm &form) {
-        form.ownRows(kCandidates)->close();
-        if (QWidget *box = form.fieldWidget(kPlan))
-            box->setFocus();
-    };
+    RecruitSteps::candidateWindowButtons(e, kPlan, kCandidates, kTalent, S("保存成功,并已经添加到人事档案中！"));
     e.onOwnRowChanged = [](RecordEditForm &form, const QString &rows) {
         if (rows == kCandidates)
             followCandidate(form);

@@ -106,22 +106,7 @@ EditSpec addWindow(std::shared_ptr<RecordListForm *> list)
     opinion.column = S("初选意见");
     e.fields = {plan, grid, content, opinion};
     e.fields << screeningBoxes();
-    e.ownRowSets = {kTalent};
-    e.buttons = {EditButton{S("人才详细信息(&D)"), S("talentButton"), showCandidate}};
-    e.continueVariant = true;
-    e.continueCaption = S("保存并继续(&S)");
-    e.continueHint.clear();
-    e.exitCaption = S("保存并退出(&E)");
-    e.exitMessage = S("保存成功！");
-    e.cancelCaption = S("取消并关闭(&C)");
-    e.cancelHint.clear();
-    e.carriedColumns = {kPlan};
-    e.continueFocus = kPlan;
-    e.onShow = [](RecordEditForm &form) {
-        form.ownRows(kCandidates)->close();
-        if (QWidget *box = form.fieldWidget(kPlan))
-            box->setFocus();
-    };
+    RecruitSteps::candidateWindowButtons(e, kPlan, kCandidates, kTalent, S("保存成功！"));
     // The kept plan's candidates again, without the row just screened.
     e.afterContinue = [](RecordEditForm &form) {
         openRows(*form.ownRows(kCandidates), candidates(form.list().recordSet().value(kPlan).toString()));

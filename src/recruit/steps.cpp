@@ -189,6 +189,28 @@ RecordModule stepList(ShellContext &ctx, const Step &step)
     return m;
 }
 
+void candidateWindowButtons(EditSpec &e, const QString &planColumn, const QString &candidates,
+                            const QString &talentRows, const QString &exitMessage)
+{
+    e.ownRowSets = {talentRows};
+    e.buttons = {EditButton{QStringLiteral("人才详细信息(&D)"), QStringLiteral("talentButton"),
+                            [candidates, talentRows](RecordEditForm &form) { showCandidate(form, candidates, talentRows); }}};
+    e.continueVariant = true;
+    e.continueCaption = QStringLiteral("保存并继续(&S)");
+    e.continueHint.clear();
+    e.exitCaption = QStringLiteral("保存并退出(&E)");
+    e.exitMessage = exitMessage;
+    e.cancelCaption = QStringLiteral("取消并关闭(&C)");
+    e.cancelHint.clear();
+    e.carriedColumns = {planColumn};
+    e.continueFocus = planColumn;
+    e.onShow = [planColumn, candidates](RecordEditForm &form) {
+        form.ownRows(candidates)->close();
+        if (QWidget *box = form.fieldWidget(planColumn))
+            box->setFocus();
+    };
+}
+
 void registerStepList(WindowRegistry &windows, const QString &name, StepModule module)
 {
     windows.add(name, [name, module](ShellContext &ctx) {

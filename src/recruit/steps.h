@@ -64,6 +64,14 @@ void showTalent(RecordEditForm &form, const QString &talentRows, const QVariant 
 // is shown.
 void showCandidate(RecordEditForm &form, const QString &candidates, const QString &talentRows);
 
+// The buttons and continuation of a window that picks a plan's candidate
+// (screening, hiring): the talent rows `talentRows` of its own, 人才详细信息
+// showing the current candidate, 保存并继续 keeping the plan `planColumn`,
+// 保存并退出 saying `exitMessage`, 取消并关闭; at show the candidates are
+// closed until a plan is chosen and the plan box has the focus.
+void candidateWindowButtons(EditSpec &e, const QString &planColumn, const QString &candidates,
+                            const QString &talentRows, const QString &exitMessage);
+
 // Registers a step list under `name`: its module is given the list it
 // belongs to (for the edit windows' record sets); 导入数据 is there but not
 // offered.

@@ -10,6 +10,7 @@
 #include "platform/report/reportframe.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -266,4 +267,10 @@ void GroupStatForm::printStatGrid()
     } else {
         PreviewCall::gridReport(shown, m_title + S("\n\n"), printDateHeader(), this);
     }
+}
+
+void refuseStatRun(const QString &text, QWidget *focus)
+{
+    prompt().message(text, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    focus->setFocus();
 }

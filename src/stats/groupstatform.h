@@ -141,3 +141,7 @@ private:
     QString m_runFrom;
     QString m_runTo;
 };
+
+// A member's check refusing a run: the message (caption 提示, exclamation
+// icon), then the focus on the box to mend.
+void refuseStatRun(const QString &text, QWidget *focus);

@@ -23,12 +23,6 @@ namespace {
 using S = QString;
 using Kind = StatAggregate::Kind;
 
-void refuse(const QString &text, QWidget *focus)
-{
-    prompt().message(text, S("提示"), Prompt::Icon::Exclamation);
-    focus->setFocus();
-}
-
 QTreeWidget *listView(QWidget *parent, const char *name, const QStringList &columns)
 {
     auto *l = new QTreeWidget(parent);
@@ -95,7 +89,7 @@ GroupStatMember TfrmFenxiGzhb::describe(TfrmFenxiGzhb *self)
     GroupStatMember m = mergedMember(S("相同工资项目帐套合并统计"));
     m.checks = [self] {
         if (self->m_chosen->topLevelItemCount() == 0) {
-            refuse(S("请先选择工资帐套！"), self->m_available);
+            refuseStatRun(S("请先选择工资帐套！"), self->m_available);
             return false;
         }
         return true;
@@ -181,7 +175,7 @@ GroupStatMember TfrmfenxiGzhbUn::describe(ShellContext &ctx, TfrmfenxiGzhbUn *se
     m.source = S("工资汇总表");
     m.checks = [self] {
         if (self->m_list->topLevelItemCount() == 0) {
-            refuse(S("请先选择要统计的工资项目！"), self->m_sets);
+            refuseStatRun(S("请先选择要统计的工资项目！"), self->m_sets);
             return false;
         }
         return true;
@@ -254,11 +248,11 @@ void TfrmfenxiGzhbUn::ComboBox5Click()
 void TfrmfenxiGzhbUn::SpeedButton2Click()
 {
     if (m_sets->currentIndex() < 0) {
-        refuse(S("请选择工资帐套！"), m_sets);
+        refuseStatRun(S("请选择工资帐套！"), m_sets);
         return;
     }
     if (m_items->currentIndex() < 0) {
-        refuse(S("请选择工资项目！"), m_items);
+        refuseStatRun(S("请选择工资项目！"), m_items);
         return;
     }
     std::optional<StatAggregate> item;
@@ -269,7 +263,7 @@ void TfrmfenxiGzhbUn::SpeedButton2Click()
         return;
     }
     if (!item) {
-        refuse(S("请选择工资项目！"), m_items);
+        refuseStatRun(S("请选择工资项目！"), m_items);
         return;
     }
     auto *row = new QTreeWidgetItem(QStringList{m_sets->currentText(), item->caption, item->column});

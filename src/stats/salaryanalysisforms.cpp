@@ -23,12 +23,6 @@ using S = QString;
 const QString kMoney = S("￥,0.00;-￥,0.00");
 const int kMonthColour = 13106424;
 
-void refuse(const QString &text, QWidget *focus)
-{
-    prompt().message(text, S("提示"), Prompt::Icon::Exclamation);
-    focus->setFocus();
-}
-
 QComboBox *dropDownList(QWidget *parent, const char *name)
 {
     auto *c = new QComboBox(parent);
@@ -136,11 +130,11 @@ GroupStatMember TfrmfenxiGzGc::describe(ShellContext &ctx, TfrmfenxiGzGc *self)
     m.print = GroupStatMember::Print::ReportGrid;
     m.checks = [self] {
         if (self->m_sets->currentIndex() < 0) {
-            refuse(S("请先选择工资帐套！"), self->m_sets);
+            refuseStatRun(S("请先选择工资帐套！"), self->m_sets);
             return false;
         }
         if (self->m_items->currentIndex() < 0) {
-            refuse(S("请选择占百分比工资项目！"), self->m_items);
+            refuseStatRun(S("请选择占百分比工资项目！"), self->m_items);
             return false;
         }
         return true;
@@ -150,7 +144,7 @@ GroupStatMember TfrmfenxiGzGc::describe(ShellContext &ctx, TfrmfenxiGzGc *self)
         const QString opr = ctx.dm.op.oprName;
         const auto composition = salaryComposition(db, self->m_sets->currentText(), self->m_items->currentText(), from, to);
         if (!composition) {
-            refuse(S("请选择占百分比工资项目！"), self->m_items);
+            refuseStatRun(S("请选择占百分比工资项目！"), self->m_items);
             return std::nullopt;
         }
         if (composition->baseIsZero) {
@@ -199,11 +193,11 @@ GroupStatMember TfrmfenxiGzZz::describe(ShellContext &ctx, TfrmfenxiGzZz *self)
     m.print = GroupStatMember::Print::ReportGrid;
     m.checks = [self] {
         if (self->m_sets->currentIndex() < 0) {
-            refuse(S("请先选择工资帐套！"), self->m_sets);
+            refuseStatRun(S("请先选择工资帐套！"), self->m_sets);
             return false;
         }
         if (self->m_items->currentIndex() < 0) {
-            refuse(S("请选择要分析增长的工资项目！"), self->m_items);
+            refuseStatRun(S("请选择要分析增长的工资项目！"), self->m_items);
             return false;
         }
         return true;
@@ -212,7 +206,7 @@ GroupStatMember TfrmfenxiGzZz::describe(ShellContext &ctx, TfrmfenxiGzZz *self)
         const QString set = self->m_sets->currentText();
         const auto item = salaryItemAggregate(ctx.dm.db(), set, self->m_items->currentText(), StatAggregate::Kind::Sum);
         if (!item) {
-            refuse(S("请选择要分析增长的工资项目！"), self->m_items);
+            refuseStatRun(S("请选择要分析增长的工资项目！"), self->m_items);
             return std::nullopt;
         }
         return salaryGrowthStatement(*item, set, from, to);

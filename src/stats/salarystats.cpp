@@ -15,12 +15,6 @@ namespace {
 using S = QString;
 using Kind = StatAggregate::Kind;
 
-void refuse(const QString &text, QWidget *focus)
-{
-    prompt().message(text, S("提示"), Prompt::Icon::Exclamation);
-    focus->setFocus();
-}
-
 QLabel *label(QWidget *parent, const char *name, const QString &text)
 {
     auto *l = new QLabel(text, parent);
@@ -78,7 +72,7 @@ GroupStatMember TfrmFenxiGz::describe(TfrmFenxiGz *self)
     GroupStatMember m = salaryStatMember(S("工资汇总统计"));
     m.checks = [self] {
         if (self->m_sets->currentIndex() < 0 || self->m_chosenSet->text().isEmpty()) {
-            refuse(S("请先选择工资帐套！"), self->m_sets);
+            refuseStatRun(S("请先选择工资帐套！"), self->m_sets);
             return false;
         }
         return true;
@@ -142,15 +136,15 @@ GroupStatMember TfrmfenxiGzXm::describe(TfrmfenxiGzXm *self)
     m.grid.extraWidth = 35;
     m.checks = [self] {
         if (self->m_sets->currentIndex() < 0) {
-            refuse(S("请先选择工资帐套！"), self->m_sets);
+            refuseStatRun(S("请先选择工资帐套！"), self->m_sets);
             return false;
         }
         if (self->m_items->currentIndex() < 0) {
-            refuse(S("请选择工资项目！"), self->m_items);
+            refuseStatRun(S("请选择工资项目！"), self->m_items);
             return false;
         }
         if (self->m_kinds->currentIndex() < 0) {
-            refuse(S("请选择统计类型！"), self->m_kinds);
+            refuseStatRun(S("请选择统计类型！"), self->m_kinds);
             return false;
         }
         return true;
@@ -161,7 +155,7 @@ GroupStatMember TfrmfenxiGzXm::describe(TfrmfenxiGzXm *self)
         // The item's number is read now: a renumbered item counts from the next run.
         const auto item = salaryItemAggregate(self->m_ctx.dm.db(), set, self->m_items->currentText(), kind);
         if (!item) {
-            refuse(S("请选择工资项目！"), self->m_items);
+            refuseStatRun(S("请选择工资项目！"), self->m_items);
             return std::nullopt;
         }
         return GroupStatMember::Part{S("[工资帐套]=?"), {set}, {*item}};
