@@ -104,6 +104,8 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     split->addWidget(gridPane);
     split->addWidget(m_pages);
     m_pages->setVisible(!config.charts.isEmpty());
+    // The charts share the height with the grid.
+    split->setSizes({1, 1});
     auto *body = new QSplitter(Qt::Horizontal, this);
     if (config.tree) {
         m_tree = new QTreeWidget(body);

@@ -90,12 +90,13 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
-        if (!m_series)
+        const QRectF plot = m_chart->plotArea();
+        // A chart too small for its plot shows no texts.
+        if (!m_series || plot.width() < 1 || plot.height() < 1)
             return;
         painter->setFont(m_chart->font());
         const QFontMetricsF metrics(painter->font());
         const double h = metrics.height();
-        const QRectF plot = m_chart->plotArea();
         painter->setPen(m_chart->palette().color(QPalette::Text));
         if (!m_categories.isEmpty()) {
             const double step = m_categories.size() < 2
