@@ -142,7 +142,8 @@ StatChart::StatChart(Kind kind, const QString &title, QWidget *parent)
     : QChartView(parent)
     , m_kind(kind)
 {
-    setRenderHint(QPainter::Antialiasing);
+    // Bars are upright rectangles: smoothing their edges costs and shows nothing.
+    setRenderHint(QPainter::Antialiasing, kind == Kind::Pie || kind == Kind::Line);
     chart()->setTitle(title);
     chart()->setAnimationOptions(QChart::NoAnimation);
     chart()->legend()->setVisible(kind == Kind::Pie);
