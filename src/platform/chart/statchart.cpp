@@ -75,10 +75,11 @@ public:
         });
     }
 
-    void set(QAbstractSeries *series, QStringList categories, QList<ValueLabel> values)
+    void set(QAbstractSeries *series, QStringList categories, QList<ValueLabel> values, bool separators)
     {
         prepareGeometryChange();
         m_series = series;
+        m_separators = separators;
         m_categories = std::move(categories);
         m_values = std::move(values);
         update();
@@ -97,6 +98,17 @@ public:
         painter->setFont(m_chart->font());
         const QFontMetricsF metrics(painter->font());
         const double h = metrics.height();
+        if (m_separators) {
+            // The bar charts' lines between categories (their axis draws none: its ticks would lay out a
+            // hidden label each).
+            const auto values = m_chart->axes(Qt::Vertical);
+            if (auto *axis = values.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(values.first()))
+                painter->setPen(axis->gridLinePen());
+            for (int i = 0; i + 1 < m_categories.size(); ++i) {
+                const double x = m_chart->mapToPosition(QPointF(i + 0.5, 0), m_series).x();
+                painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+            }
+        }
         painter->setPen(m_chart->palette().color(QPalette::Text));
         if (!m_categories.isEmpty()) {
             const double step = m_categories.size() < 2
@@ -126,6 +138,7 @@ private:
     QAbstractSeries *m_series = nullptr;
     QStringList m_categories;
     QList<ValueLabel> m_values;
+    bool m_separators = false;
 };
 
 QColor chartPaletteColor(int index)
@@ -290,13 +303,15 @@ void StatChart::build()
         c->setMargins(margins);
     }
     const int n = static_cast<int>(categories.size());
-    if (m_kind == Kind::Line && n > 1) {
-        m_positions->setRange(0, n - 1);
-        m_positions->setTickCount(n);
+    if (m_kind == Kind::Line) {
+        // A grid line through every point.
+        m_positions->setRange(0, std::max(n - 1, 1));
+        m_positions->setTickCount(std::max(n, 2));
     } else {
-        // A grid line between neighbouring categories.
+        // ChartTexts draws the lines between the categories.
         m_positions->setRange(-0.5, std::max(n, 1) - 0.5);
-        m_positions->setTickCount(std::max(n, 1) + 1);
+        m_positions->setTickCount(2);
+        m_positions->setGridLineVisible(false);
     }
     const auto [low, high] = valueRange(m_points[0], m_points[1]);
     m_values->setRange(low, high);
@@ -347,5 +362,5 @@ void StatChart::build()
     series->attachAxis(m_values);
     if (!m_texts)
         m_texts = new ChartTexts(c);
-    m_texts->set(series, categories, labels);
+    m_texts->set(series, categories, labels, m_kind != Kind::Line);
 }
