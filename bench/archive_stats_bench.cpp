@@ -35,16 +35,7 @@ struct Options {
 void prepareCompany(Db &db, const Options &o)
 {
     createCompany(db, o.employees);
-    const int root = db.scalar(S("select [ID] from [部门设置] where [父号]=0")).toInt();
-    const auto add = [&](int parent, const QString &name, int order) {
-        return int(db.insertReturningKey(S("insert into [部门设置] ([父号],[分类名称],[顺序号]) values (?,?,?)"),
-                                         {parent, name, order}, S("ID")));
-    };
-    add(root, S("销售部"), 1);
-    const int production = add(root, S("生产部"), 2);
-    add(production, S("一车间"), 1);
-    add(production, S("二车间"), 2);
-    add(root, S("财务部"), 3);
+    addCompanyDepartments(db);
     db.exec(S("update [人事档案] set [职务]='职务'||([年龄]-20)"));
     db.optimize();
 }

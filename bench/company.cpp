@@ -381,3 +381,21 @@ int measureOnBothEngines(const std::function<void(Engine)> &measure)
     }
     return 0;
 }
+
+void addCompanyDepartments(Db &db, const QStringList &headcounts)
+{
+    const int root = db.scalar(QStringLiteral("select [ID] from [部门设置] where [父号]=0")).toInt();
+    int next = 0;
+    const auto add = [&](int parent, const QString &name, int order) {
+        const QVariant headcount = next < headcounts.size() ? QVariant(headcounts.at(next)) : QVariant();
+        ++next;
+        return int(db.insertReturningKey(
+            QStringLiteral("insert into [部门设置] ([父号],[分类名称],[顺序号],[分类号]) values (?,?,?,?)"),
+            {parent, name, order, headcount}, QStringLiteral("ID")));
+    };
+    add(root, QStringLiteral("销售部"), 1);
+    const int production = add(root, QStringLiteral("生产部"), 2);
+    add(production, QStringLiteral("一车间"), 1);
+    add(production, QStringLiteral("二车间"), 2);
+    add(root, QStringLiteral("财务部"), 3);
+}

@@ -61,6 +61,11 @@ void createCompany(Db &db, int rows, const QStringList &linkedTables = {});
 // The number fillCompany gives employee `i` (0-based): six digits from 000001.
 QString companyNumber(int i);
 
+// The department tree of the paths fillCompany spreads the employees over:
+// 销售部, 生产部 with 一车间 and 二车间, 财务部, under the root, each with its
+// 编制人数 ([分类号]) from `headcounts` in that order when given.
+void addCompanyDepartments(Db &db, const QStringList &headcounts = {});
+
 // A salary sheet of a month per row: a scratch table outside the schema with
 // an auto-numbered key [sid], [员工编号], [员工姓名], [所属部门], [所属月份]
 // ('yyyy-mm') and kSalaryItems numeric items [工资1].. (the first half double

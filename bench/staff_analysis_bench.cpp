@@ -72,16 +72,7 @@ void insertMany(Db &db, const QString &table, const QStringList &columns, int ro
 void prepareCompany(Db &db, const Options &o)
 {
     createCompany(db, o.employees);
-    const int root = db.scalar(S("select [ID] from [部门设置] where [父号]=0")).toInt();
-    const auto add = [&](int parent, const QString &name, int order, const QString &staff) {
-        return int(db.insertReturningKey(S("insert into [部门设置] ([父号],[分类名称],[顺序号],[分类号]) values (?,?,?,?)"),
-                                         {parent, name, order, staff}, S("ID")));
-    };
-    add(root, S("销售部"), 1, S("5000"));
-    const int production = add(root, S("生产部"), 2, S("9000"));
-    add(production, S("一车间"), 1, S("4000"));
-    add(production, S("二车间"), 2, S(""));
-    add(root, S("财务部"), 3, S("6000"));
+    addCompanyDepartments(db, {S("5000"), S("9000"), S("4000"), S(""), S("6000")});
     for (const QString &dep : kDeps)
         for (int p = 0; p < 5; ++p)
             db.exec(S("insert into [部门编制] ([部门名],[岗位名称],[编制人数]) values (?,?,?)"), {dep, S("岗位%1").arg(p), 100 + p});

@@ -4,6 +4,7 @@
 // of the grouped statistics plus set 分析 with 基本工资 (序号 1), 绩效 (序号 2)
 // and 津贴 (序号 3), the registered windows and the helpers that pick, set
 // the range, run and read the grid.
+#include "support/gridtexts.h"
 #include "salarystats_fixture.h"
 
 #include "frame/dialogs/dialogtest.h"
@@ -97,32 +98,9 @@ protected:
         return out;
     }
     static void run(GroupStatForm *f) { child<QToolButton>(f, "SpeedButton1")->click(); }
-    static QStringList titles(GroupStatForm *f)
-    {
-        QStringList out;
-        for (int c = 1; c <= f->grid()->columns().size(); ++c)
-            out << f->grid()->columnTitle(c);
-        return out;
-    }
-    static QStringList rows(GroupStatForm *f)
-    {
-        QStringList out;
-        const RecordSet *rs = f->grid()->recordSet();
-        for (int r = 0; rs && r < rs->recordCount(); ++r) {
-            QStringList cells;
-            for (int c = 1; c <= f->grid()->columns().size(); ++c)
-                cells << f->grid()->cellText(r, c);
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-    static QStringList footer(GroupStatForm *f)
-    {
-        QStringList out;
-        for (int c = 1; c <= f->grid()->columns().size(); ++c)
-            out << f->grid()->footerText(c);
-        return out;
-    }
+    static QStringList titles(GroupStatForm *f) { return gridTitles(f->grid()); }
+    static QStringList rows(GroupStatForm *f) { return gridRows(f->grid()); }
+    static QStringList footer(GroupStatForm *f) { return gridFooter(f->grid()); }
     static QStringList bars(GroupStatForm *f)
     {
         QStringList out;

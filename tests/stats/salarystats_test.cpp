@@ -3,6 +3,7 @@
 // its money format, 人数 and footer, the field picker, names no SQL text
 // could carry, a refused statement, the print titles, the page change, and
 // the entries of the salary page and the main menu.
+#include "support/gridtexts.h"
 #include "salarystats_fixture.h"
 
 #include "frame/dialogs/dialogtest.h"
@@ -84,32 +85,9 @@ protected:
         FAIL() << caption.toStdString();
     }
     static void run(GroupStatForm *f) { child<QToolButton>(f, "SpeedButton1")->click(); }
-    static QStringList titles(GroupStatForm *f)
-    {
-        QStringList out;
-        for (int c = 1; c <= f->grid()->columns().size(); ++c)
-            out << f->grid()->columnTitle(c);
-        return out;
-    }
-    static QStringList rows(GroupStatForm *f)
-    {
-        QStringList out;
-        const RecordSet *rs = f->grid()->recordSet();
-        for (int r = 0; rs && r < rs->recordCount(); ++r) {
-            QStringList cells;
-            for (int c = 1; c <= f->grid()->columns().size(); ++c)
-                cells << f->grid()->cellText(r, c);
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-    static QStringList footer(GroupStatForm *f)
-    {
-        QStringList out;
-        for (int c = 1; c <= f->grid()->columns().size(); ++c)
-            out << f->grid()->footerText(c);
-        return out;
-    }
+    static QStringList titles(GroupStatForm *f) { return gridTitles(f->grid()); }
+    static QStringList rows(GroupStatForm *f) { return gridRows(f->grid()); }
+    static QStringList footer(GroupStatForm *f) { return gridFooter(f->grid()); }
     // The 工资汇总统计 of 生产 over 2024-04..2024-06 on 按编号统计.
     void runSums()
     {
