@@ -27,8 +27,8 @@ PgParams pgAdmin()
     return PgParams::fromConnInfo(qEnvironmentVariable("KORVAN_TEST_PG"));
 }
 
-// Inserts `rows` tuples of `columns` through multi-row INSERTs; `values`
-// appends the values of one row.
+} // namespace
+
 void insertRows(Db &db, const QString &table, const QStringList &columns, int rows,
                 const std::function<void(int, QVariantList &)> &values)
 {
@@ -52,8 +52,6 @@ void insertRows(Db &db, const QString &table, const QStringList &columns, int ro
     }
     tx.commit();
 }
-
-} // namespace
 
 bool BenchDatabase::pgConfigured()
 {

@@ -50,6 +50,11 @@ private:
 // over four departments of 总公司, in one transaction.
 void fillCompany(Db &db, int rows);
 
+// Inserts `rows` tuples of `columns` into `table` through multi-row INSERTs
+// in one transaction; `values` appends the values of row `i`.
+void insertRows(Db &db, const QString &table, const QStringList &columns, int rows,
+                const std::function<void(int i, QVariantList &binds)> &values);
+
 // Writes a new SQLite database of `rows` employees (see fillCompany).
 void createCompany(const QString &file, int rows);
 
