@@ -1194,7 +1194,8 @@ create table [统计分析奖惩] (
   [等级] text(50),
   [身份证号] text(30),
   [考勤1] .. [考勤60] decimal,
-  [opr] text(50)
+  [opr] text(50),
+  [sid] autokey
 );
 
 -- Scratch: salary composition.

@@ -38,6 +38,19 @@ void ScratchTable::replace(Db &db, const QString &opr, const QList<QVariantList>
     tx.commit();
 }
 
+void ScratchTable::replaceFrom(Db &db, const QString &opr, const QString &select, const QVariantList &binds) const
+{
+    QStringList names;
+    for (const QString &c : m_columns)
+        names << QLatin1Char('[') + c + QLatin1Char(']');
+    const QString purpose = QStringLiteral("fill the scratch table %1").arg(m_table);
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from [%1] where [opr]=?").arg(m_table), {opr}, purpose);
+    db.exec(QStringLiteral("insert into [%1] (%2,[opr]) ").arg(m_table, names.join(QLatin1Char(','))) + select, binds,
+            purpose);
+    tx.commit();
+}
+
 QString ScratchTable::selectSql(const QString &orderBy) const
 {
     QString sql = QStringLiteral("select * from [%1] where [opr]=?").arg(m_table);

@@ -22,6 +22,12 @@ public:
     // Deletes the operator's rows and inserts `rows` for them, all or
     // nothing; throws DbError with the database's message.
     void replace(Db &db, const QString &opr, const QList<QVariantList> &rows) const;
+    // Deletes the operator's rows and inserts the rows of `select` for them,
+    // all or nothing: the select gives the values of columns() in their
+    // order and then the operator (bound like its other values), in the
+    // order the rows are to be read back. Throws DbError with the
+    // database's message.
+    void replaceFrom(Db &db, const QString &opr, const QString &select, const QVariantList &binds) const;
 
     // "select * from [<table>] where [opr]=?" with `orderBy` appended when
     // given; the operator is the one bound value.

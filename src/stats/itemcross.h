@@ -1,0 +1,116 @@
+#pragma once
+
+#include "scratchtable.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class Db;
+
+// The per-employee item cross-tabs: one row per employee of the operator's
+// scope with a group of value columns per reward or penalty item (奖惩横向统计)
+// or per insurance type (保险横向统计), written into the operator's rows of
+// [统计分析奖惩] and read back in the order they were written.
+
+// The value positions 考勤1 .. 考勤60 of [统计分析奖惩].
+inline constexpr int kItemCrossValues = 60;
+// Column backgrounds (Windows colour values, blue in the high byte): the
+// subtotals and the insurance bases, and the grand totals and share sums.
+inline constexpr int kItemCrossSubtotalColour = 13039613;
+inline constexpr int kItemCrossTotalColour = 16448488;
+
+// One value column: its title with "|" between the levels and its
+// background (0: none).
+struct ItemCrossColumn {
+    QString title;
+    int colour = 0;
+};
+
+// The value columns of a window in order (value column k is 考勤k), the
+// items they stand for and the items past the 60 positions.
+struct ItemCrossLayout {
+    // Reward items (rewards) or insurance types (insurance) with columns.
+    QStringList items;
+    // Penalty items with columns (rewards only).
+    QStringList penalties;
+    // Items or types without columns, in layout order.
+    QStringList leftOut;
+    QList<ItemCrossColumn> columns;
+};
+
+// What a run wrote: the layout it used and the operator's rows, each the
+// eight identity columns then the layout's value columns.
+struct ItemCrossRun {
+    ItemCrossLayout layout;
+    QList<QVariantList> rows;
+};
+
+// A statement with its bound values.
+struct ItemCrossStatement {
+    QString sql;
+    QVariantList binds;
+};
+
+class ItemCross {
+public:
+    enum class Months {
+        Current,    // 统计当前月份缴纳: each share once
+        Accumulated // 统计累计缴纳: each share times the months of the range it was paid
+    };
+
+    ItemCross(Db &db, QString opr, QString scope);
+
+    // [统计分析奖惩] with the identity columns and all 60 value columns.
+    static const ScratchTable &table();
+    // The identity columns copied from the module records.
+    static const QStringList &identityColumns();
+
+    // The items of [奖惩项目] in key order: per reward item 金额 and 次数, the
+    // reward subtotals, per penalty item the same, the penalty subtotals and
+    // the grand totals; at most 27 items get columns, rewards first.
+    ItemCrossLayout rewardLayout() const;
+    // The types of [保险类型] in key order: per type 基数, 个人支付 and 单位支付,
+    // then the two share sums; at most 19 types get columns.
+    ItemCrossLayout insuranceLayout() const;
+    // "奖惩项目超过27个…" / "保险类型超过19个…" naming the left-out items; empty
+    // when none was left out.
+    static QString leftOutMessage(const ItemCrossLayout &layout, bool rewards);
+
+    // The SELECT of the reward rows over fromMonth..toMonth ('yyyy-mm'): the
+    // identity columns of the scope's records in the range, one row per
+    // distinct combination by 员工编号 then the others, and the employee's
+    // amounts and counts over the whole range per item (by name, whatever
+    // the record's kind), per kind and in all, from one GROUP BY.
+    ItemCrossStatement rewardSelect(const ItemCrossLayout &layout, const QString &fromMonth,
+                                    const QString &toMonth) const;
+    // The SELECT of the insurance rows: the identity columns of the scope's
+    // records, per type the employee's record with the lowest key (base and
+    // the two shares, the shares times the months), then the share sums of
+    // the types with columns. Accumulated, a record counts the months from
+    // the later of its 生效时间 (empty: before `from`) and `from` to `to`, both
+    // months included, and none when that start lies after `to`.
+    ItemCrossStatement insuranceSelect(const ItemCrossLayout &layout, Months months, const QDate &from,
+                                       const QDate &to) const;
+
+    // The runs: the layout read, the operator's rows replaced in one
+    // transaction and read back. Throw DbError with the database's message.
+    ItemCrossRun rewards(const QString &fromMonth, const QString &toMonth) const;
+    ItemCrossRun insurance(Months months, const QDate &from, const QDate &to) const;
+
+    // Whether the operator has rows from a run of either window.
+    bool hasRows() const;
+    // 按部门统计: the sums of the value columns `values` (1..60) per 所属部门 of
+    // the operator's rows, ordered by the path (Null first).
+    ItemCrossStatement departmentSummary(const QList<int> &values) const;
+
+private:
+    ItemCrossRun run(const ItemCrossLayout &layout, const ItemCrossStatement &select) const;
+
+    Db &m_db;
+    QString m_opr;
+    QString m_scope;
+};
+
