@@ -56,7 +56,7 @@ Verdict check(const QString &yearFrom, const QString &monthFrom, const QString &
 
 } // namespace MonthRange
 
-MonthRangeBar::MonthRangeBar(QWidget *parent, const QString &caption)
+MonthRangeBar::MonthRangeBar(QWidget *parent, const QString &caption, bool monthLabels)
     : QWidget(parent)
 {
     QStringList years;
@@ -86,10 +86,14 @@ MonthRangeBar::MonthRangeBar(QWidget *parent, const QString &caption)
     row->addWidget(m_boxes[0]);
     label("Label6", QStringLiteral("年"));
     row->addWidget(m_boxes[1]);
+    if (monthLabels)
+        label("Label9", QStringLiteral("月"));
     label("Label7", QStringLiteral("至"));
     row->addWidget(m_boxes[2]);
     label("Label8", QStringLiteral("年"));
     row->addWidget(m_boxes[3]);
+    if (monthLabels)
+        label("Label10", QStringLiteral("月"));
     row->addStretch();
 }
 

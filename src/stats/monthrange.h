@@ -37,11 +37,13 @@ Verdict check(const QString &yearFrom, const QString &monthFrom, const QString &
 } // namespace MonthRange
 
 // The range's controls: "统计月份：" ComboBox1 "年" ComboBox2 "至" ComboBox3
-// "年" ComboBox4, editable combos listing "2006".."2030" and "01".."12".
+// "年" ComboBox4, editable combos listing "2006".."2030" and "01".."12";
+// with `monthLabels` a "月" after each month box.
 class MonthRangeBar : public QWidget {
     Q_OBJECT
 public:
-    explicit MonthRangeBar(QWidget *parent = nullptr, const QString &caption = QStringLiteral("统计月份："));
+    explicit MonthRangeBar(QWidget *parent = nullptr, const QString &caption = QStringLiteral("统计月份："),
+                           bool monthLabels = false);
 
     QComboBox *box(MonthRange::Box which) const;
     // The four combos := today's year and month (Clock).

@@ -90,10 +90,14 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     m_grid->setFooterColor(winColor(kFirstLevelColour));
     m_grid->model()->setOddRowColor(QColor());
     m_grid->model()->setFirstColColor(QColor());
-    m_grid->addColorRule([this](const RecordSet &, int row) {
-        const QColor shade = shadeStatRows(row);
-        return RowStyle{shade.isValid() ? shade : QPalette().color(QPalette::Base), {}};
-    });
+    if (config.shadeRows) {
+        m_grid->addColorRule([this](const RecordSet &, int row) {
+            const QColor shade = shadeStatRows(row);
+            return RowStyle{shade.isValid() ? shade : QPalette().color(QPalette::Base), {}};
+        });
+    } else {
+        m_grid->model()->setOddRowColor(QPalette().color(QPalette::Base));
+    }
 
     auto *gridPane = new QWidget(this);
     m_gridColumn = new QVBoxLayout(gridPane);

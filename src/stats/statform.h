@@ -42,6 +42,8 @@ struct StatFormConfig {
     QString exportMenu = QStringLiteral("PopupMenu5");
     // The background of odd rows (a Windows colour value, blue in the high byte).
     int oddRowColour = 0xFEFEEF;
+    // Off: no row shading at all, so the columns' own backgrounds show.
+    bool shadeRows = true;
     // A window of this fixed size; empty: resizable, 900 x 640.
     QSize fixedSize;
 };

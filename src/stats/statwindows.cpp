@@ -10,6 +10,7 @@
 #include "fenxiWp.h"
 #include "fieldpicker.h"
 #include "fieldstatform.h"
+#include "itemcrossform.h"
 #include "leavers.h"
 #include "mergedstats.h"
 #include "salaryanalysisforms.h"
@@ -43,4 +44,7 @@ void registerStatWindows(WindowRegistry &windows)
     for (const FieldStatMember &member : moduleStatMembers())
         windows.add(member.window, [window = member.window](ShellContext &ctx) { return newModuleStatForm(ctx, window); });
     windows.add(QStringLiteral("TfrmfenxiLizhi"), [](ShellContext &ctx) { return new TfrmfenxiLizhi(ctx); });
+    windows.add(QStringLiteral("TfrmFenxiJchx"), [](ShellContext &ctx) { return new TfrmFenxiJchx(ctx); });
+    windows.add(QStringLiteral("TfrmfenxibxHx"), [](ShellContext &ctx) { return new TfrmfenxibxHx(ctx); });
+    windows.add(QStringLiteral("TfrmFenxibxBm"), [](ShellContext &ctx) { return new TfrmFenxibxBm(ctx); });
 }

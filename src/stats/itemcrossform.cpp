@@ -1,0 +1,287 @@
+#include "itemcrossform.h"
+
+#include "monthrange.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/dberror.h"
+#include "platform/text/clock.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/waitwindow.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+using S = QString;
+
+// Grid columns (from 1): 员工编号, 员工姓名, 所属部门, then 考勤k in column k + 3.
+constexpr int kFirstValue = 4;
+constexpr int kValueWidth = 70;
+constexpr int kSummaryFooterColour = 13106424;
+
+StatFormConfig crossConfig(ItemCrossForm::Kind kind)
+{
+    StatFormConfig c;
+    const bool rewards = kind == ItemCrossForm::Kind::Rewards;
+    c.caption = rewards ? S("奖惩横向统计") : S("保险横向统计");
+    c.printHeader = rewards ? S("奖惩统计") : S("保险统计");
+    c.runButton = true;
+    c.shadeRows = false;
+    return c;
+}
+
+// The 68 fixed columns with the value columns hidden and titled by field.
+QList<GridColumn> crossColumns()
+{
+    QList<GridColumn> columns{
+        GridColumn{.field = S("员工编号"), .title = S("员工编号"), .footer = GridColumn::Footer::Count},
+        GridColumn{.field = S("员工姓名"), .title = S("员工姓名")},
+        GridColumn{.field = S("所属部门"), .title = S("所属部门"), .width = 150},
+    };
+    for (int k = 1; k <= kItemCrossValues; ++k)
+        columns << GridColumn{.field = S("考勤%1").arg(k), .title = S("考勤%1").arg(k), .width = kValueWidth,
+                              .visible = false, .footer = GridColumn::Footer::Sum};
+    for (const char *field : {"职称", "职务", "工种", "等级", "身份证号"})
+        columns << GridColumn{.field = S::fromUtf8(field), .title = S::fromUtf8(field)};
+    return columns;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(S::fromLatin1(name));
+    return l;
+}
+
+QDateEdit *datePicker(QWidget *parent, const char *name)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(S::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(S("yyyy-MM-dd"));
+    return d;
+}
+
+} // namespace
+
+ItemCrossForm::ItemCrossForm(ShellContext &ctx, Kind kind, QWidget *parent)
+    : StatForm(ctx, crossConfig(kind), parent)
+    , m_kind(kind)
+    , m_controls(new QHBoxLayout)
+{
+    DataGrid *g = grid();
+    g->setColumns(crossColumns());
+    g->setFrozenColumns(2);
+    setStatFooter(true);
+    m_controls->setContentsMargins(0, 0, 0, 0);
+    gridColumn()->insertLayout(0, m_controls);
+
+    QToolButton *summary = addButton(S("SpeedButton2"), S("按部门统计"));
+    // Beside 开始统计, before 打印报表.
+    banner()->removeWidget(summary);
+    banner()->insertWidget(banner()->indexOf(runButton()) + 1, summary);
+    connect(runButton(), &QToolButton::clicked, this, &ItemCrossForm::SpeedButton1Click);
+    connect(summary, &QToolButton::clicked, this, &ItemCrossForm::SpeedButton2Click);
+}
+
+ItemCrossForm::~ItemCrossForm() = default;
+
+int ItemCrossForm::valueGridColumn(int k)
+{
+    return kFirstValue + k - 1;
+}
+
+ItemCross ItemCrossForm::cross() const
+{
+    return ItemCross(m_ctx.dm.db(), m_ctx.dm.op.oprName, m_ctx.dm.op.depRight);
+}
+
+void ItemCrossForm::showEvent(QShowEvent *event)
+{
+    StatForm::showEvent(event);
+    FormShow();
+}
+
+void ItemCrossForm::FormShow()
+{
+    presetControls();
+    try {
+        const ItemCross c = cross();
+        applyLayout(m_kind == Kind::Rewards ? c.rewardLayout() : c.insuranceLayout());
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+}
+
+void ItemCrossForm::applyLayout(const ItemCrossLayout &layout)
+{
+    QList<GridColumn> columns = grid()->columns();
+    for (int k = 1; k <= kItemCrossValues; ++k) {
+        GridColumn &c = columns[valueGridColumn(k) - 1];
+        const bool used = k <= layout.columns.size();
+        c.visible = used;
+        c.title = used ? layout.columns.at(k - 1).title : c.field;
+        c.color = used && layout.columns.at(k - 1).colour ? winColor(layout.columns.at(k - 1).colour) : QColor();
+    }
+    grid()->setColumns(columns);
+}
+
+void ItemCrossForm::SpeedButton1Click()
+{
+    if (!checkInputs())
+        return;
+    std::optional<WaitWindow> wait(std::in_place, this);
+    wait->setMaximum(100);
+    wait->setPosition(0);
+    ItemCrossRun run;
+    try {
+        run = compute(cross());
+        wait->setPosition(80);
+        recordSet().close();
+        recordSet().open(ItemCross::table().selectSql(S("[sid]")), {m_ctx.dm.op.oprName});
+    } catch (const DbError &e) {
+        wait.reset();
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    m_run = run;
+    applyLayout(m_run.layout);
+    wait->setPosition(100);
+    wait.reset();
+    const QString leftOut = ItemCross::leftOutMessage(m_run.layout, m_kind == Kind::Rewards);
+    if (!leftOut.isEmpty())
+        prompt().message(leftOut, S("提示"), Prompt::Icon::Information);
+}
+
+void ItemCrossForm::SpeedButton2Click()
+{
+    const ItemCross c = cross();
+    QList<int> values;
+    QStringList titles;
+    for (int k = 1; k <= kItemCrossValues; ++k) {
+        if (grid()->isColumnVisible(valueGridColumn(k))) {
+            values << k;
+            titles << grid()->columnTitle(valueGridColumn(k));
+        }
+    }
+    try {
+        if (!c.hasRows()) {
+            prompt().message(S("请先点击【开始统计】！"), S("提示"), Prompt::Icon::Exclamation);
+            return;
+        }
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return;
+    }
+    if (auto *summary = m_ctx.windows.as<TfrmFenxibxBm>(S("TfrmFenxibxBm")))
+        summary->open(c.departmentSummary(values), values, titles);
+}
+
+TfrmFenxiJchx::TfrmFenxiJchx(ShellContext &ctx, QWidget *parent)
+    : ItemCrossForm(ctx, Kind::Rewards, parent)
+    , m_range(new MonthRangeBar(this, S("统计月份："), true))
+{
+    setObjectName(S("frmFenxiJchx"));
+    controlRow()->addWidget(m_range);
+}
+
+void TfrmFenxiJchx::presetControls()
+{
+    m_range->presetToday();
+}
+
+bool TfrmFenxiJchx::checkInputs()
+{
+    const auto range = m_range->checkedRange();
+    if (range)
+        m_months = *range;
+    return range.has_value();
+}
+
+ItemCrossRun TfrmFenxiJchx::compute(const ItemCross &cross)
+{
+    return cross.rewards(m_months.first, m_months.second);
+}
+
+TfrmfenxibxHx::TfrmfenxibxHx(ShellContext &ctx, QWidget *parent)
+    : ItemCrossForm(ctx, Kind::Insurance, parent)
+    , m_current(new QRadioButton(S("统计当前月份缴纳"), this))
+    , m_accumulated(new QRadioButton(S("统计累计缴纳"), this))
+    , m_from(datePicker(this, "DateTimePicker1"))
+    , m_to(datePicker(this, "DateTimePicker2"))
+{
+    setObjectName(S("frmfenxibxHx"));
+    m_current->setObjectName(S("RadioButton1"));
+    m_accumulated->setObjectName(S("RadioButton2"));
+    QHBoxLayout *row = controlRow();
+    row->addWidget(m_current);
+    row->addWidget(m_accumulated);
+    row->addWidget(label(this, "Label1", S("从")));
+    row->addWidget(m_from);
+    row->addWidget(label(this, "Label2", S("到")));
+    row->addWidget(m_to);
+    row->addStretch();
+}
+
+void TfrmfenxibxHx::presetControls()
+{
+    m_current->setChecked(true);
+    m_from->setDate(Clock::today());
+    m_to->setDate(Clock::today());
+}
+
+ItemCrossRun TfrmfenxibxHx::compute(const ItemCross &cross)
+{
+    const auto months = m_accumulated->isChecked() ? ItemCross::Months::Accumulated : ItemCross::Months::Current;
+    return cross.insurance(months, m_from->date(), m_to->date());
+}
+
+TfrmFenxibxBm::TfrmFenxibxBm(ShellContext &ctx, QWidget *parent)
+    : StatForm(ctx,
+               [] {
+                   StatFormConfig c;
+                   c.caption = S("按部门统计");
+                   c.printHeader = S("按部门分析");
+                   c.shadeRows = false;
+                   return c;
+               }(),
+               parent)
+{
+    setObjectName(S("frmFenxibxBm"));
+    grid()->setObjectName(S("DBGridEh2"));
+    recordSet().setObjectName(S("ADOQuery5"));
+    grid()->setFooterColor(winColor(kSummaryFooterColour));
+    setStatFooter(true);
+}
+
+int TfrmFenxibxBm::open(const ItemCrossStatement &statement, const QList<int> &values, const QStringList &titles)
+{
+    try {
+        recordSet().close();
+        recordSet().open(statement.sql, statement.binds);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+        return QDialog::Rejected;
+    }
+    QList<GridColumn> columns{GridColumn{.field = S("所属部门"), .title = S("所属部门"),
+                                         .footer = GridColumn::Footer::Text, .footerText = S("合计")}};
+    for (qsizetype i = 0; i < values.size(); ++i)
+        columns << GridColumn{.field = S("考勤%1").arg(values.at(i)), .title = titles.value(i),
+                              .footer = GridColumn::Footer::Sum};
+    DataGrid *g = grid();
+    g->setColumns(columns);
+    g->autoFitColumns();
+    for (int c = 1; c <= columns.size(); ++c)
+        g->setColumnWidth(c, g->columnWidth(c) + (c == 1 ? 15 : 40));
+    return exec();
+}
