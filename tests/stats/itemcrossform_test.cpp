@@ -190,7 +190,8 @@ TEST_P(ItemCrossWindows, PastTwentySevenItemsANoticeThenAFailedClick)
     EXPECT_EQ(WaitWindow::openCount(), 0);
 }
 
-// The insurance window: current month at every showing, accumulated over the dates.
+// The insurance window: current month at every showing, accumulated over the
+// dates; a failed showing.
 TEST_P(ItemCrossWindows, TheInsuranceWindowCountsItsMonths)
 {
     db().exec(S("insert into [保险类型] ([保险类型]) values ('养老保险')"));
@@ -213,6 +214,15 @@ TEST_P(ItemCrossWindows, TheInsuranceWindowCountsItsMonths)
     EXPECT_EQ(g->cellBackground(0, ItemCrossForm::valueGridColumn(1)), QColor(0xFD, 0xF7, 0xC6));
     EXPECT_EQ(g->cellBackground(0, ItemCrossForm::valueGridColumn(4)), QColor(0xE8, 0xFB, 0xFA));
     EXPECT_TRUE(prompts.shown().isEmpty());
+
+    // A showing that cannot read the types says so and keeps the grid.
+    db().exec(S("drop table [保险类型]"));
+    show(insurance);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.last().caption, S("错误"));
+    EXPECT_FALSE(prompts.last().text.isEmpty());
+    EXPECT_EQ(valueTitles(insurance).size(), 5);
+    EXPECT_EQ(valueCells(insurance, 0), (QStringList{S("5000"), S("240"), S("480"), S("240"), S("480")}));
 }
 
 // 按部门统计: refused before a run; after one a row per full path under the
