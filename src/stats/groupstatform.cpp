@@ -74,7 +74,8 @@ GroupStatForm::GroupStatForm(ShellContext &ctx, GroupStatMember member, QWidget 
 
     grid()->setFindEnabled(true);
     grid()->setTitleSortEnabled(m_member.titleSort);
-    setWindowState(Qt::WindowMaximized);
+    if (m_member.maximised)
+        setWindowState(Qt::WindowMaximized);
 }
 
 GroupStatForm::~GroupStatForm()
@@ -258,14 +259,16 @@ void GroupStatForm::getGrid(const GroupStatement &statement)
 
 void GroupStatForm::printStatGrid()
 {
-    if (!m_result)
+    if (!m_result && !m_member.printWithoutResult)
         return;
-    const GridSnapshot shown = grid()->snapshot(m_title);
+    // Before a run the title names the range of the last one (empty at first).
+    const QString title = m_result || !m_member.title ? m_title : m_member.title(m_fromMonth, m_toMonth);
+    const GridSnapshot shown = grid()->snapshot(title);
     if (m_member.print == GroupStatMember::Print::GridPrinter) {
-        const GridBands bands{.centre = m_title, .right = S(" \n打印日期：[Date]\n "), .footer = S("Page. [Page]")};
+        const GridBands bands{.centre = title, .right = S(" \n打印日期：[Date]\n "), .footer = S("Page. [Page]")};
         PreviewCall::gridReport(shown, bands, this, PreviewBanner::Reduced);
     } else {
-        PreviewCall::gridReport(shown, m_title + S("\n\n"), printDateHeader(), this);
+        PreviewCall::gridReport(shown, title + S("\n\n"), printDateHeader(), this);
     }
 }
 

@@ -73,6 +73,12 @@ struct GroupStatMember {
         GridPrinter, // the grid printer into the reduced preview TfrmYulan2
         ReportGrid,  // the report print grid in the look of printed lists
     } print = Print::GridPrinter;
+    // 打印报表 prints the empty grid under the title of the last range even
+    // before a run; otherwise it does nothing without a result.
+    bool printWithoutResult = false;
+
+    // Opened maximised; otherwise at the frame's size, centred.
+    bool maximised = true;
 
     // At every showing, after the range was preset and the result closed.
     std::function<void()> onShow;

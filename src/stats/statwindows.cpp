@@ -1,5 +1,6 @@
 #include "statwindows.h"
 
+#include "attendancestats.h"
 #include "bandeditors.h"
 #include "crosstabform.h"
 #include "crosstabpicker.h"
@@ -47,4 +48,5 @@ void registerStatWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmFenxiJchx"), [](ShellContext &ctx) { return new TfrmFenxiJchx(ctx); });
     windows.add(QStringLiteral("TfrmfenxibxHx"), [](ShellContext &ctx) { return new TfrmfenxibxHx(ctx); });
     windows.add(QStringLiteral("TfrmFenxibxBm"), [](ShellContext &ctx) { return new TfrmFenxibxBm(ctx); });
+    windows.add(QStringLiteral("TfrmfenxiKaoqin"), [](ShellContext &ctx) { return new TfrmfenxiKaoqin(ctx); });
 }
