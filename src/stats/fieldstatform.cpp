@@ -2,10 +2,12 @@
 
 #include "crosstabform.h"
 #include "crosstabpicker.h"
+#include "fieldpicker.h"
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/dberror.h"
+#include "platform/report/previewcall.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
 
@@ -20,6 +22,22 @@ using Kind = StatChart::Kind;
 
 const QString kAdvanced = S("高级统计分析");
 const QString kCustom = S("用户自定义高级分类统计");
+const QString kPickedCombination = S("用户自定义搭配");
+
+// The rows a grid shows as the result of a run.
+FieldStatResult resultOf(const RecordSet &rows)
+{
+    FieldStatResult result{rows.fieldNames(), {}};
+    result.rows.reserve(rows.recordCount());
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        QVariantList values;
+        values.reserve(result.fields.size());
+        for (int c = 0; c < result.fields.size(); ++c)
+            values << rows.valueAt(r, c);
+        result.rows << values;
+    }
+    return result;
+}
 
 StatFormConfig configOf(const FieldStatMember &m)
 {
@@ -27,11 +45,15 @@ StatFormConfig configOf(const FieldStatMember &m)
     c.caption = m.caption;
     c.printHeader = m.printHeader.isEmpty() ? m.caption : m.printHeader;
     c.tree = true;
-    c.charts = {
-        {S("柱形图统计"), S("Chart2"), Kind::Bar, S("柱形图统计数量"), S("打印圆柱形")},
-        {S("圆饼图统计"), S("Chart3"), Kind::Pie, S("圆饼图统计数量"), S("打印圆饼图")},
-        {S("线形图统计"), S("Chart4"), Kind::Line, S("线形图统计数量"), S("打印线形图")},
-    };
+    if (m.charts.isEmpty()) {
+        c.charts = {
+            {S("柱形图统计"), S("Chart2"), Kind::Bar, S("柱形图统计数量"), S("打印圆柱形")},
+            {S("圆饼图统计"), S("Chart3"), Kind::Pie, S("圆饼图统计数量"), S("打印圆饼图")},
+            {S("线形图统计"), S("Chart4"), Kind::Line, S("线形图统计数量"), S("打印线形图")},
+        };
+    }
+    for (const FieldStatMember::Chart &chart : m.charts)
+        c.charts.append({chart.page, chart.name, Kind::Bar, chart.title, chart.printItem});
     return c;
 }
 
@@ -42,11 +64,16 @@ FieldStatForm::FieldStatForm(ShellContext &ctx, FieldStatMember member, QWidget 
     , m_member(std::move(member))
 {
     setObjectName(S("frm") + m_member.window.mid(4));
+    auto *print = bannerWidget()->findChild<QToolButton *>(S("SpeedButton10"));
     if (!m_member.report.isEmpty()) {
         // 打印报表 prints the member's template, fitted to the last grouping.
-        auto *print = bannerWidget()->findChild<QToolButton *>(S("SpeedButton10"));
         disconnect(print, &QToolButton::clicked, this, &StatForm::printGrid);
         connect(print, &QToolButton::clicked, this, [this] { printReport(m_member.report); });
+    } else if (m_member.plainPrint) {
+        // The grid as shown, with no page header of the window's own.
+        disconnect(print, &QToolButton::clicked, this, &StatForm::printGrid);
+        connect(print, &QToolButton::clicked, this,
+                [this] { PreviewCall::gridReport(grid()->snapshot(QString()), QString(), QString(), this); });
     }
     setColumns(m_member.firstTitle, m_member.firstTitle);
     tree()->setMaximumWidth(200);
@@ -55,7 +82,31 @@ FieldStatForm::FieldStatForm(ShellContext &ctx, FieldStatMember member, QWidget 
     setWindowState(Qt::WindowMaximized);
 }
 
-FieldStatForm::~FieldStatForm() = default;
+FieldStatForm::~FieldStatForm()
+{
+    grid()->setRecordSet(&recordSet());
+}
+
+void FieldStatForm::setColumns(const QStringList &fields, const QString &title)
+{
+    if (fields.size() == 1) {
+        setColumns(fields.first(), title);
+        return;
+    }
+    // Several grouped columns, each under its name, then the count and the measure.
+    QList<GridColumn> columns;
+    for (const QString &f : fields)
+        columns << GridColumn{.field = f, .title = f, .width = 100};
+    columns.first().footer = GridColumn::Footer::Text;
+    columns.first().footerText = S("合计");
+    columns << GridColumn{.field = m_member.countField, .title = m_member.titles.value(0, m_member.countField), .width = 70,
+                          .footer = GridColumn::Footer::Sum, .textColor = Qt::blue, .bold = true};
+    const QString measure = m_member.measureAs.isEmpty() ? m_member.measure : m_member.measureAs;
+    if (!measure.isEmpty())
+        columns << GridColumn{.field = measure, .title = m_member.titles.value(1, measure), .width = 100,
+                              .footer = GridColumn::Footer::Sum, .textColor = Qt::red, .bold = true};
+    grid()->setColumns(columns);
+}
 
 void FieldStatForm::setColumns(const QString &field, const QString &title)
 {
@@ -64,8 +115,9 @@ void FieldStatForm::setColumns(const QString &field, const QString &title)
         GridColumn{.field = m_member.countField, .title = m_member.titles.value(0, m_member.countField), .width = 70,
                    .footer = GridColumn::Footer::Sum, .textColor = Qt::blue, .bold = true},
     };
-    if (!m_member.measure.isEmpty())
-        columns << GridColumn{.field = m_member.measure, .title = m_member.titles.value(1, m_member.measure), .width = 100,
+    const QString measure = m_member.measureAs.isEmpty() ? m_member.measure : m_member.measureAs;
+    if (!measure.isEmpty())
+        columns << GridColumn{.field = measure, .title = m_member.titles.value(1, measure), .width = 100,
                               .footer = GridColumn::Footer::Sum, .textColor = Qt::red, .bold = true};
     grid()->setColumns(columns);
 }
@@ -78,7 +130,7 @@ void FieldStatForm::showEvent(QShowEvent *event)
 
 void FieldStatForm::FormShow()
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; chart(i); ++i)
         chart(i)->clear();
     chartPages()->setCurrentIndex(0);
     buildTree();
@@ -104,8 +156,14 @@ void FieldStatForm::buildTree()
             new QTreeWidgetItem(node, {c});
     };
     root(m_member.simpleRoot, simpleItems());
-    if (!m_member.crossItems.isEmpty())
-        root(kAdvanced, m_member.crossItems);
+    QStringList advanced;
+    for (const FieldStatMember::Combo &combo : m_member.combos)
+        advanced << combo.item;
+    if (!m_member.comboPicker.isEmpty())
+        advanced << kPickedCombination;
+    advanced << m_member.crossItems;
+    if (!advanced.isEmpty())
+        root(kAdvanced, advanced);
     if (!m_member.pickerColumns.isEmpty())
         root(kCustom, {kCustom});
     t->expandAll();
@@ -116,42 +174,75 @@ void FieldStatForm::TreeView1Click(QTreeWidgetItem *item)
     if (!item || !item->parent())
         return;
     const QString parent = item->parent()->text(0);
+    const QString text = item->text(0);
+    const auto combo = std::find_if(m_member.combos.cbegin(), m_member.combos.cend(),
+                                    [&](const FieldStatMember::Combo &c) { return c.item == text; });
     if (parent == m_member.simpleRoot)
-        getData(item->text(0));
+        getData(text);
+    else if (parent == kAdvanced && combo != m_member.combos.cend())
+        getGroupData(combo->fields, combo->label);
+    else if (parent == kAdvanced && text == kPickedCombination && !m_member.comboPicker.isEmpty())
+        pickCombination();
     else if (parent == kAdvanced)
-        openCrossTab(item->text(0));
+        openCrossTab(text);
     else if (parent == kCustom && item->text(0) == kCustom)
         openPicker();
 }
 
 void FieldStatForm::getData(const QString &item)
 {
+    run({columnOf(item)}, columnOf(item), item);
+}
+
+void FieldStatForm::getGroupData(const QStringList &fields, const QString &label)
+{
+    run(fields, label, fields.value(0));
+}
+
+void FieldStatForm::run(const QStringList &columns, const QString &label, const QString &title)
+{
+    if (columns.isEmpty())
+        return;
     Db &db = m_ctx.dm.db();
     FieldStatStatement statement;
-    FieldStatResult result;
+    std::unique_ptr<RecordSet> rows;
     try {
         const auto [from, to] = range();
         statement = fieldStatStatement(FieldStatQuery{.table = m_member.table,
-                                                      .field = columnOf(item),
+                                                      .field = columns.first(),
                                                       .countField = m_member.countField,
                                                       .measure = m_member.measure,
                                                       .rangeColumn = m_member.rangeColumn,
                                                       .from = from,
-                                                      .to = to},
+                                                      .to = to,
+                                                      .moreFields = columns.mid(1),
+                                                      .measureAs = m_member.measureAs},
                                        db.dialect());
-        result = runFieldStat(db, statement);
-        recordSet().close();
-        recordSet().open(statement.sql, statement.binds);
+        // One read: the grid shows these rows once they are all read, so a
+        // refused run leaves the last result in place.
+        rows = std::make_unique<RecordSet>(db);
+        rows->open(statement.sql, statement.binds);
     } catch (const DbError &e) {
         KorvanApplication::showError(e.message());
         return;
     }
-    m_result = std::move(result);
-    setColumns(statement.groupField, item);
+    m_result = resultOf(*rows);
+    grid()->setRecordSet(rows.get());
+    m_shown = std::move(rows);
+    setColumns(statement.groupFields, title);
     setStatFooter(true);
-    const QList<std::pair<QString, double>> points = fieldStatPoints(m_result);
-    for (int i = 0; i < 3; ++i)
-        chart(i)->setPoints(points);
+    if (m_member.fitExtra >= 0) {
+        grid()->autoFitColumns();
+        for (int c = 1; c <= grid()->columns().size(); ++c)
+            grid()->setColumnWidth(c, grid()->columnWidth(c) + m_member.fitExtra);
+    }
+    // The label's column, the count after the grouped ones, the measure last.
+    const int labelColumn = std::max<int>(0, columns.indexOf(label));
+    const int countColumn = int(columns.size());
+    for (int i = 0; chart(i); ++i) {
+        const bool ofMeasure = m_member.charts.value(i).ofMeasure;
+        chart(i)->setPoints(fieldStatPoints(m_result, labelColumn, ofMeasure ? countColumn + 1 : countColumn));
+    }
 }
 
 void FieldStatForm::openCrossTab(const QString &item)
@@ -164,6 +255,17 @@ void FieldStatForm::openCrossTab(const QString &item)
         return;
     crossTab->tabName = m_member.table;
     crossTab->open(parts.first() == S("按一级部门") ? S("一级部门") : S("展开部门"), parts.at(1), item);
+}
+
+void FieldStatForm::pickCombination()
+{
+    auto *picker = m_ctx.windows.as<TfrmfenxiJczdy>(S("TfrmfenxiJczdy"));
+    if (!picker)
+        return;
+    picker->setCandidates(m_member.comboPicker);
+    picker->exec();
+    if (picker->isOk)
+        getGroupData(picker->fields(), picker->firstField());
 }
 
 void FieldStatForm::openPicker()

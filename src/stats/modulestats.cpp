@@ -42,21 +42,33 @@ FieldStatStatement fieldStatStatement(const FieldStatQuery &q, const SqlDialect 
 {
     const QString field = bracketed(q.field);
     FieldStatStatement st;
-    st.groupField = (!q.measure.isEmpty() && q.measure == q.field) ? S("分组值") : q.field;
+    const QString measureName = q.measureAs.isEmpty() ? q.measure : q.measureAs;
+    st.groupField = (!q.measure.isEmpty() && measureName == q.field) ? S("分组值") : q.field;
+    st.groupFields << st.groupField;
     QString select = S("select %1").arg(field);
     if (st.groupField != q.field)
         select += S(" as ") + bracketed(st.groupField);
+    QString grouping = field;
+    for (const QString &more : q.moreFields) {
+        select += QLatin1Char(',') + bracketed(more);
+        grouping += QLatin1Char(',') + bracketed(more);
+        st.groupFields << more;
+    }
     select += S(",count(*) as ") + bracketed(q.countField);
     if (!q.measure.isEmpty())
-        select += S(",sum(%1) as %1").arg(bracketed(q.measure));
+        select += S(",sum(%1) as %2").arg(bracketed(q.measure), bracketed(measureName));
     select += S(" from ") + bracketed(q.table);
     if (!q.rangeColumn.isEmpty()) {
         const QString d = bracketed(q.rangeColumn);
         select += S(" where %1>=? and %1<=?").arg(d);
         st.binds = {DateText::date(q.from), DateText::date(q.to)};
     }
-    // By position: a measure may carry the grouped column's name.
-    st.sql = select + S(" group by %1 order by %2").arg(field, dialect.orderNullsSmallest(S("1"), true));
+    // By position: a measure may carry the grouped column's name. Ties of
+    // the first column follow the further ones, so both engines agree.
+    QString order = dialect.orderNullsSmallest(S("1"), true);
+    for (int i = 0; i < q.moreFields.size(); ++i)
+        order += QLatin1Char(',') + dialect.orderNullsSmallest(QString::number(i + 2));
+    st.sql = select + S(" group by %1 order by %2").arg(grouping, order);
     return st;
 }
 
@@ -81,15 +93,15 @@ std::optional<QString> fieldStatLabel(const QVariant &value)
     return v.toString();
 }
 
-QList<std::pair<QString, double>> fieldStatPoints(const FieldStatResult &result)
+QList<std::pair<QString, double>> fieldStatPoints(const FieldStatResult &result, int labelColumn, int valueColumn)
 {
     QList<std::pair<QString, double>> points;
     points.reserve(result.rows.size());
     for (const QVariantList &r : result.rows) {
-        const std::optional<QString> label = fieldStatLabel(r.value(0));
+        const std::optional<QString> label = fieldStatLabel(r.value(labelColumn));
         if (!label)
             break;
-        points.append({*label, r.value(1).toDouble()});
+        points.append({*label, r.value(valueColumn).toDouble()});
     }
     return points;
 }

@@ -27,18 +27,25 @@ struct FieldStatQuery {
     QString rangeColumn = {};
     QDate from = {};
     QDate to = {};
+    // Further grouping columns after `field`, in order (所属月份 after 所属部门).
+    QStringList moreFields = {};
+    // The name the measure's sum comes under; empty: the measure's own name.
+    QString measureAs = {};
 };
 
-// "select [<f>],count(*) as <count>[,sum([<m>]) as <m>] from [<T>]
-// [where [<d>]>=? and [<d>]<=?] group by [<f>]", in descending order of the
-// grouped value with Null last on both engines. `groupField` is the name the
-// grouped column comes under: the column itself, or "分组值" when a measure
-// has the same name (the values are read by position, the sums keep the name
-// the grid expects).
+// "select [<f>](,[<more>]...),count(*) as <count>[,sum([<m>]) as <m>] from
+// [<T>] [where [<d>]>=? and [<d>]<=?] group by [<f>](,[<more>]...)", in
+// descending order of the first grouped value with Null last on both
+// engines, ties in ascending order of the further columns (Null first).
+// `groupField` is the name the first grouped column comes under: the column
+// itself, or "分组值" when a measure has the same name (the values are read
+// by position, the sums keep the name the grid expects).
 struct FieldStatStatement {
     QString sql;
     QVariantList binds;
     QString groupField;
+    // Every grouped column's name in the result, groupField first.
+    QStringList groupFields;
 };
 // Throws DbError when a name is not a plain column name.
 FieldStatStatement fieldStatStatement(const FieldStatQuery &query, const SqlDialect &dialect);
@@ -54,9 +61,12 @@ FieldStatResult runFieldStat(Db &db, const FieldStatStatement &statement);
 // decimal form, texts as they are; a Null value has no label (nullopt).
 std::optional<QString> fieldStatLabel(const QVariant &value);
 
-// The chart points of a result: (label, count) per row up to the first Null
-// value, which gets no point.
-QList<std::pair<QString, double>> fieldStatPoints(const FieldStatResult &result);
+// The chart points of a result: (label, value) per row, the label from
+// column `labelColumn` and the value from `valueColumn` (by default the
+// grouped value and the count), up to the first Null label, which gets no
+// point. Repeated labels each keep their point.
+QList<std::pair<QString, double>> fieldStatPoints(const FieldStatResult &result, int labelColumn = 0,
+                                                  int valueColumn = 1);
 
 // What one statistics window of this kind counts and offers.
 struct FieldStatMember {
@@ -74,6 +84,36 @@ struct FieldStatMember {
     QString report = {};       // template base name printed by 打印报表; empty: the grid print
     QString printHeader = {};
     QString rangeColumn = {};  // the date column of a range (the leavers)
+    QString measureAs = {};    // the measure's sum comes under this name (金额); empty: its own
+
+    // A grouping by several columns under 高级统计分析, charted by the values
+    // of `label`.
+    struct Combo {
+        QString item;       // "按所属部门|所属月份"
+        QStringList fields; // 所属部门, 所属月份
+        QString label;      // 所属部门
+    };
+    QList<Combo> combos = {};  // first under 高级统计分析, before the cross-tab items
+    // "用户自定义搭配" after the combinations: the columns picked in
+    // TfrmfenxiJczdy from these candidates, charted by the first one; empty: none.
+    QStringList comboPicker = {};
+
+    // The chart pages, each charting the count or the measure; empty: the
+    // bar, pie and line charts of the count.
+    struct Chart {
+        QString page;      // "统计次数"
+        QString name;      // "Chart2"
+        QString title;     // "次数统计"
+        QString printItem; // "打印统计次数图"
+        bool ofMeasure = false;
+    };
+    QList<Chart> charts = {};
+    // After a run every column is fitted to its content and widened by this
+    // many pixels; negative: the fixed widths 300, 70 and 100.
+    int fitExtra = -1;
+    // Without a report 打印报表 prints the grid with no page header of its own;
+    // otherwise under the window's header.
+    bool plainPrint = false;
 };
 
 // The five affairs modules: contracts, training, assessments, certificates

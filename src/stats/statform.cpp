@@ -169,10 +169,12 @@ void StatForm::printGrid()
 
 void StatForm::printReport(const QString &name)
 {
-    ReportTemplate tpl = listReportTemplate(name, m_rs, m_grid, m_config.printHeader);
+    // The rows the grid shows: the window's own or those of its last run.
+    RecordSet &rows = m_grid->recordSet() ? *m_grid->recordSet() : m_rs;
+    ReportTemplate tpl = listReportTemplate(name, rows, m_grid, m_config.printHeader);
     if (!m_grid->columns().isEmpty())
         setStatMemo(tpl, m_grid->columnTitle(1), m_grid->columns().first().field);
-    PreviewCall::show(prepareTemplateReport(tpl, std::make_shared<RecordSetData>(m_rs)), this);
+    PreviewCall::show(prepareTemplateReport(tpl, std::make_shared<RecordSetData>(rows)), this);
 }
 
 void setStatMemo(ReportTemplate &tpl, const QString &title, const QString &field)

@@ -14,6 +14,7 @@
 #include "itemcrossform.h"
 #include "leavers.h"
 #include "mergedstats.h"
+#include "rewardstats.h"
 #include "salaryanalysisforms.h"
 #include "salarystats.h"
 #include "wagestats.h"
@@ -49,4 +50,5 @@ void registerStatWindows(WindowRegistry &windows)
     windows.add(QStringLiteral("TfrmfenxibxHx"), [](ShellContext &ctx) { return new TfrmfenxibxHx(ctx); });
     windows.add(QStringLiteral("TfrmFenxibxBm"), [](ShellContext &ctx) { return new TfrmFenxibxBm(ctx); });
     windows.add(QStringLiteral("TfrmfenxiKaoqin"), [](ShellContext &ctx) { return new TfrmfenxiKaoqin(ctx); });
+    windows.add(QStringLiteral("TfrmFenxiJcEasy"), newRewardStatForm);
 }
