@@ -11,9 +11,14 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
 
+#include <QFontMetrics>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 namespace {
 
@@ -167,6 +172,13 @@ void FieldStatForm::buildTree()
     if (!m_member.pickerColumns.isEmpty())
         root(kCustom, {kCustom});
     t->expandAll();
+    // At least 200 px, wider when an item (a combination of three fields) needs it.
+    int widest = 0;
+    const QFontMetrics metrics(t->font());
+    for (QTreeWidgetItemIterator it(t); *it; ++it)
+        widest = std::max(widest, metrics.horizontalAdvance((*it)->text(0)) + t->indentation() * ((*it)->parent() ? 2 : 1));
+    const int margin = 2 * t->frameWidth() + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    t->setMaximumWidth(std::max(200, widest + margin));
 }
 
 void FieldStatForm::TreeView1Click(QTreeWidgetItem *item)
