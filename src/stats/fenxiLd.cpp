@@ -2,6 +2,7 @@
 
 #include "deprows.h"
 #include "fenxiLdGs.h"
+#include "statcontrols.h"
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
@@ -42,15 +43,6 @@ StatFormConfig ldConfig()
         {S("线形图统计"), S("Chart1"), Kind::Line, S("线形图统计"), S("打印线形图")},
     };
     return c;
-}
-
-QDateEdit *dateBox(QWidget *parent, const char *name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(S::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(S("yyyy-MM-dd"));
-    return d;
 }
 
 } // namespace

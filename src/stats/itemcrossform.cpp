@@ -1,6 +1,7 @@
 #include "itemcrossform.h"
 
 #include "monthrange.h"
+#include "statcontrols.h"
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
@@ -54,22 +55,6 @@ QList<GridColumn> crossColumns()
     for (const char *field : {"职称", "职务", "工种", "等级", "身份证号"})
         columns << GridColumn{.field = S::fromUtf8(field), .title = S::fromUtf8(field)};
     return columns;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(S::fromLatin1(name));
-    return l;
-}
-
-QDateEdit *datePicker(QWidget *parent, const char *name)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(S::fromLatin1(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(S("yyyy-MM-dd"));
-    return d;
 }
 
 } // namespace
@@ -217,8 +202,8 @@ TfrmfenxibxHx::TfrmfenxibxHx(ShellContext &ctx, QWidget *parent)
     : ItemCrossForm(ctx, Kind::Insurance, parent)
     , m_current(new QRadioButton(S("统计当前月份缴纳"), this))
     , m_accumulated(new QRadioButton(S("统计累计缴纳"), this))
-    , m_from(datePicker(this, "DateTimePicker1"))
-    , m_to(datePicker(this, "DateTimePicker2"))
+    , m_from(dateBox(this, "DateTimePicker1"))
+    , m_to(dateBox(this, "DateTimePicker2"))
 {
     setObjectName(S("frmfenxibxHx"));
     m_current->setObjectName(S("RadioButton1"));
@@ -226,9 +211,9 @@ TfrmfenxibxHx::TfrmfenxibxHx(ShellContext &ctx, QWidget *parent)
     QHBoxLayout *row = controlRow();
     row->addWidget(m_current);
     row->addWidget(m_accumulated);
-    row->addWidget(label(this, "Label1", S("从")));
+    row->addWidget(namedLabel(this, "Label1", S("从")));
     row->addWidget(m_from);
-    row->addWidget(label(this, "Label2", S("到")));
+    row->addWidget(namedLabel(this, "Label2", S("到")));
     row->addWidget(m_to);
     row->addStretch();
 }

@@ -1,5 +1,7 @@
 #include "leavers.h"
 
+#include "statcontrols.h"
+
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/dberror.h"
@@ -11,20 +13,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-namespace {
-
 using S = QString;
-
-QDateEdit *dateBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QDateEdit(parent);
-    box->setObjectName(name);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(S("yyyy-MM-dd"));
-    return box;
-}
-
-} // namespace
 
 FieldStatMember leaverStatMember()
 {
@@ -45,8 +34,8 @@ TfrmfenxiLizhi::TfrmfenxiLizhi(ShellContext &ctx, QWidget *parent)
     // The leaver analysis prints its grid and no chart from the banner.
     if (auto *charts = bannerWidget()->findChild<QToolButton *>(S("SpeedButton2")))
         charts->hide();
-    m_from = dateBox(S("DateTimePicker1"), bannerWidget());
-    m_to = dateBox(S("DateTimePicker2"), bannerWidget());
+    m_from = dateBox(bannerWidget(), "DateTimePicker1");
+    m_to = dateBox(bannerWidget(), "DateTimePicker2");
     int at = 1;
     for (QWidget *w : {static_cast<QWidget *>(new QLabel(S("离职时间段从"), bannerWidget())), static_cast<QWidget *>(m_from),
                        static_cast<QWidget *>(new QLabel(S("到"), bannerWidget())), static_cast<QWidget *>(m_to)})

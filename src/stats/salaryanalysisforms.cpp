@@ -2,6 +2,7 @@
 
 #include "salaryanalysis.h"
 #include "scratchtable.h"
+#include "statcontrols.h"
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
@@ -23,27 +24,12 @@ using S = QString;
 const QString kMoney = S("￥,0.00;-￥,0.00");
 const int kMonthColour = 13106424;
 
-QComboBox *dropDownList(QWidget *parent, const char *name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setMinimumWidth(120);
-    return c;
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 // Label3 "工资帐套：" ComboBox5, Label2 `itemCaption` ComboBox6 before the range.
 void placeCombos(QHBoxLayout *row, QWidget *parent, QComboBox *sets, const QString &itemCaption, QComboBox *items)
 {
     int at = 0;
-    for (QWidget *w : {static_cast<QWidget *>(label(parent, "Label3", S("工资帐套："))), static_cast<QWidget *>(sets),
-                       static_cast<QWidget *>(label(parent, "Label2", itemCaption)), static_cast<QWidget *>(items)})
+    for (QWidget *w : {static_cast<QWidget *>(namedLabel(parent, "Label3", S("工资帐套："))), static_cast<QWidget *>(sets),
+                       static_cast<QWidget *>(namedLabel(parent, "Label2", itemCaption)), static_cast<QWidget *>(items)})
         row->insertWidget(at++, w);
 }
 

@@ -1,5 +1,7 @@
 #include "salarystats.h"
 
+#include "statcontrols.h"
+
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/dberror.h"
@@ -14,21 +16,6 @@ namespace {
 
 using S = QString;
 using Kind = StatAggregate::Kind;
-
-QLabel *label(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QComboBox *dropDownList(QWidget *parent, const char *name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setMinimumWidth(120);
-    return c;
-}
 
 // The sets of [工资帐套] in ComboBox5, none selected.
 void fillSetCombo(Db &db, QComboBox *sets)
@@ -93,16 +80,16 @@ GroupStatMember TfrmFenxiGz::describe(TfrmFenxiGz *self)
 
 TfrmFenxiGz::TfrmFenxiGz(ShellContext &ctx, QWidget *parent)
     : GroupStatForm(ctx, describe(this), parent)
-    , m_type(label(this, "Label2", S("工资汇总")))
-    , m_chosenSet(label(this, "Label4", {}))
+    , m_type(namedLabel(this, "Label2", S("工资汇总")))
+    , m_chosenSet(namedLabel(this, "Label4", {}))
     , m_sets(dropDownList(this, "ComboBox5"))
 {
     setObjectName(S("frmFenxiGz"));
     m_chosenSet->hide();
     QHBoxLayout *row = controlRow();
     int at = 0;
-    for (QWidget *w : {static_cast<QWidget *>(label(this, "Label1", S("统计类型："))), static_cast<QWidget *>(m_type),
-                       static_cast<QWidget *>(label(this, "Label3", S("工资帐套："))), static_cast<QWidget *>(m_sets)})
+    for (QWidget *w : {static_cast<QWidget *>(namedLabel(this, "Label1", S("统计类型："))), static_cast<QWidget *>(m_type),
+                       static_cast<QWidget *>(namedLabel(this, "Label3", S("工资帐套："))), static_cast<QWidget *>(m_sets)})
         row->insertWidget(at++, w);
     QFont bold = m_type->font();
     bold.setBold(true);
@@ -182,9 +169,9 @@ TfrmfenxiGzXm::TfrmfenxiGzXm(ShellContext &ctx, QWidget *parent)
     m_kinds->setCurrentIndex(-1);
     QHBoxLayout *row = controlRow();
     int at = 0;
-    for (QWidget *w : {static_cast<QWidget *>(label(this, "Label3", S("工资帐套："))), static_cast<QWidget *>(m_sets),
-                       static_cast<QWidget *>(label(this, "Label2", S("工资项目："))), static_cast<QWidget *>(m_items),
-                       static_cast<QWidget *>(label(this, "Label4", S("统计类型："))), static_cast<QWidget *>(m_kinds)})
+    for (QWidget *w : {static_cast<QWidget *>(namedLabel(this, "Label3", S("工资帐套："))), static_cast<QWidget *>(m_sets),
+                       static_cast<QWidget *>(namedLabel(this, "Label2", S("工资项目："))), static_cast<QWidget *>(m_items),
+                       static_cast<QWidget *>(namedLabel(this, "Label4", S("统计类型："))), static_cast<QWidget *>(m_kinds)})
         row->insertWidget(at++, w);
     connect(m_sets, &QComboBox::activated, this, [this] { ComboBox5Click(); });
     connect(m_items, &QComboBox::activated, this, [this] { m_kinds->setFocus(); });
