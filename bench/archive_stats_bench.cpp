@@ -7,12 +7,9 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/archive_stats_bench [--employees N] [--runs N]
 //
 // PostgreSQL is measured too when KORVAN_TEST_PG names a server.
-#include "company.h"
+#include "statbench.h"
 
-#include "frame/dm.h"
-#include "frame/shell/shellcontext.h"
 #include "stats/fenxi.h"
-#include "stats/statwindows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,11 +76,8 @@ void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
     prepareCompany(bench.db(), o);
-    TDataModule1 dm;
-    dm.adopt(bench.openAgain());
-    dm.op.oprName = S("admin");
-    WindowRegistry windows(dm);
-    registerStatWindows(windows);
+    StatBenchShell shell(bench);
+    WindowRegistry &windows = shell.windows;
     auto *w = windows.as<TfrmFenxi>(S("TfrmFenxi"));
     w->show();
     QApplication::processEvents();

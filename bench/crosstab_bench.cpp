@@ -9,13 +9,10 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/crosstab_bench [--employees N] [--runs N]
 //
 // PostgreSQL is measured too when KORVAN_TEST_PG names a server.
-#include "company.h"
+#include "statbench.h"
 
-#include "frame/dm.h"
-#include "frame/shell/shellcontext.h"
 #include "stats/crosstabform.h"
 #include "stats/deprows.h"
-#include "stats/statwindows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -103,11 +100,9 @@ void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
     prepareCompany(bench.db(), o);
-    TDataModule1 dm;
-    dm.adopt(bench.openAgain());
-    dm.op.oprName = S("admin");
-    WindowRegistry windows(dm);
-    registerStatWindows(windows);
+    StatBenchShell shell(bench);
+    TDataModule1 &dm = shell.dm;
+    WindowRegistry &windows = shell.windows;
     auto *archive = windows.as<CrossTabForm>(S("TfrmFenxiGj"));
     auto *module = windows.as<CrossTabForm>(S("TfrmfenxiGjelse"));
     module->tabName = S("合同管理");

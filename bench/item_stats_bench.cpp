@@ -6,12 +6,9 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/item_stats_bench [--items N] [--types N] [--runs N]
 //
 // PostgreSQL is measured too when KORVAN_TEST_PG names a server.
-#include "company.h"
+#include "statbench.h"
 
-#include "frame/dm.h"
-#include "frame/shell/shellcontext.h"
 #include "stats/fenxiWp.h"
-#include "stats/statwindows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,10 +55,8 @@ void fillRegister(Db &db, const Options &o)
 // the opening that is timed.
 double ours(BenchDatabase &bench, const Options &o)
 {
-    TDataModule1 dm;
-    dm.adopt(bench.openAgain());
-    WindowRegistry windows(dm);
-    registerStatWindows(windows);
+    StatBenchShell shell(bench);
+    WindowRegistry &windows = shell.windows;
     auto *w = windows.as<TfrmFenxiWp>(QStringLiteral("TfrmFenxiWp"));
     w->show();
     QApplication::processEvents();

@@ -10,14 +10,11 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/module_stats_bench [--employees N] [--runs N]
 //
 // PostgreSQL is measured too when KORVAN_TEST_PG names a server.
-#include "company.h"
+#include "statbench.h"
 
-#include "frame/dm.h"
-#include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "stats/fieldstatform.h"
 #include "stats/leavers.h"
-#include "stats/statwindows.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -106,11 +103,9 @@ void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
     prepareCompany(bench.db(), o);
-    TDataModule1 dm;
-    dm.adopt(bench.openAgain());
-    dm.op.oprName = S("admin");
-    WindowRegistry windows(dm);
-    registerStatWindows(windows);
+    StatBenchShell shell(bench);
+    TDataModule1 &dm = shell.dm;
+    WindowRegistry &windows = shell.windows;
 
     const QList<Item> items = {
         {S("TfrmfenxiHetong"), S("合同类型"), 3}, {S("TfrmfenxiHetong"), S("签约时间"), 365},

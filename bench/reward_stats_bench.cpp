@@ -11,17 +11,14 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/reward_stats_bench [--employees N] [--runs N]
 //
 // PostgreSQL is measured too when KORVAN_TEST_PG names a server.
-#include "company.h"
+#include "statbench.h"
 #include "itemrecords.h"
 
-#include "frame/dm.h"
-#include "frame/shell/shellcontext.h"
 #include "platform/db/sqltranslator.h"
 #include "platform/ui/datagrid.h"
 #include "stats/attendancestats.h"
 #include "stats/fieldstatform.h"
 #include "stats/monthrange.h"
-#include "stats/statwindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -93,11 +90,8 @@ void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
     prepareData(bench.db(), o);
-    TDataModule1 dm;
-    dm.adopt(bench.openAgain());
-    dm.op.oprName = S("admin");
-    WindowRegistry windows(dm);
-    registerStatWindows(windows);
+    StatBenchShell shell(bench);
+    WindowRegistry &windows = shell.windows;
     Db &db = bench.db();
     const ResultLine line{.after = " (target: at most 2x)"};
 

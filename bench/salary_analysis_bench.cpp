@@ -9,17 +9,14 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/salary_analysis_bench [--employees N] [--runs N]
 //
 // PostgreSQL is measured too when KORVAN_TEST_PG names a server.
-#include "company.h"
+#include "statbench.h"
 
-#include "frame/dm.h"
-#include "frame/shell/shellcontext.h"
 #include "platform/db/sqltranslator.h"
 #include "platform/ui/datagrid.h"
 #include "stats/mergedstats.h"
 #include "stats/monthrange.h"
 #include "stats/salaryanalysis.h"
 #include "stats/salaryanalysisforms.h"
-#include "stats/statwindows.h"
 #include "stats/wagestats.h"
 
 #include <QApplication>
@@ -185,12 +182,10 @@ void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
     prepareData(bench.db(), o);
-    TDataModule1 dm;
-    dm.adopt(bench.openAgain());
-    dm.op.oprName = S("admin");
+    StatBenchShell shell(bench);
+    TDataModule1 &dm = shell.dm;
+    WindowRegistry &windows = shell.windows;
     dm.op.rightGzMan = true;
-    WindowRegistry windows(dm);
-    registerStatWindows(windows);
     Db &db = bench.db();
     const int departments = db.scalar(S("select count(distinct [所属部门]) from [人事档案]")).toInt();
     const QString size = S("%1 members x 12 months").arg(o.employees);

@@ -8,15 +8,12 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/salary_stats_bench [--employees N] [--runs N]
 //
 // PostgreSQL is measured too when KORVAN_TEST_PG names a server.
-#include "company.h"
+#include "statbench.h"
 
-#include "frame/dm.h"
-#include "frame/shell/shellcontext.h"
 #include "platform/db/sqltranslator.h"
 #include "platform/ui/datagrid.h"
 #include "stats/monthrange.h"
 #include "stats/salarystats.h"
-#include "stats/statwindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -109,11 +106,8 @@ void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
     prepareSheet(bench.db(), o);
-    TDataModule1 dm;
-    dm.adopt(bench.openAgain());
-    dm.op.oprName = S("admin");
-    WindowRegistry windows(dm);
-    registerStatWindows(windows);
+    StatBenchShell shell(bench);
+    WindowRegistry &windows = shell.windows;
     auto *w = windows.as<TfrmFenxiGz>(S("TfrmFenxiGz"));
     w->show();
     QApplication::processEvents();

@@ -11,13 +11,10 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/staff_analysis_bench [--employees N] [--runs N]
 //
 // PostgreSQL is measured too when KORVAN_TEST_PG names a server.
-#include "company.h"
+#include "statbench.h"
 
-#include "frame/dm.h"
-#include "frame/shell/shellcontext.h"
 #include "stats/fenxiBz.h"
 #include "stats/fenxiLd.h"
-#include "stats/statwindows.h"
 #include "platform/ui/datagrid.h"
 
 #include <QApplication>
@@ -150,11 +147,8 @@ void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
     prepareCompany(bench.db(), o);
-    TDataModule1 dm;
-    dm.adopt(bench.openAgain());
-    dm.op.oprName = S("admin");
-    WindowRegistry windows(dm);
-    registerStatWindows(windows);
+    StatBenchShell shell(bench);
+    WindowRegistry &windows = shell.windows;
 
     auto *bz = windows.as<TfrmFenxiBz>(S("TfrmFenxiBz"));
     bz->show();
