@@ -35,7 +35,7 @@ struct StatFormConfig {
         QString title;     // "柱形图统计人数"
         QString printItem; // "打印圆柱形"
     };
-    QList<Chart> charts;
+    QList<Chart> charts = {};
     // The caption of the grid print button SpeedButton10.
     QString printButton = QStringLiteral("打印报表");
     // The name of the export menu under 导出数据.
@@ -45,7 +45,7 @@ struct StatFormConfig {
     // Off: no row shading at all, so the columns' own backgrounds show.
     bool shadeRows = true;
     // A window of this fixed size; empty: resizable, 900 x 640.
-    QSize fixedSize;
+    QSize fixedSize = {};
 };
 
 struct ReportTemplate;

@@ -42,12 +42,12 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
             connect(memo, &QPlainTextEdit::textChanged, this, [this] { runUpdate(); });
             input = memo;
         } else if (f.items.isEmpty() && !f.fill) {
-            auto *line = new QLineEdit(this);
-            line->setReadOnly(f.readOnly);
+            auto *edit = new QLineEdit(this);
+            edit->setReadOnly(f.readOnly);
             if (f.password)
-                line->setEchoMode(QLineEdit::Password);
-            connect(line, &QLineEdit::textEdited, this, [this] { runUpdate(); });
-            input = line;
+                edit->setEchoMode(QLineEdit::Password);
+            connect(edit, &QLineEdit::textEdited, this, [this] { runUpdate(); });
+            input = edit;
         } else {
             auto *combo = new QComboBox(this);
             combo->setEditable(f.editable);

@@ -106,7 +106,7 @@ ReportTemplate listTemplate(const QString &title, const QString &pageHeader)
 ReportTemplate gridPrintTemplate(const GridSnapshot &grid, const QString &title, const QString &pageHeader)
 {
     ReportTemplate tpl = listTemplate(title, pageHeader);
-    const QStringList fields = SnapshotData(GridSnapshot{{}, grid.columns, {}}).fields();
+    const QStringList fields = SnapshotData(GridSnapshot{{}, grid.columns, {}, {}}).fields();
     for (int c = 0; c < grid.columns.size(); ++c) {
         const GridSnapshot::Column &column = grid.columns.at(c);
         const bool footer = c < grid.footer.size();
