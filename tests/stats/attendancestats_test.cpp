@@ -260,6 +260,15 @@ TEST_P(AttendanceStats, ABadRangeSaysWhichBoxAndKeepsTheResult)
     run();
     EXPECT_EQ(form->fromMonth(), S("2024-04"));
     EXPECT_EQ(rows(), (QStringList{S("E1|1|2.5"), S("E2|2|1")}));
+
+    // A run the database refuses shows its message; the last result stays.
+    db().exec(S("drop table [考勤管理]"));
+    prompts.clear();
+    run();
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.last().caption, S("错误"));
+    EXPECT_TRUE(prompts.last().text.contains(S("考勤管理"))) << prompts.last().text.toStdString();
+    EXPECT_EQ(rows(), (QStringList{S("E1|1|2.5"), S("E2|2|1")}));
 }
 
 TEST_P(AttendanceStats, ItemNamesOfAnyKindCaptionTheirColumns)
