@@ -12,6 +12,7 @@
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -276,4 +277,15 @@ void refuseStatRun(const QString &text, QWidget *focus)
 {
     prompt().message(text, QStringLiteral("提示"), Prompt::Icon::Exclamation);
     focus->setFocus();
+}
+
+bool choicesMade(std::initializer_list<std::pair<QComboBox *, QString>> choices)
+{
+    for (const auto &[list, message] : choices) {
+        if (list->currentIndex() < 0) {
+            refuseStatRun(message, list);
+            return false;
+        }
+    }
+    return true;
 }

@@ -6,10 +6,12 @@
 #include "platform/ui/recordsetmodel.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
 class MonthRangeBar;
+class QComboBox;
 class QHBoxLayout;
 class TfrmfenxiJczdy;
 
@@ -151,3 +153,6 @@ private:
 // A member's check refusing a run: the message (caption 提示, exclamation
 // icon), then the focus on the box to mend.
 void refuseStatRun(const QString &text, QWidget *focus);
+// The lists a run needs a choice in, in order: the first without one is
+// refused with its message (refuseStatRun) and the result is false.
+bool choicesMade(std::initializer_list<std::pair<QComboBox *, QString>> choices);

@@ -247,14 +247,8 @@ void TfrmfenxiGzhbUn::ComboBox5Click()
 
 void TfrmfenxiGzhbUn::SpeedButton2Click()
 {
-    if (m_sets->currentIndex() < 0) {
-        refuseStatRun(S("请选择工资帐套！"), m_sets);
+    if (!choicesMade({{m_sets, S("请选择工资帐套！")}, {m_items, S("请选择工资项目！")}}))
         return;
-    }
-    if (m_items->currentIndex() < 0) {
-        refuseStatRun(S("请选择工资项目！"), m_items);
-        return;
-    }
     std::optional<StatAggregate> item;
     try {
         item = salaryItemAggregate(m_ctx.dm.db(), m_sets->currentText(), m_items->currentText(), Kind::Sum);

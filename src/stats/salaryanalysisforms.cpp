@@ -115,15 +115,7 @@ GroupStatMember TfrmfenxiGzGc::describe(ShellContext &ctx, TfrmfenxiGzGc *self)
     m.titleSort = false;
     m.print = GroupStatMember::Print::ReportGrid;
     m.checks = [self] {
-        if (self->m_sets->currentIndex() < 0) {
-            refuseStatRun(S("请先选择工资帐套！"), self->m_sets);
-            return false;
-        }
-        if (self->m_items->currentIndex() < 0) {
-            refuseStatRun(S("请选择占百分比工资项目！"), self->m_items);
-            return false;
-        }
-        return true;
+        return choicesMade({{self->m_sets, S("请先选择工资帐套！")}, {self->m_items, S("请选择占百分比工资项目！")}});
     };
     m.statement = [self, &ctx](const QString &from, const QString &to) -> std::optional<GroupStatement> {
         Db &db = ctx.dm.db();
@@ -178,15 +170,7 @@ GroupStatMember TfrmfenxiGzZz::describe(ShellContext &ctx, TfrmfenxiGzZz *self)
     m.sideChart = S("工资项目增长分析图");
     m.print = GroupStatMember::Print::ReportGrid;
     m.checks = [self] {
-        if (self->m_sets->currentIndex() < 0) {
-            refuseStatRun(S("请先选择工资帐套！"), self->m_sets);
-            return false;
-        }
-        if (self->m_items->currentIndex() < 0) {
-            refuseStatRun(S("请选择要分析增长的工资项目！"), self->m_items);
-            return false;
-        }
-        return true;
+        return choicesMade({{self->m_sets, S("请先选择工资帐套！")}, {self->m_items, S("请选择要分析增长的工资项目！")}});
     };
     m.statement = [self, &ctx](const QString &from, const QString &to) -> std::optional<GroupStatement> {
         const QString set = self->m_sets->currentText();

@@ -122,19 +122,9 @@ GroupStatMember TfrmfenxiGzXm::describe(TfrmfenxiGzXm *self)
     GroupStatMember m = salaryStatMember(S("工资项目统计"));
     m.grid.extraWidth = 35;
     m.checks = [self] {
-        if (self->m_sets->currentIndex() < 0) {
-            refuseStatRun(S("请先选择工资帐套！"), self->m_sets);
-            return false;
-        }
-        if (self->m_items->currentIndex() < 0) {
-            refuseStatRun(S("请选择工资项目！"), self->m_items);
-            return false;
-        }
-        if (self->m_kinds->currentIndex() < 0) {
-            refuseStatRun(S("请选择统计类型！"), self->m_kinds);
-            return false;
-        }
-        return true;
+        return choicesMade({{self->m_sets, S("请先选择工资帐套！")},
+                            {self->m_items, S("请选择工资项目！")},
+                            {self->m_kinds, S("请选择统计类型！")}});
     };
     m.prepare = [self]() -> std::optional<GroupStatMember::Part> {
         const QString set = self->m_sets->currentText();
