@@ -18,7 +18,6 @@
 #include "salary/payroll/bankDlg.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -185,9 +184,8 @@ void measure(Engine engine, const Options &o)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
     Options o;
     o.employees = std::max(1, intOption(argc, argv, "employees", o.employees));
     o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
-    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
+    return measureWindowsOnBothEngines(argc, argv, [&](Engine engine) { measure(engine, o); });
 }

@@ -13,7 +13,6 @@
 #include "archive/combinedquery.h"
 #include "platform/db/recordset.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -91,11 +90,8 @@ void measure(Engine engine, const Options &o)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     Options o;
     o.rows = std::max(1, intOption(argc, argv, "rows", o.rows));
     o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
-    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
+    return measureWindowsOnBothEngines(argc, argv, [&](Engine engine) { measure(engine, o); });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/schema.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
@@ -378,6 +379,14 @@ int measureOnBothEngines(const std::function<void(Engine)> &measure)
         return 1;
     }
     return 0;
+}
+
+int measureWindowsOnBothEngines(int argc, char **argv, const std::function<void(Engine)> &measure)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return measureOnBothEngines(measure);
 }
 
 void addCompanyDepartments(Db &db, const QStringList &headcounts)

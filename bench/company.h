@@ -137,3 +137,6 @@ int intOption(int argc, char **argv, const char *name, int fallback);
 // Runs `measure` on SQLite and, when KORVAN_TEST_PG names a server, on
 // PostgreSQL; an error is printed and gives exit code 1.
 int measureOnBothEngines(const std::function<void(Engine)> &measure);
+// measureOnBothEngines for a benchmark that opens windows: under a
+// QApplication on Qt's offscreen platform unless QT_QPA_PLATFORM names another.
+int measureWindowsOnBothEngines(int argc, char **argv, const std::function<void(Engine)> &measure);

@@ -93,12 +93,9 @@ void measure(Engine engine, const Options &o)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     Options o;
     o.items = std::max(1, intOption(argc, argv, "items", o.items));
     o.types = std::max(1, intOption(argc, argv, "types", o.types));
     o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
-    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
+    return measureWindowsOnBothEngines(argc, argv, [&](Engine engine) { measure(engine, o); });
 }

@@ -168,12 +168,9 @@ void measure(Engine engine, const Options &o)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     Options o;
     o.employees = std::max(1, intOption(argc, argv, "employees", o.employees));
     o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
     o.leavers = std::min(o.leavers, o.employees);
-    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
+    return measureWindowsOnBothEngines(argc, argv, [&](Engine engine) { measure(engine, o); });
 }

@@ -22,7 +22,6 @@
 #include "recruit/selection.h"
 #include "platform/ui/scriptedprompt.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -238,13 +237,10 @@ void measure(Engine engine, const Options &o)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     Options o;
     o.talents = std::max(1, intOption(argc, argv, "talents", o.talents));
     o.passed = std::min(o.talents, std::max(1, intOption(argc, argv, "passed", o.passed)));
     o.adds = std::min(o.passed, std::max(1, intOption(argc, argv, "adds", o.adds)));
     o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
-    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
+    return measureWindowsOnBothEngines(argc, argv, [&](Engine engine) { measure(engine, o); });
 }

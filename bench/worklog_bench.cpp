@@ -135,12 +135,9 @@ void measure(Engine engine, const Options &o)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     Options o;
     o.rows = std::max(1, intOption(argc, argv, "rows", o.rows));
     o.logs = std::max(0, intOption(argc, argv, "logs", o.logs));
     o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
-    return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
+    return measureWindowsOnBothEngines(argc, argv, [&](Engine engine) { measure(engine, o); });
 }
