@@ -2,6 +2,7 @@
 // candidate into the employee "Ly<talent>" with the talent's columns, marks
 // the talent hired and stores the hiring row, all or nothing; the hired list
 // TfrmzhaopinLy with its plan tree, completion, deletes and prints.
+#include "candidatephoto.h"
 #include "recruit/hiring.h"
 #include "recruit/navigator.h"
 #include "recruit/planstatus.h"
@@ -16,7 +17,6 @@
 #include "frame/records/refusal.h"
 #include "frame/scope.h"
 #include "frame/shell/shellcontext.h"
-#include "platform/media/jpeg.h"
 #include "platform/text/datetext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
@@ -33,13 +33,6 @@ namespace {
 
 using S = QString;
 using Answer = Prompt::Answer;
-
-QByteArray photo(Qt::GlobalColor colour)
-{
-    QImage image(16, 12, QImage::Format_RGB32);
-    image.fill(colour);
-    return Jpeg::encode(image, 90);
-}
 
 class HiringTest : public DataModuleTest {
 protected:
@@ -74,7 +67,7 @@ protected:
                     "[联系地址],[特长],[身份证号],[应聘岗位],[状态]) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                   {id, name, S("女"), S("1990-03-04"), 34, S("本科"), S("机械"), S("工学院"), S("英语四级"), S("北京路1号"),
                    S("焊接"), S("12345"), S("焊工"), S("待聘")});
-        db().exec(S("update [人才储备] set [Image]=? where [id]=?"), {photo(Qt::darkRed), id});
+        db().exec(S("update [人才储备] set [Image]=? where [id]=?"), {candidatePhoto(Qt::darkRed), id});
     }
     int addScreening(const QString &plan, int rcid, const QString &name, const QString &job = S("焊工"),
                      const QString &result = S("通过"))
@@ -83,7 +76,7 @@ protected:
             S("insert into [招聘筛选] ([rcid],[招聘计划],[招聘岗位],[姓名],[性别],[筛选结果],[初选意见],[筛选意见],[考核内容]) "
               "values (?,?,?,?,?,?,?,?,?)"),
             {rcid, plan, job, name, S("女"), result, S("初") + name, S("筛") + name, S("考") + name}, S("id")));
-        db().exec(S("update [招聘筛选] set [image]=? where [id]=?"), {photo(Qt::darkGreen), id});
+        db().exec(S("update [招聘筛选] set [image]=? where [id]=?"), {candidatePhoto(Qt::darkGreen), id});
         return id;
     }
     QString status(const QString &plan)
@@ -214,14 +207,14 @@ TEST_P(HiringTest, AScreenedTalentBecomesEmployeeLyWithTheTalentsColumns)
     EXPECT_EQ(DateText::fromVariant(employee.value(0, S("出生日期"))).toString(), S("1990-03-04"));
     for (const char *unset : {"在职类别", "密码", "外籍人士", "录入日期"})
         EXPECT_TRUE(employee.value(0, S::fromUtf8(unset)).isNull()) << unset;
-    EXPECT_EQ(db().scalar(S("select [Image] from [人事档案]")).toByteArray(), photo(Qt::darkRed));
+    EXPECT_EQ(db().scalar(S("select [Image] from [人事档案]")).toByteArray(), candidatePhoto(Qt::darkRed));
     EXPECT_EQ(talentStatus(25), S("录用"));
     const Rows hired = db().query(S("select * from [招聘录用]"));
     ASSERT_EQ(hired.size(), 1);
     EXPECT_EQ(hired.value(0, S("sxid")).toInt(), screened);
     EXPECT_EQ(hired.value(0, S("rcid")).toInt(), 25);
     EXPECT_EQ(hired.value(0, S("招聘计划")).toString(), S("P"));
-    EXPECT_EQ(db().scalar(S("select [image] from [招聘录用]")).toByteArray(), photo(Qt::darkGreen));
+    EXPECT_EQ(db().scalar(S("select [image] from [招聘录用]")).toByteArray(), candidatePhoto(Qt::darkGreen));
     EXPECT_EQ(db().scalar(S("select [编号值] from [系统信息]")).toInt(), 5);
     EXPECT_EQ(status(S("P")), PlanStatus::Screening);
     EXPECT_EQ(count(S("历史记录")), 0);

@@ -3,6 +3,7 @@
 // the candidate's columns and photo in one transaction), 保存并继续 keeping
 // the plan, deletes offering a candidate again, the edit window
 // TfrmAddeditzpSx and the talent's detail window.
+#include "candidatephoto.h"
 #include "recruit/navigator.h"
 #include "recruit/planstatus.h"
 #include "recruit/screening.h"
@@ -15,7 +16,6 @@
 #include "frame/records/refusal.h"
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
-#include "platform/media/jpeg.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 
@@ -31,13 +31,6 @@ namespace {
 
 using S = QString;
 using Answer = Prompt::Answer;
-
-QByteArray photo(Qt::GlobalColor colour)
-{
-    QImage image(16, 12, QImage::Format_RGB32);
-    image.fill(colour);
-    return Jpeg::encode(image, 90);
-}
 
 class ScreeningTest : public DataModuleTest {
 protected:
@@ -65,7 +58,7 @@ protected:
         const int id = int(db().insertReturningKey(
             S("insert into [人才储备] ([姓名],[性别],[手机号码],[状态]) values (?,?,?,?)"), {name, S("女"), S("139"), S("待聘")},
             S("id")));
-        db().exec(S("update [人才储备] set [Image]=? where [id]=?"), {photo(Qt::darkRed), id});
+        db().exec(S("update [人才储备] set [Image]=? where [id]=?"), {candidatePhoto(Qt::darkRed), id});
         return id;
     }
     int addSelection(const QString &plan, const QString &name, const QString &result, int rcid = 0)
@@ -74,7 +67,7 @@ protected:
             S("insert into [招聘初选] ([rcid],[招聘计划],[招聘岗位],[姓名],[性别],[手机号码],[初选结果],[初选意见],[考核内容]) "
               "values (?,?,?,?,?,?,?,?,?)"),
             {rcid, plan, S("焊工"), name, S("女"), S("139"), result, S("好") + name, S("考") + name}, S("id")));
-        db().exec(S("update [招聘初选] set [image]=? where [id]=?"), {photo(Qt::darkGreen), id});
+        db().exec(S("update [招聘初选] set [image]=? where [id]=?"), {candidatePhoto(Qt::darkGreen), id});
         return id;
     }
     QString status(const QString &plan)
@@ -150,7 +143,7 @@ TEST_P(ScreeningTest, APlanOffersItsPassedRowsNotYetScreenedAndContinueKeepsIt)
     EXPECT_EQ(rows.value(0, S("rcid")).toInt(), talent);
     EXPECT_EQ(rows.value(0, S("初选意见")).toString(), S("好甲"));
     EXPECT_EQ(rows.value(0, S("招聘岗位")).toString(), S("焊工"));
-    EXPECT_EQ(db().scalar(S("select [image] from [招聘筛选]")).toByteArray(), photo(Qt::darkGreen));
+    EXPECT_EQ(db().scalar(S("select [image] from [招聘筛选]")).toByteArray(), candidatePhoto(Qt::darkGreen));
 
     // Deleting the screening row offers the candidate again.
     openAll();

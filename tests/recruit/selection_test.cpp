@@ -2,6 +2,7 @@
 // a plan and a job in TfrmAddzhaopinCx, the save's checks and question, the
 // plan's status and the talent's identity and photo in one transaction, the
 // plan tree and the result filter, colours, rights and the navigator.
+#include "candidatephoto.h"
 #include "recruit/navigator.h"
 #include "recruit/planstatus.h"
 #include "recruit/selection.h"
@@ -13,7 +14,6 @@
 #include "frame/records/refusal.h"
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
-#include "platform/media/jpeg.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 
@@ -28,13 +28,6 @@ namespace {
 
 using S = QString;
 using Answer = Prompt::Answer;
-
-QByteArray photo()
-{
-    QImage image(16, 12, QImage::Format_RGB32);
-    image.fill(Qt::darkBlue);
-    return Jpeg::encode(image, 90);
-}
 
 class SelectionTest : public DataModuleTest {
 protected:
@@ -73,7 +66,7 @@ protected:
         const int id = int(db().insertReturningKey(
             S("insert into [人才储备] ([姓名],[性别],[出生日期],[身份证号],[联系电话],[手机号码],[状态]) values (?,?,?,?,?,?,?)"),
             {name, S("男"), S("1990-01-02"), S("ID-") + name, S("010"), S("139"), status}, S("id")));
-        db().exec(S("update [人才储备] set [Image]=? where [id]=?"), {photo(), id});
+        db().exec(S("update [人才储备] set [Image]=? where [id]=?"), {candidatePhoto(Qt::darkBlue), id});
         return id;
     }
     void addRow(const QString &plan, const QString &job, const QString &name, const QString &result)
@@ -231,7 +224,7 @@ TEST_P(SelectionTest, ANewRowStartsThePlanAndCopiesTheTalentAnEditChangesNoStatu
     EXPECT_EQ(rows.value(0, S("姓名")).toString(), S("甲"));
     EXPECT_EQ(rows.value(0, S("身份证号")).toString(), S("ID-甲"));
     EXPECT_EQ(rows.value(0, S("手机号码")).toString(), S("139"));
-    EXPECT_EQ(db().scalar(S("select [image] from [招聘初选]")).toByteArray(), photo());
+    EXPECT_EQ(db().scalar(S("select [image] from [招聘初选]")).toByteArray(), candidatePhoto(Qt::darkBlue));
 
     PlanStatus::setPlanStatus(db(), S("O'Neil计划"), PlanStatus::Screening);
     db().exec(S("update [人才储备] set [姓名]='甲二',[手机号码]='138' where [id]=?"), {talent});
