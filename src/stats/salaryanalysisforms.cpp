@@ -1,6 +1,7 @@
 #include "salaryanalysisforms.h"
 
 #include "salaryanalysis.h"
+#include "salarystats.h"
 #include "scratchtable.h"
 #include "statcontrols.h"
 
@@ -56,17 +57,6 @@ QColor plainBackground()
 }
 
 } // namespace
-
-void fillSalarySets(Db &db, QComboBox *sets)
-{
-    sets->clear();
-    try {
-        sets->addItems(salarySetNames(db));
-    } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
-    }
-    sets->setCurrentIndex(-1);
-}
 
 void fillSalaryItems(Db &db, const QString &set, QComboBox *items)
 {

@@ -48,7 +48,5 @@ private:
     static GroupStatMember describe(ShellContext &ctx, TfrmfenxiGzZz *self);
 };
 
-// The sets of [工资帐套] in `sets`, none selected.
-void fillSalarySets(Db &db, QComboBox *sets);
 // The items of `set` in [序号] order in `items`, none selected.
 void fillSalaryItems(Db &db, const QString &set, QComboBox *items);

@@ -17,17 +17,6 @@ namespace {
 using S = QString;
 using Kind = StatAggregate::Kind;
 
-// The sets of [工资帐套] in ComboBox5, none selected.
-void fillSetCombo(Db &db, QComboBox *sets)
-{
-    sets->clear();
-    try {
-        sets->addItems(salarySetNames(db));
-    } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
-    }
-    sets->setCurrentIndex(-1);
-}
 
 } // namespace
 
@@ -73,7 +62,7 @@ GroupStatMember TfrmFenxiGz::describe(TfrmFenxiGz *self)
     };
     m.onShow = [self] {
         self->m_chosenSet->clear();
-        fillSetCombo(self->m_ctx.dm.db(), self->m_sets);
+        fillSalarySets(self->m_ctx.dm.db(), self->m_sets);
     };
     return m;
 }
@@ -141,7 +130,7 @@ GroupStatMember TfrmfenxiGzXm::describe(TfrmfenxiGzXm *self)
         return from + S("至") + to + S(" ") + self->m_items->currentText() + S(" ") + self->m_kinds->currentText();
     };
     m.onShow = [self] {
-        fillSetCombo(self->m_ctx.dm.db(), self->m_sets);
+        fillSalarySets(self->m_ctx.dm.db(), self->m_sets);
         self->m_items->setCurrentIndex(-1);
         self->m_kinds->setCurrentIndex(-1);
     };
@@ -179,4 +168,15 @@ void TfrmfenxiGzXm::ComboBox5Click()
     m_items->setCurrentIndex(-1);
     closeResult();
     m_items->setFocus();
+}
+
+void fillSalarySets(Db &db, QComboBox *sets)
+{
+    sets->clear();
+    try {
+        sets->addItems(salarySetNames(db));
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+    sets->setCurrentIndex(-1);
 }

@@ -2,6 +2,7 @@
 
 #include "groupstatform.h"
 
+class Db;
 class QComboBox;
 class QLabel;
 
@@ -62,3 +63,7 @@ private:
     QComboBox *m_items;
     QComboBox *m_kinds;
 };
+
+// The sets of [工资帐套] in `sets`, none selected; a database error is shown
+// and leaves the list empty.
+void fillSalarySets(Db &db, QComboBox *sets);
