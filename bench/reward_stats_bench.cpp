@@ -49,19 +49,6 @@ void prepareData(Db &db, const Options &o)
     db.optimize();
 }
 
-void openPage(TfrmfenxiKaoqin &w, const QString &page)
-{
-    const S texts[] = {S("2024"), S("01"), S("2024"), S("12")};
-    for (int i = 0; i < 4; ++i)
-        w.range()->box(static_cast<MonthRange::Box>(i))->setCurrentText(texts[i]);
-    QTabWidget *pages = w.PageControl1();
-    for (int i = 0; i < pages->count(); ++i)
-        if (pages->tabText(i) == page) {
-            const QSignalBlocker quiet(pages);
-            pages->setCurrentIndex(i);
-        }
-}
-
 double attendanceRun(TfrmfenxiKaoqin &w, int rows)
 {
     QElapsedTimer t;
@@ -103,7 +90,8 @@ void measure(Engine engine, const Options &o)
     const int numbers =
         db.scalar(S("select count(distinct [员工编号]) from [考勤管理] where [所属月份] between '2024-01' and '2024-12'")).toInt();
     for (const auto &[page, rows] : {std::pair{S("按部门汇总"), departments}, std::pair{S("按编号汇总"), numbers}}) {
-        openPage(*kq, page);
+        setYear2024(*kq);
+        selectPageQuietly(*kq, page);
         attendanceRun(*kq, rows);
         const GroupStatement st = kq->lastStatement();
         printResult(engine,

@@ -89,22 +89,6 @@ void prepareData(Db &db, const Options &o)
     db.optimize();
 }
 
-void setYear(GroupStatForm &w)
-{
-    const S texts[] = {S("2024"), S("01"), S("2024"), S("12")};
-    for (int i = 0; i < 4; ++i)
-        w.range()->box(static_cast<MonthRange::Box>(i))->setCurrentText(texts[i]);
-}
-
-void goToPage(GroupStatForm &w, const QString &caption)
-{
-    QTabWidget *pages = w.PageControl1();
-    const QSignalBlocker quiet(pages);
-    for (int i = 0; i < pages->count(); ++i)
-        if (pages->tabText(i) == caption)
-            pages->setCurrentIndex(i);
-}
-
 void pick(QComboBox *box, const QString &text)
 {
     box->setCurrentIndex(box->findText(text));
@@ -195,7 +179,7 @@ void measure(Engine engine, const Options &o)
         w->show();
         pick(w->ComboBox5(), kSet);
         pick(w->ComboBox6(), S("项目1"));
-        setYear(*w);
+        setYear2024(*w);
         QStringList sums;
         for (int k = 1; k <= kItems; ++k)
             sums << S("sum([工资%1])").arg(k);
@@ -212,7 +196,7 @@ void measure(Engine engine, const Options &o)
         w->show();
         pick(w->ComboBox5(), kSet);
         pick(w->ComboBox6(), S("项目7"));
-        setYear(*w);
+        setYear2024(*w);
         ours(*w, 12);
         const Statement select = lastOf(*w);
         report(engine, S("工资增长分析, %1:").arg(size),
@@ -228,8 +212,8 @@ void measure(Engine engine, const Options &o)
             item->setSelected(true);
             w->SpeedButton2Click();
         }
-        setYear(*w);
-        goToPage(*w, S("按部门统计"));
+        setYear2024(*w);
+        selectPageQuietly(*w, S("按部门统计"));
         ours(*w, departments);
         const Statement select = lastOf(*w);
         report(engine, S("相同工资项目帐套合并统计 按部门统计, 2 sets, %1:").arg(size),
@@ -246,8 +230,8 @@ void measure(Engine engine, const Options &o)
             pick(w->ComboBox6(), m.item);
             w->SpeedButton2Click();
         }
-        setYear(*w);
-        goToPage(*w, S("按部门统计"));
+        setYear2024(*w);
+        selectPageQuietly(*w, S("按部门统计"));
         ours(*w, departments);
         const Statement select = lastOf(*w);
         QList<Statement> writes{{S("delete from [工资汇总表] where [opr]=?"), {S("admin")}}};
@@ -266,8 +250,8 @@ void measure(Engine engine, const Options &o)
         auto *w = windows.as<TfrmfenxiGzElse>(S("TfrmfenxiGzElse"));
         w->Label2()->setText(S::fromUtf8(table));
         w->show();
-        setYear(*w);
-        goToPage(*w, S("所属部门"));
+        setYear2024(*w);
+        selectPageQuietly(*w, S("所属部门"));
         ours(*w, departments);
         const Statement select = lastOf(*w);
         report(engine, S("%1 统计 所属部门, %2:").arg(S::fromUtf8(table), size),

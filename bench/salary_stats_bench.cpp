@@ -74,15 +74,8 @@ void openPage(TfrmFenxiGz &w, const Case &c)
     w.Label2()->setText(c.type);
     w.ComboBox5()->setCurrentIndex(w.ComboBox5()->findText(kSet));
     w.ComboBox5Click();
-    const S texts[] = {S("2024"), S("01"), S("2024"), S("12")};
-    for (int i = 0; i < 4; ++i)
-        w.range()->box(static_cast<MonthRange::Box>(i))->setCurrentText(texts[i]);
-    QTabWidget *pages = w.PageControl1();
-    for (int i = 0; i < pages->count(); ++i)
-        if (pages->tabText(i) == c.page) {
-            const QSignalBlocker quiet(pages);
-            pages->setCurrentIndex(i);
-        }
+    setYear2024(w);
+    selectPageQuietly(w, c.page);
 }
 
 double ours(TfrmFenxiGz &w, int rows)
