@@ -1,5 +1,7 @@
 // The plan approval TfrmZhaopinjhSp and its window TfrmAddzpjhSp as an
 // approver uses them, and the navigator entries of both recruitment lists.
+#include "recruitlisttest.h"
+
 #include "recruit/navigator.h"
 #include "recruit/planstatus.h"
 
@@ -24,21 +26,11 @@ namespace {
 
 using S = QString;
 
-class ApprovalTest : public DataModuleTest {
+class ApprovalTest : public RecruitListTest {
 protected:
-    void prepare() override
+    ApprovalTest()
+        : RecruitListTest("TfrmZhaopinjhSp")
     {
-        signInToProduction();
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerRecruitPages(*windows);
-        list = windows->as<RecordListForm>(S("TfrmZhaopinjhSp"));
-        ASSERT_NE(list, nullptr);
-        list->setListMode(ListMode::lmManage);
-    }
-    void TearDown() override
-    {
-        windows.reset();
-        DataModuleTest::TearDown();
     }
 
     void addPlan(const QString &name, const QString &status, const QVariant &approvedOn = {})
@@ -62,8 +54,6 @@ protected:
         Q_EMIT combo->activated(combo->currentIndex());
     }
 
-    std::unique_ptr<WindowRegistry> windows;
-    RecordListForm *list = nullptr;
     ScriptedPrompt script;
 };
 KORVAN_ENGINES(ApprovalTest);

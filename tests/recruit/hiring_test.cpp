@@ -3,6 +3,8 @@
 // the talent hired and stores the hiring row, all or nothing; the hired list
 // TfrmzhaopinLy with its plan tree, completion, deletes and prints.
 #include "candidatephoto.h"
+#include "recruitlisttest.h"
+
 #include "recruit/hiring.h"
 #include "recruit/navigator.h"
 #include "recruit/planstatus.h"
@@ -34,27 +36,19 @@ namespace {
 using S = QString;
 using Answer = Prompt::Answer;
 
-class HiringTest : public DataModuleTest {
+class HiringTest : public RecruitListTest {
 protected:
-    void prepare() override
+    HiringTest()
+        : RecruitListTest("TfrmzhaopinLy")
     {
-        signInToProduction();
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerRecruitPages(*windows);
-        services = RecordServices::current();
-        RecordServices::current().pickDepartment = [] { return std::optional<QString>(S("总公司\\生产部")); };
-        RecordServices::current().printReport = [this](RecordSet &, const QString &name, const DataGrid *, const QString &) {
+    }
+
+    void setServices(RecordServices &s) override
+    {
+        s.pickDepartment = [] { return std::optional<QString>(S("总公司\\生产部")); };
+        s.printReport = [this](RecordSet &, const QString &name, const DataGrid *, const QString &) {
             printed << name;
         };
-        list = windows->as<RecordListForm>(S("TfrmzhaopinLy"));
-        ASSERT_NE(list, nullptr);
-        list->setListMode(ListMode::lmManage);
-    }
-    void TearDown() override
-    {
-        RecordServices::current() = services;
-        windows.reset();
-        DataModuleTest::TearDown();
     }
 
     void addPlan(const QString &name, const QString &status)
@@ -132,9 +126,6 @@ protected:
         type("基本工资", S("3000"));
     }
 
-    std::unique_ptr<WindowRegistry> windows;
-    RecordListForm *list = nullptr;
-    RecordServices services;
     QStringList printed;
     ScriptedPrompt script;
 };

@@ -1,6 +1,8 @@
 // The recruitment plans TfrmZhaoPinjh as an operator uses them: plans added,
 // checked and saved in TfrmAddzpjh, their jobs in TfrmAddzhaopinDetail, the
 // status guard, deletes with their jobs, colours, rights and printing.
+#include "recruitlisttest.h"
+
 #include "recruit/navigator.h"
 #include "recruit/plans.h"
 #include "recruit/planstatus.h"
@@ -25,16 +27,17 @@ namespace {
 
 using S = QString;
 
-class PlansTest : public DataModuleTest {
+class PlansTest : public RecruitListTest {
 protected:
-    void prepare() override
+    PlansTest()
+        : RecruitListTest("TfrmZhaoPinjh")
     {
-        signInToProduction();
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerRecruitPages(*windows);
-        services = RecordServices::current();
-        RecordServices::current().printWithDetail = [this](RecordSet &rows, RecordSet &detail, const QString &name,
-                                                           const DataGrid *, const QString &) {
+    }
+
+    void setServices(RecordServices &s) override
+    {
+        s.printWithDetail = [this](RecordSet &rows, RecordSet &detail, const QString &name, const DataGrid *,
+                                   const QString &) {
             printed << name;
             printedRows << rows.recordCount();
             QStringList jobs;
@@ -42,16 +45,7 @@ protected:
                 jobs << detail.valueAt(r, S("招聘岗位")).toString();
             printedJobs << jobs;
         };
-        RecordServices::current().pickDepartment = [] { return std::optional<QString>(S("总公司\\生产部")); };
-        list = windows->as<RecordListForm>(S("TfrmZhaoPinjh"));
-        ASSERT_NE(list, nullptr);
-        list->setListMode(ListMode::lmManage);
-    }
-    void TearDown() override
-    {
-        RecordServices::current() = services;
-        windows.reset();
-        DataModuleTest::TearDown();
+        s.pickDepartment = [] { return std::optional<QString>(S("总公司\\生产部")); };
     }
 
     int addPlan(const QString &name, const QString &status, const QString &number = S("J1"))
@@ -77,9 +71,6 @@ protected:
         return db().scalar(S("select [%1] from [招聘计划] where [招聘计划]=?").arg(column), {name});
     }
 
-    std::unique_ptr<WindowRegistry> windows;
-    RecordListForm *list = nullptr;
-    RecordServices services;
     ScriptedPrompt script;
     QStringList printed;
     QList<int> printedRows;

@@ -4,6 +4,8 @@
 // the plan, deletes offering a candidate again, the edit window
 // TfrmAddeditzpSx and the talent's detail window.
 #include "candidatephoto.h"
+#include "recruitlisttest.h"
+
 #include "recruit/navigator.h"
 #include "recruit/planstatus.h"
 #include "recruit/screening.h"
@@ -32,21 +34,11 @@ namespace {
 using S = QString;
 using Answer = Prompt::Answer;
 
-class ScreeningTest : public DataModuleTest {
+class ScreeningTest : public RecruitListTest {
 protected:
-    void prepare() override
+    ScreeningTest()
+        : RecruitListTest("TfrmZhaopinSx")
     {
-        signInToProduction();
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerRecruitPages(*windows);
-        list = windows->as<RecordListForm>(S("TfrmZhaopinSx"));
-        ASSERT_NE(list, nullptr);
-        list->setListMode(ListMode::lmManage);
-    }
-    void TearDown() override
-    {
-        windows.reset();
-        DataModuleTest::TearDown();
     }
 
     void addPlan(const QString &name, const QString &status)
@@ -98,8 +90,6 @@ protected:
     }
     void click(RecordEditForm &form, const char *name) { form.findChild<QPushButton *>(S::fromUtf8(name))->click(); }
 
-    std::unique_ptr<WindowRegistry> windows;
-    RecordListForm *list = nullptr;
     ScriptedPrompt script;
 };
 KORVAN_ENGINES(ScreeningTest);

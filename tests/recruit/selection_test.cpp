@@ -3,6 +3,8 @@
 // plan's status and the talent's identity and photo in one transaction, the
 // plan tree and the result filter, colours, rights and the navigator.
 #include "candidatephoto.h"
+#include "recruitlisttest.h"
+
 #include "recruit/navigator.h"
 #include "recruit/planstatus.h"
 #include "recruit/selection.h"
@@ -29,26 +31,18 @@ namespace {
 using S = QString;
 using Answer = Prompt::Answer;
 
-class SelectionTest : public DataModuleTest {
+class SelectionTest : public RecruitListTest {
 protected:
-    void prepare() override
+    SelectionTest()
+        : RecruitListTest("TfrmZhaopinCx")
     {
-        signInToProduction();
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerRecruitPages(*windows);
-        services = RecordServices::current();
-        RecordServices::current().printReport = [this](RecordSet &, const QString &name, const DataGrid *, const QString &) {
+    }
+
+    void setServices(RecordServices &s) override
+    {
+        s.printReport = [this](RecordSet &, const QString &name, const DataGrid *, const QString &) {
             printed << name;
         };
-        list = windows->as<RecordListForm>(S("TfrmZhaopinCx"));
-        ASSERT_NE(list, nullptr);
-        list->setListMode(ListMode::lmManage);
-    }
-    void TearDown() override
-    {
-        RecordServices::current() = services;
-        windows.reset();
-        DataModuleTest::TearDown();
     }
 
     int addPlan(const QString &name, const QString &status)
@@ -107,9 +101,6 @@ protected:
         talents().open(S("select * from [人才储备] where [姓名]=?"), {name});
     }
 
-    std::unique_ptr<WindowRegistry> windows;
-    RecordListForm *list = nullptr;
-    RecordServices services;
     ScriptedPrompt script;
     QStringList printed;
 };

@@ -3,6 +3,8 @@
 // photos chosen, cleared and shot, the category tree, the selection history
 // and the photo under the grid, deletes, queries and printing; the detail
 // window TfrmRenCai and the recruitment settings TfrmSetZp.
+#include "recruitlisttest.h"
+
 #include "recruit/navigator.h"
 #include "recruit/talentdetail.h"
 
@@ -59,33 +61,34 @@ QByteArray jpegOf(Qt::GlobalColor colour)
     return Jpeg::encode(image, 90);
 }
 
-class TalentsTest : public DataModuleTest {
+class TalentsTest : public RecruitListTest {
 protected:
+    TalentsTest()
+        : RecruitListTest("TfrmZhaopinRc")
+    {
+    }
+
     void prepare() override
     {
-        signInToProduction();
-        windows = std::make_unique<WindowRegistry>(dm);
-        registerFrameWindows(*windows);
-        registerRecruitPages(*windows);
-        services = RecordServices::current();
-        RecordServices::current().printReport = [this](RecordSet &rows, const QString &name, const DataGrid *,
-                                                       const QString &) {
+        setCameraSourceFactory([] { return std::make_unique<StillCamera>(); });
+        RecruitListTest::prepare();
+    }
+    void registerWindows(WindowRegistry &registry) override
+    {
+        registerFrameWindows(registry);
+        registerRecruitPages(registry);
+    }
+    void setServices(RecordServices &s) override
+    {
+        s.printReport = [this](RecordSet &rows, const QString &name, const DataGrid *, const QString &) {
             printed << name;
             printedNames << rows.value(S("姓名")).toString();
         };
-        setCameraSourceFactory([] { return std::make_unique<StillCamera>(); });
-        list = windows->as<RecordListForm>(S("TfrmZhaopinRc"));
-        ASSERT_NE(list, nullptr);
-        list->setListMode(ListMode::lmManage);
     }
     void TearDown() override
     {
         setCameraSourceFactory({});
-        RecordServices::current() = services;
-        if (list && list->isVisible())
-            list->hide();
-        windows.reset();
-        DataModuleTest::TearDown();
+        RecruitListTest::TearDown();
     }
 
     int addTalent(const QString &name, const QString &type = {}, const QString &job = {}, const QString &status = S("待聘"))
@@ -136,9 +139,6 @@ protected:
     }
 
     TempProgramFolder folder;
-    std::unique_ptr<WindowRegistry> windows;
-    RecordListForm *list = nullptr;
-    RecordServices services;
     ScriptedPrompt script;
     QStringList printed;
     QStringList printedNames;
