@@ -3,6 +3,7 @@
 // sums without 人数, the range checks, item names no SQL text could carry,
 // the print with and without a result, and the attendance page's entry and
 // the main menu.
+#include "rangeinput.h"
 #include "support/gridtexts.h"
 
 #include "frame/dialogs/dialogtest.h"
@@ -82,20 +83,9 @@ protected:
     }
     void setRange(const S &yearFrom, const S &monthFrom, const S &yearTo, const S &monthTo)
     {
-        const S texts[] = {yearFrom, monthFrom, yearTo, monthTo};
-        for (int i = 0; i < 4; ++i)
-            form->range()->box(static_cast<MonthRange::Box>(i))->setCurrentText(texts[i]);
+        typeMonthRange(form->range(), yearFrom, monthFrom, yearTo, monthTo);
     }
-    void goToPage(const S &caption)
-    {
-        QTabWidget *pages = form->PageControl1();
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->tabText(i) == caption) {
-                pages->setCurrentIndex(i);
-                return;
-            }
-        FAIL() << caption.toStdString();
-    }
+    void goToPage(const S &caption) { openStatPage(form->PageControl1(), caption); }
     QStringList tabs() const
     {
         QStringList out;

@@ -2,6 +2,7 @@
 // engines: the layout at every showing, the month range and its checks, the
 // notice past 27 items, the insurance modes, 按部门统计 and its summary, a
 // failed click, and the navigator and main-menu entries.
+#include "rangeinput.h"
 #include "frame/frame_fixture.h"
 #include "runshown.h"
 #include "support/gridtexts.h"
@@ -67,9 +68,7 @@ protected:
     }
     void setRange(const QString &y1, const QString &m1, const QString &y2, const QString &m2)
     {
-        const QStringList texts{y1, m1, y2, m2};
-        for (int i = 0; i < 4; ++i)
-            rewards->range()->box(static_cast<Box>(i))->setCurrentText(texts.at(i));
+        typeMonthRange(rewards->range(), y1, m1, y2, m2);
     }
     // Titles of the shown value columns.
     static QStringList valueTitles(const ItemCrossForm *form)

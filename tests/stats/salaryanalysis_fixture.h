@@ -4,6 +4,7 @@
 // of the grouped statistics plus set 分析 with 基本工资 (序号 1), 绩效 (序号 2)
 // and 津贴 (序号 3), the registered windows and the helpers that pick, set
 // the range, run and read the grid.
+#include "rangeinput.h"
 #include "support/gridtexts.h"
 #include "salarystats_fixture.h"
 
@@ -76,20 +77,9 @@ protected:
     }
     static void setRange(GroupStatForm *f, const S &from, const S &to)
     {
-        const S texts[] = {from.left(4), from.mid(5), to.left(4), to.mid(5)};
-        for (int i = 0; i < 4; ++i)
-            f->range()->box(static_cast<MonthRange::Box>(i))->setCurrentText(texts[i]);
+        typeMonthRange(f->range(), from.left(4), from.mid(5), to.left(4), to.mid(5));
     }
-    static void goToPage(GroupStatForm *f, const S &caption)
-    {
-        QTabWidget *pages = f->PageControl1();
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->tabText(i) == caption) {
-                pages->setCurrentIndex(i);
-                return;
-            }
-        FAIL() << caption.toStdString();
-    }
+    static void goToPage(GroupStatForm *f, const S &caption) { openStatPage(f->PageControl1(), caption); }
     static QStringList tabs(GroupStatForm *f)
     {
         QStringList out;

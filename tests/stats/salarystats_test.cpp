@@ -3,6 +3,7 @@
 // its money format, 人数 and footer, the field picker, names no SQL text
 // could carry, a refused statement, the print titles, the page change, and
 // the entries of the salary page and the main menu.
+#include "rangeinput.h"
 #include "support/gridtexts.h"
 #include "salarystats_fixture.h"
 
@@ -70,20 +71,9 @@ protected:
     }
     static void setRange(GroupStatForm *f, const S &yearFrom, const S &monthFrom, const S &yearTo, const S &monthTo)
     {
-        const S texts[] = {yearFrom, monthFrom, yearTo, monthTo};
-        for (int i = 0; i < 4; ++i)
-            f->range()->box(static_cast<MonthRange::Box>(i))->setCurrentText(texts[i]);
+        typeMonthRange(f->range(), yearFrom, monthFrom, yearTo, monthTo);
     }
-    static void goToPage(GroupStatForm *f, const S &caption)
-    {
-        QTabWidget *pages = f->PageControl1();
-        for (int i = 0; i < pages->count(); ++i)
-            if (pages->tabText(i) == caption) {
-                pages->setCurrentIndex(i);
-                return;
-            }
-        FAIL() << caption.toStdString();
-    }
+    static void goToPage(GroupStatForm *f, const S &caption) { openStatPage(f->PageControl1(), caption); }
     static void run(GroupStatForm *f) { child<QToolButton>(f, "SpeedButton1")->click(); }
     static QStringList titles(GroupStatForm *f) { return gridTitles(f->grid()); }
     static QStringList rows(GroupStatForm *f) { return gridRows(f->grid()); }
