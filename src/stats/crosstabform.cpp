@@ -1,6 +1,7 @@
 #include "crosstabform.h"
 
 #include "deprows.h"
+#include "fenxi.h"
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/dberror.h"
@@ -106,14 +107,7 @@ void CrossTabForm::showEvent(QShowEvent *event)
 void CrossTabForm::FormShow()
 {
     if (m_kind == Kind::Archive) {
-        try {
-            m_totals = archiveTotals(m_ctx.dm.db());
-        } catch (const DbError &e) {
-            m_totals = {};
-            KorvanApplication::showError(e.message());
-        }
-        m_total->setText(S("员工总人数：%1").arg(m_totals.total));
-        m_average->setText(S("总平均年龄：") + m_totals.average);
+        m_totals = showArchiveTotals(m_ctx.dm.db(), m_total, m_average);
     }
     grid()->setColumnTitle(1, rowField);
     setStatFooter(rowField != kExpandedView);

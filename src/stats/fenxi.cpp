@@ -182,14 +182,7 @@ void TfrmFenxi::showEvent(QShowEvent *event)
 
 void TfrmFenxi::FormShow()
 {
-    try {
-        m_totals = archiveTotals(m_ctx.dm.db());
-    } catch (const DbError &e) {
-        m_totals = {};
-        KorvanApplication::showError(e.message());
-    }
-    m_total->setText(S("员工总人数：%1").arg(m_totals.total));
-    m_average->setText(S("总平均年龄：") + m_totals.average);
+    m_totals = showArchiveTotals(m_ctx.dm.db(), m_total, m_average);
     m_count->setText(S("当前记录数：0"));
     for (int i = 0; i < 4; ++i)
         chart(i)->clear();
@@ -314,4 +307,17 @@ QList<ChartPoint> TfrmFenxi::series(int number) const
     case 5: return chart(3)->points();
     default: return {};
     }
+}
+
+ArchiveTotals showArchiveTotals(Db &db, QLabel *total, QLabel *average)
+{
+    ArchiveTotals totals;
+    try {
+        totals = archiveTotals(db);
+    } catch (const DbError &e) {
+        KorvanApplication::showError(e.message());
+    }
+    total->setText(S("员工总人数：%1").arg(totals.total));
+    average->setText(S("总平均年龄：") + totals.average);
+    return totals;
 }

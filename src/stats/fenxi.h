@@ -6,6 +6,11 @@
 class QLabel;
 class QMenu;
 
+// The archive's employee total and average age read and shown as
+// "员工总人数：n" and "总平均年龄：a"; a database error is shown and gives
+// zero totals.
+ArchiveTotals showArchiveTotals(Db &db, QLabel *total, QLabel *average);
+
 // 人事统计分析: the archive's field statistics. A simple item of the analysis
 // tree counts the employees per value of one archive field, or per
 // department row, split by sex with shares and average ages, into the
