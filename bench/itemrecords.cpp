@@ -58,6 +58,8 @@ void addInsurance(Db &db, int employees)
     const QStringList types = {S("养老保险"), S("医疗保险"), S("失业保险"), S("工伤保险"), S("生育保险")};
     const double personal[] = {0.08, 0.02, 0.005, 0.0, 0.0};
     const double company[] = {0.16, 0.08, 0.005, 0.004, 0.008};
+    // These five in place of the types a new database ships.
+    db.exec(S("delete from [保险类型]"));
     insertRows(db, S("保险类型"), {S("保险类型"), S("个人支付比例"), S("单位支付比例")}, int(types.size()),
                [&](int t, QVariantList &binds) { binds << types.at(t) << personal[t] * 100 << company[t] * 100; });
     QStringList columns = kIdentity;

@@ -1560,6 +1560,34 @@ insert into [是否转正] ([是否转正]) values ('否');
 insert into [奖惩类型] ([奖惩类型]) values ('奖励');
 insert into [奖惩类型] ([奖惩类型]) values ('惩罚');
 
+-- The kinds a first transfer, resignation, re-hire, contract or insurance
+-- needs; operators change them in their settings windows. The contract types
+-- are those of the labour contract law; the insurance types are the five
+-- social insurances and the housing fund at common rates in per cent, with
+-- the base left to the operator.
+insert into [调动类型] ([调动类型]) values ('晋升');
+insert into [调动类型] ([调动类型]) values ('降职');
+insert into [调动类型] ([调动类型]) values ('平调');
+insert into [调动类型] ([调动类型]) values ('轮岗');
+insert into [调动类型] ([调动类型]) values ('借调');
+insert into [离职类型] ([离职类型]) values ('辞职');
+insert into [离职类型] ([离职类型]) values ('辞退');
+insert into [离职类型] ([离职类型]) values ('合同到期');
+insert into [离职类型] ([离职类型]) values ('退休');
+insert into [离职类型] ([离职类型]) values ('自动离职');
+insert into [复职类型] ([复职类型]) values ('重新录用');
+insert into [复职类型] ([复职类型]) values ('返聘');
+insert into [复职类型] ([复职类型]) values ('停薪留职复岗');
+insert into [合同类型] ([合同类型],[有无期限]) values ('固定期限劳动合同','有期限');
+insert into [合同类型] ([合同类型],[有无期限]) values ('无固定期限劳动合同','无期限');
+insert into [合同类型] ([合同类型],[有无期限]) values ('以完成一定工作任务为期限的劳动合同','无期限');
+insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额]) values ('养老保险',1,0,8,0,16,0);
+insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额]) values ('医疗保险',1,0,2,0,8,0);
+insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额]) values ('失业保险',1,0,0.5,0,0.5,0);
+insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额]) values ('工伤保险',1,0,0,0,0.2,0);
+insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额]) values ('生育保险',1,0,0,0,0.8,0);
+insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额]) values ('住房公积金',1,0,12,0,12,0);
+
 -- Turnover rates in per cent of the head count at the start of the range.
 insert into [统计分析流动公式] ([名称],[公式]) values ('新进率','[入职人数]*100/[月初人数]');
 insert into [统计分析流动公式] ([名称],[公式]) values ('离职率','[离职人数]*100/[月初人数]');

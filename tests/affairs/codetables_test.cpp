@@ -2,6 +2,7 @@
 // of piece-work products, the contract and certificate types, the training
 // and assessment settings trees, and the reward items, insurance types and
 // levels edited in their dialogs; the affairs pages open each of them.
+#include "support/shippedkinds.h"
 #include "affairs/codetables.h"
 #include "affairs/navigators.h"
 #include "frame/dialogs/dialogtest.h"
@@ -85,7 +86,6 @@ protected:
         opened << e;
         return e;
     }
-    static void click(QWidget *w, const char *button) { w->findChild<QAbstractButton *>(S::fromLatin1(button))->click(); }
     QStringList rows(const char *table, const QStringList &columns)
     {
         return tableRows(db(), S::fromUtf8(table), columns, S("order by [sid]"));
@@ -171,6 +171,7 @@ TEST_P(CodeTables, TheGridKindWalksTheCellsAndPurgesNamelessRowsOnClosing)
 
 TEST_P(CodeTables, TheTypeKindPresetsAndPutsTheTermBackOnClosing)
 {
+    clearShippedKinds(db());
     struct Case {
         const char *window;
         const char *table;
@@ -313,6 +314,7 @@ TEST_P(CodeTables, RewardItemsAreEditedInTheirDialog)
 
 TEST_P(CodeTables, InsuranceTypesAndLevelsCheckEveryValueInTheirOrder)
 {
+    clearShippedKinds(db());
     struct Case {
         const char *window;
         const char *table;

@@ -2,6 +2,7 @@
 // contribution formula, the base box's entering and leaving, the checks of a
 // save, surrender and restore, the due policies, batch add and modify, the
 // colours and the insurance page.
+#include "support/shippedkinds.h"
 #include "affairs/insurance/insurancemodule.h"
 #include "affairs_fixture.h"
 #include "frame/dialogs/dialogtest.h"
@@ -50,6 +51,7 @@ protected:
     {
         signInOn(QDate(2024, 2, 29));
         insertWorkers();
+        clearShippedKinds(db());
         db().exec(S("insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额]) "
                     "values ('养老保险',12,5000,10,0,20,0),('医疗保险',1,3000,8,0,20,5.5)"));
         registerWindows();

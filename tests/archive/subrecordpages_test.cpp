@@ -1,6 +1,7 @@
 // The history pages of the record form as an operator drives them: the
 // employee's rows of each page, adding and changing rows through the owning
 // module's edit form, deleting with the summary rebuilt, and the export.
+#include "support/shippedkinds.h"
 #include "recordform_fixture.h"
 
 #include "archive/historymodules.h"
@@ -505,6 +506,7 @@ TEST_P(RecordFormPages, AddOnAnAffairsPageTakesTheJobColumnsAndThePageDefaults)
 TEST_P(RecordFormPages, AnInsuranceAddedFromTheFormIsInForce)
 {
     registerInsurance(*windows);
+    clearShippedKinds(db());
     db().exec(QStringLiteral("insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],"
                              "[单位支付比例],[单位支付金额]) values ('医疗保险',1,3000,8,0,20,5.5)"));
     twoEmployees();

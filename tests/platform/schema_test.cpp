@@ -165,6 +165,37 @@ TEST_P(SchemaEngine, SeedRowsOfANewDatabase)
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [公司信息]")).toInt(), 1);
 }
 
+// A first transfer, resignation, re-hire, contract or insurance finds its
+// kinds ready, the same on both engines.
+TEST_P(SchemaEngine, ShippedDictionariesOfANewDatabase)
+{
+    const auto rows = [&](const char *sql) {
+        QStringList out;
+        for (const QVariantList &r : db().query(QString::fromUtf8(sql)).data) {
+            QStringList cells;
+            for (const QVariant &v : r)
+                cells << v.toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const struct {
+        const char *sql;
+        QStringList expected;
+    } cases[] = {
+        {"select [调动类型] from [调动类型] order by [sid]", QStringList{"晋升", "降职", "平调", "轮岗", "借调"}},
+        {"select [离职类型] from [离职类型] order by [sid]", QStringList{"辞职", "辞退", "合同到期", "退休", "自动离职"}},
+        {"select [复职类型] from [复职类型] order by [sid]", QStringList{"重新录用", "返聘", "停薪留职复岗"}},
+        {"select [合同类型],[有无期限] from [合同类型] order by [sid]",
+         QStringList{"固定期限劳动合同|有期限", "无固定期限劳动合同|无期限", "以完成一定工作任务为期限的劳动合同|无期限"}},
+        {"select [保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额] from [保险类型] order by [sid]",
+         QStringList{"养老保险|1|0|8|0|16|0", "医疗保险|1|0|2|0|8|0", "失业保险|1|0|0.5|0|0.5|0", "工伤保险|1|0|0|0|0.2|0",
+                     "生育保险|1|0|0|0|0.8|0", "住房公积金|1|0|12|0|12|0"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rows(c.sql), c.expected) << c.sql;
+}
+
 TEST_P(SchemaEngine, NewOperatorHasNoRights)
 {
     db().exec(QStringLiteral("insert into [管理员] ([用户名],[密码]) values ('u','')"));

@@ -1,6 +1,7 @@
 // The salary items as an operator keeps them: the window TfrmSetGzztXm with
 // the sets, the current set's items and the current item's formulas, and the
 // item dialog TfrmAddgzXm in its continue variant.
+#include "support/shippedkinds.h"
 #include "setup_fixture.h"
 
 #include "frame/shell/navigatorpanel.h"
@@ -101,6 +102,7 @@ TEST_P(SalaryItems, ButtonsNeedASetAndAnItem)
 
 TEST_P(SalaryItems, ANewItemHoldsTheDefaultsAndOffersTheInterfaces)
 {
+    clearShippedKinds(db());
     for (const char *type : {"养老保险", "医疗保险"})
         db().exec(S("insert into [保险类型] ([保险类型]) values (?)"), {S::fromUtf8(type)});
     insertSet(S("王's班组"));

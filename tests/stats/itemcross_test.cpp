@@ -2,6 +2,7 @@
 // capacity, the reward amounts and counts per item, kind and in all, the
 // operator's scope, the insurance shares and their month count, the
 // department summary, the operators' rows kept apart and a failed run.
+#include "support/shippedkinds.h"
 #include "support/dbtest.h"
 
 #include "stats/itemcross.h"
@@ -16,6 +17,7 @@ const S kScope = S("总公司\\市场部");
 
 class ItemCrossRuns : public DbTest {
 protected:
+    void prepare() override { clearShippedKinds(db()); }
     ItemCross cross(const QString &opr = S("admin"), const QString &scope = kScope) { return ItemCross(db(), opr, scope); }
 
     void addItem(const QString &name, const QString &kind)

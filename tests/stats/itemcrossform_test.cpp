@@ -2,6 +2,7 @@
 // engines: the layout at every showing, the month range and its checks, the
 // notice past 27 items, the insurance modes, 按部门统计 and its summary, a
 // failed click, and the navigator and main-menu entries.
+#include "support/shippedkinds.h"
 #include "rangeinput.h"
 #include "frame/frame_fixture.h"
 #include "runshown.h"
@@ -193,6 +194,7 @@ TEST_P(ItemCrossWindows, PastTwentySevenItemsANoticeThenAFailedClick)
 // dates; a failed showing.
 TEST_P(ItemCrossWindows, TheInsuranceWindowCountsItsMonths)
 {
+    clearShippedKinds(db());
     db().exec(S("insert into [保险类型] ([保险类型]) values ('养老保险')"));
     db().exec(S("insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[保险类型],[保险金额],[个人支付金额],[单位支付金额],[生效时间]) "
                 "values ('E1','甲','总公司\\生产部','养老保险',5000,80,160,'2024-01-15')"));

@@ -2,6 +2,7 @@
 // module's own save, driven as an operator drives them over a small
 // resignation-like module: adding moves the picked employees into
 // [员工离职] with the unbound kind, date and remark; editing posts the row.
+#include "support/shippedkinds.h"
 #include "modules.h"
 
 #include "refusal.h"
@@ -14,6 +15,7 @@
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scopedrecordservices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,16 +123,15 @@ protected:
             db().exec(QStringLiteral("insert into [合同管理] ([员工编号],[员工姓名],[合同状态]) values (?,?,'生效')"),
                       {number, name});
         }
+        clearShippedKinds(db());
         db().exec(QStringLiteral("insert into [离职类型] ([离职类型]) values ('辞职')"));
         db().exec(QStringLiteral("insert into [离职类型] ([离职类型]) values ('辞退')"));
         windows = std::make_unique<WindowRegistry>(dm);
-        services = RecordServices::current();
         RecordServices::current().pickEmployees = [] { return true; };
         RecordServices::current().pickDate = [](const QVariant &) { return std::optional<QString>(QStringLiteral("2024-06-01")); };
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         form.reset();
         windows.reset();
         DataModuleTest::TearDown();
@@ -164,7 +165,7 @@ protected:
     static constexpr const char *kStaff[2][2] = {{"1001", "张三"}, {"1002", "李四"}};
     std::unique_ptr<WindowRegistry> windows;
     std::unique_ptr<RecordListForm> form;
-    RecordServices services;
+    ScopedRecordServices services;
     ScriptedPrompt script;
 };
 KORVAN_ENGINES(EditModesTest);
