@@ -1,24 +1,40 @@
-// korvane-db: creates and checks the program's database.
+// korvane-db: creates and checks the program's database, and takes a
+// workstation onto a server.
 //
 //   korvane-db create --sqlite FILE
 //   korvane-db create --pg "host=... port=... user=... password=... dbname=..."
 //   korvane-db check  --sqlite FILE | --pg "..."
 //   korvane-db ddl    --sqlite | --pg
-#include "db.h"
-#include "schema.h"
+//   korvane-db join   --pg "host=... port=... user=... dbname=..."
+//
+// join asks for the server's password without showing it (or reads one line
+// of standard input when that is not a terminal), creates the database and
+// its tables when they are missing and writes the [setnet] section of
+// setini/init_ini.ini beside the program ($KORVAN_HOME when set).
+#include "frame/serverjoin.h"
+#include "platform/db/db.h"
+#include "platform/db/schema.h"
+#include "platform/text/apppaths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QTextStream>
+#include <QFileInfo>
 
 #include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
 int usage()
 {
     std::fputs("usage: korvane-db create|check --sqlite FILE | --pg CONNINFO\n"
-               "       korvane-db ddl --sqlite|--pg\n",
+               "       korvane-db ddl --sqlite|--pg\n"
+               "       korvane-db join --pg CONNINFO\n",
                stderr);
     return 2;
 }
@@ -29,16 +45,95 @@ void say(const QString &text, FILE *to = stdout)
     std::fputc('\n', to);
 }
 
-// Creates the server database named in `p` when it does not exist yet.
-void ensurePgDatabase(const PgParams &p)
+// One line of standard input; on a terminal its echo is off while it is typed.
+QString readPassword(const QString &promptText)
 {
-    PgParams admin = p;
-    admin.database = QStringLiteral("postgres");
-    auto db = Db::openPostgres(admin);
-    const QVariant exists = db->scalar(QStringLiteral("select 1 from pg_database where datname=?"), {p.database});
-    if (!exists.isValid())
-        db->execRaw(QStringLiteral("create database \"%1\"").arg(QString(p.database).replace(QLatin1Char('"'), QLatin1String("\"\""))),
-                    QStringLiteral("create the database"));
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::fputs(promptText.toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fputc('\n', stderr);
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+int create(const QString &engine, const QString &target)
+{
+    std::unique_ptr<Db> db;
+    if (engine == QLatin1String("--sqlite")) {
+        if (QFile::exists(target)) {
+            say(QStringLiteral("korvane-db: %1 already exists; nothing was changed").arg(target), stderr);
+            return 1;
+        }
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            say(QStringLiteral("korvane-db: cannot make the folder %1").arg(folder), stderr);
+            return 1;
+        }
+        db = Db::openSqlite(target, true);
+    } else {
+        const PgParams p = PgParams::fromConnInfo(target);
+        createPgDatabaseIfMissing(p);
+        db = Db::openPostgres(p);
+        if (!db->tables().isEmpty()) {
+            say(QStringLiteral("korvane-db: database %1 already holds tables; nothing was changed").arg(p.database), stderr);
+            return 1;
+        }
+    }
+    try {
+        createDatabase(*db);
+    } catch (...) {
+        if (engine == QLatin1String("--sqlite")) {
+            db.reset();
+            QFile::remove(target);
+        }
+        throw;
+    }
+    say(QStringLiteral("created %1 tables in %2").arg(shippedSchema().tables.size()).arg(db->location()));
+    return 0;
+}
+
+int check(const QString &engine, const QString &target)
+{
+    auto db = engine == QLatin1String("--sqlite") ? Db::openSqlite(target) : Db::openPostgres(PgParams::fromConnInfo(target));
+    const QStringList missing = checkDatabase(*db);
+    for (const QString &m : missing)
+        say(m);
+    if (!missing.isEmpty())
+        return 1;
+    say(QStringLiteral("the database matches the schema"));
+    return 0;
+}
+
+int join(const QString &connInfo)
+{
+    PgParams server = PgParams::fromConnInfo(connInfo);
+    if (server.password.isEmpty())
+        server.password = readPassword(QStringLiteral("Password of %1 on %2: ").arg(server.user, server.host));
+    const JoinOutcome outcome = joinServer(server, AppPaths::programFolder());
+    const QString where = QStringLiteral("%1 on %2:%3").arg(server.database, server.host).arg(server.port);
+    if (outcome.createdDatabase)
+        say(QStringLiteral("created the database ") + where);
+    if (outcome.createdTables)
+        say(QStringLiteral("created %1 tables in %2").arg(shippedSchema().tables.size()).arg(where));
+    for (const QString &m : outcome.missing)
+        say(m);
+    if (!outcome.missing.isEmpty())
+        say(QStringLiteral("the database lacks what is listed above; 升级软件 of the program adds the columns"));
+    say(QStringLiteral("wrote %1: the program connects to %2").arg(QDir::toNativeSeparators(outcome.settingsFile), where));
+    return 0;
 }
 
 } // namespace
@@ -55,7 +150,7 @@ int main(int argc, char *argv[])
         return usage();
 
     try {
-        if (command == QLatin1String("ddl")) {
+        if (command == QLatin1String("ddl") && args.size() == 2) {
             const auto ddl = schemaDdl(shippedSchema(), engine == QLatin1String("--pg") ? Engine::Postgres : Engine::Sqlite);
             for (const QString &s : ddl)
                 say(s + QLatin1Char(';'));
@@ -63,46 +158,12 @@ int main(int argc, char *argv[])
         }
         if (args.size() != 3)
             return usage();
-        const QString target = args.at(2);
-        std::unique_ptr<Db> db;
-        if (command == QLatin1String("create")) {
-            if (engine == QLatin1String("--sqlite")) {
-                if (QFile::exists(target)) {
-                    say(QStringLiteral("korvane-db: %1 already exists; nothing was changed").arg(target), stderr);
-                    return 1;
-                }
-                db = Db::openSqlite(target, true);
-            } else {
-                const PgParams p = PgParams::fromConnInfo(target);
-                ensurePgDatabase(p);
-                db = Db::openPostgres(p);
-                if (!db->tables().isEmpty()) {
-                    say(QStringLiteral("korvane-db: database %1 already holds tables; nothing was changed").arg(p.database), stderr);
-                    return 1;
-                }
-            }
-            try {
-                createDatabase(*db);
-            } catch (...) {
-                if (engine == QLatin1String("--sqlite")) {
-                    db.reset();
-                    QFile::remove(target);
-                }
-                throw;
-            }
-            say(QStringLiteral("created %1 tables in %2").arg(shippedSchema().tables.size()).arg(db->location()));
-            return 0;
-        }
-        if (command == QLatin1String("check")) {
-            db = engine == QLatin1String("--sqlite") ? Db::openSqlite(target) : Db::openPostgres(PgParams::fromConnInfo(target));
-            const QStringList missing = checkDatabase(*db);
-            for (const QString &m : missing)
-                say(m);
-            if (!missing.isEmpty())
-                return 1;
-            say(QStringLiteral("the database matches the schema"));
-            return 0;
-        }
+        if (command == QLatin1String("create"))
+            return create(engine, args.at(2));
+        if (command == QLatin1String("check"))
+            return check(engine, args.at(2));
+        if (command == QLatin1String("join") && engine == QLatin1String("--pg"))
+            return join(args.at(2));
         return usage();
     } catch (const std::exception &e) {
         say(QStringLiteral("korvane-db: ") + QString::fromUtf8(e.what()), stderr);

@@ -26,6 +26,16 @@ NetConfig NetConfig::read(const QString &iniPath)
     return c;
 }
 
+PgParams NetConfig::serverParams() const
+{
+    PgParams p;
+    std::tie(p.host, p.port) = splitServer(server);
+    p.user = user;
+    p.password = trimText(decryptStr(password));
+    p.database = database;
+    return p;
+}
+
 std::pair<QString, int> splitServer(const QString &server)
 {
     const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
@@ -70,16 +80,11 @@ bool TDataModule1::DataModuleCreate()
     saveCache = config.saveCache;
 
     try {
-        const QString password = trimText(decryptStr(config.password));
         if (config.net == 0) {
+            decryptStr(config.password); // a "pw" that cannot be deciphered is a broken configuration
             adopt(Db::openSqlite(AppPaths::file(QStringLiteral("database/database.db"))));
         } else if (config.net == 1) {
-            PgParams p;
-            std::tie(p.host, p.port) = splitServer(config.server);
-            p.user = config.user;
-            p.password = password;
-            p.database = config.database;
-            adopt(Db::openPostgres(p));
+            adopt(Db::openPostgres(config.serverParams()));
         } else {
             throw DbError(QStringLiteral("open the database"),
                           QStringLiteral("setini/init_ini.ini: net=%1 names no database").arg(config.net));

@@ -18,6 +18,9 @@ struct NetConfig {
     int net = 0;                             // "net": 0 local file, 1 server
 
     static NetConfig read(const QString &iniPath);
+    // The server connection these settings name: host and port from "sn",
+    // the deciphered password. Throws when "pw" cannot be deciphered.
+    PgParams serverParams() const;
 };
 
 // The data module: the one connection, the dialect switch, the grid colours,

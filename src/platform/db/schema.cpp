@@ -530,3 +530,15 @@ QStringList checkDatabase(Db &db, const SchemaDef &schema)
     }
     return missing;
 }
+
+bool createPgDatabaseIfMissing(const PgParams &server)
+{
+    PgParams maintenance = server;
+    maintenance.database = QStringLiteral("postgres");
+    auto db = Db::openPostgres(maintenance);
+    if (db->scalar(QStringLiteral("select 1 from pg_database where datname=?"), {server.database}).isValid())
+        return false;
+    db->execRaw(QStringLiteral("create database \"%1\"").arg(QString(server.database).replace(QLatin1Char('"'), QLatin1String("\"\""))),
+                QStringLiteral("create the database"));
+    return true;
+}

@@ -92,6 +92,11 @@ QString addColumnDdl(const QString &table, const ColumnDef &column, Engine engin
 // functions, in one transaction.
 void createDatabase(Db &db, const SchemaDef &schema = shippedSchema());
 
+// Creates the server database named in `server` when it does not exist yet,
+// connecting to the server's maintenance database "postgres" with the same
+// user; true when it was created.
+bool createPgDatabaseIfMissing(const PgParams &server);
+
 // Tables and columns of the schema the database lacks, as
 // "missing table [t]" / "missing column [t].[c]" lines; empty when complete.
 QStringList checkDatabase(Db &db, const SchemaDef &schema = shippedSchema());

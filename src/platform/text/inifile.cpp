@@ -2,7 +2,12 @@
 
 #include "gbk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
 
 IniFile::IniFile(const QString &path)
 {
@@ -50,4 +55,100 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
     bool ok = false;
     const int v = raw.toInt(&ok);
     return ok ? v : def;
+}
+
+namespace {
+
+bool isSectionLine(const QString &trimmed)
+{
+    return trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'));
+}
+
+QString keyOf(const QString &trimmed)
+{
+    const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
+    return eq <= 0 || trimmed.startsWith(QLatin1Char(';')) ? QString() : trimmed.left(eq).trimmed().toLower();
+}
+
+[[noreturn]] void failWrite(const QString &path, const QString &why)
+{
+    throw std::runtime_error((path + QStringLiteral(": ") + why).toStdString());
+}
+
+} // namespace
+
+void writeIniSection(const QString &path, const QString &section, const QList<std::pair<QString, QString>> &values)
+{
+    QByteArray bytes;
+    if (QFile in(path); in.exists()) {
+        if (!in.open(QIODevice::ReadOnly))
+            failWrite(path, in.errorString());
+        bytes = in.readAll();
+    }
+    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+    QStringList lines = (utf8 ? QString::fromUtf8(bytes.mid(3)) : Gbk::decode(bytes)).split(QLatin1Char('\n'));
+    const bool crlf = bytes.contains("\r\n");
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty())
+        lines.removeLast();
+
+    // The section's lines: from its title to the next title.
+    const QString wanted = section.trimmed().toLower();
+    qsizetype begin = -1;
+    qsizetype end = lines.size();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString t = lines.at(i).trimmed();
+        if (!isSectionLine(t))
+            continue;
+        if (begin >= 0) {
+            end = i;
+            break;
+        }
+        if (t.mid(1, t.size() - 2).trimmed().toLower() == wanted)
+            begin = i;
+    }
+    if (begin < 0) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << QLatin1Char('[') + section + QLatin1Char(']');
+        begin = lines.size() - 1;
+        end = lines.size();
+    }
+    // After the section's last key, before the blank lines that part it from the next.
+    qsizetype insertAt = end;
+    while (insertAt - 1 > begin && lines.at(insertAt - 1).trimmed().isEmpty())
+        --insertAt;
+    for (const auto &[key, value] : values) {
+        if (!utf8) {
+            const QString lost = Gbk::firstUnencodable(value);
+            if (!lost.isEmpty())
+                failWrite(path, QStringLiteral("the value of %1 holds %2, which the file's code page cannot hold").arg(key, lost));
+        }
+        const QString line = key + QLatin1Char('=') + value;
+        qsizetype at = -1;
+        for (qsizetype i = begin + 1; i < end && at < 0; ++i) {
+            if (keyOf(lines.at(i).trimmed()) == key.toLower())
+                at = i;
+        }
+        if (at >= 0) {
+            lines[at] = line;
+        } else {
+            lines.insert(insertAt, line);
+            ++insertAt;
+            ++end;
+        }
+    }
+
+    const QString text = lines.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")) + (crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        failWrite(path, QStringLiteral("cannot make its folder"));
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        failWrite(path, out.errorString());
+    out.write(utf8 ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : Gbk::encode(text));
+    if (!out.commit())
+        failWrite(path, out.errorString());
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // A Windows ini file in the ANSI code page (GBK), read once. Section and key
 // names compare case-insensitively; values are trimmed. A missing file reads
@@ -19,3 +22,12 @@ private:
     bool m_exists = false;
     QHash<QString, QHash<QString, QString>> m_sections;
 };
+
+// Writes `values` into `section` of the ini file at `path` and keeps every
+// other section, key and comment as it was: a key already in the section gets
+// its new value in place, a missing key is added at the end of the section, a
+// missing section at the end of the file. The file keeps its encoding (GBK, or
+// UTF-8 after a signature) and is replaced only once written whole; its folder
+// is made when missing. Throws std::runtime_error naming the file, or the
+// value GBK cannot hold, on failure.
+void writeIniSection(const QString &path, const QString &section, const QList<std::pair<QString, QString>> &values);
