@@ -3,6 +3,7 @@
 #include "about.h"
 #include "backup.h"
 #include "editpass.h"
+#include "helpwindow.h"
 #include "zexit.h"
 
 #include "frame/dm.h"
@@ -73,9 +74,13 @@ QUrl makerMailLink()
     return link;
 }
 
-QString helpFile()
+// Shows the user guide beside the program's windows, in front of them.
+void showHelp(ShellContext &ctx)
 {
-    return AppPaths::file(QStringLiteral("help.chm"));
+    QWidget *help = ctx.windows.window(QStringLiteral("TfrmHelp"));
+    help->show();
+    help->raise();
+    help->activateWindow();
 }
 
 void registerMaintenancePages(WindowRegistry &windows)
@@ -94,7 +99,7 @@ void registerMaintenancePages(WindowRegistry &windows)
     registerPage(windows, upkeep);
 
     PageSpec help{S("TfrmSunbz"), S("帮助中心"), {}};
-    help.entries << commandEntry(S("Image1"), S("使用帮助"), [](ShellContext &) { Shell::openFileOrSay(helpFile()); })
+    help.entries << commandEntry(S("Image1"), S("使用帮助"), showHelp)
                  << commandEntry(S("Image6"), S("访问网站"),
                                  [](ShellContext &) { Shell::openAddressOrSay(makerWebAddress()); })
                  << commandEntry(S("Image4"), S("发送邮件"), [](ShellContext &) { Shell::openAddressOrSay(makerMailLink()); })
@@ -104,4 +109,5 @@ void registerMaintenancePages(WindowRegistry &windows)
     windows.add(S("TfrmEditpass"), [](ShellContext &ctx) { return new TfrmEditpass(ctx); });
     windows.add(S("TfrmZexit"), [](ShellContext &ctx) { return new TfrmZexit(ctx); });
     windows.add(S("TfrmAbout"), [](ShellContext &ctx) { return new TfrmAbout(ctx); });
+    windows.add(S("TfrmHelp"), [](ShellContext &) { return new TfrmHelp; });
 }

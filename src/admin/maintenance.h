@@ -7,7 +7,8 @@ class WindowRegistry;
 
 // The maintenance page TfrmSunwh (系统维护) and the help page TfrmSunbz
 // (帮助中心), with the dialogs they open: the password change TfrmEditpass,
-// the lock screen TfrmZexit and the about box TfrmAbout. Only 历史操作记录
+// the lock screen TfrmZexit, the about box TfrmAbout and the user guide's
+// help window TfrmHelp (使用帮助, which stays open beside the program). Only 历史操作记录
 // (the history viewer TfrmHistory, registered by its own module) tests a
 // right, rightHistory; no entry writes the history log.
 void registerMaintenancePages(WindowRegistry &windows);
@@ -17,5 +18,3 @@ QUrl makerWebAddress();
 QString makerMailAddress();
 // The new mail of 发送邮件: mailto:<address>?subject=Velkaro软件咨询.
 QUrl makerMailLink();
-// The help file beside the program (使用帮助).
-QString helpFile();

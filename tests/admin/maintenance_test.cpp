@@ -8,6 +8,7 @@
 #include "admin/about.h"
 #include "admin/backup.h"
 #include "admin/editpass.h"
+#include "admin/helpwindow.h"
 #include "admin/maintenance.h"
 #include "admin/zexit.h"
 #include "frame/cipher.h"
@@ -25,9 +26,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 namespace {
 
@@ -73,6 +77,34 @@ TEST(HelpAddresses, MailCarriesTheSubject)
               QStringLiteral("mailto:") + makerMailAddress() + QStringLiteral("?subject=Velkaro软件咨询"));
     EXPECT_TRUE(makerWebAddress().isValid());
     EXPECT_EQ(makerWebAddress().scheme(), QStringLiteral("https"));
+}
+
+// The guide's chapters follow the main window's module column, and every link
+// between them leads to a chapter the program carries.
+TEST(UserGuide, ChaptersFollowTheModuleColumnAndEveryLinkLeadsToOne)
+{
+    QStringList titles;
+    for (const GuideChapter &c : guideChapters())
+        titles << c.title;
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Korvane 使用手册"), QStringLiteral("系统设置"), QStringLiteral("人事管理"),
+                                   QStringLiteral("人事调动"), QStringLiteral("合同管理"), QStringLiteral("保险管理"),
+                                   QStringLiteral("培训管理"), QStringLiteral("奖惩管理"), QStringLiteral("证照管理"),
+                                   QStringLiteral("物品管理"), QStringLiteral("考核管理"), QStringLiteral("考勤管理"),
+                                   QStringLiteral("工资管理"), QStringLiteral("招聘管理"), QStringLiteral("办公助手"),
+                                   QStringLiteral("系统维护"), QStringLiteral("帮助中心"), QStringLiteral("通用列表窗口")}));
+
+    const QRegularExpression link(QStringLiteral("\\]\\(([^)#\\s]+)"));
+    for (const GuideChapter &c : guideChapters()) {
+        QFile f(c.file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.file.toStdString();
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = link.globalMatch(text); m.hasNext();) {
+            const QString target = m.next().captured(1);
+            if (target.startsWith(QLatin1String("http")) || target.startsWith(QLatin1String("mailto:")))
+                continue;
+            EXPECT_TRUE(QFile::exists(QStringLiteral(":/doc/") + target)) << c.file.toStdString() << " -> " << target.toStdString();
+        }
+    }
 }
 
 // ---- the pages on both engines
@@ -532,10 +564,6 @@ TEST_P(Maintenance, AnOperatorWithoutRightsOpensEveryEntryButTheHistory)
         OpenOutcome outcome;
         QString said; // the last text shown, empty for none
     };
-    QFile helpFileOnDisk(helpFile());
-    ASSERT_TRUE(helpFileOnDisk.open(QIODevice::WriteOnly));
-    helpFileOnDisk.close();
-
     const Step steps[] = {
         {upkeep(), "Image1", OpenOutcome::Shown, QStringLiteral("数据文件 (*%1)").arg(backupExtension(engine()))},
         {upkeep(), "Image8", OpenOutcome::Shown, QStringLiteral("请使用数据库还原工具！")},
@@ -563,7 +591,8 @@ TEST_P(Maintenance, AnOperatorWithoutRightsOpensEveryEntryButTheHistory)
     }
     EXPECT_FALSE(editpassOpen) << "取消返回 closes the password dialog";
     EXPECT_FALSE(aboutOpen) << "a click on the picture closes the about box";
-    EXPECT_EQ(opened, (QStringList{helpFile(), makerWebAddress().toString(), makerMailLink().toString()}));
+    EXPECT_TRUE(windows->window(QStringLiteral("TfrmHelp"))->isVisible()) << "使用帮助 shows the guide";
+    EXPECT_EQ(opened, (QStringList{makerWebAddress().toString(), makerMailLink().toString()}));
     EXPECT_EQ(historyRows(), 0) << "no entry writes the history log";
 }
 
@@ -589,11 +618,33 @@ TEST_P(Maintenance, TheHistoryEntryOpensTheViewerWithTheRight)
     EXPECT_EQ(historyRows(), 0);
 }
 
-TEST_P(Maintenance, AMissingHelpFileIsReported)
+TEST_P(Maintenance, HelpShowsTheGuideFromItsContents)
 {
     EXPECT_EQ(help()->clickEntry(QStringLiteral("Image1")), OpenOutcome::Shown);
+    auto *guide = windows->as<TfrmHelp>(QStringLiteral("TfrmHelp"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_FALSE(guide->isModal()) << "the guide stays open beside the program";
     EXPECT_TRUE(opened.isEmpty());
-    expectOnly(QStringLiteral("文件【%1】不存在，无法打开！").arg(helpFile()), QStringLiteral("提示"), Icon::Exclamation);
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
+
+    auto *contents = child<QListWidget>(guide, "HelpContents");
+    auto *text = child<QTextBrowser>(guide, "HelpText");
+    ASSERT_GT(contents->count(), 1);
+    EXPECT_EQ(contents->item(0)->text(), QStringLiteral("Korvane 使用手册"));
+    EXPECT_EQ(contents->currentRow(), 0);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("目录"))) << text->toPlainText().left(200).toStdString();
+
+    // A chapter chosen in the contents, and a link of the text followed in the window.
+    const QList<GuideChapter> chapters = guideChapters();
+    const auto archive = std::find_if(chapters.begin(), chapters.end(),
+                                      [](const GuideChapter &c) { return c.title == QStringLiteral("人事管理"); });
+    ASSERT_NE(archive, chapters.end());
+    contents->setCurrentRow(int(archive - chapters.begin()));
+    EXPECT_TRUE(text->toPlainText().startsWith(QStringLiteral("人事管理"))) << text->toPlainText().left(80).toStdString();
+    Q_EMIT text->anchorClicked(QUrl(QStringLiteral("README.md")));
+    EXPECT_EQ(contents->currentRow(), 0);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("目录")));
 }
 
 TEST_P(Maintenance, AnAddressNothingOpensIsReported)
