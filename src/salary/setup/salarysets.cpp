@@ -43,8 +43,8 @@ CodeItemDialogSpec setDialog()
     remarks.memo = true;
     d.fields = {name, number, locked, password, remarks};
     d.checks = {{kPassword, [](const CodeItemDialog &dialog) {
-                     const bool locked = dialog.rows().value(kLocked).toBool();
-                     return locked && dialog.text(kPassword).trimmed().isEmpty() ? S("选择了启用密码，请输入帐套密码！")
+                     const bool passwordOn = dialog.rows().value(kLocked).toBool();
+                     return passwordOn && dialog.text(kPassword).trimmed().isEmpty() ? S("选择了启用密码，请输入帐套密码！")
                                                                                   : QString();
                  }}};
     // Any refusal of the database (the unique name above all) names the name.
