@@ -107,7 +107,6 @@ protected:
         QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(item).center());
         ASSERT_EQ(tree()->currentItem(), item);
     }
-    void click(const char *button) { child<QToolButton>(editor(), button)->click(); }
 
     // Clicks `button` and fills the department dialog when it shows; its
     // caption is kept in `caption`.
@@ -123,7 +122,7 @@ protected:
             typeText(d->Edit3(), number);
             child<QPushButton>(d, "BitBtn1")->click();
         });
-        click(button);
+        click(editor(), button);
     }
 
     // Node texts, one per line, a TAB per level.
@@ -229,7 +228,7 @@ TEST_P(DepartmentEditor, TheRootHasNoSiblingAndCannotBeDeleted)
         SCOPED_TRACE(c.button);
         script.clear();
         clickNode(QStringLiteral("总公司"));
-        click(c.button);
+        click(editor(), c.button);
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
         EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
@@ -248,7 +247,7 @@ TEST_P(DepartmentEditor, DeletingADepartmentTakesItsSubtreeAfterTheQuestion)
     open();
     clickNode(QStringLiteral("总公司\\生产部"));
 
-    click("SpeedButton5"); // the script answers No
+    click(editor(), "SpeedButton5"); // the script answers No
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
     EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除【总公司\\生产部】？子部门也将随之删除！"));
@@ -258,7 +257,7 @@ TEST_P(DepartmentEditor, DeletingADepartmentTakesItsSubtreeAfterTheQuestion)
     EXPECT_EQ(departmentCount(), 7);
 
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton5");
+    click(editor(), "SpeedButton5");
     EXPECT_EQ(departmentCount(), 2);
     EXPECT_EQ(outline(), QStringLiteral("总公司\n\t销售部\n"));
     // The card still shows the deleted department.
@@ -277,7 +276,7 @@ TEST_P(DepartmentEditor, ARefusedDeleteKeepsEveryRowAndTheTree)
     const QString before = outline();
     clickNode(QStringLiteral("总公司\\生产部"));
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton5");
+    click(editor(), "SpeedButton5");
     ASSERT_EQ(script.shown().size(), 2);
     EXPECT_TRUE(script.last().text.contains(QStringLiteral("甲班不能删除"))) << script.last().text.toStdString();
     EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
@@ -300,16 +299,16 @@ TEST_P(DepartmentEditor, MovesAreStoredAndSurviveReopening)
         db().exec(QStringLiteral("update [部门设置] set [顺序号]=? where [分类名称]='二车间'"), {c.second});
         open();
         clickNode(QStringLiteral("总公司\\生产部\\二车间"));
-        click("SpeedButton7");
+        click(editor(), "SpeedButton7");
         const QString moved = QStringLiteral("总公司\n\t生产部\n\t\t二车间\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t销售部\n");
         EXPECT_EQ(outline(), moved);
         EXPECT_EQ(tree()->currentItem(), node(QStringLiteral("总公司\\生产部\\二车间")));
         EXPECT_TRUE(node(QStringLiteral("总公司\\生产部\\一车间\\甲班"))->isExpanded());
 
         // The first sibling does not go up, the last does not go down.
-        click("SpeedButton7");
+        click(editor(), "SpeedButton7");
         clickNode(QStringLiteral("总公司\\生产部\\一车间"));
-        click("SpeedButton8");
+        click(editor(), "SpeedButton8");
         EXPECT_EQ(outline(), moved);
 
         editor()->hide();
@@ -318,7 +317,7 @@ TEST_P(DepartmentEditor, MovesAreStoredAndSurviveReopening)
 
         // And back down again.
         clickNode(QStringLiteral("总公司\\生产部\\二车间"));
-        click("SpeedButton8");
+        click(editor(), "SpeedButton8");
         editor()->hide();
         open();
         EXPECT_EQ(outline(), QStringLiteral("总公司\n\t生产部\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t\t二车间\n\t销售部\n"));
@@ -347,7 +346,7 @@ TEST_P(DepartmentEditor, ANameWithAnApostropheIsAddedAndRenamed)
         d->Memo1()->setPlainText(QStringLiteral("it's 销售"));
         child<QPushButton>(d, "BitBtn1")->click();
     });
-    click("SpeedButton4");
+    click(editor(), "SpeedButton4");
     EXPECT_EQ(d->windowTitle(), QStringLiteral("修改当前部门"));
     EXPECT_EQ(prefilled, QStringLiteral("O'Brien部|N'1|0"));
     EXPECT_EQ(column(id, "分类名称"), QStringLiteral("O'Brien's部"));
@@ -371,7 +370,7 @@ TEST_P(DepartmentEditor, ARefusedRenameKeepsTheNodeAndTheRow)
         d->Edit2()->setText(QStringLiteral("坏名"));
         child<QPushButton>(d, "BitBtn1")->click();
     });
-    click("SpeedButton4");
+    click(editor(), "SpeedButton4");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
     EXPECT_NE(node(QStringLiteral("总公司\\销售部")), nullptr);
@@ -384,7 +383,7 @@ TEST_P(DepartmentEditor, WithoutAChosenNodeTheButtonsDoNothing)
     tree()->setCurrentItem(nullptr);
     DialogWatch watch({dialog()});
     for (const char *button : kEditButtons)
-        click(button);
+        click(editor(), button);
     EXPECT_EQ(outline(), QStringLiteral("总公司\n\t生产部\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t\t二车间\n\t销售部\n"));
 
     // An empty tree: only the two adds do something (the first department).
@@ -393,7 +392,7 @@ TEST_P(DepartmentEditor, WithoutAChosenNodeTheButtonsDoNothing)
     open();
     for (const char *button : kEditButtons) {
         if (qstrcmp(button, "SpeedButton2") != 0 && qstrcmp(button, "SpeedButton3") != 0)
-            click(button);
+            click(editor(), button);
     }
     EXPECT_EQ(watch.shown, 0);
     EXPECT_TRUE(script.shown().isEmpty());
@@ -404,7 +403,7 @@ TEST_P(DepartmentEditor, TheEstablishmentDialogGetsTheDepartmentAndItsSaveRefres
 {
     open();
     clickNode(QStringLiteral("总公司\\生产部\\一车间"));
-    click("SpeedButton1");
+    click(editor(), "SpeedButton1");
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("【部门编制】功能暂未提供！")});
 
     registerEstablishmentDialog(*windows);
@@ -418,7 +417,7 @@ TEST_P(DepartmentEditor, TheEstablishmentDialogGetsTheDepartmentAndItsSaveRefres
                   {workshop, path});
         Q_EMIT bz->saved();
     });
-    click("SpeedButton1");
+    click(editor(), "SpeedButton1");
     EXPECT_EQ(path, QStringLiteral("总公司\\生产部\\一车间"));
     EXPECT_EQ(id, workshop);
     EXPECT_EQ(items("ListView2"), QStringList{QStringLiteral("主任(2)")});

@@ -67,7 +67,6 @@ protected:
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(dialog, name); }
     QListWidget *positions() const { return child<QListWidget>(dialog, "ListView1"); }
     QTreeWidget *list() const { return child<QTreeWidget>(dialog, "ListView2"); }
-    void click(const char *name) const { child<QAbstractButton>(dialog, name)->click(); }
 
     // ListView2 as 岗位名称=编制人数 lines.
     QStringList listed() const
@@ -93,7 +92,7 @@ protected:
     {
         typeCount(count);
         positions()->setCurrentItem(position(name));
-        click("SpeedButton1");
+        click(dialog, "SpeedButton1");
     }
     void doubleClick(QAbstractItemView *view, const QRect &rect) const
     {
@@ -117,7 +116,7 @@ protected:
                 child<QPushButton>(picker, "Button1")->click();
             },
             &stillOpen);
-        click("SpeedButton5");
+        click(dialog, "SpeedButton5");
         EXPECT_FALSE(stillOpen);
     }
     void expectMessage(const QString &text, const QString &caption, Prompt::Icon icon) const
@@ -192,7 +191,7 @@ TEST_P(EstablishmentDialog, TheSamePostTwiceSumsAndSaveWritesTheList)
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")}); // nothing written yet
 
-    click("BitBtn1");
+    click(dialog, "BitBtn1");
     EXPECT_EQ(stored(production), (QStringList{kProduction + QStringLiteral("|主管|1"), kProduction + QStringLiteral("|经理|5"),
                                                kProduction + QStringLiteral("|科员|0")}));
     EXPECT_EQ(stored(workshop), (QStringList{kWorkshop + QStringLiteral("|科员|8"), kWorkshop + QStringLiteral("|经理|1")}));
@@ -207,9 +206,9 @@ TEST_P(EstablishmentDialog, AnEmptyListSavedRemovesTheRows)
     showActive(dialog);
     script.answer(Prompt::Answer::Yes);
     list()->setCurrentItem(list()->topLevelItem(0));
-    click("BitBtn2");
+    click(dialog, "BitBtn2");
     EXPECT_TRUE(listed().isEmpty());
-    click("BitBtn1");
+    click(dialog, "BitBtn1");
     EXPECT_TRUE(stored(production).isEmpty());
     EXPECT_EQ(stored(workshop).size(), 2);
     expectMessage(QStringLiteral("保存成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
@@ -223,7 +222,7 @@ TEST_P(EstablishmentDialog, ARefusedSaveKeepsTheOldRowsAndTheList)
     // The list is 主管, 经理: the second append is refused.
     DbRefusal refusal(db(), QStringLiteral("部门编制"), QStringLiteral("insert"), QStringLiteral("new.\"岗位名称\"='经理'"),
                       QStringLiteral("no managers here"));
-    click("BitBtn1");
+    click(dialog, "BitBtn1");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_TRUE(script.last().text.contains(QStringLiteral("no managers here"))) << script.last().text.toStdString();
     EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
@@ -236,7 +235,7 @@ TEST_P(EstablishmentDialog, ARefusedSaveKeepsTheOldRowsAndTheList)
 
     // Saving again once the database takes the row writes what is shown.
     refusal.lift();
-    click("BitBtn1");
+    click(dialog, "BitBtn1");
     EXPECT_EQ(stored(production), (QStringList{kProduction + QStringLiteral("|主管|1"), kProduction + QStringLiteral("|经理|2")}));
     EXPECT_EQ(saved.count(), 1);
 }
@@ -265,7 +264,7 @@ TEST_P(EstablishmentDialog, AdditionsAreRefusedWithTheirMessage)
         if (c.choose && positions()->count() > 0)
             positions()->setCurrentItem(positions()->item(0));
         list()->setFocus();
-        click("SpeedButton1");
+        click(dialog, "SpeedButton1");
         ASSERT_EQ(script.shown().size(), 1);
         expectMessage(QString::fromUtf8(c.message), QStringLiteral("提示"), Prompt::Icon::Exclamation);
         EXPECT_EQ(listed(), QStringList{QStringLiteral("主管=1")});
@@ -324,7 +323,7 @@ TEST_P(EstablishmentDialog, ADoubleClickedPostTakesAWholeNumber)
             EXPECT_EQ(script.shown().size(), 1);
         }
     }
-    click("BitBtn1");
+    click(dialog, "BitBtn1");
     EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|12")});
 }
 
@@ -336,7 +335,7 @@ TEST_P(EstablishmentDialog, DeleteAsksAndRemovesOnlyTheSelectedPostFromTheList)
     list()->setCurrentItem(list()->topLevelItem(1));
 
     script.answer(Prompt::Answer::No);
-    click("BitBtn2");
+    click(dialog, "BitBtn2");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
     EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前编制？"));
@@ -345,14 +344,14 @@ TEST_P(EstablishmentDialog, DeleteAsksAndRemovesOnlyTheSelectedPostFromTheList)
     EXPECT_EQ(listed().size(), 3);
 
     script.answer(Prompt::Answer::Yes);
-    click("BitBtn2");
+    click(dialog, "BitBtn2");
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("科员=3")}));
     EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")}); // written only by 保存
 
     // Without a selected post the question is asked, and nothing goes.
     list()->clearSelection();
     script.answer(Prompt::Answer::Yes);
-    click("BitBtn2");
+    click(dialog, "BitBtn2");
     EXPECT_EQ(listed().size(), 2);
 }
 
@@ -362,7 +361,7 @@ TEST_P(EstablishmentDialog, ClosingAsksAndNoKeepsTheDialogOpen)
         const char *how;
         std::function<void()> close;
     } ways[] = {
-        {"关闭", [&] { click("BitBtn3"); }},
+        {"关闭", [&] { click(dialog, "BitBtn3"); }},
         {"Esc", [&] { QTest::keyClick(dialog, Qt::Key_Escape); }},
     };
     for (const auto &way : ways) {
@@ -399,7 +398,7 @@ TEST_P(EstablishmentDialog, PickingADepartmentSwitchesToItsPosts)
     EXPECT_TRUE(script.shown().isEmpty());
 
     add(QStringLiteral("主管"), QStringLiteral("1"));
-    click("BitBtn1");
+    click(dialog, "BitBtn1");
     EXPECT_EQ(stored(workshop), (QStringList{kWorkshop + QStringLiteral("|科员|8"), kWorkshop + QStringLiteral("|经理|1"),
                                              kWorkshop + QStringLiteral("|主管|1")}));
     EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")});

@@ -32,7 +32,6 @@ protected:
         DbTest::TearDown();
     }
 
-    void click(QWidget *window, const char *name) const { child<QAbstractButton>(window, name)->click(); }
     void retype(QWidget *window, const char *name, const QString &text) const
     {
         QLineEdit *edit = child<QLineEdit>(window, name);

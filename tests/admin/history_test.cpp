@@ -120,7 +120,6 @@ protected:
     }
     int lineCount() { return db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(); }
 
-    void click(const char *name) const { child<QAbstractButton>(viewer, name)->click(); }
     DataGrid *grid() const { return child<DataGrid>(viewer, "DBGridEh1"); }
     // A column of the list as shown, top to bottom.
     QStringList shown(const QString &field) const
@@ -145,7 +144,7 @@ protected:
     {
         bool stillOpen = false;
         whenShown(find, act, &stillOpen);
-        click("SpeedButton4");
+        click(viewer, "SpeedButton4");
         return stillOpen;
     }
     void choose(const char *list, const QString &text) const
@@ -201,7 +200,7 @@ TEST_P(HistoryViewer, ShowsEveryLineNewestFirstInFiveWidenedColumns)
 
     // A line written while the list is open shows after 全部记录.
     addLine({kLi, kSales, QStringLiteral("最新"), at(4, 1)});
-    click("SpeedButton14");
+    click(viewer, "SpeedButton14");
     EXPECT_EQ(shown(QStringLiteral("操作内容")).first(), QStringLiteral("最新"));
     EXPECT_EQ(grid()->model()->rowCount(), 7);
 }
@@ -320,7 +319,7 @@ TEST_P(HistoryViewer, OneMarkedLineAndBatchDeleteGivesTheShiftHint)
     showActive(viewer);
     grid()->markRow(1);
     ASSERT_EQ(grid()->markedCount(), 1);
-    click("SpeedButton1");
+    click(viewer, "SpeedButton1");
     expectMessage(kShiftHint);
     EXPECT_EQ(script.shown().size(), 1);
     EXPECT_EQ(lineCount(), 5);
@@ -337,7 +336,7 @@ TEST_P(HistoryViewer, DeletesWithoutTheRightSayNoRightAndDeleteNothing)
     for (const char *button : {"SpeedButton3", "SpeedButton1"}) {
         SCOPED_TRACE(button);
         script.clear();
-        click(button);
+        click(viewer, button);
         // No question is asked.
         ASSERT_EQ(script.shown().size(), 1);
         expectMessage(kNoRight);
@@ -355,7 +354,7 @@ TEST_P(HistoryViewer, DeletingOneOfTwoIdenticalLinesOfTheSameSecondKeepsTheOther
     showActive(viewer);
     ASSERT_TRUE(grid()->recordSet()->setRecNo(1));
 
-    click("SpeedButton3"); // answered No
+    click(viewer, "SpeedButton3"); // answered No
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
     EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前记录？"));
@@ -365,7 +364,7 @@ TEST_P(HistoryViewer, DeletingOneOfTwoIdenticalLinesOfTheSameSecondKeepsTheOther
     EXPECT_EQ(lineCount(), 3);
 
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton3");
+    click(viewer, "SpeedButton3");
     EXPECT_EQ(lineCount(), 2);
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录] where [操作内容]=?"), {twin.content}).toInt(), 1);
     EXPECT_EQ(shown(QStringLiteral("操作内容")), (QStringList{twin.content, QStringLiteral("其它")}));
@@ -383,14 +382,14 @@ TEST_P(HistoryViewer, BatchDeleteRemovesTheMarkedLinesByTheirKeysAndClearsTheMar
     grid()->markRow(2);
     ASSERT_EQ(grid()->markedCount(), 2);
 
-    click("SpeedButton1"); // answered No
+    click(viewer, "SpeedButton1"); // answered No
     EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除所选择的记录？"));
     EXPECT_EQ(script.last().caption, QStringLiteral("删除"));
     EXPECT_EQ(script.last().icon, Prompt::Icon::Question);
     EXPECT_EQ(lineCount(), 4);
 
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton1");
+    click(viewer, "SpeedButton1");
     EXPECT_EQ(lineCount(), 2);
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录] where [操作内容]=?"), {twin.content}).toInt(), 1);
     EXPECT_EQ(shown(QStringLiteral("操作内容")), (QStringList{twin.content, QStringLiteral("其它")}));
@@ -408,7 +407,7 @@ TEST_P(HistoryViewer, ARefusedBatchDeleteKeepsEveryLineAndTheMarks)
     DbRefusal refusal(db(), QStringLiteral("历史记录"), QStringLiteral("delete"),
                       QStringLiteral("old.\"操作内容\"='进入【人事管理】'"), QStringLiteral("history kept"));
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton1");
+    click(viewer, "SpeedButton1");
     EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
     EXPECT_TRUE(script.last().text.contains(QStringLiteral("history kept"))) << script.last().text.toStdString();
     EXPECT_EQ(lineCount(), 5);
@@ -423,7 +422,7 @@ TEST_P(HistoryViewer, PrintHasTheTitleAndDateHeaderOnA4LandscapeWithOnlyALeftMar
     addCompanyLines();
     showActive(viewer);
 
-    const ReportDocument printed = previewOf([&] { click("SpeedButton10"); });
+    const ReportDocument printed = previewOf([&] { click(viewer, "SpeedButton10"); });
     ASSERT_EQ(printed.pageCount(), 1);
     EXPECT_EQ(printed.page.paper, QPageSize::A4);
     EXPECT_EQ(printed.page.orientation, QPageLayout::Landscape);
@@ -464,7 +463,7 @@ TEST_P(HistoryViewer, PrintKeepsTheWidthsOfTheLastSizing)
     const int sized = grid()->columnWidth(3);
     grid()->setColumnWidth(3, sized + 200);
 
-    const ReportDocument printed = previewOf([&] { click("SpeedButton10"); });
+    const ReportDocument printed = previewOf([&] { click(viewer, "SpeedButton10"); });
     ASSERT_EQ(printed.pageCount(), 1);
     // The column title 操作内容 is as wide as the sizing left the column.
     const auto &items = printed.pages.first().items;

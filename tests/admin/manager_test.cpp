@@ -53,7 +53,6 @@ protected:
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(dialog, name); }
     QCheckBox *box(const char *name) const { return child<QCheckBox>(dialog, name); }
     QTableView *users() const { return child<DataGrid>(dialog, "DBGridEh1")->view(); }
-    void click(const char *name) const { child<QAbstractButton>(dialog, name)->click(); }
     void type(const char *name, const QString &text) const
     {
         edit(name)->clear();
@@ -62,7 +61,7 @@ protected:
     // 添加 with a user name and a password typed, the scope left to the caller.
     void startAdding(const QString &name, const QString &password) const
     {
-        click("SpeedButton1");
+        click(dialog, "SpeedButton1");
         type("DBEdit1", name);
         type("DBEdit2", password);
     }
@@ -70,10 +69,10 @@ protected:
     void addOperator(const QString &name, const QString &password, const QStringList &tick = {}) const
     {
         startAdding(name, password);
-        click("SpeedButton7");
+        click(dialog, "SpeedButton7");
         for (const QString &b : tick)
             box(b.toLatin1().constData())->click();
-        click("SpeedButton13");
+        click(dialog, "SpeedButton13");
     }
     int operatorCount() { return db().scalar(QStringLiteral("select count(*) from [管理员]")).toInt(); }
     Rows operatorRow(const QString &name)
@@ -185,7 +184,7 @@ TEST_P(OperatorManager, ANullRightShowsUnticked)
 TEST_P(OperatorManager, ANewOperatorWithoutSelectAllHasNoRightAndOpensNoGuardedModule)
 {
     showActive(dialog);
-    click("SpeedButton1");
+    click(dialog, "SpeedButton1");
     EXPECT_TRUE(dialog->isEditingState());
     EXPECT_FALSE(edit("DBEdit1")->isReadOnly());
     EXPECT_FALSE(edit("DBEdit2")->isReadOnly());
@@ -194,9 +193,9 @@ TEST_P(OperatorManager, ANewOperatorWithoutSelectAllHasNoRightAndOpensNoGuardedM
         EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
     type("DBEdit1", QStringLiteral("clerk"));
     type("DBEdit2", QStringLiteral("pw"));
-    click("SpeedButton7");
+    click(dialog, "SpeedButton7");
     EXPECT_EQ(edit("DBEdit3")->text(), kRoot);
-    click("SpeedButton13");
+    click(dialog, "SpeedButton13");
     expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
     EXPECT_FALSE(dialog->isEditingState());
     EXPECT_TRUE(edit("DBEdit1")->isReadOnly());
@@ -239,20 +238,20 @@ TEST_P(OperatorManager, SelectAllSetsEveryRightButPersonnelEntryAndSelectNoneCle
 {
     showActive(dialog);
     startAdding(QStringLiteral("boss"), QStringLiteral("pw"));
-    click("SpeedButton7");
-    click("SpeedButton4");
+    click(dialog, "SpeedButton7");
+    click(dialog, "SpeedButton4");
     for (QCheckBox *b : child<QGroupBox>(dialog, "GroupBox1")->findChildren<QCheckBox *>())
         EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
-    click("SpeedButton13");
+    click(dialog, "SpeedButton13");
     QStringList expected = selectableRightColumns();
     EXPECT_EQ(expected.size(), 56);
     EXPECT_FALSE(expected.contains(QStringLiteral("人事录入")));
     EXPECT_EQ(trueColumns(QStringLiteral("boss")), expected);
 
     selectUser(QStringLiteral("boss"));
-    click("SpeedButton2");
-    click("SpeedButton5");
-    click("SpeedButton13");
+    click(dialog, "SpeedButton2");
+    click(dialog, "SpeedButton5");
+    click(dialog, "SpeedButton13");
     EXPECT_EQ(trueColumns(QStringLiteral("boss")), QStringList());
 }
 
@@ -287,9 +286,9 @@ TEST_P(OperatorManager, AnIncompleteSaveSaysWhatIsMissingAndKeepsTheRowPending)
         script.clear();
         startAdding(QString::fromUtf8(c.name), QString::fromUtf8(c.password));
         if (c.scope)
-            click("SpeedButton7");
-        click("SpeedButton4");
-        click("SpeedButton13");
+            click(dialog, "SpeedButton7");
+        click(dialog, "SpeedButton4");
+        click(dialog, "SpeedButton13");
         ASSERT_EQ(script.shown().size(), 1);
         expectMessage(QString::fromUtf8(c.message));
         EXPECT_EQ(QApplication::focusWidget(), edit(c.focus));
@@ -298,7 +297,7 @@ TEST_P(OperatorManager, AnIncompleteSaveSaysWhatIsMissingAndKeepsTheRowPending)
         EXPECT_EQ(edit("DBEdit2")->text(), QString::fromUtf8(c.password));
         EXPECT_TRUE(box("DBCheckBox1")->isChecked());
         EXPECT_EQ(operatorCount(), 1);
-        click("SpeedButton12");
+        click(dialog, "SpeedButton12");
         EXPECT_FALSE(dialog->recordSet().isEditing());
         EXPECT_FALSE(dialog->isEditingState());
     }
@@ -317,14 +316,14 @@ TEST_P(OperatorManager, AUserNameAnotherOperatorHasIsRefusedOnAddAndOnRename)
         EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Insert);
         EXPECT_EQ(edit("DBEdit2")->text(), QStringLiteral("x"));
         EXPECT_EQ(operatorCount(), 2);
-        click("SpeedButton12");
+        click(dialog, "SpeedButton12");
     }
 
     script.clear();
     selectUser(QStringLiteral("clerk"));
-    click("SpeedButton2");
+    click(dialog, "SpeedButton2");
     type("DBEdit1", QStringLiteral("admin "));
-    click("SpeedButton13");
+    click(dialog, "SpeedButton13");
     expectMessage(QStringLiteral("用户名已经存在！"));
     EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Edit);
     EXPECT_EQ(operatorRow(QStringLiteral("clerk")).size(), 1);
@@ -332,7 +331,7 @@ TEST_P(OperatorManager, AUserNameAnotherOperatorHasIsRefusedOnAddAndOnRename)
 
     // Keeping its own name (trimmed or not) is no clash.
     type("DBEdit1", QStringLiteral("clerk"));
-    click("SpeedButton13");
+    click(dialog, "SpeedButton13");
     expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
     EXPECT_EQ(operatorCount(), 2);
 }
@@ -354,14 +353,14 @@ TEST_P(OperatorManager, ModifyKeepsTheStoredPasswordAndWritesTheRights)
     const QString cipher = encryptStr(QStringLiteral("pw"));
     showActive(dialog);
     selectUser(QStringLiteral("clerk"));
-    click("SpeedButton2");
+    click(dialog, "SpeedButton2");
     EXPECT_TRUE(dialog->isEditingState());
     EXPECT_FALSE(edit("DBEdit1")->isReadOnly());
     EXPECT_TRUE(edit("DBEdit2")->isReadOnly());
     EXPECT_EQ(QApplication::focusWidget(), edit("DBEdit1"));
     box("DBCheckBox4")->click();
     type("DBEdit1", QStringLiteral("clerk2"));
-    click("SpeedButton13");
+    click(dialog, "SpeedButton13");
     expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
     const Rows row = operatorRow(QStringLiteral("clerk2"));
     ASSERT_EQ(row.size(), 1);
@@ -374,8 +373,8 @@ TEST_P(OperatorManager, ModifyKeepsTheStoredPasswordAndWritesTheRights)
 TEST_P(OperatorManager, TheLastOperatorCannotBeDeleted)
 {
     showActive(dialog);
-    click("SpeedButton1");
-    click("SpeedButton3"); // the pending row goes first
+    click(dialog, "SpeedButton1");
+    click(dialog, "SpeedButton3"); // the pending row goes first
     ASSERT_EQ(script.shown().size(), 1);
     expectMessage(QStringLiteral("还有一个管理员不能被删除！"));
     EXPECT_FALSE(dialog->recordSet().isEditing());
@@ -388,7 +387,7 @@ TEST_P(OperatorManager, DeleteAsksAndRemovesTheCurrentOperatorOnYesOnly)
     showActive(dialog);
     selectUser(kAdmin);
     script.answer(Prompt::Answer::No);
-    click("SpeedButton3");
+    click(dialog, "SpeedButton3");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
     EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前管理员？"));
@@ -399,7 +398,7 @@ TEST_P(OperatorManager, DeleteAsksAndRemovesTheCurrentOperatorOnYesOnly)
 
     // The operator logged in may go too.
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton3");
+    click(dialog, "SpeedButton3");
     EXPECT_EQ(operatorCount(), 1);
     EXPECT_EQ(operatorRow(kAdmin).size(), 0);
     EXPECT_EQ(QApplication::focusWidget(), users());
@@ -425,7 +424,7 @@ TEST_P(OperatorManager, ARefusedSaveShowsTheDatabaseMessageAndKeepsTheEditPendin
 
     // Saved again once the database takes it: the password enciphered once.
     refusal.lift();
-    click("SpeedButton13");
+    click(dialog, "SpeedButton13");
     expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
     EXPECT_EQ(operatorRow(QStringLiteral("clerk")).value(0, QStringLiteral("密码")).toString(),
               encryptStr(QStringLiteral("pw")));
@@ -439,9 +438,9 @@ TEST_P(OperatorManager, ARefusedUpdateKeepsTheRowInEdit)
     DbRefusal refusal(db(), QStringLiteral("管理员"), QStringLiteral("update"), QStringLiteral("new.\"用户名\"='clerk3'"),
                       QStringLiteral("not that name"));
     selectUser(QStringLiteral("clerk"));
-    click("SpeedButton2");
+    click(dialog, "SpeedButton2");
     type("DBEdit1", QStringLiteral("clerk3"));
-    click("SpeedButton13");
+    click(dialog, "SpeedButton13");
     EXPECT_TRUE(script.last().text.contains(QStringLiteral("not that name")));
     EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Edit);
     EXPECT_EQ(edit("DBEdit1")->text(), QStringLiteral("clerk3"));
@@ -451,7 +450,7 @@ TEST_P(OperatorManager, ARefusedUpdateKeepsTheRowInEdit)
 TEST_P(OperatorManager, FocusIntoTheUserListRunsTheSave)
 {
     showActive(dialog);
-    click("SpeedButton1");
+    click(dialog, "SpeedButton1");
     type("DBEdit1", QStringLiteral("clerk"));
     users()->setFocus(Qt::MouseFocusReason);
     ASSERT_EQ(script.shown().size(), 1);
@@ -460,7 +459,7 @@ TEST_P(OperatorManager, FocusIntoTheUserListRunsTheSave)
     EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Insert);
 
     type("DBEdit2", QStringLiteral("pw"));
-    click("SpeedButton7");
+    click(dialog, "SpeedButton7");
     users()->setFocus(Qt::TabFocusReason);
     expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
     EXPECT_EQ(operatorCount(), 2);
@@ -485,10 +484,10 @@ TEST_P(OperatorManager, ChooseDepartmentTakesThePathAndTheNodesText)
             child<QPushButton>(picker, "Button1")->click();
         },
         &stillOpen);
-    click("SpeedButton6");
+    click(dialog, "SpeedButton6");
     EXPECT_FALSE(stillOpen);
     EXPECT_EQ(edit("DBEdit3")->text(), kProduction);
-    click("SpeedButton13");
+    click(dialog, "SpeedButton13");
     expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
     const Rows row = operatorRow(QStringLiteral("clerk"));
     ASSERT_EQ(row.size(), 1);
@@ -500,12 +499,12 @@ TEST_P(OperatorManager, CancelAndCloseDropThePendingRow)
 {
     showActive(dialog);
     startAdding(QStringLiteral("clerk"), QStringLiteral("pw"));
-    click("SpeedButton12");
+    click(dialog, "SpeedButton12");
     EXPECT_FALSE(dialog->recordSet().isEditing());
     EXPECT_EQ(edit("DBEdit1")->text(), kAdmin);
 
     startAdding(QStringLiteral("clerk"), QStringLiteral("pw"));
-    click("SpeedButton8");
+    click(dialog, "SpeedButton8");
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->recordSet().isEditing());
     EXPECT_EQ(operatorCount(), 1);

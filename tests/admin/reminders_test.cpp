@@ -336,7 +336,6 @@ protected:
         box("ComboBox2")->setEditText(month);
         box("ComboBox3")->setEditText(day);
     }
-    void click(const char *name) const { child<QToolButton>(form, name)->click(); }
     // "item=amount" of the summary as the grid shows it.
     QStringList summaryShown() const
     {
@@ -402,7 +401,7 @@ TEST_P(ReminderCentre, RefreshCountsTheTypedDateAndTheMonthListsKeepItsMonth)
 {
     showActive(form);
     setDate(s("2024"), s("4"), s("10"));
-    click("SpeedButton1");
+    click(form, "SpeedButton1");
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_EQ(form->referenceDate(), QDate(2024, 4, 10));
     EXPECT_TRUE(summaryShown().contains(s("今日新进人员=1人")));
@@ -438,7 +437,7 @@ TEST_P(ReminderCentre, BadDatesAreReportedAndLeaveTheRowsAsTheyWere)
         SCOPED_TRACE(c.message);
         prompts.clear();
         setDate(s(c.year), s(c.month), s(c.day));
-        click("SpeedButton1");
+        click(form, "SpeedButton1");
         ASSERT_EQ(prompts.shown().size(), 1);
         EXPECT_EQ(prompts.last().text, s(c.message));
         EXPECT_EQ(prompts.last().caption, s("提示"));
@@ -479,7 +478,7 @@ TEST_P(ReminderCentre, RefusedCountKeepsTheRowsAndTheReferenceDate)
     DbRefusal refusal(db(), s("提醒"), QStringLiteral("insert"), QStringLiteral("new.\"提醒项目\"='本月转正人员'"),
                       s("拒绝写入"));
     setDate(s("2024"), s("04"), s("10"));
-    click("SpeedButton1");
+    click(form, "SpeedButton1");
     ASSERT_FALSE(prompts.shown().isEmpty());
     EXPECT_TRUE(prompts.last().text.contains(s("拒绝写入"))) << prompts.last().text.toStdString();
     EXPECT_EQ(rowsOf(form->summary()), before);
@@ -532,7 +531,7 @@ TEST_P(ReminderCentre, ClosingAsksWhetherToShowAgainAtTheNextStart)
         showActive(form);
         prompts.clear();
         prompts.answer(answer);
-        click("SpeedButton8");
+        click(form, "SpeedButton8");
         EXPECT_FALSE(form->isVisible());
         ASSERT_EQ(prompts.shown().size(), 1);
         EXPECT_EQ(prompts.last().text, s("下次启动软件时是否继续显示【提醒】？"));
@@ -547,7 +546,7 @@ TEST_P(ReminderCentre, AfterNoTheNextStartOpensNoReminderButThePictureDoes)
 {
     showActive(form);
     prompts.answer(Prompt::Answer::No);
-    click("SpeedButton8");
+    click(form, "SpeedButton8");
     ASSERT_EQ(showAtStart(), s("否"));
 
     ASSERT_EQ(logIn(dm, s("admin"), s("admin")), LoginVerdict::Ok);

@@ -8,6 +8,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/widgets.h"
 
 #include <QTableView>
 #include <QTest>
@@ -71,7 +72,6 @@ protected:
             out << g->child(i)->text(0);
         return out;
     }
-    void click(const char *button) { editor->findChild<QToolButton *>(QString::fromLatin1(button))->click(); }
     QStringList shownColumn()
     {
         QStringList out;
@@ -116,7 +116,7 @@ TEST_P(DictionaryEditor, ShowsTheTreeOfBothGroupsExpanded)
 
     // No list is open yet: 添加 does nothing.
     EXPECT_FALSE(editor->recordSet().isOpen());
-    click("SpeedButton1");
+    click(editor, "SpeedButton1");
     EXPECT_FALSE(editor->recordSet().isOpen());
     EXPECT_TRUE(script.shown().isEmpty());
 }
@@ -145,10 +145,10 @@ TEST_P(DictionaryEditor, AddsWithTheButtonAndEnterAndSaves)
 {
     clickNode(QStringLiteral("民族"));
     RecordSet &rs = editor->recordSet();
-    click("SpeedButton1");
+    click(editor, "SpeedButton1");
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
     rs.setValue(QStringLiteral("民族"), QStringLiteral("汉族"));
-    click("SpeedButton2");
+    click(editor, "SpeedButton2");
     EXPECT_EQ(rs.state(), RecordSet::State::Browse);
     EXPECT_EQ(stored(QStringLiteral("民族")), (QStringList{QStringLiteral("回族"), QStringLiteral("O'Brien族"), QStringLiteral("汉族")}));
 
@@ -158,7 +158,7 @@ TEST_P(DictionaryEditor, AddsWithTheButtonAndEnterAndSaves)
     QTest::keyClick(editor->grid()->view(), Qt::Key_Return);
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
     rs.setValue(QStringLiteral("民族"), QStringLiteral("汉族"));
-    click("SpeedButton2");
+    click(editor, "SpeedButton2");
     EXPECT_EQ(stored(QStringLiteral("民族")).mid(2), (QStringList{QStringLiteral("汉族"), QStringLiteral(" 壮族 "), QStringLiteral("汉族")}));
     EXPECT_TRUE(script.shown().isEmpty());
 }
@@ -188,12 +188,12 @@ TEST_P(DictionaryEditor, CustomNodesOpenTheirOwnFieldsListUnderTheirCaption)
     }
 
     // A value added under the second 备用 goes to its own table.
-    click("SpeedButton1");
+    click(editor, "SpeedButton1");
     editor->recordSet().setValue(QStringLiteral("文本项目5"), QStringLiteral("丙"));
     clickNode(QStringLiteral("备用"), 1);
-    click("SpeedButton1");
+    click(editor, "SpeedButton1");
     editor->recordSet().setValue(QStringLiteral("文本项目7"), QStringLiteral("丁"));
-    click("SpeedButton2");
+    click(editor, "SpeedButton2");
     EXPECT_EQ(stored(QStringLiteral("文本项目7")), (QStringList{QStringLiteral("乙"), QStringLiteral("丁")}));
     EXPECT_EQ(stored(QStringLiteral("文本项目3")), QStringList{QStringLiteral("甲")});
     EXPECT_TRUE(stored(QStringLiteral("文本项目5")).contains(QStringLiteral("丙")));
@@ -227,9 +227,9 @@ TEST_P(DictionaryEditor, ARefusedSaveSaysSoAndKeepsTheRowPending)
     clickNode(QStringLiteral("民族"));
     DbRefusal refusal(db(), QStringLiteral("民族"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("dictionary locked"));
     RecordSet &rs = editor->recordSet();
-    click("SpeedButton1");
+    click(editor, "SpeedButton1");
     rs.setValue(QStringLiteral("民族"), QStringLiteral("汉族"));
-    click("SpeedButton2");
+    click(editor, "SpeedButton2");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().text, QStringLiteral("项目名称不能为空！"));
     EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
@@ -238,14 +238,14 @@ TEST_P(DictionaryEditor, ARefusedSaveSaysSoAndKeepsTheRowPending)
     EXPECT_EQ(rs.value(QStringLiteral("民族")).toString(), QStringLiteral("汉族"));
     EXPECT_EQ(stored(QStringLiteral("民族")).size(), 2);
     refusal.lift();
-    click("SpeedButton2");
+    click(editor, "SpeedButton2");
     EXPECT_EQ(stored(QStringLiteral("民族")).last(), QStringLiteral("汉族"));
 }
 
 TEST_P(DictionaryEditor, ChoosingANodeStoresThePendingRowFirst)
 {
     clickNode(QStringLiteral("民族"));
-    click("SpeedButton1");
+    click(editor, "SpeedButton1");
     editor->recordSet().setValue(QStringLiteral("民族"), QStringLiteral("汉族"));
     clickNode(QStringLiteral("学历"));
     EXPECT_EQ(stored(QStringLiteral("民族")).last(), QStringLiteral("汉族"));
@@ -253,7 +253,7 @@ TEST_P(DictionaryEditor, ChoosingANodeStoresThePendingRowFirst)
     EXPECT_TRUE(script.shown().isEmpty());
 
     // A row the database refuses: the list closes and the database says why.
-    click("SpeedButton1");
+    click(editor, "SpeedButton1");
     editor->recordSet().setValue(QStringLiteral("学历"), QStringLiteral("本科"));
     DbRefusal refusal(db(), QStringLiteral("学历"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("dictionary locked"));
     clickNode(QStringLiteral("民族"));
@@ -266,26 +266,26 @@ TEST_P(DictionaryEditor, ChoosingANodeStoresThePendingRowFirst)
 
 TEST_P(DictionaryEditor, DeleteAsksFirst)
 {
-    click("SpeedButton3"); // no list open: nothing to ask
+    click(editor, "SpeedButton3"); // no list open: nothing to ask
     EXPECT_TRUE(script.shown().isEmpty());
     clickNode(QStringLiteral("民族"));
     editor->recordSet().setRecNo(1);
     script.answer(Prompt::Answer::No);
-    click("SpeedButton3");
+    click(editor, "SpeedButton3");
     EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前记录？"));
     EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
     EXPECT_EQ(stored(QStringLiteral("民族")).size(), 2);
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton3");
+    click(editor, "SpeedButton3");
     EXPECT_EQ(stored(QStringLiteral("民族")), QStringList{QStringLiteral("O'Brien族")});
 }
 
 TEST_P(DictionaryEditor, ClosingStoresAPendingRowOrDropsItSilently)
 {
     clickNode(QStringLiteral("民族"));
-    click("SpeedButton1");
+    click(editor, "SpeedButton1");
     editor->recordSet().setValue(QStringLiteral("民族"), QStringLiteral("汉族"));
-    click("SpeedButton4");
+    click(editor, "SpeedButton4");
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(stored(QStringLiteral("民族")).last(), QStringLiteral("汉族"));
 
@@ -293,18 +293,18 @@ TEST_P(DictionaryEditor, ClosingStoresAPendingRowOrDropsItSilently)
     // a word, as it drops a row the database refuses.
     editor->show();
     clickNode(QStringLiteral("民族"));
-    click("SpeedButton1");
-    click("SpeedButton2");
+    click(editor, "SpeedButton1");
+    click(editor, "SpeedButton2");
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("项目名称不能为空！")});
     script.clear();
-    click("SpeedButton4");
+    click(editor, "SpeedButton4");
     EXPECT_FALSE(editor->isVisible());
     editor->show();
     clickNode(QStringLiteral("民族"));
     DbRefusal refusal(db(), QStringLiteral("民族"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("dictionary locked"));
-    click("SpeedButton1");
+    click(editor, "SpeedButton1");
     editor->recordSet().setValue(QStringLiteral("民族"), QStringLiteral("壮族"));
-    click("SpeedButton4");
+    click(editor, "SpeedButton4");
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(stored(QStringLiteral("民族")).mid(2), QStringList{QStringLiteral("汉族")});

@@ -101,7 +101,6 @@ protected:
         showActive(form);
     }
     QTreeWidget *tree() const { return child<QTreeWidget>(form, "TreeView1"); }
-    void click(const char *name) const { child<QToolButton>(form, name)->click(); }
     void clickNode(QTreeWidgetItem *node) const
     {
         ASSERT_NE(node, nullptr);
@@ -117,7 +116,7 @@ protected:
     void runOn(const QDate &day)
     {
         child<QDateEdit>(form, "DateTimePicker1")->setDate(day);
-        click("SpeedButton4");
+        click(form, "SpeedButton4");
     }
     // The rows of the list as the grid shows them: 编号 姓名 所属部门 日志.
     QStringList listed() const
@@ -239,7 +238,7 @@ TEST_P(Monitor, PrintsAndExportsTheList)
             texts << item.text;
         window->close();
     });
-    click("SpeedButton10");
+    click(form, "SpeedButton10");
     EXPECT_TRUE(texts.contains(QStringLiteral("员工日志监控")));
     EXPECT_TRUE(texts.contains(QStringLiteral("是否写日志")));
     EXPECT_TRUE(texts.contains(QStringLiteral("张三")));

@@ -10,6 +10,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/previewcapture.h"
+#include "support/widgets.h"
 
 #include <QTableView>
 #include <QTest>
@@ -45,7 +46,6 @@ protected:
             out << (r.at(0).isNull() ? QStringLiteral("<null>") : r.at(0).toString());
         return out;
     }
-    void click(const char *button) { editor->findChild<QToolButton *>(QString::fromLatin1(button))->click(); }
 
     std::unique_ptr<WindowRegistry> windows;
     CodeTableEditor *editor = nullptr;
@@ -62,7 +62,7 @@ TEST_P(PositionList, ShowsTheTableAndAddsWithTheButtonAndEnter)
     EXPECT_EQ(grid->footerText(1), QStringLiteral("2"));
     EXPECT_EQ(grid->toolTip(), QStringLiteral("按【回车】可继续添加"));
 
-    click("SpeedButton4");
+    click(editor, "SpeedButton4");
     RecordSet &rs = editor->recordSet();
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
     EXPECT_EQ(grid->view()->currentIndex().row(), 2);
@@ -73,7 +73,7 @@ TEST_P(PositionList, ShowsTheTableAndAddsWithTheButtonAndEnter)
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
     EXPECT_EQ(rs.recordCount(), 4);
     rs.setValue(QStringLiteral("职务"), QStringLiteral("文员"));
-    click("SpeedButton5");
+    click(editor, "SpeedButton5");
     EXPECT_EQ(rs.state(), RecordSet::State::Browse);
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("经理"), QStringLiteral("主管"), QStringLiteral("O'Brien助理"), QStringLiteral("文员")}));
     EXPECT_TRUE(script.shown().isEmpty());
@@ -82,10 +82,10 @@ TEST_P(PositionList, ShowsTheTableAndAddsWithTheButtonAndEnter)
 TEST_P(PositionList, AFailedSaveSaysSoAndKeepsTheRowPending)
 {
     DbRefusal refusal(db(), QStringLiteral("职务"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("posts locked"));
-    click("SpeedButton4");
+    click(editor, "SpeedButton4");
     RecordSet &rs = editor->recordSet();
     rs.setValue(QStringLiteral("职务"), QStringLiteral("文员"));
-    click("SpeedButton5");
+    click(editor, "SpeedButton5");
     EXPECT_EQ(script.last().text, QStringLiteral("职务必须填写！"));
     EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
@@ -94,7 +94,7 @@ TEST_P(PositionList, AFailedSaveSaysSoAndKeepsTheRowPending)
     QTest::keyClick(editor->grid()->view(), Qt::Key_Return);
     EXPECT_EQ(rs.recordCount(), 3);
     refusal.lift();
-    click("SpeedButton5");
+    click(editor, "SpeedButton5");
     EXPECT_EQ(stored().size(), 3);
 }
 
@@ -102,40 +102,40 @@ TEST_P(PositionList, DeleteAsksFirst)
 {
     editor->recordSet().setRecNo(1);
     script.answer(Prompt::Answer::No);
-    click("SpeedButton9");
+    click(editor, "SpeedButton9");
     EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前职务？"));
     EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
     EXPECT_EQ(stored().size(), 2);
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton9");
+    click(editor, "SpeedButton9");
     EXPECT_EQ(stored(), QStringList{QStringLiteral("主管")});
 }
 
 TEST_P(PositionList, ClosingStoresAPendingRowOrDropsItSilently)
 {
-    click("SpeedButton4");
+    click(editor, "SpeedButton4");
     editor->recordSet().setValue(QStringLiteral("职务"), QStringLiteral("文员"));
-    click("SpeedButton12");
+    click(editor, "SpeedButton12");
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(stored().size(), 3);
 
     // 保存 refuses a nameless row and keeps it pending; closing stores it,
     // since this window purges nothing.
     editor->show();
-    click("SpeedButton4");
-    click("SpeedButton5");
+    click(editor, "SpeedButton4");
+    click(editor, "SpeedButton5");
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("职务必须填写！")});
     EXPECT_EQ(editor->recordSet().state(), RecordSet::State::Insert);
     script.clear();
-    click("SpeedButton12");
+    click(editor, "SpeedButton12");
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("经理"), QStringLiteral("主管"), QStringLiteral("文员"), QStringLiteral("<null>")}));
 
     // A row the database refuses goes without a word.
     editor->show();
     DbRefusal refusal(db(), QStringLiteral("职务"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("posts locked"));
-    click("SpeedButton4");
+    click(editor, "SpeedButton4");
     editor->recordSet().setValue(QStringLiteral("职务"), QStringLiteral("司机"));
-    click("SpeedButton12");
+    click(editor, "SpeedButton12");
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(stored().size(), 4);
@@ -145,7 +145,7 @@ TEST_P(PositionList, PrintsTheGridUnderItsHeader)
 {
     QStringList texts;
     DrawItem header;
-    for (const DrawItem &item : previewOf([&] { click("SpeedButton10"); }).pages.value(0).items) {
+    for (const DrawItem &item : previewOf([&] { click(editor, "SpeedButton10"); }).pages.value(0).items) {
         texts << item.text;
         if (item.text == QStringLiteral("岗位职务"))
             header = item;

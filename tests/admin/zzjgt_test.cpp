@@ -86,7 +86,6 @@ protected:
         edit->selectAll();
         typeText(edit, text);
     }
-    void click(QWidget *w, const char *name) const { child<QAbstractButton>(w, name)->click(); }
     QVariantList stored(int id)
     {
         const Rows rows = db().query(

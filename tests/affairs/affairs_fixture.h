@@ -12,6 +12,7 @@
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scopedrecordservices.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -32,12 +33,10 @@ protected:
     {
         windows = std::make_unique<WindowRegistry>(dm);
         registerAffairsPages(*windows);
-        services = RecordServices::current();
         RecordServices::current().pickEmployees = [] { return true; };
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         windows.reset();
         clock.reset();
         DataModuleTest::TearDown();
@@ -106,6 +105,6 @@ protected:
     QStringList pickedColumns = {QStringLiteral("所属部门")};
     std::unique_ptr<FixedClock> clock;
     std::unique_ptr<WindowRegistry> windows;
-    RecordServices services;
+    ScopedRecordServices services;
     ScriptedPrompt script;
 };

@@ -47,13 +47,6 @@ protected:
     }
     RecordListForm *list() { return manageList("TfrmPeiXun", S("培训管理")); }
     TfrmAddpxjh *planAdd() { return windows->as<TfrmAddpxjh>(S("TfrmAddpxjh")); }
-    template <typename T>
-    static T *child(QWidget *w, const char *name)
-    {
-        auto *c = w->findChild<T *>(S::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     static void choose(QComboBox *box, const S &item)
     {
         box->setCurrentIndex(box->findText(item));

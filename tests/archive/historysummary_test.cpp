@@ -8,11 +8,8 @@ namespace {
 
 class HistorySummaryTest : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         for (const char *no : {"1001", "1002"})
             db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values (?,'某')"), {QString::fromUtf8(no)});
     }

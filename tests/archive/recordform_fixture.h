@@ -12,6 +12,7 @@
 #include "frame/shell/framewindows.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scopedrecordservices.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -32,7 +33,6 @@ protected:
         const int root = rootDepartmentId(db());
         insertDepartment(db(), root, QStringLiteral("生产部"), 1);
         insertDepartment(db(), root, QStringLiteral("销售部"), 2);
-        services = RecordServices::current();
         RecordServices::current().printReport = nullptr;
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
@@ -42,7 +42,6 @@ protected:
     void TearDown() override
     {
         windows.reset();
-        RecordServices::current() = services;
         clock.reset();
         ArchiveTest::TearDown();
     }
@@ -122,7 +121,7 @@ protected:
     std::unique_ptr<FixedClock> clock;
     TempProgramFolder folder;
     ScriptedPrompt script;
-    RecordServices services;
+    ScopedRecordServices services;
     std::unique_ptr<WindowRegistry> windows;
     TfrmAddRenShi *form = nullptr;
 };

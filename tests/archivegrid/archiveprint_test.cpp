@@ -12,6 +12,7 @@
 #include "platform/ui/gridlayoutfile.h"
 #include "platform/workbook/workbookreader.h"
 #include "support/previewcapture.h"
+#include "support/scopedrecordservices.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,13 +62,7 @@ protected:
     void prepare() override
     {
         ArchiveGrid::prepare();
-        services = RecordServices::current();
         QDir().mkpath(folder.path(QStringLiteral("report")));
-    }
-    void TearDown() override
-    {
-        RecordServices::current() = services;
-        ArchiveGrid::TearDown();
     }
     void copyTemplate(const QString &name)
     {
@@ -113,7 +108,7 @@ protected:
         t.commit();
     }
 
-    RecordServices services;
+    ScopedRecordServices services;
     FixedClock clock{QDateTime(QDate(2024, 5, 1), QTime(9, 0))};
 };
 KORVAN_ENGINES(ArchivePrint);

@@ -82,7 +82,6 @@ protected:
     }
     TfrmFindZh *builder() { return builder(*windows); }
 
-    static void click(QWidget *w, const char *name) { child<QAbstractButton>(w, name)->click(); }
 
     // Page 1: the table, the checked columns, >>.
     static void addColumns(QWidget *w, const QString &table, const QStringList &columns)

@@ -10,6 +10,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/widgets.h"
 
 #include <QToolButton>
 
@@ -59,7 +60,6 @@ protected:
     }
     int historyRows() { return db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(); }
     void makeCurrent(const QString &number) { ASSERT_TRUE(window->ADOQuery1().locate(QStringLiteral("编号"), number)); }
-    void click(const char *button) { window->findChild<QToolButton *>(QString::fromLatin1(button))->click(); }
 
     const QStringList kept = {QStringLiteral("职称评定"), QStringLiteral("工资管理")};
     std::unique_ptr<WindowRegistry> windows;
@@ -73,7 +73,7 @@ TEST_P(EmployeeDeletes, OneEmployeeThenOnTheSecondYesItsLinkedRows)
     makeCurrent(QStringLiteral("1001"));
     script.answer(Prompt::Answer::Yes);
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton3");
+    click(window, "SpeedButton3");
     ASSERT_EQ(script.shown().size(), 3);
     EXPECT_EQ(script.shown().at(0).text,
               QStringLiteral("是否确定删除当前员工编号为【1001】，姓名为【张三】，部门为【总公司\\生产部】？删除后将不能恢复！"));
@@ -145,7 +145,7 @@ TEST_P(EmployeeDeletes, MarkedEmployeesGoTogetherOrNotAtAll)
         return -1;
     };
     grid->markRow(rowOf("1001"));
-    click("SpeedButton15");
+    click(window, "SpeedButton15");
     EXPECT_EQ(script.last().text, QStringLiteral("请按住【shift】键用鼠标选中多条记录！"));
     grid->markRow(rowOf("1002"));
 
@@ -166,7 +166,7 @@ TEST_P(EmployeeDeletes, MarkedEmployeesGoTogetherOrNotAtAll)
     }
 
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton15");
+    click(window, "SpeedButton15");
     EXPECT_TRUE(script.shown().at(script.shown().size() - 2).text.startsWith(
         QStringLiteral("是否确定删除所选择的记录，同时删除与之相对应的\r\n")));
     EXPECT_EQ(script.last().text, QStringLiteral("信息删除成功！"));

@@ -18,6 +18,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scopedrecordservices.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -48,7 +49,6 @@ protected:
         insertDepartment(db(), root, QStringLiteral("生产部二"), 2);
         db().exec(QStringLiteral("delete from [政治面貌]"));
         db().exec(QStringLiteral("insert into [政治面貌] ([政治面貌]) values ('党员')"));
-        services = RecordServices::current();
         RecordServices::current().pickEmployees = [] { return true; };
         RecordServices::current().pickDate = [this](const QVariant &) -> std::optional<QString> {
             ++datesPicked;
@@ -61,7 +61,6 @@ protected:
     void TearDown() override
     {
         windows.reset();
-        RecordServices::current() = services;
         DataModuleTest::TearDown();
     }
 
@@ -99,12 +98,6 @@ protected:
             w = combo->lineEdit();
         typeInto(qobject_cast<QLineEdit *>(w), text);
     }
-    static void click(QWidget *window, const char *button)
-    {
-        QPushButton *b = window->findChild<QPushButton *>(QString::fromLatin1(button));
-        ASSERT_NE(b, nullptr) << button;
-        b->click();
-    }
     // Adds one social relation through the list's 添加 for the first picked employee.
     void addRelation(RecordListForm *list, const QString &name, const QString &relation)
     {
@@ -118,7 +111,7 @@ protected:
     }
 
     std::unique_ptr<WindowRegistry> windows;
-    RecordServices services;
+    ScopedRecordServices services;
     ScriptedPrompt script;
     int datesPicked = 0;
 };

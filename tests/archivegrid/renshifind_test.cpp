@@ -10,6 +10,7 @@
 #include "frame/shell/navigatorpanel.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/gridlayoutfile.h"
+#include "support/scopedrecordservices.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -50,14 +51,8 @@ protected:
     void prepare() override
     {
         ArchiveGrid::prepare();
-        services = RecordServices::current();
         dm.op.rightRsFind = true;
         dm.op.rightPrint = true;
-    }
-    void TearDown() override
-    {
-        RecordServices::current() = services;
-        ArchiveGrid::TearDown();
     }
     TfrmRenshiFind *browser() { return windows->as<TfrmRenshiFind>(QStringLiteral("TfrmRenshiFind")); }
     NavigatorPanel *page() { return windows->as<NavigatorPanel>(QStringLiteral("TfrmRenShi")); }
@@ -87,7 +82,7 @@ protected:
         b->exec();
     }
 
-    RecordServices services;
+    ScopedRecordServices services;
 };
 KORVAN_ENGINES(ArchiveBrowser);
 

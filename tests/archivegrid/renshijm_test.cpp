@@ -54,7 +54,6 @@ protected:
         e->show();
         return e;
     }
-    void click(QWidget *window, const char *button) { child<QToolButton>(window, button)->click(); }
 
     // Every stored row by [编号].
     QList<InterfaceRow> stored()

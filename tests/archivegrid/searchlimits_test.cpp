@@ -10,6 +10,7 @@
 #include "frame/shell/framewindows.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scopedrecordservices.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -37,7 +38,6 @@ protected:
     void prepare() override
     {
         signInToProduction();
-        services = RecordServices::current();
         for (const auto &[number, name] : {std::pair{"1003", "张三"}, std::pair{"1001", "李四"}, std::pair{"1002", "张小明"}})
             db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[拼音],[所属部门]) values (?,?,?,?)"),
                       {QString::fromUtf8(number), QString::fromUtf8(name), QStringLiteral("ZS"), QStringLiteral("总公司\\生产部")});
@@ -50,7 +50,6 @@ protected:
     void TearDown() override
     {
         windows.reset();
-        RecordServices::current() = services;
         DataModuleTest::TearDown();
     }
     // The numbers listed, in number order.
@@ -73,7 +72,7 @@ protected:
     }
 
     TempProgramFolder folder;
-    RecordServices services;
+    ScopedRecordServices services;
     std::unique_ptr<WindowRegistry> windows;
     ScriptedPrompt script;
     TfrmRenShiMan *w = nullptr;

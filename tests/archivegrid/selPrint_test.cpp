@@ -79,7 +79,6 @@ protected:
         showActive(w);
         return w;
     }
-    void click(const char *name) { child<QPushButton>(w, name)->click(); }
     QTreeWidgetItem *row(const QString &column) const
     {
         const QList<QTreeWidgetItem *> found = w->list()->findItems(column, Qt::MatchExactly, 2);
@@ -163,10 +162,10 @@ TEST_P(ColumnListPrint, TickingChoosesTheColumnsShownAndPrinted)
     QStringList named;
     for (const QString &field : SelPrint::gridFields())
         named << row(field)->text(0);
-    click("SpeedButton3");
+    click(w, "SpeedButton3");
     for (int c = 1; c <= 60; ++c)
         EXPECT_FALSE(w->grid()->isColumnVisible(c)) << c;
-    const ReportDocument none = previewOf([&] { click("BitBtn1"); });
+    const ReportDocument none = previewOf([&] { click(w, "BitBtn1"); });
     ASSERT_GE(none.pageCount(), 1);
     const QStringList printed = texts(none);
     EXPECT_TRUE(printed.contains(s("人事档案报表")));
@@ -174,10 +173,10 @@ TEST_P(ColumnListPrint, TickingChoosesTheColumnsShownAndPrinted)
         EXPECT_FALSE(printed.contains(title)) << title.toStdString();
     EXPECT_FALSE(printed.contains(s("张三")));
 
-    click("SpeedButton1");
+    click(w, "SpeedButton1");
     for (int c = 1; c <= 60; ++c)
         EXPECT_TRUE(w->grid()->isColumnVisible(c)) << c;
-    EXPECT_TRUE(texts(previewOf([&] { click("BitBtn1"); })).contains(s("张三")));
+    EXPECT_TRUE(texts(previewOf([&] { click(w, "BitBtn1"); })).contains(s("张三")));
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'\n').toStdString();
 }
 
@@ -246,7 +245,7 @@ TEST_P(ColumnListPrint, PrintsTheCallersRowsUnderTheTitleAndTheDate)
     w->setDataSet(&department);
     EXPECT_EQ(w->grid()->model()->rowCount(), 2);
 
-    const ReportDocument doc = previewOf([&] { click("BitBtn1"); });
+    const ReportDocument doc = previewOf([&] { click(w, "BitBtn1"); });
     ASSERT_GE(doc.pageCount(), 1);
     EXPECT_EQ(doc.page.paper, QPageSize::A4);
     EXPECT_EQ(doc.page.orientation, QPageLayout::Landscape);
@@ -279,7 +278,7 @@ TEST_P(ColumnListPrint, TheCallersRowsMayGoBeforeTheWindow)
     }
     EXPECT_EQ(w->dataSet(), nullptr);
     EXPECT_EQ(w->grid()->model()->rowCount(), 0);
-    const QStringList printed = texts(previewOf([&] { click("BitBtn1"); }));
+    const QStringList printed = texts(previewOf([&] { click(w, "BitBtn1"); }));
     EXPECT_TRUE(printed.contains(s("人事档案报表")));
     EXPECT_FALSE(printed.contains(s("李四")));
 }
@@ -291,13 +290,13 @@ TEST_P(ColumnListPrint, AnUnreadableTableIsShownAndTheWindowGoesOn)
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().caption, s("错误"));
     EXPECT_EQ(w->list()->topLevelItemCount(), 0);
-    click("SpeedButton3");
-    click("BitBtn2");
+    click(w, "SpeedButton3");
+    click(w, "BitBtn2");
     w->ListView1DblClick();
     EXPECT_EQ(script.shown().size(), 1);
     // The grid keeps its columns as they are and still prints.
     EXPECT_TRUE(w->grid()->isColumnVisible(gridColumn(s("编号"))));
-    EXPECT_TRUE(texts(previewOf([&] { click("BitBtn1"); })).contains(s("张三")));
+    EXPECT_TRUE(texts(previewOf([&] { click(w, "BitBtn1"); })).contains(s("张三")));
 }
 
 } // namespace

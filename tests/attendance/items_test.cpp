@@ -59,7 +59,6 @@ protected:
     {
         return tableRows(db(), S("考勤项目"), columns, S("order by [序号]"));
     }
-    static void click(QWidget *w, const char *button) { w->findChild<QAbstractButton *>(S::fromLatin1(button))->click(); }
     static QLineEdit *line(CodeItemDialog *d, const char *column) { return qobject_cast<QLineEdit *>(d->box(S::fromUtf8(column))); }
     static QPushButton *formulaButton(CodeItemDialog *d) { return d->button(S("BitBtn4")); }
 

@@ -165,7 +165,6 @@ protected:
         DataModuleTest::TearDown();
     }
 
-    void click(const char *button) { child<QPushButton>(window, button)->click(); }
     void newMonth(const char *month, Prompt::Answer answer = Prompt::Answer::Yes)
     {
         MonthsWindowInput::newMonth(window, picker, script, month, answer);
@@ -281,7 +280,7 @@ TEST_P(MonthWindow, LockAndUnlockSetEveryRowOfTheMonthAndShowIt)
         script.clear();
         select(S("2024-05"));
         script.answer(Prompt::Answer::Yes);
-        click(step.button);
+        click(window, step.button);
         ASSERT_EQ(script.shown().size(), 2) << step.button;
         EXPECT_EQ(script.shown().at(0).text, S::fromUtf8(step.question));
         EXPECT_EQ(script.shown().at(0).caption, S("确认"));
@@ -324,7 +323,7 @@ TEST_P(MonthWindow, DeletingALockedMonthRemovesAllItsRowsAndKeepsItsDailyRecords
     window->showMonth();
     select(S("2024-05"));
     script.answer(Prompt::Answer::Yes);
-    click("BitBtn3");
+    click(window, "BitBtn3");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().text, S("是否确定删除[2024-05]考勤信息？"));
     EXPECT_EQ(script.last().caption, S("删除确认"));
@@ -353,7 +352,7 @@ TEST_P(MonthWindow, EachActionWithoutASelectedRowSaysItsOwnMessage)
     for (const auto &a : actions) {
         script.clear();
         script.answer(Prompt::Answer::Yes);
-        click(a.button);
+        click(window, a.button);
         EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(a.message)}) << a.button;
         EXPECT_EQ(script.last().caption, S("提示"));
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
@@ -371,9 +370,9 @@ TEST_P(MonthWindow, ANoAnswerOrACancelledPickerChangesNothing)
     const QStringList shown = listed();
     const std::function<void()> actions[] = {
         [&] { newMonth("6", Prompt::Answer::No); },
-        [&] { select(S("2024-05")); click("BitBtn3"); },
-        [&] { select(S("2024-05")); click("BitBtn4"); },
-        [&] { select(S("2024-05")); click("BitBtn5"); },
+        [&] { select(S("2024-05")); click(window, "BitBtn3"); },
+        [&] { select(S("2024-05")); click(window, "BitBtn4"); },
+        [&] { select(S("2024-05")); click(window, "BitBtn5"); },
     };
     for (const auto &act : actions) {
         script.clear();
@@ -387,7 +386,7 @@ TEST_P(MonthWindow, ANoAnswerOrACancelledPickerChangesNothing)
     // The picker cancelled: no question.
     script.clear();
     whenShown(picker, [this] { child<QPushButton>(picker, "BitBtn2")->click(); });
-    click("BitBtn1");
+    click(window, "BitBtn1");
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(everything(), before);
 }
@@ -405,8 +404,8 @@ TEST_P(MonthWindow, ADatabaseRefusalIsShownAndNothingIsHalfWritten)
         std::function<void()> act;
     } cases[] = {
         {"insert", "new.\"员工编号\"='1002'", [&] { newMonth("5"); }},
-        {"update", "new.\"员工编号\"='1002'", [&] { select(S("2024-04")); script.answer(Prompt::Answer::Yes); click("BitBtn4"); }},
-        {"delete", "old.\"员工编号\"='1002'", [&] { select(S("2024-04")); script.answer(Prompt::Answer::Yes); click("BitBtn3"); }},
+        {"update", "new.\"员工编号\"='1002'", [&] { select(S("2024-04")); script.answer(Prompt::Answer::Yes); click(window, "BitBtn4"); }},
+        {"delete", "old.\"员工编号\"='1002'", [&] { select(S("2024-04")); script.answer(Prompt::Answer::Yes); click(window, "BitBtn3"); }},
     };
     for (const auto &c : cases) {
         DbRefusal refusal(db(), S("考勤管理"), S::fromLatin1(c.event), S::fromUtf8(c.condition), S("考勤月份被拒绝"));

@@ -71,7 +71,6 @@ protected:
         combo->setCurrentIndex(index);
         Q_EMIT combo->activated(index);
     }
-    static void click(RecordListForm *l, const char *button) { l->findChild<QToolButton *>(S::fromLatin1(button))->click(); }
     static void refresh(RecordListForm *l, const char *entry)
     {
         click(l, "refreshButton");

@@ -156,7 +156,6 @@ protected:
         EXPECT_FALSE(stillOpen) << "关闭窗口 closes the card";
     }
     QLineEdit *edit(int n) const { return child<QLineEdit>(card, S("DBEdit%1").arg(n).toLatin1().constData()); }
-    void click(const char *button) const { child<QPushButton>(card, button)->click(); }
     static QString text(QWidget *window, const char *name) { return child<QLineEdit>(window, name)->text(); }
 
     std::unique_ptr<WindowRegistry> windows;
@@ -212,7 +211,7 @@ TEST_P(SheetCardTest, ShowsALabelAndAnEditForEveryItemHiddenOnesTooInThreeColumn
         EXPECT_EQ(card->itemLabel(45)->text(), S("加班:"));
         EXPECT_EQ(edit(1)->text(), S("2"));
         EXPECT_EQ(edit(2)->text(), S("3"));
-        click("closeButton");
+        click(card, "closeButton");
     });
 
     // Every showing starts from nothing: a deleted item loses its pair, a
@@ -224,7 +223,7 @@ TEST_P(SheetCardTest, ShowsALabelAndAnEditForEveryItemHiddenOnesTooInThreeColumn
         EXPECT_FALSE(edit(45)->isVisible());
         EXPECT_EQ(card->itemLabel(1)->text(), S("迟到次数:"));
         EXPECT_TRUE(edit(3)->isVisible());
-        click("closeButton");
+        click(card, "closeButton");
     });
     EXPECT_TRUE(script.shown().isEmpty());
 }
@@ -234,7 +233,7 @@ TEST_P(SheetCardTest, NextPostsAPendingEditSaveInformationPostsAndCloseLeavesThe
     onCard([&] {
         typeInto(edit(1), S("5"));
         EXPECT_EQ(rows->state(), RecordSet::State::Edit);
-        click("nextButton");
+        click(card, "nextButton");
         EXPECT_EQ(rows->recNo(), 2);
         EXPECT_EQ(text(card, "numberEdit"), S("1002"));
         EXPECT_EQ(edit(1)->text(), S("2"));
@@ -249,7 +248,7 @@ TEST_P(SheetCardTest, NextPostsAPendingEditSaveInformationPostsAndCloseLeavesThe
         for (const auto &r : refused) {
             script.clear();
             typeInto(edit(2), S::fromLatin1(r.typed));
-            click("saveButton");
+            click(card, "saveButton");
             ASSERT_EQ(script.shown().size(), 1) << r.typed;
             EXPECT_EQ(script.last().caption, S("错误"));
             EXPECT_TRUE(script.last().text.contains(S::fromUtf8(r.message))) << script.last().text.toStdString();
@@ -259,20 +258,20 @@ TEST_P(SheetCardTest, NextPostsAPendingEditSaveInformationPostsAndCloseLeavesThe
         }
         // The same refusal keeps the strip from leaving the row.
         script.clear();
-        click("lastButton");
+        click(card, "lastButton");
         EXPECT_EQ(script.shown().size(), 1);
         EXPECT_EQ(rows->recNo(), 2);
 
         script.clear();
         typeInto(edit(2), S("4.5"));
-        click("saveButton");
+        click(card, "saveButton");
         EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(S(",")).toStdString();
         EXPECT_EQ(rows->state(), RecordSet::State::Browse);
-        click("saveButton");
+        click(card, "saveButton");
         EXPECT_TRUE(script.shown().isEmpty()) << "nothing to save";
 
         typeInto(edit(1), S("9"));
-        click("closeButton");
+        click(card, "closeButton");
     });
     EXPECT_EQ(mayValues(), (QStringList{S("1001|5|3"), S("1002|2|4.5"), S("1003|2|3")}));
     EXPECT_EQ(rows->state(), RecordSet::State::Edit) << "关闭窗口 posts nothing";
@@ -286,27 +285,27 @@ TEST_P(SheetCardTest, TheValuePanelFollowsTheLockOfTheRowShown)
     onCard([&] {
         QWidget *panel = card->valuePanel();
         EXPECT_TRUE(panel->isEnabled());
-        click("lastButton");
+        click(card, "lastButton");
         EXPECT_EQ(text(card, "numberEdit"), S("1001"));
         EXPECT_FALSE(panel->isEnabled()) << "April is locked";
-        click("priorButton");
+        click(card, "priorButton");
         EXPECT_TRUE(panel->isEnabled());
-        click("lastButton");
-        click("closeButton");
+        click(card, "lastButton");
+        click(card, "closeButton");
     });
     // Opened again on the locked row, the card starts disabled, and
     // enabled on an unlocked one.
     onCard([&] {
         EXPECT_FALSE(card->valuePanel()->isEnabled());
-        click("firstButton");
+        click(card, "firstButton");
         EXPECT_TRUE(card->valuePanel()->isEnabled());
-        click("closeButton");
+        click(card, "closeButton");
     });
     rows->setRecNo(4);
     rows->setRecNo(2);
     onCard([&] {
         EXPECT_TRUE(card->valuePanel()->isEnabled());
-        click("closeButton");
+        click(card, "closeButton");
     });
 }
 

@@ -76,7 +76,6 @@ protected:
     }
 
     static QComboBox *combo(QWidget *w, const char *name) { return child<QComboBox>(w, name); }
-    static void click(QWidget *w, const char *name) { child<QAbstractButton>(w, name)->click(); }
     static void pick(QWidget *w, const char *name, const S &text) { BuilderInput::pick(w, name, text); }
     static void type(QWidget *w, const char *name, const S &text) { BuilderInput::type(w, name, text); }
     // A text condition, added by Enter in the value box.

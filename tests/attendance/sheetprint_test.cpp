@@ -88,7 +88,6 @@ protected:
         showActive(w);
         return w;
     }
-    void click(const char *name) { child<QPushButton>(w, name)->click(); }
     QTreeWidgetItem *row(const QString &title) const
     {
         const QList<QTreeWidgetItem *> found = w->list()->findItems(title, Qt::MatchExactly, 0);
@@ -204,15 +203,15 @@ TEST_P(SheetColumnPrint, TickingChoosesTheColumnsShown)
     // 调整(&T) shows the grid as the list says again.
     w->grid()->setColumnVisible(gridColumn(S("考勤1")), false);
     w->grid()->setColumnVisible(gridColumn(S("考勤9")), true);
-    click("BitBtn2");
+    click(w, "BitBtn2");
     EXPECT_EQ(shown(S("考勤1")), S("事假 60"));
     EXPECT_EQ(shown(S("考勤9")), S("-"));
 
-    click("SpeedButton3");
+    click(w, "SpeedButton3");
     for (int i = 0; i < w->list()->topLevelItemCount(); ++i)
         EXPECT_EQ(w->list()->topLevelItem(i)->checkState(0), Qt::Unchecked) << i;
     EXPECT_EQ(visibleColumns(), 0);
-    click("SpeedButton1");
+    click(w, "SpeedButton1");
     EXPECT_EQ(visibleColumns(), 12);
     EXPECT_EQ(shown(S("员工姓名")), S("员工姓名 70"));
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'\n').toStdString();
@@ -261,7 +260,7 @@ TEST_P(SheetColumnPrint, PrintsTheShownColumnsUnderTheTitleAndTheDate)
     FixedClock clock(QDateTime(QDate(2024, 6, 30), QTime(16, 45)));
     open();
     tick(S("员工姓名"));
-    const ReportDocument doc = previewOf([&] { click("BitBtn1"); });
+    const ReportDocument doc = previewOf([&] { click(w, "BitBtn1"); });
     ASSERT_GE(doc.pageCount(), 1);
     EXPECT_EQ(doc.page.paper, QPageSize::A4);
     EXPECT_EQ(doc.page.orientation, QPageLayout::Landscape);
@@ -293,8 +292,8 @@ TEST_P(SheetColumnPrint, PrintsTheShownColumnsUnderTheTitleAndTheDate)
     EXPECT_EQ(doc.table->rows.size(), 2);
 
     // With no column ticked the title and the date still print.
-    click("SpeedButton3");
-    const ReportDocument none = previewOf([&] { click("BitBtn1"); });
+    click(w, "SpeedButton3");
+    const ReportDocument none = previewOf([&] { click(w, "BitBtn1"); });
     ASSERT_GE(none.pageCount(), 1);
     EXPECT_TRUE(none.find(S("考勤档案报表")).found());
     EXPECT_TRUE(none.find(S("打印日期：2024-06-30")).found());

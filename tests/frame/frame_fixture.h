@@ -49,15 +49,7 @@ int rootDepartmentId(Db &db);
 // adds what a suite needs once the database is there.
 class DataModuleTest : public DbTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        dm.use(db());
-        prepare();
-    }
-    virtual void prepare() {}
+    void attach() override { dm.use(db()); }
 
     // admin, signed in with the scope 总公司\生产部 of the company 总公司.
     void signInToProduction()

@@ -13,6 +13,7 @@
 #include "office/navigators.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/builderinput.h"
+#include "support/scopedrecordservices.h"
 #include "support/tablerows.h"
 
 #include <QAbstractButton>
@@ -29,11 +30,9 @@ protected:
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
         windows = std::make_unique<WindowRegistry>(dm);
         registerOfficePages(*windows);
-        services = RecordServices::current();
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         builder.reset();
         windows.reset();
         clock.reset();
@@ -63,6 +62,6 @@ protected:
     std::unique_ptr<WindowRegistry> windows;
     std::unique_ptr<TfrmfindZp> builder;
     QString queryTitle;
-    RecordServices services;
+    ScopedRecordServices services;
     ScriptedPrompt script;
 };

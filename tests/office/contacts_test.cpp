@@ -42,7 +42,6 @@ protected:
     }
     RecordEditForm &edit() { return *list->editForm(); }
     QToolButton *button(const char *name) { return list->findChild<QToolButton *>(S::fromLatin1(name)); }
-    void clickEdit(const char *name) { edit().findChild<QPushButton *>(S::fromLatin1(name))->click(); }
     QLineEdit *box(const char *name) { return edit().findChild<QLineEdit *>(S::fromUtf8(name)); }
     QComboBox *sex() { return edit().findChild<QComboBox *>(S("性别")); }
     QTreeWidget *tree() { return list->findChild<QTreeWidget *>(S("TreeView2")); }
@@ -108,20 +107,20 @@ TEST_P(ContactsTest, NameAndSexAreBothNeededAndContinuingLeavesABlankRow)
         EXPECT_EQ(edit().findChild<QPushButton *>(S("BitBtn3"))->toolTip(), S("不保存直接关闭窗口"));
         EXPECT_EQ(edit().findChild<QPushButton *>(S("BitBtn3"))->text(), S("取消关闭"));
         // Neither: the focus on the name.
-        clickEdit("BitBtn1");
+        click(&edit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("姓名和性别必须填写！"));
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_EQ(edit().focusWidget(), box("姓名"));
         // A name without a sex: the focus on the sex.
         typeInto(box("姓名"), S("O'Neil"));
-        clickEdit("BitBtn1");
+        click(&edit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("姓名和性别必须填写！"));
         EXPECT_TRUE(edit().focusWidget() == sex() || edit().focusWidget() == sex()->lineEdit());
         EXPECT_TRUE(contactRows().isEmpty());
         // A typed sex is taken as it is.
         EXPECT_EQ(sex()->count(), 2);
         typeInto(sex()->lineEdit(), S("男"));
-        clickEdit("BitBtn1");
+        click(&edit(), "BitBtn1");
         EXPECT_EQ(contactRows(), QStringList{S("O'Neil|男|<null>")});
         // The next row is blank, not even a date.
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
@@ -130,7 +129,7 @@ TEST_P(ContactsTest, NameAndSexAreBothNeededAndContinuingLeavesABlankRow)
         EXPECT_EQ(sex()->currentText(), S(""));
         EXPECT_EQ(edit().focusWidget(), box("姓名"));
         typeInto(box("姓名"), S("丢弃"));
-        clickEdit("BitBtn3");
+        click(&edit(), "BitBtn3");
     });
     button("addButton")->click();
     EXPECT_EQ(contactRows(), QStringList{S("O'Neil|男|<null>")});
@@ -141,7 +140,7 @@ TEST_P(ContactsTest, NameAndSexAreBothNeededAndContinuingLeavesABlankRow)
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(edit().windowTitle(), S("修改好友信息"));
         typeInto(box("移动电话"), S("13800000000"));
-        clickEdit("BitBtn2");
+        click(&edit(), "BitBtn2");
     });
     button("editButton")->click();
     EXPECT_TRUE(script.shown().isEmpty());

@@ -48,7 +48,7 @@ protected:
             typeInto(line(e, "DBEdit6"), S("2.5"));
             typeInto(line(e, "DBNumberEditEh1"), q);
             script.answer(answer);
-            click(e, "BitBtn1");
+            click(&e, "BitBtn1");
         });
     }
     QStringList stored() { return rows(table(), {S("员工编号"), S("员工姓名"), S("所属部门"), S("物品编号"), quantity(), S("金额")}); }
@@ -72,13 +72,13 @@ void ItemIssueWindows::ABatchAddWritesARowPerEmployeeAndMovesAStockKeptItemOnceP
         leave(line(e, "DBNumberEditEh1"), line(e, "DBEdit5"));
         EXPECT_EQ(line(e, "DBNumberEditEh2")->text(), S("7.5"));
         script.answer(Prompt::Answer::No);
-        click(e, "BitBtn1");
+        click(&e, "BitBtn1");
         EXPECT_EQ(script.last().text, S("是否确定进行批量添加？"));
         EXPECT_EQ(script.last().caption, S("批量添加"));
         EXPECT_TRUE(e.isVisible());
         EXPECT_TRUE(stored().isEmpty());
         script.answer(Prompt::Answer::Yes);
-        click(e, "BitBtn1");
+        click(&e, "BitBtn1");
         EXPECT_EQ(script.last().text, S("操作成功！"));
     });
     EXPECT_EQ(stored(), (QStringList{S("1001|张三|总公司\\生产部|A01|3|7.5"), S("1002|李四|总公司\\生产部|A01|3|7.5"),
@@ -104,14 +104,14 @@ void ItemIssueWindows::OnlyABatchAddOfAStockKeptItemMovesTheStock()
     modify(l, false, [&](RecordEditForm &e) {
         EXPECT_EQ(e.windowTitle(), S("修改信息"));
         typeInto(line(e, "DBNumberEditEh1"), S("5"));
-        click(e, "BitBtn1");
+        click(&e, "BitBtn1");
     });
     EXPECT_EQ(db().scalar(S("select count(*) from [%1] where %2=5").arg(table(), S("[") + quantity() + S("]"))).toInt(), 1);
     modify(l, true, [&](RecordEditForm &e) {
         EXPECT_EQ(e.windowTitle(), S("批量修改信息"));
         l->recordSet().setValue(S("备注"), S("已核对"));
         script.answer(Prompt::Answer::Yes);
-        click(e, "BitBtn1");
+        click(&e, "BitBtn1");
     });
     EXPECT_EQ(db().scalar(S("select count(*) from [%1] where [备注]='已核对'").arg(table())).toInt(), 4);
     script.answer(Prompt::Answer::Yes);
@@ -134,7 +134,7 @@ void ItemIssueWindows::ABatchModifyComputesEveryRowsAmountFromItsOwnPrice()
     modify(l, true, [&](RecordEditForm &e) {
         typeInto(line(e, "DBNumberEditEh1"), S("5"));
         script.answer(Prompt::Answer::Yes);
-        click(e, "BitBtn1");
+        click(&e, "BitBtn1");
     });
     EXPECT_EQ(rows(table(), {S("物品编号"), quantity(), S("金额")}), (QStringList{S("A01|5|12.5"), S("C01|5|20")}));
     EXPECT_EQ(stock(S("A01")), 10);
@@ -152,7 +152,7 @@ void ItemIssueWindows::AFailureOrABadQuantityWritesNothing()
             typeInto(line(e, "DBEdit5"), S("钢笔"));
             typeInto(line(e, "DBNumberEditEh1"), S("3"));
             script.answer(Prompt::Answer::Yes);
-            click(e, "BitBtn1");
+            click(&e, "BitBtn1");
             EXPECT_TRUE(script.last().text.contains(S("员工已锁定"))) << script.last().text.toStdString();
             EXPECT_FALSE(waitWindowShown());
             EXPECT_TRUE(e.isVisible());
@@ -175,7 +175,7 @@ void ItemIssueWindows::AFailureOrABadQuantityWritesNothing()
             typeInto(line(e, "DBEdit5"), S("物品"));
             typeInto(line(e, "DBNumberEditEh1"), S::fromUtf8(c.quantity));
             script.answer(Prompt::Answer::Yes);
-            click(e, "BitBtn1");
+            click(&e, "BitBtn1");
             if (c.refused) {
                 EXPECT_EQ(script.texts(), QStringList{refusal}) << c.item << c.quantity;
                 EXPECT_EQ(e.focusWidget(), line(e, "DBNumberEditEh1"));
@@ -213,7 +213,7 @@ void ItemIssueWindows::TheScopeHoldsAndPrintingNeedsThePrintRightInEveryMode()
                           Case{ListMode::lmReport, "SpeedButton15"}, Case{ListMode::lmQuery, "SpeedButton16"}}) {
         script.clear();
         l->setListMode(c.mode);
-        click(*l, c.button);
+        click(l, c.button);
         EXPECT_EQ(script.texts(), QStringList{S("没有操作权限！")}) << c.button;
     }
 }
@@ -242,19 +242,19 @@ void ItemIssueWindows::ThePickerFiltersByOneBoxAndAPickFillsTheItemAndFocusesThe
             ASSERT_EQ(picker->recordSet().recordCount(), 1);
             EXPECT_EQ(picker->recordSet().value(S("物品编号")).toString(), S("B12"));
             typeInto(line(*picker, "Edit2"), S("无此物品"));
-            click(*picker, "SpeedButton4");
+            click(picker, "SpeedButton4");
             EXPECT_TRUE(picker->isVisible()) << "选中 on no rows does nothing";
             typeInto(line(*picker, "Edit1"), S("A01"));
-            click(*picker, "SpeedButton4");
+            click(picker, "SpeedButton4");
         });
-        click(e, "SpeedButton1");
+        click(&e, "SpeedButton1");
         EXPECT_EQ(line(e, "DBEdit4")->text(), S("A01"));
         EXPECT_EQ(line(e, "DBEdit5")->text(), S("A01名"));
         EXPECT_EQ(e.findChild<QComboBox *>(S("DBComboBox1"))->currentText(), S("文具"));
         EXPECT_EQ(line(e, "DBEdit6")->text(), S("2.5"));
         EXPECT_EQ(e.focusWidget(), line(e, "DBNumberEditEh1"));
         picked = true;
-        click(e, "BitBtn3");
+        click(&e, "BitBtn3");
     });
     EXPECT_TRUE(picked);
     EXPECT_TRUE(stored().isEmpty());

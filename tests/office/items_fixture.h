@@ -16,6 +16,7 @@
 #include "platform/ui/scriptedprompt.h"
 #include "platform/ui/waitwindow.h"
 #include "support/recordlistinput.h"
+#include "support/scopedrecordservices.h"
 #include "support/tablerows.h"
 
 #include <QComboBox>
@@ -34,7 +35,6 @@ protected:
         windows = std::make_unique<WindowRegistry>(dm);
         registerItems(*windows);
         registerItemIssues(*windows);
-        services = RecordServices::current();
         RecordServices::current().pickEmployees = [] { return true; };
         db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门]) values "
                     "('1001','张三','总公司\\生产部'),('1002','李四','总公司\\生产部'),"
@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         windows.reset();
         clock.reset();
         DataModuleTest::TearDown();
@@ -72,7 +71,6 @@ protected:
         RecordListInput::modify(l, batch, act);
     }
     static QLineEdit *line(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(S::fromLatin1(name)); }
-    static void click(QWidget &w, const char *name) { w.findChild<QAbstractButton *>(S::fromLatin1(name))->click(); }
     static void leave(QWidget *box, QWidget *next) { RecordListInput::leave(box, next); }
     // Whether a wait window shows.
     static bool waitWindowShown()
@@ -90,6 +88,6 @@ protected:
 
     std::unique_ptr<FixedClock> clock;
     std::unique_ptr<WindowRegistry> windows;
-    RecordServices services;
+    ScopedRecordServices services;
     ScriptedPrompt script;
 };

@@ -72,19 +72,19 @@ TEST_P(ItemRegister, ANewItemStartsWithItsDefaultsAndItsAmountIsPriceTimesQuanti
         auto *keep = e.findChild<QComboBox *>(S("DBComboBox2"));
         keep->setCurrentIndex(1);
         Q_EMIT keep->activated(1);
-        click(e, "BitBtn1");
+        click(&e, "BitBtn1");
         EXPECT_TRUE(script.shown().isEmpty()) << "保存并继续 says nothing";
         EXPECT_EQ(l->recordSet().state(), RecordSet::State::Insert);
         EXPECT_EQ(e.findChild<QComboBox *>(S("DBComboBox2"))->currentText(), S("否"));
         EXPECT_EQ(line(e, "DBEdit3")->text(), S("0"));
         typeInto(line(e, "DBEdit1"), S("A02"));
         typeInto(line(e, "DBEdit2"), S("铅笔"));
-        click(e, "BitBtn2");
+        click(&e, "BitBtn2");
         EXPECT_EQ(script.texts(), QStringList{S("操作成功！")});
         EXPECT_FALSE(e.isVisible());
         done = true;
     });
-    click(*l, "SpeedButton1");
+    click(l, "SpeedButton1");
     EXPECT_TRUE(done);
     EXPECT_EQ(stored(), (QStringList{S("A01|钢笔|2.5|4|10|否|2024-06-15"), S("A02|铅笔|0|0|0|否|2024-06-15")}));
 }
@@ -109,16 +109,16 @@ TEST_P(ItemRegister, ARefusedItemShowsItsMessageAndWritesNothing)
             typeInto(line(e, "DBEdit1"), S::fromUtf8(c.number));
             typeInto(line(e, "DBEdit2"), S::fromUtf8(c.name));
             typeInto(line(e, "DBEdit3"), S::fromUtf8(c.price));
-            click(e, "BitBtn2");
+            click(&e, "BitBtn2");
             ASSERT_FALSE(script.shown().isEmpty()) << c.message;
             EXPECT_TRUE(script.last().text.contains(S::fromUtf8(c.message))) << script.last().text.toStdString();
             EXPECT_TRUE(e.isVisible()) << c.message;
             if (c.focus)
                 EXPECT_EQ(e.focusWidget(), line(e, c.focus)) << c.message;
             EXPECT_EQ(l->recordSet().state(), RecordSet::State::Insert);
-            click(e, "BitBtn3");
+            click(&e, "BitBtn3");
         });
-        click(*l, "SpeedButton1");
+        click(l, "SpeedButton1");
     }
     EXPECT_EQ(stored(), QStringList{S("A01|A01名|1|1|1|是|<null>")});
     // The item's own number is no duplicate of itself.
@@ -126,7 +126,7 @@ TEST_P(ItemRegister, ARefusedItemShowsItsMessageAndWritesNothing)
     modify(l, false, [&](RecordEditForm &e) {
         EXPECT_EQ(e.windowTitle(), S("修改物品资料"));
         typeInto(line(e, "DBEdit2"), S("新钢笔"));
-        click(e, "BitBtn2");
+        click(&e, "BitBtn2");
     });
     EXPECT_EQ(stored(), QStringList{S("A01|新钢笔|1|1|1|是|<null>")});
 }
@@ -150,7 +150,7 @@ TEST_P(ItemRegister, TheTypeTreeAndTheQueriesListTheirItemsInNumberOrder)
     l->filterCat(tree->topLevelItem(0));
     EXPECT_EQ(numbers(l), (QStringList{S("A01"), S("A02"), S("B01")}));
 
-    click(*l, "SpeedButton4");
+    click(l, "SpeedButton4");
     auto *menu = l->findChild<QMenu *>(S("PopupMenu1"));
     ASSERT_NE(menu, nullptr);
     auto run = [&](const char *item, const QString &answer) {
@@ -193,7 +193,7 @@ TEST_P(ItemRegister, DeletingAnItemLeavesItsIssuesAndThePrintShowsTheEightColumn
     EXPECT_EQ(widths, (QList<int>{80, 150, 120, 60, 60, 100, 80, 60}));
     ASSERT_EQ(snap.rows.size(), 1);
     script.answer(Prompt::Answer::Yes);
-    click(*l, "SpeedButton3");
+    click(l, "SpeedButton3");
     EXPECT_EQ(script.last().text, S("是否确定删除当前记录？"));
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     EXPECT_TRUE(stored().isEmpty());
@@ -205,14 +205,14 @@ TEST_P(ItemRegister, TheTypeEditorRefusesAnEmptyType)
     auto *editor = windows->as<CodeTableEditor>(S("TfrmSetWptype"));
     editor->show();
     EXPECT_EQ(editor->windowTitle(), S("物品类型设置"));
-    click(*editor, "SpeedButton1");
-    click(*editor, "SpeedButton2");
+    click(editor, "SpeedButton1");
+    click(editor, "SpeedButton2");
     EXPECT_EQ(script.last().text, S("物品类型不能为空！"));
     editor->recordSet().setValue(S("物品类型"), S("O'Brien类"));
-    click(*editor, "SpeedButton2");
+    click(editor, "SpeedButton2");
     EXPECT_EQ(tableRows(db(), S("物品类型"), {S("物品类型")}), QStringList{S("O'Brien类")});
     script.answer(Prompt::Answer::Yes);
-    click(*editor, "SpeedButton3");
+    click(editor, "SpeedButton3");
     EXPECT_EQ(script.last().text, S("是否确定删除当前记录？"));
     EXPECT_EQ(script.last().caption, S("删除确认"));
     EXPECT_TRUE(tableRows(db(), S("物品类型"), {S("物品类型")}).isEmpty());

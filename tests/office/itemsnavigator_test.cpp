@@ -17,6 +17,7 @@
 #include "platform/ui/scriptedprompt.h"
 #include "stats/fenxiWp.h"
 #include "stats/statwindows.h"
+#include "support/scopedrecordservices.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -38,7 +39,6 @@ protected:
         signInToProduction();
         dm.op.depRight = S("总公司\\销售部");
         dm.op.firstDep = S("销售部");
-        services = RecordServices::current();
         windows = std::make_unique<WindowRegistry>(dm);
         registerOfficePages(*windows);
         registerStatWindows(*windows);
@@ -56,7 +56,6 @@ protected:
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         windows.reset();
         DbTest::TearDown();
     }
@@ -92,7 +91,7 @@ protected:
         return shown;
     }
 
-    RecordServices services;
+    ScopedRecordServices services;
     std::unique_ptr<WindowRegistry> windows;
     NavigatorPanel *page = nullptr;
     TfrmFenxiWp *stats = nullptr;

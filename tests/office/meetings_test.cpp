@@ -39,7 +39,6 @@ protected:
     void openAll() { list->openList(S("select * from [会议] order by [sid]")); }
     RecordEditForm &edit() { return *list->editForm(); }
     QToolButton *button(const char *name) { return list->findChild<QToolButton *>(S::fromLatin1(name)); }
-    void clickEdit(const char *name) { edit().findChild<QPushButton *>(S::fromLatin1(name))->click(); }
     QLineEdit *box(const char *name) { return edit().findChild<QLineEdit *>(S::fromUtf8(name)); }
     QStringList meetingRows()
     {
@@ -101,16 +100,16 @@ TEST_P(MeetingsTest, ANewMeetingIsDatedTodayCheckedAndContinuedWithTheNextOne)
         EXPECT_EQ(edit().findChild<QPushButton *>(S("BitBtn2"))->toolTip(), S("保存并关闭窗口"));
         EXPECT_EQ(edit().findChild<QPushButton *>(S("BitBtn3"))->text(), S("取消关闭"));
         EXPECT_EQ(edit().findChild<QPushButton *>(S("BitBtn3"))->toolTip(), S("不保存直接关闭窗口"));
-        clickEdit("BitBtn1");
+        click(&edit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("会议名称必须填写！"));
         EXPECT_EQ(edit().focusWidget(), box("会议名称"));
         typeInto(box("会议名称"), S("O'Neil来访"));
         typeInto(box("会议费用"), S("1x"));
-        clickEdit("BitBtn1");
+        click(&edit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("【会议费用】必须输入数字！"));
         EXPECT_TRUE(meetingRows().isEmpty());
         typeInto(box("会议费用"), S("300"));
-        clickEdit("BitBtn1");
+        click(&edit(), "BitBtn1");
         // Stored; the next meeting starts dated today, nothing else carried.
         EXPECT_EQ(meetingRows(), QStringList{S("O'Neil来访|<null>|2026-03-02|300")});
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
@@ -119,14 +118,14 @@ TEST_P(MeetingsTest, ANewMeetingIsDatedTodayCheckedAndContinuedWithTheNextOne)
         EXPECT_EQ(edit().focusWidget(), box("会议名称"));
         typeInto(box("会议名称"), S("周会"));
         script.clear();
-        clickEdit("BitBtn2");
+        click(&edit(), "BitBtn2");
         EXPECT_TRUE(script.shown().isEmpty()) << "保存退出 says nothing";
     });
     button("addButton")->click();
     EXPECT_EQ(meetingRows(), (QStringList{S("O'Neil来访|<null>|2026-03-02|300"), S("周会|<null>|2026-03-02|<null>")}));
 
     // 取消关闭 drops the new row.
-    QTimer::singleShot(0, [&] { clickEdit("BitBtn3"); });
+    QTimer::singleShot(0, [&] { click(&edit(), "BitBtn3"); });
     button("addButton")->click();
     EXPECT_EQ(meetingRows().size(), 2);
     EXPECT_EQ(list->recordSet().recordCount(), 2);
@@ -164,7 +163,7 @@ TEST_P(MeetingsTest, TheDepartmentPickerWritesThePathItChose)
         EXPECT_EQ(box("举办部门")->text(), S("外聘"));
         choose = true;
         pick->click();
-        clickEdit("BitBtn2");
+        click(&edit(), "BitBtn2");
     });
     button("editButton")->click();
     EXPECT_EQ(meetingRows(), QStringList{S("年会|总公司\\生产部|2026-02-01|500")});

@@ -33,7 +33,6 @@ protected:
         db().exec(S("insert into [记事] ([日期],[主题],[内容]) values (?,?,?)"), {date, subject, text});
     }
     void show() { showActive(window); }
-    void click(const char *name) { child<QAbstractButton>(window, name)->click(); }
     QLineEdit *subject() { return child<QLineEdit>(window, "DBEdit1"); }
     QStringList noteRows() { return tableRows(db(), S("记事"), {S("日期"), S("主题"), S("内容")}, S("order by [sid]")); }
     QStringList listed()
@@ -81,15 +80,15 @@ TEST_P(NotesTest, AddingDatesTheNoteTodayAndTheSaveChecksTheSubject)
 {
     insertNote(S("2026-01-05"), S("年初会议"));
     show();
-    click("SpeedButton1");
+    click(window, "SpeedButton1");
     EXPECT_EQ(window->notes().state(), RecordSet::State::Insert);
     EXPECT_EQ(child<QLineEdit>(window, "DBEdit2")->text(), S("2026-03-02"));
     EXPECT_TRUE(subject()->hasFocus());
 
     // While a note is typed, 添加事件 and 修改信息 do nothing.
     typeInto(subject(), S("   "));
-    click("SpeedButton1");
-    click("SpeedButton2");
+    click(window, "SpeedButton1");
+    click(window, "SpeedButton2");
     EXPECT_EQ(window->notes().state(), RecordSet::State::Insert);
     EXPECT_EQ(window->notes().recordCount(), 2);
 
@@ -106,7 +105,7 @@ TEST_P(NotesTest, AddingDatesTheNoteTodayAndTheSaveChecksTheSubject)
     script.clear();
     typeInto(subject(), S("部门例会"));
     typeInto(child<QLineEdit>(window, "DBEdit2"), S("2026-02-30"));
-    click("SpeedButton8");
+    click(window, "SpeedButton8");
     EXPECT_EQ(script.texts(), QStringList{S("【日期】不是正确的日期！")});
     EXPECT_EQ(noteRows().size(), 1);
     EXPECT_EQ(window->notes().state(), RecordSet::State::Insert);
@@ -114,14 +113,14 @@ TEST_P(NotesTest, AddingDatesTheNoteTodayAndTheSaveChecksTheSubject)
     script.clear();
     typeInto(child<QLineEdit>(window, "DBEdit2"), S("2026-03-02"));
     typeText(child<QPlainTextEdit>(window, "DBMemo1"), S("周一上午"));
-    click("SpeedButton8");
+    click(window, "SpeedButton8");
     EXPECT_EQ(script.texts(), QStringList{S("保存成功！")});
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     EXPECT_EQ(noteRows(), (QStringList{S("2026-01-05|年初会议|<null>"), S("2026-03-02|部门例会|周一上午")}));
 
     // 修改信息 edits the current note; the focus moving into the list saves it.
     script.clear();
-    click("SpeedButton2");
+    click(window, "SpeedButton2");
     EXPECT_EQ(window->notes().state(), RecordSet::State::Edit);
     typeInto(subject(), S("部门周会"));
     view->setFocus(Qt::MouseFocusReason);
@@ -133,7 +132,7 @@ TEST_P(NotesTest, CancellingActionsDropTheNoteBeingTypedWithoutAsking)
 {
     insertNote(S("2026-01-05"), S("年初会议"));
     show();
-    click("SpeedButton1");
+    click(window, "SpeedButton1");
     typeInto(subject(), S("未保存"));
     window->close();
     EXPECT_TRUE(script.shown().isEmpty());
@@ -143,27 +142,27 @@ TEST_P(NotesTest, CancellingActionsDropTheNoteBeingTypedWithoutAsking)
     show();
     typeInto(subject(), S("改了"));
     EXPECT_EQ(window->notes().state(), RecordSet::State::Edit);
-    click("SpeedButton9");
+    click(window, "SpeedButton9");
     EXPECT_EQ(subject()->text(), S("年初会议"));
     typeInto(subject(), S("又改了"));
-    click("SpeedButton7");
+    click(window, "SpeedButton7");
     EXPECT_FALSE(window->notes().isEditing());
     child<QMenu>(window, "PopupMenu5")->hide();
     EXPECT_EQ(noteRows(), QStringList{S("2026-01-05|年初会议|<null>")});
 
     // 删除事件: a pending note cancelled, then the question; No keeps it.
-    click("SpeedButton1");
-    click("SpeedButton3");
+    click(window, "SpeedButton1");
+    click(window, "SpeedButton3");
     EXPECT_EQ(script.last().text, S("是否确定删除事件？"));
     EXPECT_EQ(script.last().caption, S("删除确认"));
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(window->notes().recordCount(), 1);
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton3");
+    click(window, "SpeedButton3");
     EXPECT_TRUE(noteRows().isEmpty());
     // An empty list: nothing is asked.
     script.clear();
-    click("SpeedButton3");
+    click(window, "SpeedButton3");
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -179,21 +178,21 @@ TEST_P(NotesTest, TheQueryReopensTheNotesUnderTheOperatorsConditions)
         BuilderInput::pick(&zp, "ComboBox11", S("日期"));
         child<QAbstractButton>(&zp, "SpeedButton6")->click();
     });
-    click("SpeedButton1");
-    click("SpeedButton4");
+    click(window, "SpeedButton1");
+    click(window, "SpeedButton4");
     EXPECT_EQ(queryTitle, S("日常记事_高级查询"));
     EXPECT_EQ(listed(), (QStringList{S("年初会议"), S("会议纪要")}));
     EXPECT_EQ(noteRows().size(), 4) << "the pending note was dropped";
 
     answerQueries([](TfrmfindZp &zp) { BuilderInput::textCondition(&zp, "主题", "=", S("O'Neil来访")); });
-    click("SpeedButton4");
+    click(window, "SpeedButton4");
     EXPECT_EQ(listed(), QStringList{S("O'Neil来访")});
-    click("SpeedButton5");
+    click(window, "SpeedButton5");
     EXPECT_EQ(listed().size(), 4);
 
     // A cancelled query changes nothing.
     RecordServices::current().fieldQuery = [](const QueryFields &, const QString &) -> std::optional<S> { return {}; };
-    click("SpeedButton4");
+    click(window, "SpeedButton4");
     EXPECT_EQ(listed().size(), 4);
     // The grammar refuses what is no condition.
     EXPECT_THROW(cond::bareCondition(S("[主题]='a'; delete from [记事]"), cond::conditionOptions(Notes::queryFields().all())),
@@ -211,7 +210,7 @@ TEST_P(NotesTest, PrintingOffersTheReportAndItsDesign)
         printed << S("design %1:%2").arg(name).arg(rows.recordCount());
     };
     show();
-    click("SpeedButton1");
+    click(window, "SpeedButton1");
     auto *menu = child<QMenu>(window, "PopupMenu1");
     menu->findChild<QAction *>(S("N1"))->trigger();
     EXPECT_FALSE(window->notes().isEditing());

@@ -56,11 +56,8 @@ private:
 
 class GridTest : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         const struct {
             const char *no;
             const char *name;
@@ -558,11 +555,8 @@ TEST_P(GridTest, FindDialogOpensOnCtrlFAndReportsWhatIsNotThere)
 // list that also takes typed values, a yes/no picked as 是/否, a check box.
 class PickGridTest : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         rs = std::make_unique<RecordSet>(db());
         rs->open(QStringLiteral("select * from [人事档案界面] order by [编号]"));
         grid = std::make_unique<DataGrid>();

@@ -10,11 +10,8 @@ namespace {
 
 class RecordSetSnapshotTest : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         for (const char *no : {"1", "2", "3"})
             db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[所属部门],[操作员]) values (?,'总公司','admin')"),
                       {QString::fromUtf8(no)});

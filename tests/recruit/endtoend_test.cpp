@@ -15,6 +15,7 @@
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scopedrecordservices.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -35,18 +36,15 @@ protected:
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerRecruitPages(*windows);
-        services = RecordServices::current();
         RecordServices::current().pickDepartment = [] { return std::optional<QString>(S("总公司\\生产部")); };
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         windows.reset();
         DataModuleTest::TearDown();
     }
 
     RecordListForm *list(const char *name) { return windows->as<RecordListForm>(S::fromLatin1(name)); }
-    static void press(QWidget *window, const char *name) { window->findChild<QAbstractButton *>(S::fromUtf8(name))->click(); }
     static void choose(RecordEditForm &form, const char *field, const QString &text)
     {
         auto *box = qobject_cast<QComboBox *>(form.fieldWidget(S::fromUtf8(field)));
@@ -69,7 +67,7 @@ protected:
                 if (form.isVisible())
                     form.cancelEdit();
             });
-            press(shown, addButton);
+            click(shown, addButton);
             shown->accept();
         });
         EXPECT_EQ(page->clickEntry(S::fromLatin1(image)), OpenOutcome::Shown) << image;
@@ -77,7 +75,7 @@ protected:
 
     std::unique_ptr<WindowRegistry> windows;
     NavigatorPanel *page = nullptr;
-    RecordServices services;
+    ScopedRecordServices services;
     ScriptedPrompt script;
 };
 KORVAN_ENGINES(RecruitmentEndToEnd);
@@ -89,7 +87,7 @@ TEST_P(RecruitmentEndToEnd, APlanIsApprovedSelectedScreenedAndItsTalentHired)
         S("id")));
     auto *main = windows->as<TfrmMain>(S("TfrmMain"));
     ASSERT_NE(main, nullptr);
-    press(main, "SpeedButton10");
+    click(main, "SpeedButton10");
     ASSERT_EQ(main->dockedPage(), S("TfrmSunZp"));
     page = windows->as<NavigatorPanel>(S("TfrmSunZp"));
 
@@ -98,16 +96,16 @@ TEST_P(RecruitmentEndToEnd, APlanIsApprovedSelectedScreenedAndItsTalentHired)
     whenShown(plans, [&] {
         QTimer::singleShot(0, [&] {
             plans->recordSet().setValue(S("招聘计划"), S("春季招聘"));
-            press(plans->editForm(), "BitBtn1");
+            click(plans->editForm(), "BitBtn1");
         });
-        press(plans, "addButton");
+        click(plans, "addButton");
         QTimer::singleShot(0, [&] {
             RecordEditForm &job = *plans->detailEditForm();
-            press(&job, "招聘部门Button");
+            click(&job, "招聘部门Button");
             plans->detailRows()->setValue(S("招聘岗位"), S("焊工"));
-            press(&job, "BitBtn2");
+            click(&job, "BitBtn2");
         });
-        press(plans, "detailAddButton");
+        click(plans, "detailAddButton");
         plans->accept();
     });
     EXPECT_EQ(page->clickEntry(S("Image10")), OpenOutcome::Shown);
@@ -120,21 +118,21 @@ TEST_P(RecruitmentEndToEnd, APlanIsApprovedSelectedScreenedAndItsTalentHired)
             approval->recordSet().setValue(S("审批人"), S("王经理"));
             choose(*approval->editForm(), "计划状态", S("审批通过"));
             script.answer(Answer::Yes);
-            press(approval->editForm(), "BitBtn1");
+            click(approval->editForm(), "BitBtn1");
         });
-        press(approval, "approveButton");
+        click(approval, "approveButton");
         approval->accept();
     });
     EXPECT_EQ(page->clickEntry(S("Image9")), OpenOutcome::Shown);
     ASSERT_EQ(db().scalar(S("select [计划状态] from [招聘计划]")).toString(), PlanStatus::Approved);
 
     step("Image3", "TfrmZhaopinCx", "addButton", [&](RecordEditForm &form) {
-        press(&form, "allTalentsButton");
+        click(&form, "allTalentsButton");
         choose(form, "招聘计划", S("春季招聘"));
         choose(form, "招聘岗位", S("焊工"));
         choose(form, "初选结果", S("通过"));
         script.answer(Answer::Yes);
-        press(&form, "BitBtn2");
+        click(&form, "BitBtn2");
     });
     ASSERT_EQ(db().scalar(S("select [计划状态] from [招聘计划]")).toString(), PlanStatus::Started);
 
@@ -142,15 +140,15 @@ TEST_P(RecruitmentEndToEnd, APlanIsApprovedSelectedScreenedAndItsTalentHired)
         choose(form, "招聘计划", S("春季招聘"));
         choose(form, "筛选结果", S("通过"));
         script.answer(Answer::Yes);
-        press(&form, "BitBtn2");
+        click(&form, "BitBtn2");
     });
     ASSERT_EQ(db().scalar(S("select [计划状态] from [招聘计划]")).toString(), PlanStatus::Screening);
 
     step("Image12", "TfrmzhaopinLy", "addButton", [&](RecordEditForm &form) {
         choose(form, "招聘计划", S("春季招聘"));
-        press(&form, "所属部门Button");
+        click(&form, "所属部门Button");
         script.answer(Answer::Yes);
-        press(&form, "BitBtn2");
+        click(&form, "BitBtn2");
     });
     EXPECT_EQ(script.last().text, S("保存成功,并已经添加到人事档案中！"));
 

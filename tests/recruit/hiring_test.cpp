@@ -115,8 +115,7 @@ protected:
         box->setText(text);
         Q_EMIT box->textEdited(text);
     }
-    void click(const char *name) { add().findChild<QPushButton *>(S::fromUtf8(name))->click(); }
-    void pickDepartment() { add().findChild<QAbstractButton *>(S("所属部门Button"))->click(); }
+    void pickDepartment() { click(&add(), "所属部门Button"); }
     QString position() { return list->recordSet().value(S("职务")).toString(); }
     // Plan, candidate, department and pay filled in for the first candidate of `plan`.
     void fillIn(const QString &plan)
@@ -149,35 +148,35 @@ TEST_P(HiringTest, AScreenedTalentBecomesEmployeeLyWithTheTalentsColumns)
         EXPECT_EQ(DateText::fromVariant(list->recordSet().value(S("录用日期"))).toString(), S("2024-05-06"));
         // The checks in their order, each writing nothing.
         script.clear();
-        click("BitBtn2");
+        click(&add(), "BitBtn2");
         EXPECT_EQ(script.last().text, S("请选择招聘计划！"));
         choose("招聘计划", S("空计划"));
-        click("BitBtn2");
+        click(&add(), "BitBtn2");
         EXPECT_EQ(script.last().text, S("请选择人才！"));
         choose("招聘计划", S("P"));
         EXPECT_EQ(candidateNames(), QStringList{S("甲")});
         EXPECT_EQ(position(), S("焊工"));
         EXPECT_EQ(add().findChild<QPlainTextEdit *>(S("DBMemo2"))->toPlainText(), S("筛甲"));
         EXPECT_EQ(add().findChild<QPlainTextEdit *>(S("DBMemo1"))->toPlainText(), S("考甲"));
-        click("BitBtn2");
+        click(&add(), "BitBtn2");
         EXPECT_EQ(script.last().text, S("请选择分配部门！"));
         pickDepartment();
         type("基本工资", S("3k"));
-        click("BitBtn2");
+        click(&add(), "BitBtn2");
         EXPECT_EQ(script.last().text, S("【基本工资】必须输入数字！"));
         type("基本工资", S("3000"));
         type("录用日期", S("2024-02-30"));
-        click("BitBtn2");
+        click(&add(), "BitBtn2");
         EXPECT_EQ(script.last().text, S("【录用日期】不是正确的日期！"));
         type("录用日期", S("2024-05-06"));
         script.answer(Answer::No);
-        click("BitBtn2");
+        click(&add(), "BitBtn2");
         EXPECT_EQ(script.last().text, S("是否确定保存当前人才录用信息，并且将人才信息添加到人事档案中？"));
         EXPECT_EQ(script.last().caption, S("确认"));
         EXPECT_EQ(count(S("人事档案")), 0);
         EXPECT_TRUE(add().isVisible());
         script.answer(Answer::Yes);
-        click("BitBtn2");
+        click(&add(), "BitBtn2");
     });
     list->addRecord();
     EXPECT_EQ(script.last().text, S("保存成功,并已经添加到人事档案中！"));
@@ -224,7 +223,7 @@ TEST_P(HiringTest, AHiredTalentIsRefusedFromAnotherPlanAndAfterItsHiringRowIsDel
     QTimer::singleShot(0, [&] {
         fillIn(S("P"));
         script.answer(Answer::Yes);
-        click("BitBtn2");
+        click(&add(), "BitBtn2");
     });
     list->addRecord();
     ASSERT_EQ(count(S("招聘录用")), 1);
@@ -234,12 +233,12 @@ TEST_P(HiringTest, AHiredTalentIsRefusedFromAnotherPlanAndAfterItsHiringRowIsDel
             fillIn(plan);
             EXPECT_EQ(candidateNames(), QStringList{S("甲")}) << plan.toStdString();
             script.answer(Answer::Yes);
-            click("BitBtn2");
+            click(&add(), "BitBtn2");
             EXPECT_EQ(script.last().text, RecruitHiring::kHiredAlready);
             EXPECT_EQ(script.last().caption, S("提示"));
             EXPECT_TRUE(add().isVisible());
             EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
-            click("BitBtn3");
+            click(&add(), "BitBtn3");
         });
         list->addRecord();
         EXPECT_EQ(count(S("人事档案")), 1);
@@ -270,7 +269,7 @@ TEST_P(HiringTest, AFailedHiringRowLeavesNoEmployeeNoStatusAndTheWindowAsItWas)
     QTimer::singleShot(0, [&] {
         fillIn(S("P"));
         script.answer(Answer::Yes);
-        click("BitBtn2");
+        click(&add(), "BitBtn2");
         EXPECT_TRUE(script.last().text.contains(S("拒绝写入"))) << script.last().text.toStdString();
         EXPECT_TRUE(add().isVisible());
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
@@ -280,7 +279,7 @@ TEST_P(HiringTest, AFailedHiringRowLeavesNoEmployeeNoStatusAndTheWindowAsItWas)
         // Once the database takes the row, the same save goes through.
         refusal.lift();
         script.answer(Answer::Yes);
-        click("BitBtn2");
+        click(&add(), "BitBtn2");
     });
     list->addRecord();
     EXPECT_EQ(count(S("人事档案")), 1);
@@ -298,9 +297,9 @@ TEST_P(HiringTest, NoHireWithoutTheFailureBeingUndone)
     QTimer::singleShot(0, [&] {
         fillIn(S("P"));
         script.answer(Answer::Yes);
-        click("BitBtn2");
+        click(&add(), "BitBtn2");
         EXPECT_TRUE(add().isVisible());
-        click("BitBtn3");
+        click(&add(), "BitBtn3");
     });
     list->addRecord();
     EXPECT_EQ(count(S("人事档案")), 0);
@@ -340,7 +339,7 @@ TEST_P(HiringTest, TheCandidatesJobFollowsAndContinueKeepsThePlanUntilNoneIsLeft
         EXPECT_EQ(position(), S("电工")) << "moving overwrites a typed position";
         candidates().first();
         script.answer(Answer::Yes);
-        click("BitBtn1");
+        click(&add(), "BitBtn1");
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert) << "the next row";
         EXPECT_EQ(list->recordSet().value(S("招聘计划")).toString(), S("P"));
         EXPECT_EQ(candidateNames(), QStringList{S("乙")});
@@ -348,10 +347,10 @@ TEST_P(HiringTest, TheCandidatesJobFollowsAndContinueKeepsThePlanUntilNoneIsLeft
         pickDepartment();
         type("基本工资", QString());
         script.answer(Answer::Yes);
-        click("BitBtn1");
+        click(&add(), "BitBtn1");
         EXPECT_TRUE(candidateNames().isEmpty());
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
-        click("BitBtn3");
+        click(&add(), "BitBtn3");
     });
     list->addRecord();
     EXPECT_FALSE(list->recordSet().isEditing());

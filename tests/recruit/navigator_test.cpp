@@ -12,6 +12,7 @@
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scopedrecordservices.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -70,7 +71,6 @@ protected:
         signInToProduction();
         windows = std::make_unique<WindowRegistry>(dm);
         registerRecruitPages(*windows);
-        services = RecordServices::current();
         page = windows->as<NavigatorPanel>(S("TfrmSunZp"));
         ASSERT_NE(page, nullptr);
         // One row in every recruitment table, so a list shows what it was given.
@@ -81,7 +81,6 @@ protected:
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         windows.reset();
         DataModuleTest::TearDown();
     }
@@ -89,7 +88,7 @@ protected:
 
     std::unique_ptr<WindowRegistry> windows;
     NavigatorPanel *page = nullptr;
-    RecordServices services;
+    ScopedRecordServices services;
     ScriptedPrompt script;
 };
 KORVAN_ENGINES(RecruitNavigatorTest);

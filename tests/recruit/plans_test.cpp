@@ -14,6 +14,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/widgets.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -63,8 +64,6 @@ protected:
     RecordEditForm &jobEdit() { return *list->detailEditForm(); }
     QToolButton *button(const char *name) { return list->findChild<QToolButton *>(S::fromUtf8(name)); }
     template <typename W> W *planBox(const char *name) { return planEdit().findChild<W *>(S::fromUtf8(name)); }
-    void clickPlan(const char *name) { planEdit().findChild<QPushButton *>(S::fromUtf8(name))->click(); }
-    void clickJob(const char *name) { jobEdit().findChild<QPushButton *>(S::fromUtf8(name))->click(); }
     int count(const QString &table) { return db().scalar(S("select count(*) from [%1]").arg(table)).toInt(); }
     QVariant planValue(const QString &name, const QString &column)
     {
@@ -90,18 +89,18 @@ TEST_P(PlansTest, AddingAPlanChecksItsBoxesAndPutsItUpForApproval)
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(planEdit().windowTitle(), S("添加招聘计划"));
         EXPECT_EQ(planBox<QLineEdit>("开始日期")->toolTip(), S("单击更换日期输入方法"));
-        clickPlan("BitBtn1");
+        click(&planEdit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("计划名称必须填写！"));
         EXPECT_TRUE(planEdit().isVisible());
         list->recordSet().setValue(S("招聘计划"), S("春季招聘"));
         planBox<QLineEdit>("招聘人数")->setText(S("3x"));
-        clickPlan("BitBtn1");
+        click(&planEdit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("【招聘人数】必须输入数字！"));
         EXPECT_EQ(count(S("招聘计划")), 0);
         EXPECT_TRUE(planEdit().isVisible());
         planBox<QLineEdit>("招聘人数")->setText(S("1"));
         list->recordSet().setValue(S("招聘人数"), 1);
-        clickPlan("BitBtn1");
+        click(&planEdit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("保存成功！"));
     });
     button("addButton")->click();
@@ -119,7 +118,7 @@ TEST_P(PlansTest, AddingAPlanChecksItsBoxesAndPutsItUpForApproval)
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(planEdit().windowTitle(), S("修改招聘计划"));
         list->recordSet().setValue(S("计划编号"), S("J7"));
-        clickPlan("BitBtn1");
+        click(&planEdit(), "BitBtn1");
     });
     button("editButton")->click();
     EXPECT_EQ(planValue(S("春季招聘"), S("计划状态")).toString(), S("审批未通过"));
@@ -180,11 +179,11 @@ TEST_P(PlansTest, ATakenNameIsRefusedOnAddingAndRenaming)
     openAll();
     QTimer::singleShot(0, [&] {
         list->recordSet().setValue(S("招聘计划"), S("春季招聘"));
-        clickPlan("BitBtn1");
+        click(&planEdit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("招聘计划名称已经存在！"));
         list->recordSet().setValue(S("招聘计划"), S("O'Neil计划"));
         list->recordSet().setValue(S("计划编号"), S("J3"));
-        clickPlan("BitBtn1");
+        click(&planEdit(), "BitBtn1");
     });
     button("addButton")->click();
     EXPECT_EQ(count(S("招聘计划")), 3);
@@ -194,12 +193,12 @@ TEST_P(PlansTest, ATakenNameIsRefusedOnAddingAndRenaming)
     ASSERT_EQ(list->recordSet().value(S("招聘计划")).toString(), S("秋季招聘"));
     QTimer::singleShot(0, [&] {
         list->recordSet().setValue(S("招聘计划"), S("春季招聘"));
-        clickPlan("BitBtn1");
+        click(&planEdit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("招聘计划名称已经存在！"));
         EXPECT_TRUE(planEdit().isVisible());
         // Saving the plan under its own name is no clash.
         list->recordSet().setValue(S("招聘计划"), S("秋季招聘"));
-        clickPlan("BitBtn1");
+        click(&planEdit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("保存成功！"));
     });
     button("editButton")->click();
@@ -224,22 +223,22 @@ TEST_P(PlansTest, TheJobWindowChecksAndContinuesWithTheDepartment)
     openAll();
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(jobEdit().windowTitle(), S("添加招聘信息"));
-        clickJob("BitBtn1");
+        click(&jobEdit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("请选择招聘部门！"));
         jobEdit().findChild<QPushButton *>(S("招聘部门Button"))->click();
         EXPECT_TRUE(jobEdit().findChild<QLineEdit *>(S("招聘部门"))->isReadOnly());
-        clickJob("BitBtn1");
+        click(&jobEdit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("请选择招聘岗位！"));
         list->detailRows()->setValue(S("招聘岗位"), S("工人"));
         list->detailRows()->setValue(S("招聘人数"), 3);
-        clickJob("BitBtn1");
+        click(&jobEdit(), "BitBtn1");
         RecordSet &jobs = *list->detailRows();
         EXPECT_EQ(jobs.state(), RecordSet::State::Insert);
         EXPECT_EQ(jobs.value(S("招聘部门")).toString(), S("总公司\\生产部"));
         EXPECT_EQ(jobs.value(S("招聘人数")).toInt(), 1);
         EXPECT_EQ(jobs.value(S("用工日期")).toString(), S("2026-03-02"));
         jobs.setValue(S("招聘岗位"), S("组长"));
-        clickJob("BitBtn2");
+        click(&jobEdit(), "BitBtn2");
         EXPECT_EQ(script.last().text, S("保存成功！"));
     });
     button("detailAddButton")->click();

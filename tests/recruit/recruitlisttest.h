@@ -5,6 +5,7 @@
 #include "frame/records/recordservices.h"
 #include "frame/shell/shellcontext.h"
 #include "recruit/navigator.h"
+#include "support/scopedrecordservices.h"
 
 #include <memory>
 
@@ -23,7 +24,6 @@ protected:
         signInToProduction();
         windows = std::make_unique<WindowRegistry>(dm);
         registerWindows(*windows);
-        services = RecordServices::current();
         setServices(RecordServices::current());
         list = windows->as<RecordListForm>(m_window);
         ASSERT_NE(list, nullptr);
@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         if (list && list->isVisible())
             list->hide();
         windows.reset();
@@ -45,7 +44,7 @@ protected:
 
     std::unique_ptr<WindowRegistry> windows;
     RecordListForm *list = nullptr;
-    RecordServices services;
+    ScopedRecordServices services;
 
 private:
     QString m_window;

@@ -88,7 +88,6 @@ protected:
         box->setCurrentIndex(index);
         Q_EMIT box->activated(index);
     }
-    void click(RecordEditForm &form, const char *name) { form.findChild<QPushButton *>(S::fromUtf8(name))->click(); }
 
     ScriptedPrompt script;
 };
@@ -108,21 +107,21 @@ TEST_P(ScreeningTest, APlanOffersItsPassedRowsNotYetScreenedAndContinueKeepsIt)
         EXPECT_EQ(add().windowTitle(), S("招聘筛选"));
         EXPECT_TRUE(candidateNames().isEmpty());
         script.clear();
-        click(add(), "BitBtn1");
+        click(&add(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("请选择招聘计划！"));
         choose(add(), "招聘计划", S("O'Neil计划"));
         EXPECT_EQ(candidateNames(), (QStringList{S("甲"), S("乙")}));
-        click(add(), "BitBtn1");
+        click(&add(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("请选择筛选结果！"));
         EXPECT_EQ(add().focusWidget(), add().fieldWidget(S("筛选结果")));
         choose(add(), "筛选结果", S("通过"));
         EXPECT_EQ(add().findChild<QPlainTextEdit *>(S("DBMemo2"))->toPlainText(), S("好甲"));
         script.answer(Answer::Yes);
-        click(add(), "BitBtn1");
+        click(&add(), "BitBtn1");
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert) << "the next row";
         EXPECT_EQ(list->recordSet().value(S("招聘计划")).toString(), S("O'Neil计划"));
         EXPECT_EQ(candidateNames(), (QStringList{S("乙")})) << "the screened row is no longer offered";
-        click(add(), "BitBtn3");
+        click(&add(), "BitBtn3");
     });
     list->addRecord();
     EXPECT_EQ(status(S("O'Neil计划")), PlanStatus::Screening);
@@ -144,7 +143,7 @@ TEST_P(ScreeningTest, APlanOffersItsPassedRowsNotYetScreenedAndContinueKeepsIt)
     QTimer::singleShot(0, [&] {
         choose(add(), "招聘计划", S("O'Neil计划"));
         EXPECT_EQ(candidateNames(), (QStringList{S("甲"), S("乙")}));
-        click(add(), "BitBtn3");
+        click(&add(), "BitBtn3");
     });
     list->addRecord();
 }
@@ -159,11 +158,11 @@ TEST_P(ScreeningTest, AFailedPostLeavesTheStatusNoRowAndTheWindowAsItWas)
         choose(add(), "招聘计划", S("春季招聘"));
         choose(add(), "筛选结果", S("通过"));
         script.answer(Answer::Yes);
-        click(add(), "BitBtn2");
+        click(&add(), "BitBtn2");
         EXPECT_TRUE(add().isVisible());
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
         EXPECT_EQ(candidateNames(), (QStringList{S("甲")}));
-        click(add(), "BitBtn3");
+        click(&add(), "BitBtn3");
     });
     list->addRecord();
     EXPECT_EQ(count(S("招聘筛选")), 0);
@@ -190,15 +189,15 @@ TEST_P(ScreeningTest, TheEditWindowKeepsCxidAndStatusesAndShowsTheTalent)
             shownPhoto = picture && !picture->pixmap().isNull();
             detail->reject();
         });
-        click(modify(), "talentButton");
+        click(&modify(), "talentButton");
         choose(modify(), "招聘计划", S("秋季招聘"));
         qobject_cast<QComboBox *>(modify().fieldWidget(S("招聘岗位")))->setEditText({});
         script.clear();
-        click(modify(), "BitBtn1");
+        click(&modify(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("请选择招聘岗位！"));
         qobject_cast<QComboBox *>(modify().fieldWidget(S("招聘岗位")))->setEditText(S("电工"));
         script.answer(Answer::Yes);
-        click(modify(), "BitBtn1");
+        click(&modify(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("保存成功！"));
     });
     list->editRecord();

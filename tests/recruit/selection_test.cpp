@@ -92,7 +92,6 @@ protected:
         box->setCurrentIndex(index);
         Q_EMIT box->activated(index);
     }
-    void click(const char *name) { edit().findChild<QPushButton *>(S::fromUtf8(name))->click(); }
     RecordSet &talents() { return *edit().ownRows(RecruitSelection::kTalents); }
     // The talent list holding the talent of that name, it current.
     void pickTalent(const QString &name)
@@ -140,7 +139,7 @@ TEST_P(SelectionTest, TheSaveChecksInOrderAndNoWritesNothing)
                 pickTalent(S::fromUtf8(c.talent));
             if (!*c.message)
                 script.answer(Answer::No);
-            click("BitBtn2");
+            click(&edit(), "BitBtn2");
             ASSERT_FALSE(script.shown().isEmpty());
             if (*c.message) {
                 EXPECT_EQ(script.last().text, S::fromUtf8(c.message));
@@ -155,7 +154,7 @@ TEST_P(SelectionTest, TheSaveChecksInOrderAndNoWritesNothing)
             }
             EXPECT_TRUE(edit().isVisible()) << "the window stays";
             EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
-            click("BitBtn3");
+            click(&edit(), "BitBtn3");
         });
         list->addRecord();
     }
@@ -186,7 +185,7 @@ TEST_P(SelectionTest, ThePlanBoxOffersThreeStatusesAndTheTreeFourWithTheirJobs)
         choose("招聘计划", S("计划开始招聘"));
         ASSERT_EQ(combo("招聘岗位")->count(), 1);
         EXPECT_EQ(combo("招聘岗位")->itemText(0), S("岗位开始招聘"));
-        click("BitBtn3");
+        click(&edit(), "BitBtn3");
     });
     list->addRecord();
 }
@@ -198,13 +197,13 @@ TEST_P(SelectionTest, ANewRowStartsThePlanAndCopiesTheTalentAnEditChangesNoStatu
     openAll();
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(talents().recordCount(), 0) << "a new row starts with an empty talent list";
-        click("allTalentsButton");
+        click(&edit(), "allTalentsButton");
         ASSERT_EQ(talents().recordCount(), 1);
         choose("招聘计划", S("O'Neil计划"));
         choose("招聘岗位", S("焊工"));
         choose("初选结果", S("通过"));
         script.answer(Answer::Yes);
-        click("BitBtn2");
+        click(&edit(), "BitBtn2");
         EXPECT_EQ(script.last().text, S("保存成功！"));
     });
     list->addRecord();
@@ -225,7 +224,7 @@ TEST_P(SelectionTest, ANewRowStartsThePlanAndCopiesTheTalentAnEditChangesNoStatu
         EXPECT_FALSE(edit().navigation()->isEnabled());
         EXPECT_EQ(talents().value(S("姓名")).toString(), S("甲二")) << "the row's talent";
         script.answer(Answer::Yes);
-        click("BitBtn2");
+        click(&edit(), "BitBtn2");
     });
     list->editRecord();
     EXPECT_EQ(status(S("O'Neil计划")), PlanStatus::Screening);
@@ -244,13 +243,13 @@ TEST_P(SelectionTest, ContinueKeepsPlanAndJobForAFreshRowWithThePanelEnabled)
     QTimer::singleShot(0, [&] {
         choose("初选结果", S("未通过"));
         script.answer(Answer::Yes);
-        click("BitBtn1");
+        click(&edit(), "BitBtn1");
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert) << "a fresh row";
         EXPECT_EQ(list->recordSet().value(S("招聘计划")).toString(), S("春季招聘"));
         EXPECT_EQ(list->recordSet().value(S("招聘岗位")).toString(), S("焊工"));
         EXPECT_TRUE(edit().findChild<QPushButton *>(S("allTalentsButton"))->isEnabled());
         EXPECT_TRUE(edit().navigation()->isEnabled());
-        click("BitBtn3");
+        click(&edit(), "BitBtn3");
     });
     list->editRecord();
     EXPECT_EQ(count(S("招聘初选")), 1);
@@ -270,11 +269,11 @@ TEST_P(SelectionTest, AFailedPostLeavesTheStatusNoRowAndTheWindowAsItWas)
         choose("初选结果", S("通过"));
         pickTalent(S("甲"));
         script.answer(Answer::Yes);
-        click("BitBtn2");
+        click(&edit(), "BitBtn2");
         EXPECT_TRUE(edit().isVisible());
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
         EXPECT_EQ(combo("招聘计划")->currentText(), S("春季招聘"));
-        click("BitBtn3");
+        click(&edit(), "BitBtn3");
     });
     list->addRecord();
     EXPECT_EQ(count(S("招聘初选")), 0);
@@ -331,17 +330,17 @@ TEST_P(SelectionTest, ANullStatusTalentIsFoundByTheQueryRightsAndTheNavigator)
     };
     openAll();
     QTimer::singleShot(0, [&] {
-        click("allTalentsButton");
+        click(&edit(), "allTalentsButton");
         ASSERT_EQ(talents().recordCount(), 1);
         EXPECT_EQ(talents().value(S("姓名")).toString(), S("乙"));
-        click("findTalentButton");
+        click(&edit(), "findTalentButton");
         ASSERT_EQ(talents().recordCount(), 1);
         EXPECT_EQ(talents().value(S("姓名")).toString(), S("甲"));
         choose("招聘计划", S("春季招聘"));
         choose("招聘岗位", S("焊工"));
         choose("初选结果", S("通过"));
         script.answer(Answer::Yes);
-        click("BitBtn2");
+        click(&edit(), "BitBtn2");
     });
     list->addRecord();
     EXPECT_EQ(db().scalar(S("select [姓名] from [招聘初选]")).toString(), S("甲"));

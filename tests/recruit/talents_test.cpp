@@ -99,7 +99,6 @@ protected:
     void openAll() { list->openList(S("select * from [人才储备] order by [id]")); }
     RecordEditForm &talentWindow() { return *list->editForm(); }
     QToolButton *button(const char *name) { return list->findChild<QToolButton *>(S::fromUtf8(name)); }
-    void click(const char *name) { child<QPushButton>(&talentWindow(), name)->click(); }
     QLineEdit *line(const char *field) { return talentWindow().findChild<QLineEdit *>(S::fromUtf8(field)); }
     int count(const QString &table) { return db().scalar(S("select count(*) from [%1]").arg(table)).toInt(); }
     QStringList names()
@@ -151,21 +150,21 @@ TEST_P(TalentsTest, SavingKeepsTheWindowOnTheTalentAndContinuingStartsAFreshOne)
     openAll();
     whenShown(&talentWindow(), [&] {
         EXPECT_EQ(talentWindow().windowTitle(), S("添加人才信息"));
-        click("saveButton");
+        click(&talentWindow(), "saveButton");
         EXPECT_EQ(script.last().text, S("姓名必须填写！"));
         EXPECT_EQ(count(S("人才储备")), 0);
         typeInto(line("姓名"), S("张三"));
         typeInto(line("期待工资"), S("5k"));
-        click("saveButton");
+        click(&talentWindow(), "saveButton");
         EXPECT_EQ(script.last().text, S("【期待工资】必须输入数字！"));
         EXPECT_EQ(count(S("人才储备")), 0);
         typeInto(line("期待工资"), S("5000"));
         typeInto(line("出生日期"), S("1990-02-30"));
-        click("saveButton");
+        click(&talentWindow(), "saveButton");
         EXPECT_EQ(script.last().text, S("【出生日期】不是正确的日期！"));
         EXPECT_EQ(count(S("人才储备")), 0);
         typeInto(line("出生日期"), S("1990-02-03"));
-        click("saveButton");
+        click(&talentWindow(), "saveButton");
         EXPECT_EQ(script.last().text, S("保存成功！"));
         EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
         EXPECT_TRUE(talentWindow().isVisible()) << "the window stays on the saved talent";
@@ -174,14 +173,14 @@ TEST_P(TalentsTest, SavingKeepsTheWindowOnTheTalentAndContinuingStartsAFreshOne)
 
         // 保存并继续 on a stored talent only starts the next one.
         script.clear();
-        click("BitBtn1");
+        click(&talentWindow(), "BitBtn1");
         EXPECT_TRUE(script.shown().isEmpty());
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
         EXPECT_EQ(line("姓名")->text(), S());
         EXPECT_EQ(line("登记日期")->text(), S("2026-03-02"));
         EXPECT_EQ(talentWindow().findChild<QComboBox *>(S("状态"))->currentText(), S("待聘"));
         EXPECT_EQ(talentWindow().pictureBox(S("Image"))->text(), S("此处为照片"));
-        click("BitBtn3");
+        click(&talentWindow(), "BitBtn3");
     });
     button("addButton")->click();
     EXPECT_FALSE(talentWindow().isVisible());
@@ -199,19 +198,19 @@ TEST_P(TalentsTest, ContinuingAfterTypingSavesAndAFailedSaveKeepsTheRowPending)
     openAll();
     whenShown(&talentWindow(), [&] {
         typeInto(line("姓名"), S("李四"));
-        click("BitBtn1");
+        click(&talentWindow(), "BitBtn1");
         EXPECT_TRUE(script.shown().isEmpty()) << "保存并继续 says nothing";
         EXPECT_EQ(count(S("人才储备")), 1);
         typeInto(line("姓名"), S("王五"));
         // The database refuses the row: its message, the row still pending.
         db().execRaw(S("drop table \"招聘初选\""));
         db().execRaw(S("alter table \"人才储备\" rename to \"人才储备x\""));
-        click("saveButton");
+        click(&talentWindow(), "saveButton");
         EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
         EXPECT_EQ(line("姓名")->text(), S("王五"));
         db().execRaw(S("alter table \"人才储备x\" rename to \"人才储备\""));
-        click("BitBtn3");
+        click(&talentWindow(), "BitBtn3");
     });
     button("addButton")->click();
     EXPECT_EQ(count(S("人才储备")), 1);
@@ -232,31 +231,31 @@ TEST_P(TalentsTest, TheNavigationButtonsWalkTheTalentsAndCheckAnEditedOneFirst)
         for (int i = 0; i < plans->count(); ++i)
             items << plans->itemText(i);
         EXPECT_EQ(items, (QStringList{S("春招"), S("秋招")})) << "every plan, whatever its status";
-        click("priorButton");
+        click(&talentWindow(), "priorButton");
         EXPECT_EQ(line("姓名")->text(), S("甲")) << "nothing before the first";
-        click("nextButton");
+        click(&talentWindow(), "nextButton");
         EXPECT_EQ(line("姓名")->text(), S("乙"));
         typeInto(line("姓名"), S("  "));
-        click("nextButton");
+        click(&talentWindow(), "nextButton");
         EXPECT_EQ(script.last().text, S("姓名必须填写！"));
         EXPECT_EQ(list->recordSet().recNo(), 2) << "a blank name keeps the row";
         typeInto(line("姓名"), S("乙二"));
-        click("lastButton");
+        click(&talentWindow(), "lastButton");
         EXPECT_EQ(line("姓名")->text(), S("丙"));
         EXPECT_EQ(db().scalar(S("select count(*) from [人才储备] where [姓名]='乙二'")).toInt(), 1)
             << "the edited talent is stored before the move";
-        click("nextButton");
-        click("lastButton");
+        click(&talentWindow(), "nextButton");
+        click(&talentWindow(), "lastButton");
         EXPECT_EQ(list->recordSet().recNo(), 3) << "nothing after the last";
-        click("firstButton");
+        click(&talentWindow(), "firstButton");
         EXPECT_EQ(line("姓名")->text(), S("甲"));
         // A new row pending: no move.
-        click("BitBtn1");
+        click(&talentWindow(), "BitBtn1");
         ASSERT_EQ(list->recordSet().state(), RecordSet::State::Insert);
-        click("firstButton");
-        click("lastButton");
+        click(&talentWindow(), "firstButton");
+        click(&talentWindow(), "lastButton");
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
-        click("BitBtn3");
+        click(&talentWindow(), "BitBtn3");
     });
     EXPECT_EQ(count(S("人才储备")), 3);
 }
@@ -277,9 +276,9 @@ TEST_P(TalentsTest, PhotosAreJpegFilesStoredAsTheyAreAndNonePicturesShowEmpty)
 
     editCurrent([&] {
         script.answerText(folder.path(S("photo/a.jpg")));
-        click("choosePhotoButton");
+        click(&talentWindow(), "choosePhotoButton");
         EXPECT_EQ(script.last().folder, folder.path(S("photo")));
-        click("saveButton");
+        click(&talentWindow(), "saveButton");
     });
     EXPECT_EQ(storedPhoto(id), red) << "the file's own bytes";
     EXPECT_FALSE(Jpeg::decode(storedPhoto(id)).isNull());
@@ -288,16 +287,16 @@ TEST_P(TalentsTest, PhotosAreJpegFilesStoredAsTheyAreAndNonePicturesShowEmpty)
 
     editCurrent([&] {
         script.answerText(folder.path(S("photo/b.jpg")));
-        click("choosePhotoButton");
+        click(&talentWindow(), "choosePhotoButton");
         EXPECT_EQ(script.last().text, S("照片格式不对！"));
-        click("saveButton");
+        click(&talentWindow(), "saveButton");
     });
     EXPECT_EQ(storedPhoto(id), red) << "a PNG named .jpg leaves the photo";
 
     editCurrent([&] {
-        click("clearPhotoButton");
+        click(&talentWindow(), "clearPhotoButton");
         EXPECT_EQ(talentWindow().pictureBox(S("Image"))->text(), S("此处为照片"));
-        click("saveButton");
+        click(&talentWindow(), "saveButton");
     });
     EXPECT_TRUE(db().scalar(S("select [Image] from [人才储备] where [id]=?"), {id}).isNull());
     EXPECT_EQ(photoText(), S("没有照片"));
@@ -312,9 +311,9 @@ TEST_P(TalentsTest, PhotosAreJpegFilesStoredAsTheyAreAndNonePicturesShowEmpty)
         EXPECT_EQ(talentWindow().pictureBox(S("Image"))->text(), S("此处为照片"));
         bool viewerShown = false;
         whenShown(viewer, [&] { viewerShown = true; });
-        click("zoomPhotoButton");
+        click(&talentWindow(), "zoomPhotoButton");
         EXPECT_TRUE(viewerShown);
-        click("BitBtn3");
+        click(&talentWindow(), "BitBtn3");
     });
     EXPECT_TRUE(script.shown().isEmpty());
 }
@@ -324,7 +323,7 @@ TEST_P(TalentsTest, ACameraShotLandsInTheCurrentTalent)
     const int id = addTalent(S("张三"));
     openAll();
     editCurrent([&] {
-        click("cameraButton");
+        click(&talentWindow(), "cameraButton");
         auto *camera = windows->as<TfrmZhaoxiang>(S("TfrmZhaoxiang"));
         ASSERT_TRUE(camera->isVisible()) << "shown without blocking";
         EXPECT_EQ(camera->pos(), QPoint(0, 0));
@@ -333,8 +332,8 @@ TEST_P(TalentsTest, ACameraShotLandsInTheCurrentTalent)
         camera->SpeedButton1Click();
         camera->SpeedButton8Click();
         EXPECT_TRUE(QFile::exists(folder.path(S("photo/张三.jpg"))));
-        click("saveButton");
-        click("BitBtn3");
+        click(&talentWindow(), "saveButton");
+        click(&talentWindow(), "BitBtn3");
         EXPECT_FALSE(camera->isVisible()) << "closing the talent window closes the camera";
     });
     EXPECT_FALSE(Jpeg::decode(storedPhoto(id)).isNull());
@@ -400,7 +399,7 @@ TEST_P(TalentsTest, TheHistoryAndTheNameStripFollowTheCurrentTalent)
     whenShown(&talentWindow(), [&] {
         EXPECT_FALSE(list->detailPageRows(0)->isOpen()) << "closed while adding";
         EXPECT_EQ(strip->text(), S());
-        click("BitBtn3");
+        click(&talentWindow(), "BitBtn3");
     });
     button("addButton")->click();
 
@@ -447,10 +446,10 @@ TEST_P(TalentsTest, QueryPrintAndImportWorkOnTheWholePool)
 
     // 打印人才 prints the talent shown, never a new row.
     editCurrent([&] {
-        click("printTalentButton");
-        click("BitBtn1");
-        click("printTalentButton");
-        click("BitBtn3");
+        click(&talentWindow(), "printTalentButton");
+        click(&talentWindow(), "BitBtn1");
+        click(&talentWindow(), "printTalentButton");
+        click(&talentWindow(), "BitBtn3");
     });
     EXPECT_EQ(printed, (QStringList{S("zhaopinRc"), S("zhaopinRcDq")}));
     EXPECT_EQ(printedNames.last(), S("甲"));

@@ -9,6 +9,7 @@
 #include "frame/records/recordservices.h"
 #include "frame/shell/modules.h"
 #include "platform/ui/datagrid.h"
+#include "support/scopedrecordservices.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,7 +25,6 @@ protected:
     {
         SalarySetup::prepare();
         dm.op.rightGzSet = true;
-        services = RecordServices::current();
         const int root = rootDepartmentId(db());
         const int production = insertDepartment(db(), root, S("生产部"), 1);
         insertDepartment(db(), production, S("一组"), 1);
@@ -37,11 +37,6 @@ protected:
                     "('A004','王五','总公司\\销售部','女',null),"
                     "('A005','O''Neil','总公司\\销售部','男',null)"));
         list = windows->as<RecordListForm>(S("TfrmSetygZh"));
-    }
-    void TearDown() override
-    {
-        RecordServices::current() = services;
-        SalarySetup::TearDown();
     }
 
     // Opens the window from its entry, as the salary page does, and runs
@@ -79,7 +74,7 @@ protected:
     void runItem(const char *name) { list->findChild<QAction *>(S::fromLatin1(name))->trigger(); }
 
     RecordListForm *list = nullptr;
-    RecordServices services;
+    ScopedRecordServices services;
 };
 KORVAN_ENGINES(AccountWindows);
 

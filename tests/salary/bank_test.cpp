@@ -51,13 +51,8 @@ protected:
                   {S("生产人员"), month, number, name, dep, S("110101199001011234"), account, 1, pay});
     }
     TfrmBank *window() { return open<TfrmBank>("TfrmBank"); }
-    template <typename T>
-    static T *child(QWidget *w, const QString &name)
-    {
-        return w->findChild<T *>(name);
-    }
-    static QComboBox *combo(QWidget *w, int n) { return child<QComboBox>(w, S("ComboBox%1").arg(n)); }
-    static QLineEdit *edit(QWidget *w, int n) { return child<QLineEdit>(w, S("Edit%1").arg(n)); }
+    static QComboBox *combo(QWidget *w, int n) { return child<QComboBox>(w, S("ComboBox%1").arg(n).toUtf8().constData()); }
+    static QLineEdit *edit(QWidget *w, int n) { return child<QLineEdit>(w, S("Edit%1").arg(n).toUtf8().constData()); }
     // Chooses `text` from a drop-down list as the operator does.
     static void choose(QComboBox *box, const S &text)
     {
@@ -80,7 +75,7 @@ protected:
         type(combo(w, 10), S("|"));
         edit(w, 2)->setText(S("2"));
         edit(w, 3)->setText(S("#"));
-        child<QCheckBox>(w, S("CheckBox1"))->setChecked(true);
+        child<QCheckBox>(w, "CheckBox1")->setChecked(true);
     }
     // 导出到文本 (or another export button) into a new file; the file's
     // bytes, or nothing when no file was written.
@@ -118,7 +113,7 @@ TEST_P(BankPayroll, TheWindowStartsEmptyAndKeepsDecimalsEndAndTitlesBetweenOpeni
     EXPECT_EQ(combo(w, 9)->currentText(), S("代发金额"));
     EXPECT_EQ(edit(w, 2)->text(), S("2"));
     EXPECT_EQ(edit(w, 3)->text(), S());
-    EXPECT_TRUE(child<QCheckBox>(w, S("CheckBox1"))->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(w, "CheckBox1")->isChecked());
     EXPECT_EQ(combo(w, 4)->itemText(5), S("银行账号"));
     EXPECT_EQ(combo(w, 10)->itemText(2), S(" "));
 
@@ -131,7 +126,7 @@ TEST_P(BankPayroll, TheWindowStartsEmptyAndKeepsDecimalsEndAndTitlesBetweenOpeni
     fillBoxes(w);
     edit(w, 1)->setText(S("某公司"));
     edit(w, 2)->setText(S("3"));
-    child<QCheckBox>(w, S("CheckBox1"))->setChecked(false);
+    child<QCheckBox>(w, "CheckBox1")->setChecked(false);
     click(w, "SpeedButton1");
     EXPECT_TRUE(w->list().isOpen());
     // Another choice closes the list.
@@ -149,7 +144,7 @@ TEST_P(BankPayroll, TheWindowStartsEmptyAndKeepsDecimalsEndAndTitlesBetweenOpeni
     EXPECT_EQ(combo(w, 10)->currentText(), S());
     EXPECT_EQ(edit(w, 2)->text(), S("3"));
     EXPECT_EQ(edit(w, 3)->text(), S("#"));
-    EXPECT_FALSE(child<QCheckBox>(w, S("CheckBox1"))->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(w, "CheckBox1")->isChecked());
 }
 
 // The file a bank reads, byte for byte; the grid shows the same lines in

@@ -37,9 +37,8 @@ struct BracketDef {
 
 class SalaryCalc : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
         db().exec(S("delete from [个人所得税]"));
     }
     void insertItems(const S &set, QList<ItemDef> items)

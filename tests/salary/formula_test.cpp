@@ -17,9 +17,8 @@ const S kMonth = S("2024-05");
 
 class SalaryFormulas : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
         const QStringList items{S("基本工资"), S("绩效奖金"), S("事假扣款"), S("医疗保险"), S("应发合计"), S("个人所得税"), S("实发工资")};
         for (int i = 0; i < items.size(); ++i)
             db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数]) values (?,?,?,2)"), {kSet, i + 1, items.at(i)});

@@ -92,7 +92,6 @@ protected:
         });
         openSalaryMonth(windows->context(), S("生产人员"), S("2024-06"));
     }
-    void press(const char *button) { sheet->findChild<QToolButton *>(S::fromLatin1(button))->click(); }
     // Items 1 .. 17 of an employee's row, as text.
     S items(const char *number)
     {
@@ -117,7 +116,7 @@ TEST_P(SalaryInterfaceData, EveryInterfaceItemIsFilledFromItsSourceForTheSetsMon
         const int index = sheet->monthCombo()->findText(S("2024-06"));
         sheet->monthCombo()->setCurrentIndex(index);
         script.answer(Prompt::Answer::Yes);
-        press("SpeedButton10");
+        click(sheet, "SpeedButton10");
         EXPECT_EQ(script.texts(), (QStringList{S("是否确定取得【2024-06】工资接口数据？"), S("操作完毕！")}));
         EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     });
@@ -157,7 +156,7 @@ TEST_P(SalaryInterfaceData, ARefusalOrAFailureMidwayLeavesTheMonthAsItWas)
     const QStringList before = tableRows(db(), S("工资管理"), {S("员工编号"), S("工资1"), S("工资2"), S("工资3")}, S("order by [编号]"));
     withSheet([this, &before] {
         sheet->monthCombo()->setCurrentIndex(-1);
-        press("SpeedButton10");
+        click(sheet, "SpeedButton10");
         EXPECT_EQ(script.texts(), QStringList{S("请选择工资月份！")});
         sheet->monthCombo()->setCurrentIndex(sheet->monthCombo()->findText(S("2024-06")));
 
@@ -166,7 +165,7 @@ TEST_P(SalaryInterfaceData, ARefusalOrAFailureMidwayLeavesTheMonthAsItWas)
             DbRefusal refusal(db(), S("工资管理"), S("update"), S("new.\"工资3\" = 35"), S("罚款被拒绝"));
             script.clear();
             script.answer(Prompt::Answer::Yes);
-            press("SpeedButton10");
+            click(sheet, "SpeedButton10");
             ASSERT_EQ(script.shown().size(), 2);
             EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
             EXPECT_TRUE(script.last().text.contains(S("罚款被拒绝")));
@@ -178,13 +177,13 @@ TEST_P(SalaryInterfaceData, ARefusalOrAFailureMidwayLeavesTheMonthAsItWas)
         // Locked since the sheet was shown.
         SalaryMonths::table(S("生产人员")).setLocked(db(), S("2024-06"), true);
         script.clear();
-        press("SpeedButton10");
+        click(sheet, "SpeedButton10");
         EXPECT_EQ(script.texts(), QStringList{S("当前月份工资已经锁定！")});
         // No answer: nothing.
         SalaryMonths::table(S("生产人员")).setLocked(db(), S("2024-06"), false);
         script.clear();
         script.answer(Prompt::Answer::No);
-        press("SpeedButton10");
+        click(sheet, "SpeedButton10");
         EXPECT_EQ(script.shown().size(), 1);
     });
     EXPECT_EQ(tableRows(db(), S("工资管理"), {S("员工编号"), S("工资1"), S("工资2"), S("工资3")}, S("order by [编号]")), before);

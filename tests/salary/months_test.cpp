@@ -16,6 +16,7 @@
 #include "salary/setup/salarymonths.h"
 #include "salary/setup/setchooser.h"
 #include "salary/setup/setmembers.h"
+#include "support/scopedrecordservices.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,7 +39,6 @@ protected:
                         "values (?,?,'总公司\\生产部','工人','技师','钳工','一级',?,?)"),
                       {S::fromLatin1(no), S::fromUtf8(name), S("11010119900101") + S::fromLatin1(no), S::fromLatin1(bank)});
         insertSet(S("生产人员"));
-        services = RecordServices::current();
         RecordServices &s = RecordServices::current();
         s.pickEmployees = [this] { return pickAccepted; };
         s.printReport = [this](RecordSet &rows, const S &name, const DataGrid *, const S &) {
@@ -47,11 +47,6 @@ protected:
         s.designReport = [this](RecordSet &rows, const S &name, const DataGrid *, const S &) {
             printed << S("design %1:%2").arg(name).arg(rows.isOpen() ? rows.recordCount() : -1);
         };
-    }
-    void TearDown() override
-    {
-        RecordServices::current() = services;
-        SalarySetup::TearDown();
     }
     void pick(const QStringList &numbers)
     {
@@ -76,7 +71,7 @@ protected:
         db().exec(S("update [工资帐套] set [启用密码]=?,[密码]=? where [工资帐套]=?"), {true, password, set});
     }
 
-    RecordServices services;
+    ScopedRecordServices services;
     bool pickAccepted = true;
     QStringList printed;
 };

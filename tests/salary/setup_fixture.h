@@ -80,7 +80,6 @@ protected:
     {
         return db().scalar(S("select count(*) from [%1] where [工资帐套]=?").arg(S::fromUtf8(table)), {set}).toInt();
     }
-    static void click(QWidget *w, const char *button) { w->findChild<QAbstractButton *>(S::fromLatin1(button))->click(); }
 
     std::unique_ptr<WindowRegistry> windows;
     QList<QWidget *> opened;

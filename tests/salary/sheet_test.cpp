@@ -79,10 +79,9 @@ protected:
                        + sheet->recordSet().valueAt(r, S("员工编号")).toString();
         return out;
     }
-    void press(const char *button) { sheet->findChild<QToolButton *>(S::fromLatin1(button))->click(); }
     void refresh(const char *entry)
     {
-        press("SpeedButton5");
+        click(sheet, "SpeedButton5");
         QMenu *menu = sheet->findChild<QMenu *>(S("PopupMenu3"));
         menu->hide();
         for (QAction *a : menu->actions()) {
@@ -144,7 +143,7 @@ TEST_P(SalarySheetWindow, OpeningAMonthShowsTheScopesRowsWithTheSetsItems)
         EXPECT_EQ(grid->footerText(grid->columnOf(S("员工编号"))), S("2"));
 
         // 全部记录: every month of the set within the scope, the month given up.
-        press("SpeedButton14");
+        click(sheet, "SpeedButton14");
         EXPECT_TRUE(sheet->selectedMonth().isEmpty());
         EXPECT_EQ(listed(), (QStringList{S("2024-06/A001"), S("2024-06/A002"), S("2024-05/A001"), S("2024-05/A002")}));
         chooseMonth("2024-05");
@@ -157,7 +156,7 @@ TEST_P(SalarySheetWindow, ALockedMonthIsYellowReadOnlyAndRefusesEveryRun)
 {
     SalaryMonths::table(S("生产人员")).setLocked(db(), S("2024-05"), true);
     openMonth(S("2024-06"), [this] {
-        press("SpeedButton14");
+        click(sheet, "SpeedButton14");
         DataGrid *grid = sheet->grid();
         EXPECT_FALSE(sheet->sheetLocked());
         EXPECT_FALSE(grid->isReadOnly());
@@ -174,7 +173,7 @@ TEST_P(SalarySheetWindow, ALockedMonthIsYellowReadOnlyAndRefusesEveryRun)
         db().exec(S("update [工资管理] set [锁定]=? where [员工编号]='A004' and [所属月份]='2024-06'"), {true});
         const QStringList before = rows();
         const std::function<void()> runs[] = {
-            [&] { press("SpeedButton21"); },
+            [&] { click(sheet, "SpeedButton21"); },
             [&] { refresh("N1"); },
             [&] { refresh("N2"); },
             [&] { refresh("N3"); },
@@ -190,7 +189,7 @@ TEST_P(SalarySheetWindow, ALockedMonthIsYellowReadOnlyAndRefusesEveryRun)
         db().exec(S("update [工资管理] set [锁定]=? where [工资帐套]='管理人员'"), {true});
         script.clear();
         script.answer(Prompt::Answer::Yes);
-        press("SpeedButton21");
+        click(sheet, "SpeedButton21");
         EXPECT_EQ(script.last().text, S("2024-06工资信息清零完毕！"));
     });
 }
@@ -205,7 +204,7 @@ TEST_P(SalarySheetWindow, TheRefreshMakesTheMonthsRowsTheSetsMembersWhateverTheS
     dm.op.depRight = S("总公司\\生产部\\一车间");
     openMonth(S("2024-06"), [this] {
         // No month chosen: the refresh asks for one.
-        press("SpeedButton14");
+        click(sheet, "SpeedButton14");
         script.clear();
         refresh("N3");
         EXPECT_EQ(script.texts(), QStringList{S("请选择要进行人事变动刷新的工资月份！")});
@@ -248,9 +247,9 @@ TEST_P(SalarySheetWindow, TheRefreshMakesTheMonthsRowsTheSetsMembersWhateverTheS
 TEST_P(SalarySheetWindow, ZeroingClearsTheSetsMonthOnlyAndAFailureLeavesItAsItWas)
 {
     openMonth(S("2024-06"), [this] {
-        press("SpeedButton14");
+        click(sheet, "SpeedButton14");
         script.clear();
-        press("SpeedButton21");
+        click(sheet, "SpeedButton21");
         EXPECT_EQ(script.texts(), QStringList{S("请选择要清零的工资月份！")});
         chooseMonth("2024-06");
 
@@ -259,7 +258,7 @@ TEST_P(SalarySheetWindow, ZeroingClearsTheSetsMonthOnlyAndAFailureLeavesItAsItWa
             DbRefusal refusal(db(), S("工资管理"), S("update"), S("new.\"员工编号\"='A002'"), S("清零被拒绝"));
             script.clear();
             script.answer(Prompt::Answer::Yes);
-            press("SpeedButton21");
+            click(sheet, "SpeedButton21");
             ASSERT_EQ(script.shown().size(), 2);
             EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
             EXPECT_TRUE(script.last().text.contains(S("清零被拒绝")));
@@ -268,7 +267,7 @@ TEST_P(SalarySheetWindow, ZeroingClearsTheSetsMonthOnlyAndAFailureLeavesItAsItWa
         }
         script.clear();
         script.answer(Prompt::Answer::Yes);
-        press("SpeedButton21");
+        click(sheet, "SpeedButton21");
         EXPECT_EQ(script.texts(), (QStringList{S("是否确定清零【2024-06】工资信息？"), S("2024-06工资信息清零完毕！")}));
         EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
         EXPECT_EQ(sheet->selectedMonth(), S("2024-06"));
@@ -290,9 +289,9 @@ TEST_P(SalarySheetWindow, TheCalculationRunsOnTheChosenMonthOfTheSetOnly)
         db().scalar(S("select [id] from [工资帐套项目] where [工资帐套]='生产人员' and [序号]=5")).toLongLong();
     insertFormula(deduction, S("工资1*0.1"));
     openMonth(S("2024-06"), [this, deduction] {
-        press("SpeedButton14");
+        click(sheet, "SpeedButton14");
         script.clear();
-        press("SpeedButton12");
+        click(sheet, "SpeedButton12");
         EXPECT_EQ(script.texts(), QStringList{S("请选择要计算的工资月份！")});
         chooseMonth("2024-06");
 
@@ -301,7 +300,7 @@ TEST_P(SalarySheetWindow, TheCalculationRunsOnTheChosenMonthOfTheSetOnly)
         const QStringList before = rows();
         script.clear();
         script.answer(Prompt::Answer::Yes);
-        press("SpeedButton12");
+        click(sheet, "SpeedButton12");
         EXPECT_EQ(script.texts(), QStringList{S("当前月份工资已经锁定！")});
         EXPECT_EQ(rows(), before);
         db().exec(S("update [工资管理] set [锁定]=?"), {false});
@@ -311,7 +310,7 @@ TEST_P(SalarySheetWindow, TheCalculationRunsOnTheChosenMonthOfTheSetOnly)
         db().exec(S("update [工资计算公式] set [公式]='工资1*(0.1' where [gsid]=?"), {deduction});
         script.clear();
         script.answer(Prompt::Answer::Yes);
-        press("SpeedButton12");
+        click(sheet, "SpeedButton12");
         ASSERT_EQ(script.shown().size(), 2);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
         EXPECT_TRUE(script.last().text.contains(S("扣款"))) << script.last().text.toStdString();
@@ -320,7 +319,7 @@ TEST_P(SalarySheetWindow, TheCalculationRunsOnTheChosenMonthOfTheSetOnly)
 
         script.clear();
         script.answer(Prompt::Answer::Yes);
-        press("SpeedButton12");
+        click(sheet, "SpeedButton12");
         EXPECT_EQ(script.texts(), (QStringList{S("是否确定计算【2024-06】工资？"), S("2024-06工资计算完毕！")}));
         EXPECT_EQ(sheet->selectedMonth(), S("2024-06"));
     });
@@ -345,7 +344,7 @@ TEST_P(SalarySheetWindow, ReadingAnotherMonthCopiesTheTickedItemsAsOneChange)
         });
     };
     auto readMenu = [this](const char *entry) {
-        press("SpeedButton3");
+        click(sheet, "SpeedButton3");
         QMenu *menu = sheet->findChild<QMenu *>(S("PopupMenu8"));
         ASSERT_NE(menu, nullptr);
         menu->hide();
@@ -359,9 +358,9 @@ TEST_P(SalarySheetWindow, ReadingAnotherMonthCopiesTheTickedItemsAsOneChange)
                          S("where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"));
     };
     openMonth(S("2024-06"), [&] {
-        press("SpeedButton14");
+        click(sheet, "SpeedButton14");
         script.clear();
-        press("SpeedButton3");
+        click(sheet, "SpeedButton3");
         EXPECT_EQ(script.texts(), QStringList{S("请选择工资月份！")});
         chooseMonth("2024-06");
         const QStringList before = june();
@@ -415,7 +414,7 @@ TEST_P(SalarySheetWindow, ThePrintsShowThePrintWindowAndTheQueryStripNeedsThePri
                 shown = print->windowTitle() + S("|") + print->Edit1()->text();
                 print->close();
             });
-            press(button);
+            click(sheet, button);
             EXPECT_EQ(shown, S::fromUtf8(caption) + S("|") + S::fromUtf8(title)) << button;
         }
         // The query strip's prints and export ask for the print right first.
@@ -423,7 +422,7 @@ TEST_P(SalarySheetWindow, ThePrintsShowThePrintWindowAndTheQueryStripNeedsThePri
         dm.op.rightPrint = false;
         for (const char *button : {"SpeedButton17", "SpeedButton18", "SpeedButton19"}) {
             script.clear();
-            press(button);
+            click(sheet, button);
             EXPECT_EQ(script.texts(), QStringList{S("没有操作权限！")}) << button;
             EXPECT_FALSE(print->isVisible());
         }

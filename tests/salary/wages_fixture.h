@@ -11,6 +11,7 @@
 #include "frame/records/recordservices.h"
 #include "platform/ui/datagrid.h"
 #include "support/recordlistinput.h"
+#include "support/scopedrecordservices.h"
 
 #include <QDateTime>
 #include <QPushButton>
@@ -22,7 +23,6 @@ protected:
     {
         SalarySetup::prepare();
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
-        services = RecordServices::current();
         RecordServices::current().pickEmployees = [] { return true; };
         db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]) values "
                     "('1001','张三','总公司\\生产部','工人','技师','车工','一级','110101199001011234'),"
@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         SalarySetup::TearDown();
         clock.reset();
     }
@@ -63,5 +62,5 @@ protected:
     }
 
     std::unique_ptr<FixedClock> clock;
-    RecordServices services;
+    ScopedRecordServices services;
 };

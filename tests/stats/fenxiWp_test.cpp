@@ -45,7 +45,6 @@ protected:
         showActive(form);
     }
     DataGrid *grid() const { return form->grid(); }
-    void click(const char *name) const { child<QToolButton>(form, name)->click(); }
     // Each row's cells as shown, joined by "|".
     QStringList rows() const
     {
@@ -153,7 +152,7 @@ TEST_P(ItemStatsWindow, PrintsTheGridAsShownUnderTheBlueHeader)
     insertRegister(db());
     open();
     grid()->clickTitle(1);
-    const ReportDocument doc = previewOf([&] { click("SpeedButton10"); });
+    const ReportDocument doc = previewOf([&] { click(form, "SpeedButton10"); });
     ASSERT_GE(doc.pageCount(), 1);
     const QList<DrawItem> &items = doc.pages.first().items;
     const auto item = [&](const QString &text) {
@@ -201,7 +200,7 @@ TEST_P(ItemStatsWindow, ExportsThroughTheFourItemsUnderTheButton)
 TEST_P(ItemStatsWindow, CloseEndsTheWindow)
 {
     open();
-    click("SpeedButton8");
+    click(form, "SpeedButton8");
     EXPECT_FALSE(form->isVisible());
 }
 

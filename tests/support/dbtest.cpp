@@ -105,6 +105,9 @@ void DbTest::SetUp()
     if (GetParam() == Engine::Postgres && !TestDatabase::pgConfigured())
         GTEST_SKIP() << "PostgreSQL test server not configured (KORVAN_TEST_PG)";
     m_test = std::make_unique<TestDatabase>(GetParam(), withSchema());
+    attach();
+    if (!HasFatalFailure())
+        prepare();
 }
 
 void DbTest::TearDown()

@@ -43,10 +43,19 @@ private:
 
 // Parameterised over the two engines: TEST_P(MySuite, ...) and
 // KORVAN_ENGINES(MySuite) after deriving MySuite from DbTest.
+//
+// SetUp is final: a suite puts what it needs into the fresh database in
+// prepare(), which runs only when the case was not skipped, so no fixture can
+// go on past a skip and use a database that is not there.
 class DbTest : public ::testing::TestWithParam<Engine> {
 protected:
-    void SetUp() override;
+    void SetUp() final;
     void TearDown() override;
+    // Binds what a base fixture keeps (a data module) to the fresh database;
+    // runs before prepare().
+    virtual void attach() {}
+    // What a suite adds once its database is there.
+    virtual void prepare() {}
     Db &db() { return m_test->db(); }
     TestDatabase &testDb() { return *m_test; }
     Engine engine() const { return GetParam(); }

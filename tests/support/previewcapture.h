@@ -5,32 +5,25 @@
 #include "platform/report/frmyulan.h"
 #include "platform/report/previewcall.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 
 // Runs `print`, which opens the preview, and returns the document the preview
-// showed (empty when none showed within five seconds).
+// showed (empty when none showed while `print` ran).
 inline ReportDocument previewOf(const std::function<void()> &print)
 {
     ReportDocument shown;
-    auto *timer = new QTimer;
-    auto elapsed = std::make_shared<QElapsedTimer>();
-    elapsed->start();
-    QObject::connect(timer, &QTimer::timeout, [&shown, timer, elapsed] {
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&shown, &timer] {
         TfrmYulan *preview = PreviewCall::window();
-        if ((!preview || !preview->isVisible()) && elapsed->elapsed() < 5000)
+        if (!preview || !preview->isVisible())
             return;
-        timer->stop();
-        timer->deleteLater();
-        if (preview && preview->isVisible()) {
-            shown = preview->document();
-            preview->done(QDialog::Accepted);
-        }
+        timer.stop();
+        shown = preview->document();
+        preview->done(QDialog::Accepted);
     });
-    timer->start(10);
+    timer.start(10);
     print();
     return shown;
 }

@@ -108,11 +108,8 @@ TEST(ContractStates, RestoreAndSaveFollowTheConfirmationFlag)
 // base pay of 1000; contracts are added by each test.
 class ContractActionsTest : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         for (const QString &no : {QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"), QStringLiteral("1004")})
             db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values (?,?,?,?)"),
                       {no, QStringLiteral("员工") + no, no == QStringLiteral("1004") ? kOtherDep : kDep, 1000});

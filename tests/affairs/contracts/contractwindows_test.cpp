@@ -61,7 +61,6 @@ protected:
     void showAll() { list->openList(S("select * from [合同管理] order by [合同编号]")); }
     RecordEditForm &edit() { return *list->editForm(); }
     QLineEdit *line(const char *name) { return edit().findChild<QLineEdit *>(S::fromUtf8(name)); }
-    void click(QWidget *w, const char *name) { w->findChild<QAbstractButton *>(S::fromLatin1(name))->click(); }
     QStringList contracts(const QStringList &columns) { return tableRows(db(), S("合同管理"), columns, S("order by [合同编号]")); }
 
     RecordListForm *list = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/db/recordset.h"
 #include "platform/text/datetext.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scopedrecordservices.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,7 +25,6 @@ class ContractRenewal : public DataModuleTest {
 protected:
     void prepare() override
     {
-        services = RecordServices::current();
         regular = insertContract(QStringLiteral("HT-001"), QStringLiteral("是"), QStringLiteral("生效"));
         probation = insertContract(QStringLiteral("HT-002"), QStringLiteral("否"), QStringLiteral("试用"));
         terminated = insertContract(QStringLiteral("HT-003"), QStringLiteral("是"), QStringLiteral("解除"));
@@ -34,7 +34,6 @@ protected:
     void TearDown() override
     {
         contracts.reset();
-        RecordServices::current() = services;
         DataModuleTest::TearDown();
     }
 
@@ -78,7 +77,7 @@ protected:
         return dialog->renew(*contracts);
     }
 
-    RecordServices services;
+    ScopedRecordServices services;
     ScriptedPrompt script;
     qint64 regular = 0;
     qint64 probation = 0;

@@ -56,7 +56,6 @@ protected:
             for (const S &item : items)
                 db().exec(S("insert into [%1] ([%1]) values (?)").arg(S::fromUtf8(table)), {item});
         }
-        services = RecordServices::current();
         RecordServices &s = RecordServices::current();
         s.pickEmployees = [this] {
             ++pickerShown;
@@ -86,7 +85,6 @@ protected:
                   {plan, S::fromUtf8(e.number), S::fromUtf8(e.name), S::fromUtf8(e.department)});
     }
     void show() { showActive(window); }
-    void click(const char *name) { child<QAbstractButton>(window, name)->click(); }
     QLineEdit *line(const char *name) { return child<QLineEdit>(window, name); }
     QComboBox *combo(const char *name) { return child<QComboBox>(window, name); }
     // Chooses an item of a combo as the operator does.
@@ -204,15 +202,15 @@ TEST_P(TrainingPlanWindow, ShowsEveryPlanAndTheParticipantsOfTheCurrentOne)
     selectPlan(S("质量月"));
     EXPECT_EQ(participantsShown(), QStringList{S("1003")});
     // A new plan has none yet; cancelled, the list is back on the current plan.
-    click("SpeedButton1");
+    click(window, "SpeedButton1");
     EXPECT_EQ(participantsShown(), QStringList{S("<closed>")});
-    click("SpeedButton10");
+    click(window, "SpeedButton10");
     EXPECT_FALSE(window->plans().isEditing());
     EXPECT_EQ(participantsShown(), QStringList{S("1003")});
 
     // The prints: the plans, the current plan's participants, and the designs.
-    click("SpeedButton5");
-    click("SpeedButton6");
+    click(window, "SpeedButton5");
+    click(window, "SpeedButton6");
     auto *design = child<QMenu>(window, "PopupMenu1");
     for (const char *item : {"N1", "N2"})
         child<QAction>(design, item)->trigger();
@@ -221,7 +219,7 @@ TEST_P(TrainingPlanWindow, ShowsEveryPlanAndTheParticipantsOfTheCurrentOne)
 
     // No plan left: no participant list.
     db().exec(S("delete from [培训计划]"));
-    click("SpeedButton4");
+    click(window, "SpeedButton4");
     EXPECT_EQ(window->plans().recordCount(), 0);
     EXPECT_EQ(participantsShown(), QStringList{S("<closed>")});
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(S(" / ")).toStdString();
@@ -254,10 +252,10 @@ TEST_P(TrainingPlanWindow, ASaveIsCheckedBeforeAnythingIsWritten)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         script.clear();
-        click("SpeedButton1");
+        click(window, "SpeedButton1");
         ASSERT_EQ(window->plans().state(), RecordSet::State::Insert);
         // A second 添加计划 while one is typed adds nothing.
-        click("SpeedButton1");
+        click(window, "SpeedButton1");
         EXPECT_EQ(window->plans().recordCount(), 2);
         EXPECT_EQ(line("DBDateTimeEditEh1")->text(), S("2024-03-15"));
         expectFocus(line("DBEdit1"));
@@ -265,7 +263,7 @@ TEST_P(TrainingPlanWindow, ASaveIsCheckedBeforeAnythingIsWritten)
         typeInto(line("DBEdit6"), S::fromUtf8(c.hours));
         typeInto(line("DBEdit7"), S::fromUtf8(c.cost));
         typeInto(line("DBEdit8"), S::fromUtf8(c.headcount));
-        click("SpeedButton9");
+        click(window, "SpeedButton9");
         if (c.message) {
             expectShown(ScriptedPrompt::Kind::Message, S::fromUtf8(c.message), S("提示"), Prompt::Icon::Exclamation);
             EXPECT_EQ(script.shown().size(), 1);
@@ -273,7 +271,7 @@ TEST_P(TrainingPlanWindow, ASaveIsCheckedBeforeAnythingIsWritten)
             EXPECT_TRUE(window->plans().isEditing()) << "the plan stays as typed";
             EXPECT_EQ(line("DBEdit1")->text(), S::fromUtf8(c.name));
             EXPECT_EQ(planRows(columns), before) << "nothing written";
-            click("SpeedButton10");
+            click(window, "SpeedButton10");
             continue;
         }
         expectShown(ScriptedPrompt::Kind::Message, S("保存成功！"), S("提示"), Prompt::Icon::Information);
@@ -283,10 +281,10 @@ TEST_P(TrainingPlanWindow, ASaveIsCheckedBeforeAnythingIsWritten)
     // A stored plan edited is checked the same way.
     selectPlan(S("已有计划"));
     script.clear();
-    click("SpeedButton2");
+    click(window, "SpeedButton2");
     expectFocus(line("DBEdit1"));
     typeInto(line("DBEdit6"), S("1..2"));
-    click("SpeedButton9");
+    click(window, "SpeedButton9");
     expectShown(ScriptedPrompt::Kind::Message, S("【授课时数】必须输入数字！"), S("提示"), Prompt::Icon::Exclamation);
     EXPECT_EQ(planRows({S("培训计划"), S("授课时数")}), (QStringList{S("已有计划|8"), S("新计划|12")}));
 }
@@ -300,9 +298,9 @@ TEST_P(TrainingPlanWindow, RenamingAPlanTakesItsParticipantsAlongInTheSameSave)
     insertParticipant(S("R"), kWang);
     show();
     selectPlan(S("P"));
-    click("SpeedButton2");
+    click(window, "SpeedButton2");
     typeInto(line("DBEdit1"), S("Q"));
-    click("SpeedButton9");
+    click(window, "SpeedButton9");
     expectShown(ScriptedPrompt::Kind::Message, S("保存成功！"), S("提示"), Prompt::Icon::Information);
     EXPECT_EQ(planRows(), (QStringList{S("Q"), S("R")}));
     EXPECT_EQ(participantRows(), (QStringList{S("Q|1001|张三"), S("Q|1002|李四"), S("R|1003|王五")}));
@@ -311,20 +309,20 @@ TEST_P(TrainingPlanWindow, RenamingAPlanTakesItsParticipantsAlongInTheSameSave)
 
     // A second plan cannot take the name.
     selectPlan(S("R"));
-    click("SpeedButton2");
+    click(window, "SpeedButton2");
     typeInto(line("DBEdit1"), S("Q"));
-    click("SpeedButton9");
+    click(window, "SpeedButton9");
     expectShown(ScriptedPrompt::Kind::Message, S("培训计划名称已经存在！"), S("提示"), Prompt::Icon::Exclamation);
-    click("SpeedButton10");
+    click(window, "SpeedButton10");
     EXPECT_EQ(line("DBEdit1")->text(), S("R"));
     EXPECT_EQ(participantsShown(), QStringList{S("1003")});
 
     // When the participants cannot follow, the plan keeps its old name too,
     // and the window keeps the new name typed.
     DbRefusal refusal(db(), S("培训计划人员"), S("update"), S("1=1"), S("participants locked"));
-    click("SpeedButton2");
+    click(window, "SpeedButton2");
     typeInto(line("DBEdit1"), S("S"));
-    click("SpeedButton9");
+    click(window, "SpeedButton9");
     ASSERT_FALSE(script.shown().isEmpty());
     EXPECT_EQ(script.last().caption, S("错误"));
     EXPECT_TRUE(script.last().text.contains(S("participants locked"))) << script.last().text.toStdString();
@@ -343,19 +341,19 @@ TEST_P(TrainingPlanWindow, PickedEmployeesJoinAPlanOnce)
     selectPlan(S("P"));
 
     // Not while a plan is being typed.
-    click("SpeedButton2");
+    click(window, "SpeedButton2");
     for (const char *button : {"SpeedButton13", "SpeedButton14", "SpeedButton15"}) {
         script.clear();
-        click(button);
+        click(window, button);
         expectShown(ScriptedPrompt::Kind::Message, kEditing, S("提示"), Prompt::Icon::Exclamation);
     }
     EXPECT_EQ(pickerShown, 0);
-    click("SpeedButton10");
+    click(window, "SpeedButton10");
 
     // A declined picker adds nobody.
     pick({S("1002")});
     pickAccepted = false;
-    click("SpeedButton13");
+    click(window, "SpeedButton13");
     EXPECT_EQ(pickerShown, 1);
     EXPECT_EQ(participantRows(), QStringList{S("P|1001|张三")});
 
@@ -365,7 +363,7 @@ TEST_P(TrainingPlanWindow, PickedEmployeesJoinAPlanOnce)
     pick({S("1003"), S("1001"), S("1002"), S("1003")});
     db().exec(S("insert into [选择员工] ([员工编号],[员工姓名],[操作员]) values ('1009','赵九','clerk')"));
     script.clear();
-    click("SpeedButton13");
+    click(window, "SpeedButton13");
     const QStringList all = {S("所属计划"), S("员工编号"), S("员工姓名"), S("所属部门"), S("职务"), S("职称"),
                              S("工种"), S("等级"), S("身份证号")};
     const QStringList expected = {S("P|1001|张三|总公司\\生产部|<null>|<null>|<null>|<null>|<null>"),
@@ -374,7 +372,7 @@ TEST_P(TrainingPlanWindow, PickedEmployeesJoinAPlanOnce)
     EXPECT_EQ(participantRows(all), expected);
     EXPECT_EQ(participantsShown(), (QStringList{S("1001"), S("1002"), S("1003")}));
     EXPECT_EQ(window->participantGrid()->footerText(2), S("3"));
-    click("SpeedButton13");
+    click(window, "SpeedButton13");
     EXPECT_EQ(participantRows(all), expected);
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(S(" / ")).toStdString();
 
@@ -397,38 +395,38 @@ TEST_P(TrainingPlanWindow, DeletingAPlanTakesItsParticipantsDeletingAllKeepsTheP
     selectPlan(S("P"));
 
     // 删除人员: the current participant.
-    click("SpeedButton14");
+    click(window, "SpeedButton14");
     expectShown(ScriptedPrompt::Kind::Question, S("是否确定删除当前培训人员？"), S("删除确认"), Prompt::Icon::Exclamation);
     EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
     EXPECT_EQ(participantRows().size(), 3) << "No deletes nothing";
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton14");
+    click(window, "SpeedButton14");
     EXPECT_EQ(participantRows(), (QStringList{S("P|1002|李四"), S("R|1003|王五")}));
     EXPECT_EQ(participantsShown(), QStringList{S("1002")});
 
     // 删除全部: the plan's participants, the plan stays.
     insertParticipant(S("P"), kZhang);
-    click("SpeedButton15");
+    click(window, "SpeedButton15");
     expectShown(ScriptedPrompt::Kind::Question, S("是否确定删除培训计划【P】的全部培训人员？"), S("删除确认"),
                 Prompt::Icon::Exclamation);
     EXPECT_EQ(participantRows().size(), 3);
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton15");
+    click(window, "SpeedButton15");
     EXPECT_EQ(participantRows(), QStringList{S("R|1003|王五")});
     EXPECT_EQ(planRows(), (QStringList{S("P"), S("R")}));
     EXPECT_EQ(participantsShown(), QStringList());
 
     // 删除计划: the plan with its participants; a pending edit goes first.
     selectPlan(S("R"));
-    click("SpeedButton2");
+    click(window, "SpeedButton2");
     typeInto(line("DBEdit1"), S("改名"));
-    click("SpeedButton3");
+    click(window, "SpeedButton3");
     expectShown(ScriptedPrompt::Kind::Question, S("是否确定删除培训计划？"), S("删除确认"), Prompt::Icon::Exclamation);
     EXPECT_FALSE(window->plans().isEditing());
     EXPECT_EQ(line("DBEdit1")->text(), S("R"));
     EXPECT_EQ(planRows(), (QStringList{S("P"), S("R")}));
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton3");
+    click(window, "SpeedButton3");
     EXPECT_EQ(planRows(), QStringList{S("P")});
     EXPECT_EQ(participantRows(), QStringList());
     EXPECT_EQ(window->plans().recordCount(), 1);
@@ -443,7 +441,7 @@ TEST_P(TrainingPlanWindow, APlanWhoseParticipantsCannotGoStays)
     DbRefusal refusal(db(), S("培训计划人员"), S("delete"), S("1=1"), S("participants locked"));
     show();
     script.answer(Prompt::Answer::Yes);
-    click("SpeedButton3");
+    click(window, "SpeedButton3");
     ASSERT_FALSE(script.shown().isEmpty());
     EXPECT_EQ(script.last().caption, S("错误"));
     EXPECT_EQ(planRows(), QStringList{S("P")});
@@ -467,7 +465,7 @@ TEST_P(TrainingPlanWindow, APlanWhoseParticipantsCannotGoStays)
 TEST_P(TrainingPlanWindow, EnterWalksThroughTheBoxesOfANewPlan)
 {
     show();
-    click("SpeedButton1");
+    click(window, "SpeedButton1");
     typeInto(line("DBEdit1"), S("安全月"));
     QTest::keyClick(line("DBEdit1"), Qt::Key_Return);
     expectFocus(line("DBEdit2"));
@@ -504,7 +502,7 @@ TEST_P(TrainingPlanWindow, EnterWalksThroughTheBoxesOfANewPlan)
     QTest::keyClick(line("DBEdit9"), Qt::Key_Return);
     expectFocus(child<QPlainTextEdit>(window, "DBMemo1"));
     typeText(child<QPlainTextEdit>(window, "DBMemo1"), S("每月一次"));
-    click("SpeedButton9");
+    click(window, "SpeedButton9");
     expectShown(ScriptedPrompt::Kind::Message, S("保存成功！"), S("提示"), Prompt::Icon::Information);
     EXPECT_EQ(planRows({S("培训计划"), S("主办部门"), S("培训课程"), S("培训机构"), S("培训类型"), S("培训形式"),
                         S("培训地址"), S("授课教师"), S("授课时数"), S("起始时间"), S("结束时间"), S("计划费用"),
@@ -518,7 +516,7 @@ TEST_P(TrainingPlanWindow, LeavingTheBoxesForThePlanListSavesClosingCancels)
     insertPlan(S("P"));
     show();
     // Into the list: the new plan is saved.
-    click("SpeedButton1");
+    click(window, "SpeedButton1");
     typeInto(line("DBEdit1"), S("新计划"));
     window->planGrid()->view()->setFocus(Qt::MouseFocusReason);
     expectShown(ScriptedPrompt::Kind::Message, S("保存成功！"), S("提示"), Prompt::Icon::Information);
@@ -528,7 +526,7 @@ TEST_P(TrainingPlanWindow, LeavingTheBoxesForThePlanListSavesClosingCancels)
     // A refused save keeps the plan being typed; a click on the list does
     // not move to another plan, so nothing is stored behind the checks.
     script.clear();
-    click("SpeedButton1");
+    click(window, "SpeedButton1");
     QTableView *view = window->planGrid()->view();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
     ASSERT_FALSE(script.shown().isEmpty());
@@ -538,7 +536,7 @@ TEST_P(TrainingPlanWindow, LeavingTheBoxesForThePlanListSavesClosingCancels)
     EXPECT_EQ(planRows(), (QStringList{S("P"), S("新计划")}));
 
     // 导出数据 drops a pending edit and exports the plan list.
-    click("SpeedButton8");
+    click(window, "SpeedButton8");
     EXPECT_FALSE(window->plans().isEditing());
     auto *menu = child<QMenu>(window, "PopupMenu5");
     EXPECT_TRUE(menu->isVisible());
@@ -551,9 +549,9 @@ TEST_P(TrainingPlanWindow, LeavingTheBoxesForThePlanListSavesClosingCancels)
 
     // Closing the window drops the edit.
     selectPlan(S("P"));
-    click("SpeedButton2");
+    click(window, "SpeedButton2");
     typeInto(line("DBEdit1"), S("改了"));
-    click("SpeedButton11");
+    click(window, "SpeedButton11");
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->plans().isEditing());
     EXPECT_EQ(planRows(), (QStringList{S("P"), S("新计划")}));

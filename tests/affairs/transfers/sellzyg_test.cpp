@@ -38,11 +38,6 @@ protected:
 
     QLineEdit *search() { return child<QLineEdit>(picker.get(), "Edit1"); }
     DataGrid *grid() { return child<DataGrid>(picker.get(), "DBGridEh1"); }
-    void click(const char *name)
-    {
-        if (auto *b = child<QPushButton>(picker.get(), name))
-            QTest::mouseClick(b, Qt::LeftButton);
-    }
     QStringList numbers()
     {
         QStringList out;
@@ -114,7 +109,7 @@ TEST_P(LeaverPicker, AcceptingAnEmptyListIsRefusedAndThePickerStaysOpen)
             search()->setText(QStringLiteral("无此人"));
             ASSERT_TRUE(picker->ADOQuery1().isEmpty());
             grid()->view()->setFocus();
-            click("SpeedButton7");
+            click(picker.get(), "SpeedButton7");
             Q_EMIT grid()->rowDoubleClicked(0);
             EXPECT_EQ(picker->focusWidget(), search());
         },
@@ -154,7 +149,7 @@ TEST_P(LeaverPicker, EnterAcceptsTheCurrentRowAndCloseLeavesIsOkFalse)
     // Shown again: isOk cleared, and 关闭窗口 leaves it so.
     whenShown(picker.get(), [&] {
         EXPECT_FALSE(picker->isOk);
-        click("SpeedButton8");
+        click(picker.get(), "SpeedButton8");
     });
     EXPECT_EQ(picker->exec(), QDialog::Rejected);
     EXPECT_FALSE(picker->isOk);
@@ -180,7 +175,7 @@ TEST_P(LeaverPicker, ADatabaseErrorIsShownAndThePickerGoesOn)
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
     EXPECT_TRUE(picker->isVisible());
-    click("SpeedButton7");
+    click(picker.get(), "SpeedButton7");
     EXPECT_EQ(script.last().text, QStringLiteral("请选择一个员工！"));
 }
 

@@ -22,11 +22,8 @@ QStringList sorted(QStringList rows)
 // another name.
 class StaffMovesTest : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         for (const QString &no : {QStringLiteral("1001"), QStringLiteral("1002")}) {
             QByteArray photo("\x89PNG\r\n\x1a\n", 8);
             photo.append('\0').append(no.toLatin1()).append(char(0xff));

@@ -102,11 +102,8 @@ TEST(TransferChecks, TheDepartmentListIsTheLinkedListWithoutTheTransfers)
 // cascade writes and one transfer row of earlier.
 class TransferCascadeTest : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         for (const QString &no : {QStringLiteral("1001"), QStringLiteral("1002")}) {
             db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[基本工资]) values (?,?,?,?,?)"),
                       {no, QStringLiteral("员工") + no, kOldDep, QStringLiteral("工人"), 3000});

@@ -8,19 +8,7 @@
 
 #include <gtest/gtest.h>
 
-template <typename W>
-W *child(QWidget *window, const char *name)
-{
-    W *w = window->findChild<W *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-inline void click(QWidget *window, const char *name)
-{
-    if (auto *b = child<QAbstractButton>(window, name))
-        QTest::mouseClick(b, Qt::LeftButton);
-}
+#include "support/widgets.h"
 
 // Picks an item of a drop-down list as the operator does.
 inline void pick(QWidget *window, const char *name, const QString &text)

@@ -11,6 +11,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scopedrecordservices.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -39,7 +40,6 @@ protected:
     {
         signInToProduction();
         windows = std::make_unique<WindowRegistry>(dm);
-        services = RecordServices::current();
         RecordServices::current().pickEmployees = [this] {
             ++picks;
             return true;
@@ -52,7 +52,6 @@ protected:
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         form.reset();
         windows.reset();
         DataModuleTest::TearDown();
@@ -164,7 +163,7 @@ protected:
 
     std::unique_ptr<WindowRegistry> windows;
     std::unique_ptr<RecordListForm> form;
-    RecordServices services;
+    ScopedRecordServices services;
     ScriptedPrompt script;
     QStringList printed;
     QList<Write> writes;

@@ -11,6 +11,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scopedrecordservices.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -37,13 +38,11 @@ protected:
         db().exec(QStringLiteral("insert into [培训课程] ([培训课程]) values ('安全')"));
         db().exec(QStringLiteral("insert into [培训课程] ([培训课程]) values ('消防')"));
         windows = std::make_unique<WindowRegistry>(dm);
-        services = RecordServices::current();
         form = std::make_unique<RecordListForm>(windows->context(), trainingModule(), QStringLiteral("TfrmPeiXun"));
         form->openList(QStringLiteral("select * from [培训管理] where ") + QStringLiteral("[所属部门] like '总公司\\生产部%' order by [员工编号]"));
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         form.reset();
         windows.reset();
         DataModuleTest::TearDown();
@@ -59,7 +58,7 @@ protected:
 
     std::unique_ptr<WindowRegistry> windows;
     std::unique_ptr<RecordListForm> form;
-    RecordServices services;
+    ScopedRecordServices services;
     ScriptedPrompt script;
 };
 KORVAN_ENGINES(ListFormTest);

@@ -10,6 +10,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scopedrecordservices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,7 +49,6 @@ protected:
         db().exec(QStringLiteral("insert into [职务] ([职务]) values ('主管')"));
         db().exec(QStringLiteral("insert into [调动类型] ([调动类型]) values ('调岗')"));
         windows = std::make_unique<WindowRegistry>(dm);
-        services = RecordServices::current();
         RecordServices::current().pickEmployees = [] { return true; };
         RecordServices::current().printReport = [this](RecordSet &rows, const QString &name, const DataGrid *, const QString &) {
             printed << name;
@@ -65,7 +65,6 @@ protected:
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         form.reset();
         windows.reset();
         DataModuleTest::TearDown();
@@ -107,7 +106,7 @@ protected:
 
     std::unique_ptr<WindowRegistry> windows;
     std::unique_ptr<RecordListForm> form;
-    RecordServices services;
+    ScopedRecordServices services;
     ScriptedPrompt script;
     QStringList printed;
     QStringList designed;

@@ -16,6 +16,7 @@
 #include "platform/shell/shell.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/scopedrecordservices.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -87,13 +88,11 @@ protected:
         }
         windows = std::make_unique<WindowRegistry>(dm);
         windows->add(QStringLiteral("TfrmshowPic"), [](ShellContext &) { return new TfrmshowPic; });
-        services = RecordServices::current();
         form = std::make_unique<RecordListForm>(windows->context(), pictureModule(), QStringLiteral("TfrmZhengZhao"));
         form->showAllRows();
     }
     void TearDown() override
     {
-        RecordServices::current() = services;
         form.reset();
         windows.reset();
         Shell::setFileOpener({});
@@ -143,7 +142,7 @@ protected:
     QByteArray third;
     std::unique_ptr<WindowRegistry> windows;
     std::unique_ptr<RecordListForm> form;
-    RecordServices services;
+    ScopedRecordServices services;
     ScriptedPrompt script;
 };
 KORVAN_ENGINES(PictureTest);

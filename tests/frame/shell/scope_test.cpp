@@ -7,11 +7,8 @@ namespace {
 
 class Scope : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         const char *const paths[] = {"总公司\\生产部", "总公司\\生产部\\一车间", "总公司\\生产部二", "总公司\\销售部",
                                      "总公司\\O'Neil部"};
         int n = 0;

@@ -8,11 +8,8 @@ namespace {
 
 class ExprOnEngine : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         const QString insert = QStringLiteral(
             "insert into [人事档案] ([编号],[姓名],[性别],[年龄],[出生日期],[所属部门],[基本工资],[身份证号]) values (?,?,?,?,?,?,?,?)");
         db().exec(insert, {QStringLiteral("0001"), QStringLiteral("李明"), QStringLiteral("男"), 35, QStringLiteral("1989-03-04"),

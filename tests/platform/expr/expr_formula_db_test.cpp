@@ -12,11 +12,8 @@ namespace {
 
 class ExprFormulaOnEngine : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         db().exec(QStringLiteral("insert into [考勤管理] ([员工编号],[考勤1],[考勤2],[考勤3]) values (?,?,?,?)"),
                   {QStringLiteral("0001"), 7, 2, 0});
         const QString person = QStringLiteral("insert into [人事档案] ([编号],[姓名],[职务]) values (?,?,?)");

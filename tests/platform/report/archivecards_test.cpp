@@ -196,11 +196,8 @@ constexpr int kCurrent = 1; // 李四, who has no photo
 
 class ArchiveCardsPrint : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         QImage red(40, 50, QImage::Format_RGB888);
         red.fill(Qt::red);
         for (const Employee &e : kEmployees) {

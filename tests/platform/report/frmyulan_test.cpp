@@ -7,6 +7,7 @@
 #include "platform/report/reportframe.h"
 #include "platform/report/reportview.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/widgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,7 +37,6 @@ protected:
         EXPECT_NE(b, nullptr) << name;
         return b;
     }
-    void click(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
     QString pageLabel() const { return window->findChild<QLabel *>(QStringLiteral("pageLabel"))->text(); }
     QAction *zoomItem(const QString &text) const
     {
@@ -102,7 +102,7 @@ TEST_F(Preview, ButtonsBrowseThePages)
     } steps[] = {{"SpeedButton5", 1}, {"SpeedButton5", 2}, {"SpeedButton4", 1}, {"SpeedButton10", pages - 1},
                  {"SpeedButton5", pages - 1}, {"SpeedButton3", 0}, {"SpeedButton4", 0}};
     for (const auto &s : steps) {
-        click(s.button);
+        click(window.get(), s.button);
         EXPECT_EQ(window->currentPage(), s.page) << s.button;
         EXPECT_EQ(pageLabel(), QStringLiteral("第 %1 页 / 共 %2 页").arg(s.page + 1).arg(pages)) << s.button;
     }
@@ -113,7 +113,7 @@ TEST_F(Preview, ZoomMenuAndFitsSetTheScale)
     open(staffGrid(40));
     ReportView *view = window->preview();
     EXPECT_EQ(view->zoomPercent(), 100);
-    click("SpeedButton1"); // the zoom menu opens under the button
+    click(window.get(), "SpeedButton1"); // the zoom menu opens under the button
     EXPECT_TRUE(window->zoomMenu()->isVisible());
     EXPECT_NEAR(window->zoomMenu()->y(), button("SpeedButton1")->mapToGlobal(QPoint(0, button("SpeedButton1")->height())).y(), 2);
     window->zoomMenu()->close();
@@ -121,7 +121,7 @@ TEST_F(Preview, ZoomMenuAndFitsSetTheScale)
         zoomItem(QStringLiteral("%1%").arg(zoom))->trigger();
         EXPECT_EQ(view->zoomPercent(), zoom);
     }
-    click("SpeedButton2");
+    click(window.get(), "SpeedButton2");
     EXPECT_EQ(view->fit(), ReportView::Fit::PageWidth);
     EXPECT_NEAR(view->pageRect(0).width(), view->viewport()->width() - 24, 2);
 
@@ -139,7 +139,7 @@ TEST_F(Preview, FindGoesToThePageThatHoldsTheText)
     ASSERT_GT(expected, 0);
 
     script.answerText(QStringLiteral("张三"));
-    click("SpeedButton9");
+    click(window.get(), "SpeedButton9");
     EXPECT_EQ(window->currentPage(), expected);
     EXPECT_EQ(window->preview()->highlightedPage(), expected);
     ASSERT_EQ(script.shown().size(), 1);
@@ -147,7 +147,7 @@ TEST_F(Preview, FindGoesToThePageThatHoldsTheText)
     EXPECT_EQ(script.last().caption, QStringLiteral("查找"));
 
     script.answerText(QStringLiteral("李雷"));
-    click("SpeedButton9");
+    click(window.get(), "SpeedButton9");
     EXPECT_EQ(window->currentPage(), expected);
     EXPECT_EQ(script.last().text, QStringLiteral("没有找到【李雷】！"));
     EXPECT_EQ(script.last().caption, QStringLiteral("查找"));
@@ -159,7 +159,7 @@ TEST_F(Preview, SavedPdfHasThePreviewsPagesWithHeaderAndTitlesOnEach)
     open(staffGrid(120));
     const QString path = folder.path(QStringLiteral("名单.pdf"));
     script.answerText(folder.path(QStringLiteral("名单")));
-    click("SpeedButton7");
+    click(window.get(), "SpeedButton7");
     EXPECT_EQ(script.last().text, QStringLiteral("报表保存成功！路径为【%1】").arg(path));
 
     ASSERT_EQ(pdfPageCount(path), window->pageCount());
@@ -179,18 +179,18 @@ TEST_F(Preview, SavedReportOpensAgainAsItWas)
     open(staffGrid(60, 7));
     const ReportDocument before = window->document();
     script.answerText(folder.path(QStringLiteral("a.kpr")));
-    click("SpeedButton7");
+    click(window.get(), "SpeedButton7");
     window->setReport(preparePages(ReportDocument()));
     ASSERT_EQ(window->pageCount(), 0);
 
     script.answerText(folder.path(QStringLiteral("a.kpr")));
-    click("SpeedButton6");
+    click(window.get(), "SpeedButton6");
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::OpenFile);
     ASSERT_EQ(window->pageCount(), before.pageCount());
     EXPECT_TRUE(window->document().pages == before.pages);
 
     script.answerText(folder.path(QStringLiteral("a.pdf"))); // not a prepared report
-    click("SpeedButton6");
+    click(window.get(), "SpeedButton6");
     EXPECT_TRUE(script.last().text.startsWith(QStringLiteral("报表文件【%1】无法打开：").arg(folder.path(QStringLiteral("a.pdf")))));
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(window->pageCount(), before.pageCount());

@@ -30,11 +30,8 @@ bool near(const QColor &a, const QColor &b)
 
 class RecordSetReport : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         const struct {
             const char *no;
             const char *name;

@@ -1,6 +1,7 @@
 // The report designer driven through its form.
 #include "reporttestsupport.h"
 #include "support/dbtest.h"
+#include "support/widgets.h"
 
 #include "platform/report/designercolumns.h"
 #include "platform/report/designeritems.h"
@@ -26,11 +27,8 @@ namespace {
 
 class Designer : public DbTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         for (int i = 1; i <= 4; ++i)
             db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values (?,?,?,?)"),
                       {QStringLiteral("00%1").arg(i), i == 2 ? QStringLiteral("张三") : QStringLiteral("员工%1").arg(i),
@@ -66,7 +64,6 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    void click(const char *name) const { QTest::mouseClick(widget<QPushButton>(name), Qt::LeftButton); }
     QTableWidget *columns() const { return widget<QTableWidget>("columnsTable"); }
     QStringList captions() const
     {
@@ -104,7 +101,7 @@ TEST_P(Designer, ChangedCaptionAndWidthAreSavedAndPrinted)
     columns()->item(1, 1)->setText(QStringLiteral("员工姓名"));
     columns()->item(1, 2)->setText(QStringLiteral("42"));
     EXPECT_TRUE(designer->isModified());
-    click("btnSave");
+    click(designer.get(), "btnSave");
     EXPECT_EQ(script.last().text, QStringLiteral("报表模板保存成功！"));
     EXPECT_FALSE(designer->isModified());
 
@@ -129,10 +126,10 @@ TEST_P(Designer, MissingTemplateStartsFromTheGridAndIsSavedAsANewFile)
     widget<QComboBox>("orientationCombo")->setCurrentIndex(0);
     widget<QDoubleSpinBox>("marginTop")->setValue(12);
     columns()->selectRow(2);
-    click("btnColumnUp");
+    click(designer.get(), "btnColumnUp");
     columns()->selectRow(0);
-    click("btnRemoveColumn");
-    click("btnSave");
+    click(designer.get(), "btnRemoveColumn");
+    click(designer.get(), "btnSave");
 
     const TemplateLoad saved = loadTemplate(templatePath(QStringLiteral("peixun")));
     ASSERT_TRUE(saved.tpl.has_value());
@@ -179,7 +176,7 @@ TEST_P(Designer, CardItemsArePlacedAndKeepWhatTheFormDoesNotShow)
     items->item(0, 3)->setText(QStringLiteral("15"));
     items->item(0, 8)->setText(QStringLiteral("14"));
     items->selectRow(0);
-    click("btnAddItem");
+    click(designer.get(), "btnAddItem");
     ASSERT_EQ(items->rowCount(), 2);
     qobject_cast<QComboBox *>(items->cellWidget(1, 0))->setCurrentText(QStringLiteral("图片"));
     items->item(1, 1)->setText(QStringLiteral("Picture1"));
@@ -214,7 +211,7 @@ TEST_P(Designer, PreviewShowsTheEditedReport)
         shown = pageTexts(window->document(), 0);
         window->close();
     });
-    click("btnPreview");
+    click(designer.get(), "btnPreview");
     EXPECT_TRUE(shown.contains(QStringLiteral("设计中的名单")));
     EXPECT_TRUE(shown.contains(QStringLiteral("制表人：管理员")));
     EXPECT_TRUE(shown.contains(QStringLiteral("张三")));
@@ -232,14 +229,14 @@ TEST_P(Designer, ClosingAModifiedTemplateAsksToSave)
         QFile::remove(templatePath(QStringLiteral("txl")));
         openDesigner(QStringLiteral("txl"));
         script.clear();
-        click("btnClose"); // nothing changed: closes without a question
+        click(designer.get(), "btnClose"); // nothing changed: closes without a question
         EXPECT_TRUE(script.shown().isEmpty());
         EXPECT_FALSE(designer->isVisible());
 
         designer->show();
         widget<QLineEdit>("titleEdit")->setText(QStringLiteral("新标题"));
         script.answer(c.answer);
-        click("btnClose");
+        click(designer.get(), "btnClose");
         ASSERT_FALSE(script.shown().isEmpty());
         EXPECT_EQ(script.shown().first().text, QStringLiteral("报表模板已修改，是否保存？"));
         EXPECT_EQ(script.shown().first().buttons, Prompt::Buttons::YesNoCancel);
