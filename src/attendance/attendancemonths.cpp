@@ -48,6 +48,7 @@ std::optional<int> create(Db &db, const QString &month, const QString &scope)
     from << db.dialect().boolLiteral(false);
 
     Transaction tx(db);
+    table().serialize(db, month);
     if (table().exists(db, month))
         return std::nullopt;
     const int written = db.exec(QStringLiteral("insert into [考勤管理] (%1) select %2 from [人事档案] where %3 order by [编号]")

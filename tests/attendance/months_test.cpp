@@ -18,9 +18,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -260,6 +262,33 @@ TEST_P(MonthWindow, AScopeWithoutEmployeesCreatesNothing)
     EXPECT_EQ(AttendanceMonths::create(db(), S("2024-05"), S("无")), 0);
     EXPECT_EQ(AttendanceMonths::create(db(), S("2024-05"), S("总公司\\生产部")), 2);
     EXPECT_EQ(AttendanceMonths::create(db(), S("2024-05"), S("总公司\\生产部")), std::nullopt);
+}
+
+// Two workstations create the same month at the same moment: the second
+// decides after the first committed, finds the month and writes nothing, so
+// every employee has one row.
+TEST_P(MonthWindow, TwoWorkstationsCreatingOneMonthLeaveOneRowPerEmployee)
+{
+    const TestDatabase &test = testDb();
+    const bool sqlite = engine() == Engine::Sqlite;
+    std::optional<int> second = 0;
+    std::thread other;
+    {
+        // The first workstation has written the month and not yet committed
+        // when the second starts.
+        Transaction tx(db());
+        ASSERT_EQ(AttendanceMonths::create(db(), S("2024-05"), S("总公司\\生产部")), 2);
+        other = std::thread([&] {
+            auto db2 = sqlite ? Db::openSqlite(test.sqliteFile()) : Db::openPostgres(test.pgParams());
+            second = AttendanceMonths::create(*db2, S("2024-05"), S("总公司\\生产部"));
+        });
+        QThread::msleep(300);
+        tx.commit();
+    }
+    other.join();
+    EXPECT_EQ(second, std::nullopt);
+    EXPECT_EQ(db().scalar(S("select count(*) from [考勤管理] where [所属月份]='2024-05'")).toInt(), 2);
+    EXPECT_EQ(db().scalar(S("select count(distinct [员工编号]) from [考勤管理] where [所属月份]='2024-05'")).toInt(), 2);
 }
 
 TEST_P(MonthWindow, LockAndUnlockSetEveryRowOfTheMonthAndShowIt)

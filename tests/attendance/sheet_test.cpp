@@ -81,6 +81,12 @@ protected:
                 a->trigger();
         }
     }
+    // Every month-wide run of the sheet: 数据汇总, 考勤计算, 数据清零 and the three 人事刷新.
+    static QList<std::function<void()>> monthRuns(RecordListForm *l)
+    {
+        return {[l] { click(l, "summaryButton"); }, [l] { click(l, "computeButton"); }, [l] { click(l, "zeroButton"); },
+                [l] { refresh(l, "N1"); },          [l] { refresh(l, "N2"); },          [l] { refresh(l, "N3"); }};
+    }
     QStringList sheetRows(const QStringList &columns = {S("所属月份"), S("员工编号"), S("考勤1"), S("考勤2"), S("考勤3")})
     {
         return tableRows(db(), S("考勤管理"), columns, S("order by [所属月份],[员工编号]"));
@@ -163,20 +169,56 @@ TEST_P(AttendanceSheetWindow, ALockedRowIsYellowAndReadOnlyAndALockedMonthRefuse
     EXPECT_FALSE(l->sheetLocked());
     db().exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {true});
     const QStringList before = sheetRows();
-    const std::function<void()> runs[] = {
-        [&] { click(l, "summaryButton"); },
-        [&] { click(l, "computeButton"); },
-        [&] { click(l, "zeroButton"); },
-        [&] { refresh(l, "N1"); },
-        [&] { refresh(l, "N2"); },
-        [&] { refresh(l, "N3"); },
-    };
+    const QList<std::function<void()>> runs = monthRuns(l);
     for (const auto &run : runs) {
         script.clear();
         run();
         EXPECT_EQ(script.texts(), QStringList{S("当前考勤月份已经锁定！")});
     }
     EXPECT_EQ(sheetRows(), before);
+}
+
+// The operator's answer to a question, given while another workstation acts.
+class PromptWhileOthersAct : public ScriptedPrompt {
+public:
+    std::function<void()> meanwhile;
+    Answer ask(const QString &text, const QString &caption, Buttons buttons, Icon icon) override
+    {
+        if (meanwhile)
+            meanwhile();
+        return ScriptedPrompt::ask(text, caption, buttons, icon);
+    }
+};
+
+// Another workstation locks the month while this one's question is open: the
+// run reads the lock as it writes, refuses with the lock message and changes
+// nothing.
+TEST_P(AttendanceSheetWindow, ALockSetWhileTheQuestionIsOpenRefusesEveryRun)
+{
+    RecordListForm *l = sheet();
+    l->loadWindowData();
+    choose(l, "2024-05");
+    EXPECT_FALSE(l->sheetLocked());
+    std::unique_ptr<Db> other =
+        engine() == Engine::Sqlite ? Db::openSqlite(testDb().sqliteFile()) : Db::openPostgres(testDb().pgParams());
+    const auto setLock = [&](bool locked) {
+        other->exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {locked});
+    };
+    setLock(true);
+    const QStringList before = sheetRows({S("所属月份"), S("员工编号"), S("考勤1"), S("考勤2"), S("考勤3"), S("锁定")});
+    const QList<std::function<void()>> runs = monthRuns(l);
+    for (const auto &run : runs) {
+        setLock(false);
+        PromptWhileOthersAct answers;
+        answers.meanwhile = [&] { setLock(true); };
+        answers.answer(Prompt::Answer::Yes);
+        answers.answer(Prompt::Answer::Yes);
+        run();
+        ASSERT_FALSE(answers.shown().isEmpty());
+        EXPECT_EQ(answers.shown().first().kind, ScriptedPrompt::Kind::Question);
+        EXPECT_EQ(answers.last().text, S("当前考勤月份已经锁定！")) << answers.texts().join(u'|').toStdString();
+        EXPECT_EQ(sheetRows({S("所属月份"), S("员工编号"), S("考勤1"), S("考勤2"), S("考勤3"), S("锁定")}), before);
+    }
 }
 
 TEST_P(AttendanceSheetWindow, TheRunsWorkOnTheChosenMonthAndSayWhenTheyAreDone)

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <thread>
+#include <atomic>
+#include <QThread>
 
 namespace {
 
@@ -52,6 +55,72 @@ TEST_F(ServerConnection, AConnectionThatIsFineIsKeptWithItsSession)
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from kept")).toInt(), 3);
     EXPECT_EQ(db().scalar(QStringLiteral("select pg_backend_pid()")).toLongLong(), pid);
     EXPECT_TRUE(db().scalar(QStringLiteral("select pg_advisory_unlock(4712)")).toBool());
+}
+
+// Two sessions that change the same rows in opposite orders meet in a
+// deadlock; the server undoes one. That one's action runs again whole and
+// succeeds; a conflict that outlasts the attempts reaches the operator in
+// Chinese, nothing of it kept.
+TEST_F(ServerConnection, ADeadlockIsRetriedWholeAndNeverShownRaw)
+{
+    db().execRaw(QStringLiteral("insert into scratch (v) values ('a'),('b')"));
+    const PgParams params = m_test->pgParams();
+    std::atomic<bool> otherHoldsB{false};
+    std::atomic<bool> otherDone{false};
+    // The other workstation: holds row 2, then wants row 1 while this one
+    // waits for row 2.
+    std::thread other([&] {
+        auto second = Db::openPostgres(params);
+        Transaction tx(*second);
+        second->exec(QStringLiteral("update scratch set v=v||'2' where id=2"));
+        otherHoldsB = true;
+        QThread::msleep(300);
+        try {
+            second->exec(QStringLiteral("update scratch set v=v||'2' where id=1"));
+            tx.commit();
+        } catch (const DbError &) {
+        }
+        otherDone = true;
+    });
+    while (!otherHoldsB)
+        QThread::msleep(5);
+
+    int attempts = 0;
+    ASSERT_NO_THROW(retryConflicts(db(), [&] {
+        ++attempts;
+        Transaction tx(db());
+        db().exec(QStringLiteral("update scratch set v=v||'1' where id=1"));
+        db().exec(QStringLiteral("update scratch set v=v||'1' where id=2"));
+        tx.commit();
+    }));
+    other.join();
+    const QStringList values{db().scalar(QStringLiteral("select v from scratch where id=1")).toString(),
+                             db().scalar(QStringLiteral("select v from scratch where id=2")).toString()};
+    // Whichever the server undid ran again; each change is in once.
+    EXPECT_GE(attempts, 1);
+    EXPECT_TRUE(values == (QStringList{QStringLiteral("a21"), QStringLiteral("b21")})
+                || values == (QStringList{QStringLiteral("a1"), QStringLiteral("b1")}))
+        << values.join(QLatin1Char(',')).toStdString();
+
+    // A conflict on every attempt: the operator reads why, in Chinese.
+    int tries = 0;
+    try {
+        retryConflicts(db(), [&] {
+            ++tries;
+            Transaction tx(db());
+            db().exec(QStringLiteral("update scratch set v='x' where id=1"));
+            db().execRaw(QStringLiteral("do $$ begin raise exception using errcode = '40001', message = 'could not serialize access'; end $$"));
+            tx.commit();
+        });
+        ADD_FAILURE() << "the conflict should propagate";
+    } catch (const DbConflict &e) {
+        EXPECT_EQ(tries, 3);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("没有保存任何内容"))) << e.what();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("serialize"))) << e.what();
+        EXPECT_TRUE(e.detail().contains(QStringLiteral("could not serialize access")));
+    }
+    EXPECT_NE(db().scalar(QStringLiteral("select v from scratch where id=1")).toString(), QStringLiteral("x"));
+    EXPECT_FALSE(db().inTransaction());
 }
 
 TEST_F(ServerConnection, TheNextStatementAfterALostConnectionReconnectsAndRuns)
@@ -145,10 +214,10 @@ TEST_F(ServerConnection, ATransactionCutOffFailsWholeAndTheNextActionReconnects)
 // A second process on the same file, holding a lock until released.
 class LockHolder {
 public:
-    LockHolder(const QString &file, const char *mode)
+    LockHolder(const QString &file, const char *mode, const QStringList &more = {})
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(KORVAN_LOCK_HOLDER), {file, QString::fromLatin1(mode)});
+        m_process.start(QStringLiteral(KORVAN_LOCK_HOLDER), QStringList{file, QString::fromLatin1(mode)} + more);
     }
     ~LockHolder()
     {
@@ -233,7 +302,8 @@ TEST(LocalFile, AWriteLockPastTheBusyTimeoutIsAClearErrorAndNothingIsWritten)
             saveRows(db, 3);
             ADD_FAILURE() << "the save should wait for the lock and then fail";
         } catch (const DbError &e) {
-            EXPECT_EQ(e.purpose(), QStringLiteral("save the picked employees"));
+            // A writing transaction waits for the file's write lock as it begins.
+            EXPECT_EQ(e.purpose(), QStringLiteral("begin a transaction"));
             EXPECT_TRUE(e.message().startsWith(QLatin1String("database is locked"))) << e.what();
             EXPECT_TRUE(e.message().contains(QStringLiteral("数据库文件正被其他用户或程序锁定"))) << e.what();
             EXPECT_TRUE(e.message().contains(QStringLiteral("没有保存任何内容"))) << e.what();
@@ -245,6 +315,26 @@ TEST(LocalFile, AWriteLockPastTheBusyTimeoutIsAClearErrorAndNothingIsWritten)
     // Once the lock is gone the same save goes through, whole.
     ASSERT_NO_THROW(saveRows(db, 3));
     EXPECT_EQ(savedRows(db), 3);
+}
+
+// Another process commits while a save that reads before it writes waits:
+// the save becomes the writer once the other is done, within the busy
+// timeout, and keeps what the other wrote.
+TEST(LocalFile, ASaveThatReadsFirstWaitsForAnotherProcessAndThenWrites)
+{
+    TestDatabase test(Engine::Sqlite);
+    Db &db = test.db();
+    LockHolder other(test.sqliteFile(), "commit", {QStringLiteral("800")});
+    ASSERT_EQ(other.nextLine(), QStringLiteral("held"));
+    ASSERT_NO_THROW({
+        Transaction tx(db);
+        const int before = savedRows(db);
+        db.exec(QStringLiteral("insert into [选择员工] ([员工编号],[操作员]) values (?,'admin')"), {QString::number(before + 1)});
+        tx.commit();
+    });
+    EXPECT_EQ(savedRows(db), 2);
+    // It read after the other's commit: it saw that row.
+    EXPECT_EQ(db.scalar(QStringLiteral("select [员工编号] from [选择员工] where [操作员]='admin'")).toString(), QStringLiteral("2"));
 }
 
 } // namespace

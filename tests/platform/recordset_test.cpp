@@ -363,3 +363,48 @@ TEST_P(RecordSetTest, JoinedListsAreReadOnly)
 }
 
 } // namespace
+
+// Another workstation locks a row after it was read: the update is
+// conditioned on the lock in the database, so nothing is written; the post
+// says why and the row stays pending as typed, to be saved once unlocked.
+TEST_P(RecordSetTest, AnUpdateGuardRefusesARowLockedSinceItWasRead)
+{
+    db().exec(QStringLiteral("insert into [考勤管理] ([所属月份],[员工编号],[考勤1],[锁定]) values ('2024-05','1001',1,?),('2024-05','1002',1,?)"),
+              {false, false});
+    RecordSet rs(db());
+    rs.setUpdateGuard(QStringLiteral("coalesce([锁定],%1)=%1").arg(db().dialect().boolLiteral(false)),
+                      QStringLiteral("当前考勤月份已经锁定！"));
+    rs.open(QStringLiteral("select * from [考勤管理] order by [员工编号]"));
+    std::unique_ptr<Db> other =
+        engine() == Engine::Sqlite ? Db::openSqlite(testDb().sqliteFile()) : Db::openPostgres(testDb().pgParams());
+    other->exec(QStringLiteral("update [考勤管理] set [锁定]=? where [员工编号]='1001'"), {true});
+
+    rs.setValue(QStringLiteral("考勤1"), 7);
+    try {
+        rs.post();
+        ADD_FAILURE() << "a locked row is not written";
+    } catch (const RowRefused &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("当前考勤月份已经锁定！"));
+    }
+    EXPECT_TRUE(rs.isEditing());
+    EXPECT_EQ(rs.value(QStringLiteral("考勤1")).toInt(), 7);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [考勤1] from [考勤管理] where [员工编号]='1001'")).toInt(), 1);
+
+    // Unlocked again, the same pending row is saved as typed.
+    other->exec(QStringLiteral("update [考勤管理] set [锁定]=? where [员工编号]='1001'"), {false});
+    ASSERT_NO_THROW(rs.post());
+    EXPECT_EQ(db().scalar(QStringLiteral("select [考勤1] from [考勤管理] where [员工编号]='1001'")).toInt(), 7);
+
+    // A row deleted meanwhile still says so.
+    rs.setRecNo(2);
+    other->exec(QStringLiteral("delete from [考勤管理] where [员工编号]='1002'"));
+    rs.setValue(QStringLiteral("考勤1"), 3);
+    try {
+        rs.post();
+        ADD_FAILURE() << "a deleted row is not written";
+    } catch (const RowRefused &) {
+        ADD_FAILURE() << "a deleted row is no locked row";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("记录已被删除，无法保存！"));
+    }
+}

@@ -8,9 +8,13 @@
 //                                   commits.
 //   sqlite-lock-holder FILE write   BEGIN IMMEDIATE and one insert: the write
 //                                   lock; prints "held", rolls back at the end.
+//   sqlite-lock-holder FILE commit MS
+//                                   the same, then after MS milliseconds commits
+//                                   the insert by itself and exits.
 #include "platform/db/db.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <cstdio>
 #include <iostream>
@@ -41,7 +45,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3)
+    if (args.size() != 3 && !(args.size() == 4 && args.at(2) == QLatin1String("commit")))
         return 2;
     try {
         auto db = Db::openSqlite(args.at(1));
@@ -59,6 +63,14 @@ int main(int argc, char *argv[])
             say(QStringLiteral("held"));
             waitForEnd();
             db->execRaw(QStringLiteral("ROLLBACK"));
+            return 0;
+        }
+        if (args.at(2) == QLatin1String("commit")) {
+            db->execRaw(QStringLiteral("BEGIN IMMEDIATE"));
+            db->exec(QStringLiteral("insert into [选择员工] ([员工编号],[操作员]) values ('held','holder')"));
+            say(QStringLiteral("held"));
+            QThread::msleep(args.at(3).toULong());
+            db->execRaw(QStringLiteral("COMMIT"));
             return 0;
         }
         return 2;

@@ -58,15 +58,43 @@ bool MonthTable::exists(Db &db, const QString &month) const
         > 0;
 }
 
+bool MonthTable::isLocked(Db &db, const QString &month) const
+{
+    return db.scalar(QStringLiteral("select count(*) from [%1] %2 and [锁定]=%3")
+                         .arg(m_table, monthWhere(), db.dialect().boolLiteral(true)),
+                     monthValues(month), QStringLiteral("read the month's lock"))
+               .toInt()
+        > 0;
+}
+
+void MonthTable::serialize(Db &db, const QString &month) const
+{
+    db.serialize(QStringLiteral("month|%1|%2|%3").arg(m_table, m_group.toString(), month));
+}
+
 int MonthTable::remove(Db &db, const QString &month) const
 {
-    return db.exec(QStringLiteral("delete from [%1] %2").arg(m_table, monthWhere()), monthValues(month),
-                   QStringLiteral("delete the month"));
+    int removed = 0;
+    retryConflicts(db, [&] {
+        Transaction tx(db);
+        serialize(db, month);
+        removed = db.exec(QStringLiteral("delete from [%1] %2").arg(m_table, monthWhere()), monthValues(month),
+                          QStringLiteral("delete the month"));
+        tx.commit();
+    });
+    return removed;
 }
 
 int MonthTable::setLocked(Db &db, const QString &month, bool locked) const
 {
-    return db.exec(
-        QStringLiteral("update [%1] set [锁定]=%2 %3").arg(m_table, db.dialect().boolLiteral(locked), monthWhere()),
-        monthValues(month), locked ? QStringLiteral("lock the month") : QStringLiteral("unlock the month"));
+    int set = 0;
+    retryConflicts(db, [&] {
+        Transaction tx(db);
+        serialize(db, month);
+        set = db.exec(
+            QStringLiteral("update [%1] set [锁定]=%2 %3").arg(m_table, db.dialect().boolLiteral(locked), monthWhere()),
+            monthValues(month), locked ? QStringLiteral("lock the month") : QStringLiteral("unlock the month"));
+        tx.commit();
+    });
+    return set;
 }

@@ -29,9 +29,19 @@ public:
     QList<MonthListing> list(Db &db) const;
     // Whether the month has a row. Throws DbError.
     bool exists(Db &db, const QString &month) const;
+    // Whether any row of the month is locked. Throws DbError.
+    bool isLocked(Db &db, const QString &month) const;
+    // Inside a transaction: holds the month (of this group) until the
+    // transaction ends, so that what another workstation does to the same
+    // month (create it, lock or unlock it, a month-wide run) happens wholly
+    // before or after. Everything that checks a month before changing it
+    // takes it first.
+    void serialize(Db &db, const QString &month) const;
     // Deletes every row of the month, locked or not; returns the rows deleted.
     int remove(Db &db, const QString &month) const;
-    // Locks or unlocks every row of the month; returns the rows set.
+    // Locks or unlocks every row of the month; returns the rows set. Both run
+    // in a transaction of their own holding the month, again after a conflict
+    // with another workstation.
     int setLocked(Db &db, const QString &month, bool locked) const;
 
 private:

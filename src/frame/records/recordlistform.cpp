@@ -1,5 +1,7 @@
 #include "recordlistform.h"
 
+#include "monthtable.h"
+
 #include "frame/scope.h"
 
 #include "platform/ui/barbutton.h"
@@ -184,6 +186,9 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
         m_grid->view()->installEventFilter(this);
         for (QAbstractItemView *view : m_grid->view()->findChildren<QAbstractItemView *>())
             view->installEventFilter(this);
+        // A row locked by another workstation since it was read is not written.
+        m_rs.setUpdateGuard(QStringLiteral("coalesce([%1],%2)=%2").arg(lock, m_ctx.dm.db().dialect().boolLiteral(false)),
+                            m_module.sheet->lockedMessage);
         connect(&m_rs, &RecordSet::currentChanged, this, &RecordListForm::readLock);
         connect(&m_rs, &RecordSet::reset, this, &RecordListForm::readLock);
     } else if (!m_module.detailPages.isEmpty()) {
@@ -1431,22 +1436,13 @@ void RecordListForm::runMonthWide(const MonthRun &run)
         return;
     }
     const MonthlySheet &sheet = *m_module.sheet;
+    const MonthTable months(m_module.table, sheet.groupColumn, m_sheetGroup);
+    const auto sayLocked = [&] { prompt().message(sheet.lockedMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation); };
     Db &db = m_ctx.dm.db();
     try {
         // Another workstation may have locked the month since it was listed.
-        QString group;
-        QVariantList values{month};
-        if (!sheet.groupColumn.isEmpty()) {
-            group = QStringLiteral(" and [%1]=?").arg(sheet.groupColumn);
-            values << m_sheetGroup;
-        }
-        const int locked = db.scalar(QStringLiteral("select count(*) from [%1] where [%2]=? and [%3]=%4%5")
-                                         .arg(m_module.table, sheet.monthColumn, sheet.lockColumn,
-                                              db.dialect().boolLiteral(true), group),
-                                     values, QStringLiteral("read the month's lock"))
-                               .toInt();
-        if (locked > 0) {
-            prompt().message(sheet.lockedMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        if (months.isLocked(db, month)) {
+            sayLocked();
             return;
         }
     } catch (const DbError &e) {
@@ -1465,11 +1461,20 @@ void RecordListForm::runMonthWide(const MonthRun &run)
             return;
         }
     }
+    bool lockedMeanwhile = false;
     try {
         WaitWindow wait(this);
-        Transaction tx(db);
-        run.work(db, month);
-        tx.commit();
+        retryConflicts(db, [&] {
+            Transaction tx(db);
+            // The lock decides as the run writes: a lock set while the
+            // question was open is seen here, one set from now on waits.
+            months.serialize(db, month);
+            lockedMeanwhile = months.isLocked(db, month);
+            if (lockedMeanwhile)
+                return;
+            run.work(db, month);
+            tx.commit();
+        });
         wait.setMaximum(100);
     } catch (const DbError &e) {
         KorvanApplication::showError(e.message());
@@ -1477,6 +1482,10 @@ void RecordListForm::runMonthWide(const MonthRun &run)
         return;
     }
     chooseMonth(month);
+    if (lockedMeanwhile) {
+        sayLocked();
+        return;
+    }
     if (!run.doneMessage.isEmpty())
         prompt().message(run.doneMessage.arg(month), QStringLiteral("提示"), run.doneIcon);
 }

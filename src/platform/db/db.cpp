@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -318,6 +320,14 @@ QString Db::failureText(const QSqlError &error) const
     return text;
 }
 
+void Db::throwFailure(const QString &purpose, const QSqlError &error, const QString &sql) const
+{
+    const QString state = error.nativeErrorCode();
+    if (engine() == Engine::Postgres && (state == QLatin1String("40P01") || state == QLatin1String("40001")))
+        throw DbConflict(purpose, errorText(error), sql);
+    throw DbError(purpose, failureText(error), sql);
+}
+
 QSqlQuery Db::run(const QString &sql, const QVariantList &binds, const QString &purpose, const QString &original) const
 {
     // Outside a transaction a connection already known to be gone is
@@ -334,7 +344,7 @@ QSqlQuery Db::run(const QString &sql, const QVariantList &binds, const QString &
             reopen(purpose);
             continue;
         }
-        throw DbError(purpose, failureText(error), original);
+        throwFailure(purpose, error, original);
     }
 }
 
@@ -373,7 +383,7 @@ void Db::runPrepared(const QString &sql, const QVariantList &binds, const QStrin
             const QSqlError error = query->lastError();
             if (m_txDepth == 0 && connectionLost(error))
                 return again();
-            throw DbError(purpose, failureText(error), sql);
+            throwFailure(purpose, error, sql);
         }
         found = m_prepared->entries.insert(sql, PreparedCache::Entry{translated, std::move(query)});
     }
@@ -386,7 +396,7 @@ void Db::runPrepared(const QString &sql, const QVariantList &binds, const QStrin
         if (m_txDepth == 0 && connectionLost(error))
             return again();
         // The statement stays prepared: a refused row does not spoil it.
-        throw DbError(purpose, failureText(error), sql);
+        throwFailure(purpose, error, sql);
     }
     // Done with the result either way; the statement stays prepared for the next run.
     struct Finish {
@@ -483,7 +493,7 @@ bool RowReader::next()
         return true;
     const QSqlError error = m_query->lastError();
     if (error.type() != QSqlError::NoError)
-        throw DbError(m_purpose, m_db->failureText(error), m_sql);
+        m_db->throwFailure(m_purpose, error, m_sql);
     return false;
 }
 
@@ -622,8 +632,11 @@ void Db::optimize()
 void Db::begin()
 {
     const QString purpose = QStringLiteral("begin a transaction");
+    // The local file's writer is chosen when the transaction begins, under
+    // the busy timeout: a transaction that read first could not become the
+    // writer once another connection had committed, and would fail at once.
     if (m_txDepth == 0)
-        run(QStringLiteral("BEGIN"), {}, purpose, {});
+        run(engine() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {}, purpose, {});
     else
         run(QStringLiteral("SAVEPOINT sp%1").arg(m_txDepth), {}, purpose, {});
     ++m_txDepth;
@@ -641,7 +654,7 @@ void Db::commit()
             const QSqlError error = db.lastError();
             if (db.isOpen())
                 db.rollback();
-            throw DbError(purpose, failureText(error));
+            throwFailure(purpose, error, {});
         }
         return;
     }
@@ -664,6 +677,31 @@ void Db::rollback()
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_txDepth));
         q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_txDepth));
+    }
+}
+
+void Db::serialize(const QString &key)
+{
+    const QString purpose = QStringLiteral("wait for other workstations' changes of ") + key;
+    if (m_txDepth == 0)
+        throw DbError(purpose, QStringLiteral("serialize() needs a transaction"));
+    if (engine() == Engine::Postgres)
+        run(QStringLiteral("select pg_advisory_xact_lock(hashtextextended(?, 0))"), {key}, purpose, {});
+}
+
+void retryConflicts(Db &db, const std::function<void()> &action)
+{
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            action();
+            return;
+        } catch (const DbConflict &) {
+            if (attempt == kAttempts || db.inTransaction())
+                throw;
+        }
+        // Apart a little, so the sessions that met do not meet again at once.
+        QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(20, 80 * attempt)));
     }
 }
 

@@ -148,6 +148,15 @@ public:
 
     bool inTransaction() const { return m_txDepth > 0; }
 
+    // Inside a transaction: waits until no other connection's transaction
+    // holds `key`, then holds it until this transaction ends. Writes that
+    // check before they change (a month's lock, whether a month exists) take
+    // the key of what they check first, so two workstations decide one after
+    // the other. The server takes a transaction-level advisory lock; the
+    // local file needs nothing, every writing transaction holding the file's
+    // write lock from its start.
+    void serialize(const QString &key);
+
 private:
     friend class Transaction;
     friend class RowReader;
@@ -156,6 +165,9 @@ private:
     // connection outside a transaction reopens it and runs the statement once
     // more. Throws DbError with failureText().
     QSqlQuery run(const QString &sql, const QVariantList &binds, const QString &purpose, const QString &original) const;
+    // Throws the failure of a statement: DbConflict for a deadlock or a
+    // serialization failure, else DbError with failureText().
+    [[noreturn]] void throwFailure(const QString &purpose, const QSqlError &error, const QString &sql) const;
     // Whether the server connection is gone (never for the local file).
     bool connectionLost() const;
     bool connectionLost(const QSqlError &error) const;
@@ -189,6 +201,13 @@ private:
     struct PreparedCache;
     std::unique_ptr<PreparedCache> m_prepared;
 };
+
+// Runs `action`, a whole transaction of its own, again when the server undid
+// it for a conflict with another session (DbConflict), up to three times in
+// all with a short pause between; the last conflict propagates with its
+// message for the operator. Inside an open transaction the action runs once:
+// the outer transaction was undone with it and decides.
+void retryConflicts(Db &db, const std::function<void()> &action);
 
 // All or nothing: statements between construction and commit() are undone
 // when the scope is left without commit(). Nests through savepoints.

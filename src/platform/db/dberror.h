@@ -22,6 +22,28 @@ private:
     QString m_sql;
 };
 
+// A transaction the server undid because it met another session's
+// (a deadlock, SQLSTATE 40P01, or a serialization failure, 40001). Nothing
+// of it was kept; the whole action may run again (retryConflicts). The
+// message says so in the operator's words; the server's own text is kept
+// in detail().
+class DbConflict : public DbError {
+public:
+    DbConflict(const QString &purpose, const QString &detail, const QString &sql = {});
+
+    const QString &detail() const { return m_detail; }
+
+private:
+    QString m_detail;
+};
+
+// A row that the database holds but no longer lets be written as it was
+// read (a month locked since), refused with a message for the operator.
+class RowRefused : public DbError {
+public:
+    explicit RowRefused(const QString &message);
+};
+
 // A statement the translator will not pass to the engine (a second statement
 // after ';', a comment, an unterminated literal).
 class SqlRefused : public DbError {

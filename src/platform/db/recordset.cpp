@@ -392,6 +392,13 @@ void RecordSet::setFields(const QStringList &fields)
     }
 }
 
+void RecordSet::setUpdateGuard(const QString &condition, const QString &refusal)
+{
+    m_guard = condition;
+    m_guardRefusal = refusal;
+    m_updateSql.clear();
+}
+
 QString RecordSet::updateSql(const QList<int> &columns) const
 {
     // Rows saved one after another mostly write the same columns.
@@ -401,6 +408,8 @@ QString RecordSet::updateSql(const QList<int> &columns) const
             sets.append(bracket(m_fields.at(c)) + QStringLiteral("=?"));
         m_updateSql = QStringLiteral("update %1 set %2 where %3")
                           .arg(bracket(m_table), sets.join(QLatin1Char(',')), keyCondition());
+        if (!m_guard.isEmpty())
+            m_updateSql += QStringLiteral(" and (") + m_guard + QLatin1Char(')');
         m_updateColumns = columns;
     }
     return m_updateSql;
@@ -714,8 +723,16 @@ void RecordSet::post()
         QVariantList binds = bound;
         binds.append(storedKey(p));
         const int n = m_db.exec(updateSql(columns), binds, QStringLiteral("save the row"));
-        if (n == 0)
+        if (n == 0) {
+            const bool stillThere = !m_guard.isEmpty()
+                && m_db.scalar(QStringLiteral("select count(*) from %1 where %2").arg(bracket(m_table), keyCondition()),
+                               storedKey(p), QStringLiteral("check the row"))
+                           .toInt()
+                    > 0;
+            if (stillThere)
+                throw RowRefused(m_guardRefusal);
             throw DbError(QStringLiteral("save the row"), QStringLiteral("记录已被删除，无法保存！"));
+        }
     }
     // Saved: the pending row becomes the stored one, its written cells as bound.
     QSet<int> inexact;

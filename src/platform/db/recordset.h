@@ -118,6 +118,11 @@ public:
     void checkPendingRow() const;
     // Writes the pending row; throws DbError and stays in Insert/Edit on failure.
     void post();
+    // A condition every update of a stored row must meet in the database as
+    // it is written ("coalesce([锁定],false)=false"): a row that no longer
+    // meets it is not written, and post() throws RowRefused with `refusal`,
+    // the row staying pending as typed. Empty: no condition.
+    void setUpdateGuard(const QString &condition, const QString &refusal);
     // While deferred, a row a post writes is read back later, by
     // readBackDeferred, together with the others (a batch of updates or
     // inserts reads its rows in a few statements instead of one each): an
@@ -220,6 +225,8 @@ private:
     mutable bool m_positionDirty = true;
     mutable QList<int> m_updateColumns; // the columns of the last UPDATE built
     mutable QString m_updateSql;
+    QString m_guard;
+    QString m_guardRefusal;
 
     friend class RecordSetSnapshot;
 };

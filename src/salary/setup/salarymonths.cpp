@@ -50,6 +50,7 @@ std::optional<int> create(Db &db, const QString &set, const QString &month)
     from << db.dialect().boolLiteral(false);
 
     Transaction tx(db);
+    table(set).serialize(db, month);
     if (table(set).exists(db, month))
         return std::nullopt;
     const int written = db.exec(S("insert into [工资管理] (%1) select %2 from [工资帐套员工] where [工资帐套]=? "
