@@ -274,8 +274,7 @@ TEST_P(ReminderCounts, TwoOperatorsComputingAtOnceEachKeepTheirOwnRows)
     rewardItem("全勤奖");
     reward("甲", "全勤奖", "2024-03-01");
     // Another workstation: its own connection to the same database.
-    std::unique_ptr<Db> other = engine() == Engine::Sqlite ? Db::openSqlite(testDb().sqliteFile())
-                                                           : Db::openPostgres(testDb().pgParams());
+    std::unique_ptr<Db> other = testDb().connectAgain();
     RecordSet mine(db());
     RecordSet theirs(*other);
     const QDate day(2024, 3, 1);

@@ -270,7 +270,6 @@ TEST_P(MonthWindow, AScopeWithoutEmployeesCreatesNothing)
 TEST_P(MonthWindow, TwoWorkstationsCreatingOneMonthLeaveOneRowPerEmployee)
 {
     const TestDatabase &test = testDb();
-    const bool sqlite = engine() == Engine::Sqlite;
     std::optional<int> second = 0;
     std::thread other;
     {
@@ -279,7 +278,7 @@ TEST_P(MonthWindow, TwoWorkstationsCreatingOneMonthLeaveOneRowPerEmployee)
         Transaction tx(db());
         ASSERT_EQ(AttendanceMonths::create(db(), S("2024-05"), S("总公司\\生产部")), 2);
         other = std::thread([&] {
-            auto db2 = sqlite ? Db::openSqlite(test.sqliteFile()) : Db::openPostgres(test.pgParams());
+            auto db2 = test.connectAgain();
             second = AttendanceMonths::create(*db2, S("2024-05"), S("总公司\\生产部"));
         });
         QThread::msleep(300);

@@ -11,6 +11,7 @@
 #include "frame/records/refusal.h"
 #include "frame/shell/mainmenu.h"
 #include "platform/ui/datagrid.h"
+#include "support/promptwhileothersact.h"
 #include "support/tablerows.h"
 
 #include <QComboBox>
@@ -178,18 +179,6 @@ TEST_P(AttendanceSheetWindow, ALockedRowIsYellowAndReadOnlyAndALockedMonthRefuse
     EXPECT_EQ(sheetRows(), before);
 }
 
-// The operator's answer to a question, given while another workstation acts.
-class PromptWhileOthersAct : public ScriptedPrompt {
-public:
-    std::function<void()> meanwhile;
-    Answer ask(const QString &text, const QString &caption, Buttons buttons, Icon icon) override
-    {
-        if (meanwhile)
-            meanwhile();
-        return ScriptedPrompt::ask(text, caption, buttons, icon);
-    }
-};
-
 // Another workstation locks the month while this one's question is open: the
 // run reads the lock as it writes, refuses with the lock message and changes
 // nothing.
@@ -199,8 +188,7 @@ TEST_P(AttendanceSheetWindow, ALockSetWhileTheQuestionIsOpenRefusesEveryRun)
     l->loadWindowData();
     choose(l, "2024-05");
     EXPECT_FALSE(l->sheetLocked());
-    std::unique_ptr<Db> other =
-        engine() == Engine::Sqlite ? Db::openSqlite(testDb().sqliteFile()) : Db::openPostgres(testDb().pgParams());
+    std::unique_ptr<Db> other = testDb().connectAgain();
     const auto setLock = [&](bool locked) {
         other->exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {locked});
     };

@@ -7,6 +7,10 @@
 #include "platform/db/dberror.h"
 #include "platform/workbook/workbookreader.h"
 
+#include <QThread>
+
+#include <thread>
+
 namespace {
 
 using DaoRu::Outcome;
@@ -188,32 +192,63 @@ TEST_P(DaoRuImport, AttendanceRowsOfAnotherOrABadMonthFailAtTheirCell)
     }
 }
 
-TEST_P(DaoRuImport, RowsImportedIntoALockedMonthArriveLocked)
+// A locked month takes no imported row; another month, or another set's
+// month, is not this month.
+TEST_P(DaoRuImport, ALockedMonthRefusesTheImportWhole)
 {
-    db().exec(QStringLiteral("insert into [考勤管理] ([所属月份],[员工编号],[锁定]) values ('2024-05','1001',")
-              + db().dialect().boolLiteral(true) + QStringLiteral(")"));
-    ASSERT_TRUE(DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")),
-                                  book({S({"员工编号", "所属部门"}), S({"1002", ""})}))
-                    .ok());
-    EXPECT_TRUE(db().scalar(QStringLiteral("select [锁定] from [考勤管理] where [员工编号]='1002'")).toBool());
+    const QString locked = db().dialect().boolLiteral(true);
+    db().exec(QStringLiteral("insert into [考勤管理] ([所属月份],[员工编号],[锁定]) values ('2024-05','1001',") + locked + QStringLiteral(")"));
+    db().exec(QStringLiteral("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[锁定]) values ('A','2024-05','1001',") + locked
+              + QStringLiteral(")"));
+    const WorkbookReader rows = book({S({"员工编号", "所属部门"}), S({"1002", ""}), S({"1003", ""})});
+    const struct {
+        Target target;
+        const char *table;
+        const char *message; // empty: imported
+    } cases[] = {
+        {Target::attendance(QStringLiteral("2024-05")), "考勤管理", "当前考勤月份已经锁定！"},
+        {Target::salary(QStringLiteral("2024-05"), QStringLiteral("A")), "工资管理", "当前月份工资已经锁定！"},
+        {Target::attendance(QStringLiteral("2024-06")), "考勤管理", ""},
+        {Target::salary(QStringLiteral("2024-05"), QStringLiteral("B")), "工资管理", ""},
+    };
+    for (const auto &c : cases) {
+        const int before = count(c.table);
+        const Outcome o = DaoRu::importRows(db(), c.target, rows);
+        if (*c.message) {
+            EXPECT_EQ(o.status, Outcome::Status::MonthLocked) << c.target.month.toStdString();
+            EXPECT_EQ(o.text(), QString::fromUtf8(c.message));
+            EXPECT_EQ(count(c.table), before);
+        } else {
+            EXPECT_TRUE(o.ok()) << o.text().toStdString();
+            EXPECT_EQ(count(c.table), before + 2);
+        }
+    }
+}
 
-    // Another month's lock is not this month's.
-    ASSERT_TRUE(DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-06")),
-                                  book({S({"员工编号", "所属部门"}), S({"1003", ""})}))
-                    .ok());
-    EXPECT_FALSE(db().scalar(QStringLiteral("select [锁定] from [考勤管理] where [员工编号]='1003'")).toBool());
-
-    // The salary sheet: the lock of the set's month.
-    db().exec(QStringLiteral("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[锁定]) values ('A','2024-05','1001',")
-              + db().dialect().boolLiteral(true) + QStringLiteral(")"));
-    ASSERT_TRUE(DaoRu::importRows(db(), Target::salary(QStringLiteral("2024-05"), QStringLiteral("A")),
-                                  book({S({"员工编号", "所属部门"}), S({"1002", ""})}))
-                    .ok());
-    ASSERT_TRUE(DaoRu::importRows(db(), Target::salary(QStringLiteral("2024-05"), QStringLiteral("B")),
-                                  book({S({"员工编号", "所属部门"}), S({"1003", ""})}))
-                    .ok());
-    EXPECT_TRUE(db().scalar(QStringLiteral("select [锁定] from [工资管理] where [员工编号]='1002'")).toBool());
-    EXPECT_FALSE(db().scalar(QStringLiteral("select [锁定] from [工资管理] where [员工编号]='1003'")).toBool());
+// A lock another workstation sets while the import is being read is seen:
+// the import waits for the lock's transaction and then refuses.
+TEST_P(DaoRuImport, ALockSetByAnotherWorkstationMeanwhileRefusesTheImport)
+{
+    db().exec(QStringLiteral("insert into [考勤管理] ([所属月份],[员工编号]) values ('2024-05','1001')"));
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    const MonthTable months(QStringLiteral("考勤管理"));
+    Outcome outcome;
+    std::thread importing;
+    {
+        Transaction tx(*other);
+        months.serialize(*other, QStringLiteral("2024-05"));
+        other->exec(QStringLiteral("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {true});
+        importing = std::thread([&] {
+            std::unique_ptr<Db> third = testDb().connectAgain();
+            outcome = DaoRu::importRows(*third, Target::attendance(QStringLiteral("2024-05")),
+                                        book({S({"员工编号", "所属部门"}), S({"1002", ""})}));
+        });
+        QThread::msleep(300);
+        tx.commit();
+    }
+    importing.join();
+    EXPECT_EQ(outcome.status, Outcome::Status::MonthLocked);
+    EXPECT_EQ(count("考勤管理"), 1);
 }
 
 TEST_P(DaoRuImport, SalaryOffersTheOpenSetsItemsAndRefusesAnotherSet)

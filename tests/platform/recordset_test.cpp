@@ -375,8 +375,7 @@ TEST_P(RecordSetTest, AnUpdateGuardRefusesARowLockedSinceItWasRead)
     rs.setUpdateGuard(QStringLiteral("coalesce([锁定],%1)=%1").arg(db().dialect().boolLiteral(false)),
                       QStringLiteral("当前考勤月份已经锁定！"));
     rs.open(QStringLiteral("select * from [考勤管理] order by [员工编号]"));
-    std::unique_ptr<Db> other =
-        engine() == Engine::Sqlite ? Db::openSqlite(testDb().sqliteFile()) : Db::openPostgres(testDb().pgParams());
+    std::unique_ptr<Db> other = testDb().connectAgain();
     other->exec(QStringLiteral("update [考勤管理] set [锁定]=? where [员工编号]='1001'"), {true});
 
     rs.setValue(QStringLiteral("考勤1"), 7);

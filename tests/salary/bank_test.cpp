@@ -333,8 +333,7 @@ TEST_P(BankPayroll, TwoOperatorsKeepTheirOwnLines)
     BankListSettings other = s;
     other.outputs = {S("员工姓名")};
 
-    std::unique_ptr<Db> second = engine() == Engine::Sqlite ? Db::openSqlite(testDb().sqliteFile())
-                                                            : Db::openPostgres(testDb().pgParams());
+    std::unique_ptr<Db> second = testDb().connectAgain();
     ASSERT_FALSE(BankList::compose(db(), S("admin"), s).has_value());
     if (engine() == Engine::Postgres) {
         Transaction open(*second);

@@ -227,8 +227,7 @@ TEST_P(Turnover, TwoOperatorsKeepTheirRowsApart)
 {
     addDepartments();
     addMayEvents();
-    std::unique_ptr<Db> other = engine() == Engine::Sqlite ? Db::openSqlite(testDb().sqliteFile())
-                                                           : Db::openPostgres(testDb().pgParams());
+    std::unique_ptr<Db> other = testDb().connectAgain();
     EXPECT_TRUE(fillMay(db(), S("张三")).isEmpty());
     TurnoverFormula::store(*other, TurnoverFormula::kIntake, S("月末人数"));
     EXPECT_TRUE(fillMay(*other, S("李四")).isEmpty());

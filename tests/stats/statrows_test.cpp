@@ -145,8 +145,7 @@ TEST_P(StatRows, DepartmentRowCountsItsPathAndBelowOnly)
 TEST_P(StatRows, EachOperatorReadsBackOnlyItsOwnRows)
 {
     // A second workstation on its own connection.
-    std::unique_ptr<Db> other = engine() == Engine::Sqlite ? Db::openSqlite(testDb().sqliteFile())
-                                                           : Db::openPostgres(testDb().pgParams());
+    std::unique_ptr<Db> other = testDb().connectAgain();
     const FieldStatRow a{S("质检"), 1, 0, 1, S("100.0%"), S("0.0%"), S("30.0"), S("0"), S("30.0"), S("100.0%")};
     FieldStatRow b = a;
     b.item = S("司机");

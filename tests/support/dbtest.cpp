@@ -97,7 +97,12 @@ TestDatabase::~TestDatabase()
 void TestDatabase::reopen()
 {
     m_db.reset();
-    m_db = m_engine == Engine::Sqlite ? Db::openSqlite(m_file) : Db::openPostgres(m_pg);
+    m_db = connectAgain();
+}
+
+std::unique_ptr<Db> TestDatabase::connectAgain() const
+{
+    return m_engine == Engine::Sqlite ? Db::openSqlite(m_file) : Db::openPostgres(m_pg);
 }
 
 void DbTest::SetUp()

@@ -23,6 +23,8 @@ public:
     Db &db() { return *m_db; }
     // Reopens the connection (e.g. after a test closed it).
     void reopen();
+    // A further connection to the same database: another workstation.
+    std::unique_ptr<Db> connectAgain() const;
     // Closes the connection; the database stays until destruction.
     void close() { m_db.reset(); }
 

@@ -45,8 +45,8 @@ struct Feed {
 // Writes one workbook row into the pending row of `rs`.
 class RowWriter {
 public:
-    RowWriter(const Target &target, const WorkbookReader &book, QList<Feed> feeds, QString root, bool locked)
-        : m_target(target), m_book(book), m_feeds(std::move(feeds)), m_root(std::move(root)), m_locked(locked)
+    RowWriter(const Target &target, const WorkbookReader &book, QList<Feed> feeds, QString root)
+        : m_target(target), m_book(book), m_feeds(std::move(feeds)), m_root(std::move(root))
     {
         for (const Feed &f : m_feeds) {
             m_hasMonth = m_hasMonth || f.name == kMonth;
@@ -78,8 +78,6 @@ public:
             rs.setValue(kMonth, m_target.month);
         if (m_target.kind == Kind::Salary && !m_hasSet)
             rs.setValue(kSet, m_target.set);
-        if (m_locked)
-            rs.setValue(QStringLiteral("锁定"), true);
     }
 
 private:
@@ -112,29 +110,9 @@ private:
     const WorkbookReader &m_book;
     QList<Feed> m_feeds;
     QString m_root;
-    bool m_locked;
     bool m_hasMonth = false;
     bool m_hasSet = false;
 };
-
-// Whether the open month (of the open set) is locked: any of its rows
-// carries the lock.
-bool monthLocked(Db &db, const Target &target)
-{
-    if (target.kind == Kind::Attendance)
-        return db.scalar(QStringLiteral("select count(*) from [考勤管理] where [所属月份]=? and [锁定]=")
-                             + db.dialect().boolLiteral(true),
-                         {target.month}, QStringLiteral("read the month's lock"))
-                   .toInt()
-            > 0;
-    if (target.kind == Kind::Salary)
-        return db.scalar(QStringLiteral("select count(*) from [工资管理] where [工资帐套]=? and [所属月份]=? and [锁定]=")
-                             + db.dialect().boolLiteral(true),
-                         {target.set, target.month}, QStringLiteral("read the month's lock"))
-                   .toInt()
-            > 0;
-    return false;
-}
 
 } // namespace
 
@@ -149,6 +127,24 @@ QString Target::table() const
         break;
     }
     return QStringLiteral("人事档案");
+}
+
+std::optional<MonthTable> Target::months() const
+{
+    switch (kind) {
+    case Kind::Attendance:
+        return MonthTable(table());
+    case Kind::Salary:
+        return MonthTable(table(), kSet, set);
+    case Kind::Archive:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString Target::lockedMessage() const
+{
+    return kind == Kind::Salary ? QStringLiteral("当前月份工资已经锁定！") : QStringLiteral("当前考勤月份已经锁定！");
 }
 
 QList<Column> columns(Db &db, const Target &target)
@@ -199,6 +195,8 @@ QString Outcome::text() const
         return QStringLiteral("导入全部数据成功！");
     case Status::NoDepartmentColumn:
         return QStringLiteral("Excel中未发现【所属部门】列，请更改Excel文件！");
+    case Status::MonthLocked:
+        return message;
     case Status::RowFailed:
         break;
     }
@@ -223,9 +221,19 @@ Outcome importRows(Db &db, const Target &target, const WorkbookReader &book, con
         if (at > 0)
             feeds.append({c.name, at});
     }
-    const RowWriter writer(target, book, feeds, readRootDep(db), monthLocked(db, target));
+    const RowWriter writer(target, book, feeds, readRootDep(db));
 
     Transaction tx(db);
+    // The month's lock is read under the month, so a lock another workstation
+    // sets meanwhile either waits for the import or refuses it.
+    if (const std::optional<MonthTable> months = target.months()) {
+        months->serialize(db, target.month);
+        if (months->isLocked(db, target.month)) {
+            outcome.status = Outcome::Status::MonthLocked;
+            outcome.message = target.lockedMessage();
+            return outcome;
+        }
+    }
     RecordSet rs(db);
     rs.open(target.kind == Kind::Archive
                 ? QStringLiteral("select * from [人事档案] where [编号]='0'")

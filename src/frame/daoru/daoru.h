@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+#include "frame/records/monthtable.h"
 
 class Db;
 class WorkbookReader;
@@ -32,6 +35,10 @@ struct Target {
 
     // 人事档案, 考勤管理 or 工资管理.
     QString table() const;
+    // The months of a monthly sheet (of the set); none for the archive.
+    std::optional<MonthTable> months() const;
+    // The sheet's message for a locked month.
+    QString lockedMessage() const;
 };
 
 // One importable column: the name a workbook header must carry, and the
@@ -54,7 +61,7 @@ QString departmentHeader(Db &db, const Target &target);
 
 // What an import did.
 struct Outcome {
-    enum class Status { Done, NoDepartmentColumn, RowFailed };
+    enum class Status { Done, NoDepartmentColumn, MonthLocked, RowFailed };
     Status status = Status::Done;
     int rows = 0;   // rows written (Done)
     int row = 0;    // the failing workbook row (RowFailed)
@@ -66,7 +73,8 @@ struct Outcome {
     QString text() const;
 };
 
-// Appends the rows 2 .. last of `book` to the target in one transaction.
+// Appends the rows 2 .. last of `book` to the target in one transaction. A
+// locked month takes nothing (MonthLocked, with the sheet's lock message).
 // `progress` is called with each workbook row before it is written.
 // Throws DbError for a failure outside the rows (reading the column lists or
 // the month's lock, committing).
