@@ -22,7 +22,10 @@
 //            hand: per item the INSERT ... SELECT into [工资临时表] and the
 //            UPDATE ... FROM it (or the direct UPDATE), the confirmations
 //            read and their day counts inserted with one prepared INSERT;
-//   both     接口数据 then 工资计算, the total.
+//   both     接口数据 then 工资计算, the total;
+//   held     工资计算 as the sheet runs it (the month held and its lock read
+//            inside the transaction) against the same run in a plain
+//            transaction.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/payroll_bench [--runs N]
 //
@@ -34,6 +37,7 @@
 
 #include "salary/payroll/interfacedata.h"
 #include "salary/payroll/salarycalc.h"
+#include "salary/setup/salarymonths.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -535,6 +539,26 @@ void measure(Engine engine, int employees, int runs)
         runs, side(both, [&] { return bareInterfaceRun(bench, steps) + bareCalculation(bench, sql); }),
         side(both, [&] { return oursInterface(bench) + oursCalculation(bench); }));
     printResult(engine, S("接口数据+工资计算 of %1 members:").arg(employees), total);
+    // The window's run holds the month and reads its lock inside the
+    // transaction; measured against the same run in a bare transaction.
+    const MonthTable months = SalaryMonths::table(kSet);
+    const BestTimes held = bestInTurns(
+        runs, side(formulas, [&] {
+            QElapsedTimer t;
+            t.start();
+            Transaction tx(db);
+            SalaryCalculation::run(db, kSet, kMonth, kThreshold);
+            tx.commit();
+            return msSince(t);
+        }),
+        side(formulas, [&] {
+            QElapsedTimer t;
+            t.start();
+            if (!months.runUnlocked(db, kMonth, [&] { SalaryCalculation::run(db, kSet, kMonth, kThreshold); }))
+                throw std::runtime_error("the month is locked");
+            return msSince(t);
+        }));
+    printResult(engine, S("工资计算 holding the month (against a plain transaction) of %1 members:").arg(employees), held);
 }
 
 } // namespace

@@ -65,7 +65,7 @@ bool optimizeDatabase(Db &db)
     try {
         db.optimize();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
     prompt().message(QStringLiteral("数据优化成功！"), QStringLiteral("提示"), Prompt::Icon::Information);

@@ -29,7 +29,7 @@ namespace {
 
 void showDbError(const DbError &e)
 {
-    KorvanApplication::showError(e.message());
+    KorvanApplication::showFailure(e);
 }
 
 void refuse(const QString &text)

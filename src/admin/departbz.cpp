@@ -26,7 +26,7 @@ const QString kCaption = QStringLiteral("提示");
 
 void showDbError(const DbError &e)
 {
-    KorvanApplication::showError(e.message());
+    KorvanApplication::showFailure(e);
 }
 
 } // namespace

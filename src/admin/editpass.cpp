@@ -100,7 +100,7 @@ void TfrmEditpass::formShow()
     try {
         m_user->addItems(loginUserNames(m_ctx.dm.db()));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_user->setCurrentIndex(-1);
     clearPasswords();
@@ -120,7 +120,7 @@ void TfrmEditpass::BitBtn1Click()
     try {
         verdict = changePassword(m_ctx.dm.db(), m_user->currentText(), m_old->text(), m_new->text(), m_confirm->text());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     const auto refuse = [](const QString &text) { prompt().message(text, kCaption, Prompt::Icon::Exclamation); };

@@ -204,7 +204,7 @@ void TfrmGongSi::formShow()
     try {
         info = readCompany(m_ctx.dm.db());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_name->setText(info.name);
     m_legal->setText(info.legal);
@@ -236,7 +236,7 @@ void TfrmGongSi::BitBtn2Click()
     try {
         saveCompany(m_ctx.dm.db(), info);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Information);

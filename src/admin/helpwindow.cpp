@@ -109,11 +109,6 @@ void TfrmHelp::showChapter(int index)
     m_text->setSource(resourceUrl(m_chapters.at(index).file), QTextDocument::MarkdownResource);
 }
 
-int TfrmHelp::currentChapter() const
-{
-    return chapterOf(m_text->source());
-}
-
 int TfrmHelp::chapterOf(const QUrl &source) const
 {
     for (int i = 0; i < m_chapters.size(); ++i) {

@@ -28,8 +28,6 @@ public:
 
     // Shows the chapter at `index` of guideChapters().
     void showChapter(int index);
-    // The chapter shown, -1 when a link led outside the contents list.
-    int currentChapter() const;
 
 private:
     int chapterOf(const QUrl &source) const;

@@ -98,7 +98,7 @@ void TfrmHistory::showEvent(QShowEvent *event)
     try {
         loadUnlessPreloaded();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -150,7 +150,7 @@ void TfrmHistory::SpeedButton3Click()
     try {
         deleteCurrentHistory(m_rs);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -174,7 +174,7 @@ void TfrmHistory::SpeedButton1Click()
     } catch (const DbError &e) {
         // Nothing was deleted: the same lines stay marked for another try.
         m_grid->setMarkedBookmarks(marks);
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     m_grid->clearMarks();
@@ -191,7 +191,7 @@ void TfrmHistory::SpeedButton14Click()
     try {
         openList(historyListAll());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

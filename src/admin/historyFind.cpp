@@ -133,7 +133,7 @@ void TfrmHistoryFind::formShow()
         fillList(m_operator, historyOperators(db));
         fillList(m_department, historyDepartments(db));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_query->setFocus();
 }
@@ -146,7 +146,7 @@ void TfrmHistoryFind::BitBtn1Click()
     try {
         viewer->openList(historyQuery(filter()));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

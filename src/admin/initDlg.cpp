@@ -79,7 +79,7 @@ void TfrmInit::BitBtn1Click()
     try {
         DataInit::run(m_ctx.dm.db());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     prompt().message(QStringLiteral("数据初始化成功！"), QStringLiteral("提示"), Prompt::Icon::Information);

@@ -32,7 +32,7 @@ constexpr int kCompanyPicture = 2;
 
 void showError(const DbError &e)
 {
-    KorvanApplication::showError(e.message());
+    KorvanApplication::showFailure(e);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ const QString kFirstDepColumn = QStringLiteral("一级部门");
 
 void showDbError(const DbError &e)
 {
-    KorvanApplication::showError(e.message());
+    KorvanApplication::showFailure(e);
 }
 
 void exclaim(const QString &text)

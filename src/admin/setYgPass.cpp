@@ -26,7 +26,7 @@ void refuse(const QString &text)
 
 void showError(const DbError &e)
 {
-    KorvanApplication::showError(e.message());
+    KorvanApplication::showFailure(e);
 }
 
 } // namespace

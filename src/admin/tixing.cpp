@@ -176,7 +176,7 @@ void TfrmSetTiXing::formShow()
     try {
         days = readReminderDays(m_ctx.dm.db());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     for (qsizetype i = 0; i < m_days.size(); ++i)
@@ -201,7 +201,7 @@ void TfrmSetTiXing::BitBtn1Click()
     try {
         saveReminderDays(m_ctx.dm.db(), days);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Information);

@@ -216,7 +216,7 @@ void TfrmTixing::showEvent(QShowEvent *event)
     try {
         loadUnlessPreloaded();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -273,7 +273,7 @@ void TfrmTixing::SpeedButton1Click()
     try {
         getTdata(verdict.date);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -308,7 +308,7 @@ void TfrmTixing::DataSource1DataChange()
         m_details.open(statement->sql, statement->binds);
     } catch (const DbError &e) {
         m_detailGrid->setColumnsFromFields();
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     m_detailGrid->setColumnsFromFields();
@@ -363,7 +363,7 @@ void TfrmTixing::formClose()
     try {
         Reminders::setShowAtStart(m_ctx.dm.db(), again);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

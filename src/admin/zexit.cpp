@@ -75,7 +75,7 @@ void TfrmZexit::BitBtn1Click()
         matches = unlockPasswordMatches(m_ctx.dm.db(), m_ctx.dm.op.oprName, m_password->text());
     } catch (const DbError &e) {
         // The screen stays locked; the operator may try again.
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (matches) {

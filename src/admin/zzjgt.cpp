@@ -393,7 +393,7 @@ void TfrmZzjgt::dropBox(int id, int targetId)
         m_rows.post();
         outcome = moveDepartment(m_ctx.dm.db(), id, targetId);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (outcome == MoveOutcome::IntoOwnSubtree) {
@@ -410,7 +410,7 @@ void TfrmZzjgt::dropBox(int id, int targetId)
         rebuildChart();
         m_rows.locate(kId, id);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     DataSource1DataChange();
 }

@@ -31,7 +31,7 @@ namespace {
 
 void showDbError(const DbError &e)
 {
-    KorvanApplication::showError(e.message());
+    KorvanApplication::showFailure(e);
 }
 
 const QString kKey = QStringLiteral("编号");

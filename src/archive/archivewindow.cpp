@@ -175,7 +175,7 @@ void ArchiveWindowBase::showGrid()
     try {
         applyGridLayout();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -204,7 +204,7 @@ void ArchiveWindowBase::open(const QString &sql, const QVariantList &binds)
     try {
         m_rs.open(sql, binds);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -322,7 +322,7 @@ void ArchiveWindowBase::printTemplate(const ArchiveReport &report, const QString
             requeryForPrint(m_rs, report.requery == ArchiveReport::Requery::KeepCurrent);
         } catch (const DbError &e) {
             setEnabled(true);
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
             return;
         }
         setEnabled(true);

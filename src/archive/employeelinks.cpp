@@ -2,8 +2,15 @@
 
 #include "platform/db/db.h"
 
+void holdEmployee(Db &db, const QString &number)
+{
+    db.lockRows(QStringLiteral("select [编号] from [人事档案] where [编号]=?"), {number},
+                QStringLiteral("hold the employee's archive row"));
+}
+
 void upElse(Db &db, const QString &oldNumber, const QString &newNumber, const EmployeeIdentity &identity)
 {
+    holdEmployee(db, oldNumber);
     for (const QString &table : JobLinkedTables) {
         db.exec(QStringLiteral("update [%1] set [职务]=?,[职称]=?,[工种]=?,[等级]=?,[身份证号]=? where [员工编号]=?").arg(table),
                 {identity.duty, identity.title, identity.workType, identity.grade, identity.idNumber, oldNumber},

@@ -60,7 +60,13 @@ struct EmployeeIdentity {
     QString idNumber;   // 身份证号
 };
 
-// upElse(old, new): the 39 statements of the identity cascade, one after the
+// Inside a transaction: holds the employee's archive row until it ends. Every
+// write that changes an employee's archive row and the rows linked to it
+// holds the archive row first (the identity cascade, the transfer cascade),
+// so two of them wait for each other instead of meeting in opposite orders.
+void holdEmployee(Db &db, const QString &number);
+
+// upElse(old, new): the archive row held, then the 39 statements of the identity cascade, one after the
 // other with bound values: the JobColumns of the 15 JobLinkedTables rows of
 // `oldNumber`, then number, name and department of the 24
 // EmployeeLinkedTables rows ([员工调动]: number and name). The caller runs it

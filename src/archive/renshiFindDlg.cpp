@@ -104,7 +104,7 @@ void TfrmRenshiFind::showEvent(QShowEvent *event)
     try {
         loadUnlessPreloaded();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 void showError(const DbError &e)
 {
-    KorvanApplication::showError(e.message());
+    KorvanApplication::showFailure(e);
 }
 
 QList<GridColumn> editorColumns()

@@ -242,7 +242,7 @@ void TfrmRenShiMan::loadDetail()
     try {
         m_detail.open(s.sql, s.binds);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     QList<GridColumn> columns;
@@ -264,7 +264,7 @@ void TfrmRenShiMan::addEmployee()
     try {
         appendNewEmployee(m_rs);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     form->showRecord(m_rs);
@@ -293,7 +293,7 @@ void TfrmRenShiMan::deleteEmployee()
     try {
         EmployeeDelete::deleteCurrent(m_rs, [this] { m_ctx.dm.addHistory(QStringLiteral("【删除员工】"), QStringLiteral("成功")); });
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (prompt().ask(QStringLiteral("员工删除成功！是否继续删除与编号为【%1】，姓名为【%2】相对应的\r\n"
@@ -305,7 +305,7 @@ void TfrmRenShiMan::deleteEmployee()
     try {
         EmployeeDelete::deleteLinked(m_ctx.dm.db(), number);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     prompt().message(QStringLiteral("信息删除成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
@@ -332,7 +332,7 @@ void TfrmRenShiMan::deleteMarkedEmployees()
         wait.setMaximum(100);
     } catch (const DbError &e) {
         m_grid->setMarkedBookmarks(marks);
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     m_grid->clearMarks();
@@ -382,7 +382,7 @@ void TfrmRenShiMan::recompute(BatchCalc::Quantity quantity, BatchCalc::Precision
         m_ctx.dm.addHistory(BatchCalc::historyText(quantity, precision), QStringLiteral("成功"));
         tx.commit();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     prompt().message(BatchCalc::doneMessage(quantity), QStringLiteral("提示"), Prompt::Icon::Information);
@@ -403,7 +403,7 @@ bool TfrmRenShiMan::walkScope(const QString &command, const std::function<void(c
         });
         wait.setMaximum(100);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
     // The grid shows the whole scope with what the walk wrote.
@@ -446,7 +446,7 @@ bool TfrmRenShiMan::runBatchModify(const QString &caption, const QString &questi
         const BatchModify::Fields fields = BatchModify::fieldLists(m_ctx.dm.db());
         builder->prepare(caption, fields.text, fields.number, fields.date);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
     builder->exec();
@@ -460,7 +460,7 @@ bool TfrmRenShiMan::runBatchModify(const QString &caption, const QString &questi
         m_ctx.dm.addHistory(QStringLiteral("进行【%1】").arg(caption), QStringLiteral("成功"));
         tx.commit();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
     prompt().message(done, QStringLiteral("提示"), Prompt::Icon::Information);

@@ -95,7 +95,7 @@ void TfrmRenShiMan::resetLayoutFiles()
     try {
         applyGridLayout();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     sayDone(QStringLiteral("操作成功！"));

@@ -33,7 +33,7 @@ void addNewEmployee(ShellContext &ctx)
         archive->ADOQuery1().open(QStringLiteral("select * from [人事档案] where [编号]='0'"));
         appendNewEmployee(archive->ADOQuery1());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     form->setWindowTitle(QStringLiteral("添加新员工"));
@@ -64,7 +64,7 @@ void birthdayLookup(ShellContext &ctx)
     try {
         ctx.dm.addHistory(QStringLiteral("进行【生日查询】"), QStringLiteral("成功"));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     dialog->exec();
@@ -75,7 +75,7 @@ void birthdayLookup(ShellContext &ctx)
         browser->preload();
         browser->openQuery(statement->sql, statement->binds);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     browser->setWindowTitle(QStringLiteral("员工生日查询"));

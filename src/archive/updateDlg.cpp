@@ -181,7 +181,7 @@ void TfrmUpdate::chooseField(QComboBox *list)
     try {
         column = BatchModify::columnOfTitle(m_ctx.dm.db(), list->currentText());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (!column) {
@@ -207,7 +207,7 @@ void TfrmUpdate::fillValueBox()
     try {
         choice = valueChoices(m_ctx.dm.db(), BuilderKind::Archive, curColName);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     if (choice.pickDepartment) {
         auto *picker = m_ctx.windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));

@@ -50,7 +50,7 @@ void queryAttendanceSheet(ShellContext &ctx)
         sheet->setListMode(ListMode::lmQuery);
         sheet->openList(QStringLiteral("select * from [考勤管理] ") + *where + QStringLiteral(" order by [所属月份] desc,员工编号"));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     sheet->setListCaption(QStringLiteral("考勤档案查询"));

@@ -211,7 +211,7 @@ void openAttendanceSheet(ShellContext &ctx, const QString &month)
         sheet->openList(S("select * from [考勤管理] ") + whereDep(ctx.dm.op.depRight) + S(" and [所属月份]=")
                         + sqlQuote(month) + S(" order by 员工编号"));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     sheet->setListCaption(S("考勤档案管理"));

@@ -118,7 +118,7 @@ void KaoqinGsDialog::loadItems()
         m_items = AttendanceFormula::readItems(m_db);
     } catch (const DbError &e) {
         // The editor still opens; without the list no name is translated.
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     for (const AttendanceFormula::Item &item : std::as_const(m_items)) {
         auto *row = new QTreeWidgetItem(m_list, {item.name, QString::number(item.number)});

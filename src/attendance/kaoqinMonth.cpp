@@ -56,7 +56,7 @@ void TfrmKaoqinMonth::showSheet(const QString &month)
     try {
         openAttendanceSheet(context(), month);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

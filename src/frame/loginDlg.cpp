@@ -163,7 +163,7 @@ void TfrmLogin::formShow()
     try {
         m_users->addItems(loginUserNames(m_dm.db()));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_password->clear();
     m_users->setCurrentIndex(m_users->count() > 0 ? 0 : -1);
@@ -177,7 +177,7 @@ void TfrmLogin::logIn()
     try {
         verdict = ::logIn(m_dm, m_users->currentText(), m_password->text());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     switch (verdict) {

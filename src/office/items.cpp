@@ -52,7 +52,7 @@ void reopen(RecordListForm &list, const S &sql, const QVariantList &binds)
         list.recordSet().close();
         list.recordSet().open(sql, binds);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

@@ -224,7 +224,7 @@ void TfrmJiShi::addNote()
     try {
         Notes::appendNote(m_notes);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_subject->setFocus();
 }
@@ -251,7 +251,7 @@ void TfrmJiShi::deleteNote()
     try {
         m_notes.deleteCurrent();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -267,7 +267,7 @@ void TfrmJiShi::queryNotes()
     try {
         Notes::openWhere(m_notes, *where);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -277,7 +277,7 @@ void TfrmJiShi::showAllNotes()
     try {
         Notes::openAll(m_notes);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -309,7 +309,7 @@ void TfrmJiShi::saveNote()
     try {
         result = Notes::saveNote(m_notes);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (result.outcome == Notes::Save::Outcome::Refused) {

@@ -76,7 +76,7 @@ void TfrmYb::searchColumn(const QString &column, const QString &text)
         Postcodes::search(m_places, column, text);
     } catch (const DbError &e) {
         m_places.close();
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

@@ -44,7 +44,7 @@ void approve(RecordListForm &list)
         if (rs.value(S("审批日期")).isNull())
             rs.setValue(S("审批日期"), DateText::date(Clock::today()));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     list.editForm()->prepare(RecordEditForm::View::Identity, S("审批招聘计划"));

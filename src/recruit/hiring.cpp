@@ -262,7 +262,7 @@ void completePlan(RecordListForm &list)
     try {
         PlanStatus::setPlanStatus(rows.db(), plan, PlanStatus::Completed);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     prompt().message(S("设置成功！"), S("提示"), Prompt::Icon::Information);

@@ -169,11 +169,7 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
                         toolButton(A::Close, S("closeButton2"), S("关闭窗口"))};
     m.addEditCaption = S("添加招聘计划");
     m.editCaption = S("修改招聘计划");
-    m.editGuard = [](const RecordSet &row) -> std::optional<QString> {
-        if (PlanStatus::allowsEdit(row.value(S("计划状态")).toString()))
-            return std::nullopt;
-        return PlanStatus::editRefusal();
-    };
+    m.editGuard = EditGuard{S("计划状态"), PlanStatus::editable(), PlanStatus::editRefusal()};
     const QString oprName = ctx.dm.op.oprName;
     m.newRowDefaults = [oprName](RecordSet &row) {
         const QString today = DateText::date(Clock::today());

@@ -9,9 +9,14 @@ QStringList all()
     return {Waiting, Approved, Rejected, Started, Screening, Completed};
 }
 
+QStringList editable()
+{
+    return {Waiting, Rejected};
+}
+
 bool allowsEdit(const QString &status)
 {
-    return status == Waiting || status == Rejected;
+    return editable().contains(status);
 }
 
 bool offeredToSelection(const QString &status)

@@ -20,8 +20,10 @@ inline const QString Completed = QStringLiteral("招聘完成");
 // The six values in their fixed order (status trees, query value lists).
 QStringList all();
 
-// The plan may be edited and its jobs added, edited or deleted.
+// The plan may be edited and its jobs added, edited or deleted: the statuses
+// editable() lists.
 bool allowsEdit(const QString &status);
+QStringList editable();
 // The plan is offered to first selection and screening.
 bool offeredToSelection(const QString &status);
 // The plan is offered to hiring.

@@ -97,7 +97,7 @@ void guarded(const std::function<void()> &work)
     try {
         work();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

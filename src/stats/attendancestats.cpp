@@ -63,7 +63,7 @@ GroupStatMember TfrmfenxiKaoqin::describe(TfrmfenxiKaoqin *self)
         try {
             self->m_items = attendanceAggregates(self->m_ctx.dm.db());
         } catch (const DbError &e) {
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
         }
     };
     return m;

@@ -88,7 +88,7 @@ int CrossTabForm::open(const QString &row, const QString &col, const QString &ca
         try {
             getDep(m_ctx.dm.db(), m_ctx.dm.op.oprName, row == kExpandedView);
         } catch (const DbError &e) {
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
             return QDialog::Rejected;
         }
     }
@@ -140,7 +140,7 @@ void CrossTabForm::getGjData()
         recordSet().open(crossTabTable().selectSql(S("[sid]")), {opr});
     } catch (const DbError &e) {
         wait.reset();
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     m_run = run;

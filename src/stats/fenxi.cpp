@@ -204,7 +204,7 @@ void TfrmFenxi::buildTree()
             if (r.at(2).toBool() && !excluded.contains(r.at(1).toString()))
                 items << r.at(0).toString();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     for (const QString &text : items)
         new QTreeWidgetItem(simple, {text});
@@ -256,7 +256,7 @@ void TfrmFenxi::getData(const QString &item)
         recordSet().open(statTable().selectSql(S("[sid]")), {opr});
     } catch (const DbError &e) {
         wait.reset();
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     wait->setPosition(80);
@@ -276,7 +276,7 @@ void TfrmFenxi::dataSort(const QString &field, const QString &direction)
         recordSet().close();
         recordSet().open(statTable().selectSql(S("[%1] %2,[sid]").arg(field, direction)), {m_ctx.dm.op.oprName});
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     drawCharts();
 }
@@ -315,7 +315,7 @@ ArchiveTotals showArchiveTotals(Db &db, QLabel *total, QLabel *average)
     try {
         totals = archiveTotals(db);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     total->setText(S("员工总人数：%1").arg(totals.total));
     average->setText(S("总平均年龄：") + totals.average);

@@ -188,7 +188,7 @@ void TfrmFenxiBz::getData()
         recordSet().open(establishmentTable().selectSql(S("[sid]")), {opr});
     } catch (const DbError &e) {
         wait.reset();
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     wait->setPosition(80);
@@ -230,7 +230,7 @@ void TfrmFenxiBz::DataSource1DataChange()
         m_actual.close();
         m_actual.open(actualStaffSql(m_ctx.dm.db().dialect(), path));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

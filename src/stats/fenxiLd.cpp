@@ -152,7 +152,7 @@ void TfrmFenxiLd::SpeedButton1Click()
         tx.commit();
     } catch (const DbError &e) {
         wait.reset();
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     grid()->setColumnTitle(1, expand ? kExpandedView : kFirstLevelView);
@@ -169,7 +169,7 @@ void TfrmFenxiLd::SpeedButton1Click()
         recordSet().open(turnoverTable().selectSql(S("[编号]")), {opr});
     } catch (const DbError &e) {
         wait.reset();
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (wait)
@@ -190,7 +190,7 @@ void TfrmFenxiLd::editFormula(const QString &rate)
     try {
         formula = TurnoverFormula::read(db, rate);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     TfrmfenxiLdGs *dialog = editor();
@@ -202,7 +202,7 @@ void TfrmFenxiLd::editFormula(const QString &rate)
     try {
         TurnoverFormula::store(db, rate, dialog->formula());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     prompt().message(S("设置成功！"), S("提示"), Prompt::Icon::Information);

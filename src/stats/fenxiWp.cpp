@@ -61,6 +61,6 @@ void TfrmFenxiWp::FormShow()
         recordSet().open(itemTypeTotalsSql());
     } catch (const DbError &e) {
         // The window stays open with an empty list.
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }

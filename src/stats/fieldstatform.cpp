@@ -235,7 +235,7 @@ void FieldStatForm::run(const QStringList &columns, const QString &label, const 
         rows = std::make_unique<RecordSet>(db);
         rows->open(statement.sql, statement.binds);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     m_result = resultOf(*rows);

@@ -154,7 +154,7 @@ void GroupStatForm::SpeedButton1Click()
     try {
         part = m_member.prepare ? m_member.prepare() : GroupStatMember::Part{};
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (!part)
@@ -193,7 +193,7 @@ void GroupStatForm::runOwnStatement(const QString &from, const QString &to)
     try {
         statement = m_member.statement(from, to);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (!statement)
@@ -217,7 +217,7 @@ bool GroupStatForm::showResult(const GroupStatement &statement)
     try {
         rows->open(statement.sql, statement.binds);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
     grid()->setRecordSet(rows.get());

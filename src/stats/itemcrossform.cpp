@@ -104,7 +104,7 @@ void ItemCrossForm::FormShow()
         const ItemCross c = cross();
         applyLayout(m_kind == Kind::Rewards ? c.rewardLayout() : c.insuranceLayout());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -136,7 +136,7 @@ void ItemCrossForm::SpeedButton1Click()
         recordSet().open(ItemCross::table().selectSql(S("[sid]")), {m_ctx.dm.op.oprName});
     } catch (const DbError &e) {
         wait.reset();
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     m_run = run;
@@ -165,7 +165,7 @@ void ItemCrossForm::SpeedButton2Click()
             return;
         }
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (auto *summary = m_ctx.windows.as<TfrmFenxibxBm>(S("TfrmFenxibxBm")))
@@ -255,7 +255,7 @@ int TfrmFenxibxBm::open(const ItemCrossStatement &statement, const QList<int> &v
         recordSet().close();
         recordSet().open(statement.sql, statement.binds);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return QDialog::Rejected;
     }
     QList<GridColumn> columns{GridColumn{.field = S("所属部门"), .title = S("所属部门"),

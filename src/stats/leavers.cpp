@@ -67,7 +67,7 @@ QStringList TfrmfenxiLizhi::simpleItems()
             m_columns.insert(title, column);
         }
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     return items;
 }

@@ -113,7 +113,7 @@ GroupStatMember TfrmFenxiGzhb::describe(TfrmFenxiGzhb *self)
             for (const QString &set : salarySetNames(self->m_ctx.dm.db()))
                 self->m_available->addTopLevelItem(new QTreeWidgetItem(QStringList{set}));
         } catch (const DbError &e) {
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
         }
     };
     return m;
@@ -253,7 +253,7 @@ void TfrmfenxiGzhbUn::SpeedButton2Click()
     try {
         item = salaryItemAggregate(m_ctx.dm.db(), m_sets->currentText(), m_items->currentText(), Kind::Sum);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (!item) {

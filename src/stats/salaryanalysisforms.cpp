@@ -65,7 +65,7 @@ void fillSalaryItems(Db &db, const QString &set, QComboBox *items)
         for (const StatAggregate &item : salarySetAggregates(db, set, StatAggregate::Kind::Sum))
             items->addItem(item.caption);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     items->setCurrentIndex(-1);
 }

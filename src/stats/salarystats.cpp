@@ -99,7 +99,7 @@ void TfrmFenxiGz::ComboBox5Click()
         else if (type == S("平均工资"))
             m_items = salarySetAggregates(m_ctx.dm.db(), set, Kind::Average);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     closeResult();
 }
@@ -163,7 +163,7 @@ void TfrmfenxiGzXm::ComboBox5Click()
         for (const StatAggregate &item : salarySetAggregates(m_ctx.dm.db(), m_sets->currentText(), Kind::Sum))
             m_items->addItem(item.caption);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_items->setCurrentIndex(-1);
     closeResult();
@@ -176,7 +176,7 @@ void fillSalarySets(Db &db, QComboBox *sets)
     try {
         sets->addItems(salarySetNames(db));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     sets->setCurrentIndex(-1);
 }

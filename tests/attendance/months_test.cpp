@@ -322,6 +322,35 @@ TEST_P(MonthWindow, LockAndUnlockSetEveryRowOfTheMonthAndShowIt)
     }
 }
 
+// A lock or unlock the database refuses changes no row and says which state
+// the month is left in.
+TEST_P(MonthWindow, AFailedLockOrUnlockSaysTheMonthIsAsItWas)
+{
+    newMonth("5");
+    const struct {
+        const char *button;
+        const char *status;
+        const char *state;
+    } steps[] = {{"BitBtn4", "正常", "【2024-05】仍未锁定！"}, {"BitBtn5", "锁定", "【2024-05】仍然锁定！"}};
+    for (const auto &step : steps) {
+        if (QByteArray(step.button) == "BitBtn5")
+            AttendanceMonths::table().setLocked(db(), S("2024-05"), true);
+        const int locked = lockedRows(S("2024-05"));
+        DbRefusal refusal(db(), S("考勤管理"), S("update"), S("new.\"员工编号\"='1002'"), S("锁定被拒绝"));
+        script.clear();
+        select(S("2024-05"));
+        script.answer(Prompt::Answer::Yes);
+        click(window, step.button);
+        ASSERT_EQ(script.shown().size(), 2) << step.button;
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
+        EXPECT_TRUE(script.last().text.contains(S("锁定被拒绝"))) << script.last().text.toStdString();
+        EXPECT_TRUE(script.last().text.endsWith(S::fromUtf8(step.state))) << script.last().text.toStdString();
+        EXPECT_EQ(lockedRows(S("2024-05")), locked);
+        EXPECT_EQ(listed(), QStringList{S("2024-05|") + S::fromUtf8(step.status)});
+        refusal.lift();
+    }
+}
+
 TEST_P(MonthWindow, AMonthWithMixedLocksIsListedOncePerLockNewestFirst)
 {
     insertRow("2024-04", "1001", false);

@@ -192,21 +192,11 @@ TEST_P(AttendanceSheetWindow, ALockSetWhileTheQuestionIsOpenRefusesEveryRun)
     const auto setLock = [&](bool locked) {
         other->exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {locked});
     };
-    setLock(true);
-    const QStringList before = sheetRows({S("所属月份"), S("员工编号"), S("考勤1"), S("考勤2"), S("考勤3"), S("锁定")});
+    const auto rows = [&] { return sheetRows({S("所属月份"), S("员工编号"), S("考勤1"), S("考勤2"), S("考勤3"), S("锁定")}); };
+    const QStringList names{S("数据汇总"), S("考勤计算"), S("数据清零"), S("N1"), S("N2"), S("N3")};
     const QList<std::function<void()>> runs = monthRuns(l);
-    for (const auto &run : runs) {
-        setLock(false);
-        PromptWhileOthersAct answers;
-        answers.meanwhile = [&] { setLock(true); };
-        answers.answer(Prompt::Answer::Yes);
-        answers.answer(Prompt::Answer::Yes);
-        run();
-        ASSERT_FALSE(answers.shown().isEmpty());
-        EXPECT_EQ(answers.shown().first().kind, ScriptedPrompt::Kind::Question);
-        EXPECT_EQ(answers.last().text, S("当前考勤月份已经锁定！")) << answers.texts().join(u'|').toStdString();
-        EXPECT_EQ(sheetRows({S("所属月份"), S("员工编号"), S("考勤1"), S("考勤2"), S("考勤3"), S("锁定")}), before);
-    }
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        expectRefusedWhenLockedMeanwhile(names.at(i).toUtf8().constData(), runs.at(i), setLock, S("当前考勤月份已经锁定！"), rows);
 }
 
 TEST_P(AttendanceSheetWindow, TheRunsWorkOnTheChosenMonthAndSayWhenTheyAreDone)

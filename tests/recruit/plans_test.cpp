@@ -247,6 +247,57 @@ TEST_P(PlansTest, TheJobWindowChecksAndContinuesWithTheDepartment)
     EXPECT_EQ(grid->footerText(grid->columnOf(S("招聘人数"))).toDouble(), 4);
 }
 
+// Another workstation approves the plan while this one's window is open: the
+// job, the plan's change and a job's delete are refused as they are written,
+// with the approval's message, and nothing is stored.
+TEST_P(PlansTest, APlanApprovedMeanwhileTakesNoChange)
+{
+    const int plan = addPlan(S("春季招聘"), S("等待审批"));
+    addJob(plan, S("工人"));
+    openAll();
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    const auto approveElsewhere = [&] {
+        other->exec(S("update [招聘计划] set [计划状态]=? where [id]=?"), {PlanStatus::Approved, plan});
+    };
+    const auto refused = [&](const char *what) {
+        EXPECT_EQ(script.last().text, S("招聘计划已经审批通过！不能在修改！")) << what;
+        EXPECT_EQ(script.last().caption, S("提示")) << what;
+    };
+
+    QTimer::singleShot(0, [&] {
+        approveElsewhere();
+        jobEdit().findChild<QPushButton *>(S("招聘部门Button"))->click();
+        list->detailRows()->setValue(S("招聘岗位"), S("组长"));
+        click(&jobEdit(), "BitBtn2");
+        refused("job added");
+        EXPECT_TRUE(jobEdit().isVisible());
+        jobEdit().cancelEdit();
+    });
+    button("detailAddButton")->click();
+    EXPECT_EQ(count(S("招聘计划详细")), 1);
+
+    other->exec(S("update [招聘计划] set [计划状态]=? where [id]=?"), {PlanStatus::Waiting, plan});
+    openAll();
+    QTimer::singleShot(0, [&] {
+        approveElsewhere();
+        list->recordSet().setValue(S("招聘说明"), S("改过"));
+        click(&planEdit(), "BitBtn1");
+        refused("plan changed");
+        planEdit().cancelEdit();
+    });
+    button("editButton")->click();
+    EXPECT_TRUE(planValue(S("春季招聘"), S("招聘说明")).toString().isEmpty());
+
+    other->exec(S("update [招聘计划] set [计划状态]=? where [id]=?"), {PlanStatus::Waiting, plan});
+    openAll();
+    approveElsewhere();
+    script.clear();
+    script.answer(Prompt::Answer::Yes);
+    button("detailDeleteButton")->click();
+    refused("job deleted");
+    EXPECT_EQ(count(S("招聘计划详细")), 1);
+}
+
 TEST_P(PlansTest, DeletingAPlanTakesExactlyItsJobsOrNothing)
 {
     const int done = addPlan(S("春季招聘"), S("招聘完成"), S("J1"));

@@ -205,25 +205,13 @@ TEST_P(SalarySheetWindow, ALockSetWhileTheQuestionIsOpenRefusesEveryRun)
         other->exec(S("update [工资管理] set [锁定]=? where [工资帐套]='生产人员' and [所属月份]='2024-06'"), {locked});
     };
     openMonth(S("2024-06"), [&] {
-        const QStringList before = rows();
         const std::pair<const char *, std::function<void()>> runs[] = {
             {"工资计算", [&] { click(sheet, "SpeedButton12"); }}, {"数据清零", [&] { click(sheet, "SpeedButton21"); }},
             {"接口数据", [&] { click(sheet, "SpeedButton10"); }}, {"N1", [&] { refresh("N1"); }},
             {"N2", [&] { refresh("N2"); }},                       {"N3", [&] { refresh("N3"); }},
         };
-        for (const auto &[name, run] : runs) {
-            setLock(false);
-            PromptWhileOthersAct answers;
-            answers.meanwhile = [&] { setLock(true); };
-            answers.answer(Prompt::Answer::Yes);
-            answers.answer(Prompt::Answer::Yes);
-            run();
-            ASSERT_FALSE(answers.shown().isEmpty()) << name;
-            EXPECT_EQ(answers.shown().first().kind, ScriptedPrompt::Kind::Question) << name;
-            EXPECT_EQ(answers.last().text, S("当前月份工资已经锁定！")) << name << answers.texts().join(u'|').toStdString();
-            setLock(false);
-            EXPECT_EQ(rows(), before) << name;
-        }
+        for (const auto &[name, run] : runs)
+            expectRefusedWhenLockedMeanwhile(name, run, setLock, S("当前月份工资已经锁定！"), [&] { return rows(); });
     });
 }
 

@@ -140,7 +140,7 @@ void confirmCurrent(RecordListForm &list)
         Contracts::confirmContract(rs.db(), rs.value(S("编号")).toLongLong(), Clock::today());
         rs.refresh();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     say(S("当前员工转正成功！"));
@@ -163,7 +163,7 @@ void confirmSelection(RecordListForm &list, const S &question, const S &conditio
         if (!keys.isEmpty())
             list.openList(S("select * from [合同管理] where [编号] in (%1) order by [编号]").arg(keys.join(QLatin1Char(','))));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     say(done);

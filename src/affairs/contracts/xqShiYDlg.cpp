@@ -217,7 +217,7 @@ void TfrmxqShiY::BitBtn1Click()
     try {
         Contracts::renew(m_contracts->db(), m_key, input);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     m_done = true;
@@ -225,7 +225,7 @@ void TfrmxqShiY::BitBtn1Click()
         m_contracts->refresh();
     } catch (const DbError &e) {
         // The renewal is saved; only the list could not be read again.
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     prompt().message(QStringLiteral("【%1】成功！").arg(caption), kHint, Prompt::Icon::Information);
     accept();

@@ -127,7 +127,7 @@ void TfrmAddpxjh::showEvent(QShowEvent *event)
         for (const QVariantList &row : plans.data)
             m_plan->addItem(row.at(0).toString());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_plan->setCurrentIndex(-1);
     m_plan->setEditText(S());
@@ -166,7 +166,7 @@ void TfrmAddpxjh::planChosen()
         m_chosenPlan = plan.trimmed();
         m_participants.open(S("select * from [培训计划人员] where [所属计划]=? order by [编号]"), {m_chosenPlan});
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_result->setFocus();
 }
@@ -181,7 +181,7 @@ void TfrmAddpxjh::removeParticipant()
     try {
         m_participants.deleteCurrent();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -222,7 +222,7 @@ void TfrmAddpxjh::save()
         PlanAdd::addParticipants(m_ctx.dm.db(), entry);
         wait.setMaximum(100);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     prompt().message(S("添加成功！"), S("提示"), Prompt::Icon::Information);

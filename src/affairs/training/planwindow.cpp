@@ -46,7 +46,7 @@ const S kRequiredTint = S("background: #FFF3D6;");
 
 void showDbError(const DbError &e)
 {
-    KorvanApplication::showError(e.message());
+    KorvanApplication::showFailure(e);
 }
 
 QList<GridColumn> planColumns()

@@ -326,7 +326,7 @@ void addRehire(RecordListForm &list, const std::shared_ptr<qint64> &leaver)
     } catch (const DbError &e) {
         if (rs.state() == RecordSet::State::Insert)
             rs.cancel();
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     list.editForm()->prepare(RecordEditForm::View::Identity, S("添加员工复职"));

@@ -150,7 +150,7 @@ void TfrmSelLzyg::formShow()
     try {
         listLeavers(m_rs, m_dm.op.depRight);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_search->setFocus();
 }
@@ -163,7 +163,7 @@ void TfrmSelLzyg::Edit1Change()
     try {
         searchLeavers(m_rs, m_dm.op.depRight, m_search->text());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

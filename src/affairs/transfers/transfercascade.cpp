@@ -25,6 +25,7 @@ void upDep(Db &db, const QString &employee, const TransferChange &change)
         if (!pay)
             throw DbError(QStringLiteral("write the new base pay"), QStringLiteral("【新基本工资】必须输入数字！"));
     }
+    holdEmployee(db, employee);
     if (change.department) {
         const QVariant department = *change.department;
         db.exec(QStringLiteral("update [人事档案] set [所属部门]=? where [编号]=?"), {department, employee},

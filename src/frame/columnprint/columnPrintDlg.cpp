@@ -138,7 +138,7 @@ void TfrmSelPrint::formShow()
             try {
                 rows = m_setup.listRows(m_ctx.dm.db());
             } catch (const DbError &e) {
-                KorvanApplication::showError(e.message());
+                KorvanApplication::showFailure(e);
             }
         }
         QList<QTreeWidgetItem *> items;

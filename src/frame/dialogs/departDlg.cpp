@@ -123,7 +123,7 @@ void TfrmDepart::showtw()
     try {
         loadDepTree(m_dm, m_tree);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

@@ -86,7 +86,7 @@ void TfrmDr::formShow()
     try {
         m_columns->setPlainText(importColumns(m_dm.db(), m_tabName).join(QLatin1Char('\n')));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -143,7 +143,7 @@ void TfrmDr::BitBtn1Click()
         wait.setPosition(0);
         result = importRows(m_dm.db(), m_tabName, *m_book, [&wait](int row) { wait.setPosition(row); });
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (result.ok)

@@ -95,7 +95,7 @@ void TfrmSetNumLength::formShow()
     try {
         texts = readNumberFormat(m_dm.db());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_width->setText(texts.width);
     m_prefix->setText(texts.prefix);
@@ -117,7 +117,7 @@ void TfrmSetNumLength::BitBtn1Click()
     try {
         saveNumberFormat(m_dm.db(), verdict);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Exclamation);

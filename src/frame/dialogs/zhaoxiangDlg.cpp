@@ -132,7 +132,7 @@ void TfrmZhaoxiang::savePersonPhoto()
             rows->edit();
         rows->setValue(m_target.blobField, jpeg);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

@@ -20,7 +20,7 @@ const QString kCaption = QStringLiteral("提示");
 
 void showDbError(const DbError &e)
 {
-    KorvanApplication::showError(e.message());
+    KorvanApplication::showFailure(e);
 }
 } // namespace
 

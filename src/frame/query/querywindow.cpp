@@ -247,7 +247,7 @@ void QueryBuilderWindow::pickField(QComboBox *list)
     try {
         column = columnOfPick(list, list->currentText().trimmed());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (!column)
@@ -271,7 +271,7 @@ void QueryBuilderWindow::fillValueBox(const QString &column)
     try {
         choice = valueChoices(m_dm.db(), m_kind, column);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     if (choice.pickDepartment) {
         const std::optional<QString> dep = pickDepartment ? pickDepartment() : std::nullopt;

@@ -25,7 +25,7 @@ const QString kCaption = QStringLiteral("提示");
 
 void showDbError(const DbError &e)
 {
-    KorvanApplication::showError(e.message());
+    KorvanApplication::showFailure(e);
 }
 
 QLabel *countLabel(QWidget *parent, const char *name, const QColor &colour)

@@ -213,7 +213,7 @@ void SheetFindDialog::fillValueBox()
     try {
         choice = valueChoices(m_dm.db(), BuilderKind::Sheet, findField, m_spec.monthsSql);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     if (choice.pickDepartment) {
         const std::optional<QString> dep = pickDepartment ? pickDepartment() : std::nullopt;
@@ -235,7 +235,7 @@ void SheetFindDialog::ComboBox3Click()
     try {
         column = SheetQuery::itemColumn(m_dm.db(), m_spec, m_numberField->currentText().trimmed());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (!column) {

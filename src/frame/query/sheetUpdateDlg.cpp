@@ -105,7 +105,7 @@ void SheetUpdateDialog::ComboBox3Click()
     try {
         column = SheetQuery::itemColumn(m_dm.db(), m_spec, m_item->currentText().trimmed());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (!column) {

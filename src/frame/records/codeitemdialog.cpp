@@ -158,7 +158,7 @@ void CodeItemDialog::loadRow()
             combo->addItems(items);
         } catch (const DbError &e) {
             // The items read before stay.
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
         }
     }
     m_bindings->loadAll();
@@ -252,7 +252,7 @@ bool CodeItemDialog::store(bool exiting)
     } catch (const DbError &e) {
         // The row stays pending for the operator to correct.
         if (m_spec.refusedMessage.isEmpty()) {
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
             return false;
         }
         refuse(m_spec.refusedMessage, m_spec.refusedFocus);

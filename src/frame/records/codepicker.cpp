@@ -105,7 +105,7 @@ void CodePicker::listAll()
         m_rs.close();
         m_rs.open(CodePicking::allRowsSql(m_spec));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -115,7 +115,7 @@ void CodePicker::filterBy(const QString &column, const QString &text)
         m_rs.close();
         m_rs.open(CodePicking::filterSql(m_spec, column), {CodePicking::filterPattern(text)});
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

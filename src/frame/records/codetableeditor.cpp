@@ -23,7 +23,7 @@ namespace {
 
 void showError(const DbError &e)
 {
-    KorvanApplication::showError(e.message());
+    KorvanApplication::showFailure(e);
 }
 
 QString bracketed(const QString &name)

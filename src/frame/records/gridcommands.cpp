@@ -34,7 +34,7 @@ void deleteMarkedRows(DataGrid *grid, RecordSet &rows, QWidget *parent, const Af
     } catch (const DbError &e) {
         // Nothing was deleted: the same rows stay marked for another try.
         grid->setMarkedBookmarks(marks);
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     grid->clearMarks();

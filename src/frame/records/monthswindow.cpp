@@ -93,7 +93,7 @@ void MonthsWindow::showMonth()
     try {
         listed = table->list(m_ctx.dm.db());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     for (const MonthListing &m : std::as_const(listed))
@@ -132,7 +132,7 @@ void MonthsWindow::newMonth()
         WaitWindow wait(this);
         created = createMonth(month);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (!created) {
@@ -165,7 +165,7 @@ void MonthsWindow::deleteMonth()
     try {
         months()->remove(m_ctx.dm.db(), month);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     showMonth();
@@ -194,7 +194,10 @@ void MonthsWindow::setLock(bool locked)
     try {
         months()->setLocked(m_ctx.dm.db(), month, locked);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        // Nothing was changed: say which state the month is left in.
+        KorvanApplication::showError(e.message() + QLatin1Char('\n')
+                                     + (locked ? QStringLiteral("【%1】仍未锁定！") : QStringLiteral("【%1】仍然锁定！")).arg(month));
+        showMonth();
         return;
     }
     prompt().message((locked ? m_spec.lockedMessage : m_spec.unlockedMessage).arg(month), kCaption,

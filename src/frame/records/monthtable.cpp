@@ -72,6 +72,21 @@ void MonthTable::serialize(Db &db, const QString &month) const
     db.serialize(QStringLiteral("month|%1|%2|%3").arg(m_table, m_group.toString(), month));
 }
 
+bool MonthTable::runUnlocked(Db &db, const QString &month, const std::function<void()> &work) const
+{
+    bool ran = false;
+    retryConflicts(db, [&] {
+        Transaction tx(db);
+        serialize(db, month);
+        ran = !isLocked(db, month);
+        if (!ran)
+            return;
+        work();
+        tx.commit();
+    });
+    return ran;
+}
+
 int MonthTable::remove(Db &db, const QString &month) const
 {
     int removed = 0;

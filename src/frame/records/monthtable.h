@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class Db;
 
 // One line of a month list: a month with one of the lock values its rows
@@ -37,6 +39,12 @@ public:
     // before or after. Everything that checks a month before changing it
     // takes it first.
     void serialize(Db &db, const QString &month) const;
+    // Runs `work` in a transaction of its own holding the month, unless the
+    // month is locked as the transaction reads it: a lock set by another
+    // workstation since the caller last looked is seen, one set from now on
+    // waits for the work. Again after a conflict with another workstation.
+    // False when the month was locked and nothing ran. Throws DbError.
+    bool runUnlocked(Db &db, const QString &month, const std::function<void()> &work) const;
     // Deletes every row of the month, locked or not; returns the rows deleted.
     int remove(Db &db, const QString &month) const;
     // Locks or unlocks every row of the month; returns the rows set. Both run

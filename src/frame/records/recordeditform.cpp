@@ -556,7 +556,7 @@ void RecordEditForm::pickCodeFor(const QString &field)
             f->lookupDone(rs, chosen);
         }
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (QWidget *next = m_inputs.value(f->pickFocus))
@@ -623,7 +623,7 @@ void RecordEditForm::leaveField(const QString &field)
     try {
         f->onLeave(m_ctx.dm.db(), rs, editState());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -657,7 +657,7 @@ void RecordEditForm::lookUp(const QString &field)
         if (f->lookupDone)
             f->lookupDone(rs, chosen);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -761,7 +761,7 @@ void RecordEditForm::zoomPictureFor(const QString &field)
         RecordSet *own = f ? ownRows(f->rows) : nullptr;
         RecordPicture::zoom(m_ctx.windows, RecordPicture::ofCurrentRow(own ? *own : m_rows, f ? columnOf(*f) : field), true);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -778,7 +778,7 @@ void RecordEditForm::clearPictureFor(const QString &field)
         m_bindings->setPicture(field, QByteArray());
         fieldEdited(field);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -787,7 +787,7 @@ void RecordEditForm::openPictureFor(const QString &field)
     try {
         RecordPicture::open(RecordPicture::ofCurrentRow(m_rows, field));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -977,7 +977,7 @@ void RecordEditForm::showEvent(QShowEvent *event)
                 fillFromStatement(combo, f.itemsSql);
         }
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     resetTicks();
     m_bindings->loadAll();
@@ -1000,7 +1000,7 @@ void RecordEditForm::showEvent(QShowEvent *event)
         try {
             m_spec.onShow(*this);
         } catch (const DbError &e) {
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
         }
     }
     refreshEnabled();
@@ -1098,7 +1098,9 @@ bool RecordEditForm::savePending()
     if (spec.rowDerive)
         perRow = [&](RecordSet &row) { spec.rowDerive(row, state); };
     AfterWrite after;
-    if (const AfterWrite &hook = m_after) {
+    // A detail row is written only while its list row's guard still allows it.
+    const AfterWrite hook = m_detail ? m_list.detailGuard() : m_after;
+    if (hook) {
         after = [&](Db &db, const WrittenRow &row) {
             WrittenRow written = row;
             written.ticked = state.ticked;
@@ -1143,7 +1145,7 @@ bool RecordEditForm::savePending()
             }
         });
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
     return true;
@@ -1165,7 +1167,7 @@ bool RecordEditForm::runModuleSave()
         if (spec.beforeSave && !spec.beforeSave(rs.db(), rs, state))
             return false;
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
     const bool pickedView = m_view == View::Picked;
@@ -1184,7 +1186,7 @@ bool RecordEditForm::runModuleSave()
         focusField(e.focus());
         return false;
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
     return true;
@@ -1243,7 +1245,7 @@ void RecordEditForm::saveContinue()
         try {
             m_spec.afterContinue(*this);
         } catch (const DbError &e) {
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
         }
     }
     refreshEnabled();

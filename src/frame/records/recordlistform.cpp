@@ -60,6 +60,9 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     resize(1000, 640);
     m_rs.setObjectName(QStringLiteral("ADOQuery1"));
     m_rs.setTable(m_module.table);
+    // A row whose guard another workstation changed since it was read is not written.
+    if (m_module.editGuard)
+        m_rs.setUpdateGuard(m_module.editGuard->condition(), m_module.editGuard->refusal);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -293,15 +296,35 @@ void RecordListForm::followDetail()
     });
 }
 
+QString EditGuard::condition() const
+{
+    QStringList values;
+    for (const QString &value : allowed)
+        values << sqlQuote(value);
+    return QStringLiteral("[%1] in (%2)").arg(column, values.join(QLatin1Char(',')));
+}
+
 bool RecordListForm::passesGuard()
 {
-    if (!m_module.editGuard)
+    if (!m_module.editGuard || m_module.editGuard->allows(m_rs.value(m_module.editGuard->column)))
         return true;
-    if (const auto refusal = m_module.editGuard(m_rs)) {
-        prompt().message(*refusal, QStringLiteral("提示"), Prompt::Icon::Exclamation);
-        return false;
-    }
-    return true;
+    prompt().message(m_module.editGuard->refusal, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    return false;
+}
+
+AfterWrite RecordListForm::detailGuard() const
+{
+    if (!m_module.editGuard || !m_module.detail)
+        return {};
+    const QString key = m_module.detail->keyColumn;
+    const QString sql = QStringLiteral("select count(*) from [%1] where [%2]=? and %3")
+                            .arg(m_module.table, key, m_module.editGuard->condition());
+    const QVariant owner = m_rs.value(key);
+    const QString refusal = m_module.editGuard->refusal;
+    return [sql, owner, refusal](Db &db, const WrittenRow &) {
+        if (db.scalar(sql, {owner}, QStringLiteral("read the guard of the detail's row")).toInt() == 0)
+            throw RowRefused(refusal);
+    };
 }
 
 void RecordListForm::detailAdd()
@@ -339,7 +362,7 @@ void RecordListForm::detailDelete()
                      Prompt::Buttons::YesNo, Prompt::Icon::Information)
         != Prompt::Answer::Yes)
         return;
-    runGuarded([this] { RecordActions::deleteCurrent(*m_detailRs); });
+    runGuarded([this] { RecordActions::deleteCurrent(*m_detailRs, detailGuard()); });
 }
 
 QWidget *RecordListForm::buildDetailPages()
@@ -812,7 +835,7 @@ void RecordListForm::done(int result)
             m_rs.post();
         } catch (const DbError &e) {
             m_rs.cancel();
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
         }
     }
     QDialog::done(result);
@@ -978,7 +1001,7 @@ void RecordListForm::runGuarded(const std::function<void()> &work)
     try {
         work();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -1085,7 +1108,7 @@ void RecordListForm::elseQuery()
     try {
         condition = askQuery(m_module.queryTitle);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (condition)
@@ -1206,7 +1229,7 @@ bool postPendingRow(RecordSet &rs)
         rs.post();
         return true;
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
 }
@@ -1446,7 +1469,7 @@ void RecordListForm::runMonthWide(const MonthRun &run)
             return;
         }
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     if (!run.question.isEmpty()
@@ -1457,27 +1480,17 @@ void RecordListForm::runMonthWide(const MonthRun &run)
         try {
             m_rs.post();
         } catch (const DbError &e) {
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
             return;
         }
     }
     bool lockedMeanwhile = false;
     try {
         WaitWindow wait(this);
-        retryConflicts(db, [&] {
-            Transaction tx(db);
-            // The lock decides as the run writes: a lock set while the
-            // question was open is seen here, one set from now on waits.
-            months.serialize(db, month);
-            lockedMeanwhile = months.isLocked(db, month);
-            if (lockedMeanwhile)
-                return;
-            run.work(db, month);
-            tx.commit();
-        });
+        lockedMeanwhile = !months.runUnlocked(db, month, [&] { run.work(db, month); });
         wait.setMaximum(100);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         runGuarded([&] { chooseMonth(month); });
         return;
     }

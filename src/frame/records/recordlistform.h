@@ -133,6 +133,11 @@ public Q_SLOTS:
     // Closing stores a row edited in place (the one-toolbar variant).
     void done(int result) override;
 
+    // Inside a detail row's write: the module's guard read again from the
+    // current row as stored, refusing (RowRefused) when another workstation
+    // changed it since. Empty without a guard.
+    AfterWrite detailGuard() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -597,6 +597,19 @@ struct MonthRun {
     std::function<void(Db &db, const QString &month)> work;
 };
 
+// A column of a list's row whose value decides whether the row and its
+// detail rows may still change (a plan's status): the values that allow it,
+// and the message that refuses it.
+struct EditGuard {
+    QString column;
+    QStringList allowed;
+    QString refusal;
+
+    bool allows(const QVariant &value) const { return allowed.contains(value.toString()); }
+    // "[column] in ('…','…')": the same test in SQL, true for the allowed values only.
+    QString condition() const;
+};
+
 // Everything a record list window needs to know of its module; each module
 // describes itself once and the two windows do the rest.
 //
@@ -762,9 +775,10 @@ struct RecordModule {
     // module's defaults without the employee picker; the edit window shows
     // no employee area (EditSpec::employeeArea off).
     bool noEmployee = false;
-    // Run before 修改 (editRecord) and every detail action on the current
+    // Checked before 修改 (editRecord) and every detail action on the current
     // row: a message refuses ("提示", exclamation icon) and nothing changes.
-    std::function<std::optional<QString>(const RecordSet &row)> editGuard = {};
+    // Checked again in the database as the row or a detail row is written.
+    std::optional<EditGuard> editGuard = {};
     // Rows tied to no employee: every showing lists all rows after it read
     // the category tree (the window loads its own data).
     bool showListsAll = false;

@@ -233,7 +233,7 @@ void SheetCardForm::showItems()
     try {
         items = SheetCard::items(m_ctx.dm.db(), m_sheet, m_group);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     for (const SheetCard::Item &item : std::as_const(items)) {
@@ -251,7 +251,7 @@ void SheetCardForm::saveRow()
     try {
         m_rows->post();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

@@ -34,7 +34,7 @@ void modify(RecordListForm &list, const SheetQuerySpec &spec, const S &caption, 
     try {
         update(list.context().dm.db(), *assignments);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     prompt().message(done, S("提示"), Prompt::Icon::Information);
@@ -59,7 +59,7 @@ void modifyQueried(RecordListForm &list, const SheetQuerySpec &spec, const Sheet
     try {
         list.openList(S("select * from [%1] ").arg(spec.table) + where + kAllOrder);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     modify(list, spec, texts.queriedCaption, texts.queriedQuestion, S("修改查询后的数据成功！"),
@@ -78,7 +78,7 @@ void querySheet(RecordListForm &list, const SheetSpecOf &specOf)
     try {
         list.openList(S("select * from [%1] ").arg(spec.table) + *where + kAllOrder);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

@@ -18,7 +18,7 @@ bool storeCurrent(RecordSet &rs, const QList<std::pair<QString, QVariant>> &valu
     } catch (const DbError &e) {
         if (rs.isEditing())
             rs.cancel();
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
 }

@@ -174,7 +174,7 @@ void upgradeDatabase(Db &db)
     try {
         upgradeSchemaColumns(db);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     prompt().message(QStringLiteral("升级完毕！"), QStringLiteral("提示"), Prompt::Icon::Information);

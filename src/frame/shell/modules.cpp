@@ -89,7 +89,7 @@ OpenOutcome openModule(ShellContext &ctx, const ModuleEntry &entry)
         if (!entry.history.isEmpty())
             dm.addHistory(entry.history, QStringLiteral("成功"));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return OpenOutcome::Failed;
     }
 

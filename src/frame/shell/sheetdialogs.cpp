@@ -38,7 +38,7 @@ std::optional<QString> askSheetCondition(ShellContext &ctx, const SheetQuerySpec
     try {
         builder->prepare(spec);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return std::nullopt;
     }
     builder->exec();
@@ -63,7 +63,7 @@ std::optional<QString> askSheetAssignments(ShellContext &ctx, const SheetQuerySp
     try {
         dialog->prepare(spec, caption);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return std::nullopt;
     }
     dialog->exec();

@@ -156,6 +156,12 @@ public:
     // local file needs nothing, every writing transaction holding the file's
     // write lock from its start.
     void serialize(const QString &key);
+    // Inside a transaction (else nothing): holds the rows `select` reads until the
+    // transaction ends (the server reads them "for update"; on the local file
+    // the writing transaction holds the whole file already). Writes that
+    // change one entity's rows in several tables hold its main row first, so
+    // that two of them meet there and never in opposite orders.
+    void lockRows(const QString &select, const QVariantList &binds, const QString &purpose);
 
 private:
     friend class Transaction;

@@ -21,7 +21,7 @@ bool KorvanApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError &e) {
-        showError(e.message());
+        showFailure(e);
     } catch (const std::exception &e) {
         showError(QString::fromLocal8Bit(e.what()));
     }
@@ -31,6 +31,14 @@ bool KorvanApplication::notify(QObject *receiver, QEvent *event)
 void KorvanApplication::showError(const QString &message)
 {
     prompt().message(message, QStringLiteral("错误"), Prompt::Icon::Error);
+}
+
+void KorvanApplication::showFailure(const DbError &failure)
+{
+    if (dynamic_cast<const RowRefused *>(&failure))
+        prompt().message(failure.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    else
+        showError(failure.message());
 }
 
 bool KorvanApplication::installChineseTranslations()

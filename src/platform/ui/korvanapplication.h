@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+class DbError;
+
 // The program's application object. An error that escapes a window's handler
 // (a click, a key, a timer, a show) ends up here instead of ending the
 // program: a database error is shown in the error box with the database's own
@@ -18,4 +20,8 @@ public:
 
     // The error box every handler failure goes through (caption "错误").
     static void showError(const QString &message);
+    // A failed database action: a row the database refused for the
+    // operator's reasons (RowRefused: a month locked meanwhile) in a "提示"
+    // box, anything else in the error box.
+    static void showFailure(const DbError &failure);
 };

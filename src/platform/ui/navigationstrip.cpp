@@ -70,7 +70,7 @@ bool NavigationStrip::move(RecordNavigation::Move how)
         if (!RecordNavigation::move(*m_rows, how))
             return false;
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
     Q_EMIT moved();

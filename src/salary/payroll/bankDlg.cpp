@@ -201,7 +201,7 @@ void TfrmBank::FormShow()
         fillList(m_set, m_ctx.dm.db().query(S("select [工资帐套] from [工资帐套] order by [sid]"), {},
                                             S("list the salary sets")));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -216,7 +216,7 @@ void TfrmBank::ComboBox11Click()
         fillList(m_item, db.query(S("select [工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号]"), {set},
                                   S("list the items of the salary set")));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     m_month->setFocus();
@@ -255,7 +255,7 @@ bool TfrmBank::preview()
         }
         m_list.open(BankList::listSql(), {m_ctx.dm.op.oprName});
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
     const QList<BankListColumn> columns = BankList::columns(s);

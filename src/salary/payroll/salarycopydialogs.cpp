@@ -152,7 +152,7 @@ void TfrmGongziRead::fill()
             m_items->addTopLevelItem(row);
         }
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -291,7 +291,7 @@ void TfrmGongziReadElse::fill()
         m_sourceSet->setCurrentIndex(-1);
         fillItems(m_targetItem, itemsOf(m_db, m_set));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -307,7 +307,7 @@ void TfrmGongziReadElse::ComboBox1Change()
         m_sourceMonth->setCurrentIndex(-1);
         fillItems(m_sourceItem, itemsOf(m_db, set));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_sourceMonth->setFocus();
 }

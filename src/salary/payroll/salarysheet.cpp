@@ -224,7 +224,7 @@ void printSheet(RecordListForm &list, SalaryPrintKind kind)
         try {
             list.recordSet().post();
         } catch (const DbError &e) {
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
             return;
         }
     }
@@ -423,7 +423,7 @@ void openSalarySheet(ShellContext &ctx, ListMode mode)
         if (mode == ListMode::lmManage)
             ctx.dm.addHistory(S("进入【工资档案管理】"), S("成功"));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     const char *suffix = mode == ListMode::lmManage ? "管理" : mode == ListMode::lmQuery ? "查询" : "报表";
@@ -442,7 +442,7 @@ void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month
     try {
         sheet->preload();
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     sheet->setListMode(ListMode::lmManage);

@@ -71,7 +71,7 @@ void TfrmGongziMonth::showEvent(QShowEvent *event)
         for (const QVariantList &row : sets.data)
             m_sets->addItem(row.at(0).toString());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_sets->setCurrentIndex(-1);
     MonthsWindow::showEvent(event);
@@ -92,7 +92,7 @@ void TfrmGongziMonth::chooseSet(int index)
         try {
             unlocked = dialog && unlockSalarySet(context().dm.db(), *dialog, set);
         } catch (const DbError &e) {
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
         }
         if (!unlocked)
             m_sets->setCurrentIndex(-1);

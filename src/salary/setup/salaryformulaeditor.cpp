@@ -160,7 +160,7 @@ void SalaryFormulaEditor::ShowList()
         m_names = SalaryFormula::readNames(m_db, set());
     } catch (const DbError &e) {
         // The editor still opens; without the lists no name is translated.
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     for (int page = 0; page < 2; ++page) {
         for (const auto &[name, number] : std::as_const(m_names.salary))
@@ -212,7 +212,7 @@ void SalaryFormulaEditor::save()
             m_row->setValue(S("iskaoqin"), o.iskaoqin);
             m_row->post();
         } catch (const DbError &e) {
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
             return;
         }
     }

@@ -38,7 +38,7 @@ constexpr int kMaxNumber = 60;
 
 void showError(const DbError &e)
 {
-    KorvanApplication::showError(e.message());
+    KorvanApplication::showFailure(e);
 }
 
 bool exists(Db &db, const QString &sql, const QVariantList &binds)

@@ -24,6 +24,9 @@ int addPicked(Db &db, const QString &set, const QString &operatorName)
                     "and m.[员工编号]=s.[员工编号] and coalesce(m.[员工姓名],'')=coalesce(s.[员工姓名],'')) "
                     "order by s.[sid]");
     Transaction tx(db);
+    // Two workstations adding to one set decide one after the other, so an
+    // employee picked on both becomes a member once.
+    db.serialize(S("members|") + set);
     const int added = db.exec(sql, {set, operatorName, set}, S("add the picked employees to the salary set"));
     tx.commit();
     return added;

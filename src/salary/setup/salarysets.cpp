@@ -69,7 +69,7 @@ bool removeSet(CodeTableEditor &editor)
     try {
         deleteSalarySet(rows.db(), name);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return false;
     }
     return true;

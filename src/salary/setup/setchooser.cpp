@@ -163,7 +163,7 @@ void TfrmGongziOpen::showEvent(QShowEvent *event)
         for (const QVariantList &row : sets.data)
             m_list->addTopLevelItem(new QTreeWidgetItem({row.at(0).toString()}));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -188,7 +188,7 @@ void TfrmGongziOpen::BitBtn1Click()
             if (!dialog || !unlockSalarySet(m_db, *dialog, set))
                 return;
         } catch (const DbError &e) {
-            KorvanApplication::showError(e.message());
+            KorvanApplication::showFailure(e);
             return;
         }
     }

@@ -103,7 +103,7 @@ void TfrmSetGzztYG::showEvent(QShowEvent *event)
         m_sets.close();
         m_sets.open(S("select * from [工资帐套] order by [sid]"));
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     loadMembers();
 }
@@ -121,7 +121,7 @@ void TfrmSetGzztYG::loadMembers()
     try {
         m_members.open(S("select * from [工资帐套员工] where [工资帐套]=? order by [员工编号],[sid]"), {set});
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 
@@ -144,7 +144,7 @@ void TfrmSetGzztYG::addMembers()
         WaitWindow wait(this);
         SalaryMembers::addPicked(m_ctx.dm.db(), m_sets.value(kSet).toString(), m_ctx.dm.op.oprName);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         return;
     }
     loadMembers();
@@ -162,7 +162,7 @@ void TfrmSetGzztYG::removeMember()
     try {
         RecordActions::deleteCurrent(m_members);
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
 }
 

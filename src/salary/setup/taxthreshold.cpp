@@ -109,7 +109,7 @@ void TaxThresholdDialog::showEvent(QShowEvent *event)
     try {
         text = taxThresholdText(m_ctx.dm.db());
     } catch (const DbError &e) {
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
     }
     m_edit->setText(text);
     m_edit->setFocus();
@@ -127,7 +127,7 @@ void TaxThresholdDialog::save()
         saveTaxThreshold(m_ctx.dm.db(), text);
     } catch (const DbError &e) {
         // The settings row stays as it was.
-        KorvanApplication::showError(e.message());
+        KorvanApplication::showFailure(e);
         m_edit->setFocus();
         return;
     }

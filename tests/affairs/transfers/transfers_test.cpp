@@ -8,6 +8,9 @@
 #include "support/dbtest.h"
 
 #include <QMap>
+#include <QThread>
+
+#include <thread>
 
 namespace {
 
@@ -161,6 +164,43 @@ TEST_P(TransferCascadeTest, DepartmentAndPositionReachTheirTablesOnly)
     for (const QString &t : JobLinkedTables)
         db().exec(QStringLiteral("update [%1] set [职务]='旧职务' where [员工编号]='1001'").arg(t));
     EXPECT_EQ(snapshot(), before);
+}
+
+// A record save and a transfer of the same employee at the same moment on
+// two workstations: both hold the archive row before the linked rows, so the
+// transfer waits for the save instead of meeting it in the opposite order,
+// and both are written whole.
+TEST_P(TransferCascadeTest, ARecordSaveAndATransferOfOneEmployeeWaitForEachOther)
+{
+    const QString number = QStringLiteral("1001");
+    std::optional<QString> transferFailure;
+    std::thread transfer;
+    {
+        Transaction save(db());
+        upElse(db(), number, number,
+               EmployeeIdentity{QStringLiteral("张三"), kOldDep, QStringLiteral("工人"), {}, {}, {}, {}});
+        transfer = std::thread([&] {
+            std::unique_ptr<Db> other = testDb().connectAgain();
+            try {
+                Transaction tx(*other);
+                Transfers::upDep(*other, number, TransferChange{kNewDep, QStringLiteral("主管"), std::nullopt});
+                tx.commit();
+            } catch (const DbError &e) {
+                transferFailure = e.message();
+            }
+        });
+        QThread::msleep(300);
+        db().exec(QStringLiteral("update [人事档案] set [姓名]='张三',[所属部门]=? where [编号]=?"), {kOldDep, number});
+        save.commit();
+    }
+    transfer.join();
+    EXPECT_EQ(transferFailure, std::nullopt) << transferFailure.value_or(QString()).toStdString();
+    EXPECT_EQ(cell(QStringLiteral("人事档案"), QStringLiteral("姓名"), number).toString(), QStringLiteral("张三"));
+    EXPECT_EQ(cell(QStringLiteral("人事档案"), QStringLiteral("所属部门"), number).toString(), kNewDep);
+    for (const QString &t : TransferDepartmentTables) {
+        EXPECT_EQ(cell(t, QStringLiteral("所属部门"), number).toString(), kNewDep) << t.toStdString();
+        EXPECT_EQ(cell(t, QStringLiteral("员工姓名"), number).toString(), QStringLiteral("张三")) << t.toStdString();
+    }
 }
 
 TEST_P(TransferCascadeTest, PayOnlyChangesTheArchivePayAlone)

@@ -69,11 +69,7 @@ protected:
         m.categories = {CategoryNode{S("计划状态"), {S("等待审批"), S("审批通过")}, false}};
         m.queryFields = {{S("计划编号"), S("招聘计划")}, {}, {}};
         m.queryTitle = S("计划_高级查询");
-        m.editGuard = [](const RecordSet &row) -> std::optional<QString> {
-            if (row.value(S("计划状态")).toString() == S("等待审批"))
-                return std::nullopt;
-            return S("已经审批！");
-        };
+        m.editGuard = EditGuard{S("计划状态"), {S("等待审批")}, S("已经审批！")};
         m.noDoubleClick = true;
         m.printNeedsRows = true;
         m.prints = {PrintItem{S("打印计划"), S("jihua"), S("printPlanItem")}};
