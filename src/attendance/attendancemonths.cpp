@@ -51,6 +51,7 @@ std::optional<int> create(Db &db, const QString &month, const QString &scope)
     table().serialize(db, month);
     if (table().exists(db, month))
         return std::nullopt;
+    holdEmployeesInScope(db, scope);
     const int written = db.exec(QStringLiteral("insert into [考勤管理] (%1) select %2 from [人事档案] where %3 order by [编号]")
                                     .arg(into.join(QLatin1Char(',')), from.join(QLatin1Char(',')), scopeCondition(scope)),
                                 {month}, QStringLiteral("create the attendance month"));

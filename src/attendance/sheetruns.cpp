@@ -171,6 +171,7 @@ void addJoiners(Db &db, const QString &month, const QString &scope)
 {
     const QString identity = S("[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]");
     Transaction tx(db);
+    holdEmployeesInScope(db, scope);
     db.exec(S("insert into [考勤管理] ([所属月份],") + identity + QLatin1Char(',') + itemColumns(S("[%1]"))
                 + S(",[锁定]) select ?,e.[编号],e.[姓名],e.[所属部门],e.[职务],e.[职称],e.[工种],e.[等级],e.[身份证号],")
                 + itemZeros() + QLatin1Char(',') + db.dialect().boolLiteral(false) + S(" from [人事档案] e where ")

@@ -1,5 +1,6 @@
 #include "scope.h"
 
+#include "platform/db/db.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/text/storabletext.h"
 
@@ -18,4 +19,10 @@ QString scopeCondition(const QString &scope, const QString &column)
 QString whereDep(const QString &scope)
 {
     return QStringLiteral("where ") + scopeCondition(scope);
+}
+
+void holdEmployeesInScope(Db &db, const QString &scope)
+{
+    db.lockRows(QStringLiteral("select [编号] from [人事档案] where ") + scopeCondition(scope), {},
+                QStringLiteral("hold the employees of the scope"), Db::RowLock::Share);
 }

@@ -14,3 +14,10 @@ QString scopeCondition(const QString &scope, const QString &column = QStringLite
 
 // "where " + scopeCondition(scope): the filter every scoped list starts from.
 QString whereDep(const QString &scope);
+
+class Db;
+
+// Inside a transaction: holds the archive rows of the scope for share until
+// it ends, so that a month copying them reads them as committed and a save
+// or transfer of one of them waits for the copy (and then finds its rows).
+void holdEmployeesInScope(Db &db, const QString &scope);

@@ -290,6 +290,32 @@ TEST_P(MonthWindow, TwoWorkstationsCreatingOneMonthLeaveOneRowPerEmployee)
     EXPECT_EQ(db().scalar(S("select count(distinct [员工编号]) from [考勤管理] where [所属月份]='2024-05'")).toInt(), 2);
 }
 
+// A record save renames an employee on one workstation while another creates
+// the month: the save holds the archive row first, the creation holds the
+// rows it copies, so the month's row carries the name as committed.
+TEST_P(MonthWindow, AMonthCreatedDuringARenameCopiesTheCommittedName)
+{
+    const TestDatabase &test = testDb();
+    std::optional<int> created;
+    std::thread other;
+    {
+        Transaction save(db());
+        db().lockRows(S("select [编号] from [人事档案] where [编号]='1001'"), {}, S("hold the employee"));
+        other = std::thread([&] {
+            auto db2 = test.connectAgain();
+            created = AttendanceMonths::create(*db2, S("2024-05"), S("总公司\\生产部"));
+        });
+        QThread::msleep(300);
+        // The cascade, then the archive row, as a record save writes them.
+        db().exec(S("update [考勤管理] set [员工姓名]='张三丰' where [员工编号]='1001'"));
+        db().exec(S("update [人事档案] set [姓名]='张三丰' where [编号]='1001'"));
+        save.commit();
+    }
+    other.join();
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(db().scalar(S("select [员工姓名] from [考勤管理] where [员工编号]='1001'")).toString(), S("张三丰"));
+}
+
 TEST_P(MonthWindow, LockAndUnlockSetEveryRowOfTheMonthAndShowIt)
 {
     insertRow("2024-04", "1001", false);

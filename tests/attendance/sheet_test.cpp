@@ -300,6 +300,34 @@ TEST_P(AttendanceSheetWindow, ATypedCellIsStoredWhenTheRowChangesAndANumberItMus
     l->recordSet().cancel();
 }
 
+// Another workstation locks the month while a typed cell is pending: leaving
+// the row says the lock, writes nothing and keeps what was typed; unlocked
+// again, the same row is stored as typed.
+TEST_P(AttendanceSheetWindow, ACellTypedIntoARowLockedMeanwhileIsKeptAndNotWritten)
+{
+    RecordListForm *l = sheet();
+    DataGrid *grid = l->grid();
+    const int late = grid->columnOf(S("考勤1"));
+    grid->view()->setCurrentIndex(grid->model()->index(1, late));
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(1, late), S("6.5"), Qt::EditRole));
+    const QStringList before = sheetRows({S("员工编号"), S("考勤1")});
+    std::unique_ptr<Db> other = testDb().connectAgain();
+    other->exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {true});
+
+    script.clear();
+    grid->view()->setCurrentIndex(grid->model()->index(2, late));
+    ASSERT_EQ(script.shown().size(), 1) << script.texts().join(S("/")).toStdString();
+    EXPECT_EQ(script.last().text, S("当前考勤月份已经锁定！"));
+    EXPECT_EQ(script.last().caption, S("提示"));
+    EXPECT_EQ(l->recordSet().state(), RecordSet::State::Edit) << "the row stays pending";
+    EXPECT_EQ(l->recordSet().value(S("考勤1")).toString(), S("6.5"));
+    EXPECT_EQ(sheetRows({S("员工编号"), S("考勤1")}), before);
+
+    other->exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {false});
+    l->recordSet().post();
+    EXPECT_TRUE(sheetRows({S("所属月份"), S("员工编号"), S("考勤1")}).contains(S("2024-05|1002|6.5")));
+}
+
 // 卡片修改 and the double-click open the card of the current row where the
 // sheet is managed; nowhere else.
 TEST_P(AttendanceSheetWindow, TheCardOpensOnAnUnlockedRowOfAManagedSheet)

@@ -689,11 +689,12 @@ void Db::serialize(const QString &key)
         run(QStringLiteral("select pg_advisory_xact_lock(hashtextextended(?, 0))"), {key}, purpose, {});
 }
 
-void Db::lockRows(const QString &select, const QVariantList &binds, const QString &purpose)
+void Db::lockRows(const QString &select, const QVariantList &binds, const QString &purpose, RowLock mode)
 {
     // Outside a transaction each statement stands alone: nothing to hold.
     if (m_txDepth > 0 && engine() == Engine::Postgres)
-        run(translate(select) + QStringLiteral(" for update"), binds, purpose, select);
+        run(translate(select) + (mode == RowLock::Share ? QStringLiteral(" for share") : QStringLiteral(" for update")),
+            binds, purpose, select);
 }
 
 void retryConflicts(Db &db, const std::function<void()> &action)

@@ -161,7 +161,11 @@ public:
     // the writing transaction holds the whole file already). Writes that
     // change one entity's rows in several tables hold its main row first, so
     // that two of them meet there and never in opposite orders.
-    void lockRows(const QString &select, const QVariantList &binds, const QString &purpose);
+    // Shared: the rows may be held by other readers at once, writers wait
+    // (what a copy of the rows needs); else held for this writer alone.
+    enum class RowLock { Update, Share };
+    void lockRows(const QString &select, const QVariantList &binds, const QString &purpose,
+                  RowLock mode = RowLock::Update);
 
 private:
     friend class Transaction;

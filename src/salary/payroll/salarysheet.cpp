@@ -259,6 +259,7 @@ int removeLeavers(Db &db, const QString &set, const QString &month)
 int addJoiners(Db &db, const QString &set, const QString &month)
 {
     Transaction tx(db);
+    SalaryMembers::holdMembers(db, set);
     const int added = db.exec(
         S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],") + itemColumns(S("[%1]"))
             + S(",[锁定]) select ?,?,m.[员工编号],m.[员工姓名],") + QStringList(kItemColumns, S("0")).join(QLatin1Char(',')) + S(",")

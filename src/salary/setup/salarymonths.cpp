@@ -32,6 +32,12 @@ int addPicked(Db &db, const QString &set, const QString &operatorName)
     return added;
 }
 
+void holdMembers(Db &db, const QString &set)
+{
+    db.lockRows(S("select [编号] from [人事档案] where [编号] in (select [员工编号] from [工资帐套员工] where [工资帐套]=?)"),
+                {set}, S("hold the members of the salary set"), Db::RowLock::Share);
+}
+
 } // namespace SalaryMembers
 
 namespace SalaryMonths {
@@ -56,6 +62,7 @@ std::optional<int> create(Db &db, const QString &set, const QString &month)
     table(set).serialize(db, month);
     if (table(set).exists(db, month))
         return std::nullopt;
+    SalaryMembers::holdMembers(db, set);
     const int written = db.exec(S("insert into [工资管理] (%1) select %2 from [工资帐套员工] where [工资帐套]=? "
                                   "order by [员工编号]")
                                     .arg(into.join(QLatin1Char(',')), from.join(QLatin1Char(','))),

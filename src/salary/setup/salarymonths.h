@@ -19,6 +19,11 @@ namespace SalaryMembers {
 // none is added.
 int addPicked(Db &db, const QString &set, const QString &operatorName);
 
+// Inside a transaction: holds the archive rows of the set's members for
+// share until it ends, so that a month copying them reads them as committed
+// and a save or transfer of one of them waits for the copy.
+void holdMembers(Db &db, const QString &set);
+
 } // namespace SalaryMembers
 
 // The salary months of a set: the rows of [工资管理] of the set that share a

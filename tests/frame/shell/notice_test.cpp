@@ -40,6 +40,9 @@ protected:
     {
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
         ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
+        // The reminder centre's own timer would open it modally a second
+        // after the main window shows, on a slow machine in mid-test.
+        db().exec(QStringLiteral("update [系统信息] set [是否显示]='否'"));
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerAdminPages(*windows);
