@@ -121,6 +121,9 @@ QStringList missingFromArchive(Db &db, const QStringList &employees)
 
 int resign(Db &db, const QStringList &employees, const ResignInput &input, const std::function<void(int index)> &step)
 {
+    // One transaction (a savepoint in the caller's): a refusal below leaves
+    // nothing written.
+    Transaction tx(db);
     const QStringList picked = withoutRepeats(employees);
     const QHash<QString, QVariant> names = archiveNames(db, picked);
     QStringList missing;
@@ -144,13 +147,19 @@ int resign(Db &db, const QStringList &employees, const ResignInput &input, const
         const QString &number = picked.at(i);
         const QString name = names.value(number).toString();
         db.exec(copy, {input.kind, input.date, input.remark, number}, QStringLiteral("copy the employee into the leavers"));
-        db.exec(QStringLiteral("delete from [人事档案] where [编号]=?"), {number},
-                QStringLiteral("take the employee out of the archive"));
+        // Another workstation may have resigned the employee since he was
+        // read: then the delete takes nothing and the resignation is refused.
+        if (db.exec(QStringLiteral("delete from [人事档案] where [编号]=?"), {number},
+                    QStringLiteral("take the employee out of the archive"))
+            == 0)
+            throw DbError(QStringLiteral("resign the picked employees"),
+                          QStringLiteral("以下员工已不在人事档案中，不能办理离职：%1").arg(number));
         if (input.endContracts)
             endContracts(db, number, name);
         if (input.endInsurance)
             endInsurance(db, number, name);
     }
+    tx.commit();
     return int(picked.size());
 }
 
@@ -183,17 +192,24 @@ int restoreInsurance(Db &db, const QString &number, const QString &name)
 RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
 {
     const QString purpose = QStringLiteral("re-hire the employee");
+    const QString gone = QStringLiteral("该离职记录已不存在！");
+    const QString taken = QStringLiteral("此编号已经被其他人所使用！");
+    Transaction tx(db);
     const Rows rows = db.query(QStringLiteral("select * from [员工离职] where [id]=?"), {leaverId},
                                QStringLiteral("read the leaver row"));
     if (rows.isEmpty())
-        throw DbError(purpose, QStringLiteral("该离职记录已不存在！"));
+        throw DbError(purpose, gone);
     const QVariantList &leaver = rows.data.first();
     const QString oldNumber = rows.value(0, QStringLiteral("编号")).toString();
     const QVariant name = rows.value(0, QStringLiteral("姓名"));
     const QString newNumber = input.newNumber.trimmed();
     const QString number = newNumber.isEmpty() ? oldNumber : newNumber;
+    // The leaver row is taken first: of two workstations re-hiring it, the
+    // second finds it gone.
+    if (db.exec(QStringLiteral("delete from [员工离职] where [id]=?"), {leaverId}, QStringLiteral("remove the leaver row")) == 0)
+        throw DbError(purpose, gone);
     if (inArchive(db, number))
-        throw DbError(purpose, QStringLiteral("此编号已经被其他人所使用！"));
+        throw DbError(purpose, taken);
 
     // The archive row: the leaver's archive columns, the resignation's own
     // three left behind.
@@ -207,9 +223,17 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
         fields << c;
         values << (sameName(c, QStringLiteral("编号")) ? QVariant(number) : leaver.at(i));
     }
-    db.exec(QStringLiteral("insert into [人事档案] (%1) values (%2)").arg(bracketed(fields), placeholders(fields.size())), values,
-            QStringLiteral("bring the employee back into the archive"));
-    db.exec(QStringLiteral("delete from [员工离职] where [id]=?"), {leaverId}, QStringLiteral("remove the leaver row"));
+    try {
+        // A number another workstation saved meanwhile is said as such.
+        Transaction insert(db);
+        db.exec(QStringLiteral("insert into [人事档案] (%1) values (%2)").arg(bracketed(fields), placeholders(fields.size())),
+                values, QStringLiteral("bring the employee back into the archive"));
+        insert.commit();
+    } catch (const DbError &) {
+        if (inArchive(db, number))
+            throw DbError(purpose, taken);
+        throw;
+    }
     if (input.restoreContracts)
         restoreContracts(db, oldNumber, name.toString());
     if (input.restoreInsurance)
@@ -227,6 +251,7 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
     }
     row.fields << QStringLiteral("复职类型") << QStringLiteral("复职时间") << QStringLiteral("备注");
     row.values << input.kind << input.date << input.remark;
+    tx.commit();
     return row;
 }
 

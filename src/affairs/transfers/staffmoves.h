@@ -59,7 +59,8 @@ QStringList missingFromArchive(Db &db, const QStringList &employees);
 // and deleted from [人事档案]; when ticked, the employee's contracts (matched
 // by number and archive name) become '解除' and the insurance rows '退保中'.
 // An employee without an archive row stops the whole resignation before
-// anything is written, with a message naming the numbers. Returns the number
+// anything is written, with a message naming the numbers; so does one that
+// another workstation resigned meanwhile (his archive row gone at the delete). Returns the number
 // of employees moved.
 // `step` is told the index of each employee before it is moved.
 int resign(Db &db, const QStringList &employees, const ResignInput &input,
@@ -83,8 +84,9 @@ int restoreInsurance(Db &db, const QString &number, const QString &name);
 // [人事档案] without [id], [备注], [离职类型] and [离职时间], under
 // input.newNumber when one is given, and that leaver row alone is deleted.
 // The ticked restores run under the old number and the leaver's name. A
-// missing leaver row or a number already in the archive stops it before
-// anything is written. Returns the re-hire row to post, under the old number.
+// missing leaver row (also one another workstation re-hired meanwhile:
+// "该离职记录已不存在！") or a number already in the archive (also one saved
+// meanwhile: "此编号已经被其他人所使用！") stops it with nothing written. Returns the re-hire row to post, under the old number.
 RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input);
 
 // Posts the re-hire row to [员工复职].

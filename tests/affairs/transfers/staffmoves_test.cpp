@@ -6,6 +6,9 @@
 #include "support/tablerows.h"
 
 #include <QMap>
+#include <QThread>
+
+#include <thread>
 
 namespace {
 
@@ -255,6 +258,60 @@ TEST_P(StaffMovesTest, ATakenNumberIsRefusedAndANewOneTaken)
     EXPECT_TRUE(states(QStringLiteral("合同管理"), QStringLiteral("合同状态")).contains(QStringLiteral("1001|员工1001|生效")));
     EXPECT_TRUE(states(QStringLiteral("合同管理"), QStringLiteral("合同状态")).contains(QStringLiteral("1001|员工1001|试用")));
     EXPECT_EQ(states(QStringLiteral("保险管理"), QStringLiteral("保险状态")).first(), QStringLiteral("1001|员工1001|退保中"));
+}
+
+// Two workstations move the same employee at the same moment: the first
+// holds its rows until it commits, the second then finds the row gone and is
+// refused by name, nothing of it written.
+TEST_P(StaffMovesTest, TwoWorkstationsMovingOneEmployeeMoveHimOnce)
+{
+    const RehireInput rehireInput{QStringLiteral("返聘"), QStringLiteral("2024-07-01"), {}, true, true, {}};
+    const auto race = [&](const std::function<void(Db &)> &first, const std::function<void(Db &)> &second) {
+        std::optional<QString> refusal;
+        std::thread other;
+        {
+            Transaction tx(db());
+            first(db());
+            other = std::thread([&] {
+                std::unique_ptr<Db> db2 = testDb().connectAgain();
+                try {
+                    Transaction tx2(*db2);
+                    second(*db2);
+                    tx2.commit();
+                } catch (const DbError &e) {
+                    refusal = e.message();
+                }
+            });
+            QThread::msleep(300);
+            tx.commit();
+        }
+        other.join();
+        return refusal;
+    };
+
+    const auto resign = [&](Db &db) { StaffMoves::resign(db, {QStringLiteral("1001")}, ticked); };
+    EXPECT_EQ(race(resign, resign), QStringLiteral("以下员工已不在人事档案中，不能办理离职：1001"));
+    EXPECT_EQ(rowsOf(QStringLiteral("员工离职"), {QStringLiteral("编号")}), QStringList{QStringLiteral("1001")});
+
+    const qint64 id = leaverId(QStringLiteral("1001"), QStringLiteral("辞职"));
+    const auto rehire = [&](Db &db) { StaffMoves::insertRehireRow(db, StaffMoves::rehire(db, id, rehireInput)); };
+    EXPECT_EQ(race(rehire, rehire), QStringLiteral("该离职记录已不存在！"));
+    EXPECT_EQ(rowsOf(QStringLiteral("人事档案"), {QStringLiteral("编号")}, QStringLiteral("where [编号]='1001'")),
+              QStringList{QStringLiteral("1001")});
+    EXPECT_EQ(rowsOf(QStringLiteral("员工复职"), {QStringLiteral("编号")}), QStringList{QStringLiteral("1001")});
+
+    // A new employee saved under the number while the re-hire was under way:
+    // the program's own message, the leaver row kept.
+    StaffMoves::resign(db(), {QStringLiteral("1002")}, ticked);
+    const qint64 second = leaverId(QStringLiteral("1002"), QStringLiteral("辞职"));
+    EXPECT_EQ(race([](Db &db) { db.exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values ('2002','新人')")); },
+                   [&](Db &db) {
+                       RehireInput input = rehireInput;
+                       input.newNumber = QStringLiteral("2002");
+                       StaffMoves::rehire(db, second, input);
+                   }),
+              QStringLiteral("此编号已经被其他人所使用！"));
+    EXPECT_EQ(rowsOf(QStringLiteral("员工离职"), {QStringLiteral("编号")}), QStringList{QStringLiteral("1002")});
 }
 
 } // namespace
