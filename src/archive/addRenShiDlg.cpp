@@ -342,7 +342,8 @@ void TfrmAddRenShi::autoNumber()
         return;
     try {
         m_numbering.gapFilled = false;
-        m_archive->setValue(QStringLiteral("编号"), Numbering::getNum(m_ctx.dm.db()));
+        m_numbering.automatic = Numbering::getNum(m_ctx.dm.db());
+        m_archive->setValue(QStringLiteral("编号"), m_numbering.automatic);
     } catch (const DbError &e) {
         prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
     }
@@ -354,6 +355,7 @@ void TfrmAddRenShi::autoGapNumber()
         return;
     try {
         m_numbering.gapFilled = true;
+        m_numbering.automatic.clear();
         const QString gap = Numbering::getBuNum(m_ctx.dm.db());
         if (gap.isEmpty())
             prompt().message(QStringLiteral("无需补号！"), QStringLiteral("提示"), Prompt::Icon::Information);
@@ -457,6 +459,8 @@ void TfrmAddRenShi::afterSave(SaveOutcome outcome)
         focusField(QStringLiteral("编号"));
         break;
     case SaveOutcome::Saved:
+        // The automatic number was used up by this save.
+        m_numbering.automatic.clear();
         if (adding()) { // F3 started the next employee
             showFirstPage();
             focusField(QStringLiteral("编号"));

@@ -221,9 +221,13 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
     const QString number = textOf(archive, QStringLiteral("编号"));
     const std::optional<QString> storedNumber =
         adding ? std::nullopt : std::optional<QString>(archive.oldValue(QStringLiteral("编号")).toString());
+    // 【自动编号】's number still in the box: the number is taken at the
+    // post, inside its transaction.
+    const bool automatic = adding && !numbering.gapFilled && !numbering.automatic.isEmpty()
+        && number.trimmed() == numbering.automatic;
     try {
-        // The counter moves at once and stays moved, whatever follows.
-        if (adding && !numbering.gapFilled)
+        // A typed number moves the counter at once, and it stays moved, whatever follows.
+        if (adding && !numbering.gapFilled && !automatic)
             Numbering::incNum(db);
 
         if (!adding && storedNumber->trimmed() != number.trimmed() && stored(db, QStringLiteral("编号"), number)) {
@@ -248,6 +252,8 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
     const EmployeePost posted = postEmployee(
         db, archive, storedNumber,
         [&] {
+            if (automatic)
+                archive.setValue(QStringLiteral("编号"), Numbering::takeNum(db));
             if (!adding)
                 upElse(db, *storedNumber, number, identityOf(archive));
             dm.addHistory(adding ? QStringLiteral("【添加新员工】") : QStringLiteral("【修改员工资料】"), QStringLiteral("成功"));

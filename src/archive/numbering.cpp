@@ -105,6 +105,29 @@ void incNum(Db &db)
     db.exec(QStringLiteral("update [系统信息] set [编号值]=[编号值]+1"), {}, QStringLiteral("advance the number counter"));
 }
 
+QString takeNum(Db &db)
+{
+    Transaction tx(db);
+    for (;;) {
+        // The update comes first: it holds the counter's row until the save
+        // commits, so the number read after it is this save's alone.
+        incNum(db);
+        const Settings s = readSettings(db);
+        const QString number = zeroFill(s.counter - 1, s);
+        const bool used = db.scalar(QStringLiteral("select count(*) from [人事档案] where [编号]=?"), {number},
+                                    QStringLiteral("check the number in the archive"))
+                              .toInt()
+                + db.scalar(QStringLiteral("select count(*) from [员工离职] where [编号]=?"), {number},
+                            QStringLiteral("check the number among the leavers"))
+                      .toInt()
+            > 0;
+        if (!used) {
+            tx.commit();
+            return number;
+        }
+    }
+}
+
 void initNum(Db &db)
 {
     db.exec(QStringLiteral("update [系统信息] set [编号值]=1"), {}, QStringLiteral("reset the number counter"));

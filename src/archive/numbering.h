@@ -47,6 +47,13 @@ QString getBuNum(Db &db);
 // incNum: "update [系统信息] set [编号值]=[编号值]+1".
 void incNum(Db &db);
 
+// Inside the save's transaction: takes the counter's number and advances the
+// counter in one change, passing over numbers the archive or the leavers
+// already hold, and returns the number taken. Two workstations saving at once
+// take consecutive numbers; a save that fails gives its number back with
+// its transaction.
+QString takeNum(Db &db);
+
 // 【初始化编号值】: "update [系统信息] set [编号值]=1".
 void initNum(Db &db);
 
@@ -57,4 +64,9 @@ void initNum(Db &db);
 // it; a save keeps it for the following new rows.
 struct NumberingState {
     bool gapFilled = false;
+    // The number 【自动编号】 put in the box. A new row saved with the box
+    // still holding it takes the counter's number at the save (takeNum)
+    // instead, so that a number another workstation took meanwhile is
+    // never offered again.
+    QString automatic;
 };

@@ -3,6 +3,7 @@
 #include "archive_fixture.h"
 
 #include "archive/employeesave.h"
+#include "archive/numbering.h"
 #include "platform/ui/scriptedprompt.h"
 
 namespace {
@@ -145,6 +146,44 @@ TEST_P(EmployeeSaveTest, GapNumberKeepsTheCounter)
     rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司"));
     EXPECT_EQ(f4(rs), SaveOutcome::Saved);
     EXPECT_EQ(counter(), 5);
+}
+
+// Two workstations both show 【自动编号】's A00007: each save takes the
+// counter's number as it writes, so both are saved, with consecutive numbers,
+// passing over a number typed in meanwhile; a typed number keeps its own.
+TEST_P(EmployeeSaveTest, KeptAutomaticNumbersAreTakenAtTheSave)
+{
+    setNumbering(6, 7, QStringLiteral("A"));
+    numbering.automatic = Numbering::getNum(db());
+    ASSERT_EQ(numbering.automatic, QStringLiteral("A00007"));
+    insertEmployee(QStringLiteral("A00008"), QStringLiteral("手输"));
+    const struct {
+        const char *name;
+        const char *typed;
+        const char *stored;
+        int counter;
+    } saves[] = {
+        {"甲", "A00007", "A00007", 8},
+        {"乙", "A00007", "A00009", 10}, // A00008 was typed in meanwhile
+        {"丙", "B1", "B1", 11},         // a typed number advances the counter at once
+    };
+    for (const auto &save : saves) {
+        RecordSet &rs = newEmployee(QString::fromLatin1(save.typed), QString::fromUtf8(save.name), QStringLiteral("总公司"));
+        EXPECT_EQ(f4(rs), SaveOutcome::Saved) << save.name;
+        EXPECT_EQ(rs.value(QStringLiteral("编号")).toString(), QString::fromLatin1(save.stored)) << save.name;
+        EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案] where [编号]=?"), {QString::fromLatin1(save.stored)})
+                      .toString(),
+                  QString::fromUtf8(save.name));
+        EXPECT_EQ(counter(), save.counter) << save.name;
+    }
+
+    // A save that fails gives its number back.
+    db().exec(QStringLiteral("update [系统信息] set [编号值]=20"));
+    RecordSet &rs = newEmployee(QStringLiteral("A00007"), QStringLiteral("丁"), QStringLiteral("总公司"));
+    rs.setValue(QStringLiteral("姓名"), QStringLiteral("甲")); // answered No below: nothing saved
+    script.answer(Prompt::Answer::No);
+    EXPECT_EQ(f4(rs), SaveOutcome::Declined);
+    EXPECT_EQ(counter(), 20);
 }
 
 TEST_P(EmployeeSaveTest, DuplicateNameAsksAndNoKeepsTheCounterAdvanced)
