@@ -142,11 +142,6 @@ IdEnterOutcome idNumberEnter(Db &db, RecordSet &archive, const QString &number)
     return IdEnterOutcome::Derived;
 }
 
-bool employeeNumberStored(Db &db, const QString &number)
-{
-    return stored(db, QStringLiteral("编号"), number);
-}
-
 EmployeePost postEmployee(Db &db, RecordSet &archive, const std::optional<QString> &storedNumber,
                           const std::function<void()> &alongside, QString *message)
 {

@@ -54,10 +54,6 @@ bool updateYears(RecordSet &archive, const QString &dateField);
 enum class IdEnterOutcome { Nothing, Refused, Derived };
 IdEnterOutcome idNumberEnter(Db &db, RecordSet &archive, const QString &number);
 
-// Whether an employee of that number is stored (the whole archive, all
-// departments): the stored-number test of saveEmployee. Throws DbError.
-bool employeeNumberStored(Db &db, const QString &number);
-
 // How the archive post of a pending row ended.
 enum class EmployeePost {
     Posted,      // stored, together with what `alongside` wrote

@@ -1,5 +1,6 @@
 #include "numbering.h"
 
+#include "archive/employeelinks.h"
 #include "platform/db/db.h"
 
 #include <algorithm>
@@ -29,7 +30,31 @@ bool allDigits(const QString &text)
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// The tables that hold employees' numbers, each with its number column.
+QList<std::pair<QString, QString>> numberColumns()
+{
+    QList<std::pair<QString, QString>> out{{QStringLiteral("人事档案"), QStringLiteral("编号")},
+                                           {QStringLiteral("员工离职"), QStringLiteral("编号")}};
+    for (const QString &table : EmployeeLinkedTables)
+        out.append({table, QStringLiteral("员工编号")});
+    return out;
+}
+
 } // namespace
+
+bool numberInUse(Db &db, const QString &number)
+{
+    QStringList holders;
+    QVariantList binds;
+    for (const auto &[table, column] : numberColumns()) {
+        holders << QStringLiteral("exists (select 1 from [%1] where [%2]=?)").arg(table, column);
+        binds << number;
+    }
+    return db.scalar(QStringLiteral("select case when ") + holders.join(QStringLiteral(" or ")) + QStringLiteral(" then 1 else 0 end"),
+                     binds, QStringLiteral("check whether the number is in use"))
+               .toInt()
+        == 1;
+}
 
 Settings readSettings(Db &db)
 {
@@ -80,8 +105,10 @@ QString getNum(Db &db)
 QString getBuNum(Db &db)
 {
     const Settings s = readSettings(db);
-    const Rows rows = db.query(QStringLiteral("select [编号] from [人事档案] order by [编号]"), {},
-                               QStringLiteral("read the employee numbers"));
+    QStringList numbers;
+    for (const auto &[table, column] : numberColumns())
+        numbers << QStringLiteral("select [%1] from [%2]").arg(column, table);
+    const Rows rows = db.query(numbers.join(QStringLiteral(" union ")), {}, QStringLiteral("read the numbers in use"));
     std::vector<qint64> counters;
     counters.reserve(static_cast<size_t>(rows.size()));
     for (const QVariantList &row : rows.data) {
@@ -114,14 +141,7 @@ QString takeNum(Db &db)
         incNum(db);
         const Settings s = readSettings(db);
         const QString number = zeroFill(s.counter - 1, s);
-        const bool used = db.scalar(QStringLiteral("select count(*) from [人事档案] where [编号]=?"), {number},
-                                    QStringLiteral("check the number in the archive"))
-                              .toInt()
-                + db.scalar(QStringLiteral("select count(*) from [员工离职] where [编号]=?"), {number},
-                            QStringLiteral("check the number among the leavers"))
-                      .toInt()
-            > 0;
-        if (!used) {
+        if (!numberInUse(db, number)) {
             tx.commit();
             return number;
         }

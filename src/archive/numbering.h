@@ -30,14 +30,19 @@ inline QString zeroFill(qint64 counter, const Settings &s) { return zeroFill(cou
 // zero-filled number is exactly `number`; nullopt for any other number.
 std::optional<qint64> counterOf(const QString &number, const Settings &s);
 
+// Whether `number` is in use: an archive row, a leaver row or a row of any
+// table that keeps an employee's records by number holds it. A number in
+// use is never handed out again (【自动补号】, the automatic number, hiring).
+bool numberInUse(Db &db, const QString &number);
+
 // getNumLength: "select 编号宽度 from [系统信息]".
 int getNumLength(Db &db);
 
 // getNum: the zero-filled number of the counter itself (no increment).
 QString getNum(Db &db);
 
-// getBuNum: the first free number. The counters of every stored number of the
-// archive written in the current format (all departments) are walked in
+// getBuNum: the first free number. The counters of every number in use (see
+// numberInUse) written in the current format (all departments) are walked in
 // ascending order: 1 when 1 is not among them, else the first b whose b + 1
 // is missing (the last counter + 1 without a gap). Empty when no stored
 // number has the format (an empty archive), which the caller reports as
@@ -48,8 +53,7 @@ QString getBuNum(Db &db);
 void incNum(Db &db);
 
 // Inside the save's transaction: takes the counter's number and advances the
-// counter in one change, passing over numbers the archive or the leavers
-// already hold, and returns the number taken. Two workstations saving at once
+// counter in one change, passing over numbers in use, and returns the number taken. Two workstations saving at once
 // take consecutive numbers; a save that fails gives its number back with
 // its transaction.
 QString takeNum(Db &db);

@@ -197,7 +197,8 @@ void hire(Db &db, RecordSet &hiring, RecordSet &candidate)
     const QVariant rcid = candidate.value(S("rcid"));
     const qint64 talentId = rcid.toLongLong();
     const QString number = employeeNumber(talentId);
-    if (employeeNumberStored(db, number))
+    // A talent hired before keeps his number even after resigning.
+    if (Numbering::numberInUse(db, number))
         throw SaveRefused(kHiredAlready);
 
     // Only the columns the hire reads and sets.

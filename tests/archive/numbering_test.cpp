@@ -70,6 +70,24 @@ TEST_P(NumberingTest, FirstFreeNumberFillsTheGap)
     EXPECT_EQ(Numbering::getBuNum(db()), QStringLiteral("A00003"));
 }
 
+// A leaver's number, or one that only his records still carry, is in use:
+// the gap filler passes over it.
+TEST_P(NumberingTest, ALeaversNumberIsNeverHandedOutAgain)
+{
+    setNumbering(6, 6, QStringLiteral("A"));
+    for (const char *no : {"A00001", "A00002", "A00005"})
+        insertEmployee(QString::fromLatin1(no), QStringLiteral("员工"));
+    db().exec(QStringLiteral("insert into [员工离职] ([编号],[姓名]) values ('A00003','走了')"));
+    db().exec(QStringLiteral("insert into [培训管理] ([员工编号],[员工姓名]) values ('A00004','删了')"));
+    EXPECT_EQ(Numbering::getBuNum(db()), QStringLiteral("A00006"));
+    const struct {
+        const char *number;
+        bool used;
+    } cases[] = {{"A00001", true}, {"A00003", true}, {"A00004", true}, {"A00006", false}, {"O'Neil", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Numbering::numberInUse(db(), QString::fromLatin1(c.number)), c.used) << c.number;
+}
+
 TEST_P(NumberingTest, FirstFreeNumberIsOneWhenOneIsFree)
 {
     setNumbering(6, 4, QStringLiteral("A"));

@@ -257,6 +257,21 @@ TEST_P(HiringTest, AHiredTalentIsRefusedFromAnotherPlanAndAfterItsHiringRowIsDel
     EXPECT_EQ(talentStatus(25), S("录用"));
     refusedFrom(S("P"));
     EXPECT_EQ(count(S("招聘录用")), 0);
+
+    // The hired employee resigned: his number stays with the leavers, and
+    // the talent is still refused.
+    db().exec(S("insert into [员工离职] ([编号],[姓名]) select [编号],[姓名] from [人事档案] where [编号]='Ly25'"));
+    db().exec(S("delete from [人事档案] where [编号]='Ly25'"));
+    QTimer::singleShot(0, [&] {
+        fillIn(S("P"));
+        script.answer(Answer::Yes);
+        click(&add(), "BitBtn2");
+        EXPECT_EQ(script.last().text, RecruitHiring::kHiredAlready);
+        click(&add(), "BitBtn3");
+    });
+    list->addRecord();
+    EXPECT_EQ(count(S("人事档案")), 0);
+    EXPECT_EQ(count(S("招聘录用")), 0);
 }
 
 TEST_P(HiringTest, AFailedHiringRowLeavesNoEmployeeNoStatusAndTheWindowAsItWas)
