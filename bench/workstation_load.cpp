@@ -364,11 +364,14 @@ private:
         archive.setValue(S("所属部门"), any(kDepartments));
         archive.setValue(S("职务"), any(kPosts));
         archive.setValue(S("性别"), m_serial % 2 ? S("男") : S("女"));
-        const SaveOutcome saved = saveEmployee(m_dm, archive, NumberingState{}, SaveCommand::Save);
+        // The operator kept 【自动编号】's number: the save takes the counter's.
+        NumberingState numbering;
+        numbering.automatic = number;
+        const SaveOutcome saved = saveEmployee(m_dm, archive, numbering, SaveCommand::Save);
         const QStringList &shown = m_prompt.shown();
         if (saved == SaveOutcome::Saved) {
             Outcome o;
-            o.effect.insert(S("number"), number);
+            o.effect.insert(S("number"), archive.value(S("编号")).toString());
             return o;
         }
         const QString last = shown.isEmpty() ? S("(nothing shown)") : shown.last();
@@ -399,17 +402,26 @@ private:
         return shownFailure(shown.isEmpty() ? S("(nothing shown)") : shown.last());
     }
 
-    // 批量添加 of a personal-history row for a few picked employees.
-    Outcome batchAdd()
+    // Picks `count` employees as the picker does and opens them in `picked`;
+    // the refusal when there is nobody to pick.
+    std::optional<Outcome> pickSome(RecordSet &picked, int count)
     {
-        const QStringList numbers = someEmployees(3 + int(m_random.bounded(6)));
+        const QStringList numbers = someEmployees(count);
         if (numbers.isEmpty())
             return refused(S("档案中没有员工"));
         pickEmployees(numbers);
-        RecordSet picked(*m_db);
         picked.open(S("select * from [选择员工] where [操作员]=? order by [sid]"), {m_dm.op.oprName});
         if (picked.isEmpty())
             return refused(S("选中的员工已不在档案中"));
+        return std::nullopt;
+    }
+
+    // 批量添加 of a personal-history row for a few picked employees.
+    Outcome batchAdd()
+    {
+        RecordSet picked(*m_db);
+        if (const std::optional<Outcome> none = pickSome(picked, 3 + int(m_random.bounded(6))))
+            return *none;
         const QString table = any(kHistoryTables);
         RecordSet list(*m_db);
         list.open(S("select * from [%1] where 1=0").arg(table));
@@ -503,14 +515,9 @@ private:
     // issue row lowers the stock in the save's transaction.
     Outcome issueItem()
     {
-        const QStringList numbers = someEmployees(1 + int(m_random.bounded(3)));
-        if (numbers.isEmpty())
-            return refused(S("档案中没有员工"));
-        pickEmployees(numbers);
         RecordSet picked(*m_db);
-        picked.open(S("select * from [选择员工] where [操作员]=? order by [sid]"), {m_dm.op.oprName});
-        if (picked.isEmpty())
-            return refused(S("选中的员工已不在档案中"));
+        if (const std::optional<Outcome> none = pickSome(picked, 1 + int(m_random.bounded(3))))
+            return *none;
         const QString item = any(kItems);
         const int quantity = 1 + int(m_random.bounded(5));
         const ItemIssues::IssueKind kind = ItemIssues::issues();
