@@ -570,21 +570,21 @@ private:
     Outcome createSalaryMonth()
     {
         const QString month = any(kRaceMonths);
-        const std::optional<int> rows = SalaryMonths::create(*m_db, kSet, month);
-        if (!rows)
-            return refused(S("工资月份%1已经存在").arg(month));
-        Outcome o;
-        o.effect.insert(S("month"), month);
-        o.effect.insert(S("rows"), *rows);
-        return o;
+        return monthCreated(S("工资月份"), month, SalaryMonths::create(*m_db, kSet, month));
     }
 
     Outcome createAttendanceMonth()
     {
         const QString month = any(kRaceMonths);
-        const std::optional<int> rows = AttendanceMonths::create(*m_db, month, kRoot);
+        return monthCreated(S("考勤月份"), month, AttendanceMonths::create(*m_db, month, kRoot));
+    }
+
+    // A creation's outcome: the rows it wrote, or refused when the month
+    // was there already (another workstation created it first).
+    static Outcome monthCreated(const QString &kind, const QString &month, const std::optional<int> &rows)
+    {
         if (!rows)
-            return refused(S("考勤月份%1已经存在").arg(month));
+            return refused(kind + month + S("已经存在"));
         Outcome o;
         o.effect.insert(S("month"), month);
         o.effect.insert(S("rows"), *rows);
