@@ -14,11 +14,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-bool unlockPasswordMatches(Db &db, const QString &oprName, const QString &typedPassword)
+Unlock tryUnlock(Db &db, const QVariant &operatorKey, const QString &typedPassword)
 {
-    const Rows rows = db.query(QStringLiteral("select [密码] from [管理员] where [用户名]=? order by [sid]"), {oprName},
+    const Rows rows = db.query(QStringLiteral("select [密码] from [管理员] where [sid]=?"), {operatorKey},
                                QStringLiteral("read the operator's password"));
-    return !rows.isEmpty() && passwordMatches(rows.value(0, QStringLiteral("密码")), typedPassword);
+    if (rows.isEmpty())
+        return Unlock::OperatorGone;
+    return passwordMatches(rows.value(0, QStringLiteral("密码")), typedPassword) ? Unlock::Opens : Unlock::WrongPassword;
 }
 
 TfrmZexit::TfrmZexit(ShellContext &ctx, QWidget *parent)
@@ -70,21 +72,37 @@ void TfrmZexit::formShow()
 
 void TfrmZexit::BitBtn1Click()
 {
-    bool matches = false;
+    Unlock verdict = Unlock::WrongPassword;
     try {
-        matches = unlockPasswordMatches(m_ctx.dm.db(), m_ctx.dm.op.oprName, m_password->text());
+        verdict = tryUnlock(m_ctx.dm.db(), m_ctx.dm.op.operatorKey, m_password->text());
     } catch (const DbError &e) {
         // The screen stays locked; the operator may try again.
         KorvanApplication::showFailure(e);
         return;
     }
-    if (matches) {
+    switch (verdict) {
+    case Unlock::Opens:
         done(QDialog::Accepted);
         return;
+    case Unlock::OperatorGone:
+        prompt().message(QStringLiteral("操作员【%1】已被删除，无法再用密码解除锁定！\n"
+                                        "已经保存的资料都在数据库中，不会丢失。点击【确定】退出系统，请用其他操作员重新登录。")
+                             .arg(m_ctx.dm.op.oprName),
+                         QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        closeProgram();
+        return;
+    case Unlock::WrongPassword:
+        break;
     }
     prompt().message(QStringLiteral("密码输入错误！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
     m_password->selectAll();
     m_password->setFocus();
+}
+
+void TfrmZexit::closeProgram()
+{
+    done(QDialog::Rejected);
+    Q_EMIT operatorGone();
 }
 
 void TfrmZexit::reject()

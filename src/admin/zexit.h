@@ -2,26 +2,38 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 
 class Db;
 class QLineEdit;
 class QPushButton;
 struct ShellContext;
 
-// Whether `typedPassword` is the password of operator `oprName` of [管理员]
-// (the first of that name by row key); false when there is no such operator.
-// Throws DbError.
-bool unlockPasswordMatches(Db &db, const QString &oprName, const QString &typedPassword);
+// What the password typed into the lock screen does.
+enum class Unlock {
+    Opens,         // the operator's own password
+    WrongPassword, // any other text
+    OperatorGone,  // the operator's row was deleted since the login
+};
+
+// Checks `typedPassword` against the [管理员] row of key `operatorKey` (the
+// row read at login, whatever it is named now). Throws DbError.
+Unlock tryUnlock(Db &db, const QVariant &operatorKey, const QString &typedPassword);
 
 // The lock screen (caption "暂时离开"), shown modally after the operator
 // confirmed the leave question. It has no title-bar buttons and ignores the
 // close command (Alt+F4) and Esc: only the password of the operator who is
 // logged in, typed into Edit2 and confirmed with 登录系统 (BitBtn1, also
-// Enter), closes it.
+// Enter), closes it. When his row was deleted meanwhile no password can
+// open it: the operator is told so, the screen closes and operatorGone is
+// emitted, on which the program ends; what was saved stays in the database.
 class TfrmZexit : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmZexit(ShellContext &ctx, QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void operatorGone();
 
 public Q_SLOTS:
     void BitBtn1Click();
@@ -35,6 +47,8 @@ protected:
 
 private:
     void formShow();
+    // The way out once the operator is gone: the screen closes, operatorGone.
+    void closeProgram();
 
     ShellContext &m_ctx;
     QLineEdit *m_user;

@@ -2,6 +2,7 @@
 // window registry, lets every subsystem register its windows, then runs the
 // start-up (splash, connection, windows, login) and the event loop.
 #include "admin/navigator.h"
+#include "admin/zexit.h"
 #include "affairs/navigators.h"
 #include "archive/addRenShiDlg.h"
 #include "archive/renshiNavigator.h"
@@ -74,6 +75,9 @@ int main(int argc, char *argv[])
 
     auto *mainWindow = windows.as<TfrmMain>(QStringLiteral("TfrmMain"));
     QObject::connect(mainWindow, &TfrmMain::exitConfirmed, &app, &QApplication::quit);
+    // A lock screen whose operator was deleted meanwhile ends the program.
+    if (auto *lock = windows.as<TfrmZexit>(QStringLiteral("TfrmZexit")))
+        QObject::connect(lock, &TfrmZexit::operatorGone, &app, &QApplication::quit, Qt::QueuedConnection);
     mainWindow->showMaximized();
     const int code = QApplication::exec();
     windows.destroyAll();

@@ -3,6 +3,7 @@
 #include "frame/query/condition.h"
 #include "frame/query/fieldlists.h"
 
+#include "frame/deptree.h"
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
 #include "platform/db/sqlliteral.h"
@@ -155,6 +156,13 @@ int apply(Db &db, const QList<Assignment> &assignments, const QString &where)
         items.append(QLatin1Char('[') + column + QStringLiteral("]=?"));
 
     Transaction tx(db);
+    // A department given by hand must be one of [部门设置]: else the rows
+    // would leave every operator's scope.
+    if (const qsizetype d = targets.indexOf(QStringLiteral("所属部门")); d >= 0) {
+        const QString department = binds.at(d).toString();
+        if (!holdDepartment(db, department))
+            throw RowRefused(unknownDepartmentMessage(QStringLiteral("所属部门"), department));
+    }
     const int changed = db.exec(QStringLiteral("update [人事档案] set ") + items.join(QLatin1Char(',')) + QLatin1Char(' ') + where,
                                 binds, purpose);
     tx.commit();

@@ -8,6 +8,18 @@ void holdEmployee(Db &db, const QString &number)
                 QStringLiteral("hold the employee's archive row"));
 }
 
+EmployeeIdentity storedIdentity(Db &db, const QString &number)
+{
+    const Rows rows = db.query(QStringLiteral("select [姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号] "
+                                              "from [人事档案] where [编号]=?"),
+                               {number}, QStringLiteral("read the employee's identity"));
+    if (rows.isEmpty())
+        return {};
+    const QVariantList &r = rows.data.first();
+    const auto text = [&](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
+    return {text(0), text(1), text(2), text(3), text(4), text(5), text(6)};
+}
+
 void upElse(Db &db, const QString &oldNumber, const QString &newNumber, const EmployeeIdentity &identity)
 {
     holdEmployee(db, oldNumber);

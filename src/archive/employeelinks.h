@@ -60,6 +60,10 @@ struct EmployeeIdentity {
     QString idNumber;   // 身份证号
 };
 
+// The identity the archive row of `number` holds (all empty when there is
+// none). Throws DbError.
+EmployeeIdentity storedIdentity(Db &db, const QString &number);
+
 // Inside a transaction: holds the employee's archive row until it ends. Every
 // write that changes an employee's archive row and the rows linked to it
 // holds the archive row first (the identity cascade, the transfer cascade),

@@ -2,6 +2,7 @@
 
 #include "idnumber.h"
 
+#include "frame/deptree.h"
 #include "frame/dm.h"
 #include "platform/db/recordset.h"
 #include "platform/text/clock.h"
@@ -78,14 +79,6 @@ bool editCurrentEmployee(RecordSet &archive)
     return true;
 }
 
-EmployeeIdentity identityOf(const RecordSet &archive)
-{
-    return {textOf(archive, QStringLiteral("姓名")), textOf(archive, QStringLiteral("所属部门")),
-            textOf(archive, QStringLiteral("职务")), textOf(archive, QStringLiteral("职称")),
-            textOf(archive, QStringLiteral("工种")), textOf(archive, QStringLiteral("等级")),
-            textOf(archive, QStringLiteral("身份证号"))};
-}
-
 std::optional<int> yearsSince(const QVariant &date)
 {
     if (date.isNull())
@@ -143,9 +136,13 @@ IdEnterOutcome idNumberEnter(Db &db, RecordSet &archive, const QString &number)
 }
 
 EmployeePost postEmployee(Db &db, RecordSet &archive, const std::optional<QString> &storedNumber,
-                          const std::function<void()> &alongside, QString *message)
+                          const std::function<void()> &alongside, QString *message,
+                          const std::function<void()> &afterPost)
 {
     const QString number = textOf(archive, QStringLiteral("编号"));
+    // A failure after the post (the cascade, the commit) leaves the row
+    // pending again as typed: the transaction kept nothing of it.
+    const RecordSetSnapshot before(archive);
     try {
         // Within a caller's transaction on the local file a refused statement
         // undoes only itself, so the post needs no savepoint there (the
@@ -157,16 +154,13 @@ EmployeePost postEmployee(Db &db, RecordSet &archive, const std::optional<QStrin
         if (alongside)
             alongside();
         archive.post();
-        try {
-            if (tx)
-                tx->commit();
-        } catch (const DbError &) {
-            // The row was posted into a transaction that did not hold: show
-            // what the database has.
-            archive.refresh();
-            throw;
-        }
+        if (afterPost)
+            afterPost();
+        if (tx)
+            tx->commit();
     } catch (const DbError &e) {
+        if (!archive.isEditing())
+            before.restore();
         bool taken = false;
         try {
             taken = numberTaken(db, number, storedNumber);
@@ -244,16 +238,34 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
     }
 
     QString failure;
+    // A department typed (or changed) must be one of [部门设置], checked and
+    // held inside the save.
+    const QString department = textOf(archive, QStringLiteral("所属部门"));
+    const bool departmentChanged = adding || department != archive.oldValue(QStringLiteral("所属部门")).toString();
+    bool unknownDepartment = false;
     const EmployeePost posted = postEmployee(
         db, archive, storedNumber,
         [&] {
+            if (departmentChanged && !holdDepartment(db, department)) {
+                unknownDepartment = true;
+                throw RowRefused(unknownDepartmentMessage(QStringLiteral("所属部门"), department));
+            }
             if (automatic)
                 archive.setValue(QStringLiteral("编号"), Numbering::takeNum(db));
-            if (!adding)
-                upElse(db, *storedNumber, number, identityOf(archive));
-            dm.addHistory(adding ? QStringLiteral("【添加新员工】") : QStringLiteral("【修改员工资料】"), QStringLiteral("成功"));
         },
-        &failure);
+        &failure,
+        [&] {
+            // The linked rows take the identity as stored: the post writes
+            // only the columns this form changed, another workstation's
+            // change of the others stays and is carried too.
+            if (!adding)
+                upElse(db, *storedNumber, number, storedIdentity(db, number));
+            dm.addHistory(adding ? QStringLiteral("【添加新员工】") : QStringLiteral("【修改员工资料】"), QStringLiteral("成功"));
+        });
+    if (unknownDepartment) {
+        refuse(failure);
+        return SaveOutcome::MissingDepartment;
+    }
     if (posted == EmployeePost::NumberTaken) {
         refuse(kNumberTaken);
         return SaveOutcome::NumberTaken;

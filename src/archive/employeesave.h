@@ -30,9 +30,6 @@ void appendNewEmployee(RecordSet &archive);
 // an empty record set.
 bool editCurrentEmployee(RecordSet &archive);
 
-// The identity the cascade writes, from the row as typed (Null as empty).
-EmployeeIdentity identityOf(const RecordSet &archive);
-
 // The whole years from the year of a date value to the year of Clock's
 // today; nullopt when the value is no date.
 std::optional<int> yearsSince(const QVariant &date);
@@ -69,8 +66,11 @@ enum class EmployeePost {
 // (`storedNumber`: the number the edited row was stored with, nullopt for a
 // new row); `message` receives the database's own message. The counter, the
 // duplicate questions and the history line are the caller's.
+// `afterPost` (may be empty) runs after the post, in the same transaction:
+// what it reads of the archive row is the row as stored.
 EmployeePost postEmployee(Db &db, RecordSet &archive, const std::optional<QString> &storedNumber,
-                          const std::function<void()> &alongside, QString *message = nullptr);
+                          const std::function<void()> &alongside, QString *message = nullptr,
+                          const std::function<void()> &afterPost = {});
 
 // The two save commands of the record form.
 enum class SaveCommand {

@@ -1,8 +1,10 @@
 #include "deptree.h"
 
 #include "platform/db/db.h"
+#include "platform/db/sqlliteral.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -89,6 +91,38 @@ QList<int> DepartmentTable::idsNamed(const QString &name) const
             out.append(id);
     }
     return out;
+}
+
+bool DepartmentTable::hasPath(const QString &path) const
+{
+    const QStringList names = path.split(QLatin1Char('\\'));
+    // Siblings may share a name: any of them may continue the path.
+    const std::function<bool(int, qsizetype)> below = [&](int parent, qsizetype depth) {
+        if (depth == names.size())
+            return true;
+        for (const Row &r : m_children.value(parent)) {
+            if (r.name == names.at(depth) && below(r.id, depth + 1))
+                return true;
+        }
+        return false;
+    };
+    return below(0, 0);
+}
+
+bool holdDepartment(Db &db, const QString &path)
+{
+    const QStringList names = path.split(QLatin1Char('\\'));
+    QVariantList binds;
+    for (const QString &n : names)
+        binds << n;
+    db.lockRows(QStringLiteral("select [ID] from [部门设置] where [分类名称] in (%1) order by [ID]").arg(sqlPlaceholders(names.size())),
+                binds, QStringLiteral("hold the department"), Db::RowLock::Share);
+    return DepartmentTable(db).hasPath(path);
+}
+
+QString unknownDepartmentMessage(const QString &field, const QString &path)
+{
+    return QStringLiteral("【%1】“%2”不是部门设置中的部门，请用【选择部门】选择！").arg(field, path);
 }
 
 QList<std::pair<int, QString>> DepartmentTable::roots() const

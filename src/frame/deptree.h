@@ -36,6 +36,10 @@ public:
     TreeNodes wholeTree() const;
     // [ID] of every department with this name, in [ID] order.
     QList<int> idsNamed(const QString &name) const;
+    // Whether `path` names a department: its first name a root department
+    // ([父号] 0), each further name one directly below the one before
+    // ("总公司\销售部"; "销售部" alone is no path).
+    bool hasPath(const QString &path) const;
     // The root departments ([父号] 0) in sibling order, as (ID, name).
     QList<std::pair<int, QString>> roots() const;
 
@@ -59,6 +63,16 @@ private:
     QHash<int, QList<Row>> m_children; // by [父号], in sibling order
     QList<std::pair<int, QString>> m_byId;
 };
+
+// Inside a transaction: whether `path` is a department (DepartmentTable::
+// hasPath), the departments of its names held (for share) until the
+// transaction ends, so that rows filed under it are never filed under a
+// department deleted meanwhile.
+bool holdDepartment(Db &db, const QString &path);
+
+// The refusal of a typed department that is no department:
+// "【<field>】“<path>”不是部门设置中的部门，请用【选择部门】选择！".
+QString unknownDepartmentMessage(const QString &field, const QString &path);
 
 // [分类名称] of the root department (the first row with [父号] 0 in sibling
 // order); empty when there is none.

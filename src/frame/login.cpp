@@ -100,6 +100,7 @@ LoginVerdict logIn(TDataModule1 &dm, const QString &listedName, const QString &t
     OperatorState op = dm.op;
     loadRights(rows, 0, op);
     op.oprName = user;
+    op.operatorKey = rows.value(0, QStringLiteral("sid"));
     op.depRight = scopeText(rows, 0, QStringLiteral("部门权限"));
     op.firstDep = scopeText(rows, 0, QStringLiteral("一级部门"));
     op.statusLine = loginStatusLine(listedName, op.depRight, Clock::now());

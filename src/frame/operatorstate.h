@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // The login state every module reads: the operator's 52 rights, department
 // scope and name, set by a successful login and fixed until the process ends.
@@ -66,6 +67,9 @@ struct OperatorState {
     QString firstDep;
     // The chosen user name, trimmed; written into [历史记录].[操作员].
     QString oprName;
+    // The key ([sid]) of the operator's [管理员] row read at login: the row
+    // stays his when it is renamed meanwhile.
+    QVariant operatorKey;
     bool loginOk = false;
     // Delimiter of date literals in SQL text. Both engines take single quotes;
     // the main window sets it again from the dialect when it first shows.

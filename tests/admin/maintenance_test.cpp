@@ -512,15 +512,46 @@ TEST_P(LockScreen, AnotherOperatorsPasswordDoesNotUnlock)
 {
     insertOperator(db(), QStringLiteral("张三"), QStringLiteral("zs"), QStringLiteral("总公司"), QStringLiteral("总公司"));
     dm.op.oprName = QStringLiteral("张三");
+    dm.op.operatorKey = db().scalar(QStringLiteral("select [sid] from [管理员] where [用户名]='张三'"));
     showActive(lock);
     EXPECT_EQ(child<QLineEdit>(lock, "Edit1")->text(), QStringLiteral("张三"));
     typeText(child<QLineEdit>(lock, "Edit2"), QStringLiteral("admin"));
     child<QPushButton>(lock, "BitBtn1")->click();
     EXPECT_TRUE(lock->isVisible());
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("密码输入错误！")});
-    EXPECT_TRUE(unlockPasswordMatches(db(), QStringLiteral("张三"), QStringLiteral("zs")));
-    EXPECT_FALSE(unlockPasswordMatches(db(), QStringLiteral("无此人"), QString()));
     lock->done(QDialog::Accepted);
+}
+
+// The lock screen knows its operator by the row read at login: a rename
+// meanwhile (from 管理员设置 or another workstation) still unlocks with his
+// password; a deleted row says so and gives a way out.
+TEST_P(LockScreen, ARenamedOperatorStillUnlocksADeletedOneIsLetOut)
+{
+    const QVariant key = dm.op.operatorKey;
+    ASSERT_TRUE(key.isValid());
+    auto second = testDb().connectAgain();
+    second->exec(QStringLiteral("update [管理员] set [用户名]='管理员甲' where [sid]=?"), {key});
+    EXPECT_EQ(tryUnlock(db(), key, QStringLiteral("admin")), Unlock::Opens);
+    EXPECT_EQ(tryUnlock(db(), key, QStringLiteral("wrong")), Unlock::WrongPassword);
+
+    bool gone = false;
+    QObject::connect(lock, &TfrmZexit::operatorGone, lock, [&gone] { gone = true; });
+    showActive(lock);
+    typeText(child<QLineEdit>(lock, "Edit2"), QStringLiteral("admin"));
+    child<QPushButton>(lock, "BitBtn1")->click();
+    EXPECT_FALSE(lock->isVisible()) << "renamed, the operator's own password opens";
+    EXPECT_FALSE(gone);
+
+    second->exec(QStringLiteral("delete from [管理员] where [sid]=?"), {key});
+    EXPECT_EQ(tryUnlock(db(), key, QStringLiteral("admin")), Unlock::OperatorGone);
+    showActive(lock);
+    typeText(child<QLineEdit>(lock, "Edit2"), QStringLiteral("admin"));
+    child<QPushButton>(lock, "BitBtn1")->click();
+    EXPECT_FALSE(lock->isVisible());
+    EXPECT_TRUE(gone) << "the program is told to end";
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_TRUE(script.last().text.startsWith(QStringLiteral("操作员【admin】已被删除"))) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().icon, Icon::Exclamation);
 }
 
 TEST_P(LockScreen, TheMainWindowsLockPictureDoesTheSame)

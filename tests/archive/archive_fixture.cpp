@@ -7,6 +7,8 @@ void ArchiveTest::prepare()
     dm.rootDep = QStringLiteral("总公司");
     dm.companyName = QStringLiteral("总公司");
     setNumbering(6, 1, QString());
+    // The departments the employees of these tests are saved under.
+    insertDepartmentPaths(db(), {QStringLiteral("总公司\\生产部"), QStringLiteral("总公司\\销售部")});
 }
 
 void ArchiveTest::TearDown()

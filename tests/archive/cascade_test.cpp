@@ -125,6 +125,51 @@ TEST_P(CascadeTest, RenumberingRewritesEveryLinkedTable)
     EXPECT_EQ(counter(), 1);
 }
 
+// The form writes the columns it changed; another workstation's change of
+// the others stays, and the linked rows take the identity as stored, so the
+// archive and every linked row agree after the save.
+TEST_P(CascadeTest, TheCascadeCarriesTheIdentityAsStoredNotAsTheFormReadIt)
+{
+    RecordSet &rs = openArchive();
+    ASSERT_TRUE(rs.locate(QStringLiteral("编号"), QStringLiteral("1001")));
+    ASSERT_TRUE(editCurrentEmployee(rs));
+    rs.setValue(QStringLiteral("姓名"), QStringLiteral("张三丰"));
+    testDb().connectAgain()->exec(
+        QStringLiteral("update [人事档案] set [所属部门]=?,[职务]='经理' where [编号]='1001'"), {kNewDep});
+    EXPECT_EQ(f4(rs), SaveOutcome::Saved);
+    for (const QString &t : EmployeeLinkedTables) {
+        const Rows r = db().query(QStringLiteral("select * from [%1] where [员工编号]='1001'").arg(t));
+        ASSERT_EQ(r.size(), 1) << t.toStdString();
+        EXPECT_EQ(r.value(0, QStringLiteral("员工姓名")).toString(), QStringLiteral("张三丰")) << t.toStdString();
+        if (t != QStringLiteral("员工调动"))
+            EXPECT_EQ(r.value(0, QStringLiteral("所属部门")).toString(), kNewDep) << t.toStdString();
+        if (JobLinkedTables.contains(t))
+            EXPECT_EQ(r.value(0, QStringLiteral("职务")).toString(), QStringLiteral("经理")) << t.toStdString();
+    }
+    const Rows archived = db().query(QStringLiteral("select [姓名],[所属部门],[职务] from [人事档案] where [编号]='1001'"));
+    EXPECT_EQ(archived.data.at(0), (QVariantList{QStringLiteral("张三丰"), kNewDep, QStringLiteral("经理")}));
+}
+
+// A department typed into the form must be one of [部门设置]: a bare name
+// would take the employee out of every scope. A department kept as stored
+// is not checked again.
+TEST_P(CascadeTest, ATypedDepartmentThatIsNoDepartmentIsRefused)
+{
+    RecordSet &rs = edit1001(QStringLiteral("1001"));
+    rs.setValue(QStringLiteral("所属部门"), QStringLiteral("销售部"));
+    EXPECT_EQ(f4(rs), SaveOutcome::MissingDepartment);
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("【所属部门】“销售部”不是部门设置中的部门，请用【选择部门】选择！")});
+    EXPECT_EQ(rs.state(), RecordSet::State::Edit);
+    expectUnchanged();
+
+    db().exec(QStringLiteral("update [人事档案] set [所属部门]='旧部门' where [编号]='1002'"));
+    RecordSet &again = openArchive();
+    ASSERT_TRUE(again.locate(QStringLiteral("编号"), QStringLiteral("1002")));
+    ASSERT_TRUE(editCurrentEmployee(again));
+    again.setValue(QStringLiteral("姓名"), QStringLiteral("李四四"));
+    EXPECT_EQ(f4(again), SaveOutcome::Saved);
+}
+
 TEST_P(CascadeTest, RenumberingToAUsedNumberChangesNothing)
 {
     RecordSet &rs = edit1001(QStringLiteral("1002"));

@@ -187,6 +187,7 @@ namespace {
 // type the number, name and ID number, choose the department, F4.
 TEST_P(ArchiveGrid, AddingAnEmployeeFromLoginToTheSavedRow)
 {
+    insertDepartmentPaths(db(), {QStringLiteral("总公司\\生产部")});
     ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
     registerArchiveRecordForm(*windows);
     auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmRenShi"));

@@ -170,8 +170,8 @@ TEST_P(DaoRuWindow, TheNavigatorEntryTestsTheRightAndPreparesTheArchive)
 TEST_P(DaoRuWindow, AFailingRowIsReportedAndTheWorkbookLeftOut)
 {
     writeWorkbook(file, {{QStringLiteral("编号"), QStringLiteral("年龄"), QStringLiteral("所属部门")},
-                         {QStringLiteral("2001"), QStringLiteral("30"), QStringLiteral("")},
-                         {QStringLiteral("2002"), QStringLiteral("三十"), QStringLiteral("")}});
+                         {QStringLiteral("2001"), QStringLiteral("30"), QStringLiteral("生产部")},
+                         {QStringLiteral("2002"), QStringLiteral("三十"), QStringLiteral("生产部")}});
     ASSERT_TRUE(workbookReadable());
     TfrmDaoRu *d = dialog();
     d->setTarget(DaoRu::Target::archive());

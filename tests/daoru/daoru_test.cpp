@@ -16,6 +16,9 @@ namespace {
 using DaoRu::Outcome;
 using DaoRu::Target;
 
+// The scope of an operator who manages the whole company.
+const QString kWholeCompany = QStringLiteral("总公司");
+
 QStringList S(std::initializer_list<const char *> texts)
 {
     QStringList out;
@@ -73,14 +76,14 @@ KORVAN_ENGINES(DaoRuImport);
 
 TEST_P(DaoRuImport, ArchiveWithoutTheDepartmentTitleWritesNothing)
 {
-    const Outcome o = DaoRu::importRows(db(), Target::archive(), book({S({"编号", "姓名", "部门"}), S({"2001", "张三", "销售部"})}));
+    const Outcome o = DaoRu::importRows(db(), Target::archive(), kWholeCompany, book({S({"编号", "姓名", "部门"}), S({"2001", "张三", "销售部"})}));
     EXPECT_EQ(o.status, Outcome::Status::NoDepartmentColumn);
     EXPECT_EQ(o.text(), QStringLiteral("Excel中未发现【所属部门】列，请更改Excel文件！"));
     EXPECT_EQ(count("人事档案"), 0);
 
     // The department column is found by its title, whatever the title is.
     db().exec(QStringLiteral("update [人事档案界面] set [标题名]='部门' where [列名]='所属部门'"));
-    EXPECT_TRUE(DaoRu::importRows(db(), Target::archive(), book({S({"编号", "姓名", "部门"}), S({"2001", "张三", "销售部"})})).ok());
+    EXPECT_TRUE(DaoRu::importRows(db(), Target::archive(), kWholeCompany, book({S({"编号", "姓名", "部门"}), S({"2001", "张三", "销售部"})})).ok());
     EXPECT_EQ(archive("2001", "所属部门").toString(), QStringLiteral("总公司\\销售部"));
 }
 
@@ -94,7 +97,7 @@ TEST_P(DaoRuImport, ArchiveHeadersAreTitlesLandingInTheirColumnsTrimmed)
     EXPECT_EQ(columns.first().name, QStringLiteral("编号"));
 
     const Outcome o = DaoRu::importRows(
-        db(), Target::archive(),
+        db(), Target::archive(), kWholeCompany,
         book({S({" 编号 ", "员工姓名", "所属部门", "健康状况", "姓名", "不存在的列", "员工姓名"}),
               S({" 2001 ", "  张三 ", "销售部", " 良好 ", "不用", "x", "第二个"}),
               S({"2002", "李四", "总公司\\生产部", "", "", "", ""}),
@@ -124,7 +127,7 @@ TEST_P(DaoRuImport, ACellItsColumnRefusesNamesRowAndCellAndWritesNothing)
         {"姓名", QString(51, QLatin1Char('x')), nullptr},
     };
     for (const auto &c : cases) {
-        const Outcome o = DaoRu::importRows(db(), Target::archive(),
+        const Outcome o = DaoRu::importRows(db(), Target::archive(), kWholeCompany,
                                             book({S({"编号", "所属部门", c.header}), S({"2001", "销售部", ""}),
                                                   QStringList{QStringLiteral("2002"), QStringLiteral("销售部"), c.value},
                                                   S({"2003", "销售部", ""})}));
@@ -140,7 +143,7 @@ TEST_P(DaoRuImport, ACellItsColumnRefusesNamesRowAndCellAndWritesNothing)
     }
     // A duplicate employee number fails at its row; the first row goes too.
     const Outcome twice = DaoRu::importRows(
-        db(), Target::archive(), book({S({"编号", "所属部门"}), S({"2001", "销售部"}), S({"2001", "销售部"})}));
+        db(), Target::archive(), kWholeCompany, book({S({"编号", "所属部门"}), S({"2001", "销售部"}), S({"2001", "销售部"})}));
     EXPECT_EQ(twice.status, Outcome::Status::RowFailed);
     EXPECT_EQ(twice.row, 3);
     EXPECT_EQ(count("人事档案"), 0);
@@ -157,7 +160,7 @@ TEST_P(DaoRuImport, AttendanceItemsFillTheirColumnsInTheOpenMonth)
     EXPECT_EQ(names, S({"所属月份=所属月份", "员工编号=员工编号", "员工姓名=员工姓名", "所属部门=所属部门", "病假=考勤1",
                         "迟到=考勤3", "职称=职称", "职务=职务", "工种=工种", "等级=等级", "身份证号=身份证号"}));
 
-    const Outcome o = DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")),
+    const Outcome o = DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")), kWholeCompany,
                                         book({S({"所属月份", "员工编号", "所属部门", "迟到"}), S({"2024-5", "1001", "生产部", "2"}),
                                               S({"", "1002", "", " 1.5 "})}));
     ASSERT_TRUE(o.ok()) << o.text().toStdString();
@@ -172,7 +175,7 @@ TEST_P(DaoRuImport, AttendanceItemsFillTheirColumnsInTheOpenMonth)
     EXPECT_FALSE(rows.value(0, QStringLiteral("锁定")).toBool());
 
     // Without a month column the rows take the open month.
-    ASSERT_TRUE(DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")),
+    ASSERT_TRUE(DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")), kWholeCompany,
                                   book({S({"员工编号", "所属部门"}), S({"1003", ""})}))
                     .ok());
     EXPECT_EQ(db().scalar(QStringLiteral("select [所属月份] from [考勤管理] where [员工编号]='1003'")).toString(),
@@ -183,7 +186,7 @@ TEST_P(DaoRuImport, AttendanceRowsOfAnotherOrABadMonthFailAtTheirCell)
 {
     addAttendanceItem(3, "迟到");
     for (const char *month : {"2024-04", "2024-13", "五月"}) {
-        const Outcome o = DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")),
+        const Outcome o = DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")), kWholeCompany,
                                             book({S({"员工编号", "所属部门", "所属月份"}), S({"1001", "", "2024-05"}),
                                                   QStringList{QStringLiteral("1002"), QString(), QString::fromUtf8(month)}}));
         ASSERT_EQ(o.status, Outcome::Status::RowFailed) << month;
@@ -213,7 +216,7 @@ TEST_P(DaoRuImport, ALockedMonthRefusesTheImportWhole)
     };
     for (const auto &c : cases) {
         const int before = count(c.table);
-        const Outcome o = DaoRu::importRows(db(), c.target, rows);
+        const Outcome o = DaoRu::importRows(db(), c.target, kWholeCompany, rows);
         if (*c.message) {
             EXPECT_EQ(o.status, Outcome::Status::MonthLocked) << c.target.month.toStdString();
             EXPECT_EQ(o.text(), QString::fromUtf8(c.message));
@@ -240,7 +243,7 @@ TEST_P(DaoRuImport, ALockSetByAnotherWorkstationMeanwhileRefusesTheImport)
         other->exec(QStringLiteral("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {true});
         importing = std::thread([&] {
             std::unique_ptr<Db> third = testDb().connectAgain();
-            outcome = DaoRu::importRows(*third, Target::attendance(QStringLiteral("2024-05")),
+            outcome = DaoRu::importRows(*third, Target::attendance(QStringLiteral("2024-05")), kWholeCompany,
                                         book({S({"员工编号", "所属部门"}), S({"1002", ""})}));
         });
         QThread::msleep(300);
@@ -249,6 +252,68 @@ TEST_P(DaoRuImport, ALockSetByAnotherWorkstationMeanwhileRefusesTheImport)
     importing.join();
     EXPECT_EQ(outcome.status, Outcome::Status::MonthLocked);
     EXPECT_EQ(count("考勤管理"), 1);
+}
+
+// An operator scoped to one department imports nothing when a row lies
+// outside it: he is told the first such row and how many there are.
+TEST_P(DaoRuImport, RowsOutsideTheOperatorsScopeRefuseTheImport)
+{
+    const QString production = QStringLiteral("总公司\\生产部");
+    const struct {
+        Target target;
+        const char *table;
+    } cases[] = {{Target::archive(), "人事档案"}, {Target::attendance(QStringLiteral("2024-05")), "考勤管理"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        const char *number = c.target.kind == DaoRu::Kind::Archive ? "编号" : "员工编号";
+        const Outcome o = DaoRu::importRows(db(), c.target, production,
+                                            book({S({number, "所属部门"}), S({"2001", "生产部\\一组"}), S({"2002", "销售部"}),
+                                                  S({"2003", "生产部"}), S({"2004", "总公司\\生产部二"})}));
+        EXPECT_EQ(o.status, Outcome::Status::RowFailed);
+        EXPECT_EQ(o.row, 3);
+        EXPECT_EQ(o.column, 2);
+        EXPECT_EQ(o.text(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：所属部门【总公司\\销售部】不在您的管理范围内，"
+                                           "共有2行不在您的管理范围内，没有导入任何数据】"));
+        EXPECT_EQ(count(c.table), 0);
+        // Inside the scope the same rows go in.
+        EXPECT_TRUE(DaoRu::importRows(db(), c.target, production,
+                                      book({S({number, "所属部门"}), S({"2001", "生产部\\一组"}), S({"2003", "生产部"})}))
+                        .ok());
+        EXPECT_EQ(count(c.table), 2);
+    }
+}
+
+// A month holds one row per employee: a row of an employee the month has
+// already (from the sheet or earlier in the workbook) fails its row, and the
+// import writes nothing.
+TEST_P(DaoRuImport, AnEmployeeAlreadyInTheMonthIsNotAddedTwice)
+{
+    addAttendanceItem(1, "迟到");
+    db().exec(QStringLiteral("insert into [考勤管理] ([所属月份],[员工编号],[考勤1]) values ('2024-05','1001',1)"));
+    const Target may = Target::attendance(QStringLiteral("2024-05"));
+    Outcome o = DaoRu::importRows(db(), may, kWholeCompany,
+                                  book({S({"员工编号", "所属部门", "迟到"}), S({"1002", "", "2"}), S({"1001", "", "3"})}));
+    EXPECT_EQ(o.status, Outcome::Status::RowFailed);
+    EXPECT_EQ(o.row, 3);
+    EXPECT_EQ(o.message, QStringLiteral("员工【1001】在【2024-05】的考勤记录已经存在，不能重复导入！"));
+    EXPECT_EQ(count("考勤管理"), 1);
+
+    o = DaoRu::importRows(db(), may, kWholeCompany,
+                          book({S({"员工编号", "所属部门", "迟到"}), S({"1002", "", "2"}), S({"1002", "", "3"})}));
+    EXPECT_EQ(o.row, 3) << "twice in one workbook";
+    EXPECT_EQ(count("考勤管理"), 1);
+
+    // Another month, or another set of the salary sheet, is another row.
+    EXPECT_TRUE(DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-06")), kWholeCompany,
+                                  book({S({"员工编号", "所属部门"}), S({"1001", ""})}))
+                    .ok());
+    db().exec(QStringLiteral("insert into [工资管理] ([工资帐套],[所属月份],[员工编号]) values ('A','2024-05','1001')"));
+    o = DaoRu::importRows(db(), Target::salary(QStringLiteral("2024-05"), QStringLiteral("A")), kWholeCompany,
+                          book({S({"员工编号", "所属部门"}), S({"1001", ""})}));
+    EXPECT_EQ(o.message, QStringLiteral("员工【1001】在【2024-05】的工资记录已经存在，不能重复导入！"));
+    EXPECT_TRUE(DaoRu::importRows(db(), Target::salary(QStringLiteral("2024-05"), QStringLiteral("B")), kWholeCompany,
+                                  book({S({"员工编号", "所属部门"}), S({"1001", ""})}))
+                    .ok());
 }
 
 TEST_P(DaoRuImport, SalaryOffersTheOpenSetsItemsAndRefusesAnotherSet)
@@ -264,7 +329,7 @@ TEST_P(DaoRuImport, SalaryOffersTheOpenSetsItemsAndRefusesAnotherSet)
                         "基本工资=工资1", "奖金=工资4", "职称=职称", "职务=职务", "工种=工种", "等级=等级", "身份证号=身份证号",
                         "银行账号=银行账号"}));
 
-    const Outcome bad = DaoRu::importRows(db(), target,
+    const Outcome bad = DaoRu::importRows(db(), target, kWholeCompany,
                                           book({S({"员工编号", "所属部门", "工资帐套", "基本工资", "提成"}),
                                                 S({"1001", "", "A", "3000", "5"}), S({"1002", "", "B", "3000", "5"})}));
     ASSERT_EQ(bad.status, Outcome::Status::RowFailed);
@@ -272,13 +337,13 @@ TEST_P(DaoRuImport, SalaryOffersTheOpenSetsItemsAndRefusesAnotherSet)
     EXPECT_EQ(bad.column, 3);
     EXPECT_EQ(count("工资管理"), 0);
 
-    const Outcome o = DaoRu::importRows(db(), target,
+    const Outcome o = DaoRu::importRows(db(), target, kWholeCompany,
                                         book({S({"员工编号", "所属部门", "工资帐套", "基本工资", "提成", "奖金"}),
                                               S({"1001", "", "A", "3000", "5", "x"}), S({"1002", "", "", "2500", "", ""})}));
     ASSERT_EQ(o.status, Outcome::Status::RowFailed) << "奖金 x is no number";
     EXPECT_EQ(o.text(), QStringLiteral("导入全部数据不成功！错误原因为：【第2行6列：【工资4】必须输入数字！】"));
 
-    ASSERT_TRUE(DaoRu::importRows(db(), target,
+    ASSERT_TRUE(DaoRu::importRows(db(), target, kWholeCompany,
                                   book({S({"员工编号", "所属部门", "工资帐套", "基本工资", "提成"}),
                                         S({"1001", "", "A", "3000", "5"}), S({"1002", "", "", "2500", ""})}))
                     .ok());

@@ -136,6 +136,34 @@ TEST_P(DepTrees, NodesFromTheDatabaseCarryTheirIdsCachedNodesNone)
         EXPECT_FALSE((*it)->data(0, kTreeIdRole).isValid()) << (*it)->text(0).toStdString();
 }
 
+// A typed department counts only as a path from the root down: a name alone,
+// a path past a leaf or through the wrong parent is none.
+TEST_P(DepTrees, APathIsADepartmentOnlyFromTheRootDown)
+{
+    const struct {
+        const char *path;
+        bool department;
+    } cases[] = {
+        {"总公司", true},
+        {"总公司\\生产部\\一车间\\甲班", true},
+        {"总公司\\销售部\\生产部\\三组", true},
+        {"总公司\\销售部二", true},
+        {"销售部", false},
+        {"总公司\\销售部\\一车间", false},
+        {"总公司\\生产部\\三组", false},
+        {"总公司\\生产部\\", false},
+        {"无上级", false},
+        {"", false},
+    };
+    const DepartmentTable table(db());
+    for (const auto &c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(table.hasPath(path), c.department) << c.path;
+        Transaction tx(db());
+        EXPECT_EQ(holdDepartment(db(), path), c.department) << c.path;
+    }
+}
+
 TEST_P(DepTrees, NarrowScopesShowTheRootOverOneScopeNode)
 {
     struct Case {

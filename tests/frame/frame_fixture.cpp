@@ -25,3 +25,14 @@ int rootDepartmentId(Db &db)
 {
     return db.scalar(QStringLiteral("select [ID] from [部门设置] where [父号]=0")).toInt();
 }
+
+void insertDepartmentPaths(Db &db, const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        int parent = 0;
+        for (const QString &name : path.split(QLatin1Char('\\'))) {
+            const QVariant id = db.scalar(QStringLiteral("select [ID] from [部门设置] where [父号]=? and [分类名称]=?"), {parent, name});
+            parent = id.isValid() ? id.toInt() : insertDepartment(db, parent, name, QVariant());
+        }
+    }
+}

@@ -44,6 +44,9 @@ void setRight(Db &db, const QString &name, const QString &column, const QVariant
 int insertDepartment(Db &db, int parentId, const QString &name, const QVariant &order);
 // [ID] of the seeded root department 总公司.
 int rootDepartmentId(Db &db);
+// Adds the departments of each path ("总公司\生产部\一组") that [部门设置]
+// lacks, each under the one before it.
+void insertDepartmentPaths(Db &db, const QStringList &paths);
 
 // A database test whose data module works on the test's database; `prepare`
 // adds what a suite needs once the database is there.

@@ -33,6 +33,7 @@ protected:
     void prepare() override
     {
         ASSERT_EQ(logIn(dm, S("admin"), S("admin")), LoginVerdict::Ok);
+        insertDepartmentPaths(db(), {S("总公司\\生产部")});
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerRecruitPages(*windows);

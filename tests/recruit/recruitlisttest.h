@@ -22,6 +22,8 @@ protected:
     void prepare() override
     {
         signInToProduction();
+        // The department jobs and hired employees are filed under.
+        insertDepartmentPaths(db(), {QStringLiteral("总公司\\生产部")});
         windows = std::make_unique<WindowRegistry>(dm);
         registerWindows(*windows);
         setServices(RecordServices::current());

@@ -2,6 +2,7 @@
 
 #include "contractterms.h"
 
+#include "platform/db/sqlliteral.h"
 #include "platform/text/datetext.h"
 
 #include <QStringList>
@@ -35,20 +36,6 @@ Period periodOf(bool regular)
 bool isRegular(const QString &confirmed)
 {
     return confirmed.trimmed() == QStringLiteral("是");
-}
-
-QString bracketed(const QStringList &columns)
-{
-    QStringList out;
-    for (const QString &c : columns)
-        out.append(QLatin1Char('[') + c + QLatin1Char(']'));
-    return out.join(QLatin1Char(','));
-}
-
-QString placeholders(qsizetype n)
-{
-    QStringList marks(n, QStringLiteral("?"));
-    return marks.join(QLatin1Char(','));
 }
 
 QString normalisedDate(const QString &text)
@@ -117,7 +104,7 @@ void renew(Db &db, qint64 key, const RenewalInput &in)
     values << (regular ? QStringLiteral("生效续签") : QStringLiteral("试用续签")) << renewed << start << end << months
            << contract.value(0, QStringLiteral("签约时间")) << contract.value(0, old.start)
            << contract.value(0, old.end) << contract.value(0, old.term) << in.remark;
-    db.exec(QStringLiteral("insert into [合同续签] (%1) values (%2)").arg(bracketed(columns), placeholders(columns.size())),
+    db.exec(QStringLiteral("insert into [合同续签] (%1) values (%2)").arg(sqlColumnList(columns), sqlPlaceholders(columns.size())),
             values, QStringLiteral("write the renewal row"));
 
     db.exec(QStringLiteral("update [合同管理] set [签约时间]=?,[%1]=?,[%2]=?,[%3]=? where [编号]=?")

@@ -1,5 +1,6 @@
 #include "planadd.h"
 
+#include "frame/archiveemployees.h"
 #include "platform/db/db.h"
 #include "platform/text/datetext.h"
 #include "platform/text/textutil.h"
@@ -79,12 +80,21 @@ int addParticipants(Db &db, const Entry &entry)
     binds << numberOf(entry.hours) << entry.start << entry.end << numberOf(entry.cost) << entry.result << entry.remark
           << entry.participants;
     Transaction tx(db);
+    // Each participant as the archive holds him now, held until the commit;
+    // one who left the archive refuses the whole add.
+    const Rows numbers = db.query(QStringLiteral("select [员工编号] from [培训计划人员] where [所属计划]=?"),
+                                  {entry.participants}, QStringLiteral("read the plan's participants"));
+    QStringList participants;
+    for (const QVariantList &r : numbers.data)
+        participants << r.at(0).toString();
+    ArchiveEmployees::read(db, participants, {}, QStringLiteral("不能登记培训"));
     const int written = db.exec(
         QStringLiteral("insert into [培训管理] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[培训计划],"
                        "[主办部门],[培训课程],[培训类型],[培训形式],[培训机构],[培训地址],[授课教师],[授课时数],[起始时间],[结束时间],"
                        "[培训费用],[培训结果],[备注]) "
-                       "select [员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],?,?,?,?,?,?,?,?,?,?,?,?,?,? "
-                       "from [培训计划人员] where [所属计划]=? order by [编号]"),
+                       "select a.[编号],a.[姓名],a.[所属部门],a.[职务],a.[职称],a.[工种],a.[等级],a.[身份证号],"
+                       "?,?,?,?,?,?,?,?,?,?,?,?,?,? "
+                       "from [培训计划人员] p join [人事档案] a on a.[编号]=p.[员工编号] where p.[所属计划]=? order by p.[编号]"),
         binds, QStringLiteral("add the plan's participants"));
     tx.commit();
     return written;

@@ -40,6 +40,8 @@ void fillEdit(EditSpec &e)
     plan.lookupCopied.append({S("计划费用"), S("培训费用")});
     EditField department = editField(S("主办部门"), S("主办部门："), K::Department, S("DBEdit9"));
     department.buttonName = S("SpeedButton1");
+    // The organiser: the rows are filed under the employee's own department.
+    department.knownDepartment = false;
     EditField course = requiredField(editField(S("培训课程"), S("培训课程："), K::Combo, S("DBComboBox1")), S("培训课程必须填写！"));
     course.dictionary = S("培训课程");
     EditField type = editField(S("培训类型"), S("培训类型："), K::Combo, S("DBComboBox2"));

@@ -1,5 +1,6 @@
 #include "trainingplans.h"
 
+#include "frame/archiveemployees.h"
 #include "frame/records/recordactions.h"
 #include "platform/db/db.h"
 #include "platform/db/recordset.h"
@@ -129,15 +130,18 @@ int pickedCount(Db &db, const QString &operatorName)
 
 int addParticipants(Db &db, const QString &plan, const QString &operatorName)
 {
-    // The first pick of each employee, unless the plan holds them already.
+    // The first pick of each employee, as the archive holds him now, unless
+    // the plan holds him already.
     const S sql = S("insert into [培训计划人员] ([所属计划],[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]) "
-                    "select ?,s.[员工编号],s.[员工姓名],s.[所属部门],s.[职务],s.[职称],s.[工种],s.[等级],s.[身份证号] "
-                    "from [选择员工] s where s.[sid] in "
-                    "(select min([sid]) from [选择员工] where [操作员]=? group by [员工编号],[员工姓名]) "
-                    "and not exists (select 1 from [培训计划人员] p where p.[所属计划]=? and p.[员工编号]=s.[员工编号] "
-                    "and coalesce(p.[员工姓名],'')=coalesce(s.[员工姓名],'')) "
+                    "select ?,a.[编号],a.[姓名],a.[所属部门],a.[职务],a.[职称],a.[工种],a.[等级],a.[身份证号] "
+                    "from [选择员工] s join [人事档案] a on a.[编号]=s.[员工编号] where s.[sid] in "
+                    "(select min([sid]) from [选择员工] where [操作员]=? group by [员工编号]) "
+                    "and not exists (select 1 from [培训计划人员] p where p.[所属计划]=? and p.[员工编号]=a.[编号] "
+                    "and coalesce(p.[员工姓名],'')=coalesce(a.[姓名],'')) "
                     "order by s.[sid]");
     Transaction tx(db);
+    // A picked employee no longer in the archive refuses the whole add.
+    ArchiveEmployees::read(db, ArchiveEmployees::picked(db, operatorName), {}, S("不能加入培训计划"));
     const int added = db.exec(sql, {plan, operatorName, plan}, S("add the picked employees to the plan"));
     tx.commit();
     return added;

@@ -1,9 +1,9 @@
 #include "staffmoves.h"
 
 #include "affairs/contracts/contractactions.h"
+#include "frame/archiveemployees.h"
 #include "platform/db/db.h"
-
-#include <QSet>
+#include "platform/db/sqlliteral.h"
 
 namespace {
 
@@ -28,53 +28,6 @@ bool listed(const QStringList &names, const QString &name)
             return true;
     }
     return false;
-}
-
-QString bracketed(const QStringList &columns)
-{
-    QStringList out;
-    out.reserve(columns.size());
-    for (const QString &c : columns)
-        out << QLatin1Char('[') + c + QLatin1Char(']');
-    return out.join(QLatin1Char(','));
-}
-
-QString placeholders(qsizetype n)
-{
-    QStringList marks(n, QStringLiteral("?"));
-    return marks.join(QLatin1Char(','));
-}
-
-// The numbers of `employees` that have an archive row, with their names.
-// Read in slices, so a long pick stays within every engine's limit of bound values.
-QHash<QString, QVariant> archiveNames(Db &db, const QStringList &employees)
-{
-    constexpr qsizetype slice = 500;
-    QHash<QString, QVariant> names;
-    for (qsizetype from = 0; from < employees.size(); from += slice) {
-        const QStringList part = employees.mid(from, slice);
-        QVariantList binds;
-        for (const QString &e : part)
-            binds << e;
-        const Rows rows = db.query(QStringLiteral("select [编号],[姓名] from [人事档案] where [编号] in (%1)").arg(placeholders(part.size())),
-                                   binds, QStringLiteral("find the employees to resign"));
-        for (const QVariantList &r : rows.data)
-            names.insert(r.at(0).toString(), r.at(1));
-    }
-    return names;
-}
-
-QStringList withoutRepeats(const QStringList &employees)
-{
-    QStringList out;
-    QSet<QString> seen;
-    for (const QString &e : employees) {
-        if (!seen.contains(e)) {
-            seen.insert(e);
-            out << e;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -108,44 +61,27 @@ bool inArchive(Db &db, const QString &number)
         .isValid();
 }
 
-QStringList missingFromArchive(Db &db, const QStringList &employees)
-{
-    const QHash<QString, QVariant> names = archiveNames(db, withoutRepeats(employees));
-    QStringList missing;
-    for (const QString &e : employees) {
-        if (!names.contains(e) && !missing.contains(e))
-            missing << e;
-    }
-    return missing;
-}
-
 int resign(Db &db, const QStringList &employees, const ResignInput &input, const std::function<void(int index)> &step)
 {
     // One transaction (a savepoint in the caller's): a refusal below leaves
     // nothing written.
     Transaction tx(db);
-    const QStringList picked = withoutRepeats(employees);
-    const QHash<QString, QVariant> names = archiveNames(db, picked);
-    QStringList missing;
-    for (const QString &e : picked) {
-        if (!names.contains(e))
-            missing << e;
-    }
-    if (!missing.isEmpty()) {
-        throw DbError(QStringLiteral("resign the picked employees"),
-                      QStringLiteral("以下员工已不在人事档案中，不能办理离职：%1").arg(missing.join(QStringLiteral("、"))));
-    }
+    // Every employee held for this resignation alone, in the number order;
+    // one no longer in the archive refuses the whole resignation.
+    const ArchiveEmployees current = ArchiveEmployees::read(db, employees, {QStringLiteral("员工姓名")},
+                                                            QStringLiteral("不能办理离职"), Db::RowLock::Update);
+    const QStringList &picked = current.numbers();
 
     // Every archive column the leavers keep, the photo among them, moved by
     // name; the resignation's own three columns are written after them.
     const QStringList columns = sharedColumns(db, kArchive, kLeavers);
     const QString copy = QStringLiteral("insert into [员工离职] (%1,[离职类型],[离职时间],[备注]) select %1,?,?,? from [人事档案] where [编号]=?")
-                             .arg(bracketed(columns));
+                             .arg(sqlColumnList(columns));
     for (qsizetype i = 0; i < picked.size(); ++i) {
         if (step)
             step(int(i));
         const QString &number = picked.at(i);
-        const QString name = names.value(number).toString();
+        const QString name = current.value(number, QStringLiteral("员工姓名")).toString();
         db.exec(copy, {input.kind, input.date, input.remark, number}, QStringLiteral("copy the employee into the leavers"));
         // Another workstation may have resigned the employee since he was
         // read: then the delete takes nothing and the resignation is refused.
@@ -226,7 +162,7 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
     try {
         // A number another workstation saved meanwhile is said as such.
         Transaction insert(db);
-        db.exec(QStringLiteral("insert into [人事档案] (%1) values (%2)").arg(bracketed(fields), placeholders(fields.size())),
+        db.exec(QStringLiteral("insert into [人事档案] (%1) values (%2)").arg(sqlColumnList(fields), sqlPlaceholders(fields.size())),
                 values, QStringLiteral("bring the employee back into the archive"));
         insert.commit();
     } catch (const DbError &) {
@@ -257,7 +193,7 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
 
 void insertRehireRow(Db &db, const RehireRow &row)
 {
-    db.exec(QStringLiteral("insert into [员工复职] (%1) values (%2)").arg(bracketed(row.fields), placeholders(row.fields.size())),
+    db.exec(QStringLiteral("insert into [员工复职] (%1) values (%2)").arg(sqlColumnList(row.fields), sqlPlaceholders(row.fields.size())),
             row.values, QStringLiteral("file the re-hire"));
 }
 

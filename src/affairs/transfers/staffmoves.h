@@ -51,9 +51,6 @@ QStringList sharedColumns(Db &db, const QString &from, const QString &to);
 // Whether an archive row has the number.
 bool inArchive(Db &db, const QString &number);
 
-// The numbers of `employees` without an archive row, in the given order.
-QStringList missingFromArchive(Db &db, const QStringList &employees);
-
 // Resigns every employee of `employees` (archive numbers), in that order:
 // the archive row is copied into [员工离职] with the kind, date and remark,
 // and deleted from [人事档案]; when ticked, the employee's contracts (matched

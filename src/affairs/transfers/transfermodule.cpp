@@ -81,6 +81,7 @@ void fillEdit(EditSpec &e)
     post.title = S("原职务");
     e.pickedColumns = picked << from << post << moduleColumn(S("基本工资"), 80);
     e.pickedToRow = {{S("所属部门"), S("原部门")}, {S("职务"), S("原职务")}, {S("基本工资"), S("原基本工资")}};
+    e.pickedHold = Db::RowLock::Update;
     // The row is filed under the new department when it changes, else under
     // the one the employee had (also for a row added from the record form).
     e.rowDerive = [](RecordSet &rs, const EditState &state) {

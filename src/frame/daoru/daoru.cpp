@@ -114,6 +114,55 @@ private:
     bool m_hasSet = false;
 };
 
+// The first row whose department (completed under the root) lies outside
+// `scope`, with the count of such rows; nullopt when every row lies inside.
+std::optional<Outcome> rowsOutsideScope(const WorkbookReader &book, int departmentColumn, const QString &root,
+                                        const QString &scope)
+{
+    Outcome first;
+    int outside = 0;
+    for (int r = 2; r <= book.rowCount(); ++r) {
+        const QString department = departmentUnderRoot(root, book.cell(r, departmentColumn).trimmed());
+        if (isWithinScope(department, scope))
+            continue;
+        if (outside++ == 0) {
+            first.status = Outcome::Status::RowFailed;
+            first.row = r;
+            first.column = departmentColumn;
+            first.message = department;
+        }
+    }
+    if (outside == 0)
+        return std::nullopt;
+    first.message = QStringLiteral("所属部门【%1】不在您的管理范围内，共有%2行不在您的管理范围内，没有导入任何数据")
+                        .arg(first.message)
+                        .arg(outside);
+    return first;
+}
+
+// A monthly sheet keeps one row per employee and month (and set): a row of
+// an employee the month holds already is refused, never added twice.
+void refuseSecondMonthRow(Db &db, const Target &target, const RecordSet &rs)
+{
+    if (target.kind == Kind::Archive)
+        return;
+    const QString number = rs.value(QStringLiteral("员工编号")).toString();
+    if (number.isEmpty())
+        return;
+    const QString month = rs.value(kMonth).toString();
+    const bool salary = target.kind == Kind::Salary;
+    QString sql = QStringLiteral("select count(*) from [%1] where [所属月份]=? and [员工编号]=?").arg(target.table());
+    QVariantList binds{month, number};
+    if (salary) {
+        sql += QStringLiteral(" and [工资帐套]=?");
+        binds << rs.value(kSet);
+    }
+    if (db.scalar(sql, binds, QStringLiteral("look for the employee's row of the month")).toInt() > 0) {
+        throw DbError(QString(), QStringLiteral("员工【%1】在【%2】的%3记录已经存在，不能重复导入！")
+                                     .arg(number, month, salary ? QStringLiteral("工资") : QStringLiteral("考勤")));
+    }
+}
+
 } // namespace
 
 QString Target::table() const
@@ -204,7 +253,8 @@ QString Outcome::text() const
         + QString::number(column) + QStringLiteral("列：") + message + QStringLiteral("】");
 }
 
-Outcome importRows(Db &db, const Target &target, const WorkbookReader &book, const std::function<void(int)> &progress)
+Outcome importRows(Db &db, const Target &target, const QString &scope, const WorkbookReader &book,
+                   const std::function<void(int)> &progress)
 {
     Outcome outcome;
     QStringList headers;
@@ -221,7 +271,14 @@ Outcome importRows(Db &db, const Target &target, const WorkbookReader &book, con
         if (at > 0)
             feeds.append({c.name, at});
     }
-    const RowWriter writer(target, book, feeds, readRootDep(db));
+    const QString root = readRootDep(db);
+    const RowWriter writer(target, book, feeds, root);
+
+    // Every row's department within the operator's scope, else nothing is
+    // imported: the operator is told the first such row and how many there are.
+    if (const std::optional<Outcome> outside = rowsOutsideScope(book, headerColumn(headers, departmentHeader(db, target)),
+                                                                root, scope))
+        return *outside;
 
     Transaction tx(db);
     // The month's lock is read under the month, so a lock another workstation
@@ -244,6 +301,7 @@ Outcome importRows(Db &db, const Target &target, const WorkbookReader &book, con
         int column = 0;
         try {
             writer.fill(rs, r, &column, false);
+            refuseSecondMonthRow(db, target, rs);
             rs.post();
         } catch (const DbError &e) {
             outcome.status = Outcome::Status::RowFailed;

@@ -75,10 +75,13 @@ struct Outcome {
 
 // Appends the rows 2 .. last of `book` to the target in one transaction. A
 // locked month takes nothing (MonthLocked, with the sheet's lock message).
+// Rows whose department lies outside the operator's `scope` (a DepPath)
+// take nothing either (RowFailed at the first, counting them all), and a
+// monthly sheet's row of an employee its month holds already fails its row.
 // `progress` is called with each workbook row before it is written.
 // Throws DbError for a failure outside the rows (reading the column lists or
 // the month's lock, committing).
-Outcome importRows(Db &db, const Target &target, const WorkbookReader &book,
+Outcome importRows(Db &db, const Target &target, const QString &scope, const WorkbookReader &book,
                    const std::function<void(int)> &progress = {});
 
 } // namespace DaoRu

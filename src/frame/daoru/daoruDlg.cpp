@@ -138,7 +138,7 @@ void TfrmDaoRu::BitBtn1Click()
         WaitWindow wait(this);
         wait.setMaximum(m_book->rowCount());
         wait.setPosition(0);
-        outcome = DaoRu::importRows(m_dm.db(), m_target, *m_book, [&wait](int row) { wait.setPosition(row); });
+        outcome = DaoRu::importRows(m_dm.db(), m_target, m_dm.op.depRight, *m_book, [&wait](int row) { wait.setPosition(row); });
     } catch (const DbError &e) {
         prompt().message(e.message(), kCaption, Prompt::Icon::Exclamation);
         return;

@@ -1,5 +1,6 @@
 #include "recordactions.h"
 
+#include "frame/archiveemployees.h"
 #include "frame/scope.h"
 #include "platform/db/sqlliteral.h"
 
@@ -146,15 +147,26 @@ QStringList identityColumns(bool jobColumns)
 
 std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &operatorName, const QStringList &identity)
 {
-    const Rows picked = db.query(QStringLiteral("select * from [选择员工] where [操作员]=? order by [sid]"), {operatorName});
-    if (picked.isEmpty())
+    const QVariant number = db.scalar(QStringLiteral("select [员工编号] from [选择员工] where [操作员]=? order by [sid]"),
+                                      {operatorName}, QStringLiteral("read the first picked employee"));
+    if (!number.isValid())
         return std::nullopt;
+    const QString n = number.toString();
+    const ArchiveEmployees current = ArchiveEmployees::read(db, {n}, identity);
     WrittenRow row;
     for (const QString &c : identity) {
         row.fields.append(c);
-        row.values.append(picked.value(0, c));
+        row.values.append(current.value(n, c));
     }
     return row;
+}
+
+void takeCurrentIdentity(RecordSet &row, const QStringList &identity)
+{
+    const QString number = row.value(QStringLiteral("员工编号")).toString();
+    const ArchiveEmployees current = ArchiveEmployees::read(row.db(), {number}, identity);
+    for (const QString &c : identity)
+        row.setValue(c, current.value(number, c));
 }
 
 void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const AfterWrite &after)
@@ -181,20 +193,33 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, 
     for (const auto &m : copy.mapped)
         own.append(m.second);
     allOrNothing(list, [&] {
-        // Columns by position: the same few are set on every row.
-        QList<std::pair<int, int>> fromPicked; // picked column -> list column
-        QList<std::pair<QString, QString>> names;
-        for (const QString &c : copy.identity)
-            names.append({c, c});
-        names.append(copy.mapped);
-        for (const auto &[from, to] : std::as_const(names)) {
-            if (list.fieldIndex(to) < 0)
-                throw DbError(QStringLiteral("set a field"), QStringLiteral("no field ") + to);
-            fromPicked.append({picked.fieldIndex(from), list.fieldIndex(to)});
+        // The employee's columns: picked column -> list column by position,
+        // the same few set on every row.
+        QStringList pickedColumns;
+        QList<int> rowColumns;
+        for (const QString &c : copy.identity) {
+            pickedColumns << c;
+            rowColumns << list.fieldIndex(c);
         }
+        for (const auto &[from, to] : copy.mapped) {
+            pickedColumns << from;
+            rowColumns << list.fieldIndex(to);
+        }
+        for (qsizetype i = 0; i < rowColumns.size(); ++i) {
+            if (rowColumns.at(i) < 0)
+                throw DbError(QStringLiteral("set a field"), QStringLiteral("no field ") + own.at(i));
+        }
+        // Each employee as the archive holds him now, held until the commit:
+        // the pick list may be days old.
+        QStringList numbers;
+        const int numberColumn = picked.fieldIndex(QStringLiteral("员工编号"));
+        for (int e = 0; e < picked.recordCount(); ++e)
+            numbers << picked.valueAt(e, numberColumn).toString();
+        const ArchiveEmployees current =
+            ArchiveEmployees::read(list.db(), numbers, pickedColumns, QStringLiteral("不能保存"), copy.hold);
         auto setEmployee = [&](int employee) {
-            for (const auto &[from, to] : std::as_const(fromPicked))
-                list.setValueAt(to, picked.valueAt(employee, from));
+            for (qsizetype i = 0; i < rowColumns.size(); ++i)
+                list.setValueAt(rowColumns.at(i), current.value(numbers.at(employee), pickedColumns.at(i)));
             if (copy.beforePost)
                 copy.beforePost(list);
         };

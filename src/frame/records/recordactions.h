@@ -69,10 +69,19 @@ void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows, const A
 QStringList identityColumns(bool jobColumns);
 
 // The identity of the first employee the operator picked ([选择员工] in
-// [sid] order); nothing when none is picked. Throws DbError.
+// [sid] order) as the archive holds it now; nothing when none is picked.
+// Throws DbError (RowRefused when the employee left the archive).
 std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &operatorName, const QStringList &identity);
 
-// One row per picked employee, in one transaction: the pending appended row
+// Inside the save's transaction: sets the `identity` columns of the pending
+// row from its employee's archive row (by 员工编号), held until the commit,
+// so that a row added for one picked employee carries his name and
+// department at the save. RowRefused when he is no longer in the archive.
+void takeCurrentIdentity(RecordSet &row, const QStringList &identity);
+
+// One row per picked employee, in one transaction: each employee's columns
+// are read from the archive inside it (ArchiveEmployees; one no longer there
+// refuses the batch by number); the pending appended row
 // takes the first employee's identity and is stored; every further employee
 // gets a copy of it as stored (every column but the key, pictures included,
 // a picture read at most once), with their own identity. On a failure nothing
@@ -89,6 +98,9 @@ struct PickedCopy {
     QList<std::pair<QString, QString>> mapped;
     // Run on each row after its employee's columns are set, before it is stored.
     std::function<void(RecordSet &)> beforePost;
+    // How the employees' archive rows are held while the batch is written:
+    // Update when the rows' writes change them too (a transfer).
+    Db::RowLock hold = Db::RowLock::Share;
 };
 
 // batchAdd with the identity and mapped columns of `copy`: they are set per

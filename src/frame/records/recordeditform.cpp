@@ -1,5 +1,7 @@
 #include "recordeditform.h"
 
+#include "frame/deptree.h"
+
 #include "platform/shell/shell.h"
 
 #include "codepicker.h"
@@ -815,6 +817,22 @@ EditState RecordEditForm::editState() const
     return state;
 }
 
+void RecordEditForm::holdTypedDepartments(Db &db, const EditState &state) const
+{
+    for (const EditField &f : m_spec.fields) {
+        if (f.kind != EditField::Kind::Department || !f.knownDepartment || f.readOnly || !isShown(f)
+            || (f.hasTick() && !state.isTicked(f.field)))
+            continue;
+        // A stored row's department left as it was is not checked again.
+        if (!f.unbound && m_rows.state() == RecordSet::State::Edit
+            && m_rows.value(columnOf(f)) == m_rows.oldValue(columnOf(f)))
+            continue;
+        const QString path = state.text(f.field);
+        if (!path.trimmed().isEmpty() && !holdDepartment(db, path))
+            throw SaveRefused(unknownDepartmentMessage(f.field, path), f.field);
+    }
+}
+
 bool RecordEditForm::isAdding() const
 {
     return m_rows.state() != RecordSet::State::Edit;
@@ -911,6 +929,7 @@ void RecordEditForm::focusField(const QString &field)
 void RecordEditForm::prepare(View view, const QString &caption)
 {
     m_view = view;
+    m_identityFromPick = false;
     setWindowTitle(caption);
     if (view == View::Picked) {
         m_picked.open(QStringLiteral("select * from [选择员工] where [操作员]=? order by [sid]"), {m_ctx.dm.op.oprName});
@@ -1111,6 +1130,7 @@ bool RecordEditForm::savePending()
         RecordActions::allOrNothing(rs, [&] {
             if (!rs.isEditing())
                 rs.edit();
+            holdTypedDepartments(rs.db(), state);
             if (spec.derive)
                 spec.derive(rs);
             switch (save) {
@@ -1118,7 +1138,7 @@ bool RecordEditForm::savePending()
                 WaitWindow wait(this);
                 wait.setMaximum(m_picked.recordCount());
                 RecordActions::batchAdd(
-                    rs, m_picked, {RecordActions::identityColumns(spec.jobColumns), spec.pickedToRow, perRow}, after);
+                    rs, m_picked, {RecordActions::identityColumns(spec.jobColumns), spec.pickedToRow, perRow, spec.pickedHold}, after);
                 break;
             }
             case Save::BatchModify: {
@@ -1138,12 +1158,19 @@ bool RecordEditForm::savePending()
                 break;
             }
             case Save::One:
+                // A row added for one picked employee takes him as he is now.
+                if (rs.state() == RecordSet::State::Insert && m_identityFromPick)
+                    RecordActions::takeCurrentIdentity(rs, RecordActions::identityColumns(spec.jobColumns));
                 if (perRow)
                     perRow(rs);
                 RecordActions::postAndFollow(rs, after);
                 break;
             }
         });
+    } catch (const SaveRefused &e) {
+        refuse(e.message());
+        focusField(e.focus());
+        return false;
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return false;
@@ -1179,6 +1206,7 @@ bool RecordEditForm::runModuleSave()
                 wait.emplace(this);
                 wait->setMaximum(m_picked.recordCount());
             }
+            holdTypedDepartments(rs.db(), state);
             spec.save(rs.db(), EditSave{state, rs, pickedView ? &m_picked : nullptr, state.adding});
         });
     } catch (const SaveRefused &e) {

@@ -40,6 +40,9 @@ public:
 
     // Sets the view and caption before the list shows the window.
     void prepare(View view, const QString &caption);
+    // After prepare: the pending row's employee came from the pick list, so
+    // the save takes his identity from the archive as it is then.
+    void identityFromPick() { m_identityFromPick = true; }
     View view() const { return m_view; }
     RecordSet &picked() { return m_picked; }
     QWidget *fieldWidget(const QString &field) const { return m_widgets.value(field); }
@@ -114,6 +117,10 @@ private:
     // Shows the boxes of the current mode, hides the others.
     void applyShownWhen();
     bool isShown(const EditField &f) const;
+    // Inside the save's transaction: every department box in use that was
+    // typed into holds a department of [部门设置] (held until the commit);
+    // else SaveRefused naming the field, which takes the focus.
+    void holdTypedDepartments(Db &db, const EditState &state) const;
     void setInputText(const QString &field, const QString &text);
     QString inputText(const QString &field) const;
     const EditField *fieldSpec(const QString &field) const;
@@ -151,6 +158,7 @@ private:
     // The module's after-write hook; none for the detail rows.
     AfterWrite m_after;
     View m_view = View::Identity;
+    bool m_identityFromPick = false;
     RecordSet m_picked;
     QStackedWidget *m_top;
     DataGrid *m_pickedGrid;

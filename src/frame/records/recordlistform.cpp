@@ -1170,6 +1170,8 @@ void RecordListForm::addRecord()
         return;
     m_edit->prepare(m_module.singleEmployeeAdd ? RecordEditForm::View::Identity : RecordEditForm::View::Picked,
                     m_module.addEditCaption);
+    if (m_module.singleEmployeeAdd)
+        m_edit->identityFromPick();
     m_edit->exec();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/shell/modules.h"
+#include "platform/db/db.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordsetmodel.h"
@@ -232,6 +233,10 @@ struct EditField {
     QString hint = {};
     // Department: the box takes no typing, the 选择部门 button still picks.
     bool pickOnly = false;
+    // Department: a text typed or changed must be a department of [部门设置]
+    // (rows are filed under it); off for a department named for information
+    // only, such as a training's organiser.
+    bool knownDepartment = true;
     // Combo: choosing an item moves the focus to this field's box.
     QString focusOnChoice = {};
     // The titled group the box stands in ("招聘计划信息"); consecutive boxes
@@ -430,6 +435,10 @@ struct EditSpec {
     // "原部门"), set per employee on a batch add besides the identity
     // columns and never copied from the first row.
     QList<std::pair<QString, QString>> pickedToRow;
+    // How a batch add holds the picked employees' archive rows until its
+    // commit: Update when its after-write hook changes them (a transfer), so
+    // that two such saves of one employee wait for each other.
+    Db::RowLock pickedHold = Db::RowLock::Share;
     // A batch modify stores every listed row, so that the after-write hook
     // runs for each, even when no column changed.
     bool batchEveryRow = false;

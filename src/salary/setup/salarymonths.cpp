@@ -1,5 +1,6 @@
 #include "salarymonths.h"
 
+#include "frame/archiveemployees.h"
 #include "platform/db/db.h"
 
 #include <QStringList>
@@ -16,17 +17,20 @@ namespace SalaryMembers {
 
 int addPicked(Db &db, const QString &set, const QString &operatorName)
 {
-    // The first pick of each employee, unless the set holds them already.
+    // The first pick of each employee, as the archive holds him now, unless
+    // the set holds him already.
     const S sql = S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
-                    "select ?,s.[员工编号],s.[员工姓名],s.[所属部门] from [选择员工] s where s.[sid] in "
-                    "(select min([sid]) from [选择员工] where [操作员]=? group by [员工编号],[员工姓名]) "
-                    "and not exists (select 1 from [工资帐套员工] m where m.[工资帐套]=? "
-                    "and m.[员工编号]=s.[员工编号] and coalesce(m.[员工姓名],'')=coalesce(s.[员工姓名],'')) "
+                    "select ?,a.[编号],a.[姓名],a.[所属部门] from [选择员工] s join [人事档案] a on a.[编号]=s.[员工编号] "
+                    "where s.[sid] in (select min([sid]) from [选择员工] where [操作员]=? group by [员工编号]) "
+                    "and not exists (select 1 from [工资帐套员工] m where m.[工资帐套]=? and m.[员工编号]=a.[编号] "
+                    "and coalesce(m.[员工姓名],'')=coalesce(a.[姓名],'')) "
                     "order by s.[sid]");
     Transaction tx(db);
     // Two workstations adding to one set decide one after the other, so an
     // employee picked on both becomes a member once.
     db.serialize(S("members|") + set);
+    // A picked employee no longer in the archive refuses the whole add.
+    ArchiveEmployees::read(db, ArchiveEmployees::picked(db, operatorName), {}, S("不能加入工资帐套"));
     const int added = db.exec(sql, {set, operatorName, set}, S("add the picked employees to the salary set"));
     tx.commit();
     return added;

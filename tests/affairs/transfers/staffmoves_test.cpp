@@ -124,8 +124,6 @@ TEST_P(StaffMovesTest, UntickedBoxesLeaveContractsAndInsurance)
 TEST_P(StaffMovesTest, AnEmployeeNoLongerInTheArchiveStopsTheWholeResignation)
 {
     const QMap<QString, QStringList> before = snapshot();
-    EXPECT_EQ(StaffMoves::missingFromArchive(db(), {QStringLiteral("1001"), QStringLiteral("9998"), QStringLiteral("9999")}),
-              (QStringList{QStringLiteral("9998"), QStringLiteral("9999")}));
     try {
         StaffMoves::resign(db(), {QStringLiteral("1001"), QStringLiteral("9998"), QStringLiteral("1002"), QStringLiteral("9999")}, ticked);
         FAIL() << "a pick without an archive row was resigned";

@@ -53,6 +53,7 @@ protected:
         }
         db().exec(QStringLiteral("insert into [职务] ([职务]) values ('主管')"));
         db().exec(QStringLiteral("insert into [调动类型] ([调动类型]) values ('调岗')"));
+        insertDepartmentPaths(db(), {QStringLiteral("总公司\\销售部")});
         pickedColumns = {QStringLiteral("所属部门"), QStringLiteral("职务"), QStringLiteral("基本工资")};
         registerWindows();
         list = manageList("TfrmDiaoDong", QStringLiteral("员工调动"), QStringLiteral("[员工编号]"));
@@ -182,6 +183,21 @@ TEST_P(TransferWindows, APayChangeTouchesTheArchivePayAlone)
     ASSERT_EQ(row.size(), 1);
     EXPECT_DOUBLE_EQ(row.value(0, QStringLiteral("原基本工资")).toDouble(), 3000);
     EXPECT_EQ(row.value(0, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\生产部"));
+}
+
+// A 新部门 typed as a bare name ("销售部") is no department: the employee
+// would leave every scope. The save is refused naming the box, nothing moves.
+TEST_P(TransferWindows, ATypedDepartmentThatIsNoDepartmentIsRefused)
+{
+    addFor({QStringLiteral("1001")}, [&] {
+        fillAndSave({QStringLiteral("销售部"), {}, {}});
+        EXPECT_TRUE(list->editForm()->isVisible());
+        EXPECT_EQ(script.last().text, QStringLiteral("【新部门】“销售部”不是部门设置中的部门，请用【选择部门】选择！"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+    });
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [员工调动]")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [人事档案] where [编号]='1001'")).toString(),
+              QStringLiteral("总公司\\生产部"));
 }
 
 TEST_P(TransferWindows, ABatchAddIsOneChangeThatAFailureUndoesWhole)

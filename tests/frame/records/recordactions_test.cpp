@@ -5,6 +5,11 @@
 #include "frame/records/recordactions.h"
 #include "refusal.h"
 
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class RecordActionsTest : public DataModuleTest {
@@ -13,10 +18,13 @@ protected:
     {
         dm.op.oprName = QStringLiteral("admin");
         const char *const people[][3] = {{"E1", "张三", "总公司\\生产部"}, {"E2", "李四", "总公司\\销售部"}, {"E3", "王五", "总公司\\生产部"}};
-        for (const auto &p : people)
+        for (const auto &p : people) {
+            const QVariantList values = {QString::fromUtf8(p[0]), QString::fromUtf8(p[1]), QString::fromUtf8(p[2]),
+                                         QStringLiteral("职员"), QStringLiteral("ID-") + QString::fromUtf8(p[0])};
+            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[身份证号]) values (?,?,?,?,?)"), values);
             db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[身份证号],[操作员]) values (?,?,?,?,?,'admin')"),
-                      {QString::fromUtf8(p[0]), QString::fromUtf8(p[1]), QString::fromUtf8(p[2]), QStringLiteral("职员"),
-                       QStringLiteral("ID-") + QString::fromUtf8(p[0])});
+                      values);
+        }
     }
     int trainingRows() { return db().scalar(QStringLiteral("select count(*) from [培训管理]")).toInt(); }
     void appendTrainingRow(RecordSet &list)
@@ -53,6 +61,67 @@ TEST_P(RecordActionsTest, BatchAddGivesEachPickedEmployeeACopy)
         EXPECT_EQ(rows.value(i, QStringLiteral("起始时间")).toString(), QStringLiteral("2024-03-01"));
     }
     EXPECT_EQ(rows.value(1, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\销售部"));
+}
+
+// The pick list may be days old: each row takes the employee as the archive
+// holds him at the save, and one who left the archive stops the whole batch.
+TEST_P(RecordActionsTest, ABatchAddTakesEachEmployeeAsTheArchiveHoldsHimAtTheSave)
+{
+    auto other = testDb().connectAgain();
+    other->exec(QStringLiteral("update [人事档案] set [所属部门]='总公司\\销售部',[姓名]='张三丰',[职务]='经理' where [编号]='E1'"));
+    RecordSet list(db());
+    list.open(QStringLiteral("select * from [培训管理]"));
+    appendTrainingRow(list);
+    RecordActions::batchAdd(list, *picked(), true);
+    const Rows rows = db().query(QStringLiteral("select [员工编号],[员工姓名],[所属部门],[职务] from [培训管理] order by [编号]"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.data.at(0), (QVariantList{QStringLiteral("E1"), QStringLiteral("张三丰"), QStringLiteral("总公司\\销售部"),
+                                             QStringLiteral("经理")}));
+    EXPECT_EQ(rows.value(1, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\销售部"));
+
+    // E2 resigned meanwhile (his row moved out of the archive): refused by number.
+    other->exec(QStringLiteral("delete from [人事档案] where [编号] in ('E2','E3')"));
+    appendTrainingRow(list);
+    try {
+        RecordActions::batchAdd(list, *picked(), true);
+        FAIL() << "a picked employee no longer in the archive was written";
+    } catch (const RowRefused &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("以下员工已不在人事档案中，不能保存：E2、E3"));
+    }
+    EXPECT_EQ(trainingRows(), 3);
+    EXPECT_EQ(list.state(), RecordSet::State::Insert);
+}
+
+// A transfer of the employee committing while the batch is written waits for
+// it, or the batch waits for the transfer: either way the new row carries
+// the department the archive has at the end.
+TEST_P(RecordActionsTest, ABatchAddRacingATransferCarriesTheDepartmentAtTheCommit)
+{
+    if (engine() != Engine::Postgres)
+        GTEST_SKIP() << "the local file admits one writer at a time";
+    RecordSet list(db());
+    list.open(QStringLiteral("select * from [培训管理]"));
+    appendTrainingRow(list);
+    {
+        Transaction tx(db());
+        // The batch holds E1..E3 from its start.
+        RecordActions::batchAdd(list, *picked(), true);
+        std::atomic<bool> moved = false;
+        std::thread other([&] {
+            const std::unique_ptr<Db> transfer = testDb().connectAgain();
+            transfer->exec(QStringLiteral("update [人事档案] set [所属部门]='总公司\\销售部' where [编号]='E1'"));
+            transfer->exec(QStringLiteral("update [培训管理] set [所属部门]='总公司\\销售部' where [员工编号]='E1'"));
+            moved = true;
+        });
+        QThread::msleep(300);
+        EXPECT_FALSE(moved) << "the transfer waits for the batch that holds the employee";
+        tx.commit();
+        other.join();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [培训管理] where [员工编号]='E1'")).toString(),
+              QStringLiteral("总公司\\销售部"));
+    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [人事档案] where [编号]='E1'")).toString(),
+              QStringLiteral("总公司\\销售部"));
 }
 
 TEST_P(RecordActionsTest, AFailureInTheBatchLeavesNoRowOfIt)

@@ -1,0 +1,84 @@
+#include "archiveemployees.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/sqlliteral.h"
+
+#include <QSet>
+
+namespace {
+
+// Bound values per statement: a long pick stays within every engine's limit.
+constexpr qsizetype kSlice = 500;
+
+} // namespace
+
+QString ArchiveEmployees::archiveColumn(const QString &pickedColumn)
+{
+    if (pickedColumn == QStringLiteral("员工编号"))
+        return QStringLiteral("编号");
+    if (pickedColumn == QStringLiteral("员工姓名"))
+        return QStringLiteral("姓名");
+    return pickedColumn;
+}
+
+QStringList ArchiveEmployees::picked(Db &db, const QString &operatorName)
+{
+    const Rows rows = db.query(QStringLiteral("select [员工编号] from [选择员工] where [操作员]=? order by [sid]"),
+                               {operatorName}, QStringLiteral("read the picked employees"));
+    QStringList numbers;
+    for (const QVariantList &r : rows.data)
+        numbers << r.at(0).toString();
+    return numbers;
+}
+
+ArchiveEmployees ArchiveEmployees::read(Db &db, const QStringList &numbers, const QStringList &columns,
+                                        const QString &refusal, Db::RowLock lock)
+{
+    ArchiveEmployees out;
+    out.m_columns = columns;
+    QStringList &distinct = out.m_numbers;
+    QSet<QString> seen;
+    for (const QString &n : numbers) {
+        if (!seen.contains(n)) {
+            seen.insert(n);
+            distinct << n;
+        }
+    }
+    QString selectList = QStringLiteral("[编号]");
+    for (const QString &c : columns)
+        selectList += QStringLiteral(",[") + archiveColumn(c) + QLatin1Char(']');
+    for (qsizetype from = 0; from < distinct.size(); from += kSlice) {
+        const QStringList part = distinct.mid(from, kSlice);
+        QVariantList binds;
+        for (const QString &n : part)
+            binds << n;
+        const QString where = QStringLiteral(" from [人事档案] where [编号] in (%1)").arg(sqlPlaceholders(part.size()));
+        // Held first, in the number order, then read: the read sees each row
+        // as the last writer before the hold committed it.
+        db.lockRows(QStringLiteral("select [编号]") + where + QStringLiteral(" order by [编号]"), binds,
+                    QStringLiteral("hold the employees to copy"), lock);
+        const Rows rows = db.query(QStringLiteral("select ") + selectList + where, binds,
+                                   QStringLiteral("read the employees to copy"));
+        for (const QVariantList &r : rows.data)
+            out.m_rows.insert(r.at(0).toString(), r.mid(1));
+    }
+    QStringList missing;
+    for (const QString &n : distinct) {
+        if (!out.m_rows.contains(n))
+            missing << n;
+    }
+    if (!missing.isEmpty()) {
+        throw RowRefused(QStringLiteral("以下员工已不在人事档案中，%1：%2")
+                             .arg(refusal, missing.join(QStringLiteral("、"))));
+    }
+    return out;
+}
+
+QVariant ArchiveEmployees::value(const QString &number, const QString &column) const
+{
+    const qsizetype c = m_columns.indexOf(column);
+    const auto row = m_rows.constFind(number);
+    if (c < 0 || row == m_rows.cend())
+        return {};
+    return row->at(c);
+}
