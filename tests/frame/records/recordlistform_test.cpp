@@ -136,9 +136,12 @@ TEST_P(ListFormTest, DeleteOneAsks)
 
 TEST_P(ListFormTest, BatchAddForThreePickedEmployees)
 {
-    for (const char *no : {"P1", "P2", "P3"})
+    for (const char *no : {"P1", "P2", "P3"}) {
+        const QVariantList employee = {QString::fromUtf8(no), QStringLiteral("员工") + QString::fromUtf8(no)};
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,'总公司\\生产部')"), employee);
         db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) values (?,?,'总公司\\生产部','admin')"),
-                  {QString::fromUtf8(no), QStringLiteral("员工") + QString::fromUtf8(no)});
+                  employee);
+    }
     RecordServices::current().pickEmployees = [] { return true; };
     RecordEditForm *edit = form->editForm();
     int step = 0;
@@ -389,9 +392,12 @@ KORVAN_ENGINES(RefusedSaveTest);
 
 TEST_P(RefusedSaveTest, ARefusedBatchAddKeepsTheWindowAndTheNextSaveAddsThePickedEmployees)
 {
-    for (const char *no : {"P1", "P2", "P3"})
+    for (const char *no : {"P1", "P2", "P3"}) {
+        const QVariantList employee = {QString::fromUtf8(no), QStringLiteral("员工") + QString::fromUtf8(no)};
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,'总公司\\生产部')"), employee);
         db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) values (?,?,'总公司\\生产部','admin')"),
-                  {QString::fromUtf8(no), QStringLiteral("员工") + QString::fromUtf8(no)});
+                  employee);
+    }
     RecordServices::current().pickEmployees = [] { return true; };
     const QStringList pickedNumbers = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
     for (const Refusal &refusal : refusals(QStringLiteral("P2"), QStringLiteral("insert"))) {

@@ -48,6 +48,7 @@ protected:
         }
         db().exec(QStringLiteral("insert into [职务] ([职务]) values ('主管')"));
         db().exec(QStringLiteral("insert into [调动类型] ([调动类型]) values ('调岗')"));
+        insertDepartmentPaths(db(), {QStringLiteral("总公司\\销售部")});
         windows = std::make_unique<WindowRegistry>(dm);
         RecordServices::current().pickEmployees = [] { return true; };
         RecordServices::current().printReport = [this](RecordSet &rows, const QString &name, const DataGrid *, const QString &) {

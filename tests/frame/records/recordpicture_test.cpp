@@ -369,10 +369,13 @@ TEST_P(PictureTest, HidingTheDepartmentsHidesThePictureWithTheTrees)
 TEST_P(PictureTest, ABatchAddGivesEveryPickedEmployeeThePicture)
 {
     const char *const picked[][3] = {{"P1", "赵一", "总公司\\生产部"}, {"P2", "钱二", "总公司\\生产部\\一车间"}, {"P3", "孙三", "总公司\\生产部"}};
-    for (const auto &p : picked)
+    for (const auto &p : picked) {
+        const QVariantList employee = {QString::fromLatin1(p[0]), QString::fromUtf8(p[1]), QString::fromUtf8(p[2]),
+                                       QStringLiteral("职务") + QString::fromLatin1(p[0])};
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[职务]) values (?,?,?,?)"), employee);
         db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[操作员]) values (?,?,?,?,'admin')"),
-                  {QString::fromLatin1(p[0]), QString::fromUtf8(p[1]), QString::fromUtf8(p[2]),
-                   QStringLiteral("职务") + QString::fromLatin1(p[0])});
+                  employee);
+    }
     const QByteArray jpeg = Jpeg::encode(filled(40, 50, Qt::magenta));
     const QString file = writeFile(program.path(QStringLiteral("photo/执照.jpg")), jpeg);
     RecordServices::current().pickEmployees = [] { return true; };
