@@ -1,6 +1,8 @@
 #include "staffmoves.h"
 
 #include "affairs/contracts/contractactions.h"
+#include "archive/employeelinks.h"
+#include "transfercascade.h"
 #include "frame/archiveemployees.h"
 #include "platform/db/db.h"
 #include "platform/db/sqlliteral.h"
@@ -169,6 +171,14 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
         if (inArchive(db, number))
             throw DbError(purpose, taken);
         throw;
+    }
+    // Back under his own number, his rows are carried to his department and
+    // post as re-hired, as a transfer carries them: rows written while he
+    // was away (a salary month's row without a department) follow the
+    // archive again.
+    if (number == oldNumber) {
+        const EmployeeIdentity back = storedIdentity(db, number);
+        Transfers::upDep(db, number, TransferChange{back.department, back.duty, std::nullopt});
     }
     if (input.restoreContracts)
         restoreContracts(db, oldNumber, name.toString());

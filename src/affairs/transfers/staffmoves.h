@@ -80,7 +80,10 @@ int restoreInsurance(Db &db, const QString &number, const QString &name);
 // Re-hires the leaver row [员工离职].[id] = leaverId: it is copied back into
 // [人事档案] without [id], [备注], [离职类型] and [离职时间], under
 // input.newNumber when one is given, and that leaver row alone is deleted.
-// The ticked restores run under the old number and the leaver's name. A
+// Under his old number his rows are carried to the department and post he is
+// re-hired with (Transfers::upDep), so rows written while he was away follow
+// the archive again. The ticked restores run
+// under the old number and the leaver's name. A
 // missing leaver row (also one another workstation re-hired meanwhile:
 // "该离职记录已不存在！") or a number already in the archive (also one saved
 // meanwhile: "此编号已经被其他人所使用！") stops it with nothing written. Returns the re-hire row to post, under the old number.

@@ -230,6 +230,22 @@ TEST_P(StaffMovesTest, RehireBringsBackOneLeaverRowByItsKey)
     EXPECT_EQ(row.value(QStringLiteral("备注")).toString(), QStringLiteral("回来"));
 }
 
+// Rows written while he was away (a salary month made meanwhile gives him a
+// row without a department) follow his department and post again.
+TEST_P(StaffMovesTest, ARehiredEmployeesRowsFollowHisDepartmentAgain)
+{
+    StaffMoves::resign(db(), {QStringLiteral("1001")}, ticked);
+    db().exec(QStringLiteral("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名]) values ('A','2024-06','1001','员工1001')"));
+    db().exec(QStringLiteral("update [员工离职] set [所属部门]='总公司\\销售部',[职务]='经理' where [编号]='1001'"));
+    const RehireInput input{QStringLiteral("返聘"), QStringLiteral("2024-07-01"), {}, false, false, {}};
+    StaffMoves::rehire(db(), leaverId(QStringLiteral("1001"), QStringLiteral("辞职")), input);
+    EXPECT_EQ(rowsOf(QStringLiteral("工资管理"), {QStringLiteral("员工编号"), QStringLiteral("所属部门"), QStringLiteral("职务")}),
+              QStringList{QStringLiteral("1001|总公司\\销售部|经理")});
+    EXPECT_EQ(states(QStringLiteral("合同管理"), QStringLiteral("所属部门")).filter(QStringLiteral("1001|")).size(), 3);
+    for (const QString &row : states(QStringLiteral("合同管理"), QStringLiteral("所属部门")).filter(QStringLiteral("1001|")))
+        EXPECT_TRUE(row.endsWith(QStringLiteral("总公司\\销售部"))) << row.toStdString();
+}
+
 TEST_P(StaffMovesTest, ATakenNumberIsRefusedAndANewOneTaken)
 {
     StaffMoves::resign(db(), {QStringLiteral("1001")}, ticked);
