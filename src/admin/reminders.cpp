@@ -266,7 +266,7 @@ QList<Row> basicRows(Db &db, const QDate &day, const LeadDays &lead)
     const QList<BasicRow> &table = basicTable();
     for (qsizetype i = 0; i < table.size(); ++i) {
         const BasicRow &row = table.at(i);
-        counts << QStringLiteral("(select count(*) from [%1] where %2) as [c%3]").arg(row.table, row.condition).arg(i);
+        counts << QStringLiteral("(select count(*) from [%1] where %2) as [c%3]").arg(row.table, row.condition, QString::number(i));
         binds << bindsOf(row, day, lead);
     }
     const Rows result = db.query(QStringLiteral("select ") + counts.join(QLatin1Char(',')), binds,

@@ -123,7 +123,7 @@ int join(const QString &connInfo)
     if (server.password.isEmpty())
         server.password = readPassword(QStringLiteral("Password of %1 on %2: ").arg(server.user, server.host));
     const JoinOutcome outcome = joinServer(server, AppPaths::programFolder());
-    const QString where = QStringLiteral("%1 on %2:%3").arg(server.database, server.host).arg(server.port);
+    const QString where = QStringLiteral("%1 on %2:%3").arg(server.database, server.host, QString::number(server.port));
     if (outcome.createdDatabase)
         say(QStringLiteral("created the database ") + where);
     if (outcome.createdTables)

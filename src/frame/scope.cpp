@@ -10,10 +10,9 @@ QString scopeCondition(const QString &scope, const QString &column)
         return QStringLiteral("(1=0)");
     const QString below = scope + QLatin1Char('\\');
     // left() counts characters on both engines, not UTF-16 units.
+    // One substitution: a "%3" inside a department name stays as it is.
     return QStringLiteral("(%1=%2 or left(%1,%3)=%4)")
-        .arg(column, sqlQuote(scope))
-        .arg(codePointCount(below))
-        .arg(sqlQuote(below));
+        .arg(column, sqlQuote(scope), QString::number(codePointCount(below)), sqlQuote(below));
 }
 
 QString whereDep(const QString &scope)

@@ -122,7 +122,7 @@ QHash<QString, Group> groups(Db &db, const CrossTabSpec &spec, const QString &ke
     if (band) {
         QStringList sums;
         for (const Category &c : cats)
-            sums << S("sum(case when %1>=%2 and %1<=%3 then 1 else 0 end)").arg(col).arg(c.bage).arg(c.eage);
+            sums << S("sum(case when %1>=%2 and %1<=%3 then 1 else 0 end)").arg(col, QString::number(c.bage), QString::number(c.eage));
         select = S("select %1,count(*)%2%3 from %4 where %1 is not null group by %1")
                      .arg(key, ages, sums.isEmpty() ? QString() : QLatin1Char(',') + sums.join(QLatin1Char(',')),
                           bracketed(spec.tabName));

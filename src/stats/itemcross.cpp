@@ -160,8 +160,8 @@ ItemCrossStatement ItemCross::rewardSelect(const ItemCrossLayout &layout, const 
     QVariantList sumBinds;
     int k = 0;
     const auto pair = [&](const QString &condition, const QVariant &bind) {
-        sums << S("sum(case when %1 then [奖惩金额] else 0 end) as v%2").arg(condition).arg(k + 1)
-             << S("sum(case when %1 then 1 else 0 end) as v%2").arg(condition).arg(k + 2);
+        sums << S("sum(case when %1 then [奖惩金额] else 0 end) as v%2").arg(condition, QString::number(k + 1))
+             << S("sum(case when %1 then 1 else 0 end) as v%2").arg(condition, QString::number(k + 2));
         k += 2;
         sumBinds << bind << bind;
     };
@@ -216,8 +216,7 @@ ItemCrossStatement ItemCross::insuranceSelect(const ItemCrossLayout &layout, Mon
         for (QStringList *sum : {&personal, &company}) {
             const QString share = sum == &personal ? S("个人支付金额") : S("单位支付金额");
             sums << S("sum(case when r.[保险类型]=? then r.[%1]*(case when r.n>0 then r.n else 0 end) else 0 end) as v%2")
-                        .arg(share)
-                        .arg(++k);
+                        .arg(share, QString::number(++k));
             values << S("coalesce(v.v%1,0)").arg(k);
             *sum << values.last();
         }

@@ -84,6 +84,20 @@ protected:
     }
 };
 
+// Item names are the operator's text: "%1" or "%2" inside one stays as
+// typed, so its records are summed like any other's.
+TEST_P(SheetRuns, ItemsNamedWithPercentSignsAreSummed)
+{
+    entered(1, S("加班%1"));
+    entered(2, S("事假%2"));
+    sheetRow(kMay, S("A1"), kProduction);
+    record(S("A1"), kProduction, S("加班%1"), 1.5);
+    record(S("A1"), kProduction, S("事假%2"), 2.5);
+    AttendanceSheet::summarise(db(), kMay, kProduction);
+    EXPECT_DOUBLE_EQ(value(kMay, S("A1"), 1), 1.5);
+    EXPECT_DOUBLE_EQ(value(kMay, S("A1"), 2), 2.5);
+}
+
 TEST_P(SheetRuns, SummaryAddsTheScopesRecordsOfEachEnteredItem)
 {
     entered(1, S("迟到"));

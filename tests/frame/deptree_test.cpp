@@ -164,6 +164,31 @@ TEST_P(DepTrees, APathIsADepartmentOnlyFromTheRootDown)
     }
 }
 
+// A department name is user text: its "%3" or "%4" stays as typed in the
+// scope condition, so a scoped operator lists exactly his employees and no
+// statement breaks.
+TEST_P(DepTrees, AScopeNamedWithPercentSignsListsItsOwnEmployees)
+{
+    const struct {
+        const char *number;
+        const char *department;
+    } staff[] = {{"1", "总公司\\A%3B"}, {"2", "总公司\\A%3B\\一组"}, {"3", "总公司\\A%4B"}, {"4", "总公司\\A%3B二"}};
+    for (const auto &e : staff)
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[所属部门]) values (?,?)"),
+                  {QString::fromUtf8(e.number), QString::fromUtf8(e.department)});
+    const auto listed = [this](const QString &scope) {
+        QStringList numbers;
+        for (const QVariantList &r : db().query(QStringLiteral("select [编号] from [人事档案] ") + whereDep(scope)
+                                                + QStringLiteral(" order by [编号]"))
+                                         .data)
+            numbers << r.at(0).toString();
+        return numbers;
+    };
+    EXPECT_EQ(listed(QStringLiteral("总公司\\A%3B")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(listed(QStringLiteral("总公司\\A%4B")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(listed(QStringLiteral("总公司\\%4")), QStringList{});
+}
+
 TEST_P(DepTrees, NarrowScopesShowTheRootOverOneScopeNode)
 {
     struct Case {

@@ -135,8 +135,7 @@ std::optional<Outcome> rowsOutsideScope(const WorkbookReader &book, int departme
     if (outside == 0)
         return std::nullopt;
     first.message = QStringLiteral("所属部门【%1】不在您的管理范围内，共有%2行不在您的管理范围内，没有导入任何数据")
-                        .arg(first.message)
-                        .arg(outside);
+                        .arg(first.message, QString::number(outside));
     return first;
 }
 

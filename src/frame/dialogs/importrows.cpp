@@ -89,7 +89,7 @@ QString ImportResult::message() const
 {
     if (ok)
         return QStringLiteral("导入全部数据成功！");
-    return QStringLiteral("导入全部数据不成功！错误原因为：【第%1行%2列：%3】").arg(failedRow).arg(failedColumn).arg(reason);
+    return QStringLiteral("导入全部数据不成功！错误原因为：【第%1行%2列：%3】").arg(QString::number(failedRow), QString::number(failedColumn), reason);
 }
 
 ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book,

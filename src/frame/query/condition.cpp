@@ -44,9 +44,7 @@ QString textFragment(const QString &column, const QString &op, const QString &va
         // counts characters on both engines.
         const QString below = value + QLatin1Char('\\');
         const QString within = QStringLiteral("(%1=%2 or left(%1,%3)=%4)")
-                                   .arg(c, sqlQuote(value))
-                                   .arg(codePointCount(below))
-                                   .arg(sqlQuote(below));
+                                   .arg(c, sqlQuote(value), QString::number(codePointCount(below)), sqlQuote(below));
         return op == QLatin1String("<>") ? QStringLiteral("not ") + within : within;
     }
     return c + op + sqlQuote(value);

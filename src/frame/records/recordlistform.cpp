@@ -43,6 +43,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A month-wide run's text with the month in place of its "%1"; a text
+// without one (操作完毕！) stays as it is.
+QString withMonth(const QString &text, const QString &month)
+{
+    return text.contains(QLatin1String("%1")) ? text.arg(month) : text;
+}
+
 // A category tree node's data: the column a value filters, and whether a
 // click lists every row.
 constexpr int kCategoryColumnRole = Qt::UserRole + 10;
@@ -1475,7 +1483,7 @@ void RecordListForm::runMonthWide(const MonthRun &run)
         return;
     }
     if (!run.question.isEmpty()
-        && prompt().ask(run.question.arg(month), QStringLiteral("提示"), Prompt::Buttons::YesNo, run.questionIcon)
+        && prompt().ask(withMonth(run.question, month), QStringLiteral("提示"), Prompt::Buttons::YesNo, run.questionIcon)
             != Prompt::Answer::Yes)
         return;
     if (m_rs.isEditing()) {
@@ -1502,7 +1510,7 @@ void RecordListForm::runMonthWide(const MonthRun &run)
         return;
     }
     if (!run.doneMessage.isEmpty())
-        prompt().message(run.doneMessage.arg(month), QStringLiteral("提示"), run.doneIcon);
+        prompt().message(withMonth(run.doneMessage, month), QStringLiteral("提示"), run.doneIcon);
 }
 
 bool RecordListForm::eventFilter(QObject *watched, QEvent *event)

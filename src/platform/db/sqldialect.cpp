@@ -17,7 +17,7 @@ QString SqlDialect::boolLiteral(bool value) const
 
 QString SqlDialect::round(const QString &expr, int decimals) const
 {
-    return QStringLiteral("round(%1,%2)").arg(expr).arg(decimals);
+    return QStringLiteral("round(%1,%2)").arg(expr, QString::number(decimals));
 }
 
 QString SqlDialect::orderNullsSmallest(const QString &expr, bool descending) const

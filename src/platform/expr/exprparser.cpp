@@ -421,7 +421,7 @@ private:
         if (args.size() != spec->args.size())
             fail(QStringLiteral("函数") + quoted(fname) + QStringLiteral("的参数个数不对") + usage, name.pos);
         for (size_t i = 0; i < args.size(); ++i) {
-            const QString which = QStringLiteral("函数“%1”的第%2个参数").arg(fname).arg(i + 1);
+            const QString which = QStringLiteral("函数“%1”的第%2个参数").arg(fname, QString::number(i + 1));
             if (spec->args[i] == Type::Condition)
                 requireCondition(args[i], which);
             else

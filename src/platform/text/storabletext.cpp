@@ -42,7 +42,7 @@ std::optional<QString> storableTextProblem(const QString &field, const QString &
     case TextFault::None:
         return std::nullopt;
     case TextFault::TooLong:
-        return QStringLiteral("【%1】的内容超过 %2 个字符，不能保存！").arg(field).arg(maxLength);
+        return QStringLiteral("【%1】的内容超过 %2 个字符，不能保存！").arg(field, QString::number(maxLength));
     case TextFault::ControlCharacter:
         return QStringLiteral("【%1】含有不能保存的控制字符！").arg(field);
     }
@@ -55,7 +55,7 @@ std::optional<QString> searchTextProblem(const QString &field, const QString &te
     case TextFault::None:
         return std::nullopt;
     case TextFault::TooLong:
-        return QStringLiteral("【%1】的查询内容超过 %2 个字符，不能查询！").arg(field).arg(maxLength);
+        return QStringLiteral("【%1】的查询内容超过 %2 个字符，不能查询！").arg(field, QString::number(maxLength));
     case TextFault::ControlCharacter:
         return QStringLiteral("【%1】的查询内容含有控制字符，不能查询！").arg(field);
     }

@@ -48,6 +48,11 @@ TEST(QueryFragments, DepartmentPathsUseThePathBoundary)
               QStringLiteral("not (新部门='公司\\销售部' or left(新部门,7)='公司\\销售部\\')"));
     EXPECT_EQ(textFragment(QStringLiteral("所属部门"), cond::kLike, QStringLiteral("销售"), DepartmentRule::Path),
               QStringLiteral("所属部门 like '%销售%'"));
+    // A typed "%4" or "%3" is the operator's text, kept as typed.
+    EXPECT_EQ(textFragment(QStringLiteral("所属部门"), QStringLiteral("="), QStringLiteral("%4"), DepartmentRule::Path),
+              QStringLiteral("(所属部门='%4' or left(所属部门,3)='%4\\')"));
+    EXPECT_EQ(textFragment(QStringLiteral("所属部门"), QStringLiteral("="), QStringLiteral("A%3B"), DepartmentRule::Path),
+              QStringLiteral("(所属部门='A%3B' or left(所属部门,5)='A%3B\\')"));
     // Whole-column departments (主办部门, 举办部门) compare the whole path.
     EXPECT_EQ(textFragment(QStringLiteral("主办部门"), QStringLiteral("="), kSales, DepartmentRule::None),
               QStringLiteral("主办部门='公司\\销售部'"));
