@@ -1,4 +1,5 @@
 #include "office/itemissues.h"
+#include "platform/text/textutil.h"
 
 #include "office/items.h"
 #include "office/stock.h"
@@ -131,7 +132,7 @@ std::optional<EditRefusal> checkQuantity(Db &db, const IssueKind &kind, const Ed
     if (quantity.trimmed().isEmpty()) {
         if (Stock::keepsStock(db, state.text(S("物品编号"))))
             return refusal;
-    } else if (!Stock::typedNumber(quantity)) {
+    } else if (!plainNumber(quantity)) {
         return refusal;
     }
     for (const char *number : {"单价", "金额"}) {
@@ -147,7 +148,7 @@ AfterWrite stockMoves(const IssueKind &kind)
     return [kind](Db &db, const WrittenRow &row) {
         if (row.write != WrittenRow::Write::Insert)
             return;
-        if (const auto quantity = Stock::typedNumber(row.value(kind.quantity).toString()))
+        if (const auto quantity = plainNumber(row.value(kind.quantity).toString()))
             Stock::move(db, row.value(S("物品编号")).toString(), *quantity, kind.stockSign);
     };
 }

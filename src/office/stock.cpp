@@ -1,4 +1,5 @@
 #include "office/stock.h"
+#include "platform/text/textutil.h"
 
 #include "platform/db/db.h"
 
@@ -6,22 +7,10 @@
 
 namespace Stock {
 
-std::optional<double> typedNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    double n = QLocale::c().toDouble(t, &ok);
-    if (!ok)
-        n = QLocale::system().toDouble(t, &ok);
-    return ok ? std::optional<double>(n) : std::nullopt;
-}
-
 std::optional<double> itemAmount(const QString &price, const QString &quantity)
 {
-    const auto p = typedNumber(price);
-    const auto q = typedNumber(quantity);
+    const auto p = plainNumber(price);
+    const auto q = plainNumber(quantity);
     if (!p || !q)
         return std::nullopt;
     return *p * *q;

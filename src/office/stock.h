@@ -11,9 +11,6 @@ class Db;
 // row, as the item, issue and return forms compute them.
 namespace Stock {
 
-// A number typed in a box: read as a decimal in the C locale, else in the
-// system locale; nothing for empty text or text that is no number.
-std::optional<double> typedNumber(const QString &text);
 
 // `itemAmount`: the price text times the quantity text; nothing when either
 // is no number (the amount is then left as it is).

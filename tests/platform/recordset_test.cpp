@@ -6,6 +6,8 @@
 
 #include <clocale>
 
+#include <limits>
+
 namespace {
 
 class RecordSetTest : public DbTest {
@@ -234,6 +236,66 @@ TEST_P(RecordSetTest, IntegerColumnsTakeWholeNumbersOnly)
         }
     }
     EXPECT_EQ(db().scalar(QStringLiteral("select [宽度] from [部门设置]")).toInt(), 80);
+}
+
+// One number domain on both engines: a plain decimal within what the column
+// holds, else refused naming the field; a decimal column keeps its scale on
+// the local file as the server does.
+TEST_P(RecordSetTest, TypedNumbersAreOneDomainOnBothEngines)
+{
+    db().exec(QStringLiteral("insert into [人事档案] ([编号]) values ('001')"));
+    RecordSet rs(db());
+    rs.open(QStringLiteral("select * from [人事档案]"));
+    const struct {
+        const char *field;
+        const char *typed;
+        const char *refusal; // empty: saved
+        double stored;
+    } cases[] = {
+        {"数字项目1", "nan", "【数字项目1】必须输入数字！", 0},
+        {"数字项目1", "inf", "【数字项目1】必须输入数字！", 0},
+        {"数字项目1", "-inf", "【数字项目1】必须输入数字！", 0},
+        {"数字项目1", "1e3", "【数字项目1】必须输入数字！", 0},
+        {"基本工资", "1e308", "【基本工资】必须输入数字！", 0},
+        {"基本工资", "1,000", "【基本工资】必须输入数字！", 0},
+        {"年龄", "99999999999", "【年龄】超出允许的范围（-2147483648～2147483647）！", 0},
+        {"基本工资", "9999999999999999", "【基本工资】超出允许的范围（整数部分最多15位）！", 0},
+        {"基本工资", "5000.12345", "", 5000.1235},
+        {"基本工资", "-5000.12345", "", -5000.1235},
+        {"基本工资", " +.5 ", "", 0.5},
+        {"数字项目1", "-12.", "", -12},
+        {"年龄", "-2147483648", "", -2147483648.0},
+    };
+    for (const auto &c : cases) {
+        const QString field = QString::fromUtf8(c.field);
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        if (!rs.isEditing())
+            rs.edit();
+        rs.setValue(field, QString::fromUtf8(c.typed));
+        try {
+            rs.post();
+            EXPECT_STREQ(c.refusal, "");
+            EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select [%1] from [人事档案]").arg(field)).toDouble(), c.stored);
+            EXPECT_DOUBLE_EQ(rs.value(field).toDouble(), c.stored) << "the row shows what was stored";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
+            rs.cancel();
+        }
+    }
+    // A computed value takes the column's scale too: 20/21 and three
+    // thousand times what is stored.
+    rs.edit();
+    rs.setValue(QStringLiteral("基本工资"), 20.0 / 21.0);
+    rs.post();
+    const double share = db().scalar(QStringLiteral("select [基本工资] from [人事档案]")).toDouble();
+    EXPECT_DOUBLE_EQ(share, 0.9524);
+    rs.edit();
+    rs.setValue(QStringLiteral("基本工资"), 3000 * share);
+    rs.post();
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select [基本工资] from [人事档案]")).toDouble(), 2857.2);
+    rs.edit();
+    rs.setValue(QStringLiteral("数字项目1"), std::numeric_limits<double>::quiet_NaN());
+    EXPECT_THROW(rs.post(), DbError);
 }
 
 TEST_P(RecordSetTest, TheFirstRefusedFieldInColumnOrderIsNamed)

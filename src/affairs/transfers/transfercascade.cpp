@@ -1,4 +1,5 @@
 #include "transfercascade.h"
+#include "platform/text/textutil.h"
 
 #include "archive/employeelinks.h"
 #include "platform/db/db.h"
@@ -9,11 +10,7 @@ namespace Transfers {
 
 std::optional<double> basePayNumber(const QString &typed)
 {
-    bool ok = false;
-    const double number = typed.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
+    return plainNumber(typed);
 }
 
 void upDep(Db &db, const QString &employee, const TransferChange &change)

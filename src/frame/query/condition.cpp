@@ -1,4 +1,5 @@
 #include "condition.h"
+#include "platform/text/textutil.h"
 
 #include "frame/scope.h"
 
@@ -62,8 +63,7 @@ QString dateFragment(const QString &column, const QString &op, const QDate &date
 
 bool isNumber(const QString &value)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^-?(\d+(\.\d*)?|\.\d+)$)"));
-    return number.match(value.trimmed()).hasMatch();
+    return plainNumber(value).has_value();
 }
 
 QString joinRows(const QList<CondRow> &rows)

@@ -5,6 +5,7 @@
 
 #include "../text/datetext.h"
 #include "../text/storabletext.h"
+#include "../text/textutil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,31 @@ namespace {
 
 const QStringList kNumericKinds = {QStringLiteral("integer"), QStringLiteral("number"), QStringLiteral("money"),
                                    QStringLiteral("decimal"), QStringLiteral("autokey")};
+
+// Why a value cannot be stored in a numeric column of `kind` (and `scale`
+// for a decimal one), in the words of the box's field; nothing when it can.
+// One domain on both engines: a plain decimal (plainNumber), a whole number
+// within 32 bits for an integer column, below 10^(19-scale) for a decimal
+// one (numeric(19,scale) on the server), finite for a floating one.
+std::optional<QString> numberProblem(const QString &field, const QString &kind, int scale, const QVariant &v)
+{
+    const std::optional<double> number = cellNumber(v);
+    if (!number)
+        return QStringLiteral("【%1】必须输入数字！").arg(field);
+    if (kind == QLatin1String("integer")) {
+        // An integer column would round a fraction on one engine and
+        // refuse it on the other.
+        if (*number != std::trunc(*number))
+            return QStringLiteral("【%1】必须输入整数！").arg(field);
+        if (*number < std::numeric_limits<qint32>::min() || *number > std::numeric_limits<qint32>::max())
+            return QStringLiteral("【%1】超出允许的范围（-2147483648～2147483647）！").arg(field);
+    } else if (kind == QLatin1String("money") || kind == QLatin1String("decimal")) {
+        const double limit = std::pow(10.0, 19 - scale);
+        if (std::fabs(roundedToScale(*number, scale)) >= limit)
+            return QStringLiteral("【%1】超出允许的范围（整数部分最多%2位）！").arg(field, QString::number(19 - scale));
+    }
+    return std::nullopt;
+}
 
 qsizetype nextSignificant(const QList<SqlToken> &t, qsizetype i)
 {
@@ -612,6 +638,13 @@ QString RecordSet::keyCondition() const
     return parts.join(QStringLiteral(" and "));
 }
 
+int RecordSet::decimalScale(int column) const
+{
+    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
+    const ColumnDef *c = def ? def->column(m_fields.at(column)) : nullptr;
+    return c ? c->scale : kDefaultDecimalScale;
+}
+
 QVariant RecordSet::bindValue(int column, const QVariant &v) const
 {
     const QString &kind = m_kinds.value(column);
@@ -619,9 +652,18 @@ QVariant RecordSet::bindValue(int column, const QVariant &v) const
         return v;
     if (kind == QLatin1String("boolean"))
         return v.toBool();
-    if (kNumericKinds.contains(kind) && v.typeId() == QMetaType::QString) {
-        const QString text = v.toString().trimmed();
-        return text.isEmpty() ? QVariant() : QVariant(text.toDouble());
+    if (kNumericKinds.contains(kind)) {
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return {};
+        // Checked by checkPendingRow: a plain decimal within the column.
+        const std::optional<double> n = cellNumber(v);
+        if (!n)
+            return v;
+        // A decimal column holds its scale on both engines: the local file
+        // stores what the server would.
+        if (kind == QLatin1String("money") || kind == QLatin1String("decimal"))
+            return roundedToScale(*n, decimalScale(column));
+        return v.typeId() == QMetaType::QString ? QVariant(*n) : v;
     }
     if (kind == QLatin1String("date") && v.typeId() == QMetaType::QString) {
         if (v.toString().trimmed().isEmpty())
@@ -651,17 +693,13 @@ void RecordSet::checkPendingRow() const
                 throw TextRefused(field, *problem);
             continue;
         }
-        if (v.typeId() != QMetaType::QString || v.toString().trimmed().isEmpty())
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
             continue;
-        if (kNumericKinds.contains(kind)) {
-            bool ok = false;
-            const double number = v.toString().trimmed().toDouble(&ok);
-            if (!ok)
-                throw DbError(QString(), QStringLiteral("【%1】必须输入数字！").arg(field));
-            // An integer column would round a fraction on one engine and
-            // refuse it on the other.
-            if (kind == QLatin1String("integer") && number != std::trunc(number))
-                throw DbError(QString(), QStringLiteral("【%1】必须输入整数！").arg(field));
+        if (kNumericKinds.contains(kind) && kind != QLatin1String("autokey")) {
+            if (const auto problem = numberProblem(field, kind, decimalScale(c), v))
+                throw DbError(QString(), *problem);
+        } else if (v.typeId() != QMetaType::QString) {
+            continue;
         } else if (kind == QLatin1String("date") && !DateText::parseDate(v.toString())) {
             throw DbError(QString(), QStringLiteral("【%1】不是正确的日期！").arg(field));
         }

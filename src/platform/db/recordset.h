@@ -159,6 +159,8 @@ private:
     QString selectText() const;
     QVariant normalise(int column, const QVariant &v) const;
     QVariant bindValue(int column, const QVariant &v) const;
+    // The digits after the point a decimal column keeps (the schema's scale).
+    int decimalScale(int column) const;
     // Row position in the current order -> row in the columns.
     qsizetype physical(int row) const { return m_order.at(row); }
     qsizetype physicalCount() const { return m_columns.isEmpty() ? 0 : m_columns.constFirst().size(); }

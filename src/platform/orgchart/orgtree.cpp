@@ -1,4 +1,5 @@
 #include "orgtree.h"
+#include "platform/text/textutil.h"
 
 #include "platform/ui/recordsetmodel.h"
 
@@ -28,9 +29,8 @@ std::optional<double> pixels(const QVariant &v)
 {
     if (v.isNull())
         return std::nullopt;
-    bool ok = false;
-    const double n = v.toString().trimmed().toDouble(&ok);
-    if (!ok || n < 1)
+    const std::optional<double> n = cellNumber(v);
+    if (!n || *n < 1)
         return std::nullopt;
     return n;
 }

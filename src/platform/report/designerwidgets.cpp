@@ -1,4 +1,5 @@
 #include "designerwidgets.h"
+#include "platform/text/textutil.h"
 
 #include "platform/ui/prompt.h"
 
@@ -100,10 +101,8 @@ void setNumber(QTableWidget *table, int row, int column, double value)
 
 void checkNumber(QTableWidget *table, QTableWidgetItem *item, const QString &message, double minimum)
 {
-    bool ok = false;
-    const double value = item->text().trimmed().toDouble(&ok);
-    if (ok && value >= minimum) {
-        item->setData(Qt::UserRole, value);
+    if (const std::optional<double> value = plainNumber(item->text()); value && *value >= minimum) {
+        item->setData(Qt::UserRole, *value);
         return;
     }
     prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
@@ -113,9 +112,7 @@ void checkNumber(QTableWidget *table, QTableWidgetItem *item, const QString &mes
 
 double number(const QTableWidget *table, int row, int column, double fallback)
 {
-    bool ok = false;
-    const double value = text(table, row, column).trimmed().toDouble(&ok);
-    return ok ? value : fallback;
+    return plainNumber(text(table, row, column)).value_or(fallback);
 }
 
 QComboBox *setChoice(QTableWidget *table, int row, int column, const QStringList &choices, const QString &current,

@@ -1,4 +1,5 @@
 #include "salarycalc.h"
+#include "platform/text/textutil.h"
 
 #include "platform/db/db.h"
 #include "platform/expr/expr.h"
@@ -108,9 +109,7 @@ QString numberLiteral(double value)
 
 double thresholdValue(const QString &threshold)
 {
-    bool ok = false;
-    const double value = threshold.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    return plainNumber(threshold).value_or(0);
 }
 
 QString taxValue(const QString &taxable, const QString &column, const QList<Bracket> &brackets, int decimals)
