@@ -141,10 +141,12 @@ TEST_P(CascadeTest, TheCascadeCarriesTheIdentityAsStoredNotAsTheFormReadIt)
         const Rows r = db().query(QStringLiteral("select * from [%1] where [员工编号]='1001'").arg(t));
         ASSERT_EQ(r.size(), 1) << t.toStdString();
         EXPECT_EQ(r.value(0, QStringLiteral("员工姓名")).toString(), QStringLiteral("张三丰")) << t.toStdString();
-        if (t != QStringLiteral("员工调动"))
+        if (t != QStringLiteral("员工调动")) {
             EXPECT_EQ(r.value(0, QStringLiteral("所属部门")).toString(), kNewDep) << t.toStdString();
-        if (JobLinkedTables.contains(t))
+        }
+        if (JobLinkedTables.contains(t)) {
             EXPECT_EQ(r.value(0, QStringLiteral("职务")).toString(), QStringLiteral("经理")) << t.toStdString();
+        }
     }
     const Rows archived = db().query(QStringLiteral("select [姓名],[所属部门],[职务] from [人事档案] where [编号]='1001'"));
     EXPECT_EQ(archived.data.at(0), (QVariantList{QStringLiteral("张三丰"), kNewDep, QStringLiteral("经理")}));

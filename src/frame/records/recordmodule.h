@@ -50,7 +50,7 @@ struct CategoryNode {
     QString column;
     // The values: the rows of a dictionary table named like the column (in
     // table order), or fixed values when given.
-    QStringList fixedValues;
+    QStringList fixedValues = {};
     bool fromDictionary = true;
     // The dictionary the values come from when it is not named like the
     // column (应聘岗位's values are the rows of [职务]).
