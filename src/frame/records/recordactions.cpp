@@ -147,11 +147,10 @@ QStringList identityColumns(bool jobColumns)
 
 std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &operatorName, const QStringList &identity)
 {
-    const QVariant number = db.scalar(QStringLiteral("select [员工编号] from [选择员工] where [操作员]=? order by [sid]"),
-                                      {operatorName}, QStringLiteral("read the first picked employee"));
-    if (!number.isValid())
+    const QStringList picked = ArchiveEmployees::picked(db, operatorName);
+    if (picked.isEmpty())
         return std::nullopt;
-    const QString n = number.toString();
+    const QString &n = picked.first();
     const ArchiveEmployees current = ArchiveEmployees::read(db, {n}, identity);
     WrittenRow row;
     for (const QString &c : identity) {
