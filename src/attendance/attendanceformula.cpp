@@ -1,6 +1,7 @@
 #include "attendanceformula.h"
 
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 
 namespace AttendanceFormula {
 
@@ -42,16 +43,24 @@ expr::Options options(const QString &itemName)
 {
     const QString subject = itemName.trimmed().isEmpty() ? QStringLiteral("考勤公式")
                                                          : QStringLiteral("公式【%1】").arg(itemName.trimmed());
-    return expr::formulaOptions(subject, resolveColumn);
+    expr::Options o = expr::formulaOptions(subject, resolveColumn);
+    // Every sheet column a formula reads holds a number.
+    o.kindOf = [](const QString &) { return expr::ValueKind::Number; };
+    return o;
+}
+
+expr::NameTokens nameTokens(const QList<Item> &items)
+{
+    expr::NameTokens names;
+    names.reserve(items.size());
+    for (const Item &item : items)
+        names.append({item.name, columnOf(item.number)});
+    return names;
 }
 
 QString translateFormula(const QString &text, const QList<Item> &items)
 {
-    QList<std::pair<QString, QString>> names;
-    names.reserve(items.size());
-    for (const Item &item : items)
-        names.append({item.name, columnOf(item.number)});
-    return expr::translateNames(text, names);
+    return expr::translateNames(text, nameTokens(items));
 }
 
 QString emitted(const QString &translated, const QString &itemName)
@@ -59,16 +68,17 @@ QString emitted(const QString &translated, const QString &itemName)
     return expr::parse(translated, options(itemName)).sql();
 }
 
-QString problem(Db &db, const QString &translated, const QString &itemName)
+QString problem(Db &db, const QString &typed, const QList<Item> &items, const QString &itemName, QString *translated)
 {
     QString sql;
     try {
-        sql = emitted(translated, itemName);
+        sql = expr::parseTyped(typed, nameTokens(items), options(itemName), translated).sql();
     } catch (const expr::ExprError &e) {
         return e.message();
     }
     try {
-        db.exec(QStringLiteral("update [考勤管理] set [测试]=") + sql + QStringLiteral(" where [编号]=0"));
+        db.exec(QStringLiteral("update [考勤管理] set [测试]=") + db.dialect().storedNumber(sql, decimalScale(QStringLiteral("考勤管理"), QStringLiteral("测试")))
+                + QStringLiteral(" where [编号]=0"));
     } catch (const DbError &e) {
         return e.message();
     }

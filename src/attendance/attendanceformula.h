@@ -44,9 +44,14 @@ QString translateFormula(const QString &text, const QList<Item> &items);
 // The SQL a translated formula runs as. Throws expr::ExprError.
 QString emitted(const QString &translated, const QString &itemName = {});
 
-// Checks a translated formula as the database would run it, in
+// The item names as the grammar translates them: (name, 考勤<序号>).
+expr::NameTokens nameTokens(const QList<Item> &items);
+
+// Checks a typed formula as the database would run it, in
 // "update [考勤管理] set [测试]=<SQL> where [编号]=0", which changes no row:
-// empty when it passes, else the grammar's or the database's message.
-QString problem(Db &db, const QString &translated, const QString &itemName = {});
+// empty when it passes, else the grammar's message (pointing into the typed
+// text) or the database's. The translated text is left in `translated`.
+QString problem(Db &db, const QString &typed, const QList<Item> &items, const QString &itemName = {},
+                QString *translated = nullptr);
 
 } // namespace AttendanceFormula

@@ -145,8 +145,9 @@ bool KaoqinGsDialog::validate(bool saving)
         m_memo1->setFocus();
         return false;
     }
-    m_memo2->setPlainText(AttendanceFormula::translateFormula(m_memo1->toPlainText(), m_items));
-    const QString reason = AttendanceFormula::problem(m_db, m_memo2->toPlainText(), m_itemName);
+    QString translated;
+    const QString reason = AttendanceFormula::problem(m_db, m_memo1->toPlainText(), m_items, m_itemName, &translated);
+    m_memo2->setPlainText(translated);
     if (reason.isEmpty()) {
         say(QStringLiteral("公式正确！"), Prompt::Icon::Information);
         return true;

@@ -3,6 +3,7 @@
 #include "attendanceformula.h"
 #include "frame/scope.h"
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/expr/expr.h"
 
@@ -117,6 +118,7 @@ void compute(Db &db, const QString &month)
     // Every formula read before anything runs: a refused one stops the run
     // with the sheet as it was.
     QStringList targets;
+    QStringList names;
     QStringList expressions;
     QList<expr::Assignment> assignments;
     for (const QVariantList &r : items.data) {
@@ -130,6 +132,7 @@ void compute(Db &db, const QString &month)
             const expr::Expression e = expr::parse(formula, AttendanceFormula::options(name));
             const QString target = AttendanceFormula::columnOf(number);
             targets.append(target);
+            names.append(name);
             expressions.append(e.sql());
             assignments.append({target, e.columns()});
         } catch (const expr::ExprError &e) {
@@ -139,13 +142,28 @@ void compute(Db &db, const QString &month)
     if (assignments.isEmpty())
         return;
 
+    // Each value is stored as the column keeps it, rounded to its decimals on
+    // both engines; a value out of range refuses the whole run, naming the
+    // item and the first employee whose value it is.
+    const SqlDialect dialect = db.dialect();
+    const int scale = decimalScale(S("考勤管理"), AttendanceFormula::columnOf(1));
     Transaction tx(db);
     for (const QList<int> &group : expr::statementGroups(assignments)) {
         QStringList sets;
         for (int i : group)
-            sets.append(bracketed(targets.at(i)) + QLatin1Char('=') + expressions.at(i));
-        db.exec(S("update [考勤管理] set ") + sets.join(QLatin1Char(',')) + S(" where [所属月份]=?"), {month},
-                S("compute the attendance items"));
+            sets.append(bracketed(targets.at(i)) + QLatin1Char('=') + dialect.storedNumber(expressions.at(i), scale));
+        const auto explain = [&] {
+            for (int i : group) {
+                const QVariant employee =
+                    db.scalar(S("select [员工编号] from [考勤管理] where [所属月份]=? and ")
+                                  + dialect.outOfRange(expressions.at(i), scale) + S(" order by [员工编号] limit 1"),
+                              {month}, S("find the value out of range"));
+                if (employee.isValid())
+                    throw FormulaRefused(names.at(i), expr::outOfRangeReason(employee.toString(), kDecimalPrecision - scale));
+            }
+        };
+        execExplained(db, S("update [考勤管理] set ") + sets.join(QLatin1Char(',')) + S(" where [所属月份]=?"), {month},
+                      S("compute the attendance items"), explain);
     }
     tx.commit();
 }

@@ -96,11 +96,14 @@ const QStringList &countNames()
 
 expr::Options options(const QString &rate)
 {
-    return expr::formulaOptions(S("公式【%1】").arg(rate), [](const QString &name) -> std::optional<QString> {
+    expr::Options o = expr::formulaOptions(S("公式【") + rate + S("】"), [](const QString &name) -> std::optional<QString> {
         if (countNames().contains(name))
             return name;
         return std::nullopt;
     });
+    // Every count is a number.
+    o.kindOf = [](const QString &) { return expr::ValueKind::Number; };
+    return o;
 }
 
 QString read(Db &db, const QString &rate)

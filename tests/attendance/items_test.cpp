@@ -278,8 +278,9 @@ TEST_P(AttendanceItems, TheFormulaEditorTranslatesItemNamesIntoTheRow)
               S("早退|自动计算项目|迟到+\n早退|考勤1+\n考勤2"));
 }
 
-// One pass, the longest name at each place: names that occur in the
-// columns they stand for (勤, 1) cannot make the translation loop.
+// One pass, the longest whole name at each place: names that occur in the
+// columns they stand for (勤, 1) cannot make the translation loop, and a
+// column typed as such (考勤3) is no name's place.
 TEST(AttendanceFormula, TranslationEndsForEveryName)
 {
     using AttendanceFormula::Item;
@@ -289,7 +290,7 @@ TEST(AttendanceFormula, TranslationEndsForEveryName)
         const char *translated;
     };
     const Case cases[] = {{"迟到次数*2", "考勤3*2"},
-                          {"考勤3+1", "考考勤43+考勤5"},
+                          {"考勤3+1", "考勤3+考勤5"},
                           {"迟到+早退", "考勤1+考勤2"},
                           {"'迟到'+迟到", "'迟到'+考勤1"}};
     for (const Case &c : cases)
@@ -386,6 +387,41 @@ TEST_P(AttendanceFormulas, RefusedFormulasAreExplainedAndChangeNothing)
     click(gs.get(), "BitBtn2");
     EXPECT_EQ(script.last().text, S("请输入公式！"));
     EXPECT_TRUE(gs->isVisible());
+}
+
+// Names are whole tokens, and the explanation points into what was typed:
+// 夜班2 is no 夜班 followed by 2, an item named like the columns' prefix
+// leaves the columns alone.
+TEST_P(AttendanceFormulas, NamesAreWholeTokensAndMessagesPointIntoTheTypedText)
+{
+    insertItems({{4, "夜班"}, {5, "夜班二"}, {6, "考勤"}});
+    db().exec(S("update [考勤管理] set [考勤4]=2,[考勤5]=4,[考勤6]=1"));
+    gs->hide();
+    gs->show(); // the list of items is read when shown
+    struct Case {
+        const char *typed;
+        const char *said;
+        const char *translated; // when accepted
+    };
+    const Case cases[] = {
+        {"夜班2*1.5", "公式错误：原因为\r\n考勤公式有误：未知的字段“夜班2”（第1个字符）", ""},
+        {"夜班*2+早退--1", "公式错误：原因为\r\n考勤公式有误：不允许出现注释“--”（第8个字符）", ""},
+        {"早退+夜班 夜班", "公式错误：原因为\r\n考勤公式有误：多余的内容“夜班”，两个条件之间请用 and 或 or 连接（第7个字符）", ""},
+        {"夜班*2", "公式正确！", "考勤4*2"},
+        {"夜班二*1.5", "公式正确！", "考勤5*1.5"},
+        {"考勤1+考勤3", "公式正确！", "考勤1+考勤3"},
+        {"考勤+1", "公式正确！", "考勤6+1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeFormula(gs.get(), S::fromUtf8(c.typed));
+        script.clear();
+        click(gs.get(), "BitBtn1");
+        ASSERT_EQ(script.texts().size(), 1);
+        EXPECT_EQ(script.last().text, S::fromUtf8(c.said));
+        if (*c.translated)
+            EXPECT_EQ(gs->translated(), S::fromUtf8(c.translated));
+    }
 }
 
 TEST_P(AttendanceItems, ThePageOpensTheItemsWithAHistoryLine)

@@ -113,7 +113,9 @@ protected:
     std::optional<S> askAssignments(const std::function<void()> &act)
     {
         whenShown(updater, act);
-        return askSheetAssignments(windows->context(), attendanceQuerySpec(), S("考勤档案批量修改_修改全部数据"));
+        if (!askSheetAssignments(windows->context(), attendanceQuerySpec(), S("考勤档案批量修改_修改全部数据")))
+            return std::nullopt;
+        return updater->setStr;
     }
     // The builder shown without its modal loop, prepared by its caller.
     void showBuilder()
@@ -550,7 +552,7 @@ TEST_P(SheetFind, BatchUpdatesLeaveLockedRowsAlone)
     });
     ASSERT_TRUE(zero.has_value());
     EXPECT_EQ(*zero, S("考勤5=0"));
-    EXPECT_EQ(SheetBatch::modifyAll(db(), spec, *zero, dm.op.depRight), 4);
+    EXPECT_EQ(SheetBatch::modifyAll(db(), spec, updater->accepted, dm.op.depRight), 4);
     EXPECT_EQ(sheetRows({S("考勤5")}), (QStringList{S("2024-01|0001|0"), S("2024-02|0001|0"), S("2024-03|0001|0"),
                                                     S("2024-03|0002|0"), S("2024-03|0003|7"), S("2024-04|0001|7"),
                                                     S("2024-04|0002|7")}));
@@ -563,15 +565,39 @@ TEST_P(SheetFind, BatchUpdatesLeaveLockedRowsAlone)
     const S where = std::get<SheetQuery::AcceptedQuery>(accepted).whereStr;
     SheetAssignments set(spec);
     ASSERT_FALSE(set.add(S("迟到"), S("考勤1"), S("考勤2*8")));
-    EXPECT_EQ(SheetBatch::modifyQueried(db(), spec, set.setStr(), where), 3);
+    EXPECT_EQ(SheetBatch::modifyQueried(db(), spec, set.rows(), where), 3);
     EXPECT_EQ(sheetRows({S("考勤1"), S("考勤2")}),
               (QStringList{S("2024-01|0001|16|2"), S("2024-02|0001|8|1"), S("2024-03|0001|24|3"), S("2024-03|0002|1|5"),
                            S("2024-03|0003|1|6"), S("2024-04|0001|1|4"), S("2024-04|0002|1|2")}));
 
     // Without the builder's clause nothing runs at all.
     const QStringList before = sheetRows({S("考勤1")});
-    EXPECT_THROW(SheetBatch::modifyQueried(db(), spec, set.setStr(), S(" ")), DbError);
+    EXPECT_THROW(SheetBatch::modifyQueried(db(), spec, set.rows(), S(" ")), DbError);
     EXPECT_EQ(sheetRows({S("考勤1")}), before);
+}
+
+// A batch value is stored as the column keeps it on both engines; a value
+// out of range changes nothing and names the item and the employee.
+TEST_P(SheetFind, BatchValuesAreStoredAsTheColumnKeepsThemAndOutOfRangeIsRefusedWhole)
+{
+    const SheetQuerySpec spec = attendanceQuerySpec();
+    SheetAssignments thirds(spec);
+    ASSERT_FALSE(thirds.add(S("迟到"), S("考勤1"), S("考勤2/3")));
+    SheetBatch::modifyAll(db(), spec, thirds.rows(), dm.op.depRight);
+    const QVariant third = db().scalar(S("select [考勤1] from [考勤管理] where [所属月份]='2024-01' and [员工编号]='0001'"));
+    EXPECT_DOUBLE_EQ(third.toDouble(), 0.6667);
+
+    const QStringList before = sheetRows({S("考勤1"), S("考勤2")});
+    SheetAssignments huge(spec);
+    ASSERT_FALSE(huge.add(S("迟到"), S("考勤1"), S("1")));
+    ASSERT_FALSE(huge.add(S("早退"), S("考勤2"), S("考勤2*99999999999*99999999999")));
+    try {
+        SheetBatch::modifyAll(db(), spec, huge.rows(), dm.op.depRight);
+        ADD_FAILURE() << "the batch went through";
+    } catch (const RowRefused &e) {
+        EXPECT_EQ(e.message(), S("修改内容【早退】员工【0001】的计算结果超出允许的范围（整数部分最多15位），没有修改任何数据！"));
+    }
+    EXPECT_EQ(sheetRows({S("考勤1"), S("考勤2")}), before);
 }
 
 TEST_P(SheetFind, ThePageNeedsItsRightsAndWritesItsHistoryLines)

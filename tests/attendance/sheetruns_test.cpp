@@ -262,6 +262,40 @@ TEST_P(SheetRuns, AFailingStatementLeavesTheMonthAsItWas)
     EXPECT_EQ(month(kMay), before);
 }
 
+// The item columns keep four decimals on both engines: a quotient is
+// stored as the server stores it, and an item reading it reads that value.
+TEST_P(SheetRuns, ComputedValuesAreStoredWithTheColumnsDecimalsOnBothEngines)
+{
+    computed(3, S("出勤率"), S("考勤1/考勤2"));
+    computed(4, S("折算"), S("考勤3*3000"));
+    computed(5, S("舍入"), S("考勤6+0.00005"));
+    sheetRow(kMay, S("A1"), kProduction, {{1, 20}, {2, 21}, {6, 1.2345}});
+    AttendanceSheet::compute(db(), kMay);
+    EXPECT_DOUBLE_EQ(value(kMay, S("A1"), 3), 0.9524);
+    EXPECT_DOUBLE_EQ(value(kMay, S("A1"), 4), 2857.2);
+    EXPECT_DOUBLE_EQ(value(kMay, S("A1"), 5), 1.2346);
+}
+
+// A result no column can hold refuses the whole run on both engines, naming
+// the item and the employee; nothing of the month changes.
+TEST_P(SheetRuns, AResultOutOfRangeRefusesTheWholeRunNamingTheItemAndTheEmployee)
+{
+    computed(3, S("合计"), S("考勤1+考勤2"));
+    computed(4, S("放大"), S("考勤3*99999999999*99999999999"));
+    sheetRow(kMay, S("A1"), kProduction, {{1, 0}, {2, 0}});
+    sheetRow(kMay, S("A2"), kProduction, {{1, 1}, {2, 2}});
+    sheetRow(kMay, S("A3"), kProduction, {{1, 1}, {2, 2}});
+    const QStringList before = month(kMay);
+    try {
+        AttendanceSheet::compute(db(), kMay);
+        ADD_FAILURE() << "the run went through";
+    } catch (const AttendanceSheet::FormulaRefused &e) {
+        EXPECT_EQ(e.message(),
+                  S("公式错误：导致不能继续进行！原因为：\r\n放大：员工【A2】的计算结果超出允许的范围（整数部分最多15位）"));
+    }
+    EXPECT_EQ(month(kMay), before);
+}
+
 TEST_P(SheetRuns, ZeroingClearsTheSixtyItemsOfEveryRowOfTheMonth)
 {
     QMap<int, double> values;

@@ -181,16 +181,20 @@ TEST_P(WorkedRun, EveryItemAndTheTaxAsComputedByHand)
     // Pass 1 as three statements (the attendance join, 应发合计, then
     // 实发工资 that reads it, sharing its statement with the tax), then
     // 实发工资 once more with the new tax; pass 3 finds nothing changed.
+    // Each value stored as its column keeps it (six decimals).
+    const auto stored = [this](const S &value) { return db().dialect().storedNumber(value, 6); };
+    // What a stored value starts with: "korvan_stored(" on the local file.
+    const S opened = stored(S("@")).section(QLatin1Char('@'), 0, 0);
     const QStringList statements = SalaryCalculation::statements(db(), kSet, S("5000"));
     ASSERT_EQ(statements.size(), 4);
-    EXPECT_TRUE(statements.at(0).startsWith(S("update [工资管理] set [工资2]=round(")));
+    EXPECT_TRUE(statements.at(0).startsWith(S("update [工资管理] set [工资2]=") + opened + S("round(")));
     EXPECT_TRUE(statements.at(0).contains(S(" from [考勤管理] where ")));
     EXPECT_EQ(statements.at(1),
-              S("update [工资管理] set [工资3]=round([工资管理].[工资1] - [工资管理].[工资2],2) "
-                "where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?"));
-    EXPECT_TRUE(statements.at(2).startsWith(S("update [工资管理] set [工资6]=round(")));
-    EXPECT_TRUE(statements.at(2).contains(S(",[工资5]=case when ")));
-    EXPECT_TRUE(statements.at(3).startsWith(S("update [工资管理] set [工资6]=round(")));
+              S("update [工资管理] set [工资3]=") + stored(S("round([工资管理].[工资1] - [工资管理].[工资2],2)"))
+                  + S(" where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?"));
+    EXPECT_TRUE(statements.at(2).startsWith(S("update [工资管理] set [工资6]=") + opened + S("round(")));
+    EXPECT_TRUE(statements.at(2).contains(S(",[工资5]=") + opened + S("case when ")));
+    EXPECT_TRUE(statements.at(3).startsWith(S("update [工资管理] set [工资6]=") + opened + S("round(")));
 }
 
 TEST_P(WorkedRun, ARefusedFormulaOrAFailingStatementLeavesTheMonthAsItWas)
@@ -299,6 +303,35 @@ TEST_P(SalaryCalc, SixDecimalsAndDivisionByZero)
     EXPECT_EQ(S::number(db().scalar(S("select [文本9] from [银行代发]")).toDouble(), 'f', 6), S("0.654321"));
 }
 
+// An item's decimals beyond the six its column keeps give the column's six
+// on both engines, and an item reading a rounded one reads what is stored.
+TEST_P(SalaryCalc, ValuesAreStoredAsTheColumnKeepsThemOnBothEngines)
+{
+    insertItems(kSet, {{1, "天数", 0, false}, {2, "比例", 4, false}, {3, "折算", 2, false}, {4, "细算", 9, false}});
+    insertFormulas(kSet, {{2, "20/21", ""}, {3, "3000*工资2", ""}, {4, "工资1/7", ""}});
+    insertRow(kSet, kMonth, S("C1"), {{1, 1}});
+    calculate();
+    EXPECT_EQ(sheet(4, 7), QStringList{S("生产人员|2024-05|C1|1.0000000|0.9524000|2857.2000000|0.1428570")});
+}
+
+// A result out of range refuses the whole run, naming the item and the
+// first employee, and leaves the month as it was.
+TEST_P(SalaryCalc, AResultOutOfRangeRefusesTheRunNamingTheItemAndTheEmployee)
+{
+    insertItems(kSet, {{1, "基本工资", 2, false}, {2, "应发", 2, false}, {3, "放大", 2, false}});
+    insertFormulas(kSet, {{2, "工资1*2", ""}, {3, "工资2*99999999999*99999999999", "工资1>0"}});
+    insertRow(kSet, kMonth, S("C1"), {{1, 0}});
+    insertRow(kSet, kMonth, S("C2"), {{1, 10}});
+    const QStringList before = sheet(3);
+    try {
+        calculate();
+        ADD_FAILURE() << "the run went through";
+    } catch (const expr::FormulaRefused &e) {
+        EXPECT_EQ(e.message(), S("公式错误：导致不能继续进行！原因为：\r\n放大：员工【C2】的计算结果超出允许的范围（整数部分最多13位）"));
+    }
+    EXPECT_EQ(sheet(3), before);
+}
+
 TEST_P(SalaryCalc, ItemsWithoutAColumnAndOtherSetsTakeNoPart)
 {
     insertItems(kSet, {{1, "基本工资", 2, false}, {61, "无列项目", 2, false}, {2, "奖金", 2, false}});
@@ -350,7 +383,7 @@ void referenceTax(Db &db, const S &set, const S &month, double threshold, const 
 // that read the tax column; pass 3 all rows again.
 void referenceRun(Db &db, const S &set, const S &month, double threshold)
 {
-    const QStringList basic = SalaryFormula::readBasicNames(db);
+    const SalaryFormula::BasicFields basic = SalaryFormula::readBasicNames(db);
     const Rows items = db.query(S("select [id],[序号],[小数位数],[系统接口] from [工资帐套项目] where [工资帐套]=? "
                                   "and [序号] between 1 and 60 order by [序号]"),
                                 {set});

@@ -117,6 +117,14 @@ TEST_P(SalaryFormulas, NamesTranslateAndBadTextIsRefused)
         {"基本工资", "事假>0; delete from 工资管理", "计算条件错误！"},
         {"基本工资", "基本工资 in (select 1)", "计算条件错误！"},
         {"基本工资", "不存在='1'", "计算条件错误！"},
+        // Refused alike on both engines: a text field in arithmetic or
+        // compared with a number, round's digits from a column, a number
+        // no column holds, a name running on into digits.
+        {"人事档案.身份证号/1000", "", "计算公式错误！"},
+        {"基本工资", "人事档案.职务>5", "计算条件错误！"},
+        {"round(基本工资,绩效奖金)", "", "计算公式错误！"},
+        {"基本工资*1e308*10", "", "计算公式错误！"},
+        {"基本工资2*2", "", "计算公式错误！"},
     };
     for (const Case &r : refused) {
         SCOPED_TRACE(r.formula);

@@ -160,6 +160,7 @@ void SheetUpdateDialog::BitBtn1Click()
         return;
     }
     setStr = m_rows.setStr();
+    accepted = m_rows.rows();
     acceptWithResult();
 }
 

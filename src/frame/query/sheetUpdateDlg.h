@@ -28,6 +28,8 @@ public:
     // The SET list accepted last ("考勤1=[考勤2] * 8,考勤5=0"); kept until the
     // next 确定修改.
     QString setStr;
+    // The rows accepted last, which the caller runs.
+    SheetBatch::Assignments accepted;
     // The column of the item chosen last.
     QString updField;
 

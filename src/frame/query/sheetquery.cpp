@@ -4,8 +4,10 @@
 #include "frame/scope.h"
 
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/expr/expr.h"
+#include "platform/expr/formularefused.h"
 
 namespace {
 
@@ -34,14 +36,35 @@ std::optional<QString> columnOfNumber(const SheetQuerySpec &spec, const QVariant
 
 // The rows of the sheet the update reaches: the caller's where clause,
 // without the locked rows.
-int update(Db &db, const SheetQuerySpec &spec, const QString &setStr, const QString &where, const QString &purpose)
+int update(Db &db, const SheetQuerySpec &spec, const SheetBatch::Assignments &rows, const QString &where,
+           const QString &purpose)
 {
-    if (setStr.trimmed().isEmpty())
+    if (rows.isEmpty())
         return 0;
-    const QString unlocked = QStringLiteral(" and coalesce([锁定],%1)=%1").arg(db.dialect().boolLiteral(false));
+    const SqlDialect &dialect = db.dialect();
+    const QString unlocked = QStringLiteral(" and coalesce([锁定],") + dialect.boolLiteral(false) + QStringLiteral(")=")
+        + dialect.boolLiteral(false);
+    const QString reached = QLatin1Char(' ') + where + unlocked;
+    QStringList sets;
+    for (const SheetAssignments::Row &r : rows)
+        sets << QLatin1Char('[') + r.column + QStringLiteral("]=") + dialect.storedNumber(r.emitted, decimalScale(spec.table, r.column));
+    const auto explain = [&] {
+        for (const SheetAssignments::Row &r : rows) {
+            const int scale = decimalScale(spec.table, r.column);
+            const QVariant employee = db.scalar(QStringLiteral("select [员工编号] from [") + spec.table + QLatin1Char(']') + reached
+                                                    + QStringLiteral(" and ") + dialect.outOfRange(r.emitted, scale)
+                                                    + QStringLiteral(" order by [员工编号] limit 1"),
+                                                {}, QStringLiteral("find the value out of range"));
+            if (employee.isValid())
+                throw RowRefused(QStringLiteral("修改内容【") + r.item + QStringLiteral("】")
+                                 + expr::outOfRangeReason(employee.toString(), kDecimalPrecision - scale)
+                                 + QStringLiteral("，没有修改任何数据！"));
+        }
+    };
     Transaction tx(db);
-    const int changed = db.exec(QStringLiteral("update [%1] set ").arg(spec.table) + setStr + QLatin1Char(' ') + where + unlocked,
-                                {}, purpose);
+    const int changed = execExplained(db, QStringLiteral("update [") + spec.table + QStringLiteral("] set ")
+                                              + sets.join(QLatin1Char(',')) + reached,
+                                      {}, purpose, explain);
     tx.commit();
     return changed;
 }
@@ -128,7 +151,7 @@ std::optional<Refusal> SheetAssignments::add(const QString &item, const QString 
     } catch (const expr::ExprError &e) {
         return Refusal{e.message(), F::Value};
     }
-    const Row row{item.trimmed(), value, column, column + QLatin1Char('=') + emitted};
+    const Row row{item.trimmed(), value, column, column + QLatin1Char('=') + emitted, emitted};
     for (Row &r : m_rows) {
         if (r.column == column) {
             r = row;
@@ -157,19 +180,19 @@ QString SheetAssignments::setStr() const
 
 namespace SheetBatch {
 
-int modifyAll(Db &db, const SheetQuerySpec &spec, const QString &setStr, const QString &scope)
+int modifyAll(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &scope)
 {
-    return update(db, spec, setStr, whereDep(scope) + extra(spec), QStringLiteral("modify every row of the sheet"));
+    return update(db, spec, rows, whereDep(scope) + extra(spec), QStringLiteral("modify every row of the sheet"));
 }
 
-int modifyQueried(Db &db, const SheetQuerySpec &spec, const QString &setStr, const QString &whereStr)
+int modifyQueried(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &whereStr)
 {
     const QString purpose = QStringLiteral("modify the queried rows of the sheet");
     // Without the builder's clause the statement would reach every row,
     // outside the operator's scope.
     if (whereStr.trimmed().isEmpty())
         throw DbError(purpose, QStringLiteral("批量修改没有指定要修改的记录！"));
-    return update(db, spec, setStr, whereStr, purpose);
+    return update(db, spec, rows, whereStr, purpose);
 }
 
 } // namespace SheetBatch

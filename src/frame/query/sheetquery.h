@@ -107,6 +107,7 @@ public:
         QString value;  // 修改的内容: as typed
         QString column; // <prefix>n
         QString sql;    // <column>=<the value re-emitted by the grammar>
+        QString emitted; // the value re-emitted by the grammar
     };
 
     explicit SheetAssignments(SheetQuerySpec spec);
@@ -131,14 +132,18 @@ private:
 
 namespace SheetBatch {
 
-// 修改全部数据: "update [<table>] set <setStr> " + whereDep(scope), the
-// sheet's extra condition and the unlocked rows only (a Null lock counts as
-// unlocked), in every month, in one transaction. Returns the rows changed;
-// an empty setStr changes nothing. Throws DbError.
-int modifyAll(Db &db, const SheetQuerySpec &spec, const QString &setStr, const QString &scope);
+using Assignments = QList<SheetAssignments::Row>;
+
+// 修改全部数据: "update [<table>] set <the rows' assignments> " +
+// whereDep(scope), the sheet's extra condition and the unlocked rows only (a
+// Null lock counts as unlocked), in every month, in one transaction. Each
+// value is stored as its column keeps it on both engines; a value out of
+// range changes nothing and throws RowRefused naming the item and the first
+// employee. Returns the rows changed; no rows change nothing. Throws DbError.
+int modifyAll(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &scope);
 
 // 修改查询后的数据: the same over the builder's whereStr. An empty whereStr
 // throws DbError before any statement runs.
-int modifyQueried(Db &db, const SheetQuerySpec &spec, const QString &setStr, const QString &whereStr);
+int modifyQueried(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &whereStr);
 
 } // namespace SheetBatch

@@ -24,7 +24,7 @@ const S kAllOrder = S(" order by [所属月份] desc,员工编号");
 // One of the two batch modifies: the assignments asked for, the question,
 // the update (locked rows left alone), then every row of the scope again.
 void modify(RecordListForm &list, const SheetQuerySpec &spec, const S &caption, const S &question, const S &done,
-            const std::function<void(Db &db, const S &assignments)> &update)
+            const std::function<void(Db &db, const SheetBatch::Assignments &assignments)> &update)
 {
     const auto assignments = askSheetAssignments(list.context(), spec, caption);
     if (!assignments)
@@ -45,7 +45,7 @@ void modifyAll(RecordListForm &list, const SheetQuerySpec &spec, const SheetBatc
 {
     const S scope = list.context().dm.op.depRight;
     modify(list, spec, texts.allCaption, texts.allQuestion, S("修改全部数据成功！"),
-           [&spec, scope](Db &db, const S &assignments) { SheetBatch::modifyAll(db, spec, assignments, scope); });
+           [&spec, scope](Db &db, const SheetBatch::Assignments &assignments) { SheetBatch::modifyAll(db, spec, assignments, scope); });
 }
 
 // 修改查询后的数据: the rows of the last query, shown first.
@@ -63,7 +63,7 @@ void modifyQueried(RecordListForm &list, const SheetQuerySpec &spec, const Sheet
         return;
     }
     modify(list, spec, texts.queriedCaption, texts.queriedQuestion, S("修改查询后的数据成功！"),
-           [&spec, where](Db &db, const S &assignments) { SheetBatch::modifyQueried(db, spec, assignments, where); });
+           [&spec, where](Db &db, const SheetBatch::Assignments &assignments) { SheetBatch::modifyQueried(db, spec, assignments, where); });
 }
 
 } // namespace

@@ -53,7 +53,7 @@ QString lastSheetCondition(ShellContext &ctx, const SheetQuerySpec &spec)
     return builder ? builder->whereStr : QString();
 }
 
-std::optional<QString> askSheetAssignments(ShellContext &ctx, const SheetQuerySpec &spec, const QString &caption)
+std::optional<SheetBatch::Assignments> askSheetAssignments(ShellContext &ctx, const SheetQuerySpec &spec, const QString &caption)
 {
     auto *dialog = ctx.windows.as<SheetUpdateDialog>(spec.updateWindow);
     if (!dialog) {
@@ -69,5 +69,5 @@ std::optional<QString> askSheetAssignments(ShellContext &ctx, const SheetQuerySp
     dialog->exec();
     if (!dialog->isOk)
         return std::nullopt;
-    return dialog->setStr;
+    return dialog->accepted;
 }

@@ -28,4 +28,4 @@ QString lastSheetCondition(ShellContext &ctx, const SheetQuerySpec &spec);
 // Prepares the batch dialog with `caption` and shows it: the SET list
 // accepted, for SheetBatch; nullopt when it was cancelled or could not be
 // prepared.
-std::optional<QString> askSheetAssignments(ShellContext &ctx, const SheetQuerySpec &spec, const QString &caption);
+std::optional<SheetBatch::Assignments> askSheetAssignments(ShellContext &ctx, const SheetQuerySpec &spec, const QString &caption);

@@ -325,6 +325,10 @@ void Db::throwFailure(const QString &purpose, const QSqlError &error, const QStr
     const QString state = error.nativeErrorCode();
     if (engine() == Engine::Postgres && (state == QLatin1String("40P01") || state == QLatin1String("40001")))
         throw DbConflict(purpose, errorText(error), sql);
+    const bool outOfRange = engine() == Engine::Postgres ? state == QLatin1String("22003")
+                                                         : errorText(error).contains(QLatin1String(kOutOfRangeMark));
+    if (outOfRange)
+        throw NumberOutOfRange(purpose, errorText(error), sql);
     throw DbError(purpose, failureText(error), sql);
 }
 
@@ -731,4 +735,18 @@ void Transaction::commit()
         return;
     m_open = false;
     m_db.commit();
+}
+
+int execExplained(Db &db, const QString &sql, const QVariantList &binds, const QString &purpose,
+                  const std::function<void()> &explain)
+{
+    try {
+        Transaction step(db);
+        const int changed = db.exec(sql, binds, purpose);
+        step.commit();
+        return changed;
+    } catch (const NumberOutOfRange &) {
+        explain();
+        throw;
+    }
 }

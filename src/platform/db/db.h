@@ -234,3 +234,12 @@ private:
     Db &m_db;
     bool m_open = true;
 };
+
+// Runs a statement of a run inside the open transaction, in a savepoint of
+// its own: when a value it computes is out of range (NumberOutOfRange), the
+// statement alone is undone and `explain` is called with the data as it was
+// before it, to say which item and which row in the operator's words (it
+// throws); when it does not, the database's refusal goes on. Returns the
+// rows changed.
+int execExplained(Db &db, const QString &sql, const QVariantList &binds, const QString &purpose,
+                  const std::function<void()> &explain);

@@ -51,6 +51,21 @@ public:
     using DbError::DbError;
 };
 
+// A value a statement computed that its column cannot hold: not a finite
+// number, or more digits before the point than the column keeps. The
+// server's "numeric field overflow" (SQLSTATE 22003), and the same refusal
+// on the local file where a value is stored through
+// SqlDialect::storedNumber. The message is the database's; the run that
+// meets it says which item and which row in the operator's words.
+class NumberOutOfRange : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// What the local file's storing function says of a value out of range, the
+// mark by which its error is known.
+inline constexpr char kOutOfRangeMark[] = "value out of range for its column";
+
 // A text of a pending row that its column cannot store (longer than the
 // column, or holding control characters), refused before any SQL runs. The
 // message names the field; the row stays pending with what was typed.

@@ -37,7 +37,7 @@ QString engineType(const ColumnDef &c, Engine e)
     // Exact decimals on the server; REAL on SQLite keeps formulas from
     // dividing as whole numbers.
     if (k == QLatin1String("money") || k == QLatin1String("decimal"))
-        return pg ? QStringLiteral("numeric(19,%1)").arg(c.scale) : QStringLiteral("REAL");
+        return pg ? QStringLiteral("numeric(%1,%2)").arg(kDecimalPrecision).arg(c.scale) : QStringLiteral("REAL");
     if (k == QLatin1String("date"))
         return pg ? QStringLiteral("date") : QStringLiteral("TEXT");
     if (k == QLatin1String("timestamp"))
@@ -352,6 +352,13 @@ int textLength(const QString &table, const QString &column)
             return length;
     }
     return 0;
+}
+
+int decimalScale(const QString &table, const QString &column)
+{
+    const TableDef *t = shippedSchema().table(table);
+    const ColumnDef *c = t ? t->column(column) : nullptr;
+    return c ? c->scale : kDefaultDecimalScale;
 }
 
 int searchLength(const QString &table, const QString &column)

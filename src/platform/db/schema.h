@@ -29,6 +29,9 @@ inline constexpr int kDefaultTextLength = 255;
 // The digits after the point a money or decimal column keeps on the server
 // (numeric(19,4)) unless the schema gives decimal(N); SQLite keeps a REAL.
 inline constexpr int kDefaultDecimalScale = 4;
+// The digits a money or decimal column holds in all on the server:
+// numeric(19,scale) holds values below 10^(19-scale).
+inline constexpr int kDecimalPrecision = 19;
 
 struct ColumnDef {
     QString name;
@@ -109,6 +112,10 @@ int textLength(const QString &table, const QString &column);
 // The most characters worth searching for in a text column of the shipped
 // schema: textLength, or kDefaultTextLength when that is 0.
 int searchLength(const QString &table, const QString &column);
+
+// The digits after the point a money or decimal column of the shipped
+// schema keeps; kDefaultDecimalScale for any other column.
+int decimalScale(const QString &table, const QString &column);
 
 // Lower-cases the ASCII letters of a table or column name, as the schema stores them.
 QString schemaName(const QString &name);

@@ -2,6 +2,7 @@
 
 #include "../text/clock.h"
 #include "../text/datetext.h"
+#include "schema.h"
 
 QString SqlDialect::today() const
 {
@@ -18,6 +19,21 @@ QString SqlDialect::boolLiteral(bool value) const
 QString SqlDialect::round(const QString &expr, int decimals) const
 {
     return QStringLiteral("round(%1,%2)").arg(expr, QString::number(decimals));
+}
+
+QString SqlDialect::storedNumber(const QString &expr, int scale) const
+{
+    if (m_engine == Engine::Postgres)
+        return expr;
+    return QStringLiteral("korvan_stored(") + expr + QLatin1Char(',') + QString::number(scale) + QLatin1Char(')');
+}
+
+QString SqlDialect::outOfRange(const QString &expr, int scale) const
+{
+    // abs() of an infinite value on the local file is no smaller than the
+    // bound either.
+    const QString bound = QLatin1Char('1') + QString(kDecimalPrecision - scale, QLatin1Char('0'));
+    return QStringLiteral("not (abs(") + expr + QStringLiteral(")<") + bound + QLatin1Char(')');
 }
 
 QString SqlDialect::orderNullsSmallest(const QString &expr, bool descending) const

@@ -25,6 +25,16 @@ public:
     QString boolLiteral(bool value) const;
     // Rounding to n decimals inside SQL.
     QString round(const QString &expr, int decimals) const;
+    // `expr` as a decimal column of `scale` digits after the point stores
+    // it, for the value of an UPDATE: the server rounds on assignment, half
+    // away from zero, and refuses a value out of range; on the local file
+    // the value is rounded the same way and a value that is not finite or
+    // has too many digits before the point fails the statement. Either
+    // refusal is a NumberOutOfRange.
+    QString storedNumber(const QString &expr, int scale) const;
+    // The condition that `expr` is no value a decimal column of `scale`
+    // digits after the point can store (Null is not out of range).
+    QString outOfRange(const QString &expr, int scale) const;
     // String concatenation operator.
     QString concat() const { return QStringLiteral("||"); }
     // An ORDER BY term that sorts Null as the smallest value on both engines

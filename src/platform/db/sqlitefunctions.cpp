@@ -2,12 +2,16 @@
 
 #include "../text/clock.h"
 #include "../text/datetext.h"
+#include "../text/textutil.h"
+#include "dberror.h"
+#include "schema.h"
 
 #include <QString>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -125,6 +129,29 @@ void fnGetdate(sqlite3_context *ctx, int, sqlite3_value **)
     resultText(ctx, DateText::stamp(Clock::now()));
 }
 
+// korvan_stored(x, scale): x as a decimal column of `scale` digits after the
+// point stores it on the server (numeric(19,scale)): rounded half away from
+// zero, and refused when it is not finite or has too many digits before the
+// point, which fails the statement as the server's overflow does.
+void fnStored(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const int scale = sqlite3_value_int(argv[1]);
+    const double bound = std::pow(10.0, kDecimalPrecision - scale);
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 n = sqlite3_value_int64(argv[0]);
+        if (double(n < 0 ? -n : n) < bound)
+            return sqlite3_result_int64(ctx, n);
+    } else {
+        const double rounded = roundedToScale(sqlite3_value_double(argv[0]), scale);
+        if (std::isfinite(rounded) && std::fabs(rounded) < bound)
+            return sqlite3_result_double(ctx, rounded);
+    }
+    sqlite3_result_error(ctx, kOutOfRangeMark, -1);
+}
+
 } // namespace
 
 void registerSqliteFunctions(sqlite3 *handle)
@@ -136,5 +163,6 @@ void registerSqliteFunctions(sqlite3 *handle)
     sqlite3_create_function(handle, "year", 1, pure, nullptr, fnDatePart<0>, nullptr, nullptr);
     sqlite3_create_function(handle, "month", 1, pure, nullptr, fnDatePart<1>, nullptr, nullptr);
     sqlite3_create_function(handle, "day", 1, pure, nullptr, fnDatePart<2>, nullptr, nullptr);
+    sqlite3_create_function(handle, "korvan_stored", 2, pure, nullptr, fnStored, nullptr, nullptr);
     sqlite3_create_function(handle, "getdate", 0, SQLITE_UTF8, nullptr, fnGetdate, nullptr, nullptr);
 }

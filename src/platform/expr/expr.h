@@ -28,7 +28,17 @@
 // Bounded: a text longer than kMaxTextLength characters, or with more than
 // kMaxNesting constructs inside one another (parentheses, function calls,
 // not, signs), is refused before it is read any further, so no text can
-// exhaust the stack of the parser or of what walks the tree it builds.
+// exhaust the stack of the parser or of what walks the tree it builds. A
+// text whose SQL would be deeper than kMaxDepth operations (a chain of 600
+// additions) or longer than kMaxSqlLength characters (divisions inside
+// divisors, each written twice) is refused too: one engine would run it and
+// the other not.
+// Typed, where the caller gives its fields' kinds (Options::kindOf): a text
+// or date in arithmetic, a comparison of a number with a text, like on a
+// number, a formula whose result is no number are refused, naming the field.
+// The same holds for literals everywhere: a number is plain decimal notation
+// (12, 3.5, .5; no exponent) with at most kMaxIntegerDigits digits before
+// the point, and round's digits are an integer literal from 0 to 10.
 
 #include "exprnode.h"
 
@@ -52,6 +62,15 @@ inline constexpr int kMaxTextLength = 4000;
 // which a nested call takes about three and a parenthesis one, and the
 // statement around a condition (a subquery, an update) takes its share.
 inline constexpr int kMaxNesting = 25;
+// The deepest tree of operations the SQL of a text may hold, chains counted
+// link by link: well inside SQLite's limit of 1000 for one expression, with
+// room for the statement around it.
+inline constexpr int kMaxDepth = 400;
+// The longest SQL a text may become, in UTF-16 units.
+inline constexpr int kMaxSqlLength = 100000;
+// The most digits before the point of a number literal: what the decimal
+// columns hold (numeric(19,4)).
+inline constexpr int kMaxIntegerDigits = 15;
 
 // A text the grammar refuses. message() is the whole sentence shown to the
 // operator, e.g. "查询条件有误：不允许出现分号“;”（第12个字符）".
@@ -90,6 +109,9 @@ struct Options {
     QStringList functions = allFunctions();
     // Emits a division; unset gives "a / b". Formulas may make x/0 give 0.
     std::function<QString(const QString &dividend, const QString &divisor)> emitDivision;
+    // The kind of value of a column resolveName gave. Unset, or Any for a
+    // column: the grammar checks no kinds of fields.
+    std::function<ValueKind(const QString &column)> kindOf;
 };
 
 // A parsed and checked text.
@@ -133,12 +155,31 @@ Options formulaOptions(const QString &subject, std::function<std::optional<QStri
 
 // Replaces, in one pass from left to right, the names an operator writes in
 // a formula (items such as 迟到) by their tokens (columns such as 考勤1).
-// At each place the longest name that starts there is replaced (between
-// names of equal length, the earlier in `names`) and the pass goes on after
-// it, so a token is never searched again. Names match inside longer words;
-// literals in single quotes are copied unchanged, as is every other
-// character; empty names are ignored. Each pair is (name, token).
-QString translateNames(const QString &text, const QList<std::pair<QString, QString>> &names);
+// Names are whole tokens: a name starts where no word (letters, digits, '_')
+// runs on into it, and ends where none runs on after it. At each place the
+// longest such name is replaced (between names of equal length, the earlier
+// in `names`) and the pass goes on after it, so a token is never searched
+// again; a word no name covers whole is copied as it is (夜班2 with an item
+// 夜班 stays 夜班2, which the grammar then refuses as unknown). Literals in
+// single quotes are copied unchanged, as is every other character; empty
+// names are ignored. Each pair is (name, token).
+using NameTokens = QList<std::pair<QString, QString>>;
+QString translateNames(const QString &text, const NameTokens &names);
+
+// A translation with the place of each of its characters in the typed text:
+// typedAt[i] is where character i of `text` came from (typedAt has one more
+// entry, the end of the typed text).
+struct Translation {
+    QString text;
+    QList<int> typedAt;
+};
+Translation translateTyped(const QString &typed, const NameTokens &names);
+
+// Parses what an operator typed after translating its names: a refusal
+// names the place in the typed text, never in the translated one. The
+// translated text is left in `translated` when given.
+Expression parseTyped(const QString &typed, const NameTokens &names, const Options &options,
+                      QString *translated = nullptr);
 
 // One assignment of an UPDATE: the column it sets and the columns its
 // expression reads (Expression::columns()).

@@ -2,6 +2,7 @@
 // options, their division, and the translation of the names an operator
 // writes into the columns they stand for.
 #include "expr.h"
+#include "exprlexer.h"
 
 #include <QHash>
 #include <QSet>
@@ -31,13 +32,44 @@ Options formulaOptions(const QString &subject, std::function<std::optional<QStri
     return o;
 }
 
-QString translateNames(const QString &text, const QList<std::pair<QString, QString>> &names)
+namespace {
+
+bool wordCharacter(char32_t c)
+{
+    return c == U'_' || QChar::isLetterOrNumber(c);
+}
+
+// Whether the character that starts at `i` is part of a word.
+bool wordAt(const QString &text, qsizetype i)
+{
+    if (i < 0 || i >= text.size())
+        return false;
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return wordCharacter(QChar::surrogateToUcs4(c, text.at(i + 1)));
+    return wordCharacter(c.unicode());
+}
+
+// Whether the character that ends just before `i` is part of a word.
+bool wordBefore(const QString &text, qsizetype i)
+{
+    if (i <= 0 || i > text.size())
+        return false;
+    const QChar c = text.at(i - 1);
+    if (c.isLowSurrogate() && i >= 2 && text.at(i - 2).isHighSurrogate())
+        return wordCharacter(QChar::surrogateToUcs4(text.at(i - 2), c));
+    return wordCharacter(c.unicode());
+}
+
+} // namespace
+
+Translation translateTyped(const QString &text, const NameTokens &names)
 {
     using Name = std::pair<QString, QString>;
     // The names by their first character, longest first: at each place only
     // the few names that can start there are tried, and the first that
-    // matches is the longest. The sort is stable, so of equally long names
-    // the earlier in `names` wins.
+    // matches whole is the longest. The sort is stable, so of equally long
+    // names the earlier in `names` wins.
     QHash<char16_t, QList<const Name *>> byFirst;
     for (const Name &n : names) {
         if (!n.first.isEmpty())
@@ -49,8 +81,24 @@ QString translateNames(const QString &text, const QList<std::pair<QString, QStri
 
     const QStringView view(text);
     const qsizetype length = text.size();
-    QString out;
-    out.reserve(length);
+    Translation out;
+    out.text.reserve(length);
+    out.typedAt.reserve(length + 1);
+    const auto copy = [&](qsizetype from, qsizetype to) {
+        out.text += view.mid(from, to - from);
+        for (qsizetype k = from; k < to; ++k)
+            out.typedAt.append(int(k));
+    };
+    // A name covers a whole token: it neither starts inside a word nor ends
+    // inside one (夜班 in 夜班2 is no name).
+    const auto wholeAt = [&](const Name &n, qsizetype i) {
+        if (!view.mid(i).startsWith(n.first))
+            return false;
+        if (wordAt(text, i) && wordBefore(text, i))
+            return false;
+        const qsizetype end = i + n.first.size();
+        return !(wordBefore(text, end) && wordAt(text, end));
+    };
     qsizetype i = 0;
     while (i < length) {
         const QChar c = text.at(i);
@@ -68,7 +116,7 @@ QString translateNames(const QString &text, const QList<std::pair<QString, QStri
                     break;
                 }
             }
-            out += view.mid(i, end - i);
+            copy(i, end);
             i = end;
             continue;
         }
@@ -76,22 +124,66 @@ QString translateNames(const QString &text, const QList<std::pair<QString, QStri
         const auto bucket = byFirst.constFind(c.unicode());
         if (bucket != byFirst.cend()) {
             for (const Name *n : *bucket) {
-                if (view.mid(i).startsWith(n->first)) {
+                if (wholeAt(*n, i)) {
                     match = n;
                     break;
                 }
             }
         }
-        // The pass goes on after what it wrote: a token is never read again.
         if (match) {
-            out += match->second;
+            // The pass goes on after what it wrote: a token is never read again.
+            out.text += match->second;
+            for (qsizetype k = 0; k < match->second.size(); ++k)
+                out.typedAt.append(int(i));
             i += match->first.size();
+        } else if (wordAt(text, i)) {
+            // A word no name covers whole is copied whole: no name starts
+            // inside it.
+            qsizetype end = i;
+            while (end < length && wordAt(text, end))
+                end += text.at(end).isHighSurrogate() && end + 1 < length ? 2 : 1;
+            copy(i, end);
+            i = end;
         } else {
-            out += c;
+            copy(i, i + 1);
             ++i;
         }
     }
+    out.typedAt.append(int(length));
     return out;
+}
+
+QString translateNames(const QString &text, const NameTokens &names)
+{
+    return translateTyped(text, names).text;
+}
+
+Expression parseTyped(const QString &typed, const NameTokens &names, const Options &options, QString *translated)
+{
+    const Translation t = translateTyped(typed, names);
+    if (translated)
+        *translated = t.text;
+    try {
+        return parse(t.text, options);
+    } catch (const ExprError &e) {
+        if (e.position() < 0)
+            detail::fail(options, e.detail(), -1, int(typed.size()));
+        const qsizetype from = std::min<qsizetype>(e.position(), t.text.size());
+        const int at = t.typedAt.at(from);
+        // A fragment the message quotes from the place of the problem is
+        // quoted as it was typed: "夜班", not the column it stands for.
+        QString detail = e.detail();
+        const qsizetype open = detail.indexOf(QStringLiteral("“"));
+        const qsizetype close = open < 0 ? -1 : detail.indexOf(QStringLiteral("”"), open);
+        if (close > open) {
+            const qsizetype length = close - open - 1;
+            if (length > 0 && QStringView(t.text).mid(from).startsWith(QStringView(detail).mid(open + 1, length))) {
+                const int typedEnd = t.typedAt.at(from + length);
+                detail.replace(open + 1, length, typed.mid(at, typedEnd - at));
+            }
+        }
+        detail::fail(options, detail, at, int(typed.size()));
+    }
 }
 
 QList<QList<int>> statementGroups(const QList<Assignment> &assignments)

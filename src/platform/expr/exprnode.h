@@ -11,6 +11,12 @@ namespace expr {
 // condition (true or false).
 enum class Type { Value, Condition };
 
+// What kind of value a value gives, where it is known: a field's kind comes
+// from the caller (Options::kindOf), a literal's from how it is written.
+// Any: not known (a field of a caller that gives no kinds); it goes with
+// every kind.
+enum class ValueKind { Any, Number, Text, Date };
+
 struct Node;
 using NodePtr = std::shared_ptr<const Node>;
 
@@ -35,7 +41,10 @@ struct Node {
 
     Kind kind;
     Type type = Type::Value;
+    ValueKind value = ValueKind::Any;
     QString text;
+    // Name: the name as the operator wrote it (人事档案.职务, 职务), for messages.
+    QString written;
     bool negated = false;
     // Name: written with its table (人事档案.职务), emitted as [表].[字段].
     bool qualified = false;

@@ -62,6 +62,14 @@ bool isComparison(const Tok &t)
     return false;
 }
 
+// Gives a node just made its kind of value. Every node is made mutable by
+// makeNode and shared as const once the parser has finished it.
+NodePtr withKind(NodePtr n, ValueKind kind)
+{
+    const_cast<Node &>(*n).value = kind;
+    return n;
+}
+
 NodePtr makeNode(Node::Kind kind, Type type, int position, std::vector<NodePtr> args = {}, QString text = {},
                  bool negated = false)
 {
@@ -73,6 +81,112 @@ NodePtr makeNode(Node::Kind kind, Type type, int position, std::vector<NodePtr> 
     n->text = std::move(text);
     n->negated = negated;
     return n;
+}
+
+QString kindWord(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::Number:
+        return QStringLiteral("数值");
+    case ValueKind::Text:
+        return QStringLiteral("文字");
+    case ValueKind::Date:
+        return QStringLiteral("日期");
+    case ValueKind::Any:
+        break;
+    }
+    return {};
+}
+
+// What a value is, as the messages name it: "字段“人事档案.职务”是文字",
+// "“5”是数值", or with `side` for anything else: "左边的结果是数值".
+QString described(const Node &n, const QString &side = QString())
+{
+    const QString kind = kindWord(n.value);
+    switch (n.kind) {
+    case Node::Kind::Name:
+        return QStringLiteral("字段") + quoted(n.written) + QStringLiteral("是") + kind;
+    case Node::Kind::Number:
+        return quoted(n.text) + QStringLiteral("是") + kind;
+    case Node::Kind::String:
+        return quoted(QLatin1Char('\'') + QString(n.text).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\''))
+            + QStringLiteral("是") + kind;
+    case Node::Kind::Group:
+        return described(*n.args[0], side);
+    default:
+        return side + QStringLiteral("的结果是") + kind;
+    }
+}
+
+// Whether two values may meet in a comparison or as the two values of iif:
+// a kind not known goes with every kind, and a date with a text literal
+// ('2024-01-31'), which is how dates are written.
+bool sameKind(const Node &a, const Node &b)
+{
+    if (a.value == ValueKind::Any || b.value == ValueKind::Any || a.value == b.value)
+        return true;
+    const auto dateAndLiteral = [](const Node &date, const Node &other) {
+        return date.value == ValueKind::Date && other.kind == Node::Kind::String;
+    };
+    return dateAndLiteral(a, b) || dateAndLiteral(b, a);
+}
+
+// Digits before the point of a plain number literal, leading zeros not counted.
+int integerDigits(const QString &literal)
+{
+    const qsizetype point = literal.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? literal : literal.left(point);
+    qsizetype first = 0;
+    while (first < whole.size() && whole.at(first) == QLatin1Char('0'))
+        ++first;
+    return int(whole.size() - first);
+}
+
+// The depth and the length of the SQL a tree becomes, measured without
+// writing it: a safe division writes its divisor twice. Walked with a stack
+// of its own, as deep as the tree is.
+struct Measure {
+    int depth = 0;
+    qint64 length = 0;
+};
+
+Measure measured(const Node &root, const Options &o)
+{
+    struct Frame {
+        const Node *node;
+        size_t next = 0;
+        std::vector<Measure> args;
+    };
+    std::vector<Frame> stack;
+    stack.push_back(Frame{&root, 0, {}});
+    Measure result;
+    while (!stack.empty()) {
+        Frame &f = stack.back();
+        if (f.next < f.node->args.size()) {
+            const Node *child = f.node->args[f.next++].get();
+            stack.push_back(Frame{child, 0, {}});
+            continue;
+        }
+        Measure m;
+        m.length = f.node->text.size() + 4;
+        for (const Measure &a : f.args) {
+            m.depth = std::max(m.depth, a.depth);
+            m.length += a.length;
+        }
+        if (f.node->kind == Node::Kind::Arith && f.node->text == QLatin1String("/") && o.emitDivision) {
+            m.length += f.args.at(1).length + 40;
+            m.depth += 2;
+        }
+        m.depth += 1;
+        // Far beyond either bound: stop adding before the count overflows.
+        m.length = std::min<qint64>(m.length, qint64(kMaxSqlLength) * 4);
+        stack.pop_back();
+        if (stack.empty())
+            result = m;
+        else
+            stack.back().args.push_back(m);
+    }
+    return result;
 }
 
 class Parser {
@@ -102,6 +216,11 @@ public:
             fail(QStringLiteral("不是一个完整的条件（如 性别='男'）"), root->position);
         if (m_options.result == Type::Value && root->type != Type::Value)
             fail(QStringLiteral("应为一个数值或文字，而不是条件"), root->position);
+        if (!m_options.allowText && (root->value == ValueKind::Text || root->value == ValueKind::Date))
+            fail(QStringLiteral("公式的结果必须是数值，") + described(*root, QStringLiteral("公式")), root->position);
+        const Measure m = measured(*root, m_options);
+        if (m.depth > kMaxDepth || m.length > kMaxSqlLength)
+            fail(QStringLiteral("内容过于复杂，运算的层数或数量超出了允许的范围，请简化"), -1);
         return root;
     }
 
@@ -178,6 +297,13 @@ private:
             fail(where + QStringLiteral("必须是字段、数值或文字，不能是条件"), n->position);
     }
 
+    // A value that takes part in arithmetic: no text, no date.
+    void requireNumber(const NodePtr &n, const QString &side) const
+    {
+        if (n->value == ValueKind::Text || n->value == ValueKind::Date)
+            fail(described(*n, side) + QStringLiteral("，不能参与计算"), n->position);
+    }
+
     NodePtr parseOr()
     {
         NodePtr left = parseAnd();
@@ -228,6 +354,10 @@ private:
             NodePtr right = parseAdditive();
             requireValue(left, QStringLiteral("比较“") + op.text + QStringLiteral("”的左边"));
             requireValue(right, QStringLiteral("比较“") + op.text + QStringLiteral("”的右边"));
+            if (!sameKind(*left, *right))
+                fail(QStringLiteral("比较“") + op.text + QStringLiteral("”两边的类型不同：") + described(*left, QStringLiteral("左边"))
+                         + QStringLiteral("，") + described(*right, QStringLiteral("右边")),
+                     op.pos);
             const QString norm = op.text == QLatin1String("!=") ? QStringLiteral("<>") : op.text;
             return makeNode(Node::Kind::Compare, Type::Condition, left->position, {left, right}, norm);
         }
@@ -236,6 +366,10 @@ private:
             NodePtr pattern = parseAdditive();
             requireValue(left, QStringLiteral("“like”的左边"));
             requireValue(pattern, QStringLiteral("“like”的右边"));
+            for (const NodePtr &side : {left, pattern}) {
+                if (side->value == ValueKind::Number || side->value == ValueKind::Date)
+                    fail(QStringLiteral("“like”只能用于文字，") + described(*side, QStringLiteral("“like”的一边")), side->position);
+            }
             return makeNode(Node::Kind::Like, Type::Condition, left->position, {left, pattern}, {}, negated);
         }
         if (peek().is("in")) {
@@ -270,12 +404,13 @@ private:
             if (lit.kind == Tok::String && !minus) {
                 checkText(lit);
                 take();
-                args.push_back(makeNode(Node::Kind::String, Type::Value, lit.pos, {}, lit.value));
+                args.push_back(literal(Node::Kind::String, lit.pos, lit.value));
             } else if (lit.kind == Tok::Number) {
                 if (minus)
                     take();
                 take();
-                args.push_back(makeNode(Node::Kind::Number, Type::Value, t.pos, {}, minus ? QLatin1Char('-') + lit.text : lit.text));
+                checkNumber(lit);
+                args.push_back(literal(Node::Kind::Number, t.pos, minus ? QLatin1Char('-') + lit.text : lit.text));
             } else {
                 fail(QStringLiteral("“in”的括号中只能是文字或数字"), t.pos);
             }
@@ -285,6 +420,12 @@ private:
             }
             expectPunct(")", QStringLiteral("“in”的值之间请用逗号分隔，并以右括号“)”结束"));
             break;
+        }
+        for (size_t i = 1; i < args.size(); ++i) {
+            if (!sameKind(*left, *args[i]))
+                fail(QStringLiteral("“in”两边的类型不同：") + described(*left, QStringLiteral("左边")) + QStringLiteral("，")
+                         + described(*args[i]),
+                     args[i]->position);
         }
         return makeNode(Node::Kind::In, Type::Condition, left->position, std::move(args), {}, negated);
     }
@@ -297,7 +438,9 @@ private:
             NodePtr right = parseTerm();
             requireValue(left, quoted(op.text) + QStringLiteral("的左边"));
             requireValue(right, quoted(op.text) + QStringLiteral("的右边"));
-            left = makeNode(Node::Kind::Arith, Type::Value, left->position, {left, right}, op.text);
+            requireNumber(left, quoted(op.text) + QStringLiteral("的左边"));
+            requireNumber(right, quoted(op.text) + QStringLiteral("的右边"));
+            left = number(makeNode(Node::Kind::Arith, Type::Value, left->position, {left, right}, op.text));
         }
         return left;
     }
@@ -310,7 +453,9 @@ private:
             NodePtr right = parseUnary();
             requireValue(left, quoted(op.text) + QStringLiteral("的左边"));
             requireValue(right, quoted(op.text) + QStringLiteral("的右边"));
-            left = makeNode(Node::Kind::Arith, Type::Value, left->position, {left, right}, op.text);
+            requireNumber(left, quoted(op.text) + QStringLiteral("的左边"));
+            requireNumber(right, quoted(op.text) + QStringLiteral("的右边"));
+            left = number(makeNode(Node::Kind::Arith, Type::Value, left->position, {left, right}, op.text));
         }
         return left;
     }
@@ -322,9 +467,10 @@ private:
             const Level level(*this, op.pos);
             NodePtr operand = parseUnary();
             requireValue(operand, QStringLiteral("正负号") + quoted(op.text) + QStringLiteral("后面"));
+            requireNumber(operand, QStringLiteral("正负号") + quoted(op.text) + QStringLiteral("后面"));
             if (op.text == QLatin1String("+"))
                 return operand;
-            return makeNode(Node::Kind::Negate, Type::Value, op.pos, {operand});
+            return number(makeNode(Node::Kind::Negate, Type::Value, op.pos, {operand}));
         }
         return parsePrimary();
     }
@@ -336,12 +482,13 @@ private:
         case Tok::End:
             fail(QStringLiteral("内容不完整，缺少字段、数值或条件"), t.pos);
         case Tok::Number:
+            checkNumber(t);
             take();
-            return makeNode(Node::Kind::Number, Type::Value, t.pos, {}, t.text);
+            return literal(Node::Kind::Number, t.pos, t.text);
         case Tok::String:
             checkText(t);
             take();
-            return makeNode(Node::Kind::String, Type::Value, t.pos, {}, t.value);
+            return literal(Node::Kind::String, t.pos, t.value);
         case Tok::Bracket:
             take();
             return nameNode(t.value, t.pos);
@@ -369,7 +516,7 @@ private:
             if (!peek().isPunct(")"))
                 failExtra(peek());
             take();
-            return makeNode(Node::Kind::Group, inner->type, t.pos, {inner});
+            return withKind(makeNode(Node::Kind::Group, inner->type, t.pos, {inner}), inner->value);
         }
         if (t.isPunct(")"))
             fail(QStringLiteral("括号不配对，多了一个右括号“)”"), t.pos);
@@ -421,14 +568,84 @@ private:
         if (args.size() != spec->args.size())
             fail(QStringLiteral("函数") + quoted(fname) + QStringLiteral("的参数个数不对") + usage, name.pos);
         for (size_t i = 0; i < args.size(); ++i) {
-            const QString which = QStringLiteral("函数“%1”的第%2个参数").arg(fname, QString::number(i + 1));
+            const QString which = QStringLiteral("函数") + quoted(fname) + QStringLiteral("的第") + QString::number(i + 1)
+                + QStringLiteral("个参数");
             if (spec->args[i] == Type::Condition)
                 requireCondition(args[i], which);
             else
                 requireValue(args[i], which);
         }
-        return makeNode(Node::Kind::Call, Type::Value, name.pos, std::move(args), fname);
+        NodePtr call = makeNode(Node::Kind::Call, Type::Value, name.pos, std::move(args), fname);
+        return withKind(call, callKind(*call, usage));
     }
+
+    // The kind of a call's value, once its arguments are checked against
+    // what the function takes.
+    ValueKind callKind(const Node &call, const QString &usage) const
+    {
+        const QString &f = call.text;
+        const auto which = [&](size_t i) {
+            return QStringLiteral("函数") + quoted(f) + QStringLiteral("的第") + QString::number(i + 1) + QStringLiteral("个参数");
+        };
+        const auto refuse = [&](size_t i, ValueKind a, ValueKind b) {
+            const ValueKind k = call.args[i]->value;
+            if (k == a || k == b)
+                fail(which(i) + QStringLiteral("不能是") + kindWord(k) + QStringLiteral("（") + described(*call.args[i], which(i))
+                         + QStringLiteral("）") + usage,
+                     call.args[i]->position);
+        };
+        if (f == QLatin1String("round") || f == QLatin1String("abs")) {
+            refuse(0, ValueKind::Text, ValueKind::Date);
+            if (f == QLatin1String("round")) {
+                const Node &digits = *call.args[1];
+                bool ok = false;
+                const int n = digits.text.toInt(&ok);
+                if (digits.kind != Node::Kind::Number || !ok || n > 10 || digits.text.contains(QLatin1Char('.')))
+                    fail(which(1) + QStringLiteral("必须是0到10之间的整数（保留的小数位数）") + usage, digits.position);
+            }
+            return ValueKind::Number;
+        }
+        if (f == QLatin1String("left") || f == QLatin1String("right") || f == QLatin1String("len")) {
+            refuse(0, ValueKind::Number, ValueKind::Number);
+            if (call.args.size() > 1)
+                refuse(1, ValueKind::Text, ValueKind::Date);
+            return f == QLatin1String("len") ? ValueKind::Number : ValueKind::Text;
+        }
+        if (f == QLatin1String("year") || f == QLatin1String("month") || f == QLatin1String("day")) {
+            refuse(0, ValueKind::Number, ValueKind::Number);
+            return ValueKind::Number;
+        }
+        if (f == QLatin1String("getdate"))
+            return ValueKind::Date;
+        if (f == QLatin1String("iif")) {
+            const Node &a = *call.args[1];
+            const Node &b = *call.args[2];
+            if (!sameKind(a, b))
+                fail(QStringLiteral("函数“iif”的两个值类型不同：") + described(a, which(1)) + QStringLiteral("，") + described(b, which(2)),
+                     b.position);
+            return a.value != ValueKind::Any ? a.value : b.value;
+        }
+        return ValueKind::Any;
+    }
+
+    // A number literal: plain decimal notation within what a column holds.
+    void checkNumber(const Tok &t) const
+    {
+        if (t.text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+            fail(QStringLiteral("数字") + quoted(t.text) + QStringLiteral("不能写成指数形式，请写成普通数字，如 1000 或 0.5"), t.pos);
+        if (integerDigits(t.text) > kMaxIntegerDigits)
+            fail(QStringLiteral("数字") + quoted(t.text) + QStringLiteral("超出允许的范围（整数部分最多")
+                     + QString::number(kMaxIntegerDigits) + QStringLiteral("位）"),
+                 t.pos);
+    }
+
+    static NodePtr literal(Node::Kind kind, int position, const QString &text)
+    {
+        return withKind(makeNode(kind, Type::Value, position, {}, text),
+                        kind == Node::Kind::Number ? ValueKind::Number : ValueKind::Text);
+    }
+
+    static NodePtr number(NodePtr n) { return withKind(std::move(n), ValueKind::Number); }
 
     // A literal where the caller allows none.
     void checkText(const Tok &t) const
@@ -450,7 +667,10 @@ private:
         n->kind = Node::Kind::Name;
         n->position = position;
         n->text = column;
+        n->written = name;
         n->qualified = qualified;
+        if (m_options.kindOf)
+            n->value = m_options.kindOf(column);
         return n;
     }
 

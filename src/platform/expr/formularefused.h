@@ -22,4 +22,13 @@ private:
     QString m_itemName;
 };
 
+// The reason a run gives when an item's result is no value its column can
+// store: "员工【0001】的计算结果超出允许的范围（整数部分最多15位）"; without
+// an employee (none found), the same sentence about the result alone.
+inline QString outOfRangeReason(const QString &employee, int integerDigits)
+{
+    const QString who = employee.isEmpty() ? QString() : QStringLiteral("员工【") + employee + QStringLiteral("】的");
+    return who + QStringLiteral("计算结果超出允许的范围（整数部分最多") + QString::number(integerDigits) + QStringLiteral("位）");
+}
+
 } // namespace expr

@@ -2,7 +2,10 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 QString trimText(const QString &text)
 {
@@ -65,26 +68,34 @@ double roundedToScale(double value, int decimals)
 {
     if (!std::isfinite(value) || decimals < 0)
         return value;
-    const QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point < 0 || text.size() - point - 1 <= decimals)
+    // The shortest decimal text that reads back as `value`, as the server
+    // would have been given it; written without allocating, for the runs
+    // that round every value of a sheet.
+    char text[512];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return value;
+    const std::string_view digits(text, size_t(written.ptr - text));
+    const size_t point = digits.find('.');
+    if (point == std::string_view::npos || digits.size() - point - 1 <= size_t(decimals))
         return value;
     // The kept digits, as one whole number of units of the last kept place.
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    QString digits = text.mid(negative ? 1 : 0, point - (negative ? 1 : 0)) + text.mid(point + 1, decimals);
-    if (text.at(point + 1 + decimals) >= QLatin1Char('5')) {
-        qsizetype i = digits.size() - 1;
-        while (i >= 0 && digits.at(i) == QLatin1Char('9'))
-            digits[i--] = QLatin1Char('0');
-        if (i < 0)
-            digits.prepend(QLatin1Char('1'));
+    const bool negative = digits.front() == '-';
+    std::string kept(digits.substr(negative ? 1 : 0, point - (negative ? 1 : 0)));
+    kept.append(digits.substr(point + 1, size_t(decimals)));
+    if (digits.at(point + 1 + size_t(decimals)) >= '5') {
+        auto i = kept.rbegin();
+        while (i != kept.rend() && *i == '9')
+            *i++ = '0';
+        if (i == kept.rend())
+            kept.insert(kept.begin(), '1');
         else
-            digits[i] = QChar(digits.at(i).unicode() + 1);
+            ++*i;
     }
-    QString rounded = digits;
     if (decimals > 0)
-        rounded.insert(rounded.size() - decimals, QLatin1Char('.'));
-    const double n = rounded.toDouble();
+        kept.insert(kept.size() - size_t(decimals), 1, '.');
+    double n = 0;
+    std::from_chars(kept.data(), kept.data() + kept.size(), n);
     return negative ? -n : n;
 }
 

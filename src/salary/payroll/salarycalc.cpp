@@ -2,6 +2,7 @@
 #include "platform/text/textutil.h"
 
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 #include "platform/expr/expr.h"
 #include "salary/setup/salaryformula.h"
 
@@ -66,6 +67,11 @@ QList<Bracket> readBrackets(Db &db)
     return brackets;
 }
 
+int columnScale(const Statement &s)
+{
+    return decimalScale(S("工资管理"), s.target);
+}
+
 bool sameRows(const Statement &a, const Statement &b)
 {
     return a.from == b.from && a.joins == b.joins && a.condition == b.condition && a.iskaoqin == b.iskaoqin;
@@ -73,9 +79,10 @@ bool sameRows(const Statement &a, const Statement &b)
 
 // The steps, in order, as UPDATE statements: consecutive steps over the
 // same rows (tables, joins and condition) are grouped by expr::statementGroups.
-QStringList combined(const QList<Statement> &steps)
+// Each value is stored as its column keeps it on both engines.
+QList<Step> combined(const SqlDialect &dialect, const QList<Statement> &steps)
 {
-    QStringList sql;
+    QList<Step> sql;
     qsizetype start = 0;
     while (start < steps.size()) {
         qsizetype end = start + 1;
@@ -86,11 +93,14 @@ QStringList combined(const QList<Statement> &steps)
             assignments.append(steps.at(i).assignment());
         for (const QList<int> &group : expr::statementGroups(assignments)) {
             QStringList sets;
+            Step step;
             for (int i : group) {
                 const Statement &s = steps.at(start + i);
-                sets.append(S("[") + s.target + S("]=") + s.value);
+                sets.append(S("[") + s.target + S("]=") + dialect.storedNumber(s.value, columnScale(s)));
+                step.assigned.append(s);
             }
-            sql.append(steps.at(start + group.first()).updateSql(sets));
+            step.sql = steps.at(start + group.first()).updateSql(sets);
+            sql.append(step);
         }
         start = end;
     }
@@ -131,8 +141,16 @@ QString taxValue(const QString &taxable, const QString &column, const QList<Brac
 
 QStringList statements(Db &db, const QString &set, const QString &threshold)
 {
+    QStringList sql;
+    for (const Step &step : steps(db, set, threshold))
+        sql.append(step.sql);
+    return sql;
+}
+
+QList<Step> steps(Db &db, const QString &set, const QString &threshold)
+{
     const QList<Item> items = readItems(db, set);
-    const QStringList basic = SalaryFormula::readBasicNames(db);
+    const SalaryFormula::BasicFields basic = SalaryFormula::readBasicNames(db);
     const Rows formulaRows = db.query(S("select f.[gsid],f.[公式],f.[条件] from [工资计算公式] f,[工资帐套项目] i "
                                         "where i.[id]=f.[gsid] and i.[工资帐套]=? order by f.[sid]"),
                                       {set}, S("read the salary formulas"));
@@ -147,6 +165,7 @@ QStringList statements(Db &db, const QString &set, const QString &threshold)
         const QString formula = formulasOf.value(tax->id).first().first;
         try {
             taxStep = SalaryFormula::statementOf(formula, {}, tax->number, tax->decimals, basic);
+            taxStep->item = tax->name;
             const S taxable = S("((") + SalaryFormula::parseFormula(formula, basic).sql + S(")-")
                               + numberLiteral(thresholdValue(threshold)) + S(")");
             const S column = S("[工资管理].[") + taxStep->target + S("]");
@@ -165,6 +184,7 @@ QStringList statements(Db &db, const QString &set, const QString &threshold)
             FormulaRow row;
             try {
                 row.statement = SalaryFormula::statementOf(formula, condition, item.number, item.decimals, basic);
+                row.statement.item = item.name;
             } catch (const expr::ExprError &e) {
                 throw expr::FormulaRefused(item.name, e.detail());
             }
@@ -177,12 +197,12 @@ QStringList statements(Db &db, const QString &set, const QString &threshold)
     }
 
     // The three passes, keeping for every column the step that last wrote it.
-    QList<Statement> steps;
+    QList<Statement> order;
     QHash<QString, int> writtenAt;
     auto write = [&](const Statement &s) {
-        steps.append(s);
-        writtenAt.insert(s.writes.toLower(), int(steps.size()));
-        return int(steps.size());
+        order.append(s);
+        writtenAt.insert(s.writes.toLower(), int(order.size()));
+        return int(order.size());
     };
     auto stale = [&](const FormulaRow &row) {
         if (row.readsItself)
@@ -203,14 +223,29 @@ QStringList statements(Db &db, const QString &set, const QString &threshold)
         if (stale(row))
             row.lastRun = write(row.statement);
     }
-    return combined(steps);
+    return combined(db.dialect(), order);
 }
 
 void run(Db &db, const QString &set, const QString &month, const QString &threshold)
 {
+    const SqlDialect &dialect = db.dialect();
     Transaction tx(db);
-    for (const QString &sql : statements(db, set, threshold))
-        db.exec(sql, {set, month}, S("calculate the salary items"));
+    for (const Step &step : steps(db, set, threshold)) {
+        // A value out of range refuses the whole run, naming the item and
+        // the first employee whose value it is.
+        const auto explain = [&] {
+            for (const Statement &s : step.assigned) {
+                const int scale = columnScale(s);
+                const QVariant employee = db.scalar(
+                    s.selectSql(S("[工资管理].[员工编号]"), dialect.outOfRange(s.value, scale))
+                        + S(" order by [工资管理].[员工编号] limit 1"),
+                    {set, month}, S("find the value out of range"));
+                if (employee.isValid())
+                    throw expr::FormulaRefused(s.item, expr::outOfRangeReason(employee.toString(), kDecimalPrecision - scale));
+            }
+        };
+        execExplained(db, step.sql, {set, month}, S("calculate the salary items"), explain);
+    }
     tx.commit();
 }
 

@@ -21,6 +21,7 @@
 // exactly what the rows run one by one give.
 
 #include "platform/expr/formularefused.h"
+#include "salary/setup/salaryformula.h"
 
 #include <QList>
 #include <QString>
@@ -62,6 +63,13 @@ QString taxValue(const QString &taxable, const QString &column, const QList<Brac
 // throws expr::FormulaRefused naming the item of a stored formula row the
 // grammar refuses, DbError for a database failure.
 QStringList statements(Db &db, const QString &set, const QString &threshold);
+
+// One of those statements with the formula rows whose values it sets.
+struct Step {
+    QString sql;
+    QList<SalaryFormula::Statement> assigned;
+};
+QList<Step> steps(Db &db, const QString &set, const QString &threshold);
 
 // 工资计算 of `set`'s `month` with the tax threshold text `threshold` ("0"
 // when unreadable; a text that is not a number counts as 0). Runs in a

@@ -1,6 +1,9 @@
 #include "salaryformula.h"
 
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
+
+#include <algorithm>
 
 namespace SalaryFormula {
 
@@ -70,17 +73,31 @@ Parsed parsed(const S &translated, const expr::Options &options)
     return p;
 }
 
-expr::Options optionsFor(const QStringList &basic, const S &itemName, bool condition)
+// The kind of value of a resolved column: the sheets' item columns hold
+// numbers, a personnel field what [人事档案界面] says of it.
+expr::ValueKind kindOf(const BasicFields &basic, const S &column)
+{
+    if (!column.startsWith(kPersonnelPrefix))
+        return expr::ValueKind::Number;
+    return basic.kinds.value(column.mid(kPersonnelPrefix.size()), expr::ValueKind::Any);
+}
+
+expr::Options optionsFor(const BasicFields &basic, const S &itemName, bool condition)
 {
     auto resolver = [basic](const S &name) { return resolve(basic, name); };
     const S item = itemName.trimmed();
-    if (!condition)
-        return expr::formulaOptions(item.isEmpty() ? S("工资公式") : S("公式【%1】").arg(item), resolver);
+    const auto kinds = [basic](const S &column) { return kindOf(basic, column); };
+    if (!condition) {
+        expr::Options o = expr::formulaOptions(item.isEmpty() ? S("工资公式") : S("公式【") + item + S("】"), resolver);
+        o.kindOf = kinds;
+        return o;
+    }
     expr::Options o;
-    o.subject = item.isEmpty() ? S("计算条件") : S("计算条件【%1】").arg(item);
+    o.subject = item.isEmpty() ? S("计算条件") : S("计算条件【") + item + S("】");
     o.result = expr::Type::Condition;
     o.resolveName = resolver;
     o.emitDivision = expr::safeDivision;
+    o.kindOf = kinds;
     return o;
 }
 
@@ -106,15 +123,19 @@ S fromFor(bool attendance, bool personnel)
 
 } // namespace
 
-QStringList readBasicNames(Db &db)
+BasicFields readBasicNames(Db &db)
 {
-    const Rows rows = db.query(S("select [列名],[查询依据] from [人事档案界面] where [类型]<>'日期' order by [类型],[编号]"));
-    QStringList basic;
+    const Rows rows = db.query(S("select [列名],[查询依据],[类型] from [人事档案界面] where [类型]<>'日期' order by [类型],[编号]"));
+    BasicFields basic;
     for (const auto &r : rows.data) {
         const S column = r.at(0).toString();
         if (!r.at(1).toBool() || column.isEmpty() || column == S("编号") || column == S("基本工资"))
             continue;
-        basic << (alsoOnSheet(column) ? kPersonnelPrefix + column : column);
+        basic.names << (alsoOnSheet(column) ? kPersonnelPrefix + column : column);
+        const S kind = r.at(2).toString();
+        basic.kinds.insert(column, kind == S("数字")   ? expr::ValueKind::Number
+                                   : kind == S("文本") ? expr::ValueKind::Text
+                                                       : expr::ValueKind::Any);
     }
     return basic;
 }
@@ -132,7 +153,7 @@ Names readNames(Db &db, const QString &set)
     return names;
 }
 
-std::optional<QString> resolve(const QStringList &basic, const QString &name)
+std::optional<QString> resolve(const BasicFields &basic, const QString &name)
 {
     if (numbered(name, S("工资")))
         return kSalaryTable + QLatin1Char('.') + name;
@@ -156,17 +177,17 @@ QString translate(const QString &text, const Names &names)
         pairs.append({name, S("工资") + QString::number(number)});
     for (const auto &[name, number] : names.attendance)
         pairs.append({name, S("考勤") + QString::number(number)});
-    for (const QString &b : names.basic)
+    for (const QString &b : names.basic.names)
         pairs.append({b, b});
     return expr::translateNames(text, pairs);
 }
 
-Parsed parseFormula(const QString &translated, const QStringList &basic, const QString &itemName)
+Parsed parseFormula(const QString &translated, const BasicFields &basic, const QString &itemName)
 {
     return parsed(translated, optionsFor(basic, itemName, false));
 }
 
-Parsed parseCondition(const QString &translated, const QStringList &basic, const QString &itemName)
+Parsed parseCondition(const QString &translated, const BasicFields &basic, const QString &itemName)
 {
     return parsed(translated, optionsFor(basic, itemName, true));
 }
@@ -194,7 +215,8 @@ bool Checker::runTest(const QString &conditionSql)
         where << S("(") + conditionSql + S(")");
     where << S("[工资管理].[编号]=0");
     try {
-        m_db.exec(S("update [工资管理] set [工资测试]=") + m_formulaSql + m_fromstr + S(" where ") + where.join(S(" and ")));
+        m_db.exec(S("update [工资管理] set [工资测试]=") + m_db.dialect().storedNumber(m_formulaSql, decimalScale(kSalaryTable, S("工资测试")))
+                  + m_fromstr + S(" where ") + where.join(S(" and ")));
     } catch (const DbError &) {
         return false;
     }
@@ -306,15 +328,29 @@ QString Statement::updateSql(const QStringList &sets) const
     return S("update [工资管理] set ") + sets.join(QLatin1Char(',')) + from + S(" where ") + where.join(S(" and "));
 }
 
+QString Statement::selectSql(const QString &what, const QString &extra) const
+{
+    // The update's own rows: [工资管理] with the tables of its fragment.
+    const S tables = from.isEmpty() ? S() : S(",") + from.mid(S(" from ").size());
+    QStringList where = joins;
+    if (!condition.isEmpty())
+        where << condition;
+    where << S("[工资管理].[工资帐套]=?") << S("[工资管理].[所属月份]=?");
+    if (iskaoqin)
+        where << S("[考勤管理].[所属月份]=[工资管理].[所属月份]");
+    where << extra;
+    return S("select ") + what + S(" from [工资管理]") + tables + S(" where ") + where.join(S(" and "));
+}
+
 Statement statementOf(const QString &formula, const QString &condition, int number, const QVariant &decimals,
-                      const QStringList &basic)
+                      const BasicFields &basic)
 {
     Statement s;
     s.target = S("工资") + QString::number(number);
     s.writes = kSalaryTable + QLatin1Char('.') + s.target;
     bool readable = false;
     const int n = decimals.toInt(&readable);
-    s.decimals = readable && n >= 0 ? n : 0;
+    s.decimals = readable && n >= 0 ? std::min(n, decimalScale(kSalaryTable, s.target)) : 0;
     const Parsed f = parseFormula(formula, basic);
     bool attendance = f.attendance;
     bool personnel = f.personnel;

@@ -11,6 +11,7 @@
 
 #include "platform/expr/expr.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,13 +27,23 @@ namespace SalaryFormula {
 // [工资管理] has one column per item number, 工资1 to 工资60.
 inline constexpr int kItemColumns = 60;
 
+// The personnel fields a formula may read: as shown ([列名], or
+// 人事档案.<列名> for the columns [工资管理] also has), with the kind of value
+// of each column from [人事档案界面].[类型] (文本, 数字, 日期).
+struct BasicFields {
+    QStringList names;
+    QHash<QString, expr::ValueKind> kinds; // by [列名]
+
+    bool contains(const QString &shown) const { return names.contains(shown); }
+    QStringList::const_iterator begin() const { return names.cbegin(); }
+    QStringList::const_iterator end() const { return names.cend(); }
+};
+
 // The names an operator may write, as the editor lists them.
 struct Names {
     QList<std::pair<QString, int>> salary;     // [工资项目], [序号] of the set, by 序号
     QList<std::pair<QString, int>> attendance; // [考勤项目], [序号], by 序号
-    // The personnel fields as shown: [列名], or 人事档案.<列名> for the
-    // columns [工资管理] also has.
-    QStringList basic;
+    BasicFields basic;
 };
 
 // "select * from [工资帐套项目] where [工资帐套]=<set> order by [序号]", the
@@ -40,12 +51,12 @@ struct Names {
 // 查询依据 true, no dates, neither 编号 nor 基本工资. Throws DbError.
 Names readNames(Db &db, const QString &set);
 // The personnel fields alone, as readNames gives them. Throws DbError.
-QStringList readBasicNames(Db &db);
+BasicFields readBasicNames(Db &db);
 
 // The column a written name stands for, "表.字段": 工资<n> -> 工资管理.工资<n>,
 // 考勤<n> -> 考勤管理.考勤<n>, a personnel field of `basic` (as shown, or
 // written 人事档案.<列名>) -> 人事档案.<列名>; nullopt for anything else.
-std::optional<QString> resolve(const QStringList &basic, const QString &name);
+std::optional<QString> resolve(const BasicFields &basic, const QString &name);
 
 // The typed text with the salary names replaced by 工资<序号> and the
 // attendance names by 考勤<序号>: one pass, the longest name at each place,
@@ -62,8 +73,8 @@ struct Parsed {
 };
 // Throws expr::ExprError. A formula is a value of numbers only
 // (expr::formulaOptions); a condition is a condition and may hold text.
-Parsed parseFormula(const QString &translated, const QStringList &basic, const QString &itemName = {});
-Parsed parseCondition(const QString &translated, const QStringList &basic, const QString &itemName = {});
+Parsed parseFormula(const QString &translated, const BasicFields &basic, const QString &itemName = {});
+Parsed parseCondition(const QString &translated, const BasicFields &basic, const QString &itemName = {});
 
 // The table fragment and the join conditions for the two flags.
 struct Fragments {
@@ -123,8 +134,9 @@ Outcome prepareSave(Checker &checker, const QString &formula, const QString &con
 // A stored formula row as the salary calculation runs it: parsed again from
 // [公式] and [条件], never from the stored wherestr text.
 struct Statement {
+    QString item;       // the item's name, for messages; set by the caller
     QString target;     // 工资<序号>
-    int decimals = 0;   // [小数位数]; unreadable: 0
+    int decimals = 0;   // [小数位数], at most the column's; unreadable: 0
     QString value;      // round(<re-emission>,<decimals>)
     QString from;       // one of the four table fragments
     QStringList joins;  // the join conditions
@@ -140,6 +152,9 @@ struct Statement {
     // this statement's own column: statements of one table fragment, joins
     // and condition share it.
     QString updateSql(const QStringList &sets) const;
+    // "select <what> from [工资管理],<its tables> where <its rows> and
+    // <condition>", binding the set and month as sql() does.
+    QString selectSql(const QString &what, const QString &condition) const;
     expr::Assignment assignment() const { return {writes, reads}; }
 };
 
@@ -148,6 +163,6 @@ struct Statement {
 Statement statementOf(Db &db, qint64 sid);
 // The same from the row's values and the item's 序号 and 小数位数.
 Statement statementOf(const QString &formula, const QString &condition, int number, const QVariant &decimals,
-                      const QStringList &basic);
+                      const BasicFields &basic);
 
 } // namespace SalaryFormula

@@ -167,7 +167,7 @@ void SalaryFormulaEditor::ShowList()
             new QTreeWidgetItem(m_lists.at(page * 3), {name, QString::number(number)});
         for (const auto &[name, number] : std::as_const(m_names.attendance))
             new QTreeWidgetItem(m_lists.at(page * 3 + 1), {name, QString::number(number)});
-        for (const QString &name : std::as_const(m_names.basic))
+        for (const QString &name : std::as_const(m_names.basic.names))
             new QTreeWidgetItem(m_lists.at(page * 3 + 2), {name, name});
     }
 }

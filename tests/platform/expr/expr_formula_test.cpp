@@ -51,9 +51,9 @@ TEST(ExprFormulas, TranslateNamesReplacesTheLongestNameInOnePass)
         {"迟到+早退", items, "考勤1+考勤2"},
         {"(迟到+早退)*0.5", items, "(考勤1+考勤2)*0.5"},
         {"迟到次数*2", items, "考勤3*2"},
-        {"迟到迟到次数早退", items, "考勤1考勤3考勤2"},
+        {"迟到迟到次数早退", items, "迟到迟到次数早退"},
         {"考勤3+1", items, "考勤3+1"},
-        {"考勤3+1", greedy, "考考勤43+考勤5"},
+        {"考勤3+1", greedy, "考勤3+考勤5"},
         {"迟到+1", greedy, "考勤1+考勤5"},
         {"'迟到'+迟到", items, "'迟到'+考勤1"},
         {"'it''s 迟到'", items, "'it''s 迟到'"},
@@ -234,4 +234,132 @@ TEST(ExprFormulas, QualifiedNamesAreRefusedWhereTheyAreNotWrittenWhole)
     // Numbers keep their point.
     EXPECT_EQ(sql(QStringLiteral("职务>3.5 or 职务<.5 or 职务=0.25"), withTables()),
               QStringLiteral("[职务]>3.5 or [职务]<.5 or [职务]=0.25"));
+}
+
+TEST(ExprFormulas, NamesAreWholeTokens)
+{
+    const Names shifts = {{QStringLiteral("夜班"), QStringLiteral("考勤3")},
+                          {QStringLiteral("夜班二"), QStringLiteral("考勤4")},
+                          {QStringLiteral("加班%1"), QStringLiteral("考勤5")},
+                          {QStringLiteral("事假(天)"), QStringLiteral("考勤6")}};
+    const Names named = {{QStringLiteral("考勤"), QStringLiteral("考勤2")}, {QStringLiteral("工资"), QStringLiteral("工资3")}};
+    const struct {
+        const char *text;
+        const Names &names;
+        const char *translated;
+    } cases[] = {
+        {"夜班*2", shifts, "考勤3*2"},
+        {"夜班二*1.5", shifts, "考勤4*1.5"},
+        // A name running on into digits or letters is no name: left as typed,
+        // for the grammar to refuse as unknown.
+        {"夜班2*1.5", shifts, "夜班2*1.5"},
+        {"夜班二2+夜班x", shifts, "夜班二2+夜班x"},
+        {"[夜班]+[夜班2]", shifts, "[考勤3]+[夜班2]"},
+        {"加班%1*2+事假(天)", shifts, "考勤5*2+考勤6"},
+        {"加班%12", shifts, "加班%12"},
+        // An item named like the columns' prefix leaves the columns alone.
+        {"考勤1+考勤3", named, "考勤1+考勤3"},
+        {"考勤+1", named, "考勤2+1"},
+        {"[工资1]+工资", named, "[工资1]+工资3"},
+        {"考勤3+1", shifts, "考勤3+1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(translateNames(QString::fromUtf8(c.text), c.names), QString::fromUtf8(c.translated));
+    }
+    const Options options = formulaOptions(QStringLiteral("公式【夜班费】"), attendanceColumn);
+    EXPECT_EQ(parseTyped(QStringLiteral("夜班*2+夜班二*1.5"), shifts, options).sql(), QStringLiteral("[考勤3] * 2 + [考勤4] * 1.5"));
+    EXPECT_EQ(refusal(translateNames(QStringLiteral("夜班2*1.5"), shifts), options),
+              QStringLiteral("公式【夜班费】有误：未知的字段“夜班2”（第1个字符）"));
+}
+
+TEST(ExprFormulas, RefusalsPointIntoTheTypedText)
+{
+    const Names shifts = {{QStringLiteral("夜班"), QStringLiteral("考勤32")}, {QStringLiteral("早"), QStringLiteral("考勤1")}};
+    const Options options = formulaOptions(QStringLiteral("公式【夜班费】"), attendanceColumn);
+    const struct {
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        // "--" is the 5th character typed, the 10th of 考勤32+考勤1--1.
+        {"夜班+早--1", "公式【夜班费】有误：不允许出现注释“--”（第5个字符）"},
+        {"夜班*早*夜班2", "公式【夜班费】有误：未知的字段“夜班2”（第6个字符）"},
+        {"(夜班+早", "公式【夜班费】有误：括号不配对，缺少右括号“)”（在末尾）"},
+        {"早+夜班+", "公式【夜班费】有误：内容不完整，缺少字段、数值或条件（在末尾）"},
+        {"夜班 夜班", "公式【夜班费】有误：多余的内容“夜班”，两个条件之间请用 and 或 or 连接（第4个字符）"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        try {
+            parseTyped(QString::fromUtf8(c.typed), shifts, options);
+            ADD_FAILURE() << "accepted";
+        } catch (const ExprError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+    }
+    QString translated;
+    parseTyped(QStringLiteral("夜班+早"), shifts, options, &translated);
+    EXPECT_EQ(translated, QStringLiteral("考勤32+考勤1"));
+}
+
+TEST(ExprFormulas, FieldsHaveKinds)
+{
+    // Salary formulas and conditions over the employee file: 身份证号 and
+    // 职务 are text, 年龄 a number, 出生日期 a date.
+    const auto kinds = [](const QString &column) {
+        if (column.endsWith(QStringLiteral("身份证号")) || column.endsWith(QStringLiteral("职务")))
+            return ValueKind::Text;
+        if (column.endsWith(QStringLiteral("出生日期")))
+            return ValueKind::Date;
+        return column.startsWith(QStringLiteral("人事档案.")) || column.startsWith(QStringLiteral("考勤")) ? ValueKind::Number
+                                                                                                          : ValueKind::Any;
+    };
+    const auto known = [](const QString &name) -> std::optional<QString> {
+        if (attendanceColumn(name))
+            return name;
+        for (const char *field : {"身份证号", "职务", "年龄", "出生日期"}) {
+            if (name == QString::fromUtf8(field) || name == QStringLiteral("人事档案.") + QString::fromUtf8(field))
+                return QStringLiteral("人事档案.") + QString::fromUtf8(field);
+        }
+        return std::nullopt;
+    };
+    Options formulas = formulaOptions(QStringLiteral("公式【补贴】"), known);
+    formulas.kindOf = kinds;
+    Options conditions;
+    conditions.subject = QStringLiteral("计算条件【补贴】");
+    conditions.resolveName = known;
+    conditions.kindOf = kinds;
+    const struct {
+        const char *text;
+        bool condition;
+        const char *message; // empty: accepted
+    } cases[] = {
+        {"人事档案.身份证号/1000", false, "公式【补贴】有误：字段“人事档案.身份证号”是文字，不能参与计算（第1个字符）"},
+        {"-职务", false, "公式【补贴】有误：字段“职务”是文字，不能参与计算（第2个字符）"},
+        {"职务", false, "公式【补贴】有误：公式的结果必须是数值，字段“职务”是文字（第1个字符）"},
+        {"abs(出生日期)", false, "公式【补贴】有误：函数“abs”的第1个参数不能是日期（字段“出生日期”是日期），应写成 abs(数值)（第5个字符）"},
+        {"iif(年龄>50,职务,0)", false, "公式【补贴】有误：函数“iif”的两个值类型不同：字段“职务”是文字，“0”是数值（第14个字符）"},
+        {"年龄*2+考勤1", false, ""},
+        {"iif(职务 is null,0,年龄)", false, ""},
+        {"round(考勤1,考勤2)", false, "公式【补贴】有误：函数“round”的第2个参数必须是0到10之间的整数（保留的小数位数），应写成 round(数值,小数位数)（第11个字符）"},
+        {"round(考勤1,2.5)", false, "公式【补贴】有误：函数“round”的第2个参数必须是0到10之间的整数（保留的小数位数），应写成 round(数值,小数位数)（第11个字符）"},
+        {"round(考勤1,-1)", false, "公式【补贴】有误：函数“round”的第2个参数必须是0到10之间的整数（保留的小数位数），应写成 round(数值,小数位数)（第11个字符）"},
+        {"round(考勤1,2)", false, ""},
+        {"考勤1*1e308*10", false, "公式【补贴】有误：数字“1e308”不能写成指数形式，请写成普通数字，如 1000 或 0.5（第5个字符）"},
+        {"考勤1*1E3", false, "公式【补贴】有误：数字“1E3”不能写成指数形式，请写成普通数字，如 1000 或 0.5（第5个字符）"},
+        {"考勤1*9999999999999999", false, "公式【补贴】有误：数字“9999999999999999”超出允许的范围（整数部分最多15位）（第5个字符）"},
+        {"考勤1*000999999999999999.5", false, ""},
+        {"人事档案.职务>5", true, "计算条件【补贴】有误：比较“>”两边的类型不同：字段“人事档案.职务”是文字，“5”是数值（第8个字符）"},
+        {"年龄='50'", true, "计算条件【补贴】有误：比较“=”两边的类型不同：字段“年龄”是数值，“'50'”是文字（第3个字符）"},
+        {"人事档案.职务='经理' and 年龄>50", true, ""},
+        {"出生日期>'1980-01-01' and 职务 in ('经理','组长')", true, ""},
+        {"职务 in ('经理',3)", true, "计算条件【补贴】有误：“in”两边的类型不同：字段“职务”是文字，“3”是数值（第13个字符）"},
+        {"年龄 like '5%'", true, "计算条件【补贴】有误：“like”只能用于文字，字段“年龄”是数值（第1个字符）"},
+        {"职务 like '经%'", true, ""},
+        {"出生日期>年龄", true, "计算条件【补贴】有误：比较“>”两边的类型不同：字段“出生日期”是日期，字段“年龄”是数值（第5个字符）"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(refusal(QString::fromUtf8(c.text), c.condition ? conditions : formulas), QString::fromUtf8(c.message));
+    }
 }

@@ -105,38 +105,45 @@ TEST(ExprLimits, TextsAtTheBoundsAreRead)
     EXPECT_EQ(refusal(field + wide.repeated(kMaxTextLength) + QLatin1Char('\'')), tooLong(4005));
 }
 
-// The deepest trees the bounds allow come from long chains (a+b+c+...),
-// which the parser reads in loops but the emitter and the tree's destruction
-// walk recursively. They must stay far inside a small thread stack.
-TEST(ExprLimits, TheDeepestTreesFitOnASmallStack)
+// The deepest trees the text's length allows come from long chains
+// (a+b+c+...), which the parser reads in loops; the tree is measured and
+// destroyed without recursion, and its SQL is refused beyond kMaxDepth
+// operations, which SQLite would refuse where the server runs it. All of it
+// must stay far inside a small thread stack.
+TEST(ExprLimits, TheDeepestTreesFitOnASmallStackAndDeepSqlIsRefused)
 {
     const QString chain = repeated("1+", 1998) + QStringLiteral("1=1");
     const QString logic = repeated("a=1 or ", 570) + QStringLiteral("a=1");
     const QString nestedChains = parenthesised(repeated("1-", 900) + QStringLiteral("1"), kMaxNesting) + QStringLiteral("=1");
-    const QString texts[] = {chain, logic, nestedChains};
+    const QString atTheBound = repeated("1+", kMaxDepth - 2) + QStringLiteral("1=1");
+    const QString divisions = repeated("(1/", kMaxNesting - 1) + QStringLiteral("1") + QString(kMaxNesting - 1, QLatin1Char(')'));
+    const QString texts[] = {chain, logic, nestedChains, atTheBound};
     for (const QString &text : texts)
         ASSERT_LE(text.size(), kMaxTextLength);
 
-    QStringList emitted;
+    QStringList outcomes;
     QThread *thread = QThread::create([&] {
         for (const QString &text : texts) {
             try {
-                const Expression e = parse(text);
-                emitted.append(e.sql());
-                emitted.append(e.columns().join(QLatin1Char(',')));
+                outcomes.append(parse(text).sql());
             } catch (const ExprError &e) {
-                emitted.append(e.message());
+                outcomes.append(e.message());
             }
         }
+        outcomes.append(refusal(divisions, formulaOptions(QStringLiteral("公式【迟到】"), {})));
     });
     thread->setStackSize(512 * 1024);
     thread->start();
     ASSERT_TRUE(thread->wait());
     delete thread;
 
-    ASSERT_EQ(emitted.size(), 6);
-    EXPECT_EQ(emitted.at(0), repeated("1 + ", 1998) + QStringLiteral("1=1"));
-    EXPECT_EQ(emitted.at(2), repeated("[a]=1 or ", 570) + QStringLiteral("[a]=1"));
-    EXPECT_EQ(emitted.at(3), QStringLiteral("a"));
-    EXPECT_EQ(emitted.at(4), parenthesised(repeated("1 - ", 900) + QStringLiteral("1"), kMaxNesting) + QStringLiteral("=1"));
+    const QString tooComplex = QStringLiteral("查询条件有误：内容过于复杂，运算的层数或数量超出了允许的范围，请简化");
+    ASSERT_EQ(outcomes.size(), 5);
+    EXPECT_EQ(outcomes.at(0), tooComplex);
+    EXPECT_EQ(outcomes.at(1), tooComplex);
+    EXPECT_EQ(outcomes.at(2), tooComplex);
+    EXPECT_EQ(outcomes.at(3), repeated("1 + ", kMaxDepth - 2) + QStringLiteral("1=1"));
+    // Each safe division writes its divisor twice: divisions inside
+    // divisors would double the SQL at every level.
+    EXPECT_EQ(outcomes.at(4), QStringLiteral("公式【迟到】有误：内容过于复杂，运算的层数或数量超出了允许的范围，请简化"));
 }
