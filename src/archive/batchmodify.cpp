@@ -5,9 +5,11 @@
 
 #include "frame/deptree.h"
 #include "platform/db/db.h"
+#include "platform/db/recordset.h"
 #include "platform/db/schema.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/text/datetext.h"
+#include "platform/text/textutil.h"
 #include "platform/text/storabletext.h"
 
 #include <QVariant>
@@ -29,14 +31,32 @@ QString storedColumn(const QStringList &columns, const QString &column)
     return {};
 }
 
+// The archive's column of an assignment, when the shipped schema has it.
+const ColumnDef *columnDef(const Assignment &a)
+{
+    const TableDef *table = shippedSchema().table(kTable);
+    return table ? table->column(a.column) : nullptr;
+}
+
+// The kind and scale of a numeric column; a column the schema does not know
+// (one added later) holds any finite number.
+std::pair<QString, int> numberKind(const Assignment &a)
+{
+    const ColumnDef *c = columnDef(a);
+    return c ? std::pair{c->kind, c->scale} : std::pair{QStringLiteral("number"), kDefaultDecimalScale};
+}
+
 QVariant boundValue(const Assignment &a)
 {
     switch (a.kind) {
     case Kind::Text:
         return a.value;
     case Kind::Number: {
-        const QString text = a.value.trimmed();
-        return text.isEmpty() ? QVariant() : QVariant(text.toDouble());
+        const std::optional<double> n = plainNumber(a.value);
+        if (!n)
+            return {};
+        const auto [kind, scale] = numberKind(a);
+        return columnNumberValue(kind, scale, *n);
     }
     case Kind::Date: {
         const std::optional<QDate> date = DateText::parseDate(a.value);
@@ -83,16 +103,15 @@ std::optional<QString> valueProblem(const Assignment &a)
         return std::nullopt;
     switch (a.kind) {
     case Kind::Text: {
-        const TableDef *table = shippedSchema().table(kTable);
-        const ColumnDef *column = table ? table->column(a.column) : nullptr;
+        const ColumnDef *column = columnDef(a);
         const bool memo = column && column->kind == QLatin1String("memo");
         const int length = column && column->kind == QLatin1String("text") ? column->length : 0;
         return storableTextProblem(field, a.value, length, memo);
     }
-    case Kind::Number:
-        if (!cond::isNumber(a.value))
-            return QStringLiteral("【%1】必须输入数字！").arg(field);
-        break;
+    case Kind::Number: {
+        const auto [kind, scale] = numberKind(a);
+        return columnNumberProblem(field, kind, scale, a.value);
+    }
     case Kind::Date:
         if (!DateText::parseDate(a.value))
             return QStringLiteral("【%1】不是正确的日期！").arg(field);

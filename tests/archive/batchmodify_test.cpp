@@ -104,6 +104,14 @@ TEST_P(BatchModifyTest, ValueChecksNameTheField)
          QStringLiteral("【基本工资】必须输入数字！")},
         {{QStringLiteral("工资"), QStringLiteral("基本工资"), Kind::Number, QStringLiteral("1e3")}, QStringLiteral("【工资】必须输入数字！")},
         {{QStringLiteral("年龄"), QStringLiteral("年龄"), Kind::Number, QStringLiteral("30 or 1=1")}, QStringLiteral("【年龄】必须输入数字！")},
+        // Within what the column holds on both engines.
+        {{QStringLiteral("年龄"), QStringLiteral("年龄"), Kind::Number, QStringLiteral("99999999999")},
+         QStringLiteral("【年龄】超出允许的范围（-2147483648～2147483647）！")},
+        {{QStringLiteral("年龄"), QStringLiteral("年龄"), Kind::Number, QStringLiteral("30.5")}, QStringLiteral("【年龄】必须输入整数！")},
+        {{QStringLiteral("基本工资"), QStringLiteral("基本工资"), Kind::Number, QStringLiteral("1000000000000000")},
+         QStringLiteral("【基本工资】超出允许的范围（整数部分最多15位）！")},
+        {{QStringLiteral("基本工资"), QStringLiteral("基本工资"), Kind::Number, QStringLiteral("nan")},
+         QStringLiteral("【基本工资】必须输入数字！")},
         {{QStringLiteral("姓名"), QStringLiteral("姓名"), Kind::Text, fifty}, std::nullopt},
         {{QStringLiteral("姓名"), QStringLiteral("姓名"), Kind::Text, fifty + QStringLiteral("x")},
          QStringLiteral("【姓名】的内容超过 50 个字符，不能保存！")},
@@ -190,6 +198,14 @@ TEST_P(BatchModifyTest, RefusedBeforeAnyStatementRuns)
         EXPECT_EQ(column(QStringLiteral("编号")).size(), 4);
     }
     EXPECT_EQ(BatchModify::apply(db(), {}, salesScope), 0);
+}
+
+// A decimal column keeps its scale on both engines.
+TEST_P(BatchModifyTest, MoneyIsStoredWithTheColumnsDecimals)
+{
+    BatchModify::apply(db(), {number(QStringLiteral("基本工资"), QStringLiteral("5000.12345"))}, salesScope);
+    const QVariant stored = db().scalar(QStringLiteral("select [基本工资] from [人事档案] where [编号]='0001'"));
+    EXPECT_DOUBLE_EQ(stored.toDouble(), 5000.1235);
 }
 
 TEST_P(BatchModifyTest, ADatabaseRefusalChangesNothing)

@@ -214,6 +214,8 @@ TEST_P(UpdateBuilder, ANumberThatIsNoNumberIsRefusedWhenAdded)
         {"基本工资", "3000元", "【基本工资】必须输入数字！"},
         {"年龄", "30 or 1=1", "【年龄】必须输入数字！"},
         {"年龄", ".", "【年龄】必须输入数字！"},
+        {"年龄", "3.5", "【年龄】必须输入整数！"},
+        {"年龄", "99999999999", "【年龄】超出允许的范围（-2147483648～2147483647）！"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -227,12 +229,13 @@ TEST_P(UpdateBuilder, ANumberThatIsNoNumberIsRefusedWhenAdded)
         EXPECT_TRUE(rows().isEmpty());
     }
 
-    // 3.5 passes.
+    // 3.5 passes where the column holds decimals.
     script.clear();
+    pick("ComboBox3", QStringLiteral("基本工资"));
     edit2()->setText(QStringLiteral("3.5"));
     click("SpeedButton7");
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("年龄|3.5|年龄=3.5")});
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("基本工资|3.5|基本工资=3.5")});
 }
 
 TEST_P(UpdateBuilder, APastedQuoteIsKeptAndStoredAsTyped)

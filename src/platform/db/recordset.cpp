@@ -18,31 +18,6 @@ namespace {
 const QStringList kNumericKinds = {QStringLiteral("integer"), QStringLiteral("number"), QStringLiteral("money"),
                                    QStringLiteral("decimal"), QStringLiteral("autokey")};
 
-// Why a value cannot be stored in a numeric column of `kind` (and `scale`
-// for a decimal one), in the words of the box's field; nothing when it can.
-// One domain on both engines: a plain decimal (plainNumber), a whole number
-// within 32 bits for an integer column, below 10^(19-scale) for a decimal
-// one (numeric(19,scale) on the server), finite for a floating one.
-std::optional<QString> numberProblem(const QString &field, const QString &kind, int scale, const QVariant &v)
-{
-    const std::optional<double> number = cellNumber(v);
-    if (!number)
-        return QStringLiteral("【%1】必须输入数字！").arg(field);
-    if (kind == QLatin1String("integer")) {
-        // An integer column would round a fraction on one engine and
-        // refuse it on the other.
-        if (*number != std::trunc(*number))
-            return QStringLiteral("【%1】必须输入整数！").arg(field);
-        if (*number < std::numeric_limits<qint32>::min() || *number > std::numeric_limits<qint32>::max())
-            return QStringLiteral("【%1】超出允许的范围（-2147483648～2147483647）！").arg(field);
-    } else if (kind == QLatin1String("money") || kind == QLatin1String("decimal")) {
-        const double limit = std::pow(10.0, 19 - scale);
-        if (std::fabs(roundedToScale(*number, scale)) >= limit)
-            return QStringLiteral("【%1】超出允许的范围（整数部分最多%2位）！").arg(field, QString::number(19 - scale));
-    }
-    return std::nullopt;
-}
-
 qsizetype nextSignificant(const QList<SqlToken> &t, qsizetype i)
 {
     while (i < t.size() && (t.at(i).kind == SqlToken::Space || t.at(i).kind == SqlToken::LineComment
@@ -372,8 +347,11 @@ bool RecordSet::locate(const QString &field, const QVariant &value, LocateOption
     const bool numeric = isNumericField(field);
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const QString wanted = value.toString();
-    bool wantedIsNumber = false;
-    const double wantedNumber = value.toDouble(&wantedIsNumber);
+    // A number searched for is read as every typed number is (plain decimal
+    // notation): "1e3" or "nan" finds no number.
+    const std::optional<double> wantedAsNumber = cellNumber(value);
+    const bool wantedIsNumber = wantedAsNumber.has_value();
+    const double wantedNumber = wantedAsNumber.value_or(0);
     const CellColumn &column = m_columns.at(c);
     for (int i = 0; i < recordCount(); ++i) {
         if (isEditing() && i == m_current)
@@ -638,6 +616,33 @@ QString RecordSet::keyCondition() const
     return parts.join(QStringLiteral(" and "));
 }
 
+std::optional<QString> columnNumberProblem(const QString &field, const QString &kind, int scale, const QVariant &v)
+{
+    const std::optional<double> number = cellNumber(v);
+    if (!number)
+        return QStringLiteral("【%1】必须输入数字！").arg(field);
+    if (kind == QLatin1String("integer")) {
+        // An integer column would round a fraction on one engine and
+        // refuse it on the other.
+        if (*number != std::trunc(*number))
+            return QStringLiteral("【%1】必须输入整数！").arg(field);
+        if (*number < std::numeric_limits<qint32>::min() || *number > std::numeric_limits<qint32>::max())
+            return QStringLiteral("【%1】超出允许的范围（-2147483648～2147483647）！").arg(field);
+    } else if (kind == QLatin1String("money") || kind == QLatin1String("decimal")) {
+        const double limit = std::pow(10.0, kDecimalPrecision - scale);
+        if (std::fabs(roundedToScale(*number, scale)) >= limit)
+            return QStringLiteral("【%1】超出允许的范围（整数部分最多%2位）！").arg(field, QString::number(kDecimalPrecision - scale));
+    }
+    return std::nullopt;
+}
+
+double columnNumberValue(const QString &kind, int scale, double value)
+{
+    if (kind == QLatin1String("money") || kind == QLatin1String("decimal"))
+        return roundedToScale(value, scale);
+    return value;
+}
+
 int RecordSet::decimalScale(int column) const
 {
     const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
@@ -662,7 +667,7 @@ QVariant RecordSet::bindValue(int column, const QVariant &v) const
         // A decimal column holds its scale on both engines: the local file
         // stores what the server would.
         if (kind == QLatin1String("money") || kind == QLatin1String("decimal"))
-            return roundedToScale(*n, decimalScale(column));
+            return columnNumberValue(kind, decimalScale(column), *n);
         return v.typeId() == QMetaType::QString ? QVariant(*n) : v;
     }
     if (kind == QLatin1String("date") && v.typeId() == QMetaType::QString) {
@@ -696,7 +701,7 @@ void RecordSet::checkPendingRow() const
         if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
             continue;
         if (kNumericKinds.contains(kind) && kind != QLatin1String("autokey")) {
-            if (const auto problem = numberProblem(field, kind, decimalScale(c), v))
+            if (const auto problem = columnNumberProblem(field, kind, decimalScale(c), v))
                 throw DbError(QString(), *problem);
         } else if (v.typeId() != QMetaType::QString) {
             continue;

@@ -11,6 +11,17 @@
 
 #include <vector>
 
+// Why `v` cannot be stored in a numeric column of `kind` (integer, number,
+// money, decimal; `scale` for the last two), in the words of the box's
+// field ("【基本工资】必须输入数字！"); nothing when it can. One domain on both
+// engines: a plain decimal (plainNumber), a whole number within 32 bits for
+// an integer column, below 10^(19-scale) for a decimal one
+// (numeric(19,scale) on the server), finite for a floating one.
+std::optional<QString> columnNumberProblem(const QString &field, const QString &kind, int scale, const QVariant &v);
+// `value` as such a column stores it on both engines: a money or decimal
+// value rounded to its scale, any other as it is.
+double columnNumberValue(const QString &kind, int scale, double value);
+
 struct LocateOptions {
     bool caseInsensitive = false;
     bool partial = false; // the value starts the field's text
