@@ -324,6 +324,15 @@ protected:
     {
         return tableRows(db(), S("考勤管理"), {S("编号"), S("考勤1"), S("考勤2"), S("考勤3"), S("测试")}, S("order by [编号]"));
     }
+    // Types `typed` and presses 校验: the one message it gives.
+    QString checked(const char *typed)
+    {
+        typeFormula(gs.get(), S::fromUtf8(typed));
+        script.clear();
+        click(gs.get(), "BitBtn1");
+        EXPECT_EQ(script.texts().size(), 1);
+        return script.texts().isEmpty() ? QString() : script.last().text;
+    }
     std::unique_ptr<KaoqinGsDialog> gs;
 };
 KORVAN_ENGINES(AttendanceFormulas);
@@ -362,12 +371,9 @@ TEST_P(AttendanceFormulas, RefusedFormulasAreExplainedAndChangeNothing)
                           {"(迟到+1", "括号"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        typeFormula(gs.get(), S::fromUtf8(c.typed));
-        script.clear();
-        click(gs.get(), "BitBtn1");
-        ASSERT_EQ(script.texts().size(), 1);
-        EXPECT_TRUE(script.last().text.startsWith(S("公式错误：原因为\r\n"))) << script.last().text.toStdString();
-        EXPECT_TRUE(script.last().text.contains(S::fromUtf8(c.reason))) << script.last().text.toStdString();
+        const QString said = checked(c.typed);
+        EXPECT_TRUE(said.startsWith(S("公式错误：原因为\r\n"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(S::fromUtf8(c.reason))) << said.toStdString();
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         click(gs.get(), "BitBtn2");
         EXPECT_EQ(script.last().text, S("公式错误！请进行【校验】"));
@@ -414,11 +420,7 @@ TEST_P(AttendanceFormulas, NamesAreWholeTokensAndMessagesPointIntoTheTypedText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        typeFormula(gs.get(), S::fromUtf8(c.typed));
-        script.clear();
-        click(gs.get(), "BitBtn1");
-        ASSERT_EQ(script.texts().size(), 1);
-        EXPECT_EQ(script.last().text, S::fromUtf8(c.said));
+        EXPECT_EQ(checked(c.typed), S::fromUtf8(c.said));
         if (*c.translated)
             EXPECT_EQ(gs->translated(), S::fromUtf8(c.translated));
     }

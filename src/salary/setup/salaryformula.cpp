@@ -317,7 +317,7 @@ QString Statement::sql() const
     return updateSql({S("[") + target + S("]=") + value});
 }
 
-QString Statement::updateSql(const QStringList &sets) const
+QStringList Statement::rowConditions() const
 {
     QStringList where = joins;
     if (!condition.isEmpty())
@@ -325,21 +325,19 @@ QString Statement::updateSql(const QStringList &sets) const
     where << S("[工资管理].[工资帐套]=?") << S("[工资管理].[所属月份]=?");
     if (iskaoqin)
         where << S("[考勤管理].[所属月份]=[工资管理].[所属月份]");
-    return S("update [工资管理] set ") + sets.join(QLatin1Char(',')) + from + S(" where ") + where.join(S(" and "));
+    return where;
+}
+
+QString Statement::updateSql(const QStringList &sets) const
+{
+    return S("update [工资管理] set ") + sets.join(QLatin1Char(',')) + from + S(" where ") + rowConditions().join(S(" and "));
 }
 
 QString Statement::selectSql(const QString &what, const QString &extra) const
 {
     // The update's own rows: [工资管理] with the tables of its fragment.
     const S tables = from.isEmpty() ? S() : S(",") + from.mid(S(" from ").size());
-    QStringList where = joins;
-    if (!condition.isEmpty())
-        where << condition;
-    where << S("[工资管理].[工资帐套]=?") << S("[工资管理].[所属月份]=?");
-    if (iskaoqin)
-        where << S("[考勤管理].[所属月份]=[工资管理].[所属月份]");
-    where << extra;
-    return S("select ") + what + S(" from [工资管理]") + tables + S(" where ") + where.join(S(" and "));
+    return S("select ") + what + S(" from [工资管理]") + tables + S(" where ") + (rowConditions() << extra).join(S(" and "));
 }
 
 Statement statementOf(const QString &formula, const QString &condition, int number, const QVariant &decimals,

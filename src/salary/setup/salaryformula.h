@@ -155,6 +155,9 @@ struct Statement {
     // "select <what> from [工资管理],<its tables> where <its rows> and
     // <condition>", binding the set and month as sql() does.
     QString selectSql(const QString &what, const QString &condition) const;
+    // The conditions of the rows it reaches: the joins, its own condition,
+    // the set and month (bound as ? and ?) and the attendance month.
+    QStringList rowConditions() const;
     expr::Assignment assignment() const { return {writes, reads}; }
 };
 
