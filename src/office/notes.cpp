@@ -183,6 +183,8 @@ QWidget *TfrmJiShi::buildBoxes()
     m_text->setObjectName(S("DBMemo1"));
     m_text->setToolTip(S("输入事件内容"));
     m_bindings->bind(m_text, S("内容"));
+    // Typing on an empty list starts a note of today, as 添加事件 does.
+    m_bindings->setRowStarter([this] { Notes::appendNote(m_notes); });
 
     auto *strip = new QHBoxLayout;
     strip->addWidget(label("主题："));

@@ -128,6 +128,22 @@ TEST_P(NotesTest, AddingDatesTheNoteTodayAndTheSaveChecksTheSubject)
     EXPECT_EQ(noteRows().last(), S("2026-03-02|部门周会|周一上午"));
 }
 
+// On an empty list, typing starts a note of today: 保存事件 stores what was
+// typed, every character of it.
+TEST_P(NotesTest, TypingOnAnEmptyListStartsANoteThatTheSaveStores)
+{
+    show();
+    ASSERT_EQ(window->notes().recordCount(), 0);
+    typeInto(subject(), S("部门例会"));
+    EXPECT_EQ(subject()->text(), S("部门例会"));
+    EXPECT_EQ(window->notes().state(), RecordSet::State::Insert);
+    EXPECT_EQ(child<QLineEdit>(window, "DBEdit2")->text(), S("2026-03-02"));
+    typeText(child<QPlainTextEdit>(window, "DBMemo1"), S("周一上午"));
+    click(window, "SpeedButton8");
+    EXPECT_EQ(script.texts(), QStringList{S("保存成功！")});
+    EXPECT_EQ(noteRows(), QStringList{S("2026-03-02|部门例会|周一上午")});
+}
+
 TEST_P(NotesTest, CancellingActionsDropTheNoteBeingTypedWithoutAsking)
 {
     insertNote(S("2026-01-05"), S("年初会议"));

@@ -137,7 +137,8 @@ FieldBinding::FieldBinding(RecordSet *rs, QString field, QWidget *widget)
 
 void FieldBinding::load()
 {
-    if (!m_widget)
+    // A row started by typing into this control keeps what was typed.
+    if (!m_widget || m_storing)
         return;
     const QScopedValueRollback loading(m_loading, true);
     show(m_rs->recNo() > 0 ? m_rs->value(m_field) : QVariant());
@@ -145,9 +146,16 @@ void FieldBinding::load()
 
 void FieldBinding::store(const QVariant &value)
 {
-    if (m_loading || m_rs->recNo() == 0)
+    if (m_loading)
         return;
     const QScopedValueRollback storing(m_storing, true);
+    if (m_rs->recNo() == 0) {
+        if (!m_startRow || !m_rs->isOpen() || m_rs->isEditing())
+            return;
+        m_startRow();
+        if (m_rs->recNo() == 0)
+            return;
+    }
     m_rs->setValue(m_field, value);
 }
 
@@ -155,6 +163,13 @@ FieldBindings::FieldBindings(RecordSet *rs, QObject *parent)
     : QObject(parent)
     , m_rs(rs)
 {
+}
+
+void FieldBindings::setRowStarter(std::function<void()> start)
+{
+    m_startRow = std::move(start);
+    for (FieldBinding *b : std::as_const(m_bindings))
+        b->setRowStarter(m_startRow);
 }
 
 FieldBinding *FieldBindings::bind(QWidget *widget, const QString &field)
@@ -172,6 +187,7 @@ FieldBinding *FieldBindings::bind(QWidget *widget, const QString &field)
         b = new PictureBinding(m_rs, field, label);
     if (!b)
         return nullptr;
+    b->setRowStarter(m_startRow);
     m_bindings.append(b);
     b->load();
     return b;

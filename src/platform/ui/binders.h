@@ -3,6 +3,8 @@
 #include "platform/db/recordset.h"
 
 #include <QList>
+
+#include <functional>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -25,6 +27,10 @@ public:
     QWidget *widget() const { return m_widget; }
     // Shows the current value (the record set calls this through its signals).
     void load();
+    // What typing into the control does on an empty list: start a new row
+    // (for instance the record set's append with its defaults). Unset,
+    // typing on an empty list changes nothing.
+    void setRowStarter(std::function<void()> start) { m_startRow = std::move(start); }
 
 protected:
     virtual void show(const QVariant &value) = 0;
@@ -38,6 +44,7 @@ private:
     QPointer<QWidget> m_widget;
     bool m_loading = false;
     bool m_storing = false;
+    std::function<void()> m_startRow;
 };
 
 // A set of bindings over one record set; bind() picks the binding by the
@@ -55,8 +62,13 @@ public:
 
     // Puts a picture into a field bound to a QLabel: JPEG bytes, or empty to clear.
     void setPicture(const QString &field, const QByteArray &jpeg);
+    // Typing into any bound control on an empty list starts a row through
+    // `start` (FieldBinding::setRowStarter), for the bindings made so far
+    // and later.
+    void setRowStarter(std::function<void()> start);
 
 private:
     RecordSet *m_rs;
     QList<FieldBinding *> m_bindings;
+    std::function<void()> m_startRow;
 };
