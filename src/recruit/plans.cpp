@@ -170,15 +170,17 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
     m.addEditCaption = S("添加招聘计划");
     m.editCaption = S("修改招聘计划");
     m.editGuard = EditGuard{S("计划状态"), PlanStatus::editable(), PlanStatus::editRefusal()};
-    const QString oprName = ctx.dm.op.oprName;
-    m.newRowDefaults = [oprName](RecordSet &row) {
+    // The operator is read when the row is made: the windows are built
+    // before anyone signs in.
+    const OperatorState &op = ctx.dm.op;
+    m.newRowDefaults = [&op](RecordSet &row) {
         const QString today = DateText::date(Clock::today());
         row.setValue(S("预计费用"), 0);
         row.setValue(S("招聘人数"), 1);
         row.setValue(S("开始日期"), today);
         row.setValue(S("结束日期"), today);
         row.setValue(S("登记日期"), today);
-        row.setValue(S("登记人"), oprName);
+        row.setValue(S("登记人"), op.oprName);
     };
     // A plan's jobs go with it, in the delete's transaction.
     m.afterWrite = [](Db &db, const WrittenRow &row) {

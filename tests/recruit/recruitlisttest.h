@@ -21,14 +21,16 @@ protected:
 
     void prepare() override
     {
-        signInToProduction();
-        // The department jobs and hired employees are filed under.
-        insertDepartmentPaths(db(), {QStringLiteral("总公司\\生产部")});
+        // The windows are built before anyone signs in, as the program
+        // builds them at start-up.
         windows = std::make_unique<WindowRegistry>(dm);
         registerWindows(*windows);
         setServices(RecordServices::current());
         list = windows->as<RecordListForm>(m_window);
         ASSERT_NE(list, nullptr);
+        signInToProduction();
+        // The department jobs and hired employees are filed under.
+        insertDepartmentPaths(db(), {QStringLiteral("总公司\\生产部")});
         list->setListMode(ListMode::lmManage);
     }
     void TearDown() override
