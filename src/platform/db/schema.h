@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <optional>
+
 // The database schema, read from the neutral DDL of database/schema.sql:
 //
 //   create table [name] ( [column] kind [not null] [unique] [primary key] [default literal], ... )
@@ -109,6 +111,17 @@ int textLength(const QString &table, const QString &column);
 // The most characters worth searching for in a text column of the shipped
 // schema: textLength, or kDefaultTextLength when that is 0.
 int searchLength(const QString &table, const QString &column);
+
+// Why `text` cannot be stored in the column `table`.`column` of the shipped
+// schema, naming it `field` (storableTextProblem with the column's length; a
+// memo by a memo's rules); nullopt when it can, and for a column that holds
+// no text.
+std::optional<QString> columnTextProblem(const QString &table, const QString &column, const QString &field,
+                                         const QString &text);
+
+// The check a write makes before any SQL runs: throws TextRefused(field, ...)
+// when columnTextProblem finds a problem.
+void requireStorableText(const QString &table, const QString &column, const QString &field, const QString &text);
 
 // Lower-cases the ASCII letters of a table or column name, as the schema stores them.
 QString schemaName(const QString &name);
