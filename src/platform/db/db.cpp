@@ -325,7 +325,12 @@ void Db::throwFailure(const QString &purpose, const QSqlError &error, const QStr
     const QString state = error.nativeErrorCode();
     if (engine() == Engine::Postgres && (state == QLatin1String("40P01") || state == QLatin1String("40001")))
         throw DbConflict(purpose, errorText(error), sql);
-    throw DbError(purpose, failureText(error), sql);
+    EngineError::Cause cause = EngineError::Cause::Refused;
+    if (connectionLost(error))
+        cause = EngineError::Cause::ConnectionLost;
+    else if (engine() == Engine::Sqlite && isLockedFile(error))
+        cause = EngineError::Cause::LockedFile;
+    throw EngineError(purpose, failureText(error), errorText(error), cause, sql);
 }
 
 QSqlQuery Db::run(const QString &sql, const QVariantList &binds, const QString &purpose, const QString &original) const
