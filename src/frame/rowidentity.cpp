@@ -13,3 +13,10 @@ QString rowIdentity(const RecordSet &rows)
     }
     return {};
 }
+
+QString importRowFailure(const RecordSet &row)
+{
+    const QString identity = rowIdentity(row);
+    return QStringLiteral("保存这一行") + (identity.isEmpty() ? QString() : QStringLiteral("（") + identity + QStringLiteral("）"))
+        + QStringLiteral("时出错，没有导入任何数据。");
+}

@@ -362,6 +362,18 @@ int searchLength(const QString &table, const QString &column)
     return length > 0 ? length : kDefaultTextLength;
 }
 
+QStringList requiredColumns(const QString &table)
+{
+    QStringList out;
+    if (const TableDef *t = shippedSchema().table(table)) {
+        for (const ColumnDef &c : t->columns) {
+            if (c.notNull && c.defaultValue.isEmpty() && c.kind != QLatin1String("autokey"))
+                out.append(c.name);
+        }
+    }
+    return out;
+}
+
 std::optional<QString> columnTextProblem(const QString &table, const QString &column, const QString &field,
                                          const QString &text)
 {

@@ -112,6 +112,10 @@ int textLength(const QString &table, const QString &column);
 // schema: textLength, or kDefaultTextLength when that is 0.
 int searchLength(const QString &table, const QString &column);
 
+// The columns of `table` in the shipped schema that a new row must fill:
+// not null, without a default, not auto-numbered. In table order.
+QStringList requiredColumns(const QString &table);
+
 // Why `text` cannot be stored in the column `table`.`column` of the shipped
 // schema, naming it `field` (storableTextProblem with the column's length; a
 // memo by a memo's rules); nullopt when it can, and for a column that holds
