@@ -85,9 +85,10 @@ TEST(Cipher, APasswordThatCannotBeStoredIsNamed)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const std::optional<QString> problem = operatorPasswordProblem(QStringLiteral("新密码"), c.password);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(problem, QString::fromUtf8(c.message));
-        else
+        } else {
             EXPECT_EQ(problem, std::nullopt);
+        }
     }
 }

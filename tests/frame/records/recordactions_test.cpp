@@ -282,8 +282,9 @@ TEST_P(RecordActionsTest, AnEngineFailurePartWayIsToldByTheActionAndTheRow)
         const QString detail = lines.last();
         EXPECT_TRUE(detail.startsWith(QStringLiteral("数据库信息："))) << message.toStdString();
         EXPECT_LE(detail.size(), 6 + kReadableDetailLength);
-        if (c.event)
+        if (c.event) {
             EXPECT_TRUE(detail.contains(QStringLiteral("refused for E3"))) << message.toStdString();
+        }
         // Nothing of the walk stays; the next action works on a new session.
         EXPECT_EQ(trainingRows(), c.action == Action::Add ? 0 : 3);
         EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [培训管理] where [培训结果]='合格'")).toInt(), 0);

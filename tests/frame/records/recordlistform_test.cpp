@@ -161,8 +161,9 @@ TEST_P(ListFormTest, AMarkedDeleteTheDatabaseRefusesIsToldInChineseNamingTheRow)
         EXPECT_EQ(lines.value(0), QString::fromUtf8(c.first)) << script.last().text.toStdString();
         EXPECT_TRUE(lines.last().startsWith(QStringLiteral("数据库信息："))) << script.last().text.toStdString();
         EXPECT_LE(lines.last().size(), 6 + kReadableDetailLength);
-        if (!c.connectionLost)
+        if (!c.connectionLost) {
             EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << "the long text is cut";
+        }
         EXPECT_EQ(rowCount(), 4);
         EXPECT_EQ(form->grid()->markedBookmarks().size(), 2) << "the same rows stay marked for another try";
         refusal->lift();
