@@ -1,7 +1,9 @@
 #include "departments.h"
 
 #include "frame/deptree.h"
+#include "frame/dialogs/dialogrules.h"
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 
 #include <QHash>
 
@@ -27,6 +29,18 @@ void setOrder(Db &db, int id, const QVariant &order)
 {
     db.exec(QStringLiteral("update [部门设置] set [顺序号]=? where [ID]=?"), {order, id},
             QStringLiteral("store the place of a department among its siblings"));
+}
+
+// Every text fits its column, before any SQL runs.
+void requireStorable(const Fields &fields)
+{
+    using DepartmentFields::Field;
+    const std::pair<Field, const QString *> texts[] = {{Field::Name, &fields.name},
+                                                       {Field::Number, &fields.number},
+                                                       {Field::Headcount, &fields.headcount},
+                                                       {Field::Function, &fields.function}};
+    for (const auto &[field, text] : texts)
+        requireStorableText(DepartmentFields::table(), DepartmentFields::column(field), DepartmentFields::fieldName(field), *text);
 }
 
 } // namespace
@@ -79,6 +93,7 @@ bool isTopLevel(Db &db, int id)
 
 int add(Db &db, int parentId, const Fields &fields)
 {
+    requireStorable(fields);
     Transaction tx(db);
     const QVariant largest = db.scalar(QStringLiteral("select max([顺序号]) as [数量] from [部门设置] where [父号]=?"),
                                        {parentId}, QStringLiteral("read the last place among the siblings"));
@@ -95,6 +110,7 @@ int add(Db &db, int parentId, const Fields &fields)
 
 void modify(Db &db, int id, const Fields &fields)
 {
+    requireStorable(fields);
     Transaction tx(db);
     const std::pair<QString, const QString *> columns[] = {{QStringLiteral("分类号"), &fields.headcount},
                                                            {QStringLiteral("分类名称"), &fields.name},

@@ -10,7 +10,10 @@ class Db;
 // it. Every value is bound; each change of more than one statement is one
 // transaction. Renames and deletes change [部门设置] only: stored department
 // paths, operator scopes, [部门编制] rows and the tree cache stay as they are.
-// Failures throw DbError.
+// Failures throw DbError; a text its column cannot store (longer than the
+// column, control characters, half a character) is refused before any SQL
+// runs with TextRefused naming the dialog's field ("【部门名称】的内容超过 50
+// 个字符，不能保存！").
 namespace Departments {
 
 // What the department dialog edits.

@@ -4,6 +4,7 @@
 #include "frame/dm.h"
 #include "frame/login.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/columnboxes.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 
@@ -42,6 +43,9 @@ PasswordChange changePassword(Db &db, const QString &user, const QString &oldPas
         return PasswordChange::NewEmpty;
     if (newPassword.trimmed() != confirmation.trimmed())
         return PasswordChange::Mismatch;
+    const QString field = QStringLiteral("确认密码");
+    if (const std::optional<QString> problem = operatorPasswordProblem(field, confirmation))
+        throw TextRefused(field, *problem);
     db.exec(QStringLiteral("update [管理员] set [密码]=? where [sid]=?"),
             {encryptStr(confirmation), rows.value(0, QStringLiteral("sid"))}, QStringLiteral("store the new password"));
     return PasswordChange::Changed;
@@ -84,6 +88,9 @@ TfrmEditpass::TfrmEditpass(ShellContext &ctx, QWidget *parent)
     layout->addLayout(form, 1);
     layout->addLayout(buttons);
 
+    for (QLineEdit *box : {m_new, m_confirm})
+        limitLength(box, operatorPasswordLength());
+
     connect(m_ok, &QPushButton::clicked, this, &TfrmEditpass::BitBtn1Click);
     connect(m_cancel, &QPushButton::clicked, this, &TfrmEditpass::BitBtn2Click);
 }
@@ -116,6 +123,9 @@ void TfrmEditpass::clearPasswords()
 
 void TfrmEditpass::BitBtn1Click()
 {
+    if (!refuseAtBox(m_new, operatorPasswordProblem(QStringLiteral("新密码"), m_new->text()))
+        || !refuseAtBox(m_confirm, operatorPasswordProblem(QStringLiteral("确认密码"), m_confirm->text())))
+        return;
     PasswordChange verdict;
     try {
         verdict = changePassword(m_ctx.dm.db(), m_user->currentText(), m_old->text(), m_new->text(), m_confirm->text());

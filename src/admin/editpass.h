@@ -24,7 +24,9 @@ enum class PasswordChange {
 //    as typed: WrongOld;
 // 3. the new password, trimmed, empty: NewEmpty;
 // 4. the trimmed new password differs from the trimmed confirmation: Mismatch;
-// 5. 密码 becomes encryptStr of the confirmation as typed, blanks kept: Changed.
+// 5. the confirmation cannot become an operator's password
+//    (operatorPasswordProblem): TextRefused naming 确认密码, nothing written;
+// 6. 密码 becomes encryptStr of the confirmation as typed, blanks kept: Changed.
 // The name is bound; the first operator of that name by row key is the one
 // changed. A database error propagates as DbError and changes nothing.
 PasswordChange changePassword(Db &db, const QString &user, const QString &oldPassword, const QString &newPassword,
@@ -33,7 +35,9 @@ PasswordChange changePassword(Db &db, const QString &user, const QString &oldPas
 // The password change dialog (caption "密码修改"): any operator of the list
 // may be chosen; knowing that operator's old password allows the change.
 // 确定修改 (BitBtn1) checks and stores; the dialog stays open until 取消返回
-// (BitBtn2, also Esc).
+// (BitBtn2, also Esc). The new and the confirming box take
+// operatorPasswordLength() characters, and a password that cannot be stored
+// is refused at its box before anything is read.
 class TfrmEditpass : public QDialog {
     Q_OBJECT
 public:

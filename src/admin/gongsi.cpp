@@ -188,8 +188,23 @@ TfrmGongSi::TfrmGongSi(ShellContext &ctx, QWidget *parent)
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);
 
+    limitToColumns(columnBoxes());
+
     connect(m_save, &QPushButton::clicked, this, &TfrmGongSi::BitBtn2Click);
     connect(m_cancel, &QPushButton::clicked, this, &TfrmGongSi::BitBtn3Click);
+}
+
+QList<ColumnBox> TfrmGongSi::columnBoxes() const
+{
+    const QString table = QStringLiteral("公司信息");
+    return {{m_name, QStringLiteral("单位名称"), table, QStringLiteral("公司名称")},
+            {m_legal, QStringLiteral("法人姓名"), table, QStringLiteral("法人姓名")},
+            {m_capital, QStringLiteral("注册资金"), table, QStringLiteral("注册资金")},
+            {m_fax, QStringLiteral("传真号码"), table, QStringLiteral("传真号码")},
+            {m_phone, QStringLiteral("联系电话"), table, QStringLiteral("联系电话")},
+            {m_email, QStringLiteral("电子邮件"), table, QStringLiteral("电子邮件")},
+            {m_address, QStringLiteral("详细地址"), table, QStringLiteral("详细地址")},
+            {m_profile, QStringLiteral("单位简介"), table, QStringLiteral("公司简介")}};
 }
 
 void TfrmGongSi::showEvent(QShowEvent *event)
@@ -224,6 +239,8 @@ void TfrmGongSi::BitBtn2Click()
         m_name->setFocus();
         return;
     }
+    if (!columnBoxesStorable(columnBoxes()))
+        return;
     const CompanyInfo info{.name = m_name->text(),
                            .legal = m_legal->text(),
                            .founded = m_founded->nullableDate(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/columnboxes.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QDialog>
@@ -70,6 +72,8 @@ protected:
 
 private:
     void formShow();
+    // The boxes and the columns of [公司信息] they are saved in.
+    QList<ColumnBox> columnBoxes() const;
 
     ShellContext &m_ctx;
     QLineEdit *m_name;

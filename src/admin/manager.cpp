@@ -8,7 +8,9 @@
 #include "frame/login.h"
 #include "frame/rightcolumns.h"
 #include "frame/shell/shellcontext.h"
+#include "frame/cipher.h"
 #include "platform/ui/binders.h"
+#include "platform/ui/columnboxes.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
@@ -152,6 +154,9 @@ QWidget *TfrmManager::buildUserPanel()
     m_password->setEchoMode(QLineEdit::Password);
     m_bindings->bind(m_name, QStringLiteral("用户名"));
     m_bindings->bind(m_password, QStringLiteral("密码"));
+    // A new operator's password is stored as cipher text: its length is what
+    // the cipher text of [密码] allows, not the column's own.
+    limitLength(m_password, operatorPasswordLength());
     m_name->installEventFilter(this);
 
     m_users = new DataGrid(panel);
@@ -332,6 +337,12 @@ void TfrmManager::SpeedButton13Click()
         return;
     }
     const QScopedValueRollback saving(m_saving, true);
+    // Texts that cannot be stored are refused at their boxes first.
+    if (!columnBoxesStorable({{m_name, QStringLiteral("用户名"), QStringLiteral("管理员"), QStringLiteral("用户名")}}))
+        return;
+    if (m_rs.state() == RecordSet::State::Insert
+        && !refuseAtBox(m_password, operatorPasswordProblem(QStringLiteral("密码"), m_password->text())))
+        return;
     OperatorSave outcome = OperatorSave::NotPending;
     try {
         outcome = saveOperator(m_rs, {.name = m_name->text(), .password = m_password->text(), .scope = m_scope->text()});

@@ -18,7 +18,9 @@ struct ShellContext;
 // with their user names and passwords, one check box per right and their
 // department scope. Browsing shows the current operator read-only; 添加 and
 // 修改 start editing, 保存 and 取消 end it. Changes take effect at the
-// operator's next login.
+// operator's next login. The user name box takes the length of its column, the
+// password box operatorPasswordLength() characters; 保存 refuses a text that
+// cannot be stored at its box.
 class TfrmManager : public QDialog {
     Q_OBJECT
 public:

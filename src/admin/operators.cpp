@@ -3,6 +3,7 @@
 #include "frame/cipher.h"
 #include "frame/rightcolumns.h"
 #include "platform/db/recordset.h"
+#include "platform/db/schema.h"
 
 namespace {
 
@@ -61,6 +62,11 @@ OperatorSave saveOperator(RecordSet &rs, const OperatorInput &input)
     if (input.scope.trimmed().isEmpty())
         return OperatorSave::ScopeMissing;
     const bool inserting = rs.state() == RecordSet::State::Insert;
+    requireStorableText(QStringLiteral("管理员"), QStringLiteral("用户名"), QStringLiteral("用户名"), input.name);
+    if (inserting) {
+        if (const std::optional<QString> problem = operatorPasswordProblem(kPassword, input.password))
+            throw TextRefused(kPassword, *problem);
+    }
     const QVariant ownKey = inserting ? QVariant() : rs.value(kKey);
     if (operatorNameTaken(rs.db(), input.name, ownKey))
         return OperatorSave::NameTaken;

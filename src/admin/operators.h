@@ -48,10 +48,14 @@ enum class OperatorSave {
 // 1. nothing pending: NotPending;
 // 2. the user name or the password, trimmed, empty: NameOrPassword;
 // 3. the scope, trimmed, empty: ScopeMissing;
-// 4. another operator has the name (trimmed): NameTaken;
-// 5. a new row's 密码 becomes the cipher text of the password as typed (an
+// 4. a user name its column cannot store, or a new row's password that
+//    cannot become an operator's password (operatorPasswordProblem: longer
+//    than operatorPasswordLength() characters, whose cipher text would not
+//    fit [密码]): TextRefused naming 用户名 or 密码, before any SQL runs;
+// 5. another operator has the name (trimmed): NameTaken;
+// 6. a new row's 密码 becomes the cipher text of the password as typed (an
 //    edited row keeps its stored cipher text);
-// 6. the row is posted.
+// 7. the row is posted.
 // A refusal leaves the row pending as it was. A database error propagates as
 // DbError, the record set put back as it was before the save.
 OperatorSave saveOperator(RecordSet &rs, const OperatorInput &input);

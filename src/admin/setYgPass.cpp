@@ -4,6 +4,7 @@
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/columnboxes.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
 
@@ -18,6 +19,15 @@
 namespace {
 
 const QString kCaption = QStringLiteral("提示");
+
+// The employee is looked up by his number, and his password is stored as
+// typed (trimmed) in [人事档案].[密码].
+QList<ColumnBox> columnBoxes(QLineEdit *number, QLineEdit *password)
+{
+    const QString table = QStringLiteral("人事档案");
+    return {{number, QStringLiteral("员工编号"), table, QStringLiteral("编号")},
+            {password, QStringLiteral("员工密码"), table, QStringLiteral("密码")}};
+}
 
 void refuse(const QString &text)
 {
@@ -67,6 +77,8 @@ TfrmSetYgPass::TfrmSetYgPass(ShellContext &ctx, QWidget *parent)
     layout->addStretch();
     layout->addLayout(buttons);
 
+    limitToColumns(columnBoxes(m_number, m_password));
+
     connect(m_ok, &QPushButton::clicked, this, &TfrmSetYgPass::BitBtn1Click);
     connect(m_cancel, &QPushButton::clicked, this, &TfrmSetYgPass::BitBtn2Click);
 }
@@ -105,6 +117,8 @@ void TfrmSetYgPass::BitBtn1Click()
     case WorkLog::PasswordInput::Ok:
         break;
     }
+    if (!columnBoxesStorable(columnBoxes(m_number, m_password)))
+        return;
 
     const auto unknownNumber = [this] {
         refuse(QStringLiteral("没有找到该员工编号！请检查后重新输入！"));

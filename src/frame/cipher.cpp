@@ -1,6 +1,8 @@
 #include "cipher.h"
 
+#include "platform/db/schema.h"
 #include "platform/text/gbk.h"
+#include "platform/text/storabletext.h"
 
 #include <openssl/evp.h>
 
@@ -80,4 +82,26 @@ QString decryptStr(const QString &s)
     if (bytes.size() % 16 != 0)
         throw EAESError("Invalid buffer size for decryption");
     return Gbk::decode(runAes(bytes, false));
+}
+
+int passwordLength(int cipherLength)
+{
+    constexpr int kBlock = 16;
+    const int bytes = cipherLength / 2 / kBlock * kBlock;
+    return bytes / 2;
+}
+
+int operatorPasswordLength()
+{
+    return passwordLength(textLength(QStringLiteral("管理员"), QStringLiteral("密码")));
+}
+
+std::optional<QString> operatorPasswordProblem(const QString &field, const QString &password)
+{
+    if (const std::optional<QString> problem = storableTextProblem(field, password, operatorPasswordLength(), false))
+        return problem;
+    const QString unencodable = Gbk::firstUnencodable(password);
+    if (!unencodable.isEmpty())
+        return QStringLiteral("【%1】含有不能保存的字符“%2”！").arg(field, unencodable);
+    return std::nullopt;
 }

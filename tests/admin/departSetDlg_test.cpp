@@ -357,6 +357,67 @@ TEST_P(DepartmentEditor, ANameWithAnApostropheIsAddedAndRenamed)
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
+TEST_P(DepartmentEditor, TextsTheTableCannotHoldAreRefusedAtTheirBoxes)
+{
+    const QString fifty(50, QChar(0x90E8));
+    const QString wide = QString::fromUcs4(U"\U00020000").repeated(49) + QStringLiteral("部"); // 50 characters
+    struct Case {
+        const char *what;
+        QString name, number, function;
+        const char *message;
+        const char *focus; // the box refused
+    };
+    const Case cases[] = {
+        {"a name past its column", QString(60, QChar(0x90E8)), QStringLiteral("A01"), QString(),
+         "【部门名称】的内容超过 50 个字符，不能保存！", "Edit2"},
+        {"half a character in the number", fifty, QStringLiteral("A") + QChar(0xD840), QString(),
+         "【部门编号】含有不完整的字符，不能保存！", "Edit3"},
+        {"a control character in the function", fifty, QStringLiteral("A01"), QStringLiteral("生产") + QChar(0x01),
+         "【部门职能】含有不能保存的控制字符！", "Memo1"},
+    };
+    open();
+    clickNode(QStringLiteral("总公司\\销售部"));
+    TfrmAddBookType *d = dialog();
+    QString typed;
+    QStringList refusals;
+    QStringList focused;
+    bool stillOpen = false;
+    whenShown(d, [&] {
+        // Typing stops at the column's length.
+        typeText(d->Edit2(), QString(60, QChar(0x90E8)));
+        typed = d->Edit2()->text();
+        for (const Case &c : cases) {
+            script.clear();
+            d->Edit2()->setText(c.name);
+            d->Edit3()->setText(c.number);
+            d->Memo1()->setPlainText(c.function);
+            child<QPushButton>(d, "BitBtn1")->click();
+            refusals << (script.shown().size() == 1 ? script.last().text + QLatin1Char('|') + script.last().caption
+                                                    : script.texts().join(QLatin1Char('/')));
+            focused << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        // Corrected, the department is added.
+        d->Edit2()->setText(wide);
+        d->Edit3()->setText(QStringLiteral("A01"));
+        d->Memo1()->setPlainText(QStringLiteral("生产\n\t装配"));
+        child<QPushButton>(d, "BitBtn1")->click();
+    }, &stillOpen);
+    click(editor(), "SpeedButton3");
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(typed, fifty);
+    ASSERT_EQ(refusals.size(), std::size(cases));
+    for (qsizetype i = 0; i < refusals.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(refusals.at(i), QString::fromUtf8(cases[i].message) + QStringLiteral("|提示"));
+        EXPECT_EQ(focused.at(i), QString::fromLatin1(cases[i].focus));
+    }
+    EXPECT_EQ(departmentCount(), 8);
+    const int id = db().scalar(QStringLiteral("select [ID] from [部门设置] where [部门编号]='A01'")).toInt();
+    EXPECT_EQ(column(id, "分类名称"), wide);
+    EXPECT_EQ(column(id, "大类"), QStringLiteral("生产\n\t装配"));
+    EXPECT_EQ(node(QStringLiteral("总公司\\销售部\\") + wide)->data(0, kTreeIdRole).toInt(), id);
+}
+
 TEST_P(DepartmentEditor, ARefusedRenameKeepsTheNodeAndTheRow)
 {
     db().exec(QStringLiteral("update [部门设置] set [分类号]='0'"));

@@ -94,6 +94,57 @@ TEST_P(DepartmentChanges, ModifyWritesTheFourFieldsAllOrNothing)
     EXPECT_EQ(column(id, "部门编号"), QStringLiteral("B'2"));
 }
 
+TEST_P(DepartmentChanges, TextsTheTableCannotHoldAreRefusedBeforeAnySqlRuns)
+{
+    const int id = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
+    const Departments::Fields fine{.headcount = QStringLiteral("0"), .name = QStringLiteral("新部"),
+                                   .number = QStringLiteral("A01"), .function = QStringLiteral("生产")};
+    struct Case {
+        const char *what;
+        QString Departments::Fields::*field;
+        QString text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"a 60-character name", &Departments::Fields::name, QString(60, QChar(0x90E8)),
+         "【部门名称】的内容超过 50 个字符，不能保存！"},
+        {"a 51-character number", &Departments::Fields::number, QString(51, QLatin1Char('1')),
+         "【部门编号】的内容超过 50 个字符，不能保存！"},
+        {"a headcount past its column", &Departments::Fields::headcount, QString(51, QLatin1Char('9')),
+         "【编制人数】的内容超过 50 个字符，不能保存！"},
+        {"half a character in the name", &Departments::Fields::name, QStringLiteral("生产") + QChar(0xDC00),
+         "【部门名称】含有不完整的字符，不能保存！"},
+        {"a NUL in the function", &Departments::Fields::function, QStringLiteral("生产") + QChar(0),
+         "【部门职能】含有不能保存的控制字符！"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Departments::Fields fields = fine;
+        fields.*c.field = c.text;
+        for (const bool adding : {true, false}) {
+            try {
+                if (adding)
+                    Departments::add(db(), root, fields);
+                else
+                    Departments::modify(db(), id, fields);
+                ADD_FAILURE() << "stored";
+            } catch (const TextRefused &e) {
+                EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+            }
+        }
+        EXPECT_EQ(departmentCount(), 2);
+        EXPECT_EQ(column(id, "分类名称"), QStringLiteral("生产部"));
+        EXPECT_EQ(column(id, "部门编号"), QStringLiteral("<null>"));
+    }
+    // Exactly the length, in characters outside the BMP, and a long function.
+    Departments::Fields full = fine;
+    full.name = QString::fromUcs4(U"\U00020000").repeated(50);
+    full.function = QString(5000, QChar(0x8BF4));
+    Departments::modify(db(), id, full);
+    EXPECT_EQ(column(id, "分类名称"), full.name);
+    EXPECT_EQ(column(id, "大类"), full.function);
+}
+
 // 总公司\生产部 with 一车间 (甲班 (一组), 乙班) and 二车间 below it, and
 // 总公司\销售部: eight rows.
 class SubtreeDelete : public DepartmentChanges {

@@ -153,10 +153,14 @@ TEST_P(CompanyForm, RefusedSaveShowsTheMessageAndKeepsTheForm)
     showActive(form);
     retype(form, "Edit1", QStringLiteral("新公司"));
     retype(form, "Edit2", QString(51, QLatin1Char('x')));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QString(50, QLatin1Char('x'))) << "typing stops at the column's length";
+    // A text longer than its column that got into the box is refused at the box.
+    child<QLineEdit>(form, "Edit2")->setText(QString(51, QLatin1Char('x')));
     click(form, "BitBtn2");
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.last().caption, QStringLiteral("错误"));
-    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("法人姓名")));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("【法人姓名】的内容超过 50 个字符，不能保存！"));
+    EXPECT_EQ(prompts.last().caption, QStringLiteral("提示"));
+    EXPECT_TRUE(child<QLineEdit>(form, "Edit2")->hasFocus());
     EXPECT_TRUE(form->isVisible());
 
     prompts.clear();

@@ -428,6 +428,54 @@ TEST_P(PasswordChangeDialog, ANewPasswordWithBlanksMustBeTypedWithThem)
               PasswordChange::WrongOld);
 }
 
+TEST_P(PasswordChangeDialog, APasswordWhoseCipherTextWouldNotFitIsRefusedAtItsBox)
+{
+    const QString tooLong(57, QLatin1Char('p'));
+    const struct {
+        const char *what;
+        QString fresh;
+        QString confirm;
+        const char *message;
+        const char *focus;
+    } cases[] = {
+        {"57 characters", tooLong, tooLong, "【新密码】的内容超过 56 个字符，不能保存！", "Edit2"},
+        {"half a character in the confirmation", QStringLiteral("n"), QStringLiteral("n") + QChar(0xDBFF),
+         "【确认密码】含有不完整的字符，不能保存！", "Edit3"},
+        {"blanks that take the confirmation past the limit", QStringLiteral("n"), QStringLiteral("n") + QString(56, QLatin1Char(' ')),
+         "【确认密码】的内容超过 56 个字符，不能保存！", "Edit3"},
+    };
+    auto *users = child<QComboBox>(dialog, "ComboBox1");
+    showActive(dialog);
+    users->setCurrentIndex(users->findText(QStringLiteral("张三")));
+    type("Edit1", QStringLiteral("old"));
+    // Typing stops at the longest password whose cipher text always fits.
+    type("Edit2", QString(60, QChar(0x5BC6)));
+    EXPECT_EQ(child<QLineEdit>(dialog, "Edit2")->text(), QString(56, QChar(0x5BC6)));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        child<QLineEdit>(dialog, "Edit2")->setText(c.fresh);
+        child<QLineEdit>(dialog, "Edit3")->setText(c.confirm);
+        child<QPushButton>(dialog, "BitBtn1")->click();
+        expectOnly(QString::fromUtf8(c.message), QStringLiteral("提示"), Icon::Exclamation);
+        EXPECT_TRUE(child<QWidget>(dialog, c.focus)->hasFocus());
+        EXPECT_EQ(stored(QStringLiteral("张三")).toString(), encryptStr(QStringLiteral("old")));
+    }
+    // Without the dialog the change refuses it too, before writing anything.
+    EXPECT_THROW(changePassword(db(), QStringLiteral("张三"), QStringLiteral("old"), QStringLiteral("n"),
+                                QStringLiteral("n") + QString(56, QLatin1Char(' '))),
+                 TextRefused);
+    EXPECT_EQ(stored(QStringLiteral("张三")).toString(), encryptStr(QStringLiteral("old")));
+
+    const QString longest(56, QChar(0x5BC6));
+    script.clear();
+    child<QLineEdit>(dialog, "Edit2")->setText(longest);
+    child<QLineEdit>(dialog, "Edit3")->setText(longest);
+    child<QPushButton>(dialog, "BitBtn1")->click();
+    expectOnly(QStringLiteral("密码修改成功！"), QStringLiteral("提示"), Icon::Information);
+    EXPECT_EQ(logIn(dm, QStringLiteral("张三"), longest), LoginVerdict::Ok);
+}
+
 TEST_P(PasswordChangeDialog, CancelAndEscClose)
 {
     showActive(dialog);

@@ -347,6 +347,51 @@ TEST_P(OperatorManager, ThePasswordIsStoredAsItsCipherTextAsTyped)
     EXPECT_EQ(logIn(dm, QStringLiteral("spaced"), QStringLiteral("pw")), LoginVerdict::WrongPassword);
 }
 
+TEST_P(OperatorManager, APasswordWhoseCipherTextWouldNotFitIsRefusedAtItsBox)
+{
+    showActive(dialog);
+    // Typing stops at the longest password whose cipher text always fits.
+    startAdding(QStringLiteral("clerk"), QString(60, QChar(0x5BC6)));
+    EXPECT_EQ(edit("DBEdit2")->text(), QString(56, QChar(0x5BC6)));
+    const struct {
+        const char *what;
+        QString name;
+        QString password;
+        const char *message;
+        const char *focus;
+    } cases[] = {
+        {"57 characters", QStringLiteral("clerk"), QString(57, QLatin1Char('p')), "【密码】的内容超过 56 个字符，不能保存！", "DBEdit2"},
+        {"120 characters", QStringLiteral("clerk"), QString(120, QChar(0x5BC6)), "【密码】的内容超过 56 个字符，不能保存！", "DBEdit2"},
+        {"half a character", QStringLiteral("clerk"), QStringLiteral("pw") + QChar(0xD800), "【密码】含有不完整的字符，不能保存！", "DBEdit2"},
+        {"a character the cipher cannot hold", QStringLiteral("clerk"), QStringLiteral("pw") + QString::fromUcs4(U"\U0001F600"),
+         "【密码】含有不能保存的字符“\U0001F600”！", "DBEdit2"},
+        {"a user name past its column", QString(51, QLatin1Char('u')), QStringLiteral("pw"), "【用户名】的内容超过 50 个字符，不能保存！", "DBEdit1"},
+    };
+    click(dialog, "SpeedButton7");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        script.clear();
+        edit("DBEdit1")->setText(c.name);
+        edit("DBEdit2")->setText(c.password);
+        click(dialog, "SpeedButton13");
+        ASSERT_EQ(script.shown().size(), 1);
+        expectMessage(QString::fromUtf8(c.message));
+        EXPECT_EQ(QApplication::focusWidget(), edit(c.focus));
+        EXPECT_EQ(operatorCount(), 1);
+        EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Insert);
+        EXPECT_EQ(edit("DBEdit2")->text(), c.password);
+    }
+    // 56 characters of two GBK bytes each: the longest cipher text, 224 digits.
+    const QString longest(56, QChar(0x5BC6));
+    script.clear();
+    edit("DBEdit1")->setText(QStringLiteral("clerk"));
+    edit("DBEdit2")->setText(longest);
+    click(dialog, "SpeedButton13");
+    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
+    EXPECT_EQ(operatorRow(QStringLiteral("clerk")).value(0, QStringLiteral("密码")).toString().size(), 224);
+    EXPECT_EQ(logIn(dm, QStringLiteral("clerk"), longest), LoginVerdict::Ok);
+}
+
 TEST_P(OperatorManager, ModifyKeepsTheStoredPasswordAndWritesTheRights)
 {
     insertOperator(db(), QStringLiteral("clerk"), QStringLiteral("pw"), kRoot, kRoot);
@@ -548,6 +593,39 @@ TEST_P(OperatorRows, SaveVerdictsComeInTheirOrderAndOnlySavedWrites)
     const QVariant adminKey = db().scalar(QStringLiteral("select [sid] from [管理员] where [用户名]='admin'"));
     EXPECT_FALSE(operatorNameTaken(db(), kAdmin, adminKey));
     EXPECT_TRUE(operatorNameTaken(db(), QStringLiteral("x"), adminKey));
+}
+
+TEST_P(OperatorRows, TextsThatCannotBeStoredAreRefusedBeforeAnySqlRuns)
+{
+    const struct {
+        const char *what;
+        QString name;
+        QString password;
+        const char *field;
+    } cases[] = {
+        {"a password of 57 characters", QStringLiteral("x"), QString(57, QLatin1Char('p')), "密码"},
+        {"a user name of 51 characters", QString(51, QLatin1Char('u')), QStringLiteral("pw"), "用户名"},
+        {"half a character in the name", QStringLiteral("x") + QChar(0xDC00), QStringLiteral("pw"), "用户名"},
+    };
+    RecordSet rs(db());
+    rs.open(operatorListSql());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        appendOperator(rs);
+        try {
+            saveOperator(rs, {.name = c.name, .password = c.password, .scope = kRoot});
+            ADD_FAILURE() << "saved";
+        } catch (const TextRefused &e) {
+            EXPECT_EQ(e.field(), QString::fromUtf8(c.field));
+        }
+        EXPECT_EQ(rs.state(), RecordSet::State::Insert);
+        rs.cancel();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [管理员]")).toInt(), 1);
+    // An edited row keeps its cipher text: the password box shows that, not a password.
+    ASSERT_TRUE(rs.locate(QStringLiteral("用户名"), kAdmin));
+    rs.edit();
+    EXPECT_EQ(saveOperator(rs, {.name = kAdmin, .password = QString(200, QLatin1Char('C')), .scope = kRoot}), OperatorSave::Saved);
 }
 
 } // namespace

@@ -317,6 +317,47 @@ TEST_P(PasswordDialog, RefusesMissingInputAndUnknownNumbers)
     EXPECT_EQ(password(QStringLiteral("1001")), QStringLiteral("24617"));
 }
 
+TEST_P(PasswordDialog, TextsTheArchiveCannotHoldAreRefusedAtTheirBoxes)
+{
+    const struct {
+        const char *what;
+        QString number;
+        QString pass;
+        const char *message;
+        const char *focus;
+    } cases[] = {
+        {"a password past its column", QStringLiteral("1001"), QString(256, QLatin1Char('p')),
+         "【员工密码】的内容超过 255 个字符，不能保存！", "Edit1"},
+        {"half a character in the number", QStringLiteral("1001") + QChar(0xDC00), QStringLiteral("abc"),
+         "【员工编号】含有不完整的字符，不能保存！", "Edit4"},
+        {"a number past its column", QString(51, QLatin1Char('1')), QStringLiteral("abc"),
+         "【员工编号】的内容超过 50 个字符，不能保存！", "Edit4"},
+    };
+    // Typing stops at the column's length.
+    type(QStringLiteral("1001"), QString(300, QLatin1Char('p')));
+    EXPECT_EQ(edit("Edit1")->text(), QString(255, QLatin1Char('p')));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        edit("Edit4")->setText(c.number);
+        edit("Edit1")->setText(c.pass);
+        save();
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(prompts.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(prompts.last().icon, Icon::Exclamation);
+        EXPECT_TRUE(edit(c.focus)->hasFocus());
+        EXPECT_EQ(password(QStringLiteral("1001")), QStringLiteral("24617"));
+    }
+    prompts.clear();
+    prompts.answer(Prompt::Answer::Yes);
+    edit("Edit4")->setText(QStringLiteral("1001"));
+    edit("Edit1")->setText(QString(255, QChar(0x5BC6)));
+    save();
+    EXPECT_EQ(prompts.texts().value(1), QStringLiteral("密码设置成功！"));
+    EXPECT_EQ(password(QStringLiteral("1001")), QString(255, QChar(0x5BC6)));
+}
+
 TEST_P(PasswordDialog, StoresThePasswordTrimmedAfterTheQuestion)
 {
     // No keeps everything as it was.
@@ -358,14 +399,14 @@ TEST_P(PasswordDialog, RefusedWriteShowsTheErrorAndChangesNothing)
     EXPECT_EQ(edit("Edit4")->text(), QStringLiteral("1004"));
     EXPECT_EQ(edit("Edit1")->text(), QStringLiteral("new"));
 
-    // A password longer than its column is refused naming the field.
+    // A password longer than its column is refused at its box, naming the field.
     refusal.lift();
     prompts.clear();
-    type(QStringLiteral("1004"), QString(300, QLatin1Char('x')));
-    prompts.answer(Prompt::Answer::Yes);
+    edit("Edit4")->setText(QStringLiteral("1004"));
+    edit("Edit1")->setText(QString(300, QLatin1Char('x')));
     save();
-    ASSERT_EQ(prompts.shown().size(), 2);
-    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("密码")));
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.last().text, QStringLiteral("【员工密码】的内容超过 255 个字符，不能保存！"));
     EXPECT_EQ(password(QStringLiteral("1004")), QStringLiteral("24617"));
 }
 

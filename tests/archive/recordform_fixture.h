@@ -11,6 +11,7 @@
 #include "frame/records/recordservices.h"
 #include "frame/shell/framewindows.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/ui/columnboxes.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/scopedrecordservices.h"
 
@@ -81,7 +82,10 @@ protected:
     void paste(const char *fieldName, const QString &text)
     {
         QLineEdit *e = edit(fieldName);
+        // The box would refuse a paste past its column: this one comes as a
+        // stored value would, for the save to refuse.
         e->setMaxLength(1000000);
+        limitLength(e, 0);
         e->setFocus();
         e->selectAll();
         QGuiApplication::clipboard()->setText(text);

@@ -194,6 +194,12 @@ TEST_F(ServerConnection, ATransactionCutOffFailsWholeAndTheNextActionReconnects)
             ASSERT_GE(lines.size(), 2) << e.what();
             EXPECT_TRUE(lines.first().contains(QLatin1String("connection"))) << e.what();
             EXPECT_TRUE(e.message().contains(QStringLiteral("连接已断开，本次操作已全部撤销"))) << e.what();
+            // The engine's own text is kept apart, for a message of the action.
+            const auto *engine = dynamic_cast<const EngineError *>(&e);
+            ASSERT_NE(engine, nullptr) << e.what();
+            EXPECT_EQ(engine->cause(), EngineError::Cause::ConnectionLost);
+            EXPECT_TRUE(e.message().startsWith(engine->engineText())) << e.what();
+            EXPECT_FALSE(engine->engineText().contains(QStringLiteral("连接已断开"))) << e.what();
             if (!c.atCommit) {
                 EXPECT_EQ(e.purpose(), QStringLiteral("save the rows"));
             }
@@ -307,6 +313,8 @@ TEST(LocalFile, AWriteLockPastTheBusyTimeoutIsAClearErrorAndNothingIsWritten)
             EXPECT_TRUE(e.message().startsWith(QLatin1String("database is locked"))) << e.what();
             EXPECT_TRUE(e.message().contains(QStringLiteral("数据库文件正被其他用户或程序锁定"))) << e.what();
             EXPECT_TRUE(e.message().contains(QStringLiteral("没有保存任何内容"))) << e.what();
+            const auto *engine = dynamic_cast<const EngineError *>(&e);
+            EXPECT_TRUE(engine && engine->cause() == EngineError::Cause::LockedFile) << e.what();
         }
         EXPECT_FALSE(db.inTransaction());
         writer.release();

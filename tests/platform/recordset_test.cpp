@@ -144,6 +144,10 @@ TEST_P(RecordSetTest, ATextItsColumnCannotHoldIsRefusedAndTheRowStaysPending)
          QStringLiteral("【所属部门】的内容超过 255 个字符，不能保存！")},
         {"a NUL", "员工姓名", nul, QStringLiteral("【员工姓名】含有不能保存的控制字符！")},
         {"a line break in a text column", "职务", QStringLiteral("经理\n助理"), QStringLiteral("【职务】含有不能保存的控制字符！")},
+        {"half of a character", "员工姓名", QStringLiteral("张") + QChar(0xD840),
+         QStringLiteral("【员工姓名】含有不完整的字符，不能保存！")},
+        {"the other half alone", "职务", QString(QChar(0xDC00)) + QStringLiteral("经理"),
+         QStringLiteral("【职务】含有不完整的字符，不能保存！")},
     };
     RecordSet rs(db());
     rs.open(QStringLiteral("select * from [选择员工] order by [sid]"));

@@ -6,6 +6,9 @@
 namespace {
 
 const QString kNonBmp = QString::fromUcs4(U"\U00020000"); // 𠀀, two UTF-16 units
+const QString kEmoji = QString::fromUcs4(U"\U0001F600");   // 😀, two UTF-16 units
+const QChar kHigh(0xD840);                                  // the first half of 𠀀
+const QChar kLow(0xDC00);                                   // its second half
 
 TEST(StorableText, CountsCodePointsNotUtf16Units)
 {
@@ -14,6 +17,7 @@ TEST(StorableText, CountsCodePointsNotUtf16Units)
     EXPECT_EQ(kNonBmp.size(), 2);
     EXPECT_EQ(codePointCount(kNonBmp), 1);
     EXPECT_EQ(codePointCount(kNonBmp + QStringLiteral("a") + kNonBmp), 3);
+    EXPECT_EQ(codePointCount(kEmoji), 1);
     // An unpaired surrogate is one character.
     EXPECT_EQ(codePointCount(QString(QChar(0xD840)) + QStringLiteral("a")), 2);
     EXPECT_EQ(codePointCount(QString(QChar(0xDC00)) + QString(QChar(0xD840))), 2);
@@ -46,6 +50,16 @@ TEST(StorableText, TableOfCases)
         {"delete", QStringLiteral("a\x7f"), 50, false, TextFault::ControlCharacter},
         {"blank, tilde and U+0080 pass", QStringLiteral(" ~") + QChar(0x80), 50, false, TextFault::None},
         {"both faults: the length first", QString(60, QChar(0)), 50, false, TextFault::TooLong},
+        {"a lone high surrogate at the end", QStringLiteral("张三") + kHigh, 50, false, TextFault::BrokenCharacter},
+        {"a lone high surrogate before a letter", QString(kHigh) + QStringLiteral("a"), 50, false, TextFault::BrokenCharacter},
+        {"a lone low surrogate", QStringLiteral("a") + kLow + QStringLiteral("b"), 50, false, TextFault::BrokenCharacter},
+        {"a pair the wrong way round", QString(kLow) + kHigh, 50, false, TextFault::BrokenCharacter},
+        {"two high surrogates", QString(kHigh) + kHigh + kLow, 50, false, TextFault::BrokenCharacter},
+        {"a lone surrogate in a memo", QStringLiteral("第一行\n") + kHigh, 0, true, TextFault::BrokenCharacter},
+        {"a surrogate and a control character: the first met", QString(kLow) + QChar(0), 50, false, TextFault::BrokenCharacter},
+        {"a proper pair: 𠀀", QStringLiteral("张") + kNonBmp + QStringLiteral("三"), 3, false, TextFault::None},
+        {"a proper pair: an emoji", kEmoji + kEmoji, 2, false, TextFault::None},
+        {"proper pairs counted once each", kEmoji.repeated(3), 2, false, TextFault::TooLong},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,12 +75,20 @@ TEST(StorableText, MessagesNameTheField)
     EXPECT_EQ(storableTextProblem(QStringLiteral("员工姓名"), QStringLiteral("a") + QChar(0), 50, false),
               QStringLiteral("【员工姓名】含有不能保存的控制字符！"));
     EXPECT_EQ(storableTextProblem(QStringLiteral("备注"), QStringLiteral("a\tb\r\nc"), 0, true), std::nullopt);
+    EXPECT_EQ(storableTextProblem(QStringLiteral("员工姓名"), QStringLiteral("张") + kHigh, 50, false),
+              QStringLiteral("【员工姓名】含有不完整的字符，不能保存！"));
+    EXPECT_EQ(storableTextProblem(QStringLiteral("备注"), QString(kLow), 0, true),
+              QStringLiteral("【备注】含有不完整的字符，不能保存！"));
+    EXPECT_EQ(storableTextProblem(QStringLiteral("员工姓名"), kEmoji + kNonBmp, 2, false), std::nullopt);
 
     EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), QStringLiteral("张"), 50), std::nullopt);
     EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), QString(1000000, QLatin1Char('x')), 50),
               QStringLiteral("【姓名】的查询内容超过 50 个字符，不能查询！"));
     EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), QStringLiteral("a\tb"), 50),
               QStringLiteral("【姓名】的查询内容含有控制字符，不能查询！"));
+    EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), QString(kLow) + QStringLiteral("三"), 50),
+              QStringLiteral("【姓名】的查询内容含有不完整的字符，不能查询！"));
+    EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), kNonBmp, 1), std::nullopt);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "contractterms.h"
 
+#include "platform/db/schema.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/text/datetext.h"
 
@@ -71,7 +72,7 @@ std::optional<QString> renewalProblem(const RenewalInput &in)
         if (!DateText::parseDate(text->trimmed()))
             return QStringLiteral("【%1】不是正确的日期！").arg(QString::fromUtf8(field));
     }
-    return std::nullopt;
+    return columnTextProblem(QStringLiteral("合同续签"), QStringLiteral("备注"), QStringLiteral("续签备注"), in.remark);
 }
 
 void renew(Db &db, qint64 key, const RenewalInput &in)

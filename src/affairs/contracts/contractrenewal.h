@@ -29,7 +29,8 @@ QString renewalCaption(const QString &confirmed);
 
 // What is wrong with `in` before anything is written: an empty or zero term
 // ("请输入续签期限！"), a term that is no whole number, a date that is no
-// calendar date (the message names the field); nullopt when it can be saved.
+// calendar date (the message names the field), a remark its column cannot
+// store ("【续签备注】含有不能保存的控制字符！"); nullopt when it can be saved.
 std::optional<QString> renewalProblem(const RenewalInput &in);
 
 // Renews the contract [合同管理].[编号] = `key` in one transaction: the

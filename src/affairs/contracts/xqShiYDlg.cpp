@@ -206,6 +206,8 @@ void TfrmxqShiY::BitBtn1Click()
             focus = m_start;
         else if (problem->contains(QStringLiteral("【续签到期时间】")))
             focus = m_end;
+        else if (problem->contains(QStringLiteral("【续签备注】")))
+            focus = m_remark;
         refuse(*problem, focus);
         return;
     }

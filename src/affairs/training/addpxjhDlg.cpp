@@ -9,6 +9,7 @@
 #include "platform/db/dberror.h"
 #include "platform/text/clock.h"
 #include "platform/ui/barbutton.h"
+#include "platform/ui/columnboxes.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/korvanapplication.h"
@@ -103,6 +104,8 @@ TfrmAddpxjh::TfrmAddpxjh(ShellContext &ctx, QWidget *parent)
     main->addLayout(buttons);
     resize(680, 420);
 
+    limitToColumns(columnBoxes());
+
     connect(m_plan, &QComboBox::activated, this, &TfrmAddpxjh::planChosen);
     connect(remove, &QPushButton::clicked, this, &TfrmAddpxjh::removeParticipant);
     connect(save, &QPushButton::clicked, this, &TfrmAddpxjh::save);
@@ -116,6 +119,14 @@ QLineEdit *TfrmAddpxjh::numberBox(const char *name)
     // Digits and the point only; a text of two points is still refused at the save.
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(S("[0-9.]*")), box));
     return box;
+}
+
+QList<ColumnBox> TfrmAddpxjh::columnBoxes() const
+{
+    const S table = S("培训管理");
+    return {{m_plan, S("培训计划"), table, S("培训计划")},
+            {m_result, S("培训结果"), table, S("培训结果")},
+            {m_remark, S("培训备注"), table, S("备注")}};
 }
 
 void TfrmAddpxjh::showEvent(QShowEvent *event)
@@ -198,6 +209,8 @@ void TfrmAddpxjh::save()
         refuse(S("请选择一个培训计划！"), m_plan);
         return;
     }
+    if (!columnBoxesStorable(columnBoxes()))
+        return;
     // A plan typed but never chosen has no participants to add.
     if (!m_participants.isOpen())
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/columnboxes.h"
+
 // TfrmAddpxjh ("添加培训计划中的人员"): turns every participant of a
 // training plan into a training record. The operator chooses a plan (its
 // course, hours, cost and dates fill the boxes, its participants the grid),
@@ -38,6 +40,8 @@ protected:
 
 private:
     QLineEdit *numberBox(const char *name);
+    // The typed boxes and the columns of [培训管理] they are written to.
+    QList<ColumnBox> columnBoxes() const;
     void resetBoxes();
     void refuse(const QString &text, QWidget *focus);
 

@@ -2,6 +2,7 @@
 
 #include "frame/archiveemployees.h"
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 #include "platform/text/datetext.h"
 #include "platform/text/textutil.h"
 
@@ -68,6 +69,10 @@ int participantCount(Db &db, const QString &plan)
 
 int addParticipants(Db &db, const Entry &entry)
 {
+    const QString table = QStringLiteral("培训管理");
+    requireStorableText(table, QStringLiteral("培训计划"), QStringLiteral("培训计划"), entry.plan);
+    requireStorableText(table, QStringLiteral("培训结果"), QStringLiteral("培训结果"), entry.result);
+    requireStorableText(table, QStringLiteral("备注"), QStringLiteral("培训备注"), entry.remark);
     // The plan's own columns, of the first plan of that name.
     QStringList planColumns;
     for (const QString &c : kPlanColumns)

@@ -59,8 +59,9 @@ int participantCount(Db &db, const QString &plan);
 // course, type, form, institution, place and teacher of the plan row named
 // by the plan box (the first of that name; none when there is no such plan), and the hours,
 // dates, cost, result and remark of `entry`. Returns the number of rows
-// written; throws DbError with nothing written. The numbers must have passed
-// numberRefusal.
+// written; throws DbError with nothing written, TextRefused before any SQL
+// runs for a plan, result or remark its column cannot store. The numbers must
+// have passed numberRefusal.
 int addParticipants(Db &db, const Entry &entry);
 
 } // namespace PlanAdd

@@ -90,6 +90,12 @@ PlanSave savePlan(RecordSet &plans)
     const S name = plans.value(kName).toString();
     if (name.trimmed().isEmpty())
         return refused(S("计划名称必须填写！"), kName);
+    // The name is looked for in the database: every text must be storable first.
+    try {
+        plans.checkPendingTexts();
+    } catch (const TextRefused &e) {
+        return refused(e.message(), e.field());
+    }
     if (nameTaken(plans, name))
         return refused(S("培训计划名称已经存在！"), kName);
     for (const S &field : kNumbers) {

@@ -45,8 +45,9 @@ struct PlanSave {
 
 // Saves the pending plan, checked in this order before anything is written:
 // 1. the name, trimmed, empty: "计划名称必须填写！" (field 培训计划);
-// 2. another plan has the name (both trimmed): "培训计划名称已经存在！";
-// 3. 授课时数, 计划费用 or 参加人数 holding a text that is no number:
+// 2. a text its column cannot store (checkPendingTexts), that field;
+// 3. another plan has the name (both trimmed): "培训计划名称已经存在！";
+// 4. 授课时数, 计划费用 or 参加人数 holding a text that is no number:
 //    "【<field>】必须输入数字！" (that field);
 // then the row is posted and, when a stored plan was renamed, its
 // participants' [所属计划] move from the old name to the new one, both in one

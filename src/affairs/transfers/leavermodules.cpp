@@ -9,6 +9,7 @@
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 #include "platform/ui/korvanapplication.h"
@@ -245,6 +246,10 @@ bool chooseRehireNumber(Db &db, RecordSet &list, EditState &state)
         const S candidate = typed.trimmed();
         if (candidate.isEmpty()) {
             prompt().message(S("编号不能为空！"), S("提示"), Prompt::Icon::Exclamation);
+            continue;
+        }
+        if (const auto problem = columnTextProblem(S("人事档案"), S("编号"), S("新编号"), candidate)) {
+            prompt().message(*problem, S("提示"), Prompt::Icon::Exclamation);
             continue;
         }
         if (StaffMoves::inArchive(db, candidate)) {

@@ -3,9 +3,11 @@
 #include "frame/deppath.h"
 
 #include "frame/deptree.h"
+#include "frame/rowidentity.h"
 #include "platform/db/db.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
+#include "platform/db/schema.h"
 #include "platform/text/datetext.h"
 #include "platform/workbook/workbookreader.h"
 
@@ -248,8 +250,9 @@ QString Outcome::text() const
     case Status::RowFailed:
         break;
     }
-    return QStringLiteral("导入全部数据不成功！错误原因为：【第") + QString::number(row) + QStringLiteral("行")
-        + QString::number(column) + QStringLiteral("列：") + message + QStringLiteral("】");
+    const QString cell = column == 0 ? QString() : QString::number(column) + QStringLiteral("列");
+    return QStringLiteral("导入全部数据不成功！错误原因为：【第") + QString::number(row) + QStringLiteral("行") + cell
+        + QStringLiteral("：") + message + QStringLiteral("】");
 }
 
 Outcome importRows(Db &db, const Target &target, const QString &scope, const WorkbookReader &book,
@@ -265,10 +268,30 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
     }
 
     QList<Feed> feeds;
-    for (const Column &c : columns(db, target)) {
+    const QList<Column> importable = columns(db, target);
+    for (const Column &c : importable) {
         const int at = headerColumn(headers, c.title);
         if (at > 0)
             feeds.append({c.name, at});
+    }
+    // The columns every row must fill, by the titles the operator knows
+    // them by, with their workbook columns (0: none).
+    struct Required {
+        QString name;
+        QString title;
+        int column;
+    };
+    QList<Required> required;
+    for (const QString &name : requiredColumns(target.table())) {
+        Required r{name, name, 0};
+        for (const Column &c : importable) {
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0 && !c.title.isEmpty()) {
+                r.title = c.title;
+                r.column = headerColumn(headers, c.title);
+                break;
+            }
+        }
+        required.append(r);
     }
     const QString root = readRootDep(db);
     const RowWriter writer(target, book, feeds, root);
@@ -300,8 +323,27 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
         int column = 0;
         try {
             writer.fill(rs, r, &column, false);
+            for (const Required &req : std::as_const(required)) {
+                if (rs.value(req.name).toString().trimmed().isEmpty()) {
+                    outcome.status = Outcome::Status::RowFailed;
+                    outcome.row = r;
+                    outcome.column = req.column;
+                    outcome.message = QStringLiteral("【%1】不能为空！").arg(req.title);
+                    rs.cancel();
+                    return outcome; // the transaction undoes the rows written so far
+                }
+            }
             refuseSecondMonthRow(db, target, rs);
             rs.post();
+        } catch (const EngineError &e) {
+            // The database itself refused the row: it is named, not a cell.
+            outcome.status = Outcome::Status::RowFailed;
+            outcome.row = r;
+            outcome.column = 0;
+            outcome.message = e.toldAs(importRowFailure(rs)).message();
+            if (rs.isEditing())
+                rs.cancel();
+            return outcome; // the transaction undoes the rows written so far
         } catch (const DbError &e) {
             outcome.status = Outcome::Status::RowFailed;
             outcome.row = r;

@@ -65,7 +65,7 @@ struct Outcome {
     Status status = Status::Done;
     int rows = 0;   // rows written (Done)
     int row = 0;    // the failing workbook row (RowFailed)
-    int column = 0; // the workbook column last examined in that row
+    int column = 0; // the workbook column to blame in that row; 0: the row as a whole
     QString message;
 
     bool ok() const { return status == Status::Done; }
@@ -78,6 +78,12 @@ struct Outcome {
 // Rows whose department lies outside the operator's `scope` (a DepPath)
 // take nothing either (RowFailed at the first, counting them all), and a
 // monthly sheet's row of an employee its month holds already fails its row.
+// A row that leaves a column the table requires empty (the archive's 编号)
+// fails before it is written, naming the column by its title
+// ("【编号】不能为空！", at its cell, or the row alone when the workbook has
+// no such column). A row the database itself refuses (a number the archive
+// holds already, a lost connection) fails as the row: importRowFailure with
+// the database's text as a readable detail.
 // `progress` is called with each workbook row before it is written.
 // Throws DbError for a failure outside the rows (reading the column lists or
 // the month's lock, committing).

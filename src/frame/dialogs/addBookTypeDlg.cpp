@@ -3,6 +3,7 @@
 #include "dialogrules.h"
 #include "keyfilters.h"
 
+#include "platform/ui/columnboxes.h"
 #include "platform/ui/prompt.h"
 
 #include <QFormLayout>
@@ -39,6 +40,10 @@ TfrmAddBookType::TfrmAddBookType(QWidget *parent)
     m_number->setObjectName(QStringLiteral("Edit3"));
     m_headcount->setObjectName(QStringLiteral("Edit1"));
     acceptDigitsOnly(m_headcount);
+    for (const DepartmentFields::Field f : DepartmentFields::kFields) {
+        if (auto *line = qobject_cast<QLineEdit *>(box(f)))
+            limitToColumn(line, DepartmentFields::table(), DepartmentFields::column(f));
+    }
     m_function->setObjectName(QStringLiteral("Memo1"));
     m_function->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_function->setTabChangesFocus(true);
@@ -71,6 +76,21 @@ TfrmAddBookType::TfrmAddBookType(QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &TfrmAddBookType::BitBtn2Click);
 }
 
+QWidget *TfrmAddBookType::box(DepartmentFields::Field field) const
+{
+    switch (field) {
+    case DepartmentFields::Field::Name:
+        return m_name;
+    case DepartmentFields::Field::Number:
+        return m_number;
+    case DepartmentFields::Field::Headcount:
+        return m_headcount;
+    case DepartmentFields::Field::Function:
+        return m_function;
+    }
+    return nullptr;
+}
+
 void TfrmAddBookType::showEvent(QShowEvent *event)
 {
     PickerCall::showEvent(event);
@@ -80,12 +100,16 @@ void TfrmAddBookType::showEvent(QShowEvent *event)
 void TfrmAddBookType::BitBtn1Click()
 {
     const DepartmentFields::Verdict verdict = DepartmentFields::check(m_name->text(), m_headcount->text());
-    if (verdict == DepartmentFields::Verdict::Ok) {
-        acceptWithResult();
+    if (verdict != DepartmentFields::Verdict::Ok) {
+        prompt().message(DepartmentFields::message(verdict), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        (verdict == DepartmentFields::Verdict::NoName ? m_name : m_headcount)->setFocus();
         return;
     }
-    prompt().message(DepartmentFields::message(verdict), QStringLiteral("提示"), Prompt::Icon::Exclamation);
-    (verdict == DepartmentFields::Verdict::NoName ? m_name : m_headcount)->setFocus();
+    QList<ColumnBox> boxes;
+    for (const DepartmentFields::Field f : DepartmentFields::kFields)
+        boxes.append({box(f), DepartmentFields::fieldName(f), DepartmentFields::table(), DepartmentFields::column(f)});
+    if (columnBoxesStorable(boxes))
+        acceptWithResult();
 }
 
 void TfrmAddBookType::BitBtn2Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogrules.h"
+
 #include "frame/pickercall.h"
 
 class QLineEdit;
@@ -8,7 +10,9 @@ class QPushButton;
 
 // The department dialog: name (Edit2), number (Edit3),
 // establishment headcount (Edit1, digits only) and function (Memo1) of one
-// department, for the department editor's add and modify. Its caption is set
+// department, for the department editor's add and modify. Each box takes the
+// length of its column of [部门设置]; 保存 refuses a text its column cannot
+// store at its box, naming the field. Its caption is set
 // by the caller ("添加修改部门" until then); it has no close icon and ends
 // through 保存 or 取消 (Esc) only. It clears isOk when shown but keeps its
 // fields: the caller pre-fills them and reads them after an accepted call.
@@ -22,6 +26,8 @@ public:
     QLineEdit *Edit2() const { return m_name; }
     QLineEdit *Edit3() const { return m_number; }
     QPlainTextEdit *Memo1() const { return m_function; }
+    // The box of a field.
+    QWidget *box(DepartmentFields::Field field) const;
 
 public Q_SLOTS:
     // 保存 (default button, Enter).

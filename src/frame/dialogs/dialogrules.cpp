@@ -26,6 +26,41 @@ QString message(Verdict verdict)
     return {};
 }
 
+QString table()
+{
+    return QStringLiteral("部门设置");
+}
+
+QString fieldName(Field field)
+{
+    switch (field) {
+    case Field::Name:
+        return QStringLiteral("部门名称");
+    case Field::Number:
+        return QStringLiteral("部门编号");
+    case Field::Headcount:
+        return QStringLiteral("编制人数");
+    case Field::Function:
+        return QStringLiteral("部门职能");
+    }
+    return {};
+}
+
+QString column(Field field)
+{
+    switch (field) {
+    case Field::Name:
+        return QStringLiteral("分类名称");
+    case Field::Number:
+        return QStringLiteral("部门编号");
+    case Field::Headcount:
+        return QStringLiteral("分类号");
+    case Field::Function:
+        return QStringLiteral("大类");
+    }
+    return {};
+}
+
 } // namespace DepartmentFields
 
 namespace DateEntry {

@@ -19,6 +19,16 @@ Verdict check(const QString &name, const QString &headcount);
 // "提示", exclamation icon.
 QString message(Verdict verdict);
 
+// The fields of the dialog as [部门设置] stores them: each has the name its
+// messages give it and its column, whose length its box takes; a text that
+// cannot be stored is refused naming the field ("【部门名称】的内容超过 50
+// 个字符，不能保存！").
+enum class Field { Name, Number, Headcount, Function };
+inline constexpr Field kFields[] = {Field::Name, Field::Number, Field::Headcount, Field::Function};
+QString table();               // "部门设置"
+QString fieldName(Field field); // "部门名称", "部门编号", "编制人数", "部门职能"
+QString column(Field field);    // "分类名称", "部门编号", "分类号", "大类" (a memo)
+
 } // namespace DepartmentFields
 
 // The date entry dialog TfrmInputDate.

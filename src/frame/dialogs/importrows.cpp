@@ -3,6 +3,7 @@
 #include "frame/deppath.h"
 
 #include "frame/deptree.h"
+#include "frame/rowidentity.h"
 #include "platform/db/db.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
@@ -89,6 +90,8 @@ QString ImportResult::message() const
 {
     if (ok)
         return QStringLiteral("导入全部数据成功！");
+    if (failedColumn == 0)
+        return QStringLiteral("导入全部数据不成功！错误原因为：【第%1行：%2】").arg(QString::number(failedRow), reason);
     return QStringLiteral("导入全部数据不成功！错误原因为：【第%1行%2列：%3】").arg(QString::number(failedRow), QString::number(failedColumn), reason);
 }
 
@@ -118,6 +121,17 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
             departmentColumn = columns.at(f);
     }
 
+    // A column every row must fill, with its workbook column (0: none).
+    QList<Mapping> required;
+    for (const QString &column : requiredColumns(table)) {
+        int at = 0;
+        for (const Mapping &m : std::as_const(mappings)) {
+            if (sameName(m.field, column))
+                at = m.column;
+        }
+        required.append({column, at});
+    }
+
     ImportResult result;
     // Fills the pending row of workbook row r; with `checkEach` the row is
     // checked after every column, so a refusal stops at the column it names.
@@ -145,12 +159,17 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
         try {
             rs.append();
             fill(r, false);
+            for (const Mapping &m : std::as_const(required)) {
+                if (rs.value(m.field).toString().trimmed().isEmpty()) {
+                    lastColumn = m.column;
+                    throw DbError(QString(), QStringLiteral("【%1】不能为空！").arg(m.field));
+                }
+            }
             try {
                 rs.post();
             } catch (const DbError &) {
                 // The row stays pending. A value its column refuses is
-                // found by filling the row again, checking column by column;
-                // a refusal of the database itself names the last column read.
+                // found by filling the row again, checking column by column.
                 bool refusedValue = false;
                 try {
                     rs.checkPendingRow();
@@ -165,6 +184,13 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
                 throw;
             }
             ++result.rows;
+        } catch (const EngineError &e) {
+            // A refusal of the database itself names the row, not a cell.
+            result.ok = false;
+            result.rows = 0;
+            result.failedRow = r;
+            result.reason = e.toldAs(importRowFailure(rs)).message();
+            return result; // the transaction rolls back
         } catch (const DbError &e) {
             result.ok = false;
             result.rows = 0;

@@ -31,9 +31,11 @@ struct ImportResult {
     int failedColumn = 0;
     QString reason;
 
-    // "导入全部数据成功！", or "导入全部数据不成功！错误原因为：【第r行c列：reason】".
+    // "导入全部数据成功！", or "导入全部数据不成功！错误原因为：【第r行c列：reason】"
+    // ("【第r行：reason】" when no cell is to blame: a refusal of the database).
     QString message() const;
 };
+
 
 // Appends rows 2 .. last of `book` to `table` through a record set, in one
 // transaction. Each column of the table whose name equals a header (ASCII
@@ -41,8 +43,14 @@ struct ImportResult {
 // column's cell as text, untrimmed; the record set converts it by the
 // column's kind. The table's auto-numbered key and hidden key are never
 // written; every other column is, [编号] included where it is no key. A
-// table with [所属部门] gets it completed by departmentUnderRoot. The first row
-// that fails ends the import and nothing of the workbook stays. `progress`
+// table with [所属部门] gets it completed by departmentUnderRoot. A column the
+// table requires (requiredColumns: [物品编号] ...) left empty fails its row
+// before it is written ("【物品编号】不能为空！", at that column's cell, or the
+// row alone when the workbook has no such column). A row the database itself
+// refuses (a second row of a unique number, a lost connection) fails as the
+// row, its reason importRowFailure with the database's text as a readable
+// detail. The first row that fails ends the import and nothing of the
+// workbook stays. `progress`
 // is told each workbook row before it is written. Throws DbError only when
 // the import cannot start or finish (opening the table, the root, commit).
 ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book,

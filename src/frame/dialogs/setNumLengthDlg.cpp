@@ -5,6 +5,7 @@
 #include "numberformat.h"
 
 #include "frame/dm.h"
+#include "platform/ui/columnboxes.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
 
@@ -53,6 +54,7 @@ TfrmSetNumLength::TfrmSetNumLength(TDataModule1 &dm, QWidget *parent)
     acceptLettersOnly(m_prefix);
     acceptLettersOnly(m_suffix);
     acceptDigitsOnly(m_counter);
+    limitToColumns(affixBoxes());
 
     m_example->setObjectName(QStringLiteral("BitBtn3"));
     m_example->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
@@ -81,6 +83,13 @@ TfrmSetNumLength::TfrmSetNumLength(TDataModule1 &dm, QWidget *parent)
     connect(m_save, &QPushButton::clicked, this, &TfrmSetNumLength::BitBtn1Click);
     connect(m_close, &QPushButton::clicked, this, &TfrmSetNumLength::BitBtn2Click);
     connect(m_example, &QPushButton::clicked, this, &TfrmSetNumLength::BitBtn3Click);
+}
+
+QList<ColumnBox> TfrmSetNumLength::affixBoxes() const
+{
+    const QString table = QStringLiteral("系统信息");
+    return {{m_prefix, QStringLiteral("前置字符"), table, QStringLiteral("前置字符")},
+            {m_suffix, QStringLiteral("后置字符"), table, QStringLiteral("后置字符")}};
 }
 
 void TfrmSetNumLength::showEvent(QShowEvent *event)
@@ -114,6 +123,8 @@ void TfrmSetNumLength::BitBtn1Click()
         (verdict.step == Step::NoCounter || verdict.step == Step::CounterNotNumber ? m_counter : m_width)->setFocus();
         return;
     }
+    if (!columnBoxesStorable(affixBoxes()))
+        return;
     try {
         saveNumberFormat(m_dm.db(), verdict);
     } catch (const DbError &e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/pickercall.h"
+#include "platform/ui/columnboxes.h"
 
 class QLineEdit;
 class QPushButton;
@@ -9,7 +10,8 @@ class TDataModule1;
 // The employee number format settings (caption "设置编号宽度"):
 // width (Edit1), prefix (Edit2), suffix (Edit3) and counter (Edit4) of the
 // single row of [系统信息], read again at every showing. 保存 checks and
-// stores them and closes; 关闭 (Esc) closes without saving. It saves by
+// stores them and closes; 关闭 (Esc) closes without saving. Prefix and
+// suffix take the length of their columns. It saves by
 // itself and returns nothing: isOk is never set.
 class TfrmSetNumLength : public PickerCall {
     Q_OBJECT
@@ -29,6 +31,8 @@ protected:
 
 private:
     void formShow();
+    // The prefix and suffix boxes and their columns of [系统信息].
+    QList<ColumnBox> affixBoxes() const;
 
     TDataModule1 &m_dm;
     QLineEdit *m_width;

@@ -102,7 +102,7 @@ struct CodeItemDialogSpec {
 };
 
 // The dialog a list-and-dialog code table edits one row in: its boxes edit
-// the editor's pending row. 保存 (Enter) checks the required texts in the
+// the editor's pending row, each line edit taking the length of its column. 保存 (Enter) checks the required texts in the
 // member's order, then the values against their columns (a number that is
 // none), then the member's own checks (the first refusal is said, its box
 // takes the focus, and the dialog stays); it stores the row, says the

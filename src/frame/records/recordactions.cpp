@@ -1,6 +1,7 @@
 #include "recordactions.h"
 
 #include "frame/archiveemployees.h"
+#include "frame/rowidentity.h"
 #include "frame/scope.h"
 #include "platform/db/sqlliteral.h"
 
@@ -103,6 +104,26 @@ void postAndFollow(RecordSet &list, const AfterWrite &after)
 
 namespace {
 
+// "第 3 条记录（员工编号：1003）", or "第 3 条记录" for a row without a number.
+QString rowWords(const RecordSet &list, qsizetype position)
+{
+    const QString identity = rowIdentity(list);
+    const QString row = QStringLiteral("第 ") + QString::number(position) + QStringLiteral(" 条记录");
+    return identity.isEmpty() ? row : row + QStringLiteral("（") + identity + QStringLiteral("）");
+}
+
+// Runs one row's step of a many-row action; a failure of the engine is told
+// as `sentence` names it, with the engine's text as a detail.
+template <typename Step>
+void rowStep(const std::function<QString()> &sentence, Step step)
+{
+    try {
+        step();
+    } catch (const EngineError &e) {
+        throw e.toldAs(sentence());
+    }
+}
+
 void deleteAndFollow(RecordSet &list, const AfterWrite &after)
 {
     WrittenRow removed = after ? currentRow(list) : WrittenRow();
@@ -129,9 +150,14 @@ void deleteCurrent(RecordSet &list, const AfterWrite &after)
 void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows, const AfterWrite &after)
 {
     allOrNothing(list, [&] {
+        qsizetype position = 0;
         for (RecordSet::Bookmark b : rows) {
-            if (list.gotoBookmark(b))
-                deleteAndFollow(list, after);
+            ++position;
+            if (!list.gotoBookmark(b))
+                continue;
+            const QString row = rowWords(list, position);
+            rowStep([&] { return QStringLiteral("批量删除在") + row + QStringLiteral("处失败，所选记录都没有删除。"); },
+                    [&] { deleteAndFollow(list, after); });
         }
     });
 }
@@ -222,8 +248,19 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, 
             if (copy.beforePost)
                 copy.beforePost(list);
         };
-        setEmployee(0);
-        postAndFollow(list, after);
+        // A refusal names the employee whose row it was.
+        const auto addRow = [&](int employee) {
+            rowStep(
+                [&] {
+                    return QStringLiteral("批量添加在员工编号 ") + numbers.at(employee)
+                        + QStringLiteral(" 处失败，没有添加任何记录。");
+                },
+                [&] {
+                    setEmployee(employee);
+                    postAndFollow(list, after);
+                });
+        };
+        addRow(0);
         // The first row as stored, database defaults included, is the model
         // of every further row: each column but the key and the employee's own.
         QList<std::pair<int, QVariant>> copied;
@@ -251,8 +288,7 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, 
                 list.setValueAt(c, v);
             for (const auto &[c, v] : std::as_const(pictures))
                 list.setValueAt(c, v);
-            setEmployee(e);
-            postAndFollow(list, after);
+            addRow(e);
         }
         list.readBackDeferred();
     });
@@ -275,7 +311,10 @@ void batchModify(RecordSet &list, const AfterWrite &after, const std::function<v
         if (beforePost && list.isEditing())
             beforePost(list);
         const QStringList changed = list.state() == RecordSet::State::Edit ? changedColumns(list) : QStringList();
-        postAndFollow(list, after);
+        const auto failed = [&] {
+            return QStringLiteral("批量修改在") + rowWords(list, list.recNo()) + QStringLiteral("处失败，所有记录都没有修改。");
+        };
+        rowStep(failed, [&] { postAndFollow(list, after); });
         QVariantList values;
         for (const QString &c : changed)
             values.append(list.value(c));
@@ -291,7 +330,7 @@ void batchModify(RecordSet &list, const AfterWrite &after, const std::function<v
                 list.setValue(changed.at(i), values.at(i));
             if (beforePost)
                 beforePost(list);
-            postAndFollow(list, after);
+            rowStep(failed, [&] { postAndFollow(list, after); });
         }
         list.readBackDeferred();
         list.gotoBookmark(edited);

@@ -60,7 +60,10 @@ void deleteCurrent(RecordSet &list, const AfterWrite &after = {});
 
 // Deletes the rows of the bookmarks in one transaction, running `after`
 // with each removed row's values: all or none. On a failure the list keeps
-// its rows and the database's error is thrown.
+// its rows and the error is thrown; a refusal of the engine (a lost
+// connection ...) is told in the operator's words, naming the row
+// ("批量删除在第 2 条记录（员工编号：1002）处失败，所选记录都没有删除。") with
+// the engine's text as a readable detail (EngineError::toldAs).
 void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows, const AfterWrite &after = {});
 
 // The identity columns a picked employee gives a row, in the order they are
@@ -86,7 +89,8 @@ void takeCurrentIdentity(RecordSet &row, const QStringList &identity);
 // gets a copy of it as stored (every column but the key, pictures included,
 // a picture read at most once), with their own identity. On a failure nothing
 // of the batch stays, in the database or in the list, the appended row is
-// pending again as typed, and the error is thrown.
+// pending again as typed, and the error is thrown; a refusal of the engine
+// names the employee ("批量添加在员工编号 1003 处失败，没有添加任何记录。").
 // `after` runs on every row stored, with that row current.
 void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const AfterWrite &after = {});
 
@@ -113,7 +117,8 @@ QStringList changedColumns(const RecordSet &list);
 // Stores the edited row and copies its changed columns onto every row of the
 // list's current result, in one transaction; the other columns keep their
 // values. On a failure nothing changes, the edited row stays in Edit with
-// the operator's values, and the error is thrown. `after` runs on every row
+// the operator's values, and the error is thrown; a refusal of the engine
+// names the row ("批量修改在第 3 条记录（员工编号：1003）处失败，所有记录都没有修改。"). `after` runs on every row
 // stored, with that row current.
 // `beforePost` runs on the edited row before its changed columns are taken
 // and on every further row after they are copied, before it is stored.

@@ -328,8 +328,13 @@ void Db::throwFailure(const QString &purpose, const QSqlError &error, const QStr
     const bool outOfRange = engine() == Engine::Postgres ? state == QLatin1String("22003")
                                                          : errorText(error).contains(QLatin1String(kOutOfRangeMark));
     if (outOfRange)
-        throw NumberOutOfRange(purpose, errorText(error), sql);
-    throw DbError(purpose, failureText(error), sql);
+        throw NumberOutOfRange(purpose, failureText(error), errorText(error), sql);
+    EngineError::Cause cause = EngineError::Cause::Refused;
+    if (connectionLost(error))
+        cause = EngineError::Cause::ConnectionLost;
+    else if (engine() == Engine::Sqlite && isLockedFile(error))
+        cause = EngineError::Cause::LockedFile;
+    throw EngineError(purpose, failureText(error), errorText(error), cause, sql);
 }
 
 QSqlQuery Db::run(const QString &sql, const QVariantList &binds, const QString &purpose, const QString &original) const

@@ -176,7 +176,8 @@ private:
     // more. Throws DbError with failureText().
     QSqlQuery run(const QString &sql, const QVariantList &binds, const QString &purpose, const QString &original) const;
     // Throws the failure of a statement: DbConflict for a deadlock or a
-    // serialization failure, else DbError with failureText().
+    // serialization failure, else EngineError with failureText() and the
+    // engine's own text.
     [[noreturn]] void throwFailure(const QString &purpose, const QSqlError &error, const QString &sql) const;
     // Whether the server connection is gone (never for the local file).
     bool connectionLost() const;

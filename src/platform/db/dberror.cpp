@@ -1,5 +1,7 @@
 #include "dberror.h"
 
+#include <QStringList>
+
 namespace {
 std::string describe(const QString &purpose, const QString &message)
 {
@@ -13,6 +15,50 @@ DbError::DbError(const QString &purpose, const QString &message, const QString &
     , m_message(message)
     , m_sql(sql)
 {
+}
+
+EngineError::EngineError(const QString &purpose, const QString &message, const QString &engineText, Cause cause,
+                         const QString &sql)
+    : DbError(purpose, message, sql)
+    , m_engineText(engineText)
+    , m_cause(cause)
+{
+}
+
+EngineError EngineError::toldAs(const QString &sentence) const
+{
+    QString text = sentence;
+    switch (m_cause) {
+    case Cause::Refused:
+        break;
+    case Cause::ConnectionLost:
+        text += QStringLiteral("\n与数据库服务器的连接已断开；下一次操作会重新连接，请重试。");
+        break;
+    case Cause::LockedFile:
+        text += QStringLiteral("\n数据库文件正被其他用户或程序锁定，请稍后重试。");
+        break;
+    }
+    const QString detail = readableDetail(m_engineText);
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n数据库信息：") + detail;
+    return EngineError(purpose(), text, m_engineText, m_cause, sql());
+}
+
+QString readableDetail(const QString &engineText)
+{
+    QString line;
+    for (const QString &l : engineText.split(QLatin1Char('\n'))) {
+        line = l.trimmed();
+        if (!line.isEmpty())
+            break;
+    }
+    if (line.size() <= kReadableDetailLength)
+        return line;
+    // Never half of a character outside the BMP.
+    qsizetype cut = kReadableDetailLength - 1;
+    if (line.at(cut - 1).isHighSurrogate())
+        --cut;
+    return line.left(cut) + QChar(0x2026);
 }
 
 DbConflict::DbConflict(const QString &purpose, const QString &detail, const QString &sql)

@@ -22,6 +22,42 @@ private:
     QString m_sql;
 };
 
+// A statement the engine itself refused or could not run. message() is what
+// the operator is shown when nothing better is known: the engine's text,
+// with a note for a lost server connection or a locked file; engineText()
+// is the engine's own text alone.
+class EngineError : public DbError {
+public:
+    enum class Cause { Refused, ConnectionLost, LockedFile };
+
+    EngineError(const QString &purpose, const QString &message, const QString &engineText, Cause cause,
+                const QString &sql = {});
+
+    const QString &engineText() const { return m_engineText; }
+    Cause cause() const { return m_cause; }
+
+    // The same failure told in the operator's words: `sentence` says which
+    // action failed at which row and what became of the action
+    //   "批量删除在第 3 条记录（员工编号：1003）处失败，所选记录都没有删除。"
+    // then, for a lost connection or a locked file, what to do about it,
+    // then the engine's own text as a readable detail:
+    //   "数据库信息：server closed the connection unexpectedly"
+    EngineError toldAs(const QString &sentence) const;
+
+private:
+    QString m_engineText;
+    Cause m_cause;
+};
+
+// The most characters of an engine's text shown as a detail.
+inline constexpr int kReadableDetailLength = 200;
+
+// An engine's text as a detail of a message: its first line that is not
+// blank, trimmed, and cut to kReadableDetailLength characters ending with "…"
+// when longer (the server lists every value of a refused row: 117 of them
+// for an archive row).
+QString readableDetail(const QString &engineText);
+
 // A transaction the server undid because it met another session's
 // (a deadlock, SQLSTATE 40P01, or a serialization failure, 40001). Nothing
 // of it was kept; the whole action may run again (retryConflicts). The
@@ -57,9 +93,12 @@ public:
 // on the local file where a value is stored through
 // SqlDialect::storedNumber. The message is the database's; the run that
 // meets it says which item and which row in the operator's words.
-class NumberOutOfRange : public DbError {
+class NumberOutOfRange : public EngineError {
 public:
-    using DbError::DbError;
+    NumberOutOfRange(const QString &purpose, const QString &message, const QString &engineText, const QString &sql = {})
+        : EngineError(purpose, message, engineText, Cause::Refused, sql)
+    {
+    }
 };
 
 // What the local file's storing function says of a value out of range, the

@@ -678,26 +678,44 @@ QVariant RecordSet::bindValue(int column, const QVariant &v) const
     return v;
 }
 
+bool RecordSet::checkText(int column) const
+{
+    const QString &kind = m_kinds.value(column);
+    if (kind != QLatin1String("text") && kind != QLatin1String("memo"))
+        return false;
+    const QVariant &v = m_pending.at(column);
+    if (v.isNull())
+        return true;
+    const QString &field = m_fields.at(column);
+    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
+    const ColumnDef *c = def ? def->column(field) : nullptr;
+    const int length = c ? c->length : 0;
+    if (const auto problem = storableTextProblem(field, v.toString(), length, kind == QLatin1String("memo")))
+        throw TextRefused(field, *problem);
+    return true;
+}
+
+void RecordSet::checkPendingTexts() const
+{
+    if (!isEditing())
+        return;
+    const QList<int> columns = modifiedColumns();
+    for (int c : std::as_const(columns))
+        checkText(c);
+}
+
 void RecordSet::checkPendingRow() const
 {
     if (!isEditing())
         return;
     const QVariantList &values = m_pending;
-    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
     const QList<int> columns = modifiedColumns();
     for (int c : std::as_const(columns)) {
         const QVariant &v = values.at(c);
-        if (v.isNull())
+        if (v.isNull() || checkText(c))
             continue;
         const QString &kind = m_kinds.value(c);
         const QString &field = m_fields.at(c);
-        if (kind == QLatin1String("text") || kind == QLatin1String("memo")) {
-            const ColumnDef *column = def ? def->column(field) : nullptr;
-            const int length = column ? column->length : 0;
-            if (const auto problem = storableTextProblem(field, v.toString(), length, kind == QLatin1String("memo")))
-                throw TextRefused(field, *problem);
-            continue;
-        }
         if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
             continue;
         if (kNumericKinds.contains(kind) && kind != QLatin1String("autokey")) {

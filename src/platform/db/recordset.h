@@ -127,6 +127,10 @@ public:
     // than its column or with control characters (TextRefused). Runs no SQL
     // and changes nothing; post() runs it first.
     void checkPendingRow() const;
+    // Only the texts of checkPendingRow: the first text of the pending row
+    // its column cannot store is refused (TextRefused). For a save that reads
+    // the database with what was typed before it posts.
+    void checkPendingTexts() const;
     // Writes the pending row; throws DbError and stays in Insert/Edit on failure.
     void post();
     // A condition every update of a stored row must meet in the database as
@@ -172,6 +176,9 @@ private:
     QVariant bindValue(int column, const QVariant &v) const;
     // The digits after the point a decimal column keeps (the schema's scale).
     int decimalScale(int column) const;
+    // TextRefused when the pending value of text or memo `column` cannot be
+    // stored; false for a column of another kind.
+    bool checkText(int column) const;
     // Row position in the current order -> row in the columns.
     qsizetype physical(int row) const { return m_order.at(row); }
     qsizetype physicalCount() const { return m_columns.isEmpty() ? 0 : m_columns.constFirst().size(); }

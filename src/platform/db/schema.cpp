@@ -2,6 +2,8 @@
 
 #include "sqllexer.h"
 
+#include "../text/storabletext.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -365,6 +367,34 @@ int searchLength(const QString &table, const QString &column)
 {
     const int length = textLength(table, column);
     return length > 0 ? length : kDefaultTextLength;
+}
+
+QStringList requiredColumns(const QString &table)
+{
+    QStringList out;
+    if (const TableDef *t = shippedSchema().table(table)) {
+        for (const ColumnDef &c : t->columns) {
+            if (c.notNull && c.defaultValue.isEmpty() && c.kind != QLatin1String("autokey"))
+                out.append(c.name);
+        }
+    }
+    return out;
+}
+
+std::optional<QString> columnTextProblem(const QString &table, const QString &column, const QString &field,
+                                         const QString &text)
+{
+    const TableDef *t = shippedSchema().table(table);
+    const ColumnDef *c = t ? t->column(column) : nullptr;
+    if (!c || (c->kind != QLatin1String("text") && c->kind != QLatin1String("memo")))
+        return std::nullopt;
+    return storableTextProblem(field, text, c->length, c->kind == QLatin1String("memo"));
+}
+
+void requireStorableText(const QString &table, const QString &column, const QString &field, const QString &text)
+{
+    if (const std::optional<QString> problem = columnTextProblem(table, column, field, text))
+        throw TextRefused(field, *problem);
 }
 
 const TableDef *SchemaDef::table(const QString &n) const

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <optional>
+
 // The database schema, read from the neutral DDL of database/schema.sql:
 //
 //   create table [name] ( [column] kind [not null] [unique] [primary key] [default literal], ... )
@@ -116,6 +118,21 @@ int searchLength(const QString &table, const QString &column);
 // The digits after the point a money or decimal column of the shipped
 // schema keeps; kDefaultDecimalScale for any other column.
 int decimalScale(const QString &table, const QString &column);
+
+// The columns of `table` in the shipped schema that a new row must fill:
+// not null, without a default, not auto-numbered. In table order.
+QStringList requiredColumns(const QString &table);
+
+// Why `text` cannot be stored in the column `table`.`column` of the shipped
+// schema, naming it `field` (storableTextProblem with the column's length; a
+// memo by a memo's rules); nullopt when it can, and for a column that holds
+// no text.
+std::optional<QString> columnTextProblem(const QString &table, const QString &column, const QString &field,
+                                         const QString &text);
+
+// The check a write makes before any SQL runs: throws TextRefused(field, ...)
+// when columnTextProblem finds a problem.
+void requireStorableText(const QString &table, const QString &column, const QString &field, const QString &text);
 
 // Lower-cases the ASCII letters of a table or column name, as the schema stores them.
 QString schemaName(const QString &name);

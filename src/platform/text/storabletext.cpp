@@ -29,7 +29,16 @@ TextFault textFault(const QString &text, int maxLength, bool memo)
 {
     if (maxLength > 0 && text.size() > maxLength && codePointCount(text) > maxLength)
         return TextFault::TooLong;
-    for (const QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate()) {
+            if (i + 1 == text.size() || !text.at(i + 1).isLowSurrogate())
+                return TextFault::BrokenCharacter;
+            ++i; // the pair is one character, never a control character
+            continue;
+        }
+        if (ch.isLowSurrogate())
+            return TextFault::BrokenCharacter;
         if (isControl(ch.unicode(), memo))
             return TextFault::ControlCharacter;
     }
@@ -45,6 +54,8 @@ std::optional<QString> storableTextProblem(const QString &field, const QString &
         return QStringLiteral("【%1】的内容超过 %2 个字符，不能保存！").arg(field, QString::number(maxLength));
     case TextFault::ControlCharacter:
         return QStringLiteral("【%1】含有不能保存的控制字符！").arg(field);
+    case TextFault::BrokenCharacter:
+        return QStringLiteral("【%1】含有不完整的字符，不能保存！").arg(field);
     }
     return std::nullopt;
 }
@@ -58,6 +69,8 @@ std::optional<QString> searchTextProblem(const QString &field, const QString &te
         return QStringLiteral("【%1】的查询内容超过 %2 个字符，不能查询！").arg(field, QString::number(maxLength));
     case TextFault::ControlCharacter:
         return QStringLiteral("【%1】的查询内容含有控制字符，不能查询！").arg(field);
+    case TextFault::BrokenCharacter:
+        return QStringLiteral("【%1】的查询内容含有不完整的字符，不能查询！").arg(field);
     }
     return std::nullopt;
 }

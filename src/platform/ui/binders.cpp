@@ -1,5 +1,7 @@
 #include "binders.h"
 
+#include "columnboxes.h"
+
 #include "platform/media/jpeg.h"
 
 #include <QCheckBox>
@@ -140,6 +142,12 @@ void FieldBinding::load()
     // A row started by typing into this control keeps what was typed.
     if (!m_widget || m_storing)
         return;
+    // Once the record set knows its table, a box takes no more characters
+    // than its column holds, unless the window gave it a limit of its own.
+    auto *combo = qobject_cast<QComboBox *>(m_widget.data());
+    QLineEdit *line = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(m_widget.data());
+    if (line && lengthLimit(line) == 0 && !m_rs->table().isEmpty())
+        limitToColumn(line, m_rs->table(), m_field);
     const QScopedValueRollback loading(m_loading, true);
     show(m_rs->recNo() > 0 ? m_rs->value(m_field) : QVariant());
 }

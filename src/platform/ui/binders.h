@@ -50,7 +50,10 @@ private:
 // A set of bindings over one record set; bind() picks the binding by the
 // widget's kind: QLineEdit (text; a date field takes 'yyyy-mm-dd'), QComboBox
 // (typed when editable, list-only otherwise), QPlainTextEdit (memo),
-// QCheckBox (boolean) and QLabel (the field's JPEG picture).
+// QCheckBox (boolean) and QLabel (the field's JPEG picture). A line edit or
+// editable combo bound to a text column of the record set's table takes the
+// column's length (limitToColumn) once the table is known, unless the window
+// has given it a limit of its own.
 class FieldBindings : public QObject {
     Q_OBJECT
 public:

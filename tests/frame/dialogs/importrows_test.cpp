@@ -2,6 +2,7 @@
 // header matching, the department path under the root, the keys, and the
 // all-or-nothing failure naming the row and cell.
 #include "frame/frame_fixture.h"
+#include "frame/records/refusal.h"
 
 #include "frame/deppath.h"
 #include "frame/dialogs/importrows.h"
@@ -52,6 +53,10 @@ TEST(ImportRules, Messages)
     failed.failedColumn = 2;
     failed.reason = QStringLiteral("【出生日期】不是正确的日期！");
     EXPECT_EQ(failed.message(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"));
+    // A row the database refused has no cell to blame.
+    failed.failedColumn = 0;
+    failed.reason = QStringLiteral("保存这一行（员工编号：E1）时出错，没有导入任何数据。");
+    EXPECT_EQ(failed.message(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行：保存这一行（员工编号：E1）时出错，没有导入任何数据。】"));
 }
 
 class ImportRowsTest : public DataModuleTest {
@@ -184,6 +189,60 @@ TEST_P(ImportRowsTest, CellsTheColumnRefusesNameRowAndCell)
         EXPECT_EQ(count(table), 0) << c.table;
         EXPECT_TRUE(result.reason.contains(QString::fromUtf8(c.table) == QStringLiteral("社会关系") ? QStringLiteral("成员姓名") : QStringLiteral("【"))) << result.reason.toStdString();
     }
+}
+
+TEST_P(ImportRowsTest, ARequiredColumnLeftEmptyIsRefusedNamingItsRowAndColumn)
+{
+    const struct {
+        const char *what;
+        QList<QStringList> cells;
+        const char *message;
+    } cases[] = {
+        {"an empty cell", {row({"物品名称", "物品编号"}), row({"笔", "A1"}), row({"纸", " "})},
+         "导入全部数据不成功！错误原因为：【第3行2列：【物品编号】不能为空！】"},
+        {"no such column", {row({"物品名称"}), row({"笔"})}, "导入全部数据不成功！错误原因为：【第2行：【物品编号】不能为空！】"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImportResult result = importRows(db(), QStringLiteral("物品管理"), WorkbookReader::fromCells(c.cells));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(count(QStringLiteral("物品管理")), 0);
+    }
+}
+
+TEST_P(ImportRowsTest, ARowTheDatabaseRefusesIsNamedWithItsTextCutShort)
+{
+    // A refusal whose text runs on, as the server's listing of a row's values does.
+    const QString longText = QStringLiteral("refused ") + QString(400, QLatin1Char('v'));
+    DbRefusal refusal(db(), QStringLiteral("社会关系"), QStringLiteral("insert"), QStringLiteral("new.\"员工编号\"='E2'"), longText);
+    const struct {
+        const char *what;
+        QString table;
+        QList<QStringList> cells;
+        const char *reason;
+    } cases[] = {
+        {"a second row of one number", QStringLiteral("物品管理"), {row({"物品编号", "物品名称"}), row({"A1", "笔"}), row({"A1", "纸"})},
+         "保存这一行（物品编号：A1）时出错，没有导入任何数据。"},
+        {"a long refusal", QStringLiteral("社会关系"), {row({"员工编号", "成员姓名"}), row({"E1", "甲"}), row({"E2", "乙"})},
+         "保存这一行（员工编号：E2）时出错，没有导入任何数据。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImportResult result = importRows(db(), c.table, WorkbookReader::fromCells(c.cells));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.failedRow, 3);
+        EXPECT_EQ(result.failedColumn, 0) << "the row, not a cell";
+        const QStringList lines = result.reason.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << result.reason.toStdString();
+        EXPECT_EQ(lines.first(), QString::fromUtf8(c.reason));
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("数据库信息："))) << result.reason.toStdString();
+        EXPECT_LE(lines.last().size(), 6 + kReadableDetailLength);
+        EXPECT_TRUE(result.message().startsWith(QStringLiteral("导入全部数据不成功！错误原因为：【第3行：保存这一行")));
+        EXPECT_EQ(count(c.table), 0);
+    }
+    EXPECT_TRUE(importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells({row({"员工编号"}), row({"E2"})}))
+                    .reason.endsWith(QChar(0x2026)));
 }
 
 } // namespace

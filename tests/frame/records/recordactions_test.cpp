@@ -207,6 +207,90 @@ TEST_P(RecordActionsTest, ARefusedDeleteKeepsEveryRow)
     EXPECT_EQ(list.valueAt(2, QStringLiteral("员工编号")).toString(), QStringLiteral("E3"));
 }
 
+TEST_P(RecordActionsTest, AnEngineFailurePartWayIsToldByTheActionAndTheRow)
+{
+    enum class Action { Delete, Modify, Add };
+    const QString lost = QStringLiteral("\n与数据库服务器的连接已断开；下一次操作会重新连接，请重试。");
+    const struct Case {
+        const char *what;
+        Action action;
+        const char *event;   // the statement the database refuses for E3; nullptr: none
+        bool connectionLost; // the server ends the session after the first row
+        const char *sentence;
+    } cases[] = {
+        {"a refused delete", Action::Delete, "delete", false, "批量删除在第 2 条记录（员工编号：E3）处失败，所选记录都没有删除。"},
+        {"a refused modify", Action::Modify, "update", false, "批量修改在第 3 条记录（员工编号：E3）处失败，所有记录都没有修改。"},
+        {"a refused add", Action::Add, "insert", false, "批量添加在员工编号 E3 处失败，没有添加任何记录。"},
+        {"a delete losing the connection", Action::Delete, nullptr, true, "批量删除在第 2 条记录（员工编号：E2）处失败，所选记录都没有删除。"},
+        {"a modify losing the connection", Action::Modify, nullptr, true, "批量修改在第 2 条记录（员工编号：E2）处失败，所有记录都没有修改。"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.connectionLost && engine() != Engine::Postgres)
+            continue; // only a server connection can be lost
+        db().exec(QStringLiteral("delete from [培训管理]"));
+        if (c.action != Action::Add) {
+            for (int i = 1; i <= 3; ++i)
+                db().exec(QStringLiteral("insert into [培训管理] ([员工编号],[培训结果]) values (?,'未考')"),
+                          {QStringLiteral("E%1").arg(i)});
+        }
+        std::unique_ptr<DbRefusal> refusal;
+        if (c.event) {
+            const QString row = QString::fromLatin1(qstrcmp(c.event, "delete") == 0 ? "old" : "new");
+            refusal = std::make_unique<DbRefusal>(db(), QStringLiteral("培训管理"), QString::fromLatin1(c.event),
+                                                  row + QStringLiteral(".\"员工编号\"='E3'"), QStringLiteral("refused for E3"));
+        }
+        // As at a server restart, once the first row is written.
+        bool ended = false;
+        const AfterWrite endSession = [&](Db &session, const WrittenRow &) {
+            if (!c.connectionLost || ended)
+                return;
+            ended = true;
+            const qint64 pid = session.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
+            auto admin = Db::openPostgres(TestDatabase::pgAdmin());
+            admin->scalar(QStringLiteral("select pg_terminate_backend(%1, 60000)").arg(pid));
+        };
+        RecordSet list(db());
+        list.open(QStringLiteral("select * from [培训管理] order by [编号]"));
+        QString message;
+        try {
+            switch (c.action) {
+            case Action::Delete:
+                RecordActions::deleteRows(list, c.connectionLost ? QList{list.bookmarkAt(0), list.bookmarkAt(1), list.bookmarkAt(2)}
+                                                                 : QList{list.bookmarkAt(0), list.bookmarkAt(2)},
+                                          endSession);
+                break;
+            case Action::Modify:
+                list.setValue(QStringLiteral("培训结果"), QStringLiteral("合格"));
+                RecordActions::batchModify(list, endSession);
+                break;
+            case Action::Add:
+                appendTrainingRow(list);
+                RecordActions::batchAdd(list, *picked(), true, endSession);
+                break;
+            }
+            ADD_FAILURE() << "the walk went through";
+        } catch (const DbError &e) {
+            message = e.message();
+        }
+        if (refusal)
+            refusal->lift();
+        const QStringList lines = message.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.value(0), QString::fromUtf8(c.sentence)) << message.toStdString();
+        EXPECT_EQ(message.contains(lost), c.connectionLost) << message.toStdString();
+        // The engine's own text comes last, first line only, at a readable length.
+        const QString detail = lines.last();
+        EXPECT_TRUE(detail.startsWith(QStringLiteral("数据库信息："))) << message.toStdString();
+        EXPECT_LE(detail.size(), 6 + kReadableDetailLength);
+        if (c.event) {
+            EXPECT_TRUE(detail.contains(QStringLiteral("refused for E3"))) << message.toStdString();
+        }
+        // Nothing of the walk stays; the next action works on a new session.
+        EXPECT_EQ(trainingRows(), c.action == Action::Add ? 0 : 3);
+        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [培训管理] where [培训结果]='合格'")).toInt(), 0);
+    }
+}
+
 TEST_P(RecordActionsTest, BatchModifyChangesOnlyTheEditedColumnsOfTheFoundRows)
 {
     for (int i = 1; i <= 5; ++i)

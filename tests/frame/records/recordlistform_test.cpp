@@ -124,6 +124,52 @@ TEST_P(ListFormTest, DeleteMarkedNeedsTwoMarksAndAYes)
     EXPECT_EQ(form->recordSet().recordCount(), 1);
 }
 
+TEST_P(ListFormTest, AMarkedDeleteTheDatabaseRefusesIsToldInChineseNamingTheRow)
+{
+    struct Case {
+        const char *what;
+        bool connectionLost; // else a refusal of E4's delete
+        const char *first;   // the first line of the error
+    };
+    const Case cases[] = {
+        {"a refused row", false, "批量删除在第 2 条记录（员工编号：E4）处失败，所选记录都没有删除。"},
+        {"a lost connection", true, "批量删除在第 2 条记录（员工编号：E4）处失败，所选记录都没有删除。"},
+    };
+    form->showAllRows();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.connectionLost && engine() != Engine::Postgres)
+            continue; // only a server connection can be lost
+        std::unique_ptr<DbRefusal> refusal;
+        if (!c.connectionLost)
+            refusal = std::make_unique<DbRefusal>(db(), QStringLiteral("培训管理"), QStringLiteral("delete"),
+                                                  QStringLiteral("old.\"员工编号\"='E4'"), QString(300, QLatin1Char('x')));
+        else
+            // The server process ends while the second row is being deleted.
+            refusal = std::make_unique<DbRefusal>(db(), QStringLiteral("培训管理"), QStringLiteral("delete"),
+                                                  QStringLiteral("old.\"员工编号\"='E4' and pg_terminate_backend(pg_backend_pid())"),
+                                                  QStringLiteral("never said"));
+        script.clear();
+        form->grid()->clearMarks();
+        form->grid()->markRow(0); // E1
+        form->grid()->markRow(2); // E4
+        script.answer(Prompt::Answer::Yes);
+        form->deleteMarked();
+        ASSERT_EQ(script.shown().size(), 2) << script.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+        const QStringList lines = script.last().text.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.value(0), QString::fromUtf8(c.first)) << script.last().text.toStdString();
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("数据库信息："))) << script.last().text.toStdString();
+        EXPECT_LE(lines.last().size(), 6 + kReadableDetailLength);
+        if (!c.connectionLost) {
+            EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << "the long text is cut";
+        }
+        EXPECT_EQ(rowCount(), 4);
+        EXPECT_EQ(form->grid()->markedBookmarks().size(), 2) << "the same rows stay marked for another try";
+        refusal->lift();
+    }
+}
+
 TEST_P(ListFormTest, DeleteOneAsks)
 {
     form->showAllRows();

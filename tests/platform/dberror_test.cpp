@@ -1,0 +1,69 @@
+// A failure of the engine told in the operator's words, its own text kept as
+// a readable detail.
+#include "platform/db/dberror.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ReadableDetail, TheFirstLineAtAReadableLength)
+{
+    const QString values = QStringLiteral("Failing row contains (") + QStringLiteral("x, ").repeated(117) + QStringLiteral(").");
+    const struct {
+        const char *what;
+        QString text;
+        QString detail;
+    } cases[] = {
+        {"empty", QString(), QString()},
+        {"one short line", QStringLiteral("UNIQUE constraint failed: 人事档案.编号"), QStringLiteral("UNIQUE constraint failed: 人事档案.编号")},
+        {"the first of several lines",
+         QStringLiteral("ERROR:  null value in column \"编号\" violates not-null constraint\nDETAIL:  ") + values,
+         QStringLiteral("ERROR:  null value in column \"编号\" violates not-null constraint")},
+        {"blank lines and blanks first", QStringLiteral("\n  \n  server closed the connection unexpectedly  \nmore"),
+         QStringLiteral("server closed the connection unexpectedly")},
+        {"exactly the length", QString(kReadableDetailLength, QLatin1Char('a')), QString(kReadableDetailLength, QLatin1Char('a'))},
+        {"one more", QString(kReadableDetailLength + 1, QLatin1Char('a')),
+         QString(kReadableDetailLength - 1, QLatin1Char('a')) + QChar(0x2026)},
+        {"a long line", values, values.left(kReadableDetailLength - 1) + QChar(0x2026)},
+        {"never half a character at the cut",
+         QString(kReadableDetailLength - 2, QLatin1Char('a')) + QString::fromUcs4(U"\U00020000").repeated(3),
+         QString(kReadableDetailLength - 2, QLatin1Char('a')) + QChar(0x2026)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readableDetail(c.text), c.detail);
+        EXPECT_LE(readableDetail(c.text).size(), kReadableDetailLength);
+    }
+}
+
+TEST(EngineFailure, ToldAsTheActionAndTheRowWithTheEnginesTextAsDetail)
+{
+    const QString sentence = QStringLiteral("批量删除在第 2 条记录（员工编号：E2）处失败，所选记录都没有删除。");
+    const QString engineText = QStringLiteral("server closed the connection unexpectedly\n\tThis probably means ...");
+    const struct {
+        const char *what;
+        EngineError::Cause cause;
+        QString note; // the line between the sentence and the detail
+    } cases[] = {
+        {"a refusal", EngineError::Cause::Refused, QString()},
+        {"a lost connection", EngineError::Cause::ConnectionLost,
+         QStringLiteral("与数据库服务器的连接已断开；下一次操作会重新连接，请重试。\n")},
+        {"a locked file", EngineError::Cause::LockedFile, QStringLiteral("数据库文件正被其他用户或程序锁定，请稍后重试。\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const EngineError failure(QStringLiteral("delete the row"), engineText + QStringLiteral("\n说明"), engineText, c.cause,
+                                  QStringLiteral("delete from x"));
+        const EngineError told = failure.toldAs(sentence);
+        EXPECT_EQ(told.message(),
+                  sentence + QLatin1Char('\n') + c.note + QStringLiteral("数据库信息：server closed the connection unexpectedly"));
+        EXPECT_EQ(told.cause(), c.cause);
+        EXPECT_EQ(told.engineText(), engineText);
+        EXPECT_EQ(told.purpose(), QStringLiteral("delete the row"));
+        EXPECT_EQ(told.sql(), QStringLiteral("delete from x"));
+    }
+    // Without a text of the engine there is no detail line.
+    EXPECT_EQ(EngineError(QString(), QString(), QString(), EngineError::Cause::Refused).toldAs(sentence).message(), sentence);
+}
+
+} // namespace
