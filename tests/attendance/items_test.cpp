@@ -421,8 +421,9 @@ TEST_P(AttendanceFormulas, NamesAreWholeTokensAndMessagesPointIntoTheTypedText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(checked(c.typed), S::fromUtf8(c.said));
-        if (*c.translated)
+        if (*c.translated) {
             EXPECT_EQ(gs->translated(), S::fromUtf8(c.translated));
+        }
     }
 }
 
