@@ -37,6 +37,7 @@ StatFormConfig ldConfig()
     c.caption = S("人员流动分析");
     c.printHeader = S("人员流动分析");
     c.runButton = true;
+    c.chartPrintButton = false;
     c.charts = {
         {S("柱形图统计"), S("Chart2"), Kind::Bar, S("柱形图统计"), S("打印圆柱形")},
         {S("圆饼图统计"), S("Chart3"), Kind::Pie, S("圆饼图统计"), S("打印圆饼图")},

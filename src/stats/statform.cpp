@@ -58,7 +58,7 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     m_bannerRow->addStretch();
     if (config.runButton)
         m_runButton = addButton(S("SpeedButton1"), S("开始统计"));
-    if (!config.charts.isEmpty()) {
+    if (!config.charts.isEmpty() && config.chartPrintButton) {
         m_chartButton = addButton(S("SpeedButton2"), S("打印图形"));
         connect(m_chartButton, &QToolButton::clicked, this, &StatForm::printChartMenu);
     }

@@ -36,6 +36,9 @@ struct StatFormConfig {
         QString printItem; // "打印圆柱形"
     };
     QList<Chart> charts = {};
+    // "打印图形" (SpeedButton2) with the charts' print items; off where the
+    // window's charts are shown only.
+    bool chartPrintButton = true;
     // The caption of the grid print button SpeedButton10.
     QString printButton = QStringLiteral("打印报表");
     // The name of the export menu under 导出数据.

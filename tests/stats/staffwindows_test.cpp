@@ -231,6 +231,14 @@ TEST_P(StaffWindows, TurnoverRowsColoursAndCharts)
     addMayEvents();
     TfrmFenxiLd *w = turnover();
     EXPECT_EQ(w->windowTitle(), S("人员流动分析"));
+    // The buttons the window offers, and no 打印图形.
+    QStringList captions;
+    for (QToolButton *b : child<QWidget>(w, "Panel1")->findChildren<QToolButton *>())
+        captions << b->text();
+    captions.sort();
+    QStringList offered{S("开始统计"), S("新进率公式"), S("离职率公式"), S("打印报表"), S("导出数据"), S("关闭窗口")};
+    offered.sort();
+    EXPECT_EQ(captions, offered);
     EXPECT_TRUE(w->firstLevelButton()->isChecked());
     EXPECT_EQ(w->fromDate()->date(), QDate(2024, 7, 1));
     EXPECT_EQ(w->toDate()->date(), QDate(2024, 7, 19));

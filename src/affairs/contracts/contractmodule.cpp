@@ -227,6 +227,7 @@ void fillEdit(EditSpec &e)
     e.windowCaption = S("新签合同");
     e.recordWord = S("合同");
     e.cancelCaption = S("取消(&C)");
+    e.plainCancelCaption = e.cancelCaption;
     EditField type = editField(S("合同类型"), S("合同类型："), K::Combo, S("DBComboBox1"));
     type.dictionary = S("合同类型");
     type.requiredMessage = S("合同类型必须填写！");
@@ -235,6 +236,7 @@ void fillEdit(EditSpec &e)
     type.lookupCopied = {{S("有无期限"), S("有无期限")}};
     EditField confirmed = editField(S("是否转正"), S("是否转正："), K::List, S("DBComboBox2"));
     confirmed.items = {S("否"), S("是")};
+    confirmed.hint = S("【是】表示正式合同，【否】表示试用合同");
     EditField probationTerm = editField(S("试用期限"), S("试用期限(月)："), K::Number, S("DBEdit6"));
     probationTerm.onEdited = endFollows("试用生效时间", "试用期限", "试用到期时间");
     EditField probationStart = editField(S("试用生效时间"), S("试用生效时间："), K::Date);

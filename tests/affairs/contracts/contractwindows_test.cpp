@@ -74,6 +74,8 @@ TEST_P(ContractWindows, SigningComputesTheEndsAndFollowsTermAndStart)
     bool checked = false;
     whenShown(&edit(), [&] {
         EXPECT_EQ(edit().windowTitle(), S("新签合同"));
+        EXPECT_EQ(edit().findChild<QComboBox *>(S("DBComboBox2"))->toolTip(), S("【是】表示正式合同，【否】表示试用合同"));
+        EXPECT_EQ(edit().findChild<QPushButton *>(S("BitBtn3"))->text(), S("取消(&C)"));
         EXPECT_EQ(line("试用到期时间")->text(), S("2024-04-29"));
         EXPECT_EQ(line("到期时间")->text(), S("2025-01-30"));
         EXPECT_EQ(edit().focusWidget(), line("DBEdit3"));
