@@ -195,6 +195,7 @@ RecordModule workHistoryModule()
                      field("离职原因", "离职原因：", K::Text, "DBEdit7"),
                      field("证明人", "证明人：", K::Text, "DBEdit8"),
                      remarks()};
+    m.edit.periods = {{QStringLiteral("起始时间"), QStringLiteral("结束时间")}};
     return m;
 }
 
@@ -217,6 +218,7 @@ RecordModule educationModule()
                      field("所学专业", "所学专业：", K::Text, "DBEdit7"),
                      field("学习成绩", "学习成绩：", K::Text, "DBEdit8"),
                      remarks()};
+    m.edit.periods = {{QStringLiteral("起始日期"), QStringLiteral("结束日期")}};
     return m;
 }
 

@@ -49,6 +49,7 @@ void fillEdit(EditSpec &e)
             return refusal;
         return numberRefusal(s, kValue);
     };
+    e.periods = {{kStart, kEnd}};
     e.derive = [](RecordSet &row) { MonthRecords::deriveMonth(row, kDate); };
     e.batchColumns = {moduleColumn(kMonth, 60)};
     e.batchColumns << employeeColumns();

@@ -215,6 +215,7 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
         }
         return nameTaken(dm->db(), *list, state);
     };
+    e.periods = {{S("开始日期"), S("结束日期")}};
     // The first save of a plan puts it up for approval; a modified plan keeps its status.
     e.derive = [](RecordSet &row) {
         if (row.state() == RecordSet::State::Insert)

@@ -87,6 +87,14 @@ TEST_P(TrainingWindows, APlansParticipantsBecomeRecordsWithTheirOwnIdentity)
         EXPECT_EQ(dialog->focusWidget(), child<QLineEdit>(dialog, "Edit3"));
         EXPECT_TRUE(rows({S("员工编号")}).isEmpty());
         child<QLineEdit>(dialog, "Edit3")->clear();
+        // So is an end before the start.
+        child<QLineEdit>(dialog, "DateTimePicker2")->setText(S("2024-03-31"));
+        script.clear();
+        child<QPushButton>(dialog, "BitBtn1")->click();
+        EXPECT_EQ(script.texts(), QStringList{S("【结束时间】不能早于【起始时间】！")});
+        EXPECT_EQ(dialog->focusWidget(), child<QLineEdit>(dialog, "DateTimePicker2"));
+        EXPECT_TRUE(rows({S("员工编号")}).isEmpty());
+        child<QLineEdit>(dialog, "DateTimePicker2")->setText(S("2024-04-03"));
         child<QLineEdit>(dialog, "Edit4")->setText(S("合格"));
         child<QPlainTextEdit>(dialog, "Memo1")->setPlainText(S("首期"));
         script.clear();

@@ -71,6 +71,30 @@ TEST(DateText, NormalisesMonths)
     EXPECT_FALSE(DateText::normaliseMonth(QStringLiteral("2024")).has_value());
 }
 
+TEST(DateText, APeriodEndingBeforeItStartsIsAProblemNamingBoth)
+{
+    struct Case {
+        QVariant start, end;
+        bool problem;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2024-03-01"), QStringLiteral("2024-02-29"), true},
+        {QStringLiteral("2024-3-1"), QDate(2024, 2, 1), true},
+        {QDateTime(QDate(2024, 3, 1), QTime(8, 0)), QStringLiteral("2024-02-29 23:59:59"), true},
+        {QStringLiteral("2024-03-01"), QStringLiteral("2024-03-01"), false}, // one day is a period
+        {QStringLiteral("2024-03-01"), QStringLiteral("2025-03-01"), false},
+        {QStringLiteral("2024-03-01"), QVariant(), false},                   // no end yet
+        {QString(), QStringLiteral("2024-02-29"), false},
+        {QStringLiteral("2024-03-01"), QStringLiteral("不详"), false},      // no date: its own check's part
+    };
+    for (const Case &c : cases) {
+        const auto problem = DateText::periodProblem(QStringLiteral("生效时间"), c.start, QStringLiteral("到期时间"), c.end);
+        EXPECT_EQ(problem.has_value(), c.problem) << c.start.toString().toStdString() << " " << c.end.toString().toStdString();
+        if (problem)
+            EXPECT_EQ(*problem, QStringLiteral("【到期时间】不能早于【生效时间】！"));
+    }
+}
+
 TEST(Clock, CanBeFixed)
 {
     const QDateTime fixed(QDate(2008, 3, 5), QTime(7, 9, 2));

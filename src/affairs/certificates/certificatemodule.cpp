@@ -52,6 +52,7 @@ void fillEdit(EditSpec &e)
             return EditRefusal{S("证照有期限，请输入到期日期！"), {}};
         return std::nullopt;
     };
+    e.periods = {{S("生效日期"), kEnd}};
     e.successMessage = S("保存成功！");
 }
 

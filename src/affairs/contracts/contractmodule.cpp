@@ -261,6 +261,7 @@ void fillEdit(EditSpec &e)
                 editField(S("到期时间"), S("到期时间："), K::Date),
                 editField(S("合同文件位置"), S("合同文件："), K::File, S("DBEdit10")),
                 editField(S("备注"), S("合同备注："), K::Memo)};
+    e.periods = {{S("试用生效时间"), S("试用到期时间")}, {S("生效时间"), S("到期时间")}};
     // A fixed-term contract needs the term of the part it starts in.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         if (s.text(S("有无期限")) != S("有期限"))

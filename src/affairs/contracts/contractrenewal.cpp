@@ -72,6 +72,8 @@ std::optional<QString> renewalProblem(const RenewalInput &in)
         if (!DateText::parseDate(text->trimmed()))
             return QStringLiteral("【%1】不是正确的日期！").arg(QString::fromUtf8(field));
     }
+    if (auto problem = DateText::periodProblem(QStringLiteral("续签生效时间"), in.start, QStringLiteral("续签到期时间"), in.end))
+        return problem;
     return columnTextProblem(QStringLiteral("合同续签"), QStringLiteral("备注"), QStringLiteral("续签备注"), in.remark);
 }
 

@@ -147,6 +147,7 @@ void fillEdit(EditSpec &e)
         }
         return std::nullopt;
     };
+    e.periods = {{S("生效时间"), S("失效时间")}};
     e.derive = Insurance::deriveRow;
     e.successMessage = S("操作成功！");
 }

@@ -224,8 +224,10 @@ void TfrmAddpxjh::save()
     }
     const PlanAdd::Entry entry{m_plan->currentText(), m_chosenPlan,    m_hours->text(),  m_cost->text(),
                                m_start->text(),       m_end->text(),   m_result->text(), m_remark->toPlainText()};
-    if (const auto refused = PlanAdd::numberRefusal(entry)) {
-        refuse(refused->message, refused->field == S("授课时数") ? m_hours : m_cost);
+    if (const auto refused = PlanAdd::entryRefusal(entry)) {
+        refuse(refused->message, refused->field == S("授课时数") ? m_hours
+                                 : refused->field == S("培训费用") ? m_cost
+                                                                   : m_end);
         return;
     }
     try {

@@ -49,7 +49,7 @@ std::optional<PlanBoxes> boxesOf(Db &db, const QString &plan, const QDate &today
     return b;
 }
 
-std::optional<Refusal> numberRefusal(const Entry &entry)
+std::optional<Refusal> entryRefusal(const Entry &entry)
 {
     const QList<std::pair<QString, QString>> boxes = {{QStringLiteral("授课时数"), entry.hours},
                                                       {QStringLiteral("培训费用"), entry.cost}};
@@ -57,6 +57,9 @@ std::optional<Refusal> numberRefusal(const Entry &entry)
         if (!text.trimmed().isEmpty() && !cellNumber(text))
             return Refusal{QStringLiteral("【%1】必须输入数字！").arg(field), field};
     }
+    const QString end = QStringLiteral("结束时间");
+    if (auto problem = DateText::periodProblem(QStringLiteral("起始时间"), entry.start, end, entry.end))
+        return Refusal{std::move(*problem), end};
     return std::nullopt;
 }
 

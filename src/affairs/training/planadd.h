@@ -41,14 +41,15 @@ struct Entry {
     QString remark;
 };
 
-// The refusal of the hours or cost box: "【授课时数】必须输入数字！" or
-// "【培训费用】必须输入数字！" and the box's field; nullopt when both are
-// numbers (or empty).
+// The refusal of the hours or cost box ("【授课时数】必须输入数字！" or
+// "【培训费用】必须输入数字！") or of an end before the start
+// ("【结束时间】不能早于【起始时间】！"), with the box's field; nullopt when
+// the numbers are numbers (or empty) and the dates a period.
 struct Refusal {
     QString message;
     QString field;
 };
-std::optional<Refusal> numberRefusal(const Entry &entry);
+std::optional<Refusal> entryRefusal(const Entry &entry);
 
 // The participants of the plan (by its trimmed name).
 int participantCount(Db &db, const QString &plan);
@@ -61,7 +62,7 @@ int participantCount(Db &db, const QString &plan);
 // dates, cost, result and remark of `entry`. Returns the number of rows
 // written; throws DbError with nothing written, TextRefused before any SQL
 // runs for a plan, result or remark its column cannot store. The numbers must
-// have passed numberRefusal.
+// have passed entryRefusal.
 int addParticipants(Db &db, const Entry &entry);
 
 } // namespace PlanAdd

@@ -62,6 +62,7 @@ void fillEdit(EditSpec &e)
                 editField(S("培训费用"), S("培训费用："), K::Number, S("DBEdit14")),
                 editField(S("培训结果"), S("培训结果："), K::Text, S("DBEdit15")),
                 editField(S("备注"), S("培训备注："), K::Memo, S("DBMemo1"))};
+    e.periods = {{S("起始时间"), S("结束时间")}};
     e.successMessage = S("保存成功！");
 }
 

@@ -102,6 +102,9 @@ PlanSave savePlan(RecordSet &plans)
         if (notANumber(plans.value(field)))
             return refused(S("【%1】必须输入数字！").arg(field), field);
     }
+    if (const auto problem = DateText::periodProblem(S("起始时间"), plans.value(S("起始时间")), S("结束时间"),
+                                                     plans.value(S("结束时间"))))
+        return refused(*problem, S("结束时间"));
     const bool renaming = plans.state() == RecordSet::State::Edit && plans.oldValue(kName).toString() != name;
     const QVariant oldName = plans.oldValue(kName);
     RecordActions::allOrNothing(plans, [&] {

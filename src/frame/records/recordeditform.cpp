@@ -1063,6 +1063,21 @@ bool RecordEditForm::checkAll()
     return true;
 }
 
+// The name a field's box is labelled with ("起始时间" for a 起始日期 box
+// labelled "起始时间："), for messages; the field's own name without a label.
+QString RecordEditForm::shownName(const QString &field) const
+{
+    for (const EditField &f : m_spec.fields) {
+        if (f.field != field || f.label.isEmpty())
+            continue;
+        QString name = f.label.trimmed();
+        if (name.endsWith(u'：') || name.endsWith(u':'))
+            name.chop(1);
+        return name;
+    }
+    return field;
+}
+
 bool RecordEditForm::checkRequired()
 {
     RecordSet &rs = m_rows;
@@ -1114,8 +1129,17 @@ bool RecordEditForm::savePending()
     // The hooks see the boxes as they are at the save.
     const EditState state = editState();
     std::function<void(RecordSet &)> perRow;
-    if (spec.rowDerive)
-        perRow = [&](RecordSet &row) { spec.rowDerive(row, state); };
+    if (spec.rowDerive || !spec.periods.isEmpty()) {
+        perRow = [&](RecordSet &row) {
+            if (spec.rowDerive)
+                spec.rowDerive(row, state);
+            for (const auto &[start, end] : spec.periods) {
+                if (const auto problem = DateText::periodProblem(shownName(start), row.value(start), shownName(end),
+                                                                 row.value(end)))
+                    throw SaveRefused(*problem, end);
+            }
+        };
+    }
     AfterWrite after;
     // A detail row is written only while its list row's guard still allows it.
     const AfterWrite hook = m_detail ? m_list.detailGuard() : m_after;

@@ -110,6 +110,7 @@ private:
     bool checkRequired();
     // The required checks, then the module's check.
     bool checkAll();
+    QString shownName(const QString &field) const;
     bool savePending();
     bool runModuleSave();
     void focusField(const QString &field);

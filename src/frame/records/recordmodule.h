@@ -413,6 +413,11 @@ struct EditSpec {
     // Run after the required checks, before any question: a refusal is
     // shown, the window stays open as it is and nothing is written.
     std::function<std::optional<EditRefusal>(const EditState &)> check;
+    // The periods the rows store, as (start, end) fields: every row a save
+    // stores (each row of a batch, as it is after the batch's changes) is
+    // refused when its end lies before its start, the message naming both
+    // and nothing written.
+    QList<std::pair<QString, QString>> periods = {};
     // Asked once (Yes/No, question icon) before any write, in place of
     // "是否确定进行批量添加？" / "是否确定进行批量修改？", on every kind of
     // save; No writes nothing and leaves the window open. Empty: the batch

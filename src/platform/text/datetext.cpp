@@ -153,4 +153,18 @@ QVariant fromVariant(QVariant value)
     }
 }
 
+std::optional<QString> periodProblem(const QString &startName, const QVariant &start, const QString &endName,
+                                     const QVariant &end)
+{
+    const auto asDate = [](const QVariant &v) -> std::optional<QDate> {
+        const QVariant text = fromVariant(v);
+        return text.isNull() ? std::nullopt : parseDate(text.toString());
+    };
+    const std::optional<QDate> from = asDate(start);
+    const std::optional<QDate> to = asDate(end);
+    if (from && to && *to < *from)
+        return QStringLiteral("【%1】不能早于【%2】！").arg(endName, startName);
+    return std::nullopt;
+}
+
 } // namespace DateText

@@ -29,4 +29,10 @@ std::optional<QString> normaliseMonth(const QString &text);
 // Null stays null.
 QVariant fromVariant(QVariant value);
 
+// "【到期时间】不能早于【生效时间】！" when both values read as dates and the
+// end lies before the start; an empty or unreadable value leaves no period
+// to check.
+std::optional<QString> periodProblem(const QString &startName, const QVariant &start, const QString &endName,
+                                     const QVariant &end);
+
 } // namespace DateText

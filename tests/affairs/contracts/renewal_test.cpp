@@ -342,6 +342,12 @@ TEST_P(ContractRenewal, PlainRenewalIsAllOrNothing)
     EXPECT_EQ(Contracts::renewalProblem(zero), QStringLiteral("请输入续签期限！"));
     EXPECT_THROW(Contracts::renew(db(), regular, zero), DbError);
     EXPECT_TRUE(renewals().isEmpty());
+    auto backwards = input;
+    backwards.end = QStringLiteral("2024-05-09");
+    EXPECT_EQ(Contracts::renewalProblem(backwards), QStringLiteral("【续签到期时间】不能早于【续签生效时间】！"));
+    EXPECT_THROW(Contracts::renew(db(), regular, backwards), DbError);
+    EXPECT_TRUE(renewals().isEmpty());
+    EXPECT_EQ(contract(regular).data, before.data);
 
     // A date typed without leading zeros is stored as 'yyyy-mm-dd'.
     Contracts::renew(db(), regular, input);

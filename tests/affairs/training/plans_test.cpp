@@ -287,6 +287,16 @@ TEST_P(TrainingPlanWindow, ASaveIsCheckedBeforeAnythingIsWritten)
     click(window, "SpeedButton9");
     expectShown(ScriptedPrompt::Kind::Message, S("【授课时数】必须输入数字！"), S("提示"), Prompt::Icon::Exclamation);
     EXPECT_EQ(planRows({S("培训计划"), S("授课时数")}), (QStringList{S("已有计划|8"), S("新计划|12")}));
+    // A plan ending before it starts.
+    typeInto(line("DBEdit6"), S("8"));
+    typeInto(line("DBDateTimeEditEh1"), S("2024-05-01"));
+    typeInto(line("DBDateTimeEditEh2"), S("2024-04-30"));
+    script.clear();
+    click(window, "SpeedButton9");
+    expectShown(ScriptedPrompt::Kind::Message, S("【结束时间】不能早于【起始时间】！"), S("提示"), Prompt::Icon::Exclamation);
+    expectFocus(line("DBDateTimeEditEh2"));
+    EXPECT_TRUE(window->plans().isEditing()) << "the plan stays as typed";
+    EXPECT_EQ(planRows({S("培训计划"), S("起始时间")}), (QStringList{S("已有计划|<null>"), S("新计划|2024-03-15")}));
 }
 
 TEST_P(TrainingPlanWindow, RenamingAPlanTakesItsParticipantsAlongInTheSameSave)
