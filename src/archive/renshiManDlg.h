@@ -82,6 +82,17 @@ private:
     void notYet(const QString &what);
     QMenu *buildCalculationMenu();
     void addReportButtons(QWidget *bar);
+    // A module whose rows of the current employee the print menu lists:
+    // the menu item, the list window's registry name, its table and caption.
+    struct EmployeeRecords {
+        QString menuCaption;
+        QString objectName;
+        QString window;
+        QString table;
+        QString caption;
+    };
+    static const QList<EmployeeRecords> &employeeRecordLists();
+    void showEmployeeRecords(const EmployeeRecords &records);
     bool walkScope(const QString &command, const std::function<void(const BatchCalc::Progress &)> &walk);
     bool runBatchModify(const QString &caption, const QString &question, const QString &where, const QString &done);
 

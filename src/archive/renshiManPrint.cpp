@@ -4,6 +4,7 @@
 #include "frame/records/recordservices.h"
 #include "frame/shell/modules.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/db/sqlliteral.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
@@ -49,6 +50,12 @@ void TfrmRenShiMan::addReportButtons(QWidget *bar)
             designs->addSeparator();
         }
     }
+    // The current employee's rows of a module, in the module's own list window.
+    prints->addSeparator();
+    for (const EmployeeRecords &records : employeeRecordLists()) {
+        prints->addAction(records.menuCaption, this, [this, &records] { showEmployeeRecords(records); })
+            ->setObjectName(records.objectName);
+    }
     prints->setToolTipsVisible(true);
     addMenuButton(bar, QStringLiteral("SpeedButton10"), QStringLiteral("报表打印"), prints);
     addMenuButton(bar, QStringLiteral("SpeedButton6"), QStringLiteral("报表设计"), designs);
@@ -60,6 +67,53 @@ void TfrmRenShiMan::addReportButtons(QWidget *bar)
         ->setObjectName(QStringLiteral("MenuItem26"));
     // Kept out of sight: the layout commands are reached only on purpose.
     addMenuButton(bar, QStringLiteral("SpeedButton16"), QStringLiteral("表头管理"), layouts)->hide();
+}
+
+const QList<TfrmRenShiMan::EmployeeRecords> &TfrmRenShiMan::employeeRecordLists()
+{
+    static const QList<EmployeeRecords> lists = {
+        {QStringLiteral("调动记录报表"), QStringLiteral("transferRecords"), QStringLiteral("TfrmDiaoDong"),
+         QStringLiteral("员工调动"), QStringLiteral("员工调动管理")},
+        {QStringLiteral("合同记录报表"), QStringLiteral("contractRecords"), QStringLiteral("TfrmHeTong"),
+         QStringLiteral("合同管理"), QStringLiteral("合同管理")},
+        {QStringLiteral("培训记录报表"), QStringLiteral("trainingRecords"), QStringLiteral("TfrmPeiXun"),
+         QStringLiteral("培训管理"), QStringLiteral("培训管理")},
+        {QStringLiteral("奖惩记录报表"), QStringLiteral("rewardRecords"), QStringLiteral("TfrmJiangCheng"),
+         QStringLiteral("奖惩管理"), QStringLiteral("奖惩管理")},
+        {QStringLiteral("考核记录报表"), QStringLiteral("assessmentRecords"), QStringLiteral("TfrmKaohe"),
+         QStringLiteral("考核管理"), QStringLiteral("考核管理")},
+        {QStringLiteral("证照资料报表"), QStringLiteral("certificateRecords"), QStringLiteral("TfrmZhengZhao"),
+         QStringLiteral("证照管理"), QStringLiteral("证照管理")},
+        {QStringLiteral("保险记录报表"), QStringLiteral("insuranceRecords"), QStringLiteral("TfrmBaoXian"),
+         QStringLiteral("保险管理"), QStringLiteral("保险管理")},
+    };
+    return lists;
+}
+
+// The module's list window over the current employee's rows, with its add,
+// modify and delete buttons, shown modally; the archive lists again when it
+// closes, as a save there may have moved the employee.
+void TfrmRenShiMan::showEmployeeRecords(const EmployeeRecords &records)
+{
+    if (m_rs.isEmpty() || m_rs.recNo() == 0)
+        return;
+    ModuleEntry entry;
+    entry.kind = ModuleEntry::Kind::List;
+    entry.mode = ListMode::lmManage;
+    entry.caption = records.menuCaption;
+    entry.window = records.window;
+    entry.table = records.table;
+    entry.listCaption = records.caption;
+    const QString condition = QStringLiteral("select * from [%1] where [员工编号]=%2 order by [编号]")
+                                  .arg(records.table, sqlQuote(m_rs.value(QStringLiteral("编号")).toString()));
+    entry.sqlAt = [condition](const TDataModule1 &) { return condition; };
+    if (openModule(m_ctx, entry) != OpenOutcome::Shown)
+        return;
+    try {
+        requeryForPrint(m_rs, true);
+    } catch (const DbError &e) {
+        KorvanApplication::showFailure(e);
+    }
 }
 
 void TfrmRenShiMan::designTemplate(const ArchiveReport &report)
