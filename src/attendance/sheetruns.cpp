@@ -154,12 +154,10 @@ void compute(Db &db, const QString &month)
             sets.append(bracketed(targets.at(i)) + QLatin1Char('=') + dialect.storedNumber(expressions.at(i), scale));
         const auto explain = [&] {
             for (int i : group) {
-                const QVariant employee =
-                    db.scalar(S("select [员工编号] from [考勤管理] where [所属月份]=? and ")
-                                  + dialect.outOfRange(expressions.at(i), scale) + S(" order by [员工编号] limit 1"),
-                              {month}, S("find the value out of range"));
-                if (employee.isValid())
-                    throw FormulaRefused(names.at(i), expr::outOfRangeReason(employee.toString(), kDecimalPrecision - scale));
+                if (auto reason = expr::firstOutOfRange(
+                        db, S("select [员工编号] from [考勤管理] where [所属月份]=? and ") + dialect.outOfRange(expressions.at(i), scale),
+                        {month}, scale))
+                    throw FormulaRefused(names.at(i), *reason);
             }
         };
         execExplained(db, S("update [考勤管理] set ") + sets.join(QLatin1Char(',')) + S(" where [所属月份]=?"), {month},

@@ -121,11 +121,14 @@ TEST_P(ArchivePrint, PrintAndDesignMenusReachTheirOwnTemplates)
     ASSERT_NE(prints, nullptr);
     ASSERT_NE(designs, nullptr);
     // Separators: after the two column prints, and after each pair of cards
-    // and the work pass; the design menu groups its items the same way.
+    // and the work pass; the design menu groups its items the same way. The
+    // print menu ends with the lists of the current employee's module rows.
     QStringList printShape;
     for (QAction *a : prints->actions())
         printShape << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    EXPECT_EQ(printShape.join(QLatin1Char(' ')), QStringLiteral("N7 N43 - N9 N26 - N3 N6 - N29 N30 - N12 N11 - N14"));
+    EXPECT_EQ(printShape.join(QLatin1Char(' ')), QStringLiteral("N7 N43 - N9 N26 - N3 N6 - N29 N30 - N12 N11 - N14 - transferRecords contractRecords "
+                                                             "trainingRecords rewardRecords assessmentRecords certificateRecords "
+                                                             "insuranceRecords"));
     QStringList designShape;
     for (QAction *a : designs->actions())
         designShape << (a->isSeparator() ? QStringLiteral("-") : a->objectName());

@@ -51,13 +51,11 @@ int update(Db &db, const SheetQuerySpec &spec, const SheetBatch::Assignments &ro
     const auto explain = [&] {
         for (const SheetAssignments::Row &r : rows) {
             const int scale = decimalScale(spec.table, r.column);
-            const QVariant employee = db.scalar(QStringLiteral("select [员工编号] from [") + spec.table + QLatin1Char(']') + reached
-                                                    + QStringLiteral(" and ") + dialect.outOfRange(r.emitted, scale)
-                                                    + QStringLiteral(" order by [员工编号] limit 1"),
-                                                {}, QStringLiteral("find the value out of range"));
-            if (employee.isValid())
-                throw RowRefused(QStringLiteral("修改内容【") + r.item + QStringLiteral("】")
-                                 + expr::outOfRangeReason(employee.toString(), kDecimalPrecision - scale)
+            if (auto reason = expr::firstOutOfRange(db,
+                                                    QStringLiteral("select [员工编号] from [") + spec.table + QLatin1Char(']')
+                                                        + reached + QStringLiteral(" and ") + dialect.outOfRange(r.emitted, scale),
+                                                    {}, scale))
+                throw RowRefused(QStringLiteral("修改内容【") + r.item + QStringLiteral("】") + *reason
                                  + QStringLiteral("，没有修改任何数据！"));
         }
     };

@@ -2,6 +2,12 @@
 
 #include "platform/db/dberror.h"
 
+#include <QVariantList>
+
+#include <optional>
+
+class Db;
+
 // A stored formula the grammar refuses, met by a month-wide run before it
 // writes anything. message() is the whole text shown to the operator:
 // "公式错误：导致不能继续进行！原因为：\r\n<item>：<reason>".
@@ -30,5 +36,11 @@ inline QString outOfRangeReason(const QString &employee, int integerDigits)
     const QString who = employee.isEmpty() ? QString() : QStringLiteral("员工【") + employee + QStringLiteral("】的");
     return who + QStringLiteral("计算结果超出允许的范围（整数部分最多") + QString::number(integerDigits) + QStringLiteral("位）");
 }
+
+// Why a run's value is out of range, told about the first employee (by
+// number) whose value it is: `selectEmployees` selects the employee numbers
+// of the rows whose value is out of range for a column of `scale` decimals
+// (SqlDialect::outOfRange); nullopt when it finds none.
+std::optional<QString> firstOutOfRange(Db &db, const QString &selectEmployees, const QVariantList &binds, int scale);
 
 } // namespace expr

@@ -236,12 +236,9 @@ void run(Db &db, const QString &set, const QString &month, const QString &thresh
         const auto explain = [&] {
             for (const Statement &s : step.assigned) {
                 const int scale = columnScale(s);
-                const QVariant employee = db.scalar(
-                    s.selectSql(S("[工资管理].[员工编号]"), dialect.outOfRange(s.value, scale))
-                        + S(" order by [工资管理].[员工编号] limit 1"),
-                    {set, month}, S("find the value out of range"));
-                if (employee.isValid())
-                    throw expr::FormulaRefused(s.item, expr::outOfRangeReason(employee.toString(), kDecimalPrecision - scale));
+                if (auto reason = expr::firstOutOfRange(
+                        db, s.selectSql(S("[工资管理].[员工编号]"), dialect.outOfRange(s.value, scale)), {set, month}, scale))
+                    throw expr::FormulaRefused(s.item, *reason);
             }
         };
         execExplained(db, step.sql, {set, month}, S("calculate the salary items"), explain);
