@@ -394,7 +394,8 @@ TEST_P(DepartmentEditor, TextsTheTableCannotHoldAreRefusedAtTheirBoxes)
             child<QPushButton>(d, "BitBtn1")->click();
             refusals << (script.shown().size() == 1 ? script.last().text + QLatin1Char('|') + script.last().caption
                                                     : script.texts().join(QLatin1Char('/')));
-            focused << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            // The dialog's own focus: the application's follows window activation, which may lag.
+            focused << (d->focusWidget() ? d->focusWidget()->objectName() : QString());
         }
         // Corrected, the department is added.
         d->Edit2()->setText(wide);
