@@ -4,8 +4,8 @@
 // per employee and type). Our side is the whole run as the window does it:
 // the operator's rows of [统计分析奖惩] replaced by one INSERT … SELECT in one
 // transaction and read back, then 按部门统计 over every value column. The
-// baseline is the bare SELECT of the same rows (the GROUP BY joined to the
-// employees) fetched with plain QSqlQuery on the same engine.
+// baseline is the bare SELECT of the same rows (the records grouped per
+// employee and department) fetched with plain QSqlQuery on the same engine.
 //
 //   build-bench/bin/itemcross_bench [--employees N] [--runs N]
 //
@@ -102,7 +102,7 @@ void measure(Engine engine, const Options &o)
             QElapsedTimer t;
             t.start();
             const ItemCrossRun run = r.run(cross);
-            const ItemCrossStatement summary = cross.departmentSummary(values);
+            const ItemCrossStatement summary = cross.departmentSummary(run, values);
             const Rows departments = bench.db().query(summary.sql, summary.binds);
             const double ms = msSince(t);
             if (run.rows.size() != o.employees || departments.isEmpty())

@@ -30,6 +30,8 @@ using Kind = StatChart::Kind;
 
 const int kShaded = 16711407;  // $00FEFEEF
 const int kCompany = 13106424; // $00C7FCF8
+// The turnover line is drawn in green.
+const QColor kLineGreen(0, 128, 0);
 
 StatFormConfig ldConfig()
 {
@@ -41,7 +43,7 @@ StatFormConfig ldConfig()
     c.charts = {
         {S("柱形图统计"), S("Chart2"), Kind::Bar, S("柱形图统计"), S("打印圆柱形")},
         {S("圆饼图统计"), S("Chart3"), Kind::Pie, S("圆饼图统计"), S("打印圆饼图")},
-        {S("线形图统计"), S("Chart1"), Kind::Line, S("线形图统计"), S("打印线形图")},
+        {S("线形图统计"), S("Chart1"), Kind::Line, S("线形图统计"), S("打印线形图"), kLineGreen},
     };
     return c;
 }

@@ -4,10 +4,10 @@
 #include "frame/deppath.h"
 #include "platform/db/db.h"
 #include "platform/db/dberror.h"
+#include "platform/text/datetext.h"
 #include "platform/text/formatfloat.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -88,14 +88,14 @@ FieldStatRow rowOf(const QString &item, const Group &g, int employeeTotal)
     return row;
 }
 
-// A value as the row shows it: numbers in plain decimal form, dates in the
-// regional short date format.
+// A value as the row shows it: numbers in plain decimal form, dates as
+// yyyy-MM-dd whatever the machine's locale.
 QString valueText(const QVariant &v, const QString &type)
 {
     if (type == S("日期")) {
-        const QDate d = QDate::fromString(v.toString().left(10), S("yyyy-MM-dd"));
-        if (d.isValid())
-            return QLocale::system().toString(d, QLocale::ShortFormat);
+        const QVariant text = DateText::fromVariant(v);
+        if (const std::optional<QDate> d = DateText::parseDate(text.toString()))
+            return DateText::date(*d);
     }
     if (type == S("数字")) {
         bool ok = false;

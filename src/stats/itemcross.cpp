@@ -41,26 +41,18 @@ QString bracketed(const QStringList &names, const QString &qualifier = {})
     return out.join(QLatin1Char(','));
 }
 
-// select e.<identity>, <values>, ? from (<employees>) e left join (<values
-// per employee>) v on v.[员工编号]=e.[员工编号] order by the identity columns
-// (员工编号 first, Null first on both engines).
-QString joinedSelect(const SqlDialect &dialect, const QStringList &values, const QString &employees,
-                     const QString &perEmployee)
+// select g.<identity>,<values>,? from (<grouped>) g, ordered by the identity
+// columns (员工编号 first, Null first on both engines); `grouped` gives the
+// identity columns under their names and the sums v1, v2 ...
+QString orderedSelect(const SqlDialect &dialect, const QStringList &values, const QString &grouped)
 {
     QStringList order;
     for (const QString &c : ItemCross::identityColumns())
-        order << dialect.orderNullsSmallest(S("e.[%1]").arg(c));
-    QString select = S("select ") + bracketed(ItemCross::identityColumns(), S("e."));
+        order << dialect.orderNullsSmallest(S("g.[%1]").arg(c));
+    QString select = S("select ") + bracketed(ItemCross::identityColumns(), S("g."));
     for (const QString &v : values)
         select += QLatin1Char(',') + v;
-    return select + S(",? from (") + employees + S(") e left join (") + perEmployee +
-           S(") v on v.[员工编号]=e.[员工编号] order by ") + order.join(QLatin1Char(','));
-}
-
-// The distinct identity columns of the scope's rows of `table` (and `condition`).
-QString employees(const QString &table, const QString &scope, const QString &condition = {})
-{
-    return S("select distinct %1 from [%2] %3%4").arg(bracketed(ItemCross::identityColumns()), table, whereDep(scope), condition);
+    return select + S(",? from (") + grouped + S(") g order by ") + order.join(QLatin1Char(','));
 }
 
 } // namespace
@@ -156,7 +148,7 @@ ItemCrossStatement ItemCross::rewardSelect(const ItemCrossLayout &layout, const 
 {
     // One CASE pair per item, matched by name; the subtotals by kind and the
     // grand totals over every record, so records of unknown items count there only.
-    QStringList sums{S("[员工编号]")};
+    QStringList sums;
     QVariantList sumBinds;
     int k = 0;
     const auto pair = [&](const QString &condition, const QVariant &bind) {
@@ -176,13 +168,15 @@ ItemCrossStatement ItemCross::rewardSelect(const ItemCrossLayout &layout, const 
 
     QStringList values;
     for (int i = 1; i <= k; ++i)
-        values << S("coalesce(v.v%1,0)").arg(i);
-    const QString range = S(" and [所属月份] between ? and ?");
-    const QString perEmployee = S("select %1 from [奖惩管理] where [所属月份] between ? and ? group by [员工编号]")
-                                    .arg(sums.join(QLatin1Char(',')));
+        values << S("coalesce(g.v%1,0)").arg(i);
+    // The scope's records in the range, summed per identity: each record
+    // counts in the one row that carries its department and job texts.
+    const QString identity = bracketed(identityColumns());
+    const QString grouped = S("select %1,%2 from [奖惩管理] %3 and [所属月份] between ? and ? group by %1")
+                                .arg(identity, sums.join(QLatin1Char(',')), whereDep(m_scope));
     ItemCrossStatement st;
-    st.sql = joinedSelect(m_db.dialect(), values, employees(S("奖惩管理"), m_scope, range), perEmployee);
-    st.binds << m_opr << fromMonth << toMonth << sumBinds << fromMonth << toMonth;
+    st.sql = orderedSelect(m_db.dialect(), values, grouped);
+    st.binds << m_opr << sumBinds << fromMonth << toMonth;
     return st;
 }
 
@@ -199,12 +193,12 @@ ItemCrossStatement ItemCross::insuranceSelect(const ItemCrossLayout &layout, Mon
                   "+?-case when m.[生效时间]>=? then month(m.[生效时间]) else ? end+1");
         monthBinds << to.year() << fromDate << from.year() << to.month() << fromDate << from.month();
     }
-    // Per employee and type the record with the lowest key.
-    const QString first = S("select m.[员工编号],m.[保险类型],m.[保险金额],m.[个人支付金额],m.[单位支付金额],%1 as n "
-                            "from [保险管理] m join (select min([编号]) as k from [保险管理] group by [员工编号],[保险类型]) f "
-                            "on f.k=m.[编号]")
-                              .arg(count);
-    QStringList sums{S("r.[员工编号]")};
+    // Per identity and type the record of the scope with the lowest key.
+    const QString identity = bracketed(identityColumns());
+    const QString first = S("select %1,m.[保险类型],m.[保险金额],m.[个人支付金额],m.[单位支付金额],%2 as n "
+                            "from [保险管理] m where m.[编号] in (select min([编号]) from [保险管理] %3 group by %4,[保险类型])")
+                              .arg(bracketed(identityColumns(), S("m.")), count, whereDep(m_scope), identity);
+    QStringList sums;
     QVariantList sumBinds;
     QStringList values;
     QStringList personal;
@@ -212,22 +206,24 @@ ItemCrossStatement ItemCross::insuranceSelect(const ItemCrossLayout &layout, Mon
     int k = 0;
     for (const QString &type : layout.items) {
         sums << S("sum(case when r.[保险类型]=? then r.[保险金额] else 0 end) as v%1").arg(++k);
-        values << S("coalesce(v.v%1,0)").arg(k);
+        values << S("coalesce(g.v%1,0)").arg(k);
         for (QStringList *sum : {&personal, &company}) {
             const QString share = sum == &personal ? S("个人支付金额") : S("单位支付金额");
             sums << S("sum(case when r.[保险类型]=? then r.[%1]*(case when r.n>0 then r.n else 0 end) else 0 end) as v%2")
                         .arg(share, QString::number(++k));
-            values << S("coalesce(v.v%1,0)").arg(k);
+            values << S("coalesce(g.v%1,0)").arg(k);
             *sum << values.last();
         }
         sumBinds << type << type << type;
     }
     values << (personal.isEmpty() ? S("0") : personal.join(QLatin1Char('+')))
            << (company.isEmpty() ? S("0") : company.join(QLatin1Char('+')));
-    const QString perEmployee =
-        S("select %1 from (%2) r group by r.[员工编号]").arg(sums.join(QLatin1Char(',')), first);
+    QString grouped = S("select ") + bracketed(identityColumns(), S("r."));
+    for (const QString &sum : std::as_const(sums))
+        grouped += QLatin1Char(',') + sum;
+    grouped += S(" from (%1) r group by %2").arg(first, bracketed(identityColumns(), S("r.")));
     ItemCrossStatement st;
-    st.sql = joinedSelect(m_db.dialect(), values, employees(S("保险管理"), m_scope), perEmployee);
+    st.sql = orderedSelect(m_db.dialect(), values, grouped);
     st.binds << m_opr << sumBinds << monthBinds;
     return st;
 }
@@ -235,8 +231,17 @@ ItemCrossStatement ItemCross::insuranceSelect(const ItemCrossLayout &layout, Mon
 ItemCrossRun ItemCross::run(const ItemCrossLayout &layout, const ItemCrossStatement &select) const
 {
     const ScratchTable rows = scratch(int(layout.columns.size()));
+    Transaction tx(m_db);
     rows.replaceFrom(m_db, m_opr, select.sql, select.binds);
-    return ItemCrossRun{layout, rows.read(m_db, m_opr)};
+    ItemCrossRun run{.layout = layout, .rows = rows.read(m_db, m_opr)};
+    const Rows keys = m_db.query(S("select min([sid]),max([sid]) from [%1] where [opr]=?").arg(kTable), {m_opr},
+                                 S("read the keys of the scratch rows of %1").arg(kTable));
+    tx.commit();
+    if (!keys.isEmpty()) {
+        run.firstKey = keys.data.first().at(0).toLongLong();
+        run.lastKey = keys.data.first().at(1).toLongLong();
+    }
+    return run;
 }
 
 ItemCrossRun ItemCross::rewards(const QString &fromMonth, const QString &toMonth) const
@@ -251,19 +256,27 @@ ItemCrossRun ItemCross::insurance(Months months, const QDate &from, const QDate 
     return run(layout, insuranceSelect(layout, months, from, to));
 }
 
-bool ItemCross::hasRows() const
+bool ItemCross::holds(const ItemCrossRun &run) const
 {
-    return m_db.scalar(S("select count(*) from [%1] where [opr]=?").arg(kTable), {m_opr},
-                       S("count the scratch rows of %1").arg(kTable))
-               .toLongLong() > 0;
+    if (run.rows.isEmpty())
+        return false;
+    // Keys are never given twice: rows written by any later run have
+    // greater ones, and their delete took this run's rows away.
+    const Rows keys = m_db.query(S("select count(*),min([sid]),max([sid]) from [%1] where [opr]=?").arg(kTable), {m_opr},
+                                 S("read the keys of the scratch rows of %1").arg(kTable));
+    if (keys.isEmpty())
+        return false;
+    const QVariantList &r = keys.data.first();
+    return r.at(0).toLongLong() == run.rows.size() && r.at(1).toLongLong() == run.firstKey &&
+           r.at(2).toLongLong() == run.lastKey;
 }
 
-ItemCrossStatement ItemCross::departmentSummary(const QList<int> &values) const
+ItemCrossStatement ItemCross::departmentSummary(const ItemCrossRun &run, const QList<int> &values) const
 {
     QString sql = S("select [所属部门]");
     for (int k : values)
         sql += S(",sum([%1]) as [%1]").arg(valueColumn(k));
-    sql += S(" from [%1] where [opr]=? group by [所属部门] order by %2")
+    sql += S(" from [%1] where [opr]=? and [sid] between ? and ? group by [所属部门] order by %2")
                .arg(kTable, m_db.dialect().orderNullsSmallest(S("[所属部门]")));
-    return {sql, {m_opr}};
+    return {sql, {m_opr, run.firstKey, run.lastKey}};
 }

@@ -10,10 +10,13 @@
 
 class Db;
 
-// The per-employee item cross-tabs: one row per employee of the operator's
-// scope with a group of value columns per reward or penalty item (奖惩横向统计)
-// or per insurance type (保险横向统计), written into the operator's rows of
-// [统计分析奖惩] and read back in the order they were written.
+// The per-employee item cross-tabs: one row per employee and department (and
+// job texts) of the records in the operator's scope, with a group of value
+// columns per reward or penalty item (奖惩横向统计) or per insurance type
+// (保险横向统计), written into the operator's rows of [统计分析奖惩] and read
+// back in the order they were written. A row counts only the records that
+// carry its identity, so an employee with records in two departments has two
+// rows that add up to his total and no record counts twice.
 
 // The value positions 考勤1 .. 考勤60 of [统计分析奖惩].
 inline constexpr int kItemCrossValues = 60;
@@ -42,10 +45,13 @@ struct ItemCrossLayout {
 };
 
 // What a run wrote: the layout it used and the operator's rows, each the
-// eight identity columns then the layout's value columns.
+// eight identity columns then the layout's value columns, and the keys
+// ([sid]) the rows were given, which no later run gives again.
 struct ItemCrossRun {
     ItemCrossLayout layout;
     QList<QVariantList> rows;
+    qint64 firstKey = 0;
+    qint64 lastKey = 0;
 };
 
 // A statement with its bound values.
@@ -79,17 +85,18 @@ public:
     // when none was left out.
     static QString leftOutMessage(const ItemCrossLayout &layout, bool rewards);
 
-    // The SELECT of the reward rows over fromMonth..toMonth ('yyyy-mm'): the
-    // identity columns of the scope's records in the range, one row per
-    // distinct combination by 员工编号 then the others, and the employee's
-    // amounts and counts over the whole range per item (by name, whatever
+    // The SELECT of the reward rows over fromMonth..toMonth ('yyyy-mm'): one
+    // row per distinct combination of the identity columns among the
+    // scope's records in the range, ordered by 员工编号 then the others, with
+    // the amounts and counts of those records per item (by name, whatever
     // the record's kind), per kind and in all, from one GROUP BY.
     ItemCrossStatement rewardSelect(const ItemCrossLayout &layout, const QString &fromMonth,
                                     const QString &toMonth) const;
-    // The SELECT of the insurance rows: the identity columns of the scope's
-    // records, per type the employee's record with the lowest key (base and
-    // the two shares, the shares times the months), then the share sums of
-    // the types with columns. Accumulated, a record counts the months from
+    // The SELECT of the insurance rows: one row per distinct combination of
+    // the identity columns among the scope's records, per type the record
+    // of that combination with the lowest key (base and the two shares, the
+    // shares times the months), then the share sums of the types with
+    // columns. Accumulated, a record counts the months from
     // the later of its 生效时间 (empty: before `from`) and `from` to `to`, both
     // months included, and none when that start lies after `to`.
     ItemCrossStatement insuranceSelect(const ItemCrossLayout &layout, Months months, const QDate &from,
@@ -100,11 +107,12 @@ public:
     ItemCrossRun rewards(const QString &fromMonth, const QString &toMonth) const;
     ItemCrossRun insurance(Months months, const QDate &from, const QDate &to) const;
 
-    // Whether the operator has rows from a run of either window.
-    bool hasRows() const;
+    // Whether the operator's rows are still those `run` wrote: it wrote some
+    // and no run of either window has replaced them since.
+    bool holds(const ItemCrossRun &run) const;
     // 按部门统计: the sums of the value columns `values` (1..60) per 所属部门 of
-    // the operator's rows, ordered by the path (Null first).
-    ItemCrossStatement departmentSummary(const QList<int> &values) const;
+    // the operator's rows written by `run`, ordered by the path (Null first).
+    ItemCrossStatement departmentSummary(const ItemCrossRun &run, const QList<int> &values) const;
 
 private:
     ItemCrossRun run(const ItemCrossLayout &layout, const ItemCrossStatement &select) const;

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -94,11 +95,16 @@ ItemCross ItemCrossForm::cross() const
 void ItemCrossForm::showEvent(QShowEvent *event)
 {
     StatForm::showEvent(event);
-    FormShow();
+    // A window restored from the task bar keeps its controls and its run.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void ItemCrossForm::FormShow()
 {
+    // The value columns are laid out afresh: rows of an earlier opening are
+    // no longer this window's to summarise.
+    m_run = {};
     presetControls();
     try {
         const ItemCross c = cross();
@@ -160,7 +166,9 @@ void ItemCrossForm::SpeedButton2Click()
         }
     }
     try {
-        if (!c.hasRows()) {
+        // Only the rows this window wrote since it was opened, and only while
+        // no run of either window has replaced them, match its titles.
+        if (!c.holds(m_run)) {
             prompt().message(S("请先点击【开始统计】！"), S("提示"), Prompt::Icon::Exclamation);
             return;
         }
@@ -169,7 +177,7 @@ void ItemCrossForm::SpeedButton2Click()
         return;
     }
     if (auto *summary = m_ctx.windows.as<TfrmFenxibxBm>(S("TfrmFenxibxBm")))
-        summary->open(c.departmentSummary(values), values, titles);
+        summary->open(c.departmentSummary(m_run, values), values, titles);
 }
 
 TfrmFenxiJchx::TfrmFenxiJchx(ShellContext &ctx, QWidget *parent)

@@ -28,15 +28,17 @@ public:
     static int valueGridColumn(int k);
 
 public Q_SLOTS:
-    // The controls preset, the value columns laid out from the items; a
-    // database error is shown and the grid stays as it was.
+    // The controls preset, the value columns laid out from the items, the
+    // last run forgotten; a database error is shown and the grid stays as
+    // it was.
     void FormShow();
     // 开始统计: the window's checks, then the run; a database error is shown
     // and the grid keeps the last result. Items past the 60 positions: a
     // notice names them after the grid shows.
     void SpeedButton1Click();
-    // 按部门统计: "请先点击【开始统计】！" without rows of the operator; otherwise
-    // the summary TfrmFenxibxBm of the visible value columns.
+    // 按部门统计: "请先点击【开始统计】！" when the window has not run since it
+    // was opened or another run (of either window) has replaced its rows;
+    // otherwise the summary TfrmFenxibxBm of the visible value columns.
     void SpeedButton2Click();
 
 protected:

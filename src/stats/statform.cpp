@@ -76,6 +76,7 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     for (const StatFormConfig::Chart &c : config.charts) {
         auto *chart = new StatChart(c.kind, c.title, m_pages);
         chart->setObjectName(c.name);
+        chart->setLineColor(c.lineColor);
         m_pages->addTab(chart, c.page);
         m_charts.append(chart);
         QAction *print = m_chartMenu->addAction(c.printItem);

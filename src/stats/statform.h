@@ -34,6 +34,8 @@ struct StatFormConfig {
         StatChart::Kind kind = StatChart::Kind::Bar;
         QString title;     // "柱形图统计人数"
         QString printItem; // "打印圆柱形"
+        // A line chart in this one colour; invalid: a colour per point.
+        QColor lineColor = {};
     };
     QList<Chart> charts = {};
     // "打印图形" (SpeedButton2) with the charts' print items; off where the

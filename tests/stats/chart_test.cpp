@@ -1,8 +1,11 @@
 // The chart layer offscreen: a colour per bar with repeated labels kept by
-// position, negative bars below the axis, the two-series bars, the pie's
-// value labels, the line without markers, and a chart printed as one page.
+// position, negative bars below the axis with a line at 0, the value axis at
+// round steps, the two-series bars, the pie's value labels, the line without
+// markers in a colour per point or one colour, and a chart printed as one
+// page.
 #include "support/previewcapture.h"
 
+#include "platform/chart/axisscale.h"
 #include "platform/chart/chartprint.h"
 #include "platform/chart/statchart.h"
 #include "platform/report/reportrender.h"
@@ -77,6 +80,73 @@ TEST(StatChartLayer, NegativeBarLiesBelowTheAxis)
     const QPointF zero = chart.chart()->mapToPosition(QPointF(1, 0));
     const QPointF bottom = chart.chart()->mapToPosition(QPointF(1, -2));
     EXPECT_GT(bottom.y(), zero.y());
+}
+
+// Round steps of 1, 2 or 5 times a power of ten, whole ones for whole
+// numbers, from 0 or below the lowest value to above the highest, with room
+// for the outermost label.
+TEST(StatChartLayer, TheValueAxisTicksAtRoundSteps)
+{
+    const struct {
+        const char *what;
+        QList<double> values;
+        QList<double> ticks;
+        const char *format;
+    } cases[] = {
+        {"small counts", {3, 1, 2}, {0, 1, 2, 3, 4}, "%.0f"},
+        {"counts up to nine", {2, 7, 9}, {0, 2, 4, 6, 8, 10}, "%.0f"},
+        {"one head", {1}, {0, 1, 2}, "%.0f"},
+        {"large amounts",
+         {1250000.03, 480000.5},
+         {0, 200000, 400000, 600000, 800000, 1000000, 1200000, 1400000},
+         "%.0f"},
+        {"negative counts", {4, -2}, {-3, -2, -1, 0, 1, 2, 3, 4, 5}, "%.0f"},
+        {"negative amounts", {-40, -15.5}, {-45, -40, -35, -30, -25, -20, -15, -10, -5, 0}, "%.0f"},
+        {"fractions", {0.3, 0.25}, {0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35}, "%.2f"},
+        {"all zero", {0, 0, 0}, {0, 1, 2, 3, 4, 5}, "%.0f"},
+        {"no points", {}, {0, 1, 2, 3, 4, 5}, "%.0f"},
+    };
+    for (const auto &c : cases) {
+        const AxisScale scale = axisScale(c.values);
+        EXPECT_EQ(scale.ticks(), c.ticks) << c.what;
+        EXPECT_EQ(scale.labelFormat(), S::fromLatin1(c.format)) << c.what;
+
+        // The chart's value axis is laid out on that scale.
+        StatChart chart(StatChart::Kind::Bar, S("柱形图统计数量"));
+        for (double v : c.values)
+            chart.addPoint(S("项"), v);
+        EXPECT_EQ(chart.valueTicks(), c.ticks) << c.what;
+        auto *axis = qobject_cast<QValueAxis *>(chart.valueAxis());
+        ASSERT_NE(axis, nullptr) << c.what;
+        EXPECT_EQ(axis->min(), c.ticks.first()) << c.what;
+        EXPECT_EQ(axis->max(), c.ticks.last()) << c.what;
+        EXPECT_EQ(axis->tickCount(), c.ticks.size()) << c.what;
+        EXPECT_EQ(axis->labelFormat(), S::fromLatin1(c.format)) << c.what;
+        // A line marks 0 exactly when a value lies below it.
+        EXPECT_EQ(chart.zeroLine(), c.ticks.first() < 0) << c.what;
+    }
+}
+
+// A line chart colours the segment leading to each point in that point's
+// colour, or draws every segment in the one colour it was given.
+TEST(StatChartLayer, LineSegmentsTakeThePointsColoursOrTheLineColour)
+{
+    StatChart line(StatChart::Kind::Line, S("线形图统计人数"));
+    for (const auto &[label, value] : {std::pair{"A", 3}, {"B", 5}, {"C", -1}})
+        line.addPoint(S::fromLatin1(label), value);
+    const QList<ChartPoint> points = line.points();
+    EXPECT_EQ(line.segmentColors(), (QList<QColor>{points[1].color, points[2].color}));
+    EXPECT_NE(points[1].color, points[2].color);
+    EXPECT_TRUE(line.zeroLine());
+
+    StatChart green(StatChart::Kind::Line, S("线形图统计"));
+    green.setLineColor(QColor(0, 128, 0));
+    for (double v : {4.0, 2.0, 6.0})
+        green.addPoint(S("项"), v);
+    EXPECT_EQ(green.segmentColors(), (QList<QColor>(2, QColor(0, 128, 0))));
+    EXPECT_FALSE(green.zeroLine());
+    for (const ChartPoint &p : green.points())
+        EXPECT_EQ(p.color, QColor(0, 128, 0));
 }
 
 TEST(StatChartLayer, TwoSeriesBarsAreRedAndGreenWithoutLegend)

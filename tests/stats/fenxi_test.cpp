@@ -197,6 +197,27 @@ TEST_P(ArchiveStatsWindow, AFieldItemGivesItsRowsLabelsFooterAndSeries)
     EXPECT_EQ(column(10), (QStringList{S("50.0%"), S("12.5%"), S("25.0%")}));
 }
 
+// A date field groups by day and names each row yyyy-MM-dd, in the grid and
+// under the charts, whatever the machine's locale.
+TEST_P(ArchiveStatsWindow, ADateItemReadsYyyyMmDd)
+{
+    addSevenEmployees();
+    const struct {
+        const char *no;
+        const char *date;
+    } moves[] = {{"1", "2023-12-10"}, {"2", "2023-12-10"}, {"3", "2024-01-05"}, {"4", "2009-07-31"}};
+    for (const auto &m : moves)
+        db().exec(S("update [人事档案] set [调入时间]=? where [编号]=?"), {S::fromLatin1(m.date), S::fromLatin1(m.no)});
+    open();
+    clickItem(S("调入时间"));
+    const QStringList days{S("2024-01-05"), S("2023-12-10"), S("2009-07-31")};
+    EXPECT_EQ(column(1), days);
+    EXPECT_EQ(column(4), (QStringList{S("1"), S("2"), S("1")}));
+    EXPECT_EQ(labels(form->series(3)), days);
+    EXPECT_EQ(form->chart(1)->axisLabels(), days);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
 TEST_P(ArchiveStatsWindow, DepartmentRowsWithTheirShadingAndFooter)
 {
     const int root = rootDepartmentId(db());

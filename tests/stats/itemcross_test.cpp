@@ -1,7 +1,8 @@
 // The per-employee item cross-tabs on both engines: the layouts and their
 // capacity, the reward amounts and counts per item, kind and in all, the
-// operator's scope, the insurance shares and their month count, the
-// department summary, the operators' rows kept apart and a failed run.
+// operator's scope and each record counted once, the insurance shares and
+// their month count, the department summary of a run, the operators' rows
+// kept apart and a failed run.
 #include "support/shippedkinds.h"
 #include "support/dbtest.h"
 
@@ -123,7 +124,7 @@ TEST_P(ItemCrossRuns, RewardsCountEachItemKindAndAllOverTheRange)
 
 // The rows are the scope's records in the range (a sibling whose name only
 // starts alike is outside); a department or job change gives a row per
-// combination, each with the employee's full values.
+// combination, each holding only the records that carry it.
 TEST_P(ItemCrossRuns, RewardRowsFollowTheScopeAndTheCombinations)
 {
     addItem(S("加班"), S("奖励"));
@@ -131,13 +132,77 @@ TEST_P(ItemCrossRuns, RewardRowsFollowTheScopeAndTheCombinations)
     addReward(S("E1"), S("加班"), S("奖励"), 10, S("2024-04"), S("总公司\\市场部\\一组"));
     addReward(S("E1"), S("加班"), S("奖励"), 20, S("2024-05"), kScope);
     addReward(S("E1"), S("加班"), S("奖励"), 30, S("2024-05"), kScope, S("组长"));
+    addReward(S("E1"), S("加班"), S("奖励"), 40, S("2024-05"), S("总公司\\销售部"));
     addReward(S("E0"), S("加班"), S("奖励"), 5, S("2024-08"), kScope);
     const ItemCrossRun run = cross().rewards(S("2024-04"), S("2024-06"));
     EXPECT_EQ(identities(run), (QStringList{S("E1|总公司\\市场部|组长"), S("E1|总公司\\市场部|职员"),
                                             S("E1|总公司\\市场部\\一组|职员")}));
-    for (const QVariantList &row : run.rows)
-        EXPECT_EQ(values(row), (QList<double>{60, 3, 60, 3, 0, 0, 60, 3}));
+    ASSERT_EQ(run.rows.size(), 3);
+    EXPECT_EQ(values(run.rows.at(0)), (QList<double>{30, 1, 30, 1, 0, 0, 30, 1}));
+    EXPECT_EQ(values(run.rows.at(1)), (QList<double>{20, 1, 20, 1, 0, 0, 20, 1}));
+    EXPECT_EQ(values(run.rows.at(2)), (QList<double>{10, 1, 10, 1, 0, 0, 10, 1}));
     EXPECT_TRUE(cross(S("admin"), S("总公司\\市场部二")).rewards(S("2024-04"), S("2024-04")).rows.size() == 1);
+}
+
+// An employee with records in two departments of the scope and one outside
+// it: a row per department with that department's records only, so the
+// rows and the department summary add up to the scope's records, in both
+// windows.
+TEST_P(ItemCrossRuns, AnEmployeeInTwoDepartmentsCountsEachRecordOnce)
+{
+    const S sub = kScope + S("\\一组");
+    const S outside = S("总公司\\销售部");
+    addItem(S("加班"), S("奖励"));
+    addItem(S("迟到"), S("惩罚"));
+    addReward(S("E1"), S("加班"), S("奖励"), 100, S("2024-04"), kScope);
+    addReward(S("E1"), S("迟到"), S("惩罚"), -30, S("2024-04"), kScope);
+    addReward(S("E1"), S("加班"), S("奖励"), 50, S("2024-05"), sub);
+    addReward(S("E1"), S("加班"), S("奖励"), 700, S("2024-05"), outside);
+    addReward(S("E2"), S("加班"), S("奖励"), 8, S("2024-05"), sub);
+    addType(S("养老保险"));
+    addInsurance(S("E1"), S("养老保险"), 3000, 60, 120, QVariant(), kScope);
+    addInsurance(S("E1"), S("养老保险"), 4000, 80, 160, QVariant(), sub);
+    addInsurance(S("E1"), S("养老保险"), 9000, 900, 900, QVariant(), outside);
+
+    const auto sumOf = [](const ItemCrossRun &run) {
+        QList<double> total(run.layout.columns.size(), 0.0);
+        for (const QVariantList &row : run.rows) {
+            const QList<double> v = values(row);
+            for (qsizetype i = 0; i < v.size(); ++i)
+                total[i] += v.at(i);
+        }
+        return total;
+    };
+    const auto summaryOf = [this](const ItemCrossRun &run) {
+        QList<int> all;
+        for (int k = 1; k <= run.layout.columns.size(); ++k)
+            all << k;
+        const ItemCrossStatement st = cross().departmentSummary(run, all);
+        QList<double> total(all.size(), 0.0);
+        const Rows rows = db().query(st.sql, st.binds);
+        for (const QVariantList &r : rows.data)
+            for (qsizetype i = 1; i < r.size(); ++i)
+                total[i - 1] += r.at(i).toDouble();
+        return std::pair{rows.size(), total};
+    };
+
+    const ItemCrossRun rewards = cross().rewards(S("2024-04"), S("2024-05"));
+    EXPECT_EQ(identities(rewards), (QStringList{S("E1|") + kScope + S("|职员"), S("E1|") + sub + S("|职员"),
+                                                S("E2|") + sub + S("|职员")}));
+    ASSERT_EQ(rewards.rows.size(), 3);
+    EXPECT_EQ(values(rewards.rows.at(0)), (QList<double>{100, 1, 100, 1, -30, 1, -30, 1, 70, 2}));
+    EXPECT_EQ(values(rewards.rows.at(1)), (QList<double>{50, 1, 50, 1, 0, 0, 0, 0, 50, 1}));
+    const QList<double> rewardTotal{158, 3, 158, 3, -30, 1, -30, 1, 128, 4};
+    EXPECT_EQ(sumOf(rewards), rewardTotal);
+    EXPECT_EQ(summaryOf(rewards), std::pair(qsizetype(2), rewardTotal));
+
+    const ItemCrossRun insurance = cross().insurance(ItemCross::Months::Current, QDate(2024, 1, 1), QDate(2024, 1, 1));
+    ASSERT_EQ(insurance.rows.size(), 2);
+    EXPECT_EQ(values(insurance.rows.at(0)), (QList<double>{3000, 60, 120, 60, 120}));
+    EXPECT_EQ(values(insurance.rows.at(1)), (QList<double>{4000, 80, 160, 80, 160}));
+    const QList<double> insuranceTotal{7000, 140, 280, 140, 280};
+    EXPECT_EQ(sumOf(insurance), insuranceTotal);
+    EXPECT_EQ(summaryOf(insurance), std::pair(qsizetype(2), insuranceTotal));
 }
 
 // 27 items get columns, rewards first; the rest count in the totals only.
@@ -222,22 +287,30 @@ TEST_P(ItemCrossRuns, PastNineteenTypesTheRestHaveNoColumns)
     EXPECT_EQ(v.mid(57), (QList<double>{1, 2}));
 }
 
-// 按部门统计 sums the chosen value columns per department path of the
-// operator's rows; another operator's run leaves them alone.
-TEST_P(ItemCrossRuns, TheDepartmentSummaryReadsTheOperatorsRows)
+// 按部门统计 sums the chosen value columns per department path of the rows
+// a run wrote; they are the run's while no later run of the operator, in
+// either window, has replaced them; another operator's run leaves them alone.
+TEST_P(ItemCrossRuns, TheDepartmentSummaryReadsTheRowsOfItsRun)
 {
     addThreeItems();
-    EXPECT_FALSE(cross().hasRows());
+    addType(S("养老保险"));
+    EXPECT_FALSE(cross().holds(ItemCrossRun{}));
     addReward(S("E1"), S("加班"), S("奖励"), 80, S("2024-04"));
     addReward(S("E2"), S("加班"), S("奖励"), 20, S("2024-04"));
     addReward(S("E3"), S("迟到"), S("惩罚"), -20, S("2024-04"), S("总公司\\市场部\\一组"));
-    cross().rewards(S("2024-04"), S("2024-04"));
-    EXPECT_TRUE(cross().hasRows());
-    cross(S("other"), S("总公司")).rewards(S("2024-05"), S("2024-05"));
-    EXPECT_FALSE(cross(S("other"), S("总公司")).hasRows());
+    addInsurance(S("E1"), S("养老保险"), 5000, 80, 160, QVariant());
+    const ItemCrossRun run = cross().rewards(S("2024-04"), S("2024-04"));
+    EXPECT_TRUE(cross().holds(run));
+    EXPECT_FALSE(cross().holds(cross().rewards(S("2024-05"), S("2024-05"))));
+    EXPECT_FALSE(cross(S("other"), S("总公司")).holds(run));
+
+    const ItemCrossRun again = cross().rewards(S("2024-04"), S("2024-04"));
+    EXPECT_FALSE(cross().holds(run));
+    cross(S("other"), S("总公司")).rewards(S("2024-04"), S("2024-04"));
+    EXPECT_TRUE(cross().holds(again));
     EXPECT_EQ(ItemCross::table().read(db(), S("admin")).size(), 3);
 
-    const ItemCrossStatement st = cross().departmentSummary({1, 2, 11});
+    const ItemCrossStatement st = cross().departmentSummary(again, {1, 2, 11});
     const Rows rows = db().query(st.sql, st.binds);
     EXPECT_EQ(rows.columns, (QStringList{S("所属部门"), S("考勤1"), S("考勤2"), S("考勤11")}));
     ASSERT_EQ(rows.size(), 2);
@@ -246,6 +319,11 @@ TEST_P(ItemCrossRuns, TheDepartmentSummaryReadsTheOperatorsRows)
     EXPECT_EQ(rows.data.at(0).at(2).toDouble(), 2);
     EXPECT_EQ(rows.data.at(1).at(0).toString(), kScope + S("\\一组"));
     EXPECT_EQ(rows.data.at(1).at(3).toDouble(), -20);
+
+    // The insurance window's run replaces the reward rows.
+    const ItemCrossRun insurance = cross().insurance(ItemCross::Months::Current, QDate(2024, 1, 1), QDate(2024, 1, 1));
+    EXPECT_FALSE(cross().holds(again));
+    EXPECT_TRUE(cross().holds(insurance));
 }
 
 // A failed run throws the database's message and keeps the operator's rows.

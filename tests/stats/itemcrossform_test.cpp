@@ -20,6 +20,7 @@
 #include "stats/statwindows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPalette>
@@ -36,7 +37,8 @@ class ItemCrossWindows : public DataModuleTest {
 protected:
     void prepare() override
     {
-        signInToProduction();
+        // The windows are built before anyone signs in, as the program
+        // builds them at start-up.
         windows = std::make_unique<WindowRegistry>(dm);
         registerStatWindows(*windows);
         rewards = windows->as<TfrmFenxiJchx>(S("TfrmFenxiJchx"));
@@ -45,6 +47,7 @@ protected:
         ASSERT_NE(rewards, nullptr);
         ASSERT_NE(insurance, nullptr);
         ASSERT_NE(summary, nullptr);
+        signInToProduction();
     }
     void TearDown() override
     {
@@ -88,6 +91,42 @@ protected:
             if (form->grid()->isColumnVisible(ItemCrossForm::valueGridColumn(k)))
                 out << form->grid()->cellText(row, ItemCrossForm::valueGridColumn(k));
         return out;
+    }
+    void addInsurance(const QString &no, double base, double personal, double company, const QString &dep)
+    {
+        db().exec(S("insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[保险类型],[保险金额],[个人支付金额],[单位支付金额]) "
+                    "values (?,?,?,'养老保险',?,?,?)"),
+                  {no, S("姓名") + no, dep, base, personal, company});
+    }
+    // 按部门统计 clicked where the summary opens: its titles, rows and footer.
+    QStringList summaryRows(ItemCrossForm *form)
+    {
+        QStringList rows;
+        whenRunShown(summary, [&] {
+            rows = gridRows(summary->grid());
+            rows.prepend(gridTitles(summary->grid()).join(QLatin1Char('|')));
+            rows.append(gridFooter(summary->grid()).join(QLatin1Char('|')));
+            summary->close();
+        });
+        form->findChild<QToolButton *>(S("SpeedButton2"))->click();
+        return rows;
+    }
+    // 按部门统计 clicked where it is refused: whether the summary opened (it
+    // is closed at once if it did).
+    bool summaryOpens(ItemCrossForm *form)
+    {
+        bool opened = false;
+        QMetaObject::invokeMethod(
+            summary,
+            [&] {
+                opened = summary->isVisible();
+                if (opened)
+                    summary->done(QDialog::Rejected);
+            },
+            Qt::QueuedConnection);
+        form->findChild<QToolButton *>(S("SpeedButton2"))->click();
+        QCoreApplication::processEvents();
+        return opened;
     }
     QStringList scratchRows()
     {
@@ -262,6 +301,77 @@ TEST_P(ItemCrossWindows, TheDepartmentSummaryShowsTheCallersColumns)
     });
     rewards->SpeedButton2Click();
     EXPECT_TRUE(shown);
+}
+
+// An employee with records in the scope's department and in a department
+// below it, and one outside the scope: a row per department holding its own
+// records, a footer and a summary that add up to the scope's records.
+TEST_P(ItemCrossWindows, AnEmployeeInTwoDepartmentsIsCountedOnce)
+{
+    addItem(S("加班"), S("奖励"));
+    addReward(S("E1"), S("加班"), S("奖励"), 80, S("2024-04"));
+    addReward(S("E1"), S("加班"), S("奖励"), 20, S("2024-04"), S("总公司\\生产部\\一车间"));
+    addReward(S("E1"), S("加班"), S("奖励"), 500, S("2024-04"), S("总公司\\销售部"));
+    show(rewards);
+    setRange(S("2024"), S("04"), S("2024"), S("04"));
+    rewards->SpeedButton1Click();
+    DataGrid *g = rewards->grid();
+    ASSERT_EQ(gridRows(g).size(), 2);
+    EXPECT_EQ(g->cellText(0, 3), S("总公司\\生产部"));
+    EXPECT_EQ(valueCells(rewards, 0), (QStringList{S("80"), S("1"), S("80"), S("1"), S("0"), S("0"), S("80"), S("1")}));
+    EXPECT_EQ(g->cellText(1, 3), S("总公司\\生产部\\一车间"));
+    EXPECT_EQ(valueCells(rewards, 1), (QStringList{S("20"), S("1"), S("20"), S("1"), S("0"), S("0"), S("20"), S("1")}));
+    EXPECT_EQ(g->footerText(1), S("2"));
+    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(1)), S("100"));
+    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(7)), S("100"));
+    EXPECT_EQ(summaryRows(rewards),
+              (QStringList{S("所属部门|奖励|加班|金额|奖励|加班|次数|奖励|合计|金额|奖励|合计|次数|惩罚|合计|金额|惩罚|合计|次数|总合计|总金额|总合计|总次数"),
+                           S("总公司\\生产部|80|1|80|1|0|0|80|1"), S("总公司\\生产部\\一车间|20|1|20|1|0|0|20|1"),
+                           S("合计|100|2|100|2|0|0|100|2")}));
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+// 按部门统计 summarises only the rows its own window wrote since it was
+// opened: before a run, after the other window's run and after a new
+// opening it answers "请先点击【开始统计】！".
+TEST_P(ItemCrossWindows, TheSummaryAnswersOnlyForTheWindowWhoseRowsTheTableHolds)
+{
+    clearShippedKinds(db());
+    addItem(S("加班"), S("奖励"));
+    addReward(S("E1"), S("加班"), S("奖励"), 80, S("2024-04"));
+    db().exec(S("insert into [保险类型] ([保险类型]) values ('养老保险')"));
+    addInsurance(S("E1"), 5000, 80, 160, S("总公司\\生产部"));
+    const QString rewardHead = S("所属部门|奖励|加班|金额|奖励|加班|次数|奖励|合计|金额|奖励|合计|次数|惩罚|合计|金额|惩罚|合计|次数|总合计|总金额|总合计|总次数");
+    const QString insuranceHead = S("所属部门|养老保险|基数|养老保险|个人支付|养老保险|单位支付|合计|个人支付|合计|单位支付");
+    const auto refused = [&](ItemCrossForm *form) {
+        prompts.clear();
+        EXPECT_FALSE(summaryOpens(form)) << form->objectName().toStdString();
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.last().text, S("请先点击【开始统计】！"));
+        EXPECT_EQ(prompts.last().caption, S("提示"));
+        EXPECT_EQ(prompts.last().icon, Prompt::Icon::Exclamation);
+    };
+    show(rewards);
+    show(insurance);
+    refused(rewards);
+    refused(insurance);
+
+    setRange(S("2024"), S("04"), S("2024"), S("04"));
+    rewards->SpeedButton1Click();
+    EXPECT_EQ(summaryRows(rewards).value(0), rewardHead);
+    refused(insurance);
+
+    // The insurance run replaces the reward rows.
+    insurance->SpeedButton1Click();
+    refused(rewards);
+    EXPECT_EQ(summaryRows(insurance),
+              (QStringList{insuranceHead, S("总公司\\生产部|5000|80|160|80|160"), S("合计|5000|80|160|80|160")}));
+
+    // A new opening forgets the run even though the rows are still its own.
+    show(insurance);
+    refused(insurance);
+    insurance->SpeedButton1Click();
+    EXPECT_EQ(summaryRows(insurance).value(0), insuranceHead);
 }
 
 // The entries test their right and write no history; the main menu reaches both.

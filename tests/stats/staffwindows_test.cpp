@@ -273,6 +273,11 @@ TEST_P(StaffWindows, TurnoverRowsColoursAndCharts)
     }
     w->recordSet().setRecNo(3);
     EXPECT_EQ(values(w->chart(2)->points()), (QList<double>{7, 3, 1, 2, 1, 1, 9}));
+    // The line is green, the bars a colour each, on whole-number ticks.
+    EXPECT_EQ(w->chart(2)->kind(), StatChart::Kind::Line);
+    EXPECT_EQ(w->chart(2)->segmentColors(), QList<QColor>(6, QColor(0, 128, 0)));
+    EXPECT_NE(w->chart(0)->points().at(0).color, w->chart(0)->points().at(1).color);
+    EXPECT_EQ(w->chart(0)->valueTicks(), (QList<double>{0, 2, 4, 6, 8, 10}));
 
     w = runMay(true);
     EXPECT_EQ(g->columnTitle(1), S("展开部门"));

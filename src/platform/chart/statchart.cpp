@@ -33,30 +33,28 @@ QBrush gradientBrush(const QColor &color)
     return QBrush(gradient);
 }
 
-// The value range of the points, always holding 0, with a little room above.
-std::pair<double, double> valueRange(const QList<ChartPoint> &a, const QList<ChartPoint> &b)
+// Every value of the points of both series.
+QList<double> valuesOf(const QList<ChartPoint> &a, const QList<ChartPoint> &b)
 {
-    double low = 0, high = 0;
+    QList<double> out;
+    out.reserve(a.size() + b.size());
     for (const auto *list : {&a, &b})
-        for (const ChartPoint &p : *list) {
-            low = std::min(low, p.value);
-            high = std::max(high, p.value);
-        }
-    if (low == high)
-        high = low + 1;
-    const double room = (high - low) * 0.1;
-    return {low < 0 ? low - room : 0.0, high > 0 ? high + room : 0.0};
+        for (const ChartPoint &p : *list)
+            out.append(p.value);
+    return out;
 }
 
 } // namespace
 
-// The texts of a bar or line chart, drawn in one pass by one item: the
-// category of each point under the plot area (kept by position, so repeated
-// labels each keep their place; shortened to the category's width) and the
-// value over each bar (under a negative one). Qt Charts would lay out a rich
-// text item per category label and per bar, which costs far more than the
-// bars themselves.
-class ChartTexts : public QGraphicsItem {
+// What a bar or line chart draws over its series, in one pass by one item:
+// the category of each point under the plot area (kept by position, so
+// repeated labels each keep their place; shortened to the category's
+// width), the value over each bar (under a negative one), the segments of a
+// line each in its own colour, and the line at 0 when a value is negative.
+// Qt Charts would lay out a rich text item per category label and per bar,
+// which costs far more than the bars themselves, and draws a line series in
+// one colour only.
+class ChartOverlay : public QGraphicsItem {
 public:
     struct ValueLabel {
         double x = 0; // in categories: 0 is the middle of the first
@@ -64,7 +62,7 @@ public:
         QString text;
     };
 
-    explicit ChartTexts(QChart *chart)
+    explicit ChartOverlay(QChart *chart)
         : QGraphicsItem(chart)
         , m_chart(chart)
     {
@@ -75,17 +73,28 @@ public:
         });
     }
 
-    void set(QAbstractSeries *series, QStringList categories, QList<ValueLabel> values, bool separators)
+    // A line through `points` (at 0, 1, 2 ...); segment i leads to point i + 1.
+    struct Line {
+        QList<double> points;
+        QList<QColor> segments;
+    };
+
+    void set(QAbstractSeries *series, QStringList categories, QList<ValueLabel> values, bool separators, Line line,
+             bool zeroLine)
     {
         prepareGeometryChange();
         m_series = series;
         m_separators = separators;
         m_categories = std::move(categories);
         m_values = std::move(values);
+        m_line = std::move(line);
+        m_zeroLine = zeroLine;
         update();
     }
     const QStringList &categories() const { return m_categories; }
     const QList<ValueLabel> &values() const { return m_values; }
+    const Line &line() const { return m_line; }
+    bool zeroLine() const { return m_zeroLine; }
 
     QRectF boundingRect() const override { return m_chart->rect(); }
 
@@ -108,6 +117,16 @@ public:
                 const double x = m_chart->mapToPosition(QPointF(i + 0.5, 0), m_series).x();
                 painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
             }
+        }
+        if (m_zeroLine) {
+            const double y = m_chart->mapToPosition(QPointF(0, 0), m_series).y();
+            painter->setPen(QPen(Qt::black, 1));
+            painter->drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        }
+        for (int i = 0; i < m_line.segments.size() && i + 1 < m_line.points.size(); ++i) {
+            painter->setPen(QPen(m_line.segments.at(i), 2, Qt::SolidLine, Qt::RoundCap));
+            painter->drawLine(m_chart->mapToPosition(QPointF(i, m_line.points.at(i)), m_series),
+                              m_chart->mapToPosition(QPointF(i + 1, m_line.points.at(i + 1)), m_series));
         }
         painter->setPen(m_chart->palette().color(QPalette::Text));
         if (!m_categories.isEmpty()) {
@@ -138,7 +157,9 @@ private:
     QAbstractSeries *m_series = nullptr;
     QStringList m_categories;
     QList<ValueLabel> m_values;
+    Line m_line;
     bool m_separators = false;
+    bool m_zeroLine = false;
 };
 
 QColor chartPaletteColor(int index)
@@ -173,6 +194,11 @@ void StatChart::setTitle(const QString &title)
     chart()->setTitle(title);
 }
 
+void StatChart::setLineColor(const QColor &color)
+{
+    m_lineColor = color;
+}
+
 void StatChart::clear()
 {
     m_points[0].clear();
@@ -200,6 +226,8 @@ void StatChart::append(const QString &label, double value, int series)
     QColor color;
     if (m_kind == Kind::TwoBar)
         color = s == 0 ? QColor(Qt::red) : QColor(Qt::green);
+    else if (m_kind == Kind::Line && m_lineColor.isValid())
+        color = m_lineColor;
     else
         color = chartPaletteColor(static_cast<int>(m_points[0].size()));
     m_points[s].append(ChartPoint{.label = label, .value = value, .color = color});
@@ -213,15 +241,15 @@ QList<ChartPoint> StatChart::points(int series) const
 QStringList StatChart::axisLabels() const
 {
     ensureBuilt();
-    return m_texts ? m_texts->categories() : QStringList();
+    return m_overlay ? m_overlay->categories() : QStringList();
 }
 
 QStringList StatChart::valueLabels() const
 {
     ensureBuilt();
     QStringList texts;
-    if (m_texts)
-        for (const ChartTexts::ValueLabel &l : m_texts->values())
+    if (m_overlay)
+        for (const ChartOverlay::ValueLabel &l : m_overlay->values())
             texts.append(l.text);
     return texts;
 }
@@ -231,6 +259,23 @@ QAbstractAxis *StatChart::valueAxis() const
     ensureBuilt();
     const auto axes = chart()->axes(Qt::Vertical);
     return axes.isEmpty() ? nullptr : axes.first();
+}
+
+AxisScale StatChart::valueScale() const
+{
+    return axisScale(valuesOf(m_points[0], m_points[1]));
+}
+
+bool StatChart::zeroLine() const
+{
+    ensureBuilt();
+    return m_overlay && m_overlay->zeroLine();
+}
+
+QList<QColor> StatChart::segmentColors() const
+{
+    ensureBuilt();
+    return m_overlay ? m_overlay->line().segments : QList<QColor>();
 }
 
 QChart *StatChart::builtChart() const
@@ -291,7 +336,7 @@ void StatChart::build()
         categories.append(p.label);
     if (!m_positions) {
         // The points stand at 0, 1, 2 ... of a value axis without labels;
-        // ChartTexts writes the categories under it.
+        // ChartOverlay writes the categories under it.
         m_positions = new QValueAxis;
         m_positions->setLabelsVisible(false);
         m_positions->setTickType(QValueAxis::TicksFixed);
@@ -308,24 +353,32 @@ void StatChart::build()
         m_positions->setRange(0, std::max(n - 1, 1));
         m_positions->setTickCount(std::max(n, 2));
     } else {
-        // ChartTexts draws the lines between the categories.
+        // ChartOverlay draws the lines between the categories.
         m_positions->setRange(-0.5, std::max(n, 1) - 0.5);
         m_positions->setTickCount(2);
         m_positions->setGridLineVisible(false);
     }
-    const auto [low, high] = valueRange(m_points[0], m_points[1]);
-    m_values->setRange(low, high);
+    const AxisScale scale = valueScale();
+    m_values->setRange(scale.min, scale.max);
+    m_values->setTickType(QValueAxis::TicksFixed);
+    m_values->setTickCount(static_cast<int>(scale.ticks().size()));
+    m_values->setLabelFormat(scale.labelFormat());
 
     QAbstractSeries *series = nullptr;
-    QList<ChartTexts::ValueLabel> labels;
+    QList<ChartOverlay::ValueLabel> labels;
+    ChartOverlay::Line drawn;
     if (m_kind == Kind::Line) {
+        // The series places the points; the overlay draws its segments.
         auto *line = new QLineSeries;
         line->setPointsVisible(false);
-        for (int i = 0; i < points.size(); ++i)
+        line->setPen(Qt::NoPen);
+        for (int i = 0; i < points.size(); ++i) {
             line->append(i, points.at(i).value);
+            drawn.points.append(points.at(i).value);
+            if (i > 0)
+                drawn.segments.append(points.at(i).color);
+        }
         c->addSeries(line);
-        for (int i = 0; i < points.size(); ++i)
-            line->setPointConfiguration(i, QXYSeries::PointConfiguration::Color, points.at(i).color);
         series = line;
     } else if (m_kind == Kind::TwoBar) {
         auto *bars = new QBarSeries;
@@ -360,7 +413,7 @@ void StatChart::build()
     }
     series->attachAxis(m_positions);
     series->attachAxis(m_values);
-    if (!m_texts)
-        m_texts = new ChartTexts(c);
-    m_texts->set(series, categories, labels, m_kind != Kind::Line);
+    if (!m_overlay)
+        m_overlay = new ChartOverlay(c);
+    m_overlay->set(series, categories, labels, m_kind != Kind::Line, drawn, scale.min < 0);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "axisscale.h"
+
 #include <QChartView>
 #include <QColor>
 #include <QList>
 #include <QString>
 
-class ChartTexts;
+class ChartOverlay;
 class QAbstractAxis;
 class QValueAxis;
 
@@ -24,7 +26,8 @@ struct ChartPoint {
 // A statistics chart: the points of one series (two for the male/female
 // bars), redrawn after each change. The category axis keeps its labels by
 // position, so repeated labels each keep their bar and negative values stay
-// below the axis.
+// below the axis. The value axis ticks at round steps (whole ones for whole
+// numbers), and a line marks 0 when a value is negative.
 class StatChart : public QChartView {
     Q_OBJECT
 public:
@@ -32,7 +35,7 @@ public:
         Bar,        // a colour per point, value labels, gradient
         TwoBar,     // series 0 male in red, series 1 female in green, no legend entries
         Pie,        // flat, value labels
-        Line,       // a colour per point, no markers
+        Line,       // a colour per point (or one line colour), no markers
     };
 
     explicit StatChart(Kind kind, const QString &title, QWidget *parent = nullptr);
@@ -40,11 +43,16 @@ public:
     Kind kind() const { return m_kind; }
     QString title() const;
     void setTitle(const QString &title);
+    // A line chart drawn in this one colour instead of a colour per point;
+    // an invalid colour returns to a colour per point. Applies to the
+    // points added afterwards.
+    void setLineColor(const QColor &color);
 
     // Drops every point of every series.
     void clear();
     // Adds a point to `series` (0, or 1 for the female bars); its colour is
-    // the palette's next one (red and green for the two-series bars).
+    // the palette's next one (red and green for the two-series bars, the
+    // line colour where one is set).
     void addPoint(const QString &label, double value, int series = 0);
     // Replaces the points of `series` by (label, value) pairs, drawn once.
     void setPoints(const QList<std::pair<QString, double>> &points, int series = 0);
@@ -57,6 +65,15 @@ public:
     QStringList valueLabels() const;
     // The value axis (bars and line), nullptr for a pie.
     QAbstractAxis *valueAxis() const;
+    // The scale of the value axis for the current points, and its ticks
+    // (bars and line).
+    AxisScale valueScale() const;
+    QList<double> valueTicks() const { return valueScale().ticks(); }
+    // Whether a line marks 0 across the plot: some value is negative.
+    bool zeroLine() const;
+    // The colours of a line chart's segments in order: the segment that
+    // leads to a point is drawn in that point's colour.
+    QList<QColor> segmentColors() const;
     // The chart with its series drawn from the current points. A hidden
     // chart draws them only when it shows or is asked for them, so a run
     // that fills several chart pages builds only the page in view.
@@ -77,7 +94,9 @@ private:
     // The axes of the bar and line charts, made once and kept across runs.
     QValueAxis *m_positions = nullptr;
     QValueAxis *m_values = nullptr;
-    // The category and value labels, drawn by one item.
-    ChartTexts *m_texts = nullptr;
+    // The category and value labels, the line's segments and the zero
+    // line, drawn by one item.
+    ChartOverlay *m_overlay = nullptr;
+    QColor m_lineColor;
     QList<ChartPoint> m_points[2];
 };
