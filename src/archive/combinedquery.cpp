@@ -257,6 +257,18 @@ std::optional<QString> valueProblem(const QString &table, const QString &column,
     return searchTextProblem(column, value, searchLength(table, column));
 }
 
+QStringList resultNames(const QList<DisplayColumn> &display)
+{
+    QStringList names;
+    for (const DisplayColumn &d : display) {
+        const bool shared = d.table != kArchive && std::any_of(display.begin(), display.end(), [&d](const DisplayColumn &o) {
+            return o.table != d.table && sameName(o.column, d.column);
+        });
+        names.append(shared ? d.table + QLatin1Char('.') + d.column : d.column);
+    }
+    return names;
+}
+
 BuiltQuery buildQuery(Db &db, const QList<DisplayColumn> &display, QList<Condition> &conditions)
 {
     QHash<QString, QStringList> listed;
@@ -271,9 +283,11 @@ BuiltQuery buildQuery(Db &db, const QList<DisplayColumn> &display, QList<Conditi
     QStringList selCols;
     QStringList fromTabs;
     QString joinConds;
-    for (const DisplayColumn &d : display) {
+    const QStringList names = resultNames(display);
+    for (qsizetype i = 0; i < display.size(); ++i) {
+        const DisplayColumn &d = display.at(i);
         check(d.table, d.column);
-        selCols.append(ref(d.table, d.column) + QStringLiteral(" as ") + cond::columnRef(d.column));
+        selCols.append(ref(d.table, d.column) + QStringLiteral(" as ") + cond::columnRef(names.at(i)));
         if (!fromTabs.contains(d.table))
             fromTabs.append(d.table);
     }

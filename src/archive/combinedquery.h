@@ -114,6 +114,14 @@ struct BuiltQuery {
     QVariantList values;
 };
 
+// The name of each display column in the result, in the order of
+// `display`: its alias, and so the result grid's title and the printed and
+// exported heading. The bare column name, unless a column of another table
+// in the list has the same name: then "<table>.<column>", so that each
+// result column is bound to its own table's values. An archive column keeps
+// its bare name.
+QStringList resultNames(const QList<DisplayColumn> &display);
+
 // Builds the select from the display columns and the condition rows (in
 // list order), rewriting each row's sql column. Throws DbError when a
 // display column or a condition names a column that is not listed or a

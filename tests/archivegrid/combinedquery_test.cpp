@@ -592,4 +592,96 @@ TEST_P(CombinedQuery, TheResultWindowFitsPrintsAndExports)
     EXPECT_TRUE(exported.at(0).startsWith(QStringLiteral("编号\t姓名\t合同类型")));
 }
 
+TEST_P(CombinedQuery, ARepeatedColumnNameShowsEachTablesOwnValues)
+{
+    FixedClock clock(QDateTime(QDate(2024, 5, 6), QTime(9, 30)));
+    db().exec(QStringLiteral("update [人事档案] set [出生日期]='1980-02-29' where [编号]='1001'"));
+    db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[成员姓名],[与本人关系],[出生日期]) "
+                             "values ('1001','张父','父子','1950-07-01')"));
+    TfrmFindZh *w = builder();
+    addColumns(w, QStringLiteral("人事档案"), {QStringLiteral("编号"), QStringLiteral("出生日期")});
+    addColumns(w, QStringLiteral("社会关系"), {QStringLiteral("成员姓名"), QStringLiteral("出生日期")});
+    addCondition(w, QStringLiteral("人事档案"), QStringLiteral("编号"), QStringLiteral("="), QStringLiteral("1001"));
+
+    const QStringList titles = {QStringLiteral("编号"), QStringLiteral("出生日期"), QStringLiteral("成员姓名"),
+                                QStringLiteral("社会关系.出生日期")};
+    const QStringList row = {QStringLiteral("1001"), QStringLiteral("1980-02-29"), QStringLiteral("张父"),
+                             QStringLiteral("1950-07-01")};
+    QStringList shownTitles;
+    QStringList shownRow;
+    ReportDocument printed;
+    QStringList exported;
+    const QStringList listed = resultOf([&] { click(w, "BitBtn1"); }, [&](TfrmZhfind *r) {
+        DataGrid *grid = r->grid();
+        for (int c = 1; c <= static_cast<int>(grid->columns().size()); ++c) {
+            shownTitles << grid->columnTitle(c);
+            shownRow << grid->cellText(0, c);
+        }
+        printed = previewOf([&] { click(r, "SpeedButton1"); });
+        const QString path = folder.path(QStringLiteral("亲属"));
+        script.answerText(path);
+        r->findChild<QMenu *>(QStringLiteral("PopupMenu5"))->actions().at(2)->trigger();
+        QFile file(path + QStringLiteral(".txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        exported = Gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    });
+    EXPECT_EQ(listed, QStringList{QStringLiteral("1001")});
+    EXPECT_TRUE(w->queryText().startsWith(
+        QStringLiteral("select 人事档案.编号 as 编号,人事档案.出生日期 as 出生日期,社会关系.成员姓名 as 成员姓名,"
+                       "社会关系.出生日期 as [社会关系.出生日期] from ")))
+        << w->queryText().toStdString();
+
+    // The window's grid.
+    EXPECT_EQ(shownTitles, titles);
+    EXPECT_EQ(shownRow, row);
+
+    // The print "综合查询": the column titles, then the row, cell by cell.
+    ASSERT_EQ(printed.pageCount(), 1);
+    QStringList texts;
+    for (const DrawItem &item : printed.pages.first().items) {
+        if (item.kind == DrawItem::Kind::Text)
+            texts << item.text;
+    }
+    const qsizetype head = texts.indexOf(titles.first());
+    ASSERT_GE(head, 0) << texts.join(u' ').toStdString();
+    EXPECT_EQ(texts.mid(head, titles.size()), titles);
+    const qsizetype body = texts.indexOf(row.first(), head + titles.size());
+    ASSERT_GE(body, 0) << texts.join(u' ').toStdString();
+    EXPECT_EQ(texts.mid(body, row.size()), row);
+
+    // The export.
+    ASSERT_EQ(exported.size(), 2);
+    EXPECT_EQ(exported.at(0), titles.join(u'\t'));
+    EXPECT_EQ(exported.at(1), row.join(u'\t'));
+}
+
+TEST(CombinedQueryNames, ARepeatedNameIsQualifiedByItsTable)
+{
+    const auto col = [](const char *table, const char *column) {
+        return combined::DisplayColumn{QString::fromUtf8(column), QString::fromUtf8(table)};
+    };
+    const struct {
+        QList<combined::DisplayColumn> display;
+        QStringList names;
+    } cases[] = {
+        // No name repeats: every alias is the bare name.
+        {{col("人事档案", "编号"), col("合同管理", "合同类型"), col("社会关系", "成员姓名")},
+         {QStringLiteral("编号"), QStringLiteral("合同类型"), QStringLiteral("成员姓名")}},
+        // The archive keeps the bare name; the relative's column is qualified.
+        {{col("人事档案", "出生日期"), col("人事档案", "政治面貌"), col("社会关系", "出生日期"), col("社会关系", "政治面貌")},
+         {QStringLiteral("出生日期"), QStringLiteral("政治面貌"), QStringLiteral("社会关系.出生日期"),
+          QStringLiteral("社会关系.政治面貌")}},
+        // Two module tables sharing a name both say which table they are from.
+        {{col("人事档案", "编号"), col("合同管理", "生效时间"), col("保险管理", "生效时间"), col("保险管理", "保险类型")},
+         {QStringLiteral("编号"), QStringLiteral("合同管理.生效时间"), QStringLiteral("保险管理.生效时间"),
+          QStringLiteral("保险类型")}},
+        {{col("人事档案", "编号"), col("工作经历", "工作单位"), col("社会关系", "工作单位"), col("奖惩管理", "奖惩日期"),
+          col("奖励处分", "奖惩日期")},
+         {QStringLiteral("编号"), QStringLiteral("工作经历.工作单位"), QStringLiteral("社会关系.工作单位"),
+          QStringLiteral("奖惩管理.奖惩日期"), QStringLiteral("奖励处分.奖惩日期")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(combined::resultNames(c.display), c.names);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "tablelayout.h"
 
 #include "reportframe.h"
+#include "textfit.h"
 
 #include "platform/text/formatfloat.h"
 
@@ -36,10 +37,11 @@ public:
             const QRectF cell(lefts.at(t.firstColumn), top + t.firstLevel * m_lineHeight,
                               lefts.at(t.lastColumn + 1) - lefts.at(t.firstColumn),
                               (t.lastLevel - t.firstLevel + 1) * m_lineHeight);
+            const QString text = oneLineText(t.text);
             if (m_table.frames)
-                page.addCell(cell, t.text, m_table.headerFont, Qt::AlignCenter, m_table.headerFill);
+                page.addCell(cell, text, m_table.headerFont, Qt::AlignCenter, m_table.headerFill);
             else
-                page.addText(cell, t.text, m_table.headerFont, Qt::AlignCenter);
+                page.addText(cell, text, m_table.headerFont, Qt::AlignCenter);
         }
     }
 
@@ -57,10 +59,12 @@ private:
             const TableColumn &c = m_columns.at(i);
             const QRectF cell(x, top, c.width, height);
             const Qt::Alignment align = (centred ? Qt::AlignHCenter : (c.align & Qt::AlignHorizontal_Mask)) | Qt::AlignVCenter;
+            // Every cell of a line is one line high: its text stays on it.
+            const QString text = oneLineText(texts.value(i));
             if (m_table.frames)
-                page.addCell(cell, texts.value(i), font, align, fill);
+                page.addCell(cell, text, font, align, fill);
             else
-                page.addText(cell, texts.value(i), font, align);
+                page.addText(cell, text, font, align);
             x += c.width;
         }
     }

@@ -139,6 +139,25 @@ QString fitWith(const QString &text, const Measure &m, const QSizeF &size, bool 
 
 } // namespace
 
+QString oneLineText(const QString &text)
+{
+    const auto isBreak = [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isBreak))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            continue; // CR LF is one break
+        out.append(isBreak(c) ? QLatin1Char(' ') : c);
+    }
+    return out;
+}
+
 QString fittedText(const QString &text, const FontSpec &font, const QSizeF &size, bool wrap)
 {
     return fitWith(text, Measure(font), size, wrap);

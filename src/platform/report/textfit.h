@@ -13,5 +13,11 @@
 // (or a word too wide for its line) ends in "…".
 QString fittedText(const QString &text, const FontSpec &font, const QSizeF &size, bool wrap);
 
+// A text for a cell of one line: each line break (CR LF, CR, LF, the
+// Unicode line and paragraph separators) becomes one blank, so that the
+// whole text stands on the cell's line and is cut with "…" like any long
+// line, instead of spilling over the cell's borders.
+QString oneLineText(const QString &text);
+
 // Every text item of the document fitted to the area inside its box.
 void fitTexts(ReportDocument &doc);

@@ -165,6 +165,71 @@ TEST(TextFit, SingleTextsAndNarrowBoxes)
     }
 }
 
+TEST(TextFit, LineBreaksBecomeBlanksInACellOfOneLine)
+{
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("第一行\n第二行\n第三行"), QStringLiteral("第一行 第二行 第三行")},
+        {QStringLiteral("第一行\r\n第二行\r\n第三行"), QStringLiteral("第一行 第二行 第三行")},
+        {QStringLiteral("第一行\r第二行") + QChar(QChar::LineSeparator) + QStringLiteral("第三行"),
+         QStringLiteral("第一行 第二行 第三行")},
+        {QStringLiteral("空行\n\n之后"), QStringLiteral("空行  之后")},
+        {QStringLiteral("段落") + QChar(QChar::ParagraphSeparator), QStringLiteral("段落 ")},
+        {QStringLiteral("一行\t到底"), QStringLiteral("一行\t到底")},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(oneLineText(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(TextFit, AListCellWithLineBreaksPrintsOnItsOwnLine)
+{
+    ReportFolder folder;
+    const QString lines = QStringLiteral("第一行\n第二行\n第三行");
+    const QString shown = QStringLiteral("第一行 第二行 第三行");
+    GridSnapshot grid;
+    grid.columns = {
+        {QStringLiteral("操作员"), QString(), false, 80, Qt::AlignLeft | Qt::AlignVCenter},
+        {QStringLiteral("操作\n内容"), QString(), false, 300, Qt::AlignLeft | Qt::AlignVCenter},
+        {QStringLiteral("备注"), QString(), false, 60, Qt::AlignLeft | Qt::AlignVCenter},
+    };
+    grid.rows = {{QStringLiteral("李明"), lines, lines},
+                 {QStringLiteral("王强"), QStringLiteral("第一行\r\n第二行\r\n第三行"), QStringLiteral("短")}};
+    const ReportDocument doc = prepareGridReport(grid, QStringLiteral("操作日志"), ReportFolder::printDate()).document;
+    ASSERT_EQ(doc.pageCount(), 1);
+
+    // The caption stands on its line too.
+    EXPECT_EQ(countOnPage(doc, 0, QStringLiteral("操作 内容")), 1);
+    for (const QString &name : {QStringLiteral("李明"), QStringLiteral("王强")}) {
+        SCOPED_TRACE(name.toStdString());
+        const DrawItem *nameCell = cellAfter(doc, name, 0);
+        const DrawItem *wide = cellAfter(doc, name, 1);
+        ASSERT_NE(wide, nullptr);
+        // The whole text on the row's one line, inside the row's borders.
+        EXPECT_EQ(wide->text, shown);
+        EXPECT_EQ(wide->rect.top(), nameCell->rect.top());
+        EXPECT_EQ(wide->rect.height(), nameCell->rect.height());
+    }
+    // A narrow cell shows the beginning, on one line, ending in "…".
+    const DrawItem *narrow = cellAfter(doc, QStringLiteral("李明"), 2);
+    expectCut(narrow, shown);
+    EXPECT_FALSE(narrow->text.contains(QLatin1Char('\n')));
+    EXPECT_EQ(cellAfter(doc, QStringLiteral("王强"), 2)->text, QStringLiteral("短"));
+
+    // The table saved from the preview keeps the text as it is.
+    ASSERT_TRUE(doc.table.has_value());
+    EXPECT_EQ(doc.table->rows.at(0).at(1).toString(), lines);
+
+    // The PDF reads the three lines' words as one line.
+    const QString path = folder.path(QStringLiteral("操作日志.pdf"));
+    ASSERT_EQ(writePdf(doc, path), QString());
+    const QString text = pdfText(path, 1);
+    EXPECT_EQ(text.count(shown), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(narrow->text)) << text.toStdString();
+}
+
 TEST(TextFit, ThePdfShowsTheMarks)
 {
     ReportFolder folder;
