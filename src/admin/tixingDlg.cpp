@@ -251,6 +251,9 @@ void TfrmTixing::getTdata(const QDate &date)
     m_reference = date;
     m_rowsPage = page;
     DataSource1DataChange();
+    // The last row added stays current with its list beside, but the
+    // summary is read from its first row.
+    m_summaryGrid->view()->scrollToTop();
 }
 
 void TfrmTixing::SpeedButton1Click()

@@ -66,20 +66,35 @@ PageSpec training()
     return p;
 }
 
+// The trio down one column of a page: management on top, query in the
+// middle, report at the bottom.
+QList<ModuleEntry> downColumn(QList<ModuleEntry> trio, int column)
+{
+    for (qsizetype row = 0; row < trio.size(); ++row)
+        trio[row] = placedAt(trio.at(row), int(row), column);
+    return trio;
+}
+
 PageSpec transfers()
 {
-    PageSpec p{S("TfrmSundd"), S("人事调动"), {}};
+    // Three columns, transfers, resignations and re-hiring, each with its
+    // management, query and report entries from top to bottom.
+    PageSpec p{S("TfrmSundd"), S("调动"), {}, 3};
     const S byEmployee = S(" order by [员工编号]");
     const S byNumber = S(" order by [编号]");
-    p.entries << listTrio(S("Image1"), S("Image6"), S("Image10"), S("员工调动"), R(rightDdMan), R(rightDdFind),
-                          S("TfrmDiaoDong"), S("员工调动"), byEmployee, S("进入【员工调动】"), S("员工调动管理"),
-                          {S("员工调动"), S("调动查询"), S("调动报表"), S("员工调动_高级查询")})
-              << listTrio(S("Image4"), S("Image7"), S("Image9"), S("员工离职"), R(rightLzMan), R(rightLzFind),
-                          S("TfrmLiZhi"), S("员工离职"), byNumber, S("进入【员工离职】"), S("员工离职管理"),
-                          {S("员工离职"), S("离职查询"), S("离职报表"), S("员工离职_高级查询")})
-              << listTrio(S("Image5"), S("Image3"), S("Image8"), S("员工复职"), R(rightFzMan), R(rightFzFind),
-                          S("TfrmFuZhi"), S("员工复职"), byNumber, S("进入【员工复职】"), S("员工复职管理"),
-                          {S("员工复职"), S("复职查询"), S("复职报表"), S("员工复职_高级查询")});
+    const QList<ModuleEntry> moves = listTrio(S("Image1"), S("Image6"), S("Image10"), S("员工调动"), R(rightDdMan),
+                                              R(rightDdFind), S("TfrmDiaoDong"), S("员工调动"), byEmployee,
+                                              S("进入【员工调动】"), S("员工调动管理"),
+                                              {S("员工调动"), S("调动查询"), S("调动报表"), S("员工调动_高级查询")});
+    const QList<ModuleEntry> leavers = listTrio(S("Image4"), S("Image7"), S("Image9"), S("员工离职"), R(rightLzMan),
+                                                R(rightLzFind), S("TfrmLiZhi"), S("员工离职"), byNumber,
+                                                S("进入【员工离职】"), S("员工离职管理"),
+                                                {S("员工离职"), S("离职查询"), S("离职报表"), S("员工离职_高级查询")});
+    const QList<ModuleEntry> returns = listTrio(S("Image5"), S("Image3"), S("Image8"), S("员工复职"), R(rightFzMan),
+                                                R(rightFzFind), S("TfrmFuZhi"), S("员工复职"), byNumber,
+                                                S("进入【员工复职】"), S("员工复职管理"),
+                                                {S("员工复职"), S("复职查询"), S("复职报表"), S("员工复职_高级查询")});
+    p.entries << downColumn(moves, 0) << downColumn(leavers, 1) << downColumn(returns, 2);
     return p;
 }
 
@@ -120,7 +135,9 @@ void popContractReports(ShellContext &ctx)
 
 PageSpec contracts()
 {
-    PageSpec p{S("TfrmSunht"), S("合同管理"), {}};
+    // Three rows of three; the decorative arrow leads from the contract
+    // types to the contracts.
+    PageSpec p{S("TfrmSunht"), S("合同"), {}, 3, {{S("Image1"), S("Image4")}}};
     const S byContract = S(" order by [合同编号]");
     const S byEmployee = S(" order by [员工编号]");
     const S contract = S("合同管理");

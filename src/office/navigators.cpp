@@ -30,7 +30,9 @@ void registerOfficePages(WindowRegistry &windows)
         e.sql = S("select * from [%1]").arg(table) + order;
         return e;
     };
-    PageSpec assistant{S("TfrmSunzs"), S("办公助手"), {}};
+    // Two rows of three: the contact book, the notes and the meetings; the
+    // lookup, the camera and the calculator.
+    PageSpec assistant{S("TfrmSunzs"), S("办公助手"), {}, 3};
     assistant.entries << sharedList(S("Image1"), S("我的好友"), S("TfrmFriend"), S("好友"), S(" order by [姓名]"))
                       << windowEntry(S("Image8"), S("日常记事"), {R(rightBgzs)}, {}, S("TfrmJiShi"))
                       << sharedList(S("Image4"), S("会议记录"), S("Tfrmhuiyi"), S("会议"), S(" order by [sid]"))
@@ -52,9 +54,11 @@ void registerOfficePages(WindowRegistry &windows)
     registerPage(windows, assistant);
 
     // Three rows of three: the register, 领用, 归还; each row's
-    // query entry first, its list in the middle, its report last. The right
-    // 物品查询 is loaded at login but guards no entry.
-    PageSpec items{S("TfrmSunWp"), S("物品管理"), {}};
+    // query entry first, its list in the middle, its report last. Arrows
+    // lead from the types to the register, down to 领用 and on to 归还. The
+    // right 物品查询 is loaded at login but guards no entry.
+    PageSpec items{S("TfrmSunWp"), S("物品管理"), {}, 3,
+                   {{S("Image1"), S("Image8")}, {S("Image8"), S("Image7")}, {S("Image7"), S("Image12")}}};
     const S byEmployee = S(" order by [员工编号]");
     items.entries << windowEntry(S("Image1"), S("物品类型设置"), {R(rightWpMan)}, S("进入【物品类型设置】"), S("TfrmSetWptype"))
                   << windowEntry(S("Image8"), S("物品资料管理"), {R(rightWpMan)}, S("进入【物品资料管理】"), S("TfrmWupin"))

@@ -64,6 +64,8 @@ TfrmYb::TfrmYb(ShellContext &ctx, QWidget *parent)
                         moduleColumn(S("省名"), 50)});
     m_grid->setReadOnly(true);
     m_grid->setFooterVisible(false);
+    // The lookup lists places, not numbered rows: no 序号 column.
+    m_grid->setRowNumbersVisible(false);
 
     auto *column = new QVBoxLayout(this);
     column->addLayout(boxes);

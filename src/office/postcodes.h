@@ -3,9 +3,11 @@
 // The area-code and postcode lookup TfrmYb (caption "区号邮编查询", a
 // fixed-size dialog, centred): four search boxes over the reference table
 // [邮编] (Edit1 省名：, Edit2 地名：, Edit3 区号：, Edit4 邮编：) and the
-// result grid DBGridEh1 (区号, 邮编, 县市名, 省名, read-only). Each change of
-// a box searches its own column alone; the boxes and the result stay as
-// they were left from one opening to the next.
+// result grid DBGridEh1 (区号, 邮编, 县市名, 省名, read-only, without row
+// numbers). The table ships filled with the telephone area codes of the
+// prefecture-level cities and their provinces. Each change of a box searches
+// its own column alone; the boxes and the result stay as they were left from
+// one opening to the next.
 
 #include "platform/db/recordset.h"
 

@@ -100,6 +100,11 @@ EditSpec hiringWindow(std::shared_ptr<RecordListForm *> list)
     e.formName = S("TfrmAddzpLy");
     e.windowCaption = S("正式录用");
     e.employeeArea = false;
+    // The candidates above, the hiring boxes below in two columns: the
+    // window fits a 1366x768 screen and the candidate grid keeps the spare
+    // height.
+    e.windowSize = QSize(680, 640);
+    e.groupColumns = {{S("录用信息"), 2}};
     const S picked = S("筛选通过信息");
     EditField plan = requiredField(inGroup(editField(kPlan, S("选择招聘计划："), K::Combo), picked), S("请选择招聘计划！"));
     plan.itemsSql = offeredPlansSql();

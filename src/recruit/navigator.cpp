@@ -16,10 +16,8 @@ using S = QString;
 // (recruitment lists carry no department scope).
 ModuleEntry placed(ModuleEntry e, int row, int column, const QString &sql = {})
 {
-    e.row = row;
-    e.column = column;
     e.sql = sql;
-    return e;
+    return placedAt(std::move(e), row, column);
 }
 
 // One step of a recruitment in its column of the page: the management

@@ -82,6 +82,11 @@ EditSpec addWindow(std::shared_ptr<RecordListForm *> list)
     e.formName = S("TfrmAddzpSx");
     e.windowCaption = S("招聘筛选");
     e.employeeArea = false;
+    // The candidates above, the screening boxes below in two columns: the
+    // window fits a 1366x768 screen and the candidate grid keeps the spare
+    // height.
+    e.windowSize = QSize(680, 640);
+    e.groupColumns = {{S("筛选信息"), 2}};
     const S group = S("初选通过信息");
     EditField plan = planBox(S("选择招聘计划："), group);
     plan.lookupTable = kPlan;

@@ -93,9 +93,17 @@ TfrmFenxiBz::TfrmFenxiBz(ShellContext &ctx, QWidget *parent)
     auto *row = new QHBoxLayout(lower);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(buildSidePanel());
-    if (split)
-        split->insertWidget(split->indexOf(chartPages()), lower);
     row->addWidget(chartPages(), 1);
+    if (split) {
+        split->insertWidget(1, lower);
+        // The grid takes the larger share of the height, in pixels as the
+        // splitter weighs them: on a 1366x768 screen ten rows and the 合计
+        // footer; the side grids with their footers and the charts take the
+        // rest, and the operator may move the line.
+        split->setStretchFactor(0, 11);
+        split->setStretchFactor(1, 9);
+        split->setSizes({550, 450});
+    }
 
     connect(&recordSet(), &RecordSet::currentChanged, this, &TfrmFenxiBz::DataSource1DataChange);
     setWindowState(Qt::WindowMaximized);

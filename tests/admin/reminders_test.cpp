@@ -19,9 +19,12 @@
 #include "platform/ui/waitwindow.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -394,6 +397,27 @@ TEST_P(ReminderCentre, ShowingCountsTodayWithTheLastRowCurrentAndItsListShown)
 
     choose("本月新进人员");
     EXPECT_EQ(detailColumn("姓名"), (QStringList{s("三月甲"), s("三月乙")}));
+}
+
+TEST_P(ReminderCentre, TheSummaryOpensAtItsFirstRowWithTheLastRowCurrent)
+{
+    QTableView *view = form->summaryGrid()->view();
+    const auto expectAtTop = [&](const char *when) {
+        QCoreApplication::processEvents();
+        EXPECT_GT(view->verticalScrollBar()->maximum(), 0) << when << ": more rows than the grid shows";
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0) << when;
+        EXPECT_EQ(view->rowAt(0), 0) << when;
+        EXPECT_EQ(form->summary().recNo(), 24) << when;
+    };
+    showActive(form);
+    expectAtTop("shown");
+    view->scrollToBottom();
+    click(form, "SpeedButton1");
+    expectAtTop("refreshed");
+    view->scrollToBottom();
+    form->hide();
+    showActive(form);
+    expectAtTop("shown again");
 }
 
 TEST_P(ReminderCentre, RefreshCountsTheTypedDateAndTheMonthListsKeepItsMonth)

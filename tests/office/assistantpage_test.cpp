@@ -11,10 +11,12 @@
 #include "office/notes.h"
 #include "office/postcodes.h"
 #include "platform/shell/shell.h"
+#include "support/navigatorplaces.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -155,6 +157,13 @@ TEST_P(AssistantPage, TheCalculatorStartsDetachedFromThePageAndTheMainMenu)
     const S galculator = QDir(programs.path()).filePath(S("galculator"));
     EXPECT_EQ(started, (QStringList{galculator, galculator}));
     EXPECT_TRUE(script.shown().isEmpty());
+}
+
+
+TEST_P(AssistantPage, ThePicturesStandInTwoRowsOfThree)
+{
+    expectPictureGrid(*page, {{S("Image1"), S("Image8"), S("Image4")}, {S("Image6"), S("Image7"), S("Image9")}});
+    EXPECT_TRUE(page->findChildren<QLabel *>(QRegularExpression(S("^arrow"))).isEmpty());
 }
 
 } // namespace

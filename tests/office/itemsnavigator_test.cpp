@@ -17,9 +17,11 @@
 #include "platform/ui/scriptedprompt.h"
 #include "stats/fenxiWp.h"
 #include "stats/statwindows.h"
+#include "support/navigatorplaces.h"
 #include "support/scopedrecordservices.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 
@@ -277,6 +279,19 @@ TEST_P(ItemsPage, InQueryModeADoubleClickEditsNothingAndExportAsksThePrintRight)
     EXPECT_FALSE(edited);
     EXPECT_EQ(prompts.texts(), QStringList{S("没有操作权限！")});
     EXPECT_TRUE(history().isEmpty());
+}
+
+
+TEST_P(ItemsPage, ThePicturesStandThreeByThreeWithTheFlowArrows)
+{
+    expectPictureGrid(*page, {{S("Image1"), S("Image8"), S("Image4")},
+                              {S("Image9"), S("Image7"), S("Image10")},
+                              {S("Image11"), S("Image12"), S("Image13")}});
+    // 物品类型设置 -> 物品资料管理, down to 物品领用管理 and on to 物品归还管理.
+    expectArrow(*page, S("Image1"), S("Image8"));
+    expectArrow(*page, S("Image8"), S("Image7"));
+    expectArrow(*page, S("Image7"), S("Image12"));
+    EXPECT_EQ(page->findChildren<QLabel *>(QRegularExpression(S("^arrow"))).size(), 3);
 }
 
 } // namespace

@@ -1,13 +1,15 @@
-// The area-code and postcode lookup TfrmYb on both engines: each box
-// searches its own column for its trimmed text, quotes are plain
-// characters, an emptied box lists every place with a value, and the
-// dialog keeps its texts and result from one opening to the next.
+// The area-code and postcode lookup TfrmYb on both engines: a new database
+// ships the telephone area codes of the cities, each box searches its own
+// column for its trimmed text, quotes are plain characters, an emptied box
+// lists every place with a value, and the dialog keeps its texts and result
+// from one opening to the next.
 #include "office/assistant_fixture.h"
 #include "office/postcodes.h"
 
 #include "platform/ui/datagrid.h"
 
 #include <QLineEdit>
+#include <QTableView>
 
 namespace {
 
@@ -40,13 +42,42 @@ protected:
 };
 KORVAN_ENGINES(PostcodesTest);
 
-TEST_P(PostcodesTest, ANewDatabaseShipsTheTableEmpty)
+TEST_P(PostcodesTest, ANewDatabaseShipsTheAreaCodesOfTheCities)
 {
-    EXPECT_EQ(db().scalar(S("select count(*) from [邮编]")).toInt(), 0);
+    EXPECT_GT(db().scalar(S("select count(*) from [邮编]")).toInt(), 300);
+    showActive(window);
+    typeInto(box("Edit1"), S("北"));
+    RecordSet &rs = window->places();
+    ASSERT_GT(rs.recordCount(), 0);
+    QStringList places;
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        EXPECT_TRUE(rs.valueAt(row, S("省名")).toString().contains(S("北"))) << row;
+        places << rs.valueAt(row, S("县市名")).toString();
+    }
+    for (const char *place : {"北京市", "石家庄市", "武汉市"})
+        EXPECT_TRUE(places.contains(S::fromUtf8(place))) << place;
+
+    // A few known codes, found by their place as the operator looks them up.
+    const struct {
+        const char *place;
+        const char *province;
+        const char *code;
+    } known[] = {{"北京", "北京市", "010"}, {"上海", "上海市", "021"}, {"广州", "广东省", "020"},
+                 {"石家庄", "河北省", "0311"}, {"襄阳", "湖北省", "0710"}};
+    DataGrid *grid = window->grid();
+    for (const auto &k : known) {
+        typeInto(box("Edit2"), S::fromUtf8(k.place));
+        ASSERT_EQ(rs.recordCount(), 1) << k.place;
+        EXPECT_EQ(grid->cellText(0, 1), S::fromUtf8(k.code)) << k.place;
+        EXPECT_EQ(grid->cellText(0, 2), S()) << k.place << ": no postcode is shipped";
+        EXPECT_EQ(grid->cellText(0, 3), S::fromUtf8(k.place) + S("市")) << k.place;
+        EXPECT_EQ(grid->cellText(0, 4), S::fromUtf8(k.province)) << k.place;
+    }
 }
 
 TEST_P(PostcodesTest, EachBoxSearchesItsOwnColumnForItsTrimmedText)
 {
+    db().exec(S("delete from [邮编]"));
     insertPlace(S("北京"), S("北京"), S("010"), S("100000"));
     insertPlace(S("河北"), S("石家庄"), S("0311"), S("050000"));
     insertPlace(S("湖北"), S("武汉"), S("027"), S("430000"));
@@ -58,6 +89,9 @@ TEST_P(PostcodesTest, EachBoxSearchesItsOwnColumnForItsTrimmedText)
     EXPECT_EQ(window->size(), QSize(419, 394));
     EXPECT_TRUE(listed().isEmpty()) << "nothing is listed before a box is typed into";
     DataGrid *grid = window->grid();
+    EXPECT_FALSE(grid->rowNumbersVisible()) << "no 序号 column";
+    EXPECT_FALSE(grid->view()->isColumnHidden(1));
+    EXPECT_TRUE(grid->view()->isColumnHidden(0));
     EXPECT_EQ(grid->columnTitle(1), S("区号"));
     EXPECT_EQ(grid->columnWidth(3), 70);
     EXPECT_TRUE(grid->isReadOnly());

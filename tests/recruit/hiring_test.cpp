@@ -22,8 +22,10 @@
 #include "platform/text/datetext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/gridtexts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -373,6 +375,27 @@ TEST_P(HiringTest, TheCandidatesJobFollowsAndContinueKeepsThePlanUntilNoneIsLeft
     EXPECT_EQ(db().scalar(S("select count(*) from [人事档案] where [编号] in ('Ly25','Ly26')")).toInt(), 2);
     EXPECT_EQ(db().scalar(S("select [职务] from [人事档案] where [编号]='Ly26'")).toString(), S("电工"));
     EXPECT_TRUE(db().scalar(S("select [基本工资] from [人事档案] where [编号]='Ly26'")).isNull()) << "an empty pay is Null";
+}
+
+TEST_P(HiringTest, TheCandidateGridShowsSeveralRowsInAWindowThatFitsTheScreen)
+{
+    addPlan(S("P"), PlanStatus::Screening);
+    for (int i = 0; i < 8; ++i)
+        addScreening(S("P"), 30 + i, S("候选%1").arg(i));
+    openAll();
+    QTimer::singleShot(0, [&] {
+        choose("招聘计划", S("P"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(candidateNames().size(), 8);
+        auto *grid = qobject_cast<DataGrid *>(add().fieldWidget(S("candidateGrid")));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_GE(wholeRowsShown(grid), 5);
+        // Within a 1366x768 screen with a task bar and the window's title bar.
+        EXPECT_LE(add().height(), 700);
+        EXPECT_LE(add().width(), 1366);
+        click(&add(), "BitBtn3");
+    });
+    list->addRecord();
 }
 
 TEST_P(HiringTest, CompletionSetsTheCurrentRowsPlanAndKeepsItForHiring)

@@ -14,7 +14,6 @@
 #include "platform/ui/scriptedprompt.h"
 #include "support/scopedrecordservices.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QToolButton>
 
@@ -95,8 +94,6 @@ KORVAN_ENGINES(RecruitNavigatorTest);
 
 TEST_P(RecruitNavigatorTest, EveryEntryTestsItsRightWritesItsHistoryAndOpensItsWindow)
 {
-    auto *grid = page->findChild<QGridLayout *>();
-    ASSERT_NE(grid, nullptr);
     EXPECT_EQ(page->spec().entries.size(), kEntries.size());
     for (const EntryRow &e : kEntries) {
         const S label = S::fromLatin1(e.image);
@@ -104,13 +101,7 @@ TEST_P(RecruitNavigatorTest, EveryEntryTestsItsRightWritesItsHistoryAndOpensItsW
         auto *picture = page->findChild<QLabel *>(label);
         ASSERT_NE(picture, nullptr) << e.image;
         EXPECT_EQ(page->findChild<QLabel *>(label + S("Caption"))->text(), S::fromUtf8(e.caption)) << e.image;
-        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
-        for (int i = 0; i < grid->count(); ++i) {
-            QLayout *cell = grid->itemAt(i)->layout();
-            if (cell && cell->indexOf(picture) >= 0)
-                grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-        }
-        EXPECT_EQ(std::pair(row, column), std::pair(e.row, e.column)) << e.image;
+        EXPECT_EQ(page->pictureCell(label), std::pair(e.row, e.column)) << e.image;
 
         // Without its right (every other right given): the message alone.
         for (Right r : kRights)

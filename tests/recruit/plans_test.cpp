@@ -13,6 +13,7 @@
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/elidedlabel.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/widgets.h"
 
@@ -385,6 +386,41 @@ TEST_P(PlansTest, ColoursRightsAndPrints)
     list->printItem(0);
     list->printItem(1);
     EXPECT_TRUE(printed.isEmpty());
+}
+
+TEST_P(PlansTest, ALongPlanNameIsCutShortWithTheWholeNameAsTooltip)
+{
+    // The longest name the column takes, and a short one.
+    const QString longName = QString(100, QChar(0x62db));
+    addPlan(longName, S("等待审批"), S("J1"));
+    addPlan(S("春季招聘"), S("等待审批"), S("J2"));
+    for (const char *name : {"TfrmZhaoPinjh", "TfrmZhaopinjhSp"}) {
+        auto *window = windows->as<RecordListForm>(S::fromLatin1(name));
+        ASSERT_NE(window, nullptr) << name;
+        window->setListMode(ListMode::lmManage);
+        window->openList(S("select * from [招聘计划] order by [计划编号]"));
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1366, 728);
+        window->show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(window->minimumSizeHint().width(), 1366) << name;
+        EXPECT_LE(window->width(), 1366) << name;
+
+        auto *label = window->findChild<ElidedLabel *>(S("detailLabel"));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), longName) << name;
+        EXPECT_EQ(label->toolTip(), longName) << name;
+        EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026))) << name;
+        EXPECT_LT(label->shownText().size(), longName.size()) << name;
+        // The job buttons beside it keep their width.
+        for (const QToolButton *b : window->findChild<QWidget *>(S("detailBar"))->findChildren<QToolButton *>())
+            EXPECT_GE(b->width(), b->sizeHint().width()) << name << " " << b->text().toStdString();
+
+        window->recordSet().next();
+        EXPECT_EQ(label->shownText(), S("春季招聘")) << name << ": a short name shows whole";
+        EXPECT_EQ(label->toolTip(), S("春季招聘")) << name;
+        window->hide();
+    }
 }
 
 } // namespace

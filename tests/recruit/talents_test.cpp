@@ -390,6 +390,22 @@ TEST_P(TalentsTest, TheHistoryAndTheNameStripFollowTheCurrentTalent)
     EXPECT_EQ(list->detailPageRows(0)->recordCount(), 2);
     EXPECT_EQ(list->detailPageRows(1)->recordCount(), 1);
     EXPECT_EQ(list->findChild<DataGrid *>(S("初选历史"))->footerText(1), S("2"));
+    // The history grids show their columns alone: no 序号 before them.
+    const struct {
+        const char *page;
+        QStringList titles;
+    } histories[] = {{"初选历史", {S("初选结果"), S("招聘岗位"), S("考核内容"), S("初选意见"), S("初选日期")}},
+                     {"筛选历史", {S("筛选结果"), S("招聘岗位"), S("考核内容"), S("筛选意见"), S("筛选日期")}}};
+    for (const auto &h : histories) {
+        auto *grid = list->findChild<DataGrid *>(S::fromUtf8(h.page));
+        ASSERT_NE(grid, nullptr) << h.page;
+        QStringList shown;
+        for (int column = 0; column < grid->view()->model()->columnCount(); ++column) {
+            if (!grid->view()->isColumnHidden(column))
+                shown << grid->view()->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        EXPECT_EQ(shown, h.titles) << h.page;
+    }
     list->recordSet().next();
     EXPECT_EQ(strip->text(), S("【李四】"));
     EXPECT_EQ(list->detailPageRows(0)->recordCount(), 0) << "never selected";

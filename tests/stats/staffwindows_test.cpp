@@ -3,6 +3,7 @@
 // engines, and the archive page's two entries.
 #include "frame/dialogs/dialogtest.h"
 #include "staffanalysis_fixture.h"
+#include "support/gridtexts.h"
 #include "support/previewcapture.h"
 #include "support/tablerows.h"
 
@@ -18,6 +19,7 @@
 #include "stats/statwindows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
@@ -155,6 +157,41 @@ TEST_P(StaffWindows, EstablishmentRowsTitlesColoursAndFooter)
     EXPECT_FALSE(w->statFooterShown());
     EXPECT_EQ(g->cellBackground(0, 1), QColor(0xF8, 0xFC, 0xC7));
     EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_P(StaffWindows, OnA1366x768ScreenTheGridShowsTenRowsAndItsFooter)
+{
+    addDepartments();
+    QStringList more;
+    for (int i = 1; i <= 12; ++i)
+        more << S("总公司\\部门%1").arg(i, 2, 10, QLatin1Char('0'));
+    insertDepartmentPaths(db(), more);
+    TfrmFenxiBz *w = establishment();
+    child<QToolButton>(w, "SpeedButton1")->click();
+    ASSERT_EQ(w->grid()->recordSet()->recordCount(), 14);
+    ASSERT_TRUE(w->statFooterShown());
+    // The client area of a maximised window on a 1366x768 screen with a task
+    // bar (1366x728 available), less its title bar.
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1366, 700);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->size(), QSize(1366, 700));
+
+    EXPECT_GE(wholeRowsShown(w->grid()), 10);
+    auto *footer = child<QWidget>(w->grid(), "gridFooter");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(footer->isVisible());
+    EXPECT_GT(footer->height(), 0);
+    EXPECT_TRUE(w->rect().contains(QRect(footer->mapTo(w, QPoint(0, 0)), footer->size())));
+    // The side grids with their footers and the charts keep a share below it.
+    EXPECT_GT(w->chart(0)->height(), 150);
+    for (const char *side : {"DBGridEh2", "DBGridEh3"}) {
+        auto *sideFooter = child<QWidget>(child<QWidget>(w, side), "gridFooter");
+        ASSERT_NE(sideFooter, nullptr) << side;
+        EXPECT_TRUE(sideFooter->isVisible()) << side;
+        EXPECT_GT(sideFooter->height(), 0) << side;
+        EXPECT_TRUE(w->rect().contains(QRect(sideFooter->mapTo(w, QPoint(0, 0)), sideFooter->size()))) << side;
+    }
 }
 
 TEST_P(StaffWindows, TheSelectedDepartmentsChartsAndPositionGrids)

@@ -11,7 +11,8 @@ namespace {
 QString schemaFingerprint()
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
-    for (const char *path : {":/database/schema.sql", ":/database/pg_compat.sql"}) {
+    for (const char *path : {":/database/schema.sql", ":/database/pg_compat.sql", ":/database/area_codes.txt",
+                             ":/database/phone_codes.txt"}) {
         QFile f(QString::fromLatin1(path));
         if (f.open(QIODevice::ReadOnly))
             h.addData(f.readAll());
@@ -19,8 +20,8 @@ QString schemaFingerprint()
     return QString::fromLatin1(h.result().toHex().left(12));
 }
 
-// A template database holding the shipped schema, built once per schema
-// version and cloned for every test; an advisory lock keeps parallel test
+// A template database holding the shipped schema and reference rows, built once per
+// version of them and cloned for every test; an advisory lock keeps parallel test
 // processes from building it twice.
 QString pgTemplate(Db &admin)
 {

@@ -6,6 +6,7 @@
 #include "platform/ui/datagrid.h"
 
 #include <QStringList>
+#include <QTableView>
 
 inline QStringList gridTitles(const DataGrid *grid)
 {
@@ -34,4 +35,17 @@ inline QStringList gridFooter(const DataGrid *grid)
     for (int c = 1; c <= grid->columns().size(); ++c)
         out << grid->footerText(c);
     return out;
+}
+
+// How many of the grid's rows its viewport shows whole, as laid out now.
+inline int wholeRowsShown(const DataGrid *grid)
+{
+    const QTableView *view = grid->view();
+    int whole = 0;
+    for (int r = 0; r < view->model()->rowCount(); ++r) {
+        const QRect cell = view->visualRect(view->model()->index(r, 1));
+        if (cell.isValid() && view->viewport()->rect().contains(cell))
+            ++whole;
+    }
+    return whole;
 }

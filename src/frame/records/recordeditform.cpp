@@ -31,17 +31,29 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// A grid among the boxes of a group (not on a page): its group takes the
+// window's spare height.
+bool takesSpareHeight(const EditField &f)
+{
+    return f.kind == EditField::Kind::Grid && f.page.isEmpty() && !f.group.isEmpty();
+}
 
 const QStringList kIdentityTitles = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门"),
                                      QStringLiteral("职称"),     QStringLiteral("职务"),     QStringLiteral("工种"),
@@ -183,7 +195,9 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
         m_plainTicks.insert(t.objectName, tick);
         m_form->addRow(tick);
     }
-    column->addStretch(1);
+    // Spare height goes below the boxes, unless a grid takes it.
+    if (std::none_of(spec.fields.cbegin(), spec.fields.cend(), takesSpareHeight))
+        column->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
     if (spec.navigation) {
@@ -243,12 +257,30 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
 
 RecordEditForm::~RecordEditForm() = default;
 
+void RecordEditForm::flowIntoForms(const QList<const EditField *> &boxes, int columns, QHBoxLayout *row,
+                                   QHash<QString, QFormLayout *> &forms)
+{
+    // Top to bottom, then on into the next column; each column as tall as
+    // the first.
+    const int n = std::max(1, columns);
+    const qsizetype perColumn = std::max<qsizetype>((boxes.size() + n - 1) / n, 1);
+    QFormLayout *form = nullptr;
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        if (i % perColumn == 0) {
+            form = new QFormLayout;
+            row->addLayout(form, 1);
+        }
+        forms.insert(boxes.at(i)->field, form);
+    }
+}
+
 QHash<QString, QFormLayout *> RecordEditForm::layOutForms(QVBoxLayout *column)
 {
     // Consecutive boxes of one group and page form a run: a titled group
     // holds its runs, a run with a page stands on that page of the group's
     // page control, and a page's boxes flow into pageColumns forms side by
-    // side, its pictures into a form of their own at the right.
+    // side, its pictures into a form of their own at the right. A run
+    // without a page flows into its group's columns (groupColumns).
     struct Run {
         QString group;
         QString page;
@@ -259,6 +291,13 @@ QHash<QString, QFormLayout *> RecordEditForm::layOutForms(QVBoxLayout *column)
         if (runs.isEmpty() || runs.last().group != f.group || runs.last().page != f.page)
             runs.append({f.group, f.page, {}});
         runs.last().fields.append(&f);
+    }
+    // A group that holds a grid among its boxes takes the window's spare
+    // height, for the grid.
+    QSet<QString> growing;
+    for (const EditField &f : m_spec.fields) {
+        if (takesSpareHeight(f))
+            growing.insert(f.group);
     }
     QHash<QString, QFormLayout *> forms;
     QVBoxLayout *groupColumn = nullptr;
@@ -274,15 +313,14 @@ QHash<QString, QFormLayout *> RecordEditForm::layOutForms(QVBoxLayout *column)
         if (!groupColumn || run.group != group) {
             auto *box = new QGroupBox(run.group, this);
             groupColumn = new QVBoxLayout(box);
-            column->addWidget(box, run.page.isEmpty() ? 0 : 1);
+            column->addWidget(box, run.page.isEmpty() && !growing.contains(run.group) ? 0 : 1);
             pages = nullptr;
             group = run.group;
         }
         if (run.page.isEmpty()) {
-            auto *form = new QFormLayout;
-            groupColumn->addLayout(form);
-            for (const EditField *f : run.fields)
-                forms.insert(f->field, form);
+            auto *row = new QHBoxLayout;
+            groupColumn->addLayout(row, growing.contains(run.group) ? 1 : 0);
+            flowIntoForms(run.fields, m_spec.groupColumns.value(run.group, 1), row, forms);
             continue;
         }
         if (!pages) {
@@ -306,16 +344,7 @@ QHash<QString, QFormLayout *> RecordEditForm::layOutForms(QVBoxLayout *column)
                 pictures = new QFormLayout;
             forms.insert(f->field, pictures);
         }
-        const int columns = std::max(1, m_spec.pageColumns);
-        const qsizetype perColumn = (boxes.size() + columns - 1) / columns;
-        QFormLayout *form = nullptr;
-        for (qsizetype i = 0; i < boxes.size(); ++i) {
-            if (i % std::max<qsizetype>(perColumn, 1) == 0) {
-                form = new QFormLayout;
-                row->addLayout(form, 1);
-            }
-            forms.insert(boxes.at(i)->field, form);
-        }
+        flowIntoForms(boxes, m_spec.pageColumns, row, forms);
         if (pictures) {
             auto *side = new QVBoxLayout;
             side->addLayout(pictures);
@@ -447,6 +476,9 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
         grid->setColumns(f.gridColumns);
         grid->setReadOnly(true);
         grid->setToolTip(f.hint);
+        // A few rows show however many boxes the window holds besides.
+        const int rowHeight = grid->view()->verticalHeader()->defaultSectionSize();
+        grid->setMinimumHeight(grid->minimumSizeHint().height() + 4 * rowHeight);
         if (f.onDoubleClick)
             connect(grid, &DataGrid::rowDoubleClicked, this, [this, run = f.onDoubleClick](int) { run(*this); });
         return grid;

@@ -12,6 +12,7 @@ class DataGrid;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QHBoxLayout;
 class FieldBindings;
 class QLabel;
 class QPushButton;
@@ -102,6 +103,9 @@ private:
     // The groups, pages and columns the boxes stand in; the window's own
     // form for the boxes of no group.
     QHash<QString, QFormLayout *> layOutForms(QVBoxLayout *column);
+    // Boxes flowing into `columns` forms side by side in `row`.
+    static void flowIntoForms(const QList<const EditField *> &boxes, int columns, QHBoxLayout *row,
+                              QHash<QString, QFormLayout *> &forms);
     QPushButton *moduleButton(const EditButton &button, QWidget *parent);
     // Whether the window may show a row that is not being edited.
     bool keepsOpen() const;

@@ -23,6 +23,7 @@
 #include "platform/text/datetext.h"
 #include "platform/text/textutil.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/elidedlabel.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
 #include "platform/ui/korvanapplication.h"
@@ -259,12 +260,15 @@ QWidget *RecordListForm::buildDetail()
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(6, 2, 6, 2);
     row->addWidget(new QLabel(detail.label, strip));
-    m_detailLabel = new QLabel(strip);
+    // A long name is cut short rather than widening the window.
+    m_detailLabel = new ElidedLabel(strip);
     m_detailLabel->setObjectName(QStringLiteral("detailLabel"));
     row->addWidget(m_detailLabel);
     row->addStretch();
     m_detailBar = buildBar(QStringLiteral("detailBar"), detail.buttons);
     m_detailBar->setParent(strip);
+    // The buttons keep their width; the name gives way.
+    m_detailBar->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(m_detailBar);
     column->addWidget(strip);
     m_detailGrid = new DataGrid(panel);
@@ -289,7 +293,7 @@ void RecordListForm::followDetail()
     if (!m_detailRs)
         return;
     if (!m_rs.isOpen() || m_rs.isEmpty()) {
-        m_detailLabel->clear();
+        m_detailLabel->setFullText({});
         m_detailRs->close();
         return;
     }
@@ -297,7 +301,7 @@ void RecordListForm::followDetail()
     if (m_rs.state() != RecordSet::State::Browse)
         return;
     const DetailSpec &detail = *m_module.detail;
-    m_detailLabel->setText(m_rs.value(detail.labelColumn).toString());
+    m_detailLabel->setFullText(m_rs.value(detail.labelColumn).toString());
     runGuarded([&] {
         m_detailRs->close();
         m_detailRs->open(detail.sql, {m_rs.value(detail.keyColumn)});
@@ -383,6 +387,7 @@ QWidget *RecordListForm::buildDetailPages()
         grid->setObjectName(page.title);
         grid->setRecordSet(rows.get());
         grid->setColumns(page.columns);
+        grid->setRowNumbersVisible(false);
         grid->setReadOnly(true);
         pages->addTab(grid, page.title);
         m_pageRows.push_back(std::move(rows));

@@ -13,6 +13,7 @@
 #include <vector>
 
 class DataGrid;
+class ElidedLabel;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -217,7 +218,7 @@ private:
     RecordEditForm *m_modifyEdit = nullptr;
     std::unique_ptr<RecordSet> m_detailRs;
     std::vector<std::unique_ptr<RecordSet>> m_pageRows;
-    QLabel *m_detailLabel = nullptr;
+    ElidedLabel *m_detailLabel = nullptr;
     QWidget *m_detailBar = nullptr;
     DataGrid *m_detailGrid = nullptr;
     RecordEditForm *m_detailEdit = nullptr;

@@ -394,6 +394,9 @@ struct EditSpec {
     std::function<void()> onClose = {};
     // The boxes of one page flow into this many columns side by side.
     int pageColumns = 1;
+    // The boxes of a group (one without pages) flow into this many columns
+    // side by side; a group not named here has one.
+    QHash<QString, int> groupColumns = {};
     // The window's size when it is first shown; empty: 447 x 523 (a layout
     // that needs more room grows it).
     QSize windowSize = {};
@@ -553,7 +556,8 @@ struct DetailSpec {
     EditSpec edit;
 };
 
-// One page of read-only rows under the grid (see RecordModule::detailPages).
+// One page of read-only rows under the grid (see RecordModule::detailPages),
+// its grid showing the columns alone, without row numbers.
 struct DetailPage {
     QString title;     // "初选历史"
     QString sql;       // "select 初选结果,... from [招聘初选] where rcid=?"

@@ -99,7 +99,7 @@ struct ModuleEntry {
     // item, a report menu).
     bool hidden = false;
     // The picture's place in the page's grid (row, column, from 0); -1: the
-    // next cell after the previous picture, in rows of five.
+    // next cell after the previous picture, row by row (PageSpec::columns).
     int row = -1;
     int column = -1;
 

@@ -11,6 +11,9 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
 QPixmap entryPicture(const QString &caption, int size)
 {
     QPixmap pixmap(size, size);
@@ -33,6 +36,36 @@ QPixmap entryPicture(const QString &caption, int size)
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, caption.left(1));
     return pixmap;
+}
+
+QPixmap arrowPicture(int dx, int dy, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Drawn pointing right, then turned to its direction.
+    p.translate(size / 2.0, size / 2.0);
+    p.rotate(dx > 0 ? 0 : dx < 0 ? 180 : dy > 0 ? 90 : -90);
+    const double h = size / 2.0 - 2;
+    QPainterPath shape;
+    shape.moveTo(-h, -h / 4);
+    shape.lineTo(0, -h / 4);
+    shape.lineTo(0, -h * 0.7);
+    shape.lineTo(h, 0);
+    shape.lineTo(0, h * 0.7);
+    shape.lineTo(0, h / 4);
+    shape.lineTo(-h, h / 4);
+    shape.closeSubpath();
+    p.fillPath(shape, QColor(0x7f, 0x9c, 0xc0));
+    return pixmap;
+}
+
+ModuleEntry placedAt(ModuleEntry entry, int row, int column)
+{
+    entry.row = row;
+    entry.column = column;
+    return entry;
 }
 
 NavigatorPanel::NavigatorPanel(ShellContext &ctx, PageSpec spec, QWidget *parent)
@@ -61,11 +94,13 @@ NavigatorPanel::NavigatorPanel(ShellContext &ctx, PageSpec spec, bool buildPictu
     outer->addWidget(title);
     outer->addSpacing(20);
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(40);
-    grid->setVerticalSpacing(24);
-    constexpr int perRow = 5;
+    // The pictures stand in the even rows and columns of the grid; the odd
+    // ones are the gaps between them, where the arrows stand.
+    m_grid = new QGridLayout;
+    m_grid->setSpacing(0);
+    const int perRow = std::max(1, m_spec.columns);
     int i = 0;
+    int rows = 0;
     for (const ModuleEntry &e : std::as_const(m_spec.entries)) {
         if (e.hidden)
             continue;
@@ -85,11 +120,71 @@ NavigatorPanel::NavigatorPanel(ShellContext &ctx, PageSpec spec, bool buildPictu
         // one follows it.
         if (e.row >= 0 && e.column >= 0)
             i = e.row * perRow + e.column;
-        grid->addLayout(cell, e.row >= 0 ? e.row : i / perRow, e.column >= 0 ? e.column : i % perRow);
+        const int row = i / perRow;
+        m_grid->addLayout(cell, 2 * row, 2 * (i % perRow));
+        rows = std::max(rows, row + 1);
         ++i;
     }
-    outer->addLayout(grid);
+    // Picture columns of one width with gaps of one width, whatever their
+    // captions; the grid stands centred on the page.
+    for (int column = 0; column < 2 * perRow - 1; ++column)
+        m_grid->setColumnMinimumWidth(column, column % 2 == 0 ? 96 : 36);
+    for (int gap = 1; gap < 2 * rows - 1; gap += 2)
+        m_grid->setRowMinimumHeight(gap, 36);
+    for (const PageArrow &a : std::as_const(m_spec.arrows))
+        placeArrow(a);
+    auto *centred = new QHBoxLayout;
+    centred->addStretch();
+    centred->addLayout(m_grid);
+    centred->addStretch();
+    outer->addLayout(centred);
     outer->addStretch();
+}
+
+void NavigatorPanel::placeArrow(const PageArrow &a)
+{
+    const auto [fromRow, fromColumn] = pictureCell(a.from);
+    const auto [toRow, toColumn] = pictureCell(a.to);
+    const int dx = toColumn - fromColumn;
+    const int dy = toRow - fromRow;
+    // Only neighbours side by side or one above the other are joined.
+    if (fromRow < 0 || toRow < 0 || std::abs(dx) + std::abs(dy) != 1)
+        return;
+    auto *arrow = new QLabel(this);
+    arrow->setObjectName(QStringLiteral("arrow%1To%2").arg(a.from, a.to));
+    arrow->setPixmap(arrowPicture(dx, dy));
+    arrow->setAlignment(Qt::AlignCenter);
+    // In the gap between the two pictures: beside them as tall as a picture,
+    // so that it stands level with them above their captions; between two
+    // rows centred in the gap.
+    if (dy == 0) {
+        arrow->setFixedSize(33, 64);
+        m_grid->addWidget(arrow, 2 * fromRow, fromColumn + toColumn, Qt::AlignHCenter | Qt::AlignTop);
+    } else {
+        arrow->setFixedSize(33, 33);
+        m_grid->addWidget(arrow, fromRow + toRow, 2 * fromColumn, Qt::AlignCenter);
+    }
+}
+
+std::pair<int, int> NavigatorPanel::pictureCell(const QString &image) const
+{
+    auto *picture = findChild<QWidget *>(image);
+    if (!m_grid || !picture)
+        return {-1, -1};
+    for (int i = 0; i < m_grid->count(); ++i) {
+        QLayout *cell = m_grid->itemAt(i)->layout();
+        if (!cell || cell->indexOf(picture) < 0)
+            continue;
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        m_grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        return {row / 2, column / 2};
+    }
+    return {-1, -1};
+}
+
+QLabel *NavigatorPanel::arrow(const QString &from, const QString &to) const
+{
+    return findChild<QLabel *>(QStringLiteral("arrow%1To%2").arg(from, to));
 }
 
 OpenOutcome NavigatorPanel::clickEntry(const QString &image)

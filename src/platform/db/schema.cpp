@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -276,28 +278,64 @@ QString readResource(const QString &path)
     return QString::fromUtf8(f.readAll());
 }
 
-// The six-digit area codes of ID numbers with their place names, shipped as
-// "code<TAB>name" lines, written in batches of bound multi-row inserts.
-void loadAreaCodes(Db &db)
+// A shipped reference file of "field<TAB>field..." lines written into its
+// table in batches of bound multi-row inserts. `values` turns the fields of
+// one line into the values bound for `columns`; nothing for a bad line.
+void loadShipped(Db &db, const QString &file, const QString &table, const QStringList &columns,
+                 const std::function<std::optional<QVariantList>(const QStringList &)> &values)
 {
-    const QString text = readResource(QStringLiteral(":/database/area_codes.txt"));
+    const QString text = readResource(QStringLiteral(":/database/") + file);
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList names;
+    for (const QString &c : columns)
+        names.append(QLatin1Char('[') + c + QLatin1Char(']'));
+    const QString tuple =
+        QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString insert = QStringLiteral("insert into [%1] (%2) values ").arg(table, names.join(QLatin1Char(',')));
     constexpr int batch = 200;
     for (qsizetype start = 0; start < lines.size(); start += batch) {
         QVariantList binds;
         QStringList tuples;
         for (qsizetype i = start; i < std::min<qsizetype>(start + batch, lines.size()); ++i) {
-            const QStringList parts = lines.at(i).split(QLatin1Char('\t'));
-            bool ok = false;
-            const int code = parts.value(0).toInt(&ok);
-            if (parts.size() != 2 || !ok)
-                throw std::runtime_error("area_codes.txt: bad line " + std::to_string(i + 1));
-            binds << code << parts.at(1).trimmed();
-            tuples.append(QStringLiteral("(?,?)"));
+            const std::optional<QVariantList> row = values(lines.at(i).split(QLatin1Char('\t')));
+            if (!row || row->size() != columns.size())
+                throw std::runtime_error(file.toStdString() + ": bad line " + std::to_string(i + 1));
+            binds << *row;
+            tuples.append(tuple);
         }
-        db.exec(QStringLiteral("insert into [身份证] ([BM],[DQ]) values ") + tuples.join(QLatin1Char(',')), binds,
-                QStringLiteral("write the area codes"));
+        db.exec(insert + tuples.join(QLatin1Char(',')), binds, QStringLiteral("write the rows of ") + file);
     }
+}
+
+// The six-digit area codes of ID numbers with their place names:
+// "code<TAB>name".
+void loadAreaCodes(Db &db)
+{
+    loadShipped(db, QStringLiteral("area_codes.txt"), QStringLiteral("身份证"),
+                {QStringLiteral("BM"), QStringLiteral("DQ")}, [](const QStringList &fields) -> std::optional<QVariantList> {
+                    bool ok = false;
+                    const int code = fields.value(0).toInt(&ok);
+                    if (fields.size() != 2 || !ok)
+                        return std::nullopt;
+                    return QVariantList{code, fields.at(1).trimmed()};
+                });
+}
+
+// The telephone area codes of the places the lookup 区号邮编查询 searches:
+// "province<TAB>place<TAB>area code<TAB>postcode"; a place whose postcode is
+// not known has an empty one.
+void loadPhoneCodes(Db &db)
+{
+    loadShipped(db, QStringLiteral("phone_codes.txt"), QStringLiteral("邮编"),
+                {QStringLiteral("省名"), QStringLiteral("县市名"), QStringLiteral("区号"), QStringLiteral("邮编")},
+                [](const QStringList &fields) -> std::optional<QVariantList> {
+                    if (fields.size() != 4 || fields.at(1).trimmed().isEmpty())
+                        return std::nullopt;
+                    QVariantList row;
+                    for (const QString &f : fields)
+                        row << f.trimmed();
+                    return row;
+                });
 }
 
 } // namespace
@@ -543,6 +581,8 @@ void createDatabase(Db &db, const SchemaDef &schema)
         db.exec(seed, {}, QStringLiteral("write the seed rows"));
     if (schema.table(QStringLiteral("身份证")))
         loadAreaCodes(db);
+    if (schema.table(QStringLiteral("邮编")))
+        loadPhoneCodes(db);
     tx.commit();
 }
 

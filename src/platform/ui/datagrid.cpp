@@ -135,6 +135,9 @@ DataGrid::DataGrid(QWidget *parent)
     m_view->syncFrozen();
 
     m_footer = new FooterBar(m_view, [this](int c) { return footerText(c); }, this);
+    m_footer->setObjectName(QStringLiteral("gridFooter"));
+    // A short grid gives up rows, never its footer.
+    m_footer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

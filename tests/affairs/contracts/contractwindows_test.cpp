@@ -15,12 +15,14 @@
 #include "platform/shell/shell.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/navigatorplaces.h"
 #include "support/tablerows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -317,6 +319,19 @@ TEST_P(ContractWindows, ThePageOpensByRightAndTheMenuReachesTheReports)
     whenShown(browser, [&] { caption = browser->windowTitle(); });
     runMenuRow(windows->context(), *dueReport);
     EXPECT_EQ(caption, S("到期合同报表"));
+}
+
+
+TEST_P(ContractWindows, ThePagePlacesItsPicturesThreeByThreeWithItsArrow)
+{
+    auto *page = windows->as<NavigatorPanel>(S("TfrmSunht"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->spec().title, S("合同"));
+    expectPictureGrid(*page, {{S("Image1"), S("Image4"), S("Image5")},
+                              {S("Image6"), S("Image7"), S("Image3")},
+                              {S("Image10"), S("Image9"), S("Image8")}});
+    expectArrow(*page, S("Image1"), S("Image4"));
+    EXPECT_EQ(page->findChildren<QLabel *>(QRegularExpression(S("^arrow"))).size(), 1);
 }
 
 } // namespace

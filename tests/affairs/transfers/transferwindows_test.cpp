@@ -14,6 +14,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "support/navigatorplaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -309,6 +310,18 @@ TEST_P(TransferWindows, QueriesAndTheTreeStayInTheirRows)
                                    QStringLiteral("员工复职"), QStringLiteral("复职查询"), QStringLiteral("复职报表")}));
     EXPECT_EQ(page->clickEntry(QStringLiteral("Image6")), OpenOutcome::Cancelled);
     EXPECT_EQ(title, QStringLiteral("员工调动_高级查询"));
+}
+
+
+TEST_P(TransferWindows, ThePagePlacesItsPicturesThreeByThree)
+{
+    auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmSundd"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->spec().title, QStringLiteral("调动"));
+    // Columns: transfers, resignations, re-hiring; rows: management, query, report.
+    expectPictureGrid(*page, {{QStringLiteral("Image1"), QStringLiteral("Image4"), QStringLiteral("Image5")},
+                              {QStringLiteral("Image6"), QStringLiteral("Image7"), QStringLiteral("Image3")},
+                              {QStringLiteral("Image10"), QStringLiteral("Image9"), QStringLiteral("Image8")}});
 }
 
 } // namespace
