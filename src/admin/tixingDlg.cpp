@@ -123,6 +123,8 @@ TfrmTixing::TfrmTixing(ShellContext &ctx, QWidget *parent)
         GridColumn{.field = QStringLiteral("数量"), .title = QStringLiteral("数量"), .width = 60},
     });
     m_summaryGrid->setReadOnly(true);
+    // The two columns are all the summary shows: no row numbers.
+    m_summaryGrid->setRowNumbersVisible(false);
     m_summaryGrid->model()->setOddRowColor(winColor(kOddRowColour));
     m_summaryGrid->view()->horizontalHeader()->hide();
     m_summaryGrid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);

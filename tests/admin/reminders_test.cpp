@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -418,6 +419,24 @@ TEST_P(ReminderCentre, TheSummaryOpensAtItsFirstRowWithTheLastRowCurrent)
     form->hide();
     showActive(form);
     expectAtTop("shown again");
+}
+
+TEST_P(ReminderCentre, TheSummaryShowsTheItemAndItsCountOnly)
+{
+    showActive(form);
+    const DataGrid *grid = form->summaryGrid();
+    const QTableView *view = grid->view();
+    // "title width" of every column on screen, left to right.
+    QStringList shown;
+    for (int visual = 0; visual < view->horizontalHeader()->count(); ++visual) {
+        const int c = view->horizontalHeader()->logicalIndex(visual);
+        if (!view->isColumnHidden(c))
+            shown << grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() + QLatin1Char(' ')
+                         + QString::number(view->columnWidth(c));
+    }
+    EXPECT_EQ(shown, (QStringList{s("提醒项目 120"), s("数量 60")}));
+    EXPECT_FALSE(view->horizontalHeader()->isVisible());
+    EXPECT_TRUE(summaryShown().first().startsWith(s("试用合同到期=")));
 }
 
 TEST_P(ReminderCentre, RefreshCountsTheTypedDateAndTheMonthListsKeepItsMonth)
