@@ -495,6 +495,48 @@ TEST_P(SalaryPrintWindow, PaySlipsShowEachRowsValuesInItsBlock)
     EXPECT_TRUE(texts(multi).contains(S("A002")));
 }
 
+TEST_P(SalaryPrintWindow, AmountsTooWideForTheirCellsPrintWholeAndLongTextsAreCut)
+{
+    // The items at the list's usual 70 pixels, six-digit amounts for 张三.
+    db().exec(S("update [工资帐套项目] set [显示宽度]=70 where [工资帐套]='生产人员'"));
+    db().exec(S("update [工资管理] set [工资1]=123456.78, [工资4]=-120000 where [员工编号]='A001'"));
+    rows->open(S("select * from [工资管理] order by [员工编号]"));
+    show(SalaryPrintKind::Slips);
+    script.answerText(S("70"));
+    doubleClickRow(w->list(), row(S("所属部门")));
+    ASSERT_TRUE(w->CheckBox1()->isChecked());
+
+    const ReportDocument doc = previewOf([&] { child<QPushButton>(w, "BitBtn4")->click(); });
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QList<DrawItem> &items = doc.pages.first().items;
+    const auto cell = [&](const QString &text) {
+        return std::find_if(items.cbegin(), items.cend(), [&](const DrawItem &i) { return i.text == text; });
+    };
+    for (const char *amount : {"￥123,456.78", "-￥120,000.00", "￥5,000.00"}) {
+        const auto found = cell(S::fromUtf8(amount));
+        ASSERT_NE(found, items.cend()) << amount;
+        EXPECT_TRUE(found->number) << amount;
+        EXPECT_NEAR(found->rect.width(), PaySlip::unitsToMm(70), 0.01) << amount;
+    }
+    EXPECT_LT(cell(S("￥123,456.78"))->font.size, 9);
+    // The department is a text: cut in its narrow cell, marked with "…".
+    const auto department = std::find_if(items.cbegin(), items.cend(), [](const DrawItem &i) {
+        return i.text.startsWith(S("总公司")) && i.text.endsWith(S("…"));
+    });
+    ASSERT_NE(department, items.cend());
+    EXPECT_FALSE(department->number);
+    EXPECT_EQ(department->font.size, 9);
+
+    // The PDF reads every amount whole, and the department as cut.
+    const QString pdf = folder.path(S("工资条.pdf"));
+    ASSERT_EQ(writePdf(doc, pdf), QString());
+    const QString text = pdfText(pdf);
+    for (const char *amount : {"￥123,456.78", "-￥120,000.00", "￥5,000.00"})
+        EXPECT_TRUE(text.contains(S::fromUtf8(amount))) << amount << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(department->text)) << text.toStdString();
+    EXPECT_FALSE(text.contains(S("总公司\\生产部\\一车间")));
+}
+
 TEST_P(SalaryPrintWindow, TheSheetsPrintShowsThePreparedWindowOverItsRows)
 {
     RecordSet month(db());

@@ -33,6 +33,7 @@ void placeItem(ReportPage &page, const CardItem &item, const QPointF &origin, co
         : expandFields(frame.expand(item.text), data, row);
     DrawItem &drawn = page.addText(rect, text, item.font, item.align);
     drawn.wrap = true;
+    drawn.number = item.kind == CardItemKind::Field && row >= 0 && data.isNumeric(item.text);
     drawn.frame = item.frame;
     drawn.fill = item.fill;
     drawn.lineWidth = item.lineWidth;

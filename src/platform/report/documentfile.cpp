@@ -35,6 +35,8 @@ QJsonObject itemJson(const DrawItem &item)
         o.insert(QStringLiteral("font"), ReportJson::font(item.font));
         o.insert(QStringLiteral("align"), static_cast<int>(item.align));
         o.insert(QStringLiteral("wrap"), item.wrap);
+        if (item.number)
+            o.insert(QStringLiteral("number"), true);
     }
     if (item.frame)
         o.insert(QStringLiteral("frame"), true);
@@ -68,6 +70,7 @@ DrawItem itemFrom(const QJsonObject &o)
     item.font = ReportJson::font(o.value(QStringLiteral("font")));
     item.align = Qt::Alignment(o.value(QStringLiteral("align")).toInt(static_cast<int>(item.align)));
     item.wrap = o.value(QStringLiteral("wrap")).toBool();
+    item.number = o.value(QStringLiteral("number")).toBool();
     item.frame = o.value(QStringLiteral("frame")).toBool();
     const int shape = o.value(QStringLiteral("shape")).toInt();
     if (shape > 0 && shape <= static_cast<int>(BoxShape::Diamond))

@@ -29,6 +29,9 @@ struct DrawItem {
     FontSpec font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
+    // A number or an amount: printed whole, its font stepped down when its
+    // box is too narrow, never cut short like a text (textfit.h).
+    bool number = false;
     bool frame = false;
     QColor fill;              // invalid: none
     QColor lineColor = Qt::black;

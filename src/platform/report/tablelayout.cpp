@@ -45,14 +45,16 @@ public:
         }
     }
 
-    void row(ReportPage &page, double top, const QStringList &texts) const
+    // A line of cells; `numbers` tells the cells that hold numbers, which
+    // print whole however narrow their column.
+    void row(ReportPage &page, double top, const QStringList &texts, const QList<bool> &numbers) const
     {
-        line(page, top, m_rowHeight, texts, m_table.bodyFont, QColor(), false);
+        line(page, top, m_rowHeight, texts, numbers, m_table.bodyFont, QColor(), false);
     }
 
 private:
-    void line(ReportPage &page, double top, double height, const QStringList &texts, const FontSpec &font,
-              const QColor &fill, bool centred) const
+    void line(ReportPage &page, double top, double height, const QStringList &texts, const QList<bool> &numbers,
+              const FontSpec &font, const QColor &fill, bool centred) const
     {
         double x = m_left;
         for (int i = 0; i < m_columns.size(); ++i) {
@@ -61,10 +63,9 @@ private:
             const Qt::Alignment align = (centred ? Qt::AlignHCenter : (c.align & Qt::AlignHorizontal_Mask)) | Qt::AlignVCenter;
             // Every cell of a line is one line high: its text stays on it.
             const QString text = oneLineText(texts.value(i));
-            if (m_table.frames)
-                page.addCell(cell, text, font, align, fill);
-            else
-                page.addText(cell, text, font, align);
+            DrawItem &item =
+                m_table.frames ? page.addCell(cell, text, font, align, fill) : page.addText(cell, text, font, align);
+            item.number = numbers.value(i);
             x += c.width;
         }
     }
@@ -193,19 +194,25 @@ ReportDocument layoutTable(const ReportTemplate &tpl, const ReportData &data)
             },
             frame.footerHeight());
         flow.page();
+        QList<bool> numericColumns;
+        QList<bool> numericFooters;
+        for (const TableColumn &c : group) {
+            numericColumns.append(data.isNumeric(c.field));
+            numericFooters.append(c.footer == ColumnFooter::Sum || c.footer == ColumnFooter::Count);
+        }
         for (int r : rows) {
             QStringList texts;
             for (const TableColumn &c : group)
                 texts.append(data.text(r, c.field, c.format));
             const double top = flow.place(table.rowHeight());
-            table.row(flow.page(), top, texts);
+            table.row(flow.page(), top, texts, numericColumns);
         }
         if (withFooter) {
             QStringList texts;
             for (const TableColumn &c : group)
                 texts.append(columnFooterText(c, data, rows));
             const double top = flow.place(table.rowHeight());
-            table.row(flow.page(), top, texts);
+            table.row(flow.page(), top, texts, numericFooters);
         }
         parts.append(part);
     }

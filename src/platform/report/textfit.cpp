@@ -5,6 +5,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -137,7 +138,53 @@ QString fitWith(const QString &text, const Measure &m, const QSizeF &size, bool 
     return fitWrapped(text, m.font, m.metrics, width, std::max(size.height(), 0.0) * kPxPerMm);
 }
 
+// The size a number never steps below: only a box a millimetre or two wide
+// holding a long number comes down to it.
+constexpr double kSmallestNumberPoints = 1;
+
+double widestLine(const QString &text, const QFontMetricsF &metrics)
+{
+    double widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+FontSpec wholeNumberFontWith(const QString &text, const Measure &m, double widthMm)
+{
+    const double width = std::max(widthMm, 0.0) * kPxPerMm;
+    const double widest = widestLine(text, m.metrics);
+    if (widest <= width + kTolerancePx)
+        return m.spec;
+    // Advances grow about in proportion to the size, but hinting does not
+    // quite: start there and move by tenths of a point to the largest size
+    // that fits, below the font's own.
+    FontSpec smaller = m.spec;
+    const auto fits = [&](int tenths) {
+        smaller.size = tenths / 10.0;
+        return widestLine(text, Measure(smaller).metrics) <= width + kTolerancePx;
+    };
+    const int smallest = qRound(kSmallestNumberPoints * 10);
+    const int largest = std::max(smallest, static_cast<int>(std::ceil(m.spec.size * 10)) - 1);
+    int tenths = std::clamp(static_cast<int>(std::floor(m.spec.size * width / widest * 10)), smallest, largest);
+    if (fits(tenths)) {
+        while (tenths < largest && fits(tenths + 1))
+            ++tenths;
+    } else {
+        do
+            --tenths;
+        while (tenths > smallest && !fits(tenths));
+    }
+    smaller.size = std::max(tenths, smallest) / 10.0;
+    return smaller;
+}
+
 } // namespace
+
+FontSpec wholeNumberFont(const QString &text, const FontSpec &font, double width)
+{
+    return wholeNumberFontWith(text, Measure(font), width);
+}
 
 QString oneLineText(const QString &text)
 {
@@ -177,7 +224,11 @@ void fitTexts(ReportDocument &doc)
     };
     for (ReportPage &page : doc.pages) {
         for (DrawItem &item : page.items) {
-            if (item.kind == DrawItem::Kind::Text && !item.text.isEmpty())
+            if (item.kind != DrawItem::Kind::Text || item.text.isEmpty())
+                continue;
+            if (item.number)
+                item.font = wholeNumberFontWith(item.text, measureOf(item.font), item.textRect().width());
+            else
                 item.text = fitWith(item.text, measureOf(item.font), item.textRect().size(), item.wrap);
         }
     }

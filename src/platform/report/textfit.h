@@ -13,11 +13,20 @@
 // (or a word too wide for its line) ends in "…".
 QString fittedText(const QString &text, const FontSpec &font, const QSizeF &size, bool wrap);
 
+// The font a number or an amount prints in within an area `width`
+// millimetres wide: `font` when each of its lines fits, else the same font
+// stepped down by tenths of a point (to 1 point at the least) to the
+// largest size in which the widest line fits, so that every digit is
+// printed. Numbers are never cut with "…".
+FontSpec wholeNumberFont(const QString &text, const FontSpec &font, double width);
+
 // A text for a cell of one line: each line break (CR LF, CR, LF, the
 // Unicode line and paragraph separators) becomes one blank, so that the
 // whole text stands on the cell's line and is cut with "…" like any long
 // line, instead of spilling over the cell's borders.
 QString oneLineText(const QString &text);
 
-// Every text item of the document fitted to the area inside its box.
+// Every text item of the document fitted to the area inside its box: texts
+// cut as fittedText cuts them, numbers (DrawItem::number) whole in the font
+// of wholeNumberFont.
 void fitTexts(ReportDocument &doc);

@@ -177,7 +177,9 @@ ReportDocument slipPages(const Block &block, const RecordSet &rows, const QStrin
                                  : cell.field.isEmpty()
                                      ? QString()
                                      : valueText(rows.valueAt(r, cell.field), numeric.at(c), cell.format);
-            target.addCell(rect, text, cellFont, Qt::AlignCenter, cell.caption ? kButtonFace : kWindow);
+            // Amounts print whole; a caption or a text too wide for its cell is cut.
+            target.addCell(rect, text, cellFont, Qt::AlignCenter, cell.caption ? kButtonFace : kWindow).number =
+                numeric.at(c);
         }
         const double line = top + u(block.lineTop - kTop);
         target.addLine(QPointF(left, line), QPointF(left + width, line), u(kLineWidth));

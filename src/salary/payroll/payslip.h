@@ -87,7 +87,8 @@ int mmToUnits(double mm);
 // The pages: a title band (the title in 宋体 12 bold centred, the print date
 // in 宋体 9 bold at its right edge), then one block per row of `rows` in their
 // order, each kept whole on a page. `page` is the paper and margins. The
-// texts are fitted to their boxes by preparePages.
+// texts are fitted to their boxes by preparePages: the values of number
+// columns are marked as numbers and print whole, other texts may be cut.
 ReportDocument slipPages(const Block &block, const RecordSet &rows, const QString &title, const PageSetup &page);
 
 } // namespace PaySlip

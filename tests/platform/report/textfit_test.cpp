@@ -1,7 +1,10 @@
 // Printed texts that do not fit their cells end in "…": grid printing, table
-// templates and cards alike. Texts that fit are printed as they are.
+// templates and cards alike. Texts that fit are printed as they are. Numbers
+// and amounts are never cut: a number too wide for its cell prints whole in
+// a smaller size of its font.
 #include "reporttestsupport.h"
 
+#include "platform/report/documentfile.h"
 #include "platform/report/preparedreport.h"
 #include "platform/report/reportrender.h"
 #include "platform/report/textfit.h"
@@ -55,6 +58,18 @@ void expectCut(const DrawItem *printed, const QString &full)
     EXPECT_EQ(fittedText(text, printed->font, printed->textRect().size(), printed->wrap), text) << "does not fit";
 }
 
+// `printed` is the number `full`, whole, in a font of at most `size` points
+// in which it fits its box.
+void expectWhole(const DrawItem *printed, const QString &full, double size)
+{
+    ASSERT_NE(printed, nullptr);
+    SCOPED_TRACE(full.toStdString());
+    EXPECT_TRUE(printed->number);
+    EXPECT_EQ(printed->text, full);
+    EXPECT_LE(printed->font.size, size);
+    EXPECT_EQ(wholeNumberFont(full, printed->font, printed->textRect().width()), printed->font) << "does not fit";
+}
+
 } // namespace
 
 TEST(TextFit, GridPrintMarksDepartmentPathsCutByANarrowColumn)
@@ -74,12 +89,18 @@ TEST(TextFit, GridPrintMarksDepartmentPathsCutByANarrowColumn)
     EXPECT_NE(east->text, kSales);
     EXPECT_NE(second->text, kSales);
 
-    // Money stays right-aligned; only the amount too wide for its column is cut.
-    EXPECT_EQ(cellAfter(doc, QStringLiteral("李明"), 2)->text, QStringLiteral("￥1,000.00"));
-    EXPECT_EQ(cellAfter(doc, QStringLiteral("张伟"), 2)->text, QStringLiteral("￥5.00"));
+    // Money stays right-aligned and whole; only the amount too wide for its
+    // column steps down from the column's 9 points.
+    expectWhole(cellAfter(doc, QStringLiteral("李明"), 2), QStringLiteral("￥1,000.00"), 9);
+    EXPECT_EQ(cellAfter(doc, QStringLiteral("李明"), 2)->font.size, 9);
+    expectWhole(cellAfter(doc, QStringLiteral("张伟"), 2), QStringLiteral("￥5.00"), 9);
     const DrawItem *large = cellAfter(doc, QStringLiteral("王强"), 2);
-    expectCut(large, QStringLiteral("￥1,234,567.50"));
+    expectWhole(large, QStringLiteral("￥1,234,567.50"), 8.9);
+    EXPECT_GE(large->font.size, 6) << "no smaller than the column needs";
     EXPECT_EQ(large->align & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    // The departments are texts, and their cells keep the column's font.
+    EXPECT_FALSE(east->number);
+    EXPECT_EQ(east->font.size, 9);
 
     // Titles, headers, page numbers and the saved table keep their full texts.
     for (const QString &text : {QStringLiteral("部门名单"), ReportFolder::printDate(), QStringLiteral("所属部门"),
@@ -101,6 +122,96 @@ TEST(TextFit, TemplateColumnsCutOnlyWhatDoesNotFit)
     const DrawItem *east = cellAfter(doc, QStringLiteral("王强"));
     expectCut(east, kEast);
     EXPECT_NE(east->text, kSecond);
+}
+
+TEST(TextFit, NumbersStepDownToFitTheirWidthAndAreNeverCut)
+{
+    const FontSpec font;
+    const struct {
+        QString text;
+        double width; // mm
+        bool smaller; // printed in a smaller size than the font's
+    } cases[] = {
+        {QStringLiteral("￥12,000.00"), 40, false},
+        {QStringLiteral("￥12,000.00"), 12, true},
+        {QStringLiteral("￥123,456.78"), 16.9, true}, // a pay-slip cell 70 pixels wide
+        {QStringLiteral("-￥1,234,567.5000"), 16.9, true},
+        {QStringLiteral("12\n1234567890"), 10, true}, // the widest line decides
+        {QStringLiteral("7"), 0.5, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const FontSpec whole = wholeNumberFont(c.text, font, c.width);
+        EXPECT_EQ(whole.family, font.family);
+        EXPECT_EQ(whole.bold, font.bold);
+        if (!c.smaller) {
+            EXPECT_EQ(whole, font);
+            continue;
+        }
+        EXPECT_LT(whole.size, font.size);
+        EXPECT_GT(whole.size, 0);
+        // Stepped down no further than needed: a tenth of a point more and it
+        // would not fit (unless the smallest size is reached).
+        EXPECT_EQ(wholeNumberFont(c.text, whole, c.width), whole);
+        FontSpec larger = whole;
+        larger.size += 0.1;
+        if (whole.size > 1) {
+            EXPECT_LT(wholeNumberFont(c.text, larger, c.width).size, larger.size);
+        }
+    }
+}
+
+TEST(TextFit, NumberFieldsOfCardsAndSumsOfTablesPrintWhole)
+{
+    ReportFolder folder;
+    // A card with the name and the amount in narrow boxes.
+    ReportTemplate card;
+    card.kind = LayoutKind::Card;
+    card.card.height = 20;
+    card.card.items = {placedItem(CardItemKind::Field, QStringLiteral("所属部门"), QRectF(0, 0, 12, 6)),
+                       placedItem(CardItemKind::Field, QStringLiteral("基本工资"), QRectF(20, 0, 14, 6))};
+    card.card.items[1].format = QStringLiteral("￥,0.00;-￥,0.00");
+    const ReportDocument cards = layoutReport(card, SnapshotData(departmentGrid(84)));
+    const QList<DrawItem> &items = cards.pages.at(0).items;
+    ASSERT_GE(items.size(), 6);
+    expectCut(&items.at(2), kEast);
+    expectWhole(&items.at(3), QStringLiteral("￥1,234,567.50"), 8.9);
+
+    // A table whose amount column is too narrow for the rows and the sum.
+    ReportTemplate table = gridPrintTemplate(departmentGrid(84), QStringLiteral("部门名单"), QString());
+    table.table.columns[2].width = 15;
+    table.table.columns[2].footer = ColumnFooter::Sum;
+    table.table.columns[0].footer = ColumnFooter::Text;
+    table.table.columns[0].footerText = QStringLiteral("合计人数与工资总额");
+    const ReportDocument doc = layoutReport(table, SnapshotData(departmentGrid(84)));
+    expectWhole(cellAfter(doc, QStringLiteral("王强"), 2), QStringLiteral("￥1,234,567.50"), 8.9);
+    const QList<DrawItem> &cells = doc.pages.at(0).items;
+    const auto sum = std::find_if(cells.cbegin(), cells.cend(),
+                                  [](const DrawItem &i) { return i.text == QStringLiteral("￥1,235,572.50"); });
+    ASSERT_NE(sum, cells.cend());
+    expectWhole(&*sum, QStringLiteral("￥1,235,572.50"), 8.9);
+    // The footer's text is a text: cut in its column.
+    const auto footer = std::find_if(cells.cbegin(), cells.cend(), [](const DrawItem &i) {
+        return i.text.startsWith(QStringLiteral("合计")) && i.text.endsWith(QStringLiteral("…"));
+    });
+    ASSERT_NE(footer, cells.cend());
+    EXPECT_FALSE(footer->number);
+
+    // A prepared report saved and opened again keeps its numbers whole.
+    const QString path = folder.path(QStringLiteral("部门名单.kpr"));
+    ASSERT_EQ(savePreparedReport(doc, path), QString());
+    std::optional<ReportDocument> loaded = loadPreparedReport(path);
+    ASSERT_TRUE(loaded.has_value());
+    const ReportDocument opened = preparePages(std::move(*loaded)).document;
+    ASSERT_EQ(opened.pageCount(), doc.pageCount());
+    const QList<DrawItem> &again = opened.pages.at(0).items;
+    ASSERT_EQ(again.size(), cells.size());
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(cells.at(i).text.toStdString());
+        EXPECT_EQ(again.at(i).text, cells.at(i).text);
+        EXPECT_EQ(again.at(i).number, cells.at(i).number);
+        EXPECT_DOUBLE_EQ(again.at(i).font.size, cells.at(i).font.size);
+    }
 }
 
 TEST(TextFit, CardMemosKeepTheLinesThatShowAndCutTheLast)
@@ -241,4 +352,6 @@ TEST(TextFit, ThePdfShowsTheMarks)
     EXPECT_TRUE(text.contains(cellAfter(doc, QStringLiteral("王强"))->text)) << text.toStdString();
     EXPECT_TRUE(text.contains(cellAfter(doc, QStringLiteral("张伟"))->text));
     EXPECT_FALSE(text.contains(kEast));
+    // The amount too wide for its column is read whole.
+    EXPECT_TRUE(text.contains(QStringLiteral("￥1,234,567.50"))) << text.toStdString();
 }
