@@ -260,7 +260,12 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     buttons->addWidget(cancel);
     outer->addWidget(new ScrollBody(body, this), 1);
     outer->addLayout(buttons);
-    resizeWithinScreen(this, spec.windowSize.isValid() ? spec.windowSize : QSize(447, 523));
+    // The window opens as large as its boxes need, as far as the screen allows.
+    const QMargins margins = outer->contentsMargins();
+    const QSize boxes = body->minimumSizeHint();
+    const QSize need(std::max(boxes.width(), buttons->sizeHint().width()) + margins.left() + margins.right(),
+                     boxes.height() + outer->spacing() + buttons->sizeHint().height() + margins.top() + margins.bottom());
+    resizeWithinScreen(this, (spec.windowSize.isValid() ? spec.windowSize : QSize(447, 523)).expandedTo(need));
 }
 
 RecordEditForm::~RecordEditForm() = default;
