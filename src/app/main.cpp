@@ -1,26 +1,16 @@
 // korvan: the program. The composition root: creates the data module and the
 // window registry, lets every subsystem register its windows, then runs the
 // start-up (splash, connection, windows, login) and the event loop.
-#include "admin/navigator.h"
 #include "admin/zexit.h"
-#include "affairs/navigators.h"
-#include "archive/addRenShiDlg.h"
-#include "archive/renshiNavigator.h"
-#include "attendance/navigator.h"
 #include "frame/dm.h"
 #include "frame/loginDlg.h"
-#include "frame/shell/framewindows.h"
 #include "frame/shell/mainDlg.h"
 #include "frame/shell/shellcontext.h"
 #include "frame/shell/startup.h"
-#include "office/navigators.h"
 #include "platform/media/idcard.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
-#include "recruit/navigator.h"
-#include "salary/navigators.h"
-#include "services.h"
-#include "stats/statwindows.h"
+#include "programwindows.h"
 
 namespace {
 
@@ -52,17 +42,7 @@ int main(int argc, char *argv[])
 
     TDataModule1 dataModule;
     WindowRegistry windows(dataModule);
-    registerFrameWindows(windows);
-    registerArchivePages(windows);
-    registerArchiveRecordForm(windows);
-    registerAdminPages(windows);
-    registerAffairsPages(windows);
-    registerAttendancePages(windows);
-    registerSalaryPages(windows);
-    registerRecruitPages(windows);
-    registerOfficePages(windows);
-    registerStatWindows(windows);
-    wireRecordServices(windows);
+    registerProgramWindows(windows);
 
     StartUp startUp(dataModule, windows);
     // An unattended run checks the connection and the windows, then ends as

@@ -198,7 +198,7 @@ void registerAttendanceSheet(WindowRegistry &windows)
     windows.add(S("TfrmKaoQin"), [](ShellContext &ctx) { return new RecordListForm(ctx, attendanceSheetModule(), S("TfrmKaoQin")); });
 }
 
-void openAttendanceSheet(ShellContext &ctx, const QString &month)
+void openAttendanceSheet(ShellContext &ctx, const QString &month, QWidget *opener)
 {
     auto *sheet = ctx.windows.as<RecordListForm>(S("TfrmKaoQin"));
     if (!sheet) {
@@ -215,5 +215,5 @@ void openAttendanceSheet(ShellContext &ctx, const QString &month)
         return;
     }
     sheet->setListCaption(S("考勤档案管理"));
-    sheet->showModal();
+    sheet->showModalOver(opener);
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QWidget;
 class WindowRegistry;
 struct ShellContext;
 
@@ -16,5 +17,5 @@ void registerAttendanceCard(WindowRegistry &windows);
 void registerAttendanceSheet(WindowRegistry &windows);
 
 // Opens the sheet to manage one month's rows of the operator's scope (the
-// month window's 打开考勤信息); writes no history line.
-void openAttendanceSheet(ShellContext &ctx, const QString &month);
+// month window's 打开考勤信息), in front of `opener`; writes no history line.
+void openAttendanceSheet(ShellContext &ctx, const QString &month, QWidget *opener = nullptr);

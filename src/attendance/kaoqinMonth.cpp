@@ -54,7 +54,7 @@ std::optional<int> TfrmKaoqinMonth::createMonth(const QString &month)
 void TfrmKaoqinMonth::showSheet(const QString &month)
 {
     try {
-        openAttendanceSheet(context(), month);
+        openAttendanceSheet(context(), month, this);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }

@@ -4,6 +4,7 @@
 
 #include "platform/db/recordset.h"
 #include "platform/ui/binders.h"
+#include "platform/ui/scrollbody.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,7 +25,8 @@ TfrmRenCai::TfrmRenCai(ShellContext &, QWidget *parent)
     pages->setObjectName(QStringLiteral("PageControl1"));
     for (const QString &page : {QStringLiteral("基本资料"), QStringLiteral("个人简历"), QStringLiteral("备注信息")})
         pages->addTab(buildPage(page, pages), page);
-    column->addWidget(pages, 1);
+    // The pages scroll when the window is taller than the screen; 关闭 stays below them.
+    column->addWidget(new ScrollBody(pages, this), 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     auto *close = new QPushButton(QStringLiteral("关闭"), this);
@@ -32,7 +34,7 @@ TfrmRenCai::TfrmRenCai(ShellContext &, QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(close);
     column->addLayout(buttons);
-    resize(760, 560);
+    resizeWithinScreen(this, {760, 560});
 }
 
 QWidget *TfrmRenCai::buildPage(const QString &page, QWidget *parent)

@@ -3,10 +3,12 @@
 // lock and unlock, deletion, the refusals without a chosen month, a No
 // answer, and a database that refuses a write.
 #include "attendance/attendancemonths.h"
+#include "attendance/attendancesheet.h"
 #include "attendance/kaoqinMonth.h"
 #include "frame/dialogs/dialogtest.h"
 #include "frame/dialogs/newMonthDlg.h"
 #include "frame/frame_fixture.h"
+#include "frame/records/recordlistform.h"
 #include "frame/records/refusal.h"
 #include "frame/shell/framewindows.h"
 #include "frame/shell/shellcontext.h"
@@ -155,6 +157,7 @@ protected:
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerAttendanceMonths(*windows);
+        registerAttendanceSheet(*windows);
         window = windows->as<TfrmKaoqinMonth>(S("TfrmKaoqinMonth"));
         ASSERT_NE(window, nullptr);
         picker = windows->as<TfrmNewMonth>(S("TfrmNewMonth"));
@@ -416,6 +419,22 @@ TEST_P(MonthWindow, DeletingALockedMonthRemovesAllItsRowsAndKeepsItsDailyRecords
     EXPECT_EQ(tableRows(db(), S("考勤信息"), {S("员工编号"), S("考勤日期"), S("所属月份")}, S("order by [编号]")), daily);
     EXPECT_EQ(daily.size(), 2);
     EXPECT_EQ(listed(), QStringList{S("2024-04|正常")});
+}
+
+TEST_P(MonthWindow, TheSheetOpensInFrontOfTheMonthWindow)
+{
+    newMonth("05");
+    select(S("2024-05"));
+    auto *sheet = windows->as<RecordListForm>(S("TfrmKaoQin"));
+    ASSERT_NE(sheet, nullptr);
+    const auto sheetOpened = MonthsWindowInput::openSheet(window, sheet, "BitBtn2");
+    ASSERT_TRUE(sheetOpened.shown);
+    EXPECT_EQ(sheetOpened.active, sheet);
+    EXPECT_EQ(sheetOpened.modal, sheet);
+    EXPECT_EQ(sheetOpened.over, window->windowHandle());
+    EXPECT_EQ(sheetOpened.overAfterClose, nullptr) << "opened from elsewhere, the sheet stands over nothing";
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_P(MonthWindow, EachActionWithoutASelectedRowSaysItsOwnMessage)

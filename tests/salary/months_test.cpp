@@ -447,6 +447,24 @@ TEST_P(SalaryMonthWindow, LockUnlockAndDeleteActOnTheChosenSetsMonth)
     }
 }
 
+TEST_P(SalaryMonthWindow, TheSheetOpensInFrontOfTheMonthWindow)
+{
+    choose(S("生产人员"));
+    ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-05")), 3);
+    window->showMonth();
+    select(S("2024-05"));
+    auto *sheet = windows->as<TfrmGongzi>(S("TfrmGongzi"));
+    ASSERT_NE(sheet, nullptr);
+    const auto sheetOpened = MonthsWindowInput::openSheet(window, sheet, "BitBtn3");
+    ASSERT_TRUE(sheetOpened.shown);
+    EXPECT_EQ(sheetOpened.active, sheet);
+    EXPECT_EQ(sheetOpened.modal, sheet);
+    EXPECT_EQ(sheetOpened.over, window->windowHandle());
+    EXPECT_EQ(sheetOpened.overAfterClose, nullptr) << "opened from elsewhere, the sheet stands over nothing";
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_P(SalaryMonthWindow, EachButtonRefusesWithoutASetOrAMonth)
 {
     const QStringList before = everything();

@@ -7,9 +7,11 @@
 #include "frame/records/monthswindow.h"
 #include "platform/ui/scriptedprompt.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace MonthsWindowInput {
 
@@ -44,6 +46,36 @@ inline void select(const MonthsWindow *window, const QString &month)
     ASSERT_FALSE(items.isEmpty()) << month.toStdString();
     window->ListView1()->setCurrentItem(items.first());
     ASSERT_TRUE(items.first()->isSelected());
+}
+
+// The windows as they stand once `button` of the month window opened the
+// sheet: the active one, the modal one in front, and the window the sheet
+// stands in front of (its transient parent) while open and after it closed.
+struct OpenedSheet {
+    bool shown = false;
+    QWidget *active = nullptr;
+    QWidget *modal = nullptr;
+    QWindow *over = nullptr;
+    QWindow *overAfterClose = nullptr;
+};
+
+inline OpenedSheet openSheet(MonthsWindow *window, QDialog *sheet, const char *button)
+{
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    OpenedSheet out;
+    whenShown(sheet, [&] {
+        out.shown = true;
+        // The activation reaches the window through the window system's queue.
+        QTest::qWaitFor([sheet] { return QApplication::activeWindow() == sheet; });
+        out.active = QApplication::activeWindow();
+        out.modal = QApplication::activeModalWidget();
+        out.over = sheet->windowHandle()->transientParent();
+        sheet->close();
+    });
+    child<QPushButton>(window, button)->click();
+    out.overAfterClose = sheet->windowHandle() ? sheet->windowHandle()->transientParent() : nullptr;
+    return out;
 }
 
 } // namespace MonthsWindowInput

@@ -19,6 +19,7 @@
 #include "platform/ui/datebox.h"
 #include "platform/media/jpeg.h"
 #include "platform/ui/navigationstrip.h"
+#include "platform/ui/scrollbody.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
 #include "platform/ui/korvanapplication.h"
@@ -94,8 +95,13 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
         setObjectName(spec.formName);
     setWindowTitle(spec.windowCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(spec.windowSize.isValid() ? spec.windowSize : QSize(447, 523));
-    auto *column = new QVBoxLayout(this);
+    // The boxes stand in a body that scrolls when the window is taller than
+    // the screen; the buttons stay below it, always in reach.
+    auto *outer = new QVBoxLayout(this);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("editBody"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
 
     m_top = new QStackedWidget(this);
     m_top->setFixedHeight(169);
@@ -252,7 +258,14 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     cancel->setToolTip(spec.continueVariant ? spec.cancelHint : spec.plainCancelHint);
     connect(cancel, &QPushButton::clicked, this, &RecordEditForm::cancelEdit);
     buttons->addWidget(cancel);
-    column->addLayout(buttons);
+    outer->addWidget(new ScrollBody(body, this), 1);
+    outer->addLayout(buttons);
+    // The window opens as large as its boxes need, as far as the screen allows.
+    const QMargins margins = outer->contentsMargins();
+    const QSize boxes = body->minimumSizeHint();
+    const QSize need(std::max(boxes.width(), buttons->sizeHint().width()) + margins.left() + margins.right(),
+                     boxes.height() + outer->spacing() + buttons->sizeHint().height() + margins.top() + margins.bottom());
+    resizeWithinScreen(this, (spec.windowSize.isValid() ? spec.windowSize : QSize(447, 523)).expandedTo(need));
 }
 
 RecordEditForm::~RecordEditForm() = default;
@@ -993,12 +1006,12 @@ void RecordEditForm::prepare(View view, const QString &caption)
     const bool identityBoxes = m_spec.employeeArea && (view != View::Identity || m_spec.identityBoxes);
     if (identityBoxes == m_top->isHidden()) {
         m_top->setVisible(identityBoxes);
-        resize(width(), sizeHint().height());
+        resizeWithinScreen(this, {width(), sizeHint().height()});
     }
     const int top = view == View::Identity ? m_top->currentWidget()->sizeHint().height() : 169;
     if (identityBoxes && top != m_top->height()) {
         m_top->setFixedHeight(top);
-        resize(width(), sizeHint().height());
+        resizeWithinScreen(this, {width(), sizeHint().height()});
     }
     m_bindings->loadAll();
 }

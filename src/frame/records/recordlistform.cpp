@@ -40,8 +40,10 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -879,8 +881,34 @@ std::optional<QString> RecordListForm::askQuery(const QString &title)
 
 void RecordListForm::showModal()
 {
-    showMaximized();
+    // Maximised and modal from its first showing: a window shown first and
+    // made modal only afterwards is not modal at all, and stays behind (and
+    // blocked by) the modal window it was opened from.
+    setWindowState(windowState() | Qt::WindowMaximized);
     exec();
+}
+
+void RecordListForm::showModalOver(QWidget *opener)
+{
+    // The window manager keeps a window in front of the window it is
+    // transient for; the opener's place among the other windows no longer
+    // matters. The tie ends with the showing: the list is opened from
+    // elsewhere too.
+    QWindow *over = opener ? opener->window()->windowHandle() : nullptr;
+    if (!over) {
+        showModal();
+        return;
+    }
+    winId();
+    windowHandle()->setTransientParent(over);
+    // Once shown, the list is raised and takes the focus from its opener.
+    QTimer::singleShot(0, this, [this] {
+        raise();
+        activateWindow();
+    });
+    showModal();
+    if (QWindow *own = windowHandle())
+        own->setTransientParent(nullptr);
 }
 
 void RecordListForm::showEvent(QShowEvent *event)

@@ -96,6 +96,10 @@ public:
     void setListCaption(const QString &caption) override;
     std::optional<QString> askQuery(const QString &title) override;
     void showModal() override;
+    // Shows the list as showModal does, in front of `opener`, the window it
+    // is opened from (a month window opening its sheet): the list stands
+    // over that window for as long as it is open.
+    void showModalOver(QWidget *opener);
     // The department and category trees; throws DbError.
     void loadWindowData() override;
 

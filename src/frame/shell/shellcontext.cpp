@@ -15,6 +15,13 @@ void WindowRegistry::add(const QString &name, Factory factory)
     m_factories.insert(name, std::move(factory));
 }
 
+QStringList WindowRegistry::names() const
+{
+    QStringList out = m_factories.keys();
+    out.sort();
+    return out;
+}
+
 QWidget *WindowRegistry::window(const QString &name)
 {
     if (QWidget *w = m_instances.value(name))

@@ -34,6 +34,8 @@ public:
 
     void add(const QString &name, Factory factory);
     bool has(const QString &name) const { return m_factories.contains(name); }
+    // Every registered name, sorted.
+    QStringList names() const;
 
     // The window, created on first use; nullptr when nobody registered it.
     QWidget *window(const QString &name);

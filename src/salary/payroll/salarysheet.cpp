@@ -432,7 +432,7 @@ void openSalarySheet(ShellContext &ctx, ListMode mode)
     sheet->showModal();
 }
 
-void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month)
+void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month, QWidget *opener)
 {
     auto *sheet = ctx.windows.as<TfrmGongzi>(S("TfrmGongzi"));
     if (!sheet) {
@@ -449,5 +449,5 @@ void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month
     sheet->setListMode(ListMode::lmManage);
     sheet->chooseMonth(month);
     sheet->setListCaption(S("【%1】工资档案管理").arg(set));
-    sheet->showModal();
+    sheet->showModalOver(opener);
 }

@@ -68,5 +68,6 @@ void registerSalarySheet(WindowRegistry &windows);
 void openSalarySheet(ShellContext &ctx, ListMode mode);
 
 // 打开月份工资: the sheet of `set` in lmManage on the scope's rows of
-// `month`, that month chosen, captioned "【<set>】工资档案管理", shown modally.
-void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month);
+// `month`, that month chosen, captioned "【<set>】工资档案管理", shown modally
+// in front of `opener`.
+void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month, QWidget *opener = nullptr);

@@ -124,5 +124,5 @@ std::optional<int> TfrmGongziMonth::createMonth(const QString &month)
 
 void TfrmGongziMonth::showSheet(const QString &month)
 {
-    openSalaryMonth(context(), chosenSet(), month);
+    openSalaryMonth(context(), chosenSet(), month, this);
 }
