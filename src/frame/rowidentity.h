@@ -13,3 +13,11 @@ QString rowIdentity(const RecordSet &rows);
 // "保存这一行（员工编号：E1）时出错，没有导入任何数据。", the row named by
 // rowIdentity when it has a number.
 QString importRowFailure(const RecordSet &row);
+
+// A workbook cell as the imports store it in `field` of `row`: for a date
+// column a date in a form people type ("1990/3/7", "1990.3.7",
+// "1990年3月7日", "1990-3-7") or a serial day number of the workbook
+// (counted from 1904 with `date1904`) becomes 'yyyy-MM-dd'; an empty cell
+// stays empty; any other text is refused (DbError "【出生日期】不是正确的日期！",
+// as the record set refuses a date). Cells of other columns are returned unchanged.
+QString importedValue(const RecordSet &row, const QString &field, const QString &cell, bool date1904);

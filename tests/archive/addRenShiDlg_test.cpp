@@ -626,6 +626,16 @@ TEST_P(RecordForm, APhotoFileIsStoredByTheSaveAndANonJpegIsRefused)
     EXPECT_EQ(script.texts().last(), QStringLiteral("照片格式不对！"));
     EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
     EXPECT_EQ(Jpeg::decode(rs.blob(QStringLiteral("Image"))).size(), QSize(60, 80));
+    // A JPEG cut off in its picture data: refused before it is stored.
+    const QByteArray whole = Jpeg::encode(testPicture(64, 64));
+    const QByteArray cut = whole.left(whole.size() * 2 / 3);
+    ASSERT_FALSE(Jpeg::decode(cut).isNull()) << "shown as far as it goes";
+    EXPECT_FALSE(Jpeg::isWhole(cut));
+    script.clear();
+    script.answerText(writeFile(folder.path(QStringLiteral("photo/截断.jpg")), cut));
+    form->selectPhoto();
+    EXPECT_EQ(script.texts().last(), QStringLiteral("照片格式不对！"));
+    EXPECT_EQ(Jpeg::decode(rs.blob(QStringLiteral("Image"))).size(), QSize(60, 80));
     form->BitBtn2Click();
     EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案]")).toByteArray()).size(),
               QSize(60, 80));

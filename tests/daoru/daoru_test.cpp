@@ -116,6 +116,18 @@ TEST_P(DaoRuImport, ArchiveHeadersAreTitlesLandingInTheirColumnsTrimmed)
     EXPECT_TRUE(archive("2003", "性别").isNull());
 }
 
+// The archive's date columns take the dates people type and serial days.
+TEST_P(DaoRuImport, DatesInTheFormsPeopleTypeAreStoredAsDates)
+{
+    const Outcome o = DaoRu::importRows(db(), Target::archive(), kWholeCompany,
+                                        book({S({"编号", "所属部门", "出生日期"}), S({"2001", "销售部", "1990/3/7"}),
+                                              S({"2002", "销售部", "1990年3月7日"}), S({"2003", "销售部", "32939"}),
+                                              S({"2004", "销售部", "1990.3.7"})}));
+    ASSERT_TRUE(o.ok()) << o.text().toStdString();
+    for (const char *number : {"2001", "2002", "2003", "2004"})
+        EXPECT_EQ(archive(number, "出生日期").toDate(), QDate(1990, 3, 7)) << number;
+}
+
 TEST_P(DaoRuImport, ACellItsColumnRefusesNamesRowAndCellAndWritesNothing)
 {
     const struct {
@@ -125,6 +137,7 @@ TEST_P(DaoRuImport, ACellItsColumnRefusesNamesRowAndCellAndWritesNothing)
     } cases[] = {
         {"年龄", QStringLiteral("三十"), "【年龄】必须输入数字！"},
         {"出生日期", QStringLiteral("2024-02-30"), "【出生日期】不是正确的日期！"},
+        {"出生日期", QStringLiteral("1990年3月"), "【出生日期】不是正确的日期！"},
         {"姓名", QString(51, QLatin1Char('x')), nullptr},
     };
     for (const auto &c : cases) {

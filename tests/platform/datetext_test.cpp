@@ -63,6 +63,53 @@ TEST(DateText, ParsesOnlyCalendarDates)
     }
 }
 
+// The forms people type into a sheet; the storage form alone stays what
+// parseDate takes.
+TEST(DateText, ReadsTheDatesPeopleType)
+{
+    const struct {
+        const char *text;
+        QDate date; // invalid: refused
+    } cases[] = {
+        {"1990/3/7", QDate(1990, 3, 7)},       {"1990-3-7", QDate(1990, 3, 7)},
+        {"1990.3.7", QDate(1990, 3, 7)},       {"1990年3月7日", QDate(1990, 3, 7)},
+        {"1990年03月07日", QDate(1990, 3, 7)}, {"1990年3月7", QDate(1990, 3, 7)},
+        {" 1990/03/07 ", QDate(1990, 3, 7)},   {"1990/3/7 8:30", QDate(1990, 3, 7)},
+        {"1990-03-07 08:30:00", QDate(1990, 3, 7)},
+        {"1990/3-7", QDate()},                 {"1990.3/7", QDate()},
+        {"1990年3-7", QDate()},                {"1990/2/30", QDate()},
+        {"90/3/7", QDate()},                   {"1990/3/7日", QDate()},
+        {"三月七日", QDate()},                 {"32939", QDate()},
+        {"", QDate()},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QDate> d = DateText::parseTypedDate(QString::fromUtf8(c.text));
+        EXPECT_EQ(d.value_or(QDate()), c.date) << c.text;
+    }
+    EXPECT_FALSE(DateText::parseDate(QStringLiteral("1990/3/7")));
+    EXPECT_FALSE(DateText::parseDate(QStringLiteral("1990年3月7日")));
+}
+
+// Spreadsheet serial days: 1900-01-01 is day 1, the spreadsheets' own
+// 1900-02-29 (day 60) is counted, the time of day is left out.
+TEST(DateText, ReadsSerialDays)
+{
+    const struct {
+        double serial;
+        bool date1904;
+        QDate date;
+    } cases[] = {
+        {1, false, QDate(1900, 1, 1)},       {59, false, QDate(1900, 2, 28)},
+        {61, false, QDate(1900, 3, 1)},      {32939, false, QDate(1990, 3, 7)},
+        {32939.75, false, QDate(1990, 3, 7)}, {2958465, false, QDate(9999, 12, 31)},
+        {0, true, QDate(1904, 1, 1)},        {31477, true, QDate(1990, 3, 7)},
+        {0, false, QDate()},                 {2958466, false, QDate()},
+        {-1, true, QDate()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DateText::serialDate(c.serial, c.date1904).value_or(QDate()), c.date) << c.serial;
+}
+
 TEST(DateText, NormalisesMonths)
 {
     EXPECT_EQ(DateText::normaliseMonth(QStringLiteral("2024-5")), QStringLiteral("2024-05"));

@@ -201,6 +201,34 @@ TEST(GridToText, LinesWithoutBreakAfterTheLastAndRefusingWhatGbkLacks)
     EXPECT_EQ(gridToText(grid), Gbk::encode(QStringLiteral("姓名\r\n张三\r\n李四\r\n?明\r\n")));
 }
 
+// A spreadsheet opening the file would run a text cell beginning with =, +,
+// - or @ as a formula: such a text is written after an apostrophe; a number
+// is written as it is.
+TEST(GridToText, TextsThatReadAsFormulasGetAnApostrophe)
+{
+    GridSnapshot grid;
+    grid.columns = {{QStringLiteral("备注"), QString(), false, 80, Qt::AlignLeft},
+                    {QStringLiteral("金额"), QString(), true, 80, Qt::AlignRight}};
+    const struct {
+        QVariant text;
+        QVariant number;
+        const char *line;
+    } cases[] = {
+        {QStringLiteral("=1+1"), -5, "'=1+1\t-5"},
+        {QStringLiteral("-5"), QStringLiteral("-5"), "'-5\t-5"},
+        {QStringLiteral("+86 10 1234"), -0.5, "'+86 10 1234\t-0.5"},
+        {QStringLiteral("@SUM(A1)"), QStringLiteral("=HYPERLINK(\"x\")"), "'@SUM(A1)\t'=HYPERLINK(\"x\")"},
+        {QStringLiteral("a=b -1"), QVariant(), "a=b -1\t"},
+        {QStringLiteral(" =1"), 5, " =1\t5"},
+    };
+    QString expected = QStringLiteral("备注\t金额\r\n");
+    for (const auto &c : cases) {
+        grid.rows.append({c.text, c.number});
+        expected += QString::fromUtf8(c.line) + QStringLiteral("\r\n");
+    }
+    EXPECT_EQ(gridToText(grid), Gbk::encode(expected));
+}
+
 // ---- HTML
 
 TEST(GridToHtml, GbkPageWithEscapedTable)

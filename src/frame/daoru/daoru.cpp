@@ -70,7 +70,7 @@ public:
                 continue;
             if (!rs.hasField(f.name))
                 throw DbError(QString(), QStringLiteral("数据表【%1】中没有【%2】列！").arg(m_target.table(), f.name));
-            rs.setValue(f.name, value);
+            rs.setValue(f.name, importedValue(rs, f.name, value, m_book.date1904()));
             if (checkEach)
                 rs.checkPendingRow();
         }

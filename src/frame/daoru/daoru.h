@@ -84,6 +84,8 @@ struct Outcome {
 // no such column). A row the database itself refuses (a number the archive
 // holds already, a lost connection) fails as the row: importRowFailure with
 // the database's text as a readable detail.
+// A date column takes the forms importedValue reads; another text fails
+// its row at its cell.
 // `progress` is called with each workbook row before it is written.
 // Throws DbError for a failure outside the rows (reading the column lists or
 // the month's lock, committing).

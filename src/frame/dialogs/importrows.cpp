@@ -142,7 +142,7 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
             QString text = book.cell(r, m.column);
             if (m.column == departmentColumn)
                 text = departmentUnderRoot(root, text);
-            rs.setValue(m.field, text);
+            rs.setValue(m.field, importedValue(rs, m.field, text, book.date1904()));
             if (checkEach)
                 rs.checkPendingRow();
         }

@@ -41,7 +41,7 @@ struct ImportResult {
 // transaction. Each column of the table whose name equals a header (ASCII
 // letter case ignored, headers trimmed, the first occurrence) takes that
 // column's cell as text, untrimmed; the record set converts it by the
-// column's kind. The table's auto-numbered key and hidden key are never
+// column's kind, a date column taking the forms importedValue reads. The table's auto-numbered key and hidden key are never
 // written; every other column is, [编号] included where it is no key. A
 // table with [所属部门] gets it completed by departmentUnderRoot. A column the
 // table requires (requiredColumns: [物品编号] ...) left empty fails its row

@@ -15,9 +15,15 @@ namespace RecordPicture {
 
 QByteArray jpegFromFile(const QString &path)
 {
-    // A JPEG keeps its own bytes: nothing is lost to a second encoding.
+    // A JPEG keeps its own bytes: nothing is lost to a second encoding. A
+    // JPEG that does not decode whole is refused here, not handed to another
+    // decoder that would fill its missing part with grey.
     if (const QByteArray jpeg = Jpeg::readFile(path); !jpeg.isEmpty())
         return jpeg;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || Jpeg::looksLikeJpeg(file.read(3)))
+        return {};
+    file.close();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     return Jpeg::encode(reader.read());

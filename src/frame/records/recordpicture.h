@@ -12,8 +12,8 @@ class WindowRegistry;
 namespace RecordPicture {
 
 // The bytes of a picture file as JPEG: a JPEG that decodes as it is, any
-// other picture Qt reads encoded as JPEG; empty when the file cannot be read
-// or holds no picture.
+// other picture Qt reads encoded as JPEG; empty when the file cannot be read,
+// holds no picture or is a JPEG that does not decode whole (Jpeg::readFile).
 QByteArray jpegFromFile(const QString &path);
 
 // The open-file filter of the picture choice: the pictures Qt reads, then all files.

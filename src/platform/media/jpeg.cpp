@@ -31,8 +31,9 @@ namespace {
 
 // The libjpeg part of decoding, kept free of C++ objects with destructors so
 // that a jump back from an error leaves nothing half-destroyed. `image` lives
-// in the caller.
-bool decodeInto(const QByteArray &bytes, QImage *image)
+// in the caller. libjpeg decodes damaged data with warnings only (a cut-off
+// file ends in grey rows); `whole` refuses a picture that gave any.
+bool decodeInto(const QByteArray &bytes, QImage *image, bool whole)
 {
     jpeg_decompress_struct info{};
     ErrorManager err{};
@@ -54,20 +55,31 @@ bool decodeInto(const QByteArray &bytes, QImage *image)
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
+    const bool damaged = err.base.num_warnings > 0;
     jpeg_destroy_decompress(&info);
-    return true;
+    return !(whole && damaged);
+}
+
+QImage decoded(const QByteArray &bytes, bool whole)
+{
+    if (bytes.size() < 4)
+        return {};
+    QImage image;
+    if (!decodeInto(bytes, &image, whole))
+        return {};
+    return image;
 }
 
 } // namespace
 
 QImage decode(const QByteArray &bytes)
 {
-    if (bytes.size() < 4)
-        return {};
-    QImage image;
-    if (!decodeInto(bytes, &image))
-        return {};
-    return image;
+    return decoded(bytes, false);
+}
+
+bool isWhole(const QByteArray &bytes)
+{
+    return !decoded(bytes, true).isNull();
 }
 
 QByteArray encode(const QImage &source, int quality)
@@ -113,7 +125,12 @@ QByteArray readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
-    return decode(bytes).isNull() ? QByteArray() : bytes;
+    return isWhole(bytes) ? bytes : QByteArray();
+}
+
+bool looksLikeJpeg(const QByteArray &bytes)
+{
+    return bytes.startsWith(QByteArrayLiteral("\xFF\xD8\xFF"));
 }
 
 } // namespace Jpeg

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace DateText {
 
@@ -74,10 +75,15 @@ QString minute(const QDateTime &t)
     return date(t.date()) + QString::asprintf(" %02d:%02d", tm.hour(), tm.minute());
 }
 
-// Read by hand: every date a record set saves or derives passes through here.
-// Accepts leading white space, 'yyyy-M-d' (one or two digits for month and
-// day) and, after a space or a 'T', a time part on the same line.
-std::optional<QDate> parseDate(const QString &text)
+namespace {
+
+// Reads a date by hand: every date a record set saves or derives passes
+// through here. Accepts leading white space, 'yyyy-M-d' (one or two digits
+// for month and day) and, after a space or a 'T', a time part on the same
+// line. With `typed` it also takes the forms people type: '/' or '.' in
+// place of '-' ("1990/3/7", "1990.3.7"), "1990年3月7日", and white space
+// after the date.
+std::optional<QDate> scanDate(const QString &text, bool typed)
 {
     const QChar *p = text.constData();
     const QChar *end = p + text.size();
@@ -100,14 +106,33 @@ std::optional<QDate> parseDate(const QString &text)
     while (p < end && isSpace(*p))
         ++p;
     const int year = number(4, 4);
-    if (year < 0 || p == end || *p++ != QLatin1Char('-'))
+    if (year < 0 || p == end)
         return std::nullopt;
+    // The separator after the year decides the one after the month.
+    const char16_t first = p->unicode();
+    char16_t second = first;
+    if (first == u'年')
+        second = u'月';
+    else if (first != u'-' && !(typed && (first == u'/' || first == u'.')))
+        return std::nullopt;
+    if (first == u'年' && !typed)
+        return std::nullopt;
+    ++p;
     const int month = number(1, 2);
-    if (month < 0 || p == end || *p++ != QLatin1Char('-'))
+    if (month < 0 || p == end || (p++)->unicode() != second)
         return std::nullopt;
     const int day = number(1, 2);
     if (day < 0)
         return std::nullopt;
+    if (first == u'年' && p < end && p->unicode() == u'日')
+        ++p;
+    if (typed) {
+        const QChar *rest = p;
+        while (rest < end && isSpace(*rest))
+            ++rest;
+        if (rest == end)
+            p = end;
+    }
     if (p < end) {
         // A time part runs to the end of the line; one closing line break is allowed.
         if (*p == QLatin1Char('\n')) {
@@ -125,6 +150,33 @@ std::optional<QDate> parseDate(const QString &text)
     if (!d.isValid())
         return std::nullopt;
     return d;
+}
+
+} // namespace
+
+std::optional<QDate> parseDate(const QString &text)
+{
+    return scanDate(text, false);
+}
+
+std::optional<QDate> parseTypedDate(const QString &text)
+{
+    return scanDate(text, true);
+}
+
+std::optional<QDate> serialDate(double serial, bool date1904)
+{
+    // Days from 1 (1900-01-01, or 1904-01-02) up to 9999-12-31.
+    if (!std::isfinite(serial) || serial < (date1904 ? 0.0 : 1.0) || serial >= 2958466.0)
+        return std::nullopt;
+    qint64 days = static_cast<qint64>(std::floor(serial));
+    if (date1904)
+        return QDate(1904, 1, 1).addDays(days);
+    // Excel counts 1900-02-29 (serial 60) as a day; serials before it are
+    // one day later than a count from 1899-12-30 gives.
+    if (days < 60)
+        ++days;
+    return QDate(1899, 12, 30).addDays(days);
 }
 
 std::optional<QString> normaliseMonth(const QString &text)

@@ -22,6 +22,17 @@ QString minute(const QDateTime &t);
 // a time part after the date is ignored. Invalid calendar dates give nullopt.
 std::optional<QDate> parseDate(const QString &text);
 
+// A calendar date in the forms people type into a sheet: 'yyyy-M-d',
+// 'yyyy/M/d', 'yyyy.M.d' and 'yyyy年M月d日', with white space around it
+// and an optional time part as parseDate takes it.
+std::optional<QDate> parseTypedDate(const QString &text);
+
+// The day of a spreadsheet's serial day number (its fraction, the time of
+// day, left out): from 1900-01-01 as day 1 (with the spreadsheets' day
+// 1900-02-29 counted), or from 1904-01-01 as day 0 with `date1904`.
+// nullopt outside 1900 (or 1904) .. 9999.
+std::optional<QDate> serialDate(double serial, bool date1904);
+
 // A month from 'yyyy-M' or 'yyyy-MM' text, normalised to 'yyyy-MM'.
 std::optional<QString> normaliseMonth(const QString &text);
 

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -162,6 +163,26 @@ QByteArray rtfAlign(Qt::Alignment alignment)
 
 } // namespace
 
+namespace {
+
+// A spreadsheet opening a text file runs a cell beginning with =, +, - or @
+// as a formula; a text cell (not a number) beginning so gets a leading
+// apostrophe, which spreadsheets read as "this is text" and do not show.
+QString guardedText(const GridSnapshot &grid, qsizetype row, qsizetype column, const QString &text)
+{
+    if (text.isEmpty() || !QStringView(u"=+-@").contains(text.front()))
+        return text;
+    if (grid.columns.at(column).numeric) {
+        bool ok = false;
+        const double number = grid.rows.at(row).at(column).toDouble(&ok);
+        if (ok && std::isfinite(number))
+            return text;
+    }
+    return QLatin1Char('\'') + text;
+}
+
+} // namespace
+
 QByteArray gridToText(const GridSnapshot &grid, const TextExportOptions &options)
 {
     QString out;
@@ -172,7 +193,7 @@ QByteArray gridToText(const GridSnapshot &grid, const TextExportOptions &options
     for (qsizetype r = 0; r < grid.rows.size(); ++r) {
         cells.clear();
         for (qsizetype c = 0; c < grid.columns.size(); ++c)
-            cells.append(flattened(grid.displayText(r, c)));
+            cells.append(guardedText(grid, r, c, flattened(grid.displayText(r, c))));
         out += kCrLf + cells.join(QLatin1Char('\t'));
     }
     if (options.breakAfterLastLine)

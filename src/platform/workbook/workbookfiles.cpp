@@ -1,6 +1,8 @@
 #include "workbookparts.h"
 #include "workbookreader.h"
 
+#include "platform/text/datetext.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -8,13 +10,14 @@
 #include <QLocale>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 // Reading the workbook files themselves. The kind is told by the content:
 // a .xls is an OLE2 compound file (D0 CF 11 E0 A1 B1 1A E1), a .xlsx a zip
 // ("PK"); a file with the wrong extension still reads, and a text file named
 // .xls or .xlsx is refused with a message instead of being parsed.
-std::optional<WorkbookReader> WorkbookReader::open(const QString &path, QString *error)
+std::optional<WorkbookReader> WorkbookReader::open(const QString &path, QString *error, const Limits &limits)
 {
     const QString shown = QDir::toNativeSeparators(path);
     const auto fail = [&](const QString &message) -> std::optional<WorkbookReader> {
@@ -30,34 +33,64 @@ std::optional<WorkbookReader> WorkbookReader::open(const QString &path, QString 
         return fail(QStringLiteral("文件【%1】无法打开：%2").arg(shown, file.errorString()));
     const QByteArray head = file.read(8);
     file.close();
+    const auto beyondLimits = [&](const QString &reason) {
+        return fail(QStringLiteral("文件【%1】超出了可以导入的范围：%2").arg(shown, reason));
+    };
+    if (info.size() > limits.fileBytes)
+        return beyondLimits(QStringLiteral("文件大于%1 MB！").arg(limits.fileBytes / (1024 * 1024)));
 
     static const QByteArray ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    std::optional<QList<QStringList>> rows;
-    QString reason;
+    std::optional<WorkbookReader> book;
+    workbookparts::ReadFailure failure;
     if (head == ole2)
-        rows = workbookparts::readXls(path, &reason);
+        book = workbookparts::readXls(path, limits, &failure);
     else if (head.startsWith("PK"))
-        rows = workbookparts::readXlsx(path, &reason);
-    if (!rows) {
-        if (reason.isEmpty())
-            return fail(QStringLiteral("文件【%1】不是 Excel 工作簿，无法读取！").arg(shown));
-        return fail(QStringLiteral("文件【%1】不是可读取的 Excel 工作簿：%2").arg(shown, reason));
+        book = workbookparts::readXlsx(path, limits, &failure);
+    if (book)
+        return book;
+    switch (failure.kind) {
+    case workbookparts::ReadFailure::Kind::BeyondLimits:
+        return beyondLimits(failure.reason);
+    case workbookparts::ReadFailure::Kind::Damaged:
+        return fail(QStringLiteral("文件【%1】不是可读取的 Excel 工作簿：%2").arg(shown, failure.reason));
+    case workbookparts::ReadFailure::Kind::NoWorkbook:
+        break;
     }
-    return WorkbookReader(std::move(*rows));
+    return fail(QStringLiteral("文件【%1】不是 Excel 工作簿，无法读取！").arg(shown));
 }
 
 namespace workbookparts {
 
-void SheetCells::put(int row, int column, const QString &text)
+SheetCells::SheetCells(const WorkbookReader::Limits &limits)
+    : m_limits(limits)
+{
+}
+
+bool SheetCells::put(qint64 row, qint64 column, const QString &text)
 {
     if (text.isEmpty() || row < 0 || column < 0)
-        return;
-    while (m_rows.size() <= row)
-        m_rows.append(QStringList());
-    QStringList &cells = m_rows[row];
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
+        return true;
+    if (row >= m_limits.rows) {
+        m_refusal = QStringLiteral("工作表的第%1行有数据，最多只能导入%2行！")
+                        .arg(QString::number(row + 1), QString::number(m_limits.rows));
+        return false;
+    }
+    if (column >= m_limits.columns) {
+        m_refusal = QStringLiteral("工作表的第%1列有数据，最多只能导入%2列！")
+                        .arg(QString::number(column + 1), QString::number(m_limits.columns));
+        return false;
+    }
+    const int r = static_cast<int>(row) + 1;
+    const int c = static_cast<int>(column) + 1;
+    QString &cell = m_book.m_cells[WorkbookReader::key(r, c)];
+    cell = text;
+    if (m_book.m_cells.size() > m_limits.cells) {
+        m_refusal = QStringLiteral("工作表中有数据的单元格多于%1个！").arg(m_limits.cells);
+        return false;
+    }
+    m_book.m_rows = std::max(m_book.m_rows, r);
+    m_book.m_columns = std::max(m_book.m_columns, c);
+    return true;
 }
 
 QString numberText(double value)
@@ -126,19 +159,16 @@ QString serialText(double serial, NumberKind kind, bool date1904)
     if (!std::isfinite(serial) || serial < 0 || serial > 2958466.0)
         return {};
     const qint64 seconds = std::llround(serial * 86400.0);
-    qint64 days = seconds / 86400;
+    const qint64 days = seconds / 86400;
     const qint64 rest = seconds % 86400;
-    QDate base;
-    if (date1904) {
-        base = QDate(1904, 1, 1);
-    } else {
-        // Excel counts 1900-02-29 (serial 60) as a day; serials before it are
-        // one day later than a count from 1899-12-30 gives.
-        base = QDate(1899, 12, 30);
-        if (days < 60 && days > 0)
-            ++days;
-    }
-    const QDate date = base.addDays(days);
+    // The day of the rounded serial: 23:59:59.9 belongs to the next day.
+    QDate date;
+    if (days > 0 || date1904)
+        date = DateText::serialDate(static_cast<double>(days), date1904).value_or(QDate());
+    else
+        date = QDate(1899, 12, 30);
+    if (!date.isValid())
+        return {};
     const QTime time = QTime(0, 0).addSecs(static_cast<int>(rest));
     switch (kind) {
     case NumberKind::Date:

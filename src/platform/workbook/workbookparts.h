@@ -6,20 +6,38 @@
 
 #include <optional>
 
+#include "workbookreader.h"
+
 // Pieces shared by the .xls and .xlsx readers; not part of the reader's
 // interface.
 namespace workbookparts {
 
-// Cells as they are read, placed by their 0-based row and column; the
-// readers only place non-empty texts, so formatted but empty cells far out
-// cost nothing.
+// Cells as they are read, placed by their 0-based row and column. Only
+// non-empty texts are kept, so formatted but empty cells far out cost
+// nothing; a value beyond the limits' rows, columns or cells is refused.
 class SheetCells {
 public:
-    void put(int row, int column, const QString &text);
-    QList<QStringList> rows() const { return m_rows; }
+    explicit SheetCells(const WorkbookReader::Limits &limits);
+
+    // Keeps `text` at the cell; false (with refusal() saying why) when the
+    // cell lies beyond the limits. Empty texts are dropped.
+    bool put(qint64 row, qint64 column, const QString &text);
+    const QString &refusal() const { return m_refusal; }
+    void setDate1904(bool on) { m_book.m_date1904 = on; }
+    WorkbookReader take() { return std::move(m_book); }
 
 private:
-    QList<QStringList> m_rows;
+    WorkbookReader::Limits m_limits;
+    WorkbookReader m_book;
+    QString m_refusal;
+};
+
+// Why a reader gave up: the file is no workbook of its kind (no reason),
+// is damaged (a reason), or lies beyond the limits (a reason).
+struct ReadFailure {
+    enum class Kind { NoWorkbook, Damaged, BeyondLimits };
+    Kind kind = Kind::NoWorkbook;
+    QString reason;
 };
 
 // A number as the imports want it: whole numbers without ".0", others in
@@ -40,9 +58,11 @@ NumberKind builtinFormatKind(int id);
 // out of any date's range.
 QString serialText(double serial, NumberKind kind, bool date1904);
 
-// The readers: the first worksheet's cells, or nullopt with `error` holding
-// the reason (the caller names the file).
-std::optional<QList<QStringList>> readXls(const QString &path, QString *error);
-std::optional<QList<QStringList>> readXlsx(const QString &path, QString *error);
+// The readers: the first worksheet's cells, or nullopt with `failure`
+// saying why (the caller names the file).
+std::optional<WorkbookReader> readXls(const QString &path, const WorkbookReader::Limits &limits,
+                                      ReadFailure *failure);
+std::optional<WorkbookReader> readXlsx(const QString &path, const WorkbookReader::Limits &limits,
+                                       ReadFailure *failure);
 
 } // namespace workbookparts

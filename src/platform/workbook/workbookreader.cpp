@@ -1,56 +1,29 @@
 #include "workbookreader.h"
 
-#include <algorithm>
+#include "workbookparts.h"
 
-WorkbookReader::WorkbookReader(QList<QStringList> rows)
-    : m_rows(std::move(rows))
+WorkbookReader WorkbookReader::fromCells(const QList<QStringList> &rows)
 {
-    trim();
-}
-
-WorkbookReader WorkbookReader::fromCells(QList<QStringList> rows)
-{
-    return WorkbookReader(std::move(rows));
-}
-
-void WorkbookReader::trim()
-{
-    const auto blank = [](const QStringList &row) {
-        return std::all_of(row.cbegin(), row.cend(), [](const QString &c) { return c.isEmpty(); });
-    };
-    while (!m_rows.isEmpty() && blank(m_rows.last()))
-        m_rows.removeLast();
-    m_columns = 0;
-    for (const QStringList &row : std::as_const(m_rows)) {
-        for (int c = static_cast<int>(row.size()); c > m_columns; --c) {
-            if (!row.at(c - 1).isEmpty()) {
-                m_columns = c;
-                break;
-            }
-        }
+    workbookparts::SheetCells cells(Limits{.rows = INT_MAX - 1, .columns = INT_MAX - 1, .cells = PTRDIFF_MAX});
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        for (qsizetype c = 0; c < row.size(); ++c)
+            cells.put(r, c, row.at(c));
     }
-}
-
-int WorkbookReader::rowCount() const
-{
-    return static_cast<int>(m_rows.size());
-}
-
-int WorkbookReader::columnCount() const
-{
-    return m_columns;
+    return cells.take();
 }
 
 QString WorkbookReader::cell(int row, int column) const
 {
-    if (row < 1 || row > rowCount() || column < 1 || column > m_columns)
+    if (row < 1 || row > m_rows || column < 1 || column > m_columns)
         return {};
-    return m_rows.at(row - 1).value(column - 1);
+    return m_cells.value(key(row, column));
 }
 
 QStringList WorkbookReader::header() const
 {
     QStringList out;
+    out.reserve(m_columns);
     for (int c = 1; c <= m_columns; ++c)
         out.append(cell(1, c));
     return out;

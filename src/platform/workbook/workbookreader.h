@@ -1,10 +1,38 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <climits>
+#include <cstdint>
+
 #include <optional>
+
+namespace workbookparts {
+class SheetCells;
+}
+
+// How far reading a workbook from outside may go.
+struct WorkbookLimits {
+    // The sheet: rows (the header included) and columns an import takes,
+    // the sheet size of a .xls workbook; and the cells holding a value.
+    int rows = 65536;
+    int columns = 256;
+    qsizetype cells = 2'000'000;
+    // The workbook file, and each zip part of a .xlsx once unpacked (a
+    // sheet of as many cells as the cells limit takes is smaller).
+    qint64 fileBytes = 64LL * 1024 * 1024;
+    qint64 partBytes = 64LL * 1024 * 1024;
+    // How many times its packed size a zip part may unpack to, once it
+    // has unpacked more than partRatioFrom bytes: the parts of a real
+    // workbook pack some ten times, a zip bomb a thousand times.
+    int partRatio = 100;
+    qint64 partRatioFrom = 1LL * 1024 * 1024;
+    // Shared texts of a .xlsx; each is at least one cell's text.
+    qsizetype sharedStrings = 2'000'000;
+};
 
 // The first worksheet of an Excel workbook, read without Excel: a .xls file
 // (BIFF, through freexl) or a .xlsx file (its zip parts through libzip and
@@ -12,31 +40,48 @@
 // numbers without ".0" ("1001"), other numbers as written ("2.5"), dates
 // 'yyyy-mm-dd', date-times 'yyyy-mm-dd hh:mm:ss', texts as stored; an empty
 // cell is an empty text.
+//
+// A workbook comes from outside, so reading it is bounded: the file's size,
+// each zip part's unpacked size and packing ratio, and the sheet's rows,
+// columns and cells. Only cells that hold a value are kept, so memory grows
+// with the cells read, never with how far out they lie; a workbook beyond a
+// limit is refused with a message naming the file.
 class WorkbookReader {
 public:
+    using Limits = WorkbookLimits;
+
     // Opens `path`; nullopt with `error` set to a clear Chinese message when
-    // the file cannot be read or is no workbook.
-    static std::optional<WorkbookReader> open(const QString &path, QString *error = nullptr);
+    // the file cannot be read, is no workbook or lies beyond `limits`.
+    static std::optional<WorkbookReader> open(const QString &path, QString *error = nullptr,
+                                              const Limits &limits = Limits());
     // A sheet of these cells, row 1 first, as a workbook holding them reads.
-    static WorkbookReader fromCells(QList<QStringList> rows);
+    static WorkbookReader fromCells(const QList<QStringList> &rows);
 
     // The used range: rows and columns from 1 to the last that holds a value
     // (0 for an empty sheet).
-    int rowCount() const;
-    int columnCount() const;
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return m_columns; }
+    // The cells that hold a value.
+    qsizetype cellCount() const { return m_cells.size(); }
     // The cell at 1-based `row` and `column`; empty outside the used range.
     QString cell(int row, int column) const;
     // Row 1 as read.
     QStringList header() const;
+    // Whether the workbook counts its serial day numbers from 1904-01-01
+    // rather than from 1900.
+    bool date1904() const { return m_date1904; }
 
     // The filter the open dialogs offer for workbooks.
     static QString fileFilter();
 
 private:
-    explicit WorkbookReader(QList<QStringList> rows);
-    // Trailing empty rows and columns are not part of the used range.
-    void trim();
+    friend class workbookparts::SheetCells;
+    WorkbookReader() = default;
 
-    QList<QStringList> m_rows;
+    static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
+
+    QHash<quint64, QString> m_cells; // 1-based row and column, values only
+    int m_rows = 0;
     int m_columns = 0;
+    bool m_date1904 = false;
 };

@@ -42,35 +42,39 @@ QString cellText(const FreeXL_CellValue &value)
 
 } // namespace
 
-std::optional<QList<QStringList>> readXls(const QString &path, QString *error)
+std::optional<WorkbookReader> readXls(const QString &path, const WorkbookReader::Limits &limits,
+                                      ReadFailure *failure)
 {
     XlsHandle xls;
     const QByteArray name = QFile::encodeName(path);
-    if (freexl_open(name.constData(), &xls.handle) != FREEXL_OK) {
-        *error = QString();
+    if (freexl_open(name.constData(), &xls.handle) != FREEXL_OK)
         return std::nullopt;
-    }
+    const auto damaged = [&](const QString &reason) -> std::optional<WorkbookReader> {
+        *failure = {ReadFailure::Kind::Damaged, reason};
+        return std::nullopt;
+    };
     unsigned int sheets = 0;
-    if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
-        *error = QStringLiteral("工作簿中没有工作表！");
-        return std::nullopt;
-    }
+    if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
+        return damaged(QStringLiteral("工作簿中没有工作表！"));
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
     if (freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK
-        || freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK) {
-        *error = QStringLiteral("无法读取第一个工作表！");
-        return std::nullopt;
-    }
-    SheetCells cells;
+        || freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK)
+        return damaged(QStringLiteral("无法读取第一个工作表！"));
+    unsigned int date1904 = 0;
+    SheetCells cells(limits);
+    if (freexl_get_info(xls.handle, FREEXL_BIFF_DATEMODE, &date1904) == FREEXL_OK)
+        cells.setDate1904(date1904 == FREEXL_BIFF_DATEMODE_1904);
     for (unsigned int r = 0; r < rowCount; ++r) {
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue value;
-            if (freexl_get_cell_value(xls.handle, r, c, &value) == FREEXL_OK)
-                cells.put(static_cast<int>(r), c, cellText(value));
+            if (freexl_get_cell_value(xls.handle, r, c, &value) == FREEXL_OK && !cells.put(r, c, cellText(value))) {
+                *failure = {ReadFailure::Kind::BeyondLimits, cells.refusal()};
+                return std::nullopt;
+            }
         }
     }
-    return cells.rows();
+    return cells.take();
 }
 
 } // namespace workbookparts

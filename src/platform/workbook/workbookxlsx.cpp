@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QIODevice>
 #include <QXmlStreamReader>
 
 #include <zip.h>
+
+#include <algorithm>
+#include <memory>
 
 // The first worksheet of an Office Open XML workbook (.xlsx): the zip parts
 // xl/workbook.xml (the first sheet and the date system), its relations (the
@@ -18,41 +22,101 @@ namespace {
 const QString relationshipsNs =
     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 
+// One part of the archive, unpacked as it is read: a QXmlStreamReader pulls
+// it piece by piece, so no part is ever held whole. Reading stops with an
+// error (and problem() says why) past the limits' unpacked size or packing
+// ratio, whatever sizes the archive's directory declares.
+class ZipPart : public QIODevice {
+public:
+    ZipPart(zip_file_t *file, const QString &name, qint64 packedBytes, const WorkbookReader::Limits &limits)
+        : m_file(file), m_name(name), m_packedBytes(std::max<qint64>(packedBytes, 1)), m_limits(limits)
+    {
+        QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~ZipPart() override
+    {
+        zip_fclose(m_file);
+    }
+    ZipPart(const ZipPart &) = delete;
+    ZipPart &operator=(const ZipPart &) = delete;
+
+    bool isSequential() const override { return true; }
+    // Empty while the part reads well.
+    const ReadFailure &problem() const { return m_problem; }
+    bool failed() const { return !m_problem.reason.isEmpty(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (failed())
+            return -1;
+        const zip_int64_t got = zip_fread(m_file, data, static_cast<zip_uint64_t>(maxSize));
+        if (got < 0) {
+            m_problem = {ReadFailure::Kind::Damaged, QStringLiteral("压缩包中的【%1】已损坏！").arg(m_name)};
+            return -1;
+        }
+        m_unpacked += got;
+        if (m_unpacked > m_limits.partBytes) {
+            m_problem = {ReadFailure::Kind::BeyondLimits,
+                         QStringLiteral("压缩包中的【%1】解压后大于%2 MB！")
+                             .arg(m_name, QString::number(m_limits.partBytes / (1024 * 1024)))};
+            return -1;
+        }
+        if (m_unpacked > m_limits.partRatioFrom && m_unpacked / m_packedBytes > m_limits.partRatio) {
+            m_problem = {ReadFailure::Kind::BeyondLimits,
+                         QStringLiteral("压缩包中的【%1】解压后超过压缩大小的%2倍，不是正常的工作簿！")
+                             .arg(m_name, QString::number(m_limits.partRatio))};
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    zip_file_t *m_file;
+    QString m_name;
+    qint64 m_packedBytes;
+    qint64 m_unpacked = 0;
+    const WorkbookReader::Limits &m_limits;
+    ReadFailure m_problem;
+};
+
 // Closes the archive however reading ends.
 struct ZipArchive {
     zip_t *archive = nullptr;
+    WorkbookReader::Limits limits;
     ~ZipArchive()
     {
         if (archive)
             zip_discard(archive);
     }
 
-    // The whole part `name`; nullopt when the archive has no such part or it
-    // cannot be read.
-    std::optional<QByteArray> part(const QString &name) const
+    // The part `name`, ready to be read; null when the archive has no such
+    // part or it cannot be opened. A part whose directory entry declares a
+    // size beyond the limits is refused before anything is unpacked.
+    std::unique_ptr<ZipPart> part(const QString &name, ReadFailure *failure) const
     {
         const QByteArray key = name.toUtf8();
         zip_int64_t index = zip_name_locate(archive, key.constData(), 0);
         if (index < 0)
             index = zip_name_locate(archive, key.constData(), ZIP_FL_NOCASE);
         if (index < 0)
-            return std::nullopt;
+            return nullptr;
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
-            return std::nullopt;
+            return nullptr;
+        const qint64 packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(stat.comp_size) : 0;
+        if ((stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(limits.partBytes)) {
+            *failure = {ReadFailure::Kind::BeyondLimits,
+                        QStringLiteral("压缩包中的【%1】解压后大于%2 MB！")
+                            .arg(name, QString::number(limits.partBytes / (1024 * 1024)))};
+            return nullptr;
+        }
         zip_file_t *file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
         if (!file)
-            return std::nullopt;
-        QByteArray data;
-        char buffer[65536];
-        zip_int64_t got = 0;
-        while ((got = zip_fread(file, buffer, sizeof buffer)) > 0)
-            data.append(buffer, static_cast<qsizetype>(got));
-        zip_fclose(file);
-        if (got < 0)
-            return std::nullopt;
-        return data;
+            return nullptr;
+        return std::make_unique<ZipPart>(file, name, packed, limits);
     }
 };
 
@@ -66,7 +130,7 @@ struct WorkbookPart {
     bool date1904 = false;
 };
 
-std::optional<WorkbookPart> readWorkbookPart(const QByteArray &xml)
+std::optional<WorkbookPart> readWorkbookPart(QIODevice *xml)
 {
     WorkbookPart out;
     bool found = false;
@@ -95,7 +159,7 @@ std::optional<WorkbookPart> readWorkbookPart(const QByteArray &xml)
 }
 
 // The part a relation of xl/workbook.xml points at, as a path in the zip.
-QString relationTarget(const QByteArray &xml, const QString &id)
+QString relationTarget(QIODevice *xml, const QString &id)
 {
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
@@ -135,19 +199,23 @@ QString stringItem(QXmlStreamReader &reader)
     return text;
 }
 
-QStringList readSharedStrings(const QByteArray &xml)
+// The shared texts, or nullopt when there are more than the limits take.
+std::optional<QStringList> readSharedStrings(QIODevice *xml, qsizetype most)
 {
     QStringList out;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"si")
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"si") {
+            if (out.size() >= most)
+                return std::nullopt;
             out.append(stringItem(reader));
+        }
     }
     return out;
 }
 
 // What each cell style (the index a cell's s attribute names) shows numbers as.
-QList<NumberKind> readStyles(const QByteArray &xml)
+QList<NumberKind> readStyles(QIODevice *xml)
 {
     QHash<int, QString> customFormats;
     QList<int> styleFormats;
@@ -178,22 +246,25 @@ QList<NumberKind> readStyles(const QByteArray &xml)
 }
 
 // "BC12" -> 0-based row 11, column 54; false when it is no cell reference.
-bool parseReference(QStringView ref, int *row, int *column)
+// References beyond any sheet still read (saturating far out), so that the
+// cell is refused by the limits rather than put somewhere else.
+bool parseReference(QStringView ref, qint64 *row, qint64 *column)
 {
+    constexpr qint64 far = qint64(1) << 40;
     qsizetype i = 0;
     qint64 c = 0;
     while (i < ref.size() && ref.at(i).isLetter() && ref.at(i).unicode() < 128) {
-        c = c * 26 + (ref.at(i).toUpper().unicode() - u'A' + 1);
-        if (c > 16384)
-            return false;
+        c = std::min(far, c * 26 + (ref.at(i).toUpper().unicode() - u'A' + 1));
         ++i;
     }
-    bool ok = false;
-    const int r = ref.mid(i).toInt(&ok);
-    if (i == 0 || !ok || r < 1 || r > 1048576)
+    qint64 r = 0;
+    qsizetype digits = 0;
+    for (; i < ref.size() && ref.at(i).unicode() >= u'0' && ref.at(i).unicode() <= u'9'; ++i, ++digits)
+        r = std::min(far, r * 10 + (ref.at(i).unicode() - u'0'));
+    if (c == 0 || digits == 0 || i != ref.size() || r < 1)
         return false;
     *row = r - 1;
-    *column = static_cast<int>(c) - 1;
+    *column = c - 1;
     return true;
 }
 
@@ -255,74 +326,106 @@ QString cellText(QXmlStreamReader &reader, const SheetContext &context)
     return numberText(number);
 }
 
-std::optional<QList<QStringList>> readSheet(const QByteArray &xml, const SheetContext &context,
-                                            QString *error)
+// The sheet's values into `cells`; false with `failure` set when the sheet
+// is damaged or a value lies beyond the limits. Row and column numbers are
+// kept as 64-bit counts: a row numbered 2000000000 is only a number here,
+// nothing is made for the rows before it.
+bool readSheet(QIODevice *xml, const SheetContext &context, SheetCells &cells, ReadFailure *failure)
 {
-    SheetCells cells;
     QXmlStreamReader reader(xml);
-    int row = -1;
-    int column = -1;
+    qint64 row = -1;
+    qint64 column = -1;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == u"row") {
+            const QStringView number = reader.attributes().value(QStringLiteral("r"));
             bool ok = false;
-            const int r = reader.attributes().value(QStringLiteral("r")).toInt(&ok);
+            const qint64 r = number.toLongLong(&ok);
             row = ok && r >= 1 ? r - 1 : row + 1;
             column = -1;
         } else if (reader.name() == u"c") {
-            int r = row;
-            int c = column + 1;
+            qint64 r = row;
+            qint64 c = column + 1;
             parseReference(reader.attributes().value(QStringLiteral("r")), &r, &c);
             row = std::max(row, r);
             column = c;
-            cells.put(r, c, cellText(reader, context));
+            if (!cells.put(r, c, cellText(reader, context))) {
+                *failure = {ReadFailure::Kind::BeyondLimits, cells.refusal()};
+                return false;
+            }
         }
     }
     if (reader.hasError()) {
-        *error = QStringLiteral("工作表内容已损坏（%1）！").arg(reader.errorString());
-        return std::nullopt;
+        *failure = {ReadFailure::Kind::Damaged, QStringLiteral("工作表内容已损坏（%1）！").arg(reader.errorString())};
+        return false;
     }
-    return cells.rows();
+    return true;
 }
 
 } // namespace
 
-std::optional<QList<QStringList>> readXlsx(const QString &path, QString *error)
+std::optional<WorkbookReader> readXlsx(const QString &path, const WorkbookReader::Limits &limits,
+                                       ReadFailure *failure)
 {
     ZipArchive zip;
+    zip.limits = limits;
     int code = 0;
     zip.archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!zip.archive) {
-        *error = QString();
+    if (!zip.archive)
         return std::nullopt;
-    }
-    const std::optional<QByteArray> workbookXml = zip.part(QStringLiteral("xl/workbook.xml"));
-    if (!workbookXml) {
-        *error = QString();
+    // A part that stopped at a limit or broke says so; otherwise `fallback`.
+    const auto partFailed = [&](const ZipPart *part, ReadFailure fallback) -> std::optional<WorkbookReader> {
+        *failure = part && part->failed() ? part->problem() : fallback;
         return std::nullopt;
-    }
-    const std::optional<WorkbookPart> workbook = readWorkbookPart(*workbookXml);
-    if (!workbook) {
-        *error = QStringLiteral("工作簿中没有工作表！");
-        return std::nullopt;
+    };
+    std::optional<WorkbookPart> workbook;
+    {
+        const std::unique_ptr<ZipPart> xml = zip.part(QStringLiteral("xl/workbook.xml"), failure);
+        if (!xml)
+            return std::nullopt;
+        workbook = readWorkbookPart(xml.get());
+        if (!workbook)
+            return partFailed(xml.get(), {ReadFailure::Kind::Damaged, QStringLiteral("工作簿中没有工作表！")});
     }
     QString sheetPath;
-    if (const auto rels = zip.part(QStringLiteral("xl/_rels/workbook.xml.rels")))
-        sheetPath = relationTarget(*rels, workbook->sheetRelation);
-    const std::optional<QByteArray> sheetXml =
-        sheetPath.isEmpty() ? std::nullopt : zip.part(sheetPath);
-    if (!sheetXml) {
-        *error = QStringLiteral("找不到第一个工作表！");
-        return std::nullopt;
+    if (const std::unique_ptr<ZipPart> rels = zip.part(QStringLiteral("xl/_rels/workbook.xml.rels"), failure)) {
+        sheetPath = relationTarget(rels.get(), workbook->sheetRelation);
+        if (rels->failed())
+            return partFailed(rels.get(), {});
     }
+    if (failure->kind == ReadFailure::Kind::BeyondLimits)
+        return std::nullopt;
+    const ReadFailure noSheet{ReadFailure::Kind::Damaged, QStringLiteral("找不到第一个工作表！")};
+    std::unique_ptr<ZipPart> sheetXml = sheetPath.isEmpty() ? nullptr : zip.part(sheetPath, failure);
+    if (!sheetXml)
+        return failure->kind == ReadFailure::Kind::BeyondLimits ? std::nullopt : partFailed(nullptr, noSheet);
     SheetContext context;
     context.date1904 = workbook->date1904;
-    if (const auto strings = zip.part(QStringLiteral("xl/sharedStrings.xml")))
-        context.sharedStrings = readSharedStrings(*strings);
-    if (const auto styles = zip.part(QStringLiteral("xl/styles.xml")))
-        context.styles = readStyles(*styles);
-    return readSheet(*sheetXml, context, error);
+    if (const std::unique_ptr<ZipPart> strings = zip.part(QStringLiteral("xl/sharedStrings.xml"), failure)) {
+        std::optional<QStringList> shared = readSharedStrings(strings.get(), limits.sharedStrings);
+        if (strings->failed())
+            return partFailed(strings.get(), {});
+        if (!shared)
+            return partFailed(nullptr, {ReadFailure::Kind::BeyondLimits,
+                                        QStringLiteral("工作簿中的文字多于%1条！").arg(limits.sharedStrings)});
+        context.sharedStrings = std::move(*shared);
+    }
+    if (const std::unique_ptr<ZipPart> styles = zip.part(QStringLiteral("xl/styles.xml"), failure)) {
+        context.styles = readStyles(styles.get());
+        if (styles->failed())
+            return partFailed(styles.get(), {});
+    }
+    if (failure->kind == ReadFailure::Kind::BeyondLimits)
+        return std::nullopt;
+    SheetCells cells(limits);
+    cells.setDate1904(workbook->date1904);
+    const bool read = readSheet(sheetXml.get(), context, cells, failure);
+    if (sheetXml->failed())
+        return partFailed(sheetXml.get(), {});
+    if (!read)
+        return std::nullopt;
+    return cells.take();
 }
 
 } // namespace workbookparts

@@ -163,6 +163,42 @@ TEST_P(ImportRowsTest, FirstBadRowEndsTheImportAndNothingIsWritten)
     EXPECT_EQ(db().scalar(QStringLiteral("select [出生日期] from [社会关系] where [员工编号]='E2'")).toDate(), QDate(1990, 2, 28));
 }
 
+// A date column takes the dates people type and the workbook's serial days;
+// another text refuses the import naming its row and column.
+TEST_P(ImportRowsTest, DatesInTheFormsPeopleTypeAndSerialDays)
+{
+    const struct {
+        const char *cell;
+        QDate stored;
+    } forms[] = {
+        {"1990/3/7", QDate(1990, 3, 7)},      {"1990-3-7", QDate(1990, 3, 7)},
+        {"1990.3.7", QDate(1990, 3, 7)},      {"1990年3月7日", QDate(1990, 3, 7)},
+        {"32939", QDate(1990, 3, 7)},         {"1990-03-07 08:30:00", QDate(1990, 3, 7)},
+        {" 2000/12/31 ", QDate(2000, 12, 31)}, {"", QDate()},
+    };
+    QList<QStringList> cells{row({"员工编号", "出生日期"})};
+    for (const auto &f : forms)
+        cells.append({QStringLiteral("E%1").arg(cells.size()), QString::fromUtf8(f.cell)});
+    const ImportResult result = importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells(cells));
+    ASSERT_TRUE(result.ok) << result.message().toStdString();
+    for (size_t i = 0; i < std::size(forms); ++i) {
+        const QVariant stored = db().scalar(QStringLiteral("select [出生日期] from [社会关系] where [员工编号]=?"),
+                                            {QStringLiteral("E%1").arg(i + 1)});
+        EXPECT_EQ(stored.toDate(), forms[i].stored) << forms[i].cell;
+    }
+
+    const char *const refused[] = {"1990年13月1日", "1990/2/30", "3月7日", "1990-3-7x", "-5", "1e5"};
+    for (const char *text : refused) {
+        const QList<QStringList> bad{row({"成员姓名", "出生日期", "员工编号"}), row({"甲", "1990/3/7", "F1"}),
+                                     {QStringLiteral("乙"), QString::fromUtf8(text), QStringLiteral("F2")}};
+        const ImportResult failed = importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells(bad));
+        EXPECT_FALSE(failed.ok) << text;
+        EXPECT_EQ(failed.message(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"))
+            << text;
+        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [社会关系] where [员工编号]='F1'")).toInt(), 0) << text;
+    }
+}
+
 TEST_P(ImportRowsTest, CellsTheColumnRefusesNameRowAndCell)
 {
     const QString tooLong(51, QChar(u'长'));

@@ -161,6 +161,8 @@ TEST_P(PictureTest, AChosenPictureIsStoredAsJpegAndAFileWithoutOneIsRefused)
          QSize(30, 20), false},
         {"a text named .jpg is refused", writeFile(pictures.filePath(QStringLiteral("假的.jpg")), QByteArray("这不是图片")),
          QSize(), false},
+        {"a cut-off JPEG is refused", writeFile(pictures.filePath(QStringLiteral("截断.jpg")), jpeg.left(jpeg.size() * 2 / 3)),
+         QSize(), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,10 +3,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zip.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include <utility>
 #include <vector>
@@ -40,6 +45,100 @@ void writeFile(const QString &path, const QByteArray &content)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+// The process's peak resident memory so far, in bytes.
+qint64 peakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<qint64>(usage.ru_maxrss) * 1024;
+}
+
+// A workbook part made while libzip packs it, never held whole: `head`,
+// then `fill` repeated `repeats` times, then `tail`.
+struct StreamedPart {
+    QByteArray head;
+    QByteArray fill;
+    qint64 repeats = 0;
+    QByteArray tail;
+    qint64 at = 0; // bytes handed out so far
+
+    qint64 size() const { return head.size() + fill.size() * repeats + tail.size(); }
+
+    static zip_int64_t callback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto *part = static_cast<StreamedPart *>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            part->at = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            auto *out = static_cast<char *>(data);
+            zip_uint64_t written = 0;
+            const qint64 fillEnd = part->head.size() + part->fill.size() * part->repeats;
+            while (written < length && part->at < part->size()) {
+                const QByteArray *piece = &part->tail;
+                qint64 offset = part->at - fillEnd;
+                if (part->at < part->head.size()) {
+                    piece = &part->head;
+                    offset = part->at;
+                } else if (part->at < fillEnd) {
+                    piece = &part->fill;
+                    offset = (part->at - part->head.size()) % part->fill.size();
+                }
+                const qint64 n = std::min<qint64>(piece->size() - offset, static_cast<qint64>(length - written));
+                std::memcpy(out + written, piece->constData() + offset, static_cast<size_t>(n));
+                written += static_cast<zip_uint64_t>(n);
+                part->at += n;
+            }
+            return static_cast<zip_int64_t>(written);
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto *stat = static_cast<zip_stat_t *>(data);
+            zip_stat_init(stat);
+            stat->size = static_cast<zip_uint64_t>(part->size());
+            stat->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return 2 * sizeof(int);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SUPPORTS, -1);
+        default:
+            return -1;
+        }
+    }
+};
+
+const char *const kWorkbookXml =
+    R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+    R"(<sheets><sheet name="s" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+const char *const kRelsXml =
+    R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+
+// A one-sheet workbook whose sheet is `sheet`, packed as it streams.
+void writeStreamedWorkbook(const QString &path, StreamedPart &sheet)
+{
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(archive, nullptr);
+    const QByteArray workbook(kWorkbookXml);
+    const QByteArray rels(kRelsXml);
+    for (const auto &[name, content] : {std::pair{"xl/workbook.xml", &workbook}, std::pair{"xl/_rels/workbook.xml.rels", &rels}}) {
+        zip_source_t *source = zip_source_buffer(archive, content->constData(), static_cast<zip_uint64_t>(content->size()), 0);
+        ASSERT_GE(zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8), 0);
+    }
+    zip_source_t *source = zip_source_function(archive, &StreamedPart::callback, &sheet);
+    ASSERT_NE(source, nullptr);
+    const zip_int64_t index = zip_file_add(archive, "xl/worksheets/sheet1.xml", source, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(zip_close(archive), 0);
 }
 
 class SampleWorkbook : public ::testing::TestWithParam<const char *> {};
@@ -212,6 +311,110 @@ TEST(WorkbookFiles, ReadsXlsxPartsOfOtherWriters)
     EXPECT_EQ(book->cell(3, 7), QStringLiteral("18:00:00"));
     EXPECT_EQ(book->cell(5, 28), QStringLiteral("0.001"));
     EXPECT_EQ(book->cell(5, 27), QString());
+}
+
+// Hostile workbooks are refused in memory bounded by the cells read: the
+// far-out rows and columns a sheet names cost nothing before the reader
+// refuses them, and a zip part is unpacked piece by piece, never whole.
+TEST(WorkbookLimits, HostileWorkbooksAreRefusedInBoundedMemory)
+{
+    QTemporaryDir dir;
+    const QByteArray sheetHead = "<worksheet><sheetData>";
+    const QByteArray sheetTail = "</sheetData></worksheet>";
+    // About 100 KB: a value in the sheet's last column (XFD) on each of 3000 rows.
+    StreamedPart farColumn;
+    farColumn.head = sheetHead;
+    for (int r = 1; r <= 3000; ++r)
+        farColumn.head += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    farColumn.tail = sheetTail;
+    // Under 1 KB: one value at row 2000000000.
+    StreamedPart farRow{sheetHead + R"(<row r="1"><c r="A1" t="inlineStr"><is><t>编号</t></is></c></row>)"
+                            R"(<row r="2000000000"><c><v>7</v></c></row>)",
+                        {}, 0, sheetTail};
+    // Zip bombs: 60 MB of blanks inside the sheet packs to some 60 KB and is
+    // stopped as it unpacks; 100 MB is refused by its declared size.
+    StreamedPart bomb{sheetHead, QByteArray(60 * 1024, ' '), 1024, sheetTail};
+    StreamedPart bigBomb{sheetHead, QByteArray(100 * 1024, ' '), 1024, sheetTail};
+
+    const struct {
+        const char *name;
+        StreamedPart *sheet;
+        QString reason;
+    } cases[] = {
+        {"far-column.xlsx", &farColumn, QStringLiteral("工作表的第16384列有数据，最多只能导入256列！")},
+        {"far-row.xlsx", &farRow, QStringLiteral("工作表的第2000000000行有数据，最多只能导入65536行！")},
+        {"bomb.xlsx", &bomb,
+         QStringLiteral("压缩包中的【xl/worksheets/sheet1.xml】解压后超过压缩大小的100倍，不是正常的工作簿！")},
+        {"big-bomb.xlsx", &bigBomb, QStringLiteral("压缩包中的【xl/worksheets/sheet1.xml】解压后大于64 MB！")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        writeStreamedWorkbook(path, *c.sheet);
+        EXPECT_LT(QFileInfo(path).size(), 2 * 1024 * 1024);
+        const qint64 before = peakMemory();
+        QString error;
+        EXPECT_FALSE(WorkbookReader::open(path, &error));
+        // Reading a padded grid, or the bomb's part whole, would need
+        // gigabytes; the reader keeps to a few megabytes.
+        EXPECT_LT(peakMemory() - before, 64 * 1024 * 1024);
+        EXPECT_EQ(error, QStringLiteral("文件【%1】超出了可以导入的范围：%2").arg(QDir::toNativeSeparators(path), c.reason));
+    }
+}
+
+// Only cells holding a value are kept: a sheet whose values lie far apart
+// (row 60000, column 250), with formatted empty cells farther out still,
+// holds as many cells as it has values.
+TEST(WorkbookLimits, FarApartValuesHoldOnlyTheirCells)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sparse.xlsx"));
+    StreamedPart sheet{R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c></row>)"
+                       R"(<row r="60000"><c r="IP60000"><v>2</v></c><c r="XFD60000" s="1"/></row>)"
+                       R"(<row r="1048576"><c r="A1048576" s="1"/></row></sheetData></worksheet>)",
+                       {}, 0, {}};
+    writeStreamedWorkbook(path, sheet);
+    QString error;
+    const auto book = WorkbookReader::open(path, &error);
+    ASSERT_TRUE(book) << error.toStdString();
+    EXPECT_EQ(book->rowCount(), 60000);
+    EXPECT_EQ(book->columnCount(), 250);
+    EXPECT_EQ(book->cellCount(), 2);
+    EXPECT_EQ(book->cell(60000, 250), QStringLiteral("2"));
+    EXPECT_EQ(book->cell(30000, 100), QString());
+}
+
+// The other limits, made small: the file, a part's declared or actual
+// unpacked size, the cells and the shared texts each refuse the workbook
+// naming the file.
+TEST(WorkbookLimits, EachLimitRefusesNamingTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("名单.xlsx"));
+    StreamedPart sheet{"<worksheet><sheetData>", "<row><c><v>5</v></c></row>", 300, "</sheetData></worksheet>"};
+    writeStreamedWorkbook(path, sheet);
+    ASSERT_TRUE(WorkbookReader::open(path));
+    const QString prefix = QStringLiteral("文件【%1】超出了可以导入的范围：").arg(QDir::toNativeSeparators(path));
+    WorkbookReader::Limits smallFile;
+    smallFile.fileBytes = 100;
+    WorkbookReader::Limits smallPart;
+    smallPart.partBytes = 1000;
+    WorkbookReader::Limits fewCells;
+    fewCells.cells = 299;
+    const struct {
+        const char *name;
+        WorkbookReader::Limits limits;
+        QString reason;
+    } cases[] = {
+        {"file", smallFile, QStringLiteral("文件大于0 MB！")},
+        {"part", smallPart, QStringLiteral("压缩包中的【xl/worksheets/sheet1.xml】解压后大于0 MB！")},
+        {"cells", fewCells, QStringLiteral("工作表中有数据的单元格多于299个！")},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_FALSE(WorkbookReader::open(path, &error, c.limits)) << c.name;
+        EXPECT_EQ(error, prefix + c.reason) << c.name;
+    }
 }
 
 TEST(WorkbookParts, NumbersAndDates)
