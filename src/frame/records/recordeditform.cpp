@@ -26,6 +26,7 @@
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -253,6 +254,12 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     connect(cancel, &QPushButton::clicked, this, &RecordEditForm::cancelEdit);
     buttons->addWidget(cancel);
     column->addLayout(buttons);
+    // Another row shown (the navigation strip) is what the boxes start from
+    // again; connected after the bindings, so the boxes show it already.
+    connect(&m_rows, &RecordSet::currentChanged, this, [this] {
+        if (isVisible())
+            rememberShown();
+    });
 }
 
 RecordEditForm::~RecordEditForm() = default;
@@ -1055,6 +1062,7 @@ void RecordEditForm::showEvent(QShowEvent *event)
         }
     }
     refreshEnabled();
+    rememberShown();
 }
 
 RecordSet *RecordEditForm::ownRows(const QString &name) const
@@ -1333,6 +1341,7 @@ void RecordEditForm::saveContinue()
         }
     }
     refreshEnabled();
+    rememberShown();
     if (!m_spec.continueFocus.isEmpty())
         focusField(m_spec.continueFocus);
     else if (!m_spec.fields.isEmpty())
@@ -1347,7 +1356,31 @@ void RecordEditForm::cancelEdit()
 
 void RecordEditForm::reject()
 {
+    // Escape and the title bar's close: a list or completion still open is
+    // closed first, and only that.
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    // Then the cancel, which asks first when the operator has typed since
+    // the row came up, as the employee record form's close does.
+    if (typedSinceShown()
+        && prompt().ask(QStringLiteral("数据还没有保存，是否确定关闭窗口？"), QStringLiteral("确认"), Prompt::Buttons::YesNo,
+                        Prompt::Icon::Exclamation)
+               != Prompt::Answer::Yes)
+        return;
     cancelEdit();
+}
+
+void RecordEditForm::rememberShown()
+{
+    m_shown = editState();
+}
+
+bool RecordEditForm::typedSinceShown() const
+{
+    const EditState now = editState();
+    return now.texts != m_shown.texts || now.ticked != m_shown.ticked;
 }
 
 void RecordEditForm::findRows()
