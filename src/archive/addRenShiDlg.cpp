@@ -6,6 +6,7 @@
 #include "archivereports.h"
 #include "idcardread.h"
 #include "employeesave.h"
+#include "idnumber.h"
 
 #include "frame/dialogs/departDlg.h"
 #include "frame/dialogs/inputDateDlg.h"
@@ -188,6 +189,12 @@ void TfrmAddRenShi::bindArchive(RecordSet &archive)
                 if (m_archive && m_archive->recNo() > 0)
                     m_archive->setValue(QStringLiteral("拼音"), getPyCode(name));
             });
+    // A typed ID number waits for its derivation until Enter, leaving the
+    // box or a save; another row starts without one waiting.
+    m_idTyped = false;
+    connect(static_cast<QLineEdit *>(m_fields.value(QStringLiteral("身份证号"))), &QLineEdit::textEdited, m_bindings,
+            [this] { m_idTyped = true; });
+    connect(&archive, &RecordSet::currentChanged, m_bindings, [this] { m_idTyped = false; });
 }
 
 void TfrmAddRenShi::unbind()
@@ -305,6 +312,13 @@ bool TfrmAddRenShi::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
+    } else if (event->type() == QEvent::FocusOut && w == m_fields.value(QStringLiteral("身份证号"))) {
+        // Leaving the box by Tab or a click derives as Enter does; a message
+        // box or another window taking the focus is no leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+            || reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason)
+            deriveTypedIdNumber();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         if (w == m_fields.value(QStringLiteral("编号"))) {
             autoNumber();
@@ -387,11 +401,28 @@ void TfrmAddRenShi::initNumberValue()
     }
 }
 
+void TfrmAddRenShi::deriveTypedIdNumber()
+{
+    auto *edit = static_cast<QLineEdit *>(m_fields.value(QStringLiteral("身份证号")));
+    // Only a number typed since the row came up, and only a valid one: a
+    // refused number is said on Enter, not each time the box is left.
+    if (!m_idTyped || !m_archive || !m_archive->isEditing()
+        || IdNumber::parse(edit->text()).verdict != IdNumber::Parts::Verdict::Ok)
+        return;
+    m_idTyped = false;
+    try {
+        ::idNumberEnter(m_ctx.dm.db(), *m_archive, edit->text());
+    } catch (const DbError &e) {
+        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    }
+}
+
 void TfrmAddRenShi::idNumberEnter()
 {
     auto *edit = static_cast<QLineEdit *>(m_fields.value(QStringLiteral("身份证号")));
     if (!m_archive || m_archive->recNo() == 0)
         return;
+    m_idTyped = false;
     IdEnterOutcome outcome = IdEnterOutcome::Nothing;
     try {
         outcome = ::idNumberEnter(m_ctx.dm.db(), *m_archive, edit->text());
@@ -425,6 +456,8 @@ void TfrmAddRenShi::BitBtn1Click()
 {
     if (!m_archive)
         return;
+    // F3 leaves the focus where it is: a number typed there is derived first.
+    deriveTypedIdNumber();
     afterSave(saveEmployee(m_ctx.dm, *m_archive, m_numbering, SaveCommand::SaveAndContinue));
 }
 
@@ -432,6 +465,7 @@ void TfrmAddRenShi::BitBtn2Click()
 {
     if (!m_archive)
         return;
+    deriveTypedIdNumber();
     afterSave(saveEmployee(m_ctx.dm, *m_archive, m_numbering, SaveCommand::Save));
 }
 

@@ -85,6 +85,9 @@ public Q_SLOTS:
 
     // Enter in the 身份证号 edit.
     void idNumberEnter();
+    // Leaving the 身份证号 edit, and a save: the derivation of Enter for a
+    // valid number typed since the last derivation (nothing for any other).
+    void deriveTypedIdNumber();
     // The department picker (button, Enter or double click in 所属部门).
     void chooseDepartment();
 
@@ -175,6 +178,8 @@ private:
     QPointer<RecordSet> m_archive;
     FieldBindings *m_bindings = nullptr;
     NumberingState m_numbering;
+    // The 身份证号 edit was typed into since its number was last derived.
+    bool m_idTyped = false;
     QHash<QString, QWidget *> m_fields;
     QHash<QWidget *, QString> m_enterNext;
     QTabWidget *m_pages = nullptr;

@@ -8,6 +8,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/datebox.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -149,9 +150,9 @@ QWidget *TfrmAddRenShi::makeControl(const QString &field, int kind, QWidget *par
     }
     case Date:
     case PlainDate: {
-        auto *box = new DateBox(parent);
+        auto *box = new DateBox({}, parent);
         if (kind == Date)
-            box->setOnClick([this, box] { pickDateFor(box); });
+            box->setOnClick([this](QLineEdit *clicked) { pickDateFor(clicked); });
         else
             box->setToolTip(QString());
         w = box;

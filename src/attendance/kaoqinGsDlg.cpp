@@ -27,7 +27,7 @@ constexpr int NumberRole = Qt::UserRole + 1;
 KaoqinGsDialog::KaoqinGsDialog(Db &db, QWidget *parent)
     : QDialog(parent)
     , m_db(db)
-    , m_memo1(new QPlainTextEdit(this))
+    , m_memo1(new FormulaBox(this))
     , m_memo2(new QPlainTextEdit(this))
     , m_list(new QTreeWidget(this))
 {

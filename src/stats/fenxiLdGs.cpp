@@ -30,7 +30,7 @@ TfrmfenxiLdGs::TfrmfenxiLdGs(Db &db, QWidget *parent)
     : QDialog(parent)
     , m_db(db)
     , m_rateLabel(new QLabel(this))
-    , m_memo(new QPlainTextEdit(this))
+    , m_memo(new FormulaBox(this))
     , m_list(new QTreeWidget(this))
 {
     setObjectName(S("TfrmfenxiLdGs"));

@@ -1,5 +1,6 @@
 // The position list 岗位职务设置, the first code table editor: adding with
 // the button and Enter, saving, deleting, printing and closing.
+#include "frame/dialogs/dialogtest.h"
 #include "frame/frame_fixture.h"
 #include "frame/records/refusal.h"
 
@@ -37,6 +38,21 @@ protected:
             editor->hide();
         windows.reset();
         DataModuleTest::TearDown();
+    }
+    // Types into the current cell as the operator does: the first key opens
+    // the cell's editor and goes into it, the others follow into the editor.
+    QWidget *typeInCell(const QString &text)
+    {
+        QTableView *view = editor->grid()->view();
+        typeText(view, text.left(1));
+        QWidget *cell = nullptr;
+        for (QWidget *w : view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                cell = w;
+        EXPECT_NE(cell, nullptr);
+        if (cell)
+            typeText(cell, text.mid(1));
+        return cell;
     }
     QStringList stored()
     {
@@ -119,8 +135,8 @@ TEST_P(PositionList, ClosingStoresAPendingRowOrDropsItSilently)
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(stored().size(), 3);
 
-    // 保存 refuses a nameless row and keeps it pending; closing stores it,
-    // since this window purges nothing.
+    // 保存 refuses a nameless row and keeps it pending; closing drops it
+    // without a word: a row without its name is never stored.
     editor->show();
     click(editor, "SpeedButton4");
     click(editor, "SpeedButton5");
@@ -128,7 +144,8 @@ TEST_P(PositionList, ClosingStoresAPendingRowOrDropsItSilently)
     EXPECT_EQ(editor->recordSet().state(), RecordSet::State::Insert);
     script.clear();
     click(editor, "SpeedButton12");
-    EXPECT_EQ(stored(), (QStringList{QStringLiteral("经理"), QStringLiteral("主管"), QStringLiteral("文员"), QStringLiteral("<null>")}));
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("经理"), QStringLiteral("主管"), QStringLiteral("文员")}));
 
     // A row the database refuses goes without a word.
     editor->show();
@@ -138,7 +155,54 @@ TEST_P(PositionList, ClosingStoresAPendingRowOrDropsItSilently)
     click(editor, "SpeedButton12");
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(stored().size(), 4);
+    EXPECT_EQ(stored().size(), 3);
+}
+
+TEST_P(PositionList, WhatIsTypedInTheCellIsStoredByEnterAndBySave)
+{
+    const struct {
+        const char *name;
+        std::function<void(QWidget *cell)> finish;
+    } finishes[] = {
+        {"Enter", [](QWidget *cell) { QTest::keyClick(cell, Qt::Key_Return); }},
+        {"保存", [this](QWidget *) { click(editor, "SpeedButton5"); }},
+    };
+    RecordSet &rs = editor->recordSet();
+    for (const auto &finish : finishes) {
+        SCOPED_TRACE(finish.name);
+        const QString post = QStringLiteral("文员") + QString::fromUtf8(finish.name);
+        click(editor, "SpeedButton4");
+        QWidget *cell = typeInCell(post);
+        ASSERT_NE(cell, nullptr);
+        finish.finish(cell);
+        // Whatever the editor still had queued has been handled.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+        EXPECT_EQ(stored().last(), post);
+        EXPECT_EQ(editor->grid()->cellText(rs.recordCount() - (rs.state() == RecordSet::State::Insert ? 2 : 1), 1), post);
+    }
+    // Enter left a new row that nothing was typed into; closing drops it.
+    click(editor, "SpeedButton12");
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("经理"), QStringLiteral("主管"), QStringLiteral("文员Enter"),
+                                     QStringLiteral("文员保存")}));
+    EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(PositionList, EnterOnRowsWithNothingTypedStoresNoEmptyRow)
+{
+    click(editor, "SpeedButton4");
+    QTableView *view = editor->grid()->view();
+    // Enter on the new row, and a cell typed into and emptied again.
+    QTest::keyClick(view, Qt::Key_Return);
+    QWidget *cell = typeInCell(QStringLiteral("x"));
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_Backspace);
+    QTest::keyClick(cell, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->recordSet().recordCount(), 3);
+    click(editor, "SpeedButton12");
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(PositionList, PrintsTheGridUnderItsHeader)

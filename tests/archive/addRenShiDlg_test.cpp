@@ -19,6 +19,7 @@
 #include "platform/media/jpeg.h"
 #include "platform/shell/shell.h"
 #include "platform/text/apppaths.h"
+#include "platform/text/datetext.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/scriptedidcardreader.h"
@@ -318,6 +319,80 @@ TEST_P(RecordForm, IdNumberEnterFillsTheFields)
     EXPECT_EQ(edit("年龄")->text(), QStringLiteral("75"));
     EXPECT_EQ(edit("籍贯")->text(), QStringLiteral("北京市东城区"));
     EXPECT_EQ(form->focusWidget(), field("民族"));
+}
+
+TEST_P(RecordForm, AnIdNumberLeftByTabOrStillInItsBoxIsDerivedBeforeF3Saves)
+{
+    const struct {
+        const char *name;
+        bool tabOut;
+        QString number;
+        QString employee;
+        QString idNumber;
+        QString sex;
+    } ways[] = {{"left by Tab", true, QStringLiteral("E1"), QStringLiteral("张三"), QStringLiteral("110101199003071237"),
+                 QStringLiteral("男")},
+                {"still in the box", false, QStringLiteral("E2"), QStringLiteral("李四"),
+                 QStringLiteral("110101199003071245"), QStringLiteral("女")}};
+    for (qsizetype i = 0; i < qsizetype(std::size(ways)); ++i) {
+        SCOPED_TRACE(ways[i].name);
+        RecordSet &rs = i == 0 ? adding() : *form->archive();
+        if (i == 0)
+            showOn(rs);
+        const auto &way = ways[i];
+        type("编号", way.number);
+        type("姓名", way.employee);
+        rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司\\生产部"));
+        type("身份证号", way.idNumber);
+        if (way.tabOut) {
+            QTest::keyClick(edit("身份证号"), Qt::Key_Tab);
+            EXPECT_NE(form->focusWidget(), field("身份证号"));
+            EXPECT_EQ(combo("性别")->currentText(), way.sex);
+        }
+        press(Qt::Key_F3);
+        EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
+        const Rows rows = db().query(
+            QStringLiteral("select [性别],[出生日期],[年龄],[籍贯] from [人事档案] where [编号]=?"), {way.number});
+        ASSERT_EQ(rows.size(), 1);
+        const QVariantList &row = rows.data.first();
+        EXPECT_EQ(row.at(0).toString(), way.sex);
+        EXPECT_EQ(DateText::fromVariant(row.at(1)).toString(), QStringLiteral("1990-03-07"));
+        EXPECT_EQ(row.at(2).toInt(), 34);
+        EXPECT_EQ(row.at(3).toString(), QStringLiteral("北京市东城区"));
+    }
+}
+
+TEST_P(RecordForm, DateBoxesTakeTypedDatesWhole)
+{
+    RecordSet &rs = adding();
+    showOn(rs);
+    const struct {
+        const char *name;
+        QString shown; // what the box holds before; the cursor stands at its end
+        QString typed;
+        QString date;
+        int age;
+    } cases[] = {
+        {"digits into an empty box", QString(), QStringLiteral("19900307"), QStringLiteral("1990-03-07"), 34},
+        {"a date into an empty box", QString(), QStringLiteral("1985-11-30"), QStringLiteral("1985-11-30"), 39},
+        {"digits over a whole date", QStringLiteral("1985-11-30"), QStringLiteral("20000115"), QStringLiteral("2000-01-15"), 24},
+        {"a date over a whole date", QStringLiteral("2000-01-15"), QStringLiteral("1970-06-01"), QStringLiteral("1970-06-01"), 54},
+    };
+    QLineEdit *box = edit("出生日期");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        box->setFocus();
+        if (c.shown.isEmpty()) {
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+        }
+        ASSERT_EQ(box->text(), c.shown);
+        box->end(false);
+        QTest::keyClicks(box, c.typed);
+        EXPECT_EQ(box->text(), c.date);
+        EXPECT_EQ(rs.value(QStringLiteral("出生日期")).toString(), c.date);
+        EXPECT_EQ(edit("年龄")->text(), QString::number(c.age));
+    }
 }
 
 TEST_P(RecordForm, EnterChainAndYears)

@@ -5,9 +5,12 @@
 #include "salary/setup/salaryformulaeditor.h"
 #include "salary/setup/salaryitems.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -104,6 +107,35 @@ TEST_P(SalaryFormulaWindow, AFormulaIsWrittenFromTheListsAndKeypadAndSaved)
         click(editor, "BitBtn3");
     });
     EXPECT_EQ(stored(), rows);
+}
+
+TEST_P(SalaryFormulaWindow, EnterAndPastedLineBreaksPutNoLineBreakIntoTheStoredTexts)
+{
+    script.clear();
+    inEditor("SpeedButton5", [&] {
+        QPlainTextEdit *formula = editor->formulaText();
+        formula->setFocus();
+        typeText(formula, S("基本工资"));
+        QTest::keyClick(formula, Qt::Key_Return);
+        QTest::keyClick(formula, Qt::Key_Enter);
+        typeText(formula, S("/2"));
+        EXPECT_EQ(formula->toPlainText(), S("基本工资/2"));
+        QGuiApplication::clipboard()->setText(S("\r\n+绩效奖金"));
+        QTest::keyClick(formula, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(formula->toPlainText(), S("基本工资/2 +绩效奖金"));
+        editor->pages()->setCurrentIndex(1);
+        QPlainTextEdit *condition = editor->conditionText();
+        condition->setFocus();
+        typeText(condition, S("基本工资>0"));
+        QTest::keyClick(condition, Qt::Key_Return);
+        EXPECT_EQ(condition->toPlainText(), S("基本工资>0"));
+        click(editor, "BitBtn2");
+    });
+    EXPECT_EQ(script.last().text, S("公式设置成功！"));
+    const QStringList rows = stored();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.first().startsWith(QString::number(ids.at(2)) + S("|基本工资/2 +绩效奖金|工资1/2 +工资2|基本工资>0|工资1>0|")))
+        << rows.first().toStdString();
 }
 
 TEST_P(SalaryFormulaWindow, RefusedTextsWriteNothingAndCancelGivesTheRowUp)

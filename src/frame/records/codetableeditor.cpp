@@ -286,6 +286,7 @@ void CodeTableEditor::chooseNode(QTreeWidgetItem *item)
         return;
     try {
         // A nameless row is refused like any other: dropped without a word.
+        m_rs.updateRecord();
         if (m_rs.isEditing() && hasEmptyName())
             m_rs.cancel();
         if (m_rs.isEditing())
@@ -368,12 +369,15 @@ bool CodeTableEditor::postPending(bool checkName)
     return true;
 }
 
-bool CodeTableEditor::isUntouched() const
+bool CodeTableEditor::holdsNothingTyped() const
 {
     if (m_rs.state() != RecordSet::State::Insert || m_freshRow.size() != m_rs.fieldNames().size())
         return false;
     for (qsizetype i = 0; i < m_freshRow.size(); ++i) {
-        if (m_rs.value(m_rs.fieldNames().at(i)) != m_freshRow.at(i))
+        const QVariant value = m_rs.value(m_rs.fieldNames().at(i));
+        // A cell typed into and emptied again holds nothing either.
+        const bool blank = value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+        if (value != m_freshRow.at(i) && !blank)
             return false;
     }
     return true;
@@ -393,9 +397,10 @@ void CodeTableEditor::addCode()
     if (!m_rs.isOpen())
         return;
     const bool dictionary = m_spec.kind == CodeTableSpec::Kind::DictionaryTree;
-    // The row being typed is stored first; one into which nothing was typed
-    // since it was added gives way to the next.
-    if (m_rs.isEditing() && isUntouched())
+    // The row being typed is stored first, with what its open cell holds;
+    // one that holds nothing typed gives way to the next.
+    m_rs.updateRecord();
+    if (m_rs.isEditing() && holdsNothingTyped())
         m_rs.cancel();
     if (!postPending(dictionary))
         return;
@@ -432,6 +437,7 @@ void CodeTableEditor::editCode()
 
 void CodeTableEditor::saveCode()
 {
+    m_rs.updateRecord();
     postPending(true);
 }
 
@@ -457,11 +463,13 @@ void CodeTableEditor::deleteCode()
 
 void CodeTableEditor::printCode()
 {
+    m_rs.updateRecord();
     PreviewCall::headedGridReport(m_grid->snapshot(m_spec.printHeader), m_spec.printHeader, this);
 }
 
 void CodeTableEditor::exportCode(ExportFormat format)
 {
+    m_rs.updateRecord();
     ::exportGrid(m_grid->snapshot(m_spec.caption), format, this);
 }
 
@@ -478,10 +486,12 @@ void CodeTableEditor::closeWindow()
 
 void CodeTableEditor::postOnClose()
 {
+    m_rs.updateRecord();
     if (!m_rs.isEditing())
         return;
     try {
-        if ((m_spec.kind == CodeTableSpec::Kind::DictionaryTree && hasEmptyName()) || lacksRequired())
+        // A row without its name is no row: it is dropped, never stored.
+        if (holdsNothingTyped() || hasEmptyName() || lacksRequired())
             throw DbError(QStringLiteral("save the code"), m_spec.saveMessage);
         m_rs.post();
     } catch (const DbError &) {

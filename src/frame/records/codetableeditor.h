@@ -220,8 +220,9 @@ private:
     bool lacksRequired() const;
     // The column named like the table on show: the member's, or the list's.
     QString currentNameColumn() const;
-    // Whether the pending row still holds only what addCode put into it.
-    bool isUntouched() const;
+    // Whether the pending new row holds nothing typed: each value is what
+    // addCode put into it, Null or ''.
+    bool holdsNothingTyped() const;
     void applyNewRow();
     // Closing: a pending row is saved, or dropped silently when it cannot be.
     void postOnClose();

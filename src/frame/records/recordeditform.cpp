@@ -27,6 +27,7 @@
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -266,6 +267,12 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     const QSize need(std::max(boxes.width(), buttons->sizeHint().width()) + margins.left() + margins.right(),
                      boxes.height() + outer->spacing() + buttons->sizeHint().height() + margins.top() + margins.bottom());
     resizeWithinScreen(this, (spec.windowSize.isValid() ? spec.windowSize : QSize(447, 523)).expandedTo(need));
+    // Another row shown (the navigation strip) is what the boxes start from
+    // again; connected after the bindings, so the boxes show it already.
+    connect(&m_rows, &RecordSet::currentChanged, this, [this] {
+        if (isVisible())
+            rememberShown();
+    });
 }
 
 RecordEditForm::~RecordEditForm() = default;
@@ -1068,6 +1075,7 @@ void RecordEditForm::showEvent(QShowEvent *event)
         }
     }
     refreshEnabled();
+    rememberShown();
 }
 
 RecordSet *RecordEditForm::ownRows(const QString &name) const
@@ -1346,6 +1354,7 @@ void RecordEditForm::saveContinue()
         }
     }
     refreshEnabled();
+    rememberShown();
     if (!m_spec.continueFocus.isEmpty())
         focusField(m_spec.continueFocus);
     else if (!m_spec.fields.isEmpty())
@@ -1360,7 +1369,31 @@ void RecordEditForm::cancelEdit()
 
 void RecordEditForm::reject()
 {
+    // Escape and the title bar's close: a list or completion still open is
+    // closed first, and only that.
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    // Then the cancel, which asks first when the operator has typed since
+    // the row came up, as the employee record form's close does.
+    if (typedSinceShown()
+        && prompt().ask(QStringLiteral("数据还没有保存，是否确定关闭窗口？"), QStringLiteral("确认"), Prompt::Buttons::YesNo,
+                        Prompt::Icon::Exclamation)
+               != Prompt::Answer::Yes)
+        return;
     cancelEdit();
+}
+
+void RecordEditForm::rememberShown()
+{
+    m_shown = editState();
+}
+
+bool RecordEditForm::typedSinceShown() const
+{
+    const EditState now = editState();
+    return now.texts != m_shown.texts || now.ticked != m_shown.ticked;
 }
 
 void RecordEditForm::findRows()

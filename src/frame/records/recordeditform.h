@@ -73,7 +73,9 @@ public Q_SLOTS:
     // "保存": the required checks, then by view: one row per picked employee,
     // the changes onto the list's rows, or the one row.
     void saveBatch();
-    // "取消" and Esc: the pending row is cancelled.
+    // "取消": the pending row is cancelled and the window closes. Esc and
+    // the close box (reject) do the same after closing an open list first
+    // and asking "数据还没有保存，是否确定关闭窗口？" when anything was typed.
     void cancelEdit();
     // The variant's buttons.
     void saveContinue();
@@ -112,6 +114,10 @@ private:
     // The navigation strip's check before a move.
     bool readyToMove(RecordNavigation::Move how);
     bool checkRequired();
+    // What the boxes show as the row comes up, and whether the operator has
+    // changed any box or tick since.
+    void rememberShown();
+    bool typedSinceShown() const;
     // The required checks, then the module's check.
     bool checkAll();
     QString shownName(const QString &field) const;
@@ -163,6 +169,7 @@ private:
     // The module's after-write hook; none for the detail rows.
     AfterWrite m_after;
     View m_view = View::Identity;
+    EditState m_shown;
     bool m_identityFromPick = false;
     RecordSet m_picked;
     QStackedWidget *m_top;

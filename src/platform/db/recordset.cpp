@@ -729,8 +729,15 @@ void RecordSet::checkPendingRow() const
     }
 }
 
+void RecordSet::updateRecord()
+{
+    if (m_state != State::Inactive)
+        Q_EMIT updateRequested();
+}
+
 void RecordSet::post()
 {
+    updateRecord();
     if (!isEditing())
         return;
     if (m_table.isEmpty())

@@ -131,6 +131,11 @@ public:
     // its column cannot store is refused (TextRefused). For a save that reads
     // the database with what was typed before it posts.
     void checkPendingTexts() const;
+    // Asks the controls over the current row to hand over what they hold but
+    // have not put into it yet (a grid cell still being typed in); a typed
+    // change puts a browsed row into Edit. A window calls it before it checks
+    // the pending row's values itself; post() calls it first.
+    void updateRecord();
     // Writes the pending row; throws DbError and stays in Insert/Edit on failure.
     void post();
     // A condition every update of a stored row must meet in the database as
@@ -165,6 +170,8 @@ Q_SIGNALS:
     void rowInserted(int row);
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
+    // updateRecord: what the controls hold is wanted in the current row now.
+    void updateRequested();
 
 private:
     void setState(State s);

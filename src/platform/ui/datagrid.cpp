@@ -38,11 +38,28 @@ bool isFindKey(const QKeyEvent *event)
     return event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_F);
 }
 
+const RecordSetModel *gridModel(const QModelIndex &index)
+{
+    return qobject_cast<const RecordSetModel *>(index.model());
+}
+
+bool isEnterKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
 // Edits the cells of the data columns as text, the same on both engines:
 // a drop-down list (objectName "gridPickList") over a column with a pick
 // list, editable unless the list is the only choice, a line editor elsewhere.
 // What is typed goes to the record set as text, which refuses a number or
-// a date it cannot read when the row is saved.
+// a date it cannot read when the row is saved. It keeps track of the editor
+// it has open, so the grid can hand the editor's text to the row whenever
+// the row is wanted (commitEdit).
 class PickListDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -50,37 +67,85 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
-};
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
 
-const RecordSetModel *gridModel(const QModelIndex &index)
-{
-    return qobject_cast<const RecordSetModel *>(index.model());
-}
+    // The row of the open editor; -1 when none is open.
+    int editedRow() const { return m_editor ? m_index.row() : -1; }
+    // Puts the open editor's text into its cell and closes it; false when
+    // no editor is open.
+    bool commitOpenEditor();
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    mutable QPointer<QWidget> m_editor;
+    mutable QPersistentModelIndex m_index;
+};
 
 QWidget *PickListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const RecordSetModel *model = gridModel(index);
-    if (!model)
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    const QStringList choices = model->pickListOf(index.column());
-    if (choices.isEmpty()) {
+    QWidget *editor = nullptr;
+    const QStringList choices = model ? model->pickListOf(index.column()) : QStringList();
+    if (!model) {
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
+    } else if (choices.isEmpty()) {
         auto *line = new QLineEdit(parent);
         line->setFrame(false);
-        return line;
+        editor = line;
+    } else {
+        auto *combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("gridPickList"));
+        combo->addItems(choices);
+        combo->setEditable(!model->isClosedPickList(index.column()));
+        combo->setMaxVisibleItems(12);
+        editor = combo;
     }
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(QStringLiteral("gridPickList"));
-    combo->addItems(choices);
-    combo->setEditable(!model->isClosedPickList(index.column()));
-    combo->setMaxVisibleItems(12);
-    return combo;
+    m_editor = editor;
+    m_index = index;
+    return editor;
+}
+
+void PickListDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    if (editor == m_editor) {
+        m_editor = nullptr;
+        m_index = QPersistentModelIndex();
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool PickListDelegate::commitOpenEditor()
+{
+    QWidget *editor = m_editor;
+    if (!editor)
+        return false;
+    // The view takes the text and then lets the editor go (destroyEditor).
+    Q_EMIT commitData(editor);
+    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+bool PickListDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // Enter puts the text into the row at once, before the key goes on to
+    // what the window does with Enter (the next cell, a new row), so that
+    // sees the row as typed.
+    if (object == m_editor && isEnterKey(event)) {
+        commitOpenEditor();
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void PickListDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     const QString text = index.data(Qt::EditRole).toString();
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        line->setText(text);
+        // The same text again leaves the cursor where the operator put it.
+        if (line->text() != text)
+            line->setText(text);
         return;
     }
     auto *combo = qobject_cast<QComboBox *>(editor);
@@ -111,8 +176,6 @@ void PickListDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
         model->setData(index, text, Qt::EditRole);
 }
 
-} // namespace
-
 DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent)
     , m_model(new RecordSetModel(this))
@@ -127,8 +190,9 @@ DataGrid::DataGrid(QWidget *parent)
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->setWordWrap(false);
     // One editing delegate per view: a view takes back only its own editors.
-    m_view->setItemDelegate(new PickListDelegate(this));
-    m_view->frozenView()->setItemDelegate(new PickListDelegate(this));
+    m_cellEditors = {new PickListDelegate(this), new PickListDelegate(this)};
+    m_view->setItemDelegate(m_cellEditors.first);
+    m_view->frozenView()->setItemDelegate(m_cellEditors.second);
     auto *rowNumbers = new RowNumberDelegate(this);
     m_view->setItemDelegateForColumn(0, rowNumbers);
     m_view->frozenView()->setItemDelegateForColumn(0, rowNumbers);
@@ -196,6 +260,7 @@ void DataGrid::setRecordSet(RecordSet *rs)
         m_rsConnections << connect(rs, &RecordSet::rowAboutToBeRemoved, this, [this](int row) {
             m_marks.removeAll(recordSet()->bookmarkAt(row));
         });
+        m_rsConnections << connect(rs, &RecordSet::updateRequested, this, &DataGrid::commitEdit);
     }
     if (m_model->columns().isEmpty())
         setColumnsFromFields();
@@ -361,6 +426,20 @@ void DataGrid::autoFitColumns()
         setColumnWidth(c, w);
     }
     m_view->syncFrozen();
+}
+
+bool DataGrid::commitEdit()
+{
+    RecordSet *rs = recordSet();
+    bool committed = false;
+    for (PickListDelegate *d : {m_cellEditors.first, m_cellEditors.second}) {
+        // Only an editor on the current row: handing over the text of
+        // another row would move the record set there first.
+        const int row = d->editedRow();
+        if (row >= 0 && (!rs || row == rs->recNo() - 1))
+            committed = d->commitOpenEditor() || committed;
+    }
+    return committed;
 }
 
 bool DataGrid::moveToNextColumn()

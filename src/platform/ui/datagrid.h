@@ -14,6 +14,7 @@ class QLineEdit;
 class QTableView;
 class FooterBar;
 class GridTableView;
+class PickListDelegate;
 
 // The grid of every list window over a RecordSet: a row-number column
 // ("序号"), frozen leading columns, a footer row, title-click sorting with a
@@ -59,6 +60,12 @@ public:
     // same either way.
     void setRowNumbersVisible(bool visible);
     bool rowNumbersVisible() const { return m_rowNumbers; }
+
+    // Puts the text of a cell editor open on the current row into the row
+    // and closes the editor; false when none was open. Runs by itself when
+    // the record set wants what its controls hold (RecordSet::updateRecord,
+    // before every post) and when Enter is pressed in the editor.
+    bool commitEdit();
 
     // Enter's walk along a row: the current cell moves to the next shown
     // column; false, and the cell stays, on the last one.
@@ -135,6 +142,8 @@ private:
 
     RecordSetModel *m_model;
     GridTableView *m_view;
+    // The cell editors of the main view and of the frozen columns.
+    std::pair<PickListDelegate *, PickListDelegate *> m_cellEditors{};
     FooterBar *m_footer;
     QHash<int, SortMarker> m_markers;
     QList<RecordSet::Bookmark> m_marks;

@@ -3,7 +3,8 @@
 #include "barbutton.h"
 
 #include <QGridLayout>
-#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPushButton>
 
 namespace {
@@ -24,6 +25,28 @@ const Key kConditionKeys[] = {{"KeyQuote", "'", "'"}, {"KeyAnd", "并且", " and
 constexpr int kKeyColumns = 4;
 
 } // namespace
+
+void FormulaBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void FormulaBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QString text = source->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (const QChar lineBreak : {QChar(u'\r'), QChar(u'\n'), QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator)})
+        text.replace(lineBreak, QLatin1Char(' '));
+    insertPlainText(text);
+}
 
 void appendToFormula(QPlainTextEdit *text, const QString &what)
 {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -147,6 +148,53 @@ TEST_P(TransferWindows, ARefusedSaveWritesNothingAndKeepsTheWindow)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(transfers(), 0);
     EXPECT_EQ(value(QStringLiteral("人事档案"), QStringLiteral("职务"), QStringLiteral("1001")), QStringLiteral("工人"));
+}
+
+TEST_P(TransferWindows, EscapeAsksBeforeItDropsWhatWasTyped)
+{
+    // The type box has no list to close.
+    db().exec(QStringLiteral("delete from [调动类型]"));
+    const struct {
+        const char *name;
+        QString typed;                // into the type box; empty: nothing typed
+        QList<Prompt::Answer> answers; // to the question, one per Escape
+        QStringList asked;
+    } cases[] = {
+        {"nothing typed", QString(), {}, {}},
+        {"typed, No then Yes", QStringLiteral("调岗"), {Prompt::Answer::No, Prompt::Answer::Yes},
+         QStringList(2, QStringLiteral("数据还没有保存，是否确定关闭窗口？"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clear();
+        bool openAfterFirst = true;
+        QString keptText;
+        addFor({QStringLiteral("1001")}, [&] {
+            RecordEditForm *edit = list->editForm();
+            auto *kind = edit->findChild<QComboBox *>(QStringLiteral("DBComboBox2"));
+            ASSERT_NE(kind, nullptr);
+            EXPECT_EQ(kind->count(), 0);
+            if (!c.typed.isEmpty())
+                type(kind->lineEdit(), c.typed);
+            kind->setFocus();
+            for (const Prompt::Answer a : c.answers)
+                script.answer(a);
+            QTest::keyClick(kind, Qt::Key_Escape);
+            openAfterFirst = edit->isVisible();
+            keptText = kind->currentText();
+            if (edit->isVisible())
+                QTest::keyClick(kind, Qt::Key_Escape);
+            EXPECT_FALSE(edit->isVisible());
+        });
+        EXPECT_EQ(script.texts(), c.asked);
+        if (!c.asked.isEmpty()) {
+            EXPECT_EQ(script.shown().first().caption, QStringLiteral("确认"));
+            EXPECT_TRUE(openAfterFirst) << "No keeps the window";
+            EXPECT_EQ(keptText, c.typed) << "and what was typed";
+        }
+        EXPECT_EQ(list->recordSet().state(), RecordSet::State::Browse);
+        EXPECT_EQ(transfers(), 0);
+    }
 }
 
 TEST_P(TransferWindows, DepartmentAndPositionReachEveryLinkedRowOfTheEmployee)

@@ -1,0 +1,54 @@
+#include "datebox.h"
+
+#include "platform/text/datetext.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+bool allDigits(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+DateBox::DateBox(std::function<void(QLineEdit *box)> onClick, QWidget *parent)
+    : QLineEdit(parent)
+    , m_onClick(std::move(onClick))
+{
+    setToolTip(QStringLiteral("单击更换日期输入方法"));
+}
+
+void DateBox::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && m_onClick)
+        m_onClick(this);
+}
+
+void DateBox::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    const bool digit = typed.size() == 1 && allDigits(typed);
+    // A whole date has no room for another digit: the digit begins the next
+    // date, which replaces the whole of the old one.
+    if (digit && !isReadOnly() && !hasSelectedText() && text().size() == 10 && DateText::parseDate(text()))
+        selectAll();
+    QLineEdit::keyPressEvent(event);
+    if (!digit || isReadOnly())
+        return;
+    const QString t = text();
+    if (t.size() != 8 || !allDigits(t))
+        return;
+    const QDate date = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+    if (!date.isValid())
+        return;
+    // Put in as typed, so the bound field takes the date as well.
+    selectAll();
+    insert(DateText::date(date));
+}
