@@ -25,6 +25,7 @@
 #include "platform/text/apppaths.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
+#include "platform/ui/windowflags.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,7 +94,7 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     if (!spec.formName.isEmpty())
         setObjectName(spec.formName);
     setWindowTitle(spec.windowCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     resize(spec.windowSize.isValid() ? spec.windowSize : QSize(447, 523));
     auto *column = new QVBoxLayout(this);
 
