@@ -43,6 +43,12 @@ BackupResult backupDatabase(const Db &db, const QString &chosen)
     return result;
 }
 
+QString backupFailureText(const QString &reason)
+{
+    const QString text = QStringLiteral("数据库备份出现错误，请重新启动软件！");
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
 void showBackupResult(const BackupResult &result, Engine engine)
 {
     switch (result.outcome) {
@@ -54,8 +60,7 @@ void showBackupResult(const BackupResult &result, Engine engine)
                          QStringLiteral("Warning"), Prompt::Icon::Exclamation);
         return;
     case BackupOutcome::Failed:
-        prompt().message(QStringLiteral("数据库备份出现错误，请重新启动软件！"), QStringLiteral("Error"),
-                         Prompt::Icon::Error);
+        prompt().message(backupFailureText(result.reason), QStringLiteral("Error"), Prompt::Icon::Error);
         return;
     }
 }

@@ -23,7 +23,7 @@ QString defaultBackupPath();
 enum class BackupOutcome {
     Cancelled, // no name chosen
     Written,   // the copy is at `path`
-    Failed,    // nothing reported as written; `reason` holds the database's word
+    Failed,    // nothing written; an earlier file of that name is as it was; `reason` says why
 };
 
 struct BackupResult {
@@ -36,9 +36,13 @@ struct BackupResult {
 // that is the database file itself is refused before anything is removed.
 BackupResult backupDatabase(const Db &db, const QString &chosen);
 
+// The failure message: "数据库备份出现错误，请重新启动软件！" and, on the next
+// line, the reason (the engine's, pg_dump's or the file system's words).
+QString backupFailureText(const QString &reason);
+
 // The messages of a backup: "备份文件成功！文件路径为：<path>" for the local
-// file, "数据库备份成功！" for the server (caption "Warning"), or
-// "数据库备份出现错误，请重新启动软件！" (caption "Error"); nothing when cancelled.
+// file, "数据库备份成功！" for the server (caption "Warning"), or the failure
+// message (caption "Error"); nothing when cancelled.
 void showBackupResult(const BackupResult &result, Engine engine);
 
 // 数据优化: runs the optimisation and says "数据优化成功！" (caption "提示"), or

@@ -5,6 +5,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -33,7 +34,7 @@ TfrmZexit::TfrmZexit(ShellContext &ctx, QWidget *parent)
     setObjectName(QStringLiteral("frmZexit"));
     setWindowTitle(QStringLiteral("暂时离开"));
     // A title bar without buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     setFixedSize(300, 150);
 
     m_user->setObjectName(QStringLiteral("Edit1"));

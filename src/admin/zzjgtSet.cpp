@@ -4,6 +4,7 @@
 
 #include "frame/shell/shellcontext.h"
 #include "platform/orgchart/orgchartview.h"
+#include "platform/ui/windowflags.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -38,7 +39,7 @@ TfrmZzjgtSet::TfrmZzjgtSet(ShellContext &ctx, QWidget *parent)
 {
     setObjectName(QStringLiteral("TfrmZzjgtSet"));
     setWindowTitle(QStringLiteral("参数设置"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWithoutCloseButton(this, Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(271, 120);
     m_buttons->setObjectName(QStringLiteral("cbButtons"));
     m_canDrag->setObjectName(QStringLiteral("cbCanDrag"));

@@ -25,6 +25,7 @@
 #include "platform/text/apppaths.h"
 #include "platform/ui/binders.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,7 +101,7 @@ TfrmAddRenShi::TfrmAddRenShi(ShellContext &ctx, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAddRenShi"));
     setWindowTitle(QStringLiteral("添加新员工"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     setFont(QFont(QStringLiteral("宋体"), 9));
     resize(752, 553);
     buildPages();

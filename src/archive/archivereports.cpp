@@ -4,6 +4,7 @@
 #include "platform/text/apppaths.h"
 #include "platform/ui/gridlayoutfile.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -82,6 +83,31 @@ QList<GridColumn> printLayoutFor(const QList<GridColumn> &shown, QList<GridColum
         to.format = from.format;
     }
     return print;
+}
+
+Loaded load()
+{
+    Loaded out;
+    if (!QFile::exists(gridFile()))
+        return out;
+    out.grid = loadGridColumns(gridFile());
+    if (!out.grid) {
+        out.damaged = gridFile();
+        return out;
+    }
+    out.print = *out.grid;
+    if (!QFile::exists(printFile()))
+        return out;
+    if (const auto print = loadGridColumns(printFile()))
+        out.print = *print;
+    else
+        out.damaged = printFile();
+    return out;
+}
+
+QString damagedNotice(const QString &path)
+{
+    return QStringLiteral("表头数据格式文件【") + QDir::toNativeSeparators(path) + QStringLiteral("】已损坏，未能读取！");
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class RecordSet;
 
 // The report templates the archive prints from its employee rows, with the
@@ -46,6 +48,19 @@ QString printFile();
 // The print layout after saving `shown`: every visible position takes the
 // shown column's field, title, width and format; the others are hidden.
 QList<GridColumn> printLayoutFor(const QList<GridColumn> &shown, QList<GridColumn> print);
+
+// The layout the files hold: none when title.txt is absent; the print grid
+// takes the shown grid's columns when title_db.txt is absent. A file that
+// exists but cannot be read as a layout is named in `damaged` (title.txt:
+// no layout at all; title_db.txt: the print grid takes the shown grid's).
+struct Loaded {
+    std::optional<QList<GridColumn>> grid;
+    QList<GridColumn> print;
+    QString damaged;
+};
+Loaded load();
+// The one-line notice naming a damaged layout file.
+QString damagedNotice(const QString &path);
 
 // Replaces both files; on failure neither file is left and the text says
 // which file could not be written.

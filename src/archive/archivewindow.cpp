@@ -185,11 +185,15 @@ void ArchiveWindowBase::applyGridLayout()
     wait.setText(QStringLiteral("正在初始化表格......"));
     // A layout file beside the program wins over [人事档案界面]; the panel
     // labels then keep their own captions.
-    if (const auto saved = loadGridColumns(ArchiveLayoutFiles::gridFile())) {
+    const ArchiveLayoutFiles::Loaded saved = ArchiveLayoutFiles::load();
+    if (!saved.damaged.isEmpty())
+        prompt().message(ArchiveLayoutFiles::damagedNotice(saved.damaged), QStringLiteral("提示"),
+                         Prompt::Icon::Exclamation);
+    if (saved.grid) {
         m_grid->setFrozenColumns(0);
-        m_grid->setColumns(*saved);
+        m_grid->setColumns(*saved.grid);
         m_grid->setFrozenColumns(3);
-        m_printGrid->setColumns(loadGridColumns(ArchiveLayoutFiles::printFile()).value_or(*saved));
+        m_printGrid->setColumns(saved.print);
         return;
     }
     const QList<GridColumn> layout = ArchiveQuery::gridLayout(m_ctx.dm.db());

@@ -6,6 +6,7 @@
 #include "platform/ui/datepartbox.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -52,7 +53,7 @@ TfrmIpBirdate::TfrmIpBirdate(QWidget *parent)
 {
     setObjectName(QStringLiteral("TfrmIpBirdate"));
     setWindowTitle(QStringLiteral("生日查询_输入日期"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
 
     for (int year = kNewestYear; year >= kOldestYear; --year)
         m_year->addItem(QString::number(year));

@@ -13,6 +13,7 @@
 #include "platform/ui/barbutton.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/ui/windowflags.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -48,7 +49,7 @@ TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
     setObjectName(QStringLiteral("frmUpdate"));
     setWindowTitle(QStringLiteral("人事档案_批量修改"));
     // A dialog border without a close icon.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     clearOnShow(true);
 
     m_textField = fieldList(this, "ComboBox1");

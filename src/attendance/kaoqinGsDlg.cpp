@@ -5,6 +5,7 @@
 #include "platform/ui/formulakeypad.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ KaoqinGsDialog::KaoqinGsDialog(Db &db, QWidget *parent)
 {
     setObjectName(QStringLiteral("TfrmkaoqinGs"));
     setWindowTitle(QStringLiteral("考勤计算公式"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     m_memo1->setObjectName(QStringLiteral("Memo1"));
     m_memo2->setObjectName(QStringLiteral("Memo2"));
     m_memo2->hide();

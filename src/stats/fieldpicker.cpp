@@ -1,6 +1,7 @@
 #include "fieldpicker.h"
 
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,7 +29,7 @@ TfrmfenxiJczdy::TfrmfenxiJczdy(QWidget *parent)
 {
     setObjectName(S("frmfenxiJczdy"));
     setWindowTitle(S("选择自定义统计字段"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     m_combo->setObjectName(S("ComboBox11"));
     m_list->setObjectName(S("ListBox1"));
     QFont bold = m_list->font();

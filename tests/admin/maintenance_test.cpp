@@ -30,8 +30,11 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+
+#include <functional>
 
 namespace {
 
@@ -145,6 +148,20 @@ protected:
         EXPECT_EQ(script.last().icon, icon);
     }
 
+    // The failure message: the documented text, then the reason on its own line.
+    void expectBackupFailure(const QString &reasonPart) const
+    {
+        ASSERT_FALSE(script.shown().isEmpty());
+        const QString text = script.last().text;
+        EXPECT_TRUE(text.startsWith(kBackupError + QLatin1Char('\n'))) << text.toStdString();
+        EXPECT_GT(text.size(), kBackupError.size() + 1) << "a reason follows";
+        EXPECT_TRUE(text.contains(reasonPart)) << text.toStdString();
+        EXPECT_EQ(script.last().caption, QStringLiteral("Error"));
+        EXPECT_EQ(script.last().icon, Icon::Error);
+    }
+    // The files of the scratch folder.
+    QStringList scratchFiles() const { return QDir(files.path()).entryList(QDir::Files | QDir::Hidden); }
+
     std::unique_ptr<FixedClock> clock;
     std::unique_ptr<TempProgramFolder> program;
     std::unique_ptr<WindowRegistry> windows;
@@ -221,9 +238,7 @@ TEST_P(Maintenance, AFolderThatCannotBeWrittenGivesTheErrorAndNoSuccess)
         script.answerText(chosen);
         EXPECT_EQ(upkeep()->clickEntry(QStringLiteral("Image1")), OpenOutcome::Shown);
         ASSERT_EQ(script.shown().size(), 2);
-        EXPECT_EQ(script.last().text, kBackupError);
-        EXPECT_EQ(script.last().caption, QStringLiteral("Error"));
-        EXPECT_EQ(script.last().icon, Icon::Error);
+        expectBackupFailure(QStringLiteral("cannot write in"));
         EXPECT_FALSE(QFile::exists(chosen + QStringLiteral(".db")));
     }
 }
@@ -238,8 +253,7 @@ TEST_P(Maintenance, TheLiveDatabaseFileIsRefusedAndKept)
     ASSERT_TRUE(live.endsWith(QStringLiteral(".db")));
     script.answerText(live);
     upkeep()->clickEntry(QStringLiteral("Image1"));
-    EXPECT_EQ(script.last().text, kBackupError);
-    EXPECT_EQ(script.last().caption, QStringLiteral("Error"));
+    expectBackupFailure(QStringLiteral("the backup cannot replace the database itself"));
     EXPECT_TRUE(QFile::exists(live));
     EXPECT_EQ(rowCounts(db()), before);
     // The connection goes on working on the same file.
@@ -287,9 +301,81 @@ TEST_P(Maintenance, ServerBackupWithoutPgDumpSaysSo)
     script.answerText(scratch(QStringLiteral("b")));
     upkeep()->clickEntry(QStringLiteral("Image1"));
     qputenv("PATH", path);
-    EXPECT_EQ(script.texts().mid(1), QStringList{kBackupError});
-    EXPECT_EQ(script.last().caption, QStringLiteral("Error"));
-    EXPECT_FALSE(QFile::exists(scratch(QStringLiteral("b.bak"))));
+    ASSERT_EQ(script.shown().size(), 2);
+    expectBackupFailure(QStringLiteral("pg_dump could not be started"));
+    EXPECT_TRUE(scratchFiles().isEmpty());
+}
+
+// An earlier backup of the chosen name, and whether a copy replaced it.
+class BackupReplacement : public Maintenance {
+protected:
+    void prepare() override
+    {
+        Maintenance::prepare();
+        if (engine() == Engine::Postgres && QStandardPaths::findExecutable(QStringLiteral("pg_dump")).isEmpty())
+            GTEST_SKIP() << "pg_dump not installed";
+        target = scratch(QStringLiteral("2024-05-01") + backupExtension(engine()));
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write(kEarlier);
+        earlier.close();
+        script.answerText(scratch(QStringLiteral("2024-05-01")));
+    }
+    QByteArray targetBytes() const
+    {
+        QFile f(target);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // While `run` runs, a new session asks the server for a setting it does
+    // not know, so the server refuses pg_dump's session; the open one goes on.
+    static void withRefusedSessions(const std::function<void()> &run)
+    {
+        const QByteArray options = qgetenv("PGOPTIONS");
+        qputenv("PGOPTIONS", "-c no_such_setting=1");
+        run();
+        if (options.isNull())
+            qunsetenv("PGOPTIONS");
+        else
+            qputenv("PGOPTIONS", options);
+    }
+
+    const QByteArray kEarlier = QByteArrayLiteral("the earlier backup of the day\n");
+    QString target;
+};
+KORVAN_ENGINES(BackupReplacement);
+
+TEST_P(BackupReplacement, AFailedBackupKeepsTheEarlierFileByteForByteAndSaysWhy)
+{
+    if (engine() == Engine::Sqlite) {
+        // The local file copies only outside a transaction; the engine refuses.
+        {
+            Transaction tx(db());
+            upkeep()->clickEntry(QStringLiteral("Image1"));
+        }
+        expectBackupFailure(QStringLiteral("cannot VACUUM from within a transaction"));
+    } else {
+        withRefusedSessions([this] { upkeep()->clickEntry(QStringLiteral("Image1")); });
+        expectBackupFailure(QStringLiteral("unrecognized configuration parameter \"no_such_setting\""));
+    }
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(targetBytes(), kEarlier);
+    EXPECT_EQ(scratchFiles(), QStringList{QFileInfo(target).fileName()}) << "no temporary file is left";
+}
+
+TEST_P(BackupReplacement, ASuccessfulBackupReplacesTheEarlierFileAndLeavesNoTemporary)
+{
+    dm.addHistory(QStringLiteral("一行"), QStringLiteral("成功"));
+    upkeep()->clickEntry(QStringLiteral("Image1"));
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.last().caption, QStringLiteral("Warning"));
+    EXPECT_EQ(scratchFiles(), QStringList{QFileInfo(target).fileName()}) << "no temporary file is left";
+    if (engine() == Engine::Sqlite) {
+        const auto copy = Db::openSqlite(target);
+        EXPECT_EQ(copy->scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(), 1);
+    } else {
+        EXPECT_TRUE(targetBytes().startsWith("PGDMP")) << "a pg_dump archive";
+    }
+    EXPECT_TRUE(QFileInfo(target).permissions().testFlag(QFile::ReadOther)) << "an ordinary file, not a temporary's";
 }
 
 // ---- 数据优化 and 数据恢复

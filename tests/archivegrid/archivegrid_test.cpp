@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -104,15 +105,53 @@ TEST_P(ArchiveGrid, ALayoutFileBesideTheProgramWinsOverTheTable)
     EXPECT_NE(window()->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("工号："));
 }
 
-TEST_P(ArchiveGrid, AMalformedLayoutFileLeavesTheTableLayout)
+TEST_P(ArchiveGrid, ADamagedLayoutFileIsNamedInANoticeAndLeftAside)
 {
-    QFile file(folder.path(QStringLiteral("title.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{\"columns\": [ {\"title\": \"no field\"} ]}");
-    file.close();
-    DataGrid *grid = window()->grid();
-    EXPECT_GT(grid->columns().size(), 90);
-    EXPECT_EQ(grid->columns().at(46).format, QStringLiteral("￥,0.00;-￥,0.00"));
+    const GridColumn number{.field = QStringLiteral("编号"), .title = QStringLiteral("职工号"), .width = 66};
+    const GridColumn name{.field = QStringLiteral("姓名"), .title = QStringLiteral("名字"), .width = 90};
+    const QByteArray malformed = "{\"columns\": [ {\"title\": \"no field\"} ]}";
+    struct Case {
+        const char *damagedFile;
+        QByteArray bytes;
+        int gridColumns;  // -1: the interface table's layout
+        int printColumns; // -1: the interface table's layout
+    };
+    const Case cases[] = {
+        {"title.txt", malformed, -1, -1},
+        {"title.txt", "not json at all", -1, -1},
+        // A good title.txt: the grid keeps it and the print grid takes it too.
+        {"title_db.txt", malformed, 2, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.damagedFile);
+        QFile::remove(folder.path(QStringLiteral("title.txt")));
+        if (qstrcmp(c.damagedFile, "title_db.txt") == 0) {
+            ASSERT_TRUE(saveGridColumns(folder.path(QStringLiteral("title.txt")), {number, name}));
+        }
+        QFile file(folder.path(QString::fromLatin1(c.damagedFile)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        TfrmRenShiMan *w = window();
+        script.clear();
+        w->showGrid();
+        ASSERT_EQ(script.texts(), QStringList{QStringLiteral("表头数据格式文件【") + QDir::toNativeSeparators(file.fileName())
+                                              + QStringLiteral("】已损坏，未能读取！")});
+        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
+        EXPECT_FALSE(script.last().text.contains(QLatin1Char('\n')));
+        const auto expectColumns = [](const DataGrid *grid, int count) {
+            if (count >= 0) {
+                EXPECT_EQ(grid->columns().size(), count);
+                return;
+            }
+            EXPECT_GT(grid->columns().size(), 90);
+            EXPECT_EQ(grid->columns().at(46).format, QStringLiteral("￥,0.00;-￥,0.00"));
+        };
+        expectColumns(w->grid(), c.gridColumns);
+        expectColumns(w->printGrid(), c.printColumns);
+        QFile::remove(file.fileName());
+    }
 }
 
 TEST_P(ArchiveGrid, QuickSearchByPinyinNameAndNumber)

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // QAbstractItemModelTester over a model while this lives: it checks the
@@ -289,6 +291,43 @@ TEST_P(GridTest, CurrentRowFollowsBothWaysAndDoubleClickSignals)
     QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_GE(spy.count(), 1);
     EXPECT_EQ(spy.last().at(0).toInt(), 4);
+}
+
+TEST_P(GridTest, TheHighlightOfTheCurrentRowFollowsItMarkedRowsStay)
+{
+    struct Case {
+        const char *what;
+        QList<int> clicked; // rows clicked in turn, Ctrl held from the second on
+        int moveTo;         // the record set's new RecNo
+        QList<int> marked;  // the marked rows afterwards, in marking order
+    };
+    const Case cases[] = {
+        {"one clicked row moves with the current row", {1}, 4, {3}},
+        {"two marked rows stay", {1, 2}, 1, {1, 2}},
+        {"no marked row: none appears", {}, 3, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->clearMarks();
+        for (qsizetype i = 0; i < c.clicked.size(); ++i) {
+            const QRect cell = grid->view()->visualRect(grid->model()->index(c.clicked.at(i), 2));
+            QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              cell.center());
+        }
+        rs->setRecNo(c.moveTo);
+        EXPECT_EQ(grid->view()->currentIndex().row(), c.moveTo - 1);
+        QList<int> marked;
+        for (RecordSet::Bookmark b : grid->markedBookmarks())
+            marked << rs->rowOf(b);
+        EXPECT_EQ(marked, c.marked);
+        QList<int> selected;
+        for (const QModelIndex &index : grid->view()->selectionModel()->selectedRows())
+            selected << index.row();
+        std::sort(selected.begin(), selected.end());
+        QList<int> sortedMarks = c.marked;
+        std::sort(sortedMarks.begin(), sortedMarks.end());
+        EXPECT_EQ(selected, sortedMarks) << "what is highlighted is what is marked";
+    }
 }
 
 TEST_P(GridTest, InPlaceEditingPostsWhenTheRowChanges)

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -261,6 +262,39 @@ TEST_P(SalarySheetDialogs, TheCardShowsTheSetsItemsAndFollowsTheLock)
     sheet->findChild<QToolButton *>(S("SpeedButton2"))->click();
     EXPECT_TRUE(shown);
     EXPECT_EQ(bonus(), QStringList{S("生产人员|2024-07|A001|88")});
+}
+
+TEST_P(SalarySheetDialogs, TheCardsStepsMoveTheSheetsCurrentRow)
+{
+    openSheet();
+    sheet->show();
+    DataGrid *grid = sheet->grid();
+    QTableView *view = grid->view();
+    // The operator picks the second row with the mouse and opens the card.
+    const QRect second = view->visualRect(grid->model()->index(1, 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_EQ(sheet->recordSet().recNo(), 2);
+    auto *card = windows->as<SheetCardForm>(S("TfrmGongziEdit"));
+    ASSERT_NE(card, nullptr);
+    const auto highlighted = [view] {
+        QList<int> rows;
+        for (const QModelIndex &index : view->selectionModel()->selectedRows())
+            rows << index.row();
+        return rows;
+    };
+    QList<std::pair<int, QList<int>>> seen; // the grid's current row and highlighted rows after each step
+    whenShown(card, [&] {
+        for (const char *button : {"nextButton", "nextButton", "priorButton", "firstButton"}) {
+            click(card, button);
+            seen.append({view->currentIndex().row(), highlighted()});
+        }
+        card->close();
+    });
+    sheet->findChild<QToolButton *>(S("SpeedButton2"))->click();
+    const QList<std::pair<int, QList<int>>> expected = {{2, {2}}, {3, {3}}, {2, {2}}, {0, {0}}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(sheet->recordSet().recNo(), 1);
+    EXPECT_EQ(grid->markedCount(), 1) << "the highlight moved, no second row was marked";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordsetmodel.h"
+#include "platform/ui/windowflags.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -58,7 +59,7 @@ TfrmxqShiY::TfrmxqShiY(QWidget *parent)
 {
     setObjectName(QStringLiteral("TfrmxqShiY"));
     setWindowTitle(QStringLiteral("合同续签"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
 
     auto *column = new QVBoxLayout(this);
     auto *contract = new QGridLayout;

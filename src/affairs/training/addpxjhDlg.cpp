@@ -16,6 +16,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/recordsetmodel.h"
 #include "platform/ui/waitwindow.h"
+#include "platform/ui/windowflags.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -51,7 +52,7 @@ TfrmAddpxjh::TfrmAddpxjh(ShellContext &ctx, QWidget *parent)
 {
     setObjectName(S("frmAddpxjh"));
     setWindowTitle(S("添加培训计划中的人员"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
 
     m_plan->setObjectName(S("ComboBox1"));
     m_plan->setEditable(true);

@@ -14,6 +14,7 @@
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/waitwindow.h"
+#include "platform/ui/windowflags.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -76,7 +77,7 @@ TfrmPxjh::TfrmPxjh(ShellContext &ctx, QWidget *parent)
 {
     setObjectName(S("frmPxjh"));
     setWindowTitle(S("培训计划管理"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     setFixedSize(kWidth, kHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -10,6 +10,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -83,7 +84,7 @@ TfrmSelLzyg::TfrmSelLzyg(TDataModule1 &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmSelLzyg"));
     setWindowTitle(QStringLiteral("选择已经离职的员工"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     clearOnShow(true);
     closeOnlyByButtons();
 

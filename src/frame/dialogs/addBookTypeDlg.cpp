@@ -5,6 +5,7 @@
 
 #include "platform/ui/columnboxes.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ TfrmAddBookType::TfrmAddBookType(QWidget *parent)
     clearOnShow(true);
     setObjectName(QStringLiteral("frmAddBookType"));
     setWindowTitle(QStringLiteral("添加修改部门"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
 
     m_name->setObjectName(QStringLiteral("Edit2"));
     QPalette pal = m_name->palette();

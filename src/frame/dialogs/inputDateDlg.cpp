@@ -8,6 +8,7 @@
 #include "platform/text/datetext.h"
 #include "platform/ui/datepartbox.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -62,7 +63,7 @@ TfrmInputDate::TfrmInputDate(QWidget *parent)
     clearOnShow(false);
     setObjectName(QStringLiteral("frmInputDate"));
     setWindowTitle(QStringLiteral("输入日期"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
 
     for (int year = 2020; year >= 1930; --year)
         m_year->addItem(QString::number(year));

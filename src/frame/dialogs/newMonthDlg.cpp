@@ -7,6 +7,7 @@
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datepartbox.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ TfrmNewMonth::TfrmNewMonth(QWidget *parent)
     clearOnShow(true);
     setObjectName(QStringLiteral("frmNewMonth"));
     setWindowTitle(QStringLiteral("新建月份"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
 
     for (int year = 2006; year <= 2030; ++year)
         m_year->addItem(QString::number(year));

@@ -1,6 +1,7 @@
 #include "findEasyDlg.h"
 
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,7 +15,7 @@ TfrmfindEasy::TfrmfindEasy(QWidget *parent)
     , m_value(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("简单查询"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     m_field->setObjectName(QStringLiteral("ComboBox1"));
     m_field->setEditable(false);
     m_field->addItems({QStringLiteral("编号"), QStringLiteral("姓名")});

@@ -9,6 +9,7 @@
 #include "platform/ui/barbutton.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/ui/windowflags.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -53,7 +54,7 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
     , m_conditions(departmentColumns(kind))
 {
     // A dialog border without a close icon.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     clearOnShow(true);
 
     const QStringList joins{cond::kAnd, cond::kOr};

@@ -10,6 +10,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/ui/windowflags.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -77,7 +78,7 @@ TfrmSelYg::TfrmSelYg(TDataModule1 &dm, Tfrmfind &finder, QWidget *parent)
     , m_pickedGrid(new DataGrid(this))
 {
     setWindowTitle(QStringLiteral("选择员工"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     clearOnShow(true);
     closeOnlyByButtons();
 

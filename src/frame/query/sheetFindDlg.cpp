@@ -10,6 +10,7 @@
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datepartbox.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/ui/windowflags.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -63,7 +64,7 @@ SheetFindDialog::SheetFindDialog(TDataModule1 &dm, QWidget *parent)
     , m_conditions(departmentColumns(BuilderKind::Sheet))
 {
     // A dialog border without a close icon.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     clearOnShow(true);
 
     const QStringList joins{cond::kAnd, cond::kOr};

@@ -5,6 +5,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/ui/windowflags.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ SheetUpdateDialog::SheetUpdateDialog(TDataModule1 &dm, QWidget *parent)
     , m_rows(SheetQuerySpec{})
 {
     // A dialog border without a close icon.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     clearOnShow(true);
 
     m_item = new QComboBox(this);

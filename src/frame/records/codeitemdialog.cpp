@@ -5,6 +5,7 @@
 #include "platform/ui/binders.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,7 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
     , m_bindings(new FieldBindings(&rows, this))
 {
     setObjectName(m_spec.name);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     auto *column = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     column->addLayout(form);

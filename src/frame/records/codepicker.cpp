@@ -5,6 +5,7 @@
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/korvanapplication.h"
+#include "platform/ui/windowflags.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,7 @@ CodePicker::CodePicker(ShellContext &ctx, CodePickerSpec spec, QWidget *parent)
     setObjectName(m_spec.name);
     setWindowTitle(m_spec.caption);
     // No close icon: the dialog is left through 选中 or 取消 only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     closeOnlyByButtons();
     clearOnShow(true);
     resize(m_spec.size);

@@ -26,6 +26,7 @@
 #include "platform/text/apppaths.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
+#include "platform/ui/windowflags.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -95,7 +96,7 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     if (!spec.formName.isEmpty())
         setObjectName(spec.formName);
     setWindowTitle(spec.windowCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWithoutCloseButton(this);
     // The boxes stand in a body that scrolls when the window is taller than
     // the screen; the buttons stay below it, always in reach.
     auto *outer = new QVBoxLayout(this);

@@ -7,10 +7,12 @@
 #include "../text/datetext.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
@@ -22,6 +24,10 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -585,13 +591,34 @@ void Db::backupTo(const QString &file) const
     const QString purpose = QStringLiteral("back up the database");
     if (isLiveFile(file))
         throw DbError(purpose, QStringLiteral("the backup cannot replace the database itself: ") + file);
-    if (QFile::exists(file) && !QFile::remove(file))
-        throw DbError(purpose, QStringLiteral("cannot replace ") + file);
+    // The copy is written under a temporary name in the target's folder and
+    // takes the target's name only once it is complete, so a failure leaves
+    // an earlier backup of that name as it was.
+    const QFileInfo target(file);
+    QTemporaryFile partial(target.absolutePath() + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX.part"));
+    if (!partial.open())
+        throw DbError(purpose, QStringLiteral("cannot write in ") + QDir::toNativeSeparators(target.absolutePath())
+                                   + QStringLiteral(": ") + partial.errorString());
+    partial.close();
+    // The usual permissions of a new file, not the temporary file's owner-only ones.
+    partial.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QString temporary = partial.fileName();
     if (engine() == Engine::Sqlite) {
-        const QString sql = QStringLiteral("VACUUM INTO ") + sqlQuote(file);
+        // VACUUM INTO takes an empty file.
+        const QString sql = QStringLiteral("VACUUM INTO ") + sqlQuote(temporary);
         run(sql, {}, purpose, sql);
-        return;
+    } else {
+        dumpServerTo(temporary, purpose);
     }
+    // rename() replaces the target in one step.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        throw DbError(purpose, QStringLiteral("cannot replace ") + QDir::toNativeSeparators(file) + QStringLiteral(": ")
+                                   + QString::fromLocal8Bit(std::strerror(errno)));
+    partial.setAutoRemove(false);
+}
+
+void Db::dumpServerTo(const QString &file, const QString &purpose) const
+{
     QProcess dump;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGPASSWORD"), m_pg.password);
@@ -601,11 +628,11 @@ void Db::backupTo(const QString &file) const
                 QStringLiteral("-U"), m_pg.user, QStringLiteral("-F"), QStringLiteral("c"),
                 QStringLiteral("-f"), file, m_pg.database});
     if (!dump.waitForStarted())
-        throw DbError(purpose, QStringLiteral("pg_dump could not be started"));
+        throw DbError(purpose, QStringLiteral("pg_dump could not be started: ") + dump.errorString());
     dump.waitForFinished(-1);
     if (dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
-        QFile::remove(file);
-        throw DbError(purpose, QString::fromLocal8Bit(dump.readAllStandardError()).trimmed());
+        const QString words = QString::fromLocal8Bit(dump.readAllStandardError()).trimmed();
+        throw DbError(purpose, words.isEmpty() ? QStringLiteral("pg_dump failed") : words);
     }
 }
 

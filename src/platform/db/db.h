@@ -130,10 +130,12 @@ public:
     QString translate(const QString &sql) const;
 
     // Copies the whole database into `file` (SQLite: VACUUM INTO a consistent
-    // copy; PostgreSQL: pg_dump of this database); an existing file of that
-    // name is replaced, but a target that is the live database file (or its
-    // write-ahead log) is refused before anything is removed. Throws DbError
-    // on failure.
+    // copy; PostgreSQL: pg_dump of this database). The copy is written under a
+    // temporary name beside `file` and replaces an existing file of that name
+    // only when complete: a failure leaves that file as it was and no
+    // temporary behind. A target that is the live database file (or its
+    // write-ahead log) is refused. Throws DbError with the engine's, pg_dump's
+    // or the file system's words.
     void backupTo(const QString &file) const;
     // Compacts the database and refreshes the planner's statistics (SQLite:
     // VACUUM then ANALYZE; PostgreSQL: VACUUM ANALYZE). Neither can run inside
@@ -203,6 +205,8 @@ private:
     void forgetPrepared() const;
     // Whether `file` is the local database file or one of its companions.
     bool isLiveFile(const QString &file) const;
+    // Runs pg_dump of this database into `file`; throws DbError with its words.
+    void dumpServerTo(const QString &file, const QString &purpose) const;
 
     SqlDialect m_dialect;
     QString m_connectionName;

@@ -521,10 +521,21 @@ void DataGrid::syncCurrentFromRecordSet()
     m_syncing = true;
     const int row = rs->recNo() - 1;
     if (row >= 0 && row < m_model->rowCount()) {
+        const int was = m_view->currentIndex().row();
         const QModelIndex index = m_model->index(row, std::max(1, m_view->currentIndex().column()));
+        // One marked row that is the current one is the row's highlight: it
+        // moves with the current row, as the arrow keys move it. Rows marked
+        // on purpose (several, or one away from the current row) stay marked.
+        const bool highlightFollows =
+            was >= 0 && was != row && m_marks.size() == 1 && rs->rowOf(m_marks.first()) == was;
         // Follow the row up or down; the sideways position is the user's.
         const int h = m_view->horizontalScrollBar()->value();
-        m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        if (highlightFollows) {
+            m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_marks = {rs->bookmarkAt(row)};
+        } else {
+            m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        }
         m_view->scrollTo(index);
         m_view->horizontalScrollBar()->setValue(h);
     }

@@ -1,9 +1,10 @@
 #include "prompt.h"
 
+#include "filedialog.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -32,6 +33,14 @@ QMessageBox::Icon boxIcon(Prompt::Icon icon)
         break;
     }
     return QMessageBox::NoIcon;
+}
+// The file the operator chose in the program's file dialog, or an empty text.
+QString chosenFile(QFileDialog::AcceptMode mode, const QString &caption, const QString &folder, const QString &filter)
+{
+    const auto dialog = makeFileDialog(parentWindow(), caption, folder, filter, mode);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return dialog->selectedFiles().value(0);
 }
 } // namespace
 
@@ -98,12 +107,12 @@ QString DialogPrompt::input(const QString &caption, const QString &label, const 
 
 QString DialogPrompt::openFile(const QString &caption, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parentWindow(), caption, folder, filter);
+    return chosenFile(QFileDialog::AcceptOpen, caption, folder, filter);
 }
 
 QString DialogPrompt::saveFile(const QString &caption, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parentWindow(), caption, folder, filter);
+    return chosenFile(QFileDialog::AcceptSave, caption, folder, filter);
 }
 
 QColor DialogPrompt::chooseColor(const QColor &initial)

@@ -6,6 +6,7 @@
 #include "platform/ui/formulakeypad.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ SalaryFormulaEditor::SalaryFormulaEditor(Db &db, QWidget *parent)
 {
     setObjectName(S("TfrmGongZigs"));
     setWindowTitle(S("工资计算公式"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWithoutCloseButton(this, Qt::MSWindowsFixedSizeDialogHint);
     m_setLabel->setObjectName(S("Label3"));
     m_itemLabel->setObjectName(S("Label4"));
     m_formula->setObjectName(S("Memo1"));

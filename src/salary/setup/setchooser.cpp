@@ -7,6 +7,7 @@
 #include "platform/ui/barbutton.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/windowflags.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,11 +24,6 @@ using S = QString;
 
 const S kCaption = S("提示");
 
-void withoutCloseIcon(QDialog *dialog)
-{
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
-
 } // namespace
 
 TfrmInputPass::TfrmInputPass(QWidget *parent)
@@ -37,7 +33,7 @@ TfrmInputPass::TfrmInputPass(QWidget *parent)
 {
     setObjectName(S("frmInputPass"));
     setWindowTitle(S("输入帐套密码"));
-    withoutCloseIcon(this);
+    setWithoutCloseButton(this);
     closeOnlyByButtons();
     m_set->setObjectName(S("Label2"));
     m_password->setObjectName(S("Edit1"));
@@ -125,7 +121,7 @@ TfrmGongziOpen::TfrmGongziOpen(Db &db, WindowRegistry &windows, QWidget *parent)
 {
     setObjectName(S("frmGongziOpen"));
     setWindowTitle(S("选择工资帐套"));
-    withoutCloseIcon(this);
+    setWithoutCloseButton(this);
     closeOnlyByButtons();
     m_list->setObjectName(S("ListView1"));
     m_list->setColumnCount(1);

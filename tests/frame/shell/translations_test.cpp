@@ -1,6 +1,15 @@
 // Qt's own dialogs (files, printing, input boxes) speak Chinese once the
-// program has loaded Qt's translations.
+// program has loaded Qt's translations, and the file dialogs list folders
+// and dates in Chinese whatever the system's locale.
+#include "platform/ui/filedialog.h"
 #include "platform/ui/korvanapplication.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLibraryInfo>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -23,9 +32,18 @@ QStringList buttonTexts(const QWidget &dialog)
     return out;
 }
 
+bool qtChineseInstalled()
+{
+    return QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm"));
+}
+
 TEST(QtTranslations, FilePrintAndInputDialogsShowChineseButtons)
 {
-    ASSERT_TRUE(KorvanApplication::installChineseTranslations()) << "Qt's zh_CN translations are not installed";
+    if (!qtChineseInstalled())
+        GTEST_SKIP() << "Qt's zh_CN translations (qt6-translations-l10n) are not installed";
+    ASSERT_TRUE(KorvanApplication::installChineseTranslations());
+    EXPECT_EQ(QLocale().language(), QLocale::Chinese);
+    EXPECT_EQ(QLocale().territory(), QLocale::China);
 
     QFileDialog files(nullptr, QStringLiteral("打开"));
     files.setOption(QFileDialog::DontUseNativeDialog);
@@ -44,6 +62,60 @@ TEST(QtTranslations, FilePrintAndInputDialogsShowChineseButtons)
     const QStringList inputButtons = buttonTexts(input);
     EXPECT_TRUE(inputButtons.contains(QStringLiteral("确定"))) << inputButtons.join(u'|').toStdString();
     EXPECT_TRUE(inputButtons.contains(QStringLiteral("取消")));
+}
+
+TEST(QtTranslations, TheLocaleIsChineseEvenWithoutTheTranslations)
+{
+    KorvanApplication::installChineseTranslations();
+    EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
+    EXPECT_EQ(QLocale().toString(QDate(2024, 5, 1), QStringLiteral("MMMM")), QStringLiteral("五月"));
+}
+
+TEST(FileDialogs, FoldersDatesAndSizesReadInChinese)
+{
+    KorvanApplication::installChineseTranslations();
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Backup")));
+    QFile file(folder.filePath(QStringLiteral("2024-05-01.db")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(12, 'x'));
+    file.close();
+    const QDateTime stamp(QDate(2024, 5, 1), QTime(9, 30));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    file.close();
+
+    // Rows as Qt's file list gives them, in English.
+    QStandardItemModel files(0, 4);
+    const auto addRow = [&files](const QString &path, const char *size, const char *type) {
+        QList<QStandardItem *> row;
+        for (const char *text : {"", size, type, "5/1/24 9:30 AM"})
+            row << new QStandardItem(QString::fromLatin1(text));
+        row.first()->setData(path, QFileSystemModel::FilePathRole);
+        files.appendRow(row);
+    };
+    addRow(folder.filePath(QStringLiteral("Backup")), "", "Folder");
+    addRow(file.fileName(), "12 bytes", "db File");
+    ChineseFileListModel chinese;
+    chinese.setSourceModel(&files);
+    const auto cell = [&chinese](int row, int column) { return chinese.index(row, column).data().toString(); };
+    EXPECT_EQ(cell(0, ChineseFileListModel::Type), QStringLiteral("文件夹"));
+    EXPECT_EQ(cell(0, ChineseFileListModel::Size), QString());
+    EXPECT_EQ(cell(1, ChineseFileListModel::Type), QStringLiteral("db File")) << "a file keeps its kind";
+    EXPECT_EQ(cell(1, ChineseFileListModel::Modified), QStringLiteral("2024-05-01 09:30"));
+    EXPECT_EQ(cell(1, ChineseFileListModel::Size), QLocale(QLocale::Chinese, QLocale::China).formattedDataSize(12));
+    EXPECT_NE(cell(1, ChineseFileListModel::Size), QStringLiteral("12 bytes"));
+
+    // The program's dialogs are Qt's own, with that list.
+    for (const auto mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        const auto dialog = makeFileDialog(nullptr, QStringLiteral("数据备份"), file.fileName(),
+                                           QStringLiteral("数据文件 (*.db)"), mode);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(dialog->acceptMode(), mode);
+        EXPECT_NE(qobject_cast<ChineseFileListModel *>(dialog->proxyModel()), nullptr);
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("数据备份"));
+    }
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QIdentityProxyModel>
+
+#include <memory>
+
+// The file list of the program's file dialogs in Chinese whatever the
+// system's locale: a folder's type reads "文件夹", the modified time
+// "yyyy-MM-dd HH:mm" and sizes follow the program's (Chinese) locale, where
+// Qt's own list takes them from the system locale ("Folder", English dates
+// and "bytes" on a machine set to English or C).
+// Works over any model whose rows carry their path in
+// QFileSystemModel::FilePathRole.
+class ChineseFileListModel : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    // The columns of Qt's file list.
+    enum Column { Name, Size, Type, Modified };
+
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+};
+
+// A file dialog of the program (Qt's own, never the desktop's, so that it
+// speaks Chinese everywhere): opening or saving, starting in `folder` (a
+// file name in it is selected), listing by `filter`.
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const QString &caption, const QString &folder,
+                                            const QString &filter, QFileDialog::AcceptMode mode);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+// The title bar of a dialog that closes only through its own buttons: a
+// caption and no close, minimise or maximise button (`extra` adds hints such
+// as Qt::MSWindowsFixedSizeDialogHint). Under X11 the window manager is told
+// that the window offers no close function; managers that honour it (GNOME,
+// KDE, Xfce) draw no close button.
+inline Qt::WindowFlags withoutCloseButtonFlags(Qt::WindowFlags extra = {})
+{
+    return (Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | extra) & ~Qt::WindowCloseButtonHint
+        & ~Qt::WindowSystemMenuHint & ~Qt::WindowMinMaxButtonsHint;
+}
+
+inline void setWithoutCloseButton(QWidget *window, Qt::WindowFlags extra = {})
+{
+    window->setWindowFlags(withoutCloseButtonFlags(extra));
+}
