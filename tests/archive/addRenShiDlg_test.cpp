@@ -702,7 +702,12 @@ TEST_P(RecordForm, APhotoFileIsStoredByTheSaveAndANonJpegIsRefused)
     EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
     EXPECT_EQ(Jpeg::decode(rs.blob(QStringLiteral("Image"))).size(), QSize(60, 80));
     // A JPEG cut off in its picture data: refused before it is stored.
-    const QByteArray whole = Jpeg::encode(testPicture(64, 64));
+    // A picture with detail, so that most of its bytes are picture data.
+    QImage detailed(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            detailed.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
+    const QByteArray whole = Jpeg::encode(detailed);
     const QByteArray cut = whole.left(whole.size() * 2 / 3);
     ASSERT_FALSE(Jpeg::decode(cut).isNull()) << "shown as far as it goes";
     EXPECT_FALSE(Jpeg::isWhole(cut));

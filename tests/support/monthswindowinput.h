@@ -67,7 +67,7 @@ inline OpenedSheet openSheet(MonthsWindow *window, QDialog *sheet, const char *b
     whenShown(sheet, [&] {
         out.shown = true;
         // The activation reaches the window through the window system's queue.
-        QTest::qWaitFor([sheet] { return QApplication::activeWindow() == sheet; });
+        (void)QTest::qWaitFor([sheet] { return QApplication::activeWindow() == sheet; });
         out.active = QApplication::activeWindow();
         out.modal = QApplication::activeModalWidget();
         out.over = sheet->windowHandle()->transientParent();
