@@ -427,14 +427,7 @@ TEST_P(MonthWindow, TheSheetOpensInFrontOfTheMonthWindow)
     select(S("2024-05"));
     auto *sheet = windows->as<RecordListForm>(S("TfrmKaoQin"));
     ASSERT_NE(sheet, nullptr);
-    const auto sheetOpened = MonthsWindowInput::openSheet(window, sheet, "BitBtn2");
-    ASSERT_TRUE(sheetOpened.shown);
-    EXPECT_EQ(sheetOpened.active, sheet);
-    EXPECT_EQ(sheetOpened.modal, sheet);
-    EXPECT_EQ(sheetOpened.over, window->windowHandle());
-    EXPECT_EQ(sheetOpened.overAfterClose, nullptr) << "opened from elsewhere, the sheet stands over nothing";
-    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(window->isVisible());
+    MonthsWindowInput::expectSheetOpensInFront(window, sheet, "BitBtn2");
 }
 
 TEST_P(MonthWindow, EachActionWithoutASelectedRowSaysItsOwnMessage)

@@ -455,14 +455,7 @@ TEST_P(SalaryMonthWindow, TheSheetOpensInFrontOfTheMonthWindow)
     select(S("2024-05"));
     auto *sheet = windows->as<TfrmGongzi>(S("TfrmGongzi"));
     ASSERT_NE(sheet, nullptr);
-    const auto sheetOpened = MonthsWindowInput::openSheet(window, sheet, "BitBtn3");
-    ASSERT_TRUE(sheetOpened.shown);
-    EXPECT_EQ(sheetOpened.active, sheet);
-    EXPECT_EQ(sheetOpened.modal, sheet);
-    EXPECT_EQ(sheetOpened.over, window->windowHandle());
-    EXPECT_EQ(sheetOpened.overAfterClose, nullptr) << "opened from elsewhere, the sheet stands over nothing";
-    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(window->isVisible());
+    MonthsWindowInput::expectSheetOpensInFront(window, sheet, "BitBtn3");
 }
 
 TEST_P(SalaryMonthWindow, EachButtonRefusesWithoutASetOrAMonth)

@@ -78,4 +78,19 @@ inline OpenedSheet openSheet(MonthsWindow *window, QDialog *sheet, const char *b
     return out;
 }
 
+// Opens the sheet by `button` and checks it came in front of the month
+// window, modal and active, tied to it only while open, the month window
+// staying open behind it without keeping itself on top.
+inline void expectSheetOpensInFront(MonthsWindow *window, QDialog *sheet, const char *button)
+{
+    const OpenedSheet opened = openSheet(window, sheet, button);
+    ASSERT_TRUE(opened.shown);
+    EXPECT_EQ(opened.active, sheet);
+    EXPECT_EQ(opened.modal, sheet);
+    EXPECT_EQ(opened.over, window->windowHandle());
+    EXPECT_EQ(opened.overAfterClose, nullptr) << "opened from elsewhere, the sheet stands over nothing";
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window->isVisible());
+}
+
 } // namespace MonthsWindowInput
