@@ -163,7 +163,10 @@ TEST_P(TalentsTest, SavingKeepsTheWindowOnTheTalentAndContinuingStartsAFreshOne)
         click(&talentWindow(), "saveButton");
         EXPECT_EQ(script.last().text, S("【出生日期】不是正确的日期！"));
         EXPECT_EQ(count(S("人才储备")), 0);
-        typeInto(line("出生日期"), S("1990-02-03"));
+        // Eight digits typed into the emptied box make the whole date.
+        line("出生日期")->clear();
+        QTest::keyClicks(line("出生日期"), S("19900203"));
+        EXPECT_EQ(line("出生日期")->text(), S("1990-02-03"));
         click(&talentWindow(), "saveButton");
         EXPECT_EQ(script.last().text, S("保存成功！"));
         EXPECT_EQ(script.last().icon, Prompt::Icon::Information);

@@ -440,7 +440,8 @@ QWidget *RecordEditForm::buildField(const EditField &f, QWidget *parent)
         break;
     }
     case EditField::Kind::TypedDate: {
-        auto *box = new QLineEdit(parent);
+        // Typed only: no date dialog, the same typing as every date box.
+        auto *box = new DateBox({}, parent);
         box->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
         w = box;
         break;

@@ -19,9 +19,15 @@ bool allDigits(const QString &text)
 
 DateBox::DateBox(std::function<void(QLineEdit *box)> onClick, QWidget *parent)
     : QLineEdit(parent)
-    , m_onClick(std::move(onClick))
 {
-    setToolTip(QStringLiteral("单击更换日期输入方法"));
+    setOnClick(std::move(onClick));
+}
+
+void DateBox::setOnClick(std::function<void(QLineEdit *box)> onClick)
+{
+    m_onClick = std::move(onClick);
+    // Only a box that a click changes says so.
+    setToolTip(m_onClick ? QStringLiteral("单击更换日期输入方法") : QString());
 }
 
 void DateBox::mousePressEvent(QMouseEvent *event)

@@ -18,7 +18,7 @@ class DateBox : public QLineEdit {
 public:
     explicit DateBox(std::function<void(QLineEdit *box)> onClick = {}, QWidget *parent = nullptr);
 
-    void setOnClick(std::function<void(QLineEdit *box)> onClick) { m_onClick = std::move(onClick); }
+    void setOnClick(std::function<void(QLineEdit *box)> onClick);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
