@@ -1,4 +1,5 @@
 #include "company.h"
+#include "delayrelay.h"
 
 #include "platform/db/schema.h"
 
@@ -26,6 +27,21 @@ constexpr int kBindsPerStatement = 1000;
 PgParams pgAdmin()
 {
     return PgParams::fromConnInfo(qEnvironmentVariable("KORVAN_TEST_PG"));
+}
+
+// The server as the benchmark's connections reach it: through a relay that
+// delays every packet when KORVAN_BENCH_DELAY_MS asks for it, else directly.
+// The admin connection that creates and drops databases goes directly.
+PgParams benchServer(const QString &database)
+{
+    PgParams p = pgAdmin();
+    p.database = database;
+    if (benchDelay().count() == 0)
+        return p;
+    static DelayRelay relay(p.host, p.port, benchDelay());
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = relay.port();
+    return p;
 }
 
 } // namespace
@@ -71,8 +87,7 @@ BenchDatabase::BenchDatabase(Engine engine)
     if (!pgConfigured())
         throw std::runtime_error("KORVAN_TEST_PG names no PostgreSQL server");
     auto admin = Db::openPostgres(pgAdmin());
-    m_pg = pgAdmin();
-    m_pg.database = QStringLiteral("kb_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
+    m_pg = benchServer(QStringLiteral("kb_") + QUuid::createUuid().toString(QUuid::Id128).left(20));
     admin->execRaw(QStringLiteral("create database ") + m_pg.database);
     try {
         m_db = Db::openPostgres(m_pg);
@@ -372,8 +387,12 @@ int measureOnBothEngines(const std::function<void(Engine)> &measure)
 {
     try {
         measure(Engine::Sqlite);
-        if (BenchDatabase::pgConfigured())
+        if (BenchDatabase::pgConfigured()) {
+            if (benchDelay().count() > 0)
+                std::printf("postgres through a relay that holds every packet %.3f ms each way\n",
+                            double(benchDelay().count()) / 1000);
             measure(Engine::Postgres);
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
