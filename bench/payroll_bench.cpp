@@ -1,5 +1,5 @@
-// 接口数据 and 工资计算 of a salary set of 60 items over a month of 1,000 and
-// of 5,000 members, each with a month of attendance and of wage entries.
+// 接口数据 and 工资计算 of a salary set of 60 items over a month of 5,000 and
+// of 20,000 members, each with a month of attendance and of wage entries.
 //
 // The set: 11 interface items ([系统接口]) filled by 接口数据 from their
 // sources: 基本工资 (item 1) from the archive, 养老保险 (item 5) from the
@@ -14,25 +14,26 @@
 // and two from the net pay.
 //
 // Three measurements per size, each ours against the bare SQL of the same
-// work on a plain Qt connection in one transaction:
-//   工资计算  SalaryCalculation::run against one hand-written UPDATE of all
-//            43 formula columns joined to the month's attendance, every
-//            chain written out;
-//   接口数据  SalaryInterface::run against the same statements written by
-//            hand: per item the INSERT ... SELECT into [工资临时表] and the
-//            UPDATE ... FROM it (or the direct UPDATE), the confirmations
-//            read and their day counts inserted with one prepared INSERT;
+// work on a plain Qt connection in one transaction, as an expert writes it:
+//   工资计算  SalaryCalculation::run against one hand-written UPDATE in which
+//            each item is computed once, in a chain of materialized common
+//            table expressions, one per level of the items' dependencies;
+//   接口数据  SalaryInterface::run against the month's confirmations read and
+//            one hand-written UPDATE from every source at once (a pivot per
+//            employee of the sources' union, the confirmations' day counts
+//            written into it);
 //   both     接口数据 then 工资计算, the total;
 //   held     工资计算 as the sheet runs it (the month held and its lock read
 //            inside the transaction) against the same run in a plain
 //            transaction.
 //
-//   QT_QPA_PLATFORM=offscreen build-bench/bin/payroll_bench [--runs N]
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/payroll_bench [--runs N] [--members N]
 //
 // Before every run (not timed) the month's columns the run writes are set
-// back to 0, so every run does the same work; every run's column sums are
-// checked against the first run's. PostgreSQL is measured too when
-// KORVAN_TEST_PG names a server.
+// back to 0, so every run does the same work; every run's 60 column sums are
+// checked against the first run's, so ours and bare leave the same month.
+// PostgreSQL is measured too when KORVAN_TEST_PG names a server; its
+// settings that bear on writing are printed first.
 #include "company.h"
 
 #include "salary/payroll/interfacedata.h"
@@ -304,7 +305,21 @@ S fingerprint(Db &db)
     return out.join(QLatin1Char(' '));
 }
 
-// The UPDATE by hand: each {n} replaced by item n's value written out.
+// The items each level of the hand-written chain computes: an item reads
+// only items of lower levels.
+const QList<QList<int>> kLevels = {
+    {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24},
+    {21, 26, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 52, 53, 54},
+    {25, 51, 56},
+    {27, 55},
+    {28, 57},
+    {29, 58},
+    {30, 59},
+    {60},
+};
+
+// The UPDATE by hand: level k a materialized common table expression that
+// adds its items' values to the row of the level before, [v<n>] for item n.
 S bareSql(Db &db)
 {
     QHash<int, S> byHand;
@@ -312,103 +327,65 @@ S bareSql(Db &db)
         byHand.insert(c.number, c.byHand ? S::fromUtf8(c.byHand) : S::fromUtf8(kTaxByHand));
     for (int n = kFirstDerived; n <= kItems; ++n)
         byHand.insert(n, S("round({%1}*0.1,2)").arg(n - 30));
-    static const QRegularExpression reference(S("\\{(\\d+)\\}"));
-    std::function<S(int)> value = [&](int n) -> S {
-        if (!byHand.contains(n))
-            return S("[工资%1]").arg(n);
-        S text = byHand.value(n);
-        QRegularExpressionMatch m;
-        while ((m = reference.match(text)).hasMatch())
-            text.replace(m.capturedStart(), m.capturedLength(), S("(") + value(m.captured(1).toInt()) + S(")"));
-        return text;
-    };
-    QStringList sets;
-    for (int n : formulaNumbers()) {
-        // Unqualified names of [工资管理], qualified ones of the attendance.
-        S v = value(n);
-        v.replace(QRegularExpression(S("\\[考勤(\\d)\\]")), S("[考勤管理].[考勤\\1]"));
-        v.replace(QRegularExpression(S("\\[工资(\\d+)\\]")), S("[工资管理].[工资\\1]"));
-        sets << S("[工资%1]=%2").arg(n).arg(v);
-    }
-    return db.translate(
-        S("update [工资管理] set ") + sets.join(QLatin1Char(','))
-        + S(" from [考勤管理] where [考勤管理].[员工编号]=[工资管理].[员工编号] and [工资管理].[工资帐套]='%1' "
-            "and [工资管理].[所属月份]='%2' and [考勤管理].[所属月份]='%2'")
-              .arg(kSet, kMonth));
-}
-
-// 接口数据 by hand: the statements of each interface item in 序号 order,
-// the set, month and operator written in. A step with a day-count column
-// reads the month's confirmations and writes their day counts instead.
-struct BareStep {
-    S sql;
-    int confirmedColumn = 0; // the column of a probation or working-day count
-    bool probation = false;
-};
-
-QList<BareStep> bareInterface(Db &db)
-{
-    const S where = S(" and [工资管理].[所属月份]='%1' and [工资管理].[工资帐套]='%2'").arg(kMonth, kSet);
-    const S clear = S("delete from [工资临时表] where [opr]='%1'").arg(kOperator);
-    auto copy = [&](int n) {
-        return S("update [工资管理] set [工资%1]=[工资临时表].[工资金额] from [工资临时表] where "
-                 "[工资管理].[员工编号]=[工资临时表].[员工编号] and [工资临时表].[opr]='%2'")
-                   .arg(n)
-                   .arg(kOperator)
-            + where;
-    };
-    auto gather = [&](const S &select) {
-        return S("insert into [工资临时表] ([员工编号],[工资金额],[opr]) select [员工编号],") + select;
-    };
-    const S opr = S("'") + kOperator + S("'");
-    const S month = S("'") + kMonth + S("'");
-    const QHash<S, S> summed = {
-        {S("计件工资"), S("sum([金额]),%1 from [计件工资档案] where [所属月份]=%2 group by [员工编号]")},
-        {S("计时工资"), S("sum([金额]),%1 from [计时工资档案] where [所属月份]=%2 group by [员工编号]")},
-        {S("提成工资"), S("sum([提成金额]),%1 from [提成工资档案] where [所属月份]=%2 group by [员工编号]")},
-        {S("奖励金额"), S("sum([奖惩金额]),%1 from [奖惩管理] where [奖惩类型]='奖励' and [所属月份]=%2 group by [员工编号]")},
-        {S("惩罚金额"), S("sum(abs([奖惩金额])),%1 from [奖惩管理] where [奖惩类型]='惩罚' and [所属月份]=%2 group by [员工编号]")},
-    };
-    QList<BareStep> steps;
-    for (const auto &item : kInterface) {
-        const S source = S::fromUtf8(item.source);
-        const int n = item.number;
-        if (source == S("基本工资")) {
-            steps << BareStep{S("update [工资管理] set [工资%1]=[人事档案].[基本工资] from [人事档案] where "
-                                "[工资管理].[员工编号]=[人事档案].[编号]")
-                                  .arg(n)
-                              + where};
-        } else if (summed.contains(source)) {
-            steps << BareStep{clear} << BareStep{gather(summed.value(source).arg(opr, month))} << BareStep{copy(n)};
-        } else if (source == S("考核分值")) {
-            steps << BareStep{clear}
-                  << BareStep{S("insert into [工资临时表] ([员工编号],[工资金额],[opr]) select a.[员工编号],a.[考核分值],%1 "
-                                "from [考核管理] a where a.[所属月份]=%2 and a.[编号]=(select max(b.[编号]) from [考核管理] b "
-                                "where b.[所属月份]=a.[所属月份] and b.[员工编号]=a.[员工编号])")
-                                  .arg(opr, month)}
-                  << BareStep{copy(n)};
-        } else if (source == S("当月实际天数")) {
-            steps << BareStep{S("update [工资管理] set [工资%1]=31 where [所属月份]=%2 and [工资帐套]='%3'").arg(n).arg(month, kSet)};
-        } else if (source == S("工作日天数不含周六日")) {
-            steps << BareStep{S("update [工资管理] set [工资%1]=23 where [所属月份]=%2 and [工资帐套]='%3'").arg(n).arg(month, kSet)}
-                  << BareStep{{}, n, false};
-        } else if (source == S("试用期天数不含周六日")) {
-            steps << BareStep{{}, n, true};
-        } else {
-            steps << BareStep{clear}
-                  << BareStep{gather(S("sum([个人支付金额]),%1 from [保险管理] where [保险类型]='%2' and [保险状态]='投保中' "
-                                       "group by [员工编号]")
-                                         .arg(opr, source))}
-                  << BareStep{copy(n)};
+    QStringList base{S("[工资管理].[编号] as [rid]")};
+    for (int n = 1; n <= 8; ++n)
+        base << S("[工资管理].[工资%1]").arg(n);
+    for (int n = 31; n <= 36; ++n)
+        base << S("[工资管理].[工资%1]").arg(n);
+    for (int n = 1; n <= 5; ++n)
+        base << S("[考勤管理].[考勤%1]").arg(n);
+    QStringList levels{S("c0 as (select ") + base.join(QLatin1Char(','))
+                       + S(" from [工资管理] join [考勤管理] on [考勤管理].[员工编号]=[工资管理].[员工编号] and "
+                           "[考勤管理].[所属月份]=[工资管理].[所属月份] where [工资管理].[工资帐套]='%1' and "
+                           "[工资管理].[所属月份]='%2')")
+                           .arg(kSet, kMonth)};
+    static const QRegularExpression computed(S("\\{(\\d+)\\}"));
+    static const QRegularExpression column(S("\\[(工资|考勤)(\\d+)\\]"));
+    static const QRegularExpression named(S("p\\.(\\[[^\\]]+\\])"));
+    // Each level's values over the level before: p.[工资n] and p.[考勤n] a
+    // column of the month, p.[v<n>] item n's value of an earlier level.
+    QList<QStringList> values;
+    for (const QList<int> &level : kLevels) {
+        QStringList out;
+        for (int n : level) {
+            S v = byHand.value(n);
+            v.replace(column, S("p.[\\1\\2]"));
+            QRegularExpressionMatch m;
+            while ((m = computed.match(v)).hasMatch()) {
+                const int item = m.captured(1).toInt();
+                v.replace(m.capturedStart(), m.capturedLength(),
+                          byHand.contains(item) ? S("p.[v%1]").arg(item) : S("p.[工资%1]").arg(item));
+            }
+            out << v + S(" as [v%1]").arg(n);
         }
+        values << out;
     }
-    steps << BareStep{clear};
-    for (BareStep &step : steps) {
-        if (step.confirmedColumn)
-            step.sql = copy(step.confirmedColumn);
-        step.sql = db.translate(step.sql);
+    // Level k carries on, of what the levels before it hold, what a later
+    // level or the UPDATE reads: the month's columns later levels read and
+    // every value computed so far.
+    for (int k = 1; k <= kLevels.size(); ++k) {
+        QStringList carried{S("p.[rid]")};
+        for (int j = k; j < kLevels.size(); ++j) {
+            for (auto it = named.globalMatch(values.at(j).join(QLatin1Char(' '))); it.hasNext();) {
+                const S name = S("p.") + it.next().captured(1);
+                if (!name.startsWith(S("p.[v")) && !carried.contains(name))
+                    carried << name;
+            }
+        }
+        for (int j = 0; j < k - 1; ++j) {
+            for (int n : kLevels.at(j))
+                carried << S("p.[v%1]").arg(n);
+        }
+        levels << S("c%1 as materialized (select %2 from c%3 p)")
+                      .arg(k)
+                      .arg((carried + values.at(k - 1)).join(QLatin1Char(',')))
+                      .arg(k - 1);
     }
-    return steps;
+    QStringList sets;
+    for (int n : formulaNumbers())
+        sets << S("[工资%1]=x.[v%1]").arg(n);
+    return db.translate(S("with ") + levels.join(QLatin1Char(',')) + S(" update [工资管理] set ") + sets.join(QLatin1Char(','))
+                        + S(" from c%1 x where [工资管理].[编号]=x.[rid]").arg(kLevels.size()));
 }
 
 // Monday to Friday from `from` to `to`.
@@ -420,40 +397,62 @@ int weekdays(QDate from, const QDate &to)
     return n;
 }
 
-double bareInterfaceRun(BenchDatabase &bench, const QList<BareStep> &steps)
+// 接口数据 by hand: the month's confirmations read, then one UPDATE of the
+// eleven columns from a pivot per employee of every source's amounts (item
+// number k), the day counts of the confirmed written in as values. A member
+// without an amount of a source keeps the column's value.
+double bareInterfaceRun(BenchDatabase &bench)
 {
     const QDate first(2024, 5, 1), last(2024, 5, 31);
+    const S month = S("'") + kMonth + S("'");
     const S confirmations = bench.db().translate(
         S("select [员工编号],[转正时间] from [员工转正] where [转正时间]>='2024-05-01' and [转正时间]<='2024-05-31' and "
           "[员工编号] in (select [员工编号] from [工资管理] where [工资帐套]='%1' and [所属月份]='%2') order by [转正时间],[id]")
             .arg(kSet, kMonth));
-    const S clear = bench.db().translate(S("delete from [工资临时表] where [opr]='%1'").arg(kOperator));
-    const S insert = bench.db().translate(S("insert into [工资临时表] ([员工编号],[工资金额],[opr]) values (?,?,?)"));
+    const QStringList sources{
+        S("select [编号],[基本工资],1 from [人事档案]"),
+        S("select [员工编号],sum([个人支付金额]),5 from [保险管理] where [保险类型]='养老保险' and [保险状态]='投保中' group by [员工编号]"),
+        S("select [员工编号],sum([金额]),31 from [计件工资档案] where [所属月份]=%1 group by [员工编号]").arg(month),
+        S("select [员工编号],sum([金额]),32 from [计时工资档案] where [所属月份]=%1 group by [员工编号]").arg(month),
+        S("select [员工编号],sum([提成金额]),33 from [提成工资档案] where [所属月份]=%1 group by [员工编号]").arg(month),
+        S("select [员工编号],sum([奖惩金额]),34 from [奖惩管理] where [奖惩类型]='奖励' and [所属月份]=%1 group by [员工编号]").arg(month),
+        S("select [员工编号],sum(abs([奖惩金额])),35 from [奖惩管理] where [奖惩类型]='惩罚' and [所属月份]=%1 group by [员工编号]")
+            .arg(month),
+        S("select a.[员工编号],a.[考核分值],36 from [考核管理] a where a.[所属月份]=%1 and a.[编号]=(select max(b.[编号]) "
+          "from [考核管理] b where b.[所属月份]=a.[所属月份] and b.[员工编号]=a.[员工编号])")
+            .arg(month),
+        S("select [员工编号],[金额],[k] from d"),
+    };
+    QStringList pivot{S("[员工编号]")};
+    QStringList sets;
+    for (int k : {1, 5, 31, 32, 33, 34, 35, 36, 38, 39}) {
+        pivot << S("max(case when [k]=%1 then 1 end) as [h%1],max(case when [k]=%1 then [金额] end) as [a%1]").arg(k);
+        const S otherwise = k == 38 ? S("23") : S("[工资管理].[工资%1]").arg(k);
+        sets << S("[工资%1]=case when x.[h%1]=1 then x.[a%1] else %2 end").arg(k).arg(otherwise);
+    }
+    sets << S("[工资37]=31");
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery q(conn);
-        QSqlQuery add(conn);
         QElapsedTimer t;
         t.start();
         conn.transaction();
-        for (const BareStep &step : steps) {
-            if (step.confirmedColumn) {
-                checkBare(q.exec(confirmations), q);
-                std::map<S, int> days;
-                while (q.next()) {
-                    const QDate c = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
-                    days[q.value(0).toString()] = step.probation ? weekdays(first, c.addDays(-1)) : weekdays(c, last);
-                }
-                checkBare(q.exec(clear), q);
-                checkBare(add.prepare(insert), add);
-                for (const auto &[employee, n] : days) {
-                    add.addBindValue(employee);
-                    add.addBindValue(n);
-                    add.addBindValue(kOperator);
-                    checkBare(add.exec(), add);
-                }
-            }
-            checkBare(q.exec(step.sql), q);
+        checkBare(q.exec(confirmations), q);
+        std::map<S, QDate> confirmed;
+        while (q.next())
+            confirmed[q.value(0).toString()] = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
+        QStringList days;
+        for (const auto &[employee, c] : confirmed) {
+            days << S("('%1',%2,38)").arg(employee).arg(weekdays(c, last))
+                 << S("('%1',%2,39)").arg(employee).arg(weekdays(first, c.addDays(-1)));
         }
+        const S sql = bench.db().translate(
+            S("with d([员工编号],[金额],[k]) as (values ") + days.join(QLatin1Char(',')) + S("), s([员工编号],[金额],[k]) as (")
+            + sources.join(S(" union all ")) + S(") update [工资管理] set ") + sets.join(QLatin1Char(','))
+            + S(" from (select m.[编号] as [rid],p.* from [工资管理] m left join (select ") + pivot.join(QLatin1Char(','))
+            + S(" from s group by [员工编号]) p on p.[员工编号]=m.[员工编号] where m.[工资帐套]='%1' and m.[所属月份]='%2') x "
+                "where [工资管理].[编号]=x.[rid]")
+                  .arg(kSet, kMonth));
+        checkBare(q.exec(sql), q);
         conn.commit();
         return msSince(t);
     });
@@ -495,11 +494,9 @@ void measure(Engine engine, int employees, int runs)
     QElapsedTimer setup;
     setup.start();
     fill(db, employees);
-    const QList<BareStep> steps = bareInterface(db);
-    std::printf("%-8s %d members, %d formula statements, %d interface statements by hand, filled in %.1f s\n",
+    std::printf("%-8s %d members, the run's statement %d characters, filled in %.1f s\n",
                 engine == Engine::Sqlite ? "sqlite" : "postgres", employees,
-                int(SalaryCalculation::statements(db, kSet, kThreshold).size()), int(steps.size()),
-                msSince(setup) / 1000);
+                int(SalaryCalculation::statement(db, kSet, kThreshold).size()), msSince(setup) / 1000);
     // Every interface item found its source.
     for (int n : interfaceNumbers()) {
         if (db.scalar(S("select sum([工资%1]) from [工资管理] where [工资帐套]=? and [所属月份]=?").arg(n), {kSet, kMonth})
@@ -532,11 +529,11 @@ void measure(Engine engine, int employees, int runs)
     const BestTimes calculation = bestInTurns(runs, side(formulas, [&] { return bareCalculation(bench, sql); }),
                                               side(formulas, [&] { return oursCalculation(bench); }));
     printResult(engine, S("工资计算 of %1 members:").arg(employees), calculation);
-    const BestTimes interfaceData = bestInTurns(runs, side(interfaceItems, [&] { return bareInterfaceRun(bench, steps); }),
+    const BestTimes interfaceData = bestInTurns(runs, side(interfaceItems, [&] { return bareInterfaceRun(bench); }),
                                                 side(interfaceItems, [&] { return oursInterface(bench); }));
     printResult(engine, S("接口数据 of %1 members:").arg(employees), interfaceData);
     const BestTimes total = bestInTurns(
-        runs, side(both, [&] { return bareInterfaceRun(bench, steps) + bareCalculation(bench, sql); }),
+        runs, side(both, [&] { return bareInterfaceRun(bench) + bareCalculation(bench, sql); }),
         side(both, [&] { return oursInterface(bench) + oursCalculation(bench); }));
     printResult(engine, S("接口数据+工资计算 of %1 members:").arg(employees), total);
     // The window's run holds the month and reads its lock inside the
@@ -561,14 +558,32 @@ void measure(Engine engine, int employees, int runs)
     printResult(engine, S("工资计算 holding the month (against a plain transaction) of %1 members:").arg(employees), held);
 }
 
+// The server's settings that bear on the cost of writing.
+void printServerSettings()
+{
+    BenchDatabase bench(Engine::Postgres);
+    const Rows rows = bench.db().query(
+        S("select name,setting,coalesce(unit,'') from pg_settings where name in ('fsync','synchronous_commit',"
+          "'full_page_writes','wal_level','shared_buffers','work_mem','max_wal_size','checkpoint_timeout') order by name"));
+    QStringList settings;
+    for (const QVariantList &r : rows.data)
+        settings << r.at(0).toString() + S("=") + r.at(1).toString() + r.at(2).toString();
+    std::printf("postgres %s, %s\n", qPrintable(bench.db().scalar(S("select version()")).toString().section(S(" "), 0, 1)),
+                qPrintable(settings.join(S(", "))));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = std::max(1, intOption(argc, argv, "runs", 5));
+    const int members = intOption(argc, argv, "members", 0);
+    const QList<int> sizes = members > 0 ? QList<int>{members} : QList<int>{5000, 20000};
     return measureOnBothEngines([&](Engine engine) {
-        for (int employees : {1000, 5000})
+        if (engine == Engine::Postgres)
+            printServerSettings();
+        for (int employees : sizes)
             measure(engine, employees, runs);
     });
 }

@@ -835,11 +835,13 @@ create table [工资管理] (
   [锁定] boolean default false
 ) with (fillfactor=50);
 
--- Scratch: one interface item's amounts per employee during a salary run.
+-- Scratch: the interface items' amounts per employee during a salary run, each
+-- with the item's place in the run.
 create table [工资临时表] (
   [员工编号] text(50),
   [工资金额] decimal(6),
-  [opr] text(50)
+  [opr] text(50),
+  [顺序] integer
 );
 
 -- Income-tax brackets: lower bound exclusive, upper bound inclusive.

@@ -178,23 +178,41 @@ TEST_P(WorkedRun, EveryItemAndTheTaxAsComputedByHand)
         EXPECT_EQ(month(), kExampleResult);
         EXPECT_EQ(others(), before);
     }
-    // Pass 1 as three statements (the attendance join, 应发合计, then
-    // 实发工资 that reads it, sharing its statement with the tax), then
-    // 实发工资 once more with the new tax; pass 3 finds nothing changed.
-    // Each value stored as its column keeps it (six decimals).
-    const auto stored = [this](const S &value) { return db().dialect().storedNumber(value, 6); };
-    // What a stored value starts with: "korvan_stored(" on the local file.
-    const S opened = stored(S("@")).section(QLatin1Char('@'), 0, 0);
-    const QStringList statements = SalaryCalculation::statements(db(), kSet, S("5000"));
-    ASSERT_EQ(statements.size(), 4);
-    EXPECT_TRUE(statements.at(0).startsWith(S("update [工资管理] set [工资2]=") + opened + S("round(")));
-    EXPECT_TRUE(statements.at(0).contains(S(" from [考勤管理] where ")));
-    EXPECT_EQ(statements.at(1),
-              S("update [工资管理] set [工资3]=") + stored(S("round([工资管理].[工资1] - [工资管理].[工资2],2)"))
-                  + S(" where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?"));
-    EXPECT_TRUE(statements.at(2).startsWith(S("update [工资管理] set [工资6]=") + opened + S("round(")));
-    EXPECT_TRUE(statements.at(2).contains(S(",[工资5]=") + opened + S("case when ")));
-    EXPECT_TRUE(statements.at(3).startsWith(S("update [工资管理] set [工资6]=") + opened + S("round(")));
+    // The run is one statement, joining the month's attendance (a step
+    // reads it) and not the archive (none does).
+    const S sql = SalaryCalculation::statement(db(), kSet, S("5000"));
+    EXPECT_TRUE(sql.startsWith(S("with c0 as (select "))) << sql.toStdString();
+    EXPECT_EQ(sql.count(S("update ")), 1);
+    EXPECT_TRUE(sql.contains(S(" left join [考勤管理] on ")));
+    EXPECT_FALSE(sql.contains(S("[人事档案]")));
+}
+
+// Every row of the month is written once by the run, whatever number of
+// formula rows, passes and conditions it has; no other row is written.
+TEST_P(WorkedRun, EachRowOfTheMonthIsWrittenOnce)
+{
+    fill(false);
+    db().execRaw(S("create table \"写入\" (\"编号\" integer)"));
+    if (engine() == Engine::Sqlite) {
+        db().execRaw(S("create trigger \"记录写入\" after update on \"工资管理\" "
+                       "begin insert into \"写入\" values (old.\"编号\"); end"));
+    } else {
+        db().execRaw(S("create function \"记录写入\"() returns trigger language plpgsql as $$ begin "
+                       "insert into \"写入\" values (old.\"编号\"); return new; end $$"));
+        db().execRaw(S("create trigger \"记录写入\" after update on \"工资管理\" for each row execute function \"记录写入\"()"));
+    }
+    calculate();
+    EXPECT_EQ(month(), kExampleResult);
+    auto listed = [this](const S &sql) {
+        QStringList out;
+        for (const QVariantList &r : db().query(sql).data)
+            out << r.at(0).toString() + S("x") + r.at(1).toString();
+        return out;
+    };
+    const QStringList monthRows = listed(
+        S("select [编号],1 from [工资管理] where [所属月份]='2024-05' and [工资帐套]='生产人员' order by [编号]"));
+    EXPECT_EQ(monthRows.size(), kExampleResult.size());
+    EXPECT_EQ(listed(S("select [编号],count(*) from [写入] group by [编号] order by [编号]")), monthRows);
 }
 
 TEST_P(WorkedRun, ARefusedFormulaOrAFailingStatementLeavesTheMonthAsItWas)

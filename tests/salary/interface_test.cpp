@@ -200,4 +200,30 @@ TEST_P(SalaryInterfaceData, AnotherOperatorsScratchRowsNeitherMixInNorVanish)
               (QStringList{S("A001|888|lisi"), S("A002|777|lisi")}));
 }
 
+// Two items of one column: the later one's amount where it has one, the
+// earlier one's elsewhere, as the items run one after the other leave it.
+// Every row of the month is written once, and no scratch row stays.
+TEST_P(SalaryInterfaceData, TwoItemsOfOneColumnAndEachRowWrittenOnce)
+{
+    db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
+                "values ('生产人员',2,'计时2',2,70,?,'计时工资')"),
+              {true});
+    db().execRaw(S("create table \"写入\" (\"编号\" integer)"));
+    if (engine() == Engine::Sqlite) {
+        db().execRaw(S("create trigger \"记录写入\" after update on \"工资管理\" "
+                       "begin insert into \"写入\" values (old.\"编号\"); end"));
+    } else {
+        db().execRaw(S("create function \"记录写入\"() returns trigger language plpgsql as $$ begin "
+                       "insert into \"写入\" values (old.\"编号\"); return new; end $$"));
+        db().execRaw(S("create trigger \"记录写入\" after update on \"工资管理\" for each row execute function \"记录写入\"()"));
+    }
+    SalaryInterface::run(db(), S("生产人员"), S("2024-06"), S("admin"));
+    EXPECT_EQ(items("A001").section(S(" "), 0, 1), S("3000 47.5"));
+    EXPECT_EQ(items("A002").section(S(" "), 0, 1), S("3500 12.25"));
+    EXPECT_EQ(items("A004").section(S(" "), 0, 1), S("4000 5"));
+    EXPECT_EQ(db().scalar(S("select count(*) from [写入]")).toInt(), 3);
+    EXPECT_EQ(db().scalar(S("select count(distinct [编号]) from [写入]")).toInt(), 3);
+    EXPECT_EQ(db().scalar(S("select count(*) from [工资临时表]")).toInt(), 0);
+}
+
 } // namespace

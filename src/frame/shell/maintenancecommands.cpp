@@ -138,6 +138,7 @@ const QList<UpgradeColumn> &upgradeColumns()
         {S("人事档案"), S("拼音")},   {S("员工复职"), S("拼音")},   {S("员工离职"), S("拼音")},
         {kDepartments, S("宽度")},    {kDepartments, S("高度")},    {kDepartments, S("颜色")},
         {kDepartments, S("形状")},    {kDepartments, kOrderColumn}, {kDepartments, S("部门文档")},
+        {S("工资临时表"), S("顺序")},
     };
     return columns;
 }

@@ -28,6 +28,13 @@ QString SqlDialect::storedNumber(const QString &expr, int scale) const
     return QStringLiteral("korvan_stored(") + expr + QLatin1Char(',') + QString::number(scale) + QLatin1Char(')');
 }
 
+QString SqlDialect::readBack(const QString &expr, int scale) const
+{
+    if (m_engine == Engine::Postgres)
+        return QStringLiteral("cast(") + expr + QStringLiteral(" as numeric(%1,%2))").arg(kDecimalPrecision).arg(scale);
+    return QStringLiteral("cast(") + storedNumber(expr, scale) + QStringLiteral(" as real)");
+}
+
 QString SqlDialect::outOfRange(const QString &expr, int scale) const
 {
     // abs() of an infinite value on the local file is no smaller than the

@@ -32,6 +32,11 @@ public:
     // has too many digits before the point fails the statement. Either
     // refusal is a NumberOutOfRange.
     QString storedNumber(const QString &expr, int scale) const;
+    // What such a column gives back after storing `expr`, as a value of a
+    // query: the same rounding and refusal, and the column's type (numeric
+    // on the server, a floating number on the local file), so that what
+    // reads it computes as it would after reading the stored column.
+    QString readBack(const QString &expr, int scale) const;
     // The condition that `expr` is no value a decimal column of `scale`
     // digits after the point can store (Null is not out of range).
     QString outOfRange(const QString &expr, int scale) const;

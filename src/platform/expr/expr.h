@@ -109,6 +109,9 @@ struct Options {
     QStringList functions = allFunctions();
     // Emits a division; unset gives "a / b". Formulas may make x/0 give 0.
     std::function<QString(const QString &dividend, const QString &divisor)> emitDivision;
+    // Emits a name from the column it stands for; unset gives [字段] or
+    // [表].[字段]. See Expression::sql(nameSql).
+    std::function<QString(const QString &column)> nameSql;
     // The kind of value of a column resolveName gave. Unset, or Any for a
     // column: the grammar checks no kinds of fields.
     std::function<ValueKind(const QString &column)> kindOf;
@@ -125,6 +128,10 @@ public:
     // quoted by the one literal helper, keywords in lower case, the
     // operator's parentheses kept.
     QString sql() const;
+    // The same with every name written as `nameSql` gives it for the column
+    // the name stands for: the expression over other sources of the same
+    // values (a derived table's columns).
+    QString sql(const std::function<QString(const QString &column)> &nameSql) const;
     // The columns the text refers to, in order of first appearance.
     QStringList columns() const;
 

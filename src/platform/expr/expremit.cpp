@@ -71,6 +71,8 @@ QString emitNode(const Node &n, const Options &o)
     case K::String:
         return sqlQuote(n.text);
     case K::Name: {
+        if (o.nameSql)
+            return o.nameSql(n.text);
         // A qualified name comes back from the resolver as "表.字段"; its
         // table ends at the first ".".
         const qsizetype dot = n.qualified ? n.text.indexOf(QLatin1Char('.')) : -1;
@@ -160,6 +162,13 @@ Expression::Expression(NodePtr root, Options options)
 QString Expression::sql() const
 {
     return emitNode(*m_root, m_options);
+}
+
+QString Expression::sql(const std::function<QString(const QString &column)> &nameSql) const
+{
+    Options renaming = m_options;
+    renaming.nameSql = nameSql;
+    return emitNode(*m_root, renaming);
 }
 
 QStringList Expression::columns() const

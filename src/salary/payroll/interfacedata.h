@@ -2,8 +2,8 @@
 
 // 接口数据 of the salary sheet without a window: every item of the open set
 // tied to a system interface ([工资帐套项目].[系统接口]) is filled for the
-// set's rows of one month from its source, in 序号 order, each with one or
-// two set-based statements: 基本工资 from the archive; the month's
+// set's rows of one month from its source, as the items run one after the
+// other in 序号 order would leave them: 基本工资 from the archive; the month's
 // piece-rate, time-rate and commission wages, rewards (signed) and
 // penalties (as positive amounts), summed per employee; the month's
 // assessment score (the employee's row with the highest 编号); the personal
@@ -12,7 +12,9 @@
 // around a confirmation ([员工转正].[转正时间]) in the month. An employee
 // without a source row keeps the column's value. Amounts pass through the
 // scratch rows of [工资临时表] that carry the operator's name, so runs of
-// two operators never meet. The scope plays no part.
+// two operators never meet, and the item's place in the run ([顺序]); the
+// month's rows are written once, by one UPDATE of every interface column,
+// and the scratch rows cleared again. The scope plays no part.
 
 #include <QDate>
 #include <QString>

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <optional>
 
 namespace SalaryCalculation {
@@ -72,40 +74,218 @@ int columnScale(const Statement &s)
     return decimalScale(S("工资管理"), s.target);
 }
 
-bool sameRows(const Statement &a, const Statement &b)
+const S kSalaryTable = S("工资管理");
+const S kAttendanceTable = S("考勤管理");
+const S kPersonnelTable = S("人事档案");
+
+bool joins(const Statement &s, const S &table)
 {
-    return a.from == b.from && a.joins == b.joins && a.condition == b.condition && a.iskaoqin == b.iskaoqin;
+    return s.from.contains(S("[") + table + S("]"));
 }
 
-// The steps, in order, as UPDATE statements: consecutive steps over the
-// same rows (tables, joins and condition) are grouped by expr::statementGroups.
-// Each value is stored as its column keeps it on both engines.
-QList<Step> combined(const SqlDialect &dialect, const QList<Statement> &steps)
-{
-    QList<Step> sql;
-    qsizetype start = 0;
-    while (start < steps.size()) {
-        qsizetype end = start + 1;
-        while (end < steps.size() && sameRows(steps.at(start), steps.at(end)))
-            ++end;
-        QList<expr::Assignment> assignments;
-        for (qsizetype i = start; i < end; ++i)
-            assignments.append(steps.at(i).assignment());
-        for (const QList<int> &group : expr::statementGroups(assignments)) {
-            QStringList sets;
-            Step step;
-            for (int i : group) {
-                const Statement &s = steps.at(start + i);
-                sets.append(S("[") + s.target + S("]=") + dialect.storedNumber(s.value, columnScale(s)));
-                step.assigned.append(s);
-            }
-            step.sql = steps.at(start + group.first()).updateSql(sets);
-            sql.append(step);
-        }
-        start = end;
+// One step of the run: a formula row, or the tax, with its value over the
+// values the steps before it left.
+struct Step {
+    Statement statement;
+    std::function<S(const Statement::NameSql &)> value;
+};
+
+// The run compiled into one statement: every step's value is a column of a
+// derived table, computed once from the values the steps before it left
+// ("v<n>" for step n, "b<n>" for a column as the month holds it), and the
+// month's rows are written once from the last of them.
+//
+// The derived table is a chain of common table expressions, one per level:
+// a step's level is one more than the highest level of the values it reads,
+// so every value of a level is computed from the level before it, and each
+// level carries only the values a later level or the write still reads. The
+// levels are materialized: a value is computed once, however many later
+// values read it. The first of them holds the month's rows of the set with
+// the attendance row of the month and the personnel row of each employee
+// joined where a step reads them; a step over one of those tables reaches
+// only the rows that have one, as its own UPDATE would.
+class Chain {
+public:
+    Chain(const SqlDialect &dialect, const QList<Step> &steps) : m_dialect(dialect), m_steps(steps) {}
+
+    // The UPDATE of the whole run; binds the set and the month.
+    QString update() const
+    {
+        Compiled c = compile(m_steps.size(), false);
+        QStringList sets;
+        for (const S &column : c.written)
+            sets << S("[") + column.section(QLatin1Char('.'), 1) + S("]=x.") + alias(c.names.at(c.current.value(column.toLower())));
+        return c.with + S(" update [工资管理] set ") + sets.join(QLatin1Char(',')) + S(" from ") + c.last
+            + S(" x where [工资管理].[编号]=x.[rid]");
     }
-    return sql;
-}
+
+    // The employee numbers of the rows for which step `n`'s value is out of
+    // range, the steps before it taken as computed; binds the set and month.
+    QString outOfRange(qsizetype n) const
+    {
+        Compiled c = compile(n, true);
+        const Step &step = m_steps.at(n);
+        QStringList where = c.selection(step, S("x."));
+        where << m_dialect.outOfRange(c.valueOf(step, S("x.")), columnScale(step.statement));
+        const Name &employee = c.names.at(c.baseName(S("#员工编号"), {}));
+        return c.with + S(" select x.") + alias(employee) + S(" from ") + c.last + S(" x where ") + where.join(S(" and "));
+    }
+
+private:
+    struct Name {
+        S alias;
+        S sql;         // its value: a column of the month's row, or a step's value
+        int level = 0;
+        int lastUse = 0; // the last level that reads it; kEnd: the statement after the chain
+    };
+    static constexpr int kEnd = std::numeric_limits<int>::max();
+
+    static S alias(const Name &n) { return S("[") + n.alias + S("]"); }
+
+    struct Compiled {
+        QList<Name> names;
+        QHash<S, int> current;  // the name holding each column's value, by lower-case column
+        QHash<S, int> base;     // the name of each column as the month holds it
+        QStringList written;    // the columns the steps write, in order
+        bool attendance = false;
+        bool personnel = false;
+        int levels = 0;
+        S with;                 // "with c0 as (...), c1 as materialized (...), ..."
+        S last;                 // the last level's name
+
+        int baseName(const S &column, const S &sql)
+        {
+            const S key = column.toLower();
+            if (const auto it = base.constFind(key); it != base.cend())
+                return *it;
+            names.append({S("b%1").arg(names.size()), sql, 0, 0});
+            base.insert(key, int(names.size() - 1));
+            return int(names.size() - 1);
+        }
+        int valueOfColumn(const S &column)
+        {
+            if (const auto it = current.constFind(column.toLower()); it != current.cend())
+                return *it;
+            const qsizetype dot = column.indexOf(QLatin1Char('.'));
+            return baseName(column, S("[") + column.left(dot) + S("].[") + column.mid(dot + 1) + S("]"));
+        }
+        int hit(const S &table)
+        {
+            return baseName(S("#") + table, S("case when [") + table + S("].[编号] is null then 0 else 1 end"));
+        }
+        // Whether a step leaves some rows its column's value: a condition
+        // or a table it reads chooses its rows. (The tax reads its column.)
+        static bool keepsPrevious(const Step &step)
+        {
+            return step.statement.conditionTree || joins(step.statement, kAttendanceTable)
+                || joins(step.statement, kPersonnelTable);
+        }
+        // The names a step reads: its columns, the hits of its tables and
+        // its own column's value where its rows keep it.
+        QList<int> inputs(const Step &step)
+        {
+            QList<int> in;
+            for (const S &column : step.statement.reads)
+                in << valueOfColumn(column);
+            if (joins(step.statement, kAttendanceTable))
+                in << hit(kAttendanceTable);
+            if (joins(step.statement, kPersonnelTable))
+                in << hit(kPersonnelTable);
+            if (keepsPrevious(step))
+                in << valueOfColumn(step.statement.writes);
+            return in;
+        }
+        Statement::NameSql over(const S &prefix)
+        {
+            return [this, prefix](const S &column) { return prefix + alias(names.at(valueOfColumn(column))); };
+        }
+        // The conditions that choose the rows a step reaches.
+        QStringList selection(const Step &step, const S &prefix)
+        {
+            QStringList where;
+            if (joins(step.statement, kAttendanceTable))
+                where << prefix + alias(names.at(hit(kAttendanceTable))) + S("=1");
+            if (joins(step.statement, kPersonnelTable))
+                where << prefix + alias(names.at(hit(kPersonnelTable))) + S("=1");
+            if (step.statement.conditionTree)
+                where << S("(") + step.statement.conditionOver(over(prefix)) + S(")");
+            return where;
+        }
+        S valueOf(const Step &step, const S &prefix) { return step.value(over(prefix)); }
+    };
+
+    Compiled compile(qsizetype count, bool explaining) const
+    {
+        Compiled c;
+        const auto tableRead = [&](const Step &step) {
+            c.attendance = c.attendance || joins(step.statement, kAttendanceTable);
+            c.personnel = c.personnel || joins(step.statement, kPersonnelTable);
+        };
+        for (qsizetype i = 0; i < count; ++i) {
+            const Step &step = m_steps.at(i);
+            tableRead(step);
+            const QList<int> in = c.inputs(step);
+            int level = 1;
+            for (int n : in)
+                level = std::max(level, c.names.at(n).level + 1);
+            for (int n : in)
+                c.names[n].lastUse = std::max(c.names.at(n).lastUse, level);
+            const S value = m_dialect.readBack(c.valueOf(step, S("p.")), columnScale(step.statement));
+            const QStringList where = c.selection(step, S("p."));
+            const S previous = S("p.") + alias(c.names.at(c.valueOfColumn(step.statement.writes)));
+            const S sql = where.isEmpty() ? value
+                                          : S("case when ") + where.join(S(" and ")) + S(" then ") + value + S(" else ")
+                                                + previous + S(" end");
+            c.names.append({S("v%1").arg(i + 1), sql, level, 0});
+            c.current.insert(step.statement.writes.toLower(), int(c.names.size() - 1));
+            if (!c.written.contains(step.statement.writes, Qt::CaseInsensitive))
+                c.written << step.statement.writes;
+            c.levels = std::max(c.levels, level);
+        }
+        // What the statement after the chain reads is carried to its end.
+        if (explaining) {
+            const Step &step = m_steps.at(count);
+            tableRead(step);
+            for (int n : c.inputs(step))
+                c.names[n].lastUse = kEnd;
+            c.names[c.baseName(S("#员工编号"), S("[工资管理].[员工编号]"))].lastUse = kEnd;
+        } else {
+            for (const S &column : std::as_const(c.written))
+                c.names[c.current.value(column.toLower())].lastUse = kEnd;
+        }
+
+        QStringList tables{S("[工资管理]")};
+        if (c.attendance)
+            tables << S("left join [考勤管理] on [考勤管理].[员工编号]=[工资管理].[员工编号] and "
+                        "[考勤管理].[所属月份]=[工资管理].[所属月份]");
+        if (c.personnel)
+            tables << S("left join [人事档案] on [人事档案].[编号]=[工资管理].[员工编号]");
+        QStringList levels;
+        QStringList columns{S("[工资管理].[编号] as [rid]")};
+        for (const Name &n : std::as_const(c.names)) {
+            if (n.level == 0 && n.lastUse > 0)
+                columns << n.sql + S(" as ") + alias(n);
+        }
+        levels << S("c0 as (select ") + columns.join(QLatin1Char(',')) + S(" from ") + tables.join(QLatin1Char(' '))
+                      + S(" where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?)");
+        for (int k = 1; k <= c.levels; ++k) {
+            QStringList out{S("p.[rid]")};
+            for (const Name &n : std::as_const(c.names)) {
+                if (n.level < k && n.lastUse > k)
+                    out << S("p.") + alias(n);
+                else if (n.level == k)
+                    out << n.sql + S(" as ") + alias(n);
+            }
+            levels << S("c%1 as materialized (select ").arg(k) + out.join(QLatin1Char(',')) + S(" from c%1 p)").arg(k - 1);
+        }
+        c.with = S("with ") + levels.join(QLatin1Char(','));
+        c.last = S("c%1").arg(c.levels);
+        return c;
+    }
+
+    const SqlDialect &m_dialect;
+    const QList<Step> &m_steps;
+};
 
 } // namespace
 
@@ -139,15 +319,10 @@ QString taxValue(const QString &taxable, const QString &column, const QList<Brac
     return S("case ") + cases.join(QLatin1Char(' ')) + S(" else ") + column + S(" end");
 }
 
-QStringList statements(Db &db, const QString &set, const QString &threshold)
-{
-    QStringList sql;
-    for (const Step &step : steps(db, set, threshold))
-        sql.append(step.sql);
-    return sql;
-}
+namespace {
 
-QList<Step> steps(Db &db, const QString &set, const QString &threshold)
+// The steps of the run in the order they take effect: the three passes.
+QList<Step> runSteps(Db &db, const QString &set, const QString &threshold)
 {
     const QList<Item> items = readItems(db, set);
     const SalaryFormula::BasicFields basic = SalaryFormula::readBasicNames(db);
@@ -160,18 +335,23 @@ QList<Step> steps(Db &db, const QString &set, const QString &threshold)
 
     // Every formula row is read by the grammar before anything runs.
     const auto tax = std::find_if(items.cbegin(), items.cend(), [](const Item &i) { return i.tax; });
-    std::optional<Statement> taxStep;
+    std::optional<Step> taxStep;
     if (tax != items.cend() && !formulasOf.value(tax->id).isEmpty()) {
         const QString formula = formulasOf.value(tax->id).first().first;
         try {
-            taxStep = SalaryFormula::statementOf(formula, {}, tax->number, tax->decimals, basic);
-            taxStep->item = tax->name;
-            const S taxable = S("((") + SalaryFormula::parseFormula(formula, basic).sql + S(")-")
-                              + numberLiteral(thresholdValue(threshold)) + S(")");
-            const S column = S("[工资管理].[") + taxStep->target + S("]");
-            taxStep->value = taxValue(taxable, column, readBrackets(db), taxStep->decimals);
-            if (!taxStep->reads.contains(taxStep->writes))
-                taxStep->reads.append(taxStep->writes);
+            Statement s = SalaryFormula::statementOf(formula, {}, tax->number, tax->decimals, basic);
+            s.item = tax->name;
+            if (!s.reads.contains(s.writes))
+                s.reads.append(s.writes);
+            const S exempt = numberLiteral(thresholdValue(threshold));
+            const QList<Bracket> brackets = readBrackets(db);
+            const auto taxable = s.formulaTree;
+            const S writes = s.writes;
+            const int decimals = s.decimals;
+            taxStep = Step{s, [=](const Statement::NameSql &nameSql) {
+                               return taxValue(S("((") + taxable->sql(nameSql) + S(")-") + exempt + S(")"),
+                                               nameSql(writes), brackets, decimals);
+                           }};
         } catch (const expr::ExprError &e) {
             throw expr::FormulaRefused(tax->name, e.detail());
         }
@@ -191,18 +371,21 @@ QList<Step> steps(Db &db, const QString &set, const QString &threshold)
             row.inputs = row.statement.reads;
             row.inputs.append(row.statement.writes);
             row.readsItself = row.statement.reads.contains(row.statement.writes, Qt::CaseInsensitive);
-            row.readsTax = taxStep && row.statement.reads.contains(taxStep->writes, Qt::CaseInsensitive);
+            row.readsTax = taxStep && row.statement.reads.contains(taxStep->statement.writes, Qt::CaseInsensitive);
             rows.append(row);
         }
     }
 
     // The three passes, keeping for every column the step that last wrote it.
-    QList<Statement> order;
+    QList<Step> order;
     QHash<QString, int> writtenAt;
-    auto write = [&](const Statement &s) {
+    auto write = [&](const Step &s) {
         order.append(s);
-        writtenAt.insert(s.writes.toLower(), int(order.size()));
+        writtenAt.insert(s.statement.writes.toLower(), int(order.size()));
         return int(order.size());
+    };
+    auto formulaStep = [](const Statement &s) {
+        return Step{s, [s](const Statement::NameSql &nameSql) { return s.valueOver(nameSql); }};
     };
     auto stale = [&](const FormulaRow &row) {
         if (row.readsItself)
@@ -211,37 +394,45 @@ QList<Step> steps(Db &db, const QString &set, const QString &threshold)
                            [&](const QString &c) { return writtenAt.value(c.toLower()) > row.lastRun; });
     };
     for (FormulaRow &row : rows)
-        row.lastRun = write(row.statement);
+        row.lastRun = write(formulaStep(row.statement));
     if (taxStep) {
         write(*taxStep);
         for (FormulaRow &row : rows) {
             if (row.readsTax && stale(row))
-                row.lastRun = write(row.statement);
+                row.lastRun = write(formulaStep(row.statement));
         }
     }
     for (FormulaRow &row : rows) {
         if (stale(row))
-            row.lastRun = write(row.statement);
+            row.lastRun = write(formulaStep(row.statement));
     }
-    return combined(db.dialect(), order);
+    return order;
+}
+
+} // namespace
+
+QString statement(Db &db, const QString &set, const QString &threshold)
+{
+    const QList<Step> steps = runSteps(db, set, threshold);
+    return steps.isEmpty() ? QString() : Chain(db.dialect(), steps).update();
 }
 
 void run(Db &db, const QString &set, const QString &month, const QString &threshold)
 {
-    const SqlDialect &dialect = db.dialect();
     Transaction tx(db);
-    for (const Step &step : steps(db, set, threshold)) {
+    const QList<Step> steps = runSteps(db, set, threshold);
+    if (!steps.isEmpty()) {
+        const Chain chain(db.dialect(), steps);
         // A value out of range refuses the whole run, naming the item and
-        // the first employee whose value it is.
+        // the first employee whose value it is, at the first step it meets.
         const auto explain = [&] {
-            for (const Statement &s : step.assigned) {
-                const int scale = columnScale(s);
-                if (auto reason = expr::firstOutOfRange(
-                        db, s.selectSql(S("[工资管理].[员工编号]"), dialect.outOfRange(s.value, scale)), {set, month}, scale))
+            for (qsizetype i = 0; i < steps.size(); ++i) {
+                const Statement &s = steps.at(i).statement;
+                if (auto reason = expr::firstOutOfRange(db, chain.outOfRange(i), {set, month}, columnScale(s)))
                     throw expr::FormulaRefused(s.item, *reason);
             }
         };
-        execExplained(db, step.sql, {set, month}, S("calculate the salary items"), explain);
+        execExplained(db, chain.update(), {set, month}, S("calculate the salary items"), explain);
     }
     tx.commit();
 }

@@ -15,10 +15,12 @@
 // In passes 2 and 3 a formula row none of whose inputs (the columns its
 // formula and condition read, and its own item's column) was written since
 // it last ran is left out: it would write the values it wrote then. A row
-// that reads its own column always runs. Consecutive rows of the same table
-// fragment, joins and condition share one UPDATE as long as none reads what
-// another of them writes (expr::statementGroups), so the statements give
-// exactly what the rows run one by one give.
+// that reads its own column always runs.
+// The whole run is one UPDATE that writes each row of the month once: every
+// step's value is computed once in a derived table from the values the steps
+// before it left, a row's condition and the tables it reads choosing where
+// it takes effect (elsewhere the value before it stays), so the statement
+// gives exactly what running the rows one by one gives.
 
 #include "platform/expr/formularefused.h"
 #include "salary/setup/salaryformula.h"
@@ -58,18 +60,11 @@ double thresholdValue(const QString &threshold);
 // none of them selects keeps its value.
 QString taxValue(const QString &taxable, const QString &column, const QList<Bracket> &brackets, int decimals);
 
-// The statements of 工资计算 of `set`, in order, each to run with the set
-// and the month bound as ? and ?. Reads the items, formula rows and brackets;
-// throws expr::FormulaRefused naming the item of a stored formula row the
-// grammar refuses, DbError for a database failure.
-QStringList statements(Db &db, const QString &set, const QString &threshold);
-
-// One of those statements with the formula rows whose values it sets.
-struct Step {
-    QString sql;
-    QList<SalaryFormula::Statement> assigned;
-};
-QList<Step> steps(Db &db, const QString &set, const QString &threshold);
+// The statement of 工资计算 of `set`, to run with the set and the month
+// bound as ? and ?; empty when the set has no formula rows. Reads the items,
+// formula rows and brackets; throws expr::FormulaRefused naming the item of a
+// stored formula row the grammar refuses, DbError for a database failure.
+QString statement(Db &db, const QString &set, const QString &threshold);
 
 // 工资计算 of `set`'s `month` with the tax threshold text `threshold` ("0"
 // when unreadable; a text that is not a number counts as 0). Runs in a

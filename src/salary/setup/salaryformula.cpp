@@ -63,6 +63,7 @@ Parsed parsed(const S &translated, const expr::Options &options)
     const expr::Expression e = expr::parse(translated, options);
     const expr::Expression qualified(qualify(e.root()), options);
     Parsed p;
+    p.tree = std::make_shared<const expr::Expression>(qualified);
     p.sql = qualified.sql();
     p.columns = e.columns();
     for (const S &c : std::as_const(p.columns)) {
@@ -328,6 +329,16 @@ QStringList Statement::rowConditions() const
     return where;
 }
 
+QString Statement::valueOver(const NameSql &nameSql) const
+{
+    return S("round(") + formulaTree->sql(nameSql) + S(",") + QString::number(decimals) + S(")");
+}
+
+QString Statement::conditionOver(const NameSql &nameSql) const
+{
+    return conditionTree ? conditionTree->sql(nameSql) : S();
+}
+
 QString Statement::updateSql(const QStringList &sets) const
 {
     return S("update [工资管理] set ") + sets.join(QLatin1Char(',')) + from + S(" where ") + rowConditions().join(S(" and "));
@@ -358,12 +369,14 @@ Statement statementOf(const QString &formula, const QString &condition, int numb
         attendance = attendance || c.attendance;
         personnel = personnel || c.personnel;
         s.condition = S("(") + c.sql + S(")");
+        s.conditionTree = c.tree;
         for (const S &col : c.columns) {
             if (!s.reads.contains(col))
                 s.reads << col;
         }
     }
     s.value = S("round(") + f.sql + S(",") + QString::number(s.decimals) + S(")");
+    s.formulaTree = f.tree;
     s.from = fromFor(attendance, personnel);
     s.joins = joinsFor(attendance, personnel);
     s.iskaoqin = attendance;

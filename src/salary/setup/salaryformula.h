@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -67,6 +69,7 @@ QString translate(const QString &text, const Names &names);
 // A translated formula or condition parsed by the grammar.
 struct Parsed {
     QString sql;          // the re-emission, every column with its table
+    std::shared_ptr<const expr::Expression> tree; // what emits it
     QStringList columns;  // "表.字段", in order of first appearance
     bool attendance = false;
     bool personnel = false;
@@ -144,6 +147,15 @@ struct Statement {
     bool iskaoqin = false;
     QStringList reads;  // columns read, "表.字段"
     QString writes;     // 工资管理.工资<序号>
+    std::shared_ptr<const expr::Expression> formulaTree;   // what value emits
+    std::shared_ptr<const expr::Expression> conditionTree; // what condition emits; null without one
+
+    // The value and the condition (without its parentheses; empty without
+    // one) with every column written as `nameSql` gives it ("表.字段" in):
+    // the same formula row over a derived table of the columns' values.
+    using NameSql = std::function<QString(const QString &column)>;
+    QString valueOver(const NameSql &nameSql) const;
+    QString conditionOver(const NameSql &nameSql) const;
 
     // The statement for one set and month: the set and month are bound as ?
     // and ?, in that order; with iskaoqin [考勤管理] is restricted to the month.

@@ -170,7 +170,8 @@ TEST(UpgradeColumns, EveryColumnIsOfTheShippedSchemaInTheDocumentedOrder)
                                   QStringLiteral("员工复职.拼音"), QStringLiteral("员工离职.拼音"),
                                   QStringLiteral("部门设置.宽度"), QStringLiteral("部门设置.高度"),
                                   QStringLiteral("部门设置.颜色"), QStringLiteral("部门设置.形状"),
-                                  QStringLiteral("部门设置.顺序号"), QStringLiteral("部门设置.部门文档")}));
+                                  QStringLiteral("部门设置.顺序号"), QStringLiteral("部门设置.部门文档"),
+                                  QStringLiteral("工资临时表.顺序")}));
 }
 
 TEST(UpgradeColumns, AnAddedColumnIsDefinedAsTheSchemaCreatesIt)
