@@ -576,8 +576,11 @@ QStringList Db::tables() const
 QStringList Db::columns(const QString &table) const
 {
     const QString sql = engine() == Engine::Postgres
-        ? QStringLiteral("select column_name from information_schema.columns where table_schema=current_schema() "
-                         "and table_name=? order by ordinal_position")
+        // The catalog itself: the information schema's view of it costs
+        // milliseconds a call, and moves between tables ask on every move.
+        ? QStringLiteral("select a.attname from pg_catalog.pg_attribute a join pg_catalog.pg_class c on c.oid=a.attrelid "
+                         "join pg_catalog.pg_namespace n on n.oid=c.relnamespace where n.nspname=current_schema() "
+                         "and c.relname=? and c.relkind in ('r','v','f','p') and a.attnum>0 and not a.attisdropped order by a.attnum")
         : QStringLiteral("select name from pragma_table_info(?) order by cid");
     QSqlQuery q = run(sql, {table}, QStringLiteral("list the columns of ") + table, sql);
     QStringList out;
