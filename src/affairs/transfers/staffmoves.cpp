@@ -187,8 +187,9 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
     const QString gone = QStringLiteral("该离职记录已不存在！");
     const QString taken = QStringLiteral("此编号已经被其他人所使用！");
     Transaction tx(db);
-    const Rows rows = db.query(QStringLiteral("select * from [员工离职] where [id]=?"), {leaverId},
-                               QStringLiteral("read the leaver row"));
+    // The key is a number, written into the text: one round trip, nothing to prepare.
+    const Rows rows = db.query(QStringLiteral("select * from [员工离职] where [id]=%1").arg(leaverId),
+                               {}, QStringLiteral("read the leaver row"));
     if (rows.isEmpty())
         throw DbError(purpose, gone);
     const QVariantList &leaver = rows.data.first();

@@ -307,8 +307,9 @@ TEST_P(TransferWindows, ABatchAddIsListedAndEveryLinkedRowFollows)
     for (const QString &number : {QStringLiteral("1001"), QStringLiteral("1003")}) {
         for (const QString &t : TransferDepartmentTables) {
             EXPECT_EQ(value(t, QStringLiteral("所属部门"), number), QStringLiteral("总公司\\销售部")) << t.toStdString();
-            if (JobLinkedTables.contains(t))
+            if (JobLinkedTables.contains(t)) {
                 EXPECT_EQ(value(t, QStringLiteral("职务"), number), QStringLiteral("主管")) << t.toStdString();
+            }
         }
     }
     // The employee not picked keeps his rows.
