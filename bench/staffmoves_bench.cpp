@@ -13,6 +13,12 @@
 // written by hand (INSERT…SELECT of the archive row and of the re-hire row,
 // the DELETE, one UPDATE per linked table, the two restores).
 // KORVAN_BENCH_DELAY_MS puts a network between both and the server.
+// On a loaded development machine, ours against bare: the resignation
+// 0.2-0.3 s against 0.35-0.48 s on SQLite, 0.15-0.23 s against 0.28-0.38 s
+// on PostgreSQL, 0.33 s against 0.38 s with 0.5 ms each way (statements per
+// employee took 15.7 s there); the re-hires 15-16 s against 9.8 s on SQLite
+// (a commit each), 11.5 s against 5.0 s on PostgreSQL, 149 s against 106 s
+// with 0.5 ms each way.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/staffmoves_bench [--rows N] [--picked N] [--rehires N] [--runs N]
 //

@@ -8,6 +8,10 @@
 // INSERT…SELECT of the transfer rows from the archive and one UPDATE per
 // table (department and position together), the picked numbers bound as one
 // list. KORVAN_BENCH_DELAY_MS puts a network between both and the server.
+// On a loaded development machine, ours against bare: SQLite 1.4-2.6 s
+// against 1.1-1.9 s; PostgreSQL 0.5 s against 0.9-1.0 s; PostgreSQL with
+// 0.5 ms each way 0.6-0.8 s against 1.0-1.3 s (a row and cascade per
+// employee took 114 s there).
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/transfer_bench [--rows N] [--transfers N] [--runs N]
 //
