@@ -1,10 +1,17 @@
 // A batch add of transfers with a new department and a new position on a
 // company of 20,000 employees, each with a row in the 23 tables the
-// department reaches: per picked employee the transfer row is inserted and
-// the cascade run (the archive row, 23 department and 15 position updates),
-// all in one transaction. Measured against the same INSERTs and UPDATEs,
-// prepared once on a plain Qt connection, in one transaction on the same
-// engine.
+// department reaches: the program's batch add (Transfers::addTransfers, as
+// the transfer window saves it) writes the transfer rows by multi-row
+// INSERTs and the cascade by one UPDATE per table for a slice of up to a
+// thousand employees, all in one transaction. Measured against the same
+// work written set-based on a plain Qt connection, in one transaction: one
+// INSERT…SELECT of the transfer rows from the archive and one UPDATE per
+// table (department and position together), the picked numbers bound as one
+// list. KORVAN_BENCH_DELAY_MS puts a network between both and the server.
+// On a loaded development machine, ours against bare: SQLite 1.4-2.6 s
+// against 1.1-1.9 s; PostgreSQL 0.5 s against 0.9-1.0 s; PostgreSQL with
+// 0.5 ms each way 0.6-0.8 s against 1.0-1.3 s (a row and cascade per
+// employee took 114 s there).
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/transfer_bench [--rows N] [--transfers N] [--runs N]
 //
@@ -65,74 +72,68 @@ TransferInput batchInput(int run)
     return input;
 }
 
-// The values of a transfer row: the employee's own, then the shared ones.
-QVariantList transferRow(const PickedEmployee &e, const TransferInput &input)
-{
-    return Transfers::employeeColumns(e, input).values
-           + QVariantList{input.department, input.post, 0, input.kind, QStringLiteral("2024-06-01"), QStringLiteral("批量调动")};
-}
-
 double ourBatch(BenchDatabase &bench, const QList<PickedEmployee> &picked, int run)
 {
     Db &db = bench.db();
     const TransferInput input = batchInput(run);
-    QStringList marks;
-    for (qsizetype i = 0; i < kTransferColumns.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString insert = QStringLiteral("insert into [员工调动] ([%1]) values (%2)")
-                               .arg(kTransferColumns.join(QStringLiteral("],[")), marks.join(QLatin1Char(',')));
+    QStringList numbers;
+    for (const PickedEmployee &e : picked)
+        numbers << e.number;
+    // The columns the operator typed, shared by every row.
+    const TransferRowValues shared{kTransferColumns.mid(6),
+                                   {input.department, input.post, 0, input.kind, QStringLiteral("2024-06-01"), QStringLiteral("批量调动")}};
     QElapsedTimer t;
     t.start();
     Transaction tx(db);
-    for (const PickedEmployee &e : picked) {
-        db.exec(insert, transferRow(e, input), QStringLiteral("write the transfer"));
-        Transfers::upDep(db, e.number, Transfers::changeOf(input));
-    }
+    Transfers::addTransfers(db, numbers, input, shared);
     tx.commit();
     return msSince(t);
 }
 
+// The same work written set-based on a plain Qt connection, in one
+// transaction: the transfer rows copied from the archive by one INSERT…SELECT
+// and one UPDATE per table, the picked numbers bound as one list.
 double bareBatch(BenchDatabase &bench, const QList<PickedEmployee> &picked, int run)
 {
     const TransferInput input = batchInput(run);
+    QStringList marks;
+    QVariantList keys;
+    for (const PickedEmployee &e : picked) {
+        marks << QStringLiteral("?");
+        keys << e.number;
+    }
+    const QString in = marks.join(QLatin1Char(','));
     return onBareConnection(bench, [&](QSqlDatabase &db) {
-        QStringList marks;
-        for (qsizetype i = 0; i < kTransferColumns.size(); ++i)
-            marks << QStringLiteral("?");
-        QSqlQuery insert(db);
-        checkBare(insert.prepare(QStringLiteral("insert into \"员工调动\" (\"%1\") values (%2)")
-                                     .arg(kTransferColumns.join(QStringLiteral("\",\"")), marks.join(QLatin1Char(',')))),
-                  insert);
-        // [人事档案] first, then the linked tables, department before position.
-        QList<QSqlQuery> updates;
-        auto prepare = [&](const QString &table, const QString &column, const QString &key) {
+        auto run = [&](const QString &sql, const QVariantList &binds) {
             QSqlQuery q(db);
-            checkBare(q.prepare(QStringLiteral("update \"%1\" set \"%2\"=? where \"%3\"=?").arg(table, column, key)), q);
-            updates << q;
+            checkBare(q.prepare(sql), q);
+            for (qsizetype i = 0; i < binds.size(); ++i)
+                q.bindValue(int(i), binds.at(i));
+            checkBare(q.exec(), q);
         };
-        prepare(QStringLiteral("人事档案"), QStringLiteral("所属部门"), QStringLiteral("编号"));
-        for (const QString &table : TransferDepartmentTables)
-            prepare(table, QStringLiteral("所属部门"), QStringLiteral("员工编号"));
-        const qsizetype positionFrom = updates.size();
-        prepare(QStringLiteral("人事档案"), QStringLiteral("职务"), QStringLiteral("编号"));
-        for (const QString &table : JobLinkedTables)
-            prepare(table, QStringLiteral("职务"), QStringLiteral("员工编号"));
-
         QElapsedTimer t;
         t.start();
         db.transaction();
-        for (const PickedEmployee &e : picked) {
-            const QVariantList row = transferRow(e, input);
-            for (int i = 0; i < row.size(); ++i)
-                insert.bindValue(i, row.at(i));
-            checkBare(insert.exec(), insert);
-            for (qsizetype i = 0; i < updates.size(); ++i) {
-                QSqlQuery &q = updates[i];
-                q.bindValue(0, i < positionFrom ? input.department : input.post);
-                q.bindValue(1, e.number);
-                checkBare(q.exec(), q);
+        run(QStringLiteral("insert into \"员工调动\" (\"%1\") select \"编号\",\"姓名\",\"所属部门\",\"职务\",\"基本工资\",?,?,?,0,?,?,? "
+                           "from \"人事档案\" where \"编号\" in (%2) order by \"编号\"")
+                .arg(kTransferColumns.join(QStringLiteral("\",\"")), in),
+            QVariantList{input.department, input.department, input.post, input.kind, QStringLiteral("2024-06-01"),
+                         QStringLiteral("批量调动")}
+                + keys);
+        // [人事档案] first, then each linked table once, with the position
+        // where the table keeps it.
+        auto update = [&](const QString &table, const QString &key, bool post) {
+            if (post) {
+                run(QStringLiteral("update \"%1\" set \"所属部门\"=?,\"职务\"=? where \"%2\" in (%3)").arg(table, key, in),
+                    QVariantList{input.department, input.post} + keys);
+            } else {
+                run(QStringLiteral("update \"%1\" set \"所属部门\"=? where \"%2\" in (%3)").arg(table, key, in),
+                    QVariantList{input.department} + keys);
             }
-        }
+        };
+        update(QStringLiteral("人事档案"), QStringLiteral("编号"), true);
+        for (const QString &table : TransferDepartmentTables)
+            update(table, QStringLiteral("员工编号"), JobLinkedTables.contains(table));
         db.commit();
         return msSince(t);
     });

@@ -7,11 +7,15 @@
 #include "platform/db/db.h"
 #include "platform/db/sqlliteral.h"
 
+#include <QSet>
+
 namespace {
 
 const QString kArchive = QStringLiteral("人事档案");
 const QString kLeavers = QStringLiteral("员工离职");
 const QString kRehires = QStringLiteral("员工复职");
+// Employees moved by one statement: well within every engine's limit of bound values.
+constexpr qsizetype kMoveSlice = 1000;
 
 bool sameName(const QString &a, const QString &b)
 {
@@ -77,28 +81,78 @@ int resign(Db &db, const QStringList &employees, const ResignInput &input, const
     // Every archive column the leavers keep, the photo among them, moved by
     // name; the resignation's own three columns are written after them.
     const QStringList columns = sharedColumns(db, kArchive, kLeavers);
-    const QString copy = QStringLiteral("insert into [员工离职] (%1,[离职类型],[离职时间],[备注]) select %1,?,?,? from [人事档案] where [编号]=?")
-                             .arg(sqlColumnList(columns));
-    for (qsizetype i = 0; i < picked.size(); ++i) {
+    // The employees move a slice at a time, each slice by one statement per
+    // table: copied in the number order, their contracts and insurance rows
+    // matched by number and the archive's name (read before the archive rows
+    // go), then taken out of the archive.
+    for (qsizetype from = 0; from < picked.size(); from += kMoveSlice) {
         if (step)
-            step(int(i));
-        const QString &number = picked.at(i);
-        const QString name = current.value(number, QStringLiteral("员工姓名")).toString();
-        db.exec(copy, {input.kind, input.date, input.remark, number}, QStringLiteral("copy the employee into the leavers"));
-        // Another workstation may have resigned the employee since he was
-        // read: then the delete takes nothing and the resignation is refused.
-        if (db.exec(QStringLiteral("delete from [人事档案] where [编号]=?"), {number},
-                    QStringLiteral("take the employee out of the archive"))
-            == 0)
-            throw DbError(QStringLiteral("resign the picked employees"),
-                          QStringLiteral("以下员工已不在人事档案中，不能办理离职：%1").arg(number));
-        if (input.endContracts)
-            endContracts(db, number, name);
-        if (input.endInsurance)
-            endInsurance(db, number, name);
+            step(int(from));
+        const QStringList part = picked.mid(from, kMoveSlice);
+        QVariantList keys;
+        for (const QString &number : part)
+            keys << number;
+        const QString in = sqlPlaceholders(part.size());
+        {
+            Transaction slice(db);
+            db.exec(QStringLiteral("insert into [员工离职] (%1,[离职类型],[离职时间],[备注]) select %1,?,?,? from [人事档案] "
+                                   "where [编号] in (%2) order by [编号]")
+                        .arg(sqlColumnList(columns), in),
+                    QVariantList{input.kind, input.date, input.remark} + keys, QStringLiteral("copy the employees into the leavers"));
+            if (input.endContracts)
+                endContracts(db, keys);
+            if (input.endInsurance)
+                endInsurance(db, keys);
+            // Another workstation may have resigned an employee since he was
+            // read: then the delete misses him and the resignation is refused.
+            if (db.exec(QStringLiteral("delete from [人事档案] where [编号] in (%1)").arg(in), keys,
+                        QStringLiteral("take the employees out of the archive"))
+                == part.size()) {
+                slice.commit();
+                continue;
+            }
+        }
+        // The slice undone, the archive tells who is gone.
+        QSet<QString> still;
+        for (const QVariantList &r : db.query(QStringLiteral("select [编号] from [人事档案] where [编号] in (%1)").arg(in), keys,
+                                              QStringLiteral("look the numbers up in the archive"))
+                                         .data)
+            still.insert(r.at(0).toString());
+        QStringList gone;
+        for (const QString &number : part) {
+            if (!still.contains(number))
+                gone << number;
+        }
+        throw DbError(QStringLiteral("resign the picked employees"),
+                      QStringLiteral("以下员工已不在人事档案中，不能办理离职：%1").arg(gone.join(QStringLiteral("、"))));
     }
     tx.commit();
     return int(picked.size());
+}
+
+namespace {
+
+// The contracts and insurance rows of the employees `keys` (archive numbers)
+// whose name is the archive row's.
+QString ofArchiveEmployees(const QString &table, qsizetype count)
+{
+    return QStringLiteral(" where [员工编号] in (%2) and exists (select 1 from [人事档案] a "
+                          "where a.[编号]=[%1].[员工编号] and a.[姓名]=[%1].[员工姓名])")
+        .arg(table, sqlPlaceholders(count));
+}
+
+} // namespace
+
+int endContracts(Db &db, const QVariantList &keys)
+{
+    return db.exec(QStringLiteral("update [合同管理] set [合同状态]='解除'") + ofArchiveEmployees(QStringLiteral("合同管理"), keys.size()),
+                   keys, QStringLiteral("terminate the employees' contracts"));
+}
+
+int endInsurance(Db &db, const QVariantList &keys)
+{
+    return db.exec(QStringLiteral("update [保险管理] set [保险状态]='退保中'") + ofArchiveEmployees(QStringLiteral("保险管理"), keys.size()),
+                   keys, QStringLiteral("withdraw the employees' insurance"));
 }
 
 int endContracts(Db &db, const QString &number, const QString &name)
@@ -133,8 +187,9 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
     const QString gone = QStringLiteral("该离职记录已不存在！");
     const QString taken = QStringLiteral("此编号已经被其他人所使用！");
     Transaction tx(db);
-    const Rows rows = db.query(QStringLiteral("select * from [员工离职] where [id]=?"), {leaverId},
-                               QStringLiteral("read the leaver row"));
+    // The key is a number, written into the text: one round trip, nothing to prepare.
+    const Rows rows = db.query(QStringLiteral("select * from [员工离职] where [id]=%1").arg(leaverId),
+                               {}, QStringLiteral("read the leaver row"));
     if (rows.isEmpty())
         throw DbError(purpose, gone);
     const QVariantList &leaver = rows.data.first();
@@ -146,8 +201,6 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
     // second finds it gone.
     if (db.exec(QStringLiteral("delete from [员工离职] where [id]=?"), {leaverId}, QStringLiteral("remove the leaver row")) == 0)
         throw DbError(purpose, gone);
-    if (inArchive(db, number))
-        throw DbError(purpose, taken);
 
     // The archive row: the leaver's archive columns, the resignation's own
     // three left behind.
@@ -162,7 +215,8 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
         values << (sameName(c, QStringLiteral("编号")) ? QVariant(number) : leaver.at(i));
     }
     try {
-        // A number another workstation saved meanwhile is said as such.
+        // A number in the archive already (another workstation's too) is
+        // said as such: the archive takes every number once.
         Transaction insert(db);
         db.exec(QStringLiteral("insert into [人事档案] (%1) values (%2)").arg(sqlColumnList(fields), sqlPlaceholders(fields.size())),
                 values, QStringLiteral("bring the employee back into the archive"));
@@ -177,8 +231,12 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
     // was away (a salary month's row without a department) follow the
     // archive again.
     if (number == oldNumber) {
-        const EmployeeIdentity back = storedIdentity(db, number);
-        Transfers::upDep(db, number, TransferChange{back.department, back.duty, std::nullopt});
+        // The archive row holds the leaver row's department and post as they are.
+        const auto text = [&](const QString &column) {
+            const QVariant v = rows.value(0, column);
+            return v.isNull() ? QString() : v.toString();
+        };
+        Transfers::upDep(db, number, TransferChange{text(QStringLiteral("所属部门")), text(QStringLiteral("职务")), std::nullopt});
     }
     if (input.restoreContracts)
         restoreContracts(db, oldNumber, name.toString());

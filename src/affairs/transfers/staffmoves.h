@@ -51,17 +51,25 @@ QStringList sharedColumns(Db &db, const QString &from, const QString &to);
 // Whether an archive row has the number.
 bool inArchive(Db &db, const QString &number);
 
-// Resigns every employee of `employees` (archive numbers), in that order:
-// the archive row is copied into [员工离职] with the kind, date and remark,
-// and deleted from [人事档案]; when ticked, the employee's contracts (matched
-// by number and archive name) become '解除' and the insurance rows '退保中'.
-// An employee without an archive row stops the whole resignation before
-// anything is written, with a message naming the numbers; so does one that
-// another workstation resigned meanwhile (his archive row gone at the delete). Returns the number
-// of employees moved.
-// `step` is told the index of each employee before it is moved.
+// Resigns every employee of `employees` (archive numbers; one given twice
+// moves once): the archive row is copied into [员工离职] with the kind, date
+// and remark, and deleted from [人事档案]; when ticked, the employee's
+// contracts (matched by number and archive name) become '解除' and the
+// insurance rows '退保中'. The employees move a slice of up to a thousand at
+// a time, one statement per table for the slice, the leaver rows written in
+// the number order. An employee without an archive row stops the whole
+// resignation before anything is written, with a message naming the numbers;
+// so does one that another workstation resigned meanwhile (his archive row
+// gone at the delete). Returns the number of employees moved.
+// `step` is told the index of the first employee of each slice before it is moved.
 int resign(Db &db, const QStringList &employees, const ResignInput &input,
            const std::function<void(int index)> &step = {});
+
+// The resignation's statements for the archive employees `keys` (numbers,
+// their archive rows still there): their contracts whose name is the
+// archive's become '解除', their insurance rows '退保中'. Returns the rows changed.
+int endContracts(Db &db, const QVariantList &keys);
+int endInsurance(Db &db, const QVariantList &keys);
 
 // The resignation's statements for one employee (number and name): the
 // contracts become '解除', the insurance rows '退保中'. Returns the rows changed.

@@ -1,10 +1,17 @@
 #include "transfercheck.h"
 
+#include "frame/archiveemployees.h"
 #include "platform/db/db.h"
+#include "platform/db/sqlliteral.h"
+
+#include <algorithm>
 
 namespace Transfers {
 
 namespace {
+
+// Bound values per statement of a batch: well within every engine's limit.
+constexpr qsizetype kBoundValues = 12000;
 
 bool blank(const QString &text)
 {
@@ -67,6 +74,45 @@ std::optional<PickedEmployee> readEmployee(Db &db, const QString &number)
         return std::nullopt;
     const QVariantList &r = rows.data.first();
     return PickedEmployee{r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(), r.at(4)};
+}
+
+int addTransfers(Db &db, const QStringList &employees, const TransferInput &input, const TransferRowValues &shared)
+{
+    if (employees.isEmpty())
+        return 0;
+    Transaction tx(db);
+    // Each employee as the archive holds him now, held for this writer until
+    // the commit: the cascade changes his archive row.
+    const QStringList own = {QStringLiteral("员工姓名"), QStringLiteral("所属部门"), QStringLiteral("职务"), QStringLiteral("基本工资")};
+    const ArchiveEmployees current =
+        ArchiveEmployees::read(db, employees, own, QStringLiteral("不能保存"), Db::RowLock::Update);
+    const auto employeeRow = [&](const QString &number) {
+        return employeeColumns(PickedEmployee{number, current.value(number, own.at(0)).toString(),
+                                              current.value(number, own.at(1)).toString(),
+                                              current.value(number, own.at(2)).toString(), current.value(number, own.at(3))},
+                               input);
+    };
+    const TransferRowValues first = employeeRow(employees.first());
+    const QStringList fields = first.fields + shared.fields;
+    // Rows per INSERT: within every engine's limit of bound values.
+    const qsizetype slice = std::max<qsizetype>(1, kBoundValues / fields.size());
+    const QString head = QStringLiteral("insert into [员工调动] (%1) values ").arg(sqlColumnList(fields));
+    const QString row = QLatin1Char('(') + sqlPlaceholders(fields.size()) + QLatin1Char(')');
+    for (qsizetype from = 0; from < employees.size(); from += slice) {
+        const qsizetype count = std::min(slice, employees.size() - from);
+        QStringList rows;
+        QVariantList binds;
+        for (qsizetype i = from; i < from + count; ++i) {
+            rows << row;
+            binds << employeeRow(employees.at(i)).values << shared.values;
+        }
+        db.exec(head + rows.join(QLatin1Char(',')), binds, QStringLiteral("write the transfers"));
+    }
+    const TransferChange change = changeOf(input);
+    if (change.department || change.post || change.basePay)
+        upDep(db, employees, change);
+    tx.commit();
+    return int(employees.size());
 }
 
 } // namespace Transfers

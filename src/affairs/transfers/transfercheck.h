@@ -79,4 +79,14 @@ TransferRowValues employeeColumns(const PickedEmployee &employee, const Transfer
 // none.
 std::optional<PickedEmployee> readEmployee(Db &db, const QString &number);
 
+// A batch add of transfers, in one transaction: a [员工调动] row for every
+// employee of `employees` in that order (one given twice gets two rows),
+// with his own columns (employeeColumns of the archive row, read and held
+// inside the transaction) and the `shared` columns the operator typed; then
+// the cascade of the ticked change for all of them (upDep). The rows are
+// written a slice at a time by multi-row INSERTs. An employee no longer in
+// the archive refuses the batch before anything is written:
+// "以下员工已不在人事档案中，不能保存：<numbers>". Returns the rows written.
+int addTransfers(Db &db, const QStringList &employees, const TransferInput &input, const TransferRowValues &shared);
+
 } // namespace Transfers

@@ -91,6 +91,21 @@ void fillEdit(EditSpec &e)
     };
     // A batch modify writes every listed row, so each employee's cascade runs again.
     e.batchEveryRow = true;
+    // A batch add writes the picked employees' rows and their cascade a
+    // slice of employees at a time, the typed columns shared by every row.
+    e.pickedWrite = [](RecordSet &row, const QStringList &numbers, const EditState &state) {
+        const QStringList own = {S("员工编号"), S("员工姓名"), S("原部门"), S("原职务"), S("原基本工资"), S("所属部门")};
+        TransferRowValues shared;
+        for (const QString &f : row.fieldNames()) {
+            if (row.keyFields().contains(f, Qt::CaseInsensitive) || own.contains(f) || row.isBlobField(f))
+                continue;
+            if (const QVariant v = row.value(f); !v.isNull()) {
+                shared.fields << f;
+                shared.values << v;
+            }
+        }
+        Transfers::addTransfers(row.db(), numbers, inputOf(state), shared);
+    };
 }
 
 } // namespace

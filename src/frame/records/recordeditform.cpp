@@ -1216,6 +1216,8 @@ bool RecordEditForm::savePending()
             case Save::BatchAdd: {
                 WaitWindow wait(this);
                 wait.setMaximum(m_picked.recordCount());
+                if (spec.pickedWrite && writePicked(state))
+                    break;
                 RecordActions::batchAdd(
                     rs, m_picked, {RecordActions::identityColumns(spec.jobColumns), spec.pickedToRow, perRow, spec.pickedHold}, after);
                 break;
@@ -1254,6 +1256,31 @@ bool RecordEditForm::savePending()
         KorvanApplication::showFailure(e);
         return false;
     }
+    return true;
+}
+
+// The module's own batch add for the picked employees, in a savepoint of the
+// save's transaction; false when the engine refused it, all it wrote undone.
+// Written, the pending row gives way to the rows as the list now reads them.
+bool RecordEditForm::writePicked(const EditState &state)
+{
+    RecordSet &rs = m_rows;
+    QStringList numbers;
+    const int column = m_picked.fieldIndex(QStringLiteral("员工编号"));
+    for (int e = 0; e < m_picked.recordCount(); ++e)
+        numbers << m_picked.valueAt(e, column).toString();
+    // What was typed is checked as a post checks it, before anything is written.
+    rs.updateRecord();
+    rs.checkPendingRow();
+    try {
+        Transaction attempt(rs.db());
+        m_spec.pickedWrite(rs, numbers, state);
+        attempt.commit();
+    } catch (const EngineError &) {
+        return false;
+    }
+    rs.cancel();
+    rs.refresh();
     return true;
 }
 

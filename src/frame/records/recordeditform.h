@@ -122,6 +122,7 @@ private:
     bool checkAll();
     QString shownName(const QString &field) const;
     bool savePending();
+    bool writePicked(const EditState &state);
     bool runModuleSave();
     void focusField(const QString &field);
     void resetTicks();

@@ -450,6 +450,15 @@ struct EditSpec {
     // A batch modify stores every listed row, so that the after-write hook
     // runs for each, even when no column changed.
     bool batchEveryRow = false;
+    // A batch add's own write for the picked employees, in place of a row
+    // stored per employee (their columns, rowDerive and the after-write hook
+    // are all its own): given the pending row as the operator typed it, the
+    // numbers picked in their order and the boxes at the save; it runs
+    // inside the save's transaction after the typed departments are checked.
+    // When the engine refuses it, all it wrote is undone and the batch is
+    // stored a row at a time instead, so that a refusal names the employee
+    // as every batch add does.
+    std::function<void(RecordSet &row, const QStringList &numbers, const EditState &state)> pickedWrite = {};
     // Tick boxes tied to no field, under the fields.
     QList<EditTick> ticks = {};
     // The module's own save, in place of the window's writes (the row

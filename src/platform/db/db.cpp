@@ -576,10 +576,16 @@ QStringList Db::tables() const
 QStringList Db::columns(const QString &table) const
 {
     const QString sql = engine() == Engine::Postgres
-        ? QStringLiteral("select column_name from information_schema.columns where table_schema=current_schema() "
-                         "and table_name=? order by ordinal_position")
-        : QStringLiteral("select name from pragma_table_info(?) order by cid");
-    QSqlQuery q = run(sql, {table}, QStringLiteral("list the columns of ") + table, sql);
+        // The catalog itself: the information schema's view of it costs
+        // milliseconds a call, and moves between tables ask on every move.
+        // The name is written into the text, so that the look-up is one
+        // round trip to the server, with nothing to prepare.
+        ? QStringLiteral("select a.attname from pg_catalog.pg_attribute a join pg_catalog.pg_class c on c.oid=a.attrelid "
+                         "join pg_catalog.pg_namespace n on n.oid=c.relnamespace where n.nspname=current_schema() "
+                         "and c.relname=%1 and c.relkind in ('r','v','f','p') and a.attnum>0 and not a.attisdropped order by a.attnum")
+              .arg(sqlQuote(table))
+        : QStringLiteral("select name from pragma_table_info(%1) order by cid").arg(sqlQuote(table));
+    QSqlQuery q = run(sql, {}, QStringLiteral("list the columns of ") + table, sql);
     QStringList out;
     while (q.next())
         out.append(q.value(0).toString());
@@ -728,9 +734,11 @@ void Db::serialize(const QString &key)
 void Db::lockRows(const QString &select, const QVariantList &binds, const QString &purpose, RowLock mode)
 {
     // Outside a transaction each statement stands alone: nothing to hold.
+    // Prepared once per connection, as exec() keeps its statements: a hold
+    // taken per saved employee costs one round trip to the server.
     if (m_txDepth > 0 && engine() == Engine::Postgres)
-        run(translate(select) + (mode == RowLock::Share ? QStringLiteral(" for share") : QStringLiteral(" for update")),
-            binds, purpose, select);
+        runPrepared(select + (mode == RowLock::Share ? QStringLiteral(" for share") : QStringLiteral(" for update")), binds,
+                    purpose, [](QSqlQuery &) {});
 }
 
 void retryConflicts(Db &db, const std::function<void()> &action)

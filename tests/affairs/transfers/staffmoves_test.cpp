@@ -2,6 +2,7 @@
 // leavers and back, the contract and insurance states, and the restore rules.
 #include "affairs/transfers/staffmoves.h"
 #include "frame/records/refusal.h"
+#include "platform/db/sqlliteral.h"
 #include "support/dbtest.h"
 #include "support/tablerows.h"
 
@@ -151,6 +152,46 @@ TEST_P(StaffMovesTest, AFailureAfterTheFirstEmployeeUndoesTheResignation)
     }
     refusal.lift();
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_P(StaffMovesTest, AResignationOfManyWritesWhatTheRulesOfEachWrite)
+{
+    // 1002 picked twice, 1003 without contracts or insurance, 1001 with a
+    // contract under another name; a leaver row of earlier for 1001 under
+    // another name must not match his contracts.
+    db().exec(QStringLiteral("insert into [员工离职] ([编号],[姓名],[离职类型]) values ('1001','别人','旧')"));
+    const QStringList picked = {QStringLiteral("1002"), QStringLiteral("1003"), QStringLiteral("1001"), QStringLiteral("1002")};
+    QStringList leaverColumns = db().columns(QStringLiteral("员工离职"));
+    leaverColumns.removeAll(QStringLiteral("id"));
+    const auto rows = [&] {
+        QMap<QString, QStringList> out = snapshot();
+        out[QStringLiteral("员工离职")] = rowsOf(QStringLiteral("员工离职"), leaverColumns);
+        return out;
+    };
+    QMap<QString, QStringList> oneByOne;
+    {
+        // The rules of one employee, each employee once, in turn.
+        Transaction tx(db());
+        const QStringList columns = StaffMoves::sharedColumns(db(), QStringLiteral("人事档案"), QStringLiteral("员工离职"));
+        const QString list = sqlColumnList(columns);
+        for (const QString &number : {QStringLiteral("1002"), QStringLiteral("1003"), QStringLiteral("1001")}) {
+            const QString name = db().scalar(QStringLiteral("select [姓名] from [人事档案] where [编号]=?"), {number}).toString();
+            db().exec(QStringLiteral("insert into [员工离职] (%1,[离职类型],[离职时间],[备注]) select %1,?,?,? from [人事档案] where [编号]=?")
+                          .arg(list),
+                      {ticked.kind, ticked.date, ticked.remark, number});
+            db().exec(QStringLiteral("delete from [人事档案] where [编号]=?"), {number});
+            StaffMoves::endContracts(db(), number, name);
+            StaffMoves::endInsurance(db(), number, name);
+        }
+        oneByOne = rows();
+    }
+    const QMap<QString, QStringList> before = rows();
+    ASSERT_NE(oneByOne, before);
+    QList<int> steps;
+    EXPECT_EQ(StaffMoves::resign(db(), picked, ticked, [&](int index) { steps << index; }), 3);
+    EXPECT_EQ(rows(), oneByOne);
+    EXPECT_EQ(steps, QList<int>{0});
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [员工离职] where [编号]='1002'")).toInt(), 1);
 }
 
 struct RestoreCase {

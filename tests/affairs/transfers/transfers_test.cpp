@@ -5,7 +5,9 @@
 #include "archive/employeelinks.h"
 #include "archive/linkedrows.h"
 #include "frame/records/refusal.h"
+#include "platform/db/sqlliteral.h"
 #include "support/dbtest.h"
+#include "support/tablerows.h"
 
 #include <QMap>
 #include <QThread>
@@ -283,6 +285,121 @@ TEST_P(TransferCascadeTest, ReadEmployeeGivesTheRowItsOriginalColumns)
     EXPECT_EQ(e->basePay.toDouble(), 3000.0);
     EXPECT_FALSE(Transfers::readEmployee(db(), QStringLiteral("9999")));
     EXPECT_FALSE(Transfers::readEmployee(db(), QStringLiteral("1002' or '1'='1")));
+}
+
+} // namespace
+
+namespace {
+
+// A batch of transfers against the same transfers one by one: 1003 is in
+// the archive without a linked row, 1002 is picked twice.
+class TransferBatchTest : public TransferCascadeTest {
+protected:
+    void prepare() override
+    {
+        TransferCascadeTest::prepare();
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[基本工资]) values ('1003','O''Neil',?,'技工',4000)"),
+                  {kOldDep});
+    }
+
+    // Every row of the tables a transfer writes, without the transfer rows'
+    // keys, sorted as text.
+    QMap<QString, QStringList> rows()
+    {
+        QMap<QString, QStringList> out;
+        for (const QString &t : EmployeeLinkedTables + QStringList{QStringLiteral("人事档案")}) {
+            QStringList columns = db().columns(t);
+            if (t == QStringLiteral("员工调动"))
+                columns.removeAll(QStringLiteral("编号"));
+            out[t] = tableRows(db(), t, columns);
+            out[t].sort();
+        }
+        return out;
+    }
+
+    const QStringList picked = {QStringLiteral("1002"), QStringLiteral("1001"), QStringLiteral("1003"), QStringLiteral("1002")};
+    const TransferInput input = ticked(true, kNewDep, true, QStringLiteral("主管"), true, QStringLiteral("5000"));
+    const TransferRowValues shared{{QStringLiteral("新部门"), QStringLiteral("新职务"), QStringLiteral("新基本工资"), QStringLiteral("调动类型"),
+                                    QStringLiteral("调动时间"), QStringLiteral("备注")},
+                                   {kNewDep, QStringLiteral("主管"), 5000, QStringLiteral("调岗"), QStringLiteral("2024-06-01"),
+                                    QStringLiteral("批量")}};
+};
+KORVAN_ENGINES(TransferBatchTest);
+
+TEST_P(TransferBatchTest, ABatchWritesWhatTheTransfersOneByOneWrite)
+{
+    for (const TransferInput &change :
+         {input, ticked(false, {}, true, QStringLiteral("主管"), false, {}), ticked(true, kNewDep, false, {}, false, {})}) {
+        QMap<QString, QStringList> oneByOne;
+        {
+            // Every employee read as the archive holds him at the save (one
+            // picked twice has his row twice alike), then row and cascade
+            // one employee after the other.
+            Transaction tx(db());
+            QMap<QString, PickedEmployee> atSave;
+            for (const QString &number : picked) {
+                const std::optional<PickedEmployee> e = Transfers::readEmployee(db(), number);
+                ASSERT_TRUE(e);
+                atSave.insert(number, *e);
+            }
+            for (const QString &number : picked) {
+                const TransferRowValues own = Transfers::employeeColumns(atSave.value(number), change);
+                db().exec(QStringLiteral("insert into [员工调动] (%1) values (%2)")
+                              .arg(sqlColumnList(own.fields + shared.fields), sqlPlaceholders(own.fields.size() + shared.fields.size())),
+                          own.values + shared.values);
+                Transfers::upDep(db(), number, Transfers::changeOf(change));
+            }
+            oneByOne = rows();
+        }
+        Transaction tx(db());
+        EXPECT_EQ(Transfers::addTransfers(db(), picked, change, shared), 4);
+        EXPECT_EQ(rows(), oneByOne);
+        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [员工调动] where [员工编号]='1002' and [新部门]=?"), {kNewDep}).toInt(), 2);
+    }
+}
+
+TEST_P(TransferBatchTest, ARowsFirstEmployeeKeepsThePickOrder)
+{
+    Transfers::addTransfers(db(), picked, input, shared);
+    const Rows written = db().query(QStringLiteral("select [员工编号],[原部门],[所属部门] from [员工调动] where [备注]='批量' order by [编号]"));
+    ASSERT_EQ(written.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(written.data.at(i).at(0).toString(), picked.at(i));
+        EXPECT_EQ(written.data.at(i).at(1).toString(), kOldDep);
+        EXPECT_EQ(written.data.at(i).at(2).toString(), kNewDep);
+    }
+}
+
+TEST_P(TransferBatchTest, AnEmployeeGoneOrARefusedStatementLeavesEverythingAsItWas)
+{
+    const QMap<QString, QStringList> before = rows();
+    try {
+        Transfers::addTransfers(db(), {QStringLiteral("1001"), QStringLiteral("9999")}, input, shared);
+        FAIL() << "an employee without an archive row was transferred";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("以下员工已不在人事档案中，不能保存：9999"));
+    }
+    EXPECT_EQ(rows(), before);
+    // The position statement of a table late in the cascade refuses 1002's
+    // row, after the rows and the department statements were written.
+    DbRefusal refusal(db(), QStringLiteral("计时工资档案"), QStringLiteral("update"),
+                      QStringLiteral("new.\"员工编号\"='1002' and new.\"职务\"='主管'"), QStringLiteral("计时工资档案 refuses the row"));
+    try {
+        Transfers::addTransfers(db(), picked, input, shared);
+        FAIL() << "the refused row went through";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("refuses the row"))) << e.message().toStdString();
+    }
+    refusal.lift();
+    EXPECT_EQ(rows(), before);
+    // A pay that is no number writes nothing either.
+    try {
+        Transfers::addTransfers(db(), picked, ticked(true, kNewDep, false, {}, true, QStringLiteral("12abc")), shared);
+        FAIL() << "a pay that is no number was taken";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("【新基本工资】必须输入数字！"));
+    }
+    EXPECT_EQ(rows(), before);
 }
 
 } // namespace

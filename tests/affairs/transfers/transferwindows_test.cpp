@@ -292,6 +292,31 @@ TEST_P(TransferWindows, ABatchAddForThreeSharesTheChangeAndKeepsEachOwnColumns)
     }
 }
 
+TEST_P(TransferWindows, ABatchAddIsListedAndEveryLinkedRowFollows)
+{
+    bool closed = false;
+    addFor({QStringLiteral("1003"), QStringLiteral("1001")}, [&] {
+        fillAndSave({QStringLiteral("总公司\\销售部"), QStringLiteral("主管"), {}});
+        closed = !list->editForm()->isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(script.last().text, QStringLiteral("员工调动成功！"));
+    // The list shows the rows written, nothing pending.
+    EXPECT_EQ(list->recordSet().state(), RecordSet::State::Browse);
+    EXPECT_EQ(list->recordSet().recordCount(), 2);
+    for (const QString &number : {QStringLiteral("1001"), QStringLiteral("1003")}) {
+        for (const QString &t : TransferDepartmentTables) {
+            EXPECT_EQ(value(t, QStringLiteral("所属部门"), number), QStringLiteral("总公司\\销售部")) << t.toStdString();
+            if (JobLinkedTables.contains(t)) {
+                EXPECT_EQ(value(t, QStringLiteral("职务"), number), QStringLiteral("主管")) << t.toStdString();
+            }
+        }
+    }
+    // The employee not picked keeps his rows.
+    EXPECT_EQ(value(QStringLiteral("合同管理"), QStringLiteral("所属部门"), QStringLiteral("1002")), QStringLiteral("总公司\\生产部\\一车间"));
+    EXPECT_EQ(value(QStringLiteral("人事档案"), QStringLiteral("职务"), QStringLiteral("1002")), QStringLiteral("组长"));
+}
+
 TEST_P(TransferWindows, ToolbarsAndTheGridMenuFollowTheMode)
 {
     EXPECT_NE(list->gridMenu(), nullptr);
