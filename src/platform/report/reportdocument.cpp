@@ -192,6 +192,22 @@ bool ReportPages::operator==(const QList<ReportPage> &other) const
     return *this == ReportPages(other);
 }
 
+ReportTable::ReportTable(GridSnapshot grid)
+    : m_grid(std::make_shared<const GridSnapshot>(std::move(grid)))
+{
+}
+
+ReportTable::ReportTable(std::function<GridSnapshot()> make)
+    : m_make(std::move(make))
+{
+}
+
+std::shared_ptr<const GridSnapshot> ReportTable::get() const
+{
+    Q_ASSERT(has_value());
+    return m_grid ? m_grid : std::make_shared<const GridSnapshot>(m_make());
+}
+
 void ReportDocument::resolvePageNumbers()
 {
     const int total = pageCount();

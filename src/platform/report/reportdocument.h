@@ -176,6 +176,28 @@ private:
     std::shared_ptr<Kept> m_kept;
 };
 
+// The rows of a table report as a grid, for the Excel, text and web-page
+// files: held, or made each time it is asked for from the rows the report
+// keeps, so that a report of many rows does not hold a second copy of them
+// while it is shown. Read like an optional grid.
+class ReportTable {
+public:
+    ReportTable() = default;
+    ReportTable(GridSnapshot grid);
+    explicit ReportTable(std::function<GridSnapshot()> make);
+
+    bool has_value() const { return m_grid || m_make; }
+    explicit operator bool() const { return has_value(); }
+    // The grid; only when has_value().
+    GridSnapshot operator*() const { return *get(); }
+    std::shared_ptr<const GridSnapshot> operator->() const { return get(); }
+    std::shared_ptr<const GridSnapshot> get() const;
+
+private:
+    std::shared_ptr<const GridSnapshot> m_grid;
+    std::function<GridSnapshot()> m_make;
+};
+
 // A prepared report: what the preview shows, prints and saves.
 struct ReportDocument {
     QString title;
@@ -183,7 +205,7 @@ struct ReportDocument {
     ReportPages pages;
     // The rows of a table report as a grid, for the Excel, text and web-page
     // files; reports without one are saved from their pages' texts.
-    std::optional<GridSnapshot> table;
+    ReportTable table;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
 

@@ -250,6 +250,8 @@ public:
         return page;
     }
 
+    const ReportTemplate &tpl() const { return m_tpl; }
+    const ReportData &data() const { return *m_data; }
     const QList<int> &rows() const { return m_rows; }
 
 private:
@@ -336,7 +338,7 @@ ReportDocument layoutTableOnDemand(const ReportTemplate &tpl, std::shared_ptr<co
     ReportDocument doc;
     doc.title = tpl.title.trimmed();
     doc.page = tpl.page;
-    doc.table = tableGrid(tpl, *data, source->rows());
+    doc.table = ReportTable([source] { return tableGrid(source->tpl(), source->data(), source->rows()); });
     doc.pages = ReportPages(std::move(source));
     return doc;
 }

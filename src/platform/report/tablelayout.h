@@ -15,7 +15,9 @@
 ReportDocument layoutTable(const ReportTemplate &tpl, const ReportData &data);
 // The same pages, each laid out when it is asked for (ReportPages): the page
 // count and the breaks are known at once, a page's draw items only when it
-// is drawn, printed or saved. The document keeps `data`.
+// is drawn, printed or saved, and its table (ReportDocument::table) only
+// when it is saved as a workbook, a text or a web page. The document keeps
+// `data`.
 ReportDocument layoutTableOnDemand(const ReportTemplate &tpl, std::shared_ptr<const ReportData> data);
 
 // The columns, in order, split into groups that each fit `width`.
