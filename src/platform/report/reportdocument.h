@@ -93,7 +93,8 @@ public:
 // Reading works alike on both. A page reference from at(), first(), last()
 // or the iterators of a report laid out on demand stays valid until more
 // than kKeptPages other pages have been asked for since; page() hands out a
-// page that stays valid as long as it is held. Changing the pages (append,
+// page that stays valid as long as it is held (of held pages: as long as
+// the document is neither changed nor gone). Changing the pages (append,
 // the non-const accessors) first lays out and holds every page.
 class ReportPages {
 public:
