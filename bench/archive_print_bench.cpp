@@ -2,10 +2,23 @@
 //  - 打印档案卡当前（二）: the employee rows read again with the current
 //    employee kept, then its card laid out from report/dangAnKaBC.json,
 //    against a bare re-read of the same rows with plain QSqlQuery;
-//  - 直接打印员工报表: the column print of the applied layout over every row
-//    laid out into pages, against a bare fetch of the printed columns.
+//  - 直接打印员工报表: the column print of the applied layout over every row,
+//    prepared and then every page laid out in turn as printing takes them
+//    (each page's draw items asked for once), against a bare fetch of the
+//    printed columns.
 // The best of the runs, taken in turns on the same company: first the
 // card's runs, then the column print's.
+//
+// The column print's peak memory is the process's resident set as the
+// kernel counts it (VmHWM of /proc/self/status). That high-water mark cannot
+// be reset, so it is taken in a process of its own for each engine: the
+// benchmark starts itself again with --memory-probe, which creates the
+// company, opens the archive window, gives freed memory back to the system,
+// notes VmRSS and VmHWM, runs the column print once over all its pages and
+// notes VmHWM again. Printed are the peak of that process (window and data
+// included), the resident set before the print and the growth of the peak
+// the print caused (peak after less resident set before): the print's own
+// peak above what the open window already holds.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/archive_print_bench [--rows N] [--runs N]
 //
@@ -29,11 +42,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <stdexcept>
 
 namespace {
@@ -42,6 +57,25 @@ struct Options {
     int rows = 20000;
     int runs = 5;
 };
+
+const char *engineName(Engine engine)
+{
+    return engine == Engine::Sqlite ? "sqlite" : "postgres";
+}
+
+// A line of /proc/self/status ("VmHWM", "VmRSS") in KiB.
+long statusKiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
 
 QString bareColumnList(const DataGrid &grid)
 {
@@ -52,26 +86,96 @@ QString bareColumnList(const DataGrid &grid)
     return columns.join(QLatin1Char(','));
 }
 
+// A company of `rows` employees with the archive window open over all of them.
+class OpenArchive {
+public:
+    OpenArchive(Engine engine, int rows)
+        : m_bench(engine)
+    {
+        createCompany(m_bench.db(), rows);
+        m_dm.adopt(m_bench.openAgain());
+        m_dm.op.depRight = QStringLiteral("总公司");
+        m_dm.op.firstDep = QStringLiteral("总公司");
+        m_dm.rootDep = QStringLiteral("总公司");
+        m_windows = std::make_unique<WindowRegistry>(m_dm);
+        registerFrameWindows(*m_windows);
+        registerArchivePages(*m_windows);
+        m_window = m_windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+        m_window->resize(1200, 800);
+        m_window->show();
+        QApplication::processEvents();
+        if (m_window->ADOQuery1().recordCount() != rows)
+            throw std::runtime_error("the archive does not list every employee");
+    }
+
+    BenchDatabase &bench() { return m_bench; }
+    TfrmRenShiMan &window() { return *m_window; }
+
+private:
+    BenchDatabase m_bench;
+    TDataModule1 m_dm;
+    std::unique_ptr<WindowRegistry> m_windows;
+    TfrmRenShiMan *m_window = nullptr;
+};
+
+// 直接打印员工报表 as the preview prepares it, then every page's draw items
+// asked for in turn, as printing every page does. Returns the page count.
+int printAllPages(TfrmRenShiMan &w)
+{
+    const PreparedReport list = prepareGridReport(w.printGrid()->snapshot(), QStringLiteral("人事档案报表"), printDateHeader());
+    const int pages = list.document.pageCount();
+    qsizetype items = 0;
+    for (int p = 0; p < pages; ++p)
+        items += list.document.pages.at(p).items.size();
+    if (pages == 0 || items < pages)
+        throw std::runtime_error("the column print laid out no page");
+    return pages;
+}
+
+// The child process of --memory-probe: one column print and the memory it took.
+int memoryProbe(Engine engine, const Options &o)
+{
+    OpenArchive archive(engine, o.rows);
+    malloc_trim(0);
+    const long rssBefore = statusKiB("VmRSS");
+    const long hwmBefore = statusKiB("VmHWM");
+    const int pages = printAllPages(archive.window());
+    const long hwmAfter = statusKiB("VmHWM");
+    std::printf("memory %ld %ld %ld %d\n", rssBefore, hwmBefore, hwmAfter, pages);
+    std::fflush(stdout);
+    return 0;
+}
+
+void measureMemory(Engine engine, const Options &o)
+{
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory-probe"), QString::fromLatin1(engineName(engine)), QStringLiteral("--rows"),
+                 QString::number(o.rows)});
+    if (!probe.waitForFinished(-1) || probe.exitCode() != 0)
+        throw std::runtime_error("the memory probe failed");
+    const QList<QByteArray> parts = probe.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    if (parts.size() != 5 || parts.at(0) != "memory")
+        throw std::runtime_error("the memory probe printed no result");
+    const double rssBefore = parts.at(1).toDouble() / 1024;
+    const double hwmBefore = parts.at(2).toDouble() / 1024;
+    const double hwmAfter = parts.at(3).toDouble() / 1024;
+    std::printf("%-8s column print of %d rows (%s pages): peak RSS %.1f MB; before the print RSS %.1f MB, peak %.1f MB; "
+                "the print's own peak above its start %.1f MB\n",
+                engineName(engine), o.rows, parts.at(4).constData(), hwmAfter, rssBefore, hwmBefore,
+                hwmAfter - rssBefore);
+    std::fflush(stdout);
+}
+
 void measure(Engine engine, const Options &o)
 {
-    BenchDatabase bench(engine);
-    createCompany(bench.db(), o.rows);
+    measureMemory(engine, o);
 
-    TDataModule1 dm;
-    dm.adopt(bench.openAgain());
-    dm.op.depRight = QStringLiteral("总公司");
-    dm.op.firstDep = QStringLiteral("总公司");
-    dm.rootDep = QStringLiteral("总公司");
-    WindowRegistry windows(dm);
-    registerFrameWindows(windows);
-    registerArchivePages(windows);
-    auto *w = windows.as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
-    w->resize(1200, 800);
-    w->show();
-    QApplication::processEvents();
+    OpenArchive archive(engine, o.rows);
+    BenchDatabase &bench = archive.bench();
+    TfrmRenShiMan *w = &archive.window();
     RecordSet &rs = w->ADOQuery1();
-    if (rs.recordCount() != o.rows)
-        throw std::runtime_error("the archive does not list every employee");
     const QString current = companyNumber(o.rows / 2);
     rs.locate(QStringLiteral("编号"), current);
     const ReportTemplate card = listReportTemplate(QStringLiteral("dangAnKaBC"), rs, nullptr, {});
@@ -111,15 +215,22 @@ void measure(Engine engine, const Options &o)
         [&](int) {
             QElapsedTimer t;
             t.start();
-            const PreparedReport list = prepareGridReport(w->printGrid()->snapshot(), QStringLiteral("人事档案报表"), printDateHeader());
-            const double ms = msSince(t);
-            pages = list.document.pageCount();
-            return ms;
+            pages = printAllPages(*w);
+            return msSince(t);
         });
     printResult(engine, QStringLiteral("current card (二) after a requery, %1 employees:").arg(o.rows), cardBest,
                 {.bareLabel = "bare re-read"});
-    printResult(engine, QStringLiteral("column print of %1 rows (%2 pages):       ").arg(o.rows).arg(pages), listBest,
+    printResult(engine, QStringLiteral("column print of %1 rows, all %2 pages laid out:").arg(o.rows).arg(pages), listBest,
                 {.bareLabel = "bare fetch  "});
+}
+
+QString stringOption(int argc, char **argv, const char *name)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--") + QLatin1String(name))
+            return QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return {};
 }
 
 } // namespace
@@ -137,5 +248,14 @@ int main(int argc, char **argv)
     QDir(folder.path()).mkpath(QStringLiteral("report"));
     QFile::copy(QStringLiteral(KORVAN_REPORT_DIR "/dangAnKaBC.json"), folder.filePath(QStringLiteral("report/dangAnKaBC.json")));
     AppPaths::setProgramFolder(folder.path());
+    const QString probe = stringOption(argc, argv, "memory-probe");
+    if (!probe.isEmpty()) {
+        try {
+            return memoryProbe(probe == QLatin1String("postgres") ? Engine::Postgres : Engine::Sqlite, o);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
     return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
 }

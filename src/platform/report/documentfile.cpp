@@ -96,9 +96,10 @@ QString preparedReportExtension()
 QString savePreparedReport(const ReportDocument &doc, const QString &path)
 {
     QJsonArray pages;
-    for (const ReportPage &page : doc.pages) {
+    for (qsizetype p = 0; p < doc.pages.size(); ++p) {
+        const std::shared_ptr<const ReportPage> page = doc.pages.page(p);
         QJsonArray items;
-        for (const DrawItem &item : page.items)
+        for (const DrawItem &item : page->items)
             items.append(itemJson(item));
         pages.append(QJsonObject{{QStringLiteral("items"), items}});
     }

@@ -115,7 +115,7 @@ TfrmYulan::TfrmYulan(QWidget *parent, PreviewBanner banner)
             &QToolButton::clicked, this, &TfrmYulan::saveReport);
     connect(addButton("SpeedButton9", QStringLiteral("查找"), {}, icon(QStyle::SP_FileDialogDetailedView)),
             &QToolButton::clicked, this, &TfrmYulan::find);
-    // The pages are laid out before the window shows, so a preview has no
+    // Each page is laid out at once when it is drawn, so a preview has no
     // job left running that 停止 could end: the grid preview shows it idle.
     addButton("SpeedButton13", QStringLiteral("停止"), {}, icon(QStyle::SP_BrowserStop))->hide();
     connect(addButton("SpeedButton12", QStringLiteral("设置"), QStringLiteral("设置打印机"),
@@ -266,7 +266,7 @@ bool TfrmYulan::findText(const QString &text)
         prompt().message(QStringLiteral("没有找到【%1】！").arg(text), QStringLiteral("查找"), Prompt::Icon::Information);
         return false;
     }
-    m_view->setHighlight(hit.page, document().pages.at(hit.page).items.at(hit.item).rect);
+    m_view->setHighlight(hit.page, document().pages.page(hit.page)->items.at(hit.item).rect);
     m_view->setCurrentPage(hit.page);
     return true;
 }

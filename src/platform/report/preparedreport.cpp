@@ -31,6 +31,14 @@ Qt::Alignment alignFor(bool numeric)
     return numeric ? Qt::AlignRight : Qt::AlignLeft;
 }
 
+// What the preview shows: a table's pages are laid out as they are drawn,
+// printed or saved, so that a list of thousands of pages holds only the few
+// shown; a card report is laid out at once.
+ReportDocument layoutForPreview(const ReportTemplate &tpl, const std::shared_ptr<const ReportData> &data)
+{
+    return tpl.kind == LayoutKind::Card ? layoutCards(tpl, *data) : layoutTableOnDemand(tpl, data);
+}
+
 } // namespace
 
 ReportDocument layoutReport(const ReportTemplate &tpl, const ReportData &data)
@@ -41,11 +49,11 @@ ReportDocument layoutReport(const ReportTemplate &tpl, const ReportData &data)
 PreparedReport prepareTemplateReport(const ReportTemplate &tpl, std::shared_ptr<const ReportData> data)
 {
     PreparedReport report;
-    report.document = layoutReport(tpl, *data);
+    report.document = layoutForPreview(tpl, data);
     report.relayout = [tpl, data](const PageSetup &page) {
         ReportTemplate other = tpl;
         other.page = page;
-        return layoutReport(other, *data);
+        return layoutForPreview(other, data);
     };
     return report;
 }

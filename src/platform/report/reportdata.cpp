@@ -7,11 +7,16 @@
 
 QString ReportData::text(int row, const QString &field, const QString &format) const
 {
-    const QVariant v = DateText::fromVariant(value(row, field));
+    return formattedText(value(row, field), !format.isEmpty() && isNumeric(field), format);
+}
+
+QString ReportData::formattedText(const QVariant &raw, bool numeric, const QString &format)
+{
+    const QVariant v = DateText::fromVariant(raw);
     if (v.isNull())
         return {};
     const bool floating = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
-    if ((!format.isEmpty() && isNumeric(field)) || floating) {
+    if ((!format.isEmpty() && numeric) || floating) {
         bool ok = false;
         const double number = v.toDouble(&ok);
         if (ok)
@@ -31,6 +36,21 @@ QList<int> ReportData::rows(bool currentOnly) const
     for (int r = 0; r < rowCount(); ++r)
         out.append(r);
     return out;
+}
+
+ReportField ReportData::resolveField(const QString &name) const
+{
+    return ReportField{name, static_cast<int>(fields().indexOf(name)), isNumeric(name)};
+}
+
+QVariant ReportData::fieldValue(int row, const ReportField &field) const
+{
+    return value(row, field.name);
+}
+
+QString ReportData::fieldText(int row, const ReportField &field, const QString &format) const
+{
+    return text(row, field.name, format);
 }
 
 int RecordSetData::rowCount() const
@@ -61,6 +81,21 @@ QVariant RecordSetData::value(int row, const QString &field) const
 bool RecordSetData::isNumeric(const QString &field) const
 {
     return m_rows.isNumericField(field);
+}
+
+ReportField RecordSetData::resolveField(const QString &name) const
+{
+    return ReportField{name, m_rows.fieldIndex(name), m_rows.isNumericField(name)};
+}
+
+QVariant RecordSetData::fieldValue(int row, const ReportField &field) const
+{
+    return field.column < 0 ? QVariant() : m_rows.valueAt(row, field.column);
+}
+
+QString RecordSetData::fieldText(int row, const ReportField &field, const QString &format) const
+{
+    return field.column < 0 ? QString() : formattedText(m_rows.valueAt(row, field.column), field.numeric, format);
 }
 
 QImage RecordSetData::picture(int row, const QString &field) const
@@ -108,4 +143,24 @@ QString SnapshotData::text(int row, const QString &field, const QString &format)
         return {};
     // The grid's own format unless the report names another.
     return format.isEmpty() ? m_grid.displayText(row, c) : ReportData::text(row, field, format);
+}
+
+ReportField SnapshotData::resolveField(const QString &name) const
+{
+    const int c = m_fieldIndex.value(name, -1);
+    return ReportField{name, c, c >= 0 && m_grid.columns.at(c).numeric};
+}
+
+QVariant SnapshotData::fieldValue(int row, const ReportField &field) const
+{
+    return field.column < 0 ? QVariant() : m_grid.rows.at(row).value(field.column);
+}
+
+QString SnapshotData::fieldText(int row, const ReportField &field, const QString &format) const
+{
+    if (field.column < 0)
+        return {};
+    // The grid's own format unless the report names another.
+    return format.isEmpty() ? m_grid.displayText(row, field.column)
+                            : formattedText(m_grid.rows.at(row).value(field.column), field.numeric, format);
 }

@@ -9,6 +9,14 @@
 
 class RecordSet;
 
+// A field of a report's rows looked up once, for reading it over many rows.
+struct ReportField {
+    QString name;
+    // The field's place in the data; -1 when the data has no such field.
+    int column = -1;
+    bool numeric = false;
+};
+
 // The rows a report prints, addressed by field name.
 class ReportData {
 public:
@@ -29,6 +37,17 @@ public:
     virtual QString text(int row, const QString &field, const QString &format) const;
     // The rows a range covers, in print order.
     QList<int> rows(bool currentOnly) const;
+
+    // The field `name` looked up once; value and text of a resolved field
+    // are those of the name, without looking it up again for every row.
+    virtual ReportField resolveField(const QString &name) const;
+    virtual QVariant fieldValue(int row, const ReportField &field) const;
+    virtual QString fieldText(int row, const ReportField &field, const QString &format) const;
+
+protected:
+    // The text of `raw` as text() prints it; `numeric` is whether the field
+    // holds numbers and matters only with a format.
+    static QString formattedText(const QVariant &raw, bool numeric, const QString &format);
 };
 
 // The rows of a record set: its values, and its pictures read on demand.
@@ -46,6 +65,9 @@ public:
     QVariant value(int row, const QString &field) const override;
     bool isNumeric(const QString &field) const override;
     QImage picture(int row, const QString &field) const override;
+    ReportField resolveField(const QString &name) const override;
+    QVariant fieldValue(int row, const ReportField &field) const override;
+    QString fieldText(int row, const ReportField &field, const QString &format) const override;
 
 private:
     RecordSet &m_rows;
@@ -65,12 +87,15 @@ public:
     bool isNumeric(const QString &field) const override;
     QImage picture(int, const QString &) const override { return {}; }
     QString text(int row, const QString &field, const QString &format) const override;
+    ReportField resolveField(const QString &name) const override;
+    QVariant fieldValue(int row, const ReportField &field) const override;
+    QString fieldText(int row, const ReportField &field, const QString &format) const override;
 
     const GridSnapshot &grid() const { return m_grid; }
 
 private:
     GridSnapshot m_grid;
     QStringList m_fields;
-    // Every cell of a print looks its column up by name.
+    // A print looks each of its columns up by name once (resolveField).
     QHash<QString, int> m_fieldIndex;
 };

@@ -2,6 +2,9 @@
 
 #include <QMap>
 
+#include <deque>
+#include <mutex>
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,18 +60,159 @@ DrawItem &ReportPage::addPicture(const QRectF &rect, const QImage &image)
     return items.last();
 }
 
+void ReportPage::resolvePageNumbers(int number, int total)
+{
+    const QString pages = QString::number(total);
+    const QString page = QString::number(number);
+    for (DrawItem &item : items) {
+        if (!item.pageVariables)
+            continue;
+        item.text.replace(QStringLiteral("[Pages]"), pages).replace(QStringLiteral("[Page]"), page);
+        item.pageVariables = false;
+    }
+}
+
+struct ReportPages::Kept {
+    std::mutex lock;
+    // The pages built last, the latest at the back.
+    std::deque<std::pair<qsizetype, std::shared_ptr<const ReportPage>>> pages;
+};
+
+ReportPages::ReportPages(QList<ReportPage> pages)
+    : m_pages(std::move(pages))
+{
+}
+
+ReportPages::ReportPages(std::shared_ptr<const PageSource> source)
+    : m_source(std::move(source))
+    , m_kept(std::make_shared<Kept>())
+{
+}
+
+qsizetype ReportPages::size() const
+{
+    return m_source ? m_source->pageCount() : m_pages.size();
+}
+
+std::shared_ptr<const ReportPage> ReportPages::page(qsizetype index) const
+{
+    if (!m_source)
+        return std::shared_ptr<const ReportPage>(std::shared_ptr<void>(), &m_pages.at(index));
+    Q_ASSERT(index >= 0 && index < size());
+    const std::lock_guard<std::mutex> guard(m_kept->lock);
+    auto &kept = m_kept->pages;
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->first != index)
+            continue;
+        if (std::next(it) != kept.end()) {
+            auto latest = std::move(*it);
+            kept.erase(it);
+            kept.push_back(std::move(latest));
+        }
+        return kept.back().second;
+    }
+    kept.emplace_back(index, std::make_shared<const ReportPage>(m_source->page(static_cast<int>(index))));
+    while (kept.size() > kKeptPages)
+        kept.pop_front();
+    return kept.back().second;
+}
+
+const ReportPage &ReportPages::at(qsizetype index) const
+{
+    return m_source ? *page(index) : m_pages.at(index);
+}
+
+ReportPage ReportPages::value(qsizetype index) const
+{
+    return index >= 0 && index < size() ? at(index) : ReportPage();
+}
+
+void ReportPages::hold()
+{
+    if (!m_source)
+        return;
+    QList<ReportPage> all;
+    all.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        all.append(*page(i));
+    m_pages = std::move(all);
+    m_source.reset();
+    m_kept.reset();
+}
+
+ReportPage &ReportPages::operator[](qsizetype index)
+{
+    hold();
+    return m_pages[index];
+}
+
+ReportPage &ReportPages::first()
+{
+    hold();
+    return m_pages.first();
+}
+
+ReportPage &ReportPages::last()
+{
+    hold();
+    return m_pages.last();
+}
+
+void ReportPages::append(ReportPage page)
+{
+    hold();
+    m_pages.append(std::move(page));
+}
+
+QList<ReportPage>::iterator ReportPages::begin()
+{
+    hold();
+    return m_pages.begin();
+}
+
+QList<ReportPage>::iterator ReportPages::end()
+{
+    hold();
+    return m_pages.end();
+}
+
+bool ReportPages::operator==(const ReportPages &other) const
+{
+    if (size() != other.size())
+        return false;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (*page(i) != *other.page(i))
+            return false;
+    }
+    return true;
+}
+
+bool ReportPages::operator==(const QList<ReportPage> &other) const
+{
+    return *this == ReportPages(other);
+}
+
+ReportTable::ReportTable(GridSnapshot grid)
+    : m_grid(std::make_shared<const GridSnapshot>(std::move(grid)))
+{
+}
+
+ReportTable::ReportTable(std::function<GridSnapshot()> make)
+    : m_make(std::move(make))
+{
+}
+
+std::shared_ptr<const GridSnapshot> ReportTable::get() const
+{
+    Q_ASSERT(has_value());
+    return m_grid ? m_grid : std::make_shared<const GridSnapshot>(m_make());
+}
+
 void ReportDocument::resolvePageNumbers()
 {
-    const QString total = QString::number(pages.size());
-    for (int p = 0; p < pages.size(); ++p) {
-        const QString number = QString::number(p + 1);
-        for (DrawItem &item : pages[p].items) {
-            if (!item.pageVariables)
-                continue;
-            item.text.replace(QStringLiteral("[Pages]"), total).replace(QStringLiteral("[Page]"), number);
-            item.pageVariables = false;
-        }
-    }
+    const int total = pageCount();
+    for (int p = 0; p < total; ++p)
+        pages[p].resolvePageNumbers(p + 1, total);
 }
 
 ReportDocument::Hit ReportDocument::find(const QString &text, int fromPage, int afterItem) const
@@ -80,7 +224,8 @@ ReportDocument::Hit ReportDocument::find(const QString &text, int fromPage, int 
     // its items before the start.
     for (int step = 0; step <= pageCount(); ++step) {
         const int p = (fromPage + step) % pageCount();
-        const QList<DrawItem> &items = pages.at(p).items;
+        const std::shared_ptr<const ReportPage> page = pages.page(p);
+        const QList<DrawItem> &items = page->items;
         const int first = step == 0 ? afterItem + 1 : 0;
         const int last = step == pageCount() ? afterItem : static_cast<int>(items.size()) - 1;
         for (int i = std::max(first, 0); i <= last; ++i)
@@ -97,10 +242,11 @@ GridSnapshot ReportDocument::textGrid() const
     GridSnapshot grid;
     grid.title = title;
     int widest = 0;
-    for (const ReportPage &sheet : pages) {
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const std::shared_ptr<const ReportPage> sheet = pages.page(p);
         // Lines by the top of their items, rounded to a tenth of a millimetre.
         QMap<long, QList<const DrawItem *>> lines;
-        for (const DrawItem &item : sheet.items)
+        for (const DrawItem &item : sheet->items)
             if (item.kind == DrawItem::Kind::Text && !item.text.trimmed().isEmpty())
                 lines[std::lround(item.rect.top() * 10)].append(&item);
         for (QList<const DrawItem *> &line : lines) {

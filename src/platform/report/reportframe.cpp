@@ -84,11 +84,16 @@ double ReportFrame::footerHeight() const
 
 void ReportFrame::finish(ReportDocument &doc) const
 {
-    if (!m_tpl.pageFooter.isEmpty()) {
-        const double top = m_area.bottom() - m_tpl.pageFooter.font.lineHeight();
-        for (ReportPage &page : doc.pages)
-            placeBand(page, m_tpl.pageFooter, top);
-    }
-    doc.resolvePageNumbers();
-    fitTexts(doc);
+    TextFitter fitter;
+    const int count = doc.pageCount();
+    for (int p = 0; p < count; ++p)
+        finishPage(doc.pages[p], p, count, fitter);
+}
+
+void ReportFrame::finishPage(ReportPage &page, int index, int count, TextFitter &fitter) const
+{
+    if (!m_tpl.pageFooter.isEmpty())
+        placeBand(page, m_tpl.pageFooter, m_area.bottom() - m_tpl.pageFooter.font.lineHeight());
+    page.resolvePageNumbers(index + 1, count);
+    fitter.fit(page);
 }

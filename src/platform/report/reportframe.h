@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+class TextFitter;
+
 // "打印日期：" and today as 'yyyy-mm-dd': the page header of printed lists.
 QString printDateHeader();
 
@@ -27,6 +29,9 @@ public:
     // Page footers on every page, then the page numbers resolved and every
     // text fitted to its box (fitTexts).
     void finish(ReportDocument &doc) const;
+    // finish for one page, page `index` (0-based) of `count`, its texts
+    // fitted by `fitter`: the same page as finish makes of it.
+    void finishPage(ReportPage &page, int index, int count, TextFitter &fitter) const;
 
 private:
     double placeBand(ReportPage &page, const BandText &band, double top) const;

@@ -135,7 +135,7 @@ QImage renderPage(const ReportDocument &doc, int page, double pxPerMm)
     image.fill(Qt::white);
     if (page >= 0 && page < doc.pageCount()) {
         QPainter p(&image);
-        paintPage(p, doc.pages.at(page), QPointF(0, 0), pxPerMm);
+        paintPage(p, *doc.pages.page(page), QPointF(0, 0), pxPerMm);
     }
     return image;
 }
@@ -153,7 +153,8 @@ bool paintDocument(QPagedPaintDevice &device, const ReportDocument &doc, int fro
     for (int i = from; i <= to; ++i) {
         if (i > from)
             device.newPage();
-        paintPage(p, doc.pages.at(i), QPointF(0, 0), k);
+        // Each page is laid out as it is printed (ReportPages).
+        paintPage(p, *doc.pages.page(i), QPointF(0, 0), k);
     }
     return p.end();
 }

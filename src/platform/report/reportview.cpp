@@ -179,7 +179,8 @@ void ReportView::paintCanvas(QPainter &p, const QRect &exposed) const
         p.fillRect(rect, Qt::white);
         p.save();
         p.setClipRect(rect);
-        paintPage(p, m_doc->pages.at(i), rect.topLeft(), k);
+        // Only the pages in sight are laid out (ReportPages).
+        paintPage(p, *m_doc->pages.page(i), rect.topLeft(), k);
         if (i == m_highlightPage) {
             const QRectF mark(rect.left() + m_highlight.x() * k, rect.top() + m_highlight.y() * k,
                               m_highlight.width() * k, m_highlight.height() * k);

@@ -6,6 +6,8 @@
 #include "platform/text/formatfloat.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -89,15 +91,22 @@ GridSnapshot tableGrid(const ReportTemplate &tpl, const ReportData &data, const 
 {
     GridSnapshot grid;
     grid.title = tpl.title.trimmed();
+    QList<ReportField> fields;
     for (const TableColumn &c : tpl.table.columns) {
-        const bool numeric = data.isNumeric(c.field);
-        grid.columns.append(GridSnapshot::Column{c.caption, c.format, numeric, qRound(c.width * 96 / kMmPerInch),
+        fields.append(data.resolveField(c.field));
+        grid.columns.append(GridSnapshot::Column{c.caption, c.format, fields.last().numeric,
+                                                 qRound(c.width * 96 / kMmPerInch),
                                                  (c.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter});
     }
+    grid.rows.reserve(rows.size());
     for (int r : rows) {
         QVariantList values;
-        for (const TableColumn &c : tpl.table.columns)
-            values.append(data.isNumeric(c.field) ? data.value(r, c.field) : QVariant(data.text(r, c.field, c.format)));
+        values.reserve(fields.size());
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const ReportField &f = fields.at(i);
+            values.append(f.numeric ? data.fieldValue(r, f)
+                                    : QVariant(data.fieldText(r, f, tpl.table.columns.at(i).format)));
+        }
         grid.rows.append(values);
     }
     return grid;
@@ -171,60 +180,165 @@ QString columnFooterText(const TableColumn &column, const ReportData &data, cons
     return {};
 }
 
-ReportDocument layoutTable(const ReportTemplate &tpl, const ReportData &data)
-{
-    const ReportFrame frame(tpl);
-    const QList<int> rows = printedRows(tpl, data);
-    const bool withFooter = std::any_of(tpl.table.columns.begin(), tpl.table.columns.end(),
-                                        [](const TableColumn &c) { return c.footer != ColumnFooter::None; });
+namespace {
 
-    // Each group of columns is laid out on pages of its own; all groups
-    // break at the same rows, so their pages are then taken in turn.
-    QList<ReportDocument> parts;
-    for (const QList<TableColumn> &group : columnGroups(tpl.table.columns, tpl.page.printable().width())) {
-        ReportDocument part;
-        part.page = tpl.page;
-        const TablePainter table(tpl.table, group, tpl.page.printable().left());
-        PageFlow flow(
-            part,
-            [&](ReportPage &page, int index, double top) {
-                top = frame.startPage(page, index == 0, top);
-                table.titles(page, top);
-                return top + table.headerHeight();
-            },
-            frame.footerHeight());
-        flow.page();
-        QList<bool> numericColumns;
-        QList<bool> numericFooters;
-        for (const TableColumn &c : group) {
-            numericColumns.append(data.isNumeric(c.field));
-            numericFooters.append(c.footer == ColumnFooter::Sum || c.footer == ColumnFooter::Count);
+// The pages of a table template over rows. Where the pages break is worked
+// out first from the heights of the bands alone; a page's draw items are
+// made when the page is asked for. Each group of columns is laid out on
+// pages of its own; all groups break at the same rows, so their pages are
+// then taken in turn: page p shows group p % groups, its rows starting on
+// the group's page p / groups.
+class TablePages : public PageSource {
+public:
+    TablePages(const ReportTemplate &tpl, std::shared_ptr<const ReportData> data)
+        : m_tpl(tpl)
+        , m_data(std::move(data))
+        , m_frame(m_tpl)
+        , m_rows(printedRows(m_tpl, *m_data))
+    {
+        const ReportData &rows = *m_data;
+        const bool withFooter = std::any_of(m_tpl.table.columns.begin(), m_tpl.table.columns.end(),
+                                            [](const TableColumn &c) { return c.footer != ColumnFooter::None; });
+        m_lines = static_cast<int>(m_rows.size()) + (withFooter ? 1 : 0);
+        m_area = m_tpl.page.printable().adjusted(0, 0, 0, -m_frame.footerHeight());
+        for (const QList<TableColumn> &columns : columnGroups(m_tpl.table.columns, m_tpl.page.printable().width())) {
+            auto group = std::make_unique<Group>();
+            group->columns = columns;
+            group->painter = std::make_unique<TablePainter>(m_tpl.table, group->columns, m_tpl.page.printable().left());
+            for (const TableColumn &c : group->columns) {
+                group->fields.append(rows.resolveField(c.field));
+                group->numeric.append(group->fields.last().numeric);
+                group->numericFooters.append(c.footer == ColumnFooter::Sum || c.footer == ColumnFooter::Count);
+                if (withFooter)
+                    group->footerTexts.append(columnFooterText(c, rows, m_rows));
+            }
+            paginate(*group);
+            m_groups.push_back(std::move(group));
         }
-        for (int r : rows) {
-            QStringList texts;
-            for (const TableColumn &c : group)
-                texts.append(data.text(r, c.field, c.format));
-            const double top = flow.place(table.rowHeight());
-            table.row(flow.page(), top, texts, numericColumns);
-        }
-        if (withFooter) {
-            QStringList texts;
-            for (const TableColumn &c : group)
-                texts.append(columnFooterText(c, data, rows));
-            const double top = flow.place(table.rowHeight());
-            table.row(flow.page(), top, texts, numericFooters);
-        }
-        parts.append(part);
+        m_down = static_cast<int>(m_groups.front()->pageStarts.size());
     }
 
+    int pageCount() const override { return m_down * static_cast<int>(m_groups.size()); }
+
+    ReportPage page(int index) const override
+    {
+        const int across = static_cast<int>(m_groups.size());
+        const Group &group = *m_groups.at(index % across);
+        const int down = index / across;
+        ReportPage page;
+        // A group that takes fewer pages than the first leaves its page empty.
+        if (down < group.pageStarts.size()) {
+            const TablePainter &table = *group.painter;
+            double y = start(page, group, down);
+            const int last = down + 1 < group.pageStarts.size() ? group.pageStarts.at(down + 1) : m_lines;
+            QStringList texts;
+            for (int line = group.pageStarts.at(down); line < last; ++line) {
+                const double top = y;
+                y += table.rowHeight();
+                if (line == m_rows.size()) {
+                    table.row(page, top, group.footerTexts, group.numericFooters);
+                    continue;
+                }
+                texts.clear();
+                const int r = m_rows.at(line);
+                for (qsizetype c = 0; c < group.fields.size(); ++c)
+                    texts.append(m_data->fieldText(r, group.fields.at(c), group.columns.at(c).format));
+                table.row(page, top, texts, group.numeric);
+            }
+        }
+        m_frame.finishPage(page, index, pageCount(), m_fitter);
+        return page;
+    }
+
+    const ReportTemplate &tpl() const { return m_tpl; }
+    const ReportData &data() const { return *m_data; }
+    const QList<int> &rows() const { return m_rows; }
+
+private:
+    struct Group {
+        QList<TableColumn> columns;
+        std::unique_ptr<TablePainter> painter;
+        QList<ReportField> fields;
+        QList<bool> numeric;
+        QList<bool> numericFooters;
+        QStringList footerTexts;
+        // The first line of each of the group's pages; the footer line
+        // follows the rows.
+        QList<int> pageStarts;
+    };
+
+    // What every page of a group starts with: the title on the first, the
+    // page header and the column titles. Returns the first free position.
+    double start(ReportPage &page, const Group &group, int down) const
+    {
+        const double top = m_frame.startPage(page, down == 0, m_area.top());
+        group.painter->titles(page, top);
+        return top + group.painter->headerHeight();
+    }
+
+    // Lines go down the page while they fit above the page footer; a line
+    // taller than the whole page still goes on a fresh page of its own.
+    void paginate(Group &group) const
+    {
+        ReportPage scratch;
+        const double first = start(scratch, group, 0);
+        scratch = ReportPage();
+        const double other = start(scratch, group, 1);
+        const double height = group.painter->rowHeight();
+        group.pageStarts = {0};
+        double y = first;
+        bool fresh = true;
+        for (int line = 0; line < m_lines; ++line) {
+            if (height > m_area.bottom() - y + 1e-6 && !fresh) {
+                group.pageStarts.append(line);
+                y = other;
+            }
+            y += height;
+            fresh = false;
+        }
+    }
+
+    const ReportTemplate m_tpl;
+    const std::shared_ptr<const ReportData> m_data;
+    const ReportFrame m_frame;
+    const QList<int> m_rows;
+    int m_lines = 0;
+    QRectF m_area;
+    std::vector<std::unique_ptr<Group>> m_groups;
+    int m_down = 0;
+    mutable TextFitter m_fitter;
+};
+
+// The data of a table laid out at once: only used while layoutTable runs.
+std::shared_ptr<const ReportData> borrowed(const ReportData &data)
+{
+    return std::shared_ptr<const ReportData>(std::shared_ptr<void>(), &data);
+}
+
+} // namespace
+
+ReportDocument layoutTable(const ReportTemplate &tpl, const ReportData &data)
+{
+    const TablePages source(tpl, borrowed(data));
     ReportDocument doc;
     doc.title = tpl.title.trimmed();
     doc.page = tpl.page;
-    const int down = parts.first().pageCount();
-    for (int v = 0; v < down; ++v)
-        for (const ReportDocument &part : std::as_const(parts))
-            doc.pages.append(part.pages.value(v));
-    frame.finish(doc);
-    doc.table = tableGrid(tpl, data, rows);
+    QList<ReportPage> pages;
+    pages.reserve(source.pageCount());
+    for (int p = 0; p < source.pageCount(); ++p)
+        pages.append(source.page(p));
+    doc.pages = std::move(pages);
+    doc.table = tableGrid(tpl, data, source.rows());
+    return doc;
+}
+
+ReportDocument layoutTableOnDemand(const ReportTemplate &tpl, std::shared_ptr<const ReportData> data)
+{
+    auto source = std::make_shared<const TablePages>(tpl, data);
+    ReportDocument doc;
+    doc.title = tpl.title.trimmed();
+    doc.page = tpl.page;
+    doc.table = ReportTable([source] { return tableGrid(source->tpl(), source->data(), source->rows()); });
+    doc.pages = ReportPages(std::move(source));
     return doc;
 }

@@ -4,6 +4,8 @@
 #include "reportdocument.h"
 #include "reporttemplate.h"
 
+#include <memory>
+
 // Lays a table template out over the rows of `data`: the title on the first
 // page, the page header and the column titles on every page, one line per
 // row (a cell's line breaks printed as blanks, see oneLineText), the footer
@@ -11,6 +13,12 @@
 // bottom. Columns that do not fit across the page continue on further pages
 // that repeat the same rows, so nothing is cut off.
 ReportDocument layoutTable(const ReportTemplate &tpl, const ReportData &data);
+// The same pages, each laid out when it is asked for (ReportPages): the page
+// count and the breaks are known at once, a page's draw items only when it
+// is drawn, printed or saved, and its table (ReportDocument::table) only
+// when it is saved as a workbook, a text or a web page. The document keeps
+// `data`.
+ReportDocument layoutTableOnDemand(const ReportTemplate &tpl, std::shared_ptr<const ReportData> data);
 
 // The columns, in order, split into groups that each fit `width`.
 QList<QList<TableColumn>> columnGroups(const QList<TableColumn> &columns, double width);

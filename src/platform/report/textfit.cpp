@@ -1,6 +1,7 @@
 #include "textfit.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QTextLayout>
 
@@ -210,26 +211,113 @@ QString fittedText(const QString &text, const FontSpec &font, const QSizeF &size
     return fitWith(text, Measure(font), size, wrap);
 }
 
+namespace {
+
+// What a fit depends on: the text, the font (by its place among the fitter's
+// fonts), the box and how the text is fitted. A single line does not depend
+// on the height of its box, so its height is left out.
+struct FitKey {
+    QString text;
+    int font = 0;
+    double width = 0;
+    double height = 0;
+    bool wrap = false;
+    bool number = false;
+
+    bool operator==(const FitKey &) const = default;
+};
+
+size_t qHash(const FitKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.width, key.height, key.wrap, key.number);
+}
+
+// A fitted text, or the font a number prints in.
+struct Fit {
+    QString text;
+    FontSpec font;
+};
+
+} // namespace
+
+struct TextFitter::State {
+    qsizetype capacity = 0;
+    // A report uses a handful of fonts over thousands of cells.
+    std::vector<std::unique_ptr<Measure>> fonts;
+    QHash<FitKey, Fit> fits;
+
+    int fontIndex(const FontSpec &spec)
+    {
+        for (size_t i = 0; i < fonts.size(); ++i) {
+            if (fonts[i]->spec == spec)
+                return static_cast<int>(i);
+        }
+        fonts.push_back(std::make_unique<Measure>(spec));
+        return static_cast<int>(fonts.size() - 1);
+    }
+
+    template<typename Measured>
+    const Fit &remembered(FitKey key, Measured measured)
+    {
+        const auto found = fits.constFind(key);
+        if (found != fits.cend())
+            return *found;
+        if (fits.size() >= capacity)
+            fits.clear();
+        return *fits.insert(std::move(key), measured());
+    }
+};
+
+TextFitter::TextFitter(qsizetype capacity)
+    : m_state(std::make_unique<State>())
+{
+    m_state->capacity = std::max<qsizetype>(capacity, 1);
+}
+
+TextFitter::~TextFitter() = default;
+
+qsizetype TextFitter::size() const
+{
+    return m_state->fits.size();
+}
+
+QString TextFitter::fittedText(const QString &text, const FontSpec &font, const QSizeF &size, bool wrap)
+{
+    if (text.isEmpty())
+        return text;
+    const int f = m_state->fontIndex(font);
+    const Measure &m = *m_state->fonts[f];
+    return m_state
+        ->remembered(FitKey{text, f, size.width(), wrap ? size.height() : 0, wrap, false},
+                     [&] { return Fit{fitWith(text, m, size, wrap), FontSpec()}; })
+        .text;
+}
+
+FontSpec TextFitter::wholeNumberFont(const QString &text, const FontSpec &font, double width)
+{
+    const int f = m_state->fontIndex(font);
+    const Measure &m = *m_state->fonts[f];
+    return m_state
+        ->remembered(FitKey{text, f, width, 0, false, true},
+                     [&] { return Fit{QString(), wholeNumberFontWith(text, m, width)}; })
+        .font;
+}
+
+void TextFitter::fit(ReportPage &page)
+{
+    for (DrawItem &item : page.items) {
+        if (item.kind != DrawItem::Kind::Text || item.text.isEmpty())
+            continue;
+        if (item.number)
+            item.font = wholeNumberFont(item.text, item.font, item.textRect().width());
+        else
+            item.text = fittedText(item.text, item.font, item.textRect().size(), item.wrap);
+    }
+}
+
 void fitTexts(ReportDocument &doc)
 {
-    // A report uses a handful of fonts over thousands of cells.
-    std::vector<Measure> fonts;
-    const auto measureOf = [&fonts](const FontSpec &spec) -> const Measure & {
-        for (const Measure &m : fonts) {
-            if (m.spec == spec)
-                return m;
-        }
-        fonts.emplace_back(spec);
-        return fonts.back();
-    };
-    for (ReportPage &page : doc.pages) {
-        for (DrawItem &item : page.items) {
-            if (item.kind != DrawItem::Kind::Text || item.text.isEmpty())
-                continue;
-            if (item.number)
-                item.font = wholeNumberFontWith(item.text, measureOf(item.font), item.textRect().width());
-            else
-                item.text = fitWith(item.text, measureOf(item.font), item.textRect().size(), item.wrap);
-        }
-    }
+    TextFitter fitter;
+    for (ReportPage &page : doc.pages)
+        fitter.fit(page);
 }

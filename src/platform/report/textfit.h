@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
+
 // A text as it fits in an area of `size` millimetres in `font`: unchanged
 // when it fits; otherwise cut so that what is printed ends in "…" where
 // text is missing. A single-line text (`wrap` false) is cut at the width,
@@ -26,7 +28,33 @@ FontSpec wholeNumberFont(const QString &text, const FontSpec &font, double width
 // line, instead of spilling over the cell's borders.
 QString oneLineText(const QString &text);
 
-// Every text item of the document fitted to the area inside its box: texts
-// cut as fittedText cuts them, numbers (DrawItem::number) whole in the font
-// of wholeNumberFont.
+// Fits texts as fittedText and wholeNumberFont do, remembering what it
+// measured: a report prints the same texts (departments, positions, dates,
+// empty cells) in the same columns over and over, and each distinct text in
+// a font and a box is measured once. It keeps at most `capacity` fits and
+// starts afresh when it has that many, so its memory stays bounded however
+// many pages it fits.
+class TextFitter {
+public:
+    explicit TextFitter(qsizetype capacity = 50000);
+    ~TextFitter();
+    TextFitter(const TextFitter &) = delete;
+    TextFitter &operator=(const TextFitter &) = delete;
+
+    QString fittedText(const QString &text, const FontSpec &font, const QSizeF &size, bool wrap);
+    FontSpec wholeNumberFont(const QString &text, const FontSpec &font, double width);
+    // Every text item of the page fitted to the area inside its box: texts
+    // cut as fittedText cuts them, numbers (DrawItem::number) whole in the
+    // font of wholeNumberFont.
+    void fit(ReportPage &page);
+
+    // Fits remembered now.
+    qsizetype size() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// Every text item of the document fitted to the area inside its box (TextFitter::fit).
 void fitTexts(ReportDocument &doc);
