@@ -1,16 +1,26 @@
 // Two batch commands of the employee archive on a company of 20,000
-// employees, each against the bare SQL of the same work in one transaction
-// on the same engine:
+// employees, each against the bare SQL of the same work written set-based,
+// on a plain Qt connection in one transaction on the same engine:
 //  - 批量删除 of 2,000 marked employees, each with a row in the 17 linked
-//    tables: the archive's delete (linked rows, then the employee row through
-//    the record set) against the same DELETEs prepared once;
+//    tables: the archive's delete (the linked rows table by table, then the
+//    employee rows through the record set) against one DELETE per table with
+//    all the numbers bound as one list (an array on PostgreSQL, a JSON array
+//    on SQLite); both must leave the same rows;
 //  - the ID-number walk with place over the whole scope: the archive's walk
-//    against a loop that reads the rows, splits the numbers and runs one
-//    prepared UPDATE per row.
+//    against one UPDATE that splits the numbers, checks the birth dates and
+//    joins the places in the engine's own SQL; both must write the same values.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/archive_batch_bench [--rows N] [--marked N] [--runs N]
 //
-// PostgreSQL is measured too when KORVAN_TEST_PG names a server.
+// PostgreSQL is measured too when KORVAN_TEST_PG names a server, across a
+// network of KORVAN_BENCH_DELAY_MS each way when that is set.
+//
+// On a loaded 8-core machine (best of 3, ours / bare):
+//   SQLite                      delete  800 /  573 ms (1.39)  walk  296 /  563 ms (0.53)
+//   PostgreSQL, loopback        delete  272 /  429 ms (0.63)  walk 1236 / 1181 ms (1.05)
+//   PostgreSQL, 0.5 ms each way delete  315 /  509 ms (0.62)  walk 1617 / 1034 ms (1.56)
+// Statements per employee had cost on PostgreSQL 2054 ms (delete) and
+// 2350 ms (walk) over loopback, 64307 and 39712 ms across the 0.5 ms network.
 #include "company.h"
 
 #include "archive/batchcalc.h"
@@ -18,10 +28,10 @@
 #include "archive/employeelinks.h"
 #include "frame/scope.h"
 #include "platform/db/recordset.h"
+#include "platform/db/sqlliteral.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,6 +41,7 @@
 #include <functional>
 #include <stdexcept>
 
+
 namespace {
 
 struct Options {
@@ -39,11 +50,36 @@ struct Options {
     int runs = 3;
 };
 
+// Reads nothing from each of `tables`, so that the bare connection, new for
+// each run, knows them before its timed part as a connection in use does.
+void warmUp(QSqlDatabase &db, const QStringList &tables)
+{
+    for (const QString &table : tables) {
+        QSqlQuery q(db);
+        checkBare(q.exec(QStringLiteral("select * from \"%1\" where 1=0").arg(table)), q);
+    }
+}
+
+// Commits the bare side's transaction; throws the engine's words when it fails.
+void commitBare(QSqlDatabase &db)
+{
+    if (!db.commit())
+        throw std::runtime_error(db.lastError().text().toStdString());
+}
+
+// The planner's statistics of the freshly filled tables, as a server that
+// has run a while has them.
+void analyze(BenchDatabase &bench)
+{
+    bench.db().execRaw(QStringLiteral("analyze"));
+}
+
 // A fresh company with the linked rows, and the numbers of every tenth employee.
 std::unique_ptr<BenchDatabase> deleteCompany(Engine engine, const Options &o)
 {
     auto bench = std::make_unique<BenchDatabase>(engine);
     createCompany(bench->db(), o.rows, EmployeeDeleteTables);
+    analyze(*bench);
     return bench;
 }
 
@@ -56,10 +92,9 @@ QStringList markedNumbers(const Options &o)
     return numbers;
 }
 
-double ourDelete(Engine engine, const Options &o)
+double ourDelete(BenchDatabase &bench, const Options &o)
 {
-    auto bench = deleteCompany(engine, o);
-    RecordSet archive(bench->db());
+    RecordSet archive(bench.db());
     archive.setTable(QStringLiteral("人事档案"));
     archive.open(QStringLiteral("select * from [人事档案] order by [编号]"));
     const QStringList numbers = markedNumbers(o);
@@ -77,69 +112,118 @@ double ourDelete(Engine engine, const Options &o)
     return ms;
 }
 
-double bareDelete(Engine engine, const Options &o)
+// What the delete leaves: per table its rows, and how many of them belong to
+// a marked employee (none, when the delete did its work).
+QList<QVariantList> deleteOutcome(BenchDatabase &bench, const QStringList &numbers)
 {
-    auto bench = deleteCompany(engine, o);
-    const QStringList numbers = markedNumbers(o);
-    return onBareConnection(*bench, [&](QSqlDatabase &db) {
-        QList<QSqlQuery> statements;
-        for (const QString &table : EmployeeDeleteTables + QStringList{QStringLiteral("人事档案")}) {
-            QSqlQuery q(db);
-            const QString key = table == QStringLiteral("人事档案") ? QStringLiteral("编号") : QStringLiteral("员工编号");
-            checkBare(q.prepare(QStringLiteral("delete from \"%1\" where \"%2\"=?").arg(table, key)), q);
-            statements << q;
+    QList<QVariantList> out;
+    Db &db = bench.db();
+    for (const QString &table : EmployeeDeleteTables + QStringList{QStringLiteral("人事档案")}) {
+        const QString key = table == QStringLiteral("人事档案") ? QStringLiteral("编号") : QStringLiteral("员工编号");
+        const int rows = db.scalar(QStringLiteral("select count(*) from [%1]").arg(table)).toInt();
+        int marked = 0;
+        for (qsizetype from = 0; from < numbers.size(); from += 500) {
+            const QStringList part = numbers.mid(from, 500);
+            marked += db.scalar(QStringLiteral("select count(*) from [%1] where [%2] in (%3)").arg(table, key, sqlPlaceholders(part.size())),
+                                QVariantList(part.cbegin(), part.cend()))
+                          .toInt();
         }
+        out.append({table, rows, marked});
+    }
+    return out;
+}
+
+// The set-based delete a DBA writes: one DELETE per table for all marked
+// employees, the numbers bound once as one list (an array on PostgreSQL, a
+// JSON array on SQLite), in one transaction; each statement is prepared and
+// run once inside the timed part.
+double bareDelete(BenchDatabase &bench, const QStringList &numbers)
+{
+    const bool pg = bench.engine() == Engine::Postgres;
+    return onBareConnection(bench, [&](QSqlDatabase &db) {
+        const QString array = pg ? QStringLiteral("{") + numbers.join(QLatin1Char(',')) + QStringLiteral("}")
+                                 : QStringLiteral("[\"") + numbers.join(QStringLiteral("\",\"")) + QStringLiteral("\"]");
+        warmUp(db, EmployeeDeleteTables + QStringList{QStringLiteral("人事档案")});
         QElapsedTimer t;
         t.start();
         db.transaction();
-        for (const QString &no : numbers) {
-            for (QSqlQuery &q : statements) {
-                q.bindValue(0, no);
-                checkBare(q.exec(), q);
+        for (const QString &table : EmployeeDeleteTables + QStringList{QStringLiteral("人事档案")}) {
+            const QString key = table == QStringLiteral("人事档案") ? QStringLiteral("编号") : QStringLiteral("员工编号");
+            QSqlQuery q(db);
+            if (pg) {
+                checkBare(q.prepare(QStringLiteral("delete from \"%1\" where \"%2\" = any(?::text[])").arg(table, key)), q);
+                q.addBindValue(array);
+            } else {
+                checkBare(q.prepare(QStringLiteral("delete from \"%1\" where \"%2\" in (select value from json_each(?))").arg(table, key)), q);
+                q.addBindValue(array);
             }
+            checkBare(q.exec(), q);
         }
-        db.commit();
+        commitBare(db);
         return msSince(t);
     });
 }
 
-// The walk's work without any layer of ours: every row read, its number
-// split, the place looked up in a map of [身份证], one prepared UPDATE per row.
+// The walk's result: what every employee's number gave him.
+QList<QVariantList> walkOutcome(BenchDatabase &bench)
+{
+    return bench.db()
+        .query(QStringLiteral("select [编号],[性别],[出生日期],[年龄],[籍贯] from [人事档案] order by [编号]"))
+        .data;
+}
+
+// Gives the derived columns other values, so that a walk has to write them all again.
+void scrambleDerived(BenchDatabase &bench)
+{
+    bench.db().exec(QStringLiteral("update [人事档案] set [性别]='?',[出生日期]='1900-01-01',[年龄]=0,[籍贯]='?'"));
+}
+
+// The walk as one UPDATE a DBA writes: the number trimmed and split by its
+// length in SQL, the rows with a calendar birth date written, the place
+// joined from [身份证], all in one statement of the engine's own SQL.
 double bareIdWalk(BenchDatabase &bench, const QDate &today)
 {
+    const bool pg = bench.engine() == Engine::Postgres;
+    // The parts of each number of 15 or 18 characters.
+    const QString parts = QStringLiteral(
+        "select \"编号\" as emp, "
+        "case length(id) when 18 then substr(id,7,4) else '19'||substr(id,7,2) end as y, "
+        "case length(id) when 18 then substr(id,11,2) else substr(id,9,2) end as m, "
+        "case length(id) when 18 then substr(id,13,2) else substr(id,11,2) end as d, "
+        "case length(id) when 18 then substr(id,17,1) else substr(id,15,1) end as sx, "
+        "substr(id,1,6) as area, case when substr(id,1,6) %3 then cast(substr(id,1,6) as integer) end as code "
+        "from (select \"编号\", trim(\"身份证号\") as id from \"人事档案\") r where length(id) in (15,18)")
+                              .arg(pg ? QStringLiteral("~ '^[0-9]{6}$'") : QStringLiteral("glob '[0-9][0-9][0-9][0-9][0-9][0-9]'"));
+    const QString sex = QStringLiteral("case when s.sx between '0' and '9' then case when cast(s.sx as integer) % 2 = 1 then '男' else '女' end else '' end");
+    QString sql;
+    if (pg) {
+        sql = QStringLiteral(
+                  "update \"人事档案\" a set \"性别\"=%1, \"出生日期\"=make_date(s.y::int,s.m::int,s.d::int), "
+                  "\"年龄\"=?-s.y::int, \"籍贯\"=coalesce(p.dq,'') "
+                  "from (%2) s left join \"身份证\" p on p.bm = s.code "
+                  "where a.\"编号\"=s.emp and case when s.y ~ '^[0-9]{4}$' and s.m ~ '^[0-9]{2}$' and s.d ~ '^[0-9]{2}$' "
+                  "then case when s.y::int > 0 and s.m::int between 1 and 12 "
+                  "then s.d::int between 1 and extract(day from make_date(s.y::int,s.m::int,1) + interval '1 month' - interval '1 day') "
+                  "else false end else false end")
+                  .arg(sex, parts);
+    } else {
+        sql = QStringLiteral(
+                  "update \"人事档案\" set \"性别\"=%1, \"出生日期\"=s.y||'-'||s.m||'-'||s.d, \"年龄\"=?-cast(s.y as integer), "
+                  "\"籍贯\"=coalesce((select \"DQ\" from \"身份证\" where \"BM\"=s.code),'') "
+                  "from (%2) s where \"人事档案\".\"编号\"=s.emp and s.y glob '[0-9][0-9][0-9][0-9]' and s.m glob '[0-9][0-9]' "
+                  "and s.d glob '[0-9][0-9]' and date(s.y||'-'||s.m||'-'||s.d,'+0 days') = s.y||'-'||s.m||'-'||s.d")
+                  .arg(sex, parts);
+    }
     return onBareConnection(bench, [&](QSqlDatabase &db) {
+        warmUp(db, {QStringLiteral("人事档案"), QStringLiteral("身份证")});
         QElapsedTimer t;
         t.start();
         db.transaction();
-        QHash<QString, QString> places;
-        QSqlQuery areas(db);
-        areas.setForwardOnly(true);
-        checkBare(areas.exec(QStringLiteral("select \"bm\", \"dq\" from \"身份证\"")), areas);
-        while (areas.next())
-            places.insert(areas.value(0).toString(), areas.value(1).toString());
-        QSqlQuery rows(db);
-        rows.setForwardOnly(true);
-        checkBare(rows.exec(QStringLiteral("select \"编号\", \"身份证号\" from \"人事档案\" order by \"编号\"")), rows);
-        QList<std::pair<QString, QString>> numbers;
-        while (rows.next())
-            numbers.append({rows.value(0).toString(), rows.value(1).toString().trimmed()});
         QSqlQuery update(db);
-        checkBare(update.prepare(QStringLiteral("update \"人事档案\" set \"性别\"=?, \"出生日期\"=?, \"年龄\"=?, \"籍贯\"=? where \"编号\"=?")),
-              update);
-        for (const auto &[no, id] : numbers) {
-            if (id.size() != 18)
-                continue;
-            const QDate birth(id.mid(6, 4).toInt(), id.mid(10, 2).toInt(), id.mid(12, 2).toInt());
-            if (!birth.isValid())
-                continue;
-            update.bindValue(0, id.at(16).digitValue() % 2 ? QStringLiteral("男") : QStringLiteral("女"));
-            update.bindValue(1, birth.toString(QStringLiteral("yyyy-MM-dd")));
-            update.bindValue(2, today.year() - birth.year());
-            update.bindValue(3, places.value(QString::number(id.left(6).toInt())));
-            update.bindValue(4, no);
-            checkBare(update.exec(), update);
-        }
-        db.commit();
+        checkBare(update.prepare(sql), update);
+        update.addBindValue(today.year());
+        checkBare(update.exec(), update);
+        commitBare(db);
         return msSince(t);
     });
 }
@@ -152,30 +236,52 @@ double ourIdWalk(BenchDatabase &bench, const QDate &today)
     return msSince(t);
 }
 
-double best(int runs, const std::function<double()> &run)
-{
-    double fastest = 1e300;
-    for (int i = 0; i < runs; ++i)
-        fastest = std::min(fastest, run());
-    return fastest;
-}
-
 void measure(Engine engine, const Options &o)
 {
-    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
-    const double bareDel = best(o.runs, [&] { return bareDelete(engine, o); });
-    const double ourDel = best(o.runs, [&] { return ourDelete(engine, o); });
-    std::printf("%-8s delete %d of %d employees with 17 linked tables: ours %8.1f ms  bare %8.1f ms  ratio %.2f\n", name,
-                o.marked, o.rows, ourDel, bareDel, ourDel / bareDel);
+    const QStringList numbers = markedNumbers(o);
+    QList<QVariantList> bareLeft;
+    const BestTimes del = bestInTurns(
+        o.runs,
+        [&](int) {
+            auto bench = deleteCompany(engine, o);
+            const double ms = bareDelete(*bench, numbers);
+            bareLeft = deleteOutcome(*bench, numbers);
+            return ms;
+        },
+        [&](int) {
+            auto bench = deleteCompany(engine, o);
+            const double ms = ourDelete(*bench, o);
+            if (deleteOutcome(*bench, numbers) != bareLeft)
+                throw std::runtime_error("the delete left other rows than the bare SQL");
+            return ms;
+        });
+    for (const QVariantList &t : bareLeft) {
+        if (t.at(2).toInt() != 0)
+            throw std::runtime_error("the bare delete left rows of a marked employee");
+    }
+    printResult(engine, QStringLiteral("delete %1 of %2 employees with 17 linked tables:").arg(o.marked).arg(o.rows), del);
 
     BenchDatabase bench(engine);
     createCompany(bench.db(), o.rows);
+    analyze(bench);
     const QDate today(2024, 6, 1);
-    const double bareWalk = best(o.runs, [&] { return bareIdWalk(bench, today); });
-    const double ourWalk = best(o.runs, [&] { return ourIdWalk(bench, today); });
-    std::printf("%-8s ID-number walk with place over %d employees:    ours %8.1f ms  bare %8.1f ms  ratio %.2f\n", name,
-                o.rows, ourWalk, bareWalk, ourWalk / bareWalk);
-    std::fflush(stdout);
+    QList<QVariantList> bareWalked;
+    const BestTimes walk = bestInTurns(
+        o.runs,
+        [&](int) {
+            scrambleDerived(bench);
+            const double ms = bareIdWalk(bench, today);
+            bareWalked = walkOutcome(bench);
+            return ms;
+        },
+        [&](int) {
+            scrambleDerived(bench);
+            const double ms = ourIdWalk(bench, today);
+            if (walkOutcome(bench) != bareWalked)
+                throw std::runtime_error("the walk wrote other values than the bare SQL");
+            return ms;
+        });
+    printResult(engine, QStringLiteral("ID-number walk with place over %1 employees:   ").arg(o.rows), walk);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "frame/pinyin.h"
 #include "platform/db/db.h"
+#include "platform/db/sqlliteral.h"
 
 #include <QHash>
 #include <QList>
@@ -123,6 +124,33 @@ QString trimmedText(const QVariant &cell)
     return cell.isNull() ? QString() : cell.toString().trimmed();
 }
 
+// Rows of derived values one UPDATE writes, 4 or 5 bound values each: many
+// on the server, so few round trips; fewer on the local file, which has no
+// network to cross and whose driver's work grows with the square of the
+// values bound to one statement.
+int rowsPerStatement(Engine engine)
+{
+    return engine == Engine::Postgres ? 1000 : 40;
+}
+
+// The UPDATE that writes `rows` employees' derived values, bound row after
+// row as 性别, 出生日期, 年龄, (籍贯,) 编号. The list's columns come as text
+// on the server, so the date and the age are cast to their columns' types.
+QString derivedRowsUpdate(Engine engine, bool withPlace, int rows)
+{
+    const int width = withPlace ? 5 : 4;
+    const QString row = QLatin1Char('(') + sqlPlaceholders(width) + QLatin1Char(')');
+    // The server takes a text for a date column only cast; the local file
+    // keeps its dates as that text.
+    const QString birthDate = engine == Engine::Postgres ? QStringLiteral("cast(v.column2 as date)") : QStringLiteral("v.column2");
+    QString sql = QStringLiteral("update [人事档案] set [性别]=v.column1,[出生日期]=") + birthDate
+        + QStringLiteral(",[年龄]=cast(v.column3 as integer)");
+    if (withPlace)
+        sql += QStringLiteral(",[籍贯]=v.column4");
+    return sql + QStringLiteral(" from (values ") + QStringList(rows, row).join(QLatin1Char(','))
+        + QStringLiteral(") as v where [人事档案].[编号]=v.column") + QString::number(width);
+}
+
 } // namespace
 
 void recompute(Db &db, Quantity quantity, Precision precision, const QDate &today)
@@ -215,24 +243,34 @@ int deriveFromIdNumbers(Db &db, const QString &scopeWhere, bool withPlace, const
     if (withPlace)
         places.emplace(db, areas);
 
-    // One statement text for every row, so the engine prepares it once.
-    const QString sql = withPlace
-        ? QStringLiteral("update [人事档案] set [性别]=?,[出生日期]=?,[年龄]=?,[籍贯]=? where [编号]=?")
-        : QStringLiteral("update [人事档案] set [性别]=?,[出生日期]=?,[年龄]=? where [编号]=?");
+    // The rows go back a slice at a time: one UPDATE joined to the list of
+    // the slice's values instead of one statement per employee.
     const QString purpose = QStringLiteral("write what the ID number says");
+    const int slice = rowsPerStatement(db.engine());
+    QVariantList binds;
+    int inSlice = 0;
+    const auto writeSlice = [&] {
+        if (inSlice == 0)
+            return;
+        db.exec(derivedRowsUpdate(db.engine(), withPlace, inSlice), binds, purpose);
+        binds.clear();
+        inSlice = 0;
+    };
     int written = 0;
     for (int i = 0; i < total; ++i) {
         if (const std::optional<IdDerivation> &d = derived.at(i)) {
             const QVariantList &r = rows.data.at(i);
-            QVariantList binds{d->sex, d->birthDate, d->age};
+            binds << d->sex << d->birthDate << d->age;
             if (withPlace)
-                binds.append(places->place(trimmedText(r.at(1)).left(6)));
-            binds.append(r.at(0));
-            db.exec(sql, binds, purpose);
+                binds << places->place(trimmedText(r.at(1)).left(6));
+            binds << r.at(0);
             ++written;
+            if (++inSlice == slice)
+                writeSlice();
         }
         report(progress, i + 1, total);
     }
+    writeSlice();
     tx.commit();
     return written;
 }

@@ -4,16 +4,36 @@
 
 #include "frame/records/recordactions.h"
 #include "platform/db/db.h"
+#include "platform/db/sqlliteral.h"
+
+#include <QSet>
 
 namespace EmployeeDelete {
 
 namespace {
 
-// The statements of deleteLinked, inside the caller's transaction.
-void deleteLinkedRows(Db &db, const QString &number)
+// Numbers bound in one IN list: a long batch takes few statements, so few
+// round trips to the server. The local file has no network to cross, and its
+// driver's work grows with the square of the values bound to one statement,
+// so it takes fewer at a time.
+qsizetype numbersPerStatement(const Db &db)
 {
-    for (const QString &table : EmployeeDeleteTables)
-        db.exec(QStringLiteral("delete from [%1] where [员工编号]=?").arg(table), {number}, QStringLiteral("delete the employee's rows"));
+    return db.engine() == Engine::Postgres ? 1000 : 200;
+}
+
+// The statements of deleteLinked for the employees of `numbers`, inside the
+// caller's transaction: table after table in their order, each with a
+// statement per slice of the numbers.
+void deleteLinkedRows(Db &db, const QStringList &numbers)
+{
+    const qsizetype slice = numbersPerStatement(db);
+    for (const QString &table : EmployeeDeleteTables) {
+        for (qsizetype from = 0; from < numbers.size(); from += slice) {
+            const QStringList part = numbers.mid(from, slice);
+            db.exec(QStringLiteral("delete from [%1] where [员工编号] in (%2)").arg(table, sqlPlaceholders(part.size())),
+                    QVariantList(part.cbegin(), part.cend()), QStringLiteral("delete the employees' rows"));
+        }
+    }
 }
 
 } // namespace
@@ -21,7 +41,7 @@ void deleteLinkedRows(Db &db, const QString &number)
 void deleteLinked(Db &db, const QString &number)
 {
     Transaction tx(db);
-    deleteLinkedRows(db, number);
+    deleteLinkedRows(db, {number});
     tx.commit();
 }
 
@@ -40,14 +60,25 @@ void deleteMarked(RecordSet &archive, const QList<RecordSet::Bookmark> &marks, c
 {
     const int total = static_cast<int>(marks.size());
     RecordActions::allOrNothing(archive, [&] {
+        // The marked employees still in the list, each once, in the order of the marks.
+        QList<RecordSet::Bookmark> rows;
+        QStringList numbers;
+        QSet<RecordSet::Bookmark> seen;
+        const int numberColumn = archive.fieldIndex(QStringLiteral("编号"));
         for (int i = 0; i < total; ++i) {
             if (progress)
                 progress(i, total);
-            if (!archive.gotoBookmark(marks.at(i)))
+            const RecordSet::Bookmark mark = marks.at(i);
+            const int row = archive.rowOf(mark);
+            if (row < 0 || seen.contains(mark))
                 continue;
-            deleteLinkedRows(archive.db(), archive.value(QStringLiteral("编号")).toString());
-            archive.deleteCurrent();
+            seen.insert(mark);
+            rows << mark;
+            numbers << archive.valueAt(row, numberColumn).toString();
         }
+        // Every employee's linked rows go before the employee rows.
+        deleteLinkedRows(archive.db(), numbers);
+        archive.deleteRows(rows);
     });
 }
 

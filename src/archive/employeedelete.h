@@ -25,9 +25,12 @@ void deleteLinked(Db &db, const QString &number);
 // archive as it was.
 void deleteCurrent(RecordSet &archive, const std::function<void()> &writeHistory);
 
-// 批量删除: every marked employee of `archive`, in the order of the marks,
-// with the employee's linked rows first, all in one transaction. Throws
-// DbError with every table and the archive as they were.
+// 批量删除: every marked employee of `archive` (marks of rows already gone
+// and repeated marks are passed over), with the linked rows first, all in
+// one transaction: the linked rows of all of them table by table in the
+// order of the tables, then the employee rows, a statement per slice of
+// numbers rather than per employee. Throws DbError with every table and the
+// archive as they were.
 void deleteMarked(RecordSet &archive, const QList<RecordSet::Bookmark> &marks, const Progress &progress = {});
 
 } // namespace EmployeeDelete

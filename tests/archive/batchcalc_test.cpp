@@ -8,6 +8,7 @@
 #include "archive/idnumber.h"
 #include "frame/scope.h"
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -346,6 +347,88 @@ TEST_P(BatchCalcTest, PinyinInitialsOfTheNames)
     expectProgressOver(6);
     for (const auto &e : employees)
         EXPECT_EQ(text(QString::fromLatin1(e.number), QStringLiteral("拼音")), e.after) << e.number;
+}
+
+TEST_P(BatchCalcTest, ManyRowsGetWhatEachNumberGivesAlone)
+{
+    // More employees than one statement writes, with numbers of every kind:
+    // good ones, repeated ones, areas missing from [身份证], bad dates and
+    // lengths, empty and Null ones.
+    setPlace(110105, QStringLiteral("北京市朝阳区"));
+    setPlace(999999, QString());
+    const QVariant ids[] = {
+        QStringLiteral("110105199003070031"), QStringLiteral("320102900307002"), QStringLiteral(" 110105198512310012 "),
+        QStringLiteral("1101051990030700A1"), QStringLiteral("999999199003070031"), QStringLiteral("110105199013070031"),
+        QStringLiteral("110105199002300031"), QStringLiteral("1101051990030700"), QVariant(), QStringLiteral(""),
+        QStringLiteral("110105200002290028"),
+    };
+    const int employees = 2400;
+    {
+        Transaction tx(db());
+        for (int i = 0; i < employees; ++i) {
+            const QString number = QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0'));
+            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[身份证号],[性别],[出生日期],[年龄],[籍贯]) "
+                                     "values (?,?,?,?,?,?,?,?)"),
+                      {number, QStringLiteral("某人"), i % 7 == 6 ? kSales : kProduction, ids[i % std::size(ids)],
+                       QStringLiteral("未知"), QStringLiteral("1970-01-01"), 99, QStringLiteral("旧籍贯")});
+        }
+        tx.commit();
+    }
+    const QDate today(2024, 6, 1);
+    for (bool withPlace : {false, true}) {
+        SCOPED_TRACE(withPlace ? "with place" : "without place");
+        db().exec(QStringLiteral("update [人事档案] set [性别]='未知',[出生日期]='1970-01-01',[年龄]=99,[籍贯]='旧籍贯'"));
+        const Rows before = db().query(QStringLiteral("select [编号],[所属部门],[身份证号] from [人事档案] order by [编号]"));
+        calls.clear();
+        const int written = BatchCalc::deriveFromIdNumbers(db(), scope(), withPlace, today, progress);
+
+        int expectedWritten = 0;
+        int inScope = 0;
+        for (const QVariantList &r : before.data) {
+            const QString number = r.at(0).toString();
+            const bool scoped = r.at(1).toString() == kProduction;
+            inScope += scoped ? 1 : 0;
+            const QString id = r.at(2).isNull() ? QString() : r.at(2).toString().trimmed();
+            // The rule for one number, as the record form applies it.
+            const std::optional<BatchCalc::IdDerivation> d =
+                scoped ? BatchCalc::deriveFromIdNumber(db(), id, withPlace, today) : std::nullopt;
+            expectedWritten += d ? 1 : 0;
+            EXPECT_EQ(text(number, QStringLiteral("性别")), d ? d->sex : QStringLiteral("未知")) << number.toStdString();
+            EXPECT_EQ(text(number, QStringLiteral("出生日期")), d ? d->birthDate : QStringLiteral("1970-01-01")) << number.toStdString();
+            EXPECT_EQ(cell(number, QStringLiteral("年龄")).toInt(), d ? d->age : 99) << number.toStdString();
+            EXPECT_EQ(text(number, QStringLiteral("籍贯")), d && withPlace ? d->place : QStringLiteral("旧籍贯")) << number.toStdString();
+        }
+        EXPECT_EQ(written, expectedWritten);
+        EXPECT_GT(expectedWritten, 1000) << "the rows take more than one statement";
+        expectProgressOver(inScope);
+    }
+    EXPECT_EQ(text(QStringLiteral("E0010"), QStringLiteral("出生日期")), QStringLiteral("2000-02-29"));
+    EXPECT_EQ(text(QStringLiteral("E0010"), QStringLiteral("性别")), QStringLiteral("女"));
+}
+
+TEST_P(BatchCalcTest, ARefusedRowInALaterStatementLeavesEveryRowAsItWas)
+{
+    {
+        Transaction tx(db());
+        for (int i = 0; i < 1100; ++i) {
+            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[身份证号],[年龄]) values (?,?,?,?,?)"),
+                      {QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("某人"), kProduction,
+                       QStringLiteral("110105199003070031"), 1});
+        }
+        tx.commit();
+    }
+    const QList<QVariantList> before = table();
+    // A row that only the second statement writes is refused.
+    DbRefusal refusal(db(), QStringLiteral("人事档案"), QStringLiteral("update"), QStringLiteral("new.\"编号\"='E1050'"),
+                      QStringLiteral("refused by the site"));
+    try {
+        BatchCalc::deriveFromIdNumbers(db(), scope(), true, QDate(2024, 6, 1));
+        ADD_FAILURE() << "the walk was not refused";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("refused by the site")));
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(table(), before);
 }
 
 TEST_P(BatchCalcTest, RefusedRowLeavesEveryRowAsItWas)

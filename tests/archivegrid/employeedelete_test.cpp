@@ -3,9 +3,11 @@
 #include "frame/frame_fixture.h"
 #include "frame/records/refusal.h"
 
+#include "archive/employeedelete.h"
 #include "archive/employeelinks.h"
 #include "archive/renshiManDlg.h"
 #include "archive/renshiNavigator.h"
+#include "frame/records/recordactions.h"
 #include "frame/shell/framewindows.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
@@ -178,6 +180,102 @@ TEST_P(EmployeeDeletes, MarkedEmployeesGoTogetherOrNotAtAll)
     EXPECT_EQ(window->ADOQuery1().recordCount(), 1);
     EXPECT_EQ(grid->markedCount(), 0);
     EXPECT_EQ(historyRows(), 0);
+}
+
+TEST_P(EmployeeDeletes, MarkedEmployeesLeaveWhatDeletingThemOneByOneLeaves)
+{
+    // More employees: one without linked rows, one with two rows in some
+    // tables, and one whose mark stays after its row left the list.
+    const char *const more[] = {"1004", "1005", "1006", "1007", "1008"};
+    for (const char *n : more) {
+        const QString no = QString::fromLatin1(n);
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"),
+                  {no, QStringLiteral("某人"), QStringLiteral("总公司\\生产部")});
+        if (no == QStringLiteral("1005"))
+            continue;
+        for (const QString &table : EmployeeDeleteTables + kept) {
+            db().exec(QStringLiteral("insert into [%1] ([员工编号]) values (?)").arg(table), {no});
+            if (no == QStringLiteral("1006") && table.size() == 4)
+                db().exec(QStringLiteral("insert into [%1] ([员工编号]) values (?)").arg(table), {no});
+        }
+    }
+    RecordSet &archive = window->ADOQuery1();
+    archive.refresh();
+    const auto markOf = [&](const char *number) {
+        EXPECT_TRUE(archive.locate(QStringLiteral("编号"), QString::fromLatin1(number)));
+        return archive.bookmark();
+    };
+    // A mark of a row already gone from the list: 1008 deleted alone first.
+    const RecordSet::Bookmark goneMark = markOf("1008");
+    archive.deleteCurrent();
+    const QList<RecordSet::Bookmark> marks = {markOf("1006"), markOf("1002"), markOf("1005"), markOf("1006"), goneMark, markOf("1004")};
+    archive.setRecNo(1);
+
+    // What every table and the list hold: per number its rows, the list's numbers and current row.
+    const auto state = [&] {
+        QStringList out;
+        for (const QString &table : EmployeeDeleteTables + kept + QStringList{QStringLiteral("人事档案")}) {
+            const QString key = table == QStringLiteral("人事档案") ? QStringLiteral("编号") : QStringLiteral("员工编号");
+            const Rows rows = db().query(QStringLiteral("select [%1],count(*) from [%2] group by [%1] order by [%1]").arg(key, table));
+            for (const QVariantList &r : rows.data)
+                out << table + QLatin1Char(':') + r.at(0).toString() + QLatin1Char('x') + r.at(1).toString();
+        }
+        for (int r = 0; r < archive.recordCount(); ++r)
+            out << QStringLiteral("list:") + archive.valueAt(r, QStringLiteral("编号")).toString();
+        out << QStringLiteral("current:%1").arg(archive.recNo());
+        return out;
+    };
+    const QStringList before = state();
+
+    // The rules one employee at a time: linked rows, then the employee row;
+    // undone afterwards, list and tables alike.
+    struct Undo {};
+    QStringList oneByOne;
+    try {
+        RecordActions::allOrNothing(archive, [&] {
+            for (const RecordSet::Bookmark mark : marks) {
+                if (!archive.gotoBookmark(mark))
+                    continue;
+                EmployeeDelete::deleteLinked(db(), archive.value(QStringLiteral("编号")).toString());
+                archive.deleteCurrent();
+            }
+            oneByOne = state();
+            throw Undo{};
+        });
+    } catch (const Undo &) {
+    }
+    ASSERT_EQ(state(), before);
+
+    EmployeeDelete::deleteMarked(archive, marks);
+    EXPECT_EQ(state(), oneByOne);
+    EXPECT_EQ(archive.recordCount(), 3);
+    EXPECT_EQ(tablesWithRows(QStringLiteral("1006")), kept);
+    EXPECT_EQ(tablesWithRows(QStringLiteral("1003")).size(), 19);
+}
+
+TEST_P(EmployeeDeletes, ALinkedTableRefusingALaterEmployeeKeepsEveryone)
+{
+    RecordSet &archive = window->ADOQuery1();
+    QList<RecordSet::Bookmark> marks;
+    for (const char *n : {"1001", "1002", "1003"}) {
+        ASSERT_TRUE(archive.locate(QStringLiteral("编号"), QString::fromLatin1(n)));
+        marks << archive.bookmark();
+    }
+    // The last linked table refuses the last employee's rows, after the
+    // other tables' rows of all three are gone.
+    ASSERT_EQ(EmployeeDeleteTables.constLast(), QStringLiteral("物品领用"));
+    DbRefusal refusal(db(), QStringLiteral("物品领用"), QStringLiteral("delete"), QStringLiteral("old.\"员工编号\"='1003'"),
+                      QStringLiteral("items kept"));
+    const int current = archive.recNo();
+    EXPECT_THROW(EmployeeDelete::deleteMarked(archive, marks), DbError);
+    EXPECT_FALSE(db().inTransaction());
+    for (const char *n : {"1001", "1002", "1003"}) {
+        const QString no = QString::fromLatin1(n);
+        EXPECT_TRUE(employeeExists(no));
+        EXPECT_EQ(tablesWithRows(no).size(), 19);
+    }
+    EXPECT_EQ(archive.recordCount(), 3);
+    EXPECT_EQ(archive.recNo(), current);
 }
 
 TEST_P(EmployeeDeletes, AnEmptyListDeletesNothing)

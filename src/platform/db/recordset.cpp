@@ -2,6 +2,7 @@
 
 #include "schema.h"
 #include "sqllexer.h"
+#include "sqlliteral.h"
 
 #include "../text/datetext.h"
 #include "../text/storabletext.h"
@@ -1040,6 +1041,74 @@ void RecordSet::deleteCurrent()
     m_db.exec(QStringLiteral("delete from %1 where %2").arg(bracket(m_table), keyCondition()),
               storedKey(physical(m_current)), QStringLiteral("delete the row"));
     removeCurrentRow(false);
+}
+
+void RecordSet::deleteRows(const QList<Bookmark> &rows)
+{
+    if (isEditing())
+        cancel();
+    QList<qint32> gone;
+    QSet<qint32> goneRows;
+    int lastRow = -1; // position of the last row deleted, in the order before
+    for (const Bookmark b : rows) {
+        const int row = rowOf(b);
+        if (row < 0)
+            continue;
+        const auto p = static_cast<qint32>(physical(row));
+        if (goneRows.contains(p))
+            continue;
+        goneRows.insert(p);
+        gone.append(p);
+        lastRow = row;
+    }
+    if (gone.isEmpty())
+        return;
+    if (m_table.isEmpty() || m_keys.isEmpty())
+        throw DbError(QStringLiteral("delete the rows"), QStringLiteral("this list cannot be changed"));
+
+    const QString purpose = QStringLiteral("delete the rows");
+    if (m_keys.size() == 1) {
+        // Many keys to an IN list: few statements, so few round trips to the
+        // server. The local file has no network to cross, and its driver's
+        // work grows with the square of the values bound to one statement,
+        // so it takes fewer at a time.
+        const qsizetype keysPerStatement = m_db.engine() == Engine::Postgres ? 1000 : 200;
+        const int keyColumn = fieldIndex(m_keys.constFirst());
+        for (qsizetype from = 0; from < gone.size(); from += keysPerStatement) {
+            const qsizetype n = std::min(keysPerStatement, gone.size() - from);
+            QVariantList binds;
+            binds.reserve(n);
+            for (qsizetype i = from; i < from + n; ++i)
+                binds.append(keyColumn < 0 ? QVariant() : stored(gone.at(i), keyColumn));
+            m_db.exec(QStringLiteral("delete from %1 where %2 in (%3)")
+                          .arg(bracket(m_table), bracket(m_keys.constFirst()), sqlPlaceholders(n)),
+                      binds, purpose);
+        }
+    } else {
+        const QString sql = QStringLiteral("delete from %1 where %2").arg(bracket(m_table), keyCondition());
+        for (const qint32 p : gone)
+            m_db.exec(sql, storedKey(p), purpose);
+    }
+
+    // Out of the order at once; the rows keep their places in the columns.
+    QList<qint32> kept;
+    kept.reserve(m_order.size() - gone.size());
+    int current = 0;
+    for (qsizetype i = 0; i < m_order.size(); ++i) {
+        const qint32 p = m_order.at(i);
+        if (goneRows.contains(p)) {
+            m_blobs.remove(idOf(p));
+            continue;
+        }
+        if (i < lastRow)
+            ++current;
+        kept.append(p);
+    }
+    m_order = std::move(kept);
+    m_positionDirty = true;
+    m_current = std::min(current, recordCount() - 1);
+    Q_EMIT reset();
+    Q_EMIT currentChanged(recNo());
 }
 
 // Takes the current row out of the order. A deleted row keeps its place in

@@ -152,6 +152,12 @@ public:
     void cancel();
     // Deletes the current row from the table and from the set.
     void deleteCurrent();
+    // Deletes the rows of `rows` from the table and from the set, many keys
+    // to a statement; a bookmark already gone or given twice is passed over.
+    // The current row ends where deleting them one by one in this order with
+    // deleteCurrent leaves it. Throws DbError with the set as it was (the
+    // caller's transaction undoes the statements already run).
+    void deleteRows(const QList<Bookmark> &rows);
 
     // Client-side sort, stable; the current row stays current.
     void sort(const QList<SortKey> &keys);
