@@ -3,6 +3,7 @@
 
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
+#include "platform/db/sqlliteral.h"
 #include "platform/expr/expr.h"
 #include "salary/setup/salaryformula.h"
 
@@ -111,10 +112,7 @@ QList<Step> combined(const SqlDialect &dialect, const QList<Statement> &steps)
 
 QString numberLiteral(double value)
 {
-    if (!std::isfinite(value) || value == 0)
-        return S("0");
-    const S text = QString::number(std::abs(value), 'f', QLocale::FloatingPointShortest);
-    return value < 0 ? S("(-") + text + S(")") : text;
+    return sqlNumber(value);
 }
 
 double thresholdValue(const QString &threshold)
