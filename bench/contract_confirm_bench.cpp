@@ -1,10 +1,10 @@
 // 转正【所有试用员工】 over the probation contracts of a company of 20,000
 // employees with a contract each, 5,000 of them on probation: per contract a
 // [员工转正] row copied from it, the employee's base pay and the contract's
-// state, all in one transaction. Measured against the same SELECT of the
-// selection and the same INSERT…SELECT and two UPDATEs per contract,
-// prepared once on a plain Qt connection, in one transaction on the same
-// engine.
+// state, all in one transaction. Measured against the bare SQL of the same
+// work written set-based on a plain Qt connection, in one transaction on
+// the same engine: one INSERT…SELECT of the selection's rows and one UPDATE
+// each of the pays and the contracts, prepared once.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/contract_confirm_bench [--rows N] [--probation N] [--runs N]
 //
@@ -70,43 +70,33 @@ double bare(BenchDatabase &bench)
     QString condition = kCondition;
     if (db.engine() == Engine::Sqlite)
         condition.replace(QStringLiteral("left([所属部门],4)"), QStringLiteral("substr([所属部门],1,4)"));
-    const QString selectSql =
-        db.translate(QStringLiteral("select [编号],[员工编号],[转正后基本工资] from [合同管理] ") + condition + QStringLiteral(" order by [编号]"));
+    // A statement per table over the whole selection: the rows copied in key
+    // order, each employee's pay from the last of his selected contracts
+    // (0 when it has none), then the contracts' state.
     const QString insertSql = db.translate(QStringLiteral(
         "insert into [员工转正] ([员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
         "[试用期基本工资],[转正后基本工资],[是否转正],[转正时间]) "
         "select [员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
-        "[试用期基本工资],[转正后基本工资],'是',? from [合同管理] where [编号]=?"));
-    const QString paySql = db.translate(QStringLiteral("update [人事档案] set [基本工资]=? where [编号]=?"));
-    const QString stateSql = db.translate(QStringLiteral("update [合同管理] set [是否转正]='是',[合同状态]='生效' where [编号]=?"));
+        "[试用期基本工资],[转正后基本工资],'是',? from [合同管理] ") + condition + QStringLiteral(" order by [编号]"));
+    const QString paySql = db.translate(
+        QStringLiteral("update [人事档案] set [基本工资]=c.[pay] from (select [员工编号],coalesce([转正后基本工资],0) as [pay],"
+                       "row_number() over (partition by [员工编号] order by [编号] desc) as [rn] from [合同管理] ")
+        + condition + QStringLiteral(") c where c.[rn]=1 and [人事档案].[编号]=c.[员工编号]"));
+    const QString stateSql =
+        db.translate(QStringLiteral("update [合同管理] set [是否转正]='是',[合同状态]='生效' ") + condition);
     const QString date = DateText::date(kToday);
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
-        QSqlQuery select(conn), insert(conn), pay(conn), state(conn);
-        select.setForwardOnly(true);
+        QSqlQuery insert(conn), pay(conn), state(conn);
         checkBare(insert.prepare(insertSql), insert);
         checkBare(pay.prepare(paySql), pay);
         checkBare(state.prepare(stateSql), state);
         QElapsedTimer t;
         t.start();
         conn.transaction();
-        checkBare(select.exec(selectSql), select);
-        struct Row {
-            QVariant key, employee;
-            double pay;
-        };
-        QList<Row> rows;
-        while (select.next())
-            rows << Row{select.value(0), select.value(1), select.value(2).toDouble()};
-        for (const Row &r : rows) {
-            insert.bindValue(0, date);
-            insert.bindValue(1, r.key);
-            checkBare(insert.exec(), insert);
-            pay.bindValue(0, r.pay);
-            pay.bindValue(1, r.employee);
-            checkBare(pay.exec(), pay);
-            state.bindValue(0, r.key);
-            checkBare(state.exec(), state);
-        }
+        insert.bindValue(0, date);
+        checkBare(insert.exec(), insert);
+        checkBare(pay.exec(), pay);
+        checkBare(state.exec(), state);
         conn.commit();
         return msSince(t);
     });
@@ -119,6 +109,8 @@ void measure(Engine engine, const Options &o)
     createCompany(db, o.rows, {QStringLiteral("合同管理")});
     db.exec(QStringLiteral("update [合同管理] set [有无期限]='有期限',[试用期基本工资]=2500,[转正后基本工资]=3000+([编号] % 1000)+0.5,"
                            "[职称]='工程师',[职务]='组长',[身份证号]='110101199001011234'"));
+    // The planner's statistics of the filled tables, as a kept database has them.
+    db.optimize();
     // Each run confirms every selected contract: the pays, rows and states all written.
     auto check = [&]() {
         const int rows = db.scalar(QStringLiteral("select count(*) from [员工转正] where [是否转正]='是' and [转正时间]=?"),

@@ -2,9 +2,11 @@
 // hiring window's save without the window (RecruitHiring::hire in its own
 // transaction): the employee "Ly<n>" tested, the archive row from the talent
 // with its 50 KB photo, the talent's status and the hiring row with the
-// candidate's photo. Measured against the same SELECT, two INSERTs and
-// UPDATE, prepared once on a plain Qt connection, a transaction per hire, on
-// the same engine.
+// candidate's photo. Measured against the bare SQL of the same work on a
+// plain Qt connection, a transaction per hire on the same engine: the
+// candidates read once, then per hire an INSERT…SELECT of the archive row
+// from the talent row, the UPDATE of its status and the INSERT of the hiring
+// row, prepared once.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/hiring_bench [--employees N] [--hires N] [--runs N]
 //
@@ -124,28 +126,27 @@ double bare(BenchDatabase &bench, const Options &o)
     const QString candidatesSql = db.translate(QStringLiteral("select * from [招聘筛选] where [招聘计划]=? and [筛选结果]=? "
                                                               "and [id] not in (select sxid from [招聘录用] where sxid is not null) "
                                                               "order by [id]"));
-    const QString talentSql = db.translate(QStringLiteral("select * from [人才储备] where id=?"));
-    const QStringList archiveColumns = {
-        QStringLiteral("编号"),     QStringLiteral("姓名"),     QStringLiteral("性别"),         QStringLiteral("出生日期"),
-        QStringLiteral("年龄"),     QStringLiteral("身份证号"), QStringLiteral("政治面貌"),     QStringLiteral("民族"),
-        QStringLiteral("籍贯"),     QStringLiteral("婚否"),     QStringLiteral("学位"),         QStringLiteral("第一学历"),
-        QStringLiteral("第一学历专业"), QStringLiteral("第一学历毕业院校"), QStringLiteral("毕业时间"), QStringLiteral("电脑水平"),
-        QStringLiteral("外语水平1"), QStringLiteral("特长"),    QStringLiteral("家庭地址"),     QStringLiteral("联系电话"),
-        QStringLiteral("手机号码"), QStringLiteral("电子邮件"), QStringLiteral("Image"),        QStringLiteral("所属部门"),
-        QStringLiteral("基本工资"), QStringLiteral("职务"),     QStringLiteral("职称"),         QStringLiteral("工种"),
-        QStringLiteral("等级"),     QStringLiteral("调入时间")};
-    const QStringList talentColumns = {
-        QString(),                  QStringLiteral("姓名"),     QStringLiteral("性别"),         QStringLiteral("出生日期"),
-        QStringLiteral("年龄"),     QStringLiteral("身份证号"), QStringLiteral("政治面貌"),     QStringLiteral("民族"),
-        QStringLiteral("籍贯"),     QStringLiteral("婚否"),     QStringLiteral("学位"),         QStringLiteral("文化程度"),
-        QStringLiteral("所学专业"), QStringLiteral("毕业院校"), QStringLiteral("毕业时间"),     QStringLiteral("电脑水平"),
-        QStringLiteral("外语水平"), QStringLiteral("特长"),     QStringLiteral("联系地址"),     QStringLiteral("联系电话"),
-        QStringLiteral("手机号码"), QStringLiteral("电子邮件"), QStringLiteral("Image")};
-    QStringList marks;
-    for (qsizetype i = 0; i < archiveColumns.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString archiveSql = db.translate(QStringLiteral("insert into [人事档案] ([%1]) values (%2)")
-                                                .arg(archiveColumns.join(QStringLiteral("],[")), marks.join(QLatin1Char(','))));
+    // Archive column <- talent column; the hiring row's columns follow.
+    const QList<std::pair<const char *, const char *>> fromTalent = {
+        {"姓名", "姓名"},         {"性别", "性别"},         {"出生日期", "出生日期"},   {"年龄", "年龄"},
+        {"身份证号", "身份证号"}, {"政治面貌", "政治面貌"}, {"民族", "民族"},           {"籍贯", "籍贯"},
+        {"婚否", "婚否"},         {"学位", "学位"},         {"第一学历", "文化程度"},   {"第一学历专业", "所学专业"},
+        {"第一学历毕业院校", "毕业院校"}, {"毕业时间", "毕业时间"}, {"电脑水平", "电脑水平"}, {"外语水平1", "外语水平"},
+        {"特长", "特长"},         {"家庭地址", "联系地址"}, {"联系电话", "联系电话"},   {"手机号码", "手机号码"},
+        {"电子邮件", "电子邮件"}, {"Image", "Image"}};
+    QStringList archiveColumns = {QStringLiteral("编号")};
+    QStringList selected = {QStringLiteral("?")};
+    for (const auto &[to, from] : fromTalent) {
+        archiveColumns << QString::fromUtf8(to);
+        selected << QStringLiteral("[%1]").arg(QString::fromUtf8(from));
+    }
+    for (const char *column : {"所属部门", "基本工资", "职务", "调入时间"}) {
+        archiveColumns << QString::fromUtf8(column);
+        selected << QStringLiteral("?");
+    }
+    // The archive row straight from the talent row, its photo never leaving the server.
+    const QString archiveSql = db.translate(QStringLiteral("insert into [人事档案] ([%1]) select %2 from [人才储备] where id=?")
+                                                .arg(archiveColumns.join(QStringLiteral("],[")), selected.join(QLatin1Char(','))));
     const QString statusSql = db.translate(QStringLiteral("update [人才储备] set [状态]=? where id=?"));
     const QStringList hiringColumns = {QStringLiteral("招聘计划"), QStringLiteral("所属部门"), QStringLiteral("职务"),
                                        QStringLiteral("基本工资"), QStringLiteral("录用日期"), QStringLiteral("姓名"),
@@ -159,9 +160,6 @@ double bare(BenchDatabase &bench, const Options &o)
         QSqlQuery candidates(conn);
         candidates.setForwardOnly(true);
         checkBare(candidates.prepare(candidatesSql), candidates);
-        QSqlQuery talent(conn);
-        talent.setForwardOnly(true);
-        checkBare(talent.prepare(talentSql), talent);
         QSqlQuery archive(conn);
         checkBare(archive.prepare(archiveSql), archive);
         QSqlQuery status(conn);
@@ -170,6 +168,7 @@ double bare(BenchDatabase &bench, const Options &o)
         checkBare(insertHiring.prepare(hiringSql), insertHiring);
         QElapsedTimer t;
         t.start();
+        // The candidates as the window lists them, photos included.
         candidates.bindValue(0, kPlan);
         candidates.bindValue(1, QStringLiteral("通过"));
         checkBare(candidates.exec(), candidates);
@@ -185,37 +184,23 @@ double bare(BenchDatabase &bench, const Options &o)
         const auto at = [&](const QVariantList &row, const QString &column) {
             return row.value(shape.indexOf(column));
         };
+        // Each hire its own transaction of three statements.
         for (int i = 0; i < o.hires; ++i) {
             const QVariantList &candidate = rows.at(i);
             const QVariant rcid = at(candidate, QStringLiteral("rcid"));
             conn.transaction();
-            talent.bindValue(0, rcid);
-            checkBare(talent.exec(), talent);
-            if (!talent.next())
-                throw std::runtime_error("no talent");
-            const QSqlRecord row = talent.record();
-            for (qsizetype c = 0; c < archiveColumns.size(); ++c) {
-                QVariant v;
-                if (c == 0)
-                    v = QStringLiteral("Ly") + rcid.toString();
-                else if (c < talentColumns.size())
-                    v = talent.value(row.indexOf(talentColumns.at(c)));
-                else if (archiveColumns.at(c) == QStringLiteral("所属部门"))
-                    v = kDepartment;
-                else if (archiveColumns.at(c) == QStringLiteral("基本工资"))
-                    v = 3000;
-                else if (archiveColumns.at(c) == QStringLiteral("职务"))
-                    v = QStringLiteral("焊工");
-                else if (archiveColumns.at(c) == QStringLiteral("调入时间"))
-                    v = QStringLiteral("2024-05-06");
-                archive.bindValue(int(c), v);
+            int b = 0;
+            for (const QVariant &v : {QVariant(QStringLiteral("Ly") + rcid.toString()), QVariant(kDepartment), QVariant(3000),
+                                      QVariant(QStringLiteral("焊工")), QVariant(QStringLiteral("2024-05-06")), rcid}) {
+                archive.bindValue(b++, v);
             }
-            talent.finish();
             checkBare(archive.exec(), archive);
+            if (archive.numRowsAffected() != 1)
+                throw std::runtime_error("no talent");
             status.bindValue(0, QStringLiteral("录用"));
             status.bindValue(1, rcid);
             checkBare(status.exec(), status);
-            int b = 0;
+            b = 0;
             for (const QVariant &v : {QVariant(kPlan), QVariant(kDepartment), QVariant(QStringLiteral("焊工")), QVariant(3000),
                                       QVariant(QStringLiteral("2024-05-06"))})
                 insertHiring.bindValue(b++, v);

@@ -1,9 +1,12 @@
 // 添加领用 of the item issue list for 2,000 picked employees (among a company
 // of 20,000) of an item whose stock is kept: the batch add as the issue form
-// saves it, one issue row per employee, each lowering the item's [数量] by
-// its quantity through the list's after-write hook, all in one transaction.
-// Measured against the same INSERT and UPDATE per employee, prepared once on
-// a plain Qt connection, in one transaction on the same engine.
+// saves it, one issue row per employee, the rows after the first stored many
+// to a statement, and the item's [数量] lowered by their quantities through
+// the list's hook of all rows at once, all in one transaction.
+// Measured against the bare SQL of the same work written set-based on a
+// plain Qt connection, in one transaction on the same engine: one
+// INSERT…SELECT of the picked employees joined to the archive and one UPDATE
+// of the stock, prepared once.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/item_issue_bench [--rows N] [--picked N] [--runs N]
 //
@@ -71,13 +74,15 @@ double ours(BenchDatabase &bench)
     RecordSet list(db);
     list.setTable(QStringLiteral("物品领用"));
     list.open(QStringLiteral("select * from [物品领用] where [员工编号]='0'"));
+    // The list's hooks as the issue form hands them to its batch add.
     const AfterWrite moves = ItemIssues::stockMoves(ItemIssues::issues());
+    const AfterInserts movesTogether = ItemIssues::stockMovesTogether(ItemIssues::issues());
     QElapsedTimer t;
     t.start();
     list.append();
     for (const auto &[field, value] : issue())
         list.setValue(field, value);
-    RecordActions::batchAdd(list, picked, false, moves);
+    RecordActions::batchAdd(list, picked, false, moves, movesTogether);
     return msSince(t);
 }
 
@@ -85,26 +90,20 @@ double bare(BenchDatabase &bench)
 {
     Db &db = bench.db();
     QStringList names;
-    for (const auto &[field, value] : issue())
+    QStringList marks;
+    for (const auto &[field, value] : issue()) {
         names << QLatin1Char('[') + field + QLatin1Char(']');
+        marks << QStringLiteral("?");
+    }
+    // One INSERT…SELECT of the picked employees as the archive holds them,
+    // in the order picked, and one UPDATE of the stock by the rows inserted.
     const QString insertSql = db.translate(
-        QStringLiteral("insert into [物品领用] ([员工编号],[员工姓名],[所属部门],%1) values (?,?,?,?,?,?,?,?,?,?,?)")
-            .arg(names.join(QLatin1Char(','))));
+        QStringLiteral("insert into [物品领用] ([员工编号],[员工姓名],[所属部门],%1) select a.[编号],a.[姓名],a.[所属部门],%2 "
+                       "from [选择员工] s join [人事档案] a on a.[编号]=s.[员工编号] where s.[操作员]=? order by s.[sid]")
+            .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     const QString updateSql =
         db.translate(QStringLiteral("update [物品管理] set [数量]=[数量]+? where [物品编号]=? and [计算库存]='是'"));
-    const QString pickedSql =
-        db.translate(QStringLiteral("select [员工编号],[员工姓名],[所属部门] from [选择员工] where [操作员]=? order by [sid]"));
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
-        // The picked employees as the picker hands them over (not timed).
-        QList<QVariantList> employees;
-        QSqlQuery select(conn);
-        select.setForwardOnly(true);
-        checkBare(select.prepare(pickedSql), select);
-        select.bindValue(0, kOperator);
-        checkBare(select.exec(), select);
-        while (select.next())
-            employees << QVariantList{select.value(0), select.value(1), select.value(2)};
-        select.finish();
         QSqlQuery insert(conn);
         checkBare(insert.prepare(insertSql), insert);
         QSqlQuery update(conn);
@@ -112,17 +111,14 @@ double bare(BenchDatabase &bench)
         QElapsedTimer t;
         t.start();
         conn.transaction();
-        for (const QVariantList &employee : employees) {
-            int i = 0;
-            for (const QVariant &v : employee)
-                insert.bindValue(i++, v);
-            for (const auto &[field, value] : issue())
-                insert.bindValue(i++, value);
-            checkBare(insert.exec(), insert);
-            update.bindValue(0, -kQuantity);
-            update.bindValue(1, kItem);
-            checkBare(update.exec(), update);
-        }
+        int i = 0;
+        for (const auto &[field, value] : issue())
+            insert.bindValue(i++, value);
+        insert.bindValue(i, kOperator);
+        checkBare(insert.exec(), insert);
+        update.bindValue(0, -kQuantity * insert.numRowsAffected());
+        update.bindValue(1, kItem);
+        checkBare(update.exec(), update);
         conn.commit();
         return msSince(t);
     });
@@ -134,6 +130,8 @@ void measure(Engine engine, const Options &o)
     Db &db = bench.db();
     createCompany(db, o.rows);
     pickEmployees(db, o);
+    // The planner's statistics of the filled tables, as a kept database has them.
+    db.optimize();
     // Each run writes one issue per picked employee and lowers the stock once per row.
     auto check = [&]() {
         const int rows = db.scalar(QStringLiteral("select count(distinct [员工编号]) from [物品领用] where [物品编号]=?"), {kItem}).toInt();

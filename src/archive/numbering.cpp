@@ -2,6 +2,7 @@
 
 #include "archive/employeelinks.h"
 #include "platform/db/db.h"
+#include "platform/db/sqlliteral.h"
 
 #include <algorithm>
 #include <vector>
@@ -42,16 +43,18 @@ QList<std::pair<QString, QString>> numberColumns()
 
 } // namespace
 
-bool numberInUse(Db &db, const QString &number)
+QString numberInUseSql(const QString &number)
 {
     QStringList holders;
-    QVariantList binds;
-    for (const auto &[table, column] : numberColumns()) {
-        holders << QStringLiteral("exists (select 1 from [%1] where [%2]=?)").arg(table, column);
-        binds << number;
-    }
-    return db.scalar(QStringLiteral("select case when ") + holders.join(QStringLiteral(" or ")) + QStringLiteral(" then 1 else 0 end"),
-                     binds, QStringLiteral("check whether the number is in use"))
+    const QString quoted = sqlQuote(number);
+    for (const auto &[table, column] : numberColumns())
+        holders << QStringLiteral("exists (select 1 from [%1] where [%2]=%3)").arg(table, column, quoted);
+    return QStringLiteral("case when ") + holders.join(QStringLiteral(" or ")) + QStringLiteral(" then 1 else 0 end");
+}
+
+bool numberInUse(Db &db, const QString &number)
+{
+    return db.scalar(QStringLiteral("select ") + numberInUseSql(number), {}, QStringLiteral("check whether the number is in use"))
                .toInt()
         == 1;
 }

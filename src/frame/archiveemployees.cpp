@@ -8,7 +8,7 @@
 namespace {
 
 // Bound values per statement: a long pick stays within every engine's limit.
-constexpr qsizetype kSlice = 500;
+constexpr qsizetype kSlice = 1000;
 
 } // namespace
 
@@ -48,17 +48,15 @@ ArchiveEmployees ArchiveEmployees::read(Db &db, const QStringList &numbers, cons
     for (const QString &c : columns)
         selectList += QStringLiteral(",[") + archiveColumn(c) + QLatin1Char(']');
     for (qsizetype from = 0; from < distinct.size(); from += kSlice) {
-        const QStringList part = distinct.mid(from, kSlice);
-        QVariantList binds;
-        for (const QString &n : part)
-            binds << n;
-        const QString where = QStringLiteral(" from [人事档案] where [编号] in (%1)").arg(sqlPlaceholders(part.size()));
-        // Held first, in the number order, then read: the read sees each row
-        // as the last writer before the hold committed it.
-        db.lockRows(QStringLiteral("select [编号]") + where + QStringLiteral(" order by [编号]"), binds,
-                    QStringLiteral("hold the employees to copy"), lock);
-        const Rows rows = db.query(QStringLiteral("select ") + selectList + where, binds,
-                                   QStringLiteral("read the employees to copy"));
+        // The numbers quoted into the text: one statement, nothing prepared.
+        QStringList part;
+        for (const QString &n : distinct.mid(from, kSlice))
+            part << sqlQuote(n);
+        // Held and read at once, in the number order: each row as the last
+        // writer before the hold committed it.
+        const Rows rows = db.queryLocked(QStringLiteral("select %1 from [人事档案] where [编号] in (%2) order by [编号]")
+                                             .arg(selectList, part.join(QLatin1Char(','))),
+                                         {}, QStringLiteral("read the employees to copy"), lock);
         for (const QVariantList &r : rows.data)
             out.m_rows.insert(r.at(0).toString(), r.mid(1));
     }

@@ -153,6 +153,26 @@ AfterWrite stockMoves(const IssueKind &kind)
     };
 }
 
+AfterInserts stockMovesTogether(const IssueKind &kind)
+{
+    return [kind](Db &db, const QList<WrittenRow> &rows) {
+        QStringList items;
+        QHash<QString, double> moved;
+        for (const WrittenRow &row : rows) {
+            if (row.write != WrittenRow::Write::Insert)
+                continue;
+            if (const auto quantity = plainNumber(row.value(kind.quantity).toString())) {
+                const QString item = row.value(S("物品编号")).toString();
+                if (!moved.contains(item))
+                    items.append(item);
+                moved[item] += *quantity;
+            }
+        }
+        for (const QString &item : std::as_const(items))
+            Stock::move(db, item, moved.value(item), kind.stockSign);
+    };
+}
+
 RecordModule module(ShellContext &ctx, const IssueKind &k)
 {
     RecordModule m;
@@ -185,6 +205,7 @@ RecordModule module(ShellContext &ctx, const IssueKind &k)
         row.setValue(k.date, DateText::date(Clock::today()));
     };
     m.afterWrite = stockMoves(k);
+    m.afterInserts = stockMovesTogether(k);
     fillEdit(m.edit, &ctx.dm.db(), k);
     return m;
 }

@@ -43,6 +43,9 @@ std::optional<EditRefusal> checkQuantity(Db &db, const IssueKind &kind, const Ed
 // item by its quantity (the kind's sign), in the save's transaction; no
 // other write moves it.
 AfterWrite stockMoves(const IssueKind &kind);
+// The same moves of a batch add's rows at once: the quantities of each item
+// summed in the rows' order, one statement per item.
+AfterInserts stockMovesTogether(const IssueKind &kind);
 
 // The list's description.
 RecordModule module(ShellContext &ctx, const IssueKind &kind);

@@ -202,25 +202,28 @@ void hire(Db &db, RecordSet &hiring, RecordSet &candidate)
     const QVariant rcid = candidate.value(S("rcid"));
     const qint64 talentId = rcid.toLongLong();
     const QString number = employeeNumber(talentId);
-    // A talent hired before keeps his number even after resigning.
-    if (Numbering::numberInUse(db, number))
-        throw SaveRefused(kHiredAlready);
 
     // Only the columns the hire reads and sets.
-    QStringList read = {S("[id]"), S("[Image]")};
-    QStringList written = {S("[编号]"), S("[Image]"), S("[调入时间]")};
+    QStringList read = {S("t.[id]"), S("t.[Image]")};
+    QStringList written = {S("编号"), S("Image"), S("调入时间")};
     for (const auto &[to, from] : kFromTalent) {
-        read << S("[%1]").arg(S::fromUtf8(from));
-        written << S("[%1]").arg(S::fromUtf8(to));
+        read << S("t.[%1]").arg(S::fromUtf8(from));
+        written << S::fromUtf8(to);
     }
     for (const char *column : kFromHiring)
-        written << S("[%1]").arg(S::fromUtf8(column));
-    // The talent row with its photo in one read.
-    const Rows talent =
-        db.query(S("select %1 from [人才储备] where id=?").arg(read.join(QLatin1Char(','))), {talentId}, S("read the talent"));
-    const bool known = !talent.isEmpty();
+        written << S::fromUtf8(column);
+    // Whether the number is in use, and the talent row with its photo, in
+    // one read (a row even when the talent is gone).
+    const Rows talent = db.query(S("select %1 as [inUse],%2 from (select 1 as [one]) x left join [人才储备] t on t.[id]=%3")
+                                     .arg(Numbering::numberInUseSql(number), read.join(QLatin1Char(',')), S::number(talentId)),
+                                 {}, S("read the talent"));
+    // A talent hired before keeps his number even after resigning.
+    if (talent.value(0, S("inUse")).toInt() == 1)
+        throw SaveRefused(kHiredAlready);
+    const bool known = !talent.value(0, S("id")).isNull();
+    // Nothing to read for the new row: the set is opened empty.
     RecordSet archive(db);
-    archive.open(S("select %1 from [人事档案] where [编号]=?").arg(written.join(QLatin1Char(','))), {number});
+    archive.openEmpty(S("人事档案"), written);
     // Nothing reads the stored row back: this record set ends with the hire.
     archive.deferReadBack(true);
     archive.append();

@@ -35,6 +35,8 @@ protected:
     void AFailureOrABadQuantityWritesNothing();
     void TheScopeHoldsAndPrintingNeedsThePrintRightInEveryMode();
     void ThePickerFiltersByOneBoxAndAPickFillsTheItemAndFocusesTheQuantity();
+    void ABatchAddAtOnceLeavesWhatStoringEachRowInTurnLeaves();
+    void ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing();
     S table() const { return S::fromUtf8(kind().table); }
     S quantity() const { return S::fromUtf8(kind().quantity); }
     RecordListForm *open() { return list(S::fromLatin1(kind().list), table()); }
@@ -52,6 +54,31 @@ protected:
         });
     }
     QStringList stored() { return rows(table(), {S("员工编号"), S("员工姓名"), S("所属部门"), S("物品编号"), quantity(), S("金额")}); }
+    // The batch add of the list's add form for the picked `numbers` (item
+    // `item`, quantity `q`), without the window: with the list's hook of all
+    // rows at once when `together`, else with its hook on each row in turn.
+    void batchAdd(const QStringList &numbers, const S &item, const QVariant &q, bool together)
+    {
+        pick(numbers);
+        RecordSet picked(db());
+        picked.open(S("select * from [选择员工] where [操作员]='admin' order by [sid]"));
+        const RecordModule &module = open()->module();
+        RecordSet rows(db());
+        rows.open(S("select * from [%1] where [员工编号]='0'").arg(table()));
+        rows.append();
+        rows.setValue(S("物品编号"), item);
+        rows.setValue(S("物品名称"), item + S("名"));
+        rows.setValue(S("单价"), 2.5);
+        rows.setValue(quantity(), q);
+        RecordActions::batchAdd(rows, picked, false, module.afterWrite, together ? module.afterInserts : AfterInserts());
+    }
+    // Every issue row (without its key) and every item.
+    QStringList everything()
+    {
+        QStringList columns = db().columns(table());
+        columns.removeIf([](const QString &c) { return c == S("编号"); });
+        return rows(table(), columns) + tableRows(db(), S("物品管理"), db().columns(S("物品管理")), S("order by [物品编号]"));
+    }
 
 private:
     const Kind &m_kind;
@@ -260,6 +287,85 @@ void ItemIssueWindows::ThePickerFiltersByOneBoxAndAPickFillsTheItemAndFocusesThe
     EXPECT_TRUE(stored().isEmpty());
 }
 
+void ItemIssueWindows::ABatchAddAtOnceLeavesWhatStoringEachRowInTurnLeaves()
+{
+    addItem(S("A01"), 2.5, 100, S("是"));
+    addItem(S("B01"), 4, 100, S("否"));
+    // 1002 picked twice: two rows of his.
+    const QStringList picked = {S("1001"), S("1002"), S("1003"), S("1002"), S("1004")};
+    const auto both = [&](const std::function<void(bool)> &adds) {
+        Transaction undone(db());
+        adds(true);
+        const QStringList together = everything();
+        db().exec(S("delete from [%1]").arg(table()));
+        db().exec(S("update [物品管理] set [数量]=100"));
+        adds(false);
+        EXPECT_EQ(together, everything());
+        return together;
+    };
+    const QStringList written = both([&](bool together) {
+        batchAdd(picked, S("A01"), S("1.5"), together);
+        batchAdd(picked, S("B01"), 2, together);
+        batchAdd({S("1003")}, S("A01"), S("0.25"), together);
+        // An item the office does not keep: its rows and no move.
+        batchAdd({S("1001"), S("1004")}, S("ZZ99"), 3, together);
+    });
+    // The rows of the four adds and the two items.
+    EXPECT_EQ(written.size(), 5 + 5 + 1 + 2 + 2);
+
+    // The stock moves once per row's quantity, added up.
+    batchAdd(picked, S("A01"), S("1.5"), true);
+    EXPECT_DOUBLE_EQ(stock(S("A01")), 100 + kind().sign * 7.5);
+    EXPECT_DOUBLE_EQ(stock(S("B01")), 100);
+}
+
+void ItemIssueWindows::ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing()
+{
+    addItem(S("A01"), 2.5, 100, S("是"));
+    const QStringList before = everything();
+    {
+        // The database refuses the third row.
+        DbRefusal refusal(db(), table(), S("insert"), S("new.\"员工编号\" = '1003'"), S("员工已锁定"));
+        try {
+            batchAdd({S("1001"), S("1002"), S("1003"), S("1004")}, S("A01"), 3, true);
+            ADD_FAILURE() << "the refused row was not reported";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().startsWith(S("批量添加在员工编号 1003 处失败，没有添加任何记录。"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(S("员工已锁定"))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(everything(), before);
+    {
+        // The stock is refused its move: no row stays either.
+        DbRefusal refusal(db(), S("物品管理"), S("update"), S("1=1"), S("库存已锁定"));
+        try {
+            batchAdd({S("1001"), S("1002")}, S("A01"), 3, true);
+            ADD_FAILURE() << "the refused stock move was not reported";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(S("库存已锁定"))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(everything(), before);
+    // A picked employee who left the archive meanwhile refuses the batch by number.
+    pick({S("1001"), S("1002")});
+    db().exec(S("delete from [人事档案] where [编号]='1002'"));
+    RecordSet picked(db());
+    picked.open(S("select * from [选择员工] where [操作员]='admin' order by [sid]"));
+    RecordSet rows(db());
+    rows.open(S("select * from [%1] where [员工编号]='0'").arg(table()));
+    rows.append();
+    rows.setValue(S("物品编号"), S("A01"));
+    rows.setValue(quantity(), 3);
+    const RecordModule &module = open()->module();
+    try {
+        RecordActions::batchAdd(rows, picked, false, module.afterWrite, module.afterInserts);
+        ADD_FAILURE() << "a picked employee no longer in the archive was written";
+    } catch (const RowRefused &e) {
+        EXPECT_EQ(e.message(), S("以下员工已不在人事档案中，不能保存：1002"));
+    }
+    EXPECT_EQ(everything(), before);
+}
+
 class ItemIssues : public ItemIssueWindows {
 protected:
     ItemIssues()
@@ -287,5 +393,7 @@ BOTH_KINDS(ABatchModifyComputesEveryRowsAmountFromItsOwnPrice)
 BOTH_KINDS(AFailureOrABadQuantityWritesNothing)
 BOTH_KINDS(TheScopeHoldsAndPrintingNeedsThePrintRightInEveryMode)
 BOTH_KINDS(ThePickerFiltersByOneBoxAndAPickFillsTheItemAndFocusesTheQuantity)
+BOTH_KINDS(ABatchAddAtOnceLeavesWhatStoringEachRowInTurnLeaves)
+BOTH_KINDS(ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing)
 
 } // namespace

@@ -276,6 +276,64 @@ TEST_P(HiringTest, AHiredTalentIsRefusedFromAnotherPlanAndAfterItsHiringRowIsDel
     EXPECT_EQ(count(S("招聘录用")), 0);
 }
 
+// The save without the window: the number is refused wherever a table
+// keeps it, and a talent row gone meanwhile leaves its columns empty.
+TEST_P(HiringTest, AHireIsRefusedForANumberAnyTableKeepsAndTakesWhatTheTalentHas)
+{
+    addPlan(S("P"), PlanStatus::Screening);
+    addTalent(25, S("甲"));
+    addTalent(26, S("乙"));
+    addScreening(S("P"), 25, S("甲"));
+    addScreening(S("P"), 26, S("乙"));
+    addScreening(S("P"), 27, S("丙"));
+    RecordSet hiring(db());
+    hiring.open(S("select * from [招聘录用] order by 录用日期 desc,招聘计划"));
+    RecordSet candidates(db());
+    const ListStatement statement = RecruitHiring::candidates(S("P"));
+    candidates.open(statement.sql + S(" order by [id]"), statement.binds);
+    ASSERT_EQ(candidates.recordCount(), 3);
+    const auto hire = [&] {
+        hiring.append();
+        hiring.setValue(S("招聘计划"), S("P"));
+        hiring.setValue(S("所属部门"), S("总公司\\生产部"));
+        hiring.setValue(S("基本工资"), 3000);
+        hiring.setValue(S("录用日期"), S("2024-05-06"));
+        Transaction tx(db());
+        RecruitHiring::hire(db(), hiring, candidates);
+        tx.commit();
+    };
+
+    // Ly25 kept by a contract row of someone's records: refused, nothing written.
+    db().exec(S("insert into [合同管理] ([员工编号],[员工姓名]) values ('Ly25','甲')"));
+    try {
+        hire();
+        ADD_FAILURE() << "a number kept by the contracts was hired";
+    } catch (const SaveRefused &e) {
+        EXPECT_EQ(e.message(), RecruitHiring::kHiredAlready);
+    }
+    hiring.cancel();
+    EXPECT_EQ(count(S("人事档案")), 0);
+    EXPECT_EQ(count(S("招聘录用")), 0);
+    EXPECT_EQ(talentStatus(25), S("待聘"));
+
+    candidates.next();
+    hire();
+    EXPECT_EQ(db().scalar(S("select [姓名] from [人事档案] where [编号]='Ly26'")).toString(), S("乙"));
+    EXPECT_EQ(db().scalar(S("select [Image] from [人事档案] where [编号]='Ly26'")).toByteArray(), candidatePhoto(Qt::darkRed));
+    EXPECT_EQ(talentStatus(26), S("录用"));
+
+    // No talent row 27: the employee without the talent's columns.
+    candidates.next();
+    hire();
+    const Rows gone = db().query(S("select [姓名],[身份证号],[Image],[所属部门] from [人事档案] where [编号]='Ly27'"));
+    ASSERT_EQ(gone.size(), 1);
+    EXPECT_TRUE(gone.value(0, S("姓名")).isNull());
+    EXPECT_TRUE(gone.value(0, S("Image")).isNull());
+    EXPECT_EQ(gone.value(0, S("所属部门")).toString(), S("总公司\\生产部"));
+    EXPECT_EQ(count(S("招聘录用")), 2);
+    EXPECT_EQ(hiring.recordCount(), 2);
+}
+
 TEST_P(HiringTest, AFailedHiringRowLeavesNoEmployeeNoStatusAndTheWindowAsItWas)
 {
     addPlan(S("P"), PlanStatus::Screening);

@@ -1,8 +1,11 @@
 #include "contractactions.h"
 
 #include "platform/db/db.h"
+#include "platform/db/sqlliteral.h"
 #include "platform/text/datetext.h"
 #include "platform/text/textutil.h"
+
+#include <QHash>
 
 #include <cmath>
 
@@ -17,12 +20,14 @@ const QString kProbation = QStringLiteral("试用");
 // The contracts to confirm: key, employee number and confirmed pay.
 const QString kPick = QStringLiteral("select [编号],[员工编号],[转正后基本工资] from [合同管理] ");
 
-// The confirmation row, copied from the contract by its key.
-const QString kInsertConfirmation = QStringLiteral(
+// The confirmation rows, copied from the contracts by their keys, the
+// confirmation date for %1: "=?" follows for one, " in (...)" for many.
+const QString kInsertConfirmations = QStringLiteral(
     "insert into [员工转正] ([员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
     "[试用期基本工资],[转正后基本工资],[是否转正],[转正时间]) "
     "select [员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
-    "[试用期基本工资],[转正后基本工资],'是',? from [合同管理] where [编号]=?");
+    "[试用期基本工资],[转正后基本工资],'是',%1 from [合同管理] where [编号]");
+const QString kInsertConfirmation = kInsertConfirmations.arg(QStringLiteral("?")) + QStringLiteral("=?");
 const QString kUpdatePay = QStringLiteral("update [人事档案] set [基本工资]=? where [编号]=?");
 const QString kUpdateContract = QStringLiteral("update [合同管理] set [是否转正]='是',[合同状态]='生效' where [编号]=?");
 
@@ -38,6 +43,17 @@ double payOf(const QVariant &value)
 {
     const std::optional<double> pay = cellNumber(value);
     return pay && std::isfinite(*pay) ? *pay : 0;
+}
+
+// Contracts or employees written by one statement of a bulk confirmation.
+constexpr qsizetype kSlice = 1000;
+
+// A contract's key as it stands in a statement's text.
+QString sqlKey(const QVariant &key)
+{
+    bool whole = false;
+    const qlonglong n = key.toLongLong(&whole);
+    return whole ? QString::number(n) : sqlQuote(key.toString());
 }
 
 // The three writes of one confirmation; the caller holds the transaction.
@@ -129,13 +145,47 @@ void confirmContract(Db &db, qint64 key, const QDate &today)
 
 int confirmAll(Db &db, const QString &condition, const QVariantList &binds, const QDate &today)
 {
-    const QString date = DateText::date(today);
     Transaction tx(db);
     // The selection is read whole before the first write changes it.
     const Rows rows = db.query(kPick + condition + QStringLiteral(" order by [编号]"), binds,
                                QStringLiteral("read the contracts to confirm"));
-    for (const QVariantList &row : rows.data)
-        confirmRow(db, row.at(0), row.at(1), row.at(2), date);
+    // The writes go over the whole selection at once, a statement per table
+    // and slice, with the effect of confirmRow on each row in key order: the
+    // confirmation rows are numbered in that order, and an employee with
+    // several contracts keeps the pay of the last one. The values go into
+    // the statements' text, so that a slice costs one exchange with the
+    // server and no statement is prepared for it.
+    QStringList keys;
+    QStringList employees;
+    QHash<QString, double> pays;
+    for (const QVariantList &row : rows.data) {
+        keys << sqlKey(row.at(0));
+        if (row.at(1).isNull())
+            continue;
+        const QString employee = row.at(1).toString();
+        if (!pays.contains(employee))
+            employees << employee;
+        pays.insert(employee, payOf(row.at(2)));
+    }
+    const QString date = sqlQuote(DateText::date(today));
+    for (qsizetype from = 0; from < keys.size(); from += kSlice) {
+        const QString part = keys.mid(from, kSlice).join(QLatin1Char(','));
+        db.exec(kInsertConfirmations.arg(date) + QStringLiteral(" in (%1) order by [编号]").arg(part), {},
+                QStringLiteral("write the confirmation rows"));
+    }
+    for (qsizetype from = 0; from < employees.size(); from += kSlice) {
+        QStringList values;
+        for (const QString &employee : employees.mid(from, kSlice))
+            values << QStringLiteral("(%1,%2)").arg(sqlQuote(employee), sqlNumber(pays.value(employee)));
+        db.exec(QStringLiteral("update [人事档案] set [基本工资]=v.column2 from (values %1) v where [人事档案].[编号]=v.column1")
+                    .arg(values.join(QLatin1Char(','))),
+                {}, QStringLiteral("write the confirmed base pays"));
+    }
+    for (qsizetype from = 0; from < keys.size(); from += kSlice) {
+        const QString part = keys.mid(from, kSlice).join(QLatin1Char(','));
+        db.exec(QStringLiteral("update [合同管理] set [是否转正]='是',[合同状态]='生效' where [编号] in (%1)").arg(part), {},
+                QStringLiteral("mark the contracts confirmed"));
+    }
     tx.commit();
     return int(rows.size());
 }

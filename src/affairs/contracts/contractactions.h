@@ -61,10 +61,11 @@ void confirmContract(Db &db, qint64 key, const QDate &today);
 
 // Confirms every contract of "select [编号] from [合同管理] " + `condition`
 // (a where clause with its bound values, e.g. whereDep(scope) +
-// " and [合同状态]='试用'"), in [编号] order, each exactly as
-// confirmContract does, all in one transaction: a failure on any row leaves
-// every row as it was and throws DbError. Returns the number confirmed; an
-// empty selection writes nothing and gives 0.
+// " and [合同状态]='试用'"), leaving what confirmContract on each of them in
+// [编号] order leaves (an employee with several keeps the last one's pay),
+// all in one transaction of a few statements per thousand contracts: a
+// failure on any row leaves every row as it was and throws DbError. Returns
+// the number confirmed; an empty selection writes nothing and gives 0.
 int confirmAll(Db &db, const QString &condition, const QVariantList &binds, const QDate &today);
 
 } // namespace Contracts

@@ -82,12 +82,16 @@ ListQuery easyFindRows(const RecordModule &module, const QString &scope, const Q
 
 WrittenRow currentRow(const RecordSet &list)
 {
+    return rowAt(list, list.recNo() - 1);
+}
+
+WrittenRow rowAt(const RecordSet &list, int at)
+{
     WrittenRow row;
     row.fields = list.fieldNames();
-    const int current = list.recNo() - 1;
     row.values.reserve(row.fields.size());
     for (int c = 0; c < row.fields.size(); ++c)
-        row.values.append(list.valueAt(current, c));
+        row.values.append(list.valueAt(at, c));
     return row;
 }
 
@@ -194,9 +198,9 @@ void takeCurrentIdentity(RecordSet &row, const QStringList &identity)
         row.setValue(c, current.value(number, c));
 }
 
-void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const AfterWrite &after)
+void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const AfterWrite &after, const AfterInserts &afterAll)
 {
-    batchAdd(list, picked, PickedCopy{identityColumns(jobColumns), {}, {}}, after);
+    batchAdd(list, picked, PickedCopy{identityColumns(jobColumns), {}, {}}, after, afterAll);
 }
 
 namespace {
@@ -208,9 +212,26 @@ struct DeferredReadBack {
     ~DeferredReadBack() { rs.deferReadBack(false); }
 };
 
+// While it lives (when asked), the new rows a post takes are written by writeDeferredInserts.
+struct DeferredInserts {
+    RecordSet &rs;
+    bool deferred;
+    DeferredInserts(RecordSet &r, bool d) : rs(r), deferred(d)
+    {
+        if (deferred)
+            rs.deferInserts(true);
+    }
+    ~DeferredInserts()
+    {
+        if (deferred)
+            rs.deferInserts(false);
+    }
+};
+
 } // namespace
 
-void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, const AfterWrite &after)
+void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, const AfterWrite &after,
+              const AfterInserts &afterAll)
 {
     if (picked.isEmpty())
         return;
@@ -249,18 +270,23 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, 
                 copy.beforePost(list);
         };
         // A refusal names the employee whose row it was.
+        const auto failedAt = [&](int employee) {
+            return QStringLiteral("批量添加在员工编号 ") + numbers.at(employee) + QStringLiteral(" 处失败，没有添加任何记录。");
+        };
+        // Without a hook on each row the rows are stored together at the
+        // end, and the hook of all of them follows.
+        const bool together = afterAll || !after;
+        const AfterWrite each = together ? AfterWrite() : after;
         const auto addRow = [&](int employee) {
-            rowStep(
-                [&] {
-                    return QStringLiteral("批量添加在员工编号 ") + numbers.at(employee)
-                        + QStringLiteral(" 处失败，没有添加任何记录。");
-                },
-                [&] {
-                    setEmployee(employee);
-                    postAndFollow(list, after);
-                });
+            rowStep([&] { return failedAt(employee); },
+                    [&] {
+                        setEmployee(employee);
+                        postAndFollow(list, each);
+                    });
         };
         addRow(0);
+        // The rows of the batch, by employee.
+        QList<RecordSet::Bookmark> written = {list.bookmark()};
         // The first row as stored, database defaults included, is the model
         // of every further row: each column but the key and the employee's own.
         QList<std::pair<int, QVariant>> copied;
@@ -282,6 +308,7 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, 
         }
         // The further rows are read back together at the end.
         const DeferredReadBack deferred(list);
+        const DeferredInserts kept(list, together);
         for (int e = 1; e < picked.recordCount(); ++e) {
             list.append();
             for (const auto &[c, v] : std::as_const(copied))
@@ -289,8 +316,27 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, 
             for (const auto &[c, v] : std::as_const(pictures))
                 list.setValueAt(c, v);
             addRow(e);
+            written.append(list.bookmark());
+        }
+        if (together) {
+            try {
+                list.writeDeferredInserts();
+            } catch (const EngineError &e) {
+                // The row refused is current.
+                throw e.toldAs(failedAt(std::max<int>(0, int(written.indexOf(list.bookmark())))));
+            }
         }
         list.readBackDeferred();
+        if (afterAll) {
+            QList<WrittenRow> rows;
+            rows.reserve(written.size());
+            for (const RecordSet::Bookmark b : std::as_const(written)) {
+                WrittenRow row = rowAt(list, list.rowOf(b));
+                row.write = WrittenRow::Write::Insert;
+                rows.append(std::move(row));
+            }
+            rowStep([&] { return failedAt(0); }, [&] { afterAll(list.db(), rows); });
+        }
     });
 }
 

@@ -47,6 +47,8 @@ ListQuery easyFindRows(const RecordModule &module, const QString &scope, const Q
 
 // The current row's columns and values.
 WrittenRow currentRow(const RecordSet &list);
+// The columns and values of the row at `row` (0-based).
+WrittenRow rowAt(const RecordSet &list, int row);
 
 // Stores the pending row and runs `after` on it (told whether the row was
 // inserted or modified), inside the caller's transaction.
@@ -91,8 +93,12 @@ void takeCurrentIdentity(RecordSet &row, const QStringList &identity);
 // of the batch stays, in the database or in the list, the appended row is
 // pending again as typed, and the error is thrown; a refusal of the engine
 // names the employee ("批量添加在员工编号 1003 处失败，没有添加任何记录。").
-// `after` runs on every row stored, with that row current.
-void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const AfterWrite &after = {});
+// `after` runs on every row stored, with that row current. With no `after`,
+// or with `afterAll` (which then runs instead, once, on all the rows stored,
+// in their order), the rows after the first are stored together at the end,
+// many to a statement.
+void batchAdd(RecordSet &list, const RecordSet &picked, bool jobColumns, const AfterWrite &after = {},
+              const AfterInserts &afterAll = {});
 
 // How a batch add gives each row its employee.
 struct PickedCopy {
@@ -109,7 +115,8 @@ struct PickedCopy {
 
 // batchAdd with the identity and mapped columns of `copy`: they are set per
 // employee and never copied from the first row.
-void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, const AfterWrite &after = {});
+void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, const AfterWrite &after = {},
+              const AfterInserts &afterAll = {});
 
 // The columns of the row being edited whose value differs from the stored one.
 QStringList changedColumns(const RecordSet &list);

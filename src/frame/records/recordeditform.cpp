@@ -1205,6 +1205,16 @@ bool RecordEditForm::savePending()
             hook(db, written);
         };
     }
+    // The module's hook of a batch add's rows at once, where it has one.
+    AfterInserts afterAll;
+    if (!m_detail && m_list.module().afterInserts) {
+        afterAll = [&](Db &db, const QList<WrittenRow> &rows) {
+            QList<WrittenRow> written = rows;
+            for (WrittenRow &row : written)
+                row.ticked = state.ticked;
+            m_list.module().afterInserts(db, written);
+        };
+    }
     try {
         RecordActions::allOrNothing(rs, [&] {
             if (!rs.isEditing())
@@ -1219,7 +1229,8 @@ bool RecordEditForm::savePending()
                 if (spec.pickedWrite && writePicked(state))
                     break;
                 RecordActions::batchAdd(
-                    rs, m_picked, {RecordActions::identityColumns(spec.jobColumns), spec.pickedToRow, perRow, spec.pickedHold}, after);
+                    rs, m_picked, {RecordActions::identityColumns(spec.jobColumns), spec.pickedToRow, perRow, spec.pickedHold}, after,
+                    afterAll);
                 break;
             }
             case Save::BatchModify: {

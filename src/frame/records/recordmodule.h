@@ -541,6 +541,13 @@ struct PrintItem {
 // WrittenRow::write tells whether the row was inserted, modified or deleted.
 using AfterWrite = std::function<void(Db &db, const WrittenRow &row)>;
 
+// The after-write of the rows one batch add inserts, run once with all of
+// them in their order after they are stored, inside its transaction: for a
+// module whose afterWrite on inserted rows can be done for many rows at
+// once, with the effect afterWrite would have on each of them in turn. A
+// batch add then stores its rows many to a statement.
+using AfterInserts = std::function<void(Db &db, const QList<WrittenRow> &rows)>;
+
 // The rows that belong to the list's current row, in a grid under the list
 // grid ("the jobs of a plan"): a strip with `label` and the current row's
 // `labelColumn`, the detail buttons (shown only in lmManage), and the grid
@@ -849,6 +856,8 @@ struct RecordModule {
     // applyArchiveTitles over the grid of archive columns; throws DbError.
     std::function<void(Db &db, DataGrid &grid)> onShow;
     AfterWrite afterWrite;
+    // afterWrite of a batch add's rows at once; empty: afterWrite on each.
+    AfterInserts afterInserts;
     EditSpec edit;
     // The window 修改 opens when it is not the add window (its own boxes,
     // buttons and save); empty: `edit` does both.

@@ -741,6 +741,17 @@ void Db::lockRows(const QString &select, const QVariantList &binds, const QStrin
                     purpose, [](QSqlQuery &) {});
 }
 
+Rows Db::queryLocked(const QString &select, const QVariantList &binds, const QString &purpose, RowLock mode)
+{
+    if (m_txDepth == 0 || engine() != Engine::Postgres)
+        return query(select, binds, purpose);
+    RowReader reader(*this,
+                     run(translate(select) + (mode == RowLock::Share ? QStringLiteral(" for share") : QStringLiteral(" for update")),
+                         binds, purpose, select),
+                     purpose, select);
+    return collect(reader);
+}
+
 void retryConflicts(Db &db, const std::function<void()> &action)
 {
     constexpr int kAttempts = 3;

@@ -168,6 +168,11 @@ public:
     enum class RowLock { Update, Share };
     void lockRows(const QString &select, const QVariantList &binds, const QString &purpose,
                   RowLock mode = RowLock::Update);
+    // query() of a SELECT whose rows are held as lockRows holds them, in the
+    // same statement: each row comes as the last writer before the hold
+    // committed it.
+    Rows queryLocked(const QString &select, const QVariantList &binds, const QString &purpose,
+                     RowLock mode = RowLock::Update);
 
 private:
     friend class Transaction;

@@ -220,6 +220,43 @@ void RecordSet::open()
     Q_EMIT currentChanged(recNo());
 }
 
+void RecordSet::openEmpty(const QString &table, const QStringList &fields)
+{
+    if (isOpen())
+        close();
+    QStringList names;
+    for (const QString &f : fields)
+        names.append(bracket(f));
+    // The statement a refresh runs: the same empty set.
+    m_sql = QStringLiteral("select %1 from %2 where 1=0").arg(names.join(QLatin1Char(',')), bracket(table));
+    m_binds.clear();
+    detectTableAndKeys();
+    const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
+    QStringList kinds;
+    for (const QString &f : fields) {
+        const ColumnDef *c = def ? def->column(f) : nullptr;
+        kinds.append(c ? c->kind : m_columnKinds.value(f));
+    }
+    setFields(fields);
+    m_kinds = kinds;
+    m_blobFields.clear();
+    m_columns = QList<CellColumn>(fields.size());
+    m_order.clear();
+    m_firstId = m_nextId;
+    m_readCount = 0;
+    m_appendedIds.clear();
+    m_blobs.clear();
+    m_sort.clear();
+    m_modified.clear();
+    m_pending.clear();
+    m_positionDirty = true;
+    m_current = -1;
+    m_state = State::Browse;
+    Q_EMIT reset();
+    Q_EMIT stateChanged(m_state);
+    Q_EMIT currentChanged(recNo());
+}
+
 void RecordSet::close()
 {
     m_columns.clear();
@@ -762,6 +799,10 @@ void RecordSet::post()
         bound.append(bindValue(c, m_pending.at(c)));
     int autoColumn = -1;
     qint64 newKey = 0;
+    bool queued = false;
+    // The columns an insert hands back, and their values.
+    QList<int> returnedColumns;
+    QVariantList returned;
     if (inserting) {
         QStringList names;
         QStringList marks;
@@ -780,7 +821,29 @@ void RecordSet::post()
             : QStringLiteral("insert into %1 (%2) values (%3)")
                   .arg(bracket(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         const int keyColumn = m_autoKey.isEmpty() ? -1 : fieldIndex(m_autoKey);
-        if (keyColumn >= 0 && m_pending.at(keyColumn).isNull()) {
+        const bool numbered = keyColumn >= 0 && m_pending.at(keyColumn).isNull();
+        if (m_deferInserts && m_deferReadBack && !names.isEmpty()) {
+            m_insertQueue.append({p, names, binds, numbered ? keyColumn : -1});
+            queued = true;
+            if (numbered)
+                autoColumn = keyColumn;
+        } else if (def && !m_deferReadBack && !names.isEmpty()) {
+            // The row as stored, its new key and the database's defaults
+            // included, comes back from the insert itself.
+            returnedColumns = readBackColumns();
+            QStringList read;
+            for (int c : std::as_const(returnedColumns))
+                read.append(bracket(m_fields.at(c)));
+            const Rows stored = m_db.queryPrepared(sql + QStringLiteral(" returning ") + read.join(QLatin1Char(',')), binds,
+                                                   QStringLiteral("save the new row"));
+            if (stored.isEmpty())
+                throw DbError(QStringLiteral("save the new row"), QStringLiteral("the new row was not returned"), sql);
+            returned = stored.data.first();
+            if (numbered) {
+                autoColumn = keyColumn;
+                newKey = returned.value(returnedColumns.indexOf(keyColumn)).toLongLong();
+            }
+        } else if (numbered) {
             newKey = m_db.insertReturningKey(sql, binds, m_autoKey, QStringLiteral("save the new row"));
             autoColumn = keyColumn;
         } else {
@@ -813,7 +876,8 @@ void RecordSet::post()
         if (m_deferReadBack && !storedAsBound(c, bound.at(i)))
             inexact.insert(c);
     }
-    if (autoColumn >= 0)
+    // A row kept for writeDeferredInserts takes its key there.
+    if (autoColumn >= 0 && !queued)
         m_pending[autoColumn] = newKey;
     // A new row goes into the columns whole, an edited row the fields that were set.
     for (int c = 0; c < m_fields.size(); ++c) {
@@ -837,6 +901,9 @@ void RecordSet::post()
             m_deferred.append(p);
             m_deferredColumns.unite(inexact);
         }
+    } else if (!returned.isEmpty()) {
+        for (int i = 0; i < returnedColumns.size(); ++i)
+            m_columns[returnedColumns.at(i)].set(p, normalise(returnedColumns.at(i), returned.at(i)));
     } else {
         reloadRow(m_current);
     }
@@ -849,6 +916,112 @@ void RecordSet::deferReadBack(bool deferred)
     if (!deferred) {
         m_deferred.clear();
         m_deferredColumns.clear();
+    }
+}
+
+void RecordSet::deferInserts(bool deferred)
+{
+    m_deferInserts = deferred;
+    if (!deferred)
+        m_insertQueue.clear();
+}
+
+namespace {
+
+// What one multi-row INSERT of deferred rows carries at most: rows, bound
+// values (well within the local file's limit of 32766) and bytes of bound
+// texts and pictures (a picture copied into every row of a batch).
+constexpr qsizetype kRowsPerInsert = 1000;
+constexpr qsizetype kValuesPerInsert = 16000;
+constexpr qsizetype kBytesPerInsert = 16 * 1024 * 1024;
+
+qsizetype boundBytes(const QVariantList &binds)
+{
+    qsizetype bytes = 0;
+    for (const QVariant &v : binds) {
+        if (v.typeId() == QMetaType::QByteArray)
+            bytes += v.toByteArray().size();
+        else if (v.typeId() == QMetaType::QString)
+            bytes += 2 * v.toString().size();
+        else
+            bytes += 8;
+    }
+    return bytes;
+}
+
+} // namespace
+
+void RecordSet::writeDeferredInserts()
+{
+    const QList<DeferredInsert> rows = std::exchange(m_insertQueue, {});
+    if (rows.isEmpty())
+        return;
+    const auto insertSql = [&](const DeferredInsert &row, qsizetype count) {
+        const QString tuple = QLatin1Char('(') + QStringList(row.binds.size(), QStringLiteral("?")).join(QLatin1Char(','))
+            + QLatin1Char(')');
+        return QStringLiteral("insert into %1 (%2) values %3")
+            .arg(bracket(m_table), row.names.join(QLatin1Char(',')), QStringList(count, tuple).join(QLatin1Char(',')));
+    };
+    try {
+        // A savepoint: a refusal is looked for row by row below.
+        Transaction tx(m_db);
+        for (qsizetype from = 0; from < rows.size();) {
+            const DeferredInsert &first = rows.at(from);
+            qsizetype to = from + 1;
+            qsizetype values = first.binds.size();
+            qsizetype bytes = boundBytes(first.binds);
+            while (to < rows.size() && to - from < kRowsPerInsert && rows.at(to).names == first.names
+                   && rows.at(to).keyColumn == first.keyColumn && values + rows.at(to).binds.size() <= kValuesPerInsert) {
+                const qsizetype more = boundBytes(rows.at(to).binds);
+                if (bytes + more > kBytesPerInsert)
+                    break;
+                values += rows.at(to).binds.size();
+                bytes += more;
+                ++to;
+            }
+            QVariantList binds;
+            binds.reserve(values);
+            for (qsizetype r = from; r < to; ++r)
+                binds.append(rows.at(r).binds);
+            const QString sql = insertSql(first, to - from);
+            if (first.keyColumn < 0) {
+                m_db.exec(sql, binds, QStringLiteral("save the new rows"));
+            } else {
+                // Both engines number the rows of one INSERT rising in the
+                // order of its values: the keys, sorted, go to the rows in turn.
+                const Rows keys = m_db.queryPrepared(sql + QStringLiteral(" returning ") + bracket(m_fields.at(first.keyColumn)),
+                                                     binds, QStringLiteral("save the new rows"));
+                if (keys.size() != to - from)
+                    throw DbError(QStringLiteral("save the new rows"), QStringLiteral("the new keys were not returned"), sql);
+                QList<qint64> numbers;
+                numbers.reserve(keys.size());
+                for (const QVariantList &k : keys.data)
+                    numbers.append(k.at(0).toLongLong());
+                std::sort(numbers.begin(), numbers.end());
+                for (qsizetype r = from; r < to; ++r)
+                    m_columns[first.keyColumn].set(rows.at(r).row, QVariant(numbers.at(r - from)));
+            }
+            from = to;
+        }
+        tx.commit();
+    } catch (const EngineError &) {
+        {
+            // The rows once more one at a time, in their order, undone
+            // afterwards: the first one refused is the row to name.
+            Transaction again(m_db);
+            for (const DeferredInsert &row : rows) {
+                try {
+                    m_db.exec(insertSql(row, 1), row.binds, QStringLiteral("save the new row"));
+                } catch (const EngineError &) {
+                    if (m_positionDirty)
+                        rebuildPositions();
+                    if (const int index = m_position.value(row.row, -1); index >= 0)
+                        setCurrent(index);
+                    throw;
+                }
+            }
+        }
+        throw;
     }
 }
 
@@ -972,6 +1145,20 @@ void RecordSet::readBackDeferred()
     }
 }
 
+QList<int> RecordSet::readBackColumns() const
+{
+    const TableDef *def = shippedSchema().table(m_table);
+    QList<int> columns;
+    for (int c = 0; c < m_fields.size(); ++c) {
+        if (isBlob(c))
+            continue;
+        if (def && !def->column(m_fields.at(c)))
+            continue;
+        columns.append(c);
+    }
+    return columns;
+}
+
 // Reads the row back by its key, so database defaults and conversions show.
 void RecordSet::reloadRow(int rowIndex)
 {
@@ -983,22 +1170,16 @@ void RecordSet::reloadRow(int rowIndex)
         if (k.isNull())
             return;
     }
-    const TableDef *def = shippedSchema().table(m_table);
-    QList<int> columns;
+    const QList<int> columns = readBackColumns();
     QStringList names;
-    for (int c = 0; c < m_fields.size(); ++c) {
-        if (isBlob(c))
-            continue;
-        if (def && !def->column(m_fields.at(c)))
-            continue;
-        columns.append(c);
+    for (int c : columns)
         names.append(bracket(m_fields.at(c)));
-    }
     if (names.isEmpty())
         return;
-    const Rows fresh = m_db.query(QStringLiteral("select %1 from %2 where %3")
-                                      .arg(names.join(QLatin1Char(',')), bracket(m_table), keyCondition()),
-                                  key, QStringLiteral("read the saved row"));
+    // Kept prepared: the rows saved one after another read back alike.
+    const Rows fresh = m_db.queryPrepared(QStringLiteral("select %1 from %2 where %3")
+                                              .arg(names.join(QLatin1Char(',')), bracket(m_table), keyCondition()),
+                                          key, QStringLiteral("read the saved row"));
     if (fresh.isEmpty())
         return;
     for (int i = 0; i < columns.size(); ++i)
@@ -1150,10 +1331,11 @@ QByteArray RecordSet::blob(const QString &field)
         return cached->value(c);
     if (m_state == State::Insert)
         return {};
-    const QVariant v = m_db.scalar(QStringLiteral("select %1 from %2 where %3")
-                                       .arg(bracket(m_fields.at(c)), bracket(m_table), keyCondition()),
-                                   storedKey(physical(m_current)), QStringLiteral("read a picture"));
-    const QByteArray bytes = v.toByteArray();
+    // Kept prepared: the pictures of row after row are read alike.
+    const Rows found = m_db.queryPrepared(QStringLiteral("select %1 from %2 where %3")
+                                              .arg(bracket(m_fields.at(c)), bracket(m_table), keyCondition()),
+                                          storedKey(physical(m_current)), QStringLiteral("read a picture"));
+    const QByteArray bytes = found.isEmpty() ? QByteArray() : found.data.first().at(0).toByteArray();
     m_blobs[id].insert(c, bytes);
     return bytes;
 }

@@ -71,6 +71,9 @@ public:
     void open();
     // setSql + open.
     void open(const QString &sql, const QVariantList &binds = {});
+    // Opens the set without rows, for appending rows to `table`: the columns
+    // `fields`, their kinds from the schema, and no statement run.
+    void openEmpty(const QString &table, const QStringList &fields);
     void close();
     // Runs the SELECT again and keeps the current row where it still exists.
     void refresh();
@@ -149,6 +152,18 @@ public:
     // edited row's inexactly stored cells, a new row whole.
     void deferReadBack(bool deferred);
     void readBackDeferred();
+    // While inserts are deferred (and read-back with them), post() of a new
+    // row checks it and takes it into the set as stored, but writes it only
+    // at writeDeferredInserts(), together with the other rows kept so: a
+    // batch of thousands of new rows goes to the database in a few
+    // statements. Ending the deferral drops the rows not written.
+    void deferInserts(bool deferred);
+    // Writes the rows kept by deferInserts in the order they were posted,
+    // many to a statement, all or nothing (inside the caller's transaction);
+    // their new keys are taken into the set, their other cells are read back
+    // by readBackDeferred. When the engine refuses a row, that row is made
+    // current and the engine's refusal of it thrown (EngineError).
+    void writeDeferredInserts();
     void cancel();
     // Deletes the current row from the table and from the set.
     void deleteCurrent();
@@ -201,6 +216,8 @@ private:
     QVariantList storedKey(qsizetype physicalRow) const;
     QString keyCondition() const;
     void reloadRow(int row);
+    // The columns a row is read back in: the table's own, pictures left out.
+    QList<int> readBackColumns() const;
     void setFields(const QStringList &fields);
     // The fields set since Insert/Edit began, in column order.
     QList<int> modifiedColumns() const;
@@ -249,6 +266,17 @@ private:
     QVariantList m_pending;      // the current row's values in Insert or Edit
     QList<bool> m_modified;      // per field: set since Insert/Edit began (empty: none)
     bool m_deferReadBack = false;
+    // A new row posted while inserts are deferred: its place in the columns,
+    // the columns it writes and their bound values, and the column of its
+    // new key (-1 when the database numbers none).
+    struct DeferredInsert {
+        qsizetype row;
+        QStringList names;
+        QVariantList binds;
+        int keyColumn;
+    };
+    bool m_deferInserts = false;
+    QList<DeferredInsert> m_insertQueue;
     QList<qsizetype> m_deferred; // physical rows posted while read-back was deferred
     QSet<int> m_deferredColumns; // the columns those posts wrote
     QSet<QString> m_blobFields;  // lower-cased names left out of the SELECT

@@ -1,10 +1,22 @@
 #include "sqlliteral.h"
 
+#include <QLocale>
+
+#include <cmath>
+
 QString sqlQuote(const QString &value)
 {
     QString out = value;
     out.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+QString sqlNumber(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return QStringLiteral("0");
+    const QString text = QString::number(std::abs(value), 'f', QLocale::FloatingPointShortest);
+    return value < 0 ? QStringLiteral("(-") + text + QStringLiteral(")") : text;
 }
 
 QString sqlColumnList(const QStringList &columns)

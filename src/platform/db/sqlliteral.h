@@ -8,6 +8,12 @@
 // where a statement's text must carry the value.
 QString sqlQuote(const QString &value);
 
+// A number as an SQL literal: the shortest decimal text that reads back as
+// `value`, never in exponent form, a negative one in parentheses (so that
+// "x-" followed by it never makes "--"); a value that is no finite number
+// gives 0.
+QString sqlNumber(double value);
+
 // "[a],[b],[c]": column names as a statement's list of columns.
 QString sqlColumnList(const QStringList &columns);
 

@@ -3,6 +3,7 @@
 
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
+#include "platform/db/sqlliteral.h"
 #include "platform/expr/expr.h"
 #include "salary/setup/salaryformula.h"
 
@@ -291,10 +292,7 @@ private:
 
 QString numberLiteral(double value)
 {
-    if (!std::isfinite(value) || value == 0)
-        return S("0");
-    const S text = QString::number(std::abs(value), 'f', QLocale::FloatingPointShortest);
-    return value < 0 ? S("(-") + text + S(")") : text;
+    return sqlNumber(value);
 }
 
 double thresholdValue(const QString &threshold)

@@ -42,10 +42,7 @@ struct Bracket {
     double deduction = 0;
 };
 
-// A number as an SQL literal: the shortest decimal text that reads back as
-// `value`, never in exponent form, a negative one in parentheses (so that
-// "x-" followed by it never makes "--"); a value that is no finite number
-// gives 0.
+// A number as an SQL literal, as the literal helper's sqlNumber writes it.
 QString numberLiteral(double value);
 
 // The threshold text as a number: "0" when it is no number.

@@ -307,4 +307,116 @@ TEST_P(ContractActionsTest, AFailureInTheMiddleOfABulkConfirmationWritesNothing)
     EXPECT_EQ(confirmations(), 3);
 }
 
+// What confirming a selection at once leaves against each of its contracts
+// confirmed in turn, in key order, from the same start; each is undone
+// before the other runs.
+class BulkConfirmationTest : public ContractActionsTest {
+protected:
+    const QString kProbation = QStringLiteral("where [合同状态]='试用'");
+
+    // The confirmation rows in the order written (without their key), the
+    // archive and the contracts.
+    QMap<QString, QStringList> written()
+    {
+        QMap<QString, QStringList> out = snapshot();
+        QStringList columns = db().columns(QStringLiteral("员工转正"));
+        columns.removeIf([](const QString &c) { return c.compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0; });
+        out[QStringLiteral("员工转正")] = tableRows(db(), QStringLiteral("员工转正"), columns, QStringLiteral("order by [id]"));
+        return out;
+    }
+    QMap<QString, QStringList> afterBulk(int expected)
+    {
+        Transaction undone(db());
+        EXPECT_EQ(Contracts::confirmAll(db(), kProbation, {}, kToday), expected);
+        return written();
+    }
+    QMap<QString, QStringList> afterEachInTurn()
+    {
+        Transaction undone(db());
+        const Rows keys = db().query(QStringLiteral("select [编号] from [合同管理] ") + kProbation + QStringLiteral(" order by [编号]"));
+        for (const QVariantList &key : keys.data)
+            Contracts::confirmContract(db(), key.at(0).toLongLong(), kToday);
+        return written();
+    }
+};
+KORVAN_ENGINES(BulkConfirmationTest);
+
+TEST_P(BulkConfirmationTest, ConfirmingAtOnceLeavesWhatConfirmingEachInTurnLeaves)
+{
+    add(Contract{QStringLiteral("1001")});
+    add(Contract{QStringLiteral("1002"), QStringLiteral("试用"), QStringLiteral("否"), QVariant()});
+    add(Contract{QStringLiteral("1003"), QStringLiteral("生效"), QStringLiteral("是"), 3900});
+    // A second contract of 1001, later in key order: its pay is the one kept.
+    add(Contract{QStringLiteral("1001"), QStringLiteral("试用"), QStringLiteral("否"), 3150.25});
+    // An employee no longer in the archive: his row is written, no pay.
+    add(Contract{QStringLiteral("1009"), QStringLiteral("试用"), QStringLiteral("否"), 4000});
+    add(Contract{QStringLiteral("1004"), QStringLiteral("解除"), QStringLiteral("否"), 4100});
+    int expected = 4;
+    // Only the local file can hold a text in a money column (an import may leave one).
+    if (engine() == Engine::Sqlite) {
+        add(Contract{QStringLiteral("1003"), QStringLiteral("试用"), QStringLiteral("否"), QStringLiteral("abc")});
+        ++expected;
+    }
+    const auto before = snapshot();
+
+    const auto bulk = afterBulk(expected);
+    ASSERT_EQ(snapshot(), before);
+    const auto each = afterEachInTurn();
+
+    EXPECT_EQ(bulk, each);
+    EXPECT_EQ(bulk.value(QStringLiteral("员工转正")).size(), expected);
+}
+
+// More contracts and employees than one statement takes.
+TEST_P(BulkConfirmationTest, ASelectionLargerThanAStatementTakesIsConfirmedWhole)
+{
+    {
+        Transaction tx(db());
+        for (int i = 0; i < 1205; ++i) {
+            const QString no = QStringLiteral("2%1").arg(i, 4, 10, QLatin1Char('0'));
+            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values (?,?,?,1000)"),
+                      {no, QStringLiteral("员工") + no, kDep});
+            add(Contract{no, QStringLiteral("试用"), QStringLiteral("否"), 3000 + i % 7 + 0.5});
+            if (i % 100 == 0)
+                add(Contract{no, QStringLiteral("试用"), QStringLiteral("否"), 5000 + i});
+        }
+        tx.commit();
+    }
+
+    const auto bulk = afterBulk(1205 + 13);
+    const auto each = afterEachInTurn();
+
+    EXPECT_EQ(bulk, each);
+    EXPECT_EQ(bulk.value(QStringLiteral("员工转正")).size(), 1205 + 13);
+}
+
+// Whichever statement of the confirmation the database refuses, nothing of it stays.
+TEST_P(BulkConfirmationTest, ARefusalOfAnyTableLeavesEverythingAsItWas)
+{
+    for (const QString &no : {QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003")})
+        add(Contract{no});
+    const auto before = snapshot();
+    const struct {
+        const char *table;
+        const char *event;
+        const char *condition;
+    } refusals[] = {
+        {"员工转正", "insert", "new.\"员工编号\" = '1003'"},
+        {"人事档案", "update", "new.\"编号\" = '1003'"},
+        {"合同管理", "update", "new.\"员工编号\" = '1002'"},
+    };
+    for (const auto &r : refusals) {
+        DbRefusal refusal(db(), QString::fromUtf8(r.table), QString::fromUtf8(r.event), QString::fromUtf8(r.condition),
+                          QStringLiteral("row refused"));
+        try {
+            Contracts::confirmAll(db(), kProbation, {}, kToday);
+            ADD_FAILURE() << "the refusal of " << r.table << " was not reported";
+        } catch (const DbError &e) {
+            EXPECT_NE(e.message().indexOf(QStringLiteral("row refused")), -1) << e.message().toStdString();
+        }
+        refusal.lift();
+        EXPECT_EQ(snapshot(), before) << r.table;
+    }
+}
+
 } // namespace
