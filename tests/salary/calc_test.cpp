@@ -7,6 +7,7 @@
 #include "salary/setup/salaryformula.h"
 
 #include "support/dbtest.h"
+#include "support/updatelog.h"
 
 #include <QHash>
 
@@ -192,15 +193,7 @@ TEST_P(WorkedRun, EveryItemAndTheTaxAsComputedByHand)
 TEST_P(WorkedRun, EachRowOfTheMonthIsWrittenOnce)
 {
     fill(false);
-    db().execRaw(S("create table \"写入\" (\"编号\" integer)"));
-    if (engine() == Engine::Sqlite) {
-        db().execRaw(S("create trigger \"记录写入\" after update on \"工资管理\" "
-                       "begin insert into \"写入\" values (old.\"编号\"); end"));
-    } else {
-        db().execRaw(S("create function \"记录写入\"() returns trigger language plpgsql as $$ begin "
-                       "insert into \"写入\" values (old.\"编号\"); return new; end $$"));
-        db().execRaw(S("create trigger \"记录写入\" after update on \"工资管理\" for each row execute function \"记录写入\"()"));
-    }
+    logSalaryRowWrites(db());
     calculate();
     EXPECT_EQ(month(), kExampleResult);
     auto listed = [this](const S &sql) {

@@ -2,6 +2,7 @@
 // the chosen month from its source, the day counts around a confirmation,
 // the refusals, a failure midway and two operators' runs side by side.
 #include "setup_fixture.h"
+#include "support/updatelog.h"
 
 #include "frame/records/refusal.h"
 #include "frame/shell/framewindows.h"
@@ -208,15 +209,7 @@ TEST_P(SalaryInterfaceData, TwoItemsOfOneColumnAndEachRowWrittenOnce)
     db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
                 "values ('生产人员',2,'计时2',2,70,?,'计时工资')"),
               {true});
-    db().execRaw(S("create table \"写入\" (\"编号\" integer)"));
-    if (engine() == Engine::Sqlite) {
-        db().execRaw(S("create trigger \"记录写入\" after update on \"工资管理\" "
-                       "begin insert into \"写入\" values (old.\"编号\"); end"));
-    } else {
-        db().execRaw(S("create function \"记录写入\"() returns trigger language plpgsql as $$ begin "
-                       "insert into \"写入\" values (old.\"编号\"); return new; end $$"));
-        db().execRaw(S("create trigger \"记录写入\" after update on \"工资管理\" for each row execute function \"记录写入\"()"));
-    }
+    logSalaryRowWrites(db());
     SalaryInterface::run(db(), S("生产人员"), S("2024-06"), S("admin"));
     EXPECT_EQ(items("A001").section(S(" "), 0, 1), S("3000 47.5"));
     EXPECT_EQ(items("A002").section(S(" "), 0, 1), S("3500 12.25"));
