@@ -133,6 +133,13 @@ QSqlDatabase BenchDatabase::openBare(const QString &connectionName) const
     }
     if (!db.open())
         throw std::runtime_error(db.lastError().text().toStdString());
+    // The bare side runs with the session the program sets up for itself
+    // (no compilation of costly statements before they run).
+    if (m_engine == Engine::Postgres) {
+        QSqlQuery session(db);
+        if (!session.exec(QStringLiteral("SET jit TO off")))
+            throw std::runtime_error(session.lastError().text().toStdString());
+    }
     return db;
 }
 
@@ -385,9 +392,12 @@ int intOption(int argc, char **argv, const char *name, int fallback)
 
 int measureOnBothEngines(const std::function<void(Engine)> &measure)
 {
+    // KORVAN_BENCH_ENGINE=sqlite|postgres measures one engine only (for a profiler).
+    const QString only = qEnvironmentVariable("KORVAN_BENCH_ENGINE");
     try {
-        measure(Engine::Sqlite);
-        if (BenchDatabase::pgConfigured()) {
+        if (only != QLatin1String("postgres"))
+            measure(Engine::Sqlite);
+        if (only != QLatin1String("sqlite") && BenchDatabase::pgConfigured()) {
             if (benchDelay().count() > 0)
                 std::printf("postgres through a relay that holds every packet %.3f ms each way\n",
                             double(benchDelay().count()) / 1000);

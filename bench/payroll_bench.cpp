@@ -564,7 +564,7 @@ void printServerSettings()
     BenchDatabase bench(Engine::Postgres);
     const Rows rows = bench.db().query(
         S("select name,setting,coalesce(unit,'') from pg_settings where name in ('fsync','synchronous_commit',"
-          "'full_page_writes','wal_level','shared_buffers','work_mem','max_wal_size','checkpoint_timeout') order by name"));
+          "'full_page_writes','wal_level','shared_buffers','work_mem','max_wal_size','checkpoint_timeout','jit') order by name"));
     QStringList settings;
     for (const QVariantList &r : rows.data)
         settings << r.at(0).toString() + S("=") + r.at(1).toString() + r.at(2).toString();

@@ -2,7 +2,6 @@
 
 #include "archive/employeelinks.h"
 #include "platform/db/db.h"
-#include "platform/db/sqlliteral.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,20 +42,22 @@ QList<std::pair<QString, QString>> numberColumns()
 
 } // namespace
 
-QString numberInUseSql(const QString &number)
+std::pair<QString, QVariantList> numberInUseSql(const QString &number)
 {
+    // Bound, the statement is the same for every number: prepared once.
     QStringList holders;
-    const QString quoted = sqlQuote(number);
-    for (const auto &[table, column] : numberColumns())
-        holders << QStringLiteral("exists (select 1 from [%1] where [%2]=%3)").arg(table, column, quoted);
-    return QStringLiteral("case when ") + holders.join(QStringLiteral(" or ")) + QStringLiteral(" then 1 else 0 end");
+    QVariantList binds;
+    for (const auto &[table, column] : numberColumns()) {
+        holders << QStringLiteral("exists (select 1 from [%1] where [%2]=?)").arg(table, column);
+        binds << number;
+    }
+    return {QStringLiteral("case when ") + holders.join(QStringLiteral(" or ")) + QStringLiteral(" then 1 else 0 end"), binds};
 }
 
 bool numberInUse(Db &db, const QString &number)
 {
-    return db.scalar(QStringLiteral("select ") + numberInUseSql(number), {}, QStringLiteral("check whether the number is in use"))
-               .toInt()
-        == 1;
+    const auto [inUse, binds] = numberInUseSql(number);
+    return db.scalar(QStringLiteral("select ") + inUse, binds, QStringLiteral("check whether the number is in use")).toInt() == 1;
 }
 
 Settings readSettings(Db &db)

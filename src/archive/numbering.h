@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
+#include <utility>
 
 class Db;
 
@@ -34,9 +36,10 @@ std::optional<qint64> counterOf(const QString &number, const Settings &s);
 // table that keeps an employee's records by number holds it. A number in
 // use is never handed out again (【自动补号】, the automatic number, hiring).
 bool numberInUse(Db &db, const QString &number);
-// The same test as an SQL expression giving 1 or 0, the number quoted into
-// it: for a statement that reads it along with other things.
-QString numberInUseSql(const QString &number);
+// The same test as an SQL expression giving 1 or 0 over bound values, for a
+// statement that reads it along with other things: the expression, and the
+// values it binds in their order (the number once per table).
+std::pair<QString, QVariantList> numberInUseSql(const QString &number);
 
 // getNumLength: "select 编号宽度 from [系统信息]".
 int getNumLength(Db &db);

@@ -202,25 +202,33 @@ void hire(Db &db, RecordSet &hiring, RecordSet &candidate)
     const QVariant rcid = candidate.value(S("rcid"));
     const qint64 talentId = rcid.toLongLong();
     const QString number = employeeNumber(talentId);
+    const QVariant screening = candidate.value(S("id"));
 
     // Only the columns the hire reads and sets.
-    QStringList read = {S("t.[id]"), S("t.[Image]")};
+    QStringList read = {S("[id]"), S("[Image]")};
     QStringList written = {S("编号"), S("Image"), S("调入时间")};
     for (const auto &[to, from] : kFromTalent) {
-        read << S("t.[%1]").arg(S::fromUtf8(from));
+        read << S("[%1]").arg(S::fromUtf8(from));
         written << S::fromUtf8(to);
     }
     for (const char *column : kFromHiring)
         written << S::fromUtf8(column);
-    // Whether the number is in use, and the talent row with its photo, in
-    // one read (a row even when the talent is gone).
-    const Rows talent = db.query(S("select %1 as [inUse],%2 from (select 1 as [one]) x left join [人才储备] t on t.[id]=%3")
-                                     .arg(Numbering::numberInUseSql(number), read.join(QLatin1Char(',')), S::number(talentId)),
-                                 {}, S("read the talent"));
+    // Whether the number is in use and the candidate's photo for the hiring row.
+    auto [alongside, binds] = Numbering::numberInUseSql(number);
+    alongside = S("%1 as [inUse],(select [image] from [招聘筛选] where [id]=?) as [candidateImage]").arg(alongside);
+    binds << screening;
+    // The talent set hired, read back with his photo and with the two
+    // above in the same statement: the hire is one transaction, a refusal
+    // below undoes the status with the rest.
+    Rows talent = db.queryPrepared(S("update [人才储备] set [状态]=? where [id]=? returning %1,%2").arg(alongside, read.join(QLatin1Char(','))),
+                                   QVariantList{S("录用"), talentId} + binds, S("set the talent hired"));
+    // A talent no longer kept: the two alone, the archive row without him.
+    const bool known = !talent.isEmpty();
+    if (!known)
+        talent = db.queryPrepared(S("select ") + alongside, binds, S("read the talent"));
     // A talent hired before keeps his number even after resigning.
     if (talent.value(0, S("inUse")).toInt() == 1)
         throw SaveRefused(kHiredAlready);
-    const bool known = !talent.value(0, S("id")).isNull();
     // Nothing to read for the new row: the set is opened empty.
     RecordSet archive(db);
     archive.openEmpty(S("人事档案"), written);
@@ -237,24 +245,23 @@ void hire(Db &db, RecordSet &hiring, RecordSet &candidate)
     for (const char *column : kFromHiring)
         archive.setValue(S::fromUtf8(column), hiring.value(S::fromUtf8(column)));
     archive.setValue(S("调入时间"), hiring.value(kDate));
-    QString failure;
-    switch (postEmployee(db, archive, std::nullopt, {}, &failure)) {
-    case EmployeePost::Posted:
-        break;
-    case EmployeePost::NumberTaken:
+    try {
+        archive.post();
+    } catch (const DuplicateKey &) {
+        // Another workstation hired him since the read above.
         throw SaveRefused(kHiredAlready);
-    case EmployeePost::Failed:
-        throw DbError(S("add the hired employee"), failure);
+    } catch (const DbConflict &) {
+        throw;
+    } catch (const DbError &e) {
+        throw DbError(S("add the hired employee"), e.message());
     }
-
-    db.exec(S("update [人才储备] set [状态]=? where id=?"), {S("录用"), talentId}, S("set the talent hired"));
 
     if (!hiring.isEditing())
         hiring.edit();
     for (const QString &column : kFromCandidate)
         hiring.setValue(column, candidate.value(column));
-    hiring.setValue(S("sxid"), candidate.value(S("id")));
-    hiring.setValue(S("image"), blobOrNull(candidate.blob(S("image"))));
+    hiring.setValue(S("sxid"), screening);
+    hiring.setValue(S("image"), blobOrNull(talent.value(0, S("candidateImage")).toByteArray()));
     hiring.post();
 }
 

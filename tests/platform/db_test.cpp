@@ -262,6 +262,37 @@ TEST_P(DbEngine, FailedStatementCarriesPurposeAndMessage)
     }
 }
 
+// A value its key or a unique column already holds is told apart from any
+// other refusal, on both engines, whether bound or written out.
+TEST_P(DbEngine, ADuplicateKeyIsToldApartFromOtherRefusals)
+{
+    db().exec(QStringLiteral("create table [dup] ([k] varchar(10) primary key, [u] varchar(10) unique, [n] varchar(10) not null)"));
+    db().exec(QStringLiteral("insert into [dup] ([k],[u],[n]) values ('a','x','1')"));
+    const struct {
+        const char *sql;
+        bool bound;
+        bool duplicate;
+    } cases[] = {
+        {"insert into [dup] ([k],[u],[n]) values ('a','y','1')", false, true},
+        {"insert into [dup] ([k],[u],[n]) values (?,'y','1')", true, true},
+        {"insert into [dup] ([k],[u],[n]) values ('b','x','1')", false, true},
+        {"insert into [dup] ([k],[u],[n]) values ('b','y',null)", false, false},
+        {"insert into [dup] ([k],[u],[n]) values (?,'y',null)", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            db().exec(QString::fromUtf8(c.sql), c.bound ? QVariantList{QStringLiteral("a")} : QVariantList{});
+            ADD_FAILURE() << "the row was taken";
+        } catch (const DuplicateKey &) {
+            EXPECT_TRUE(c.duplicate);
+        } catch (const EngineError &e) {
+            EXPECT_FALSE(c.duplicate) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [dup]")).toInt(), 1);
+}
+
 TEST_P(DbEngine, BackupMakesAUsableCopy)
 {
     if (engine() == Engine::Postgres && QStandardPaths::findExecutable(QStringLiteral("pg_dump")).isEmpty())

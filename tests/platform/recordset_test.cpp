@@ -473,3 +473,141 @@ TEST_P(RecordSetTest, AnUpdateGuardRefusesARowLockedSinceItWasRead)
         EXPECT_EQ(e.message(), QStringLiteral("记录已被删除，无法保存！"));
     }
 }
+
+namespace {
+
+// Every stored cell of `columns` of `table`, in key order; on the local file
+// with the type the engine stored it as.
+QList<QStringList> storedCells(Db &db, const QString &table, const QStringList &columns, const QString &order)
+{
+    QStringList read;
+    for (const QString &c : columns) {
+        read << QLatin1Char('[') + c + QLatin1Char(']');
+        if (db.engine() == Engine::Sqlite)
+            read << QStringLiteral("typeof([%1])").arg(c);
+    }
+    const Rows rows = db.query(QStringLiteral("select %1 from [%2] order by [%3]").arg(read.join(QLatin1Char(',')), table, order));
+    QList<QStringList> out;
+    for (const QVariantList &r : rows.data) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        out << cells;
+    }
+    return out;
+}
+
+// Posts each row of `rows` (field -> value) as a new row of `rs`.
+void postRows(RecordSet &rs, const QList<QList<std::pair<QString, QVariant>>> &rows)
+{
+    for (const auto &row : rows) {
+        rs.append();
+        for (const auto &[field, value] : row)
+            rs.setValue(field, value);
+        rs.post();
+    }
+}
+
+} // namespace
+
+// Rows kept for one write at the end are stored cell for cell as rows saved
+// one at a time: texts with quotes, backslashes and line breaks, whole and
+// fractional numbers typed or computed, dates, Nulls, a value every row shares.
+TEST_P(RecordSetTest, DeferredInsertsAreStoredAsRowsSavedOneAtATime)
+{
+    const QString table = QStringLiteral("物品领用");
+    const QStringList columns = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门"),
+                                 QStringLiteral("物品编号"), QStringLiteral("单价"),     QStringLiteral("领用数量"),
+                                 QStringLiteral("金额"),     QStringLiteral("领用日期"), QStringLiteral("备注")};
+    const QVariantList names = {QStringLiteral("王五"), QStringLiteral("O'Neil \"Jr\""), QStringLiteral("a\\b\\\\c"),
+                                QString::fromUcs4(U"\U00020000张"), QVariant()};
+    const QVariantList memos = {QStringLiteral("第一行\r\n\t第二行"), QStringLiteral("{\"x\": [1]}"), QVariant(),
+                                QStringLiteral("\\u0041")};
+    const QVariantList numbers = {3, 2.5, QStringLiteral("0.1"), -7.25, 1e14, 3.0, QStringLiteral(" 12 "), 0.00005,
+                                  QVariant(), 20.0 / 21.0};
+    const QVariantList dates = {QStringLiteral("2024-06-15"), QDate(2023, 1, 31), QVariant(), QStringLiteral("")};
+    QList<QList<std::pair<QString, QVariant>>> rows;
+    for (int i = 0; i < 30; ++i) {
+        rows.append({{columns.at(0), QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))},
+                     {columns.at(1), names.at(i % names.size())},
+                     {columns.at(2), QStringLiteral("总公司\\销售部")},
+                     {columns.at(3), QStringLiteral("A01")},
+                     {columns.at(4), numbers.at(i % numbers.size())},
+                     {columns.at(5), numbers.at((i + 3) % numbers.size())},
+                     {columns.at(6), 7.5},
+                     {columns.at(7), dates.at(i % dates.size())},
+                     {columns.at(8), memos.at(i % memos.size())}});
+    }
+    RecordSet one(db());
+    one.setTable(table);
+    one.open(QStringLiteral("select * from [物品领用] where 1=0"));
+    postRows(one, rows);
+    const QList<QStringList> single = storedCells(db(), table, columns, QStringLiteral("编号"));
+    db().exec(QStringLiteral("delete from [物品领用]"));
+
+    RecordSet kept(db());
+    kept.setTable(table);
+    kept.open(QStringLiteral("select * from [物品领用] where 1=0"));
+    {
+        Transaction tx(db());
+        kept.deferReadBack(true);
+        kept.deferInserts(true);
+        postRows(kept, rows);
+        kept.writeDeferredInserts();
+        kept.readBackDeferred();
+        kept.deferInserts(false);
+        kept.deferReadBack(false);
+        tx.commit();
+    }
+    EXPECT_EQ(storedCells(db(), table, columns, QStringLiteral("编号")), single);
+    // Each row of the set holds its own new key and what was stored.
+    ASSERT_EQ(kept.recordCount(), rows.size());
+    for (int i = 0; i < kept.recordCount(); ++i) {
+        kept.setRecNo(i + 1);
+        EXPECT_EQ(db().scalar(QStringLiteral("select [员工编号] from [物品领用] where [编号]=?"), {kept.value(QStringLiteral("编号"))})
+                      .toString(),
+                  kept.value(QStringLiteral("员工编号")).toString());
+        EXPECT_EQ(kept.value(QStringLiteral("单价")).toDouble(),
+                  db().scalar(QStringLiteral("select [单价] from [物品领用] where [编号]=?"), {kept.value(QStringLiteral("编号"))})
+                      .toDouble());
+    }
+}
+
+// Rows whose pictures differ go out as rows of values, a picture shared by
+// all once; either way the pictures and whole numbers are stored as given.
+TEST_P(RecordSetTest, DeferredInsertsKeepEachRowsPicture)
+{
+    const QByteArray shared(70000, '\x7f');
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same ? "one picture" : "a picture each");
+        db().exec(QStringLiteral("delete from [人事档案]"));
+        RecordSet rs(db());
+        rs.setTable(QStringLiteral("人事档案"));
+        rs.open(QStringLiteral("select * from [人事档案] where 1=0"));
+        QList<QList<std::pair<QString, QVariant>>> rows;
+        for (int i = 0; i < 5; ++i) {
+            QByteArray picture = shared;
+            if (!same)
+                picture[i] = char(i);
+            rows.append({{QStringLiteral("编号"), QStringLiteral("00%1").arg(i)},
+                         {QStringLiteral("年龄"), 20 + i},
+                         {QStringLiteral("Image"), picture}});
+        }
+        Transaction tx(db());
+        rs.deferReadBack(true);
+        rs.deferInserts(true);
+        postRows(rs, rows);
+        rs.writeDeferredInserts();
+        rs.readBackDeferred();
+        rs.deferInserts(false);
+        rs.deferReadBack(false);
+        tx.commit();
+        for (int i = 0; i < 5; ++i) {
+            const Rows stored = db().query(QStringLiteral("select [Image],[年龄] from [人事档案] where [编号]=?"),
+                                           {QStringLiteral("00%1").arg(i)});
+            ASSERT_EQ(stored.size(), 1);
+            EXPECT_EQ(stored.data.at(0).at(0).toByteArray(), rows.at(i).at(2).second.toByteArray());
+            EXPECT_EQ(stored.data.at(0).at(1).toInt(), 20 + i);
+        }
+    }
+}

@@ -396,6 +396,37 @@ TEST_P(HiringTest, NoHireWithoutTheFailureBeingUndone)
     EXPECT_EQ(count(S("人事档案")), 1);
 }
 
+// The number stored while the hire is under way, after its check (here by a
+// trigger as the talent's status is set, standing for another workstation):
+// the hire is refused as for a number in use and its transaction undone.
+TEST_P(HiringTest, ANumberStoredDuringTheHireIsRefusedAndNothingIsWritten)
+{
+    addPlan(S("P"), PlanStatus::Screening);
+    addTalent(25, S("甲"));
+    addScreening(S("P"), 25, S("甲"));
+    if (engine() == Engine::Postgres) {
+        db().execRaw(S("create function meanwhile() returns trigger language plpgsql as $$ begin "
+                    "insert into \"人事档案\" (\"编号\",\"姓名\") values ('Ly25','别人'); return new; end $$"));
+        db().execRaw(S("create trigger meanwhile after update on \"人才储备\" for each row execute function meanwhile()"));
+    } else {
+        db().execRaw(S("create trigger meanwhile after update on [人才储备] begin "
+                    "insert into [人事档案] ([编号],[姓名]) values ('Ly25','别人'); end"));
+    }
+    openAll();
+    QTimer::singleShot(0, [&] {
+        fillIn(S("P"));
+        script.answer(Answer::Yes);
+        click(&add(), "BitBtn2");
+        EXPECT_EQ(script.last().text, S("此人已经被录用了！"));
+        EXPECT_TRUE(add().isVisible());
+        click(&add(), "BitBtn3");
+    });
+    list->addRecord();
+    EXPECT_EQ(count(S("人事档案")), 0);
+    EXPECT_EQ(count(S("招聘录用")), 0);
+    EXPECT_EQ(talentStatus(25), S("待聘"));
+}
+
 TEST_P(HiringTest, TheCandidatesJobFollowsAndContinueKeepsThePlanUntilNoneIsLeft)
 {
     addPlan(S("P"), PlanStatus::Screening);

@@ -274,7 +274,14 @@ std::unique_ptr<Db> Db::openPostgres(const PgParams &params)
 void Db::startPgSession(const QString &purpose) const
 {
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    for (const char *set : {"SET datestyle TO ISO, YMD", "SET client_min_messages TO warning"}) {
+    QList<const char *> settings = {"SET datestyle TO ISO, YMD", "SET client_min_messages TO warning"};
+    // The server compiles a statement whose estimated cost is high (a
+    // payroll run over tens of thousands of members) before running it,
+    // which takes seconds for statements that run in a fraction of one.
+    PGconn *conn = pgConnection(QSqlDatabase::database(m_connectionName, false));
+    if (conn && PQserverVersion(conn) >= 110000)
+        settings << "SET jit TO off";
+    for (const char *set : std::as_const(settings)) {
         if (!q.exec(QString::fromLatin1(set)))
             throw DbError(purpose, errorText(q.lastError()), QString::fromLatin1(set));
     }
@@ -335,6 +342,10 @@ void Db::throwFailure(const QString &purpose, const QSqlError &error, const QStr
                                                          : errorText(error).contains(QLatin1String(kOutOfRangeMark));
     if (outOfRange)
         throw NumberOutOfRange(purpose, failureText(error), errorText(error), sql);
+    const bool duplicate = engine() == Engine::Postgres ? state == QLatin1String("23505")
+                                                        : errorText(error).contains(QLatin1String("UNIQUE constraint failed"));
+    if (duplicate)
+        throw DuplicateKey(purpose, failureText(error), errorText(error), sql);
     EngineError::Cause cause = EngineError::Cause::Refused;
     if (connectionLost(error))
         cause = EngineError::Cause::ConnectionLost;

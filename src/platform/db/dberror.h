@@ -101,6 +101,17 @@ public:
     }
 };
 
+// A row the engine refused because its key, or a column that must be
+// unique, holds that value already: the server's "duplicate key" (SQLSTATE
+// 23505), the local file's "UNIQUE constraint failed".
+class DuplicateKey : public EngineError {
+public:
+    DuplicateKey(const QString &purpose, const QString &message, const QString &engineText, const QString &sql = {})
+        : EngineError(purpose, message, engineText, Cause::Refused, sql)
+    {
+    }
+};
+
 // What the local file's storing function says of a value out of range, the
 // mark by which its error is known.
 inline constexpr char kOutOfRangeMark[] = "value out of range for its column";

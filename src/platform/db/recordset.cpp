@@ -1,12 +1,15 @@
 #include "recordset.h"
 
 #include "schema.h"
+#include "sqldialect.h"
 #include "sqllexer.h"
 #include "sqlliteral.h"
 
 #include "../text/datetext.h"
 #include "../text/storabletext.h"
 #include "../text/textutil.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +57,14 @@ QString tableOfSelect(const QString &sql)
 QString bracket(const QString &name)
 {
     return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+// "insert into [t] ([a],[b]) values (?,?),(?,?)...": `rows` rows of placeholders.
+QString insertValuesSql(const QString &table, const QStringList &fields, qsizetype rows)
+{
+    const QString tuple = QLatin1Char('(') + sqlPlaceholders(fields.size()) + QLatin1Char(')');
+    return QStringLiteral("insert into %1 (%2) values %3")
+        .arg(bracket(table), sqlColumnList(fields), QStringList(rows, tuple).join(QLatin1Char(',')));
 }
 
 } // namespace
@@ -804,30 +815,26 @@ void RecordSet::post()
     QList<int> returnedColumns;
     QVariantList returned;
     if (inserting) {
-        QStringList names;
-        QStringList marks;
+        QStringList fields;
         QVariantList binds;
         for (int i = 0; i < columns.size(); ++i) {
             const int c = columns.at(i);
             if (!m_autoKey.isEmpty() && m_fields.at(c).compare(m_autoKey, Qt::CaseInsensitive) == 0
                 && m_pending.at(c).isNull())
                 continue;
-            names.append(bracket(m_fields.at(c)));
-            marks.append(QStringLiteral("?"));
+            fields.append(m_fields.at(c));
             binds.append(bound.at(i));
         }
-        const QString sql = names.isEmpty()
-            ? QStringLiteral("insert into %1 default values").arg(bracket(m_table))
-            : QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(bracket(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        const QString sql = fields.isEmpty() ? QStringLiteral("insert into %1 default values").arg(bracket(m_table))
+                                             : insertValuesSql(m_table, fields, 1);
         const int keyColumn = m_autoKey.isEmpty() ? -1 : fieldIndex(m_autoKey);
         const bool numbered = keyColumn >= 0 && m_pending.at(keyColumn).isNull();
-        if (m_deferInserts && m_deferReadBack && !names.isEmpty()) {
-            m_insertQueue.append({p, names, binds, numbered ? keyColumn : -1});
+        if (m_deferInserts && m_deferReadBack && !fields.isEmpty()) {
+            m_insertQueue.append({p, fields, binds, numbered ? keyColumn : -1});
             queued = true;
             if (numbered)
                 autoColumn = keyColumn;
-        } else if (def && !m_deferReadBack && !names.isEmpty()) {
+        } else if (def && !m_deferReadBack && !fields.isEmpty()) {
             // The row as stored, its new key and the database's defaults
             // included, comes back from the insert itself.
             returnedColumns = readBackColumns();
@@ -930,8 +937,10 @@ namespace {
 
 // What one multi-row INSERT of deferred rows carries at most: rows, bound
 // values (well within the local file's limit of 32766) and bytes of bound
-// texts and pictures (a picture copied into every row of a batch).
+// texts and pictures (a picture copied into every row of a batch). Rows
+// sent as one JSON array bind a few values only.
 constexpr qsizetype kRowsPerInsert = 1000;
+constexpr qsizetype kRowsPerJsonInsert = 10000;
 constexpr qsizetype kValuesPerInsert = 16000;
 constexpr qsizetype kBytesPerInsert = 16 * 1024 * 1024;
 
@@ -949,57 +958,184 @@ qsizetype boundBytes(const QVariantList &binds)
     return bytes;
 }
 
+// Whether two bound values are the same value of the same type (a picture
+// bound into every row is one shared array, compared by its data first).
+bool sameBound(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (a.typeId() == QMetaType::QByteArray) {
+        const QByteArray &x = *static_cast<const QByteArray *>(a.constData());
+        const QByteArray &y = *static_cast<const QByteArray *>(b.constData());
+        return x.size() == y.size() && (x.constData() == y.constData() || x == y);
+    }
+    return a == b;
+}
+
+// `v` appended to `out` as a JSON value that both engines read back as the
+// value bound would be stored: a whole number as one, a fraction with its
+// point (so the local file keeps it a floating number), a text or a date as
+// a string; false for a value that has no such form (bytes, a time).
+bool appendJson(QString &out, const QVariant &v)
+{
+    if (v.isNull()) {
+        out += QLatin1String("null");
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        out += v.toBool() ? QLatin1String("true") : QLatin1String("false");
+        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        out += QString::number(v.toLongLong());
+        return true;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return false;
+        const QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        out += text;
+        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+            out += QLatin1String(".0");
+        return true;
+    }
+    case QMetaType::QDate:
+        // Bound, a date goes to both engines as its ISO text.
+        return appendJson(out, DateText::date(v.toDate()));
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(v.constData());
+        out += QLatin1Char('"');
+        for (const QChar ch : text) {
+            if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
+                out += QLatin1Char('\\');
+                out += ch;
+            } else if (ch.unicode() < 0x20) {
+                out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+            } else {
+                out += ch;
+            }
+        }
+        out += QLatin1Char('"');
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+// The rows [from, to) of `rows` (one set of columns) as one INSERT ... SELECT
+// of a JSON array bound as one value, the values every row shares bound once:
+// two values for a batch of thousands instead of one per cell. Empty when a
+// value that differs between the rows has no JSON form.
+std::optional<std::pair<QString, QVariantList>> RecordSet::jsonInsert(const QList<DeferredInsert> &rows, qsizetype from,
+                                                                     qsizetype to) const
+{
+    const DeferredInsert &first = rows.at(from);
+    QList<SqlDialect::JsonColumn> columns;
+    QVariantList binds;
+    for (qsizetype i = 0; i < first.fields.size(); ++i) {
+        bool shared = true;
+        for (qsizetype r = from + 1; r < to && shared; ++r)
+            shared = sameBound(rows.at(r).binds.at(i), first.binds.at(i));
+        columns.append({first.fields.at(i), !shared});
+        if (shared)
+            binds.append(first.binds.at(i));
+    }
+    QString json;
+    json.reserve((to - from) * 16 * (first.fields.size() - binds.size()));
+    json += QLatin1Char('[');
+    for (qsizetype r = from; r < to; ++r) {
+        json += r == from ? QLatin1String("{") : QLatin1String(",{");
+        bool firstMember = true;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (!columns.at(i).fromJson)
+                continue;
+            if (!firstMember)
+                json += QLatin1Char(',');
+            firstMember = false;
+            appendJson(json, columns.at(i).name);
+            json += QLatin1Char(':');
+            if (!appendJson(json, rows.at(r).binds.at(i)))
+                return std::nullopt;
+        }
+        json += QLatin1Char('}');
+    }
+    json += QLatin1Char(']');
+    binds.append(json);
+    const QString sql = QStringLiteral("insert into %1 (%2) ")
+                            .arg(bracket(m_table), sqlColumnList(first.fields))
+        + SqlDialect(m_db.engine()).selectJsonRows(m_table, columns);
+    return std::pair{sql, binds};
+}
 
 void RecordSet::writeDeferredInserts()
 {
     const QList<DeferredInsert> rows = std::exchange(m_insertQueue, {});
     if (rows.isEmpty())
         return;
-    const auto insertSql = [&](const DeferredInsert &row, qsizetype count) {
-        const QString tuple = QLatin1Char('(') + QStringList(row.binds.size(), QStringLiteral("?")).join(QLatin1Char(','))
-            + QLatin1Char(')');
-        return QStringLiteral("insert into %1 (%2) values %3")
-            .arg(bracket(m_table), row.names.join(QLatin1Char(',')), QStringList(count, tuple).join(QLatin1Char(',')));
+    // One INSERT of the rows [from, to), their new keys taken into the set.
+    const auto insert = [&](const QString &sql, const QVariantList &binds, qsizetype from, qsizetype to) {
+        const DeferredInsert &first = rows.at(from);
+        if (first.keyColumn < 0) {
+            m_db.exec(sql, binds, QStringLiteral("save the new rows"));
+            return;
+        }
+        // Both engines number the rows of one INSERT rising in the order
+        // they are inserted: the keys, sorted, go to the rows in turn.
+        const Rows keys = m_db.queryPrepared(sql + QStringLiteral(" returning ") + bracket(m_fields.at(first.keyColumn)), binds,
+                                             QStringLiteral("save the new rows"));
+        if (keys.size() != to - from)
+            throw DbError(QStringLiteral("save the new rows"), QStringLiteral("the new keys were not returned"), sql);
+        QList<qint64> numbers;
+        numbers.reserve(keys.size());
+        for (const QVariantList &k : keys.data)
+            numbers.append(k.at(0).toLongLong());
+        std::sort(numbers.begin(), numbers.end());
+        for (qsizetype r = from; r < to; ++r)
+            m_columns[first.keyColumn].set(rows.at(r).row, QVariant(numbers.at(r - from)));
+    };
+    // The rows [from, end) that one statement may carry: of one set of
+    // columns, within `rowLimit` rows, `valueLimit` bound values and the bytes.
+    const auto extent = [&](qsizetype from, qsizetype end, qsizetype rowLimit, qsizetype valueLimit) {
+        const DeferredInsert &first = rows.at(from);
+        qsizetype to = from + 1;
+        qsizetype values = first.binds.size();
+        qsizetype bytes = boundBytes(first.binds);
+        while (to < end && to - from < rowLimit && rows.at(to).fields == first.fields && rows.at(to).keyColumn == first.keyColumn
+               && values + rows.at(to).binds.size() <= valueLimit) {
+            const qsizetype more = boundBytes(rows.at(to).binds);
+            if (bytes + more > kBytesPerInsert)
+                break;
+            values += rows.at(to).binds.size();
+            bytes += more;
+            ++to;
+        }
+        return to;
     };
     try {
         // A savepoint: a refusal is looked for row by row below.
         Transaction tx(m_db);
         for (qsizetype from = 0; from < rows.size();) {
-            const DeferredInsert &first = rows.at(from);
-            qsizetype to = from + 1;
-            qsizetype values = first.binds.size();
-            qsizetype bytes = boundBytes(first.binds);
-            while (to < rows.size() && to - from < kRowsPerInsert && rows.at(to).names == first.names
-                   && rows.at(to).keyColumn == first.keyColumn && values + rows.at(to).binds.size() <= kValuesPerInsert) {
-                const qsizetype more = boundBytes(rows.at(to).binds);
-                if (bytes + more > kBytesPerInsert)
-                    break;
-                values += rows.at(to).binds.size();
-                bytes += more;
-                ++to;
+            const qsizetype to = extent(from, rows.size(), kRowsPerJsonInsert, std::numeric_limits<qsizetype>::max());
+            if (to - from > 1) {
+                if (const auto json = jsonInsert(rows, from, to)) {
+                    insert(json->first, json->second, from, to);
+                    from = to;
+                    continue;
+                }
             }
-            QVariantList binds;
-            binds.reserve(values);
-            for (qsizetype r = from; r < to; ++r)
-                binds.append(rows.at(r).binds);
-            const QString sql = insertSql(first, to - from);
-            if (first.keyColumn < 0) {
-                m_db.exec(sql, binds, QStringLiteral("save the new rows"));
-            } else {
-                // Both engines number the rows of one INSERT rising in the
-                // order of its values: the keys, sorted, go to the rows in turn.
-                const Rows keys = m_db.queryPrepared(sql + QStringLiteral(" returning ") + bracket(m_fields.at(first.keyColumn)),
-                                                     binds, QStringLiteral("save the new rows"));
-                if (keys.size() != to - from)
-                    throw DbError(QStringLiteral("save the new rows"), QStringLiteral("the new keys were not returned"), sql);
-                QList<qint64> numbers;
-                numbers.reserve(keys.size());
-                for (const QVariantList &k : keys.data)
-                    numbers.append(k.at(0).toLongLong());
-                std::sort(numbers.begin(), numbers.end());
-                for (qsizetype r = from; r < to; ++r)
-                    m_columns[first.keyColumn].set(rows.at(r).row, QVariant(numbers.at(r - from)));
+            // Rows of placeholders, many to a statement.
+            for (qsizetype part = from; part < to;) {
+                const qsizetype partEnd = extent(part, to, kRowsPerInsert, kValuesPerInsert);
+                QVariantList binds;
+                for (qsizetype r = part; r < partEnd; ++r)
+                    binds.append(rows.at(r).binds);
+                insert(insertValuesSql(m_table, rows.at(part).fields, partEnd - part), binds, part, partEnd);
+                part = partEnd;
             }
             from = to;
         }
@@ -1011,7 +1147,7 @@ void RecordSet::writeDeferredInserts()
             Transaction again(m_db);
             for (const DeferredInsert &row : rows) {
                 try {
-                    m_db.exec(insertSql(row, 1), row.binds, QStringLiteral("save the new row"));
+                    m_db.exec(insertValuesSql(m_table, row.fields, 1), row.binds, QStringLiteral("save the new row"));
                 } catch (const EngineError &) {
                     if (m_positionDirty)
                         rebuildPositions();

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 // Why `v` cannot be stored in a numeric column of `kind` (integer, number,
@@ -271,10 +273,12 @@ private:
     // new key (-1 when the database numbers none).
     struct DeferredInsert {
         qsizetype row;
-        QStringList names;
+        QStringList fields; // the columns written, unbracketed
         QVariantList binds;
         int keyColumn;
     };
+    std::optional<std::pair<QString, QVariantList>> jsonInsert(const QList<DeferredInsert> &rows, qsizetype from,
+                                                               qsizetype to) const;
     bool m_deferInserts = false;
     QList<DeferredInsert> m_insertQueue;
     QList<qsizetype> m_deferred; // physical rows posted while read-back was deferred

@@ -47,3 +47,26 @@ QString SqlDialect::orderNullsSmallest(const QString &expr, bool descending) con
 {
     return descending ? expr + QStringLiteral(" desc nulls last") : expr + QStringLiteral(" asc nulls first");
 }
+
+QString SqlDialect::selectJsonRows(const QString &table, const QList<JsonColumn> &columns) const
+{
+    const bool pg = m_engine == Engine::Postgres;
+    QStringList values;
+    values.reserve(columns.size());
+    for (const JsonColumn &c : columns) {
+        if (!c.fromJson)
+            values.append(QStringLiteral("?"));
+        else if (pg)
+            values.append(QStringLiteral("j.[") + c.name + QLatin1Char(']'));
+        else
+            // A member named in a JSON path is quoted: the names hold any character but '"'.
+            values.append(QStringLiteral("json_extract(j.value,'$.\"") + QString(c.name).replace(QLatin1Char('\''), QLatin1String("''"))
+                          + QStringLiteral("\"')"));
+    }
+    // The server reads each member as the column's own type from its text,
+    // as it reads a bound value.
+    const QString rows = pg ? QStringLiteral("json_populate_recordset(cast(null as [%1]),cast(? as json)) with ordinality as j").arg(table)
+                            : QStringLiteral("json_each(?) as j");
+    return QStringLiteral("select %1 from %2 order by %3")
+        .arg(values.join(QLatin1Char(',')), rows, pg ? QStringLiteral("j.ordinality") : QStringLiteral("j.key"));
+}

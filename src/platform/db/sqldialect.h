@@ -2,6 +2,7 @@
 
 #include "dberror.h"
 
+#include <QList>
 #include <QString>
 
 // What still differs between the two engines once the translator has run.
@@ -45,6 +46,18 @@ public:
     // An ORDER BY term that sorts Null as the smallest value on both engines
     // (first ascending, last descending); the server would put it last.
     QString orderNullsSmallest(const QString &expr, bool descending = false) const;
+
+    // "select <e1>,<e2>,... from <rows> order by <their order>": the rows of a
+    // JSON array of objects bound as the statement's last value, one row per
+    // object in the array's order, for an INSERT ... SELECT into `table`.
+    // Each column is read from the objects' member of its name and stored as
+    // the engine would store a value bound to it, or, when not `fromJson`, is
+    // a placeholder (bound before the array) that every row shares.
+    struct JsonColumn {
+        QString name;
+        bool fromJson = true;
+    };
+    QString selectJsonRows(const QString &table, const QList<JsonColumn> &columns) const;
 
 private:
     Engine m_engine;
