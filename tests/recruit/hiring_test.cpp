@@ -127,6 +127,27 @@ protected:
         type("基本工资", S("3000"));
     }
 
+    // The hire of `talent` in `plan` saved and refused: the window stays
+    // until closed and nothing of the hire is kept. The message shown.
+    QString refusedHire(const QString &plan, int talent)
+    {
+        QString shown;
+        openAll();
+        QTimer::singleShot(0, [&] {
+            fillIn(plan);
+            script.answer(Answer::Yes);
+            click(&add(), "BitBtn2");
+            shown = script.last().text;
+            EXPECT_TRUE(add().isVisible());
+            click(&add(), "BitBtn3");
+        });
+        list->addRecord();
+        EXPECT_EQ(count(S("人事档案")), 0);
+        EXPECT_EQ(count(S("招聘录用")), 0);
+        EXPECT_EQ(talentStatus(talent), S("待聘"));
+        return shown;
+    }
+
     QStringList printed;
     ScriptedPrompt script;
 };
@@ -368,18 +389,7 @@ TEST_P(HiringTest, NoHireWithoutTheFailureBeingUndone)
     addTalent(25, S("甲"));
     addScreening(S("P"), 25, S("甲"));
     DbRefusal refusal(db(), S("人才储备"), S("update"), S("1=1"), S("拒绝更新"));
-    openAll();
-    QTimer::singleShot(0, [&] {
-        fillIn(S("P"));
-        script.answer(Answer::Yes);
-        click(&add(), "BitBtn2");
-        EXPECT_TRUE(add().isVisible());
-        click(&add(), "BitBtn3");
-    });
-    list->addRecord();
-    EXPECT_EQ(count(S("人事档案")), 0);
-    EXPECT_EQ(count(S("招聘录用")), 0);
-    EXPECT_EQ(talentStatus(25), S("待聘"));
+    EXPECT_TRUE(refusedHire(S("P"), 25).contains(S("拒绝更新")));
 
     // The archive post of a number stored meanwhile says so and writes nothing.
     db().exec(S("insert into [人事档案] ([编号],[姓名]) values ('Ly25','甲')"));
@@ -412,19 +422,7 @@ TEST_P(HiringTest, ANumberStoredDuringTheHireIsRefusedAndNothingIsWritten)
         db().execRaw(S("create trigger meanwhile after update on [人才储备] begin "
                     "insert into [人事档案] ([编号],[姓名]) values ('Ly25','别人'); end"));
     }
-    openAll();
-    QTimer::singleShot(0, [&] {
-        fillIn(S("P"));
-        script.answer(Answer::Yes);
-        click(&add(), "BitBtn2");
-        EXPECT_EQ(script.last().text, S("此人已经被录用了！"));
-        EXPECT_TRUE(add().isVisible());
-        click(&add(), "BitBtn3");
-    });
-    list->addRecord();
-    EXPECT_EQ(count(S("人事档案")), 0);
-    EXPECT_EQ(count(S("招聘录用")), 0);
-    EXPECT_EQ(talentStatus(25), S("待聘"));
+    EXPECT_EQ(refusedHire(S("P"), 25), S("此人已经被录用了！"));
 }
 
 TEST_P(HiringTest, TheCandidatesJobFollowsAndContinueKeepsThePlanUntilNoneIsLeft)
