@@ -825,8 +825,11 @@ void RecordSet::post()
             fields.append(m_fields.at(c));
             binds.append(bound.at(i));
         }
-        const QString sql = fields.isEmpty() ? QStringLiteral("insert into %1 default values").arg(bracket(m_table))
-                                             : insertValuesSql(m_table, fields, 1);
+        // Written only when the row is written now, not kept for later.
+        const auto sql = [&] {
+            return fields.isEmpty() ? QStringLiteral("insert into %1 default values").arg(bracket(m_table))
+                                    : insertValuesSql(m_table, fields, 1);
+        };
         const int keyColumn = m_autoKey.isEmpty() ? -1 : fieldIndex(m_autoKey);
         const bool numbered = keyColumn >= 0 && m_pending.at(keyColumn).isNull();
         if (m_deferInserts && m_deferReadBack && !fields.isEmpty()) {
@@ -841,20 +844,20 @@ void RecordSet::post()
             QStringList read;
             for (int c : std::as_const(returnedColumns))
                 read.append(bracket(m_fields.at(c)));
-            const Rows stored = m_db.queryPrepared(sql + QStringLiteral(" returning ") + read.join(QLatin1Char(',')), binds,
+            const Rows stored = m_db.queryPrepared(sql() + QStringLiteral(" returning ") + read.join(QLatin1Char(',')), binds,
                                                    QStringLiteral("save the new row"));
             if (stored.isEmpty())
-                throw DbError(QStringLiteral("save the new row"), QStringLiteral("the new row was not returned"), sql);
+                throw DbError(QStringLiteral("save the new row"), QStringLiteral("the new row was not returned"), sql());
             returned = stored.data.first();
             if (numbered) {
                 autoColumn = keyColumn;
                 newKey = returned.value(returnedColumns.indexOf(keyColumn)).toLongLong();
             }
         } else if (numbered) {
-            newKey = m_db.insertReturningKey(sql, binds, m_autoKey, QStringLiteral("save the new row"));
+            newKey = m_db.insertReturningKey(sql(), binds, m_autoKey, QStringLiteral("save the new row"));
             autoColumn = keyColumn;
         } else {
-            m_db.exec(sql, binds, QStringLiteral("save the new row"));
+            m_db.exec(sql(), binds, QStringLiteral("save the new row"));
         }
     } else if (!columns.isEmpty()) {
         if (m_keys.isEmpty())
