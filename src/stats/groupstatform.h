@@ -48,9 +48,9 @@ struct GroupStatMember {
     // other column a sum footer, in the money format unless it is 人数 or
     // moneyFormat is off; each column then widened by extraWidth pixels.
     struct GridPolicy {
-        QStringList groupingColumns;
+        QStringList groupingColumns = {};
         // Columns captioned so get the sum footer without the money format.
-        QStringList plainColumns;
+        QStringList plainColumns = {};
         bool moneyFormat = true;
         int extraWidth = 0;
     } grid;

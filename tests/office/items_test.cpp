@@ -113,8 +113,9 @@ TEST_P(ItemRegister, ARefusedItemShowsItsMessageAndWritesNothing)
             ASSERT_FALSE(script.shown().isEmpty()) << c.message;
             EXPECT_TRUE(script.last().text.contains(S::fromUtf8(c.message))) << script.last().text.toStdString();
             EXPECT_TRUE(e.isVisible()) << c.message;
-            if (c.focus)
+            if (c.focus) {
                 EXPECT_EQ(e.focusWidget(), line(e, c.focus)) << c.message;
+            }
             EXPECT_EQ(l->recordSet().state(), RecordSet::State::Insert);
             click(&e, "BitBtn3");
         });

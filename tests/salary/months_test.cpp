@@ -250,8 +250,9 @@ TEST_P(SalaryMonthsTest, TheChooserAsksAProtectedSetsPasswordOnlyWithAskPass)
         chooser->exec();
         EXPECT_EQ(chooser->isOk, c.chosen) << label;
         EXPECT_EQ(stillOpen, !c.chosen) << label;
-        if (c.chosen)
+        if (c.chosen) {
             EXPECT_EQ(chooser->chosenSet(), S::fromUtf8(c.set)) << label;
+        }
         EXPECT_EQ(passShown, c.typed.size()) << label;
         EXPECT_EQ(script.texts(), c.messages) << label;
     }

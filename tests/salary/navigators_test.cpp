@@ -152,8 +152,9 @@ TEST_P(SalaryPages, EveryEntryCarriesItsLabelAndAsksItsRight)
     EXPECT_EQ(history(), before);
     // 银行代发 and 帐套合并统计 have no item of the main menu; the others' items reach their entries.
     for (const MenuRow &row : mainMenuRows()) {
-        if (row.page && S::fromLatin1(row.page) == S("TfrmSungzMan"))
+        if (row.page && S::fromLatin1(row.page) == S("TfrmSungzMan")) {
             EXPECT_NE(S::fromLatin1(row.entry), S("Image12")) << row.name;
+        }
     }
 }
 

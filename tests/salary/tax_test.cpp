@@ -116,8 +116,9 @@ TEST_P(TaxSetup, TheDialogAddsBracketsAndRefusesWhatCannotBeSaved)
                     EXPECT_EQ(dialog->focusWidget(), dialog->box(S::fromUtf8(c.focus)));
                     EXPECT_EQ(e->recordSet().state(), RecordSet::State::Insert) << "the row stays pending";
                 }
-                if (S::fromUtf8(c.message) == S("级数已经存在！"))
+                if (S::fromUtf8(c.message) == S("级数已经存在！")) {
                     EXPECT_EQ(line(dialog, "级数")->selectedText(), S("2"));
+                }
             },
             &stillOpen);
         click(e, "SpeedButton1");

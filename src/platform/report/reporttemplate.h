@@ -38,9 +38,9 @@ struct TableColumn {
     double width = 25; // mm
     Qt::Alignment align = Qt::AlignLeft;
     // Display format of numbers ("￥,0.00;-￥,0.00"); empty prints values as they are.
-    QString format;
+    QString format = {};
     ColumnFooter footer = ColumnFooter::None;
-    QString footerText;
+    QString footerText = {};
 
     bool operator==(const TableColumn &) const = default;
 };
@@ -68,12 +68,12 @@ struct CardItem {
     QString name;
     // The text of a Text item, the field of Field and Picture items.
     QString text;
-    QString format;
+    QString format = {};
     QRectF rect; // mm, from the top-left corner of the card
-    FontSpec font;
+    FontSpec font = {};
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool frame = false;
-    QColor fill; // invalid: no fill
+    QColor fill = {}; // invalid: no fill
     double lineWidth = 0.3; // mm, frames and lines
 
     bool operator==(const CardItem &) const = default;
