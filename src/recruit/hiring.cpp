@@ -3,7 +3,6 @@
 #include "recruit/planstatus.h"
 #include "recruit/steps.h"
 
-#include "archive/employeesave.h"
 #include "archive/numbering.h"
 #include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
