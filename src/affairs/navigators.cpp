@@ -246,3 +246,11 @@ void registerAffairsPages(WindowRegistry &windows)
     for (const PageSpec &page : {training(), transfers(), contracts(), rewards(), assessments(), certificates(), insurance()})
         registerPage(windows, page);
 }
+
+StartingValuesByTable affairsStartingValues()
+{
+    return {{QStringLiteral("证照管理"), newCertificateValues},   {QStringLiteral("员工调动"), newTransferValues},
+            {QStringLiteral("合同管理"), Contracts::newContractValues}, {QStringLiteral("保险管理"), newInsuranceValues},
+            {QStringLiteral("培训管理"), newTrainingValues},          {QStringLiteral("奖惩管理"), newRewardValues},
+            {QStringLiteral("考核管理"), newAssessmentValues}};
+}

@@ -17,7 +17,7 @@ void registerProgramWindows(WindowRegistry &windows)
 {
     registerFrameWindows(windows);
     registerArchivePages(windows);
-    registerArchiveRecordForm(windows);
+    registerArchiveRecordForm(windows, affairsStartingValues());
     registerAdminPages(windows);
     registerAffairsPages(windows);
     registerAttendancePages(windows);

@@ -95,9 +95,10 @@ QString shown(const QVariant &v)
 }
 } // namespace
 
-TfrmAddRenShi::TfrmAddRenShi(ShellContext &ctx, QWidget *parent)
+TfrmAddRenShi::TfrmAddRenShi(ShellContext &ctx, StartingValuesByTable startingValues, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
+    , m_startingValues(std::move(startingValues))
 {
     setObjectName(QStringLiteral("frmAddRenShi"));
     setWindowTitle(QStringLiteral("添加新员工"));
@@ -749,7 +750,8 @@ void TfrmAddRenShi::reject()
     QDialog::reject();
 }
 
-void registerArchiveRecordForm(WindowRegistry &windows)
+void registerArchiveRecordForm(WindowRegistry &windows, const StartingValuesByTable &startingValues)
 {
-    windows.add(QStringLiteral("TfrmAddRenShi"), [](ShellContext &ctx) { return new TfrmAddRenShi(ctx); });
+    windows.add(QStringLiteral("TfrmAddRenShi"),
+                [startingValues](ShellContext &ctx) { return new TfrmAddRenShi(ctx, startingValues); });
 }

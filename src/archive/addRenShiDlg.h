@@ -3,6 +3,7 @@
 #include "employeesave.h"
 #include "numbering.h"
 
+#include "frame/records/fieldvalues.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/gridexport.h"
 
@@ -39,7 +40,9 @@ struct Identity;
 class TfrmAddRenShi : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmAddRenShi(ShellContext &ctx, QWidget *parent = nullptr);
+    // `startingValues`: by table name, the values a row added on a history
+    // page starts with (the table's module's own).
+    TfrmAddRenShi(ShellContext &ctx, StartingValuesByTable startingValues, QWidget *parent = nullptr);
     ~TfrmAddRenShi() override;
 
     // Shows the form modally on the current row of `archive`: a row being
@@ -175,6 +178,7 @@ private:
     void showSubExportMenu();
 
     ShellContext &m_ctx;
+    const StartingValuesByTable m_startingValues;
     QPointer<RecordSet> m_archive;
     FieldBindings *m_bindings = nullptr;
     NumberingState m_numbering;
@@ -193,5 +197,5 @@ private:
     QMenu *m_printMenu = nullptr;
 };
 
-// Registers "TfrmAddRenShi".
-void registerArchiveRecordForm(WindowRegistry &windows);
+// Registers "TfrmAddRenShi"; its history pages start new rows with `startingValues`.
+void registerArchiveRecordForm(WindowRegistry &windows, const StartingValuesByTable &startingValues);

@@ -131,7 +131,7 @@ void TfrmAddRenShi::addSubRecord()
         list->openList(SubRecords::emptyListSql(page->table));
         rows.append();
         const QVariant baseSalary = m_archive ? m_archive->value(QStringLiteral("基本工资")) : QVariant();
-        for (const auto &[field, value] : SubRecords::newRowValues(*page, typedIdentity(), Clock::today(), baseSalary))
+        for (const auto &[field, value] : SubRecords::newRowValues(*page, typedIdentity(), Clock::today(), baseSalary, m_startingValues))
             rows.setValue(field, value);
     } catch (const DbError &e) {
         if (rows.isEditing())

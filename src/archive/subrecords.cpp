@@ -1,7 +1,5 @@
 #include "subrecords.h"
 
-#include "affairs/contracts/contractterms.h"
-#include "platform/text/datetext.h"
 
 namespace SubRecords {
 
@@ -53,31 +51,19 @@ const Page *pageTitled(const QString &title)
     return nullptr;
 }
 
-FieldValues pageDefaults(const QString &table, const QDate &today, const QVariant &baseSalary)
+FieldValues pageDefaults(const QString &table, const QDate &today, const QVariant &baseSalary,
+                         const StartingValuesByTable &starting)
 {
-    const QString day = DateText::date(today);
-    if (table == u8("证照管理"))
-        return {{u8("取证日期"), day}, {u8("证照期限"), 0}};
+    FieldValues values;
     if (table == u8("员工调动"))
-        return {{u8("原基本工资"), baseSalary}, {u8("新基本工资"), 0}, {u8("调动时间"), day}};
-    if (table == u8("合同管理"))
-        // As the contract list signs one.
-        return Contracts::newContractValues(today);
-    if (table == u8("培训管理"))
-        return {{u8("培训费用"), 0}, {u8("授课时数"), 0}, {u8("起始时间"), day}, {u8("结束时间"), day}};
-    if (table == u8("奖惩管理"))
-        return {{u8("奖惩金额"), 0}, {u8("奖惩日期"), day}};
-    if (table == u8("考核管理"))
-        return {{u8("考核分值"), 0}, {u8("考核日期"), day}};
-    if (table == u8("保险管理"))
-        // An insurance runs out on the same day a year later.
-        return {{u8("保险金额"), 0},      {u8("保险周期"), 0}, {u8("个人支付金额"), 0},
-                {u8("单位支付金额"), 0},  {u8("登记时间"), day}, {u8("生效时间"), day},
-                {u8("失效时间"), DateText::date(today.addMonths(12))}};
-    return {};
+        values.append({u8("原基本工资"), baseSalary});
+    if (const auto module = starting.constFind(table); module != starting.constEnd())
+        values += (*module)(today);
+    return values;
 }
 
-FieldValues newRowValues(const Page &page, const Identity &who, const QDate &today, const QVariant &baseSalary)
+FieldValues newRowValues(const Page &page, const Identity &who, const QDate &today, const QVariant &baseSalary,
+                         const StartingValuesByTable &starting)
 {
     const bool transfer = page.table == u8("员工调动");
     FieldValues values = {{u8("员工编号"), who.number}, {u8("员工姓名"), who.name}};
@@ -91,7 +77,7 @@ FieldValues newRowValues(const Page &page, const Identity &who, const QDate &tod
                               {u8("等级"), who.level},
                               {u8("身份证号"), who.idNumber}};
     }
-    values += pageDefaults(page.table, today, baseSalary);
+    values += pageDefaults(page.table, today, baseSalary, starting);
     return values;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/records/fieldvalues.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -41,18 +43,19 @@ struct Identity {
     QString idNumber;   // 身份证号
 };
 
-using FieldValues = QList<std::pair<QString, QVariant>>;
-
-// The columns a page sets itself on a new row, after the identity: dates
-// as 'yyyy-mm-dd' text from `today`, amounts 0. A transfer starts from the
-// archive row's base pay `baseSalary`. Tables without defaults give none.
-FieldValues pageDefaults(const QString &table, const QDate &today, const QVariant &baseSalary);
+// The columns a page sets itself on a new row, after the identity: the
+// starting values of the table's module (`starting`, by table name) for
+// `today`; a transfer first takes the archive row's base pay `baseSalary` as
+// its 原基本工资. Tables without starting values give none.
+FieldValues pageDefaults(const QString &table, const QDate &today, const QVariant &baseSalary,
+                         const StartingValuesByTable &starting);
 
 // Every column of a row added from the record form, in the order it is
 // set: 员工编号, 员工姓名, then 所属部门 (a transfer: 原部门), then on the
 // personnel-affairs tables the job columns (a transfer: 原职务 only), then
 // the page's defaults.
-FieldValues newRowValues(const Page &page, const Identity &who, const QDate &today, const QVariant &baseSalary);
+FieldValues newRowValues(const Page &page, const Identity &who, const QDate &today, const QVariant &baseSalary,
+                         const StartingValuesByTable &starting);
 
 // The employee's rows of a table, the number bound: "... where [员工编号]=?".
 QString employeeRowsSql(const QString &table);

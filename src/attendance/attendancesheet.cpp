@@ -16,6 +16,7 @@
 #include "platform/db/sqlliteral.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/korvanapplication.h"
+#include "frame/records/monthlysheetpart.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -54,19 +55,19 @@ QList<GridColumn> sheetColumns()
 void summarise(RecordListForm &list)
 {
     const S scope = list.context().dm.op.depRight;
-    list.runMonthWide(monthRun(S("请选择要汇总的考勤月份！"), S("是否确定汇总【%1】考勤信息？"), S("%1考勤信息汇总完毕！"),
+    list.sheet()->runMonthWide(monthRun(S("请选择要汇总的考勤月份！"), S("是否确定汇总【%1】考勤信息？"), S("%1考勤信息汇总完毕！"),
                                [scope](Db &db, const S &month) { AttendanceSheet::summarise(db, month, scope); }));
 }
 
 void compute(RecordListForm &list)
 {
-    list.runMonthWide(monthRun(S("请选择要计算的考勤月份！"), S("是否确定计算【%1】考勤信息？"), S("%1考勤信息计算完毕！"),
+    list.sheet()->runMonthWide(monthRun(S("请选择要计算的考勤月份！"), S("是否确定计算【%1】考勤信息？"), S("%1考勤信息计算完毕！"),
                                [](Db &db, const S &month) { AttendanceSheet::compute(db, month); }));
 }
 
 void zero(RecordListForm &list)
 {
-    list.runMonthWide(monthRun(S("请选择要清零的考勤月份！"), S("是否确定清零【%1】考勤信息？"), S("%1清零完毕！"),
+    list.sheet()->runMonthWide(monthRun(S("请选择要清零的考勤月份！"), S("是否确定清零【%1】考勤信息？"), S("%1清零完毕！"),
                                [](Db &db, const S &month) { AttendanceSheet::zero(db, month); }));
 }
 

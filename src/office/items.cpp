@@ -4,6 +4,7 @@
 #include "office/itemtypes.h"
 #include "office/stock.h"
 
+#include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
@@ -138,7 +139,7 @@ GridSnapshot printSnapshot(const RecordSet &rows)
     return snap;
 }
 
-RecordModule module(std::shared_ptr<RecordListForm *> list)
+RecordModule module()
 {
     RecordModule m;
     m.table = S("物品管理");
@@ -212,16 +213,16 @@ RecordModule module(std::shared_ptr<RecordListForm *> list)
         if (const auto a = Stock::itemAmount(row.value(S("单价")).toString(), row.value(S("数量")).toString()))
             row.setValue(S("金额"), *a);
     };
-    e.check = [list](const EditState &s) -> std::optional<EditRefusal> {
+    e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         for (const char *number : {"单价", "数量", "金额"}) {
             if (auto refusal = numberRefusal(s, S::fromUtf8(number)))
                 return refusal;
         }
-        RecordListForm *form = *list;
-        if (!form)
+        if (!s.form)
             return std::nullopt;
-        const QVariant key = s.adding ? QVariant() : form->recordSet().value(S("sid"));
-        return numberTaken(form->recordSet().db(), s.text(S("物品编号")), key);
+        const RecordSet &rows = s.form->list().recordSet();
+        const QVariant key = s.adding ? QVariant() : rows.value(S("sid"));
+        return numberTaken(rows.db(), s.text(S("物品编号")), key);
     };
     return m;
 }
@@ -233,9 +234,7 @@ void registerItems(WindowRegistry &windows)
     registerItemTypes(windows);
     registerItemPicker(windows);
     windows.add(QStringLiteral("TfrmWupin"), [](ShellContext &ctx) {
-        auto holder = std::make_shared<RecordListForm *>(nullptr);
-        auto *list = new RecordListForm(ctx, Items::module(holder), QStringLiteral("TfrmWupin"));
-        *holder = list;
+        auto *list = new RecordListForm(ctx, Items::module(), QStringLiteral("TfrmWupin"));
         list->setWindowTitle(QStringLiteral("物品资料管理"));
         list->setListMode(ListMode::lmManage);
         return list;

@@ -21,9 +21,9 @@ GridColumn summedColumn(const QString &field, int width, const QColor &colour, c
 // The amount format of the office windows.
 QString moneyFormat();
 
-// The register's description; `list` is the window it will be shown in
-// (the number check reads the item being edited from it).
-RecordModule module(std::shared_ptr<RecordListForm *> list);
+// The register's description (the number check reads the item being edited
+// from the edit window's list).
+RecordModule module();
 
 // The refusal of an item number another item carries: "物品编号不能重复！",
 // the focus on 物品编号. `editedKey` is the [sid] of the item being modified

@@ -73,11 +73,6 @@ EditField dictionaryBox(const QString &field, const QString &label, const QStrin
     return f;
 }
 
-RecordEditForm *hiringForm(const std::shared_ptr<RecordListForm *> &list)
-{
-    return *list ? (*list)->editForm() : nullptr;
-}
-
 // The candidate's job becomes the new hiring row's position.
 void followCandidate(RecordEditForm &form)
 {
@@ -93,7 +88,7 @@ void showCandidate(RecordEditForm &form)
     RecruitSteps::showCandidate(form, kCandidates, kTalent);
 }
 
-EditSpec hiringWindow(std::shared_ptr<RecordListForm *> list)
+EditSpec hiringWindow()
 {
     EditSpec e;
     e.formName = S("TfrmAddzpLy");
@@ -109,9 +104,8 @@ EditSpec hiringWindow(std::shared_ptr<RecordListForm *> list)
     plan.itemsSql = offeredPlansSql();
     plan.lookupTable = kPlan;
     plan.lookupColumn = kPlan;
-    plan.lookupDone = [list](RecordSet &row, const WrittenRow &) {
-        if (RecordEditForm *form = hiringForm(list))
-            RecruitSteps::guarded([&] { RecruitSteps::openRows(*form->ownRows(kCandidates), candidates(row.value(kPlan).toString())); });
+    plan.lookupDone = [](RecordEditForm &form, RecordSet &row, const WrittenRow &) {
+        RecruitSteps::guarded([&] { RecruitSteps::openRows(*form.ownRows(kCandidates), candidates(row.value(kPlan).toString())); });
     };
     EditField grid = inGroup(editField(S("candidateGrid"), {}, K::Grid, S("DBGridEh1")), picked);
     grid.rows = kCandidates;
@@ -154,9 +148,8 @@ EditSpec hiringWindow(std::shared_ptr<RecordListForm *> list)
     e.afterContinue = [](RecordEditForm &form) {
         RecruitSteps::openRows(*form.ownRows(kCandidates), candidates(form.list().recordSet().value(kPlan).toString()));
     };
-    e.check = [list](const EditState &state) -> std::optional<EditRefusal> {
-        RecordEditForm *form = hiringForm(list);
-        RecordSet *rows = form ? form->ownRows(kCandidates) : nullptr;
+    e.check = [](const EditState &state) -> std::optional<EditRefusal> {
+        RecordSet *rows = state.form ? state.form->ownRows(kCandidates) : nullptr;
         if (!rows || !rows->isOpen() || rows->isEmpty())
             return EditRefusal{S("请选择人才！")};
         if (state.text(kDepartment).trimmed().isEmpty())
@@ -168,7 +161,7 @@ EditSpec hiringWindow(std::shared_ptr<RecordListForm *> list)
     e.question = S("是否确定保存当前人才录用信息，并且将人才信息添加到人事档案中？");
     e.questionCaption = S("确认");
     e.questionIcon = Prompt::Icon::Exclamation;
-    e.save = [list](Db &db, const EditSave &save) { hire(db, save.list, *hiringForm(list)->ownRows(kCandidates)); };
+    e.save = [](Db &db, const EditSave &save) { hire(db, save.list, *save.state.form->ownRows(kCandidates)); };
     return e;
 }
 
@@ -283,7 +276,7 @@ void completePlan(RecordListForm &list)
     prompt().message(S("设置成功！"), S("提示"), Prompt::Icon::Information);
 }
 
-RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
+RecordModule module(ShellContext &ctx)
 {
     Q_UNUSED(ctx);
     const RecruitSteps::Step hiringStep = step();
@@ -344,7 +337,7 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
         row.setValue(kPay, 0);
         row.setValue(kDate, DateText::date(Clock::today()));
     };
-    m.edit = hiringWindow(list);
+    m.edit = hiringWindow();
     return m;
 }
 

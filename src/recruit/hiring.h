@@ -52,7 +52,7 @@ void hire(Db &db, RecordSet &hiring, RecordSet &candidate);
 // database error is shown and says nothing more.
 void completePlan(RecordListForm &list);
 
-RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list);
+RecordModule module(ShellContext &ctx);
 
 } // namespace RecruitHiring
 

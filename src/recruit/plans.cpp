@@ -3,6 +3,7 @@
 #include "recruit/planstatus.h"
 
 #include "frame/dm.h"
+#include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
@@ -43,14 +44,14 @@ GridColumn sumColumn(const QString &field, int width)
 namespace {
 
 // A name another plan carries is refused: plans are found by their names.
-std::optional<EditRefusal> nameTaken(Db &db, RecordListForm *list, const EditState &state)
+std::optional<EditRefusal> nameTaken(Db &db, const EditState &state)
 {
     const QString name = state.text(S("招聘计划"));
     QString sql = S("select count(*) from [招聘计划] where [招聘计划]=?");
     QVariantList binds{name};
-    if (!state.adding && list) {
+    if (!state.adding && state.form) {
         sql += S(" and [id]<>?");
-        binds << list->recordSet().value(S("id"));
+        binds << state.form->list().recordSet().value(S("id"));
     }
     if (db.scalar(sql, binds, S("检查招聘计划名称")).toInt() > 0)
         return EditRefusal{S("招聘计划名称已经存在！"), S("招聘计划")};
@@ -139,7 +140,7 @@ GridColumn planNameColumn()
     return name;
 }
 
-RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
+RecordModule module(ShellContext &ctx)
 {
     RecordModule m = planList(ctx);
     m.listOrder = S(" order by [计划编号]");
@@ -208,12 +209,12 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
     e.saveCaption = S("保存(&S)");
     e.plainCancelCaption = S("取消(&C)");
     TDataModule1 *dm = &ctx.dm;
-    e.check = [dm, list](const EditState &state) -> std::optional<EditRefusal> {
+    e.check = [dm](const EditState &state) -> std::optional<EditRefusal> {
         for (const char *number : {"预计费用", "招聘人数"}) {
             if (auto refusal = numberRefusal(state, S::fromUtf8(number)))
                 return refusal;
         }
-        return nameTaken(dm->db(), *list, state);
+        return nameTaken(dm->db(), state);
     };
     e.periods = {{S("开始日期"), S("结束日期")}};
     // The first save of a plan puts it up for approval; a modified plan keeps its status.
@@ -229,9 +230,6 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
 void registerRecruitPlans(WindowRegistry &windows)
 {
     windows.add(QStringLiteral("TfrmZhaoPinjh"), [](ShellContext &ctx) {
-        auto holder = std::make_shared<RecordListForm *>(nullptr);
-        auto *list = new RecordListForm(ctx, RecruitPlans::module(ctx, holder), QStringLiteral("TfrmZhaoPinjh"));
-        *holder = list;
-        return list;
+        return new RecordListForm(ctx, RecruitPlans::module(ctx), QStringLiteral("TfrmZhaoPinjh"));
     });
 }

@@ -26,9 +26,9 @@ GridColumn blueBold(GridColumn column);
 GridColumn sumColumn(const QString &field, int width);
 EditField dateField(const QString &field, const QString &label);
 
-// The plan list's description; `list` is the window it will be shown in
-// (the name check reads the plan being edited from it).
-RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list);
+// The plan list's description (the name check reads the plan being edited
+// from the edit window's list).
+RecordModule module(ShellContext &ctx);
 
 } // namespace RecruitPlans
 

@@ -76,7 +76,7 @@ void showCandidate(RecordEditForm &form)
     RecruitSteps::showCandidate(form, kCandidates, kTalent);
 }
 
-EditSpec addWindow(std::shared_ptr<RecordListForm *> list)
+EditSpec addWindow()
 {
     EditSpec e;
     e.formName = S("TfrmAddzpSx");
@@ -91,9 +91,8 @@ EditSpec addWindow(std::shared_ptr<RecordListForm *> list)
     EditField plan = planBox(S("选择招聘计划："), group);
     plan.lookupTable = kPlan;
     plan.lookupColumn = kPlan;
-    plan.lookupDone = [list](RecordSet &row, const WrittenRow &) {
-        if (*list)
-            guarded([&] { openRows(*(*list)->editForm()->ownRows(kCandidates), candidates(row.value(kPlan).toString())); });
+    plan.lookupDone = [](RecordEditForm &form, RecordSet &row, const WrittenRow &) {
+        guarded([&] { openRows(*form.ownRows(kCandidates), candidates(row.value(kPlan).toString())); });
     };
     EditField grid = inGroup(editField(S("candidateGrid"), {}, K::Grid, S("DBGridEh1")), group);
     grid.rows = kCandidates;
@@ -116,8 +115,8 @@ EditSpec addWindow(std::shared_ptr<RecordListForm *> list)
     e.afterContinue = [](RecordEditForm &form) {
         openRows(*form.ownRows(kCandidates), candidates(form.list().recordSet().value(kPlan).toString()));
     };
-    e.check = [list](const EditState &state) -> std::optional<EditRefusal> {
-        RecordSet *rows = *list ? (*list)->editForm()->ownRows(kCandidates) : nullptr;
+    e.check = [](const EditState &state) -> std::optional<EditRefusal> {
+        RecordSet *rows = state.form ? state.form->ownRows(kCandidates) : nullptr;
         if (!rows || !rows->isOpen() || rows->isEmpty())
             return EditRefusal{S("请选择人才！")};
         return dateRefusal(state, S("筛选日期"));
@@ -126,9 +125,9 @@ EditSpec addWindow(std::shared_ptr<RecordListForm *> list)
     e.questionCaption = S("确认");
     e.questionIcon = Prompt::Icon::Exclamation;
     // The plan goes to 招聘筛选 and the row takes the candidate's columns, in one transaction.
-    e.save = [list](Db &db, const EditSave &save) {
+    e.save = [](Db &db, const EditSave &save) {
         RecordSet &row = save.list;
-        RecordSet &candidate = *(*list)->editForm()->ownRows(kCandidates);
+        RecordSet &candidate = *save.state.form->ownRows(kCandidates);
         PlanStatus::setPlanStatus(db, row.value(kPlan).toString(), PlanStatus::Screening);
         for (const QString &column : RecruitSteps::identityColumns())
             row.setValue(column, candidate.value(column));
@@ -143,7 +142,7 @@ EditSpec addWindow(std::shared_ptr<RecordListForm *> list)
     return e;
 }
 
-EditSpec editWindow(std::shared_ptr<RecordListForm *> list)
+EditSpec editWindow()
 {
     EditSpec e;
     e.formName = S("TfrmAddeditzpSx");
@@ -164,8 +163,8 @@ EditSpec editWindow(std::shared_ptr<RecordListForm *> list)
     e.onShow = [](RecordEditForm &form) {
         openRows(*form.ownRows(kTalent), {S("select * from [人才储备] where id=?"), {form.list().recordSet().value(S("rcid"))}});
     };
-    e.check = [list](const EditState &state) -> std::optional<EditRefusal> {
-        RecordSet *talent = *list ? (*list)->modifyForm()->ownRows(kTalent) : nullptr;
+    e.check = [](const EditState &state) -> std::optional<EditRefusal> {
+        RecordSet *talent = state.form ? state.form->ownRows(kTalent) : nullptr;
         if (!talent || !talent->isOpen() || talent->isEmpty())
             return EditRefusal{S("请选择人才！")};
         return dateRefusal(state, S("筛选日期"));
@@ -174,9 +173,9 @@ EditSpec editWindow(std::shared_ptr<RecordListForm *> list)
     e.questionCaption = S("确认");
     e.questionIcon = Prompt::Icon::Exclamation;
     // The identity and photo from the talent pool as they are now; no status changes.
-    e.save = [list](Db &, const EditSave &save) {
+    e.save = [](Db &, const EditSave &save) {
         RecordSet &row = save.list;
-        RecordSet &talent = *(*list)->modifyForm()->ownRows(kTalent);
+        RecordSet &talent = *save.state.form->ownRows(kTalent);
         for (const QString &column : RecruitSteps::identityColumns())
             row.setValue(column, talent.value(column));
         const QByteArray photo = talent.blob(S("Image"));
@@ -195,13 +194,13 @@ ListStatement candidates(const QString &plan)
             {plan, S("通过")}};
 }
 
-RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
+RecordModule module(ShellContext &ctx)
 {
     RecordModule m = RecruitSteps::stepList(ctx, step());
     m.addEditCaption = S("招聘筛选");
     m.editCaption = S("修改筛选信息");
-    m.edit = addWindow(list);
-    m.modifyEdit = editWindow(list);
+    m.edit = addWindow();
+    m.modifyEdit = editWindow();
     return m;
 }
 

@@ -21,7 +21,7 @@ inline const QString kTalent = QStringLiteral("talent");
 // The candidates of a plan: its passed first-selection rows not yet screened.
 ListStatement candidates(const QString &plan);
 
-RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list);
+RecordModule module(ShellContext &ctx);
 
 } // namespace RecruitScreening
 

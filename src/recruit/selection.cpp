@@ -113,7 +113,7 @@ void openTalents(RecordEditForm &form, const QString &sql, const QVariantList &b
 
 } // namespace
 
-RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
+RecordModule module(ShellContext &ctx)
 {
     RecordModule m = RecruitSteps::stepList(ctx, step());
     m.addEditCaption = S("开始招聘");
@@ -128,10 +128,7 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
     plan.itemsSql = RecruitSteps::offeredPlansSql();
     plan.lookupTable = kPlan;
     plan.lookupColumn = kPlan;
-    plan.lookupDone = [list](RecordSet &, const WrittenRow &chosen) {
-        if (*list)
-            fillJobs(*(*list)->editForm(), chosen.value(S("id")));
-    };
+    plan.lookupDone = [](RecordEditForm &form, RecordSet &, const WrittenRow &chosen) { fillJobs(form, chosen.value(S("id"))); };
     EditField step = rowBox(S("面试步骤"), S("面试步骤："), K::Combo);
     step.dictionary = S("面试步骤");
     EditField result = requiredField(rowBox(S("初选结果"), S("初选结果："), K::List), S("请选择初选结果！"));
@@ -192,8 +189,8 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
             if (QWidget *box = form.fieldWidget(kPlan))
                 box->setFocus();
     };
-    e.check = [list](const EditState &state) -> std::optional<EditRefusal> {
-        RecordSet *talents = *list ? (*list)->editForm()->ownRows(kTalents) : nullptr;
+    e.check = [](const EditState &state) -> std::optional<EditRefusal> {
+        RecordSet *talents = state.form ? state.form->ownRows(kTalents) : nullptr;
         if (!talents || !talents->isOpen() || talents->isEmpty())
             return EditRefusal{S("请选择人才！")};
         if (talents->value(S("状态")).toString() == kHired)
@@ -205,9 +202,9 @@ RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list)
     e.questionIcon = Prompt::Icon::Exclamation;
     // A new row starts its plan; the row takes the talent's identity and
     // photo at every save, all in the save's transaction.
-    e.save = [list](Db &db, const EditSave &save) {
+    e.save = [](Db &db, const EditSave &save) {
         RecordSet &row = save.list;
-        RecordSet &talents = *(*list)->editForm()->ownRows(kTalents);
+        RecordSet &talents = *save.state.form->ownRows(kTalents);
         if (save.adding)
             PlanStatus::setPlanStatus(db, row.value(kPlan).toString(), PlanStatus::Started);
         for (const QString &column : RecruitSteps::identityColumns())

@@ -16,8 +16,8 @@ namespace RecruitSelection {
 // The talent list's name among the window's own record sets.
 inline const QString kTalents = QStringLiteral("talents");
 
-// The list's description; `list` holds the window once it is made.
-RecordModule module(ShellContext &ctx, std::shared_ptr<RecordListForm *> list);
+// The list's description.
+RecordModule module(ShellContext &ctx);
 
 } // namespace RecruitSelection
 

@@ -94,11 +94,7 @@ void openRows(RecordSet &rows, const ListStatement &statement)
 
 void guarded(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
-    }
+    KorvanApplication::runShowingFailure(work);
 }
 
 void showTalent(RecordEditForm &form, const QString &talentRows, const QVariant &rcid)
@@ -214,9 +210,7 @@ void candidateWindowButtons(EditSpec &e, const QString &planColumn, const QStrin
 void registerStepList(WindowRegistry &windows, const QString &name, StepModule module)
 {
     windows.add(name, [name, module](ShellContext &ctx) {
-        auto holder = std::make_shared<RecordListForm *>(nullptr);
-        auto *list = new RecordListForm(ctx, module(ctx, holder), name);
-        *holder = list;
+        auto *list = new RecordListForm(ctx, module(ctx), name);
         if (auto *import = list->findChild<QToolButton *>(QStringLiteral("importButton")))
             import->hide();
         return list;

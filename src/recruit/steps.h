@@ -72,10 +72,8 @@ void showCandidate(RecordEditForm &form, const QString &candidates, const QStrin
 void candidateWindowButtons(EditSpec &e, const QString &planColumn, const QString &candidates,
                             const QString &talentRows, const QString &exitMessage);
 
-// Registers a step list under `name`: its module is given the list it
-// belongs to (for the edit windows' record sets); 导入数据 is there but not
-// offered.
-using StepModule = std::function<RecordModule(ShellContext &, std::shared_ptr<RecordListForm *>)>;
+// Registers a step list under `name`; 导入数据 is there but not offered.
+using StepModule = std::function<RecordModule(ShellContext &)>;
 void registerStepList(WindowRegistry &windows, const QString &name, StepModule module);
 
 } // namespace RecruitSteps

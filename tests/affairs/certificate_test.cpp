@@ -10,6 +10,7 @@
 #include "support/tablerows.h"
 
 #include "platform/media/jpeg.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -89,9 +90,9 @@ TEST_P(CertificateWindows, ValidityDecidesTheNodesTheColoursAndTheExpiryReport)
     auto *tree = l->findChild<QTreeWidget *>(S("TreeView2"));
     ASSERT_NE(tree, nullptr);
     ASSERT_EQ(tree->topLevelItem(1)->text(0), S("是否有效"));
-    l->filterCat(tree->topLevelItem(1)->child(0));
+    l->trees().filterCat(tree->topLevelItem(1)->child(0));
     EXPECT_EQ(shown(l), (QStringList{S("1002"), S("1003")})) << "有效 within the scope";
-    l->filterCat(tree->topLevelItem(1)->child(1));
+    l->trees().filterCat(tree->topLevelItem(1)->child(1));
     EXPECT_EQ(shown(l), QStringList{S("1001")}) << "到期 within the scope";
 
     l->showAllRows();

@@ -14,6 +14,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/tablerows.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -333,11 +334,11 @@ TEST_P(InsuranceWindows, DuePoliciesColoursAndTheCategoryTree)
         return out;
     };
     const int before = l->recordSet().recordCount();
-    l->filterCat(tree->topLevelItem(2));
+    l->trees().filterCat(tree->topLevelItem(2));
     EXPECT_EQ(l->recordSet().recordCount(), before) << "a top node changes nothing";
-    l->filterCat(tree->topLevelItem(2)->child(0));
+    l->trees().filterCat(tree->topLevelItem(2)->child(0));
     EXPECT_EQ(shown(), (QStringList{S("1001"), S("1004")})) << "due today or before, either state, in the scope";
-    l->filterCat(tree->topLevelItem(1)->child(1));
+    l->trees().filterCat(tree->topLevelItem(1)->child(1));
     EXPECT_EQ(shown(), QStringList{S("1001")});
 
     // 全部保险 lists the scope by employee number.

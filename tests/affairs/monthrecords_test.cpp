@@ -14,6 +14,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/tablerows.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -248,9 +249,9 @@ TEST_P(MonthRecordWindows, RewardRowsAreColouredByKindAndTheTreeFiltersTheScope)
     ASSERT_EQ(tree->topLevelItem(0)->text(0), S("奖惩项目"));
     EXPECT_EQ(tree->topLevelItem(0)->child(3)->text(0), S("加班"));
     const int before = list->recordSet().recordCount();
-    list->filterCat(tree->topLevelItem(0));
+    list->trees().filterCat(tree->topLevelItem(0));
     EXPECT_EQ(list->recordSet().recordCount(), before) << "a top node changes nothing";
-    list->filterCat(tree->topLevelItem(1)->child(1));
+    list->trees().filterCat(tree->topLevelItem(1)->child(1));
     QStringList shown;
     for (int r = 0; r < list->recordSet().recordCount(); ++r)
         shown << list->recordSet().valueAt(r, S("员工编号")).toString();

@@ -14,6 +14,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/tablerows.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -199,9 +200,9 @@ TEST_P(TrainingWindows, TheListSumsItsRowsFiltersByCourseAndTheAddMenuOffersTheP
     ASSERT_EQ(tree->topLevelItem(0)->text(0), S("培训课程"));
     EXPECT_EQ(tree->topLevelItem(0)->child(2)->text(0), S("消防"));
     const int before = l->recordSet().recordCount();
-    l->filterCat(tree->topLevelItem(0));
+    l->trees().filterCat(tree->topLevelItem(0));
     EXPECT_EQ(l->recordSet().recordCount(), before) << "a top node changes nothing";
-    l->filterCat(tree->topLevelItem(0)->child(0));
+    l->trees().filterCat(tree->topLevelItem(0)->child(0));
     EXPECT_EQ(l->recordSet().recordCount(), 2) << "the scope's 安全教育 rows";
 
     // 添加培训 offers both ways; the plan's window cancelled still lists the whole scope.

@@ -16,6 +16,7 @@
 #include "platform/ui/scriptedprompt.h"
 #include "support/recordlistinput.h"
 #include "support/scopedrecordservices.h"
+#include "frame/records/listtoolbars.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -105,7 +106,7 @@ protected:
         if (add->action == ToolButton::Action::Add && button && button->isVisible())
             button->click();
         else
-            list->runAction(*add);
+            list->toolbars().run(*add);
         if (!opened)
             unopened << name + S(": ") + script.texts().join(S(" / "));
         script.clear();

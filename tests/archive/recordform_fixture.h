@@ -5,6 +5,7 @@
 #include "archive_fixture.h"
 #include "frame/dialogs/dialogtest.h"
 
+#include "affairs/navigators.h"
 #include "archive/addRenShiDlg.h"
 #include "archive/employeesave.h"
 #include "frame/dialogs/departDlg.h"
@@ -37,7 +38,7 @@ protected:
         RecordServices::current().printReport = nullptr;
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
-        registerArchiveRecordForm(*windows);
+        registerArchiveRecordForm(*windows, affairsStartingValues());
         form = windows->as<TfrmAddRenShi>(QStringLiteral("TfrmAddRenShi"));
     }
     void TearDown() override

@@ -1,13 +1,13 @@
 // The history pages of the record form as plain logic: which table and
 // module each page uses, the values a row added from the form starts with,
 // and the queries of a page.
+#include "affairs/navigators.h"
 #include "archive/subrecords.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using SubRecords::FieldValues;
 
 QString u8(const char *text)
 {
@@ -128,13 +128,13 @@ TEST(SubRecordPages, PageDefaultsFollowTheDayTheRowIsAdded)
         {"考核管理", endOfJanuary, "考核日期", u8("2024-01-31")},
     };
     for (const Case &c : cases) {
-        const FieldValues values = SubRecords::pageDefaults(u8(c.table), c.today, 3500.5);
+        const FieldValues values = SubRecords::pageDefaults(u8(c.table), c.today, 3500.5, affairsStartingValues());
         EXPECT_EQ(valueOf(values, u8(c.field)), c.expected) << c.table << " " << c.field;
     }
-    EXPECT_EQ(SubRecords::pageDefaults(u8("合同管理"), endOfJanuary, 0).size(), 10);
-    EXPECT_EQ(SubRecords::pageDefaults(u8("保险管理"), endOfJanuary, 0).size(), 7);
+    EXPECT_EQ(SubRecords::pageDefaults(u8("合同管理"), endOfJanuary, 0, affairsStartingValues()).size(), 10);
+    EXPECT_EQ(SubRecords::pageDefaults(u8("保险管理"), endOfJanuary, 0, affairsStartingValues()).size(), 7);
     for (const char *none : {"社会关系", "工作经历", "学习经历", "奖励处分", "职称评定"})
-        EXPECT_TRUE(SubRecords::pageDefaults(u8(none), endOfJanuary, 0).isEmpty()) << none;
+        EXPECT_TRUE(SubRecords::pageDefaults(u8(none), endOfJanuary, 0, affairsStartingValues()).isEmpty()) << none;
 }
 
 TEST(SubRecordPages, ANewRowTakesTheIdentityThenTheJobColumnsThenTheDefaults)
@@ -157,16 +157,16 @@ TEST(SubRecordPages, ANewRowTakesTheIdentityThenTheJobColumnsThenTheDefaults)
           u8("培训费用"), u8("授课时数"), u8("起始时间"), u8("结束时间")}},
     };
     for (const Case &c : cases) {
-        const FieldValues values = SubRecords::newRowValues(page(c.title), kWho, today, 4200);
+        const FieldValues values = SubRecords::newRowValues(page(c.title), kWho, today, 4200, affairsStartingValues());
         EXPECT_EQ(fieldsOf(values), c.fields) << c.title;
     }
 
-    const FieldValues transfer = SubRecords::newRowValues(page("调动记录"), kWho, today, 4200);
+    const FieldValues transfer = SubRecords::newRowValues(page("调动记录"), kWho, today, 4200, affairsStartingValues());
     EXPECT_EQ(valueOf(transfer, u8("原部门")), kWho.department);
     EXPECT_EQ(valueOf(transfer, u8("原职务")), kWho.duty);
     EXPECT_EQ(valueOf(transfer, u8("原基本工资")), 4200);
 
-    const FieldValues contract = SubRecords::newRowValues(page("合同信息"), kWho, today, 4200);
+    const FieldValues contract = SubRecords::newRowValues(page("合同信息"), kWho, today, 4200, affairsStartingValues());
     const std::pair<const char *, QString> identity[] = {
         {"员工编号", kWho.number}, {"员工姓名", kWho.name}, {"所属部门", kWho.department}, {"职务", kWho.duty},
         {"职称", kWho.rank},      {"工种", kWho.trade},    {"等级", kWho.level},          {"身份证号", kWho.idNumber}};

@@ -1,5 +1,6 @@
 // The archive window as an operator uses it: the scope, the layout from the
 // interface table, quick search, the trees and the detail band.
+#include "affairs/navigators.h"
 #include "archive/addRenShiDlg.h"
 #include "archive/archivequery.h"
 #include "archive/renshiManDlg.h"
@@ -228,7 +229,7 @@ TEST_P(ArchiveGrid, AddingAnEmployeeFromLoginToTheSavedRow)
 {
     insertDepartmentPaths(db(), {QStringLiteral("总公司\\生产部")});
     ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
-    registerArchiveRecordForm(*windows);
+    registerArchiveRecordForm(*windows, affairsStartingValues());
     auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmRenShi"));
     auto *archive = windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
     auto *form = windows->as<TfrmAddRenShi>(QStringLiteral("TfrmAddRenShi"));

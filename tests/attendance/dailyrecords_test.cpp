@@ -12,6 +12,7 @@
 #include "frame/shell/mainmenu.h"
 #include "platform/ui/datagrid.h"
 #include "support/tablerows.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -322,19 +323,19 @@ TEST_P(DailyRecordWindows, TheTreesKeepADepartmentApartFromOnesThatOnlyBeginLike
     auto *departments = l->findChild<QTreeWidget *>(S("TreeView1"));
     const QList<QTreeWidgetItem *> found = departments->findItems(S("销售部"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1);
-    l->filterDep(found.first());
+    l->trees().filterDep(found.first());
     EXPECT_EQ(listed(l), (QStringList{S("2002"), S("2001")})) << "销售部 and below it, not 销售部二";
 
     // 职务 组长 within the scope; an attribute the records do not keep filters nothing.
     auto *attributes = l->findChild<QTreeWidget *>(S("TreeView2"));
     QTreeWidgetItem *leader = attributes->findItems(S("组长"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
     ASSERT_NE(leader, nullptr);
-    l->filterCat(leader);
+    l->trees().filterCat(leader);
     EXPECT_EQ(listed(l), (QStringList{S("2002"), S("2003")}));
     QTreeWidgetItem *sex = attributes->findItems(S("男"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
     ASSERT_NE(sex, nullptr);
     script.clear();
-    l->filterCat(sex);
+    l->trees().filterCat(sex);
     EXPECT_TRUE(script.texts().isEmpty());
     EXPECT_EQ(listed(l), (QStringList{S("2002"), S("2003")}));
 }

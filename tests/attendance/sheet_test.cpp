@@ -13,6 +13,8 @@
 #include "platform/ui/datagrid.h"
 #include "support/promptwhileothersact.h"
 #include "support/tablerows.h"
+#include "frame/records/listtrees.h"
+#include "frame/records/monthlysheetpart.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -66,7 +68,7 @@ protected:
     }
     static void choose(RecordListForm *l, const char *month)
     {
-        QComboBox *combo = l->monthCombo();
+        QComboBox *combo = l->sheet()->monthCombo();
         const int index = combo->findText(S::fromLatin1(month));
         ASSERT_GE(index, 0) << month;
         combo->setCurrentIndex(index);
@@ -114,10 +116,10 @@ TEST_P(AttendanceSheetWindow, TheItemsMakeTheColumnsAndTheMonthComboNarrowsTheLi
         EXPECT_EQ(grid->footerText(1), S("合计"));
         // Every month newest first, none chosen; the scope's rows.
         QStringList months;
-        for (int i = 0; i < l->monthCombo()->count(); ++i)
-            months << l->monthCombo()->itemText(i);
+        for (int i = 0; i < l->sheet()->monthCombo()->count(); ++i)
+            months << l->sheet()->monthCombo()->itemText(i);
         EXPECT_EQ(months, (QStringList{S("2024-05"), S("2024-04")}));
-        EXPECT_EQ(l->selectedMonth(), S());
+        EXPECT_EQ(l->sheet()->selectedMonth(), S());
         EXPECT_EQ(listed(l), (QStringList{S("2024-05/1001"), S("2024-05/1002"), S("2024-05/1003"), S("2024-04/1001")}));
 
         choose(l, "2024-04");
@@ -127,11 +129,11 @@ TEST_P(AttendanceSheetWindow, TheItemsMakeTheColumnsAndTheMonthComboNarrowsTheLi
         ASSERT_GT(tree->topLevelItemCount(), 0);
         choose(l, "2024-05");
         click(l, "showAllButton");
-        EXPECT_EQ(l->selectedMonth(), S()) << "全部记录 gives the month up";
+        EXPECT_EQ(l->sheet()->selectedMonth(), S()) << "全部记录 gives the month up";
         EXPECT_EQ(listed(l).size(), 4);
         choose(l, "2024-05");
-        l->filterDep(tree->topLevelItem(0));
-        EXPECT_EQ(l->selectedMonth(), S()) << "so does the root";
+        l->trees().filterDep(tree->topLevelItem(0));
+        EXPECT_EQ(l->sheet()->selectedMonth(), S()) << "so does the root";
         EXPECT_EQ(listed(l).size(), 4);
 
         // Enter walks the row's shown columns and stops at the last.
@@ -154,10 +156,10 @@ TEST_P(AttendanceSheetWindow, ALockedRowIsYellowAndReadOnlyAndALockedMonthRefuse
 {
     RecordListForm *l = sheet();
     DataGrid *grid = l->grid();
-    EXPECT_FALSE(l->sheetLocked());
+    EXPECT_FALSE(l->sheet()->locked());
     EXPECT_FALSE(grid->isReadOnly());
     l->recordSet().setRecNo(4); // 2024-04, locked
-    EXPECT_TRUE(l->sheetLocked());
+    EXPECT_TRUE(l->sheet()->locked());
     EXPECT_TRUE(grid->isReadOnly());
     EXPECT_EQ(grid->cellBackground(3, grid->columnOf(S("考勤1"))), QColor(255, 255, 0));
     EXPECT_NE(grid->cellBackground(0, grid->columnOf(S("考勤1"))), QColor(255, 255, 0));
@@ -167,7 +169,7 @@ TEST_P(AttendanceSheetWindow, ALockedRowIsYellowAndReadOnlyAndALockedMonthRefuse
     // Another workstation locks 2024-05 while this one shows it unlocked.
     l->loadWindowData();
     choose(l, "2024-05");
-    EXPECT_FALSE(l->sheetLocked());
+    EXPECT_FALSE(l->sheet()->locked());
     db().exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {true});
     const QStringList before = sheetRows();
     const QList<std::function<void()>> runs = monthRuns(l);
@@ -187,7 +189,7 @@ TEST_P(AttendanceSheetWindow, ALockSetWhileTheQuestionIsOpenRefusesEveryRun)
     RecordListForm *l = sheet();
     l->loadWindowData();
     choose(l, "2024-05");
-    EXPECT_FALSE(l->sheetLocked());
+    EXPECT_FALSE(l->sheet()->locked());
     std::unique_ptr<Db> other = testDb().connectAgain();
     const auto setLock = [&](bool locked) {
         other->exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {locked});
@@ -233,7 +235,7 @@ TEST_P(AttendanceSheetWindow, TheRunsWorkOnTheChosenMonthAndSayWhenTheyAreDone)
     click(l, "summaryButton");
     EXPECT_EQ(script.last().text, S("2024-05考勤信息汇总完毕！"));
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
-    EXPECT_EQ(l->selectedMonth(), S("2024-05")) << "the month listed again";
+    EXPECT_EQ(l->sheet()->selectedMonth(), S("2024-05")) << "the month listed again";
     EXPECT_EQ(l->recordSet().valueAt(0, S("考勤1")).toDouble(), 4.0);
 
     script.answer(Prompt::Answer::Yes);
@@ -411,7 +413,7 @@ TEST_P(AttendanceSheetWindow, TheMenuAndTheMonthWindowOpenTheSheetInTheirModes)
             EXPECT_EQ(l->windowTitle(), S("考勤档案管理"));
             EXPECT_TRUE(l->isManageMode());
             EXPECT_EQ(listed(l), QStringList{S("2024-04/1001")});
-            EXPECT_EQ(l->selectedMonth(), S());
+            EXPECT_EQ(l->sheet()->selectedMonth(), S());
             EXPECT_TRUE(l->grid()->isReadOnly()) << "a locked month";
             script.clear();
             click(l, "cardButton");

@@ -9,6 +9,7 @@
 #include "frame/records/recordlistform.h"
 #include "platform/expr/expr.h"
 #include "platform/ui/datagrid.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -71,12 +72,12 @@ TEST_P(ContactsTest, TheTreeListsAllOrOneSexByName)
     EXPECT_EQ(tree()->topLevelItemCount(), 2);
     const QList<QTreeWidgetItem *> women = tree()->findItems(S("女"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(women.size(), 1);
-    list->filterCat(women.first());
+    list->trees().filterCat(women.first());
     EXPECT_EQ(listed(), (QStringList{S("张三"), S("李四")}));
     // "性别" leaves the list as it is; "我的好友" lists everyone by name.
-    list->filterCat(tree()->topLevelItem(1));
+    list->trees().filterCat(tree()->topLevelItem(1));
     EXPECT_EQ(listed(), (QStringList{S("张三"), S("李四")}));
-    list->filterCat(tree()->topLevelItem(0));
+    list->trees().filterCat(tree()->topLevelItem(0));
     EXPECT_EQ(listed(), (QStringList{S("张三"), S("李四"), S("王五")}));
     EXPECT_TRUE(script.shown().isEmpty());
 

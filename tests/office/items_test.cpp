@@ -5,6 +5,7 @@
 #include "frame/records/codetableeditor.h"
 #include "frame/records/refusal.h"
 #include "office/stock.h"
+#include "frame/records/listtrees.h"
 
 #include <QMenu>
 #include <QTreeWidget>
@@ -144,11 +145,11 @@ TEST_P(ItemRegister, TheTypeTreeAndTheQueriesListTheirItemsInNumberOrder)
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), S("物品类型"));
     EXPECT_EQ(numbers(l), (QStringList{S("A01"), S("A02"), S("B01")}));
-    l->filterCat(tree->topLevelItem(2));
+    l->trees().filterCat(tree->topLevelItem(2));
     EXPECT_EQ(numbers(l), QStringList{S("B01")});
-    l->filterCat(tree->topLevelItem(1));
+    l->trees().filterCat(tree->topLevelItem(1));
     EXPECT_EQ(numbers(l), (QStringList{S("A01"), S("A02")}));
-    l->filterCat(tree->topLevelItem(0));
+    l->trees().filterCat(tree->topLevelItem(0));
     EXPECT_EQ(numbers(l), (QStringList{S("A01"), S("A02"), S("B01")}));
 
     click(l, "SpeedButton4");

@@ -12,6 +12,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "frame/records/listdetail.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -158,7 +159,7 @@ TEST_P(ApprovalTest, NoDoubleClickAndTheNavigatorOpensBothLists)
     int opened = 0;
     QObject::connect(&edit(), &QDialog::finished, [&] { ++opened; });
     Q_EMIT list->grid()->rowDoubleClicked(0);
-    Q_EMIT list->detailGrid()->rowDoubleClicked(0);
+    Q_EMIT list->detail()->grid()->rowDoubleClicked(0);
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(list->findChild<QWidget *>(S("detailBar"))->findChildren<QToolButton *>().size(), 0);

@@ -16,6 +16,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/scopedrecordservices.h"
+#include "frame/records/listdetail.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -101,9 +102,9 @@ TEST_P(RecruitmentEndToEnd, APlanIsApprovedSelectedScreenedAndItsTalentHired)
         });
         click(plans, "addButton");
         QTimer::singleShot(0, [&] {
-            RecordEditForm &job = *plans->detailEditForm();
+            RecordEditForm &job = *plans->detail()->editForm();
             click(&job, "招聘部门Button");
-            plans->detailRows()->setValue(S("招聘岗位"), S("焊工"));
+            plans->detail()->rows()->setValue(S("招聘岗位"), S("焊工"));
             click(&job, "BitBtn2");
         });
         click(plans, "detailAddButton");

@@ -23,6 +23,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/gridtexts.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -533,16 +534,16 @@ TEST_P(HiringTest, TheListsTreeMatchesThePositionAndItsPrintsAreGuardedOnlyWhenR
     db().exec(S("insert into [招聘录用] ([招聘计划],[姓名],[招聘岗位],[职务]) values ('P','甲','焊工','焊工'),('P','乙','焊工','组长')"));
     openAll();
     list->loadWindowData();
-    QTreeWidget *tree = list->categoryTree();
-    EXPECT_EQ(list->filterCombo(), nullptr) << "no result filter";
+    QTreeWidget *tree = list->trees().categoryTree();
+    EXPECT_EQ(list->trees().filterCombo(), nullptr) << "no result filter";
     QTreeWidgetItem *plan = tree->topLevelItem(0)->child(0);
     ASSERT_NE(plan, nullptr);
-    list->filterCat(plan->child(0));
+    list->trees().filterCat(plan->child(0));
     ASSERT_EQ(list->recordSet().recordCount(), 1);
     EXPECT_EQ(list->recordSet().value(S("姓名")).toString(), S("甲"));
-    list->filterCat(plan);
+    list->trees().filterCat(plan);
     EXPECT_EQ(list->recordSet().recordCount(), 2);
-    list->filterCat(tree->topLevelItem(0));
+    list->trees().filterCat(tree->topLevelItem(0));
     EXPECT_EQ(list->recordSet().recordCount(), 2);
 
     // The footer, no double-click, no import.

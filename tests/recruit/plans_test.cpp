@@ -16,6 +16,8 @@
 #include "platform/ui/elidedlabel.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/widgets.h"
+#include "frame/records/listdetail.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -62,7 +64,7 @@ protected:
     }
     void openAll() { list->openList(S("select * from [招聘计划] order by [计划编号]")); }
     RecordEditForm &planEdit() { return *list->editForm(); }
-    RecordEditForm &jobEdit() { return *list->detailEditForm(); }
+    RecordEditForm &jobEdit() { return *list->detail()->editForm(); }
     QToolButton *button(const char *name) { return list->findChild<QToolButton *>(S::fromUtf8(name)); }
     template <typename W> W *planBox(const char *name) { return planEdit().findChild<W *>(S::fromUtf8(name)); }
     int count(const QString &table) { return db().scalar(S("select count(*) from [%1]").arg(table)).toInt(); }
@@ -212,7 +214,7 @@ TEST_P(PlansTest, ATakenNameIsRefusedOnAddingAndRenaming)
     EXPECT_EQ(root->text(0), S("计划状态"));
     ASSERT_EQ(root->childCount(), 6);
     PlanStatus::setPlanStatus(db(), S("O'Neil计划"), PlanStatus::Approved);
-    list->filterCat(root->child(1));
+    list->trees().filterCat(root->child(1));
     ASSERT_EQ(list->recordSet().recordCount(), 1);
     EXPECT_EQ(list->recordSet().value(S("招聘计划")).toString(), S("O'Neil计划"));
 }
@@ -230,10 +232,10 @@ TEST_P(PlansTest, TheJobWindowChecksAndContinuesWithTheDepartment)
         EXPECT_TRUE(jobEdit().findChild<QLineEdit *>(S("招聘部门"))->isReadOnly());
         click(&jobEdit(), "BitBtn1");
         EXPECT_EQ(script.last().text, S("请选择招聘岗位！"));
-        list->detailRows()->setValue(S("招聘岗位"), S("工人"));
-        list->detailRows()->setValue(S("招聘人数"), 3);
+        list->detail()->rows()->setValue(S("招聘岗位"), S("工人"));
+        list->detail()->rows()->setValue(S("招聘人数"), 3);
         click(&jobEdit(), "BitBtn1");
-        RecordSet &jobs = *list->detailRows();
+        RecordSet &jobs = *list->detail()->rows();
         EXPECT_EQ(jobs.state(), RecordSet::State::Insert);
         EXPECT_EQ(jobs.value(S("招聘部门")).toString(), S("总公司\\生产部"));
         EXPECT_EQ(jobs.value(S("招聘人数")).toInt(), 1);
@@ -244,7 +246,7 @@ TEST_P(PlansTest, TheJobWindowChecksAndContinuesWithTheDepartment)
     });
     button("detailAddButton")->click();
     EXPECT_EQ(db().scalar(S("select count(*) from [招聘计划详细] where [zpid]=?"), {plan}).toInt(), 2);
-    DataGrid *grid = list->detailGrid();
+    DataGrid *grid = list->detail()->grid();
     EXPECT_EQ(grid->footerText(grid->columnOf(S("招聘人数"))).toDouble(), 4);
 }
 
@@ -268,7 +270,7 @@ TEST_P(PlansTest, APlanApprovedMeanwhileTakesNoChange)
     QTimer::singleShot(0, [&] {
         approveElsewhere();
         jobEdit().findChild<QPushButton *>(S("招聘部门Button"))->click();
-        list->detailRows()->setValue(S("招聘岗位"), S("组长"));
+        list->detail()->rows()->setValue(S("招聘岗位"), S("组长"));
         click(&jobEdit(), "BitBtn2");
         refused("job added");
         EXPECT_TRUE(jobEdit().isVisible());
@@ -378,7 +380,7 @@ TEST_P(PlansTest, ColoursRightsAndPrints)
     QObject::connect(&planEdit(), &QDialog::finished, [&] { ++opened; });
     QObject::connect(&jobEdit(), &QDialog::finished, [&] { ++opened; });
     Q_EMIT list->grid()->rowDoubleClicked(0);
-    Q_EMIT list->detailGrid()->rowDoubleClicked(0);
+    Q_EMIT list->detail()->grid()->rowDoubleClicked(0);
     EXPECT_EQ(opened, 0);
 
     printed.clear();

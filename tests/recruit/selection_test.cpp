@@ -18,6 +18,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -168,7 +169,7 @@ TEST_P(SelectionTest, ThePlanBoxOffersThreeStatusesAndTheTreeFourWithTheirJobs)
         addJob(addPlan(S("计划") + s, s), S("岗位") + s);
     openAll();
     list->loadWindowData();
-    QTreeWidgetItem *root = list->categoryTree()->topLevelItem(0);
+    QTreeWidgetItem *root = list->trees().categoryTree()->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->text(0), S("招聘计划"));
     QStringList tree;
@@ -292,20 +293,20 @@ TEST_P(SelectionTest, TheFilterAndTheTreeCombineAndFailedRowsAreLightRed)
     addRow(S("秋季招聘"), S("会计"), S("丁"), S("未通过"));
     openAll();
     list->loadWindowData();
-    QTreeWidgetItem *root = list->categoryTree()->topLevelItem(0);
+    QTreeWidgetItem *root = list->trees().categoryTree()->topLevelItem(0);
     QTreeWidgetItem *oneil = root->child(0);
-    list->filterCat(oneil->child(0));
+    list->trees().filterCat(oneil->child(0));
     EXPECT_EQ(names(), (QStringList{S("丙"), S("甲")}));
-    list->chooseFilter(S("未通过"));
+    list->trees().chooseFilter(S("未通过"));
     EXPECT_EQ(names(), (QStringList{S("丁"), S("丙")})) << "every plan's failed rows";
-    list->chooseFilter(S("通过"));
-    list->filterCat(oneil->child(0));
+    list->trees().chooseFilter(S("通过"));
+    list->trees().filterCat(oneil->child(0));
     EXPECT_EQ(names(), (QStringList{S("甲")}));
-    list->filterCat(oneil);
+    list->trees().filterCat(oneil);
     EXPECT_EQ(names(), (QStringList{S("乙"), S("甲")}));
-    list->filterCat(root);
+    list->trees().filterCat(root);
     EXPECT_EQ(names(), (QStringList{S("乙"), S("甲")})) << "the root changes nothing";
-    list->chooseFilter(S("全部"));
+    list->trees().chooseFilter(S("全部"));
     EXPECT_EQ(names().size(), 4);
     EXPECT_TRUE(script.shown().isEmpty());
 

@@ -22,6 +22,8 @@
 #include "platform/media/jpeg.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "frame/records/listdetail.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -353,13 +355,13 @@ TEST_P(TalentsTest, TheCategoryTreeFiltersByTypeAndJobBoundAndIsReadAtEveryShowi
     openAll();
     list->show();
     ASSERT_NE(node(S("人才类型"), S("技术")), nullptr);
-    list->filterCat(node(S("人才类型"), S("技术")));
+    list->trees().filterCat(node(S("人才类型"), S("技术")));
     EXPECT_EQ(names(), (QStringList{S("甲"), S("丙")}));
-    list->filterCat(node(S("应聘岗位"), S("焊工")));
+    list->trees().filterCat(node(S("应聘岗位"), S("焊工")));
     EXPECT_EQ(names(), (QStringList{S("甲"), S("乙")}));
-    list->filterCat(node(S("人才类型"), S("O'Brien")));
+    list->trees().filterCat(node(S("人才类型"), S("O'Brien")));
     EXPECT_EQ(names(), QStringList{S("丁")});
-    list->filterCat(node(S("应聘岗位")));
+    list->trees().filterCat(node(S("应聘岗位")));
     EXPECT_EQ(names(), QStringList{S("丁")}) << "a root changes nothing";
     EXPECT_TRUE(script.shown().isEmpty());
 
@@ -389,9 +391,9 @@ TEST_P(TalentsTest, TheHistoryAndTheNameStripFollowTheCurrentTalent)
     list->show();
     auto *strip = list->findChild<QLabel *>(S("pictureName"));
     EXPECT_EQ(strip->text(), S("【张三】"));
-    ASSERT_NE(list->detailPageRows(0), nullptr);
-    EXPECT_EQ(list->detailPageRows(0)->recordCount(), 2);
-    EXPECT_EQ(list->detailPageRows(1)->recordCount(), 1);
+    ASSERT_NE(list->detail()->pageRows(0), nullptr);
+    EXPECT_EQ(list->detail()->pageRows(0)->recordCount(), 2);
+    EXPECT_EQ(list->detail()->pageRows(1)->recordCount(), 1);
     EXPECT_EQ(list->findChild<DataGrid *>(S("初选历史"))->footerText(1), S("2"));
     // The history grids show their columns alone: no 序号 before them.
     const struct {
@@ -411,12 +413,12 @@ TEST_P(TalentsTest, TheHistoryAndTheNameStripFollowTheCurrentTalent)
     }
     list->recordSet().next();
     EXPECT_EQ(strip->text(), S("【李四】"));
-    EXPECT_EQ(list->detailPageRows(0)->recordCount(), 0) << "never selected";
+    EXPECT_EQ(list->detail()->pageRows(0)->recordCount(), 0) << "never selected";
     list->recordSet().last();
     EXPECT_EQ(strip->text(), S()) << "a Null name";
 
     whenShown(&talentWindow(), [&] {
-        EXPECT_FALSE(list->detailPageRows(0)->isOpen()) << "closed while adding";
+        EXPECT_FALSE(list->detail()->pageRows(0)->isOpen()) << "closed while adding";
         EXPECT_EQ(strip->text(), S());
         click(&talentWindow(), "BitBtn3");
     });

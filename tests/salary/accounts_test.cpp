@@ -10,6 +10,7 @@
 #include "frame/shell/modules.h"
 #include "platform/ui/datagrid.h"
 #include "support/scopedrecordservices.h"
+#include "frame/records/listtrees.h"
 
 #include <QAction>
 #include <QMenu>
@@ -126,7 +127,7 @@ TEST_P(AccountWindows, ANarrowScopeSeesTheWholeCompanyExceptAfterTheAdvancedQuer
         EXPECT_EQ(tops, (QStringList{S("总公司"), S("职务"), S("职称"), S("工种"), S("等级"), S("性别"), S("政治面貌")}));
 
         // 销售部 lies outside the scope and lists all the same.
-        list->filterDep(deps->topLevelItem(1)->child(2));
+        list->trees().filterDep(deps->topLevelItem(1)->child(2));
         EXPECT_EQ(numbers(), (QStringList{S("A004"), S("A005")}));
 
         // 员工查询 pops 简单查询 and 高级查询; only the latter keeps to the scope.
@@ -169,13 +170,13 @@ TEST_P(AccountWindows, TheTreesFilterOnTheWholePathAndTheAttributeValue)
             QStringList rows;
         };
         const QList<Case> cases = {
-            {"总公司\\生产部, not 总公司\\生产部二", [&] { list->filterDep(production); }, {S("A001"), S("A002")}},
-            {"总公司\\生产部\\一组", [&] { list->filterDep(production->child(0)); }, {S("A002")}},
-            {"总公司\\生产部二", [&] { list->filterDep(company->child(1)); }, {S("A003")}},
-            {"the company's node", [&] { list->filterDep(deps->topLevelItem(0)); }, kEveryone},
-            {"性别 男", [&] { list->filterCat(sex->child(0)); }, {S("A001"), S("A003"), S("A005")}},
-            {"the attribute 性别 itself changes nothing", [&] { list->filterCat(sex); }, {S("A001"), S("A003"), S("A005")}},
-            {"the company's attribute node", [&] { list->filterCat(attributes->topLevelItem(0)); }, kEveryone},
+            {"总公司\\生产部, not 总公司\\生产部二", [&] { list->trees().filterDep(production); }, {S("A001"), S("A002")}},
+            {"总公司\\生产部\\一组", [&] { list->trees().filterDep(production->child(0)); }, {S("A002")}},
+            {"总公司\\生产部二", [&] { list->trees().filterDep(company->child(1)); }, {S("A003")}},
+            {"the company's node", [&] { list->trees().filterDep(deps->topLevelItem(0)); }, kEveryone},
+            {"性别 男", [&] { list->trees().filterCat(sex->child(0)); }, {S("A001"), S("A003"), S("A005")}},
+            {"the attribute 性别 itself changes nothing", [&] { list->trees().filterCat(sex); }, {S("A001"), S("A003"), S("A005")}},
+            {"the company's attribute node", [&] { list->trees().filterCat(attributes->topLevelItem(0)); }, kEveryone},
         };
         for (const Case &c : cases) {
             c.click();

@@ -9,6 +9,7 @@
 #include "salary/payroll/interfacedata.h"
 #include "salary/payroll/salarysheet.h"
 #include "salary/setup/salarymonths.h"
+#include "frame/records/monthlysheetpart.h"
 
 #include <QComboBox>
 #include <QToolButton>
@@ -114,8 +115,8 @@ KORVAN_ENGINES(SalaryInterfaceData);
 TEST_P(SalaryInterfaceData, EveryInterfaceItemIsFilledFromItsSourceForTheSetsMonth)
 {
     withSheet([this] {
-        const int index = sheet->monthCombo()->findText(S("2024-06"));
-        sheet->monthCombo()->setCurrentIndex(index);
+        const int index = sheet->sheet()->monthCombo()->findText(S("2024-06"));
+        sheet->sheet()->monthCombo()->setCurrentIndex(index);
         script.answer(Prompt::Answer::Yes);
         click(sheet, "SpeedButton10");
         EXPECT_EQ(script.texts(), (QStringList{S("是否确定取得【2024-06】工资接口数据？"), S("操作完毕！")}));
@@ -156,10 +157,10 @@ TEST_P(SalaryInterfaceData, ARefusalOrAFailureMidwayLeavesTheMonthAsItWas)
 {
     const QStringList before = tableRows(db(), S("工资管理"), {S("员工编号"), S("工资1"), S("工资2"), S("工资3")}, S("order by [编号]"));
     withSheet([this, &before] {
-        sheet->monthCombo()->setCurrentIndex(-1);
+        sheet->sheet()->monthCombo()->setCurrentIndex(-1);
         click(sheet, "SpeedButton10");
         EXPECT_EQ(script.texts(), QStringList{S("请选择工资月份！")});
-        sheet->monthCombo()->setCurrentIndex(sheet->monthCombo()->findText(S("2024-06")));
+        sheet->sheet()->monthCombo()->setCurrentIndex(sheet->sheet()->monthCombo()->findText(S("2024-06")));
 
         // The third item (罚款) is refused by the database.
         {

@@ -17,6 +17,7 @@
 #include "salary/setup/setchooser.h"
 #include "salary/setup/setmembers.h"
 #include "support/scopedrecordservices.h"
+#include "frame/records/monthlysheetpart.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -436,7 +437,7 @@ TEST_P(SalaryMonthWindow, LockUnlockAndDeleteActOnTheChosenSetsMonth)
         select(S("2024-05"));
         S shown;
         whenShown(sheet, [&] {
-            shown = sheet->windowTitle() + S("|") + sheet->gzztName() + S("|") + sheet->selectedMonth();
+            shown = sheet->windowTitle() + S("|") + sheet->gzztName() + S("|") + sheet->sheet()->selectedMonth();
             sheet->close();
         });
         if (way == 0)

@@ -13,6 +13,7 @@
 #include "salary/setup/salarymonths.h"
 #include "salary/setup/setchooser.h"
 #include "salary/setup/setmembers.h"
+#include "frame/records/monthlysheetpart.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -176,7 +177,7 @@ TEST_P(SalaryPages, TheSheetEntriesGoThroughTheChooserAndOnlyManagementAsksThePa
     S shown;
     whenShown(sheet, [&] {
         shown = sheet->windowTitle() + S("|") + listed().join(S(",")) + S("|") + (sheet->isManageMode() ? S("manage") : S("read"))
-            + S("|") + sheet->selectedMonth();
+            + S("|") + sheet->sheet()->selectedMonth();
         sheet->close();
     });
     management->clickEntry(S("Image8"));

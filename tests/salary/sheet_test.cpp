@@ -12,6 +12,7 @@
 #include "salary/setup/gongziMonth.h"
 #include "salary/setup/salarymonths.h"
 #include "support/promptwhileothersact.h"
+#include "frame/records/monthlysheetpart.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -92,7 +93,7 @@ protected:
     }
     void chooseMonth(const char *month)
     {
-        QComboBox *combo = sheet->monthCombo();
+        QComboBox *combo = sheet->sheet()->monthCombo();
         const int index = combo->findText(S::fromLatin1(month));
         ASSERT_GE(index, 0) << month;
         combo->setCurrentIndex(index);
@@ -115,10 +116,10 @@ TEST_P(SalarySheetWindow, OpeningAMonthShowsTheScopesRowsWithTheSetsItems)
         EXPECT_TRUE(sheet->isManageMode());
         // A001 and A002 in the scope; A004 of 销售部 and the other set's row not.
         EXPECT_EQ(listed(), (QStringList{S("2024-06/A001"), S("2024-06/A002")}));
-        EXPECT_EQ(sheet->selectedMonth(), S("2024-06"));
+        EXPECT_EQ(sheet->sheet()->selectedMonth(), S("2024-06"));
         QStringList months;
-        for (int i = 0; i < sheet->monthCombo()->count(); ++i)
-            months << sheet->monthCombo()->itemText(i);
+        for (int i = 0; i < sheet->sheet()->monthCombo()->count(); ++i)
+            months << sheet->sheet()->monthCombo()->itemText(i);
         EXPECT_EQ(months, (QStringList{S("2024-06"), S("2024-05")}));
         EXPECT_EQ(sheet->taxThreshold(), S("5000"));
 
@@ -145,7 +146,7 @@ TEST_P(SalarySheetWindow, OpeningAMonthShowsTheScopesRowsWithTheSetsItems)
 
         // 全部记录: every month of the set within the scope, the month given up.
         click(sheet, "SpeedButton14");
-        EXPECT_TRUE(sheet->selectedMonth().isEmpty());
+        EXPECT_TRUE(sheet->sheet()->selectedMonth().isEmpty());
         EXPECT_EQ(listed(), (QStringList{S("2024-06/A001"), S("2024-06/A002"), S("2024-05/A001"), S("2024-05/A002")}));
         chooseMonth("2024-05");
         EXPECT_EQ(listed(), (QStringList{S("2024-05/A001"), S("2024-05/A002")}));
@@ -159,10 +160,10 @@ TEST_P(SalarySheetWindow, ALockedMonthIsYellowReadOnlyAndRefusesEveryRun)
     openMonth(S("2024-06"), [this] {
         click(sheet, "SpeedButton14");
         DataGrid *grid = sheet->grid();
-        EXPECT_FALSE(sheet->sheetLocked());
+        EXPECT_FALSE(sheet->sheet()->locked());
         EXPECT_FALSE(grid->isReadOnly());
         sheet->recordSet().setRecNo(3); // 2024-05 A001, locked
-        EXPECT_TRUE(sheet->sheetLocked());
+        EXPECT_TRUE(sheet->sheet()->locked());
         EXPECT_TRUE(grid->isReadOnly());
         EXPECT_EQ(grid->cellBackground(2, grid->columnOf(S("工资1"))), QColor(255, 255, 0));
         EXPECT_NE(grid->cellBackground(0, grid->columnOf(S("工资1"))), QColor(255, 255, 0));
@@ -291,7 +292,7 @@ TEST_P(SalarySheetWindow, ZeroingClearsTheSetsMonthOnlyAndAFailureLeavesItAsItWa
         click(sheet, "SpeedButton21");
         EXPECT_EQ(script.texts(), (QStringList{S("是否确定清零【2024-06】工资信息？"), S("2024-06工资信息清零完毕！")}));
         EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
-        EXPECT_EQ(sheet->selectedMonth(), S("2024-06"));
+        EXPECT_EQ(sheet->sheet()->selectedMonth(), S("2024-06"));
     });
     S anyItem;
     for (int n = 1; n <= 60; ++n)
@@ -342,7 +343,7 @@ TEST_P(SalarySheetWindow, TheCalculationRunsOnTheChosenMonthOfTheSetOnly)
         script.answer(Prompt::Answer::Yes);
         click(sheet, "SpeedButton12");
         EXPECT_EQ(script.texts(), (QStringList{S("是否确定计算【2024-06】工资？"), S("2024-06工资计算完毕！")}));
-        EXPECT_EQ(sheet->selectedMonth(), S("2024-06"));
+        EXPECT_EQ(sheet->sheet()->selectedMonth(), S("2024-06"));
     });
     // 1000.5 * 0.1 rounded to the item's six decimals, in the set's month only.
     EXPECT_EQ(tableRows(db(), S("工资管理"), {S("工资帐套"), S("所属月份"), S("员工编号"), S("工资5")},
@@ -416,7 +417,7 @@ TEST_P(SalarySheetWindow, ReadingAnotherMonthCopiesTheTickedItemsAsOneChange)
         script.clear();
         readMenu("N6");
         EXPECT_EQ(script.last().text, S("数据读取成功！"));
-        EXPECT_EQ(sheet->selectedMonth(), S("2024-06"));
+        EXPECT_EQ(sheet->sheet()->selectedMonth(), S("2024-06"));
         EXPECT_EQ(sheet->recordSet().value(S("工资1")).toDouble(), 2000.25) << "the month listed again";
     });
     EXPECT_EQ(june(), (QStringList{S("A001|2000.25"), S("A002|2000.25"), S("A004|2000.25")}));

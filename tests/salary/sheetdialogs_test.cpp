@@ -14,6 +14,7 @@
 #include "platform/ui/navigationstrip.h"
 #include "salary/payroll/salarysheet.h"
 #include "salary/setup/salarymonths.h"
+#include "frame/records/monthlysheetpart.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -138,7 +139,7 @@ KORVAN_ENGINES(SalarySheetDialogs);
 TEST_P(SalarySheetDialogs, TheQueryIsTiedToTheScopeTheRangeAndTheSet)
 {
     openSheet();
-    sheet->monthCombo()->setCurrentIndex(0);
+    sheet->sheet()->monthCombo()->setCurrentIndex(0);
     query([this] {
         EXPECT_EQ(builder->windowTitle(), S("工资档案查询"));
         QStringList items;
@@ -152,7 +153,7 @@ TEST_P(SalarySheetDialogs, TheQueryIsTiedToTheScopeTheRangeAndTheSet)
     EXPECT_EQ(builder->whereStr, whereDep(dm.op.depRight)
                                      + S(" and (((员工姓名 like '%周%' and 工资7>5000) and [所属月份] between '2024-01' and "
                                          "'2024-06') and ([工资帐套]='生产人员'))"));
-    EXPECT_TRUE(sheet->selectedMonth().isEmpty()) << "the query gives the month up";
+    EXPECT_TRUE(sheet->sheet()->selectedMonth().isEmpty()) << "the query gives the month up";
     EXPECT_EQ(listed(), (QStringList{S("2024-06/A001"), S("2024-01/A001")}));
 
     // 或者: the range still binds every row.
@@ -221,7 +222,7 @@ TEST_P(SalarySheetDialogs, TheBatchModifiesChangeUnlockedRowsOfTheSetOnly)
 
     // On a locked row the menu does not open.
     sheet->recordSet().setRecNo(9); // 2024-01
-    ASSERT_TRUE(sheet->sheetLocked());
+    ASSERT_TRUE(sheet->sheet()->locked());
     script.clear();
     sheet->findChild<QToolButton *>(S("SpeedButton1"))->click();
     EXPECT_EQ(script.texts(), QStringList{S("当前月份工资已经锁定！")});

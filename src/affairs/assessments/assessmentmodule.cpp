@@ -74,12 +74,14 @@ RecordModule assessmentModule()
     m.printKeepsEdit = true;
     m.toolbar = MonthRecords::fullToolbar(m.addCaption, m.queryCaption);
     m.reducedToolbar = MonthRecords::reducedToolbar(m.queryCaption);
-    m.newRowDefaults = [](RecordSet &rs) {
-        rs.setValue(S("考核分值"), 0);
-        rs.setValue(S("考核日期"), DateText::date(Clock::today()));
-    };
+    m.newRowDefaults = startingRow(newAssessmentValues);
     fillEdit(m.edit);
     return m;
+}
+
+FieldValues newAssessmentValues(const QDate &today)
+{
+    return {{S("考核分值"), 0}, {S("考核日期"), DateText::date(today)}};
 }
 
 void registerAssessments(WindowRegistry &windows)

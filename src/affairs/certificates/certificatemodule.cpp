@@ -126,12 +126,14 @@ RecordModule certificateModule()
     m.toolbar = MonthRecords::fullToolbar(m.addCaption, m.queryCaption);
     m.reducedToolbar = MonthRecords::reducedToolbar(m.queryCaption);
     m.pictureColumn = S("image");
-    m.newRowDefaults = [](RecordSet &rs) {
-        rs.setValue(S("取证日期"), DateText::date(Clock::today()));
-        rs.setValue(S("证照期限"), 0);
-    };
+    m.newRowDefaults = startingRow(newCertificateValues);
     fillEdit(m.edit);
     return m;
+}
+
+FieldValues newCertificateValues(const QDate &today)
+{
+    return {{S("取证日期"), DateText::date(today)}, {S("证照期限"), 0}};
 }
 
 void registerCertificates(WindowRegistry &windows)

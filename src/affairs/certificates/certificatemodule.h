@@ -23,5 +23,7 @@ QString expiredCondition(const QDate &today);
 
 // The certificate list TfrmZhengZhao and its edit window TfrmAddzz.
 RecordModule certificateModule();
+// A new certificate's starting values: obtained today, no term.
+FieldValues newCertificateValues(const QDate &today);
 
 void registerCertificates(WindowRegistry &windows);

@@ -350,10 +350,7 @@ RecordModule contractModule()
                   moduleButton(S("N8"), S("恢复合同"), restore),
                   toolButton(A::ShowAll, S("N9"), S("刷新合同")),
                   moduleButton(S("N10"), S("打开合同文件"), openContractFile)};
-    m.newRowDefaults = [](RecordSet &rs) {
-        for (const auto &[field, value] : Contracts::newContractValues(Clock::today()))
-            rs.setValue(field, value);
-    };
+    m.newRowDefaults = startingRow(Contracts::newContractValues);
     fillEdit(m.edit);
     return m;
 }

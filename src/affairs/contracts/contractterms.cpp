@@ -13,7 +13,7 @@ QDate termEnd(const QDate &start, int months)
     return start.addMonths(months).addDays(-1);
 }
 
-QList<std::pair<QString, QVariant>> newContractValues(const QDate &today)
+FieldValues newContractValues(const QDate &today)
 {
     const QString day = DateText::date(today);
     return {{QStringLiteral("是否转正"), QStringLiteral("否")},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/records/fieldvalues.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -20,7 +22,7 @@ QDate termEnd(const QDate &start, int months);
 // The columns a new contract signed on `today` starts with, in the order
 // they are set: not confirmed, three months' probation and a twelve months'
 // contract both starting today, ending by termEnd, both pays 0.
-QList<std::pair<QString, QVariant>> newContractValues(const QDate &today);
+FieldValues newContractValues(const QDate &today);
 
 // A term typed as text: its whole number of months, nullopt when the text
 // is no whole number.

@@ -100,7 +100,7 @@ void fillEdit(EditSpec &e)
     type.lookupTable = kType;
     type.lookupColumn = kType;
     type.lookupCopied = {{kTerm, kTerm}, {S("保险基数"), kBase}};
-    type.lookupDone = [](RecordSet &row, const WrittenRow &chosen) {
+    type.lookupDone = [](RecordEditForm &, RecordSet &row, const WrittenRow &chosen) {
         if (const auto base = cellNumber(row.value(kBase)))
             Insurance::applyType(row, chosen, *base);
     };
@@ -236,17 +236,22 @@ RecordModule insuranceModule()
                         toolButton(A::PrintMenu, S("SpeedButton10"), S("报表打印"), 0, true),
                         toolButton(A::Export, S("SpeedButton18"), S("导出数据"), 0, true),
                         toolButton(A::Close, S("SpeedButton19"), S("关闭窗口"))};
-    m.newRowDefaults = [](RecordSet &rs) {
-        const QDate today = Clock::today();
-        for (const S &f : {kBase, kTerm, kPersonal, kCompany})
-            rs.setValue(f, 0);
-        for (const char *f : {"登记时间", "生效时间"})
-            rs.setValue(S::fromUtf8(f), DateText::date(today));
-        // A year on: the same day, or the month's last when it is shorter.
-        rs.setValue(S("失效时间"), DateText::date(today.addMonths(12)));
-    };
+    m.newRowDefaults = startingRow(newInsuranceValues);
     fillEdit(m.edit);
     return m;
+}
+
+FieldValues newInsuranceValues(const QDate &today)
+{
+    const QString day = DateText::date(today);
+    return {{kBase, 0},
+            {kTerm, 0},
+            {kPersonal, 0},
+            {kCompany, 0},
+            {S("登记时间"), day},
+            {S("生效时间"), day},
+            // A year on: the same day, or the month's last when it is shorter.
+            {S("失效时间"), DateText::date(today.addMonths(12))}};
 }
 
 void registerInsurance(WindowRegistry &windows)

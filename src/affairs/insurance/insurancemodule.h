@@ -26,5 +26,9 @@ void deriveRow(RecordSet &row);
 
 // The insurance list TfrmBaoXian and its edit window TfrmAddBx.
 RecordModule insuranceModule();
+// A new insurance's starting values: all amounts 0, registered and in force
+// today, running out on the same day a year later (the month's last day when
+// that month is shorter).
+FieldValues newInsuranceValues(const QDate &today);
 
 void registerInsurance(WindowRegistry &windows);

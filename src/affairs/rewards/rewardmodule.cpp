@@ -113,12 +113,14 @@ RecordModule rewardModule()
     m.printKeepsEdit = true;
     m.toolbar = MonthRecords::fullToolbar(m.addCaption, m.queryCaption);
     m.reducedToolbar = MonthRecords::reducedToolbar(m.queryCaption);
-    m.newRowDefaults = [](RecordSet &rs) {
-        rs.setValue(kAmount, 0);
-        rs.setValue(S("奖惩日期"), DateText::date(Clock::today()));
-    };
+    m.newRowDefaults = startingRow(newRewardValues);
     fillEdit(m.edit);
     return m;
+}
+
+FieldValues newRewardValues(const QDate &today)
+{
+    return {{kAmount, 0}, {S("奖惩日期"), DateText::date(today)}};
 }
 
 void registerRewards(WindowRegistry &windows)

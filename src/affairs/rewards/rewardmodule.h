@@ -20,5 +20,7 @@ void deriveRow(RecordSet &row);
 
 // The reward and penalty list TfrmJiangCheng and its edit window TfrmAddjc.
 RecordModule rewardModule();
+// A new reward's or penalty's starting values: amount 0, dated today.
+FieldValues newRewardValues(const QDate &today);
 
 void registerRewards(WindowRegistry &windows);

@@ -128,14 +128,15 @@ RecordModule trainingModule()
     m.reportTemplate = S("peixun");
     m.printCaption = S("打印培训报表");
     m.designCaption = S("设计培训报表");
-    m.newRowDefaults = [](RecordSet &rs) {
-        rs.setValue(S("培训费用"), 0);
-        rs.setValue(S("授课时数"), 0);
-        rs.setValue(S("起始时间"), DateText::date(Clock::today()));
-        rs.setValue(S("结束时间"), DateText::date(Clock::today()));
-    };
+    m.newRowDefaults = startingRow(newTrainingValues);
     fillEdit(m.edit);
     return m;
+}
+
+FieldValues newTrainingValues(const QDate &today)
+{
+    const QString day = DateText::date(today);
+    return {{S("培训费用"), 0}, {S("授课时数"), 0}, {S("起始时间"), day}, {S("结束时间"), day}};
 }
 
 void registerTraining(WindowRegistry &windows)

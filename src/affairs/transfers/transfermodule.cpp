@@ -169,10 +169,7 @@ RecordModule transferModule()
                   toolButton(A::DeleteOne, S("N3"), S("删除调动")),
                   toolButton(A::Print, S("N4"), S("打印报表")),
                   toolButton(A::Print, S("N5"), S("打印调动单"), 1)};
-    m.newRowDefaults = [](RecordSet &rs) {
-        rs.setValue(S("新基本工资"), 0);
-        rs.setValue(S("调动时间"), DateText::date(Clock::today()));
-    };
+    m.newRowDefaults = startingRow(newTransferValues);
     // Every transfer row written carries its ticked changes over, in the save's transaction.
     m.afterWrite = [](Db &db, const WrittenRow &row) {
         if (row.ticked.isEmpty())
@@ -181,6 +178,11 @@ RecordModule transferModule()
     };
     fillEdit(m.edit);
     return m;
+}
+
+FieldValues newTransferValues(const QDate &today)
+{
+    return {{S("新基本工资"), 0}, {S("调动时间"), DateText::date(today)}};
 }
 
 void registerTransfers(WindowRegistry &windows)

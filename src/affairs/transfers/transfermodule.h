@@ -9,6 +9,8 @@ class WindowRegistry;
 // position, base pay) into the archive and the employee's linked rows, in
 // the save's transaction (the after-write hook).
 RecordModule transferModule();
+// A new transfer's starting values: new base pay 0, transferred today.
+FieldValues newTransferValues(const QDate &today);
 
 // Registers "TfrmDiaoDong".
 void registerTransfers(WindowRegistry &windows);

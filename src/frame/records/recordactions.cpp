@@ -50,18 +50,18 @@ QString selectFrom(const RecordModule &module)
     return QStringLiteral("select %1 from [%2] ").arg(columns, module.table);
 }
 
-ListQuery allRows(const RecordModule &module)
+ListStatement allRows(const RecordModule &module)
 {
     return {selectFrom(module) + module.listOrder.trimmed()};
 }
 
-ListQuery departmentRows(const RecordModule &module, const QString &path)
+ListStatement departmentRows(const RecordModule &module, const QString &path)
 {
     // The one scope rule: the path itself or the path followed by "\".
     return {selectFrom(module) + QStringLiteral("where ") + scopeCondition(path) + module.keyOrder};
 }
 
-ListQuery categoryRows(const RecordModule &module, const QString &column, const QString &value)
+ListStatement categoryRows(const RecordModule &module, const QString &column, const QString &value)
 {
     QString name = column;
     name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
@@ -70,7 +70,7 @@ ListQuery categoryRows(const RecordModule &module, const QString &column, const 
             {value}};
 }
 
-ListQuery easyFindRows(const RecordModule &module, const QString &scope, const QString &field, const QString &value)
+ListStatement easyFindRows(const RecordModule &module, const QString &scope, const QString &field, const QString &value)
 {
     if (!module.unscoped)
         return {easyFindList(module, scope, field, value)};

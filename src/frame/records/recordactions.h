@@ -23,12 +23,6 @@ QString scopedList(const RecordModule &module, const QString &scope);
 // value, within the scope.
 QString easyFindList(const RecordModule &module, const QString &scope, const QString &field, const QString &value);
 
-// A list's statement and the values bound to it.
-struct ListQuery {
-    QString sql;
-    QVariantList binds = {};
-};
-
 // "select <the module's select list, else *> from [<table>] ".
 QString selectFrom(const RecordModule &module);
 
@@ -37,13 +31,13 @@ QString selectFrom(const RecordModule &module);
 // below it ("总公司\生产部" lists 总公司\生产部\一组, never 总公司\生产部二),
 // in the key order; the rows whose `column` holds `value`, in the category
 // order.
-ListQuery allRows(const RecordModule &module);
-ListQuery departmentRows(const RecordModule &module, const QString &path);
-ListQuery categoryRows(const RecordModule &module, const QString &column, const QString &value);
+ListStatement allRows(const RecordModule &module);
+ListStatement departmentRows(const RecordModule &module, const QString &path);
+ListStatement categoryRows(const RecordModule &module, const QString &column, const QString &value);
 
 // The simple find of any module: within the scope (none for an unscoped
 // module), an employee number exactly or a name containing the value.
-ListQuery easyFindRows(const RecordModule &module, const QString &scope, const QString &field, const QString &value);
+ListStatement easyFindRows(const RecordModule &module, const QString &scope, const QString &field, const QString &value);
 
 // The current row's columns and values.
 WrittenRow currentRow(const RecordSet &list);

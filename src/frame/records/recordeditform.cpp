@@ -1,5 +1,7 @@
 #include "recordeditform.h"
 
+#include "listdetail.h"
+
 #include "frame/deptree.h"
 
 #include "platform/shell/shell.h"
@@ -609,7 +611,7 @@ void RecordEditForm::pickCodeFor(const QString &field)
             WrittenRow chosen{from.fieldNames(), {}};
             for (const QString &c : chosen.fields)
                 chosen.values.append(from.value(c));
-            f->lookupDone(rs, chosen);
+            f->lookupDone(*this, rs, chosen);
         }
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
@@ -711,7 +713,7 @@ void RecordEditForm::lookUp(const QString &field)
         for (const auto &[source, target] : f->lookupCopied)
             rs.setValue(target, chosen.value(source));
         if (f->lookupDone)
-            f->lookupDone(rs, chosen);
+            f->lookupDone(*this, rs, chosen);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
@@ -868,6 +870,7 @@ EditState RecordEditForm::editState() const
             state.ticked.append(t.objectName);
     }
     state.adding = isAdding();
+    state.form = this;
     return state;
 }
 
@@ -1197,7 +1200,7 @@ bool RecordEditForm::savePending()
     }
     AfterWrite after;
     // A detail row is written only while its list row's guard still allows it.
-    const AfterWrite hook = m_detail ? m_list.detailGuard() : m_after;
+    const AfterWrite hook = m_detail ? m_list.detail()->guard() : m_after;
     if (hook) {
         after = [&](Db &db, const WrittenRow &row) {
             WrittenRow written = row;

@@ -10,6 +10,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/korvanapplication.h"
+#include "monthlysheetpart.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -70,7 +71,7 @@ void modifyQueried(RecordListForm &list, const SheetQuerySpec &spec, const Sheet
 
 void querySheet(RecordListForm &list, const SheetSpecOf &specOf)
 {
-    list.clearMonth();
+    list.sheet()->clearMonth();
     const SheetQuerySpec spec = specOf(list);
     const auto where = askSheetCondition(list.context(), spec);
     if (!where)
@@ -84,7 +85,7 @@ void querySheet(RecordListForm &list, const SheetSpecOf &specOf)
 
 void popSheetBatchMenu(RecordListForm &list, const QString &button, const SheetSpecOf &specOf, const SheetBatchTexts &texts)
 {
-    if (list.sheetLocked()) {
+    if (list.sheet()->locked()) {
         prompt().message(list.module().sheet->lockedMessage, S("提示"), Prompt::Icon::Exclamation);
         return;
     }
@@ -106,12 +107,12 @@ void editSheetRow(RecordListForm &list, const QString &window)
 {
     if (list.recordSet().isEmpty())
         return;
-    if (list.sheetLocked()) {
+    if (list.sheet()->locked()) {
         prompt().message(list.module().sheet->lockedMessage, S("提示"), Prompt::Icon::Exclamation);
         return;
     }
     if (list.isManageMode())
-        editSheetCard(list.context(), list.recordSet(), window, list.sheetGroup());
+        editSheetCard(list.context(), list.recordSet(), window, list.sheet()->group());
 }
 
 MonthRun monthRun(const QString &noMonthMessage, const QString &question, const QString &doneMessage,
@@ -135,7 +136,7 @@ void refreshMonth(RecordListForm &list, const SheetRefresh &refresh, const QStri
                             [&form, work = refresh.work, remove, add](Db &db, const S &month) { work(form, db, month, remove, add); },
                             Prompt::Icon::Question);
     run.doneIcon = Prompt::Icon::Exclamation;
-    list.runMonthWide(run);
+    list.sheet()->runMonthWide(run);
 }
 
 } // namespace
@@ -164,10 +165,10 @@ void popSheetRefreshMenu(RecordListForm &list, const QString &button, const Shee
 void importSheetMonth(RecordListForm &list, const QString &noMonthMessage, const QString &caption,
                       const std::function<DaoRu::Target(const RecordListForm &list, const QString &month)> &target)
 {
-    const S month = list.selectedMonth();
+    const S month = list.sheet()->selectedMonth();
     if (month.isEmpty()) {
         prompt().message(noMonthMessage, S("提示"), Prompt::Icon::Exclamation);
-        list.monthCombo()->setFocus();
+        list.sheet()->monthCombo()->setFocus();
         return;
     }
     auto *import = list.context().windows.as<TfrmDaoRu>(S("TfrmDaoRu"));

@@ -41,6 +41,15 @@ void KorvanApplication::showFailure(const DbError &failure)
         showError(failure.message());
 }
 
+void KorvanApplication::runShowingFailure(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const DbError &e) {
+        showFailure(e);
+    }
+}
+
 bool KorvanApplication::installChineseTranslations()
 {
     const QLocale chinese(QLocale::Chinese, QLocale::China);

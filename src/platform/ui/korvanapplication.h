@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 class DbError;
 
 // The program's application object. An error that escapes a window's handler
@@ -24,4 +26,7 @@ public:
     // operator's reasons (RowRefused: a month locked meanwhile) in a "提示"
     // box, anything else in the error box.
     static void showFailure(const DbError &failure);
+    // Runs `work`; a DbError it throws is shown as showFailure shows it,
+    // and the handler goes on.
+    static void runShowingFailure(const std::function<void()> &work);
 };

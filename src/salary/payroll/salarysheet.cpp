@@ -23,6 +23,7 @@
 #include "platform/ui/barbutton.h"
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
+#include "frame/records/monthlysheetpart.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -69,9 +70,9 @@ QList<GridColumn> sheetColumns()
 
 void interfaceData(RecordListForm &list)
 {
-    const S set = list.sheetGroup();
+    const S set = list.sheet()->group();
     const S operatorName = list.context().dm.op.oprName;
-    list.runMonthWide(monthRun(
+    list.sheet()->runMonthWide(monthRun(
         S("请选择工资月份！"), S("是否确定取得【%1】工资接口数据？"), S("操作完毕！"),
         [set, operatorName](Db &db, const S &month) { SalaryInterface::run(db, set, month, operatorName); },
         Prompt::Icon::Question));
@@ -82,7 +83,7 @@ void calculate(RecordListForm &list)
     auto &sheet = static_cast<TfrmGongzi &>(list);
     const S set = sheet.gzztName();
     const S threshold = sheet.taxThreshold();
-    list.runMonthWide(monthRun(
+    list.sheet()->runMonthWide(monthRun(
         S("请选择要计算的工资月份！"), S("是否确定计算【%1】工资？"), S("%1工资计算完毕！"),
         [set, threshold](Db &db, const S &month) { SalaryCalculation::run(db, set, month, threshold); },
         Prompt::Icon::Question));
@@ -90,8 +91,8 @@ void calculate(RecordListForm &list)
 
 void zero(RecordListForm &list)
 {
-    const S set = list.sheetGroup();
-    list.runMonthWide(monthRun(S("请选择要清零的工资月份！"), S("是否确定清零【%1】工资信息？"),
+    const S set = list.sheet()->group();
+    list.sheet()->runMonthWide(monthRun(S("请选择要清零的工资月份！"), S("是否确定清零【%1】工资信息？"),
                                S("%1工资信息清零完毕！"),
                                [set](Db &db, const S &month) { SalarySheet::zero(db, set, month); },
                                Prompt::Icon::Question));
@@ -108,9 +109,9 @@ void popRefreshMenu(RecordListForm &list)
                          S("是否确定刷新【%1】人事变动信息，是否继续？"),
                          [](const RecordListForm &form, Db &db, const S &month, bool remove, bool add) {
                              if (remove)
-                                 SalarySheet::removeLeavers(db, form.sheetGroup(), month);
+                                 SalarySheet::removeLeavers(db, form.sheet()->group(), month);
                              if (add)
-                                 SalarySheet::addJoiners(db, form.sheetGroup(), month);
+                                 SalarySheet::addJoiners(db, form.sheet()->group(), month);
                          }};
     popSheetRefreshMenu(list, S("SpeedButton5"), refresh);
 }
@@ -119,7 +120,7 @@ void popRefreshMenu(RecordListForm &list)
 void importMonth(RecordListForm &list)
 {
     importSheetMonth(list, S("请选择要导入的工资月份！"), S("导入数据_工资档案"),
-                     [](const RecordListForm &form, const S &month) { return DaoRu::Target::salary(month, form.sheetGroup()); });
+                     [](const RecordListForm &form, const S &month) { return DaoRu::Target::salary(month, form.sheet()->group()); });
 }
 
 const S kCard = S("TfrmGongziEdit");
@@ -127,7 +128,7 @@ const S kCard = S("TfrmGongziEdit");
 // The query builder's and the batch dialog's description of the set the sheet shows.
 SheetQuerySpec specOf(const RecordListForm &list)
 {
-    return salaryQuerySpec(list.sheetGroup());
+    return salaryQuerySpec(list.sheet()->group());
 }
 
 // 卡片修改 and the double-click.
@@ -160,17 +161,17 @@ void readInto(RecordListForm &list, const char *window,
               const std::function<std::function<void(Db &db, const S &month)>(const Dialog &dialog, const S &set)> &copyOf)
 {
     auto *dialog = list.context().windows.as<Dialog>(S::fromLatin1(window));
-    const S set = list.sheetGroup();
-    const S month = list.selectedMonth();
+    const S set = list.sheet()->group();
+    const S month = list.sheet()->selectedMonth();
     if (!dialog || month.isEmpty())
         return;
     dialog->prepare(set, month);
     dialog->exec();
     if (!dialog->isOk) {
-        list.chooseMonth(month);
+        list.sheet()->chooseMonth(month);
         return;
     }
-    list.runMonthWide(monthRun(S("请选择工资月份！"), {}, S("数据读取成功！"), copyOf(*dialog, set)));
+    list.sheet()->runMonthWide(monthRun(S("请选择工资月份！"), {}, S("数据读取成功！"), copyOf(*dialog, set)));
 }
 
 void readOtherMonth(RecordListForm &list)
@@ -195,12 +196,12 @@ void readOtherSet(RecordListForm &list)
 // 读取数据: a month chosen and not locked, then its menu.
 void popReadMenu(RecordListForm &list)
 {
-    if (list.selectedMonth().isEmpty()) {
+    if (list.sheet()->selectedMonth().isEmpty()) {
         prompt().message(S("请选择工资月份！"), S("提示"), Prompt::Icon::Exclamation);
-        list.monthCombo()->setFocus();
+        list.sheet()->monthCombo()->setFocus();
         return;
     }
-    if (list.sheetLocked()) {
+    if (list.sheet()->locked()) {
         prompt().message(list.module().sheet->lockedMessage, S("提示"), Prompt::Icon::Exclamation);
         return;
     }
@@ -228,7 +229,7 @@ void printSheet(RecordListForm &list, SalaryPrintKind kind)
             return;
         }
     }
-    printSalary(list.context(), list.recordSet(), list.sheetGroup(), list.selectedMonth(), kind);
+    printSalary(list.context(), list.recordSet(), list.sheet()->group(), list.sheet()->selectedMonth(), kind);
 }
 
 void printSlips(RecordListForm &list)
@@ -419,7 +420,7 @@ void openSalarySheet(ShellContext &ctx, ListMode mode)
     try {
         sheet->preload();
         sheet->setListMode(mode);
-        sheet->clearMonth();
+        sheet->sheet()->clearMonth();
         sheet->openList(S("select * from [工资管理] ") + where + S(" order by [所属月份] desc,员工编号"));
         if (mode == ListMode::lmManage)
             ctx.dm.addHistory(S("进入【工资档案管理】"), S("成功"));
@@ -447,7 +448,7 @@ void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month
         return;
     }
     sheet->setListMode(ListMode::lmManage);
-    sheet->chooseMonth(month);
+    sheet->sheet()->chooseMonth(month);
     sheet->setListCaption(S("【%1】工资档案管理").arg(set));
     sheet->showModalOver(opener);
 }

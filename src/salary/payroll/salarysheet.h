@@ -10,6 +10,7 @@
 
 #include "frame/query/sheetquery.h"
 #include "frame/records/recordlistform.h"
+#include "frame/records/monthlysheetpart.h"
 
 class Db;
 class WindowRegistry;
@@ -45,8 +46,8 @@ public:
     explicit TfrmGongzi(ShellContext &ctx, QWidget *parent = nullptr);
 
     // The set the sheet shows; set by the opener before every showing.
-    QString gzztName() const { return sheetGroup(); }
-    void setGzztName(const QString &set) { setSheetGroup(set); }
+    QString gzztName() const { return sheet()->group(); }
+    void setGzztName(const QString &set) { sheet()->setGroup(set); }
     // [系统信息].[起征额] as read at the last showing; "0" when it could not be read.
     const QString &taxThreshold() const { return m_taxThreshold; }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/scriptedprompt.h"
 #include "support/navigatorplaces.h"
 #include "support/tablerows.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -213,7 +214,7 @@ TEST_P(ContractWindows, TheDueSelectionsCompareTheEndsWithToday)
         QStringList numbers;
     };
     for (const Case &c : {Case{0, {S("HT1")}}, Case{1, {S("HT4")}}, Case{2, {S("HT1"), S("HT4")}}}) {
-        list->filterCat(due->child(c.child));
+        list->trees().filterCat(due->child(c.child));
         QStringList shown;
         for (int r = 0; r < list->recordSet().recordCount(); ++r)
             shown << list->recordSet().valueAt(r, S("合同编号")).toString();

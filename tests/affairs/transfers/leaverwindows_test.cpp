@@ -18,6 +18,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/tablerows.h"
+#include "frame/records/listtoolbars.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -436,7 +437,7 @@ TEST_P(LeaverWindows, TheNavigatorOpensTheListsByRightAndMode)
     dm.op.rightFzFind = true;
     auto *leavers = windows->as<RecordListForm>(S("TfrmLiZhi"));
     bool managed = false;
-    whenShown(leavers, [&] { managed = leavers->gridMenu() != nullptr && leavers->windowTitle() == S("员工离职管理"); });
+    whenShown(leavers, [&] { managed = leavers->toolbars().gridMenu() != nullptr && leavers->windowTitle() == S("员工离职管理"); });
     EXPECT_EQ(page->clickEntry(S("Image4")), OpenOutcome::Shown);
     EXPECT_TRUE(managed);
     EXPECT_EQ(history("进入【员工离职】"), 1);
@@ -456,7 +457,7 @@ TEST_P(LeaverWindows, TheNavigatorOpensTheListsByRightAndMode)
     EXPECT_EQ(page->clickEntry(S("Image5")), OpenOutcome::Shown);
     bool reduced = false;
     whenShown(rehired, [&] {
-        reduced = rehired->gridMenu() == nullptr && rehired->windowTitle() == S("员工复职报表")
+        reduced = rehired->toolbars().gridMenu() == nullptr && rehired->windowTitle() == S("员工复职报表")
             && rehired->findChild<QToolButton *>(S("SpeedButton24"))->isVisible()
             && !rehired->findChild<QToolButton *>(S("SpeedButton1"))->isVisible();
     });

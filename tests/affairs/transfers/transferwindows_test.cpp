@@ -15,6 +15,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/navigatorplaces.h"
+#include "frame/records/listtoolbars.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -319,9 +320,9 @@ TEST_P(TransferWindows, ABatchAddIsListedAndEveryLinkedRowFollows)
 
 TEST_P(TransferWindows, ToolbarsAndTheGridMenuFollowTheMode)
 {
-    EXPECT_NE(list->gridMenu(), nullptr);
+    EXPECT_NE(list->toolbars().gridMenu(), nullptr);
     QStringList items;
-    for (QAction *a : list->gridMenu()->actions())
+    for (QAction *a : list->toolbars().gridMenu()->actions())
         items << a->text();
     EXPECT_EQ(items, (QStringList{QStringLiteral("添加调动"), QStringLiteral("修改调动"), QStringLiteral("删除调动"),
                                   QStringLiteral("打印报表"), QStringLiteral("打印调动单")}));
@@ -329,7 +330,7 @@ TEST_P(TransferWindows, ToolbarsAndTheGridMenuFollowTheMode)
     db().exec(QStringLiteral("insert into [员工调动] ([员工编号],[员工姓名],[所属部门]) values ('1001','张三','总公司\\生产部')"));
     list->showAllRows();
     script.answer(Prompt::Answer::No);
-    list->gridMenu()->actions().at(2)->trigger();
+    list->toolbars().gridMenu()->actions().at(2)->trigger();
     EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前调动记录？"));
     EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
     EXPECT_EQ(transfers(), 1);
@@ -341,7 +342,7 @@ TEST_P(TransferWindows, ToolbarsAndTheGridMenuFollowTheMode)
     EXPECT_TRUE(batchButtons.contains(QStringLiteral("全部记录")));
 
     list->setListMode(ListMode::lmReport);
-    EXPECT_EQ(list->gridMenu(), nullptr);
+    EXPECT_EQ(list->toolbars().gridMenu(), nullptr);
     dm.op.rightPrint = false;
     for (const char *name : {"SpeedButton24", "SpeedButton25", "SpeedButton26"}) {
         script.clear();

@@ -10,6 +10,7 @@
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/scriptedprompt.h"
+#include "frame/records/listtrees.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,7 +125,7 @@ TEST_P(CategoryTopTest, TheTopNodeListsAllAndTheDictionaryValuesBesideItFilterBo
     };
     for (const Case &c : {Case{1, {S("A01"), S("A02")}}, Case{2, {S("C01")}}, Case{3, {S("B01")}},
                           Case{0, {S("A01"), S("A02"), S("B01"), S("C01")}}}) {
-        form.filterCat(tree->topLevelItem(c.node));
+        form.trees().filterCat(tree->topLevelItem(c.node));
         EXPECT_EQ(column(form, S("物品编号")), c.numbers) << c.node;
     }
     EXPECT_TRUE(script.shown().isEmpty());
@@ -143,13 +144,13 @@ TEST_P(CategoryTopTest, AContactsTreeListsAllFromItsFirstNodeAndFiltersOnlyBelow
     EXPECT_EQ(gender->child(0)->text(0), S("男"));
     EXPECT_FALSE(form.recordSet().isOpen()) << "the opener lists the rows";
 
-    form.filterCat(tree->topLevelItem(0));
+    form.trees().filterCat(tree->topLevelItem(0));
     EXPECT_EQ(column(form, S("编号")), (QStringList{S("1"), S("2"), S("3")}));
-    form.filterCat(gender->child(1));
+    form.trees().filterCat(gender->child(1));
     EXPECT_EQ(column(form, S("姓名")), QStringList{S("李芳")});
-    form.filterCat(gender);
+    form.trees().filterCat(gender);
     EXPECT_EQ(column(form, S("姓名")), QStringList{S("李芳")}) << "a click on 性别 changes nothing";
-    form.filterCat(gender->child(0));
+    form.trees().filterCat(gender->child(0));
     EXPECT_EQ(column(form, S("编号")), (QStringList{S("1"), S("3")}));
 }
 

@@ -8,6 +8,7 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -136,29 +137,29 @@ TEST_P(ModuleTreeTest, TheModulesTreeAndTheFilterJoinTheirStatements)
     addPlan(S("J1"), S("O'Neil计划"), S("审批通过"));
     addPlan(S("J2"), S("春季招聘"), S("等待审批"));
     openAll();
-    QComboBox *filter = form->filterCombo();
+    QComboBox *filter = form->trees().filterCombo();
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->objectName(), S("ComboBox1"));
     filter->setCurrentIndex(0);
     form->loadWindowData();
     EXPECT_EQ(filter->currentText(), S("全部")) << "every showing sets the filter to 全部";
     EXPECT_EQ(names(), (QStringList{S("O'Neil计划"), S("春季招聘")})) << "a showing leaves the rows alone";
-    QTreeWidget *tree = form->categoryTree();
+    QTreeWidget *tree = form->trees().categoryTree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *root = tree->topLevelItem(0);
     ASSERT_EQ(root->childCount(), 2);
 
-    form->filterCat(root->child(0));
+    form->trees().filterCat(root->child(0));
     EXPECT_EQ(names(), (QStringList{S("O'Neil计划")}));
-    form->chooseFilter(S("等待审批"));
+    form->trees().chooseFilter(S("等待审批"));
     EXPECT_EQ(names(), (QStringList{S("春季招聘")})) << "the filter lists on its own";
-    form->filterCat(root->child(0));
+    form->trees().filterCat(root->child(0));
     EXPECT_TRUE(names().isEmpty()) << "a click joins the filter";
-    form->filterCat(root->child(1));
+    form->trees().filterCat(root->child(1));
     EXPECT_EQ(names(), (QStringList{S("春季招聘")}));
-    form->filterCat(root);
+    form->trees().filterCat(root);
     EXPECT_EQ(names(), (QStringList{S("春季招聘")})) << "a node without statement changes nothing";
-    form->chooseFilter(S("全部"));
+    form->trees().chooseFilter(S("全部"));
     EXPECT_EQ(names(), (QStringList{S("O'Neil计划"), S("春季招聘")}));
     EXPECT_TRUE(script.shown().isEmpty());
 }

@@ -12,6 +12,8 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/scopedrecordservices.h"
+#include "frame/records/listdetail.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -142,13 +144,13 @@ protected:
     }
     void openAll() { form->openList(S("select * from [招聘计划] order by [计划编号]")); }
     RecordEditForm &edit() { return *form->editForm(); }
-    RecordEditForm &detailEdit() { return *form->detailEditForm(); }
+    RecordEditForm &detailEdit() { return *form->detail()->editForm(); }
     QToolButton *button(const char *name) { return form->findChild<QToolButton *>(S::fromUtf8(name)); }
     QString label() { return form->findChild<QLabel *>(S("detailLabel"))->text(); }
     QStringList detailColumn(const QString &column)
     {
         QStringList values;
-        RecordSet *rows = form->detailRows();
+        RecordSet *rows = form->detail()->rows();
         if (!rows->isOpen())
             return values;
         for (int r = 0; r < rows->recordCount(); ++r)
@@ -183,10 +185,10 @@ TEST_P(NoEmployeeTest, TheCategoryTreeStandsAloneAndItsValuesListBoundRows)
     EXPECT_EQ(form->recordSet().isOpen(), false) << "a showing lists nothing of its own";
 
     openAll();
-    form->filterCat(root->child(1));
+    form->trees().filterCat(root->child(1));
     ASSERT_EQ(form->recordSet().recordCount(), 1);
     EXPECT_EQ(form->recordSet().value(S("招聘计划")).toString(), S("O'Neil计划"));
-    form->filterCat(root);
+    form->trees().filterCat(root);
     EXPECT_EQ(form->recordSet().recordCount(), 1) << "the top node changes nothing";
     EXPECT_TRUE(script.shown().isEmpty());
 }
@@ -268,7 +270,7 @@ TEST_P(NoEmployeeTest, TheGuardRefusesEditsAndDetailActionsAndDoubleClicksDoNoth
     }
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(form->recordSet().state(), RecordSet::State::Browse);
-    EXPECT_EQ(form->detailRows()->state(), RecordSet::State::Browse);
+    EXPECT_EQ(form->detail()->rows()->state(), RecordSet::State::Browse);
     EXPECT_EQ(count(S("招聘计划详细")), 1);
     script.clear();
     Q_EMIT form->grid()->rowDoubleClicked(0);
@@ -295,7 +297,7 @@ TEST_P(NoEmployeeTest, TheDetailFollowsTheCurrentRowAndItsButtonsTheManageMode)
     form->recordSet().cancel();
     form->openList(S("select * from [招聘计划] where 1=0"));
     EXPECT_EQ(label(), S(""));
-    EXPECT_FALSE(form->detailRows()->isOpen());
+    EXPECT_FALSE(form->detail()->rows()->isOpen());
 
     EXPECT_FALSE(form->findChild<QWidget *>(S("detailBar"))->isHidden());
     form->setListMode(ListMode::lmQuery);
@@ -317,27 +319,27 @@ TEST_P(NoEmployeeTest, TheDetailWindowContinuesWithTheCarriedColumnsAndDeletesAf
         EXPECT_EQ(detailEdit().findChild<QPushButton *>(S("BitBtn3"))->text(), S("取消退出(&C)"));
         cont->click();
         EXPECT_EQ(script.last().text, S("请选择招聘部门！"));
-        form->detailRows()->setValue(S("招聘部门"), S("总公司\\生产部"));
+        form->detail()->rows()->setValue(S("招聘部门"), S("总公司\\生产部"));
         cont->click();
         EXPECT_EQ(script.last().text, S("请选择招聘岗位！"));
-        form->detailRows()->setValue(S("招聘岗位"), S("工人"));
-        form->detailRows()->setValue(S("招聘人数"), 3);
+        form->detail()->rows()->setValue(S("招聘岗位"), S("工人"));
+        form->detail()->rows()->setValue(S("招聘人数"), 3);
         script.clear();
         cont->click();
         EXPECT_TRUE(script.shown().isEmpty()) << "保存继续 says nothing";
-        EXPECT_EQ(form->detailRows()->state(), RecordSet::State::Insert);
-        EXPECT_EQ(form->detailRows()->value(S("招聘部门")).toString(), S("总公司\\生产部"));
-        EXPECT_EQ(form->detailRows()->value(S("zpid")).toInt(), plan);
-        EXPECT_EQ(form->detailRows()->value(S("招聘人数")).toInt(), 1);
-        EXPECT_TRUE(form->detailRows()->value(S("招聘岗位")).toString().isEmpty());
-        form->detailRows()->setValue(S("招聘岗位"), S("组长"));
+        EXPECT_EQ(form->detail()->rows()->state(), RecordSet::State::Insert);
+        EXPECT_EQ(form->detail()->rows()->value(S("招聘部门")).toString(), S("总公司\\生产部"));
+        EXPECT_EQ(form->detail()->rows()->value(S("zpid")).toInt(), plan);
+        EXPECT_EQ(form->detail()->rows()->value(S("招聘人数")).toInt(), 1);
+        EXPECT_TRUE(form->detail()->rows()->value(S("招聘岗位")).toString().isEmpty());
+        form->detail()->rows()->setValue(S("招聘岗位"), S("组长"));
         exit->click();
         EXPECT_EQ(script.last().text, S("保存成功！"));
     });
     button("detailAddButton")->click();
     EXPECT_EQ(db().scalar(S("select count(*) from [招聘计划详细] where [zpid]=? and [招聘部门]=?"), {plan, S("总公司\\生产部")}).toInt(), 2);
     EXPECT_EQ(detailColumn(S("招聘岗位")), (QStringList{S("工人"), S("组长")}));
-    EXPECT_EQ(form->detailGrid()->footerText(form->detailGrid()->columnOf(S("招聘人数"))), S("4"));
+    EXPECT_EQ(form->detail()->grid()->footerText(form->detail()->grid()->columnOf(S("招聘人数"))), S("4"));
 
     script.answer(Prompt::Answer::No);
     button("detailDeleteButton")->click();

@@ -12,6 +12,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/scopedrecordservices.h"
+#include "frame/records/listtrees.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -91,18 +92,18 @@ TEST_P(ListFormTest, ShowAllAndFiltersStayInTheScope)
     ASSERT_EQ(categories->topLevelItemCount(), 3);
     QTreeWidgetItem *course = categories->topLevelItem(0);
     ASSERT_EQ(course->childCount(), 2);
-    form->filterCat(course->child(1)); // 消防
+    form->trees().filterCat(course->child(1)); // 消防
     EXPECT_TRUE(listed().isEmpty());
-    form->filterCat(course); // a top node changes nothing
+    form->trees().filterCat(course); // a top node changes nothing
     EXPECT_TRUE(listed().isEmpty());
-    form->filterCat(course->child(0));
+    form->trees().filterCat(course->child(0));
     EXPECT_EQ(listed().size(), 3);
 
     auto *departments = form->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
     ASSERT_GT(departments->topLevelItemCount(), 0);
-    form->filterDep(nullptr);
+    form->trees().filterDep(nullptr);
     EXPECT_EQ(script.last().text, QStringLiteral("无权操作！"));
-    form->filterDep(departments->topLevelItem(0)); // the root: the whole scope in key order
+    form->trees().filterDep(departments->topLevelItem(0)); // the root: the whole scope in key order
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E4")}));
 }
 
@@ -321,7 +322,7 @@ TEST_P(ListFormTest, PrintCancelsAPendingEditAndPrintsTheTemplate)
         printed = name;
     };
     form->recordSet().setValue(QStringLiteral("培训结果"), QStringLiteral("未保存"));
-    form->printReport();
+    form->printItem(0);
     EXPECT_EQ(printed, QStringLiteral("peixun"));
     EXPECT_TRUE(db().scalar(QStringLiteral("select count(*) from [培训管理] where [培训结果]='未保存'")).toInt() == 0);
 }
@@ -561,7 +562,7 @@ TEST_P(ListFormTest, DepartmentFilterTellsOutOfScopeFromADatabaseError)
 {
     QTreeWidgetItem stray({QStringLiteral("销售部")});
     for (QTreeWidgetItem *node : {static_cast<QTreeWidgetItem *>(nullptr), &stray}) {
-        form->filterDep(node);
+        form->trees().filterDep(node);
         EXPECT_EQ(script.last().text, QStringLiteral("无权操作！"));
         EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
     }
@@ -569,7 +570,7 @@ TEST_P(ListFormTest, DepartmentFilterTellsOutOfScopeFromADatabaseError)
     auto *departments = form->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
     ASSERT_GT(departments->topLevelItemCount(), 0);
     db().execRaw(QStringLiteral("drop table \"培训管理\""));
-    form->filterDep(departments->topLevelItem(0));
+    form->trees().filterDep(departments->topLevelItem(0));
     EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
     EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
     EXPECT_NE(script.last().text, QStringLiteral("无权操作！"));

@@ -11,6 +11,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/scopedrecordservices.h"
+#include "frame/records/listtoolbars.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -206,7 +207,7 @@ TEST_P(MechanismsTest, GridMenuOnlyInManageMode)
     form->show();
     QTableView *view = form->grid()->view();
     form->setListMode(ListMode::lmManage);
-    QMenu *menu = form->gridMenu();
+    QMenu *menu = form->toolbars().gridMenu();
     ASSERT_NE(menu, nullptr);
     QStringList captions;
     for (QAction *a : menu->actions())
@@ -228,13 +229,13 @@ TEST_P(MechanismsTest, GridMenuOnlyInManageMode)
 
     for (ListMode mode : {ListMode::lmReport, ListMode::lmQuery}) {
         form->setListMode(mode);
-        EXPECT_EQ(form->gridMenu(), nullptr);
+        EXPECT_EQ(form->toolbars().gridMenu(), nullptr);
         EXPECT_NE(view->contextMenuPolicy(), Qt::CustomContextMenu);
         QCoreApplication::sendEvent(view->viewport(), &click);
         EXPECT_FALSE(menu->isVisible());
     }
     form->setListMode(ListMode::lmManage);
-    EXPECT_EQ(form->gridMenu(), menu);
+    EXPECT_EQ(form->toolbars().gridMenu(), menu);
 }
 
 TEST_P(MechanismsTest, TickBoxesStartUntickedAtEveryShowingAndEnableTheirBoxes)

@@ -42,7 +42,7 @@ protected:
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerArchivePages(*windows);
-        registerArchiveRecordForm(*windows);
+        registerArchiveRecordForm(*windows, affairsStartingValues());
         registerAdminPages(*windows);
         registerAffairsPages(*windows);
         registerAttendancePages(*windows);

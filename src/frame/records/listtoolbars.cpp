@@ -1,0 +1,228 @@
+#include "listtoolbars.h"
+
+#include "listdetail.h"
+#include "recordlistform.h"
+
+#include "frame/dm.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/ui/barbutton.h"
+#include "platform/ui/datagrid.h"
+
+#include <QAbstractItemView>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+
+ListToolbars::ListToolbars(RecordListForm &list)
+    : m_list(list)
+    , m_module(list.module())
+{
+    buildPrintMenus();
+    m_exportMenu = ::exportMenu(&m_list, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { m_list.exportGrid(f); });
+    m_fullBar = buildBar(QStringLiteral("Image1"), m_module.toolbar.isEmpty() ? standardToolbar(m_module) : m_module.toolbar);
+    m_reducedBar = buildBar(m_module.reducedBarName, m_module.reducedToolbar.isEmpty() ? standardReducedToolbar(m_module)
+                                                                                           : m_module.reducedToolbar);
+    m_reducedBar->hide();
+}
+
+void ListToolbars::buildPrintMenus()
+{
+    // The print menu: every report, then every design; the design menu: the designs.
+    m_printMenu = popupMenu(QStringLiteral("PopupMenu2"));
+    m_designMenu = popupMenu(QStringLiteral("PopupMenu4"));
+    const QList<PrintItem> prints = printItems(m_module);
+    for (int i = 0; i < prints.size(); ++i)
+        m_printMenu->addAction(prints.at(i).caption, this, [this, i] { m_list.printItem(i); })
+            ->setObjectName(prints.at(i).objectName);
+    // Designs follow the reports, or stand in their own submenu; a report
+    // without a design caption is not designed here.
+    QMenu *designs = m_module.designSubmenu ? m_printMenu->addMenu(QStringLiteral("报表设计")) : m_printMenu;
+    for (int i = 0; i < prints.size(); ++i) {
+        if (prints.at(i).designCaption.isEmpty())
+            continue;
+        if (m_module.designsInPrintMenu)
+            designs->addAction(prints.at(i).designCaption, this, [this, i] { m_list.designItem(i); })
+                ->setObjectName(prints.at(i).designObjectName);
+        m_designMenu->addAction(prints.at(i).designCaption, this, [this, i] { m_list.designItem(i); })
+            ->setObjectName(prints.at(i).designObjectName);
+    }
+}
+
+QMenu *ListToolbars::popupMenu(const QString &name)
+{
+    auto *menu = new QMenu(&m_list);
+    menu->setObjectName(name);
+    return menu;
+}
+
+QWidget *ListToolbars::buildBar(const QString &name, const QList<ToolButton> &buttons)
+{
+    auto *bar = new QWidget(&m_list);
+    bar->setObjectName(name);
+    bar->setLayout(new QHBoxLayout);
+    const bool addMenu = std::any_of(buttons.cbegin(), buttons.cend(),
+                                     [](const ToolButton &b) { return b.action == ToolButton::Action::AddMenu; });
+    using A = ToolButton::Action;
+    for (const ToolButton &spec : buttons) {
+        QToolButton *button = addBarButton(bar, spec.objectName, spec.caption);
+        if (!spec.hint.isEmpty())
+            button->setToolTip(spec.hint);
+        if (spec.action == A::AddMenu) {
+            QMenu *menu = popupMenu(QStringLiteral("PopupMenu1"));
+            menu->addAction(m_module.addEditCaption, &m_list, &RecordListForm::addRecord)->setObjectName(QStringLiteral("N1"));
+            for (const ToolButton &item : std::as_const(m_module.addMenuItems))
+                menu->addAction(item.caption, this, [this, handler = item.handler] { handler(m_list); })
+                    ->setObjectName(item.objectName);
+            m_buttonMenus.insert(button, menu);
+        } else if (spec.action == A::Query && m_module.easyQuery) {
+            // PopupMenu1 unless the add button's menu has that name.
+            QMenu *menu = popupMenu(addMenu ? QStringLiteral("PopupMenu3") : QStringLiteral("PopupMenu1"));
+            menu->addAction(QStringLiteral("简单查询"), &m_list, &RecordListForm::easyQuery)->setObjectName(QStringLiteral("N1"));
+            menu->addSeparator();
+            menu->addAction(QStringLiteral("高级查询"), &m_list, &RecordListForm::elseQuery)->setObjectName(QStringLiteral("N5"));
+            m_buttonMenus.insert(button, menu);
+        } else if (spec.action == A::ToggleTree) {
+            m_toggleButtons.append(button);
+        }
+        connect(button, &QToolButton::clicked, this, [this, spec, button] { run(spec, button); });
+    }
+    static_cast<QHBoxLayout *>(bar->layout())->addStretch();
+    return bar;
+}
+
+namespace {
+
+// The grid's view and the views of its frozen columns.
+QList<QAbstractItemView *> gridViews(DataGrid *grid)
+{
+    QList<QAbstractItemView *> views = grid->view()->findChildren<QAbstractItemView *>();
+    views.prepend(grid->view());
+    return views;
+}
+
+} // namespace
+
+void ListToolbars::attachGridMenu()
+{
+    if (m_module.gridMenu.isEmpty())
+        return;
+    m_gridMenu = popupMenu(QStringLiteral("PopupMenu6"));
+    for (const ToolButton &spec : std::as_const(m_module.gridMenu))
+        m_gridMenu->addAction(spec.caption, this, [this, spec] { run(spec); })->setObjectName(spec.objectName);
+    for (QAbstractItemView *view : gridViews(m_list.grid())) {
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
+            if (m_gridMenuAttached)
+                m_gridMenu->popup(view->viewport()->mapToGlobal(at));
+        });
+    }
+}
+
+void ListToolbars::setManageMode(bool manage)
+{
+    if (m_module.oneToolbar) {
+        m_fullBar->setVisible(true);
+        m_reducedBar->setVisible(false);
+        for (const ToolButton &spec : std::as_const(m_module.toolbar)) {
+            if (spec.manageOnly)
+                m_fullBar->findChild<QToolButton *>(spec.objectName)->setVisible(manage);
+        }
+    } else {
+        m_fullBar->setVisible(manage);
+        m_reducedBar->setVisible(!manage);
+    }
+    // The grid's context menu belongs to the manage mode.
+    m_gridMenuAttached = m_gridMenu && manage;
+    for (QAbstractItemView *view : gridViews(m_list.grid()))
+        view->setContextMenuPolicy(m_gridMenuAttached ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+}
+
+void ListToolbars::setTreesShown(bool shown)
+{
+    for (QToolButton *button : std::as_const(m_toggleButtons))
+        button->setText(shown ? QStringLiteral("隐藏部门") : QStringLiteral("显示部门"));
+}
+
+void ListToolbars::run(const ToolButton &spec, QToolButton *button)
+{
+    if (spec.guarded && !checkPrintRight(m_list.context().dm.op))
+        return;
+    auto popOr = [button](QMenu *menu, const std::function<void()> &otherwise) {
+        if (button && menu)
+            popupUnder(button, menu);
+        else
+            otherwise();
+    };
+    RecordListForm &list = m_list;
+    using A = ToolButton::Action;
+    switch (spec.action) {
+    case A::Add:
+        list.addRecord();
+        break;
+    case A::AddMenu:
+        popOr(m_buttonMenus.value(button), [&list] { list.addRecord(); });
+        break;
+    case A::Edit:
+        list.editRecord();
+        break;
+    case A::BatchEdit:
+        list.batchEdit();
+        break;
+    case A::DeleteOne:
+        list.deleteOne();
+        break;
+    case A::DeleteMarked:
+        list.deleteMarked();
+        break;
+    case A::Query:
+        popOr(m_buttonMenus.value(button), [&list] { list.elseQuery(); });
+        break;
+    case A::AdvancedQuery:
+        list.elseQuery();
+        break;
+    case A::ShowAll:
+        list.showAllRows();
+        break;
+    case A::PrintMenu:
+        popOr(m_printMenu, [&list, &spec] { list.printItem(spec.item); });
+        break;
+    case A::Print:
+        list.printItem(spec.item);
+        break;
+    case A::Design:
+        list.designItem(spec.item);
+        break;
+    case A::DesignMenu:
+        popOr(m_designMenu, [&list, &spec] { list.designItem(spec.item); });
+        break;
+    case A::Export:
+        popOr(m_exportMenu, [this] { m_exportMenu->popup(QCursor::pos()); });
+        break;
+    case A::Import:
+        list.importExcel();
+        break;
+    case A::ToggleTree:
+        list.toggleDepTree();
+        break;
+    case A::Close:
+        list.accept();
+        break;
+    case A::Module:
+        if (spec.handler)
+            spec.handler(list);
+        break;
+    case A::DetailAdd:
+        if (ListDetail *detail = list.detail())
+            detail->add();
+        break;
+    case A::DetailEdit:
+        if (ListDetail *detail = list.detail())
+            detail->edit();
+        break;
+    case A::DetailDelete:
+        if (ListDetail *detail = list.detail())
+            detail->remove();
+        break;
+    }
+}

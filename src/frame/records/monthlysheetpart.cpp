@@ -1,0 +1,230 @@
+#include "monthlysheetpart.h"
+
+#include "filterpanel.h"
+#include "monthtable.h"
+#include "recordlistform.h"
+
+#include "frame/dm.h"
+#include "frame/scope.h"
+#include "frame/shell/shellcontext.h"
+#include "platform/db/sqlliteral.h"
+#include "platform/text/textutil.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/waitwindow.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QTableView>
+
+namespace {
+
+// A month-wide run's text with the month in place of its "%1"; a text
+// without one (操作完毕！) stays as it is.
+QString withMonth(const QString &text, const QString &month)
+{
+    return text.contains(QLatin1String("%1")) ? text.arg(month) : text;
+}
+
+} // namespace
+
+MonthlySheetPart::MonthlySheetPart(RecordListForm &list)
+    : m_list(list)
+    , m_module(list.module())
+    , m_sheet(*list.module().sheet)
+{
+    m_panel = buildFilterPanel(&m_list, m_sheet.monthLabel, m_monthCombo);
+    connect(m_monthCombo, &QComboBox::activated, this, [this](int index) { chooseMonth(m_monthCombo->itemText(index)); });
+    DataGrid *grid = m_list.grid();
+    grid->setRowNumbersVisible(false);
+    const QString lock = m_sheet.lockColumn;
+    grid->addColorRule([lock](const RecordSet &rs, int row) {
+        return rs.valueAt(row, lock).toBool() ? RowStyle{winColor(0xFFFF), {}} : RowStyle{};
+    });
+    grid->view()->installEventFilter(this);
+    for (QAbstractItemView *view : grid->view()->findChildren<QAbstractItemView *>())
+        view->installEventFilter(this);
+    // A row locked by another workstation since it was read is not written.
+    RecordSet &rs = m_list.recordSet();
+    rs.setUpdateGuard(QStringLiteral("coalesce([%1],%2)=%2").arg(lock, m_list.context().dm.db().dialect().boolLiteral(false)),
+                      m_sheet.lockedMessage);
+    connect(&rs, &RecordSet::currentChanged, this, &MonthlySheetPart::readLock);
+    connect(&rs, &RecordSet::reset, this, &MonthlySheetPart::readLock);
+}
+
+QString MonthlySheetPart::groupWhere(QVariantList &values) const
+{
+    if (m_sheet.groupColumn.isEmpty())
+        return {};
+    values << m_group;
+    return QStringLiteral("where [%1]=? ").arg(m_sheet.groupColumn);
+}
+
+void MonthlySheetPart::applyItemColumns()
+{
+    DataGrid *grid = m_list.grid();
+    QList<GridColumn> columns = grid->columns();
+    QHash<QString, int> itemColumn;
+    for (int i = 0; i < columns.size(); ++i) {
+        // Only the numbered item columns (工资帐套 is no item column of 工资).
+        const QString field = columns.at(i).field;
+        bool numbered = false;
+        if (field.startsWith(m_sheet.itemPrefix))
+            field.mid(m_sheet.itemPrefix.size()).toInt(&numbered);
+        if (numbered) {
+            itemColumn.insert(columns.at(i).field, i);
+            columns[i].visible = false;
+        }
+    }
+    QVariantList values;
+    const QString where = groupWhere(values);
+    const QString decimals = m_sheet.itemDecimalsColumn.isEmpty() ? QStringLiteral("null")
+                                                                    : QStringLiteral("[%1]").arg(m_sheet.itemDecimalsColumn);
+    const Rows items = m_list.context().dm.db().query(
+        QStringLiteral("select [序号],[%1],[%2],[是否显示],%3 from [%4] %5order by [序号]")
+            .arg(m_sheet.itemNameColumn, m_sheet.itemWidthColumn, decimals, m_sheet.itemTable, where),
+        values, QStringLiteral("read the sheet's items"));
+    for (const auto &item : items.data) {
+        const int number = item.at(0).toInt();
+        const auto at = itemColumn.constFind(m_sheet.itemPrefix + QString::number(number));
+        if (number < 1 || number > m_sheet.itemCount || at == itemColumn.cend() || !item.at(3).toBool())
+            continue;
+        GridColumn &c = columns[*at];
+        c.visible = true;
+        c.title = item.at(1).toString();
+        if (item.at(2).toInt() > 0)
+            c.width = item.at(2).toInt();
+        if (!m_sheet.itemDecimalsColumn.isEmpty())
+            c.format = decimalPattern(item.at(4).toInt());
+    }
+    grid->setColumns(columns);
+}
+
+void MonthlySheetPart::fillMonths()
+{
+    QVariantList values;
+    const QString where = groupWhere(values);
+    const Rows months = m_list.context().dm.db().query(QStringLiteral("select distinct [%1] from [%2] %3order by [%1] desc")
+                                                           .arg(m_sheet.monthColumn, m_module.table, where),
+                                                       values, QStringLiteral("list the sheet's months"));
+    m_monthCombo->clear();
+    for (const auto &row : months.data)
+        m_monthCombo->addItem(row.at(0).toString());
+    m_monthCombo->setCurrentIndex(-1);
+}
+
+void MonthlySheetPart::clearMonth()
+{
+    m_monthCombo->setCurrentIndex(-1);
+}
+
+QString MonthlySheetPart::selectedMonth() const
+{
+    return m_monthCombo->currentIndex() >= 0 ? m_monthCombo->currentText() : QString();
+}
+
+QString MonthlySheetPart::groupFilter() const
+{
+    if (m_sheet.groupColumn.isEmpty())
+        return {};
+    return QStringLiteral(" and [%1]=%2").arg(m_sheet.groupColumn, sqlQuote(m_group));
+}
+
+QString MonthlySheetPart::monthFilter(const QString &orderWithoutMonth) const
+{
+    const QString month = selectedMonth();
+    if (month.isEmpty())
+        return groupFilter() + orderWithoutMonth;
+    return groupFilter() + QStringLiteral(" and [%1]=%2").arg(m_sheet.monthColumn, sqlQuote(month)) + m_sheet.monthOrder;
+}
+
+void MonthlySheetPart::chooseMonth(const QString &month)
+{
+    if (m_monthCombo->findText(month) < 0) {
+        // A month made since the list was filled.
+        m_monthCombo->addItem(month);
+    }
+    m_monthCombo->setCurrentIndex(m_monthCombo->findText(month));
+    KorvanApplication::runShowingFailure([&] {
+        m_list.reopen(ListStatement{QStringLiteral("select * from [%1] ").arg(m_module.table)
+                                    + whereDep(m_list.context().dm.op.depRight) + monthFilter(m_module.keyOrder)});
+    });
+}
+
+void MonthlySheetPart::readLock()
+{
+    const RecordSet &rs = m_list.recordSet();
+    if (rs.isEmpty() || rs.isEditing())
+        return;
+    m_locked = rs.value(m_sheet.lockColumn).toBool();
+    if (m_list.isManageMode())
+        m_list.grid()->setReadOnly(m_locked);
+}
+
+void MonthlySheetPart::runMonthWide(const MonthRun &run)
+{
+    const QString month = selectedMonth();
+    if (month.isEmpty()) {
+        prompt().message(run.noMonthMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        m_monthCombo->setFocus();
+        return;
+    }
+    const MonthTable months(m_module.table, m_sheet.groupColumn, m_group);
+    const auto sayLocked = [&] { prompt().message(m_sheet.lockedMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation); };
+    Db &db = m_list.context().dm.db();
+    try {
+        // Another workstation may have locked the month since it was listed.
+        if (months.isLocked(db, month)) {
+            sayLocked();
+            return;
+        }
+    } catch (const DbError &e) {
+        KorvanApplication::showFailure(e);
+        return;
+    }
+    if (!run.question.isEmpty()
+        && prompt().ask(withMonth(run.question, month), QStringLiteral("提示"), Prompt::Buttons::YesNo, run.questionIcon)
+            != Prompt::Answer::Yes)
+        return;
+    RecordSet &rs = m_list.recordSet();
+    if (rs.isEditing()) {
+        try {
+            rs.post();
+        } catch (const DbError &e) {
+            KorvanApplication::showFailure(e);
+            return;
+        }
+    }
+    bool lockedMeanwhile = false;
+    try {
+        WaitWindow wait(&m_list);
+        lockedMeanwhile = !months.runUnlocked(db, month, [&] { run.work(db, month); });
+        wait.setMaximum(100);
+    } catch (const DbError &e) {
+        KorvanApplication::showFailure(e);
+        KorvanApplication::runShowingFailure([&] { chooseMonth(month); });
+        return;
+    }
+    chooseMonth(month);
+    if (lockedMeanwhile) {
+        sayLocked();
+        return;
+    }
+    if (!run.doneMessage.isEmpty())
+        prompt().message(withMonth(run.doneMessage, month), QStringLiteral("提示"), run.doneIcon);
+}
+
+bool MonthlySheetPart::eventFilter(QObject *watched, QEvent *event)
+{
+    // A sheet's Enter moves to the next column and stops at the last.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QAbstractItemView *>(watched)) {
+            m_list.grid()->moveToNextColumn();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
