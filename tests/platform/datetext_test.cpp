@@ -137,8 +137,9 @@ TEST(DateText, APeriodEndingBeforeItStartsIsAProblemNamingBoth)
     for (const Case &c : cases) {
         const auto problem = DateText::periodProblem(QStringLiteral("生效时间"), c.start, QStringLiteral("到期时间"), c.end);
         EXPECT_EQ(problem.has_value(), c.problem) << c.start.toString().toStdString() << " " << c.end.toString().toStdString();
-        if (problem)
+        if (problem) {
             EXPECT_EQ(*problem, QStringLiteral("【到期时间】不能早于【生效时间】！"));
+        }
     }
 }
 

@@ -224,8 +224,8 @@ ReportDocument::Hit ReportDocument::find(const QString &text, int fromPage, int 
     // its items before the start.
     for (int step = 0; step <= pageCount(); ++step) {
         const int p = (fromPage + step) % pageCount();
-        const std::shared_ptr<const ReportPage> page = pages.page(p);
-        const QList<DrawItem> &items = page->items;
+        const std::shared_ptr<const ReportPage> shown = pages.page(p);
+        const QList<DrawItem> &items = shown->items;
         const int first = step == 0 ? afterItem + 1 : 0;
         const int last = step == pageCount() ? afterItem : static_cast<int>(items.size()) - 1;
         for (int i = std::max(first, 0); i <= last; ++i)
