@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addRenShiParts.h"
 #include "employeesave.h"
 #include "numbering.h"
 
@@ -13,6 +14,7 @@
 
 class DataGrid;
 class FieldBindings;
+class FieldEditor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -151,7 +153,9 @@ private:
     QWidget *buildTopStrip();
     QWidget *buildBottomStrip();
     QLabel *captionLabel(int number, const QString &caption, const QString &field, QWidget *parent);
-    QWidget *makeControl(const QString &field, int kind, QWidget *parent);
+    // The box of an archive column, built by createFieldEditor
+    // and named after the column; a combo holds `items`.
+    FieldEditor *makeControl(const QString &field, AddRenShi::FieldKind kind, QWidget *parent, const QStringList &items = {});
     void connectChain();
     void unbind();
     void showFirstPage();

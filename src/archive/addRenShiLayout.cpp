@@ -5,10 +5,10 @@
 #include "subrecords.h"
 
 #include "frame/dm.h"
+#include "frame/records/fieldeditors.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
-#include "platform/ui/datebox.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTabWidget>
@@ -26,6 +25,7 @@
 #include <array>
 
 using namespace AddRenShi;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -115,6 +115,15 @@ int attachmentLabel(int n)
 }
 constexpr int kResumeLabel = 108;
 
+// The résumé: a memo of its own, with no Enter chain.
+EditField resumeBox()
+{
+    EditField box;
+    box.field = u"简历"_s;
+    box.kind = EditField::Kind::Memo;
+    return box;
+}
+
 QPushButton *plainButton(const QString &text, const QString &name, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
@@ -133,42 +142,34 @@ QLabel *TfrmAddRenShi::captionLabel(int number, const QString &caption, const QS
     return label;
 }
 
-QWidget *TfrmAddRenShi::makeControl(const QString &field, int kind, QWidget *parent)
+FieldEditor *TfrmAddRenShi::makeControl(const QString &field, FieldKind kind, QWidget *parent, const QStringList &items)
 {
-    QWidget *w = nullptr;
-    switch (static_cast<FieldKind>(kind)) {
-    case Edit:
-        w = new QLineEdit(parent);
-        break;
-    case Combo:
-    case FixedCombo: {
-        auto *combo = new QComboBox(parent);
-        combo->setEditable(kind == Combo);
+    EditField box;
+    box.field = field;
+    box.items = items;
+    box.kind = kind;
+    if (box.kind == Department) {
+        // Picked only (the … button, Enter or a double click).
+        box.pickOnly = true;
+        box.buttonName = u"depButton"_s;
+        box.buttonHint = u"选择部门"_s;
+    }
+    FieldEditor *editor = createFieldEditor(box, parent);
+    QWidget *w = editor->input();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
         combo->setInsertPolicy(QComboBox::NoInsert);
-        w = combo;
-        break;
+    if (box.kind == Date)
+        editor->setOnPick([this, w] { pickDateFor(static_cast<QLineEdit *>(w)); });
+    if (auto *department = qobject_cast<DepartmentEditor *>(editor)) {
+        QPushButton *choose = department->button();
+        choose->setText(u"…"_s);
+        choose->setAutoDefault(false);
+        choose->setFixedWidth(28);
+        department->setOnPick([this] { chooseDepartment(); });
     }
-    case Date:
-    case PlainDate: {
-        auto *box = new DateBox({}, parent);
-        if (kind == Date)
-            box->setOnClick([this](QLineEdit *clicked) { pickDateFor(clicked); });
-        else
-            box->setToolTip(QString());
-        w = box;
-        break;
-    }
-    case Department: {
-        auto *edit = new QLineEdit(parent);
-        edit->setReadOnly(true);
-        w = edit;
-        break;
-    }
-    }
-    w->setObjectName(field);
     w->installEventFilter(this);
     m_fields.insert(field, w);
-    return w;
+    return editor;
 }
 
 void TfrmAddRenShi::buildPages()
@@ -272,29 +273,16 @@ QWidget *TfrmAddRenShi::buildBasicPage()
             const Cell &cell = cells.at(c);
             const QString field = u8(cell.field);
             grid->addWidget(captionLabel(cell.label, u8(cell.caption), field, page), row, 2 * c);
-            QWidget *control = makeControl(field, cell.kind, page);
+            FieldEditor *editor = makeControl(field, cell.kind, page, cell.items);
+            QWidget *control = editor->input();
             control->setToolTip(*cell.hint ? u8(cell.hint) : control->toolTip());
-            if (auto *combo = qobject_cast<QComboBox *>(control)) {
-                combo->addItems(cell.items);
-                if (*cell.dictionary)
-                    combo->setProperty(kDictionary, u8(cell.dictionary));
-            }
-            if (cells.size() == 1 && cell.kind == Department) {
-                auto *box = new QWidget(page);
-                auto *line = new QHBoxLayout(box);
-                line->setContentsMargins(0, 0, 0, 0);
-                line->addWidget(control, 1);
-                QPushButton *choose = plainButton(QStringLiteral("…"), QStringLiteral("depButton"), box);
-                choose->setToolTip(QStringLiteral("选择部门"));
-                choose->setFixedWidth(28);
-                connect(choose, &QPushButton::clicked, this, &TfrmAddRenShi::chooseDepartment);
-                line->addWidget(choose);
-                grid->addWidget(box, row, 1, 1, 5);
-            } else if (cells.size() == 1) {
-                grid->addWidget(control, row, 1, 1, 5);
-            } else {
-                grid->addWidget(control, row, 2 * c + 1);
-            }
+            if (*cell.dictionary)
+                control->setProperty(kDictionary, u8(cell.dictionary));
+            // A department stands with its … button.
+            if (cells.size() == 1)
+                grid->addWidget(editor->widget(), row, 1, 1, 5);
+            else
+                grid->addWidget(editor->widget(), row, 2 * c + 1);
         }
         ++row;
     }
@@ -319,8 +307,7 @@ QWidget *TfrmAddRenShi::buildBasicPage()
 
     // Two hidden edits keep 照片 and 拼音.
     for (const char *hidden : {"照片", "拼音"}) {
-        QWidget *edit = makeControl(u8(hidden), Edit, page);
-        edit->hide();
+        makeControl(u8(hidden), Edit, page)->widget()->hide();
     }
 
     // The photo box and its buttons (present, disabled).
@@ -368,13 +355,13 @@ QWidget *TfrmAddRenShi::buildCustomPage()
         const QString number = QStringLiteral("数字项目%1").arg(n);
         const QString date = QStringLiteral("日期项目%1").arg(n);
         grid->addWidget(captionLabel(textLabel(n), text, text, page), n - 1, 0);
-        QWidget *combo = makeControl(text, Combo, page);
+        QWidget *combo = makeControl(text, Combo, page)->widget();
         combo->setProperty(kDictionary, text);
         grid->addWidget(combo, n - 1, 1);
         grid->addWidget(captionLabel(numberLabel(n), number, number, page), n - 1, 2);
-        grid->addWidget(makeControl(number, Edit, page), n - 1, 3);
+        grid->addWidget(makeControl(number, Edit, page)->widget(), n - 1, 3);
         grid->addWidget(captionLabel(dateLabel(n), date, date, page), n - 1, 4);
-        grid->addWidget(makeControl(date, PlainDate, page), n - 1, 5);
+        grid->addWidget(makeControl(date, PlainDate, page)->widget(), n - 1, 5);
     }
     for (int c : {1, 3, 5})
         grid->setColumnStretch(c, 1);
@@ -387,10 +374,9 @@ QWidget *TfrmAddRenShi::buildResumePage()
     page->setObjectName(QStringLiteral("TabSheet3"));
     auto *column = new QVBoxLayout(page);
     column->addWidget(captionLabel(kResumeLabel, QStringLiteral("个人简历："), QStringLiteral("简历"), page));
-    auto *memo = new QPlainTextEdit(page);
-    memo->setObjectName(QStringLiteral("简历"));
-    m_fields.insert(QStringLiteral("简历"), memo);
-    column->addWidget(memo, 1);
+    FieldEditor *memo = createFieldEditor(resumeBox(), page);
+    m_fields.insert(u"简历"_s, memo->input());
+    column->addWidget(memo->widget(), 1);
     return page;
 }
 
@@ -402,7 +388,7 @@ QWidget *TfrmAddRenShi::buildAttachmentPage()
     for (int n = 1; n <= 10; ++n) {
         const QString field = QStringLiteral("附件%1").arg(n);
         grid->addWidget(captionLabel(attachmentLabel(n), field + QStringLiteral("："), field, page), n - 1, 0);
-        grid->addWidget(makeControl(field, Edit, page), n - 1, 1);
+        grid->addWidget(makeControl(field, Edit, page)->widget(), n - 1, 1);
         QPushButton *browse = plainButton(QStringLiteral("浏览"), QStringLiteral("browseButton%1").arg(n), page);
         QPushButton *open = plainButton(QStringLiteral("打开"), QStringLiteral("openButton%1").arg(n), page);
         connect(browse, &QPushButton::clicked, this, [this, n] { browseAttachment(n); });

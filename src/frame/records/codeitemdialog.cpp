@@ -1,5 +1,7 @@
 #include "codeitemdialog.h"
 
+#include "fieldeditors.h"
+
 #include "platform/db/recordset.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/binders.h"
@@ -7,7 +9,6 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/windowflags.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -31,28 +32,23 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
     column->addLayout(form);
     QHBoxLayout *line = nullptr;
     for (const CodeItemField &f : std::as_const(m_spec.fields)) {
-        QWidget *input = nullptr;
+        FieldEditor *editor = nullptr;
         if (f.checkBox) {
-            auto *check = new QCheckBox(f.label, this);
-            connect(check, &QCheckBox::toggled, this, [this] { runUpdate(); });
-            input = check;
-        } else if (f.memo) {
-            auto *memo = new QPlainTextEdit(this);
-            memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            memo->setReadOnly(f.readOnly);
-            connect(memo, &QPlainTextEdit::textChanged, this, [this] { runUpdate(); });
-            input = memo;
-        } else if (f.items.isEmpty() && !f.fill) {
-            auto *edit = new QLineEdit(this);
-            edit->setReadOnly(f.readOnly);
-            if (f.password)
-                edit->setEchoMode(QLineEdit::Password);
-            connect(edit, &QLineEdit::textEdited, this, [this] { runUpdate(); });
-            input = edit;
+            // EditField has no tick box kind: the one box built here.
+            editor = new CheckEditor(f.label, this);
         } else {
-            auto *combo = new QComboBox(this);
-            combo->setEditable(f.editable);
-            combo->addItems(f.items);
+            EditField box;
+            box.field = f.column;
+            box.objectName = f.objectName;
+            box.items = f.items;
+            box.kind = f.memo                          ? EditField::Kind::Memo
+                : f.items.isEmpty() && !f.fill         ? EditField::Kind::Text
+                : f.editable                           ? EditField::Kind::Combo
+                                                       : EditField::Kind::List;
+            editor = createFieldEditor(box, this);
+        }
+        QWidget *input = editor->input();
+        if (auto *combo = qobject_cast<QComboBox *>(input)) {
             if (!f.focusAfterChoice.isEmpty()) {
                 const QString next = f.focusAfterChoice;
                 connect(combo, &QComboBox::activated, this, [this, next] {
@@ -60,8 +56,16 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
                         target->setFocus();
                 });
             }
+            // Any change of the shown text, the row's own included.
             connect(combo, &QComboBox::currentTextChanged, this, [this] { runUpdate(); });
-            input = combo;
+        } else {
+            if (auto *memo = qobject_cast<QPlainTextEdit *>(input))
+                memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            if (!f.checkBox)
+                editor->setReadOnly(f.readOnly);
+            if (auto *edit = qobject_cast<QLineEdit *>(input); edit && f.password)
+                edit->setEchoMode(QLineEdit::Password);
+            editor->setOnChanged([this] { runUpdate(); });
         }
         input->setObjectName(f.objectName);
         if (f.color.isValid()) {
@@ -70,6 +74,7 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
             input->setPalette(palette);
         }
         m_boxes.insert(f.column, input);
+        m_editors.insert(f.column, editor);
         m_bindings->bind(input, f.column);
         const QString label = f.checkBox ? QString() : f.label;
         QLabel *labelWidget = nullptr;
@@ -192,14 +197,10 @@ QPushButton *CodeItemDialog::button(const QString &objectName) const
 
 QString CodeItemDialog::text(const QString &column) const
 {
-    QWidget *w = m_boxes.value(column);
-    if (auto *line = qobject_cast<QLineEdit *>(w))
-        return line->text();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentText();
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
-        return memo->toPlainText();
-    return {};
+    const FieldEditor *editor = m_editors.value(column);
+    if (!editor || qobject_cast<const CheckEditor *>(editor))
+        return {};
+    return editor->text();
 }
 
 void CodeItemDialog::runUpdate()

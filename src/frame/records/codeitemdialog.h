@@ -12,6 +12,7 @@
 
 class CodeItemDialog;
 class FieldBindings;
+class FieldEditor;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -154,6 +155,7 @@ private:
     RecordSet &m_rows;
     FieldBindings *m_bindings;
     QHash<QString, QWidget *> m_boxes;
+    QHash<QString, FieldEditor *> m_editors;
     QHash<QString, QLabel *> m_labels;
     QHash<QString, QString> m_oldTexts;
     std::function<void()> m_appendRow;

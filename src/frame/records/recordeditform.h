@@ -14,6 +14,8 @@ class QComboBox;
 class QFormLayout;
 class QHBoxLayout;
 class FieldBindings;
+class FieldEditor;
+class PictureEditor;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -141,7 +143,7 @@ private:
     QWidget *buildField(const EditField &f, QWidget *parent);
     // The box's hooks: onEdited after the operator's changes, the look-up
     // of a chosen combo item.
-    void followEdits(const EditField &f, QWidget *w);
+    void followEdits(const EditField &f, FieldEditor *editor);
     void fieldEdited(const QString &field);
     void lookUp(const QString &field);
     // The picker button of a box: the picked row's columns into the row.
@@ -152,7 +154,8 @@ private:
     void enterField(const QString &field);
     void leaveField(const QString &field);
     void browseFileFor(const QString &field);
-    QWidget *buildPictureField(const EditField &f, QWidget *parent);
+    QWidget *buildGrid(const EditField &f, QWidget *parent);
+    PictureEditor *pictureEditor(const QString &field) const;
     // The first picture field's column; empty when the module has none.
     QString pictureField() const;
     void fillFromStatement(QComboBox *combo, const QString &sql);
@@ -178,6 +181,8 @@ private:
     DataGrid *m_batchGrid;
     FieldBindings *m_bindings;
     QHash<QString, QWidget *> m_widgets;
+    // The box of each field (none for a grid).
+    QHash<QString, FieldEditor *> m_editors;
     // The input of each field (a department's box, not its row) and the tick boxes.
     QHash<QString, QWidget *> m_inputs;
     QHash<QString, QCheckBox *> m_ticks;
