@@ -225,7 +225,7 @@ TEST_P(CameraDialog, TheTalentVariantStoresIntoItsOwnRows)
     dialog->prepare(TfrmZhaoxiang::Use::Talent, target);
     EXPECT_TRUE(button("SpeedButton8")->isVisibleTo(dialog.get()));
     EXPECT_FALSE(button("SpeedButton3")->isVisibleTo(dialog.get()));
-    click(dialog, "SpeedButton1");
+    click(dialog.get(), "SpeedButton1");
     button("SpeedButton8")->click();
     talent.post();
     EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [image] from [人才储备]")).toByteArray()).size(), QSize(64, 48));
@@ -238,10 +238,10 @@ TEST_P(CameraDialog, TheOfficeSnapshotIsOpenedWithTheShell)
     EXPECT_TRUE(button("SpeedButton7")->isVisibleTo(dialog.get()));
     EXPECT_FALSE(button("SpeedButton3")->isVisibleTo(dialog.get()));
     EXPECT_FALSE(button("SpeedButton8")->isVisibleTo(dialog.get()));
-    click(dialog, "SpeedButton7");
+    click(dialog.get(), "SpeedButton7");
     EXPECT_TRUE(opened.isEmpty());
-    click(dialog, "SpeedButton1");
-    click(dialog, "SpeedButton7");
+    click(dialog.get(), "SpeedButton1");
+    click(dialog.get(), "SpeedButton7");
     const QString bmp = photoFile(QStringLiteral("Velkaro人事照相.bmp"));
     EXPECT_EQ(opened, QStringList{bmp});
     EXPECT_EQ(QImage(bmp).size(), QSize(64, 48));
