@@ -53,7 +53,7 @@ double attendanceRun(TfrmfenxiKaoqin &w, int rows)
 {
     QElapsedTimer t;
     t.start();
-    w.SpeedButton1Click();
+    w.runStat();
     QApplication::processEvents();
     const double ms = msSince(t);
     if (!w.result() || w.result()->recordCount() != rows || w.grid()->columns().size() != kAttendanceItems + 1)

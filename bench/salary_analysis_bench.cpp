@@ -99,7 +99,7 @@ double ours(GroupStatForm &w, int rows)
 {
     QElapsedTimer t;
     t.start();
-    w.SpeedButton1Click();
+    w.runStat();
     QApplication::processEvents();
     const double ms = msSince(t);
     if (!w.result() || w.result()->recordCount() != rows)
@@ -210,7 +210,7 @@ void measure(Engine engine, const Options &o)
             QTreeWidgetItem *item = w->ListView1()->findItems(set, Qt::MatchExactly).value(0);
             w->ListView1()->setCurrentItem(item);
             item->setSelected(true);
-            w->SpeedButton2Click();
+            w->addItems();
         }
         setYear2024(*w);
         selectPageQuietly(*w, S("按部门统计"));
@@ -228,7 +228,7 @@ void measure(Engine engine, const Options &o)
         for (const MergedItem &m : items) {
             pick(w->ComboBox5(), m.set);
             pick(w->ComboBox6(), m.item);
-            w->SpeedButton2Click();
+            w->addItem();
         }
         setYear2024(*w);
         selectPageQuietly(*w, S("按部门统计"));

@@ -73,7 +73,7 @@ void openPage(TfrmFenxiGz &w, const Case &c)
 {
     w.Label2()->setText(c.type);
     w.ComboBox5()->setCurrentIndex(w.ComboBox5()->findText(kSet));
-    w.ComboBox5Click();
+    w.chooseSet();
     setYear2024(w);
     selectPageQuietly(w, c.page);
 }
@@ -82,7 +82,7 @@ double ours(TfrmFenxiGz &w, int rows)
 {
     QElapsedTimer t;
     t.start();
-    w.SpeedButton1Click();
+    w.runStat();
     QApplication::processEvents();
     const double ms = msSince(t);
     if (!w.result() || w.result()->recordCount() != rows || w.grid()->columns().size() < kItems + 1)

@@ -157,7 +157,7 @@ void measure(Engine engine, const Options &o)
     printResult(engine, S("部门编制分析 展开部门, %1 employees:").arg(o.employees),
                 bestInTurns(o.runs, [&](int) { return bareQueries(bench, bareEstablishment()); },
                             [&](int) {
-                                const double ms = timed([&] { bz->SpeedButton1Click(); });
+                                const double ms = timed([&] { bz->runStat(); });
                                 if (bz->recordSet().recordCount() != 5)
                                     throw std::runtime_error("the window does not list every department");
                                 if (bz->actualGrid()->recordSet()->recordCount() != 2)
@@ -176,7 +176,7 @@ void measure(Engine engine, const Options &o)
     printResult(engine, S("人员流动分析 展开部门, %1 employees:").arg(o.employees),
                 bestInTurns(o.runs, [&](int) { return bareQueries(bench, bareTurnover()); },
                             [&](int) {
-                                const double ms = timed([&] { ld->SpeedButton1Click(); });
+                                const double ms = timed([&] { ld->runStat(); });
                                 if (ld->recordSet().recordCount() != 6)
                                     throw std::runtime_error("the window does not list every department");
                                 return ms;

@@ -65,7 +65,7 @@ TfrmAbout::TfrmAbout(ShellContext &ctx, QWidget *parent)
     setFixedSize(kWidth, kHeight);
     m_picture->setObjectName(QStringLiteral("Image1"));
     m_picture->setGeometry(0, 0, kWidth, kHeight);
-    connect(m_picture, &ClickableLabel::clicked, this, &TfrmAbout::Image1Click);
+    connect(m_picture, &ClickableLabel::clicked, this, &TfrmAbout::dismiss);
 }
 
 void TfrmAbout::showEvent(QShowEvent *event)
@@ -74,7 +74,7 @@ void TfrmAbout::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TfrmAbout::Image1Click()
+void TfrmAbout::dismiss()
 {
     done(QDialog::Accepted);
 }

@@ -13,7 +13,7 @@ public:
     explicit TfrmAbout(ShellContext &ctx, QWidget *parent = nullptr);
 
 public Q_SLOTS:
-    void Image1Click();
+    void dismiss();
 
 protected:
     // The picture names the version the login read.

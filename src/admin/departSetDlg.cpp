@@ -104,10 +104,10 @@ TfrmDepartSet::TfrmDepartSet(ShellContext &ctx, QWidget *parent)
     // A click on another node, or the arrow keys, choose it; a click on the
     // node already chosen reads its card again when the card shows another
     // department (after a delete).
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, &TfrmDepartSet::TreeView1Click);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &TfrmDepartSet::showCard);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         if (idOf(item) != m_cardId)
-            TreeView1Click();
+            showCard();
     });
 
     auto *column = new QVBoxLayout(this);
@@ -135,13 +135,13 @@ QWidget *TfrmDepartSet::buildToolbar()
         b->setIcon(style()->standardIcon(icon));
         connect(b, &QToolButton::clicked, this, slot);
     };
-    add("SpeedButton2", "增加同级(&A)", QStyle::SP_FileDialogNewFolder, &TfrmDepartSet::SpeedButton2Click);
-    add("SpeedButton3", "增加下级(&N)", QStyle::SP_FileDialogDetailedView, &TfrmDepartSet::SpeedButton3Click);
-    add("SpeedButton4", "修改部门(&E)", QStyle::SP_FileDialogInfoView, &TfrmDepartSet::SpeedButton4Click);
-    add("SpeedButton5", "删除部门(&D)", QStyle::SP_TrashIcon, &TfrmDepartSet::SpeedButton5Click);
-    add("SpeedButton7", "上移", QStyle::SP_ArrowUp, &TfrmDepartSet::SpeedButton7Click);
-    add("SpeedButton8", "下移", QStyle::SP_ArrowDown, &TfrmDepartSet::SpeedButton8Click);
-    add("SpeedButton1", "部门编制(&B)", QStyle::SP_FileDialogListView, &TfrmDepartSet::SpeedButton1Click);
+    add("SpeedButton2", "增加同级(&A)", QStyle::SP_FileDialogNewFolder, &TfrmDepartSet::addSibling);
+    add("SpeedButton3", "增加下级(&N)", QStyle::SP_FileDialogDetailedView, &TfrmDepartSet::addChild);
+    add("SpeedButton4", "修改部门(&E)", QStyle::SP_FileDialogInfoView, &TfrmDepartSet::editDepartment);
+    add("SpeedButton5", "删除部门(&D)", QStyle::SP_TrashIcon, &TfrmDepartSet::deleteDepartment);
+    add("SpeedButton7", "上移", QStyle::SP_ArrowUp, &TfrmDepartSet::moveUp);
+    add("SpeedButton8", "下移", QStyle::SP_ArrowDown, &TfrmDepartSet::moveDown);
+    add("SpeedButton1", "部门编制(&B)", QStyle::SP_FileDialogListView, &TfrmDepartSet::openEstablishment);
     QToolButton *close = addBarButton(strip, QStringLiteral("SpeedButton6"), QStringLiteral("关闭(&Q)"), QSize(72, 46));
     close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
@@ -203,7 +203,7 @@ void TfrmDepartSet::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     loadUnlessPreloaded();
     m_tree->setFocus();
-    TreeView1Click();
+    showCard();
 }
 
 void TfrmDepartSet::loadWindowData()
@@ -245,7 +245,7 @@ void TfrmDepartSet::choose(QTreeWidgetItem *node)
     m_tree->setCurrentItem(node);
 }
 
-void TfrmDepartSet::TreeView1Click()
+void TfrmDepartSet::showCard()
 {
     QTreeWidgetItem *node = selectedNode();
     if (!node)
@@ -282,13 +282,13 @@ TfrmAddBookType *TfrmDepartSet::departmentDialog(const QString &caption)
     return dialog;
 }
 
-void TfrmDepartSet::SpeedButton2Click()
+void TfrmDepartSet::addSibling()
 {
     m_tree->setFocus();
     addDepartment(false);
 }
 
-void TfrmDepartSet::SpeedButton3Click()
+void TfrmDepartSet::addChild()
 {
     m_tree->setFocus();
     addDepartment(true);
@@ -342,10 +342,10 @@ void TfrmDepartSet::addDepartment(bool asChild)
         m_tree->addTopLevelItem(item);
     }
     choose(item);
-    TreeView1Click();
+    showCard();
 }
 
-void TfrmDepartSet::SpeedButton4Click()
+void TfrmDepartSet::editDepartment()
 {
     m_tree->setFocus();
     QTreeWidgetItem *node = selectedNode();
@@ -377,10 +377,10 @@ void TfrmDepartSet::SpeedButton4Click()
         return;
     }
     node->setText(0, fields.name);
-    TreeView1Click();
+    showCard();
 }
 
-void TfrmDepartSet::SpeedButton5Click()
+void TfrmDepartSet::deleteDepartment()
 {
     m_tree->setFocus();
     QTreeWidgetItem *node = selectedNode();
@@ -406,13 +406,13 @@ void TfrmDepartSet::SpeedButton5Click()
     delete node;
 }
 
-void TfrmDepartSet::SpeedButton7Click()
+void TfrmDepartSet::moveUp()
 {
     m_tree->setFocus();
     moveAmongSiblings(-1);
 }
 
-void TfrmDepartSet::SpeedButton8Click()
+void TfrmDepartSet::moveDown()
 {
     m_tree->setFocus();
     moveAmongSiblings(1);
@@ -444,7 +444,7 @@ void TfrmDepartSet::moveAmongSiblings(int step)
     m_tree->setCurrentItem(node);
 }
 
-void TfrmDepartSet::SpeedButton1Click()
+void TfrmDepartSet::openEstablishment()
 {
     m_tree->setFocus();
     QTreeWidgetItem *node = selectedNode();
@@ -456,7 +456,7 @@ void TfrmDepartSet::SpeedButton1Click()
         return;
     }
     // After a save the card shows the department's new posts.
-    connect(dialog, &TfrmDepartBz::saved, this, &TfrmDepartSet::TreeView1Click, Qt::UniqueConnection);
+    connect(dialog, &TfrmDepartBz::saved, this, &TfrmDepartSet::showCard, Qt::UniqueConnection);
     dialog->prepare(idOf(node), getNodePath(node));
     dialog->exec();
 }

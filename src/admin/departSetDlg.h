@@ -35,22 +35,22 @@ public Q_SLOTS:
     // Rebuilds the tree from [部门设置] in one query, expanded.
     void showtw();
     // Fills the card and both lists for the chosen node; nothing without one.
-    void TreeView1Click();
+    void showCard();
     // 部门编制(&B): the establishment dialog for the chosen department.
-    void SpeedButton1Click();
+    void openEstablishment();
     // 增加同级(&A): a sibling of the chosen department (none for the root);
     // in an empty tree the first, top-level department.
-    void SpeedButton2Click();
+    void addSibling();
     // 增加下级(&N): a child of the chosen department, the last of its children.
-    void SpeedButton3Click();
+    void addChild();
     // 修改部门(&E).
-    void SpeedButton4Click();
+    void editDepartment();
     // 删除部门(&D): the chosen department with everything below it, after a
     // question; never the root.
-    void SpeedButton5Click();
+    void deleteDepartment();
     // 上移 / 下移: swaps the chosen department with its previous / next sibling.
-    void SpeedButton7Click();
-    void SpeedButton8Click();
+    void moveUp();
+    void moveDown();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -119,12 +119,12 @@ TfrmDepartBz::TfrmDepartBz(ShellContext &ctx, QWidget *parent)
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
 
-    connect(m_save, &QPushButton::clicked, this, &TfrmDepartBz::BitBtn1Click);
-    connect(m_delete, &QPushButton::clicked, this, &TfrmDepartBz::BitBtn2Click);
-    connect(m_close, &QPushButton::clicked, this, &TfrmDepartBz::BitBtn3Click);
-    connect(m_add, &QToolButton::clicked, this, &TfrmDepartBz::SpeedButton1Click);
-    connect(m_pickDepartment, &QToolButton::clicked, this, &TfrmDepartBz::SpeedButton5Click);
-    connect(m_positions, &QListWidget::itemDoubleClicked, this, &TfrmDepartBz::SpeedButton1Click);
+    connect(m_save, &QPushButton::clicked, this, &TfrmDepartBz::save);
+    connect(m_delete, &QPushButton::clicked, this, &TfrmDepartBz::deletePost);
+    connect(m_close, &QPushButton::clicked, this, &TfrmDepartBz::closeWindow);
+    connect(m_add, &QToolButton::clicked, this, &TfrmDepartBz::addChosenPost);
+    connect(m_pickDepartment, &QToolButton::clicked, this, &TfrmDepartBz::chooseDepartment);
+    connect(m_positions, &QListWidget::itemDoubleClicked, this, &TfrmDepartBz::addChosenPost);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmDepartBz::editCount);
 }
 
@@ -175,7 +175,7 @@ QString TfrmDepartBz::chosenPosition() const
     return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
-void TfrmDepartBz::SpeedButton1Click()
+void TfrmDepartBz::addChosenPost()
 {
     const AddPostStep step = addPost(m_posts, m_positions->count() > 0, chosenPosition(), m_count->text());
     switch (step) {
@@ -216,7 +216,7 @@ void TfrmDepartBz::editCount(QTreeWidgetItem *item)
     showPosts(row);
 }
 
-void TfrmDepartBz::BitBtn2Click()
+void TfrmDepartBz::deletePost()
 {
     if (m_posts.isEmpty())
         return;
@@ -232,7 +232,7 @@ void TfrmDepartBz::BitBtn2Click()
     showPosts(std::min(row, static_cast<int>(m_posts.size()) - 1));
 }
 
-void TfrmDepartBz::BitBtn1Click()
+void TfrmDepartBz::save()
 {
     try {
         saveEstablishment(m_ctx.dm.db(), m_departmentId, m_path->text(), m_posts);
@@ -244,7 +244,7 @@ void TfrmDepartBz::BitBtn1Click()
     prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Information);
 }
 
-void TfrmDepartBz::BitBtn3Click()
+void TfrmDepartBz::closeWindow()
 {
     reject();
 }
@@ -257,7 +257,7 @@ void TfrmDepartBz::reject()
         QDialog::reject();
 }
 
-void TfrmDepartBz::SpeedButton5Click()
+void TfrmDepartBz::chooseDepartment()
 {
     auto *picker = m_ctx.windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
     if (!picker)

@@ -37,15 +37,15 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     // 保存(&S) (default button).
-    void BitBtn1Click();
+    void save();
     // 删除(&D): removes the selected post from the list.
-    void BitBtn2Click();
+    void deletePost();
     // 关闭 (also Esc): closes once the operator confirms.
-    void BitBtn3Click();
+    void closeWindow();
     // Adds the chosen position (also a double click on ListView1).
-    void SpeedButton1Click();
+    void addChosenPost();
     // 选择部门.
-    void SpeedButton5Click();
+    void chooseDepartment();
 
 protected:
     void showEvent(QShowEvent *event) override;

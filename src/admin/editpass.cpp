@@ -91,8 +91,8 @@ TfrmEditpass::TfrmEditpass(ShellContext &ctx, QWidget *parent)
     for (QLineEdit *box : {m_new, m_confirm})
         limitLength(box, operatorPasswordLength());
 
-    connect(m_ok, &QPushButton::clicked, this, &TfrmEditpass::BitBtn1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmEditpass::BitBtn2Click);
+    connect(m_ok, &QPushButton::clicked, this, &TfrmEditpass::savePassword);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmEditpass::cancel);
 }
 
 void TfrmEditpass::showEvent(QShowEvent *event)
@@ -121,7 +121,7 @@ void TfrmEditpass::clearPasswords()
     m_confirm->clear();
 }
 
-void TfrmEditpass::BitBtn1Click()
+void TfrmEditpass::savePassword()
 {
     if (!refuseAtBox(m_new, operatorPasswordProblem(QStringLiteral("新密码"), m_new->text()))
         || !refuseAtBox(m_confirm, operatorPasswordProblem(QStringLiteral("确认密码"), m_confirm->text())))
@@ -160,7 +160,7 @@ void TfrmEditpass::BitBtn1Click()
     }
 }
 
-void TfrmEditpass::BitBtn2Click()
+void TfrmEditpass::cancel()
 {
     done(QDialog::Rejected);
 }

@@ -44,8 +44,8 @@ public:
     explicit TfrmEditpass(ShellContext &ctx, QWidget *parent = nullptr);
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void savePassword();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -190,8 +190,8 @@ TfrmGongSi::TfrmGongSi(ShellContext &ctx, QWidget *parent)
 
     limitToColumns(columnBoxes());
 
-    connect(m_save, &QPushButton::clicked, this, &TfrmGongSi::BitBtn2Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmGongSi::BitBtn3Click);
+    connect(m_save, &QPushButton::clicked, this, &TfrmGongSi::save);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmGongSi::cancel);
 }
 
 QList<ColumnBox> TfrmGongSi::columnBoxes() const
@@ -232,7 +232,7 @@ void TfrmGongSi::formShow()
     m_profile->setPlainText(info.profile);
 }
 
-void TfrmGongSi::BitBtn2Click()
+void TfrmGongSi::save()
 {
     if (companyNameMissing(m_name->text())) {
         prompt().message(QStringLiteral("公司名称必须填写！"), kCaption, Prompt::Icon::Exclamation);
@@ -260,7 +260,7 @@ void TfrmGongSi::BitBtn2Click()
     done(QDialog::Accepted);
 }
 
-void TfrmGongSi::BitBtn3Click()
+void TfrmGongSi::cancel()
 {
     done(QDialog::Rejected);
 }

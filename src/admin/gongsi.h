@@ -64,8 +64,8 @@ public:
     explicit TfrmGongSi(ShellContext &ctx, QWidget *parent = nullptr);
 
 public Q_SLOTS:
-    void BitBtn2Click();
-    void BitBtn3Click();
+    void save();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -57,13 +57,13 @@ TfrmHistory::TfrmHistory(ShellContext &ctx, QWidget *parent)
     strip->setFixedHeight(73);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(8, 4, 8, 4);
-    addButton(strip, "SpeedButton3", QStringLiteral("单个删除"), &TfrmHistory::SpeedButton3Click);
-    addButton(strip, "SpeedButton1", QStringLiteral("批量删除"), &TfrmHistory::SpeedButton1Click);
-    addButton(strip, "SpeedButton4", QStringLiteral("记录查询"), &TfrmHistory::SpeedButton4Click);
-    addButton(strip, "SpeedButton14", QStringLiteral("全部记录"), &TfrmHistory::SpeedButton14Click);
-    addButton(strip, "SpeedButton10", QStringLiteral("报表打印"), &TfrmHistory::SpeedButton10Click);
-    m_exportButton = addButton(strip, "SpeedButton7", QStringLiteral("导出数据"), &TfrmHistory::SpeedButton7Click);
-    addButton(strip, "SpeedButton8", QStringLiteral("关闭窗口"), &TfrmHistory::SpeedButton8Click);
+    addButton(strip, "SpeedButton3", QStringLiteral("单个删除"), &TfrmHistory::deleteCurrent);
+    addButton(strip, "SpeedButton1", QStringLiteral("批量删除"), &TfrmHistory::deleteMarked);
+    addButton(strip, "SpeedButton4", QStringLiteral("记录查询"), &TfrmHistory::openFind);
+    addButton(strip, "SpeedButton14", QStringLiteral("全部记录"), &TfrmHistory::showAll);
+    addButton(strip, "SpeedButton10", QStringLiteral("报表打印"), &TfrmHistory::printReport);
+    m_exportButton = addButton(strip, "SpeedButton7", QStringLiteral("导出数据"), &TfrmHistory::showExportMenu);
+    addButton(strip, "SpeedButton8", QStringLiteral("关闭窗口"), &TfrmHistory::closeWindow);
     row->addStretch();
     m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportList(f); });
 
@@ -141,7 +141,7 @@ bool TfrmHistory::mayDelete() const
     return false;
 }
 
-void TfrmHistory::SpeedButton3Click()
+void TfrmHistory::deleteCurrent()
 {
     if (!mayDelete() || !m_rs.isOpen() || m_rs.isEmpty() || m_rs.recNo() == 0)
         return;
@@ -154,7 +154,7 @@ void TfrmHistory::SpeedButton3Click()
     }
 }
 
-void TfrmHistory::SpeedButton1Click()
+void TfrmHistory::deleteMarked()
 {
     if (!mayDelete() || !m_rs.isOpen() || m_rs.isEmpty())
         return;
@@ -180,13 +180,13 @@ void TfrmHistory::SpeedButton1Click()
     m_grid->clearMarks();
 }
 
-void TfrmHistory::SpeedButton4Click()
+void TfrmHistory::openFind()
 {
     if (auto *find = m_ctx.windows.as<TfrmHistoryFind>(QStringLiteral("TfrmHistoryFind")))
         find->exec();
 }
 
-void TfrmHistory::SpeedButton14Click()
+void TfrmHistory::showAll()
 {
     try {
         openList(historyListAll());
@@ -210,14 +210,14 @@ GridSnapshot TfrmHistory::printSnapshot() const
     return grid;
 }
 
-void TfrmHistory::SpeedButton10Click()
+void TfrmHistory::printReport()
 {
     if (!m_rs.isOpen())
         return;
     PreviewCall::gridReport(printSnapshot(), historyReportTitle(), printDateHeader(), this);
 }
 
-void TfrmHistory::SpeedButton7Click()
+void TfrmHistory::showExportMenu()
 {
     popupUnder(m_exportButton, m_exportMenu);
 }
@@ -227,7 +227,7 @@ void TfrmHistory::exportList(ExportFormat format)
     ::exportGrid(m_grid->snapshot(historyReportTitle()), format, this);
 }
 
-void TfrmHistory::SpeedButton8Click()
+void TfrmHistory::closeWindow()
 {
     close();
 }

@@ -40,19 +40,19 @@ public:
 
 public Q_SLOTS:
     // 单个删除.
-    void SpeedButton3Click();
+    void deleteCurrent();
     // 批量删除.
-    void SpeedButton1Click();
+    void deleteMarked();
     // 记录查询.
-    void SpeedButton4Click();
+    void openFind();
     // 全部记录.
-    void SpeedButton14Click();
+    void showAll();
     // 报表打印.
-    void SpeedButton10Click();
+    void printReport();
     // 导出数据.
-    void SpeedButton7Click();
+    void showExportMenu();
     // 关闭窗口.
-    void SpeedButton8Click();
+    void closeWindow();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -91,8 +91,8 @@ TfrmHistoryFind::TfrmHistoryFind(ShellContext &ctx, QWidget *parent)
     m_close = new QPushButton(QStringLiteral("关闭"), this);
     m_close->setObjectName(QStringLiteral("BitBtn2"));
     m_close->setAutoDefault(false);
-    connect(m_query, &QPushButton::clicked, this, &TfrmHistoryFind::BitBtn1Click);
-    connect(m_close, &QPushButton::clicked, this, &TfrmHistoryFind::BitBtn2Click);
+    connect(m_query, &QPushButton::clicked, this, &TfrmHistoryFind::runQuery);
+    connect(m_close, &QPushButton::clicked, this, &TfrmHistoryFind::closeWindow);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -138,7 +138,7 @@ void TfrmHistoryFind::formShow()
     m_query->setFocus();
 }
 
-void TfrmHistoryFind::BitBtn1Click()
+void TfrmHistoryFind::runQuery()
 {
     auto *viewer = m_ctx.windows.as<TfrmHistory>(QStringLiteral("TfrmHistory"));
     if (!viewer)
@@ -150,7 +150,7 @@ void TfrmHistoryFind::BitBtn1Click()
     }
 }
 
-void TfrmHistoryFind::BitBtn2Click()
+void TfrmHistoryFind::closeWindow()
 {
     reject();
 }

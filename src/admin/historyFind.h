@@ -26,9 +26,9 @@ public:
 
 public Q_SLOTS:
     // 查询.
-    void BitBtn1Click();
+    void runQuery();
     // 关闭.
-    void BitBtn2Click();
+    void closeWindow();
 
 protected:
     void showEvent(QShowEvent *event) override;

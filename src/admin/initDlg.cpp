@@ -53,9 +53,9 @@ TfrmInit::TfrmInit(ShellContext &ctx, QWidget *parent)
     layout->addWidget(icon, 0, Qt::AlignTop);
     layout->addLayout(text, 1);
 
-    connect(m_consent, &QCheckBox::toggled, this, &TfrmInit::CheckBox1Click);
-    connect(m_run, &QPushButton::clicked, this, &TfrmInit::BitBtn1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmInit::BitBtn2Click);
+    connect(m_consent, &QCheckBox::toggled, this, &TfrmInit::enableRun);
+    connect(m_run, &QPushButton::clicked, this, &TfrmInit::runInit);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmInit::cancel);
 }
 
 void TfrmInit::showEvent(QShowEvent *event)
@@ -65,12 +65,12 @@ void TfrmInit::showEvent(QShowEvent *event)
     m_run->setEnabled(false);
 }
 
-void TfrmInit::CheckBox1Click()
+void TfrmInit::enableRun()
 {
     m_run->setEnabled(m_consent->isChecked());
 }
 
-void TfrmInit::BitBtn1Click()
+void TfrmInit::runInit()
 {
     if (prompt().ask(QStringLiteral("是否继续进行【数据初始化】？"), QStringLiteral("确认"), Prompt::Buttons::YesNo,
                      Prompt::Icon::Exclamation)
@@ -86,7 +86,7 @@ void TfrmInit::BitBtn1Click()
     done(QDialog::Accepted);
 }
 
-void TfrmInit::BitBtn2Click()
+void TfrmInit::cancel()
 {
     done(QDialog::Rejected);
 }

@@ -18,10 +18,10 @@ public:
 
 public Q_SLOTS:
     // 确定初始化: asks, then empties the business data (DataInit::run).
-    void BitBtn1Click();
+    void runInit();
     // 取消.
-    void BitBtn2Click();
-    void CheckBox1Click();
+    void cancel();
+    void enableRun();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -56,7 +56,7 @@ TfrmJkrizhi::TfrmJkrizhi(ShellContext &ctx, QWidget *parent)
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setCursor(Qt::PointingHandCursor);
     m_tree->setFixedWidth(200);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { listDepartment(item); });
 
     m_day->setObjectName(QStringLiteral("DateTimePicker1"));
     m_day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -105,10 +105,10 @@ QWidget *TfrmJkrizhi::buildButtons()
         connect(b, &QToolButton::clicked, this, slot);
         return b;
     };
-    add("SpeedButton4", "开始统计", QStyle::SP_BrowserReload, &TfrmJkrizhi::SpeedButton4Click);
-    m_exportButton = add("SpeedButton7", "导出数据", QStyle::SP_DialogSaveButton, &TfrmJkrizhi::SpeedButton7Click);
-    add("SpeedButton10", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmJkrizhi::SpeedButton10Click);
-    add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmJkrizhi::SpeedButton8Click);
+    add("SpeedButton4", "开始统计", QStyle::SP_BrowserReload, &TfrmJkrizhi::startCount);
+    m_exportButton = add("SpeedButton7", "导出数据", QStyle::SP_DialogSaveButton, &TfrmJkrizhi::showExportMenu);
+    add("SpeedButton10", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmJkrizhi::printReport);
+    add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmJkrizhi::closeWindow);
     column->addStretch();
     m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportList(f); });
     return panel;
@@ -144,7 +144,7 @@ void TfrmJkrizhi::openList(const QString &sql)
     }
 }
 
-void TfrmJkrizhi::SpeedButton4Click()
+void TfrmJkrizhi::startCount()
 {
     try {
         WorkLog::markDay(m_ctx.dm.db(), m_day->date());
@@ -155,7 +155,7 @@ void TfrmJkrizhi::SpeedButton4Click()
     openList(WorkLog::everyoneSql());
 }
 
-void TfrmJkrizhi::TreeView1Click(QTreeWidgetItem *node)
+void TfrmJkrizhi::listDepartment(QTreeWidgetItem *node)
 {
     if (!node)
         return;
@@ -166,7 +166,7 @@ void TfrmJkrizhi::TreeView1Click(QTreeWidgetItem *node)
         openList(WorkLog::departmentSql(getNodePath(node)));
 }
 
-void TfrmJkrizhi::SpeedButton7Click()
+void TfrmJkrizhi::showExportMenu()
 {
     popupUnder(m_exportButton, m_exportMenu);
 }
@@ -176,12 +176,12 @@ void TfrmJkrizhi::exportList(ExportFormat format)
     ::exportGrid(m_grid->snapshot(kCaption), format, this);
 }
 
-void TfrmJkrizhi::SpeedButton10Click()
+void TfrmJkrizhi::printReport()
 {
     PreviewCall::gridReport(m_grid->snapshot(kCaption), kCaption, printDateHeader(), this);
 }
 
-void TfrmJkrizhi::SpeedButton8Click()
+void TfrmJkrizhi::closeWindow()
 {
     done(QDialog::Rejected);
 }

@@ -34,15 +34,15 @@ public Q_SLOTS:
     // The tree afresh, today in the picker and an empty list.
     void FormShow();
     // 开始统计.
-    void SpeedButton4Click();
+    void startCount();
     // Lists the employees of the clicked node.
-    void TreeView1Click(QTreeWidgetItem *node);
+    void listDepartment(QTreeWidgetItem *node);
     // 导出数据: the export menu under the button.
-    void SpeedButton7Click();
+    void showExportMenu();
     // 报表打印: the grid in the print preview.
-    void SpeedButton10Click();
+    void printReport();
     // 关闭窗口.
-    void SpeedButton8Click();
+    void closeWindow();
 
 protected:
     void showEvent(QShowEvent *event) override;

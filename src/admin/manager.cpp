@@ -121,12 +121,12 @@ QWidget *TfrmManager::buildToolbar()
         const char *hint;
         void (TfrmManager::*slot)();
     } buttons[] = {
-        {"SpeedButton1", "添加", nullptr, &TfrmManager::SpeedButton1Click},
-        {"SpeedButton2", "修改", nullptr, &TfrmManager::SpeedButton2Click},
-        {"SpeedButton3", "删除", nullptr, &TfrmManager::SpeedButton3Click},
-        {"SpeedButton13", "保存", "保存所进行的操作", &TfrmManager::SpeedButton13Click},
-        {"SpeedButton12", "取消", nullptr, &TfrmManager::SpeedButton12Click},
-        {"SpeedButton8", "关闭", nullptr, &TfrmManager::SpeedButton8Click},
+        {"SpeedButton1", "添加", nullptr, &TfrmManager::addOperator},
+        {"SpeedButton2", "修改", nullptr, &TfrmManager::editOperator},
+        {"SpeedButton3", "删除", nullptr, &TfrmManager::deleteOperator},
+        {"SpeedButton13", "保存", "保存所进行的操作", &TfrmManager::saveChanges},
+        {"SpeedButton12", "取消", nullptr, &TfrmManager::cancelChanges},
+        {"SpeedButton8", "关闭", nullptr, &TfrmManager::closeWindow},
     };
     for (const auto &b : buttons) {
         auto *button = new QToolButton(bar);
@@ -205,8 +205,8 @@ QGroupBox *TfrmManager::buildRightsGroup()
     auto *selectNone = new QToolButton(m_rights);
     selectNone->setObjectName(QStringLiteral("SpeedButton5"));
     selectNone->setText(QStringLiteral("全否"));
-    connect(selectAll, &QToolButton::clicked, this, &TfrmManager::SpeedButton4Click);
-    connect(selectNone, &QToolButton::clicked, this, &TfrmManager::SpeedButton5Click);
+    connect(selectAll, &QToolButton::clicked, this, &TfrmManager::grantAll);
+    connect(selectNone, &QToolButton::clicked, this, &TfrmManager::revokeAll);
 
     m_scope = makeEdit(m_rights, "DBEdit3", QStringLiteral("双击选择部门"));
     // The scope is chosen, never typed.
@@ -221,8 +221,8 @@ QGroupBox *TfrmManager::buildRightsGroup()
     top->setObjectName(QStringLiteral("SpeedButton7"));
     top->setText(QStringLiteral("最高权限"));
     top->setToolTip(QStringLiteral("设置为最高权限"));
-    connect(pick, &QToolButton::clicked, this, &TfrmManager::SpeedButton6Click);
-    connect(top, &QToolButton::clicked, this, &TfrmManager::SpeedButton7Click);
+    connect(pick, &QToolButton::clicked, this, &TfrmManager::chooseScope);
+    connect(top, &QToolButton::clicked, this, &TfrmManager::useWholeCompany);
 
     auto *scopeRow = new QHBoxLayout;
     scopeRow->addWidget(new QLabel(QStringLiteral("部门权限："), m_rights));
@@ -285,7 +285,7 @@ void TfrmManager::cancelPending()
         m_rs.cancel();
 }
 
-void TfrmManager::SpeedButton1Click()
+void TfrmManager::addOperator()
 {
     if (!m_rs.isOpen() || m_rs.isEditing())
         return;
@@ -295,7 +295,7 @@ void TfrmManager::SpeedButton1Click()
     m_name->setFocus();
 }
 
-void TfrmManager::SpeedButton2Click()
+void TfrmManager::editOperator()
 {
     if (!m_rs.isOpen() || m_rs.isEditing() || m_rs.recNo() == 0)
         return;
@@ -305,7 +305,7 @@ void TfrmManager::SpeedButton2Click()
     m_name->setFocus();
 }
 
-void TfrmManager::SpeedButton3Click()
+void TfrmManager::deleteOperator()
 {
     if (!m_rs.isOpen())
         return;
@@ -330,7 +330,7 @@ void TfrmManager::SpeedButton3Click()
     m_users->view()->setFocus();
 }
 
-void TfrmManager::SpeedButton13Click()
+void TfrmManager::saveChanges()
 {
     if (!m_rs.isEditing()) {
         setEditingState(false);
@@ -373,13 +373,13 @@ void TfrmManager::SpeedButton13Click()
     }
 }
 
-void TfrmManager::SpeedButton12Click()
+void TfrmManager::cancelChanges()
 {
     cancelPending();
     setEditingState(false);
 }
 
-void TfrmManager::SpeedButton8Click()
+void TfrmManager::closeWindow()
 {
     close();
 }
@@ -391,17 +391,17 @@ void TfrmManager::done(int result)
     QDialog::done(result);
 }
 
-void TfrmManager::SpeedButton4Click()
+void TfrmManager::grantAll()
 {
     setAllRights(m_rs, true);
 }
 
-void TfrmManager::SpeedButton5Click()
+void TfrmManager::revokeAll()
 {
     setAllRights(m_rs, false);
 }
 
-void TfrmManager::SpeedButton6Click()
+void TfrmManager::chooseScope()
 {
     if (!m_rs.isEditing())
         return;
@@ -415,7 +415,7 @@ void TfrmManager::SpeedButton6Click()
     m_rs.setValue(kFirstDepColumn, picker->selectedNodeText());
 }
 
-void TfrmManager::SpeedButton7Click()
+void TfrmManager::useWholeCompany()
 {
     if (!m_rs.isEditing())
         return;
@@ -438,10 +438,10 @@ bool TfrmManager::eventFilter(QObject *watched, QEvent *event)
         } else if (watched == m_users->view() && m_rs.isEditing() && !m_saving
                    && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             // Leaving the edits for the user list saves the pending row.
-            SpeedButton13Click();
+            saveChanges();
         }
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_scope) {
-        SpeedButton6Click();
+        chooseScope();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -33,24 +33,24 @@ public:
 
 public Q_SLOTS:
     // 添加.
-    void SpeedButton1Click();
+    void addOperator();
     // 修改.
-    void SpeedButton2Click();
+    void editOperator();
     // 删除.
-    void SpeedButton3Click();
+    void deleteOperator();
     // 保存.
-    void SpeedButton13Click();
+    void saveChanges();
     // 取消.
-    void SpeedButton12Click();
+    void cancelChanges();
     // 关闭.
-    void SpeedButton8Click();
+    void closeWindow();
     // 全选 / 全否.
-    void SpeedButton4Click();
-    void SpeedButton5Click();
+    void grantAll();
+    void revokeAll();
     // 选择部门 (also a double click on the scope edit).
-    void SpeedButton6Click();
+    void chooseScope();
     // 最高权限.
-    void SpeedButton7Click();
+    void useWholeCompany();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -79,8 +79,8 @@ TfrmSetYgPass::TfrmSetYgPass(ShellContext &ctx, QWidget *parent)
 
     limitToColumns(columnBoxes(m_number, m_password));
 
-    connect(m_ok, &QPushButton::clicked, this, &TfrmSetYgPass::BitBtn1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmSetYgPass::BitBtn2Click);
+    connect(m_ok, &QPushButton::clicked, this, &TfrmSetYgPass::savePassword);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmSetYgPass::cancel);
 }
 
 void TfrmSetYgPass::showEvent(QShowEvent *event)
@@ -101,7 +101,7 @@ void TfrmSetYgPass::clearBoxes()
     m_number->setFocus();
 }
 
-void TfrmSetYgPass::BitBtn1Click()
+void TfrmSetYgPass::savePassword()
 {
     const QString number = m_number->text();
     const QString password = m_password->text();
@@ -156,7 +156,7 @@ void TfrmSetYgPass::BitBtn1Click()
     clearBoxes();
 }
 
-void TfrmSetYgPass::BitBtn2Click()
+void TfrmSetYgPass::cancel()
 {
     done(QDialog::Rejected);
 }

@@ -21,9 +21,9 @@ public Q_SLOTS:
     // Both boxes cleared, the number box focused.
     void FormShow();
     // 确定修改.
-    void BitBtn1Click();
+    void savePassword();
     // 取消返回.
-    void BitBtn2Click();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -160,8 +160,8 @@ TfrmSetTiXing::TfrmSetTiXing(ShellContext &ctx, QWidget *parent)
     layout->addStretch();
     layout->addLayout(buttons);
 
-    connect(m_save, &QPushButton::clicked, this, &TfrmSetTiXing::BitBtn1Click);
-    connect(m_close, &QPushButton::clicked, this, &TfrmSetTiXing::BitBtn2Click);
+    connect(m_save, &QPushButton::clicked, this, &TfrmSetTiXing::saveDays);
+    connect(m_close, &QPushButton::clicked, this, &TfrmSetTiXing::closeWindow);
 }
 
 void TfrmSetTiXing::showEvent(QShowEvent *event)
@@ -191,7 +191,7 @@ QStringList TfrmSetTiXing::typed() const
     return days;
 }
 
-void TfrmSetTiXing::BitBtn1Click()
+void TfrmSetTiXing::saveDays()
 {
     const QStringList days = typed();
     if (reminderDaysMissing(days)) {
@@ -208,7 +208,7 @@ void TfrmSetTiXing::BitBtn1Click()
     done(QDialog::Accepted);
 }
 
-void TfrmSetTiXing::BitBtn2Click()
+void TfrmSetTiXing::closeWindow()
 {
     done(QDialog::Rejected);
 }

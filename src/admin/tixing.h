@@ -62,8 +62,8 @@ public:
     explicit TfrmSetTiXing(ShellContext &ctx, QWidget *parent = nullptr);
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void saveDays();
+    void closeWindow();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -185,16 +185,16 @@ QWidget *TfrmTixing::buildTopStrip()
         connect(b, &QToolButton::clicked, this, slot);
         return b;
     };
-    add("SpeedButton1", "刷新统计", QStyle::SP_BrowserReload, &TfrmTixing::SpeedButton1Click);
-    m_printButton = add("SpeedButton10", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmTixing::SpeedButton10Click);
-    m_exportButton = add("SpeedButton7", "导出数据", QStyle::SP_DialogSaveButton, &TfrmTixing::SpeedButton7Click);
-    add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmTixing::SpeedButton8Click);
+    add("SpeedButton1", "刷新统计", QStyle::SP_BrowserReload, &TfrmTixing::refreshCounts);
+    m_printButton = add("SpeedButton10", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmTixing::showPrintMenu);
+    m_exportButton = add("SpeedButton7", "导出数据", QStyle::SP_DialogSaveButton, &TfrmTixing::showExportMenu);
+    add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmTixing::closeWindow);
 
     m_printMenu = new QMenu(this);
     m_printMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *n1 = m_printMenu->addAction(QStringLiteral("打印数据报表"), this, &TfrmTixing::N1Click);
+    QAction *n1 = m_printMenu->addAction(QStringLiteral("打印数据报表"), this, &TfrmTixing::printDetails);
     n1->setObjectName(QStringLiteral("N1"));
-    QAction *n5 = m_printMenu->addAction(QStringLiteral("打印提醒项目"), this, &TfrmTixing::N5Click);
+    QAction *n5 = m_printMenu->addAction(QStringLiteral("打印提醒项目"), this, &TfrmTixing::printItems);
     n5->setObjectName(QStringLiteral("N5"));
     m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportDetails(f); });
     return strip;
@@ -258,7 +258,7 @@ void TfrmTixing::getTdata(const QDate &date)
     m_summaryGrid->view()->scrollToTop();
 }
 
-void TfrmTixing::SpeedButton1Click()
+void TfrmTixing::refreshCounts()
 {
     using DateEntry::Step;
     const DateEntry::Verdict verdict =
@@ -284,7 +284,7 @@ void TfrmTixing::SpeedButton1Click()
 
 void TfrmTixing::PageControl1Change()
 {
-    SpeedButton1Click();
+    refreshCounts();
 }
 
 QString TfrmTixing::currentItem() const
@@ -321,24 +321,24 @@ void TfrmTixing::DataSource1DataChange()
         m_detailGrid->autoFitColumns();
 }
 
-void TfrmTixing::SpeedButton10Click()
+void TfrmTixing::showPrintMenu()
 {
     popupUnder(m_printButton, m_printMenu);
 }
 
-void TfrmTixing::N1Click()
+void TfrmTixing::printDetails()
 {
     const QString item = currentItem();
     PreviewCall::gridReport(m_detailGrid->snapshot(item), item.isEmpty() ? kCaption : item, printDateHeader(), this);
 }
 
-void TfrmTixing::N5Click()
+void TfrmTixing::printItems()
 {
     const QString title = QStringLiteral("提醒项目");
     PreviewCall::gridReport(m_summaryGrid->snapshot(title), title, printDateHeader(), this);
 }
 
-void TfrmTixing::SpeedButton7Click()
+void TfrmTixing::showExportMenu()
 {
     popupUnder(m_exportButton, m_exportMenu);
 }
@@ -349,7 +349,7 @@ void TfrmTixing::exportDetails(ExportFormat format)
     ::exportGrid(m_detailGrid->snapshot(item.isEmpty() ? kCaption : item), format, this);
 }
 
-void TfrmTixing::SpeedButton8Click()
+void TfrmTixing::closeWindow()
 {
     close();
 }

@@ -50,21 +50,21 @@ public:
 
 public Q_SLOTS:
     // 刷新统计: the date of the boxes checked, then counted.
-    void SpeedButton1Click();
+    void refreshCounts();
     // A tab change counts again with the date in the boxes.
     void PageControl1Change();
     // Lists the records of the summary's current row.
     void DataSource1DataChange();
     // 报表打印: PopupMenu1 under the button.
-    void SpeedButton10Click();
+    void showPrintMenu();
     // 打印数据报表: the detail grid in the print preview.
-    void N1Click();
+    void printDetails();
     // 打印提醒项目: the summary grid in the print preview.
-    void N5Click();
+    void printItems();
     // 导出数据: PopupMenu5 under the button.
-    void SpeedButton7Click();
+    void showExportMenu();
     // 关闭窗口.
-    void SpeedButton8Click();
+    void closeWindow();
 
     // FormClose runs on every way of closing.
     void done(int result) override;

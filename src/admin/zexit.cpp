@@ -55,7 +55,7 @@ TfrmZexit::TfrmZexit(ShellContext &ctx, QWidget *parent)
     layout->addLayout(form, 1);
     layout->addLayout(buttons);
 
-    connect(m_login, &QPushButton::clicked, this, &TfrmZexit::BitBtn1Click);
+    connect(m_login, &QPushButton::clicked, this, &TfrmZexit::unlockScreen);
 }
 
 void TfrmZexit::showEvent(QShowEvent *event)
@@ -71,7 +71,7 @@ void TfrmZexit::formShow()
     m_password->setFocus();
 }
 
-void TfrmZexit::BitBtn1Click()
+void TfrmZexit::unlockScreen()
 {
     Unlock verdict = Unlock::WrongPassword;
     try {

@@ -36,7 +36,7 @@ Q_SIGNALS:
     void operatorGone();
 
 public Q_SLOTS:
-    void BitBtn1Click();
+    void unlockScreen();
     // Esc: the screen stays.
     void reject() override;
 

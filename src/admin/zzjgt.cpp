@@ -89,11 +89,11 @@ QWidget *TfrmZzjgt::buildStrip()
         row->addWidget(b);
         return b;
     };
-    m_hideButton = button("Button2", kHide, &TfrmZzjgt::Button2Click);
-    m_printButton = button("Button3", QStringLiteral("打印选项"), &TfrmZzjgt::Button3Click);
-    button("Button4", QStringLiteral("另存为"), &TfrmZzjgt::Button4Click);
-    button("Button5", QStringLiteral("参数设置"), &TfrmZzjgt::Button5Click);
-    button("Button6", QStringLiteral("关闭"), &TfrmZzjgt::Button6Click);
+    m_hideButton = button("Button2", kHide, &TfrmZzjgt::toggleEditPanel);
+    m_printButton = button("Button3", QStringLiteral("打印选项"), &TfrmZzjgt::showPrintMenu);
+    button("Button4", QStringLiteral("另存为"), &TfrmZzjgt::saveAsBitmap);
+    button("Button5", QStringLiteral("参数设置"), &TfrmZzjgt::openSettings);
+    button("Button6", QStringLiteral("关闭"), &TfrmZzjgt::closeWindow);
     row->addSpacing(16);
     const auto box = [&](const char *name, const QString &caption, void (OrgChartView::*apply)(bool)) {
         auto *b = new QCheckBox(caption, strip);
@@ -151,11 +151,11 @@ QWidget *TfrmZzjgt::buildSidePanel()
     auto *colour = new QPushButton(QStringLiteral("修改颜色"), m_sidePanel);
     colour->setObjectName(QStringLiteral("Button1"));
     colour->setAutoDefault(false);
-    connect(colour, &QPushButton::clicked, this, &TfrmZzjgt::Button1Click);
+    connect(colour, &QPushButton::clicked, this, &TfrmZzjgt::chooseColour);
     auto *save = new QPushButton(QStringLiteral("保存(&S)"), m_sidePanel);
     save->setObjectName(QStringLiteral("BitBtn1"));
     save->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &TfrmZzjgt::BitBtn1Click);
+    connect(save, &QPushButton::clicked, this, &TfrmZzjgt::saveColour);
     buttons->addWidget(colour);
     buttons->addWidget(save);
 
@@ -184,13 +184,13 @@ void TfrmZzjgt::buildPrintMenu()
         QAction *a = m_printMenu->addAction(caption, this, slot);
         a->setObjectName(QString::fromLatin1(name));
     };
-    item("N1", QStringLiteral("【直接打印】"), &TfrmZzjgt::N1Click);
+    item("N1", QStringLiteral("【直接打印】"), &TfrmZzjgt::printDirect);
     m_printMenu->addSeparator();
-    item("N3", QStringLiteral("【打印预览】"), &TfrmZzjgt::N3Click);
+    item("N3", QStringLiteral("【打印预览】"), &TfrmZzjgt::previewChart);
     m_printMenu->addSeparator();
-    item("N5", QStringLiteral("【打印设置】"), &TfrmZzjgt::N5Click);
+    item("N5", QStringLiteral("【打印设置】"), &TfrmZzjgt::setUpPage);
     m_printMenu->addSeparator();
-    item("N7", QStringLiteral("【打印设计】"), &TfrmZzjgt::N7Click);
+    item("N7", QStringLiteral("【打印设计】"), &TfrmZzjgt::designPrint);
 }
 
 void TfrmZzjgt::showEvent(QShowEvent *event)
@@ -255,14 +255,14 @@ void TfrmZzjgt::showRefusal(const QString &message)
     prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
 }
 
-void TfrmZzjgt::Button1Click()
+void TfrmZzjgt::chooseColour()
 {
     const QColor chosen = prompt().chooseColor(m_swatchColor);
     if (chosen.isValid())
         setSwatch(chosen);
 }
 
-void TfrmZzjgt::BitBtn1Click()
+void TfrmZzjgt::saveColour()
 {
     if (!m_rows.isOpen() || m_rows.isEmpty())
         return;
@@ -278,19 +278,19 @@ void TfrmZzjgt::BitBtn1Click()
     m_chart->restyle(m_rows.value(kId).toInt(), orgRowAt(m_rows, m_rows.recNo() - 1));
 }
 
-void TfrmZzjgt::Button2Click()
+void TfrmZzjgt::toggleEditPanel()
 {
     const bool hide = m_hideButton->text() == kHide;
     m_sidePanel->setVisible(!hide);
     m_hideButton->setText(hide ? kShow : kHide);
 }
 
-void TfrmZzjgt::Button3Click()
+void TfrmZzjgt::showPrintMenu()
 {
     popupUnder(m_printButton, m_printMenu);
 }
 
-void TfrmZzjgt::Button4Click()
+void TfrmZzjgt::saveAsBitmap()
 {
     const QImage image = m_chart->visibleImage();
     QString path = prompt().saveFile(QStringLiteral("另存为"), QString(), QStringLiteral("Bitmaps (*.bmp)"));
@@ -305,13 +305,13 @@ void TfrmZzjgt::Button4Click()
     }
 }
 
-void TfrmZzjgt::Button5Click()
+void TfrmZzjgt::openSettings()
 {
     if (auto *settings = m_ctx.windows.as<QDialog>(QStringLiteral("TfrmZzjgtSet")))
         settings->exec();
 }
 
-void TfrmZzjgt::Button6Click()
+void TfrmZzjgt::closeWindow()
 {
     close();
 }
@@ -357,26 +357,26 @@ void TfrmZzjgt::applyPrintOptions(const OrgPrintOptions &options, QPageLayout::O
     applyPageSetup(page);
 }
 
-void TfrmZzjgt::N1Click()
+void TfrmZzjgt::printDirect()
 {
     QPrintDialog dialog(&printer(), this);
     if (dialog.exec() == QDialog::Accepted)
         printTo(printer());
 }
 
-void TfrmZzjgt::N3Click()
+void TfrmZzjgt::previewChart()
 {
     PreviewCall::show(chartReport(), this);
 }
 
-void TfrmZzjgt::N5Click()
+void TfrmZzjgt::setUpPage()
 {
     QPageSetupDialog dialog(&printer(), this);
     if (dialog.exec() == QDialog::Accepted)
         applyPageSetup(m_pageSetup.withPaperOf(printer().pageLayout()));
 }
 
-void TfrmZzjgt::N7Click()
+void TfrmZzjgt::designPrint()
 {
     OrgPrintDialog dialog(this);
     dialog.load(m_printOptions, m_pageSetup.orientation);

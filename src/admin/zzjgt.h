@@ -47,17 +47,17 @@ public:
     bool printTo(QPrinter &printer);
 
 public Q_SLOTS:
-    void Button1Click(); // 修改颜色
-    void BitBtn1Click(); // 保存(&S)
-    void Button2Click(); // 隐藏编辑 / 显示编辑
-    void Button3Click(); // 打印选项
-    void Button4Click(); // 另存为
-    void Button5Click(); // 参数设置
-    void Button6Click(); // 关闭
-    void N1Click();      // 【直接打印】
-    void N3Click();      // 【打印预览】
-    void N5Click();      // 【打印设置】
-    void N7Click();      // 【打印设计】
+    void chooseColour(); // 修改颜色
+    void saveColour(); // 保存(&S)
+    void toggleEditPanel(); // 隐藏编辑 / 显示编辑
+    void showPrintMenu(); // 打印选项
+    void saveAsBitmap(); // 另存为
+    void openSettings(); // 参数设置
+    void closeWindow(); // 关闭
+    void printDirect(); // 【直接打印】
+    void previewChart(); // 【打印预览】
+    void setUpPage(); // 【打印设置】
+    void designPrint(); // 【打印设计】
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -52,8 +52,8 @@ TfrmZzjgtSet::TfrmZzjgtSet(ShellContext &ctx, QWidget *parent)
     cancel->setObjectName(QStringLiteral("BitBtn1"));
     cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     cancel->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &TfrmZzjgtSet::BitBtn2Click);
-    connect(cancel, &QPushButton::clicked, this, &TfrmZzjgtSet::BitBtn1Click);
+    connect(save, &QPushButton::clicked, this, &TfrmZzjgtSet::applySettings);
+    connect(cancel, &QPushButton::clicked, this, &TfrmZzjgtSet::cancel);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("X"), this), 0, 0);
@@ -92,7 +92,7 @@ void TfrmZzjgtSet::FormActivate()
     m_lineWidth->setValue(view->lineWidth());
 }
 
-void TfrmZzjgtSet::BitBtn2Click()
+void TfrmZzjgtSet::applySettings()
 {
     if (OrgChartView *view = chart()) {
         view->setShowButtons(m_buttons->isChecked());
@@ -103,7 +103,7 @@ void TfrmZzjgtSet::BitBtn2Click()
     accept();
 }
 
-void TfrmZzjgtSet::BitBtn1Click()
+void TfrmZzjgtSet::cancel()
 {
     reject();
 }

@@ -17,8 +17,8 @@ public:
     explicit TfrmZzjgtSet(ShellContext &ctx, QWidget *parent = nullptr);
 
 public Q_SLOTS:
-    void BitBtn2Click(); // 保存
-    void BitBtn1Click(); // 取消
+    void applySettings(); // 保存
+    void cancel(); // 取消
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -111,9 +111,9 @@ TfrmAddRenShi::TfrmAddRenShi(ShellContext &ctx, StartingValuesByTable startingVa
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, &TfrmAddRenShi::Action3Execute);
     auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(f3, &QShortcut::activated, this, &TfrmAddRenShi::BitBtn1Click);
+    connect(f3, &QShortcut::activated, this, &TfrmAddRenShi::saveAndContinue);
     auto *f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
-    connect(f4, &QShortcut::activated, this, &TfrmAddRenShi::BitBtn2Click);
+    connect(f4, &QShortcut::activated, this, &TfrmAddRenShi::save);
     connect(m_pages, &QTabWidget::currentChanged, this, &TfrmAddRenShi::PageControl1Change);
     connect(m_printMenu, &QMenu::aboutToShow, this, [this] {
         const bool wired = static_cast<bool>(RecordServices::current().printReport);
@@ -454,7 +454,7 @@ void TfrmAddRenShi::chooseDepartment()
     focusField(QStringLiteral("职称"));
 }
 
-void TfrmAddRenShi::BitBtn1Click()
+void TfrmAddRenShi::saveAndContinue()
 {
     if (!m_archive)
         return;
@@ -463,7 +463,7 @@ void TfrmAddRenShi::BitBtn1Click()
     afterSave(saveEmployee(m_ctx.dm, *m_archive, m_numbering, SaveCommand::SaveAndContinue));
 }
 
-void TfrmAddRenShi::BitBtn2Click()
+void TfrmAddRenShi::save()
 {
     if (!m_archive)
         return;

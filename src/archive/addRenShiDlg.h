@@ -75,9 +75,9 @@ public:
 
 public Q_SLOTS:
     // 保存并继续录入下一个员工【Ｆ３】.
-    void BitBtn1Click();
+    void saveAndContinue();
     // 保存当前员工资料【Ｆ４】.
-    void BitBtn2Click();
+    void save();
     // F2: 员工基本信息 -> 自定义项目 -> 个人简历 -> 员工基本信息; nothing elsewhere.
     void Action3Execute();
     void PageControl1Change(int index);

@@ -240,8 +240,8 @@ QWidget *TfrmAddRenShi::buildBottomStrip()
     save->setToolTip(QStringLiteral("保存并关闭窗口"));
     QPushButton *close = plainButton(QStringLiteral("关闭窗口【ＥＳＣ】"), QStringLiteral("BitBtn3"), strip);
     close->setToolTip(QStringLiteral("不保存直接关闭窗口"));
-    connect(cont, &QPushButton::clicked, this, &TfrmAddRenShi::BitBtn1Click);
-    connect(save, &QPushButton::clicked, this, &TfrmAddRenShi::BitBtn2Click);
+    connect(cont, &QPushButton::clicked, this, &TfrmAddRenShi::saveAndContinue);
+    connect(save, &QPushButton::clicked, this, &TfrmAddRenShi::save);
     connect(close, &QPushButton::clicked, this, &TfrmAddRenShi::reject);
     row->addWidget(cont);
     row->addWidget(save);

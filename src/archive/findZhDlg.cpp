@@ -58,10 +58,10 @@ TfrmFindZh::TfrmFindZh(ShellContext &ctx, QWidget *parent)
     run->setDefault(true);
     QPushButton *clear = dialogButton(this, "BitBtn2", QStringLiteral("清空条件"));
     QPushButton *close = dialogButton(this, "BitBtn3", QStringLiteral("关闭"));
-    connect(save, &QPushButton::clicked, this, &TfrmFindZh::BitBtn4Click);
-    connect(open, &QPushButton::clicked, this, &TfrmFindZh::BitBtn5Click);
-    connect(run, &QPushButton::clicked, this, &TfrmFindZh::BitBtn1Click);
-    connect(clear, &QPushButton::clicked, this, &TfrmFindZh::BitBtn2Click);
+    connect(save, &QPushButton::clicked, this, &TfrmFindZh::saveCondition);
+    connect(open, &QPushButton::clicked, this, &TfrmFindZh::openCondition);
+    connect(run, &QPushButton::clicked, this, &TfrmFindZh::runQuery);
+    connect(clear, &QPushButton::clicked, this, &TfrmFindZh::clearAll);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *buttons = new QHBoxLayout;
@@ -94,7 +94,7 @@ void TfrmFindZh::refuse(const QString &text, QWidget *focus)
 void TfrmFindZh::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    BitBtn2Click();
+    clearAll();
 }
 
 void TfrmFindZh::fillColumns(QTreeWidget *list, const QString &table)
@@ -125,7 +125,7 @@ void TfrmFindZh::rereadGrid()
     }
 }
 
-void TfrmFindZh::BitBtn2Click()
+void TfrmFindZh::clearAll()
 {
     {
         const QSignalBlocker block(m_table1);
@@ -155,7 +155,7 @@ void TfrmFindZh::ComboBox1Change()
     fillColumns(m_columns1, m_table1->currentText());
 }
 
-void TfrmFindZh::SpeedButton1Click()
+void TfrmFindZh::addColumns()
 {
     QStringList checked;
     for (int i = 0; i < m_columns1->topLevelItemCount(); ++i) {
@@ -181,7 +181,7 @@ void TfrmFindZh::SpeedButton1Click()
     rereadGrid();
 }
 
-void TfrmFindZh::SpeedButton3Click()
+void TfrmFindZh::removeColumn()
 {
     if (!m_display.isOpen() || m_display.isEmpty())
         return;
@@ -195,7 +195,7 @@ void TfrmFindZh::SpeedButton3Click()
     rereadGrid();
 }
 
-void TfrmFindZh::SpeedButton4Click()
+void TfrmFindZh::removeAllColumns()
 {
     try {
         displayColumns().clear();
@@ -206,19 +206,19 @@ void TfrmFindZh::SpeedButton4Click()
     rereadGrid();
 }
 
-void TfrmFindZh::SpeedButton6Click()
+void TfrmFindZh::checkAllColumns()
 {
     for (int i = 0; i < m_columns1->topLevelItemCount(); ++i)
         m_columns1->topLevelItem(i)->setCheckState(0, Qt::Checked);
 }
 
-void TfrmFindZh::SpeedButton7Click()
+void TfrmFindZh::uncheckAllColumns()
 {
     for (int i = 0; i < m_columns1->topLevelItemCount(); ++i)
         m_columns1->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
 }
 
-void TfrmFindZh::SpeedButton8Click()
+void TfrmFindZh::invertColumnChecks()
 {
     for (int i = 0; i < m_columns1->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = m_columns1->topLevelItem(i);
@@ -263,7 +263,7 @@ void TfrmFindZh::ComboBox2Change()
     fillColumns(m_columns2, m_table2->currentText());
 }
 
-void TfrmFindZh::ListView2Click()
+void TfrmFindZh::chooseConditionColumn()
 {
     if (m_table2->currentIndex() < 0) {
         refuse(QStringLiteral("请先选择要查询的表！"), m_table2);
@@ -292,7 +292,7 @@ void TfrmFindZh::ListView2Click()
     m_value->setEditText(QString());
 }
 
-void TfrmFindZh::SpeedButton2Click()
+void TfrmFindZh::addCondition()
 {
     if (m_table2->currentIndex() < 0) {
         refuse(QStringLiteral("请先选择要查询的表！"), m_table2);
@@ -327,7 +327,7 @@ void TfrmFindZh::SpeedButton2Click()
     refreshConditionList();
 }
 
-void TfrmFindZh::SpeedButton5Click()
+void TfrmFindZh::deleteCondition()
 {
     const QTreeWidgetItem *item = m_rows->currentItem();
     const int row = item ? m_rows->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(item)) : -1;
@@ -386,13 +386,13 @@ std::optional<combined::BuiltQuery> TfrmFindZh::buildFromConditions()
     return built;
 }
 
-void TfrmFindZh::BitBtn1Click()
+void TfrmFindZh::runQuery()
 {
     if (const auto built = buildFromConditions())
         runAndShow(built->text, built->values, false);
 }
 
-void TfrmFindZh::BitBtn4Click()
+void TfrmFindZh::saveCondition()
 {
     const auto built = buildFromConditions();
     if (!built)
@@ -421,7 +421,7 @@ void TfrmFindZh::BitBtn4Click()
     prompt().message(QStringLiteral("查询条件保存成功！"), kCaption, Prompt::Icon::Information);
 }
 
-void TfrmFindZh::BitBtn5Click()
+void TfrmFindZh::openCondition()
 {
     auto *picker = m_ctx.windows.as<TfrmZhtj>(QStringLiteral("TfrmZhtj"));
     if (!picker)

@@ -45,28 +45,28 @@ public:
 
 public Q_SLOTS:
     // 清空条件, also run at every showing.
-    void BitBtn2Click();
+    void clearAll();
     // 确定查询.
-    void BitBtn1Click();
+    void runQuery();
     // 保存条件 and 打开条件.
-    void BitBtn4Click();
-    void BitBtn5Click();
+    void saveCondition();
+    void openCondition();
     // A table chosen on page 1.
     void ComboBox1Change();
     // >>, <, <<, 全选, 全否, 反选.
-    void SpeedButton1Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton6Click();
-    void SpeedButton7Click();
-    void SpeedButton8Click();
+    void addColumns();
+    void removeColumn();
+    void removeAllColumns();
+    void checkAllColumns();
+    void uncheckAllColumns();
+    void invertColumnChecks();
     // A table chosen on page 2.
     void ComboBox2Change();
     // A click in the column list of page 2.
-    void ListView2Click();
+    void chooseConditionColumn();
     // ＋ and －.
-    void SpeedButton2Click();
-    void SpeedButton5Click();
+    void addCondition();
+    void deleteCondition();
 
 protected:
     void showEvent(QShowEvent *event) override;

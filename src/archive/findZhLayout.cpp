@@ -39,7 +39,7 @@ QWidget *TfrmFindZh::buildColumnsPage()
     connect(m_table1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
 
     m_columns1 = columnList(page, "ListView1");
-    connect(m_columns1, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton1Click(); });
+    connect(m_columns1, &QTreeWidget::itemDoubleClicked, this, [this] { addColumns(); });
 
     m_grid = new DataGrid(page);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
@@ -48,7 +48,7 @@ QWidget *TfrmFindZh::buildColumnsPage()
                         GridColumn{.field = QStringLiteral("表"), .title = QStringLiteral("表"), .width = 80}});
     m_grid->setReadOnly(true);
     m_grid->setFooterVisible(false);
-    connect(m_grid, &DataGrid::rowDoubleClicked, this, [this] { SpeedButton3Click(); });
+    connect(m_grid, &DataGrid::rowDoubleClicked, this, [this] { removeColumn(); });
 
     auto *middle = new QVBoxLayout;
     middle->addStretch();
@@ -57,13 +57,13 @@ QWidget *TfrmFindZh::buildColumnsPage()
         connect(b, &QPushButton::clicked, this, slot);
         middle->addWidget(b);
     };
-    add("SpeedButton1", ">>", &TfrmFindZh::SpeedButton1Click);
-    add("SpeedButton3", "<", &TfrmFindZh::SpeedButton3Click);
-    add("SpeedButton4", "<<", &TfrmFindZh::SpeedButton4Click);
+    add("SpeedButton1", ">>", &TfrmFindZh::addColumns);
+    add("SpeedButton3", "<", &TfrmFindZh::removeColumn);
+    add("SpeedButton4", "<<", &TfrmFindZh::removeAllColumns);
     middle->addSpacing(16);
-    add("SpeedButton6", "全选", &TfrmFindZh::SpeedButton6Click);
-    add("SpeedButton7", "全否", &TfrmFindZh::SpeedButton7Click);
-    add("SpeedButton8", "反选", &TfrmFindZh::SpeedButton8Click);
+    add("SpeedButton6", "全选", &TfrmFindZh::checkAllColumns);
+    add("SpeedButton7", "全否", &TfrmFindZh::uncheckAllColumns);
+    add("SpeedButton8", "反选", &TfrmFindZh::invertColumnChecks);
     middle->addStretch();
 
     auto *left = new QVBoxLayout;
@@ -92,7 +92,7 @@ QWidget *TfrmFindZh::buildConditionsPage()
     });
 
     m_columns2 = columnList(page, "ListView2");
-    connect(m_columns2, &QTreeWidget::itemClicked, this, [this] { ListView2Click(); });
+    connect(m_columns2, &QTreeWidget::itemClicked, this, [this] { chooseConditionColumn(); });
 
     m_column = new QLabel(page);
     m_column->setObjectName(QStringLiteral("Label3"));
@@ -111,8 +111,8 @@ QWidget *TfrmFindZh::buildConditionsPage()
 
     QPushButton *plus = dialogButton(page, "SpeedButton2", QStringLiteral("＋"));
     QPushButton *minus = dialogButton(page, "SpeedButton5", QStringLiteral("－"));
-    connect(plus, &QPushButton::clicked, this, &TfrmFindZh::SpeedButton2Click);
-    connect(minus, &QPushButton::clicked, this, &TfrmFindZh::SpeedButton5Click);
+    connect(plus, &QPushButton::clicked, this, &TfrmFindZh::addCondition);
+    connect(minus, &QPushButton::clicked, this, &TfrmFindZh::deleteCondition);
 
     m_rows = new QTreeWidget(page);
     m_rows->setObjectName(QStringLiteral("ListView3"));
@@ -127,7 +127,7 @@ QWidget *TfrmFindZh::buildConditionsPage()
     m_rows->setColumnWidth(ColJoin, 70);
     m_rows->setColumnHidden(ColSql, true);
     m_rows->setColumnHidden(ColTable, true);
-    connect(m_rows, &QTreeWidget::itemDoubleClicked, this, [this] { SpeedButton5Click(); });
+    connect(m_rows, &QTreeWidget::itemDoubleClicked, this, [this] { deleteCondition(); });
 
     auto *left = new QVBoxLayout;
     auto *tableRow = new QHBoxLayout;

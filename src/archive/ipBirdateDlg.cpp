@@ -91,10 +91,10 @@ TfrmIpBirdate::TfrmIpBirdate(QWidget *parent)
     setTabOrder(byMonth, byDay);
     setTabOrder(byDay, cancel);
 
-    connect(byYear, &QPushButton::clicked, this, &TfrmIpBirdate::BitBtn1Click);
-    connect(byMonth, &QPushButton::clicked, this, &TfrmIpBirdate::BitBtn3Click);
-    connect(byDay, &QPushButton::clicked, this, &TfrmIpBirdate::BitBtn4Click);
-    connect(cancel, &QPushButton::clicked, this, &TfrmIpBirdate::BitBtn2Click);
+    connect(byYear, &QPushButton::clicked, this, &TfrmIpBirdate::queryByYear);
+    connect(byMonth, &QPushButton::clicked, this, &TfrmIpBirdate::queryByMonth);
+    connect(byDay, &QPushButton::clicked, this, &TfrmIpBirdate::queryByDay);
+    connect(cancel, &QPushButton::clicked, this, &TfrmIpBirdate::cancel);
 }
 
 std::optional<ArchiveQuery::Statement> TfrmIpBirdate::query(const QString &scope) const
@@ -130,22 +130,22 @@ void TfrmIpBirdate::tryClose(const QString &kind)
     box->setFocus();
 }
 
-void TfrmIpBirdate::BitBtn1Click()
+void TfrmIpBirdate::queryByYear()
 {
     tryClose(QStringLiteral("年"));
 }
 
-void TfrmIpBirdate::BitBtn3Click()
+void TfrmIpBirdate::queryByMonth()
 {
     tryClose(QStringLiteral("月"));
 }
 
-void TfrmIpBirdate::BitBtn4Click()
+void TfrmIpBirdate::queryByDay()
 {
     tryClose(QStringLiteral("日"));
 }
 
-void TfrmIpBirdate::BitBtn2Click()
+void TfrmIpBirdate::cancel()
 {
     birthQueryKind = QStringLiteral("取消");
     done(QDialog::Rejected);
@@ -153,7 +153,7 @@ void TfrmIpBirdate::BitBtn2Click()
 
 void TfrmIpBirdate::reject()
 {
-    BitBtn2Click();
+    cancel();
 }
 
 void registerBirthdayQuery(WindowRegistry &windows)

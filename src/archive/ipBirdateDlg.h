@@ -34,13 +34,13 @@ public:
 
 public Q_SLOTS:
     // 按年查询.
-    void BitBtn1Click();
+    void queryByYear();
     // 按月查询.
-    void BitBtn3Click();
+    void queryByMonth();
     // 按日查询.
-    void BitBtn4Click();
+    void queryByDay();
     // 取消 (also Esc).
-    void BitBtn2Click();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -60,11 +60,11 @@ QWidget *TfrmRenshiFind::buildToolbar()
             &TfrmRenshiFind::showAllRows);
     m_printMenu = buildPrintMenu();
     m_printButton = addBarButton(bar, QStringLiteral("SpeedButton10"), QStringLiteral("报表打印"));
-    connect(m_printButton, &QToolButton::clicked, this, &TfrmRenshiFind::SpeedButton10Click);
+    connect(m_printButton, &QToolButton::clicked, this, &TfrmRenshiFind::showPrintMenu);
     m_exportMenu = buildExportMenu();
     m_exportButton = addBarButton(bar, QStringLiteral("SpeedButton7"), QStringLiteral("导出数据"));
     m_exportButton->setToolTip(QStringLiteral("导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"));
-    connect(m_exportButton, &QToolButton::clicked, this, &TfrmRenshiFind::SpeedButton7Click);
+    connect(m_exportButton, &QToolButton::clicked, this, &TfrmRenshiFind::showExportMenu);
     QToolButton *toggle = addBarButton(bar, QStringLiteral("SpeedButton11"), QStringLiteral("隐藏部门"));
     connect(toggle, &QToolButton::clicked, this, &TfrmRenshiFind::toggleDepTree);
     setTreeToggle(toggle);
@@ -125,13 +125,13 @@ std::optional<QString> TfrmRenshiFind::askQuery(const QString &)
     return builder->isOk ? std::optional<QString>(builder->whereStr) : std::nullopt;
 }
 
-void TfrmRenshiFind::SpeedButton10Click()
+void TfrmRenshiFind::showPrintMenu()
 {
     if (checkPrintRight(m_ctx.dm.op))
         popupUnder(m_printButton, m_printMenu);
 }
 
-void TfrmRenshiFind::SpeedButton7Click()
+void TfrmRenshiFind::showExportMenu()
 {
     if (checkPrintRight(m_ctx.dm.op))
         popupUnder(m_exportButton, m_exportMenu);

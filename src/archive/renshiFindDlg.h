@@ -36,8 +36,8 @@ public:
 
 public Q_SLOTS:
     // 报表打印 and 导出数据: their menus, for an operator with the print right.
-    void SpeedButton10Click();
-    void SpeedButton7Click();
+    void showPrintMenu();
+    void showExportMenu();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -54,11 +54,11 @@ TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
 
     m_textField = fieldList(this, "ComboBox1");
     ValueControlActions actions;
-    actions.addText = [this] { SpeedButton6Click(); };
-    actions.addNumber = [this] { SpeedButton7Click(); };
+    actions.addText = [this] { addTextAssignment(); };
+    actions.addNumber = [this] { addNumberAssignment(); };
     // With the date dialog at hand, a click on the picker opens it.
     actions.dateDialogAtHand = [this] { return m_ctx.windows.has(QStringLiteral("TfrmInputDate")); };
-    actions.clickDate = [this] { DateTimePicker1Click(); };
+    actions.clickDate = [this] { chooseDate(); };
     // A text value never holds a typed quote.
     actions.dropQuoteKey = true;
     const ValueControls values = makeValueControls(this, actions);
@@ -105,19 +105,19 @@ TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
     main->addLayout(buttonRow);
     resize(620, 420);
 
-    connect(m_textField, &QComboBox::activated, this, &TfrmUpdate::ComboBox1Click);
-    connect(m_numberField, &QComboBox::activated, this, &TfrmUpdate::ComboBox3Click);
-    connect(m_dateField, &QComboBox::activated, this, &TfrmUpdate::ComboBox7Click);
-    connect(addText, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton6Click);
-    connect(addNumber, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton7Click);
-    connect(addDate, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton8Click);
-    connect(deleteOne, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton9Click);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmUpdate::SpeedButton9Click);
-    connect(deleteAll, &QPushButton::clicked, this, &TfrmUpdate::SpeedButton10Click);
-    connect(accept, &QPushButton::clicked, this, &TfrmUpdate::BitBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, &TfrmUpdate::BitBtn2Click);
+    connect(m_textField, &QComboBox::activated, this, &TfrmUpdate::chooseTextField);
+    connect(m_numberField, &QComboBox::activated, this, &TfrmUpdate::chooseNumberField);
+    connect(m_dateField, &QComboBox::activated, this, &TfrmUpdate::chooseDateField);
+    connect(addText, &QPushButton::clicked, this, &TfrmUpdate::addTextAssignment);
+    connect(addNumber, &QPushButton::clicked, this, &TfrmUpdate::addNumberAssignment);
+    connect(addDate, &QPushButton::clicked, this, &TfrmUpdate::addDateAssignment);
+    connect(deleteOne, &QPushButton::clicked, this, &TfrmUpdate::deleteAssignment);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmUpdate::deleteAssignment);
+    connect(deleteAll, &QPushButton::clicked, this, &TfrmUpdate::deleteAllAssignments);
+    connect(accept, &QPushButton::clicked, this, &TfrmUpdate::confirm);
+    connect(cancel, &QPushButton::clicked, this, &TfrmUpdate::cancel);
     auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(f3, &QShortcut::activated, this, &TfrmUpdate::BitBtn1Click);
+    connect(f3, &QShortcut::activated, this, &TfrmUpdate::confirm);
 }
 
 void TfrmUpdate::prepare(const QString &caption, const QStringList &text, const QStringList &number, const QStringList &date)
@@ -224,22 +224,22 @@ void TfrmUpdate::fillValueBox()
     m_valueBox->setFocus();
 }
 
-void TfrmUpdate::ComboBox1Click()
+void TfrmUpdate::chooseTextField()
 {
     chooseField(m_textField);
 }
 
-void TfrmUpdate::ComboBox3Click()
+void TfrmUpdate::chooseNumberField()
 {
     chooseField(m_numberField);
 }
 
-void TfrmUpdate::ComboBox7Click()
+void TfrmUpdate::chooseDateField()
 {
     chooseField(m_dateField);
 }
 
-void TfrmUpdate::SpeedButton6Click()
+void TfrmUpdate::addTextAssignment()
 {
     const QString title = m_textField->currentText().trimmed();
     if (title.isEmpty()) {
@@ -263,7 +263,7 @@ void TfrmUpdate::SpeedButton6Click()
     m_textField->setFocus();
 }
 
-void TfrmUpdate::SpeedButton7Click()
+void TfrmUpdate::addNumberAssignment()
 {
     const QString title = m_numberField->currentText().trimmed();
     if (title.isEmpty()) {
@@ -287,7 +287,7 @@ void TfrmUpdate::SpeedButton7Click()
     m_numberField->setFocus();
 }
 
-void TfrmUpdate::SpeedButton8Click()
+void TfrmUpdate::addDateAssignment()
 {
     const QString title = m_dateField->currentText().trimmed();
     if (title.isEmpty()) {
@@ -298,7 +298,7 @@ void TfrmUpdate::SpeedButton8Click()
     addRow(Assignment{.title = title, .column = curColName, .kind = Kind::Date, .value = DateText::date(m_datePicker->date())});
 }
 
-void TfrmUpdate::DateTimePicker1Click()
+void TfrmUpdate::chooseDate()
 {
     auto *dialog = m_ctx.windows.as<TfrmInputDate>(QStringLiteral("TfrmInputDate"));
     if (!dialog)
@@ -307,7 +307,7 @@ void TfrmUpdate::DateTimePicker1Click()
     if (!date)
         return;
     m_datePicker->setDate(*date);
-    SpeedButton8Click();
+    addDateAssignment();
 }
 
 void TfrmUpdate::addRow(const Assignment &row)
@@ -324,7 +324,7 @@ void TfrmUpdate::showRows()
         m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{a.title, a.value, BatchModify::setItem(a, dateQuote)}));
 }
 
-void TfrmUpdate::SpeedButton9Click()
+void TfrmUpdate::deleteAssignment()
 {
     if (m_pending.isEmpty())
         return;
@@ -335,14 +335,14 @@ void TfrmUpdate::SpeedButton9Click()
     showRows();
 }
 
-void TfrmUpdate::SpeedButton10Click()
+void TfrmUpdate::deleteAllAssignments()
 {
     clearFieldLists();
     m_pending.clear();
     showRows();
 }
 
-void TfrmUpdate::BitBtn1Click()
+void TfrmUpdate::confirm()
 {
     if (m_pending.isEmpty()) {
         refuse(QStringLiteral("查询条件不能为空！"), m_textField);
@@ -353,7 +353,7 @@ void TfrmUpdate::BitBtn1Click()
     acceptWithResult();
 }
 
-void TfrmUpdate::BitBtn2Click()
+void TfrmUpdate::cancel()
 {
     reject();
 }

@@ -42,21 +42,21 @@ public:
 
 public Q_SLOTS:
     // A field chosen in the text, number or date list.
-    void ComboBox1Click();
-    void ComboBox3Click();
-    void ComboBox7Click();
+    void chooseTextField();
+    void chooseNumberField();
+    void chooseDateField();
     // 添加内容(&A), (&B) and (&C): a text, number and date assignment.
-    void SpeedButton6Click();
-    void SpeedButton7Click();
-    void SpeedButton8Click();
+    void addTextAssignment();
+    void addNumberAssignment();
+    void addDateAssignment();
     // A click on the date picker: the date dialog, then the date assignment.
-    void DateTimePicker1Click();
+    void chooseDate();
     // 删除当前(&D) (also a double-click on the pending list) and 删除全部(&F).
-    void SpeedButton9Click();
-    void SpeedButton10Click();
+    void deleteAssignment();
+    void deleteAllAssignments();
     // 确定【F3】 (also F3) and 取消返回 (also Esc).
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void confirm();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -49,9 +49,9 @@ TfrmZhfind::TfrmZhfind(ShellContext &ctx, QWidget *parent)
         connect(b, &QToolButton::clicked, this, slot);
         return b;
     };
-    add("SpeedButton1", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmZhfind::SpeedButton1Click);
-    m_exportButton = add("SpeedButton2", "导出数据", QStyle::SP_DialogSaveButton, &TfrmZhfind::SpeedButton2Click);
-    add("SpeedButton3", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmZhfind::SpeedButton3Click);
+    add("SpeedButton1", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmZhfind::printReport);
+    m_exportButton = add("SpeedButton2", "导出数据", QStyle::SP_DialogSaveButton, &TfrmZhfind::showExportMenu);
+    add("SpeedButton3", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmZhfind::closeWindow);
     barLayout->addStretch();
     m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportRows(f); });
 
@@ -91,12 +91,12 @@ void TfrmZhfind::getGrid()
     wait.setPosition(count);
 }
 
-void TfrmZhfind::SpeedButton1Click()
+void TfrmZhfind::printReport()
 {
     PreviewCall::gridReport(m_printGrid->snapshot(), QStringLiteral("综合查询\r\n\r\n"), printDateHeader(), this);
 }
 
-void TfrmZhfind::SpeedButton2Click()
+void TfrmZhfind::showExportMenu()
 {
     popupUnder(m_exportButton, m_exportMenu);
 }
@@ -106,7 +106,7 @@ void TfrmZhfind::exportRows(ExportFormat format)
     ::exportGrid(m_grid->snapshot(kCaption), format, this);
 }
 
-void TfrmZhfind::SpeedButton3Click()
+void TfrmZhfind::closeWindow()
 {
     done(QDialog::Rejected);
 }

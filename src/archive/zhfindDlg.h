@@ -30,9 +30,9 @@ public Q_SLOTS:
     // FormShow: the columns fitted and widened.
     void getGrid();
     // 报表打印, 导出数据, 关闭窗口.
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
+    void printReport();
+    void showExportMenu();
+    void closeWindow();
 
 protected:
     void showEvent(QShowEvent *event) override;

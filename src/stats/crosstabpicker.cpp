@@ -60,7 +60,7 @@ CrossTabPicker::CrossTabPicker(ShellContext &ctx, const QString &name, const QSt
     run->setDefault(true);
     auto *cancel = new QPushButton(S("取消"), this);
     cancel->setObjectName(S("BitBtn2"));
-    connect(run, &QPushButton::clicked, this, &CrossTabPicker::BitBtn1Click);
+    connect(run, &QPushButton::clicked, this, &CrossTabPicker::runCrossTab);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -80,7 +80,7 @@ void CrossTabPicker::setCategories(const QStringList &categories)
     m_categories->setCurrentIndex(-1);
 }
 
-void CrossTabPicker::BitBtn1Click()
+void CrossTabPicker::runCrossTab()
 {
     const QString row = m_rows->currentText();
     const QString col = m_categories->currentText();

@@ -24,7 +24,7 @@ public:
 public Q_SLOTS:
     // 统计: an empty choice focuses its box; equal choices are refused with
     // "行列和竖列不能相同！"; otherwise the cross-tab opens modally.
-    void BitBtn1Click();
+    void runCrossTab();
 
 private:
     ShellContext &m_ctx;

@@ -155,7 +155,7 @@ TfrmFenxi::TfrmFenxi(ShellContext &ctx, QWidget *parent)
     labels->addStretch();
     gridColumn()->addLayout(labels);
 
-    connect(tree(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
+    connect(tree(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { showStat(item); });
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -216,7 +216,7 @@ void TfrmFenxi::buildTree()
     t->expandAll();
 }
 
-void TfrmFenxi::TreeView1Click(QTreeWidgetItem *item)
+void TfrmFenxi::showStat(QTreeWidgetItem *item)
 {
     if (!item)
         return;

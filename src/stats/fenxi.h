@@ -31,7 +31,7 @@ public Q_SLOTS:
     // rebuilds the analysis tree.
     void FormShow();
     // Runs the clicked item; a group node does nothing.
-    void TreeView1Click(QTreeWidgetItem *item);
+    void showStat(QTreeWidgetItem *item);
     // One simple statistic; a database error is shown and the previous rows stay.
     void getData(const QString &item);
     // Reorders the rows by 项目名称, 男, 女, 总人数 or 平均年龄, "asc" or "desc".

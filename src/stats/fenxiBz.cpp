@@ -67,7 +67,7 @@ TfrmFenxiBz::TfrmFenxiBz(ShellContext &ctx, QWidget *parent)
     const int at = banner()->indexOf(runButton());
     banner()->insertWidget(at, label);
     banner()->insertWidget(at + 1, m_type);
-    connect(runButton(), &QToolButton::clicked, this, &TfrmFenxiBz::SpeedButton1Click);
+    connect(runButton(), &QToolButton::clicked, this, &TfrmFenxiBz::runStat);
 
     QList<GridColumn> columns = {
         GridColumn{.field = S("部门名称"), .title = kFirstLevelView, .width = 200, .footer = GridColumn::Footer::Text,
@@ -166,7 +166,7 @@ void TfrmFenxiBz::FormShow()
     m_type->setCurrentIndex(0);
 }
 
-void TfrmFenxiBz::SpeedButton1Click()
+void TfrmFenxiBz::runStat()
 {
     const QString choice = m_type->currentText();
     m_expand = choice == kExpandedView;

@@ -30,7 +30,7 @@ public Q_SLOTS:
     // Chooses 一级部门.
     void FormShow();
     // 开始统计: the department rows of the chosen type, then getData.
-    void SpeedButton1Click();
+    void runStat();
     // Fills the operator's rows of [部门名] (getDep of the chosen type) and
     // of [编制分析]; a database error is shown and the previous rows stay.
     void getData();

@@ -71,7 +71,7 @@ TfrmFenxiLd::TfrmFenxiLd(ShellContext &ctx, QWidget *parent)
     int at = banner()->indexOf(runButton());
     for (QWidget *w : std::initializer_list<QWidget *>{m_firstLevel, m_expanded, fromLabel, m_from, toLabel, m_to})
         banner()->insertWidget(at++, w);
-    connect(runButton(), &QToolButton::clicked, this, &TfrmFenxiLd::SpeedButton1Click);
+    connect(runButton(), &QToolButton::clicked, this, &TfrmFenxiLd::runStat);
     // 新进率公式 and 离职率公式 after 开始统计.
     at = banner()->indexOf(runButton()) + 1;
     for (const auto &[name, rate] : {std::pair{"SpeedButton3", TurnoverFormula::kIntake},
@@ -133,7 +133,7 @@ QColor TfrmFenxiLd::rowColour(int row) const
     return row % 2 == 0 ? winColor(kShaded) : QColor();
 }
 
-void TfrmFenxiLd::SpeedButton1Click()
+void TfrmFenxiLd::runStat()
 {
     Db &db = m_ctx.dm.db();
     const QString opr = m_ctx.dm.op.oprName;

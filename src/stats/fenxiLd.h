@@ -31,7 +31,7 @@ public Q_SLOTS:
     // 按一级部门, and the range from the first day of the month to today.
     void FormShow();
     // 开始统计: the counts, the company row and the two rates.
-    void SpeedButton1Click();
+    void runStat();
     // 新进率公式 / 离职率公式: edits the stored formula and stores it.
     void editFormula(const QString &rate);
     // The three charts drawn for the current row.

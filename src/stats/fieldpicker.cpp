@@ -61,10 +61,10 @@ TfrmfenxiJczdy::TfrmfenxiJczdy(QWidget *parent)
     layout->addWidget(ok, 2, 2);
     layout->addWidget(cancel, 2, 3);
 
-    connect(m_combo, &QComboBox::activated, this, [this] { SpeedButton6Click(); });
-    connect(add, &QToolButton::clicked, this, &TfrmfenxiJczdy::SpeedButton6Click);
-    connect(clear, &QToolButton::clicked, this, &TfrmfenxiJczdy::SpeedButton7Click);
-    connect(ok, &QPushButton::clicked, this, &TfrmfenxiJczdy::BitBtn1Click);
+    connect(m_combo, &QComboBox::activated, this, [this] { addField(); });
+    connect(add, &QToolButton::clicked, this, &TfrmfenxiJczdy::addField);
+    connect(clear, &QToolButton::clicked, this, &TfrmfenxiJczdy::clearFields);
+    connect(ok, &QPushButton::clicked, this, &TfrmfenxiJczdy::confirm);
     connect(cancel, &QPushButton::clicked, this, &TfrmfenxiJczdy::reject);
     resize(360, 280);
 }
@@ -83,7 +83,7 @@ void TfrmfenxiJczdy::showEvent(QShowEvent *event)
     PickerCall::showEvent(event);
 }
 
-void TfrmfenxiJczdy::SpeedButton6Click()
+void TfrmfenxiJczdy::addField()
 {
     const QString field = m_combo->currentText().trimmed();
     if (m_combo->currentIndex() < 0 || field.isEmpty()) {
@@ -94,13 +94,13 @@ void TfrmfenxiJczdy::SpeedButton6Click()
     m_list->addItem(m_list->count() == 0 ? field : QLatin1Char(',') + field);
 }
 
-void TfrmfenxiJczdy::SpeedButton7Click()
+void TfrmfenxiJczdy::clearFields()
 {
     m_list->clear();
     m_combo->setCurrentIndex(-1);
 }
 
-void TfrmfenxiJczdy::BitBtn1Click()
+void TfrmfenxiJczdy::confirm()
 {
     m_fieldList.clear();
     m_firstField.clear();

@@ -35,9 +35,9 @@ public:
     void reject() override;
 
 public Q_SLOTS:
-    void SpeedButton6Click();
-    void SpeedButton7Click();
-    void BitBtn1Click();
+    void addField();
+    void clearFields();
+    void confirm();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -83,7 +83,7 @@ FieldStatForm::FieldStatForm(ShellContext &ctx, FieldStatMember member, QWidget 
     setColumns(m_member.firstTitle, m_member.firstTitle);
     tree()->setMaximumWidth(200);
     tree()->setCursor(Qt::PointingHandCursor);
-    connect(tree(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
+    connect(tree(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { showStat(item); });
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -181,7 +181,7 @@ void FieldStatForm::buildTree()
     t->setMaximumWidth(std::max(200, widest + margin));
 }
 
-void FieldStatForm::TreeView1Click(QTreeWidgetItem *item)
+void FieldStatForm::showStat(QTreeWidgetItem *item)
 {
     if (!item || !item->parent())
         return;

@@ -29,7 +29,7 @@ public Q_SLOTS:
     // A root does nothing; a simple item runs its statistic; a combination
     // runs its columns; 用户自定义搭配 runs the picked columns; a cross-tab
     // item opens the module cross-tab; the picker item opens the picker.
-    void TreeView1Click(QTreeWidgetItem *item);
+    void showStat(QTreeWidgetItem *item);
     // The simple statistic of one tree item. A database error is shown with
     // the database's message; grid and charts stay as they were.
     void getData(const QString &item);

@@ -44,7 +44,7 @@ GroupStatForm::GroupStatForm(ShellContext &ctx, GroupStatMember member, QWidget 
         connect(print, &QToolButton::clicked, this, &GroupStatForm::printStatGrid);
     }
     if (runButton())
-        connect(runButton(), &QToolButton::clicked, this, &GroupStatForm::SpeedButton1Click);
+        connect(runButton(), &QToolButton::clicked, this, &GroupStatForm::runStat);
 
     // The grouping pages above the grid; building them runs nothing.
     QTabWidget *pages = chartPages();
@@ -71,7 +71,7 @@ GroupStatForm::GroupStatForm(ShellContext &ctx, GroupStatMember member, QWidget 
         beside->setStretchFactor(1, 1);
         gridColumn()->insertWidget(at, beside, 1);
     }
-    connect(pages, &QTabWidget::currentChanged, this, [this] { SpeedButton1Click(); });
+    connect(pages, &QTabWidget::currentChanged, this, [this] { runStat(); });
 
     grid()->setFindEnabled(true);
     grid()->setTitleSortEnabled(m_member.titleSort);
@@ -129,7 +129,7 @@ void GroupStatForm::closeResult()
         m_sideChart->clear();
 }
 
-void GroupStatForm::SpeedButton1Click()
+void GroupStatForm::runStat()
 {
     if (m_member.checks && !m_member.checks())
         return;

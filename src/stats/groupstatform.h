@@ -112,7 +112,7 @@ public:
 
 public Q_SLOTS:
     // 开始统计 and the page change: runs the page in force.
-    void SpeedButton1Click();
+    void runStat();
     // 打印报表: the member's print; nothing without a result.
     void printStatGrid();
     // Empties the grid (a new set choice).

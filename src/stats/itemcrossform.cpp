@@ -76,8 +76,8 @@ ItemCrossForm::ItemCrossForm(ShellContext &ctx, Kind kind, QWidget *parent)
     // Beside 开始统计, before 打印报表.
     banner()->removeWidget(summary);
     banner()->insertWidget(banner()->indexOf(runButton()) + 1, summary);
-    connect(runButton(), &QToolButton::clicked, this, &ItemCrossForm::SpeedButton1Click);
-    connect(summary, &QToolButton::clicked, this, &ItemCrossForm::SpeedButton2Click);
+    connect(runButton(), &QToolButton::clicked, this, &ItemCrossForm::runStat);
+    connect(summary, &QToolButton::clicked, this, &ItemCrossForm::countByDepartment);
 }
 
 ItemCrossForm::~ItemCrossForm() = default;
@@ -127,7 +127,7 @@ void ItemCrossForm::applyLayout(const ItemCrossLayout &layout)
     grid()->setColumns(columns);
 }
 
-void ItemCrossForm::SpeedButton1Click()
+void ItemCrossForm::runStat()
 {
     if (!checkInputs())
         return;
@@ -154,7 +154,7 @@ void ItemCrossForm::SpeedButton1Click()
         prompt().message(leftOut, S("提示"), Prompt::Icon::Information);
 }
 
-void ItemCrossForm::SpeedButton2Click()
+void ItemCrossForm::countByDepartment()
 {
     const ItemCross c = cross();
     QList<int> values;

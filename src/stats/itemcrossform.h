@@ -35,11 +35,11 @@ public Q_SLOTS:
     // 开始统计: the window's checks, then the run; a database error is shown
     // and the grid keeps the last result. Items past the 60 positions: a
     // notice names them after the grid shows.
-    void SpeedButton1Click();
+    void runStat();
     // 按部门统计: "请先点击【开始统计】！" when the window has not run since it
     // was opened or another run (of either window) has replaced its rows;
     // otherwise the summary TfrmFenxibxBm of the visible value columns.
-    void SpeedButton2Click();
+    void countByDepartment();
 
 protected:
     void showEvent(QShowEvent *event) override;

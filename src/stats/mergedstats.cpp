@@ -143,10 +143,10 @@ TfrmFenxiGzhb::TfrmFenxiGzhb(ShellContext &ctx, QWidget *parent)
     m_chosen->setMaximumHeight(120);
     gridColumn()->insertLayout(0, lists);
     m_sum = placeKinds(controlRow(), this);
-    connect(add, &QToolButton::clicked, this, &TfrmFenxiGzhb::SpeedButton2Click);
-    connect(back, &QToolButton::clicked, this, &TfrmFenxiGzhb::SpeedButton3Click);
-    connect(m_available, &QTreeWidget::itemDoubleClicked, this, &TfrmFenxiGzhb::SpeedButton2Click);
-    connect(m_chosen, &QTreeWidget::itemDoubleClicked, this, &TfrmFenxiGzhb::SpeedButton3Click);
+    connect(add, &QToolButton::clicked, this, &TfrmFenxiGzhb::addItems);
+    connect(back, &QToolButton::clicked, this, &TfrmFenxiGzhb::removeItems);
+    connect(m_available, &QTreeWidget::itemDoubleClicked, this, &TfrmFenxiGzhb::addItems);
+    connect(m_chosen, &QTreeWidget::itemDoubleClicked, this, &TfrmFenxiGzhb::removeItems);
 }
 
 QStringList TfrmFenxiGzhb::chosenSets() const
@@ -157,12 +157,12 @@ QStringList TfrmFenxiGzhb::chosenSets() const
     return sets;
 }
 
-void TfrmFenxiGzhb::SpeedButton2Click()
+void TfrmFenxiGzhb::addItems()
 {
     moveSelected(m_available, m_chosen);
 }
 
-void TfrmFenxiGzhb::SpeedButton3Click()
+void TfrmFenxiGzhb::removeItems()
 {
     moveSelected(m_chosen, m_available);
 }
@@ -233,19 +233,19 @@ TfrmfenxiGzhbUn::TfrmfenxiGzhbUn(ShellContext &ctx, QWidget *parent)
     leftPane->setMaximumWidth(200);
     controlRow()->insertWidget(0, leftPane);
     m_sum = placeKinds(controlRow(), this);
-    connect(m_sets, &QComboBox::activated, this, [this] { ComboBox5Click(); });
-    connect(add, &QToolButton::clicked, this, &TfrmfenxiGzhbUn::SpeedButton2Click);
-    connect(remove, &QToolButton::clicked, this, &TfrmfenxiGzhbUn::SpeedButton3Click);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmfenxiGzhbUn::SpeedButton3Click);
+    connect(m_sets, &QComboBox::activated, this, [this] { chooseSet(); });
+    connect(add, &QToolButton::clicked, this, &TfrmfenxiGzhbUn::addItem);
+    connect(remove, &QToolButton::clicked, this, &TfrmfenxiGzhbUn::removeItem);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmfenxiGzhbUn::removeItem);
 }
 
-void TfrmfenxiGzhbUn::ComboBox5Click()
+void TfrmfenxiGzhbUn::chooseSet()
 {
     fillSalaryItems(m_ctx.dm.db(), m_sets->currentText(), m_items);
     m_items->setFocus();
 }
 
-void TfrmfenxiGzhbUn::SpeedButton2Click()
+void TfrmfenxiGzhbUn::addItem()
 {
     if (!choicesMade({{m_sets, S("请选择工资帐套！")}, {m_items, S("请选择工资项目！")}}))
         return;
@@ -268,7 +268,7 @@ void TfrmfenxiGzhbUn::SpeedButton2Click()
     m_sets->setFocus();
 }
 
-void TfrmfenxiGzhbUn::SpeedButton3Click()
+void TfrmfenxiGzhbUn::removeItem()
 {
     QTreeWidgetItem *item = m_list->currentItem();
     if (item && item->isSelected())

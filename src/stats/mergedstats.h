@@ -20,9 +20,9 @@ public:
 
 public Q_SLOTS:
     // ">": the selected available set joins the chosen ones; nothing selected does nothing.
-    void SpeedButton2Click();
+    void addItems();
     // "<": the selected chosen set goes back.
-    void SpeedButton3Click();
+    void removeItems();
 
 private:
     static GroupStatMember describe(TfrmFenxiGzhb *self);
@@ -45,11 +45,11 @@ public:
     QTreeWidget *ListView1() const { return m_list; }
 
 public Q_SLOTS:
-    void ComboBox5Click();
+    void chooseSet();
     // "↓添加": the chosen set and item as a list row (the same pair may come twice).
-    void SpeedButton2Click();
+    void addItem();
     // "↑删除": the selected list row goes.
-    void SpeedButton3Click();
+    void removeItem();
 
 private:
     static GroupStatMember describe(ShellContext &ctx, TfrmfenxiGzhbUn *self);

@@ -78,10 +78,10 @@ SetItemStatForm::SetItemStatForm(ShellContext &ctx, GroupStatMember member, cons
     , m_items(dropDownList(this, "ComboBox6"))
 {
     placeCombos(controlRow(), this, m_sets, itemLabel, m_items);
-    connect(m_sets, &QComboBox::activated, this, [this] { ComboBox5Click(); });
+    connect(m_sets, &QComboBox::activated, this, [this] { chooseSet(); });
 }
 
-void SetItemStatForm::ComboBox5Click()
+void SetItemStatForm::chooseSet()
 {
     fillSalaryItems(m_ctx.dm.db(), m_sets->currentText(), m_items);
     closeResult();

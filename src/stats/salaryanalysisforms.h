@@ -14,7 +14,7 @@ public:
 
 public Q_SLOTS:
     // A set chosen: its items in ComboBox6, grid and chart emptied.
-    void ComboBox5Click();
+    void chooseSet();
 
 protected:
     SetItemStatForm(ShellContext &ctx, GroupStatMember member, const QString &itemLabel, QWidget *parent);

@@ -84,10 +84,10 @@ TfrmFenxiGz::TfrmFenxiGz(ShellContext &ctx, QWidget *parent)
     bold.setBold(true);
     m_type->setFont(bold);
     m_type->setStyleSheet(S("color: red"));
-    connect(m_sets, &QComboBox::activated, this, [this] { ComboBox5Click(); });
+    connect(m_sets, &QComboBox::activated, this, [this] { chooseSet(); });
 }
 
-void TfrmFenxiGz::ComboBox5Click()
+void TfrmFenxiGz::chooseSet()
 {
     const QString set = m_sets->currentText();
     m_chosenSet->setText(set);
@@ -152,11 +152,11 @@ TfrmfenxiGzXm::TfrmfenxiGzXm(ShellContext &ctx, QWidget *parent)
                        static_cast<QWidget *>(namedLabel(this, "Label2", S("工资项目："))), static_cast<QWidget *>(m_items),
                        static_cast<QWidget *>(namedLabel(this, "Label4", S("统计类型："))), static_cast<QWidget *>(m_kinds)})
         row->insertWidget(at++, w);
-    connect(m_sets, &QComboBox::activated, this, [this] { ComboBox5Click(); });
+    connect(m_sets, &QComboBox::activated, this, [this] { chooseSet(); });
     connect(m_items, &QComboBox::activated, this, [this] { m_kinds->setFocus(); });
 }
 
-void TfrmfenxiGzXm::ComboBox5Click()
+void TfrmfenxiGzXm::chooseSet()
 {
     m_items->clear();
     try {

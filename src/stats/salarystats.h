@@ -28,7 +28,7 @@ public:
 
 public Q_SLOTS:
     // A set chosen: Label4, itemSelect by the type in Label2, the grid emptied.
-    void ComboBox5Click();
+    void chooseSet();
 
 private:
     static GroupStatMember describe(TfrmFenxiGz *self);
@@ -54,7 +54,7 @@ public:
 
 public Q_SLOTS:
     // A set chosen: its items in ComboBox6, the grid emptied, the focus on the item.
-    void ComboBox5Click();
+    void chooseSet();
 
 private:
     static GroupStatMember describe(TfrmfenxiGzXm *self);

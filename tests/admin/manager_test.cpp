@@ -259,8 +259,8 @@ TEST_P(OperatorManager, SelectAllAndTheScopeButtonsActOnlyWhileEditing)
 {
     setRight(db(), kAdmin, QStringLiteral("系统设置"), false);
     showActive(dialog);
-    dialog->SpeedButton4Click();
-    dialog->SpeedButton7Click();
+    click(dialog, "SpeedButton4");
+    click(dialog, "SpeedButton7");
     EXPECT_FALSE(dialog->recordSet().isEditing());
     EXPECT_EQ(trueColumns(kAdmin).size(), 56);
 }

@@ -330,7 +330,7 @@ TEST_P(OrgChartWindow, PrintsEveryDepartmentWithinTheMargins)
 {
     TfrmZzjgt *w = open();
     child<QCheckBox>(w, "CheckBox4")->setChecked(false); // collapsed on screen
-    const ReportDocument doc = previewOf([&] { w->N3Click(); });
+    const ReportDocument doc = previewOf([&] { click(w, "N3"); });
     QStringList texts;
     for (const DrawItem &item : doc.pages.value(0).items) {
         if (item.kind == DrawItem::Kind::Text)

@@ -189,7 +189,7 @@ TEST_P(RecordForm, F4WithoutDepartmentThenComplete)
         auto *tree = picker->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
         QTreeWidgetItem *sales = tree->topLevelItem(0)->child(1);
         tree->setCurrentItem(sales);
-        picker->Button1Click();
+        click(picker, "Button1");
     });
     QTest::mouseDClick(edit("所属部门"), Qt::LeftButton);
     EXPECT_EQ(edit("所属部门")->text(), QStringLiteral("总公司\\销售部"));
@@ -431,7 +431,7 @@ TEST_P(RecordForm, DateEditsOpenTheDateDialog)
         dates->ComboBox1()->setEditText(QStringLiteral("1990"));
         dates->ComboBox2()->setEditText(QStringLiteral("12"));
         dates->ComboBox3()->setEditText(QStringLiteral("31"));
-        dates->BitBtn1Click();
+        click(dates, "BitBtn1");
     });
     QTest::mouseClick(edit("出生日期"), Qt::LeftButton);
     EXPECT_EQ(edit("出生日期")->text(), QStringLiteral("1990-12-31"));
@@ -465,7 +465,7 @@ TEST_P(RecordForm, ARecordSetThatGoesAwayLeavesTheFormUnbound)
     }
     EXPECT_EQ(form->archive(), nullptr);
     typeText(edit("姓名"), QStringLiteral("无处可写"));
-    form->BitBtn2Click();
+    click(form, "BitBtn2");
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -533,7 +533,7 @@ TEST_P(RecordForm, GapNumberEqualToTheCounterAdvancesIt)
     EXPECT_FALSE(form->numbering().gapFilled);
     type("姓名", QStringLiteral("丙"));
     rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司"));
-    form->BitBtn2Click();
+    click(form, "BitBtn2");
     EXPECT_EQ(counter(), 4);
 }
 
@@ -687,7 +687,7 @@ TEST_P(RecordForm, APhotoFileIsStoredByTheSaveAndANonJpegIsRefused)
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::OpenFile);
     EXPECT_EQ(rs.state(), RecordSet::State::Edit);
     EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().isNull());
-    form->BitBtn2Click();
+    click(form, "BitBtn2");
     const QImage stored = Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案]")).toByteArray());
     EXPECT_EQ(stored.size(), QSize(60, 80));
 
@@ -716,7 +716,7 @@ TEST_P(RecordForm, APhotoFileIsStoredByTheSaveAndANonJpegIsRefused)
     form->selectPhoto();
     EXPECT_EQ(script.texts().last(), QStringLiteral("照片格式不对！"));
     EXPECT_EQ(Jpeg::decode(rs.blob(QStringLiteral("Image"))).size(), QSize(60, 80));
-    form->BitBtn2Click();
+    click(form, "BitBtn2");
     EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案]")).toByteArray()).size(),
               QSize(60, 80));
 }
@@ -769,7 +769,7 @@ TEST_P(RecordForm, ClearingThePhoto)
     form->clearPhoto();
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_TRUE(stored.blob(QStringLiteral("Image")).isEmpty());
-    form->BitBtn2Click();
+    click(form, "BitBtn2");
     EXPECT_TRUE(db().scalar(QStringLiteral("select [Image] from [人事档案] where [编号]='1002'")).isNull());
 }
 
@@ -837,7 +837,7 @@ TEST_P(RecordForm, ReadingAnIdCard)
         if (c.written && c.message.isEmpty()) {
             EXPECT_EQ(Jpeg::decode(rs.blob(QStringLiteral("Image"))).size(), QSize(102, 126));
             EXPECT_EQ(form->focusWidget(), field("身份证号"));
-            form->BitBtn2Click();
+            click(form, "BitBtn2");
             EXPECT_EQ(db().scalar(QStringLiteral("select [身份证号] from [人事档案]")).toString(), card.idNumber);
         }
         if (c.written && !c.message.isEmpty()) {
@@ -880,7 +880,7 @@ TEST_P(RecordForm, AttachmentsAreChosenAndOpenedThroughTheShell)
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_TRUE(script.last().text.contains(QStringLiteral("不存在")));
 
-    form->BitBtn2Click();
+    click(form, "BitBtn2");
     EXPECT_EQ(db().scalar(QStringLiteral("select [附件2] from [人事档案]")).toString(), contract);
     Shell::setFileOpener({});
 }

@@ -109,7 +109,7 @@ protected:
             }
             ASSERT_NE(node, nullptr);
             tree->setCurrentItem(node);
-            picker->Button1Click();
+            click(picker, "Button1");
         });
         QTest::mouseDClick(edit("所属部门"), Qt::LeftButton);
     }

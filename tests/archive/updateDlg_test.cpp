@@ -98,7 +98,7 @@ protected:
         auto *departments = windows->as<TfrmDepart>(QStringLiteral("TfrmDepart"));
         whenShown(departments, [departments, path] {
             if (!path) {
-                departments->Button6Click();
+                ::click(departments, "Button6");
                 return;
             }
             auto *tree = departments->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
@@ -106,7 +106,7 @@ protected:
                 if (getNodePath(*it) == *path)
                     tree->setCurrentItem(*it);
             }
-            departments->Button1Click();
+            ::click(departments, "Button1");
         });
     }
     QString column(const QString &number, const QString &name)
@@ -163,7 +163,7 @@ TEST_P(UpdateBuilder, TextNumberAndDateMakeTheSetList)
         dates->ComboBox1()->setEditText(QStringLiteral("2008"));
         dates->ComboBox2()->setEditText(QStringLiteral("01"));
         dates->ComboBox3()->setEditText(QStringLiteral("01"));
-        dates->BitBtn1Click();
+        ::click(dates, "BitBtn1");
     });
     QTest::mouseClick(picker(), Qt::LeftButton);
     EXPECT_TRUE(asked);

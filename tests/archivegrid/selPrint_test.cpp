@@ -231,7 +231,7 @@ TEST_P(ColumnListPrint, AWidthMustBeAWholeNumber)
     script.clear();
     w->list()->setCurrentItem(nullptr);
     w->list()->clearSelection();
-    w->ListView1DblClick();
+    doubleClickListRow(w->list(), nullptr);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -292,7 +292,7 @@ TEST_P(ColumnListPrint, AnUnreadableTableIsShownAndTheWindowGoesOn)
     EXPECT_EQ(w->list()->topLevelItemCount(), 0);
     click(w, "SpeedButton3");
     click(w, "BitBtn2");
-    w->ListView1DblClick();
+    doubleClickListRow(w->list(), nullptr);
     EXPECT_EQ(script.shown().size(), 1);
     // The grid keeps its columns as they are and still prints.
     EXPECT_TRUE(w->grid()->isColumnVisible(gridColumn(s("编号"))));

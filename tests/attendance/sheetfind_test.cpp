@@ -101,7 +101,7 @@ protected:
                 if ((*it)->text(0) == node)
                     tree->setCurrentItem(*it);
             }
-            departments->Button1Click();
+            click(departments, "Button1");
         });
     }
     // The builder asked for by the sheet's caller, `act` run once it shows.

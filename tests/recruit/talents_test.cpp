@@ -334,8 +334,8 @@ TEST_P(TalentsTest, ACameraShotLandsInTheCurrentTalent)
         EXPECT_EQ(camera->pos(), QPoint(0, 0));
         EXPECT_FALSE(camera->findChild<QPushButton *>(S("SpeedButton3"))->isVisibleTo(camera));
         EXPECT_TRUE(camera->findChild<QPushButton *>(S("SpeedButton8"))->isVisibleTo(camera));
-        camera->SpeedButton1Click();
-        camera->SpeedButton8Click();
+        click(camera, "SpeedButton1");
+        click(camera, "SpeedButton8");
         EXPECT_TRUE(QFile::exists(folder.path(S("photo/张三.jpg"))));
         click(&talentWindow(), "saveButton");
         click(&talentWindow(), "BitBtn3");

@@ -5,6 +5,7 @@
 #include "frame/frame_fixture.h"
 #include "runshown.h"
 #include "support/tablerows.h"
+#include "support/widgets.h"
 
 #include "frame/records/codetableeditor.h"
 #include "frame/shell/shellcontext.h"
@@ -199,7 +200,7 @@ TEST_P(CrossTabWindows, TheArchiveStatisticsOpenTheCrossTabsPickerAndBands)
         // The item under its group (用户自定义高级分类统计 is both).
         const auto found = fenxi->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-        fenxi->TreeView1Click(found.last());
+        clickListRow(fenxi->tree(), found.last());
     };
     bool shown = false;
     whenRunShown(archive, [&] {

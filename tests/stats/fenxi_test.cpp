@@ -76,7 +76,7 @@ protected:
     {
         QTreeWidgetItem *item = treeItem(text);
         ASSERT_NE(item, nullptr) << text.toStdString();
-        form->TreeView1Click(item);
+        clickListRow(form->tree(), item);
     }
     DataGrid *grid() const { return form->grid(); }
     QStringList row(int r) const

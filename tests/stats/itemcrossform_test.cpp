@@ -8,6 +8,7 @@
 #include "runshown.h"
 #include "support/gridtexts.h"
 #include "support/tablerows.h"
+#include "support/widgets.h"
 
 #include "affairs/navigators.h"
 #include "frame/shell/mainmenu.h"
@@ -175,7 +176,7 @@ TEST_P(ItemCrossWindows, TheRewardWindowLaysOutItsItemsAndRunsTheRange)
     EXPECT_EQ(g->columnTitle(64), S("职称"));
 
     setRange(S("2024"), S("4"), S("2024"), S("06"));
-    rewards->SpeedButton1Click();
+    click(rewards, "SpeedButton1");
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_EQ(gridRows(g).size(), 1);
     EXPECT_EQ(g->cellText(0, 1), S("E1"));
@@ -193,7 +194,7 @@ TEST_P(ItemCrossWindows, TheRewardWindowLaysOutItsItemsAndRunsTheRange)
     for (const QString &month : {S(""), S("13")}) {
         prompts.clear();
         setRange(S("2024"), S("04"), S("2024"), month);
-        rewards->SpeedButton1Click();
+        click(rewards, "SpeedButton1");
         ASSERT_EQ(prompts.shown().size(), 1);
         EXPECT_EQ(prompts.last().text, S("请选择月！"));
         EXPECT_EQ(prompts.last().caption, S("提示"));
@@ -211,7 +212,7 @@ TEST_P(ItemCrossWindows, PastTwentySevenItemsANoticeThenAFailedClick)
     EXPECT_EQ(valueTitles(rewards).size(), 60);
     EXPECT_EQ(rewards->grid()->columnTitle(64), S("职称"));
     setRange(S("2024"), S("04"), S("2024"), S("04"));
-    rewards->SpeedButton1Click();
+    click(rewards, "SpeedButton1");
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.last().text, S("奖惩项目超过27个，以下项目未单独列出，只计入合计：项目28、项目29、项目30"));
     EXPECT_EQ(prompts.last().caption, S("提示"));
@@ -221,7 +222,7 @@ TEST_P(ItemCrossWindows, PastTwentySevenItemsANoticeThenAFailedClick)
     prompts.clear();
     const QStringList before = gridRows(rewards->grid());
     db().exec(S("drop table [奖惩管理]"));
-    rewards->SpeedButton1Click();
+    click(rewards, "SpeedButton1");
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.last().caption, S("错误"));
     EXPECT_FALSE(prompts.last().text.isEmpty());
@@ -243,12 +244,12 @@ TEST_P(ItemCrossWindows, TheInsuranceWindowCountsItsMonths)
     EXPECT_EQ(insurance->fromDate()->date(), Clock::today());
     EXPECT_EQ(valueTitles(insurance),
               (QStringList{S("养老保险|基数"), S("养老保险|个人支付"), S("养老保险|单位支付"), S("合计|个人支付"), S("合计|单位支付")}));
-    insurance->SpeedButton1Click();
+    click(insurance, "SpeedButton1");
     EXPECT_EQ(valueCells(insurance, 0), (QStringList{S("5000"), S("80"), S("160"), S("80"), S("160")}));
     insurance->accumulated()->setChecked(true);
     insurance->fromDate()->setDate(QDate(2023, 12, 10));
     insurance->toDate()->setDate(QDate(2024, 3, 31));
-    insurance->SpeedButton1Click();
+    click(insurance, "SpeedButton1");
     EXPECT_EQ(valueCells(insurance, 0), (QStringList{S("5000"), S("240"), S("480"), S("240"), S("480")}));
     DataGrid *g = insurance->grid();
     EXPECT_EQ(g->cellBackground(0, ItemCrossForm::valueGridColumn(1)), QColor(0xFD, 0xF7, 0xC6));
@@ -282,7 +283,7 @@ TEST_P(ItemCrossWindows, TheDepartmentSummaryShowsTheCallersColumns)
     EXPECT_FALSE(summary->isVisible());
 
     setRange(S("2024"), S("04"), S("2024"), S("04"));
-    rewards->SpeedButton1Click();
+    click(rewards, "SpeedButton1");
     bool shown = false;
     whenRunShown(summary, [&] {
         shown = true;
@@ -299,7 +300,7 @@ TEST_P(ItemCrossWindows, TheDepartmentSummaryShowsTheCallersColumns)
         EXPECT_EQ(g->cellText(0, 1), S("总公司\\生产部\\一车间"));
         summary->close();
     });
-    rewards->SpeedButton2Click();
+    click(rewards, "SpeedButton2");
     EXPECT_TRUE(shown);
 }
 
@@ -314,7 +315,7 @@ TEST_P(ItemCrossWindows, AnEmployeeInTwoDepartmentsIsCountedOnce)
     addReward(S("E1"), S("加班"), S("奖励"), 500, S("2024-04"), S("总公司\\销售部"));
     show(rewards);
     setRange(S("2024"), S("04"), S("2024"), S("04"));
-    rewards->SpeedButton1Click();
+    click(rewards, "SpeedButton1");
     DataGrid *g = rewards->grid();
     ASSERT_EQ(gridRows(g).size(), 2);
     EXPECT_EQ(g->cellText(0, 3), S("总公司\\生产部"));
@@ -357,12 +358,12 @@ TEST_P(ItemCrossWindows, TheSummaryAnswersOnlyForTheWindowWhoseRowsTheTableHolds
     refused(insurance);
 
     setRange(S("2024"), S("04"), S("2024"), S("04"));
-    rewards->SpeedButton1Click();
+    click(rewards, "SpeedButton1");
     EXPECT_EQ(summaryRows(rewards).value(0), rewardHead);
     refused(insurance);
 
     // The insurance run replaces the reward rows.
-    insurance->SpeedButton1Click();
+    click(insurance, "SpeedButton1");
     refused(rewards);
     EXPECT_EQ(summaryRows(insurance),
               (QStringList{insuranceHead, S("总公司\\生产部|5000|80|160|80|160"), S("合计|5000|80|160|80|160")}));
@@ -370,7 +371,7 @@ TEST_P(ItemCrossWindows, TheSummaryAnswersOnlyForTheWindowWhoseRowsTheTableHolds
     // A new opening forgets the run even though the rows are still its own.
     show(insurance);
     refused(insurance);
-    insurance->SpeedButton1Click();
+    click(insurance, "SpeedButton1");
     EXPECT_EQ(summaryRows(insurance).value(0), insuranceHead);
 }
 

@@ -48,7 +48,7 @@ protected:
     {
         QTreeWidgetItem *item = treeItem(form, text);
         ASSERT_NE(item, nullptr) << text.toStdString();
-        form->TreeView1Click(item);
+        clickListRow(form->tree(), item);
     }
     static QStringList children(QTreeWidgetItem *node)
     {

@@ -102,7 +102,7 @@ TEST_P(ModuleStats, TheTreesFollowTheMembers)
     const QStringList before = rows(form);
     EXPECT_EQ(before, (QStringList{S("终止|3"), S("执行中|6")}));
     for (int i = 0; i < 3; ++i)
-        form->TreeView1Click(tree->topLevelItem(i));
+        clickListRow(tree, tree->topLevelItem(i));
     EXPECT_EQ(rows(form), before);
     EXPECT_EQ(form->chart(0)->points().size(), 2);
     EXPECT_TRUE(prompts.shown().isEmpty());
@@ -152,7 +152,7 @@ TEST_P(ModuleStats, TheAdvancedItemsOpenTheModuleCrossTab)
             offered << picker->categoryBox()->itemText(i);
         picker->close();
     });
-    zz->TreeView1Click(zz->tree()->topLevelItem(2)->child(0));
+    clickListRow(zz->tree(), zz->tree()->topLevelItem(2)->child(0));
     EXPECT_EQ(offered, QStringList{S("证照类型")});
     EXPECT_EQ(crossTab->tabName, S("证照管理"));
     EXPECT_TRUE(prompts.shown().isEmpty());

@@ -99,7 +99,7 @@ TEST_P(RewardStats, TheTreeOffersFieldsCombinationsAndThePickers)
 
     // A root runs nothing.
     for (int i = 0; i < 3; ++i)
-        form->TreeView1Click(tree->topLevelItem(i));
+        clickListRow(tree, tree->topLevelItem(i));
     EXPECT_EQ(form->grid()->recordSet()->recordCount(), 0);
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
@@ -200,11 +200,11 @@ TEST_P(RewardStats, TheCrossTabPickerCountsTheRewardsByKind)
             offered << picker->categoryBox()->itemText(i);
         picker->rowBox()->setCurrentText(S("一级部门"));
         picker->categoryBox()->setCurrentText(S("奖惩类型"));
-        picker->BitBtn1Click();
+        ::click(picker, "BitBtn1");
         picker->close();
     });
     // The child of the root of the same name.
-    form->TreeView1Click(form->tree()->topLevelItem(2)->child(0));
+    clickListRow(form->tree(), form->tree()->topLevelItem(2)->child(0));
     EXPECT_EQ(offered, (QStringList{S("奖惩项目"), S("奖惩类型")}));
     EXPECT_EQ(crossTab->tabName, S("奖惩管理"));
     EXPECT_EQ(columns, (QStringList{S("奖励"), S("惩罚")}));

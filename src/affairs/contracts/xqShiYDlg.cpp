@@ -110,7 +110,7 @@ TfrmxqShiY::TfrmxqShiY(QWidget *parent)
     buttons->addWidget(cancel);
     column->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, &TfrmxqShiY::BitBtn1Click);
+    connect(ok, &QPushButton::clicked, this, &TfrmxqShiY::saveRenewal);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_term, &QLineEdit::textChanged, this, &TfrmxqShiY::proposeEnd);
     connect(m_start, &QLineEdit::textChanged, this, &TfrmxqShiY::proposeEnd);
@@ -189,7 +189,7 @@ void TfrmxqShiY::refuse(const QString &message, QWidget *focus)
         focus->setFocus();
 }
 
-void TfrmxqShiY::BitBtn1Click()
+void TfrmxqShiY::saveRenewal()
 {
     if (!m_contracts)
         return;

@@ -27,7 +27,7 @@ public:
 
 public Q_SLOTS:
     // 续签.
-    void BitBtn1Click();
+    void saveRenewal();
     // 续签到期时间 := termEnd(续签生效时间, 续签期限) after a change of either.
     void proposeEnd();
 

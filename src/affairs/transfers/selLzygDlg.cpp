@@ -122,10 +122,10 @@ TfrmSelLzyg::TfrmSelLzyg(TDataModule1 &dm, QWidget *parent)
     resize(kWidth, kHeight);
 
     connect(m_search, &QLineEdit::textChanged, this, &TfrmSelLzyg::Edit1Change);
-    connect(m_search, &QLineEdit::returnPressed, this, &TfrmSelLzyg::SpeedButton7Click);
-    connect(m_grid, &DataGrid::rowDoubleClicked, this, &TfrmSelLzyg::SpeedButton7Click);
-    connect(jump, &QPushButton::clicked, this, &TfrmSelLzyg::SpeedButton7Click);
-    connect(close, &QPushButton::clicked, this, &TfrmSelLzyg::SpeedButton8Click);
+    connect(m_search, &QLineEdit::returnPressed, this, &TfrmSelLzyg::chooseEmployee);
+    connect(m_grid, &DataGrid::rowDoubleClicked, this, &TfrmSelLzyg::chooseEmployee);
+    connect(jump, &QPushButton::clicked, this, &TfrmSelLzyg::chooseEmployee);
+    connect(close, &QPushButton::clicked, this, &TfrmSelLzyg::closeWindow);
     connect(&m_rs, &RecordSet::currentChanged, this, &TfrmSelLzyg::showHint);
 }
 
@@ -179,7 +179,7 @@ void TfrmSelLzyg::showHint()
     m_grid->setToolTip(leaverHint(text("编号"), text("姓名"), text("所属部门"), text("职务")));
 }
 
-void TfrmSelLzyg::SpeedButton7Click()
+void TfrmSelLzyg::chooseEmployee()
 {
     if (!m_rs.isOpen() || m_rs.isEmpty()) {
         prompt().message(QStringLiteral("请选择一个员工！"), kCaption, Prompt::Icon::Exclamation);
@@ -189,7 +189,7 @@ void TfrmSelLzyg::SpeedButton7Click()
     acceptWithResult();
 }
 
-void TfrmSelLzyg::SpeedButton8Click()
+void TfrmSelLzyg::closeWindow()
 {
     reject();
 }

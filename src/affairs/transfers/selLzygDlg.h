@@ -45,9 +45,9 @@ public:
 public Q_SLOTS:
     void Edit1Change();
     // 选中跳转 (also Enter in the search box and a double-click on the grid).
-    void SpeedButton7Click();
+    void chooseEmployee();
     // 关闭窗口.
-    void SpeedButton8Click();
+    void closeWindow();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -79,12 +79,12 @@ TfrmSelPrint::TfrmSelPrint(ShellContext &ctx, SelPrint::Setup setup, QWidget *pa
     auto *main = new QVBoxLayout(this);
     main->addWidget(split);
 
-    connect(selectAll, &QPushButton::clicked, this, &TfrmSelPrint::SpeedButton1Click);
-    connect(selectNone, &QPushButton::clicked, this, &TfrmSelPrint::SpeedButton3Click);
-    connect(m_adjust, &QPushButton::clicked, this, &TfrmSelPrint::BitBtn2Click);
-    connect(m_print, &QPushButton::clicked, this, &TfrmSelPrint::BitBtn1Click);
-    connect(m_list, &QTreeWidget::itemClicked, this, &TfrmSelPrint::ListView1Click);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmSelPrint::ListView1DblClick);
+    connect(selectAll, &QPushButton::clicked, this, &TfrmSelPrint::checkAll);
+    connect(selectNone, &QPushButton::clicked, this, &TfrmSelPrint::uncheckAll);
+    connect(m_adjust, &QPushButton::clicked, this, &TfrmSelPrint::adjustGrid);
+    connect(m_print, &QPushButton::clicked, this, &TfrmSelPrint::preview);
+    connect(m_list, &QTreeWidget::itemClicked, this, &TfrmSelPrint::refreshGrid);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmSelPrint::editWidth);
     // A box ticked from the keyboard shows at once too.
     connect(m_list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int column) {
         if (column == kTitle && !m_filling)
@@ -184,22 +184,22 @@ void TfrmSelPrint::setAllChecked(bool checked)
     showSelGird();
 }
 
-void TfrmSelPrint::SpeedButton1Click()
+void TfrmSelPrint::checkAll()
 {
     setAllChecked(true);
 }
 
-void TfrmSelPrint::SpeedButton3Click()
+void TfrmSelPrint::uncheckAll()
 {
     setAllChecked(false);
 }
 
-void TfrmSelPrint::BitBtn2Click()
+void TfrmSelPrint::adjustGrid()
 {
     showSelGird();
 }
 
-void TfrmSelPrint::ListView1Click()
+void TfrmSelPrint::refreshGrid()
 {
     showSelGird();
 }
@@ -231,7 +231,7 @@ void TfrmSelPrint::showSelGird()
     }
 }
 
-void TfrmSelPrint::ListView1DblClick()
+void TfrmSelPrint::editWidth()
 {
     QTreeWidgetItem *item = m_list->currentItem();
     if (!item || !item->isSelected())
@@ -251,7 +251,7 @@ void TfrmSelPrint::ListView1DblClick()
     showSelGird();
 }
 
-void TfrmSelPrint::BitBtn1Click()
+void TfrmSelPrint::preview()
 {
     PreviewCall::gridReport(m_grid->snapshot(), m_setup.reportTitle + QStringLiteral("\r\n\r\n"), printDateHeader(), this);
 }

@@ -44,16 +44,16 @@ public Q_SLOTS:
     // column with the row's title and width and hides every unticked row's.
     void showSelGird();
     // 全选 and 全不选.
-    void SpeedButton1Click();
-    void SpeedButton3Click();
+    void checkAll();
+    void uncheckAll();
     // 调整(&T).
-    void BitBtn2Click();
+    void adjustGrid();
     // 打印(&P): the grid as shown, over all rows of the data set.
-    virtual void BitBtn1Click();
+    virtual void preview();
     // A click in the list applies at once.
-    void ListView1Click();
+    void refreshGrid();
     // A double-click asks for a new width of the selected row.
-    void ListView1DblClick();
+    void editWidth();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -68,8 +68,8 @@ TfrmDaoRu::TfrmDaoRu(TDataModule1 &dm, QWidget *parent)
     layout->addLayout(lists, 1);
     resize(672, 566);
 
-    connect(m_open, &QPushButton::clicked, this, &TfrmDaoRu::Button1Click);
-    connect(m_import, &QPushButton::clicked, this, &TfrmDaoRu::BitBtn1Click);
+    connect(m_open, &QPushButton::clicked, this, &TfrmDaoRu::chooseFile);
+    connect(m_import, &QPushButton::clicked, this, &TfrmDaoRu::startImport);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -89,7 +89,7 @@ void TfrmDaoRu::showEvent(QShowEvent *event)
     }
 }
 
-void TfrmDaoRu::Button1Click()
+void TfrmDaoRu::chooseFile()
 {
     m_headers->clear();
     const QString path = prompt().openFile(QStringLiteral("打开"), QString(), WorkbookReader::fileFilter());
@@ -120,7 +120,7 @@ bool TfrmDaoRu::workbookOfFileBox()
     return true;
 }
 
-void TfrmDaoRu::BitBtn1Click()
+void TfrmDaoRu::startImport()
 {
     if (m_file->text().trimmed().isEmpty()) {
         prompt().message(QStringLiteral("请先打开要导入的Excel文件！"), kCaption, Prompt::Icon::Exclamation);

@@ -34,9 +34,9 @@ public:
 
 public Q_SLOTS:
     // 打开Excel文件.
-    void Button1Click();
+    void chooseFile();
     // 开始导入.
-    void BitBtn1Click();
+    void startImport();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -73,8 +73,8 @@ TfrmAddBookType::TfrmAddBookType(QWidget *parent)
     setTabOrder(m_save, m_cancel);
     resize(360, 300);
 
-    connect(m_save, &QPushButton::clicked, this, &TfrmAddBookType::BitBtn1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmAddBookType::BitBtn2Click);
+    connect(m_save, &QPushButton::clicked, this, &TfrmAddBookType::save);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmAddBookType::cancel);
 }
 
 QWidget *TfrmAddBookType::box(DepartmentFields::Field field) const
@@ -98,7 +98,7 @@ void TfrmAddBookType::showEvent(QShowEvent *event)
     m_name->setFocus();
 }
 
-void TfrmAddBookType::BitBtn1Click()
+void TfrmAddBookType::save()
 {
     const DepartmentFields::Verdict verdict = DepartmentFields::check(m_name->text(), m_headcount->text());
     if (verdict != DepartmentFields::Verdict::Ok) {
@@ -113,7 +113,7 @@ void TfrmAddBookType::BitBtn1Click()
         acceptWithResult();
 }
 
-void TfrmAddBookType::BitBtn2Click()
+void TfrmAddBookType::cancel()
 {
     isOk = false;
     done(QDialog::Rejected);
@@ -121,5 +121,5 @@ void TfrmAddBookType::BitBtn2Click()
 
 void TfrmAddBookType::reject()
 {
-    BitBtn2Click();
+    cancel();
 }

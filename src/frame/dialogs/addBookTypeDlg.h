@@ -31,9 +31,9 @@ public:
 
 public Q_SLOTS:
     // 保存 (default button, Enter).
-    void BitBtn1Click();
+    void save();
     // 取消 (cancel button, Esc).
-    void BitBtn2Click();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;

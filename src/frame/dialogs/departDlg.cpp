@@ -66,8 +66,8 @@ TfrmDepart::TfrmDepart(TDataModule1 &dm, QWidget *parent)
     layout->addWidget(m_tree, 1);
     layout->addLayout(buttons);
 
-    connect(m_select, &QPushButton::clicked, this, &TfrmDepart::Button1Click);
-    connect(m_quit, &QPushButton::clicked, this, &TfrmDepart::Button6Click);
+    connect(m_select, &QPushButton::clicked, this, &TfrmDepart::confirmChoice);
+    connect(m_quit, &QPushButton::clicked, this, &TfrmDepart::cancel);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (isButton1Visible())
             m_select->click();
@@ -127,7 +127,7 @@ void TfrmDepart::showtw()
     }
 }
 
-void TfrmDepart::Button1Click()
+void TfrmDepart::confirmChoice()
 {
     const DepartmentPick pick = pickDepartment(m_dm.op, m_dm.rootDep, selectedNode());
     switch (pick.kind) {
@@ -143,7 +143,7 @@ void TfrmDepart::Button1Click()
     }
 }
 
-void TfrmDepart::Button6Click()
+void TfrmDepart::cancel()
 {
     isOk = false;
     done(QDialog::Rejected);
@@ -151,5 +151,5 @@ void TfrmDepart::Button6Click()
 
 void TfrmDepart::reject()
 {
-    Button6Click();
+    cancel();
 }

@@ -56,9 +56,9 @@ public:
 
 public Q_SLOTS:
     // 选中当前部门(&S), also run by a double-click while Button1 is visible.
-    void Button1Click();
+    void confirmChoice();
     // 退出当前操作(&Q).
-    void Button6Click();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;

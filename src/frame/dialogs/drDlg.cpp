@@ -64,10 +64,10 @@ TfrmDr::TfrmDr(TDataModule1 &dm, QWidget *parent)
     layout->addLayout(top);
     layout->addLayout(lists, 1);
 
-    connect(m_open, &QPushButton::clicked, this, &TfrmDr::Button1Click);
-    connect(m_import, &QPushButton::clicked, this, &TfrmDr::BitBtn1Click);
+    connect(m_open, &QPushButton::clicked, this, &TfrmDr::chooseFile);
+    connect(m_import, &QPushButton::clicked, this, &TfrmDr::startImport);
     // QDialog closes on Esc by itself.
-    connect(m_close, &QPushButton::clicked, this, &TfrmDr::BitBtn2Click);
+    connect(m_close, &QPushButton::clicked, this, &TfrmDr::closeWindow);
 }
 
 void TfrmDr::showEvent(QShowEvent *event)
@@ -110,7 +110,7 @@ bool TfrmDr::openWorkbook(const QString &path)
     return true;
 }
 
-void TfrmDr::Button1Click()
+void TfrmDr::chooseFile()
 {
     m_headers->clear();
     const QString path = prompt().openFile(QStringLiteral("打开Excel文件"), QString(), WorkbookReader::fileFilter());
@@ -120,7 +120,7 @@ void TfrmDr::Button1Click()
     openWorkbook(path);
 }
 
-void TfrmDr::BitBtn1Click()
+void TfrmDr::startImport()
 {
     const QString path = m_file->text().trimmed();
     if (path.isEmpty()) {
@@ -152,7 +152,7 @@ void TfrmDr::BitBtn1Click()
         prompt().message(result.message(), kCaption, Prompt::Icon::Exclamation);
 }
 
-void TfrmDr::BitBtn2Click()
+void TfrmDr::closeWindow()
 {
     reject();
 }

@@ -28,11 +28,11 @@ public:
 
 public Q_SLOTS:
     // 打开Excel文件.
-    void Button1Click();
+    void chooseFile();
     // 开始导入.
-    void BitBtn1Click();
+    void startImport();
     // 关闭.
-    void BitBtn2Click();
+    void closeWindow();
 
 protected:
     void showEvent(QShowEvent *event) override;

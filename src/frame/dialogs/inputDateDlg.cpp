@@ -108,8 +108,8 @@ TfrmInputDate::TfrmInputDate(QWidget *parent)
 
     connect(m_year, &QComboBox::activated, m_month, [this] { m_month->setFocus(); });
     connect(m_month, &QComboBox::activated, m_day, [this] { m_day->setFocus(); });
-    connect(m_ok, &QPushButton::clicked, this, &TfrmInputDate::BitBtn1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmInputDate::BitBtn2Click);
+    connect(m_ok, &QPushButton::clicked, this, &TfrmInputDate::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmInputDate::cancel);
 }
 
 void TfrmInputDate::setInputDate(const QVariant &value)
@@ -132,7 +132,7 @@ void TfrmInputDate::showEvent(QShowEvent *event)
     m_year->setFocus();
 }
 
-void TfrmInputDate::BitBtn1Click()
+void TfrmInputDate::confirm()
 {
     using DateEntry::Step;
     const DateEntry::Verdict verdict =
@@ -165,7 +165,7 @@ void TfrmInputDate::BitBtn1Click()
     focus->setFocus();
 }
 
-void TfrmInputDate::BitBtn2Click()
+void TfrmInputDate::cancel()
 {
     isOk = false;
     done(QDialog::Rejected);
@@ -173,7 +173,7 @@ void TfrmInputDate::BitBtn2Click()
 
 void TfrmInputDate::reject()
 {
-    BitBtn2Click();
+    cancel();
 }
 
 std::optional<QDate> pickDate(TfrmInputDate &dialog, const QVariant &current)

@@ -37,9 +37,9 @@ public:
 
 public Q_SLOTS:
     // 确定 (default button, Enter).
-    void BitBtn1Click();
+    void confirm();
     // 取消 (cancel button, Esc).
-    void BitBtn2Click();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -80,8 +80,8 @@ TfrmNewMonth::TfrmNewMonth(QWidget *parent)
     resize(260, 110);
 
     connect(m_year, &QComboBox::activated, m_month, [this] { m_month->setFocus(); });
-    connect(m_ok, &QPushButton::clicked, this, &TfrmNewMonth::BitBtn1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmNewMonth::BitBtn2Click);
+    connect(m_ok, &QPushButton::clicked, this, &TfrmNewMonth::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmNewMonth::cancel);
 }
 
 void TfrmNewMonth::showEvent(QShowEvent *event)
@@ -93,7 +93,7 @@ void TfrmNewMonth::showEvent(QShowEvent *event)
     m_year->setFocus();
 }
 
-void TfrmNewMonth::BitBtn1Click()
+void TfrmNewMonth::confirm()
 {
     using MonthEntry::Step;
     const MonthEntry::Verdict verdict = MonthEntry::check(m_year->currentText(), m_month->currentText());
@@ -108,7 +108,7 @@ void TfrmNewMonth::BitBtn1Click()
     acceptWithResult();
 }
 
-void TfrmNewMonth::BitBtn2Click()
+void TfrmNewMonth::cancel()
 {
     isOk = false;
     done(QDialog::Rejected);
@@ -116,5 +116,5 @@ void TfrmNewMonth::BitBtn2Click()
 
 void TfrmNewMonth::reject()
 {
-    BitBtn2Click();
+    cancel();
 }

@@ -49,9 +49,9 @@ public:
 
 public Q_SLOTS:
     // 确定.
-    void BitBtn1Click();
+    void confirm();
     // 取消.
-    void BitBtn2Click();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;

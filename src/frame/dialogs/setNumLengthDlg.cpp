@@ -80,9 +80,9 @@ TfrmSetNumLength::TfrmSetNumLength(TDataModule1 &dm, QWidget *parent)
     layout->addLayout(buttons);
     resize(260, 181);
 
-    connect(m_save, &QPushButton::clicked, this, &TfrmSetNumLength::BitBtn1Click);
-    connect(m_close, &QPushButton::clicked, this, &TfrmSetNumLength::BitBtn2Click);
-    connect(m_example, &QPushButton::clicked, this, &TfrmSetNumLength::BitBtn3Click);
+    connect(m_save, &QPushButton::clicked, this, &TfrmSetNumLength::save);
+    connect(m_close, &QPushButton::clicked, this, &TfrmSetNumLength::closeWindow);
+    connect(m_example, &QPushButton::clicked, this, &TfrmSetNumLength::showExample);
 }
 
 QList<ColumnBox> TfrmSetNumLength::affixBoxes() const
@@ -113,7 +113,7 @@ void TfrmSetNumLength::formShow()
     m_width->setFocus();
 }
 
-void TfrmSetNumLength::BitBtn1Click()
+void TfrmSetNumLength::save()
 {
     using NumberFormat::Step;
     const NumberFormat::Verdict verdict =
@@ -135,12 +135,12 @@ void TfrmSetNumLength::BitBtn1Click()
     done(QDialog::Accepted);
 }
 
-void TfrmSetNumLength::BitBtn2Click()
+void TfrmSetNumLength::closeWindow()
 {
     done(QDialog::Rejected);
 }
 
-void TfrmSetNumLength::BitBtn3Click()
+void TfrmSetNumLength::showExample()
 {
     prompt().message(NumberFormat::exampleText(), QStringLiteral("举例"), Prompt::Icon::Information);
 }

@@ -20,11 +20,11 @@ public:
 
 public Q_SLOTS:
     // 保存 (default button, Enter).
-    void BitBtn1Click();
+    void save();
     // 关闭 (cancel button, Esc).
-    void BitBtn2Click();
+    void closeWindow();
     // 举例.
-    void BitBtn3Click();
+    void showExample();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -42,11 +42,11 @@ TfrmZhaoxiang::TfrmZhaoxiang(QWidget *parent)
     m_save3 = speedButton(QStringLiteral("保存图像"), QStringLiteral("SpeedButton3"), this, 88);
     m_save8 = speedButton(QStringLiteral("保存图像"), QStringLiteral("SpeedButton8"), this, 88);
     m_save7 = speedButton(QStringLiteral("保存图像"), QStringLiteral("SpeedButton7"), this, 88);
-    connect(start, &QPushButton::clicked, this, &TfrmZhaoxiang::SpeedButton1Click);
-    connect(stop, &QPushButton::clicked, this, &TfrmZhaoxiang::SpeedButton2Click);
-    connect(m_save3, &QPushButton::clicked, this, &TfrmZhaoxiang::SpeedButton3Click);
-    connect(m_save8, &QPushButton::clicked, this, &TfrmZhaoxiang::SpeedButton8Click);
-    connect(m_save7, &QPushButton::clicked, this, &TfrmZhaoxiang::SpeedButton7Click);
+    connect(start, &QPushButton::clicked, this, &TfrmZhaoxiang::startVideo);
+    connect(stop, &QPushButton::clicked, this, &TfrmZhaoxiang::stopVideo);
+    connect(m_save3, &QPushButton::clicked, this, &TfrmZhaoxiang::saveEmployeePhoto);
+    connect(m_save8, &QPushButton::clicked, this, &TfrmZhaoxiang::saveTalentPhoto);
+    connect(m_save7, &QPushButton::clicked, this, &TfrmZhaoxiang::saveOfficePhoto);
     prepare(Use::Employee);
 }
 
@@ -69,7 +69,7 @@ QString TfrmZhaoxiang::photoBase(const QString &name)
     return AppPaths::file(QStringLiteral("photo/")) + safe;
 }
 
-void TfrmZhaoxiang::SpeedButton1Click()
+void TfrmZhaoxiang::startVideo()
 {
     // The one camera of the dialog is reused when started again.
     if (!m_source)
@@ -77,7 +77,7 @@ void TfrmZhaoxiang::SpeedButton1Click()
     m_running = m_source->start(m_panel);
 }
 
-void TfrmZhaoxiang::SpeedButton2Click()
+void TfrmZhaoxiang::stopVideo()
 {
     disconnectCamera();
 }
@@ -136,17 +136,17 @@ void TfrmZhaoxiang::savePersonPhoto()
     }
 }
 
-void TfrmZhaoxiang::SpeedButton3Click()
+void TfrmZhaoxiang::saveEmployeePhoto()
 {
     savePersonPhoto();
 }
 
-void TfrmZhaoxiang::SpeedButton8Click()
+void TfrmZhaoxiang::saveTalentPhoto()
 {
     savePersonPhoto();
 }
 
-void TfrmZhaoxiang::SpeedButton7Click()
+void TfrmZhaoxiang::saveOfficePhoto()
 {
     if (!m_running)
         return;

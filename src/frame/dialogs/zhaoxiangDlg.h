@@ -43,11 +43,11 @@ public:
     static QString photoBase(const QString &name);
 
 public Q_SLOTS:
-    void SpeedButton1Click(); // 启动视频
-    void SpeedButton2Click(); // 停止视频
-    void SpeedButton3Click(); // 保存图像: employee
-    void SpeedButton8Click(); // 保存图像: talent
-    void SpeedButton7Click(); // 保存图像: office
+    void startVideo(); // 启动视频
+    void stopVideo(); // 停止视频
+    void saveEmployeePhoto(); // 保存图像: employee
+    void saveTalentPhoto(); // 保存图像: talent
+    void saveOfficePhoto(); // 保存图像: office
 
 protected:
     // Closing the dialog, however it is closed, disconnects the camera.

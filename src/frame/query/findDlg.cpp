@@ -58,10 +58,10 @@ TfrmZhtj::TfrmZhtj(TDataModule1 &dm, QWidget *parent)
     main->addLayout(buttons);
     resize(360, 320);
 
-    connect(open, &QPushButton::clicked, this, &TfrmZhtj::SpeedButton7Click);
-    connect(m_grid, &DataGrid::rowDoubleClicked, this, &TfrmZhtj::SpeedButton7Click);
-    connect(remove, &QPushButton::clicked, this, &TfrmZhtj::SpeedButton5Click);
-    connect(cancel, &QPushButton::clicked, this, &TfrmZhtj::SpeedButton4Click);
+    connect(open, &QPushButton::clicked, this, &TfrmZhtj::openCondition);
+    connect(m_grid, &DataGrid::rowDoubleClicked, this, &TfrmZhtj::openCondition);
+    connect(remove, &QPushButton::clicked, this, &TfrmZhtj::deleteCondition);
+    connect(cancel, &QPushButton::clicked, this, &TfrmZhtj::cancel);
 }
 
 void TfrmZhtj::showEvent(QShowEvent *event)
@@ -90,14 +90,14 @@ QString TfrmZhtj::conditionText() const
     return m_list.isEmpty() ? QString() : m_list.value(QStringLiteral("条件内容")).toString();
 }
 
-void TfrmZhtj::SpeedButton7Click()
+void TfrmZhtj::openCondition()
 {
     if (!m_list.isOpen() || m_list.isEmpty())
         return;
     acceptWithResult();
 }
 
-void TfrmZhtj::SpeedButton5Click()
+void TfrmZhtj::deleteCondition()
 {
     if (!m_list.isOpen() || m_list.isEmpty())
         return;
@@ -112,7 +112,7 @@ void TfrmZhtj::SpeedButton5Click()
     }
 }
 
-void TfrmZhtj::SpeedButton4Click()
+void TfrmZhtj::cancel()
 {
     reject();
 }
@@ -143,8 +143,8 @@ Tfrmfind::Tfrmfind(TDataModule1 &dm, TfrmZhtj &savedList, QWidget *parent)
         b->setAutoDefault(false);
         m_buttonRow->insertWidget(1, b);
     }
-    connect(save, &QPushButton::clicked, this, &Tfrmfind::BitBtn4Click);
-    connect(open, &QPushButton::clicked, this, &Tfrmfind::BitBtn5Click);
+    connect(save, &QPushButton::clicked, this, &Tfrmfind::saveCondition);
+    connect(open, &QPushButton::clicked, this, &Tfrmfind::openCondition);
 }
 
 void Tfrmfind::prepareArchive()
@@ -209,7 +209,7 @@ void Tfrmfind::acceptQuery()
     acceptWithResult();
 }
 
-void Tfrmfind::BitBtn4Click()
+void Tfrmfind::saveCondition()
 {
     const QString text = m_memo->toPlainText();
     if (text.trimmed().isEmpty()) {
@@ -241,7 +241,7 @@ void Tfrmfind::BitBtn4Click()
     prompt().message(QStringLiteral("查询条件保存成功！"), kCaption, Prompt::Icon::Information);
 }
 
-void Tfrmfind::BitBtn5Click()
+void Tfrmfind::openCondition()
 {
     m_savedList.exec();
     if (!m_savedList.isOk)

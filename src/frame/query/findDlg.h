@@ -23,9 +23,9 @@ public:
 
 public Q_SLOTS:
     // 打开 (also a double-click on the grid), 删除, 取消.
-    void SpeedButton7Click();
-    void SpeedButton5Click();
-    void SpeedButton4Click();
+    void openCondition();
+    void deleteCondition();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,8 +58,8 @@ public:
 
 public Q_SLOTS:
     // 保存条件 and 打开条件.
-    void BitBtn4Click();
-    void BitBtn5Click();
+    void saveCondition();
+    void openCondition();
 
 protected:
     std::optional<QString> columnOfPick(QComboBox *list, const QString &picked) override;

@@ -42,9 +42,9 @@ TfrmfindEasy::TfrmfindEasy(QWidget *parent)
     main->addLayout(buttons);
     resize(300, 130);
 
-    connect(m_field, &QComboBox::activated, this, &TfrmfindEasy::ComboBox1Click);
-    connect(find, &QPushButton::clicked, this, &TfrmfindEasy::BitBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, &TfrmfindEasy::BitBtn2Click);
+    connect(m_field, &QComboBox::activated, this, &TfrmfindEasy::focusValue);
+    connect(find, &QPushButton::clicked, this, &TfrmfindEasy::runFind);
+    connect(cancel, &QPushButton::clicked, this, &TfrmfindEasy::cancel);
 }
 
 QString TfrmfindEasy::field() const
@@ -68,12 +68,12 @@ void TfrmfindEasy::showEvent(QShowEvent *event)
     m_field->setFocus();
 }
 
-void TfrmfindEasy::ComboBox1Click()
+void TfrmfindEasy::focusValue()
 {
     m_value->setFocus();
 }
 
-void TfrmfindEasy::BitBtn1Click()
+void TfrmfindEasy::runFind()
 {
     if (field().isEmpty()) {
         prompt().message(QStringLiteral("请选择查询字段！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
@@ -93,7 +93,7 @@ void TfrmfindEasy::BitBtn1Click()
     acceptWithResult();
 }
 
-void TfrmfindEasy::BitBtn2Click()
+void TfrmfindEasy::cancel()
 {
     reject();
 }

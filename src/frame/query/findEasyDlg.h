@@ -23,10 +23,10 @@ public:
     QString whereStr(const QString &depRight, EasyColumns columns) const;
 
 public Q_SLOTS:
-    void ComboBox1Click();
+    void focusValue();
     // 查询 (default button, Enter) and 取消 (Esc).
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void runFind();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -65,7 +65,7 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
     actions.addNumber = [this] { addNumberCondition(); };
     // With the date dialog wired, a click on the picker opens it.
     actions.dateDialogAtHand = [this] { return static_cast<bool>(pickDate); };
-    actions.clickDate = [this] { DateTimePicker1Click(); };
+    actions.clickDate = [this] { chooseDate(); };
     const ValueControls values = makeValueControls(this, actions);
     m_valueBox = values.text;
     m_valueBox->setMinimumWidth(140);
@@ -140,24 +140,24 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
     main->addLayout(m_buttonRow);
     resize(660, 500);
 
-    connect(m_textField, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox1Click);
-    connect(m_numberField, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox3Click);
-    connect(m_dateField, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox7Click);
-    connect(m_sortField, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox11Click);
-    connect(m_textOp, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox2Click);
-    connect(m_numberOp, &QComboBox::activated, this, &QueryBuilderWindow::ComboBox5Click);
+    connect(m_textField, &QComboBox::activated, this, &QueryBuilderWindow::chooseTextField);
+    connect(m_numberField, &QComboBox::activated, this, &QueryBuilderWindow::chooseNumberField);
+    connect(m_dateField, &QComboBox::activated, this, &QueryBuilderWindow::chooseDateField);
+    connect(m_sortField, &QComboBox::activated, this, &QueryBuilderWindow::chooseSortField);
+    connect(m_textOp, &QComboBox::activated, this, &QueryBuilderWindow::focusTextValue);
+    connect(m_numberOp, &QComboBox::activated, this, &QueryBuilderWindow::focusNumberValue);
     connect(addText, &QPushButton::clicked, this, &QueryBuilderWindow::addTextCondition);
     connect(addNumber, &QPushButton::clicked, this, &QueryBuilderWindow::addNumberCondition);
     connect(addDate, &QPushButton::clicked, this, &QueryBuilderWindow::addDateCondition);
     connect(deleteOne, &QPushButton::clicked, this, &QueryBuilderWindow::deleteCondition);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &QueryBuilderWindow::deleteCondition);
     connect(deleteAll, &QPushButton::clicked, this, &QueryBuilderWindow::deleteAllConditions);
-    connect(addSort, &QPushButton::clicked, this, &QueryBuilderWindow::SpeedButton6Click);
-    connect(deleteSort, &QPushButton::clicked, this, &QueryBuilderWindow::SpeedButton7Click);
-    connect(m_accept, &QPushButton::clicked, this, &QueryBuilderWindow::BitBtn1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &QueryBuilderWindow::BitBtn2Click);
+    connect(addSort, &QPushButton::clicked, this, &QueryBuilderWindow::addSort);
+    connect(deleteSort, &QPushButton::clicked, this, &QueryBuilderWindow::deleteSort);
+    connect(m_accept, &QPushButton::clicked, this, &QueryBuilderWindow::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &QueryBuilderWindow::cancel);
     auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(f3, &QShortcut::activated, this, &QueryBuilderWindow::BitBtn1Click);
+    connect(f3, &QShortcut::activated, this, &QueryBuilderWindow::confirm);
 }
 
 void QueryBuilderWindow::setFieldLists(const FieldLists &lists)
@@ -237,7 +237,7 @@ std::optional<QString> QueryBuilderWindow::columnOfPick(QComboBox *, const QStri
     return picked;
 }
 
-void QueryBuilderWindow::pickField(QComboBox *list)
+void QueryBuilderWindow::chooseField(QComboBox *list)
 {
     // Only one of the four lists shows a field, so selField belongs to it.
     for (QComboBox *c : {m_textField, m_numberField, m_dateField, m_sortField}) {
@@ -287,32 +287,32 @@ void QueryBuilderWindow::fillValueBox(const QString &column)
     m_valueBox->setFocus();
 }
 
-void QueryBuilderWindow::ComboBox1Click()
+void QueryBuilderWindow::chooseTextField()
 {
-    pickField(m_textField);
+    chooseField(m_textField);
 }
 
-void QueryBuilderWindow::ComboBox3Click()
+void QueryBuilderWindow::chooseNumberField()
 {
-    pickField(m_numberField);
+    chooseField(m_numberField);
 }
 
-void QueryBuilderWindow::ComboBox7Click()
+void QueryBuilderWindow::chooseDateField()
 {
-    pickField(m_dateField);
+    chooseField(m_dateField);
 }
 
-void QueryBuilderWindow::ComboBox11Click()
+void QueryBuilderWindow::chooseSortField()
 {
-    pickField(m_sortField);
+    chooseField(m_sortField);
 }
 
-void QueryBuilderWindow::ComboBox2Click()
+void QueryBuilderWindow::focusTextValue()
 {
     m_valueBox->setFocus();
 }
 
-void QueryBuilderWindow::ComboBox5Click()
+void QueryBuilderWindow::focusNumberValue()
 {
     m_numberValue->setFocus();
 }
@@ -391,7 +391,7 @@ void QueryBuilderWindow::deleteAllConditions()
     rowsChanged();
 }
 
-void QueryBuilderWindow::SpeedButton6Click()
+void QueryBuilderWindow::addSort()
 {
     if (const std::optional<Refusal> r =
             m_conditions.addSort(m_sortField->currentText(), selField, m_sortDir->currentText())) {
@@ -402,14 +402,14 @@ void QueryBuilderWindow::SpeedButton6Click()
     m_sortList->addItems(m_conditions.sortDisplay());
 }
 
-void QueryBuilderWindow::SpeedButton7Click()
+void QueryBuilderWindow::deleteSort()
 {
     m_conditions.clearSort();
     m_sortList->clear();
     m_sortField->setCurrentIndex(-1);
 }
 
-void QueryBuilderWindow::DateTimePicker1Click()
+void QueryBuilderWindow::chooseDate()
 {
     if (!pickDate)
         return;
@@ -420,12 +420,12 @@ void QueryBuilderWindow::DateTimePicker1Click()
     addDateCondition();
 }
 
-void QueryBuilderWindow::BitBtn1Click()
+void QueryBuilderWindow::confirm()
 {
     acceptQuery();
 }
 
-void QueryBuilderWindow::BitBtn2Click()
+void QueryBuilderWindow::cancel()
 {
     isOk = false;
     PickerCall::reject();

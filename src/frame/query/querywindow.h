@@ -47,13 +47,13 @@ public:
 
 public Q_SLOTS:
     // A field picked in the text, number, date or sort list.
-    void ComboBox1Click();
-    void ComboBox3Click();
-    void ComboBox7Click();
-    void ComboBox11Click();
+    void chooseTextField();
+    void chooseNumberField();
+    void chooseDateField();
+    void chooseSortField();
     // An operator picked: focus the value box / Edit2.
-    void ComboBox2Click();
-    void ComboBox5Click();
+    void focusTextValue();
+    void focusNumberValue();
     // The three 添加条件 buttons.
     void addTextCondition();
     void addNumberCondition();
@@ -62,13 +62,13 @@ public Q_SLOTS:
     void deleteCondition();
     void deleteAllConditions();
     // 添加排序 and 删除排序.
-    void SpeedButton6Click();
-    void SpeedButton7Click();
+    void addSort();
+    void deleteSort();
     // A click on the date picker: the date dialog, then the date condition.
-    void DateTimePicker1Click();
+    void chooseDate();
     // 查询【F3】 / 确定【F3】 (also F3) and 取消返回 (also Esc).
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void confirm();
+    void cancel();
 
 protected:
     // Object names of the add and delete buttons, which differ between
@@ -128,7 +128,7 @@ protected:
     QPushButton *m_cancel;
 
 private:
-    void pickField(QComboBox *list);
+    void chooseField(QComboBox *list);
     void fillValueBox(const QString &column);
     void add(FieldKind kind);
     void showRows();

@@ -140,17 +140,17 @@ TfrmSelYg::TfrmSelYg(TDataModule1 &dm, Tfrmfind &finder, QWidget *parent)
     resize(kWidth, kHeight);
 
     connect(m_search, &QLineEdit::textChanged, this, &TfrmSelYg::Edit1Change);
-    connect(m_search, &QLineEdit::returnPressed, this, &TfrmSelYg::SpeedButton7Click);
-    connect(m_tree, &QTreeWidget::itemClicked, this, &TfrmSelYg::TreeView1Click);
-    connect(addOne, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton1Click);
-    connect(m_foundGrid, &DataGrid::rowDoubleClicked, this, &TfrmSelYg::SpeedButton1Click);
-    connect(addAll, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton2Click);
-    connect(removeOne, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton3Click);
-    connect(m_pickedGrid, &DataGrid::rowDoubleClicked, this, &TfrmSelYg::SpeedButton3Click);
-    connect(removeAll, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton5Click);
-    connect(query, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton4Click);
-    connect(jump, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton7Click);
-    connect(close, &QPushButton::clicked, this, &TfrmSelYg::SpeedButton8Click);
+    connect(m_search, &QLineEdit::returnPressed, this, &TfrmSelYg::confirmPicks);
+    connect(m_tree, &QTreeWidget::itemClicked, this, &TfrmSelYg::listDepartment);
+    connect(addOne, &QPushButton::clicked, this, &TfrmSelYg::addEmployee);
+    connect(m_foundGrid, &DataGrid::rowDoubleClicked, this, &TfrmSelYg::addEmployee);
+    connect(addAll, &QPushButton::clicked, this, &TfrmSelYg::addAll);
+    connect(removeOne, &QPushButton::clicked, this, &TfrmSelYg::removeEmployee);
+    connect(m_pickedGrid, &DataGrid::rowDoubleClicked, this, &TfrmSelYg::removeEmployee);
+    connect(removeAll, &QPushButton::clicked, this, &TfrmSelYg::removeAll);
+    connect(query, &QPushButton::clicked, this, &TfrmSelYg::queryEmployees);
+    connect(jump, &QPushButton::clicked, this, &TfrmSelYg::confirmPicks);
+    connect(close, &QPushButton::clicked, this, &TfrmSelYg::closeWindow);
 }
 
 void TfrmSelYg::showEvent(QShowEvent *event)
@@ -200,7 +200,7 @@ void TfrmSelYg::Edit1Change()
     countFound();
 }
 
-void TfrmSelYg::TreeView1Click()
+void TfrmSelYg::listDepartment()
 {
     QTreeWidgetItem *node = m_tree->currentItem();
     try {
@@ -218,7 +218,7 @@ void TfrmSelYg::TreeView1Click()
     countFound();
 }
 
-void TfrmSelYg::SpeedButton4Click()
+void TfrmSelYg::queryEmployees()
 {
     try {
         m_finder.prepareArchive();
@@ -256,17 +256,17 @@ void TfrmSelYg::add(bool all)
     countPicked();
 }
 
-void TfrmSelYg::SpeedButton1Click()
+void TfrmSelYg::addEmployee()
 {
     add(false);
 }
 
-void TfrmSelYg::SpeedButton2Click()
+void TfrmSelYg::addAll()
 {
     add(true);
 }
 
-void TfrmSelYg::SpeedButton3Click()
+void TfrmSelYg::removeEmployee()
 {
     try {
         m_picks.removeCurrent();
@@ -276,7 +276,7 @@ void TfrmSelYg::SpeedButton3Click()
     countPicked();
 }
 
-void TfrmSelYg::SpeedButton5Click()
+void TfrmSelYg::removeAll()
 {
     try {
         m_picks.removeAll();
@@ -286,7 +286,7 @@ void TfrmSelYg::SpeedButton5Click()
     countPicked();
 }
 
-void TfrmSelYg::SpeedButton7Click()
+void TfrmSelYg::confirmPicks()
 {
     bool any = false;
     try {
@@ -304,7 +304,7 @@ void TfrmSelYg::SpeedButton7Click()
     acceptWithResult();
 }
 
-void TfrmSelYg::SpeedButton8Click()
+void TfrmSelYg::closeWindow()
 {
     reject();
 }

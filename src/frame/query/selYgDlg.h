@@ -32,17 +32,17 @@ public:
 
 public Q_SLOTS:
     void Edit1Change();
-    void TreeView1Click();
+    void listDepartment();
     // ↓ 添加单个 (also a double-click on the found grid), ↓↓ 添加全部,
     // ↑ 删除单个 (also a double-click on the pick grid), ↑↑ 删除全部.
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton5Click();
+    void addEmployee();
+    void addAll();
+    void removeEmployee();
+    void removeAll();
     // 高级查询, 选中跳转 (also Enter in the search box), 关闭窗口.
-    void SpeedButton4Click();
-    void SpeedButton7Click();
-    void SpeedButton8Click();
+    void queryEmployees();
+    void confirmPicks();
+    void closeWindow();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -71,8 +71,8 @@ SheetFindDialog::SheetFindDialog(TDataModule1 &dm, QWidget *parent)
     m_textField = dropDown(this, "ComboBox1");
     m_textOp = dropDown(this, "ComboBox2", cond::textOperators());
     ValueControlActions actions;
-    actions.addText = [this] { SpeedButton1Click(); };
-    actions.addNumber = [this] { SpeedButton2Click(); };
+    actions.addText = [this] { addTextCondition(); };
+    actions.addNumber = [this] { addNumberCondition(); };
     actions.dropQuoteKey = true;
     const ValueControls values = makeValueControls(this, actions);
     values.date->setVisible(false); // a sheet has no date conditions
@@ -131,17 +131,17 @@ SheetFindDialog::SheetFindDialog(TDataModule1 &dm, QWidget *parent)
     main->addLayout(buttonRow);
     resize(700, 440);
 
-    connect(m_textField, &QComboBox::activated, this, &SheetFindDialog::ComboBox1Click);
-    connect(m_numberField, &QComboBox::activated, this, &SheetFindDialog::ComboBox3Click);
+    connect(m_textField, &QComboBox::activated, this, &SheetFindDialog::chooseTextField);
+    connect(m_numberField, &QComboBox::activated, this, &SheetFindDialog::chooseNumberField);
     connect(m_textOp, &QComboBox::activated, m_valueBox, [this] { m_valueBox->setFocus(); });
     connect(m_numberOp, &QComboBox::activated, m_numberValue, [this] { m_numberValue->setFocus(); });
-    connect(addText, &QPushButton::clicked, this, &SheetFindDialog::SpeedButton1Click);
-    connect(addNumber, &QPushButton::clicked, this, &SheetFindDialog::SpeedButton2Click);
-    connect(deleteOne, &QPushButton::clicked, this, &SheetFindDialog::SpeedButton3Click);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &SheetFindDialog::SpeedButton3Click);
-    connect(deleteAll, &QPushButton::clicked, this, &SheetFindDialog::SpeedButton4Click);
-    connect(accept, &QPushButton::clicked, this, &SheetFindDialog::BitBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, &SheetFindDialog::BitBtn2Click);
+    connect(addText, &QPushButton::clicked, this, &SheetFindDialog::addTextCondition);
+    connect(addNumber, &QPushButton::clicked, this, &SheetFindDialog::addNumberCondition);
+    connect(deleteOne, &QPushButton::clicked, this, &SheetFindDialog::deleteCondition);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &SheetFindDialog::deleteCondition);
+    connect(deleteAll, &QPushButton::clicked, this, &SheetFindDialog::deleteAllConditions);
+    connect(accept, &QPushButton::clicked, this, &SheetFindDialog::confirm);
+    connect(cancel, &QPushButton::clicked, this, &SheetFindDialog::cancel);
 }
 
 void SheetFindDialog::prepare(const SheetQuerySpec &spec)
@@ -199,7 +199,7 @@ void SheetFindDialog::refuse(const QString &message, Prompt::Icon icon, QWidget 
         focus->setFocus();
 }
 
-void SheetFindDialog::ComboBox1Click()
+void SheetFindDialog::chooseTextField()
 {
     m_numberField->setCurrentIndex(-1);
     findField = m_textField->currentText().trimmed();
@@ -229,7 +229,7 @@ void SheetFindDialog::fillValueBox()
     m_valueBox->setFocus();
 }
 
-void SheetFindDialog::ComboBox3Click()
+void SheetFindDialog::chooseNumberField()
 {
     m_textField->setCurrentIndex(-1);
     std::optional<QString> column;
@@ -272,12 +272,12 @@ void SheetFindDialog::add(FieldKind kind)
     field->setFocus();
 }
 
-void SheetFindDialog::SpeedButton1Click()
+void SheetFindDialog::addTextCondition()
 {
     add(FieldKind::Text);
 }
 
-void SheetFindDialog::SpeedButton2Click()
+void SheetFindDialog::addNumberCondition()
 {
     add(FieldKind::Number);
 }
@@ -293,7 +293,7 @@ void SheetFindDialog::clearFieldChoices()
     m_numberField->setCurrentIndex(-1);
 }
 
-void SheetFindDialog::SpeedButton3Click()
+void SheetFindDialog::deleteCondition()
 {
     QTreeWidgetItem *item = m_list->currentItem();
     if (item && item->isSelected())
@@ -302,14 +302,14 @@ void SheetFindDialog::SpeedButton3Click()
     showRows();
 }
 
-void SheetFindDialog::SpeedButton4Click()
+void SheetFindDialog::deleteAllConditions()
 {
     clearFieldChoices();
     m_conditions.clear();
     showRows();
 }
 
-void SheetFindDialog::BitBtn1Click()
+void SheetFindDialog::confirm()
 {
     const SheetQuery::MonthRange range{m_fromYear->currentText(), m_fromMonth->currentText(), m_toYear->currentText(),
                                        m_toMonth->currentText()};
@@ -346,7 +346,7 @@ void SheetFindDialog::BitBtn1Click()
     acceptWithResult();
 }
 
-void SheetFindDialog::BitBtn2Click()
+void SheetFindDialog::cancel()
 {
     isOk = false;
     PickerCall::reject();

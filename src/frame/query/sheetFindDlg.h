@@ -46,17 +46,17 @@ public:
 
 public Q_SLOTS:
     // A text field chosen (ComboBox1), an item chosen (ComboBox3).
-    void ComboBox1Click();
-    void ComboBox3Click();
+    void chooseTextField();
+    void chooseNumberField();
     // 添加条件(&A) and 添加条件(&B).
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    void addTextCondition();
+    void addNumberCondition();
     // 删除条件(&D) (also a double-click on the list) and 删除全部(&F).
-    void SpeedButton3Click();
-    void SpeedButton4Click();
+    void deleteCondition();
+    void deleteAllConditions();
     // 确定查询 and 取消返回.
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void confirm();
+    void cancel();
 
     // Esc: isOk cleared, the result fields kept.
     void reject() override;

@@ -56,14 +56,14 @@ SheetUpdateDialog::SheetUpdateDialog(TDataModule1 &dm, QWidget *parent)
     main->addLayout(buttonRow);
     resize(560, 380);
 
-    connect(m_item, &QComboBox::activated, this, &SheetUpdateDialog::ComboBox3Click);
-    connect(m_value, &QLineEdit::returnPressed, this, &SheetUpdateDialog::SpeedButton1Click);
-    connect(add, &QPushButton::clicked, this, &SheetUpdateDialog::SpeedButton1Click);
-    connect(deleteOne, &QPushButton::clicked, this, &SheetUpdateDialog::SpeedButton2Click);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &SheetUpdateDialog::SpeedButton2Click);
-    connect(deleteAll, &QPushButton::clicked, this, &SheetUpdateDialog::SpeedButton3Click);
-    connect(accept, &QPushButton::clicked, this, &SheetUpdateDialog::BitBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, &SheetUpdateDialog::BitBtn2Click);
+    connect(m_item, &QComboBox::activated, this, &SheetUpdateDialog::chooseItem);
+    connect(m_value, &QLineEdit::returnPressed, this, &SheetUpdateDialog::addAssignment);
+    connect(add, &QPushButton::clicked, this, &SheetUpdateDialog::addAssignment);
+    connect(deleteOne, &QPushButton::clicked, this, &SheetUpdateDialog::deleteAssignment);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &SheetUpdateDialog::deleteAssignment);
+    connect(deleteAll, &QPushButton::clicked, this, &SheetUpdateDialog::deleteAllAssignments);
+    connect(accept, &QPushButton::clicked, this, &SheetUpdateDialog::confirm);
+    connect(cancel, &QPushButton::clicked, this, &SheetUpdateDialog::cancel);
 }
 
 void SheetUpdateDialog::prepare(const SheetQuerySpec &spec, const QString &caption)
@@ -100,7 +100,7 @@ void SheetUpdateDialog::refuse(const QString &message, QWidget *focus)
     focus->setFocus();
 }
 
-void SheetUpdateDialog::ComboBox3Click()
+void SheetUpdateDialog::chooseItem()
 {
     std::optional<QString> column;
     try {
@@ -118,7 +118,7 @@ void SheetUpdateDialog::ComboBox3Click()
     m_value->setFocus();
 }
 
-void SheetUpdateDialog::SpeedButton1Click()
+void SheetUpdateDialog::addAssignment()
 {
     const QString item = m_item->currentText();
     if (const std::optional<Refusal> r = m_rows.add(item, item.trimmed().isEmpty() ? QString() : updField, m_value->text())) {
@@ -138,7 +138,7 @@ void SheetUpdateDialog::showRows()
         m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{r.item, r.value, r.sql}));
 }
 
-void SheetUpdateDialog::SpeedButton2Click()
+void SheetUpdateDialog::deleteAssignment()
 {
     QTreeWidgetItem *item = m_list->currentItem();
     if (item && item->isSelected())
@@ -147,14 +147,14 @@ void SheetUpdateDialog::SpeedButton2Click()
     showRows();
 }
 
-void SheetUpdateDialog::SpeedButton3Click()
+void SheetUpdateDialog::deleteAllAssignments()
 {
     m_item->setCurrentIndex(-1);
     m_rows.clear();
     showRows();
 }
 
-void SheetUpdateDialog::BitBtn1Click()
+void SheetUpdateDialog::confirm()
 {
     if (m_rows.isEmpty()) {
         refuse(QStringLiteral("查询条件不能为空！"), m_item);
@@ -165,7 +165,7 @@ void SheetUpdateDialog::BitBtn1Click()
     acceptWithResult();
 }
 
-void SheetUpdateDialog::BitBtn2Click()
+void SheetUpdateDialog::cancel()
 {
     isOk = false;
     PickerCall::reject();

@@ -37,15 +37,15 @@ public:
 
 public Q_SLOTS:
     // An item chosen in ComboBox3.
-    void ComboBox3Click();
+    void chooseItem();
     // 添加内容(&A) (also Enter in Edit2).
-    void SpeedButton1Click();
+    void addAssignment();
     // 删除当前(&D) (also a double-click on the list) and 删除全部(&F).
-    void SpeedButton2Click();
-    void SpeedButton3Click();
+    void deleteAssignment();
+    void deleteAllAssignments();
     // 确定修改 and 取消返回.
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void confirm();
+    void cancel();
 
     // Esc: isOk cleared, the result fields kept.
     void reject() override;

@@ -84,7 +84,7 @@ TfrmAuto::TfrmAuto(ShellContext &ctx, QWidget *parent)
     m_history->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_history->setAutoRaise(true);
     m_history->setGeometry(96, 104, 137, 22);
-    connect(m_history, &QToolButton::clicked, this, &TfrmAuto::SpeedButton1Click);
+    connect(m_history, &QToolButton::clicked, this, &TfrmAuto::openHistory);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -150,7 +150,7 @@ void TfrmAuto::countdownTick()
     }
 }
 
-void TfrmAuto::SpeedButton1Click()
+void TfrmAuto::openHistory()
 {
     // The viewer's own entry: the right 历史记录 first, then the viewer.
     if (auto *page = qobject_cast<NavigatorPanel *>(m_ctx.windows.window(QStringLiteral("TfrmSunwh"))))

@@ -60,7 +60,7 @@ public:
 
 public Q_SLOTS:
     // 查看历史操作记录.
-    void SpeedButton1Click();
+    void openHistory();
 
 protected:
     // Places the notice, reads the logins unless the launch just did, and

@@ -101,9 +101,9 @@ void TfrmBank::buildBoxes(QWidget *panel)
     m_set = namedCombo(panel, S("ComboBox11"), false);
     m_month = namedCombo(panel, S("ComboBox12"), false);
     m_item = namedCombo(panel, S("ComboBox13"), false);
-    connect(m_set, &QComboBox::activated, this, &TfrmBank::ComboBox11Click);
-    connect(m_month, &QComboBox::activated, this, &TfrmBank::ComboBox12Click);
-    connect(m_item, &QComboBox::activated, this, &TfrmBank::ComboBox13Click);
+    connect(m_set, &QComboBox::activated, this, &TfrmBank::chooseSet);
+    connect(m_month, &QComboBox::activated, this, &TfrmBank::chooseMonth);
+    connect(m_item, &QComboBox::activated, this, &TfrmBank::chooseItem);
     place(0, 0, S("工资帐套："), m_set);
     place(0, 1, S("工资月份："), m_month);
     place(0, 2, S("银行代发的工资项目："), m_item);
@@ -117,13 +117,13 @@ void TfrmBank::buildBoxes(QWidget *panel)
     for (int k = 1; k <= 7; ++k) {
         QComboBox *box = namedCombo(panel, S("ComboBox%1").arg(k), true);
         box->addItems(BankList::outputChoices());
-        connect(box, &QComboBox::activated, this, &TfrmBank::SpeedButton1Click);
+        connect(box, &QComboBox::activated, this, &TfrmBank::refreshPreview);
         m_outputs.append(box);
         place(1 + k / 3, k % 3, S("输出项目%1：").arg(k), box);
     }
     m_amount = namedCombo(panel, S("ComboBox9"), true);
     m_amount->addItem(BankList::kAmount);
-    connect(m_amount, &QComboBox::activated, this, &TfrmBank::SpeedButton1Click);
+    connect(m_amount, &QComboBox::activated, this, &TfrmBank::refreshPreview);
     place(4, 0, S("代发金额："), m_amount);
 
     m_decimals = new QLineEdit(S("2"), panel);
@@ -154,11 +154,11 @@ QWidget *TfrmBank::buildButtons()
         b->setIcon(style()->standardIcon(icon));
         connect(b, &QToolButton::clicked, this, slot);
     };
-    add("SpeedButton1", "预览格式", QStyle::SP_FileDialogContentsView, &TfrmBank::SpeedButton1Click);
-    add("SpeedButton7", "导出到Excel", QStyle::SP_DialogSaveButton, &TfrmBank::SpeedButton7Click);
-    add("SpeedButton2", "导出到文本", QStyle::SP_FileIcon, &TfrmBank::SpeedButton2Click);
-    add("SpeedButton3", "导出到Word", QStyle::SP_FileDialogDetailedView, &TfrmBank::SpeedButton3Click);
-    add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmBank::SpeedButton8Click);
+    add("SpeedButton1", "预览格式", QStyle::SP_FileDialogContentsView, &TfrmBank::refreshPreview);
+    add("SpeedButton7", "导出到Excel", QStyle::SP_DialogSaveButton, &TfrmBank::exportExcel);
+    add("SpeedButton2", "导出到文本", QStyle::SP_FileIcon, &TfrmBank::exportText);
+    add("SpeedButton3", "导出到Word", QStyle::SP_FileDialogDetailedView, &TfrmBank::exportWord);
+    add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmBank::closeWindow);
     row->addStretch();
     return bar;
 }
@@ -205,7 +205,7 @@ void TfrmBank::FormShow()
     }
 }
 
-void TfrmBank::ComboBox11Click()
+void TfrmBank::chooseSet()
 {
     closeList();
     const QString set = m_set->currentText();
@@ -222,13 +222,13 @@ void TfrmBank::ComboBox11Click()
     m_month->setFocus();
 }
 
-void TfrmBank::ComboBox12Click()
+void TfrmBank::chooseMonth()
 {
     closeList();
     m_item->setFocus();
 }
 
-void TfrmBank::ComboBox13Click()
+void TfrmBank::chooseItem()
 {
     closeList();
 }
@@ -269,7 +269,7 @@ bool TfrmBank::preview()
     return true;
 }
 
-void TfrmBank::SpeedButton1Click()
+void TfrmBank::refreshPreview()
 {
     preview();
 }
@@ -287,22 +287,22 @@ void TfrmBank::exportList(ExportFormat format)
     ::exportGrid(m_grid->snapshot(kCaption), format, this, text);
 }
 
-void TfrmBank::SpeedButton7Click()
+void TfrmBank::exportExcel()
 {
     exportList(ExportFormat::Excel);
 }
 
-void TfrmBank::SpeedButton2Click()
+void TfrmBank::exportText()
 {
     exportList(ExportFormat::Text);
 }
 
-void TfrmBank::SpeedButton3Click()
+void TfrmBank::exportWord()
 {
     exportList(ExportFormat::Word);
 }
 
-void TfrmBank::SpeedButton8Click()
+void TfrmBank::closeWindow()
 {
     done(QDialog::Rejected);
 }

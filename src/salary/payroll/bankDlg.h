@@ -40,17 +40,17 @@ public Q_SLOTS:
     // the decimals, end character and 显示标题名 keep their values.
     void FormShow();
     // A set chosen: its months (newest first) and items (序号 order).
-    void ComboBox11Click();
-    void ComboBox12Click();
-    void ComboBox13Click();
+    void chooseSet();
+    void chooseMonth();
+    void chooseItem();
     // 预览格式.
-    void SpeedButton1Click();
+    void refreshPreview();
     // 导出到Excel, 导出到文本, 导出到Word.
-    void SpeedButton7Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
+    void exportExcel();
+    void exportText();
+    void exportWord();
     // 关闭窗口.
-    void SpeedButton8Click();
+    void closeWindow();
 
 protected:
     void showEvent(QShowEvent *event) override;

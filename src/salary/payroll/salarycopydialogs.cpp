@@ -104,10 +104,10 @@ TfrmGongziRead::TfrmGongziRead(Db &db, QWidget *parent)
     QPushButton *read = dialogButton(this, "BitBtn1", S("读取数据"));
     read->setDefault(true);
     QPushButton *cancel = dialogButton(this, "BitBtn2", S("取消关闭"));
-    connect(read, &QPushButton::clicked, this, &TfrmGongziRead::BitBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, &TfrmGongziRead::BitBtn2Click);
-    connect(all, &QPushButton::clicked, this, &TfrmGongziRead::BitBtn3Click);
-    connect(invert, &QPushButton::clicked, this, &TfrmGongziRead::BitBtn4Click);
+    connect(read, &QPushButton::clicked, this, &TfrmGongziRead::readItems);
+    connect(cancel, &QPushButton::clicked, this, &TfrmGongziRead::cancel);
+    connect(all, &QPushButton::clicked, this, &TfrmGongziRead::checkAll);
+    connect(invert, &QPushButton::clicked, this, &TfrmGongziRead::invertChecks);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(S("工资帐套："), this), 0, 0);
@@ -172,7 +172,7 @@ QStringList TfrmGongziRead::columns() const
     return ticked;
 }
 
-void TfrmGongziRead::BitBtn1Click()
+void TfrmGongziRead::readItems()
 {
     if (refusedEmpty(m_months, "请选择要读取数据的工资月份！"))
         return;
@@ -186,19 +186,19 @@ void TfrmGongziRead::BitBtn1Click()
     acceptWithResult();
 }
 
-void TfrmGongziRead::BitBtn2Click()
+void TfrmGongziRead::cancel()
 {
     isOk = false;
     reject();
 }
 
-void TfrmGongziRead::BitBtn3Click()
+void TfrmGongziRead::checkAll()
 {
     for (int i = 0; i < m_items->topLevelItemCount(); ++i)
         m_items->topLevelItem(i)->setCheckState(0, Qt::Checked);
 }
 
-void TfrmGongziRead::BitBtn4Click()
+void TfrmGongziRead::invertChecks()
 {
     for (int i = 0; i < m_items->topLevelItemCount(); ++i) {
         QTreeWidgetItem *row = m_items->topLevelItem(i);
@@ -250,8 +250,8 @@ TfrmGongziReadElse::TfrmGongziReadElse(Db &db, QWidget *parent)
     QPushButton *read = dialogButton(this, "BitBtn1", S("读取数据"));
     read->setDefault(true);
     QPushButton *cancel = dialogButton(this, "BitBtn2", S("取消关闭"));
-    connect(read, &QPushButton::clicked, this, &TfrmGongziReadElse::BitBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, &TfrmGongziReadElse::BitBtn2Click);
+    connect(read, &QPushButton::clicked, this, &TfrmGongziReadElse::readItem);
+    connect(cancel, &QPushButton::clicked, this, &TfrmGongziReadElse::cancel);
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(source);
@@ -332,7 +332,7 @@ QString TfrmGongziReadElse::targetColumn() const
     return m_targetItem->currentData().toString();
 }
 
-void TfrmGongziReadElse::BitBtn1Click()
+void TfrmGongziReadElse::readItem()
 {
     if (refusedEmpty(m_sourceSet, "请选择其他帐套！") || refusedEmpty(m_sourceMonth, "请选择其他帐套工资月份！")
         || refusedEmpty(m_sourceItem, "请选择其他帐套工资项目！") || refusedEmpty(m_targetItem, "请选择当前帐套工资项目！"))
@@ -343,7 +343,7 @@ void TfrmGongziReadElse::BitBtn1Click()
     acceptWithResult();
 }
 
-void TfrmGongziReadElse::BitBtn2Click()
+void TfrmGongziReadElse::cancel()
 {
     isOk = false;
     reject();

@@ -36,10 +36,10 @@ public:
     QTreeWidget *ListView1() const { return m_items; }
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
+    void readItems();
+    void cancel();
+    void checkAll();
+    void invertChecks();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -83,8 +83,8 @@ public:
     QComboBox *ComboBox4() const { return m_targetItem; }
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void readItem();
+    void cancel();
     void ComboBox1Change();
 
 protected:

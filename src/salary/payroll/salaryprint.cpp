@@ -134,8 +134,8 @@ TfrmselPrintGz::TfrmselPrintGz(ShellContext &ctx, QWidget *parent)
     auto *singleRow = dialogButton(this, "BitBtn4", S("打印工资条（单行显示）"));
     sideColumn()->addWidget(multiRow);
     sideColumn()->addWidget(singleRow);
-    connect(multiRow, &QPushButton::clicked, this, &TfrmselPrintGz::BitBtn3Click);
-    connect(singleRow, &QPushButton::clicked, this, &TfrmselPrintGz::BitBtn4Click);
+    connect(multiRow, &QPushButton::clicked, this, &TfrmselPrintGz::printMultiRowSlips);
+    connect(singleRow, &QPushButton::clicked, this, &TfrmselPrintGz::printSingleRowSlips);
 }
 
 QList<SelPrint::ListRow> TfrmselPrintGz::listRows(Db &db)
@@ -200,18 +200,18 @@ ReportDocument TfrmselPrintGz::slipDocument(PaySlip::Layout layout) const
     return PaySlip::slipPages(block, none, m_title->text(), page);
 }
 
-void TfrmselPrintGz::BitBtn1Click()
+void TfrmselPrintGz::preview()
 {
     const QString title = m_title->text();
     PreviewCall::gridReport(grid()->snapshot(title), SalaryPrint::tableBands(title), this, PreviewBanner::Reduced);
 }
 
-void TfrmselPrintGz::BitBtn3Click()
+void TfrmselPrintGz::printMultiRowSlips()
 {
     PreviewCall::pagesReport(slipDocument(PaySlip::Layout::MultiRow), this);
 }
 
-void TfrmselPrintGz::BitBtn4Click()
+void TfrmselPrintGz::printSingleRowSlips()
 {
     PreviewCall::pagesReport(slipDocument(PaySlip::Layout::SingleRow), this);
 }

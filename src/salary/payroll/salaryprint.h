@@ -57,10 +57,10 @@ public:
 
 public Q_SLOTS:
     // 打印工资表.
-    void BitBtn1Click() override;
+    void preview() override;
     // 打印工资条（分行显示） and 打印工资条（单行显示）.
-    void BitBtn3Click();
-    void BitBtn4Click();
+    void printMultiRowSlips();
+    void printSingleRowSlips();
 
 private:
     // The list's rows for the set; the grid's item columns take the items' decimals.

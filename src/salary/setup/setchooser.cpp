@@ -47,8 +47,8 @@ TfrmInputPass::TfrmInputPass(QWidget *parent)
     QPushButton *ok = dialogButton(this, "BitBtn1", S("确定"));
     ok->setDefault(true);
     QPushButton *cancel = dialogButton(this, "BitBtn2", S("取消"));
-    connect(ok, &QPushButton::clicked, this, &TfrmInputPass::BitBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, &TfrmInputPass::BitBtn2Click);
+    connect(ok, &QPushButton::clicked, this, &TfrmInputPass::confirm);
+    connect(cancel, &QPushButton::clicked, this, &TfrmInputPass::cancel);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -76,7 +76,7 @@ void TfrmInputPass::showEvent(QShowEvent *event)
     m_password->setFocus();
 }
 
-void TfrmInputPass::BitBtn1Click()
+void TfrmInputPass::confirm()
 {
     if (m_password->text().trimmed().isEmpty()) {
         prompt().message(S("请输入帐套密码！"), kCaption, Prompt::Icon::Exclamation);
@@ -86,7 +86,7 @@ void TfrmInputPass::BitBtn1Click()
     acceptWithResult();
 }
 
-void TfrmInputPass::BitBtn2Click()
+void TfrmInputPass::cancel()
 {
     isOk = false;
     reject();
@@ -135,9 +135,9 @@ TfrmGongziOpen::TfrmGongziOpen(Db &db, WindowRegistry &windows, QWidget *parent)
 
     QPushButton *choose = dialogButton(this, "BitBtn1", S("选中帐套(&A)"), S("选中当前员工进行相应操作"));
     QPushButton *close = dialogButton(this, "BitBtn2", S("关闭窗口(&Q)"));
-    connect(choose, &QPushButton::clicked, this, &TfrmGongziOpen::BitBtn1Click);
-    connect(close, &QPushButton::clicked, this, &TfrmGongziOpen::BitBtn2Click);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmGongziOpen::BitBtn1Click);
+    connect(choose, &QPushButton::clicked, this, &TfrmGongziOpen::openSet);
+    connect(close, &QPushButton::clicked, this, &TfrmGongziOpen::closeWindow);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmGongziOpen::openSet);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -169,7 +169,7 @@ QString TfrmGongziOpen::chosenSet() const
     return selected.isEmpty() ? QString() : selected.first()->text(0);
 }
 
-void TfrmGongziOpen::BitBtn1Click()
+void TfrmGongziOpen::openSet()
 {
     if (m_list->topLevelItemCount() == 0)
         return;
@@ -191,7 +191,7 @@ void TfrmGongziOpen::BitBtn1Click()
     acceptWithResult();
 }
 
-void TfrmGongziOpen::BitBtn2Click()
+void TfrmGongziOpen::closeWindow()
 {
     isOk = false;
     reject();

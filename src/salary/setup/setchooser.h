@@ -24,8 +24,8 @@ public:
     QLineEdit *Edit1() const { return m_password; }
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void confirm();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -62,8 +62,8 @@ public:
     QTreeWidget *ListView1() const { return m_list; }
 
 public Q_SLOTS:
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void openSet();
+    void closeWindow();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -143,8 +143,8 @@ TEST_P(CameraDialog, ANewEmployeeGetsThePictureInItsNewRow)
     rows->append();
     rows->setValue(QStringLiteral("编号"), QStringLiteral("1002"));
     TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("李四"));
-    cam.SpeedButton1Click();
-    cam.SpeedButton3Click();
+    click(&cam, "SpeedButton1");
+    click(&cam, "SpeedButton3");
     EXPECT_EQ(rows->state(), RecordSet::State::Insert);
     rows->post();
     EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案] where [编号]='1002'")).toByteArray()).size(),
@@ -159,8 +159,8 @@ TEST_P(CameraDialog, NamesStayInsideThePhotoFolder)
     } cases[] = {{"../x", "___x"}, {"a/b\\c", "a_b_c"}, {"", ""}};
     for (const auto &c : cases) {
         TfrmZhaoxiang &cam = employeeCamera(QString::fromUtf8(c.name));
-        cam.SpeedButton1Click();
-        cam.SpeedButton3Click();
+        click(&cam, "SpeedButton1");
+        click(&cam, "SpeedButton3");
         for (const char *ext : {".bmp", ".jpg"})
             EXPECT_TRUE(QFile::exists(photoFile(QString::fromUtf8(c.files) + QString::fromLatin1(ext)))) << c.name << ext;
         rows->cancel();
@@ -175,8 +175,8 @@ TEST_P(CameraDialog, ABitmapThatCannotBeWrittenStoresNothing)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("张三"));
-    cam.SpeedButton1Click();
-    cam.SpeedButton3Click();
+    click(&cam, "SpeedButton1");
+    click(&cam, "SpeedButton3");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
     EXPECT_TRUE(script.last().text.contains(QStringLiteral("张三.bmp")));
@@ -188,15 +188,15 @@ TEST_P(CameraDialog, ABitmapThatCannotBeWrittenStoresNothing)
 TEST_P(CameraDialog, ShownAgainItWaitsForANewStart)
 {
     TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("张三"));
-    cam.SpeedButton1Click();
+    click(&cam, "SpeedButton1");
     cam.show();
     cam.close();
     cam.show();
-    cam.SpeedButton3Click();
+    click(&cam, "SpeedButton3");
     EXPECT_FALSE(QFile::exists(photoFile(QStringLiteral("张三.bmp"))));
-    cam.SpeedButton1Click();
-    cam.SpeedButton2Click();
-    cam.SpeedButton3Click();
+    click(&cam, "SpeedButton1");
+    click(&cam, "SpeedButton2");
+    click(&cam, "SpeedButton3");
     EXPECT_FALSE(QFile::exists(photoFile(QStringLiteral("张三.bmp")))) << "stopped";
     cam.close();
 }
@@ -205,8 +205,8 @@ TEST_P(CameraDialog, NoCameraLeavesThePanelEmptyAndSaysNothing)
 {
     camera.present = false;
     TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("张三"));
-    cam.SpeedButton1Click();
-    cam.SpeedButton3Click();
+    click(&cam, "SpeedButton1");
+    click(&cam, "SpeedButton3");
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_FALSE(QFile::exists(photoFile(QStringLiteral("张三.bmp"))));
 }
@@ -225,7 +225,7 @@ TEST_P(CameraDialog, TheTalentVariantStoresIntoItsOwnRows)
     dialog->prepare(TfrmZhaoxiang::Use::Talent, target);
     EXPECT_TRUE(button("SpeedButton8")->isVisibleTo(dialog.get()));
     EXPECT_FALSE(button("SpeedButton3")->isVisibleTo(dialog.get()));
-    dialog->SpeedButton1Click();
+    click(dialog.get(), "SpeedButton1");
     button("SpeedButton8")->click();
     talent.post();
     EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [image] from [人才储备]")).toByteArray()).size(), QSize(64, 48));
@@ -238,10 +238,10 @@ TEST_P(CameraDialog, TheOfficeSnapshotIsOpenedWithTheShell)
     EXPECT_TRUE(button("SpeedButton7")->isVisibleTo(dialog.get()));
     EXPECT_FALSE(button("SpeedButton3")->isVisibleTo(dialog.get()));
     EXPECT_FALSE(button("SpeedButton8")->isVisibleTo(dialog.get()));
-    dialog->SpeedButton7Click();
+    click(dialog.get(), "SpeedButton7");
     EXPECT_TRUE(opened.isEmpty());
-    dialog->SpeedButton1Click();
-    dialog->SpeedButton7Click();
+    click(dialog.get(), "SpeedButton1");
+    click(dialog.get(), "SpeedButton7");
     const QString bmp = photoFile(QStringLiteral("Velkaro人事照相.bmp"));
     EXPECT_EQ(opened, QStringList{bmp});
     EXPECT_EQ(QImage(bmp).size(), QSize(64, 48));

@@ -220,7 +220,7 @@ TEST_P(PickerWindow, TheDepartmentTreeFiltersWithThePathBoundary)
 
     // No node selected.
     tree()->setCurrentItem(nullptr);
-    picker->TreeView1Click();
+    clickListRow(tree(), nullptr);
     EXPECT_EQ(script.last().text, QStringLiteral("无权操作！"));
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(found(), QStringLiteral("5"));
