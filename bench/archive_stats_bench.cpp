@@ -19,9 +19,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 struct Options {
     int employees = 20000;
@@ -33,16 +33,15 @@ void prepareCompany(Db &db, const Options &o)
 {
     createCompany(db, o.employees);
     addCompanyDepartments(db);
-    db.exec(S("update [人事档案] set [职务]='职务'||([年龄]-20)"));
+    db.exec(u"update [人事档案] set [职务]='职务'||([年龄]-20)"_s);
     db.optimize();
 }
 
-const QString kBareCells = S(
-    "sum(case when \"性别\"='男' then 1 else 0 end),sum(case when \"性别\"='女' then 1 else 0 end),count(*),"
+const QString kBareCells = u"sum(case when \"性别\"='男' then 1 else 0 end),sum(case when \"性别\"='女' then 1 else 0 end),count(*),"
     "sum(case when \"性别\"='男' then \"年龄\" else 0 end),sum(case when \"性别\"='女' then \"年龄\" else 0 end),"
     "sum(case when \"年龄\" is null then 0 else \"年龄\" end),"
     "sum(case when \"性别\"='男' and \"年龄\" is not null then 1 else 0 end),"
-    "sum(case when \"性别\"='女' and \"年龄\" is not null then 1 else 0 end),count(\"年龄\")");
+    "sum(case when \"性别\"='女' and \"年龄\" is not null then 1 else 0 end),count(\"年龄\")"_s;
 
 struct Item {
     QString name;
@@ -68,7 +67,7 @@ double ours(TfrmFenxi &w, const Item &item)
 double bare(BenchDatabase &bench, const Item &item)
 {
     return timedBareFetch(
-        bench, {S("select \"%1\",%2 from \"人事档案\" where \"%1\" is not null group by \"%1\" order by \"%1\" desc")
+        bench, {u"select \"%1\",%2 from \"人事档案\" where \"%1\" is not null group by \"%1\" order by \"%1\" desc"_s
                     .arg(item.column, kBareCells)});
 }
 
@@ -78,12 +77,12 @@ void measure(Engine engine, const Options &o)
     prepareCompany(bench.db(), o);
     StatBenchShell shell(bench);
     WindowRegistry &windows = shell.windows;
-    auto *w = windows.as<TfrmFenxi>(S("TfrmFenxi"));
+    auto *w = windows.as<TfrmFenxi>(u"TfrmFenxi"_s);
     w->show();
     QApplication::processEvents();
-    const Item items[] = {{S("一级部门"), S("所属部门"), 3}, {S("展开部门"), S("所属部门"), 5}, {S("职务"), S("职务"), 40}};
+    const Item items[] = {{u"一级部门"_s, u"所属部门"_s, 3}, {u"展开部门"_s, u"所属部门"_s, 5}, {u"职务"_s, u"职务"_s, 40}};
     for (const Item &item : items)
-        printResult(engine, S("人事统计分析 %1, %2 employees:").arg(item.name).arg(o.employees),
+        printResult(engine, u"人事统计分析 %1, %2 employees:"_s.arg(item.name).arg(o.employees),
                     bestInTurns(o.runs, [&](int) { return bare(bench, item); }, [&](int) { return ours(*w, item); }),
                     {.after = " (target: at most 2x)"});
     w->hide();

@@ -31,18 +31,18 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 struct Options {
     int employees = 5000;
     int runs = 5;
 };
 
-const S kMonth = S("2024-05");
-const S kOtherMonth = S("2024-04");
-const S kCompany = S("总公司");
+const QString kMonth = u"2024-05"_s;
+const QString kOtherMonth = u"2024-04"_s;
+const QString kCompany = u"总公司"_s;
 constexpr int kEntered = 20;
 constexpr int kComputed = 20;
 
@@ -79,9 +79,9 @@ const Computed kFormulas[kComputed] = {
     {40, "考勤12+考勤14", "[考勤12]+[考勤14]"},
 };
 
-S enteredName(int number)
+QString enteredName(int number)
 {
-    return S("录入项目%1").arg(number);
+    return u"录入项目%1"_s.arg(number);
 }
 
 // The items, the sheet rows of both months and the daily records.
@@ -90,24 +90,24 @@ void fillAttendance(Db &db, int employees)
     createCompany(db, employees);
     Transaction tx(db);
     for (int n = 1; n <= kEntered; ++n)
-        db.exec(S("insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型]) values (?,?,70,?,'平时录入项目')"),
+        db.exec(u"insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型]) values (?,?,70,?,'平时录入项目')"_s,
                 {n, enteredName(n), true});
     for (const Computed &c : kFormulas)
-        db.exec(S("insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型],[计算公式],[公式]) "
-                  "values (?,?,70,?,'自动计算项目',?,?)"),
-                {c.number, S("计算项目%1").arg(c.number), true, S::fromUtf8(c.formula), S::fromUtf8(c.formula)});
+        db.exec(u"insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型],[计算公式],[公式]) "
+                  "values (?,?,70,?,'自动计算项目',?,?)"_s,
+                {c.number, u"计算项目%1"_s.arg(c.number), true, QString::fromUtf8(c.formula), QString::fromUtf8(c.formula)});
     AttendanceSheet::addJoiners(db, kOtherMonth, kCompany);
     AttendanceSheet::addJoiners(db, kMonth, kCompany);
     // A record per employee, entered item and day, 0 to 1.5 in halves.
     const bool pg = db.engine() == Engine::Postgres;
     for (const auto &[month, days] : {std::pair{kOtherMonth, 30}, std::pair{kMonth, 31}}) {
-        const S date = pg ? S("cast('%1-01' as date)+(d-1)").arg(month)
-                          : S("date('%1-01','+'||(d-1)||' days')").arg(month);
-        db.exec(S("with recursive days(d) as (select 1 union all select d+1 from days where d<%1) "
+        const QString date = pg ? u"cast('%1-01' as date)+(d-1)"_s.arg(month)
+                          : u"date('%1-01','+'||(d-1)||' days')"_s.arg(month);
+        db.exec(u"with recursive days(d) as (select 1 union all select d+1 from days where d<%1) "
                   "insert into [考勤信息] ([员工编号],[员工姓名],[所属部门],[职务],[身份证号],[考勤项目],[项目数值],[考勤日期],"
                   "[所属月份]) select e.[编号],e.[姓名],e.[所属部门],e.[职务],e.[身份证号],i.[考勤项目],"
                   "((d+i.[序号]+e.[年龄]) % 4)*0.5,%2,'%3' "
-                  "from [人事档案] e,[考勤项目] i,days where i.[项目类型]='平时录入项目'")
+                  "from [人事档案] e,[考勤项目] i,days where i.[项目类型]='平时录入项目'"_s
                     .arg(days)
                     .arg(date, month));
     }
@@ -122,19 +122,19 @@ void resetMonth(Db &db)
 {
     QStringList sets;
     for (int n = 1; n <= kEntered + kComputed; ++n)
-        sets << S("[%1]=0").arg(AttendanceFormula::columnOf(n));
-    db.exec(S("update [考勤管理] set ") + sets.join(QLatin1Char(',')) + S(" where [所属月份]=?"), {kMonth});
+        sets << u"[%1]=0"_s.arg(AttendanceFormula::columnOf(n));
+    db.exec(u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" where [所属月份]=?"_s, {kMonth});
     if (db.engine() == Engine::Postgres)
-        db.execRaw(S("vacuum analyze \"考勤管理\""));
+        db.execRaw(u"vacuum analyze \"考勤管理\""_s);
 }
 
 // The month's column sums, as one text.
-S fingerprint(Db &db)
+QString fingerprint(Db &db)
 {
     QStringList sums;
     for (int n = 1; n <= kEntered + kComputed; ++n)
-        sums << S("sum([%1])").arg(AttendanceFormula::columnOf(n));
-    const Rows rows = db.query(S("select ") + sums.join(QLatin1Char(',')) + S(" from [考勤管理] where [所属月份]=?"), {kMonth});
+        sums << u"sum([%1])"_s.arg(AttendanceFormula::columnOf(n));
+    const Rows rows = db.query(u"select "_s + sums.join(QLatin1Char(',')) + u" from [考勤管理] where [所属月份]=?"_s, {kMonth});
     QStringList out;
     for (const QVariant &v : rows.data.at(0))
         out << QString::number(v.toDouble(), 'f', 2);
@@ -156,8 +156,8 @@ double ours(BenchDatabase &bench)
 // The two statements as written by hand in the engine's SQL (the program's
 // brackets made the engine's quotes once, here).
 struct BareSql {
-    S sums;
-    S formulas;
+    QString sums;
+    QString formulas;
 };
 
 BareSql bareSql(Db &db)
@@ -166,27 +166,27 @@ BareSql bareSql(Db &db)
     QStringList pivot;
     QStringList names;
     for (int n = 1; n <= kEntered; ++n) {
-        const S column = AttendanceFormula::columnOf(n);
-        names << S("'%1'").arg(enteredName(n));
-        pivot << S("round(sum(case when g.[item]='%1' then g.[v] end),4) as [v%2]").arg(enteredName(n)).arg(n);
-        sets << S("[%1]=coalesce(s.[v%2],[考勤管理].[%1])").arg(column).arg(n);
+        const QString column = AttendanceFormula::columnOf(n);
+        names << u"'%1'"_s.arg(enteredName(n));
+        pivot << u"round(sum(case when g.[item]='%1' then g.[v] end),4) as [v%2]"_s.arg(enteredName(n)).arg(n);
+        sets << u"[%1]=coalesce(s.[v%2],[考勤管理].[%1])"_s.arg(column).arg(n);
     }
     // The sums per employee, department and item, then a row per employee
     // of the company's scope, written with the engines' own substr.
-    const S sumsSql = S("with g as materialized (select [员工编号] as [k],[所属部门] as [dep],[考勤项目] as [item],"
-                        "sum(coalesce([项目数值],0)) as [v] from [考勤信息] where [所属月份]='%1' and [考勤项目] in (")
+    const QString sumsSql = u"with g as materialized (select [员工编号] as [k],[所属部门] as [dep],[考勤项目] as [item],"
+                        "sum(coalesce([项目数值],0)) as [v] from [考勤信息] where [所属月份]='%1' and [考勤项目] in ("_s
                           .arg(kMonth)
                       + names.join(QLatin1Char(','))
-                      + S(") group by [员工编号],[所属部门],[考勤项目]) update [考勤管理] set ") + sets.join(QLatin1Char(','))
-                      + S(" from (select g.[k],") + pivot.join(QLatin1Char(','))
-                      + S(" from g where (g.[dep]='总公司' or substr(g.[dep],1,4)='总公司\\') group by g.[k]) s "
-                          "where [考勤管理].[所属月份]='%1' and [考勤管理].[员工编号]=s.[k]")
+                      + u") group by [员工编号],[所属部门],[考勤项目]) update [考勤管理] set "_s + sets.join(QLatin1Char(','))
+                      + u" from (select g.[k],"_s + pivot.join(QLatin1Char(','))
+                      + u" from g where (g.[dep]='总公司' or substr(g.[dep],1,4)='总公司\\') group by g.[k]) s "
+                          "where [考勤管理].[所属月份]='%1' and [考勤管理].[员工编号]=s.[k]"_s
                             .arg(kMonth);
     QStringList formulas;
     for (const Computed &c : kFormulas)
-        formulas << S("[%1]=%2").arg(AttendanceFormula::columnOf(c.number), S::fromUtf8(c.byHand));
-    const S formulasSql =
-        S("update [考勤管理] set ") + formulas.join(QLatin1Char(',')) + S(" where [所属月份]='%1'").arg(kMonth);
+        formulas << u"[%1]=%2"_s.arg(AttendanceFormula::columnOf(c.number), QString::fromUtf8(c.byHand));
+    const QString formulasSql =
+        u"update [考勤管理] set "_s + formulas.join(QLatin1Char(',')) + u" where [所属月份]='%1'"_s.arg(kMonth);
     return {db.translate(sumsSql), db.translate(formulasSql)};
 }
 
@@ -212,11 +212,11 @@ void measure(Engine engine, const Options &o)
     setup.start();
     fillAttendance(db, o.employees);
     std::printf("%-8s %d employees, %d daily records, filled in %.1f s\n", engine == Engine::Sqlite ? "sqlite" : "postgres",
-                o.employees, db.scalar(S("select count(*) from [考勤信息]")).toInt(), msSince(setup) / 1000);
+                o.employees, db.scalar(u"select count(*) from [考勤信息]"_s).toInt(), msSince(setup) / 1000);
     const BareSql sql = bareSql(db);
-    S expected;
+    QString expected;
     auto check = [&]() {
-        const S got = fingerprint(db);
+        const QString got = fingerprint(db);
         if (expected.isEmpty())
             expected = got;
         else if (got != expected)
@@ -236,7 +236,7 @@ void measure(Engine engine, const Options &o)
             check();
             return ms;
         });
-    printResult(engine, S("数据汇总 and 考勤计算 of %1 employees:").arg(o.employees), best);
+    printResult(engine, u"数据汇总 and 考勤计算 of %1 employees:"_s.arg(o.employees), best);
 }
 
 } // namespace

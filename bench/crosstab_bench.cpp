@@ -22,9 +22,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 struct Options {
     int employees = 20000;
@@ -35,16 +35,16 @@ struct Options {
 // age bands, and one contract per employee signed within a year in four states.
 void prepareCompany(Db &db, const Options &o)
 {
-    createCompany(db, o.employees, {S("合同管理")});
+    createCompany(db, o.employees, {u"合同管理"_s});
     addCompanyDepartments(db);
     for (const char *e : {"高中", "中专", "大专", "本科", "硕士", "博士"})
-        db.exec(S("insert into [学历] ([学历]) values (?)"), {S::fromUtf8(e)});
-    db.exec(S("update [人事档案] set [第一学历]=case [年龄]-6*([年龄]/6) when 0 then '高中' when 1 then '中专' "
-              "when 2 then '大专' when 3 then '本科' when 4 then '硕士' else '博士' end"));
+        db.exec(u"insert into [学历] ([学历]) values (?)"_s, {QString::fromUtf8(e)});
+    db.exec(u"update [人事档案] set [第一学历]=case [年龄]-6*([年龄]/6) when 0 then '高中' when 1 then '中专' "
+              "when 2 then '大专' when 3 then '本科' when 4 then '硕士' else '博士' end"_s);
     for (const auto &[from, to] : {std::pair{0, 19}, {20, 29}, {30, 39}, {40, 49}, {50, 59}, {60, 100}})
-        db.exec(S("insert into [年龄] ([bage],[eage],[年龄]) values (?,?,?)"), {from, to, S("%1-%2").arg(from).arg(to)});
-    db.exec(S("update [合同管理] set [签约时间]='2024-01-01',[合同状态]=case [编号]-4*([编号]/4) when 0 then '试用' "
-              "when 1 then '生效' when 2 then '解除' else '到期' end"));
+        db.exec(u"insert into [年龄] ([bage],[eage],[年龄]) values (?,?,?)"_s, {from, to, u"%1-%2"_s.arg(from).arg(to)});
+    db.exec(u"update [合同管理] set [签约时间]='2024-01-01',[合同状态]=case [编号]-4*([编号]/4) when 0 then '试用' "
+              "when 1 then '生效' when 2 then '解除' else '到期' end"_s);
     db.optimize();
 }
 
@@ -58,21 +58,21 @@ struct Item {
 
 QList<Item> items()
 {
-    const QString ages = S(",sum(case when \"年龄\" is null then 0 else \"年龄\" end),count(\"年龄\")");
+    const QString ages = u",sum(case when \"年龄\" is null then 0 else \"年龄\" end),count(\"年龄\")"_s;
     QStringList bands;
     for (const auto &[from, to] : {std::pair{0, 19}, {20, 29}, {30, 39}, {40, 49}, {50, 59}, {60, 100}})
-        bands << S("sum(case when \"年龄\">=%1 and \"年龄\"<=%2 then 1 else 0 end)").arg(from).arg(to);
+        bands << u"sum(case when \"年龄\">=%1 and \"年龄\"<=%2 then 1 else 0 end)"_s.arg(from).arg(to);
     return {
-        {S("按展开部门|学历统计"), S("展开部门"), S("第一学历"), 5,
-         S("select \"所属部门\",count(*)%1,\"第一学历\" from \"人事档案\" where \"所属部门\" is not null "
-           "group by \"所属部门\",\"第一学历\"")
+        {u"按展开部门|学历统计"_s, u"展开部门"_s, u"第一学历"_s, 5,
+         u"select \"所属部门\",count(*)%1,\"第一学历\" from \"人事档案\" where \"所属部门\" is not null "
+           "group by \"所属部门\",\"第一学历\""_s
              .arg(ages)},
-        {S("按一级部门|年龄结构"), S("一级部门"), S("年龄"), 3,
-         S("select \"所属部门\",count(*)%1,%2 from \"人事档案\" where \"所属部门\" is not null group by \"所属部门\"")
+        {u"按一级部门|年龄结构"_s, u"一级部门"_s, u"年龄"_s, 3,
+         u"select \"所属部门\",count(*)%1,%2 from \"人事档案\" where \"所属部门\" is not null group by \"所属部门\""_s
              .arg(ages, bands.join(QLatin1Char(',')))},
-        {S("按一级部门|合同状态"), S("一级部门"), S("合同状态"), 3,
-         S("select \"所属部门\",count(*),\"合同状态\" from \"合同管理\" where \"所属部门\" is not null "
-           "group by \"所属部门\",\"合同状态\"")},
+        {u"按一级部门|合同状态"_s, u"一级部门"_s, u"合同状态"_s, 3,
+         u"select \"所属部门\",count(*),\"合同状态\" from \"合同管理\" where \"所属部门\" is not null "
+           "group by \"所属部门\",\"合同状态\""_s},
     };
 }
 
@@ -80,7 +80,7 @@ double ours(CrossTabForm &w, TDataModule1 &dm, const Item &item)
 {
     QElapsedTimer t;
     t.start();
-    getDep(dm.db(), dm.op.oprName, item.rowField == S("展开部门"));
+    getDep(dm.db(), dm.op.oprName, item.rowField == u"展开部门"_s);
     w.rowField = item.rowField;
     w.colField = item.colField;
     w.getGjData();
@@ -103,12 +103,12 @@ void measure(Engine engine, const Options &o)
     StatBenchShell shell(bench);
     TDataModule1 &dm = shell.dm;
     WindowRegistry &windows = shell.windows;
-    auto *archive = windows.as<CrossTabForm>(S("TfrmFenxiGj"));
-    auto *module = windows.as<CrossTabForm>(S("TfrmfenxiGjelse"));
-    module->tabName = S("合同管理");
+    auto *archive = windows.as<CrossTabForm>(u"TfrmFenxiGj"_s);
+    auto *module = windows.as<CrossTabForm>(u"TfrmfenxiGjelse"_s);
+    module->tabName = u"合同管理"_s;
     for (const Item &item : items()) {
-        CrossTabForm *w = item.colField == S("合同状态") ? module : archive;
-        printResult(engine, S("%1, %2 employees:").arg(item.name).arg(o.employees),
+        CrossTabForm *w = item.colField == u"合同状态"_s ? module : archive;
+        printResult(engine, u"%1, %2 employees:"_s.arg(item.name).arg(o.employees),
                     bestInTurns(o.runs, [&](int) { return bare(bench, item); }, [&](int) { return ours(*w, dm, item); }),
                     {.after = " (target: at most 2x)"});
     }

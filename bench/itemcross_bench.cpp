@@ -25,9 +25,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 struct Options {
     int employees = 20000;
@@ -39,7 +39,7 @@ QString bareSql(const Db &db, const ItemCrossStatement &st)
 {
     QString sql = db.translate(st.sql);
     for (const QVariant &b : st.binds) {
-        const QString literal = b.typeId() == QMetaType::QString ? S("'%1'").arg(b.toString()) : b.toString();
+        const QString literal = b.typeId() == QMetaType::QString ? u"'%1'"_s.arg(b.toString()) : b.toString();
         sql.replace(sql.indexOf(QLatin1Char('?')), 1, literal);
     }
     return sql;
@@ -79,14 +79,14 @@ void measure(Engine engine, const Options &o)
     addRewardYear(bench.db(), o.employees);
     addInsurance(bench.db(), o.employees);
     bench.db().optimize();
-    const ItemCross cross(bench.db(), S("admin"), S("总公司"));
+    const ItemCross cross(bench.db(), u"admin"_s, u"总公司"_s);
     const QDate from(2023, 6, 1);
     const QDate to(2024, 12, 31);
     const QList<Run> runs = {
-        {S("奖惩横向统计 2024-01..2024-12 with 按部门统计"), [](const ItemCross &c) { return c.rewardLayout(); },
-         [](const ItemCross &c, const ItemCrossLayout &l) { return c.rewardSelect(l, S("2024-01"), S("2024-12")); },
-         [](const ItemCross &c) { return c.rewards(S("2024-01"), S("2024-12")); }},
-        {S("保险横向统计 累计 2023-06-01..2024-12-31 with 按部门统计"), [](const ItemCross &c) { return c.insuranceLayout(); },
+        {u"奖惩横向统计 2024-01..2024-12 with 按部门统计"_s, [](const ItemCross &c) { return c.rewardLayout(); },
+         [](const ItemCross &c, const ItemCrossLayout &l) { return c.rewardSelect(l, u"2024-01"_s, u"2024-12"_s); },
+         [](const ItemCross &c) { return c.rewards(u"2024-01"_s, u"2024-12"_s); }},
+        {u"保险横向统计 累计 2023-06-01..2024-12-31 with 按部门统计"_s, [](const ItemCross &c) { return c.insuranceLayout(); },
          [&](const ItemCross &c, const ItemCrossLayout &l) {
              return c.insuranceSelect(l, ItemCross::Months::Accumulated, from, to);
          },
@@ -110,7 +110,7 @@ void measure(Engine engine, const Options &o)
             return ms;
         };
         const auto bareRun = [&](int) { return timedBare(bench, bare, o.employees); };
-        printResult(engine, S("%1, %2 employees:").arg(r.what).arg(o.employees), bestInTurns(o.runs, bareRun, ours),
+        printResult(engine, u"%1, %2 employees:"_s.arg(r.what).arg(o.employees), bestInTurns(o.runs, bareRun, ours),
                     {.after = " (target: at most 2x)"});
     }
 }

@@ -25,9 +25,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 struct Options {
     int employees = 20000;
@@ -38,37 +38,37 @@ struct Options {
 // `day` days after 2024-01-01 as the engine computes it, `day` an SQL integer.
 QString dayOfYear(const Db &db, const QString &day)
 {
-    return db.engine() == Engine::Postgres ? S("cast('2024-01-01' as date)+(%1)").arg(day)
-                                           : S("date('2024-01-01','+'||(%1)||' days')").arg(day);
+    return db.engine() == Engine::Postgres ? u"cast('2024-01-01' as date)+(%1)"_s.arg(day)
+                                           : u"date('2024-01-01','+'||(%1)||' days')"_s.arg(day);
 }
 
 void prepareCompany(Db &db, const Options &o)
 {
-    const QStringList tables = {S("合同管理"), S("培训管理"), S("考核管理"), S("证照管理"), S("保险管理")};
+    const QStringList tables = {u"合同管理"_s, u"培训管理"_s, u"考核管理"_s, u"证照管理"_s, u"保险管理"_s};
     createCompany(db, o.employees, tables);
-    const QString day = S("[编号]-365*([编号]/365)");
-    db.exec(S("update [合同管理] set [签约时间]=%1,[合同类型]=case [编号]-3*([编号]/3) when 0 then '固定期限' "
-              "when 1 then '无固定期限' else '劳务' end")
+    const QString day = u"[编号]-365*([编号]/365)"_s;
+    db.exec(u"update [合同管理] set [签约时间]=%1,[合同类型]=case [编号]-3*([编号]/3) when 0 then '固定期限' "
+              "when 1 then '无固定期限' else '劳务' end"_s
                 .arg(dayOfYear(db, day)));
-    db.exec(S("update [培训管理] set [起始时间]=%1,[培训费用]=100*([编号]-5*([编号]/5)),[培训类型]=case [编号]-4*([编号]/4) "
-              "when 0 then '岗前' when 1 then '技能' when 2 then '管理' else '安全' end")
+    db.exec(u"update [培训管理] set [起始时间]=%1,[培训费用]=100*([编号]-5*([编号]/5)),[培训类型]=case [编号]-4*([编号]/4) "
+              "when 0 then '岗前' when 1 then '技能' when 2 then '管理' else '安全' end"_s
                 .arg(dayOfYear(db, day)));
-    db.exec(S("update [考核管理] set [考核日期]=%1,[考核等级]=case [编号]-4*([编号]/4) when 0 then '优' when 1 then '良' "
-              "when 2 then '中' else '差' end")
+    db.exec(u"update [考核管理] set [考核日期]=%1,[考核等级]=case [编号]-4*([编号]/4) when 0 then '优' when 1 then '良' "
+              "when 2 then '中' else '差' end"_s
                 .arg(dayOfYear(db, day)));
-    db.exec(S("update [证照管理] set [取证日期]=%1,[证照类型]=case [编号]-3*([编号]/3) when 0 then '驾照' "
-              "when 1 then '上岗证' else '职称证' end")
+    db.exec(u"update [证照管理] set [取证日期]=%1,[证照类型]=case [编号]-3*([编号]/3) when 0 then '驾照' "
+              "when 1 then '上岗证' else '职称证' end"_s
                 .arg(dayOfYear(db, day)));
-    db.exec(S("update [保险管理] set [登记时间]=%1,[投保等级]=case [编号]-3*([编号]/3) when 0 then '一级' "
-              "when 1 then '二级' else '三级' end")
+    db.exec(u"update [保险管理] set [登记时间]=%1,[投保等级]=case [编号]-3*([编号]/3) when 0 then '一级' "
+              "when 1 then '二级' else '三级' end"_s
                 .arg(dayOfYear(db, day)));
-    const Rows people = db.query(S("select [编号],[姓名],[所属部门] from [人事档案] order by [编号]"));
+    const Rows people = db.query(u"select [编号],[姓名],[所属部门] from [人事档案] order by [编号]"_s);
     Transaction tx(db);
     const int n = std::min(o.leavers, int(people.size()));
     for (int i = 0; i < n; ++i)
-        db.exec(S("insert into [员工离职] ([编号],[姓名],[所属部门],[离职类型],[离职时间]) values (?,?,?,?,?)"),
-                {people.data.at(i).at(0), people.data.at(i).at(1), people.data.at(i).at(2), S("辞职"),
-                 QDate(2024, 1, 1).addDays(i % 365).toString(S("yyyy-MM-dd"))});
+        db.exec(u"insert into [员工离职] ([编号],[姓名],[所属部门],[离职类型],[离职时间]) values (?,?,?,?,?)"_s,
+                {people.data.at(i).at(0), people.data.at(i).at(1), people.data.at(i).at(2), u"辞职"_s,
+                 QDate(2024, 1, 1).addDays(i % 365).toString(u"yyyy-MM-dd"_s)});
     tx.commit();
     db.optimize();
 }
@@ -95,7 +95,7 @@ QString bareSql(const Db &db, const FieldStatStatement &st)
 {
     QString sql = db.translate(st.sql);
     for (const QVariant &b : st.binds)
-        sql.replace(sql.indexOf(QLatin1Char('?')), 1, S("'%1'").arg(b.toString()));
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, u"'%1'"_s.arg(b.toString()));
     return sql;
 }
 
@@ -108,10 +108,10 @@ void measure(Engine engine, const Options &o)
     WindowRegistry &windows = shell.windows;
 
     const QList<Item> items = {
-        {S("TfrmfenxiHetong"), S("合同类型"), 3}, {S("TfrmfenxiHetong"), S("签约时间"), 365},
-        {S("TfrmFenxiPx"), S("培训类型"), 4},     {S("TfrmFenxiKaohe"), S("考核等级"), 4},
-        {S("TfrmfenxiZhengzhao"), S("证照类型"), 3}, {S("TfrmFenxiBaoxian"), S("投保等级"), 3},
-        {S("TfrmfenxiLizhi"), S("所属部门"), -1},
+        {u"TfrmfenxiHetong"_s, u"合同类型"_s, 3}, {u"TfrmfenxiHetong"_s, u"签约时间"_s, 365},
+        {u"TfrmFenxiPx"_s, u"培训类型"_s, 4},     {u"TfrmFenxiKaohe"_s, u"考核等级"_s, 4},
+        {u"TfrmfenxiZhengzhao"_s, u"证照类型"_s, 3}, {u"TfrmFenxiBaoxian"_s, u"投保等级"_s, 3},
+        {u"TfrmfenxiLizhi"_s, u"所属部门"_s, -1},
     };
     for (const Item &item : items) {
         auto *form = windows.as<FieldStatForm>(item.window);
@@ -124,7 +124,7 @@ void measure(Engine engine, const Options &o)
         const QString bare = bareSql(dm.db(), st);
         int expected = item.rows;
         if (expected < 0)
-            expected = dm.db().scalar(S("select count(distinct [所属部门]) from [员工离职]")).toInt();
+            expected = dm.db().scalar(u"select count(distinct [所属部门]) from [员工离职]"_s).toInt();
         const auto ours = [&](int) {
             QElapsedTimer t;
             t.start();
@@ -145,7 +145,7 @@ void measure(Engine engine, const Options &o)
                 return ms;
             });
         };
-        const QString what = S("%1 %2, %3 employees:").arg(form->member().caption, item.field).arg(o.employees);
+        const QString what = u"%1 %2, %3 employees:"_s.arg(form->member().caption, item.field).arg(o.employees);
         printResult(engine, what, bestInTurns(o.runs, bareRun, ours), {.after = " (target: at most 2x)"});
 
         double best = 1e300;

@@ -54,15 +54,15 @@
 #include <map>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kSet = S("生产人员");
-const S kMonth = S("2024-05");
-const S kOtherMonth = S("2024-04");
-const S kThreshold = S("5000");
-const S kOperator = S("admin");
+const QString kSet = u"生产人员"_s;
+const QString kMonth = u"2024-05"_s;
+const QString kOtherMonth = u"2024-04"_s;
+const QString kThreshold = u"5000"_s;
+const QString kOperator = u"admin"_s;
 constexpr int kItems = 60;
 
 // The interface items by 序号 and their sources.
@@ -129,16 +129,16 @@ const char *kTaxByHand
 
 // Items 40..60: a tenth of item n-30 (so 58 reads the tax, 59 and 60 the net pay).
 constexpr int kFirstDerived = 40;
-S derivedFormula(int number)
+QString derivedFormula(int number)
 {
-    return S("工资%1*0.1").arg(number - 30);
+    return u"工资%1*0.1"_s.arg(number - 30);
 }
 
 QString interfaceSource(int number)
 {
     for (const auto &item : kInterface)
         if (item.number == number)
-            return S::fromUtf8(item.source);
+            return QString::fromUtf8(item.source);
     return {};
 }
 
@@ -147,7 +147,7 @@ QStringList zeroed(const QList<int> &numbers)
 {
     QStringList sets;
     for (int n : numbers)
-        sets << S("[工资%1]=0").arg(n);
+        sets << u"[工资%1]=0"_s.arg(n);
     return sets;
 }
 
@@ -178,54 +178,54 @@ QList<int> formulaNumbers()
 // twenty (twice for one in forty).
 void fillSources(Db &db)
 {
-    const S key = S("cast([编号] as integer)");
-    for (const S &month : {kOtherMonth, kMonth}) {
-        db.exec(S("insert into [计件工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[单价],[数量],[金额]) "
+    const QString key = u"cast([编号] as integer)"_s;
+    for (const QString &month : {kOtherMonth, kMonth}) {
+        db.exec(u"insert into [计件工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[单价],[数量],[金额]) "
                   "select [编号],[姓名],[所属部门],?,1.5,n.k*10+[年龄]%7,1.5*(n.k*10+[年龄]%7) from [人事档案], "
-                  "(select 1 as k union all select 2 union all select 3) n"),
+                  "(select 1 as k union all select 2 union all select 3) n"_s,
                 {month});
-        db.exec(S("insert into [计时工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[单价],[数量],[金额]) "
+        db.exec(u"insert into [计时工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[单价],[数量],[金额]) "
                   "select [编号],[姓名],[所属部门],?,20,n.k*4,20*n.k*4 from [人事档案], "
-                  "(select 1 as k union all select 2) n where ")
-                    + key + S("%2=0"),
+                  "(select 1 as k union all select 2) n where "_s
+                    + key + u"%2=0"_s,
                 {month});
-        db.exec(S("insert into [提成工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[业务量],[提成比例],[提成金额]) "
-                  "select [编号],[姓名],[所属部门],?,10000+[年龄]*100,0.02,(10000+[年龄]*100)*0.02 from [人事档案] where ")
-                    + key + S("%3=0"),
+        db.exec(u"insert into [提成工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[业务量],[提成比例],[提成金额]) "
+                  "select [编号],[姓名],[所属部门],?,10000+[年龄]*100,0.02,(10000+[年龄]*100)*0.02 from [人事档案] where "_s
+                    + key + u"%3=0"_s,
                 {month});
-        db.exec(S("insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[奖惩类型],[奖惩金额]) "
-                  "select [编号],[姓名],[所属部门],?,'奖励',case when ")
-                    + key + S("%17=0 then -50 else 100+[年龄]*5 end from [人事档案] where ") + key + S("%2=1"),
+        db.exec(u"insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[奖惩类型],[奖惩金额]) "
+                  "select [编号],[姓名],[所属部门],?,'奖励',case when "_s
+                    + key + u"%17=0 then -50 else 100+[年龄]*5 end from [人事档案] where "_s + key + u"%2=1"_s,
                 {month});
-        db.exec(S("insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[奖惩类型],[奖惩金额]) "
-                  "select [编号],[姓名],[所属部门],?,'惩罚',case when [年龄]%2=0 then -30 else 20 end from [人事档案] where ")
-                    + key + S("%5=0"),
+        db.exec(u"insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[奖惩类型],[奖惩金额]) "
+                  "select [编号],[姓名],[所属部门],?,'惩罚',case when [年龄]%2=0 then -30 else 20 end from [人事档案] where "_s
+                    + key + u"%5=0"_s,
                 {month});
-        db.exec(S("insert into [考核管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[考核分值]) "
+        db.exec(u"insert into [考核管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[考核分值]) "
                   "select [编号],[姓名],[所属部门],?,60+[年龄]%30+n.k from [人事档案], "
-                  "(select 1 as k union all select 5) n order by n.k,[编号]"),
+                  "(select 1 as k union all select 5) n order by n.k,[编号]"_s,
                 {month});
         // Insurance counts whatever its month.
-        db.exec(S("insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[保险类型],[保险状态],[个人支付金额]) "
+        db.exec(u"insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[保险类型],[保险状态],[个人支付金额]) "
                   "select [编号],[姓名],[所属部门],?,n.t,n.s,round([基本工资]*0.08,2) from [人事档案], "
-                  "(select '养老保险' as t,'投保中' as s union all select '医疗保险','投保中') n where ?='2024-05' or ")
-                    + key + S("%10=0"),
+                  "(select '养老保险' as t,'投保中' as s union all select '医疗保险','投保中') n where ?='2024-05' or "_s
+                    + key + u"%10=0"_s,
                 {month, month});
     }
-    db.exec(S("insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[保险类型],[保险状态],[个人支付金额]) "
-              "select [编号],[姓名],[所属部门],'2023-12','养老保险','退保中',999 from [人事档案] where ")
-                + key + S("%7=0"));
-    const Rows members = db.query(S("select [编号] from [人事档案] order by [编号]"));
+    db.exec(u"insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[所属月份],[保险类型],[保险状态],[个人支付金额]) "
+              "select [编号],[姓名],[所属部门],'2023-12','养老保险','退保中',999 from [人事档案] where "_s
+                + key + u"%7=0"_s);
+    const Rows members = db.query(u"select [编号] from [人事档案] order by [编号]"_s);
     for (int i = 0; i < int(members.size()); ++i) {
-        const S number = members.data.at(i).at(0).toString();
+        const QString number = members.data.at(i).at(0).toString();
         if (i % 20 == 0)
-            db.exec(S("insert into [员工转正] ([员工编号],[是否转正],[转正时间]) values (?,'是',?)"),
+            db.exec(u"insert into [员工转正] ([员工编号],[是否转正],[转正时间]) values (?,'是',?)"_s,
                     {number, QDate(2024, 5, 1 + i / 20 % 31).toString(Qt::ISODate)});
         if (i % 40 == 0)
-            db.exec(S("insert into [员工转正] ([员工编号],[是否转正],[转正时间]) values (?,'是',?)"),
+            db.exec(u"insert into [员工转正] ([员工编号],[是否转正],[转正时间]) values (?,'是',?)"_s,
                     {number, QDate(2024, 5, 1 + i / 40 % 10).toString(Qt::ISODate)});
         if (i % 20 == 7)
-            db.exec(S("insert into [员工转正] ([员工编号],[是否转正],[转正时间]) values (?,'是','2024-04-15')"), {number});
+            db.exec(u"insert into [员工转正] ([员工编号],[是否转正],[转正时间]) values (?,'是','2024-04-15')"_s, {number});
     }
 }
 
@@ -233,44 +233,44 @@ void fill(Db &db, int employees)
 {
     createCompany(db, employees);
     Transaction tx(db);
-    db.exec(S("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {kSet, false});
-    QHash<int, S> formulas;
+    db.exec(u"insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"_s, {kSet, false});
+    QHash<int, QString> formulas;
     for (const Computed &c : kFormulas)
-        formulas.insert(c.number, S::fromUtf8(c.formula));
+        formulas.insert(c.number, QString::fromUtf8(c.formula));
     for (int n = kFirstDerived; n <= kItems; ++n)
         formulas.insert(n, derivedFormula(n));
     // The base pay of the archive: a few high earners.
-    db.exec(S("update [人事档案] set [基本工资]=3000+[年龄]%20*250+case when [年龄]%13=0 then 60000 else 0 end"));
+    db.exec(u"update [人事档案] set [基本工资]=3000+[年龄]%20*250+case when [年龄]%13=0 then 60000 else 0 end"_s);
     for (int n = 1; n <= kItems; ++n) {
         const qint64 id = db.insertReturningKey(
-            S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
-              "values (?,?,?,2,70,?,?)"),
-            {kSet, n, S("项目%1").arg(n), true,
-             n == 28 ? S("个人所得税") : interfaceSource(n).isEmpty() ? S("无") : interfaceSource(n)},
-            S("id"));
+            u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
+              "values (?,?,?,2,70,?,?)"_s,
+            {kSet, n, u"项目%1"_s.arg(n), true,
+             n == 28 ? u"个人所得税"_s : interfaceSource(n).isEmpty() ? u"无"_s : interfaceSource(n)},
+            u"id"_s);
         if (formulas.contains(n))
-            db.exec(S("insert into [工资计算公式] ([gsid],[计算公式],[公式],[计算条件],[条件]) values (?,?,?,'','')"),
+            db.exec(u"insert into [工资计算公式] ([gsid],[计算公式],[公式],[计算条件],[条件]) values (?,?,?,'','')"_s,
                     {id, formulas.value(n), formulas.value(n)});
     }
-    db.exec(S("delete from [个人所得税]"));
+    db.exec(u"delete from [个人所得税]"_s);
     for (const BracketRow &b : kBrackets)
-        db.exec(S("insert into [个人所得税] ([级数],[起始金额],[结束金额],[税率],[速扣]) values (?,?,?,?,?)"),
+        db.exec(u"insert into [个人所得税] ([级数],[起始金额],[结束金额],[税率],[速扣]) values (?,?,?,?,?)"_s,
                 {b.level, b.from, b.to, b.rate, b.deduction});
-    const S unlocked = db.dialect().boolLiteral(false);
-    for (const S &month : {kOtherMonth, kMonth}) {
+    const QString unlocked = db.dialect().boolLiteral(false);
+    for (const QString &month : {kOtherMonth, kMonth}) {
         // A month of attendance: days of leave, sick leave, overtime hours,
         // night shifts and late arrivals.
-        db.exec(S("insert into [考勤管理] "
+        db.exec(u"insert into [考勤管理] "
                   "([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1],[考勤2],[考勤3],[考勤4],[考勤5],[锁定]) "
-                  "select ?,[编号],[姓名],[所属部门],[年龄]%4*0.5,[年龄]%3,[年龄]%11*2,[年龄]%6,[年龄]%5,")
-                    + unlocked + S(" from [人事档案] order by [编号]"),
+                  "select ?,[编号],[姓名],[所属部门],[年龄]%4*0.5,[年龄]%3,[年龄]%11*2,[年龄]%6,[年龄]%5,"_s
+                    + unlocked + u" from [人事档案] order by [编号]"_s,
                 {month});
         // The typed items: post pay, a bonus base, years of service and
         // three insurances.
-        db.exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资2],[工资3],"
+        db.exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资2],[工资3],"
                   "[工资4],[工资6],[工资7],[工资8],[锁定]) select ?,?,[编号],[姓名],[所属部门],"
-                  "1000+[年龄]%7*300,2000+[年龄]%9*500,[年龄]%30,[基本工资]*0.02,[基本工资]*0.005,[基本工资]*0.12,")
-                    + unlocked + S(" from [人事档案] order by [编号]"),
+                  "1000+[年龄]%7*300,2000+[年龄]%9*500,[年龄]%30,[基本工资]*0.02,[基本工资]*0.005,[基本工资]*0.12,"_s
+                    + unlocked + u" from [人事档案] order by [编号]"_s,
                 {kSet, month});
     }
     fillSources(db);
@@ -284,20 +284,20 @@ void fill(Db &db, int employees)
 // rows the previous run left behind are vacuumed away.
 void resetMonth(Db &db, const QList<int> &numbers)
 {
-    db.exec(S("update [工资管理] set ") + zeroed(numbers).join(QLatin1Char(',')) + S(" where [工资帐套]=? and [所属月份]=?"),
+    db.exec(u"update [工资管理] set "_s + zeroed(numbers).join(QLatin1Char(',')) + u" where [工资帐套]=? and [所属月份]=?"_s,
             {kSet, kMonth});
     if (db.engine() == Engine::Postgres)
-        db.execRaw(S("vacuum analyze \"工资管理\""));
+        db.execRaw(u"vacuum analyze \"工资管理\""_s);
 }
 
 // The month's column sums, as one text.
-S fingerprint(Db &db)
+QString fingerprint(Db &db)
 {
     QStringList sums;
     for (int n = 1; n <= kItems; ++n)
-        sums << S("sum([工资%1])").arg(n);
-    const Rows rows = db.query(S("select ") + sums.join(QLatin1Char(','))
-                                   + S(" from [工资管理] where [工资帐套]=? and [所属月份]=?"),
+        sums << u"sum([工资%1])"_s.arg(n);
+    const Rows rows = db.query(u"select "_s + sums.join(QLatin1Char(','))
+                                   + u" from [工资管理] where [工资帐套]=? and [所属月份]=?"_s,
                                {kSet, kMonth});
     QStringList out;
     for (const QVariant &v : rows.data.at(0))
@@ -320,43 +320,43 @@ const QList<QList<int>> kLevels = {
 
 // The UPDATE by hand: level k a materialized common table expression that
 // adds its items' values to the row of the level before, [v<n>] for item n.
-S bareSql(Db &db)
+QString bareSql(Db &db)
 {
-    QHash<int, S> byHand;
+    QHash<int, QString> byHand;
     for (const Computed &c : kFormulas)
-        byHand.insert(c.number, c.byHand ? S::fromUtf8(c.byHand) : S::fromUtf8(kTaxByHand));
+        byHand.insert(c.number, c.byHand ? QString::fromUtf8(c.byHand) : QString::fromUtf8(kTaxByHand));
     for (int n = kFirstDerived; n <= kItems; ++n)
-        byHand.insert(n, S("round({%1}*0.1,2)").arg(n - 30));
-    QStringList base{S("[工资管理].[编号] as [rid]")};
+        byHand.insert(n, u"round({%1}*0.1,2)"_s.arg(n - 30));
+    QStringList base{u"[工资管理].[编号] as [rid]"_s};
     for (int n = 1; n <= 8; ++n)
-        base << S("[工资管理].[工资%1]").arg(n);
+        base << u"[工资管理].[工资%1]"_s.arg(n);
     for (int n = 31; n <= 36; ++n)
-        base << S("[工资管理].[工资%1]").arg(n);
+        base << u"[工资管理].[工资%1]"_s.arg(n);
     for (int n = 1; n <= 5; ++n)
-        base << S("[考勤管理].[考勤%1]").arg(n);
-    QStringList levels{S("c0 as (select ") + base.join(QLatin1Char(','))
-                       + S(" from [工资管理] join [考勤管理] on [考勤管理].[员工编号]=[工资管理].[员工编号] and "
+        base << u"[考勤管理].[考勤%1]"_s.arg(n);
+    QStringList levels{u"c0 as (select "_s + base.join(QLatin1Char(','))
+                       + u" from [工资管理] join [考勤管理] on [考勤管理].[员工编号]=[工资管理].[员工编号] and "
                            "[考勤管理].[所属月份]=[工资管理].[所属月份] where [工资管理].[工资帐套]='%1' and "
-                           "[工资管理].[所属月份]='%2')")
+                           "[工资管理].[所属月份]='%2')"_s
                            .arg(kSet, kMonth)};
-    static const QRegularExpression computed(S("\\{(\\d+)\\}"));
-    static const QRegularExpression column(S("\\[(工资|考勤)(\\d+)\\]"));
-    static const QRegularExpression named(S("p\\.(\\[[^\\]]+\\])"));
+    static const QRegularExpression computed(u"\\{(\\d+)\\}"_s);
+    static const QRegularExpression column(u"\\[(工资|考勤)(\\d+)\\]"_s);
+    static const QRegularExpression named(u"p\\.(\\[[^\\]]+\\])"_s);
     // Each level's values over the level before: p.[工资n] and p.[考勤n] a
     // column of the month, p.[v<n>] item n's value of an earlier level.
     QList<QStringList> values;
     for (const QList<int> &level : kLevels) {
         QStringList out;
         for (int n : level) {
-            S v = byHand.value(n);
-            v.replace(column, S("p.[\\1\\2]"));
+            QString v = byHand.value(n);
+            v.replace(column, u"p.[\\1\\2]"_s);
             QRegularExpressionMatch m;
             while ((m = computed.match(v)).hasMatch()) {
                 const int item = m.captured(1).toInt();
                 v.replace(m.capturedStart(), m.capturedLength(),
-                          byHand.contains(item) ? S("p.[v%1]").arg(item) : S("p.[工资%1]").arg(item));
+                          byHand.contains(item) ? u"p.[v%1]"_s.arg(item) : u"p.[工资%1]"_s.arg(item));
             }
-            out << v + S(" as [v%1]").arg(n);
+            out << v + u" as [v%1]"_s.arg(n);
         }
         values << out;
     }
@@ -364,28 +364,28 @@ S bareSql(Db &db)
     // level or the UPDATE reads: the month's columns later levels read and
     // every value computed so far.
     for (int k = 1; k <= kLevels.size(); ++k) {
-        QStringList carried{S("p.[rid]")};
+        QStringList carried{u"p.[rid]"_s};
         for (int j = k; j < kLevels.size(); ++j) {
             for (auto it = named.globalMatch(values.at(j).join(QLatin1Char(' '))); it.hasNext();) {
-                const S name = S("p.") + it.next().captured(1);
-                if (!name.startsWith(S("p.[v")) && !carried.contains(name))
+                const QString name = u"p."_s + it.next().captured(1);
+                if (!name.startsWith(u"p.[v"_s) && !carried.contains(name))
                     carried << name;
             }
         }
         for (int j = 0; j < k - 1; ++j) {
             for (int n : kLevels.at(j))
-                carried << S("p.[v%1]").arg(n);
+                carried << u"p.[v%1]"_s.arg(n);
         }
-        levels << S("c%1 as materialized (select %2 from c%3 p)")
+        levels << u"c%1 as materialized (select %2 from c%3 p)"_s
                       .arg(k)
                       .arg((carried + values.at(k - 1)).join(QLatin1Char(',')))
                       .arg(k - 1);
     }
     QStringList sets;
     for (int n : formulaNumbers())
-        sets << S("[工资%1]=x.[v%1]").arg(n);
-    return db.translate(S("with ") + levels.join(QLatin1Char(',')) + S(" update [工资管理] set ") + sets.join(QLatin1Char(','))
-                        + S(" from c%1 x where [工资管理].[编号]=x.[rid]").arg(kLevels.size()));
+        sets << u"[工资%1]=x.[v%1]"_s.arg(n);
+    return db.translate(u"with "_s + levels.join(QLatin1Char(',')) + u" update [工资管理] set "_s + sets.join(QLatin1Char(','))
+                        + u" from c%1 x where [工资管理].[编号]=x.[rid]"_s.arg(kLevels.size()));
 }
 
 // Monday to Friday from `from` to `to`.
@@ -404,53 +404,53 @@ int weekdays(QDate from, const QDate &to)
 double bareInterfaceRun(BenchDatabase &bench)
 {
     const QDate first(2024, 5, 1), last(2024, 5, 31);
-    const S month = S("'") + kMonth + S("'");
-    const S confirmations = bench.db().translate(
-        S("select [员工编号],[转正时间] from [员工转正] where [转正时间]>='2024-05-01' and [转正时间]<='2024-05-31' and "
-          "[员工编号] in (select [员工编号] from [工资管理] where [工资帐套]='%1' and [所属月份]='%2') order by [转正时间],[id]")
+    const QString month = u"'"_s + kMonth + u"'"_s;
+    const QString confirmations = bench.db().translate(
+        u"select [员工编号],[转正时间] from [员工转正] where [转正时间]>='2024-05-01' and [转正时间]<='2024-05-31' and "
+          "[员工编号] in (select [员工编号] from [工资管理] where [工资帐套]='%1' and [所属月份]='%2') order by [转正时间],[id]"_s
             .arg(kSet, kMonth));
     const QStringList sources{
-        S("select [编号],[基本工资],1 from [人事档案]"),
-        S("select [员工编号],sum([个人支付金额]),5 from [保险管理] where [保险类型]='养老保险' and [保险状态]='投保中' group by [员工编号]"),
-        S("select [员工编号],sum([金额]),31 from [计件工资档案] where [所属月份]=%1 group by [员工编号]").arg(month),
-        S("select [员工编号],sum([金额]),32 from [计时工资档案] where [所属月份]=%1 group by [员工编号]").arg(month),
-        S("select [员工编号],sum([提成金额]),33 from [提成工资档案] where [所属月份]=%1 group by [员工编号]").arg(month),
-        S("select [员工编号],sum([奖惩金额]),34 from [奖惩管理] where [奖惩类型]='奖励' and [所属月份]=%1 group by [员工编号]").arg(month),
-        S("select [员工编号],sum(abs([奖惩金额])),35 from [奖惩管理] where [奖惩类型]='惩罚' and [所属月份]=%1 group by [员工编号]")
+        u"select [编号],[基本工资],1 from [人事档案]"_s,
+        u"select [员工编号],sum([个人支付金额]),5 from [保险管理] where [保险类型]='养老保险' and [保险状态]='投保中' group by [员工编号]"_s,
+        u"select [员工编号],sum([金额]),31 from [计件工资档案] where [所属月份]=%1 group by [员工编号]"_s.arg(month),
+        u"select [员工编号],sum([金额]),32 from [计时工资档案] where [所属月份]=%1 group by [员工编号]"_s.arg(month),
+        u"select [员工编号],sum([提成金额]),33 from [提成工资档案] where [所属月份]=%1 group by [员工编号]"_s.arg(month),
+        u"select [员工编号],sum([奖惩金额]),34 from [奖惩管理] where [奖惩类型]='奖励' and [所属月份]=%1 group by [员工编号]"_s.arg(month),
+        u"select [员工编号],sum(abs([奖惩金额])),35 from [奖惩管理] where [奖惩类型]='惩罚' and [所属月份]=%1 group by [员工编号]"_s
             .arg(month),
-        S("select a.[员工编号],a.[考核分值],36 from [考核管理] a where a.[所属月份]=%1 and a.[编号]=(select max(b.[编号]) "
-          "from [考核管理] b where b.[所属月份]=a.[所属月份] and b.[员工编号]=a.[员工编号])")
+        u"select a.[员工编号],a.[考核分值],36 from [考核管理] a where a.[所属月份]=%1 and a.[编号]=(select max(b.[编号]) "
+          "from [考核管理] b where b.[所属月份]=a.[所属月份] and b.[员工编号]=a.[员工编号])"_s
             .arg(month),
-        S("select [员工编号],[金额],[k] from d"),
+        u"select [员工编号],[金额],[k] from d"_s,
     };
-    QStringList pivot{S("[员工编号]")};
+    QStringList pivot{u"[员工编号]"_s};
     QStringList sets;
     for (int k : {1, 5, 31, 32, 33, 34, 35, 36, 38, 39}) {
-        pivot << S("max(case when [k]=%1 then 1 end) as [h%1],max(case when [k]=%1 then [金额] end) as [a%1]").arg(k);
-        const S otherwise = k == 38 ? S("23") : S("[工资管理].[工资%1]").arg(k);
-        sets << S("[工资%1]=case when x.[h%1]=1 then x.[a%1] else %2 end").arg(k).arg(otherwise);
+        pivot << u"max(case when [k]=%1 then 1 end) as [h%1],max(case when [k]=%1 then [金额] end) as [a%1]"_s.arg(k);
+        const QString otherwise = k == 38 ? u"23"_s : u"[工资管理].[工资%1]"_s.arg(k);
+        sets << u"[工资%1]=case when x.[h%1]=1 then x.[a%1] else %2 end"_s.arg(k).arg(otherwise);
     }
-    sets << S("[工资37]=31");
+    sets << u"[工资37]=31"_s;
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery q(conn);
         QElapsedTimer t;
         t.start();
         conn.transaction();
         checkBare(q.exec(confirmations), q);
-        std::map<S, QDate> confirmed;
+        std::map<QString, QDate> confirmed;
         while (q.next())
             confirmed[q.value(0).toString()] = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
         QStringList days;
         for (const auto &[employee, c] : confirmed) {
-            days << S("('%1',%2,38)").arg(employee).arg(weekdays(c, last))
-                 << S("('%1',%2,39)").arg(employee).arg(weekdays(first, c.addDays(-1)));
+            days << u"('%1',%2,38)"_s.arg(employee).arg(weekdays(c, last))
+                 << u"('%1',%2,39)"_s.arg(employee).arg(weekdays(first, c.addDays(-1)));
         }
-        const S sql = bench.db().translate(
-            S("with d([员工编号],[金额],[k]) as (values ") + days.join(QLatin1Char(',')) + S("), s([员工编号],[金额],[k]) as (")
-            + sources.join(S(" union all ")) + S(") update [工资管理] set ") + sets.join(QLatin1Char(','))
-            + S(" from (select m.[编号] as [rid],p.* from [工资管理] m left join (select ") + pivot.join(QLatin1Char(','))
-            + S(" from s group by [员工编号]) p on p.[员工编号]=m.[员工编号] where m.[工资帐套]='%1' and m.[所属月份]='%2') x "
-                "where [工资管理].[编号]=x.[rid]")
+        const QString sql = bench.db().translate(
+            u"with d([员工编号],[金额],[k]) as (values "_s + days.join(QLatin1Char(',')) + u"), s([员工编号],[金额],[k]) as ("_s
+            + sources.join(u" union all "_s) + u") update [工资管理] set "_s + sets.join(QLatin1Char(','))
+            + u" from (select m.[编号] as [rid],p.* from [工资管理] m left join (select "_s + pivot.join(QLatin1Char(','))
+            + u" from s group by [员工编号]) p on p.[员工编号]=m.[员工编号] where m.[工资帐套]='%1' and m.[所属月份]='%2') x "
+                "where [工资管理].[编号]=x.[rid]"_s
                   .arg(kSet, kMonth));
         checkBare(q.exec(sql), q);
         conn.commit();
@@ -458,7 +458,7 @@ double bareInterfaceRun(BenchDatabase &bench)
     });
 }
 
-double bareCalculation(BenchDatabase &bench, const S &sql)
+double bareCalculation(BenchDatabase &bench, const QString &sql)
 {
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery q(conn);
@@ -499,16 +499,16 @@ void measure(Engine engine, int employees, int runs)
                 int(SalaryCalculation::statement(db, kSet, kThreshold).size()), msSince(setup) / 1000);
     // Every interface item found its source.
     for (int n : interfaceNumbers()) {
-        if (db.scalar(S("select sum([工资%1]) from [工资管理] where [工资帐套]=? and [所属月份]=?").arg(n), {kSet, kMonth})
+        if (db.scalar(u"select sum([工资%1]) from [工资管理] where [工资帐套]=? and [所属月份]=?"_s.arg(n), {kSet, kMonth})
                 .toDouble()
             <= 0)
-            throw std::runtime_error(S("item %1 was not filled from %2").arg(n).arg(interfaceSource(n)).toStdString());
+            throw std::runtime_error(u"item %1 was not filled from %2"_s.arg(n).arg(interfaceSource(n)).toStdString());
     }
-    const S sql = bareSql(db);
+    const QString sql = bareSql(db);
     // Every run of every measurement leaves the same month.
-    S expected;
+    QString expected;
     auto check = [&]() {
-        const S got = fingerprint(db);
+        const QString got = fingerprint(db);
         if (expected.isEmpty())
             expected = got;
         else if (got != expected)
@@ -528,14 +528,14 @@ void measure(Engine engine, int employees, int runs)
     };
     const BestTimes calculation = bestInTurns(runs, side(formulas, [&] { return bareCalculation(bench, sql); }),
                                               side(formulas, [&] { return oursCalculation(bench); }));
-    printResult(engine, S("工资计算 of %1 members:").arg(employees), calculation);
+    printResult(engine, u"工资计算 of %1 members:"_s.arg(employees), calculation);
     const BestTimes interfaceData = bestInTurns(runs, side(interfaceItems, [&] { return bareInterfaceRun(bench); }),
                                                 side(interfaceItems, [&] { return oursInterface(bench); }));
-    printResult(engine, S("接口数据 of %1 members:").arg(employees), interfaceData);
+    printResult(engine, u"接口数据 of %1 members:"_s.arg(employees), interfaceData);
     const BestTimes total = bestInTurns(
         runs, side(both, [&] { return bareInterfaceRun(bench) + bareCalculation(bench, sql); }),
         side(both, [&] { return oursInterface(bench) + oursCalculation(bench); }));
-    printResult(engine, S("接口数据+工资计算 of %1 members:").arg(employees), total);
+    printResult(engine, u"接口数据+工资计算 of %1 members:"_s.arg(employees), total);
     // The window's run holds the month and reads its lock inside the
     // transaction; measured against the same run in a bare transaction.
     const MonthTable months = SalaryMonths::table(kSet);
@@ -555,7 +555,7 @@ void measure(Engine engine, int employees, int runs)
                 throw std::runtime_error("the month is locked");
             return msSince(t);
         }));
-    printResult(engine, S("工资计算 holding the month (against a plain transaction) of %1 members:").arg(employees), held);
+    printResult(engine, u"工资计算 holding the month (against a plain transaction) of %1 members:"_s.arg(employees), held);
 }
 
 // The server's settings that bear on the cost of writing.
@@ -563,13 +563,13 @@ void printServerSettings()
 {
     BenchDatabase bench(Engine::Postgres);
     const Rows rows = bench.db().query(
-        S("select name,setting,coalesce(unit,'') from pg_settings where name in ('fsync','synchronous_commit',"
-          "'full_page_writes','wal_level','shared_buffers','work_mem','max_wal_size','checkpoint_timeout','jit') order by name"));
+        u"select name,setting,coalesce(unit,'') from pg_settings where name in ('fsync','synchronous_commit',"
+          "'full_page_writes','wal_level','shared_buffers','work_mem','max_wal_size','checkpoint_timeout','jit') order by name"_s);
     QStringList settings;
     for (const QVariantList &r : rows.data)
-        settings << r.at(0).toString() + S("=") + r.at(1).toString() + r.at(2).toString();
-    std::printf("postgres %s, %s\n", qPrintable(bench.db().scalar(S("select version()")).toString().section(S(" "), 0, 1)),
-                qPrintable(settings.join(S(", "))));
+        settings << r.at(0).toString() + u"="_s + r.at(1).toString() + r.at(2).toString();
+    std::printf("postgres %s, %s\n", qPrintable(bench.db().scalar(u"select version()"_s).toString().section(u" "_s, 0, 1)),
+                qPrintable(settings.join(u", "_s)));
 }
 
 } // namespace

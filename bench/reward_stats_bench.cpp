@@ -30,9 +30,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 struct Options {
     int employees = 20000;
@@ -82,20 +82,20 @@ void measure(Engine engine, const Options &o)
     Db &db = bench.db();
     const ResultLine line{.after = " (target: at most 2x)"};
 
-    auto *kq = windows.as<TfrmfenxiKaoqin>(S("TfrmfenxiKaoqin"));
+    auto *kq = windows.as<TfrmfenxiKaoqin>(u"TfrmfenxiKaoqin"_s);
     kq->show();
     QApplication::processEvents();
     const int departments =
-        db.scalar(S("select count(distinct [所属部门]) from [考勤管理] where [所属月份] between '2024-01' and '2024-12'")).toInt();
+        db.scalar(u"select count(distinct [所属部门]) from [考勤管理] where [所属月份] between '2024-01' and '2024-12'"_s).toInt();
     const int numbers =
-        db.scalar(S("select count(distinct [员工编号]) from [考勤管理] where [所属月份] between '2024-01' and '2024-12'")).toInt();
-    for (const auto &[page, rows] : {std::pair{S("按部门汇总"), departments}, std::pair{S("按编号汇总"), numbers}}) {
+        db.scalar(u"select count(distinct [员工编号]) from [考勤管理] where [所属月份] between '2024-01' and '2024-12'"_s).toInt();
+    for (const auto &[page, rows] : {std::pair{u"按部门汇总"_s, departments}, std::pair{u"按编号汇总"_s, numbers}}) {
         setYear2024(*kq);
         selectPageQuietly(*kq, page);
         attendanceRun(*kq, rows);
         const GroupStatement st = kq->lastStatement();
         printResult(engine,
-                    S("考勤统计分析 %1, %2 employees x 12 months, %3 items:").arg(page).arg(o.employees).arg(kAttendanceItems),
+                    u"考勤统计分析 %1, %2 employees x 12 months, %3 items:"_s.arg(page).arg(o.employees).arg(kAttendanceItems),
                     bestInTurns(
                         o.runs,
                         [&](int) { return timedBareFetch(bench, {translateSql(st.sql, engine)}, rows, st.binds); },
@@ -104,12 +104,12 @@ void measure(Engine engine, const Options &o)
     }
     kq->hide();
 
-    auto *jc = windows.as<FieldStatForm>(S("TfrmFenxiJcEasy"));
+    auto *jc = windows.as<FieldStatForm>(u"TfrmFenxiJcEasy"_s);
     jc->show();
     QApplication::processEvents();
-    const QStringList fields = {S("所属部门"), S("所属月份")};
+    const QStringList fields = {u"所属部门"_s, u"所属月份"_s};
     const int groups =
-        db.query(S("select [所属部门],[所属月份] from [奖惩管理] group by [所属部门],[所属月份]")).data.size();
+        db.query(u"select [所属部门],[所属月份] from [奖惩管理] group by [所属部门],[所属月份]"_s).data.size();
     const FieldStatMember &m = jc->member();
     const FieldStatStatement st = fieldStatStatement(FieldStatQuery{.table = m.table,
                                                                     .field = fields.first(),
@@ -118,7 +118,7 @@ void measure(Engine engine, const Options &o)
                                                                     .moreFields = fields.mid(1),
                                                                     .measureAs = m.measureAs},
                                                      db.dialect());
-    printResult(engine, S("奖惩统计分析 按所属部门|所属月份, %1 employees x 12 months:").arg(o.employees),
+    printResult(engine, u"奖惩统计分析 按所属部门|所属月份, %1 employees x 12 months:"_s.arg(o.employees),
                 bestInTurns(
                     o.runs, [&](int) { return timedBareFetch(bench, {translateSql(st.sql, engine)}, groups, st.binds); },
                     [&](int) { return rewardRun(*jc, fields, groups); }),

@@ -35,9 +35,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 struct Options {
     int employees = 20000;
@@ -45,12 +45,12 @@ struct Options {
 };
 
 const int kItems = 30;
-const QString kSet = S("生产");
-const QString kSecond = S("管理");
+const QString kSet = u"生产"_s;
+const QString kSecond = u"管理"_s;
 
 QString month(int m)
 {
-    return S("2024-%1").arg(m, 2, 10, QLatin1Char('0'));
+    return u"2024-%1"_s.arg(m, 2, 10, QLatin1Char('0'));
 }
 
 // Two sets of 30 items with a sheet row of every employee in each month of
@@ -60,30 +60,30 @@ void prepareData(Db &db, const Options &o)
 {
     createCompany(db, o.employees);
     for (const QString &set : {kSet, kSecond}) {
-        db.exec(S("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {set, false});
+        db.exec(u"insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"_s, {set, false});
         QStringList columns;
         QStringList values;
         for (int k = 1; k <= kItems; ++k) {
-            db.exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示]) values (?,?,?,2,70,?)"),
-                    {set, k, S("项目%1").arg(k), true});
-            columns << S("[工资%1]").arg(k);
-            values << S("[年龄]*%1+0.25*%2").arg(k).arg(k % 4);
+            db.exec(u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示]) values (?,?,?,2,70,?)"_s,
+                    {set, k, u"项目%1"_s.arg(k), true});
+            columns << u"[工资%1]"_s.arg(k);
+            values << u"[年龄]*%1+0.25*%2"_s.arg(k).arg(k % 4);
         }
         for (int m = 1; m <= 12; ++m)
-            db.exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[职务],%1) "
-                      "select ?,?,[编号],[姓名],[所属部门],[职务],%2 from [人事档案]")
+            db.exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[职务],%1) "
+                      "select ?,?,[编号],[姓名],[所属部门],[职务],%2 from [人事档案]"_s
                         .arg(columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
                     {set, month(m)});
     }
     for (int m = 1; m <= 12; ++m) {
-        db.exec(S("insert into [计件工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[计件产品],[数量],[金额]) "
-                  "select [编号],[姓名],[所属部门],?,'产品',[年龄],[年龄]*2.5 from [人事档案]"),
+        db.exec(u"insert into [计件工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[计件产品],[数量],[金额]) "
+                  "select [编号],[姓名],[所属部门],?,'产品',[年龄],[年龄]*2.5 from [人事档案]"_s,
                 {month(m)});
-        db.exec(S("insert into [计时工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[计时工序],[数量],[金额]) "
-                  "select [编号],[姓名],[所属部门],?,'工序',[年龄],[年龄]*1.5 from [人事档案]"),
+        db.exec(u"insert into [计时工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[计时工序],[数量],[金额]) "
+                  "select [编号],[姓名],[所属部门],?,'工序',[年龄],[年龄]*1.5 from [人事档案]"_s,
                 {month(m)});
-        db.exec(S("insert into [提成工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[提成类型],[业务量],[提成金额]) "
-                  "select [编号],[姓名],[所属部门],?,'销售',[年龄]*10,[年龄]*0.5 from [人事档案]"),
+        db.exec(u"insert into [提成工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[提成类型],[业务量],[提成金额]) "
+                  "select [编号],[姓名],[所属部门],?,'销售',[年龄]*10,[年龄]*0.5 from [人事档案]"_s,
                 {month(m)});
     }
     db.optimize();
@@ -171,40 +171,40 @@ void measure(Engine engine, const Options &o)
     WindowRegistry &windows = shell.windows;
     dm.op.rightGzMan = true;
     Db &db = bench.db();
-    const int departments = db.scalar(S("select count(distinct [所属部门]) from [人事档案]")).toInt();
-    const QString size = S("%1 members x 12 months").arg(o.employees);
+    const int departments = db.scalar(u"select count(distinct [所属部门]) from [人事档案]"_s).toInt();
+    const QString size = u"%1 members x 12 months"_s.arg(o.employees);
 
     {
-        auto *w = windows.as<TfrmfenxiGzGc>(S("TfrmfenxiGzGc"));
+        auto *w = windows.as<TfrmfenxiGzGc>(u"TfrmfenxiGzGc"_s);
         w->show();
         pick(w->ComboBox5(), kSet);
-        pick(w->ComboBox6(), S("项目1"));
+        pick(w->ComboBox6(), u"项目1"_s);
         setYear2024(*w);
         QStringList sums;
         for (int k = 1; k <= kItems; ++k)
-            sums << S("sum([工资%1])").arg(k);
-        sums << S("sum([工资1])");
-        const Statement select{S("select ") + sums.join(QLatin1Char(',')) +
-                                   S(" from [工资管理] where [工资帐套]=? and [所属月份] between ? and ?"),
+            sums << u"sum([工资%1])"_s.arg(k);
+        sums << u"sum([工资1])"_s;
+        const Statement select{u"select "_s + sums.join(QLatin1Char(',')) +
+                                   u" from [工资管理] where [工资帐套]=? and [所属月份] between ? and ?"_s,
                                {kSet, month(1), month(12)}};
-        report(engine, S("工资构成分析, %1, %2 items:").arg(size).arg(kItems),
+        report(engine, u"工资构成分析, %1, %2 items:"_s.arg(size).arg(kItems),
                bestInTurns(o.runs, [&](int) { return bare(bench, {}, select, 1); }, [&](int) { return ours(*w, kItems); }));
         w->hide();
     }
     {
-        auto *w = windows.as<TfrmfenxiGzZz>(S("TfrmfenxiGzZz"));
+        auto *w = windows.as<TfrmfenxiGzZz>(u"TfrmfenxiGzZz"_s);
         w->show();
         pick(w->ComboBox5(), kSet);
-        pick(w->ComboBox6(), S("项目7"));
+        pick(w->ComboBox6(), u"项目7"_s);
         setYear2024(*w);
         ours(*w, 12);
         const Statement select = lastOf(*w);
-        report(engine, S("工资增长分析, %1:").arg(size),
+        report(engine, u"工资增长分析, %1:"_s.arg(size),
                bestInTurns(o.runs, [&](int) { return bare(bench, {}, select, 12); }, [&](int) { return ours(*w, 12); }));
         w->hide();
     }
     {
-        auto *w = windows.as<TfrmFenxiGzhb>(S("TfrmFenxiGzhb"));
+        auto *w = windows.as<TfrmFenxiGzhb>(u"TfrmFenxiGzhb"_s);
         w->show();
         for (const QString &set : {kSet, kSecond}) {
             QTreeWidgetItem *item = w->ListView1()->findItems(set, Qt::MatchExactly).value(0);
@@ -213,48 +213,48 @@ void measure(Engine engine, const Options &o)
             w->addItems();
         }
         setYear2024(*w);
-        selectPageQuietly(*w, S("按部门统计"));
+        selectPageQuietly(*w, u"按部门统计"_s);
         ours(*w, departments);
         const Statement select = lastOf(*w);
-        report(engine, S("相同工资项目帐套合并统计 按部门统计, 2 sets, %1:").arg(size),
+        report(engine, u"相同工资项目帐套合并统计 按部门统计, 2 sets, %1:"_s.arg(size),
                bestInTurns(o.runs, [&](int) { return bare(bench, {}, select, departments); },
                            [&](int) { return ours(*w, departments); }));
         w->hide();
     }
     {
-        auto *w = windows.as<TfrmfenxiGzhbUn>(S("TfrmfenxiGzhbUn"));
+        auto *w = windows.as<TfrmfenxiGzhbUn>(u"TfrmfenxiGzhbUn"_s);
         w->show();
-        const QList<MergedItem> items = {{kSet, S("项目3"), 3}, {kSecond, S("项目5"), 5}};
+        const QList<MergedItem> items = {{kSet, u"项目3"_s, 3}, {kSecond, u"项目5"_s, 5}};
         for (const MergedItem &m : items) {
             pick(w->ComboBox5(), m.set);
             pick(w->ComboBox6(), m.item);
             w->addItem();
         }
         setYear2024(*w);
-        selectPageQuietly(*w, S("按部门统计"));
+        selectPageQuietly(*w, u"按部门统计"_s);
         ours(*w, departments);
         const Statement select = lastOf(*w);
-        QList<Statement> writes{{S("delete from [工资汇总表] where [opr]=?"), {S("admin")}}};
+        QList<Statement> writes{{u"delete from [工资汇总表] where [opr]=?"_s, {u"admin"_s}}};
         for (const MergedItem &m : items)
-            writes.append({S("insert into [工资汇总表] ([员工编号],[员工姓名],[所属部门],[所属月份],[金额],[职务],[职称],[工种],[等级],[opr]) "
+            writes.append({u"insert into [工资汇总表] ([员工编号],[员工姓名],[所属部门],[所属月份],[金额],[职务],[职称],[工种],[等级],[opr]) "
                              "select [员工编号],[员工姓名],[所属部门],[所属月份],[工资%1],[职务],[职称],[工种],[等级],? from [工资管理] "
-                             "where [工资帐套]=? and [所属月份] between ? and ?")
+                             "where [工资帐套]=? and [所属月份] between ? and ?"_s
                                .arg(m.number),
-                           {S("admin"), m.set, month(1), month(12)}});
-        report(engine, S("不同工资项目帐套合并统计 按部门统计, 2 items, %1:").arg(size),
+                           {u"admin"_s, m.set, month(1), month(12)}});
+        report(engine, u"不同工资项目帐套合并统计 按部门统计, 2 items, %1:"_s.arg(size),
                bestInTurns(o.runs, [&](int) { return bare(bench, writes, select, departments); },
                            [&](int) { return ours(*w, departments); }));
         w->hide();
     }
     for (const char *table : {"计件工资档案", "计时工资档案", "提成工资档案"}) {
-        auto *w = windows.as<TfrmfenxiGzElse>(S("TfrmfenxiGzElse"));
-        w->Label2()->setText(S::fromUtf8(table));
+        auto *w = windows.as<TfrmfenxiGzElse>(u"TfrmfenxiGzElse"_s);
+        w->Label2()->setText(QString::fromUtf8(table));
         w->show();
         setYear2024(*w);
-        selectPageQuietly(*w, S("所属部门"));
+        selectPageQuietly(*w, u"所属部门"_s);
         ours(*w, departments);
         const Statement select = lastOf(*w);
-        report(engine, S("%1 统计 所属部门, %2:").arg(S::fromUtf8(table), size),
+        report(engine, u"%1 统计 所属部门, %2:"_s.arg(QString::fromUtf8(table), size),
                bestInTurns(o.runs, [&](int) { return bare(bench, {}, select, departments); },
                            [&](int) { return ours(*w, departments); }));
         w->hide();

@@ -25,34 +25,34 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kSet = S("生产人员");
-const S kOther = S("管理人员");
-const S kSource = S("2024-05");
-const S kMonth = S("2024-06");
+const QString kSet = u"生产人员"_s;
+const QString kOther = u"管理人员"_s;
+const QString kSource = u"2024-05"_s;
+const QString kMonth = u"2024-06"_s;
 constexpr int kItems = 60;
 
 QStringList itemColumns()
 {
     QStringList columns;
     for (int n = 1; n <= kItems; ++n)
-        columns << S("工资%1").arg(n);
+        columns << u"工资%1"_s.arg(n);
     return columns;
 }
 
 // A month of the set for every employee, item n worth n * `factor`.
-void insertMonth(Db &db, const S &set, const S &month, int factor)
+void insertMonth(Db &db, const QString &set, const QString &month, int factor)
 {
-    QStringList into{S("[工资帐套]"), S("[所属月份]"), S("[员工编号]"), S("[员工姓名]"), S("[所属部门]")};
-    QStringList values{S("?"), S("?"), S("[编号]"), S("[姓名]"), S("[所属部门]")};
+    QStringList into{u"[工资帐套]"_s, u"[所属月份]"_s, u"[员工编号]"_s, u"[员工姓名]"_s, u"[所属部门]"_s};
+    QStringList values{u"?"_s, u"?"_s, u"[编号]"_s, u"[姓名]"_s, u"[所属部门]"_s};
     for (int n = 1; n <= kItems; ++n) {
-        into << S("[工资%1]").arg(n);
-        values << S::number(n * factor);
+        into << u"[工资%1]"_s.arg(n);
+        values << QString::number(n * factor);
     }
-    db.exec(S("insert into [工资管理] (%1) select %2 from [人事档案] order by [编号]")
+    db.exec(u"insert into [工资管理] (%1) select %2 from [人事档案] order by [编号]"_s
                 .arg(into.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
             {set, month});
 }
@@ -61,8 +61,8 @@ void fill(Db &db, int employees)
 {
     createCompany(db, employees);
     Transaction tx(db);
-    for (const S &set : {kSet, kOther})
-        db.exec(S("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {set, false});
+    for (const QString &set : {kSet, kOther})
+        db.exec(u"insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"_s, {set, false});
     insertMonth(db, kSet, kSource, 10);
     insertMonth(db, kSet, kMonth, 0);
     insertMonth(db, kOther, kMonth, 7);
@@ -70,7 +70,7 @@ void fill(Db &db, int employees)
     db.optimize();
 }
 
-void check(Db &db, const S &sql, int expected)
+void check(Db &db, const QString &sql, int expected)
 {
     const int got = db.scalar(sql).toInt();
     if (got != expected)
@@ -80,32 +80,32 @@ void check(Db &db, const S &sql, int expected)
 void resetMonth(Db &db)
 {
     QStringList zero;
-    for (const S &column : itemColumns())
-        zero << S("[%1]=0").arg(column);
-    db.exec(S("update [工资管理] set %1 where [工资帐套]=? and [所属月份]=?").arg(zero.join(QLatin1Char(','))), {kSet, kMonth});
+    for (const QString &column : itemColumns())
+        zero << u"[%1]=0"_s.arg(column);
+    db.exec(u"update [工资管理] set %1 where [工资帐套]=? and [所属月份]=?"_s.arg(zero.join(QLatin1Char(','))), {kSet, kMonth});
     if (db.engine() == Engine::Postgres)
-        db.execRaw(S("vacuum analyze \"工资管理\""));
+        db.execRaw(u"vacuum analyze \"工资管理\""_s);
 }
 
-S bareMonthCopy(Db &db)
+QString bareMonthCopy(Db &db)
 {
     QStringList sets;
-    for (const S &column : itemColumns())
-        sets << S("[%1]=s.[%1]").arg(column);
-    return db.translate(S("update [工资管理] set %1 from [工资管理] s where [工资管理].[工资帐套]='%2' and [工资管理].[所属月份]='%3' "
-                          "and s.[员工编号]=[工资管理].[员工编号] and s.[工资帐套]='%2' and s.[所属月份]='%4'")
+    for (const QString &column : itemColumns())
+        sets << u"[%1]=s.[%1]"_s.arg(column);
+    return db.translate(u"update [工资管理] set %1 from [工资管理] s where [工资管理].[工资帐套]='%2' and [工资管理].[所属月份]='%3' "
+                          "and s.[员工编号]=[工资管理].[员工编号] and s.[工资帐套]='%2' and s.[所属月份]='%4'"_s
                             .arg(sets.join(QLatin1Char(',')), kSet, kMonth, kSource));
 }
 
-S bareSetCopy(Db &db)
+QString bareSetCopy(Db &db)
 {
-    return db.translate(S("update [工资管理] set [工资2]=s.[工资4] from [工资管理] s where [工资管理].[工资帐套]='%1' "
+    return db.translate(u"update [工资管理] set [工资2]=s.[工资4] from [工资管理] s where [工资管理].[工资帐套]='%1' "
                           "and [工资管理].[所属月份]='%2' and s.[员工编号]=[工资管理].[员工编号] and s.[工资帐套]='%3' "
-                          "and s.[所属月份]='%2'")
+                          "and s.[所属月份]='%2'"_s
                             .arg(kSet, kMonth, kOther));
 }
 
-double bareRun(BenchDatabase &bench, const S &sql)
+double bareRun(BenchDatabase &bench, const QString &sql)
 {
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery q(conn);
@@ -119,7 +119,7 @@ double bareRun(BenchDatabase &bench, const S &sql)
 }
 
 // Times the bare statement against `ours`, each after a reset, each checked.
-BestTimes compare(BenchDatabase &bench, int runs, const S &bareSql, const std::function<void()> &ours, const S &checkSql,
+BestTimes compare(BenchDatabase &bench, int runs, const QString &bareSql, const std::function<void()> &ours, const QString &checkSql,
                   int expected)
 {
     Db &db = bench.db();
@@ -148,19 +148,19 @@ void measure(Engine engine, int employees, int runs)
     Db &db = bench.db();
     fill(db, employees);
 
-    const S monthCopied = S("select count(*) from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and [工资1]=10 and [工资60]=600")
+    const QString monthCopied = u"select count(*) from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and [工资1]=10 and [工资60]=600"_s
                               .arg(kSet, kMonth);
     const BestTimes month = compare(
         bench, runs, bareMonthCopy(db), [&] { SalaryCopy::fromMonth(db, kSet, kSource, kMonth, itemColumns()); }, monthCopied,
         employees);
-    printResult(engine, S("读取数据 of 60 items from another month, %1 employees:").arg(employees), month);
+    printResult(engine, u"读取数据 of 60 items from another month, %1 employees:"_s.arg(employees), month);
 
-    const S setCopied
-        = S("select count(*) from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and [工资2]=28 and [工资4]=0").arg(kSet, kMonth);
+    const QString setCopied
+        = u"select count(*) from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and [工资2]=28 and [工资4]=0"_s.arg(kSet, kMonth);
     const BestTimes set = compare(
-        bench, runs, bareSetCopy(db), [&] { SalaryCopy::fromSet(db, kOther, kMonth, S("工资4"), kSet, kMonth, S("工资2")); },
+        bench, runs, bareSetCopy(db), [&] { SalaryCopy::fromSet(db, kOther, kMonth, u"工资4"_s, kSet, kMonth, u"工资2"_s); },
         setCopied, employees);
-    printResult(engine, S("读取数据 of one item from another set, %1 employees:").arg(employees), set);
+    printResult(engine, u"读取数据 of one item from another set, %1 employees:"_s.arg(employees), set);
 }
 
 } // namespace

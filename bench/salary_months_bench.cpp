@@ -28,69 +28,69 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kSet = S("生产人员");
-const S kPickSet = S("新帐套");
-const S kMonth = S("2024-06");
+const QString kSet = u"生产人员"_s;
+const QString kPickSet = u"新帐套"_s;
+const QString kMonth = u"2024-06"_s;
 
 void fill(Db &db, int employees)
 {
     createCompany(db, employees);
     Transaction tx(db);
-    db.exec(S("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {kSet, false});
-    db.exec(S("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {kPickSet, false});
-    db.exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
-              "select ?,[编号],[姓名],[所属部门] from [人事档案] order by [编号]"),
+    db.exec(u"insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"_s, {kSet, false});
+    db.exec(u"insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"_s, {kPickSet, false});
+    db.exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
+              "select ?,[编号],[姓名],[所属部门] from [人事档案] order by [编号]"_s,
             {kSet});
-    db.exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[操作员]) "
-              "select [编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],'admin' from [人事档案] order by [编号]"));
+    db.exec(u"insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[操作员]) "
+              "select [编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],'admin' from [人事档案] order by [编号]"_s);
     tx.commit();
     db.optimize();
 }
 
-void vacuum(Db &db, const S &table)
+void vacuum(Db &db, const QString &table)
 {
     if (db.engine() == Engine::Postgres)
-        db.execRaw(S("vacuum analyze \"%1\"").arg(table));
+        db.execRaw(u"vacuum analyze \"%1\""_s.arg(table));
 }
 
-void check(Db &db, const S &sql, int expected)
+void check(Db &db, const QString &sql, int expected)
 {
     const int got = db.scalar(sql).toInt();
     if (got != expected)
         throw std::runtime_error(QStringLiteral("%1 rows where %2 were expected").arg(got).arg(expected).toStdString());
 }
 
-S bareMonthInsert(Db &db)
+QString bareMonthInsert(Db &db)
 {
-    QStringList into{S("[工资帐套]"), S("[所属月份]"), S("[员工编号]"), S("[员工姓名]")};
-    QStringList from{S("'%1'").arg(kSet), S("'%1'").arg(kMonth), S("[员工编号]"), S("[员工姓名]")};
+    QStringList into{u"[工资帐套]"_s, u"[所属月份]"_s, u"[员工编号]"_s, u"[员工姓名]"_s};
+    QStringList from{u"'%1'"_s.arg(kSet), u"'%1'"_s.arg(kMonth), u"[员工编号]"_s, u"[员工姓名]"_s};
     for (int n = 1; n <= 60; ++n) {
-        into << S("[工资%1]").arg(n);
-        from << S("0");
+        into << u"[工资%1]"_s.arg(n);
+        from << u"0"_s;
     }
-    into << S("[锁定]");
+    into << u"[锁定]"_s;
     from << db.dialect().boolLiteral(false);
-    return db.translate(S("insert into [工资管理] (%1) select %2 from [工资帐套员工] where [工资帐套]='%3' order by [员工编号]")
+    return db.translate(u"insert into [工资管理] (%1) select %2 from [工资帐套员工] where [工资帐套]='%3' order by [员工编号]"_s
                             .arg(into.join(QLatin1Char(',')), from.join(QLatin1Char(',')), kSet));
 }
 
-S bareCopy(Db &db)
+QString bareCopy(Db &db)
 {
-    return db.translate(S("update [工资管理] set [所属部门]=[人事档案].[所属部门],[职务]=[人事档案].[职务],[职称]=[人事档案].[职称],"
+    return db.translate(u"update [工资管理] set [所属部门]=[人事档案].[所属部门],[职务]=[人事档案].[职务],[职称]=[人事档案].[职称],"
                           "[工种]=[人事档案].[工种],[等级]=[人事档案].[等级],[身份证号]=[人事档案].[身份证号],"
                           "[银行账号]=[人事档案].[银行账号] from [人事档案] where [工资管理].[员工编号]=[人事档案].[编号] "
-                          "and [工资管理].[所属月份]='%1' and [工资管理].[工资帐套]='%2'")
+                          "and [工资管理].[所属月份]='%1' and [工资管理].[工资帐套]='%2'"_s
                             .arg(kMonth, kSet));
 }
 
-S bareMembers(Db &db)
+QString bareMembers(Db &db)
 {
-    return db.translate(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
-                          "select '%1',[员工编号],[员工姓名],[所属部门] from [选择员工] where [操作员]='admin' order by [sid]")
+    return db.translate(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
+                          "select '%1',[员工编号],[员工姓名],[所属部门] from [选择员工] where [操作员]='admin' order by [sid]"_s
                             .arg(kPickSet));
 }
 
@@ -101,7 +101,7 @@ double bareRun(BenchDatabase &bench, const QStringList &statements)
         QElapsedTimer t;
         t.start();
         conn.transaction();
-        for (const S &sql : statements)
+        for (const QString &sql : statements)
             checkBare(q.exec(sql), q);
         conn.commit();
         return msSince(t);
@@ -113,11 +113,11 @@ void measure(Engine engine, int employees, int runs)
     BenchDatabase bench(engine);
     Db &db = bench.db();
     fill(db, employees);
-    const S monthRows = S("select count(*) from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and [身份证号] is not null")
+    const QString monthRows = u"select count(*) from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and [身份证号] is not null"_s
                             .arg(kSet, kMonth);
     auto resetMonth = [&] {
-        db.exec(S("delete from [工资管理]"));
-        vacuum(db, S("工资管理"));
+        db.exec(u"delete from [工资管理]"_s);
+        vacuum(db, u"工资管理"_s);
     };
     const QStringList monthSql{bareMonthInsert(db), bareCopy(db)};
     const BestTimes month = bestInTurns(
@@ -137,12 +137,12 @@ void measure(Engine engine, int employees, int runs)
             check(db, monthRows, employees);
             return ms;
         });
-    printResult(engine, S("新建工资月份 of %1 members:").arg(employees), month);
+    printResult(engine, u"新建工资月份 of %1 members:"_s.arg(employees), month);
 
-    const S memberRows = S("select count(*) from [工资帐套员工] where [工资帐套]='%1'").arg(kPickSet);
+    const QString memberRows = u"select count(*) from [工资帐套员工] where [工资帐套]='%1'"_s.arg(kPickSet);
     auto resetMembers = [&] {
-        db.exec(S("delete from [工资帐套员工] where [工资帐套]=?"), {kPickSet});
-        vacuum(db, S("工资帐套员工"));
+        db.exec(u"delete from [工资帐套员工] where [工资帐套]=?"_s, {kPickSet});
+        vacuum(db, u"工资帐套员工"_s);
     };
     const QStringList memberSql{bareMembers(db)};
     const BestTimes members = bestInTurns(
@@ -157,31 +157,31 @@ void measure(Engine engine, int employees, int runs)
             resetMembers();
             QElapsedTimer t;
             t.start();
-            SalaryMembers::addPicked(db, kPickSet, S("admin"));
+            SalaryMembers::addPicked(db, kPickSet, u"admin"_s);
             const double ms = msSince(t);
             check(db, memberRows, employees);
             return ms;
         });
-    printResult(engine, S("添加人员 of %1 picked employees:").arg(employees), members);
+    printResult(engine, u"添加人员 of %1 picked employees:"_s.arg(employees), members);
 
     // 同时刷新入职员工和离职员工 of the month: every tenth member without a
     // row (joiners) and as many rows of people no longer members (leavers).
     auto resetRefresh = [&] {
         resetMonth();
         SalaryMonths::create(db, kSet, kMonth);
-        db.exec(S("delete from [工资管理] where [编号] % 10 = 0"));
-        db.exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名]) "
-                  "select [工资帐套],[所属月份],'X'||[员工编号],[员工姓名] from [工资管理] where [编号] % 10 = 1"));
-        vacuum(db, S("工资管理"));
+        db.exec(u"delete from [工资管理] where [编号] % 10 = 0"_s);
+        db.exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名]) "
+                  "select [工资帐套],[所属月份],'X'||[员工编号],[员工姓名] from [工资管理] where [编号] % 10 = 1"_s);
+        vacuum(db, u"工资管理"_s);
     };
-    const S refreshed = S("select count(*) from [工资管理] where [员工编号] not like 'X%' and [身份证号] is not null");
+    const QString refreshed = u"select count(*) from [工资管理] where [员工编号] not like 'X%' and [身份证号] is not null"_s;
     const QStringList refreshSql{
-        db.translate(S("delete from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and not exists (select 1 from "
-                       "[工资帐套员工] m where m.[工资帐套]=[工资管理].[工资帐套] and m.[员工编号]=[工资管理].[员工编号])")
+        db.translate(u"delete from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and not exists (select 1 from "
+                       "[工资帐套员工] m where m.[工资帐套]=[工资管理].[工资帐套] and m.[员工编号]=[工资管理].[员工编号])"_s
                          .arg(kSet, kMonth)),
-        bareMonthInsert(db).replace(S("order by"), S("and not exists (select 1 from \"工资管理\" w where "
+        bareMonthInsert(db).replace(u"order by"_s, u"and not exists (select 1 from \"工资管理\" w where "
                                                        "w.\"工资帐套\"='%1' and w.\"所属月份\"='%2' and "
-                                                       "w.\"员工编号\"=\"工资帐套员工\".\"员工编号\") order by")
+                                                       "w.\"员工编号\"=\"工资帐套员工\".\"员工编号\") order by"_s
                                                         .arg(kSet, kMonth)),
         bareCopy(db)};
     const BestTimes refresh = bestInTurns(
@@ -206,19 +206,19 @@ void measure(Engine engine, int employees, int runs)
             check(db, refreshed, employees);
             return ms;
         });
-    printResult(engine, S("人事刷新 of a month of %1 members:").arg(employees), refresh);
+    printResult(engine, u"人事刷新 of a month of %1 members:"_s.arg(employees), refresh);
 
     // 数据清零 of the month's sixty items.
     QStringList zeros;
     for (int n = 1; n <= 60; ++n)
-        zeros << S("[工资%1]=0").arg(n);
-    const QStringList zeroSql{db.translate(S("update [工资管理] set %1 where [工资帐套]='%2' and [所属月份]='%3'")
+        zeros << u"[工资%1]=0"_s.arg(n);
+    const QStringList zeroSql{db.translate(u"update [工资管理] set %1 where [工资帐套]='%2' and [所属月份]='%3'"_s
                                                .arg(zeros.join(QLatin1Char(',')), kSet, kMonth))};
     auto resetZero = [&] {
-        db.exec(S("update [工资管理] set [工资1]=1,[工资60]=1"));
-        vacuum(db, S("工资管理"));
+        db.exec(u"update [工资管理] set [工资1]=1,[工资60]=1"_s);
+        vacuum(db, u"工资管理"_s);
     };
-    const S zeroed = S("select count(*) from [工资管理] where [工资1]=0 and [工资60]=0");
+    const QString zeroed = u"select count(*) from [工资管理] where [工资1]=0 and [工资60]=0"_s;
     const BestTimes zero = bestInTurns(
         runs,
         [&](int) {
@@ -236,7 +236,7 @@ void measure(Engine engine, int employees, int runs)
             check(db, zeroed, employees);
             return ms;
         });
-    printResult(engine, S("数据清零 of a month of %1 members:").arg(employees), zero);
+    printResult(engine, u"数据清零 of a month of %1 members:"_s.arg(employees), zero);
 }
 
 } // namespace

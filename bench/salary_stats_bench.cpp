@@ -29,9 +29,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 struct Options {
     int employees = 20000;
@@ -39,27 +39,27 @@ struct Options {
 };
 
 const int kItems = 30;
-const QString kSet = S("生产");
+const QString kSet = u"生产"_s;
 
 // The set 生产 with 30 items and a sheet row of every employee in each month
 // of 2024, one INSERT ... SELECT per month.
 void prepareSheet(Db &db, const Options &o)
 {
     createCompany(db, o.employees);
-    db.exec(S("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {kSet, false});
+    db.exec(u"insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"_s, {kSet, false});
     QStringList columns;
     QStringList values;
     for (int k = 1; k <= kItems; ++k) {
-        db.exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示]) values (?,?,?,2,70,?)"),
-                {kSet, k, S("项目%1").arg(k), true});
-        columns << S("[工资%1]").arg(k);
-        values << S("[年龄]*%1+0.25*%2").arg(k).arg(k % 4);
+        db.exec(u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示]) values (?,?,?,2,70,?)"_s,
+                {kSet, k, u"项目%1"_s.arg(k), true});
+        columns << u"[工资%1]"_s.arg(k);
+        values << u"[年龄]*%1+0.25*%2"_s.arg(k).arg(k % 4);
     }
     for (int m = 1; m <= 12; ++m) {
-        db.exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[职务],%1) "
-                  "select ?,?,[编号],[姓名],[所属部门],[职务],%2 from [人事档案]")
+        db.exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[职务],%1) "
+                  "select ?,?,[编号],[姓名],[所属部门],[职务],%2 from [人事档案]"_s
                     .arg(columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
-                {kSet, S("2024-%1").arg(m, 2, 10, QLatin1Char('0'))});
+                {kSet, u"2024-%1"_s.arg(m, 2, 10, QLatin1Char('0'))});
     }
     db.optimize();
 }
@@ -101,20 +101,20 @@ void measure(Engine engine, const Options &o)
     prepareSheet(bench.db(), o);
     StatBenchShell shell(bench);
     WindowRegistry &windows = shell.windows;
-    auto *w = windows.as<TfrmFenxiGz>(S("TfrmFenxiGz"));
+    auto *w = windows.as<TfrmFenxiGz>(u"TfrmFenxiGz"_s);
     w->show();
     QApplication::processEvents();
     const int departments =
-        bench.db().scalar(S("select count(distinct [所属部门]) from [工资管理] where [工资帐套]=?"), {kSet}).toInt();
-    const Case cases[] = {{S("工资汇总"), S("按部门统计")}, {S("工资汇总"), S("按编号统计")},
-                          {S("平均工资"), S("按部门统计")}, {S("平均工资"), S("按编号统计")}};
+        bench.db().scalar(u"select count(distinct [所属部门]) from [工资管理] where [工资帐套]=?"_s, {kSet}).toInt();
+    const Case cases[] = {{u"工资汇总"_s, u"按部门统计"_s}, {u"工资汇总"_s, u"按编号统计"_s},
+                          {u"平均工资"_s, u"按部门统计"_s}, {u"平均工资"_s, u"按编号统计"_s}};
     for (const Case &c : cases) {
-        const int rows = c.page == S("按部门统计") ? departments : o.employees;
+        const int rows = c.page == u"按部门统计"_s ? departments : o.employees;
         openPage(*w, c);
         // The statement the window runs, for the bare side.
         ours(*w, rows);
         const GroupStatement st = w->lastStatement();
-        printResult(engine, S("%1统计 %2, %3 members x 12 months, %4 items:").arg(c.type, c.page).arg(o.employees).arg(kItems),
+        printResult(engine, u"%1统计 %2, %3 members x 12 months, %4 items:"_s.arg(c.type, c.page).arg(o.employees).arg(kItems),
                     bestInTurns(o.runs, [&](int) { return bare(bench, st, rows); }, [&](int) { return ours(*w, rows); }),
                     {.after = " (target: at most 2x)"});
     }

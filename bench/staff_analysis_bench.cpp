@@ -27,29 +27,29 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 struct Options {
     int employees = 20000;
     int runs = 5;
 };
 
-const QStringList kDeps = {S("总公司\\销售部"), S("总公司\\生产部\\一车间"), S("总公司\\生产部\\二车间"), S("总公司\\财务部")};
+const QStringList kDeps = {u"总公司\\销售部"_s, u"总公司\\生产部\\一车间"_s, u"总公司\\生产部\\二车间"_s, u"总公司\\财务部"_s};
 
 QString day(const QDate &d)
 {
-    return d.toString(S("yyyy-MM-dd"));
+    return d.toString(u"yyyy-MM-dd"_s);
 }
 
 // Rows of `columns` in statements of 100, all in one transaction.
 void insertMany(Db &db, const QString &table, const QStringList &columns, int rows,
                 const std::function<QVariantList(int)> &row)
 {
-    QStringList marks(columns.size(), S("?"));
-    const QString tuple = S("(") + marks.join(S(",")) + S(")");
-    const QString head = S("insert into [%1] ([%2]) values ").arg(table, columns.join(S("],[")));
+    QStringList marks(columns.size(), u"?"_s);
+    const QString tuple = u"("_s + marks.join(u","_s) + u")"_s;
+    const QString head = u"insert into [%1] ([%2]) values "_s.arg(table, columns.join(u"],["_s));
     Transaction tx(db);
     for (int start = 0; start < rows; start += 100) {
         QStringList tuples;
@@ -58,7 +58,7 @@ void insertMany(Db &db, const QString &table, const QStringList &columns, int ro
             tuples << tuple;
             binds << row(i);
         }
-        db.exec(head + tuples.join(S(",")), binds);
+        db.exec(head + tuples.join(u","_s), binds);
     }
     tx.commit();
 }
@@ -69,27 +69,27 @@ void insertMany(Db &db, const QString &table, const QStringList &columns, int ro
 void prepareCompany(Db &db, const Options &o)
 {
     createCompany(db, o.employees);
-    addCompanyDepartments(db, {S("5000"), S("9000"), S("4000"), S(""), S("6000")});
+    addCompanyDepartments(db, {u"5000"_s, u"9000"_s, u"4000"_s, u""_s, u"6000"_s});
     for (const QString &dep : kDeps)
         for (int p = 0; p < 5; ++p)
-            db.exec(S("insert into [部门编制] ([部门名],[岗位名称],[编制人数]) values (?,?,?)"), {dep, S("岗位%1").arg(p), 100 + p});
-    db.exec(S("update [人事档案] set [职务]=null where [年龄]<23"));
+            db.exec(u"insert into [部门编制] ([部门名],[岗位名称],[编制人数]) values (?,?,?)"_s, {dep, u"岗位%1"_s.arg(p), 100 + p});
+    db.exec(u"update [人事档案] set [职务]=null where [年龄]<23"_s);
     for (int age = 20; age < 60; ++age)
-        db.exec(S("update [人事档案] set [调入时间]=? where [年龄]=?"), {day(QDate(2021, 1, 10).addDays((age - 20) * 36)), age});
+        db.exec(u"update [人事档案] set [调入时间]=? where [年龄]=?"_s, {day(QDate(2021, 1, 10).addDays((age - 20) * 36)), age});
     const QDate year(2024, 1, 1);
-    insertMany(db, S("员工调动"), {S("员工编号"), S("所属部门"), S("原部门"), S("新部门"), S("调动时间")}, o.employees / 5,
+    insertMany(db, u"员工调动"_s, {u"员工编号"_s, u"所属部门"_s, u"原部门"_s, u"新部门"_s, u"调动时间"_s}, o.employees / 5,
                [&](int i) {
                    return QVariantList{companyNumber(i * 5), kDeps.at((i + 1) % 4), kDeps.at(i % 4), kDeps.at((i + 1) % 4),
                                        day(year.addDays(i % 366))};
                });
-    insertMany(db, S("员工离职"), {S("编号"), S("姓名"), S("所属部门"), S("调入时间"), S("离职时间")}, o.employees / 10,
+    insertMany(db, u"员工离职"_s, {u"编号"_s, u"姓名"_s, u"所属部门"_s, u"调入时间"_s, u"离职时间"_s}, o.employees / 10,
                [&](int i) {
-                   return QVariantList{S("L%1").arg(i), S("离%1").arg(i), kDeps.at(i % 4), S("2019-05-01"),
+                   return QVariantList{u"L%1"_s.arg(i), u"离%1"_s.arg(i), kDeps.at(i % 4), u"2019-05-01"_s,
                                        day(year.addDays((i * 7) % 366))};
                });
-    insertMany(db, S("员工复职"), {S("编号"), S("姓名"), S("所属部门"), S("调入时间"), S("复职时间")}, o.employees / 20,
+    insertMany(db, u"员工复职"_s, {u"编号"_s, u"姓名"_s, u"所属部门"_s, u"调入时间"_s, u"复职时间"_s}, o.employees / 20,
                [&](int i) {
-                   return QVariantList{S("R%1").arg(i), S("复%1").arg(i), kDeps.at(i % 4),
+                   return QVariantList{u"R%1"_s.arg(i), u"复%1"_s.arg(i), kDeps.at(i % 4),
                                        day(QDate(2023, 6, 1).addDays(i % 400)), day(year.addDays((i * 11) % 366))};
                });
     db.optimize();
@@ -100,23 +100,23 @@ double bareQueries(BenchDatabase &bench, const QStringList &sqls)
     return timedBareFetch(bench, sqls);
 }
 
-const QString kFrom = S("'2024-01-01'");
-const QString kTo = S("'2024-12-31'");
+const QString kFrom = u"'2024-01-01'"_s;
+const QString kTo = u"'2024-12-31'"_s;
 
 QStringList bareTurnover()
 {
     return {
-        S("select \"所属部门\",sum(case when \"调入时间\"<%1 then 1 else 0 end),"
-          "sum(case when \"调入时间\">=%1 and \"调入时间\"<=%2 then 1 else 0 end) from \"人事档案\" group by \"所属部门\"")
+        u"select \"所属部门\",sum(case when \"调入时间\"<%1 then 1 else 0 end),"
+          "sum(case when \"调入时间\">=%1 and \"调入时间\"<=%2 then 1 else 0 end) from \"人事档案\" group by \"所属部门\""_s
             .arg(kFrom, kTo),
-        S("select \"所属部门\",count(*) from \"员工复职\" where (\"调入时间\"<%1 or \"调入时间\">%2) and "
-          "(\"复职时间\">=%1 and \"复职时间\"<=%2) group by \"所属部门\"")
+        u"select \"所属部门\",count(*) from \"员工复职\" where (\"调入时间\"<%1 or \"调入时间\">%2) and "
+          "(\"复职时间\">=%1 and \"复职时间\"<=%2) group by \"所属部门\""_s
             .arg(kFrom, kTo),
-        S("select \"所属部门\",count(*) from \"员工离职\" where \"离职时间\">=%1 and \"离职时间\"<=%2 group by \"所属部门\"")
+        u"select \"所属部门\",count(*) from \"员工离职\" where \"离职时间\">=%1 and \"离职时间\"<=%2 group by \"所属部门\""_s
             .arg(kFrom, kTo),
-        S("select \"新部门\",count(*) from \"员工调动\" where \"调动时间\">=%1 and \"调动时间\"<=%2 group by \"新部门\"")
+        u"select \"新部门\",count(*) from \"员工调动\" where \"调动时间\">=%1 and \"调动时间\"<=%2 group by \"新部门\""_s
             .arg(kFrom, kTo),
-        S("select \"原部门\",count(*) from \"员工调动\" where \"调动时间\">=%1 and \"调动时间\"<=%2 group by \"原部门\"")
+        u"select \"原部门\",count(*) from \"员工调动\" where \"调动时间\">=%1 and \"调动时间\"<=%2 group by \"原部门\""_s
             .arg(kFrom, kTo),
     };
 }
@@ -125,12 +125,12 @@ QStringList bareTurnover()
 // its positions and its employees per 职务.
 QStringList bareEstablishment()
 {
-    return {S("select \"所属部门\",count(*),sum(case when \"性别\"='男' then 1 else 0 end),"
+    return {u"select \"所属部门\",count(*),sum(case when \"性别\"='男' then 1 else 0 end),"
               "sum(case when \"性别\"='女' then 1 else 0 end) from \"人事档案\" where \"所属部门\" is not null "
-              "group by \"所属部门\""),
-            S("select \"岗位名称\",\"编制人数\" from \"部门编制\" where \"部门名\"='总公司\\销售部' order by \"岗位名称\""),
-            S("select \"职务\" as \"岗位名称\",count(*) as \"实际人数\" from \"人事档案\" where (\"所属部门\"='总公司\\销售部' "
-              "or substr(\"所属部门\",1,7)='总公司\\销售部\\') group by \"职务\" order by \"职务\" asc nulls first")};
+              "group by \"所属部门\""_s,
+            u"select \"岗位名称\",\"编制人数\" from \"部门编制\" where \"部门名\"='总公司\\销售部' order by \"岗位名称\""_s,
+            u"select \"职务\" as \"岗位名称\",count(*) as \"实际人数\" from \"人事档案\" where (\"所属部门\"='总公司\\销售部' "
+              "or substr(\"所属部门\",1,7)='总公司\\销售部\\') group by \"职务\" order by \"职务\" asc nulls first"_s};
 }
 
 template <typename Run>
@@ -150,11 +150,11 @@ void measure(Engine engine, const Options &o)
     StatBenchShell shell(bench);
     WindowRegistry &windows = shell.windows;
 
-    auto *bz = windows.as<TfrmFenxiBz>(S("TfrmFenxiBz"));
+    auto *bz = windows.as<TfrmFenxiBz>(u"TfrmFenxiBz"_s);
     bz->show();
     QApplication::processEvents();
     bz->analysisType()->setCurrentIndex(1);
-    printResult(engine, S("部门编制分析 展开部门, %1 employees:").arg(o.employees),
+    printResult(engine, u"部门编制分析 展开部门, %1 employees:"_s.arg(o.employees),
                 bestInTurns(o.runs, [&](int) { return bareQueries(bench, bareEstablishment()); },
                             [&](int) {
                                 const double ms = timed([&] { bz->runStat(); });
@@ -167,13 +167,13 @@ void measure(Engine engine, const Options &o)
                 {.after = " (target: at most 2x)"});
     bz->hide();
 
-    auto *ld = windows.as<TfrmFenxiLd>(S("TfrmFenxiLd"));
+    auto *ld = windows.as<TfrmFenxiLd>(u"TfrmFenxiLd"_s);
     ld->show();
     QApplication::processEvents();
     ld->expandedButton()->setChecked(true);
     ld->fromDate()->setDate(QDate(2024, 1, 1));
     ld->toDate()->setDate(QDate(2024, 12, 31));
-    printResult(engine, S("人员流动分析 展开部门, %1 employees:").arg(o.employees),
+    printResult(engine, u"人员流动分析 展开部门, %1 employees:"_s.arg(o.employees),
                 bestInTurns(o.runs, [&](int) { return bareQueries(bench, bareTurnover()); },
                             [&](int) {
                                 const double ms = timed([&] { ld->runStat(); });

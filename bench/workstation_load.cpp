@@ -73,52 +73,52 @@
 #include <optional>
 #include <stdexcept>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 // ---------------------------------------------------------------------------
 // What every workstation and the coordinator agree on.
 
-const S kSet = S("负载帐套");
-const S kSharedMonth = S("2024-06");
-const S kFrozenMonth = S("2024-01");
-const S kThreshold = S("5000");
-const S kRoot = S("总公司");
+const QString kSet = u"负载帐套"_s;
+const QString kSharedMonth = u"2024-06"_s;
+const QString kFrozenMonth = u"2024-01"_s;
+const QString kThreshold = u"5000"_s;
+const QString kRoot = u"总公司"_s;
 // Months nobody created at the start, 2026-01 .. 2027-12: the workstations
 // race to create them.
 const QStringList kRaceMonths = [] {
     QStringList months;
     for (int m = 0; m < 24; ++m)
-        months << S("%1-%2").arg(2026 + m / 12).arg(m % 12 + 1, 2, 10, QLatin1Char('0'));
+        months << u"%1-%2"_s.arg(2026 + m / 12).arg(m % 12 + 1, 2, 10, QLatin1Char('0'));
     return months;
 }();
 // The personal-history tables the batch adds write to.
-const QStringList kHistoryTables = {S("学习经历"), S("工作经历")};
+const QStringList kHistoryTables = {u"学习经历"_s, u"工作经历"_s};
 // Office items, all kept in stock.
-const QStringList kItems = {S("WP01"), S("WP02"), S("WP03"), S("WP04"), S("WP05")};
+const QStringList kItems = {u"WP01"_s, u"WP02"_s, u"WP03"_s, u"WP04"_s, u"WP05"_s};
 constexpr double kItemStock = 1000000;
-const QStringList kDepartments = {S("总公司\\销售部"), S("总公司\\生产部\\一车间"), S("总公司\\生产部\\二车间"),
-                                  S("总公司\\财务部")};
-const QStringList kPosts = {S("职员"), S("主管"), S("组长"), S("经理"), S("技术员")};
+const QStringList kDepartments = {u"总公司\\销售部"_s, u"总公司\\生产部\\一车间"_s, u"总公司\\生产部\\二车间"_s,
+                                  u"总公司\\财务部"_s};
+const QStringList kPosts = {u"职员"_s, u"主管"_s, u"组长"_s, u"经理"_s, u"技术员"_s};
 // The local file's wait for another writer (Db's busy timeout).
 constexpr double kBusyTimeoutMs = 5000;
 
 // The month a workstation calculates alone: 2025-01, 2025-02, ... (a year
 // further on for each twelve).
-S ownMonth(int workstation)
+QString ownMonth(int workstation)
 {
-    return S("%1-%2").arg(2025 + workstation / 12).arg(workstation % 12 + 1, 2, 10, QLatin1Char('0'));
+    return u"%1-%2"_s.arg(2025 + workstation / 12).arg(workstation % 12 + 1, 2, 10, QLatin1Char('0'));
 }
 
-S operatorOf(int workstation)
+QString operatorOf(int workstation)
 {
-    return S("站%1").arg(workstation + 1);
+    return u"站%1"_s.arg(workstation + 1);
 }
 
-S engineName(Engine engine)
+QString engineName(Engine engine)
 {
-    return engine == Engine::Sqlite ? S("sqlite") : S("postgres");
+    return engine == Engine::Sqlite ? u"sqlite"_s : u"postgres"_s;
 }
 
 // A message that looks like the engine's own text rather than the program's:
@@ -126,21 +126,21 @@ S engineName(Engine engine)
 bool looksRaw(const QString &text)
 {
     static const QRegularExpression keywords(
-        S("ERROR|deadlock|duplicate key|database is locked|violates|constraint|SQLSTATE|syntax|serializ|could not|"
-          "unable to|QPSQL|QSQLITE|relation \"|column \"|no such|failed"),
+        u"ERROR|deadlock|duplicate key|database is locked|violates|constraint|SQLSTATE|syntax|serializ|could not|"
+          "unable to|QPSQL|QSQLITE|relation \"|column \"|no such|failed"_s,
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression words(S("[A-Za-z]{2,}[\\s,.:]+[A-Za-z]{2,}"));
+    static const QRegularExpression words(u"[A-Za-z]{2,}[\\s,.:]+[A-Za-z]{2,}"_s);
     return keywords.match(text).hasMatch() || words.match(text).hasMatch();
 }
 
 QString placeholders(qsizetype n)
 {
-    return QStringList(n, S("?")).join(QLatin1Char(','));
+    return QStringList(n, u"?"_s).join(QLatin1Char(','));
 }
 
 QString optionText(const QStringList &args, const QString &name, const QString &fallback = {})
 {
-    const qsizetype i = args.indexOf(S("--") + name);
+    const qsizetype i = args.indexOf(u"--"_s + name);
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : fallback;
 }
 
@@ -192,22 +192,22 @@ private:
 
 // How one action ended.
 struct Outcome {
-    S result = S("ok"); // ok | refused | error
-    S message;
+    QString result = u"ok"_s; // ok | refused | error
+    QString message;
     QJsonObject effect;
 };
 
 Outcome refused(const QString &message)
 {
-    return {S("refused"), message, {}};
+    return {u"refused"_s, message, {}};
 }
 
 // A failure the program showed as text: its own refusal when the text is in
 // the operator's words, a failure when it carries the engine's.
 Outcome shownFailure(const QString &message)
 {
-    const bool latin = message.contains(QRegularExpression(S("[A-Za-z]{2,}")));
-    return {latin ? S("error") : S("refused"), message, {}};
+    const bool latin = message.contains(QRegularExpression(u"[A-Za-z]{2,}"_s));
+    return {latin ? u"error"_s : u"refused"_s, message, {}};
 }
 
 class Workstation {
@@ -263,7 +263,7 @@ public:
                 }
                 pick -= a.weight;
             }
-            perform(S::fromUtf8(chosen->kind), chosen->work);
+            perform(QString::fromUtf8(chosen->kind), chosen->work);
             if (m_thinkMs > 0)
                 QThread::msleep(m_random.bounded(m_thinkMs + 1));
         }
@@ -280,31 +280,31 @@ private:
         try {
             outcome = (this->*work)();
         } catch (const DbConflict &e) {
-            outcome = {S("error"), e.message(), {}};
-            failureClass = S("conflict");
-            outcome.effect.insert(S("detail"), e.detail());
+            outcome = {u"error"_s, e.message(), {}};
+            failureClass = u"conflict"_s;
+            outcome.effect.insert(u"detail"_s, e.detail());
         } catch (const DbError &e) {
             outcome = shownFailure(e.message());
-            failureClass = S("db");
+            failureClass = u"db"_s;
         } catch (const std::exception &e) {
-            outcome = {S("error"), S::fromUtf8(e.what()), {}};
-            failureClass = S("exception");
+            outcome = {u"error"_s, QString::fromUtf8(e.what()), {}};
+            failureClass = u"exception"_s;
         }
         const double ms = msSince(t);
         QJsonObject line;
-        line.insert(S("ws"), m_index);
-        line.insert(S("kind"), kind);
-        line.insert(S("result"), outcome.result);
-        line.insert(S("ms"), ms);
+        line.insert(u"ws"_s, m_index);
+        line.insert(u"kind"_s, kind);
+        line.insert(u"result"_s, outcome.result);
+        line.insert(u"ms"_s, ms);
         if (!outcome.message.isEmpty())
-            line.insert(S("message"), outcome.message);
+            line.insert(u"message"_s, outcome.message);
         if (!failureClass.isEmpty())
-            line.insert(S("class"), failureClass);
+            line.insert(u"class"_s, failureClass);
         const QStringList shown = m_prompt.takeShown();
         if (!shown.isEmpty())
-            line.insert(S("shown"), QJsonArray::fromStringList(shown));
+            line.insert(u"shown"_s, QJsonArray::fromStringList(shown));
         if (!outcome.effect.isEmpty())
-            line.insert(S("effect"), outcome.effect);
+            line.insert(u"effect"_s, outcome.effect);
         const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         std::fflush(stdout);
@@ -319,7 +319,7 @@ private:
     // Employee numbers of the archive as a picker lists them.
     QStringList archiveNumbers()
     {
-        const Rows rows = m_db->query(S("select [编号] from [人事档案] order by [编号]"));
+        const Rows rows = m_db->query(u"select [编号] from [人事档案] order by [编号]"_s);
         QStringList out;
         for (const QVariantList &r : rows.data)
             out << r.at(0).toString();
@@ -343,12 +343,12 @@ private:
         for (const QString &n : numbers)
             binds << n;
         Transaction tx(*m_db);
-        m_db->exec(S("delete from [选择员工] where [操作员]=?"), {m_dm.op.oprName}, S("clear the pick list"));
-        m_db->exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[基本工资],[操作员]) "
+        m_db->exec(u"delete from [选择员工] where [操作员]=?"_s, {m_dm.op.oprName}, u"clear the pick list"_s);
+        m_db->exec(u"insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[基本工资],[操作员]) "
                      "select [编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[基本工资],? from [人事档案] "
-                     "where [编号] in (%1) order by [编号]")
+                     "where [编号] in (%1) order by [编号]"_s
                        .arg(placeholders(numbers.size())),
-                   binds, S("pick the employees"));
+                   binds, u"pick the employees"_s);
         tx.commit();
     }
 
@@ -356,14 +356,14 @@ private:
     Outcome addEmployee()
     {
         RecordSet archive(*m_db);
-        archive.open(S("select * from [人事档案] where 1=0"));
+        archive.open(u"select * from [人事档案] where 1=0"_s);
         const QString number = Numbering::getNum(*m_db);
         appendNewEmployee(archive);
-        archive.setValue(S("编号"), number);
-        archive.setValue(S("姓名"), S("新员%1-%2").arg(m_index + 1).arg(++m_serial));
-        archive.setValue(S("所属部门"), any(kDepartments));
-        archive.setValue(S("职务"), any(kPosts));
-        archive.setValue(S("性别"), m_serial % 2 ? S("男") : S("女"));
+        archive.setValue(u"编号"_s, number);
+        archive.setValue(u"姓名"_s, u"新员%1-%2"_s.arg(m_index + 1).arg(++m_serial));
+        archive.setValue(u"所属部门"_s, any(kDepartments));
+        archive.setValue(u"职务"_s, any(kPosts));
+        archive.setValue(u"性别"_s, m_serial % 2 ? u"男"_s : u"女"_s);
         // The operator kept 【自动编号】's number: the save takes the counter's.
         NumberingState numbering;
         numbering.automatic = number;
@@ -371,10 +371,10 @@ private:
         const QStringList &shown = m_prompt.shown();
         if (saved == SaveOutcome::Saved) {
             Outcome o;
-            o.effect.insert(S("number"), archive.value(S("编号")).toString());
+            o.effect.insert(u"number"_s, archive.value(u"编号"_s).toString());
             return o;
         }
-        const QString last = shown.isEmpty() ? S("(nothing shown)") : shown.last();
+        const QString last = shown.isEmpty() ? u"(nothing shown)"_s : shown.last();
         if (saved == SaveOutcome::NumberTaken)
             return refused(last);
         return shownFailure(last);
@@ -385,21 +385,21 @@ private:
     {
         const QStringList numbers = someEmployees(1);
         if (numbers.isEmpty())
-            return refused(S("档案中没有员工"));
+            return refused(u"档案中没有员工"_s);
         RecordSet archive(*m_db);
-        archive.open(S("select * from [人事档案] where [编号]=?"), {numbers.first()});
+        archive.open(u"select * from [人事档案] where [编号]=?"_s, {numbers.first()});
         if (archive.isEmpty())
-            return refused(S("该员工已不在档案中"));
+            return refused(u"该员工已不在档案中"_s);
         editCurrentEmployee(archive);
         if (m_random.bounded(2) == 0)
-            archive.setValue(S("姓名"), S("改名%1-%2").arg(m_index + 1).arg(++m_serial));
+            archive.setValue(u"姓名"_s, u"改名%1-%2"_s.arg(m_index + 1).arg(++m_serial));
         else
-            archive.setValue(S("职务"), any(kPosts));
+            archive.setValue(u"职务"_s, any(kPosts));
         const SaveOutcome saved = saveEmployee(m_dm, archive, NumberingState{}, SaveCommand::Save);
         const QStringList &shown = m_prompt.shown();
         if (saved == SaveOutcome::Saved)
             return {};
-        return shownFailure(shown.isEmpty() ? S("(nothing shown)") : shown.last());
+        return shownFailure(shown.isEmpty() ? u"(nothing shown)"_s : shown.last());
     }
 
     // Picks `count` employees as the picker does and opens them in `picked`;
@@ -408,11 +408,11 @@ private:
     {
         const QStringList numbers = someEmployees(count);
         if (numbers.isEmpty())
-            return refused(S("档案中没有员工"));
+            return refused(u"档案中没有员工"_s);
         pickEmployees(numbers);
-        picked.open(S("select * from [选择员工] where [操作员]=? order by [sid]"), {m_dm.op.oprName});
+        picked.open(u"select * from [选择员工] where [操作员]=? order by [sid]"_s, {m_dm.op.oprName});
         if (picked.isEmpty())
-            return refused(S("选中的员工已不在档案中"));
+            return refused(u"选中的员工已不在档案中"_s);
         return std::nullopt;
     }
 
@@ -424,23 +424,23 @@ private:
             return *none;
         const QString table = any(kHistoryTables);
         RecordSet list(*m_db);
-        list.open(S("select * from [%1] where 1=0").arg(table));
+        list.open(u"select * from [%1] where 1=0"_s.arg(table));
         list.append();
-        if (table == S("学习经历")) {
-            list.setValue(S("学校名称"), S("负载学院"));
-            list.setValue(S("所学专业"), S("人力资源"));
-            list.setValue(S("起始日期"), S("2010-09-01"));
-            list.setValue(S("结束日期"), S("2014-07-01"));
+        if (table == u"学习经历"_s) {
+            list.setValue(u"学校名称"_s, u"负载学院"_s);
+            list.setValue(u"所学专业"_s, u"人力资源"_s);
+            list.setValue(u"起始日期"_s, u"2010-09-01"_s);
+            list.setValue(u"结束日期"_s, u"2014-07-01"_s);
         } else {
-            list.setValue(S("工作单位"), S("某公司"));
-            list.setValue(S("担任职务"), S("职员"));
-            list.setValue(S("起始时间"), S("2015-03-01"));
-            list.setValue(S("结束时间"), S("2019-12-31"));
+            list.setValue(u"工作单位"_s, u"某公司"_s);
+            list.setValue(u"担任职务"_s, u"职员"_s);
+            list.setValue(u"起始时间"_s, u"2015-03-01"_s);
+            list.setValue(u"结束时间"_s, u"2019-12-31"_s);
         }
         RecordActions::batchAdd(list, picked, false);
         Outcome o;
-        o.effect.insert(S("table"), table);
-        o.effect.insert(S("rows"), picked.recordCount());
+        o.effect.insert(u"table"_s, table);
+        o.effect.insert(u"rows"_s, picked.recordCount());
         return o;
     }
 
@@ -450,29 +450,29 @@ private:
     {
         const QStringList numbers = someEmployees(1);
         if (numbers.isEmpty())
-            return refused(S("档案中没有员工"));
+            return refused(u"档案中没有员工"_s);
         const std::optional<PickedEmployee> employee = Transfers::readEmployee(*m_db, numbers.first());
         if (!employee)
-            return refused(S("该员工已不在档案中"));
+            return refused(u"该员工已不在档案中"_s);
         TransferInput input;
         input.departmentTicked = true;
         input.department = any(kDepartments);
         input.postTicked = true;
         input.post = any(kPosts);
-        input.kind = S("调岗");
+        input.kind = u"调岗"_s;
         if (const auto refusal = Transfers::checkTransfer(input))
             return refused(refusal->message);
         const TransferRowValues own = Transfers::employeeColumns(*employee, input);
-        const QStringList fields = own.fields + QStringList{S("新部门"), S("新职务"), S("调动类型"), S("调动时间"), S("备注")};
+        const QStringList fields = own.fields + QStringList{u"新部门"_s, u"新职务"_s, u"调动类型"_s, u"调动时间"_s, u"备注"_s};
         const QVariantList values =
-            own.values + QVariantList{input.department, input.post, input.kind, QDate::currentDate().toString(Qt::ISODate), S("负载调动")};
+            own.values + QVariantList{input.department, input.post, input.kind, QDate::currentDate().toString(Qt::ISODate), u"负载调动"_s};
         Transaction tx(*m_db);
-        m_db->exec(S("insert into [员工调动] ([%1]) values (%2)").arg(fields.join(S("],[")), placeholders(fields.size())), values,
-                   S("write the transfer"));
+        m_db->exec(u"insert into [员工调动] ([%1]) values (%2)"_s.arg(fields.join(u"],["_s), placeholders(fields.size())), values,
+                   u"write the transfer"_s);
         Transfers::upDep(*m_db, employee->number, Transfers::changeOf(input));
         tx.commit();
         Outcome o;
-        o.effect.insert(S("number"), employee->number);
+        o.effect.insert(u"number"_s, employee->number);
         return o;
     }
 
@@ -481,14 +481,14 @@ private:
     {
         const QStringList numbers = someEmployees(1);
         if (numbers.isEmpty())
-            return refused(S("档案中没有员工"));
-        const ResignInput input{S("辞职"), QDate::currentDate().toString(Qt::ISODate), S("负载离职"), true, true};
+            return refused(u"档案中没有员工"_s);
+        const ResignInput input{u"辞职"_s, QDate::currentDate().toString(Qt::ISODate), u"负载离职"_s, true, true};
         Transaction tx(*m_db);
         const int moved = StaffMoves::resign(*m_db, numbers, input);
         tx.commit();
         Outcome o;
-        o.effect.insert(S("number"), numbers.first());
-        o.effect.insert(S("moved"), moved);
+        o.effect.insert(u"number"_s, numbers.first());
+        o.effect.insert(u"moved"_s, moved);
         return o;
     }
 
@@ -496,18 +496,18 @@ private:
     // contracts and insurance restored.
     Outcome rehire()
     {
-        const Rows leavers = m_db->query(S("select [id],[编号] from [员工离职] l where not exists "
-                                           "(select 1 from [人事档案] a where a.[编号]=l.[编号]) order by [id]"));
+        const Rows leavers = m_db->query(u"select [id],[编号] from [员工离职] l where not exists "
+                                           "(select 1 from [人事档案] a where a.[编号]=l.[编号]) order by [id]"_s);
         if (leavers.isEmpty())
-            return refused(S("没有可复职的离职员工"));
+            return refused(u"没有可复职的离职员工"_s);
         const QVariantList &leaver = leavers.data.at(qsizetype(m_random.bounded(quint32(leavers.size()))));
-        const RehireInput input{S("返聘"), QDate::currentDate().toString(Qt::ISODate), S("负载复职"), true, true, {}};
+        const RehireInput input{u"返聘"_s, QDate::currentDate().toString(Qt::ISODate), u"负载复职"_s, true, true, {}};
         Transaction tx(*m_db);
         const RehireRow row = StaffMoves::rehire(*m_db, leaver.at(0).toLongLong(), input);
         StaffMoves::insertRehireRow(*m_db, row);
         tx.commit();
         Outcome o;
-        o.effect.insert(S("number"), leaver.at(1).toString());
+        o.effect.insert(u"number"_s, leaver.at(1).toString());
         return o;
     }
 
@@ -522,20 +522,20 @@ private:
         const int quantity = 1 + int(m_random.bounded(5));
         const ItemIssues::IssueKind kind = ItemIssues::issues();
         RecordSet list(*m_db);
-        list.open(S("select * from [物品领用] where 1=0"));
+        list.open(u"select * from [物品领用] where 1=0"_s);
         list.append();
-        list.setValue(S("物品编号"), item);
-        list.setValue(S("物品名称"), S("物品") + item);
-        list.setValue(S("物品类型"), S("办公用品"));
-        list.setValue(S("单价"), 10.0);
+        list.setValue(u"物品编号"_s, item);
+        list.setValue(u"物品名称"_s, u"物品"_s + item);
+        list.setValue(u"物品类型"_s, u"办公用品"_s);
+        list.setValue(u"单价"_s, 10.0);
         list.setValue(kind.quantity, quantity);
-        list.setValue(S("金额"), 10.0 * quantity);
+        list.setValue(u"金额"_s, 10.0 * quantity);
         list.setValue(kind.date, QDate::currentDate().toString(Qt::ISODate));
         RecordActions::batchAdd(list, picked, false, ItemIssues::stockMoves(kind));
         Outcome o;
-        o.effect.insert(S("item"), item);
-        o.effect.insert(S("rows"), picked.recordCount());
-        o.effect.insert(S("quantity"), quantity * picked.recordCount());
+        o.effect.insert(u"item"_s, item);
+        o.effect.insert(u"rows"_s, picked.recordCount());
+        o.effect.insert(u"quantity"_s, quantity * picked.recordCount());
         return o;
     }
 
@@ -544,10 +544,10 @@ private:
         const bool ran = SalaryMonths::table(kSet).runUnlocked(
             *m_db, month, [&] { SalaryCalculation::run(*m_db, kSet, month, kThreshold); });
         Outcome o;
-        o.effect.insert(S("month"), month);
+        o.effect.insert(u"month"_s, month);
         if (!ran) {
-            o.result = S("refused");
-            o.message = S("【%1】已锁定，不能计算！").arg(month);
+            o.result = u"refused"_s;
+            o.message = u"【%1】已锁定，不能计算！"_s.arg(month);
         }
         return o;
     }
@@ -560,7 +560,7 @@ private:
     {
         const int rows = SalaryMonths::table(kSet).setLocked(*m_db, kSharedMonth, locked);
         Outcome o;
-        o.effect.insert(S("rows"), rows);
+        o.effect.insert(u"rows"_s, rows);
         return o;
     }
 
@@ -570,13 +570,13 @@ private:
     Outcome createSalaryMonth()
     {
         const QString month = any(kRaceMonths);
-        return monthCreated(S("工资月份"), month, SalaryMonths::create(*m_db, kSet, month));
+        return monthCreated(u"工资月份"_s, month, SalaryMonths::create(*m_db, kSet, month));
     }
 
     Outcome createAttendanceMonth()
     {
         const QString month = any(kRaceMonths);
-        return monthCreated(S("考勤月份"), month, AttendanceMonths::create(*m_db, month, kRoot));
+        return monthCreated(u"考勤月份"_s, month, AttendanceMonths::create(*m_db, month, kRoot));
     }
 
     // A creation's outcome: the rows it wrote, or refused when the month
@@ -584,10 +584,10 @@ private:
     static Outcome monthCreated(const QString &kind, const QString &month, const std::optional<int> &rows)
     {
         if (!rows)
-            return refused(kind + month + S("已经存在"));
+            return refused(kind + month + u"已经存在"_s);
         Outcome o;
-        o.effect.insert(S("month"), month);
-        o.effect.insert(S("rows"), *rows);
+        o.effect.insert(u"month"_s, month);
+        o.effect.insert(u"rows"_s, *rows);
         return o;
     }
 
@@ -602,16 +602,16 @@ private:
 
 int runWorkstation(const QStringList &args)
 {
-    const int index = optionInt(args, S("worker"), 0);
-    const int seconds = optionInt(args, S("seconds"), 60);
-    const int think = optionInt(args, S("think-ms"), 20);
-    const quint64 seed = quint64(optionInt(args, S("seed"), 1)) * 7919u + quint64(index);
+    const int index = optionInt(args, u"worker"_s, 0);
+    const int seconds = optionInt(args, u"seconds"_s, 60);
+    const int think = optionInt(args, u"think-ms"_s, 20);
+    const quint64 seed = quint64(optionInt(args, u"seed"_s, 1)) * 7919u + quint64(index);
     try {
         std::unique_ptr<Db> db;
-        if (args.contains(S("--sqlite")))
-            db = Db::openSqlite(optionText(args, S("sqlite")));
+        if (args.contains(u"--sqlite"_s))
+            db = Db::openSqlite(optionText(args, u"sqlite"_s));
         else
-            db = Db::openPostgres(PgParams::fromConnInfo(optionText(args, S("pg"))));
+            db = Db::openPostgres(PgParams::fromConnInfo(optionText(args, u"pg"_s)));
         Workstation ws(index, std::move(db), seed, think);
         ws.run(seconds);
     } catch (const DbError &e) {
@@ -631,11 +631,11 @@ int runWorkstation(const QStringList &args)
 // number, every item and the lock. The identity columns are the cascade's.
 QString frozenChecksum(Db &db)
 {
-    QStringList columns{S("[编号]"), S("[员工编号]")};
+    QStringList columns{u"[编号]"_s, u"[员工编号]"_s};
     for (int n = 1; n <= 60; ++n)
-        columns << S("[工资%1]").arg(n);
-    columns << S("[锁定]");
-    const Rows rows = db.query(S("select %1 from [工资管理] where [工资帐套]=? and [所属月份]=? order by [编号]")
+        columns << u"[工资%1]"_s.arg(n);
+    columns << u"[锁定]"_s;
+    const Rows rows = db.query(u"select %1 from [工资管理] where [工资帐套]=? and [所属月份]=? order by [编号]"_s
                                    .arg(columns.join(QLatin1Char(','))),
                                {kSet, kFrozenMonth});
     QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -644,11 +644,11 @@ QString frozenChecksum(Db &db)
         cells << r.at(0).toString() << r.at(1).toString();
         for (int c = 2; c < 62; ++c)
             cells << QString::number(r.at(c).toDouble(), 'f', 4);
-        cells << (r.at(62).toBool() ? S("1") : S("0"));
+        cells << (r.at(62).toBool() ? u"1"_s : u"0"_s);
         hash.addData(cells.join(QLatin1Char('|')).toUtf8());
         hash.addData("\n");
     }
-    return QString::fromLatin1(hash.result().toHex()) + S(" (%1 rows)").arg(rows.size());
+    return QString::fromLatin1(hash.result().toHex()) + u" (%1 rows)"_s.arg(rows.size());
 }
 
 // What the tables held when the workstations started.
@@ -665,22 +665,22 @@ struct Baseline {
 
 int count(Db &db, const QString &table)
 {
-    return db.scalar(S("select count(*) from [%1]").arg(table)).toInt();
+    return db.scalar(u"select count(*) from [%1]"_s.arg(table)).toInt();
 }
 
 QHash<QString, double> stockOf(Db &db)
 {
     QHash<QString, double> out;
-    const Rows rows = db.query(S("select [物品编号],[数量] from [物品管理]"));
+    const Rows rows = db.query(u"select [物品编号],[数量] from [物品管理]"_s);
     for (const QVariantList &r : rows.data)
         out.insert(r.at(0).toString(), r.at(1).toDouble());
     return out;
 }
 
 // Linked rows carrying the identity the way the program files them.
-const QStringList kSeededLinkTables = {S("学习经历"), S("社会关系"), S("工作经历"), S("奖励处分"), S("职称评定"),
-                                       S("培训管理"), S("奖惩管理"), S("考核管理"), S("证照管理"), S("考勤信息"),
-                                       S("计件工资档案"), S("计时工资档案"), S("提成工资档案")};
+const QStringList kSeededLinkTables = {u"学习经历"_s, u"社会关系"_s, u"工作经历"_s, u"奖励处分"_s, u"职称评定"_s,
+                                       u"培训管理"_s, u"奖惩管理"_s, u"考核管理"_s, u"证照管理"_s, u"考勤信息"_s,
+                                       u"计件工资档案"_s, u"计时工资档案"_s, u"提成工资档案"_s};
 
 // The company, its salary set with its months, an attendance month and the
 // office items.
@@ -691,31 +691,31 @@ Baseline seed(Db &db, int employees, int workstations)
     {
         Transaction tx(db);
         // Varied base pay, and ID numbers that are all different.
-        db.exec(S("update [人事档案] set [基本工资]=3000+[年龄]*97,[身份证号]='1101011980'||[编号]||'00'"));
+        db.exec(u"update [人事档案] set [基本工资]=3000+[年龄]*97,[身份证号]='1101011980'||[编号]||'00'"_s);
         for (const QString &table : kSeededLinkTables) {
             const bool job = JobLinkedTables.contains(table);
-            db.exec(S("insert into [%1] ([员工编号],[员工姓名],[所属部门]%2) select [编号],[姓名],[所属部门]%3 from [人事档案] "
-                      "order by [编号]")
-                        .arg(table, job ? S(",[职务],[身份证号]") : S(), job ? S(",[职务],[身份证号]") : S()));
+            db.exec(u"insert into [%1] ([员工编号],[员工姓名],[所属部门]%2) select [编号],[姓名],[所属部门]%3 from [人事档案] "
+                      "order by [编号]"_s
+                        .arg(table, job ? u",[职务],[身份证号]"_s : QString(), job ? u",[职务],[身份证号]"_s : QString()));
         }
-        db.exec(S("insert into [合同管理] ([员工编号],[员工姓名],[所属部门],[职务],[身份证号],[合同编号],[合同名称],[合同类型],"
+        db.exec(u"insert into [合同管理] ([员工编号],[员工姓名],[所属部门],[职务],[身份证号],[合同编号],[合同名称],[合同类型],"
                   "[是否转正],[合同状态],[签约时间],[生效时间],[到期时间]) select [编号],[姓名],[所属部门],[职务],[身份证号],"
                   "'HT'||[编号],'劳动合同','固定期限','是','生效','2023-01-01','2023-01-01','2026-12-31' from [人事档案] "
-                  "order by [编号]"));
-        db.exec(S("insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[职务],[身份证号],[保险类型],[保险状态],[个人支付金额]) "
+                  "order by [编号]"_s);
+        db.exec(u"insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[职务],[身份证号],[保险类型],[保险状态],[个人支付金额]) "
                   "select [编号],[姓名],[所属部门],[职务],[身份证号],'养老保险','投保中',[基本工资]*0.08 from [人事档案] "
-                  "order by [编号]"));
+                  "order by [编号]"_s);
         // Automatic numbers go on after the seeded ones.
-        if (db.exec(S("update [系统信息] set [编号宽度]=6,[编号值]=?,[前置字符]='',[后置字符]=''"), {employees + 1}) == 0)
-            db.exec(S("insert into [系统信息] ([编号宽度],[编号值],[前置字符],[后置字符]) values (6,?,'','')"), {employees + 1});
+        if (db.exec(u"update [系统信息] set [编号宽度]=6,[编号值]=?,[前置字符]='',[后置字符]=''"_s, {employees + 1}) == 0)
+            db.exec(u"insert into [系统信息] ([编号宽度],[编号值],[前置字符],[后置字符]) values (6,?,'','')"_s, {employees + 1});
         for (int i = 0; i < kItems.size(); ++i) {
-            db.exec(S("insert into [物品管理] ([物品编号],[物品名称],[物品类型],[单价],[数量],[金额],[登记日期],[计算库存]) "
-                      "values (?,?,'办公用品',10,?,?,'2024-01-01','是')"),
-                    {kItems.at(i), S("物品") + kItems.at(i), kItemStock, kItemStock * 10});
+            db.exec(u"insert into [物品管理] ([物品编号],[物品名称],[物品类型],[单价],[数量],[金额],[登记日期],[计算库存]) "
+                      "values (?,?,'办公用品',10,?,?,'2024-01-01','是')"_s,
+                    {kItems.at(i), u"物品"_s + kItems.at(i), kItemStock, kItemStock * 10});
         }
 
         // The salary set: two typed items, a chain of totals and the income tax.
-        db.exec(S("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {kSet, false});
+        db.exec(u"insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"_s, {kSet, false});
         const struct {
             int number;
             const char *name;
@@ -729,22 +729,22 @@ Baseline seed(Db &db, int employees, int workstations)
         };
         for (const auto &item : items) {
             const qint64 id = db.insertReturningKey(
-                S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
-                  "values (?,?,?,2,70,?,?)"),
-                {kSet, item.number, S::fromUtf8(item.name), true, S::fromUtf8(item.interface)}, S("id"));
+                u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
+                  "values (?,?,?,2,70,?,?)"_s,
+                {kSet, item.number, QString::fromUtf8(item.name), true, QString::fromUtf8(item.interface)}, u"id"_s);
             if (item.formula)
-                db.exec(S("insert into [工资计算公式] ([gsid],[计算公式],[公式],[计算条件],[条件]) values (?,?,?,'','')"),
-                        {id, S::fromUtf8(item.formula), S::fromUtf8(item.formula)});
+                db.exec(u"insert into [工资计算公式] ([gsid],[计算公式],[公式],[计算条件],[条件]) values (?,?,?,'','')"_s,
+                        {id, QString::fromUtf8(item.formula), QString::fromUtf8(item.formula)});
         }
-        db.exec(S("delete from [个人所得税]"));
+        db.exec(u"delete from [个人所得税]"_s);
         const double brackets[][5] = {{1, 0, 3000, 3, 0},          {2, 3000, 12000, 10, 210},   {3, 12000, 25000, 20, 1410},
                                       {4, 25000, 35000, 25, 2660}, {5, 35000, 55000, 30, 4410}, {6, 55000, 80000, 35, 7160},
                                       {7, 80000, 1e8, 45, 15160}};
         for (const auto &b : brackets)
-            db.exec(S("insert into [个人所得税] ([级数],[起始金额],[结束金额],[税率],[速扣]) values (?,?,?,?,?)"),
+            db.exec(u"insert into [个人所得税] ([级数],[起始金额],[结束金额],[税率],[速扣]) values (?,?,?,?,?)"_s,
                     {int(b[0]), b[1], b[2], b[3], b[4]});
-        db.exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) select ?,[编号],[姓名],[所属部门] "
-                  "from [人事档案] order by [编号]"),
+        db.exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) select ?,[编号],[姓名],[所属部门] "
+                  "from [人事档案] order by [编号]"_s,
                 {kSet});
         tx.commit();
     }
@@ -757,8 +757,8 @@ Baseline seed(Db &db, int employees, int workstations)
         if (!SalaryMonths::create(db, kSet, month).value_or(0))
             throw std::runtime_error("the salary month was not created");
     }
-    db.exec(S("update [工资管理] set [工资1]=(select a.[基本工资] from [人事档案] a where a.[编号]=[工资管理].[员工编号]),"
-              "[工资2]=1000+([编号]%7)*250 where [工资帐套]=?"),
+    db.exec(u"update [工资管理] set [工资1]=(select a.[基本工资] from [人事档案] a where a.[编号]=[工资管理].[员工编号]),"
+              "[工资2]=1000+([编号]%7)*250 where [工资帐套]=?"_s,
             {kSet});
     SalaryCalculation::run(db, kSet, kFrozenMonth, kThreshold);
     SalaryMonths::table(kSet).setLocked(db, kFrozenMonth, true);
@@ -766,11 +766,11 @@ Baseline seed(Db &db, int employees, int workstations)
         throw std::runtime_error("the attendance month was not created");
 
     Baseline b;
-    b.archive = count(db, S("人事档案"));
-    b.leavers = count(db, S("员工离职"));
-    b.rehires = count(db, S("员工复职"));
-    b.transfers = count(db, S("员工调动"));
-    b.issues = count(db, S("物品领用"));
+    b.archive = count(db, u"人事档案"_s);
+    b.leavers = count(db, u"员工离职"_s);
+    b.rehires = count(db, u"员工复职"_s);
+    b.transfers = count(db, u"员工调动"_s);
+    b.issues = count(db, u"物品领用"_s);
     for (const QString &t : kHistoryTables)
         b.history.insert(t, count(db, t));
     b.stock = stockOf(db);
@@ -817,14 +817,14 @@ void prepare(Target &t, const PgParams &admin, int employees)
     clock.start();
     if (t.engine == Engine::Postgres) {
         t.pg = admin;
-        t.pg.database = S("korvan_load_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        t.pg.database = u"korvan_load_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
         if (!createPgDatabaseIfMissing(t.pg))
             throw std::runtime_error("the load database exists already");
         t.db = Db::openPostgres(t.pg);
         createDatabase(*t.db);
     } else {
         t.dir = std::make_unique<QTemporaryDir>();
-        t.file = t.dir->filePath(S("load.db"));
+        t.file = t.dir->filePath(u"load.db"_s);
         t.db = Db::openSqlite(t.file, true);
         createDatabase(*t.db);
     }
@@ -853,8 +853,8 @@ QString rowText(const QVariantList &row)
 {
     QStringList cells;
     for (const QVariant &v : row)
-        cells << (v.isNull() ? S("NULL") : v.toString());
-    return cells.join(S(" | "));
+        cells << (v.isNull() ? u"NULL"_s : v.toString());
+    return cells.join(u" | "_s);
 }
 
 // Runs `sql`; every row it lists is a fault, reported with the statement.
@@ -865,8 +865,8 @@ void expectNoRows(Db &db, Check &c, const QString &what, const QString &sql, con
         return;
     QStringList samples;
     for (qsizetype i = 0; i < rows.size() && i < 5; ++i)
-        samples << S("      ") + rowText(rows.data.at(i));
-    fail(c, S("%1: %2 rows\n    SQL: %3\n%4").arg(what).arg(rows.size()).arg(sql, samples.join(QLatin1Char('\n'))));
+        samples << u"      "_s + rowText(rows.data.at(i));
+    fail(c, u"%1: %2 rows\n    SQL: %3\n%4"_s.arg(what).arg(rows.size()).arg(sql, samples.join(QLatin1Char('\n'))));
 }
 
 QList<Check> verify(Target &t, const QList<Action> &actions)
@@ -874,127 +874,127 @@ QList<Check> verify(Target &t, const QList<Action> &actions)
     Db &db = *t.db;
     const Baseline &b = t.baseline;
     QList<Check> checks;
-    const S falseLit = db.dialect().boolLiteral(false);
+    const QString falseLit = db.dialect().boolLiteral(false);
 
     auto ok = [&](const QString &kind) {
         QList<const Action *> out;
         for (const Action &a : actions) {
-            if (a.kind == kind && a.result == S("ok"))
+            if (a.kind == kind && a.result == u"ok"_s)
                 out << &a;
         }
         return out;
     };
 
     {
-        Check c{S("员工编号唯一")};
-        expectNoRows(db, c, S("archive number twice"), S("select [编号],count(*) from [人事档案] group by [编号] having count(*)>1"));
-        expectNoRows(db, c, S("number both in the archive and among the leavers"),
-                     S("select a.[编号],a.[姓名],l.[姓名],l.[离职时间] from [人事档案] a join [员工离职] l on l.[编号]=a.[编号]"));
-        expectNoRows(db, c, S("leaver number twice"),
-                     S("select [编号],count(*) from [员工离职] group by [编号] having count(*)>1"));
+        Check c{u"员工编号唯一"_s};
+        expectNoRows(db, c, u"archive number twice"_s, u"select [编号],count(*) from [人事档案] group by [编号] having count(*)>1"_s);
+        expectNoRows(db, c, u"number both in the archive and among the leavers"_s,
+                     u"select a.[编号],a.[姓名],l.[姓名],l.[离职时间] from [人事档案] a join [员工离职] l on l.[编号]=a.[编号]"_s);
+        expectNoRows(db, c, u"leaver number twice"_s,
+                     u"select [编号],count(*) from [员工离职] group by [编号] having count(*)>1"_s);
         QHash<QString, int> added;
-        for (const Action *a : ok(S("新员工")))
-            ++added[a->effect.value(S("number")).toString()];
+        for (const Action *a : ok(u"新员工"_s))
+            ++added[a->effect.value(u"number"_s).toString()];
         QStringList twice;
         for (auto it = added.cbegin(); it != added.cend(); ++it) {
             if (it.value() > 1)
                 twice << it.key();
         }
         if (!twice.isEmpty())
-            fail(c, S("numbers reported added by more than one save: %1").arg(twice.join(S(", "))));
+            fail(c, u"numbers reported added by more than one save: %1"_s.arg(twice.join(u", "_s)));
         checks << c;
     }
 
     {
-        Check c{S("级联完整")};
+        Check c{u"级联完整"_s};
         for (const QString &table : EmployeeLinkedTables) {
-            const bool transfers = table == S("员工调动");
-            S differs = S("coalesce(t.[员工姓名],'')<>coalesce(a.[姓名],'')");
-            S shown = S("t.[员工姓名],a.[姓名]");
+            const bool transfers = table == u"员工调动"_s;
+            QString differs = u"coalesce(t.[员工姓名],'')<>coalesce(a.[姓名],'')"_s;
+            QString shown = u"t.[员工姓名],a.[姓名]"_s;
             if (!transfers) {
-                differs += S(" or coalesce(t.[所属部门],'')<>coalesce(a.[所属部门],'')");
-                shown += S(",t.[所属部门],a.[所属部门]");
+                differs += u" or coalesce(t.[所属部门],'')<>coalesce(a.[所属部门],'')"_s;
+                shown += u",t.[所属部门],a.[所属部门]"_s;
             }
             if (JobLinkedTables.contains(table)) {
-                differs += S(" or coalesce(t.[职务],'')<>coalesce(a.[职务],'')");
-                shown += S(",t.[职务],a.[职务]");
+                differs += u" or coalesce(t.[职务],'')<>coalesce(a.[职务],'')"_s;
+                shown += u",t.[职务],a.[职务]"_s;
             }
-            expectNoRows(db, c, S("[%1] rows differing from the archive").arg(table),
-                         S("select t.[员工编号],%1 from [%2] t join [人事档案] a on a.[编号]=t.[员工编号] where %3 order by t.[员工编号]")
+            expectNoRows(db, c, u"[%1] rows differing from the archive"_s.arg(table),
+                         u"select t.[员工编号],%1 from [%2] t join [人事档案] a on a.[编号]=t.[员工编号] where %3 order by t.[员工编号]"_s
                              .arg(shown, table, differs));
         }
         checks << c;
     }
 
     {
-        Check c{S("无孤立行")};
+        Check c{u"无孤立行"_s};
         for (const QString &table : EmployeeLinkedTables) {
-            expectNoRows(db, c, S("[%1] rows of an employee neither in the archive nor among the leavers").arg(table),
-                         S("select distinct t.[员工编号],t.[员工姓名] from [%1] t where not exists (select 1 from [人事档案] a "
+            expectNoRows(db, c, u"[%1] rows of an employee neither in the archive nor among the leavers"_s.arg(table),
+                         u"select distinct t.[员工编号],t.[员工姓名] from [%1] t where not exists (select 1 from [人事档案] a "
                            "where a.[编号]=t.[员工编号] and coalesce(a.[姓名],'')=coalesce(t.[员工姓名],'')) and not exists "
                            "(select 1 from [员工离职] l where l.[编号]=t.[员工编号] and coalesce(l.[姓名],'')=coalesce(t.[员工姓名],'')) "
-                           "order by t.[员工编号]")
+                           "order by t.[员工编号]"_s
                              .arg(table));
         }
         checks << c;
     }
 
     {
-        Check c{S("月份行不重复")};
-        expectNoRows(db, c, S("[工资管理] row twice"),
-                     S("select [工资帐套],[所属月份],[员工编号],count(*) from [工资管理] group by [工资帐套],[所属月份],[员工编号] "
-                       "having count(*)>1"));
-        expectNoRows(db, c, S("[考勤管理] row twice"),
-                     S("select [所属月份],[员工编号],count(*) from [考勤管理] group by [所属月份],[员工编号] having count(*)>1"));
-        for (const QString &kind : {S("新建工资月份"), S("新建考勤月份")}) {
+        Check c{u"月份行不重复"_s};
+        expectNoRows(db, c, u"[工资管理] row twice"_s,
+                     u"select [工资帐套],[所属月份],[员工编号],count(*) from [工资管理] group by [工资帐套],[所属月份],[员工编号] "
+                       "having count(*)>1"_s);
+        expectNoRows(db, c, u"[考勤管理] row twice"_s,
+                     u"select [所属月份],[员工编号],count(*) from [考勤管理] group by [所属月份],[员工编号] having count(*)>1"_s);
+        for (const QString &kind : {u"新建工资月份"_s, u"新建考勤月份"_s}) {
             QHash<QString, int> created;
             for (const Action *a : ok(kind))
-                ++created[a->effect.value(S("month")).toString()];
+                ++created[a->effect.value(u"month"_s).toString()];
             for (auto it = created.cbegin(); it != created.cend(); ++it) {
                 if (it.value() > 1)
-                    fail(c, S("%1 %2 created %3 times").arg(kind, it.key()).arg(it.value()));
+                    fail(c, u"%1 %2 created %3 times"_s.arg(kind, it.key()).arg(it.value()));
             }
         }
         checks << c;
     }
 
     {
-        Check c{S("锁定月份不变")};
+        Check c{u"锁定月份不变"_s};
         const QString now = frozenChecksum(db);
         if (now != b.frozen)
-            fail(c, S("checksum of [工资管理] %1 %2 was %3, is %4").arg(kSet, kFrozenMonth, b.frozen, now));
-        expectNoRows(db, c, S("unlocked rows of the frozen month"),
-                     S("select [员工编号],[锁定] from [工资管理] where [工资帐套]=? and [所属月份]=? and coalesce([锁定],%1)=%1")
+            fail(c, u"checksum of [工资管理] %1 %2 was %3, is %4"_s.arg(kSet, kFrozenMonth, b.frozen, now));
+        expectNoRows(db, c, u"unlocked rows of the frozen month"_s,
+                     u"select [员工编号],[锁定] from [工资管理] where [工资帐套]=? and [所属月份]=? and coalesce([锁定],%1)=%1"_s
                          .arg(falseLit),
                      {kSet, kFrozenMonth});
-        const int ran = int(ok(S("工资计算锁定月份")).size());
+        const int ran = int(ok(u"工资计算锁定月份"_s).size());
         if (ran > 0)
-            fail(c, S("工资计算 ran %1 times on the locked month").arg(ran));
+            fail(c, u"工资计算 ran %1 times on the locked month"_s.arg(ran));
         checks << c;
     }
 
     {
-        Check c{S("共享月份锁一致")};
-        const Rows locks = db.query(S("select coalesce([锁定],%1),count(*) from [工资管理] where [工资帐套]=? and [所属月份]=? "
-                                      "group by coalesce([锁定],%1)")
+        Check c{u"共享月份锁一致"_s};
+        const Rows locks = db.query(u"select coalesce([锁定],%1),count(*) from [工资管理] where [工资帐套]=? and [所属月份]=? "
+                                      "group by coalesce([锁定],%1)"_s
                                         .arg(falseLit),
                                     {kSet, kSharedMonth});
         if (locks.size() > 1) {
             QStringList parts;
             for (const QVariantList &r : locks.data)
-                parts << S("锁定=%1: %2 rows").arg(r.at(0).toString(), r.at(1).toString());
-            fail(c, S("the shared month's rows differ in their lock: %1").arg(parts.join(S("; "))));
+                parts << u"锁定=%1: %2 rows"_s.arg(r.at(0).toString(), r.at(1).toString());
+            fail(c, u"the shared month's rows differ in their lock: %1"_s.arg(parts.join(u"; "_s)));
         }
         checks << c;
     }
 
     {
-        Check c{S("成功数与行数一致")};
-        const int archive = count(db, S("人事档案"));
-        const int leavers = count(db, S("员工离职"));
-        const int added = int(ok(S("新员工")).size());
+        Check c{u"成功数与行数一致"_s};
+        const int archive = count(db, u"人事档案"_s);
+        const int leavers = count(db, u"员工离职"_s);
+        const int added = int(ok(u"新员工"_s).size());
         if (archive + leavers - b.archive - b.leavers != added) {
-            fail(c, S("新员工: %1 saved, archive+leavers grew by %2 (archive %3 -> %4, leavers %5 -> %6)")
+            fail(c, u"新员工: %1 saved, archive+leavers grew by %2 (archive %3 -> %4, leavers %5 -> %6)"_s
                         .arg(added)
                         .arg(archive + leavers - b.archive - b.leavers)
                         .arg(b.archive)
@@ -1003,54 +1003,54 @@ QList<Check> verify(Target &t, const QList<Action> &actions)
                         .arg(leavers));
         }
         QStringList missing;
-        for (const Action *a : ok(S("新员工"))) {
-            const QString n = a->effect.value(S("number")).toString();
-            if (!db.scalar(S("select count(*) from [人事档案] where [编号]=?"), {n}).toInt()
-                && !db.scalar(S("select count(*) from [员工离职] where [编号]=?"), {n}).toInt())
+        for (const Action *a : ok(u"新员工"_s)) {
+            const QString n = a->effect.value(u"number"_s).toString();
+            if (!db.scalar(u"select count(*) from [人事档案] where [编号]=?"_s, {n}).toInt()
+                && !db.scalar(u"select count(*) from [员工离职] where [编号]=?"_s, {n}).toInt())
                 missing << n;
         }
         if (!missing.isEmpty())
-            fail(c, S("新员工 numbers saved but nowhere: %1").arg(missing.join(S(", "))));
+            fail(c, u"新员工 numbers saved but nowhere: %1"_s.arg(missing.join(u", "_s)));
 
-        const int resigned = int(ok(S("员工离职")).size());
-        const int rehired = int(ok(S("员工复职")).size());
+        const int resigned = int(ok(u"员工离职"_s).size());
+        const int rehired = int(ok(u"员工复职"_s).size());
         if (leavers - b.leavers != resigned - rehired)
-            fail(c, S("员工离职 %1 - 员工复职 %2, but the leavers grew by %3").arg(resigned).arg(rehired).arg(leavers - b.leavers));
-        const int rehireRows = count(db, S("员工复职")) - b.rehires;
+            fail(c, u"员工离职 %1 - 员工复职 %2, but the leavers grew by %3"_s.arg(resigned).arg(rehired).arg(leavers - b.leavers));
+        const int rehireRows = count(db, u"员工复职"_s) - b.rehires;
         if (rehireRows != rehired)
-            fail(c, S("员工复职 %1 committed, [员工复职] grew by %2").arg(rehired).arg(rehireRows));
+            fail(c, u"员工复职 %1 committed, [员工复职] grew by %2"_s.arg(rehired).arg(rehireRows));
 
-        const int transfers = int(ok(S("员工调动")).size());
-        const int transferRows = count(db, S("员工调动")) - b.transfers;
+        const int transfers = int(ok(u"员工调动"_s).size());
+        const int transferRows = count(db, u"员工调动"_s) - b.transfers;
         if (transferRows != transfers)
-            fail(c, S("员工调动 %1 committed, [员工调动] grew by %2").arg(transfers).arg(transferRows));
+            fail(c, u"员工调动 %1 committed, [员工调动] grew by %2"_s.arg(transfers).arg(transferRows));
 
         QHash<QString, int> historyRows;
-        for (const Action *a : ok(S("批量添加")))
-            historyRows[a->effect.value(S("table")).toString()] += a->effect.value(S("rows")).toInt();
+        for (const Action *a : ok(u"批量添加"_s))
+            historyRows[a->effect.value(u"table"_s).toString()] += a->effect.value(u"rows"_s).toInt();
         for (const QString &table : kHistoryTables) {
             const int grew = count(db, table) - b.history.value(table);
             if (grew != historyRows.value(table))
-                fail(c, S("批量添加 %1 rows into [%2], the table grew by %3").arg(historyRows.value(table)).arg(table).arg(grew));
+                fail(c, u"批量添加 %1 rows into [%2], the table grew by %3"_s.arg(historyRows.value(table)).arg(table).arg(grew));
         }
 
         QHash<QString, double> issued;
         int issueRows = 0;
-        for (const Action *a : ok(S("物品领用"))) {
-            issued[a->effect.value(S("item")).toString()] += a->effect.value(S("quantity")).toDouble();
-            issueRows += a->effect.value(S("rows")).toInt();
+        for (const Action *a : ok(u"物品领用"_s)) {
+            issued[a->effect.value(u"item"_s).toString()] += a->effect.value(u"quantity"_s).toDouble();
+            issueRows += a->effect.value(u"rows"_s).toInt();
         }
-        const int grewIssues = count(db, S("物品领用")) - b.issues;
+        const int grewIssues = count(db, u"物品领用"_s) - b.issues;
         if (grewIssues != issueRows)
-            fail(c, S("物品领用 %1 rows committed, [物品领用] grew by %2").arg(issueRows).arg(grewIssues));
+            fail(c, u"物品领用 %1 rows committed, [物品领用] grew by %2"_s.arg(issueRows).arg(grewIssues));
         const QHash<QString, double> stock = stockOf(db);
         for (const QString &item : kItems) {
             const double drop = b.stock.value(item) - stock.value(item);
             if (std::abs(drop - issued.value(item)) > 1e-6)
-                fail(c, S("item %1: %2 issued, the stock fell by %3").arg(item).arg(issued.value(item)).arg(drop));
-            const double rowsQuantity = db.scalar(S("select coalesce(sum([领用数量]),0) from [物品领用] where [物品编号]=?"), {item}).toDouble();
+                fail(c, u"item %1: %2 issued, the stock fell by %3"_s.arg(item).arg(issued.value(item)).arg(drop));
+            const double rowsQuantity = db.scalar(u"select coalesce(sum([领用数量]),0) from [物品领用] where [物品编号]=?"_s, {item}).toDouble();
             if (std::abs(rowsQuantity - drop) > 1e-6)
-                fail(c, S("item %1: issue rows hold %2, the stock fell by %3").arg(item).arg(rowsQuantity).arg(drop));
+                fail(c, u"item %1: issue rows hold %2, the stock fell by %3"_s.arg(item).arg(rowsQuantity).arg(drop));
         }
         checks << c;
     }
@@ -1065,13 +1065,13 @@ QList<Check> verify(Target &t, const QList<Action> &actions)
 QString messageShape(const QString &message)
 {
     QString s = message;
-    s.replace(QRegularExpression(S("\\d+")), S("#"));
+    s.replace(QRegularExpression(u"\\d+"_s), u"#"_s);
     return s.left(160);
 }
 
 void printSummary(const Target &t, const QList<Action> &actions, double wallSeconds)
 {
-    const S engine = engineName(t.engine);
+    const QString engine = engineName(t.engine);
     std::printf("\n==================== %s: %d workstations, %.1f s ====================\n", qPrintable(engine),
                 t.workstations, wallSeconds);
     std::printf("seeded in %.0f ms\n", t.seedMs);
@@ -1085,7 +1085,7 @@ void printSummary(const Target &t, const QList<Action> &actions, double wallSeco
     const Action *slowest = nullptr;
     for (const Action &a : actions) {
         PerKind &k = kinds[a.kind];
-        (a.result == S("ok") ? k.ok : a.result == S("refused") ? k.refused : k.error)++;
+        (a.result == u"ok"_s ? k.ok : a.result == u"refused"_s ? k.refused : k.error)++;
         k.total += a.ms;
         k.slowest = std::max(k.slowest, a.ms);
         if (!slowest || a.ms > slowest->ms)
@@ -1108,10 +1108,10 @@ void printSummary(const Target &t, const QList<Action> &actions, double wallSeco
     };
     QMap<QString, Group> groups;
     for (const Action &a : actions) {
-        if (a.result == S("ok"))
+        if (a.result == u"ok"_s)
             continue;
-        Group &g = groups[S("%1 %2%3: %4")
-                              .arg(a.result, a.kind, a.failureClass.isEmpty() ? S() : S(" [") + a.failureClass + S("]"),
+        Group &g = groups[u"%1 %2%3: %4"_s
+                              .arg(a.result, a.kind, a.failureClass.isEmpty() ? QString() : u" ["_s + a.failureClass + u"]"_s,
                                    messageShape(a.message))];
         if (g.count++ == 0)
             g.sample = a.message;
@@ -1121,7 +1121,7 @@ void printSummary(const Target &t, const QList<Action> &actions, double wallSeco
         std::printf("  none\n");
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
         const QString key = it.key();
-        std::printf("  %5d x %s\n          sample: %s\n", it.value().count, qPrintable(key.section(S(": "), 0, 0)),
+        std::printf("  %5d x %s\n          sample: %s\n", it.value().count, qPrintable(key.section(u": "_s, 0, 0)),
                     qPrintable(it.value().sample));
     }
 
@@ -1135,28 +1135,28 @@ void printSummary(const Target &t, const QList<Action> &actions, double wallSeco
         for (const QString &text : texts) {
             if (!looksRaw(text))
                 continue;
-            Group &g = raw[a.kind + S(": ") + messageShape(text)];
+            Group &g = raw[a.kind + u": "_s + messageShape(text)];
             if (g.count++ == 0)
                 g.sample = text;
         }
     }
     std::printf("raw engine text shown: %s\n", raw.isEmpty() ? "none" : "");
     for (auto it = raw.cbegin(); it != raw.cend(); ++it)
-        std::printf("  %5d x %s\n          sample: %s\n", it.value().count, qPrintable(it.key().section(S(": "), 0, 0)),
+        std::printf("  %5d x %s\n          sample: %s\n", it.value().count, qPrintable(it.key().section(u": "_s, 0, 0)),
                     qPrintable(it.value().sample));
 
     if (t.engine == Engine::Sqlite) {
         QMap<QString, Group> early;
         for (const Action &a : actions) {
-            if (a.result != S("error") || a.ms >= kBusyTimeoutMs)
+            if (a.result != u"error"_s || a.ms >= kBusyTimeoutMs)
                 continue;
-            Group &g = early[a.kind + S(": ") + messageShape(a.message)];
+            Group &g = early[a.kind + u": "_s + messageShape(a.message)];
             if (g.count++ == 0)
-                g.sample = S("%1 (after %2 ms)").arg(a.message).arg(a.ms, 0, 'f', 1);
+                g.sample = u"%1 (after %2 ms)"_s.arg(a.message).arg(a.ms, 0, 'f', 1);
         }
         std::printf("failures on the local file before the %.0f ms busy timeout: %s\n", kBusyTimeoutMs, early.isEmpty() ? "none" : "");
         for (auto it = early.cbegin(); it != early.cend(); ++it)
-            std::printf("  %5d x %s\n          sample: %s\n", it.value().count, qPrintable(it.key().section(S(": "), 0, 0)),
+            std::printf("  %5d x %s\n          sample: %s\n", it.value().count, qPrintable(it.key().section(u": "_s, 0, 0)),
                         qPrintable(it.value().sample));
     }
     std::fflush(stdout);
@@ -1171,20 +1171,20 @@ QList<Action> parseActions(const WorkerRun &run, QStringList &faults)
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
         if (!doc.isObject()) {
-            faults << S("workstation %1 printed an unreadable line: %2").arg(run.index + 1).arg(QString::fromUtf8(line.left(200)));
+            faults << u"workstation %1 printed an unreadable line: %2"_s.arg(run.index + 1).arg(QString::fromUtf8(line.left(200)));
             continue;
         }
         const QJsonObject o = doc.object();
         Action a;
-        a.ws = o.value(S("ws")).toInt();
-        a.kind = o.value(S("kind")).toString();
-        a.result = o.value(S("result")).toString();
-        a.failureClass = o.value(S("class")).toString();
-        a.message = o.value(S("message")).toString();
-        for (const QJsonValue &v : o.value(S("shown")).toArray())
+        a.ws = o.value(u"ws"_s).toInt();
+        a.kind = o.value(u"kind"_s).toString();
+        a.result = o.value(u"result"_s).toString();
+        a.failureClass = o.value(u"class"_s).toString();
+        a.message = o.value(u"message"_s).toString();
+        for (const QJsonValue &v : o.value(u"shown"_s).toArray())
             a.shown << v.toString();
-        a.ms = o.value(S("ms")).toDouble();
-        a.effect = o.value(S("effect")).toObject();
+        a.ms = o.value(u"ms"_s).toDouble();
+        a.effect = o.value(u"effect"_s).toObject();
         out << a;
     }
     return out;
@@ -1203,7 +1203,7 @@ void dropTarget(Target &t, const PgParams &admin, bool keep)
         return;
     try {
         auto server = Db::openPostgres(admin);
-        server->execRaw(S("drop database if exists %1 with (force)").arg(t.pg.database));
+        server->execRaw(u"drop database if exists %1 with (force)"_s.arg(t.pg.database));
     } catch (const DbError &e) {
         std::fprintf(stderr, "the load database %s was not dropped: %s\n", qPrintable(t.pg.database), qPrintable(e.message()));
     }
@@ -1211,14 +1211,14 @@ void dropTarget(Target &t, const PgParams &admin, bool keep)
 
 int coordinate(const QStringList &args)
 {
-    const QString pgInfo = optionText(args, S("pg"));
-    const int serverCount = pgInfo.isEmpty() ? 0 : optionInt(args, S("server-workstations"), 10);
-    const int fileCount = optionInt(args, S("file-workstations"), 2);
-    const int seconds = optionInt(args, S("seconds"), 120);
-    const int employees = optionInt(args, S("employees"), 200);
-    const int think = optionInt(args, S("think-ms"), 20);
-    const int seed = optionInt(args, S("seed"), int(QDateTime::currentSecsSinceEpoch() % 100000));
-    const bool keep = args.contains(S("--keep"));
+    const QString pgInfo = optionText(args, u"pg"_s);
+    const int serverCount = pgInfo.isEmpty() ? 0 : optionInt(args, u"server-workstations"_s, 10);
+    const int fileCount = optionInt(args, u"file-workstations"_s, 2);
+    const int seconds = optionInt(args, u"seconds"_s, 120);
+    const int employees = optionInt(args, u"employees"_s, 200);
+    const int think = optionInt(args, u"think-ms"_s, 20);
+    const int seed = optionInt(args, u"seed"_s, int(QDateTime::currentSecsSinceEpoch() % 100000));
+    const bool keep = args.contains(u"--keep"_s);
     const PgParams admin = PgParams::fromConnInfo(pgInfo);
 
     std::vector<std::unique_ptr<Target>> targets;
@@ -1272,9 +1272,9 @@ int coordinate(const QStringList &args)
                     if (--running == 0)
                         loop.quit();
                 });
-                QStringList workerArgs{S("--worker"), QString::number(w), S("--seconds"), QString::number(seconds), S("--think-ms"),
-                                       QString::number(think), S("--seed"), QString::number(seed)};
-                workerArgs << (t->engine == Engine::Postgres ? S("--pg") : S("--sqlite")) << t->workerConnection;
+                QStringList workerArgs{u"--worker"_s, QString::number(w), u"--seconds"_s, QString::number(seconds), u"--think-ms"_s,
+                                       QString::number(think), u"--seed"_s, QString::number(seed)};
+                workerArgs << (t->engine == Engine::Postgres ? u"--pg"_s : u"--sqlite"_s) << t->workerConnection;
                 QObject::connect(p, &QProcess::errorOccurred, [&running, &loop, r](QProcess::ProcessError error) {
                     if (error != QProcess::FailedToStart)
                         return;
@@ -1298,7 +1298,7 @@ int coordinate(const QStringList &args)
                     continue;
                 actions += parseActions(*r, faults);
                 if (r->process->exitStatus() != QProcess::NormalExit || r->process->exitCode() != 0)
-                    faults << S("workstation %1 ended with exit code %2: %3")
+                    faults << u"workstation %1 ended with exit code %2: %3"_s
                                   .arg(r->index + 1)
                                   .arg(r->process->exitCode())
                                   .arg(QString::fromUtf8(r->err.right(500)));
@@ -1309,7 +1309,7 @@ int coordinate(const QStringList &args)
             printSummary(*t, actions, wallSeconds);
             QList<Check> checks = verify(*t, actions);
             if (!faults.isEmpty())
-                checks.prepend(Check{S("工作站正常结束"), false, faults});
+                checks.prepend(Check{u"工作站正常结束"_s, false, faults});
             std::printf("invariants:\n");
             for (const Check &c : checks) {
                 std::printf("  %s  %s\n", c.pass ? "PASS" : "FAIL", qPrintable(c.name));
@@ -1338,7 +1338,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.contains(S("--worker")))
+    if (args.contains(u"--worker"_s))
         return runWorkstation(args);
     return coordinate(args);
 }

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 ModuleEntry commandEntry(const QString &image, const QString &caption, std::function<void(ShellContext &)> run)
@@ -85,29 +87,28 @@ void showHelp(ShellContext &ctx)
 
 void registerMaintenancePages(WindowRegistry &windows)
 {
-    using S = QString;
     // The server backup's dialog offers the name chosen last.
     auto lastBackup = std::make_shared<QString>();
 
-    PageSpec upkeep{S("TfrmSunwh"), S("系统维护"), {}};
-    upkeep.entries << commandEntry(S("Image1"), S("数据备份"), [lastBackup](ShellContext &ctx) { backUp(ctx, *lastBackup); })
-                   << commandEntry(S("Image8"), S("数据恢复"), [](ShellContext &) { sayRestoreTool(); })
-                   << commandEntry(S("Image4"), S("数据优化"), [](ShellContext &ctx) { optimizeDatabase(ctx.dm.db()); })
-                   << windowEntry(S("Image6"), S("密码修改"), {}, {}, S("TfrmEditpass"))
-                   << commandEntry(S("Image7"), S("暂时离开"), [](ShellContext &ctx) { leaveForAWhile(ctx); })
-                   << windowEntry(S("Image3"), S("历史操作记录"), {&OperatorState::rightHistory}, {}, S("TfrmHistory"));
+    PageSpec upkeep{u"TfrmSunwh"_s, u"系统维护"_s, {}};
+    upkeep.entries << commandEntry(u"Image1"_s, u"数据备份"_s, [lastBackup](ShellContext &ctx) { backUp(ctx, *lastBackup); })
+                   << commandEntry(u"Image8"_s, u"数据恢复"_s, [](ShellContext &) { sayRestoreTool(); })
+                   << commandEntry(u"Image4"_s, u"数据优化"_s, [](ShellContext &ctx) { optimizeDatabase(ctx.dm.db()); })
+                   << windowEntry(u"Image6"_s, u"密码修改"_s, {}, {}, u"TfrmEditpass"_s)
+                   << commandEntry(u"Image7"_s, u"暂时离开"_s, [](ShellContext &ctx) { leaveForAWhile(ctx); })
+                   << windowEntry(u"Image3"_s, u"历史操作记录"_s, {&OperatorState::rightHistory}, {}, u"TfrmHistory"_s);
     registerPage(windows, upkeep);
 
-    PageSpec help{S("TfrmSunbz"), S("帮助中心"), {}};
-    help.entries << commandEntry(S("Image1"), S("使用帮助"), showHelp)
-                 << commandEntry(S("Image6"), S("访问网站"),
+    PageSpec help{u"TfrmSunbz"_s, u"帮助中心"_s, {}};
+    help.entries << commandEntry(u"Image1"_s, u"使用帮助"_s, showHelp)
+                 << commandEntry(u"Image6"_s, u"访问网站"_s,
                                  [](ShellContext &) { Shell::openAddressOrSay(makerWebAddress()); })
-                 << commandEntry(S("Image4"), S("发送邮件"), [](ShellContext &) { Shell::openAddressOrSay(makerMailLink()); })
-                 << windowEntry(S("Image7"), S("关于我们"), {}, {}, S("TfrmAbout"));
+                 << commandEntry(u"Image4"_s, u"发送邮件"_s, [](ShellContext &) { Shell::openAddressOrSay(makerMailLink()); })
+                 << windowEntry(u"Image7"_s, u"关于我们"_s, {}, {}, u"TfrmAbout"_s);
     registerPage(windows, help);
 
-    windows.add(S("TfrmEditpass"), [](ShellContext &ctx) { return new TfrmEditpass(ctx); });
-    windows.add(S("TfrmZexit"), [](ShellContext &ctx) { return new TfrmZexit(ctx); });
-    windows.add(S("TfrmAbout"), [](ShellContext &ctx) { return new TfrmAbout(ctx); });
-    windows.add(S("TfrmHelp"), [](ShellContext &) { return new TfrmHelp; });
+    windows.add(u"TfrmEditpass"_s, [](ShellContext &ctx) { return new TfrmEditpass(ctx); });
+    windows.add(u"TfrmZexit"_s, [](ShellContext &ctx) { return new TfrmZexit(ctx); });
+    windows.add(u"TfrmAbout"_s, [](ShellContext &ctx) { return new TfrmAbout(ctx); });
+    windows.add(u"TfrmHelp"_s, [](ShellContext &) { return new TfrmHelp; });
 }

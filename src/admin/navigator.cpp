@@ -16,22 +16,23 @@
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 
+using namespace Qt::StringLiterals;
+
 void registerAdminPages(WindowRegistry &windows)
 {
-    using S = QString;
 #define R(flag) &OperatorState::flag
     // Every entry needs 系统设置; 单位信息 writes no history line.
-    PageSpec settings{S("TfrmSunSz"), S("系统设置"), {}};
-    settings.entries << windowEntry(S("Image11"), S("组织机构图"), {R(rightSysSet)}, S("进入【组织机构图】"), S("TfrmZzjgt"))
-                     << windowEntry(S("Image1"), S("单位信息"), {R(rightSysSet)}, {}, S("TfrmGongSi"))
-                     << windowEntry(S("Image5"), S("岗位职务"), {R(rightSysSet)}, S("进入【岗位职务设置】"), S("TfrmSetZhiwu"))
-                     << windowEntry(S("Image8"), S("部门设置"), {R(rightSysSet)}, S("进入【部门设置】"), S("TfrmDepartSet"))
-                     << windowEntry(S("Image4"), S("数据字典"), {R(rightSysSet)}, S("进入【数据字典设置】"), S("TfrmSetZd"))
-                     << windowEntry(S("Image6"), S("自定界面"), {R(rightSysSet)}, S("进入【自定界面设置】"), S("TfrmRenshiJm"))
-                     << windowEntry(S("Image7"), S("编号设置"), {R(rightSysSet)}, S("进入【编号设置】"), S("TfrmSetNumLength"))
-                     << windowEntry(S("Image9"), S("提醒设置"), {R(rightSysSet)}, S("进入【提醒设置】"), S("TfrmSetTiXing"))
-                     << windowEntry(S("Image10"), S("管理员设置"), {R(rightSysSet)}, S("进入【管理员设置】"), S("TfrmManager"))
-                     << windowEntry(S("Image3"), S("数据初始化"), {R(rightSysSet)}, S("进入【数据初始化】"), S("TfrmInit"));
+    PageSpec settings{u"TfrmSunSz"_s, u"系统设置"_s, {}};
+    settings.entries << windowEntry(u"Image11"_s, u"组织机构图"_s, {R(rightSysSet)}, u"进入【组织机构图】"_s, u"TfrmZzjgt"_s)
+                     << windowEntry(u"Image1"_s, u"单位信息"_s, {R(rightSysSet)}, {}, u"TfrmGongSi"_s)
+                     << windowEntry(u"Image5"_s, u"岗位职务"_s, {R(rightSysSet)}, u"进入【岗位职务设置】"_s, u"TfrmSetZhiwu"_s)
+                     << windowEntry(u"Image8"_s, u"部门设置"_s, {R(rightSysSet)}, u"进入【部门设置】"_s, u"TfrmDepartSet"_s)
+                     << windowEntry(u"Image4"_s, u"数据字典"_s, {R(rightSysSet)}, u"进入【数据字典设置】"_s, u"TfrmSetZd"_s)
+                     << windowEntry(u"Image6"_s, u"自定界面"_s, {R(rightSysSet)}, u"进入【自定界面设置】"_s, u"TfrmRenshiJm"_s)
+                     << windowEntry(u"Image7"_s, u"编号设置"_s, {R(rightSysSet)}, u"进入【编号设置】"_s, u"TfrmSetNumLength"_s)
+                     << windowEntry(u"Image9"_s, u"提醒设置"_s, {R(rightSysSet)}, u"进入【提醒设置】"_s, u"TfrmSetTiXing"_s)
+                     << windowEntry(u"Image10"_s, u"管理员设置"_s, {R(rightSysSet)}, u"进入【管理员设置】"_s, u"TfrmManager"_s)
+                     << windowEntry(u"Image3"_s, u"数据初始化"_s, {R(rightSysSet)}, u"进入【数据初始化】"_s, u"TfrmInit"_s);
 #undef R
     registerPage(windows, settings);
     registerPositionList(windows);

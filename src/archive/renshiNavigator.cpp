@@ -18,6 +18,8 @@
 #include "frame/shell/navigatorpanel.h"
 #include "platform/ui/korvanapplication.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // 添加新人员: the record form on a new employee alone, without the archive
@@ -86,10 +88,9 @@ void birthdayLookup(ShellContext &ctx)
 
 void registerArchivePages(WindowRegistry &windows)
 {
-    using S = QString;
 #define R(flag) &OperatorState::flag
-    windows.add(S("TfrmRenShiMan"), [](ShellContext &ctx) { return new TfrmRenShiMan(ctx); });
-    windows.add(S("TfrmRenshiJm"), [](ShellContext &ctx) { return new TfrmRenshiJm(ctx); });
+    windows.add(u"TfrmRenShiMan"_s, [](ShellContext &ctx) { return new TfrmRenShiMan(ctx); });
+    windows.add(u"TfrmRenshiJm"_s, [](ShellContext &ctx) { return new TfrmRenshiJm(ctx); });
     registerDaoRu(windows);
     registerSelPrint(windows);
     registerArchiveBrowser(windows);
@@ -97,40 +98,40 @@ void registerArchivePages(WindowRegistry &windows)
     registerCombinedQuery(windows);
     registerHistoryModules(windows);
     registerBatchModifyBuilder(windows);
-    PageSpec p{S("TfrmRenShi"), S("人事管理"), {}};
-    const S byEmployee = S(" order by [员工编号]");
-    ModuleEntry add = windowEntry(S("Image1"), S("添加新人员"), {R(rightRsMan), R(rightAddYg)}, {}, {});
+    PageSpec p{u"TfrmRenShi"_s, u"人事管理"_s, {}};
+    const QString byEmployee = u" order by [员工编号]"_s;
+    ModuleEntry add = windowEntry(u"Image1"_s, u"添加新人员"_s, {R(rightRsMan), R(rightAddYg)}, {}, {});
     add.kind = ModuleEntry::Kind::Custom;
     add.run = addNewEmployee;
-    ModuleEntry import = windowEntry(S("Image17"), S("导入数据"), {R(rightRsMan)}, {}, {});
+    ModuleEntry import = windowEntry(u"Image17"_s, u"导入数据"_s, {R(rightRsMan)}, {}, {});
     import.kind = ModuleEntry::Kind::Custom;
     import.run = importIntoArchive;
     // The builder first; the history line only once it was accepted.
-    ModuleEntry archiveQuery = queryEntry(S("Image4"), S("人事信息查询"), {R(rightRsFind)}, S("TfrmRenshiFind"), S("人事档案"),
-                                          S("人事档案_高级查询"), S("人事档案查询"));
-    archiveQuery.history = S("进行【人事查询】");
-    ModuleEntry birthdays = windowEntry(S("Image5"), S("生日查询"), {R(rightRsFind)}, {}, {});
+    ModuleEntry archiveQuery = queryEntry(u"Image4"_s, u"人事信息查询"_s, {R(rightRsFind)}, u"TfrmRenshiFind"_s, u"人事档案"_s,
+                                          u"人事档案_高级查询"_s, u"人事档案查询"_s);
+    archiveQuery.history = u"进行【人事查询】"_s;
+    ModuleEntry birthdays = windowEntry(u"Image5"_s, u"生日查询"_s, {R(rightRsFind)}, {}, {});
     birthdays.kind = ModuleEntry::Kind::Custom;
     birthdays.run = birthdayLookup;
     p.entries << add
-              << windowEntry(S("Image7"), S("人事管理"), {R(rightRsMan)}, S("进入【人事管理】"), S("TfrmRenShiMan"))
+              << windowEntry(u"Image7"_s, u"人事管理"_s, {R(rightRsMan)}, u"进入【人事管理】"_s, u"TfrmRenShiMan"_s)
               << import
-              << manageEntry(S("Image18"), S("职称评定"), {R(rightZcpd)}, S("进入【职称评定】"), S("TfrmZcpd"), S("职称评定"),
-                             byEmployee, S("职称评定"))
-              << manageEntry(S("Image10"), S("社会关系"), {R(rightRsMan)}, S("进入【社会关系】"), S("TfrmShgx"), S("社会关系"),
-                             byEmployee, S("社会关系"))
-              << manageEntry(S("Image9"), S("工作经历"), {R(rightRsMan)}, S("进入【工作经历】"), S("TfrmGzJl"), S("工作经历"),
-                             byEmployee, S("工作经历"))
-              << manageEntry(S("Image3"), S("学习经历"), {R(rightRsMan)}, S("进入【学习经历】"), S("TfrmXxjl"), S("学习经历"),
-                             byEmployee, S("学习经历"))
-              << manageEntry(S("Image8"), S("奖励处分"), {R(rightRsMan)}, S("进入【奖励处分】"), S("TfrmJlcf"), S("奖励处分"),
-                             byEmployee, S("奖励处分"))
-              << windowEntry(S("Image6"), S("人事统计分析"), {R(rightRsMan)}, S("进入【人事统计分析】"), S("TfrmFenxi"))
-              << windowEntry(S("Image13"), S("部门编制分析"), {R(rightRsMan)}, S("进入【部门编制分析】"), S("TfrmFenxiBz"))
-              << windowEntry(S("Image14"), S("人员流动分析"), {R(rightRsMan)}, S("进入【人员流动分析】"), S("TfrmFenxiLd"))
-              << windowEntry(S("Image15"), S("离职人员分析"), {R(rightRsMan)}, S("进入【离职人员分析】"), S("TfrmfenxiLizhi"))
+              << manageEntry(u"Image18"_s, u"职称评定"_s, {R(rightZcpd)}, u"进入【职称评定】"_s, u"TfrmZcpd"_s, u"职称评定"_s,
+                             byEmployee, u"职称评定"_s)
+              << manageEntry(u"Image10"_s, u"社会关系"_s, {R(rightRsMan)}, u"进入【社会关系】"_s, u"TfrmShgx"_s, u"社会关系"_s,
+                             byEmployee, u"社会关系"_s)
+              << manageEntry(u"Image9"_s, u"工作经历"_s, {R(rightRsMan)}, u"进入【工作经历】"_s, u"TfrmGzJl"_s, u"工作经历"_s,
+                             byEmployee, u"工作经历"_s)
+              << manageEntry(u"Image3"_s, u"学习经历"_s, {R(rightRsMan)}, u"进入【学习经历】"_s, u"TfrmXxjl"_s, u"学习经历"_s,
+                             byEmployee, u"学习经历"_s)
+              << manageEntry(u"Image8"_s, u"奖励处分"_s, {R(rightRsMan)}, u"进入【奖励处分】"_s, u"TfrmJlcf"_s, u"奖励处分"_s,
+                             byEmployee, u"奖励处分"_s)
+              << windowEntry(u"Image6"_s, u"人事统计分析"_s, {R(rightRsMan)}, u"进入【人事统计分析】"_s, u"TfrmFenxi"_s)
+              << windowEntry(u"Image13"_s, u"部门编制分析"_s, {R(rightRsMan)}, u"进入【部门编制分析】"_s, u"TfrmFenxiBz"_s)
+              << windowEntry(u"Image14"_s, u"人员流动分析"_s, {R(rightRsMan)}, u"进入【人员流动分析】"_s, u"TfrmFenxiLd"_s)
+              << windowEntry(u"Image15"_s, u"离职人员分析"_s, {R(rightRsMan)}, u"进入【离职人员分析】"_s, u"TfrmfenxiLizhi"_s)
               << archiveQuery
-              << windowEntry(S("Image12"), S("人事综合查询"), {R(rightRsFind)}, S("进行【综合查询】"), S("TfrmFindZh"))
+              << windowEntry(u"Image12"_s, u"人事综合查询"_s, {R(rightRsFind)}, u"进行【综合查询】"_s, u"TfrmFindZh"_s)
               << birthdays;
 #undef R
     registerPage(windows, p);

@@ -7,19 +7,19 @@
 
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const QString kNumber = S("序号");
-const QString kName = S("考勤项目");
-const QString kWidth = S("初始值");
-const QString kShown = S("是否显示");
-const QString kType = S("项目类型");
-const QString kFormula = S("计算公式");
-const QString kTranslated = S("公式");
-const QString kEntered = S("平时录入项目");
-const QString kComputed = S("自动计算项目");
+const QString kNumber = u"序号"_s;
+const QString kName = u"考勤项目"_s;
+const QString kWidth = u"初始值"_s;
+const QString kShown = u"是否显示"_s;
+const QString kType = u"项目类型"_s;
+const QString kFormula = u"计算公式"_s;
+const QString kTranslated = u"公式"_s;
+const QString kEntered = u"平时录入项目"_s;
+const QString kComputed = u"自动计算项目"_s;
 
 // The largest item number: the sheet has 60 item columns.
 constexpr int kMaxNumber = AttendanceFormula::kItemColumns;
@@ -55,26 +55,26 @@ void editFormula(CodeItemDialog &dialog)
 CodeItemDialogSpec itemDialog()
 {
     CodeItemDialogSpec d;
-    d.name = S("TfrmAddKqType");
-    CodeItemField number{kNumber, S("序号："), S("DBEdit1"), {}, {}, S("序号必须填写！")};
-    CodeItemField name{kName, S("考勤项目："), S("DBEdit2"), {}, {}, S("考勤项目必须填写！")};
-    CodeItemField width{kWidth, S("显示宽度："), S("DBEdit3")};
-    CodeItemField shown{kShown, S("是否显示"), S("DBCheckBox1")};
+    d.name = u"TfrmAddKqType"_s;
+    CodeItemField number{kNumber, u"序号："_s, u"DBEdit1"_s, {}, {}, u"序号必须填写！"_s};
+    CodeItemField name{kName, u"考勤项目："_s, u"DBEdit2"_s, {}, {}, u"考勤项目必须填写！"_s};
+    CodeItemField width{kWidth, u"显示宽度："_s, u"DBEdit3"_s};
+    CodeItemField shown{kShown, u"是否显示"_s, u"DBCheckBox1"_s};
     shown.checkBox = true;
-    CodeItemField type{kType, S("项目类型："), S("DBComboBox1"), {kEntered, kComputed}, {}, S("请选择项目类型！")};
+    CodeItemField type{kType, u"项目类型："_s, u"DBComboBox1"_s, {kEntered, kComputed}, {}, u"请选择项目类型！"_s};
     type.editable = true;
     d.fields = {number, name, width, shown, type};
     d.checks = {{kNumber, [](const CodeItemDialog &dialog) {
                      // Read as the record set stores it: a whole number, by now.
-                     return dialog.text(kNumber).trimmed().toLongLong() > kMaxNumber ? S("序号不能大于60！") : QString();
+                     return dialog.text(kNumber).trimmed().toLongLong() > kMaxNumber ? u"序号不能大于60！"_s : QString();
                  }}};
-    d.refusedMessage = S("序号已经存在！");
+    d.refusedMessage = u"序号已经存在！"_s;
     d.refusedFocus = kNumber;
     d.successMessage.clear();
-    d.buttons = {{S("BitBtn4"), S("计算公式"), editFormula}};
+    d.buttons = {{u"BitBtn4"_s, u"计算公式"_s, editFormula}};
     // Only a computed item (any type but the entered one) has a formula.
     d.update = [](CodeItemDialog &dialog) {
-        if (QPushButton *formula = dialog.button(S("BitBtn4")))
+        if (QPushButton *formula = dialog.button(u"BitBtn4"_s))
             formula->setEnabled(dialog.text(kType) != kEntered);
     };
     d.continueVariant = true;
@@ -85,27 +85,27 @@ CodeItemDialogSpec itemDialog()
 
 CodeTableSpec attendanceItemsSpec()
 {
-    CodeTableSpec s = CodeTableSpec::dialogList(S("TfrmSetKqType"), S("考勤项目设置"), S("考勤项目"), S("考勤项目"));
-    s.order = S("[序号]");
+    CodeTableSpec s = CodeTableSpec::dialogList(u"TfrmSetKqType"_s, u"考勤项目设置"_s, u"考勤项目"_s, u"考勤项目"_s);
+    s.order = u"[序号]"_s;
     s.rowNumbers = false;
     GridColumn number = codeColumn(kNumber, 50, {}, Qt::blue, true);
     number.footer = GridColumn::Footer::Text;
-    number.footerText = S("合计");
+    number.footerText = u"合计"_s;
     GridColumn name = codeColumn(kName, 100);
     name.footer = GridColumn::Footer::Count;
     GridColumn width = codeColumn(kWidth, 60, {}, Qt::red, true);
-    width.title = S("列宽度");
-    GridColumn condition = codeColumn(S("计算条件"), 80);
+    width.title = u"列宽度"_s;
+    GridColumn condition = codeColumn(u"计算条件"_s, 80);
     condition.visible = false;
     s.columns = {number, name, width, codeColumn(kType, 90), codeColumn(kShown, 60), codeColumn(kFormula, 350), condition};
     s.newRow = {{kWidth, 70}, {kShown, true}, {kType, kEntered}};
     s.deleteIcon = Prompt::Icon::Information;
     using A = CodeTableButton::Action;
-    s.toolbar = {{A::Add, S("SpeedButton1"), S("添加项目")},
-                 {A::Edit, S("SpeedButton2"), S("修改项目")},
-                 {A::Delete, S("SpeedButton3"), S("删除项目")},
-                 {A::Refresh, S("SpeedButton4"), S("刷新数据")},
-                 {A::Close, S("SpeedButton5"), S("关闭窗口")}};
+    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加项目"_s},
+                 {A::Edit, u"SpeedButton2"_s, u"修改项目"_s},
+                 {A::Delete, u"SpeedButton3"_s, u"删除项目"_s},
+                 {A::Refresh, u"SpeedButton4"_s, u"刷新数据"_s},
+                 {A::Close, u"SpeedButton5"_s, u"关闭窗口"_s}};
     s.dialog = itemDialog();
     s.size = QSize(760, 420);
     return s;
@@ -113,5 +113,5 @@ CodeTableSpec attendanceItemsSpec()
 
 void registerAttendanceItems(WindowRegistry &windows)
 {
-    windows.add(S("TfrmSetKqType"), [](ShellContext &ctx) { return new CodeTableEditor(ctx, attendanceItemsSpec()); });
+    windows.add(u"TfrmSetKqType"_s, [](ShellContext &ctx) { return new CodeTableEditor(ctx, attendanceItemsSpec()); });
 }

@@ -9,22 +9,23 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/korvanapplication.h"
 
+using namespace Qt::StringLiterals;
+
 SheetQuerySpec attendanceQuerySpec()
 {
-    using S = QString;
     SheetQuerySpec spec;
-    spec.table = S("考勤管理");
-    spec.itemTable = S("考勤项目");
-    spec.itemColumn = S("考勤项目");
-    spec.prefix = S("考勤");
-    spec.textFields = {S("员工编号"), S("员工姓名"), S("所属部门"), S("所属月份"), S("职称"),
-                       S("职务"),     S("工种"),     S("等级"),     S("身份证号")};
-    spec.monthsSql = S("select distinct [所属月份] from [考勤管理] order by [所属月份] desc");
+    spec.table = u"考勤管理"_s;
+    spec.itemTable = u"考勤项目"_s;
+    spec.itemColumn = u"考勤项目"_s;
+    spec.prefix = u"考勤"_s;
+    spec.textFields = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"所属月份"_s, u"职称"_s,
+                       u"职务"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s};
+    spec.monthsSql = u"select distinct [所属月份] from [考勤管理] order by [所属月份] desc"_s;
     spec.resolveColumn = AttendanceFormula::resolveColumn;
-    spec.findWindow = S("TfrmFindkaoqin");
-    spec.updateWindow = S("TfrmUpdateKq");
-    spec.findCaption = S("考勤档案查询");
-    spec.monthLabel = S("考勤月份");
+    spec.findWindow = u"TfrmFindkaoqin"_s;
+    spec.updateWindow = u"TfrmUpdateKq"_s;
+    spec.findCaption = u"考勤档案查询"_s;
+    spec.monthLabel = u"考勤月份"_s;
     return spec;
 }
 

@@ -22,13 +22,14 @@
 #include <QMenu>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using A = ToolButton::Action;
-using S = QString;
 
-const S kTable = S("考勤管理");
-const S kAllOrder = S(" order by [所属月份] desc,员工编号");
+const QString kTable = u"考勤管理"_s;
+const QString kAllOrder = u" order by [所属月份] desc,员工编号"_s;
 
 GridColumn readOnly(GridColumn column)
 {
@@ -38,63 +39,63 @@ GridColumn readOnly(GridColumn column)
 
 QList<GridColumn> sheetColumns()
 {
-    GridColumn month = readOnly(totalLabelColumn(S("所属月份"), 70));
+    GridColumn month = readOnly(totalLabelColumn(u"所属月份"_s, 70));
     month.color = winColor(13106424);
-    QList<GridColumn> columns{month, readOnly(rowCountColumn(S("员工编号"), 70)), readOnly(moduleColumn(S("员工姓名"), 70)),
-                              readOnly(moduleColumn(S("所属部门"), 150))};
+    QList<GridColumn> columns{month, readOnly(rowCountColumn(u"员工编号"_s, 70)), readOnly(moduleColumn(u"员工姓名"_s, 70)),
+                              readOnly(moduleColumn(u"所属部门"_s, 150))};
     for (int n = 1; n <= AttendanceFormula::kItemColumns; ++n) {
         GridColumn item = moduleColumn(AttendanceFormula::columnOf(n), 70);
         item.footer = GridColumn::Footer::Sum;
         columns << item;
     }
     for (const char *job : {"职称", "职务", "工种", "等级", "身份证号"})
-        columns << readOnly(moduleColumn(S::fromUtf8(job), 70));
+        columns << readOnly(moduleColumn(QString::fromUtf8(job), 70));
     return columns;
 }
 
 void summarise(RecordListForm &list)
 {
-    const S scope = list.context().dm.op.depRight;
-    list.sheet()->runMonthWide(monthRun(S("请选择要汇总的考勤月份！"), S("是否确定汇总【%1】考勤信息？"), S("%1考勤信息汇总完毕！"),
-                               [scope](Db &db, const S &month) { AttendanceSheet::summarise(db, month, scope); }));
+    const QString scope = list.context().dm.op.depRight;
+    list.sheet()->runMonthWide(monthRun(u"请选择要汇总的考勤月份！"_s, u"是否确定汇总【%1】考勤信息？"_s, u"%1考勤信息汇总完毕！"_s,
+                               [scope](Db &db, const QString &month) { AttendanceSheet::summarise(db, month, scope); }));
 }
 
 void compute(RecordListForm &list)
 {
-    list.sheet()->runMonthWide(monthRun(S("请选择要计算的考勤月份！"), S("是否确定计算【%1】考勤信息？"), S("%1考勤信息计算完毕！"),
-                               [](Db &db, const S &month) { AttendanceSheet::compute(db, month); }));
+    list.sheet()->runMonthWide(monthRun(u"请选择要计算的考勤月份！"_s, u"是否确定计算【%1】考勤信息？"_s, u"%1考勤信息计算完毕！"_s,
+                               [](Db &db, const QString &month) { AttendanceSheet::compute(db, month); }));
 }
 
 void zero(RecordListForm &list)
 {
-    list.sheet()->runMonthWide(monthRun(S("请选择要清零的考勤月份！"), S("是否确定清零【%1】考勤信息？"), S("%1清零完毕！"),
-                               [](Db &db, const S &month) { AttendanceSheet::zero(db, month); }));
+    list.sheet()->runMonthWide(monthRun(u"请选择要清零的考勤月份！"_s, u"是否确定清零【%1】考勤信息？"_s, u"%1清零完毕！"_s,
+                               [](Db &db, const QString &month) { AttendanceSheet::zero(db, month); }));
 }
 
 // 人事刷新: the employees of the operator's scope are the month's.
 void popRefreshMenu(RecordListForm &list)
 {
-    SheetRefresh refresh{S("请选择要进行人事变动刷新的考勤月份！"),
-                         S("刷新入职员工到本月考勤"),
-                         S("刷新离职员工出本月考勤"),
-                         S("是否确定刷新入职人员到【%1】考勤表？"),
-                         S("是否确定刷新离职人员出【%1】考勤表？"),
-                         S("是否确定刷新【%1】人事变动信息，是否继续？"),
-                         [](const RecordListForm &form, Db &db, const S &month, bool remove, bool add) {
-                             const S scope = form.context().dm.op.depRight;
+    SheetRefresh refresh{u"请选择要进行人事变动刷新的考勤月份！"_s,
+                         u"刷新入职员工到本月考勤"_s,
+                         u"刷新离职员工出本月考勤"_s,
+                         u"是否确定刷新入职人员到【%1】考勤表？"_s,
+                         u"是否确定刷新离职人员出【%1】考勤表？"_s,
+                         u"是否确定刷新【%1】人事变动信息，是否继续？"_s,
+                         [](const RecordListForm &form, Db &db, const QString &month, bool remove, bool add) {
+                             const QString scope = form.context().dm.op.depRight;
                              if (remove)
                                  AttendanceSheet::removeLeavers(db, month, scope);
                              if (add)
                                  AttendanceSheet::addJoiners(db, month, scope);
                          }};
-    popSheetRefreshMenu(list, S("refreshButton"), refresh);
+    popSheetRefreshMenu(list, u"refreshButton"_s, refresh);
 }
 
 // 导入数据: the workbook's rows land in the month chosen.
 void importMonth(RecordListForm &list)
 {
-    importSheetMonth(list, S("请选择要导入的考勤月份！"), S("导入数据_考勤记录"),
-                     [](const RecordListForm &, const S &month) { return DaoRu::Target::attendance(month); });
+    importSheetMonth(list, u"请选择要导入的考勤月份！"_s, u"导入数据_考勤记录"_s,
+                     [](const RecordListForm &, const QString &month) { return DaoRu::Target::attendance(month); });
 }
 
 // 卡片修改 and the double-click.
@@ -125,10 +126,10 @@ void query(RecordListForm &list)
 // 批量修改: its menu, never on a locked month.
 void popBatchMenu(RecordListForm &list)
 {
-    popSheetBatchMenu(list, S("batchEditButton"), specOf,
-                      {S("考勤档案_批量修改_修改全部数据"), S("即将要修改全部考勤档案数据，是否继续？"),
-                       S("考勤档案_批量修改_修改查询后的数据"), S("即将要修改查询后的考勤数据，是否继续？"),
-                       S("请先进行考勤查询，然后在进行查询后的批量修改！")});
+    popSheetBatchMenu(list, u"batchEditButton"_s, specOf,
+                      {u"考勤档案_批量修改_修改全部数据"_s, u"即将要修改全部考勤档案数据，是否继续？"_s,
+                       u"考勤档案_批量修改_修改查询后的数据"_s, u"即将要修改查询后的考勤数据，是否继续？"_s,
+                       u"请先进行考勤查询，然后在进行查询后的批量修改！"_s});
 }
 
 } // namespace
@@ -137,84 +138,84 @@ RecordModule attendanceSheetModule()
 {
     RecordModule m;
     m.table = kTable;
-    m.recordName = S("考勤记录");
-    m.keyOrder = S(" order by [所属月份] desc,[员工编号]");
+    m.recordName = u"考勤记录"_s;
+    m.keyOrder = u" order by [所属月份] desc,[员工编号]"_s;
     m.listOrder = kAllOrder;
     m.columns = sheetColumns();
     m.frozenColumns = 3;
     m.departmentTabFirst = true;
-    m.categoryTab = S("其他属性");
+    m.categoryTab = u"其他属性"_s;
     m.attributeCategories = true;
-    m.categoryOrder = S(" order by [所属月份] desc,[员工编号]");
+    m.categoryOrder = u" order by [所属月份] desc,[员工编号]"_s;
     MonthlySheet sheet;
-    sheet.itemTable = S("考勤项目");
-    sheet.itemNameColumn = S("考勤项目");
-    sheet.itemPrefix = S("考勤");
+    sheet.itemTable = u"考勤项目"_s;
+    sheet.itemNameColumn = u"考勤项目"_s;
+    sheet.itemPrefix = u"考勤"_s;
     sheet.itemCount = AttendanceFormula::kItemColumns;
-    sheet.monthLabel = S("考勤月份：");
-    sheet.lockedMessage = S("当前考勤月份已经锁定！");
+    sheet.monthLabel = u"考勤月份："_s;
+    sheet.lockedMessage = u"当前考勤月份已经锁定！"_s;
     m.sheet = sheet;
-    m.queryCaption = S("考勤查询");
-    m.reducedBarName = S("Panel3");
+    m.queryCaption = u"考勤查询"_s;
+    m.reducedBarName = u"Panel3"_s;
     m.doubleClick = editCard;
-    ToolButton summary = moduleButton(S("summaryButton"), S("数据汇总"), summarise);
-    summary.hint = S("汇总考勤数据");
-    ToolButton calculation = moduleButton(S("computeButton"), S("考勤计算"), compute);
-    calculation.hint = S("计算考勤数据");
+    ToolButton summary = moduleButton(u"summaryButton"_s, u"数据汇总"_s, summarise);
+    summary.hint = u"汇总考勤数据"_s;
+    ToolButton calculation = moduleButton(u"computeButton"_s, u"考勤计算"_s, compute);
+    calculation.hint = u"计算考勤数据"_s;
     const QList<ToolButton> standard = standardToolbar(m);
     const auto standardButton = [&standard](A action) {
         return *std::find_if(standard.cbegin(), standard.cend(), [action](const ToolButton &b) { return b.action == action; });
     };
     m.toolbar = {summary,
                  calculation,
-                 moduleButton(S("zeroButton"), S("数据清零"), zero),
-                 moduleButton(S("refreshButton"), S("人事刷新"), popRefreshMenu),
-                 moduleButton(S("cardButton"), S("卡片修改"), editCard),
-                 moduleButton(S("batchEditButton"), S("批量修改"), popBatchMenu),
-                 moduleButton(S("queryButton"), S("考勤查询"), query),
+                 moduleButton(u"zeroButton"_s, u"数据清零"_s, zero),
+                 moduleButton(u"refreshButton"_s, u"人事刷新"_s, popRefreshMenu),
+                 moduleButton(u"cardButton"_s, u"卡片修改"_s, editCard),
+                 moduleButton(u"batchEditButton"_s, u"批量修改"_s, popBatchMenu),
+                 moduleButton(u"queryButton"_s, u"考勤查询"_s, query),
                  standardButton(A::ShowAll),
-                 moduleButton(S("printButton"), S("报表打印"), printColumns),
+                 moduleButton(u"printButton"_s, u"报表打印"_s, printColumns),
                  standardButton(A::Export),
-                 moduleButton(S("importButton"), S("导入数据"), importMonth),
+                 moduleButton(u"importButton"_s, u"导入数据"_s, importMonth),
                  standardButton(A::Close)};
-    m.toolbar[10].hint = S("从Excel导入数据到本系统");
-    m.reducedToolbar = {moduleButton(S("queryButton2"), S("考勤查询"), query),
-                        toolButton(A::ShowAll, S("showAllButton2"), S("全部记录")),
-                        moduleButton(S("printButton2"), S("报表打印"), printColumns),
-                        toolButton(A::Export, S("exportButton2"), S("导出数据"), 0, true),
-                        toolButton(A::Close, S("closeButton2"), S("关闭窗口"))};
+    m.toolbar[10].hint = u"从Excel导入数据到本系统"_s;
+    m.reducedToolbar = {moduleButton(u"queryButton2"_s, u"考勤查询"_s, query),
+                        toolButton(A::ShowAll, u"showAllButton2"_s, u"全部记录"_s),
+                        moduleButton(u"printButton2"_s, u"报表打印"_s, printColumns),
+                        toolButton(A::Export, u"exportButton2"_s, u"导出数据"_s, 0, true),
+                        toolButton(A::Close, u"closeButton2"_s, u"关闭窗口"_s)};
     m.reducedToolbar[2].guarded = true;
     return m;
 }
 
 void registerAttendanceCard(WindowRegistry &windows)
 {
-    registerSheetCard(windows, kAttendanceCard, S("修改考勤信息"), attendanceSheetModule().sheet.value());
+    registerSheetCard(windows, kAttendanceCard, u"修改考勤信息"_s, attendanceSheetModule().sheet.value());
 }
 
 void registerAttendanceSheet(WindowRegistry &windows)
 {
     registerAttendanceCard(windows);
     registerSheetPrint(windows);
-    windows.add(S("TfrmKaoQin"), [](ShellContext &ctx) { return new RecordListForm(ctx, attendanceSheetModule(), S("TfrmKaoQin")); });
+    windows.add(u"TfrmKaoQin"_s, [](ShellContext &ctx) { return new RecordListForm(ctx, attendanceSheetModule(), u"TfrmKaoQin"_s); });
 }
 
 void openAttendanceSheet(ShellContext &ctx, const QString &month, QWidget *opener)
 {
-    auto *sheet = ctx.windows.as<RecordListForm>(S("TfrmKaoQin"));
+    auto *sheet = ctx.windows.as<RecordListForm>(u"TfrmKaoQin"_s);
     if (!sheet) {
-        sayNotAvailable(S("考勤档案管理"));
+        sayNotAvailable(u"考勤档案管理"_s);
         return;
     }
     try {
         sheet->preload();
         sheet->setListMode(ListMode::lmManage);
-        sheet->openList(S("select * from [考勤管理] ") + whereDep(ctx.dm.op.depRight) + S(" and [所属月份]=")
-                        + sqlQuote(month) + S(" order by 员工编号"));
+        sheet->openList(u"select * from [考勤管理] "_s + whereDep(ctx.dm.op.depRight) + u" and [所属月份]="_s
+                        + sqlQuote(month) + u" order by 员工编号"_s);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
     }
-    sheet->setListCaption(S("考勤档案管理"));
+    sheet->setListCaption(u"考勤档案管理"_s);
     sheet->showModalOver(opener);
 }

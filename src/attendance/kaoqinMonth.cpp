@@ -7,30 +7,31 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/korvanapplication.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 MonthsWindowSpec attendanceMonthsSpec()
 {
-    using S = QString;
     using A = MonthsWindowSpec::Action;
     MonthsWindowSpec s;
-    s.objectName = S("frmKaoqinMonth");
-    s.caption = S("考勤月份");
-    s.monthTitle = S("考勤月份");
-    s.buttons = {{S("BitBtn1"), S("新建考勤月份"), A::Create}, {S("BitBtn2"), S("打开考勤信息"), A::Open},
-                 {S("BitBtn3"), S("删除考勤信息"), A::Delete}, {S("BitBtn4"), S("锁定考勤月份"), A::Lock},
-                 {S("BitBtn5"), S("解锁考勤月份"), A::Unlock}, {S("BitBtn6"), S("关闭当前操作"), A::Close}};
-    s.openRefusal = S("请选中要打开的月份！");
-    s.deleteRefusal = S("请选中要删除的月份！");
-    s.lockRefusal = S("请选中要锁定的考勤月份！");
-    s.unlockRefusal = S("请选中要解锁的考勤月份！");
-    s.createQuestion = S("即将新建考勤月份【%1】，是否继续？");
-    s.existsMessage = S("%1考勤月份已经建立！");
-    s.deleteQuestion = S("是否确定删除[%1]考勤信息？");
-    s.lockQuestion = S("是否确定锁定【%1】考勤信息？锁定之后将不能在修改！");
-    s.unlockQuestion = S("是否确定解锁【%1】考勤信息？解锁之后将允许修改！");
-    s.lockedMessage = S("【%1】考勤锁定成功！");
-    s.unlockedMessage = S("【%1】考勤解锁成功！");
+    s.objectName = u"frmKaoqinMonth"_s;
+    s.caption = u"考勤月份"_s;
+    s.monthTitle = u"考勤月份"_s;
+    s.buttons = {{u"BitBtn1"_s, u"新建考勤月份"_s, A::Create}, {u"BitBtn2"_s, u"打开考勤信息"_s, A::Open},
+                 {u"BitBtn3"_s, u"删除考勤信息"_s, A::Delete}, {u"BitBtn4"_s, u"锁定考勤月份"_s, A::Lock},
+                 {u"BitBtn5"_s, u"解锁考勤月份"_s, A::Unlock}, {u"BitBtn6"_s, u"关闭当前操作"_s, A::Close}};
+    s.openRefusal = u"请选中要打开的月份！"_s;
+    s.deleteRefusal = u"请选中要删除的月份！"_s;
+    s.lockRefusal = u"请选中要锁定的考勤月份！"_s;
+    s.unlockRefusal = u"请选中要解锁的考勤月份！"_s;
+    s.createQuestion = u"即将新建考勤月份【%1】，是否继续？"_s;
+    s.existsMessage = u"%1考勤月份已经建立！"_s;
+    s.deleteQuestion = u"是否确定删除[%1]考勤信息？"_s;
+    s.lockQuestion = u"是否确定锁定【%1】考勤信息？锁定之后将不能在修改！"_s;
+    s.unlockQuestion = u"是否确定解锁【%1】考勤信息？解锁之后将允许修改！"_s;
+    s.lockedMessage = u"【%1】考勤锁定成功！"_s;
+    s.unlockedMessage = u"【%1】考勤解锁成功！"_s;
     return s;
 }
 

@@ -5,6 +5,8 @@
 #include "frame/columnprint/columnPrintDlg.h"
 #include "frame/shell/shellcontext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kWindow = QStringLiteral("TfrmSelprintKq");
@@ -15,15 +17,14 @@ namespace SheetPrint {
 
 SelPrint::SheetColumns attendanceColumns()
 {
-    using S = QString;
     return SelPrint::SheetColumns{
-        .leading = {{S("所属月份")}, {S("员工编号")}, {S("员工姓名")}, {S("所属部门"), 100, 200}},
-        .itemsSql = S("select * from [考勤项目] order by [序号]"),
-        .itemNameColumn = S("考勤项目"),
-        .itemWidthColumn = S("初始值"),
-        .itemPrefix = S("考勤"),
+        .leading = {{u"所属月份"_s}, {u"员工编号"_s}, {u"员工姓名"_s}, {u"所属部门"_s, 100, 200}},
+        .itemsSql = u"select * from [考勤项目] order by [序号]"_s,
+        .itemNameColumn = u"考勤项目"_s,
+        .itemWidthColumn = u"初始值"_s,
+        .itemPrefix = u"考勤"_s,
         .itemCount = AttendanceFormula::kItemColumns,
-        .trailing = {{S("职称")}, {S("职务")}, {S("工种")}, {S("等级")}, {S("身份证号"), 120}},
+        .trailing = {{u"职称"_s}, {u"职务"_s}, {u"工种"_s}, {u"等级"_s}, {u"身份证号"_s, 120}},
     };
 }
 

@@ -11,14 +11,14 @@
 #include <QHash>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace AttendanceSheet {
 
 namespace {
 
-using S = QString;
-
-const S kEntered = S("平时录入项目");
-const S kComputed = S("自动计算项目");
+const QString kEntered = u"平时录入项目"_s;
+const QString kComputed = u"自动计算项目"_s;
 
 bool hasColumn(int number)
 {
@@ -43,7 +43,7 @@ QString itemColumns(const QString &each)
 // "0,0, … ,0": a zero for each item column.
 QString itemZeros()
 {
-    return QStringList(AttendanceFormula::kItemColumns, S("0")).join(QLatin1Char(','));
+    return QStringList(AttendanceFormula::kItemColumns, u"0"_s).join(QLatin1Char(','));
 }
 
 } // namespace
@@ -51,9 +51,9 @@ QString itemZeros()
 bool monthLocked(Db &db, const QString &month)
 {
     return db
-        .scalar(S("select 1 from [考勤管理] where [所属月份]=? and [锁定]=") + db.dialect().boolLiteral(true)
-                    + S(" limit 1"),
-                {month}, S("read the month's lock"))
+        .scalar(u"select 1 from [考勤管理] where [所属月份]=? and [锁定]="_s + db.dialect().boolLiteral(true)
+                    + u" limit 1"_s,
+                {month}, u"read the month's lock"_s)
         .isValid();
 }
 
@@ -61,8 +61,8 @@ void summarise(Db &db, const QString &month, const QString &scope)
 {
     // The entered items' columns by item name; two items of one name both
     // take its sums.
-    const Rows items = db.query(S("select [序号],[考勤项目] from [考勤项目] where [项目类型]=? order by [序号]"),
-                                {kEntered}, S("read the entered attendance items"));
+    const Rows items = db.query(u"select [序号],[考勤项目] from [考勤项目] where [项目类型]=? order by [序号]"_s,
+                                {kEntered}, u"read the entered attendance items"_s);
     QHash<QString, QStringList> columnsByName;
     QStringList names; // in 序号 order of their first column
     for (const QVariantList &r : items.data) {
@@ -92,29 +92,29 @@ void summarise(Db &db, const QString &month, const QString &scope)
     QStringList sets;
     for (int i = 0; i < names.size(); ++i) {
         const QString name = sqlQuote(names.at(i));
-        const QString alias = S("[v%1]").arg(i);
+        const QString alias = u"[v%1]"_s.arg(i);
         quoted.append(name);
-        pivot.append(db.dialect().round(S("sum(case when g.[item]=%1 then g.[v] end)").arg(name), 4) + S(" as ") + alias);
+        pivot.append(db.dialect().round(u"sum(case when g.[item]=%1 then g.[v] end)"_s.arg(name), 4) + u" as "_s + alias);
         for (const QString &column : columnsByName.value(names.at(i)))
-            sets.append(S("%1=coalesce(s.%2,[考勤管理].%1)").arg(bracketed(column), alias));
+            sets.append(u"%1=coalesce(s.%2,[考勤管理].%1)"_s.arg(bracketed(column), alias));
     }
     const QString sql =
-        S("with g as materialized (select [员工编号] as [k],[所属部门] as [dep],[考勤项目] as [item],"
-          "sum(coalesce([项目数值],0)) as [v] from [考勤信息] where [所属月份]=? and [考勤项目] in (")
-        + quoted.join(QLatin1Char(',')) + S(") group by [员工编号],[所属部门],[考勤项目]) update [考勤管理] set ")
-        + sets.join(QLatin1Char(',')) + S(" from (select g.[k],") + pivot.join(QLatin1Char(',')) + S(" from g where ")
-        + scopeCondition(scope, S("g.[dep]"))
-        + S(" group by g.[k]) s where [考勤管理].[所属月份]=? and [考勤管理].[员工编号]=s.[k]");
+        u"with g as materialized (select [员工编号] as [k],[所属部门] as [dep],[考勤项目] as [item],"
+          "sum(coalesce([项目数值],0)) as [v] from [考勤信息] where [所属月份]=? and [考勤项目] in ("_s
+        + quoted.join(QLatin1Char(',')) + u") group by [员工编号],[所属部门],[考勤项目]) update [考勤管理] set "_s
+        + sets.join(QLatin1Char(',')) + u" from (select g.[k],"_s + pivot.join(QLatin1Char(',')) + u" from g where "_s
+        + scopeCondition(scope, u"g.[dep]"_s)
+        + u" group by g.[k]) s where [考勤管理].[所属月份]=? and [考勤管理].[员工编号]=s.[k]"_s;
     Transaction tx(db);
-    db.exec(sql, {month, month}, S("sum the daily attendance records into the month"));
+    db.exec(sql, {month, month}, u"sum the daily attendance records into the month"_s);
     tx.commit();
 }
 
 void compute(Db &db, const QString &month)
 {
     const Rows items =
-        db.query(S("select [序号],[考勤项目],[公式] from [考勤项目] where [项目类型]=? order by [序号]"), {kComputed},
-                 S("read the computed attendance items"));
+        db.query(u"select [序号],[考勤项目],[公式] from [考勤项目] where [项目类型]=? order by [序号]"_s, {kComputed},
+                 u"read the computed attendance items"_s);
     // Every formula read before anything runs: a refused one stops the run
     // with the sheet as it was.
     QStringList targets;
@@ -146,7 +146,7 @@ void compute(Db &db, const QString &month)
     // both engines; a value out of range refuses the whole run, naming the
     // item and the first employee whose value it is.
     const SqlDialect dialect = db.dialect();
-    const int scale = decimalScale(S("考勤管理"), AttendanceFormula::columnOf(1));
+    const int scale = decimalScale(u"考勤管理"_s, AttendanceFormula::columnOf(1));
     Transaction tx(db);
     for (const QList<int> &group : expr::statementGroups(assignments)) {
         QStringList sets;
@@ -155,13 +155,13 @@ void compute(Db &db, const QString &month)
         const auto explain = [&] {
             for (int i : group) {
                 if (auto reason = expr::firstOutOfRange(
-                        db, S("select [员工编号] from [考勤管理] where [所属月份]=? and ") + dialect.outOfRange(expressions.at(i), scale),
+                        db, u"select [员工编号] from [考勤管理] where [所属月份]=? and "_s + dialect.outOfRange(expressions.at(i), scale),
                         {month}, scale))
                     throw FormulaRefused(names.at(i), *reason);
             }
         };
-        execExplained(db, S("update [考勤管理] set ") + sets.join(QLatin1Char(',')) + S(" where [所属月份]=?"), {month},
-                      S("compute the attendance items"), explain);
+        execExplained(db, u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" where [所属月份]=?"_s, {month},
+                      u"compute the attendance items"_s, explain);
     }
     tx.commit();
 }
@@ -169,32 +169,32 @@ void compute(Db &db, const QString &month)
 void zero(Db &db, const QString &month)
 {
     Transaction tx(db);
-    db.exec(S("update [考勤管理] set ") + itemColumns(S("[%1]=0")) + S(" where [所属月份]=?"), {month},
-            S("zero the month's attendance items"));
+    db.exec(u"update [考勤管理] set "_s + itemColumns(u"[%1]=0"_s) + u" where [所属月份]=?"_s, {month},
+            u"zero the month's attendance items"_s);
     tx.commit();
 }
 
 void removeLeavers(Db &db, const QString &month, const QString &scope)
 {
     Transaction tx(db);
-    db.exec(S("delete from [考勤管理] where [所属月份]=? and ") + scopeCondition(scope, S("[考勤管理].[所属部门]"))
-                + S(" and not exists (select 1 from [人事档案] where [人事档案].[编号]=[考勤管理].[员工编号])"),
-            {month}, S("remove the leavers from the month"));
+    db.exec(u"delete from [考勤管理] where [所属月份]=? and "_s + scopeCondition(scope, u"[考勤管理].[所属部门]"_s)
+                + u" and not exists (select 1 from [人事档案] where [人事档案].[编号]=[考勤管理].[员工编号])"_s,
+            {month}, u"remove the leavers from the month"_s);
     tx.commit();
 }
 
 void addJoiners(Db &db, const QString &month, const QString &scope)
 {
-    const QString identity = S("[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]");
+    const QString identity = u"[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]"_s;
     Transaction tx(db);
     holdEmployeesInScope(db, scope);
-    db.exec(S("insert into [考勤管理] ([所属月份],") + identity + QLatin1Char(',') + itemColumns(S("[%1]"))
-                + S(",[锁定]) select ?,e.[编号],e.[姓名],e.[所属部门],e.[职务],e.[职称],e.[工种],e.[等级],e.[身份证号],")
-                + itemZeros() + QLatin1Char(',') + db.dialect().boolLiteral(false) + S(" from [人事档案] e where ")
-                + scopeCondition(scope, S("e.[所属部门]"))
-                + S(" and not exists (select 1 from [考勤管理] m where m.[所属月份]=? and m.[员工编号]=e.[编号])"
-                    " order by e.[编号]"),
-            {month, month}, S("add the joiners to the month"));
+    db.exec(u"insert into [考勤管理] ([所属月份],"_s + identity + QLatin1Char(',') + itemColumns(u"[%1]"_s)
+                + u",[锁定]) select ?,e.[编号],e.[姓名],e.[所属部门],e.[职务],e.[职称],e.[工种],e.[等级],e.[身份证号],"_s
+                + itemZeros() + QLatin1Char(',') + db.dialect().boolLiteral(false) + u" from [人事档案] e where "_s
+                + scopeCondition(scope, u"e.[所属部门]"_s)
+                + u" and not exists (select 1 from [考勤管理] m where m.[所属月份]=? and m.[员工编号]=e.[编号])"
+                    " order by e.[编号]"_s,
+            {month, month}, u"add the joiners to the month"_s);
     tx.commit();
 }
 

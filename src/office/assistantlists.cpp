@@ -3,11 +3,12 @@
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace AssistantLists {
 
 namespace {
 
-using S = QString;
 using A = ToolButton::Action;
 
 } // namespace
@@ -28,16 +29,16 @@ RecordModule sharedList(ShellContext &, const QString &table)
 
 QList<ToolButton> toolbar(const QString &add, const QString &remove, const QString &query, const QString &all)
 {
-    return {toolButton(A::Add, S("addButton"), add),
-            toolButton(A::Edit, S("editButton"), S("修改信息")),
-            toolButton(A::DeleteOne, S("deleteButton"), remove),
-            toolButton(A::AdvancedQuery, S("queryButton"), query),
-            toolButton(A::ShowAll, S("showAllButton"), all),
-            toolButton(A::Print, S("printButton"), S("报表打印")),
-            toolButton(A::Design, S("designButton"), S("报表设计")),
-            toolButton(A::Export, S("exportButton"), S("导出数据")),
-            toolButton(A::Import, S("importButton"), S("导入数据")),
-            toolButton(A::Close, S("closeButton"), S("关闭窗口"))};
+    return {toolButton(A::Add, u"addButton"_s, add),
+            toolButton(A::Edit, u"editButton"_s, u"修改信息"_s),
+            toolButton(A::DeleteOne, u"deleteButton"_s, remove),
+            toolButton(A::AdvancedQuery, u"queryButton"_s, query),
+            toolButton(A::ShowAll, u"showAllButton"_s, all),
+            toolButton(A::Print, u"printButton"_s, u"报表打印"_s),
+            toolButton(A::Design, u"designButton"_s, u"报表设计"_s),
+            toolButton(A::Export, u"exportButton"_s, u"导出数据"_s),
+            toolButton(A::Import, u"importButton"_s, u"导入数据"_s),
+            toolButton(A::Close, u"closeButton"_s, u"关闭窗口"_s)};
 }
 
 void continueWindow(EditSpec &edit, const QString &formName, const QString &caption, const QString &firstField)
@@ -46,11 +47,11 @@ void continueWindow(EditSpec &edit, const QString &formName, const QString &capt
     edit.windowCaption = caption;
     edit.employeeArea = false;
     edit.continueVariant = true;
-    edit.continueCaption = S("保存继续");
-    edit.exitCaption = S("保存退出");
-    edit.cancelCaption = S("取消关闭");
-    edit.exitHint = S("保存并关闭窗口");
-    edit.cancelHint = S("不保存直接关闭窗口");
+    edit.continueCaption = u"保存继续"_s;
+    edit.exitCaption = u"保存退出"_s;
+    edit.cancelCaption = u"取消关闭"_s;
+    edit.exitHint = u"保存并关闭窗口"_s;
+    edit.cancelHint = u"不保存直接关闭窗口"_s;
     edit.carriedColumns = {};
     edit.continueFocus = firstField;
 }

@@ -11,101 +11,102 @@
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace ItemIssues {
 
 namespace {
 
 using A = ToolButton::Action;
 using K = EditField::Kind;
-using S = QString;
 
-EditField box(const S &field, const S &label, K kind, const S &objectName)
+EditField box(const QString &field, const QString &label, K kind, const QString &objectName)
 {
     return editField(field, label, kind, objectName);
 }
 
 QList<ToolButton> fullToolbar(const IssueKind &k)
 {
-    return {toolButton(A::Add, S("SpeedButton1"), S("添加") + k.word),
-            toolButton(A::Edit, S("SpeedButton2"), S("单个修改")),
-            toolButton(A::BatchEdit, S("SpeedButton3"), S("批量修改")),
-            toolButton(A::DeleteOne, S("SpeedButton4"), S("单个删除")),
-            toolButton(A::DeleteMarked, S("SpeedButton5"), S("批量删除")),
-            toolButton(A::AdvancedQuery, S("SpeedButton6"), k.word + S("查询")),
-            toolButton(A::ShowAll, S("SpeedButton7"), S("全部记录")),
-            toolButton(A::Print, S("SpeedButton8"), S("报表打印"), 0, true),
-            toolButton(A::Design, S("SpeedButton9"), S("报表设计")),
-            toolButton(A::Export, S("SpeedButton10"), S("导出数据")),
-            toolButton(A::Import, S("SpeedButton11"), S("导入数据")),
-            toolButton(A::Close, S("SpeedButton12"), S("关闭窗口"))};
+    return {toolButton(A::Add, u"SpeedButton1"_s, u"添加"_s + k.word),
+            toolButton(A::Edit, u"SpeedButton2"_s, u"单个修改"_s),
+            toolButton(A::BatchEdit, u"SpeedButton3"_s, u"批量修改"_s),
+            toolButton(A::DeleteOne, u"SpeedButton4"_s, u"单个删除"_s),
+            toolButton(A::DeleteMarked, u"SpeedButton5"_s, u"批量删除"_s),
+            toolButton(A::AdvancedQuery, u"SpeedButton6"_s, k.word + u"查询"_s),
+            toolButton(A::ShowAll, u"SpeedButton7"_s, u"全部记录"_s),
+            toolButton(A::Print, u"SpeedButton8"_s, u"报表打印"_s, 0, true),
+            toolButton(A::Design, u"SpeedButton9"_s, u"报表设计"_s),
+            toolButton(A::Export, u"SpeedButton10"_s, u"导出数据"_s),
+            toolButton(A::Import, u"SpeedButton11"_s, u"导入数据"_s),
+            toolButton(A::Close, u"SpeedButton12"_s, u"关闭窗口"_s)};
 }
 
 QList<ToolButton> reducedToolbar(const IssueKind &k)
 {
-    return {toolButton(A::AdvancedQuery, S("SpeedButton13"), k.word + S("查询")),
-            toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
-            toolButton(A::Print, S("SpeedButton15"), S("报表打印"), 0, true),
-            toolButton(A::Export, S("SpeedButton16"), S("导出数据"), 0, true),
-            toolButton(A::Close, S("SpeedButton17"), S("关闭窗口"))};
+    return {toolButton(A::AdvancedQuery, u"SpeedButton13"_s, k.word + u"查询"_s),
+            toolButton(A::ShowAll, u"SpeedButton14"_s, u"全部记录"_s),
+            toolButton(A::Print, u"SpeedButton15"_s, u"报表打印"_s, 0, true),
+            toolButton(A::Export, u"SpeedButton16"_s, u"导出数据"_s, 0, true),
+            toolButton(A::Close, u"SpeedButton17"_s, u"关闭窗口"_s)};
 }
 
 // The item columns after the employee's, as the list and the batch panel show them.
 QList<GridColumn> itemColumns(const IssueKind &k)
 {
-    return {moduleColumn(S("物品编号"), 80), moduleColumn(S("物品名称"), 120), moduleColumn(S("物品类型"), 90),
-            moduleColumn(S("单价"), 60), Items::summedColumn(k.quantity, 70, Qt::blue),
-            Items::summedColumn(S("金额"), 90, Qt::red, Items::moneyFormat()), moduleColumn(k.date, 80),
-            moduleColumn(S("备注"), 150)};
+    return {moduleColumn(u"物品编号"_s, 80), moduleColumn(u"物品名称"_s, 120), moduleColumn(u"物品类型"_s, 90),
+            moduleColumn(u"单价"_s, 60), Items::summedColumn(k.quantity, 70, Qt::blue),
+            Items::summedColumn(u"金额"_s, 90, Qt::red, Items::moneyFormat()), moduleColumn(k.date, 80),
+            moduleColumn(u"备注"_s, 150)};
 }
 
 // The amount of a row from its own price and quantity; text that is no
 // number leaves it as it is.
 void deriveAmount(const IssueKind &k, RecordSet &row)
 {
-    if (const auto a = Stock::itemAmount(row.value(S("单价")).toString(), row.value(k.quantity).toString()))
-        row.setValue(S("金额"), *a);
+    if (const auto a = Stock::itemAmount(row.value(u"单价"_s).toString(), row.value(k.quantity).toString()))
+        row.setValue(u"金额"_s, *a);
 }
 
 void fillEdit(EditSpec &e, Db *db, const IssueKind &k)
 {
     e.formName = k.formName;
-    e.windowCaption = S("添加") + k.word;
-    e.recordWord = S("记录");
+    e.windowCaption = u"添加"_s + k.word;
+    e.recordWord = u"记录"_s;
     e.jobColumns = false;
-    EditField number = requiredField(box(S("物品编号"), S("物品编号："), K::Text, S("DBEdit4")), S("物品编号必须填写！"));
-    number.hint = S("可点击放大镜查询");
-    number.picker = S("TfrmSelWp");
-    number.pickerButton = S("SpeedButton1");
-    number.pickerHint = S("选择物品");
-    number.lookupCopied = {{S("物品编号"), S("物品编号")}, {S("物品名称"), S("物品名称")}, {S("物品类型"), S("物品类型")},
-                           {S("单价"), S("单价")}};
+    EditField number = requiredField(box(u"物品编号"_s, u"物品编号："_s, K::Text, u"DBEdit4"_s), u"物品编号必须填写！"_s);
+    number.hint = u"可点击放大镜查询"_s;
+    number.picker = u"TfrmSelWp"_s;
+    number.pickerButton = u"SpeedButton1"_s;
+    number.pickerHint = u"选择物品"_s;
+    number.lookupCopied = {{u"物品编号"_s, u"物品编号"_s}, {u"物品名称"_s, u"物品名称"_s}, {u"物品类型"_s, u"物品类型"_s},
+                           {u"单价"_s, u"单价"_s}};
     number.pickFocus = k.quantity;
-    EditField name = requiredField(box(S("物品名称"), S("物品名称："), K::Text, S("DBEdit5")), S("物品名称必须填写！"));
-    name.hint = S("可点击放大镜查询");
-    EditField quantity = box(k.quantity, k.quantity + S("："), K::Number, S("DBNumberEditEh1"));
+    EditField name = requiredField(box(u"物品名称"_s, u"物品名称："_s, K::Text, u"DBEdit5"_s), u"物品名称必须填写！"_s);
+    name.hint = u"可点击放大镜查询"_s;
+    EditField quantity = box(k.quantity, k.quantity + u"："_s, K::Number, u"DBNumberEditEh1"_s);
     quantity.onLeave = [k](Db &, RecordSet &row, const EditState &s) {
-        if (const auto amount = Stock::itemAmount(s.text(S("单价")), s.text(k.quantity)))
-            row.setValue(S("金额"), *amount);
+        if (const auto amount = Stock::itemAmount(s.text(u"单价"_s), s.text(k.quantity)))
+            row.setValue(u"金额"_s, *amount);
     };
-    EditField date = box(k.date, k.date + S("："), k.pickDate ? K::Date : K::TypedDate, S("DBDateTimeEditEh1"));
+    EditField date = box(k.date, k.date + u"："_s, k.pickDate ? K::Date : K::TypedDate, u"DBDateTimeEditEh1"_s);
     e.fields = {number,
                 name,
-                box(S("物品类型"), S("物品类型："), K::Combo, S("DBComboBox1")),
-                box(S("单价"), S("单价："), K::Number, S("DBEdit6")),
+                box(u"物品类型"_s, u"物品类型："_s, K::Combo, u"DBComboBox1"_s),
+                box(u"单价"_s, u"单价："_s, K::Number, u"DBEdit6"_s),
                 quantity,
-                box(S("金额"), S("金额："), K::Number, S("DBNumberEditEh2")),
+                box(u"金额"_s, u"金额："_s, K::Number, u"DBNumberEditEh2"_s),
                 date,
-                box(S("备注"), S("备注信息："), K::Memo, S("DBMemo1"))};
-    e.saveCaption = S("保存退出");
-    e.saveHint = S("保存并关闭窗口");
-    e.plainCancelCaption = S("取消关闭");
-    e.plainCancelHint = S("不保存直接关闭窗口");
-    e.successMessage = S("操作成功！");
+                box(u"备注"_s, u"备注信息："_s, K::Memo, u"DBMemo1"_s)};
+    e.saveCaption = u"保存退出"_s;
+    e.saveHint = u"保存并关闭窗口"_s;
+    e.plainCancelCaption = u"取消关闭"_s;
+    e.plainCancelHint = u"不保存直接关闭窗口"_s;
+    e.successMessage = u"操作成功！"_s;
     e.check = [db, k](const EditState &s) { return checkQuantity(*db, k, s); };
     e.derive = [k](RecordSet &row) { deriveAmount(k, row); };
-    e.batchColumns = {totalLabelColumn(S("员工编号"), 70), moduleColumn(S("员工姓名"), 70), moduleColumn(S("所属部门"), 150)};
+    e.batchColumns = {totalLabelColumn(u"员工编号"_s, 70), moduleColumn(u"员工姓名"_s, 70), moduleColumn(u"所属部门"_s, 150)};
     for (GridColumn c : itemColumns(k)) {
-        if (c.field == S("物品编号"))
+        if (c.field == u"物品编号"_s)
             c.footer = GridColumn::Footer::Count;
         e.batchColumns << c;
     }
@@ -115,28 +116,28 @@ void fillEdit(EditSpec &e, Db *db, const IssueKind &k)
 
 IssueKind issues()
 {
-    return {S("TfrmWupinLy"), S("TfrmAddwply"), S("物品领用"), S("领用数量"), S("领用日期"), S("物品领用管理"), S("领用"),
-            S("添加物品领用"), S("物品领用_高级查询"), S("wply"), S("导入数据_物品领用"), -1, true};
+    return {u"TfrmWupinLy"_s, u"TfrmAddwply"_s, u"物品领用"_s, u"领用数量"_s, u"领用日期"_s, u"物品领用管理"_s, u"领用"_s,
+            u"添加物品领用"_s, u"物品领用_高级查询"_s, u"wply"_s, u"导入数据_物品领用"_s, -1, true};
 }
 
 IssueKind returns()
 {
-    return {S("TfrmWupinLyGh"), S("TfrmAddwplyGh"), S("物品领用归还"), S("归还数量"), S("归还日期"), S("物品归还管理"), S("归还"),
-            S("添加物品归还"), S("物品归还_高级查询"), S("wplyGh"), S("导入数据_物品归还"), +1, false};
+    return {u"TfrmWupinLyGh"_s, u"TfrmAddwplyGh"_s, u"物品领用归还"_s, u"归还数量"_s, u"归还日期"_s, u"物品归还管理"_s, u"归还"_s,
+            u"添加物品归还"_s, u"物品归还_高级查询"_s, u"wplyGh"_s, u"导入数据_物品归还"_s, +1, false};
 }
 
 std::optional<EditRefusal> checkQuantity(Db &db, const IssueKind &kind, const EditState &state)
 {
-    const EditRefusal refusal{S("【%1】必须输入数字！").arg(kind.quantity), kind.quantity};
+    const EditRefusal refusal{u"【%1】必须输入数字！"_s.arg(kind.quantity), kind.quantity};
     const QString quantity = state.text(kind.quantity);
     if (quantity.trimmed().isEmpty()) {
-        if (Stock::keepsStock(db, state.text(S("物品编号"))))
+        if (Stock::keepsStock(db, state.text(u"物品编号"_s)))
             return refusal;
     } else if (!plainNumber(quantity)) {
         return refusal;
     }
     for (const char *number : {"单价", "金额"}) {
-        if (auto r = numberRefusal(state, S::fromUtf8(number)))
+        if (auto r = numberRefusal(state, QString::fromUtf8(number)))
             return r;
     }
     return std::nullopt;
@@ -149,7 +150,7 @@ AfterWrite stockMoves(const IssueKind &kind)
         if (row.write != WrittenRow::Write::Insert)
             return;
         if (const auto quantity = plainNumber(row.value(kind.quantity).toString()))
-            Stock::move(db, row.value(S("物品编号")).toString(), *quantity, kind.stockSign);
+            Stock::move(db, row.value(u"物品编号"_s).toString(), *quantity, kind.stockSign);
     };
 }
 
@@ -162,7 +163,7 @@ AfterInserts stockMovesTogether(const IssueKind &kind)
             if (row.write != WrittenRow::Write::Insert)
                 continue;
             if (const auto quantity = plainNumber(row.value(kind.quantity).toString())) {
-                const QString item = row.value(S("物品编号")).toString();
+                const QString item = row.value(u"物品编号"_s).toString();
                 if (!moved.contains(item))
                     items.append(item);
                 moved[item] += *quantity;
@@ -177,31 +178,31 @@ RecordModule module(ShellContext &ctx, const IssueKind &k)
 {
     RecordModule m;
     m.table = k.table;
-    m.recordName = S("记录");
-    m.keyOrder = S(" order by [员工编号]");
-    m.listOrder = S(" order by [员工编号]");
+    m.recordName = u"记录"_s;
+    m.keyOrder = u" order by [员工编号]"_s;
+    m.listOrder = u" order by [员工编号]"_s;
     m.columns = employeeColumns();
-    m.columns << moduleColumn(S("所属部门"), 150) << itemColumns(k);
+    m.columns << moduleColumn(u"所属部门"_s, 150) << itemColumns(k);
     m.frozenColumns = 3;
-    m.queryFields = {{S("员工编号"), S("员工姓名"), S("所属部门"), S("物品编号"), S("物品名称"), S("物品类型"), S("备注")},
-                     {S("单价"), k.quantity, S("金额")},
+    m.queryFields = {{u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"物品编号"_s, u"物品名称"_s, u"物品类型"_s, u"备注"_s},
+                     {u"单价"_s, k.quantity, u"金额"_s},
                      {k.date}};
     m.queryTitle = k.queryTitle;
-    m.addCaption = S("添加") + k.word;
-    m.queryCaption = k.word + S("查询");
+    m.addCaption = u"添加"_s + k.word;
+    m.queryCaption = k.word + u"查询"_s;
     m.addEditCaption = k.addEditCaption;
-    m.editCaption = S("修改信息");
-    m.batchEditCaption = S("批量修改信息");
+    m.editCaption = u"修改信息"_s;
+    m.batchEditCaption = u"批量修改信息"_s;
     m.importCaption = k.importCaption;
     m.reportTemplate = k.report;
-    m.printCaption = S("报表打印");
-    m.designCaption = S("报表设计");
+    m.printCaption = u"报表打印"_s;
+    m.designCaption = u"报表设计"_s;
     m.toolbar = fullToolbar(k);
     m.reducedToolbar = reducedToolbar(k);
     m.newRowDefaults = [k](RecordSet &row) {
-        row.setValue(S("单价"), 0);
+        row.setValue(u"单价"_s, 0);
         row.setValue(k.quantity, 0);
-        row.setValue(S("金额"), 0);
+        row.setValue(u"金额"_s, 0);
         row.setValue(k.date, DateText::date(Clock::today()));
     };
     m.afterWrite = stockMoves(k);

@@ -18,36 +18,37 @@
 #include <QMenu>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace Items {
 
 namespace {
 
 using A = ToolButton::Action;
 using K = EditField::Kind;
-using S = QString;
 
-const S kOrder = S(" order by [物品编号]");
+const QString kOrder = u" order by [物品编号]"_s;
 
 // 物品查询's menu under its button, made once per list window.
 void popQueryMenu(RecordListForm &list)
 {
-    auto *menu = list.findChild<QMenu *>(S("PopupMenu1"));
+    auto *menu = list.findChild<QMenu *>(u"PopupMenu1"_s);
     if (!menu) {
         menu = new QMenu(&list);
-        menu->setObjectName(S("PopupMenu1"));
+        menu->setObjectName(u"PopupMenu1"_s);
         RecordListForm *form = &list;
-        menu->addAction(S("按物品编号查询"), form, [form] {
-                findByNumber(*form, prompt().input(S("按编号查询"), S("输入物品编号：　　"), {}));
-            })->setObjectName(S("N1"));
-        menu->addAction(S("按物品名称查询"), form, [form] {
-                findByName(*form, prompt().input(S("按名称查询"), S("输入物品名称：　　"), {}));
-            })->setObjectName(S("N2"));
+        menu->addAction(u"按物品编号查询"_s, form, [form] {
+                findByNumber(*form, prompt().input(u"按编号查询"_s, u"输入物品编号：　　"_s, {}));
+            })->setObjectName(u"N1"_s);
+        menu->addAction(u"按物品名称查询"_s, form, [form] {
+                findByName(*form, prompt().input(u"按名称查询"_s, u"输入物品名称：　　"_s, {}));
+            })->setObjectName(u"N2"_s);
     }
-    if (auto *button = list.findChild<QToolButton *>(S("SpeedButton4")))
+    if (auto *button = list.findChild<QToolButton *>(u"SpeedButton4"_s))
         popupUnder(button, menu);
 }
 
-void reopen(RecordListForm &list, const S &sql, const QVariantList &binds)
+void reopen(RecordListForm &list, const QString &sql, const QVariantList &binds)
 {
     try {
         list.recordSet().close();
@@ -61,10 +62,10 @@ void printList(RecordListForm &list)
 {
     if (!list.recordSet().isOpen())
         return;
-    PreviewCall::gridReport(printSnapshot(list.recordSet()), S("物品资料"), printDateHeader(), &list);
+    PreviewCall::gridReport(printSnapshot(list.recordSet()), u"物品资料"_s, printDateHeader(), &list);
 }
 
-EditField box(const S &field, const S &label, K kind, const S &objectName = {})
+EditField box(const QString &field, const QString &label, K kind, const QString &objectName = {})
 {
     return editField(field, label, kind, objectName);
 }
@@ -73,7 +74,7 @@ EditField box(const S &field, const S &label, K kind, const S &objectName = {})
 
 QString moneyFormat()
 {
-    return S("￥,0.00");
+    return u"￥,0.00"_s;
 }
 
 GridColumn summedColumn(const QString &field, int width, const QColor &colour, const QString &format)
@@ -86,25 +87,25 @@ GridColumn summedColumn(const QString &field, int width, const QColor &colour, c
 
 std::optional<EditRefusal> numberTaken(Db &db, const QString &number, const QVariant &editedKey)
 {
-    QString sql = S("select count(*) from [物品管理] where [物品编号]=?");
+    QString sql = u"select count(*) from [物品管理] where [物品编号]=?"_s;
     QVariantList binds{number};
     if (!editedKey.isNull()) {
-        sql += S(" and [sid]<>?");
+        sql += u" and [sid]<>?"_s;
         binds << editedKey;
     }
-    if (db.scalar(sql, binds, S("检查物品编号")).toInt() > 0)
-        return EditRefusal{S("物品编号不能重复！"), S("物品编号")};
+    if (db.scalar(sql, binds, u"检查物品编号"_s).toInt() > 0)
+        return EditRefusal{u"物品编号不能重复！"_s, u"物品编号"_s};
     return std::nullopt;
 }
 
 void findByNumber(RecordListForm &list, const QString &number)
 {
-    reopen(list, S("select * from [物品管理] where [物品编号]=?") + kOrder, {number});
+    reopen(list, u"select * from [物品管理] where [物品编号]=?"_s + kOrder, {number});
 }
 
 void findByName(RecordListForm &list, const QString &name)
 {
-    reopen(list, S("select * from [物品管理] where [物品名称] like ?") + kOrder, {S("%") + name + S("%")});
+    reopen(list, u"select * from [物品管理] where [物品名称] like ?"_s + kOrder, {u"%"_s + name + u"%"_s});
 }
 
 GridSnapshot printSnapshot(const RecordSet &rows)
@@ -118,10 +119,10 @@ GridSnapshot printSnapshot(const RecordSet &rows)
                                {"单价", 60, true},      {"数量", 60, true},       {"金额", 100, true},
                                {"登记日期", 80, false}, {"计算库存", 60, false}};
     GridSnapshot snap;
-    snap.title = S("物品资料");
+    snap.title = u"物品资料"_s;
     for (const Printed &p : printed) {
         GridSnapshot::Column c;
-        c.title = S::fromUtf8(p.field);
+        c.title = QString::fromUtf8(p.field);
         c.width = p.width;
         c.numeric = p.numeric;
         if (p.numeric)
@@ -131,7 +132,7 @@ GridSnapshot printSnapshot(const RecordSet &rows)
     for (int r = 0; r < rows.recordCount(); ++r) {
         QVariantList values;
         for (const Printed &p : printed) {
-            const QVariant v = rows.valueAt(r, S::fromUtf8(p.field));
+            const QVariant v = rows.valueAt(r, QString::fromUtf8(p.field));
             values << DateText::fromVariant(v);
         }
         snap.rows << values;
@@ -142,87 +143,87 @@ GridSnapshot printSnapshot(const RecordSet &rows)
 RecordModule module()
 {
     RecordModule m;
-    m.table = S("物品管理");
+    m.table = u"物品管理"_s;
     m.noEmployee = true;
     m.unscoped = true;
     m.showListsAll = true;
-    m.numberColumn = S("物品编号");
-    m.nameColumn = S("物品名称");
+    m.numberColumn = u"物品编号"_s;
+    m.nameColumn = u"物品名称"_s;
     m.keyOrder = kOrder;
     m.listOrder = kOrder;
-    m.recordName = S("记录");
-    m.columns = {totalLabelColumn(S("物品编号"), 80), rowCountColumn(S("物品名称"), 150), moduleColumn(S("物品类型"), 100),
-                 moduleColumn(S("单价"), 60), summedColumn(S("数量"), 60, Qt::blue),
-                 summedColumn(S("金额"), 100, Qt::red, moneyFormat()), moduleColumn(S("计算库存"), 60),
-                 moduleColumn(S("登记日期"), 80), moduleColumn(S("备注"), 150)};
+    m.recordName = u"记录"_s;
+    m.columns = {totalLabelColumn(u"物品编号"_s, 80), rowCountColumn(u"物品名称"_s, 150), moduleColumn(u"物品类型"_s, 100),
+                 moduleColumn(u"单价"_s, 60), summedColumn(u"数量"_s, 60, Qt::blue),
+                 summedColumn(u"金额"_s, 100, Qt::red, moneyFormat()), moduleColumn(u"计算库存"_s, 60),
+                 moduleColumn(u"登记日期"_s, 80), moduleColumn(u"备注"_s, 150)};
     m.frozenColumns = 0;
-    m.categories = {CategoryNode{.column = S("物品类型"), .fromDictionary = true, .picture = 2, .listsAll = true,
+    m.categories = {CategoryNode{.column = u"物品类型"_s, .fromDictionary = true, .picture = 2, .listsAll = true,
                                  .valuesBeside = true}};
-    m.addEditCaption = S("添加物品");
-    m.editCaption = S("修改物品资料");
-    m.importCaption = S("导入数据_物品管理");
-    m.toolbar = {toolButton(A::Add, S("SpeedButton1"), S("添加物品")),
-                 toolButton(A::Edit, S("SpeedButton2"), S("修改资料")),
-                 toolButton(A::DeleteOne, S("SpeedButton3"), S("删除物品")),
-                 moduleButton(S("SpeedButton4"), S("物品查询"), popQueryMenu),
-                 toolButton(A::ShowAll, S("SpeedButton5"), S("全部记录")),
-                 moduleButton(S("SpeedButton6"), S("报表打印"), printList),
-                 toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
-                 toolButton(A::Import, S("SpeedButton8"), S("导入数据")),
-                 toolButton(A::Close, S("SpeedButton9"), S("关闭窗口"))};
+    m.addEditCaption = u"添加物品"_s;
+    m.editCaption = u"修改物品资料"_s;
+    m.importCaption = u"导入数据_物品管理"_s;
+    m.toolbar = {toolButton(A::Add, u"SpeedButton1"_s, u"添加物品"_s),
+                 toolButton(A::Edit, u"SpeedButton2"_s, u"修改资料"_s),
+                 toolButton(A::DeleteOne, u"SpeedButton3"_s, u"删除物品"_s),
+                 moduleButton(u"SpeedButton4"_s, u"物品查询"_s, popQueryMenu),
+                 toolButton(A::ShowAll, u"SpeedButton5"_s, u"全部记录"_s),
+                 moduleButton(u"SpeedButton6"_s, u"报表打印"_s, printList),
+                 toolButton(A::Export, u"SpeedButton7"_s, u"导出数据"_s),
+                 toolButton(A::Import, u"SpeedButton8"_s, u"导入数据"_s),
+                 toolButton(A::Close, u"SpeedButton9"_s, u"关闭窗口"_s)};
     m.newRowDefaults = [](RecordSet &row) {
-        row.setValue(S("单价"), 0);
-        row.setValue(S("数量"), 0);
-        row.setValue(S("金额"), 0);
-        row.setValue(S("登记日期"), DateText::date(Clock::today()));
-        row.setValue(S("计算库存"), S("是"));
+        row.setValue(u"单价"_s, 0);
+        row.setValue(u"数量"_s, 0);
+        row.setValue(u"金额"_s, 0);
+        row.setValue(u"登记日期"_s, DateText::date(Clock::today()));
+        row.setValue(u"计算库存"_s, u"是"_s);
     };
 
     EditSpec &e = m.edit;
-    e.formName = S("TfrmAddWp");
-    e.windowCaption = S("添加物品");
-    EditField type = box(S("物品类型"), S("物品类型："), K::Combo, S("DBComboBox1"));
-    type.dictionary = S("物品类型");
-    type.focusOnChoice = S("单价");
-    EditField price = box(S("单价"), S("单价："), K::Number, S("DBEdit3"));
-    price.suffix = S("元");
-    EditField quantity = box(S("数量"), S("数量："), K::Number, S("DBNumberEditEh1"));
+    e.formName = u"TfrmAddWp"_s;
+    e.windowCaption = u"添加物品"_s;
+    EditField type = box(u"物品类型"_s, u"物品类型："_s, K::Combo, u"DBComboBox1"_s);
+    type.dictionary = u"物品类型"_s;
+    type.focusOnChoice = u"单价"_s;
+    EditField price = box(u"单价"_s, u"单价："_s, K::Number, u"DBEdit3"_s);
+    price.suffix = u"元"_s;
+    EditField quantity = box(u"数量"_s, u"数量："_s, K::Number, u"DBNumberEditEh1"_s);
     quantity.onLeave = [](Db &, RecordSet &row, const EditState &s) {
-        if (const auto amount = Stock::itemAmount(s.text(S("单价")), s.text(S("数量"))))
-            row.setValue(S("金额"), *amount);
+        if (const auto amount = Stock::itemAmount(s.text(u"单价"_s), s.text(u"数量"_s)))
+            row.setValue(u"金额"_s, *amount);
     };
-    EditField amount = box(S("金额"), S("金额："), K::Number, S("DBNumberEditEh2"));
-    amount.suffix = S("元");
-    EditField keep = box(S("计算库存"), S("计算库存："), K::List, S("DBComboBox2"));
-    keep.items = {S("是"), S("否")};
-    EditField date = box(S("登记日期"), S("登记时间："), K::Date, S("DBDateTimeEditEh1"));
-    date.hint = S("单击更换日期输入方法");
-    e.fields = {requiredField(box(S("物品编号"), S("物品编号："), K::Text, S("DBEdit1")), S("物品编号必须填写！")),
-                requiredField(box(S("物品名称"), S("物品名称："), K::Text, S("DBEdit2")), S("物品名称必须填写！")),
+    EditField amount = box(u"金额"_s, u"金额："_s, K::Number, u"DBNumberEditEh2"_s);
+    amount.suffix = u"元"_s;
+    EditField keep = box(u"计算库存"_s, u"计算库存："_s, K::List, u"DBComboBox2"_s);
+    keep.items = {u"是"_s, u"否"_s};
+    EditField date = box(u"登记日期"_s, u"登记时间："_s, K::Date, u"DBDateTimeEditEh1"_s);
+    date.hint = u"单击更换日期输入方法"_s;
+    e.fields = {requiredField(box(u"物品编号"_s, u"物品编号："_s, K::Text, u"DBEdit1"_s), u"物品编号必须填写！"_s),
+                requiredField(box(u"物品名称"_s, u"物品名称："_s, K::Text, u"DBEdit2"_s), u"物品名称必须填写！"_s),
                 type, price, quantity, amount, keep, date,
-                box(S("备注"), S("备注："), K::Memo, S("DBMemo1"))};
+                box(u"备注"_s, u"备注："_s, K::Memo, u"DBMemo1"_s)};
     e.employeeArea = false;
     e.continueVariant = true;
-    e.continueCaption = S("保存并继续");
-    e.exitCaption = S("保存并退出");
-    e.cancelCaption = S("取消");
-    e.exitMessage = S("操作成功！");
-    e.carriedColumns = {S("计算库存")};
-    e.continueFocus = S("物品编号");
+    e.continueCaption = u"保存并继续"_s;
+    e.exitCaption = u"保存并退出"_s;
+    e.cancelCaption = u"取消"_s;
+    e.exitMessage = u"操作成功！"_s;
+    e.carriedColumns = {u"计算库存"_s};
+    e.continueFocus = u"物品编号"_s;
     e.derive = [](RecordSet &row) {
-        if (const auto a = Stock::itemAmount(row.value(S("单价")).toString(), row.value(S("数量")).toString()))
-            row.setValue(S("金额"), *a);
+        if (const auto a = Stock::itemAmount(row.value(u"单价"_s).toString(), row.value(u"数量"_s).toString()))
+            row.setValue(u"金额"_s, *a);
     };
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         for (const char *number : {"单价", "数量", "金额"}) {
-            if (auto refusal = numberRefusal(s, S::fromUtf8(number)))
+            if (auto refusal = numberRefusal(s, QString::fromUtf8(number)))
                 return refusal;
         }
         if (!s.form)
             return std::nullopt;
         const RecordSet &rows = s.form->list().recordSet();
-        const QVariant key = s.adding ? QVariant() : rows.value(S("sid"));
-        return numberTaken(rows.db(), s.text(S("物品编号")), key);
+        const QVariant key = s.adding ? QVariant() : rows.value(u"sid"_s);
+        return numberTaken(rows.db(), s.text(u"物品编号"_s), key);
     };
     return m;
 }

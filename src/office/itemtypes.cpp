@@ -2,25 +2,26 @@
 
 #include "frame/shell/shellcontext.h"
 
+using namespace Qt::StringLiterals;
+
 CodeTableSpec itemTypesSpec()
 {
     using A = CodeTableButton::Action;
-    using S = QString;
     CodeTableSpec s;
     s.kind = CodeTableSpec::Kind::Grid;
-    s.name = S("TfrmSetWptype");
-    s.caption = S("物品类型设置");
-    s.table = S("物品类型");
-    s.order = S("[sid]");
-    s.nameColumn = S("物品类型");
-    s.columns = {GridColumn{.field = S("物品类型"), .title = S("物品类型"), .width = 300}};
-    s.saveMessage = S("物品类型不能为空！");
-    s.deleteQuestion = S("是否确定删除当前记录？");
+    s.name = u"TfrmSetWptype"_s;
+    s.caption = u"物品类型设置"_s;
+    s.table = u"物品类型"_s;
+    s.order = u"[sid]"_s;
+    s.nameColumn = u"物品类型"_s;
+    s.columns = {GridColumn{.field = u"物品类型"_s, .title = u"物品类型"_s, .width = 300}};
+    s.saveMessage = u"物品类型不能为空！"_s;
+    s.deleteQuestion = u"是否确定删除当前记录？"_s;
     s.deleteIcon = Prompt::Icon::Exclamation;
-    s.toolbar = {{A::Add, S("SpeedButton1"), S("添加")},
-                 {A::Save, S("SpeedButton2"), S("保存")},
-                 {A::Delete, S("SpeedButton3"), S("删除")},
-                 {A::Close, S("SpeedButton4"), S("退出")}};
+    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s},
+                 {A::Save, u"SpeedButton2"_s, u"保存"_s},
+                 {A::Delete, u"SpeedButton3"_s, u"删除"_s},
+                 {A::Close, u"SpeedButton4"_s, u"退出"_s}};
     // Empty rows stay when the window closes.
     s.purgeEmptyOnClose = false;
     return s;

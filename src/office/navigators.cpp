@@ -13,6 +13,8 @@
 #include "frame/shell/navigatorpanel.h"
 #include "frame/shell/shellcontext.h"
 
+using namespace Qt::StringLiterals;
+
 void registerOfficePages(WindowRegistry &windows)
 {
     registerItems(windows);
@@ -21,24 +23,23 @@ void registerOfficePages(WindowRegistry &windows)
     registerPostcodes(windows);
     registerMeetings(windows);
     registerContacts(windows);
-    using S = QString;
 #define R(flag) &OperatorState::flag
     // Every operator sees the same contacts and meetings: the lists carry no
     // scope, and no entry of the page writes a history line.
-    const auto sharedList = [](const S &image, const S &caption, const S &window, const S &table, const S &order) {
+    const auto sharedList = [](const QString &image, const QString &caption, const QString &window, const QString &table, const QString &order) {
         ModuleEntry e = manageEntry(image, caption, {R(rightBgzs)}, {}, window, table, order, caption);
-        e.sql = S("select * from [%1]").arg(table) + order;
+        e.sql = u"select * from [%1]"_s.arg(table) + order;
         return e;
     };
     // Two rows of three: the contact book, the notes and the meetings; the
     // lookup, the camera and the calculator.
-    PageSpec assistant{S("TfrmSunzs"), S("办公助手"), {}, 3};
-    assistant.entries << sharedList(S("Image1"), S("我的好友"), S("TfrmFriend"), S("好友"), S(" order by [姓名]"))
-                      << windowEntry(S("Image8"), S("日常记事"), {R(rightBgzs)}, {}, S("TfrmJiShi"))
-                      << sharedList(S("Image4"), S("会议记录"), S("Tfrmhuiyi"), S("会议"), S(" order by [sid]"))
-                      << windowEntry(S("Image6"), S("区号邮编"), {R(rightBgzs)}, {}, S("TfrmYb"));
+    PageSpec assistant{u"TfrmSunzs"_s, u"办公助手"_s, {}, 3};
+    assistant.entries << sharedList(u"Image1"_s, u"我的好友"_s, u"TfrmFriend"_s, u"好友"_s, u" order by [姓名]"_s)
+                      << windowEntry(u"Image8"_s, u"日常记事"_s, {R(rightBgzs)}, {}, u"TfrmJiShi"_s)
+                      << sharedList(u"Image4"_s, u"会议记录"_s, u"Tfrmhuiyi"_s, u"会议"_s, u" order by [sid]"_s)
+                      << windowEntry(u"Image6"_s, u"区号邮编"_s, {R(rightBgzs)}, {}, u"TfrmYb"_s);
     // The camera opened for the office: its own 保存图像 alone, modal.
-    ModuleEntry camera = windowEntry(S("Image7"), S("照相机"), {R(rightBgzs)}, {}, {});
+    ModuleEntry camera = windowEntry(u"Image7"_s, u"照相机"_s, {R(rightBgzs)}, {}, {});
     camera.kind = ModuleEntry::Kind::Custom;
     camera.run = [](ShellContext &ctx) {
         if (auto *dialog = ctx.windows.as<TfrmZhaoxiang>(QStringLiteral("TfrmZhaoxiang"))) {
@@ -47,7 +48,7 @@ void registerOfficePages(WindowRegistry &windows)
         }
     };
     // The system calculator, started on its own.
-    ModuleEntry calculator = windowEntry(S("Image9"), S("计算器"), {R(rightBgzs)}, {}, {});
+    ModuleEntry calculator = windowEntry(u"Image9"_s, u"计算器"_s, {R(rightBgzs)}, {}, {});
     calculator.kind = ModuleEntry::Kind::Custom;
     calculator.run = [](ShellContext &) { Calculator::start(); };
     assistant.entries << camera << calculator;
@@ -57,24 +58,24 @@ void registerOfficePages(WindowRegistry &windows)
     // query entry first, its list in the middle, its report last. Arrows
     // lead from the types to the register, down to 领用 and on to 归还. The
     // right 物品查询 is loaded at login but guards no entry.
-    PageSpec items{S("TfrmSunWp"), S("物品管理"), {}, 3,
-                   {{S("Image1"), S("Image8")}, {S("Image8"), S("Image7")}, {S("Image7"), S("Image12")}}};
-    const S byEmployee = S(" order by [员工编号]");
-    items.entries << windowEntry(S("Image1"), S("物品类型设置"), {R(rightWpMan)}, S("进入【物品类型设置】"), S("TfrmSetWptype"))
-                  << windowEntry(S("Image8"), S("物品资料管理"), {R(rightWpMan)}, S("进入【物品资料管理】"), S("TfrmWupin"))
-                  << windowEntry(S("Image4"), S("物品分类统计"), {R(rightWpMan)}, {}, S("TfrmFenxiWp"))
-                  << queryEntry(S("Image9"), S("物品领用查询"), {R(rightWpLyFind)}, S("TfrmWupinLy"), S("物品领用"),
-                                S("物品领用_高级查询"), S("物品领用查询"))
-                  << manageEntry(S("Image7"), S("物品领用管理"), {R(rightWpLy)}, S("进入【物品领用管理】"), S("TfrmWupinLy"),
-                                 S("物品领用"), byEmployee, S("物品领用管理"))
-                  << reportEntry(S("Image10"), S("物品领用报表"), {R(rightWpLyFind)}, S("TfrmWupinLy"), S("物品领用"), byEmployee,
-                                 S("物品领用报表"))
-                  << queryEntry(S("Image11"), S("物品归还查询"), {R(rightWpGhFind)}, S("TfrmWupinLyGh"), S("物品领用归还"),
-                                S("物品归还_高级查询"), S("物品归还查询"))
-                  << manageEntry(S("Image12"), S("物品归还管理"), {R(rightWpGh)}, S("进入【物品归还管理】"), S("TfrmWupinLyGh"),
-                                 S("物品领用归还"), byEmployee, S("物品归还管理"))
-                  << reportEntry(S("Image13"), S("物品归还报表"), {R(rightWpGhFind)}, S("TfrmWupinLyGh"), S("物品领用归还"),
-                                 byEmployee, S("物品归还报表"));
+    PageSpec items{u"TfrmSunWp"_s, u"物品管理"_s, {}, 3,
+                   {{u"Image1"_s, u"Image8"_s}, {u"Image8"_s, u"Image7"_s}, {u"Image7"_s, u"Image12"_s}}};
+    const QString byEmployee = u" order by [员工编号]"_s;
+    items.entries << windowEntry(u"Image1"_s, u"物品类型设置"_s, {R(rightWpMan)}, u"进入【物品类型设置】"_s, u"TfrmSetWptype"_s)
+                  << windowEntry(u"Image8"_s, u"物品资料管理"_s, {R(rightWpMan)}, u"进入【物品资料管理】"_s, u"TfrmWupin"_s)
+                  << windowEntry(u"Image4"_s, u"物品分类统计"_s, {R(rightWpMan)}, {}, u"TfrmFenxiWp"_s)
+                  << queryEntry(u"Image9"_s, u"物品领用查询"_s, {R(rightWpLyFind)}, u"TfrmWupinLy"_s, u"物品领用"_s,
+                                u"物品领用_高级查询"_s, u"物品领用查询"_s)
+                  << manageEntry(u"Image7"_s, u"物品领用管理"_s, {R(rightWpLy)}, u"进入【物品领用管理】"_s, u"TfrmWupinLy"_s,
+                                 u"物品领用"_s, byEmployee, u"物品领用管理"_s)
+                  << reportEntry(u"Image10"_s, u"物品领用报表"_s, {R(rightWpLyFind)}, u"TfrmWupinLy"_s, u"物品领用"_s, byEmployee,
+                                 u"物品领用报表"_s)
+                  << queryEntry(u"Image11"_s, u"物品归还查询"_s, {R(rightWpGhFind)}, u"TfrmWupinLyGh"_s, u"物品领用归还"_s,
+                                u"物品归还_高级查询"_s, u"物品归还查询"_s)
+                  << manageEntry(u"Image12"_s, u"物品归还管理"_s, {R(rightWpGh)}, u"进入【物品归还管理】"_s, u"TfrmWupinLyGh"_s,
+                                 u"物品领用归还"_s, byEmployee, u"物品归还管理"_s)
+                  << reportEntry(u"Image13"_s, u"物品归还报表"_s, {R(rightWpGhFind)}, u"TfrmWupinLyGh"_s, u"物品领用归还"_s,
+                                 byEmployee, u"物品归还报表"_s);
 #undef R
     registerPage(windows, items);
 }

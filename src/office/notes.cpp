@@ -26,14 +26,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kTable = S("记事");
-const S kSubject = S("主题");
-const S kHint = S("提示");
-const S kTemplate = S("jishi");
+const QString kTable = u"记事"_s;
+const QString kSubject = u"主题"_s;
+const QString kHint = u"提示"_s;
+const QString kTemplate = u"jishi"_s;
 
 } // namespace
 
@@ -41,18 +41,18 @@ namespace Notes {
 
 void openAll(RecordSet &notes)
 {
-    notes.open(S("select * from [记事] order by [日期] desc"));
+    notes.open(u"select * from [记事] order by [日期] desc"_s);
 }
 
 void openWhere(RecordSet &notes, const QString &where)
 {
-    notes.open(S("select * from [记事] ") + where);
+    notes.open(u"select * from [记事] "_s + where);
 }
 
 void appendNote(RecordSet &notes)
 {
     notes.append();
-    notes.setValue(S("日期"), DateText::date(Clock::today()));
+    notes.setValue(u"日期"_s, DateText::date(Clock::today()));
 }
 
 Save saveNote(RecordSet &notes)
@@ -60,14 +60,14 @@ Save saveNote(RecordSet &notes)
     if (!notes.isEditing())
         return {};
     if (notes.value(kSubject).toString().trimmed().isEmpty())
-        return Save{Save::Outcome::Refused, S("主题必须填写！")};
+        return Save{Save::Outcome::Refused, u"主题必须填写！"_s};
     notes.post();
     return Save{Save::Outcome::Saved};
 }
 
 QueryFields queryFields()
 {
-    return {{S("主题"), S("内容")}, {}, {S("日期")}, {S("主题"), S("内容"), S("日期")}};
+    return {{u"主题"_s, u"内容"_s}, {}, {u"日期"_s}, {u"主题"_s, u"内容"_s, u"日期"_s}};
 }
 
 } // namespace Notes
@@ -78,18 +78,18 @@ TfrmJiShi::TfrmJiShi(ShellContext &ctx, QWidget *parent)
     , m_notes(ctx.dm.db())
     , m_bindings(new FieldBindings(&m_notes, this))
 {
-    setObjectName(S("frmJiShi"));
-    setWindowTitle(S("日常记事"));
+    setObjectName(u"frmJiShi"_s);
+    setWindowTitle(u"日常记事"_s);
     resize(kWidth, kHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    m_notes.setObjectName(S("ADOQuery1"));
+    m_notes.setObjectName(u"ADOQuery1"_s);
     m_notes.setTable(kTable);
 
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(S("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_notes);
-    m_grid->setColumns({rowCountColumn(S("日期"), 80), moduleColumn(kSubject, 200)});
+    m_grid->setColumns({rowCountColumn(u"日期"_s, 80), moduleColumn(kSubject, 200)});
     m_grid->setFrozenColumns(1);
     m_grid->setRowNumbersVisible(false);
     m_grid->setReadOnly(true);
@@ -117,19 +117,19 @@ TfrmJiShi::~TfrmJiShi() = default;
 QWidget *TfrmJiShi::buildToolbar()
 {
     auto *bar = new QWidget(this);
-    bar->setObjectName(S("Panel1"));
+    bar->setObjectName(u"Panel1"_s);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(0);
     const auto button = [&](const char *name, const char *caption, void (TfrmJiShi::*slot)()) {
-        QToolButton *b = addBarButton(bar, S::fromLatin1(name), S::fromUtf8(caption));
+        QToolButton *b = addBarButton(bar, QString::fromLatin1(name), QString::fromUtf8(caption));
         if (slot)
             connect(b, &QToolButton::clicked, this, slot);
         return b;
     };
     const auto separator = [&](const char *name) {
         auto *line = new QFrame(bar);
-        line->setObjectName(S::fromLatin1(name));
+        line->setObjectName(QString::fromLatin1(name));
         line->setFrameShape(QFrame::VLine);
         line->setFrameShadow(QFrame::Sunken);
         row->addWidget(line);
@@ -142,21 +142,21 @@ QWidget *TfrmJiShi::buildToolbar()
     separator("Bevel1");
 
     m_printMenu = new QMenu(this);
-    m_printMenu->setObjectName(S("PopupMenu1"));
-    m_printMenu->addAction(S("打印事件报表"), this, &TfrmJiShi::printNotes)->setObjectName(S("N1"));
-    m_printMenu->addAction(S("设计事件报表"), this, &TfrmJiShi::designNotes)->setObjectName(S("N2"));
-    addMenuButton(bar, S("SpeedButton6"), S("报表打印"), m_printMenu);
-    m_exportMenu = exportMenu(this, S("PopupMenu5"), [this](ExportFormat f) { exportNotes(f); });
+    m_printMenu->setObjectName(u"PopupMenu1"_s);
+    m_printMenu->addAction(u"打印事件报表"_s, this, &TfrmJiShi::printNotes)->setObjectName(u"N1"_s);
+    m_printMenu->addAction(u"设计事件报表"_s, this, &TfrmJiShi::designNotes)->setObjectName(u"N2"_s);
+    addMenuButton(bar, u"SpeedButton6"_s, u"报表打印"_s, m_printMenu);
+    m_exportMenu = exportMenu(this, u"PopupMenu5"_s, [this](ExportFormat f) { exportNotes(f); });
     QToolButton *exporting = button("SpeedButton7", "导出数据", nullptr);
     connect(exporting, &QToolButton::clicked, this, [this, exporting] {
         cancelPending();
         popupUnder(exporting, m_exportMenu);
     });
     separator("Bevel2");
-    button("SpeedButton8", "保存事件", &TfrmJiShi::saveNote)->setToolTip(S("保存所进行的操作"));
+    button("SpeedButton8", "保存事件", &TfrmJiShi::saveNote)->setToolTip(u"保存所进行的操作"_s);
     button("SpeedButton9", "取消保存", &TfrmJiShi::cancelNote);
     separator("Bevel3");
-    connect(addBarButton(bar, S("SpeedButton10"), S("关闭窗口")), &QToolButton::clicked, this, &QDialog::close);
+    connect(addBarButton(bar, u"SpeedButton10"_s, u"关闭窗口"_s), &QToolButton::clicked, this, &QDialog::close);
     row->addStretch();
     return bar;
 }
@@ -164,25 +164,25 @@ QWidget *TfrmJiShi::buildToolbar()
 QWidget *TfrmJiShi::buildBoxes()
 {
     auto *panel = new QWidget(this);
-    panel->setObjectName(S("Panel2"));
+    panel->setObjectName(u"Panel2"_s);
     const auto label = [panel](const char *text) {
-        auto *l = new QLabel(S::fromUtf8(text), panel);
-        l->setStyleSheet(S("color: blue; font-weight: bold;"));
+        auto *l = new QLabel(QString::fromUtf8(text), panel);
+        l->setStyleSheet(u"color: blue; font-weight: bold;"_s);
         return l;
     };
     m_subject = new QLineEdit(panel);
-    m_subject->setObjectName(S("DBEdit1"));
-    m_subject->setToolTip(S("输入事件主题"));
+    m_subject->setObjectName(u"DBEdit1"_s);
+    m_subject->setToolTip(u"输入事件主题"_s);
     m_bindings->bind(m_subject, kSubject);
     m_date = new QLineEdit(panel);
-    m_date->setObjectName(S("DBEdit2"));
-    m_date->setPlaceholderText(S("yyyy-mm-dd"));
+    m_date->setObjectName(u"DBEdit2"_s);
+    m_date->setPlaceholderText(u"yyyy-mm-dd"_s);
     m_date->setFixedWidth(100);
-    m_bindings->bind(m_date, S("日期"));
+    m_bindings->bind(m_date, u"日期"_s);
     m_text = new QPlainTextEdit(panel);
-    m_text->setObjectName(S("DBMemo1"));
-    m_text->setToolTip(S("输入事件内容"));
-    m_bindings->bind(m_text, S("内容"));
+    m_text->setObjectName(u"DBMemo1"_s);
+    m_text->setToolTip(u"输入事件内容"_s);
+    m_bindings->bind(m_text, u"内容"_s);
     // Typing on an empty list starts a note of today, as 添加事件 does.
     m_bindings->setRowStarter([this] { Notes::appendNote(m_notes); });
 
@@ -247,7 +247,7 @@ void TfrmJiShi::deleteNote()
     // Cancelling a new note may leave none.
     if (m_notes.recNo() == 0)
         return;
-    if (prompt().ask(S("是否确定删除事件？"), S("删除确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+    if (prompt().ask(u"是否确定删除事件？"_s, u"删除确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
     try {
@@ -263,7 +263,7 @@ void TfrmJiShi::queryNotes()
     const auto &ask = RecordServices::current().fieldQuery;
     if (!ask)
         return;
-    const std::optional<S> where = ask(Notes::queryFields(), S("日常记事_高级查询"));
+    const std::optional<QString> where = ask(Notes::queryFields(), u"日常记事_高级查询"_s);
     if (!where)
         return;
     try {
@@ -318,7 +318,7 @@ void TfrmJiShi::saveNote()
         prompt().message(result.message, kHint, Prompt::Icon::Exclamation);
         m_subject->setFocus();
     } else if (result.outcome == Notes::Save::Outcome::Saved) {
-        prompt().message(S("保存成功！"), kHint, Prompt::Icon::Information);
+        prompt().message(u"保存成功！"_s, kHint, Prompt::Icon::Information);
     }
 }
 
@@ -356,5 +356,5 @@ bool TfrmJiShi::eventFilter(QObject *watched, QEvent *event)
 
 void registerNotes(WindowRegistry &windows)
 {
-    windows.add(S("TfrmJiShi"), [](ShellContext &ctx) { return new TfrmJiShi(ctx); });
+    windows.add(u"TfrmJiShi"_s, [](ShellContext &ctx) { return new TfrmJiShi(ctx); });
 }

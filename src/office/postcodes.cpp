@@ -13,9 +13,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 } // namespace
 
@@ -23,8 +23,8 @@ namespace Postcodes {
 
 void search(RecordSet &places, const QString &column, const QString &text)
 {
-    places.open(S("select * from [邮编] where [%1] like ? order by [sid]").arg(column),
-                {S("%") + text.trimmed() + S("%")});
+    places.open(u"select * from [邮编] where [%1] like ? order by [sid]"_s.arg(column),
+                {u"%"_s + text.trimmed() + u"%"_s});
 }
 
 } // namespace Postcodes
@@ -33,12 +33,12 @@ TfrmYb::TfrmYb(ShellContext &ctx, QWidget *parent)
     : QDialog(parent)
     , m_places(ctx.dm.db())
 {
-    setObjectName(S("frmYb"));
-    setWindowTitle(S("区号邮编查询"));
+    setObjectName(u"frmYb"_s);
+    setWindowTitle(u"区号邮编查询"_s);
     setFixedSize(kWidth, kHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    m_places.setObjectName(S("ADOQuery1"));
+    m_places.setObjectName(u"ADOQuery1"_s);
 
     auto *boxes = new QGridLayout;
     const struct {
@@ -49,19 +49,19 @@ TfrmYb::TfrmYb(ShellContext &ctx, QWidget *parent)
     int row = 0;
     for (const auto &s : searches) {
         auto *box = new QLineEdit(this);
-        box->setObjectName(S::fromLatin1(s.name));
-        const S column = S::fromUtf8(s.column);
-        connect(box, &QLineEdit::textChanged, this, [this, column](const S &text) { searchColumn(column, text); });
-        boxes->addWidget(new QLabel(S::fromUtf8(s.label), this), row, 0);
+        box->setObjectName(QString::fromLatin1(s.name));
+        const QString column = QString::fromUtf8(s.column);
+        connect(box, &QLineEdit::textChanged, this, [this, column](const QString &text) { searchColumn(column, text); });
+        boxes->addWidget(new QLabel(QString::fromUtf8(s.label), this), row, 0);
         boxes->addWidget(box, row, 1);
         ++row;
     }
 
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(S("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_places);
-    m_grid->setColumns({moduleColumn(S("区号"), 50), moduleColumn(S("邮编"), 50), moduleColumn(S("县市名"), 70),
-                        moduleColumn(S("省名"), 50)});
+    m_grid->setColumns({moduleColumn(u"区号"_s, 50), moduleColumn(u"邮编"_s, 50), moduleColumn(u"县市名"_s, 70),
+                        moduleColumn(u"省名"_s, 50)});
     m_grid->setReadOnly(true);
     m_grid->setFooterVisible(false);
     // The lookup lists places, not numbered rows: no 序号 column.
@@ -84,5 +84,5 @@ void TfrmYb::searchColumn(const QString &column, const QString &text)
 
 void registerPostcodes(WindowRegistry &windows)
 {
-    windows.add(S("TfrmYb"), [](ShellContext &ctx) { return new TfrmYb(ctx); });
+    windows.add(u"TfrmYb"_s, [](ShellContext &ctx) { return new TfrmYb(ctx); });
 }

@@ -10,23 +10,24 @@
 #include "platform/text/datetext.h"
 #include "platform/ui/korvanapplication.h"
 
+using namespace Qt::StringLiterals;
+
 namespace PlanApproval {
 
 namespace {
 
-using S = QString;
 using A = ToolButton::Action;
 
 EditField planBox(const QString &field, const QString &label, EditField::Kind kind = EditField::Kind::Text)
 {
     EditField f = readOnlyField(editField(field, label, kind));
-    f.group = S("招聘计划信息");
+    f.group = u"招聘计划信息"_s;
     return f;
 }
 
 EditField approvalBox(EditField f)
 {
-    f.group = S("审批信息");
+    f.group = u"审批信息"_s;
     return f;
 }
 
@@ -36,18 +37,18 @@ void approve(RecordListForm &list)
 {
     RecordSet &rs = list.recordSet();
     if (!rs.isOpen() || rs.isEmpty()) {
-        prompt().message(S("还有待审批的招聘计划！"), S("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"还有待审批的招聘计划！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
     try {
         rs.edit();
-        if (rs.value(S("审批日期")).isNull())
-            rs.setValue(S("审批日期"), DateText::date(Clock::today()));
+        if (rs.value(u"审批日期"_s).isNull())
+            rs.setValue(u"审批日期"_s, DateText::date(Clock::today()));
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
     }
-    list.editForm()->prepare(RecordEditForm::View::Identity, S("审批招聘计划"));
+    list.editForm()->prepare(RecordEditForm::View::Identity, u"审批招聘计划"_s);
     list.editForm()->exec();
 }
 
@@ -55,63 +56,63 @@ RecordModule module(ShellContext &ctx)
 {
     using namespace RecruitPlans;
     RecordModule m = planList(ctx);
-    m.listOrder = S(" order by [计划状态],[计划编号]");
-    m.columns = {moduleColumn(S("计划状态"), 70), totalLabelColumn(S("计划编号"), 70), planNameColumn(),
-                 moduleColumn(S("审批人"), 70), moduleColumn(S("审批日期"), 80), moduleColumn(S("审批意见"), 150),
-                 moduleColumn(S("招聘方式"), 70), moduleColumn(S("开始日期"), 80), moduleColumn(S("结束日期"), 80),
-                 blueBold(sumColumn(S("预计费用"), 80)), sumColumn(S("招聘人数"), 60), moduleColumn(S("招聘说明"), 150),
-                 moduleColumn(S("登记日期"), 80)};
-    m.queryFields = {{S("计划编号"), S("招聘计划"), S("招聘方式"), S("招聘说明"), S("招聘备注"), S("计划状态"), S("审批人"),
-                      S("审批意见")},
-                     {S("预计费用"), S("招聘人数")},
-                     {S("审批日期"), S("开始日期"), S("结束日期"), S("登记日期")}};
-    m.queryTitle = S("招聘计划审批_高级查询");
+    m.listOrder = u" order by [计划状态],[计划编号]"_s;
+    m.columns = {moduleColumn(u"计划状态"_s, 70), totalLabelColumn(u"计划编号"_s, 70), planNameColumn(),
+                 moduleColumn(u"审批人"_s, 70), moduleColumn(u"审批日期"_s, 80), moduleColumn(u"审批意见"_s, 150),
+                 moduleColumn(u"招聘方式"_s, 70), moduleColumn(u"开始日期"_s, 80), moduleColumn(u"结束日期"_s, 80),
+                 blueBold(sumColumn(u"预计费用"_s, 80)), sumColumn(u"招聘人数"_s, 60), moduleColumn(u"招聘说明"_s, 150),
+                 moduleColumn(u"登记日期"_s, 80)};
+    m.queryFields = {{u"计划编号"_s, u"招聘计划"_s, u"招聘方式"_s, u"招聘说明"_s, u"招聘备注"_s, u"计划状态"_s, u"审批人"_s,
+                      u"审批意见"_s},
+                     {u"预计费用"_s, u"招聘人数"_s},
+                     {u"审批日期"_s, u"开始日期"_s, u"结束日期"_s, u"登记日期"_s}};
+    m.queryTitle = u"招聘计划审批_高级查询"_s;
     m.noDoubleClick = true;
     // The jobs are shown, never changed here.
     m.detail->buttons.clear();
-    m.toolbar = {moduleButton(S("approveButton"), S("审批计划"), approve),
-                 toolButton(A::AdvancedQuery, S("queryButton"), S("审批查询")),
-                 toolButton(A::ShowAll, S("showAllButton"), S("全部记录")),
-                 toolButton(A::PrintMenu, S("printButton"), S("报表打印")),
-                 toolButton(A::DesignMenu, S("designButton"), S("报表设计")),
-                 toolButton(A::Export, S("exportButton"), S("导出数据")),
-                 toolButton(A::Close, S("closeButton"), S("关闭窗口"))};
-    m.reducedToolbar = {toolButton(A::AdvancedQuery, S("queryButton2"), S("审批查询")),
-                        toolButton(A::ShowAll, S("showAllButton2"), S("全部记录")),
-                        toolButton(A::PrintMenu, S("printButton2"), S("报表打印"), 0, true),
-                        toolButton(A::Export, S("exportButton2"), S("导出数据"), 0, true),
-                        toolButton(A::Close, S("closeButton2"), S("关闭窗口"))};
-    m.editCaption = S("审批招聘计划");
+    m.toolbar = {moduleButton(u"approveButton"_s, u"审批计划"_s, approve),
+                 toolButton(A::AdvancedQuery, u"queryButton"_s, u"审批查询"_s),
+                 toolButton(A::ShowAll, u"showAllButton"_s, u"全部记录"_s),
+                 toolButton(A::PrintMenu, u"printButton"_s, u"报表打印"_s),
+                 toolButton(A::DesignMenu, u"designButton"_s, u"报表设计"_s),
+                 toolButton(A::Export, u"exportButton"_s, u"导出数据"_s),
+                 toolButton(A::Close, u"closeButton"_s, u"关闭窗口"_s)};
+    m.reducedToolbar = {toolButton(A::AdvancedQuery, u"queryButton2"_s, u"审批查询"_s),
+                        toolButton(A::ShowAll, u"showAllButton2"_s, u"全部记录"_s),
+                        toolButton(A::PrintMenu, u"printButton2"_s, u"报表打印"_s, 0, true),
+                        toolButton(A::Export, u"exportButton2"_s, u"导出数据"_s, 0, true),
+                        toolButton(A::Close, u"closeButton2"_s, u"关闭窗口"_s)};
+    m.editCaption = u"审批招聘计划"_s;
 
     EditSpec &e = m.edit;
-    e.formName = S("TfrmAddzpjhSp");
-    e.windowCaption = S("审批招聘计划");
+    e.formName = u"TfrmAddzpjhSp"_s;
+    e.windowCaption = u"审批招聘计划"_s;
     EditField result = approvalBox(
-        requiredField(editField(S("计划状态"), S("审批结果："), EditField::Kind::List), S("请选择审批结果！")));
+        requiredField(editField(u"计划状态"_s, u"审批结果："_s, EditField::Kind::List), u"请选择审批结果！"_s));
     result.items = {PlanStatus::Approved, PlanStatus::Rejected};
-    e.fields = {planBox(S("计划编号"), S("计划编号：")),
-                planBox(S("招聘计划"), S("计划名称：")),
-                planBox(S("招聘方式"), S("招聘方式：")),
-                planBox(S("预计费用"), S("预计费用：")),
-                planBox(S("开始日期"), S("开始日期："), EditField::Kind::Date),
-                planBox(S("结束日期"), S("结束日期："), EditField::Kind::Date),
-                planBox(S("招聘说明"), S("招聘说明："), EditField::Kind::Memo),
-                planBox(S("招聘备注"), S("招聘备注："), EditField::Kind::Memo),
-                planBox(S("登记日期"), S("登记日期："), EditField::Kind::Date),
-                planBox(S("登记人"), S("登记人：")),
-                approvalBox(requiredField(editField(S("审批人"), S("\u3000审批人："), EditField::Kind::Text),
-                                          S("审批人必须填写！"))),
+    e.fields = {planBox(u"计划编号"_s, u"计划编号："_s),
+                planBox(u"招聘计划"_s, u"计划名称："_s),
+                planBox(u"招聘方式"_s, u"招聘方式："_s),
+                planBox(u"预计费用"_s, u"预计费用："_s),
+                planBox(u"开始日期"_s, u"开始日期："_s, EditField::Kind::Date),
+                planBox(u"结束日期"_s, u"结束日期："_s, EditField::Kind::Date),
+                planBox(u"招聘说明"_s, u"招聘说明："_s, EditField::Kind::Memo),
+                planBox(u"招聘备注"_s, u"招聘备注："_s, EditField::Kind::Memo),
+                planBox(u"登记日期"_s, u"登记日期："_s, EditField::Kind::Date),
+                planBox(u"登记人"_s, u"登记人："_s),
+                approvalBox(requiredField(editField(u"审批人"_s, u"\u3000审批人："_s, EditField::Kind::Text),
+                                          u"审批人必须填写！"_s)),
                 result,
-                approvalBox(dateField(S("审批日期"), S("审批日期："))),
-                approvalBox(editField(S("审批意见"), S("审批意见："), EditField::Kind::Memo)),
-                approvalBox(editField(S("审批备注"), S("审批备注："), EditField::Kind::Memo))};
+                approvalBox(dateField(u"审批日期"_s, u"审批日期："_s)),
+                approvalBox(editField(u"审批意见"_s, u"审批意见："_s, EditField::Kind::Memo)),
+                approvalBox(editField(u"审批备注"_s, u"审批备注："_s, EditField::Kind::Memo))};
     e.employeeArea = false;
-    e.saveCaption = S("保存(&S)");
-    e.plainCancelCaption = S("取消(&C)");
-    e.question = S("是否确定保存当前审批信息？");
-    e.questionCaption = S("确认");
+    e.saveCaption = u"保存(&S)"_s;
+    e.plainCancelCaption = u"取消(&C)"_s;
+    e.question = u"是否确定保存当前审批信息？"_s;
+    e.questionCaption = u"确认"_s;
     e.questionIcon = Prompt::Icon::Exclamation;
-    e.successMessage = S("审批成功！");
+    e.successMessage = u"审批成功！"_s;
     return m;
 }
 

@@ -14,12 +14,13 @@
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 
+using namespace Qt::StringLiterals;
+
 
 namespace RecruitHiring {
 
 namespace {
 
-using S = QString;
 using K = EditField::Kind;
 using A = ToolButton::Action;
 
@@ -32,7 +33,7 @@ const QString kPosition = QStringLiteral("职务");
 RecruitSteps::Step step()
 {
     RecruitSteps::Step s;
-    s.table = S("招聘录用");
+    s.table = u"招聘录用"_s;
     s.jobColumn = kPosition;
     return s;
 }
@@ -52,8 +53,8 @@ const QList<std::pair<const char *, const char *>> kFromTalent = {
 const char *const kFromHiring[] = {"所属部门", "基本工资", "职务", "职称", "工种", "等级"};
 
 // The candidate's columns the hiring row copies, under the same names.
-const QStringList kFromCandidate = {S("姓名"), S("性别"), S("出生日期"), S("联系电话"), S("手机号码"), S("身份证号"),
-                                    S("招聘岗位"), S("rcid")};
+const QStringList kFromCandidate = {u"姓名"_s, u"性别"_s, u"出生日期"_s, u"联系电话"_s, u"手机号码"_s, u"身份证号"_s,
+                                    u"招聘岗位"_s, u"rcid"_s};
 
 QVariant blobOrNull(const QByteArray &bytes)
 {
@@ -80,7 +81,7 @@ void followCandidate(RecordEditForm &form)
     RecordSet &row = form.list().recordSet();
     if (!rows || !rows->isOpen() || rows->isEmpty() || row.state() != RecordSet::State::Insert)
         return;
-    row.setValue(kPosition, rows->value(S("招聘岗位")));
+    row.setValue(kPosition, rows->value(u"招聘岗位"_s));
 }
 
 void showCandidate(RecordEditForm &form)
@@ -91,55 +92,55 @@ void showCandidate(RecordEditForm &form)
 EditSpec hiringWindow()
 {
     EditSpec e;
-    e.formName = S("TfrmAddzpLy");
-    e.windowCaption = S("正式录用");
+    e.formName = u"TfrmAddzpLy"_s;
+    e.windowCaption = u"正式录用"_s;
     e.employeeArea = false;
     // The candidates above, the hiring boxes below in two columns: the
     // window fits a 1366x768 screen and the candidate grid keeps the spare
     // height.
     e.windowSize = QSize(680, 640);
-    e.groupColumns = {{S("录用信息"), 2}};
-    const S picked = S("筛选通过信息");
-    EditField plan = requiredField(inGroup(editField(kPlan, S("选择招聘计划："), K::Combo), picked), S("请选择招聘计划！"));
+    e.groupColumns = {{u"录用信息"_s, 2}};
+    const QString picked = u"筛选通过信息"_s;
+    EditField plan = requiredField(inGroup(editField(kPlan, u"选择招聘计划："_s, K::Combo), picked), u"请选择招聘计划！"_s);
     plan.itemsSql = offeredPlansSql();
     plan.lookupTable = kPlan;
     plan.lookupColumn = kPlan;
     plan.lookupDone = [](RecordEditForm &form, RecordSet &row, const WrittenRow &) {
         RecruitSteps::guarded([&] { RecruitSteps::openRows(*form.ownRows(kCandidates), candidates(row.value(kPlan).toString())); });
     };
-    EditField grid = inGroup(editField(S("candidateGrid"), {}, K::Grid, S("DBGridEh1")), picked);
+    EditField grid = inGroup(editField(u"candidateGrid"_s, {}, K::Grid, u"DBGridEh1"_s), picked);
     grid.rows = kCandidates;
-    grid.hint = S("双击显示人才详细信息");
+    grid.hint = u"双击显示人才详细信息"_s;
     grid.onDoubleClick = showCandidate;
-    grid.gridColumns = {totalLabelColumn(S("筛选结果"), 60), rowCountColumn(kPlan, 120)};
+    grid.gridColumns = {totalLabelColumn(u"筛选结果"_s, 60), rowCountColumn(kPlan, 120)};
     for (const char *field : {"招聘岗位", "姓名", "性别", "出生日期", "身份证号", "联系电话", "手机号码", "面试步骤",
                               "考核内容", "初选意见", "筛选意见", "筛选日期", "考核人"})
-        grid.gridColumns << moduleColumn(S::fromUtf8(field), 80);
-    EditField content = readOnlyField(inGroup(editField(S("candidateContent"), S("考核内容："), K::Memo, S("DBMemo1")), picked));
+        grid.gridColumns << moduleColumn(QString::fromUtf8(field), 80);
+    EditField content = readOnlyField(inGroup(editField(u"candidateContent"_s, u"考核内容："_s, K::Memo, u"DBMemo1"_s), picked));
     content.rows = kCandidates;
-    content.column = S("考核内容");
-    EditField opinion = readOnlyField(inGroup(editField(S("candidateOpinion"), S("筛选意见："), K::Memo, S("DBMemo2")), picked));
+    content.column = u"考核内容"_s;
+    EditField opinion = readOnlyField(inGroup(editField(u"candidateOpinion"_s, u"筛选意见："_s, K::Memo, u"DBMemo2"_s), picked));
     opinion.rows = kCandidates;
-    opinion.column = S("筛选意见");
+    opinion.column = u"筛选意见"_s;
 
-    const S hired = S("录用信息");
-    EditField department = inGroup(editField(kDepartment, S("分配部门："), K::Department), hired);
+    const QString hired = u"录用信息"_s;
+    EditField department = inGroup(editField(kDepartment, u"分配部门："_s, K::Department), hired);
     department.pickOnly = true;
-    department.buttonHint = S("选择部门");
+    department.buttonHint = u"选择部门"_s;
     e.fields = {plan,
                 grid,
                 content,
                 opinion,
                 department,
-                dictionaryBox(kPosition, S("职    务："), hired),
-                dictionaryBox(S("职称"), S("职    称："), hired),
-                dictionaryBox(S("工种"), S("工种："), hired),
-                dictionaryBox(S("等级"), S("等级："), hired),
-                inGroup(editField(kPay, S("基本工资："), K::Number), hired),
-                inGroup(editField(kDate, S("录用日期："), K::Date), hired),
-                inGroup(editField(S("审批人"), S("审批人："), K::Text), hired),
-                inGroup(editField(S("录用意见"), S("录用意见："), K::Memo), hired)};
-    RecruitSteps::candidateWindowButtons(e, kPlan, kCandidates, kTalent, S("保存成功,并已经添加到人事档案中！"));
+                dictionaryBox(kPosition, u"职    务："_s, hired),
+                dictionaryBox(u"职称"_s, u"职    称："_s, hired),
+                dictionaryBox(u"工种"_s, u"工种："_s, hired),
+                dictionaryBox(u"等级"_s, u"等级："_s, hired),
+                inGroup(editField(kPay, u"基本工资："_s, K::Number), hired),
+                inGroup(editField(kDate, u"录用日期："_s, K::Date), hired),
+                inGroup(editField(u"审批人"_s, u"审批人："_s, K::Text), hired),
+                inGroup(editField(u"录用意见"_s, u"录用意见："_s, K::Memo), hired)};
+    RecruitSteps::candidateWindowButtons(e, kPlan, kCandidates, kTalent, u"保存成功,并已经添加到人事档案中！"_s);
     e.onOwnRowChanged = [](RecordEditForm &form, const QString &rows) {
         if (rows == kCandidates)
             followCandidate(form);
@@ -151,15 +152,15 @@ EditSpec hiringWindow()
     e.check = [](const EditState &state) -> std::optional<EditRefusal> {
         RecordSet *rows = state.form ? state.form->ownRows(kCandidates) : nullptr;
         if (!rows || !rows->isOpen() || rows->isEmpty())
-            return EditRefusal{S("请选择人才！")};
+            return EditRefusal{u"请选择人才！"_s};
         if (state.text(kDepartment).trimmed().isEmpty())
-            return EditRefusal{S("请选择分配部门！"), kDepartment};
+            return EditRefusal{u"请选择分配部门！"_s, kDepartment};
         if (auto refusal = numberRefusal(state, kPay))
             return refusal;
         return dateRefusal(state, kDate);
     };
-    e.question = S("是否确定保存当前人才录用信息，并且将人才信息添加到人事档案中？");
-    e.questionCaption = S("确认");
+    e.question = u"是否确定保存当前人才录用信息，并且将人才信息添加到人事档案中？"_s;
+    e.questionCaption = u"确认"_s;
     e.questionIcon = Prompt::Icon::Exclamation;
     e.save = [](Db &db, const EditSave &save) { hire(db, save.list, *save.state.form->ownRows(kCandidates)); };
     return e;
@@ -174,69 +175,69 @@ QString offeredPlansSql()
         if (PlanStatus::offeredToHiring(status))
             offered << sqlQuote(status);
     }
-    return S("select [招聘计划] from [招聘计划] where [计划状态] in (%1) order by [id]").arg(offered.join(QLatin1Char(',')));
+    return u"select [招聘计划] from [招聘计划] where [计划状态] in (%1) order by [id]"_s.arg(offered.join(QLatin1Char(',')));
 }
 
 ListStatement candidates(const QString &plan)
 {
-    return {S("select * from [招聘筛选] where [招聘计划]=? and [筛选结果]=? and [id] not in (select sxid from [招聘录用] "
-              "where sxid is not null)"),
-            {plan, S("通过")}};
+    return {u"select * from [招聘筛选] where [招聘计划]=? and [筛选结果]=? and [id] not in (select sxid from [招聘录用] "
+              "where sxid is not null)"_s,
+            {plan, u"通过"_s}};
 }
 
 QString employeeNumber(qint64 talentId)
 {
-    return Numbering::zeroFill(talentId, 0, S("Ly"), QString());
+    return Numbering::zeroFill(talentId, 0, u"Ly"_s, QString());
 }
 
 void hire(Db &db, RecordSet &hiring, RecordSet &candidate)
 {
-    const QVariant rcid = candidate.value(S("rcid"));
+    const QVariant rcid = candidate.value(u"rcid"_s);
     const qint64 talentId = rcid.toLongLong();
     const QString number = employeeNumber(talentId);
-    const QVariant screening = candidate.value(S("id"));
+    const QVariant screening = candidate.value(u"id"_s);
 
     // Only the columns the hire reads and sets.
-    QStringList read = {S("[id]"), S("[Image]")};
-    QStringList written = {S("编号"), S("Image"), S("调入时间")};
+    QStringList read = {u"[id]"_s, u"[Image]"_s};
+    QStringList written = {u"编号"_s, u"Image"_s, u"调入时间"_s};
     for (const auto &[to, from] : kFromTalent) {
-        read << S("[%1]").arg(S::fromUtf8(from));
-        written << S::fromUtf8(to);
+        read << u"[%1]"_s.arg(QString::fromUtf8(from));
+        written << QString::fromUtf8(to);
     }
     for (const char *column : kFromHiring)
-        written << S::fromUtf8(column);
+        written << QString::fromUtf8(column);
     // Whether the number is in use and the candidate's photo for the hiring row.
     auto [alongside, binds] = Numbering::numberInUseSql(number);
-    alongside = S("%1 as [inUse],(select [image] from [招聘筛选] where [id]=?) as [candidateImage]").arg(alongside);
+    alongside = u"%1 as [inUse],(select [image] from [招聘筛选] where [id]=?) as [candidateImage]"_s.arg(alongside);
     binds << screening;
     // The talent set hired, read back with his photo and with the two
     // above in the same statement: the hire is one transaction, a refusal
     // below undoes the status with the rest.
-    Rows talent = db.queryPrepared(S("update [人才储备] set [状态]=? where [id]=? returning %1,%2").arg(alongside, read.join(QLatin1Char(','))),
-                                   QVariantList{S("录用"), talentId} + binds, S("set the talent hired"));
+    Rows talent = db.queryPrepared(u"update [人才储备] set [状态]=? where [id]=? returning %1,%2"_s.arg(alongside, read.join(QLatin1Char(','))),
+                                   QVariantList{u"录用"_s, talentId} + binds, u"set the talent hired"_s);
     // A talent no longer kept: the two alone, the archive row without him.
     const bool known = !talent.isEmpty();
     if (!known)
-        talent = db.queryPrepared(S("select ") + alongside, binds, S("read the talent"));
+        talent = db.queryPrepared(u"select "_s + alongside, binds, u"read the talent"_s);
     // A talent hired before keeps his number even after resigning.
-    if (talent.value(0, S("inUse")).toInt() == 1)
+    if (talent.value(0, u"inUse"_s).toInt() == 1)
         throw SaveRefused(kHiredAlready);
     // Nothing to read for the new row: the set is opened empty.
     RecordSet archive(db);
-    archive.openEmpty(S("人事档案"), written);
+    archive.openEmpty(u"人事档案"_s, written);
     // Nothing reads the stored row back: this record set ends with the hire.
     archive.deferReadBack(true);
     archive.append();
-    archive.setValue(S("编号"), number);
+    archive.setValue(u"编号"_s, number);
     for (const auto &[to, from] : kFromTalent)
-        archive.setValue(S::fromUtf8(to), known ? talent.value(0, S::fromUtf8(from)) : QVariant());
+        archive.setValue(QString::fromUtf8(to), known ? talent.value(0, QString::fromUtf8(from)) : QVariant());
     if (known) {
-        if (const QByteArray photo = talent.value(0, S("Image")).toByteArray(); !photo.isEmpty())
-            archive.setValue(S("Image"), photo);
+        if (const QByteArray photo = talent.value(0, u"Image"_s).toByteArray(); !photo.isEmpty())
+            archive.setValue(u"Image"_s, photo);
     }
     for (const char *column : kFromHiring)
-        archive.setValue(S::fromUtf8(column), hiring.value(S::fromUtf8(column)));
-    archive.setValue(S("调入时间"), hiring.value(kDate));
+        archive.setValue(QString::fromUtf8(column), hiring.value(QString::fromUtf8(column)));
+    archive.setValue(u"调入时间"_s, hiring.value(kDate));
     try {
         archive.post();
     } catch (const DuplicateKey &) {
@@ -245,15 +246,15 @@ void hire(Db &db, RecordSet &hiring, RecordSet &candidate)
     } catch (const DbConflict &) {
         throw;
     } catch (const DbError &e) {
-        throw DbError(S("add the hired employee"), e.message());
+        throw DbError(u"add the hired employee"_s, e.message());
     }
 
     if (!hiring.isEditing())
         hiring.edit();
     for (const QString &column : kFromCandidate)
         hiring.setValue(column, candidate.value(column));
-    hiring.setValue(S("sxid"), screening);
-    hiring.setValue(S("image"), blobOrNull(talent.value(0, S("candidateImage")).toByteArray()));
+    hiring.setValue(u"sxid"_s, screening);
+    hiring.setValue(u"image"_s, blobOrNull(talent.value(0, u"candidateImage"_s).toByteArray()));
     hiring.post();
 }
 
@@ -263,7 +264,7 @@ void completePlan(RecordListForm &list)
     if (!rows.isOpen() || rows.isEmpty())
         return;
     const QString plan = rows.value(kPlan).toString();
-    if (prompt().ask(S("是否确定设置当前招聘计划为【招聘完成】？设置后将不能在招聘！"), S("提示"), Prompt::Buttons::YesNo,
+    if (prompt().ask(u"是否确定设置当前招聘计划为【招聘完成】？设置后将不能在招聘！"_s, u"提示"_s, Prompt::Buttons::YesNo,
                      Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
@@ -273,7 +274,7 @@ void completePlan(RecordListForm &list)
         KorvanApplication::showFailure(e);
         return;
     }
-    prompt().message(S("设置成功！"), S("提示"), Prompt::Icon::Information);
+    prompt().message(u"设置成功！"_s, u"提示"_s, Prompt::Icon::Information);
 }
 
 RecordModule module(ShellContext &ctx)
@@ -284,18 +285,18 @@ RecordModule module(ShellContext &ctx)
     m.table = hiringStep.table;
     m.noEmployee = true;
     m.unscoped = true;
-    m.recordName = S("录用信息");
-    m.listOrder = S(" order by 录用日期 desc,招聘计划");
+    m.recordName = u"录用信息"_s;
+    m.listOrder = u" order by 录用日期 desc,招聘计划"_s;
     m.frozenColumns = 3;
     GridColumn plan = moduleColumn(kPlan, 120);
     plan.footer = GridColumn::Footer::Text;
-    plan.footerText = S("合计 ");
+    plan.footerText = u"合计 "_s;
     GridColumn department = moduleColumn(kDepartment, 150);
-    department.title = S("分配部门");
-    m.columns = {plan, rowCountColumn(S("姓名"), 70), moduleColumn(S("性别"), 40), department};
+    department.title = u"分配部门"_s;
+    m.columns = {plan, rowCountColumn(u"姓名"_s, 70), moduleColumn(u"性别"_s, 40), department};
     for (const char *field : {"职务", "基本工资", "出生日期", "身份证号", "联系电话", "手机号码", "录用意见", "录用日期",
                               "审批人", "职称", "工种", "等级"})
-        m.columns << moduleColumn(S::fromUtf8(field), 80);
+        m.columns << moduleColumn(QString::fromUtf8(field), 80);
 
     ModuleTree tree;
     tree.build = RecruitSteps::buildPlanTree;
@@ -304,35 +305,35 @@ RecordModule module(ShellContext &ctx)
     };
     m.tree = tree;
 
-    m.queryFields = {{kPlan, S("姓名"), S("性别"), kDepartment, kPosition, S("身份证号"), S("联系电话"), S("手机号码"),
-                      S("录用意见"), S("审批人"), S("职称"), S("工种"), S("等级")},
+    m.queryFields = {{kPlan, u"姓名"_s, u"性别"_s, kDepartment, kPosition, u"身份证号"_s, u"联系电话"_s, u"手机号码"_s,
+                      u"录用意见"_s, u"审批人"_s, u"职称"_s, u"工种"_s, u"等级"_s},
                      {kPay},
-                     {kDate, S("出生日期")}};
-    m.queryTitle = S("招聘录用_高级查询");
-    m.prints = {{S("打印报表"), S("zhaopinLyRc"), S("printItem"), S("设计录用报表"), S("designItem")},
-                {S("打印就职单"), S("zhaopinJz"), S("printJzItem"), S("设计入职单"), S("designJzItem")}};
+                     {kDate, u"出生日期"_s}};
+    m.queryTitle = u"招聘录用_高级查询"_s;
+    m.prints = {{u"打印报表"_s, u"zhaopinLyRc"_s, u"printItem"_s, u"设计录用报表"_s, u"designItem"_s},
+                {u"打印就职单"_s, u"zhaopinJz"_s, u"printJzItem"_s, u"设计入职单"_s, u"designJzItem"_s}};
     m.designsInPrintMenu = false;
-    m.toolbar = {toolButton(A::Add, S("addButton"), S("正式录用")),
-                 moduleButton(S("completeButton"), S("招聘完成"), completePlan),
-                 toolButton(A::DeleteOne, S("deleteButton"), S("单个删除")),
-                 toolButton(A::AdvancedQuery, S("queryButton"), S("录用查询")),
-                 toolButton(A::Print, S("printButton"), S("打印报表")),
-                 toolButton(A::Export, S("exportButton"), S("导出数据")),
-                 toolButton(A::Close, S("closeButton"), S("关闭窗口")),
-                 toolButton(A::ShowAll, S("showAllButton"), S("全部记录")),
-                 toolButton(A::DeleteMarked, S("deleteMarkedButton"), S("批量删除")),
-                 toolButton(A::DesignMenu, S("designButton"), S("报表设计")),
-                 toolButton(A::Print, S("printJzButton"), S("打印就职单"), 1),
-                 toolButton(A::Import, S("importButton"), S("导入数据"))};
-    m.reducedToolbar = {toolButton(A::AdvancedQuery, S("queryButton2"), S("录用查询")),
-                        toolButton(A::ShowAll, S("showAllButton2"), S("全部记录")),
-                        toolButton(A::Print, S("printButton2"), S("打印报表"), 0, true),
-                        toolButton(A::Export, S("exportButton2"), S("导出数据"), 0, true),
-                        toolButton(A::Close, S("closeButton2"), S("关闭窗口")),
-                        toolButton(A::Print, S("printJzButton2"), S("打印就职单"), 1, true)};
+    m.toolbar = {toolButton(A::Add, u"addButton"_s, u"正式录用"_s),
+                 moduleButton(u"completeButton"_s, u"招聘完成"_s, completePlan),
+                 toolButton(A::DeleteOne, u"deleteButton"_s, u"单个删除"_s),
+                 toolButton(A::AdvancedQuery, u"queryButton"_s, u"录用查询"_s),
+                 toolButton(A::Print, u"printButton"_s, u"打印报表"_s),
+                 toolButton(A::Export, u"exportButton"_s, u"导出数据"_s),
+                 toolButton(A::Close, u"closeButton"_s, u"关闭窗口"_s),
+                 toolButton(A::ShowAll, u"showAllButton"_s, u"全部记录"_s),
+                 toolButton(A::DeleteMarked, u"deleteMarkedButton"_s, u"批量删除"_s),
+                 toolButton(A::DesignMenu, u"designButton"_s, u"报表设计"_s),
+                 toolButton(A::Print, u"printJzButton"_s, u"打印就职单"_s, 1),
+                 toolButton(A::Import, u"importButton"_s, u"导入数据"_s)};
+    m.reducedToolbar = {toolButton(A::AdvancedQuery, u"queryButton2"_s, u"录用查询"_s),
+                        toolButton(A::ShowAll, u"showAllButton2"_s, u"全部记录"_s),
+                        toolButton(A::Print, u"printButton2"_s, u"打印报表"_s, 0, true),
+                        toolButton(A::Export, u"exportButton2"_s, u"导出数据"_s, 0, true),
+                        toolButton(A::Close, u"closeButton2"_s, u"关闭窗口"_s),
+                        toolButton(A::Print, u"printJzButton2"_s, u"打印就职单"_s, 1, true)};
     // Hiring rows are never edited.
     m.noDoubleClick = true;
-    m.addEditCaption = S("正式录用");
+    m.addEditCaption = u"正式录用"_s;
     m.newRowDefaults = [](RecordSet &row) {
         row.setValue(kPay, 0);
         row.setValue(kDate, DateText::date(Clock::today()));

@@ -8,9 +8,9 @@
 #include "recruit/selection.h"
 #include "recruit/talents.h"
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 // The entry at its place in the page's grid, listing the rows of `sql`
 // (recruitment lists carry no department scope).
@@ -47,17 +47,17 @@ struct StepEntries {
 
 QList<ModuleEntry> stepEntries(const StepEntries &s)
 {
-    const S table = S::fromUtf8(s.table);
-    const S window = S::fromUtf8(s.window);
-    const S rows = S("select * from [%1] order by %2").arg(table, S::fromUtf8(s.order));
-    return {placed(manageEntry(S::fromUtf8(s.image), S::fromUtf8(s.caption), {s.right}, S::fromUtf8(s.history), window,
-                               table, {}, S::fromUtf8(s.listCaption)),
+    const QString table = QString::fromUtf8(s.table);
+    const QString window = QString::fromUtf8(s.window);
+    const QString rows = u"select * from [%1] order by %2"_s.arg(table, QString::fromUtf8(s.order));
+    return {placed(manageEntry(QString::fromUtf8(s.image), QString::fromUtf8(s.caption), {s.right}, QString::fromUtf8(s.history), window,
+                               table, {}, QString::fromUtf8(s.listCaption)),
                    1, s.column, rows),
-            placed(reportEntry(S::fromUtf8(s.reportImage), S::fromUtf8(s.reportCaption), {s.findRight}, window, table, {},
-                               S::fromUtf8(s.reportListCaption)),
+            placed(reportEntry(QString::fromUtf8(s.reportImage), QString::fromUtf8(s.reportCaption), {s.findRight}, window, table, {},
+                               QString::fromUtf8(s.reportListCaption)),
                    2, s.column, rows),
-            placed(queryEntry(S::fromUtf8(s.queryImage), S::fromUtf8(s.queryCaption), {s.findRight}, window, table,
-                              S::fromUtf8(s.queryTitle), S::fromUtf8(s.queryListCaption)),
+            placed(queryEntry(QString::fromUtf8(s.queryImage), QString::fromUtf8(s.queryCaption), {s.findRight}, window, table,
+                              QString::fromUtf8(s.queryTitle), QString::fromUtf8(s.queryListCaption)),
                    3, s.column)};
 }
 
@@ -83,11 +83,11 @@ void registerRecruitPages(WindowRegistry &windows)
          "招聘录用", &O::rightZpLyFind, "Image22", "正式录用报表", "招聘录用报表", "Image21", "正式录用查询", "招聘录用查询",
          "招聘录用_高级查询"},
     };
-    PageSpec p{S("TfrmSunZp"), S("招聘管理"), {}};
-    p.entries << placed(windowEntry(S("Image1"), S("招聘设置"), {&O::rightZpSet}, S("进入【招聘设置】"), S("TfrmSetZp")), 0, 0)
-              << placed(manageEntry(S("Image7"), S("人才储备"), {&O::rightZpRc}, S("进入【人才储备】"), S("TfrmZhaopinRc"),
-                                    S("人才储备"), {}, S("人才储备")),
-                        0, 1, S("select * from [人才储备] order by [id]"));
+    PageSpec p{u"TfrmSunZp"_s, u"招聘管理"_s, {}};
+    p.entries << placed(windowEntry(u"Image1"_s, u"招聘设置"_s, {&O::rightZpSet}, u"进入【招聘设置】"_s, u"TfrmSetZp"_s), 0, 0)
+              << placed(manageEntry(u"Image7"_s, u"人才储备"_s, {&O::rightZpRc}, u"进入【人才储备】"_s, u"TfrmZhaopinRc"_s,
+                                    u"人才储备"_s, {}, u"人才储备"_s),
+                        0, 1, u"select * from [人才储备] order by [id]"_s);
     for (const StepEntries &s : steps)
         p.entries << stepEntries(s);
     registerPage(windows, p);

@@ -11,11 +11,12 @@
 #include "platform/text/datetext.h"
 #include "platform/ui/recordsetmodel.h"
 
+using namespace Qt::StringLiterals;
+
 namespace RecruitPlans {
 
 namespace {
 
-using S = QString;
 using A = ToolButton::Action;
 
 const QString kDateHint = QStringLiteral("单击更换日期输入方法");
@@ -46,15 +47,15 @@ namespace {
 // A name another plan carries is refused: plans are found by their names.
 std::optional<EditRefusal> nameTaken(Db &db, const EditState &state)
 {
-    const QString name = state.text(S("招聘计划"));
-    QString sql = S("select count(*) from [招聘计划] where [招聘计划]=?");
+    const QString name = state.text(u"招聘计划"_s);
+    QString sql = u"select count(*) from [招聘计划] where [招聘计划]=?"_s;
     QVariantList binds{name};
     if (!state.adding && state.form) {
-        sql += S(" and [id]<>?");
-        binds << state.form->list().recordSet().value(S("id"));
+        sql += u" and [id]<>?"_s;
+        binds << state.form->list().recordSet().value(u"id"_s);
     }
-    if (db.scalar(sql, binds, S("检查招聘计划名称")).toInt() > 0)
-        return EditRefusal{S("招聘计划名称已经存在！"), S("招聘计划")};
+    if (db.scalar(sql, binds, u"检查招聘计划名称"_s).toInt() > 0)
+        return EditRefusal{u"招聘计划名称已经存在！"_s, u"招聘计划"_s};
     return std::nullopt;
 }
 
@@ -63,70 +64,70 @@ std::optional<EditRefusal> nameTaken(Db &db, const EditState &state)
 DetailSpec jobs()
 {
     DetailSpec d;
-    d.table = S("招聘计划详细");
-    d.label = S("计划名称：");
-    d.labelColumn = S("招聘计划");
-    d.sql = S("select * from [招聘计划详细] where [zpid]=? order by [sid]");
-    d.keyColumn = S("id");
-    d.recordName = S("招聘信息");
-    d.columns = {moduleColumn(S("招聘部门"), 160), moduleColumn(S("招聘岗位"), 90),
-                 blueBold(sumColumn(S("招聘人数"), 60)), moduleColumn(S("岗位要求"), 200),
-                 moduleColumn(S("用工日期"), 80), moduleColumn(S("备注"), 150)};
-    d.buttons = {toolButton(A::DetailAdd, S("detailAddButton"), S("添加招聘信息(&A)")),
-                 toolButton(A::DetailEdit, S("detailEditButton"), S("修改招聘信息(&E)")),
-                 toolButton(A::DetailDelete, S("detailDeleteButton"), S("删除招聘信息(&D)"))};
+    d.table = u"招聘计划详细"_s;
+    d.label = u"计划名称："_s;
+    d.labelColumn = u"招聘计划"_s;
+    d.sql = u"select * from [招聘计划详细] where [zpid]=? order by [sid]"_s;
+    d.keyColumn = u"id"_s;
+    d.recordName = u"招聘信息"_s;
+    d.columns = {moduleColumn(u"招聘部门"_s, 160), moduleColumn(u"招聘岗位"_s, 90),
+                 blueBold(sumColumn(u"招聘人数"_s, 60)), moduleColumn(u"岗位要求"_s, 200),
+                 moduleColumn(u"用工日期"_s, 80), moduleColumn(u"备注"_s, 150)};
+    d.buttons = {toolButton(A::DetailAdd, u"detailAddButton"_s, u"添加招聘信息(&A)"_s),
+                 toolButton(A::DetailEdit, u"detailEditButton"_s, u"修改招聘信息(&E)"_s),
+                 toolButton(A::DetailDelete, u"detailDeleteButton"_s, u"删除招聘信息(&D)"_s)};
     d.newRowDefaults = [](RecordSet &job, const RecordSet &plan) {
-        job.setValue(S("zpid"), plan.value(S("id")));
-        job.setValue(S("用工日期"), DateText::date(Clock::today()));
-        job.setValue(S("招聘人数"), 1);
+        job.setValue(u"zpid"_s, plan.value(u"id"_s));
+        job.setValue(u"用工日期"_s, DateText::date(Clock::today()));
+        job.setValue(u"招聘人数"_s, 1);
     };
-    d.addEditCaption = S("添加招聘信息");
-    d.editCaption = S("修改招聘信息");
+    d.addEditCaption = u"添加招聘信息"_s;
+    d.editCaption = u"修改招聘信息"_s;
 
     EditSpec &e = d.edit;
-    e.formName = S("TfrmAddzhaopinDetail");
-    e.windowCaption = S("添加招聘信息");
-    EditField dep = requiredField(editField(S("招聘部门"), S("招聘部门："), EditField::Kind::Department), S("请选择招聘部门！"));
+    e.formName = u"TfrmAddzhaopinDetail"_s;
+    e.windowCaption = u"添加招聘信息"_s;
+    EditField dep = requiredField(editField(u"招聘部门"_s, u"招聘部门："_s, EditField::Kind::Department), u"请选择招聘部门！"_s);
     dep.pickOnly = true;
-    dep.hint = S("点击旁边放大镜按钮，选择部门");
-    dep.buttonHint = S("选择部门");
-    EditField job = requiredField(editField(S("招聘岗位"), S("招聘岗位："), EditField::Kind::Combo), S("请选择招聘岗位！"));
-    job.dictionary = S("职务");
-    job.focusOnChoice = S("招聘人数");
-    e.fields = {dep, job, editField(S("招聘人数"), S("招聘人数："), EditField::Kind::Number),
-                editField(S("岗位要求"), S("岗位要求："), EditField::Kind::Memo), dateField(S("用工日期"), S("用工日期：")),
-                editField(S("备注"), S("备注信息："), EditField::Kind::Memo)};
+    dep.hint = u"点击旁边放大镜按钮，选择部门"_s;
+    dep.buttonHint = u"选择部门"_s;
+    EditField job = requiredField(editField(u"招聘岗位"_s, u"招聘岗位："_s, EditField::Kind::Combo), u"请选择招聘岗位！"_s);
+    job.dictionary = u"职务"_s;
+    job.focusOnChoice = u"招聘人数"_s;
+    e.fields = {dep, job, editField(u"招聘人数"_s, u"招聘人数："_s, EditField::Kind::Number),
+                editField(u"岗位要求"_s, u"岗位要求："_s, EditField::Kind::Memo), dateField(u"用工日期"_s, u"用工日期："_s),
+                editField(u"备注"_s, u"备注信息："_s, EditField::Kind::Memo)};
     e.employeeArea = false;
     e.continueVariant = true;
-    e.continueCaption = S("保存继续(&E)");
-    e.exitCaption = S("保存退出(&S)");
-    e.cancelCaption = S("取消退出(&C)");
-    e.exitMessage = S("保存成功！");
-    e.carriedColumns = {S("zpid"), S("招聘部门")};
-    e.continueFocus = S("招聘岗位");
-    e.check = [](const EditState &state) { return numberRefusal(state, S("招聘人数")); };
+    e.continueCaption = u"保存继续(&E)"_s;
+    e.exitCaption = u"保存退出(&S)"_s;
+    e.cancelCaption = u"取消退出(&C)"_s;
+    e.exitMessage = u"保存成功！"_s;
+    e.carriedColumns = {u"zpid"_s, u"招聘部门"_s};
+    e.continueFocus = u"招聘岗位"_s;
+    e.check = [](const EditState &state) { return numberRefusal(state, u"招聘人数"_s); };
     return d;
 }
 
 RecordModule planList(ShellContext &ctx)
 {
     RecordModule m;
-    m.table = S("招聘计划");
+    m.table = u"招聘计划"_s;
     m.noEmployee = true;
     m.unscoped = true;
-    m.recordName = S("招聘计划");
+    m.recordName = u"招聘计划"_s;
     // The engine's order made explicit: the order the plans were registered in.
-    m.categoryOrder = S(" order by [id]");
-    m.categories = {CategoryNode{S("计划状态"), PlanStatus::all(), false}};
+    m.categoryOrder = u" order by [id]"_s;
+    m.categories = {CategoryNode{u"计划状态"_s, PlanStatus::all(), false}};
     m.frozenColumns = 4;
     // 审批通过 rows in the row colour, 审批未通过 rows light red, the others
     // plain: no stripes (a painted value is never the striped one).
-    m.colorRules = {colourByValue(S("计划状态"),
+    m.colorRules = {colourByValue(u"计划状态"_s,
                                   {{PlanStatus::Approved, winColor(ctx.dm.oddRowColor)},
                                    {PlanStatus::Rejected, winColor(13290239)}},
                                   PlanStatus::Approved)};
-    m.prints = {{S("打印招聘计划报表"), S("zpjh"), S("printPlanItem"), S("设计招聘计划报表"), S("designPlanItem")},
-                {S("打印招聘详细报表"), S("zpjhxx"), S("printJobsItem"), S("设计招聘详细报表"), S("designJobsItem")}};
+    m.prints = {{u"打印招聘计划报表"_s, u"zpjh"_s, u"printPlanItem"_s, u"设计招聘计划报表"_s, u"designPlanItem"_s},
+                {u"打印招聘详细报表"_s, u"zpjhxx"_s, u"printJobsItem"_s, u"设计招聘详细报表"_s, u"designJobsItem"_s}};
     m.designsInPrintMenu = false;
     m.printNeedsRows = true;
     m.detail = jobs();
@@ -135,92 +136,92 @@ RecordModule planList(ShellContext &ctx)
 
 GridColumn planNameColumn()
 {
-    GridColumn name = rowCountColumn(S("招聘计划"), 120);
-    name.title = S("计划名称");
+    GridColumn name = rowCountColumn(u"招聘计划"_s, 120);
+    name.title = u"计划名称"_s;
     return name;
 }
 
 RecordModule module(ShellContext &ctx)
 {
     RecordModule m = planList(ctx);
-    m.listOrder = S(" order by [计划编号]");
-    m.columns = {moduleColumn(S("计划状态"), 70), totalLabelColumn(S("计划编号"), 70), planNameColumn(),
-                 moduleColumn(S("招聘方式"), 70), moduleColumn(S("开始日期"), 80), moduleColumn(S("结束日期"), 80),
-                 blueBold(sumColumn(S("预计费用"), 80)), sumColumn(S("招聘人数"), 60), moduleColumn(S("招聘说明"), 150),
-                 moduleColumn(S("登记日期"), 80), moduleColumn(S("审批人"), 70), moduleColumn(S("审批日期"), 80),
-                 moduleColumn(S("审批意见"), 150)};
-    m.queryFields = {{S("计划编号"), S("招聘计划"), S("招聘方式"), S("招聘说明"), S("招聘备注"), S("计划状态"), S("审批意见")},
-                     {S("预计费用"), S("招聘人数")},
-                     {S("开始日期"), S("结束日期"), S("登记日期")}};
-    m.queryTitle = S("招聘计划_高级查询");
-    m.toolbar = {toolButton(A::Add, S("addButton"), S("添加计划")),
-                 toolButton(A::Edit, S("editButton"), S("修改计划")),
-                 toolButton(A::DeleteOne, S("deleteButton"), S("单个删除")),
-                 toolButton(A::DeleteMarked, S("deleteMarkedButton"), S("批量删除")),
-                 toolButton(A::AdvancedQuery, S("queryButton"), S("计划查询")),
-                 toolButton(A::ShowAll, S("showAllButton"), S("全部记录")),
-                 toolButton(A::PrintMenu, S("printButton"), S("报表打印")),
-                 toolButton(A::DesignMenu, S("designButton"), S("报表设计")),
-                 toolButton(A::Export, S("exportButton"), S("导出数据")),
-                 toolButton(A::Close, S("closeButton"), S("关闭窗口"))};
-    m.reducedToolbar = {toolButton(A::AdvancedQuery, S("queryButton2"), S("计划查询")),
-                        toolButton(A::ShowAll, S("showAllButton2"), S("全部记录")),
-                        toolButton(A::PrintMenu, S("printButton2"), S("报表打印"), 0, true),
-                        toolButton(A::Export, S("exportButton2"), S("导出数据"), 0, true),
-                        toolButton(A::Close, S("closeButton2"), S("关闭窗口"))};
-    m.addEditCaption = S("添加招聘计划");
-    m.editCaption = S("修改招聘计划");
-    m.editGuard = EditGuard{S("计划状态"), PlanStatus::editable(), PlanStatus::editRefusal()};
+    m.listOrder = u" order by [计划编号]"_s;
+    m.columns = {moduleColumn(u"计划状态"_s, 70), totalLabelColumn(u"计划编号"_s, 70), planNameColumn(),
+                 moduleColumn(u"招聘方式"_s, 70), moduleColumn(u"开始日期"_s, 80), moduleColumn(u"结束日期"_s, 80),
+                 blueBold(sumColumn(u"预计费用"_s, 80)), sumColumn(u"招聘人数"_s, 60), moduleColumn(u"招聘说明"_s, 150),
+                 moduleColumn(u"登记日期"_s, 80), moduleColumn(u"审批人"_s, 70), moduleColumn(u"审批日期"_s, 80),
+                 moduleColumn(u"审批意见"_s, 150)};
+    m.queryFields = {{u"计划编号"_s, u"招聘计划"_s, u"招聘方式"_s, u"招聘说明"_s, u"招聘备注"_s, u"计划状态"_s, u"审批意见"_s},
+                     {u"预计费用"_s, u"招聘人数"_s},
+                     {u"开始日期"_s, u"结束日期"_s, u"登记日期"_s}};
+    m.queryTitle = u"招聘计划_高级查询"_s;
+    m.toolbar = {toolButton(A::Add, u"addButton"_s, u"添加计划"_s),
+                 toolButton(A::Edit, u"editButton"_s, u"修改计划"_s),
+                 toolButton(A::DeleteOne, u"deleteButton"_s, u"单个删除"_s),
+                 toolButton(A::DeleteMarked, u"deleteMarkedButton"_s, u"批量删除"_s),
+                 toolButton(A::AdvancedQuery, u"queryButton"_s, u"计划查询"_s),
+                 toolButton(A::ShowAll, u"showAllButton"_s, u"全部记录"_s),
+                 toolButton(A::PrintMenu, u"printButton"_s, u"报表打印"_s),
+                 toolButton(A::DesignMenu, u"designButton"_s, u"报表设计"_s),
+                 toolButton(A::Export, u"exportButton"_s, u"导出数据"_s),
+                 toolButton(A::Close, u"closeButton"_s, u"关闭窗口"_s)};
+    m.reducedToolbar = {toolButton(A::AdvancedQuery, u"queryButton2"_s, u"计划查询"_s),
+                        toolButton(A::ShowAll, u"showAllButton2"_s, u"全部记录"_s),
+                        toolButton(A::PrintMenu, u"printButton2"_s, u"报表打印"_s, 0, true),
+                        toolButton(A::Export, u"exportButton2"_s, u"导出数据"_s, 0, true),
+                        toolButton(A::Close, u"closeButton2"_s, u"关闭窗口"_s)};
+    m.addEditCaption = u"添加招聘计划"_s;
+    m.editCaption = u"修改招聘计划"_s;
+    m.editGuard = EditGuard{u"计划状态"_s, PlanStatus::editable(), PlanStatus::editRefusal()};
     // The operator is read when the row is made: the windows are built
     // before anyone signs in.
     const OperatorState &op = ctx.dm.op;
     m.newRowDefaults = [&op](RecordSet &row) {
         const QString today = DateText::date(Clock::today());
-        row.setValue(S("预计费用"), 0);
-        row.setValue(S("招聘人数"), 1);
-        row.setValue(S("开始日期"), today);
-        row.setValue(S("结束日期"), today);
-        row.setValue(S("登记日期"), today);
-        row.setValue(S("登记人"), op.oprName);
+        row.setValue(u"预计费用"_s, 0);
+        row.setValue(u"招聘人数"_s, 1);
+        row.setValue(u"开始日期"_s, today);
+        row.setValue(u"结束日期"_s, today);
+        row.setValue(u"登记日期"_s, today);
+        row.setValue(u"登记人"_s, op.oprName);
     };
     // A plan's jobs go with it, in the delete's transaction.
     m.afterWrite = [](Db &db, const WrittenRow &row) {
         if (row.write == WrittenRow::Write::Delete)
-            db.exec(S("delete from [招聘计划详细] where [zpid]=?"), {row.value(S("id"))}, S("删除招聘计划的招聘信息"));
+            db.exec(u"delete from [招聘计划详细] where [zpid]=?"_s, {row.value(u"id"_s)}, u"删除招聘计划的招聘信息"_s);
     };
 
     EditSpec &e = m.edit;
-    e.formName = S("TfrmAddzpjh");
-    e.windowCaption = S("添加招聘计划");
-    EditField method = editField(S("招聘方式"), S("招聘方式："), EditField::Kind::Combo);
-    method.dictionary = S("招聘方式");
-    e.fields = {editField(S("计划编号"), S("计划编号："), EditField::Kind::Text),
-                requiredField(editField(S("招聘计划"), S("计划名称："), EditField::Kind::Text), S("计划名称必须填写！")),
+    e.formName = u"TfrmAddzpjh"_s;
+    e.windowCaption = u"添加招聘计划"_s;
+    EditField method = editField(u"招聘方式"_s, u"招聘方式："_s, EditField::Kind::Combo);
+    method.dictionary = u"招聘方式"_s;
+    e.fields = {editField(u"计划编号"_s, u"计划编号："_s, EditField::Kind::Text),
+                requiredField(editField(u"招聘计划"_s, u"计划名称："_s, EditField::Kind::Text), u"计划名称必须填写！"_s),
                 method,
-                editField(S("预计费用"), S("预计费用："), EditField::Kind::Number),
-                editField(S("招聘人数"), S("招聘人数："), EditField::Kind::Number),
-                dateField(S("开始日期"), S("开始日期：")),
-                dateField(S("结束日期"), S("结束日期：")),
-                editField(S("招聘说明"), S("招聘说明："), EditField::Kind::Memo),
-                editField(S("招聘备注"), S("招聘备注："), EditField::Kind::Memo),
-                dateField(S("登记日期"), S("登记日期：")),
-                editField(S("登记人"), S(" 登记人："), EditField::Kind::Text)};
+                editField(u"预计费用"_s, u"预计费用："_s, EditField::Kind::Number),
+                editField(u"招聘人数"_s, u"招聘人数："_s, EditField::Kind::Number),
+                dateField(u"开始日期"_s, u"开始日期："_s),
+                dateField(u"结束日期"_s, u"结束日期："_s),
+                editField(u"招聘说明"_s, u"招聘说明："_s, EditField::Kind::Memo),
+                editField(u"招聘备注"_s, u"招聘备注："_s, EditField::Kind::Memo),
+                dateField(u"登记日期"_s, u"登记日期："_s),
+                editField(u"登记人"_s, u" 登记人："_s, EditField::Kind::Text)};
     e.employeeArea = false;
-    e.saveCaption = S("保存(&S)");
-    e.plainCancelCaption = S("取消(&C)");
+    e.saveCaption = u"保存(&S)"_s;
+    e.plainCancelCaption = u"取消(&C)"_s;
     TDataModule1 *dm = &ctx.dm;
     e.check = [dm](const EditState &state) -> std::optional<EditRefusal> {
         for (const char *number : {"预计费用", "招聘人数"}) {
-            if (auto refusal = numberRefusal(state, S::fromUtf8(number)))
+            if (auto refusal = numberRefusal(state, QString::fromUtf8(number)))
                 return refusal;
         }
         return nameTaken(dm->db(), state);
     };
-    e.periods = {{S("开始日期"), S("结束日期")}};
+    e.periods = {{u"开始日期"_s, u"结束日期"_s}};
     // The first save of a plan puts it up for approval; a modified plan keeps its status.
     e.derive = [](RecordSet &row) {
         if (row.state() == RecordSet::State::Insert)
-            row.setValue(S("计划状态"), PlanStatus::Waiting);
+            row.setValue(u"计划状态"_s, PlanStatus::Waiting);
     };
     return m;
 }

@@ -14,11 +14,12 @@
 #include <QComboBox>
 #include <QTabWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace RecruitSelection {
 
 namespace {
 
-using S = QString;
 using K = EditField::Kind;
 
 const QString kPlan = QStringLiteral("招聘计划");
@@ -28,23 +29,23 @@ const QString kHired = QStringLiteral("录用");
 RecruitSteps::Step step()
 {
     RecruitSteps::Step s;
-    s.table = S("招聘初选");
-    s.resultColumn = S("初选结果");
-    s.dateColumn = S("初选日期");
-    s.opinionColumn = S("初选意见");
-    s.opinionColumns = {S("初选意见")};
-    s.addCaption = S("开始招聘");
-    s.queryCaption = S("初选查询");
-    s.queryTitle = S("招聘初选_高级查询");
-    s.report = S("zhaopinCxRc");
-    s.recordName = S("初选信息");
+    s.table = u"招聘初选"_s;
+    s.resultColumn = u"初选结果"_s;
+    s.dateColumn = u"初选日期"_s;
+    s.opinionColumn = u"初选意见"_s;
+    s.opinionColumns = {u"初选意见"_s};
+    s.addCaption = u"开始招聘"_s;
+    s.queryCaption = u"初选查询"_s;
+    s.queryTitle = u"招聘初选_高级查询"_s;
+    s.report = u"zhaopinCxRc"_s;
+    s.recordName = u"初选信息"_s;
     return s;
 }
 
 EditField rowBox(const QString &field, const QString &label, K kind)
 {
     EditField f = editField(field, label, kind);
-    f.group = S("招聘信息");
+    f.group = u"招聘信息"_s;
     return f;
 }
 
@@ -63,18 +64,18 @@ QList<EditField> talentPages()
         }
         f = readOnlyField(f);
         if (f.kind == K::Picture)
-            f.objectName = S("Image2");
+            f.objectName = u"Image2"_s;
         fields << f;
     }
-    EditField grid = editField(S("talentGrid"), {}, K::Grid, S("DBGridEh2"));
+    EditField grid = editField(u"talentGrid"_s, {}, K::Grid, u"DBGridEh2"_s);
     grid.rows = kTalents;
-    grid.group = S("人才信息");
-    grid.page = S("列表显示");
+    grid.group = u"人才信息"_s;
+    grid.page = u"列表显示"_s;
     for (const char *field : {"状态", "姓名", "性别", "应聘岗位", "出生日期", "身份证号", "政治面貌", "年龄", "民族", "籍贯",
                               "婚否", "健康状况", "人才类型", "期待工资", "学位", "文化程度", "所学专业", "毕业院校",
                               "毕业时间", "电脑水平", "外语水平", "所获证书", "特长", "爱好", "要求", "联系地址",
                               "联系电话", "手机号码", "电子邮件", "登记日期", "招聘计划", "信息来源"})
-        grid.gridColumns << moduleColumn(S::fromUtf8(field), 80);
+        grid.gridColumns << moduleColumn(QString::fromUtf8(field), 80);
     fields << grid;
     return fields;
 }
@@ -87,7 +88,7 @@ void fillJobs(RecordEditForm &form, const QVariant &planId)
         return;
     const QString kept = jobs->currentText();
     const Rows rows = form.list().recordSet().db().query(
-        S("select [招聘岗位] from [招聘计划详细] where [zpid]=? order by [sid]"), {planId});
+        u"select [招聘岗位] from [招聘计划详细] where [zpid]=? order by [sid]"_s, {planId});
     const QSignalBlocker quiet(jobs);
     jobs->clear();
     for (qsizetype r = 0; r < rows.size(); ++r)
@@ -97,11 +98,11 @@ void fillJobs(RecordEditForm &form, const QVariant &planId)
 
 QueryFields talentQueryFields()
 {
-    return {{S("应聘岗位"), S("招聘计划"), S("人才类型"), S("状态"), S("姓名"), S("性别"), S("文化程度"), S("身份证号"),
-             S("政治面貌"), S("民族"), S("籍贯"), S("婚否"), S("健康状况"), S("联系电话"), S("手机号码"), S("学位"),
-             S("所学专业"), S("毕业院校"), S("电脑水平"), S("外语水平")},
-            {S("期待工资"), S("年龄")},
-            {S("登记日期"), S("出生日期")}};
+    return {{u"应聘岗位"_s, u"招聘计划"_s, u"人才类型"_s, u"状态"_s, u"姓名"_s, u"性别"_s, u"文化程度"_s, u"身份证号"_s,
+             u"政治面貌"_s, u"民族"_s, u"籍贯"_s, u"婚否"_s, u"健康状况"_s, u"联系电话"_s, u"手机号码"_s, u"学位"_s,
+             u"所学专业"_s, u"毕业院校"_s, u"电脑水平"_s, u"外语水平"_s},
+            {u"期待工资"_s, u"年龄"_s},
+            {u"登记日期"_s, u"出生日期"_s}};
 }
 
 void openTalents(RecordEditForm &form, const QString &sql, const QVariantList &binds = {})
@@ -116,33 +117,33 @@ void openTalents(RecordEditForm &form, const QString &sql, const QVariantList &b
 RecordModule module(ShellContext &ctx)
 {
     RecordModule m = RecruitSteps::stepList(ctx, step());
-    m.addEditCaption = S("开始招聘");
-    m.editCaption = S("修改初选资料");
+    m.addEditCaption = u"开始招聘"_s;
+    m.editCaption = u"修改初选资料"_s;
 
     EditSpec &e = m.edit;
-    e.formName = S("TfrmAddzhaopinCx");
-    e.windowCaption = S("开始招聘");
+    e.formName = u"TfrmAddzhaopinCx"_s;
+    e.windowCaption = u"开始招聘"_s;
     e.employeeArea = false;
     e.fields = talentPages();
-    EditField plan = requiredField(rowBox(kPlan, S("招聘计划："), K::Combo), S("请选择招聘计划！"));
+    EditField plan = requiredField(rowBox(kPlan, u"招聘计划："_s, K::Combo), u"请选择招聘计划！"_s);
     plan.itemsSql = RecruitSteps::offeredPlansSql();
     plan.lookupTable = kPlan;
     plan.lookupColumn = kPlan;
-    plan.lookupDone = [](RecordEditForm &form, RecordSet &, const WrittenRow &chosen) { fillJobs(form, chosen.value(S("id"))); };
-    EditField step = rowBox(S("面试步骤"), S("面试步骤："), K::Combo);
-    step.dictionary = S("面试步骤");
-    EditField result = requiredField(rowBox(S("初选结果"), S("初选结果："), K::List), S("请选择初选结果！"));
-    result.items = {S("通过"), S("未通过")};
-    e.fields << plan << requiredField(rowBox(kJob, S("招聘岗位："), K::Combo), S("请选择招聘岗位！")) << step
-             << rowBox(S("考核内容"), S("考核内容："), K::Memo) << rowBox(S("初选意见"), S("初选意见："), K::Memo) << result
-             << rowBox(S("初选日期"), S("初选日期："), K::Date) << rowBox(S("考核人"), S("考核人："), K::Text);
+    plan.lookupDone = [](RecordEditForm &form, RecordSet &, const WrittenRow &chosen) { fillJobs(form, chosen.value(u"id"_s)); };
+    EditField step = rowBox(u"面试步骤"_s, u"面试步骤："_s, K::Combo);
+    step.dictionary = u"面试步骤"_s;
+    EditField result = requiredField(rowBox(u"初选结果"_s, u"初选结果："_s, K::List), u"请选择初选结果！"_s);
+    result.items = {u"通过"_s, u"未通过"_s};
+    e.fields << plan << requiredField(rowBox(kJob, u"招聘岗位："_s, K::Combo), u"请选择招聘岗位！"_s) << step
+             << rowBox(u"考核内容"_s, u"考核内容："_s, K::Memo) << rowBox(u"初选意见"_s, u"初选意见："_s, K::Memo) << result
+             << rowBox(u"初选日期"_s, u"初选日期："_s, K::Date) << rowBox(u"考核人"_s, u"考核人："_s, K::Text);
     e.pageColumns = 2;
     e.continueVariant = true;
-    e.continueCaption = S("保存并继续(&S)");
+    e.continueCaption = u"保存并继续(&S)"_s;
     e.continueHint.clear();
-    e.exitCaption = S("保存并退出(&E)");
-    e.exitMessage = S("保存成功！");
-    e.cancelCaption = S("取消并关闭(&C)");
+    e.exitCaption = u"保存并退出(&E)"_s;
+    e.exitMessage = u"保存成功！"_s;
+    e.cancelCaption = u"取消并关闭(&C)"_s;
     e.cancelHint.clear();
     e.carriedColumns = {kPlan, kJob};
     e.continueFocus = kPlan;
@@ -150,22 +151,22 @@ RecordModule module(ShellContext &ctx)
     e.navigationRows = kTalents;
     auto adding = [](const RecordEditForm &form) { return form.isAdding(); };
     e.navigationEnabled = adding;
-    EditButton find{S("人才查询(&H)"), S("findTalentButton"), [](RecordEditForm &form) {
+    EditButton find{u"人才查询(&H)"_s, u"findTalentButton"_s, [](RecordEditForm &form) {
                         const auto &ask = RecordServices::current().fieldQuery;
                         if (!ask)
                             return;
                         try {
-                            if (const auto condition = ask(talentQueryFields(), S("人才储备_高级查询")))
-                                openTalents(form, S("select * from [人才储备] ") + *condition);
+                            if (const auto condition = ask(talentQueryFields(), u"人才储备_高级查询"_s))
+                                openTalents(form, u"select * from [人才储备] "_s + *condition);
                         } catch (const DbError &error) {
                             KorvanApplication::showError(error.message());
                         }
                     },
                     adding};
     find.disables = true;
-    EditButton all{S("全部人才(&A)"), S("allTalentsButton"), [](RecordEditForm &form) {
+    EditButton all{u"全部人才(&A)"_s, u"allTalentsButton"_s, [](RecordEditForm &form) {
                        try {
-                           openTalents(form, S("select * from [人才储备] where [状态]<>?"), {kHired});
+                           openTalents(form, u"select * from [人才储备] where [状态]<>?"_s, {kHired});
                        } catch (const DbError &error) {
                            KorvanApplication::showError(error.message());
                        }
@@ -181,9 +182,9 @@ RecordModule module(ShellContext &ctx)
             jobs->setEditText(kept);
         }
         // A new row starts with an empty talent list, an edited one shows its talent.
-        openTalents(form, S("select * from [人才储备] where id=?"),
-                    {form.isAdding() ? QVariant(0) : form.list().recordSet().value(S("rcid"))});
-        if (auto *pages = form.findChild<QTabWidget *>(S("PageControl1")))
+        openTalents(form, u"select * from [人才储备] where id=?"_s,
+                    {form.isAdding() ? QVariant(0) : form.list().recordSet().value(u"rcid"_s)});
+        if (auto *pages = form.findChild<QTabWidget *>(u"PageControl1"_s))
             pages->setCurrentIndex(pages->count() - 1);
         if (form.isAdding())
             if (QWidget *box = form.fieldWidget(kPlan))
@@ -192,13 +193,13 @@ RecordModule module(ShellContext &ctx)
     e.check = [](const EditState &state) -> std::optional<EditRefusal> {
         RecordSet *talents = state.form ? state.form->ownRows(kTalents) : nullptr;
         if (!talents || !talents->isOpen() || talents->isEmpty())
-            return EditRefusal{S("请选择人才！")};
-        if (talents->value(S("状态")).toString() == kHired)
-            return EditRefusal{S("当前人才已经被录用！")};
-        return dateRefusal(state, S("初选日期"));
+            return EditRefusal{u"请选择人才！"_s};
+        if (talents->value(u"状态"_s).toString() == kHired)
+            return EditRefusal{u"当前人才已经被录用！"_s};
+        return dateRefusal(state, u"初选日期"_s);
     };
-    e.question = S("是否确定保存当前人才初选信息？");
-    e.questionCaption = S("确认");
+    e.question = u"是否确定保存当前人才初选信息？"_s;
+    e.questionCaption = u"确认"_s;
     e.questionIcon = Prompt::Icon::Exclamation;
     // A new row starts its plan; the row takes the talent's identity and
     // photo at every save, all in the save's transaction.
@@ -209,9 +210,9 @@ RecordModule module(ShellContext &ctx)
             PlanStatus::setPlanStatus(db, row.value(kPlan).toString(), PlanStatus::Started);
         for (const QString &column : RecruitSteps::identityColumns())
             row.setValue(column, talents.value(column));
-        row.setValue(S("rcid"), talents.value(S("id")));
-        const QByteArray photo = talents.blob(S("Image"));
-        row.setValue(S("image"), photo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(photo));
+        row.setValue(u"rcid"_s, talents.value(u"id"_s));
+        const QByteArray photo = talents.blob(u"Image"_s);
+        row.setValue(u"image"_s, photo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(photo));
         row.post();
     };
     return m;

@@ -18,11 +18,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace RecruitSteps {
 
 namespace {
 
-using S = QString;
 using A = ToolButton::Action;
 
 const QString kRoot = QStringLiteral("招聘计划");
@@ -34,15 +35,15 @@ const QString kFailed = QStringLiteral("未通过");
 void buildPlanTree(Db &db, QTreeWidget &tree)
 {
     auto *root = new QTreeWidgetItem(&tree, {kRoot});
-    const Rows plans = db.query(S("select [id],[招聘计划],[计划状态] from [招聘计划] order by [id]"));
+    const Rows plans = db.query(u"select [id],[招聘计划],[计划状态] from [招聘计划] order by [id]"_s);
     for (qsizetype p = 0; p < plans.size(); ++p) {
-        if (!PlanStatus::shownInStepTrees(plans.value(p, S("计划状态")).toString()))
+        if (!PlanStatus::shownInStepTrees(plans.value(p, u"计划状态"_s).toString()))
             continue;
-        auto *plan = new QTreeWidgetItem(root, {plans.value(p, S("招聘计划")).toString()});
-        const Rows jobs = db.query(S("select [招聘岗位] from [招聘计划详细] where [zpid]=? order by [sid]"),
-                                   {plans.value(p, S("id"))});
+        auto *plan = new QTreeWidgetItem(root, {plans.value(p, u"招聘计划"_s).toString()});
+        const Rows jobs = db.query(u"select [招聘岗位] from [招聘计划详细] where [zpid]=? order by [sid]"_s,
+                                   {plans.value(p, u"id"_s)});
         for (qsizetype j = 0; j < jobs.size(); ++j)
-            new QTreeWidgetItem(plan, {jobs.value(j, S("招聘岗位")).toString()});
+            new QTreeWidgetItem(plan, {jobs.value(j, u"招聘岗位"_s).toString()});
     }
 }
 
@@ -51,16 +52,16 @@ std::optional<ListStatement> nodeRows(const Step &step, const QTreeWidgetItem &n
     const QTreeWidgetItem *parent = node.parent();
     if (!parent)
         return std::nullopt;
-    ListStatement rows{S("select * from [%1] where ").arg(step.table)};
+    ListStatement rows{u"select * from [%1] where "_s.arg(step.table)};
     if (parent->text(0) == kRoot) {
-        rows.sql += S("[招聘计划]=?");
+        rows.sql += u"[招聘计划]=?"_s;
         rows.binds << node.text(0);
     } else {
-        rows.sql += S("[%1]=? and [招聘计划]=?").arg(step.jobColumn);
+        rows.sql += u"[%1]=? and [招聘计划]=?"_s.arg(step.jobColumn);
         rows.binds << node.text(0) << parent->text(0);
     }
     if (!step.resultColumn.isEmpty() && filter != kAll) {
-        rows.sql += S(" and [%1]=?").arg(step.resultColumn);
+        rows.sql += u" and [%1]=?"_s.arg(step.resultColumn);
         rows.binds << filter;
     }
     return rows;
@@ -68,7 +69,7 @@ std::optional<ListStatement> nodeRows(const Step &step, const QTreeWidgetItem &n
 
 QString allRowsSql(const Step &step)
 {
-    return S("select * from [%1] order by %2 desc,%3").arg(step.table, step.dateColumn, step.resultColumn);
+    return u"select * from [%1] order by %2 desc,%3"_s.arg(step.table, step.dateColumn, step.resultColumn);
 }
 
 QString offeredPlansSql()
@@ -78,12 +79,12 @@ QString offeredPlansSql()
         if (PlanStatus::offeredToSelection(status))
             offered << sqlQuote(status);
     }
-    return S("select [招聘计划] from [招聘计划] where [计划状态] in (%1) order by [id]").arg(offered.join(QLatin1Char(',')));
+    return u"select [招聘计划] from [招聘计划] where [计划状态] in (%1) order by [id]"_s.arg(offered.join(QLatin1Char(',')));
 }
 
 QStringList identityColumns()
 {
-    return {S("姓名"), S("性别"), S("出生日期"), S("联系电话"), S("手机号码"), S("身份证号")};
+    return {u"姓名"_s, u"性别"_s, u"出生日期"_s, u"联系电话"_s, u"手机号码"_s, u"身份证号"_s};
 }
 
 void openRows(RecordSet &rows, const ListStatement &statement)
@@ -100,8 +101,8 @@ void guarded(const std::function<void()> &work)
 void showTalent(RecordEditForm &form, const QString &talentRows, const QVariant &rcid)
 {
     RecordSet *talent = form.ownRows(talentRows);
-    openRows(*talent, {S("select * from [人才储备] where id=?"), {rcid}});
-    auto *detail = form.list().context().windows.as<TfrmRenCai>(S("TfrmRenCai"));
+    openRows(*talent, {u"select * from [人才储备] where id=?"_s, {rcid}});
+    auto *detail = form.list().context().windows.as<TfrmRenCai>(u"TfrmRenCai"_s);
     if (!detail)
         return;
     detail->setRows(talent);
@@ -113,7 +114,7 @@ void showCandidate(RecordEditForm &form, const QString &candidates, const QStrin
     RecordSet *rows = form.ownRows(candidates);
     if (!rows || !rows->isOpen() || rows->isEmpty())
         return;
-    guarded([&] { showTalent(form, talentRows, rows->value(S("rcid"))); });
+    guarded([&] { showTalent(form, talentRows, rows->value(u"rcid"_s)); });
 }
 
 RecordModule stepList(ShellContext &ctx, const Step &step)
@@ -123,15 +124,15 @@ RecordModule stepList(ShellContext &ctx, const Step &step)
     m.noEmployee = true;
     m.unscoped = true;
     m.recordName = step.recordName;
-    m.listOrder = S(" order by %1 desc,%2").arg(step.dateColumn, step.resultColumn);
+    m.listOrder = u" order by %1 desc,%2"_s.arg(step.dateColumn, step.resultColumn);
     m.frozenColumns = 4;
-    QList<GridColumn> columns = {totalLabelColumn(step.resultColumn, 60), rowCountColumn(S("招聘计划"), 120)};
-    for (const QString &field : {S("招聘岗位"), S("姓名"), S("性别"), S("出生日期"), S("身份证号"), S("联系电话"),
-                                 S("手机号码"), S("面试步骤"), S("考核内容")})
+    QList<GridColumn> columns = {totalLabelColumn(step.resultColumn, 60), rowCountColumn(u"招聘计划"_s, 120)};
+    for (const QString &field : {u"招聘岗位"_s, u"姓名"_s, u"性别"_s, u"出生日期"_s, u"身份证号"_s, u"联系电话"_s,
+                                 u"手机号码"_s, u"面试步骤"_s, u"考核内容"_s})
         columns << moduleColumn(field, 80);
     for (const QString &field : step.opinionColumns)
         columns << moduleColumn(field, 150);
-    columns << moduleColumn(step.dateColumn, 80) << moduleColumn(S("考核人"), 70);
+    columns << moduleColumn(step.dateColumn, 80) << moduleColumn(u"考核人"_s, 70);
     m.columns = columns;
     // 未通过 rows light red in every cell, the others in the grid's colour (no stripes).
     const QString result = step.resultColumn;
@@ -145,35 +146,35 @@ RecordModule stepList(ShellContext &ctx, const Step &step)
     ModuleTree tree;
     tree.build = buildPlanTree;
     tree.click = [step](const QTreeWidgetItem &node, const QString &filter) { return nodeRows(step, node, filter); };
-    tree.filterLabel = result + S("：");
-    tree.filterItems = {S("通过"), kFailed, kAll};
+    tree.filterLabel = result + u"："_s;
+    tree.filterItems = {u"通过"_s, kFailed, kAll};
     tree.filterAll = kAll;
     tree.filterRows = [step](const QString &filter) {
-        return ListStatement{S("select * from [%1] where [%2]=?").arg(step.table, step.resultColumn), {filter}};
+        return ListStatement{u"select * from [%1] where [%2]=?"_s.arg(step.table, step.resultColumn), {filter}};
     };
     m.tree = tree;
 
-    QStringList text = {result, S("招聘计划"), S("招聘岗位"), S("姓名"), S("性别"), S("身份证号"), S("联系电话"),
-                        S("手机号码"), S("面试步骤"), S("考核内容"), step.opinionColumn, S("考核人")};
-    m.queryFields = {text, {}, {step.dateColumn, S("出生日期")}};
+    QStringList text = {result, u"招聘计划"_s, u"招聘岗位"_s, u"姓名"_s, u"性别"_s, u"身份证号"_s, u"联系电话"_s,
+                        u"手机号码"_s, u"面试步骤"_s, u"考核内容"_s, step.opinionColumn, u"考核人"_s};
+    m.queryFields = {text, {}, {step.dateColumn, u"出生日期"_s}};
     m.queryTitle = step.queryTitle;
-    m.prints = {{S("报表打印"), step.report, S("printItem"), S("报表设计"), S("designItem")}};
-    m.toolbar = {toolButton(A::Add, S("addButton"), step.addCaption),
-                 toolButton(A::Edit, S("editButton"), S("修改资料")),
-                 toolButton(A::DeleteOne, S("deleteButton"), S("单个删除")),
-                 toolButton(A::AdvancedQuery, S("queryButton"), step.queryCaption),
-                 toolButton(A::Print, S("printButton"), S("报表打印")),
-                 toolButton(A::Export, S("exportButton"), S("导出数据")),
-                 toolButton(A::Close, S("closeButton"), S("关闭窗口")),
-                 toolButton(A::ShowAll, S("showAllButton"), S("全部记录")),
-                 toolButton(A::DeleteMarked, S("deleteMarkedButton"), S("批量删除")),
-                 toolButton(A::Design, S("designButton"), S("报表设计")),
-                 toolButton(A::Import, S("importButton"), S("导入数据"))};
-    m.reducedToolbar = {toolButton(A::AdvancedQuery, S("queryButton2"), step.queryCaption),
-                        toolButton(A::ShowAll, S("showAllButton2"), S("全部记录")),
-                        toolButton(A::Print, S("printButton2"), S("报表打印"), 0, true),
-                        toolButton(A::Export, S("exportButton2"), S("导出数据"), 0, true),
-                        toolButton(A::Close, S("closeButton2"), S("关闭窗口"))};
+    m.prints = {{u"报表打印"_s, step.report, u"printItem"_s, u"报表设计"_s, u"designItem"_s}};
+    m.toolbar = {toolButton(A::Add, u"addButton"_s, step.addCaption),
+                 toolButton(A::Edit, u"editButton"_s, u"修改资料"_s),
+                 toolButton(A::DeleteOne, u"deleteButton"_s, u"单个删除"_s),
+                 toolButton(A::AdvancedQuery, u"queryButton"_s, step.queryCaption),
+                 toolButton(A::Print, u"printButton"_s, u"报表打印"_s),
+                 toolButton(A::Export, u"exportButton"_s, u"导出数据"_s),
+                 toolButton(A::Close, u"closeButton"_s, u"关闭窗口"_s),
+                 toolButton(A::ShowAll, u"showAllButton"_s, u"全部记录"_s),
+                 toolButton(A::DeleteMarked, u"deleteMarkedButton"_s, u"批量删除"_s),
+                 toolButton(A::Design, u"designButton"_s, u"报表设计"_s),
+                 toolButton(A::Import, u"importButton"_s, u"导入数据"_s)};
+    m.reducedToolbar = {toolButton(A::AdvancedQuery, u"queryButton2"_s, step.queryCaption),
+                        toolButton(A::ShowAll, u"showAllButton2"_s, u"全部记录"_s),
+                        toolButton(A::Print, u"printButton2"_s, u"报表打印"_s, 0, true),
+                        toolButton(A::Export, u"exportButton2"_s, u"导出数据"_s, 0, true),
+                        toolButton(A::Close, u"closeButton2"_s, u"关闭窗口"_s)};
     // 修改资料 by double-click only while the full toolbar shows.
     m.doubleClick = [](RecordListForm &list) {
         if (list.isManageMode())

@@ -14,11 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace TalentPool {
 
 namespace {
 
-using S = QString;
 using A = ToolButton::Action;
 using K = EditField::Kind;
 
@@ -26,15 +27,15 @@ const QString kWaiting = QStringLiteral("待聘");
 
 EditField box(const char *field, const char *label, K kind = K::Text, const char *dictionary = nullptr)
 {
-    EditField f = editField(S::fromUtf8(field), S::fromUtf8(label), kind);
+    EditField f = editField(QString::fromUtf8(field), QString::fromUtf8(label), kind);
     if (dictionary)
-        f.dictionary = S::fromUtf8(dictionary);
+        f.dictionary = QString::fromUtf8(dictionary);
     return f;
 }
 
 EditField onPage(EditField f, const QString &page)
 {
-    f.group = S("人才信息");
+    f.group = u"人才信息"_s;
     f.page = page;
     return f;
 }
@@ -43,17 +44,17 @@ EditField onPage(EditField f, const QString &page)
 // shot into the photo box and the row's [Image].
 void openCamera(ShellContext &ctx, RecordEditForm &form)
 {
-    auto *camera = ctx.windows.as<TfrmZhaoxiang>(S("TfrmZhaoxiang"));
+    auto *camera = ctx.windows.as<TfrmZhaoxiang>(u"TfrmZhaoxiang"_s);
     if (!camera)
         return;
     CameraTarget target;
     target.name = [&form] {
-        const auto *name = qobject_cast<QLineEdit *>(form.fieldWidget(S("姓名")));
+        const auto *name = qobject_cast<QLineEdit *>(form.fieldWidget(u"姓名"_s));
         return name ? name->text() : QString();
     };
-    target.photo = form.pictureBox(S("Image"));
+    target.photo = form.pictureBox(u"Image"_s);
     target.rows = &form.rows();
-    target.blobField = S("Image");
+    target.blobField = u"Image"_s;
     camera->prepare(TfrmZhaoxiang::Use::Talent, target);
     camera->move(0, 0);
     camera->show();
@@ -61,9 +62,9 @@ void openCamera(ShellContext &ctx, RecordEditForm &form)
 
 void closeCamera(ShellContext &ctx)
 {
-    if (!ctx.windows.isCreated(S("TfrmZhaoxiang")))
+    if (!ctx.windows.isCreated(u"TfrmZhaoxiang"_s))
         return;
-    auto *camera = ctx.windows.as<TfrmZhaoxiang>(S("TfrmZhaoxiang"));
+    auto *camera = ctx.windows.as<TfrmZhaoxiang>(u"TfrmZhaoxiang"_s);
     if (camera && camera->isVisible())
         camera->close();
 }
@@ -72,18 +73,18 @@ void closeCamera(ShellContext &ctx)
 
 QList<EditField> pages(bool withStatus)
 {
-    const S basic = S("基本资料");
+    const QString basic = u"基本资料"_s;
     EditField sex = box("性别", "性别：", K::Combo);
-    sex.items = {S("男"), S("女")};
+    sex.items = {u"男"_s, u"女"_s};
     EditField photo = box("Image", "", K::Picture);
-    photo.objectName = S("Image1");
-    photo.pictureEmptyText = S("此处为照片");
-    photo.pictureCaptions = {S("选择照片"), S("放大照片"), S("取消照片"), QString()};
-    photo.pictureButtons = {S("choosePhotoButton"), S("zoomPhotoButton"), S("clearPhotoButton")};
+    photo.objectName = u"Image1"_s;
+    photo.pictureEmptyText = u"此处为照片"_s;
+    photo.pictureCaptions = {u"选择照片"_s, u"放大照片"_s, u"取消照片"_s, QString()};
+    photo.pictureButtons = {u"choosePhotoButton"_s, u"zoomPhotoButton"_s, u"clearPhotoButton"_s};
     photo.pictureJpegOnly = true;
-    photo.pictureFilter = S("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)");
+    photo.pictureFilter = u"JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"_s;
     QList<EditField> basicBoxes = {
-        requiredField(box("姓名", "姓名："), S("姓名必须填写！")),
+        requiredField(box("姓名", "姓名："), u"姓名必须填写！"_s),
         sex,
         box("出生日期", "出生日期：", K::TypedDate),
         box("身份证号", "身份证号："),
@@ -112,120 +113,120 @@ QList<EditField> pages(bool withStatus)
     };
     if (withStatus) {
         EditField status = box("状态", "人才状态：", K::Combo);
-        status.items = {kWaiting, S("录用")};
+        status.items = {kWaiting, u"录用"_s};
         basicBoxes << status;
     }
     basicBoxes << photo;
     QList<EditField> fields;
     for (const EditField &f : std::as_const(basicBoxes))
         fields << onPage(f, basic);
-    fields << onPage(box("个人简历", "", K::Memo), S("个人简历")) << onPage(box("备注", "", K::Memo), S("备注信息"));
+    fields << onPage(box("个人简历", "", K::Memo), u"个人简历"_s) << onPage(box("备注", "", K::Memo), u"备注信息"_s);
     return fields;
 }
 
 RecordModule module(ShellContext &ctx)
 {
     RecordModule m;
-    m.table = S("人才储备");
+    m.table = u"人才储备"_s;
     m.noEmployee = true;
     m.unscoped = true;
     // The engine's order made explicit: the order the talents were registered in.
-    m.listOrder = S(" order by [id]");
-    m.recordName = S("人才");
-    m.categories = {CategoryNode{S("人才类型"), {}, true}, CategoryNode{S("应聘岗位"), {}, true}};
-    m.categories[1].dictionary = S("职务");
+    m.listOrder = u" order by [id]"_s;
+    m.recordName = u"人才"_s;
+    m.categories = {CategoryNode{u"人才类型"_s, {}, true}, CategoryNode{u"应聘岗位"_s, {}, true}};
+    m.categories[1].dictionary = u"职务"_s;
     m.frozenColumns = 3;
-    QList<GridColumn> columns = {moduleColumn(S("状态"), 40), totalLabelColumn(S("姓名"), 60),
-                                 rowCountColumn(S("性别"), 40)};
+    QList<GridColumn> columns = {moduleColumn(u"状态"_s, 40), totalLabelColumn(u"姓名"_s, 60),
+                                 rowCountColumn(u"性别"_s, 40)};
     for (const char *field : {"应聘岗位", "出生日期", "身份证号", "政治面貌", "年龄", "民族", "籍贯", "婚否", "健康状况",
                               "人才类型", "期待工资", "学位", "文化程度", "所学专业", "毕业院校", "毕业时间", "电脑水平",
                               "外语水平", "所获证书", "特长", "爱好", "要求", "联系地址", "联系电话", "手机号码",
                               "电子邮件", "登记日期", "招聘计划", "信息来源"})
-        columns << moduleColumn(S::fromUtf8(field), 80);
+        columns << moduleColumn(QString::fromUtf8(field), 80);
     m.columns = columns;
-    m.queryFields = {{S("应聘岗位"), S("招聘计划"), S("人才类型"), S("状态"), S("姓名"), S("性别"), S("文化程度"),
-                      S("身份证号"), S("政治面貌"), S("民族"), S("籍贯"), S("婚否"), S("健康状况"), S("联系电话"),
-                      S("手机号码"), S("学位"), S("所学专业"), S("毕业院校"), S("电脑水平"), S("外语水平")},
-                     {S("期待工资"), S("年龄")},
-                     {S("登记日期"), S("出生日期")}};
-    m.queryTitle = S("人才储备_高级查询");
-    m.importCaption = S("导入数据_人才储备");
-    m.prints = {{S("报表打印"), S("zhaopinRc"), S("printTalentsItem"), S("报表设计"), S("designTalentsItem")},
-                {S("打印人才"), S("zhaopinRcDq"), S("printTalentItem"), {}, {}}};
+    m.queryFields = {{u"应聘岗位"_s, u"招聘计划"_s, u"人才类型"_s, u"状态"_s, u"姓名"_s, u"性别"_s, u"文化程度"_s,
+                      u"身份证号"_s, u"政治面貌"_s, u"民族"_s, u"籍贯"_s, u"婚否"_s, u"健康状况"_s, u"联系电话"_s,
+                      u"手机号码"_s, u"学位"_s, u"所学专业"_s, u"毕业院校"_s, u"电脑水平"_s, u"外语水平"_s},
+                     {u"期待工资"_s, u"年龄"_s},
+                     {u"登记日期"_s, u"出生日期"_s}};
+    m.queryTitle = u"人才储备_高级查询"_s;
+    m.importCaption = u"导入数据_人才储备"_s;
+    m.prints = {{u"报表打印"_s, u"zhaopinRc"_s, u"printTalentsItem"_s, u"报表设计"_s, u"designTalentsItem"_s},
+                {u"打印人才"_s, u"zhaopinRcDq"_s, u"printTalentItem"_s, {}, {}}};
     // Printing from the talent window prints what it shows.
     m.printKeepsEdit = true;
-    m.toolbar = {toolButton(A::Add, S("addButton"), S("添加人才")),
-                 toolButton(A::Edit, S("editButton"), S("修改资料")),
-                 toolButton(A::DeleteOne, S("deleteButton"), S("单个删除")),
-                 toolButton(A::DeleteMarked, S("deleteMarkedButton"), S("批量删除")),
-                 toolButton(A::AdvancedQuery, S("queryButton"), S("人才查询")),
-                 toolButton(A::ShowAll, S("showAllButton"), S("全部记录")),
-                 toolButton(A::Print, S("printButton"), S("报表打印")),
-                 toolButton(A::Design, S("designButton"), S("报表设计")),
+    m.toolbar = {toolButton(A::Add, u"addButton"_s, u"添加人才"_s),
+                 toolButton(A::Edit, u"editButton"_s, u"修改资料"_s),
+                 toolButton(A::DeleteOne, u"deleteButton"_s, u"单个删除"_s),
+                 toolButton(A::DeleteMarked, u"deleteMarkedButton"_s, u"批量删除"_s),
+                 toolButton(A::AdvancedQuery, u"queryButton"_s, u"人才查询"_s),
+                 toolButton(A::ShowAll, u"showAllButton"_s, u"全部记录"_s),
+                 toolButton(A::Print, u"printButton"_s, u"报表打印"_s),
+                 toolButton(A::Design, u"designButton"_s, u"报表设计"_s),
                  standardToolbar(m).at(8), // 导出数据
                  standardToolbar(m).at(9), // 导入数据
-                 toolButton(A::Close, S("closeButton"), S("关闭窗口"))};
-    m.addEditCaption = S("添加人才信息");
-    m.editCaption = S("修改人才信息");
+                 toolButton(A::Close, u"closeButton"_s, u"关闭窗口"_s)};
+    m.addEditCaption = u"添加人才信息"_s;
+    m.editCaption = u"修改人才信息"_s;
     m.newRowDefaults = [](RecordSet &row) {
-        row.setValue(S("登记日期"), DateText::date(Clock::today()));
-        row.setValue(S("状态"), kWaiting);
+        row.setValue(u"登记日期"_s, DateText::date(Clock::today()));
+        row.setValue(u"状态"_s, kWaiting);
     };
     m.detailPages = {
-        {S("初选历史"), S("select 初选结果,招聘岗位,考核内容,初选意见,初选日期 from [招聘初选] where rcid=? order by [id]"),
-         S("id"),
-         {rowCountColumn(S("初选结果"), 80), moduleColumn(S("招聘岗位"), 80), moduleColumn(S("考核内容"), 150),
-          moduleColumn(S("初选意见"), 150), moduleColumn(S("初选日期"), 80)}},
-        {S("筛选历史"), S("select 筛选结果,招聘岗位,考核内容,筛选意见,筛选日期 from [招聘筛选] where rcid=? order by [id]"),
-         S("id"),
-         {rowCountColumn(S("筛选结果"), 80), moduleColumn(S("招聘岗位"), 80), moduleColumn(S("考核内容"), 150),
-          moduleColumn(S("筛选意见"), 150), moduleColumn(S("筛选日期"), 80)}}};
-    m.pictureColumn = S("Image");
+        {u"初选历史"_s, u"select 初选结果,招聘岗位,考核内容,初选意见,初选日期 from [招聘初选] where rcid=? order by [id]"_s,
+         u"id"_s,
+         {rowCountColumn(u"初选结果"_s, 80), moduleColumn(u"招聘岗位"_s, 80), moduleColumn(u"考核内容"_s, 150),
+          moduleColumn(u"初选意见"_s, 150), moduleColumn(u"初选日期"_s, 80)}},
+        {u"筛选历史"_s, u"select 筛选结果,招聘岗位,考核内容,筛选意见,筛选日期 from [招聘筛选] where rcid=? order by [id]"_s,
+         u"id"_s,
+         {rowCountColumn(u"筛选结果"_s, 80), moduleColumn(u"招聘岗位"_s, 80), moduleColumn(u"考核内容"_s, 150),
+          moduleColumn(u"筛选意见"_s, 150), moduleColumn(u"筛选日期"_s, 80)}}};
+    m.pictureColumn = u"Image"_s;
     m.pictureBesideDetails = true;
-    m.pictureEmptyText = S("没有照片");
-    m.pictureNameColumn = S("姓名");
+    m.pictureEmptyText = u"没有照片"_s;
+    m.pictureNameColumn = u"姓名"_s;
 
     EditSpec &e = m.edit;
-    e.formName = S("TfrmAddzpRc");
-    e.windowCaption = S("添加人才信息");
+    e.formName = u"TfrmAddzpRc"_s;
+    e.windowCaption = u"添加人才信息"_s;
     e.employeeArea = false;
     e.fields = pages(true);
     for (const auto &[field, label] : {std::pair{"应聘岗位", "应聘岗位："}, std::pair{"招聘计划", "招聘计划："},
                                        std::pair{"信息来源", "信息来源："}}) {
         EditField f = box(field, label, K::Combo);
-        f.group = S("应聘信息");
+        f.group = u"应聘信息"_s;
         e.fields << f;
     }
-    e.fields[e.fields.size() - 3].dictionary = S("职务");
-    e.fields[e.fields.size() - 2].dictionary = S("招聘计划");
+    e.fields[e.fields.size() - 3].dictionary = u"职务"_s;
+    e.fields[e.fields.size() - 2].dictionary = u"招聘计划"_s;
     EditField registered = box("登记日期", "登记日期：", K::TypedDate);
-    registered.group = S("应聘信息");
+    registered.group = u"应聘信息"_s;
     e.fields << registered;
     e.pageColumns = 2;
     e.continueVariant = true;
-    e.continueCaption = S("保存并继续(&S)");
+    e.continueCaption = u"保存并继续(&S)"_s;
     e.continueHint.clear();
     e.exitButton = false;
-    e.stayCaption = S("保存(&S)");
-    e.cancelCaption = S("关闭(&C)");
+    e.stayCaption = u"保存(&S)"_s;
+    e.cancelCaption = u"关闭(&C)"_s;
     e.cancelHint.clear();
     e.carriedColumns = {};
     e.navigation = true;
     e.check = [](const EditState &state) -> std::optional<EditRefusal> {
         for (const char *number : {"年龄", "期待工资"}) {
-            if (auto refusal = numberRefusal(state, S::fromUtf8(number)))
+            if (auto refusal = numberRefusal(state, QString::fromUtf8(number)))
                 return refusal;
         }
         for (const char *date : {"出生日期", "毕业时间", "登记日期"}) {
-            if (auto refusal = dateRefusal(state, S::fromUtf8(date)))
+            if (auto refusal = dateRefusal(state, QString::fromUtf8(date)))
                 return refusal;
         }
         return std::nullopt;
     };
     ShellContext *context = &ctx;
-    e.buttons = {EditButton{S("视频照相"), S("cameraButton"), [context](RecordEditForm &form) { openCamera(*context, form); },
-                            {}, S("Image")},
-                 EditButton{S("打印人才(&D)"), S("printTalentButton"), [](RecordEditForm &form) { form.list().printItem(1); },
+    e.buttons = {EditButton{u"视频照相"_s, u"cameraButton"_s, [context](RecordEditForm &form) { openCamera(*context, form); },
+                            {}, u"Image"_s},
+                 EditButton{u"打印人才(&D)"_s, u"printTalentButton"_s, [](RecordEditForm &form) { form.list().printItem(1); },
                             [](const RecordEditForm &form) { return form.rows().state() != RecordSet::State::Insert; }}};
     e.onClose = [context] { closeCamera(*context); };
     return m;

@@ -14,13 +14,14 @@
 #include <QLabel>
 #include <QMenu>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 #define R(flag) &OperatorState::flag
 
 // A sheet entry: the set chooser, then the salary sheet of the chosen set.
-ModuleEntry sheetEntry(const S &image, const S &caption, RightFlag right, ListMode mode)
+ModuleEntry sheetEntry(const QString &image, const QString &caption, RightFlag right, ListMode mode)
 {
     ModuleEntry e = windowEntry(image, caption, {right}, {}, {});
     e.kind = ModuleEntry::Kind::Custom;
@@ -31,32 +32,32 @@ ModuleEntry sheetEntry(const S &image, const S &caption, RightFlag right, ListMo
 // 帐套合并统计: the menu of its two statistics under the picture.
 void popMergedStatistics(ShellContext &ctx)
 {
-    auto *page = ctx.windows.as<NavigatorPanel>(S("TfrmSungzMan"));
+    auto *page = ctx.windows.as<NavigatorPanel>(u"TfrmSungzMan"_s);
     if (!page)
         return;
-    auto *menu = page->findChild<QMenu *>(S("PopupMenu1"));
+    auto *menu = page->findChild<QMenu *>(u"PopupMenu1"_s);
     if (!menu) {
         menu = new QMenu(page);
-        menu->setObjectName(S("PopupMenu1"));
+        menu->setObjectName(u"PopupMenu1"_s);
         for (const ModuleEntry &e : page->spec().entries) {
             if (e.hidden)
                 menu->addAction(e.caption, page, [page, item = e.image] { page->clickEntry(item); })->setObjectName(e.image);
         }
     }
-    QWidget *picture = page->findChild<QWidget *>(S("Image14"));
+    QWidget *picture = page->findChild<QWidget *>(u"Image14"_s);
     menu->popup(picture ? picture->mapToGlobal(QPoint(0, picture->height() + 8)) : QCursor::pos());
 }
 
 // A statistics window shared by several entries, captioned and labelled (its
 // Label2) by the entry before it shows; no history line.
-ModuleEntry captionedStatEntry(const S &image, const S &caption, const S &windowName, const S &windowCaption,
-                               const S &label)
+ModuleEntry captionedStatEntry(const QString &image, const QString &caption, const QString &windowName, const QString &windowCaption,
+                               const QString &label)
 {
     ModuleEntry e = windowEntry(image, caption, {&OperatorState::rightGzMan}, {}, windowName);
     e.kind = ModuleEntry::Kind::Custom;
     e.run = [caption, windowName, windowCaption, label](ShellContext &ctx) {
         auto *window = qobject_cast<QDialog *>(ctx.windows.window(windowName));
-        QLabel *typeLabel = window ? window->findChild<QLabel *>(S("Label2")) : nullptr;
+        QLabel *typeLabel = window ? window->findChild<QLabel *>(u"Label2"_s) : nullptr;
         if (!typeLabel) {
             sayNotAvailable(caption);
             return;
@@ -69,12 +70,12 @@ ModuleEntry captionedStatEntry(const S &image, const S &caption, const S &window
 }
 
 // 工资汇总统计 and 平均工资统计: TfrmFenxiGz typed by its Label2.
-ModuleEntry salaryStatEntry(const S &image, const S &caption, const S &type)
+ModuleEntry salaryStatEntry(const QString &image, const QString &caption, const QString &type)
 {
-    return captionedStatEntry(image, caption, S("TfrmFenxiGz"), caption, type);
+    return captionedStatEntry(image, caption, u"TfrmFenxiGz"_s, caption, type);
 }
 
-ModuleEntry hiddenEntry(const S &item, const S &caption, RightFlag right, const S &window)
+ModuleEntry hiddenEntry(const QString &item, const QString &caption, RightFlag right, const QString &window)
 {
     ModuleEntry e = windowEntry(item, caption, {right}, {}, window);
     e.hidden = true;
@@ -83,57 +84,57 @@ ModuleEntry hiddenEntry(const S &item, const S &caption, RightFlag right, const 
 
 QList<PageSpec> subPages()
 {
-    PageSpec settings{S("TfrmSunGzSet"), S("工资设置"), {}};
-    settings.entries << windowEntry(S("Image2"), S("所得税设置"), {R(rightGzSet)}, {}, S("TfrmSetSds"))
-                     << windowEntry(S("Image3"), S("起征额设置"), {R(rightGzSet)}, {}, S("TfrmSetSdsQ"))
-                     << windowEntry(S("Image8"), S("员工账号设置"), {R(rightGzSet)}, {}, S("TfrmSetygZh"));
+    PageSpec settings{u"TfrmSunGzSet"_s, u"工资设置"_s, {}};
+    settings.entries << windowEntry(u"Image2"_s, u"所得税设置"_s, {R(rightGzSet)}, {}, u"TfrmSetSds"_s)
+                     << windowEntry(u"Image3"_s, u"起征额设置"_s, {R(rightGzSet)}, {}, u"TfrmSetSdsQ"_s)
+                     << windowEntry(u"Image8"_s, u"员工账号设置"_s, {R(rightGzSet)}, {}, u"TfrmSetygZh"_s);
 
-    PageSpec sets{S("TfrmSunGzZt"), S("工资帐套"), {}};
-    sets.entries << windowEntry(S("Image1"), S("建立工资帐套"), {R(rightGzZt)}, {}, S("TfrmSetGzzt"))
-                 << windowEntry(S("Image8"), S("设置帐套项目"), {R(rightGzZt)}, {}, S("TfrmSetGzztXm"))
-                 << windowEntry(S("Image4"), S("设置帐套人员"), {R(rightGzZt)}, {}, S("TfrmSetGzztYG"));
+    PageSpec sets{u"TfrmSunGzZt"_s, u"工资帐套"_s, {}};
+    sets.entries << windowEntry(u"Image1"_s, u"建立工资帐套"_s, {R(rightGzZt)}, {}, u"TfrmSetGzzt"_s)
+                 << windowEntry(u"Image8"_s, u"设置帐套项目"_s, {R(rightGzZt)}, {}, u"TfrmSetGzztXm"_s)
+                 << windowEntry(u"Image4"_s, u"设置帐套人员"_s, {R(rightGzZt)}, {}, u"TfrmSetGzztYG"_s);
 
-    PageSpec management{S("TfrmSungzMan"), S("工资管理"), {}};
-    ModuleEntry merged = windowEntry(S("Image14"), S("帐套合并统计"), {R(rightGzMan)}, {}, {});
+    PageSpec management{u"TfrmSungzMan"_s, u"工资管理"_s, {}};
+    ModuleEntry merged = windowEntry(u"Image14"_s, u"帐套合并统计"_s, {R(rightGzMan)}, {}, {});
     merged.kind = ModuleEntry::Kind::Custom;
     merged.run = popMergedStatistics;
     management.entries
-        << windowEntry(S("Image1"), S("管理工资月份"), {R(rightGzMan)}, S("进入【工资月份管理】"), S("TfrmGongziMonth"))
-        << sheetEntry(S("Image8"), S("工资档案管理"), R(rightGzMan), ListMode::lmManage)
-        << sheetEntry(S("Image5"), S("工资档案查询"), R(rightGzFind), ListMode::lmQuery)
-        << sheetEntry(S("Image7"), S("工资档案报表"), R(rightGzFind), ListMode::lmReport)
-        << salaryStatEntry(S("Image4"), S("工资汇总统计"), S("工资汇总"))
-        << salaryStatEntry(S("Image6"), S("平均工资统计"), S("平均工资"))
-        << windowEntry(S("Image9"), S("工资项目统计"), {R(rightGzMan)}, {}, S("TfrmfenxiGzXm"))
-        << windowEntry(S("Image10"), S("工资构成分析"), {R(rightGzMan)}, {}, S("TfrmfenxiGzGc"))
-        << windowEntry(S("Image11"), S("工资增长分析"), {R(rightGzMan)}, {}, S("TfrmfenxiGzZz"))
-        << windowEntry(S("Image12"), S("银行代发"), {R(rightGzMan)}, {}, S("TfrmBank")) << merged
-        << hiddenEntry(S("N1"), S("相同工资项目－帐套合并统计"), R(rightGzMan), S("TfrmFenxiGzhb"))
-        << hiddenEntry(S("N3"), S("不同工资项目－帐套合并统计"), R(rightGzMan), S("TfrmfenxiGzhbUn"));
+        << windowEntry(u"Image1"_s, u"管理工资月份"_s, {R(rightGzMan)}, u"进入【工资月份管理】"_s, u"TfrmGongziMonth"_s)
+        << sheetEntry(u"Image8"_s, u"工资档案管理"_s, R(rightGzMan), ListMode::lmManage)
+        << sheetEntry(u"Image5"_s, u"工资档案查询"_s, R(rightGzFind), ListMode::lmQuery)
+        << sheetEntry(u"Image7"_s, u"工资档案报表"_s, R(rightGzFind), ListMode::lmReport)
+        << salaryStatEntry(u"Image4"_s, u"工资汇总统计"_s, u"工资汇总"_s)
+        << salaryStatEntry(u"Image6"_s, u"平均工资统计"_s, u"平均工资"_s)
+        << windowEntry(u"Image9"_s, u"工资项目统计"_s, {R(rightGzMan)}, {}, u"TfrmfenxiGzXm"_s)
+        << windowEntry(u"Image10"_s, u"工资构成分析"_s, {R(rightGzMan)}, {}, u"TfrmfenxiGzGc"_s)
+        << windowEntry(u"Image11"_s, u"工资增长分析"_s, {R(rightGzMan)}, {}, u"TfrmfenxiGzZz"_s)
+        << windowEntry(u"Image12"_s, u"银行代发"_s, {R(rightGzMan)}, {}, u"TfrmBank"_s) << merged
+        << hiddenEntry(u"N1"_s, u"相同工资项目－帐套合并统计"_s, R(rightGzMan), u"TfrmFenxiGzhb"_s)
+        << hiddenEntry(u"N3"_s, u"不同工资项目－帐套合并统计"_s, R(rightGzMan), u"TfrmfenxiGzhbUn"_s);
 
     // A wage page: its code tables, the entries in the three modes and their statistics.
-    auto wages = [](const S &name, const S &kind, const QList<std::pair<S, S>> &codes, const S &window, const S &table) {
+    auto wages = [](const QString &name, const QString &kind, const QList<std::pair<QString, QString>> &codes, const QString &window, const QString &table) {
         PageSpec p{name, kind, {}};
-        const S order = S(" order by [所属月份] desc,[员工编号]");
-        const QStringList codeImages{S("Image1"), S("Image4")};
+        const QString order = u" order by [所属月份] desc,[员工编号]"_s;
+        const QStringList codeImages{u"Image1"_s, u"Image4"_s};
         for (int i = 0; i < codes.size(); ++i)
             p.entries << windowEntry(codeImages.at(i), codes.at(i).first, {R(rightGzMan)}, {}, codes.at(i).second);
-        p.entries << manageEntry(S("Image8"), kind + S("管理"), {R(rightGzMan)}, {}, window, table, order, kind + S("管理"))
-                  << queryEntry(S("Image7"), kind + S("查询"), {R(rightGzFind)}, window, table, kind + S("_高级查询"),
-                                kind + S("查询"))
-                  << reportEntry(S("Image9"), kind + S("报表"), {R(rightGzFind)}, window, table, order, kind + S("报表"))
-                  << captionedStatEntry(S("Image6"), kind.left(2) + S("工资分析"), S("TfrmfenxiGzElse"),
-                                        kind + S("汇总统计"), table);
+        p.entries << manageEntry(u"Image8"_s, kind + u"管理"_s, {R(rightGzMan)}, {}, window, table, order, kind + u"管理"_s)
+                  << queryEntry(u"Image7"_s, kind + u"查询"_s, {R(rightGzFind)}, window, table, kind + u"_高级查询"_s,
+                                kind + u"查询"_s)
+                  << reportEntry(u"Image9"_s, kind + u"报表"_s, {R(rightGzFind)}, window, table, order, kind + u"报表"_s)
+                  << captionedStatEntry(u"Image6"_s, kind.left(2) + u"工资分析"_s, u"TfrmfenxiGzElse"_s,
+                                        kind + u"汇总统计"_s, table);
         return p;
     };
     return {settings,
             sets,
             management,
-            wages(S("TfrmSunGzjj"), S("计件工资"),
-                  {{S("设置计件产品"), S("TfrmSetJjcp")}, {S("设置计件工序"), S("TfrmSetjjGx")}}, S("TfrmGzjj"),
-                  S("计件工资档案")),
-            wages(S("TfrmsungzJs"), S("计时工资"), {{S("设置计时工序"), S("TfrmSetjsgx")}}, S("TfrmGzjs"), S("计时工资档案")),
-            wages(S("TfrmSunGzTc"), S("提成工资"), {{S("设置提成项目"), S("TfrmSetTctype")}}, S("TfrmGztc"), S("提成工资档案"))};
+            wages(u"TfrmSunGzjj"_s, u"计件工资"_s,
+                  {{u"设置计件产品"_s, u"TfrmSetJjcp"_s}, {u"设置计件工序"_s, u"TfrmSetjjGx"_s}}, u"TfrmGzjj"_s,
+                  u"计件工资档案"_s),
+            wages(u"TfrmsungzJs"_s, u"计时工资"_s, {{u"设置计时工序"_s, u"TfrmSetjsgx"_s}}, u"TfrmGzjs"_s, u"计时工资档案"_s),
+            wages(u"TfrmSunGzTc"_s, u"提成工资"_s, {{u"设置提成项目"_s, u"TfrmSetTctype"_s}}, u"TfrmGztc"_s, u"提成工资档案"_s)};
 }
 
 #undef R
@@ -150,11 +151,11 @@ void registerSalaryPages(WindowRegistry &windows)
     const QList<PageSpec> pages = subPages();
     for (const PageSpec &p : pages)
         registerPage(windows, p);
-    const S red = S("red");
+    const QString red = u"red"_s;
     const QList<HostPage::SubPage> buttons = {
-        {S("SpeedButton1"), S(" 【工资设置】"), S("TfrmSunGzSet"), red},  {S("SpeedButton2"), S(" 【工资帐套】"), S("TfrmSunGzZt"), red},
-        {S("SpeedButton4"), S(" 【计件工资】"), S("TfrmSunGzjj")},        {S("SpeedButton5"), S(" 【计时工资】"), S("TfrmsungzJs")},
-        {S("SpeedButton6"), S(" 【提成工资】"), S("TfrmSunGzTc")},        {S("SpeedButton3"), S(" 【工资管理】"), S("TfrmSungzMan"), red},
+        {u"SpeedButton1"_s, u" 【工资设置】"_s, u"TfrmSunGzSet"_s, red},  {u"SpeedButton2"_s, u" 【工资帐套】"_s, u"TfrmSunGzZt"_s, red},
+        {u"SpeedButton4"_s, u" 【计件工资】"_s, u"TfrmSunGzjj"_s},        {u"SpeedButton5"_s, u" 【计时工资】"_s, u"TfrmsungzJs"_s},
+        {u"SpeedButton6"_s, u" 【提成工资】"_s, u"TfrmSunGzTc"_s},        {u"SpeedButton3"_s, u" 【工资管理】"_s, u"TfrmSungzMan"_s, red},
     };
-    registerHostPage(windows, PageSpec{S("TfrmSunGz"), S("工资管理"), {}}, buttons, S("SpeedButton3"));
+    registerHostPage(windows, PageSpec{u"TfrmSunGz"_s, u"工资管理"_s, {}}, buttons, u"SpeedButton3"_s);
 }

@@ -1,15 +1,16 @@
 #include "bandeditors.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using A = CodeTableButton::Action;
 
 QStringList numbers(int from, int to)
 {
     QStringList out;
     for (int n = from; n <= to; ++n)
-        out << S::number(n);
+        out << QString::number(n);
     return out;
 }
 
@@ -18,24 +19,24 @@ CodeTableSpec bandSpec(const char *name, const char *caption, const char *table,
 {
     CodeTableSpec s;
     s.kind = CodeTableSpec::Kind::Band;
-    s.name = S::fromLatin1(name);
-    s.caption = S::fromUtf8(caption);
-    s.label = S::fromUtf8(label);
-    s.table = S::fromUtf8(table);
-    s.order = S("[bage],[sid]");
-    GridColumn start = codeColumn(S("bage"), 90);
-    start.title = S("范围起始");
+    s.name = QString::fromLatin1(name);
+    s.caption = QString::fromUtf8(caption);
+    s.label = QString::fromUtf8(label);
+    s.table = QString::fromUtf8(table);
+    s.order = u"[bage],[sid]"_s;
+    GridColumn start = codeColumn(u"bage"_s, 90);
+    start.title = u"范围起始"_s;
     start.pickList = starts;
-    GridColumn end = codeColumn(S("eage"), 90);
-    end.title = S("范围结束");
+    GridColumn end = codeColumn(u"eage"_s, 90);
+    end.title = u"范围结束"_s;
     end.pickList = ends;
     s.columns = {start, end};
-    s.requiredColumns = {S("bage"), S("eage")};
-    s.saveMessage = S("起始范围和结束范围必须填写！");
+    s.requiredColumns = {u"bage"_s, u"eage"_s};
+    s.saveMessage = u"起始范围和结束范围必须填写！"_s;
     s.askBeforeDelete = false;
     s.gridHint = {};
-    s.toolbar = {{A::Add, S("SpeedButton1"), S("添加")}, {A::Save, S("SpeedButton2"), S("保存")},
-                 {A::Delete, S("SpeedButton3"), S("删除")}, {A::Close, S("SpeedButton4"), S("退出")}};
+    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s}, {A::Save, u"SpeedButton2"_s, u"保存"_s},
+                 {A::Delete, u"SpeedButton3"_s, u"删除"_s}, {A::Close, u"SpeedButton4"_s, u"退出"_s}};
     s.closeStatements = {bandLabelSql(s.table)};
     s.size = QSize(300, 380);
     return s;
@@ -43,15 +44,15 @@ CodeTableSpec bandSpec(const char *name, const char *caption, const char *table,
 
 QStringList ages()
 {
-    return QStringList{S("0")} + numbers(20, 71) + QStringList{S("75"), S("100")};
+    return QStringList{u"0"_s} + numbers(20, 71) + QStringList{u"75"_s, u"100"_s};
 }
 
 } // namespace
 
 QString bandLabelSql(const QString &table)
 {
-    return S("update [%1] set [%1]=cast([bage] as text)||'-'||cast([eage] as text) "
-             "where [bage] is not null and [eage] is not null")
+    return u"update [%1] set [%1]=cast([bage] as text)||'-'||cast([eage] as text) "
+             "where [bage] is not null and [eage] is not null"_s
         .arg(table);
 }
 

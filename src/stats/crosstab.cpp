@@ -11,9 +11,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 
 QString bracketed(const QString &name)
@@ -24,9 +24,9 @@ QString bracketed(const QString &name)
 // Table and column names become SQL text: only plain names pass.
 void checkName(const QString &name)
 {
-    static const QRegularExpression plainName(S("^[\\p{L}\\p{N}_]+$"));
+    static const QRegularExpression plainName(u"^[\\p{L}\\p{N}_]+$"_s);
     if (!plainName.match(name).hasMatch())
-        throw DbError(S("run the cross-tab"), S("【%1】不是有效的表名或列名！").arg(name));
+        throw DbError(u"run the cross-tab"_s, u"【%1】不是有效的表名或列名！"_s.arg(name));
 }
 
 // " order by [<key>]" when the shipped table has an auto-numbered key: the
@@ -36,7 +36,7 @@ QString keyOrder(const QString &table)
     if (const TableDef *def = shippedSchema().table(table)) {
         for (const ColumnDef &c : def->columns)
             if (c.kind == QLatin1String("autokey"))
-                return S(" order by ") + bracketed(c.name);
+                return u" order by "_s + bracketed(c.name);
     }
     return {};
 }
@@ -80,8 +80,8 @@ QStringList rowValues(Db &db, const CrossTabSpec &spec, const QString &opr)
     const bool department = spec.rowField == kFirstLevelView || spec.rowField == kExpandedView;
     const QList<QVariantList> rows =
         department ? depNameTable().read(db, opr)
-                   : db.query(S("select %1 from %1").arg(bracketed(spec.rowField)) + keyOrder(spec.rowField), {},
-                              S("read the rows of the cross-tab"))
+                   : db.query(u"select %1 from %1"_s.arg(bracketed(spec.rowField)) + keyOrder(spec.rowField), {},
+                              u"read the rows of the cross-tab"_s)
                          .data;
     for (const QVariantList &r : rows) {
         // A Null value is no row; the run goes on with the next.
@@ -96,10 +96,10 @@ QList<Category> categories(Db &db, const QString &table)
     QList<Category> out;
     const bool band = isBandTable(table);
     const QString t = bracketed(table);
-    const QString sql = band ? S("select %1,[bage],[eage] from %1 order by %2,[sid]")
-                                   .arg(t, db.dialect().orderNullsSmallest(S("[bage]")))
-                             : S("select %1 from %1").arg(t) + keyOrder(table);
-    const Rows rows = db.query(sql, {}, S("read the categories of the cross-tab"));
+    const QString sql = band ? u"select %1,[bage],[eage] from %1 order by %2,[sid]"_s
+                                   .arg(t, db.dialect().orderNullsSmallest(u"[bage]"_s))
+                             : u"select %1 from %1"_s.arg(t) + keyOrder(table);
+    const Rows rows = db.query(sql, {}, u"read the categories of the cross-tab"_s);
     for (const QVariantList &r : rows.data) {
         Category c;
         c.label = r.at(0).isNull() ? QString() : r.at(0).toString();
@@ -117,20 +117,20 @@ QList<Category> categories(Db &db, const QString &table)
 QHash<QString, Group> groups(Db &db, const CrossTabSpec &spec, const QString &key, const QList<Category> &cats, bool band)
 {
     const QString col = bracketed(spec.colField);
-    const QString ages = spec.archive ? S(",sum(case when [年龄] is null then 0 else [年龄] end),count([年龄])") : QString();
+    const QString ages = spec.archive ? u",sum(case when [年龄] is null then 0 else [年龄] end),count([年龄])"_s : QString();
     QString select;
     if (band) {
         QStringList sums;
         for (const Category &c : cats)
-            sums << S("sum(case when %1>=%2 and %1<=%3 then 1 else 0 end)").arg(col, QString::number(c.bage), QString::number(c.eage));
-        select = S("select %1,count(*)%2%3 from %4 where %1 is not null group by %1")
+            sums << u"sum(case when %1>=%2 and %1<=%3 then 1 else 0 end)"_s.arg(col, QString::number(c.bage), QString::number(c.eage));
+        select = u"select %1,count(*)%2%3 from %4 where %1 is not null group by %1"_s
                      .arg(key, ages, sums.isEmpty() ? QString() : QLatin1Char(',') + sums.join(QLatin1Char(',')),
                           bracketed(spec.tabName));
     } else {
-        select = S("select %1,count(*)%2,%3 from %4 where %1 is not null group by %1,%3")
+        select = u"select %1,count(*)%2,%3 from %4 where %1 is not null group by %1,%3"_s
                      .arg(key, ages, col, bracketed(spec.tabName));
     }
-    const Rows rows = db.query(select, {}, S("count the cross-tab"));
+    const Rows rows = db.query(select, {}, u"count the cross-tab"_s);
 
     // The column positions of each category value (a value listed twice has two).
     QHash<QString, QList<int>> positions;
@@ -162,23 +162,23 @@ QHash<QString, Group> groups(Db &db, const CrossTabSpec &spec, const QString &ke
 
 QString averageText(double sum, qint64 count)
 {
-    return count > 0 ? formatFloat(S("0.0"), sum / double(count)) : S("0");
+    return count > 0 ? formatFloat(u"0.0"_s, sum / double(count)) : u"0"_s;
 }
 
 } // namespace
 
 QString crossTabCategoryTable(const QString &colField)
 {
-    if (colField == S("第一学历") || colField == S("第二学历"))
-        return S("学历");
-    if (colField == S("外语水平1") || colField == S("外语水平2") || colField == S("外语水平3"))
-        return S("外语水平");
+    if (colField == u"第一学历"_s || colField == u"第二学历"_s)
+        return u"学历"_s;
+    if (colField == u"外语水平1"_s || colField == u"外语水平2"_s || colField == u"外语水平3"_s)
+        return u"外语水平"_s;
     return colField;
 }
 
 bool isBandTable(const QString &table)
 {
-    return table == S("年龄") || table == S("总工龄") || table == S("本单位工龄");
+    return table == u"年龄"_s || table == u"总工龄"_s || table == u"本单位工龄"_s;
 }
 
 CrossTab crossTab(Db &db, const CrossTabSpec &spec, const QString &opr, int employeeTotal)
@@ -199,7 +199,7 @@ CrossTab crossTab(Db &db, const CrossTabSpec &spec, const QString &opr, int empl
     for (const Category &c : cats)
         result.titles << c.label;
 
-    const QString key = department ? S("[所属部门]") : bracketed(spec.rowField);
+    const QString key = department ? u"[所属部门]"_s : bracketed(spec.rowField);
     const QHash<QString, Group> byKey = groups(db, spec, key, cats, isBandTable(table));
 
     result.rows.reserve(items.size());
@@ -221,7 +221,7 @@ CrossTab crossTab(Db &db, const CrossTabSpec &spec, const QString &opr, int empl
         if (spec.archive) {
             row.average = averageText(sum.ages, sum.aged);
             const double share = employeeTotal > 0 ? double(sum.total) / employeeTotal * 100 : 0;
-            row.share = formatFloat(S("0"), share) + QLatin1Char('%');
+            row.share = formatFloat(u"0"_s, share) + QLatin1Char('%');
         }
         result.rows.append(row);
     }
@@ -231,11 +231,11 @@ CrossTab crossTab(Db &db, const CrossTabSpec &spec, const QString &opr, int empl
 const ScratchTable &crossTabTable()
 {
     static const ScratchTable table = [] {
-        QStringList columns{S("项目名称")};
+        QStringList columns{u"项目名称"_s};
         for (int i = 1; i <= kCrossTabColumns; ++i)
-            columns << S("字段%1").arg(i);
-        columns << S("总人数") << S("平均年龄") << S("百分比");
-        return ScratchTable(S("统计分析高级"), columns);
+            columns << u"字段%1"_s.arg(i);
+        columns << u"总人数"_s << u"平均年龄"_s << u"百分比"_s;
+        return ScratchTable(u"统计分析高级"_s, columns);
     }();
     return table;
 }
@@ -252,5 +252,5 @@ QVariantList crossTabValues(const CrossTabRow &row, bool archive)
 
 QString crossTabLeftOutMessage(const QStringList &leftOut)
 {
-    return S("分类超过20个，以下分类未单独列出，其数量只计入合计：") + leftOut.join(S("、"));
+    return u"分类超过20个，以下分类未单独列出，其数量只计入合计："_s + leftOut.join(u"、"_s);
 }

@@ -18,9 +18,9 @@
 
 #include <optional>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 
 // Grid columns: 项目名称 is column 1, 字段i column i + 1, 总人数 column 22.
@@ -30,27 +30,27 @@ constexpr int kTotalColumn = kFirstCategory + kCrossTabColumns;
 StatFormConfig crossTabConfig(CrossTabForm::Kind kind)
 {
     StatFormConfig c;
-    c.caption = kind == CrossTabForm::Kind::Archive ? S("高级人事分析") : S("高级统计分析");
-    c.printHeader = S("高级分析");
+    c.caption = kind == CrossTabForm::Kind::Archive ? u"高级人事分析"_s : u"高级统计分析"_s;
+    c.printHeader = u"高级分析"_s;
     return c;
 }
 
 QList<GridColumn> crossTabColumns(CrossTabForm::Kind kind)
 {
     const bool archive = kind == CrossTabForm::Kind::Archive;
-    QList<GridColumn> columns{GridColumn{.field = S("项目名称"), .title = S("项目名称"), .width = 150,
-                                         .footer = GridColumn::Footer::Text, .footerText = S("合计")}};
+    QList<GridColumn> columns{GridColumn{.field = u"项目名称"_s, .title = u"项目名称"_s, .width = 150,
+                                         .footer = GridColumn::Footer::Text, .footerText = u"合计"_s}};
     for (int i = 1; i <= kCrossTabColumns; ++i)
-        columns << GridColumn{.field = S("字段%1").arg(i), .title = S("字段%1").arg(i), .width = 60, .visible = false,
+        columns << GridColumn{.field = u"字段%1"_s.arg(i), .title = u"字段%1"_s.arg(i), .width = 60, .visible = false,
                               .footer = GridColumn::Footer::Sum};
-    GridColumn total{.field = S("总人数"), .title = archive ? S("合计人数") : S("合计数量"), .width = 70,
+    GridColumn total{.field = u"总人数"_s, .title = archive ? u"合计人数"_s : u"合计数量"_s, .width = 70,
                      .footer = GridColumn::Footer::Sum};
     total.textColor = Qt::blue;
     total.bold = true;
     columns << total;
     if (archive) {
-        columns << GridColumn{.field = S("平均年龄"), .title = S("平均年龄"), .width = 60}
-                << GridColumn{.field = S("百分比"), .title = S("占员工总人数百分比"), .width = 120};
+        columns << GridColumn{.field = u"平均年龄"_s, .title = u"平均年龄"_s, .width = 60}
+                << GridColumn{.field = u"百分比"_s, .title = u"占员工总人数百分比"_s, .width = 120};
     }
     return columns;
 }
@@ -62,17 +62,17 @@ CrossTabForm::CrossTabForm(ShellContext &ctx, Kind kind, QWidget *parent)
     , m_kind(kind)
 {
     if (kind == Kind::Archive)
-        tabName = S("人事档案");
+        tabName = u"人事档案"_s;
     grid()->setColumns(crossTabColumns(kind));
 
     if (kind == Kind::Archive) {
         auto *labels = new QHBoxLayout;
-        m_count = new QLabel(S("当前记录数：0"), this);
-        m_count->setObjectName(S("Label1"));
-        m_total = new QLabel(S("员工总人数："), this);
-        m_total->setObjectName(S("Label2"));
-        m_average = new QLabel(S("总平均年龄："), this);
-        m_average->setObjectName(S("Label3"));
+        m_count = new QLabel(u"当前记录数：0"_s, this);
+        m_count->setObjectName(u"Label1"_s);
+        m_total = new QLabel(u"员工总人数："_s, this);
+        m_total->setObjectName(u"Label2"_s);
+        m_average = new QLabel(u"总平均年龄："_s, this);
+        m_average->setObjectName(u"Label3"_s);
         for (QLabel *l : {m_count, m_total, m_average})
             labels->addWidget(l);
         labels->addStretch();
@@ -113,7 +113,7 @@ void CrossTabForm::FormShow()
     setStatFooter(rowField != kExpandedView);
     getGjData();
     if (m_count)
-        m_count->setText(S("当前记录数：%1").arg(recordSet().recordCount()));
+        m_count->setText(u"当前记录数：%1"_s.arg(recordSet().recordCount()));
 }
 
 void CrossTabForm::getGjData()
@@ -128,7 +128,7 @@ void CrossTabForm::getGjData()
     try {
         wait->setPosition(10);
         run = crossTab(db, CrossTabSpec{.rowField = rowField, .colField = colField,
-                                        .tabName = archive ? S("人事档案") : tabName, .archive = archive},
+                                        .tabName = archive ? u"人事档案"_s : tabName, .archive = archive},
                        opr, m_totals.total);
         wait->setPosition(50);
         QList<QVariantList> values;
@@ -137,7 +137,7 @@ void CrossTabForm::getGjData()
             values.append(crossTabValues(r, archive));
         crossTabTable().replace(db, opr, values);
         recordSet().close();
-        recordSet().open(crossTabTable().selectSql(S("[sid]")), {opr});
+        recordSet().open(crossTabTable().selectSql(u"[sid]"_s), {opr});
     } catch (const DbError &e) {
         wait.reset();
         KorvanApplication::showFailure(e);
@@ -148,7 +148,7 @@ void CrossTabForm::getGjData()
     wait->setPosition(100);
     wait.reset();
     if (!m_run.leftOut.isEmpty())
-        prompt().message(crossTabLeftOutMessage(m_run.leftOut), S("提示"), Prompt::Icon::Information);
+        prompt().message(crossTabLeftOutMessage(m_run.leftOut), u"提示"_s, Prompt::Icon::Information);
 }
 
 void CrossTabForm::showColumns()
@@ -164,17 +164,17 @@ void CrossTabForm::showColumns()
         g->setColumnWidth(column, metrics.horizontalAdvance(title) + 20);
         g->setColumnVisible(column, true);
     }
-    g->setColumnTitle(kTotalColumn, m_kind == Kind::Archive ? S("合计人数") : S("合计数量"));
+    g->setColumnTitle(kTotalColumn, m_kind == Kind::Archive ? u"合计人数"_s : u"合计数量"_s);
 }
 
 TfrmFenxiGj::TfrmFenxiGj(ShellContext &ctx, QWidget *parent)
     : CrossTabForm(ctx, Kind::Archive, parent)
 {
-    setObjectName(S("frmFenxiGj"));
+    setObjectName(u"frmFenxiGj"_s);
 }
 
 TfrmfenxiGjelse::TfrmfenxiGjelse(ShellContext &ctx, QWidget *parent)
     : CrossTabForm(ctx, Kind::Module, parent)
 {
-    setObjectName(S("frmfenxiGjelse"));
+    setObjectName(u"frmfenxiGjelse"_s);
 }

@@ -12,15 +12,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 QStringList texts(std::initializer_list<const char *> items)
 {
     QStringList out;
     for (const char *t : items)
-        out << S::fromUtf8(t);
+        out << QString::fromUtf8(t);
     return out;
 }
 
@@ -35,17 +35,17 @@ CrossTabPicker::CrossTabPicker(ShellContext &ctx, const QString &name, const QSt
     , m_categories(new QComboBox(this))
 {
     setObjectName(name);
-    setWindowTitle(S("用户自定义高级分类统计"));
-    m_rows->setObjectName(S("ComboBox1"));
-    m_categories->setObjectName(S("ComboBox2"));
+    setWindowTitle(u"用户自定义高级分类统计"_s);
+    m_rows->setObjectName(u"ComboBox1"_s);
+    m_categories->setObjectName(u"ComboBox2"_s);
     m_rows->addItems(rows);
     setCategories(categories);
     m_rows->setCurrentIndex(-1);
 
     auto *form = new QGridLayout;
     const auto label = [this](const char *objectName, const char *text) {
-        auto *l = new QLabel(S::fromUtf8(text), this);
-        l->setObjectName(S::fromLatin1(objectName));
+        auto *l = new QLabel(QString::fromUtf8(text), this);
+        l->setObjectName(QString::fromLatin1(objectName));
         return l;
     };
     form->addWidget(label("Label1", "选择行列："), 0, 0);
@@ -55,11 +55,11 @@ CrossTabPicker::CrossTabPicker(ShellContext &ctx, const QString &name, const QSt
     form->addWidget(m_categories, 1, 1);
     form->addWidget(label("Label4", "竖列在表格中竖向显示"), 1, 2);
 
-    auto *run = new QPushButton(S("统计"), this);
-    run->setObjectName(S("BitBtn1"));
+    auto *run = new QPushButton(u"统计"_s, this);
+    run->setObjectName(u"BitBtn1"_s);
     run->setDefault(true);
-    auto *cancel = new QPushButton(S("取消"), this);
-    cancel->setObjectName(S("BitBtn2"));
+    auto *cancel = new QPushButton(u"取消"_s, this);
+    cancel->setObjectName(u"BitBtn2"_s);
     connect(run, &QPushButton::clicked, this, &CrossTabPicker::runCrossTab);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
@@ -93,17 +93,17 @@ void CrossTabPicker::runCrossTab()
         return;
     }
     if (row == col) {
-        prompt().message(S("行列和竖列不能相同！"), S("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"行列和竖列不能相同！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         m_categories->setFocus();
         return;
     }
     if (auto *form = m_ctx.windows.as<CrossTabForm>(m_crossTab))
-        form->open(row, col, S("按") + row + QLatin1Char('|') + col + S("统计"));
+        form->open(row, col, u"按"_s + row + QLatin1Char('|') + col + u"统计"_s);
 }
 
 QWidget *newFenxiZdy(ShellContext &ctx)
 {
-    return new CrossTabPicker(ctx, S("TfrmFenxiZdy"), S("TfrmFenxiGj"),
+    return new CrossTabPicker(ctx, u"TfrmFenxiZdy"_s, u"TfrmFenxiGj"_s,
                               texts({"一级部门", "展开部门", "职称", "职务", "工种", "等级", "政治面貌", "文本项目1",
                                      "文本项目2", "文本项目3", "文本项目4"}),
                               texts({"第一学历", "第二学历", "职称", "职务", "工种", "等级", "政治面貌", "年龄", "总工龄",
@@ -113,6 +113,6 @@ QWidget *newFenxiZdy(ShellContext &ctx)
 
 QWidget *newFenxiZdyElse(ShellContext &ctx)
 {
-    return new CrossTabPicker(ctx, S("TfrmfenxiZdyElse"), S("TfrmfenxiGjelse"),
+    return new CrossTabPicker(ctx, u"TfrmfenxiZdyElse"_s, u"TfrmfenxiGjelse"_s,
                               texts({"一级部门", "展开部门", "职称", "职务", "工种", "等级"}), {});
 }

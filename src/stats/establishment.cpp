@@ -5,18 +5,18 @@
 #include "frame/scope.h"
 #include "platform/db/db.h"
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 } // namespace
 
 QList<EstablishmentRow> establishmentRows(Db &db, const QList<DepRow> &deps)
 {
-    const Rows rows = db.query(S("select [所属部门],count(*),sum(case when [性别]='男' then 1 else 0 end),"
+    const Rows rows = db.query(u"select [所属部门],count(*),sum(case when [性别]='男' then 1 else 0 end),"
                                  "sum(case when [性别]='女' then 1 else 0 end) from [人事档案] "
-                                 "where [所属部门] is not null group by [所属部门]"),
-                               {}, S("count the employees by department and sex"));
+                                 "where [所属部门] is not null group by [所属部门]"_s,
+                               {}, u"count the employees by department and sex"_s);
     const PathRollup counts(rows.data, 3);
     QList<EstablishmentRow> out;
     out.reserve(deps.size());
@@ -39,8 +39,8 @@ QList<EstablishmentRow> establishmentRows(Db &db, const QList<DepRow> &deps)
 
 const ScratchTable &establishmentTable()
 {
-    static const ScratchTable table(S("编制分析"), {S("部门名称"), S("编制人数"), S("实际人数"), S("男"), S("女"),
-                                                    S("超编人数"), S("缺编人数")});
+    static const ScratchTable table(u"编制分析"_s, {u"部门名称"_s, u"编制人数"_s, u"实际人数"_s, u"男"_s, u"女"_s,
+                                                    u"超编人数"_s, u"缺编人数"_s});
     return table;
 }
 
@@ -51,11 +51,11 @@ QVariantList establishmentValues(const EstablishmentRow &r)
 
 QString positionStaffSql()
 {
-    return S("select [岗位名称],[编制人数] from [部门编制] where [部门名]=? order by [岗位名称]");
+    return u"select [岗位名称],[编制人数] from [部门编制] where [部门名]=? order by [岗位名称]"_s;
 }
 
 QString actualStaffSql(const SqlDialect &dialect, const QString &path)
 {
-    return S("select [职务] as [岗位名称],count(*) as [实际人数] from [人事档案] where %1 group by [职务] order by %2")
-        .arg(scopeCondition(path), dialect.orderNullsSmallest(S("[职务]")));
+    return u"select [职务] as [岗位名称],count(*) as [实际人数] from [人事档案] where %1 group by [职务] order by %2"_s
+        .arg(scopeCondition(path), dialect.orderNullsSmallest(u"[职务]"_s));
 }

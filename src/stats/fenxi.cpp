@@ -24,24 +24,25 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using Kind = StatChart::Kind;
 
-const QString kSimple = S("简单分类统计分析");
+const QString kSimple = u"简单分类统计分析"_s;
 
 StatFormConfig fenxiConfig()
 {
     StatFormConfig c;
-    c.caption = S("人事统计分析");
-    c.printHeader = S("人事分析");
+    c.caption = u"人事统计分析"_s;
+    c.printHeader = u"人事分析"_s;
     c.tree = true;
     c.charts = {
-        {S("柱形图统计（男女）"), S("Chart1"), Kind::TwoBar, S("柱形图（男、女）统计人数"), S("打印圆柱形（男女）")},
-        {S("柱形图统计"), S("Chart2"), Kind::Bar, S("柱形图统计人数"), S("打印圆柱形")},
-        {S("圆饼图统计"), S("Chart3"), Kind::Pie, S("圆饼图统计人数"), S("打印圆饼图")},
-        {S("线形图统计"), S("Chart4"), Kind::Line, S("线形图统计人数"), S("打印线形图")},
+        {u"柱形图统计（男女）"_s, u"Chart1"_s, Kind::TwoBar, u"柱形图（男、女）统计人数"_s, u"打印圆柱形（男女）"_s},
+        {u"柱形图统计"_s, u"Chart2"_s, Kind::Bar, u"柱形图统计人数"_s, u"打印圆柱形"_s},
+        {u"圆饼图统计"_s, u"Chart3"_s, Kind::Pie, u"圆饼图统计人数"_s, u"打印圆饼图"_s},
+        {u"线形图统计"_s, u"Chart4"_s, Kind::Line, u"线形图统计人数"_s, u"打印线形图"_s},
     };
     return c;
 }
@@ -53,16 +54,16 @@ const QList<std::pair<QString, QStringList>> &crossTabGroups()
         QStringList advanced;
         for (const char *rows : {"按一级部门", "按展开部门"})
             for (const char *col : {"学历统计", "职务统计", "职称统计", "工种统计", "等级统计"})
-                advanced << S::fromUtf8(rows) + QLatin1Char('|') + S::fromUtf8(col);
+                advanced << QString::fromUtf8(rows) + QLatin1Char('|') + QString::fromUtf8(col);
         const auto pair = [](const char *what) {
-            return QStringList{S("按一级部门|") + S::fromUtf8(what), S("按展开部门|") + S::fromUtf8(what)};
+            return QStringList{u"按一级部门|"_s + QString::fromUtf8(what), u"按展开部门|"_s + QString::fromUtf8(what)};
         };
         return QList<std::pair<QString, QStringList>>{
-            {S("高级分类统计分析"), advanced},
-            {S("年龄结构统计分析"), pair("年龄结构")},
-            {S("工龄结构统计分析"), pair("工龄结构")},
-            {S("本单位工龄结构统计分析"), pair("本单位工龄结构")},
-            {S("用户自定义高级分类统计"), {S("用户自定义高级分类统计")}},
+            {u"高级分类统计分析"_s, advanced},
+            {u"年龄结构统计分析"_s, pair("年龄结构")},
+            {u"工龄结构统计分析"_s, pair("工龄结构")},
+            {u"本单位工龄结构统计分析"_s, pair("本单位工龄结构")},
+            {u"用户自定义高级分类统计"_s, {u"用户自定义高级分类统计"_s}},
         };
     }();
     return groups;
@@ -72,21 +73,21 @@ const QList<std::pair<QString, QStringList>> &crossTabGroups()
 // cross-tab under the item's caption; 用户自定义高级分类统计 opens its picker.
 void openCrossTab(ShellContext &ctx, const QString &item)
 {
-    if (item == S("用户自定义高级分类统计")) {
-        if (auto *picker = ctx.windows.as<QDialog>(S("TfrmFenxiZdy")))
+    if (item == u"用户自定义高级分类统计"_s) {
+        if (auto *picker = ctx.windows.as<QDialog>(u"TfrmFenxiZdy"_s))
             picker->exec();
         return;
     }
     static const QHash<QString, QString> columns = {
-        {S("学历统计"), S("第一学历")}, {S("职务统计"), S("职务")},   {S("职称统计"), S("职称")},
-        {S("工种统计"), S("工种")},     {S("等级统计"), S("等级")},   {S("年龄结构"), S("年龄")},
-        {S("工龄结构"), S("总工龄")},   {S("本单位工龄结构"), S("本单位工龄")}};
+        {u"学历统计"_s, u"第一学历"_s}, {u"职务统计"_s, u"职务"_s},   {u"职称统计"_s, u"职称"_s},
+        {u"工种统计"_s, u"工种"_s},     {u"等级统计"_s, u"等级"_s},   {u"年龄结构"_s, u"年龄"_s},
+        {u"工龄结构"_s, u"总工龄"_s},   {u"本单位工龄结构"_s, u"本单位工龄"_s}};
     const QStringList parts = item.split(QLatin1Char('|'));
     const QString column = columns.value(parts.value(1));
     if (column.isEmpty())
         return;
-    const QString row = parts.first() == S("按一级部门") ? kFirstLevelView : kExpandedView;
-    if (auto *form = ctx.windows.as<CrossTabForm>(S("TfrmFenxiGj")))
+    const QString row = parts.first() == u"按一级部门"_s ? kFirstLevelView : kExpandedView;
+    if (auto *form = ctx.windows.as<CrossTabForm>(u"TfrmFenxiGj"_s))
         form->open(row, column, item);
 }
 
@@ -95,39 +96,39 @@ void openCrossTab(ShellContext &ctx, const QString &item)
 TfrmFenxi::TfrmFenxi(ShellContext &ctx, QWidget *parent)
     : StatForm(ctx, fenxiConfig(), parent)
 {
-    setObjectName(S("frmFenxi"));
-    chart(0)->setToolTip(S("【红】表示【男】，【绿】表示【女】"));
+    setObjectName(u"frmFenxi"_s);
+    chart(0)->setToolTip(u"【红】表示【男】，【绿】表示【女】"_s);
 
     // 年龄结构, 升序排列 and 降序排列 before 打印图形.
     auto *ages = new QMenu(this);
-    ages->setObjectName(S("PopupMenu4"));
+    ages->setObjectName(u"PopupMenu4"_s);
     for (const auto &[text, window] : {std::pair{"设置【年龄结构】", "TfrmSetAge"}, std::pair{"设置【工龄结构】", "TfrmSetGl"},
                                        std::pair{"设置【本单位工龄结构】", "TfrmSetBgl"}}) {
-        connect(ages->addAction(S::fromUtf8(text)), &QAction::triggered, this, [this, name = S::fromLatin1(window)] {
+        connect(ages->addAction(QString::fromUtf8(text)), &QAction::triggered, this, [this, name = QString::fromLatin1(window)] {
             if (auto *editor = m_ctx.windows.as<QDialog>(name))
                 editor->exec();
         });
     }
-    m_ascending = sortMenu(S("PopupMenu2"), S("升序"), S("asc"));
-    m_descending = sortMenu(S("PopupMenu3"), S("降序"), S("desc"));
-    const int at = banner()->indexOf(bannerWidget()->findChild<QToolButton *>(S("SpeedButton2")));
+    m_ascending = sortMenu(u"PopupMenu2"_s, u"升序"_s, u"asc"_s);
+    m_descending = sortMenu(u"PopupMenu3"_s, u"降序"_s, u"desc"_s);
+    const int at = banner()->indexOf(bannerWidget()->findChild<QToolButton *>(u"SpeedButton2"_s));
     const auto menuButton = [&](const QString &name, const QString &caption, QMenu *menu, int index) {
         QToolButton *b = addButton(name, caption);
         banner()->removeWidget(b);
         banner()->insertWidget(index, b);
         connect(b, &QToolButton::clicked, this, [b, menu] { popupUnder(b, menu); });
     };
-    menuButton(S("SpeedButton3"), S("年龄结构"), ages, at);
-    menuButton(S("SpeedButton11"), S("升序排列"), m_ascending, at + 1);
-    menuButton(S("SpeedButton1"), S("降序排列"), m_descending, at + 2);
+    menuButton(u"SpeedButton3"_s, u"年龄结构"_s, ages, at);
+    menuButton(u"SpeedButton11"_s, u"升序排列"_s, m_ascending, at + 1);
+    menuButton(u"SpeedButton1"_s, u"降序排列"_s, m_descending, at + 2);
 
     const auto column = [](const char *field, const char *title, bool sum = false) {
-        return GridColumn{.field = S::fromUtf8(field), .title = S::fromUtf8(title), .width = 60,
+        return GridColumn{.field = QString::fromUtf8(field), .title = QString::fromUtf8(title), .width = 60,
                           .footer = sum ? GridColumn::Footer::Sum : GridColumn::Footer::None};
     };
     QList<GridColumn> columns = {
-        GridColumn{.field = S("项目名称"), .title = S("项目名称"), .width = 160, .footer = GridColumn::Footer::Text,
-                   .footerText = S("合计")},
+        GridColumn{.field = u"项目名称"_s, .title = u"项目名称"_s, .width = 160, .footer = GridColumn::Footer::Text,
+                   .footerText = u"合计"_s},
         column("男", "人数|男", true),
         column("女", "人数|女", true),
         column("总人数", "人数|合计", true),
@@ -144,12 +145,12 @@ TfrmFenxi::TfrmFenxi(ShellContext &ctx, QWidget *parent)
     grid()->setColumns(columns);
 
     auto *labels = new QHBoxLayout;
-    m_count = new QLabel(S("当前记录数：0"), this);
-    m_count->setObjectName(S("Label1"));
+    m_count = new QLabel(u"当前记录数：0"_s, this);
+    m_count->setObjectName(u"Label1"_s);
     m_total = new QLabel(this);
-    m_total->setObjectName(S("Label2"));
+    m_total->setObjectName(u"Label2"_s);
     m_average = new QLabel(this);
-    m_average->setObjectName(S("Label3"));
+    m_average->setObjectName(u"Label3"_s);
     for (QLabel *l : {m_count, m_total, m_average})
         labels->addWidget(l);
     labels->addStretch();
@@ -166,9 +167,9 @@ QMenu *TfrmFenxi::sortMenu(const QString &name, const QString &suffix, const QSt
     auto *menu = new QMenu(this);
     menu->setObjectName(name);
     const QList<std::pair<QString, QString>> items = {
-        {S("项目名称"), S("项目名称")}, {S("男"), S("男")}, {S("女"), S("女")}, {S("合计人数"), S("总人数")}, {S("平均年龄"), S("平均年龄")}};
+        {u"项目名称"_s, u"项目名称"_s}, {u"男"_s, u"男"_s}, {u"女"_s, u"女"_s}, {u"合计人数"_s, u"总人数"_s}, {u"平均年龄"_s, u"平均年龄"_s}};
     for (const auto &[caption, field] : items) {
-        QAction *a = menu->addAction(S("按【%1】%2").arg(caption, suffix));
+        QAction *a = menu->addAction(u"按【%1】%2"_s.arg(caption, suffix));
         connect(a, &QAction::triggered, this, [this, field = field, direction] { dataSort(field, direction); });
     }
     return menu;
@@ -183,7 +184,7 @@ void TfrmFenxi::showEvent(QShowEvent *event)
 void TfrmFenxi::FormShow()
 {
     m_totals = showArchiveTotals(m_ctx.dm.db(), m_total, m_average);
-    m_count->setText(S("当前记录数：0"));
+    m_count->setText(u"当前记录数：0"_s);
     for (int i = 0; i < 4; ++i)
         chart(i)->clear();
     chartPages()->setCurrentIndex(0);
@@ -197,9 +198,9 @@ void TfrmFenxi::buildTree()
     auto *simple = new QTreeWidgetItem(t, {kSimple});
     QStringList items{kFirstLevelView, kExpandedView};
     try {
-        const QStringList excluded = {S("所属部门"), S("编号"), S("姓名"), S("性别"), S("曾用名"), S("英文名"), S("身份证号")};
-        const Rows rows = m_ctx.dm.db().query(S("select [标题名],[列名],[查询依据] from [人事档案界面] order by [编号]"), {},
-                                              S("read the archive's fields"));
+        const QStringList excluded = {u"所属部门"_s, u"编号"_s, u"姓名"_s, u"性别"_s, u"曾用名"_s, u"英文名"_s, u"身份证号"_s};
+        const Rows rows = m_ctx.dm.db().query(u"select [标题名],[列名],[查询依据] from [人事档案界面] order by [编号]"_s, {},
+                                              u"read the archive's fields"_s);
         for (const QVariantList &r : rows.data)
             if (r.at(2).toBool() && !excluded.contains(r.at(1).toString()))
                 items << r.at(0).toString();
@@ -221,7 +222,7 @@ void TfrmFenxi::showStat(QTreeWidgetItem *item)
     if (!item)
         return;
     if (m_totals.total == 0) {
-        prompt().message(S("员工总人数为０，不能进行统计，请先添加员工！"), S("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"员工总人数为０，不能进行统计，请先添加员工！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
     QTreeWidgetItem *parent = item->parent();
@@ -253,18 +254,18 @@ void TfrmFenxi::getData(const QString &item)
             values.append(statValues(r));
         statTable().replace(db, opr, values);
         recordSet().close();
-        recordSet().open(statTable().selectSql(S("[sid]")), {opr});
+        recordSet().open(statTable().selectSql(u"[sid]"_s), {opr});
     } catch (const DbError &e) {
         wait.reset();
         KorvanApplication::showFailure(e);
         return;
     }
     wait->setPosition(80);
-    m_count->setText(S("当前记录数：%1").arg(recordSet().recordCount()));
+    m_count->setText(u"当前记录数：%1"_s.arg(recordSet().recordCount()));
     grid()->setColumnTitle(1, item);
     setStatFooter(item != kExpandedView);
-    m_ascending->actions().first()->setText(S("按【%1】升序").arg(item));
-    m_descending->actions().first()->setText(S("按【%1】降序").arg(item));
+    m_ascending->actions().first()->setText(u"按【%1】升序"_s.arg(item));
+    m_descending->actions().first()->setText(u"按【%1】降序"_s.arg(item));
     chartPages()->setCurrentIndex(0);
     drawCharts();
     wait->setPosition(100);
@@ -274,7 +275,7 @@ void TfrmFenxi::dataSort(const QString &field, const QString &direction)
 {
     try {
         recordSet().close();
-        recordSet().open(statTable().selectSql(S("[%1] %2,[sid]").arg(field, direction)), {m_ctx.dm.op.oprName});
+        recordSet().open(statTable().selectSql(u"[%1] %2,[sid]"_s.arg(field, direction)), {m_ctx.dm.op.oprName});
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
@@ -286,10 +287,10 @@ void TfrmFenxi::drawCharts()
     QList<std::pair<QString, double>> male, female, total;
     RecordSet &rs = recordSet();
     for (int r = 0; r < rs.recordCount(); ++r) {
-        const QString label = rs.valueAt(r, S("项目名称")).toString();
-        male.append({label, rs.valueAt(r, S("男")).toDouble()});
-        female.append({label, rs.valueAt(r, S("女")).toDouble()});
-        total.append({label, rs.valueAt(r, S("总人数")).toDouble()});
+        const QString label = rs.valueAt(r, u"项目名称"_s).toString();
+        male.append({label, rs.valueAt(r, u"男"_s).toDouble()});
+        female.append({label, rs.valueAt(r, u"女"_s).toDouble()});
+        total.append({label, rs.valueAt(r, u"总人数"_s).toDouble()});
     }
     chart(0)->setPoints(male, 0);
     chart(0)->setPoints(female, 1);
@@ -317,7 +318,7 @@ ArchiveTotals showArchiveTotals(Db &db, QLabel *total, QLabel *average)
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
-    total->setText(S("员工总人数：%1").arg(totals.total));
-    average->setText(S("总平均年龄：") + totals.average);
+    total->setText(u"员工总人数：%1"_s.arg(totals.total));
+    average->setText(u"总平均年龄："_s + totals.average);
     return totals;
 }

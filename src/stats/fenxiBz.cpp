@@ -22,28 +22,29 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using Kind = StatChart::Kind;
 
 
 StatFormConfig bzConfig()
 {
     StatFormConfig c;
-    c.caption = S("编制分析");
-    c.printHeader = S("部门编制分析");
+    c.caption = u"编制分析"_s;
+    c.printHeader = u"部门编制分析"_s;
     c.runButton = true;
     c.charts = {
-        {S("柱形图统计"), S("Chart2"), Kind::Bar, S("柱形图统计人数"), S("打印圆柱形")},
-        {S("圆饼图统计"), S("Chart3"), Kind::Pie, S("圆饼图统计人数"), S("打印圆饼图")},
+        {u"柱形图统计"_s, u"Chart2"_s, Kind::Bar, u"柱形图统计人数"_s, u"打印圆柱形"_s},
+        {u"圆饼图统计"_s, u"Chart3"_s, Kind::Pie, u"圆饼图统计人数"_s, u"打印圆饼图"_s},
     };
     return c;
 }
 
 GridColumn sumColumn(const char *field, const char *title, int width = 70)
 {
-    return GridColumn{.field = S::fromUtf8(field), .title = S::fromUtf8(title), .width = width,
+    return GridColumn{.field = QString::fromUtf8(field), .title = QString::fromUtf8(title), .width = width,
                       .footer = GridColumn::Footer::Sum};
 }
 
@@ -54,15 +55,15 @@ TfrmFenxiBz::TfrmFenxiBz(ShellContext &ctx, QWidget *parent)
     , m_positions(ctx.dm.db())
     , m_actual(ctx.dm.db())
 {
-    setObjectName(S("frmFenxiBz"));
-    m_positions.setObjectName(S("ADOQuery3"));
-    m_actual.setObjectName(S("ADOQuery4"));
+    setObjectName(u"frmFenxiBz"_s);
+    m_positions.setObjectName(u"ADOQuery3"_s);
+    m_actual.setObjectName(u"ADOQuery4"_s);
 
     // "分析类型：" with its choice, before the banner's buttons.
-    auto *label = new QLabel(S("分析类型："), bannerWidget());
-    label->setObjectName(S("Label1"));
+    auto *label = new QLabel(u"分析类型："_s, bannerWidget());
+    label->setObjectName(u"Label1"_s);
     m_type = new QComboBox(bannerWidget());
-    m_type->setObjectName(S("ComboBox1"));
+    m_type->setObjectName(u"ComboBox1"_s);
     m_type->addItems({kFirstLevelView, kExpandedView});
     const int at = banner()->indexOf(runButton());
     banner()->insertWidget(at, label);
@@ -70,8 +71,8 @@ TfrmFenxiBz::TfrmFenxiBz(ShellContext &ctx, QWidget *parent)
     connect(runButton(), &QToolButton::clicked, this, &TfrmFenxiBz::runStat);
 
     QList<GridColumn> columns = {
-        GridColumn{.field = S("部门名称"), .title = kFirstLevelView, .width = 200, .footer = GridColumn::Footer::Text,
-                   .footerText = S("合计")},
+        GridColumn{.field = u"部门名称"_s, .title = kFirstLevelView, .width = 200, .footer = GridColumn::Footer::Text,
+                   .footerText = u"合计"_s},
         sumColumn("编制人数", "编制人数"),
         sumColumn("实际人数", "实际人数|合计"),
         sumColumn("男", "实际人数|男"),
@@ -120,29 +121,29 @@ QWidget *TfrmFenxiBz::buildSidePanel()
     auto *head = new QHBoxLayout(headBar);
     head->setContentsMargins(0, 0, 0, 0);
     m_panel = new QLabel(headBar);
-    m_panel->setObjectName(S("Panel4"));
+    m_panel->setObjectName(u"Panel4"_s);
     m_panel->setAlignment(Qt::AlignCenter);
     QFont bold = m_panel->font();
     bold.setBold(true);
     m_panel->setFont(bold);
     head->addWidget(m_panel, 1);
-    m_printButton = addBarButton(headBar, S("SpeedButton3"), S("打印"), QSize(50, 24));
+    m_printButton = addBarButton(headBar, u"SpeedButton3"_s, u"打印"_s, QSize(50, 24));
     column->addWidget(headBar);
 
     m_printMenu = new QMenu(this);
-    m_printMenu->setObjectName(S("PopupMenu2"));
-    connect(m_printMenu->addAction(S("打印编制人数")), &QAction::triggered, this, &TfrmFenxiBz::printPositions);
-    connect(m_printMenu->addAction(S("打印实际人数")), &QAction::triggered, this, &TfrmFenxiBz::printActual);
+    m_printMenu->setObjectName(u"PopupMenu2"_s);
+    connect(m_printMenu->addAction(u"打印编制人数"_s), &QAction::triggered, this, &TfrmFenxiBz::printPositions);
+    connect(m_printMenu->addAction(u"打印实际人数"_s), &QAction::triggered, this, &TfrmFenxiBz::printActual);
     connect(m_printButton, &QToolButton::clicked, this, [this] { popupUnder(m_printButton, m_printMenu); });
 
     const auto smallGrid = [&](const char *name, RecordSet &rs, const char *count, const QColor &colour) {
         auto *g = new DataGrid(side);
-        g->setObjectName(S::fromLatin1(name));
+        g->setObjectName(QString::fromLatin1(name));
         g->setRecordSet(&rs);
         g->setRowNumbersVisible(false);
         g->setReadOnly(true);
-        g->setColumns({GridColumn{.field = S("岗位名称"), .title = S("岗位名称"), .width = 100},
-                       GridColumn{.field = S::fromUtf8(count), .title = S::fromUtf8(count), .width = 60,
+        g->setColumns({GridColumn{.field = u"岗位名称"_s, .title = u"岗位名称"_s, .width = 100},
+                       GridColumn{.field = QString::fromUtf8(count), .title = QString::fromUtf8(count), .width = 60,
                                   .footer = GridColumn::Footer::Sum, .textColor = colour, .bold = true}});
         g->setFooterVisible(true);
         column->addWidget(g, 1);
@@ -150,7 +151,7 @@ QWidget *TfrmFenxiBz::buildSidePanel()
     };
     m_positionGrid = smallGrid("DBGridEh2", m_positions, "编制人数", Qt::blue);
     m_actualGrid = smallGrid("DBGridEh3", m_actual, "实际人数", Qt::red);
-    m_actual.setColumnKinds({{S("实际人数"), S("number")}});
+    m_actual.setColumnKinds({{u"实际人数"_s, u"number"_s}});
     side->setMinimumWidth(200);
     return side;
 }
@@ -193,7 +194,7 @@ void TfrmFenxiBz::getData()
         establishmentTable().replace(db, opr, values);
         tx.commit();
         recordSet().close();
-        recordSet().open(establishmentTable().selectSql(S("[sid]")), {opr});
+        recordSet().open(establishmentTable().selectSql(u"[sid]"_s), {opr});
     } catch (const DbError &e) {
         wait.reset();
         KorvanApplication::showFailure(e);
@@ -225,11 +226,11 @@ void TfrmFenxiBz::DataSource1DataChange()
         clearSideView();
         return;
     }
-    const QString path = rs.value(S("部门名称")).toString();
-    m_panel->setText(S("【") + path + S("】"));
+    const QString path = rs.value(u"部门名称"_s).toString();
+    m_panel->setText(u"【"_s + path + u"】"_s);
     QList<std::pair<QString, double>> points;
     for (const char *field : {"编制人数", "实际人数", "超编人数", "缺编人数"})
-        points.append({S::fromUtf8(field), rs.value(S::fromUtf8(field)).toDouble()});
+        points.append({QString::fromUtf8(field), rs.value(QString::fromUtf8(field)).toDouble()});
     chart(0)->setPoints(points);
     chart(1)->setPoints(points);
     try {
@@ -244,12 +245,12 @@ void TfrmFenxiBz::DataSource1DataChange()
 
 void TfrmFenxiBz::printPositions()
 {
-    const QString header = m_panel->text() + S(" 编制人数");
+    const QString header = m_panel->text() + u" 编制人数"_s;
     PreviewCall::headedGridReport(m_positionGrid->snapshot(header), header, this);
 }
 
 void TfrmFenxiBz::printActual()
 {
-    const QString header = m_panel->text() + S(" 实际人数");
+    const QString header = m_panel->text() + u" 实际人数"_s;
     PreviewCall::headedGridReport(m_actualGrid->snapshot(header), header, this);
 }

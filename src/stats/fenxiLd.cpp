@@ -23,9 +23,10 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using Kind = StatChart::Kind;
 
 const int kShaded = 16711407;  // $00FEFEEF
@@ -36,14 +37,14 @@ const QColor kLineGreen(0, 128, 0);
 StatFormConfig ldConfig()
 {
     StatFormConfig c;
-    c.caption = S("人员流动分析");
-    c.printHeader = S("人员流动分析");
+    c.caption = u"人员流动分析"_s;
+    c.printHeader = u"人员流动分析"_s;
     c.runButton = true;
     c.chartPrintButton = false;
     c.charts = {
-        {S("柱形图统计"), S("Chart2"), Kind::Bar, S("柱形图统计"), S("打印圆柱形")},
-        {S("圆饼图统计"), S("Chart3"), Kind::Pie, S("圆饼图统计"), S("打印圆饼图")},
-        {S("线形图统计"), S("Chart1"), Kind::Line, S("线形图统计"), S("打印线形图"), kLineGreen},
+        {u"柱形图统计"_s, u"Chart2"_s, Kind::Bar, u"柱形图统计"_s, u"打印圆柱形"_s},
+        {u"圆饼图统计"_s, u"Chart3"_s, Kind::Pie, u"圆饼图统计"_s, u"打印圆饼图"_s},
+        {u"线形图统计"_s, u"Chart1"_s, Kind::Line, u"线形图统计"_s, u"打印线形图"_s, kLineGreen},
     };
     return c;
 }
@@ -53,20 +54,20 @@ StatFormConfig ldConfig()
 TfrmFenxiLd::TfrmFenxiLd(ShellContext &ctx, QWidget *parent)
     : StatForm(ctx, ldConfig(), parent)
 {
-    setObjectName(S("frmFenxiLd"));
+    setObjectName(u"frmFenxiLd"_s);
 
     // The options and the range before 开始统计.
     QWidget *bar = bannerWidget();
-    m_firstLevel = new QRadioButton(S("按一级部门"), bar);
-    m_firstLevel->setObjectName(S("RadioButton1"));
+    m_firstLevel = new QRadioButton(u"按一级部门"_s, bar);
+    m_firstLevel->setObjectName(u"RadioButton1"_s);
     m_firstLevel->setChecked(true);
-    m_expanded = new QRadioButton(S("按展开部门"), bar);
-    m_expanded->setObjectName(S("RadioButton2"));
-    auto *fromLabel = new QLabel(S("统计时间段从"), bar);
-    fromLabel->setObjectName(S("Label1"));
+    m_expanded = new QRadioButton(u"按展开部门"_s, bar);
+    m_expanded->setObjectName(u"RadioButton2"_s);
+    auto *fromLabel = new QLabel(u"统计时间段从"_s, bar);
+    fromLabel->setObjectName(u"Label1"_s);
     m_from = dateBox(bar, "DateTimePicker1");
-    auto *toLabel = new QLabel(S("到"), bar);
-    toLabel->setObjectName(S("Label2"));
+    auto *toLabel = new QLabel(u"到"_s, bar);
+    toLabel->setObjectName(u"Label2"_s);
     m_to = dateBox(bar, "DateTimePicker2");
     int at = banner()->indexOf(runButton());
     for (QWidget *w : std::initializer_list<QWidget *>{m_firstLevel, m_expanded, fromLabel, m_from, toLabel, m_to})
@@ -76,21 +77,21 @@ TfrmFenxiLd::TfrmFenxiLd(ShellContext &ctx, QWidget *parent)
     at = banner()->indexOf(runButton()) + 1;
     for (const auto &[name, rate] : {std::pair{"SpeedButton3", TurnoverFormula::kIntake},
                                      std::pair{"SpeedButton4", TurnoverFormula::kLeaving}}) {
-        QToolButton *b = addButton(S::fromLatin1(name), rate + S("公式"));
+        QToolButton *b = addButton(QString::fromLatin1(name), rate + u"公式"_s);
         banner()->removeWidget(b);
         banner()->insertWidget(at++, b);
         connect(b, &QToolButton::clicked, this, [this, rate = rate] { editFormula(rate); });
     }
 
     const auto count = [](const char *field) {
-        return GridColumn{.field = S::fromUtf8(field), .title = S::fromUtf8(field), .width = 70};
+        return GridColumn{.field = QString::fromUtf8(field), .title = QString::fromUtf8(field), .width = 70};
     };
     const auto rate = [](const char *field) {
-        return GridColumn{.field = S::fromUtf8(field), .title = S::fromUtf8(field), .width = 70,
+        return GridColumn{.field = QString::fromUtf8(field), .title = QString::fromUtf8(field), .width = 70,
                           .alignment = Qt::AlignRight | Qt::AlignVCenter};
     };
     grid()->setColumns({
-        GridColumn{.field = S("所属部门"), .title = kFirstLevelView, .width = 200},
+        GridColumn{.field = u"所属部门"_s, .title = kFirstLevelView, .width = 200},
         count("月初人数"), count("入职人数"), count("复职人数"), count("离职人数"), count("调入人数"), count("调出人数"),
         count("月末人数"), rate("新进率"), rate("离职率"),
     });
@@ -125,11 +126,11 @@ void TfrmFenxiLd::FormShow()
 QColor TfrmFenxiLd::rowColour(int row) const
 {
     const RecordSet *rs = grid()->recordSet();
-    const QString dep = rs ? rs->valueAt(row, S("所属部门")).toString() : QString();
+    const QString dep = rs ? rs->valueAt(row, u"所属部门"_s).toString() : QString();
     if (dep == kCompanyRow)
         return winColor(kCompany);
     if (grid()->columnTitle(1) == kExpandedView)
-        return getCishu(S("\\"), dep) == 1 ? winColor(kShaded) : QColor();
+        return getCishu(u"\\"_s, dep) == 1 ? winColor(kShaded) : QColor();
     return row % 2 == 0 ? winColor(kShaded) : QColor();
 }
 
@@ -165,11 +166,11 @@ void TfrmFenxiLd::runStat()
     if (!failures.isEmpty()) {
         wait.reset();
         for (const QString &message : failures)
-            prompt().message(message, S("提示"), Prompt::Icon::Exclamation);
+            prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
     }
     try {
         recordSet().close();
-        recordSet().open(turnoverTable().selectSql(S("[编号]")), {opr});
+        recordSet().open(turnoverTable().selectSql(u"[编号]"_s), {opr});
     } catch (const DbError &e) {
         wait.reset();
         KorvanApplication::showFailure(e);
@@ -181,9 +182,9 @@ void TfrmFenxiLd::runStat()
 
 TfrmfenxiLdGs *TfrmFenxiLd::editor()
 {
-    if (auto *e = m_ctx.windows.as<TfrmfenxiLdGs>(S("TfrmfenxiLdGs")))
+    if (auto *e = m_ctx.windows.as<TfrmfenxiLdGs>(u"TfrmfenxiLdGs"_s))
         return e;
-    return findChild<TfrmfenxiLdGs *>(S("TfrmfenxiLdGs"));
+    return findChild<TfrmfenxiLdGs *>(u"TfrmfenxiLdGs"_s);
 }
 
 void TfrmFenxiLd::editFormula(const QString &rate)
@@ -208,7 +209,7 @@ void TfrmFenxiLd::editFormula(const QString &rate)
         KorvanApplication::showFailure(e);
         return;
     }
-    prompt().message(S("设置成功！"), S("提示"), Prompt::Icon::Information);
+    prompt().message(u"设置成功！"_s, u"提示"_s, Prompt::Icon::Information);
 }
 
 void TfrmFenxiLd::DataSource1DataChange()

@@ -15,13 +15,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 void say(const QString &text, Prompt::Icon icon)
 {
-    prompt().message(text, S("提示"), icon);
+    prompt().message(text, u"提示"_s, icon);
 }
 
 } // namespace
@@ -33,18 +33,18 @@ TfrmfenxiLdGs::TfrmfenxiLdGs(Db &db, QWidget *parent)
     , m_memo(new FormulaBox(this))
     , m_list(new QTreeWidget(this))
 {
-    setObjectName(S("TfrmfenxiLdGs"));
-    setWindowTitle(S("设置公式"));
-    m_rateLabel->setObjectName(S("Label2"));
-    m_memo->setObjectName(S("Memo1"));
+    setObjectName(u"TfrmfenxiLdGs"_s);
+    setWindowTitle(u"设置公式"_s);
+    m_rateLabel->setObjectName(u"Label2"_s);
+    m_memo->setObjectName(u"Memo1"_s);
 
     auto *left = new QVBoxLayout;
-    auto *label = new QLabel(S("可参与计算的项目："), this);
-    label->setObjectName(S("Label1"));
+    auto *label = new QLabel(u"可参与计算的项目："_s, this);
+    label->setObjectName(u"Label1"_s);
     left->addWidget(label);
-    m_list->setObjectName(S("ListView1"));
+    m_list->setObjectName(u"ListView1"_s);
     m_list->setColumnCount(1);
-    m_list->setHeaderLabels({S("项目名称")});
+    m_list->setHeaderLabels({u"项目名称"_s});
     m_list->setColumnWidth(0, 130);
     m_list->setRootIsDecorated(false);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -59,8 +59,8 @@ TfrmfenxiLdGs::TfrmfenxiLdGs(Db &db, QWidget *parent)
     auto *right = new QVBoxLayout;
     auto *equals = new QHBoxLayout;
     equals->addWidget(m_rateLabel);
-    auto *sign = new QLabel(S("="), this);
-    sign->setObjectName(S("Label3"));
+    auto *sign = new QLabel(u"="_s, this);
+    sign->setObjectName(u"Label3"_s);
     equals->addWidget(sign);
     equals->addStretch();
     right->addLayout(equals);
@@ -73,9 +73,9 @@ TfrmfenxiLdGs::TfrmfenxiLdGs(Db &db, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton *checkButton = dialogButton(this, "BitBtn1", S("校验"));
-    QPushButton *okButton = dialogButton(this, "BitBtn2", S("确定"));
-    QPushButton *clearButton = dialogButton(this, "BitBtn3", S("清空"));
+    QPushButton *checkButton = dialogButton(this, "BitBtn1", u"校验"_s);
+    QPushButton *okButton = dialogButton(this, "BitBtn2", u"确定"_s);
+    QPushButton *clearButton = dialogButton(this, "BitBtn3", u"清空"_s);
     connect(checkButton, &QPushButton::clicked, this, &TfrmfenxiLdGs::check);
     connect(okButton, &QPushButton::clicked, this, &TfrmfenxiLdGs::confirm);
     connect(clearButton, &QPushButton::clicked, this, &TfrmfenxiLdGs::clearText);
@@ -126,27 +126,27 @@ void TfrmfenxiLdGs::keyPressEvent(QKeyEvent *event)
 void TfrmfenxiLdGs::check()
 {
     if (m_memo->toPlainText().trimmed().isEmpty()) {
-        say(S("请输入公式！"), Prompt::Icon::Exclamation);
+        say(u"请输入公式！"_s, Prompt::Icon::Exclamation);
         m_memo->setFocus();
         return;
     }
     const QString reason = TurnoverFormula::problem(m_db, m_memo->toPlainText(), m_rate);
     if (reason.isEmpty())
-        say(S("公式正确！"), Prompt::Icon::Information);
+        say(u"公式正确！"_s, Prompt::Icon::Information);
     else
-        say(S("公式错误：原因为\r\n") + reason, Prompt::Icon::Exclamation);
+        say(u"公式错误：原因为\r\n"_s + reason, Prompt::Icon::Exclamation);
 }
 
 void TfrmfenxiLdGs::confirm()
 {
     if (m_memo->toPlainText().trimmed().isEmpty()) {
-        if (prompt().ask(S("没有设置公式！是否继续设置公式？"), S("提示")) == Prompt::Answer::Yes) {
+        if (prompt().ask(u"没有设置公式！是否继续设置公式？"_s, u"提示"_s) == Prompt::Answer::Yes) {
             m_memo->setFocus();
             return;
         }
         accept();
         return;
     }
-    if (prompt().ask(S("是否已经校验公式并保存？"), S("提示")) == Prompt::Answer::Yes)
+    if (prompt().ask(u"是否已经校验公式并保存？"_s, u"提示"_s) == Prompt::Answer::Yes)
         accept();
 }

@@ -10,17 +10,17 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 StatFormConfig itemStatsConfig(const ShellContext &ctx)
 {
     StatFormConfig config;
-    config.caption = S("物品分类统计");
+    config.caption = u"物品分类统计"_s;
     config.printHeader = config.caption;
-    config.printButton = S("报表打印");
-    config.exportMenu = S("PopupMenu1");
+    config.printButton = u"报表打印"_s;
+    config.exportMenu = u"PopupMenu1"_s;
     config.oddRowColour = ctx.dm.oddRowColor;
     config.fixedSize = QSize(420, 440);
     return config;
@@ -31,13 +31,13 @@ StatFormConfig itemStatsConfig(const ShellContext &ctx)
 TfrmFenxiWp::TfrmFenxiWp(ShellContext &ctx, QWidget *parent)
     : StatForm(ctx, itemStatsConfig(ctx), parent)
 {
-    setObjectName(S("frmFenxiWp"));
-    recordSet().setColumnKinds({{S("数量合计"), S("number")}, {S("金额合计"), S("money")}});
+    setObjectName(u"frmFenxiWp"_s);
+    recordSet().setColumnKinds({{u"数量合计"_s, u"number"_s}, {u"金额合计"_s, u"money"_s}});
     grid()->setColumns({
-        GridColumn{.field = S("物品类型"), .title = S("物品类型"), .width = 120, .footer = GridColumn::Footer::Count},
-        GridColumn{.field = S("数量合计"), .title = S("数量合计"), .width = 80, .footer = GridColumn::Footer::Sum,
+        GridColumn{.field = u"物品类型"_s, .title = u"物品类型"_s, .width = 120, .footer = GridColumn::Footer::Count},
+        GridColumn{.field = u"数量合计"_s, .title = u"数量合计"_s, .width = 80, .footer = GridColumn::Footer::Sum,
                    .textColor = Qt::blue, .bold = true},
-        GridColumn{.field = S("金额合计"), .title = S("金额合计"), .width = 130, .format = S("￥,0.00"),
+        GridColumn{.field = u"金额合计"_s, .title = u"金额合计"_s, .width = 130, .format = u"￥,0.00"_s,
                    .footer = GridColumn::Footer::Sum, .textColor = Qt::red, .bold = true},
     });
     grid()->setFindEnabled(true);

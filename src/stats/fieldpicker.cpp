@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 // An entry of ListBox1 without its leading ",".
 QString bare(const QString &entry)
@@ -27,15 +27,15 @@ TfrmfenxiJczdy::TfrmfenxiJczdy(QWidget *parent)
     , m_combo(new QComboBox(this))
     , m_list(new QListWidget(this))
 {
-    setObjectName(S("frmfenxiJczdy"));
-    setWindowTitle(S("选择自定义统计字段"));
+    setObjectName(u"frmfenxiJczdy"_s);
+    setWindowTitle(u"选择自定义统计字段"_s);
     setWithoutCloseButton(this);
-    m_combo->setObjectName(S("ComboBox11"));
-    m_list->setObjectName(S("ListBox1"));
+    m_combo->setObjectName(u"ComboBox11"_s);
+    m_list->setObjectName(u"ListBox1"_s);
     QFont bold = m_list->font();
     bold.setBold(true);
     m_list->setFont(bold);
-    m_list->setStyleSheet(S("color: blue"));
+    m_list->setStyleSheet(u"color: blue"_s);
 
     const auto tool = [this](const char *name, const QString &caption) {
         auto *b = new QToolButton(this);
@@ -43,17 +43,17 @@ TfrmfenxiJczdy::TfrmfenxiJczdy(QWidget *parent)
         b->setText(caption);
         return b;
     };
-    QToolButton *add = tool("SpeedButton6", S("添加"));
-    QToolButton *clear = tool("SpeedButton7", S("删除"));
-    auto *ok = new QPushButton(S("确定"), this);
-    ok->setObjectName(S("BitBtn1"));
+    QToolButton *add = tool("SpeedButton6", u"添加"_s);
+    QToolButton *clear = tool("SpeedButton7", u"删除"_s);
+    auto *ok = new QPushButton(u"确定"_s, this);
+    ok->setObjectName(u"BitBtn1"_s);
     ok->setAutoDefault(false);
-    auto *cancel = new QPushButton(S("取消"), this);
-    cancel->setObjectName(S("BitBtn2"));
+    auto *cancel = new QPushButton(u"取消"_s, this);
+    cancel->setObjectName(u"BitBtn2"_s);
     cancel->setAutoDefault(false);
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(S("统计字段："), this), 0, 0);
+    layout->addWidget(new QLabel(u"统计字段："_s, this), 0, 0);
     layout->addWidget(m_combo, 0, 1);
     layout->addWidget(add, 0, 2);
     layout->addWidget(clear, 0, 3);
@@ -87,7 +87,7 @@ void TfrmfenxiJczdy::addField()
 {
     const QString field = m_combo->currentText().trimmed();
     if (m_combo->currentIndex() < 0 || field.isEmpty()) {
-        prompt().message(S("请选择要统计的字段！"), S("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"请选择要统计的字段！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         m_combo->setFocus();
         return;
     }
@@ -106,7 +106,7 @@ void TfrmfenxiJczdy::confirm()
     m_firstField.clear();
     m_fields.clear();
     if (m_list->count() == 0) {
-        prompt().message(S("请先添加要统计的字段！"), S("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"请先添加要统计的字段！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
     for (int i = 0; i < m_list->count(); ++i) {

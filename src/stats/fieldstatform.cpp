@@ -20,14 +20,15 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using Kind = StatChart::Kind;
 
-const QString kAdvanced = S("高级统计分析");
-const QString kCustom = S("用户自定义高级分类统计");
-const QString kPickedCombination = S("用户自定义搭配");
+const QString kAdvanced = u"高级统计分析"_s;
+const QString kCustom = u"用户自定义高级分类统计"_s;
+const QString kPickedCombination = u"用户自定义搭配"_s;
 
 // The rows a grid shows as the result of a run.
 FieldStatResult resultOf(const RecordSet &rows)
@@ -52,9 +53,9 @@ StatFormConfig configOf(const FieldStatMember &m)
     c.tree = true;
     if (m.charts.isEmpty()) {
         c.charts = {
-            {S("柱形图统计"), S("Chart2"), Kind::Bar, S("柱形图统计数量"), S("打印圆柱形")},
-            {S("圆饼图统计"), S("Chart3"), Kind::Pie, S("圆饼图统计数量"), S("打印圆饼图")},
-            {S("线形图统计"), S("Chart4"), Kind::Line, S("线形图统计数量"), S("打印线形图")},
+            {u"柱形图统计"_s, u"Chart2"_s, Kind::Bar, u"柱形图统计数量"_s, u"打印圆柱形"_s},
+            {u"圆饼图统计"_s, u"Chart3"_s, Kind::Pie, u"圆饼图统计数量"_s, u"打印圆饼图"_s},
+            {u"线形图统计"_s, u"Chart4"_s, Kind::Line, u"线形图统计数量"_s, u"打印线形图"_s},
         };
     }
     for (const FieldStatMember::Chart &chart : m.charts)
@@ -68,8 +69,8 @@ FieldStatForm::FieldStatForm(ShellContext &ctx, FieldStatMember member, QWidget 
     : StatForm(ctx, configOf(member), parent)
     , m_member(std::move(member))
 {
-    setObjectName(S("frm") + m_member.window.mid(4));
-    auto *print = bannerWidget()->findChild<QToolButton *>(S("SpeedButton10"));
+    setObjectName(u"frm"_s + m_member.window.mid(4));
+    auto *print = bannerWidget()->findChild<QToolButton *>(u"SpeedButton10"_s);
     if (!m_member.report.isEmpty()) {
         // 打印报表 prints the member's template, fitted to the last grouping.
         disconnect(print, &QToolButton::clicked, this, &StatForm::printGrid);
@@ -103,7 +104,7 @@ void FieldStatForm::setColumns(const QStringList &fields, const QString &title)
     for (const QString &f : fields)
         columns << GridColumn{.field = f, .title = f, .width = 100};
     columns.first().footer = GridColumn::Footer::Text;
-    columns.first().footerText = S("合计");
+    columns.first().footerText = u"合计"_s;
     columns << GridColumn{.field = m_member.countField, .title = m_member.titles.value(0, m_member.countField), .width = 70,
                           .footer = GridColumn::Footer::Sum, .textColor = Qt::blue, .bold = true};
     const QString measure = m_member.measureAs.isEmpty() ? m_member.measure : m_member.measureAs;
@@ -116,7 +117,7 @@ void FieldStatForm::setColumns(const QStringList &fields, const QString &title)
 void FieldStatForm::setColumns(const QString &field, const QString &title)
 {
     QList<GridColumn> columns = {
-        GridColumn{.field = field, .title = title, .width = 300, .footer = GridColumn::Footer::Text, .footerText = S("合计")},
+        GridColumn{.field = field, .title = title, .width = 300, .footer = GridColumn::Footer::Text, .footerText = u"合计"_s},
         GridColumn{.field = m_member.countField, .title = m_member.titles.value(0, m_member.countField), .width = 70,
                    .footer = GridColumn::Footer::Sum, .textColor = Qt::blue, .bold = true},
     };
@@ -262,16 +263,16 @@ void FieldStatForm::openCrossTab(const QString &item)
     const QStringList parts = item.split(QLatin1Char('|'));
     if (parts.size() != 2)
         return;
-    auto *crossTab = m_ctx.windows.as<CrossTabForm>(S("TfrmfenxiGjelse"));
+    auto *crossTab = m_ctx.windows.as<CrossTabForm>(u"TfrmfenxiGjelse"_s);
     if (!crossTab)
         return;
     crossTab->tabName = m_member.table;
-    crossTab->open(parts.first() == S("按一级部门") ? S("一级部门") : S("展开部门"), parts.at(1), item);
+    crossTab->open(parts.first() == u"按一级部门"_s ? u"一级部门"_s : u"展开部门"_s, parts.at(1), item);
 }
 
 void FieldStatForm::pickCombination()
 {
-    auto *picker = m_ctx.windows.as<TfrmfenxiJczdy>(S("TfrmfenxiJczdy"));
+    auto *picker = m_ctx.windows.as<TfrmfenxiJczdy>(u"TfrmfenxiJczdy"_s);
     if (!picker)
         return;
     picker->setCandidates(m_member.comboPicker);
@@ -282,8 +283,8 @@ void FieldStatForm::pickCombination()
 
 void FieldStatForm::openPicker()
 {
-    auto *picker = m_ctx.windows.as<CrossTabPicker>(S("TfrmfenxiZdyElse"));
-    auto *crossTab = m_ctx.windows.as<CrossTabForm>(S("TfrmfenxiGjelse"));
+    auto *picker = m_ctx.windows.as<CrossTabPicker>(u"TfrmfenxiZdyElse"_s);
+    auto *crossTab = m_ctx.windows.as<CrossTabForm>(u"TfrmfenxiGjelse"_s);
     if (!picker || !crossTab)
         return;
     crossTab->tabName = m_member.table;

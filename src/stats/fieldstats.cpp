@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 // Counts and age sums of one group of employees.
 struct Group {
@@ -32,8 +32,7 @@ struct Group {
 
 // Sums per group of `key`, one query: the sexes split by CASE, ages summed
 // and counted where they are known (as avg() ignores unknown ages).
-const QString kGroupColumns = S(
-    "sum(case when [性别]='男' then 1 else 0 end),"
+const QString kGroupColumns = u"sum(case when [性别]='男' then 1 else 0 end),"
     "sum(case when [性别]='女' then 1 else 0 end),"
     "count(*),"
     "sum(case when [性别]='男' then [年龄] else 0 end),"
@@ -41,7 +40,7 @@ const QString kGroupColumns = S(
     "sum(case when [年龄] is null then 0 else [年龄] end),"
     "sum(case when [性别]='男' and [年龄] is not null then 1 else 0 end),"
     "sum(case when [性别]='女' and [年龄] is not null then 1 else 0 end),"
-    "count([年龄])");
+    "count([年龄])"_s;
 
 Group groupOf(const QVariantList &r, int first)
 {
@@ -60,12 +59,12 @@ Group groupOf(const QVariantList &r, int first)
 
 QString average(double sum, qint64 count)
 {
-    return count > 0 ? formatFloat(S("0.0"), sum / double(count)) : S("0");
+    return count > 0 ? formatFloat(u"0.0"_s, sum / double(count)) : u"0"_s;
 }
 
 QString percent(double part, double whole)
 {
-    return formatFloat(S("0.0"), whole > 0 ? part / whole * 100 : 0) + QLatin1Char('%');
+    return formatFloat(u"0.0"_s, whole > 0 ? part / whole * 100 : 0) + QLatin1Char('%');
 }
 
 FieldStatRow rowOf(const QString &item, const Group &g, int employeeTotal)
@@ -76,7 +75,7 @@ FieldStatRow rowOf(const QString &item, const Group &g, int employeeTotal)
     row.female = int(g.female);
     row.total = int(g.total);
     if (g.total < 1) {
-        row.maleRatio = row.femaleRatio = S("0%");
+        row.maleRatio = row.femaleRatio = u"0%"_s;
     } else {
         row.maleRatio = percent(double(g.male), double(g.total));
         row.femaleRatio = percent(double(g.female), double(g.total));
@@ -92,12 +91,12 @@ FieldStatRow rowOf(const QString &item, const Group &g, int employeeTotal)
 // yyyy-MM-dd whatever the machine's locale.
 QString valueText(const QVariant &v, const QString &type)
 {
-    if (type == S("日期")) {
+    if (type == u"日期"_s) {
         const QVariant text = DateText::fromVariant(v);
         if (const std::optional<QDate> d = DateText::parseDate(text.toString()))
             return DateText::date(*d);
     }
-    if (type == S("数字")) {
+    if (type == u"数字"_s) {
         bool ok = false;
         const double n = v.toDouble(&ok);
         if (ok)
@@ -110,8 +109,8 @@ QString valueText(const QVariant &v, const QString &type)
 
 ArchiveTotals archiveTotals(Db &db)
 {
-    const Rows rows = db.query(S("select count(编号) as 人数,avg(年龄) as 平均年龄 from [人事档案]"), {},
-                               S("count the employees"));
+    const Rows rows = db.query(u"select count(编号) as 人数,avg(年龄) as 平均年龄 from [人事档案]"_s, {},
+                               u"count the employees"_s);
     ArchiveTotals totals;
     if (rows.isEmpty())
         return totals;
@@ -119,35 +118,35 @@ ArchiveTotals archiveTotals(Db &db)
     const QVariant avg = rows.data.first().at(1);
     bool ok = false;
     const double a = avg.toDouble(&ok);
-    totals.average = (!avg.isNull() && ok) ? formatFloat(S("0.0"), a) : S("0");
+    totals.average = (!avg.isNull() && ok) ? formatFloat(u"0.0"_s, a) : u"0"_s;
     return totals;
 }
 
 FieldItem FieldItem::lookup(Db &db, const QString &item)
 {
     if (item == kFirstLevelView)
-        return {Kind::FirstLevel, S("部门名"), S("文本")};
+        return {Kind::FirstLevel, u"部门名"_s, u"文本"_s};
     if (item == kExpandedView)
-        return {Kind::Expanded, S("部门名"), S("文本")};
-    const Rows rows = db.query(S("select [列名],[类型] from [人事档案界面] where [标题名]=? order by [编号]"), {item},
-                               S("read the statistics item"));
+        return {Kind::Expanded, u"部门名"_s, u"文本"_s};
+    const Rows rows = db.query(u"select [列名],[类型] from [人事档案界面] where [标题名]=? order by [编号]"_s, {item},
+                               u"read the statistics item"_s);
     if (rows.isEmpty())
-        throw DbError(S("read the statistics item"), S("统计项目【%1】不存在！").arg(item));
+        throw DbError(u"read the statistics item"_s, u"统计项目【%1】不存在！"_s.arg(item));
     const QString column = rows.data.first().at(0).toString();
     // The column name becomes SQL text: only a plain name (letters, digits, _).
-    static const QRegularExpression plainName(S("^[\\p{L}\\p{N}_]+$"));
+    static const QRegularExpression plainName(u"^[\\p{L}\\p{N}_]+$"_s);
     if (!plainName.match(column).hasMatch())
-        throw DbError(S("read the statistics item"), S("人事档案中没有【%1】列！").arg(column));
+        throw DbError(u"read the statistics item"_s, u"人事档案中没有【%1】列！"_s.arg(column));
     return {Kind::Field, column, rows.data.first().at(1).toString()};
 }
 
 QList<FieldStatRow> fieldStatRows(Db &db, const FieldItem &item, int employeeTotal)
 {
     const QString col = QLatin1Char('[') + item.column + QLatin1Char(']');
-    const Rows rows = db.query(S("select %1,%2 from [人事档案] where %1 is not null group by %1").arg(col, kGroupColumns), {},
-                               S("count the employees by %1").arg(item.column));
+    const Rows rows = db.query(u"select %1,%2 from [人事档案] where %1 is not null group by %1"_s.arg(col, kGroupColumns), {},
+                               u"count the employees by %1"_s.arg(item.column));
     QList<QVariantList> data = rows.data;
-    const bool numeric = item.type == S("数字");
+    const bool numeric = item.type == u"数字"_s;
     std::sort(data.begin(), data.end(), [numeric](const QVariantList &a, const QVariantList &b) {
         if (numeric)
             return a.at(0).toDouble() > b.at(0).toDouble();
@@ -162,9 +161,9 @@ QList<FieldStatRow> fieldStatRows(Db &db, const FieldItem &item, int employeeTot
 
 QList<FieldStatRow> departmentStatRows(Db &db, const QList<DepRow> &deps, int employeeTotal)
 {
-    const Rows rows = db.query(S("select [所属部门],%1 from [人事档案] where [所属部门] is not null group by [所属部门]")
+    const Rows rows = db.query(u"select [所属部门],%1 from [人事档案] where [所属部门] is not null group by [所属部门]"_s
                                    .arg(kGroupColumns),
-                               {}, S("count the employees by department"));
+                               {}, u"count the employees by department"_s);
     QList<FieldStatRow> out;
     out.reserve(deps.size());
     for (const DepRow &dep : deps) {
@@ -179,8 +178,8 @@ QList<FieldStatRow> departmentStatRows(Db &db, const QList<DepRow> &deps, int em
 
 const ScratchTable &statTable()
 {
-    static const ScratchTable table(S("统计分析"), {S("项目名称"), S("男"), S("女"), S("总人数"), S("男比例"), S("女比例"),
-                                                    S("男平均"), S("女平均"), S("平均年龄"), S("百分比")});
+    static const ScratchTable table(u"统计分析"_s, {u"项目名称"_s, u"男"_s, u"女"_s, u"总人数"_s, u"男比例"_s, u"女比例"_s,
+                                                    u"男平均"_s, u"女平均"_s, u"平均年龄"_s, u"百分比"_s});
     return table;
 }
 

@@ -2,9 +2,9 @@
 
 #include "platform/db/db.h"
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 QString bracket(const QString &column)
 {
@@ -25,56 +25,56 @@ GroupStatement buildGroupStatement(const GroupQuery &q, const SqlDialect &dialec
         st.captions << g;
     }
     if (q.count) {
-        select << S("count(*) as [人数]");
-        st.fields << S("人数");
-        st.captions << S("人数");
-        st.kinds.insert(S("人数"), S("integer"));
+        select << u"count(*) as [人数]"_s;
+        st.fields << u"人数"_s;
+        st.captions << u"人数"_s;
+        st.kinds.insert(u"人数"_s, u"integer"_s);
     }
     for (int i = 0; i < q.items.size(); ++i) {
         const StatAggregate &a = q.items.at(i);
-        const QString alias = S("项目%1").arg(i + 1);
+        const QString alias = u"项目%1"_s.arg(i + 1);
         const QString value = bracket(a.column);
-        const QString expr = a.kind == StatAggregate::Kind::Sum ? S("sum(%1)").arg(value)
-                                                                : dialect.round(S("avg(%1)").arg(value), 2);
-        select << expr + S(" as ") + bracket(alias);
+        const QString expr = a.kind == StatAggregate::Kind::Sum ? u"sum(%1)"_s.arg(value)
+                                                                : dialect.round(u"avg(%1)"_s.arg(value), 2);
+        select << expr + u" as "_s + bracket(alias);
         st.fields << alias;
         st.captions << a.caption;
-        st.kinds.insert(alias, S("decimal"));
+        st.kinds.insert(alias, u"decimal"_s);
     }
-    st.sql = S("select ") + select.join(QLatin1Char(',')) + S(" from ") + bracket(q.source) + S(" where ");
+    st.sql = u"select "_s + select.join(QLatin1Char(',')) + u" from "_s + bracket(q.source) + u" where "_s;
     if (!q.condition.isEmpty()) {
-        st.sql += q.condition + S(" and ");
+        st.sql += q.condition + u" and "_s;
         st.binds << q.conditionBinds;
     }
-    st.sql += S("[所属月份] between ? and ?");
+    st.sql += u"[所属月份] between ? and ?"_s;
     st.binds << q.fromMonth << q.toMonth;
     if (!grouping.isEmpty())
-        st.sql += S(" group by ") + grouping.join(QLatin1Char(','));
+        st.sql += u" group by "_s + grouping.join(QLatin1Char(','));
     if (q.ordered && !grouping.isEmpty()) {
         QStringList order;
         for (const QString &g : grouping)
             order << dialect.orderNullsSmallest(g);
-        st.sql += S(" order by ") + order.join(QLatin1Char(','));
+        st.sql += u" order by "_s + order.join(QLatin1Char(','));
     }
     return st;
 }
 
 const QStringList &salaryGroupingColumns()
 {
-    static const QStringList columns = {S("员工编号"), S("员工姓名"), S("所属部门"), S("所属月份"),
-                                        S("职务"),     S("职称"),     S("工种"),     S("等级")};
+    static const QStringList columns = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"所属月份"_s,
+                                        u"职务"_s,     u"职称"_s,     u"工种"_s,     u"等级"_s};
     return columns;
 }
 
 QString salaryItemColumn(int number)
 {
-    return S("工资%1").arg(number);
+    return u"工资%1"_s.arg(number);
 }
 
 QList<StatAggregate> salarySetAggregates(Db &db, const QString &set, StatAggregate::Kind kind)
 {
-    const Rows rows = db.query(S("select [序号],[工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号],[id]"), {set},
-                               S("read the items of the salary set"));
+    const Rows rows = db.query(u"select [序号],[工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号],[id]"_s, {set},
+                               u"read the items of the salary set"_s);
     QList<StatAggregate> items;
     for (const QVariantList &r : rows.data)
         items.append({salaryItemColumn(r.at(0).toInt()), r.at(1).toString(), kind});
@@ -84,8 +84,8 @@ QList<StatAggregate> salarySetAggregates(Db &db, const QString &set, StatAggrega
 std::optional<StatAggregate> salaryItemAggregate(Db &db, const QString &set, const QString &item,
                                                  StatAggregate::Kind kind)
 {
-    const Rows rows = db.query(S("select [序号],[工资项目] from [工资帐套项目] where [工资帐套]=? and [工资项目]=? order by [id]"),
-                               {set, item}, S("read the salary item"));
+    const Rows rows = db.query(u"select [序号],[工资项目] from [工资帐套项目] where [工资帐套]=? and [工资项目]=? order by [id]"_s,
+                               {set, item}, u"read the salary item"_s);
     if (rows.data.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.data.first();
@@ -95,7 +95,7 @@ std::optional<StatAggregate> salaryItemAggregate(Db &db, const QString &set, con
 QStringList salarySetNames(Db &db)
 {
     QStringList names;
-    for (const QVariantList &r : db.query(S("select [工资帐套] from [工资帐套] order by [sid]"), {}, S("read the salary sets")).data)
+    for (const QVariantList &r : db.query(u"select [工资帐套] from [工资帐套] order by [sid]"_s, {}, u"read the salary sets"_s).data)
         names << r.at(0).toString();
     return names;
 }

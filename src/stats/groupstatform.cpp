@@ -21,12 +21,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const QString kMoney = S("￥,0.00;-￥,0.00");
-const QString kCount = S("人数");
+const QString kMoney = u"￥,0.00;-￥,0.00"_s;
+const QString kCount = u"人数"_s;
 
 } // namespace
 
@@ -37,9 +37,9 @@ GroupStatForm::GroupStatForm(ShellContext &ctx, GroupStatMember member, QWidget 
     , m_controls(new QHBoxLayout)
 {
     // No chart here: 打印报表 prints the grid through printStatGrid.
-    if (auto *chartButton = bannerWidget()->findChild<QToolButton *>(S("SpeedButton2")))
+    if (auto *chartButton = bannerWidget()->findChild<QToolButton *>(u"SpeedButton2"_s))
         chartButton->hide();
-    if (auto *print = bannerWidget()->findChild<QToolButton *>(S("SpeedButton10"))) {
+    if (auto *print = bannerWidget()->findChild<QToolButton *>(u"SpeedButton10"_s)) {
         disconnect(print, &QToolButton::clicked, this, &StatForm::printGrid);
         connect(print, &QToolButton::clicked, this, &GroupStatForm::printStatGrid);
     }
@@ -66,7 +66,7 @@ GroupStatForm::GroupStatForm(ShellContext &ctx, GroupStatMember member, QWidget 
         gridColumn()->removeWidget(grid());
         beside->addWidget(grid());
         m_sideChart = new StatChart(StatChart::Kind::Bar, m_member.sideChart, beside);
-        m_sideChart->setObjectName(S("Chart1"));
+        m_sideChart->setObjectName(u"Chart1"_s);
         beside->addWidget(m_sideChart);
         beside->setStretchFactor(1, 1);
         gridColumn()->insertWidget(at, beside, 1);
@@ -95,7 +95,7 @@ void GroupStatForm::showEvent(QShowEvent *event)
 
 TfrmfenxiJczdy *GroupStatForm::fieldPicker()
 {
-    if (auto *shared = m_ctx.windows.as<TfrmfenxiJczdy>(S("TfrmfenxiJczdy")))
+    if (auto *shared = m_ctx.windows.as<TfrmfenxiJczdy>(u"TfrmfenxiJczdy"_s))
         return shared;
     if (!m_ownPicker)
         m_ownPicker = new TfrmfenxiJczdy(this);
@@ -239,7 +239,7 @@ void GroupStatForm::getGrid(const GroupStatement &statement)
         GridColumn c{.field = field, .title = statement.captions.at(i)};
         if (i == 0) {
             c.footer = GridColumn::Footer::Text;
-            c.footerText = S("合计");
+            c.footerText = u"合计"_s;
         } else if (field == kCount) {
             c.footer = GridColumn::Footer::Sum;
         } else if (!policy.groupingColumns.contains(field)) {
@@ -266,10 +266,10 @@ void GroupStatForm::printStatGrid()
     const QString title = m_result || !m_member.title ? m_title : m_member.title(m_fromMonth, m_toMonth);
     const GridSnapshot shown = grid()->snapshot(title);
     if (m_member.print == GroupStatMember::Print::GridPrinter) {
-        const GridBands bands{.centre = title, .right = S(" \n打印日期：[Date]\n "), .footer = S("Page. [Page]")};
+        const GridBands bands{.centre = title, .right = u" \n打印日期：[Date]\n "_s, .footer = u"Page. [Page]"_s};
         PreviewCall::gridReport(shown, bands, this, PreviewBanner::Reduced);
     } else {
-        PreviewCall::gridReport(shown, title + S("\n\n"), printDateHeader(), this);
+        PreviewCall::gridReport(shown, title + u"\n\n"_s, printDateHeader(), this);
     }
 }
 

@@ -4,13 +4,13 @@
 #include "platform/db/db.h"
 #include "platform/text/datetext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const QString kTable = S("统计分析奖惩");
-const QString kReward = S("奖励");
-const QString kPenalty = S("惩罚");
+const QString kTable = u"统计分析奖惩"_s;
+const QString kReward = u"奖励"_s;
+const QString kPenalty = u"惩罚"_s;
 // Value columns per item: 金额 and 次数 per reward or penalty item, 基数,
 // 个人支付 and 单位支付 per insurance type; and the columns after the items.
 constexpr int kPerRewardItem = 2;
@@ -20,7 +20,7 @@ constexpr int kInsuranceTotals = 2;
 
 QString valueColumn(int k)
 {
-    return S("考勤%1").arg(k);
+    return u"考勤%1"_s.arg(k);
 }
 
 // The operator's scratch rows of the identity columns and the first
@@ -48,11 +48,11 @@ QString orderedSelect(const SqlDialect &dialect, const QStringList &values, cons
 {
     QStringList order;
     for (const QString &c : ItemCross::identityColumns())
-        order << dialect.orderNullsSmallest(S("g.[%1]").arg(c));
-    QString select = S("select ") + bracketed(ItemCross::identityColumns(), S("g."));
+        order << dialect.orderNullsSmallest(u"g.[%1]"_s.arg(c));
+    QString select = u"select "_s + bracketed(ItemCross::identityColumns(), u"g."_s);
     for (const QString &v : values)
         select += QLatin1Char(',') + v;
-    return select + S(",? from (") + grouped + S(") g order by ") + order.join(QLatin1Char(','));
+    return select + u",? from ("_s + grouped + u") g order by "_s + order.join(QLatin1Char(','));
 }
 
 } // namespace
@@ -72,15 +72,15 @@ const ScratchTable &ItemCross::table()
 
 const QStringList &ItemCross::identityColumns()
 {
-    static const QStringList columns = {S("员工编号"), S("员工姓名"), S("所属部门"), S("职务"),
-                                        S("职称"),     S("工种"),     S("等级"),     S("身份证号")};
+    static const QStringList columns = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"职务"_s,
+                                        u"职称"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s};
     return columns;
 }
 
 ItemCrossLayout ItemCross::rewardLayout() const
 {
-    const Rows rows = m_db.query(S("select [奖惩项目],[奖惩类型] from [奖惩项目] order by [sid]"), {},
-                                 S("read the reward and penalty items"));
+    const Rows rows = m_db.query(u"select [奖惩项目],[奖惩类型] from [奖惩项目] order by [sid]"_s, {},
+                                 u"read the reward and penalty items"_s);
     QStringList rewards;
     QStringList penalties;
     for (const QVariantList &r : rows.data) {
@@ -103,21 +103,21 @@ ItemCrossLayout ItemCross::rewardLayout() const
     }
     const auto addGroup = [&](const QString &kind, const QStringList &items) {
         for (const QString &item : items)
-            layout.columns << ItemCrossColumn{kind + QLatin1Char('|') + item + S("|金额")}
-                           << ItemCrossColumn{kind + QLatin1Char('|') + item + S("|次数")};
-        layout.columns << ItemCrossColumn{kind + S("|合计|金额"), kItemCrossSubtotalColour}
-                       << ItemCrossColumn{kind + S("|合计|次数"), kItemCrossSubtotalColour};
+            layout.columns << ItemCrossColumn{kind + QLatin1Char('|') + item + u"|金额"_s}
+                           << ItemCrossColumn{kind + QLatin1Char('|') + item + u"|次数"_s};
+        layout.columns << ItemCrossColumn{kind + u"|合计|金额"_s, kItemCrossSubtotalColour}
+                       << ItemCrossColumn{kind + u"|合计|次数"_s, kItemCrossSubtotalColour};
     };
     addGroup(kReward, layout.items);
     addGroup(kPenalty, layout.penalties);
-    layout.columns << ItemCrossColumn{S("总合计|总金额"), kItemCrossTotalColour}
-                   << ItemCrossColumn{S("总合计|总次数"), kItemCrossTotalColour};
+    layout.columns << ItemCrossColumn{u"总合计|总金额"_s, kItemCrossTotalColour}
+                   << ItemCrossColumn{u"总合计|总次数"_s, kItemCrossTotalColour};
     return layout;
 }
 
 ItemCrossLayout ItemCross::insuranceLayout() const
 {
-    const Rows rows = m_db.query(S("select [保险类型] from [保险类型] order by [sid]"), {}, S("read the insurance types"));
+    const Rows rows = m_db.query(u"select [保险类型] from [保险类型] order by [sid]"_s, {}, u"read the insurance types"_s);
     constexpr int capacity = (kItemCrossValues - kInsuranceTotals) / kPerInsuranceType;
     ItemCrossLayout layout;
     for (const QVariantList &r : rows.data) {
@@ -127,11 +127,11 @@ ItemCrossLayout ItemCross::insuranceLayout() const
             continue;
         }
         layout.items << type;
-        layout.columns << ItemCrossColumn{type + S("|基数"), kItemCrossSubtotalColour}
-                       << ItemCrossColumn{type + S("|个人支付")} << ItemCrossColumn{type + S("|单位支付")};
+        layout.columns << ItemCrossColumn{type + u"|基数"_s, kItemCrossSubtotalColour}
+                       << ItemCrossColumn{type + u"|个人支付"_s} << ItemCrossColumn{type + u"|单位支付"_s};
     }
-    layout.columns << ItemCrossColumn{S("合计|个人支付"), kItemCrossTotalColour}
-                   << ItemCrossColumn{S("合计|单位支付"), kItemCrossTotalColour};
+    layout.columns << ItemCrossColumn{u"合计|个人支付"_s, kItemCrossTotalColour}
+                   << ItemCrossColumn{u"合计|单位支付"_s, kItemCrossTotalColour};
     return layout;
 }
 
@@ -139,8 +139,8 @@ QString ItemCross::leftOutMessage(const ItemCrossLayout &layout, bool rewards)
 {
     if (layout.leftOut.isEmpty())
         return {};
-    const QString head = rewards ? S("奖惩项目超过27个，以下项目未单独列出，只计入合计：") : S("保险类型超过19个，以下类型未列出：");
-    return head + layout.leftOut.join(S("、"));
+    const QString head = rewards ? u"奖惩项目超过27个，以下项目未单独列出，只计入合计："_s : u"保险类型超过19个，以下类型未列出："_s;
+    return head + layout.leftOut.join(u"、"_s);
 }
 
 ItemCrossStatement ItemCross::rewardSelect(const ItemCrossLayout &layout, const QString &fromMonth,
@@ -152,27 +152,27 @@ ItemCrossStatement ItemCross::rewardSelect(const ItemCrossLayout &layout, const 
     QVariantList sumBinds;
     int k = 0;
     const auto pair = [&](const QString &condition, const QVariant &bind) {
-        sums << S("sum(case when %1 then [奖惩金额] else 0 end) as v%2").arg(condition, QString::number(k + 1))
-             << S("sum(case when %1 then 1 else 0 end) as v%2").arg(condition, QString::number(k + 2));
+        sums << u"sum(case when %1 then [奖惩金额] else 0 end) as v%2"_s.arg(condition, QString::number(k + 1))
+             << u"sum(case when %1 then 1 else 0 end) as v%2"_s.arg(condition, QString::number(k + 2));
         k += 2;
         sumBinds << bind << bind;
     };
     for (const QString &item : layout.items)
-        pair(S("[奖惩项目]=?"), item);
-    pair(S("[奖惩类型]=?"), kReward);
+        pair(u"[奖惩项目]=?"_s, item);
+    pair(u"[奖惩类型]=?"_s, kReward);
     for (const QString &item : layout.penalties)
-        pair(S("[奖惩项目]=?"), item);
-    pair(S("[奖惩类型]=?"), kPenalty);
-    sums << S("sum([奖惩金额]) as v%1").arg(k + 1) << S("count(*) as v%1").arg(k + 2);
+        pair(u"[奖惩项目]=?"_s, item);
+    pair(u"[奖惩类型]=?"_s, kPenalty);
+    sums << u"sum([奖惩金额]) as v%1"_s.arg(k + 1) << u"count(*) as v%1"_s.arg(k + 2);
     k += 2;
 
     QStringList values;
     for (int i = 1; i <= k; ++i)
-        values << S("coalesce(g.v%1,0)").arg(i);
+        values << u"coalesce(g.v%1,0)"_s.arg(i);
     // The scope's records in the range, summed per identity: each record
     // counts in the one row that carries its department and job texts.
     const QString identity = bracketed(identityColumns());
-    const QString grouped = S("select %1,%2 from [奖惩管理] %3 and [所属月份] between ? and ? group by %1")
+    const QString grouped = u"select %1,%2 from [奖惩管理] %3 and [所属月份] between ? and ? group by %1"_s
                                 .arg(identity, sums.join(QLatin1Char(',')), whereDep(m_scope));
     ItemCrossStatement st;
     st.sql = orderedSelect(m_db.dialect(), values, grouped);
@@ -184,20 +184,20 @@ ItemCrossStatement ItemCross::insuranceSelect(const ItemCrossLayout &layout, Mon
                                               const QDate &to) const
 {
     QVariantList monthBinds;
-    QString count = S("1");
+    QString count = u"1"_s;
     if (months == Months::Accumulated) {
         // From the later of 生效时间 and the start (an empty 生效时间 counts as
         // before it) to the end, both months counted; negative past the end.
         const QString fromDate = DateText::date(from);
-        count = S("(?-case when m.[生效时间]>=? then year(m.[生效时间]) else ? end)*12"
-                  "+?-case when m.[生效时间]>=? then month(m.[生效时间]) else ? end+1");
+        count = u"(?-case when m.[生效时间]>=? then year(m.[生效时间]) else ? end)*12"
+                  "+?-case when m.[生效时间]>=? then month(m.[生效时间]) else ? end+1"_s;
         monthBinds << to.year() << fromDate << from.year() << to.month() << fromDate << from.month();
     }
     // Per identity and type the record of the scope with the lowest key.
     const QString identity = bracketed(identityColumns());
-    const QString first = S("select %1,m.[保险类型],m.[保险金额],m.[个人支付金额],m.[单位支付金额],%2 as n "
-                            "from [保险管理] m where m.[编号] in (select min([编号]) from [保险管理] %3 group by %4,[保险类型])")
-                              .arg(bracketed(identityColumns(), S("m.")), count, whereDep(m_scope), identity);
+    const QString first = u"select %1,m.[保险类型],m.[保险金额],m.[个人支付金额],m.[单位支付金额],%2 as n "
+                            "from [保险管理] m where m.[编号] in (select min([编号]) from [保险管理] %3 group by %4,[保险类型])"_s
+                              .arg(bracketed(identityColumns(), u"m."_s), count, whereDep(m_scope), identity);
     QStringList sums;
     QVariantList sumBinds;
     QStringList values;
@@ -205,23 +205,23 @@ ItemCrossStatement ItemCross::insuranceSelect(const ItemCrossLayout &layout, Mon
     QStringList company;
     int k = 0;
     for (const QString &type : layout.items) {
-        sums << S("sum(case when r.[保险类型]=? then r.[保险金额] else 0 end) as v%1").arg(++k);
-        values << S("coalesce(g.v%1,0)").arg(k);
+        sums << u"sum(case when r.[保险类型]=? then r.[保险金额] else 0 end) as v%1"_s.arg(++k);
+        values << u"coalesce(g.v%1,0)"_s.arg(k);
         for (QStringList *sum : {&personal, &company}) {
-            const QString share = sum == &personal ? S("个人支付金额") : S("单位支付金额");
-            sums << S("sum(case when r.[保险类型]=? then r.[%1]*(case when r.n>0 then r.n else 0 end) else 0 end) as v%2")
+            const QString share = sum == &personal ? u"个人支付金额"_s : u"单位支付金额"_s;
+            sums << u"sum(case when r.[保险类型]=? then r.[%1]*(case when r.n>0 then r.n else 0 end) else 0 end) as v%2"_s
                         .arg(share, QString::number(++k));
-            values << S("coalesce(g.v%1,0)").arg(k);
+            values << u"coalesce(g.v%1,0)"_s.arg(k);
             *sum << values.last();
         }
         sumBinds << type << type << type;
     }
-    values << (personal.isEmpty() ? S("0") : personal.join(QLatin1Char('+')))
-           << (company.isEmpty() ? S("0") : company.join(QLatin1Char('+')));
-    QString grouped = S("select ") + bracketed(identityColumns(), S("r."));
+    values << (personal.isEmpty() ? u"0"_s : personal.join(QLatin1Char('+')))
+           << (company.isEmpty() ? u"0"_s : company.join(QLatin1Char('+')));
+    QString grouped = u"select "_s + bracketed(identityColumns(), u"r."_s);
     for (const QString &sum : std::as_const(sums))
         grouped += QLatin1Char(',') + sum;
-    grouped += S(" from (%1) r group by %2").arg(first, bracketed(identityColumns(), S("r.")));
+    grouped += u" from (%1) r group by %2"_s.arg(first, bracketed(identityColumns(), u"r."_s));
     ItemCrossStatement st;
     st.sql = orderedSelect(m_db.dialect(), values, grouped);
     st.binds << m_opr << sumBinds << monthBinds;
@@ -234,8 +234,8 @@ ItemCrossRun ItemCross::run(const ItemCrossLayout &layout, const ItemCrossStatem
     Transaction tx(m_db);
     rows.replaceFrom(m_db, m_opr, select.sql, select.binds);
     ItemCrossRun run{.layout = layout, .rows = rows.read(m_db, m_opr)};
-    const Rows keys = m_db.query(S("select min([sid]),max([sid]) from [%1] where [opr]=?").arg(kTable), {m_opr},
-                                 S("read the keys of the scratch rows of %1").arg(kTable));
+    const Rows keys = m_db.query(u"select min([sid]),max([sid]) from [%1] where [opr]=?"_s.arg(kTable), {m_opr},
+                                 u"read the keys of the scratch rows of %1"_s.arg(kTable));
     tx.commit();
     if (!keys.isEmpty()) {
         run.firstKey = keys.data.first().at(0).toLongLong();
@@ -262,8 +262,8 @@ bool ItemCross::holds(const ItemCrossRun &run) const
         return false;
     // Keys are never given twice: rows written by any later run have
     // greater ones, and their delete took this run's rows away.
-    const Rows keys = m_db.query(S("select count(*),min([sid]),max([sid]) from [%1] where [opr]=?").arg(kTable), {m_opr},
-                                 S("read the keys of the scratch rows of %1").arg(kTable));
+    const Rows keys = m_db.query(u"select count(*),min([sid]),max([sid]) from [%1] where [opr]=?"_s.arg(kTable), {m_opr},
+                                 u"read the keys of the scratch rows of %1"_s.arg(kTable));
     if (keys.isEmpty())
         return false;
     const QVariantList &r = keys.data.first();
@@ -273,10 +273,10 @@ bool ItemCross::holds(const ItemCrossRun &run) const
 
 ItemCrossStatement ItemCross::departmentSummary(const ItemCrossRun &run, const QList<int> &values) const
 {
-    QString sql = S("select [所属部门]");
+    QString sql = u"select [所属部门]"_s;
     for (int k : values)
-        sql += S(",sum([%1]) as [%1]").arg(valueColumn(k));
-    sql += S(" from [%1] where [opr]=? and [sid] between ? and ? group by [所属部门] order by %2")
-               .arg(kTable, m_db.dialect().orderNullsSmallest(S("[所属部门]")));
+        sql += u",sum([%1]) as [%1]"_s.arg(valueColumn(k));
+    sql += u" from [%1] where [opr]=? and [sid] between ? and ? group by [所属部门] order by %2"_s
+               .arg(kTable, m_db.dialect().orderNullsSmallest(u"[所属部门]"_s));
     return {sql, {m_opr, run.firstKey, run.lastKey}};
 }

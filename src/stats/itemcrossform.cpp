@@ -22,9 +22,9 @@
 
 #include <optional>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 // Grid columns (from 1): 员工编号, 员工姓名, 所属部门, then 考勤k in column k + 3.
 constexpr int kFirstValue = 4;
@@ -35,8 +35,8 @@ StatFormConfig crossConfig(ItemCrossForm::Kind kind)
 {
     StatFormConfig c;
     const bool rewards = kind == ItemCrossForm::Kind::Rewards;
-    c.caption = rewards ? S("奖惩横向统计") : S("保险横向统计");
-    c.printHeader = rewards ? S("奖惩统计") : S("保险统计");
+    c.caption = rewards ? u"奖惩横向统计"_s : u"保险横向统计"_s;
+    c.printHeader = rewards ? u"奖惩统计"_s : u"保险统计"_s;
     c.runButton = true;
     c.shadeRows = false;
     return c;
@@ -46,15 +46,15 @@ StatFormConfig crossConfig(ItemCrossForm::Kind kind)
 QList<GridColumn> crossColumns()
 {
     QList<GridColumn> columns{
-        GridColumn{.field = S("员工编号"), .title = S("员工编号"), .footer = GridColumn::Footer::Count},
-        GridColumn{.field = S("员工姓名"), .title = S("员工姓名")},
-        GridColumn{.field = S("所属部门"), .title = S("所属部门"), .width = 150},
+        GridColumn{.field = u"员工编号"_s, .title = u"员工编号"_s, .footer = GridColumn::Footer::Count},
+        GridColumn{.field = u"员工姓名"_s, .title = u"员工姓名"_s},
+        GridColumn{.field = u"所属部门"_s, .title = u"所属部门"_s, .width = 150},
     };
     for (int k = 1; k <= kItemCrossValues; ++k)
-        columns << GridColumn{.field = S("考勤%1").arg(k), .title = S("考勤%1").arg(k), .width = kValueWidth,
+        columns << GridColumn{.field = u"考勤%1"_s.arg(k), .title = u"考勤%1"_s.arg(k), .width = kValueWidth,
                               .visible = false, .footer = GridColumn::Footer::Sum};
     for (const char *field : {"职称", "职务", "工种", "等级", "身份证号"})
-        columns << GridColumn{.field = S::fromUtf8(field), .title = S::fromUtf8(field)};
+        columns << GridColumn{.field = QString::fromUtf8(field), .title = QString::fromUtf8(field)};
     return columns;
 }
 
@@ -72,7 +72,7 @@ ItemCrossForm::ItemCrossForm(ShellContext &ctx, Kind kind, QWidget *parent)
     m_controls->setContentsMargins(0, 0, 0, 0);
     gridColumn()->insertLayout(0, m_controls);
 
-    QToolButton *summary = addButton(S("SpeedButton2"), S("按部门统计"));
+    QToolButton *summary = addButton(u"SpeedButton2"_s, u"按部门统计"_s);
     // Beside 开始统计, before 打印报表.
     banner()->removeWidget(summary);
     banner()->insertWidget(banner()->indexOf(runButton()) + 1, summary);
@@ -139,7 +139,7 @@ void ItemCrossForm::runStat()
         run = compute(cross());
         wait->setPosition(80);
         recordSet().close();
-        recordSet().open(ItemCross::table().selectSql(S("[sid]")), {m_ctx.dm.op.oprName});
+        recordSet().open(ItemCross::table().selectSql(u"[sid]"_s), {m_ctx.dm.op.oprName});
     } catch (const DbError &e) {
         wait.reset();
         KorvanApplication::showFailure(e);
@@ -151,7 +151,7 @@ void ItemCrossForm::runStat()
     wait.reset();
     const QString leftOut = ItemCross::leftOutMessage(m_run.layout, m_kind == Kind::Rewards);
     if (!leftOut.isEmpty())
-        prompt().message(leftOut, S("提示"), Prompt::Icon::Information);
+        prompt().message(leftOut, u"提示"_s, Prompt::Icon::Information);
 }
 
 void ItemCrossForm::countByDepartment()
@@ -169,22 +169,22 @@ void ItemCrossForm::countByDepartment()
         // Only the rows this window wrote since it was opened, and only while
         // no run of either window has replaced them, match its titles.
         if (!c.holds(m_run)) {
-            prompt().message(S("请先点击【开始统计】！"), S("提示"), Prompt::Icon::Exclamation);
+            prompt().message(u"请先点击【开始统计】！"_s, u"提示"_s, Prompt::Icon::Exclamation);
             return;
         }
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
     }
-    if (auto *summary = m_ctx.windows.as<TfrmFenxibxBm>(S("TfrmFenxibxBm")))
+    if (auto *summary = m_ctx.windows.as<TfrmFenxibxBm>(u"TfrmFenxibxBm"_s))
         summary->open(c.departmentSummary(m_run, values), values, titles);
 }
 
 TfrmFenxiJchx::TfrmFenxiJchx(ShellContext &ctx, QWidget *parent)
     : ItemCrossForm(ctx, Kind::Rewards, parent)
-    , m_range(new MonthRangeBar(this, S("统计月份："), true))
+    , m_range(new MonthRangeBar(this, u"统计月份："_s, true))
 {
-    setObjectName(S("frmFenxiJchx"));
+    setObjectName(u"frmFenxiJchx"_s);
     controlRow()->addWidget(m_range);
 }
 
@@ -208,20 +208,20 @@ ItemCrossRun TfrmFenxiJchx::compute(const ItemCross &cross)
 
 TfrmfenxibxHx::TfrmfenxibxHx(ShellContext &ctx, QWidget *parent)
     : ItemCrossForm(ctx, Kind::Insurance, parent)
-    , m_current(new QRadioButton(S("统计当前月份缴纳"), this))
-    , m_accumulated(new QRadioButton(S("统计累计缴纳"), this))
+    , m_current(new QRadioButton(u"统计当前月份缴纳"_s, this))
+    , m_accumulated(new QRadioButton(u"统计累计缴纳"_s, this))
     , m_from(dateBox(this, "DateTimePicker1"))
     , m_to(dateBox(this, "DateTimePicker2"))
 {
-    setObjectName(S("frmfenxibxHx"));
-    m_current->setObjectName(S("RadioButton1"));
-    m_accumulated->setObjectName(S("RadioButton2"));
+    setObjectName(u"frmfenxibxHx"_s);
+    m_current->setObjectName(u"RadioButton1"_s);
+    m_accumulated->setObjectName(u"RadioButton2"_s);
     QHBoxLayout *row = controlRow();
     row->addWidget(m_current);
     row->addWidget(m_accumulated);
-    row->addWidget(namedLabel(this, "Label1", S("从")));
+    row->addWidget(namedLabel(this, "Label1", u"从"_s));
     row->addWidget(m_from);
-    row->addWidget(namedLabel(this, "Label2", S("到")));
+    row->addWidget(namedLabel(this, "Label2", u"到"_s));
     row->addWidget(m_to);
     row->addStretch();
 }
@@ -243,16 +243,16 @@ TfrmFenxibxBm::TfrmFenxibxBm(ShellContext &ctx, QWidget *parent)
     : StatForm(ctx,
                [] {
                    StatFormConfig c;
-                   c.caption = S("按部门统计");
-                   c.printHeader = S("按部门分析");
+                   c.caption = u"按部门统计"_s;
+                   c.printHeader = u"按部门分析"_s;
                    c.shadeRows = false;
                    return c;
                }(),
                parent)
 {
-    setObjectName(S("frmFenxibxBm"));
-    grid()->setObjectName(S("DBGridEh2"));
-    recordSet().setObjectName(S("ADOQuery5"));
+    setObjectName(u"frmFenxibxBm"_s);
+    grid()->setObjectName(u"DBGridEh2"_s);
+    recordSet().setObjectName(u"ADOQuery5"_s);
     grid()->setFooterColor(winColor(kSummaryFooterColour));
     setStatFooter(true);
 }
@@ -266,10 +266,10 @@ int TfrmFenxibxBm::open(const ItemCrossStatement &statement, const QList<int> &v
         KorvanApplication::showFailure(e);
         return QDialog::Rejected;
     }
-    QList<GridColumn> columns{GridColumn{.field = S("所属部门"), .title = S("所属部门"),
-                                         .footer = GridColumn::Footer::Text, .footerText = S("合计")}};
+    QList<GridColumn> columns{GridColumn{.field = u"所属部门"_s, .title = u"所属部门"_s,
+                                         .footer = GridColumn::Footer::Text, .footerText = u"合计"_s}};
     for (qsizetype i = 0; i < values.size(); ++i)
-        columns << GridColumn{.field = S("考勤%1").arg(values.at(i)), .title = titles.value(i),
+        columns << GridColumn{.field = u"考勤%1"_s.arg(values.at(i)), .title = titles.value(i),
                               .footer = GridColumn::Footer::Sum};
     DataGrid *g = grid();
     g->setColumns(columns);

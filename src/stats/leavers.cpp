@@ -13,32 +13,32 @@
 #include <QLabel>
 #include <QToolButton>
 
-using S = QString;
+using namespace Qt::StringLiterals;
 
 FieldStatMember leaverStatMember()
 {
-    return FieldStatMember{.window = S("TfrmfenxiLizhi"),
-                           .caption = S("离职人员分析"),
-                           .table = S("员工离职"),
-                           .countField = S("人数"),
-                           .titles = {S("人数")},
-                           .firstTitle = S("离职分析"),
-                           .simpleRoot = S("离职分析"),
-                           .printHeader = S("离职人员分析"),
-                           .rangeColumn = S("离职时间")};
+    return FieldStatMember{.window = u"TfrmfenxiLizhi"_s,
+                           .caption = u"离职人员分析"_s,
+                           .table = u"员工离职"_s,
+                           .countField = u"人数"_s,
+                           .titles = {u"人数"_s},
+                           .firstTitle = u"离职分析"_s,
+                           .simpleRoot = u"离职分析"_s,
+                           .printHeader = u"离职人员分析"_s,
+                           .rangeColumn = u"离职时间"_s};
 }
 
 TfrmfenxiLizhi::TfrmfenxiLizhi(ShellContext &ctx, QWidget *parent)
     : FieldStatForm(ctx, leaverStatMember(), parent)
 {
     // The leaver analysis prints its grid and no chart from the banner.
-    if (auto *charts = bannerWidget()->findChild<QToolButton *>(S("SpeedButton2")))
+    if (auto *charts = bannerWidget()->findChild<QToolButton *>(u"SpeedButton2"_s))
         charts->hide();
     m_from = dateBox(bannerWidget(), "DateTimePicker1");
     m_to = dateBox(bannerWidget(), "DateTimePicker2");
     int at = 1;
-    for (QWidget *w : {static_cast<QWidget *>(new QLabel(S("离职时间段从"), bannerWidget())), static_cast<QWidget *>(m_from),
-                       static_cast<QWidget *>(new QLabel(S("到"), bannerWidget())), static_cast<QWidget *>(m_to)})
+    for (QWidget *w : {static_cast<QWidget *>(new QLabel(u"离职时间段从"_s, bannerWidget())), static_cast<QWidget *>(m_from),
+                       static_cast<QWidget *>(new QLabel(u"到"_s, bannerWidget())), static_cast<QWidget *>(m_to)})
         banner()->insertWidget(at++, w);
 }
 
@@ -52,12 +52,12 @@ void TfrmfenxiLizhi::FormShow()
 
 QStringList TfrmfenxiLizhi::simpleItems()
 {
-    static const QStringList excluded = {S("编号"), S("姓名"), S("性别"), S("曾用名"), S("英文名"), S("身份证号")};
+    static const QStringList excluded = {u"编号"_s, u"姓名"_s, u"性别"_s, u"曾用名"_s, u"英文名"_s, u"身份证号"_s};
     QStringList items;
     m_columns.clear();
     try {
-        const Rows rows = m_ctx.dm.db().query(S("select [标题名],[列名],[查询依据] from [人事档案界面] order by [编号]"), {},
-                                              S("read the archive's query fields"));
+        const Rows rows = m_ctx.dm.db().query(u"select [标题名],[列名],[查询依据] from [人事档案界面] order by [编号]"_s, {},
+                                              u"read the archive's query fields"_s);
         for (const QVariantList &r : rows.data) {
             const QString title = r.at(0).toString();
             const QString column = r.at(1).toString();
@@ -76,8 +76,8 @@ QString TfrmfenxiLizhi::columnOf(const QString &item)
 {
     if (const auto found = m_columns.constFind(item); found != m_columns.cend())
         return *found;
-    const Rows rows = m_ctx.dm.db().query(S("select [列名] from [人事档案界面] where [标题名]=? order by [编号]"), {item},
-                                          S("read the statistics item"));
+    const Rows rows = m_ctx.dm.db().query(u"select [列名] from [人事档案界面] where [标题名]=? order by [编号]"_s, {item},
+                                          u"read the statistics item"_s);
     // An item that is no title of [人事档案界面] names its column itself.
     return rows.isEmpty() ? item : rows.data.first().at(0).toString();
 }

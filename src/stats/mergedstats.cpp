@@ -18,9 +18,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using Kind = StatAggregate::Kind;
 
 QTreeWidget *listView(QWidget *parent, const char *name, const QStringList &columns)
@@ -56,17 +57,17 @@ GroupStatMember mergedMember(const QString &caption)
     for (GroupStatPage &p : m.pages)
         p.count = false;
     m.print = GroupStatMember::Print::ReportGrid;
-    m.title = [](const QString &from, const QString &to) { return from + S("至") + to + S("帐套合并统计"); };
+    m.title = [](const QString &from, const QString &to) { return from + u"至"_s + to + u"帐套合并统计"_s; };
     return m;
 }
 
 // 汇总统计 (selected at first) and 平均统计 beside the range.
 QRadioButton *placeKinds(QHBoxLayout *row, QWidget *parent)
 {
-    QRadioButton *sum = radio(parent, "RadioButton1", S("汇总统计"));
+    QRadioButton *sum = radio(parent, "RadioButton1", u"汇总统计"_s);
     sum->setChecked(true);
     row->insertWidget(row->count() - 1, sum);
-    row->insertWidget(row->count() - 1, radio(parent, "RadioButton2", S("平均统计")));
+    row->insertWidget(row->count() - 1, radio(parent, "RadioButton2", u"平均统计"_s));
     return sum;
 }
 
@@ -86,10 +87,10 @@ void moveSelected(QTreeWidget *from, QTreeWidget *to)
 
 GroupStatMember TfrmFenxiGzhb::describe(TfrmFenxiGzhb *self)
 {
-    GroupStatMember m = mergedMember(S("相同工资项目帐套合并统计"));
+    GroupStatMember m = mergedMember(u"相同工资项目帐套合并统计"_s);
     m.checks = [self] {
         if (self->m_chosen->topLevelItemCount() == 0) {
-            refuseStatRun(S("请先选择工资帐套！"), self->m_available);
+            refuseStatRun(u"请先选择工资帐套！"_s, self->m_available);
             return false;
         }
         return true;
@@ -99,11 +100,11 @@ GroupStatMember TfrmFenxiGzhb::describe(TfrmFenxiGzhb *self)
         QStringList marks;
         QVariantList binds;
         for (const QString &set : sets) {
-            marks << S("?");
+            marks << u"?"_s;
             binds << set;
         }
         const Kind kind = self->m_sum->isChecked() ? Kind::Sum : Kind::Average;
-        return GroupStatMember::Part{S("[工资帐套] in (%1)").arg(marks.join(QLatin1Char(','))), binds,
+        return GroupStatMember::Part{u"[工资帐套] in (%1)"_s.arg(marks.join(QLatin1Char(','))), binds,
                                      salarySetAggregates(self->m_ctx.dm.db(), sets.first(), kind)};
     };
     m.onShow = [self] {
@@ -121,15 +122,15 @@ GroupStatMember TfrmFenxiGzhb::describe(TfrmFenxiGzhb *self)
 
 TfrmFenxiGzhb::TfrmFenxiGzhb(ShellContext &ctx, QWidget *parent)
     : GroupStatForm(ctx, describe(this), parent)
-    , m_available(listView(this, "ListView1", {S("可选帐套")}))
-    , m_chosen(listView(this, "ListView2", {S("已选帐套")}))
+    , m_available(listView(this, "ListView1", {u"可选帐套"_s}))
+    , m_chosen(listView(this, "ListView2", {u"已选帐套"_s}))
 {
-    setObjectName(S("frmFenxiGzhb"));
-    m_available->setToolTip(S("双击"));
-    m_chosen->setToolTip(S("双击"));
+    setObjectName(u"frmFenxiGzhb"_s);
+    m_available->setToolTip(u"双击"_s);
+    m_chosen->setToolTip(u"双击"_s);
     auto *moves = new QVBoxLayout;
-    QToolButton *add = button(this, "SpeedButton2", S(">"));
-    QToolButton *back = button(this, "SpeedButton3", S("<"));
+    QToolButton *add = button(this, "SpeedButton2", u">"_s);
+    QToolButton *back = button(this, "SpeedButton3", u"<"_s);
     moves->addStretch();
     moves->addWidget(add);
     moves->addWidget(back);
@@ -171,11 +172,11 @@ void TfrmFenxiGzhb::removeItems()
 
 GroupStatMember TfrmfenxiGzhbUn::describe(ShellContext &ctx, TfrmfenxiGzhbUn *self)
 {
-    GroupStatMember m = mergedMember(S("不同工资项目帐套合并统计"));
-    m.source = S("工资汇总表");
+    GroupStatMember m = mergedMember(u"不同工资项目帐套合并统计"_s);
+    m.source = u"工资汇总表"_s;
     m.checks = [self] {
         if (self->m_list->topLevelItemCount() == 0) {
-            refuseStatRun(S("请先选择要统计的工资项目！"), self->m_sets);
+            refuseStatRun(u"请先选择要统计的工资项目！"_s, self->m_sets);
             return false;
         }
         return true;
@@ -191,7 +192,7 @@ GroupStatMember TfrmfenxiGzhbUn::describe(ShellContext &ctx, TfrmfenxiGzhbUn *se
         const QString opr = ctx.dm.op.oprName;
         fillMergedRows(ctx.dm.db(), opr, items, from, to);
         const Kind kind = self->m_sum->isChecked() ? Kind::Sum : Kind::Average;
-        return GroupStatMember::Part{S("[opr]=?"), {opr}, {StatAggregate{S("金额"), items.first().item, kind}}};
+        return GroupStatMember::Part{u"[opr]=?"_s, {opr}, {StatAggregate{u"金额"_s, items.first().item, kind}}};
     };
     m.onShow = [self, &ctx] {
         self->m_list->clear();
@@ -205,21 +206,21 @@ TfrmfenxiGzhbUn::TfrmfenxiGzhbUn(ShellContext &ctx, QWidget *parent)
     : GroupStatForm(ctx, describe(ctx, this), parent)
     , m_sets(new QComboBox(this))
     , m_items(new QComboBox(this))
-    , m_list(listView(this, "ListView1", {S("工资帐套"), S("工资项目"), S("gzid")}))
+    , m_list(listView(this, "ListView1", {u"工资帐套"_s, u"工资项目"_s, u"gzid"_s}))
 {
-    setObjectName(S("frmfenxiGzhbUn"));
-    m_sets->setObjectName(S("ComboBox5"));
-    m_items->setObjectName(S("ComboBox6"));
+    setObjectName(u"frmfenxiGzhbUn"_s);
+    m_sets->setObjectName(u"ComboBox5"_s);
+    m_items->setObjectName(u"ComboBox6"_s);
     m_list->setColumnWidth(0, 80);
     m_list->setColumnWidth(1, 80);
     m_list->setColumnHidden(2, true);
     auto *left = new QVBoxLayout;
-    auto *setLabel = new QLabel(S("工资帐套："), this);
-    setLabel->setObjectName(S("Label1"));
-    auto *itemLabel = new QLabel(S("工资项目："), this);
-    itemLabel->setObjectName(S("Label2"));
-    QToolButton *add = button(this, "SpeedButton2", S("↓添加"));
-    QToolButton *remove = button(this, "SpeedButton3", S("↑删除"));
+    auto *setLabel = new QLabel(u"工资帐套："_s, this);
+    setLabel->setObjectName(u"Label1"_s);
+    auto *itemLabel = new QLabel(u"工资项目："_s, this);
+    itemLabel->setObjectName(u"Label2"_s);
+    QToolButton *add = button(this, "SpeedButton2", u"↓添加"_s);
+    QToolButton *remove = button(this, "SpeedButton3", u"↑删除"_s);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(remove);
@@ -247,7 +248,7 @@ void TfrmfenxiGzhbUn::chooseSet()
 
 void TfrmfenxiGzhbUn::addItem()
 {
-    if (!choicesMade({{m_sets, S("请选择工资帐套！")}, {m_items, S("请选择工资项目！")}}))
+    if (!choicesMade({{m_sets, u"请选择工资帐套！"_s}, {m_items, u"请选择工资项目！"_s}}))
         return;
     std::optional<StatAggregate> item;
     try {
@@ -257,7 +258,7 @@ void TfrmfenxiGzhbUn::addItem()
         return;
     }
     if (!item) {
-        refuseStatRun(S("请选择工资项目！"), m_items);
+        refuseStatRun(u"请选择工资项目！"_s, m_items);
         return;
     }
     auto *row = new QTreeWidgetItem(QStringList{m_sets->currentText(), item->caption, item->column});

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 QString bracket(const QString &column)
 {
@@ -40,11 +40,11 @@ std::optional<Composition> salaryComposition(Db &db, const QString &set, const Q
     const QList<StatAggregate> items = salarySetAggregates(db, set, StatAggregate::Kind::Sum);
     QStringList sums;
     for (const StatAggregate &item : items)
-        sums << S("sum(%1)").arg(bracket(item.column));
-    sums << S("sum(%1)").arg(bracket(baseItem->column));
-    const Rows rows = db.query(S("select ") + sums.join(QLatin1Char(',')) +
-                                   S(" from [工资管理] where [工资帐套]=? and [所属月份] between ? and ?"),
-                               {set, fromMonth, toMonth}, S("sum the items of the salary set"));
+        sums << u"sum(%1)"_s.arg(bracket(item.column));
+    sums << u"sum(%1)"_s.arg(bracket(baseItem->column));
+    const Rows rows = db.query(u"select "_s + sums.join(QLatin1Char(',')) +
+                                   u" from [工资管理] where [工资帐套]=? and [所属月份] between ? and ?"_s,
+                               {set, fromMonth, toMonth}, u"sum the items of the salary set"_s);
     const QVariantList totals = rows.data.value(0);
     const std::optional<double> baseTotal = number(totals.value(items.size()));
     Composition result;
@@ -66,18 +66,18 @@ std::optional<Composition> salaryComposition(Db &db, const QString &set, const Q
 
 const ScratchTable &compositionTable()
 {
-    static const ScratchTable table(S("工资构成"), {S("工资项目"), S("总额"), S("占百分比")});
+    static const ScratchTable table(u"工资构成"_s, {u"工资项目"_s, u"总额"_s, u"占百分比"_s});
     return table;
 }
 
 GroupStatement compositionStatement(const QString &opr)
 {
     GroupStatement st;
-    st.sql = S("select [工资项目],[总额],[占百分比] from [工资构成] where [opr]=? order by [sid]");
+    st.sql = u"select [工资项目],[总额],[占百分比] from [工资构成] where [opr]=? order by [sid]"_s;
     st.binds = {opr};
-    st.fields = {S("工资项目"), S("总额"), S("占百分比")};
+    st.fields = {u"工资项目"_s, u"总额"_s, u"占百分比"_s};
     st.captions = st.fields;
-    st.kinds = {{S("总额"), S("decimal")}, {S("占百分比"), S("decimal")}};
+    st.kinds = {{u"总额"_s, u"decimal"_s}, {u"占百分比"_s, u"decimal"_s}};
     return st;
 }
 
@@ -85,33 +85,33 @@ GroupStatement salaryGrowthStatement(const StatAggregate &item, const QString &s
                                      const QString &toMonth)
 {
     GroupStatement st;
-    st.sql = S("select [所属月份],sum(%1) as [工资项目],count(*) as [人数] from [工资管理] "
-               "where [工资帐套]=? and [所属月份] between ? and ? group by [所属月份] order by [所属月份]")
+    st.sql = u"select [所属月份],sum(%1) as [工资项目],count(*) as [人数] from [工资管理] "
+               "where [工资帐套]=? and [所属月份] between ? and ? group by [所属月份] order by [所属月份]"_s
                  .arg(bracket(item.column));
     st.binds = {set, fromMonth, toMonth};
-    st.fields = {S("所属月份"), S("工资项目"), S("人数")};
-    st.captions = {S("所属月份"), item.caption, S("人数")};
-    st.kinds = {{S("工资项目"), S("decimal")}, {S("人数"), S("integer")}};
+    st.fields = {u"所属月份"_s, u"工资项目"_s, u"人数"_s};
+    st.captions = {u"所属月份"_s, item.caption, u"人数"_s};
+    st.kinds = {{u"工资项目"_s, u"decimal"_s}, {u"人数"_s, u"integer"_s}};
     return st;
 }
 
 const ScratchTable &mergedTable()
 {
-    static const ScratchTable table(S("工资汇总表"), {S("员工编号"), S("员工姓名"), S("所属部门"), S("所属月份"), S("金额"),
-                                                     S("职务"), S("职称"), S("工种"), S("等级")});
+    static const ScratchTable table(u"工资汇总表"_s, {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"所属月份"_s, u"金额"_s,
+                                                     u"职务"_s, u"职称"_s, u"工种"_s, u"等级"_s});
     return table;
 }
 
 void fillMergedRows(Db &db, const QString &opr, const QList<MergedItem> &items, const QString &fromMonth,
                     const QString &toMonth)
 {
-    const QString purpose = S("fill the scratch table 工资汇总表");
+    const QString purpose = u"fill the scratch table 工资汇总表"_s;
     Transaction tx(db);
-    db.exec(S("delete from [工资汇总表] where [opr]=?"), {opr}, purpose);
+    db.exec(u"delete from [工资汇总表] where [opr]=?"_s, {opr}, purpose);
     for (const MergedItem &item : items) {
-        db.exec(S("insert into [工资汇总表] ([员工编号],[员工姓名],[所属部门],[所属月份],[金额],[职务],[职称],[工种],[等级],[opr]) "
+        db.exec(u"insert into [工资汇总表] ([员工编号],[员工姓名],[所属部门],[所属月份],[金额],[职务],[职称],[工种],[等级],[opr]) "
                   "select [员工编号],[员工姓名],[所属部门],[所属月份],%1,[职务],[职称],[工种],[等级],? from [工资管理] "
-                  "where [工资帐套]=? and [所属月份] between ? and ?")
+                  "where [工资帐套]=? and [所属月份] between ? and ?"_s
                     .arg(bracket(salaryItemColumn(item.number))),
                 {opr, item.set, fromMonth, toMonth}, purpose);
     }

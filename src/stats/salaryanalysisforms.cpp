@@ -18,18 +18,18 @@
 #include <QLabel>
 #include <QPalette>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const QString kMoney = S("￥,0.00;-￥,0.00");
+const QString kMoney = u"￥,0.00;-￥,0.00"_s;
 const int kMonthColour = 13106424;
 
 // Label3 "工资帐套：" ComboBox5, Label2 `itemCaption` ComboBox6 before the range.
 void placeCombos(QHBoxLayout *row, QWidget *parent, QComboBox *sets, const QString &itemCaption, QComboBox *items)
 {
     int at = 0;
-    for (QWidget *w : {static_cast<QWidget *>(namedLabel(parent, "Label3", S("工资帐套："))), static_cast<QWidget *>(sets),
+    for (QWidget *w : {static_cast<QWidget *>(namedLabel(parent, "Label3", u"工资帐套："_s)), static_cast<QWidget *>(sets),
                        static_cast<QWidget *>(namedLabel(parent, "Label2", itemCaption)), static_cast<QWidget *>(items)})
         row->insertWidget(at++, w);
 }
@@ -99,26 +99,26 @@ void SetItemStatForm::listSets()
 GroupStatMember TfrmfenxiGzGc::describe(ShellContext &ctx, TfrmfenxiGzGc *self)
 {
     GroupStatMember m;
-    m.frame = frameOf(ctx, S("工资构成分析"));
-    m.source = S("工资管理");
-    m.sideChart = S("工资构成图");
+    m.frame = frameOf(ctx, u"工资构成分析"_s);
+    m.source = u"工资管理"_s;
+    m.sideChart = u"工资构成图"_s;
     m.titleSort = false;
     m.print = GroupStatMember::Print::ReportGrid;
     m.checks = [self] {
-        return choicesMade({{self->m_sets, S("请先选择工资帐套！")}, {self->m_items, S("请选择占百分比工资项目！")}});
+        return choicesMade({{self->m_sets, u"请先选择工资帐套！"_s}, {self->m_items, u"请选择占百分比工资项目！"_s}});
     };
     m.statement = [self, &ctx](const QString &from, const QString &to) -> std::optional<GroupStatement> {
         Db &db = ctx.dm.db();
         const QString opr = ctx.dm.op.oprName;
         const auto composition = salaryComposition(db, self->m_sets->currentText(), self->m_items->currentText(), from, to);
         if (!composition) {
-            refuseStatRun(S("请选择占百分比工资项目！"), self->m_items);
+            refuseStatRun(u"请选择占百分比工资项目！"_s, self->m_items);
             return std::nullopt;
         }
         if (composition->baseIsZero) {
             compositionTable().replace(db, opr, {});
             self->closeResult();
-            prompt().message(S("错误！占百分比工资项目为0！"), S("提示"), Prompt::Icon::Exclamation);
+            prompt().message(u"错误！占百分比工资项目为0！"_s, u"提示"_s, Prompt::Icon::Exclamation);
             return std::nullopt;
         }
         QList<QVariantList> rows;
@@ -128,26 +128,26 @@ GroupStatMember TfrmfenxiGzGc::describe(ShellContext &ctx, TfrmfenxiGzGc *self)
         return compositionStatement(opr);
     };
     m.columns = [](const GroupStatement &) {
-        return QList<GridColumn>{GridColumn{.field = S("工资项目"), .title = S("工资项目"), .width = 200, .color = plainBackground()},
-                                 GridColumn{.field = S("总额"), .title = S("总额"), .width = 150},
-                                 GridColumn{.field = S("占百分比"), .title = S("占百分比％"), .width = 100}};
+        return QList<GridColumn>{GridColumn{.field = u"工资项目"_s, .title = u"工资项目"_s, .width = 200, .color = plainBackground()},
+                                 GridColumn{.field = u"总额"_s, .title = u"总额"_s, .width = 150},
+                                 GridColumn{.field = u"占百分比"_s, .title = u"占百分比％"_s, .width = 100}};
     };
     m.afterRun = [](const RecordSet &rows, StatChart *chart) {
-        drawBars(rows, chart, S("工资项目"), S("总额"));
+        drawBars(rows, chart, u"工资项目"_s, u"总额"_s);
         if (QChart *c = chart->builtChart()) {
             c->setPlotAreaBackgroundBrush(Qt::white);
             c->setPlotAreaBackgroundVisible(true);
         }
     };
-    m.title = [](const QString &from, const QString &to) { return from + S("至") + to + S(" 工资构成分析"); };
+    m.title = [](const QString &from, const QString &to) { return from + u"至"_s + to + u" 工资构成分析"_s; };
     m.onShow = [self] { self->listSets(); };
     return m;
 }
 
 TfrmfenxiGzGc::TfrmfenxiGzGc(ShellContext &ctx, QWidget *parent)
-    : SetItemStatForm(ctx, describe(ctx, this), S("占百分比工资项目："), parent)
+    : SetItemStatForm(ctx, describe(ctx, this), u"占百分比工资项目："_s, parent)
 {
-    setObjectName(S("frmfenxiGzGc"));
+    setObjectName(u"frmfenxiGzGc"_s);
 }
 
 // -------------------------------------------------------------- TfrmfenxiGzZz
@@ -155,41 +155,41 @@ TfrmfenxiGzGc::TfrmfenxiGzGc(ShellContext &ctx, QWidget *parent)
 GroupStatMember TfrmfenxiGzZz::describe(ShellContext &ctx, TfrmfenxiGzZz *self)
 {
     GroupStatMember m;
-    m.frame = frameOf(ctx, S("工资增长分析"));
-    m.source = S("工资管理");
-    m.sideChart = S("工资项目增长分析图");
+    m.frame = frameOf(ctx, u"工资增长分析"_s);
+    m.source = u"工资管理"_s;
+    m.sideChart = u"工资项目增长分析图"_s;
     m.print = GroupStatMember::Print::ReportGrid;
     m.checks = [self] {
-        return choicesMade({{self->m_sets, S("请先选择工资帐套！")}, {self->m_items, S("请选择要分析增长的工资项目！")}});
+        return choicesMade({{self->m_sets, u"请先选择工资帐套！"_s}, {self->m_items, u"请选择要分析增长的工资项目！"_s}});
     };
     m.statement = [self, &ctx](const QString &from, const QString &to) -> std::optional<GroupStatement> {
         const QString set = self->m_sets->currentText();
         const auto item = salaryItemAggregate(ctx.dm.db(), set, self->m_items->currentText(), StatAggregate::Kind::Sum);
         if (!item) {
-            refuseStatRun(S("请选择要分析增长的工资项目！"), self->m_items);
+            refuseStatRun(u"请选择要分析增长的工资项目！"_s, self->m_items);
             return std::nullopt;
         }
         return salaryGrowthStatement(*item, set, from, to);
     };
     m.columns = [](const GroupStatement &st) {
         return QList<GridColumn>{
-            GridColumn{.field = S("所属月份"), .title = S("所属月份"), .width = 100, .footer = GridColumn::Footer::Text,
-                       .footerText = S("合计"), .color = winColor(kMonthColour)},
-            GridColumn{.field = S("工资项目"), .title = st.captions.value(1), .width = 120, .format = kMoney,
+            GridColumn{.field = u"所属月份"_s, .title = u"所属月份"_s, .width = 100, .footer = GridColumn::Footer::Text,
+                       .footerText = u"合计"_s, .color = winColor(kMonthColour)},
+            GridColumn{.field = u"工资项目"_s, .title = st.captions.value(1), .width = 120, .format = kMoney,
                        .footer = GridColumn::Footer::Sum, .textColor = Qt::blue, .bold = true},
-            GridColumn{.field = S("人数"), .title = S("人数"), .width = 60, .footer = GridColumn::Footer::Sum}};
+            GridColumn{.field = u"人数"_s, .title = u"人数"_s, .width = 60, .footer = GridColumn::Footer::Sum}};
     };
-    m.afterRun = [](const RecordSet &rows, StatChart *chart) { drawBars(rows, chart, S("所属月份"), S("工资项目")); };
+    m.afterRun = [](const RecordSet &rows, StatChart *chart) { drawBars(rows, chart, u"所属月份"_s, u"工资项目"_s); };
     // The item of the shown result: the title is fixed when the run succeeds.
     m.title = [self](const QString &from, const QString &to) {
-        return from + S("至") + to + S(" ") + self->m_items->currentText() + S(" 增长分析");
+        return from + u"至"_s + to + u" "_s + self->m_items->currentText() + u" 增长分析"_s;
     };
     m.onShow = [self] { self->listSets(); };
     return m;
 }
 
 TfrmfenxiGzZz::TfrmfenxiGzZz(ShellContext &ctx, QWidget *parent)
-    : SetItemStatForm(ctx, describe(ctx, this), S("选择分析工资项目："), parent)
+    : SetItemStatForm(ctx, describe(ctx, this), u"选择分析工资项目："_s, parent)
 {
-    setObjectName(S("frmfenxiGzZz"));
+    setObjectName(u"frmfenxiGzZz"_s);
 }

@@ -21,9 +21,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 const int kFirstLevelColour = 0xC7FCF8;
 
@@ -41,38 +41,38 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
         setWindowFlags(Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     else
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    m_rs.setObjectName(S("ADOQuery1"));
+    m_rs.setObjectName(u"ADOQuery1"_s);
 
     m_banner = new QWidget(this);
-    m_banner->setObjectName(S("Panel1"));
+    m_banner->setObjectName(u"Panel1"_s);
     m_bannerRow = new QHBoxLayout(m_banner);
     m_bannerRow->setContentsMargins(0, 0, 0, 0);
     auto *title = new QLabel(config.caption, m_banner);
-    title->setObjectName(S("Image1"));
+    title->setObjectName(u"Image1"_s);
     QFont big = title->font();
     big.setPointSize(14);
     big.setBold(true);
     title->setFont(big);
-    title->setStyleSheet(S("color: navy"));
+    title->setStyleSheet(u"color: navy"_s);
     m_bannerRow->addWidget(title);
     m_bannerRow->addStretch();
     if (config.runButton)
-        m_runButton = addButton(S("SpeedButton1"), S("开始统计"));
+        m_runButton = addButton(u"SpeedButton1"_s, u"开始统计"_s);
     if (!config.charts.isEmpty() && config.chartPrintButton) {
-        m_chartButton = addButton(S("SpeedButton2"), S("打印图形"));
+        m_chartButton = addButton(u"SpeedButton2"_s, u"打印图形"_s);
         connect(m_chartButton, &QToolButton::clicked, this, &StatForm::printChartMenu);
     }
-    connect(addButton(S("SpeedButton10"), config.printButton), &QToolButton::clicked, this, &StatForm::printGrid);
-    m_exportButton = addButton(S("SpeedButton7"), S("导出数据"));
-    m_exportButton->setToolTip(S("导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"));
+    connect(addButton(u"SpeedButton10"_s, config.printButton), &QToolButton::clicked, this, &StatForm::printGrid);
+    m_exportButton = addButton(u"SpeedButton7"_s, u"导出数据"_s);
+    m_exportButton->setToolTip(u"导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"_s);
     connect(m_exportButton, &QToolButton::clicked, this, &StatForm::exportMenuUnder);
-    connect(addButton(S("SpeedButton8"), S("关闭窗口")), &QToolButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(addButton(u"SpeedButton8"_s, u"关闭窗口"_s), &QToolButton::clicked, this, [this] { done(QDialog::Rejected); });
     m_exportMenu = exportMenu(this, config.exportMenu, [this](ExportFormat f) { exportTo(f); });
 
     m_chartMenu = new QMenu(this);
-    m_chartMenu->setObjectName(S("PopupMenu1"));
+    m_chartMenu->setObjectName(u"PopupMenu1"_s);
     m_pages = new QTabWidget(this);
-    m_pages->setObjectName(S("PageControl1"));
+    m_pages->setObjectName(u"PageControl1"_s);
     for (const StatFormConfig::Chart &c : config.charts) {
         auto *chart = new StatChart(c.kind, c.title, m_pages);
         chart->setObjectName(c.name);
@@ -83,7 +83,7 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
         connect(print, &QAction::triggered, this, [this, chart] { printChart(*chart, this); });
     }
 
-    m_grid->setObjectName(S("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_rs);
     m_grid->setRowNumbersVisible(false);
     m_grid->setReadOnly(true);
@@ -114,7 +114,7 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     auto *body = new QSplitter(Qt::Horizontal, this);
     if (config.tree) {
         m_tree = new QTreeWidget(body);
-        m_tree->setObjectName(S("TreeView1"));
+        m_tree->setObjectName(u"TreeView1"_s);
         m_tree->setHeaderHidden(true);
         body->addWidget(m_tree);
     }
@@ -151,7 +151,7 @@ QColor StatForm::shadeStatRows(int row) const
         return {};
     if (m_grid->columnTitle(1) == kExpandedView) {
         const QString item = m_rs.valueAt(row, m_grid->columns().first().field).toString();
-        return getCishu(S("\\"), item) == 1 ? winColor(kFirstLevelColour) : QColor();
+        return getCishu(u"\\"_s, item) == 1 ? winColor(kFirstLevelColour) : QColor();
     }
     // Record numbers count from 1: the first, third ... rows.
     return row % 2 == 0 ? winColor(m_config.oddRowColour) : QColor();
@@ -181,18 +181,18 @@ void StatForm::printReport(const QString &name)
 void setStatMemo(ReportTemplate &tpl, const QString &title, const QString &field)
 {
     for (CardItem &item : tpl.card.items) {
-        if (item.name == S("Memo6")) {
+        if (item.name == u"Memo6"_s) {
             item.kind = CardItemKind::Text;
             item.text = title;
-        } else if (item.name == S("Memo12")) {
+        } else if (item.name == u"Memo12"_s) {
             item.kind = CardItemKind::Field;
             item.text = field;
         }
     }
     for (TableColumn &column : tpl.table.columns) {
-        if (column.caption == S("Memo6"))
+        if (column.caption == u"Memo6"_s)
             column.caption = title;
-        if (column.field == S("Memo12"))
+        if (column.field == u"Memo12"_s)
             column.field = field;
     }
 }

@@ -4,9 +4,9 @@
 
 #include "platform/db/db.h"
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 QList<QVariantList> grouped(Db &db, const QString &sql, const QVariantList &binds, const QString &purpose)
 {
@@ -31,34 +31,34 @@ TurnoverRow combine(const QString &dep, double base, double joined, double rehir
 
 QList<TurnoverRow> turnoverRows(Db &db, const QList<DepRow> &deps, const QDate &from, const QDate &to)
 {
-    const QString f = from.toString(S("yyyy-MM-dd"));
-    const QString t = to.toString(S("yyyy-MM-dd"));
+    const QString f = from.toString(u"yyyy-MM-dd"_s);
+    const QString t = to.toString(u"yyyy-MM-dd"_s);
     // Base (joined before the range) and joiners in the range, per department.
     const PathRollup archive(grouped(db,
-                                     S("select [所属部门],sum(case when [调入时间]<? then 1 else 0 end),"
+                                     u"select [所属部门],sum(case when [调入时间]<? then 1 else 0 end),"
                                        "sum(case when [调入时间]>=? and [调入时间]<=? then 1 else 0 end) "
-                                       "from [人事档案] group by [所属部门]"),
-                                     {f, f, t}, S("count the employees before and in the range")),
+                                       "from [人事档案] group by [所属部门]"_s,
+                                     {f, f, t}, u"count the employees before and in the range"_s),
                              2);
     const PathRollup rehired(grouped(db,
-                                     S("select [所属部门],count(*) from [员工复职] where ([调入时间]<? or [调入时间]>?) "
-                                       "and ([复职时间]>=? and [复职时间]<=?) group by [所属部门]"),
-                                     {f, t, f, t}, S("count the re-hires in the range")),
+                                     u"select [所属部门],count(*) from [员工复职] where ([调入时间]<? or [调入时间]>?) "
+                                       "and ([复职时间]>=? and [复职时间]<=?) group by [所属部门]"_s,
+                                     {f, t, f, t}, u"count the re-hires in the range"_s),
                              1);
     const PathRollup left(grouped(db,
-                                  S("select [所属部门],count(*) from [员工离职] where [离职时间]>=? and [离职时间]<=? "
-                                    "group by [所属部门]"),
-                                  {f, t}, S("count the leavers in the range")),
+                                  u"select [所属部门],count(*) from [员工离职] where [离职时间]>=? and [离职时间]<=? "
+                                    "group by [所属部门]"_s,
+                                  {f, t}, u"count the leavers in the range"_s),
                           1);
     const PathRollup in(grouped(db,
-                                S("select [新部门],count(*) from [员工调动] where [调动时间]>=? and [调动时间]<=? "
-                                  "group by [新部门]"),
-                                {f, t}, S("count the transfers in")),
+                                u"select [新部门],count(*) from [员工调动] where [调动时间]>=? and [调动时间]<=? "
+                                  "group by [新部门]"_s,
+                                {f, t}, u"count the transfers in"_s),
                         1);
     const PathRollup out(grouped(db,
-                                 S("select [原部门],count(*) from [员工调动] where [调动时间]>=? and [调动时间]<=? "
-                                   "group by [原部门]"),
-                                 {f, t}, S("count the transfers out")),
+                                 u"select [原部门],count(*) from [员工调动] where [调动时间]>=? and [调动时间]<=? "
+                                   "group by [原部门]"_s,
+                                 {f, t}, u"count the transfers out"_s),
                          1);
     QList<TurnoverRow> rows;
     rows.reserve(deps.size() + 1);
@@ -75,8 +75,8 @@ QList<TurnoverRow> turnoverRows(Db &db, const QList<DepRow> &deps, const QDate &
 
 const ScratchTable &turnoverTable()
 {
-    static const ScratchTable table(S("统计分析流动"), {S("所属部门"), S("月初人数"), S("入职人数"), S("复职人数"),
-                                                        S("离职人数"), S("调入人数"), S("调出人数"), S("月末人数")});
+    static const ScratchTable table(u"统计分析流动"_s, {u"所属部门"_s, u"月初人数"_s, u"入职人数"_s, u"复职人数"_s,
+                                                        u"离职人数"_s, u"调入人数"_s, u"调出人数"_s, u"月末人数"_s});
     return table;
 }
 
@@ -89,14 +89,14 @@ namespace TurnoverFormula {
 
 const QStringList &countNames()
 {
-    static const QStringList names = {S("月初人数"), S("入职人数"), S("复职人数"), S("离职人数"),
-                                      S("调入人数"), S("调出人数"), S("月末人数")};
+    static const QStringList names = {u"月初人数"_s, u"入职人数"_s, u"复职人数"_s, u"离职人数"_s,
+                                      u"调入人数"_s, u"调出人数"_s, u"月末人数"_s};
     return names;
 }
 
 expr::Options options(const QString &rate)
 {
-    expr::Options o = expr::formulaOptions(S("公式【") + rate + S("】"), [](const QString &name) -> std::optional<QString> {
+    expr::Options o = expr::formulaOptions(u"公式【"_s + rate + u"】"_s, [](const QString &name) -> std::optional<QString> {
         if (countNames().contains(name))
             return name;
         return std::nullopt;
@@ -108,8 +108,8 @@ expr::Options options(const QString &rate)
 
 QString read(Db &db, const QString &rate)
 {
-    const Rows rows = db.query(S("select [公式] from [统计分析流动公式] where [名称]=? order by [sid]"), {rate},
-                               S("read the formula of %1").arg(rate));
+    const Rows rows = db.query(u"select [公式] from [统计分析流动公式] where [名称]=? order by [sid]"_s, {rate},
+                               u"read the formula of %1"_s.arg(rate));
     if (rows.isEmpty())
         return {};
     const QVariant v = rows.data.first().at(0);
@@ -119,10 +119,10 @@ QString read(Db &db, const QString &rate)
 void store(Db &db, const QString &rate, const QString &text)
 {
     const QString formula = text.trimmed();
-    const QString purpose = S("store the formula of %1").arg(rate);
+    const QString purpose = u"store the formula of %1"_s.arg(rate);
     Transaction tx(db);
-    if (db.exec(S("update [统计分析流动公式] set [公式]=? where [名称]=?"), {formula, rate}, purpose) == 0)
-        db.exec(S("insert into [统计分析流动公式] ([名称],[公式]) values (?,?)"), {rate, formula}, purpose);
+    if (db.exec(u"update [统计分析流动公式] set [公式]=? where [名称]=?"_s, {formula, rate}, purpose) == 0)
+        db.exec(u"insert into [统计分析流动公式] ([名称],[公式]) values (?,?)"_s, {rate, formula}, purpose);
     tx.commit();
 }
 
@@ -135,7 +135,7 @@ QString problem(Db &db, const QString &text, const QString &rate)
         return e.message();
     }
     try {
-        db.exec(S("update [统计分析流动] set [测试]=") + sql + S(" where [编号]=0"), {}, S("check the formula of %1").arg(rate));
+        db.exec(u"update [统计分析流动] set [测试]="_s + sql + u" where [编号]=0"_s, {}, u"check the formula of %1"_s.arg(rate));
     } catch (const DbError &e) {
         return e.message();
     }
@@ -148,8 +148,8 @@ void applyRate(Db &db, const QString &opr, const QString &rate)
     if (formula.isEmpty())
         return;
     const QString sql = expr::parse(formula, options(rate)).sql();
-    db.exec(S("update [统计分析流动] set [%1]=%2 where [opr]=?").arg(rate, db.dialect().round(sql, 2)), {opr},
-            S("compute %1").arg(rate));
+    db.exec(u"update [统计分析流动] set [%1]=%2 where [opr]=?"_s.arg(rate, db.dialect().round(sql, 2)), {opr},
+            u"compute %1"_s.arg(rate));
 }
 
 QStringList applyRates(Db &db, const QString &opr)

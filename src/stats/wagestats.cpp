@@ -3,13 +3,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 const QStringList &sharedPages()
 {
-    static const QStringList pages = {S("员工编号"), S("员工姓名"), S("所属部门"), S("所属月份")};
+    static const QStringList pages = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"所属月份"_s};
     return pages;
 }
 
@@ -22,13 +22,13 @@ StatAggregate sumOf(const QString &column)
 
 WageEntrySource wageEntrySource(const QString &table)
 {
-    if (table == S("提成工资档案"))
-        return {{S("提成编号"), S("提成类型")}, {sumOf(S("业务量")), sumOf(S("提成金额"))}};
-    const QList<StatAggregate> amounts = {sumOf(S("数量")), sumOf(S("金额"))};
-    if (table == S("计件工资档案"))
-        return {{S("产品编号"), S("计件产品"), S("工序编号"), S("计件工序")}, amounts};
-    if (table == S("计时工资档案"))
-        return {{S("计时编号"), S("计时工序")}, amounts};
+    if (table == u"提成工资档案"_s)
+        return {{u"提成编号"_s, u"提成类型"_s}, {sumOf(u"业务量"_s), sumOf(u"提成金额"_s)}};
+    const QList<StatAggregate> amounts = {sumOf(u"数量"_s), sumOf(u"金额"_s)};
+    if (table == u"计件工资档案"_s)
+        return {{u"产品编号"_s, u"计件产品"_s, u"工序编号"_s, u"计件工序"_s}, amounts};
+    if (table == u"计时工资档案"_s)
+        return {{u"计时编号"_s, u"计时工序"_s}, amounts};
     return {{}, amounts};
 }
 
@@ -37,7 +37,7 @@ QList<GroupStatPage> wageEntryPages(const QString &table)
     QList<GroupStatPage> pages;
     for (const QString &column : sharedPages() + wageEntrySource(table).ownColumns)
         pages.append({column, {column}, false});
-    pages.append({S("自定义组合统计"), {}, false});
+    pages.append({u"自定义组合统计"_s, {}, false});
     return pages;
 }
 
@@ -49,23 +49,23 @@ QStringList wageEntryPickerFields(const QString &table)
 GroupStatMember TfrmfenxiGzElse::describe(TfrmfenxiGzElse *self)
 {
     GroupStatMember m;
-    m.frame.caption = S("计件工资汇总统计");
+    m.frame.caption = u"计件工资汇总统计"_s;
     m.frame.printHeader = m.frame.caption;
     m.frame.runButton = true;
-    m.source = S("计件工资档案");
+    m.source = u"计件工资档案"_s;
     m.titleSort = false;
     m.print = GroupStatMember::Print::ReportGrid;
     // Every grouping column any of the tables has stays without a sum.
     QStringList grouping = salaryGroupingColumns();
     for (const char *table : {"计件工资档案", "计时工资档案", "提成工资档案"})
-        grouping += wageEntrySource(S::fromUtf8(table)).ownColumns;
-    m.grid = {.groupingColumns = grouping, .plainColumns = {S("业务量"), S("数量")}, .moneyFormat = true, .extraWidth = 15};
+        grouping += wageEntrySource(QString::fromUtf8(table)).ownColumns;
+    m.grid = {.groupingColumns = grouping, .plainColumns = {u"业务量"_s, u"数量"_s}, .moneyFormat = true, .extraWidth = 15};
     m.prepare = [self] {
         return std::optional<GroupStatMember::Part>(
             GroupStatMember::Part{{}, {}, wageEntrySource(self->m_table->text()).items});
     };
     m.title = [self](const QString &from, const QString &to) {
-        return from + S("至") + to + S(" ") + self->m_table->text() + S(" 统计");
+        return from + u"至"_s + to + u" "_s + self->m_table->text() + u" 统计"_s;
     };
     m.onShow = [self] {
         const QString table = self->m_table->text();
@@ -76,16 +76,16 @@ GroupStatMember TfrmfenxiGzElse::describe(TfrmfenxiGzElse *self)
 
 TfrmfenxiGzElse::TfrmfenxiGzElse(ShellContext &ctx, QWidget *parent)
     : GroupStatForm(ctx, describe(this), parent)
-    , m_table(new QLabel(S("计件工资"), this))
+    , m_table(new QLabel(u"计件工资"_s, this))
 {
-    setObjectName(S("frmfenxiGzElse"));
-    m_table->setObjectName(S("Label2"));
-    auto *caption = new QLabel(S("统计汇总："), this);
-    caption->setObjectName(S("Label1"));
+    setObjectName(u"frmfenxiGzElse"_s);
+    m_table->setObjectName(u"Label2"_s);
+    auto *caption = new QLabel(u"统计汇总："_s, this);
+    caption->setObjectName(u"Label1"_s);
     QFont bold = m_table->font();
     bold.setBold(true);
     m_table->setFont(bold);
-    m_table->setStyleSheet(S("color: red"));
+    m_table->setStyleSheet(u"color: red"_s);
     controlRow()->insertWidget(0, caption);
     controlRow()->insertWidget(1, m_table);
 }

@@ -22,9 +22,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using Certificates::Validity;
 
 TEST(CertificateValidity, TermAndEndDateAgainstToday)
@@ -36,11 +37,11 @@ TEST(CertificateValidity, TermAndEndDateAgainstToday)
         Validity validity;
     };
     const Case cases[] = {
-        {S("有期限"), S("2024-03-15"), Validity::Expired}, {S("有期限"), S("2024-03-16"), Validity::Valid},
-        {S("有期限"), S("2023-01-01"), Validity::Expired}, {S(" 有期限 "), S("2024-03-14"), Validity::Expired},
-        {S("无期限"), S("2020-01-01"), Validity::Valid},   {S("无期限"), QVariant(), Validity::Valid},
-        {QVariant(), S("2020-01-01"), Validity::Neither},  {S("长期"), S("2020-01-01"), Validity::Neither},
-        {S("有期限"), QVariant(), Validity::Neither},
+        {u"有期限"_s, u"2024-03-15"_s, Validity::Expired}, {u"有期限"_s, u"2024-03-16"_s, Validity::Valid},
+        {u"有期限"_s, u"2023-01-01"_s, Validity::Expired}, {u" 有期限 "_s, u"2024-03-14"_s, Validity::Expired},
+        {u"无期限"_s, u"2020-01-01"_s, Validity::Valid},   {u"无期限"_s, QVariant(), Validity::Valid},
+        {QVariant(), u"2020-01-01"_s, Validity::Neither},  {u"长期"_s, u"2020-01-01"_s, Validity::Neither},
+        {u"有期限"_s, QVariant(), Validity::Neither},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Certificates::validity(c.term.toString(), c.end, today), c.validity)
@@ -53,120 +54,120 @@ protected:
     {
         signInOn(QDate(2024, 3, 15));
         insertWorkers();
-        db().exec(S("insert into [证照类型] ([证照类型],[有无期限]) values ('驾驶证','有期限'),('学位证','无期限')"));
+        db().exec(u"insert into [证照类型] ([证照类型],[有无期限]) values ('驾驶证','有期限'),('学位证','无期限')"_s);
         registerWindows();
-        pickedColumns = {S("所属部门"), S("职务")};
+        pickedColumns = {u"所属部门"_s, u"职务"_s};
     }
-    RecordListForm *list() { return manageList("TfrmZhengZhao", S("证照管理")); }
+    RecordListForm *list() { return manageList("TfrmZhengZhao", u"证照管理"_s); }
     void insertCertificate(const char *number, const char *department, const QVariant &term, const QVariant &end)
     {
-        db().exec(S("insert into [证照管理] ([员工编号],[员工姓名],[所属部门],[证照类型],[有无期限],[生效日期],[到期日期]) "
-                    "values (?,'某',?,'驾驶证',?,'2020-01-01',?)"),
-                  {S::fromLatin1(number), S::fromUtf8(department), term, end});
+        db().exec(u"insert into [证照管理] ([员工编号],[员工姓名],[所属部门],[证照类型],[有无期限],[生效日期],[到期日期]) "
+                    "values (?,'某',?,'驾驶证',?,'2020-01-01',?)"_s,
+                  {QString::fromLatin1(number), QString::fromUtf8(department), term, end});
     }
     QStringList shown(RecordListForm *l)
     {
         QStringList out;
         for (int r = 0; r < l->recordSet().recordCount(); ++r)
-            out << l->recordSet().valueAt(r, S("员工编号")).toString();
+            out << l->recordSet().valueAt(r, u"员工编号"_s).toString();
         out.sort();
         return out;
     }
-    static QLineEdit *line(RecordEditForm &e, const char *name) { return e.findChild<QLineEdit *>(S::fromLatin1(name)); }
-    static void save(RecordEditForm &e) { e.findChild<QPushButton *>(S("BitBtn1"))->click(); }
+    static QLineEdit *line(RecordEditForm &e, const char *name) { return e.findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    static void save(RecordEditForm &e) { e.findChild<QPushButton *>(u"BitBtn1"_s)->click(); }
 };
 KORVAN_ENGINES(CertificateWindows);
 
 TEST_P(CertificateWindows, ValidityDecidesTheNodesTheColoursAndTheExpiryReport)
 {
-    insertCertificate("1001", "总公司\\生产部", S("有期限"), S("2024-03-15"));
-    insertCertificate("1002", "总公司\\生产部", S("有期限"), S("2024-03-16"));
-    insertCertificate("1003", "总公司\\生产部", S("无期限"), S("2020-02-01"));
-    insertCertificate("1004", "总公司\\生产部", QVariant(), S("2020-02-01"));
-    insertCertificate("1009", "总公司\\销售部", S("无期限"), QVariant());
-    insertCertificate("1008", "总公司\\销售部", S("有期限"), S("2024-01-01"));
+    insertCertificate("1001", "总公司\\生产部", u"有期限"_s, u"2024-03-15"_s);
+    insertCertificate("1002", "总公司\\生产部", u"有期限"_s, u"2024-03-16"_s);
+    insertCertificate("1003", "总公司\\生产部", u"无期限"_s, u"2020-02-01"_s);
+    insertCertificate("1004", "总公司\\生产部", QVariant(), u"2020-02-01"_s);
+    insertCertificate("1009", "总公司\\销售部", u"无期限"_s, QVariant());
+    insertCertificate("1008", "总公司\\销售部", u"有期限"_s, u"2024-01-01"_s);
     RecordListForm *l = list();
     l->loadWindowData();
-    auto *tree = l->findChild<QTreeWidget *>(S("TreeView2"));
+    auto *tree = l->findChild<QTreeWidget *>(u"TreeView2"_s);
     ASSERT_NE(tree, nullptr);
-    ASSERT_EQ(tree->topLevelItem(1)->text(0), S("是否有效"));
+    ASSERT_EQ(tree->topLevelItem(1)->text(0), u"是否有效"_s);
     l->trees().filterCat(tree->topLevelItem(1)->child(0));
-    EXPECT_EQ(shown(l), (QStringList{S("1002"), S("1003")})) << "有效 within the scope";
+    EXPECT_EQ(shown(l), (QStringList{u"1002"_s, u"1003"_s})) << "有效 within the scope";
     l->trees().filterCat(tree->topLevelItem(1)->child(1));
-    EXPECT_EQ(shown(l), QStringList{S("1001")}) << "到期 within the scope";
+    EXPECT_EQ(shown(l), QStringList{u"1001"_s}) << "到期 within the scope";
 
     l->showAllRows();
     DataGrid *grid = l->grid();
     const QColor expired(253, 247, 198);
     for (int r = 0; r < l->recordSet().recordCount(); ++r) {
-        const S number = l->recordSet().valueAt(r, S("员工编号")).toString();
-        EXPECT_EQ(grid->cellBackground(r, 3) == expired, number == S("1001")) << number.toStdString();
+        const QString number = l->recordSet().valueAt(r, u"员工编号"_s).toString();
+        EXPECT_EQ(grid->cellBackground(r, 3) == expired, number == u"1001"_s) << number.toStdString();
         EXPECT_NE(grid->cellBackground(r, 0), expired) << "column 0 keeps its colour";
     }
 
     // 证照到期报表 from the page: the scope's certificates due by today.
     dm.op.rightZzFind = true;
-    auto *page = windows->as<NavigatorPanel>(S("TfrmSunzz"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunzz"_s);
     whenShown(l, [] {});
-    EXPECT_EQ(page->clickEntry(S("Image9")), OpenOutcome::Shown);
-    EXPECT_EQ(l->windowTitle(), S("证照到期报表"));
-    EXPECT_EQ(shown(l), QStringList{S("1001")});
+    EXPECT_EQ(page->clickEntry(u"Image9"_s), OpenOutcome::Shown);
+    EXPECT_EQ(l->windowTitle(), u"证照到期报表"_s);
+    EXPECT_EQ(shown(l), QStringList{u"1001"_s});
 }
 
 TEST_P(CertificateWindows, ASaveNeedsATypeAndTheDatesOfATerm)
 {
     RecordListForm *l = list();
-    pick({S("1001")});
+    pick({u"1001"_s});
     whenShown(l->editForm(), [&] {
         RecordEditForm &e = *l->editForm();
-        EXPECT_EQ(e.windowTitle(), S("添加证照"));
+        EXPECT_EQ(e.windowTitle(), u"添加证照"_s);
         EXPECT_EQ(e.focusWidget(), line(e, "DBEdit9")) << "证照编号 takes the focus";
-        EXPECT_EQ(line(e, "DBDateTimeEditEh1")->text(), S("2024-03-15"));
+        EXPECT_EQ(line(e, "DBDateTimeEditEh1")->text(), u"2024-03-15"_s);
         save(e);
-        EXPECT_EQ(script.last().text, S("证照类型必须填写！"));
-        auto *type = e.findChild<QComboBox *>(S("DBComboBox1"));
-        type->setCurrentIndex(type->findText(S("驾驶证")));
+        EXPECT_EQ(script.last().text, u"证照类型必须填写！"_s);
+        auto *type = e.findChild<QComboBox *>(u"DBComboBox1"_s);
+        type->setCurrentIndex(type->findText(u"驾驶证"_s));
         Q_EMIT type->activated(type->currentIndex());
-        EXPECT_EQ(line(e, "DBEdit11")->text(), S("有期限"));
+        EXPECT_EQ(line(e, "DBEdit11")->text(), u"有期限"_s);
         // A typed type without a row keeps 有无期限 as it was.
-        type->setEditText(S("自学证书"));
+        type->setEditText(u"自学证书"_s);
         Q_EMIT type->activated(-1);
-        EXPECT_EQ(line(e, "DBEdit11")->text(), S("有期限"));
-        type->setCurrentIndex(type->findText(S("驾驶证")));
+        EXPECT_EQ(line(e, "DBEdit11")->text(), u"有期限"_s);
+        type->setCurrentIndex(type->findText(u"驾驶证"_s));
         Q_EMIT type->activated(type->currentIndex());
         script.clear();
         save(e);
-        EXPECT_EQ(script.texts(), QStringList{S("证照有期限，请输入生效日期！")});
-        typeInto(line(e, "DBDateTimeEditEh2"), S("2024-03-01"));
+        EXPECT_EQ(script.texts(), QStringList{u"证照有期限，请输入生效日期！"_s});
+        typeInto(line(e, "DBDateTimeEditEh2"), u"2024-03-01"_s);
         save(e);
-        EXPECT_EQ(script.last().text, S("证照有期限，请输入到期日期！"));
-        typeInto(line(e, "DBDateTimeEditEh3"), S("2024-13-01"));
+        EXPECT_EQ(script.last().text, u"证照有期限，请输入到期日期！"_s);
+        typeInto(line(e, "DBDateTimeEditEh3"), u"2024-13-01"_s);
         script.answer(Prompt::Answer::Yes);
         save(e);
-        EXPECT_EQ(script.last().text, S("【到期日期】不是正确的日期！"));
+        EXPECT_EQ(script.last().text, u"【到期日期】不是正确的日期！"_s);
         EXPECT_TRUE(e.isVisible());
-        EXPECT_TRUE(tableRows(db(), S("证照管理"), {S("员工编号")}).isEmpty()) << "nothing written";
-        typeInto(line(e, "DBDateTimeEditEh3"), S("2026-03-01"));
+        EXPECT_TRUE(tableRows(db(), u"证照管理"_s, {u"员工编号"_s}).isEmpty()) << "nothing written";
+        typeInto(line(e, "DBDateTimeEditEh3"), u"2026-03-01"_s);
         script.answer(Prompt::Answer::Yes);
         save(e);
     });
-    l->findChild<QToolButton *>(S("SpeedButton1"))->click();
-    EXPECT_EQ(script.last().text, S("保存成功！"));
-    EXPECT_EQ(tableRows(db(), S("证照管理"), {S("员工编号"), S("证照类型"), S("有无期限"), S("生效日期"), S("到期日期"), S("证照期限")}),
-              QStringList{S("1001|驾驶证|有期限|2024-03-01|2026-03-01|0")});
+    l->findChild<QToolButton *>(u"SpeedButton1"_s)->click();
+    EXPECT_EQ(script.last().text, u"保存成功！"_s);
+    EXPECT_EQ(tableRows(db(), u"证照管理"_s, {u"员工编号"_s, u"证照类型"_s, u"有无期限"_s, u"生效日期"_s, u"到期日期"_s, u"证照期限"_s}),
+              QStringList{u"1001|驾驶证|有期限|2024-03-01|2026-03-01|0"_s});
 
     // A certificate of no known term saves without dates.
-    pick({S("1002")});
+    pick({u"1002"_s});
     whenShown(l->editForm(), [&] {
         RecordEditForm &e = *l->editForm();
-        auto *type = e.findChild<QComboBox *>(S("DBComboBox1"));
-        type->setEditText(S("自学证书"));
-        typeInto(type->lineEdit(), S("自学证书"));
+        auto *type = e.findChild<QComboBox *>(u"DBComboBox1"_s);
+        type->setEditText(u"自学证书"_s);
+        typeInto(type->lineEdit(), u"自学证书"_s);
         script.answer(Prompt::Answer::Yes);
         save(e);
     });
-    l->findChild<QToolButton *>(S("SpeedButton1"))->click();
-    EXPECT_EQ(script.last().text, S("保存成功！"));
+    l->findChild<QToolButton *>(u"SpeedButton1"_s)->click();
+    EXPECT_EQ(script.last().text, u"保存成功！"_s);
 }
 
 TEST_P(CertificateWindows, APictureChosenForThreeEmployeesReachesEachRow)
@@ -175,47 +176,47 @@ TEST_P(CertificateWindows, APictureChosenForThreeEmployeesReachesEachRow)
     image.fill(Qt::darkBlue);
     const QByteArray jpeg = Jpeg::encode(image);
     QTemporaryDir folder;
-    const S file = folder.filePath(S("执照.jpg"));
+    const QString file = folder.filePath(u"执照.jpg"_s);
     {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(jpeg);
     }
     RecordListForm *l = list();
-    pick({S("1001"), S("1002"), S("1003")});
+    pick({u"1001"_s, u"1002"_s, u"1003"_s});
     whenShown(l->editForm(), [&] {
         RecordEditForm &e = *l->editForm();
-        auto *box = e.findChild<QLabel *>(S("Image1"));
+        auto *box = e.findChild<QLabel *>(u"Image1"_s);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), S("此处为证照图片")) << "no picture yet";
-        auto *type = e.findChild<QComboBox *>(S("DBComboBox1"));
-        type->setCurrentIndex(type->findText(S("学位证")));
+        EXPECT_EQ(box->text(), u"此处为证照图片"_s) << "no picture yet";
+        auto *type = e.findChild<QComboBox *>(u"DBComboBox1"_s);
+        type->setCurrentIndex(type->findText(u"学位证"_s));
         Q_EMIT type->activated(type->currentIndex());
         script.answerText(file);
-        e.findChild<QPushButton *>(S("SpeedButton2"))->click();
+        e.findChild<QPushButton *>(u"SpeedButton2"_s)->click();
         EXPECT_FALSE(box->pixmap().isNull()) << "the chosen picture shows";
-        typeInto(line(e, "DBEdit9"), S("XW-1"));
+        typeInto(line(e, "DBEdit9"), u"XW-1"_s);
         script.answer(Prompt::Answer::Yes);
         save(e);
     });
-    l->findChild<QToolButton *>(S("SpeedButton1"))->click();
-    EXPECT_EQ(script.last().text, S("保存成功！"));
-    const Rows added = db().query(S("select [员工编号],[证照类型],[有无期限],[image] from [证照管理] where [证照编号]='XW-1' order by [员工编号]"));
+    l->findChild<QToolButton *>(u"SpeedButton1"_s)->click();
+    EXPECT_EQ(script.last().text, u"保存成功！"_s);
+    const Rows added = db().query(u"select [员工编号],[证照类型],[有无期限],[image] from [证照管理] where [证照编号]='XW-1' order by [员工编号]"_s);
     ASSERT_EQ(added.size(), 3);
     for (int r = 0; r < 3; ++r) {
-        EXPECT_EQ(added.value(r, S("员工编号")).toString(), S("100%1").arg(r + 1));
-        EXPECT_EQ(added.value(r, S("有无期限")).toString(), S("无期限"));
-        EXPECT_EQ(added.value(r, S("image")).toByteArray(), jpeg);
+        EXPECT_EQ(added.value(r, u"员工编号"_s).toString(), u"100%1"_s.arg(r + 1));
+        EXPECT_EQ(added.value(r, u"有无期限"_s).toString(), u"无期限"_s);
+        EXPECT_EQ(added.value(r, u"image"_s).toByteArray(), jpeg);
     }
     // The list's panel follows the row: a certificate without a picture shows none.
-    insertCertificate("1001", "总公司\\生产部", S("无期限"), QVariant());
+    insertCertificate("1001", "总公司\\生产部", u"无期限"_s, QVariant());
     l->showAllRows();
-    auto *panel = l->findChild<QLabel *>(S("Image3"));
+    auto *panel = l->findChild<QLabel *>(u"Image3"_s);
     ASSERT_NE(panel, nullptr);
     for (int r = 0; r < l->recordSet().recordCount(); ++r) {
         l->recordSet().setRecNo(r + 1);
-        const bool hasPicture = l->recordSet().value(S("证照编号")).toString() == S("XW-1");
-        EXPECT_EQ(panel->text() == S("没有图片"), !hasPicture) << r;
+        const bool hasPicture = l->recordSet().value(u"证照编号"_s).toString() == u"XW-1"_s;
+        EXPECT_EQ(panel->text() == u"没有图片"_s, !hasPicture) << r;
     }
 }
 
@@ -223,26 +224,26 @@ TEST_P(CertificateWindows, ThePageOpensByRightAndWritesItsHistory)
 {
     dm.op.rightZzFind = true;
     dm.op.rightZzMan = false;
-    auto *page = windows->as<NavigatorPanel>(S("TfrmSunzz"));
-    EXPECT_EQ(page->spec().title, S("证件管理"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunzz"_s);
+    EXPECT_EQ(page->spec().title, u"证件管理"_s);
     expectNoRight(page, {"Image1", "Image8", "Image6"});
     expectCancelledQueryOpensNothing(page, "Image7");
-    auto *l = windows->as<RecordListForm>(S("TfrmZhengZhao"));
+    auto *l = windows->as<RecordListForm>(u"TfrmZhengZhao"_s);
     for (const char *entry : {"Image4", "Image9"}) {
         whenShown(l, [] {});
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(entry)), OpenOutcome::Shown) << entry;
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(entry)), OpenOutcome::Shown) << entry;
     }
     dm.op.rightPrint = false;
     for (const char *name : {"SpeedButton13", "SpeedButton15"}) {
         script.clear();
-        l->findChild<QToolButton *>(S::fromLatin1(name))->click();
-        EXPECT_EQ(script.texts(), QStringList{S("没有操作权限！")}) << name;
+        l->findChild<QToolButton *>(QString::fromLatin1(name))->click();
+        EXPECT_EQ(script.texts(), QStringList{u"没有操作权限！"_s}) << name;
     }
-    EXPECT_EQ(db().scalar(S("select count(*) from [历史记录]")).toInt(), 0);
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录]"_s).toInt(), 0);
     dm.op.rightZzMan = true;
     whenShown(l, [] {});
-    EXPECT_EQ(page->clickEntry(S("Image8")), OpenOutcome::Shown);
-    EXPECT_EQ(tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")), QStringList{S("进入【证照管理】")});
+    EXPECT_EQ(page->clickEntry(u"Image8"_s), OpenOutcome::Shown);
+    EXPECT_EQ(tableRows(db(), u"历史记录"_s, {u"操作内容"_s}, u"order by [sid]"_s), QStringList{u"进入【证照管理】"_s});
 }
 
 } // namespace

@@ -24,12 +24,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
 // Types into a dialog's box as the operator does.
-void typeInto(QWidget *box, const S &text)
+void typeInto(QWidget *box, const QString &text)
 {
     typeInto(qobject_cast<QLineEdit *>(box), text);
 }
@@ -40,24 +40,24 @@ CodeTableSpec productsSpec()
 {
     using A = CodeTableButton::Action;
     CodeTableSpec s;
-    s.name = S("TfrmSetJjcp");
-    s.caption = S("计件产品设置");
-    s.table = S("计件产品");
-    s.nameColumn = S("计件产品");
-    GridColumn code = codeColumn(S("产品编号"), 80);
+    s.name = u"TfrmSetJjcp"_s;
+    s.caption = u"计件产品设置"_s;
+    s.table = u"计件产品"_s;
+    s.nameColumn = u"计件产品"_s;
+    GridColumn code = codeColumn(u"产品编号"_s, 80);
     code.footer = GridColumn::Footer::Text;
-    code.footerText = S("合计");
-    GridColumn name = codeColumn(S("计件产品"), 120);
-    name.title = S("产品名称");
+    code.footerText = u"合计"_s;
+    GridColumn name = codeColumn(u"计件产品"_s, 120);
+    name.title = u"产品名称"_s;
     name.footer = GridColumn::Footer::Count;
-    s.columns = {code, name, codeColumn(S("计量单位"), 80)};
-    s.saveMessage = S("产品名称必须填写！");
-    s.deleteQuestion = S("是否确定删除当前计件产品？");
-    s.printHeader = S("计件产品");
+    s.columns = {code, name, codeColumn(u"计量单位"_s, 80)};
+    s.saveMessage = u"产品名称必须填写！"_s;
+    s.deleteQuestion = u"是否确定删除当前计件产品？"_s;
+    s.printHeader = u"计件产品"_s;
     s.purgeEmptyOnClose = true;
-    s.toolbar = {{A::Add, S("SpeedButton1"), S("添加"), {}},     {A::Save, S("SpeedButton2"), S("保存"), {}},
-                 {A::Delete, S("SpeedButton3"), S("删除"), {}},  {A::Print, S("SpeedButton4"), S("报表打印"), {}},
-                 {A::Export, S("SpeedButton5"), S("导出数据"), {}}, {A::Close, S("SpeedButton6"), S("关闭窗口"), {}}};
+    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s, {}},     {A::Save, u"SpeedButton2"_s, u"保存"_s, {}},
+                 {A::Delete, u"SpeedButton3"_s, u"删除"_s, {}},  {A::Print, u"SpeedButton4"_s, u"报表打印"_s, {}},
+                 {A::Export, u"SpeedButton5"_s, u"导出数据"_s, {}}, {A::Close, u"SpeedButton6"_s, u"关闭窗口"_s, {}}};
     return s;
 }
 
@@ -68,7 +68,7 @@ protected:
         signInToProduction();
         windows = std::make_unique<WindowRegistry>(dm);
         registerAffairsPages(*windows);
-        windows->add(S("TfrmSetJjcp"), [](ShellContext &ctx) { return new CodeTableEditor(ctx, productsSpec()); });
+        windows->add(u"TfrmSetJjcp"_s, [](ShellContext &ctx) { return new CodeTableEditor(ctx, productsSpec()); });
     }
     void TearDown() override
     {
@@ -81,14 +81,14 @@ protected:
     }
     CodeTableEditor *open(const char *name)
     {
-        auto *e = windows->as<CodeTableEditor>(S::fromLatin1(name));
+        auto *e = windows->as<CodeTableEditor>(QString::fromLatin1(name));
         e->show();
         opened << e;
         return e;
     }
     QStringList rows(const char *table, const QStringList &columns)
     {
-        return tableRows(db(), S::fromUtf8(table), columns, S("order by [sid]"));
+        return tableRows(db(), QString::fromUtf8(table), columns, u"order by [sid]"_s);
     }
     static QModelIndex current(CodeTableEditor *e) { return e->grid()->view()->currentIndex(); }
 
@@ -100,19 +100,19 @@ KORVAN_ENGINES(CodeTables);
 
 TEST_P(CodeTables, TheGridKindWalksTheCellsAndPurgesNamelessRowsOnClosing)
 {
-    db().exec(S("insert into [计件产品] ([产品编号],[计件产品]) values ('P9','螺母'),('P1','垫片')"));
+    db().exec(u"insert into [计件产品] ([产品编号],[计件产品]) values ('P9','螺母'),('P1','垫片')"_s);
     CodeTableEditor *e = open("TfrmSetJjcp");
     DataGrid *grid = e->grid();
-    EXPECT_EQ(rows("计件产品", {S("产品编号")}), (QStringList{S("P9"), S("P1")}));
+    EXPECT_EQ(rows("计件产品", {u"产品编号"_s}), (QStringList{u"P9"_s, u"P1"_s}));
     ASSERT_EQ(grid->model()->rowCount(), 2);
-    EXPECT_EQ(grid->cellText(0, 1), S("P9")) << "rows come back in the order they were added";
-    EXPECT_EQ(grid->footerText(1), S("合计"));
-    EXPECT_EQ(grid->footerText(2), S("2"));
+    EXPECT_EQ(grid->cellText(0, 1), u"P9"_s) << "rows come back in the order they were added";
+    EXPECT_EQ(grid->footerText(1), u"合计"_s);
+    EXPECT_EQ(grid->footerText(2), u"2"_s);
 
     RecordSet &rs = e->recordSet();
     click(e, "SpeedButton1");
     EXPECT_EQ(current(e).column(), 1);
-    rs.setValue(S("产品编号"), S("P2"));
+    rs.setValue(u"产品编号"_s, u"P2"_s);
     QTest::keyClick(grid->view(), Qt::Key_Return);
     EXPECT_EQ(current(e).column(), 2) << "Enter on 产品编号 moves to 产品名称";
     EXPECT_EQ(rs.recordCount(), 3);
@@ -126,17 +126,17 @@ TEST_P(CodeTables, TheGridKindWalksTheCellsAndPurgesNamelessRowsOnClosing)
     EXPECT_EQ(current(e).row(), 3);
 
     // 保存 refuses a nameless row and keeps it pending.
-    rs.setValue(S("产品编号"), S("P3"));
+    rs.setValue(u"产品编号"_s, u"P3"_s);
     click(e, "SpeedButton2");
-    EXPECT_EQ(script.texts(), QStringList{S("产品名称必须填写！")});
+    EXPECT_EQ(script.texts(), QStringList{u"产品名称必须填写！"_s});
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
-    rs.setValue(S("计件产品"), S("  "));
+    rs.setValue(u"计件产品"_s, u"  "_s);
     // A value its column cannot hold is named, and the row stays pending.
-    rs.setValue(S("计量单位"), S("件").repeated(51));
+    rs.setValue(u"计量单位"_s, u"件"_s.repeated(51));
     click(e, "SpeedButton2");
-    EXPECT_TRUE(script.last().text.contains(S("计量单位"))) << script.last().text.toStdString();
+    EXPECT_TRUE(script.last().text.contains(u"计量单位"_s)) << script.last().text.toStdString();
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
-    rs.setValue(S("计量单位"), S("件"));
+    rs.setValue(u"计量单位"_s, u"件"_s);
     click(e, "SpeedButton2");
     EXPECT_EQ(rs.state(), RecordSet::State::Browse) << "two spaces are a name";
 
@@ -144,28 +144,28 @@ TEST_P(CodeTables, TheGridKindWalksTheCellsAndPurgesNamelessRowsOnClosing)
     script.clear();
     script.answer(Prompt::Answer::No);
     click(e, "SpeedButton3");
-    EXPECT_EQ(script.last().text, S("是否确定删除当前计件产品？"));
-    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前计件产品？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-    EXPECT_EQ(rows("计件产品", {S("产品编号")}).size(), 4);
+    EXPECT_EQ(rows("计件产品", {u"产品编号"_s}).size(), 4);
 
     // The print preview's header names the table.
     QStringList texts;
     DrawItem header;
     for (const DrawItem &item : previewOf([&] { click(e, "SpeedButton4"); }).pages.value(0).items) {
         texts << item.text;
-        if (item.text == S("计件产品"))
+        if (item.text == u"计件产品"_s)
             header = item;
     }
-    EXPECT_TRUE(texts.contains(S("螺母")));
-    EXPECT_EQ(header.text, S("计件产品"));
+    EXPECT_TRUE(texts.contains(u"螺母"_s));
+    EXPECT_EQ(header.text, u"计件产品"_s);
     EXPECT_TRUE(header.font.bold);
     EXPECT_EQ(header.font.color, QColor(Qt::blue));
 
     click(e, "SpeedButton6");
     EXPECT_FALSE(e->isVisible());
-    EXPECT_EQ(rows("计件产品", {S("产品编号"), S("计件产品")}),
-              (QStringList{S("P9|螺母"), S("P1|垫片"), S("P3|  ")}))
+    EXPECT_EQ(rows("计件产品", {u"产品编号"_s, u"计件产品"_s}),
+              (QStringList{u"P9|螺母"_s, u"P1|垫片"_s, u"P3|  "_s}))
         << "the nameless P2 is purged, the name of two spaces stays";
 }
 
@@ -178,35 +178,35 @@ TEST_P(CodeTables, TheTypeKindPresetsAndPutsTheTermBackOnClosing)
         const char *label;
         QVariant preset; // of 有无期限 on 添加
     };
-    const Case cases[] = {{"TfrmSetHtType", "合同类型", "设置合同类型：", S("有期限")},
+    const Case cases[] = {{"TfrmSetHtType", "合同类型", "设置合同类型：", u"有期限"_s},
                           {"TfrmSetZzType", "证照类型", "设置证照类型：", QVariant()}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
-        const S table = S::fromUtf8(c.table);
+        const QString table = QString::fromUtf8(c.table);
         CodeTableEditor *e = open(c.window);
-        EXPECT_EQ(e->findChild<QLabel *>(S("Label1"))->text(), S::fromUtf8(c.label));
-        EXPECT_EQ(e->grid()->columns().at(1).pickList, (QStringList{S("有期限"), S("无期限")}));
+        EXPECT_EQ(e->findChild<QLabel *>(u"Label1"_s)->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(e->grid()->columns().at(1).pickList, (QStringList{u"有期限"_s, u"无期限"_s}));
         RecordSet &rs = e->recordSet();
         click(e, "SpeedButton1");
-        EXPECT_EQ(rs.value(S("有无期限")), c.preset);
-        rs.setValue(S("有无期限"), S("无期限")); // typed into, so stored though nameless
+        EXPECT_EQ(rs.value(u"有无期限"_s), c.preset);
+        rs.setValue(u"有无期限"_s, u"无期限"_s); // typed into, so stored though nameless
         // Enter adds at once.
         QTest::keyClick(e->grid()->view(), Qt::Key_Return);
-        rs.setValue(table, S("劳务"));
-        rs.setValue(S("有无期限"), S("不定"));
+        rs.setValue(table, u"劳务"_s);
+        rs.setValue(u"有无期限"_s, u"不定"_s);
         QTest::keyClick(e->grid()->view(), Qt::Key_Return);
-        rs.setValue(table, S("无期"));
-        rs.setValue(S("有无期限"), QVariant());
+        rs.setValue(table, u"无期"_s);
+        rs.setValue(u"有无期限"_s, QVariant());
         click(e, "SpeedButton2");
         EXPECT_TRUE(script.shown().isEmpty());
         click(e, "SpeedButton4");
-        EXPECT_EQ(rows(c.table, {table, S("有无期限")}), (QStringList{S("劳务|有期限"), S("无期|<null>")}));
+        EXPECT_EQ(rows(c.table, {table, u"有无期限"_s}), (QStringList{u"劳务|有期限"_s, u"无期|<null>"_s}));
 
         // 保存 names the type when the row is nameless.
         e = open(c.window);
         click(e, "SpeedButton1");
         click(e, "SpeedButton2");
-        EXPECT_EQ(script.texts(), QStringList{table + S("必须填写！")});
+        EXPECT_EQ(script.texts(), QStringList{table + u"必须填写！"_s});
         script.clear();
         click(e, "SpeedButton4");
     }
@@ -219,36 +219,36 @@ TEST_P(CodeTables, TheSettingsTreesStoreOnAClickAndShowTheLastTableAgain)
         const char *caption;
         QStringList tables;
     };
-    const Case cases[] = {{"TfrmSetPx", "培训设置", {S("培训课程"), S("培训类型"), S("培训形式")}},
-                          {"TfrmSetkh", "考核设置", {S("考核项目"), S("考核期间"), S("考核等级")}}};
+    const Case cases[] = {{"TfrmSetPx", "培训设置", {u"培训课程"_s, u"培训类型"_s, u"培训形式"_s}},
+                          {"TfrmSetkh", "考核设置", {u"考核项目"_s, u"考核期间"_s, u"考核等级"_s}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
-        const S first = c.tables.at(0);
-        db().exec(S("insert into [%1] ([%1]) values ('已有')").arg(first));
+        const QString first = c.tables.at(0);
+        db().exec(u"insert into [%1] ([%1]) values ('已有')"_s.arg(first));
         CodeTableEditor *e = open(c.window);
         QTreeWidget *tree = e->tree();
         ASSERT_EQ(tree->topLevelItemCount(), 1);
         QTreeWidgetItem *root = tree->topLevelItem(0);
-        EXPECT_EQ(root->text(0), S::fromUtf8(c.caption));
+        EXPECT_EQ(root->text(0), QString::fromUtf8(c.caption));
         ASSERT_EQ(root->childCount(), 3);
         EXPECT_TRUE(root->isExpanded());
         EXPECT_FALSE(e->recordSet().isOpen()) << "nothing is shown before a table is chosen";
         e->chooseNode(root->child(0));
         RecordSet &rs = e->recordSet();
         ASSERT_EQ(rs.recordCount(), 1);
-        EXPECT_EQ(rs.value(first).toString(), S("已有"));
+        EXPECT_EQ(rs.value(first).toString(), u"已有"_s);
 
         // A new row is stored by the click on the next table.
         click(e, "SpeedButton1");
-        rs.setValue(first, S("安全教育"));
+        rs.setValue(first, u"安全教育"_s);
         e->chooseNode(root->child(1));
-        EXPECT_EQ(rows(c.tables.at(0).toUtf8().constData(), {first}), (QStringList{S("已有"), S("安全教育")}));
+        EXPECT_EQ(rows(c.tables.at(0).toUtf8().constData(), {first}), (QStringList{u"已有"_s, u"安全教育"_s}));
         EXPECT_EQ(rs.table(), c.tables.at(1));
 
         // An empty value is no item; a click drops it without a word.
         click(e, "SpeedButton1");
         click(e, "SpeedButton2");
-        EXPECT_EQ(script.texts(), QStringList{S("项目名称不能为空！")});
+        EXPECT_EQ(script.texts(), QStringList{u"项目名称不能为空！"_s});
         script.clear();
         e->chooseNode(root);
         EXPECT_FALSE(rs.isOpen()) << "the root empties the grid";
@@ -268,9 +268,9 @@ TEST_P(CodeTables, TheSettingsTreesStoreOnAClickAndShowTheLastTableAgain)
 
 TEST_P(CodeTables, RewardItemsAreEditedInTheirDialog)
 {
-    db().exec(S("insert into [奖惩项目] ([奖惩项目],[奖惩类型],[奖惩金额]) values ('迟到','惩罚',50),('全勤','奖励',100)"));
+    db().exec(u"insert into [奖惩项目] ([奖惩项目],[奖惩类型],[奖惩金额]) values ('迟到','惩罚',50),('全勤','奖励',100)"_s);
     CodeTableEditor *e = open("TfrmSetJctype");
-    EXPECT_EQ(e->findChild<QLabel *>(S("Label1"))->text(), S("设置奖惩类型："));
+    EXPECT_EQ(e->findChild<QLabel *>(u"Label1"_s)->text(), u"设置奖惩类型："_s);
     DataGrid *grid = e->grid();
     EXPECT_EQ(grid->cellBackground(0, 2), QColor(255, 202, 202)) << "a penalty row";
     EXPECT_NE(grid->cellBackground(1, 2), QColor(255, 202, 202));
@@ -279,36 +279,36 @@ TEST_P(CodeTables, RewardItemsAreEditedInTheirDialog)
     CodeItemDialog *dialog = e->itemDialog();
     bool driven = false;
     whenShown(dialog, [&] {
-        EXPECT_EQ(dialog->windowTitle(), S("添加奖惩项目"));
-        EXPECT_EQ(qobject_cast<QLineEdit *>(dialog->box(S("奖惩金额")))->text(), S("0"));
-        EXPECT_EQ(dialog->focusWidget(), dialog->box(S("奖惩项目")));
+        EXPECT_EQ(dialog->windowTitle(), u"添加奖惩项目"_s);
+        EXPECT_EQ(qobject_cast<QLineEdit *>(dialog->box(u"奖惩金额"_s))->text(), u"0"_s);
+        EXPECT_EQ(dialog->focusWidget(), dialog->box(u"奖惩项目"_s));
         click(dialog, "BitBtn1");
-        EXPECT_EQ(script.last().text, S("奖惩项目必须填写！"));
-        EXPECT_EQ(dialog->focusWidget(), dialog->box(S("奖惩项目")));
-        typeInto(dialog->box(S("奖惩项目")), S("旷工"));
+        EXPECT_EQ(script.last().text, u"奖惩项目必须填写！"_s);
+        EXPECT_EQ(dialog->focusWidget(), dialog->box(u"奖惩项目"_s));
+        typeInto(dialog->box(u"奖惩项目"_s), u"旷工"_s);
         click(dialog, "BitBtn1");
-        EXPECT_EQ(script.last().text, S("奖惩类型必须填写！"));
-        auto *kind = qobject_cast<QComboBox *>(dialog->box(S("奖惩类型")));
+        EXPECT_EQ(script.last().text, u"奖惩类型必须填写！"_s);
+        auto *kind = qobject_cast<QComboBox *>(dialog->box(u"奖惩类型"_s));
         kind->setCurrentIndex(1);
         Q_EMIT kind->activated(1);
-        EXPECT_EQ(dialog->focusWidget(), dialog->box(S("奖惩金额"))) << "the choice moves on to the amount";
+        EXPECT_EQ(dialog->focusWidget(), dialog->box(u"奖惩金额"_s)) << "the choice moves on to the amount";
         click(dialog, "BitBtn1");
         driven = true;
     });
     click(e, "SpeedButton1");
     ASSERT_TRUE(driven);
-    EXPECT_EQ(script.last().text, S("保存成功！"));
-    EXPECT_EQ(rows("奖惩项目", {S("奖惩项目"), S("奖惩类型"), S("奖惩金额")}).last(), S("旷工|惩罚|0"));
+    EXPECT_EQ(script.last().text, u"保存成功！"_s);
+    EXPECT_EQ(rows("奖惩项目", {u"奖惩项目"_s, u"奖惩类型"_s, u"奖惩金额"_s}).last(), u"旷工|惩罚|0"_s);
 
     // 修改 by a double-click; 取消 gives the change up.
     e->recordSet().setRecNo(2);
     whenShown(dialog, [&] {
-        EXPECT_EQ(dialog->windowTitle(), S("修改奖惩项目"));
-        typeInto(dialog->box(S("奖惩金额")), S("120"));
+        EXPECT_EQ(dialog->windowTitle(), u"修改奖惩项目"_s);
+        typeInto(dialog->box(u"奖惩金额"_s), u"120"_s);
         click(dialog, "BitBtn2");
     });
     Q_EMIT grid->rowDoubleClicked(2);
-    EXPECT_EQ(rows("奖惩项目", {S("奖惩金额")}).at(1), S("100"));
+    EXPECT_EQ(rows("奖惩项目", {u"奖惩金额"_s}).at(1), u"100"_s);
     EXPECT_EQ(e->recordSet().state(), RecordSet::State::Browse);
 }
 
@@ -323,34 +323,34 @@ TEST_P(CodeTables, InsuranceTypesAndLevelsCheckEveryValueInTheirOrder)
         QStringList stored;        // the row a name alone stores
         QString ratioShown;        // a ratio of 8 in the grid
     };
-    const auto empty = [](const char *c) { return S::fromUtf8(c) + S("不能为空，没有填0！"); };
+    const auto empty = [](const char *c) { return QString::fromUtf8(c) + u"不能为空，没有填0！"_s; };
     const Case cases[] = {
         {"TfrmSetBxType", "保险类型",
-         {S("保险类型"), S("保险周期"), S("保险基数"), S("个人支付金额"), S("个人支付比例"), S("单位支付比例"), S("单位支付金额")},
-         {S("保险类型必须填写！"), S("保险周期必须填写！"), empty("保险基数"), empty("个人支付金额"), empty("个人支付比例"),
+         {u"保险类型"_s, u"保险周期"_s, u"保险基数"_s, u"个人支付金额"_s, u"个人支付比例"_s, u"单位支付比例"_s, u"单位支付金额"_s},
+         {u"保险类型必须填写！"_s, u"保险周期必须填写！"_s, empty("保险基数"), empty("个人支付金额"), empty("个人支付比例"),
           empty("单位支付比例"), empty("单位支付金额")},
-         {S("养老|1|0|0|0|0|0")},
-         S("8.0%")},
+         {u"养老|1|0|0|0|0|0"_s},
+         u"8.0%"_s},
         {"TfrmSetTbType", "投保等级",
-         {S("投保等级"), S("个人支付比例"), S("个人支付金额"), S("单位支付比例"), S("单位支付金额")},
-         {S("投保等级必须填写！"), empty("个人支付比例"), empty("个人支付金额"), empty("单位支付比例"), empty("单位支付金额")},
-         {S("养老|0|0|0|0")},
-         S("8.00%")},
+         {u"投保等级"_s, u"个人支付比例"_s, u"个人支付金额"_s, u"单位支付比例"_s, u"单位支付金额"_s},
+         {u"投保等级必须填写！"_s, empty("个人支付比例"), empty("个人支付金额"), empty("单位支付比例"), empty("单位支付金额")},
+         {u"养老|0|0|0|0"_s},
+         u"8.00%"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
         script.clear();
         CodeTableEditor *e = open(c.window);
         CodeItemDialog *dialog = e->itemDialog();
-        auto box = [&](const S &column) { return qobject_cast<QLineEdit *>(dialog->box(column)); };
+        auto box = [&](const QString &column) { return qobject_cast<QLineEdit *>(dialog->box(column)); };
         QStringList refused;
         bool focusFollows = true;
         whenShown(dialog, [&] {
             // With the name typed, each box emptied alone is named and takes the focus.
-            typeInto(box(c.columns.first()), S("养老"));
-            for (const S &column : c.columns) {
-                const S value = box(column)->text();
-                typeInto(box(column), S());
+            typeInto(box(c.columns.first()), u"养老"_s);
+            for (const QString &column : c.columns) {
+                const QString value = box(column)->text();
+                typeInto(box(column), QString());
                 click(dialog, "BitBtn1");
                 refused << script.last().text;
                 focusFollows = focusFollows && dialog->focusWidget() == box(column);
@@ -365,30 +365,30 @@ TEST_P(CodeTables, InsuranceTypesAndLevelsCheckEveryValueInTheirOrder)
 
         // A name alone: the defaults fill the rest.
         whenShown(dialog, [&] {
-            typeInto(box(c.columns.first()), S("养老"));
+            typeInto(box(c.columns.first()), u"养老"_s);
             click(dialog, "BitBtn1");
         });
         click(e, "SpeedButton1");
-        EXPECT_EQ(script.last().text, S("保存成功！"));
+        EXPECT_EQ(script.last().text, u"保存成功！"_s);
         QStringList columns = c.columns;
-        if (columns.contains(S("保险周期")))
-            columns = {S("保险类型"), S("保险周期"), S("保险基数"), S("个人支付比例"), S("个人支付金额"), S("单位支付比例"), S("单位支付金额")};
+        if (columns.contains(u"保险周期"_s))
+            columns = {u"保险类型"_s, u"保险周期"_s, u"保险基数"_s, u"个人支付比例"_s, u"个人支付金额"_s, u"单位支付比例"_s, u"单位支付金额"_s};
         else
-            columns = {S("投保等级"), S("个人支付比例"), S("个人支付金额"), S("单位支付比例"), S("单位支付金额")};
+            columns = {u"投保等级"_s, u"个人支付比例"_s, u"个人支付金额"_s, u"单位支付比例"_s, u"单位支付金额"_s};
         EXPECT_EQ(rows(c.table, columns), c.stored);
 
         // A ratio that is no number stays pending; 8 shows with its percent sign.
         bool stillOpen = false;
         whenShown(dialog, [&] {
-            typeInto(box(S("单位支付比例")), S("8x"));
+            typeInto(box(u"单位支付比例"_s), u"8x"_s);
             click(dialog, "BitBtn1");
-            EXPECT_EQ(script.last().text, S("【单位支付比例】必须输入数字！"));
-            typeInto(box(S("单位支付比例")), S("8"));
+            EXPECT_EQ(script.last().text, u"【单位支付比例】必须输入数字！"_s);
+            typeInto(box(u"单位支付比例"_s), u"8"_s);
             click(dialog, "BitBtn1");
         }, &stillOpen);
         click(e, "SpeedButton2");
         EXPECT_FALSE(stillOpen);
-        const int ratio = e->grid()->columnOf(S("单位支付比例"));
+        const int ratio = e->grid()->columnOf(u"单位支付比例"_s);
         EXPECT_EQ(e->grid()->cellText(0, ratio), c.ratioShown);
         click(e, "SpeedButton4");
     }
@@ -411,15 +411,15 @@ TEST_P(CodeTables, TheAffairsPagesOpenTheirEditorsWithAHistoryLine)
                           {"TfrmSunBx", "Image1", "TfrmSetBxType", "进入【保险类型设置】"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
-        auto *page = windows->as<NavigatorPanel>(S::fromLatin1(c.page));
+        auto *page = windows->as<NavigatorPanel>(QString::fromLatin1(c.page));
         ASSERT_NE(page, nullptr);
-        auto *editor = windows->as<CodeTableEditor>(S::fromLatin1(c.window));
+        auto *editor = windows->as<CodeTableEditor>(QString::fromLatin1(c.window));
         ASSERT_NE(editor, nullptr);
         whenShown(editor, [] {});
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(c.image)), OpenOutcome::Shown);
-        EXPECT_EQ(db().scalar(S("select count(*) from [历史记录] where [操作内容]=?"), {S::fromUtf8(c.history)}).toInt(), 1);
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(c.image)), OpenOutcome::Shown);
+        EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]=?"_s, {QString::fromUtf8(c.history)}).toInt(), 1);
     }
-    EXPECT_NE(windows->as<CodeTableEditor>(S("TfrmSetTbType")), nullptr) << "the level editor exists, with no entry";
+    EXPECT_NE(windows->as<CodeTableEditor>(u"TfrmSetTbType"_s), nullptr) << "the level editor exists, with no entry";
 }
 
 } // namespace

@@ -23,9 +23,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 TEST(InsuranceContribution, SinglePrecisionSharesAFourPlaceStepThenTwoPlaces)
 {
@@ -42,7 +42,7 @@ TEST(InsuranceContribution, SinglePrecisionSharesAFourPlaceStepThenTwoPlaces)
         {3333, 1.5, 0, "50.00"},  {0, 8, 12.34, "12.34"},  {-100, 10, 0, "-10.00"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Insurance::contribution(c.base, c.ratio, c.amount).toString(2), S::fromLatin1(c.share))
+        EXPECT_EQ(Insurance::contribution(c.base, c.ratio, c.amount).toString(2), QString::fromLatin1(c.share))
             << c.base << " at " << c.ratio << "% + " << c.amount;
 }
 
@@ -53,15 +53,15 @@ protected:
         signInOn(QDate(2024, 2, 29));
         insertWorkers();
         clearShippedKinds(db());
-        db().exec(S("insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额]) "
-                    "values ('养老保险',12,5000,10,0,20,0),('医疗保险',1,3000,8,0,20,5.5)"));
+        db().exec(u"insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额]) "
+                    "values ('养老保险',12,5000,10,0,20,0),('医疗保险',1,3000,8,0,20,5.5)"_s);
         registerWindows();
-        pickedColumns = {S("所属部门"), S("职务")};
+        pickedColumns = {u"所属部门"_s, u"职务"_s};
     }
-    RecordListForm *list() { return manageList("TfrmBaoXian", S("保险管理")); }
-    static QLineEdit *line(RecordEditForm &e, const char *name) { return e.findChild<QLineEdit *>(S::fromLatin1(name)); }
-    static QComboBox *typeBox(RecordEditForm &e) { return e.findChild<QComboBox *>(S("DBComboBox1")); }
-    static void choose(RecordEditForm &e, const S &item)
+    RecordListForm *list() { return manageList("TfrmBaoXian", u"保险管理"_s); }
+    static QLineEdit *line(RecordEditForm &e, const char *name) { return e.findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    static QComboBox *typeBox(RecordEditForm &e) { return e.findChild<QComboBox *>(u"DBComboBox1"_s); }
+    static void choose(RecordEditForm &e, const QString &item)
     {
         QComboBox *box = typeBox(e);
         box->setCurrentIndex(box->findText(item));
@@ -85,25 +85,25 @@ protected:
         auto *combo = qobject_cast<QComboBox *>(box);
         return e.focusWidget() == box || (combo && e.focusWidget() == combo->lineEdit());
     }
-    static void save(RecordEditForm &e) { e.findChild<QPushButton *>(S("BitBtn1"))->click(); }
+    static void save(RecordEditForm &e) { e.findChild<QPushButton *>(u"BitBtn1"_s)->click(); }
     // 添加保险 for the picked employees; `act` runs in the shown edit window.
     void add(RecordListForm *l, const QStringList &numbers, const std::function<void(RecordEditForm &)> &act)
     {
         pick(numbers);
         whenShown(l->editForm(), [&] { act(*l->editForm()); });
-        l->findChild<QToolButton *>(S("SpeedButton1"))->click();
+        l->findChild<QToolButton *>(u"SpeedButton1"_s)->click();
     }
     QStringList rows(const QStringList &columns)
     {
-        return tableRows(db(), S("保险管理"), columns, S("order by [员工编号],[编号]"));
+        return tableRows(db(), u"保险管理"_s, columns, u"order by [员工编号],[编号]"_s);
     }
     void insertPolicy(const char *number, const char *department, const QVariant &state, const QVariant &ends,
                       const char *starts = "2024-01-10")
     {
-        db().exec(S("insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[保险类型],[保险状态],[生效时间],[失效时间],[所属月份],"
-                    "[保险周期],[保险金额],[个人支付金额],[单位支付金额]) values (?,'某',?,'养老保险',?,?,?,?,12,5000,500,1000)"),
-                  {S::fromLatin1(number), S::fromUtf8(department), state, S::fromLatin1(starts), ends,
-                   S::fromLatin1(starts).left(7)});
+        db().exec(u"insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[保险类型],[保险状态],[生效时间],[失效时间],[所属月份],"
+                    "[保险周期],[保险金额],[个人支付金额],[单位支付金额]) values (?,'某',?,'养老保险',?,?,?,?,12,5000,500,1000)"_s,
+                  {QString::fromLatin1(number), QString::fromUtf8(department), state, QString::fromLatin1(starts), ends,
+                   QString::fromLatin1(starts).left(7)});
     }
 };
 KORVAN_ENGINES(InsuranceWindows);
@@ -111,10 +111,10 @@ KORVAN_ENGINES(InsuranceWindows);
 TEST_P(InsuranceWindows, ATypeBringsItsTermBaseAndSharesAndTheBaseRecomputesWhenLeft)
 {
     RecordListForm *l = list();
-    add(l, {S("1001")}, [&](RecordEditForm &e) {
-        EXPECT_EQ(e.windowTitle(), S("添加保险"));
+    add(l, {u"1001"_s}, [&](RecordEditForm &e) {
+        EXPECT_EQ(e.windowTitle(), u"添加保险"_s);
         EXPECT_TRUE(focused(e, typeBox(e))) << "the type takes the focus";
-        EXPECT_EQ(e.findChild<QComboBox *>(S("DBComboBox2")), nullptr) << "no level box";
+        EXPECT_EQ(e.findChild<QComboBox *>(u"DBComboBox2"_s), nullptr) << "no level box";
         // The amounts in bold, in their list columns' colours.
         for (const auto &[name, colour] : {std::pair{"DBEdit5", QColor(Qt::blue)}, std::pair{"DBEdit6", QColor(Qt::red)},
                                            std::pair{"DBEdit7", QColor(Qt::blue)}}) {
@@ -123,83 +123,83 @@ TEST_P(InsuranceWindows, ATypeBringsItsTermBaseAndSharesAndTheBaseRecomputesWhen
         }
         // Entering the base before a type is chosen sends the operator back.
         enter(line(e, "DBEdit5"));
-        EXPECT_EQ(script.texts(), QStringList{S("请先选择保险类型！")});
+        EXPECT_EQ(script.texts(), QStringList{u"请先选择保险类型！"_s});
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_TRUE(focused(e, typeBox(e)));
 
-        choose(e, S("养老保险"));
-        EXPECT_EQ(line(e, "DBEdit4")->text(), S("12"));
-        EXPECT_EQ(line(e, "DBEdit5")->text(), S("5000"));
-        EXPECT_EQ(line(e, "DBEdit6")->text(), S("500"));
-        EXPECT_EQ(line(e, "DBEdit7")->text(), S("1000"));
+        choose(e, u"养老保险"_s);
+        EXPECT_EQ(line(e, "DBEdit4")->text(), u"12"_s);
+        EXPECT_EQ(line(e, "DBEdit5")->text(), u"5000"_s);
+        EXPECT_EQ(line(e, "DBEdit6")->text(), u"500"_s);
+        EXPECT_EQ(line(e, "DBEdit7")->text(), u"1000"_s);
         // 4000 typed into the base and left: the shares of 4000, the base kept.
         script.clear();
         enter(line(e, "DBEdit5"));
         EXPECT_TRUE(script.texts().isEmpty());
-        typeInto(line(e, "DBEdit5"), S("4000"));
+        typeInto(line(e, "DBEdit5"), u"4000"_s);
         line(e, "DBEdit4")->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(line(e, "DBEdit6")->text(), S("400"));
-        EXPECT_EQ(line(e, "DBEdit7")->text(), S("800"));
-        EXPECT_EQ(line(e, "DBEdit5")->text(), S("4000"));
+        EXPECT_EQ(line(e, "DBEdit6")->text(), u"400"_s);
+        EXPECT_EQ(line(e, "DBEdit7")->text(), u"800"_s);
+        EXPECT_EQ(line(e, "DBEdit5")->text(), u"4000"_s);
         // Text that is no number computes nothing.
         enter(line(e, "DBEdit5"));
-        typeInto(line(e, "DBEdit5"), S("3x"));
+        typeInto(line(e, "DBEdit5"), u"3x"_s);
         leave(e);
-        EXPECT_EQ(line(e, "DBEdit6")->text(), S("400"));
+        EXPECT_EQ(line(e, "DBEdit6")->text(), u"400"_s);
         // A typed share is saved as typed: the save does not recompute.
-        typeInto(line(e, "DBEdit5"), S("4000"));
-        typeInto(line(e, "DBEdit7"), S("799.5"));
+        typeInto(line(e, "DBEdit5"), u"4000"_s);
+        typeInto(line(e, "DBEdit7"), u"799.5"_s);
         script.answer(Prompt::Answer::Yes);
         save(e);
     });
-    EXPECT_EQ(rows({S("保险类型"), S("保险周期"), S("保险金额"), S("个人支付金额"), S("单位支付金额"), S("保险状态")}),
-              QStringList{S("养老保险|12|4000|400|799.5|投保中")});
+    EXPECT_EQ(rows({u"保险类型"_s, u"保险周期"_s, u"保险金额"_s, u"个人支付金额"_s, u"单位支付金额"_s, u"保险状态"_s}),
+              QStringList{u"养老保险|12|4000|400|799.5|投保中"_s});
 }
 
 TEST_P(InsuranceWindows, ATypeWithoutARowSetsNothingAndLeavingTheBaseThenComputesNothing)
 {
     RecordListForm *l = list();
-    add(l, {S("1001")}, [&](RecordEditForm &e) {
-        typeBox(e)->setEditText(S("失业保险"));
+    add(l, {u"1001"_s}, [&](RecordEditForm &e) {
+        typeBox(e)->setEditText(u"失业保险"_s);
         Q_EMIT typeBox(e)->activated(-1);
-        EXPECT_EQ(line(e, "DBEdit5")->text(), S("0"));
+        EXPECT_EQ(line(e, "DBEdit5")->text(), u"0"_s);
         enter(line(e, "DBEdit5"));
         EXPECT_TRUE(script.texts().isEmpty()) << "a typed type counts";
-        typeInto(line(e, "DBEdit5"), S("3000"));
+        typeInto(line(e, "DBEdit5"), u"3000"_s);
         leave(e);
-        EXPECT_EQ(line(e, "DBEdit6")->text(), S("0"));
-        EXPECT_EQ(line(e, "DBEdit7")->text(), S("0"));
-        EXPECT_EQ(line(e, "DBEdit4")->text(), S("0"));
+        EXPECT_EQ(line(e, "DBEdit6")->text(), u"0"_s);
+        EXPECT_EQ(line(e, "DBEdit7")->text(), u"0"_s);
+        EXPECT_EQ(line(e, "DBEdit4")->text(), u"0"_s);
     });
-    EXPECT_TRUE(rows({S("员工编号")}).isEmpty());
+    EXPECT_TRUE(rows({u"员工编号"_s}).isEmpty());
 }
 
 TEST_P(InsuranceWindows, TheChecksOfASaveComeInOrderAndWriteNothing)
 {
     RecordListForm *l = list();
-    add(l, {S("1001")}, [&](RecordEditForm &e) {
-        EXPECT_EQ(line(e, "DBDateTimeEditEh1")->text(), S("2024-02-29"));
-        EXPECT_EQ(line(e, "DBDateTimeEditEh2")->text(), S("2024-02-29"));
-        EXPECT_EQ(line(e, "DBDateTimeEditEh3")->text(), S("2025-02-28")) << "the month's last day a year on";
+    add(l, {u"1001"_s}, [&](RecordEditForm &e) {
+        EXPECT_EQ(line(e, "DBDateTimeEditEh1")->text(), u"2024-02-29"_s);
+        EXPECT_EQ(line(e, "DBDateTimeEditEh2")->text(), u"2024-02-29"_s);
+        EXPECT_EQ(line(e, "DBDateTimeEditEh3")->text(), u"2025-02-28"_s) << "the month's last day a year on";
         struct Step {
             std::function<void()> fix; // what the operator corrects before the save
             const char *message;
             QWidget *box;
         };
         for (const char *name : {"DBEdit4", "DBEdit5", "DBEdit6", "DBEdit7"})
-            typeInto(line(e, name), S());
+            typeInto(line(e, name), QString());
         const QList<Step> steps = {
             {[] {}, "保险类型必须填写！", typeBox(e)},
-            {[&] { choose(e, S("医疗保险")); typeInto(line(e, "DBEdit4"), S()); typeInto(line(e, "DBEdit5"), S());
-                   typeInto(line(e, "DBEdit6"), S()); typeInto(line(e, "DBEdit7"), S()); },
+            {[&] { choose(e, u"医疗保险"_s); typeInto(line(e, "DBEdit4"), QString()); typeInto(line(e, "DBEdit5"), QString());
+                   typeInto(line(e, "DBEdit6"), QString()); typeInto(line(e, "DBEdit7"), QString()); },
              "保险周期不能为空，没有填0！", line(e, "DBEdit4")},
-            {[&] { typeInto(line(e, "DBEdit4"), S("1")); }, "保险基数不能为空，没有填0！", line(e, "DBEdit5")},
-            {[&] { typeInto(line(e, "DBEdit5"), S("3x")); }, "个人支付金额不能为空，没有填0！", line(e, "DBEdit6")},
-            {[&] { typeInto(line(e, "DBEdit6"), S("240")); }, "单位支付金额不能为空，没有填0！", line(e, "DBEdit7")},
-            {[&] { typeInto(line(e, "DBEdit7"), S("605.5")); typeInto(line(e, "DBDateTimeEditEh2"), S()); },
+            {[&] { typeInto(line(e, "DBEdit4"), u"1"_s); }, "保险基数不能为空，没有填0！", line(e, "DBEdit5")},
+            {[&] { typeInto(line(e, "DBEdit5"), u"3x"_s); }, "个人支付金额不能为空，没有填0！", line(e, "DBEdit6")},
+            {[&] { typeInto(line(e, "DBEdit6"), u"240"_s); }, "单位支付金额不能为空，没有填0！", line(e, "DBEdit7")},
+            {[&] { typeInto(line(e, "DBEdit7"), u"605.5"_s); typeInto(line(e, "DBDateTimeEditEh2"), QString()); },
              "生效时间必须填写！", line(e, "DBDateTimeEditEh2")},
-            {[&] { typeInto(line(e, "DBDateTimeEditEh2"), S("2024-02-29")); }, "【保险基数】必须输入数字！", line(e, "DBEdit5")},
-            {[&] { typeInto(line(e, "DBEdit5"), S("3000")); typeInto(line(e, "DBEdit4"), S("y")); },
+            {[&] { typeInto(line(e, "DBDateTimeEditEh2"), u"2024-02-29"_s); }, "【保险基数】必须输入数字！", line(e, "DBEdit5")},
+            {[&] { typeInto(line(e, "DBEdit5"), u"3000"_s); typeInto(line(e, "DBEdit4"), u"y"_s); },
              "【保险周期】必须输入数字！", line(e, "DBEdit4")},
         };
         for (const Step &s : steps) {
@@ -207,55 +207,55 @@ TEST_P(InsuranceWindows, TheChecksOfASaveComeInOrderAndWriteNothing)
             s.fix();
             script.clear();
             save(e);
-            EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(s.message)});
+            EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(s.message)});
             EXPECT_TRUE(focused(e, s.box));
             EXPECT_TRUE(e.isVisible());
-            EXPECT_TRUE(rows({S("员工编号")}).isEmpty()) << "nothing written";
+            EXPECT_TRUE(rows({u"员工编号"_s}).isEmpty()) << "nothing written";
         }
-        typeInto(line(e, "DBEdit4"), S("1"));
+        typeInto(line(e, "DBEdit4"), u"1"_s);
         script.clear();
         script.answer(Prompt::Answer::Yes);
         save(e);
-        EXPECT_EQ(script.texts(), (QStringList{S("是否确定进行批量添加？"), S("操作成功！")}));
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定进行批量添加？"_s, u"操作成功！"_s}));
     });
-    EXPECT_EQ(rows({S("员工编号"), S("保险金额"), S("个人支付金额"), S("单位支付金额"), S("生效时间"), S("失效时间"), S("所属月份"),
-                    S("保险状态")}),
-              QStringList{S("1001|3000|240|605.5|2024-02-29|2025-02-28|2024-02|投保中")});
+    EXPECT_EQ(rows({u"员工编号"_s, u"保险金额"_s, u"个人支付金额"_s, u"单位支付金额"_s, u"生效时间"_s, u"失效时间"_s, u"所属月份"_s,
+                    u"保险状态"_s}),
+              QStringList{u"1001|3000|240|605.5|2024-02-29|2025-02-28|2024-02|投保中"_s});
 }
 
 TEST_P(InsuranceWindows, ABatchAddAsksOnceAndABatchModifyKeepsEachRowsMonth)
 {
     RecordListForm *l = list();
-    add(l, {S("1001"), S("1002"), S("1003")}, [&](RecordEditForm &e) {
-        choose(e, S("医疗保险"));
-        typeInto(line(e, "DBEdit3"), S("BX-1"));
+    add(l, {u"1001"_s, u"1002"_s, u"1003"_s}, [&](RecordEditForm &e) {
+        choose(e, u"医疗保险"_s);
+        typeInto(line(e, "DBEdit3"), u"BX-1"_s);
         script.answer(Prompt::Answer::Yes);
         save(e);
     });
-    EXPECT_EQ(script.texts(), (QStringList{S("是否确定进行批量添加？"), S("操作成功！")}));
-    const QStringList same = {S("保险单号"), S("保险类型"), S("保险周期"), S("保险金额"), S("个人支付金额"), S("单位支付金额"),
-                              S("登记时间"), S("生效时间"), S("失效时间"), S("保险状态"), S("所属月份")};
+    EXPECT_EQ(script.texts(), (QStringList{u"是否确定进行批量添加？"_s, u"操作成功！"_s}));
+    const QStringList same = {u"保险单号"_s, u"保险类型"_s, u"保险周期"_s, u"保险金额"_s, u"个人支付金额"_s, u"单位支付金额"_s,
+                              u"登记时间"_s, u"生效时间"_s, u"失效时间"_s, u"保险状态"_s, u"所属月份"_s};
     const QStringList added = rows(same);
     ASSERT_EQ(added.size(), 3);
-    EXPECT_EQ(added.at(0), S("BX-1|医疗保险|1|3000|240|605.5|2024-02-29|2024-02-29|2025-02-28|投保中|2024-02"));
+    EXPECT_EQ(added.at(0), u"BX-1|医疗保险|1|3000|240|605.5|2024-02-29|2024-02-29|2025-02-28|投保中|2024-02"_s);
     EXPECT_EQ(added.at(1), added.at(0));
     EXPECT_EQ(added.at(2), added.at(0));
-    EXPECT_EQ(rows({S("员工编号"), S("员工姓名")}), (QStringList{S("1001|张三"), S("1002|李四"), S("1003|王五")}));
-    EXPECT_EQ(db().scalar(S("select count(distinct [编号]) from [保险管理]")).toInt(), 3);
+    EXPECT_EQ(rows({u"员工编号"_s, u"员工姓名"_s}), (QStringList{u"1001|张三"_s, u"1002|李四"_s, u"1003|王五"_s}));
+    EXPECT_EQ(db().scalar(u"select count(distinct [编号]) from [保险管理]"_s).toInt(), 3);
 
     // A batch modify of the policy number over rows of two months, one of them surrendered.
-    db().exec(S("update [保险管理] set [生效时间]='2024-03-05',[所属月份]='2024-03',[保险状态]='退保中' where [员工编号]='1003'"));
+    db().exec(u"update [保险管理] set [生效时间]='2024-03-05',[所属月份]='2024-03',[保险状态]='退保中' where [员工编号]='1003'"_s);
     l = list();
     whenShown(l->editForm(), [&] {
-        EXPECT_EQ(l->editForm()->windowTitle(), S("批量修改保险"));
-        typeInto(line(*l->editForm(), "DBEdit3"), S("BX-2"));
+        EXPECT_EQ(l->editForm()->windowTitle(), u"批量修改保险"_s);
+        typeInto(line(*l->editForm(), "DBEdit3"), u"BX-2"_s);
         script.answer(Prompt::Answer::Yes);
         save(*l->editForm());
     });
     l->batchEdit();
-    EXPECT_EQ(rows({S("保险单号"), S("生效时间"), S("所属月份"), S("保险状态")}),
-              (QStringList{S("BX-2|2024-02-29|2024-02|投保中"), S("BX-2|2024-02-29|2024-02|投保中"),
-                           S("BX-2|2024-03-05|2024-03|投保中")}));
+    EXPECT_EQ(rows({u"保险单号"_s, u"生效时间"_s, u"所属月份"_s, u"保险状态"_s}),
+              (QStringList{u"BX-2|2024-02-29|2024-02|投保中"_s, u"BX-2|2024-02-29|2024-02|投保中"_s,
+                           u"BX-2|2024-03-05|2024-03|投保中"_s}));
 }
 
 TEST_P(InsuranceWindows, SurrenderAndRestoreAskAndSayWhatTheStateAllows)
@@ -267,69 +267,69 @@ TEST_P(InsuranceWindows, SurrenderAndRestoreAskAndSayWhatTheStateAllows)
         QStringList said;
         QVariant stored;
     };
-    const S asksOut = S("是否确定解除当前保险记录？");
-    const S asksBack = S("是否确定恢复当前保险记录？");
+    const QString asksOut = u"是否确定解除当前保险记录？"_s;
+    const QString asksBack = u"是否确定恢复当前保险记录？"_s;
     const QList<Case> cases = {
-        {"SpeedButton13", S("退保中"), Prompt::Answer::Cancel, {S("当前保险已处于退保中！")}, S("退保中")},
-        {"SpeedButton13", S("投保中"), Prompt::Answer::No, {asksOut}, S("投保中")},
-        {"SpeedButton13", S("投保中"), Prompt::Answer::Yes, {asksOut, S("当前保险记录解除成功！")}, S("退保中")},
-        {"SpeedButton13", QVariant(), Prompt::Answer::Yes, {asksOut, S("当前保险记录解除成功！")}, S("退保中")},
-        {"SpeedButton12", S("投保中"), Prompt::Answer::Cancel, {S("当前保险正处于投保中！")}, S("投保中")},
-        {"SpeedButton12", S("退保中"), Prompt::Answer::Yes, {asksBack, S("当前保险记录恢复成功！")}, S("投保中")},
-        {"SpeedButton12", QVariant(), Prompt::Answer::Yes, {asksBack, S("当前保险记录恢复成功！")}, S("投保中")},
+        {"SpeedButton13", u"退保中"_s, Prompt::Answer::Cancel, {u"当前保险已处于退保中！"_s}, u"退保中"_s},
+        {"SpeedButton13", u"投保中"_s, Prompt::Answer::No, {asksOut}, u"投保中"_s},
+        {"SpeedButton13", u"投保中"_s, Prompt::Answer::Yes, {asksOut, u"当前保险记录解除成功！"_s}, u"退保中"_s},
+        {"SpeedButton13", QVariant(), Prompt::Answer::Yes, {asksOut, u"当前保险记录解除成功！"_s}, u"退保中"_s},
+        {"SpeedButton12", u"投保中"_s, Prompt::Answer::Cancel, {u"当前保险正处于投保中！"_s}, u"投保中"_s},
+        {"SpeedButton12", u"退保中"_s, Prompt::Answer::Yes, {asksBack, u"当前保险记录恢复成功！"_s}, u"投保中"_s},
+        {"SpeedButton12", QVariant(), Prompt::Answer::Yes, {asksBack, u"当前保险记录恢复成功！"_s}, u"投保中"_s},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE((S::fromLatin1(c.button) + c.state.toString()).toStdString());
-        db().exec(S("delete from [保险管理]"));
-        insertPolicy("1001", "总公司\\生产部", c.state, S("2025-01-09"));
+        SCOPED_TRACE((QString::fromLatin1(c.button) + c.state.toString()).toStdString());
+        db().exec(u"delete from [保险管理]"_s);
+        insertPolicy("1001", "总公司\\生产部", c.state, u"2025-01-09"_s);
         RecordListForm *l = list();
         script.clear();
         if (c.answer != Prompt::Answer::Cancel)
             script.answer(c.answer);
-        auto *b = l->findChild<QToolButton *>(S::fromLatin1(c.button));
+        auto *b = l->findChild<QToolButton *>(QString::fromLatin1(c.button));
         ASSERT_NE(b, nullptr);
         b->click();
         EXPECT_EQ(script.texts(), c.said);
         if (c.answer != Prompt::Answer::Cancel) {
-            EXPECT_EQ(script.shown().first().caption, S("确认"));
+            EXPECT_EQ(script.shown().first().caption, u"确认"_s);
             EXPECT_EQ(script.shown().first().icon, Prompt::Icon::Exclamation);
         }
-        EXPECT_EQ(rows({S("保险状态")}), QStringList{c.stored.toString()});
-        EXPECT_EQ(l->recordSet().value(S("保险状态")).toString(), c.stored.toString()) << "the list shows it";
+        EXPECT_EQ(rows({u"保险状态"_s}), QStringList{c.stored.toString()});
+        EXPECT_EQ(l->recordSet().value(u"保险状态"_s).toString(), c.stored.toString()) << "the list shows it";
     }
     // A surrendered policy modified and saved is in force again.
-    db().exec(S("update [保险管理] set [保险状态]='退保中'"));
+    db().exec(u"update [保险管理] set [保险状态]='退保中'"_s);
     RecordListForm *l = list();
     whenShown(l->editForm(), [&] {
-        EXPECT_EQ(l->editForm()->windowTitle(), S("修改单个保险"));
-        typeInto(line(*l->editForm(), "DBEdit3"), S("BX-9"));
+        EXPECT_EQ(l->editForm()->windowTitle(), u"修改单个保险"_s);
+        typeInto(line(*l->editForm(), "DBEdit3"), u"BX-9"_s);
         save(*l->editForm());
     });
     l->editRecord();
-    EXPECT_EQ(rows({S("保险单号"), S("保险状态")}), QStringList{S("BX-9|投保中")});
+    EXPECT_EQ(rows({u"保险单号"_s, u"保险状态"_s}), QStringList{u"BX-9|投保中"_s});
 }
 
 TEST_P(InsuranceWindows, DuePoliciesColoursAndTheCategoryTree)
 {
-    insertPolicy("1004", "总公司\\生产部", S("投保中"), S("2024-02-29"));
-    insertPolicy("1001", "总公司\\生产部", S("退保中"), S("2024-01-31"));
-    insertPolicy("1002", "总公司\\生产部", S("投保中"), QVariant());
-    insertPolicy("1003", "总公司\\生产部", QVariant(), S("2024-03-01"));
-    insertPolicy("1005", "总公司\\生产部", S("投保中"), S("2025-01-01"));
-    insertPolicy("1009", "总公司\\销售部", S("投保中"), S("2024-02-01"));
+    insertPolicy("1004", "总公司\\生产部", u"投保中"_s, u"2024-02-29"_s);
+    insertPolicy("1001", "总公司\\生产部", u"退保中"_s, u"2024-01-31"_s);
+    insertPolicy("1002", "总公司\\生产部", u"投保中"_s, QVariant());
+    insertPolicy("1003", "总公司\\生产部", QVariant(), u"2024-03-01"_s);
+    insertPolicy("1005", "总公司\\生产部", u"投保中"_s, u"2025-01-01"_s);
+    insertPolicy("1009", "总公司\\销售部", u"投保中"_s, u"2024-02-01"_s);
     RecordListForm *l = list();
     l->loadWindowData();
-    auto *tree = l->findChild<QTreeWidget *>(S("TreeView2"));
+    auto *tree = l->findChild<QTreeWidget *>(u"TreeView2"_s);
     ASSERT_NE(tree, nullptr);
     QStringList nodes;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         nodes << tree->topLevelItem(i)->text(0);
-    EXPECT_EQ(nodes, (QStringList{S("保险类型"), S("保险状态"), S("到期保险")}));
+    EXPECT_EQ(nodes, (QStringList{u"保险类型"_s, u"保险状态"_s, u"到期保险"_s}));
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
     const auto shown = [&] {
         QStringList out;
         for (int r = 0; r < l->recordSet().recordCount(); ++r)
-            out << l->recordSet().valueAt(r, S("员工编号")).toString();
+            out << l->recordSet().valueAt(r, u"员工编号"_s).toString();
         out.sort();
         return out;
     };
@@ -337,16 +337,16 @@ TEST_P(InsuranceWindows, DuePoliciesColoursAndTheCategoryTree)
     l->trees().filterCat(tree->topLevelItem(2));
     EXPECT_EQ(l->recordSet().recordCount(), before) << "a top node changes nothing";
     l->trees().filterCat(tree->topLevelItem(2)->child(0));
-    EXPECT_EQ(shown(), (QStringList{S("1001"), S("1004")})) << "due today or before, either state, in the scope";
+    EXPECT_EQ(shown(), (QStringList{u"1001"_s, u"1004"_s})) << "due today or before, either state, in the scope";
     l->trees().filterCat(tree->topLevelItem(1)->child(1));
-    EXPECT_EQ(shown(), QStringList{S("1001")});
+    EXPECT_EQ(shown(), QStringList{u"1001"_s});
 
     // 全部保险 lists the scope by employee number.
-    l->findChild<QToolButton *>(S("SpeedButton14"))->click();
+    l->findChild<QToolButton *>(u"SpeedButton14"_s)->click();
     QStringList ordered;
     for (int r = 0; r < l->recordSet().recordCount(); ++r)
-        ordered << l->recordSet().valueAt(r, S("员工编号")).toString();
-    EXPECT_EQ(ordered, (QStringList{S("1001"), S("1002"), S("1003"), S("1004"), S("1005")}));
+        ordered << l->recordSet().valueAt(r, u"员工编号"_s).toString();
+    EXPECT_EQ(ordered, (QStringList{u"1001"_s, u"1002"_s, u"1003"_s, u"1004"_s, u"1005"_s}));
 
     // Surrendered rows light red; odd rows in force striped; rows of no state plain.
     DataGrid *grid = l->grid();
@@ -359,40 +359,40 @@ TEST_P(InsuranceWindows, DuePoliciesColoursAndTheCategoryTree)
     while (tabs && !qobject_cast<QTabWidget *>(tabs))
         tabs = tabs->parentWidget();
     ASSERT_NE(tabs, nullptr);
-    EXPECT_EQ(static_cast<QTabWidget *>(tabs)->tabText(0), S("部门列表"));
-    EXPECT_EQ(static_cast<QTabWidget *>(tabs)->tabText(1), S("保险属性"));
+    EXPECT_EQ(static_cast<QTabWidget *>(tabs)->tabText(0), u"部门列表"_s);
+    EXPECT_EQ(static_cast<QTabWidget *>(tabs)->tabText(1), u"保险属性"_s);
 }
 
 TEST_P(InsuranceWindows, ThePageOpensByRightAndTheReducedStripOffersTheDesigner)
 {
     dm.op.rightBxFind = true;
     dm.op.rightBxMan = false;
-    auto *page = windows->as<NavigatorPanel>(S("TfrmSunBx"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunBx"_s);
     expectNoRight(page, {"Image1", "Image8", "Image6", "Image10"});
     expectCancelledQueryOpensNothing(page, "Image7");
-    auto *l = windows->as<RecordListForm>(S("TfrmBaoXian"));
+    auto *l = windows->as<RecordListForm>(u"TfrmBaoXian"_s);
     whenShown(l, [] {});
-    EXPECT_EQ(page->clickEntry(S("Image9")), OpenOutcome::Shown);
-    EXPECT_EQ(l->windowTitle(), S("保险报表"));
-    EXPECT_EQ(l->findChild<QToolButton *>(S("SpeedButton11")) == nullptr
-                  || !l->findChild<QToolButton *>(S("SpeedButton11"))->isVisible(),
+    EXPECT_EQ(page->clickEntry(u"Image9"_s), OpenOutcome::Shown);
+    EXPECT_EQ(l->windowTitle(), u"保险报表"_s);
+    EXPECT_EQ(l->findChild<QToolButton *>(u"SpeedButton11"_s) == nullptr
+                  || !l->findChild<QToolButton *>(u"SpeedButton11"_s)->isVisible(),
               true)
         << "no 隐藏部门 on the reduced strip";
-    l->findChild<QToolButton *>(S("SpeedButton10"))->click();
-    auto *menu = l->findChild<QMenu *>(S("PopupMenu2"));
+    l->findChild<QToolButton *>(u"SpeedButton10"_s)->click();
+    auto *menu = l->findChild<QMenu *>(u"PopupMenu2"_s);
     ASSERT_NE(menu, nullptr);
     QStringList items;
     for (QAction *a : menu->actions())
         items << a->text();
     menu->hide();
-    EXPECT_EQ(items, (QStringList{S("打印保险报表"), S("设计保险报表")}));
+    EXPECT_EQ(items, (QStringList{u"打印保险报表"_s, u"设计保险报表"_s}));
     dm.op.rightPrint = false;
     for (const char *name : {"SpeedButton10", "SpeedButton18"}) {
         script.clear();
-        l->findChild<QToolButton *>(S::fromLatin1(name))->click();
-        EXPECT_EQ(script.texts(), QStringList{S("没有操作权限！")}) << name;
+        l->findChild<QToolButton *>(QString::fromLatin1(name))->click();
+        EXPECT_EQ(script.texts(), QStringList{u"没有操作权限！"_s}) << name;
     }
-    EXPECT_EQ(db().scalar(S("select count(*) from [历史记录]")).toInt(), 0);
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录]"_s).toInt(), 0);
 }
 
 } // namespace

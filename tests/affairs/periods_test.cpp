@@ -15,9 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class PeriodWindows : public AffairsWindowTest {
 protected:
@@ -67,30 +67,30 @@ TEST_P(PeriodWindows, AnEndBeforeTheStartIsRefusedNamingBothAndNothingIsWritten)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
-        const S table = S::fromUtf8(c.table);
-        db().exec(S("delete from [%1]").arg(table));
-        db().exec(S("insert into [%1] ([员工编号],[员工姓名],[所属部门],%2) values ('1001','张三','总公司\\生产部',%3)")
-                      .arg(table, S::fromUtf8(c.columns), S::fromUtf8(c.values)));
+        const QString table = QString::fromUtf8(c.table);
+        db().exec(u"delete from [%1]"_s.arg(table));
+        db().exec(u"insert into [%1] ([员工编号],[员工姓名],[所属部门],%2) values ('1001','张三','总公司\\生产部',%3)"_s
+                      .arg(table, QString::fromUtf8(c.columns), QString::fromUtf8(c.values)));
         RecordListForm *list = manageList(c.window, table);
         script.clear();
         bool refused = false;
         whenShown(list->editForm(), [&] {
             RecordEditForm &e = *list->editForm();
             auto *typedBox = child<QLineEdit>(&e, c.box);
-            typeInto(typedBox, S::fromUtf8(c.typed));
+            typeInto(typedBox, QString::fromUtf8(c.typed));
             script.answer(Prompt::Answer::Yes);
-            e.findChild<QPushButton *>(S("BitBtn1"))->click();
-            EXPECT_EQ(script.last().text, S::fromUtf8(c.message));
+            e.findChild<QPushButton *>(u"BitBtn1"_s)->click();
+            EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
             EXPECT_TRUE(e.isVisible()) << "the window stays open";
-            EXPECT_EQ(typedBox->text(), S::fromUtf8(c.typed)) << "what was typed stays";
+            EXPECT_EQ(typedBox->text(), QString::fromUtf8(c.typed)) << "what was typed stays";
             EXPECT_EQ(e.focusWidget(), child<QLineEdit>(&e, c.endBox));
             refused = true;
             static_cast<QDialog &>(e).reject();
         });
         list->editRecord();
         ASSERT_TRUE(refused);
-        EXPECT_EQ(tableRows(db(), table, {S::fromUtf8(c.startColumn), S::fromUtf8(c.endColumn)}),
-                  QStringList{S::fromUtf8(c.period)})
+        EXPECT_EQ(tableRows(db(), table, {QString::fromUtf8(c.startColumn), QString::fromUtf8(c.endColumn)}),
+                  QStringList{QString::fromUtf8(c.period)})
             << "nothing is written";
     }
 }
@@ -99,25 +99,25 @@ TEST_P(PeriodWindows, ABatchModifyIsRefusedWhenAnyRowWouldEndBeforeItsOwnStart)
 {
     // Two trainings of one course starting apart: an end between the starts
     // suits the first and not the second.
-    db().exec(S("insert into [培训管理] ([员工编号],[员工姓名],[所属部门],[培训课程],[起始时间],[结束时间]) values "
+    db().exec(u"insert into [培训管理] ([员工编号],[员工姓名],[所属部门],[培训课程],[起始时间],[结束时间]) values "
                 "('1001','张三','总公司\\生产部','技能','2024-04-01','2024-04-03'),"
-                "('1002','李四','总公司\\生产部','技能','2024-05-01','2024-05-03')"));
-    RecordListForm *list = manageList("TfrmPeiXun", S("培训管理"));
-    RecordServices::current().pickDate = [](const QVariant &) -> std::optional<QString> { return S("2024-04-15"); };
+                "('1002','李四','总公司\\生产部','技能','2024-05-01','2024-05-03')"_s);
+    RecordListForm *list = manageList("TfrmPeiXun", u"培训管理"_s);
+    RecordServices::current().pickDate = [](const QVariant &) -> std::optional<QString> { return u"2024-04-15"_s; };
     bool refused = false;
     whenShown(list->editForm(), [&] {
         RecordEditForm &e = *list->editForm();
         QTest::mouseClick(child<QLineEdit>(&e, "DBDateTimeEditEh2"), Qt::LeftButton);
         script.answer(Prompt::Answer::Yes);
-        e.findChild<QPushButton *>(S("BitBtn1"))->click();
-        EXPECT_EQ(script.last().text, S("【结束时间】不能早于【起始时间】！"));
+        e.findChild<QPushButton *>(u"BitBtn1"_s)->click();
+        EXPECT_EQ(script.last().text, u"【结束时间】不能早于【起始时间】！"_s);
         refused = true;
         static_cast<QDialog &>(e).reject();
     });
     list->batchEdit();
     ASSERT_TRUE(refused);
-    EXPECT_EQ(tableRows(db(), S("培训管理"), {S("员工编号"), S("结束时间")}, S("order by [员工编号]")),
-              (QStringList{S("1001|2024-04-03"), S("1002|2024-05-03")}))
+    EXPECT_EQ(tableRows(db(), u"培训管理"_s, {u"员工编号"_s, u"结束时间"_s}, u"order by [员工编号]"_s),
+              (QStringList{u"1001|2024-04-03"_s, u"1002|2024-05-03"_s}))
         << "no row is written, not even the first";
 }
 

@@ -25,9 +25,9 @@
 
 #include <memory>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 // 1366x768 less the task bar (1366x728 available), less the window's own
 // title bar: the client area a window has at most.
@@ -51,20 +51,20 @@ class WindowSizes : public DataModuleTest {
 protected:
     void prepare() override
     {
-        db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[身份证号]) "
-                    "values ('1001','张三','总公司','工人','110101199001010011')"));
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[身份证号]) "
+                    "values ('1001','张三','总公司','工人','110101199001010011')"_s);
         windows = std::make_unique<WindowRegistry>(dm);
         registerProgramWindows(*windows);
         // The employee picker hands over the one employee.
         RecordServices::current().pickEmployees = [this] {
-            RecordListInput::pickEmployees(db(), {S("1001")});
+            RecordListInput::pickEmployees(db(), {u"1001"_s});
             return true;
         };
         // The windows are made before the sign-in, in the program's order.
         StartUp startUp(dm, *windows);
         ASSERT_TRUE(startUp.run([](TfrmLogin &login) {
             login.show();
-            login.findChild<QLineEdit *>(S("Edit1"))->setText(S("admin"));
+            login.findChild<QLineEdit *>(u"Edit1"_s)->setText(u"admin"_s);
             login.logIn();
             return login.loginOk();
         }));
@@ -81,7 +81,7 @@ protected:
         const QSize least = leastSize(window);
         ++checked;
         if (least.width() > kScreenRoom.width() || least.height() > kScreenRoom.height())
-            tooLarge << S("%1 %2x%3").arg(name).arg(least.width()).arg(least.height());
+            tooLarge << u"%1 %2x%3"_s.arg(name).arg(least.width()).arg(least.height());
     }
 
     // The list's add window, opened by its add button in manage mode.
@@ -94,12 +94,12 @@ protected:
         if (add == bar.cend() || !list->module().table.size())
             return;
         list->setListMode(ListMode::lmManage);
-        list->openList(S("select * from [%1] where 1=0").arg(list->module().table));
+        list->openList(u"select * from [%1] where 1=0"_s.arg(list->module().table));
         RecordEditForm *form = list->editForm();
         bool opened = false;
         whenShown(form, [&] {
             opened = true;
-            check(name + S(" > ") + form->objectName() + S(" (") + form->windowTitle() + S(")"), form);
+            check(name + u" > "_s + form->objectName() + u" ("_s + form->windowTitle() + u")"_s, form);
             click(form, "BitBtn3");
         });
         auto *button = list->findChild<QToolButton *>(add->objectName);
@@ -108,7 +108,7 @@ protected:
         else
             list->toolbars().run(*add);
         if (!opened)
-            unopened << name + S(": ") + script.texts().join(S(" / "));
+            unopened << name + u": "_s + script.texts().join(u" / "_s);
         script.clear();
     }
 
@@ -139,7 +139,7 @@ TEST_P(WindowSizes, EveryWindowAndEveryEditWindowFitsA1366x768Screen)
             checkAddWindow(name, list);
         for (QWidget *own : window->findChildren<QWidget *>()) {
             if (isOwnWindow(own))
-                check(name + S(" > ") + own->objectName(), own);
+                check(name + u" > "_s + own->objectName(), own);
         }
         window->hide();
     }

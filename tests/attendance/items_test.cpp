@@ -23,9 +23,9 @@
 
 #include <cmath>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class AttendanceItems : public DataModuleTest {
 protected:
@@ -44,7 +44,7 @@ protected:
     }
     CodeTableEditor *open()
     {
-        editor = windows->as<CodeTableEditor>(S("TfrmSetKqType"));
+        editor = windows->as<CodeTableEditor>(u"TfrmSetKqType"_s);
         editor->show();
         return editor;
     }
@@ -52,15 +52,15 @@ protected:
     void insertItems(const QList<std::pair<int, const char *>> &items, const char *type = "平时录入项目")
     {
         for (const auto &[number, name] : items)
-            db().exec(S("insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型]) values (?,?,70,?,?)"),
-                      {number, S::fromUtf8(name), true, S::fromUtf8(type)});
+            db().exec(u"insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型]) values (?,?,70,?,?)"_s,
+                      {number, QString::fromUtf8(name), true, QString::fromUtf8(type)});
     }
     QStringList items(const QStringList &columns)
     {
-        return tableRows(db(), S("考勤项目"), columns, S("order by [序号]"));
+        return tableRows(db(), u"考勤项目"_s, columns, u"order by [序号]"_s);
     }
-    static QLineEdit *line(CodeItemDialog *d, const char *column) { return qobject_cast<QLineEdit *>(d->box(S::fromUtf8(column))); }
-    static QPushButton *formulaButton(CodeItemDialog *d) { return d->button(S("BitBtn4")); }
+    static QLineEdit *line(CodeItemDialog *d, const char *column) { return qobject_cast<QLineEdit *>(d->box(QString::fromUtf8(column))); }
+    static QPushButton *formulaButton(CodeItemDialog *d) { return d->button(u"BitBtn4"_s); }
 
     std::unique_ptr<WindowRegistry> windows;
     CodeTableEditor *editor = nullptr;
@@ -73,11 +73,11 @@ TEST_P(AttendanceItems, TheListShowsTheItemsByNumberWithItsOwnColumns)
     insertItems({{3, "迟到次数"}, {1, "迟到"}});
     insertItems({{2, "出勤率"}}, "自动计算项目");
     CodeTableEditor *e = open();
-    EXPECT_EQ(e->windowTitle(), S("考勤项目设置"));
+    EXPECT_EQ(e->windowTitle(), u"考勤项目设置"_s);
     DataGrid *grid = e->grid();
     EXPECT_TRUE(grid->view()->isColumnHidden(0)) << "no row-number column";
-    EXPECT_EQ(grid->columnTitle(1), S("序号"));
-    EXPECT_EQ(grid->columnTitle(3), S("列宽度"));
+    EXPECT_EQ(grid->columnTitle(1), u"序号"_s);
+    EXPECT_EQ(grid->columnTitle(3), u"列宽度"_s);
     EXPECT_EQ(grid->columnWidth(6), 350);
     EXPECT_FALSE(grid->isColumnVisible(7)) << "计算条件 is hidden";
     EXPECT_EQ(grid->columns().at(0).textColor, QColor(Qt::blue));
@@ -85,27 +85,27 @@ TEST_P(AttendanceItems, TheListShowsTheItemsByNumberWithItsOwnColumns)
     QStringList names;
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         names << grid->cellText(r, 2);
-    EXPECT_EQ(names, (QStringList{S("迟到"), S("出勤率"), S("迟到次数")}));
-    EXPECT_EQ(grid->footerText(1), S("合计"));
-    EXPECT_EQ(grid->footerText(2), S("3"));
+    EXPECT_EQ(names, (QStringList{u"迟到"_s, u"出勤率"_s, u"迟到次数"_s}));
+    EXPECT_EQ(grid->footerText(1), u"合计"_s);
+    EXPECT_EQ(grid->footerText(2), u"3"_s);
 
     // 刷新数据 reads the rows again; 删除项目 asks with the information icon.
     insertItems({{0, "旷工"}});
     click(e, "SpeedButton4");
-    EXPECT_EQ(grid->cellText(0, 2), S("旷工"));
+    EXPECT_EQ(grid->cellText(0, 2), u"旷工"_s);
     script.answer(Prompt::Answer::No);
     click(e, "SpeedButton3");
-    EXPECT_EQ(script.last().text, S("是否确定删除当前考勤项目？"));
-    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前考勤项目？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
-    EXPECT_EQ(items({S("序号")}).size(), 4);
+    EXPECT_EQ(items({u"序号"_s}).size(), 4);
     script.answer(Prompt::Answer::Yes);
     click(e, "SpeedButton3");
-    EXPECT_EQ(items({S("序号")}), (QStringList{S("1"), S("2"), S("3")}));
+    EXPECT_EQ(items({u"序号"_s}), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
 
     // Every showing reads the rows again.
     e->hide();
-    db().exec(S("delete from [考勤项目] where [序号]=3"));
+    db().exec(u"delete from [考勤项目] where [序号]=3"_s);
     e->show();
     EXPECT_EQ(grid->model()->rowCount(), 2);
 }
@@ -139,35 +139,35 @@ TEST_P(AttendanceItems, TheItemDialogChecksInItsOrderAndContinues)
     };
     bool driven = false;
     whenShown(dialog, [&] {
-        EXPECT_EQ(dialog->windowTitle(), S("添加考勤项目"));
+        EXPECT_EQ(dialog->windowTitle(), u"添加考勤项目"_s);
         for (const Case &c : cases) {
             SCOPED_TRACE(c.number + std::string("/") + c.message);
-            typeInto(line(dialog, "序号"), S::fromUtf8(c.number));
-            typeInto(line(dialog, "考勤项目"), S::fromUtf8(c.name));
-            typeInto(line(dialog, "初始值"), S::fromUtf8(c.width));
-            auto *type = qobject_cast<QComboBox *>(dialog->box(S("项目类型")));
-            type->setEditText(S::fromUtf8(c.type));
+            typeInto(line(dialog, "序号"), QString::fromUtf8(c.number));
+            typeInto(line(dialog, "考勤项目"), QString::fromUtf8(c.name));
+            typeInto(line(dialog, "初始值"), QString::fromUtf8(c.width));
+            auto *type = qobject_cast<QComboBox *>(dialog->box(u"项目类型"_s));
+            type->setEditText(QString::fromUtf8(c.type));
             script.clear();
             click(dialog, "BitBtn1"); // 保存继续
             if (*c.message) {
-                EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(c.message)});
+                EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(c.message)});
                 EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-                EXPECT_EQ(dialog->focusWidget(), dialog->box(S::fromUtf8(c.focus)));
+                EXPECT_EQ(dialog->focusWidget(), dialog->box(QString::fromUtf8(c.focus)));
                 EXPECT_EQ(e->recordSet().state(), RecordSet::State::Insert) << "the row stays pending";
                 continue;
             }
             EXPECT_TRUE(script.texts().isEmpty()) << "no word on success";
             // A fresh row with the new item's values, 计算公式 off, the focus on 序号.
             EXPECT_EQ(e->recordSet().state(), RecordSet::State::Insert);
-            EXPECT_EQ(line(dialog, "序号")->text(), S());
-            EXPECT_EQ(line(dialog, "初始值")->text(), S("70"));
-            EXPECT_TRUE(qobject_cast<QCheckBox *>(dialog->box(S("是否显示")))->isChecked());
-            EXPECT_EQ(qobject_cast<QComboBox *>(dialog->box(S("项目类型")))->currentText(), S("平时录入项目"));
+            EXPECT_EQ(line(dialog, "序号")->text(), QString());
+            EXPECT_EQ(line(dialog, "初始值")->text(), u"70"_s);
+            EXPECT_TRUE(qobject_cast<QCheckBox *>(dialog->box(u"是否显示"_s))->isChecked());
+            EXPECT_EQ(qobject_cast<QComboBox *>(dialog->box(u"项目类型"_s))->currentText(), u"平时录入项目"_s);
             EXPECT_FALSE(formulaButton(dialog)->isEnabled());
-            EXPECT_EQ(dialog->focusWidget(), dialog->box(S("序号")));
+            EXPECT_EQ(dialog->focusWidget(), dialog->box(u"序号"_s));
         }
         // A computed type enables 计算公式; 取消退出 gives the fresh row up.
-        qobject_cast<QComboBox *>(dialog->box(S("项目类型")))->setCurrentIndex(1);
+        qobject_cast<QComboBox *>(dialog->box(u"项目类型"_s))->setCurrentIndex(1);
         EXPECT_TRUE(formulaButton(dialog)->isEnabled());
         click(dialog, "BitBtn2");
         driven = true;
@@ -176,29 +176,29 @@ TEST_P(AttendanceItems, TheItemDialogChecksInItsOrderAndContinues)
     ASSERT_TRUE(driven);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(e->recordSet().state(), RecordSet::State::Browse);
-    EXPECT_EQ(items({S("序号"), S("考勤项目"), S("初始值"), S("项目类型")}),
-              (QStringList{S("-2|事假|70|加班类"), S("0|病假|70|平时录入项目"), S("5|迟到|70|平时录入项目"),
-                           S("60|早退|70|平时录入项目")}));
+    EXPECT_EQ(items({u"序号"_s, u"考勤项目"_s, u"初始值"_s, u"项目类型"_s}),
+              (QStringList{u"-2|事假|70|加班类"_s, u"0|病假|70|平时录入项目"_s, u"5|迟到|70|平时录入项目"_s,
+                           u"60|早退|70|平时录入项目"_s}));
 
     // 修改项目 (a double-click) of a typed type, the rows read again in
     // 序号 order: 计算公式 enabled; 保存退出 stores the change and closes.
     click(e, "SpeedButton4");
     e->recordSet().setRecNo(1);
     whenShown(dialog, [&] {
-        EXPECT_EQ(dialog->windowTitle(), S("修改考勤项目"));
+        EXPECT_EQ(dialog->windowTitle(), u"修改考勤项目"_s);
         EXPECT_TRUE(formulaButton(dialog)->isEnabled());
-        typeInto(line(dialog, "初始值"), S("90"));
+        typeInto(line(dialog, "初始值"), u"90"_s);
         click(dialog, "BitBtn3");
     });
     Q_EMIT e->grid()->rowDoubleClicked(1);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(items({S("初始值")}).first(), S("90"));
+    EXPECT_EQ(items({u"初始值"_s}).first(), u"90"_s);
 }
 
 // Memo1 as typed, then the editor's button clicked.
-void typeFormula(KaoqinGsDialog *editor, const S &text)
+void typeFormula(KaoqinGsDialog *editor, const QString &text)
 {
-    editor->findChild<QPlainTextEdit *>(S("Memo1"))->setPlainText(text);
+    editor->findChild<QPlainTextEdit *>(u"Memo1"_s)->setPlainText(text);
 }
 
 TEST_P(AttendanceItems, TheFormulaEditorTranslatesItemNamesIntoTheRow)
@@ -208,7 +208,7 @@ TEST_P(AttendanceItems, TheFormulaEditorTranslatesItemNamesIntoTheRow)
     CodeItemDialog *dialog = e->itemDialog();
     bool driven = false;
     whenShown(dialog, [&] {
-        qobject_cast<QComboBox *>(dialog->box(S("项目类型")))->setEditText(S("自动计算项目"));
+        qobject_cast<QComboBox *>(dialog->box(u"项目类型"_s))->setEditText(u"自动计算项目"_s);
         ASSERT_TRUE(formulaButton(dialog)->isEnabled());
         KaoqinGsDialog *gs = nullptr;
         // First opening: the items by 序号, the translations, the keypad and a double-click.
@@ -216,11 +216,11 @@ TEST_P(AttendanceItems, TheFormulaEditorTranslatesItemNamesIntoTheRow)
             gs = dialog->findChild<KaoqinGsDialog *>();
             ASSERT_NE(gs, nullptr);
             whenShown(gs, [&] {
-                EXPECT_EQ(gs->windowTitle(), S("考勤计算公式"));
-                auto *list = gs->findChild<QTreeWidget *>(S("ListView1"));
+                EXPECT_EQ(gs->windowTitle(), u"考勤计算公式"_s);
+                auto *list = gs->findChild<QTreeWidget *>(u"ListView1"_s);
                 ASSERT_EQ(list->topLevelItemCount(), 3);
-                EXPECT_EQ(list->topLevelItem(2)->text(0), S("迟到次数"));
-                EXPECT_EQ(gs->formula(), S()) << "a new formula starts empty";
+                EXPECT_EQ(list->topLevelItem(2)->text(0), u"迟到次数"_s);
+                EXPECT_EQ(gs->formula(), QString()) << "a new formula starts empty";
                 struct Case {
                     const char *typed;
                     const char *translated;
@@ -231,51 +231,51 @@ TEST_P(AttendanceItems, TheFormulaEditorTranslatesItemNamesIntoTheRow)
                                       {"考勤3+1", "考勤3+1"}};
                 for (const Case &c : cases) {
                     SCOPED_TRACE(c.typed);
-                    typeFormula(gs, S::fromUtf8(c.typed));
+                    typeFormula(gs, QString::fromUtf8(c.typed));
                     click(gs, "BitBtn1");
-                    EXPECT_EQ(script.last().text, S("公式正确！"));
+                    EXPECT_EQ(script.last().text, u"公式正确！"_s);
                     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
-                    EXPECT_EQ(gs->translated(), S::fromUtf8(c.translated));
+                    EXPECT_EQ(gs->translated(), QString::fromUtf8(c.translated));
                 }
-                typeFormula(gs, S("迟到+"));
+                typeFormula(gs, u"迟到+"_s);
                 Q_EMIT list->itemDoubleClicked(list->topLevelItem(1), 0);
                 click(gs, "KeyTimes");
                 click(gs, "Key2");
                 click(gs, "KeyPoint");
                 click(gs, "Key5");
-                EXPECT_EQ(gs->formula(), S("迟到+早退*2.5"));
-                typeFormula(gs, S("迟到+\n早退"));
+                EXPECT_EQ(gs->formula(), u"迟到+早退*2.5"_s);
+                typeFormula(gs, u"迟到+\n早退"_s);
                 click(gs, "BitBtn2");
-                EXPECT_EQ(script.last().text, S("公式正确！"));
+                EXPECT_EQ(script.last().text, u"公式正确！"_s);
             });
         });
         click(dialog, "BitBtn4");
         ASSERT_NE(gs, nullptr);
         EXPECT_TRUE(gs->isOk());
         // Both texts are in the pending row, line breaks kept, nothing stored yet.
-        EXPECT_EQ(e->recordSet().value(S("计算公式")).toString(), S("迟到+\n早退"));
-        EXPECT_EQ(e->recordSet().value(S("公式")).toString(), S("考勤1+\n考勤2"));
-        EXPECT_EQ(items({S("计算公式")}).at(1), S("<null>")) << "not stored yet";
+        EXPECT_EQ(e->recordSet().value(u"计算公式"_s).toString(), u"迟到+\n早退"_s);
+        EXPECT_EQ(e->recordSet().value(u"公式"_s).toString(), u"考勤1+\n考勤2"_s);
+        EXPECT_EQ(items({u"计算公式"_s}).at(1), u"<null>"_s) << "not stored yet";
 
         // Opened again: the row's texts; 清空 then 取消 leaves them.
         whenShown(gs, [&] {
-            EXPECT_EQ(gs->formula(), S("迟到+\n早退"));
+            EXPECT_EQ(gs->formula(), u"迟到+\n早退"_s);
             EXPECT_FALSE(gs->isOk());
             click(gs, "BitBtn4");
-            EXPECT_EQ(gs->formula(), S());
+            EXPECT_EQ(gs->formula(), QString());
             click(gs, "BitBtn3");
         });
         click(dialog, "BitBtn4");
         EXPECT_FALSE(gs->isOk());
-        EXPECT_EQ(e->recordSet().value(S("公式")).toString(), S("考勤1+\n考勤2"));
+        EXPECT_EQ(e->recordSet().value(u"公式"_s).toString(), u"考勤1+\n考勤2"_s);
         click(dialog, "BitBtn3");
         driven = true;
     });
     e->recordSet().setRecNo(2);
     click(e, "SpeedButton2");
     ASSERT_TRUE(driven);
-    EXPECT_EQ(items({S("考勤项目"), S("项目类型"), S("计算公式"), S("公式")}).at(1),
-              S("早退|自动计算项目|迟到+\n早退|考勤1+\n考勤2"));
+    EXPECT_EQ(items({u"考勤项目"_s, u"项目类型"_s, u"计算公式"_s, u"公式"_s}).at(1),
+              u"早退|自动计算项目|迟到+\n早退|考勤1+\n考勤2"_s);
 }
 
 // One pass, the longest whole name at each place: names that occur in the
@@ -284,7 +284,7 @@ TEST_P(AttendanceItems, TheFormulaEditorTranslatesItemNamesIntoTheRow)
 TEST(AttendanceFormula, TranslationEndsForEveryName)
 {
     using AttendanceFormula::Item;
-    const QList<Item> items{{1, S("迟到")}, {2, S("早退")}, {3, S("迟到次数")}, {4, S("勤")}, {5, S("1")}};
+    const QList<Item> items{{1, u"迟到"_s}, {2, u"早退"_s}, {3, u"迟到次数"_s}, {4, u"勤"_s}, {5, u"1"_s}};
     struct Case {
         const char *typed;
         const char *translated;
@@ -294,15 +294,15 @@ TEST(AttendanceFormula, TranslationEndsForEveryName)
                           {"迟到+早退", "考勤1+考勤2"},
                           {"'迟到'+迟到", "'迟到'+考勤1"}};
     for (const Case &c : cases)
-        EXPECT_EQ(AttendanceFormula::translateFormula(S::fromUtf8(c.typed), items), S::fromUtf8(c.translated)) << c.typed;
+        EXPECT_EQ(AttendanceFormula::translateFormula(QString::fromUtf8(c.typed), items), QString::fromUtf8(c.translated)) << c.typed;
 }
 
 TEST(AttendanceFormula, OnlyTheSheetsSixtyColumnsAreNames)
 {
     for (const char *name : {"考勤1", "考勤9", "考勤10", "考勤60"})
-        EXPECT_EQ(AttendanceFormula::resolveColumn(S::fromUtf8(name)), S::fromUtf8(name));
+        EXPECT_EQ(AttendanceFormula::resolveColumn(QString::fromUtf8(name)), QString::fromUtf8(name));
     for (const char *name : {"考勤0", "考勤61", "考勤07", "考勤", "考勤1a", "测试", "编号", "考勤-1"})
-        EXPECT_FALSE(AttendanceFormula::resolveColumn(S::fromUtf8(name))) << name;
+        EXPECT_FALSE(AttendanceFormula::resolveColumn(QString::fromUtf8(name))) << name;
 }
 
 class AttendanceFormulas : public AttendanceItems {
@@ -311,7 +311,7 @@ protected:
     {
         AttendanceItems::prepare();
         insertItems({{1, "迟到"}, {2, "早退"}, {3, "迟到次数"}});
-        db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[考勤1],[考勤2],[考勤3]) values ('2024-05','1001',7,2,0)"));
+        db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[考勤1],[考勤2],[考勤3]) values ('2024-05','1001',7,2,0)"_s);
         gs = std::make_unique<KaoqinGsDialog>(db());
         gs->show();
     }
@@ -322,12 +322,12 @@ protected:
     }
     QStringList sheet()
     {
-        return tableRows(db(), S("考勤管理"), {S("编号"), S("考勤1"), S("考勤2"), S("考勤3"), S("测试")}, S("order by [编号]"));
+        return tableRows(db(), u"考勤管理"_s, {u"编号"_s, u"考勤1"_s, u"考勤2"_s, u"考勤3"_s, u"测试"_s}, u"order by [编号]"_s);
     }
     // Types `typed` and presses 校验: the one message it gives.
     QString checked(const char *typed)
     {
-        typeFormula(gs.get(), S::fromUtf8(typed));
+        typeFormula(gs.get(), QString::fromUtf8(typed));
         script.clear();
         click(gs.get(), "BitBtn1");
         EXPECT_EQ(script.texts().size(), 1);
@@ -349,11 +349,11 @@ TEST_P(AttendanceFormulas, TheSameValuesOnBothEngines)
     const QList<AttendanceFormula::Item> items = AttendanceFormula::readItems(db());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        const QString sql = AttendanceFormula::emitted(AttendanceFormula::translateFormula(S::fromUtf8(c.typed), items));
-        EXPECT_NEAR(db().scalar(S("select ") + sql + S(" from [考勤管理]")).toDouble(), c.value, 1e-9);
+        const QString sql = AttendanceFormula::emitted(AttendanceFormula::translateFormula(QString::fromUtf8(c.typed), items));
+        EXPECT_NEAR(db().scalar(u"select "_s + sql + u" from [考勤管理]"_s).toDouble(), c.value, 1e-9);
         // And as the compute step runs it, in the SET clause of an update.
-        db().exec(S("update [考勤管理] set [测试]=") + sql);
-        EXPECT_NEAR(db().scalar(S("select [测试] from [考勤管理]")).toDouble(), c.value, 1e-9);
+        db().exec(u"update [考勤管理] set [测试]="_s + sql);
+        EXPECT_NEAR(db().scalar(u"select [测试] from [考勤管理]"_s).toDouble(), c.value, 1e-9);
     }
 }
 
@@ -372,11 +372,11 @@ TEST_P(AttendanceFormulas, RefusedFormulasAreExplainedAndChangeNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         const QString said = checked(c.typed);
-        EXPECT_TRUE(said.startsWith(S("公式错误：原因为\r\n"))) << said.toStdString();
-        EXPECT_TRUE(said.contains(S::fromUtf8(c.reason))) << said.toStdString();
+        EXPECT_TRUE(said.startsWith(u"公式错误：原因为\r\n"_s)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.reason))) << said.toStdString();
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         click(gs.get(), "BitBtn2");
-        EXPECT_EQ(script.last().text, S("公式错误！请进行【校验】"));
+        EXPECT_EQ(script.last().text, u"公式错误！请进行【校验】"_s);
         EXPECT_TRUE(gs->isVisible());
         EXPECT_FALSE(gs->isOk());
     }
@@ -384,14 +384,14 @@ TEST_P(AttendanceFormulas, RefusedFormulasAreExplainedAndChangeNothing)
 
     // Nothing typed, or 清空: asked for a formula.
     for (const char *button : {"BitBtn1", "BitBtn2"}) {
-        typeFormula(gs.get(), S("  \n "));
+        typeFormula(gs.get(), u"  \n "_s);
         click(gs.get(), button);
-        EXPECT_EQ(script.last().text, S("请输入公式！"));
+        EXPECT_EQ(script.last().text, u"请输入公式！"_s);
     }
-    typeFormula(gs.get(), S("迟到"));
+    typeFormula(gs.get(), u"迟到"_s);
     click(gs.get(), "BitBtn4");
     click(gs.get(), "BitBtn2");
-    EXPECT_EQ(script.last().text, S("请输入公式！"));
+    EXPECT_EQ(script.last().text, u"请输入公式！"_s);
     EXPECT_TRUE(gs->isVisible());
 }
 
@@ -401,7 +401,7 @@ TEST_P(AttendanceFormulas, RefusedFormulasAreExplainedAndChangeNothing)
 TEST_P(AttendanceFormulas, NamesAreWholeTokensAndMessagesPointIntoTheTypedText)
 {
     insertItems({{4, "夜班"}, {5, "夜班二"}, {6, "考勤"}});
-    db().exec(S("update [考勤管理] set [考勤4]=2,[考勤5]=4,[考勤6]=1"));
+    db().exec(u"update [考勤管理] set [考勤4]=2,[考勤5]=4,[考勤6]=1"_s);
     gs->hide();
     gs->show(); // the list of items is read when shown
     struct Case {
@@ -420,9 +420,9 @@ TEST_P(AttendanceFormulas, NamesAreWholeTokensAndMessagesPointIntoTheTypedText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(checked(c.typed), S::fromUtf8(c.said));
+        EXPECT_EQ(checked(c.typed), QString::fromUtf8(c.said));
         if (*c.translated) {
-            EXPECT_EQ(gs->translated(), S::fromUtf8(c.translated));
+            EXPECT_EQ(gs->translated(), QString::fromUtf8(c.translated));
         }
     }
 }
@@ -430,13 +430,13 @@ TEST_P(AttendanceFormulas, NamesAreWholeTokensAndMessagesPointIntoTheTypedText)
 TEST_P(AttendanceItems, ThePageOpensTheItemsWithAHistoryLine)
 {
     dm.op.rightKqSet = true;
-    auto *page = windows->as<NavigatorPanel>(S("TfrmSunKq"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunKq"_s);
     ASSERT_NE(page, nullptr);
-    editor = windows->as<CodeTableEditor>(S("TfrmSetKqType"));
+    editor = windows->as<CodeTableEditor>(u"TfrmSetKqType"_s);
     ASSERT_NE(editor, nullptr);
     whenShown(editor, [] {});
-    EXPECT_EQ(page->clickEntry(S("Image1")), OpenOutcome::Shown);
-    EXPECT_EQ(db().scalar(S("select count(*) from [历史记录] where [操作内容]=?"), {S("进入【考勤项目设置】")}).toInt(), 1);
+    EXPECT_EQ(page->clickEntry(u"Image1"_s), OpenOutcome::Shown);
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]=?"_s, {u"进入【考勤项目设置】"_s}).toInt(), 1);
 }
 
 } // namespace

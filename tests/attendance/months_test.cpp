@@ -26,9 +26,9 @@
 #include <memory>
 #include <thread>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 // The picker of December 2024.
 class MonthPicker : public ::testing::Test {
@@ -45,39 +45,39 @@ protected:
 
 TEST_F(MonthPicker, ShowsTodaysYearAndMonthAndClearsItsResultAtEveryShowing)
 {
-    EXPECT_EQ(picker.windowTitle(), S("新建月份"));
+    EXPECT_EQ(picker.windowTitle(), u"新建月份"_s);
     EXPECT_FALSE(picker.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     ASSERT_EQ(year()->count(), 25);
-    EXPECT_EQ(year()->itemText(0), S("2006"));
-    EXPECT_EQ(year()->itemText(24), S("2030"));
+    EXPECT_EQ(year()->itemText(0), u"2006"_s);
+    EXPECT_EQ(year()->itemText(24), u"2030"_s);
     ASSERT_EQ(month()->count(), 12);
-    EXPECT_EQ(month()->itemText(0), S("01"));
-    EXPECT_EQ(month()->itemText(11), S("12"));
+    EXPECT_EQ(month()->itemText(0), u"01"_s);
+    EXPECT_EQ(month()->itemText(11), u"12"_s);
     EXPECT_TRUE(year()->isEditable() && month()->isEditable());
     QStringList labels;
     for (const QLabel *label : picker.findChildren<QLabel *>())
         labels << label->text();
-    EXPECT_TRUE(labels.contains(S("年")) && labels.contains(S("月"))) << labels.join(S(",")).toStdString();
-    EXPECT_EQ(ok()->text(), S("确定"));
+    EXPECT_TRUE(labels.contains(u"年"_s) && labels.contains(u"月"_s)) << labels.join(u","_s).toStdString();
+    EXPECT_EQ(ok()->text(), u"确定"_s);
     EXPECT_TRUE(ok()->isDefault());
-    EXPECT_EQ(cancel()->text(), S("取消"));
+    EXPECT_EQ(cancel()->text(), u"取消"_s);
 
     // An earlier choice is forgotten when the picker shows again.
     whenShown(&picker, [&] {
-        year()->setEditText(S("2023"));
-        month()->setEditText(S("07"));
+        year()->setEditText(u"2023"_s);
+        month()->setEditText(u"07"_s);
         ok()->click();
     });
     picker.exec();
     ASSERT_TRUE(picker.isOk);
-    EXPECT_EQ(picker.selMonth(), S("2023-07"));
+    EXPECT_EQ(picker.selMonth(), u"2023-07"_s);
     bool stillOpen = true;
     whenShown(
         &picker,
         [&] {
             EXPECT_FALSE(picker.isOk);
-            EXPECT_EQ(year()->currentText(), S("2024"));
-            EXPECT_EQ(month()->currentText(), S("12"));
+            EXPECT_EQ(year()->currentText(), u"2024"_s);
+            EXPECT_EQ(month()->currentText(), u"12"_s);
             EXPECT_TRUE(year()->hasFocus());
             cancel()->click();
         },
@@ -114,19 +114,19 @@ TEST_F(MonthPicker, OkChecksTheYearAndTheMonthAndWritesTheMonthAsYyyyMm)
         const std::string label = std::string(c.year) + " / " + c.month;
         script.clear();
         showActive(&picker);
-        typeInto(year()->lineEdit(), S::fromUtf8(c.year));
-        typeInto(month()->lineEdit(), S::fromUtf8(c.month));
+        typeInto(year()->lineEdit(), QString::fromUtf8(c.year));
+        typeInto(month()->lineEdit(), QString::fromUtf8(c.month));
         ok()->click();
         if (*c.focus == '\0') {
             EXPECT_TRUE(script.shown().isEmpty()) << label;
             EXPECT_TRUE(picker.isOk) << label;
-            EXPECT_EQ(picker.selMonth(), S::fromUtf8(c.result)) << label;
+            EXPECT_EQ(picker.selMonth(), QString::fromUtf8(c.result)) << label;
             EXPECT_FALSE(picker.isVisible()) << label;
             continue;
         }
         ASSERT_EQ(script.shown().size(), 1) << label;
-        EXPECT_EQ(script.last().text, S::fromUtf8(c.result)) << label;
-        EXPECT_EQ(script.last().caption, S("提示")) << label;
+        EXPECT_EQ(script.last().text, QString::fromUtf8(c.result)) << label;
+        EXPECT_EQ(script.last().caption, u"提示"_s) << label;
         EXPECT_EQ(script.last().icon, Prompt::Icon::Information) << label;
         EXPECT_FALSE(picker.isOk) << label;
         EXPECT_TRUE(picker.isVisible()) << label;
@@ -135,8 +135,8 @@ TEST_F(MonthPicker, OkChecksTheYearAndTheMonthAndWritesTheMonthAsYyyyMm)
     }
 }
 
-const QStringList kSheet = {S("所属月份"), S("员工编号"), S("员工姓名"), S("所属部门"), S("职务"),
-                            S("职称"),     S("工种"),     S("等级"),     S("身份证号")};
+const QStringList kSheet = {u"所属月份"_s, u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"职务"_s,
+                            u"职称"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s};
 
 // The month window of admin, signed in to 总公司\生产部, over four
 // employees: two within the scope (生产部 and its 一车间), one of 生产部二
@@ -151,16 +151,16 @@ protected:
               std::tuple{"1001", "张三", "总公司\\生产部", "110101199001010011"},
               std::tuple{"1003", "王五", "总公司\\生产部二", "110101199003030033"},
               std::tuple{"1004", "赵六", "总公司\\销售部", "110101199004040044"}})
-            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]) "
-                        "values (?,?,?,'工人','技师','钳工','一级',?)"),
-                      {S::fromLatin1(no), S::fromUtf8(name), S::fromUtf8(department), S::fromLatin1(id)});
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]) "
+                        "values (?,?,?,'工人','技师','钳工','一级',?)"_s,
+                      {QString::fromLatin1(no), QString::fromUtf8(name), QString::fromUtf8(department), QString::fromLatin1(id)});
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerAttendanceMonths(*windows);
         registerAttendanceSheet(*windows);
-        window = windows->as<TfrmKaoqinMonth>(S("TfrmKaoqinMonth"));
+        window = windows->as<TfrmKaoqinMonth>(u"TfrmKaoqinMonth"_s);
         ASSERT_NE(window, nullptr);
-        picker = windows->as<TfrmNewMonth>(S("TfrmNewMonth"));
+        picker = windows->as<TfrmNewMonth>(u"TfrmNewMonth"_s);
         ASSERT_NE(picker, nullptr);
         window->show();
     }
@@ -175,15 +175,15 @@ protected:
         MonthsWindowInput::newMonth(window, picker, script, month, answer);
     }
     QStringList listed() const { return MonthsWindowInput::listed(window); }
-    void select(const S &month) { MonthsWindowInput::select(window, month); }
+    void select(const QString &month) { MonthsWindowInput::select(window, month); }
     QStringList sheet(const QString &month)
     {
-        return tableRows(db(), S("考勤管理"), kSheet, S("where [所属月份]=? order by [编号]"), {month});
+        return tableRows(db(), u"考勤管理"_s, kSheet, u"where [所属月份]=? order by [编号]"_s, {month});
     }
     // Rows of the month that are locked, and those with all sixty item columns 0.
     int lockedRows(const QString &month)
     {
-        return db().scalar(S("select count(*) from [考勤管理] where [所属月份]=? and [锁定]=") + db().dialect().boolLiteral(true),
+        return db().scalar(u"select count(*) from [考勤管理] where [所属月份]=? and [锁定]="_s + db().dialect().boolLiteral(true),
                            {month})
             .toInt();
     }
@@ -191,18 +191,18 @@ protected:
     {
         QString allZero;
         for (int n = 1; n <= 60; ++n)
-            allZero += S(" and [考勤%1]=0").arg(n);
-        return db().scalar(S("select count(*) from [考勤管理] where [所属月份]=?") + allZero, {month}).toInt();
+            allZero += u" and [考勤%1]=0"_s.arg(n);
+        return db().scalar(u"select count(*) from [考勤管理] where [所属月份]=?"_s + allZero, {month}).toInt();
     }
     // A sheet row written straight into the table.
     void insertRow(const char *month, const char *number, const QVariant &locked)
     {
-        db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[锁定]) values (?,?,'某','总公司\\生产部',?)"),
-                  {S::fromLatin1(month), S::fromLatin1(number), locked});
+        db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[锁定]) values (?,?,'某','总公司\\生产部',?)"_s,
+                  {QString::fromLatin1(month), QString::fromLatin1(number), locked});
     }
     QStringList everything()
     {
-        return tableRows(db(), S("考勤管理"), kSheet + QStringList{S("锁定"), S("考勤1"), S("考勤60")}, S("order by [编号]"));
+        return tableRows(db(), u"考勤管理"_s, kSheet + QStringList{u"锁定"_s, u"考勤1"_s, u"考勤60"_s}, u"order by [编号]"_s);
     }
 
     FixedClock clock{QDateTime(QDate(2024, 12, 10), QTime(9, 0))};
@@ -215,10 +215,10 @@ KORVAN_ENGINES(MonthWindow);
 
 TEST_P(MonthWindow, NewMonthWritesTheScopesEmployeesOnceWithZerosUnlocked)
 {
-    EXPECT_EQ(window->windowTitle(), S("考勤月份"));
+    EXPECT_EQ(window->windowTitle(), u"考勤月份"_s);
     QTreeWidget *list = window->ListView1();
-    EXPECT_EQ(list->headerItem()->text(0), S("考勤月份"));
-    EXPECT_EQ(list->headerItem()->text(1), S("状态"));
+    EXPECT_EQ(list->headerItem()->text(0), u"考勤月份"_s);
+    EXPECT_EQ(list->headerItem()->text(1), u"状态"_s);
     EXPECT_EQ(list->columnWidth(0), 100);
     EXPECT_EQ(list->columnWidth(1), 60);
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -226,45 +226,45 @@ TEST_P(MonthWindow, NewMonthWritesTheScopesEmployeesOnceWithZerosUnlocked)
     int n = 1;
     for (const char *caption : {"新建考勤月份", "打开考勤信息", "删除考勤信息", "锁定考勤月份", "解锁考勤月份", "关闭当前操作"})
         EXPECT_EQ(child<QPushButton>(window, QByteArray("BitBtn" + QByteArray::number(n++)).constData())->text(),
-                  S::fromUtf8(caption));
+                  QString::fromUtf8(caption));
     EXPECT_TRUE(listed().isEmpty());
 
     newMonth("5");
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, S("即将新建考勤月份【2024-05】，是否继续？"));
-    EXPECT_EQ(script.last().caption, S("提示"));
+    EXPECT_EQ(script.last().text, u"即将新建考勤月份【2024-05】，是否继续？"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Question);
     EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
     // 生产部 and its 一车间 in 编号 order; 生产部二 and 销售部 not.
-    EXPECT_EQ(sheet(S("2024-05")),
-              (QStringList{S("2024-05|1001|张三|总公司\\生产部|工人|技师|钳工|一级|110101199001010011"),
-                           S("2024-05|1002|李四|总公司\\生产部\\一车间|工人|技师|钳工|一级|110101199002020022")}));
-    EXPECT_EQ(zeroRows(S("2024-05")), 2);
-    EXPECT_EQ(lockedRows(S("2024-05")), 0);
-    EXPECT_EQ(listed(), QStringList{S("2024-05|正常")});
+    EXPECT_EQ(sheet(u"2024-05"_s),
+              (QStringList{u"2024-05|1001|张三|总公司\\生产部|工人|技师|钳工|一级|110101199001010011"_s,
+                           u"2024-05|1002|李四|总公司\\生产部\\一车间|工人|技师|钳工|一级|110101199002020022"_s}));
+    EXPECT_EQ(zeroRows(u"2024-05"_s), 2);
+    EXPECT_EQ(lockedRows(u"2024-05"_s), 0);
+    EXPECT_EQ(listed(), QStringList{u"2024-05|正常"_s});
 
     // Again, and by an operator of the whole company: the month exists.
-    dm.op.depRight = S("总公司");
+    dm.op.depRight = u"总公司"_s;
     for (int i = 0; i < 2; ++i) {
         script.clear();
         newMonth("05");
-        EXPECT_EQ(script.texts(), (QStringList{S("即将新建考勤月份【2024-05】，是否继续？"), S("2024-05考勤月份已经建立！")}));
-        EXPECT_EQ(script.last().caption, S("提示"));
+        EXPECT_EQ(script.texts(), (QStringList{u"即将新建考勤月份【2024-05】，是否继续？"_s, u"2024-05考勤月份已经建立！"_s}));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-        EXPECT_EQ(sheet(S("2024-05")).size(), 2);
+        EXPECT_EQ(sheet(u"2024-05"_s).size(), 2);
     }
 }
 
 TEST_P(MonthWindow, AScopeWithoutEmployeesCreatesNothing)
 {
-    dm.op.depRight = S("总公司\\财务部");
+    dm.op.depRight = u"总公司\\财务部"_s;
     newMonth("5");
-    EXPECT_EQ(script.texts(), QStringList{S("即将新建考勤月份【2024-05】，是否继续？")});
-    EXPECT_TRUE(sheet(S("2024-05")).isEmpty());
+    EXPECT_EQ(script.texts(), QStringList{u"即将新建考勤月份【2024-05】，是否继续？"_s});
+    EXPECT_TRUE(sheet(u"2024-05"_s).isEmpty());
     EXPECT_TRUE(listed().isEmpty());
-    EXPECT_EQ(AttendanceMonths::create(db(), S("2024-05"), S("无")), 0);
-    EXPECT_EQ(AttendanceMonths::create(db(), S("2024-05"), S("总公司\\生产部")), 2);
-    EXPECT_EQ(AttendanceMonths::create(db(), S("2024-05"), S("总公司\\生产部")), std::nullopt);
+    EXPECT_EQ(AttendanceMonths::create(db(), u"2024-05"_s, u"无"_s), 0);
+    EXPECT_EQ(AttendanceMonths::create(db(), u"2024-05"_s, u"总公司\\生产部"_s), 2);
+    EXPECT_EQ(AttendanceMonths::create(db(), u"2024-05"_s, u"总公司\\生产部"_s), std::nullopt);
 }
 
 // Two workstations create the same month at the same moment: the second
@@ -279,18 +279,18 @@ TEST_P(MonthWindow, TwoWorkstationsCreatingOneMonthLeaveOneRowPerEmployee)
         // The first workstation has written the month and not yet committed
         // when the second starts.
         Transaction tx(db());
-        ASSERT_EQ(AttendanceMonths::create(db(), S("2024-05"), S("总公司\\生产部")), 2);
+        ASSERT_EQ(AttendanceMonths::create(db(), u"2024-05"_s, u"总公司\\生产部"_s), 2);
         other = std::thread([&] {
             auto db2 = test.connectAgain();
-            second = AttendanceMonths::create(*db2, S("2024-05"), S("总公司\\生产部"));
+            second = AttendanceMonths::create(*db2, u"2024-05"_s, u"总公司\\生产部"_s);
         });
         QThread::msleep(300);
         tx.commit();
     }
     other.join();
     EXPECT_EQ(second, std::nullopt);
-    EXPECT_EQ(db().scalar(S("select count(*) from [考勤管理] where [所属月份]='2024-05'")).toInt(), 2);
-    EXPECT_EQ(db().scalar(S("select count(distinct [员工编号]) from [考勤管理] where [所属月份]='2024-05'")).toInt(), 2);
+    EXPECT_EQ(db().scalar(u"select count(*) from [考勤管理] where [所属月份]='2024-05'"_s).toInt(), 2);
+    EXPECT_EQ(db().scalar(u"select count(distinct [员工编号]) from [考勤管理] where [所属月份]='2024-05'"_s).toInt(), 2);
 }
 
 // A record save renames an employee on one workstation while another creates
@@ -303,20 +303,20 @@ TEST_P(MonthWindow, AMonthCreatedDuringARenameCopiesTheCommittedName)
     std::thread other;
     {
         Transaction save(db());
-        db().lockRows(S("select [编号] from [人事档案] where [编号]='1001'"), {}, S("hold the employee"));
+        db().lockRows(u"select [编号] from [人事档案] where [编号]='1001'"_s, {}, u"hold the employee"_s);
         other = std::thread([&] {
             auto db2 = test.connectAgain();
-            created = AttendanceMonths::create(*db2, S("2024-05"), S("总公司\\生产部"));
+            created = AttendanceMonths::create(*db2, u"2024-05"_s, u"总公司\\生产部"_s);
         });
         QThread::msleep(300);
         // The cascade, then the archive row, as a record save writes them.
-        db().exec(S("update [考勤管理] set [员工姓名]='张三丰' where [员工编号]='1001'"));
-        db().exec(S("update [人事档案] set [姓名]='张三丰' where [编号]='1001'"));
+        db().exec(u"update [考勤管理] set [员工姓名]='张三丰' where [员工编号]='1001'"_s);
+        db().exec(u"update [人事档案] set [姓名]='张三丰' where [编号]='1001'"_s);
         save.commit();
     }
     other.join();
     EXPECT_EQ(created, 2);
-    EXPECT_EQ(db().scalar(S("select [员工姓名] from [考勤管理] where [员工编号]='1001'")).toString(), S("张三丰"));
+    EXPECT_EQ(db().scalar(u"select [员工姓名] from [考勤管理] where [员工编号]='1001'"_s).toString(), u"张三丰"_s);
 }
 
 TEST_P(MonthWindow, LockAndUnlockSetEveryRowOfTheMonthAndShowIt)
@@ -335,19 +335,19 @@ TEST_P(MonthWindow, LockAndUnlockSetEveryRowOfTheMonthAndShowIt)
     };
     for (const auto &step : steps) {
         script.clear();
-        select(S("2024-05"));
+        select(u"2024-05"_s);
         script.answer(Prompt::Answer::Yes);
         click(window, step.button);
         ASSERT_EQ(script.shown().size(), 2) << step.button;
-        EXPECT_EQ(script.shown().at(0).text, S::fromUtf8(step.question));
-        EXPECT_EQ(script.shown().at(0).caption, S("确认"));
+        EXPECT_EQ(script.shown().at(0).text, QString::fromUtf8(step.question));
+        EXPECT_EQ(script.shown().at(0).caption, u"确认"_s);
         EXPECT_EQ(script.shown().at(0).icon, Prompt::Icon::Exclamation);
-        EXPECT_EQ(script.shown().at(1).text, S::fromUtf8(step.done));
-        EXPECT_EQ(script.shown().at(1).caption, S("提示"));
+        EXPECT_EQ(script.shown().at(1).text, QString::fromUtf8(step.done));
+        EXPECT_EQ(script.shown().at(1).caption, u"提示"_s);
         EXPECT_EQ(script.shown().at(1).icon, Prompt::Icon::Information);
-        EXPECT_EQ(listed(), (QStringList{S("2024-05|") + S::fromUtf8(step.status), S("2024-04|正常")}));
-        EXPECT_EQ(lockedRows(S("2024-05")), step.locked);
-        EXPECT_EQ(lockedRows(S("2024-04")), 0);
+        EXPECT_EQ(listed(), (QStringList{u"2024-05|"_s + QString::fromUtf8(step.status), u"2024-04|正常"_s}));
+        EXPECT_EQ(lockedRows(u"2024-05"_s), step.locked);
+        EXPECT_EQ(lockedRows(u"2024-04"_s), 0);
     }
 }
 
@@ -363,19 +363,19 @@ TEST_P(MonthWindow, AFailedLockOrUnlockSaysTheMonthIsAsItWas)
     } steps[] = {{"BitBtn4", "正常", "【2024-05】仍未锁定！"}, {"BitBtn5", "锁定", "【2024-05】仍然锁定！"}};
     for (const auto &step : steps) {
         if (QByteArray(step.button) == "BitBtn5")
-            AttendanceMonths::table().setLocked(db(), S("2024-05"), true);
-        const int locked = lockedRows(S("2024-05"));
-        DbRefusal refusal(db(), S("考勤管理"), S("update"), S("new.\"员工编号\"='1002'"), S("锁定被拒绝"));
+            AttendanceMonths::table().setLocked(db(), u"2024-05"_s, true);
+        const int locked = lockedRows(u"2024-05"_s);
+        DbRefusal refusal(db(), u"考勤管理"_s, u"update"_s, u"new.\"员工编号\"='1002'"_s, u"锁定被拒绝"_s);
         script.clear();
-        select(S("2024-05"));
+        select(u"2024-05"_s);
         script.answer(Prompt::Answer::Yes);
         click(window, step.button);
         ASSERT_EQ(script.shown().size(), 2) << step.button;
         EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
-        EXPECT_TRUE(script.last().text.contains(S("锁定被拒绝"))) << script.last().text.toStdString();
-        EXPECT_TRUE(script.last().text.endsWith(S::fromUtf8(step.state))) << script.last().text.toStdString();
-        EXPECT_EQ(lockedRows(S("2024-05")), locked);
-        EXPECT_EQ(listed(), QStringList{S("2024-05|") + S::fromUtf8(step.status)});
+        EXPECT_TRUE(script.last().text.contains(u"锁定被拒绝"_s)) << script.last().text.toStdString();
+        EXPECT_TRUE(script.last().text.endsWith(QString::fromUtf8(step.state))) << script.last().text.toStdString();
+        EXPECT_EQ(lockedRows(u"2024-05"_s), locked);
+        EXPECT_EQ(listed(), QStringList{u"2024-05|"_s + QString::fromUtf8(step.status)});
         refusal.lift();
     }
 }
@@ -391,41 +391,41 @@ TEST_P(MonthWindow, AMonthWithMixedLocksIsListedOncePerLockNewestFirst)
     insertRow("2024-06", "1001", false);
     insertRow("2024-06", "1002", true);
     window->showMonth();
-    EXPECT_EQ(listed(), (QStringList{S("2024-06|锁定"), S("2024-06|正常"), S("2024-05|锁定"), S("2024-05|正常"),
-                                     S("2024-04|正常"), S("2024-03|锁定")}));
+    EXPECT_EQ(listed(), (QStringList{u"2024-06|锁定"_s, u"2024-06|正常"_s, u"2024-05|锁定"_s, u"2024-05|正常"_s,
+                                     u"2024-04|正常"_s, u"2024-03|锁定"_s}));
 }
 
 TEST_P(MonthWindow, DeletingALockedMonthRemovesAllItsRowsAndKeepsItsDailyRecords)
 {
-    ASSERT_EQ(AttendanceMonths::create(db(), S("2024-05"), dm.op.depRight), 2);
+    ASSERT_EQ(AttendanceMonths::create(db(), u"2024-05"_s, dm.op.depRight), 2);
     // A row of another scope's employee in the same month, and another month.
     insertRow("2024-05", "1004", true);
-    AttendanceMonths::lock(db(), S("2024-05"));
+    AttendanceMonths::lock(db(), u"2024-05"_s);
     insertRow("2024-04", "1001", false);
     for (const char *day : {"2024-05-06", "2024-05-07"})
-        db().exec(S("insert into [考勤信息] ([员工编号],[考勤项目],[项目数值],[考勤日期],[所属月份]) values ('1001','迟到',1,?,'2024-05')"),
-                  {S::fromLatin1(day)});
-    const QStringList daily = tableRows(db(), S("考勤信息"), {S("员工编号"), S("考勤日期"), S("所属月份")}, S("order by [编号]"));
+        db().exec(u"insert into [考勤信息] ([员工编号],[考勤项目],[项目数值],[考勤日期],[所属月份]) values ('1001','迟到',1,?,'2024-05')"_s,
+                  {QString::fromLatin1(day)});
+    const QStringList daily = tableRows(db(), u"考勤信息"_s, {u"员工编号"_s, u"考勤日期"_s, u"所属月份"_s}, u"order by [编号]"_s);
     window->showMonth();
-    select(S("2024-05"));
+    select(u"2024-05"_s);
     script.answer(Prompt::Answer::Yes);
     click(window, "BitBtn3");
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, S("是否确定删除[2024-05]考勤信息？"));
-    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_EQ(script.last().text, u"是否确定删除[2024-05]考勤信息？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-    EXPECT_TRUE(sheet(S("2024-05")).isEmpty());
-    EXPECT_EQ(sheet(S("2024-04")).size(), 1);
-    EXPECT_EQ(tableRows(db(), S("考勤信息"), {S("员工编号"), S("考勤日期"), S("所属月份")}, S("order by [编号]")), daily);
+    EXPECT_TRUE(sheet(u"2024-05"_s).isEmpty());
+    EXPECT_EQ(sheet(u"2024-04"_s).size(), 1);
+    EXPECT_EQ(tableRows(db(), u"考勤信息"_s, {u"员工编号"_s, u"考勤日期"_s, u"所属月份"_s}, u"order by [编号]"_s), daily);
     EXPECT_EQ(daily.size(), 2);
-    EXPECT_EQ(listed(), QStringList{S("2024-04|正常")});
+    EXPECT_EQ(listed(), QStringList{u"2024-04|正常"_s});
 }
 
 TEST_P(MonthWindow, TheSheetOpensInFrontOfTheMonthWindow)
 {
     newMonth("05");
-    select(S("2024-05"));
-    auto *sheet = windows->as<RecordListForm>(S("TfrmKaoQin"));
+    select(u"2024-05"_s);
+    auto *sheet = windows->as<RecordListForm>(u"TfrmKaoQin"_s);
     ASSERT_NE(sheet, nullptr);
     MonthsWindowInput::expectSheetOpensInFront(window, sheet, "BitBtn2");
 }
@@ -434,7 +434,7 @@ TEST_P(MonthWindow, EachActionWithoutASelectedRowSaysItsOwnMessage)
 {
     newMonth("5");
     const QStringList before = everything();
-    ASSERT_EQ(listed(), QStringList{S("2024-05|正常")});
+    ASSERT_EQ(listed(), QStringList{u"2024-05|正常"_s});
     const struct {
         const char *button;
         const char *message;
@@ -448,8 +448,8 @@ TEST_P(MonthWindow, EachActionWithoutASelectedRowSaysItsOwnMessage)
         script.clear();
         script.answer(Prompt::Answer::Yes);
         click(window, a.button);
-        EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(a.message)}) << a.button;
-        EXPECT_EQ(script.last().caption, S("提示"));
+        EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(a.message)}) << a.button;
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_EQ(everything(), before) << a.button;
     }
@@ -458,16 +458,16 @@ TEST_P(MonthWindow, EachActionWithoutASelectedRowSaysItsOwnMessage)
 TEST_P(MonthWindow, ANoAnswerOrACancelledPickerChangesNothing)
 {
     newMonth("5");
-    AttendanceMonths::lock(db(), S("2024-05"));
+    AttendanceMonths::lock(db(), u"2024-05"_s);
     insertRow("2024-05", "1004", false);
     window->showMonth();
     const QStringList before = everything();
     const QStringList shown = listed();
     const std::function<void()> actions[] = {
         [&] { newMonth("6", Prompt::Answer::No); },
-        [&] { select(S("2024-05")); click(window, "BitBtn3"); },
-        [&] { select(S("2024-05")); click(window, "BitBtn4"); },
-        [&] { select(S("2024-05")); click(window, "BitBtn5"); },
+        [&] { select(u"2024-05"_s); click(window, "BitBtn3"); },
+        [&] { select(u"2024-05"_s); click(window, "BitBtn4"); },
+        [&] { select(u"2024-05"_s); click(window, "BitBtn5"); },
     };
     for (const auto &act : actions) {
         script.clear();
@@ -499,24 +499,24 @@ TEST_P(MonthWindow, ADatabaseRefusalIsShownAndNothingIsHalfWritten)
         std::function<void()> act;
     } cases[] = {
         {"insert", "new.\"员工编号\"='1002'", [&] { newMonth("5"); }},
-        {"update", "new.\"员工编号\"='1002'", [&] { select(S("2024-04")); script.answer(Prompt::Answer::Yes); click(window, "BitBtn4"); }},
-        {"delete", "old.\"员工编号\"='1002'", [&] { select(S("2024-04")); script.answer(Prompt::Answer::Yes); click(window, "BitBtn3"); }},
+        {"update", "new.\"员工编号\"='1002'", [&] { select(u"2024-04"_s); script.answer(Prompt::Answer::Yes); click(window, "BitBtn4"); }},
+        {"delete", "old.\"员工编号\"='1002'", [&] { select(u"2024-04"_s); script.answer(Prompt::Answer::Yes); click(window, "BitBtn3"); }},
     };
     for (const auto &c : cases) {
-        DbRefusal refusal(db(), S("考勤管理"), S::fromLatin1(c.event), S::fromUtf8(c.condition), S("考勤月份被拒绝"));
+        DbRefusal refusal(db(), u"考勤管理"_s, QString::fromLatin1(c.event), QString::fromUtf8(c.condition), u"考勤月份被拒绝"_s);
         script.clear();
         c.act();
         ASSERT_EQ(script.shown().size(), 2) << c.event;
-        EXPECT_EQ(script.last().caption, S("错误")) << c.event;
+        EXPECT_EQ(script.last().caption, u"错误"_s) << c.event;
         EXPECT_EQ(script.last().icon, Prompt::Icon::Error) << c.event;
-        EXPECT_TRUE(script.last().text.contains(S("考勤月份被拒绝"))) << c.event << script.last().text.toStdString();
+        EXPECT_TRUE(script.last().text.contains(u"考勤月份被拒绝"_s)) << c.event << script.last().text.toStdString();
         EXPECT_EQ(everything(), before) << c.event;
         EXPECT_EQ(listed(), shown) << c.event;
         refusal.lift();
     }
     // The window goes on.
     newMonth("5");
-    EXPECT_EQ(sheet(S("2024-05")).size(), 2);
+    EXPECT_EQ(sheet(u"2024-05"_s).size(), 2);
 }
 
 } // namespace

@@ -22,9 +22,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class AttendanceSheetWindow : public AffairsWindowTest {
 protected:
@@ -32,10 +32,10 @@ protected:
     {
         signInOn(QDate(2024, 5, 31));
         insertWorkers();
-        db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门]) values ('2001','赵六','总公司\\销售部')"));
-        db().exec(S("insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型],[计算公式],[公式]) values "
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('2001','赵六','总公司\\销售部')"_s);
+        db().exec(u"insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型],[计算公式],[公式]) values "
                     "(1,'迟到',70,?,'平时录入项目',null,null),(2,'早退',90,?,'平时录入项目',null,null),"
-                    "(3,'合计',70,?,'自动计算项目','迟到+早退','考勤1+考勤2'),(61,'加班',70,?,'平时录入项目',null,null)"),
+                    "(3,'合计',70,?,'自动计算项目','迟到+早退','考勤1+考勤2'),(61,'加班',70,?,'平时录入项目',null,null)"_s,
                   {true, true, false, true});
         for (const char *no : {"1001", "1002", "1003", "2001"})
             addRow("2024-05", no);
@@ -47,29 +47,29 @@ protected:
     }
     void addRow(const char *month, const char *number, bool locked = false)
     {
-        db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1],[考勤2],[锁定]) "
-                    "select ?,[编号],[姓名],[所属部门],2,3,? from [人事档案] where [编号]=?"),
-                  {S::fromLatin1(month), locked, S::fromLatin1(number)});
+        db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1],[考勤2],[锁定]) "
+                    "select ?,[编号],[姓名],[所属部门],2,3,? from [人事档案] where [编号]=?"_s,
+                  {QString::fromLatin1(month), locked, QString::fromLatin1(number)});
     }
     RecordListForm *sheet()
     {
-        auto *l = windows->as<RecordListForm>(S("TfrmKaoQin"));
+        auto *l = windows->as<RecordListForm>(u"TfrmKaoQin"_s);
         l->preload();
         l->setListMode(ListMode::lmManage);
-        l->openList(S("select * from [考勤管理] where [所属部门]='总公司\\生产部' order by [所属月份] desc,[员工编号]"));
+        l->openList(u"select * from [考勤管理] where [所属部门]='总公司\\生产部' order by [所属月份] desc,[员工编号]"_s);
         return l;
     }
     static QStringList listed(RecordListForm *l)
     {
         QStringList out;
         for (int r = 0; r < l->recordSet().recordCount(); ++r)
-            out << l->recordSet().valueAt(r, S("所属月份")).toString() + S("/") + l->recordSet().valueAt(r, S("员工编号")).toString();
+            out << l->recordSet().valueAt(r, u"所属月份"_s).toString() + u"/"_s + l->recordSet().valueAt(r, u"员工编号"_s).toString();
         return out;
     }
     static void choose(RecordListForm *l, const char *month)
     {
         QComboBox *combo = l->sheet()->monthCombo();
-        const int index = combo->findText(S::fromLatin1(month));
+        const int index = combo->findText(QString::fromLatin1(month));
         ASSERT_GE(index, 0) << month;
         combo->setCurrentIndex(index);
         Q_EMIT combo->activated(index);
@@ -77,10 +77,10 @@ protected:
     static void refresh(RecordListForm *l, const char *entry)
     {
         click(l, "refreshButton");
-        QMenu *menu = l->findChild<QMenu *>(S("PopupMenu3"));
+        QMenu *menu = l->findChild<QMenu *>(u"PopupMenu3"_s);
         menu->hide();
         for (QAction *a : menu->actions()) {
-            if (a->objectName() == S::fromLatin1(entry))
+            if (a->objectName() == QString::fromLatin1(entry))
                 a->trigger();
         }
     }
@@ -90,65 +90,65 @@ protected:
         return {[l] { click(l, "summaryButton"); }, [l] { click(l, "computeButton"); }, [l] { click(l, "zeroButton"); },
                 [l] { refresh(l, "N1"); },          [l] { refresh(l, "N2"); },          [l] { refresh(l, "N3"); }};
     }
-    QStringList sheetRows(const QStringList &columns = {S("所属月份"), S("员工编号"), S("考勤1"), S("考勤2"), S("考勤3")})
+    QStringList sheetRows(const QStringList &columns = {u"所属月份"_s, u"员工编号"_s, u"考勤1"_s, u"考勤2"_s, u"考勤3"_s})
     {
-        return tableRows(db(), S("考勤管理"), columns, S("order by [所属月份],[员工编号]"));
+        return tableRows(db(), u"考勤管理"_s, columns, u"order by [所属月份],[员工编号]"_s);
     }
 };
 KORVAN_ENGINES(AttendanceSheetWindow);
 
 TEST_P(AttendanceSheetWindow, TheItemsMakeTheColumnsAndTheMonthComboNarrowsTheList)
 {
-    auto *page = windows->as<NavigatorPanel>(S("TfrmSunKq"));
-    auto *l = windows->as<RecordListForm>(S("TfrmKaoQin"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunKq"_s);
+    auto *l = windows->as<RecordListForm>(u"TfrmKaoQin"_s);
     bool shown = false;
     whenShown(l, [&] {
         shown = true;
-        EXPECT_EQ(l->windowTitle(), S("考勤档案管理"));
+        EXPECT_EQ(l->windowTitle(), u"考勤档案管理"_s);
         DataGrid *grid = l->grid();
         EXPECT_TRUE(grid->view()->isColumnHidden(0)) << "no row numbers";
-        const int late = grid->columnOf(S("考勤1"));
-        EXPECT_EQ(grid->columnTitle(late), S("迟到"));
+        const int late = grid->columnOf(u"考勤1"_s);
+        EXPECT_EQ(grid->columnTitle(late), u"迟到"_s);
         EXPECT_TRUE(grid->isColumnVisible(late));
-        EXPECT_EQ(grid->columnWidth(grid->columnOf(S("考勤2"))), 90);
-        EXPECT_FALSE(grid->isColumnVisible(grid->columnOf(S("考勤3")))) << "not shown";
-        EXPECT_FALSE(grid->isColumnVisible(grid->columnOf(S("考勤4")))) << "no item";
-        EXPECT_EQ(grid->footerText(1), S("合计"));
+        EXPECT_EQ(grid->columnWidth(grid->columnOf(u"考勤2"_s)), 90);
+        EXPECT_FALSE(grid->isColumnVisible(grid->columnOf(u"考勤3"_s))) << "not shown";
+        EXPECT_FALSE(grid->isColumnVisible(grid->columnOf(u"考勤4"_s))) << "no item";
+        EXPECT_EQ(grid->footerText(1), u"合计"_s);
         // Every month newest first, none chosen; the scope's rows.
         QStringList months;
         for (int i = 0; i < l->sheet()->monthCombo()->count(); ++i)
             months << l->sheet()->monthCombo()->itemText(i);
-        EXPECT_EQ(months, (QStringList{S("2024-05"), S("2024-04")}));
-        EXPECT_EQ(l->sheet()->selectedMonth(), S());
-        EXPECT_EQ(listed(l), (QStringList{S("2024-05/1001"), S("2024-05/1002"), S("2024-05/1003"), S("2024-04/1001")}));
+        EXPECT_EQ(months, (QStringList{u"2024-05"_s, u"2024-04"_s}));
+        EXPECT_EQ(l->sheet()->selectedMonth(), QString());
+        EXPECT_EQ(listed(l), (QStringList{u"2024-05/1001"_s, u"2024-05/1002"_s, u"2024-05/1003"_s, u"2024-04/1001"_s}));
 
         choose(l, "2024-04");
-        EXPECT_EQ(listed(l), QStringList{S("2024-04/1001")});
+        EXPECT_EQ(listed(l), QStringList{u"2024-04/1001"_s});
         // A department within the month; the root gives the month up.
-        auto *tree = l->findChild<QTreeWidget *>(S("TreeView1"));
+        auto *tree = l->findChild<QTreeWidget *>(u"TreeView1"_s);
         ASSERT_GT(tree->topLevelItemCount(), 0);
         choose(l, "2024-05");
         click(l, "showAllButton");
-        EXPECT_EQ(l->sheet()->selectedMonth(), S()) << "全部记录 gives the month up";
+        EXPECT_EQ(l->sheet()->selectedMonth(), QString()) << "全部记录 gives the month up";
         EXPECT_EQ(listed(l).size(), 4);
         choose(l, "2024-05");
         l->trees().filterDep(tree->topLevelItem(0));
-        EXPECT_EQ(l->sheet()->selectedMonth(), S()) << "so does the root";
+        EXPECT_EQ(l->sheet()->selectedMonth(), QString()) << "so does the root";
         EXPECT_EQ(listed(l).size(), 4);
 
         // Enter walks the row's shown columns and stops at the last.
         QTableView *view = grid->view();
         view->setCurrentIndex(grid->model()->index(0, late));
         QTest::keyClick(view, Qt::Key_Return);
-        EXPECT_EQ(view->currentIndex().column(), grid->columnOf(S("考勤2")));
-        const int last = grid->columnOf(S("身份证号"));
+        EXPECT_EQ(view->currentIndex().column(), grid->columnOf(u"考勤2"_s));
+        const int last = grid->columnOf(u"身份证号"_s);
         view->setCurrentIndex(grid->model()->index(0, last));
         QTest::keyClick(view, Qt::Key_Return);
         EXPECT_EQ(view->currentIndex().column(), last);
         EXPECT_EQ(view->currentIndex().row(), 0);
         l->reject();
     });
-    EXPECT_EQ(page->clickEntry(S("Image7")), OpenOutcome::Shown);
+    EXPECT_EQ(page->clickEntry(u"Image7"_s), OpenOutcome::Shown);
     EXPECT_TRUE(shown);
 }
 
@@ -161,8 +161,8 @@ TEST_P(AttendanceSheetWindow, ALockedRowIsYellowAndReadOnlyAndALockedMonthRefuse
     l->recordSet().setRecNo(4); // 2024-04, locked
     EXPECT_TRUE(l->sheet()->locked());
     EXPECT_TRUE(grid->isReadOnly());
-    EXPECT_EQ(grid->cellBackground(3, grid->columnOf(S("考勤1"))), QColor(255, 255, 0));
-    EXPECT_NE(grid->cellBackground(0, grid->columnOf(S("考勤1"))), QColor(255, 255, 0));
+    EXPECT_EQ(grid->cellBackground(3, grid->columnOf(u"考勤1"_s)), QColor(255, 255, 0));
+    EXPECT_NE(grid->cellBackground(0, grid->columnOf(u"考勤1"_s)), QColor(255, 255, 0));
     l->recordSet().setRecNo(1);
     EXPECT_FALSE(grid->isReadOnly()) << "an unlocked row is editable again";
 
@@ -170,13 +170,13 @@ TEST_P(AttendanceSheetWindow, ALockedRowIsYellowAndReadOnlyAndALockedMonthRefuse
     l->loadWindowData();
     choose(l, "2024-05");
     EXPECT_FALSE(l->sheet()->locked());
-    db().exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {true});
+    db().exec(u"update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"_s, {true});
     const QStringList before = sheetRows();
     const QList<std::function<void()>> runs = monthRuns(l);
     for (const auto &run : runs) {
         script.clear();
         run();
-        EXPECT_EQ(script.texts(), QStringList{S("当前考勤月份已经锁定！")});
+        EXPECT_EQ(script.texts(), QStringList{u"当前考勤月份已经锁定！"_s});
     }
     EXPECT_EQ(sheetRows(), before);
 }
@@ -192,13 +192,13 @@ TEST_P(AttendanceSheetWindow, ALockSetWhileTheQuestionIsOpenRefusesEveryRun)
     EXPECT_FALSE(l->sheet()->locked());
     std::unique_ptr<Db> other = testDb().connectAgain();
     const auto setLock = [&](bool locked) {
-        other->exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {locked});
+        other->exec(u"update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"_s, {locked});
     };
-    const auto rows = [&] { return sheetRows({S("所属月份"), S("员工编号"), S("考勤1"), S("考勤2"), S("考勤3"), S("锁定")}); };
-    const QStringList names{S("数据汇总"), S("考勤计算"), S("数据清零"), S("N1"), S("N2"), S("N3")};
+    const auto rows = [&] { return sheetRows({u"所属月份"_s, u"员工编号"_s, u"考勤1"_s, u"考勤2"_s, u"考勤3"_s, u"锁定"_s}); };
+    const QStringList names{u"数据汇总"_s, u"考勤计算"_s, u"数据清零"_s, u"N1"_s, u"N2"_s, u"N3"_s};
     const QList<std::function<void()>> runs = monthRuns(l);
     for (qsizetype i = 0; i < runs.size(); ++i)
-        expectRefusedWhenLockedMeanwhile(names.at(i).toUtf8().constData(), runs.at(i), setLock, S("当前考勤月份已经锁定！"), rows);
+        expectRefusedWhenLockedMeanwhile(names.at(i).toUtf8().constData(), runs.at(i), setLock, u"当前考勤月份已经锁定！"_s, rows);
 }
 
 TEST_P(AttendanceSheetWindow, TheRunsWorkOnTheChosenMonthAndSayWhenTheyAreDone)
@@ -212,93 +212,93 @@ TEST_P(AttendanceSheetWindow, TheRunsWorkOnTheChosenMonthAndSayWhenTheyAreDone)
     for (const auto &[button, message] : needs) {
         script.clear();
         click(l, button);
-        EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(message)});
+        EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(message)});
     }
     script.clear();
     refresh(l, "N1");
-    EXPECT_EQ(script.texts(), QStringList{S("请选择要进行人事变动刷新的考勤月份！")});
+    EXPECT_EQ(script.texts(), QStringList{u"请选择要进行人事变动刷新的考勤月份！"_s});
     script.clear();
     click(l, "importButton");
-    EXPECT_EQ(script.texts(), QStringList{S("请选择要导入的考勤月份！")});
+    EXPECT_EQ(script.texts(), QStringList{u"请选择要导入的考勤月份！"_s});
 
     choose(l, "2024-05");
-    db().exec(S("insert into [考勤信息] ([员工编号],[所属部门],[考勤项目],[项目数值],[所属月份]) values "
-                "('1001','总公司\\生产部','迟到',2.5,'2024-05'),('1001','总公司\\生产部','迟到',1.5,'2024-05')"));
+    db().exec(u"insert into [考勤信息] ([员工编号],[所属部门],[考勤项目],[项目数值],[所属月份]) values "
+                "('1001','总公司\\生产部','迟到',2.5,'2024-05'),('1001','总公司\\生产部','迟到',1.5,'2024-05')"_s);
     // A question answered No changes nothing.
     script.answer(Prompt::Answer::No);
     click(l, "summaryButton");
-    EXPECT_EQ(script.last().text, S("是否确定汇总【2024-05】考勤信息？"));
-    EXPECT_EQ(sheetRows({S("员工编号"), S("考勤1")}).at(1), S("1001|2"));
+    EXPECT_EQ(script.last().text, u"是否确定汇总【2024-05】考勤信息？"_s);
+    EXPECT_EQ(sheetRows({u"员工编号"_s, u"考勤1"_s}).at(1), u"1001|2"_s);
 
     script.clear();
     script.answer(Prompt::Answer::Yes);
     click(l, "summaryButton");
-    EXPECT_EQ(script.last().text, S("2024-05考勤信息汇总完毕！"));
+    EXPECT_EQ(script.last().text, u"2024-05考勤信息汇总完毕！"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
-    EXPECT_EQ(l->sheet()->selectedMonth(), S("2024-05")) << "the month listed again";
-    EXPECT_EQ(l->recordSet().valueAt(0, S("考勤1")).toDouble(), 4.0);
+    EXPECT_EQ(l->sheet()->selectedMonth(), u"2024-05"_s) << "the month listed again";
+    EXPECT_EQ(l->recordSet().valueAt(0, u"考勤1"_s).toDouble(), 4.0);
 
     script.answer(Prompt::Answer::Yes);
     click(l, "computeButton");
-    EXPECT_EQ(script.last().text, S("2024-05考勤信息计算完毕！"));
-    EXPECT_EQ(sheetRows(), (QStringList{S("2024-04|1001|2|3|0"), S("2024-05|1001|4|3|7"), S("2024-05|1002|2|3|5"),
-                                        S("2024-05|1003|2|3|5"), S("2024-05|2001|2|3|5")}));
+    EXPECT_EQ(script.last().text, u"2024-05考勤信息计算完毕！"_s);
+    EXPECT_EQ(sheetRows(), (QStringList{u"2024-04|1001|2|3|0"_s, u"2024-05|1001|4|3|7"_s, u"2024-05|1002|2|3|5"_s,
+                                        u"2024-05|1003|2|3|5"_s, u"2024-05|2001|2|3|5"_s}));
 
     // A failure in the middle leaves the month as it was and says no more.
     const QStringList computed = sheetRows();
     {
-        DbRefusal refusal(db(), S("考勤管理"), S("update"), S("new.\"员工编号\" = '1003'"), S("考勤表被拒绝"));
+        DbRefusal refusal(db(), u"考勤管理"_s, u"update"_s, u"new.\"员工编号\" = '1003'"_s, u"考勤表被拒绝"_s);
         script.clear();
         script.answer(Prompt::Answer::Yes);
         click(l, "zeroButton");
-        EXPECT_TRUE(script.last().text.contains(S("考勤表被拒绝"))) << script.last().text.toStdString();
-        EXPECT_FALSE(script.texts().contains(S("2024-05清零完毕！")));
+        EXPECT_TRUE(script.last().text.contains(u"考勤表被拒绝"_s)) << script.last().text.toStdString();
+        EXPECT_FALSE(script.texts().contains(u"2024-05清零完毕！"_s));
         EXPECT_EQ(sheetRows(), computed);
         refusal.lift();
     }
     // A formula the grammar refuses stops the run before anything is written.
-    db().exec(S("update [考勤项目] set [公式]='未知*2' where [序号]=3"));
+    db().exec(u"update [考勤项目] set [公式]='未知*2' where [序号]=3"_s);
     script.clear();
     script.answer(Prompt::Answer::Yes);
     click(l, "computeButton");
-    EXPECT_TRUE(script.last().text.startsWith(S("公式错误：导致不能继续进行！原因为：\r\n"))) << script.last().text.toStdString();
-    EXPECT_FALSE(script.texts().contains(S("2024-05考勤信息计算完毕！")));
+    EXPECT_TRUE(script.last().text.startsWith(u"公式错误：导致不能继续进行！原因为：\r\n"_s)) << script.last().text.toStdString();
+    EXPECT_FALSE(script.texts().contains(u"2024-05考勤信息计算完毕！"_s));
     EXPECT_EQ(sheetRows(), computed);
 
     script.clear();
     script.answer(Prompt::Answer::Yes);
     click(l, "zeroButton");
-    EXPECT_EQ(script.last().text, S("2024-05清零完毕！"));
-    EXPECT_EQ(sheetRows({S("所属月份"), S("考勤1"), S("考勤60")}).first(), S("2024-04|2|0"));
-    EXPECT_EQ(sheetRows({S("所属月份"), S("考勤1"), S("考勤60")}).last(), S("2024-05|0|0"));
+    EXPECT_EQ(script.last().text, u"2024-05清零完毕！"_s);
+    EXPECT_EQ(sheetRows({u"所属月份"_s, u"考勤1"_s, u"考勤60"_s}).first(), u"2024-04|2|0"_s);
+    EXPECT_EQ(sheetRows({u"所属月份"_s, u"考勤1"_s, u"考勤60"_s}).last(), u"2024-05|0|0"_s);
 
     // A newcomer of the scope comes into the month.
-    db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门]) values ('1004','钱七','总公司\\生产部')"));
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('1004','钱七','总公司\\生产部')"_s);
     script.clear();
     script.answer(Prompt::Answer::Yes);
     refresh(l, "N1");
-    EXPECT_EQ(script.texts().first(), S("是否确定刷新入职人员到【2024-05】考勤表？"));
-    EXPECT_EQ(script.last().text, S("人事变动刷新成功！"));
-    EXPECT_TRUE(sheetRows({S("所属月份"), S("员工编号")}).contains(S("2024-05|1004")));
-    EXPECT_TRUE(listed(l).contains(S("2024-05/1004")));
+    EXPECT_EQ(script.texts().first(), u"是否确定刷新入职人员到【2024-05】考勤表？"_s);
+    EXPECT_EQ(script.last().text, u"人事变动刷新成功！"_s);
+    EXPECT_TRUE(sheetRows({u"所属月份"_s, u"员工编号"_s}).contains(u"2024-05|1004"_s));
+    EXPECT_TRUE(listed(l).contains(u"2024-05/1004"_s));
 }
 
 TEST_P(AttendanceSheetWindow, ATypedCellIsStoredWhenTheRowChangesAndANumberItMustBe)
 {
     RecordListForm *l = sheet();
     DataGrid *grid = l->grid();
-    const int late = grid->columnOf(S("考勤1"));
+    const int late = grid->columnOf(u"考勤1"_s);
     grid->view()->setCurrentIndex(grid->model()->index(0, late));
-    ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, late), S("6.5"), Qt::EditRole));
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, late), u"6.5"_s, Qt::EditRole));
     grid->view()->setCurrentIndex(grid->model()->index(1, late));
-    EXPECT_EQ(sheetRows({S("所属月份"), S("员工编号"), S("考勤1")}).at(1), S("2024-05|1001|6.5"));
+    EXPECT_EQ(sheetRows({u"所属月份"_s, u"员工编号"_s, u"考勤1"_s}).at(1), u"2024-05|1001|6.5"_s);
 
     script.clear();
-    grid->model()->setData(grid->model()->index(1, late), S("x"), Qt::EditRole);
+    grid->model()->setData(grid->model()->index(1, late), u"x"_s, Qt::EditRole);
     grid->view()->setCurrentIndex(grid->model()->index(2, late));
-    EXPECT_TRUE(script.texts().contains(S("【考勤1】必须输入数字！"))) << script.texts().join(S("/")).toStdString();
+    EXPECT_TRUE(script.texts().contains(u"【考勤1】必须输入数字！"_s)) << script.texts().join(u"/"_s).toStdString();
     EXPECT_EQ(l->recordSet().state(), RecordSet::State::Edit) << "the row stays pending";
-    EXPECT_EQ(sheetRows({S("员工编号"), S("考勤1")}).at(2), S("1002|2"));
+    EXPECT_EQ(sheetRows({u"员工编号"_s, u"考勤1"_s}).at(2), u"1002|2"_s);
     l->recordSet().cancel();
 }
 
@@ -309,25 +309,25 @@ TEST_P(AttendanceSheetWindow, ACellTypedIntoARowLockedMeanwhileIsKeptAndNotWritt
 {
     RecordListForm *l = sheet();
     DataGrid *grid = l->grid();
-    const int late = grid->columnOf(S("考勤1"));
+    const int late = grid->columnOf(u"考勤1"_s);
     grid->view()->setCurrentIndex(grid->model()->index(1, late));
-    ASSERT_TRUE(grid->model()->setData(grid->model()->index(1, late), S("6.5"), Qt::EditRole));
-    const QStringList before = sheetRows({S("员工编号"), S("考勤1")});
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(1, late), u"6.5"_s, Qt::EditRole));
+    const QStringList before = sheetRows({u"员工编号"_s, u"考勤1"_s});
     std::unique_ptr<Db> other = testDb().connectAgain();
-    other->exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {true});
+    other->exec(u"update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"_s, {true});
 
     script.clear();
     grid->view()->setCurrentIndex(grid->model()->index(2, late));
-    ASSERT_EQ(script.shown().size(), 1) << script.texts().join(S("/")).toStdString();
-    EXPECT_EQ(script.last().text, S("当前考勤月份已经锁定！"));
-    EXPECT_EQ(script.last().caption, S("提示"));
+    ASSERT_EQ(script.shown().size(), 1) << script.texts().join(u"/"_s).toStdString();
+    EXPECT_EQ(script.last().text, u"当前考勤月份已经锁定！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(l->recordSet().state(), RecordSet::State::Edit) << "the row stays pending";
-    EXPECT_EQ(l->recordSet().value(S("考勤1")).toString(), S("6.5"));
-    EXPECT_EQ(sheetRows({S("员工编号"), S("考勤1")}), before);
+    EXPECT_EQ(l->recordSet().value(u"考勤1"_s).toString(), u"6.5"_s);
+    EXPECT_EQ(sheetRows({u"员工编号"_s, u"考勤1"_s}), before);
 
-    other->exec(S("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {false});
+    other->exec(u"update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"_s, {false});
     l->recordSet().post();
-    EXPECT_TRUE(sheetRows({S("所属月份"), S("员工编号"), S("考勤1")}).contains(S("2024-05|1002|6.5")));
+    EXPECT_TRUE(sheetRows({u"所属月份"_s, u"员工编号"_s, u"考勤1"_s}).contains(u"2024-05|1002|6.5"_s));
 }
 
 // 卡片修改 and the double-click open the card of the current row where the
@@ -335,13 +335,13 @@ TEST_P(AttendanceSheetWindow, ACellTypedIntoARowLockedMeanwhileIsKeptAndNotWritt
 TEST_P(AttendanceSheetWindow, TheCardOpensOnAnUnlockedRowOfAManagedSheet)
 {
     RecordListForm *l = sheet();
-    auto *card = windows->as<QDialog>(S("TfrmKaoqinEdit"));
+    auto *card = windows->as<QDialog>(u"TfrmKaoqinEdit"_s);
     ASSERT_NE(card, nullptr);
     int opened = 0;
     const auto expectCard = [&](const std::function<void()> &open) {
         whenShown(card, [&] {
             ++opened;
-            EXPECT_EQ(card->windowTitle(), S("修改考勤信息"));
+            EXPECT_EQ(card->windowTitle(), u"修改考勤信息"_s);
             card->reject();
         });
         open();
@@ -363,11 +363,11 @@ TEST_P(AttendanceSheetWindow, TheCardOpensOnAnUnlockedRowOfAManagedSheet)
 TEST_P(AttendanceSheetWindow, PrintingShowsTheColumnPrintWindowBehindThePrintRight)
 {
     RecordListForm *l = sheet();
-    auto *print = windows->as<QDialog>(S("TfrmSelprintKq"));
+    auto *print = windows->as<QDialog>(u"TfrmSelprintKq"_s);
     ASSERT_NE(print, nullptr);
     int rows = -1;
     whenShown(print, [&] {
-        rows = print->findChild<DataGrid *>(S("DBGrid1"))->recordSet()->recordCount();
+        rows = print->findChild<DataGrid *>(u"DBGrid1"_s)->recordSet()->recordCount();
         print->reject();
     });
     click(l, "printButton");
@@ -376,23 +376,23 @@ TEST_P(AttendanceSheetWindow, PrintingShowsTheColumnPrintWindowBehindThePrintRig
     dm.op.rightPrint = false;
     script.clear();
     click(l, "printButton2");
-    EXPECT_EQ(script.texts(), QStringList{S("没有操作权限！")});
+    EXPECT_EQ(script.texts(), QStringList{u"没有操作权限！"_s});
     EXPECT_FALSE(print->isVisible());
 }
 
 TEST_P(AttendanceSheetWindow, TheMenuAndTheMonthWindowOpenTheSheetInTheirModes)
 {
-    auto *l = windows->as<RecordListForm>(S("TfrmKaoQin"));
+    auto *l = windows->as<RecordListForm>(u"TfrmKaoQin"_s);
     bool shown = false;
     whenShown(l, [&] {
         shown = true;
-        EXPECT_EQ(l->windowTitle(), S("考勤档案报表"));
+        EXPECT_EQ(l->windowTitle(), u"考勤档案报表"_s);
         EXPECT_FALSE(l->isManageMode());
         EXPECT_TRUE(l->grid()->isReadOnly());
         QStringList captions;
-        for (QToolButton *b : l->findChild<QWidget *>(S("Panel3"))->findChildren<QToolButton *>())
+        for (QToolButton *b : l->findChild<QWidget *>(u"Panel3"_s)->findChildren<QToolButton *>())
             captions << b->text();
-        EXPECT_EQ(captions, (QStringList{S("考勤查询"), S("全部记录"), S("报表打印"), S("导出数据"), S("关闭窗口")}));
+        EXPECT_EQ(captions, (QStringList{u"考勤查询"_s, u"全部记录"_s, u"报表打印"_s, u"导出数据"_s, u"关闭窗口"_s}));
         l->reject();
     });
     runMenu("N229");
@@ -400,34 +400,34 @@ TEST_P(AttendanceSheetWindow, TheMenuAndTheMonthWindowOpenTheSheetInTheirModes)
 
     // 打开考勤信息 of the month window (the page's 考勤月份管理): that month of
     // the scope, managed, no month chosen, no history line of its own.
-    auto *months = windows->as<TfrmKaoqinMonth>(S("TfrmKaoqinMonth"));
+    auto *months = windows->as<TfrmKaoqinMonth>(u"TfrmKaoqinMonth"_s);
     ASSERT_NE(months, nullptr);
     shown = false;
     whenShown(months, [&] {
         QTreeWidget *list = months->ListView1();
-        const QList<QTreeWidgetItem *> april = list->findItems(S("2024-04"), Qt::MatchExactly);
+        const QList<QTreeWidgetItem *> april = list->findItems(u"2024-04"_s, Qt::MatchExactly);
         ASSERT_EQ(april.size(), 1);
         list->setCurrentItem(april.first());
         whenShown(l, [&] {
             shown = true;
-            EXPECT_EQ(l->windowTitle(), S("考勤档案管理"));
+            EXPECT_EQ(l->windowTitle(), u"考勤档案管理"_s);
             EXPECT_TRUE(l->isManageMode());
-            EXPECT_EQ(listed(l), QStringList{S("2024-04/1001")});
-            EXPECT_EQ(l->sheet()->selectedMonth(), S());
+            EXPECT_EQ(listed(l), QStringList{u"2024-04/1001"_s});
+            EXPECT_EQ(l->sheet()->selectedMonth(), QString());
             EXPECT_TRUE(l->grid()->isReadOnly()) << "a locked month";
             script.clear();
             click(l, "cardButton");
-            EXPECT_EQ(script.texts(), QStringList{S("当前考勤月份已经锁定！")}) << "no card on a locked month";
+            EXPECT_EQ(script.texts(), QStringList{u"当前考勤月份已经锁定！"_s}) << "no card on a locked month";
             l->reject();
         });
         months->openMonth();
         months->reject();
     });
-    auto *page = windows->as<NavigatorPanel>(S("TfrmSunKq"));
-    EXPECT_EQ(page->clickEntry(S("Image5")), OpenOutcome::Shown);
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunKq"_s);
+    EXPECT_EQ(page->clickEntry(u"Image5"_s), OpenOutcome::Shown);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(db().scalar(S("select count(*) from [历史记录] where [操作内容]=?"), {S("进入【考勤月份管理】")}).toInt(), 1);
-    EXPECT_EQ(db().scalar(S("select count(*) from [历史记录]")).toInt(), 1) << "the page's line only";
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]=?"_s, {u"进入【考勤月份管理】"_s}).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录]"_s).toInt(), 1) << "the page's line only";
 }
 
 } // namespace

@@ -19,9 +19,10 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using Move = RecordNavigation::Move;
 
 // The sheet's rows: May of 1001, 1002 and 1003, then 1001's locked April.
@@ -35,7 +36,7 @@ protected:
         addRow("2024-05", "1003", "王五", false);
         addRow("2024-04", "1001", "张三", true);
         rows = std::make_unique<RecordSet>(db());
-        rows->open(S("select * from [考勤管理] order by [所属月份] desc,[员工编号]"));
+        rows->open(u"select * from [考勤管理] order by [所属月份] desc,[员工编号]"_s);
     }
     void TearDown() override
     {
@@ -44,15 +45,15 @@ protected:
     }
     void addRow(const char *month, const char *number, const char *name, bool locked)
     {
-        db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1],[考勤2],[锁定]) "
-                    "values (?,?,?,'总公司\\生产部',2,3,?)"),
-                  {S::fromLatin1(month), S::fromLatin1(number), S::fromUtf8(name), locked});
+        db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[考勤1],[考勤2],[锁定]) "
+                    "values (?,?,?,'总公司\\生产部',2,3,?)"_s,
+                  {QString::fromLatin1(month), QString::fromLatin1(number), QString::fromUtf8(name), locked});
     }
     // 考勤1 and 考勤2 of May's rows, by employee.
     QStringList mayValues()
     {
-        return tableRows(db(), S("考勤管理"), {S("员工编号"), S("考勤1"), S("考勤2")},
-                         S("where [所属月份]='2024-05' order by [员工编号]"));
+        return tableRows(db(), u"考勤管理"_s, {u"员工编号"_s, u"考勤1"_s, u"考勤2"_s},
+                         u"where [所属月份]='2024-05' order by [员工编号]"_s);
     }
 
     std::unique_ptr<RecordSet> rows;
@@ -63,18 +64,18 @@ protected:
 
 class NavigationStripTest : public SheetRowsTest {
 protected:
-    NavigationStrip strip{{NavigationStrip::Button{"firstButton", S("第一个")},
-                           NavigationStrip::Button{"priorButton", S("上一个(&d)")},
-                           NavigationStrip::Button{"nextButton", S("下一个(&c)")},
-                           NavigationStrip::Button{"lastButton", S("最后一个")}}};
+    NavigationStrip strip{{NavigationStrip::Button{"firstButton", u"第一个"_s},
+                           NavigationStrip::Button{"priorButton", u"上一个(&d)"_s},
+                           NavigationStrip::Button{"nextButton", u"下一个(&c)"_s},
+                           NavigationStrip::Button{"lastButton", u"最后一个"_s}}};
 };
 KORVAN_ENGINES(NavigationStripTest);
 
 TEST_P(NavigationStripTest, MovesButNotPastTheEndsNorWhileARowIsInserted)
 {
     strip.setRecordSet(rows.get());
-    EXPECT_EQ(child<QPushButton>(&strip, "priorButton")->text(), S("上一个(&d)"));
-    EXPECT_EQ(child<QPushButton>(&strip, "lastButton")->text(), S("最后一个"));
+    EXPECT_EQ(child<QPushButton>(&strip, "priorButton")->text(), u"上一个(&d)"_s);
+    EXPECT_EQ(child<QPushButton>(&strip, "lastButton")->text(), u"最后一个"_s);
     const struct {
         int from;
         Move move;
@@ -105,22 +106,22 @@ TEST_P(NavigationStripTest, PostsAPendingEditBeforeMovingAndStaysWhenThePostIsRe
 {
     strip.setRecordSet(rows.get());
     rows->setRecNo(1);
-    rows->setValue(S("考勤1"), 7);
+    rows->setValue(u"考勤1"_s, 7);
     strip.button(Move::Next)->click();
     EXPECT_EQ(rows->recNo(), 2);
     EXPECT_EQ(rows->state(), RecordSet::State::Browse);
-    EXPECT_EQ(mayValues(), (QStringList{S("1001|7|3"), S("1002|2|3"), S("1003|2|3")}));
+    EXPECT_EQ(mayValues(), (QStringList{u"1001|7|3"_s, u"1002|2|3"_s, u"1003|2|3"_s}));
 
-    DbRefusal refusal(db(), S("考勤管理"), S("update"), S("new.\"考勤1\" = 99"), S("考勤表被拒绝"));
-    rows->setValue(S("考勤1"), 99);
+    DbRefusal refusal(db(), u"考勤管理"_s, u"update"_s, u"new.\"考勤1\" = 99"_s, u"考勤表被拒绝"_s);
+    rows->setValue(u"考勤1"_s, 99);
     strip.button(Move::Last)->click();
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().caption, S("错误"));
-    EXPECT_TRUE(script.last().text.contains(S("考勤表被拒绝"))) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, u"错误"_s);
+    EXPECT_TRUE(script.last().text.contains(u"考勤表被拒绝"_s)) << script.last().text.toStdString();
     EXPECT_EQ(rows->recNo(), 2);
     EXPECT_EQ(rows->state(), RecordSet::State::Edit);
-    EXPECT_EQ(rows->value(S("考勤1")).toDouble(), 99);
-    EXPECT_EQ(mayValues(), (QStringList{S("1001|7|3"), S("1002|2|3"), S("1003|2|3")}));
+    EXPECT_EQ(rows->value(u"考勤1"_s).toDouble(), 99);
+    EXPECT_EQ(mayValues(), (QStringList{u"1001|7|3"_s, u"1002|2|3"_s, u"1003|2|3"_s}));
     rows->cancel();
 }
 
@@ -133,13 +134,13 @@ protected:
     void prepare() override
     {
         SheetRowsTest::prepare();
-        db().exec(S("insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型]) values "
+        db().exec(u"insert into [考勤项目] ([序号],[考勤项目],[初始值],[是否显示],[项目类型]) values "
                     "(1,'迟到',70,?,'平时录入项目'),(2,'早退',90,?,'平时录入项目'),(3,'合计',70,?,'自动计算项目'),"
-                    "(45,'加班',70,?,'平时录入项目'),(61,'出差',70,?,'平时录入项目')"),
+                    "(45,'加班',70,?,'平时录入项目'),(61,'出差',70,?,'平时录入项目')"_s,
                   {true, true, false, true, true});
         windows = std::make_unique<WindowRegistry>(dm);
         registerAttendanceCard(*windows);
-        card = windows->as<SheetCardForm>(S("TfrmKaoqinEdit"));
+        card = windows->as<SheetCardForm>(u"TfrmKaoqinEdit"_s);
         ASSERT_NE(card, nullptr);
     }
     void TearDown() override
@@ -155,7 +156,7 @@ protected:
         editSheetCard(windows->context(), *rows, kAttendanceCard);
         EXPECT_FALSE(stillOpen) << "关闭窗口 closes the card";
     }
-    QLineEdit *edit(int n) const { return child<QLineEdit>(card, S("DBEdit%1").arg(n).toLatin1().constData()); }
+    QLineEdit *edit(int n) const { return child<QLineEdit>(card, u"DBEdit%1"_s.arg(n).toLatin1().constData()); }
     static QString text(QWidget *window, const char *name) { return child<QLineEdit>(window, name)->text(); }
 
     std::unique_ptr<WindowRegistry> windows;
@@ -165,31 +166,31 @@ KORVAN_ENGINES(SheetCardTest);
 
 TEST_P(SheetCardTest, ShowsALabelAndAnEditForEveryItemHiddenOnesTooInThreeColumns)
 {
-    EXPECT_EQ(card->windowTitle(), S("修改考勤信息"));
+    EXPECT_EQ(card->windowTitle(), u"修改考勤信息"_s);
     const QList<int> items{1, 2, 3, 45};
     onCard([&] {
         QStringList captions;
         for (const QPushButton *b : card->findChildren<QPushButton *>())
-            captions << b->objectName() + S("=") + b->text();
+            captions << b->objectName() + u"="_s + b->text();
         captions.sort();
-        EXPECT_EQ(captions, (QStringList{S("closeButton=关闭窗口"), S("firstButton=第一个"), S("lastButton=最后一个"),
-                                         S("nextButton=下一个(&c)"), S("priorButton=上一个(&d)"), S("saveButton=保存信息")}));
+        EXPECT_EQ(captions, (QStringList{u"closeButton=关闭窗口"_s, u"firstButton=第一个"_s, u"lastButton=最后一个"_s,
+                                         u"nextButton=下一个(&c)"_s, u"priorButton=上一个(&d)"_s, u"saveButton=保存信息"_s}));
         QStringList labels;
-        for (const QLabel *l : card->findChild<QWidget *>(S("Panel1"))->findChildren<QLabel *>())
+        for (const QLabel *l : card->findChild<QWidget *>(u"Panel1"_s)->findChildren<QLabel *>())
             labels << l->text();
-        EXPECT_EQ(labels, (QStringList{S("员工编号："), S("员工姓名："), S("所属部门：")}));
-        EXPECT_EQ(text(card, "numberEdit"), S("1001"));
-        EXPECT_EQ(text(card, "nameEdit"), S("张三"));
-        EXPECT_EQ(text(card, "departmentEdit"), S("总公司\\生产部"));
+        EXPECT_EQ(labels, (QStringList{u"员工编号："_s, u"员工姓名："_s, u"所属部门："_s}));
+        EXPECT_EQ(text(card, "numberEdit"), u"1001"_s);
+        EXPECT_EQ(text(card, "nameEdit"), u"张三"_s);
+        EXPECT_EQ(text(card, "departmentEdit"), u"总公司\\生产部"_s);
         EXPECT_TRUE(child<QLineEdit>(card, "numberEdit")->isReadOnly());
 
-        auto *panel = card->findChild<QWidget *>(S("Panel2"));
+        auto *panel = card->findChild<QWidget *>(u"Panel2"_s);
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->isEnabled());
         auto *grid = qobject_cast<QGridLayout *>(panel->layout());
         ASSERT_NE(grid, nullptr);
         for (int n = 1; n <= 60; ++n) {
-            auto *label = child<QLabel>(panel, S("Label%1").arg(n).toLatin1().constData());
+            auto *label = child<QLabel>(panel, u"Label%1"_s.arg(n).toLatin1().constData());
             auto *box = edit(n);
             ASSERT_TRUE(label && box) << n;
             const bool item = items.contains(n);
@@ -205,23 +206,23 @@ TEST_P(SheetCardTest, ShowsALabelAndAnEditForEveryItemHiddenOnesTooInThreeColumn
             EXPECT_EQ(editColumn, column + 1) << n;
             EXPECT_EQ(column / 3, (n - 1) / 20) << n;
         }
-        EXPECT_EQ(card->findChild<QLabel *>(S("Label61")), nullptr) << "item 61 owns no column";
-        EXPECT_EQ(card->itemLabel(1)->text(), S("迟到:"));
-        EXPECT_EQ(card->itemLabel(3)->text(), S("合计:"));
-        EXPECT_EQ(card->itemLabel(45)->text(), S("加班:"));
-        EXPECT_EQ(edit(1)->text(), S("2"));
-        EXPECT_EQ(edit(2)->text(), S("3"));
+        EXPECT_EQ(card->findChild<QLabel *>(u"Label61"_s), nullptr) << "item 61 owns no column";
+        EXPECT_EQ(card->itemLabel(1)->text(), u"迟到:"_s);
+        EXPECT_EQ(card->itemLabel(3)->text(), u"合计:"_s);
+        EXPECT_EQ(card->itemLabel(45)->text(), u"加班:"_s);
+        EXPECT_EQ(edit(1)->text(), u"2"_s);
+        EXPECT_EQ(edit(2)->text(), u"3"_s);
         click(card, "closeButton");
     });
 
     // Every showing starts from nothing: a deleted item loses its pair, a
     // renamed one shows its new name.
-    db().exec(S("delete from [考勤项目] where [序号]=45"));
-    db().exec(S("update [考勤项目] set [考勤项目]='迟到次数' where [序号]=1"));
+    db().exec(u"delete from [考勤项目] where [序号]=45"_s);
+    db().exec(u"update [考勤项目] set [考勤项目]='迟到次数' where [序号]=1"_s);
     onCard([&] {
         EXPECT_FALSE(card->itemLabel(45)->isVisible());
         EXPECT_FALSE(edit(45)->isVisible());
-        EXPECT_EQ(card->itemLabel(1)->text(), S("迟到次数:"));
+        EXPECT_EQ(card->itemLabel(1)->text(), u"迟到次数:"_s);
         EXPECT_TRUE(edit(3)->isVisible());
         click(card, "closeButton");
     });
@@ -231,30 +232,30 @@ TEST_P(SheetCardTest, ShowsALabelAndAnEditForEveryItemHiddenOnesTooInThreeColumn
 TEST_P(SheetCardTest, NextPostsAPendingEditSaveInformationPostsAndCloseLeavesTheRowPending)
 {
     onCard([&] {
-        typeInto(edit(1), S("5"));
+        typeInto(edit(1), u"5"_s);
         EXPECT_EQ(rows->state(), RecordSet::State::Edit);
         click(card, "nextButton");
         EXPECT_EQ(rows->recNo(), 2);
-        EXPECT_EQ(text(card, "numberEdit"), S("1002"));
-        EXPECT_EQ(edit(1)->text(), S("2"));
+        EXPECT_EQ(text(card, "numberEdit"), u"1002"_s);
+        EXPECT_EQ(edit(1)->text(), u"2"_s);
 
         // A value that is no number, and one the database refuses: shown,
         // the row stays pending with what was typed.
-        DbRefusal refusal(db(), S("考勤管理"), S("update"), S("new.\"考勤2\" = 99"), S("考勤表被拒绝"));
+        DbRefusal refusal(db(), u"考勤管理"_s, u"update"_s, u"new.\"考勤2\" = 99"_s, u"考勤表被拒绝"_s);
         const struct {
             const char *typed;
             const char *message;
         } refused[] = {{"abc", "【考勤2】必须输入数字！"}, {"99", "考勤表被拒绝"}};
         for (const auto &r : refused) {
             script.clear();
-            typeInto(edit(2), S::fromLatin1(r.typed));
+            typeInto(edit(2), QString::fromLatin1(r.typed));
             click(card, "saveButton");
             ASSERT_EQ(script.shown().size(), 1) << r.typed;
-            EXPECT_EQ(script.last().caption, S("错误"));
-            EXPECT_TRUE(script.last().text.contains(S::fromUtf8(r.message))) << script.last().text.toStdString();
+            EXPECT_EQ(script.last().caption, u"错误"_s);
+            EXPECT_TRUE(script.last().text.contains(QString::fromUtf8(r.message))) << script.last().text.toStdString();
             EXPECT_EQ(rows->state(), RecordSet::State::Edit) << r.typed;
             EXPECT_EQ(rows->recNo(), 2);
-            EXPECT_EQ(edit(2)->text(), S::fromLatin1(r.typed));
+            EXPECT_EQ(edit(2)->text(), QString::fromLatin1(r.typed));
         }
         // The same refusal keeps the strip from leaving the row.
         script.clear();
@@ -263,19 +264,19 @@ TEST_P(SheetCardTest, NextPostsAPendingEditSaveInformationPostsAndCloseLeavesThe
         EXPECT_EQ(rows->recNo(), 2);
 
         script.clear();
-        typeInto(edit(2), S("4.5"));
+        typeInto(edit(2), u"4.5"_s);
         click(card, "saveButton");
-        EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(S(",")).toStdString();
+        EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u","_s).toStdString();
         EXPECT_EQ(rows->state(), RecordSet::State::Browse);
         click(card, "saveButton");
         EXPECT_TRUE(script.shown().isEmpty()) << "nothing to save";
 
-        typeInto(edit(1), S("9"));
+        typeInto(edit(1), u"9"_s);
         click(card, "closeButton");
     });
-    EXPECT_EQ(mayValues(), (QStringList{S("1001|5|3"), S("1002|2|4.5"), S("1003|2|3")}));
+    EXPECT_EQ(mayValues(), (QStringList{u"1001|5|3"_s, u"1002|2|4.5"_s, u"1003|2|3"_s}));
     EXPECT_EQ(rows->state(), RecordSet::State::Edit) << "关闭窗口 posts nothing";
-    EXPECT_EQ(rows->value(S("考勤1")).toDouble(), 9);
+    EXPECT_EQ(rows->value(u"考勤1"_s).toDouble(), 9);
     rows->cancel();
 }
 
@@ -286,7 +287,7 @@ TEST_P(SheetCardTest, TheValuePanelFollowsTheLockOfTheRowShown)
         QWidget *panel = card->valuePanel();
         EXPECT_TRUE(panel->isEnabled());
         click(card, "lastButton");
-        EXPECT_EQ(text(card, "numberEdit"), S("1001"));
+        EXPECT_EQ(text(card, "numberEdit"), u"1001"_s);
         EXPECT_FALSE(panel->isEnabled()) << "April is locked";
         click(card, "priorButton");
         EXPECT_TRUE(panel->isEnabled());

@@ -21,9 +21,9 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 // A ScriptedPrompt that also keeps the text an input box offered.
 class WidthPrompt : public ScriptedPrompt {
@@ -57,20 +57,20 @@ protected:
             QVariant width;
         } items[] = {{2, "迟到", 80}, {1, "事假", 60}, {61, "超出", 50}, {3, "旷工", QVariant()}};
         for (const auto &i : items)
-            db().exec(S("insert into [考勤项目] ([序号],[考勤项目],[初始值]) values (?,?,?)"),
-                      {i.number, S::fromUtf8(i.name), i.width});
+            db().exec(u"insert into [考勤项目] ([序号],[考勤项目],[初始值]) values (?,?,?)"_s,
+                      {i.number, QString::fromUtf8(i.name), i.width});
         const char *const people[][4] = {
             {"0001", "张三", "总公司\\生产部", "110101199001011234"},
             {"0002", "李四", "总公司\\生产部\\一车间", "110101199202022345"},
         };
         for (const auto &p : people)
-            db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[身份证号],[考勤1],[考勤2]) "
-                        "values ('2024-06',?,?,?,?,1.5,2)"),
-                      {S::fromUtf8(p[0]), S::fromUtf8(p[1]), S::fromUtf8(p[2]), S::fromUtf8(p[3])});
+            db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[员工姓名],[所属部门],[身份证号],[考勤1],[考勤2]) "
+                        "values ('2024-06',?,?,?,?,1.5,2)"_s,
+                      {QString::fromUtf8(p[0]), QString::fromUtf8(p[1]), QString::fromUtf8(p[2]), QString::fromUtf8(p[3])});
         windows = std::make_unique<WindowRegistry>(dm);
         registerSheetPrint(*windows);
         rows = std::make_unique<RecordSet>(db());
-        rows->open(S("select * from [考勤管理] order by [所属月份] desc,员工编号"));
+        rows->open(u"select * from [考勤管理] order by [所属月份] desc,员工编号"_s);
     }
     void TearDown() override
     {
@@ -82,7 +82,7 @@ protected:
     // The window bound to `rows` and shown.
     TfrmSelPrint *open()
     {
-        w = windows->as<TfrmSelPrint>(S("TfrmSelprintKq"));
+        w = windows->as<TfrmSelPrint>(u"TfrmSelprintKq"_s);
         EXPECT_NE(w, nullptr);
         w->setDataSet(rows.get());
         showActive(w);
@@ -106,7 +106,7 @@ protected:
     {
         const int c = gridColumn(field);
         if (!w->grid()->isColumnVisible(c))
-            return S("-");
+            return u"-"_s;
         return w->grid()->columnTitle(c) + u' ' + QString::number(w->grid()->columnWidth(c));
     }
     int visibleColumns() const
@@ -131,22 +131,22 @@ KORVAN_ENGINES(SheetColumnPrint);
 TEST_P(SheetColumnPrint, ListsTheSheetsColumnsAndItemsTickedAtEveryShowing)
 {
     open();
-    EXPECT_EQ(w->objectName(), S("TfrmSelprintKq"));
-    EXPECT_EQ(w->windowTitle(), S("考勤档案打印"));
+    EXPECT_EQ(w->objectName(), u"TfrmSelprintKq"_s);
+    EXPECT_EQ(w->windowTitle(), u"考勤档案打印"_s);
     EXPECT_TRUE(w->windowState().testFlag(Qt::WindowMaximized));
-    EXPECT_EQ(w->list()->objectName(), S("ListView1"));
-    EXPECT_EQ(w->list()->toolTip(), S("双击修改宽度"));
+    EXPECT_EQ(w->list()->objectName(), u"ListView1"_s);
+    EXPECT_EQ(w->list()->toolTip(), u"双击修改宽度"_s);
     EXPECT_TRUE(w->list()->isColumnHidden(2));
-    EXPECT_EQ(w->grid()->objectName(), S("DBGrid1"));
+    EXPECT_EQ(w->grid()->objectName(), u"DBGrid1"_s);
     EXPECT_TRUE(w->grid()->isReadOnly());
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'\n').toStdString();
 
     // The items by 序号 with 初始值 as their width; 序号 61 names no column.
     const QStringList expected{
-        S("所属月份|70|所属月份"), S("员工编号|70|员工编号"), S("员工姓名|70|员工姓名"), S("所属部门|100|所属部门"),
-        S("事假|60|考勤1"),        S("迟到|80|考勤2"),        S("旷工||考勤3"),        S("超出|50|"),
-        S("职称|70|职称"),         S("职务|70|职务"),         S("工种|70|工种"),        S("等级|70|等级"),
-        S("身份证号|120|身份证号"),
+        u"所属月份|70|所属月份"_s, u"员工编号|70|员工编号"_s, u"员工姓名|70|员工姓名"_s, u"所属部门|100|所属部门"_s,
+        u"事假|60|考勤1"_s,        u"迟到|80|考勤2"_s,        u"旷工||考勤3"_s,        u"超出|50|"_s,
+        u"职称|70|职称"_s,         u"职务|70|职务"_s,         u"工种|70|工种"_s,        u"等级|70|等级"_s,
+        u"身份证号|120|身份证号"_s,
     };
     EXPECT_EQ(listed(), expected);
     for (int i = 0; i < w->list()->topLevelItemCount(); ++i)
@@ -158,54 +158,54 @@ TEST_P(SheetColumnPrint, ListsTheSheetsColumnsAndItemsTickedAtEveryShowing)
     QStringList fields;
     for (const GridColumn &column : columns)
         fields << column.field;
-    EXPECT_EQ(fields.mid(0, 5), (QStringList{S("所属月份"), S("员工编号"), S("员工姓名"), S("所属部门"), S("考勤1")}));
-    EXPECT_EQ(fields.at(63), S("考勤60"));
-    EXPECT_EQ(fields.mid(64), (QStringList{S("职称"), S("职务"), S("工种"), S("等级"), S("身份证号")}));
+    EXPECT_EQ(fields.mid(0, 5), (QStringList{u"所属月份"_s, u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"考勤1"_s}));
+    EXPECT_EQ(fields.at(63), u"考勤60"_s);
+    EXPECT_EQ(fields.mid(64), (QStringList{u"职称"_s, u"职务"_s, u"工种"_s, u"等级"_s, u"身份证号"_s}));
     EXPECT_EQ(w->grid()->model()->rowCount(), 2);
     // Shown with the list's titles and widths; a Null width leaves the
     // column as wide as the sheet has it; items without an item stay hidden.
-    EXPECT_EQ(shown(S("所属部门")), S("所属部门 100"));
-    EXPECT_EQ(shown(S("考勤1")), S("事假 60"));
-    EXPECT_EQ(shown(S("考勤2")), S("迟到 80"));
-    EXPECT_EQ(shown(S("考勤3")), S("旷工 70"));
-    EXPECT_EQ(shown(S("身份证号")), S("身份证号 120"));
+    EXPECT_EQ(shown(u"所属部门"_s), u"所属部门 100"_s);
+    EXPECT_EQ(shown(u"考勤1"_s), u"事假 60"_s);
+    EXPECT_EQ(shown(u"考勤2"_s), u"迟到 80"_s);
+    EXPECT_EQ(shown(u"考勤3"_s), u"旷工 70"_s);
+    EXPECT_EQ(shown(u"身份证号"_s), u"身份证号 120"_s);
     for (int n = 4; n <= 60; ++n)
-        EXPECT_EQ(shown(S("考勤%1").arg(n)), S("-")) << n;
+        EXPECT_EQ(shown(u"考勤%1"_s.arg(n)), u"-"_s) << n;
     EXPECT_EQ(visibleColumns(), 12);
 
     // The next showing reads the items again and ticks every row.
-    tick(S("事假"));
-    EXPECT_EQ(shown(S("考勤1")), S("-"));
-    db().exec(S("delete from [考勤项目] where [序号]=2"));
-    db().exec(S("update [考勤项目] set [初始值]=65 where [序号]=1"));
+    tick(u"事假"_s);
+    EXPECT_EQ(shown(u"考勤1"_s), u"-"_s);
+    db().exec(u"delete from [考勤项目] where [序号]=2"_s);
+    db().exec(u"update [考勤项目] set [初始值]=65 where [序号]=1"_s);
     w->hide();
     w->show();
-    EXPECT_EQ(listed().mid(4, 3), (QStringList{S("事假|65|考勤1"), S("旷工||考勤3"), S("超出|50|")}));
-    EXPECT_EQ(row(S("事假"))->checkState(0), Qt::Checked);
-    EXPECT_EQ(shown(S("考勤1")), S("事假 65"));
-    EXPECT_EQ(shown(S("考勤2")), S("-"));
+    EXPECT_EQ(listed().mid(4, 3), (QStringList{u"事假|65|考勤1"_s, u"旷工||考勤3"_s, u"超出|50|"_s}));
+    EXPECT_EQ(row(u"事假"_s)->checkState(0), Qt::Checked);
+    EXPECT_EQ(shown(u"考勤1"_s), u"事假 65"_s);
+    EXPECT_EQ(shown(u"考勤2"_s), u"-"_s);
 }
 
 TEST_P(SheetColumnPrint, TickingChoosesTheColumnsShown)
 {
     open();
-    tick(S("员工姓名"));
-    EXPECT_EQ(row(S("员工姓名"))->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(shown(S("员工姓名")), S("-"));
-    tick(S("迟到"));
-    EXPECT_EQ(shown(S("考勤2")), S("-"));
-    tick(S("迟到"));
-    EXPECT_EQ(shown(S("考勤2")), S("迟到 80"));
+    tick(u"员工姓名"_s);
+    EXPECT_EQ(row(u"员工姓名"_s)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(shown(u"员工姓名"_s), u"-"_s);
+    tick(u"迟到"_s);
+    EXPECT_EQ(shown(u"考勤2"_s), u"-"_s);
+    tick(u"迟到"_s);
+    EXPECT_EQ(shown(u"考勤2"_s), u"迟到 80"_s);
     // An item without a column changes no column.
-    tick(S("超出"));
+    tick(u"超出"_s);
     EXPECT_EQ(visibleColumns(), 11);
 
     // 调整(&T) shows the grid as the list says again.
-    w->grid()->setColumnVisible(gridColumn(S("考勤1")), false);
-    w->grid()->setColumnVisible(gridColumn(S("考勤9")), true);
+    w->grid()->setColumnVisible(gridColumn(u"考勤1"_s), false);
+    w->grid()->setColumnVisible(gridColumn(u"考勤9"_s), true);
     click(w, "BitBtn2");
-    EXPECT_EQ(shown(S("考勤1")), S("事假 60"));
-    EXPECT_EQ(shown(S("考勤9")), S("-"));
+    EXPECT_EQ(shown(u"考勤1"_s), u"事假 60"_s);
+    EXPECT_EQ(shown(u"考勤9"_s), u"-"_s);
 
     click(w, "SpeedButton3");
     for (int i = 0; i < w->list()->topLevelItemCount(); ++i)
@@ -213,7 +213,7 @@ TEST_P(SheetColumnPrint, TickingChoosesTheColumnsShown)
     EXPECT_EQ(visibleColumns(), 0);
     click(w, "SpeedButton1");
     EXPECT_EQ(visibleColumns(), 12);
-    EXPECT_EQ(shown(S("员工姓名")), S("员工姓名 70"));
+    EXPECT_EQ(shown(u"员工姓名"_s), u"员工姓名 70"_s);
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'\n').toStdString();
 }
 
@@ -232,40 +232,40 @@ TEST_P(SheetColumnPrint, AWidthMustBeAWholeNumber)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
         script.clear();
-        script.answerText(S::fromUtf8(c.answer));
-        const QString offered = row(S("迟到"))->text(1);
-        doubleClick(S("迟到"));
+        script.answerText(QString::fromUtf8(c.answer));
+        const QString offered = row(u"迟到"_s)->text(1);
+        doubleClick(u"迟到"_s);
         ASSERT_GE(script.shown().size(), 1);
         EXPECT_EQ(script.shown().first().kind, ScriptedPrompt::Kind::Input);
-        EXPECT_EQ(script.shown().first().caption, S("宽度"));
-        EXPECT_EQ(script.shown().first().text, S("输入列宽度"));
+        EXPECT_EQ(script.shown().first().caption, u"宽度"_s);
+        EXPECT_EQ(script.shown().first().text, u"输入列宽度"_s);
         EXPECT_EQ(script.offered, offered);
         if (c.refused) {
             ASSERT_EQ(script.shown().size(), 2);
-            EXPECT_EQ(script.last().text, S("宽度输入错误！"));
-            EXPECT_EQ(script.last().caption, S("提示"));
+            EXPECT_EQ(script.last().text, u"宽度输入错误！"_s);
+            EXPECT_EQ(script.last().caption, u"提示"_s);
             EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         } else {
             EXPECT_EQ(script.shown().size(), 1);
         }
-        EXPECT_EQ(row(S("迟到"))->text(1), S::fromUtf8(c.listed));
-        EXPECT_EQ(shown(S("考勤2")), S::fromUtf8(c.shown));
+        EXPECT_EQ(row(u"迟到"_s)->text(1), QString::fromUtf8(c.listed));
+        EXPECT_EQ(shown(u"考勤2"_s), QString::fromUtf8(c.shown));
     }
     // The item keeps its stored width.
-    EXPECT_EQ(db().scalar(S("select [初始值] from [考勤项目] where [序号]=2")).toInt(), 80);
+    EXPECT_EQ(db().scalar(u"select [初始值] from [考勤项目] where [序号]=2"_s).toInt(), 80);
 }
 
 TEST_P(SheetColumnPrint, PrintsTheShownColumnsUnderTheTitleAndTheDate)
 {
     FixedClock clock(QDateTime(QDate(2024, 6, 30), QTime(16, 45)));
     open();
-    tick(S("员工姓名"));
+    tick(u"员工姓名"_s);
     const ReportDocument doc = previewOf([&] { click(w, "BitBtn1"); });
     ASSERT_GE(doc.pageCount(), 1);
     EXPECT_EQ(doc.page.paper, QPageSize::A4);
     EXPECT_EQ(doc.page.orientation, QPageLayout::Landscape);
     EXPECT_EQ(doc.page.margins, QMarginsF(5, 0, 0, 0));
-    EXPECT_EQ(doc.title, S("考勤档案报表"));
+    EXPECT_EQ(doc.title, u"考勤档案报表"_s);
 
     const QList<DrawItem> &items = doc.pages.first().items;
     const auto text = [&](const QString &wanted) {
@@ -273,20 +273,20 @@ TEST_P(SheetColumnPrint, PrintsTheShownColumnsUnderTheTitleAndTheDate)
             return i.kind == DrawItem::Kind::Text && i.text == wanted;
         });
     };
-    ASSERT_NE(text(S("考勤档案报表")), items.cend());
-    const auto date = text(S("打印日期：2024-06-30"));
+    ASSERT_NE(text(u"考勤档案报表"_s), items.cend());
+    const auto date = text(u"打印日期：2024-06-30"_s);
     ASSERT_NE(date, items.cend());
     EXPECT_TRUE(date->align.testFlag(Qt::AlignRight));
     for (const DrawItem &item : items)
         EXPECT_FALSE(item.text.contains(u'\r') || item.text.contains(u'\n')) << item.text.toStdString();
     // Framed cells: the shown columns' titles and the sheet's rows.
     for (const char *cell : {"事假", "迟到", "所属部门", "身份证号", "0001", "0002", "2024-06"}) {
-        const auto found = text(S::fromUtf8(cell));
+        const auto found = text(QString::fromUtf8(cell));
         ASSERT_NE(found, items.cend()) << cell;
         EXPECT_TRUE(found->frame) << cell;
     }
     for (const char *hidden : {"员工姓名", "张三", "李四", "考勤4", "超出"})
-        EXPECT_EQ(text(S::fromUtf8(hidden)), items.cend()) << hidden;
+        EXPECT_EQ(text(QString::fromUtf8(hidden)), items.cend()) << hidden;
     ASSERT_TRUE(doc.table.has_value());
     EXPECT_EQ(doc.table->columns.size(), 11);
     EXPECT_EQ(doc.table->rows.size(), 2);
@@ -295,16 +295,16 @@ TEST_P(SheetColumnPrint, PrintsTheShownColumnsUnderTheTitleAndTheDate)
     click(w, "SpeedButton3");
     const ReportDocument none = previewOf([&] { click(w, "BitBtn1"); });
     ASSERT_GE(none.pageCount(), 1);
-    EXPECT_TRUE(none.find(S("考勤档案报表")).found());
-    EXPECT_TRUE(none.find(S("打印日期：2024-06-30")).found());
-    EXPECT_FALSE(none.find(S("0001")).found());
+    EXPECT_TRUE(none.find(u"考勤档案报表"_s).found());
+    EXPECT_TRUE(none.find(u"打印日期：2024-06-30"_s).found());
+    EXPECT_FALSE(none.find(u"0001"_s).found());
 }
 
 TEST_P(SheetColumnPrint, TheSheetsPrintShowsOverTheSheetsRows)
 {
     RecordSet month(db());
-    month.open(S("select * from [考勤管理] where [员工编号]='0002'"));
-    auto *window = windows->as<TfrmSelPrint>(S("TfrmSelprintKq"));
+    month.open(u"select * from [考勤管理] where [员工编号]='0002'"_s);
+    auto *window = windows->as<TfrmSelPrint>(u"TfrmSelprintKq"_s);
     bool stillOpen = false;
     int listedRows = -1;
     bool modal = false;
@@ -329,33 +329,33 @@ TEST_P(SheetColumnPrint, AnotherSheetListsItsOwnItems)
 {
     for (const auto &[set, number, name, width] :
          {std::tuple{"月薪", 2, "奖金", 90}, std::tuple{"月薪", 1, "基本工资", 80}, std::tuple{"计件", 1, "计件工资", 60}})
-        db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[显示宽度]) values (?,?,?,?)"),
-                  {S::fromUtf8(set), number, S::fromUtf8(name), width});
+        db().exec(u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[显示宽度]) values (?,?,?,?)"_s,
+                  {QString::fromUtf8(set), number, QString::fromUtf8(name), width});
     const SelPrint::SheetColumns salary{
-        .leading = {{S("所属月份")}, {S("员工编号")}},
-        .itemsSql = S("select * from [工资帐套项目] where [工资帐套]=? order by [序号]"),
-        .itemParams = {S("月薪")},
-        .itemNameColumn = S("工资项目"),
-        .itemWidthColumn = S("显示宽度"),
-        .itemPrefix = S("工资"),
+        .leading = {{u"所属月份"_s}, {u"员工编号"_s}},
+        .itemsSql = u"select * from [工资帐套项目] where [工资帐套]=? order by [序号]"_s,
+        .itemParams = {u"月薪"_s},
+        .itemNameColumn = u"工资项目"_s,
+        .itemWidthColumn = u"显示宽度"_s,
+        .itemPrefix = u"工资"_s,
         .itemCount = 60,
-        .trailing = {{S("银行账号"), 120, 150}},
+        .trailing = {{u"银行账号"_s, 120, 150}},
     };
     QStringList listed;
     for (const SelPrint::ListRow &r : SelPrint::sheetListRows(db(), salary))
         listed << rowText(r);
-    EXPECT_EQ(listed, (QStringList{S("所属月份|70|所属月份"), S("员工编号|70|员工编号"), S("基本工资|80|工资1"),
-                                   S("奖金|90|工资2"), S("银行账号|120|银行账号")}));
+    EXPECT_EQ(listed, (QStringList{u"所属月份|70|所属月份"_s, u"员工编号|70|员工编号"_s, u"基本工资|80|工资1"_s,
+                                   u"奖金|90|工资2"_s, u"银行账号|120|银行账号"_s}));
     const QList<GridColumn> grid = SelPrint::sheetGridColumns(salary);
     ASSERT_EQ(grid.size(), 63);
-    EXPECT_EQ(grid.at(2).field, S("工资1"));
-    EXPECT_EQ(grid.at(61).field, S("工资60"));
-    EXPECT_EQ(grid.at(62).field, S("银行账号"));
+    EXPECT_EQ(grid.at(2).field, u"工资1"_s);
+    EXPECT_EQ(grid.at(61).field, u"工资60"_s);
+    EXPECT_EQ(grid.at(62).field, u"银行账号"_s);
     EXPECT_EQ(grid.at(62).width, 150);
 
     // The attendance sheet's grid: width 70, 所属部门 200.
     for (const GridColumn &column : SelPrint::sheetGridColumns(SheetPrint::attendanceColumns()))
-        EXPECT_EQ(column.width, column.field == S("所属部门") ? 200 : 70) << column.field.toStdString();
+        EXPECT_EQ(column.width, column.field == u"所属部门"_s ? 200 : 70) << column.field.toStdString();
 }
 
 } // namespace

@@ -20,21 +20,21 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class AssistantPage : public AssistantTest {
 protected:
     void prepare() override
     {
         AssistantTest::prepare();
-        windows->add(S("TfrmZhaoxiang"), [](ShellContext &) { return new TfrmZhaoxiang; });
-        page = windows->as<NavigatorPanel>(S("TfrmSunzs"));
+        windows->add(u"TfrmZhaoxiang"_s, [](ShellContext &) { return new TfrmZhaoxiang; });
+        page = windows->as<NavigatorPanel>(u"TfrmSunzs"_s);
         ASSERT_NE(page, nullptr);
         savedPath = qgetenv("PATH");
         qputenv("PATH", programs.path().toLocal8Bit());
-        Shell::setProgramStarter([this](const S &program, const QStringList &) {
+        Shell::setProgramStarter([this](const QString &program, const QStringList &) {
             started << program;
             return true;
         });
@@ -45,7 +45,7 @@ protected:
         qputenv("PATH", savedPath);
         AssistantTest::TearDown();
     }
-    void installCalculator(const S &name)
+    void installCalculator(const QString &name)
     {
         QFile file(QDir(programs.path()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -67,14 +67,14 @@ protected:
     {
         bool shown = false;
         QTimer::singleShot(0, [&] {
-            QWidget *w = windows->window(S::fromLatin1(window));
+            QWidget *w = windows->window(QString::fromLatin1(window));
             shown = w && w->isVisible();
             if (shown)
                 check(w);
             if (w)
                 w->close();
         });
-        const OpenOutcome outcome = page->clickEntry(S::fromLatin1(image));
+        const OpenOutcome outcome = page->clickEntry(QString::fromLatin1(image));
         EXPECT_TRUE(shown) << image;
         return outcome;
     }
@@ -90,35 +90,35 @@ TEST_P(AssistantPage, TheSixEntriesNeedTheRightAndWriteNoHistory)
 {
     QStringList entries;
     for (const ModuleEntry &e : page->spec().entries)
-        entries << e.image + S(" ") + e.caption;
-    EXPECT_EQ(entries, (QStringList{S("Image1 我的好友"), S("Image8 日常记事"), S("Image4 会议记录"), S("Image6 区号邮编"),
-                                    S("Image7 照相机"), S("Image9 计算器")}));
+        entries << e.image + u" "_s + e.caption;
+    EXPECT_EQ(entries, (QStringList{u"Image1 我的好友"_s, u"Image8 日常记事"_s, u"Image4 会议记录"_s, u"Image6 区号邮编"_s,
+                                    u"Image7 照相机"_s, u"Image9 计算器"_s}));
     for (const ModuleEntry &e : page->spec().entries) {
         EXPECT_EQ(e.rights, QList<RightFlag>{&OperatorState::rightBgzs}) << e.image.toStdString();
         EXPECT_TRUE(e.history.isEmpty()) << e.image.toStdString();
     }
-    installCalculator(S("xcalc"));
+    installCalculator(u"xcalc"_s);
     dm.op.rightBgzs = false;
     for (const char *image : {"Image1", "Image8", "Image4", "Image6", "Image7", "Image9"}) {
         script.clear();
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(image)), OpenOutcome::NoRight) << image;
-        EXPECT_EQ(script.texts(), QStringList{S("您没有操作此功能的权限！")}) << image;
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(image)), OpenOutcome::NoRight) << image;
+        EXPECT_EQ(script.texts(), QStringList{u"您没有操作此功能的权限！"_s}) << image;
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation) << image;
     }
     EXPECT_TRUE(started.isEmpty());
-    EXPECT_EQ(windows->isCreated(S("TfrmZhaoxiang")), false);
+    EXPECT_EQ(windows->isCreated(u"TfrmZhaoxiang"_s), false);
 }
 
 TEST_P(AssistantPage, TheEntriesOpenTheirWindows)
 {
     dm.op.rightBgzs = true;
-    db().exec(S("insert into [会议] ([会议名称]) values ('年会')"));
-    db().exec(S("insert into [记事] ([日期],[主题]) values ('2026-01-05','年初会议')"));
+    db().exec(u"insert into [会议] ([会议名称]) values ('年会')"_s);
+    db().exec(u"insert into [记事] ([日期],[主题]) values ('2026-01-05','年初会议')"_s);
     EXPECT_EQ(clickShown("Image4", "Tfrmhuiyi",
                          [](QWidget *w) {
                              auto *list = qobject_cast<RecordListForm *>(w);
                              ASSERT_NE(list, nullptr);
-                             EXPECT_EQ(list->windowTitle(), S("会议记录"));
+                             EXPECT_EQ(list->windowTitle(), u"会议记录"_s);
                              EXPECT_TRUE(list->isManageMode());
                              EXPECT_EQ(list->recordSet().recordCount(), 1);
                          }),
@@ -126,9 +126,9 @@ TEST_P(AssistantPage, TheEntriesOpenTheirWindows)
     EXPECT_EQ(clickShown("Image8", "TfrmJiShi",
                          [](QWidget *w) { EXPECT_EQ(qobject_cast<TfrmJiShi *>(w)->notes().recordCount(), 1); }),
               OpenOutcome::Shown);
-    EXPECT_EQ(clickShown("Image6", "TfrmYb", [](QWidget *w) { EXPECT_EQ(w->windowTitle(), S("区号邮编查询")); }),
+    EXPECT_EQ(clickShown("Image6", "TfrmYb", [](QWidget *w) { EXPECT_EQ(w->windowTitle(), u"区号邮编查询"_s); }),
               OpenOutcome::Shown);
-    EXPECT_EQ(db().scalar(S("select count(*) from [历史记录]")).toInt(), 0);
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录]"_s).toInt(), 0);
 }
 
 TEST_P(AssistantPage, TheCameraShowsTheOfficesSaveButtonAlone)
@@ -136,9 +136,9 @@ TEST_P(AssistantPage, TheCameraShowsTheOfficesSaveButtonAlone)
     dm.op.rightBgzs = true;
     EXPECT_EQ(clickShown("Image7", "TfrmZhaoxiang",
                          [](QWidget *w) {
-                             EXPECT_TRUE(w->findChild<QPushButton *>(S("SpeedButton7"))->isVisible());
-                             EXPECT_FALSE(w->findChild<QPushButton *>(S("SpeedButton3"))->isVisible());
-                             EXPECT_FALSE(w->findChild<QPushButton *>(S("SpeedButton8"))->isVisible());
+                             EXPECT_TRUE(w->findChild<QPushButton *>(u"SpeedButton7"_s)->isVisible());
+                             EXPECT_FALSE(w->findChild<QPushButton *>(u"SpeedButton3"_s)->isVisible());
+                             EXPECT_FALSE(w->findChild<QPushButton *>(u"SpeedButton8"_s)->isVisible());
                          }),
               OpenOutcome::Shown);
 }
@@ -146,15 +146,15 @@ TEST_P(AssistantPage, TheCameraShowsTheOfficesSaveButtonAlone)
 TEST_P(AssistantPage, TheCalculatorStartsDetachedFromThePageAndTheMainMenu)
 {
     dm.op.rightBgzs = true;
-    EXPECT_EQ(page->clickEntry(S("Image9")), OpenOutcome::Shown);
-    EXPECT_EQ(script.texts(), QStringList{S("没有找到计算器程序！")});
+    EXPECT_EQ(page->clickEntry(u"Image9"_s), OpenOutcome::Shown);
+    EXPECT_EQ(script.texts(), QStringList{u"没有找到计算器程序！"_s});
     EXPECT_TRUE(started.isEmpty());
 
     script.clear();
-    installCalculator(S("galculator"));
-    EXPECT_EQ(page->clickEntry(S("Image9")), OpenOutcome::Shown);
+    installCalculator(u"galculator"_s);
+    EXPECT_EQ(page->clickEntry(u"Image9"_s), OpenOutcome::Shown);
     runMenu("N104");
-    const S galculator = QDir(programs.path()).filePath(S("galculator"));
+    const QString galculator = QDir(programs.path()).filePath(u"galculator"_s);
     EXPECT_EQ(started, (QStringList{galculator, galculator}));
     EXPECT_TRUE(script.shown().isEmpty());
 }
@@ -162,8 +162,8 @@ TEST_P(AssistantPage, TheCalculatorStartsDetachedFromThePageAndTheMainMenu)
 
 TEST_P(AssistantPage, ThePicturesStandInTwoRowsOfThree)
 {
-    expectPictureGrid(*page, {{S("Image1"), S("Image8"), S("Image4")}, {S("Image6"), S("Image7"), S("Image9")}});
-    EXPECT_TRUE(page->findChildren<QLabel *>(QRegularExpression(S("^arrow"))).isEmpty());
+    expectPictureGrid(*page, {{u"Image1"_s, u"Image8"_s, u"Image4"_s}, {u"Image6"_s, u"Image7"_s, u"Image9"_s}});
+    EXPECT_TRUE(page->findChildren<QLabel *>(QRegularExpression(u"^arrow"_s)).isEmpty());
 }
 
 } // namespace

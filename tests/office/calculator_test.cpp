@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class CalculatorStart : public ::testing::Test {
 protected:
@@ -22,7 +22,7 @@ protected:
     {
         savedPath = qgetenv("PATH");
         qputenv("PATH", dir.path().toLocal8Bit());
-        Shell::setProgramStarter([this](const S &program, const QStringList &arguments) {
+        Shell::setProgramStarter([this](const QString &program, const QStringList &arguments) {
             started << program;
             EXPECT_TRUE(arguments.isEmpty());
             return startWorks;
@@ -33,7 +33,7 @@ protected:
         Shell::setProgramStarter({});
         qputenv("PATH", savedPath);
     }
-    void installProgram(const S &name)
+    void installProgram(const QString &name)
     {
         QFile file(QDir(dir.path()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -51,25 +51,25 @@ protected:
 
 TEST_F(CalculatorStart, TheFirstCalculatorFoundIsStartedDetached)
 {
-    EXPECT_EQ(Calculator::programs(), (QStringList{S("gnome-calculator"), S("kcalc"), S("galculator"), S("xcalc")}));
-    installProgram(S("xcalc"));
-    installProgram(S("kcalc"));
+    EXPECT_EQ(Calculator::programs(), (QStringList{u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s, u"xcalc"_s}));
+    installProgram(u"xcalc"_s);
+    installProgram(u"kcalc"_s);
     EXPECT_TRUE(Calculator::start());
-    EXPECT_EQ(started, QStringList{QDir(dir.path()).filePath(S("kcalc"))});
+    EXPECT_EQ(started, QStringList{QDir(dir.path()).filePath(u"kcalc"_s)});
     EXPECT_TRUE(script.shown().isEmpty());
 
     // A program that does not start says so.
     startWorks = false;
     EXPECT_FALSE(Calculator::start());
-    EXPECT_EQ(script.texts(), QStringList{S("计算器程序【%1】无法启动！").arg(QDir(dir.path()).filePath(S("kcalc")))});
+    EXPECT_EQ(script.texts(), QStringList{u"计算器程序【%1】无法启动！"_s.arg(QDir(dir.path()).filePath(u"kcalc"_s))});
 }
 
 TEST_F(CalculatorStart, NoCalculatorOnThePathSaysSo)
 {
     EXPECT_FALSE(Calculator::start());
     EXPECT_TRUE(started.isEmpty());
-    EXPECT_EQ(script.texts(), QStringList{S("没有找到计算器程序！")});
-    EXPECT_EQ(script.last().caption, S("提示"));
+    EXPECT_EQ(script.texts(), QStringList{u"没有找到计算器程序！"_s});
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
 }
 

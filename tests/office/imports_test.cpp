@@ -14,9 +14,9 @@
 
 #include <xlsxwriter.h>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 struct ImportCase {
     const char *window;
@@ -28,7 +28,7 @@ struct ImportCase {
 
 class AssistantImport : public AssistantTest {
 protected:
-    void writeXlsx(const S &path, const QList<QStringList> &rows)
+    void writeXlsx(const QString &path, const QList<QStringList> &rows)
     {
         lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
         ASSERT_NE(book, nullptr);
@@ -47,19 +47,19 @@ KORVAN_ENGINES(AssistantImport);
 TEST_P(AssistantImport, TheListsImportAppendsTheWorkbooksRows)
 {
     const QList<ImportCase> cases = {
-        {"Tfrmhuiyi", "导入数据_会议记录", "会议", {{S("会议名称"), S("会议主题")}, {S("年会"), S("总结")}, {S("周会"), S("安排")}},
+        {"Tfrmhuiyi", "导入数据_会议记录", "会议", {{u"会议名称"_s, u"会议主题"_s}, {u"年会"_s, u"总结"_s}, {u"周会"_s, u"安排"_s}},
          "会议名称"},
-        {"TfrmFriend", "导入数据_我的好友", "好友", {{S("姓名"), S("性别")}, {S("张三"), S("男")}, {S("李四"), S("女")}}, "姓名"},
+        {"TfrmFriend", "导入数据_我的好友", "好友", {{u"姓名"_s, u"性别"_s}, {u"张三"_s, u"男"_s}, {u"李四"_s, u"女"_s}}, "姓名"},
     };
     for (const ImportCase &c : cases) {
-        const S table = S::fromUtf8(c.table);
-        db().exec(S("insert into [%1] ([%2]) values ('已有')").arg(table, S::fromUtf8(c.check)));
-        const S path = folder.path(S("%1.xlsx").arg(table));
+        const QString table = QString::fromUtf8(c.table);
+        db().exec(u"insert into [%1] ([%2]) values ('已有')"_s.arg(table, QString::fromUtf8(c.check)));
+        const QString path = folder.path(u"%1.xlsx"_s.arg(table));
         writeXlsx(path, c.book);
-        auto *list = windows->as<RecordListForm>(S::fromLatin1(c.window));
+        auto *list = windows->as<RecordListForm>(QString::fromLatin1(c.window));
         ASSERT_NE(list, nullptr) << c.window;
         list->setListMode(ListMode::lmManage);
-        list->openList(S("select * from [%1]").arg(table));
+        list->openList(u"select * from [%1]"_s.arg(table));
         bool opened = false;
         QTimer::singleShot(0, [&] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -67,21 +67,21 @@ TEST_P(AssistantImport, TheListsImportAppendsTheWorkbooksRows)
                 if (!dr || !dr->isVisible())
                     continue;
                 opened = true;
-                EXPECT_EQ(dr->windowTitle(), S::fromUtf8(c.caption));
+                EXPECT_EQ(dr->windowTitle(), QString::fromUtf8(c.caption));
                 script.answerText(path);
-                dr->findChild<QPushButton *>(S("Button1"))->click();
+                dr->findChild<QPushButton *>(u"Button1"_s)->click();
                 script.answer(Prompt::Answer::Yes);
-                dr->findChild<QPushButton *>(S("BitBtn1"))->click();
-                dr->findChild<QPushButton *>(S("BitBtn2"))->click();
+                dr->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+                dr->findChild<QPushButton *>(u"BitBtn2"_s)->click();
             }
         });
-        list->findChild<QToolButton *>(S("importButton"))->click();
+        list->findChild<QToolButton *>(u"importButton"_s)->click();
         EXPECT_TRUE(opened) << c.window;
-        EXPECT_EQ(script.last().text, S("导入全部数据成功！")) << c.window;
-        QStringList expected{S("已有")};
+        EXPECT_EQ(script.last().text, u"导入全部数据成功！"_s) << c.window;
+        QStringList expected{u"已有"_s};
         for (qsizetype r = 1; r < c.book.size(); ++r)
             expected << c.book.at(r).first();
-        EXPECT_EQ(tableRows(db(), table, {S::fromUtf8(c.check)}, S("order by [sid]")), expected) << c.window;
+        EXPECT_EQ(tableRows(db(), table, {QString::fromUtf8(c.check)}, u"order by [sid]"_s), expected) << c.window;
     }
 }
 

@@ -10,9 +10,9 @@
 
 #include <QDateEdit>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 struct Kind {
     const char *list, *table, *quantity, *date, *title, *addCaption;
@@ -37,38 +37,38 @@ protected:
     void ThePickerFiltersByOneBoxAndAPickFillsTheItemAndFocusesTheQuantity();
     void ABatchAddAtOnceLeavesWhatStoringEachRowInTurnLeaves();
     void ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing();
-    S table() const { return S::fromUtf8(kind().table); }
-    S quantity() const { return S::fromUtf8(kind().quantity); }
-    RecordListForm *open() { return list(S::fromLatin1(kind().list), table()); }
+    QString table() const { return QString::fromUtf8(kind().table); }
+    QString quantity() const { return QString::fromUtf8(kind().quantity); }
+    RecordListForm *open() { return list(QString::fromLatin1(kind().list), table()); }
     // Adds through the form for the picked `numbers`: item `item`, quantity
     // `q`, the batch question answered `answer`.
-    void addFor(const QStringList &numbers, const S &item, const S &q, Prompt::Answer answer = Prompt::Answer::Yes)
+    void addFor(const QStringList &numbers, const QString &item, const QString &q, Prompt::Answer answer = Prompt::Answer::Yes)
     {
         add(open(), numbers, [&](RecordEditForm &e) {
             typeInto(line(e, "DBEdit4"), item);
-            typeInto(line(e, "DBEdit5"), item + S("名"));
-            typeInto(line(e, "DBEdit6"), S("2.5"));
+            typeInto(line(e, "DBEdit5"), item + u"名"_s);
+            typeInto(line(e, "DBEdit6"), u"2.5"_s);
             typeInto(line(e, "DBNumberEditEh1"), q);
             script.answer(answer);
             click(&e, "BitBtn1");
         });
     }
-    QStringList stored() { return rows(table(), {S("员工编号"), S("员工姓名"), S("所属部门"), S("物品编号"), quantity(), S("金额")}); }
+    QStringList stored() { return rows(table(), {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"物品编号"_s, quantity(), u"金额"_s}); }
     // The batch add of the list's add form for the picked `numbers` (item
     // `item`, quantity `q`), without the window: with the list's hook of all
     // rows at once when `together`, else with its hook on each row in turn.
-    void batchAdd(const QStringList &numbers, const S &item, const QVariant &q, bool together)
+    void batchAdd(const QStringList &numbers, const QString &item, const QVariant &q, bool together)
     {
         pick(numbers);
         RecordSet picked(db());
-        picked.open(S("select * from [选择员工] where [操作员]='admin' order by [sid]"));
+        picked.open(u"select * from [选择员工] where [操作员]='admin' order by [sid]"_s);
         const RecordModule &module = open()->module();
         RecordSet rows(db());
-        rows.open(S("select * from [%1] where [员工编号]='0'").arg(table()));
+        rows.open(u"select * from [%1] where [员工编号]='0'"_s.arg(table()));
         rows.append();
-        rows.setValue(S("物品编号"), item);
-        rows.setValue(S("物品名称"), item + S("名"));
-        rows.setValue(S("单价"), 2.5);
+        rows.setValue(u"物品编号"_s, item);
+        rows.setValue(u"物品名称"_s, item + u"名"_s);
+        rows.setValue(u"单价"_s, 2.5);
         rows.setValue(quantity(), q);
         RecordActions::batchAdd(rows, picked, false, module.afterWrite, together ? module.afterInserts : AfterInserts());
     }
@@ -76,8 +76,8 @@ protected:
     QStringList everything()
     {
         QStringList columns = db().columns(table());
-        columns.removeIf([](const QString &c) { return c == S("编号"); });
-        return rows(table(), columns) + tableRows(db(), S("物品管理"), db().columns(S("物品管理")), S("order by [物品编号]"));
+        columns.removeIf([](const QString &c) { return c == u"编号"_s; });
+        return rows(table(), columns) + tableRows(db(), u"物品管理"_s, db().columns(u"物品管理"_s), u"order by [物品编号]"_s);
     }
 
 private:
@@ -86,101 +86,101 @@ private:
 
 void ItemIssueWindows::ABatchAddWritesARowPerEmployeeAndMovesAStockKeptItemOncePerRow()
 {
-    addItem(S("A01"), 2.5, 10, S("是"));
+    addItem(u"A01"_s, 2.5, 10, u"是"_s);
     RecordListForm *l = open();
-    EXPECT_EQ(l->windowTitle(), S::fromUtf8(kind().title));
-    add(l, {S("1001"), S("1002"), S("1003"), S("1004")}, [&](RecordEditForm &e) {
-        EXPECT_EQ(e.windowTitle(), S::fromUtf8(kind().addCaption));
-        EXPECT_EQ(l->recordSet().value(S::fromUtf8(kind().date)).toString(), S("2024-06-15"));
-        typeInto(line(e, "DBEdit4"), S("A01"));
-        typeInto(line(e, "DBEdit5"), S("钢笔"));
-        typeInto(line(e, "DBEdit6"), S("2.5"));
-        typeInto(line(e, "DBNumberEditEh1"), S("3"));
+    EXPECT_EQ(l->windowTitle(), QString::fromUtf8(kind().title));
+    add(l, {u"1001"_s, u"1002"_s, u"1003"_s, u"1004"_s}, [&](RecordEditForm &e) {
+        EXPECT_EQ(e.windowTitle(), QString::fromUtf8(kind().addCaption));
+        EXPECT_EQ(l->recordSet().value(QString::fromUtf8(kind().date)).toString(), u"2024-06-15"_s);
+        typeInto(line(e, "DBEdit4"), u"A01"_s);
+        typeInto(line(e, "DBEdit5"), u"钢笔"_s);
+        typeInto(line(e, "DBEdit6"), u"2.5"_s);
+        typeInto(line(e, "DBNumberEditEh1"), u"3"_s);
         leave(line(e, "DBNumberEditEh1"), line(e, "DBEdit5"));
-        EXPECT_EQ(line(e, "DBNumberEditEh2")->text(), S("7.5"));
+        EXPECT_EQ(line(e, "DBNumberEditEh2")->text(), u"7.5"_s);
         script.answer(Prompt::Answer::No);
         click(&e, "BitBtn1");
-        EXPECT_EQ(script.last().text, S("是否确定进行批量添加？"));
-        EXPECT_EQ(script.last().caption, S("批量添加"));
+        EXPECT_EQ(script.last().text, u"是否确定进行批量添加？"_s);
+        EXPECT_EQ(script.last().caption, u"批量添加"_s);
         EXPECT_TRUE(e.isVisible());
         EXPECT_TRUE(stored().isEmpty());
         script.answer(Prompt::Answer::Yes);
         click(&e, "BitBtn1");
-        EXPECT_EQ(script.last().text, S("操作成功！"));
+        EXPECT_EQ(script.last().text, u"操作成功！"_s);
     });
-    EXPECT_EQ(stored(), (QStringList{S("1001|张三|总公司\\生产部|A01|3|7.5"), S("1002|李四|总公司\\生产部|A01|3|7.5"),
-                                     S("1003|王五|总公司\\生产部|A01|3|7.5"), S("1004|赵六|总公司\\生产部\\一组|A01|3|7.5")}));
-    EXPECT_EQ(stock(S("A01")), 10 + kind().sign * 12);
-    EXPECT_EQ(db().scalar(S("select [金额] from [物品管理] where [物品编号]='A01'")).toDouble(), 25) << "the amount is kept";
+    EXPECT_EQ(stored(), (QStringList{u"1001|张三|总公司\\生产部|A01|3|7.5"_s, u"1002|李四|总公司\\生产部|A01|3|7.5"_s,
+                                     u"1003|王五|总公司\\生产部|A01|3|7.5"_s, u"1004|赵六|总公司\\生产部\\一组|A01|3|7.5"_s}));
+    EXPECT_EQ(stock(u"A01"_s), 10 + kind().sign * 12);
+    EXPECT_EQ(db().scalar(u"select [金额] from [物品管理] where [物品编号]='A01'"_s).toDouble(), 25) << "the amount is kept";
 }
 
 void ItemIssueWindows::OnlyABatchAddOfAStockKeptItemMovesTheStock()
 {
-    addItem(S("A01"), 2.5, 10, S("是"));
-    addItem(S("B01"), 4, 10, S("否"));
-    addFor({S("1001")}, S("B01"), S("3"));
-    addFor({S("1002")}, S("ZZ99"), S("3"));
+    addItem(u"A01"_s, 2.5, 10, u"是"_s);
+    addItem(u"B01"_s, 4, 10, u"否"_s);
+    addFor({u"1001"_s}, u"B01"_s, u"3"_s);
+    addFor({u"1002"_s}, u"ZZ99"_s, u"3"_s);
     EXPECT_EQ(stored().size(), 2);
-    EXPECT_EQ(stock(S("B01")), 10);
-    addFor({S("1001"), S("1002")}, S("A01"), S("3"));
-    const double moved = stock(S("A01"));
+    EXPECT_EQ(stock(u"B01"_s), 10);
+    addFor({u"1001"_s, u"1002"_s}, u"A01"_s, u"3"_s);
+    const double moved = stock(u"A01"_s);
     EXPECT_EQ(moved, 10 + kind().sign * 6);
 
     RecordListForm *l = open();
     l->recordSet().setRecNo(3);
     modify(l, false, [&](RecordEditForm &e) {
-        EXPECT_EQ(e.windowTitle(), S("修改信息"));
-        typeInto(line(e, "DBNumberEditEh1"), S("5"));
+        EXPECT_EQ(e.windowTitle(), u"修改信息"_s);
+        typeInto(line(e, "DBNumberEditEh1"), u"5"_s);
         click(&e, "BitBtn1");
     });
-    EXPECT_EQ(db().scalar(S("select count(*) from [%1] where %2=5").arg(table(), S("[") + quantity() + S("]"))).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [%1] where %2=5"_s.arg(table(), u"["_s + quantity() + u"]"_s)).toInt(), 1);
     modify(l, true, [&](RecordEditForm &e) {
-        EXPECT_EQ(e.windowTitle(), S("批量修改信息"));
-        l->recordSet().setValue(S("备注"), S("已核对"));
+        EXPECT_EQ(e.windowTitle(), u"批量修改信息"_s);
+        l->recordSet().setValue(u"备注"_s, u"已核对"_s);
         script.answer(Prompt::Answer::Yes);
         click(&e, "BitBtn1");
     });
-    EXPECT_EQ(db().scalar(S("select count(*) from [%1] where [备注]='已核对'").arg(table())).toInt(), 4);
+    EXPECT_EQ(db().scalar(u"select count(*) from [%1] where [备注]='已核对'"_s.arg(table())).toInt(), 4);
     script.answer(Prompt::Answer::Yes);
     l->deleteOne();
     EXPECT_EQ(stored().size(), 3);
     RecordActions::deleteRows(l->recordSet(), {l->recordSet().bookmarkAt(0), l->recordSet().bookmarkAt(1)},
                               l->module().afterWrite);
     EXPECT_EQ(stored().size(), 1);
-    EXPECT_EQ(stock(S("A01")), moved);
-    EXPECT_EQ(stock(S("B01")), 10);
+    EXPECT_EQ(stock(u"A01"_s), moved);
+    EXPECT_EQ(stock(u"B01"_s), 10);
 }
 
 void ItemIssueWindows::ABatchModifyComputesEveryRowsAmountFromItsOwnPrice()
 {
-    db().exec(S("insert into [%1] ([员工编号],[员工姓名],[所属部门],[物品编号],[物品名称],[单价],[%2],[金额]) values "
-                "('1001','张三','总公司\\生产部','A01','钢笔',2.5,1,2.5),('1002','李四','总公司\\生产部','C01','本子',4,1,4)")
+    db().exec(u"insert into [%1] ([员工编号],[员工姓名],[所属部门],[物品编号],[物品名称],[单价],[%2],[金额]) values "
+                "('1001','张三','总公司\\生产部','A01','钢笔',2.5,1,2.5),('1002','李四','总公司\\生产部','C01','本子',4,1,4)"_s
                   .arg(table(), quantity()));
-    addItem(S("A01"), 2.5, 10, S("是"));
+    addItem(u"A01"_s, 2.5, 10, u"是"_s);
     RecordListForm *l = open();
     modify(l, true, [&](RecordEditForm &e) {
-        typeInto(line(e, "DBNumberEditEh1"), S("5"));
+        typeInto(line(e, "DBNumberEditEh1"), u"5"_s);
         script.answer(Prompt::Answer::Yes);
         click(&e, "BitBtn1");
     });
-    EXPECT_EQ(rows(table(), {S("物品编号"), quantity(), S("金额")}), (QStringList{S("A01|5|12.5"), S("C01|5|20")}));
-    EXPECT_EQ(stock(S("A01")), 10);
+    EXPECT_EQ(rows(table(), {u"物品编号"_s, quantity(), u"金额"_s}), (QStringList{u"A01|5|12.5"_s, u"C01|5|20"_s}));
+    EXPECT_EQ(stock(u"A01"_s), 10);
 }
 
 void ItemIssueWindows::AFailureOrABadQuantityWritesNothing()
 {
-    addItem(S("A01"), 2.5, 10, S("是"));
-    addItem(S("B01"), 4, 10, S("否"));
+    addItem(u"A01"_s, 2.5, 10, u"是"_s);
+    addItem(u"B01"_s, 4, 10, u"否"_s);
     bool refused = false;
     {
-        DbRefusal refusal(db(), table(), S("insert"), S("new.\"员工编号\" = '1003'"), S("员工已锁定"));
-        add(open(), {S("1001"), S("1002"), S("1003"), S("1004")}, [&](RecordEditForm &e) {
-            typeInto(line(e, "DBEdit4"), S("A01"));
-            typeInto(line(e, "DBEdit5"), S("钢笔"));
-            typeInto(line(e, "DBNumberEditEh1"), S("3"));
+        DbRefusal refusal(db(), table(), u"insert"_s, u"new.\"员工编号\" = '1003'"_s, u"员工已锁定"_s);
+        add(open(), {u"1001"_s, u"1002"_s, u"1003"_s, u"1004"_s}, [&](RecordEditForm &e) {
+            typeInto(line(e, "DBEdit4"), u"A01"_s);
+            typeInto(line(e, "DBEdit5"), u"钢笔"_s);
+            typeInto(line(e, "DBNumberEditEh1"), u"3"_s);
             script.answer(Prompt::Answer::Yes);
             click(&e, "BitBtn1");
-            EXPECT_TRUE(script.last().text.contains(S("员工已锁定"))) << script.last().text.toStdString();
+            EXPECT_TRUE(script.last().text.contains(u"员工已锁定"_s)) << script.last().text.toStdString();
             EXPECT_FALSE(waitWindowShown());
             EXPECT_TRUE(e.isVisible());
             refused = true;
@@ -188,48 +188,48 @@ void ItemIssueWindows::AFailureOrABadQuantityWritesNothing()
     }
     EXPECT_TRUE(refused);
     EXPECT_TRUE(stored().isEmpty());
-    EXPECT_EQ(stock(S("A01")), 10);
+    EXPECT_EQ(stock(u"A01"_s), 10);
 
-    const QString refusal = S("【%1】必须输入数字！").arg(quantity());
+    const QString refusal = u"【%1】必须输入数字！"_s.arg(quantity());
     struct Case {
         const char *item, *quantity;
         bool refused;
     };
     for (const Case &c : {Case{"A01", "3x", true}, Case{"A01", "", true}, Case{"B01", "3x", true}, Case{"B01", "", false}}) {
         script.clear();
-        add(open(), {S("1001")}, [&](RecordEditForm &e) {
-            typeInto(line(e, "DBEdit4"), S::fromUtf8(c.item));
-            typeInto(line(e, "DBEdit5"), S("物品"));
-            typeInto(line(e, "DBNumberEditEh1"), S::fromUtf8(c.quantity));
+        add(open(), {u"1001"_s}, [&](RecordEditForm &e) {
+            typeInto(line(e, "DBEdit4"), QString::fromUtf8(c.item));
+            typeInto(line(e, "DBEdit5"), u"物品"_s);
+            typeInto(line(e, "DBNumberEditEh1"), QString::fromUtf8(c.quantity));
             script.answer(Prompt::Answer::Yes);
             click(&e, "BitBtn1");
             if (c.refused) {
                 EXPECT_EQ(script.texts(), QStringList{refusal}) << c.item << c.quantity;
                 EXPECT_EQ(e.focusWidget(), line(e, "DBNumberEditEh1"));
             } else {
-                EXPECT_EQ(script.last().text, S("操作成功！"));
+                EXPECT_EQ(script.last().text, u"操作成功！"_s);
             }
         });
     }
-    EXPECT_EQ(rows(table(), {S("物品编号")}), QStringList{S("B01")});
-    addFor({S("1001")}, S("A01"), S("-3"));
-    EXPECT_EQ(stock(S("A01")), 10 - kind().sign * 3);
+    EXPECT_EQ(rows(table(), {u"物品编号"_s}), QStringList{u"B01"_s});
+    addFor({u"1001"_s}, u"A01"_s, u"-3"_s);
+    EXPECT_EQ(stock(u"A01"_s), 10 - kind().sign * 3);
 }
 
 void ItemIssueWindows::TheScopeHoldsAndPrintingNeedsThePrintRightInEveryMode()
 {
-    dm.op.depRight = S("总公司\\销售部");
-    dm.op.firstDep = S("销售部");
-    db().exec(S("insert into [%1] ([员工编号],[所属部门]) values ('2001','总公司\\销售部'),('2002','总公司\\销售部二'),"
-                "('2003','总公司\\销售部\\一组')")
+    dm.op.depRight = u"总公司\\销售部"_s;
+    dm.op.firstDep = u"销售部"_s;
+    db().exec(u"insert into [%1] ([员工编号],[所属部门]) values ('2001','总公司\\销售部'),('2002','总公司\\销售部二'),"
+                "('2003','总公司\\销售部\\一组')"_s
                   .arg(table()));
     RecordListForm *l = open();
     l->showAllRows();
-    EXPECT_EQ(rows(table(), {S("员工编号")}).size(), 3);
+    EXPECT_EQ(rows(table(), {u"员工编号"_s}).size(), 3);
     QStringList listed;
     for (int r = 0; r < l->recordSet().recordCount(); ++r)
-        listed << l->recordSet().valueAt(r, S("员工编号")).toString();
-    EXPECT_EQ(listed, (QStringList{S("2001"), S("2003")}));
+        listed << l->recordSet().valueAt(r, u"员工编号"_s).toString();
+    EXPECT_EQ(listed, (QStringList{u"2001"_s, u"2003"_s}));
 
     dm.op.rightPrint = false;
     struct Case {
@@ -241,44 +241,44 @@ void ItemIssueWindows::TheScopeHoldsAndPrintingNeedsThePrintRightInEveryMode()
         script.clear();
         l->setListMode(c.mode);
         click(l, c.button);
-        EXPECT_EQ(script.texts(), QStringList{S("没有操作权限！")}) << c.button;
+        EXPECT_EQ(script.texts(), QStringList{u"没有操作权限！"_s}) << c.button;
     }
 }
 
 void ItemIssueWindows::ThePickerFiltersByOneBoxAndAPickFillsTheItemAndFocusesTheQuantity()
 {
-    addItem(S("A01"), 2.5, 10, S("是"), S("文具"));
-    addItem(S("B12"), 4, 0, S("否"), S("耗材"));
-    db().exec(S("update [物品管理] set [物品名称]='A笔' where [物品编号]='B12'"));
-    auto *picker = windows->as<CodePicker>(S("TfrmSelWp"));
+    addItem(u"A01"_s, 2.5, 10, u"是"_s, u"文具"_s);
+    addItem(u"B12"_s, 4, 0, u"否"_s, u"耗材"_s);
+    db().exec(u"update [物品管理] set [物品名称]='A笔' where [物品编号]='B12'"_s);
+    auto *picker = windows->as<CodePicker>(u"TfrmSelWp"_s);
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->windowTitle(), S("选择物品"));
+    EXPECT_EQ(picker->windowTitle(), u"选择物品"_s);
     bool picked = false;
-    add(open(), {S("1001")}, [&](RecordEditForm &e) {
+    add(open(), {u"1001"_s}, [&](RecordEditForm &e) {
         if (kind().sign > 0) {
             // The return date is typed only: a click opens no dialog.
-            auto *date = e.findChild<QWidget *>(S("DBDateTimeEditEh1"));
+            auto *date = e.findChild<QWidget *>(u"DBDateTimeEditEh1"_s);
             ASSERT_NE(date, nullptr);
             QTest::mouseClick(date, Qt::LeftButton);
             EXPECT_TRUE(script.shown().isEmpty());
         }
         whenShown(picker, [&] {
-            typeInto(line(*picker, "Edit1"), S("1"));
+            typeInto(line(*picker, "Edit1"), u"1"_s);
             EXPECT_EQ(picker->recordSet().recordCount(), 2);
-            typeInto(line(*picker, "Edit2"), S("A笔"));
+            typeInto(line(*picker, "Edit2"), u"A笔"_s);
             ASSERT_EQ(picker->recordSet().recordCount(), 1);
-            EXPECT_EQ(picker->recordSet().value(S("物品编号")).toString(), S("B12"));
-            typeInto(line(*picker, "Edit2"), S("无此物品"));
+            EXPECT_EQ(picker->recordSet().value(u"物品编号"_s).toString(), u"B12"_s);
+            typeInto(line(*picker, "Edit2"), u"无此物品"_s);
             click(picker, "SpeedButton4");
             EXPECT_TRUE(picker->isVisible()) << "选中 on no rows does nothing";
-            typeInto(line(*picker, "Edit1"), S("A01"));
+            typeInto(line(*picker, "Edit1"), u"A01"_s);
             click(picker, "SpeedButton4");
         });
         click(&e, "SpeedButton1");
-        EXPECT_EQ(line(e, "DBEdit4")->text(), S("A01"));
-        EXPECT_EQ(line(e, "DBEdit5")->text(), S("A01名"));
-        EXPECT_EQ(e.findChild<QComboBox *>(S("DBComboBox1"))->currentText(), S("文具"));
-        EXPECT_EQ(line(e, "DBEdit6")->text(), S("2.5"));
+        EXPECT_EQ(line(e, "DBEdit4")->text(), u"A01"_s);
+        EXPECT_EQ(line(e, "DBEdit5")->text(), u"A01名"_s);
+        EXPECT_EQ(e.findChild<QComboBox *>(u"DBComboBox1"_s)->currentText(), u"文具"_s);
+        EXPECT_EQ(line(e, "DBEdit6")->text(), u"2.5"_s);
         EXPECT_EQ(e.focusWidget(), line(e, "DBNumberEditEh1"));
         picked = true;
         click(&e, "BitBtn3");
@@ -289,79 +289,79 @@ void ItemIssueWindows::ThePickerFiltersByOneBoxAndAPickFillsTheItemAndFocusesThe
 
 void ItemIssueWindows::ABatchAddAtOnceLeavesWhatStoringEachRowInTurnLeaves()
 {
-    addItem(S("A01"), 2.5, 100, S("是"));
-    addItem(S("B01"), 4, 100, S("否"));
+    addItem(u"A01"_s, 2.5, 100, u"是"_s);
+    addItem(u"B01"_s, 4, 100, u"否"_s);
     // 1002 picked twice: two rows of his.
-    const QStringList picked = {S("1001"), S("1002"), S("1003"), S("1002"), S("1004")};
+    const QStringList picked = {u"1001"_s, u"1002"_s, u"1003"_s, u"1002"_s, u"1004"_s};
     const auto both = [&](const std::function<void(bool)> &adds) {
         Transaction undone(db());
         adds(true);
         const QStringList together = everything();
-        db().exec(S("delete from [%1]").arg(table()));
-        db().exec(S("update [物品管理] set [数量]=100"));
+        db().exec(u"delete from [%1]"_s.arg(table()));
+        db().exec(u"update [物品管理] set [数量]=100"_s);
         adds(false);
         EXPECT_EQ(together, everything());
         return together;
     };
     const QStringList written = both([&](bool together) {
-        batchAdd(picked, S("A01"), S("1.5"), together);
-        batchAdd(picked, S("B01"), 2, together);
-        batchAdd({S("1003")}, S("A01"), S("0.25"), together);
+        batchAdd(picked, u"A01"_s, u"1.5"_s, together);
+        batchAdd(picked, u"B01"_s, 2, together);
+        batchAdd({u"1003"_s}, u"A01"_s, u"0.25"_s, together);
         // An item the office does not keep: its rows and no move.
-        batchAdd({S("1001"), S("1004")}, S("ZZ99"), 3, together);
+        batchAdd({u"1001"_s, u"1004"_s}, u"ZZ99"_s, 3, together);
     });
     // The rows of the four adds and the two items.
     EXPECT_EQ(written.size(), 5 + 5 + 1 + 2 + 2);
 
     // The stock moves once per row's quantity, added up.
-    batchAdd(picked, S("A01"), S("1.5"), true);
-    EXPECT_DOUBLE_EQ(stock(S("A01")), 100 + kind().sign * 7.5);
-    EXPECT_DOUBLE_EQ(stock(S("B01")), 100);
+    batchAdd(picked, u"A01"_s, u"1.5"_s, true);
+    EXPECT_DOUBLE_EQ(stock(u"A01"_s), 100 + kind().sign * 7.5);
+    EXPECT_DOUBLE_EQ(stock(u"B01"_s), 100);
 }
 
 void ItemIssueWindows::ARefusalInABatchAddAtOnceNamesTheEmployeeAndKeepsNothing()
 {
-    addItem(S("A01"), 2.5, 100, S("是"));
+    addItem(u"A01"_s, 2.5, 100, u"是"_s);
     const QStringList before = everything();
     {
         // The database refuses the third row.
-        DbRefusal refusal(db(), table(), S("insert"), S("new.\"员工编号\" = '1003'"), S("员工已锁定"));
+        DbRefusal refusal(db(), table(), u"insert"_s, u"new.\"员工编号\" = '1003'"_s, u"员工已锁定"_s);
         try {
-            batchAdd({S("1001"), S("1002"), S("1003"), S("1004")}, S("A01"), 3, true);
+            batchAdd({u"1001"_s, u"1002"_s, u"1003"_s, u"1004"_s}, u"A01"_s, 3, true);
             ADD_FAILURE() << "the refused row was not reported";
         } catch (const DbError &e) {
-            EXPECT_TRUE(e.message().startsWith(S("批量添加在员工编号 1003 处失败，没有添加任何记录。"))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(S("员工已锁定"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(u"批量添加在员工编号 1003 处失败，没有添加任何记录。"_s)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(u"员工已锁定"_s)) << e.message().toStdString();
         }
     }
     EXPECT_EQ(everything(), before);
     {
         // The stock is refused its move: no row stays either.
-        DbRefusal refusal(db(), S("物品管理"), S("update"), S("1=1"), S("库存已锁定"));
+        DbRefusal refusal(db(), u"物品管理"_s, u"update"_s, u"1=1"_s, u"库存已锁定"_s);
         try {
-            batchAdd({S("1001"), S("1002")}, S("A01"), 3, true);
+            batchAdd({u"1001"_s, u"1002"_s}, u"A01"_s, 3, true);
             ADD_FAILURE() << "the refused stock move was not reported";
         } catch (const DbError &e) {
-            EXPECT_TRUE(e.message().contains(S("库存已锁定"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(u"库存已锁定"_s)) << e.message().toStdString();
         }
     }
     EXPECT_EQ(everything(), before);
     // A picked employee who left the archive meanwhile refuses the batch by number.
-    pick({S("1001"), S("1002")});
-    db().exec(S("delete from [人事档案] where [编号]='1002'"));
+    pick({u"1001"_s, u"1002"_s});
+    db().exec(u"delete from [人事档案] where [编号]='1002'"_s);
     RecordSet picked(db());
-    picked.open(S("select * from [选择员工] where [操作员]='admin' order by [sid]"));
+    picked.open(u"select * from [选择员工] where [操作员]='admin' order by [sid]"_s);
     RecordSet rows(db());
-    rows.open(S("select * from [%1] where [员工编号]='0'").arg(table()));
+    rows.open(u"select * from [%1] where [员工编号]='0'"_s.arg(table()));
     rows.append();
-    rows.setValue(S("物品编号"), S("A01"));
+    rows.setValue(u"物品编号"_s, u"A01"_s);
     rows.setValue(quantity(), 3);
     const RecordModule &module = open()->module();
     try {
         RecordActions::batchAdd(rows, picked, false, module.afterWrite, module.afterInserts);
         ADD_FAILURE() << "a picked employee no longer in the archive was written";
     } catch (const RowRefused &e) {
-        EXPECT_EQ(e.message(), S("以下员工已不在人事档案中，不能保存：1002"));
+        EXPECT_EQ(e.message(), u"以下员工已不在人事档案中，不能保存：1002"_s);
     }
     EXPECT_EQ(everything(), before);
 }

@@ -25,8 +25,6 @@
 
 class OfficeItems : public DataModuleTest {
 protected:
-    using S = QString;
-
     void prepare() override
     {
         signInToProduction();
@@ -36,7 +34,7 @@ protected:
         registerItems(*windows);
         registerItemIssues(*windows);
         RecordServices::current().pickEmployees = [] { return true; };
-        db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门]) values "
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values "
                     "('1001','张三','总公司\\生产部'),('1002','李四','总公司\\生产部'),"
                     "('1003','王五','总公司\\生产部'),('1004','赵六','总公司\\生产部\\一组')"));
     }
@@ -47,19 +45,19 @@ protected:
         DataModuleTest::TearDown();
     }
 
-    void addItem(const S &number, double price, double quantity, const S &keep, const S &type = S("文具"))
+    void addItem(const QString &number, double price, double quantity, const QString &keep, const QString &type = QStringLiteral("文具"))
     {
-        db().exec(S("insert into [物品管理] ([物品编号],[物品名称],[物品类型],[单价],[数量],[金额],[计算库存]) values (?,?,?,?,?,?,?)"),
-                  {number, number + S("名"), type, price, quantity, price * quantity, keep});
+        db().exec(QStringLiteral("insert into [物品管理] ([物品编号],[物品名称],[物品类型],[单价],[数量],[金额],[计算库存]) values (?,?,?,?,?,?,?)"),
+                  {number, number + QStringLiteral("名"), type, price, quantity, price * quantity, keep});
     }
-    double stock(const S &number)
+    double stock(const QString &number)
     {
-        return db().scalar(S("select [数量] from [物品管理] where [物品编号]=?"), {number}).toDouble();
+        return db().scalar(QStringLiteral("select [数量] from [物品管理] where [物品编号]=?"), {number}).toDouble();
     }
     // The employees the picker hands over, in this order.
     void pick(const QStringList &numbers) { RecordListInput::pickEmployees(db(), numbers); }
     // The list `name` in manage mode over every row of its table.
-    RecordListForm *list(const S &name, const S &table) { return RecordListInput::manageList(*windows, name, table); }
+    RecordListForm *list(const QString &name, const QString &table) { return RecordListInput::manageList(*windows, name, table); }
     // The list's add button for the picked `numbers`; `act` runs in the shown edit window.
     void add(RecordListForm *l, const QStringList &numbers, const std::function<void(RecordEditForm &)> &act)
     {
@@ -70,7 +68,7 @@ protected:
     {
         RecordListInput::modify(l, batch, act);
     }
-    static QLineEdit *line(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(S::fromLatin1(name)); }
+    static QLineEdit *line(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(QString::fromLatin1(name)); }
     static void leave(QWidget *box, QWidget *next) { RecordListInput::leave(box, next); }
     // Whether a wait window shows.
     static bool waitWindowShown()
@@ -81,9 +79,9 @@ protected:
         }
         return false;
     }
-    QStringList rows(const S &table, const QStringList &columns)
+    QStringList rows(const QString &table, const QStringList &columns)
     {
-        return tableRows(db(), table, columns, S("order by [编号]"));
+        return tableRows(db(), table, columns, QStringLiteral("order by [编号]"));
     }
 
     std::unique_ptr<FixedClock> clock;

@@ -10,9 +10,9 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 TEST(ItemAmount, IsPriceTimesQuantityOfNumbersOnly)
 {
@@ -23,14 +23,14 @@ TEST(ItemAmount, IsPriceTimesQuantityOfNumbersOnly)
     const Case cases[] = {{"2.5", "4", 10.0}, {" 3 ", "-2", -6.0}, {"", "4", std::nullopt},
                           {"2x", "4", std::nullopt}, {"2", "", std::nullopt}, {"0", "7", 0.0}};
     for (const Case &c : cases)
-        EXPECT_EQ(Stock::itemAmount(S::fromUtf8(c.price), S::fromUtf8(c.quantity)), c.amount) << c.price << " " << c.quantity;
+        EXPECT_EQ(Stock::itemAmount(QString::fromUtf8(c.price), QString::fromUtf8(c.quantity)), c.amount) << c.price << " " << c.quantity;
 }
 
 class ItemRegister : public OfficeItems {
 protected:
     RecordListForm *items()
     {
-        auto *l = windows->as<RecordListForm>(S("TfrmWupin"));
+        auto *l = windows->as<RecordListForm>(u"TfrmWupin"_s);
         l->loadWindowData();
         return l;
     }
@@ -39,13 +39,13 @@ protected:
         QStringList out;
         RecordSet &rs = l->recordSet();
         for (int r = 0; rs.isOpen() && r < rs.recordCount(); ++r)
-            out << rs.valueAt(r, S("物品编号")).toString();
+            out << rs.valueAt(r, u"物品编号"_s).toString();
         return out;
     }
     QStringList stored()
     {
-        return tableRows(db(), S("物品管理"), {S("物品编号"), S("物品名称"), S("单价"), S("数量"), S("金额"), S("计算库存"), S("登记日期")},
-                         S("order by [物品编号]"));
+        return tableRows(db(), u"物品管理"_s, {u"物品编号"_s, u"物品名称"_s, u"单价"_s, u"数量"_s, u"金额"_s, u"计算库存"_s, u"登记日期"_s},
+                         u"order by [物品编号]"_s);
     }
 };
 KORVAN_ENGINES(ItemRegister);
@@ -53,47 +53,47 @@ KORVAN_ENGINES(ItemRegister);
 TEST_P(ItemRegister, ANewItemStartsWithItsDefaultsAndItsAmountIsPriceTimesQuantity)
 {
     RecordListForm *l = items();
-    EXPECT_EQ(l->windowTitle(), S("物品资料管理"));
+    EXPECT_EQ(l->windowTitle(), u"物品资料管理"_s);
     bool done = false;
     whenShown(l->editForm(), [&] {
         RecordEditForm &e = *l->editForm();
-        EXPECT_EQ(e.windowTitle(), S("添加物品"));
-        EXPECT_EQ(line(e, "DBEdit3")->text(), S("0"));
-        EXPECT_EQ(line(e, "DBNumberEditEh1")->text(), S("0"));
-        EXPECT_EQ(line(e, "DBNumberEditEh2")->text(), S("0"));
-        EXPECT_EQ(e.findChild<QComboBox *>(S("DBComboBox2"))->currentText(), S("是"));
-        EXPECT_EQ(l->recordSet().value(S("登记日期")).toString(), S("2024-06-15"));
-        typeInto(line(e, "DBEdit1"), S("A01"));
-        typeInto(line(e, "DBEdit2"), S("钢笔"));
-        typeInto(line(e, "DBEdit3"), S("2.5"));
-        typeInto(line(e, "DBNumberEditEh1"), S("4"));
+        EXPECT_EQ(e.windowTitle(), u"添加物品"_s);
+        EXPECT_EQ(line(e, "DBEdit3")->text(), u"0"_s);
+        EXPECT_EQ(line(e, "DBNumberEditEh1")->text(), u"0"_s);
+        EXPECT_EQ(line(e, "DBNumberEditEh2")->text(), u"0"_s);
+        EXPECT_EQ(e.findChild<QComboBox *>(u"DBComboBox2"_s)->currentText(), u"是"_s);
+        EXPECT_EQ(l->recordSet().value(u"登记日期"_s).toString(), u"2024-06-15"_s);
+        typeInto(line(e, "DBEdit1"), u"A01"_s);
+        typeInto(line(e, "DBEdit2"), u"钢笔"_s);
+        typeInto(line(e, "DBEdit3"), u"2.5"_s);
+        typeInto(line(e, "DBNumberEditEh1"), u"4"_s);
         leave(line(e, "DBNumberEditEh1"), line(e, "DBEdit2"));
-        EXPECT_EQ(line(e, "DBNumberEditEh2")->text(), S("10"));
-        typeInto(line(e, "DBNumberEditEh2"), S("99"));
-        auto *keep = e.findChild<QComboBox *>(S("DBComboBox2"));
+        EXPECT_EQ(line(e, "DBNumberEditEh2")->text(), u"10"_s);
+        typeInto(line(e, "DBNumberEditEh2"), u"99"_s);
+        auto *keep = e.findChild<QComboBox *>(u"DBComboBox2"_s);
         keep->setCurrentIndex(1);
         Q_EMIT keep->activated(1);
         click(&e, "BitBtn1");
         EXPECT_TRUE(script.shown().isEmpty()) << "保存并继续 says nothing";
         EXPECT_EQ(l->recordSet().state(), RecordSet::State::Insert);
-        EXPECT_EQ(e.findChild<QComboBox *>(S("DBComboBox2"))->currentText(), S("否"));
-        EXPECT_EQ(line(e, "DBEdit3")->text(), S("0"));
-        typeInto(line(e, "DBEdit1"), S("A02"));
-        typeInto(line(e, "DBEdit2"), S("铅笔"));
+        EXPECT_EQ(e.findChild<QComboBox *>(u"DBComboBox2"_s)->currentText(), u"否"_s);
+        EXPECT_EQ(line(e, "DBEdit3")->text(), u"0"_s);
+        typeInto(line(e, "DBEdit1"), u"A02"_s);
+        typeInto(line(e, "DBEdit2"), u"铅笔"_s);
         click(&e, "BitBtn2");
-        EXPECT_EQ(script.texts(), QStringList{S("操作成功！")});
+        EXPECT_EQ(script.texts(), QStringList{u"操作成功！"_s});
         EXPECT_FALSE(e.isVisible());
         done = true;
     });
     click(l, "SpeedButton1");
     EXPECT_TRUE(done);
-    EXPECT_EQ(stored(), (QStringList{S("A01|钢笔|2.5|4|10|否|2024-06-15"), S("A02|铅笔|0|0|0|否|2024-06-15")}));
+    EXPECT_EQ(stored(), (QStringList{u"A01|钢笔|2.5|4|10|否|2024-06-15"_s, u"A02|铅笔|0|0|0|否|2024-06-15"_s}));
 }
 
 TEST_P(ItemRegister, ARefusedItemShowsItsMessageAndWritesNothing)
 {
-    addItem(S("A01"), 1, 1, S("是"));
-    DbRefusal refusal(db(), S("物品管理"), S("insert"), S("new.\"物品编号\" = 'L1'"), S("物品已锁定"));
+    addItem(u"A01"_s, 1, 1, u"是"_s);
+    DbRefusal refusal(db(), u"物品管理"_s, u"insert"_s, u"new.\"物品编号\" = 'L1'"_s, u"物品已锁定"_s);
     struct Case {
         const char *number, *name, *price, *message, *focus;
     };
@@ -107,12 +107,12 @@ TEST_P(ItemRegister, ARefusedItemShowsItsMessageAndWritesNothing)
         script.clear();
         whenShown(l->editForm(), [&] {
             RecordEditForm &e = *l->editForm();
-            typeInto(line(e, "DBEdit1"), S::fromUtf8(c.number));
-            typeInto(line(e, "DBEdit2"), S::fromUtf8(c.name));
-            typeInto(line(e, "DBEdit3"), S::fromUtf8(c.price));
+            typeInto(line(e, "DBEdit1"), QString::fromUtf8(c.number));
+            typeInto(line(e, "DBEdit2"), QString::fromUtf8(c.name));
+            typeInto(line(e, "DBEdit3"), QString::fromUtf8(c.price));
             click(&e, "BitBtn2");
             ASSERT_FALSE(script.shown().isEmpty()) << c.message;
-            EXPECT_TRUE(script.last().text.contains(S::fromUtf8(c.message))) << script.last().text.toStdString();
+            EXPECT_TRUE(script.last().text.contains(QString::fromUtf8(c.message))) << script.last().text.toStdString();
             EXPECT_TRUE(e.isVisible()) << c.message;
             if (c.focus) {
                 EXPECT_EQ(e.focusWidget(), line(e, c.focus)) << c.message;
@@ -122,67 +122,67 @@ TEST_P(ItemRegister, ARefusedItemShowsItsMessageAndWritesNothing)
         });
         click(l, "SpeedButton1");
     }
-    EXPECT_EQ(stored(), QStringList{S("A01|A01名|1|1|1|是|<null>")});
+    EXPECT_EQ(stored(), QStringList{u"A01|A01名|1|1|1|是|<null>"_s});
     // The item's own number is no duplicate of itself.
     l->recordSet().first();
     modify(l, false, [&](RecordEditForm &e) {
-        EXPECT_EQ(e.windowTitle(), S("修改物品资料"));
-        typeInto(line(e, "DBEdit2"), S("新钢笔"));
+        EXPECT_EQ(e.windowTitle(), u"修改物品资料"_s);
+        typeInto(line(e, "DBEdit2"), u"新钢笔"_s);
         click(&e, "BitBtn2");
     });
-    EXPECT_EQ(stored(), QStringList{S("A01|新钢笔|1|1|1|是|<null>")});
+    EXPECT_EQ(stored(), QStringList{u"A01|新钢笔|1|1|1|是|<null>"_s});
 }
 
 TEST_P(ItemRegister, TheTypeTreeAndTheQueriesListTheirItemsInNumberOrder)
 {
     for (const char *type : {"文具", "O'Brien类"})
-        db().exec(S("insert into [物品类型] ([物品类型]) values (?)"), {S::fromUtf8(type)});
-    addItem(S("B01"), 1, 1, S("是"), S("O'Brien类"));
-    addItem(S("A02"), 1, 1, S("是"));
-    addItem(S("A01"), 1, 1, S("是"));
+        db().exec(u"insert into [物品类型] ([物品类型]) values (?)"_s, {QString::fromUtf8(type)});
+    addItem(u"B01"_s, 1, 1, u"是"_s, u"O'Brien类"_s);
+    addItem(u"A02"_s, 1, 1, u"是"_s);
+    addItem(u"A01"_s, 1, 1, u"是"_s);
     RecordListForm *l = items();
-    auto *tree = l->findChild<QTreeWidget *>(S("TreeView2"));
+    auto *tree = l->findChild<QTreeWidget *>(u"TreeView2"_s);
     ASSERT_EQ(tree->topLevelItemCount(), 3);
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), S("物品类型"));
-    EXPECT_EQ(numbers(l), (QStringList{S("A01"), S("A02"), S("B01")}));
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), u"物品类型"_s);
+    EXPECT_EQ(numbers(l), (QStringList{u"A01"_s, u"A02"_s, u"B01"_s}));
     l->trees().filterCat(tree->topLevelItem(2));
-    EXPECT_EQ(numbers(l), QStringList{S("B01")});
+    EXPECT_EQ(numbers(l), QStringList{u"B01"_s});
     l->trees().filterCat(tree->topLevelItem(1));
-    EXPECT_EQ(numbers(l), (QStringList{S("A01"), S("A02")}));
+    EXPECT_EQ(numbers(l), (QStringList{u"A01"_s, u"A02"_s}));
     l->trees().filterCat(tree->topLevelItem(0));
-    EXPECT_EQ(numbers(l), (QStringList{S("A01"), S("A02"), S("B01")}));
+    EXPECT_EQ(numbers(l), (QStringList{u"A01"_s, u"A02"_s, u"B01"_s}));
 
     click(l, "SpeedButton4");
-    auto *menu = l->findChild<QMenu *>(S("PopupMenu1"));
+    auto *menu = l->findChild<QMenu *>(u"PopupMenu1"_s);
     ASSERT_NE(menu, nullptr);
     auto run = [&](const char *item, const QString &answer) {
         menu->hide();
         script.answerText(answer);
-        menu->findChild<QAction *>(S::fromLatin1(item))->trigger();
+        menu->findChild<QAction *>(QString::fromLatin1(item))->trigger();
     };
     struct Case {
         const char *item;
         QString answer;
         QStringList found;
     };
-    const Case cases[] = {{"N1", S("A01"), {S("A01")}},
-                          {"N1", S("A0"), {}},
-                          {"N1", S(" A01"), {}},
-                          {"N1", S(""), {}},
-                          {"N2", S("01名"), {S("A01"), S("B01")}},
-                          {"N2", S(""), {S("A01"), S("A02"), S("B01")}}};
+    const Case cases[] = {{"N1", u"A01"_s, {u"A01"_s}},
+                          {"N1", u"A0"_s, {}},
+                          {"N1", u" A01"_s, {}},
+                          {"N1", u""_s, {}},
+                          {"N2", u"01名"_s, {u"A01"_s, u"B01"_s}},
+                          {"N2", u""_s, {u"A01"_s, u"A02"_s, u"B01"_s}}};
     for (const Case &c : cases) {
         run(c.item, c.answer);
         EXPECT_EQ(numbers(l), c.found) << c.item << " " << c.answer.toStdString();
     }
-    EXPECT_EQ(script.last().caption, S("按名称查询"));
-    EXPECT_EQ(script.last().text, S("输入物品名称：　　"));
+    EXPECT_EQ(script.last().caption, u"按名称查询"_s);
+    EXPECT_EQ(script.last().text, u"输入物品名称：　　"_s);
 }
 
 TEST_P(ItemRegister, DeletingAnItemLeavesItsIssuesAndThePrintShowsTheEightColumns)
 {
-    addItem(S("A01"), 2.5, 4, S("是"));
-    db().exec(S("insert into [物品领用] ([员工编号],[物品编号],[领用数量]) values ('1001','A01',1)"));
+    addItem(u"A01"_s, 2.5, 4, u"是"_s);
+    db().exec(u"insert into [物品领用] ([员工编号],[物品编号],[领用数量]) values ('1001','A01',1)"_s);
     RecordListForm *l = items();
     const GridSnapshot snap = Items::printSnapshot(l->recordSet());
     QStringList titles;
@@ -191,33 +191,33 @@ TEST_P(ItemRegister, DeletingAnItemLeavesItsIssuesAndThePrintShowsTheEightColumn
         titles << c.title;
         widths << c.width;
     }
-    EXPECT_EQ(titles, (QStringList{S("物品编号"), S("物品名称"), S("物品类型"), S("单价"), S("数量"), S("金额"), S("登记日期"), S("计算库存")}));
+    EXPECT_EQ(titles, (QStringList{u"物品编号"_s, u"物品名称"_s, u"物品类型"_s, u"单价"_s, u"数量"_s, u"金额"_s, u"登记日期"_s, u"计算库存"_s}));
     EXPECT_EQ(widths, (QList<int>{80, 150, 120, 60, 60, 100, 80, 60}));
     ASSERT_EQ(snap.rows.size(), 1);
     script.answer(Prompt::Answer::Yes);
     click(l, "SpeedButton3");
-    EXPECT_EQ(script.last().text, S("是否确定删除当前记录？"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前记录？"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     EXPECT_TRUE(stored().isEmpty());
-    EXPECT_EQ(db().scalar(S("select count(*) from [物品领用]")).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [物品领用]"_s).toInt(), 1);
 }
 
 TEST_P(ItemRegister, TheTypeEditorRefusesAnEmptyType)
 {
-    auto *editor = windows->as<CodeTableEditor>(S("TfrmSetWptype"));
+    auto *editor = windows->as<CodeTableEditor>(u"TfrmSetWptype"_s);
     editor->show();
-    EXPECT_EQ(editor->windowTitle(), S("物品类型设置"));
+    EXPECT_EQ(editor->windowTitle(), u"物品类型设置"_s);
     click(editor, "SpeedButton1");
     click(editor, "SpeedButton2");
-    EXPECT_EQ(script.last().text, S("物品类型不能为空！"));
-    editor->recordSet().setValue(S("物品类型"), S("O'Brien类"));
+    EXPECT_EQ(script.last().text, u"物品类型不能为空！"_s);
+    editor->recordSet().setValue(u"物品类型"_s, u"O'Brien类"_s);
     click(editor, "SpeedButton2");
-    EXPECT_EQ(tableRows(db(), S("物品类型"), {S("物品类型")}), QStringList{S("O'Brien类")});
+    EXPECT_EQ(tableRows(db(), u"物品类型"_s, {u"物品类型"_s}), QStringList{u"O'Brien类"_s});
     script.answer(Prompt::Answer::Yes);
     click(editor, "SpeedButton3");
-    EXPECT_EQ(script.last().text, S("是否确定删除当前记录？"));
-    EXPECT_EQ(script.last().caption, S("删除确认"));
-    EXPECT_TRUE(tableRows(db(), S("物品类型"), {S("物品类型")}).isEmpty());
+    EXPECT_EQ(script.last().text, u"是否确定删除当前记录？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
+    EXPECT_TRUE(tableRows(db(), u"物品类型"_s, {u"物品类型"_s}).isEmpty());
     editor->hide();
 }
 

@@ -25,9 +25,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using Right = bool OperatorState::*;
 
 const Right kRights[] = {&OperatorState::rightWpMan, &OperatorState::rightWpFind, &OperatorState::rightWpLy,
@@ -39,34 +40,34 @@ protected:
     {
         // An operator of 总公司\销售部.
         signInToProduction();
-        dm.op.depRight = S("总公司\\销售部");
-        dm.op.firstDep = S("销售部");
+        dm.op.depRight = u"总公司\\销售部"_s;
+        dm.op.firstDep = u"销售部"_s;
         windows = std::make_unique<WindowRegistry>(dm);
         registerOfficePages(*windows);
         registerStatWindows(*windows);
-        page = windows->as<NavigatorPanel>(S("TfrmSunWp"));
-        stats = windows->as<TfrmFenxiWp>(S("TfrmFenxiWp"));
+        page = windows->as<NavigatorPanel>(u"TfrmSunWp"_s);
+        stats = windows->as<TfrmFenxiWp>(u"TfrmFenxiWp"_s);
         ASSERT_TRUE(page && stats);
-        db().exec(S("insert into [物品管理] ([物品编号],[物品名称],[物品类型],[数量],[金额]) values (?,?,?,?,?)"),
-                  {S("W01"), S("签字笔"), S("文具"), 12, 24});
+        db().exec(u"insert into [物品管理] ([物品编号],[物品名称],[物品类型],[数量],[金额]) values (?,?,?,?,?)"_s,
+                  {u"W01"_s, u"签字笔"_s, u"文具"_s, 12, 24});
         // 领用 and 归还 rows of 销售部, of a department below it, of 销售部二 and of 生产部.
         for (const char *table : {"物品领用", "物品领用归还"})
-            db().exec(S("insert into [%1] ([员工编号],[员工姓名],[所属部门],[物品编号]) values "
+            db().exec(u"insert into [%1] ([员工编号],[员工姓名],[所属部门],[物品编号]) values "
                         "('1004','赵六','总公司\\生产部','W01'),('1001','张三','总公司\\销售部','W01'),"
-                        "('1003','王五','总公司\\销售部二','W01'),('1002','李四','总公司\\销售部\\一组','W01')")
-                          .arg(S::fromUtf8(table)));
+                        "('1003','王五','总公司\\销售部二','W01'),('1002','李四','总公司\\销售部\\一组','W01')"_s
+                          .arg(QString::fromUtf8(table)));
     }
     void TearDown() override
     {
         windows.reset();
         DbTest::TearDown();
     }
-    QStringList history() { return tableRows(db(), S("历史记录"), {S("操作内容"), S("结果")}, S("order by [sid]")); }
+    QStringList history() { return tableRows(db(), u"历史记录"_s, {u"操作内容"_s, u"结果"_s}, u"order by [sid]"_s); }
     // The statistics window's rows as its grid shows them, the window then closed.
-    void expectStatistics(S *shown)
+    void expectStatistics(QString *shown)
     {
         whenShown(stats, [this, shown] {
-            *shown = stats->grid()->cellText(0, 1) + S("|") + stats->grid()->cellText(0, 2);
+            *shown = stats->grid()->cellText(0, 1) + u"|"_s + stats->grid()->cellText(0, 2);
             stats->close();
         });
     }
@@ -78,18 +79,18 @@ protected:
     }
     // What the list showed when `image` opened it: its caption, its mode and
     // the employees it listed, the list then closed.
-    S shownBy(const char *image, const S &window)
+    QString shownBy(const char *image, const QString &window)
     {
         auto *l = windows->as<RecordListForm>(window);
-        S shown;
+        QString shown;
         whenShown(l, [&] {
             QStringList listed;
             for (int r = 0; r < l->recordSet().recordCount(); ++r)
-                listed << l->recordSet().valueAt(r, S("员工编号")).toString();
-            shown = l->windowTitle() + S("|") + (l->isManageMode() ? S("manage") : S("query")) + S("|") + listed.join(S(","));
+                listed << l->recordSet().valueAt(r, u"员工编号"_s).toString();
+            shown = l->windowTitle() + u"|"_s + (l->isManageMode() ? u"manage"_s : u"query"_s) + u"|"_s + listed.join(u","_s);
             l->close();
         });
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(image)), OpenOutcome::Shown) << image;
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(image)), OpenOutcome::Shown) << image;
         return shown;
     }
 
@@ -121,24 +122,24 @@ TEST_P(ItemsPage, TheNineEntriesStandInTheirRowsWithTheirLabelsAndRights)
     };
     const QList<ModuleEntry> &entriesShown = page->spec().entries;
     ASSERT_EQ(entriesShown.size(), qsizetype(std::size(entries)));
-    EXPECT_EQ(page->spec().title, S("物品管理"));
+    EXPECT_EQ(page->spec().title, u"物品管理"_s);
     const QStringList before = history();
     for (qsizetype i = 0; i < entriesShown.size(); ++i) {
         const auto &e = entries[i];
         const ModuleEntry &m = entriesShown.at(i);
-        EXPECT_EQ(m.image, S::fromLatin1(e.image)) << i;
-        EXPECT_EQ(m.caption, S::fromUtf8(e.caption)) << e.image;
+        EXPECT_EQ(m.image, QString::fromLatin1(e.image)) << i;
+        EXPECT_EQ(m.caption, QString::fromUtf8(e.caption)) << e.image;
         EXPECT_EQ(m.rights, QList<Right>{e.right}) << e.image;
-        EXPECT_EQ(m.history, S::fromUtf8(e.history)) << e.image;
-        EXPECT_EQ(child<QLabel>(page, (std::string(e.image) + "Caption").c_str())->text(), S::fromUtf8(e.caption));
+        EXPECT_EQ(m.history, QString::fromUtf8(e.history)) << e.image;
+        EXPECT_EQ(child<QLabel>(page, (std::string(e.image) + "Caption").c_str())->text(), QString::fromUtf8(e.caption));
         // Every right but its own (物品查询 included): refused, nothing opened, nothing written.
         for (Right r : kRights)
             dm.op.*r = r != e.right;
         prompts.clear();
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(e.image)), OpenOutcome::NoRight) << e.image;
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(e.image)), OpenOutcome::NoRight) << e.image;
         ASSERT_EQ(prompts.shown().size(), 1) << e.image;
-        EXPECT_EQ(prompts.last().text, S("您没有操作此功能的权限！"));
-        EXPECT_EQ(prompts.last().caption, S("提示"));
+        EXPECT_EQ(prompts.last().text, u"您没有操作此功能的权限！"_s);
+        EXPECT_EQ(prompts.last().caption, u"提示"_s);
         EXPECT_EQ(prompts.last().icon, Prompt::Icon::Exclamation);
         EXPECT_FALSE(stats->isVisible());
     }
@@ -149,10 +150,10 @@ TEST_P(ItemsPage, StatisticsOpensWithItsRightAndWritesNoHistory)
 {
     dm.op.rightWpMan = true;
     const QStringList before = history();
-    S shown;
+    QString shown;
     expectStatistics(&shown);
-    EXPECT_EQ(page->clickEntry(S("Image4")), OpenOutcome::Shown);
-    EXPECT_EQ(shown, S("文具|12"));
+    EXPECT_EQ(page->clickEntry(u"Image4"_s), OpenOutcome::Shown);
+    EXPECT_EQ(shown, u"文具|12"_s);
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_EQ(history(), before);
 }
@@ -161,13 +162,13 @@ TEST_P(ItemsPage, TheMainMenusStatisticsItemReachesTheWindow)
 {
     dm.op.rightWpMan = true;
     const auto &rows = mainMenuRows();
-    const auto row = std::find_if(rows.cbegin(), rows.cend(), [](const MenuRow &r) { return S::fromLatin1(r.name) == S("N177"); });
+    const auto row = std::find_if(rows.cbegin(), rows.cend(), [](const MenuRow &r) { return QString::fromLatin1(r.name) == u"N177"_s; });
     ASSERT_NE(row, rows.cend());
-    EXPECT_EQ(S::fromUtf8(row->caption), S("物品分类统计"));
-    S shown;
+    EXPECT_EQ(QString::fromUtf8(row->caption), u"物品分类统计"_s);
+    QString shown;
     expectStatistics(&shown);
     runMenuRow(windows->context(), *row);
-    EXPECT_EQ(shown, S("文具|12"));
+    EXPECT_EQ(shown, u"文具|12"_s);
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_TRUE(history().isEmpty());
 }
@@ -176,13 +177,13 @@ TEST_P(ItemsPage, TheSettingsEntriesWriteTheirHistoryAndOpenTheirWindows)
 {
     onlyRight(&OperatorState::rightWpMan);
     for (const char *window : {"TfrmSetWptype", "TfrmWupin"}) {
-        auto *dialog = windows->as<QDialog>(S::fromLatin1(window));
+        auto *dialog = windows->as<QDialog>(QString::fromLatin1(window));
         ASSERT_NE(dialog, nullptr) << window;
         whenShown(dialog, [dialog] { dialog->close(); });
     }
-    EXPECT_EQ(page->clickEntry(S("Image1")), OpenOutcome::Shown);
-    EXPECT_EQ(page->clickEntry(S("Image8")), OpenOutcome::Shown);
-    EXPECT_EQ(history(), (QStringList{S("进入【物品类型设置】|成功"), S("进入【物品资料管理】|成功")}));
+    EXPECT_EQ(page->clickEntry(u"Image1"_s), OpenOutcome::Shown);
+    EXPECT_EQ(page->clickEntry(u"Image8"_s), OpenOutcome::Shown);
+    EXPECT_EQ(history(), (QStringList{u"进入【物品类型设置】|成功"_s, u"进入【物品资料管理】|成功"_s}));
 }
 
 TEST_P(ItemsPage, TheListEntriesShowTheScopesRowsInTheirModes)
@@ -202,15 +203,15 @@ TEST_P(ItemsPage, TheListEntriesShowTheScopesRowsInTheirModes)
     for (const auto &e : entries) {
         onlyRight(e.right);
         const QStringList before = history();
-        EXPECT_EQ(shownBy(e.image, S::fromLatin1(e.window)), S::fromUtf8(e.shown)) << e.image;
-        EXPECT_EQ(history(), e.history ? before + QStringList{S::fromUtf8(e.history)} : before) << e.image;
+        EXPECT_EQ(shownBy(e.image, QString::fromLatin1(e.window)), QString::fromUtf8(e.shown)) << e.image;
+        EXPECT_EQ(history(), e.history ? before + QStringList{QString::fromUtf8(e.history)} : before) << e.image;
         // The management strip in management mode, the query strip otherwise.
-        auto *l = windows->as<RecordListForm>(S::fromLatin1(e.window));
+        auto *l = windows->as<RecordListForm>(QString::fromLatin1(e.window));
         const bool manage = e.history != nullptr;
-        EXPECT_EQ(l->findChild<QToolButton *>(S("SpeedButton1"))->isVisibleTo(l), manage) << e.image;
-        EXPECT_EQ(l->findChild<QToolButton *>(S("SpeedButton13"))->isVisibleTo(l), !manage) << e.image;
+        EXPECT_EQ(l->findChild<QToolButton *>(u"SpeedButton1"_s)->isVisibleTo(l), manage) << e.image;
+        EXPECT_EQ(l->findChild<QToolButton *>(u"SpeedButton13"_s)->isVisibleTo(l), !manage) << e.image;
     }
-    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(S("\n")).toStdString();
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(u"\n"_s).toStdString();
 }
 
 TEST_P(ItemsPage, WithoutTheQueryRightTheListStillOpensAndACancelledQueryOpensNothing)
@@ -233,21 +234,21 @@ TEST_P(ItemsPage, WithoutTheQueryRightTheListStillOpensAndACancelledQueryOpensNo
         onlyRight(m.manage);
         for (const char *image : {m.query, m.report}) {
             prompts.clear();
-            EXPECT_EQ(page->clickEntry(S::fromLatin1(image)), OpenOutcome::NoRight) << image;
-            EXPECT_EQ(prompts.texts(), QStringList{S("您没有操作此功能的权限！")}) << image;
+            EXPECT_EQ(page->clickEntry(QString::fromLatin1(image)), OpenOutcome::NoRight) << image;
+            EXPECT_EQ(prompts.texts(), QStringList{u"您没有操作此功能的权限！"_s}) << image;
         }
-        EXPECT_EQ(shownBy(m.list, S::fromLatin1(m.window)).section(QLatin1Char('|'), 1, 1), S("manage"));
+        EXPECT_EQ(shownBy(m.list, QString::fromLatin1(m.window)).section(QLatin1Char('|'), 1, 1), u"manage"_s);
 
         onlyRight(m.find);
         const QStringList before = history();
-        S title;
-        RecordServices::current().advancedQuery = [&title](const QueryFields &, const S &t) -> std::optional<S> {
+        QString title;
+        RecordServices::current().advancedQuery = [&title](const QueryFields &, const QString &t) -> std::optional<QString> {
             title = t;
             return std::nullopt;
         };
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(m.query)), OpenOutcome::Cancelled) << m.query;
-        EXPECT_EQ(title, S::fromUtf8(m.title));
-        EXPECT_FALSE(windows->as<RecordListForm>(S::fromLatin1(m.window))->isVisible());
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(m.query)), OpenOutcome::Cancelled) << m.query;
+        EXPECT_EQ(title, QString::fromUtf8(m.title));
+        EXPECT_FALSE(windows->as<RecordListForm>(QString::fromLatin1(m.window))->isVisible());
         EXPECT_EQ(history(), before);
     }
 }
@@ -255,15 +256,15 @@ TEST_P(ItemsPage, WithoutTheQueryRightTheListStillOpensAndACancelledQueryOpensNo
 TEST_P(ItemsPage, InQueryModeADoubleClickEditsNothingAndExportAsksThePrintRight)
 {
     onlyRight(&OperatorState::rightWpLyFind);
-    RecordServices::current().advancedQuery = [](const QueryFields &, const S &) -> std::optional<S> {
-        return S("where [所属部门] like '总公司\\销售部%' order by [员工编号]");
+    RecordServices::current().advancedQuery = [](const QueryFields &, const QString &) -> std::optional<QString> {
+        return u"where [所属部门] like '总公司\\销售部%' order by [员工编号]"_s;
     };
-    auto *l = windows->as<RecordListForm>(S("TfrmWupinLy"));
-    S shown;
+    auto *l = windows->as<RecordListForm>(u"TfrmWupinLy"_s);
+    QString shown;
     bool edited = false;
     whenShown(l, [&] {
-        shown = l->windowTitle() + S("|") + (l->isManageMode() ? S("manage") : S("query")) + S("|")
-            + S::number(l->recordSet().recordCount());
+        shown = l->windowTitle() + u"|"_s + (l->isManageMode() ? u"manage"_s : u"query"_s) + u"|"_s
+            + QString::number(l->recordSet().recordCount());
         // An edit window that opened would be closed at once and noted.
         QTimer::singleShot(0, l->editForm(), [&edited, form = l->editForm()] {
             edited = edited || form->isVisible();
@@ -271,27 +272,27 @@ TEST_P(ItemsPage, InQueryModeADoubleClickEditsNothingAndExportAsksThePrintRight)
         });
         Q_EMIT l->grid()->rowDoubleClicked(1);
         prompts.clear();
-        l->findChild<QToolButton *>(S("SpeedButton16"))->click();
+        l->findChild<QToolButton *>(u"SpeedButton16"_s)->click();
         l->close();
     });
-    EXPECT_EQ(page->clickEntry(S("Image9")), OpenOutcome::Shown);
-    EXPECT_EQ(shown, S("物品领用查询|query|3"));
+    EXPECT_EQ(page->clickEntry(u"Image9"_s), OpenOutcome::Shown);
+    EXPECT_EQ(shown, u"物品领用查询|query|3"_s);
     EXPECT_FALSE(edited);
-    EXPECT_EQ(prompts.texts(), QStringList{S("没有操作权限！")});
+    EXPECT_EQ(prompts.texts(), QStringList{u"没有操作权限！"_s});
     EXPECT_TRUE(history().isEmpty());
 }
 
 
 TEST_P(ItemsPage, ThePicturesStandThreeByThreeWithTheFlowArrows)
 {
-    expectPictureGrid(*page, {{S("Image1"), S("Image8"), S("Image4")},
-                              {S("Image9"), S("Image7"), S("Image10")},
-                              {S("Image11"), S("Image12"), S("Image13")}});
+    expectPictureGrid(*page, {{u"Image1"_s, u"Image8"_s, u"Image4"_s},
+                              {u"Image9"_s, u"Image7"_s, u"Image10"_s},
+                              {u"Image11"_s, u"Image12"_s, u"Image13"_s}});
     // 物品类型设置 -> 物品资料管理, down to 物品领用管理 and on to 物品归还管理.
-    expectArrow(*page, S("Image1"), S("Image8"));
-    expectArrow(*page, S("Image8"), S("Image7"));
-    expectArrow(*page, S("Image7"), S("Image12"));
-    EXPECT_EQ(page->findChildren<QLabel *>(QRegularExpression(S("^arrow"))).size(), 3);
+    expectArrow(*page, u"Image1"_s, u"Image8"_s);
+    expectArrow(*page, u"Image8"_s, u"Image7"_s);
+    expectArrow(*page, u"Image7"_s, u"Image12"_s);
+    EXPECT_EQ(page->findChildren<QLabel *>(QRegularExpression(u"^arrow"_s)).size(), 3);
 }
 
 } // namespace

@@ -18,37 +18,37 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class MeetingsTest : public AssistantTest {
 protected:
     void prepare() override
     {
         AssistantTest::prepare();
-        list = windows->as<RecordListForm>(S("Tfrmhuiyi"));
+        list = windows->as<RecordListForm>(u"Tfrmhuiyi"_s);
         ASSERT_NE(list, nullptr);
         list->setListMode(ListMode::lmManage);
     }
-    void insertMeeting(const S &name, const S &subject, const QVariant &cost, const S &department = {})
+    void insertMeeting(const QString &name, const QString &subject, const QVariant &cost, const QString &department = {})
     {
-        db().exec(S("insert into [会议] ([会议名称],[会议主题],[会议费用],[举办部门],[会议日期]) values (?,?,?,?,'2026-02-01')"),
+        db().exec(u"insert into [会议] ([会议名称],[会议主题],[会议费用],[举办部门],[会议日期]) values (?,?,?,?,'2026-02-01')"_s,
                   {name, subject, cost, department});
     }
-    void openAll() { list->openList(S("select * from [会议] order by [sid]")); }
+    void openAll() { list->openList(u"select * from [会议] order by [sid]"_s); }
     RecordEditForm &edit() { return *list->editForm(); }
-    QToolButton *button(const char *name) { return list->findChild<QToolButton *>(S::fromLatin1(name)); }
-    QLineEdit *box(const char *name) { return edit().findChild<QLineEdit *>(S::fromUtf8(name)); }
+    QToolButton *button(const char *name) { return list->findChild<QToolButton *>(QString::fromLatin1(name)); }
+    QLineEdit *box(const char *name) { return edit().findChild<QLineEdit *>(QString::fromUtf8(name)); }
     QStringList meetingRows()
     {
-        return tableRows(db(), S("会议"), {S("会议名称"), S("举办部门"), S("会议日期"), S("会议费用")}, S("order by [sid]"));
+        return tableRows(db(), u"会议"_s, {u"会议名称"_s, u"举办部门"_s, u"会议日期"_s, u"会议费用"_s}, u"order by [sid]"_s);
     }
     QStringList listed()
     {
         QStringList out;
         for (int row = 0; row < list->recordSet().recordCount(); ++row)
-            out << list->recordSet().valueAt(row, S("会议名称")).toString();
+            out << list->recordSet().valueAt(row, u"会议名称"_s).toString();
         return out;
     }
 
@@ -58,8 +58,8 @@ KORVAN_ENGINES(MeetingsTest);
 
 TEST_P(MeetingsTest, TheGridAndTheToolbarAreTheMeetingsOwn)
 {
-    insertMeeting(S("年会"), S("总结"), 500);
-    insertMeeting(S("周会"), S("安排"), 0);
+    insertMeeting(u"年会"_s, u"总结"_s, 500);
+    insertMeeting(u"周会"_s, u"安排"_s, 0);
     openAll();
     DataGrid *grid = list->grid();
     EXPECT_FALSE(grid->rowNumbersVisible());
@@ -70,59 +70,59 @@ TEST_P(MeetingsTest, TheGridAndTheToolbarAreTheMeetingsOwn)
                 || grid->cellBackground(1, 1) == winColor(dm.oddRowColor));
     QStringList titles;
     for (int c = 1; c <= grid->columns().size(); ++c)
-        titles << S("%1 %2").arg(grid->columnTitle(c)).arg(grid->columnWidth(c));
-    EXPECT_EQ(titles, (QStringList{S("会议名称 100"), S("会议主题 150"), S("举办部门 150"), S("主持人 80"), S("会议地点 80"),
-                                   S("参加人数 80"), S("参加人员 80"), S("会议日期 80"), S("会议费用 80"), S("申请人 80"),
-                                   S("批准人 80")}));
-    EXPECT_EQ(grid->footerText(1), S("合计"));
-    EXPECT_EQ(grid->footerText(2), S("2"));
-    EXPECT_EQ(grid->footerText(9), S(""));
-    EXPECT_FALSE(list->findChild<QTreeWidget *>(S("TreeView2"))->isVisibleTo(list));
+        titles << u"%1 %2"_s.arg(grid->columnTitle(c)).arg(grid->columnWidth(c));
+    EXPECT_EQ(titles, (QStringList{u"会议名称 100"_s, u"会议主题 150"_s, u"举办部门 150"_s, u"主持人 80"_s, u"会议地点 80"_s,
+                                   u"参加人数 80"_s, u"参加人员 80"_s, u"会议日期 80"_s, u"会议费用 80"_s, u"申请人 80"_s,
+                                   u"批准人 80"_s}));
+    EXPECT_EQ(grid->footerText(1), u"合计"_s);
+    EXPECT_EQ(grid->footerText(2), u"2"_s);
+    EXPECT_EQ(grid->footerText(9), QString());
+    EXPECT_FALSE(list->findChild<QTreeWidget *>(u"TreeView2"_s)->isVisibleTo(list));
     QStringList captions;
-    for (QToolButton *b : list->findChild<QWidget *>(S("Image1"))->findChildren<QToolButton *>())
+    for (QToolButton *b : list->findChild<QWidget *>(u"Image1"_s)->findChildren<QToolButton *>())
         captions << b->text();
-    EXPECT_EQ(captions, (QStringList{S("添加记录"), S("修改信息"), S("删除记录"), S("会议查询"), S("全部记录"), S("报表打印"),
-                                     S("报表设计"), S("导出数据"), S("导入数据"), S("关闭窗口")}));
+    EXPECT_EQ(captions, (QStringList{u"添加记录"_s, u"修改信息"_s, u"删除记录"_s, u"会议查询"_s, u"全部记录"_s, u"报表打印"_s,
+                                     u"报表设计"_s, u"导出数据"_s, u"导入数据"_s, u"关闭窗口"_s}));
     grid->clickTitle(1);
-    EXPECT_EQ(listed(), (QStringList{S("周会"), S("年会")}));
+    EXPECT_EQ(listed(), (QStringList{u"周会"_s, u"年会"_s}));
     button("showAllButton")->click();
-    EXPECT_EQ(listed(), (QStringList{S("年会"), S("周会")}));
+    EXPECT_EQ(listed(), (QStringList{u"年会"_s, u"周会"_s}));
 }
 
 TEST_P(MeetingsTest, ANewMeetingIsDatedTodayCheckedAndContinuedWithTheNextOne)
 {
     openAll();
     QTimer::singleShot(0, [&] {
-        EXPECT_EQ(edit().windowTitle(), S("添加会议记录"));
+        EXPECT_EQ(edit().windowTitle(), u"添加会议记录"_s);
         EXPECT_EQ(edit().size(), QSize(437, 531));
-        EXPECT_EQ(box("会议日期")->text(), S("2026-03-02"));
+        EXPECT_EQ(box("会议日期")->text(), u"2026-03-02"_s);
         EXPECT_EQ(edit().focusWidget(), box("会议名称"));
-        EXPECT_EQ(edit().findChild<QPushButton *>(S("BitBtn2"))->toolTip(), S("保存并关闭窗口"));
-        EXPECT_EQ(edit().findChild<QPushButton *>(S("BitBtn3"))->text(), S("取消关闭"));
-        EXPECT_EQ(edit().findChild<QPushButton *>(S("BitBtn3"))->toolTip(), S("不保存直接关闭窗口"));
+        EXPECT_EQ(edit().findChild<QPushButton *>(u"BitBtn2"_s)->toolTip(), u"保存并关闭窗口"_s);
+        EXPECT_EQ(edit().findChild<QPushButton *>(u"BitBtn3"_s)->text(), u"取消关闭"_s);
+        EXPECT_EQ(edit().findChild<QPushButton *>(u"BitBtn3"_s)->toolTip(), u"不保存直接关闭窗口"_s);
         click(&edit(), "BitBtn1");
-        EXPECT_EQ(script.last().text, S("会议名称必须填写！"));
+        EXPECT_EQ(script.last().text, u"会议名称必须填写！"_s);
         EXPECT_EQ(edit().focusWidget(), box("会议名称"));
-        typeInto(box("会议名称"), S("O'Neil来访"));
-        typeInto(box("会议费用"), S("1x"));
+        typeInto(box("会议名称"), u"O'Neil来访"_s);
+        typeInto(box("会议费用"), u"1x"_s);
         click(&edit(), "BitBtn1");
-        EXPECT_EQ(script.last().text, S("【会议费用】必须输入数字！"));
+        EXPECT_EQ(script.last().text, u"【会议费用】必须输入数字！"_s);
         EXPECT_TRUE(meetingRows().isEmpty());
-        typeInto(box("会议费用"), S("300"));
+        typeInto(box("会议费用"), u"300"_s);
         click(&edit(), "BitBtn1");
         // Stored; the next meeting starts dated today, nothing else carried.
-        EXPECT_EQ(meetingRows(), QStringList{S("O'Neil来访|<null>|2026-03-02|300")});
+        EXPECT_EQ(meetingRows(), QStringList{u"O'Neil来访|<null>|2026-03-02|300"_s});
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
-        EXPECT_EQ(box("会议日期")->text(), S("2026-03-02"));
-        EXPECT_EQ(box("会议名称")->text(), S(""));
+        EXPECT_EQ(box("会议日期")->text(), u"2026-03-02"_s);
+        EXPECT_EQ(box("会议名称")->text(), QString());
         EXPECT_EQ(edit().focusWidget(), box("会议名称"));
-        typeInto(box("会议名称"), S("周会"));
+        typeInto(box("会议名称"), u"周会"_s);
         script.clear();
         click(&edit(), "BitBtn2");
         EXPECT_TRUE(script.shown().isEmpty()) << "保存退出 says nothing";
     });
     button("addButton")->click();
-    EXPECT_EQ(meetingRows(), (QStringList{S("O'Neil来访|<null>|2026-03-02|300"), S("周会|<null>|2026-03-02|<null>")}));
+    EXPECT_EQ(meetingRows(), (QStringList{u"O'Neil来访|<null>|2026-03-02|300"_s, u"周会|<null>|2026-03-02|<null>"_s}));
 
     // 取消关闭 drops the new row.
     QTimer::singleShot(0, [&] { click(&edit(), "BitBtn3"); });
@@ -133,15 +133,15 @@ TEST_P(MeetingsTest, ANewMeetingIsDatedTodayCheckedAndContinuedWithTheNextOne)
 
 TEST_P(MeetingsTest, TheDepartmentPickerWritesThePathItChose)
 {
-    const int production = insertDepartment(db(), rootDepartmentId(db()), S("生产部"), 1);
-    insertDepartment(db(), production, S("一车间"), 1);
-    insertMeeting(S("年会"), S("总结"), 500, S("销售部"));
+    const int production = insertDepartment(db(), rootDepartmentId(db()), u"生产部"_s, 1);
+    insertDepartment(db(), production, u"一车间"_s, 1);
+    insertMeeting(u"年会"_s, u"总结"_s, 500, u"销售部"_s);
     TfrmDepart picker(dm);
     bool choose = true;
-    RecordServices::current().pickDepartment = [&]() -> std::optional<S> {
+    RecordServices::current().pickDepartment = [&]() -> std::optional<QString> {
         whenShown(&picker, [&] {
             auto *tree = child<QTreeWidget>(&picker, "TreeView1");
-            const QList<QTreeWidgetItem *> found = tree->findItems(S("生产部"), Qt::MatchExactly | Qt::MatchRecursive);
+            const QList<QTreeWidgetItem *> found = tree->findItems(u"生产部"_s, Qt::MatchExactly | Qt::MatchRecursive);
             ASSERT_FALSE(found.isEmpty());
             tree->setCurrentItem(found.first());
             child<QPushButton>(&picker, choose ? "Button1" : "Button6")->click();
@@ -150,32 +150,32 @@ TEST_P(MeetingsTest, TheDepartmentPickerWritesThePathItChose)
     };
     openAll();
     QTimer::singleShot(0, [&] {
-        EXPECT_EQ(edit().windowTitle(), S("修改会议信息"));
-        auto *pick = edit().findChild<QPushButton *>(S("举办部门Button"));
+        EXPECT_EQ(edit().windowTitle(), u"修改会议信息"_s);
+        auto *pick = edit().findChild<QPushButton *>(u"举办部门Button"_s);
         ASSERT_NE(pick, nullptr);
-        EXPECT_EQ(pick->toolTip(), S("选择部门"));
+        EXPECT_EQ(pick->toolTip(), u"选择部门"_s);
         pick->click();
-        EXPECT_EQ(box("举办部门")->text(), S("总公司\\生产部"));
+        EXPECT_EQ(box("举办部门")->text(), u"总公司\\生产部"_s);
         // A cancelled picker leaves the box as it is.
         choose = false;
-        typeInto(box("举办部门"), S("外聘"));
+        typeInto(box("举办部门"), u"外聘"_s);
         pick->click();
-        EXPECT_EQ(box("举办部门")->text(), S("外聘"));
+        EXPECT_EQ(box("举办部门")->text(), u"外聘"_s);
         choose = true;
         pick->click();
         click(&edit(), "BitBtn2");
     });
     button("editButton")->click();
-    EXPECT_EQ(meetingRows(), QStringList{S("年会|总公司\\生产部|2026-02-01|500")});
+    EXPECT_EQ(meetingRows(), QStringList{u"年会|总公司\\生产部|2026-02-01|500"_s});
 }
 
 TEST_P(MeetingsTest, DeletingAsksFirst)
 {
-    insertMeeting(S("年会"), S("总结"), 500);
+    insertMeeting(u"年会"_s, u"总结"_s, 500);
     openAll();
     button("deleteButton")->click();
-    EXPECT_EQ(script.last().text, S("是否确定删除当前会议记录？"));
-    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前会议记录？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     EXPECT_EQ(meetingRows().size(), 1);
     script.answer(Prompt::Answer::Yes);
@@ -185,21 +185,21 @@ TEST_P(MeetingsTest, DeletingAsksFirst)
 
 TEST_P(MeetingsTest, TheQueryReopensTheMeetingsUnderTheOperatorsConditions)
 {
-    insertMeeting(S("年会"), S("总结"), 500);
-    insertMeeting(S("周会"), S("安排"), 50);
-    insertMeeting(S("O'Neil来访"), S("接待"), 200);
+    insertMeeting(u"年会"_s, u"总结"_s, 500);
+    insertMeeting(u"周会"_s, u"安排"_s, 50);
+    insertMeeting(u"O'Neil来访"_s, u"接待"_s, 200);
     openAll();
-    answerQueries([](TfrmfindZp &zp) { BuilderInput::numberCondition(&zp, "会议费用", ">", S("100")); });
+    answerQueries([](TfrmfindZp &zp) { BuilderInput::numberCondition(&zp, "会议费用", ">", u"100"_s); });
     button("queryButton")->click();
-    EXPECT_EQ(queryTitle, S("会议记录_高级查询"));
-    EXPECT_EQ(listed(), (QStringList{S("年会"), S("O'Neil来访")}));
-    answerQueries([](TfrmfindZp &zp) { BuilderInput::textCondition(&zp, "会议名称", "=", S("O'Neil来访")); });
+    EXPECT_EQ(queryTitle, u"会议记录_高级查询"_s);
+    EXPECT_EQ(listed(), (QStringList{u"年会"_s, u"O'Neil来访"_s}));
+    answerQueries([](TfrmfindZp &zp) { BuilderInput::textCondition(&zp, "会议名称", "=", u"O'Neil来访"_s); });
     button("queryButton")->click();
-    EXPECT_EQ(listed(), QStringList{S("O'Neil来访")});
+    EXPECT_EQ(listed(), QStringList{u"O'Neil来访"_s});
     EXPECT_EQ(list->module().queryFields.all(),
-              (QStringList{S("会议名称"), S("会议主题"), S("会议内容"), S("举办部门"), S("主持人"), S("会议地点"), S("参加人员"),
-                           S("申请人"), S("批准人"), S("会议总结"), S("参加人数"), S("会议费用"), S("会议日期")}));
-    EXPECT_THROW(cond::bareCondition(S("[会议费用]>100; delete from [会议]"), cond::conditionOptions(list->module().queryFields.all())),
+              (QStringList{u"会议名称"_s, u"会议主题"_s, u"会议内容"_s, u"举办部门"_s, u"主持人"_s, u"会议地点"_s, u"参加人员"_s,
+                           u"申请人"_s, u"批准人"_s, u"会议总结"_s, u"参加人数"_s, u"会议费用"_s, u"会议日期"_s}));
+    EXPECT_THROW(cond::bareCondition(u"[会议费用]>100; delete from [会议]"_s, cond::conditionOptions(list->module().queryFields.all())),
                  expr::ExprError);
 }
 

@@ -11,21 +11,21 @@
 #include <QLineEdit>
 #include <QTableView>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class PostcodesTest : public AssistantTest {
 protected:
     void prepare() override
     {
         AssistantTest::prepare();
-        window = windows->as<TfrmYb>(S("TfrmYb"));
+        window = windows->as<TfrmYb>(u"TfrmYb"_s);
         ASSERT_NE(window, nullptr);
     }
-    void insertPlace(const QVariant &province, const S &place, const QVariant &areaCode, const S &postcode)
+    void insertPlace(const QVariant &province, const QString &place, const QVariant &areaCode, const QString &postcode)
     {
-        db().exec(S("insert into [邮编] ([省名],[县市名],[区号],[邮编]) values (?,?,?,?)"),
+        db().exec(u"insert into [邮编] ([省名],[县市名],[区号],[邮编]) values (?,?,?,?)"_s,
                   {province, place, areaCode, postcode});
     }
     QLineEdit *box(const char *name) { return child<QLineEdit>(window, name); }
@@ -34,7 +34,7 @@ protected:
         QStringList out;
         RecordSet &rs = window->places();
         for (int row = 0; rs.isOpen() && row < rs.recordCount(); ++row)
-            out << rs.valueAt(row, S("县市名")).toString();
+            out << rs.valueAt(row, u"县市名"_s).toString();
         return out;
     }
 
@@ -44,18 +44,18 @@ KORVAN_ENGINES(PostcodesTest);
 
 TEST_P(PostcodesTest, ANewDatabaseShipsTheAreaCodesOfTheCities)
 {
-    EXPECT_GT(db().scalar(S("select count(*) from [邮编]")).toInt(), 300);
+    EXPECT_GT(db().scalar(u"select count(*) from [邮编]"_s).toInt(), 300);
     showActive(window);
-    typeInto(box("Edit1"), S("北"));
+    typeInto(box("Edit1"), u"北"_s);
     RecordSet &rs = window->places();
     ASSERT_GT(rs.recordCount(), 0);
     QStringList places;
     for (int row = 0; row < rs.recordCount(); ++row) {
-        EXPECT_TRUE(rs.valueAt(row, S("省名")).toString().contains(S("北"))) << row;
-        places << rs.valueAt(row, S("县市名")).toString();
+        EXPECT_TRUE(rs.valueAt(row, u"省名"_s).toString().contains(u"北"_s)) << row;
+        places << rs.valueAt(row, u"县市名"_s).toString();
     }
     for (const char *place : {"北京市", "石家庄市", "武汉市"})
-        EXPECT_TRUE(places.contains(S::fromUtf8(place))) << place;
+        EXPECT_TRUE(places.contains(QString::fromUtf8(place))) << place;
 
     // A few known codes, found by their place as the operator looks them up.
     const struct {
@@ -66,61 +66,61 @@ TEST_P(PostcodesTest, ANewDatabaseShipsTheAreaCodesOfTheCities)
                  {"石家庄", "河北省", "0311"}, {"襄阳", "湖北省", "0710"}};
     DataGrid *grid = window->grid();
     for (const auto &k : known) {
-        typeInto(box("Edit2"), S::fromUtf8(k.place));
+        typeInto(box("Edit2"), QString::fromUtf8(k.place));
         ASSERT_EQ(rs.recordCount(), 1) << k.place;
-        EXPECT_EQ(grid->cellText(0, 1), S::fromUtf8(k.code)) << k.place;
-        EXPECT_EQ(grid->cellText(0, 2), S()) << k.place << ": no postcode is shipped";
-        EXPECT_EQ(grid->cellText(0, 3), S::fromUtf8(k.place) + S("市")) << k.place;
-        EXPECT_EQ(grid->cellText(0, 4), S::fromUtf8(k.province)) << k.place;
+        EXPECT_EQ(grid->cellText(0, 1), QString::fromUtf8(k.code)) << k.place;
+        EXPECT_EQ(grid->cellText(0, 2), QString()) << k.place << ": no postcode is shipped";
+        EXPECT_EQ(grid->cellText(0, 3), QString::fromUtf8(k.place) + u"市"_s) << k.place;
+        EXPECT_EQ(grid->cellText(0, 4), QString::fromUtf8(k.province)) << k.place;
     }
 }
 
 TEST_P(PostcodesTest, EachBoxSearchesItsOwnColumnForItsTrimmedText)
 {
-    db().exec(S("delete from [邮编]"));
-    insertPlace(S("北京"), S("北京"), S("010"), S("100000"));
-    insertPlace(S("河北"), S("石家庄"), S("0311"), S("050000"));
-    insertPlace(S("湖北"), S("武汉"), S("027"), S("430000"));
-    insertPlace(S("上海"), S("上海"), S("021"), S("200000"));
-    insertPlace(S("广东"), S("深圳"), QVariant(), S("518000"));
-    insertPlace(QVariant(), S("香港"), S("852"), S("999077"));
+    db().exec(u"delete from [邮编]"_s);
+    insertPlace(u"北京"_s, u"北京"_s, u"010"_s, u"100000"_s);
+    insertPlace(u"河北"_s, u"石家庄"_s, u"0311"_s, u"050000"_s);
+    insertPlace(u"湖北"_s, u"武汉"_s, u"027"_s, u"430000"_s);
+    insertPlace(u"上海"_s, u"上海"_s, u"021"_s, u"200000"_s);
+    insertPlace(u"广东"_s, u"深圳"_s, QVariant(), u"518000"_s);
+    insertPlace(QVariant(), u"香港"_s, u"852"_s, u"999077"_s);
     showActive(window);
-    EXPECT_EQ(window->windowTitle(), S("区号邮编查询"));
+    EXPECT_EQ(window->windowTitle(), u"区号邮编查询"_s);
     EXPECT_EQ(window->size(), QSize(419, 394));
     EXPECT_TRUE(listed().isEmpty()) << "nothing is listed before a box is typed into";
     DataGrid *grid = window->grid();
     EXPECT_FALSE(grid->rowNumbersVisible()) << "no 序号 column";
     EXPECT_FALSE(grid->view()->isColumnHidden(1));
     EXPECT_TRUE(grid->view()->isColumnHidden(0));
-    EXPECT_EQ(grid->columnTitle(1), S("区号"));
+    EXPECT_EQ(grid->columnTitle(1), u"区号"_s);
     EXPECT_EQ(grid->columnWidth(3), 70);
     EXPECT_TRUE(grid->isReadOnly());
 
-    typeInto(box("Edit1"), S("北"));
-    EXPECT_EQ(listed(), (QStringList{S("北京"), S("石家庄"), S("武汉")}));
+    typeInto(box("Edit1"), u"北"_s);
+    EXPECT_EQ(listed(), (QStringList{u"北京"_s, u"石家庄"_s, u"武汉"_s}));
     // The area code alone, whatever the province box says.
-    typeInto(box("Edit3"), S("0"));
-    EXPECT_EQ(listed(), (QStringList{S("北京"), S("石家庄"), S("武汉"), S("上海")}));
-    typeInto(box("Edit2"), S("  武汉  "));
-    EXPECT_EQ(listed(), QStringList{S("武汉")});
-    typeInto(box("Edit4"), S("5180"));
-    EXPECT_EQ(listed(), QStringList{S("深圳")});
+    typeInto(box("Edit3"), u"0"_s);
+    EXPECT_EQ(listed(), (QStringList{u"北京"_s, u"石家庄"_s, u"武汉"_s, u"上海"_s}));
+    typeInto(box("Edit2"), u"  武汉  "_s);
+    EXPECT_EQ(listed(), QStringList{u"武汉"_s});
+    typeInto(box("Edit4"), u"5180"_s);
+    EXPECT_EQ(listed(), QStringList{u"深圳"_s});
 
     // A quote is a character like any other.
-    typeInto(box("Edit2"), S("O'"));
+    typeInto(box("Edit2"), u"O'"_s);
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(script.shown().isEmpty());
 
     // An emptied box lists every place with a value in its column.
-    typeInto(box("Edit1"), S("  "));
-    EXPECT_EQ(listed(), (QStringList{S("北京"), S("石家庄"), S("武汉"), S("上海"), S("深圳")}));
-    typeInto(box("Edit3"), S(""));
-    EXPECT_EQ(listed(), (QStringList{S("北京"), S("石家庄"), S("武汉"), S("上海"), S("香港")}));
+    typeInto(box("Edit1"), u"  "_s);
+    EXPECT_EQ(listed(), (QStringList{u"北京"_s, u"石家庄"_s, u"武汉"_s, u"上海"_s, u"深圳"_s}));
+    typeInto(box("Edit3"), u""_s);
+    EXPECT_EQ(listed(), (QStringList{u"北京"_s, u"石家庄"_s, u"武汉"_s, u"上海"_s, u"香港"_s}));
 
     // A reopening shows the texts and the result as they were left.
     window->close();
     showActive(window);
-    EXPECT_EQ(box("Edit2")->text(), S("O'"));
+    EXPECT_EQ(box("Edit2")->text(), u"O'"_s);
     EXPECT_EQ(listed().size(), 5);
 }
 

@@ -24,21 +24,22 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using Answer = Prompt::Answer;
 
 class RecruitmentEndToEnd : public DataModuleTest {
 protected:
     void prepare() override
     {
-        ASSERT_EQ(logIn(dm, S("admin"), S("admin")), LoginVerdict::Ok);
-        insertDepartmentPaths(db(), {S("总公司\\生产部")});
+        ASSERT_EQ(logIn(dm, u"admin"_s, u"admin"_s), LoginVerdict::Ok);
+        insertDepartmentPaths(db(), {u"总公司\\生产部"_s});
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerRecruitPages(*windows);
-        RecordServices::current().pickDepartment = [] { return std::optional<QString>(S("总公司\\生产部")); };
+        RecordServices::current().pickDepartment = [] { return std::optional<QString>(u"总公司\\生产部"_s); };
     }
     void TearDown() override
     {
@@ -46,10 +47,10 @@ protected:
         DataModuleTest::TearDown();
     }
 
-    RecordListForm *list(const char *name) { return windows->as<RecordListForm>(S::fromLatin1(name)); }
+    RecordListForm *list(const char *name) { return windows->as<RecordListForm>(QString::fromLatin1(name)); }
     static void choose(RecordEditForm &form, const char *field, const QString &text)
     {
-        auto *box = qobject_cast<QComboBox *>(form.fieldWidget(S::fromUtf8(field)));
+        auto *box = qobject_cast<QComboBox *>(form.fieldWidget(QString::fromUtf8(field)));
         ASSERT_NE(box, nullptr) << field;
         const int index = box->findText(text);
         ASSERT_GE(index, 0) << field;
@@ -72,7 +73,7 @@ protected:
             click(shown, addButton);
             shown->accept();
         });
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(image)), OpenOutcome::Shown) << image;
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(image)), OpenOutcome::Shown) << image;
     }
 
     std::unique_ptr<WindowRegistry> windows;
@@ -85,85 +86,85 @@ KORVAN_ENGINES(RecruitmentEndToEnd);
 TEST_P(RecruitmentEndToEnd, APlanIsApprovedSelectedScreenedAndItsTalentHired)
 {
     const int talent = int(db().insertReturningKey(
-        S("insert into [人才储备] ([姓名],[性别],[文化程度],[联系地址],[状态]) values ('甲','女','本科','北京路1号','待聘')"), {},
-        S("id")));
-    auto *main = windows->as<TfrmMain>(S("TfrmMain"));
+        u"insert into [人才储备] ([姓名],[性别],[文化程度],[联系地址],[状态]) values ('甲','女','本科','北京路1号','待聘')"_s, {},
+        u"id"_s));
+    auto *main = windows->as<TfrmMain>(u"TfrmMain"_s);
     ASSERT_NE(main, nullptr);
     click(main, "SpeedButton10");
-    ASSERT_EQ(main->dockedPage(), S("TfrmSunZp"));
-    page = windows->as<NavigatorPanel>(S("TfrmSunZp"));
+    ASSERT_EQ(main->dockedPage(), u"TfrmSunZp"_s);
+    page = windows->as<NavigatorPanel>(u"TfrmSunZp"_s);
 
     // 招聘计划: the plan and its job.
     RecordListForm *plans = list("TfrmZhaoPinjh");
     whenShown(plans, [&] {
         QTimer::singleShot(0, [&] {
-            plans->recordSet().setValue(S("招聘计划"), S("春季招聘"));
+            plans->recordSet().setValue(u"招聘计划"_s, u"春季招聘"_s);
             click(plans->editForm(), "BitBtn1");
         });
         click(plans, "addButton");
         QTimer::singleShot(0, [&] {
             RecordEditForm &job = *plans->detail()->editForm();
             click(&job, "招聘部门Button");
-            plans->detail()->rows()->setValue(S("招聘岗位"), S("焊工"));
+            plans->detail()->rows()->setValue(u"招聘岗位"_s, u"焊工"_s);
             click(&job, "BitBtn2");
         });
         click(plans, "detailAddButton");
         plans->accept();
     });
-    EXPECT_EQ(page->clickEntry(S("Image10")), OpenOutcome::Shown);
-    ASSERT_EQ(db().scalar(S("select count(*) from [招聘计划详细]")).toInt(), 1);
+    EXPECT_EQ(page->clickEntry(u"Image10"_s), OpenOutcome::Shown);
+    ASSERT_EQ(db().scalar(u"select count(*) from [招聘计划详细]"_s).toInt(), 1);
 
     // 计划审批.
     RecordListForm *approval = list("TfrmZhaopinjhSp");
     whenShown(approval, [&] {
         QTimer::singleShot(0, [&] {
-            approval->recordSet().setValue(S("审批人"), S("王经理"));
-            choose(*approval->editForm(), "计划状态", S("审批通过"));
+            approval->recordSet().setValue(u"审批人"_s, u"王经理"_s);
+            choose(*approval->editForm(), "计划状态", u"审批通过"_s);
             script.answer(Answer::Yes);
             click(approval->editForm(), "BitBtn1");
         });
         click(approval, "approveButton");
         approval->accept();
     });
-    EXPECT_EQ(page->clickEntry(S("Image9")), OpenOutcome::Shown);
-    ASSERT_EQ(db().scalar(S("select [计划状态] from [招聘计划]")).toString(), PlanStatus::Approved);
+    EXPECT_EQ(page->clickEntry(u"Image9"_s), OpenOutcome::Shown);
+    ASSERT_EQ(db().scalar(u"select [计划状态] from [招聘计划]"_s).toString(), PlanStatus::Approved);
 
     step("Image3", "TfrmZhaopinCx", "addButton", [&](RecordEditForm &form) {
         click(&form, "allTalentsButton");
-        choose(form, "招聘计划", S("春季招聘"));
-        choose(form, "招聘岗位", S("焊工"));
-        choose(form, "初选结果", S("通过"));
+        choose(form, "招聘计划", u"春季招聘"_s);
+        choose(form, "招聘岗位", u"焊工"_s);
+        choose(form, "初选结果", u"通过"_s);
         script.answer(Answer::Yes);
         click(&form, "BitBtn2");
     });
-    ASSERT_EQ(db().scalar(S("select [计划状态] from [招聘计划]")).toString(), PlanStatus::Started);
+    ASSERT_EQ(db().scalar(u"select [计划状态] from [招聘计划]"_s).toString(), PlanStatus::Started);
 
     step("Image8", "TfrmZhaopinSx", "addButton", [&](RecordEditForm &form) {
-        choose(form, "招聘计划", S("春季招聘"));
-        choose(form, "筛选结果", S("通过"));
+        choose(form, "招聘计划", u"春季招聘"_s);
+        choose(form, "筛选结果", u"通过"_s);
         script.answer(Answer::Yes);
         click(&form, "BitBtn2");
     });
-    ASSERT_EQ(db().scalar(S("select [计划状态] from [招聘计划]")).toString(), PlanStatus::Screening);
+    ASSERT_EQ(db().scalar(u"select [计划状态] from [招聘计划]"_s).toString(), PlanStatus::Screening);
 
     step("Image12", "TfrmzhaopinLy", "addButton", [&](RecordEditForm &form) {
-        choose(form, "招聘计划", S("春季招聘"));
+        choose(form, "招聘计划", u"春季招聘"_s);
         click(&form, "所属部门Button");
         script.answer(Answer::Yes);
         click(&form, "BitBtn2");
     });
-    EXPECT_EQ(script.last().text, S("保存成功,并已经添加到人事档案中！"));
+    EXPECT_EQ(script.last().text, u"保存成功,并已经添加到人事档案中！"_s);
 
-    const Rows employee = db().query(S("select * from [人事档案] where [编号]=?"), {S("Ly%1").arg(talent)});
+    const Rows employee = db().query(u"select * from [人事档案] where [编号]=?"_s, {u"Ly%1"_s.arg(talent)});
     ASSERT_EQ(employee.size(), 1);
-    EXPECT_EQ(employee.value(0, S("姓名")).toString(), S("甲"));
-    EXPECT_EQ(employee.value(0, S("第一学历")).toString(), S("本科"));
-    EXPECT_EQ(employee.value(0, S("职务")).toString(), S("焊工"));
-    EXPECT_EQ(employee.value(0, S("所属部门")).toString(), S("总公司\\生产部"));
-    EXPECT_EQ(db().scalar(S("select [状态] from [人才储备]")).toString(), S("录用"));
-    EXPECT_EQ(db().scalar(S("select count(*) from [招聘录用] where [rcid]=?"), {talent}).toInt(), 1);
+    EXPECT_EQ(employee.value(0, u"姓名"_s).toString(), u"甲"_s);
+    EXPECT_EQ(employee.value(0, u"第一学历"_s).toString(), u"本科"_s);
+    EXPECT_EQ(employee.value(0, u"职务"_s).toString(), u"焊工"_s);
+    EXPECT_EQ(employee.value(0, u"所属部门"_s).toString(), u"总公司\\生产部"_s);
+    EXPECT_EQ(db().scalar(u"select [状态] from [人才储备]"_s).toString(), u"录用"_s);
+    EXPECT_EQ(db().scalar(u"select count(*) from [招聘录用] where [rcid]=?"_s, {talent}).toInt(), 1);
     for (const char *line : {"进入【招聘计划】", "进入【招聘计划审批】", "进入【招聘初选】", "进入【招聘筛选】", "进入【招聘录用】"})
-        EXPECT_EQ(db().scalar(S("select count(*) from [历史记录] where [操作内容]=?"), {S::fromUtf8(line)}).toInt(), 1) << line;
+        EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]=?"_s, {QString::fromUtf8(line)}).toInt(), 1) << line;
 }
 
 } // namespace

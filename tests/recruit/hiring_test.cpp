@@ -34,9 +34,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using Answer = Prompt::Answer;
 
 class HiringTest : public RecruitListTest {
@@ -48,7 +49,7 @@ protected:
 
     void setServices(RecordServices &s) override
     {
-        s.pickDepartment = [] { return std::optional<QString>(S("总公司\\生产部")); };
+        s.pickDepartment = [] { return std::optional<QString>(u"总公司\\生产部"_s); };
         s.printReport = [this](RecordSet &, const QString &name, const DataGrid *, const QString &) {
             printed << name;
         };
@@ -56,33 +57,33 @@ protected:
 
     void addPlan(const QString &name, const QString &status)
     {
-        db().exec(S("insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values (?,?,?)"), {S("J"), name, status});
+        db().exec(u"insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values (?,?,?)"_s, {u"J"_s, name, status});
     }
     void addTalent(int id, const QString &name)
     {
-        db().exec(S("insert into [人才储备] ([id],[姓名],[性别],[出生日期],[年龄],[文化程度],[所学专业],[毕业院校],[外语水平],"
-                    "[联系地址],[特长],[身份证号],[应聘岗位],[状态]) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                  {id, name, S("女"), S("1990-03-04"), 34, S("本科"), S("机械"), S("工学院"), S("英语四级"), S("北京路1号"),
-                   S("焊接"), S("12345"), S("焊工"), S("待聘")});
-        db().exec(S("update [人才储备] set [Image]=? where [id]=?"), {candidatePhoto(Qt::darkRed), id});
+        db().exec(u"insert into [人才储备] ([id],[姓名],[性别],[出生日期],[年龄],[文化程度],[所学专业],[毕业院校],[外语水平],"
+                    "[联系地址],[特长],[身份证号],[应聘岗位],[状态]) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+                  {id, name, u"女"_s, u"1990-03-04"_s, 34, u"本科"_s, u"机械"_s, u"工学院"_s, u"英语四级"_s, u"北京路1号"_s,
+                   u"焊接"_s, u"12345"_s, u"焊工"_s, u"待聘"_s});
+        db().exec(u"update [人才储备] set [Image]=? where [id]=?"_s, {candidatePhoto(Qt::darkRed), id});
     }
-    int addScreening(const QString &plan, int rcid, const QString &name, const QString &job = S("焊工"),
-                     const QString &result = S("通过"))
+    int addScreening(const QString &plan, int rcid, const QString &name, const QString &job = u"焊工"_s,
+                     const QString &result = u"通过"_s)
     {
         const int id = int(db().insertReturningKey(
-            S("insert into [招聘筛选] ([rcid],[招聘计划],[招聘岗位],[姓名],[性别],[筛选结果],[初选意见],[筛选意见],[考核内容]) "
-              "values (?,?,?,?,?,?,?,?,?)"),
-            {rcid, plan, job, name, S("女"), result, S("初") + name, S("筛") + name, S("考") + name}, S("id")));
-        db().exec(S("update [招聘筛选] set [image]=? where [id]=?"), {candidatePhoto(Qt::darkGreen), id});
+            u"insert into [招聘筛选] ([rcid],[招聘计划],[招聘岗位],[姓名],[性别],[筛选结果],[初选意见],[筛选意见],[考核内容]) "
+              "values (?,?,?,?,?,?,?,?,?)"_s,
+            {rcid, plan, job, name, u"女"_s, result, u"初"_s + name, u"筛"_s + name, u"考"_s + name}, u"id"_s));
+        db().exec(u"update [招聘筛选] set [image]=? where [id]=?"_s, {candidatePhoto(Qt::darkGreen), id});
         return id;
     }
     QString status(const QString &plan)
     {
-        return db().scalar(S("select [计划状态] from [招聘计划] where [招聘计划]=?"), {plan}).toString();
+        return db().scalar(u"select [计划状态] from [招聘计划] where [招聘计划]=?"_s, {plan}).toString();
     }
-    QString talentStatus(int id) { return db().scalar(S("select [状态] from [人才储备] where [id]=?"), {id}).toString(); }
-    int count(const QString &table) { return db().scalar(S("select count(*) from [%1]").arg(table)).toInt(); }
-    void openAll() { list->openList(S("select * from [招聘录用] order by 录用日期 desc,招聘计划")); }
+    QString talentStatus(int id) { return db().scalar(u"select [状态] from [人才储备] where [id]=?"_s, {id}).toString(); }
+    int count(const QString &table) { return db().scalar(u"select count(*) from [%1]"_s.arg(table)).toInt(); }
+    void openAll() { list->openList(u"select * from [招聘录用] order by 录用日期 desc,招聘计划"_s); }
     RecordEditForm &add() { return *list->editForm(); }
     RecordSet &candidates() { return *add().ownRows(RecruitHiring::kCandidates); }
     QStringList candidateNames()
@@ -91,12 +92,12 @@ protected:
         if (!candidates().isOpen())
             return values;
         for (int r = 0; r < candidates().recordCount(); ++r)
-            values << candidates().valueAt(r, S("姓名")).toString();
+            values << candidates().valueAt(r, u"姓名"_s).toString();
         return values;
     }
     void choose(const char *field, const QString &text)
     {
-        auto *box = qobject_cast<QComboBox *>(add().fieldWidget(S::fromUtf8(field)));
+        auto *box = qobject_cast<QComboBox *>(add().fieldWidget(QString::fromUtf8(field)));
         ASSERT_NE(box, nullptr);
         const int index = box->findText(text);
         ASSERT_GE(index, 0) << text.toStdString();
@@ -105,7 +106,7 @@ protected:
     }
     QStringList planItems()
     {
-        auto *box = qobject_cast<QComboBox *>(add().fieldWidget(S("招聘计划")));
+        auto *box = qobject_cast<QComboBox *>(add().fieldWidget(u"招聘计划"_s));
         QStringList items;
         for (int i = 0; i < box->count(); ++i)
             items << box->itemText(i);
@@ -113,19 +114,19 @@ protected:
     }
     void type(const char *field, const QString &text)
     {
-        auto *box = add().findChild<QLineEdit *>(S::fromUtf8(field));
+        auto *box = add().findChild<QLineEdit *>(QString::fromUtf8(field));
         ASSERT_NE(box, nullptr) << field;
         box->setText(text);
         Q_EMIT box->textEdited(text);
     }
     void pickDepartment() { click(&add(), "所属部门Button"); }
-    QString position() { return list->recordSet().value(S("职务")).toString(); }
+    QString position() { return list->recordSet().value(u"职务"_s).toString(); }
     // Plan, candidate, department and pay filled in for the first candidate of `plan`.
     void fillIn(const QString &plan)
     {
         choose("招聘计划", plan);
         pickDepartment();
-        type("基本工资", S("3000"));
+        type("基本工资", u"3000"_s);
     }
 
     // The hire of `talent` in `plan` saved and refused: the window stays
@@ -143,9 +144,9 @@ protected:
             click(&add(), "BitBtn3");
         });
         list->addRecord();
-        EXPECT_EQ(count(S("人事档案")), 0);
-        EXPECT_EQ(count(S("招聘录用")), 0);
-        EXPECT_EQ(talentStatus(talent), S("待聘"));
+        EXPECT_EQ(count(u"人事档案"_s), 0);
+        EXPECT_EQ(count(u"招聘录用"_s), 0);
+        EXPECT_EQ(talentStatus(talent), u"待聘"_s);
         return shown;
     }
 
@@ -157,176 +158,176 @@ KORVAN_ENGINES(HiringTest);
 TEST_P(HiringTest, AScreenedTalentBecomesEmployeeLyWithTheTalentsColumns)
 {
     FixedClock clock(QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
-    db().exec(S("update [系统信息] set [编号宽度]=8, [编号值]=5"));
-    addPlan(S("P"), PlanStatus::Screening);
-    addPlan(S("空计划"), PlanStatus::Started);
-    addPlan(S("等待"), PlanStatus::Waiting);
-    addTalent(25, S("甲"));
-    const int screened = addScreening(S("P"), 25, S("甲"));
+    db().exec(u"update [系统信息] set [编号宽度]=8, [编号值]=5"_s);
+    addPlan(u"P"_s, PlanStatus::Screening);
+    addPlan(u"空计划"_s, PlanStatus::Started);
+    addPlan(u"等待"_s, PlanStatus::Waiting);
+    addTalent(25, u"甲"_s);
+    const int screened = addScreening(u"P"_s, 25, u"甲"_s);
     openAll();
     QTimer::singleShot(0, [&] {
-        EXPECT_EQ(add().windowTitle(), S("正式录用"));
+        EXPECT_EQ(add().windowTitle(), u"正式录用"_s);
         EXPECT_TRUE(candidateNames().isEmpty());
-        EXPECT_EQ(planItems(), (QStringList{S("P"), S("空计划")}));
-        EXPECT_EQ(list->recordSet().value(S("基本工资")).toDouble(), 0.0);
-        EXPECT_EQ(DateText::fromVariant(list->recordSet().value(S("录用日期"))).toString(), S("2024-05-06"));
+        EXPECT_EQ(planItems(), (QStringList{u"P"_s, u"空计划"_s}));
+        EXPECT_EQ(list->recordSet().value(u"基本工资"_s).toDouble(), 0.0);
+        EXPECT_EQ(DateText::fromVariant(list->recordSet().value(u"录用日期"_s)).toString(), u"2024-05-06"_s);
         // The checks in their order, each writing nothing.
         script.clear();
         click(&add(), "BitBtn2");
-        EXPECT_EQ(script.last().text, S("请选择招聘计划！"));
-        choose("招聘计划", S("空计划"));
+        EXPECT_EQ(script.last().text, u"请选择招聘计划！"_s);
+        choose("招聘计划", u"空计划"_s);
         click(&add(), "BitBtn2");
-        EXPECT_EQ(script.last().text, S("请选择人才！"));
-        choose("招聘计划", S("P"));
-        EXPECT_EQ(candidateNames(), QStringList{S("甲")});
-        EXPECT_EQ(position(), S("焊工"));
-        EXPECT_EQ(add().findChild<QPlainTextEdit *>(S("DBMemo2"))->toPlainText(), S("筛甲"));
-        EXPECT_EQ(add().findChild<QPlainTextEdit *>(S("DBMemo1"))->toPlainText(), S("考甲"));
+        EXPECT_EQ(script.last().text, u"请选择人才！"_s);
+        choose("招聘计划", u"P"_s);
+        EXPECT_EQ(candidateNames(), QStringList{u"甲"_s});
+        EXPECT_EQ(position(), u"焊工"_s);
+        EXPECT_EQ(add().findChild<QPlainTextEdit *>(u"DBMemo2"_s)->toPlainText(), u"筛甲"_s);
+        EXPECT_EQ(add().findChild<QPlainTextEdit *>(u"DBMemo1"_s)->toPlainText(), u"考甲"_s);
         click(&add(), "BitBtn2");
-        EXPECT_EQ(script.last().text, S("请选择分配部门！"));
+        EXPECT_EQ(script.last().text, u"请选择分配部门！"_s);
         pickDepartment();
-        type("基本工资", S("3k"));
+        type("基本工资", u"3k"_s);
         click(&add(), "BitBtn2");
-        EXPECT_EQ(script.last().text, S("【基本工资】必须输入数字！"));
-        type("基本工资", S("3000"));
-        type("录用日期", S("2024-02-30"));
+        EXPECT_EQ(script.last().text, u"【基本工资】必须输入数字！"_s);
+        type("基本工资", u"3000"_s);
+        type("录用日期", u"2024-02-30"_s);
         click(&add(), "BitBtn2");
-        EXPECT_EQ(script.last().text, S("【录用日期】不是正确的日期！"));
-        type("录用日期", S("2024-05-06"));
+        EXPECT_EQ(script.last().text, u"【录用日期】不是正确的日期！"_s);
+        type("录用日期", u"2024-05-06"_s);
         script.answer(Answer::No);
         click(&add(), "BitBtn2");
-        EXPECT_EQ(script.last().text, S("是否确定保存当前人才录用信息，并且将人才信息添加到人事档案中？"));
-        EXPECT_EQ(script.last().caption, S("确认"));
-        EXPECT_EQ(count(S("人事档案")), 0);
+        EXPECT_EQ(script.last().text, u"是否确定保存当前人才录用信息，并且将人才信息添加到人事档案中？"_s);
+        EXPECT_EQ(script.last().caption, u"确认"_s);
+        EXPECT_EQ(count(u"人事档案"_s), 0);
         EXPECT_TRUE(add().isVisible());
         script.answer(Answer::Yes);
         click(&add(), "BitBtn2");
     });
     list->addRecord();
-    EXPECT_EQ(script.last().text, S("保存成功,并已经添加到人事档案中！"));
+    EXPECT_EQ(script.last().text, u"保存成功,并已经添加到人事档案中！"_s);
 
-    const Rows employee = db().query(S("select * from [人事档案]"));
+    const Rows employee = db().query(u"select * from [人事档案]"_s);
     ASSERT_EQ(employee.size(), 1);
     const QList<std::pair<const char *, QString>> expected = {
-        {"编号", S("Ly25")},           {"姓名", S("甲")},         {"第一学历", S("本科")},
-        {"第一学历专业", S("机械")}, {"第一学历毕业院校", S("工学院")}, {"外语水平1", S("英语四级")},
-        {"家庭地址", S("北京路1号")}, {"特长", S("焊接")},       {"身份证号", S("12345")},
-        {"所属部门", S("总公司\\生产部")}, {"职务", S("焊工")},
+        {"编号", u"Ly25"_s},           {"姓名", u"甲"_s},         {"第一学历", u"本科"_s},
+        {"第一学历专业", u"机械"_s}, {"第一学历毕业院校", u"工学院"_s}, {"外语水平1", u"英语四级"_s},
+        {"家庭地址", u"北京路1号"_s}, {"特长", u"焊接"_s},       {"身份证号", u"12345"_s},
+        {"所属部门", u"总公司\\生产部"_s}, {"职务", u"焊工"_s},
     };
     for (const auto &[column, value] : expected)
-        EXPECT_EQ(employee.value(0, S::fromUtf8(column)).toString(), value) << column;
-    EXPECT_EQ(employee.value(0, S("基本工资")).toDouble(), 3000.0);
-    EXPECT_EQ(employee.value(0, S("年龄")).toInt(), 34);
-    EXPECT_EQ(DateText::fromVariant(employee.value(0, S("调入时间"))).toString(), S("2024-05-06"));
-    EXPECT_EQ(DateText::fromVariant(employee.value(0, S("出生日期"))).toString(), S("1990-03-04"));
+        EXPECT_EQ(employee.value(0, QString::fromUtf8(column)).toString(), value) << column;
+    EXPECT_EQ(employee.value(0, u"基本工资"_s).toDouble(), 3000.0);
+    EXPECT_EQ(employee.value(0, u"年龄"_s).toInt(), 34);
+    EXPECT_EQ(DateText::fromVariant(employee.value(0, u"调入时间"_s)).toString(), u"2024-05-06"_s);
+    EXPECT_EQ(DateText::fromVariant(employee.value(0, u"出生日期"_s)).toString(), u"1990-03-04"_s);
     for (const char *unset : {"在职类别", "密码", "外籍人士", "录入日期"})
-        EXPECT_TRUE(employee.value(0, S::fromUtf8(unset)).isNull()) << unset;
-    EXPECT_EQ(db().scalar(S("select [Image] from [人事档案]")).toByteArray(), candidatePhoto(Qt::darkRed));
-    EXPECT_EQ(talentStatus(25), S("录用"));
-    const Rows hired = db().query(S("select * from [招聘录用]"));
+        EXPECT_TRUE(employee.value(0, QString::fromUtf8(unset)).isNull()) << unset;
+    EXPECT_EQ(db().scalar(u"select [Image] from [人事档案]"_s).toByteArray(), candidatePhoto(Qt::darkRed));
+    EXPECT_EQ(talentStatus(25), u"录用"_s);
+    const Rows hired = db().query(u"select * from [招聘录用]"_s);
     ASSERT_EQ(hired.size(), 1);
-    EXPECT_EQ(hired.value(0, S("sxid")).toInt(), screened);
-    EXPECT_EQ(hired.value(0, S("rcid")).toInt(), 25);
-    EXPECT_EQ(hired.value(0, S("招聘计划")).toString(), S("P"));
-    EXPECT_EQ(db().scalar(S("select [image] from [招聘录用]")).toByteArray(), candidatePhoto(Qt::darkGreen));
-    EXPECT_EQ(db().scalar(S("select [编号值] from [系统信息]")).toInt(), 5);
-    EXPECT_EQ(status(S("P")), PlanStatus::Screening);
-    EXPECT_EQ(count(S("历史记录")), 0);
+    EXPECT_EQ(hired.value(0, u"sxid"_s).toInt(), screened);
+    EXPECT_EQ(hired.value(0, u"rcid"_s).toInt(), 25);
+    EXPECT_EQ(hired.value(0, u"招聘计划"_s).toString(), u"P"_s);
+    EXPECT_EQ(db().scalar(u"select [image] from [招聘录用]"_s).toByteArray(), candidatePhoto(Qt::darkGreen));
+    EXPECT_EQ(db().scalar(u"select [编号值] from [系统信息]"_s).toInt(), 5);
+    EXPECT_EQ(status(u"P"_s), PlanStatus::Screening);
+    EXPECT_EQ(count(u"历史记录"_s), 0);
     // The archive lists the new employee within the scope of its department.
-    EXPECT_EQ(db().scalar(S("select count(*) from [人事档案] ") + whereDep(dm.op.depRight) + S(" and [编号]='Ly25'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [人事档案] "_s + whereDep(dm.op.depRight) + u" and [编号]='Ly25'"_s).toInt(), 1);
 }
 
 TEST_P(HiringTest, AHiredTalentIsRefusedFromAnotherPlanAndAfterItsHiringRowIsDeleted)
 {
-    addPlan(S("P"), PlanStatus::Screening);
-    addPlan(S("Q"), PlanStatus::Completed);
-    addTalent(25, S("甲"));
-    addScreening(S("P"), 25, S("甲"));
-    addScreening(S("Q"), 25, S("甲"));
+    addPlan(u"P"_s, PlanStatus::Screening);
+    addPlan(u"Q"_s, PlanStatus::Completed);
+    addTalent(25, u"甲"_s);
+    addScreening(u"P"_s, 25, u"甲"_s);
+    addScreening(u"Q"_s, 25, u"甲"_s);
     openAll();
     QTimer::singleShot(0, [&] {
-        fillIn(S("P"));
+        fillIn(u"P"_s);
         script.answer(Answer::Yes);
         click(&add(), "BitBtn2");
     });
     list->addRecord();
-    ASSERT_EQ(count(S("招聘录用")), 1);
+    ASSERT_EQ(count(u"招聘录用"_s), 1);
 
     const auto refusedFrom = [&](const QString &plan) {
         QTimer::singleShot(0, [&] {
             fillIn(plan);
-            EXPECT_EQ(candidateNames(), QStringList{S("甲")}) << plan.toStdString();
+            EXPECT_EQ(candidateNames(), QStringList{u"甲"_s}) << plan.toStdString();
             script.answer(Answer::Yes);
             click(&add(), "BitBtn2");
             EXPECT_EQ(script.last().text, RecruitHiring::kHiredAlready);
-            EXPECT_EQ(script.last().caption, S("提示"));
+            EXPECT_EQ(script.last().caption, u"提示"_s);
             EXPECT_TRUE(add().isVisible());
             EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
             click(&add(), "BitBtn3");
         });
         list->addRecord();
-        EXPECT_EQ(count(S("人事档案")), 1);
+        EXPECT_EQ(count(u"人事档案"_s), 1);
     };
     // A completed plan is still offered, and its candidate is refused.
-    refusedFrom(S("Q"));
-    EXPECT_EQ(count(S("招聘录用")), 1);
+    refusedFrom(u"Q"_s);
+    EXPECT_EQ(count(u"招聘录用"_s), 1);
 
     // Deleting the hiring row keeps the employee and the status; the
     // candidate is offered again and refused.
     openAll();
     script.answer(Answer::Yes);
     list->deleteOne();
-    EXPECT_EQ(count(S("招聘录用")), 0);
-    EXPECT_EQ(count(S("人事档案")), 1);
-    EXPECT_EQ(talentStatus(25), S("录用"));
-    refusedFrom(S("P"));
-    EXPECT_EQ(count(S("招聘录用")), 0);
+    EXPECT_EQ(count(u"招聘录用"_s), 0);
+    EXPECT_EQ(count(u"人事档案"_s), 1);
+    EXPECT_EQ(talentStatus(25), u"录用"_s);
+    refusedFrom(u"P"_s);
+    EXPECT_EQ(count(u"招聘录用"_s), 0);
 
     // The hired employee resigned: his number stays with the leavers, and
     // the talent is still refused.
-    db().exec(S("insert into [员工离职] ([编号],[姓名]) select [编号],[姓名] from [人事档案] where [编号]='Ly25'"));
-    db().exec(S("delete from [人事档案] where [编号]='Ly25'"));
+    db().exec(u"insert into [员工离职] ([编号],[姓名]) select [编号],[姓名] from [人事档案] where [编号]='Ly25'"_s);
+    db().exec(u"delete from [人事档案] where [编号]='Ly25'"_s);
     QTimer::singleShot(0, [&] {
-        fillIn(S("P"));
+        fillIn(u"P"_s);
         script.answer(Answer::Yes);
         click(&add(), "BitBtn2");
         EXPECT_EQ(script.last().text, RecruitHiring::kHiredAlready);
         click(&add(), "BitBtn3");
     });
     list->addRecord();
-    EXPECT_EQ(count(S("人事档案")), 0);
-    EXPECT_EQ(count(S("招聘录用")), 0);
+    EXPECT_EQ(count(u"人事档案"_s), 0);
+    EXPECT_EQ(count(u"招聘录用"_s), 0);
 }
 
 // The save without the window: the number is refused wherever a table
 // keeps it, and a talent row gone meanwhile leaves its columns empty.
 TEST_P(HiringTest, AHireIsRefusedForANumberAnyTableKeepsAndTakesWhatTheTalentHas)
 {
-    addPlan(S("P"), PlanStatus::Screening);
-    addTalent(25, S("甲"));
-    addTalent(26, S("乙"));
-    addScreening(S("P"), 25, S("甲"));
-    addScreening(S("P"), 26, S("乙"));
-    addScreening(S("P"), 27, S("丙"));
+    addPlan(u"P"_s, PlanStatus::Screening);
+    addTalent(25, u"甲"_s);
+    addTalent(26, u"乙"_s);
+    addScreening(u"P"_s, 25, u"甲"_s);
+    addScreening(u"P"_s, 26, u"乙"_s);
+    addScreening(u"P"_s, 27, u"丙"_s);
     RecordSet hiring(db());
-    hiring.open(S("select * from [招聘录用] order by 录用日期 desc,招聘计划"));
+    hiring.open(u"select * from [招聘录用] order by 录用日期 desc,招聘计划"_s);
     RecordSet candidates(db());
-    const ListStatement statement = RecruitHiring::candidates(S("P"));
-    candidates.open(statement.sql + S(" order by [id]"), statement.binds);
+    const ListStatement statement = RecruitHiring::candidates(u"P"_s);
+    candidates.open(statement.sql + u" order by [id]"_s, statement.binds);
     ASSERT_EQ(candidates.recordCount(), 3);
     const auto hire = [&] {
         hiring.append();
-        hiring.setValue(S("招聘计划"), S("P"));
-        hiring.setValue(S("所属部门"), S("总公司\\生产部"));
-        hiring.setValue(S("基本工资"), 3000);
-        hiring.setValue(S("录用日期"), S("2024-05-06"));
+        hiring.setValue(u"招聘计划"_s, u"P"_s);
+        hiring.setValue(u"所属部门"_s, u"总公司\\生产部"_s);
+        hiring.setValue(u"基本工资"_s, 3000);
+        hiring.setValue(u"录用日期"_s, u"2024-05-06"_s);
         Transaction tx(db());
         RecruitHiring::hire(db(), hiring, candidates);
         tx.commit();
     };
 
     // Ly25 kept by a contract row of someone's records: refused, nothing written.
-    db().exec(S("insert into [合同管理] ([员工编号],[员工姓名]) values ('Ly25','甲')"));
+    db().exec(u"insert into [合同管理] ([员工编号],[员工姓名]) values ('Ly25','甲')"_s);
     try {
         hire();
         ADD_FAILURE() << "a number kept by the contracts was hired";
@@ -334,77 +335,77 @@ TEST_P(HiringTest, AHireIsRefusedForANumberAnyTableKeepsAndTakesWhatTheTalentHas
         EXPECT_EQ(e.message(), RecruitHiring::kHiredAlready);
     }
     hiring.cancel();
-    EXPECT_EQ(count(S("人事档案")), 0);
-    EXPECT_EQ(count(S("招聘录用")), 0);
-    EXPECT_EQ(talentStatus(25), S("待聘"));
+    EXPECT_EQ(count(u"人事档案"_s), 0);
+    EXPECT_EQ(count(u"招聘录用"_s), 0);
+    EXPECT_EQ(talentStatus(25), u"待聘"_s);
 
     candidates.next();
     hire();
-    EXPECT_EQ(db().scalar(S("select [姓名] from [人事档案] where [编号]='Ly26'")).toString(), S("乙"));
-    EXPECT_EQ(db().scalar(S("select [Image] from [人事档案] where [编号]='Ly26'")).toByteArray(), candidatePhoto(Qt::darkRed));
-    EXPECT_EQ(talentStatus(26), S("录用"));
+    EXPECT_EQ(db().scalar(u"select [姓名] from [人事档案] where [编号]='Ly26'"_s).toString(), u"乙"_s);
+    EXPECT_EQ(db().scalar(u"select [Image] from [人事档案] where [编号]='Ly26'"_s).toByteArray(), candidatePhoto(Qt::darkRed));
+    EXPECT_EQ(talentStatus(26), u"录用"_s);
 
     // No talent row 27: the employee without the talent's columns.
     candidates.next();
     hire();
-    const Rows gone = db().query(S("select [姓名],[身份证号],[Image],[所属部门] from [人事档案] where [编号]='Ly27'"));
+    const Rows gone = db().query(u"select [姓名],[身份证号],[Image],[所属部门] from [人事档案] where [编号]='Ly27'"_s);
     ASSERT_EQ(gone.size(), 1);
-    EXPECT_TRUE(gone.value(0, S("姓名")).isNull());
-    EXPECT_TRUE(gone.value(0, S("Image")).isNull());
-    EXPECT_EQ(gone.value(0, S("所属部门")).toString(), S("总公司\\生产部"));
-    EXPECT_EQ(count(S("招聘录用")), 2);
+    EXPECT_TRUE(gone.value(0, u"姓名"_s).isNull());
+    EXPECT_TRUE(gone.value(0, u"Image"_s).isNull());
+    EXPECT_EQ(gone.value(0, u"所属部门"_s).toString(), u"总公司\\生产部"_s);
+    EXPECT_EQ(count(u"招聘录用"_s), 2);
     EXPECT_EQ(hiring.recordCount(), 2);
 }
 
 TEST_P(HiringTest, AFailedHiringRowLeavesNoEmployeeNoStatusAndTheWindowAsItWas)
 {
-    addPlan(S("P"), PlanStatus::Screening);
-    addTalent(25, S("甲"));
-    addScreening(S("P"), 25, S("甲"));
-    DbRefusal refusal(db(), S("招聘录用"), S("insert"), S("1=1"), S("拒绝写入"));
+    addPlan(u"P"_s, PlanStatus::Screening);
+    addTalent(25, u"甲"_s);
+    addScreening(u"P"_s, 25, u"甲"_s);
+    DbRefusal refusal(db(), u"招聘录用"_s, u"insert"_s, u"1=1"_s, u"拒绝写入"_s);
     openAll();
     QTimer::singleShot(0, [&] {
-        fillIn(S("P"));
+        fillIn(u"P"_s);
         script.answer(Answer::Yes);
         click(&add(), "BitBtn2");
-        EXPECT_TRUE(script.last().text.contains(S("拒绝写入"))) << script.last().text.toStdString();
+        EXPECT_TRUE(script.last().text.contains(u"拒绝写入"_s)) << script.last().text.toStdString();
         EXPECT_TRUE(add().isVisible());
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
-        EXPECT_EQ(candidateNames(), QStringList{S("甲")});
-        EXPECT_EQ(add().findChild<QLineEdit *>(S("基本工资"))->text(), S("3000"));
-        EXPECT_EQ(list->recordSet().value(S("所属部门")).toString(), S("总公司\\生产部"));
+        EXPECT_EQ(candidateNames(), QStringList{u"甲"_s});
+        EXPECT_EQ(add().findChild<QLineEdit *>(u"基本工资"_s)->text(), u"3000"_s);
+        EXPECT_EQ(list->recordSet().value(u"所属部门"_s).toString(), u"总公司\\生产部"_s);
         // Once the database takes the row, the same save goes through.
         refusal.lift();
         script.answer(Answer::Yes);
         click(&add(), "BitBtn2");
     });
     list->addRecord();
-    EXPECT_EQ(count(S("人事档案")), 1);
-    EXPECT_EQ(count(S("招聘录用")), 1);
-    EXPECT_EQ(talentStatus(25), S("录用"));
+    EXPECT_EQ(count(u"人事档案"_s), 1);
+    EXPECT_EQ(count(u"招聘录用"_s), 1);
+    EXPECT_EQ(talentStatus(25), u"录用"_s);
 }
 
 TEST_P(HiringTest, NoHireWithoutTheFailureBeingUndone)
 {
-    addPlan(S("P"), PlanStatus::Screening);
-    addTalent(25, S("甲"));
-    addScreening(S("P"), 25, S("甲"));
-    DbRefusal refusal(db(), S("人才储备"), S("update"), S("1=1"), S("拒绝更新"));
-    EXPECT_TRUE(refusedHire(S("P"), 25).contains(S("拒绝更新")));
+    addPlan(u"P"_s, PlanStatus::Screening);
+    addTalent(25, u"甲"_s);
+    addScreening(u"P"_s, 25, u"甲"_s);
+    DbRefusal refusal(db(), u"人才储备"_s, u"update"_s, u"1=1"_s, u"拒绝更新"_s);
+    EXPECT_TRUE(refusedHire(u"P"_s, 25).contains(u"拒绝更新"_s));
 
     // The archive post of a number stored meanwhile says so and writes nothing.
-    db().exec(S("insert into [人事档案] ([编号],[姓名]) values ('Ly25','甲')"));
+    db().exec(u"insert into [人事档案] ([编号],[姓名]) values ('Ly25','甲')"_s);
     RecordSet archive(db());
-    archive.open(S("select * from [人事档案] where [编号]=?"), {S("none")});
+    archive.open(u"select * from [人事档案] where [编号]=?"_s, {u"none"_s});
     archive.append();
-    archive.setValue(S("编号"), S("Ly25"));
+    archive.setValue(u"编号"_s, u"Ly25"_s);
     EXPECT_EQ(postEmployee(db(), archive, std::nullopt, {}), EmployeePost::NumberTaken);
     EXPECT_EQ(archive.state(), RecordSet::State::Insert);
-    EXPECT_EQ(count(S("人事档案")), 1);
+    EXPECT_EQ(count(u"人事档案"_s), 1);
     // Within a hire's transaction too, which goes on usable after the refusal.
     Transaction tx(db());
     EXPECT_EQ(postEmployee(db(), archive, std::nullopt, {}), EmployeePost::NumberTaken);
-    EXPECT_EQ(count(S("人事档案")), 1);
+    EXPECT_EQ(count(u"人事档案"_s), 1);
 }
 
 // The number stored while the hire is under way, after its check (here by a
@@ -412,43 +413,43 @@ TEST_P(HiringTest, NoHireWithoutTheFailureBeingUndone)
 // the hire is refused as for a number in use and its transaction undone.
 TEST_P(HiringTest, ANumberStoredDuringTheHireIsRefusedAndNothingIsWritten)
 {
-    addPlan(S("P"), PlanStatus::Screening);
-    addTalent(25, S("甲"));
-    addScreening(S("P"), 25, S("甲"));
+    addPlan(u"P"_s, PlanStatus::Screening);
+    addTalent(25, u"甲"_s);
+    addScreening(u"P"_s, 25, u"甲"_s);
     if (engine() == Engine::Postgres) {
-        db().execRaw(S("create function meanwhile() returns trigger language plpgsql as $$ begin "
-                    "insert into \"人事档案\" (\"编号\",\"姓名\") values ('Ly25','别人'); return new; end $$"));
-        db().execRaw(S("create trigger meanwhile after update on \"人才储备\" for each row execute function meanwhile()"));
+        db().execRaw(u"create function meanwhile() returns trigger language plpgsql as $$ begin "
+                    "insert into \"人事档案\" (\"编号\",\"姓名\") values ('Ly25','别人'); return new; end $$"_s);
+        db().execRaw(u"create trigger meanwhile after update on \"人才储备\" for each row execute function meanwhile()"_s);
     } else {
-        db().execRaw(S("create trigger meanwhile after update on [人才储备] begin "
-                    "insert into [人事档案] ([编号],[姓名]) values ('Ly25','别人'); end"));
+        db().execRaw(u"create trigger meanwhile after update on [人才储备] begin "
+                    "insert into [人事档案] ([编号],[姓名]) values ('Ly25','别人'); end"_s);
     }
-    EXPECT_EQ(refusedHire(S("P"), 25), S("此人已经被录用了！"));
+    EXPECT_EQ(refusedHire(u"P"_s, 25), u"此人已经被录用了！"_s);
 }
 
 TEST_P(HiringTest, TheCandidatesJobFollowsAndContinueKeepsThePlanUntilNoneIsLeft)
 {
-    addPlan(S("P"), PlanStatus::Screening);
-    addTalent(25, S("甲"));
-    addTalent(26, S("乙"));
-    addScreening(S("P"), 25, S("甲"), S("焊工"));
-    addScreening(S("P"), 26, S("乙"), S("电工"));
-    addScreening(S("P"), 27, S("丙"), S("电工"), S("未通过"));
+    addPlan(u"P"_s, PlanStatus::Screening);
+    addTalent(25, u"甲"_s);
+    addTalent(26, u"乙"_s);
+    addScreening(u"P"_s, 25, u"甲"_s, u"焊工"_s);
+    addScreening(u"P"_s, 26, u"乙"_s, u"电工"_s);
+    addScreening(u"P"_s, 27, u"丙"_s, u"电工"_s, u"未通过"_s);
     openAll();
     QTimer::singleShot(0, [&] {
-        fillIn(S("P"));
-        EXPECT_EQ(candidateNames(), (QStringList{S("甲"), S("乙")}));
-        EXPECT_EQ(position(), S("焊工"));
-        list->recordSet().setValue(S("职务"), S("手写"));
+        fillIn(u"P"_s);
+        EXPECT_EQ(candidateNames(), (QStringList{u"甲"_s, u"乙"_s}));
+        EXPECT_EQ(position(), u"焊工"_s);
+        list->recordSet().setValue(u"职务"_s, u"手写"_s);
         candidates().next();
-        EXPECT_EQ(position(), S("电工")) << "moving overwrites a typed position";
+        EXPECT_EQ(position(), u"电工"_s) << "moving overwrites a typed position";
         candidates().first();
         script.answer(Answer::Yes);
         click(&add(), "BitBtn1");
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert) << "the next row";
-        EXPECT_EQ(list->recordSet().value(S("招聘计划")).toString(), S("P"));
-        EXPECT_EQ(candidateNames(), QStringList{S("乙")});
-        EXPECT_EQ(position(), S("电工"));
+        EXPECT_EQ(list->recordSet().value(u"招聘计划"_s).toString(), u"P"_s);
+        EXPECT_EQ(candidateNames(), QStringList{u"乙"_s});
+        EXPECT_EQ(position(), u"电工"_s);
         pickDepartment();
         type("基本工资", QString());
         script.answer(Answer::Yes);
@@ -459,23 +460,23 @@ TEST_P(HiringTest, TheCandidatesJobFollowsAndContinueKeepsThePlanUntilNoneIsLeft
     });
     list->addRecord();
     EXPECT_FALSE(list->recordSet().isEditing());
-    EXPECT_EQ(count(S("招聘录用")), 2);
-    EXPECT_EQ(db().scalar(S("select count(*) from [人事档案] where [编号] in ('Ly25','Ly26')")).toInt(), 2);
-    EXPECT_EQ(db().scalar(S("select [职务] from [人事档案] where [编号]='Ly26'")).toString(), S("电工"));
-    EXPECT_TRUE(db().scalar(S("select [基本工资] from [人事档案] where [编号]='Ly26'")).isNull()) << "an empty pay is Null";
+    EXPECT_EQ(count(u"招聘录用"_s), 2);
+    EXPECT_EQ(db().scalar(u"select count(*) from [人事档案] where [编号] in ('Ly25','Ly26')"_s).toInt(), 2);
+    EXPECT_EQ(db().scalar(u"select [职务] from [人事档案] where [编号]='Ly26'"_s).toString(), u"电工"_s);
+    EXPECT_TRUE(db().scalar(u"select [基本工资] from [人事档案] where [编号]='Ly26'"_s).isNull()) << "an empty pay is Null";
 }
 
 TEST_P(HiringTest, TheCandidateGridShowsSeveralRowsInAWindowThatFitsTheScreen)
 {
-    addPlan(S("P"), PlanStatus::Screening);
+    addPlan(u"P"_s, PlanStatus::Screening);
     for (int i = 0; i < 8; ++i)
-        addScreening(S("P"), 30 + i, S("候选%1").arg(i));
+        addScreening(u"P"_s, 30 + i, u"候选%1"_s.arg(i));
     openAll();
     QTimer::singleShot(0, [&] {
-        choose("招聘计划", S("P"));
+        choose("招聘计划", u"P"_s);
         QCoreApplication::processEvents();
         EXPECT_EQ(candidateNames().size(), 8);
-        auto *grid = qobject_cast<DataGrid *>(add().fieldWidget(S("candidateGrid")));
+        auto *grid = qobject_cast<DataGrid *>(add().fieldWidget(u"candidateGrid"_s));
         ASSERT_NE(grid, nullptr);
         EXPECT_GE(wholeRowsShown(grid), 5);
         // Within a 1366x768 screen with a task bar and the window's title bar.
@@ -488,39 +489,39 @@ TEST_P(HiringTest, TheCandidateGridShowsSeveralRowsInAWindowThatFitsTheScreen)
 
 TEST_P(HiringTest, CompletionSetsTheCurrentRowsPlanAndKeepsItForHiring)
 {
-    addPlan(S("P"), PlanStatus::Screening);
-    addPlan(S("R"), PlanStatus::Started);
-    auto *complete = list->findChild<QToolButton *>(S("completeButton"));
+    addPlan(u"P"_s, PlanStatus::Screening);
+    addPlan(u"R"_s, PlanStatus::Started);
+    auto *complete = list->findChild<QToolButton *>(u"completeButton"_s);
     openAll();
     complete->click();
     EXPECT_TRUE(script.shown().isEmpty()) << "nothing on an empty list";
 
-    db().exec(S("insert into [招聘录用] ([招聘计划],[姓名],[职务]) values ('P','甲','焊工')"));
+    db().exec(u"insert into [招聘录用] ([招聘计划],[姓名],[职务]) values ('P','甲','焊工')"_s);
     openAll();
     script.answer(Answer::No);
     complete->click();
-    EXPECT_EQ(script.last().text, S("是否确定设置当前招聘计划为【招聘完成】？设置后将不能在招聘！"));
+    EXPECT_EQ(script.last().text, u"是否确定设置当前招聘计划为【招聘完成】？设置后将不能在招聘！"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-    EXPECT_EQ(status(S("P")), PlanStatus::Screening);
+    EXPECT_EQ(status(u"P"_s), PlanStatus::Screening);
 
-    DbRefusal refusal(db(), S("招聘计划"), S("update"), S("1=1"), S("拒绝更新"));
+    DbRefusal refusal(db(), u"招聘计划"_s, u"update"_s, u"1=1"_s, u"拒绝更新"_s);
     script.clear();
     script.answer(Answer::Yes);
     complete->click();
-    EXPECT_TRUE(script.last().text.contains(S("拒绝更新")));
-    EXPECT_EQ(script.last().caption, S("错误"));
-    EXPECT_EQ(status(S("P")), PlanStatus::Screening);
+    EXPECT_TRUE(script.last().text.contains(u"拒绝更新"_s));
+    EXPECT_EQ(script.last().caption, u"错误"_s);
+    EXPECT_EQ(status(u"P"_s), PlanStatus::Screening);
     refusal.lift();
     script.answer(Answer::Yes);
     complete->click();
-    EXPECT_EQ(script.last().text, S("设置成功！"));
-    EXPECT_EQ(status(S("P")), PlanStatus::Completed);
-    EXPECT_EQ(status(S("R")), PlanStatus::Started);
+    EXPECT_EQ(script.last().text, u"设置成功！"_s);
+    EXPECT_EQ(status(u"P"_s), PlanStatus::Completed);
+    EXPECT_EQ(status(u"R"_s), PlanStatus::Started);
 
     // Gone from first selection and screening, still offered to hiring and in the trees.
     const Rows offered = db().query(RecruitSteps::offeredPlansSql());
     EXPECT_EQ(offered.size(), 1);
-    EXPECT_EQ(offered.value(0, S("招聘计划")).toString(), S("R"));
+    EXPECT_EQ(offered.value(0, u"招聘计划"_s).toString(), u"R"_s);
     EXPECT_EQ(db().query(RecruitHiring::offeredPlansSql()).size(), 2);
     QTreeWidget tree;
     RecruitSteps::buildPlanTree(db(), tree);
@@ -529,9 +530,9 @@ TEST_P(HiringTest, CompletionSetsTheCurrentRowsPlanAndKeepsItForHiring)
 
 TEST_P(HiringTest, TheListsTreeMatchesThePositionAndItsPrintsAreGuardedOnlyWhenReduced)
 {
-    addPlan(S("P"), PlanStatus::Screening);
-    db().exec(S("insert into [招聘计划详细] ([zpid],[招聘岗位]) select [id],'焊工' from [招聘计划]"));
-    db().exec(S("insert into [招聘录用] ([招聘计划],[姓名],[招聘岗位],[职务]) values ('P','甲','焊工','焊工'),('P','乙','焊工','组长')"));
+    addPlan(u"P"_s, PlanStatus::Screening);
+    db().exec(u"insert into [招聘计划详细] ([zpid],[招聘岗位]) select [id],'焊工' from [招聘计划]"_s);
+    db().exec(u"insert into [招聘录用] ([招聘计划],[姓名],[招聘岗位],[职务]) values ('P','甲','焊工','焊工'),('P','乙','焊工','组长')"_s);
     openAll();
     list->loadWindowData();
     QTreeWidget *tree = list->trees().categoryTree();
@@ -540,47 +541,47 @@ TEST_P(HiringTest, TheListsTreeMatchesThePositionAndItsPrintsAreGuardedOnlyWhenR
     ASSERT_NE(plan, nullptr);
     list->trees().filterCat(plan->child(0));
     ASSERT_EQ(list->recordSet().recordCount(), 1);
-    EXPECT_EQ(list->recordSet().value(S("姓名")).toString(), S("甲"));
+    EXPECT_EQ(list->recordSet().value(u"姓名"_s).toString(), u"甲"_s);
     list->trees().filterCat(plan);
     EXPECT_EQ(list->recordSet().recordCount(), 2);
     list->trees().filterCat(tree->topLevelItem(0));
     EXPECT_EQ(list->recordSet().recordCount(), 2);
 
     // The footer, no double-click, no import.
-    EXPECT_EQ(list->grid()->columns().at(0).footerText, S("合计 "));
+    EXPECT_EQ(list->grid()->columns().at(0).footerText, u"合计 "_s);
     int opened = 0;
     QObject::connect(&add(), &QDialog::finished, [&] { ++opened; });
     Q_EMIT list->grid()->rowDoubleClicked(0);
     EXPECT_EQ(opened, 0);
-    EXPECT_FALSE(list->findChild<QToolButton *>(S("importButton"))->isVisibleTo(list));
+    EXPECT_FALSE(list->findChild<QToolButton *>(u"importButton"_s)->isVisibleTo(list));
 
     // The full toolbar prints without the right, the reduced one asks for it.
     for (const char *name : {"printButton", "printJzButton"})
-        list->findChild<QToolButton *>(S::fromUtf8(name))->click();
-    EXPECT_EQ(printed, (QStringList{S("zhaopinLyRc"), S("zhaopinJz")}));
+        list->findChild<QToolButton *>(QString::fromUtf8(name))->click();
+    EXPECT_EQ(printed, (QStringList{u"zhaopinLyRc"_s, u"zhaopinJz"_s}));
     list->setListMode(ListMode::lmReport);
     for (const char *name : {"printButton2", "printJzButton2", "exportButton2"}) {
         script.clear();
-        list->findChild<QToolButton *>(S::fromUtf8(name))->click();
+        list->findChild<QToolButton *>(QString::fromUtf8(name))->click();
         ASSERT_EQ(script.shown().size(), 1) << name;
-        EXPECT_EQ(script.last().text, S("没有操作权限！"));
+        EXPECT_EQ(script.last().text, u"没有操作权限！"_s);
     }
     EXPECT_EQ(printed.size(), 2);
     dm.op.rightPrint = true;
-    list->findChild<QToolButton *>(S("printJzButton2"))->click();
-    EXPECT_EQ(printed.last(), S("zhaopinJz"));
+    list->findChild<QToolButton *>(u"printJzButton2"_s)->click();
+    EXPECT_EQ(printed.last(), u"zhaopinJz"_s);
 
     // 录用查询 over the hiring rows' own fields.
     RecordServices::current().fieldQuery = [](const QueryFields &fields, const QString &title) -> std::optional<QString> {
-        EXPECT_EQ(title, S("招聘录用_高级查询"));
-        EXPECT_EQ(fields.number, QStringList{S("基本工资")});
-        EXPECT_EQ(fields.date, (QStringList{S("录用日期"), S("出生日期")}));
+        EXPECT_EQ(title, u"招聘录用_高级查询"_s);
+        EXPECT_EQ(fields.number, QStringList{u"基本工资"_s});
+        EXPECT_EQ(fields.date, (QStringList{u"录用日期"_s, u"出生日期"_s}));
         EXPECT_EQ(fields.text.size(), 13);
-        return S("where [职务]='组长'");
+        return u"where [职务]='组长'"_s;
     };
-    list->findChild<QToolButton *>(S("queryButton2"))->click();
+    list->findChild<QToolButton *>(u"queryButton2"_s)->click();
     ASSERT_EQ(list->recordSet().recordCount(), 1);
-    EXPECT_EQ(list->recordSet().value(S("姓名")).toString(), S("乙"));
+    EXPECT_EQ(list->recordSet().value(u"姓名"_s).toString(), u"乙"_s);
 }
 
 } // namespace

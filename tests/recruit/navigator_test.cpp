@@ -17,9 +17,10 @@
 #include <QLabel>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using O = OperatorState;
 using Right = bool OperatorState::*;
 
@@ -70,20 +71,20 @@ protected:
         signInToProduction();
         windows = std::make_unique<WindowRegistry>(dm);
         registerRecruitPages(*windows);
-        page = windows->as<NavigatorPanel>(S("TfrmSunZp"));
+        page = windows->as<NavigatorPanel>(u"TfrmSunZp"_s);
         ASSERT_NE(page, nullptr);
         // One row in every recruitment table, so a list shows what it was given.
-        db().exec(S("insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values ('J1','P','审批通过')"));
-        db().exec(S("insert into [人才储备] ([姓名]) values ('甲')"));
+        db().exec(u"insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values ('J1','P','审批通过')"_s);
+        db().exec(u"insert into [人才储备] ([姓名]) values ('甲')"_s);
         for (const char *table : {"招聘初选", "招聘筛选", "招聘录用"})
-            db().exec(S("insert into [%1] ([招聘计划],[姓名]) values ('P','甲')").arg(S::fromUtf8(table)));
+            db().exec(u"insert into [%1] ([招聘计划],[姓名]) values ('P','甲')"_s.arg(QString::fromUtf8(table)));
     }
     void TearDown() override
     {
         windows.reset();
         DataModuleTest::TearDown();
     }
-    int history() { return db().scalar(S("select count(*) from [历史记录]")).toInt(); }
+    int history() { return db().scalar(u"select count(*) from [历史记录]"_s).toInt(); }
 
     std::unique_ptr<WindowRegistry> windows;
     NavigatorPanel *page = nullptr;
@@ -96,11 +97,11 @@ TEST_P(RecruitNavigatorTest, EveryEntryTestsItsRightWritesItsHistoryAndOpensItsW
 {
     EXPECT_EQ(page->spec().entries.size(), kEntries.size());
     for (const EntryRow &e : kEntries) {
-        const S label = S::fromLatin1(e.image);
+        const QString label = QString::fromLatin1(e.image);
         // The picture and its caption in their place.
         auto *picture = page->findChild<QLabel *>(label);
         ASSERT_NE(picture, nullptr) << e.image;
-        EXPECT_EQ(page->findChild<QLabel *>(label + S("Caption"))->text(), S::fromUtf8(e.caption)) << e.image;
+        EXPECT_EQ(page->findChild<QLabel *>(label + u"Caption"_s)->text(), QString::fromUtf8(e.caption)) << e.image;
         EXPECT_EQ(page->pictureCell(label), std::pair(e.row, e.column)) << e.image;
 
         // Without its right (every other right given): the message alone.
@@ -109,10 +110,10 @@ TEST_P(RecruitNavigatorTest, EveryEntryTestsItsRightWritesItsHistoryAndOpensItsW
         script.clear();
         const int before = history();
         EXPECT_EQ(page->clickEntry(label), OpenOutcome::NoRight) << e.image;
-        EXPECT_EQ(script.texts(), QStringList{S("您没有操作此功能的权限！")}) << e.image;
+        EXPECT_EQ(script.texts(), QStringList{u"您没有操作此功能的权限！"_s}) << e.image;
         dm.op.*e.right = true;
 
-        auto *window = windows->as<QDialog>(S::fromLatin1(e.window));
+        auto *window = windows->as<QDialog>(QString::fromLatin1(e.window));
         ASSERT_NE(window, nullptr) << e.window;
         auto *list = qobject_cast<RecordListForm *>(window);
         QString title;
@@ -121,7 +122,7 @@ TEST_P(RecruitNavigatorTest, EveryEntryTestsItsRightWritesItsHistoryAndOpensItsW
         QString condition;
         RecordServices::current().fieldQuery = [&](const QueryFields &, const QString &t) -> std::optional<QString> {
             condition = t;
-            return S("where 1=0");
+            return u"where 1=0"_s;
         };
         whenShown(window, [&] {
             title = window->windowTitle();
@@ -132,11 +133,11 @@ TEST_P(RecruitNavigatorTest, EveryEntryTestsItsRightWritesItsHistoryAndOpensItsW
             window->reject();
         });
         EXPECT_EQ(page->clickEntry(label), OpenOutcome::Shown) << e.image;
-        EXPECT_EQ(title, S::fromUtf8(e.listCaption)) << e.image;
+        EXPECT_EQ(title, QString::fromUtf8(e.listCaption)) << e.image;
         EXPECT_EQ(history() - before, e.mode == Mode::Settings || e.mode == Mode::Manage ? 1 : 0) << e.image;
         if (*e.history) {
-            EXPECT_EQ(db().scalar(S("select count(*) from [历史记录] where [操作内容]=? and [结果]='成功'"),
-                                  {S::fromUtf8(e.history)})
+            EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]=? and [结果]='成功'"_s,
+                                  {QString::fromUtf8(e.history)})
                           .toInt(),
                       1)
                 << e.image;
@@ -145,7 +146,7 @@ TEST_P(RecruitNavigatorTest, EveryEntryTestsItsRightWritesItsHistoryAndOpensItsW
             continue;
         EXPECT_EQ(manage, e.mode == Mode::Manage) << e.image;
         EXPECT_EQ(rows, e.mode == Mode::Query ? 0 : 1) << e.image;
-        EXPECT_EQ(condition, S::fromUtf8(e.queryTitle)) << e.image;
+        EXPECT_EQ(condition, QString::fromUtf8(e.queryTitle)) << e.image;
     }
 }
 
@@ -153,12 +154,12 @@ TEST_P(RecruitNavigatorTest, ACancelledQueryOpensNothingAndManagementRestoresThe
 {
     dm.op.rightZpJh = true;
     dm.op.rightZpJhFind = true;
-    auto *plans = windows->as<RecordListForm>(S("TfrmZhaoPinjh"));
+    auto *plans = windows->as<RecordListForm>(u"TfrmZhaoPinjh"_s);
     RecordServices::current().fieldQuery = [](const QueryFields &, const QString &) -> std::optional<QString> {
         return std::nullopt;
     };
     const int before = history();
-    EXPECT_EQ(page->clickEntry(S("Image5")), OpenOutcome::Cancelled);
+    EXPECT_EQ(page->clickEntry(u"Image5"_s), OpenOutcome::Cancelled);
     EXPECT_FALSE(plans->isVisible());
     EXPECT_EQ(history(), before);
 
@@ -167,19 +168,19 @@ TEST_P(RecruitNavigatorTest, ACancelledQueryOpensNothingAndManagementRestoresThe
     bool full = true, jobs = true;
     int rows = -1;
     const auto look = [&] {
-        full = plans->findChild<QWidget *>(S("Image1"))->isVisible();
-        jobs = plans->findChild<QToolButton *>(S("detailAddButton"))->isVisible();
+        full = plans->findChild<QWidget *>(u"Image1"_s)->isVisible();
+        jobs = plans->findChild<QToolButton *>(u"detailAddButton"_s)->isVisible();
         rows = plans->recordSet().recordCount();
         plans->reject();
     };
     whenShown(plans, look);
-    EXPECT_EQ(page->clickEntry(S("Image6")), OpenOutcome::Shown);
+    EXPECT_EQ(page->clickEntry(u"Image6"_s), OpenOutcome::Shown);
     EXPECT_FALSE(full);
     EXPECT_FALSE(jobs);
     EXPECT_EQ(rows, 1);
-    plans->openList(S("select * from [招聘计划] where 1=0"));
+    plans->openList(u"select * from [招聘计划] where 1=0"_s);
     whenShown(plans, look);
-    EXPECT_EQ(page->clickEntry(S("Image10")), OpenOutcome::Shown);
+    EXPECT_EQ(page->clickEntry(u"Image10"_s), OpenOutcome::Shown);
     EXPECT_TRUE(full);
     EXPECT_TRUE(jobs);
     EXPECT_EQ(rows, 1);
@@ -190,16 +191,16 @@ TEST_P(RecruitNavigatorTest, EachItemOfTheRecruitmentMenuReachesItsEntry)
     ShellContext ctx{dm, *windows};
     QStringList reached;
     for (const MenuRow &row : mainMenuRows()) {
-        if (row.command != MenuCommand::Forward || !row.page || S::fromLatin1(row.page) != S("TfrmSunZp"))
+        if (row.command != MenuCommand::Forward || !row.page || QString::fromLatin1(row.page) != u"TfrmSunZp"_s)
             continue;
         const auto &entries = page->spec().entries;
         const auto it = std::find_if(entries.cbegin(), entries.cend(),
-                                     [&](const ModuleEntry &e) { return e.image == S::fromLatin1(row.entry); });
+                                     [&](const ModuleEntry &e) { return e.image == QString::fromLatin1(row.entry); });
         ASSERT_NE(it, entries.cend()) << row.name;
         // Without rights the entry itself answers, not the not-available stub.
         script.clear();
         runMenuRow(ctx, row);
-        EXPECT_EQ(script.texts(), QStringList{S("您没有操作此功能的权限！")}) << row.name;
+        EXPECT_EQ(script.texts(), QStringList{u"您没有操作此功能的权限！"_s}) << row.name;
         reached << it->image;
     }
     EXPECT_EQ(reached.size(), 17);

@@ -5,9 +5,9 @@
 #include "platform/db/db.h"
 #include "support/dbtest.h"
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 struct StatusCase {
     const char *status;
@@ -34,15 +34,15 @@ const StatusCase kCases[] = {
 
 TEST(PlanStatusRules, TheSixValuesInTheirOrder)
 {
-    EXPECT_EQ(PlanStatus::all(), (QStringList{S("等待审批"), S("审批通过"), S("审批未通过"), S("开始招聘"),
-                                              S("招聘筛选"), S("招聘完成")}));
-    EXPECT_EQ(PlanStatus::editRefusal(), S("招聘计划已经审批通过！不能在修改！"));
+    EXPECT_EQ(PlanStatus::all(), (QStringList{u"等待审批"_s, u"审批通过"_s, u"审批未通过"_s, u"开始招聘"_s,
+                                              u"招聘筛选"_s, u"招聘完成"_s}));
+    EXPECT_EQ(PlanStatus::editRefusal(), u"招聘计划已经审批通过！不能在修改！"_s);
 }
 
 TEST(PlanStatusRules, WhatEachStatusAllows)
 {
     for (const StatusCase &c : kCases) {
-        const S status = S::fromUtf8(c.status);
+        const QString status = QString::fromUtf8(c.status);
         SCOPED_TRACE(c.status);
         EXPECT_EQ(PlanStatus::allowsEdit(status), c.edit);
         EXPECT_EQ(PlanStatus::offeredToSelection(status), c.selection);
@@ -54,14 +54,14 @@ TEST(PlanStatusRules, WhatEachStatusAllows)
 
 class PlanStatusUpdate : public DbTest {
 protected:
-    void addPlan(const S &name, const S &status)
+    void addPlan(const QString &name, const QString &status)
     {
-        db().exec(S("insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values (?,?,?)"),
-                  {S("J-") + name, name, status});
+        db().exec(u"insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values (?,?,?)"_s,
+                  {u"J-"_s + name, name, status});
     }
-    QString statusOf(const S &name)
+    QString statusOf(const QString &name)
     {
-        return db().scalar(S("select [计划状态] from [招聘计划] where [招聘计划]=?"), {name}).toString();
+        return db().scalar(u"select [计划状态] from [招聘计划] where [招聘计划]=?"_s, {name}).toString();
     }
 };
 
@@ -69,16 +69,16 @@ protected:
 // other plans keep their status, and a name no plan bears changes nothing.
 TEST_P(PlanStatusUpdate, SetsThePlanFoundByItsName)
 {
-    addPlan(S("O'Neil计划"), PlanStatus::Screening);
-    addPlan(S("春季招聘"), PlanStatus::Approved);
+    addPlan(u"O'Neil计划"_s, PlanStatus::Screening);
+    addPlan(u"春季招聘"_s, PlanStatus::Approved);
 
-    EXPECT_EQ(PlanStatus::setPlanStatus(db(), S("O'Neil计划"), PlanStatus::Started), 1);
-    EXPECT_EQ(statusOf(S("O'Neil计划")), PlanStatus::Started);
-    EXPECT_EQ(statusOf(S("春季招聘")), PlanStatus::Approved);
+    EXPECT_EQ(PlanStatus::setPlanStatus(db(), u"O'Neil计划"_s, PlanStatus::Started), 1);
+    EXPECT_EQ(statusOf(u"O'Neil计划"_s), PlanStatus::Started);
+    EXPECT_EQ(statusOf(u"春季招聘"_s), PlanStatus::Approved);
 
-    EXPECT_EQ(PlanStatus::setPlanStatus(db(), S("秋季招聘"), PlanStatus::Completed), 0);
-    EXPECT_EQ(statusOf(S("O'Neil计划")), PlanStatus::Started);
-    EXPECT_EQ(statusOf(S("春季招聘")), PlanStatus::Approved);
+    EXPECT_EQ(PlanStatus::setPlanStatus(db(), u"秋季招聘"_s, PlanStatus::Completed), 0);
+    EXPECT_EQ(statusOf(u"O'Neil计划"_s), PlanStatus::Started);
+    EXPECT_EQ(statusOf(u"春季招聘"_s), PlanStatus::Approved);
 }
 
 KORVAN_ENGINES(PlanStatusUpdate);

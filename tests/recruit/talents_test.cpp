@@ -35,9 +35,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 // A camera that hands out a plain picture.
 class StillCamera : public CameraSource {
@@ -84,7 +84,7 @@ protected:
     {
         s.printReport = [this](RecordSet &rows, const QString &name, const DataGrid *, const QString &) {
             printed << name;
-            printedNames << rows.value(S("姓名")).toString();
+            printedNames << rows.value(u"姓名"_s).toString();
         };
     }
     void TearDown() override
@@ -93,27 +93,27 @@ protected:
         RecruitListTest::TearDown();
     }
 
-    int addTalent(const QString &name, const QString &type = {}, const QString &job = {}, const QString &status = S("待聘"))
+    int addTalent(const QString &name, const QString &type = {}, const QString &job = {}, const QString &status = u"待聘"_s)
     {
-        return int(db().insertReturningKey(S("insert into [人才储备] ([姓名],[人才类型],[应聘岗位],[状态]) values (?,?,?,?)"),
-                                           {name, type, job, status}, S("id")));
+        return int(db().insertReturningKey(u"insert into [人才储备] ([姓名],[人才类型],[应聘岗位],[状态]) values (?,?,?,?)"_s,
+                                           {name, type, job, status}, u"id"_s));
     }
-    void openAll() { list->openList(S("select * from [人才储备] order by [id]")); }
+    void openAll() { list->openList(u"select * from [人才储备] order by [id]"_s); }
     RecordEditForm &talentWindow() { return *list->editForm(); }
-    QToolButton *button(const char *name) { return list->findChild<QToolButton *>(S::fromUtf8(name)); }
-    QLineEdit *line(const char *field) { return talentWindow().findChild<QLineEdit *>(S::fromUtf8(field)); }
-    int count(const QString &table) { return db().scalar(S("select count(*) from [%1]").arg(table)).toInt(); }
+    QToolButton *button(const char *name) { return list->findChild<QToolButton *>(QString::fromUtf8(name)); }
+    QLineEdit *line(const char *field) { return talentWindow().findChild<QLineEdit *>(QString::fromUtf8(field)); }
+    int count(const QString &table) { return db().scalar(u"select count(*) from [%1]"_s.arg(table)).toInt(); }
     QStringList names()
     {
         QStringList out;
         RecordSet &rs = list->recordSet();
         for (int r = 0; r < rs.recordCount(); ++r)
-            out << rs.valueAt(r, S("姓名")).toString();
+            out << rs.valueAt(r, u"姓名"_s).toString();
         return out;
     }
     QByteArray storedPhoto(int id)
     {
-        return db().scalar(S("select [Image] from [人才储备] where [id]=?"), {id}).toByteArray();
+        return db().scalar(u"select [Image] from [人才储备] where [id]=?"_s, {id}).toByteArray();
     }
     // Opens the talent window on the current talent and runs `act` in it.
     void editCurrent(const std::function<void()> &act)
@@ -121,10 +121,10 @@ protected:
         whenShown(&talentWindow(), act);
         button("editButton")->click();
     }
-    QString photoText() { return list->findChild<QLabel *>(S("Image3"))->text(); }
+    QString photoText() { return list->findChild<QLabel *>(u"Image3"_s)->text(); }
     QTreeWidgetItem *node(const QString &top, const QString &value = {})
     {
-        auto *tree = list->findChild<QTreeWidget *>(S("TreeView2"));
+        auto *tree = list->findChild<QTreeWidget *>(u"TreeView2"_s);
         for (int t = 0; t < tree->topLevelItemCount(); ++t) {
             QTreeWidgetItem *n = tree->topLevelItem(t);
             if (n->text(0) != top)
@@ -151,48 +151,48 @@ TEST_P(TalentsTest, SavingKeepsTheWindowOnTheTalentAndContinuingStartsAFreshOne)
     FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
     openAll();
     whenShown(&talentWindow(), [&] {
-        EXPECT_EQ(talentWindow().windowTitle(), S("添加人才信息"));
+        EXPECT_EQ(talentWindow().windowTitle(), u"添加人才信息"_s);
         click(&talentWindow(), "saveButton");
-        EXPECT_EQ(script.last().text, S("姓名必须填写！"));
-        EXPECT_EQ(count(S("人才储备")), 0);
-        typeInto(line("姓名"), S("张三"));
-        typeInto(line("期待工资"), S("5k"));
+        EXPECT_EQ(script.last().text, u"姓名必须填写！"_s);
+        EXPECT_EQ(count(u"人才储备"_s), 0);
+        typeInto(line("姓名"), u"张三"_s);
+        typeInto(line("期待工资"), u"5k"_s);
         click(&talentWindow(), "saveButton");
-        EXPECT_EQ(script.last().text, S("【期待工资】必须输入数字！"));
-        EXPECT_EQ(count(S("人才储备")), 0);
-        typeInto(line("期待工资"), S("5000"));
-        typeInto(line("出生日期"), S("1990-02-30"));
+        EXPECT_EQ(script.last().text, u"【期待工资】必须输入数字！"_s);
+        EXPECT_EQ(count(u"人才储备"_s), 0);
+        typeInto(line("期待工资"), u"5000"_s);
+        typeInto(line("出生日期"), u"1990-02-30"_s);
         click(&talentWindow(), "saveButton");
-        EXPECT_EQ(script.last().text, S("【出生日期】不是正确的日期！"));
-        EXPECT_EQ(count(S("人才储备")), 0);
+        EXPECT_EQ(script.last().text, u"【出生日期】不是正确的日期！"_s);
+        EXPECT_EQ(count(u"人才储备"_s), 0);
         // Eight digits typed into the emptied box make the whole date.
         line("出生日期")->clear();
-        QTest::keyClicks(line("出生日期"), S("19900203"));
-        EXPECT_EQ(line("出生日期")->text(), S("1990-02-03"));
+        QTest::keyClicks(line("出生日期"), u"19900203"_s);
+        EXPECT_EQ(line("出生日期")->text(), u"1990-02-03"_s);
         click(&talentWindow(), "saveButton");
-        EXPECT_EQ(script.last().text, S("保存成功！"));
+        EXPECT_EQ(script.last().text, u"保存成功！"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
         EXPECT_TRUE(talentWindow().isVisible()) << "the window stays on the saved talent";
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Browse);
-        EXPECT_EQ(count(S("人才储备")), 1);
+        EXPECT_EQ(count(u"人才储备"_s), 1);
 
         // 保存并继续 on a stored talent only starts the next one.
         script.clear();
         click(&talentWindow(), "BitBtn1");
         EXPECT_TRUE(script.shown().isEmpty());
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
-        EXPECT_EQ(line("姓名")->text(), S());
-        EXPECT_EQ(line("登记日期")->text(), S("2026-03-02"));
-        EXPECT_EQ(talentWindow().findChild<QComboBox *>(S("状态"))->currentText(), S("待聘"));
-        EXPECT_EQ(talentWindow().pictureBox(S("Image"))->text(), S("此处为照片"));
+        EXPECT_EQ(line("姓名")->text(), QString());
+        EXPECT_EQ(line("登记日期")->text(), u"2026-03-02"_s);
+        EXPECT_EQ(talentWindow().findChild<QComboBox *>(u"状态"_s)->currentText(), u"待聘"_s);
+        EXPECT_EQ(talentWindow().pictureBox(u"Image"_s)->text(), u"此处为照片"_s);
         click(&talentWindow(), "BitBtn3");
     });
     button("addButton")->click();
     EXPECT_FALSE(talentWindow().isVisible());
-    ASSERT_EQ(count(S("人才储备")), 1) << "关闭 drops the fresh row only";
-    EXPECT_EQ(names(), QStringList{S("张三")});
-    const QVariantList stored = db().query(S("select [状态],[登记日期],[期待工资],[出生日期] from [人才储备]")).data.first();
-    EXPECT_EQ(stored.at(0).toString(), S("待聘"));
+    ASSERT_EQ(count(u"人才储备"_s), 1) << "关闭 drops the fresh row only";
+    EXPECT_EQ(names(), QStringList{u"张三"_s});
+    const QVariantList stored = db().query(u"select [状态],[登记日期],[期待工资],[出生日期] from [人才储备]"_s).data.first();
+    EXPECT_EQ(stored.at(0).toString(), u"待聘"_s);
     EXPECT_EQ(stored.at(1).toDate(), QDate(2026, 3, 2));
     EXPECT_EQ(stored.at(2).toDouble(), 5000);
     EXPECT_EQ(stored.at(3).toDate(), QDate(1990, 2, 3));
@@ -202,58 +202,58 @@ TEST_P(TalentsTest, ContinuingAfterTypingSavesAndAFailedSaveKeepsTheRowPending)
 {
     openAll();
     whenShown(&talentWindow(), [&] {
-        typeInto(line("姓名"), S("李四"));
+        typeInto(line("姓名"), u"李四"_s);
         click(&talentWindow(), "BitBtn1");
         EXPECT_TRUE(script.shown().isEmpty()) << "保存并继续 says nothing";
-        EXPECT_EQ(count(S("人才储备")), 1);
-        typeInto(line("姓名"), S("王五"));
+        EXPECT_EQ(count(u"人才储备"_s), 1);
+        typeInto(line("姓名"), u"王五"_s);
         // The database refuses the row: its message, the row still pending.
-        db().execRaw(S("drop table \"招聘初选\""));
-        db().execRaw(S("alter table \"人才储备\" rename to \"人才储备x\""));
+        db().execRaw(u"drop table \"招聘初选\""_s);
+        db().execRaw(u"alter table \"人才储备\" rename to \"人才储备x\""_s);
         click(&talentWindow(), "saveButton");
         EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
-        EXPECT_EQ(line("姓名")->text(), S("王五"));
-        db().execRaw(S("alter table \"人才储备x\" rename to \"人才储备\""));
+        EXPECT_EQ(line("姓名")->text(), u"王五"_s);
+        db().execRaw(u"alter table \"人才储备x\" rename to \"人才储备\""_s);
         click(&talentWindow(), "BitBtn3");
     });
     button("addButton")->click();
-    EXPECT_EQ(count(S("人才储备")), 1);
+    EXPECT_EQ(count(u"人才储备"_s), 1);
 }
 
 TEST_P(TalentsTest, TheNavigationButtonsWalkTheTalentsAndCheckAnEditedOneFirst)
 {
-    addTalent(S("甲"));
-    addTalent(S("乙"));
-    addTalent(S("丙"));
-    db().exec(S("insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values ('J1','春招','审批未通过'),('J2','秋招','计划完成')"));
+    addTalent(u"甲"_s);
+    addTalent(u"乙"_s);
+    addTalent(u"丙"_s);
+    db().exec(u"insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values ('J1','春招','审批未通过'),('J2','秋招','计划完成')"_s);
     openAll();
     list->recordSet().first();
     editCurrent([&] {
-        EXPECT_EQ(talentWindow().windowTitle(), S("修改人才信息"));
-        auto *plans = talentWindow().findChild<QComboBox *>(S("招聘计划"));
+        EXPECT_EQ(talentWindow().windowTitle(), u"修改人才信息"_s);
+        auto *plans = talentWindow().findChild<QComboBox *>(u"招聘计划"_s);
         QStringList items;
         for (int i = 0; i < plans->count(); ++i)
             items << plans->itemText(i);
-        EXPECT_EQ(items, (QStringList{S("春招"), S("秋招")})) << "every plan, whatever its status";
+        EXPECT_EQ(items, (QStringList{u"春招"_s, u"秋招"_s})) << "every plan, whatever its status";
         click(&talentWindow(), "priorButton");
-        EXPECT_EQ(line("姓名")->text(), S("甲")) << "nothing before the first";
+        EXPECT_EQ(line("姓名")->text(), u"甲"_s) << "nothing before the first";
         click(&talentWindow(), "nextButton");
-        EXPECT_EQ(line("姓名")->text(), S("乙"));
-        typeInto(line("姓名"), S("  "));
+        EXPECT_EQ(line("姓名")->text(), u"乙"_s);
+        typeInto(line("姓名"), u"  "_s);
         click(&talentWindow(), "nextButton");
-        EXPECT_EQ(script.last().text, S("姓名必须填写！"));
+        EXPECT_EQ(script.last().text, u"姓名必须填写！"_s);
         EXPECT_EQ(list->recordSet().recNo(), 2) << "a blank name keeps the row";
-        typeInto(line("姓名"), S("乙二"));
+        typeInto(line("姓名"), u"乙二"_s);
         click(&talentWindow(), "lastButton");
-        EXPECT_EQ(line("姓名")->text(), S("丙"));
-        EXPECT_EQ(db().scalar(S("select count(*) from [人才储备] where [姓名]='乙二'")).toInt(), 1)
+        EXPECT_EQ(line("姓名")->text(), u"丙"_s);
+        EXPECT_EQ(db().scalar(u"select count(*) from [人才储备] where [姓名]='乙二'"_s).toInt(), 1)
             << "the edited talent is stored before the move";
         click(&talentWindow(), "nextButton");
         click(&talentWindow(), "lastButton");
         EXPECT_EQ(list->recordSet().recNo(), 3) << "nothing after the last";
         click(&talentWindow(), "firstButton");
-        EXPECT_EQ(line("姓名")->text(), S("甲"));
+        EXPECT_EQ(line("姓名")->text(), u"甲"_s);
         // A new row pending: no move.
         click(&talentWindow(), "BitBtn1");
         ASSERT_EQ(list->recordSet().state(), RecordSet::State::Insert);
@@ -262,58 +262,58 @@ TEST_P(TalentsTest, TheNavigationButtonsWalkTheTalentsAndCheckAnEditedOneFirst)
         EXPECT_EQ(list->recordSet().state(), RecordSet::State::Insert);
         click(&talentWindow(), "BitBtn3");
     });
-    EXPECT_EQ(count(S("人才储备")), 3);
+    EXPECT_EQ(count(u"人才储备"_s), 3);
 }
 
 TEST_P(TalentsTest, PhotosAreJpegFilesStoredAsTheyAreAndNonePicturesShowEmpty)
 {
-    const int id = addTalent(S("张三"));
-    folder.makeFolder(S("photo"));
+    const int id = addTalent(u"张三"_s);
+    folder.makeFolder(u"photo"_s);
     const QByteArray red = jpegOf(Qt::red);
-    QFile jpegFile(folder.path(S("photo/a.jpg")));
+    QFile jpegFile(folder.path(u"photo/a.jpg"_s));
     ASSERT_TRUE(jpegFile.open(QIODevice::WriteOnly));
     jpegFile.write(red);
     jpegFile.close();
     QImage png(8, 8, QImage::Format_RGB32);
     png.fill(Qt::blue);
-    ASSERT_TRUE(png.save(folder.path(S("photo/b.jpg")), "PNG"));
+    ASSERT_TRUE(png.save(folder.path(u"photo/b.jpg"_s), "PNG"));
     openAll();
 
     editCurrent([&] {
-        script.answerText(folder.path(S("photo/a.jpg")));
+        script.answerText(folder.path(u"photo/a.jpg"_s));
         click(&talentWindow(), "choosePhotoButton");
-        EXPECT_EQ(script.last().folder, folder.path(S("photo")));
+        EXPECT_EQ(script.last().folder, folder.path(u"photo"_s));
         click(&talentWindow(), "saveButton");
     });
     EXPECT_EQ(storedPhoto(id), red) << "the file's own bytes";
     EXPECT_FALSE(Jpeg::decode(storedPhoto(id)).isNull());
-    EXPECT_EQ(photoText(), S());
-    EXPECT_FALSE(list->findChild<QLabel *>(S("Image3"))->pixmap().isNull());
+    EXPECT_EQ(photoText(), QString());
+    EXPECT_FALSE(list->findChild<QLabel *>(u"Image3"_s)->pixmap().isNull());
 
     editCurrent([&] {
-        script.answerText(folder.path(S("photo/b.jpg")));
+        script.answerText(folder.path(u"photo/b.jpg"_s));
         click(&talentWindow(), "choosePhotoButton");
-        EXPECT_EQ(script.last().text, S("照片格式不对！"));
+        EXPECT_EQ(script.last().text, u"照片格式不对！"_s);
         click(&talentWindow(), "saveButton");
     });
     EXPECT_EQ(storedPhoto(id), red) << "a PNG named .jpg leaves the photo";
 
     editCurrent([&] {
         click(&talentWindow(), "clearPhotoButton");
-        EXPECT_EQ(talentWindow().pictureBox(S("Image"))->text(), S("此处为照片"));
+        EXPECT_EQ(talentWindow().pictureBox(u"Image"_s)->text(), u"此处为照片"_s);
         click(&talentWindow(), "saveButton");
     });
-    EXPECT_TRUE(db().scalar(S("select [Image] from [人才储备] where [id]=?"), {id}).isNull());
-    EXPECT_EQ(photoText(), S("没有照片"));
+    EXPECT_TRUE(db().scalar(u"select [Image] from [人才储备] where [id]=?"_s, {id}).isNull());
+    EXPECT_EQ(photoText(), u"没有照片"_s);
 
     // A blob that is no JPEG shows an empty frame everywhere, without a word.
-    db().exec(S("update [人才储备] set [Image]=? where [id]=?"), {QByteArray("not a picture"), id});
+    db().exec(u"update [人才储备] set [Image]=? where [id]=?"_s, {QByteArray("not a picture"), id});
     script.clear();
     openAll();
-    EXPECT_EQ(photoText(), S("没有照片"));
-    auto *viewer = windows->as<TfrmshowPic>(S("TfrmshowPic"));
+    EXPECT_EQ(photoText(), u"没有照片"_s);
+    auto *viewer = windows->as<TfrmshowPic>(u"TfrmshowPic"_s);
     editCurrent([&] {
-        EXPECT_EQ(talentWindow().pictureBox(S("Image"))->text(), S("此处为照片"));
+        EXPECT_EQ(talentWindow().pictureBox(u"Image"_s)->text(), u"此处为照片"_s);
         bool viewerShown = false;
         whenShown(viewer, [&] { viewerShown = true; });
         click(&talentWindow(), "zoomPhotoButton");
@@ -325,18 +325,18 @@ TEST_P(TalentsTest, PhotosAreJpegFilesStoredAsTheyAreAndNonePicturesShowEmpty)
 
 TEST_P(TalentsTest, ACameraShotLandsInTheCurrentTalent)
 {
-    const int id = addTalent(S("张三"));
+    const int id = addTalent(u"张三"_s);
     openAll();
     editCurrent([&] {
         click(&talentWindow(), "cameraButton");
-        auto *camera = windows->as<TfrmZhaoxiang>(S("TfrmZhaoxiang"));
+        auto *camera = windows->as<TfrmZhaoxiang>(u"TfrmZhaoxiang"_s);
         ASSERT_TRUE(camera->isVisible()) << "shown without blocking";
         EXPECT_EQ(camera->pos(), QPoint(0, 0));
-        EXPECT_FALSE(camera->findChild<QPushButton *>(S("SpeedButton3"))->isVisibleTo(camera));
-        EXPECT_TRUE(camera->findChild<QPushButton *>(S("SpeedButton8"))->isVisibleTo(camera));
+        EXPECT_FALSE(camera->findChild<QPushButton *>(u"SpeedButton3"_s)->isVisibleTo(camera));
+        EXPECT_TRUE(camera->findChild<QPushButton *>(u"SpeedButton8"_s)->isVisibleTo(camera));
         click(camera, "SpeedButton1");
         click(camera, "SpeedButton8");
-        EXPECT_TRUE(QFile::exists(folder.path(S("photo/张三.jpg"))));
+        EXPECT_TRUE(QFile::exists(folder.path(u"photo/张三.jpg"_s)));
         click(&talentWindow(), "saveButton");
         click(&talentWindow(), "BitBtn3");
         EXPECT_FALSE(camera->isVisible()) << "closing the talent window closes the camera";
@@ -346,63 +346,63 @@ TEST_P(TalentsTest, ACameraShotLandsInTheCurrentTalent)
 
 TEST_P(TalentsTest, TheCategoryTreeFiltersByTypeAndJobBoundAndIsReadAtEveryShowing)
 {
-    db().exec(S("insert into [人才类型] ([人才类型]) values ('技术'),('管理'),('O''Brien')"));
-    db().exec(S("insert into [职务] ([职务]) values ('焊工')"));
-    addTalent(S("甲"), S("技术"), S("焊工"));
-    addTalent(S("乙"), S("管理"), S("焊工"));
-    addTalent(S("丙"), S("技术"), S("司机"));
-    addTalent(S("丁"), S("O'Brien"));
+    db().exec(u"insert into [人才类型] ([人才类型]) values ('技术'),('管理'),('O''Brien')"_s);
+    db().exec(u"insert into [职务] ([职务]) values ('焊工')"_s);
+    addTalent(u"甲"_s, u"技术"_s, u"焊工"_s);
+    addTalent(u"乙"_s, u"管理"_s, u"焊工"_s);
+    addTalent(u"丙"_s, u"技术"_s, u"司机"_s);
+    addTalent(u"丁"_s, u"O'Brien"_s);
     openAll();
     list->show();
-    ASSERT_NE(node(S("人才类型"), S("技术")), nullptr);
-    list->trees().filterCat(node(S("人才类型"), S("技术")));
-    EXPECT_EQ(names(), (QStringList{S("甲"), S("丙")}));
-    list->trees().filterCat(node(S("应聘岗位"), S("焊工")));
-    EXPECT_EQ(names(), (QStringList{S("甲"), S("乙")}));
-    list->trees().filterCat(node(S("人才类型"), S("O'Brien")));
-    EXPECT_EQ(names(), QStringList{S("丁")});
-    list->trees().filterCat(node(S("应聘岗位")));
-    EXPECT_EQ(names(), QStringList{S("丁")}) << "a root changes nothing";
+    ASSERT_NE(node(u"人才类型"_s, u"技术"_s), nullptr);
+    list->trees().filterCat(node(u"人才类型"_s, u"技术"_s));
+    EXPECT_EQ(names(), (QStringList{u"甲"_s, u"丙"_s}));
+    list->trees().filterCat(node(u"应聘岗位"_s, u"焊工"_s));
+    EXPECT_EQ(names(), (QStringList{u"甲"_s, u"乙"_s}));
+    list->trees().filterCat(node(u"人才类型"_s, u"O'Brien"_s));
+    EXPECT_EQ(names(), QStringList{u"丁"_s});
+    list->trees().filterCat(node(u"应聘岗位"_s));
+    EXPECT_EQ(names(), QStringList{u"丁"_s}) << "a root changes nothing";
     EXPECT_TRUE(script.shown().isEmpty());
 
     // A type added in the settings is in the tree at the next showing.
-    auto *settings = windows->as<CodeTableEditor>(S("TfrmSetZp"));
+    auto *settings = windows->as<CodeTableEditor>(u"TfrmSetZp"_s);
     settings->show();
     settings->chooseNode(settings->tree()->topLevelItem(0)->child(0));
     child<QAbstractButton>(settings, "SpeedButton1")->click();
-    settings->recordSet().setValue(S("人才类型"), S("销售"));
+    settings->recordSet().setValue(u"人才类型"_s, u"销售"_s);
     child<QAbstractButton>(settings, "SpeedButton4")->click();
-    EXPECT_EQ(node(S("人才类型"), S("销售")), nullptr);
+    EXPECT_EQ(node(u"人才类型"_s, u"销售"_s), nullptr);
     list->hide();
     list->show();
-    EXPECT_NE(node(S("人才类型"), S("销售")), nullptr);
+    EXPECT_NE(node(u"人才类型"_s, u"销售"_s), nullptr);
 }
 
 TEST_P(TalentsTest, TheHistoryAndTheNameStripFollowTheCurrentTalent)
 {
-    const int zhang = addTalent(S("张三"));
-    addTalent(S("李四"));
-    db().exec(S("insert into [人才储备] ([状态]) values ('待聘')"));
-    db().exec(S("insert into [招聘初选] ([rcid],[姓名],[初选结果],[招聘岗位]) values (?, '张三', '通过', '焊工'),"
-                "(?, '张三', '未通过', '司机')"),
+    const int zhang = addTalent(u"张三"_s);
+    addTalent(u"李四"_s);
+    db().exec(u"insert into [人才储备] ([状态]) values ('待聘')"_s);
+    db().exec(u"insert into [招聘初选] ([rcid],[姓名],[初选结果],[招聘岗位]) values (?, '张三', '通过', '焊工'),"
+                "(?, '张三', '未通过', '司机')"_s,
               {zhang, zhang});
-    db().exec(S("insert into [招聘筛选] ([rcid],[姓名],[筛选结果]) values (?, '张三', '合格')"), {zhang});
+    db().exec(u"insert into [招聘筛选] ([rcid],[姓名],[筛选结果]) values (?, '张三', '合格')"_s, {zhang});
     openAll();
     list->show();
-    auto *strip = list->findChild<QLabel *>(S("pictureName"));
-    EXPECT_EQ(strip->text(), S("【张三】"));
+    auto *strip = list->findChild<QLabel *>(u"pictureName"_s);
+    EXPECT_EQ(strip->text(), u"【张三】"_s);
     ASSERT_NE(list->detail()->pageRows(0), nullptr);
     EXPECT_EQ(list->detail()->pageRows(0)->recordCount(), 2);
     EXPECT_EQ(list->detail()->pageRows(1)->recordCount(), 1);
-    EXPECT_EQ(list->findChild<DataGrid *>(S("初选历史"))->footerText(1), S("2"));
+    EXPECT_EQ(list->findChild<DataGrid *>(u"初选历史"_s)->footerText(1), u"2"_s);
     // The history grids show their columns alone: no 序号 before them.
     const struct {
         const char *page;
         QStringList titles;
-    } histories[] = {{"初选历史", {S("初选结果"), S("招聘岗位"), S("考核内容"), S("初选意见"), S("初选日期")}},
-                     {"筛选历史", {S("筛选结果"), S("招聘岗位"), S("考核内容"), S("筛选意见"), S("筛选日期")}}};
+    } histories[] = {{"初选历史", {u"初选结果"_s, u"招聘岗位"_s, u"考核内容"_s, u"初选意见"_s, u"初选日期"_s}},
+                     {"筛选历史", {u"筛选结果"_s, u"招聘岗位"_s, u"考核内容"_s, u"筛选意见"_s, u"筛选日期"_s}}};
     for (const auto &h : histories) {
-        auto *grid = list->findChild<DataGrid *>(S::fromUtf8(h.page));
+        auto *grid = list->findChild<DataGrid *>(QString::fromUtf8(h.page));
         ASSERT_NE(grid, nullptr) << h.page;
         QStringList shown;
         for (int column = 0; column < grid->view()->model()->columnCount(); ++column) {
@@ -412,14 +412,14 @@ TEST_P(TalentsTest, TheHistoryAndTheNameStripFollowTheCurrentTalent)
         EXPECT_EQ(shown, h.titles) << h.page;
     }
     list->recordSet().next();
-    EXPECT_EQ(strip->text(), S("【李四】"));
+    EXPECT_EQ(strip->text(), u"【李四】"_s);
     EXPECT_EQ(list->detail()->pageRows(0)->recordCount(), 0) << "never selected";
     list->recordSet().last();
-    EXPECT_EQ(strip->text(), S()) << "a Null name";
+    EXPECT_EQ(strip->text(), QString()) << "a Null name";
 
     whenShown(&talentWindow(), [&] {
         EXPECT_FALSE(list->detail()->pageRows(0)->isOpen()) << "closed while adding";
-        EXPECT_EQ(strip->text(), S());
+        EXPECT_EQ(strip->text(), QString());
         click(&talentWindow(), "BitBtn3");
     });
     button("addButton")->click();
@@ -428,42 +428,42 @@ TEST_P(TalentsTest, TheHistoryAndTheNameStripFollowTheCurrentTalent)
     list->recordSet().first();
     script.answer(Prompt::Answer::Yes);
     button("deleteButton")->click();
-    EXPECT_EQ(script.last().text, S("是否确定删除当前人才？"));
-    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前人才？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
-    EXPECT_EQ(count(S("人才储备")), 2);
-    EXPECT_EQ(count(S("招聘初选")), 2);
-    EXPECT_EQ(count(S("招聘筛选")), 1);
+    EXPECT_EQ(count(u"人才储备"_s), 2);
+    EXPECT_EQ(count(u"招聘初选"_s), 2);
+    EXPECT_EQ(count(u"招聘筛选"_s), 1);
 }
 
 TEST_P(TalentsTest, QueryPrintAndImportWorkOnTheWholePool)
 {
-    addTalent(S("甲"), {}, {}, S("录用"));
-    addTalent(S("乙"));
+    addTalent(u"甲"_s, {}, {}, u"录用"_s);
+    addTalent(u"乙"_s);
     QueryFields asked;
     QString title;
     RecordServices::current().fieldQuery = [&](const QueryFields &fields, const QString &t) -> std::optional<QString> {
         asked = fields;
         title = t;
-        return S("where ([状态]='录用')");
+        return u"where ([状态]='录用')"_s;
     };
     openAll();
     button("queryButton")->click();
-    EXPECT_EQ(title, S("人才储备_高级查询"));
-    EXPECT_EQ(asked.text.first(), S("应聘岗位"));
-    EXPECT_EQ(asked.number, (QStringList{S("期待工资"), S("年龄")}));
-    EXPECT_EQ(asked.date, (QStringList{S("登记日期"), S("出生日期")}));
-    EXPECT_EQ(names(), QStringList{S("甲")});
+    EXPECT_EQ(title, u"人才储备_高级查询"_s);
+    EXPECT_EQ(asked.text.first(), u"应聘岗位"_s);
+    EXPECT_EQ(asked.number, (QStringList{u"期待工资"_s, u"年龄"_s}));
+    EXPECT_EQ(asked.date, (QStringList{u"登记日期"_s, u"出生日期"_s}));
+    EXPECT_EQ(names(), QStringList{u"甲"_s});
 
     button("printButton")->click();
     button("designButton")->click();
-    EXPECT_EQ(printed, QStringList{S("zhaopinRc")});
+    EXPECT_EQ(printed, QStringList{u"zhaopinRc"_s});
 
     // A talent written behind the list (as an import does) shows after 全部记录.
-    addTalent(S("丙"));
-    EXPECT_EQ(names(), QStringList{S("甲")});
+    addTalent(u"丙"_s);
+    EXPECT_EQ(names(), QStringList{u"甲"_s});
     button("showAllButton")->click();
-    EXPECT_EQ(names(), (QStringList{S("甲"), S("乙"), S("丙")}));
+    EXPECT_EQ(names(), (QStringList{u"甲"_s, u"乙"_s, u"丙"_s}));
 
     // 打印人才 prints the talent shown, never a new row.
     editCurrent([&] {
@@ -472,25 +472,25 @@ TEST_P(TalentsTest, QueryPrintAndImportWorkOnTheWholePool)
         click(&talentWindow(), "printTalentButton");
         click(&talentWindow(), "BitBtn3");
     });
-    EXPECT_EQ(printed, (QStringList{S("zhaopinRc"), S("zhaopinRcDq")}));
-    EXPECT_EQ(printedNames.last(), S("甲"));
+    EXPECT_EQ(printed, (QStringList{u"zhaopinRc"_s, u"zhaopinRcDq"_s}));
+    EXPECT_EQ(printedNames.last(), u"甲"_s);
 }
 
 TEST_P(TalentsTest, TheDetailWindowShowsTheCallersTalentReadOnly)
 {
-    const int id = addTalent(S("张三"));
-    db().exec(S("update [人才储备] set [个人简历]='2010 毕业', [Image]=? where [id]=?"), {jpegOf(Qt::red), id});
+    const int id = addTalent(u"张三"_s);
+    db().exec(u"update [人才储备] set [个人简历]='2010 毕业', [Image]=? where [id]=?"_s, {jpegOf(Qt::red), id});
     RecordSet rows(db());
-    rows.open(S("select * from [人才储备] where [id]=?"), {id});
-    auto *detail = windows->as<TfrmRenCai>(S("TfrmRenCai"));
+    rows.open(u"select * from [人才储备] where [id]=?"_s, {id});
+    auto *detail = windows->as<TfrmRenCai>(u"TfrmRenCai"_s);
     detail->setRows(&rows);
-    EXPECT_EQ(detail->windowTitle(), S("人才详细信息"));
-    auto *name = detail->findChild<QLineEdit *>(S("姓名"));
-    EXPECT_EQ(name->text(), S("张三"));
+    EXPECT_EQ(detail->windowTitle(), u"人才详细信息"_s);
+    auto *name = detail->findChild<QLineEdit *>(u"姓名"_s);
+    EXPECT_EQ(name->text(), u"张三"_s);
     EXPECT_TRUE(name->isReadOnly());
-    EXPECT_EQ(detail->findChild<QPlainTextEdit *>(S("个人简历"))->toPlainText(), S("2010 毕业"));
-    EXPECT_EQ(detail->findChild<QComboBox *>(S("状态")), nullptr);
-    EXPECT_FALSE(detail->findChild<QLabel *>(S("Image1"))->pixmap().isNull());
+    EXPECT_EQ(detail->findChild<QPlainTextEdit *>(u"个人简历"_s)->toPlainText(), u"2010 毕业"_s);
+    EXPECT_EQ(detail->findChild<QComboBox *>(u"状态"_s), nullptr);
+    EXPECT_FALSE(detail->findChild<QLabel *>(u"Image1"_s)->pixmap().isNull());
     bool stillOpen = true;
     whenShown(detail, [&] { QTest::keyClick(detail, Qt::Key_Escape); }, &stillOpen);
     detail->exec();
@@ -501,43 +501,43 @@ TEST_P(TalentsTest, TheDetailWindowShowsTheCallersTalentReadOnly)
 TEST_P(TalentsTest, TheSettingsEditTheThreeRecruitmentDictionaries)
 {
     dm.op.rightZpSet = true;
-    auto *page = windows->as<NavigatorPanel>(S("TfrmSunZp"));
-    auto *e = windows->as<CodeTableEditor>(S("TfrmSetZp"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunZp"_s);
+    auto *e = windows->as<CodeTableEditor>(u"TfrmSetZp"_s);
     whenShown(e, [&] {
-        EXPECT_EQ(e->windowTitle(), S("招聘设置"));
+        EXPECT_EQ(e->windowTitle(), u"招聘设置"_s);
         QTreeWidgetItem *root = e->tree()->topLevelItem(0);
-        EXPECT_EQ(root->text(0), S("招聘设置"));
+        EXPECT_EQ(root->text(0), u"招聘设置"_s);
         ASSERT_EQ(root->childCount(), 3);
         EXPECT_EQ((QStringList{root->child(0)->text(0), root->child(1)->text(0), root->child(2)->text(0)}),
-                  (QStringList{S("人才类型"), S("招聘方式"), S("面试步骤")}));
+                  (QStringList{u"人才类型"_s, u"招聘方式"_s, u"面试步骤"_s}));
         RecordSet &rs = e->recordSet();
         child<QAbstractButton>(e, "SpeedButton1")->click();
         EXPECT_FALSE(rs.isOpen()) << "添加 does nothing before a dictionary is chosen";
         e->chooseNode(root->child(0));
         child<QAbstractButton>(e, "SpeedButton1")->click();
-        rs.setValue(S("人才类型"), S("技术"));
+        rs.setValue(u"人才类型"_s, u"技术"_s);
         e->chooseNode(root->child(1));
-        EXPECT_EQ(db().scalar(S("select count(*) from [人才类型] where [人才类型]='技术'")).toInt(), 1);
+        EXPECT_EQ(db().scalar(u"select count(*) from [人才类型] where [人才类型]='技术'"_s).toInt(), 1);
         QTest::keyClick(e->grid()->view(), Qt::Key_Return);
         EXPECT_EQ(rs.state(), RecordSet::State::Insert) << "Enter appends";
         child<QAbstractButton>(e, "SpeedButton2")->click();
-        EXPECT_EQ(script.last().text, S("项目名称不能为空！"));
+        EXPECT_EQ(script.last().text, u"项目名称不能为空！"_s);
         EXPECT_EQ(rs.state(), RecordSet::State::Insert);
-        rs.setValue(S("招聘方式"), S("网络招聘"));
+        rs.setValue(u"招聘方式"_s, u"网络招聘"_s);
         child<QAbstractButton>(e, "SpeedButton4")->click();
     });
-    EXPECT_EQ(page->clickEntry(S("Image1")), OpenOutcome::Shown);
-    EXPECT_EQ(db().scalar(S("select count(*) from [招聘方式] where [招聘方式]='网络招聘'")).toInt(), 1)
+    EXPECT_EQ(page->clickEntry(u"Image1"_s), OpenOutcome::Shown);
+    EXPECT_EQ(db().scalar(u"select count(*) from [招聘方式] where [招聘方式]='网络招聘'"_s).toInt(), 1)
         << "closing stores the pending value";
-    EXPECT_EQ(db().scalar(S("select count(*) from [历史记录] where [操作内容]='进入【招聘设置】'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]='进入【招聘设置】'"_s).toInt(), 1);
 }
 
 TEST_P(TalentsTest, TheNavigatorOpensThePoolWithEveryTalent)
 {
-    addTalent(S("甲"), {}, {}, S("录用"));
-    addTalent(S("乙"));
+    addTalent(u"甲"_s, {}, {}, u"录用"_s);
+    addTalent(u"乙"_s);
     dm.op.rightZpRc = true;
-    auto *page = windows->as<NavigatorPanel>(S("TfrmSunZp"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunZp"_s);
     QStringList shown;
     QString caption;
     bool manage = false;
@@ -547,11 +547,11 @@ TEST_P(TalentsTest, TheNavigatorOpensThePoolWithEveryTalent)
         manage = list->isManageMode();
         list->accept();
     });
-    EXPECT_EQ(page->clickEntry(S("Image7")), OpenOutcome::Shown);
-    EXPECT_EQ(shown, (QStringList{S("甲"), S("乙")}));
-    EXPECT_EQ(caption, S("人才储备"));
+    EXPECT_EQ(page->clickEntry(u"Image7"_s), OpenOutcome::Shown);
+    EXPECT_EQ(shown, (QStringList{u"甲"_s, u"乙"_s}));
+    EXPECT_EQ(caption, u"人才储备"_s);
     EXPECT_TRUE(manage);
-    EXPECT_EQ(db().scalar(S("select count(*) from [历史记录] where [操作内容]='进入【人才储备】'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]='进入【人才储备】'"_s).toInt(), 1);
 }
 
 } // namespace

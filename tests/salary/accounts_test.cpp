@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class AccountWindows : public SalarySetup {
@@ -27,17 +29,17 @@ protected:
         SalarySetup::prepare();
         dm.op.rightGzSet = true;
         const int root = rootDepartmentId(db());
-        const int production = insertDepartment(db(), root, S("生产部"), 1);
-        insertDepartment(db(), production, S("一组"), 1);
-        insertDepartment(db(), root, S("生产部二"), 2);
-        insertDepartment(db(), root, S("销售部"), 3);
-        db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[性别],[银行账号]) values "
+        const int production = insertDepartment(db(), root, u"生产部"_s, 1);
+        insertDepartment(db(), production, u"一组"_s, 1);
+        insertDepartment(db(), root, u"生产部二"_s, 2);
+        insertDepartment(db(), root, u"销售部"_s, 3);
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[性别],[银行账号]) values "
                     "('A001','周一','总公司\\生产部','男',null),"
                     "('A002','周二','总公司\\生产部\\一组','女','6222-02'),"
                     "('A003','李周','总公司\\生产部二','男',null),"
                     "('A004','王五','总公司\\销售部','女',null),"
-                    "('A005','O''Neil','总公司\\销售部','男',null)"));
-        list = windows->as<RecordListForm>(S("TfrmSetygZh"));
+                    "('A005','O''Neil','总公司\\销售部','男',null)"_s);
+        list = windows->as<RecordListForm>(u"TfrmSetygZh"_s);
     }
 
     // Opens the window from its entry, as the salary page does, and runs
@@ -50,7 +52,7 @@ protected:
             act();
         });
         const ModuleEntry entry =
-            windowEntry(S("Image8"), S("员工银行账号"), {&OperatorState::rightGzSet}, {}, S("TfrmSetygZh"));
+            windowEntry(u"Image8"_s, u"员工银行账号"_s, {&OperatorState::rightGzSet}, {}, u"TfrmSetygZh"_s);
         EXPECT_EQ(openModule(windows->context(), entry), OpenOutcome::Shown);
         EXPECT_TRUE(ran);
     }
@@ -58,21 +60,21 @@ protected:
     {
         QStringList out;
         for (int r = 0; r < list->recordSet().recordCount(); ++r)
-            out << list->recordSet().valueAt(r, S("编号")).toString();
+            out << list->recordSet().valueAt(r, u"编号"_s).toString();
         return out;
     }
     QModelIndex accountCell(int row) const
     {
-        return list->grid()->model()->index(row, list->grid()->columnOf(S("银行账号")));
+        return list->grid()->model()->index(row, list->grid()->columnOf(u"银行账号"_s));
     }
     // The operator types `account` into the 银行账号 cell of `row` (from 0).
-    void type(int row, const S &account)
+    void type(int row, const QString &account)
     {
         list->grid()->view()->setCurrentIndex(accountCell(row));
         ASSERT_TRUE(list->grid()->model()->setData(accountCell(row), account, Qt::EditRole));
     }
-    QStringList accounts() { return tableRows(db(), S("人事档案"), {S("编号"), S("银行账号")}, S("order by [编号]")); }
-    void runItem(const char *name) { list->findChild<QAction *>(S::fromLatin1(name))->trigger(); }
+    QStringList accounts() { return tableRows(db(), u"人事档案"_s, {u"编号"_s, u"银行账号"_s}, u"order by [编号]"_s); }
+    void runItem(const char *name) { list->findChild<QAction *>(QString::fromLatin1(name))->trigger(); }
 
     RecordListForm *list = nullptr;
     ScopedRecordServices services;
@@ -85,18 +87,18 @@ const QStringList kEveryone = {QStringLiteral("A001"), QStringLiteral("A002"), Q
 TEST_P(AccountWindows, ANarrowScopeSeesTheWholeCompanyExceptAfterTheAdvancedQuery)
 {
     QueryFields asked;
-    S askedTitle;
-    RecordServices::current().advancedQuery = [&](const QueryFields &fields, const S &title) -> std::optional<S> {
+    QString askedTitle;
+    RecordServices::current().advancedQuery = [&](const QueryFields &fields, const QString &title) -> std::optional<QString> {
         asked = fields;
         askedTitle = title;
         // What the condition builder hands back: the condition within the scope.
-        return cond::scopedWhere(S("[性别]='男'"), dm.op.depRight, expr::Options{}) + S(" order by [编号]");
+        return cond::scopedWhere(u"[性别]='男'"_s, dm.op.depRight, expr::Options{}) + u" order by [编号]"_s;
     };
     whileOpen([&] {
-        EXPECT_EQ(list->windowTitle(), S("设置员工账号"));
+        EXPECT_EQ(list->windowTitle(), u"设置员工账号"_s);
         EXPECT_TRUE(list->windowState() & Qt::WindowMaximized);
         EXPECT_EQ(numbers(), kEveryone);
-        EXPECT_EQ(list->recordSet().fieldNames(), (QStringList{S("编号"), S("姓名"), S("所属部门"), S("银行账号")}));
+        EXPECT_EQ(list->recordSet().fieldNames(), (QStringList{u"编号"_s, u"姓名"_s, u"所属部门"_s, u"银行账号"_s}));
         DataGrid *grid = list->grid();
         QStringList titles;
         QList<int> widths;
@@ -106,38 +108,38 @@ TEST_P(AccountWindows, ANarrowScopeSeesTheWholeCompanyExceptAfterTheAdvancedQuer
             widths << grid->columnWidth(c);
             editable << bool(grid->model()->flags(grid->model()->index(0, c)) & Qt::ItemIsEditable);
         }
-        EXPECT_EQ(titles, (QStringList{S("编号"), S("姓名"), S("所属部门"), S("银行账号")}));
+        EXPECT_EQ(titles, (QStringList{u"编号"_s, u"姓名"_s, u"所属部门"_s, u"银行账号"_s}));
         EXPECT_EQ(widths, (QList<int>{100, 70, 200, 300}));
         EXPECT_EQ(editable, (QList<bool>{false, false, false, true}));
-        EXPECT_EQ(grid->footerText(1), S("合计"));
-        EXPECT_EQ(grid->footerText(2), S("5"));
+        EXPECT_EQ(grid->footerText(1), u"合计"_s);
+        EXPECT_EQ(grid->footerText(2), u"5"_s);
 
         // Both trees cover the company, whatever the scope.
         auto *deps = child<QTreeWidget>(list, "TreeView1");
         QStringList tops;
         for (int i = 0; i < deps->topLevelItemCount(); ++i)
             tops << deps->topLevelItem(i)->text(0);
-        EXPECT_EQ(tops, (QStringList{S("总公司"), S("总公司")}));
+        EXPECT_EQ(tops, (QStringList{u"总公司"_s, u"总公司"_s}));
         EXPECT_EQ(deps->topLevelItem(1)->childCount(), 3);
         EXPECT_TRUE(deps->topLevelItem(1)->child(0)->isExpanded());
         auto *attributes = child<QTreeWidget>(list, "TreeView2");
         tops.clear();
         for (int i = 0; i < attributes->topLevelItemCount(); ++i)
             tops << attributes->topLevelItem(i)->text(0);
-        EXPECT_EQ(tops, (QStringList{S("总公司"), S("职务"), S("职称"), S("工种"), S("等级"), S("性别"), S("政治面貌")}));
+        EXPECT_EQ(tops, (QStringList{u"总公司"_s, u"职务"_s, u"职称"_s, u"工种"_s, u"等级"_s, u"性别"_s, u"政治面貌"_s}));
 
         // 销售部 lies outside the scope and lists all the same.
         list->trees().filterDep(deps->topLevelItem(1)->child(2));
-        EXPECT_EQ(numbers(), (QStringList{S("A004"), S("A005")}));
+        EXPECT_EQ(numbers(), (QStringList{u"A004"_s, u"A005"_s}));
 
         // 员工查询 pops 简单查询 and 高级查询; only the latter keeps to the scope.
         auto *query = child<QToolButton>(list, "SpeedButton4");
-        EXPECT_EQ(query->text(), S("员工查询"));
+        EXPECT_EQ(query->text(), u"员工查询"_s);
         runItem("N5");
-        EXPECT_EQ(askedTitle, S("人事档案_高级查询"));
-        EXPECT_TRUE(asked.text.contains(S("姓名")));
-        EXPECT_TRUE(asked.text.contains(S("银行账号")));
-        EXPECT_EQ(numbers(), QStringList{S("A001")});
+        EXPECT_EQ(askedTitle, u"人事档案_高级查询"_s);
+        EXPECT_TRUE(asked.text.contains(u"姓名"_s));
+        EXPECT_TRUE(asked.text.contains(u"银行账号"_s));
+        EXPECT_EQ(numbers(), QStringList{u"A001"_s});
         EXPECT_EQ(list->recordSet().fieldNames().size(), 4);
 
         child<QToolButton>(list, "SpeedButton14")->click();
@@ -146,10 +148,10 @@ TEST_P(AccountWindows, ANarrowScopeSeesTheWholeCompanyExceptAfterTheAdvancedQuer
         // 隐藏部门 and back.
         auto *toggle = child<QToolButton>(list, "SpeedButton11");
         toggle->click();
-        EXPECT_EQ(toggle->text(), S("显示部门"));
+        EXPECT_EQ(toggle->text(), u"显示部门"_s);
         EXPECT_FALSE(deps->isVisible());
         toggle->click();
-        EXPECT_EQ(toggle->text(), S("隐藏部门"));
+        EXPECT_EQ(toggle->text(), u"隐藏部门"_s);
         EXPECT_TRUE(deps->isVisible());
     });
 }
@@ -161,21 +163,21 @@ TEST_P(AccountWindows, TheTreesFilterOnTheWholePathAndTheAttributeValue)
         auto *attributes = child<QTreeWidget>(list, "TreeView2");
         QTreeWidgetItem *company = deps->topLevelItem(1);
         QTreeWidgetItem *production = company->child(0);
-        ASSERT_EQ(production->text(0), S("生产部"));
+        ASSERT_EQ(production->text(0), u"生产部"_s);
         QTreeWidgetItem *sex = attributes->topLevelItem(5);
-        ASSERT_EQ(sex->text(0), S("性别"));
+        ASSERT_EQ(sex->text(0), u"性别"_s);
         struct Case {
             const char *what;
             std::function<void()> click;
             QStringList rows;
         };
         const QList<Case> cases = {
-            {"总公司\\生产部, not 总公司\\生产部二", [&] { list->trees().filterDep(production); }, {S("A001"), S("A002")}},
-            {"总公司\\生产部\\一组", [&] { list->trees().filterDep(production->child(0)); }, {S("A002")}},
-            {"总公司\\生产部二", [&] { list->trees().filterDep(company->child(1)); }, {S("A003")}},
+            {"总公司\\生产部, not 总公司\\生产部二", [&] { list->trees().filterDep(production); }, {u"A001"_s, u"A002"_s}},
+            {"总公司\\生产部\\一组", [&] { list->trees().filterDep(production->child(0)); }, {u"A002"_s}},
+            {"总公司\\生产部二", [&] { list->trees().filterDep(company->child(1)); }, {u"A003"_s}},
             {"the company's node", [&] { list->trees().filterDep(deps->topLevelItem(0)); }, kEveryone},
-            {"性别 男", [&] { list->trees().filterCat(sex->child(0)); }, {S("A001"), S("A003"), S("A005")}},
-            {"the attribute 性别 itself changes nothing", [&] { list->trees().filterCat(sex); }, {S("A001"), S("A003"), S("A005")}},
+            {"性别 男", [&] { list->trees().filterCat(sex->child(0)); }, {u"A001"_s, u"A003"_s, u"A005"_s}},
+            {"the attribute 性别 itself changes nothing", [&] { list->trees().filterCat(sex); }, {u"A001"_s, u"A003"_s, u"A005"_s}},
             {"the company's attribute node", [&] { list->trees().filterCat(attributes->topLevelItem(0)); }, kEveryone},
         };
         for (const Case &c : cases) {
@@ -187,20 +189,20 @@ TEST_P(AccountWindows, TheTreesFilterOnTheWholePathAndTheAttributeValue)
 
 TEST_P(AccountWindows, TheSimpleFindTakesANumberWholeAndAnyPartOfAName)
 {
-    std::pair<S, S> answer;
-    RecordServices::current().easyFind = [&]() -> std::optional<std::pair<S, S>> { return answer; };
+    std::pair<QString, QString> answer;
+    RecordServices::current().easyFind = [&]() -> std::optional<std::pair<QString, QString>> { return answer; };
     whileOpen([&] {
         const struct {
             const char *field, *value;
             QStringList rows;
         } cases[] = {
-            {"姓名", "周", {S("A001"), S("A002"), S("A003")}},
+            {"姓名", "周", {u"A001"_s, u"A002"_s, u"A003"_s}},
             {"编号", "A00", {}},
-            {"编号", "A004", {S("A004")}},
-            {"姓名", "o'n", {S("A005")}},
+            {"编号", "A004", {u"A004"_s}},
+            {"姓名", "o'n", {u"A005"_s}},
         };
         for (const auto &c : cases) {
-            answer = {S::fromUtf8(c.field), S::fromUtf8(c.value)};
+            answer = {QString::fromUtf8(c.field), QString::fromUtf8(c.value)};
             runItem("N1");
             QStringList found = numbers();
             found.sort();
@@ -212,10 +214,10 @@ TEST_P(AccountWindows, TheSimpleFindTakesANumberWholeAndAnyPartOfAName)
 TEST_P(AccountWindows, AnAccountIsStoredWhenTheRowIsLeftAndNoRowIsEverAdded)
 {
     whileOpen([&] {
-        type(0, S("6222 0001"));
-        EXPECT_EQ(accounts().first(), S("A001|<null>")) << "not before the row is left";
+        type(0, u"6222 0001"_s);
+        EXPECT_EQ(accounts().first(), u"A001|<null>"_s) << "not before the row is left";
         list->grid()->view()->setCurrentIndex(accountCell(1));
-        EXPECT_EQ(accounts().first(), S("A001|6222 0001"));
+        EXPECT_EQ(accounts().first(), u"A001|6222 0001"_s);
 
         // Down on the last row stays there.
         list->grid()->view()->setCurrentIndex(accountCell(4));
@@ -223,12 +225,12 @@ TEST_P(AccountWindows, AnAccountIsStoredWhenTheRowIsLeftAndNoRowIsEverAdded)
         EXPECT_EQ(list->recordSet().recordCount(), 5);
         EXPECT_EQ(list->recordSet().recNo(), 5);
         EXPECT_FALSE(list->recordSet().isEditing());
-        EXPECT_EQ(db().scalar(S("select count(*) from [人事档案]")).toInt(), 5);
+        EXPECT_EQ(db().scalar(u"select count(*) from [人事档案]"_s).toInt(), 5);
 
         // An account is stored as typed, empty text included.
-        type(1, S(""));
+        type(1, u""_s);
         list->grid()->view()->setCurrentIndex(accountCell(2));
-        EXPECT_EQ(accounts().at(1), S("A002|"));
+        EXPECT_EQ(accounts().at(1), u"A002|"_s);
     });
 }
 
@@ -236,33 +238,33 @@ TEST_P(AccountWindows, PrintingDesigningAndClosingStoreTheAccountBeingTyped)
 {
     QString printed, template_;
     QString stored;
-    RecordServices::current().printReport = [&](RecordSet &rows, const S &name, const DataGrid *, const S &) {
+    RecordServices::current().printReport = [&](RecordSet &rows, const QString &name, const DataGrid *, const QString &) {
         template_ = name;
-        printed = rows.value(S("银行账号")).toString();
-        stored = db().scalar(S("select [银行账号] from [人事档案] where [编号]='A001'")).toString();
+        printed = rows.value(u"银行账号"_s).toString();
+        stored = db().scalar(u"select [银行账号] from [人事档案] where [编号]='A001'"_s).toString();
     };
     QString designed;
-    RecordServices::current().designReport = [&](RecordSet &, const S &name, const DataGrid *, const S &) { designed = name; };
+    RecordServices::current().designReport = [&](RecordSet &, const QString &name, const DataGrid *, const QString &) { designed = name; };
     whileOpen([&] {
         auto *print = child<QToolButton>(list, "SpeedButton10");
-        EXPECT_EQ(print->text(), S("报表打印"));
+        EXPECT_EQ(print->text(), u"报表打印"_s);
         QStringList items;
         for (QAction *a : child<QMenu>(list, "PopupMenu2")->actions())
             items << a->text();
-        EXPECT_EQ(items, (QStringList{S("打印员工账号报表"), S("设计员工账号报表")}));
-        type(0, S("6222 0001"));
+        EXPECT_EQ(items, (QStringList{u"打印员工账号报表"_s, u"设计员工账号报表"_s}));
+        type(0, u"6222 0001"_s);
         runItem("N7");
-        EXPECT_EQ(template_, S("ygzh"));
-        EXPECT_EQ(printed, S("6222 0001"));
-        EXPECT_EQ(stored, S("6222 0001"));
-        type(2, S("6222 0003"));
+        EXPECT_EQ(template_, u"ygzh"_s);
+        EXPECT_EQ(printed, u"6222 0001"_s);
+        EXPECT_EQ(stored, u"6222 0001"_s);
+        type(2, u"6222 0003"_s);
         runItem("N2");
-        EXPECT_EQ(designed, S("ygzh"));
+        EXPECT_EQ(designed, u"ygzh"_s);
         // A second account still being typed when the window closes.
-        type(3, S("6222 0004"));
+        type(3, u"6222 0004"_s);
     });
-    EXPECT_EQ(accounts(), (QStringList{S("A001|6222 0001"), S("A002|6222-02"), S("A003|6222 0003"), S("A004|6222 0004"),
-                                       S("A005|<null>")}));
+    EXPECT_EQ(accounts(), (QStringList{u"A001|6222 0001"_s, u"A002|6222-02"_s, u"A003|6222 0003"_s, u"A004|6222 0004"_s,
+                                       u"A005|<null>"_s}));
 }
 
 } // namespace

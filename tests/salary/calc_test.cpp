@@ -13,13 +13,13 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kSet = S("生产人员");
-const S kMonth = S("2024-05");
-const S kTax = S("个人所得税");
+const QString kSet = u"生产人员"_s;
+const QString kMonth = u"2024-05"_s;
+const QString kTax = u"个人所得税"_s;
 
 struct ItemDef {
     int number;
@@ -40,70 +40,70 @@ class SalaryCalc : public DbTest {
 protected:
     void prepare() override
     {
-        db().exec(S("delete from [个人所得税]"));
+        db().exec(u"delete from [个人所得税]"_s);
     }
-    void insertItems(const S &set, QList<ItemDef> items)
+    void insertItems(const QString &set, QList<ItemDef> items)
     {
         for (const ItemDef &i : items)
             db().exec(
-                S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[系统接口]) values (?,?,?,?,?)"),
-                {set, i.number, S::fromUtf8(i.name), i.decimals, i.tax ? kTax : S("无")});
+                u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[系统接口]) values (?,?,?,?,?)"_s,
+                {set, i.number, QString::fromUtf8(i.name), i.decimals, i.tax ? kTax : u"无"_s});
     }
-    void insertFormulas(const S &set, const QList<FormulaDef> &formulas)
+    void insertFormulas(const QString &set, const QList<FormulaDef> &formulas)
     {
         for (const FormulaDef &f : formulas) {
             const qint64 item
-                = db().scalar(S("select [id] from [工资帐套项目] where [工资帐套]=? and [序号]=?"), {set, f.number})
+                = db().scalar(u"select [id] from [工资帐套项目] where [工资帐套]=? and [序号]=?"_s, {set, f.number})
                       .toLongLong();
-            db().exec(S("insert into [工资计算公式] ([gsid],[计算公式],[公式],[计算条件],[条件]) values (?,?,?,?,?)"),
-                      {item, S::fromUtf8(f.formula), S::fromUtf8(f.formula), S::fromUtf8(f.condition),
-                       S::fromUtf8(f.condition)});
+            db().exec(u"insert into [工资计算公式] ([gsid],[计算公式],[公式],[计算条件],[条件]) values (?,?,?,?,?)"_s,
+                      {item, QString::fromUtf8(f.formula), QString::fromUtf8(f.formula), QString::fromUtf8(f.condition),
+                       QString::fromUtf8(f.condition)});
         }
     }
     void insertBrackets(const QList<BracketDef> &brackets)
     {
         for (const BracketDef &b : brackets)
-            db().exec(S("insert into [个人所得税] ([级数],[起始金额],[结束金额],[税率],[速扣]) values (?,?,?,?,?)"),
+            db().exec(u"insert into [个人所得税] ([级数],[起始金额],[结束金额],[税率],[速扣]) values (?,?,?,?,?)"_s,
                       {b.level, b.from, b.to, b.rate, b.deduction});
     }
     // A salary row with the given items' values, every other item 0.
-    void insertRow(const S &set, const S &month, const S &number, const QList<std::pair<int, double>> &values)
+    void insertRow(const QString &set, const QString &month, const QString &number, const QList<std::pair<int, double>> &values)
     {
-        QStringList columns{S("[工资帐套]"), S("[所属月份]"), S("[员工编号]")};
+        QStringList columns{u"[工资帐套]"_s, u"[所属月份]"_s, u"[员工编号]"_s};
         QVariantList binds{set, month, number};
         for (const auto &[item, value] : values) {
-            columns << S("[工资%1]").arg(item);
+            columns << u"[工资%1]"_s.arg(item);
             binds << value;
         }
-        db().exec(S("insert into [工资管理] (%1) values (%2)")
-                      .arg(columns.join(QLatin1Char(',')), QStringList(binds.size(), S("?")).join(QLatin1Char(','))),
+        db().exec(u"insert into [工资管理] (%1) values (%2)"_s
+                      .arg(columns.join(QLatin1Char(',')), QStringList(binds.size(), u"?"_s).join(QLatin1Char(','))),
                   binds);
     }
-    void insertAttendance(const S &month, const S &number, int item, double value)
+    void insertAttendance(const QString &month, const QString &number, int item, double value)
     {
-        db().exec(S("insert into [考勤管理] ([所属月份],[员工编号],[考勤%1]) values (?,?,?)").arg(item),
+        db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[考勤%1]) values (?,?,?)"_s.arg(item),
                   {month, number, value});
     }
     // The rows of the table, ordered by set, month and employee: the
     // employee and the items 1..`items`, each with `decimals` decimals.
-    QStringList sheet(int items, int decimals = 2, const S &where = S("1=1"))
+    QStringList sheet(int items, int decimals = 2, const QString &where = u"1=1"_s)
     {
         QStringList columns;
         for (int n = 1; n <= items; ++n)
-            columns << S("[工资%1]").arg(n);
-        const Rows rows = db().query(S("select [工资帐套],[所属月份],[员工编号],%1 from [工资管理] where %2 "
-                                       "order by [工资帐套],[所属月份],[员工编号]")
+            columns << u"[工资%1]"_s.arg(n);
+        const Rows rows = db().query(u"select [工资帐套],[所属月份],[员工编号],%1 from [工资管理] where %2 "
+                                       "order by [工资帐套],[所属月份],[员工编号]"_s
                                          .arg(columns.join(QLatin1Char(',')), where));
         QStringList out;
         for (const QVariantList &r : rows.data) {
             QStringList cells{r.at(0).toString(), r.at(1).toString(), r.at(2).toString()};
             for (int i = 3; i < r.size(); ++i)
-                cells << (r.at(i).isNull() ? S("<null>") : S::number(r.at(i).toDouble(), 'f', decimals));
+                cells << (r.at(i).isNull() ? u"<null>"_s : QString::number(r.at(i).toDouble(), 'f', decimals));
             out << cells.join(QLatin1Char('|'));
         }
         return out;
     }
-    void calculate(const S &threshold = S("5000")) { SalaryCalculation::run(db(), kSet, kMonth, threshold); }
+    void calculate(const QString &threshold = u"5000"_s) { SalaryCalculation::run(db(), kSet, kMonth, threshold); }
 };
 KORVAN_ENGINES(SalaryCalc);
 
@@ -130,24 +130,24 @@ protected:
         insertItems(kSet, order(kExampleItems));
         insertFormulas(kSet, order(kExampleFormulas));
         insertBrackets(order(kExampleBrackets));
-        insertItems(S("管理人员"), kExampleItems);
-        insertFormulas(S("管理人员"), {{3, "1", ""}});
+        insertItems(u"管理人员"_s, kExampleItems);
+        insertFormulas(u"管理人员"_s, {{3, "1", ""}});
         // A1 two days of leave, A2 none, A3 one, A4 no attendance row this
         // month: its 50 of last time stays. Every tax starts at 999.
-        insertRow(kSet, kMonth, S("A1"), {{1, 8000}, {4, 500}, {5, 999}});
-        insertRow(kSet, kMonth, S("A2"), {{1, 20000}, {4, 1000}, {5, 999}});
-        insertRow(kSet, kMonth, S("A3"), {{1, 5000}, {4, 400}, {5, 999}});
-        insertRow(kSet, kMonth, S("A4"), {{1, 9000}, {2, 50}, {4, 600}, {5, 999}});
-        insertAttendance(kMonth, S("A1"), 2, 2);
-        insertAttendance(kMonth, S("A2"), 2, 0);
-        insertAttendance(kMonth, S("A3"), 2, 1);
-        insertAttendance(S("2024-04"), S("A4"), 2, 3);
+        insertRow(kSet, kMonth, u"A1"_s, {{1, 8000}, {4, 500}, {5, 999}});
+        insertRow(kSet, kMonth, u"A2"_s, {{1, 20000}, {4, 1000}, {5, 999}});
+        insertRow(kSet, kMonth, u"A3"_s, {{1, 5000}, {4, 400}, {5, 999}});
+        insertRow(kSet, kMonth, u"A4"_s, {{1, 9000}, {2, 50}, {4, 600}, {5, 999}});
+        insertAttendance(kMonth, u"A1"_s, 2, 2);
+        insertAttendance(kMonth, u"A2"_s, 2, 0);
+        insertAttendance(kMonth, u"A3"_s, 2, 1);
+        insertAttendance(u"2024-04"_s, u"A4"_s, 2, 3);
         // Another month and another set, whatever their columns hold.
-        insertRow(kSet, S("2024-04"), S("A1"), {{1, 7000}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}});
-        insertRow(S("管理人员"), kMonth, S("A1"), {{1, 7000}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}});
+        insertRow(kSet, u"2024-04"_s, u"A1"_s, {{1, 7000}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}});
+        insertRow(u"管理人员"_s, kMonth, u"A1"_s, {{1, 7000}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}});
     }
-    QStringList others() { return sheet(6, 2, S("[所属月份]<>'2024-05' or [工资帐套]<>'生产人员'")); }
-    QStringList month() { return sheet(6, 2, S("[所属月份]='2024-05' and [工资帐套]='生产人员'")); }
+    QStringList others() { return sheet(6, 2, u"[所属月份]<>'2024-05' or [工资帐套]<>'生产人员'"_s); }
+    QStringList month() { return sheet(6, 2, u"[所属月份]='2024-05' and [工资帐套]='生产人员'"_s); }
 };
 KORVAN_ENGINES(WorkedRun);
 
@@ -158,21 +158,21 @@ KORVAN_ENGINES(WorkedRun);
 //   A3 事假 5000/21.75 = 229.885.. -> 229.89, 应发 4770.11, taxable -629.89, tax 0, 实发 4370.11
 //   A4 事假 50 kept, 应发 8950, taxable 3350, tax 3350*10%-210 = 125, 实发 8225
 const QStringList kExampleResult = {
-    S("生产人员|2024-05|A1|8000.00|735.63|7264.37|500.00|52.93|6711.44"),
-    S("生产人员|2024-05|A2|20000.00|0.00|20000.00|1000.00|1390.00|17610.00"),
-    S("生产人员|2024-05|A3|5000.00|229.89|4770.11|400.00|0.00|4370.11"),
-    S("生产人员|2024-05|A4|9000.00|50.00|8950.00|600.00|125.00|8225.00"),
+    u"生产人员|2024-05|A1|8000.00|735.63|7264.37|500.00|52.93|6711.44"_s,
+    u"生产人员|2024-05|A2|20000.00|0.00|20000.00|1000.00|1390.00|17610.00"_s,
+    u"生产人员|2024-05|A3|5000.00|229.89|4770.11|400.00|0.00|4370.11"_s,
+    u"生产人员|2024-05|A4|9000.00|50.00|8950.00|600.00|125.00|8225.00"_s,
 };
 
 TEST_P(WorkedRun, EveryItemAndTheTaxAsComputedByHand)
 {
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "items, formula rows and brackets stored in reverse order" : "stored in order");
-        db().exec(S("delete from [工资管理]"));
-        db().exec(S("delete from [考勤管理]"));
-        db().exec(S("delete from [工资计算公式]"));
-        db().exec(S("delete from [工资帐套项目]"));
-        db().exec(S("delete from [个人所得税]"));
+        db().exec(u"delete from [工资管理]"_s);
+        db().exec(u"delete from [考勤管理]"_s);
+        db().exec(u"delete from [工资计算公式]"_s);
+        db().exec(u"delete from [工资帐套项目]"_s);
+        db().exec(u"delete from [个人所得税]"_s);
         fill(reversed);
         const QStringList before = others();
         calculate();
@@ -181,11 +181,11 @@ TEST_P(WorkedRun, EveryItemAndTheTaxAsComputedByHand)
     }
     // The run is one statement, joining the month's attendance (a step
     // reads it) and not the archive (none does).
-    const S sql = SalaryCalculation::statement(db(), kSet, S("5000"));
-    EXPECT_TRUE(sql.startsWith(S("with c0 as (select "))) << sql.toStdString();
-    EXPECT_EQ(sql.count(S("update ")), 1);
-    EXPECT_TRUE(sql.contains(S(" left join [考勤管理] on ")));
-    EXPECT_FALSE(sql.contains(S("[人事档案]")));
+    const QString sql = SalaryCalculation::statement(db(), kSet, u"5000"_s);
+    EXPECT_TRUE(sql.startsWith(u"with c0 as (select "_s)) << sql.toStdString();
+    EXPECT_EQ(sql.count(u"update "_s), 1);
+    EXPECT_TRUE(sql.contains(u" left join [考勤管理] on "_s));
+    EXPECT_FALSE(sql.contains(u"[人事档案]"_s));
 }
 
 // Every row of the month is written once by the run, whatever number of
@@ -196,16 +196,16 @@ TEST_P(WorkedRun, EachRowOfTheMonthIsWrittenOnce)
     logSalaryRowWrites(db());
     calculate();
     EXPECT_EQ(month(), kExampleResult);
-    auto listed = [this](const S &sql) {
+    auto listed = [this](const QString &sql) {
         QStringList out;
         for (const QVariantList &r : db().query(sql).data)
-            out << r.at(0).toString() + S("x") + r.at(1).toString();
+            out << r.at(0).toString() + u"x"_s + r.at(1).toString();
         return out;
     };
     const QStringList monthRows = listed(
-        S("select [编号],1 from [工资管理] where [所属月份]='2024-05' and [工资帐套]='生产人员' order by [编号]"));
+        u"select [编号],1 from [工资管理] where [所属月份]='2024-05' and [工资帐套]='生产人员' order by [编号]"_s);
     EXPECT_EQ(monthRows.size(), kExampleResult.size());
-    EXPECT_EQ(listed(S("select [编号],count(*) from [写入] group by [编号] order by [编号]")), monthRows);
+    EXPECT_EQ(listed(u"select [编号],count(*) from [写入] group by [编号] order by [编号]"_s), monthRows);
 }
 
 TEST_P(WorkedRun, ARefusedFormulaOrAFailingStatementLeavesTheMonthAsItWas)
@@ -214,29 +214,28 @@ TEST_P(WorkedRun, ARefusedFormulaOrAFailingStatementLeavesTheMonthAsItWas)
     const QStringList before = sheet(6);
     // A stored formula of the third item that the grammar refuses.
     db().exec(
-        S("update [工资计算公式] set [公式]='工资1;delete from 工资管理' where [gsid]=(select [id] from [工资帐套项目] "
-          "where [工资帐套]=? and [序号]=3)"),
+        u"update [工资计算公式] set [公式]='工资1;delete from 工资管理' where [gsid]=(select [id] from [工资帐套项目] "
+          "where [工资帐套]=? and [序号]=3)"_s,
         {kSet});
     try {
         calculate();
         FAIL() << "the refused formula ran";
     } catch (const expr::FormulaRefused &e) {
-        EXPECT_EQ(e.itemName(), S("应发合计"));
-        EXPECT_TRUE(e.message().startsWith(S("公式错误：导致不能继续进行！原因为：\r\n应发合计：")));
+        EXPECT_EQ(e.itemName(), u"应发合计"_s);
+        EXPECT_TRUE(e.message().startsWith(u"公式错误：导致不能继续进行！原因为：\r\n应发合计："_s));
     }
     EXPECT_EQ(sheet(6), before);
 
     // A trigger refusing the net pay of A2, written after the first statements.
-    db().exec(S("update [工资计算公式] set [公式]='工资1-工资2' where [公式]='工资1;delete from 工资管理'"));
+    db().exec(u"update [工资计算公式] set [公式]='工资1-工资2' where [公式]='工资1;delete from 工资管理'"_s);
     if (engine() == Engine::Sqlite) {
         db().execRaw(
-            S("create trigger \"实发上限\" before update of \"工资6\" on \"工资管理\" when new.\"工资6\">17000 "
-              "begin select raise(abort, '实发工资超出上限'); end"));
+            u"create trigger \"实发上限\" before update of \"工资6\" on \"工资管理\" when new.\"工资6\">17000 "
+              "begin select raise(abort, '实发工资超出上限'); end"_s);
     } else {
-        db().execRaw(S("create function \"实发上限\"() returns trigger language plpgsql as $$ begin "
-                       "if new.\"工资6\">17000 then raise exception '实发工资超出上限'; end if; return new; end $$"));
-        db().execRaw(S(
-            "create trigger \"实发上限\" before update on \"工资管理\" for each row execute function \"实发上限\"()"));
+        db().execRaw(u"create function \"实发上限\"() returns trigger language plpgsql as $$ begin "
+                       "if new.\"工资6\">17000 then raise exception '实发工资超出上限'; end if; return new; end $$"_s);
+        db().execRaw(u"create trigger \"实发上限\" before update on \"工资管理\" for each row execute function \"实发上限\"()"_s);
     }
     try {
         calculate();
@@ -244,7 +243,7 @@ TEST_P(WorkedRun, ARefusedFormulaOrAFailingStatementLeavesTheMonthAsItWas)
     } catch (const expr::FormulaRefused &) {
         FAIL() << "no formula is refused";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(S("实发工资超出上限"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"实发工资超出上限"_s)) << e.message().toStdString();
     }
     EXPECT_EQ(sheet(6), before);
 }
@@ -278,40 +277,40 @@ TEST_P(SalaryCalc, TaxByTaxableAmount)
         {"B12", 40000, "5590.00"}, // above it: still the top bracket
     };
     for (const Case &c : cases)
-        insertRow(kSet, kMonth, S::fromUtf8(c.employee), {{1, c.income}, {2, 999}});
+        insertRow(kSet, kMonth, QString::fromUtf8(c.employee), {{1, c.income}, {2, 999}});
     calculate();
     const QStringList rows = sheet(2);
     ASSERT_EQ(rows.size(), int(std::size(cases)));
     for (int i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows.at(i).section(QLatin1Char('|'), 4), S::fromUtf8(cases[i].tax)) << cases[i].employee;
+        EXPECT_EQ(rows.at(i).section(QLatin1Char('|'), 4), QString::fromUtf8(cases[i].tax)) << cases[i].employee;
 
     // A threshold that is no number counts as 0: 4000 is then taxed 10%.
-    calculate(S("五千"));
-    EXPECT_EQ(sheet(2).first().section(QLatin1Char('|'), 4), S("190.00"));
+    calculate(u"五千"_s);
+    EXPECT_EQ(sheet(2).first().section(QLatin1Char('|'), 4), u"190.00"_s);
     // Without brackets a taxable amount above 0 keeps the tax it had.
-    db().exec(S("delete from [个人所得税]"));
-    db().exec(S("update [工资管理] set [工资2]=7"));
+    db().exec(u"delete from [个人所得税]"_s);
+    db().exec(u"update [工资管理] set [工资2]=7"_s);
     calculate();
     const QStringList kept = sheet(2);
-    EXPECT_EQ(kept.at(1).section(QLatin1Char('|'), 4), S("0.00"));
-    EXPECT_EQ(kept.at(4).section(QLatin1Char('|'), 4), S("7.00"));
+    EXPECT_EQ(kept.at(1).section(QLatin1Char('|'), 4), u"0.00"_s);
+    EXPECT_EQ(kept.at(4).section(QLatin1Char('|'), 4), u"7.00"_s);
 }
 
 TEST_P(SalaryCalc, SixDecimalsAndDivisionByZero)
 {
     insertItems(kSet, {{1, "计件金额", 2, false}, {2, "单价", 6, false}, {3, "件数", 0, false}, {4, "平均", 2, false}});
     insertFormulas(kSet, {{2, "工资1/3", ""}, {4, "工资1/工资3", ""}});
-    insertRow(kSet, kMonth, S("C1"), {{1, 1}, {3, 0}, {4, 5}});
-    insertRow(kSet, kMonth, S("C2"), {{1, 10}, {3, 4}});
+    insertRow(kSet, kMonth, u"C1"_s, {{1, 1}, {3, 0}, {4, 5}});
+    insertRow(kSet, kMonth, u"C2"_s, {{1, 10}, {3, 4}});
     calculate();
     EXPECT_EQ(sheet(4, 6),
-              (QStringList{S("生产人员|2024-05|C1|1.000000|0.333333|0.000000|0.000000"),
-                           S("生产人员|2024-05|C2|10.000000|3.333333|4.000000|2.500000")}));
+              (QStringList{u"生产人员|2024-05|C1|1.000000|0.333333|0.000000|0.000000"_s,
+                           u"生产人员|2024-05|C2|10.000000|3.333333|4.000000|2.500000"_s}));
     // The scratch and bank amounts keep six decimals as well.
-    db().exec(S("insert into [工资临时表] ([员工编号],[工资金额]) values ('C1',?)"), {0.123456});
-    db().exec(S("insert into [银行代发] ([文本1],[文本9]) values ('C1',?)"), {0.654321});
-    EXPECT_EQ(S::number(db().scalar(S("select [工资金额] from [工资临时表]")).toDouble(), 'f', 6), S("0.123456"));
-    EXPECT_EQ(S::number(db().scalar(S("select [文本9] from [银行代发]")).toDouble(), 'f', 6), S("0.654321"));
+    db().exec(u"insert into [工资临时表] ([员工编号],[工资金额]) values ('C1',?)"_s, {0.123456});
+    db().exec(u"insert into [银行代发] ([文本1],[文本9]) values ('C1',?)"_s, {0.654321});
+    EXPECT_EQ(QString::number(db().scalar(u"select [工资金额] from [工资临时表]"_s).toDouble(), 'f', 6), u"0.123456"_s);
+    EXPECT_EQ(QString::number(db().scalar(u"select [文本9] from [银行代发]"_s).toDouble(), 'f', 6), u"0.654321"_s);
 }
 
 // An item's decimals beyond the six its column keeps give the column's six
@@ -320,9 +319,9 @@ TEST_P(SalaryCalc, ValuesAreStoredAsTheColumnKeepsThemOnBothEngines)
 {
     insertItems(kSet, {{1, "天数", 0, false}, {2, "比例", 4, false}, {3, "折算", 2, false}, {4, "细算", 9, false}});
     insertFormulas(kSet, {{2, "20/21", ""}, {3, "3000*工资2", ""}, {4, "工资1/7", ""}});
-    insertRow(kSet, kMonth, S("C1"), {{1, 1}});
+    insertRow(kSet, kMonth, u"C1"_s, {{1, 1}});
     calculate();
-    EXPECT_EQ(sheet(4, 7), QStringList{S("生产人员|2024-05|C1|1.0000000|0.9524000|2857.2000000|0.1428570")});
+    EXPECT_EQ(sheet(4, 7), QStringList{u"生产人员|2024-05|C1|1.0000000|0.9524000|2857.2000000|0.1428570"_s});
 }
 
 // A result out of range refuses the whole run, naming the item and the
@@ -331,14 +330,14 @@ TEST_P(SalaryCalc, AResultOutOfRangeRefusesTheRunNamingTheItemAndTheEmployee)
 {
     insertItems(kSet, {{1, "基本工资", 2, false}, {2, "应发", 2, false}, {3, "放大", 2, false}});
     insertFormulas(kSet, {{2, "工资1*2", ""}, {3, "工资2*99999999999*99999999999", "工资1>0"}});
-    insertRow(kSet, kMonth, S("C1"), {{1, 0}});
-    insertRow(kSet, kMonth, S("C2"), {{1, 10}});
+    insertRow(kSet, kMonth, u"C1"_s, {{1, 0}});
+    insertRow(kSet, kMonth, u"C2"_s, {{1, 10}});
     const QStringList before = sheet(3);
     try {
         calculate();
         ADD_FAILURE() << "the run went through";
     } catch (const expr::FormulaRefused &e) {
-        EXPECT_EQ(e.message(), S("公式错误：导致不能继续进行！原因为：\r\n放大：员工【C2】的计算结果超出允许的范围（整数部分最多13位）"));
+        EXPECT_EQ(e.message(), u"公式错误：导致不能继续进行！原因为：\r\n放大：员工【C2】的计算结果超出允许的范围（整数部分最多13位）"_s);
     }
     EXPECT_EQ(sheet(3), before);
 }
@@ -347,40 +346,40 @@ TEST_P(SalaryCalc, ItemsWithoutAColumnAndOtherSetsTakeNoPart)
 {
     insertItems(kSet, {{1, "基本工资", 2, false}, {61, "无列项目", 2, false}, {2, "奖金", 2, false}});
     insertFormulas(kSet, {{61, "工资1*100", ""}, {2, "工资1*2", ""}});
-    insertItems(S("管理人员"), {{1, "基本工资", 2, false}});
-    insertFormulas(S("管理人员"), {{1, "不存在+1", ""}});
-    insertRow(kSet, kMonth, S("D1"), {{1, 100}});
+    insertItems(u"管理人员"_s, {{1, "基本工资", 2, false}});
+    insertFormulas(u"管理人员"_s, {{1, "不存在+1", ""}});
+    insertRow(kSet, kMonth, u"D1"_s, {{1, 100}});
     calculate();
-    EXPECT_EQ(sheet(3), QStringList{S("生产人员|2024-05|D1|100.00|200.00|0.00")});
+    EXPECT_EQ(sheet(3), QStringList{u"生产人员|2024-05|D1|100.00|200.00|0.00"_s});
 }
 
 // ---- The run equals the documented item-by-item three passes ----
 
 // The tax step and pass 2 of referenceRun.
-void referenceTax(Db &db, const S &set, const S &month, double threshold, const SalaryFormula::Statement &taxStatement,
-                  const S &taxFormula, const QList<SalaryFormula::Statement> &all)
+void referenceTax(Db &db, const QString &set, const QString &month, double threshold, const SalaryFormula::Statement &taxStatement,
+                  const QString &taxFormula, const QList<SalaryFormula::Statement> &all)
 {
-    const S taxable = S("((%1)-%2)").arg(taxFormula).arg(threshold);
-    auto taxUpdate = [&](const S &value, const S &condition) {
+    const QString taxable = u"((%1)-%2)"_s.arg(taxFormula).arg(threshold);
+    auto taxUpdate = [&](const QString &value, const QString &condition) {
         auto s = taxStatement;
         s.value = value;
         s.condition = condition;
         db.exec(s.sql(), {set, month});
     };
-    taxUpdate(S("0"), taxable + S("<=0"));
+    taxUpdate(u"0"_s, taxable + u"<=0"_s);
     const Rows brackets
-        = db.query(S("select [起始金额],[结束金额],[税率],[速扣] from [个人所得税] order by [起始金额]"));
+        = db.query(u"select [起始金额],[结束金额],[税率],[速扣] from [个人所得税] order by [起始金额]"_s);
     for (int i = 0; i < brackets.size(); ++i) {
         const QVariantList &b = brackets.data.at(i);
-        S condition = taxable + S(">") + b.at(0).toString();
+        QString condition = taxable + u">"_s + b.at(0).toString();
         if (i < brackets.size() - 1)
-            condition += S(" and ") + taxable + S("<=") + b.at(1).toString();
-        taxUpdate(S("round(%1*%2/100.0-%3,%4)")
+            condition += u" and "_s + taxable + u"<="_s + b.at(1).toString();
+        taxUpdate(u"round(%1*%2/100.0-%3,%4)"_s
                       .arg(taxable, b.at(2).toString(), b.at(3).toString())
                       .arg(taxStatement.decimals),
-                  S("(") + condition + S(")"));
+                  u"("_s + condition + u")"_s);
     }
-    const S taxColumn = S("工资管理.") + taxStatement.target;
+    const QString taxColumn = u"工资管理."_s + taxStatement.target;
     for (const auto &s : all) {
         if (s.reads.contains(taxColumn))
             db.exec(s.sql(), {set, month});
@@ -392,18 +391,18 @@ void referenceTax(Db &db, const S &set, const S &month, double threshold, const 
 // [sid] order; the tax as one statement for 0 or less and one per bracket
 // in ascending order, the top one without its upper bound; pass 2 the rows
 // that read the tax column; pass 3 all rows again.
-void referenceRun(Db &db, const S &set, const S &month, double threshold)
+void referenceRun(Db &db, const QString &set, const QString &month, double threshold)
 {
     const SalaryFormula::BasicFields basic = SalaryFormula::readBasicNames(db);
-    const Rows items = db.query(S("select [id],[序号],[小数位数],[系统接口] from [工资帐套项目] where [工资帐套]=? "
-                                  "and [序号] between 1 and 60 order by [序号]"),
+    const Rows items = db.query(u"select [id],[序号],[小数位数],[系统接口] from [工资帐套项目] where [工资帐套]=? "
+                                  "and [序号] between 1 and 60 order by [序号]"_s,
                                 {set});
     QList<SalaryFormula::Statement> all;
     std::optional<SalaryFormula::Statement> taxStatement;
-    S taxFormula;
+    QString taxFormula;
     for (const QVariantList &item : items.data) {
         const Rows rows
-            = db.query(S("select [公式],[条件] from [工资计算公式] where [gsid]=? order by [sid]"), {item.at(0)});
+            = db.query(u"select [公式],[条件] from [工资计算公式] where [gsid]=? order by [sid]"_s, {item.at(0)});
         for (const QVariantList &r : rows.data) {
             const auto s = SalaryFormula::statementOf(r.at(0).toString(), r.at(1).toString(), item.at(1).toInt(),
                                                       item.at(2), basic);
@@ -470,22 +469,22 @@ const QList<FormulaSet> kFormulaSets = {
 TEST_P(SalaryCalc, TheRunEqualsTheDocumentedPasses)
 {
     insertBrackets({{1, 0, 3000, 3, 0}, {2, 3000, 12000, 10, 210}, {3, 12000, 25000, 20, 1410}});
-    const QList<QStringList> people{{S("E1"), S("组长")}, {S("E2"), S("工人")}, {S("E3"), S("组长")}};
+    const QList<QStringList> people{{u"E1"_s, u"组长"_s}, {u"E2"_s, u"工人"_s}, {u"E3"_s, u"组长"_s}};
     for (const QStringList &p : people)
-        db().exec(S("insert into [人事档案] ([编号],[姓名],[职务]) values (?,?,?)"), {p[0], p[0], p[1]});
-    insertAttendance(kMonth, S("E1"), 1, 3);
-    insertAttendance(kMonth, S("E2"), 1, 0.5);
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[职务]) values (?,?,?)"_s, {p[0], p[0], p[1]});
+    insertAttendance(kMonth, u"E1"_s, 1, 3);
+    insertAttendance(kMonth, u"E2"_s, 1, 0.5);
     const QList<QList<std::pair<int, double>>> values{{{1, 12000}, {2, 25}, {3, 7}, {4, 1}, {5, 2}, {7, 40}},
                                                       {{1, 3000}, {2, 15}, {4, 0}, {5, 10}},
                                                       {{1, 26000}, {2, 5}, {3, 300}, {4, 9}, {7, 1}, {10, 4}}};
     for (const FormulaSet &set : kFormulaSets) {
         SCOPED_TRACE(set.name);
-        db().exec(S("delete from [工资帐套项目]"));
-        db().exec(S("delete from [工资计算公式]"));
+        db().exec(u"delete from [工资帐套项目]"_s);
+        db().exec(u"delete from [工资计算公式]"_s);
         insertItems(kSet, set.items);
         insertFormulas(kSet, set.formulas);
         auto reset = [&] {
-            db().exec(S("delete from [工资管理]"));
+            db().exec(u"delete from [工资管理]"_s);
             for (int i = 0; i < people.size(); ++i)
                 insertRow(kSet, kMonth, people[i][0], values[i]);
         };
@@ -502,16 +501,16 @@ TEST_P(SalaryCalc, TheRunEqualsTheDocumentedPasses)
 
 TEST(SalaryCalcText, NumbersAndTheTaxValue)
 {
-    EXPECT_EQ(SalaryCalculation::numberLiteral(0.03), S("0.03"));
-    EXPECT_EQ(SalaryCalculation::numberLiteral(1000000), S("1000000"));
-    EXPECT_EQ(SalaryCalculation::numberLiteral(-5.5), S("(-5.5)"));
-    EXPECT_EQ(SalaryCalculation::numberLiteral(qQNaN()), S("0"));
-    EXPECT_EQ(SalaryCalculation::thresholdValue(S(" 3500.5 ")), 3500.5);
-    EXPECT_EQ(SalaryCalculation::thresholdValue(S("五千")), 0);
-    EXPECT_EQ(SalaryCalculation::thresholdValue(S("")), 0);
-    EXPECT_EQ(SalaryCalculation::taxValue(S("T"), S("c"), {{0, 1000, 3, 0}, {1000, 2000, 10, -5}}, 2),
-              S("case when T>1000 then round(T*0.1-(-5),2) when T>0 and T<=1000 then round(T*0.03-0,2) "
-                "when T<=0 then 0 else c end"));
+    EXPECT_EQ(SalaryCalculation::numberLiteral(0.03), u"0.03"_s);
+    EXPECT_EQ(SalaryCalculation::numberLiteral(1000000), u"1000000"_s);
+    EXPECT_EQ(SalaryCalculation::numberLiteral(-5.5), u"(-5.5)"_s);
+    EXPECT_EQ(SalaryCalculation::numberLiteral(qQNaN()), u"0"_s);
+    EXPECT_EQ(SalaryCalculation::thresholdValue(u" 3500.5 "_s), 3500.5);
+    EXPECT_EQ(SalaryCalculation::thresholdValue(u"五千"_s), 0);
+    EXPECT_EQ(SalaryCalculation::thresholdValue(u""_s), 0);
+    EXPECT_EQ(SalaryCalculation::taxValue(u"T"_s, u"c"_s, {{0, 1000, 3, 0}, {1000, 2000, 10, -5}}, 2),
+              u"case when T>1000 then round(T*0.1-(-5),2) when T>0 and T<=1000 then round(T*0.03-0,2) "
+                "when T<=0 then 0 else c end"_s);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kSet = QStringLiteral("生产人员");
@@ -26,61 +28,61 @@ protected:
     void prepare() override
     {
         SalarySetup::prepare();
-        for (const S &set : {kSet, kOther, kQuoted})
+        for (const QString &set : {kSet, kOther, kQuoted})
             insertSet(set);
         int n = 1;
         for (const char *item : {"基本工资", "绩效奖金", "实发工资"}) {
-            insertItem(kSet, n, S::fromUtf8(item));
-            insertItem(kQuoted, n++, S::fromUtf8(item));
+            insertItem(kSet, n, QString::fromUtf8(item));
+            insertItem(kQuoted, n++, QString::fromUtf8(item));
         }
         n = 1;
         for (const char *item : {"基本工资", "岗位津贴", "绩效奖金", "实发工资"})
-            insertItem(kOther, n++, S::fromUtf8(item));
-        insertRow(kSet, kJune, S("A001"), {6000, 100, 6100});
-        insertRow(kSet, kJune, S("A002"), {5000, 200, 5200});
-        insertRow(kSet, kJune, S("A003"), {4000, 300, 4300});
-        insertRow(kSet, kJune, S("A004"), {3000, 400, 3400});
-        insertRow(kSet, kMay, S("A001"), {6100, 1100, 7200});
-        insertRow(kSet, kMay, S("A002"), {5100, 1200, 6300});
-        insertRow(kSet, kMay, S("A003"), {4100, 1300, 5400});
-        insertRow(kSet, kMay, S("A009"), {900, 1900, 2800});
-        insertRow(kSet, S("2024-04"), S("A001"), {6200, 2100, 8300});
-        insertRow(kOther, kJune, S("A001"), {8000, 500, 600, 9100});
-        insertRow(kOther, kJune, S("A003"), {7000, 700, 800, 8500});
-        insertRow(kOther, S("2024-03"), S("A002"), {7500, 750, 850, 9100});
+            insertItem(kOther, n++, QString::fromUtf8(item));
+        insertRow(kSet, kJune, u"A001"_s, {6000, 100, 6100});
+        insertRow(kSet, kJune, u"A002"_s, {5000, 200, 5200});
+        insertRow(kSet, kJune, u"A003"_s, {4000, 300, 4300});
+        insertRow(kSet, kJune, u"A004"_s, {3000, 400, 3400});
+        insertRow(kSet, kMay, u"A001"_s, {6100, 1100, 7200});
+        insertRow(kSet, kMay, u"A002"_s, {5100, 1200, 6300});
+        insertRow(kSet, kMay, u"A003"_s, {4100, 1300, 5400});
+        insertRow(kSet, kMay, u"A009"_s, {900, 1900, 2800});
+        insertRow(kSet, u"2024-04"_s, u"A001"_s, {6200, 2100, 8300});
+        insertRow(kOther, kJune, u"A001"_s, {8000, 500, 600, 9100});
+        insertRow(kOther, kJune, u"A003"_s, {7000, 700, 800, 8500});
+        insertRow(kOther, u"2024-03"_s, u"A002"_s, {7500, 750, 850, 9100});
     }
-    void insertRow(const S &set, const S &month, const S &number, const QList<double> &values)
+    void insertRow(const QString &set, const QString &month, const QString &number, const QList<double> &values)
     {
-        QStringList columns{S("[工资帐套]"), S("[所属月份]"), S("[员工编号]")};
+        QStringList columns{u"[工资帐套]"_s, u"[所属月份]"_s, u"[员工编号]"_s};
         QVariantList binds{set, month, number};
         for (int i = 0; i < values.size(); ++i) {
-            columns << S("[工资%1]").arg(i + 1);
+            columns << u"[工资%1]"_s.arg(i + 1);
             binds << values.at(i);
         }
-        db().exec(S("insert into [工资管理] (%1) values (%2)")
-                      .arg(columns.join(QLatin1Char(',')), QStringList(binds.size(), S("?")).join(QLatin1Char(','))),
+        db().exec(u"insert into [工资管理] (%1) values (%2)"_s
+                      .arg(columns.join(QLatin1Char(',')), QStringList(binds.size(), u"?"_s).join(QLatin1Char(','))),
                   binds);
     }
     // Every salary row: set|month|employee|工资1..工资4, in 编号 order.
     QStringList rows()
     {
         const Rows r = db().query(
-            S("select [工资帐套],[所属月份],[员工编号],[工资1],[工资2],[工资3],[工资4] from [工资管理] order by [编号]"));
+            u"select [工资帐套],[所属月份],[员工编号],[工资1],[工资2],[工资3],[工资4] from [工资管理] order by [编号]"_s);
         QStringList out;
         for (const QVariantList &row : r.data) {
             QStringList cells{row.at(0).toString(), row.at(1).toString(), row.at(2).toString()};
             for (int i = 3; i < row.size(); ++i)
-                cells << S::number(row.at(i).toDouble(), 'f', 0);
+                cells << QString::number(row.at(i).toDouble(), 'f', 0);
             out << cells.join(QLatin1Char('|'));
         }
         return out;
     }
     // The rows of one set's month as employee|工资1|工资2|工资3|工资4.
-    QStringList month(const S &set, const S &m)
+    QStringList month(const QString &set, const QString &m)
     {
         QStringList out;
-        const S prefix = set + S("|") + m + S("|");
-        for (const S &row : rows()) {
+        const QString prefix = set + u"|"_s + m + u"|"_s;
+        for (const QString &row : rows()) {
             if (row.startsWith(prefix))
                 out << row.mid(prefix.size());
         }
@@ -88,16 +90,16 @@ protected:
     }
     void failOnRow(const char *number)
     {
-        const S no = S::fromLatin1(number);
+        const QString no = QString::fromLatin1(number);
         if (engine() == Engine::Sqlite) {
-            db().execRaw(S("create trigger \"拒绝\" before update on \"工资管理\" when new.\"员工编号\"='%1' "
-                           "begin select raise(abort, '该员工工资不能修改'); end")
+            db().execRaw(u"create trigger \"拒绝\" before update on \"工资管理\" when new.\"员工编号\"='%1' "
+                           "begin select raise(abort, '该员工工资不能修改'); end"_s
                              .arg(no));
         } else {
-            db().execRaw(S("create function \"拒绝\"() returns trigger language plpgsql as $$ begin "
-                           "if new.\"员工编号\"='%1' then raise exception '该员工工资不能修改'; end if; return new; end $$")
+            db().execRaw(u"create function \"拒绝\"() returns trigger language plpgsql as $$ begin "
+                           "if new.\"员工编号\"='%1' then raise exception '该员工工资不能修改'; end if; return new; end $$"_s
                              .arg(no));
-            db().execRaw(S("create trigger \"拒绝\" before update on \"工资管理\" for each row execute function \"拒绝\"()"));
+            db().execRaw(u"create trigger \"拒绝\" before update on \"工资管理\" for each row execute function \"拒绝\"()"_s);
         }
     }
     static QStringList texts(const QComboBox *box)
@@ -115,21 +117,21 @@ KORVAN_ENGINES(SalaryCopyTest);
 TEST_P(SalaryCopyTest, FromMonthCopiesTheTickedItemsOfEachEmployeeWithARow)
 {
     const QStringList before = rows();
-    EXPECT_EQ(SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {S("工资2")}), 3);
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {u"工资2"_s}), 3);
     // A001..A003 take May's 绩效奖金; A004 (absent in May) keeps its own; the
     // other items, May, April and the other sets stay as they were; A009 of
     // May gains no row.
     EXPECT_EQ(month(kSet, kJune),
-              (QStringList{S("A001|6000|1100|6100|0"), S("A002|5000|1200|5200|0"), S("A003|4000|1300|4300|0"),
-                           S("A004|3000|400|3400|0")}));
+              (QStringList{u"A001|6000|1100|6100|0"_s, u"A002|5000|1200|5200|0"_s, u"A003|4000|1300|4300|0"_s,
+                           u"A004|3000|400|3400|0"_s}));
     QStringList expected = before;
     for (int i = 0; i < 3; ++i)
         expected[i] = rows().at(i);
     EXPECT_EQ(rows(), expected);
 
     // Several items at once; no item changes nothing.
-    EXPECT_EQ(SalaryCopy::fromMonth(db(), kSet, S("2024-04"), kJune, {S("工资1"), S("工资3")}), 1);
-    EXPECT_EQ(month(kSet, kJune).first(), S("A001|6200|1100|8300|0"));
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), kSet, u"2024-04"_s, kJune, {u"工资1"_s, u"工资3"_s}), 1);
+    EXPECT_EQ(month(kSet, kJune).first(), u"A001|6200|1100|8300|0"_s);
     const QStringList copied = rows();
     EXPECT_EQ(SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {}), 0);
     EXPECT_EQ(rows(), copied);
@@ -140,10 +142,10 @@ TEST_P(SalaryCopyTest, FromSetCopiesOnlyTheChosenPair)
     const QStringList before = rows();
     // 管理人员's 实发工资 (工资4) into 生产人员's 绩效奖金 (工资2): items of the
     // same name (管理人员's 绩效奖金, 工资3) are not matched.
-    EXPECT_EQ(SalaryCopy::fromSet(db(), kOther, kJune, S("工资4"), kSet, kJune, S("工资2")), 2);
+    EXPECT_EQ(SalaryCopy::fromSet(db(), kOther, kJune, u"工资4"_s, kSet, kJune, u"工资2"_s), 2);
     EXPECT_EQ(month(kSet, kJune),
-              (QStringList{S("A001|6000|9100|6100|0"), S("A002|5000|200|5200|0"), S("A003|4000|8500|4300|0"),
-                           S("A004|3000|400|3400|0")}));
+              (QStringList{u"A001|6000|9100|6100|0"_s, u"A002|5000|200|5200|0"_s, u"A003|4000|8500|4300|0"_s,
+                           u"A004|3000|400|3400|0"_s}));
     QStringList expected = before;
     expected[0] = rows().at(0);
     expected[2] = rows().at(2);
@@ -152,57 +154,57 @@ TEST_P(SalaryCopyTest, FromSetCopiesOnlyTheChosenPair)
 
 TEST_P(SalaryCopyTest, OfTwoSourceRowsOfAnEmployeeTheHighestNumberWins)
 {
-    insertRow(kSet, kMay, S("A001"), {6300, 1500, 7800});
-    insertRow(kOther, kJune, S("A001"), {8100, 510, 610, 9999});
+    insertRow(kSet, kMay, u"A001"_s, {6300, 1500, 7800});
+    insertRow(kOther, kJune, u"A001"_s, {8100, 510, 610, 9999});
     struct Case {
         const char *name;
         std::function<int()> copy;
         const char *a001;
     };
     const QList<Case> cases = {
-        {"another month", [&] { return SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {S("工资2")}); }, "A001|6000|1500|6100|0"},
-        {"another set", [&] { return SalaryCopy::fromSet(db(), kOther, kJune, S("工资4"), kSet, kJune, S("工资2")); },
+        {"another month", [&] { return SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {u"工资2"_s}); }, "A001|6000|1500|6100|0"},
+        {"another set", [&] { return SalaryCopy::fromSet(db(), kOther, kJune, u"工资4"_s, kSet, kJune, u"工资2"_s); },
          "A001|6000|9999|6100|0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.copy();
-        EXPECT_EQ(month(kSet, kJune).first(), S::fromLatin1(c.a001));
+        EXPECT_EQ(month(kSet, kJune).first(), QString::fromLatin1(c.a001));
     }
 }
 
 TEST_P(SalaryCopyTest, SetNamesWithQuotesAreBound)
 {
-    insertRow(kQuoted, kMay, S("A001"), {10, 20, 30});
-    insertRow(kQuoted, kJune, S("A001"), {1, 2, 3});
-    EXPECT_EQ(SalaryCopy::fromMonth(db(), kQuoted, kMay, kJune, {S("工资1"), S("工资2"), S("工资3")}), 1);
-    EXPECT_EQ(month(kQuoted, kJune), QStringList{S("A001|10|20|30|0")});
-    EXPECT_EQ(SalaryCopy::fromSet(db(), kQuoted, kJune, S("工资3"), kSet, kJune, S("工资1")), 1);
-    EXPECT_EQ(month(kSet, kJune).first(), S("A001|30|100|6100|0"));
+    insertRow(kQuoted, kMay, u"A001"_s, {10, 20, 30});
+    insertRow(kQuoted, kJune, u"A001"_s, {1, 2, 3});
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), kQuoted, kMay, kJune, {u"工资1"_s, u"工资2"_s, u"工资3"_s}), 1);
+    EXPECT_EQ(month(kQuoted, kJune), QStringList{u"A001|10|20|30|0"_s});
+    EXPECT_EQ(SalaryCopy::fromSet(db(), kQuoted, kJune, u"工资3"_s, kSet, kJune, u"工资1"_s), 1);
+    EXPECT_EQ(month(kSet, kJune).first(), u"A001|30|100|6100|0"_s);
 }
 
 TEST_P(SalaryCopyTest, ARefusedRowOrColumnLeavesEveryRowAsItWas)
 {
     const QStringList before = rows();
-    for (const S &bad : {S("工资61"), S("工资0"), S("工资1]=0,[工资2"), S("姓名")}) {
-        EXPECT_THROW(SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {S("工资1"), bad}), DbError) << bad.toStdString();
-        EXPECT_THROW(SalaryCopy::fromSet(db(), kOther, kJune, bad, kSet, kJune, S("工资2")), DbError) << bad.toStdString();
+    for (const QString &bad : {u"工资61"_s, u"工资0"_s, u"工资1]=0,[工资2"_s, u"姓名"_s}) {
+        EXPECT_THROW(SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {u"工资1"_s, bad}), DbError) << bad.toStdString();
+        EXPECT_THROW(SalaryCopy::fromSet(db(), kOther, kJune, bad, kSet, kJune, u"工资2"_s), DbError) << bad.toStdString();
     }
     EXPECT_EQ(rows(), before);
 
     // A trigger refusing A003's row: the copy fails whole with the database's message.
     failOnRow("A003");
     try {
-        SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {S("工资1"), S("工资2")});
+        SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {u"工资1"_s, u"工资2"_s});
         FAIL() << "the trigger did not refuse";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(S("该员工工资不能修改"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"该员工工资不能修改"_s)) << e.message().toStdString();
     }
     EXPECT_EQ(rows(), before);
     // Inside a caller's transaction the failure undoes the copy too.
     {
         Transaction tx(db());
-        EXPECT_THROW(SalaryCopy::fromSet(db(), kOther, kJune, S("工资4"), kSet, kJune, S("工资2")), DbError);
+        EXPECT_THROW(SalaryCopy::fromSet(db(), kOther, kJune, u"工资4"_s, kSet, kJune, u"工资2"_s), DbError);
     }
     EXPECT_EQ(rows(), before);
 }
@@ -211,41 +213,41 @@ TEST_P(SalaryCopyTest, ARefusedRowOrColumnLeavesEveryRowAsItWas)
 
 TEST_P(SalaryCopyTest, MonthDialogOffersOtherMonthsChecksAndAcceptsTheTickedItems)
 {
-    auto *w = windows->as<TfrmGongziRead>(S("TfrmGongziRead"));
+    auto *w = windows->as<TfrmGongziRead>(u"TfrmGongziRead"_s);
     ASSERT_NE(w, nullptr);
     w->prepare(kSet, kJune);
     w->show();
     opened << w;
-    EXPECT_EQ(w->windowTitle(), S("读取本帐套其他月份工资数据"));
+    EXPECT_EQ(w->windowTitle(), u"读取本帐套其他月份工资数据"_s);
     EXPECT_EQ(child<QLabel>(w, "Label2")->text(), kSet);
     // The month shown in the sheet is not offered; none is chosen.
-    EXPECT_EQ(texts(w->ComboBox1()), (QStringList{kMay, S("2024-04")}));
+    EXPECT_EQ(texts(w->ComboBox1()), (QStringList{kMay, u"2024-04"_s}));
     EXPECT_EQ(w->ComboBox1()->currentIndex(), -1);
     QTreeWidget *list = w->ListView1();
     ASSERT_EQ(list->topLevelItemCount(), 3);
     for (const auto &[i, name] : {std::pair{0, "基本工资"}, std::pair{1, "绩效奖金"}, std::pair{2, "实发工资"}}) {
-        EXPECT_EQ(list->topLevelItem(i)->text(0), S::fromUtf8(name));
-        EXPECT_EQ(list->topLevelItem(i)->text(1), S("工资%1").arg(i + 1));
+        EXPECT_EQ(list->topLevelItem(i)->text(0), QString::fromUtf8(name));
+        EXPECT_EQ(list->topLevelItem(i)->text(1), u"工资%1"_s.arg(i + 1));
         EXPECT_EQ(list->topLevelItem(i)->checkState(0), Qt::Unchecked);
     }
     EXPECT_TRUE(list->isColumnHidden(1));
 
     const QStringList before = rows();
     click(w, "BitBtn1");
-    EXPECT_EQ(script.texts(), QStringList{S("请选择要读取数据的工资月份！")});
+    EXPECT_EQ(script.texts(), QStringList{u"请选择要读取数据的工资月份！"_s});
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(w->focusWidget(), w->ComboBox1());
     w->ComboBox1()->setCurrentIndex(0);
     script.clear();
     click(w, "BitBtn1");
-    EXPECT_EQ(script.texts(), QStringList{S("请选择要读取的工资项目！")});
+    EXPECT_EQ(script.texts(), QStringList{u"请选择要读取的工资项目！"_s});
 
     // 全选 ticks every row, 反选 inverts every tick.
     click(w, "BitBtn3");
-    EXPECT_EQ(w->columns(), (QStringList{S("工资1"), S("工资2"), S("工资3")}));
+    EXPECT_EQ(w->columns(), (QStringList{u"工资1"_s, u"工资2"_s, u"工资3"_s}));
     list->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     click(w, "BitBtn4");
-    EXPECT_EQ(w->columns(), QStringList{S("工资1")});
+    EXPECT_EQ(w->columns(), QStringList{u"工资1"_s});
     click(w, "BitBtn4");
     click(w, "BitBtn3");
     click(w, "BitBtn4");
@@ -256,8 +258,8 @@ TEST_P(SalaryCopyTest, MonthDialogOffersOtherMonthsChecksAndAcceptsTheTickedItem
     script.clear();
     script.answer(Prompt::Answer::No);
     click(w, "BitBtn1");
-    EXPECT_EQ(script.texts(), QStringList{S("是否确定读取【2024-05】中所选工资项目的数据到【2024-06】！")});
-    EXPECT_EQ(script.last().caption, S("提示"));
+    EXPECT_EQ(script.texts(), QStringList{u"是否确定读取【2024-05】中所选工资项目的数据到【2024-06】！"_s});
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->isOk);
@@ -266,16 +268,16 @@ TEST_P(SalaryCopyTest, MonthDialogOffersOtherMonthsChecksAndAcceptsTheTickedItem
     EXPECT_TRUE(w->isOk);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->sourceMonth(), kMay);
-    EXPECT_EQ(w->columns(), QStringList{S("工资2")});
+    EXPECT_EQ(w->columns(), QStringList{u"工资2"_s});
     EXPECT_EQ(rows(), before);
 
     // The caller's copy with the accepted choice.
     SalaryCopy::fromMonth(db(), kSet, w->sourceMonth(), kJune, w->columns());
-    EXPECT_EQ(month(kSet, kJune).at(3), S("A004|3000|400|3400|0"));
-    EXPECT_EQ(month(kSet, kJune).at(0), S("A001|6000|1100|6100|0"));
+    EXPECT_EQ(month(kSet, kJune).at(3), u"A004|3000|400|3400|0"_s);
+    EXPECT_EQ(month(kSet, kJune).at(0), u"A001|6000|1100|6100|0"_s);
 
     // A set with a single month offers none and refuses; 取消关闭 clears isOk.
-    insertRow(kQuoted, kJune, S("A001"), {1, 2, 3});
+    insertRow(kQuoted, kJune, u"A001"_s, {1, 2, 3});
     w->prepare(kQuoted, kJune);
     w->show();
     EXPECT_FALSE(w->isOk);
@@ -284,7 +286,7 @@ TEST_P(SalaryCopyTest, MonthDialogOffersOtherMonthsChecksAndAcceptsTheTickedItem
     script.clear();
     click(w, "BitBtn3");
     click(w, "BitBtn1");
-    EXPECT_EQ(script.texts(), QStringList{S("请选择要读取数据的工资月份！")});
+    EXPECT_EQ(script.texts(), QStringList{u"请选择要读取数据的工资月份！"_s});
     click(w, "BitBtn2");
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(w->isOk);
@@ -292,17 +294,17 @@ TEST_P(SalaryCopyTest, MonthDialogOffersOtherMonthsChecksAndAcceptsTheTickedItem
 
 TEST_P(SalaryCopyTest, SetDialogChecksInOrderAndAcceptsOnePair)
 {
-    auto *w = windows->as<TfrmGongziReadElse>(S("TfrmGongziReadElse"));
+    auto *w = windows->as<TfrmGongziReadElse>(u"TfrmGongziReadElse"_s);
     ASSERT_NE(w, nullptr);
     w->prepare(kSet, kJune);
     w->show();
     opened << w;
-    EXPECT_EQ(w->windowTitle(), S("读取其他帐套工资数据"));
+    EXPECT_EQ(w->windowTitle(), u"读取其他帐套工资数据"_s);
     EXPECT_EQ(child<QLabel>(w, "Label7")->text(), kSet);
     EXPECT_EQ(child<QLabel>(w, "Label8")->text(), kJune);
     EXPECT_EQ(w->focusWidget(), w->ComboBox1());
     EXPECT_EQ(texts(w->ComboBox1()), (QStringList{kOther, kQuoted}));
-    EXPECT_EQ(texts(w->ComboBox4()), (QStringList{S("基本工资"), S("绩效奖金"), S("实发工资")}));
+    EXPECT_EQ(texts(w->ComboBox4()), (QStringList{u"基本工资"_s, u"绩效奖金"_s, u"实发工资"_s}));
     for (QComboBox *box : {w->ComboBox1(), w->ComboBox2(), w->ComboBox3(), w->ComboBox4()})
         EXPECT_EQ(box->currentIndex(), -1) << box->objectName().toStdString();
     EXPECT_EQ(w->ComboBox2()->count(), 0);
@@ -322,15 +324,15 @@ TEST_P(SalaryCopyTest, SetDialogChecksInOrderAndAcceptsOnePair)
         SCOPED_TRACE(s.message);
         script.clear();
         click(w, "BitBtn1");
-        EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(s.message)});
-        EXPECT_EQ(script.last().caption, S("提示"));
+        EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(s.message)});
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_EQ(w->focusWidget(), s.box);
         s.box->setCurrentIndex(s.choice);
         if (s.box == w->ComboBox1()) {
             // Choosing the source set lists its months and items and moves on.
-            EXPECT_EQ(texts(w->ComboBox2()), (QStringList{kJune, S("2024-03")}));
-            EXPECT_EQ(texts(w->ComboBox3()), (QStringList{S("基本工资"), S("岗位津贴"), S("绩效奖金"), S("实发工资")}));
+            EXPECT_EQ(texts(w->ComboBox2()), (QStringList{kJune, u"2024-03"_s}));
+            EXPECT_EQ(texts(w->ComboBox3()), (QStringList{u"基本工资"_s, u"岗位津贴"_s, u"绩效奖金"_s, u"实发工资"_s}));
             EXPECT_EQ(w->focusWidget(), w->ComboBox2());
         }
     }
@@ -339,7 +341,7 @@ TEST_P(SalaryCopyTest, SetDialogChecksInOrderAndAcceptsOnePair)
     script.answer(Prompt::Answer::No);
     click(w, "BitBtn1");
     EXPECT_EQ(script.texts(),
-              QStringList{S("是否确定读取【管理人员】，【2024-06】，【实发工资】的数据到当前帐套的【绩效奖金】中？")});
+              QStringList{u"是否确定读取【管理人员】，【2024-06】，【实发工资】的数据到当前帐套的【绩效奖金】中？"_s});
     EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->isOk);
@@ -349,22 +351,22 @@ TEST_P(SalaryCopyTest, SetDialogChecksInOrderAndAcceptsOnePair)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->sourceSet(), kOther);
     EXPECT_EQ(w->sourceMonth(), kJune);
-    EXPECT_EQ(w->sourceColumn(), S("工资4"));
-    EXPECT_EQ(w->targetColumn(), S("工资2"));
+    EXPECT_EQ(w->sourceColumn(), u"工资4"_s);
+    EXPECT_EQ(w->targetColumn(), u"工资2"_s);
     EXPECT_EQ(rows(), before);
 
     // Another set chosen afterwards lists its own months and items.
     w->ComboBox1()->setCurrentIndex(1);
     EXPECT_EQ(w->ComboBox2()->count(), 0);
-    EXPECT_EQ(texts(w->ComboBox3()), (QStringList{S("基本工资"), S("绩效奖金"), S("实发工资")}));
+    EXPECT_EQ(texts(w->ComboBox3()), (QStringList{u"基本工资"_s, u"绩效奖金"_s, u"实发工资"_s}));
 
     // The next showing starts empty; 取消关闭 clears isOk.
-    w->prepare(kOther, S("2024-03"));
+    w->prepare(kOther, u"2024-03"_s);
     w->show();
     EXPECT_FALSE(w->isOk);
     EXPECT_EQ(texts(w->ComboBox1()), (QStringList{kSet, kQuoted}));
-    EXPECT_EQ(texts(w->ComboBox4()), (QStringList{S("基本工资"), S("岗位津贴"), S("绩效奖金"), S("实发工资")}));
-    EXPECT_EQ(child<QLabel>(w, "Label8")->text(), S("2024-03"));
+    EXPECT_EQ(texts(w->ComboBox4()), (QStringList{u"基本工资"_s, u"岗位津贴"_s, u"绩效奖金"_s, u"实发工资"_s}));
+    EXPECT_EQ(child<QLabel>(w, "Label8")->text(), u"2024-03"_s);
     for (QComboBox *box : {w->ComboBox1(), w->ComboBox2(), w->ComboBox3(), w->ComboBox4()})
         EXPECT_EQ(box->currentIndex(), -1) << box->objectName().toStdString();
     click(w, "BitBtn2");

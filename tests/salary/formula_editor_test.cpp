@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class SalaryFormulaWindow : public SalarySetup {
@@ -20,20 +22,20 @@ protected:
     void prepare() override
     {
         SalarySetup::prepare();
-        insertSet(S("生产人员"));
-        const QStringList names{S("基本工资"), S("绩效奖金"), S("事假扣款")};
+        insertSet(u"生产人员"_s);
+        const QStringList names{u"基本工资"_s, u"绩效奖金"_s, u"事假扣款"_s};
         for (int i = 0; i < names.size(); ++i)
-            ids << insertItem(S("生产人员"), i + 1, names.at(i));
-        db().exec(S("insert into [考勤项目] ([序号],[考勤项目]) values (2,'事假')"));
+            ids << insertItem(u"生产人员"_s, i + 1, names.at(i));
+        db().exec(u"insert into [考勤项目] ([序号],[考勤项目]) values (2,'事假')"_s);
         items = open<SalaryItemsWindow>("TfrmSetGzztXm");
         items->items().setRecNo(3);
-        editor = windows->as<SalaryFormulaEditor>(S("TfrmGongZigs"));
+        editor = windows->as<SalaryFormulaEditor>(u"TfrmGongZigs"_s);
     }
     QStringList stored()
     {
-        return tableRows(db(), S("工资计算公式"),
-                         {S("gsid"), S("计算公式"), S("公式"), S("计算条件"), S("条件"), S("fromstr"), S("wherestr"), S("iskaoqin")},
-                         S("order by [sid]"));
+        return tableRows(db(), u"工资计算公式"_s,
+                         {u"gsid"_s, u"计算公式"_s, u"公式"_s, u"计算条件"_s, u"条件"_s, u"fromstr"_s, u"wherestr"_s, u"iskaoqin"_s},
+                         u"order by [sid]"_s);
     }
     static QStringList listNames(QTreeWidget *list)
     {
@@ -62,18 +64,18 @@ TEST_P(SalaryFormulaWindow, AFormulaIsWrittenFromTheListsAndKeypadAndSaved)
     ASSERT_NE(editor, nullptr);
     script.clear();
     const bool stillOpen = inEditor("SpeedButton5", [&] {
-        EXPECT_EQ(editor->windowTitle(), S("工资计算公式"));
-        EXPECT_EQ(child<QLabel>(editor, "Label3")->text(), S("生产人员"));
-        EXPECT_EQ(child<QLabel>(editor, "Label4")->text(), S("事假扣款"));
-        EXPECT_EQ(editor->pages()->tabText(0), S("设置计算公式"));
-        EXPECT_EQ(editor->pages()->tabText(1), S("设置计算条件"));
+        EXPECT_EQ(editor->windowTitle(), u"工资计算公式"_s);
+        EXPECT_EQ(child<QLabel>(editor, "Label3")->text(), u"生产人员"_s);
+        EXPECT_EQ(child<QLabel>(editor, "Label4")->text(), u"事假扣款"_s);
+        EXPECT_EQ(editor->pages()->tabText(0), u"设置计算公式"_s);
+        EXPECT_EQ(editor->pages()->tabText(1), u"设置计算条件"_s);
         auto *salary = child<QTreeWidget>(editor, "ListView1");
-        EXPECT_EQ(listNames(salary), (QStringList{S("基本工资"), S("绩效奖金"), S("事假扣款")}));
-        EXPECT_EQ(listNames(child<QTreeWidget>(editor, "ListView5")), QStringList{S("事假")});
+        EXPECT_EQ(listNames(salary), (QStringList{u"基本工资"_s, u"绩效奖金"_s, u"事假扣款"_s}));
+        EXPECT_EQ(listNames(child<QTreeWidget>(editor, "ListView5")), QStringList{u"事假"_s});
         const QStringList basic = listNames(child<QTreeWidget>(editor, "ListView6"));
-        EXPECT_TRUE(basic.contains(S("人事档案.职务")));
-        EXPECT_FALSE(basic.contains(S("编号")));
-        EXPECT_FALSE(basic.contains(S("出生日期")));
+        EXPECT_TRUE(basic.contains(u"人事档案.职务"_s));
+        EXPECT_FALSE(basic.contains(u"编号"_s));
+        EXPECT_FALSE(basic.contains(u"出生日期"_s));
 
         // A double-click appends the name, a key its text, at the end.
         Q_EMIT salary->itemDoubleClicked(salary->topLevelItem(0), 0);
@@ -82,28 +84,28 @@ TEST_P(SalaryFormulaWindow, AFormulaIsWrittenFromTheListsAndKeypadAndSaved)
             click(editor, k);
         auto *attendance = child<QTreeWidget>(editor, "ListView2");
         Q_EMIT attendance->itemDoubleClicked(attendance->topLevelItem(0), 0);
-        EXPECT_EQ(editor->formulaText()->toPlainText(), S("基本工资/21.75*事假"));
+        EXPECT_EQ(editor->formulaText()->toPlainText(), u"基本工资/21.75*事假"_s);
         click(editor, "BitBtn1");
-        EXPECT_EQ(script.last().text, S("计算公式正确！"));
+        EXPECT_EQ(script.last().text, u"计算公式正确！"_s);
         click(editor, "BitBtn2");
     });
     EXPECT_FALSE(stillOpen);
-    EXPECT_EQ(script.last().text, S("公式设置成功！"));
-    EXPECT_EQ(script.last().caption, S("提示"));
+    EXPECT_EQ(script.last().text, u"公式设置成功！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     const QStringList rows = stored();
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_TRUE(rows.first().startsWith(QString::number(ids.at(2)) + S("|基本工资/21.75*事假|工资1/21.75*考勤2||")));
-    EXPECT_TRUE(rows.first().contains(S("| from [考勤管理]| where [考勤管理].[员工编号]=[工资管理].[员工编号]|")));
+    EXPECT_TRUE(rows.first().startsWith(QString::number(ids.at(2)) + u"|基本工资/21.75*事假|工资1/21.75*考勤2||"_s));
+    EXPECT_TRUE(rows.first().contains(u"| from [考勤管理]| where [考勤管理].[员工编号]=[工资管理].[员工编号]|"_s));
 
     // The lists are read again at every showing; the condition page has its keys.
-    insertItem(S("生产人员"), 4, S("应发合计"));
+    insertItem(u"生产人员"_s, 4, u"应发合计"_s);
     inEditor("SpeedButton6", [&] {
         EXPECT_EQ(listNames(child<QTreeWidget>(editor, "ListView4")).size(), 4);
-        EXPECT_EQ(editor->formulaText()->toPlainText(), S("基本工资/21.75*事假"));
+        EXPECT_EQ(editor->formulaText()->toPlainText(), u"基本工资/21.75*事假"_s);
         for (const char *k : {"CondKeyQuote", "CondKeyAnd", "CondKeyOr"})
             click(editor, k);
-        EXPECT_EQ(editor->conditionText()->toPlainText(), S("' and  or "));
+        EXPECT_EQ(editor->conditionText()->toPlainText(), u"' and  or "_s);
         click(editor, "BitBtn3");
     });
     EXPECT_EQ(stored(), rows);
@@ -115,32 +117,32 @@ TEST_P(SalaryFormulaWindow, EnterAndPastedLineBreaksPutNoLineBreakIntoTheStoredT
     inEditor("SpeedButton5", [&] {
         QPlainTextEdit *formula = editor->formulaText();
         formula->setFocus();
-        typeText(formula, S("基本工资"));
+        typeText(formula, u"基本工资"_s);
         QTest::keyClick(formula, Qt::Key_Return);
         QTest::keyClick(formula, Qt::Key_Enter);
-        typeText(formula, S("/2"));
-        EXPECT_EQ(formula->toPlainText(), S("基本工资/2"));
-        QGuiApplication::clipboard()->setText(S("\r\n+绩效奖金"));
+        typeText(formula, u"/2"_s);
+        EXPECT_EQ(formula->toPlainText(), u"基本工资/2"_s);
+        QGuiApplication::clipboard()->setText(u"\r\n+绩效奖金"_s);
         QTest::keyClick(formula, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(formula->toPlainText(), S("基本工资/2 +绩效奖金"));
+        EXPECT_EQ(formula->toPlainText(), u"基本工资/2 +绩效奖金"_s);
         editor->pages()->setCurrentIndex(1);
         QPlainTextEdit *condition = editor->conditionText();
         condition->setFocus();
-        typeText(condition, S("基本工资>0"));
+        typeText(condition, u"基本工资>0"_s);
         QTest::keyClick(condition, Qt::Key_Return);
-        EXPECT_EQ(condition->toPlainText(), S("基本工资>0"));
+        EXPECT_EQ(condition->toPlainText(), u"基本工资>0"_s);
         click(editor, "BitBtn2");
     });
-    EXPECT_EQ(script.last().text, S("公式设置成功！"));
+    EXPECT_EQ(script.last().text, u"公式设置成功！"_s);
     const QStringList rows = stored();
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_TRUE(rows.first().startsWith(QString::number(ids.at(2)) + S("|基本工资/2 +绩效奖金|工资1/2 +工资2|基本工资>0|工资1>0|")))
+    EXPECT_TRUE(rows.first().startsWith(QString::number(ids.at(2)) + u"|基本工资/2 +绩效奖金|工资1/2 +工资2|基本工资>0|工资1>0|"_s))
         << rows.first().toStdString();
 }
 
 TEST_P(SalaryFormulaWindow, RefusedTextsWriteNothingAndCancelGivesTheRowUp)
 {
-    insertFormula(ids.at(2), S("100"));
+    insertFormula(ids.at(2), u"100"_s);
     items->items().setRecNo(1);
     items->items().setRecNo(3);
     const QStringList before = stored();
@@ -160,15 +162,15 @@ TEST_P(SalaryFormulaWindow, RefusedTextsWriteNothingAndCancelGivesTheRowUp)
     const bool stillOpen = inEditor("SpeedButton6", [&] {
         for (const Case &c : cases) {
             SCOPED_TRACE(c.formula);
-            editor->formulaText()->setPlainText(S::fromUtf8(c.formula));
-            editor->conditionText()->setPlainText(S::fromUtf8(c.condition));
+            editor->formulaText()->setPlainText(QString::fromUtf8(c.formula));
+            editor->conditionText()->setPlainText(QString::fromUtf8(c.condition));
             const qsizetype shown = script.texts().size();
             click(editor, c.button);
             // 校验 of a right formula says so before the condition's message.
-            const bool twice = S::fromLatin1(c.button) == S("BitBtn1") && *c.condition;
+            const bool twice = QString::fromLatin1(c.button) == u"BitBtn1"_s && *c.condition;
             EXPECT_EQ(script.texts().mid(shown),
-                      twice ? (QStringList{S("计算公式正确！"), S::fromUtf8(c.message)}) : QStringList{S::fromUtf8(c.message)});
-            EXPECT_EQ(script.last().text, S::fromUtf8(c.message));
+                      twice ? (QStringList{u"计算公式正确！"_s, QString::fromUtf8(c.message)}) : QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
             EXPECT_EQ(script.last().icon, c.icon);
             EXPECT_TRUE(editor->isVisible());
         }
@@ -180,7 +182,7 @@ TEST_P(SalaryFormulaWindow, RefusedTextsWriteNothingAndCancelGivesTheRowUp)
     EXPECT_FALSE(stillOpen);
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(items->formulas().state(), RecordSet::State::Browse);
-    EXPECT_EQ(db().scalar(S("select count(*) from [工资管理] where [工资测试] is not null")).toInt(), 0);
+    EXPECT_EQ(db().scalar(u"select count(*) from [工资管理] where [工资测试] is not null"_s).toInt(), 0);
 }
 
 } // namespace

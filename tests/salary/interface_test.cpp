@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The items of 生产人员 by 序号 and their interfaces.
@@ -42,47 +44,47 @@ protected:
         for (const auto &[no, name, department, pay] :
              {std::tuple{"A001", "张三", "总公司\\生产部", 3000}, std::tuple{"A002", "李四", "总公司\\生产部", 3500},
               std::tuple{"A004", "赵六", "总公司\\销售部", 4000}})
-            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values (?,?,?,?)"),
-                      {S::fromLatin1(no), S::fromUtf8(name), S::fromUtf8(department), pay});
-        insertSet(S("生产人员"));
-        db().exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
-                    "select '生产人员',[编号],[姓名],[所属部门] from [人事档案]"));
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values (?,?,?,?)"_s,
+                      {QString::fromLatin1(no), QString::fromUtf8(name), QString::fromUtf8(department), pay});
+        insertSet(u"生产人员"_s);
+        db().exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
+                    "select '生产人员',[编号],[姓名],[所属部门] from [人事档案]"_s);
         // Stored in reverse: the run takes them by 序号.
         for (int i = int(std::size(kItems)) - 1; i >= 0; --i)
-            db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
-                        "values ('生产人员',?,?,2,70,?,?)"),
-                      {kItems[i].number, S::fromUtf8(kItems[i].name), true, S::fromUtf8(kItems[i].source)});
-        ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-06")), 3);
-        S allMinusOne;
+            db().exec(u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
+                        "values ('生产人员',?,?,2,70,?,?)"_s,
+                      {kItems[i].number, QString::fromUtf8(kItems[i].name), true, QString::fromUtf8(kItems[i].source)});
+        ASSERT_EQ(SalaryMonths::create(db(), u"生产人员"_s, u"2024-06"_s), 3);
+        QString allMinusOne;
         for (int n = 1; n <= 60; ++n)
-            allMinusOne += S("%1[工资%2]=-1").arg(n > 1 ? S(",") : S()).arg(n);
-        db().exec(S("update [工资管理] set ") + allMinusOne);
+            allMinusOne += u"%1[工资%2]=-1"_s.arg(n > 1 ? u","_s : QString()).arg(n);
+        db().exec(u"update [工资管理] set "_s + allMinusOne);
 
         for (const auto &[no, month, amount] : {std::tuple{"A001", "2024-06", 10.0}, std::tuple{"A001", "2024-06", 37.5},
                                                 std::tuple{"A004", "2024-06", 5.0}, std::tuple{"A002", "2024-05", 99.0}})
-            db().exec(S("insert into [计件工资档案] ([员工编号],[所属月份],[金额]) values (?,?,?)"),
-                      {S::fromLatin1(no), S::fromLatin1(month), amount});
-        db().exec(S("insert into [计时工资档案] ([员工编号],[所属月份],[金额]) values ('A002','2024-06',12.25)"));
-        db().exec(S("insert into [提成工资档案] ([员工编号],[所属月份],[提成金额]) values ('A001','2024-06',600)"));
+            db().exec(u"insert into [计件工资档案] ([员工编号],[所属月份],[金额]) values (?,?,?)"_s,
+                      {QString::fromLatin1(no), QString::fromLatin1(month), amount});
+        db().exec(u"insert into [计时工资档案] ([员工编号],[所属月份],[金额]) values ('A002','2024-06',12.25)"_s);
+        db().exec(u"insert into [提成工资档案] ([员工编号],[所属月份],[提成金额]) values ('A001','2024-06',600)"_s);
         for (const auto &[no, kind, amount, month] :
              {std::tuple{"A001", "惩罚", -20.0, "2024-06"}, std::tuple{"A001", "惩罚", 15.0, "2024-06"},
               std::tuple{"A001", "奖励", 100.0, "2024-06"}, std::tuple{"A001", "奖励", -30.0, "2024-06"},
               std::tuple{"A002", "奖励", 50.0, "2024-05"}})
-            db().exec(S("insert into [奖惩管理] ([员工编号],[奖惩类型],[奖惩金额],[所属月份]) values (?,?,?,?)"),
-                      {S::fromLatin1(no), S::fromUtf8(kind), amount, S::fromLatin1(month)});
+            db().exec(u"insert into [奖惩管理] ([员工编号],[奖惩类型],[奖惩金额],[所属月份]) values (?,?,?,?)"_s,
+                      {QString::fromLatin1(no), QString::fromUtf8(kind), amount, QString::fromLatin1(month)});
         // A001's assessments: 编号 2 then 1 in key order gives the later row (90).
-        db().exec(S("insert into [考核管理] ([员工编号],[考核分值],[所属月份]) values ('A001',85,'2024-06')"));
-        db().exec(S("insert into [考核管理] ([员工编号],[考核分值],[所属月份]) values ('A001',90,'2024-06')"));
+        db().exec(u"insert into [考核管理] ([员工编号],[考核分值],[所属月份]) values ('A001',85,'2024-06')"_s);
+        db().exec(u"insert into [考核管理] ([员工编号],[考核分值],[所属月份]) values ('A001',90,'2024-06')"_s);
         for (const auto &[no, state, amount, month] :
              {std::tuple{"A001", "投保中", 80.0, "2024-01"}, std::tuple{"A001", "投保中", 20.5, "2024-06"},
               std::tuple{"A001", "退保中", 999.0, "2024-06"}, std::tuple{"A002", "投保中", 60.0, "2023-12"}})
-            db().exec(S("insert into [保险管理] ([员工编号],[保险类型],[保险状态],[个人支付金额],[所属月份]) values (?,'医疗保险',?,?,?)"),
-                      {S::fromLatin1(no), S::fromUtf8(state), amount, S::fromLatin1(month)});
+            db().exec(u"insert into [保险管理] ([员工编号],[保险类型],[保险状态],[个人支付金额],[所属月份]) values (?,'医疗保险',?,?,?)"_s,
+                      {QString::fromLatin1(no), QString::fromUtf8(state), amount, QString::fromLatin1(month)});
         // A004 (outside the scope) confirmed on 2024-06-12, A002 on the 1st, A001 in May.
         for (const auto &[no, day] :
              {std::tuple{"A004", "2024-06-12"}, std::tuple{"A002", "2024-06-01"}, std::tuple{"A001", "2024-05-20"}})
-            db().exec(S("insert into [员工转正] ([员工编号],[转正时间]) values (?,?)"), {S::fromLatin1(no), S::fromLatin1(day)});
-        sheet = windows->as<TfrmGongzi>(S("TfrmGongzi"));
+            db().exec(u"insert into [员工转正] ([员工编号],[转正时间]) values (?,?)"_s, {QString::fromLatin1(no), QString::fromLatin1(day)});
+        sheet = windows->as<TfrmGongzi>(u"TfrmGongzi"_s);
         ASSERT_NE(sheet, nullptr);
     }
     // The sheet of 生产人员 on 2024-06, `act` run while it shows.
@@ -92,20 +94,20 @@ protected:
             act();
             sheet->close();
         });
-        openSalaryMonth(windows->context(), S("生产人员"), S("2024-06"));
+        openSalaryMonth(windows->context(), u"生产人员"_s, u"2024-06"_s);
     }
     // Items 1 .. 17 of an employee's row, as text.
-    S items(const char *number)
+    QString items(const char *number)
     {
         QStringList columns;
         for (int n = 1; n <= 18; ++n)
-            columns << S("[工资%1]").arg(n);
-        const Rows r = db().query(S("select ") + columns.join(S(",")) + S(" from [工资管理] where [员工编号]=?"),
-                                  {S::fromLatin1(number)});
+            columns << u"[工资%1]"_s.arg(n);
+        const Rows r = db().query(u"select "_s + columns.join(u","_s) + u" from [工资管理] where [员工编号]=?"_s,
+                                  {QString::fromLatin1(number)});
         QStringList out;
         for (const QVariant &v : r.data.at(0))
             out << QString::number(v.toDouble(), 'g', 10);
-        return out.join(S(" "));
+        return out.join(u" "_s);
     }
 
     TfrmGongzi *sheet = nullptr;
@@ -115,17 +117,17 @@ KORVAN_ENGINES(SalaryInterfaceData);
 TEST_P(SalaryInterfaceData, EveryInterfaceItemIsFilledFromItsSourceForTheSetsMonth)
 {
     withSheet([this] {
-        const int index = sheet->sheet()->monthCombo()->findText(S("2024-06"));
+        const int index = sheet->sheet()->monthCombo()->findText(u"2024-06"_s);
         sheet->sheet()->monthCombo()->setCurrentIndex(index);
         script.answer(Prompt::Answer::Yes);
         click(sheet, "SpeedButton10");
-        EXPECT_EQ(script.texts(), (QStringList{S("是否确定取得【2024-06】工资接口数据？"), S("操作完毕！")}));
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定取得【2024-06】工资接口数据？"_s, u"操作完毕！"_s}));
         EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     });
     //         基本  计件 罚款 奖励 考核 医保 天数 工作日(4)     试用期(4)   计时   提成 无
-    EXPECT_EQ(items("A001"), S("3000 47.5 35 70 90 100.5 30 25 25 20 30 -1 -1 -1 -1 -1 600 -1"));
-    EXPECT_EQ(items("A002"), S("3500 -1 -1 -1 -1 60 30 25 25 20 30 0 0 0 0 12.25 -1 -1"));
-    EXPECT_EQ(items("A004"), S("4000 5 -1 -1 -1 -1 30 16 16 13 19 9 9 7 11 -1 -1 -1"));
+    EXPECT_EQ(items("A001"), u"3000 47.5 35 70 90 100.5 30 25 25 20 30 -1 -1 -1 -1 -1 600 -1"_s);
+    EXPECT_EQ(items("A002"), u"3500 -1 -1 -1 -1 60 30 25 25 20 30 0 0 0 0 12.25 -1 -1"_s);
+    EXPECT_EQ(items("A004"), u"4000 5 -1 -1 -1 -1 30 16 16 13 19 9 9 7 11 -1 -1 -1"_s);
 }
 
 TEST_P(SalaryInterfaceData, DayCountsFollowTheCalendar)
@@ -137,7 +139,7 @@ TEST_P(SalaryInterfaceData, DayCountsFollowTheCalendar)
     } months[] = {{2024, "02", "29"}, {2100, "02", "28"}, {2000, "02", "29"}, {2024, "04", "30"},
                   {2024, "01", "31"}, {2024, "12", "31"}, {2024, "13", "29"}};
     for (const auto &m : months)
-        EXPECT_EQ(SalaryInterface::getMonthDay(m.year, S::fromLatin1(m.mm)), S::fromLatin1(m.days)) << m.year << m.mm;
+        EXPECT_EQ(SalaryInterface::getMonthDay(m.year, QString::fromLatin1(m.mm)), QString::fromLatin1(m.days)) << m.year << m.mm;
 
     using W = SalaryInterface::Week;
     const QDate first(2024, 6, 1), confirmed(2024, 6, 12), last(2024, 6, 30);
@@ -155,51 +157,51 @@ TEST_P(SalaryInterfaceData, DayCountsFollowTheCalendar)
 
 TEST_P(SalaryInterfaceData, ARefusalOrAFailureMidwayLeavesTheMonthAsItWas)
 {
-    const QStringList before = tableRows(db(), S("工资管理"), {S("员工编号"), S("工资1"), S("工资2"), S("工资3")}, S("order by [编号]"));
+    const QStringList before = tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s, u"工资2"_s, u"工资3"_s}, u"order by [编号]"_s);
     withSheet([this, &before] {
         sheet->sheet()->monthCombo()->setCurrentIndex(-1);
         click(sheet, "SpeedButton10");
-        EXPECT_EQ(script.texts(), QStringList{S("请选择工资月份！")});
-        sheet->sheet()->monthCombo()->setCurrentIndex(sheet->sheet()->monthCombo()->findText(S("2024-06")));
+        EXPECT_EQ(script.texts(), QStringList{u"请选择工资月份！"_s});
+        sheet->sheet()->monthCombo()->setCurrentIndex(sheet->sheet()->monthCombo()->findText(u"2024-06"_s));
 
         // The third item (罚款) is refused by the database.
         {
-            DbRefusal refusal(db(), S("工资管理"), S("update"), S("new.\"工资3\" = 35"), S("罚款被拒绝"));
+            DbRefusal refusal(db(), u"工资管理"_s, u"update"_s, u"new.\"工资3\" = 35"_s, u"罚款被拒绝"_s);
             script.clear();
             script.answer(Prompt::Answer::Yes);
             click(sheet, "SpeedButton10");
             ASSERT_EQ(script.shown().size(), 2);
             EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
-            EXPECT_TRUE(script.last().text.contains(S("罚款被拒绝")));
+            EXPECT_TRUE(script.last().text.contains(u"罚款被拒绝"_s));
             refusal.lift();
         }
-        EXPECT_EQ(tableRows(db(), S("工资管理"), {S("员工编号"), S("工资1"), S("工资2"), S("工资3")}, S("order by [编号]")), before);
-        EXPECT_EQ(db().scalar(S("select count(*) from [工资临时表]")).toInt(), 0);
+        EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s, u"工资2"_s, u"工资3"_s}, u"order by [编号]"_s), before);
+        EXPECT_EQ(db().scalar(u"select count(*) from [工资临时表]"_s).toInt(), 0);
 
         // Locked since the sheet was shown.
-        SalaryMonths::table(S("生产人员")).setLocked(db(), S("2024-06"), true);
+        SalaryMonths::table(u"生产人员"_s).setLocked(db(), u"2024-06"_s, true);
         script.clear();
         click(sheet, "SpeedButton10");
-        EXPECT_EQ(script.texts(), QStringList{S("当前月份工资已经锁定！")});
+        EXPECT_EQ(script.texts(), QStringList{u"当前月份工资已经锁定！"_s});
         // No answer: nothing.
-        SalaryMonths::table(S("生产人员")).setLocked(db(), S("2024-06"), false);
+        SalaryMonths::table(u"生产人员"_s).setLocked(db(), u"2024-06"_s, false);
         script.clear();
         script.answer(Prompt::Answer::No);
         click(sheet, "SpeedButton10");
         EXPECT_EQ(script.shown().size(), 1);
     });
-    EXPECT_EQ(tableRows(db(), S("工资管理"), {S("员工编号"), S("工资1"), S("工资2"), S("工资3")}, S("order by [编号]")), before);
+    EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s, u"工资2"_s, u"工资3"_s}, u"order by [编号]"_s), before);
 }
 
 TEST_P(SalaryInterfaceData, AnotherOperatorsScratchRowsNeitherMixInNorVanish)
 {
     // Another operator's run has gathered its amounts and not yet copied them.
-    db().exec(S("insert into [工资临时表] ([员工编号],[工资金额],[opr]) values ('A002',777,'lisi'),('A001',888,'lisi')"));
-    SalaryInterface::run(db(), S("生产人员"), S("2024-06"), S("admin"));
-    EXPECT_EQ(items("A001").section(S(" "), 0, 2), S("3000 47.5 35"));
-    EXPECT_EQ(items("A002").section(S(" "), 0, 2), S("3500 -1 -1"));
-    EXPECT_EQ(tableRows(db(), S("工资临时表"), {S("员工编号"), S("工资金额"), S("opr")}, S("order by [opr],[员工编号]")),
-              (QStringList{S("A001|888|lisi"), S("A002|777|lisi")}));
+    db().exec(u"insert into [工资临时表] ([员工编号],[工资金额],[opr]) values ('A002',777,'lisi'),('A001',888,'lisi')"_s);
+    SalaryInterface::run(db(), u"生产人员"_s, u"2024-06"_s, u"admin"_s);
+    EXPECT_EQ(items("A001").section(u" "_s, 0, 2), u"3000 47.5 35"_s);
+    EXPECT_EQ(items("A002").section(u" "_s, 0, 2), u"3500 -1 -1"_s);
+    EXPECT_EQ(tableRows(db(), u"工资临时表"_s, {u"员工编号"_s, u"工资金额"_s, u"opr"_s}, u"order by [opr],[员工编号]"_s),
+              (QStringList{u"A001|888|lisi"_s, u"A002|777|lisi"_s}));
 }
 
 // Two items of one column: the later one's amount where it has one, the
@@ -207,17 +209,17 @@ TEST_P(SalaryInterfaceData, AnotherOperatorsScratchRowsNeitherMixInNorVanish)
 // Every row of the month is written once, and no scratch row stays.
 TEST_P(SalaryInterfaceData, TwoItemsOfOneColumnAndEachRowWrittenOnce)
 {
-    db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
-                "values ('生产人员',2,'计时2',2,70,?,'计时工资')"),
+    db().exec(u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
+                "values ('生产人员',2,'计时2',2,70,?,'计时工资')"_s,
               {true});
     logSalaryRowWrites(db());
-    SalaryInterface::run(db(), S("生产人员"), S("2024-06"), S("admin"));
-    EXPECT_EQ(items("A001").section(S(" "), 0, 1), S("3000 47.5"));
-    EXPECT_EQ(items("A002").section(S(" "), 0, 1), S("3500 12.25"));
-    EXPECT_EQ(items("A004").section(S(" "), 0, 1), S("4000 5"));
-    EXPECT_EQ(db().scalar(S("select count(*) from [写入]")).toInt(), 3);
-    EXPECT_EQ(db().scalar(S("select count(distinct [编号]) from [写入]")).toInt(), 3);
-    EXPECT_EQ(db().scalar(S("select count(*) from [工资临时表]")).toInt(), 0);
+    SalaryInterface::run(db(), u"生产人员"_s, u"2024-06"_s, u"admin"_s);
+    EXPECT_EQ(items("A001").section(u" "_s, 0, 1), u"3000 47.5"_s);
+    EXPECT_EQ(items("A002").section(u" "_s, 0, 1), u"3500 12.25"_s);
+    EXPECT_EQ(items("A004").section(u" "_s, 0, 1), u"4000 5"_s);
+    EXPECT_EQ(db().scalar(u"select count(*) from [写入]"_s).toInt(), 3);
+    EXPECT_EQ(db().scalar(u"select count(distinct [编号]) from [写入]"_s).toInt(), 3);
+    EXPECT_EQ(db().scalar(u"select count(*) from [工资临时表]"_s).toInt(), 0);
 }
 
 } // namespace

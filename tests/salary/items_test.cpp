@@ -16,19 +16,21 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class SalaryItems : public SalarySetup {
 protected:
     SalaryItemsWindow *window() { return open<SalaryItemsWindow>("TfrmSetGzztXm"); }
-    QStringList items(const S &set)
+    QStringList items(const QString &set)
     {
-        return tableRows(db(), S("工资帐套项目"), {S("序号"), S("工资项目"), S("小数位数"), S("显示宽度"), S("系统接口")},
-                         S("where [工资帐套]=? order by [序号]"), {set});
+        return tableRows(db(), u"工资帐套项目"_s, {u"序号"_s, u"工资项目"_s, u"小数位数"_s, u"显示宽度"_s, u"系统接口"_s},
+                         u"where [工资帐套]=? order by [序号]"_s, {set});
     }
-    static QLineEdit *line(CodeItemDialog *d, const char *column) { return qobject_cast<QLineEdit *>(d->box(S::fromUtf8(column))); }
-    static QComboBox *combo(CodeItemDialog *d, const char *column) { return qobject_cast<QComboBox *>(d->box(S::fromUtf8(column))); }
-    static QString label(QWidget *w, const char *name) { return w->findChild<QLabel *>(S::fromLatin1(name))->text(); }
+    static QLineEdit *line(CodeItemDialog *d, const char *column) { return qobject_cast<QLineEdit *>(d->box(QString::fromUtf8(column))); }
+    static QComboBox *combo(CodeItemDialog *d, const char *column) { return qobject_cast<QComboBox *>(d->box(QString::fromUtf8(column))); }
+    static QString label(QWidget *w, const char *name) { return w->findChild<QLabel *>(QString::fromLatin1(name))->text(); }
     static QStringList column(DataGrid *grid, int col)
     {
         QStringList cells;
@@ -41,38 +43,38 @@ KORVAN_ENGINES(SalaryItems);
 
 TEST_P(SalaryItems, TheWindowFollowsTheCurrentSetAndItem)
 {
-    insertSet(S("王's班组"));
-    insertSet(S("管理人员"));
-    insertItem(S("王's班组"), 2, S("奖金"));
-    const qint64 basic = insertItem(S("王's班组"), 1, S("基本工资"));
-    insertFormula(basic, S("100"));
-    insertFormula(basic, S("200"));
+    insertSet(u"王's班组"_s);
+    insertSet(u"管理人员"_s);
+    insertItem(u"王's班组"_s, 2, u"奖金"_s);
+    const qint64 basic = insertItem(u"王's班组"_s, 1, u"基本工资"_s);
+    insertFormula(basic, u"100"_s);
+    insertFormula(basic, u"200"_s);
     SalaryItemsWindow *w = window();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), S("设置工资帐套项目"));
-    EXPECT_EQ(w->setGrid()->columnTitle(1), S("帐套名称"));
-    EXPECT_EQ(w->setGrid()->footerText(1), S("2"));
-    EXPECT_EQ(label(w, "Label1"), S("王's班组"));
+    EXPECT_EQ(w->windowTitle(), u"设置工资帐套项目"_s);
+    EXPECT_EQ(w->setGrid()->columnTitle(1), u"帐套名称"_s);
+    EXPECT_EQ(w->setGrid()->footerText(1), u"2"_s);
+    EXPECT_EQ(label(w, "Label1"), u"王's班组"_s);
     DataGrid *items = w->itemGrid();
-    EXPECT_EQ(column(items, 3), (QStringList{S("基本工资"), S("奖金")})) << "in 序号 order";
-    EXPECT_EQ(items->footerText(1), S("合计"));
-    EXPECT_EQ(items->footerText(3), S("2"));
+    EXPECT_EQ(column(items, 3), (QStringList{u"基本工资"_s, u"奖金"_s})) << "in 序号 order";
+    EXPECT_EQ(items->footerText(1), u"合计"_s);
+    EXPECT_EQ(items->footerText(3), u"2"_s);
     const int widths[] = {80, 50, 120, 80, 60, 60, 60};
     for (int c = 0; c < 7; ++c)
         EXPECT_EQ(items->columnWidth(c + 1), widths[c]) << c;
-    EXPECT_EQ(label(w, "Label2"), S("基本工资"));
+    EXPECT_EQ(label(w, "Label2"), u"基本工资"_s);
     EXPECT_EQ(w->formulaGrid()->columnWidth(1), 400);
     EXPECT_EQ(w->formulaGrid()->columnWidth(2), 200);
-    EXPECT_EQ(column(w->formulaGrid(), 1), (QStringList{S("100"), S("200")})) << "in key order";
+    EXPECT_EQ(column(w->formulaGrid(), 1), (QStringList{u"100"_s, u"200"_s})) << "in key order";
 
     w->items().setRecNo(2);
-    EXPECT_EQ(label(w, "Label2"), S("奖金"));
+    EXPECT_EQ(label(w, "Label2"), u"奖金"_s);
     EXPECT_EQ(w->formulaGrid()->model()->rowCount(), 0);
 
     w->sets().setRecNo(2);
-    EXPECT_EQ(label(w, "Label1"), S("管理人员"));
+    EXPECT_EQ(label(w, "Label1"), u"管理人员"_s);
     EXPECT_EQ(items->model()->rowCount(), 0);
-    EXPECT_EQ(label(w, "Label2"), S());
+    EXPECT_EQ(label(w, "Label2"), QString());
     EXPECT_FALSE(w->formulas().isOpen());
 }
 
@@ -86,12 +88,12 @@ TEST_P(SalaryItems, ButtonsNeedASetAndAnItem)
         SCOPED_TRACE(b);
         script.clear();
         click(w, b);
-        ASSERT_EQ(script.texts(), QStringList{S("请先建立工资帐套！")});
-        EXPECT_EQ(script.last().caption, S("提示"));
+        ASSERT_EQ(script.texts(), QStringList{u"请先建立工资帐套！"_s});
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     }
     w->hide();
-    insertSet(S("管理人员"));
+    insertSet(u"管理人员"_s);
     w->show();
     script.clear();
     for (const char *b : {"SpeedButton2", "SpeedButton3", "SpeedButton5", "SpeedButton6", "SpeedButton7"})
@@ -104,22 +106,22 @@ TEST_P(SalaryItems, ANewItemHoldsTheDefaultsAndOffersTheInterfaces)
 {
     clearShippedKinds(db());
     for (const char *type : {"养老保险", "医疗保险"})
-        db().exec(S("insert into [保险类型] ([保险类型]) values (?)"), {S::fromUtf8(type)});
-    insertSet(S("王's班组"));
-    insertItem(S("王's班组"), 2, S("奖金"));
-    insertItem(S("王's班组"), 1, S("基本工资"));
+        db().exec(u"insert into [保险类型] ([保险类型]) values (?)"_s, {QString::fromUtf8(type)});
+    insertSet(u"王's班组"_s);
+    insertItem(u"王's班组"_s, 2, u"奖金"_s);
+    insertItem(u"王's班组"_s, 1, u"基本工资"_s);
     SalaryItemsWindow *w = window();
     CodeItemDialog *dialog = w->itemDialog();
     bool driven = false;
     whenShown(dialog, [&] {
-        EXPECT_EQ(dialog->windowTitle(), S("添加工资项目"));
-        EXPECT_EQ(line(dialog, "序号")->text(), S());
-        EXPECT_EQ(line(dialog, "工资帐套")->text(), S("王's班组"));
+        EXPECT_EQ(dialog->windowTitle(), u"添加工资项目"_s);
+        EXPECT_EQ(line(dialog, "序号")->text(), QString());
+        EXPECT_EQ(line(dialog, "工资帐套")->text(), u"王's班组"_s);
         EXPECT_TRUE(line(dialog, "工资帐套")->isReadOnly());
-        EXPECT_EQ(combo(dialog, "小数位数")->currentText(), S("2"));
-        EXPECT_EQ(line(dialog, "显示宽度")->text(), S("70"));
-        EXPECT_EQ(combo(dialog, "系统接口")->currentText(), S("无"));
-        EXPECT_TRUE(qobject_cast<QCheckBox *>(dialog->box(S("是否显示")))->isChecked());
+        EXPECT_EQ(combo(dialog, "小数位数")->currentText(), u"2"_s);
+        EXPECT_EQ(line(dialog, "显示宽度")->text(), u"70"_s);
+        EXPECT_EQ(combo(dialog, "系统接口")->currentText(), u"无"_s);
+        EXPECT_TRUE(qobject_cast<QCheckBox *>(dialog->box(u"是否显示"_s))->isChecked());
         QStringList offered;
         for (int i = 0; i < combo(dialog, "系统接口")->count(); ++i)
             offered << combo(dialog, "系统接口")->itemText(i);
@@ -129,29 +131,29 @@ TEST_P(SalaryItems, ANewItemHoldsTheDefaultsAndOffersTheInterfaces)
                                   "试用期天数不含周六", "试用期天数不含周六日", "试用期天数含周六日"};
         QStringList wanted;
         for (const char *e : expected)
-            wanted << S::fromUtf8(e);
+            wanted << QString::fromUtf8(e);
         EXPECT_EQ(offered, wanted);
         QComboBox *tax = combo(dialog, "所得税接口");
         EXPECT_FALSE(tax->isVisible());
         ASSERT_EQ(tax->count(), 2);
-        EXPECT_EQ(tax->itemText(0), S("基本工资"));
-        EXPECT_EQ(dialog->focusWidget(), dialog->box(S("序号")));
+        EXPECT_EQ(tax->itemText(0), u"基本工资"_s);
+        EXPECT_EQ(dialog->focusWidget(), dialog->box(u"序号"_s));
         driven = true;
     });
     click(w, "SpeedButton1");
     ASSERT_TRUE(driven);
     EXPECT_EQ(w->items().state(), RecordSet::State::Browse) << "closing gave the row up";
-    EXPECT_EQ(items(S("王's班组")).size(), 2);
+    EXPECT_EQ(items(u"王's班组"_s).size(), 2);
 }
 
 // The dialog's checks in their order, each with its box focused and the row
 // pending, then 保存继续's fresh row; names and numbers of another set pass.
 TEST_P(SalaryItems, TheItemDialogChecksInItsOrderAndContinues)
 {
-    insertSet(S("王's班组"));
-    insertSet(S("管理人员"));
-    insertItem(S("王's班组"), 1, S("基本工资"));
-    insertItem(S("管理人员"), 7, S("加班费"));
+    insertSet(u"王's班组"_s);
+    insertSet(u"管理人员"_s);
+    insertItem(u"王's班组"_s, 1, u"基本工资"_s);
+    insertItem(u"管理人员"_s, 7, u"加班费"_s);
     SalaryItemsWindow *w = window();
     CodeItemDialog *dialog = w->itemDialog();
     struct Case {
@@ -184,17 +186,17 @@ TEST_P(SalaryItems, TheItemDialogChecksInItsOrderAndContinues)
     whenShown(dialog, [&] {
         for (const Case &c : cases) {
             SCOPED_TRACE(c.number + std::string("/") + c.message);
-            typeInto(line(dialog, "序号"), S::fromUtf8(c.number));
-            typeInto(line(dialog, "工资项目"), S::fromUtf8(c.name));
-            combo(dialog, "小数位数")->setEditText(S::fromUtf8(c.decimals));
-            combo(dialog, "系统接口")->setEditText(S::fromUtf8(c.source));
-            typeInto(line(dialog, "显示宽度"), S::fromUtf8(c.width));
+            typeInto(line(dialog, "序号"), QString::fromUtf8(c.number));
+            typeInto(line(dialog, "工资项目"), QString::fromUtf8(c.name));
+            combo(dialog, "小数位数")->setEditText(QString::fromUtf8(c.decimals));
+            combo(dialog, "系统接口")->setEditText(QString::fromUtf8(c.source));
+            typeInto(line(dialog, "显示宽度"), QString::fromUtf8(c.width));
             script.clear();
             click(dialog, c.button);
             if (*c.message) {
-                EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(c.message)});
+                EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(c.message)});
                 EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-                EXPECT_EQ(dialog->focusWidget(), dialog->box(S::fromUtf8(c.focus)));
+                EXPECT_EQ(dialog->focusWidget(), dialog->box(QString::fromUtf8(c.focus)));
                 EXPECT_EQ(w->items().state(), RecordSet::State::Insert) << "the row stays pending";
                 EXPECT_TRUE(dialog->isVisible());
                 continue;
@@ -202,13 +204,13 @@ TEST_P(SalaryItems, TheItemDialogChecksInItsOrderAndContinues)
             EXPECT_TRUE(script.texts().isEmpty()) << "no word on success";
             // A fresh row with the defaults and the set, the focus on 序号.
             EXPECT_EQ(w->items().state(), RecordSet::State::Insert);
-            EXPECT_EQ(line(dialog, "序号")->text(), S());
-            EXPECT_EQ(line(dialog, "工资帐套")->text(), S("王's班组"));
-            EXPECT_EQ(combo(dialog, "小数位数")->currentText(), S("2"));
-            EXPECT_EQ(line(dialog, "显示宽度")->text(), S("70"));
-            EXPECT_EQ(combo(dialog, "系统接口")->currentText(), S("无"));
+            EXPECT_EQ(line(dialog, "序号")->text(), QString());
+            EXPECT_EQ(line(dialog, "工资帐套")->text(), u"王's班组"_s);
+            EXPECT_EQ(combo(dialog, "小数位数")->currentText(), u"2"_s);
+            EXPECT_EQ(line(dialog, "显示宽度")->text(), u"70"_s);
+            EXPECT_EQ(combo(dialog, "系统接口")->currentText(), u"无"_s);
             EXPECT_FALSE(combo(dialog, "所得税接口")->isVisible());
-            EXPECT_EQ(dialog->focusWidget(), dialog->box(S("序号")));
+            EXPECT_EQ(dialog->focusWidget(), dialog->box(u"序号"_s));
         }
         click(dialog, "BitBtn2");
         driven = true;
@@ -216,17 +218,17 @@ TEST_P(SalaryItems, TheItemDialogChecksInItsOrderAndContinues)
     click(w, "SpeedButton1");
     ASSERT_TRUE(driven);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(items(S("王's班组")), (QStringList{S("0|王's补贴|9|70|养老保险"), S("1|基本工资|2|70|无"), S("7|加班费|2|70|无"),
-                                                 S("60|奖金|2|70|无")}));
-    EXPECT_EQ(items(S("管理人员")), QStringList{S("7|加班费|2|70|无")});
+    EXPECT_EQ(items(u"王's班组"_s), (QStringList{u"0|王's补贴|9|70|养老保险"_s, u"1|基本工资|2|70|无"_s, u"7|加班费|2|70|无"_s,
+                                                 u"60|奖金|2|70|无"_s}));
+    EXPECT_EQ(items(u"管理人员"_s), QStringList{u"7|加班费|2|70|无"_s});
 }
 
 // Changing an item looks its 序号 and name up only when they changed.
 TEST_P(SalaryItems, EditingAnItemChecksOnlyWhatChanged)
 {
-    insertSet(S("王's班组"));
-    insertItem(S("王's班组"), 1, S("基本工资"));
-    insertItem(S("王's班组"), 2, S("奖金"));
+    insertSet(u"王's班组"_s);
+    insertItem(u"王's班组"_s, 1, u"基本工资"_s);
+    insertItem(u"王's班组"_s, 2, u"奖金"_s);
     SalaryItemsWindow *w = window();
     CodeItemDialog *dialog = w->itemDialog();
     struct Case {
@@ -237,16 +239,16 @@ TEST_P(SalaryItems, EditingAnItemChecksOnlyWhatChanged)
     const Case cases[] = {{"2", "基本工资", "该序号已经存在！"}, {"1", "奖金", "该工资项目已经存在！"}, {" 1", "基本工资", ""}};
     bool driven = false;
     whenShown(dialog, [&] {
-        EXPECT_EQ(dialog->windowTitle(), S("修改工资项目"));
+        EXPECT_EQ(dialog->windowTitle(), u"修改工资项目"_s);
         for (const Case &c : cases) {
             SCOPED_TRACE(c.message);
-            typeInto(line(dialog, "序号"), S::fromUtf8(c.number));
-            typeInto(line(dialog, "工资项目"), S::fromUtf8(c.name));
-            typeInto(line(dialog, "显示宽度"), S("90"));
+            typeInto(line(dialog, "序号"), QString::fromUtf8(c.number));
+            typeInto(line(dialog, "工资项目"), QString::fromUtf8(c.name));
+            typeInto(line(dialog, "显示宽度"), u"90"_s);
             script.clear();
             click(dialog, "BitBtn3");
             if (*c.message)
-                EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(c.message)});
+                EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(c.message)});
             else
                 EXPECT_TRUE(script.texts().isEmpty());
         }
@@ -255,27 +257,27 @@ TEST_P(SalaryItems, EditingAnItemChecksOnlyWhatChanged)
     Q_EMIT w->itemGrid()->rowDoubleClicked(1);
     ASSERT_TRUE(driven);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(items(S("王's班组")), (QStringList{S("1|基本工资|2|90|无"), S("2|奖金|2|70|无")}));
+    EXPECT_EQ(items(u"王's班组"_s), (QStringList{u"1|基本工资|2|90|无"_s, u"2|奖金|2|70|无"_s}));
 }
 
 TEST_P(SalaryItems, DeletingItemsAndFormulas)
 {
-    insertSet(S("王's班组"));
-    const qint64 basic = insertItem(S("王's班组"), 1, S("基本工资"));
-    const qint64 bonus = insertItem(S("王's班组"), 2, S("奖金"));
-    insertFormula(basic, S("100"));
-    insertFormula(basic, S("200"));
-    insertFormula(bonus, S("300"));
-    insertMemberAndSalary(S("王's班组"), S("001"));
-    db().exec(S("update [工资管理] set [工资1]=5"));
-    auto formulas = [&] { return tableRows(db(), S("工资计算公式"), {S("gsid"), S("计算公式")}, S("order by [sid]")); };
+    insertSet(u"王's班组"_s);
+    const qint64 basic = insertItem(u"王's班组"_s, 1, u"基本工资"_s);
+    const qint64 bonus = insertItem(u"王's班组"_s, 2, u"奖金"_s);
+    insertFormula(basic, u"100"_s);
+    insertFormula(basic, u"200"_s);
+    insertFormula(bonus, u"300"_s);
+    insertMemberAndSalary(u"王's班组"_s, u"001"_s);
+    db().exec(u"update [工资管理] set [工资1]=5"_s);
+    auto formulas = [&] { return tableRows(db(), u"工资计算公式"_s, {u"gsid"_s, u"计算公式"_s}, u"order by [sid]"_s); };
     const QStringList before = formulas();
     SalaryItemsWindow *w = window();
 
     // 添加公式, 修改公式 and the double-click open the formula editor over a
     // new or the current formula row; its 取消 gives the row up.
     script.clear();
-    auto *editor = windows->as<SalaryFormulaEditor>(S("TfrmGongZigs"));
+    auto *editor = windows->as<SalaryFormulaEditor>(u"TfrmGongZigs"_s);
     ASSERT_NE(editor, nullptr);
     QStringList shownTexts;
     const auto cancelIn = [&](const char *button) {
@@ -292,7 +294,7 @@ TEST_P(SalaryItems, DeletingItemsAndFormulas)
         click(editor, "BitBtn3");
     });
     Q_EMIT w->formulaGrid()->rowDoubleClicked(1);
-    EXPECT_EQ(shownTexts, (QStringList{S(""), S("100"), S("100")}));
+    EXPECT_EQ(shownTexts, (QStringList{QString(), u"100"_s, u"100"_s}));
     EXPECT_TRUE(script.texts().isEmpty());
     EXPECT_EQ(formulas(), before);
     EXPECT_EQ(w->formulas().state(), RecordSet::State::Browse);
@@ -300,53 +302,53 @@ TEST_P(SalaryItems, DeletingItemsAndFormulas)
     // 删除公式: No keeps it; Yes deletes the current formula only.
     script.answer(Prompt::Answer::No);
     click(w, "SpeedButton7");
-    EXPECT_EQ(script.last().text, S("是否确定删除当前工资项目计算公式？"));
-    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前工资项目计算公式？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     EXPECT_EQ(formulas(), before);
     script.answer(Prompt::Answer::Yes);
     click(w, "SpeedButton7");
     EXPECT_EQ(formulas(), (QStringList{before.at(1), before.at(2)}));
-    EXPECT_EQ(items(S("王's班组")).size(), 2);
-    EXPECT_EQ(db().scalar(S("select [工资1] from [工资管理]")).toInt(), 5);
+    EXPECT_EQ(items(u"王's班组"_s).size(), 2);
+    EXPECT_EQ(db().scalar(u"select [工资1] from [工资管理]"_s).toInt(), 5);
 
     // 删除项目: the item with its formulas; the other item's formula and the values stay.
     script.answer(Prompt::Answer::No);
     click(w, "SpeedButton3");
-    EXPECT_EQ(script.last().text, S("是否确定删除当前工资项目？"));
-    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前工资项目？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
-    EXPECT_EQ(items(S("王's班组")).size(), 2);
+    EXPECT_EQ(items(u"王's班组"_s).size(), 2);
     script.answer(Prompt::Answer::Yes);
     click(w, "SpeedButton3");
-    EXPECT_EQ(items(S("王's班组")), QStringList{S("2|奖金|2|70|无")});
+    EXPECT_EQ(items(u"王's班组"_s), QStringList{u"2|奖金|2|70|无"_s});
     EXPECT_EQ(formulas(), QStringList{before.at(2)});
-    EXPECT_EQ(db().scalar(S("select [工资1] from [工资管理]")).toInt(), 5);
-    EXPECT_EQ(column(w->itemGrid(), 3), QStringList{S("奖金")});
+    EXPECT_EQ(db().scalar(u"select [工资1] from [工资管理]"_s).toInt(), 5);
+    EXPECT_EQ(column(w->itemGrid(), 3), QStringList{u"奖金"_s});
 }
 
 // Item ids are never given again, so the formulas a deleted set left behind
 // never attach to a new item.
 TEST_P(SalaryItems, ANewItemNeverShowsTheFormulasOfADeletedSet)
 {
-    insertSet(S("甲班"));
-    insertSet(S("乙班"));
-    insertItem(S("甲班"), 1, S("基本工资"));
-    const qint64 newest = insertItem(S("甲班"), 2, S("奖金"));
-    insertFormula(newest, S("100"));
-    deleteSalarySet(db(), S("甲班"));
+    insertSet(u"甲班"_s);
+    insertSet(u"乙班"_s);
+    insertItem(u"甲班"_s, 1, u"基本工资"_s);
+    const qint64 newest = insertItem(u"甲班"_s, 2, u"奖金"_s);
+    insertFormula(newest, u"100"_s);
+    deleteSalarySet(db(), u"甲班"_s);
     SalaryItemsWindow *w = window();
-    EXPECT_EQ(label(w, "Label1"), S("乙班"));
+    EXPECT_EQ(label(w, "Label1"), u"乙班"_s);
     whenShown(w->itemDialog(), [&] {
         CodeItemDialog *dialog = w->itemDialog();
-        typeInto(line(dialog, "序号"), S("1"));
-        typeInto(line(dialog, "工资项目"), S("岗位工资"));
+        typeInto(line(dialog, "序号"), u"1"_s);
+        typeInto(line(dialog, "工资项目"), u"岗位工资"_s);
         click(dialog, "BitBtn3");
     });
     click(w, "SpeedButton1");
-    ASSERT_EQ(items(S("乙班")).size(), 1);
-    EXPECT_GT(w->items().value(S("id")).toLongLong(), newest);
-    EXPECT_EQ(label(w, "Label2"), S("岗位工资"));
+    ASSERT_EQ(items(u"乙班"_s).size(), 1);
+    EXPECT_GT(w->items().value(u"id"_s).toLongLong(), newest);
+    EXPECT_EQ(label(w, "Label2"), u"岗位工资"_s);
     EXPECT_TRUE(w->formulas().isOpen());
     EXPECT_EQ(w->formulaGrid()->model()->rowCount(), 0);
 }
@@ -355,12 +357,12 @@ TEST_P(SalaryItems, ANewItemNeverShowsTheFormulasOfADeletedSet)
 TEST_P(SalaryItems, ThePageOpensTheWindow)
 {
     dm.op.rightGzZt = true;
-    auto *page = windows->as<NavigatorPanel>(S("TfrmSunGzZt"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunGzZt"_s);
     ASSERT_NE(page, nullptr);
-    auto *w = windows->as<SalaryItemsWindow>(S("TfrmSetGzztXm"));
+    auto *w = windows->as<SalaryItemsWindow>(u"TfrmSetGzztXm"_s);
     ASSERT_NE(w, nullptr);
     whenShown(w, [] {});
-    EXPECT_EQ(page->clickEntry(S("Image8")), OpenOutcome::Shown);
+    EXPECT_EQ(page->clickEntry(u"Image8"_s), OpenOutcome::Shown);
 }
 
 } // namespace

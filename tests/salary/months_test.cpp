@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Three archive employees of 生产部 (O'Neil among them) and one salary set.
@@ -36,40 +38,40 @@ protected:
         registerFrameWindows(*windows);
         for (const auto &[no, name, bank] : {std::tuple{"A001", "张三", "6222001"}, std::tuple{"A002", "李四", "6222002"},
                                              std::tuple{"A003", "O'Neil", "6222003"}})
-            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[银行账号]) "
-                        "values (?,?,'总公司\\生产部','工人','技师','钳工','一级',?,?)"),
-                      {S::fromLatin1(no), S::fromUtf8(name), S("11010119900101") + S::fromLatin1(no), S::fromLatin1(bank)});
-        insertSet(S("生产人员"));
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[银行账号]) "
+                        "values (?,?,'总公司\\生产部','工人','技师','钳工','一级',?,?)"_s,
+                      {QString::fromLatin1(no), QString::fromUtf8(name), u"11010119900101"_s + QString::fromLatin1(no), QString::fromLatin1(bank)});
+        insertSet(u"生产人员"_s);
         RecordServices &s = RecordServices::current();
         s.pickEmployees = [this] { return pickAccepted; };
-        s.printReport = [this](RecordSet &rows, const S &name, const DataGrid *, const S &) {
-            printed << S("%1:%2").arg(name).arg(rows.isOpen() ? rows.recordCount() : -1);
+        s.printReport = [this](RecordSet &rows, const QString &name, const DataGrid *, const QString &) {
+            printed << u"%1:%2"_s.arg(name).arg(rows.isOpen() ? rows.recordCount() : -1);
         };
-        s.designReport = [this](RecordSet &rows, const S &name, const DataGrid *, const S &) {
-            printed << S("design %1:%2").arg(name).arg(rows.isOpen() ? rows.recordCount() : -1);
+        s.designReport = [this](RecordSet &rows, const QString &name, const DataGrid *, const QString &) {
+            printed << u"design %1:%2"_s.arg(name).arg(rows.isOpen() ? rows.recordCount() : -1);
         };
     }
     void pick(const QStringList &numbers)
     {
-        db().exec(S("delete from [选择员工]"));
-        for (const S &no : numbers)
-            db().exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) "
-                        "select [编号],[姓名],[所属部门],'admin' from [人事档案] where [编号]=?"),
+        db().exec(u"delete from [选择员工]"_s);
+        for (const QString &no : numbers)
+            db().exec(u"insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) "
+                        "select [编号],[姓名],[所属部门],'admin' from [人事档案] where [编号]=?"_s,
                       {no});
     }
-    QStringList members(const S &set = S("生产人员"))
+    QStringList members(const QString &set = u"生产人员"_s)
     {
-        return tableRows(db(), S("工资帐套员工"), {S("员工编号"), S("员工姓名"), S("所属部门")},
-                         S("where [工资帐套]=? order by [员工编号]"), {set});
+        return tableRows(db(), u"工资帐套员工"_s, {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s},
+                         u"where [工资帐套]=? order by [员工编号]"_s, {set});
     }
-    void addMember(const S &set, const S &number, const S &name)
+    void addMember(const QString &set, const QString &number, const QString &name)
     {
-        db().exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) values (?,?,?,'总公司\\生产部')"),
+        db().exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) values (?,?,?,'总公司\\生产部')"_s,
                   {set, number, name});
     }
-    void protect(const S &set, const S &password)
+    void protect(const QString &set, const QString &password)
     {
-        db().exec(S("update [工资帐套] set [启用密码]=?,[密码]=? where [工资帐套]=?"), {true, password, set});
+        db().exec(u"update [工资帐套] set [启用密码]=?,[密码]=? where [工资帐套]=?"_s, {true, password, set});
     }
 
     ScopedRecordServices services;
@@ -82,23 +84,23 @@ TEST_P(SalaryMonthsTest, PickedEmployeesBecomeMembersOnceAndRemovingOneKeepsThei
 {
     auto *w = open<TfrmSetGzztYG>("TfrmSetGzztYG");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), S("设置工资帐套人员"));
+    EXPECT_EQ(w->windowTitle(), u"设置工资帐套人员"_s);
     EXPECT_TRUE(w->windowState().testFlag(Qt::WindowMaximized));
-    EXPECT_EQ(child<QLabel>(w, "Label1")->text(), S("生产人员"));
-    EXPECT_EQ(w->memberGrid()->footerText(1), S("合计"));
+    EXPECT_EQ(child<QLabel>(w, "Label1")->text(), u"生产人员"_s);
+    EXPECT_EQ(w->memberGrid()->footerText(1), u"合计"_s);
 
     // Picking three employees twice leaves one member row each, in 员工编号 order.
-    pick({S("A003"), S("A001"), S("A002")});
+    pick({u"A003"_s, u"A001"_s, u"A002"_s});
     click(w, "SpeedButton1");
     click(w, "SpeedButton1");
-    const QStringList three = {S("A001|张三|总公司\\生产部"), S("A002|李四|总公司\\生产部"), S("A003|O'Neil|总公司\\生产部")};
+    const QStringList three = {u"A001|张三|总公司\\生产部"_s, u"A002|李四|总公司\\生产部"_s, u"A003|O'Neil|总公司\\生产部"_s};
     EXPECT_EQ(members(), three);
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(w->members().recordCount(), 3);
-    EXPECT_EQ(w->memberGrid()->footerText(2), S("3"));
-    EXPECT_EQ(w->members().value(S("员工编号")).toString(), S("A001"));
+    EXPECT_EQ(w->memberGrid()->footerText(2), u"3"_s);
+    EXPECT_EQ(w->members().value(u"员工编号"_s).toString(), u"A001"_s);
     // A cancelled picker adds nothing.
-    db().exec(S("delete from [工资帐套员工] where [员工编号]='A003'"));
+    db().exec(u"delete from [工资帐套员工] where [员工编号]='A003'"_s);
     pickAccepted = false;
     click(w, "SpeedButton1");
     EXPECT_EQ(members().size(), 2);
@@ -109,23 +111,23 @@ TEST_P(SalaryMonthsTest, PickedEmployeesBecomeMembersOnceAndRemovingOneKeepsThei
     // 批量删除 with one marked row refuses and deletes nothing.
     w->memberGrid()->markRow(1);
     click(w, "SpeedButton3");
-    EXPECT_EQ(script.texts(), QStringList{S("请按住【shift】键用鼠标选中多条记录！")});
+    EXPECT_EQ(script.texts(), QStringList{u"请按住【shift】键用鼠标选中多条记录！"_s});
     EXPECT_EQ(members(), three);
 
     // 移去人员 removes the current member only; their salary rows stay.
-    db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名]) values ('生产人员','2024-05','A001','张三')"));
+    db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名]) values ('生产人员','2024-05','A001','张三')"_s);
     script.clear();
     script.answer(Prompt::Answer::No);
     click(w, "SpeedButton2");
     EXPECT_EQ(members(), three);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, S("是否确定移去当前人员？"));
-    EXPECT_EQ(script.last().caption, S("删除确认"));
+    EXPECT_EQ(script.last().text, u"是否确定移去当前人员？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     script.answer(Prompt::Answer::Yes);
     click(w, "SpeedButton2");
     EXPECT_EQ(members(), three.mid(1));
-    EXPECT_EQ(countOf("工资管理", S("生产人员")), 1);
+    EXPECT_EQ(countOf("工资管理", u"生产人员"_s), 1);
 
     // Two marked rows go together.
     script.clear();
@@ -139,12 +141,12 @@ TEST_P(SalaryMonthsTest, PickedEmployeesBecomeMembersOnceAndRemovingOneKeepsThei
 TEST_P(SalaryMonthsTest, ARefusedMemberAddsNoneAndShowsTheDatabasesMessage)
 {
     auto *w = open<TfrmSetGzztYG>("TfrmSetGzztYG");
-    pick({S("A001"), S("A002"), S("A003")});
-    DbRefusal refusal(db(), S("工资帐套员工"), S("insert"), S("new.\"员工编号\"='A002'"), S("成员被拒绝"));
+    pick({u"A001"_s, u"A002"_s, u"A003"_s});
+    DbRefusal refusal(db(), u"工资帐套员工"_s, u"insert"_s, u"new.\"员工编号\"='A002'"_s, u"成员被拒绝"_s);
     click(w, "SpeedButton1");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
-    EXPECT_TRUE(script.last().text.contains(S("成员被拒绝"))) << script.last().text.toStdString();
+    EXPECT_TRUE(script.last().text.contains(u"成员被拒绝"_s)) << script.last().text.toStdString();
     EXPECT_TRUE(members().isEmpty());
     refusal.lift();
     click(w, "SpeedButton1");
@@ -154,15 +156,15 @@ TEST_P(SalaryMonthsTest, ARefusedMemberAddsNoneAndShowsTheDatabasesMessage)
 TEST_P(SalaryMonthsTest, WithoutASetTheMemberButtonsRefuseAndPrintingUsesTheMemberReport)
 {
     auto *w = open<TfrmSetGzztYG>("TfrmSetGzztYG");
-    addMember(S("生产人员"), S("A001"), S("张三"));
-    addMember(S("生产人员"), S("A002"), S("李四"));
+    addMember(u"生产人员"_s, u"A001"_s, u"张三"_s);
+    addMember(u"生产人员"_s, u"A002"_s, u"李四"_s);
     w->hide();
     w->show();
     w->printMenu()->actions().at(0)->trigger();
     w->printMenu()->actions().at(1)->trigger();
-    EXPECT_EQ(printed, (QStringList{S("gzztYg:2"), S("design gzztYg:2")}));
+    EXPECT_EQ(printed, (QStringList{u"gzztYg:2"_s, u"design gzztYg:2"_s}));
 
-    db().exec(S("delete from [工资帐套]"));
+    db().exec(u"delete from [工资帐套]"_s);
     w->hide();
     w->show();
     EXPECT_TRUE(child<QLabel>(w, "Label1")->text().isEmpty());
@@ -170,7 +172,7 @@ TEST_P(SalaryMonthsTest, WithoutASetTheMemberButtonsRefuseAndPrintingUsesTheMemb
     for (const char *button : {"SpeedButton1", "SpeedButton2"}) {
         script.clear();
         click(w, button);
-        EXPECT_EQ(script.texts(), QStringList{S("请先建立工资帐套！")}) << button;
+        EXPECT_EQ(script.texts(), QStringList{u"请先建立工资帐套！"_s}) << button;
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     }
     script.clear();
@@ -182,15 +184,15 @@ TEST_P(SalaryMonthsTest, WithoutASetTheMemberButtonsRefuseAndPrintingUsesTheMemb
 // The chooser over the sets 生产人员 (password "abc") and 管理人员 (none).
 TEST_P(SalaryMonthsTest, TheChooserAsksAProtectedSetsPasswordOnlyWithAskPass)
 {
-    protect(S("生产人员"), S("abc"));
-    insertSet(S("管理人员"));
-    insertSet(S("空格密码"));
-    protect(S("空格密码"), S(" abc "));
-    auto *chooser = windows->as<TfrmGongziOpen>(S("TfrmGongziOpen"));
-    auto *pass = windows->as<TfrmInputPass>(S("TfrmInputPass"));
+    protect(u"生产人员"_s, u"abc"_s);
+    insertSet(u"管理人员"_s);
+    insertSet(u"空格密码"_s);
+    protect(u"空格密码"_s, u" abc "_s);
+    auto *chooser = windows->as<TfrmGongziOpen>(u"TfrmGongziOpen"_s);
+    auto *pass = windows->as<TfrmInputPass>(u"TfrmInputPass"_s);
     ASSERT_TRUE(chooser && pass);
-    EXPECT_EQ(chooser->windowTitle(), S("选择工资帐套"));
-    EXPECT_EQ(pass->windowTitle(), S("输入帐套密码"));
+    EXPECT_EQ(chooser->windowTitle(), u"选择工资帐套"_s);
+    EXPECT_EQ(pass->windowTitle(), u"输入帐套密码"_s);
     EXPECT_EQ(pass->Edit1()->echoMode(), QLineEdit::Password);
 
     const struct {
@@ -200,26 +202,26 @@ TEST_P(SalaryMonthsTest, TheChooserAsksAProtectedSetsPasswordOnlyWithAskPass)
         bool chosen;          // isOk after 关闭窗口(&Q) where not chosen
         QStringList messages; // said on the way
     } cases[] = {
-        {"生产人员", true, {S("x"), S("abc")}, true, {S("密码输入错误！")}},
-        {"生产人员", true, {S(" abc ")}, true, {}},
-        {"生产人员", true, {S(""), S("abc")}, true, {S("请输入帐套密码！")}},
-        {"生产人员", true, {S("-")}, false, {}},
+        {"生产人员", true, {u"x"_s, u"abc"_s}, true, {u"密码输入错误！"_s}},
+        {"生产人员", true, {u" abc "_s}, true, {}},
+        {"生产人员", true, {u""_s, u"abc"_s}, true, {u"请输入帐套密码！"_s}},
+        {"生产人员", true, {u"-"_s}, false, {}},
         {"生产人员", false, {}, true, {}},
         {"管理人员", true, {}, true, {}},
-        {"空格密码", true, {S(" abc "), S("-")}, false, {S("密码输入错误！")}},
+        {"空格密码", true, {u" abc "_s, u"-"_s}, false, {u"密码输入错误！"_s}},
     };
     for (const auto &c : cases) {
-        const std::string label = std::string(c.set) + (c.askPass ? " asked" : "") + " " + c.typed.join(S(",")).toStdString();
+        const std::string label = std::string(c.set) + (c.askPass ? " asked" : "") + " " + c.typed.join(u","_s).toStdString();
         script.clear();
         chooser->askPass = c.askPass;
         QStringList typed = c.typed;
         int passShown = 0;
         std::function<void()> answer = [&] {
             ++passShown;
-            EXPECT_EQ(child<QLabel>(pass, "Label2")->text(), S::fromUtf8(c.set)) << label;
+            EXPECT_EQ(child<QLabel>(pass, "Label2")->text(), QString::fromUtf8(c.set)) << label;
             EXPECT_TRUE(pass->Edit1()->text().isEmpty()) << label;
-            const S text = typed.takeFirst();
-            if (text == S("-")) {
+            const QString text = typed.takeFirst();
+            if (text == u"-"_s) {
                 child<QPushButton>(pass, "BitBtn2")->click();
                 return;
             }
@@ -239,9 +241,9 @@ TEST_P(SalaryMonthsTest, TheChooserAsksAProtectedSetsPasswordOnlyWithAskPass)
             // Nothing selected first.
             chooser->ListView1()->clearSelection();
             child<QPushButton>(chooser, "BitBtn1")->click();
-            EXPECT_EQ(script.texts().value(0), S("请选中工资帐套！")) << label;
+            EXPECT_EQ(script.texts().value(0), u"请选中工资帐套！"_s) << label;
             script.clear();
-            const QList<QTreeWidgetItem *> items = chooser->ListView1()->findItems(S::fromUtf8(c.set), Qt::MatchExactly);
+            const QList<QTreeWidgetItem *> items = chooser->ListView1()->findItems(QString::fromUtf8(c.set), Qt::MatchExactly);
             chooser->ListView1()->setCurrentItem(items.value(0));
             child<QPushButton>(chooser, "BitBtn1")->click();
             stillOpen = chooser->isVisible();
@@ -252,13 +254,13 @@ TEST_P(SalaryMonthsTest, TheChooserAsksAProtectedSetsPasswordOnlyWithAskPass)
         EXPECT_EQ(chooser->isOk, c.chosen) << label;
         EXPECT_EQ(stillOpen, !c.chosen) << label;
         if (c.chosen) {
-            EXPECT_EQ(chooser->chosenSet(), S::fromUtf8(c.set)) << label;
+            EXPECT_EQ(chooser->chosenSet(), QString::fromUtf8(c.set)) << label;
         }
         EXPECT_EQ(passShown, c.typed.size()) << label;
         EXPECT_EQ(script.texts(), c.messages) << label;
     }
-    EXPECT_TRUE(SalarySetPassword::matches(S("abc"), S(" abc ")));
-    EXPECT_FALSE(SalarySetPassword::matches(S(" abc "), S(" abc ")));
+    EXPECT_TRUE(SalarySetPassword::matches(u"abc"_s, u" abc "_s));
+    EXPECT_FALSE(SalarySetPassword::matches(u" abc "_s, u" abc "_s));
 }
 
 // The month window of 生产人员, whose members are A001, A002 and A009 (no archive row).
@@ -267,16 +269,16 @@ protected:
     void prepare() override
     {
         SalaryMonthsTest::prepare();
-        addMember(S("生产人员"), S("A009"), S("孙九"));
-        addMember(S("生产人员"), S("A002"), S("李四"));
-        addMember(S("生产人员"), S("A001"), S("张三"));
-        insertSet(S("空帐套"));
+        addMember(u"生产人员"_s, u"A009"_s, u"孙九"_s);
+        addMember(u"生产人员"_s, u"A002"_s, u"李四"_s);
+        addMember(u"生产人员"_s, u"A001"_s, u"张三"_s);
+        insertSet(u"空帐套"_s);
         window = open<TfrmGongziMonth>("TfrmGongziMonth");
         ASSERT_NE(window, nullptr);
-        picker = windows->as<TfrmNewMonth>(S("TfrmNewMonth"));
+        picker = windows->as<TfrmNewMonth>(u"TfrmNewMonth"_s);
         ASSERT_NE(picker, nullptr);
     }
-    void choose(const S &set)
+    void choose(const QString &set)
     {
         window->chooseSet(window->ComboBox1()->findText(set));
     }
@@ -285,29 +287,29 @@ protected:
         MonthsWindowInput::newMonth(window, picker, script, month, answer);
     }
     QStringList listed() const { return MonthsWindowInput::listed(window); }
-    void select(const S &month) { MonthsWindowInput::select(window, month); }
-    QStringList salaryRows(const S &month, const S &set = S("生产人员"))
+    void select(const QString &month) { MonthsWindowInput::select(window, month); }
+    QStringList salaryRows(const QString &month, const QString &set = u"生产人员"_s)
     {
-        return tableRows(db(), S("工资管理"),
-                         {S("员工编号"), S("员工姓名"), S("所属部门"), S("职务"), S("职称"), S("工种"), S("等级"), S("身份证号"),
-                          S("银行账号")},
-                         S("where [所属月份]=? and [工资帐套]=? order by [编号]"), {month, set});
+        return tableRows(db(), u"工资管理"_s,
+                         {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"职务"_s, u"职称"_s, u"工种"_s, u"等级"_s, u"身份证号"_s,
+                          u"银行账号"_s},
+                         u"where [所属月份]=? and [工资帐套]=? order by [编号]"_s, {month, set});
     }
-    int rowsWhere(const S &month, const S &condition)
+    int rowsWhere(const QString &month, const QString &condition)
     {
-        return db().scalar(S("select count(*) from [工资管理] where [所属月份]=? and ") + condition, {month}).toInt();
+        return db().scalar(u"select count(*) from [工资管理] where [所属月份]=? and "_s + condition, {month}).toInt();
     }
-    int zeroUnlockedRows(const S &month)
+    int zeroUnlockedRows(const QString &month)
     {
-        S allZero = S("[锁定]=") + db().dialect().boolLiteral(false);
+        QString allZero = u"[锁定]="_s + db().dialect().boolLiteral(false);
         for (int n = 1; n <= 60; ++n)
-            allZero += S(" and [工资%1]=0").arg(n);
+            allZero += u" and [工资%1]=0"_s.arg(n);
         return rowsWhere(month, allZero);
     }
     QStringList everything()
     {
-        return tableRows(db(), S("工资管理"), {S("工资帐套"), S("所属月份"), S("员工编号"), S("锁定"), S("工资1")},
-                         S("order by [编号]"));
+        return tableRows(db(), u"工资管理"_s, {u"工资帐套"_s, u"所属月份"_s, u"员工编号"_s, u"锁定"_s, u"工资1"_s},
+                         u"order by [编号]"_s);
     }
 
     TfrmGongziMonth *window = nullptr;
@@ -317,81 +319,81 @@ KORVAN_ENGINES(SalaryMonthWindow);
 
 TEST_P(SalaryMonthWindow, ANewMonthHasOneZeroedRowPerMemberWithTheArchiveColumns)
 {
-    EXPECT_EQ(window->windowTitle(), S("工资月份管理"));
+    EXPECT_EQ(window->windowTitle(), u"工资月份管理"_s);
     EXPECT_EQ(window->ComboBox1()->count(), 2);
     EXPECT_EQ(window->ComboBox1()->currentIndex(), -1);
-    EXPECT_EQ(window->ListView1()->headerItem()->text(0), S("工资月份"));
+    EXPECT_EQ(window->ListView1()->headerItem()->text(0), u"工资月份"_s);
     int n = 1;
     for (const char *caption : {"新建工资月份", "删除月份工资", "打开月份工资", "锁定月份工资", "解锁月份工资", "关闭当前操作"})
         EXPECT_EQ(child<QPushButton>(window, QByteArray("BitBtn" + QByteArray::number(n++)).constData())->text(),
-                  S::fromUtf8(caption));
+                  QString::fromUtf8(caption));
     // Another set's month is not listed.
-    db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号]) values ('空帐套','2024-01','A001')"));
+    db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号]) values ('空帐套','2024-01','A001')"_s);
 
-    choose(S("生产人员"));
+    choose(u"生产人员"_s);
     EXPECT_TRUE(listed().isEmpty());
     // The month typed as 6 is 2024-06.
     newMonth("6");
     EXPECT_EQ(script.texts(),
-              (QStringList{S("即将新建工资月份【2024-06】，是否继续？"), S("【2024-06】工资建立完毕，可以直接打开进行结算！")}));
+              (QStringList{u"即将新建工资月份【2024-06】，是否继续？"_s, u"【2024-06】工资建立完毕，可以直接打开进行结算！"_s}));
     EXPECT_EQ(script.shown().at(0).icon, Prompt::Icon::Question);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
-    EXPECT_EQ(salaryRows(S("2024-06")),
-              (QStringList{S("A001|张三|总公司\\生产部|工人|技师|钳工|一级|11010119900101A001|6222001"),
-                           S("A002|李四|总公司\\生产部|工人|技师|钳工|一级|11010119900101A002|6222002"),
-                           S("A009|孙九|<null>|<null>|<null>|<null>|<null>|<null>|<null>")}));
-    EXPECT_EQ(zeroUnlockedRows(S("2024-06")), 3);
-    EXPECT_EQ(listed(), QStringList{S("2024-06|正常")});
+    EXPECT_EQ(salaryRows(u"2024-06"_s),
+              (QStringList{u"A001|张三|总公司\\生产部|工人|技师|钳工|一级|11010119900101A001|6222001"_s,
+                           u"A002|李四|总公司\\生产部|工人|技师|钳工|一级|11010119900101A002|6222002"_s,
+                           u"A009|孙九|<null>|<null>|<null>|<null>|<null>|<null>|<null>"_s}));
+    EXPECT_EQ(zeroUnlockedRows(u"2024-06"_s), 3);
+    EXPECT_EQ(listed(), QStringList{u"2024-06|正常"_s});
 
     script.clear();
     newMonth("06");
-    EXPECT_EQ(script.texts(), (QStringList{S("即将新建工资月份【2024-06】，是否继续？"), S("2024-06工资月份已经建立！")}));
+    EXPECT_EQ(script.texts(), (QStringList{u"即将新建工资月份【2024-06】，是否继续？"_s, u"2024-06工资月份已经建立！"_s}));
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-    EXPECT_EQ(salaryRows(S("2024-06")).size(), 3);
+    EXPECT_EQ(salaryRows(u"2024-06"_s).size(), 3);
 
     // No answers No: nothing.
     script.clear();
     newMonth("7", Prompt::Answer::No);
-    EXPECT_EQ(salaryRows(S("2024-07")).size(), 0);
+    EXPECT_EQ(salaryRows(u"2024-07"_s).size(), 0);
 
     // A set without members: the message, but no month.
-    choose(S("空帐套"));
-    EXPECT_EQ(listed(), QStringList{S("2024-01|正常")});
+    choose(u"空帐套"_s);
+    EXPECT_EQ(listed(), QStringList{u"2024-01|正常"_s});
     script.clear();
     newMonth("6");
-    EXPECT_EQ(script.last().text, S("【2024-06】工资建立完毕，可以直接打开进行结算！"));
-    EXPECT_EQ(listed(), QStringList{S("2024-01|正常")});
-    EXPECT_TRUE(salaryRows(S("2024-06"), S("空帐套")).isEmpty());
+    EXPECT_EQ(script.last().text, u"【2024-06】工资建立完毕，可以直接打开进行结算！"_s);
+    EXPECT_EQ(listed(), QStringList{u"2024-01|正常"_s});
+    EXPECT_TRUE(salaryRows(u"2024-06"_s, u"空帐套"_s).isEmpty());
 }
 
 TEST_P(SalaryMonthWindow, ARefusedRowOrCopyWritesNoRowOfTheMonth)
 {
-    choose(S("生产人员"));
+    choose(u"生产人员"_s);
     const QStringList before = everything();
     for (const char *event : {"insert", "update"}) {
-        DbRefusal refusal(db(), S("工资管理"), S::fromLatin1(event), S("new.\"员工编号\"='A002'"), S("工资被拒绝"));
+        DbRefusal refusal(db(), u"工资管理"_s, QString::fromLatin1(event), u"new.\"员工编号\"='A002'"_s, u"工资被拒绝"_s);
         script.clear();
         newMonth("6");
         ASSERT_EQ(script.shown().size(), 2) << event;
         EXPECT_EQ(script.last().icon, Prompt::Icon::Error) << event;
-        EXPECT_TRUE(script.last().text.contains(S("工资被拒绝"))) << event << script.last().text.toStdString();
+        EXPECT_TRUE(script.last().text.contains(u"工资被拒绝"_s)) << event << script.last().text.toStdString();
         EXPECT_EQ(everything(), before) << event;
         EXPECT_TRUE(listed().isEmpty()) << event;
         refusal.lift();
     }
     newMonth("6");
-    EXPECT_EQ(salaryRows(S("2024-06")).size(), 3);
+    EXPECT_EQ(salaryRows(u"2024-06"_s).size(), 3);
 }
 
 TEST_P(SalaryMonthWindow, LockUnlockAndDeleteActOnTheChosenSetsMonth)
 {
-    choose(S("生产人员"));
-    ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-05")), 3);
-    ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-06")), 3);
-    ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2023-12")), 3);
-    db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[锁定]) values ('空帐套','2024-06','A001',?)"), {false});
+    choose(u"生产人员"_s);
+    ASSERT_EQ(SalaryMonths::create(db(), u"生产人员"_s, u"2024-05"_s), 3);
+    ASSERT_EQ(SalaryMonths::create(db(), u"生产人员"_s, u"2024-06"_s), 3);
+    ASSERT_EQ(SalaryMonths::create(db(), u"生产人员"_s, u"2023-12"_s), 3);
+    db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[锁定]) values ('空帐套','2024-06','A001',?)"_s, {false});
     window->showMonth();
-    EXPECT_EQ(listed(), (QStringList{S("2024-06|正常"), S("2024-05|正常"), S("2023-12|正常")}));
+    EXPECT_EQ(listed(), (QStringList{u"2024-06|正常"_s, u"2024-05|正常"_s, u"2023-12|正常"_s}));
 
     const struct {
         const char *button;
@@ -405,57 +407,57 @@ TEST_P(SalaryMonthWindow, LockUnlockAndDeleteActOnTheChosenSetsMonth)
     };
     for (const auto &step : steps) {
         script.clear();
-        select(S("2024-06"));
+        select(u"2024-06"_s);
         script.answer(Prompt::Answer::Yes);
         click(window, step.button);
         ASSERT_EQ(script.shown().size(), 2) << step.button;
-        EXPECT_EQ(script.shown().at(0).text, S::fromUtf8(step.question));
-        EXPECT_EQ(script.shown().at(0).caption, S("确认"));
-        EXPECT_EQ(script.shown().at(1).text, S::fromUtf8(step.done));
-        EXPECT_EQ(listed().value(0), S("2024-06|") + S::fromUtf8(step.status));
+        EXPECT_EQ(script.shown().at(0).text, QString::fromUtf8(step.question));
+        EXPECT_EQ(script.shown().at(0).caption, u"确认"_s);
+        EXPECT_EQ(script.shown().at(1).text, QString::fromUtf8(step.done));
+        EXPECT_EQ(listed().value(0), u"2024-06|"_s + QString::fromUtf8(step.status));
     }
     // The other set's month keeps its lock.
-    EXPECT_EQ(db().scalar(S("select count(*) from [工资管理] where [工资帐套]='空帐套' and [锁定]=") + db().dialect().boolLiteral(false))
+    EXPECT_EQ(db().scalar(u"select count(*) from [工资管理] where [工资帐套]='空帐套' and [锁定]="_s + db().dialect().boolLiteral(false))
                   .toInt(),
               1);
 
     // Deleting the locked month removes its rows, only this set's.
     script.clear();
-    select(S("2024-06"));
+    select(u"2024-06"_s);
     script.answer(Prompt::Answer::Yes);
     click(window, "BitBtn2");
-    EXPECT_EQ(script.texts(), QStringList{S("是否确定删除【2024-06】工资信息？")});
-    EXPECT_EQ(script.last().caption, S("删除确认"));
-    EXPECT_TRUE(salaryRows(S("2024-06")).isEmpty());
-    EXPECT_EQ(countOf("工资管理", S("空帐套")), 1);
-    EXPECT_EQ(listed(), (QStringList{S("2024-05|正常"), S("2023-12|正常")}));
+    EXPECT_EQ(script.texts(), QStringList{u"是否确定删除【2024-06】工资信息？"_s});
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
+    EXPECT_TRUE(salaryRows(u"2024-06"_s).isEmpty());
+    EXPECT_EQ(countOf("工资管理", u"空帐套"_s), 1);
+    EXPECT_EQ(listed(), (QStringList{u"2024-05|正常"_s, u"2023-12|正常"_s}));
 
     // 打开月份工资 (and a double-click) opens the sheet on the set and month.
-    auto *sheet = windows->as<TfrmGongzi>(S("TfrmGongzi"));
+    auto *sheet = windows->as<TfrmGongzi>(u"TfrmGongzi"_s);
     for (int way = 0; way < 2; ++way) {
         script.clear();
-        select(S("2024-05"));
-        S shown;
+        select(u"2024-05"_s);
+        QString shown;
         whenShown(sheet, [&] {
-            shown = sheet->windowTitle() + S("|") + sheet->gzztName() + S("|") + sheet->sheet()->selectedMonth();
+            shown = sheet->windowTitle() + u"|"_s + sheet->gzztName() + u"|"_s + sheet->sheet()->selectedMonth();
             sheet->close();
         });
         if (way == 0)
             click(window, "BitBtn3");
         else
             Q_EMIT window->ListView1()->itemDoubleClicked(window->ListView1()->currentItem(), 0);
-        EXPECT_EQ(shown, S("【生产人员】工资档案管理|生产人员|2024-05"));
+        EXPECT_EQ(shown, u"【生产人员】工资档案管理|生产人员|2024-05"_s);
         EXPECT_TRUE(script.shown().isEmpty());
     }
 }
 
 TEST_P(SalaryMonthWindow, TheSheetOpensInFrontOfTheMonthWindow)
 {
-    choose(S("生产人员"));
-    ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-05")), 3);
+    choose(u"生产人员"_s);
+    ASSERT_EQ(SalaryMonths::create(db(), u"生产人员"_s, u"2024-05"_s), 3);
     window->showMonth();
-    select(S("2024-05"));
-    auto *sheet = windows->as<TfrmGongzi>(S("TfrmGongzi"));
+    select(u"2024-05"_s);
+    auto *sheet = windows->as<TfrmGongzi>(u"TfrmGongzi"_s);
     ASSERT_NE(sheet, nullptr);
     MonthsWindowInput::expectSheetOpensInFront(window, sheet, "BitBtn3");
 }
@@ -466,17 +468,17 @@ TEST_P(SalaryMonthWindow, EachButtonRefusesWithoutASetOrAMonth)
     for (const char *button : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5"}) {
         script.clear();
         click(window, button);
-        EXPECT_EQ(script.texts(), QStringList{S("请先选择工资帐套！")}) << button;
+        EXPECT_EQ(script.texts(), QStringList{u"请先选择工资帐套！"_s}) << button;
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     }
     // A set without months: the month buttons do nothing.
-    choose(S("生产人员"));
+    choose(u"生产人员"_s);
     for (const char *button : {"BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5"}) {
         script.clear();
         click(window, button);
         EXPECT_TRUE(script.shown().isEmpty()) << button;
     }
-    ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-05")), 3);
+    ASSERT_EQ(SalaryMonths::create(db(), u"生产人员"_s, u"2024-05"_s), 3);
     window->showMonth();
     const QStringList withMonth = everything();
     const struct {
@@ -491,12 +493,12 @@ TEST_P(SalaryMonthWindow, EachButtonRefusesWithoutASetOrAMonth)
     for (const auto &r : refusals) {
         script.clear();
         click(window, r.button);
-        EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(r.message)}) << r.button;
+        EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(r.message)}) << r.button;
         EXPECT_EQ(everything(), withMonth) << r.button;
     }
     // A No changes nothing.
     for (const char *button : {"BitBtn2", "BitBtn4", "BitBtn5"}) {
-        select(S("2024-05"));
+        select(u"2024-05"_s);
         script.answer(Prompt::Answer::No);
         click(window, button);
         EXPECT_EQ(everything(), withMonth) << button;
@@ -506,10 +508,10 @@ TEST_P(SalaryMonthWindow, EachButtonRefusesWithoutASetOrAMonth)
 
 TEST_P(SalaryMonthWindow, AProtectedSetAsksItsPasswordAtEveryShowing)
 {
-    protect(S("生产人员"), S("abc"));
-    ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-05")), 3);
-    auto *pass = windows->as<TfrmInputPass>(S("TfrmInputPass"));
-    auto type = [&](const S &text) {
+    protect(u"生产人员"_s, u"abc"_s);
+    ASSERT_EQ(SalaryMonths::create(db(), u"生产人员"_s, u"2024-05"_s), 3);
+    auto *pass = windows->as<TfrmInputPass>(u"TfrmInputPass"_s);
+    auto type = [&](const QString &text) {
         whenShown(pass, [pass, text] {
             if (text.isEmpty()) {
                 child<QPushButton>(pass, "BitBtn2")->click();
@@ -521,22 +523,22 @@ TEST_P(SalaryMonthWindow, AProtectedSetAsksItsPasswordAtEveryShowing)
     };
     // A cancel leaves no set and no months.
     type({});
-    choose(S("生产人员"));
+    choose(u"生产人员"_s);
     EXPECT_EQ(window->ComboBox1()->currentIndex(), -1);
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(script.shown().isEmpty());
 
     // A wrong password is said, then the right one lists the months.
     whenShown(pass, [&] {
-        typeInto(pass->Edit1(), S("x"));
+        typeInto(pass->Edit1(), u"x"_s);
         child<QPushButton>(pass, "BitBtn1")->click();
-        type(S("abc"));
+        type(u"abc"_s);
     });
-    choose(S("生产人员"));
-    EXPECT_EQ(script.texts(), QStringList{S("密码输入错误！")});
+    choose(u"生产人员"_s);
+    EXPECT_EQ(script.texts(), QStringList{u"密码输入错误！"_s});
     EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
-    EXPECT_EQ(window->chosenSet(), S("生产人员"));
-    EXPECT_EQ(listed(), QStringList{S("2024-05|正常")});
+    EXPECT_EQ(window->chosenSet(), u"生产人员"_s);
+    EXPECT_EQ(listed(), QStringList{u"2024-05|正常"_s});
 
     // Showing the window again forgets the set.
     window->hide();
@@ -544,7 +546,7 @@ TEST_P(SalaryMonthWindow, AProtectedSetAsksItsPasswordAtEveryShowing)
     EXPECT_EQ(window->ComboBox1()->currentIndex(), -1);
     EXPECT_TRUE(listed().isEmpty());
     type({});
-    choose(S("生产人员"));
+    choose(u"生产人员"_s);
     EXPECT_TRUE(listed().isEmpty());
 }
 

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Right = bool OperatorState::*;
@@ -34,22 +36,22 @@ protected:
         SalarySetup::prepare();
         registerFrameWindows(*windows);
         for (const auto &[no, department] : {std::pair{"A001", "总公司\\生产部"}, std::pair{"A004", "总公司\\销售部"}})
-            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"),
-                      {S::fromLatin1(no), S::fromLatin1(no), S::fromUtf8(department)});
-        insertSet(S("生产人员"));
-        db().exec(S("update [工资帐套] set [启用密码]=?,[密码]='abc'"), {true});
-        insertItem(S("生产人员"), 7, S("实发工资"));
-        insertItem(S("生产人员"), 1, S("基本工资"));
-        db().exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
-                    "select '生产人员',[编号],[姓名],[所属部门] from [人事档案]"));
-        SalaryMonths::create(db(), S("生产人员"), S("2024-06"));
-        chooser = windows->as<TfrmGongziOpen>(S("TfrmGongziOpen"));
-        pass = windows->as<TfrmInputPass>(S("TfrmInputPass"));
-        sheet = windows->as<TfrmGongzi>(S("TfrmGongzi"));
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"_s,
+                      {QString::fromLatin1(no), QString::fromLatin1(no), QString::fromUtf8(department)});
+        insertSet(u"生产人员"_s);
+        db().exec(u"update [工资帐套] set [启用密码]=?,[密码]='abc'"_s, {true});
+        insertItem(u"生产人员"_s, 7, u"实发工资"_s);
+        insertItem(u"生产人员"_s, 1, u"基本工资"_s);
+        db().exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
+                    "select '生产人员',[编号],[姓名],[所属部门] from [人事档案]"_s);
+        SalaryMonths::create(db(), u"生产人员"_s, u"2024-06"_s);
+        chooser = windows->as<TfrmGongziOpen>(u"TfrmGongziOpen"_s);
+        pass = windows->as<TfrmInputPass>(u"TfrmInputPass"_s);
+        sheet = windows->as<TfrmGongzi>(u"TfrmGongzi"_s);
         ASSERT_TRUE(chooser && pass && sheet);
     }
-    NavigatorPanel *page(const char *name) { return windows->as<NavigatorPanel>(S::fromLatin1(name)); }
-    QStringList history() { return tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")); }
+    NavigatorPanel *page(const char *name) { return windows->as<NavigatorPanel>(QString::fromLatin1(name)); }
+    QStringList history() { return tableRows(db(), u"历史记录"_s, {u"操作内容"_s}, u"order by [sid]"_s); }
     void noRights()
     {
         for (Right r : {&OperatorState::rightGzSet, &OperatorState::rightGzZt, &OperatorState::rightGzMan,
@@ -63,7 +65,7 @@ protected:
             chooser->ListView1()->setCurrentItem(chooser->ListView1()->topLevelItem(0));
             if (expectPassword) {
                 whenShown(pass, [this] {
-                    typeInto(pass->Edit1(), S("abc"));
+                    typeInto(pass->Edit1(), u"abc"_s);
                     child<QPushButton>(pass, "BitBtn1")->click();
                 });
             }
@@ -74,7 +76,7 @@ protected:
     {
         QStringList out;
         for (int r = 0; r < sheet->recordSet().recordCount(); ++r)
-            out << sheet->recordSet().valueAt(r, S("员工编号")).toString();
+            out << sheet->recordSet().valueAt(r, u"员工编号"_s).toString();
         return out;
     }
 
@@ -137,24 +139,24 @@ TEST_P(SalaryPages, EveryEntryCarriesItsLabelAndAsksItsRight)
         const std::string label = std::string(e.page) + " " + e.image;
         NavigatorPanel *p = page(e.page);
         const auto &specs = p->spec().entries;
-        const auto it = std::find_if(specs.cbegin(), specs.cend(), [&](const ModuleEntry &m) { return m.image == S::fromLatin1(e.image); });
+        const auto it = std::find_if(specs.cbegin(), specs.cend(), [&](const ModuleEntry &m) { return m.image == QString::fromLatin1(e.image); });
         ASSERT_NE(it, specs.cend()) << label;
-        EXPECT_EQ(it->caption, S::fromUtf8(e.caption)) << label;
+        EXPECT_EQ(it->caption, QString::fromUtf8(e.caption)) << label;
         EXPECT_EQ(it->rights, QList<Right>{e.right}) << label;
         // Every right but its own: refused, nothing opened, nothing written.
         for (Right r : {&OperatorState::rightGzSet, &OperatorState::rightGzZt, &OperatorState::rightGzMan,
                         &OperatorState::rightGzFind})
             dm.op.*r = r != e.right;
         script.clear();
-        EXPECT_EQ(p->clickEntry(S::fromLatin1(e.image)), OpenOutcome::NoRight) << label;
-        EXPECT_EQ(script.texts(), QStringList{S("您没有操作此功能的权限！")}) << label;
+        EXPECT_EQ(p->clickEntry(QString::fromLatin1(e.image)), OpenOutcome::NoRight) << label;
+        EXPECT_EQ(script.texts(), QStringList{u"您没有操作此功能的权限！"_s}) << label;
         EXPECT_FALSE(chooser->isVisible());
     }
     EXPECT_EQ(history(), before);
     // 银行代发 and 帐套合并统计 have no item of the main menu; the others' items reach their entries.
     for (const MenuRow &row : mainMenuRows()) {
-        if (row.page && S::fromLatin1(row.page) == S("TfrmSungzMan")) {
-            EXPECT_NE(S::fromLatin1(row.entry), S("Image12")) << row.name;
+        if (row.page && QString::fromLatin1(row.page) == u"TfrmSungzMan"_s) {
+            EXPECT_NE(QString::fromLatin1(row.entry), u"Image12"_s) << row.name;
         }
     }
 }
@@ -168,83 +170,83 @@ TEST_P(SalaryPages, TheSheetEntriesGoThroughTheChooserAndOnlyManagementAsksThePa
 
     // A cancelled chooser: nothing opens, nothing is written.
     whenShown(chooser, [this] { child<QPushButton>(chooser, "BitBtn2")->click(); });
-    management->clickEntry(S("Image8"));
+    management->clickEntry(u"Image8"_s);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(history(), before);
 
     // 工资档案管理: the password, then the scope's rows of every month, editable.
     choose(true);
-    S shown;
+    QString shown;
     whenShown(sheet, [&] {
-        shown = sheet->windowTitle() + S("|") + listed().join(S(",")) + S("|") + (sheet->isManageMode() ? S("manage") : S("read"))
-            + S("|") + sheet->sheet()->selectedMonth();
+        shown = sheet->windowTitle() + u"|"_s + listed().join(u","_s) + u"|"_s + (sheet->isManageMode() ? u"manage"_s : u"read"_s)
+            + u"|"_s + sheet->sheet()->selectedMonth();
         sheet->close();
     });
-    management->clickEntry(S("Image8"));
-    EXPECT_EQ(shown, S("【生产人员】工资档案管理|A001|manage|"));
-    EXPECT_EQ(history(), before + QStringList{S("进入【工资档案管理】")});
+    management->clickEntry(u"Image8"_s);
+    EXPECT_EQ(shown, u"【生产人员】工资档案管理|A001|manage|"_s);
+    EXPECT_EQ(history(), before + QStringList{u"进入【工资档案管理】"_s});
 
     // 工资档案报表: no password, read-only.
     choose(false);
     whenShown(sheet, [&] {
-        shown = sheet->windowTitle() + S("|") + listed().join(S(",")) + S("|")
-            + (sheet->grid()->isReadOnly() ? S("read") : S("edit"));
+        shown = sheet->windowTitle() + u"|"_s + listed().join(u","_s) + u"|"_s
+            + (sheet->grid()->isReadOnly() ? u"read"_s : u"edit"_s);
         sheet->close();
     });
-    management->clickEntry(S("Image7"));
-    EXPECT_EQ(shown, S("【生产人员】工资档案报表|A001|read"));
+    management->clickEntry(u"Image7"_s);
+    EXPECT_EQ(shown, u"【生产人员】工资档案报表|A001|read"_s);
 
     // 工资档案查询: no password; the builder offers the set's items by 序号.
-    auto *builder = windows->as<SheetFindDialog>(S("TfrmFindGz"));
+    auto *builder = windows->as<SheetFindDialog>(u"TfrmFindGz"_s);
     choose(false);
     QStringList items;
     whenShown(builder, [&] {
         QComboBox *combo = child<QComboBox>(builder, "ComboBox3");
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
-        const int index = combo->findText(S("基本工资"));
+        const int index = combo->findText(u"基本工资"_s);
         combo->setCurrentIndex(index);
         Q_EMIT combo->activated(index);
         QComboBox *op = child<QComboBox>(builder, "ComboBox5");
-        op->setCurrentIndex(op->findText(S(">=")));
+        op->setCurrentIndex(op->findText(u">="_s));
         Q_EMIT op->activated(op->currentIndex());
-        typeInto(child<QLineEdit>(builder, "Edit2"), S("0"));
+        typeInto(child<QLineEdit>(builder, "Edit2"), u"0"_s);
         child<QAbstractButton>(builder, "SpeedButton2")->click();
         for (const auto &[box, text] : {std::pair{"ComboBox7", "2024"}, std::pair{"ComboBox8", "01"},
                                         std::pair{"ComboBox9", "2024"}, std::pair{"ComboBox11", "12"}})
-            typeInto(child<QComboBox>(builder, box)->lineEdit(), S::fromLatin1(text));
+            typeInto(child<QComboBox>(builder, box)->lineEdit(), QString::fromLatin1(text));
         child<QAbstractButton>(builder, "BitBtn1")->click();
     });
     whenShown(sheet, [&] {
-        shown = sheet->windowTitle() + S("|") + listed().join(S(",")) + S("|")
-            + (sheet->grid()->isReadOnly() ? S("read") : S("edit"));
+        shown = sheet->windowTitle() + u"|"_s + listed().join(u","_s) + u"|"_s
+            + (sheet->grid()->isReadOnly() ? u"read"_s : u"edit"_s);
         sheet->close();
     });
-    management->clickEntry(S("Image5"));
-    EXPECT_EQ(items, (QStringList{S("基本工资"), S("实发工资")}));
-    EXPECT_EQ(shown, S("【生产人员】工资档案查询|A001|read"));
-    EXPECT_EQ(history(), before + QStringList{S("进入【工资档案管理】")});
+    management->clickEntry(u"Image5"_s);
+    EXPECT_EQ(items, (QStringList{u"基本工资"_s, u"实发工资"_s}));
+    EXPECT_EQ(shown, u"【生产人员】工资档案查询|A001|read"_s);
+    EXPECT_EQ(history(), before + QStringList{u"进入【工资档案管理】"_s});
 }
 
 TEST_P(SalaryPages, TheHostPageDocksOnePageAtATime)
 {
-    auto *host = windows->as<HostPage>(S("TfrmSunGz"));
+    auto *host = windows->as<HostPage>(u"TfrmSunGz"_s);
     ASSERT_NE(host, nullptr);
     host->beforeDock();
-    EXPECT_EQ(host->dockedSubPage(), S("TfrmSungzMan"));
+    EXPECT_EQ(host->dockedSubPage(), u"TfrmSungzMan"_s);
     QStringList order;
     for (QToolButton *b : host->findChildren<QToolButton *>())
-        if (b->objectName().startsWith(S("SpeedButton")))
-            order << b->objectName() + S("=") + b->text().trimmed();
-    EXPECT_EQ(order, (QStringList{S("SpeedButton1=【工资设置】"), S("SpeedButton2=【工资帐套】"), S("SpeedButton4=【计件工资】"),
-                                  S("SpeedButton5=【计时工资】"), S("SpeedButton6=【提成工资】"), S("SpeedButton3=【工资管理】")}));
-    EXPECT_TRUE(host->findChild<QToolButton *>(S("SpeedButton1"))->styleSheet().contains(S("red")));
-    EXPECT_TRUE(host->findChild<QToolButton *>(S("SpeedButton4"))->styleSheet().contains(S("navy")));
-    QWidget *shown = windows->window(S("TfrmSungzMan"));
-    host->findChild<QToolButton *>(S("SpeedButton3"))->click();
-    EXPECT_EQ(windows->window(S("TfrmSungzMan")), shown);
-    host->findChild<QToolButton *>(S("SpeedButton4"))->click();
-    EXPECT_EQ(host->dockedSubPage(), S("TfrmSunGzjj"));
+        if (b->objectName().startsWith(u"SpeedButton"_s))
+            order << b->objectName() + u"="_s + b->text().trimmed();
+    EXPECT_EQ(order, (QStringList{u"SpeedButton1=【工资设置】"_s, u"SpeedButton2=【工资帐套】"_s, u"SpeedButton4=【计件工资】"_s,
+                                  u"SpeedButton5=【计时工资】"_s, u"SpeedButton6=【提成工资】"_s, u"SpeedButton3=【工资管理】"_s}));
+    EXPECT_TRUE(host->findChild<QToolButton *>(u"SpeedButton1"_s)->styleSheet().contains(u"red"_s));
+    EXPECT_TRUE(host->findChild<QToolButton *>(u"SpeedButton4"_s)->styleSheet().contains(u"navy"_s));
+    QWidget *shown = windows->window(u"TfrmSungzMan"_s);
+    host->findChild<QToolButton *>(u"SpeedButton3"_s)->click();
+    EXPECT_EQ(windows->window(u"TfrmSungzMan"_s), shown);
+    host->findChild<QToolButton *>(u"SpeedButton4"_s)->click();
+    EXPECT_EQ(host->dockedSubPage(), u"TfrmSunGzjj"_s);
     EXPECT_TRUE(shown->isHidden());
 }
 
@@ -253,14 +255,14 @@ TEST_P(SalaryPages, MembersAndMonthsOpenFromTheirPages)
     dm.op.rightGzZt = true;
     dm.op.rightGzMan = true;
     const QStringList before = history();
-    auto *members = windows->as<TfrmSetGzztYG>(S("TfrmSetGzztYG"));
+    auto *members = windows->as<TfrmSetGzztYG>(u"TfrmSetGzztYG"_s);
     whenShown(members, [members] { members->close(); });
-    EXPECT_EQ(page("TfrmSunGzZt")->clickEntry(S("Image4")), OpenOutcome::Shown);
+    EXPECT_EQ(page("TfrmSunGzZt")->clickEntry(u"Image4"_s), OpenOutcome::Shown);
     EXPECT_EQ(history(), before);
-    auto *months = windows->as<TfrmGongziMonth>(S("TfrmGongziMonth"));
+    auto *months = windows->as<TfrmGongziMonth>(u"TfrmGongziMonth"_s);
     whenShown(months, [months] { months->close(); });
-    EXPECT_EQ(page("TfrmSungzMan")->clickEntry(S("Image1")), OpenOutcome::Shown);
-    EXPECT_EQ(history(), before + QStringList{S("进入【工资月份管理】")});
+    EXPECT_EQ(page("TfrmSungzMan")->clickEntry(u"Image1"_s), OpenOutcome::Shown);
+    EXPECT_EQ(history(), before + QStringList{u"进入【工资月份管理】"_s});
 }
 
 } // namespace

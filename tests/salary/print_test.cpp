@@ -22,9 +22,10 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using PaySlip::Column;
 using PaySlip::Layout;
 
@@ -35,14 +36,14 @@ constexpr int kPortrait = 793;
 // The list's default ticks with `items` items of `width`.
 QList<Column> defaultTicks(int items, int width)
 {
-    QList<Column> out{{S("所属月份"), 70, S("所属月份")},
-                      {S("员工编号"), 70, S("员工编号")},
-                      {S("员工姓名"), 70, S("员工姓名")},
-                      {S("所属部门"), 210, S("所属部门")}};
+    QList<Column> out{{u"所属月份"_s, 70, u"所属月份"_s},
+                      {u"员工编号"_s, 70, u"员工编号"_s},
+                      {u"员工姓名"_s, 70, u"员工姓名"_s},
+                      {u"所属部门"_s, 210, u"所属部门"_s}};
     for (int n = 1; n <= items; ++n)
-        out.append(Column{S("项目%1").arg(n), width, S("工资%1").arg(n), n % 7});
-    out.append(Column{S("备注"), 70, S("备注")});
-    out.append(Column{S("签名"), 70, S("签名")});
+        out.append(Column{u"项目%1"_s.arg(n), width, u"工资%1"_s.arg(n), n % 7});
+    out.append(Column{u"备注"_s, 70, u"备注"_s});
+    out.append(Column{u"签名"_s, 70, u"签名"_s});
     return out;
 }
 
@@ -52,7 +53,7 @@ QStringList places(const PaySlip::Block &block, bool captions)
     QStringList out;
     for (const PaySlip::Cell &cell : block.cells) {
         if (cell.caption == captions)
-            out << S("%1/%2").arg(cell.left).arg(cell.top);
+            out << u"%1/%2"_s.arg(cell.left).arg(cell.top);
     }
     return out;
 }
@@ -67,13 +68,13 @@ TEST(PaySlipLayout, SixItemsOnOneOrTwoPairsOfLines)
         int height;
     } cases[] = {
         {Layout::SingleRow,
-         {S("20/100"), S("90/100"), S("160/100"), S("230/100"), S("440/100"), S("520/100"), S("600/100"), S("680/100"),
-          S("760/100"), S("840/100"), S("920/100"), S("990/100")},
+         {u"20/100"_s, u"90/100"_s, u"160/100"_s, u"230/100"_s, u"440/100"_s, u"520/100"_s, u"600/100"_s, u"680/100"_s,
+          u"760/100"_s, u"840/100"_s, u"920/100"_s, u"990/100"_s},
          150,
          60},
         {Layout::MultiRow,
-         {S("20/100"), S("90/100"), S("160/100"), S("230/100"), S("20/140"), S("100/140"), S("180/140"), S("260/140"),
-          S("340/140"), S("420/140"), S("500/140"), S("570/140")},
+         {u"20/100"_s, u"90/100"_s, u"160/100"_s, u"230/100"_s, u"20/140"_s, u"100/140"_s, u"180/140"_s, u"260/140"_s,
+          u"340/140"_s, u"420/140"_s, u"500/140"_s, u"570/140"_s},
          190,
          100},
     };
@@ -83,7 +84,7 @@ TEST(PaySlipLayout, SixItemsOnOneOrTwoPairsOfLines)
         QStringList values;
         for (const QString &place : c.captions) {
             const QStringList parts = place.split(u'/');
-            values << S("%1/%2").arg(parts.at(0)).arg(parts.at(1).toInt() + 20);
+            values << u"%1/%2"_s.arg(parts.at(0)).arg(parts.at(1).toInt() + 20);
         }
         EXPECT_EQ(places(block, false), values);
         EXPECT_EQ(block.lineTop, c.lineTop);
@@ -96,19 +97,19 @@ TEST(PaySlipLayout, SixItemsOnOneOrTwoPairsOfLines)
             }
             return PaySlip::Cell{};
         };
-        EXPECT_EQ(value(S("员工姓名")).field, S("员工姓名"));
-        EXPECT_EQ(value(S("项目3")).field, S("工资3"));
+        EXPECT_EQ(value(u"员工姓名"_s).field, u"员工姓名"_s);
+        EXPECT_EQ(value(u"项目3"_s).field, u"工资3"_s);
         for (const char *box : {"备注", "签名"}) {
-            EXPECT_TRUE(value(S::fromUtf8(box)).field.isEmpty()) << box;
-            EXPECT_EQ(value(S::fromUtf8(box)).width, 70) << box;
+            EXPECT_TRUE(value(QString::fromUtf8(box)).field.isEmpty()) << box;
+            EXPECT_EQ(value(QString::fromUtf8(box)).width, 70) << box;
         }
         // The fixed columns carry no number format on the multi-row slip;
         // on the single-row slip only 员工编号 and 身份证号 go without.
-        EXPECT_EQ(value(S("员工编号")).format, S());
-        EXPECT_EQ(value(S("所属月份")).format.isEmpty(), c.layout == Layout::MultiRow);
-        EXPECT_EQ(value(S("项目2")).format, S("￥,0.00;-￥,0.00"));
-        EXPECT_EQ(value(S("项目5")).format, S("￥,0.00;-￥,0.00"));
-        EXPECT_EQ(value(S("项目4")).format, S("￥,0.0000;-￥,0.0000"));
+        EXPECT_EQ(value(u"员工编号"_s).format, QString());
+        EXPECT_EQ(value(u"所属月份"_s).format.isEmpty(), c.layout == Layout::MultiRow);
+        EXPECT_EQ(value(u"项目2"_s).format, u"￥,0.00;-￥,0.00"_s);
+        EXPECT_EQ(value(u"项目5"_s).format, u"￥,0.00;-￥,0.00"_s);
+        EXPECT_EQ(value(u"项目4"_s).format, u"￥,0.0000;-￥,0.0000"_s);
     }
 }
 
@@ -170,7 +171,7 @@ TEST(PaySlipLayout, NumbersThroughTheFormatOfTheirDecimals)
         {5, false, "0.00"},               {6, false, "0.00"},
     };
     for (const auto &f : formats)
-        EXPECT_EQ(PaySlip::numberFormat(f.decimals, f.yuan), S::fromUtf8(f.format)) << f.decimals << f.yuan;
+        EXPECT_EQ(PaySlip::numberFormat(f.decimals, f.yuan), QString::fromUtf8(f.format)) << f.decimals << f.yuan;
 
     const struct {
         QVariant value;
@@ -181,13 +182,13 @@ TEST(PaySlipLayout, NumbersThroughTheFormatOfTheirDecimals)
     } values[] = {
         {6000.0, true, 2, true, "￥6,000.00"},     {6000.0, true, 2, false, "6000.00"},
         {987.6, true, 0, true, "￥988"},           {-42.5, true, 2, true, "-￥42.50"},
-        {12.345678, true, 5, true, "￥12.35"},     {S("张三"), false, 2, true, "张三"},
-        {S("A001"), false, 0, true, "A001"},       {S("2024-06"), false, 0, true, "2024-06"},
+        {12.345678, true, 5, true, "￥12.35"},     {u"张三"_s, false, 2, true, "张三"},
+        {u"A001"_s, false, 0, true, "A001"},       {u"2024-06"_s, false, 0, true, "2024-06"},
         {QVariant(), true, 2, true, ""},
     };
     for (const auto &v : values)
         EXPECT_EQ(PaySlip::valueText(v.value, v.numeric, PaySlip::numberFormat(v.decimals, v.yuan)),
-                  S::fromUtf8(v.shown))
+                  QString::fromUtf8(v.shown))
             << v.shown;
 }
 
@@ -199,26 +200,26 @@ protected:
     void prepare() override
     {
         SalarySetup::prepare();
-        insertSet(S("生产人员"));
+        insertSet(u"生产人员"_s);
         const struct {
             int number;
             const char *name;
             int decimals;
         } items[] = {{1, "基本工资", 2}, {2, "绩效奖金", 0}, {3, "津贴", 5}, {4, "扣款", 2}, {5, "社保", 3}, {6, "实发工资", 4}};
         for (const auto &i : items)
-            db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
-                        "values ('生产人员',?,?,?,80,?,'无')"),
-                      {i.number, S::fromUtf8(i.name), i.decimals, true});
-        db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[身份证号],"
+            db().exec(u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) "
+                        "values ('生产人员',?,?,?,80,?,'无')"_s,
+                      {i.number, QString::fromUtf8(i.name), i.decimals, true});
+        db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[身份证号],"
                     "[工资1],[工资2],[工资3],[工资4],[工资5],[工资6],[锁定]) values "
                     "('生产人员','2024-06','A001','张三','总公司\\生产部','110101199001011234',"
                     "6000,987.6,12.345678,-42.5,1.5,5957.5,?),"
-                    "('生产人员','2024-06','A002','李四','总公司\\生产部\\一车间','110101199202022345',5000,0,0,0,0,5000,?)"),
+                    "('生产人员','2024-06','A002','李四','总公司\\生产部\\一车间','110101199202022345',5000,0,0,0,0,5000,?)"_s,
                   {false, false});
         rows = std::make_unique<RecordSet>(db());
-        rows->open(S("select * from [工资管理] order by [员工编号]"));
-        QDir().mkpath(folder.path(S("report")));
-        QFile::copy(S(KORVAN_REPORT_DIR "/gongzi.json"), folder.path(S("report/gongzi.json")));
+        rows->open(u"select * from [工资管理] order by [员工编号]"_s);
+        QDir().mkpath(folder.path(u"report"_s));
+        QFile::copy(QString::fromUtf8(KORVAN_REPORT_DIR "/gongzi.json"), folder.path(u"report/gongzi.json"_s));
     }
     void TearDown() override
     {
@@ -233,7 +234,7 @@ protected:
     {
         w = windows->as<TfrmselPrintGz>("TfrmselPrintGz");
         EXPECT_NE(w, nullptr);
-        w->prepare(kind, S("生产人员"), S("2024-06"));
+        w->prepare(kind, u"生产人员"_s, u"2024-06"_s);
         w->setDataSet(rows.get());
         w->hide();
         showActive(w);
@@ -248,7 +249,7 @@ protected:
     {
         const int c = w->grid()->columnOf(field);
         if (!w->grid()->isColumnVisible(c))
-            return S("-");
+            return u"-"_s;
         return w->grid()->columnTitle(c) + u' ' + QString::number(w->grid()->columnWidth(c));
     }
     bool visible(const char *name) const { return child<QWidget>(w, name)->isVisible(); }
@@ -271,21 +272,21 @@ KORVAN_ENGINES(SalaryPrintWindow);
 TEST_P(SalaryPrintWindow, ListsTheColumnsAndItemsAndIsPreparedForEachButton)
 {
     show(SalaryPrintKind::Slips);
-    EXPECT_EQ(w->objectName(), S("TfrmselPrintGz"));
-    EXPECT_EQ(w->windowTitle(), S("打印工资条"));
-    EXPECT_EQ(w->Edit1()->text(), S("【生产人员】2024-06工资条"));
+    EXPECT_EQ(w->objectName(), u"TfrmselPrintGz"_s);
+    EXPECT_EQ(w->windowTitle(), u"打印工资条"_s);
+    EXPECT_EQ(w->Edit1()->text(), u"【生产人员】2024-06工资条"_s);
     EXPECT_FALSE(visible("BitBtn1"));
     EXPECT_TRUE(visible("BitBtn3"));
     EXPECT_TRUE(visible("BitBtn4"));
-    EXPECT_EQ(child<QPushButton>(w, "BitBtn3")->text(), S("打印工资条（分行显示）"));
-    EXPECT_EQ(child<QPushButton>(w, "BitBtn4")->text(), S("打印工资条（单行显示）"));
+    EXPECT_EQ(child<QPushButton>(w, "BitBtn3")->text(), u"打印工资条（分行显示）"_s);
+    EXPECT_EQ(child<QPushButton>(w, "BitBtn4")->text(), u"打印工资条（单行显示）"_s);
     EXPECT_TRUE(w->RadioButton1()->isVisible());
     EXPECT_TRUE(w->RadioButton1()->isChecked());
-    EXPECT_EQ(w->RadioButton2()->text(), S("竖向打印"));
+    EXPECT_EQ(w->RadioButton2()->text(), u"竖向打印"_s);
     EXPECT_TRUE(w->CheckBox1()->isVisible());
     EXPECT_TRUE(w->CheckBox1()->isChecked());
-    EXPECT_EQ(w->CheckBox1()->text(), S("打印人民币符号￥"));
-    EXPECT_EQ(w->list()->toolTip(), S("双击修改宽度"));
+    EXPECT_EQ(w->CheckBox1()->text(), u"打印人民币符号￥"_s);
+    EXPECT_EQ(w->list()->toolTip(), u"双击修改宽度"_s);
     EXPECT_TRUE(w->list()->isColumnHidden(2));
     EXPECT_TRUE(w->list()->isColumnHidden(3));
 
@@ -297,52 +298,52 @@ TEST_P(SalaryPrintWindow, ListsTheColumnsAndItemsAndIsPreparedForEachButton)
         if (item->checkState(0) == Qt::Checked)
             ticked << item->text(0);
     }
-    EXPECT_EQ(listed, (QStringList{S("所属月份|70|所属月份|0"), S("员工编号|70|员工编号|0"), S("员工姓名|70|员工姓名|0"),
-                                   S("所属部门|210|所属部门|0"), S("职称|70|职称|0"), S("职务|70|职务|0"), S("工种|70|工种|0"),
-                                   S("等级|70|等级|0"), S("身份证号|120|身份证号|0"), S("基本工资|80|工资1|2"),
-                                   S("绩效奖金|80|工资2|0"), S("津贴|80|工资3|5"), S("扣款|80|工资4|2"), S("社保|80|工资5|3"),
-                                   S("实发工资|80|工资6|4"), S("备注|70|备注|0"), S("签名|70|签名|0")}));
-    EXPECT_EQ(ticked, (QStringList{S("所属月份"), S("员工编号"), S("员工姓名"), S("所属部门"), S("基本工资"), S("绩效奖金"),
-                                   S("津贴"), S("扣款"), S("社保"), S("实发工资"), S("备注"), S("签名")}));
+    EXPECT_EQ(listed, (QStringList{u"所属月份|70|所属月份|0"_s, u"员工编号|70|员工编号|0"_s, u"员工姓名|70|员工姓名|0"_s,
+                                   u"所属部门|210|所属部门|0"_s, u"职称|70|职称|0"_s, u"职务|70|职务|0"_s, u"工种|70|工种|0"_s,
+                                   u"等级|70|等级|0"_s, u"身份证号|120|身份证号|0"_s, u"基本工资|80|工资1|2"_s,
+                                   u"绩效奖金|80|工资2|0"_s, u"津贴|80|工资3|5"_s, u"扣款|80|工资4|2"_s, u"社保|80|工资5|3"_s,
+                                   u"实发工资|80|工资6|4"_s, u"备注|70|备注|0"_s, u"签名|70|签名|0"_s}));
+    EXPECT_EQ(ticked, (QStringList{u"所属月份"_s, u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"基本工资"_s, u"绩效奖金"_s,
+                                   u"津贴"_s, u"扣款"_s, u"社保"_s, u"实发工资"_s, u"备注"_s, u"签名"_s}));
 
     // The grid shows the ticked columns over the sheet's rows, with footers.
-    EXPECT_EQ(w->grid()->objectName(), S("DBGridEh1"));
+    EXPECT_EQ(w->grid()->objectName(), u"DBGridEh1"_s);
     EXPECT_EQ(w->grid()->model()->rowCount(), 2);
-    EXPECT_EQ(shown(S("所属部门")), S("所属部门 210"));
-    EXPECT_EQ(shown(S("工资3")), S("津贴 80"));
-    EXPECT_EQ(shown(S("职称")), S("-"));
-    EXPECT_EQ(shown(S("工资7")), S("-"));
-    EXPECT_EQ(w->grid()->columnOf(S("备注")), -1);
+    EXPECT_EQ(shown(u"所属部门"_s), u"所属部门 210"_s);
+    EXPECT_EQ(shown(u"工资3"_s), u"津贴 80"_s);
+    EXPECT_EQ(shown(u"职称"_s), u"-"_s);
+    EXPECT_EQ(shown(u"工资7"_s), u"-"_s);
+    EXPECT_EQ(w->grid()->columnOf(u"备注"_s), -1);
     // Items show with their decimals, as on the sheet.
-    EXPECT_EQ(w->grid()->cellText(0, w->grid()->columnOf(S("工资2"))), S("988"));
-    EXPECT_EQ(w->grid()->cellText(0, w->grid()->columnOf(S("工资4"))), S("-42.50"));
-    EXPECT_EQ(w->grid()->footerText(w->grid()->columnOf(S("所属月份"))), S("合计"));
-    EXPECT_EQ(w->grid()->footerText(w->grid()->columnOf(S("员工编号"))), S("2"));
+    EXPECT_EQ(w->grid()->cellText(0, w->grid()->columnOf(u"工资2"_s)), u"988"_s);
+    EXPECT_EQ(w->grid()->cellText(0, w->grid()->columnOf(u"工资4"_s)), u"-42.50"_s);
+    EXPECT_EQ(w->grid()->footerText(w->grid()->columnOf(u"所属月份"_s)), u"合计"_s);
+    EXPECT_EQ(w->grid()->footerText(w->grid()->columnOf(u"员工编号"_s)), u"2"_s);
 
     // 全不选, 全选 and a click on a box apply at once.
     child<QPushButton>(w, "SpeedButton3")->click();
-    EXPECT_EQ(shown(S("员工编号")), S("-"));
+    EXPECT_EQ(shown(u"员工编号"_s), u"-"_s);
     child<QPushButton>(w, "SpeedButton1")->click();
-    EXPECT_EQ(shown(S("身份证号")), S("身份证号 120"));
-    clickCheckBox(w->list(), row(S("身份证号")));
-    EXPECT_EQ(shown(S("身份证号")), S("-"));
+    EXPECT_EQ(shown(u"身份证号"_s), u"身份证号 120"_s);
+    clickCheckBox(w->list(), row(u"身份证号"_s));
+    EXPECT_EQ(shown(u"身份证号"_s), u"-"_s);
 
     // The salary table's preparation; a showing ticks the list afresh.
-    w->prepare(SalaryPrintKind::Table, S("生产人员"), S());
+    w->prepare(SalaryPrintKind::Table, u"生产人员"_s, QString());
     w->hide();
     showActive(w);
-    EXPECT_EQ(w->windowTitle(), S("打印工资表"));
-    EXPECT_EQ(w->Edit1()->text(), S("【生产人员】工资表"));
+    EXPECT_EQ(w->windowTitle(), u"打印工资表"_s);
+    EXPECT_EQ(w->Edit1()->text(), u"【生产人员】工资表"_s);
     EXPECT_TRUE(visible("BitBtn1"));
-    EXPECT_EQ(child<QPushButton>(w, "BitBtn1")->text(), S("打印工资表"));
+    EXPECT_EQ(child<QPushButton>(w, "BitBtn1")->text(), u"打印工资表"_s);
     EXPECT_TRUE(visible("BitBtn2"));
-    EXPECT_EQ(child<QPushButton>(w, "BitBtn2")->text(), S("调整格式(&T)"));
+    EXPECT_EQ(child<QPushButton>(w, "BitBtn2")->text(), u"调整格式(&T)"_s);
     EXPECT_FALSE(visible("BitBtn3"));
     EXPECT_FALSE(visible("BitBtn4"));
     EXPECT_FALSE(w->RadioButton1()->isVisible());
     EXPECT_FALSE(w->CheckBox1()->isVisible());
-    EXPECT_EQ(row(S("职称"))->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(row(S("实发工资"))->checkState(0), Qt::Checked);
+    EXPECT_EQ(row(u"职称"_s)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(row(u"实发工资"_s)->checkState(0), Qt::Checked);
 }
 
 TEST_P(SalaryPrintWindow, AWidthThatIsNoWholeNumberIsRefused)
@@ -351,26 +352,26 @@ TEST_P(SalaryPrintWindow, AWidthThatIsNoWholeNumberIsRefused)
     for (const auto &[answer, width, refused] : {std::tuple{"abc", "80", true}, std::tuple{"95", "95", false}}) {
         SCOPED_TRACE(answer);
         script.clear();
-        script.answerText(S::fromUtf8(answer));
-        doubleClickRow(w->list(), row(S("津贴")));
+        script.answerText(QString::fromUtf8(answer));
+        doubleClickRow(w->list(), row(u"津贴"_s));
         ASSERT_GE(script.shown().size(), 1);
-        EXPECT_EQ(script.shown().first().caption, S("宽度"));
-        EXPECT_EQ(script.shown().first().text, S("输入列宽度"));
+        EXPECT_EQ(script.shown().first().caption, u"宽度"_s);
+        EXPECT_EQ(script.shown().first().text, u"输入列宽度"_s);
         EXPECT_EQ(script.shown().size(), refused ? 2 : 1);
         if (refused) {
-            EXPECT_EQ(script.last().text, S("宽度输入错误！"));
-            EXPECT_EQ(script.last().caption, S("提示"));
+            EXPECT_EQ(script.last().text, u"宽度输入错误！"_s);
+            EXPECT_EQ(script.last().caption, u"提示"_s);
             EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         }
-        EXPECT_EQ(row(S("津贴"))->text(1), S::fromUtf8(width));
-        EXPECT_EQ(shown(S("工资3")), S("津贴 ") + S::fromUtf8(width));
+        EXPECT_EQ(row(u"津贴"_s)->text(1), QString::fromUtf8(width));
+        EXPECT_EQ(shown(u"工资3"_s), u"津贴 "_s + QString::fromUtf8(width));
         // The slips take the list's width.
         const QList<PaySlip::Column> columns = w->slipColumns();
         const auto allowance = std::find_if(columns.cbegin(), columns.cend(), [](const PaySlip::Column &c) {
-            return c.caption == S("津贴");
+            return c.caption == u"津贴"_s;
         });
         ASSERT_NE(allowance, columns.cend());
-        EXPECT_EQ(allowance->width, S::fromUtf8(width).toInt());
+        EXPECT_EQ(allowance->width, QString::fromUtf8(width).toInt());
     }
 }
 
@@ -393,47 +394,47 @@ TEST_P(SalaryPrintWindow, TheSalaryTablePrintsInTheGridPreviewWithTitleDateAndPa
         });
         child<QPushButton>(w, "BitBtn1")->click();
     });
-    EXPECT_EQ(name, S("TfrmYulan2"));
-    EXPECT_EQ(caption, S("预览"));
-    EXPECT_EQ(buttons, (QStringList{S("上页"), S("下页"), S("停止"), S("设置"), S("打印"), S("关闭")}));
+    EXPECT_EQ(name, u"TfrmYulan2"_s);
+    EXPECT_EQ(caption, u"预览"_s);
+    EXPECT_EQ(buttons, (QStringList{u"上页"_s, u"下页"_s, u"停止"_s, u"设置"_s, u"打印"_s, u"关闭"_s}));
 
     ASSERT_EQ(doc.pageCount(), 1);
     const QList<DrawItem> &items = doc.pages.first().items;
     const auto item = [&](const QString &text) {
         return std::find_if(items.cbegin(), items.cend(), [&](const DrawItem &i) { return i.text == text; });
     };
-    const auto title = item(S("【生产人员】2024-06工资表"));
+    const auto title = item(u"【生产人员】2024-06工资表"_s);
     ASSERT_NE(title, items.cend());
     EXPECT_TRUE(title->align.testFlag(Qt::AlignHCenter));
-    const auto date = item(S("打印日期：2024-06-30"));
+    const auto date = item(u"打印日期：2024-06-30"_s);
     ASSERT_NE(date, items.cend());
     EXPECT_TRUE(date->align.testFlag(Qt::AlignRight));
     EXPECT_NEAR(date->rect.center().y(), title->rect.center().y(), 0.01);
-    const auto page = item(S("Page. 1"));
+    const auto page = item(u"Page. 1"_s);
     ASSERT_NE(page, items.cend());
     EXPECT_GT(page->rect.top(), 150);
     for (const char *cell : {"员工姓名", "张三", "基本工资", "实发工资", "A002"})
-        EXPECT_NE(item(S::fromUtf8(cell)), items.cend()) << cell;
-    EXPECT_EQ(item(S("职称")), items.cend());
+        EXPECT_NE(item(QString::fromUtf8(cell)), items.cend()) << cell;
+    EXPECT_EQ(item(u"职称"_s), items.cend());
 
     // The same report as a PDF file.
-    const QString pdf = folder.path(S("工资表.pdf"));
+    const QString pdf = folder.path(u"工资表.pdf"_s);
     ASSERT_EQ(writePdf(doc, pdf), QString());
     const QString text = pdfText(pdf);
     for (const char *shownText : {"【生产人员】2024-06工资表", "打印日期：2024-06-30", "Page. 1", "张三"})
-        EXPECT_TRUE(text.contains(S::fromUtf8(shownText))) << shownText;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shownText))) << shownText;
 
     // Unticking 员工姓名 takes it out of the table and out of both slips.
-    clickCheckBox(w->list(), row(S("员工姓名")));
+    clickCheckBox(w->list(), row(u"员工姓名"_s));
     const ReportDocument without = previewOf([&] { child<QPushButton>(w, "BitBtn1")->click(); });
-    EXPECT_FALSE(texts(without).contains(S("张三")));
-    EXPECT_FALSE(texts(without).contains(S("员工姓名")));
-    EXPECT_TRUE(texts(without).contains(S("A001")));
+    EXPECT_FALSE(texts(without).contains(u"张三"_s));
+    EXPECT_FALSE(texts(without).contains(u"员工姓名"_s));
+    EXPECT_TRUE(texts(without).contains(u"A001"_s));
     for (Layout layout : {Layout::MultiRow, Layout::SingleRow}) {
         const QStringList slip = texts(w->slipDocument(layout));
-        EXPECT_FALSE(slip.contains(S("张三")));
-        EXPECT_FALSE(slip.contains(S("员工姓名")));
-        EXPECT_TRUE(slip.contains(S("A001")));
+        EXPECT_FALSE(slip.contains(u"张三"_s));
+        EXPECT_FALSE(slip.contains(u"员工姓名"_s));
+        EXPECT_TRUE(slip.contains(u"A001"_s));
     }
 }
 
@@ -441,10 +442,10 @@ TEST_P(SalaryPrintWindow, PaySlipsShowEachRowsValuesInItsBlock)
 {
     FixedClock clock(QDateTime(QDate(2024, 6, 30), QTime(9, 0)));
     show(SalaryPrintKind::Slips);
-    clickCheckBox(w->list(), row(S("身份证号")));
+    clickCheckBox(w->list(), row(u"身份证号"_s));
     // Wide enough for all eighteen characters in any fallback font.
-    script.answerText(S("150"));
-    doubleClickRow(w->list(), row(S("身份证号")));
+    script.answerText(u"150"_s);
+    doubleClickRow(w->list(), row(u"身份证号"_s));
     const ReportDocument doc = previewOf([&] { child<QPushButton>(w, "BitBtn4")->click(); });
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.page.orientation, QPageLayout::Landscape);
@@ -453,11 +454,11 @@ TEST_P(SalaryPrintWindow, PaySlipsShowEachRowsValuesInItsBlock)
     const auto cell = [&](const QString &text) {
         return std::find_if(items.cbegin(), items.cend(), [&](const DrawItem &i) { return i.text == text; });
     };
-    ASSERT_NE(cell(S("【生产人员】2024-06工资条")), items.cend());
-    ASSERT_NE(cell(S("打印日期：2024-06-30")), items.cend());
+    ASSERT_NE(cell(u"【生产人员】2024-06工资条"_s), items.cend());
+    ASSERT_NE(cell(u"打印日期：2024-06-30"_s), items.cend());
     for (const char *shownText : {"2024-06", "A001", "张三", "总公司\\生产部", "110101199001011234", "￥6,000.00", "￥988",
                                   "￥12.35", "-￥42.50", "￥1.500", "￥5,957.5000", "A002", "￥5,000.00"}) {
-        const auto found = cell(S::fromUtf8(shownText));
+        const auto found = cell(QString::fromUtf8(shownText));
         ASSERT_NE(found, items.cend()) << shownText;
         EXPECT_TRUE(found->frame) << shownText;
         EXPECT_EQ(found->fill, QColor(Qt::white)) << shownText;
@@ -465,7 +466,7 @@ TEST_P(SalaryPrintWindow, PaySlipsShowEachRowsValuesInItsBlock)
     }
     // Captions on the button face above their values, 备注 and 签名 over
     // empty boxes, a line under each block.
-    const auto remark = cell(S("备注"));
+    const auto remark = cell(u"备注"_s);
     ASSERT_NE(remark, items.cend());
     EXPECT_EQ(remark->fill, QColor(0xf0, 0xf0, 0xf0));
     const auto box = std::find_if(items.cbegin(), items.cend(), [&](const DrawItem &i) {
@@ -476,34 +477,34 @@ TEST_P(SalaryPrintWindow, PaySlipsShowEachRowsValuesInItsBlock)
     EXPECT_NEAR(box->rect.top() - remark->rect.top(), PaySlip::unitsToMm(20), 0.01);
     const auto isLine = [](const DrawItem &i) { return i.kind == DrawItem::Kind::Line; };
     EXPECT_EQ(std::count_if(items.cbegin(), items.cend(), isLine), 2);
-    EXPECT_EQ(std::count_if(items.cbegin(), items.cend(), [](const DrawItem &i) { return i.text == S("签名"); }), 2);
+    EXPECT_EQ(std::count_if(items.cbegin(), items.cend(), [](const DrawItem &i) { return i.text == u"签名"_s; }), 2);
 
     // Without the yuan sign, on portrait paper.
     w->CheckBox1()->setChecked(false);
     w->RadioButton2()->setChecked(true);
     const ReportDocument plain = w->slipDocument(Layout::SingleRow);
     EXPECT_EQ(plain.page.orientation, QPageLayout::Portrait);
-    EXPECT_TRUE(texts(plain).contains(S("6000.00")));
-    EXPECT_TRUE(texts(plain).contains(S("-42.50")));
-    EXPECT_TRUE(texts(plain).contains(S("110101199001011234")));
+    EXPECT_TRUE(texts(plain).contains(u"6000.00"_s));
+    EXPECT_TRUE(texts(plain).contains(u"-42.50"_s));
+    EXPECT_TRUE(texts(plain).contains(u"110101199001011234"_s));
     for (const DrawItem &item : plain.pages.first().items)
         EXPECT_LE(item.rect.right(), plain.page.size().width() + 0.01) << item.text.toStdString();
 
     // The multi-row slips print through the report preview.
     const ReportDocument multi = previewOf([&] { child<QPushButton>(w, "BitBtn3")->click(); });
-    EXPECT_TRUE(texts(multi).contains(S("6000.00")));
-    EXPECT_TRUE(texts(multi).contains(S("A002")));
+    EXPECT_TRUE(texts(multi).contains(u"6000.00"_s));
+    EXPECT_TRUE(texts(multi).contains(u"A002"_s));
 }
 
 TEST_P(SalaryPrintWindow, AmountsTooWideForTheirCellsPrintWholeAndLongTextsAreCut)
 {
     // The items at the list's usual 70 pixels, six-digit amounts for 张三.
-    db().exec(S("update [工资帐套项目] set [显示宽度]=70 where [工资帐套]='生产人员'"));
-    db().exec(S("update [工资管理] set [工资1]=123456.78, [工资4]=-120000 where [员工编号]='A001'"));
-    rows->open(S("select * from [工资管理] order by [员工编号]"));
+    db().exec(u"update [工资帐套项目] set [显示宽度]=70 where [工资帐套]='生产人员'"_s);
+    db().exec(u"update [工资管理] set [工资1]=123456.78, [工资4]=-120000 where [员工编号]='A001'"_s);
+    rows->open(u"select * from [工资管理] order by [员工编号]"_s);
     show(SalaryPrintKind::Slips);
-    script.answerText(S("70"));
-    doubleClickRow(w->list(), row(S("所属部门")));
+    script.answerText(u"70"_s);
+    doubleClickRow(w->list(), row(u"所属部门"_s));
     ASSERT_TRUE(w->CheckBox1()->isChecked());
 
     const ReportDocument doc = previewOf([&] { child<QPushButton>(w, "BitBtn4")->click(); });
@@ -513,34 +514,34 @@ TEST_P(SalaryPrintWindow, AmountsTooWideForTheirCellsPrintWholeAndLongTextsAreCu
         return std::find_if(items.cbegin(), items.cend(), [&](const DrawItem &i) { return i.text == text; });
     };
     for (const char *amount : {"￥123,456.78", "-￥120,000.00", "￥5,000.00"}) {
-        const auto found = cell(S::fromUtf8(amount));
+        const auto found = cell(QString::fromUtf8(amount));
         ASSERT_NE(found, items.cend()) << amount;
         EXPECT_TRUE(found->number) << amount;
         EXPECT_NEAR(found->rect.width(), PaySlip::unitsToMm(70), 0.01) << amount;
     }
-    EXPECT_LT(cell(S("￥123,456.78"))->font.size, 9);
+    EXPECT_LT(cell(u"￥123,456.78"_s)->font.size, 9);
     // The department is a text: cut in its narrow cell, marked with "…".
     const auto department = std::find_if(items.cbegin(), items.cend(), [](const DrawItem &i) {
-        return i.text.startsWith(S("总公司")) && i.text.endsWith(S("…"));
+        return i.text.startsWith(u"总公司"_s) && i.text.endsWith(u"…"_s);
     });
     ASSERT_NE(department, items.cend());
     EXPECT_FALSE(department->number);
     EXPECT_EQ(department->font.size, 9);
 
     // The PDF reads every amount whole, and the department as cut.
-    const QString pdf = folder.path(S("工资条.pdf"));
+    const QString pdf = folder.path(u"工资条.pdf"_s);
     ASSERT_EQ(writePdf(doc, pdf), QString());
     const QString text = pdfText(pdf);
     for (const char *amount : {"￥123,456.78", "-￥120,000.00", "￥5,000.00"})
-        EXPECT_TRUE(text.contains(S::fromUtf8(amount))) << amount << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(amount))) << amount << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(department->text)) << text.toStdString();
-    EXPECT_FALSE(text.contains(S("总公司\\生产部\\一车间")));
+    EXPECT_FALSE(text.contains(u"总公司\\生产部\\一车间"_s));
 }
 
 TEST_P(SalaryPrintWindow, TheSheetsPrintShowsThePreparedWindowOverItsRows)
 {
     RecordSet month(db());
-    month.open(S("select * from [工资管理] where [员工编号]='A002'"));
+    month.open(u"select * from [工资管理] where [员工编号]='A002'"_s);
     auto *window = windows->as<TfrmselPrintGz>("TfrmselPrintGz");
     ASSERT_NE(window, nullptr);
     int listedRows = -1;
@@ -556,10 +557,10 @@ TEST_P(SalaryPrintWindow, TheSheetsPrintShowsThePreparedWindowOverItsRows)
             window->accept();
         },
         &stillOpen);
-    printSalary(windows->context(), month, S("生产人员"), S("2024-06"), SalaryPrintKind::Table);
+    printSalary(windows->context(), month, u"生产人员"_s, u"2024-06"_s, SalaryPrintKind::Table);
     EXPECT_EQ(listedRows, 1);
     EXPECT_TRUE(modal);
-    EXPECT_EQ(title, S("【生产人员】2024-06工资表"));
+    EXPECT_EQ(title, u"【生产人员】2024-06工资表"_s);
     EXPECT_FALSE(stillOpen);
 }
 

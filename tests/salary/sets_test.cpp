@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class SalarySets : public SalarySetup {
@@ -21,33 +23,33 @@ protected:
     // The sets whose 启用密码 is ticked.
     QStringList lockedSets()
     {
-        return tableRows(db(), S("工资帐套"), {S("工资帐套")}, S("where [启用密码]=? order by [sid]"), {true});
+        return tableRows(db(), u"工资帐套"_s, {u"工资帐套"_s}, u"where [启用密码]=? order by [sid]"_s, {true});
     }
-    static QLineEdit *line(CodeItemDialog *d, const char *column) { return qobject_cast<QLineEdit *>(d->box(S::fromUtf8(column))); }
+    static QLineEdit *line(CodeItemDialog *d, const char *column) { return qobject_cast<QLineEdit *>(d->box(QString::fromUtf8(column))); }
 };
 KORVAN_ENGINES(SalarySets);
 
 TEST_P(SalarySets, TheListShowsTheSetsInTheOrderEntered)
 {
-    insertSet(S("管理人员"));
-    insertSet(S("生产人员"));
+    insertSet(u"管理人员"_s);
+    insertSet(u"生产人员"_s);
     CodeTableEditor *e = list();
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->windowTitle(), S("设置工资帐套"));
+    EXPECT_EQ(e->windowTitle(), u"设置工资帐套"_s);
     DataGrid *grid = e->grid();
-    EXPECT_EQ(grid->columnTitle(1), S("帐套编号"));
-    EXPECT_EQ(grid->columnTitle(2), S("帐套名称"));
+    EXPECT_EQ(grid->columnTitle(1), u"帐套编号"_s);
+    EXPECT_EQ(grid->columnTitle(2), u"帐套名称"_s);
     EXPECT_EQ(grid->columnWidth(2), 120);
     EXPECT_EQ(grid->columnWidth(4), 300);
     EXPECT_EQ(grid->columns().at(1).color, QColor(0xFD, 0xF7, 0xC6));
-    EXPECT_EQ(grid->footerText(1), S("合计"));
-    EXPECT_EQ(grid->footerText(2), S("2"));
-    EXPECT_EQ(grid->cellText(0, 2), S("管理人员"));
-    EXPECT_EQ(grid->cellText(1, 2), S("生产人员"));
+    EXPECT_EQ(grid->footerText(1), u"合计"_s);
+    EXPECT_EQ(grid->footerText(2), u"2"_s);
+    EXPECT_EQ(grid->cellText(0, 2), u"管理人员"_s);
+    EXPECT_EQ(grid->cellText(1, 2), u"生产人员"_s);
 
     // Every showing reads the rows again.
     e->hide();
-    insertSet(S("销售人员"));
+    insertSet(u"销售人员"_s);
     e->show();
     EXPECT_EQ(grid->model()->rowCount(), 3);
 }
@@ -79,70 +81,70 @@ TEST_P(SalarySets, TheDialogAddsSetsAndRefusesWhatCannotBeSaved)
         whenShown(
             dialog,
             [&] {
-                EXPECT_EQ(dialog->windowTitle(), S("添加工资帐套"));
-                EXPECT_TRUE(dialog->box(S("工资帐套"))->isVisible());
-                EXPECT_TRUE(dialog->box(S("帐套编号"))->isVisible());
+                EXPECT_EQ(dialog->windowTitle(), u"添加工资帐套"_s);
+                EXPECT_TRUE(dialog->box(u"工资帐套"_s)->isVisible());
+                EXPECT_TRUE(dialog->box(u"帐套编号"_s)->isVisible());
                 EXPECT_EQ(line(dialog, "密码")->echoMode(), QLineEdit::Password);
-                auto *locked = qobject_cast<QCheckBox *>(dialog->box(S("启用密码")));
+                auto *locked = qobject_cast<QCheckBox *>(dialog->box(u"启用密码"_s));
                 EXPECT_FALSE(locked->isChecked()) << "a new set starts unlocked";
-                typeInto(line(dialog, "工资帐套"), S::fromUtf8(c.name));
-                typeInto(line(dialog, "帐套编号"), S("01"));
+                typeInto(line(dialog, "工资帐套"), QString::fromUtf8(c.name));
+                typeInto(line(dialog, "帐套编号"), u"01"_s);
                 if (c.locked)
                     locked->click();
-                typeInto(line(dialog, "密码"), S::fromUtf8(c.password));
+                typeInto(line(dialog, "密码"), QString::fromUtf8(c.password));
                 click(dialog, "BitBtn1");
                 if (*c.focus) {
-                    EXPECT_EQ(dialog->focusWidget(), dialog->box(S::fromUtf8(c.focus)));
+                    EXPECT_EQ(dialog->focusWidget(), dialog->box(QString::fromUtf8(c.focus)));
                     EXPECT_EQ(e->recordSet().state(), RecordSet::State::Insert) << "the row stays pending";
                 }
             },
             &stillOpen);
         click(e, "SpeedButton1");
         ASSERT_FALSE(script.shown().isEmpty());
-        EXPECT_EQ(script.last().text, S::fromUtf8(c.message));
+        EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
         EXPECT_EQ(script.last().icon, c.icon);
         EXPECT_EQ(stillOpen, *c.focus != 0);
     }
-    EXPECT_EQ(tableRows(db(), S("工资帐套"), {S("工资帐套"), S("帐套编号"), S("密码")}, S("order by [sid]")),
-              (QStringList{S("生产人员|01|<null>"), S("王's班组|01|a'1 ")}));
-    EXPECT_EQ(lockedSets(), QStringList{S("王's班组")});
-    EXPECT_EQ(e->grid()->cellText(1, 2), S("王's班组"));
+    EXPECT_EQ(tableRows(db(), u"工资帐套"_s, {u"工资帐套"_s, u"帐套编号"_s, u"密码"_s}, u"order by [sid]"_s),
+              (QStringList{u"生产人员|01|<null>"_s, u"王's班组|01|a'1 "_s}));
+    EXPECT_EQ(lockedSets(), QStringList{u"王's班组"_s});
+    EXPECT_EQ(e->grid()->cellText(1, 2), u"王's班组"_s);
 }
 
 TEST_P(SalarySets, ModifyingChangesNeitherTheNameNorTheNumber)
 {
-    db().exec(S("insert into [工资帐套] ([帐套编号],[工资帐套],[启用密码]) values ('07','生产人员',?)"), {false});
+    db().exec(u"insert into [工资帐套] ([帐套编号],[工资帐套],[启用密码]) values ('07','生产人员',?)"_s, {false});
     CodeTableEditor *e = list();
     CodeItemDialog *dialog = e->itemDialog();
     bool driven = false;
     whenShown(dialog, [&] {
-        EXPECT_EQ(dialog->windowTitle(), S("修改信息"));
-        EXPECT_FALSE(dialog->box(S("工资帐套"))->isVisible());
-        EXPECT_FALSE(dialog->box(S("帐套编号"))->isVisible());
-        EXPECT_TRUE(dialog->box(S("密码"))->isVisible());
-        qobject_cast<QCheckBox *>(dialog->box(S("启用密码")))->click();
-        typeInto(line(dialog, "密码"), S("123"));
-        auto *memo = qobject_cast<QPlainTextEdit *>(dialog->box(S("备注说明")));
-        memo->setPlainText(S("一线员工"));
+        EXPECT_EQ(dialog->windowTitle(), u"修改信息"_s);
+        EXPECT_FALSE(dialog->box(u"工资帐套"_s)->isVisible());
+        EXPECT_FALSE(dialog->box(u"帐套编号"_s)->isVisible());
+        EXPECT_TRUE(dialog->box(u"密码"_s)->isVisible());
+        qobject_cast<QCheckBox *>(dialog->box(u"启用密码"_s))->click();
+        typeInto(line(dialog, "密码"), u"123"_s);
+        auto *memo = qobject_cast<QPlainTextEdit *>(dialog->box(u"备注说明"_s));
+        memo->setPlainText(u"一线员工"_s);
         click(dialog, "BitBtn1");
         driven = true;
     });
     Q_EMIT e->grid()->rowDoubleClicked(0);
     ASSERT_TRUE(driven);
-    EXPECT_EQ(script.last().text, S("操作成功！"));
-    EXPECT_EQ(tableRows(db(), S("工资帐套"), {S("帐套编号"), S("工资帐套"), S("密码"), S("备注说明")}),
-              QStringList{S("07|生产人员|123|一线员工")});
-    EXPECT_EQ(lockedSets(), QStringList{S("生产人员")});
+    EXPECT_EQ(script.last().text, u"操作成功！"_s);
+    EXPECT_EQ(tableRows(db(), u"工资帐套"_s, {u"帐套编号"_s, u"工资帐套"_s, u"密码"_s, u"备注说明"_s}),
+              QStringList{u"07|生产人员|123|一线员工"_s});
+    EXPECT_EQ(lockedSets(), QStringList{u"生产人员"_s});
 }
 
 // 删除帐套 asks twice; only two Yes delete, and then the set's rows of every
 // table go in one transaction.
 TEST_P(SalarySets, DeletingASetTakesItsRowsInOneTransaction)
 {
-    for (const S &set : {S("王's班组"), S("管理人员")}) {
+    for (const QString &set : {u"王's班组"_s, u"管理人员"_s}) {
         insertSet(set);
-        insertFormula(insertItem(set, 1, S("基本工资")), S("100"));
-        insertMemberAndSalary(set, S("001"));
+        insertFormula(insertItem(set, 1, u"基本工资"_s), u"100"_s);
+        insertMemberAndSalary(set, u"001"_s);
     }
     const QStringList before = allRows();
     CodeTableEditor *e = list();
@@ -161,22 +163,22 @@ TEST_P(SalarySets, DeletingASetTakesItsRowsInOneTransaction)
         EXPECT_EQ(allRows(), before);
     }
     EXPECT_EQ(script.shown().at(0).text,
-              S("是否确定删除工资帐套[王's班组]？所有属于工资帐套[王's班组]的工资信息都将被删除！"));
-    EXPECT_EQ(script.shown().at(0).caption, S("删除确认"));
+              u"是否确定删除工资帐套[王's班组]？所有属于工资帐套[王's班组]的工资信息都将被删除！"_s);
+    EXPECT_EQ(script.shown().at(0).caption, u"删除确认"_s);
     EXPECT_EQ(script.shown().at(0).icon, Prompt::Icon::Exclamation);
-    EXPECT_EQ(script.shown().at(1).text, S("请再次确认是否删除？"));
-    EXPECT_EQ(script.shown().at(1).caption, S("提示"));
+    EXPECT_EQ(script.shown().at(1).text, u"请再次确认是否删除？"_s);
+    EXPECT_EQ(script.shown().at(1).caption, u"提示"_s);
     EXPECT_EQ(script.shown().at(1).icon, Prompt::Icon::Question);
 
     // The database refuses the last delete: nothing is deleted, its words are shown.
     {
-        DbRefusal refusal(db(), S("工资管理"), S("delete"), S("1=1"), S("salary rows are kept"));
+        DbRefusal refusal(db(), u"工资管理"_s, u"delete"_s, u"1=1"_s, u"salary rows are kept"_s);
         script.clear();
         script.answer(Prompt::Answer::Yes);
         script.answer(Prompt::Answer::Yes);
         click(e, "SpeedButton3");
         EXPECT_EQ(allRows(), before);
-        EXPECT_TRUE(script.last().text.contains(S("salary rows are kept"))) << script.last().text.toStdString();
+        EXPECT_TRUE(script.last().text.contains(u"salary rows are kept"_s)) << script.last().text.toStdString();
         EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
         refusal.lift();
     }
@@ -186,12 +188,12 @@ TEST_P(SalarySets, DeletingASetTakesItsRowsInOneTransaction)
     click(e, "SpeedButton3");
     for (const char *table : {"工资帐套", "工资帐套项目", "工资帐套员工", "工资管理"}) {
         SCOPED_TRACE(table);
-        EXPECT_EQ(countOf(table, S("王's班组")), 0);
-        EXPECT_EQ(countOf(table, S("管理人员")), 1);
+        EXPECT_EQ(countOf(table, u"王's班组"_s), 0);
+        EXPECT_EQ(countOf(table, u"管理人员"_s), 1);
     }
-    EXPECT_EQ(db().scalar(S("select count(*) from [工资计算公式]")).toInt(), 2) << "the formulas stay";
+    EXPECT_EQ(db().scalar(u"select count(*) from [工资计算公式]"_s).toInt(), 2) << "the formulas stay";
     EXPECT_EQ(e->grid()->model()->rowCount(), 1);
-    EXPECT_EQ(e->grid()->cellText(0, 2), S("管理人员"));
+    EXPECT_EQ(e->grid()->cellText(0, 2), u"管理人员"_s);
 
     // The last set deleted, 删除帐套 on the empty list asks nothing.
     script.answer(Prompt::Answer::Yes);
@@ -206,12 +208,12 @@ TEST_P(SalarySets, DeletingASetTakesItsRowsInOneTransaction)
 TEST_P(SalarySets, ThePageOpensTheList)
 {
     dm.op.rightGzZt = true;
-    auto *page = windows->as<NavigatorPanel>(S("TfrmSunGzZt"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunGzZt"_s);
     ASSERT_NE(page, nullptr);
-    auto *e = windows->as<CodeTableEditor>(S("TfrmSetGzzt"));
+    auto *e = windows->as<CodeTableEditor>(u"TfrmSetGzzt"_s);
     ASSERT_NE(e, nullptr);
     whenShown(e, [] {});
-    EXPECT_EQ(page->clickEntry(S("Image1")), OpenOutcome::Shown);
+    EXPECT_EQ(page->clickEntry(u"Image1"_s), OpenOutcome::Shown);
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Set 生产人员 with the members A001 张三 (生产部), A002 李四 (生产部\一车间)
@@ -36,34 +38,34 @@ protected:
         for (const auto &[no, name, department, bank] :
              {std::tuple{"A001", "张三", "总公司\\生产部", "6222001"}, std::tuple{"A002", "李四", "总公司\\生产部\\一车间", "6222002"},
               std::tuple{"A004", "赵六", "总公司\\销售部", "6222004"}, std::tuple{"A005", "钱七", "总公司\\生产部", "6222005"}})
-            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[身份证号],[银行账号]) values (?,?,?,'工人',?,?)"),
-                      {S::fromLatin1(no), S::fromUtf8(name), S::fromUtf8(department), S("1101011990") + S::fromLatin1(no),
-                       S::fromLatin1(bank)});
-        insertSet(S("生产人员"));
-        insertSet(S("管理人员"));
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[身份证号],[银行账号]) values (?,?,?,'工人',?,?)"_s,
+                      {QString::fromLatin1(no), QString::fromUtf8(name), QString::fromUtf8(department), u"1101011990"_s + QString::fromLatin1(no),
+                       QString::fromLatin1(bank)});
+        insertSet(u"生产人员"_s);
+        insertSet(u"管理人员"_s);
         for (const char *no : {"A001", "A002", "A004"})
-            db().exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
-                        "select '生产人员',[编号],[姓名],[所属部门] from [人事档案] where [编号]=?"),
-                      {S::fromLatin1(no)});
-        db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) values "
+            db().exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
+                        "select '生产人员',[编号],[姓名],[所属部门] from [人事档案] where [编号]=?"_s,
+                      {QString::fromLatin1(no)});
+        db().exec(u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示],[系统接口]) values "
                     "('生产人员',1,'基本工资',2,70,?,'无'),('生产人员',2,'奖金',2,70,?,'无'),"
-                    "('生产人员',5,'扣款',6,90,?,'无'),('生产人员',61,'超出',2,70,?,'无')"),
+                    "('生产人员',5,'扣款',6,90,?,'无'),('生产人员',61,'超出',2,70,?,'无')"_s,
                   {true, false, true, true});
-        ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-05")), 3);
-        ASSERT_EQ(SalaryMonths::create(db(), S("生产人员"), S("2024-06")), 3);
-        ASSERT_EQ(SalaryMonths::create(db(), S("管理人员"), S("2024-06")), 0);
-        db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资1]) "
-                    "values ('管理人员','2024-06','A001','张三','总公司\\生产部',7)"));
-        db().exec(S("update [工资管理] set [工资1]=1000.5,[工资2]=200,[工资5]=1.234567"));
-        db().exec(S("update [系统信息] set [起征额]=5000"));
-        sheet = windows->as<TfrmGongzi>(S("TfrmGongzi"));
+        ASSERT_EQ(SalaryMonths::create(db(), u"生产人员"_s, u"2024-05"_s), 3);
+        ASSERT_EQ(SalaryMonths::create(db(), u"生产人员"_s, u"2024-06"_s), 3);
+        ASSERT_EQ(SalaryMonths::create(db(), u"管理人员"_s, u"2024-06"_s), 0);
+        db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资1]) "
+                    "values ('管理人员','2024-06','A001','张三','总公司\\生产部',7)"_s);
+        db().exec(u"update [工资管理] set [工资1]=1000.5,[工资2]=200,[工资5]=1.234567"_s);
+        db().exec(u"update [系统信息] set [起征额]=5000"_s);
+        sheet = windows->as<TfrmGongzi>(u"TfrmGongzi"_s);
         ASSERT_NE(sheet, nullptr);
     }
     // The month window's 打开月份工资 on `month`, the sheet driven by `act` while it shows.
-    void openMonth(const S &month, const std::function<void()> &act)
+    void openMonth(const QString &month, const std::function<void()> &act)
     {
         auto *window = open<TfrmGongziMonth>("TfrmGongziMonth");
-        window->chooseSet(window->ComboBox1()->findText(S("生产人员")));
+        window->chooseSet(window->ComboBox1()->findText(u"生产人员"_s));
         const QList<QTreeWidgetItem *> items = window->ListView1()->findItems(month, Qt::MatchExactly);
         ASSERT_FALSE(items.isEmpty());
         window->ListView1()->setCurrentItem(items.first());
@@ -77,31 +79,31 @@ protected:
     {
         QStringList out;
         for (int r = 0; r < sheet->recordSet().recordCount(); ++r)
-            out << sheet->recordSet().valueAt(r, S("所属月份")).toString() + S("/")
-                       + sheet->recordSet().valueAt(r, S("员工编号")).toString();
+            out << sheet->recordSet().valueAt(r, u"所属月份"_s).toString() + u"/"_s
+                       + sheet->recordSet().valueAt(r, u"员工编号"_s).toString();
         return out;
     }
     void refresh(const char *entry)
     {
         click(sheet, "SpeedButton5");
-        QMenu *menu = sheet->findChild<QMenu *>(S("PopupMenu3"));
+        QMenu *menu = sheet->findChild<QMenu *>(u"PopupMenu3"_s);
         menu->hide();
         for (QAction *a : menu->actions()) {
-            if (a->objectName() == S::fromLatin1(entry))
+            if (a->objectName() == QString::fromLatin1(entry))
                 a->trigger();
         }
     }
     void chooseMonth(const char *month)
     {
         QComboBox *combo = sheet->sheet()->monthCombo();
-        const int index = combo->findText(S::fromLatin1(month));
+        const int index = combo->findText(QString::fromLatin1(month));
         ASSERT_GE(index, 0) << month;
         combo->setCurrentIndex(index);
         Q_EMIT combo->activated(index);
     }
-    QStringList rows(const QStringList &columns = {S("工资帐套"), S("所属月份"), S("员工编号"), S("工资1"), S("工资5"), S("锁定")})
+    QStringList rows(const QStringList &columns = {u"工资帐套"_s, u"所属月份"_s, u"员工编号"_s, u"工资1"_s, u"工资5"_s, u"锁定"_s})
     {
-        return tableRows(db(), S("工资管理"), columns, S("order by [工资帐套],[所属月份],[员工编号]"));
+        return tableRows(db(), u"工资管理"_s, columns, u"order by [工资帐套],[所属月份],[员工编号]"_s);
     }
 
     TfrmGongzi *sheet = nullptr;
@@ -110,54 +112,54 @@ KORVAN_ENGINES(SalarySheetWindow);
 
 TEST_P(SalarySheetWindow, OpeningAMonthShowsTheScopesRowsWithTheSetsItems)
 {
-    openMonth(S("2024-06"), [this] {
-        EXPECT_EQ(sheet->windowTitle(), S("【生产人员】工资档案管理"));
-        EXPECT_EQ(sheet->gzztName(), S("生产人员"));
+    openMonth(u"2024-06"_s, [this] {
+        EXPECT_EQ(sheet->windowTitle(), u"【生产人员】工资档案管理"_s);
+        EXPECT_EQ(sheet->gzztName(), u"生产人员"_s);
         EXPECT_TRUE(sheet->isManageMode());
         // A001 and A002 in the scope; A004 of 销售部 and the other set's row not.
-        EXPECT_EQ(listed(), (QStringList{S("2024-06/A001"), S("2024-06/A002")}));
-        EXPECT_EQ(sheet->sheet()->selectedMonth(), S("2024-06"));
+        EXPECT_EQ(listed(), (QStringList{u"2024-06/A001"_s, u"2024-06/A002"_s}));
+        EXPECT_EQ(sheet->sheet()->selectedMonth(), u"2024-06"_s);
         QStringList months;
         for (int i = 0; i < sheet->sheet()->monthCombo()->count(); ++i)
             months << sheet->sheet()->monthCombo()->itemText(i);
-        EXPECT_EQ(months, (QStringList{S("2024-06"), S("2024-05")}));
-        EXPECT_EQ(sheet->taxThreshold(), S("5000"));
+        EXPECT_EQ(months, (QStringList{u"2024-06"_s, u"2024-05"_s}));
+        EXPECT_EQ(sheet->taxThreshold(), u"5000"_s);
 
         DataGrid *grid = sheet->grid();
         EXPECT_EQ(grid->frozenColumns(), 4);
-        const int basic = grid->columnOf(S("工资1"));
-        const int bonus = grid->columnOf(S("工资2"));
-        const int deduction = grid->columnOf(S("工资5"));
+        const int basic = grid->columnOf(u"工资1"_s);
+        const int bonus = grid->columnOf(u"工资2"_s);
+        const int deduction = grid->columnOf(u"工资5"_s);
         const QList<GridColumn> columns = grid->columns();
         // Grid column 0 is the row-number column, shown or not.
         auto column = [&](int c) { return columns.at(c - 1); };
         EXPECT_TRUE(column(basic).visible);
-        EXPECT_EQ(column(basic).title, S("基本工资"));
-        EXPECT_EQ(column(basic).format, S("0.00"));
+        EXPECT_EQ(column(basic).title, u"基本工资"_s);
+        EXPECT_EQ(column(basic).format, u"0.00"_s);
         EXPECT_FALSE(column(bonus).visible) << "an item not shown has no column";
-        EXPECT_EQ(column(deduction).title, S("扣款"));
+        EXPECT_EQ(column(deduction).title, u"扣款"_s);
         EXPECT_EQ(column(deduction).width, 90);
-        EXPECT_EQ(grid->cellText(0, deduction), S("1.234567"));
-        EXPECT_EQ(grid->cellText(0, basic), S("1000.50"));
-        EXPECT_FALSE(column(grid->columnOf(S("工资3"))).visible);
-        EXPECT_EQ(grid->footerText(grid->columnOf(S("工资帐套"))), S("合计"));
-        EXPECT_TRUE(column(grid->columnOf(S("工资帐套"))).visible) << "the set column is no item column";
-        EXPECT_EQ(grid->footerText(grid->columnOf(S("员工编号"))), S("2"));
+        EXPECT_EQ(grid->cellText(0, deduction), u"1.234567"_s);
+        EXPECT_EQ(grid->cellText(0, basic), u"1000.50"_s);
+        EXPECT_FALSE(column(grid->columnOf(u"工资3"_s)).visible);
+        EXPECT_EQ(grid->footerText(grid->columnOf(u"工资帐套"_s)), u"合计"_s);
+        EXPECT_TRUE(column(grid->columnOf(u"工资帐套"_s)).visible) << "the set column is no item column";
+        EXPECT_EQ(grid->footerText(grid->columnOf(u"员工编号"_s)), u"2"_s);
 
         // 全部记录: every month of the set within the scope, the month given up.
         click(sheet, "SpeedButton14");
         EXPECT_TRUE(sheet->sheet()->selectedMonth().isEmpty());
-        EXPECT_EQ(listed(), (QStringList{S("2024-06/A001"), S("2024-06/A002"), S("2024-05/A001"), S("2024-05/A002")}));
+        EXPECT_EQ(listed(), (QStringList{u"2024-06/A001"_s, u"2024-06/A002"_s, u"2024-05/A001"_s, u"2024-05/A002"_s}));
         chooseMonth("2024-05");
-        EXPECT_EQ(listed(), (QStringList{S("2024-05/A001"), S("2024-05/A002")}));
+        EXPECT_EQ(listed(), (QStringList{u"2024-05/A001"_s, u"2024-05/A002"_s}));
     });
-    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(S(",")).toStdString();
+    EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u","_s).toStdString();
 }
 
 TEST_P(SalarySheetWindow, ALockedMonthIsYellowReadOnlyAndRefusesEveryRun)
 {
-    SalaryMonths::table(S("生产人员")).setLocked(db(), S("2024-05"), true);
-    openMonth(S("2024-06"), [this] {
+    SalaryMonths::table(u"生产人员"_s).setLocked(db(), u"2024-05"_s, true);
+    openMonth(u"2024-06"_s, [this] {
         click(sheet, "SpeedButton14");
         DataGrid *grid = sheet->grid();
         EXPECT_FALSE(sheet->sheet()->locked());
@@ -165,14 +167,14 @@ TEST_P(SalarySheetWindow, ALockedMonthIsYellowReadOnlyAndRefusesEveryRun)
         sheet->recordSet().setRecNo(3); // 2024-05 A001, locked
         EXPECT_TRUE(sheet->sheet()->locked());
         EXPECT_TRUE(grid->isReadOnly());
-        EXPECT_EQ(grid->cellBackground(2, grid->columnOf(S("工资1"))), QColor(255, 255, 0));
-        EXPECT_NE(grid->cellBackground(0, grid->columnOf(S("工资1"))), QColor(255, 255, 0));
+        EXPECT_EQ(grid->cellBackground(2, grid->columnOf(u"工资1"_s)), QColor(255, 255, 0));
+        EXPECT_NE(grid->cellBackground(0, grid->columnOf(u"工资1"_s)), QColor(255, 255, 0));
         sheet->recordSet().setRecNo(1);
         EXPECT_FALSE(grid->isReadOnly());
 
         // Another workstation locks 2024-06 through a row outside the scope only.
         chooseMonth("2024-06");
-        db().exec(S("update [工资管理] set [锁定]=? where [员工编号]='A004' and [所属月份]='2024-06'"), {true});
+        db().exec(u"update [工资管理] set [锁定]=? where [员工编号]='A004' and [所属月份]='2024-06'"_s, {true});
         const QStringList before = rows();
         const std::function<void()> runs[] = {
             [&] { click(sheet, "SpeedButton21"); },
@@ -183,16 +185,16 @@ TEST_P(SalarySheetWindow, ALockedMonthIsYellowReadOnlyAndRefusesEveryRun)
         for (const auto &run : runs) {
             script.clear();
             run();
-            EXPECT_EQ(script.texts(), QStringList{S("当前月份工资已经锁定！")});
+            EXPECT_EQ(script.texts(), QStringList{u"当前月份工资已经锁定！"_s});
         }
         EXPECT_EQ(rows(), before);
         // The other set's month of the same name is not locked by it.
-        db().exec(S("update [工资管理] set [锁定]=? where [工资帐套]='生产人员'"), {false});
-        db().exec(S("update [工资管理] set [锁定]=? where [工资帐套]='管理人员'"), {true});
+        db().exec(u"update [工资管理] set [锁定]=? where [工资帐套]='生产人员'"_s, {false});
+        db().exec(u"update [工资管理] set [锁定]=? where [工资帐套]='管理人员'"_s, {true});
         script.clear();
         script.answer(Prompt::Answer::Yes);
         click(sheet, "SpeedButton21");
-        EXPECT_EQ(script.last().text, S("2024-06工资信息清零完毕！"));
+        EXPECT_EQ(script.last().text, u"2024-06工资信息清零完毕！"_s);
     });
 }
 
@@ -203,33 +205,33 @@ TEST_P(SalarySheetWindow, ALockSetWhileTheQuestionIsOpenRefusesEveryRun)
 {
     std::unique_ptr<Db> other = testDb().connectAgain();
     const auto setLock = [&](bool locked) {
-        other->exec(S("update [工资管理] set [锁定]=? where [工资帐套]='生产人员' and [所属月份]='2024-06'"), {locked});
+        other->exec(u"update [工资管理] set [锁定]=? where [工资帐套]='生产人员' and [所属月份]='2024-06'"_s, {locked});
     };
-    openMonth(S("2024-06"), [&] {
+    openMonth(u"2024-06"_s, [&] {
         const std::pair<const char *, std::function<void()>> runs[] = {
             {"工资计算", [&] { click(sheet, "SpeedButton12"); }}, {"数据清零", [&] { click(sheet, "SpeedButton21"); }},
             {"接口数据", [&] { click(sheet, "SpeedButton10"); }}, {"N1", [&] { refresh("N1"); }},
             {"N2", [&] { refresh("N2"); }},                       {"N3", [&] { refresh("N3"); }},
         };
         for (const auto &[name, run] : runs)
-            expectRefusedWhenLockedMeanwhile(name, run, setLock, S("当前月份工资已经锁定！"), [&] { return rows(); });
+            expectRefusedWhenLockedMeanwhile(name, run, setLock, u"当前月份工资已经锁定！"_s, [&] { return rows(); });
     });
 }
 
 TEST_P(SalarySheetWindow, TheRefreshMakesTheMonthsRowsTheSetsMembersWhateverTheScope)
 {
     // A005 joined the set and A002 left it; a member without a number does not stop the refresh.
-    db().exec(S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) values "
-                "('生产人员','A005','钱七','总公司\\生产部'),('生产人员',null,'无编号','总公司\\生产部')"));
-    db().exec(S("delete from [工资帐套员工] where [员工编号]='A002'"));
-    db().exec(S("update [人事档案] set [职务]='组长',[银行账号]='6222111' where [编号]='A001'"));
-    dm.op.depRight = S("总公司\\生产部\\一车间");
-    openMonth(S("2024-06"), [this] {
+    db().exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) values "
+                "('生产人员','A005','钱七','总公司\\生产部'),('生产人员',null,'无编号','总公司\\生产部')"_s);
+    db().exec(u"delete from [工资帐套员工] where [员工编号]='A002'"_s);
+    db().exec(u"update [人事档案] set [职务]='组长',[银行账号]='6222111' where [编号]='A001'"_s);
+    dm.op.depRight = u"总公司\\生产部\\一车间"_s;
+    openMonth(u"2024-06"_s, [this] {
         // No month chosen: the refresh asks for one.
         click(sheet, "SpeedButton14");
         script.clear();
         refresh("N3");
-        EXPECT_EQ(script.texts(), QStringList{S("请选择要进行人事变动刷新的工资月份！")});
+        EXPECT_EQ(script.texts(), QStringList{u"请选择要进行人事变动刷新的工资月份！"_s});
         chooseMonth("2024-06");
 
         const struct {
@@ -245,121 +247,121 @@ TEST_P(SalarySheetWindow, TheRefreshMakesTheMonthsRowsTheSetsMembersWhateverTheS
             script.clear();
             script.answer(Prompt::Answer::No);
             refresh(e.entry);
-            EXPECT_EQ(script.texts(), QStringList{S::fromUtf8(e.question)});
+            EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(e.question)});
             EXPECT_EQ(script.last().icon, Prompt::Icon::Question);
             EXPECT_EQ(rows(), before) << e.entry;
         }
         script.clear();
         script.answer(Prompt::Answer::Yes);
         refresh("N3");
-        EXPECT_EQ(script.last().text, S("人事变动刷新成功！"));
+        EXPECT_EQ(script.last().text, u"人事变动刷新成功！"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     });
-    EXPECT_EQ(tableRows(db(), S("工资管理"), {S("员工编号"), S("员工姓名"), S("所属部门"), S("职务"), S("银行账号"), S("工资1")},
-                        S("where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]")),
-              (QStringList{S("A001|张三|总公司\\生产部|组长|6222111|1000.5"), S("A004|赵六|总公司\\销售部|工人|6222004|1000.5"),
-                           S("A005|钱七|总公司\\生产部|工人|6222005|0")}));
-    EXPECT_EQ(db().scalar(S("select count(*) from [工资管理] where [锁定]=") + db().dialect().boolLiteral(true)).toInt(), 0);
+    EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"职务"_s, u"银行账号"_s, u"工资1"_s},
+                        u"where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"_s),
+              (QStringList{u"A001|张三|总公司\\生产部|组长|6222111|1000.5"_s, u"A004|赵六|总公司\\销售部|工人|6222004|1000.5"_s,
+                           u"A005|钱七|总公司\\生产部|工人|6222005|0"_s}));
+    EXPECT_EQ(db().scalar(u"select count(*) from [工资管理] where [锁定]="_s + db().dialect().boolLiteral(true)).toInt(), 0);
     // Other months and sets untouched.
-    EXPECT_EQ(tableRows(db(), S("工资管理"), {S("员工编号")}, S("where [工资帐套]='生产人员' and [所属月份]='2024-05' order by [员工编号]")),
-              (QStringList{S("A001"), S("A002"), S("A004")}));
-    EXPECT_EQ(countOf("工资管理", S("管理人员")), 1);
+    EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s}, u"where [工资帐套]='生产人员' and [所属月份]='2024-05' order by [员工编号]"_s),
+              (QStringList{u"A001"_s, u"A002"_s, u"A004"_s}));
+    EXPECT_EQ(countOf("工资管理", u"管理人员"_s), 1);
 }
 
 TEST_P(SalarySheetWindow, ZeroingClearsTheSetsMonthOnlyAndAFailureLeavesItAsItWas)
 {
-    openMonth(S("2024-06"), [this] {
+    openMonth(u"2024-06"_s, [this] {
         click(sheet, "SpeedButton14");
         script.clear();
         click(sheet, "SpeedButton21");
-        EXPECT_EQ(script.texts(), QStringList{S("请选择要清零的工资月份！")});
+        EXPECT_EQ(script.texts(), QStringList{u"请选择要清零的工资月份！"_s});
         chooseMonth("2024-06");
 
         const QStringList before = rows();
         {
-            DbRefusal refusal(db(), S("工资管理"), S("update"), S("new.\"员工编号\"='A002'"), S("清零被拒绝"));
+            DbRefusal refusal(db(), u"工资管理"_s, u"update"_s, u"new.\"员工编号\"='A002'"_s, u"清零被拒绝"_s);
             script.clear();
             script.answer(Prompt::Answer::Yes);
             click(sheet, "SpeedButton21");
             ASSERT_EQ(script.shown().size(), 2);
             EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
-            EXPECT_TRUE(script.last().text.contains(S("清零被拒绝")));
+            EXPECT_TRUE(script.last().text.contains(u"清零被拒绝"_s));
             EXPECT_EQ(rows(), before);
             refusal.lift();
         }
         script.clear();
         script.answer(Prompt::Answer::Yes);
         click(sheet, "SpeedButton21");
-        EXPECT_EQ(script.texts(), (QStringList{S("是否确定清零【2024-06】工资信息？"), S("2024-06工资信息清零完毕！")}));
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定清零【2024-06】工资信息？"_s, u"2024-06工资信息清零完毕！"_s}));
         EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
-        EXPECT_EQ(sheet->sheet()->selectedMonth(), S("2024-06"));
+        EXPECT_EQ(sheet->sheet()->selectedMonth(), u"2024-06"_s);
     });
-    S anyItem;
+    QString anyItem;
     for (int n = 1; n <= 60; ++n)
-        anyItem += S(" or [工资%1]<>0").arg(n);
+        anyItem += u" or [工资%1]<>0"_s.arg(n);
     // All three rows of the month, A004 outside the scope included; 2024-05 and the other set keep theirs.
-    EXPECT_EQ(db().scalar(S("select count(*) from [工资管理] where [工资帐套]='生产人员' and [所属月份]='2024-06' and (1=0") + anyItem
-                          + S(")"))
+    EXPECT_EQ(db().scalar(u"select count(*) from [工资管理] where [工资帐套]='生产人员' and [所属月份]='2024-06' and (1=0"_s + anyItem
+                          + u")"_s)
                   .toInt(),
               0);
-    EXPECT_EQ(db().scalar(S("select count(*) from [工资管理] where [工资1]=1000.5")).toInt(), 4);
+    EXPECT_EQ(db().scalar(u"select count(*) from [工资管理] where [工资1]=1000.5"_s).toInt(), 4);
 }
 
 TEST_P(SalarySheetWindow, TheCalculationRunsOnTheChosenMonthOfTheSetOnly)
 {
     const qint64 deduction =
-        db().scalar(S("select [id] from [工资帐套项目] where [工资帐套]='生产人员' and [序号]=5")).toLongLong();
-    insertFormula(deduction, S("工资1*0.1"));
-    openMonth(S("2024-06"), [this, deduction] {
+        db().scalar(u"select [id] from [工资帐套项目] where [工资帐套]='生产人员' and [序号]=5"_s).toLongLong();
+    insertFormula(deduction, u"工资1*0.1"_s);
+    openMonth(u"2024-06"_s, [this, deduction] {
         click(sheet, "SpeedButton14");
         script.clear();
         click(sheet, "SpeedButton12");
-        EXPECT_EQ(script.texts(), QStringList{S("请选择要计算的工资月份！")});
+        EXPECT_EQ(script.texts(), QStringList{u"请选择要计算的工资月份！"_s});
         chooseMonth("2024-06");
 
         // Locked by another workstation since the sheet was shown.
-        db().exec(S("update [工资管理] set [锁定]=? where [工资帐套]='生产人员' and [所属月份]='2024-06'"), {true});
+        db().exec(u"update [工资管理] set [锁定]=? where [工资帐套]='生产人员' and [所属月份]='2024-06'"_s, {true});
         const QStringList before = rows();
         script.clear();
         script.answer(Prompt::Answer::Yes);
         click(sheet, "SpeedButton12");
-        EXPECT_EQ(script.texts(), QStringList{S("当前月份工资已经锁定！")});
+        EXPECT_EQ(script.texts(), QStringList{u"当前月份工资已经锁定！"_s});
         EXPECT_EQ(rows(), before);
-        db().exec(S("update [工资管理] set [锁定]=?"), {false});
+        db().exec(u"update [工资管理] set [锁定]=?"_s, {false});
         const QStringList unlocked = rows();
 
         // A stored formula the grammar refuses stops the run before anything is written.
-        db().exec(S("update [工资计算公式] set [公式]='工资1*(0.1' where [gsid]=?"), {deduction});
+        db().exec(u"update [工资计算公式] set [公式]='工资1*(0.1' where [gsid]=?"_s, {deduction});
         script.clear();
         script.answer(Prompt::Answer::Yes);
         click(sheet, "SpeedButton12");
         ASSERT_EQ(script.shown().size(), 2);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
-        EXPECT_TRUE(script.last().text.contains(S("扣款"))) << script.last().text.toStdString();
+        EXPECT_TRUE(script.last().text.contains(u"扣款"_s)) << script.last().text.toStdString();
         EXPECT_EQ(rows(), unlocked);
-        db().exec(S("update [工资计算公式] set [公式]='工资1*0.1' where [gsid]=?"), {deduction});
+        db().exec(u"update [工资计算公式] set [公式]='工资1*0.1' where [gsid]=?"_s, {deduction});
 
         script.clear();
         script.answer(Prompt::Answer::Yes);
         click(sheet, "SpeedButton12");
-        EXPECT_EQ(script.texts(), (QStringList{S("是否确定计算【2024-06】工资？"), S("2024-06工资计算完毕！")}));
-        EXPECT_EQ(sheet->sheet()->selectedMonth(), S("2024-06"));
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定计算【2024-06】工资？"_s, u"2024-06工资计算完毕！"_s}));
+        EXPECT_EQ(sheet->sheet()->selectedMonth(), u"2024-06"_s);
     });
     // 1000.5 * 0.1 rounded to the item's six decimals, in the set's month only.
-    EXPECT_EQ(tableRows(db(), S("工资管理"), {S("工资帐套"), S("所属月份"), S("员工编号"), S("工资5")},
-                        S("where [工资5]<>1.234567 order by [工资帐套],[所属月份],[员工编号]")),
-              (QStringList{S("生产人员|2024-06|A001|100.05"), S("生产人员|2024-06|A002|100.05"), S("生产人员|2024-06|A004|100.05")}));
+    EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"工资帐套"_s, u"所属月份"_s, u"员工编号"_s, u"工资5"_s},
+                        u"where [工资5]<>1.234567 order by [工资帐套],[所属月份],[员工编号]"_s),
+              (QStringList{u"生产人员|2024-06|A001|100.05"_s, u"生产人员|2024-06|A002|100.05"_s, u"生产人员|2024-06|A004|100.05"_s}));
 }
 
 TEST_P(SalarySheetWindow, ReadingAnotherMonthCopiesTheTickedItemsAsOneChange)
 {
-    db().exec(S("update [工资管理] set [工资1]=2000.25 where [所属月份]='2024-05' and [工资帐套]='生产人员'"));
-    auto *dialog = windows->as<TfrmGongziRead>(S("TfrmGongziRead"));
+    db().exec(u"update [工资管理] set [工资1]=2000.25 where [所属月份]='2024-05' and [工资帐套]='生产人员'"_s);
+    auto *dialog = windows->as<TfrmGongziRead>(u"TfrmGongziRead"_s);
     ASSERT_NE(dialog, nullptr);
     // 基本工资 ticked, 2024-05 chosen, Yes to the question.
     auto answer = [this, dialog] {
         whenShown(dialog, [this, dialog] {
-            dialog->ComboBox1()->setCurrentIndex(dialog->ComboBox1()->findText(S("2024-05")));
+            dialog->ComboBox1()->setCurrentIndex(dialog->ComboBox1()->findText(u"2024-05"_s));
             dialog->ListView1()->topLevelItem(0)->setCheckState(0, Qt::Checked);
             script.answer(Prompt::Answer::Yes);
             child<QPushButton>(dialog, "BitBtn1")->click();
@@ -367,77 +369,77 @@ TEST_P(SalarySheetWindow, ReadingAnotherMonthCopiesTheTickedItemsAsOneChange)
     };
     auto readMenu = [this](const char *entry) {
         click(sheet, "SpeedButton3");
-        QMenu *menu = sheet->findChild<QMenu *>(S("PopupMenu8"));
+        QMenu *menu = sheet->findChild<QMenu *>(u"PopupMenu8"_s);
         ASSERT_NE(menu, nullptr);
         menu->hide();
         for (QAction *a : menu->actions()) {
-            if (a->objectName() == S::fromLatin1(entry))
+            if (a->objectName() == QString::fromLatin1(entry))
                 a->trigger();
         }
     };
     auto june = [this] {
-        return tableRows(db(), S("工资管理"), {S("员工编号"), S("工资1")},
-                         S("where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"));
+        return tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s},
+                         u"where [工资帐套]='生产人员' and [所属月份]='2024-06' order by [员工编号]"_s);
     };
-    openMonth(S("2024-06"), [&] {
+    openMonth(u"2024-06"_s, [&] {
         click(sheet, "SpeedButton14");
         script.clear();
         click(sheet, "SpeedButton3");
-        EXPECT_EQ(script.texts(), QStringList{S("请选择工资月份！")});
+        EXPECT_EQ(script.texts(), QStringList{u"请选择工资月份！"_s});
         chooseMonth("2024-06");
         const QStringList before = june();
 
         // A trigger refusing one row: the month as it was, no success message.
         {
-            DbRefusal refusal(db(), S("工资管理"), S("update"), S("new.\"员工编号\"='A002'"), S("读取被拒绝"));
+            DbRefusal refusal(db(), u"工资管理"_s, u"update"_s, u"new.\"员工编号\"='A002'"_s, u"读取被拒绝"_s);
             answer();
             script.clear();
             readMenu("N6");
             ASSERT_EQ(script.shown().size(), 2);
             EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
-            EXPECT_TRUE(script.last().text.contains(S("读取被拒绝")));
+            EXPECT_TRUE(script.last().text.contains(u"读取被拒绝"_s));
             EXPECT_EQ(june(), before);
             refusal.lift();
         }
         // Locked by another workstation after the menu opened.
         whenShown(dialog, [this, dialog] {
-            db().exec(S("update [工资管理] set [锁定]=? where [所属月份]='2024-06' and [员工编号]='A004'"), {true});
-            dialog->ComboBox1()->setCurrentIndex(dialog->ComboBox1()->findText(S("2024-05")));
+            db().exec(u"update [工资管理] set [锁定]=? where [所属月份]='2024-06' and [员工编号]='A004'"_s, {true});
+            dialog->ComboBox1()->setCurrentIndex(dialog->ComboBox1()->findText(u"2024-05"_s));
             dialog->ListView1()->topLevelItem(0)->setCheckState(0, Qt::Checked);
             script.answer(Prompt::Answer::Yes);
             child<QPushButton>(dialog, "BitBtn1")->click();
         });
         script.clear();
         readMenu("N6");
-        EXPECT_EQ(script.last().text, S("当前月份工资已经锁定！"));
+        EXPECT_EQ(script.last().text, u"当前月份工资已经锁定！"_s);
         EXPECT_EQ(june(), before);
-        db().exec(S("update [工资管理] set [锁定]=?"), {false});
+        db().exec(u"update [工资管理] set [锁定]=?"_s, {false});
 
         answer();
         script.clear();
         readMenu("N6");
-        EXPECT_EQ(script.last().text, S("数据读取成功！"));
-        EXPECT_EQ(sheet->sheet()->selectedMonth(), S("2024-06"));
-        EXPECT_EQ(sheet->recordSet().value(S("工资1")).toDouble(), 2000.25) << "the month listed again";
+        EXPECT_EQ(script.last().text, u"数据读取成功！"_s);
+        EXPECT_EQ(sheet->sheet()->selectedMonth(), u"2024-06"_s);
+        EXPECT_EQ(sheet->recordSet().value(u"工资1"_s).toDouble(), 2000.25) << "the month listed again";
     });
-    EXPECT_EQ(june(), (QStringList{S("A001|2000.25"), S("A002|2000.25"), S("A004|2000.25")}));
+    EXPECT_EQ(june(), (QStringList{u"A001|2000.25"_s, u"A002|2000.25"_s, u"A004|2000.25"_s}));
 }
 
 TEST_P(SalarySheetWindow, ThePrintsShowThePrintWindowAndTheQueryStripNeedsThePrintRight)
 {
-    auto *print = windows->as<TfrmselPrintGz>(S("TfrmselPrintGz"));
+    auto *print = windows->as<TfrmselPrintGz>(u"TfrmselPrintGz"_s);
     ASSERT_NE(print, nullptr);
-    openMonth(S("2024-06"), [this, print] {
+    openMonth(u"2024-06"_s, [this, print] {
         for (const auto &[button, caption, title] :
              {std::tuple{"SpeedButton6", "打印工资条", "【生产人员】2024-06工资条"},
               std::tuple{"SpeedButton9", "打印工资表", "【生产人员】2024-06工资表"}}) {
-            S shown;
+            QString shown;
             whenShown(print, [&shown, print] {
-                shown = print->windowTitle() + S("|") + print->Edit1()->text();
+                shown = print->windowTitle() + u"|"_s + print->Edit1()->text();
                 print->close();
             });
             click(sheet, button);
-            EXPECT_EQ(shown, S::fromUtf8(caption) + S("|") + S::fromUtf8(title)) << button;
+            EXPECT_EQ(shown, QString::fromUtf8(caption) + u"|"_s + QString::fromUtf8(title)) << button;
         }
         // The query strip's prints and export ask for the print right first.
         sheet->setListMode(ListMode::lmQuery);
@@ -445,7 +447,7 @@ TEST_P(SalarySheetWindow, ThePrintsShowThePrintWindowAndTheQueryStripNeedsThePri
         for (const char *button : {"SpeedButton17", "SpeedButton18", "SpeedButton19"}) {
             script.clear();
             click(sheet, button);
-            EXPECT_EQ(script.texts(), QStringList{S("没有操作权限！")}) << button;
+            EXPECT_EQ(script.texts(), QStringList{u"没有操作权限！"_s}) << button;
             EXPECT_FALSE(print->isVisible());
         }
     });

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTableView>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class WageCodeWindows : public WageWindows {
@@ -20,24 +22,24 @@ protected:
         RecordSet &rs = p->recordSet();
         for (int r = 1; r <= rs.recordCount(); ++r) {
             rs.setRecNo(r);
-            values << rs.value(S::fromUtf8(column)).toString();
+            values << rs.value(QString::fromUtf8(column)).toString();
         }
         return values;
     }
     void insertProducts()
     {
-        db().exec(S("insert into [计件产品] ([产品编号],[计件产品],[计量单位]) values "
-                    "('101','螺栓','个'),('01','螺母','个'),('02','垫片','片')"));
+        db().exec(u"insert into [计件产品] ([产品编号],[计件产品],[计量单位]) values "
+                    "('101','螺栓','个'),('01','螺母','个'),('02','垫片','片')"_s);
     }
 };
 KORVAN_ENGINES(WageCodeWindows);
 
 TEST_P(WageCodeWindows, TheEditorsShowTheirTablesAndStartNewRowsWithTheirZeros)
 {
-    db().exec(S("insert into [计件产品] ([产品编号],[计件产品],[计量单位]) values ('P1','螺母','个')"));
-    db().exec(S("insert into [计件工序] ([工序编号],[计件工序],[工序单价]) values ('G1','车削',1.5)"));
-    db().exec(S("insert into [计时工序] ([计时编号],[计时工序],[计时单价],[计时单位]) values ('J1','保洁',1234.5,'小时')"));
-    db().exec(S("insert into [提成类型] ([提成编号],[提成类型],[提成比例]) values ('T1','销售',3)"));
+    db().exec(u"insert into [计件产品] ([产品编号],[计件产品],[计量单位]) values ('P1','螺母','个')"_s);
+    db().exec(u"insert into [计件工序] ([工序编号],[计件工序],[工序单价]) values ('G1','车削',1.5)"_s);
+    db().exec(u"insert into [计时工序] ([计时编号],[计时工序],[计时单价],[计时单位]) values ('J1','保洁',1234.5,'小时')"_s);
+    db().exec(u"insert into [提成类型] ([提成编号],[提成类型],[提成比例]) values ('T1','销售',3)"_s);
     struct Case {
         const char *window, *caption, *header;
         QStringList titles;
@@ -46,22 +48,22 @@ TEST_P(WageCodeWindows, TheEditorsShowTheirTablesAndStartNewRowsWithTheirZeros)
         const char *zeroed;   // set to 0 by 添加; null: nothing
     };
     const Case cases[] = {
-        {"TfrmSetJjcp", "计件产品设置", "计件产品", {S("产品编号"), S("产品名称"), S("计量单位")}, {100, 300, 80},
-         {S("P1"), S("螺母"), S("个")}, nullptr},
-        {"TfrmSetjjGx", "计件工序设置", "计件工序", {S("工序编号"), S("工序名称"), S("工序单价")}, {100, 300, 100},
-         {S("G1"), S("车削"), S("1.50000000")}, "工序单价"},
-        {"TfrmSetjsgx", "计时工序设置", "计时工序", {S("计时编号"), S("计时工序"), S("计时单价"), S("计时单位")},
-         {100, 300, 100, 60}, {S("J1"), S("保洁"), S("￥1,234.50"), S("小时")}, "计时单价"},
-        {"TfrmSetTctype", "提成类型设置", "提成类型", {S("提成编号"), S("提成类型"), S("提成比例")}, {100, 300, 100},
-         {S("T1"), S("销售"), S("3.0%")}, "提成比例"},
+        {"TfrmSetJjcp", "计件产品设置", "计件产品", {u"产品编号"_s, u"产品名称"_s, u"计量单位"_s}, {100, 300, 80},
+         {u"P1"_s, u"螺母"_s, u"个"_s}, nullptr},
+        {"TfrmSetjjGx", "计件工序设置", "计件工序", {u"工序编号"_s, u"工序名称"_s, u"工序单价"_s}, {100, 300, 100},
+         {u"G1"_s, u"车削"_s, u"1.50000000"_s}, "工序单价"},
+        {"TfrmSetjsgx", "计时工序设置", "计时工序", {u"计时编号"_s, u"计时工序"_s, u"计时单价"_s, u"计时单位"_s},
+         {100, 300, 100, 60}, {u"J1"_s, u"保洁"_s, u"￥1,234.50"_s, u"小时"_s}, "计时单价"},
+        {"TfrmSetTctype", "提成类型设置", "提成类型", {u"提成编号"_s, u"提成类型"_s, u"提成比例"_s}, {100, 300, 100},
+         {u"T1"_s, u"销售"_s, u"3.0%"_s}, "提成比例"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
         auto *e = open<CodeTableEditor>(c.window);
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->windowTitle(), S::fromUtf8(c.caption));
+        EXPECT_EQ(e->windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(e->spec().kind, CodeTableSpec::Kind::Grid);
-        EXPECT_EQ(e->spec().printHeader, S::fromUtf8(c.header));
+        EXPECT_EQ(e->spec().printHeader, QString::fromUtf8(c.header));
         DataGrid *grid = e->grid();
         for (int i = 0; i < c.titles.size(); ++i) {
             EXPECT_EQ(grid->columnTitle(i + 1), c.titles.at(i));
@@ -73,13 +75,13 @@ TEST_P(WageCodeWindows, TheEditorsShowTheirTablesAndStartNewRowsWithTheirZeros)
             EXPECT_EQ(value.textColor, QColor(Qt::blue));
             EXPECT_TRUE(value.bold);
         }
-        EXPECT_EQ(grid->footerText(1), S("合计"));
-        EXPECT_EQ(grid->footerText(2), S("1"));
+        EXPECT_EQ(grid->footerText(1), u"合计"_s);
+        EXPECT_EQ(grid->footerText(2), u"1"_s);
         click(e, "SpeedButton4");
         RecordSet &rs = e->recordSet();
         ASSERT_EQ(rs.state(), RecordSet::State::Insert);
         for (const QString &f : rs.fieldNames()) {
-            if (c.zeroed && f == S::fromUtf8(c.zeroed))
+            if (c.zeroed && f == QString::fromUtf8(c.zeroed))
                 EXPECT_EQ(rs.value(f).toDouble(), 0.0) << f.toStdString();
             else
                 EXPECT_TRUE(rs.value(f).isNull()) << f.toStdString();
@@ -91,13 +93,13 @@ TEST_P(WageCodeWindows, TheEditorsShowTheirTablesAndStartNewRowsWithTheirZeros)
 
 TEST_P(WageCodeWindows, EnterWalksTheRowAndClosingPurgesTheNamelessRows)
 {
-    db().exec(S("insert into [计件工序] ([工序编号],[计件工序],[工序单价]) values ('G1','车削',1.5),('G9','',2)"));
+    db().exec(u"insert into [计件工序] ([工序编号],[计件工序],[工序单价]) values ('G1','车削',1.5),('G9','',2)"_s);
     auto *e = open<CodeTableEditor>("TfrmSetjjGx");
     DataGrid *grid = e->grid();
     RecordSet &rs = e->recordSet();
     click(e, "SpeedButton4");
     EXPECT_EQ(current(e).column(), 1);
-    rs.setValue(S("工序编号"), S("G2"));
+    rs.setValue(u"工序编号"_s, u"G2"_s);
     QTest::keyClick(grid->view(), Qt::Key_Return);
     EXPECT_EQ(current(e).column(), 2) << "Enter moves right";
     QTest::keyClick(grid->view(), Qt::Key_Return);
@@ -109,47 +111,47 @@ TEST_P(WageCodeWindows, EnterWalksTheRowAndClosingPurgesTheNamelessRows)
     EXPECT_EQ(current(e).column(), 1);
     EXPECT_EQ(current(e).row(), 3);
 
-    rs.setValue(S("工序编号"), S("G3"));
+    rs.setValue(u"工序编号"_s, u"G3"_s);
     click(e, "SpeedButton5");
-    EXPECT_EQ(script.texts(), QStringList{S("工序名称必须填写！")});
+    EXPECT_EQ(script.texts(), QStringList{u"工序名称必须填写！"_s});
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
-    rs.setValue(S("计件工序"), S("  "));
+    rs.setValue(u"计件工序"_s, u"  "_s);
     click(e, "SpeedButton5");
     EXPECT_EQ(rs.state(), RecordSet::State::Browse);
 
     script.answer(Prompt::Answer::No);
     click(e, "SpeedButton9");
-    EXPECT_EQ(script.last().text, S("是否确定删除当前计件工序？"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前计件工序？"_s);
     click(e, "SpeedButton12");
-    EXPECT_EQ(tableRows(db(), S("计件工序"), {S("工序编号"), S("计件工序"), S("工序单价")}, S("order by [sid]")),
-              (QStringList{S("G1|车削|1.5"), S("G3|  |0")}))
+    EXPECT_EQ(tableRows(db(), u"计件工序"_s, {u"工序编号"_s, u"计件工序"_s, u"工序单价"_s}, u"order by [sid]"_s),
+              (QStringList{u"G1|车削|1.5"_s, u"G3|  |0"_s}))
         << "the Null and '' names are purged, a name of blanks stays";
 }
 
 TEST_P(WageCodeWindows, PickersFilterByTheBoxChangedLastAndReopenOnTheWholeTable)
 {
     insertProducts();
-    auto *p = windows->as<CodePicker>(S("TfrmSeljjcp"));
+    auto *p = windows->as<CodePicker>(u"TfrmSeljjcp"_s);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->windowTitle(), S("选择计件产品"));
+    EXPECT_EQ(p->windowTitle(), u"选择计件产品"_s);
     EXPECT_FALSE(p->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(child<QLabel>(p, "Label1")->text(), S("按产品编号查询："));
-    EXPECT_EQ(child<QLabel>(p, "Label2")->text(), S("按产品名称查询："));
-    EXPECT_EQ(child<QAbstractButton>(p, "SpeedButton4")->text(), S("选中"));
-    EXPECT_EQ(child<QAbstractButton>(p, "SpeedButton9")->text(), S("取消"));
+    EXPECT_EQ(child<QLabel>(p, "Label1")->text(), u"按产品编号查询："_s);
+    EXPECT_EQ(child<QLabel>(p, "Label2")->text(), u"按产品名称查询："_s);
+    EXPECT_EQ(child<QAbstractButton>(p, "SpeedButton4")->text(), u"选中"_s);
+    EXPECT_EQ(child<QAbstractButton>(p, "SpeedButton9")->text(), u"取消"_s);
     p->show();
     opened << p;
-    EXPECT_EQ(listed(p, "产品编号"), (QStringList{S("01"), S("02"), S("101")})) << "code order";
-    EXPECT_EQ(p->grid()->columnTitle(2), S("产品名称"));
-    EXPECT_EQ(p->grid()->footerText(1), S("合计"));
-    EXPECT_EQ(p->grid()->footerText(2), S("3"));
+    EXPECT_EQ(listed(p, "产品编号"), (QStringList{u"01"_s, u"02"_s, u"101"_s})) << "code order";
+    EXPECT_EQ(p->grid()->columnTitle(2), u"产品名称"_s);
+    EXPECT_EQ(p->grid()->footerText(1), u"合计"_s);
+    EXPECT_EQ(p->grid()->footerText(2), u"3"_s);
 
-    typeInto(child<QLineEdit>(p, "Edit1"), S("01"));
-    EXPECT_EQ(listed(p, "产品编号"), (QStringList{S("101"), S("01")})) << "in the order they were entered";
-    typeInto(child<QLineEdit>(p, "Edit2"), S("垫"));
-    EXPECT_EQ(listed(p, "产品编号"), QStringList{S("02")}) << "the name filter alone decides";
+    typeInto(child<QLineEdit>(p, "Edit1"), u"01"_s);
+    EXPECT_EQ(listed(p, "产品编号"), (QStringList{u"101"_s, u"01"_s})) << "in the order they were entered";
+    typeInto(child<QLineEdit>(p, "Edit2"), u"垫"_s);
+    EXPECT_EQ(listed(p, "产品编号"), QStringList{u"02"_s}) << "the name filter alone decides";
     // A quote is a plain character of the pattern.
-    typeInto(child<QLineEdit>(p, "Edit2"), S(" O'Neil "));
+    typeInto(child<QLineEdit>(p, "Edit2"), u" O'Neil "_s);
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(p->recordSet().recordCount(), 0);
     click(p, "SpeedButton4");
@@ -158,14 +160,14 @@ TEST_P(WageCodeWindows, PickersFilterByTheBoxChangedLastAndReopenOnTheWholeTable
 
     p->hide();
     p->show();
-    EXPECT_EQ(listed(p, "产品编号"), (QStringList{S("01"), S("02"), S("101")}));
-    EXPECT_EQ(child<QLineEdit>(p, "Edit1")->text(), S("01"));
-    EXPECT_EQ(child<QLineEdit>(p, "Edit2")->text(), S(" O'Neil "));
+    EXPECT_EQ(listed(p, "产品编号"), (QStringList{u"01"_s, u"02"_s, u"101"_s}));
+    EXPECT_EQ(child<QLineEdit>(p, "Edit1")->text(), u"01"_s);
+    EXPECT_EQ(child<QLineEdit>(p, "Edit2")->text(), u" O'Neil "_s);
     p->recordSet().setRecNo(2);
     click(p, "SpeedButton4");
     EXPECT_FALSE(p->isVisible());
     EXPECT_TRUE(p->isOk);
-    EXPECT_EQ(p->recordSet().value(S("计件产品")), S("垫片"));
+    EXPECT_EQ(p->recordSet().value(u"计件产品"_s), u"垫片"_s);
     p->show();
     EXPECT_FALSE(p->isOk);
     click(p, "SpeedButton9");
@@ -175,18 +177,18 @@ TEST_P(WageCodeWindows, PickersFilterByTheBoxChangedLastAndReopenOnTheWholeTable
 
 TEST_P(WageCodeWindows, APickedProcessBringsItsPriceIntoABrowsedEntryAndLeavingTheQuantityTheAmount)
 {
-    db().exec(S("insert into [计件工序] ([工序编号],[计件工序],[工序单价]) values ('G1','车削',1.5),('G2','铣削',2.25)"));
-    db().exec(S("insert into [计件工资档案] ([员工编号],[员工姓名],[所属部门],[计件产品],[单价],[数量],[金额],[日期],[所属月份]) "
-                "values ('1001','张三','总公司\\生产部','螺母',1,4,4,'2024-06-03','2024-06')"));
+    db().exec(u"insert into [计件工序] ([工序编号],[计件工序],[工序单价]) values ('G1','车削',1.5),('G2','铣削',2.25)"_s);
+    db().exec(u"insert into [计件工资档案] ([员工编号],[员工姓名],[所属部门],[计件产品],[单价],[数量],[金额],[日期],[所属月份]) "
+                "values ('1001','张三','总公司\\生产部','螺母',1,4,4,'2024-06-03','2024-06')"_s);
     RecordListForm *l = manageList("TfrmGzjj", "计件工资档案");
-    auto *p = windows->as<CodePicker>(S("TfrmSelJjgx"));
+    auto *p = windows->as<CodePicker>(u"TfrmSelJjgx"_s);
     modify(l, false, [&](RecordEditForm &e) {
         RecordSet &rs = l->recordSet();
         rs.cancel();
         ASSERT_EQ(rs.state(), RecordSet::State::Browse);
         QLineEdit *code = line(e, "DBEdit5");
         auto *button = child<QAbstractButton>(&e, "SpeedButton1");
-        EXPECT_EQ(button->toolTip(), S("选择工序"));
+        EXPECT_EQ(button->toolTip(), u"选择工序"_s);
         QPoint at;
         whenShown(p, [&] {
             at = p->pos();
@@ -196,22 +198,22 @@ TEST_P(WageCodeWindows, APickedProcessBringsItsPriceIntoABrowsedEntryAndLeavingT
         button->click();
         EXPECT_EQ(at, code->mapToGlobal(QPoint(0, code->height()))) << "under the code box";
         EXPECT_EQ(rs.state(), RecordSet::State::Edit);
-        EXPECT_EQ(code->text(), S("G2"));
-        EXPECT_EQ(line(e, "DBEdit7")->text(), S("铣削"));
-        EXPECT_EQ(line(e, "DBEdit6")->text(), S("2.25"));
-        EXPECT_EQ(line(e, "DBNumberEditEh1")->text(), S("4")) << "a pick recomputes nothing";
+        EXPECT_EQ(code->text(), u"G2"_s);
+        EXPECT_EQ(line(e, "DBEdit7")->text(), u"铣削"_s);
+        EXPECT_EQ(line(e, "DBEdit6")->text(), u"2.25"_s);
+        EXPECT_EQ(line(e, "DBNumberEditEh1")->text(), u"4"_s) << "a pick recomputes nothing";
         leave(line(e, "DBEdit8"), line(e, "DBEdit4"));
-        EXPECT_EQ(line(e, "DBNumberEditEh1")->text(), S("9"));
+        EXPECT_EQ(line(e, "DBNumberEditEh1")->text(), u"9"_s);
         // A cancelled pick changes nothing.
-        auto *products = windows->as<CodePicker>(S("TfrmSeljjcp"));
+        auto *products = windows->as<CodePicker>(u"TfrmSeljjcp"_s);
         whenShown(products, [&] { click(products, "SpeedButton9"); });
         child<QAbstractButton>(&e, "SpeedButton5")->click();
-        EXPECT_EQ(line(e, "DBEdit3")->text(), S());
+        EXPECT_EQ(line(e, "DBEdit3")->text(), QString());
         save(e);
     });
-    db().exec(S("update [计件工序] set [工序单价]=3"));
-    EXPECT_EQ(rows("计件工资档案", {S("工序编号"), S("计件工序"), S("单价"), S("数量"), S("金额")}),
-              QStringList{S("G2|铣削|2.25|4|9")})
+    db().exec(u"update [计件工序] set [工序单价]=3"_s);
+    EXPECT_EQ(rows("计件工资档案", {u"工序编号"_s, u"计件工序"_s, u"单价"_s, u"数量"_s, u"金额"_s}),
+              QStringList{u"G2|铣削|2.25|4|9"_s})
         << "a later price stays in its table";
 }
 

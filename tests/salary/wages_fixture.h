@@ -24,7 +24,7 @@ protected:
         SalarySetup::prepare();
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
         RecordServices::current().pickEmployees = [] { return true; };
-        db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]) values "
+        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]) values "
                     "('1001','张三','总公司\\生产部','工人','技师','车工','一级','110101199001011234'),"
                     "('1002','李四','总公司\\生产部','组长','助工','钳工','二级','110101199002021234'),"
                     "('1003','王五','总公司\\生产部','工人',null,'焊工','三级','110101199003031234')"));
@@ -38,7 +38,7 @@ protected:
     // The list window `window` in manage mode over every row of `table`.
     RecordListForm *manageList(const char *window, const char *table)
     {
-        return RecordListInput::manageList(*windows, S::fromLatin1(window), S::fromUtf8(table));
+        return RecordListInput::manageList(*windows, QString::fromLatin1(window), QString::fromUtf8(table));
     }
     // The employees the picker hands over, in this order.
     void pick(const QStringList &numbers) { RecordListInput::pickEmployees(db(), numbers); }
@@ -53,12 +53,12 @@ protected:
     {
         RecordListInput::modify(list, batch, act);
     }
-    static QLineEdit *line(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(S::fromLatin1(name)); }
-    static void save(RecordEditForm &e) { e.findChild<QPushButton *>(S("BitBtn1"))->click(); }
+    static QLineEdit *line(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    static void save(RecordEditForm &e) { e.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click(); }
     static void leave(QWidget *box, QWidget *next) { RecordListInput::leave(box, next); }
     QStringList rows(const char *table, const QStringList &columns)
     {
-        return tableRows(db(), S::fromUtf8(table), columns, S("order by [编号]"));
+        return tableRows(db(), QString::fromUtf8(table), columns, QStringLiteral("order by [编号]"));
     }
 
     std::unique_ptr<FixedClock> clock;

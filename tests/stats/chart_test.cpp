@@ -24,9 +24,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 template <class T>
 T *onlySeries(StatChart &chart)
@@ -38,16 +38,16 @@ T *onlySeries(StatChart &chart)
 
 TEST(StatChartLayer, BarsKeepRepeatedLabelsByPositionEachInItsColour)
 {
-    StatChart chart(StatChart::Kind::Bar, S("柱形图统计人数"));
-    chart.addPoint(S("A"), 3);
-    chart.addPoint(S("A"), 1);
-    chart.addPoint(S("B"), 2);
+    StatChart chart(StatChart::Kind::Bar, u"柱形图统计人数"_s);
+    chart.addPoint(u"A"_s, 3);
+    chart.addPoint(u"A"_s, 1);
+    chart.addPoint(u"B"_s, 2);
 
-    EXPECT_EQ(chart.axisLabels(), (QStringList{S("A"), S("A"), S("B")}));
+    EXPECT_EQ(chart.axisLabels(), (QStringList{u"A"_s, u"A"_s, u"B"_s}));
     auto *bars = onlySeries<QStackedBarSeries>(chart);
     ASSERT_NE(bars, nullptr);
     ASSERT_EQ(bars->count(), 3);
-    EXPECT_EQ(chart.valueLabels(), (QStringList{S("3"), S("1"), S("2")}));
+    EXPECT_EQ(chart.valueLabels(), (QStringList{u"3"_s, u"1"_s, u"2"_s}));
     const QList<ChartPoint> points = chart.points();
     ASSERT_EQ(points.size(), 3);
     EXPECT_NE(points[0].color, points[1].color);
@@ -61,15 +61,15 @@ TEST(StatChartLayer, BarsKeepRepeatedLabelsByPositionEachInItsColour)
         ASSERT_NE(set->brush().gradient(), nullptr);
         EXPECT_EQ(set->brush().gradient()->stops().last().second, points[i].color);
     }
-    EXPECT_EQ(points[0].label, S("A"));
+    EXPECT_EQ(points[0].label, u"A"_s);
     EXPECT_EQ(points[2].value, 2.0);
 }
 
 TEST(StatChartLayer, NegativeBarLiesBelowTheAxis)
 {
-    StatChart chart(StatChart::Kind::Bar, S("柱形图统计数量"));
-    chart.addPoint(S("甲"), 4);
-    chart.addPoint(S("乙"), -2);
+    StatChart chart(StatChart::Kind::Bar, u"柱形图统计数量"_s);
+    chart.addPoint(u"甲"_s, 4);
+    chart.addPoint(u"乙"_s, -2);
     auto *axis = qobject_cast<QValueAxis *>(chart.valueAxis());
     ASSERT_NE(axis, nullptr);
     EXPECT_LT(axis->min(), -2.0);
@@ -109,19 +109,19 @@ TEST(StatChartLayer, TheValueAxisTicksAtRoundSteps)
     for (const auto &c : cases) {
         const AxisScale scale = axisScale(c.values);
         EXPECT_EQ(scale.ticks(), c.ticks) << c.what;
-        EXPECT_EQ(scale.labelFormat(), S::fromLatin1(c.format)) << c.what;
+        EXPECT_EQ(scale.labelFormat(), QString::fromLatin1(c.format)) << c.what;
 
         // The chart's value axis is laid out on that scale.
-        StatChart chart(StatChart::Kind::Bar, S("柱形图统计数量"));
+        StatChart chart(StatChart::Kind::Bar, u"柱形图统计数量"_s);
         for (double v : c.values)
-            chart.addPoint(S("项"), v);
+            chart.addPoint(u"项"_s, v);
         EXPECT_EQ(chart.valueTicks(), c.ticks) << c.what;
         auto *axis = qobject_cast<QValueAxis *>(chart.valueAxis());
         ASSERT_NE(axis, nullptr) << c.what;
         EXPECT_EQ(axis->min(), c.ticks.first()) << c.what;
         EXPECT_EQ(axis->max(), c.ticks.last()) << c.what;
         EXPECT_EQ(axis->tickCount(), c.ticks.size()) << c.what;
-        EXPECT_EQ(axis->labelFormat(), S::fromLatin1(c.format)) << c.what;
+        EXPECT_EQ(axis->labelFormat(), QString::fromLatin1(c.format)) << c.what;
         // A line marks 0 exactly when a value lies below it.
         EXPECT_EQ(chart.zeroLine(), c.ticks.first() < 0) << c.what;
     }
@@ -131,18 +131,18 @@ TEST(StatChartLayer, TheValueAxisTicksAtRoundSteps)
 // colour, or draws every segment in the one colour it was given.
 TEST(StatChartLayer, LineSegmentsTakeThePointsColoursOrTheLineColour)
 {
-    StatChart line(StatChart::Kind::Line, S("线形图统计人数"));
+    StatChart line(StatChart::Kind::Line, u"线形图统计人数"_s);
     for (const auto &[label, value] : {std::pair{"A", 3}, {"B", 5}, {"C", -1}})
-        line.addPoint(S::fromLatin1(label), value);
+        line.addPoint(QString::fromLatin1(label), value);
     const QList<ChartPoint> points = line.points();
     EXPECT_EQ(line.segmentColors(), (QList<QColor>{points[1].color, points[2].color}));
     EXPECT_NE(points[1].color, points[2].color);
     EXPECT_TRUE(line.zeroLine());
 
-    StatChart green(StatChart::Kind::Line, S("线形图统计"));
+    StatChart green(StatChart::Kind::Line, u"线形图统计"_s);
     green.setLineColor(QColor(0, 128, 0));
     for (double v : {4.0, 2.0, 6.0})
-        green.addPoint(S("项"), v);
+        green.addPoint(u"项"_s, v);
     EXPECT_EQ(green.segmentColors(), (QList<QColor>(2, QColor(0, 128, 0))));
     EXPECT_FALSE(green.zeroLine());
     for (const ChartPoint &p : green.points())
@@ -151,11 +151,11 @@ TEST(StatChartLayer, LineSegmentsTakeThePointsColoursOrTheLineColour)
 
 TEST(StatChartLayer, TwoSeriesBarsAreRedAndGreenWithoutLegend)
 {
-    StatChart chart(StatChart::Kind::TwoBar, S("柱形图（男、女）统计人数"));
-    chart.addPoint(S("质检"), 3, 0);
-    chart.addPoint(S("质检"), 1, 1);
-    chart.addPoint(S("司机"), 1, 0);
-    chart.addPoint(S("司机"), 0, 1);
+    StatChart chart(StatChart::Kind::TwoBar, u"柱形图（男、女）统计人数"_s);
+    chart.addPoint(u"质检"_s, 3, 0);
+    chart.addPoint(u"质检"_s, 1, 1);
+    chart.addPoint(u"司机"_s, 1, 0);
+    chart.addPoint(u"司机"_s, 0, 1);
     auto *bars = onlySeries<QBarSeries>(chart);
     ASSERT_NE(bars, nullptr);
     ASSERT_EQ(bars->count(), 2);
@@ -164,30 +164,30 @@ TEST(StatChartLayer, TwoSeriesBarsAreRedAndGreenWithoutLegend)
     EXPECT_EQ(bars->barSets()[0]->at(0), 3.0);
     EXPECT_EQ(bars->barSets()[1]->at(0), 1.0);
     EXPECT_FALSE(chart.builtChart()->legend()->isVisible());
-    EXPECT_EQ(chart.axisLabels(), (QStringList{S("质检"), S("司机")}));
+    EXPECT_EQ(chart.axisLabels(), (QStringList{u"质检"_s, u"司机"_s}));
 }
 
 TEST(StatChartLayer, PieShowsValuesAndLineHidesMarkers)
 {
-    StatChart pie(StatChart::Kind::Pie, S("圆饼图统计人数"));
-    pie.addPoint(S("质检"), 4);
-    pie.addPoint(S("厨师"), 2);
+    StatChart pie(StatChart::Kind::Pie, u"圆饼图统计人数"_s);
+    pie.addPoint(u"质检"_s, 4);
+    pie.addPoint(u"厨师"_s, 2);
     auto *slices = onlySeries<QPieSeries>(pie);
     ASSERT_NE(slices, nullptr);
     ASSERT_EQ(slices->count(), 2);
     EXPECT_TRUE(slices->slices()[0]->isLabelVisible());
-    EXPECT_EQ(slices->slices()[0]->label(), S("4"));
+    EXPECT_EQ(slices->slices()[0]->label(), u"4"_s);
     EXPECT_NE(slices->slices()[0]->color(), slices->slices()[1]->color());
     EXPECT_EQ(pie.valueAxis(), nullptr);
 
-    StatChart line(StatChart::Kind::Line, S("线形图统计人数"));
-    line.addPoint(S("A"), 1);
-    line.addPoint(S("A"), -1);
+    StatChart line(StatChart::Kind::Line, u"线形图统计人数"_s);
+    line.addPoint(u"A"_s, 1);
+    line.addPoint(u"A"_s, -1);
     auto *xy = onlySeries<QLineSeries>(line);
     ASSERT_NE(xy, nullptr);
     EXPECT_FALSE(xy->pointsVisible());
     EXPECT_EQ(xy->count(), 2);
-    EXPECT_EQ(line.axisLabels(), (QStringList{S("A"), S("A")}));
+    EXPECT_EQ(line.axisLabels(), (QStringList{u"A"_s, u"A"_s}));
     EXPECT_NE(line.points()[0].color, line.points()[1].color);
 
     line.clear();
@@ -197,18 +197,18 @@ TEST(StatChartLayer, PieShowsValuesAndLineHidesMarkers)
 
 TEST(StatChartLayer, ChartPrintsAsOnePageToPreviewAndPdf)
 {
-    StatChart pie(StatChart::Kind::Pie, S("圆饼图统计人数"));
-    pie.addPoint(S("质检"), 4);
-    pie.addPoint(S("厨师"), 2);
+    StatChart pie(StatChart::Kind::Pie, u"圆饼图统计人数"_s);
+    pie.addPoint(u"质检"_s, 4);
+    pie.addPoint(u"厨师"_s, 2);
     const ReportDocument shown = previewOf([&] { printChart(pie); });
     ASSERT_EQ(shown.pageCount(), 1);
-    EXPECT_EQ(shown.title, S("圆饼图统计人数"));
+    EXPECT_EQ(shown.title, u"圆饼图统计人数"_s);
     ASSERT_EQ(shown.pages[0].items.size(), 1);
     EXPECT_EQ(shown.pages[0].items[0].kind, DrawItem::Kind::Picture);
     EXPECT_FALSE(shown.pages[0].items[0].image.isNull());
 
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(S("pie.pdf"));
+    const QString pdf = dir.filePath(u"pie.pdf"_s);
     EXPECT_TRUE(writePdf(shown, pdf).isEmpty());
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -21,9 +21,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class ItemStatsWindow : public DataModuleTest {
 protected:
@@ -31,7 +31,7 @@ protected:
     {
         windows = std::make_unique<WindowRegistry>(dm);
         registerStatWindows(*windows);
-        form = windows->as<TfrmFenxiWp>(S("TfrmFenxiWp"));
+        form = windows->as<TfrmFenxiWp>(u"TfrmFenxiWp"_s);
         ASSERT_NE(form, nullptr);
     }
     void TearDown() override
@@ -65,10 +65,10 @@ TEST_P(ItemStatsWindow, ShowsEveryTypeWithItsTotalsAndTheFooterSums)
 {
     insertRegister(db());
     open();
-    EXPECT_EQ(form->windowTitle(), S("物品分类统计"));
+    EXPECT_EQ(form->windowTitle(), u"物品分类统计"_s);
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
-    EXPECT_EQ(rows(), (QStringList{S("B|3|￥2.50"), S("A|2|￥17.00"), S("|5|￥9.00")}));
-    EXPECT_EQ(footers(), (QStringList{S("3"), S("10"), S("￥28.50")}));
+    EXPECT_EQ(rows(), (QStringList{u"B|3|￥2.50"_s, u"A|2|￥17.00"_s, u"|5|￥9.00"_s}));
+    EXPECT_EQ(footers(), (QStringList{u"3"_s, u"10"_s, u"￥28.50"_s}));
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
@@ -76,7 +76,7 @@ TEST_P(ItemStatsWindow, AnEmptyRegisterGivesNoRowsAndTheTypeCountZero)
 {
     open();
     EXPECT_TRUE(rows().isEmpty());
-    EXPECT_EQ(grid()->footerText(1), S("0"));
+    EXPECT_EQ(grid()->footerText(1), u"0"_s);
 }
 
 TEST_P(ItemStatsWindow, EachOpeningRunsTheQueryAgain)
@@ -109,12 +109,12 @@ TEST_P(ItemStatsWindow, TheGridIsReadOnlyWithoutRowNumbersInTheDocumentedColumns
     ASSERT_EQ(grid()->columns().size(), int(std::size(columns)));
     for (int c = 0; c < int(std::size(columns)); ++c) {
         const GridColumn &column = grid()->columns().at(c);
-        EXPECT_EQ(column.field, S::fromUtf8(columns[c].field));
-        EXPECT_EQ(column.title, S::fromUtf8(columns[c].field));
+        EXPECT_EQ(column.field, QString::fromUtf8(columns[c].field));
+        EXPECT_EQ(column.title, QString::fromUtf8(columns[c].field));
         EXPECT_EQ(grid()->columnWidth(c + 1), columns[c].width) << columns[c].field;
         EXPECT_EQ(column.textColor, columns[c].text) << columns[c].field;
         EXPECT_EQ(column.bold, columns[c].bold) << columns[c].field;
-        EXPECT_EQ(column.format, S::fromUtf8(columns[c].format)) << columns[c].field;
+        EXPECT_EQ(column.format, QString::fromUtf8(columns[c].format)) << columns[c].field;
     }
     // Odd record numbers take the stripe colour.
     EXPECT_EQ(grid()->cellBackground(0, 1), winColor(dm.oddRowColor));
@@ -127,9 +127,9 @@ TEST_P(ItemStatsWindow, ATitleClickSortsAscendingThenDescending)
     insertRegister(db());
     open();
     grid()->clickTitle(2);
-    EXPECT_EQ(rows(), (QStringList{S("A|2|￥17.00"), S("B|3|￥2.50"), S("|5|￥9.00")}));
+    EXPECT_EQ(rows(), (QStringList{u"A|2|￥17.00"_s, u"B|3|￥2.50"_s, u"|5|￥9.00"_s}));
     grid()->clickTitle(2);
-    EXPECT_EQ(rows(), (QStringList{S("|5|￥9.00"), S("B|3|￥2.50"), S("A|2|￥17.00")}));
+    EXPECT_EQ(rows(), (QStringList{u"|5|￥9.00"_s, u"B|3|￥2.50"_s, u"A|2|￥17.00"_s}));
 }
 
 TEST_P(ItemStatsWindow, FindMakesTheRowHoldingTheTextCurrent)
@@ -140,10 +140,10 @@ TEST_P(ItemStatsWindow, FindMakesTheRowHoldingTheTextCurrent)
     grid()->showFindDialog();
     QDialog *find = grid()->findDialog();
     ASSERT_TRUE(find->isVisible());
-    typeInto(child<QLineEdit>(find, "findText"), S("B"));
+    typeInto(child<QLineEdit>(find, "findText"), u"B"_s);
     child<QPushButton>(find, "findNextButton")->click();
     EXPECT_EQ(grid()->recordSet()->recNo(), 1);
-    EXPECT_EQ(grid()->recordSet()->value(S("物品类型")).toString(), S("B"));
+    EXPECT_EQ(grid()->recordSet()->value(u"物品类型"_s).toString(), u"B"_s);
     find->close();
 }
 
@@ -158,19 +158,19 @@ TEST_P(ItemStatsWindow, PrintsTheGridAsShownUnderTheBlueHeader)
     const auto item = [&](const QString &text) {
         return std::find_if(items.cbegin(), items.cend(), [&](const DrawItem &i) { return i.text == text; });
     };
-    const auto header = item(S("物品分类统计"));
+    const auto header = item(u"物品分类统计"_s);
     ASSERT_NE(header, items.cend());
     EXPECT_TRUE(header->align.testFlag(Qt::AlignHCenter));
-    EXPECT_EQ(header->font.family, S("宋体"));
+    EXPECT_EQ(header->font.family, u"宋体"_s);
     EXPECT_TRUE(header->font.bold);
     EXPECT_EQ(header->font.color, QColor(Qt::blue));
     // The rows in the order shown: A before B.
-    const auto a = item(S("A"));
-    const auto b = item(S("B"));
+    const auto a = item(u"A"_s);
+    const auto b = item(u"B"_s);
     ASSERT_NE(a, items.cend());
     ASSERT_NE(b, items.cend());
     EXPECT_LT(a->rect.top(), b->rect.top());
-    EXPECT_NE(item(S("￥17.00")), items.cend());
+    EXPECT_NE(item(u"￥17.00"_s), items.cend());
 }
 
 TEST_P(ItemStatsWindow, ExportsThroughTheFourItemsUnderTheButton)
@@ -178,16 +178,16 @@ TEST_P(ItemStatsWindow, ExportsThroughTheFourItemsUnderTheButton)
     insertRegister(db());
     open();
     auto *button = child<QToolButton>(form, "SpeedButton7");
-    EXPECT_EQ(button->toolTip(), S("导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"));
+    EXPECT_EQ(button->toolTip(), u"导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"_s);
     auto *menu = child<QMenu>(form, "PopupMenu1");
     QStringList captions;
     for (QAction *a : menu->actions())
         captions << a->text();
-    EXPECT_EQ(captions, (QStringList{S("导出数据到Excel"), S("导出数据到Word"), S("导出数据到文本文件(.txt)"),
-                                     S("导出数据到网页文件(.htm)")}));
+    EXPECT_EQ(captions, (QStringList{u"导出数据到Excel"_s, u"导出数据到Word"_s, u"导出数据到文本文件(.txt)"_s,
+                                     u"导出数据到网页文件(.htm)"_s}));
 
     QTemporaryDir dir;
-    const QString target = dir.filePath(S("物品统计.txt"));
+    const QString target = dir.filePath(u"物品统计.txt"_s);
     prompts.answerText(target);
     menu->actions().at(2)->trigger();
     QFile file(target);

@@ -6,9 +6,10 @@
 #include "stats/groupstatement.h"
 #include "stats/monthrange.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using Box = MonthRange::Box;
 
 TEST(MonthRangeCheck, ChecksTheFourTextsInOrderAndNormalisesTheMonths)
@@ -33,16 +34,16 @@ TEST(MonthRangeCheck, ChecksTheFourTextsInOrderAndNormalisesTheMonths)
         {"2024", "06", "2024", "01", std::nullopt, "", "2024-06", "2024-01"},
     };
     for (const auto &c : cases) {
-        const MonthRange::Verdict v = MonthRange::check(S::fromUtf8(c.yearFrom), S::fromUtf8(c.monthFrom),
-                                                        S::fromUtf8(c.yearTo), S::fromUtf8(c.monthTo));
+        const MonthRange::Verdict v = MonthRange::check(QString::fromUtf8(c.yearFrom), QString::fromUtf8(c.monthFrom),
+                                                        QString::fromUtf8(c.yearTo), QString::fromUtf8(c.monthTo));
         const std::string label = std::string(c.yearFrom) + "/" + c.monthFrom + "-" + c.yearTo + "/" + c.monthTo;
         EXPECT_EQ(v.failing, c.failing) << label;
-        EXPECT_EQ(v.message, S::fromUtf8(c.message)) << label;
-        EXPECT_EQ(v.fromMonth, S::fromUtf8(c.from)) << label;
-        EXPECT_EQ(v.toMonth, S::fromUtf8(c.to)) << label;
+        EXPECT_EQ(v.message, QString::fromUtf8(c.message)) << label;
+        EXPECT_EQ(v.fromMonth, QString::fromUtf8(c.from)) << label;
+        EXPECT_EQ(v.toMonth, QString::fromUtf8(c.to)) << label;
     }
-    EXPECT_EQ(MonthRange::normalise(S("2024"), S("3")), S("2024-03"));
-    EXPECT_EQ(MonthRange::normalise(S("2024"), S("13")), std::nullopt);
+    EXPECT_EQ(MonthRange::normalise(u"2024"_s, u"3"_s), u"2024-03"_s);
+    EXPECT_EQ(MonthRange::normalise(u"2024"_s, u"13"_s), std::nullopt);
 }
 
 class GroupStatement_ : public SalaryStatData {
@@ -58,25 +59,25 @@ protected:
             for (int i = 0; i < r.size(); ++i) {
                 const QVariant &v = r.at(i);
                 if (v.isNull())
-                    cells << S("<null>");
+                    cells << u"<null>"_s;
                 else if (i < q.groupBy.size())
                     cells << v.toString();
                 else
-                    cells << S::number(v.toDouble(), 'f', 2);
+                    cells << QString::number(v.toDouble(), 'f', 2);
             }
             out << cells.join(QLatin1Char('|'));
         }
         return out;
     }
-    GroupQuery query(QStringList groupBy, bool count, StatAggregate::Kind kind, const S &from = S("2024-01"),
-                     const S &to = S("2024-06"))
+    GroupQuery query(QStringList groupBy, bool count, StatAggregate::Kind kind, const QString &from = u"2024-01"_s,
+                     const QString &to = u"2024-06"_s)
     {
-        return GroupQuery{.source = S("工资管理"),
-                          .condition = S("[工资帐套]=?"),
-                          .conditionBinds = {S("生产")},
+        return GroupQuery{.source = u"工资管理"_s,
+                          .condition = u"[工资帐套]=?"_s,
+                          .conditionBinds = {u"生产"_s},
                           .groupBy = std::move(groupBy),
                           .count = count,
-                          .items = salarySetAggregates(db(), S("生产"), kind),
+                          .items = salarySetAggregates(db(), u"生产"_s, kind),
                           .fromMonth = from,
                           .toMonth = to};
     }
@@ -85,51 +86,51 @@ KORVAN_ENGINES(GroupStatement_);
 
 TEST_P(GroupStatement_, SumsAndAveragesPerGroupWithTheItemsInTheirOrder)
 {
-    const GroupQuery sums = query({S("员工编号")}, false, StatAggregate::Kind::Sum);
+    const GroupQuery sums = query({u"员工编号"_s}, false, StatAggregate::Kind::Sum);
     const GroupStatement st = buildGroupStatement(sums, db().dialect());
-    EXPECT_EQ(st.captions, (QStringList{S("员工编号"), S("基本工资"), S("岗位工资")}));
-    EXPECT_EQ(st.binds, (QVariantList{S("生产"), S("2024-01"), S("2024-06")}));
-    EXPECT_FALSE(st.sql.contains(S("2024")));
-    EXPECT_EQ(rowsOf(sums), (QStringList{S("E1|3000.00|295.75"), S("E2|2000.00|300.00"), S("E3|2000.00|100.00")}));
-    EXPECT_EQ(rowsOf(query({S("员工编号")}, false, StatAggregate::Kind::Average)),
-              (QStringList{S("E1|1000.00|98.58"), S("E2|1000.00|150.00"), S("E3|1000.00|50.00")}));
+    EXPECT_EQ(st.captions, (QStringList{u"员工编号"_s, u"基本工资"_s, u"岗位工资"_s}));
+    EXPECT_EQ(st.binds, (QVariantList{u"生产"_s, u"2024-01"_s, u"2024-06"_s}));
+    EXPECT_FALSE(st.sql.contains(u"2024"_s));
+    EXPECT_EQ(rowsOf(sums), (QStringList{u"E1|3000.00|295.75"_s, u"E2|2000.00|300.00"_s, u"E3|2000.00|100.00"_s}));
+    EXPECT_EQ(rowsOf(query({u"员工编号"_s}, false, StatAggregate::Kind::Average)),
+              (QStringList{u"E1|1000.00|98.58"_s, u"E2|1000.00|150.00"_s, u"E3|1000.00|50.00"_s}));
     // 人数 counts sheet rows: an employee once per month of the range.
-    EXPECT_EQ(rowsOf(query({S("所属部门")}, true, StatAggregate::Kind::Sum)),
-              (QStringList{S("总公司\\生产部|7.00|7000.00|695.75")}));
-    EXPECT_EQ(rowsOf(query({S("所属部门"), S("职务")}, true, StatAggregate::Kind::Sum)),
-              (QStringList{S("总公司\\生产部|车工|5.00|5000.00|395.75"), S("总公司\\生产部|钳工|2.00|2000.00|300.00")}));
+    EXPECT_EQ(rowsOf(query({u"所属部门"_s}, true, StatAggregate::Kind::Sum)),
+              (QStringList{u"总公司\\生产部|7.00|7000.00|695.75"_s}));
+    EXPECT_EQ(rowsOf(query({u"所属部门"_s, u"职务"_s}, true, StatAggregate::Kind::Sum)),
+              (QStringList{u"总公司\\生产部|车工|5.00|5000.00|395.75"_s, u"总公司\\生产部|钳工|2.00|2000.00|300.00"_s}));
     // A range that starts after its end lists nothing.
-    EXPECT_TRUE(rowsOf(query({S("员工编号")}, false, StatAggregate::Kind::Sum, S("2024-06"), S("2024-01"))).isEmpty());
-    EXPECT_EQ(rowsOf(query({S("员工编号")}, false, StatAggregate::Kind::Sum, S("2024-05"), S("2024-05"))),
-              (QStringList{S("E1|1000.00|80.00"), S("E2|1000.00|200.00"), S("E3|1000.00|50.00")}));
+    EXPECT_TRUE(rowsOf(query({u"员工编号"_s}, false, StatAggregate::Kind::Sum, u"2024-06"_s, u"2024-01"_s)).isEmpty());
+    EXPECT_EQ(rowsOf(query({u"员工编号"_s}, false, StatAggregate::Kind::Sum, u"2024-05"_s, u"2024-05"_s)),
+              (QStringList{u"E1|1000.00|80.00"_s, u"E2|1000.00|200.00"_s, u"E3|1000.00|50.00"_s}));
 }
 
 TEST_P(GroupStatement_, ANullGroupComesFirstOnBothEngines)
 {
-    insertSheetRow(S("生产"), S("E4"), S("2024-05"), 10, 10, QVariant());
-    EXPECT_EQ(rowsOf(query({S("职务")}, true, StatAggregate::Kind::Sum)),
-              (QStringList{S("<null>|1.00|10.00|10.00"), S("车工|5.00|5000.00|395.75"), S("钳工|2.00|2000.00|300.00")}));
+    insertSheetRow(u"生产"_s, u"E4"_s, u"2024-05"_s, 10, 10, QVariant());
+    EXPECT_EQ(rowsOf(query({u"职务"_s}, true, StatAggregate::Kind::Sum)),
+              (QStringList{u"<null>|1.00|10.00|10.00"_s, u"车工|5.00|5000.00|395.75"_s, u"钳工|2.00|2000.00|300.00"_s}));
 }
 
 TEST_P(GroupStatement_, ItemAndSetNamesOfAnyKindCaptionTheirColumns)
 {
-    const S set = S("O'Brien组");
+    const QString set = u"O'Brien组"_s;
     insertSet(set);
-    insertItem(set, 1, S("绩效 奖金"));
-    insertItem(set, 2, S("O'Neil补贴"));
-    insertSheetRow(set, S("E9"), S("2024-05"), 12.5, 7, S("车工"));
-    GroupQuery q = query({S("员工编号")}, false, StatAggregate::Kind::Sum);
+    insertItem(set, 1, u"绩效 奖金"_s);
+    insertItem(set, 2, u"O'Neil补贴"_s);
+    insertSheetRow(set, u"E9"_s, u"2024-05"_s, 12.5, 7, u"车工"_s);
+    GroupQuery q = query({u"员工编号"_s}, false, StatAggregate::Kind::Sum);
     q.conditionBinds = {set};
     q.items = salarySetAggregates(db(), set, StatAggregate::Kind::Sum);
     const GroupStatement st = buildGroupStatement(q, db().dialect());
-    EXPECT_EQ(st.captions, (QStringList{S("员工编号"), S("绩效 奖金"), S("O'Neil补贴")}));
-    EXPECT_FALSE(st.sql.contains(S("O'")));
-    EXPECT_EQ(rowsOf(q), QStringList{S("E9|12.50|7.00")});
-    const auto item = salaryItemAggregate(db(), set, S("O'Neil补贴"), StatAggregate::Kind::Average);
+    EXPECT_EQ(st.captions, (QStringList{u"员工编号"_s, u"绩效 奖金"_s, u"O'Neil补贴"_s}));
+    EXPECT_FALSE(st.sql.contains(u"O'"_s));
+    EXPECT_EQ(rowsOf(q), QStringList{u"E9|12.50|7.00"_s});
+    const auto item = salaryItemAggregate(db(), set, u"O'Neil补贴"_s, StatAggregate::Kind::Average);
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->column, S("工资2"));
-    EXPECT_FALSE(salaryItemAggregate(db(), set, S("没有"), StatAggregate::Kind::Sum).has_value());
-    EXPECT_EQ(salarySetNames(db()), (QStringList{S("生产"), S("其他"), set}));
+    EXPECT_EQ(item->column, u"工资2"_s);
+    EXPECT_FALSE(salaryItemAggregate(db(), set, u"没有"_s, StatAggregate::Kind::Sum).has_value());
+    EXPECT_EQ(salarySetNames(db()), (QStringList{u"生产"_s, u"其他"_s, set}));
 }
 
 } // namespace

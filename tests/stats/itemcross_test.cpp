@@ -10,45 +10,45 @@
 
 #include <QDate>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kScope = S("总公司\\市场部");
+const QString kScope = u"总公司\\市场部"_s;
 
 class ItemCrossRuns : public DbTest {
 protected:
     void prepare() override { clearShippedKinds(db()); }
-    ItemCross cross(const QString &opr = S("admin"), const QString &scope = kScope) { return ItemCross(db(), opr, scope); }
+    ItemCross cross(const QString &opr = u"admin"_s, const QString &scope = kScope) { return ItemCross(db(), opr, scope); }
 
     void addItem(const QString &name, const QString &kind)
     {
-        db().exec(S("insert into [奖惩项目] ([奖惩项目],[奖惩类型]) values (?,?)"), {name, kind});
+        db().exec(u"insert into [奖惩项目] ([奖惩项目],[奖惩类型]) values (?,?)"_s, {name, kind});
     }
     void addReward(const QString &no, const QString &item, const QString &kind, const QVariant &amount,
-                   const QString &month, const QString &dep = kScope, const QString &job = S("职员"))
+                   const QString &month, const QString &dep = kScope, const QString &job = u"职员"_s)
     {
-        db().exec(S("insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[职务],[奖惩项目],[奖惩类型],[奖惩金额],[所属月份]) "
-                    "values (?,?,?,?,?,?,?,?)"),
-                  {no, S("姓名") + no, dep, job, item, kind, amount, month});
+        db().exec(u"insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[职务],[奖惩项目],[奖惩类型],[奖惩金额],[所属月份]) "
+                    "values (?,?,?,?,?,?,?,?)"_s,
+                  {no, u"姓名"_s + no, dep, job, item, kind, amount, month});
     }
     void addType(const QString &type)
     {
-        db().exec(S("insert into [保险类型] ([保险类型]) values (?)"), {type});
+        db().exec(u"insert into [保险类型] ([保险类型]) values (?)"_s, {type});
     }
     void addInsurance(const QString &no, const QString &type, double base, double personal, double company,
                       const QVariant &effective, const QString &dep = kScope)
     {
-        db().exec(S("insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[保险类型],[保险金额],[个人支付金额],"
-                    "[单位支付金额],[生效时间],[保险状态]) values (?,?,?,?,?,?,?,?,'投保中')"),
-                  {no, S("姓名") + no, dep, type, base, personal, company, effective});
+        db().exec(u"insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[保险类型],[保险金额],[个人支付金额],"
+                    "[单位支付金额],[生效时间],[保险状态]) values (?,?,?,?,?,?,?,?,'投保中')"_s,
+                  {no, u"姓名"_s + no, dep, type, base, personal, company, effective});
     }
     // Items 加班 (奖励), 旷工 and 迟到 (惩罚).
     void addThreeItems()
     {
-        addItem(S("加班"), S("奖励"));
-        addItem(S("旷工"), S("惩罚"));
-        addItem(S("迟到"), S("惩罚"));
+        addItem(u"加班"_s, u"奖励"_s);
+        addItem(u"旷工"_s, u"惩罚"_s);
+        addItem(u"迟到"_s, u"惩罚"_s);
     }
     static QStringList titles(const ItemCrossLayout &layout)
     {
@@ -79,11 +79,11 @@ KORVAN_ENGINES(ItemCrossRuns);
 TEST_P(ItemCrossRuns, TheRewardLayoutHasTwoColumnsPerItemThenSubtotalsAndTotals)
 {
     addThreeItems();
-    addItem(S("其他"), S("表彰"));
+    addItem(u"其他"_s, u"表彰"_s);
     const ItemCrossLayout layout = cross().rewardLayout();
-    EXPECT_EQ(titles(layout), (QStringList{S("奖励|加班|金额"), S("奖励|加班|次数"), S("奖励|合计|金额"), S("奖励|合计|次数"),
-                                           S("惩罚|旷工|金额"), S("惩罚|旷工|次数"), S("惩罚|迟到|金额"), S("惩罚|迟到|次数"),
-                                           S("惩罚|合计|金额"), S("惩罚|合计|次数"), S("总合计|总金额"), S("总合计|总次数")}));
+    EXPECT_EQ(titles(layout), (QStringList{u"奖励|加班|金额"_s, u"奖励|加班|次数"_s, u"奖励|合计|金额"_s, u"奖励|合计|次数"_s,
+                                           u"惩罚|旷工|金额"_s, u"惩罚|旷工|次数"_s, u"惩罚|迟到|金额"_s, u"惩罚|迟到|次数"_s,
+                                           u"惩罚|合计|金额"_s, u"惩罚|合计|次数"_s, u"总合计|总金额"_s, u"总合计|总次数"_s}));
     QList<int> colours;
     for (const ItemCrossColumn &c : layout.columns)
         colours << c.colour;
@@ -101,25 +101,25 @@ TEST_P(ItemCrossRuns, RewardsCountEachItemKindAndAllOverTheRange)
 {
     addThreeItems();
     for (const char *month : {"2024-04", "2024-05", "2024-06"})
-        addReward(S("E1"), S("加班"), S("奖励"), 80, S::fromLatin1(month));
-    addReward(S("E1"), S("迟到"), S("惩罚"), -20, S("2024-04"));
-    addReward(S("E1"), S("迟到"), S("惩罚"), -20, S("2024-06"));
-    addReward(S("E1"), S("加班"), S("奖励"), 80, S("2024-07"));
-    addReward(S("E1"), S("加班"), S("奖励"), 80, S("2024-03"));
-    addReward(S("E2"), S("早退"), S("惩罚"), -15.5, S("2024-05"));
-    addReward(S("E3"), S("加班"), S("奖励"), 250000.01, S("2024-04"));
-    addReward(S("E3"), S("加班"), S("奖励"), 1000000.02, S("2024-05"));
+        addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 80, QString::fromLatin1(month));
+    addReward(u"E1"_s, u"迟到"_s, u"惩罚"_s, -20, u"2024-04"_s);
+    addReward(u"E1"_s, u"迟到"_s, u"惩罚"_s, -20, u"2024-06"_s);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 80, u"2024-07"_s);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 80, u"2024-03"_s);
+    addReward(u"E2"_s, u"早退"_s, u"惩罚"_s, -15.5, u"2024-05"_s);
+    addReward(u"E3"_s, u"加班"_s, u"奖励"_s, 250000.01, u"2024-04"_s);
+    addReward(u"E3"_s, u"加班"_s, u"奖励"_s, 1000000.02, u"2024-05"_s);
 
-    const ItemCrossRun run = cross().rewards(S("2024-04"), S("2024-06"));
+    const ItemCrossRun run = cross().rewards(u"2024-04"_s, u"2024-06"_s);
     ASSERT_EQ(run.rows.size(), 3);
-    EXPECT_EQ(run.rows.at(0).at(0).toString(), S("E1"));
-    EXPECT_EQ(run.rows.at(0).at(1).toString(), S("姓名E1"));
+    EXPECT_EQ(run.rows.at(0).at(0).toString(), u"E1"_s);
+    EXPECT_EQ(run.rows.at(0).at(1).toString(), u"姓名E1"_s);
     EXPECT_EQ(values(run.rows.at(0)), (QList<double>{240, 3, 240, 3, 0, 0, -40, 2, -40, 2, 200, 5}));
     EXPECT_EQ(values(run.rows.at(1)), (QList<double>{0, 0, 0, 0, 0, 0, 0, 0, -15.5, 1, -15.5, 1}));
     EXPECT_EQ(values(run.rows.at(2)),
               (QList<double>{1250000.03, 2, 1250000.03, 2, 0, 0, 0, 0, 0, 0, 1250000.03, 2}));
     // What the run returns is what the operator's rows hold.
-    EXPECT_EQ(ItemCross::table().read(db(), S("admin")).size(), 3);
+    EXPECT_EQ(ItemCross::table().read(db(), u"admin"_s).size(), 3);
 }
 
 // The rows are the scope's records in the range (a sibling whose name only
@@ -127,21 +127,21 @@ TEST_P(ItemCrossRuns, RewardsCountEachItemKindAndAllOverTheRange)
 // combination, each holding only the records that carry it.
 TEST_P(ItemCrossRuns, RewardRowsFollowTheScopeAndTheCombinations)
 {
-    addItem(S("加班"), S("奖励"));
-    addReward(S("E2"), S("加班"), S("奖励"), 10, S("2024-04"), S("总公司\\市场部二"));
-    addReward(S("E1"), S("加班"), S("奖励"), 10, S("2024-04"), S("总公司\\市场部\\一组"));
-    addReward(S("E1"), S("加班"), S("奖励"), 20, S("2024-05"), kScope);
-    addReward(S("E1"), S("加班"), S("奖励"), 30, S("2024-05"), kScope, S("组长"));
-    addReward(S("E1"), S("加班"), S("奖励"), 40, S("2024-05"), S("总公司\\销售部"));
-    addReward(S("E0"), S("加班"), S("奖励"), 5, S("2024-08"), kScope);
-    const ItemCrossRun run = cross().rewards(S("2024-04"), S("2024-06"));
-    EXPECT_EQ(identities(run), (QStringList{S("E1|总公司\\市场部|组长"), S("E1|总公司\\市场部|职员"),
-                                            S("E1|总公司\\市场部\\一组|职员")}));
+    addItem(u"加班"_s, u"奖励"_s);
+    addReward(u"E2"_s, u"加班"_s, u"奖励"_s, 10, u"2024-04"_s, u"总公司\\市场部二"_s);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 10, u"2024-04"_s, u"总公司\\市场部\\一组"_s);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 20, u"2024-05"_s, kScope);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 30, u"2024-05"_s, kScope, u"组长"_s);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 40, u"2024-05"_s, u"总公司\\销售部"_s);
+    addReward(u"E0"_s, u"加班"_s, u"奖励"_s, 5, u"2024-08"_s, kScope);
+    const ItemCrossRun run = cross().rewards(u"2024-04"_s, u"2024-06"_s);
+    EXPECT_EQ(identities(run), (QStringList{u"E1|总公司\\市场部|组长"_s, u"E1|总公司\\市场部|职员"_s,
+                                            u"E1|总公司\\市场部\\一组|职员"_s}));
     ASSERT_EQ(run.rows.size(), 3);
     EXPECT_EQ(values(run.rows.at(0)), (QList<double>{30, 1, 30, 1, 0, 0, 30, 1}));
     EXPECT_EQ(values(run.rows.at(1)), (QList<double>{20, 1, 20, 1, 0, 0, 20, 1}));
     EXPECT_EQ(values(run.rows.at(2)), (QList<double>{10, 1, 10, 1, 0, 0, 10, 1}));
-    EXPECT_TRUE(cross(S("admin"), S("总公司\\市场部二")).rewards(S("2024-04"), S("2024-04")).rows.size() == 1);
+    EXPECT_TRUE(cross(u"admin"_s, u"总公司\\市场部二"_s).rewards(u"2024-04"_s, u"2024-04"_s).rows.size() == 1);
 }
 
 // An employee with records in two departments of the scope and one outside
@@ -150,19 +150,19 @@ TEST_P(ItemCrossRuns, RewardRowsFollowTheScopeAndTheCombinations)
 // windows.
 TEST_P(ItemCrossRuns, AnEmployeeInTwoDepartmentsCountsEachRecordOnce)
 {
-    const S sub = kScope + S("\\一组");
-    const S outside = S("总公司\\销售部");
-    addItem(S("加班"), S("奖励"));
-    addItem(S("迟到"), S("惩罚"));
-    addReward(S("E1"), S("加班"), S("奖励"), 100, S("2024-04"), kScope);
-    addReward(S("E1"), S("迟到"), S("惩罚"), -30, S("2024-04"), kScope);
-    addReward(S("E1"), S("加班"), S("奖励"), 50, S("2024-05"), sub);
-    addReward(S("E1"), S("加班"), S("奖励"), 700, S("2024-05"), outside);
-    addReward(S("E2"), S("加班"), S("奖励"), 8, S("2024-05"), sub);
-    addType(S("养老保险"));
-    addInsurance(S("E1"), S("养老保险"), 3000, 60, 120, QVariant(), kScope);
-    addInsurance(S("E1"), S("养老保险"), 4000, 80, 160, QVariant(), sub);
-    addInsurance(S("E1"), S("养老保险"), 9000, 900, 900, QVariant(), outside);
+    const QString sub = kScope + u"\\一组"_s;
+    const QString outside = u"总公司\\销售部"_s;
+    addItem(u"加班"_s, u"奖励"_s);
+    addItem(u"迟到"_s, u"惩罚"_s);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 100, u"2024-04"_s, kScope);
+    addReward(u"E1"_s, u"迟到"_s, u"惩罚"_s, -30, u"2024-04"_s, kScope);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 50, u"2024-05"_s, sub);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 700, u"2024-05"_s, outside);
+    addReward(u"E2"_s, u"加班"_s, u"奖励"_s, 8, u"2024-05"_s, sub);
+    addType(u"养老保险"_s);
+    addInsurance(u"E1"_s, u"养老保险"_s, 3000, 60, 120, QVariant(), kScope);
+    addInsurance(u"E1"_s, u"养老保险"_s, 4000, 80, 160, QVariant(), sub);
+    addInsurance(u"E1"_s, u"养老保险"_s, 9000, 900, 900, QVariant(), outside);
 
     const auto sumOf = [](const ItemCrossRun &run) {
         QList<double> total(run.layout.columns.size(), 0.0);
@@ -186,9 +186,9 @@ TEST_P(ItemCrossRuns, AnEmployeeInTwoDepartmentsCountsEachRecordOnce)
         return std::pair{rows.size(), total};
     };
 
-    const ItemCrossRun rewards = cross().rewards(S("2024-04"), S("2024-05"));
-    EXPECT_EQ(identities(rewards), (QStringList{S("E1|") + kScope + S("|职员"), S("E1|") + sub + S("|职员"),
-                                                S("E2|") + sub + S("|职员")}));
+    const ItemCrossRun rewards = cross().rewards(u"2024-04"_s, u"2024-05"_s);
+    EXPECT_EQ(identities(rewards), (QStringList{u"E1|"_s + kScope + u"|职员"_s, u"E1|"_s + sub + u"|职员"_s,
+                                                u"E2|"_s + sub + u"|职员"_s}));
     ASSERT_EQ(rewards.rows.size(), 3);
     EXPECT_EQ(values(rewards.rows.at(0)), (QList<double>{100, 1, 100, 1, -30, 1, -30, 1, 70, 2}));
     EXPECT_EQ(values(rewards.rows.at(1)), (QList<double>{50, 1, 50, 1, 0, 0, 0, 0, 50, 1}));
@@ -209,17 +209,17 @@ TEST_P(ItemCrossRuns, AnEmployeeInTwoDepartmentsCountsEachRecordOnce)
 TEST_P(ItemCrossRuns, PastTwentySevenItemsTheRestCountInTheTotalsOnly)
 {
     for (int i = 1; i <= 30; ++i)
-        addItem(S("项目%1").arg(i), S("奖励"));
+        addItem(u"项目%1"_s.arg(i), u"奖励"_s);
     for (int i = 1; i <= 30; ++i)
-        addReward(S("E1"), S("项目%1").arg(i), S("奖励"), i, S("2024-04"));
-    const ItemCrossRun run = cross().rewards(S("2024-04"), S("2024-04"));
+        addReward(u"E1"_s, u"项目%1"_s.arg(i), u"奖励"_s, i, u"2024-04"_s);
+    const ItemCrossRun run = cross().rewards(u"2024-04"_s, u"2024-04"_s);
     EXPECT_EQ(run.layout.columns.size(), 60);
     EXPECT_EQ(run.layout.items.size(), 27);
-    EXPECT_EQ(run.layout.leftOut, (QStringList{S("项目28"), S("项目29"), S("项目30")}));
+    EXPECT_EQ(run.layout.leftOut, (QStringList{u"项目28"_s, u"项目29"_s, u"项目30"_s}));
     EXPECT_EQ(ItemCross::leftOutMessage(run.layout, true),
-              S("奖惩项目超过27个，以下项目未单独列出，只计入合计：项目28、项目29、项目30"));
-    EXPECT_EQ(run.layout.columns.at(53).title, S("奖励|项目27|次数"));
-    EXPECT_EQ(run.layout.columns.at(58).title, S("总合计|总金额"));
+              u"奖惩项目超过27个，以下项目未单独列出，只计入合计：项目28、项目29、项目30"_s);
+    EXPECT_EQ(run.layout.columns.at(53).title, u"奖励|项目27|次数"_s);
+    EXPECT_EQ(run.layout.columns.at(58).title, u"总合计|总金额"_s);
     ASSERT_EQ(run.rows.size(), 1);
     const QList<double> v = values(run.rows.first());
     ASSERT_EQ(v.size(), 60);
@@ -229,26 +229,26 @@ TEST_P(ItemCrossRuns, PastTwentySevenItemsTheRestCountInTheTotalsOnly)
     EXPECT_EQ(v.at(58), 465);
     EXPECT_EQ(v.at(59), 30);
     // A penalty item after 27 rewards is left out too.
-    addItem(S("迟到"), S("惩罚"));
-    EXPECT_EQ(cross().rewardLayout().leftOut.last(), S("迟到"));
+    addItem(u"迟到"_s, u"惩罚"_s);
+    EXPECT_EQ(cross().rewardLayout().leftOut.last(), u"迟到"_s);
 }
 
 // The insurance shares: current month once; accumulated from the later of
 // 生效时间 and the start to the end; the record with the lowest key per type.
 TEST_P(ItemCrossRuns, InsuranceSharesTimesTheMonthsOfTheRange)
 {
-    addType(S("养老保险"));
-    addType(S("医疗保险"));
+    addType(u"养老保险"_s);
+    addType(u"医疗保险"_s);
     struct Case {
         const char *effective;
         double personal, company;
     };
     const Case cases[] = {{"2024-01-15", 240, 480}, {"2023-06-01", 320, 640}, {"", 320, 640}, {"2024-05-01", 0, 0}};
     for (const Case &c : cases) {
-        db().exec(S("delete from [保险管理]"));
-        const QVariant effective = *c.effective ? QVariant(S::fromLatin1(c.effective)) : QVariant();
-        addInsurance(S("E1"), S("养老保险"), 5000, 80, 160, effective);
-        addInsurance(S("E1"), S("养老保险"), 9000, 1, 1, S("2023-01-01"));
+        db().exec(u"delete from [保险管理]"_s);
+        const QVariant effective = *c.effective ? QVariant(QString::fromLatin1(c.effective)) : QVariant();
+        addInsurance(u"E1"_s, u"养老保险"_s, 5000, 80, 160, effective);
+        addInsurance(u"E1"_s, u"养老保险"_s, 9000, 1, 1, u"2023-01-01"_s);
         const ItemCrossRun accumulated =
             cross().insurance(ItemCross::Months::Accumulated, QDate(2023, 12, 10), QDate(2024, 3, 31));
         ASSERT_EQ(accumulated.rows.size(), 1) << c.effective;
@@ -260,10 +260,10 @@ TEST_P(ItemCrossRuns, InsuranceSharesTimesTheMonthsOfTheRange)
     }
     // Across a year end: from 2023-11-15 to 2024-02-10, in effect from
     // 2023-12-01 three months, from before the start four.
-    db().exec(S("delete from [保险管理]"));
-    addInsurance(S("E1"), S("养老保险"), 1000, 10, 20, S("2023-12-01"));
-    addInsurance(S("E1"), S("医疗保险"), 2000, 1, 2, S("2023-10-01"));
-    addInsurance(S("E2"), S("医疗保险"), 2000, 1, 2, S("2023-10-01"), S("总公司\\市场部二"));
+    db().exec(u"delete from [保险管理]"_s);
+    addInsurance(u"E1"_s, u"养老保险"_s, 1000, 10, 20, u"2023-12-01"_s);
+    addInsurance(u"E1"_s, u"医疗保险"_s, 2000, 1, 2, u"2023-10-01"_s);
+    addInsurance(u"E2"_s, u"医疗保险"_s, 2000, 1, 2, u"2023-10-01"_s, u"总公司\\市场部二"_s);
     const ItemCrossRun run = cross().insurance(ItemCross::Months::Accumulated, QDate(2023, 11, 15), QDate(2024, 2, 10));
     ASSERT_EQ(run.rows.size(), 1);
     EXPECT_EQ(values(run.rows.first()), (QList<double>{1000, 30, 60, 2000, 4, 8, 34, 68}));
@@ -275,13 +275,13 @@ TEST_P(ItemCrossRuns, InsuranceSharesTimesTheMonthsOfTheRange)
 TEST_P(ItemCrossRuns, PastNineteenTypesTheRestHaveNoColumns)
 {
     for (int i = 1; i <= 21; ++i)
-        addType(S("类型%1").arg(i));
-    addInsurance(S("E1"), S("类型1"), 100, 1, 2, QVariant());
-    addInsurance(S("E1"), S("类型20"), 100, 5, 5, QVariant());
+        addType(u"类型%1"_s.arg(i));
+    addInsurance(u"E1"_s, u"类型1"_s, 100, 1, 2, QVariant());
+    addInsurance(u"E1"_s, u"类型20"_s, 100, 5, 5, QVariant());
     const ItemCrossRun run = cross().insurance(ItemCross::Months::Current, QDate(2024, 1, 1), QDate(2024, 1, 1));
     EXPECT_EQ(run.layout.columns.size(), 59);
-    EXPECT_EQ(run.layout.columns.last().title, S("合计|单位支付"));
-    EXPECT_EQ(ItemCross::leftOutMessage(run.layout, false), S("保险类型超过19个，以下类型未列出：类型20、类型21"));
+    EXPECT_EQ(run.layout.columns.last().title, u"合计|单位支付"_s);
+    EXPECT_EQ(ItemCross::leftOutMessage(run.layout, false), u"保险类型超过19个，以下类型未列出：类型20、类型21"_s);
     const QList<double> v = values(run.rows.first());
     ASSERT_EQ(v.size(), 59);
     EXPECT_EQ(v.mid(57), (QList<double>{1, 2}));
@@ -293,31 +293,31 @@ TEST_P(ItemCrossRuns, PastNineteenTypesTheRestHaveNoColumns)
 TEST_P(ItemCrossRuns, TheDepartmentSummaryReadsTheRowsOfItsRun)
 {
     addThreeItems();
-    addType(S("养老保险"));
+    addType(u"养老保险"_s);
     EXPECT_FALSE(cross().holds(ItemCrossRun{}));
-    addReward(S("E1"), S("加班"), S("奖励"), 80, S("2024-04"));
-    addReward(S("E2"), S("加班"), S("奖励"), 20, S("2024-04"));
-    addReward(S("E3"), S("迟到"), S("惩罚"), -20, S("2024-04"), S("总公司\\市场部\\一组"));
-    addInsurance(S("E1"), S("养老保险"), 5000, 80, 160, QVariant());
-    const ItemCrossRun run = cross().rewards(S("2024-04"), S("2024-04"));
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 80, u"2024-04"_s);
+    addReward(u"E2"_s, u"加班"_s, u"奖励"_s, 20, u"2024-04"_s);
+    addReward(u"E3"_s, u"迟到"_s, u"惩罚"_s, -20, u"2024-04"_s, u"总公司\\市场部\\一组"_s);
+    addInsurance(u"E1"_s, u"养老保险"_s, 5000, 80, 160, QVariant());
+    const ItemCrossRun run = cross().rewards(u"2024-04"_s, u"2024-04"_s);
     EXPECT_TRUE(cross().holds(run));
-    EXPECT_FALSE(cross().holds(cross().rewards(S("2024-05"), S("2024-05"))));
-    EXPECT_FALSE(cross(S("other"), S("总公司")).holds(run));
+    EXPECT_FALSE(cross().holds(cross().rewards(u"2024-05"_s, u"2024-05"_s)));
+    EXPECT_FALSE(cross(u"other"_s, u"总公司"_s).holds(run));
 
-    const ItemCrossRun again = cross().rewards(S("2024-04"), S("2024-04"));
+    const ItemCrossRun again = cross().rewards(u"2024-04"_s, u"2024-04"_s);
     EXPECT_FALSE(cross().holds(run));
-    cross(S("other"), S("总公司")).rewards(S("2024-04"), S("2024-04"));
+    cross(u"other"_s, u"总公司"_s).rewards(u"2024-04"_s, u"2024-04"_s);
     EXPECT_TRUE(cross().holds(again));
-    EXPECT_EQ(ItemCross::table().read(db(), S("admin")).size(), 3);
+    EXPECT_EQ(ItemCross::table().read(db(), u"admin"_s).size(), 3);
 
     const ItemCrossStatement st = cross().departmentSummary(again, {1, 2, 11});
     const Rows rows = db().query(st.sql, st.binds);
-    EXPECT_EQ(rows.columns, (QStringList{S("所属部门"), S("考勤1"), S("考勤2"), S("考勤11")}));
+    EXPECT_EQ(rows.columns, (QStringList{u"所属部门"_s, u"考勤1"_s, u"考勤2"_s, u"考勤11"_s}));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.data.at(0).at(0).toString(), kScope);
     EXPECT_EQ(rows.data.at(0).at(1).toDouble(), 100);
     EXPECT_EQ(rows.data.at(0).at(2).toDouble(), 2);
-    EXPECT_EQ(rows.data.at(1).at(0).toString(), kScope + S("\\一组"));
+    EXPECT_EQ(rows.data.at(1).at(0).toString(), kScope + u"\\一组"_s);
     EXPECT_EQ(rows.data.at(1).at(3).toDouble(), -20);
 
     // The insurance window's run replaces the reward rows.
@@ -330,13 +330,13 @@ TEST_P(ItemCrossRuns, TheDepartmentSummaryReadsTheRowsOfItsRun)
 TEST_P(ItemCrossRuns, AFailedRunKeepsTheRows)
 {
     addThreeItems();
-    addReward(S("E1"), S("加班"), S("奖励"), 80, S("2024-04"));
-    addType(S("养老保险"));
-    cross().rewards(S("2024-04"), S("2024-04"));
-    db().exec(S("drop table [保险管理]"));
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 80, u"2024-04"_s);
+    addType(u"养老保险"_s);
+    cross().rewards(u"2024-04"_s, u"2024-04"_s);
+    db().exec(u"drop table [保险管理]"_s);
     EXPECT_THROW(cross().insurance(ItemCross::Months::Current, QDate(2024, 1, 1), QDate(2024, 1, 1)), DbError);
-    EXPECT_EQ(ItemCross::table().read(db(), S("admin")).size(), 1);
-    db().exec(S("drop table [奖惩项目]"));
+    EXPECT_EQ(ItemCross::table().read(db(), u"admin"_s).size(), 1);
+    db().exec(u"drop table [奖惩项目]"_s);
     EXPECT_THROW(cross().rewardLayout(), DbError);
 }
 

@@ -29,9 +29,10 @@
 #include <QTableView>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using Box = MonthRange::Box;
 
 class ItemCrossWindows : public DataModuleTest {
@@ -42,9 +43,9 @@ protected:
         // builds them at start-up.
         windows = std::make_unique<WindowRegistry>(dm);
         registerStatWindows(*windows);
-        rewards = windows->as<TfrmFenxiJchx>(S("TfrmFenxiJchx"));
-        insurance = windows->as<TfrmfenxibxHx>(S("TfrmfenxibxHx"));
-        summary = windows->as<TfrmFenxibxBm>(S("TfrmFenxibxBm"));
+        rewards = windows->as<TfrmFenxiJchx>(u"TfrmFenxiJchx"_s);
+        insurance = windows->as<TfrmfenxibxHx>(u"TfrmfenxibxHx"_s);
+        summary = windows->as<TfrmFenxibxBm>(u"TfrmFenxibxBm"_s);
         ASSERT_NE(rewards, nullptr);
         ASSERT_NE(insurance, nullptr);
         ASSERT_NE(summary, nullptr);
@@ -62,14 +63,14 @@ protected:
     }
     void addItem(const QString &name, const QString &kind)
     {
-        db().exec(S("insert into [奖惩项目] ([奖惩项目],[奖惩类型]) values (?,?)"), {name, kind});
+        db().exec(u"insert into [奖惩项目] ([奖惩项目],[奖惩类型]) values (?,?)"_s, {name, kind});
     }
     void addReward(const QString &no, const QString &item, const QString &kind, double amount, const QString &month,
-                   const QString &dep = S("总公司\\生产部"))
+                   const QString &dep = u"总公司\\生产部"_s)
     {
-        db().exec(S("insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[奖惩项目],[奖惩类型],[奖惩金额],[所属月份]) "
-                    "values (?,?,?,?,?,?,?)"),
-                  {no, S("姓名") + no, dep, item, kind, amount, month});
+        db().exec(u"insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[奖惩项目],[奖惩类型],[奖惩金额],[所属月份]) "
+                    "values (?,?,?,?,?,?,?)"_s,
+                  {no, u"姓名"_s + no, dep, item, kind, amount, month});
     }
     void setRange(const QString &y1, const QString &m1, const QString &y2, const QString &m2)
     {
@@ -95,9 +96,9 @@ protected:
     }
     void addInsurance(const QString &no, double base, double personal, double company, const QString &dep)
     {
-        db().exec(S("insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[保险类型],[保险金额],[个人支付金额],[单位支付金额]) "
-                    "values (?,?,?,'养老保险',?,?,?)"),
-                  {no, S("姓名") + no, dep, base, personal, company});
+        db().exec(u"insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[保险类型],[保险金额],[个人支付金额],[单位支付金额]) "
+                    "values (?,?,?,'养老保险',?,?,?)"_s,
+                  {no, u"姓名"_s + no, dep, base, personal, company});
     }
     // 按部门统计 clicked where the summary opens: its titles, rows and footer.
     QStringList summaryRows(ItemCrossForm *form)
@@ -109,7 +110,7 @@ protected:
             rows.append(gridFooter(summary->grid()).join(QLatin1Char('|')));
             summary->close();
         });
-        form->findChild<QToolButton *>(S("SpeedButton2"))->click();
+        form->findChild<QToolButton *>(u"SpeedButton2"_s)->click();
         return rows;
     }
     // 按部门统计 clicked where it is refused: whether the summary opened (it
@@ -125,13 +126,13 @@ protected:
                     summary->done(QDialog::Rejected);
             },
             Qt::QueuedConnection);
-        form->findChild<QToolButton *>(S("SpeedButton2"))->click();
+        form->findChild<QToolButton *>(u"SpeedButton2"_s)->click();
         QCoreApplication::processEvents();
         return opened;
     }
     QStringList scratchRows()
     {
-        return tableRows(db(), S("统计分析奖惩"), {S("员工编号"), S("考勤1")}, S("where [opr]='admin' order by [sid]"));
+        return tableRows(db(), u"统计分析奖惩"_s, {u"员工编号"_s, u"考勤1"_s}, u"where [opr]='admin' order by [sid]"_s);
     }
 
     std::unique_ptr<WindowRegistry> windows;
@@ -146,44 +147,44 @@ KORVAN_ENGINES(ItemCrossWindows);
 // colours, 13..60 hidden, widths, frozen columns, footers, the range preset.
 TEST_P(ItemCrossWindows, TheRewardWindowLaysOutItsItemsAndRunsTheRange)
 {
-    addItem(S("加班"), S("奖励"));
-    addItem(S("旷工"), S("惩罚"));
-    addItem(S("迟到"), S("惩罚"));
+    addItem(u"加班"_s, u"奖励"_s);
+    addItem(u"旷工"_s, u"惩罚"_s);
+    addItem(u"迟到"_s, u"惩罚"_s);
     for (const char *month : {"2024-04", "2024-05", "2024-06"})
-        addReward(S("E1"), S("加班"), S("奖励"), 80, S::fromLatin1(month));
-    addReward(S("E1"), S("迟到"), S("惩罚"), -20, S("2024-04"));
-    addReward(S("E1"), S("迟到"), S("惩罚"), -20, S("2024-06"));
-    addReward(S("E2"), S("加班"), S("奖励"), 10, S("2024-04"), S("总公司\\生产部二"));
+        addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 80, QString::fromLatin1(month));
+    addReward(u"E1"_s, u"迟到"_s, u"惩罚"_s, -20, u"2024-04"_s);
+    addReward(u"E1"_s, u"迟到"_s, u"惩罚"_s, -20, u"2024-06"_s);
+    addReward(u"E2"_s, u"加班"_s, u"奖励"_s, 10, u"2024-04"_s, u"总公司\\生产部二"_s);
     Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     show(rewards);
     Clock::reset();
-    EXPECT_EQ(rewards->windowTitle(), S("奖惩横向统计"));
+    EXPECT_EQ(rewards->windowTitle(), u"奖惩横向统计"_s);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(rewards->range()->box(static_cast<Box>(i))->currentText(), i % 2 ? S("06") : S("2024"));
+        EXPECT_EQ(rewards->range()->box(static_cast<Box>(i))->currentText(), i % 2 ? u"06"_s : u"2024"_s);
     QStringList labels;
     for (const QLabel *l : rewards->range()->findChildren<QLabel *>())
         labels << l->text();
-    EXPECT_EQ(labels.count(S("月")), 2);
+    EXPECT_EQ(labels.count(u"月"_s), 2);
     DataGrid *g = rewards->grid();
     EXPECT_EQ(g->columns().size(), 68);
     EXPECT_EQ(g->frozenColumns(), 2);
     EXPECT_EQ(valueTitles(rewards),
-              (QStringList{S("奖励|加班|金额"), S("奖励|加班|次数"), S("奖励|合计|金额"), S("奖励|合计|次数"), S("惩罚|旷工|金额"),
-                           S("惩罚|旷工|次数"), S("惩罚|迟到|金额"), S("惩罚|迟到|次数"), S("惩罚|合计|金额"), S("惩罚|合计|次数"),
-                           S("总合计|总金额"), S("总合计|总次数")}));
+              (QStringList{u"奖励|加班|金额"_s, u"奖励|加班|次数"_s, u"奖励|合计|金额"_s, u"奖励|合计|次数"_s, u"惩罚|旷工|金额"_s,
+                           u"惩罚|旷工|次数"_s, u"惩罚|迟到|金额"_s, u"惩罚|迟到|次数"_s, u"惩罚|合计|金额"_s, u"惩罚|合计|次数"_s,
+                           u"总合计|总金额"_s, u"总合计|总次数"_s}));
     EXPECT_FALSE(g->isColumnVisible(ItemCrossForm::valueGridColumn(13)));
     EXPECT_EQ(g->columnWidth(ItemCrossForm::valueGridColumn(1)), 70);
-    EXPECT_EQ(g->columnTitle(64), S("职称"));
+    EXPECT_EQ(g->columnTitle(64), u"职称"_s);
 
-    setRange(S("2024"), S("4"), S("2024"), S("06"));
+    setRange(u"2024"_s, u"4"_s, u"2024"_s, u"06"_s);
     click(rewards, "SpeedButton1");
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_EQ(gridRows(g).size(), 1);
-    EXPECT_EQ(g->cellText(0, 1), S("E1"));
-    EXPECT_EQ(valueCells(rewards, 0), (QStringList{S("240"), S("3"), S("240"), S("3"), S("0"), S("0"), S("-40"), S("2"),
-                                                   S("-40"), S("2"), S("200"), S("5")}));
-    EXPECT_EQ(g->footerText(1), S("1"));
-    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(11)), S("200"));
+    EXPECT_EQ(g->cellText(0, 1), u"E1"_s);
+    EXPECT_EQ(valueCells(rewards, 0), (QStringList{u"240"_s, u"3"_s, u"240"_s, u"3"_s, u"0"_s, u"0"_s, u"-40"_s, u"2"_s,
+                                                   u"-40"_s, u"2"_s, u"200"_s, u"5"_s}));
+    EXPECT_EQ(g->footerText(1), u"1"_s);
+    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(11)), u"200"_s);
     // Subtotals and totals in their colours whatever the row; plain cells plain.
     EXPECT_EQ(g->cellBackground(0, ItemCrossForm::valueGridColumn(3)), QColor(0xFD, 0xF7, 0xC6));
     EXPECT_EQ(g->cellBackground(0, ItemCrossForm::valueGridColumn(11)), QColor(0xE8, 0xFB, 0xFA));
@@ -191,14 +192,14 @@ TEST_P(ItemCrossWindows, TheRewardWindowLaysOutItsItemsAndRunsTheRange)
     EXPECT_EQ(g->cellBackground(0, 1), QPalette().color(QPalette::Base));
 
     // An empty month refuses the run and keeps the rows; so does a month past 12.
-    for (const QString &month : {S(""), S("13")}) {
+    for (const QString &month : {u""_s, u"13"_s}) {
         prompts.clear();
-        setRange(S("2024"), S("04"), S("2024"), month);
+        setRange(u"2024"_s, u"04"_s, u"2024"_s, month);
         click(rewards, "SpeedButton1");
         ASSERT_EQ(prompts.shown().size(), 1);
-        EXPECT_EQ(prompts.last().text, S("请选择月！"));
-        EXPECT_EQ(prompts.last().caption, S("提示"));
-        EXPECT_EQ(scratchRows(), QStringList{S("E1|240")});
+        EXPECT_EQ(prompts.last().text, u"请选择月！"_s);
+        EXPECT_EQ(prompts.last().caption, u"提示"_s);
+        EXPECT_EQ(scratchRows(), QStringList{u"E1|240"_s});
     }
 }
 
@@ -206,25 +207,25 @@ TEST_P(ItemCrossWindows, TheRewardWindowLaysOutItsItemsAndRunsTheRange)
 TEST_P(ItemCrossWindows, PastTwentySevenItemsANoticeThenAFailedClick)
 {
     for (int i = 1; i <= 30; ++i)
-        addItem(S("项目%1").arg(i), S("奖励"));
-    addReward(S("E1"), S("项目30"), S("奖励"), 5, S("2024-04"));
+        addItem(u"项目%1"_s.arg(i), u"奖励"_s);
+    addReward(u"E1"_s, u"项目30"_s, u"奖励"_s, 5, u"2024-04"_s);
     show(rewards);
     EXPECT_EQ(valueTitles(rewards).size(), 60);
-    EXPECT_EQ(rewards->grid()->columnTitle(64), S("职称"));
-    setRange(S("2024"), S("04"), S("2024"), S("04"));
+    EXPECT_EQ(rewards->grid()->columnTitle(64), u"职称"_s);
+    setRange(u"2024"_s, u"04"_s, u"2024"_s, u"04"_s);
     click(rewards, "SpeedButton1");
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.last().text, S("奖惩项目超过27个，以下项目未单独列出，只计入合计：项目28、项目29、项目30"));
-    EXPECT_EQ(prompts.last().caption, S("提示"));
+    EXPECT_EQ(prompts.last().text, u"奖惩项目超过27个，以下项目未单独列出，只计入合计：项目28、项目29、项目30"_s);
+    EXPECT_EQ(prompts.last().caption, u"提示"_s);
     EXPECT_EQ(prompts.last().icon, Prompt::Icon::Information);
-    EXPECT_EQ(valueCells(rewards, 0).mid(54), (QStringList{S("5"), S("1"), S("0"), S("0"), S("5"), S("1")}));
+    EXPECT_EQ(valueCells(rewards, 0).mid(54), (QStringList{u"5"_s, u"1"_s, u"0"_s, u"0"_s, u"5"_s, u"1"_s}));
 
     prompts.clear();
     const QStringList before = gridRows(rewards->grid());
-    db().exec(S("drop table [奖惩管理]"));
+    db().exec(u"drop table [奖惩管理]"_s);
     click(rewards, "SpeedButton1");
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.last().caption, S("错误"));
+    EXPECT_EQ(prompts.last().caption, u"错误"_s);
     EXPECT_FALSE(prompts.last().text.isEmpty());
     EXPECT_EQ(gridRows(rewards->grid()), before);
     EXPECT_EQ(WaitWindow::openCount(), 0);
@@ -235,69 +236,69 @@ TEST_P(ItemCrossWindows, PastTwentySevenItemsANoticeThenAFailedClick)
 TEST_P(ItemCrossWindows, TheInsuranceWindowCountsItsMonths)
 {
     clearShippedKinds(db());
-    db().exec(S("insert into [保险类型] ([保险类型]) values ('养老保险')"));
-    db().exec(S("insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[保险类型],[保险金额],[个人支付金额],[单位支付金额],[生效时间]) "
-                "values ('E1','甲','总公司\\生产部','养老保险',5000,80,160,'2024-01-15')"));
+    db().exec(u"insert into [保险类型] ([保险类型]) values ('养老保险')"_s);
+    db().exec(u"insert into [保险管理] ([员工编号],[员工姓名],[所属部门],[保险类型],[保险金额],[个人支付金额],[单位支付金额],[生效时间]) "
+                "values ('E1','甲','总公司\\生产部','养老保险',5000,80,160,'2024-01-15')"_s);
     show(insurance);
-    EXPECT_EQ(insurance->windowTitle(), S("保险横向统计"));
+    EXPECT_EQ(insurance->windowTitle(), u"保险横向统计"_s);
     EXPECT_TRUE(insurance->currentMonth()->isChecked());
     EXPECT_EQ(insurance->fromDate()->date(), Clock::today());
     EXPECT_EQ(valueTitles(insurance),
-              (QStringList{S("养老保险|基数"), S("养老保险|个人支付"), S("养老保险|单位支付"), S("合计|个人支付"), S("合计|单位支付")}));
+              (QStringList{u"养老保险|基数"_s, u"养老保险|个人支付"_s, u"养老保险|单位支付"_s, u"合计|个人支付"_s, u"合计|单位支付"_s}));
     click(insurance, "SpeedButton1");
-    EXPECT_EQ(valueCells(insurance, 0), (QStringList{S("5000"), S("80"), S("160"), S("80"), S("160")}));
+    EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000"_s, u"80"_s, u"160"_s, u"80"_s, u"160"_s}));
     insurance->accumulated()->setChecked(true);
     insurance->fromDate()->setDate(QDate(2023, 12, 10));
     insurance->toDate()->setDate(QDate(2024, 3, 31));
     click(insurance, "SpeedButton1");
-    EXPECT_EQ(valueCells(insurance, 0), (QStringList{S("5000"), S("240"), S("480"), S("240"), S("480")}));
+    EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000"_s, u"240"_s, u"480"_s, u"240"_s, u"480"_s}));
     DataGrid *g = insurance->grid();
     EXPECT_EQ(g->cellBackground(0, ItemCrossForm::valueGridColumn(1)), QColor(0xFD, 0xF7, 0xC6));
     EXPECT_EQ(g->cellBackground(0, ItemCrossForm::valueGridColumn(4)), QColor(0xE8, 0xFB, 0xFA));
     EXPECT_TRUE(prompts.shown().isEmpty());
 
     // A showing that cannot read the types says so and keeps the grid.
-    db().exec(S("drop table [保险类型]"));
+    db().exec(u"drop table [保险类型]"_s);
     show(insurance);
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.last().caption, S("错误"));
+    EXPECT_EQ(prompts.last().caption, u"错误"_s);
     EXPECT_FALSE(prompts.last().text.isEmpty());
     EXPECT_EQ(valueTitles(insurance).size(), 5);
-    EXPECT_EQ(valueCells(insurance, 0), (QStringList{S("5000"), S("240"), S("480"), S("240"), S("480")}));
+    EXPECT_EQ(valueCells(insurance, 0), (QStringList{u"5000"_s, u"240"_s, u"480"_s, u"240"_s, u"480"_s}));
 }
 
 // 按部门统计: refused before a run; after one a row per full path under the
 // caller's titles, with 合计 and the sums.
 TEST_P(ItemCrossWindows, TheDepartmentSummaryShowsTheCallersColumns)
 {
-    addItem(S("加班"), S("奖励"));
-    addReward(S("E1"), S("加班"), S("奖励"), 80, S("2024-04"));
-    addReward(S("E2"), S("加班"), S("奖励"), 20, S("2024-04"), S("总公司\\生产部\\一车间"));
-    addReward(S("E3"), S("加班"), S("奖励"), 30, S("2024-04"));
+    addItem(u"加班"_s, u"奖励"_s);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 80, u"2024-04"_s);
+    addReward(u"E2"_s, u"加班"_s, u"奖励"_s, 20, u"2024-04"_s, u"总公司\\生产部\\一车间"_s);
+    addReward(u"E3"_s, u"加班"_s, u"奖励"_s, 30, u"2024-04"_s);
     show(rewards);
-    rewards->findChild<QToolButton *>(S("SpeedButton2"))->click();
+    rewards->findChild<QToolButton *>(u"SpeedButton2"_s)->click();
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.last().text, S("请先点击【开始统计】！"));
-    EXPECT_EQ(prompts.last().caption, S("提示"));
+    EXPECT_EQ(prompts.last().text, u"请先点击【开始统计】！"_s);
+    EXPECT_EQ(prompts.last().caption, u"提示"_s);
     EXPECT_EQ(prompts.last().icon, Prompt::Icon::Exclamation);
     EXPECT_FALSE(summary->isVisible());
 
-    setRange(S("2024"), S("04"), S("2024"), S("04"));
+    setRange(u"2024"_s, u"04"_s, u"2024"_s, u"04"_s);
     click(rewards, "SpeedButton1");
     bool shown = false;
     whenRunShown(summary, [&] {
         shown = true;
         DataGrid *g = summary->grid();
-        EXPECT_EQ(summary->windowTitle(), S("按部门统计"));
-        EXPECT_EQ(g->objectName(), S("DBGridEh2"));
-        EXPECT_EQ(gridTitles(g), (QStringList{S("所属部门"), S("奖励|加班|金额"), S("奖励|加班|次数"), S("奖励|合计|金额"),
-                                              S("奖励|合计|次数"), S("惩罚|合计|金额"), S("惩罚|合计|次数"), S("总合计|总金额"),
-                                              S("总合计|总次数")}));
-        EXPECT_EQ(gridRows(g), (QStringList{S("总公司\\生产部|110|2|110|2|0|0|110|2"),
-                                            S("总公司\\生产部\\一车间|20|1|20|1|0|0|20|1")}));
-        EXPECT_EQ(gridFooter(g), (QStringList{S("合计"), S("130"), S("3"), S("130"), S("3"), S("0"), S("0"), S("130"), S("3")}));
+        EXPECT_EQ(summary->windowTitle(), u"按部门统计"_s);
+        EXPECT_EQ(g->objectName(), u"DBGridEh2"_s);
+        EXPECT_EQ(gridTitles(g), (QStringList{u"所属部门"_s, u"奖励|加班|金额"_s, u"奖励|加班|次数"_s, u"奖励|合计|金额"_s,
+                                              u"奖励|合计|次数"_s, u"惩罚|合计|金额"_s, u"惩罚|合计|次数"_s, u"总合计|总金额"_s,
+                                              u"总合计|总次数"_s}));
+        EXPECT_EQ(gridRows(g), (QStringList{u"总公司\\生产部|110|2|110|2|0|0|110|2"_s,
+                                            u"总公司\\生产部\\一车间|20|1|20|1|0|0|20|1"_s}));
+        EXPECT_EQ(gridFooter(g), (QStringList{u"合计"_s, u"130"_s, u"3"_s, u"130"_s, u"3"_s, u"0"_s, u"0"_s, u"130"_s, u"3"_s}));
         g->clickTitle(2);
-        EXPECT_EQ(g->cellText(0, 1), S("总公司\\生产部\\一车间"));
+        EXPECT_EQ(g->cellText(0, 1), u"总公司\\生产部\\一车间"_s);
         summary->close();
     });
     click(rewards, "SpeedButton2");
@@ -309,26 +310,26 @@ TEST_P(ItemCrossWindows, TheDepartmentSummaryShowsTheCallersColumns)
 // records, a footer and a summary that add up to the scope's records.
 TEST_P(ItemCrossWindows, AnEmployeeInTwoDepartmentsIsCountedOnce)
 {
-    addItem(S("加班"), S("奖励"));
-    addReward(S("E1"), S("加班"), S("奖励"), 80, S("2024-04"));
-    addReward(S("E1"), S("加班"), S("奖励"), 20, S("2024-04"), S("总公司\\生产部\\一车间"));
-    addReward(S("E1"), S("加班"), S("奖励"), 500, S("2024-04"), S("总公司\\销售部"));
+    addItem(u"加班"_s, u"奖励"_s);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 80, u"2024-04"_s);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 20, u"2024-04"_s, u"总公司\\生产部\\一车间"_s);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 500, u"2024-04"_s, u"总公司\\销售部"_s);
     show(rewards);
-    setRange(S("2024"), S("04"), S("2024"), S("04"));
+    setRange(u"2024"_s, u"04"_s, u"2024"_s, u"04"_s);
     click(rewards, "SpeedButton1");
     DataGrid *g = rewards->grid();
     ASSERT_EQ(gridRows(g).size(), 2);
-    EXPECT_EQ(g->cellText(0, 3), S("总公司\\生产部"));
-    EXPECT_EQ(valueCells(rewards, 0), (QStringList{S("80"), S("1"), S("80"), S("1"), S("0"), S("0"), S("80"), S("1")}));
-    EXPECT_EQ(g->cellText(1, 3), S("总公司\\生产部\\一车间"));
-    EXPECT_EQ(valueCells(rewards, 1), (QStringList{S("20"), S("1"), S("20"), S("1"), S("0"), S("0"), S("20"), S("1")}));
-    EXPECT_EQ(g->footerText(1), S("2"));
-    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(1)), S("100"));
-    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(7)), S("100"));
+    EXPECT_EQ(g->cellText(0, 3), u"总公司\\生产部"_s);
+    EXPECT_EQ(valueCells(rewards, 0), (QStringList{u"80"_s, u"1"_s, u"80"_s, u"1"_s, u"0"_s, u"0"_s, u"80"_s, u"1"_s}));
+    EXPECT_EQ(g->cellText(1, 3), u"总公司\\生产部\\一车间"_s);
+    EXPECT_EQ(valueCells(rewards, 1), (QStringList{u"20"_s, u"1"_s, u"20"_s, u"1"_s, u"0"_s, u"0"_s, u"20"_s, u"1"_s}));
+    EXPECT_EQ(g->footerText(1), u"2"_s);
+    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(1)), u"100"_s);
+    EXPECT_EQ(g->footerText(ItemCrossForm::valueGridColumn(7)), u"100"_s);
     EXPECT_EQ(summaryRows(rewards),
-              (QStringList{S("所属部门|奖励|加班|金额|奖励|加班|次数|奖励|合计|金额|奖励|合计|次数|惩罚|合计|金额|惩罚|合计|次数|总合计|总金额|总合计|总次数"),
-                           S("总公司\\生产部|80|1|80|1|0|0|80|1"), S("总公司\\生产部\\一车间|20|1|20|1|0|0|20|1"),
-                           S("合计|100|2|100|2|0|0|100|2")}));
+              (QStringList{u"所属部门|奖励|加班|金额|奖励|加班|次数|奖励|合计|金额|奖励|合计|次数|惩罚|合计|金额|惩罚|合计|次数|总合计|总金额|总合计|总次数"_s,
+                           u"总公司\\生产部|80|1|80|1|0|0|80|1"_s, u"总公司\\生产部\\一车间|20|1|20|1|0|0|20|1"_s,
+                           u"合计|100|2|100|2|0|0|100|2"_s}));
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
@@ -338,18 +339,18 @@ TEST_P(ItemCrossWindows, AnEmployeeInTwoDepartmentsIsCountedOnce)
 TEST_P(ItemCrossWindows, TheSummaryAnswersOnlyForTheWindowWhoseRowsTheTableHolds)
 {
     clearShippedKinds(db());
-    addItem(S("加班"), S("奖励"));
-    addReward(S("E1"), S("加班"), S("奖励"), 80, S("2024-04"));
-    db().exec(S("insert into [保险类型] ([保险类型]) values ('养老保险')"));
-    addInsurance(S("E1"), 5000, 80, 160, S("总公司\\生产部"));
-    const QString rewardHead = S("所属部门|奖励|加班|金额|奖励|加班|次数|奖励|合计|金额|奖励|合计|次数|惩罚|合计|金额|惩罚|合计|次数|总合计|总金额|总合计|总次数");
-    const QString insuranceHead = S("所属部门|养老保险|基数|养老保险|个人支付|养老保险|单位支付|合计|个人支付|合计|单位支付");
+    addItem(u"加班"_s, u"奖励"_s);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 80, u"2024-04"_s);
+    db().exec(u"insert into [保险类型] ([保险类型]) values ('养老保险')"_s);
+    addInsurance(u"E1"_s, 5000, 80, 160, u"总公司\\生产部"_s);
+    const QString rewardHead = u"所属部门|奖励|加班|金额|奖励|加班|次数|奖励|合计|金额|奖励|合计|次数|惩罚|合计|金额|惩罚|合计|次数|总合计|总金额|总合计|总次数"_s;
+    const QString insuranceHead = u"所属部门|养老保险|基数|养老保险|个人支付|养老保险|单位支付|合计|个人支付|合计|单位支付"_s;
     const auto refused = [&](ItemCrossForm *form) {
         prompts.clear();
         EXPECT_FALSE(summaryOpens(form)) << form->objectName().toStdString();
         ASSERT_EQ(prompts.shown().size(), 1);
-        EXPECT_EQ(prompts.last().text, S("请先点击【开始统计】！"));
-        EXPECT_EQ(prompts.last().caption, S("提示"));
+        EXPECT_EQ(prompts.last().text, u"请先点击【开始统计】！"_s);
+        EXPECT_EQ(prompts.last().caption, u"提示"_s);
         EXPECT_EQ(prompts.last().icon, Prompt::Icon::Exclamation);
     };
     show(rewards);
@@ -357,7 +358,7 @@ TEST_P(ItemCrossWindows, TheSummaryAnswersOnlyForTheWindowWhoseRowsTheTableHolds
     refused(rewards);
     refused(insurance);
 
-    setRange(S("2024"), S("04"), S("2024"), S("04"));
+    setRange(u"2024"_s, u"04"_s, u"2024"_s, u"04"_s);
     click(rewards, "SpeedButton1");
     EXPECT_EQ(summaryRows(rewards).value(0), rewardHead);
     refused(insurance);
@@ -366,7 +367,7 @@ TEST_P(ItemCrossWindows, TheSummaryAnswersOnlyForTheWindowWhoseRowsTheTableHolds
     click(insurance, "SpeedButton1");
     refused(rewards);
     EXPECT_EQ(summaryRows(insurance),
-              (QStringList{insuranceHead, S("总公司\\生产部|5000|80|160|80|160"), S("合计|5000|80|160|80|160")}));
+              (QStringList{insuranceHead, u"总公司\\生产部|5000|80|160|80|160"_s, u"合计|5000|80|160|80|160"_s}));
 
     // A new opening forgets the run even though the rows are still its own.
     show(insurance);
@@ -379,7 +380,7 @@ TEST_P(ItemCrossWindows, TheSummaryAnswersOnlyForTheWindowWhoseRowsTheTableHolds
 TEST_P(ItemCrossWindows, TheEntriesOpenTheWindows)
 {
     registerAffairsPages(*windows);
-    const auto history = [this] { return tableRows(db(), S("历史记录"), {S("操作内容")}); };
+    const auto history = [this] { return tableRows(db(), u"历史记录"_s, {u"操作内容"_s}); };
     const QList<std::tuple<const char *, bool OperatorState::*, ItemCrossForm *>> pages = {
         {"TfrmSunjc", &OperatorState::rightJcMan, rewards}, {"TfrmSunBx", &OperatorState::rightBxMan, insurance}};
     const auto reaches = [&](ItemCrossForm *form, const std::function<void()> &way) {
@@ -392,22 +393,22 @@ TEST_P(ItemCrossWindows, TheEntriesOpenTheWindows)
         EXPECT_FALSE(shown.isEmpty()) << form->objectName().toStdString();
     };
     for (const auto &[page, right, form] : pages) {
-        auto *panel = windows->as<NavigatorPanel>(S::fromLatin1(page));
+        auto *panel = windows->as<NavigatorPanel>(QString::fromLatin1(page));
         ASSERT_NE(panel, nullptr) << page;
         dm.op.*right = false;
         prompts.clear();
-        EXPECT_EQ(panel->clickEntry(S("Image10")), OpenOutcome::NoRight) << page;
+        EXPECT_EQ(panel->clickEntry(u"Image10"_s), OpenOutcome::NoRight) << page;
         ASSERT_EQ(prompts.shown().size(), 1);
-        EXPECT_EQ(prompts.last().text, S("您没有操作此功能的权限！"));
+        EXPECT_EQ(prompts.last().text, u"您没有操作此功能的权限！"_s);
         EXPECT_FALSE(form->isVisible());
         dm.op.*right = true;
-        reaches(form, [&, panel = panel] { EXPECT_EQ(panel->clickEntry(S("Image10")), OpenOutcome::Shown); });
+        reaches(form, [&, panel = panel] { EXPECT_EQ(panel->clickEntry(u"Image10"_s), OpenOutcome::Shown); });
     }
     const auto &menu = mainMenuRows();
     for (const auto &[name, form] : {std::pair{"N42", static_cast<ItemCrossForm *>(rewards)},
                                      std::pair{"N44", static_cast<ItemCrossForm *>(insurance)}}) {
         const auto row = std::find_if(menu.cbegin(), menu.cend(),
-                                      [name = name](const MenuRow &r) { return S::fromLatin1(r.name) == S::fromLatin1(name); });
+                                      [name = name](const MenuRow &r) { return QString::fromLatin1(r.name) == QString::fromLatin1(name); });
         ASSERT_NE(row, menu.cend()) << name;
         reaches(form, [&] { runMenuRow(windows->context(), *row); });
     }

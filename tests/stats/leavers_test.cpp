@@ -14,9 +14,9 @@
 
 #include <QDateEdit>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class LeaverStats : public ModuleStats {};
 KORVAN_ENGINES(LeaverStats);
@@ -30,7 +30,7 @@ TEST_P(LeaverStats, TheLeaverAnalysisCountsTheRange)
     addLeaver("2024-06-30", "辞职");
     addLeaver("2024-06-30", "合同到期", "总公司\\生产部\\一车间");
     addLeaver("2024-07-01", "辞退");
-    db().exec(S("update [人事档案界面] set [标题名]='学历' where [列名]='第一学历'"));
+    db().exec(u"update [人事档案界面] set [标题名]='学历' where [列名]='第一学历'"_s);
     Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     auto *form = qobject_cast<TfrmfenxiLizhi *>(open("TfrmfenxiLizhi"));
     Clock::reset();
@@ -39,26 +39,26 @@ TEST_P(LeaverStats, TheLeaverAnalysisCountsTheRange)
     EXPECT_EQ(form->toDate()->date(), QDate(2024, 6, 15));
     QTreeWidget *tree = form->tree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), S("离职分析"));
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), u"离职分析"_s);
     const QStringList items = children(tree->topLevelItem(0));
-    EXPECT_TRUE(items.contains(S("所属部门")));
-    EXPECT_TRUE(items.contains(S("学历")));
+    EXPECT_TRUE(items.contains(u"所属部门"_s));
+    EXPECT_TRUE(items.contains(u"学历"_s));
     for (const char *left : {"编号", "姓名", "性别", "身份证号"})
-        EXPECT_FALSE(items.contains(S::fromUtf8(left))) << left;
+        EXPECT_FALSE(items.contains(QString::fromUtf8(left))) << left;
 
     form->fromDate()->setDate(QDate(2024, 5, 1));
     form->toDate()->setDate(QDate(2024, 6, 30));
-    form->getData(S("离职类型"));
-    EXPECT_EQ(rows(form), (QStringList{S("辞退|1"), S("辞职|1"), S("合同到期|1")}));
-    EXPECT_EQ(footer(form), (QStringList{S("合计"), S("3")}));
-    EXPECT_EQ(form->grid()->columnTitle(2), S("人数"));
-    click(form, S("学历"));
-    EXPECT_EQ(rows(form), QStringList{S("本科|3")});
-    click(form, S("所属部门"));
-    EXPECT_EQ(rows(form), (QStringList{S("总公司\\生产部\\一车间|1"), S("总公司\\生产部|2")}));
+    form->getData(u"离职类型"_s);
+    EXPECT_EQ(rows(form), (QStringList{u"辞退|1"_s, u"辞职|1"_s, u"合同到期|1"_s}));
+    EXPECT_EQ(footer(form), (QStringList{u"合计"_s, u"3"_s}));
+    EXPECT_EQ(form->grid()->columnTitle(2), u"人数"_s);
+    click(form, u"学历"_s);
+    EXPECT_EQ(rows(form), QStringList{u"本科|3"_s});
+    click(form, u"所属部门"_s);
+    EXPECT_EQ(rows(form), (QStringList{u"总公司\\生产部\\一车间|1"_s, u"总公司\\生产部|2"_s}));
 
     form->fromDate()->setDate(QDate(2024, 7, 2));
-    click(form, S("所属部门"));
+    click(form, u"所属部门"_s);
     EXPECT_TRUE(rows(form).isEmpty());
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(form->chart(i)->points().isEmpty());
@@ -71,17 +71,17 @@ TEST_P(LeaverStats, TheEntriesOpenTheWindows)
 {
     registerAffairsPages(*windows);
     registerArchivePages(*windows);
-    auto *contracts = windows->as<NavigatorPanel>(S("TfrmSunht"));
+    auto *contracts = windows->as<NavigatorPanel>(u"TfrmSunht"_s);
     ASSERT_NE(contracts, nullptr);
     dm.op.rightHtMan = false;
-    const QString entry = S("Image6");
+    const QString entry = u"Image6"_s;
     EXPECT_EQ(contracts->clickEntry(entry), OpenOutcome::NoRight);
-    EXPECT_EQ(prompts.last().text, S("您没有操作此功能的权限！"));
+    EXPECT_EQ(prompts.last().text, u"您没有操作此功能的权限！"_s);
     for (bool OperatorState::*right : {&OperatorState::rightHtMan, &OperatorState::rightPxMan, &OperatorState::rightKhMan,
                                        &OperatorState::rightZzMan, &OperatorState::rightBxMan, &OperatorState::rightRsMan})
         dm.op.*right = true;
 
-    const auto history = [this] { return tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")); };
+    const auto history = [this] { return tableRows(db(), u"历史记录"_s, {u"操作内容"_s}, u"order by [sid]"_s); };
     // Each way in shows its window once.
     const auto reaches = [&](const QString &window, const std::function<void()> &way) {
         auto *form = windows->as<FieldStatForm>(window);
@@ -98,14 +98,14 @@ TEST_P(LeaverStats, TheEntriesOpenTheWindows)
                                                                 {"Tfrmsunkh", "TfrmFenxiKaohe"}, {"TfrmSunzz", "TfrmfenxiZhengzhao"},
                                                                 {"TfrmSunBx", "TfrmFenxiBaoxian"}};
     for (const auto &[page, window] : pages)
-        reaches(S::fromLatin1(window), [&, page = page] {
-            EXPECT_EQ(windows->as<NavigatorPanel>(S::fromLatin1(page))->clickEntry(entry), OpenOutcome::Shown) << page;
+        reaches(QString::fromLatin1(window), [&, page = page] {
+            EXPECT_EQ(windows->as<NavigatorPanel>(QString::fromLatin1(page))->clickEntry(entry), OpenOutcome::Shown) << page;
         });
     EXPECT_TRUE(history().isEmpty());
-    reaches(S("TfrmfenxiLizhi"), [&] {
-        EXPECT_EQ(windows->as<NavigatorPanel>(S("TfrmRenShi"))->clickEntry(S("Image15")), OpenOutcome::Shown);
+    reaches(u"TfrmfenxiLizhi"_s, [&] {
+        EXPECT_EQ(windows->as<NavigatorPanel>(u"TfrmRenShi"_s)->clickEntry(u"Image15"_s), OpenOutcome::Shown);
     });
-    EXPECT_EQ(history(), QStringList{S("进入【离职人员分析】")});
+    EXPECT_EQ(history(), QStringList{u"进入【离职人员分析】"_s});
 
     const auto &menu = mainMenuRows();
     const QList<std::pair<const char *, const char *>> items = {{"N62", "TfrmfenxiLizhi"}, {"N89", "TfrmfenxiHetong"},
@@ -113,9 +113,9 @@ TEST_P(LeaverStats, TheEntriesOpenTheWindows)
                                                                 {"N93", "TfrmfenxiZhengzhao"}, {"N122", "TfrmFenxiBaoxian"}};
     for (const auto &[name, window] : items) {
         const auto row = std::find_if(menu.cbegin(), menu.cend(),
-                                      [name = name](const MenuRow &r) { return S::fromLatin1(r.name) == S::fromLatin1(name); });
+                                      [name = name](const MenuRow &r) { return QString::fromLatin1(r.name) == QString::fromLatin1(name); });
         ASSERT_NE(row, menu.cend()) << name;
-        reaches(S::fromLatin1(window), [&] { runMenuRow(windows->context(), *row); });
+        reaches(QString::fromLatin1(window), [&] { runMenuRow(windows->context(), *row); });
     }
 }
 

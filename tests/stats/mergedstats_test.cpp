@@ -10,30 +10,30 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class MergedStatWindows : public SalaryAnalysisWindows {
 protected:
     void prepare() override
     {
         SalaryAnalysisWindows::prepare();
-        hb = windows->as<TfrmFenxiGzhb>(S("TfrmFenxiGzhb"));
-        un = windows->as<TfrmfenxiGzhbUn>(S("TfrmfenxiGzhbUn"));
+        hb = windows->as<TfrmFenxiGzhb>(u"TfrmFenxiGzhb"_s);
+        un = windows->as<TfrmfenxiGzhbUn>(u"TfrmfenxiGzhbUn"_s);
         ASSERT_TRUE(hb && un);
-        insertSet(S("行政"));
-        insertItem(S("行政"), 1, S("底薪"));
-        insertItem(S("行政"), 2, S("津贴"));
-        insertSet(S("车间"));
-        insertItem(S("车间"), 1, S("基础工资"));
-        insertItem(S("车间"), 2, S("补助"));
-        insertAnalysisRow(S("A1"), S("2024-04"), 3000, 200, {}, S("行政"));
-        insertAnalysisRow(S("A2"), S("2024-05"), 3500, 300, {}, S("行政"));
-        insertAnalysisRow(S("A1"), S("2024-08"), 9999, 999, {}, S("行政"));
-        insertAnalysisRow(S("C1"), S("2024-06"), 2800, 150, {}, S("车间"));
+        insertSet(u"行政"_s);
+        insertItem(u"行政"_s, 1, u"底薪"_s);
+        insertItem(u"行政"_s, 2, u"津贴"_s);
+        insertSet(u"车间"_s);
+        insertItem(u"车间"_s, 1, u"基础工资"_s);
+        insertItem(u"车间"_s, 2, u"补助"_s);
+        insertAnalysisRow(u"A1"_s, u"2024-04"_s, 3000, 200, {}, u"行政"_s);
+        insertAnalysisRow(u"A2"_s, u"2024-05"_s, 3500, 300, {}, u"行政"_s);
+        insertAnalysisRow(u"A1"_s, u"2024-08"_s, 9999, 999, {}, u"行政"_s);
+        insertAnalysisRow(u"C1"_s, u"2024-06"_s, 2800, 150, {}, u"车间"_s);
     }
-    static void choose(QTreeWidget *list, const S &text)
+    static void choose(QTreeWidget *list, const QString &text)
     {
         const auto found = list->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
@@ -47,16 +47,16 @@ protected:
             out << list->topLevelItem(i)->text(column);
         return out;
     }
-    void add(const S &set, const S &item)
+    void add(const QString &set, const QString &item)
     {
         pick(un->ComboBox5(), set);
         pick(un->ComboBox6(), item);
         child<QToolButton>(un, "SpeedButton2")->click();
     }
-    QStringList scratchRows(const S &opr)
+    QStringList scratchRows(const QString &opr)
     {
-        return tableRows(db(), S("工资汇总表"), {S("员工编号"), S("所属月份"), S("金额")},
-                         S("where [opr]='") + opr + S("' order by [员工编号],[所属月份],[金额]"));
+        return tableRows(db(), u"工资汇总表"_s, {u"员工编号"_s, u"所属月份"_s, u"金额"_s},
+                         u"where [opr]='"_s + opr + u"' order by [员工编号],[所属月份],[金额]"_s);
     }
     TfrmFenxiGzhb *hb = nullptr;
     TfrmfenxiGzhbUn *un = nullptr;
@@ -66,36 +66,36 @@ KORVAN_ENGINES(MergedStatWindows);
 TEST_P(MergedStatWindows, SameLayoutsSumUnderTheFirstChosenSetsNames)
 {
     open<TfrmFenxiGzhb>("TfrmFenxiGzhb");
-    EXPECT_EQ(items(hb->ListView1()), (QStringList{S("生产"), S("其他"), S("分析"), S("行政"), S("车间")}));
-    setRange(hb, S("2024-04"), S("2024-06"));
+    EXPECT_EQ(items(hb->ListView1()), (QStringList{u"生产"_s, u"其他"_s, u"分析"_s, u"行政"_s, u"车间"_s}));
+    setRange(hb, u"2024-04"_s, u"2024-06"_s);
     run(hb);
-    EXPECT_EQ(prompts.texts(), QStringList{S("请先选择工资帐套！")});
+    EXPECT_EQ(prompts.texts(), QStringList{u"请先选择工资帐套！"_s});
     EXPECT_EQ(hb->result(), nullptr);
 
     // ">" with nothing selected does nothing.
     hb->ListView1()->clearSelection();
     child<QToolButton>(hb, "SpeedButton2")->click();
     EXPECT_EQ(hb->ListView2()->topLevelItemCount(), 0);
-    choose(hb->ListView1(), S("车间"));
+    choose(hb->ListView1(), u"车间"_s);
     child<QToolButton>(hb, "SpeedButton2")->click();
-    choose(hb->ListView1(), S("行政"));
+    choose(hb->ListView1(), u"行政"_s);
     Q_EMIT hb->ListView1()->itemDoubleClicked(hb->ListView1()->currentItem(), 0);
-    EXPECT_EQ(items(hb->ListView2()), (QStringList{S("车间"), S("行政")}));
+    EXPECT_EQ(items(hb->ListView2()), (QStringList{u"车间"_s, u"行政"_s}));
     EXPECT_EQ(hb->ListView1()->topLevelItemCount(), 3);
 
-    goToPage(hb, S("按部门统计"));
-    EXPECT_EQ(titles(hb), (QStringList{S("所属部门"), S("基础工资"), S("补助")}));
-    EXPECT_EQ(rows(hb), QStringList{S("总公司\\生产部|￥9,300.00|￥650.00")});
-    EXPECT_EQ(footer(hb), (QStringList{S("合计"), S("￥9,300.00"), S("￥650.00")}));
+    goToPage(hb, u"按部门统计"_s);
+    EXPECT_EQ(titles(hb), (QStringList{u"所属部门"_s, u"基础工资"_s, u"补助"_s}));
+    EXPECT_EQ(rows(hb), QStringList{u"总公司\\生产部|￥9,300.00|￥650.00"_s});
+    EXPECT_EQ(footer(hb), (QStringList{u"合计"_s, u"￥9,300.00"_s, u"￥650.00"_s}));
     child<QRadioButton>(hb, "RadioButton2")->setChecked(true);
     run(hb);
-    EXPECT_EQ(rows(hb), QStringList{S("总公司\\生产部|￥3,100.00|￥216.67")});
-    EXPECT_EQ(printedTitle(hb), S("2024-04至2024-06帐套合并统计"));
+    EXPECT_EQ(rows(hb), QStringList{u"总公司\\生产部|￥3,100.00|￥216.67"_s});
+    EXPECT_EQ(printedTitle(hb), u"2024-04至2024-06帐套合并统计"_s);
 
     // "<" sends a set back; opening again empties the chosen list.
-    choose(hb->ListView2(), S("车间"));
+    choose(hb->ListView2(), u"车间"_s);
     child<QToolButton>(hb, "SpeedButton3")->click();
-    EXPECT_EQ(items(hb->ListView2()), QStringList{S("行政")});
+    EXPECT_EQ(items(hb->ListView2()), QStringList{u"行政"_s});
     open<TfrmFenxiGzhb>("TfrmFenxiGzhb");
     EXPECT_EQ(hb->ListView2()->topLevelItemCount(), 0);
 }
@@ -103,48 +103,48 @@ TEST_P(MergedStatWindows, SameLayoutsSumUnderTheFirstChosenSetsNames)
 TEST_P(MergedStatWindows, DifferentLayoutsPileTheChosenItemsIntoTheOperatorsRows)
 {
     open<TfrmfenxiGzhbUn>("TfrmfenxiGzhbUn");
-    setRange(un, S("2024-04"), S("2024-06"));
+    setRange(un, u"2024-04"_s, u"2024-06"_s);
     run(un);
-    EXPECT_EQ(prompts.texts(), QStringList{S("请先选择要统计的工资项目！")});
+    EXPECT_EQ(prompts.texts(), QStringList{u"请先选择要统计的工资项目！"_s});
     EXPECT_EQ(un->focusWidget(), un->ComboBox5());
     prompts.clear();
     child<QToolButton>(un, "SpeedButton2")->click();
-    EXPECT_EQ(prompts.texts(), QStringList{S("请选择工资帐套！")});
-    pick(un->ComboBox5(), S("行政"));
+    EXPECT_EQ(prompts.texts(), QStringList{u"请选择工资帐套！"_s});
+    pick(un->ComboBox5(), u"行政"_s);
     prompts.clear();
     child<QToolButton>(un, "SpeedButton2")->click();
-    EXPECT_EQ(prompts.texts(), QStringList{S("请选择工资项目！")});
+    EXPECT_EQ(prompts.texts(), QStringList{u"请选择工资项目！"_s});
     EXPECT_EQ(un->focusWidget(), un->ComboBox6());
 
-    add(S("行政"), S("津贴"));
+    add(u"行政"_s, u"津贴"_s);
     EXPECT_EQ(un->ComboBox5()->currentIndex(), -1);
     EXPECT_EQ(un->ComboBox6()->count(), 0);
-    add(S("车间"), S("基础工资"));
-    EXPECT_EQ(items(un->ListView1(), 2), (QStringList{S("工资2"), S("工资1")}));
-    db().exec(S("insert into [工资汇总表] ([员工编号],[所属月份],[金额],[opr]) values ('X','2024-05',1,'other')"));
-    goToPage(un, S("按部门统计"));
-    EXPECT_EQ(titles(un), (QStringList{S("所属部门"), S("津贴")}));
-    EXPECT_EQ(rows(un), QStringList{S("总公司\\生产部|￥3,300.00")});
-    EXPECT_EQ(scratchRows(S("admin")), (QStringList{S("A1|2024-04|200"), S("A2|2024-05|300"), S("C1|2024-06|2800")}));
-    EXPECT_EQ(scratchRows(S("other")), QStringList{S("X|2024-05|1")});
-    EXPECT_EQ(printedTitle(un), S("2024-04至2024-06帐套合并统计"));
+    add(u"车间"_s, u"基础工资"_s);
+    EXPECT_EQ(items(un->ListView1(), 2), (QStringList{u"工资2"_s, u"工资1"_s}));
+    db().exec(u"insert into [工资汇总表] ([员工编号],[所属月份],[金额],[opr]) values ('X','2024-05',1,'other')"_s);
+    goToPage(un, u"按部门统计"_s);
+    EXPECT_EQ(titles(un), (QStringList{u"所属部门"_s, u"津贴"_s}));
+    EXPECT_EQ(rows(un), QStringList{u"总公司\\生产部|￥3,300.00"_s});
+    EXPECT_EQ(scratchRows(u"admin"_s), (QStringList{u"A1|2024-04|200"_s, u"A2|2024-05|300"_s, u"C1|2024-06|2800"_s}));
+    EXPECT_EQ(scratchRows(u"other"_s), QStringList{u"X|2024-05|1"_s});
+    EXPECT_EQ(printedTitle(un), u"2024-04至2024-06帐套合并统计"_s);
 
     // The same pair twice doubles every amount; 删除 takes the selected row.
-    add(S("行政"), S("津贴"));
+    add(u"行政"_s, u"津贴"_s);
     run(un);
-    EXPECT_EQ(rows(un), QStringList{S("总公司\\生产部|￥3,800.00")});
-    choose(un->ListView1(), S("车间"));
+    EXPECT_EQ(rows(un), QStringList{u"总公司\\生产部|￥3,800.00"_s});
+    choose(un->ListView1(), u"车间"_s);
     child<QToolButton>(un, "SpeedButton3")->click();
     run(un);
-    EXPECT_EQ(rows(un), QStringList{S("总公司\\生产部|￥1,000.00")});
+    EXPECT_EQ(rows(un), QStringList{u"总公司\\生产部|￥1,000.00"_s});
 
     // The scratch table is gone: the database's message, the last result stays.
     const QStringList before = rows(un);
-    db().exec(S("drop table [工资汇总表]"));
+    db().exec(u"drop table [工资汇总表]"_s);
     prompts.clear();
     run(un);
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.last().caption, S("错误"));
+    EXPECT_EQ(prompts.last().caption, u"错误"_s);
     EXPECT_EQ(rows(un), before);
 }
 
@@ -154,21 +154,21 @@ TEST_P(MergedStatWindows, TheMenuAndThePopupReachBoth)
     for (const char *image : {"N1", "N3"}) {
         prompts.clear();
         EXPECT_EQ(clickEntry("TfrmSungzMan", image, nullptr), OpenOutcome::NoRight);
-        EXPECT_EQ(prompts.texts(), QStringList{S("您没有操作此功能的权限！")});
+        EXPECT_EQ(prompts.texts(), QStringList{u"您没有操作此功能的权限！"_s});
     }
     dm.op.rightGzMan = true;
-    S caption;
+    QString caption;
     EXPECT_EQ(clickEntry("TfrmSungzMan", "N1", hb, [&] { caption = hb->windowTitle(); }), OpenOutcome::Shown);
-    EXPECT_EQ(caption, S("相同工资项目帐套合并统计"));
+    EXPECT_EQ(caption, u"相同工资项目帐套合并统计"_s);
     const auto &menu = mainMenuRows();
-    const auto n217 = std::find_if(menu.cbegin(), menu.cend(), [](const MenuRow &r) { return S::fromLatin1(r.name) == S("N217"); });
+    const auto n217 = std::find_if(menu.cbegin(), menu.cend(), [](const MenuRow &r) { return QString::fromLatin1(r.name) == u"N217"_s; });
     ASSERT_NE(n217, menu.cend());
     whenShown(un, [&] {
         caption = un->windowTitle();
         un->close();
     });
     runMenuRow(windows->context(), *n217);
-    EXPECT_EQ(caption, S("不同工资项目帐套合并统计"));
+    EXPECT_EQ(caption, u"不同工资项目帐套合并统计"_s);
     EXPECT_TRUE(history().isEmpty());
 }
 

@@ -16,8 +16,6 @@
 
 class ModuleStats : public DataModuleTest {
 protected:
-    using S = QString;
-
     void prepare() override
     {
         signInToProduction();
@@ -31,7 +29,7 @@ protected:
     }
     FieldStatForm *open(const char *window)
     {
-        auto *form = windows->as<FieldStatForm>(S::fromLatin1(window));
+        auto *form = windows->as<FieldStatForm>(QString::fromLatin1(window));
         EXPECT_NE(form, nullptr) << window;
         if (form) {
             form->hide();
@@ -87,23 +85,23 @@ protected:
     // [合同管理]: 合同名称 M four times, K twice, P once, one empty text, one Null.
     void addContracts()
     {
-        const QVariantList names = {S("M"), S("M"), S("M"), S("M"), S("K"), S("K"), S("P"), S(""), QVariant()};
+        const QVariantList names = {QStringLiteral("M"), QStringLiteral("M"), QStringLiteral("M"), QStringLiteral("M"), QStringLiteral("K"), QStringLiteral("K"), QStringLiteral("P"), QStringLiteral(""), QVariant()};
         int no = 0;
         for (const QVariant &name : names) {
             ++no;
-            db().exec(S("insert into [合同管理] ([员工编号],[员工姓名],[所属部门],[合同名称],[合同状态]) values (?,?,?,?,?)"),
-                      {S::number(no), S::number(no), S("总公司\\生产部"), name, no % 3 == 0 ? S("终止") : S("执行中")});
+            db().exec(QStringLiteral("insert into [合同管理] ([员工编号],[员工姓名],[所属部门],[合同名称],[合同状态]) values (?,?,?,?,?)"),
+                      {QString::number(no), QString::number(no), QStringLiteral("总公司\\生产部"), name, no % 3 == 0 ? QStringLiteral("终止") : QStringLiteral("执行中")});
         }
     }
     void addTraining(const char *course, double fee)
     {
-        db().exec(S("insert into [培训管理] ([员工编号],[员工姓名],[培训课程],[培训费用]) values (?,?,?,?)"),
-                  {S("1"), S("甲"), S::fromUtf8(course), fee});
+        db().exec(QStringLiteral("insert into [培训管理] ([员工编号],[员工姓名],[培训课程],[培训费用]) values (?,?,?,?)"),
+                  {QStringLiteral("1"), QStringLiteral("甲"), QString::fromUtf8(course), fee});
     }
     void addLeaver(const char *date, const char *kind, const char *dep = "总公司\\生产部")
     {
-        db().exec(S("insert into [员工离职] ([编号],[姓名],[离职时间],[离职类型],[所属部门],[第一学历]) values (?,?,?,?,?,?)"),
-                  {S("L"), S("乙"), S::fromUtf8(date), S::fromUtf8(kind), S::fromUtf8(dep), S("本科")});
+        db().exec(QStringLiteral("insert into [员工离职] ([编号],[姓名],[离职时间],[离职类型],[所属部门],[第一学历]) values (?,?,?,?,?,?)"),
+                  {QStringLiteral("L"), QStringLiteral("乙"), QString::fromUtf8(date), QString::fromUtf8(kind), QString::fromUtf8(dep), QStringLiteral("本科")});
     }
 
     std::unique_ptr<WindowRegistry> windows;

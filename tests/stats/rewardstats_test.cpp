@@ -21,9 +21,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 // E1 加班 +80 in 2024-04 and 05, E2 迟到 −20 and 加班 250000.01 in 2024-04
 // (销售部), E3 迟到 −200 in 2024-05 (生产部).
@@ -42,10 +42,10 @@ protected:
                        {"E2", "李四", "总公司\\销售部", "加班", "奖励", 250000.01, "2024-04"},
                        {"E3", "王五", "总公司\\生产部", "迟到", "惩罚", -200, "2024-05"}};
         for (const auto &r : records)
-            db().exec(S("insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[奖惩项目],[奖惩类型],[奖惩金额],[所属月份]) "
-                        "values (?,?,?,?,?,?,?)"),
-                      {S::fromLatin1(r.no), S::fromUtf8(r.name), S::fromUtf8(r.dep), S::fromUtf8(r.item), S::fromUtf8(r.kind),
-                       r.amount, S::fromLatin1(r.month)});
+            db().exec(u"insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[奖惩项目],[奖惩类型],[奖惩金额],[所属月份]) "
+                        "values (?,?,?,?,?,?,?)"_s,
+                      {QString::fromLatin1(r.no), QString::fromUtf8(r.name), QString::fromUtf8(r.dep), QString::fromUtf8(r.item), QString::fromUtf8(r.kind),
+                       r.amount, QString::fromLatin1(r.month)});
         form = open("TfrmFenxiJcEasy");
         ASSERT_NE(form, nullptr);
     }
@@ -59,7 +59,7 @@ protected:
     {
         QStringList out;
         for (const ChartPoint &p : chart->points())
-            out << p.label + S("=") + S::number(p.value, 'f', 2);
+            out << p.label + u"="_s + QString::number(p.value, 'f', 2);
         return out;
     }
     static QStringList titles(FieldStatForm *f)
@@ -76,25 +76,25 @@ KORVAN_ENGINES(RewardStats);
 
 TEST_P(RewardStats, TheTreeOffersFieldsCombinationsAndThePickers)
 {
-    EXPECT_EQ(form->objectName(), S("frmFenxiJcEasy"));
-    EXPECT_EQ(form->windowTitle(), S("奖惩统计分析"));
+    EXPECT_EQ(form->objectName(), u"frmFenxiJcEasy"_s);
+    EXPECT_EQ(form->windowTitle(), u"奖惩统计分析"_s);
     EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
     QTreeWidget *tree = form->tree();
     ASSERT_EQ(tree->topLevelItemCount(), 3);
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), S("简单统计分析"));
-    EXPECT_EQ(children(tree->topLevelItem(0)), S("奖惩项目,奖惩类型,所属部门,员工编号,员工姓名,所属月份").split(QLatin1Char(',')));
-    EXPECT_EQ(tree->topLevelItem(1)->text(0), S("高级统计分析"));
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), u"简单统计分析"_s);
+    EXPECT_EQ(children(tree->topLevelItem(0)), u"奖惩项目,奖惩类型,所属部门,员工编号,员工姓名,所属月份"_s.split(QLatin1Char(',')));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), u"高级统计分析"_s);
     EXPECT_EQ(children(tree->topLevelItem(1)),
-              S("按员工编号|员工姓名,按所属部门|所属月份,按所属月份|所属部门,按所属月份|员工编号|员工姓名,用户自定义搭配")
+              u"按员工编号|员工姓名,按所属部门|所属月份,按所属月份|所属部门,按所属月份|员工编号|员工姓名,用户自定义搭配"_s
                   .split(QLatin1Char(',')));
-    EXPECT_EQ(children(tree->topLevelItem(2)), QStringList{S("用户自定义高级分类统计")});
+    EXPECT_EQ(children(tree->topLevelItem(2)), QStringList{u"用户自定义高级分类统计"_s});
     QTabWidget *pages = form->chartPages();
     ASSERT_EQ(pages->count(), 2);
-    EXPECT_EQ(pages->tabText(0), S("统计次数"));
-    EXPECT_EQ(pages->tabText(1), S("统计金额"));
-    EXPECT_EQ(form->chart(0)->objectName(), S("Chart2"));
-    EXPECT_EQ(form->chart(0)->title(), S("次数统计"));
-    EXPECT_EQ(form->chart(1)->title(), S("金额统计"));
+    EXPECT_EQ(pages->tabText(0), u"统计次数"_s);
+    EXPECT_EQ(pages->tabText(1), u"统计金额"_s);
+    EXPECT_EQ(form->chart(0)->objectName(), u"Chart2"_s);
+    EXPECT_EQ(form->chart(0)->title(), u"次数统计"_s);
+    EXPECT_EQ(form->chart(1)->title(), u"金额统计"_s);
     EXPECT_EQ(form->chart(2), nullptr);
 
     // A root runs nothing.
@@ -106,17 +106,17 @@ TEST_P(RewardStats, TheTreeOffersFieldsCombinationsAndThePickers)
 
 TEST_P(RewardStats, ADepartmentAndMonthRunCountsSumsAndChartsEveryRow)
 {
-    click(form, S("按所属部门|所属月份"));
-    EXPECT_EQ(titles(form), (QStringList{S("所属部门"), S("所属月份"), S("次数"), S("金额")}));
-    EXPECT_EQ(rows(form), (QStringList{S("总公司\\销售部|2024-04|2|249980.01"), S("总公司\\生产部|2024-04|1|80"),
-                                       S("总公司\\生产部|2024-05|2|-120")}));
-    EXPECT_EQ(footer(form), (QStringList{S("合计"), S(""), S("5"), S("249940.01")}));
+    click(form, u"按所属部门|所属月份"_s);
+    EXPECT_EQ(titles(form), (QStringList{u"所属部门"_s, u"所属月份"_s, u"次数"_s, u"金额"_s}));
+    EXPECT_EQ(rows(form), (QStringList{u"总公司\\销售部|2024-04|2|249980.01"_s, u"总公司\\生产部|2024-04|1|80"_s,
+                                       u"总公司\\生产部|2024-05|2|-120"_s}));
+    EXPECT_EQ(footer(form), (QStringList{u"合计"_s, QString(), u"5"_s, u"249940.01"_s}));
     // One bar per row, the department repeated, the negative sum below the axis.
     EXPECT_EQ(values(form->chart(0)),
-              (QStringList{S("总公司\\销售部=2.00"), S("总公司\\生产部=1.00"), S("总公司\\生产部=2.00")}));
+              (QStringList{u"总公司\\销售部=2.00"_s, u"总公司\\生产部=1.00"_s, u"总公司\\生产部=2.00"_s}));
     EXPECT_EQ(values(form->chart(1)),
-              (QStringList{S("总公司\\销售部=249980.01"), S("总公司\\生产部=80.00"), S("总公司\\生产部=-120.00")}));
-    EXPECT_EQ(form->chart(1)->axisLabels(), (QStringList{S("总公司\\销售部"), S("总公司\\生产部"), S("总公司\\生产部")}));
+              (QStringList{u"总公司\\销售部=249980.01"_s, u"总公司\\生产部=80.00"_s, u"总公司\\生产部=-120.00"_s}));
+    EXPECT_EQ(form->chart(1)->axisLabels(), (QStringList{u"总公司\\销售部"_s, u"总公司\\生产部"_s, u"总公司\\生产部"_s}));
     // Every column fitted to its content and 30 pixels wider; odd rows shaded.
     QList<int> shown;
     for (int c = 1; c <= 4; ++c)
@@ -128,16 +128,16 @@ TEST_P(RewardStats, ADepartmentAndMonthRunCountsSumsAndChartsEveryRow)
     EXPECT_FALSE(form->shadeStatRows(1).isValid());
 
     // A simple item: one grouped column under its name, descending.
-    click(form, S("奖惩类型"));
-    EXPECT_EQ(titles(form), (QStringList{S("奖惩类型"), S("次数"), S("金额")}));
-    EXPECT_EQ(rows(form), (QStringList{S("惩罚|2|-220"), S("奖励|3|250160.01")}));
-    EXPECT_EQ(values(form->chart(1)), (QStringList{S("惩罚=-220.00"), S("奖励=250160.01")}));
+    click(form, u"奖惩类型"_s);
+    EXPECT_EQ(titles(form), (QStringList{u"奖惩类型"_s, u"次数"_s, u"金额"_s}));
+    EXPECT_EQ(rows(form), (QStringList{u"惩罚|2|-220"_s, u"奖励|3|250160.01"_s}));
+    EXPECT_EQ(values(form->chart(1)), (QStringList{u"惩罚=-220.00"_s, u"奖励=250160.01"_s}));
 
     // A month first, charted by month.
-    click(form, S("按所属月份|员工编号|员工姓名"));
-    EXPECT_EQ(rows(form), (QStringList{S("2024-05|E1|张三|1|80"), S("2024-05|E3|王五|1|-200"), S("2024-04|E1|张三|1|80"),
-                                       S("2024-04|E2|李四|2|249980.01")}));
-    EXPECT_EQ(form->chart(0)->axisLabels(), (QStringList{S("2024-05"), S("2024-05"), S("2024-04"), S("2024-04")}));
+    click(form, u"按所属月份|员工编号|员工姓名"_s);
+    EXPECT_EQ(rows(form), (QStringList{u"2024-05|E1|张三|1|80"_s, u"2024-05|E3|王五|1|-200"_s, u"2024-04|E1|张三|1|80"_s,
+                                       u"2024-04|E2|李四|2|249980.01"_s}));
+    EXPECT_EQ(form->chart(0)->axisLabels(), (QStringList{u"2024-05"_s, u"2024-05"_s, u"2024-04"_s, u"2024-04"_s}));
 
     // Opened again: the charts are empty and the first page shows; the grid keeps its rows.
     form->chartPages()->setCurrentIndex(1);
@@ -151,44 +151,44 @@ TEST_P(RewardStats, ADepartmentAndMonthRunCountsSumsAndChartsEveryRow)
 
 TEST_P(RewardStats, ThePickedCombinationGroupsByThePickedFields)
 {
-    auto *picker = windows->as<TfrmfenxiJczdy>(S("TfrmfenxiJczdy"));
+    auto *picker = windows->as<TfrmfenxiJczdy>(u"TfrmfenxiJczdy"_s);
     ASSERT_NE(picker, nullptr);
-    click(form, S("奖惩项目"));
+    click(form, u"奖惩项目"_s);
     const QStringList before = rows(form);
-    ASSERT_EQ(before, (QStringList{S("迟到|2|-220"), S("加班|3|250160.01")}));
+    ASSERT_EQ(before, (QStringList{u"迟到|2|-220"_s, u"加班|3|250160.01"_s}));
 
     // Cancelled: nothing changes.
     whenShown(picker, [&] {
         QStringList offered;
         for (int i = 0; i < picker->ComboBox11()->count(); ++i)
             offered << picker->ComboBox11()->itemText(i);
-        EXPECT_EQ(offered, S("员工编号,员工姓名,所属部门,奖惩项目,奖惩类型,所属月份").split(QLatin1Char(',')));
+        EXPECT_EQ(offered, u"员工编号,员工姓名,所属部门,奖惩项目,奖惩类型,所属月份"_s.split(QLatin1Char(',')));
         child<QPushButton>(picker, "BitBtn2")->click();
     });
-    click(form, S("用户自定义搭配"));
+    click(form, u"用户自定义搭配"_s);
     EXPECT_EQ(rows(form), before);
-    EXPECT_EQ(labels(form->chart(0)), (QStringList{S("迟到"), S("加班")}));
+    EXPECT_EQ(labels(form->chart(0)), (QStringList{u"迟到"_s, u"加班"_s}));
 
     whenShown(picker, [&] {
         for (const char *field : {"奖惩类型", "员工姓名"}) {
-            const int i = picker->ComboBox11()->findText(S::fromUtf8(field));
+            const int i = picker->ComboBox11()->findText(QString::fromUtf8(field));
             picker->ComboBox11()->setCurrentIndex(i);
             Q_EMIT picker->ComboBox11()->activated(i);
         }
         child<QPushButton>(picker, "BitBtn1")->click();
     });
-    click(form, S("用户自定义搭配"));
-    EXPECT_EQ(titles(form), (QStringList{S("奖惩类型"), S("员工姓名"), S("次数"), S("金额")}));
-    EXPECT_EQ(rows(form), (QStringList{S("惩罚|李四|1|-20"), S("惩罚|王五|1|-200"), S("奖励|张三|2|160"),
-                                       S("奖励|李四|1|250000.01")}));
-    EXPECT_EQ(labels(form->chart(0)), (QStringList{S("惩罚"), S("惩罚"), S("奖励"), S("奖励")}));
+    click(form, u"用户自定义搭配"_s);
+    EXPECT_EQ(titles(form), (QStringList{u"奖惩类型"_s, u"员工姓名"_s, u"次数"_s, u"金额"_s}));
+    EXPECT_EQ(rows(form), (QStringList{u"惩罚|李四|1|-20"_s, u"惩罚|王五|1|-200"_s, u"奖励|张三|2|160"_s,
+                                       u"奖励|李四|1|250000.01"_s}));
+    EXPECT_EQ(labels(form->chart(0)), (QStringList{u"惩罚"_s, u"惩罚"_s, u"奖励"_s, u"奖励"_s}));
 }
 
 TEST_P(RewardStats, TheCrossTabPickerCountsTheRewardsByKind)
 {
     // The shipped kinds 奖励 and 惩罚 are the columns.
-    auto *picker = windows->as<CrossTabPicker>(S("TfrmfenxiZdyElse"));
-    auto *crossTab = windows->as<CrossTabForm>(S("TfrmfenxiGjelse"));
+    auto *picker = windows->as<CrossTabPicker>(u"TfrmfenxiZdyElse"_s);
+    auto *crossTab = windows->as<CrossTabForm>(u"TfrmfenxiGjelse"_s);
     ASSERT_TRUE(picker && crossTab);
     QStringList offered, columns;
     whenShown(crossTab, [&] {
@@ -198,23 +198,23 @@ TEST_P(RewardStats, TheCrossTabPickerCountsTheRewardsByKind)
     whenShown(picker, [&] {
         for (int i = 0; i < picker->categoryBox()->count(); ++i)
             offered << picker->categoryBox()->itemText(i);
-        picker->rowBox()->setCurrentText(S("一级部门"));
-        picker->categoryBox()->setCurrentText(S("奖惩类型"));
+        picker->rowBox()->setCurrentText(u"一级部门"_s);
+        picker->categoryBox()->setCurrentText(u"奖惩类型"_s);
         ::click(picker, "BitBtn1");
         picker->close();
     });
     // The child of the root of the same name.
     clickListRow(form->tree(), form->tree()->topLevelItem(2)->child(0));
-    EXPECT_EQ(offered, (QStringList{S("奖惩项目"), S("奖惩类型")}));
-    EXPECT_EQ(crossTab->tabName, S("奖惩管理"));
-    EXPECT_EQ(columns, (QStringList{S("奖励"), S("惩罚")}));
+    EXPECT_EQ(offered, (QStringList{u"奖惩项目"_s, u"奖惩类型"_s}));
+    EXPECT_EQ(crossTab->tabName, u"奖惩管理"_s);
+    EXPECT_EQ(columns, (QStringList{u"奖励"_s, u"惩罚"_s}));
 }
 
 TEST_P(RewardStats, ARefusedClickShowsTheDatabaseMessageAndAPrintHasNoHeader)
 {
-    click(form, S("所属部门"));
+    click(form, u"所属部门"_s);
     const QStringList before = rows(form);
-    ASSERT_EQ(before, (QStringList{S("总公司\\销售部|2|249980.01"), S("总公司\\生产部|3|-40")}));
+    ASSERT_EQ(before, (QStringList{u"总公司\\销售部|2|249980.01"_s, u"总公司\\生产部|3|-40"_s}));
 
     const ReportDocument doc = previewOf([&] { child<QToolButton>(form, "SpeedButton10")->click(); });
     ASSERT_TRUE(doc.table.has_value());
@@ -222,26 +222,26 @@ TEST_P(RewardStats, ARefusedClickShowsTheDatabaseMessageAndAPrintHasNoHeader)
     EXPECT_EQ(doc.table->rows.size(), 2);
     for (const ReportPage &p : doc.pages)
         for (const DrawItem &i : p.items)
-            EXPECT_FALSE(i.text.contains(S("奖惩统计分析"))) << i.text.toStdString();
+            EXPECT_FALSE(i.text.contains(u"奖惩统计分析"_s)) << i.text.toStdString();
 
-    db().exec(S("drop table [奖惩管理]"));
-    click(form, S("按所属部门|所属月份"));
+    db().exec(u"drop table [奖惩管理]"_s);
+    click(form, u"按所属部门|所属月份"_s);
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.last().caption, S("错误"));
-    EXPECT_TRUE(prompts.last().text.contains(S("奖惩管理"))) << prompts.last().text.toStdString();
+    EXPECT_EQ(prompts.last().caption, u"错误"_s);
+    EXPECT_TRUE(prompts.last().text.contains(u"奖惩管理"_s)) << prompts.last().text.toStdString();
     EXPECT_EQ(rows(form), before);
-    EXPECT_EQ(labels(form->chart(0)), (QStringList{S("总公司\\销售部"), S("总公司\\生产部")}));
+    EXPECT_EQ(labels(form->chart(0)), (QStringList{u"总公司\\销售部"_s, u"总公司\\生产部"_s}));
 }
 
 TEST_P(RewardStats, TheRewardsPageAndTheMainMenuOpenItWithTheRight)
 {
     form->hide();
     registerAffairsPages(*windows);
-    auto *page = windows->as<NavigatorPanel>(S("TfrmSunjc"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunjc"_s);
     ASSERT_NE(page, nullptr);
     dm.op.rightJcMan = false;
-    EXPECT_EQ(page->clickEntry(S("Image6")), OpenOutcome::NoRight);
-    EXPECT_EQ(prompts.texts(), QStringList{S("您没有操作此功能的权限！")});
+    EXPECT_EQ(page->clickEntry(u"Image6"_s), OpenOutcome::NoRight);
+    EXPECT_EQ(prompts.texts(), QStringList{u"您没有操作此功能的权限！"_s});
     dm.op.rightJcMan = true;
     int shown = 0;
     const auto closeWhenShown = [&] {
@@ -251,14 +251,14 @@ TEST_P(RewardStats, TheRewardsPageAndTheMainMenuOpenItWithTheRight)
         });
     };
     closeWhenShown();
-    EXPECT_EQ(page->clickEntry(S("Image6")), OpenOutcome::Shown);
+    EXPECT_EQ(page->clickEntry(u"Image6"_s), OpenOutcome::Shown);
     const auto &menu = mainMenuRows();
-    const auto n91 = std::find_if(menu.cbegin(), menu.cend(), [](const MenuRow &r) { return S::fromLatin1(r.name) == S("N91"); });
+    const auto n91 = std::find_if(menu.cbegin(), menu.cend(), [](const MenuRow &r) { return QString::fromLatin1(r.name) == u"N91"_s; });
     ASSERT_NE(n91, menu.cend());
     closeWhenShown();
     runMenuRow(windows->context(), *n91);
     EXPECT_EQ(shown, 2);
-    EXPECT_TRUE(tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")).isEmpty());
+    EXPECT_TRUE(tableRows(db(), u"历史记录"_s, {u"操作内容"_s}, u"order by [sid]"_s).isEmpty());
 }
 
 } // namespace

@@ -31,10 +31,10 @@ protected:
     void prepare() override
     {
         SalaryStatData::prepare();
-        insertSet(S("分析"));
-        insertItem(S("分析"), 1, S("基本工资"));
-        insertItem(S("分析"), 2, S("绩效"));
-        insertItem(S("分析"), 3, S("津贴"));
+        insertSet(QStringLiteral("分析"));
+        insertItem(QStringLiteral("分析"), 1, QStringLiteral("基本工资"));
+        insertItem(QStringLiteral("分析"), 2, QStringLiteral("绩效"));
+        insertItem(QStringLiteral("分析"), 3, QStringLiteral("津贴"));
         dm.op.rightGzMan = true;
         windows = std::make_unique<WindowRegistry>(dm);
         registerStatWindows(*windows);
@@ -51,7 +51,7 @@ protected:
     template<class W>
     W *open(const char *name)
     {
-        W *w = windows->as<W>(S::fromLatin1(name));
+        W *w = windows->as<W>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         if (!w)
             return nullptr;
@@ -61,25 +61,25 @@ protected:
         return w;
     }
     // A row of set 分析 with 基本工资, 绩效 and 津贴 (Null when none).
-    void insertAnalysisRow(const S &no, const S &month, double basic, double bonus, const QVariant &extra = {},
-                           const S &set = S("分析"))
+    void insertAnalysisRow(const QString &no, const QString &month, double basic, double bonus, const QVariant &extra = {},
+                           const QString &set = QStringLiteral("分析"))
     {
-        db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资1],[工资2],[工资3]) "
+        db().exec(QStringLiteral("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[工资1],[工资2],[工资3]) "
                     "values (?,?,?,?,?,?,?,?)"),
-                  {set, month, no, S("姓名") + no, S("总公司\\生产部"), basic, bonus, extra});
+                  {set, month, no, QStringLiteral("姓名") + no, QStringLiteral("总公司\\生产部"), basic, bonus, extra});
     }
-    static void pick(QComboBox *box, const S &text)
+    static void pick(QComboBox *box, const QString &text)
     {
         const int i = box->findText(text);
         ASSERT_GE(i, 0) << text.toStdString();
         box->setCurrentIndex(i);
         Q_EMIT box->activated(i);
     }
-    static void setRange(GroupStatForm *f, const S &from, const S &to)
+    static void setRange(GroupStatForm *f, const QString &from, const QString &to)
     {
         typeMonthRange(f->range(), from.left(4), from.mid(5), to.left(4), to.mid(5));
     }
-    static void goToPage(GroupStatForm *f, const S &caption) { openStatPage(f->PageControl1(), caption); }
+    static void goToPage(GroupStatForm *f, const QString &caption) { openStatPage(f->PageControl1(), caption); }
     static QStringList tabs(GroupStatForm *f)
     {
         QStringList out;
@@ -95,10 +95,10 @@ protected:
     {
         QStringList out;
         for (const ChartPoint &p : f->sideChart()->points())
-            out << p.label + S("=") + S::number(p.value);
+            out << p.label + QStringLiteral("=") + QString::number(p.value);
         return out;
     }
-    static bool hasText(const ReportDocument &doc, const S &text)
+    static bool hasText(const ReportDocument &doc, const QString &text)
     {
         for (const ReportPage &p : doc.pages)
             for (const DrawItem &i : p.items)
@@ -111,15 +111,15 @@ protected:
         const ReportDocument doc = previewOf([&] { child<QToolButton>(f, "SpeedButton10")->click(); });
         for (const ReportPage &p : doc.pages)
             for (const DrawItem &i : p.items)
-                if (i.text.contains(S("至")))
+                if (i.text.contains(QStringLiteral("至")))
                     return i.text.trimmed();
         return {};
     }
-    QStringList history() { return tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")); }
+    QStringList history() { return tableRows(db(), QStringLiteral("历史记录"), {QStringLiteral("操作内容")}, QStringLiteral("order by [sid]")); }
     // Opens a navigator entry as the operator clicks it; the window is closed once shown.
     OpenOutcome clickEntry(const char *page, const char *image, QDialog *window, const std::function<void()> &whileShown = {})
     {
-        auto *panel = windows->as<NavigatorPanel>(S::fromLatin1(page));
+        auto *panel = windows->as<NavigatorPanel>(QString::fromLatin1(page));
         EXPECT_NE(panel, nullptr) << page;
         if (!panel)
             return OpenOutcome::NoRight;
@@ -129,7 +129,7 @@ protected:
                     whileShown();
                 window->close();
             });
-        return panel->clickEntry(S::fromLatin1(image));
+        return panel->clickEntry(QString::fromLatin1(image));
     }
 
     std::unique_ptr<WindowRegistry> windows;

@@ -10,14 +10,12 @@
 
 class SalaryStatData : public DataModuleTest {
 protected:
-    using S = QString;
-
     void prepare() override
     {
         signInToProduction();
-        insertSet(S("生产"));
-        insertItem(S("生产"), 2, S("岗位工资"));
-        insertItem(S("生产"), 1, S("基本工资"));
+        insertSet(QStringLiteral("生产"));
+        insertItem(QStringLiteral("生产"), 2, QStringLiteral("岗位工资"));
+        insertItem(QStringLiteral("生产"), 1, QStringLiteral("基本工资"));
         const struct {
             const char *no;
             const char *month;
@@ -27,26 +25,26 @@ protected:
                     {"E2", "2024-04", 100, "钳工"},    {"E2", "2024-05", 200, "钳工"}, {"E3", "2024-05", 50, "车工"},
                     {"E3", "2024-06", 50, "车工"}};
         for (const auto &r : rows)
-            insertSheetRow(S("生产"), S::fromLatin1(r.no), S::fromLatin1(r.month), 1000, r.pay, S::fromUtf8(r.job));
-        insertSet(S("其他"));
-        insertItem(S("其他"), 1, S("奖金"));
-        insertSheetRow(S("其他"), S("E1"), S("2024-05"), 999, 999, S("车工"));
+            insertSheetRow(QStringLiteral("生产"), QString::fromLatin1(r.no), QString::fromLatin1(r.month), 1000, r.pay, QString::fromUtf8(r.job));
+        insertSet(QStringLiteral("其他"));
+        insertItem(QStringLiteral("其他"), 1, QStringLiteral("奖金"));
+        insertSheetRow(QStringLiteral("其他"), QStringLiteral("E1"), QStringLiteral("2024-05"), 999, 999, QStringLiteral("车工"));
     }
-    void insertSet(const S &name)
+    void insertSet(const QString &name)
     {
-        db().exec(S("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {name, false});
+        db().exec(QStringLiteral("insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"), {name, false});
     }
-    void insertItem(const S &set, int number, const S &name)
+    void insertItem(const QString &set, int number, const QString &name)
     {
-        db().exec(S("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示]) values (?,?,?,2,70,?)"),
+        db().exec(QStringLiteral("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目],[小数位数],[显示宽度],[是否显示]) values (?,?,?,2,70,?)"),
                   {set, number, name, true});
     }
-    void insertSheetRow(const S &set, const S &no, const S &month, double basic, double pay, const QVariant &job,
-                        const S &department = S("总公司\\生产部"))
+    void insertSheetRow(const QString &set, const QString &no, const QString &month, double basic, double pay, const QVariant &job,
+                        const QString &department = QStringLiteral("总公司\\生产部"))
     {
-        db().exec(S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[职务],[工资1],[工资2]) "
+        db().exec(QStringLiteral("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],[所属部门],[职务],[工资1],[工资2]) "
                     "values (?,?,?,?,?,?,?,?)"),
-                  {set, month, no, S("姓名") + no, department, job, basic, pay});
+                  {set, month, no, QStringLiteral("姓名") + no, department, job, basic, pay});
     }
 
     FixedClock clock{QDateTime(QDate(2024, 6, 15), QTime(9, 0))};

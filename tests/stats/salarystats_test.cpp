@@ -29,9 +29,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class SalaryStatWindows : public SalaryStatData {
 protected:
@@ -41,9 +41,9 @@ protected:
         windows = std::make_unique<WindowRegistry>(dm);
         registerStatWindows(*windows);
         registerSalaryPages(*windows);
-        gz = windows->as<TfrmFenxiGz>(S("TfrmFenxiGz"));
-        xm = windows->as<TfrmfenxiGzXm>(S("TfrmfenxiGzXm"));
-        picker = windows->as<TfrmfenxiJczdy>(S("TfrmfenxiJczdy"));
+        gz = windows->as<TfrmFenxiGz>(u"TfrmFenxiGz"_s);
+        xm = windows->as<TfrmfenxiGzXm>(u"TfrmfenxiGzXm"_s);
+        picker = windows->as<TfrmfenxiJczdy>(u"TfrmfenxiJczdy"_s);
         ASSERT_TRUE(gz && xm && picker);
     }
     void TearDown() override
@@ -55,25 +55,25 @@ protected:
         DataModuleTest::TearDown();
     }
     // The window opened as the navigator opens it, with its type.
-    void openGz(const S &type = S("工资汇总"))
+    void openGz(const QString &type = u"工资汇总"_s)
     {
         gz->hide();
-        gz->setWindowTitle(type + S("统计"));
+        gz->setWindowTitle(type + u"统计"_s);
         gz->Label2()->setText(type);
         showActive(gz);
     }
-    static void pick(QComboBox *box, const S &text)
+    static void pick(QComboBox *box, const QString &text)
     {
         const int i = box->findText(text);
         ASSERT_GE(i, 0) << text.toStdString();
         box->setCurrentIndex(i);
         Q_EMIT box->activated(i);
     }
-    static void setRange(GroupStatForm *f, const S &yearFrom, const S &monthFrom, const S &yearTo, const S &monthTo)
+    static void setRange(GroupStatForm *f, const QString &yearFrom, const QString &monthFrom, const QString &yearTo, const QString &monthTo)
     {
         typeMonthRange(f->range(), yearFrom, monthFrom, yearTo, monthTo);
     }
-    static void goToPage(GroupStatForm *f, const S &caption) { openStatPage(f->PageControl1(), caption); }
+    static void goToPage(GroupStatForm *f, const QString &caption) { openStatPage(f->PageControl1(), caption); }
     static void run(GroupStatForm *f) { child<QToolButton>(f, "SpeedButton1")->click(); }
     static QStringList titles(GroupStatForm *f) { return gridTitles(f->grid()); }
     static QStringList rows(GroupStatForm *f) { return gridRows(f->grid()); }
@@ -82,20 +82,20 @@ protected:
     void runSums()
     {
         openGz();
-        pick(gz->ComboBox5(), S("生产"));
-        setRange(gz, S("2024"), S("04"), S("2024"), S("06"));
-        goToPage(gz, S("按编号统计"));
+        pick(gz->ComboBox5(), u"生产"_s);
+        setRange(gz, u"2024"_s, u"04"_s, u"2024"_s, u"06"_s);
+        goToPage(gz, u"按编号统计"_s);
         run(gz);
     }
-    void openXm(const S &item, const S &type)
+    void openXm(const QString &item, const QString &type)
     {
         xm->hide();
         showActive(xm);
-        pick(xm->ComboBox5(), S("生产"));
+        pick(xm->ComboBox5(), u"生产"_s);
         pick(xm->ComboBox6(), item);
         pick(xm->ComboBox7(), type);
     }
-    static bool hasText(const ReportDocument &doc, const S &text)
+    static bool hasText(const ReportDocument &doc, const QString &text)
     {
         for (const ReportPage &p : doc.pages)
             for (const DrawItem &i : p.items)
@@ -103,7 +103,7 @@ protected:
                     return true;
         return false;
     }
-    QStringList history() { return tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")); }
+    QStringList history() { return tableRows(db(), u"历史记录"_s, {u"操作内容"_s}, u"order by [sid]"_s); }
 
     std::unique_ptr<WindowRegistry> windows;
     TfrmFenxiGz *gz = nullptr;
@@ -127,24 +127,24 @@ TEST_P(SalaryStatWindows, TheRangeIsCheckedBoxByBoxAndABadOneKeepsTheResult)
     for (const auto &c : cases) {
         runSums();
         QComboBox *box = gz->range()->box(static_cast<MonthRange::Box>(c.box));
-        box->setCurrentText(S::fromUtf8(c.text));
+        box->setCurrentText(QString::fromUtf8(c.text));
         prompts.clear();
         run(gz);
         ASSERT_EQ(prompts.shown().size(), 1) << c.box;
-        EXPECT_EQ(prompts.last().text, S::fromUtf8(c.message)) << c.box;
-        EXPECT_EQ(prompts.last().caption, S("提示"));
+        EXPECT_EQ(prompts.last().text, QString::fromUtf8(c.message)) << c.box;
+        EXPECT_EQ(prompts.last().caption, u"提示"_s);
         EXPECT_EQ(prompts.last().icon, Prompt::Icon::Information);
         EXPECT_EQ(gz->focusWidget(), box) << c.box;
         EXPECT_EQ(rows(gz), before) << c.box;
     }
     // A typed month "3" runs as 2024-03; the range is preset to today at each opening.
-    setRange(gz, S("2024"), S("3"), S("2024"), S("4"));
+    setRange(gz, u"2024"_s, u"3"_s, u"2024"_s, u"4"_s);
     run(gz);
-    EXPECT_EQ(gz->fromMonth(), S("2024-03"));
-    EXPECT_EQ(rows(gz), (QStringList{S("E1|￥1,000.00|￥120.50"), S("E2|￥1,000.00|￥100.00")}));
+    EXPECT_EQ(gz->fromMonth(), u"2024-03"_s);
+    EXPECT_EQ(rows(gz), (QStringList{u"E1|￥1,000.00|￥120.50"_s, u"E2|￥1,000.00|￥100.00"_s}));
     openGz();
-    EXPECT_EQ(gz->range()->box(MonthRange::Box::YearFrom)->currentText(), S("2024"));
-    EXPECT_EQ(gz->range()->box(MonthRange::Box::MonthTo)->currentText(), S("06"));
+    EXPECT_EQ(gz->range()->box(MonthRange::Box::YearFrom)->currentText(), u"2024"_s);
+    EXPECT_EQ(gz->range()->box(MonthRange::Box::MonthTo)->currentText(), u"06"_s);
     EXPECT_EQ(gz->grid()->recordSet()->recordCount(), 0);
 }
 
@@ -152,7 +152,7 @@ TEST_P(SalaryStatWindows, TheSetItemAndTypeAreAskedForFirst)
 {
     openGz();
     run(gz);
-    EXPECT_EQ(prompts.texts(), QStringList{S("请先选择工资帐套！")});
+    EXPECT_EQ(prompts.texts(), QStringList{u"请先选择工资帐套！"_s});
     EXPECT_EQ(prompts.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(gz->focusWidget(), gz->ComboBox5());
     EXPECT_EQ(gz->ComboBox5()->count(), 2);
@@ -168,62 +168,62 @@ TEST_P(SalaryStatWindows, TheSetItemAndTypeAreAskedForFirst)
         xm->hide();
         showActive(xm);
         if (c.set)
-            pick(xm->ComboBox5(), S::fromUtf8(c.set));
+            pick(xm->ComboBox5(), QString::fromUtf8(c.set));
         if (c.item)
-            pick(xm->ComboBox6(), S::fromUtf8(c.item));
+            pick(xm->ComboBox6(), QString::fromUtf8(c.item));
         // The type checks come before the range checks.
         setRange(xm, {}, {}, {}, {});
         prompts.clear();
         run(xm);
-        EXPECT_EQ(prompts.texts(), QStringList{S::fromUtf8(c.message)});
-        EXPECT_EQ(prompts.last().caption, S("提示"));
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(prompts.last().caption, u"提示"_s);
         EXPECT_EQ(prompts.last().icon, Prompt::Icon::Exclamation);
         EXPECT_EQ(xm->focusWidget(), child<QComboBox>(xm, c.focus)) << c.message;
     }
     EXPECT_EQ(xm->ComboBox6()->count(), 2);
-    EXPECT_EQ(xm->ComboBox6()->itemText(0), S("基本工资"));
+    EXPECT_EQ(xm->ComboBox6()->itemText(0), u"基本工资"_s);
 }
 
 TEST_P(SalaryStatWindows, SumsAveragesCountsAndTheFooter)
 {
-    openGz(S("平均工资"));
-    pick(gz->ComboBox5(), S("生产"));
-    setRange(gz, S("2024"), S("04"), S("2024"), S("06"));
-    goToPage(gz, S("按编号统计"));
+    openGz(u"平均工资"_s);
+    pick(gz->ComboBox5(), u"生产"_s);
+    setRange(gz, u"2024"_s, u"04"_s, u"2024"_s, u"06"_s);
+    goToPage(gz, u"按编号统计"_s);
     run(gz);
-    EXPECT_EQ(titles(gz), (QStringList{S("员工编号"), S("基本工资"), S("岗位工资")}));
-    EXPECT_EQ(rows(gz), (QStringList{S("E1|￥1,000.00|￥98.58"), S("E2|￥1,000.00|￥150.00"), S("E3|￥1,000.00|￥50.00")}));
-    EXPECT_EQ(footer(gz), (QStringList{S("合计"), S("￥3,000.00"), S("￥298.58")}));
+    EXPECT_EQ(titles(gz), (QStringList{u"员工编号"_s, u"基本工资"_s, u"岗位工资"_s}));
+    EXPECT_EQ(rows(gz), (QStringList{u"E1|￥1,000.00|￥98.58"_s, u"E2|￥1,000.00|￥150.00"_s, u"E3|￥1,000.00|￥50.00"_s}));
+    EXPECT_EQ(footer(gz), (QStringList{u"合计"_s, u"￥3,000.00"_s, u"￥298.58"_s}));
     EXPECT_TRUE(gz->grid()->findEnabled());
 
     runSums();
-    EXPECT_EQ(rows(gz).first(), S("E1|￥3,000.00|￥295.75"));
+    EXPECT_EQ(rows(gz).first(), u"E1|￥3,000.00|￥295.75"_s);
     // A title click sorts the result.
     EXPECT_TRUE(gz->grid()->titleSortEnabled());
     gz->grid()->clickTitle(3);
-    EXPECT_EQ(rows(gz), (QStringList{S("E3|￥2,000.00|￥100.00"), S("E1|￥3,000.00|￥295.75"), S("E2|￥2,000.00|￥300.00")}));
+    EXPECT_EQ(rows(gz), (QStringList{u"E3|￥2,000.00|￥100.00"_s, u"E1|￥3,000.00|￥295.75"_s, u"E2|￥2,000.00|￥300.00"_s}));
     EXPECT_EQ(gz->grid()->sortMarker(3), DataGrid::SortMarker::Ascending);
 
-    goToPage(gz, S("按部门统计"));
-    setRange(gz, S("2024"), S("01"), S("2024"), S("06"));
+    goToPage(gz, u"按部门统计"_s);
+    setRange(gz, u"2024"_s, u"01"_s, u"2024"_s, u"06"_s);
     run(gz);
-    EXPECT_EQ(titles(gz), (QStringList{S("所属部门"), S("人数"), S("基本工资"), S("岗位工资")}));
-    EXPECT_EQ(rows(gz), QStringList{S("总公司\\生产部|7|￥7,000.00|￥695.75")});
-    EXPECT_EQ(footer(gz), (QStringList{S("合计"), S("7"), S("￥7,000.00"), S("￥695.75")}));
+    EXPECT_EQ(titles(gz), (QStringList{u"所属部门"_s, u"人数"_s, u"基本工资"_s, u"岗位工资"_s}));
+    EXPECT_EQ(rows(gz), QStringList{u"总公司\\生产部|7|￥7,000.00|￥695.75"_s});
+    EXPECT_EQ(footer(gz), (QStringList{u"合计"_s, u"7"_s, u"￥7,000.00"_s, u"￥695.75"_s}));
 
     // A range that starts after its end: no rows and the footer 合计.
-    setRange(gz, S("2024"), S("06"), S("2024"), S("01"));
+    setRange(gz, u"2024"_s, u"06"_s, u"2024"_s, u"01"_s);
     run(gz);
     EXPECT_EQ(gz->grid()->recordSet()->recordCount(), 0);
-    EXPECT_EQ(footer(gz).first(), S("合计"));
+    EXPECT_EQ(footer(gz).first(), u"合计"_s);
 
     // The item statistics widen every fitted column by 35 pixels.
-    openXm(S("岗位工资"), S("平均统计"));
-    setRange(xm, S("2024"), S("04"), S("2024"), S("06"));
-    goToPage(xm, S("按职务统计"));
+    openXm(u"岗位工资"_s, u"平均统计"_s);
+    setRange(xm, u"2024"_s, u"04"_s, u"2024"_s, u"06"_s);
+    goToPage(xm, u"按职务统计"_s);
     run(xm);
-    EXPECT_EQ(titles(xm), (QStringList{S("职务"), S("人数"), S("岗位工资")}));
-    EXPECT_EQ(rows(xm), (QStringList{S("车工|5|￥79.15"), S("钳工|2|￥150.00")}));
+    EXPECT_EQ(titles(xm), (QStringList{u"职务"_s, u"人数"_s, u"岗位工资"_s}));
+    EXPECT_EQ(rows(xm), (QStringList{u"车工|5|￥79.15"_s, u"钳工|2|￥150.00"_s}));
     const int shown = xm->grid()->columnWidth(3);
     xm->grid()->autoFitColumns();
     EXPECT_EQ(shown, xm->grid()->columnWidth(3) + 35);
@@ -240,81 +240,81 @@ TEST_P(SalaryStatWindows, TheFieldPickerGroupsByThePickedFields)
         [&] {
             EXPECT_EQ(picker->ComboBox11()->count(), 8);
             child<QPushButton>(picker, "BitBtn1")->click();
-            EXPECT_EQ(prompts.texts(), QStringList{S("请先添加要统计的字段！")});
+            EXPECT_EQ(prompts.texts(), QStringList{u"请先添加要统计的字段！"_s});
             EXPECT_TRUE(picker->isVisible());
             child<QPushButton>(picker, "BitBtn2")->click();
         },
         &stillOpen);
-    goToPage(gz, S("自定义组合统计"));
+    goToPage(gz, u"自定义组合统计"_s);
     EXPECT_FALSE(stillOpen);
     EXPECT_FALSE(picker->isOk);
     EXPECT_EQ(rows(gz), before);
 
     // 所属部门 then 职务: grouped and ordered by both, with 人数.
     whenShown(picker, [&] {
-        pick(picker->ComboBox11(), S("所属部门"));
-        pick(picker->ComboBox11(), S("职务"));
-        EXPECT_EQ(picker->ListBox1()->item(1)->text(), S(",职务"));
+        pick(picker->ComboBox11(), u"所属部门"_s);
+        pick(picker->ComboBox11(), u"职务"_s);
+        EXPECT_EQ(picker->ListBox1()->item(1)->text(), u",职务"_s);
         child<QPushButton>(picker, "BitBtn1")->click();
     });
     run(gz);
-    EXPECT_EQ(picker->fieldList(), S("所属部门,职务"));
-    EXPECT_EQ(picker->firstField(), S("所属部门"));
-    EXPECT_EQ(titles(gz), (QStringList{S("所属部门"), S("职务"), S("人数"), S("基本工资"), S("岗位工资")}));
-    EXPECT_EQ(rows(gz), (QStringList{S("总公司\\生产部|车工|5|￥5,000.00|￥395.75"), S("总公司\\生产部|钳工|2|￥2,000.00|￥300.00")}));
+    EXPECT_EQ(picker->fieldList(), u"所属部门,职务"_s);
+    EXPECT_EQ(picker->firstField(), u"所属部门"_s);
+    EXPECT_EQ(titles(gz), (QStringList{u"所属部门"_s, u"职务"_s, u"人数"_s, u"基本工资"_s, u"岗位工资"_s}));
+    EXPECT_EQ(rows(gz), (QStringList{u"总公司\\生产部|车工|5|￥5,000.00|￥395.75"_s, u"总公司\\生产部|钳工|2|￥2,000.00|￥300.00"_s}));
 
     // The same field twice; 删除 empties the list; no field chosen says so.
     whenShown(picker, [&] {
         child<QToolButton>(picker, "SpeedButton6")->click();
-        EXPECT_EQ(prompts.last().text, S("请选择要统计的字段！"));
-        pick(picker->ComboBox11(), S("职务"));
+        EXPECT_EQ(prompts.last().text, u"请选择要统计的字段！"_s);
+        pick(picker->ComboBox11(), u"职务"_s);
         child<QToolButton>(picker, "SpeedButton7")->click();
         EXPECT_EQ(picker->ListBox1()->count(), 0);
-        pick(picker->ComboBox11(), S("员工编号"));
-        pick(picker->ComboBox11(), S("员工编号"));
+        pick(picker->ComboBox11(), u"员工编号"_s);
+        pick(picker->ComboBox11(), u"员工编号"_s);
         child<QPushButton>(picker, "BitBtn1")->click();
     });
     run(gz);
-    EXPECT_EQ(picker->fieldList(), S("员工编号,员工编号"));
+    EXPECT_EQ(picker->fieldList(), u"员工编号,员工编号"_s);
     EXPECT_EQ(rows(gz).size(), 3);
 
     // Another page reruns with the current range.
-    setRange(gz, S("2024"), S("05"), S("2024"), S("05"));
-    goToPage(gz, S("按部门统计"));
-    EXPECT_EQ(rows(gz), QStringList{S("总公司\\生产部|3|￥3,000.00|￥330.00")});
-    EXPECT_EQ(gz->fromMonth(), S("2024-05"));
+    setRange(gz, u"2024"_s, u"05"_s, u"2024"_s, u"05"_s);
+    goToPage(gz, u"按部门统计"_s);
+    EXPECT_EQ(rows(gz), QStringList{u"总公司\\生产部|3|￥3,000.00|￥330.00"_s});
+    EXPECT_EQ(gz->fromMonth(), u"2024-05"_s);
 }
 
 TEST_P(SalaryStatWindows, NamesOfAnyKindRunAndARefusedStatementKeepsTheRows)
 {
-    const S set = S("O'Brien组");
+    const QString set = u"O'Brien组"_s;
     insertSet(set);
-    insertItem(set, 1, S("绩效 奖金"));
-    insertItem(set, 2, S("O'Neil补贴"));
-    insertSheetRow(set, S("E9"), S("2024-05"), 12.5, 7, S("车工"));
+    insertItem(set, 1, u"绩效 奖金"_s);
+    insertItem(set, 2, u"O'Neil补贴"_s);
+    insertSheetRow(set, u"E9"_s, u"2024-05"_s, 12.5, 7, u"车工"_s);
     openGz();
     pick(gz->ComboBox5(), set);
-    setRange(gz, S("2024"), S("01"), S("2024"), S("06"));
-    goToPage(gz, S("按编号统计"));
+    setRange(gz, u"2024"_s, u"01"_s, u"2024"_s, u"06"_s);
+    goToPage(gz, u"按编号统计"_s);
     run(gz);
-    EXPECT_EQ(titles(gz), (QStringList{S("员工编号"), S("绩效 奖金"), S("O'Neil补贴")}));
-    EXPECT_EQ(rows(gz), QStringList{S("E9|￥12.50|￥7.00")});
+    EXPECT_EQ(titles(gz), (QStringList{u"员工编号"_s, u"绩效 奖金"_s, u"O'Neil补贴"_s}));
+    EXPECT_EQ(rows(gz), QStringList{u"E9|￥12.50|￥7.00"_s});
 
     // The item's column is gone: the database's message, the rows stay.
-    openXm(S("岗位工资"), S("汇总统计"));
-    setRange(xm, S("2024"), S("04"), S("2024"), S("06"));
-    goToPage(xm, S("按编号统计"));
+    openXm(u"岗位工资"_s, u"汇总统计"_s);
+    setRange(xm, u"2024"_s, u"04"_s, u"2024"_s, u"06"_s);
+    goToPage(xm, u"按编号统计"_s);
     run(xm);
     const QStringList before = rows(xm);
     ASSERT_EQ(before.size(), 3);
-    db().exec(S("update [工资帐套项目] set [序号]=99 where [工资项目]='岗位工资'"));
+    db().exec(u"update [工资帐套项目] set [序号]=99 where [工资项目]='岗位工资'"_s);
     prompts.clear();
     run(xm);
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.last().caption, S("错误"));
-    EXPECT_TRUE(prompts.last().text.contains(S("工资99"), Qt::CaseInsensitive)) << prompts.last().text.toStdString();
+    EXPECT_EQ(prompts.last().caption, u"错误"_s);
+    EXPECT_TRUE(prompts.last().text.contains(u"工资99"_s, Qt::CaseInsensitive)) << prompts.last().text.toStdString();
     EXPECT_EQ(rows(xm), before);
-    EXPECT_EQ(xm->printTitle(), S("2024-04至2024-06 岗位工资 汇总统计"));
+    EXPECT_EQ(xm->printTitle(), u"2024-04至2024-06 岗位工资 汇总统计"_s);
 }
 
 TEST_P(SalaryStatWindows, PrintsTheTitleOfTheShownResult)
@@ -332,24 +332,24 @@ TEST_P(SalaryStatWindows, PrintsTheTitleOfTheShownResult)
     QTest::qWait(200);
     EXPECT_FALSE(previewed);
 
-    pick(gz->ComboBox5(), S("生产"));
-    setRange(gz, S("2024"), S("01"), S("2024"), S("06"));
+    pick(gz->ComboBox5(), u"生产"_s);
+    setRange(gz, u"2024"_s, u"01"_s, u"2024"_s, u"06"_s);
     run(gz);
     const ReportDocument sums = previewOf([&] { child<QToolButton>(gz, "SpeedButton10")->click(); });
     ASSERT_GE(sums.pageCount(), 1);
-    EXPECT_TRUE(hasText(sums, S("2024-01至2024-06工资汇总统计")));
-    EXPECT_TRUE(hasText(sums, S("打印日期：2024-06-15")));
-    EXPECT_TRUE(hasText(sums, S("￥295.75")));
+    EXPECT_TRUE(hasText(sums, u"2024-01至2024-06工资汇总统计"_s));
+    EXPECT_TRUE(hasText(sums, u"打印日期：2024-06-15"_s));
+    EXPECT_TRUE(hasText(sums, u"￥295.75"_s));
 
-    openXm(S("岗位工资"), S("平均统计"));
-    setRange(xm, S("2024"), S("04"), S("2024"), S("06"));
+    openXm(u"岗位工资"_s, u"平均统计"_s);
+    setRange(xm, u"2024"_s, u"04"_s, u"2024"_s, u"06"_s);
     run(xm);
-    pick(xm->ComboBox6(), S("基本工资"));
-    pick(xm->ComboBox7(), S("汇总统计"));
-    setRange(xm, S("2023"), S("01"), S("2023"), S("02"));
+    pick(xm->ComboBox6(), u"基本工资"_s);
+    pick(xm->ComboBox7(), u"汇总统计"_s);
+    setRange(xm, u"2023"_s, u"01"_s, u"2023"_s, u"02"_s);
     const ReportDocument item = previewOf([&] { child<QToolButton>(xm, "SpeedButton10")->click(); });
-    EXPECT_TRUE(hasText(item, S("2024-04至2024-06 岗位工资 平均统计")));
-    EXPECT_TRUE(hasText(item, S("￥98.58")));
+    EXPECT_TRUE(hasText(item, u"2024-04至2024-06 岗位工资 平均统计"_s));
+    EXPECT_TRUE(hasText(item, u"￥98.58"_s));
 }
 
 // A member described as data alone: plain sums without the money format,
@@ -357,15 +357,15 @@ TEST_P(SalaryStatWindows, PrintsTheTitleOfTheShownResult)
 TEST_P(SalaryStatWindows, AMemberDescribedAsDataPrintsThroughTheReportGrid)
 {
     GroupStatMember m;
-    m.frame = StatFormConfig{.caption = S("考勤统计"), .printHeader = S("考勤统计"), .runButton = true};
-    m.source = S("工资管理");
-    m.pages = {{S("按职务统计"), {S("职务")}, true}, {S("按编号统计"), {S("员工编号")}, false}};
+    m.frame = StatFormConfig{.caption = u"考勤统计"_s, .printHeader = u"考勤统计"_s, .runButton = true};
+    m.source = u"工资管理"_s;
+    m.pages = {{u"按职务统计"_s, {u"职务"_s}, true}, {u"按编号统计"_s, {u"员工编号"_s}, false}};
     m.prepare = [] {
         return std::optional<GroupStatMember::Part>(GroupStatMember::Part{
-            S("[工资帐套]=?"), {S("生产")}, {{S("工资2"), S("岗位工资"), StatAggregate::Kind::Sum}}});
+            u"[工资帐套]=?"_s, {u"生产"_s}, {{u"工资2"_s, u"岗位工资"_s, StatAggregate::Kind::Sum}}});
     };
-    m.grid = {.groupingColumns = {S("职务"), S("员工编号")}, .moneyFormat = false, .extraWidth = 15};
-    m.title = [](const QString &from, const QString &to) { return from + S("至") + to + S(" 考勤汇总"); };
+    m.grid = {.groupingColumns = {u"职务"_s, u"员工编号"_s}, .moneyFormat = false, .extraWidth = 15};
+    m.title = [](const QString &from, const QString &to) { return from + u"至"_s + to + u" 考勤汇总"_s; };
     m.print = GroupStatMember::Print::ReportGrid;
     m.titleSort = false;
     GroupStatForm form(windows->context(), m);
@@ -373,52 +373,52 @@ TEST_P(SalaryStatWindows, AMemberDescribedAsDataPrintsThroughTheReportGrid)
     EXPECT_EQ(form.PageControl1()->count(), 2);
     EXPECT_FALSE(form.grid()->titleSortEnabled());
     EXPECT_EQ(form.grid()->recordSet()->recordCount(), 0);
-    setRange(&form, S("2024"), S("01"), S("2024"), S("06"));
+    setRange(&form, u"2024"_s, u"01"_s, u"2024"_s, u"06"_s);
     run(&form);
-    EXPECT_EQ(rows(&form), (QStringList{S("车工|5|395.75"), S("钳工|2|300")}));
-    EXPECT_EQ(footer(&form), (QStringList{S("合计"), S("7"), S("695.75")}));
+    EXPECT_EQ(rows(&form), (QStringList{u"车工|5|395.75"_s, u"钳工|2|300"_s}));
+    EXPECT_EQ(footer(&form), (QStringList{u"合计"_s, u"7"_s, u"695.75"_s}));
 
     const ReportDocument doc = previewOf([&] { child<QToolButton>(&form, "SpeedButton10")->click(); });
     ASSERT_GE(doc.pageCount(), 1);
     const QList<DrawItem> &items = doc.pages.first().items;
     const auto title = std::find_if(items.cbegin(), items.cend(),
-                                    [](const DrawItem &i) { return i.text.startsWith(S("2024-01至2024-06 考勤汇总")); });
+                                    [](const DrawItem &i) { return i.text.startsWith(u"2024-01至2024-06 考勤汇总"_s); });
     ASSERT_NE(title, items.cend());
     EXPECT_EQ(title->font.color, QColor(Qt::red));
-    EXPECT_TRUE(hasText(doc, S("打印日期：2024-06-15")));
-    EXPECT_TRUE(hasText(doc, S("395.75")));
+    EXPECT_TRUE(hasText(doc, u"打印日期：2024-06-15"_s));
+    EXPECT_TRUE(hasText(doc, u"395.75"_s));
     form.hide();
 }
 
 TEST_P(SalaryStatWindows, TheSalaryEntriesCaptionTheWindowAndWriteNoHistory)
 {
-    auto *page = windows->as<NavigatorPanel>(S("TfrmSungzMan"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSungzMan"_s);
     ASSERT_NE(page, nullptr);
     dm.op.rightGzMan = false;
     for (const char *image : {"Image4", "Image6", "Image9"}) {
         prompts.clear();
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(image)), OpenOutcome::NoRight);
-        EXPECT_EQ(prompts.texts(), QStringList{S("您没有操作此功能的权限！")});
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(image)), OpenOutcome::NoRight);
+        EXPECT_EQ(prompts.texts(), QStringList{u"您没有操作此功能的权限！"_s});
     }
     dm.op.rightGzMan = true;
 
-    S caption, type;
+    QString caption, type;
     whenShown(gz, [&] {
         caption = gz->windowTitle();
         type = gz->Label2()->text();
         gz->close();
     });
-    EXPECT_EQ(page->clickEntry(S("Image6")), OpenOutcome::Shown);
-    EXPECT_EQ(caption, S("平均工资统计"));
-    EXPECT_EQ(type, S("平均工资"));
+    EXPECT_EQ(page->clickEntry(u"Image6"_s), OpenOutcome::Shown);
+    EXPECT_EQ(caption, u"平均工资统计"_s);
+    EXPECT_EQ(type, u"平均工资"_s);
 
     // From the main menu: 工资汇总统计 after it sums.
     QStringList shown;
     whenShown(gz, [&] {
         EXPECT_EQ(gz->ComboBox5()->currentIndex(), -1);
-        pick(gz->ComboBox5(), S("生产"));
-        setRange(gz, S("2024"), S("04"), S("2024"), S("06"));
-        goToPage(gz, S("按编号统计"));
+        pick(gz->ComboBox5(), u"生产"_s);
+        setRange(gz, u"2024"_s, u"04"_s, u"2024"_s, u"06"_s);
+        goToPage(gz, u"按编号统计"_s);
         run(gz);
         shown = rows(gz);
         caption = gz->windowTitle();
@@ -426,21 +426,21 @@ TEST_P(SalaryStatWindows, TheSalaryEntriesCaptionTheWindowAndWriteNoHistory)
         gz->close();
     });
     const auto &menu = mainMenuRows();
-    const auto n151 = std::find_if(menu.cbegin(), menu.cend(), [](const MenuRow &r) { return S::fromLatin1(r.name) == S("N151"); });
+    const auto n151 = std::find_if(menu.cbegin(), menu.cend(), [](const MenuRow &r) { return QString::fromLatin1(r.name) == u"N151"_s; });
     ASSERT_NE(n151, menu.cend());
     runMenuRow(windows->context(), *n151);
-    EXPECT_EQ(caption, S("工资汇总统计"));
-    EXPECT_EQ(type, S("工资汇总"));
+    EXPECT_EQ(caption, u"工资汇总统计"_s);
+    EXPECT_EQ(type, u"工资汇总"_s);
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.first(), S("E1|￥3,000.00|￥295.75"));
+    EXPECT_EQ(shown.first(), u"E1|￥3,000.00|￥295.75"_s);
 
     bool xmShown = false;
     whenShown(xm, [&] {
         xmShown = true;
-        EXPECT_EQ(xm->windowTitle(), S("工资项目统计"));
+        EXPECT_EQ(xm->windowTitle(), u"工资项目统计"_s);
         xm->close();
     });
-    EXPECT_EQ(page->clickEntry(S("Image9")), OpenOutcome::Shown);
+    EXPECT_EQ(page->clickEntry(u"Image9"_s), OpenOutcome::Shown);
     EXPECT_TRUE(xmShown);
     EXPECT_TRUE(history().isEmpty());
 }

@@ -8,18 +8,18 @@
 #include "stats/pathrollup.h"
 #include "stats/turnover.h"
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 TEST(PathRollup, APathCountsForItselfAndWhatCoversItNeverForASibling)
 {
-    const PathRollup r({{S("A\\B\\C"), 1}, {S("A\\B"), 2}, {S("A\\B二"), 4}, {QVariant(), 8}}, 1);
-    EXPECT_EQ(r.sum(S("A\\B\\C")), 1);
-    EXPECT_EQ(r.sum(S("A\\B")), 3);
-    EXPECT_EQ(r.sum(S("A")), 7);
-    EXPECT_EQ(r.sum(S("A\\B二")), 4);
-    EXPECT_EQ(r.sum(S("B")), 0);
+    const PathRollup r({{u"A\\B\\C"_s, 1}, {u"A\\B"_s, 2}, {u"A\\B二"_s, 4}, {QVariant(), 8}}, 1);
+    EXPECT_EQ(r.sum(u"A\\B\\C"_s), 1);
+    EXPECT_EQ(r.sum(u"A\\B"_s), 3);
+    EXPECT_EQ(r.sum(u"A"_s), 7);
+    EXPECT_EQ(r.sum(u"A\\B二"_s), 4);
+    EXPECT_EQ(r.sum(u"B"_s), 0);
     EXPECT_EQ(r.total(0), 15);
 }
 
@@ -27,7 +27,7 @@ class Establishment : public StaffAnalysisTest {
 protected:
     EstablishmentRow production(bool expand = false)
     {
-        for (const EstablishmentRow &r : establishmentRows(db(), getDep(db(), S("admin"), expand)))
+        for (const EstablishmentRow &r : establishmentRows(db(), getDep(db(), u"admin"_s, expand)))
             if (r.path == kProduction)
                 return r;
         ADD_FAILURE() << "no row of 生产部";
@@ -40,7 +40,7 @@ TEST_P(Establishment, HeadcountAgainstEmployeesOverAndUnder)
 {
     addDepartments();
     // Employees of 生产部二 never count in 生产部.
-    addEmployee(kProductionTwo, S("男"));
+    addEmployee(kProductionTwo, u"男"_s);
     const struct {
         int men, women;
         EstablishmentRow expected;
@@ -50,23 +50,23 @@ TEST_P(Establishment, HeadcountAgainstEmployeesOverAndUnder)
         {1, 1, {kProduction, 5, 2, 1, 1, 0, 3}},
     };
     for (const auto &c : cases) {
-        db().exec(S("delete from [人事档案] where [所属部门]<>?"), {kProductionTwo});
+        db().exec(u"delete from [人事档案] where [所属部门]<>?"_s, {kProductionTwo});
         for (int i = 0; i < c.men; ++i)
-            addEmployee(i % 2 ? kWorkshop : kProduction, S("男"));
+            addEmployee(i % 2 ? kWorkshop : kProduction, u"男"_s);
         for (int i = 0; i < c.women; ++i)
-            addEmployee(kProduction, S("女"));
+            addEmployee(kProduction, u"女"_s);
         EXPECT_EQ(production(), c.expected) << c.men + c.women;
     }
-    const QList<EstablishmentRow> rows = establishmentRows(db(), getDep(db(), S("admin"), false));
+    const QList<EstablishmentRow> rows = establishmentRows(db(), getDep(db(), u"admin"_s, false));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1], (EstablishmentRow{kProductionTwo, 3, 1, 1, 0, 0, 2}));
 }
 
 TEST_P(Establishment, AHeadcountThatIsNoWholeNumberCountsAsZero)
 {
-    addDepartments(S(""), QVariant());
+    addDepartments(u""_s, QVariant());
     addEmployee(kProduction);
-    const QList<EstablishmentRow> rows = establishmentRows(db(), getDep(db(), S("admin"), true));
+    const QList<EstablishmentRow> rows = establishmentRows(db(), getDep(db(), u"admin"_s, true));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], (EstablishmentRow{kProduction, 0, 1, 1, 0, 1, 0}));
     EXPECT_EQ(rows[1], (EstablishmentRow{kWorkshop, 0, 0, 0, 0, 0, 0}));
@@ -78,21 +78,21 @@ TEST_P(Establishment, TheSideViewsPositionsOfThePathAndJobsOfItsSubtree)
     addDepartments();
     for (const auto &[dep, job, staff] : {std::tuple{kProduction, "钳工", 3}, std::tuple{kProduction, "电工", 2},
                                           std::tuple{kWorkshop, "车工", 4}})
-        db().exec(S("insert into [部门编制] ([部门名],[岗位名称],[编制人数]) values (?,?,?)"), {dep, S::fromUtf8(job), staff});
-    addEmployee(kProduction, S("男"), S("钳工"));
-    addEmployee(kWorkshop, S("男"), S("车工"));
-    addEmployee(kWorkshop, S("女"), S("车工"));
-    addEmployee(kProduction, S("女"), QVariant());
-    addEmployee(kProductionTwo, S("女"), S("钳工"));
+        db().exec(u"insert into [部门编制] ([部门名],[岗位名称],[编制人数]) values (?,?,?)"_s, {dep, QString::fromUtf8(job), staff});
+    addEmployee(kProduction, u"男"_s, u"钳工"_s);
+    addEmployee(kWorkshop, u"男"_s, u"车工"_s);
+    addEmployee(kWorkshop, u"女"_s, u"车工"_s);
+    addEmployee(kProduction, u"女"_s, QVariant());
+    addEmployee(kProductionTwo, u"女"_s, u"钳工"_s);
     const Rows positions = db().query(positionStaffSql(), {kProduction});
     ASSERT_EQ(positions.size(), 2);
-    EXPECT_EQ(positions.data[0].at(0).toString(), S("电工"));
-    EXPECT_EQ(positions.data[1].at(0).toString(), S("钳工"));
+    EXPECT_EQ(positions.data[0].at(0).toString(), u"电工"_s);
+    EXPECT_EQ(positions.data[1].at(0).toString(), u"钳工"_s);
     const Rows actual = db().query(actualStaffSql(db().dialect(), kProduction));
     ASSERT_EQ(actual.size(), 3);
     EXPECT_TRUE(actual.data[0].at(0).isNull());
     EXPECT_EQ(actual.data[0].at(1).toInt(), 1);
-    EXPECT_EQ(actual.data[1].at(0).toString(), S("车工"));
+    EXPECT_EQ(actual.data[1].at(0).toString(), u"车工"_s);
     EXPECT_EQ(actual.data[1].at(1).toInt(), 2);
     EXPECT_EQ(actual.data[2].at(1).toInt(), 1);
 }
@@ -101,7 +101,7 @@ class Turnover : public StaffAnalysisTest {
 protected:
     QList<TurnoverRow> run(const QDate &from, const QDate &to, bool expand = false)
     {
-        return turnoverRows(db(), getDep(db(), S("admin"), expand), from, to);
+        return turnoverRows(db(), getDep(db(), u"admin"_s, expand), from, to);
     }
     static QList<double> counts(const TurnoverRow &r)
     {
@@ -118,12 +118,12 @@ protected:
     }
     QStringList rates(const QString &opr)
     {
-        return tableRows(db(), S("统计分析流动"), {S("所属部门"), S("新进率"), S("离职率")}, S("where [opr]=? order by [编号]"),
+        return tableRows(db(), u"统计分析流动"_s, {u"所属部门"_s, u"新进率"_s, u"离职率"_s}, u"where [opr]=? order by [编号]"_s,
                          {opr});
     }
     void setFormula(const QString &rate, const QVariant &text)
     {
-        db().exec(S("update [统计分析流动公式] set [公式]=? where [名称]=?"), {text, rate});
+        db().exec(u"update [统计分析流动公式] set [公式]=? where [名称]=?"_s, {text, rate});
     }
 };
 KORVAN_ENGINES(Turnover);
@@ -138,7 +138,7 @@ TEST_P(Turnover, TheCountsOfAMonthPerDepartmentAndTheCompanyRow)
     EXPECT_EQ(counts(rows[0]), (QList<double>{7, 2, 1, 1, 0, 1, 8}));
     EXPECT_EQ(rows[1].dep, kProductionTwo);
     EXPECT_EQ(counts(rows[1]), (QList<double>{0, 1, 0, 1, 1, 0, 1}));
-    EXPECT_EQ(rows[2].dep, S("全部"));
+    EXPECT_EQ(rows[2].dep, u"全部"_s);
     EXPECT_EQ(counts(rows[2]), (QList<double>{7, 3, 1, 2, 1, 1, 9}));
 
     const QList<TurnoverRow> expanded = run(QDate(2024, 5, 1), QDate(2024, 5, 31), true);
@@ -163,32 +163,32 @@ TEST_P(Turnover, RatesFromTheStoredFormulasZeroWhereTheDivisorIsZero)
     addDepartments();
     addMayEvents();
     // The seeded formulas, then one typed without brackets.
-    EXPECT_TRUE(fillMay(db(), S("admin")).isEmpty());
-    EXPECT_EQ(rates(S("admin")), (QStringList{kProduction + S("|28.57|14.29"), kProductionTwo + S("|0|0"),
-                                              S("全部|42.86|28.57")}));
-    TurnoverFormula::store(db(), TurnoverFormula::kIntake, S("  入职人数/月初人数*100 "));
-    EXPECT_EQ(TurnoverFormula::read(db(), TurnoverFormula::kIntake), S("入职人数/月初人数*100"));
-    EXPECT_TRUE(fillMay(db(), S("admin")).isEmpty());
-    EXPECT_EQ(rates(S("admin")).first(), kProduction + S("|28.57|14.29"));
+    EXPECT_TRUE(fillMay(db(), u"admin"_s).isEmpty());
+    EXPECT_EQ(rates(u"admin"_s), (QStringList{kProduction + u"|28.57|14.29"_s, kProductionTwo + u"|0|0"_s,
+                                              u"全部|42.86|28.57"_s}));
+    TurnoverFormula::store(db(), TurnoverFormula::kIntake, u"  入职人数/月初人数*100 "_s);
+    EXPECT_EQ(TurnoverFormula::read(db(), TurnoverFormula::kIntake), u"入职人数/月初人数*100"_s);
+    EXPECT_TRUE(fillMay(db(), u"admin"_s).isEmpty());
+    EXPECT_EQ(rates(u"admin"_s).first(), kProduction + u"|28.57|14.29"_s);
     // An emptied formula leaves its rate empty.
-    TurnoverFormula::store(db(), TurnoverFormula::kLeaving, S("   "));
-    EXPECT_TRUE(fillMay(db(), S("admin")).isEmpty());
-    EXPECT_EQ(rates(S("admin")).first(), kProduction + S("|28.57|<null>"));
+    TurnoverFormula::store(db(), TurnoverFormula::kLeaving, u"   "_s);
+    EXPECT_TRUE(fillMay(db(), u"admin"_s).isEmpty());
+    EXPECT_EQ(rates(u"admin"_s).first(), kProduction + u"|28.57|<null>"_s);
 }
 
 TEST_P(Turnover, ARefusedFormulaComputesNoRateAndTouchesNothing)
 {
     addDepartments();
     addMayEvents();
-    const int employees = db().scalar(S("select count(*) from [人事档案]")).toInt();
+    const int employees = db().scalar(u"select count(*) from [人事档案]"_s).toInt();
     for (const char *text : {"0);drop table 人事档案;--", "月初人数 from 人事档案", "[编号]*2"}) {
-        setFormula(TurnoverFormula::kIntake, S::fromUtf8(text));
-        const QStringList failures = fillMay(db(), S("admin"));
+        setFormula(TurnoverFormula::kIntake, QString::fromUtf8(text));
+        const QStringList failures = fillMay(db(), u"admin"_s);
         ASSERT_EQ(failures.size(), 1) << text;
-        EXPECT_TRUE(failures.first().startsWith(S("公式【新进率】"))) << failures.first().toStdString();
+        EXPECT_TRUE(failures.first().startsWith(u"公式【新进率】"_s)) << failures.first().toStdString();
         // The other rate is computed all the same.
-        EXPECT_EQ(rates(S("admin")).first(), kProduction + S("|<null>|14.29")) << text;
-        EXPECT_EQ(db().scalar(S("select count(*) from [人事档案]")).toInt(), employees);
+        EXPECT_EQ(rates(u"admin"_s).first(), kProduction + u"|<null>|14.29"_s) << text;
+        EXPECT_EQ(db().scalar(u"select count(*) from [人事档案]"_s).toInt(), employees);
     }
 }
 
@@ -208,19 +208,19 @@ TEST_P(Turnover, CheckingAFormulaSaysWhyItIsRefused)
         {"'a'", false},
     };
     for (const auto &c : cases) {
-        const QString reason = TurnoverFormula::problem(db(), S::fromUtf8(c.text), TurnoverFormula::kLeaving);
+        const QString reason = TurnoverFormula::problem(db(), QString::fromUtf8(c.text), TurnoverFormula::kLeaving);
         EXPECT_EQ(reason.isEmpty(), c.right) << c.text << " " << reason.toStdString();
     }
-    EXPECT_EQ(db().scalar(S("select count(*) from [统计分析流动]")).toInt(), 0);
+    EXPECT_EQ(db().scalar(u"select count(*) from [统计分析流动]"_s).toInt(), 0);
 }
 
 TEST_P(Turnover, AMissingFormulaRowIsCreatedWithItsName)
 {
-    db().exec(S("delete from [统计分析流动公式] where [名称]=?"), {TurnoverFormula::kLeaving});
-    EXPECT_EQ(TurnoverFormula::read(db(), TurnoverFormula::kLeaving), S(""));
-    TurnoverFormula::store(db(), TurnoverFormula::kLeaving, S("离职人数"));
-    EXPECT_EQ(tableRows(db(), S("统计分析流动公式"), {S("名称"), S("公式")}, S("order by [sid]")),
-              (QStringList{S("新进率|[入职人数]*100/[月初人数]"), S("离职率|离职人数")}));
+    db().exec(u"delete from [统计分析流动公式] where [名称]=?"_s, {TurnoverFormula::kLeaving});
+    EXPECT_EQ(TurnoverFormula::read(db(), TurnoverFormula::kLeaving), QString());
+    TurnoverFormula::store(db(), TurnoverFormula::kLeaving, u"离职人数"_s);
+    EXPECT_EQ(tableRows(db(), u"统计分析流动公式"_s, {u"名称"_s, u"公式"_s}, u"order by [sid]"_s),
+              (QStringList{u"新进率|[入职人数]*100/[月初人数]"_s, u"离职率|离职人数"_s}));
 }
 
 TEST_P(Turnover, TwoOperatorsKeepTheirRowsApart)
@@ -228,13 +228,13 @@ TEST_P(Turnover, TwoOperatorsKeepTheirRowsApart)
     addDepartments();
     addMayEvents();
     std::unique_ptr<Db> other = testDb().connectAgain();
-    EXPECT_TRUE(fillMay(db(), S("张三")).isEmpty());
-    TurnoverFormula::store(*other, TurnoverFormula::kIntake, S("月末人数"));
-    EXPECT_TRUE(fillMay(*other, S("李四")).isEmpty());
-    EXPECT_TRUE(fillMay(*other, S("李四")).isEmpty());
-    EXPECT_EQ(rates(S("张三")).size(), 3);
-    EXPECT_EQ(rates(S("张三")).first(), kProduction + S("|28.57|14.29"));
-    EXPECT_EQ(rates(S("李四")), (QStringList{kProduction + S("|8|14.29"), kProductionTwo + S("|1|0"), S("全部|9|28.57")}));
+    EXPECT_TRUE(fillMay(db(), u"张三"_s).isEmpty());
+    TurnoverFormula::store(*other, TurnoverFormula::kIntake, u"月末人数"_s);
+    EXPECT_TRUE(fillMay(*other, u"李四"_s).isEmpty());
+    EXPECT_TRUE(fillMay(*other, u"李四"_s).isEmpty());
+    EXPECT_EQ(rates(u"张三"_s).size(), 3);
+    EXPECT_EQ(rates(u"张三"_s).first(), kProduction + u"|28.57|14.29"_s);
+    EXPECT_EQ(rates(u"李四"_s), (QStringList{kProduction + u"|8|14.29"_s, kProductionTwo + u"|1|0"_s, u"全部|9|28.57"_s}));
 }
 
 } // namespace

@@ -29,9 +29,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 QList<double> values(const QList<ChartPoint> &points)
 {
@@ -80,7 +80,7 @@ protected:
     }
     TfrmFenxiBz *establishment()
     {
-        auto *w = windows->as<TfrmFenxiBz>(S("TfrmFenxiBz"));
+        auto *w = windows->as<TfrmFenxiBz>(u"TfrmFenxiBz"_s);
         EXPECT_NE(w, nullptr);
         w->hide();
         showActive(w);
@@ -88,7 +88,7 @@ protected:
     }
     TfrmFenxiLd *turnover()
     {
-        auto *w = windows->as<TfrmFenxiLd>(S("TfrmFenxiLd"));
+        auto *w = windows->as<TfrmFenxiLd>(u"TfrmFenxiLd"_s);
         EXPECT_NE(w, nullptr);
         w->hide();
         showActive(w);
@@ -104,10 +104,10 @@ protected:
         child<QToolButton>(w, "SpeedButton1")->click();
         return w;
     }
-    TfrmfenxiLdGs *editor() { return windows->as<TfrmfenxiLdGs>(S("TfrmfenxiLdGs")); }
+    TfrmfenxiLdGs *editor() { return windows->as<TfrmfenxiLdGs>(u"TfrmfenxiLdGs"_s); }
     QString formula(const QString &rate)
     {
-        return tableRows(db(), S("统计分析流动公式"), {S("公式")}, S("where [名称]=?"), {rate}).value(0);
+        return tableRows(db(), u"统计分析流动公式"_s, {u"公式"_s}, u"where [名称]=?"_s, {rate}).value(0);
     }
 
     std::unique_ptr<WindowRegistry> windows;
@@ -119,31 +119,31 @@ TEST_P(StaffWindows, EstablishmentRowsTitlesColoursAndFooter)
 {
     addDepartments();
     for (int i = 0; i < 4; ++i)
-        addEmployee(i % 2 ? kWorkshop : kProduction, S("男"));
+        addEmployee(i % 2 ? kWorkshop : kProduction, u"男"_s);
     for (int i = 0; i < 3; ++i)
-        addEmployee(kProduction, S("女"));
-    addEmployee(kProductionTwo, S("女"));
+        addEmployee(kProduction, u"女"_s);
+    addEmployee(kProductionTwo, u"女"_s);
     TfrmFenxiBz *w = establishment();
-    EXPECT_EQ(w->windowTitle(), S("编制分析"));
-    EXPECT_EQ(child<QLabel>(w, "Label1")->text(), S("分析类型："));
+    EXPECT_EQ(w->windowTitle(), u"编制分析"_s);
+    EXPECT_EQ(child<QLabel>(w, "Label1")->text(), u"分析类型："_s);
     w->analysisType()->setCurrentIndex(1);
     w->hide();
     showActive(w);
-    EXPECT_EQ(w->analysisType()->currentText(), S("一级部门"));
+    EXPECT_EQ(w->analysisType()->currentText(), u"一级部门"_s);
 
     child<QToolButton>(w, "SpeedButton1")->click();
     DataGrid *g = w->grid();
-    EXPECT_EQ(g->columnTitle(1), S("一级部门"));
-    EXPECT_EQ(g->columnTitle(3), S("实际人数|合计"));
+    EXPECT_EQ(g->columnTitle(1), u"一级部门"_s);
+    EXPECT_EQ(g->columnTitle(3), u"实际人数|合计"_s);
     ASSERT_EQ(g->recordSet()->recordCount(), 2);
     QStringList first;
     for (int c = 1; c <= 7; ++c)
         first << g->cellText(0, c);
-    EXPECT_EQ(first, (QStringList{kProduction, S("5"), S("7"), S("4"), S("3"), S("2"), S("0")}));
-    EXPECT_EQ(column(g, 7), (QStringList{S("0"), S("2")}));
+    EXPECT_EQ(first, (QStringList{kProduction, u"5"_s, u"7"_s, u"4"_s, u"3"_s, u"2"_s, u"0"_s}));
+    EXPECT_EQ(column(g, 7), (QStringList{u"0"_s, u"2"_s}));
     EXPECT_TRUE(w->statFooterShown());
     EXPECT_EQ((QStringList{g->footerText(1), g->footerText(2), g->footerText(3), g->footerText(7)}),
-              (QStringList{S("合计"), S("8"), S("8"), S("2")}));
+              (QStringList{u"合计"_s, u"8"_s, u"8"_s, u"2"_s}));
     EXPECT_EQ(g->columns().at(5).textColor, QColor(Qt::red));
     EXPECT_TRUE(g->columns().at(6).bold);
     EXPECT_EQ(g->cellBackground(0, 1), QColor(0xEF, 0xFE, 0xFE));
@@ -151,9 +151,9 @@ TEST_P(StaffWindows, EstablishmentRowsTitlesColoursAndFooter)
 
     w->analysisType()->setCurrentIndex(1);
     child<QToolButton>(w, "SpeedButton1")->click();
-    EXPECT_EQ(g->columnTitle(1), S("展开部门"));
+    EXPECT_EQ(g->columnTitle(1), u"展开部门"_s);
     EXPECT_EQ(column(g, 1), (QStringList{kProduction, kWorkshop, kProductionTwo}));
-    EXPECT_EQ(column(g, 3), (QStringList{S("7"), S("2"), S("1")}));
+    EXPECT_EQ(column(g, 3), (QStringList{u"7"_s, u"2"_s, u"1"_s}));
     EXPECT_FALSE(w->statFooterShown());
     EXPECT_EQ(g->cellBackground(0, 1), QColor(0xF8, 0xFC, 0xC7));
     EXPECT_TRUE(prompts.shown().isEmpty());
@@ -164,7 +164,7 @@ TEST_P(StaffWindows, OnA1366x768ScreenTheGridShowsTenRowsAndItsFooter)
     addDepartments();
     QStringList more;
     for (int i = 1; i <= 12; ++i)
-        more << S("总公司\\部门%1").arg(i, 2, 10, QLatin1Char('0'));
+        more << u"总公司\\部门%1"_s.arg(i, 2, 10, QLatin1Char('0'));
     insertDepartmentPaths(db(), more);
     TfrmFenxiBz *w = establishment();
     child<QToolButton>(w, "SpeedButton1")->click();
@@ -199,50 +199,50 @@ TEST_P(StaffWindows, TheSelectedDepartmentsChartsAndPositionGrids)
     addDepartments();
     for (const auto &[dep, job, staff] : {std::tuple{kProduction, "钳工", 3}, std::tuple{kProduction, "电工", 2},
                                           std::tuple{kWorkshop, "车工", 4}})
-        db().exec(S("insert into [部门编制] ([部门名],[岗位名称],[编制人数]) values (?,?,?)"), {dep, S::fromUtf8(job), staff});
+        db().exec(u"insert into [部门编制] ([部门名],[岗位名称],[编制人数]) values (?,?,?)"_s, {dep, QString::fromUtf8(job), staff});
     for (const char *job : {"钳工", "钳工", "电工"})
-        addEmployee(kProduction, S("男"), S::fromUtf8(job));
-    addEmployee(kProduction, S("女"), QVariant());
-    addEmployee(kWorkshop, S("女"), S("车工"));
-    addEmployee(kWorkshop, S("女"), S("车工"));
-    addEmployee(kWorkshop, S("男"), QVariant());
-    addEmployee(kProductionTwo, S("男"), S("钳工"));
+        addEmployee(kProduction, u"男"_s, QString::fromUtf8(job));
+    addEmployee(kProduction, u"女"_s, QVariant());
+    addEmployee(kWorkshop, u"女"_s, u"车工"_s);
+    addEmployee(kWorkshop, u"女"_s, u"车工"_s);
+    addEmployee(kWorkshop, u"男"_s, QVariant());
+    addEmployee(kProductionTwo, u"男"_s, u"钳工"_s);
     TfrmFenxiBz *w = establishment();
     child<QToolButton>(w, "SpeedButton1")->click();
     ASSERT_EQ(w->recordSet().recNo(), 1);
-    EXPECT_EQ(child<QLabel>(w, "Panel4")->text(), S("【总公司\\生产部】"));
+    EXPECT_EQ(child<QLabel>(w, "Panel4")->text(), u"【总公司\\生产部】"_s);
     for (int c = 0; c < 2; ++c) {
         EXPECT_EQ(values(w->chart(c)->points()), (QList<double>{5, 7, 2, 0})) << c;
-        EXPECT_EQ(labels(w->chart(c)->points()), (QStringList{S("编制人数"), S("实际人数"), S("超编人数"), S("缺编人数")}));
+        EXPECT_EQ(labels(w->chart(c)->points()), (QStringList{u"编制人数"_s, u"实际人数"_s, u"超编人数"_s, u"缺编人数"_s}));
     }
-    EXPECT_EQ(column(w->positionGrid(), 1), (QStringList{S("电工"), S("钳工")}));
-    EXPECT_EQ(w->positionGrid()->footerText(2), S("5"));
-    EXPECT_EQ(column(w->actualGrid(), 1), (QStringList{S(""), S("电工"), S("车工"), S("钳工")}));
-    EXPECT_EQ(column(w->actualGrid(), 2), (QStringList{S("2"), S("1"), S("2"), S("2")}));
-    EXPECT_EQ(w->actualGrid()->footerText(2), S("7"));
+    EXPECT_EQ(column(w->positionGrid(), 1), (QStringList{u"电工"_s, u"钳工"_s}));
+    EXPECT_EQ(w->positionGrid()->footerText(2), u"5"_s);
+    EXPECT_EQ(column(w->actualGrid(), 1), (QStringList{QString(), u"电工"_s, u"车工"_s, u"钳工"_s}));
+    EXPECT_EQ(column(w->actualGrid(), 2), (QStringList{u"2"_s, u"1"_s, u"2"_s, u"2"_s}));
+    EXPECT_EQ(w->actualGrid()->footerText(2), u"7"_s);
 
     // The next row: 生产部二 has no positions.
     w->recordSet().setRecNo(2);
-    EXPECT_EQ(w->panelCaption(), S("【总公司\\生产部二】"));
+    EXPECT_EQ(w->panelCaption(), u"【总公司\\生产部二】"_s);
     EXPECT_EQ(values(w->chart(0)->points()), (QList<double>{3, 1, 0, 2}));
     EXPECT_EQ(w->positionGrid()->recordSet()->recordCount(), 0);
-    EXPECT_EQ(column(w->actualGrid(), 1), QStringList{S("钳工")});
+    EXPECT_EQ(column(w->actualGrid(), 1), QStringList{u"钳工"_s});
 
     // 打印 with its two items, headed by the panel's caption.
     w->recordSet().setRecNo(1);
-    const ReportDocument positions = previewOf([&] { menuItem(w, "PopupMenu2", S("打印编制人数"))->trigger(); });
+    const ReportDocument positions = previewOf([&] { menuItem(w, "PopupMenu2", u"打印编制人数"_s)->trigger(); });
     ASSERT_GE(positions.pageCount(), 1);
     const auto has = [](const ReportDocument &doc, const QString &text) {
         const QList<DrawItem> &items = doc.pages.first().items;
         return std::any_of(items.cbegin(), items.cend(), [&](const DrawItem &i) { return i.text == text; });
     };
-    EXPECT_TRUE(has(positions, S("【总公司\\生产部】 编制人数")));
-    const ReportDocument actual = previewOf([&] { menuItem(w, "PopupMenu2", S("打印实际人数"))->trigger(); });
+    EXPECT_TRUE(has(positions, u"【总公司\\生产部】 编制人数"_s));
+    const ReportDocument actual = previewOf([&] { menuItem(w, "PopupMenu2", u"打印实际人数"_s)->trigger(); });
     ASSERT_GE(actual.pageCount(), 1);
-    EXPECT_TRUE(has(actual, S("【总公司\\生产部】 实际人数")));
+    EXPECT_TRUE(has(actual, u"【总公司\\生产部】 实际人数"_s));
     const ReportDocument table = previewOf([&] { child<QToolButton>(w, "SpeedButton10")->click(); });
     ASSERT_GE(table.pageCount(), 1);
-    EXPECT_TRUE(has(table, S("部门编制分析")));
+    EXPECT_TRUE(has(table, u"部门编制分析"_s));
 }
 
 TEST_P(StaffWindows, AFailedEstablishmentRunKeepsThePreviousRows)
@@ -252,12 +252,12 @@ TEST_P(StaffWindows, AFailedEstablishmentRunKeepsThePreviousRows)
     TfrmFenxiBz *w = establishment();
     child<QToolButton>(w, "SpeedButton1")->click();
     ASSERT_EQ(w->recordSet().recordCount(), 2);
-    db().exec(S("alter table [人事档案] rename column [性别] to [性别旧]"));
+    db().exec(u"alter table [人事档案] rename column [性别] to [性别旧]"_s);
     child<QToolButton>(w, "SpeedButton1")->click();
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.last().caption, S("错误"));
+    EXPECT_EQ(prompts.last().caption, u"错误"_s);
     EXPECT_EQ(w->recordSet().recordCount(), 2);
-    EXPECT_EQ(tableRows(db(), S("编制分析"), {S("部门名称")}, S("order by [sid]")).size(), 2);
+    EXPECT_EQ(tableRows(db(), u"编制分析"_s, {u"部门名称"_s}, u"order by [sid]"_s).size(), 2);
     EXPECT_EQ(WaitWindow::openCount(), 0);
 }
 
@@ -267,13 +267,13 @@ TEST_P(StaffWindows, TurnoverRowsColoursAndCharts)
     addDepartments();
     addMayEvents();
     TfrmFenxiLd *w = turnover();
-    EXPECT_EQ(w->windowTitle(), S("人员流动分析"));
+    EXPECT_EQ(w->windowTitle(), u"人员流动分析"_s);
     // The buttons the window offers, and no 打印图形.
     QStringList captions;
     for (QToolButton *b : child<QWidget>(w, "Panel1")->findChildren<QToolButton *>())
         captions << b->text();
     captions.sort();
-    QStringList offered{S("开始统计"), S("新进率公式"), S("离职率公式"), S("打印报表"), S("导出数据"), S("关闭窗口")};
+    QStringList offered{u"开始统计"_s, u"新进率公式"_s, u"离职率公式"_s, u"打印报表"_s, u"导出数据"_s, u"关闭窗口"_s};
     offered.sort();
     EXPECT_EQ(captions, offered);
     EXPECT_TRUE(w->firstLevelButton()->isChecked());
@@ -282,16 +282,16 @@ TEST_P(StaffWindows, TurnoverRowsColoursAndCharts)
 
     w = runMay();
     DataGrid *g = w->grid();
-    EXPECT_EQ(g->columnTitle(1), S("一级部门"));
+    EXPECT_EQ(g->columnTitle(1), u"一级部门"_s);
     ASSERT_EQ(g->recordSet()->recordCount(), 3);
     QStringList first;
     for (int c = 1; c <= 10; ++c)
         first << g->cellText(0, c);
-    EXPECT_EQ(first, (QStringList{kProduction, S("7"), S("2"), S("1"), S("1"), S("0"), S("1"), S("8"), S("28.57"),
-                                  S("14.29")}));
-    EXPECT_EQ(g->cellText(2, 1), S("全部"));
+    EXPECT_EQ(first, (QStringList{kProduction, u"7"_s, u"2"_s, u"1"_s, u"1"_s, u"0"_s, u"1"_s, u"8"_s, u"28.57"_s,
+                                  u"14.29"_s}));
+    EXPECT_EQ(g->cellText(2, 1), u"全部"_s);
     EXPECT_EQ(g->cellText(2, 6), g->cellText(2, 7));
-    EXPECT_EQ(g->cellText(1, 9), S("0"));
+    EXPECT_EQ(g->cellText(1, 9), u"0"_s);
     EXPECT_FALSE(w->statFooterShown());
     EXPECT_FALSE(g->titleSortEnabled());
     const QColor shaded(0xEF, 0xFE, 0xFE);
@@ -304,8 +304,8 @@ TEST_P(StaffWindows, TurnoverRowsColoursAndCharts)
 
     // The current row in the three charts.
     for (int c = 0; c < 3; ++c) {
-        EXPECT_EQ(labels(w->chart(c)->points()), (QStringList{S("月初人数"), S("入职人数"), S("复职人数"), S("离职人数"),
-                                                              S("调入人数"), S("调出人数"), S("月末人数")}));
+        EXPECT_EQ(labels(w->chart(c)->points()), (QStringList{u"月初人数"_s, u"入职人数"_s, u"复职人数"_s, u"离职人数"_s,
+                                                              u"调入人数"_s, u"调出人数"_s, u"月末人数"_s}));
         EXPECT_EQ(values(w->chart(c)->points()), (QList<double>{7, 2, 1, 1, 0, 1, 8})) << c;
     }
     w->recordSet().setRecNo(3);
@@ -317,8 +317,8 @@ TEST_P(StaffWindows, TurnoverRowsColoursAndCharts)
     EXPECT_EQ(w->chart(0)->valueTicks(), (QList<double>{0, 2, 4, 6, 8, 10}));
 
     w = runMay(true);
-    EXPECT_EQ(g->columnTitle(1), S("展开部门"));
-    EXPECT_EQ(column(g, 1), (QStringList{kProduction, kWorkshop, kProductionTwo, S("全部")}));
+    EXPECT_EQ(g->columnTitle(1), u"展开部门"_s);
+    EXPECT_EQ(column(g, 1), (QStringList{kProduction, kWorkshop, kProductionTwo, u"全部"_s}));
     EXPECT_EQ(g->cellBackground(0, 1), shaded);
     EXPECT_NE(g->cellBackground(1, 1), shaded);
     EXPECT_EQ(g->cellBackground(2, 1), shaded);
@@ -327,22 +327,22 @@ TEST_P(StaffWindows, TurnoverRowsColoursAndCharts)
     const ReportDocument table = previewOf([&] { child<QToolButton>(w, "SpeedButton10")->click(); });
     ASSERT_GE(table.pageCount(), 1);
     const QList<DrawItem> &items = table.pages.first().items;
-    EXPECT_TRUE(std::any_of(items.cbegin(), items.cend(), [](const DrawItem &i) { return i.text == S("人员流动分析"); }));
+    EXPECT_TRUE(std::any_of(items.cbegin(), items.cend(), [](const DrawItem &i) { return i.text == u"人员流动分析"_s; }));
 }
 
 TEST_P(StaffWindows, ARefusedFormulaIsShownAndTheOtherRateComputed)
 {
     addDepartments();
     addMayEvents();
-    db().exec(S("update [统计分析流动公式] set [公式]=? where [名称]=?"), {S("0);drop table 人事档案;--"), S("新进率")});
+    db().exec(u"update [统计分析流动公式] set [公式]=? where [名称]=?"_s, {u"0);drop table 人事档案;--"_s, u"新进率"_s});
     TfrmFenxiLd *w = runMay();
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.last().caption, S("提示"));
+    EXPECT_EQ(prompts.last().caption, u"提示"_s);
     EXPECT_EQ(prompts.last().icon, Prompt::Icon::Exclamation);
-    EXPECT_TRUE(prompts.last().text.contains(S("公式【新进率】"))) << prompts.last().text.toStdString();
-    EXPECT_EQ(w->grid()->cellText(0, 9), S(""));
-    EXPECT_EQ(w->grid()->cellText(0, 10), S("14.29"));
-    EXPECT_EQ(db().scalar(S("select count(*) from [人事档案]")).toInt(), 10);
+    EXPECT_TRUE(prompts.last().text.contains(u"公式【新进率】"_s)) << prompts.last().text.toStdString();
+    EXPECT_EQ(w->grid()->cellText(0, 9), QString());
+    EXPECT_EQ(w->grid()->cellText(0, 10), u"14.29"_s);
+    EXPECT_EQ(db().scalar(u"select count(*) from [人事档案]"_s).toInt(), 10);
     EXPECT_EQ(WaitWindow::openCount(), 0);
 }
 
@@ -350,30 +350,30 @@ TEST_P(StaffWindows, TheEditorChecksAFormula)
 {
     TfrmfenxiLdGs *e = editor();
     ASSERT_NE(e, nullptr);
-    e->setRate(S("离职率"), S(""));
-    EXPECT_EQ(e->windowTitle(), S("设置公式"));
-    EXPECT_EQ(child<QLabel>(e, "Label1")->text(), S("可参与计算的项目："));
-    EXPECT_EQ(child<QLabel>(e, "Label2")->text(), S("离职率"));
+    e->setRate(u"离职率"_s, u""_s);
+    EXPECT_EQ(e->windowTitle(), u"设置公式"_s);
+    EXPECT_EQ(child<QLabel>(e, "Label1")->text(), u"可参与计算的项目："_s);
+    EXPECT_EQ(child<QLabel>(e, "Label2")->text(), u"离职率"_s);
     auto *list = child<QTreeWidget>(e, "ListView1");
     ASSERT_EQ(list->topLevelItemCount(), 7);
-    EXPECT_EQ(list->headerItem()->text(0), S("项目名称"));
-    EXPECT_EQ(list->topLevelItem(6)->text(0), S("月末人数"));
+    EXPECT_EQ(list->headerItem()->text(0), u"项目名称"_s);
+    EXPECT_EQ(list->topLevelItem(6)->text(0), u"月末人数"_s);
     auto *memo = child<QPlainTextEdit>(e, "Memo1");
     auto *check = child<QPushButton>(e, "BitBtn1");
 
     check->click();
-    EXPECT_EQ(prompts.last().text, S("请输入公式！"));
+    EXPECT_EQ(prompts.last().text, u"请输入公式！"_s);
     EXPECT_EQ(prompts.last().icon, Prompt::Icon::Exclamation);
 
     // The list and the keypad append to the end.
     Q_EMIT list->itemDoubleClicked(list->topLevelItem(3), 0);
     child<QAbstractButton>(e, "KeyTimes")->click();
-    EXPECT_EQ(memo->toPlainText(), S("离职人数*"));
+    EXPECT_EQ(memo->toPlainText(), u"离职人数*"_s);
     check->click();
-    const QStringList lines = prompts.last().text.split(S("\r\n"));
+    const QStringList lines = prompts.last().text.split(u"\r\n"_s);
     ASSERT_EQ(lines.size(), 2) << prompts.last().text.toStdString();
-    EXPECT_EQ(lines[0], S("公式错误：原因为"));
-    EXPECT_TRUE(lines[1].startsWith(S("公式【离职率】"))) << lines[1].toStdString();
+    EXPECT_EQ(lines[0], u"公式错误：原因为"_s);
+    EXPECT_TRUE(lines[1].startsWith(u"公式【离职率】"_s)) << lines[1].toStdString();
 
     const struct {
         const char *text;
@@ -385,15 +385,15 @@ TEST_P(StaffWindows, TheEditorChecksAFormula)
         {"月初人数 from 人事档案", "公式错误：原因为"},
     };
     for (const auto &c : cases) {
-        memo->setPlainText(S::fromUtf8(c.text));
+        memo->setPlainText(QString::fromUtf8(c.text));
         check->click();
-        EXPECT_TRUE(prompts.last().text.startsWith(S::fromUtf8(c.verdict))) << c.text;
+        EXPECT_TRUE(prompts.last().text.startsWith(QString::fromUtf8(c.verdict))) << c.text;
     }
-    EXPECT_EQ(db().scalar(S("select count(*) from [人事档案]")).toInt(), 0);
-    EXPECT_TRUE(db().tables().contains(S("人事档案")));
+    EXPECT_EQ(db().scalar(u"select count(*) from [人事档案]"_s).toInt(), 0);
+    EXPECT_TRUE(db().tables().contains(u"人事档案"_s));
 
     child<QPushButton>(e, "BitBtn3")->click();
-    EXPECT_EQ(memo->toPlainText(), S(""));
+    EXPECT_EQ(memo->toPlainText(), QString());
 }
 
 TEST_P(StaffWindows, TheEditorStoresTheFormulaHoweverItCloses)
@@ -406,14 +406,14 @@ TEST_P(StaffWindows, TheEditorStoresTheFormulaHoweverItCloses)
 
     // The close box: the text as typed, trimmed.
     whenShown(e, [&] {
-        EXPECT_EQ(child<QLabel>(e, "Label2")->text(), S("新进率"));
-        EXPECT_EQ(child<QPlainTextEdit>(e, "Memo1")->toPlainText(), S("[入职人数]*100/[月初人数]"));
-        child<QPlainTextEdit>(e, "Memo1")->setPlainText(S(" 入职人数/月初人数*100  "));
+        EXPECT_EQ(child<QLabel>(e, "Label2")->text(), u"新进率"_s);
+        EXPECT_EQ(child<QPlainTextEdit>(e, "Memo1")->toPlainText(), u"[入职人数]*100/[月初人数]"_s);
+        child<QPlainTextEdit>(e, "Memo1")->setPlainText(u" 入职人数/月初人数*100  "_s);
         e->close();
     });
     child<QToolButton>(w, "SpeedButton3")->click();
-    EXPECT_EQ(formula(S("新进率")), S("入职人数/月初人数*100"));
-    EXPECT_EQ(prompts.last().text, S("设置成功！"));
+    EXPECT_EQ(formula(u"新进率"_s), u"入职人数/月初人数*100"_s);
+    EXPECT_EQ(prompts.last().text, u"设置成功！"_s);
     EXPECT_EQ(prompts.last().icon, Prompt::Icon::Information);
 
     // 确定 on a blank memo asks; Yes keeps the editor open, No closes it.
@@ -421,7 +421,7 @@ TEST_P(StaffWindows, TheEditorStoresTheFormulaHoweverItCloses)
     whenShown(e, [&] {
         // Esc empties the formula and keeps the editor open.
         QTest::keyClick(child<QPlainTextEdit>(e, "Memo1"), Qt::Key_Escape);
-        EXPECT_EQ(child<QPlainTextEdit>(e, "Memo1")->toPlainText(), S(""));
+        EXPECT_EQ(child<QPlainTextEdit>(e, "Memo1")->toPlainText(), QString());
         EXPECT_TRUE(e->isVisible());
         prompts.answer(Prompt::Answer::Yes);
         child<QPushButton>(e, "BitBtn2")->click();
@@ -431,22 +431,22 @@ TEST_P(StaffWindows, TheEditorStoresTheFormulaHoweverItCloses)
     }, &stillOpen);
     child<QToolButton>(w, "SpeedButton4")->click();
     EXPECT_FALSE(stillOpen);
-    EXPECT_EQ(prompts.shown().at(prompts.shown().size() - 3).text, S("没有设置公式！是否继续设置公式？"));
-    EXPECT_EQ(formula(S("离职率")), S(""));
+    EXPECT_EQ(prompts.shown().at(prompts.shown().size() - 3).text, u"没有设置公式！是否继续设置公式？"_s);
+    EXPECT_EQ(formula(u"离职率"_s), QString());
 
     // A formula: 确定 asks whether it was checked; No keeps the editor open.
     whenShown(e, [&] {
-        child<QPlainTextEdit>(e, "Memo1")->setPlainText(S("离职人数"));
+        child<QPlainTextEdit>(e, "Memo1")->setPlainText(u"离职人数"_s);
         prompts.answer(Prompt::Answer::No);
         child<QPushButton>(e, "BitBtn2")->click();
         EXPECT_TRUE(e->isVisible());
-        EXPECT_EQ(prompts.last().text, S("是否已经校验公式并保存？"));
+        EXPECT_EQ(prompts.last().text, u"是否已经校验公式并保存？"_s);
         prompts.answer(Prompt::Answer::Yes);
         child<QPushButton>(e, "BitBtn2")->click();
     }, &stillOpen);
     child<QToolButton>(w, "SpeedButton4")->click();
     EXPECT_FALSE(stillOpen);
-    EXPECT_EQ(formula(S("离职率")), S("离职人数"));
+    EXPECT_EQ(formula(u"离职率"_s), u"离职人数"_s);
 
     // The emptied formula: no rate at the next run.
     whenShown(e, [&] {
@@ -455,36 +455,36 @@ TEST_P(StaffWindows, TheEditorStoresTheFormulaHoweverItCloses)
     });
     child<QToolButton>(w, "SpeedButton4")->click();
     w = runMay();
-    EXPECT_EQ(w->grid()->cellText(0, 9), S("28.57"));
-    EXPECT_EQ(w->grid()->cellText(0, 10), S(""));
+    EXPECT_EQ(w->grid()->cellText(0, 9), u"28.57"_s);
+    EXPECT_EQ(w->grid()->cellText(0, 10), QString());
 }
 
 TEST_P(StaffWindows, TheArchivePageEntriesTestTheRight)
 {
     registerArchivePages(*windows);
-    auto *page = windows->as<NavigatorPanel>(S("TfrmRenShi"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmRenShi"_s);
     ASSERT_NE(page, nullptr);
-    const auto history = [this] { return tableRows(db(), S("历史记录"), {S("操作内容")}, S("order by [sid]")); };
+    const auto history = [this] { return tableRows(db(), u"历史记录"_s, {u"操作内容"_s}, u"order by [sid]"_s); };
     dm.op.rightRsMan = false;
     for (const char *image : {"Image13", "Image14"}) {
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(image)), OpenOutcome::NoRight);
-        EXPECT_EQ(prompts.last().text, S("您没有操作此功能的权限！"));
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(image)), OpenOutcome::NoRight);
+        EXPECT_EQ(prompts.last().text, u"您没有操作此功能的权限！"_s);
     }
     EXPECT_TRUE(history().isEmpty());
 
     dm.op.rightRsMan = true;
     for (const auto &[image, name] : {std::pair{"Image13", "TfrmFenxiBz"}, std::pair{"Image14", "TfrmFenxiLd"}}) {
-        auto *form = qobject_cast<QDialog *>(windows->window(S::fromLatin1(name)));
+        auto *form = qobject_cast<QDialog *>(windows->window(QString::fromLatin1(name)));
         ASSERT_NE(form, nullptr);
         bool shown = false;
         whenShown(form, [&] {
             shown = true;
             form->close();
         });
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(image)), OpenOutcome::Shown);
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(image)), OpenOutcome::Shown);
         EXPECT_TRUE(shown) << name;
     }
-    EXPECT_EQ(history(), (QStringList{S("进入【部门编制分析】"), S("进入【人员流动分析】")}));
+    EXPECT_EQ(history(), (QStringList{u"进入【部门编制分析】"_s, u"进入【人员流动分析】"_s}));
 }
 
 } // namespace

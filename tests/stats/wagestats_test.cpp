@@ -10,17 +10,17 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class WageStatWindows : public SalaryAnalysisWindows {
 protected:
     void prepare() override
     {
         SalaryAnalysisWindows::prepare();
-        form = windows->as<TfrmfenxiGzElse>(S("TfrmfenxiGzElse"));
-        picker = windows->as<TfrmfenxiJczdy>(S("TfrmfenxiJczdy"));
+        form = windows->as<TfrmfenxiGzElse>(u"TfrmfenxiGzElse"_s);
+        picker = windows->as<TfrmfenxiJczdy>(u"TfrmfenxiJczdy"_s);
         ASSERT_TRUE(form && picker);
         const struct {
             const char *no, *month, *product, *process;
@@ -28,15 +28,15 @@ protected:
         } pieces[] = {{"E1", "2024-04", "螺母", "车削", 10, 100}, {"E2", "2024-05", "垫片", "冲压", 5, 25.5},
                       {"E1", "2024-06", "螺母", "冲压", 4, 40},   {"E3", "2024-07", "垫片", "冲压", 99, 99}};
         for (const auto &p : pieces)
-            db().exec(S("insert into [计件工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[产品编号],[计件产品],[工序编号],"
-                        "[计件工序],[数量],[金额]) values (?,?,?,?,?,?,?,?,?,?)"),
-                      {S::fromLatin1(p.no), S("姓名") + S::fromLatin1(p.no), S("总公司\\生产部"), S::fromLatin1(p.month),
-                       S("P-") + S::fromUtf8(p.product), S::fromUtf8(p.product), S("G-") + S::fromUtf8(p.process),
-                       S::fromUtf8(p.process), p.quantity, p.amount});
-        db().exec(S("insert into [提成工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[提成编号],[提成类型],[业务量],[提成金额]) "
-                    "values ('E1','姓名E1','总公司\\销售部','2024-05','T1','销售提成',1200,360.5)"));
-        db().exec(S("insert into [提成工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[提成编号],[提成类型],[业务量],[提成金额]) "
-                    "values ('E2','姓名E2','总公司\\销售部','2024-06','T1','销售提成',800,240)"));
+            db().exec(u"insert into [计件工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[产品编号],[计件产品],[工序编号],"
+                        "[计件工序],[数量],[金额]) values (?,?,?,?,?,?,?,?,?,?)"_s,
+                      {QString::fromLatin1(p.no), u"姓名"_s + QString::fromLatin1(p.no), u"总公司\\生产部"_s, QString::fromLatin1(p.month),
+                       u"P-"_s + QString::fromUtf8(p.product), QString::fromUtf8(p.product), u"G-"_s + QString::fromUtf8(p.process),
+                       QString::fromUtf8(p.process), p.quantity, p.amount});
+        db().exec(u"insert into [提成工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[提成编号],[提成类型],[业务量],[提成金额]) "
+                    "values ('E1','姓名E1','总公司\\销售部','2024-05','T1','销售提成',1200,360.5)"_s);
+        db().exec(u"insert into [提成工资档案] ([员工编号],[员工姓名],[所属部门],[所属月份],[提成编号],[提成类型],[业务量],[提成金额]) "
+                    "values ('E2','姓名E2','总公司\\销售部','2024-06','T1','销售提成',800,240)"_s);
     }
     // Opens the window through the wage page's entry and keeps it open.
     void openAs(const char *page)
@@ -55,54 +55,54 @@ KORVAN_ENGINES(WageStatWindows);
 TEST_P(WageStatWindows, CommissionsTotalBusinessAndMoneyPerGroup)
 {
     openAs("TfrmSunGzTc");
-    EXPECT_EQ(form->windowTitle(), S("提成工资汇总统计"));
-    EXPECT_EQ(form->Label2()->text(), S("提成工资档案"));
-    EXPECT_EQ(tabs(form), (QStringList{S("员工编号"), S("员工姓名"), S("所属部门"), S("所属月份"), S("提成编号"), S("提成类型"),
-                                       S("自定义组合统计")}));
+    EXPECT_EQ(form->windowTitle(), u"提成工资汇总统计"_s);
+    EXPECT_EQ(form->Label2()->text(), u"提成工资档案"_s);
+    EXPECT_EQ(tabs(form), (QStringList{u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"所属月份"_s, u"提成编号"_s, u"提成类型"_s,
+                                       u"自定义组合统计"_s}));
     EXPECT_EQ(form->PageControl1()->currentIndex(), 0);
     EXPECT_EQ(form->result(), nullptr);
     EXPECT_FALSE(form->grid()->titleSortEnabled());
-    setRange(form, S("2024-04"), S("2024-06"));
+    setRange(form, u"2024-04"_s, u"2024-06"_s);
     run(form);
-    EXPECT_EQ(titles(form), (QStringList{S("员工编号"), S("业务量"), S("提成金额")}));
-    EXPECT_EQ(rows(form), (QStringList{S("E1|1200|￥360.50"), S("E2|800|￥240.00")}));
-    EXPECT_EQ(footer(form), (QStringList{S("合计"), S("2000"), S("￥600.50")}));
+    EXPECT_EQ(titles(form), (QStringList{u"员工编号"_s, u"业务量"_s, u"提成金额"_s}));
+    EXPECT_EQ(rows(form), (QStringList{u"E1|1200|￥360.50"_s, u"E2|800|￥240.00"_s}));
+    EXPECT_EQ(footer(form), (QStringList{u"合计"_s, u"2000"_s, u"￥600.50"_s}));
     const int shown = form->grid()->columnWidth(2);
     form->grid()->autoFitColumns();
     EXPECT_EQ(shown, form->grid()->columnWidth(2) + 15);
-    goToPage(form, S("提成类型"));
-    EXPECT_EQ(rows(form), QStringList{S("销售提成|2000|￥600.50")});
-    EXPECT_EQ(printedTitle(form), S("2024-04至2024-06 提成工资档案 统计"));
+    goToPage(form, u"提成类型"_s);
+    EXPECT_EQ(rows(form), QStringList{u"销售提成|2000|￥600.50"_s});
+    EXPECT_EQ(printedTitle(form), u"2024-04至2024-06 提成工资档案 统计"_s);
 }
 
 TEST_P(WageStatWindows, PieceRatesPerProductInProductOrderAndPickedFields)
 {
     openAs("TfrmSunGzjj");
-    EXPECT_EQ(form->windowTitle(), S("计件工资汇总统计"));
-    EXPECT_EQ(tabs(form), (QStringList{S("员工编号"), S("员工姓名"), S("所属部门"), S("所属月份"), S("产品编号"), S("计件产品"),
-                                       S("工序编号"), S("计件工序"), S("自定义组合统计")}));
-    setRange(form, S("2024-04"), S("2024-06"));
-    goToPage(form, S("计件产品"));
-    EXPECT_EQ(titles(form), (QStringList{S("计件产品"), S("数量"), S("金额")}));
-    EXPECT_EQ(rows(form), (QStringList{S("垫片|5|￥25.50"), S("螺母|14|￥140.00")}));
-    EXPECT_EQ(footer(form), (QStringList{S("合计"), S("19"), S("￥165.50")}));
+    EXPECT_EQ(form->windowTitle(), u"计件工资汇总统计"_s);
+    EXPECT_EQ(tabs(form), (QStringList{u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"所属月份"_s, u"产品编号"_s, u"计件产品"_s,
+                                       u"工序编号"_s, u"计件工序"_s, u"自定义组合统计"_s}));
+    setRange(form, u"2024-04"_s, u"2024-06"_s);
+    goToPage(form, u"计件产品"_s);
+    EXPECT_EQ(titles(form), (QStringList{u"计件产品"_s, u"数量"_s, u"金额"_s}));
+    EXPECT_EQ(rows(form), (QStringList{u"垫片|5|￥25.50"_s, u"螺母|14|￥140.00"_s}));
+    EXPECT_EQ(footer(form), (QStringList{u"合计"_s, u"19"_s, u"￥165.50"_s}));
 
     whenShown(picker, [&] {
-        EXPECT_EQ(picker->ComboBox11()->itemText(0), S("产品编号"));
+        EXPECT_EQ(picker->ComboBox11()->itemText(0), u"产品编号"_s);
         EXPECT_EQ(picker->ComboBox11()->count(), 12);
-        pick(picker->ComboBox11(), S("计件工序"));
-        pick(picker->ComboBox11(), S("员工姓名"));
+        pick(picker->ComboBox11(), u"计件工序"_s);
+        pick(picker->ComboBox11(), u"员工姓名"_s);
         child<QPushButton>(picker, "BitBtn1")->click();
     });
-    goToPage(form, S("自定义组合统计"));
-    EXPECT_EQ(rows(form), (QStringList{S("冲压|姓名E1|4|￥40.00"), S("冲压|姓名E2|5|￥25.50"), S("车削|姓名E1|10|￥100.00")}));
-    EXPECT_EQ(printedTitle(form), S("2024-04至2024-06 计件工资档案 统计"));
+    goToPage(form, u"自定义组合统计"_s);
+    EXPECT_EQ(rows(form), (QStringList{u"冲压|姓名E1|4|￥40.00"_s, u"冲压|姓名E2|5|￥25.50"_s, u"车削|姓名E1|10|￥100.00"_s}));
+    EXPECT_EQ(printedTitle(form), u"2024-04至2024-06 计件工资档案 统计"_s);
 
     // Opened again as 计时工资分析: the pages of the time-rate table, nothing shown.
     openAs("TfrmsungzJs");
-    EXPECT_EQ(form->windowTitle(), S("计时工资汇总统计"));
-    EXPECT_EQ(tabs(form), (QStringList{S("员工编号"), S("员工姓名"), S("所属部门"), S("所属月份"), S("计时编号"), S("计时工序"),
-                                       S("自定义组合统计")}));
+    EXPECT_EQ(form->windowTitle(), u"计时工资汇总统计"_s);
+    EXPECT_EQ(tabs(form), (QStringList{u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"所属月份"_s, u"计时编号"_s, u"计时工序"_s,
+                                       u"自定义组合统计"_s}));
     EXPECT_EQ(form->result(), nullptr);
 }
 
@@ -112,19 +112,19 @@ TEST_P(WageStatWindows, EntriesNeedTheRightAndWriteNoHistory)
     for (const char *page : {"TfrmSunGzjj", "TfrmsungzJs", "TfrmSunGzTc"}) {
         prompts.clear();
         EXPECT_EQ(clickEntry(page, "Image6", nullptr), OpenOutcome::NoRight);
-        EXPECT_EQ(prompts.texts(), QStringList{S("您没有操作此功能的权限！")});
+        EXPECT_EQ(prompts.texts(), QStringList{u"您没有操作此功能的权限！"_s});
     }
     dm.op.rightGzMan = true;
     const auto &menu = mainMenuRows();
-    const auto n159 = std::find_if(menu.cbegin(), menu.cend(), [](const MenuRow &r) { return S::fromLatin1(r.name) == S("N159"); });
+    const auto n159 = std::find_if(menu.cbegin(), menu.cend(), [](const MenuRow &r) { return QString::fromLatin1(r.name) == u"N159"_s; });
     ASSERT_NE(n159, menu.cend());
-    S caption;
+    QString caption;
     whenShown(form, [&] {
         caption = form->windowTitle();
         form->close();
     });
     runMenuRow(windows->context(), *n159);
-    EXPECT_EQ(caption, S("提成工资汇总统计"));
+    EXPECT_EQ(caption, u"提成工资汇总统计"_s);
     EXPECT_TRUE(history().isEmpty());
 }
 

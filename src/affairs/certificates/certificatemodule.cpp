@@ -8,52 +8,53 @@
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using K = EditField::Kind;
-using S = QString;
 
-const S kTerm = S("有无期限");
-const S kEnd = S("到期日期");
-const S kFixedTerm = S("有期限");
+const QString kTerm = u"有无期限"_s;
+const QString kEnd = u"到期日期"_s;
+const QString kFixedTerm = u"有期限"_s;
 
 void fillEdit(EditSpec &e)
 {
-    e.formName = S("TfrmAddzz");
-    e.windowCaption = S("添加证照");
-    e.recordWord = S("证照");
-    e.findCaption = S("查找记录");
-    EditField type = requiredField(editField(S("证照类型"), S("证照类型："), K::Combo, S("DBComboBox1")), S("证照类型必须填写！"));
-    type.dictionary = S("证照类型");
+    e.formName = u"TfrmAddzz"_s;
+    e.windowCaption = u"添加证照"_s;
+    e.recordWord = u"证照"_s;
+    e.findCaption = u"查找记录"_s;
+    EditField type = requiredField(editField(u"证照类型"_s, u"证照类型："_s, K::Combo, u"DBComboBox1"_s), u"证照类型必须填写！"_s);
+    type.dictionary = u"证照类型"_s;
     // Choosing a type brings whether it has a term; a typed unknown type keeps it.
-    type.lookupTable = S("证照类型");
-    type.lookupColumn = S("证照类型");
+    type.lookupTable = u"证照类型"_s;
+    type.lookupColumn = u"证照类型"_s;
     type.lookupCopied = {{kTerm, kTerm}};
-    EditField picture = editField(S("image"), S("证照图片："), K::Picture, S("Image1"));
-    picture.pictureButtons = {S("SpeedButton2"), S("SpeedButton8"), S("SpeedButton7"), S("SpeedButton4")};
-    picture.pictureEmptyText = S("此处为证照图片");
-    e.fields = {editField(S("证照编号"), S("证照编号："), K::Text, S("DBEdit9")),
+    EditField picture = editField(u"image"_s, u"证照图片："_s, K::Picture, u"Image1"_s);
+    picture.pictureButtons = {u"SpeedButton2"_s, u"SpeedButton8"_s, u"SpeedButton7"_s, u"SpeedButton4"_s};
+    picture.pictureEmptyText = u"此处为证照图片"_s;
+    e.fields = {editField(u"证照编号"_s, u"证照编号："_s, K::Text, u"DBEdit9"_s),
                 type,
-                editField(S("证照名称"), S("证照名称："), K::Text, S("DBEdit10")),
-                readOnlyField(editField(S("有无期限"), S("有无期限："), K::Text, S("DBEdit11"))),
-                editField(S("发证机关"), S("发证机关："), K::Text, S("DBEdit12")),
-                editField(S("取证日期"), S("取证日期："), K::Date, S("DBDateTimeEditEh1")),
-                editField(S("生效日期"), S("生效日期："), K::Date, S("DBDateTimeEditEh2")),
-                editField(S("到期日期"), S("到期日期："), K::Date, S("DBDateTimeEditEh3")),
-                editField(S("备注"), S("备注："), K::Memo, S("DBMemo1")),
+                editField(u"证照名称"_s, u"证照名称："_s, K::Text, u"DBEdit10"_s),
+                readOnlyField(editField(u"有无期限"_s, u"有无期限："_s, K::Text, u"DBEdit11"_s)),
+                editField(u"发证机关"_s, u"发证机关："_s, K::Text, u"DBEdit12"_s),
+                editField(u"取证日期"_s, u"取证日期："_s, K::Date, u"DBDateTimeEditEh1"_s),
+                editField(u"生效日期"_s, u"生效日期："_s, K::Date, u"DBDateTimeEditEh2"_s),
+                editField(u"到期日期"_s, u"到期日期："_s, K::Date, u"DBDateTimeEditEh3"_s),
+                editField(u"备注"_s, u"备注："_s, K::Memo, u"DBMemo1"_s),
                 picture};
     // A certificate with a term needs both of its dates; the focus stays where it was.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         if (s.text(kTerm).trimmed() != kFixedTerm)
             return std::nullopt;
-        if (s.text(S("生效日期")).trimmed().isEmpty())
-            return EditRefusal{S("证照有期限，请输入生效日期！"), {}};
+        if (s.text(u"生效日期"_s).trimmed().isEmpty())
+            return EditRefusal{u"证照有期限，请输入生效日期！"_s, {}};
         if (s.text(kEnd).trimmed().isEmpty())
-            return EditRefusal{S("证照有期限，请输入到期日期！"), {}};
+            return EditRefusal{u"证照有期限，请输入到期日期！"_s, {}};
         return std::nullopt;
     };
-    e.periods = {{S("生效日期"), kEnd}};
-    e.successMessage = S("保存成功！");
+    e.periods = {{u"生效日期"_s, kEnd}};
+    e.successMessage = u"保存成功！"_s;
 }
 
 } // namespace
@@ -62,8 +63,8 @@ namespace Certificates {
 
 Validity validity(const QString &term, const QVariant &end, const QDate &today)
 {
-    const S t = term.trimmed();
-    if (t == S("无期限"))
+    const QString t = term.trimmed();
+    if (t == u"无期限"_s)
         return Validity::Valid;
     if (t != kFixedTerm)
         return Validity::Neither;
@@ -76,12 +77,12 @@ Validity validity(const QString &term, const QVariant &end, const QDate &today)
 
 QString validCondition(const QDate &today)
 {
-    return S("([有无期限]='无期限' or [有无期限]='有期限' and [到期日期]>%1)").arg(sqlQuote(DateText::date(today)));
+    return u"([有无期限]='无期限' or [有无期限]='有期限' and [到期日期]>%1)"_s.arg(sqlQuote(DateText::date(today)));
 }
 
 QString expiredCondition(const QDate &today)
 {
-    return S("[有无期限]='有期限' and [到期日期]<=%1").arg(sqlQuote(DateText::date(today)));
+    return u"[有无期限]='有期限' and [到期日期]<=%1"_s.arg(sqlQuote(DateText::date(today)));
 }
 
 } // namespace Certificates
@@ -89,21 +90,21 @@ QString expiredCondition(const QDate &today)
 RecordModule certificateModule()
 {
     RecordModule m;
-    m.table = S("证照管理");
-    m.recordName = S("证照");
-    m.keyOrder = S(" order by [员工编号]");
+    m.table = u"证照管理"_s;
+    m.recordName = u"证照"_s;
+    m.keyOrder = u" order by [员工编号]"_s;
     m.columns = employeeColumns();
-    m.columns << QList<GridColumn>{moduleColumn(S("所属部门"), 150), moduleColumn(S("证照编号"), 90), moduleColumn(S("证照名称"), 120),
-                                   moduleColumn(S("证照类型"), 90), moduleColumn(S("有无期限"), 60), moduleColumn(S("取证日期"), 80),
-                                   moduleColumn(S("生效日期"), 80), moduleColumn(S("到期日期"), 80), moduleColumn(S("发证机关"), 120),
-                                   moduleColumn(S("备注"), 200), moduleColumn(S("职称"), 70), moduleColumn(S("职务"), 70),
-                                   moduleColumn(S("工种"), 70), moduleColumn(S("等级"), 60), moduleColumn(S("身份证号"), 130)};
+    m.columns << QList<GridColumn>{moduleColumn(u"所属部门"_s, 150), moduleColumn(u"证照编号"_s, 90), moduleColumn(u"证照名称"_s, 120),
+                                   moduleColumn(u"证照类型"_s, 90), moduleColumn(u"有无期限"_s, 60), moduleColumn(u"取证日期"_s, 80),
+                                   moduleColumn(u"生效日期"_s, 80), moduleColumn(u"到期日期"_s, 80), moduleColumn(u"发证机关"_s, 120),
+                                   moduleColumn(u"备注"_s, 200), moduleColumn(u"职称"_s, 70), moduleColumn(u"职务"_s, 70),
+                                   moduleColumn(u"工种"_s, 70), moduleColumn(u"等级"_s, 60), moduleColumn(u"身份证号"_s, 130)};
     m.frozenColumns = 3;
-    m.categoryTab = S("证照类型");
-    CategoryNode valid{S("是否有效"), {}, false};
-    valid.children = {{S("有效"), [] { return Certificates::validCondition(Clock::today()); }},
-                      {S("到期"), [] { return Certificates::expiredCondition(Clock::today()); }}};
-    m.categories = {CategoryNode{S("证照类型"), {}, true}, valid};
+    m.categoryTab = u"证照类型"_s;
+    CategoryNode valid{u"是否有效"_s, {}, false};
+    valid.children = {{u"有效"_s, [] { return Certificates::validCondition(Clock::today()); }},
+                      {u"到期"_s, [] { return Certificates::expiredCondition(Clock::today()); }}};
+    m.categories = {CategoryNode{u"证照类型"_s, {}, true}, valid};
     // Expired certificates pale yellow over the stripes.
     m.colorRules = {[](const RecordSet &rs, int row) {
         if (Certificates::validity(rs.valueAt(row, kTerm).toString(), rs.valueAt(row, kEnd), Clock::today())
@@ -111,21 +112,21 @@ RecordModule certificateModule()
             return RowStyle{winColor(13039613), {}};
         return RowStyle{};
     }};
-    m.queryFields.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("证照编号"), S("证照名称"), S("证照类型"), S("发证机关"),
-                          S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
-    m.queryFields.date = {S("取证日期"), S("生效日期"), kEnd};
-    m.queryTitle = S("证照管理_高级查询");
-    m.addCaption = S("添加证照");
-    m.queryCaption = S("证照查询");
-    m.addEditCaption = S("添加证照");
-    m.editCaption = S("修改证照信息");
-    m.batchEditCaption = S("批量修改信息");
-    m.importCaption = S("导入数据_证照管理");
-    m.prints = {{S("打印证照报表"), S("zhengzhao"), S("N7"), S("设计证照报表"), S("N9")}};
+    m.queryFields.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"证照编号"_s, u"证照名称"_s, u"证照类型"_s, u"发证机关"_s,
+                          u"职称"_s,     u"职务"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s, u"备注"_s};
+    m.queryFields.date = {u"取证日期"_s, u"生效日期"_s, kEnd};
+    m.queryTitle = u"证照管理_高级查询"_s;
+    m.addCaption = u"添加证照"_s;
+    m.queryCaption = u"证照查询"_s;
+    m.addEditCaption = u"添加证照"_s;
+    m.editCaption = u"修改证照信息"_s;
+    m.batchEditCaption = u"批量修改信息"_s;
+    m.importCaption = u"导入数据_证照管理"_s;
+    m.prints = {{u"打印证照报表"_s, u"zhengzhao"_s, u"N7"_s, u"设计证照报表"_s, u"N9"_s}};
     m.printKeepsEdit = true;
     m.toolbar = MonthRecords::fullToolbar(m.addCaption, m.queryCaption);
     m.reducedToolbar = MonthRecords::reducedToolbar(m.queryCaption);
-    m.pictureColumn = S("image");
+    m.pictureColumn = u"image"_s;
     m.newRowDefaults = startingRow(newCertificateValues);
     fillEdit(m.edit);
     return m;
@@ -133,10 +134,10 @@ RecordModule certificateModule()
 
 FieldValues newCertificateValues(const QDate &today)
 {
-    return {{S("取证日期"), DateText::date(today)}, {S("证照期限"), 0}};
+    return {{u"取证日期"_s, DateText::date(today)}, {u"证照期限"_s, 0}};
 }
 
 void registerCertificates(WindowRegistry &windows)
 {
-    windows.add(S("TfrmZhengZhao"), [](ShellContext &ctx) { return new RecordListForm(ctx, certificateModule(), S("TfrmZhengZhao")); });
+    windows.add(u"TfrmZhengZhao"_s, [](ShellContext &ctx) { return new RecordListForm(ctx, certificateModule(), u"TfrmZhengZhao"_s); });
 }

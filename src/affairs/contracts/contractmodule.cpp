@@ -20,87 +20,88 @@
 #include <QMenu>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using A = ToolButton::Action;
 using K = EditField::Kind;
-using S = QString;
 
-const S kTable = S("合同管理");
-const S kState = S("合同状态");
-const S kConfirmed = S("是否转正");
-const S kMoney = S("￥,0.00;-￥,0.00");
+const QString kTable = u"合同管理"_s;
+const QString kState = u"合同状态"_s;
+const QString kConfirmed = u"是否转正"_s;
+const QString kMoney = u"￥,0.00;-￥,0.00"_s;
 
 // '试用' light yellow and '解除' light red on every row; the stripes fall
 // on the '生效' rows only.
 QList<RowColorRule> stateColours()
 {
-    return {colourByValue(kState, {{S("试用"), winColor(13039613)}, {S("解除"), winColor(13290239)}}, S("生效"))};
+    return {colourByValue(kState, {{u"试用"_s, winColor(13039613)}, {u"解除"_s, winColor(13290239)}}, u"生效"_s)};
 }
 
 // The category tree of both contract lists: types, states and the due contracts.
 QList<CategoryNode> contractCategories()
 {
-    CategoryNode types{S("合同类型"), {}, true};
-    CategoryNode states{S("合同状态"), {S("生效"), S("试用"), S("解除")}, false};
-    CategoryNode due{S("到期合同"), {}, false};
-    due.children = {{S("试用到期"), [] { return Contracts::probationDue(Clock::today()); }},
-                    {S("生效到期"), [] { return Contracts::contractDue(Clock::today()); }},
-                    {S("全部到期"), [] { return Contracts::anyDue(Clock::today()); }}};
+    CategoryNode types{u"合同类型"_s, {}, true};
+    CategoryNode states{u"合同状态"_s, {u"生效"_s, u"试用"_s, u"解除"_s}, false};
+    CategoryNode due{u"到期合同"_s, {}, false};
+    due.children = {{u"试用到期"_s, [] { return Contracts::probationDue(Clock::today()); }},
+                    {u"生效到期"_s, [] { return Contracts::contractDue(Clock::today()); }},
+                    {u"全部到期"_s, [] { return Contracts::anyDue(Clock::today()); }}};
     return {types, states, due};
 }
 
 QueryFields contractQueryFields()
 {
     QueryFields q;
-    q.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("合同编号"), S("合同名称"), S("合同类型"), S("合同状态"),
-              S("是否转正"), S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
-    q.number = {S("试用期限"), S("试用期基本工资"), S("合同期限"), S("转正后基本工资")};
-    q.date = {S("签约时间"), S("试用生效时间"), S("试用到期时间"), S("生效时间"), S("到期时间")};
+    q.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"合同编号"_s, u"合同名称"_s, u"合同类型"_s, u"合同状态"_s,
+              u"是否转正"_s, u"职称"_s,     u"职务"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s, u"备注"_s};
+    q.number = {u"试用期限"_s, u"试用期基本工资"_s, u"合同期限"_s, u"转正后基本工资"_s};
+    q.date = {u"签约时间"_s, u"试用生效时间"_s, u"试用到期时间"_s, u"生效时间"_s, u"到期时间"_s};
     return q;
 }
 
 // The columns both contract lists share after the first few; the pays in
 // the display format `money`.
-QList<GridColumn> contractTail(const S &money)
+QList<GridColumn> contractTail(const QString &money)
 {
-    GridColumn confirmed = moduleColumn(S("是否转正"), 60);
+    GridColumn confirmed = moduleColumn(u"是否转正"_s, 60);
     confirmed.bold = true;
-    const auto pay = [&money](const S &field) {
+    const auto pay = [&money](const QString &field) {
         GridColumn c = moduleColumn(field, 90);
         c.format = money;
         return c;
     };
-    return {moduleColumn(S("所属部门"), 150),     confirmed,
-            moduleColumn(S("签约时间"), 80),      moduleColumn(S("试用生效时间"), 80),
-            moduleColumn(S("试用到期时间"), 80),  moduleColumn(S("试用期限"), 60),
-            pay(S("试用期基本工资")),              moduleColumn(S("生效时间"), 80),
-            moduleColumn(S("到期时间"), 80),      moduleColumn(S("合同期限"), 60),
-            pay(S("转正后基本工资")),              moduleColumn(S("职称"), 70),
-            moduleColumn(S("职务"), 70),          moduleColumn(S("工种"), 70),
-            moduleColumn(S("等级"), 60),          moduleColumn(S("身份证号"), 130),
-            moduleColumn(S("有无期限"), 60),      moduleColumn(S("备注"), 200)};
+    return {moduleColumn(u"所属部门"_s, 150),     confirmed,
+            moduleColumn(u"签约时间"_s, 80),      moduleColumn(u"试用生效时间"_s, 80),
+            moduleColumn(u"试用到期时间"_s, 80),  moduleColumn(u"试用期限"_s, 60),
+            pay(u"试用期基本工资"_s),              moduleColumn(u"生效时间"_s, 80),
+            moduleColumn(u"到期时间"_s, 80),      moduleColumn(u"合同期限"_s, 60),
+            pay(u"转正后基本工资"_s),              moduleColumn(u"职称"_s, 70),
+            moduleColumn(u"职务"_s, 70),          moduleColumn(u"工种"_s, 70),
+            moduleColumn(u"等级"_s, 60),          moduleColumn(u"身份证号"_s, 130),
+            moduleColumn(u"有无期限"_s, 60),      moduleColumn(u"备注"_s, 200)};
 }
 
-void say(const S &text)
+void say(const QString &text)
 {
-    prompt().message(text, S("提示"), Prompt::Icon::Information);
+    prompt().message(text, u"提示"_s, Prompt::Icon::Information);
 }
 
-using Refusal = std::optional<S> (*)(const S &state);
-using Question = S (*)(const S &number, const S &name, const S &department);
-using Values = QList<std::pair<S, QVariant>>;
+using Refusal = std::optional<QString> (*)(const QString &state);
+using Question = QString (*)(const QString &number, const QString &name, const QString &department);
+using Values = QList<std::pair<QString, QVariant>>;
 
 // A state action on the current contract: refused by its state, asked with
 // the employee's number, name and department.
 StateChange contractChange(Refusal refusal, Question question, Prompt::Icon icon,
-                           std::function<Values(const RecordSet &)> values = {}, const S &done = {})
+                           std::function<Values(const RecordSet &)> values = {}, const QString &done = {})
 {
     StateChange c;
     c.refusal = [refusal](const RecordSet &row) { return refusal(row.value(kState).toString()); };
     c.question = [question](const RecordSet &row) {
-        return question(row.value(S("员工编号")).toString(), row.value(S("员工姓名")).toString(),
-                        row.value(S("所属部门")).toString());
+        return question(row.value(u"员工编号"_s).toString(), row.value(u"员工姓名"_s).toString(),
+                        row.value(u"所属部门"_s).toString());
     };
     c.questionIcon = icon;
     c.values = std::move(values);
@@ -111,8 +112,8 @@ StateChange contractChange(Refusal refusal, Question question, Prompt::Icon icon
 void terminate(RecordListForm &list)
 {
     changeState(list, contractChange(Contracts::terminateRefusal, Contracts::terminateQuestion, Prompt::Icon::Exclamation,
-                                     [](const RecordSet &) { return Values{{kState, S("解除")}}; },
-                                     S("当前员工合同解除成功！")));
+                                     [](const RecordSet &) { return Values{{kState, u"解除"_s}}; },
+                                     u"当前员工合同解除成功！"_s));
 }
 
 void restore(RecordListForm &list)
@@ -121,14 +122,14 @@ void restore(RecordListForm &list)
                                      [](const RecordSet &row) {
                                          return Values{{kState, Contracts::restoredState(row.value(kConfirmed).toString())}};
                                      },
-                                     S("当前员工合同恢复成功！")));
+                                     u"当前员工合同恢复成功！"_s));
 }
 
 void backToProbation(RecordListForm &list)
 {
     changeState(list, contractChange(Contracts::probationRefusal, Contracts::probationQuestion, Prompt::Icon::Information,
-                                     [](const RecordSet &) { return Values{{kConfirmed, S("否")}, {kState, S("试用")}}; },
-                                     S("当前员工转为试用成功！")));
+                                     [](const RecordSet &) { return Values{{kConfirmed, u"否"_s}, {kState, u"试用"_s}}; },
+                                     u"当前员工转为试用成功！"_s));
 }
 
 void confirmCurrent(RecordListForm &list)
@@ -137,31 +138,31 @@ void confirmCurrent(RecordListForm &list)
         return;
     RecordSet &rs = list.recordSet();
     try {
-        Contracts::confirmContract(rs.db(), rs.value(S("编号")).toLongLong(), Clock::today());
+        Contracts::confirmContract(rs.db(), rs.value(u"编号"_s).toLongLong(), Clock::today());
         rs.refresh();
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
     }
-    say(S("当前员工转正成功！"));
+    say(u"当前员工转正成功！"_s);
 }
 
 // Confirms every contract of the scope meeting `condition`; the list then
 // shows those contracts, confirmed.
-void confirmSelection(RecordListForm &list, const S &question, const S &condition, const S &done)
+void confirmSelection(RecordListForm &list, const QString &question, const QString &condition, const QString &done)
 {
-    if (prompt().ask(question, S("确认"), Prompt::Buttons::YesNo, Prompt::Icon::Information) == Prompt::Answer::No)
+    if (prompt().ask(question, u"确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Information) == Prompt::Answer::No)
         return;
     RecordSet &rs = list.recordSet();
-    const S where = whereDep(list.context().dm.op.depRight) + S(" and ") + condition;
+    const QString where = whereDep(list.context().dm.op.depRight) + u" and "_s + condition;
     try {
-        list.openList(S("select * from [合同管理] ") + where);
+        list.openList(u"select * from [合同管理] "_s + where);
         QStringList keys;
         for (int r = 0; r < rs.recordCount(); ++r)
-            keys << S::number(rs.valueAt(r, S("编号")).toLongLong());
+            keys << QString::number(rs.valueAt(r, u"编号"_s).toLongLong());
         Contracts::confirmAll(rs.db(), where, {}, Clock::today());
         if (!keys.isEmpty())
-            list.openList(S("select * from [合同管理] where [编号] in (%1) order by [编号]").arg(keys.join(QLatin1Char(','))));
+            list.openList(u"select * from [合同管理] where [编号] in (%1) order by [编号]"_s.arg(keys.join(QLatin1Char(','))));
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
@@ -172,26 +173,26 @@ void confirmSelection(RecordListForm &list, const S &question, const S &conditio
 // The confirmation menu under 员工转正, made once per list window.
 QMenu *confirmMenu(RecordListForm &list)
 {
-    if (auto *menu = list.findChild<QMenu *>(S("PopupMenu7")))
+    if (auto *menu = list.findChild<QMenu *>(u"PopupMenu7"_s))
         return menu;
     auto *menu = new QMenu(&list);
-    menu->setObjectName(S("PopupMenu7"));
+    menu->setObjectName(u"PopupMenu7"_s);
     RecordListForm *form = &list;
-    menu->addAction(S("转正【当前员工】"), form, [form] { confirmCurrent(*form); })->setObjectName(S("N21"));
-    menu->addAction(S("转正【所有试用到期员工】"), form, [form] {
-            confirmSelection(*form, S("是否确定给所有试用到期员工转正？"), Contracts::probationDue(Clock::today()),
-                             S("所有试用到期员工转正成功！"));
-        })->setObjectName(S("N22"));
-    menu->addAction(S("转正【所有试用员工】"), form, [form] {
-            confirmSelection(*form, S("是否确定给所有试用员工转正？"), S("[合同状态]='试用'"), S("所有试用员工转正成功！"));
-        })->setObjectName(S("N23"));
+    menu->addAction(u"转正【当前员工】"_s, form, [form] { confirmCurrent(*form); })->setObjectName(u"N21"_s);
+    menu->addAction(u"转正【所有试用到期员工】"_s, form, [form] {
+            confirmSelection(*form, u"是否确定给所有试用到期员工转正？"_s, Contracts::probationDue(Clock::today()),
+                             u"所有试用到期员工转正成功！"_s);
+        })->setObjectName(u"N22"_s);
+    menu->addAction(u"转正【所有试用员工】"_s, form, [form] {
+            confirmSelection(*form, u"是否确定给所有试用员工转正？"_s, u"[合同状态]='试用'"_s, u"所有试用员工转正成功！"_s);
+        })->setObjectName(u"N23"_s);
     return menu;
 }
 
 void popConfirmMenu(RecordListForm &list)
 {
     QMenu *menu = confirmMenu(list);
-    if (auto *button = list.findChild<QToolButton *>(S("SpeedButton9")))
+    if (auto *button = list.findChild<QToolButton *>(u"SpeedButton9"_s))
         popupUnder(button, menu);
 }
 
@@ -205,7 +206,7 @@ void openContractFile(RecordListForm &list)
     RecordSet &rs = list.recordSet();
     if (!rs.isOpen() || rs.isEmpty())
         return;
-    const S path = rs.value(S("合同文件位置")).toString().trimmed();
+    const QString path = rs.value(u"合同文件位置"_s).toString().trimmed();
     if (!path.isEmpty())
         Shell::openFileOrSay(path);
 }
@@ -213,7 +214,7 @@ void openContractFile(RecordListForm &list)
 // 试用到期时间 and 到期时间 follow their start and term while the row is edited.
 std::function<void(RecordSet &)> endFollows(const char *start, const char *term, const char *end)
 {
-    return [start = S::fromUtf8(start), term = S::fromUtf8(term), end = S::fromUtf8(end)](RecordSet &rs) {
+    return [start = QString::fromUtf8(start), term = QString::fromUtf8(term), end = QString::fromUtf8(end)](RecordSet &rs) {
         const auto from = DateText::parseDate(DateText::fromVariant(rs.value(start)).toString());
         const auto months = Contracts::termMonths(rs.value(term).toString());
         if (from && months)
@@ -223,59 +224,59 @@ std::function<void(RecordSet &)> endFollows(const char *start, const char *term,
 
 void fillEdit(EditSpec &e)
 {
-    e.formName = S("TfrmAddht");
-    e.windowCaption = S("新签合同");
-    e.recordWord = S("合同");
-    e.cancelCaption = S("取消(&C)");
+    e.formName = u"TfrmAddht"_s;
+    e.windowCaption = u"新签合同"_s;
+    e.recordWord = u"合同"_s;
+    e.cancelCaption = u"取消(&C)"_s;
     e.plainCancelCaption = e.cancelCaption;
-    EditField type = editField(S("合同类型"), S("合同类型："), K::Combo, S("DBComboBox1"));
-    type.dictionary = S("合同类型");
-    type.requiredMessage = S("合同类型必须填写！");
-    type.lookupTable = S("合同类型");
-    type.lookupColumn = S("合同类型");
-    type.lookupCopied = {{S("有无期限"), S("有无期限")}};
-    EditField confirmed = editField(S("是否转正"), S("是否转正："), K::List, S("DBComboBox2"));
-    confirmed.items = {S("否"), S("是")};
-    confirmed.hint = S("【是】表示正式合同，【否】表示试用合同");
-    EditField probationTerm = editField(S("试用期限"), S("试用期限(月)："), K::Number, S("DBEdit6"));
+    EditField type = editField(u"合同类型"_s, u"合同类型："_s, K::Combo, u"DBComboBox1"_s);
+    type.dictionary = u"合同类型"_s;
+    type.requiredMessage = u"合同类型必须填写！"_s;
+    type.lookupTable = u"合同类型"_s;
+    type.lookupColumn = u"合同类型"_s;
+    type.lookupCopied = {{u"有无期限"_s, u"有无期限"_s}};
+    EditField confirmed = editField(u"是否转正"_s, u"是否转正："_s, K::List, u"DBComboBox2"_s);
+    confirmed.items = {u"否"_s, u"是"_s};
+    confirmed.hint = u"【是】表示正式合同，【否】表示试用合同"_s;
+    EditField probationTerm = editField(u"试用期限"_s, u"试用期限(月)："_s, K::Number, u"DBEdit6"_s);
     probationTerm.onEdited = endFollows("试用生效时间", "试用期限", "试用到期时间");
-    EditField probationStart = editField(S("试用生效时间"), S("试用生效时间："), K::Date);
+    EditField probationStart = editField(u"试用生效时间"_s, u"试用生效时间："_s, K::Date);
     probationStart.onEdited = probationTerm.onEdited;
-    EditField term = editField(S("合同期限"), S("合同期限(月)："), K::Number, S("DBEdit8"));
+    EditField term = editField(u"合同期限"_s, u"合同期限(月)："_s, K::Number, u"DBEdit8"_s);
     term.onEdited = endFollows("生效时间", "合同期限", "到期时间");
-    EditField start = editField(S("生效时间"), S("生效时间："), K::Date);
+    EditField start = editField(u"生效时间"_s, u"生效时间："_s, K::Date);
     start.onEdited = term.onEdited;
-    e.fields = {editField(S("合同编号"), S("合同编号："), K::Text, S("DBEdit3")),
+    e.fields = {editField(u"合同编号"_s, u"合同编号："_s, K::Text, u"DBEdit3"_s),
                 type,
-                editField(S("合同名称"), S("合同名称："), K::Text, S("DBEdit4")),
-                readOnlyField(editField(S("有无期限"), S("有无期限："), K::Text, S("DBEdit5"))),
+                editField(u"合同名称"_s, u"合同名称："_s, K::Text, u"DBEdit4"_s),
+                readOnlyField(editField(u"有无期限"_s, u"有无期限："_s, K::Text, u"DBEdit5"_s)),
                 confirmed,
-                editField(S("签约时间"), S("签约时间："), K::Date),
+                editField(u"签约时间"_s, u"签约时间："_s, K::Date),
                 probationTerm,
                 probationStart,
-                editField(S("试用期基本工资"), S("试用工资(元)："), K::Number),
-                editField(S("试用到期时间"), S("试用到期时间："), K::Date),
+                editField(u"试用期基本工资"_s, u"试用工资(元)："_s, K::Number),
+                editField(u"试用到期时间"_s, u"试用到期时间："_s, K::Date),
                 term,
                 start,
-                editField(S("转正后基本工资"), S("转正工资(元)："), K::Number),
-                editField(S("到期时间"), S("到期时间："), K::Date),
-                editField(S("合同文件位置"), S("合同文件："), K::File, S("DBEdit10")),
-                editField(S("备注"), S("合同备注："), K::Memo)};
-    e.periods = {{S("试用生效时间"), S("试用到期时间")}, {S("生效时间"), S("到期时间")}};
+                editField(u"转正后基本工资"_s, u"转正工资(元)："_s, K::Number),
+                editField(u"到期时间"_s, u"到期时间："_s, K::Date),
+                editField(u"合同文件位置"_s, u"合同文件："_s, K::File, u"DBEdit10"_s),
+                editField(u"备注"_s, u"合同备注："_s, K::Memo)};
+    e.periods = {{u"试用生效时间"_s, u"试用到期时间"_s}, {u"生效时间"_s, u"到期时间"_s}};
     // A fixed-term contract needs the term of the part it starts in.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
-        if (s.text(S("有无期限")) != S("有期限"))
+        if (s.text(u"有无期限"_s) != u"有期限"_s)
             return std::nullopt;
-        const bool regular = s.text(kConfirmed) == S("是");
-        const S field = regular ? S("合同期限") : S("试用期限");
+        const bool regular = s.text(kConfirmed) == u"是"_s;
+        const QString field = regular ? u"合同期限"_s : u"试用期限"_s;
         const auto months = Contracts::termMonths(s.text(field));
         if (!months || *months == 0)
-            return EditRefusal{regular ? S("请输入合同期限！") : S("请输入试用期限！"), field};
+            return EditRefusal{regular ? u"请输入合同期限！"_s : u"请输入试用期限！"_s, field};
         return std::nullopt;
     };
     // The state follows the confirmation flag, also for a terminated contract edited here.
     e.derive = [](RecordSet &rs) { rs.setValue(kState, Contracts::savedState(rs.value(kConfirmed).toString())); };
-    e.successMessage = S("操作成功！");
+    e.successMessage = u"操作成功！"_s;
 }
 
 // Whether a contract list shows the employee or the contract first after the state.
@@ -286,24 +287,24 @@ enum class Head { EmployeeFirst, ContractFirst };
 // number (the row count below it), name and type in the order `head`, then
 // the common columns with the pays in the display format `money`; the
 // colours, the category tree and the query.
-RecordModule contractList(Head head, const S &money)
+RecordModule contractList(Head head, const QString &money)
 {
     RecordModule m;
     m.table = kTable;
-    m.recordName = S("合同记录");
-    m.keyOrder = S(" order by [合同编号]");
-    m.listOrder = S(" order by [合同编号]");
-    const QList<GridColumn> employee = {moduleColumn(S("员工编号"), 70), moduleColumn(S("员工姓名"), 70)};
-    const QList<GridColumn> contract = {rowCountColumn(S("合同编号"), 90), moduleColumn(S("合同名称"), 120),
-                                        moduleColumn(S("合同类型"), 90)};
-    m.columns = {totalLabelColumn(S("合同状态"), 60)};
+    m.recordName = u"合同记录"_s;
+    m.keyOrder = u" order by [合同编号]"_s;
+    m.listOrder = u" order by [合同编号]"_s;
+    const QList<GridColumn> employee = {moduleColumn(u"员工编号"_s, 70), moduleColumn(u"员工姓名"_s, 70)};
+    const QList<GridColumn> contract = {rowCountColumn(u"合同编号"_s, 90), moduleColumn(u"合同名称"_s, 120),
+                                        moduleColumn(u"合同类型"_s, 90)};
+    m.columns = {totalLabelColumn(u"合同状态"_s, 60)};
     m.columns << (head == Head::EmployeeFirst ? employee + contract : contract + employee) << contractTail(money);
     m.frozenColumns = 4;
     m.colorRules = stateColours();
-    m.categoryTab = S("合同属性");
+    m.categoryTab = u"合同属性"_s;
     m.categories = contractCategories();
     m.queryFields = contractQueryFields();
-    m.queryTitle = S("合同管理_高级查询");
+    m.queryTitle = u"合同管理_高级查询"_s;
     return m;
 }
 
@@ -313,43 +314,43 @@ RecordModule contractModule()
 {
     RecordModule m = contractList(Head::EmployeeFirst, kMoney);
     m.easyQuery = true;
-    m.addCaption = S("新签合同");
-    m.queryCaption = S("合同查询");
-    m.addEditCaption = S("新签合同");
-    m.editCaption = S("修改单个合同");
-    m.batchEditCaption = S("批量修改合同");
-    m.importCaption = S("导入数据_合同管理");
-    m.prints = {{S("打印试用合同报表"), S("syhetong"), S("N12"), S("试用合同报表设计"), S("N14")},
-                {S("打印转正合同报表"), S("sxhetong"), S("N13"), S("转正合同报表设计"), S("N15")}};
+    m.addCaption = u"新签合同"_s;
+    m.queryCaption = u"合同查询"_s;
+    m.addEditCaption = u"新签合同"_s;
+    m.editCaption = u"修改单个合同"_s;
+    m.batchEditCaption = u"批量修改合同"_s;
+    m.importCaption = u"导入数据_合同管理"_s;
+    m.prints = {{u"打印试用合同报表"_s, u"syhetong"_s, u"N12"_s, u"试用合同报表设计"_s, u"N14"_s},
+                {u"打印转正合同报表"_s, u"sxhetong"_s, u"N13"_s, u"转正合同报表设计"_s, u"N15"_s}};
     m.printKeepsEdit = true;
     m.designSubmenu = true;
-    m.toolbar = {toolButton(A::Add, S("SpeedButton1"), S("新签合同")),
-                 toolButton(A::Edit, S("SpeedButton2"), S("单个修改")),
-                 toolButton(A::BatchEdit, S("SpeedButton17"), S("批量修改")),
-                 toolButton(A::DeleteOne, S("SpeedButton3"), S("单个删除")),
-                 toolButton(A::DeleteMarked, S("SpeedButton16"), S("批量删除")),
-                 toolButton(A::Query, S("SpeedButton4"), S("合同查询")),
-                 toolButton(A::ShowAll, S("SpeedButton14"), S("全部合同")),
-                 moduleButton(S("SpeedButton5"), S("合同续签"), renew),
-                 moduleButton(S("SpeedButton9"), S("员工转正"), popConfirmMenu),
-                 moduleButton(S("SpeedButton10"), S("转为试用"), backToProbation),
-                 moduleButton(S("SpeedButton13"), S("解除合同"), terminate),
-                 moduleButton(S("SpeedButton12"), S("恢复合同"), restore),
-                 toolButton(A::PrintMenu, S("SpeedButton6"), S("报表打印")),
-                 toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
-                 toolButton(A::Import, S("SpeedButton15"), S("导入数据")),
-                 toolButton(A::Close, S("SpeedButton8"), S("关闭窗口")),
-                 toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门"))};
-    m.gridMenu = {toolButton(A::Add, S("N1"), S("新签合同")),
-                  toolButton(A::Edit, S("N2"), S("修改合同")),
-                  toolButton(A::DeleteOne, S("N3"), S("删除合同")),
-                  moduleButton(S("N4"), S("合同续签"), renew),
-                  moduleButton(S("N5"), S("员工转正"), popConfirmMenu),
-                  moduleButton(S("N6"), S("转为试用"), backToProbation),
-                  moduleButton(S("N7"), S("解除合同"), terminate),
-                  moduleButton(S("N8"), S("恢复合同"), restore),
-                  toolButton(A::ShowAll, S("N9"), S("刷新合同")),
-                  moduleButton(S("N10"), S("打开合同文件"), openContractFile)};
+    m.toolbar = {toolButton(A::Add, u"SpeedButton1"_s, u"新签合同"_s),
+                 toolButton(A::Edit, u"SpeedButton2"_s, u"单个修改"_s),
+                 toolButton(A::BatchEdit, u"SpeedButton17"_s, u"批量修改"_s),
+                 toolButton(A::DeleteOne, u"SpeedButton3"_s, u"单个删除"_s),
+                 toolButton(A::DeleteMarked, u"SpeedButton16"_s, u"批量删除"_s),
+                 toolButton(A::Query, u"SpeedButton4"_s, u"合同查询"_s),
+                 toolButton(A::ShowAll, u"SpeedButton14"_s, u"全部合同"_s),
+                 moduleButton(u"SpeedButton5"_s, u"合同续签"_s, renew),
+                 moduleButton(u"SpeedButton9"_s, u"员工转正"_s, popConfirmMenu),
+                 moduleButton(u"SpeedButton10"_s, u"转为试用"_s, backToProbation),
+                 moduleButton(u"SpeedButton13"_s, u"解除合同"_s, terminate),
+                 moduleButton(u"SpeedButton12"_s, u"恢复合同"_s, restore),
+                 toolButton(A::PrintMenu, u"SpeedButton6"_s, u"报表打印"_s),
+                 toolButton(A::Export, u"SpeedButton7"_s, u"导出数据"_s),
+                 toolButton(A::Import, u"SpeedButton15"_s, u"导入数据"_s),
+                 toolButton(A::Close, u"SpeedButton8"_s, u"关闭窗口"_s),
+                 toolButton(A::ToggleTree, u"SpeedButton11"_s, u"隐藏部门"_s)};
+    m.gridMenu = {toolButton(A::Add, u"N1"_s, u"新签合同"_s),
+                  toolButton(A::Edit, u"N2"_s, u"修改合同"_s),
+                  toolButton(A::DeleteOne, u"N3"_s, u"删除合同"_s),
+                  moduleButton(u"N4"_s, u"合同续签"_s, renew),
+                  moduleButton(u"N5"_s, u"员工转正"_s, popConfirmMenu),
+                  moduleButton(u"N6"_s, u"转为试用"_s, backToProbation),
+                  moduleButton(u"N7"_s, u"解除合同"_s, terminate),
+                  moduleButton(u"N8"_s, u"恢复合同"_s, restore),
+                  toolButton(A::ShowAll, u"N9"_s, u"刷新合同"_s),
+                  moduleButton(u"N10"_s, u"打开合同文件"_s, openContractFile)};
     m.newRowDefaults = startingRow(Contracts::newContractValues);
     fillEdit(m.edit);
     return m;
@@ -359,14 +360,14 @@ RecordModule contractBrowserModule()
 {
     RecordModule m = contractList(Head::ContractFirst, {});
     m.singleSelect = true;
-    m.prints = {{S("打印试用合同报表"), S("syhetong"), S("N12"), {}, {}},
-                {S("打印转正合同报表"), S("sxhetong"), S("N13"), {}, {}}};
-    m.reducedToolbar = {toolButton(A::AdvancedQuery, S("SpeedButton4"), S("合同查询")),
-                        toolButton(A::ShowAll, S("SpeedButton14"), S("全部合同")),
-                        toolButton(A::PrintMenu, S("SpeedButton6"), S("报表打印"), 0, true),
-                        toolButton(A::Export, S("SpeedButton7"), S("导出数据"), 0, true),
-                        toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
-                        toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
+    m.prints = {{u"打印试用合同报表"_s, u"syhetong"_s, u"N12"_s, {}, {}},
+                {u"打印转正合同报表"_s, u"sxhetong"_s, u"N13"_s, {}, {}}};
+    m.reducedToolbar = {toolButton(A::AdvancedQuery, u"SpeedButton4"_s, u"合同查询"_s),
+                        toolButton(A::ShowAll, u"SpeedButton14"_s, u"全部合同"_s),
+                        toolButton(A::PrintMenu, u"SpeedButton6"_s, u"报表打印"_s, 0, true),
+                        toolButton(A::Export, u"SpeedButton7"_s, u"导出数据"_s, 0, true),
+                        toolButton(A::ToggleTree, u"SpeedButton11"_s, u"隐藏部门"_s),
+                        toolButton(A::Close, u"SpeedButton8"_s, u"关闭窗口"_s)};
     // Opened only to query and report: the same strip stands in every mode.
     m.toolbar = m.reducedToolbar;
     return m;
@@ -377,25 +378,25 @@ namespace {
 // The renewal and confirmation lists' toolbar: one toolbar, 删除记录 and
 // in-place editing for management only, printing and export behind the
 // print right.
-QList<ToolButton> historyToolbar(const S &query)
+QList<ToolButton> historyToolbar(const QString &query)
 {
-    ToolButton remove = toolButton(A::DeleteOne, S("SpeedButton3"), S("删除记录"));
+    ToolButton remove = toolButton(A::DeleteOne, u"SpeedButton3"_s, u"删除记录"_s);
     remove.manageOnly = true;
-    return {toolButton(A::AdvancedQuery, S("SpeedButton4"), query),
-            toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
+    return {toolButton(A::AdvancedQuery, u"SpeedButton4"_s, query),
+            toolButton(A::ShowAll, u"SpeedButton14"_s, u"全部记录"_s),
             remove,
-            toolButton(A::PrintMenu, S("SpeedButton6"), S("报表打印"), 0, true),
-            toolButton(A::Export, S("SpeedButton7"), S("导出数据"), 0, true),
-            toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
-            toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
+            toolButton(A::PrintMenu, u"SpeedButton6"_s, u"报表打印"_s, 0, true),
+            toolButton(A::Export, u"SpeedButton7"_s, u"导出数据"_s, 0, true),
+            toolButton(A::ToggleTree, u"SpeedButton11"_s, u"隐藏部门"_s),
+            toolButton(A::Close, u"SpeedButton8"_s, u"关闭窗口"_s)};
 }
 
 // The texts that tell the renewal list from the confirmation list.
 struct HistoryTexts {
-    S table;  // 合同续签
-    S word;   // 续签: 续签记录, 续签查询
-    S order;  // the order of the list: [合同编号]
-    S report; // xqhetong
+    QString table;  // 合同续签
+    QString word;   // 续签: 续签记录, 续签查询
+    QString order;  // the order of the list: [合同编号]
+    QString report; // xqhetong
 };
 
 // The renewal or confirmation list: the `head` columns, kept in view, then
@@ -405,18 +406,18 @@ RecordModule historyList(const HistoryTexts &t, const QList<GridColumn> &head, s
 {
     RecordModule m;
     m.table = t.table;
-    m.recordName = t.word + S("记录");
-    m.keyOrder = S(" order by ") + t.order;
+    m.recordName = t.word + u"记录"_s;
+    m.keyOrder = u" order by "_s + t.order;
     m.listOrder = m.keyOrder;
     m.columns = head;
     for (const char *f : fields)
-        m.columns << moduleColumn(S::fromUtf8(f), 80);
+        m.columns << moduleColumn(QString::fromUtf8(f), 80);
     m.frozenColumns = int(head.size());
     m.queryFields = query;
-    m.queryTitle = t.table + S("_高级查询");
+    m.queryTitle = t.table + u"_高级查询"_s;
     m.oneToolbar = true;
-    m.toolbar = historyToolbar(t.word + S("查询"));
-    m.prints = {{S("打印%1报表").arg(t.table), t.report, S("N1"), S("设计%1报表").arg(t.table), S("N2")}};
+    m.toolbar = historyToolbar(t.word + u"查询"_s);
+    m.prints = {{u"打印%1报表"_s.arg(t.table), t.report, u"N1"_s, u"设计%1报表"_s.arg(t.table), u"N2"_s}};
     m.printKeepsEdit = true;
     return m;
 }
@@ -426,28 +427,28 @@ RecordModule historyList(const HistoryTexts &t, const QList<GridColumn> &head, s
 RecordModule renewalListModule()
 {
     QueryFields query;
-    query.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("合同编号"), S("合同名称"), S("合同类型"), S("续签类型"),
-                  S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
-    query.number = {S("本次合同期限"), S("上次合同期限")};
-    query.date = {S("续签时间"), S("本次生效时间"), S("本次到期时间"), S("上次签约时间"), S("上次生效时间"), S("上次到期时间")};
-    RecordModule m = historyList({S("合同续签"), S("续签"), S("[合同编号]"), S("xqhetong")}, {rowCountColumn(S("合同编号"), 90)},
+    query.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"合同编号"_s, u"合同名称"_s, u"合同类型"_s, u"续签类型"_s,
+                  u"职称"_s,     u"职务"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s, u"备注"_s};
+    query.number = {u"本次合同期限"_s, u"上次合同期限"_s};
+    query.date = {u"续签时间"_s, u"本次生效时间"_s, u"本次到期时间"_s, u"上次签约时间"_s, u"上次生效时间"_s, u"上次到期时间"_s};
+    RecordModule m = historyList({u"合同续签"_s, u"续签"_s, u"[合同编号]"_s, u"xqhetong"_s}, {rowCountColumn(u"合同编号"_s, 90)},
                                  {"合同名称", "合同类型", "员工编号", "员工姓名", "所属部门", "续签时间", "续签类型",
                                   "本次生效时间", "本次到期时间", "本次合同期限", "上次签约时间", "上次生效时间",
                                   "上次到期时间", "上次合同期限", "职称", "职务", "工种", "等级", "身份证号", "备注"},
                                  query);
-    m.categoryTab = S("合同属性");
-    m.categories = {CategoryNode{S("合同类型"), {}, true}, CategoryNode{S("续签类型"), {S("试用续签"), S("生效续签")}, false}};
+    m.categoryTab = u"合同属性"_s;
+    m.categories = {CategoryNode{u"合同类型"_s, {}, true}, CategoryNode{u"续签类型"_s, {u"试用续签"_s, u"生效续签"_s}, false}};
     return m;
 }
 
 RecordModule confirmationListModule()
 {
     QueryFields query;
-    query.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("职称"), S("职务"),
-                  S("工种"),     S("等级"),     S("身份证号"), S("备注")};
-    query.number = {S("转正后基本工资"), S("试用期基本工资")};
-    query.date = {S("转正时间")};
-    return historyList({S("员工转正"), S("转正"), S("[员工编号]"), S("ygzz")}, employeeColumns(),
+    query.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"职称"_s, u"职务"_s,
+                  u"工种"_s,     u"等级"_s,     u"身份证号"_s, u"备注"_s};
+    query.number = {u"转正后基本工资"_s, u"试用期基本工资"_s};
+    query.date = {u"转正时间"_s};
+    return historyList({u"员工转正"_s, u"转正"_s, u"[员工编号]"_s, u"ygzz"_s}, employeeColumns(),
                        {"所属部门", "是否转正", "转正时间", "转正后基本工资", "职称", "职务", "工种", "等级", "身份证号",
                         "试用期基本工资", "备注"},
                        query);
@@ -455,16 +456,16 @@ RecordModule confirmationListModule()
 
 void registerContracts(WindowRegistry &windows)
 {
-    windows.add(S("TfrmHeTong"), [](ShellContext &ctx) {
-        auto *list = new RecordListForm(ctx, contractModule(), S("TfrmHeTong"));
-        list->setWindowTitle(S("合同管理"));
+    windows.add(u"TfrmHeTong"_s, [](ShellContext &ctx) {
+        auto *list = new RecordListForm(ctx, contractModule(), u"TfrmHeTong"_s);
+        list->setWindowTitle(u"合同管理"_s);
         return list;
     });
-    windows.add(S("TfrmHeTongFind"), [](ShellContext &ctx) {
-        auto *list = new RecordListForm(ctx, contractBrowserModule(), S("TfrmHeTongFind"));
-        list->setWindowTitle(S("合同报表"));
+    windows.add(u"TfrmHeTongFind"_s, [](ShellContext &ctx) {
+        auto *list = new RecordListForm(ctx, contractBrowserModule(), u"TfrmHeTongFind"_s);
+        list->setWindowTitle(u"合同报表"_s);
         return list;
     });
-    windows.add(S("TfrmhetongXq"), [](ShellContext &ctx) { return new RecordListForm(ctx, renewalListModule(), S("TfrmhetongXq")); });
-    windows.add(S("TfrmYgzz"), [](ShellContext &ctx) { return new RecordListForm(ctx, confirmationListModule(), S("TfrmYgzz")); });
+    windows.add(u"TfrmhetongXq"_s, [](ShellContext &ctx) { return new RecordListForm(ctx, renewalListModule(), u"TfrmhetongXq"_s); });
+    windows.add(u"TfrmYgzz"_s, [](ShellContext &ctx) { return new RecordListForm(ctx, confirmationListModule(), u"TfrmYgzz"_s); });
 }

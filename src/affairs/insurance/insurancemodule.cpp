@@ -11,22 +11,23 @@
 #include "platform/text/datetext.h"
 #include "platform/text/textutil.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using A = ToolButton::Action;
 using K = EditField::Kind;
-using S = QString;
 
-const S kTable = S("保险管理");
-const S kState = S("保险状态");
-const S kInForce = S("投保中");
-const S kSurrendered = S("退保中");
-const S kType = S("保险类型");
-const S kBase = S("保险金额");
-const S kTerm = S("保险周期");
-const S kPersonal = S("个人支付金额");
-const S kCompany = S("单位支付金额");
-const S kMoney = S("￥,0.00;-￥,0.00");
+const QString kTable = u"保险管理"_s;
+const QString kState = u"保险状态"_s;
+const QString kInForce = u"投保中"_s;
+const QString kSurrendered = u"退保中"_s;
+const QString kType = u"保险类型"_s;
+const QString kBase = u"保险金额"_s;
+const QString kTerm = u"保险周期"_s;
+const QString kPersonal = u"个人支付金额"_s;
+const QString kCompany = u"单位支付金额"_s;
+const QString kMoney = u"￥,0.00;-￥,0.00"_s;
 
 GridColumn money(GridColumn c, const QColor &text = {})
 {
@@ -44,16 +45,16 @@ EditField amountBox(EditField f, const QColor &colour)
 }
 
 // A module button with its hint.
-ToolButton hinted(ToolButton b, const S &hint)
+ToolButton hinted(ToolButton b, const QString &hint)
 {
     b.hint = hint;
     return b;
 }
 
 // The type row named `name`, if there is one.
-std::optional<WrittenRow> typeNamed(Db &db, const S &name)
+std::optional<WrittenRow> typeNamed(Db &db, const QString &name)
 {
-    const Rows found = db.query(S("select * from [保险类型] where [保险类型]=?"), {name}, S("read the insurance type"));
+    const Rows found = db.query(u"select * from [保险类型] where [保险类型]=?"_s, {name}, u"read the insurance type"_s);
     if (found.isEmpty())
         return std::nullopt;
     return WrittenRow{found.columns, found.data.first()};
@@ -62,14 +63,14 @@ std::optional<WrittenRow> typeNamed(Db &db, const S &name)
 void surrender(RecordListForm &list)
 {
     StateChange change;
-    change.refusal = [](const RecordSet &row) -> std::optional<S> {
+    change.refusal = [](const RecordSet &row) -> std::optional<QString> {
         if (row.value(kState).toString() == kSurrendered)
-            return S("当前保险已处于退保中！");
+            return u"当前保险已处于退保中！"_s;
         return std::nullopt;
     };
-    change.question = [](const RecordSet &) { return S("是否确定解除当前保险记录？"); };
-    change.values = [](const RecordSet &) { return QList<std::pair<S, QVariant>>{{kState, kSurrendered}}; };
-    change.done = S("当前保险记录解除成功！");
+    change.question = [](const RecordSet &) { return u"是否确定解除当前保险记录？"_s; };
+    change.values = [](const RecordSet &) { return QList<std::pair<QString, QVariant>>{{kState, kSurrendered}}; };
+    change.done = u"当前保险记录解除成功！"_s;
     changeState(list, change);
 }
 
@@ -78,43 +79,43 @@ void surrender(RecordListForm &list)
 void restore(RecordListForm &list)
 {
     StateChange change;
-    change.refusal = [](const RecordSet &row) -> std::optional<S> {
+    change.refusal = [](const RecordSet &row) -> std::optional<QString> {
         if (row.value(kState).toString() == kInForce)
-            return S("当前保险正处于投保中！");
+            return u"当前保险正处于投保中！"_s;
         return std::nullopt;
     };
-    change.question = [](const RecordSet &) { return S("是否确定恢复当前保险记录？"); };
-    change.values = [](const RecordSet &) { return QList<std::pair<S, QVariant>>{{kState, kInForce}}; };
-    change.done = S("当前保险记录恢复成功！");
+    change.question = [](const RecordSet &) { return u"是否确定恢复当前保险记录？"_s; };
+    change.values = [](const RecordSet &) { return QList<std::pair<QString, QVariant>>{{kState, kInForce}}; };
+    change.done = u"当前保险记录恢复成功！"_s;
     changeState(list, change);
 }
 
 void fillEdit(EditSpec &e)
 {
-    e.formName = S("TfrmAddBx");
-    e.windowCaption = S("添加保险");
-    e.recordWord = S("保险");
-    EditField type = requiredField(editField(S("保险类型"), S("保险类型："), K::Combo, S("DBComboBox1")), S("保险类型必须填写！"));
+    e.formName = u"TfrmAddBx"_s;
+    e.windowCaption = u"添加保险"_s;
+    e.recordWord = u"保险"_s;
+    EditField type = requiredField(editField(u"保险类型"_s, u"保险类型："_s, K::Combo, u"DBComboBox1"_s), u"保险类型必须填写！"_s);
     type.dictionary = kType;
     // Choosing a type brings its term and base, and the shares of that base.
     type.lookupTable = kType;
     type.lookupColumn = kType;
-    type.lookupCopied = {{kTerm, kTerm}, {S("保险基数"), kBase}};
+    type.lookupCopied = {{kTerm, kTerm}, {u"保险基数"_s, kBase}};
     type.lookupDone = [](RecordEditForm &, RecordSet &row, const WrittenRow &chosen) {
         if (const auto base = cellNumber(row.value(kBase)))
             Insurance::applyType(row, chosen, *base);
     };
-    EditField base = amountBox(requiredField(editField(S("保险金额"), S("保险基数(元)："), K::Number, S("DBEdit5")),
-                                             S("保险基数不能为空，没有填0！")),
+    EditField base = amountBox(requiredField(editField(u"保险金额"_s, u"保险基数(元)："_s, K::Number, u"DBEdit5"_s),
+                                             u"保险基数不能为空，没有填0！"_s),
                                Qt::blue);
     base.onEnter = [](const EditState &s) -> std::optional<EditRefusal> {
         if (s.text(kType).isEmpty())
-            return EditRefusal{S("请先选择保险类型！"), kType};
+            return EditRefusal{u"请先选择保险类型！"_s, kType};
         return std::nullopt;
     };
     // Leaving the base recomputes the shares from what was typed there.
     base.onLeave = [](Db &db, RecordSet &row, const EditState &s) {
-        const S typed = s.text(kBase);
+        const QString typed = s.text(kBase);
         if (typed.isEmpty() || s.text(kType).isEmpty())
             return;
         const std::optional<double> number = cellNumber(typed);
@@ -124,32 +125,32 @@ void fillEdit(EditSpec &e)
             Insurance::applyType(row, *chosen, *number);
     };
     e.fields = {type,
-                editField(S("保险单号"), S("保险单号："), K::Text, S("DBEdit3")),
-                requiredField(editField(S("保险周期"), S("保险周期："), K::Number, S("DBEdit4")), S("保险周期不能为空，没有填0！")),
+                editField(u"保险单号"_s, u"保险单号："_s, K::Text, u"DBEdit3"_s),
+                requiredField(editField(u"保险周期"_s, u"保险周期："_s, K::Number, u"DBEdit4"_s), u"保险周期不能为空，没有填0！"_s),
                 base,
-                amountBox(requiredField(editField(S("个人支付金额"), S("个人支付(元)："), K::Number, S("DBEdit6")),
-                                        S("个人支付金额不能为空，没有填0！")),
+                amountBox(requiredField(editField(u"个人支付金额"_s, u"个人支付(元)："_s, K::Number, u"DBEdit6"_s),
+                                        u"个人支付金额不能为空，没有填0！"_s),
                           Qt::red),
-                amountBox(requiredField(editField(S("单位支付金额"), S("单位支付(元)："), K::Number, S("DBEdit7")),
-                                        S("单位支付金额不能为空，没有填0！")),
+                amountBox(requiredField(editField(u"单位支付金额"_s, u"单位支付(元)："_s, K::Number, u"DBEdit7"_s),
+                                        u"单位支付金额不能为空，没有填0！"_s),
                           Qt::blue),
-                requiredField(editField(S("生效时间"), S("生效时间："), K::Date, S("DBDateTimeEditEh2")), S("生效时间必须填写！")),
-                editField(S("失效时间"), S("失效时间："), K::Date, S("DBDateTimeEditEh3")),
-                editField(S("登记时间"), S("登记时间："), K::Date, S("DBDateTimeEditEh1")),
-                editField(S("备注"), S("保险备注："), K::Memo, S("DBMemo1"))};
+                requiredField(editField(u"生效时间"_s, u"生效时间："_s, K::Date, u"DBDateTimeEditEh2"_s), u"生效时间必须填写！"_s),
+                editField(u"失效时间"_s, u"失效时间："_s, K::Date, u"DBDateTimeEditEh3"_s),
+                editField(u"登记时间"_s, u"登记时间："_s, K::Date, u"DBDateTimeEditEh1"_s),
+                editField(u"备注"_s, u"保险备注："_s, K::Memo, u"DBMemo1"_s)};
     // Numbers named as their boxes are labelled.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
-        const QList<std::pair<S, S>> numbers = {
-            {kTerm, kTerm}, {kBase, S("保险基数")}, {kPersonal, kPersonal}, {kCompany, kCompany}};
+        const QList<std::pair<QString, QString>> numbers = {
+            {kTerm, kTerm}, {kBase, u"保险基数"_s}, {kPersonal, kPersonal}, {kCompany, kCompany}};
         for (const auto &[field, label] : numbers) {
             if (!cellNumber(s.text(field)))
-                return EditRefusal{S("【%1】必须输入数字！").arg(label), field};
+                return EditRefusal{u"【%1】必须输入数字！"_s.arg(label), field};
         }
         return std::nullopt;
     };
-    e.periods = {{S("生效时间"), S("失效时间")}};
+    e.periods = {{u"生效时间"_s, u"失效时间"_s}};
     e.derive = Insurance::deriveRow;
-    e.successMessage = S("操作成功！");
+    e.successMessage = u"操作成功！"_s;
 }
 
 } // namespace
@@ -165,7 +166,7 @@ Currency contribution(double base, double ratio, double amount)
 
 void applyType(RecordSet &row, const WrittenRow &type, double base)
 {
-    const auto number = [&](const char *column) { return cellNumber(type.value(S::fromUtf8(column))).value_or(0); };
+    const auto number = [&](const char *column) { return cellNumber(type.value(QString::fromUtf8(column))).value_or(0); };
     row.setValue(kTerm, type.value(kTerm));
     row.setValue(kPersonal, contribution(base, number("个人支付比例"), number("个人支付金额")).toDouble());
     row.setValue(kCompany, contribution(base, number("单位支付比例"), number("单位支付金额")).toDouble());
@@ -173,7 +174,7 @@ void applyType(RecordSet &row, const WrittenRow &type, double base)
 
 void deriveRow(RecordSet &row)
 {
-    MonthRecords::deriveMonth(row, S("生效时间"));
+    MonthRecords::deriveMonth(row, u"生效时间"_s);
     row.setValue(kState, kInForce);
 }
 
@@ -183,59 +184,59 @@ RecordModule insuranceModule()
 {
     RecordModule m;
     m.table = kTable;
-    m.recordName = S("保险记录");
-    m.keyOrder = S(" order by [员工编号]");
-    m.listOrder = S(" order by [员工编号]");
-    m.categoryOrder = S();
-    GridColumn base = money(moduleColumn(S("保险金额"), 90));
-    base.title = S("保险基数");
-    m.columns = {moduleColumn(S("保险状态"), 60)};
+    m.recordName = u"保险记录"_s;
+    m.keyOrder = u" order by [员工编号]"_s;
+    m.listOrder = u" order by [员工编号]"_s;
+    m.categoryOrder = QString();
+    GridColumn base = money(moduleColumn(u"保险金额"_s, 90));
+    base.title = u"保险基数"_s;
+    m.columns = {moduleColumn(u"保险状态"_s, 60)};
     m.columns << employeeColumns();
-    m.columns << QList<GridColumn>{moduleColumn(S("所属部门"), 150), moduleColumn(S("保险单号"), 90), moduleColumn(S("保险类型"), 90),
-                                   base, moduleColumn(S("保险周期"), 60), money(moduleColumn(S("个人支付金额"), 90), Qt::red),
-                                   money(moduleColumn(S("单位支付金额"), 90), Qt::blue), moduleColumn(S("登记时间"), 80), moduleColumn(S("生效时间"), 80),
-                                   moduleColumn(S("失效时间"), 80), moduleColumn(S("职称"), 70), moduleColumn(S("职务"), 70),
-                                   moduleColumn(S("工种"), 70), moduleColumn(S("等级"), 60), moduleColumn(S("身份证号"), 130),
-                                   moduleColumn(S("备注"), 200)};
+    m.columns << QList<GridColumn>{moduleColumn(u"所属部门"_s, 150), moduleColumn(u"保险单号"_s, 90), moduleColumn(u"保险类型"_s, 90),
+                                   base, moduleColumn(u"保险周期"_s, 60), money(moduleColumn(u"个人支付金额"_s, 90), Qt::red),
+                                   money(moduleColumn(u"单位支付金额"_s, 90), Qt::blue), moduleColumn(u"登记时间"_s, 80), moduleColumn(u"生效时间"_s, 80),
+                                   moduleColumn(u"失效时间"_s, 80), moduleColumn(u"职称"_s, 70), moduleColumn(u"职务"_s, 70),
+                                   moduleColumn(u"工种"_s, 70), moduleColumn(u"等级"_s, 60), moduleColumn(u"身份证号"_s, 130),
+                                   moduleColumn(u"备注"_s, 200)};
     m.frozenColumns = 4;
     // Surrendered policies light red on every row, policies in force striped.
     m.colorRules = {colourByValue(kState, {{kSurrendered, winColor(13290239)}}, kInForce)};
     m.departmentTabFirst = true;
-    m.categoryTab = S("保险属性");
-    CategoryNode due{S("到期保险"), {}, false};
-    due.children = {{S("到期保险"), [] { return S("[失效时间]<=") + sqlQuote(DateText::date(Clock::today())); }}};
+    m.categoryTab = u"保险属性"_s;
+    CategoryNode due{u"到期保险"_s, {}, false};
+    due.children = {{u"到期保险"_s, [] { return u"[失效时间]<="_s + sqlQuote(DateText::date(Clock::today())); }}};
     m.categories = {CategoryNode{kType, {}, true}, CategoryNode{kState, {kInForce, kSurrendered}, false}, due};
-    m.queryFields.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("保险单号"), kType,     S("投保等级"), kState,
-                          S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
+    m.queryFields.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"保险单号"_s, kType,     u"投保等级"_s, kState,
+                          u"职称"_s,     u"职务"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s, u"备注"_s};
     m.queryFields.number = {kTerm, kBase, kPersonal, kCompany};
-    m.queryFields.date = {S("登记时间"), S("生效时间"), S("失效时间")};
-    m.queryTitle = S("保险管理_高级查询");
-    m.addCaption = S("添加保险");
-    m.queryCaption = S("保险查询");
-    m.addEditCaption = S("添加保险");
-    m.editCaption = S("修改单个保险");
-    m.batchEditCaption = S("批量修改保险");
-    m.importCaption = S("导入数据_保险管理");
-    m.prints = {{S("打印保险报表"), S("baoxian"), S("N7"), S("设计保险报表"), S("N9")}};
-    m.toolbar = {toolButton(A::Add, S("SpeedButton1"), S("添加保险")),
-                 toolButton(A::Edit, S("SpeedButton2"), S("单个修改")),
-                 toolButton(A::DeleteOne, S("SpeedButton3"), S("单个删除")),
-                 toolButton(A::AdvancedQuery, S("SpeedButton4"), S("保险查询")),
-                 toolButton(A::PrintMenu, S("SpeedButton6"), S("报表打印")),
-                 toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
-                 hinted(moduleButton(S("SpeedButton13"), S("解除保险"), surrender), S("解除当前保险")),
-                 hinted(moduleButton(S("SpeedButton12"), S("恢复保险"), restore), S("恢复解除的保险")),
-                 toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
-                 toolButton(A::ShowAll, S("SpeedButton14"), S("全部保险")),
-                 toolButton(A::Import, S("SpeedButton15"), S("导入数据")),
-                 toolButton(A::DeleteMarked, S("SpeedButton16"), S("批量删除")),
-                 toolButton(A::BatchEdit, S("SpeedButton17"), S("批量修改")),
-                 toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
-    m.reducedToolbar = {toolButton(A::AdvancedQuery, S("SpeedButton5"), S("保险查询")),
-                        toolButton(A::ShowAll, S("SpeedButton9"), S("全部保险")),
-                        toolButton(A::PrintMenu, S("SpeedButton10"), S("报表打印"), 0, true),
-                        toolButton(A::Export, S("SpeedButton18"), S("导出数据"), 0, true),
-                        toolButton(A::Close, S("SpeedButton19"), S("关闭窗口"))};
+    m.queryFields.date = {u"登记时间"_s, u"生效时间"_s, u"失效时间"_s};
+    m.queryTitle = u"保险管理_高级查询"_s;
+    m.addCaption = u"添加保险"_s;
+    m.queryCaption = u"保险查询"_s;
+    m.addEditCaption = u"添加保险"_s;
+    m.editCaption = u"修改单个保险"_s;
+    m.batchEditCaption = u"批量修改保险"_s;
+    m.importCaption = u"导入数据_保险管理"_s;
+    m.prints = {{u"打印保险报表"_s, u"baoxian"_s, u"N7"_s, u"设计保险报表"_s, u"N9"_s}};
+    m.toolbar = {toolButton(A::Add, u"SpeedButton1"_s, u"添加保险"_s),
+                 toolButton(A::Edit, u"SpeedButton2"_s, u"单个修改"_s),
+                 toolButton(A::DeleteOne, u"SpeedButton3"_s, u"单个删除"_s),
+                 toolButton(A::AdvancedQuery, u"SpeedButton4"_s, u"保险查询"_s),
+                 toolButton(A::PrintMenu, u"SpeedButton6"_s, u"报表打印"_s),
+                 toolButton(A::Export, u"SpeedButton7"_s, u"导出数据"_s),
+                 hinted(moduleButton(u"SpeedButton13"_s, u"解除保险"_s, surrender), u"解除当前保险"_s),
+                 hinted(moduleButton(u"SpeedButton12"_s, u"恢复保险"_s, restore), u"恢复解除的保险"_s),
+                 toolButton(A::ToggleTree, u"SpeedButton11"_s, u"隐藏部门"_s),
+                 toolButton(A::ShowAll, u"SpeedButton14"_s, u"全部保险"_s),
+                 toolButton(A::Import, u"SpeedButton15"_s, u"导入数据"_s),
+                 toolButton(A::DeleteMarked, u"SpeedButton16"_s, u"批量删除"_s),
+                 toolButton(A::BatchEdit, u"SpeedButton17"_s, u"批量修改"_s),
+                 toolButton(A::Close, u"SpeedButton8"_s, u"关闭窗口"_s)};
+    m.reducedToolbar = {toolButton(A::AdvancedQuery, u"SpeedButton5"_s, u"保险查询"_s),
+                        toolButton(A::ShowAll, u"SpeedButton9"_s, u"全部保险"_s),
+                        toolButton(A::PrintMenu, u"SpeedButton10"_s, u"报表打印"_s, 0, true),
+                        toolButton(A::Export, u"SpeedButton18"_s, u"导出数据"_s, 0, true),
+                        toolButton(A::Close, u"SpeedButton19"_s, u"关闭窗口"_s)};
     m.newRowDefaults = startingRow(newInsuranceValues);
     fillEdit(m.edit);
     return m;
@@ -248,13 +249,13 @@ FieldValues newInsuranceValues(const QDate &today)
             {kTerm, 0},
             {kPersonal, 0},
             {kCompany, 0},
-            {S("登记时间"), day},
-            {S("生效时间"), day},
+            {u"登记时间"_s, day},
+            {u"生效时间"_s, day},
             // A year on: the same day, or the month's last when it is shorter.
-            {S("失效时间"), DateText::date(today.addMonths(12))}};
+            {u"失效时间"_s, DateText::date(today.addMonths(12))}};
 }
 
 void registerInsurance(WindowRegistry &windows)
 {
-    windows.add(S("TfrmBaoXian"), [](ShellContext &ctx) { return new RecordListForm(ctx, insuranceModule(), S("TfrmBaoXian")); });
+    windows.add(u"TfrmBaoXian"_s, [](ShellContext &ctx) { return new RecordListForm(ctx, insuranceModule(), u"TfrmBaoXian"_s); });
 }

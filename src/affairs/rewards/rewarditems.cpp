@@ -1,9 +1,10 @@
 #include "affairs/codetables.h"
 
+using namespace Qt::StringLiterals;
+
 
 CodeTableSpec rewardItemsSpec()
 {
-    using S = QString;
     const QString item = QStringLiteral("奖惩项目");
     const QString kind = QStringLiteral("奖惩类型");
     const QString amount = QStringLiteral("奖惩金额");
@@ -12,7 +13,7 @@ CodeTableSpec rewardItemsSpec()
     s.columns = {codeColumn(item, 100), codeColumn(kind, 70), codeColumn(amount, 70, {}, Qt::blue, true)};
     // Penalties stand out in light red; the list has no stripes.
     s.stripes = false;
-    s.colorRules = {colourByValue(kind, {{S("惩罚"), winColor(13290239)}}, {})};
+    s.colorRules = {colourByValue(kind, {{u"惩罚"_s, winColor(13290239)}}, {})};
     s.newRow = {{amount, 0}};
     s.dialog.name = QStringLiteral("TfrmAddjctype");
     s.dialog.fields = {

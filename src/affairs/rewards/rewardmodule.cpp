@@ -10,48 +10,49 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using K = EditField::Kind;
-using S = QString;
 
-const S kKind = S("奖惩类型");
-const S kAmount = S("奖惩金额");
-const S kReward = S("奖励");
-const S kPenalty = S("惩罚");
+const QString kKind = u"奖惩类型"_s;
+const QString kAmount = u"奖惩金额"_s;
+const QString kReward = u"奖励"_s;
+const QString kPenalty = u"惩罚"_s;
 
-bool signedKind(const S &kind)
+bool signedKind(const QString &kind)
 {
     return kind == kReward || kind == kPenalty;
 }
 
 void fillEdit(EditSpec &e)
 {
-    e.formName = S("TfrmAddjc");
-    e.windowCaption = S("添加奖惩");
-    e.recordWord = S("记录");
-    EditField item = editField(S("奖惩项目"), S("奖惩项目："), K::Combo, S("DBComboBox1"));
-    item.dictionary = S("奖惩项目");
-    item.requiredMessage = S("请选择奖惩项目！");
+    e.formName = u"TfrmAddjc"_s;
+    e.windowCaption = u"添加奖惩"_s;
+    e.recordWord = u"记录"_s;
+    EditField item = editField(u"奖惩项目"_s, u"奖惩项目："_s, K::Combo, u"DBComboBox1"_s);
+    item.dictionary = u"奖惩项目"_s;
+    item.requiredMessage = u"请选择奖惩项目！"_s;
     // Choosing an item brings its kind and standard amount.
-    item.lookupTable = S("奖惩项目");
-    item.lookupColumn = S("奖惩项目");
+    item.lookupTable = u"奖惩项目"_s;
+    item.lookupColumn = u"奖惩项目"_s;
     item.lookupCopied = {{kKind, kKind}, {kAmount, kAmount}};
-    EditField date = editField(S("奖惩日期"), S("奖惩日期："), K::Date, S("DBDateTimeEditEh1"));
-    date.requiredMessage = S("奖惩日期必须填写！");
+    EditField date = editField(u"奖惩日期"_s, u"奖惩日期："_s, K::Date, u"DBDateTimeEditEh1"_s);
+    date.requiredMessage = u"奖惩日期必须填写！"_s;
     e.fields = {item,
-                readOnlyField(editField(S("奖惩类型"), S("奖惩类型："), K::Text, S("DBEdit9"))),
-                editField(S("奖惩金额"), S("奖惩金额："), K::Number, S("DBEdit10")),
+                readOnlyField(editField(u"奖惩类型"_s, u"奖惩类型："_s, K::Text, u"DBEdit9"_s)),
+                editField(u"奖惩金额"_s, u"奖惩金额："_s, K::Number, u"DBEdit10"_s),
                 date,
-                editField(S("备注"), S("奖惩备注："), K::Memo, S("DBMemo1"))};
+                editField(u"备注"_s, u"奖惩备注："_s, K::Memo, u"DBMemo1"_s)};
     // A reward or penalty needs an amount the sign rule can read.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         if (signedKind(s.text(kKind).trimmed()) && !cellNumber(s.text(kAmount)))
-            return EditRefusal{S("【奖惩金额】必须输入数字！"), kAmount};
+            return EditRefusal{u"【奖惩金额】必须输入数字！"_s, kAmount};
         return std::nullopt;
     };
     e.derive = Rewards::deriveRow;
-    e.successMessage = S("保存成功！");
+    e.successMessage = u"保存成功！"_s;
 }
 
 } // namespace
@@ -60,7 +61,7 @@ namespace Rewards {
 
 double signedAmount(const QString &kind, double amount)
 {
-    const S k = kind.trimmed();
+    const QString k = kind.trimmed();
     if (k == kReward)
         return std::fabs(amount);
     if (k == kPenalty)
@@ -71,10 +72,10 @@ double signedAmount(const QString &kind, double amount)
 void deriveRow(RecordSet &row)
 {
     const std::optional<double> amount = cellNumber(row.value(kAmount));
-    const S kind = row.value(kKind).toString();
+    const QString kind = row.value(kKind).toString();
     if (amount && signedKind(kind.trimmed()))
         row.setValue(kAmount, signedAmount(kind, *amount));
-    MonthRecords::deriveMonth(row, S("奖惩日期"));
+    MonthRecords::deriveMonth(row, u"奖惩日期"_s);
 }
 
 } // namespace Rewards
@@ -82,34 +83,34 @@ void deriveRow(RecordSet &row)
 RecordModule rewardModule()
 {
     RecordModule m;
-    m.table = S("奖惩管理");
-    m.recordName = S("奖惩记录");
-    m.keyOrder = S(" order by [员工编号]");
-    GridColumn amount = styledColumn(moduleColumn(S("奖惩金额"), 90), Qt::blue, true);
-    amount.format = S("￥,0.00;-￥,0.00");
+    m.table = u"奖惩管理"_s;
+    m.recordName = u"奖惩记录"_s;
+    m.keyOrder = u" order by [员工编号]"_s;
+    GridColumn amount = styledColumn(moduleColumn(u"奖惩金额"_s, 90), Qt::blue, true);
+    amount.format = u"￥,0.00;-￥,0.00"_s;
     amount.footer = GridColumn::Footer::Sum;
     m.columns = employeeColumns();
-    m.columns << moduleColumn(S("所属部门"), 150) << moduleColumn(S("奖惩项目"), 100) << moduleColumn(S("奖惩类型"), 70)
-              << amount << moduleColumn(S("奖惩日期"), 80) << moduleColumn(S("所属月份"), 70)
-              << moduleColumn(S("备注"), 200) << moduleColumn(S("职称"), 70) << moduleColumn(S("职务"), 70)
-              << moduleColumn(S("工种"), 70) << moduleColumn(S("等级"), 60) << moduleColumn(S("身份证号"), 130);
+    m.columns << moduleColumn(u"所属部门"_s, 150) << moduleColumn(u"奖惩项目"_s, 100) << moduleColumn(u"奖惩类型"_s, 70)
+              << amount << moduleColumn(u"奖惩日期"_s, 80) << moduleColumn(u"所属月份"_s, 70)
+              << moduleColumn(u"备注"_s, 200) << moduleColumn(u"职称"_s, 70) << moduleColumn(u"职务"_s, 70)
+              << moduleColumn(u"工种"_s, 70) << moduleColumn(u"等级"_s, 60) << moduleColumn(u"身份证号"_s, 130);
     m.frozenColumns = 3;
-    m.categoryTab = S("奖惩属性");
-    m.categories = {CategoryNode{S("奖惩项目"), {}, true}, CategoryNode{kKind, {kReward, kPenalty}, false}};
+    m.categoryTab = u"奖惩属性"_s;
+    m.categories = {CategoryNode{u"奖惩项目"_s, {}, true}, CategoryNode{kKind, {kReward, kPenalty}, false}};
     // Penalties light red on every row, rewards striped, rows of no kind plain.
     m.colorRules = {colourByValue(kKind, {{kPenalty, winColor(13290239)}}, kReward)};
-    m.queryFields.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("奖惩项目"), S("奖惩类型"), S("所属月份"),
-                          S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
+    m.queryFields.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"奖惩项目"_s, u"奖惩类型"_s, u"所属月份"_s,
+                          u"职称"_s,     u"职务"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s, u"备注"_s};
     m.queryFields.number = {kAmount};
-    m.queryFields.date = {S("奖惩日期")};
-    m.queryTitle = S("奖惩管理_高级查询");
-    m.addCaption = S("添加奖惩");
-    m.queryCaption = S("奖惩查询");
-    m.addEditCaption = S("添加奖惩");
-    m.editCaption = S("修改单个信息");
-    m.batchEditCaption = S("批量修改信息");
-    m.importCaption = S("导入数据_奖惩管理");
-    m.prints = {{S("打印奖惩报表"), S("jiangcheng"), S("N7"), S("设计奖惩报表"), S("N9")}};
+    m.queryFields.date = {u"奖惩日期"_s};
+    m.queryTitle = u"奖惩管理_高级查询"_s;
+    m.addCaption = u"添加奖惩"_s;
+    m.queryCaption = u"奖惩查询"_s;
+    m.addEditCaption = u"添加奖惩"_s;
+    m.editCaption = u"修改单个信息"_s;
+    m.batchEditCaption = u"批量修改信息"_s;
+    m.importCaption = u"导入数据_奖惩管理"_s;
+    m.prints = {{u"打印奖惩报表"_s, u"jiangcheng"_s, u"N7"_s, u"设计奖惩报表"_s, u"N9"_s}};
     m.printKeepsEdit = true;
     m.toolbar = MonthRecords::fullToolbar(m.addCaption, m.queryCaption);
     m.reducedToolbar = MonthRecords::reducedToolbar(m.queryCaption);
@@ -120,10 +121,10 @@ RecordModule rewardModule()
 
 FieldValues newRewardValues(const QDate &today)
 {
-    return {{kAmount, 0}, {S("奖惩日期"), DateText::date(today)}};
+    return {{kAmount, 0}, {u"奖惩日期"_s, DateText::date(today)}};
 }
 
 void registerRewards(WindowRegistry &windows)
 {
-    windows.add(S("TfrmJiangCheng"), [](ShellContext &ctx) { return new RecordListForm(ctx, rewardModule(), S("TfrmJiangCheng")); });
+    windows.add(u"TfrmJiangCheng"_s, [](ShellContext &ctx) { return new RecordListForm(ctx, rewardModule(), u"TfrmJiangCheng"_s); });
 }

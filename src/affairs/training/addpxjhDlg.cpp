@@ -28,11 +28,11 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kRequiredTint = QStringLiteral("background: %1;");
+const QString kRequiredTint = QStringLiteral("background: %1;");
 
 } // namespace
 
@@ -50,45 +50,45 @@ TfrmAddpxjh::TfrmAddpxjh(ShellContext &ctx, QWidget *parent)
     , m_remark(new QPlainTextEdit(this))
     , m_grid(new DataGrid(this))
 {
-    setObjectName(S("frmAddpxjh"));
-    setWindowTitle(S("添加培训计划中的人员"));
+    setObjectName(u"frmAddpxjh"_s);
+    setWindowTitle(u"添加培训计划中的人员"_s);
     setWithoutCloseButton(this);
 
-    m_plan->setObjectName(S("ComboBox1"));
+    m_plan->setObjectName(u"ComboBox1"_s);
     m_plan->setEditable(true);
     m_plan->setStyleSheet(kRequiredTint.arg(winColor(13106424).name()));
-    m_course->setObjectName(S("Edit1"));
+    m_course->setObjectName(u"Edit1"_s);
     m_course->setReadOnly(true);
-    m_start->setObjectName(S("DateTimePicker1"));
-    m_end->setObjectName(S("DateTimePicker2"));
-    m_result->setObjectName(S("Edit4"));
-    m_remark->setObjectName(S("Memo1"));
+    m_start->setObjectName(u"DateTimePicker1"_s);
+    m_end->setObjectName(u"DateTimePicker2"_s);
+    m_result->setObjectName(u"Edit4"_s);
+    m_remark->setObjectName(u"Memo1"_s);
 
-    m_grid->setObjectName(S("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_participants);
     m_grid->setReadOnly(true);
-    m_grid->setColumns({GridColumn{.field = S("员工编号"), .title = S("员工编号"), .width = 80,
-                                   .footer = GridColumn::Footer::Text, .footerText = S("合计")},
-                        GridColumn{.field = S("员工姓名"), .title = S("员工姓名"), .width = 80, .footer = GridColumn::Footer::Count},
-                        GridColumn{.field = S("所属部门"), .title = S("所属部门"), .width = 200}});
+    m_grid->setColumns({GridColumn{.field = u"员工编号"_s, .title = u"员工编号"_s, .width = 80,
+                                   .footer = GridColumn::Footer::Text, .footerText = u"合计"_s},
+                        GridColumn{.field = u"员工姓名"_s, .title = u"员工姓名"_s, .width = 80, .footer = GridColumn::Footer::Count},
+                        GridColumn{.field = u"所属部门"_s, .title = u"所属部门"_s, .width = 200}});
 
-    auto *remove = dialogButton(this, "SpeedButton1", S("删除人员"));
-    auto *save = dialogButton(this, "BitBtn1", S("保存"));
+    auto *remove = dialogButton(this, "SpeedButton1", u"删除人员"_s);
+    auto *save = dialogButton(this, "BitBtn1", u"保存"_s);
     save->setDefault(true);
-    auto *cancel = dialogButton(this, "BitBtn2", S("取消"));
+    auto *cancel = dialogButton(this, "BitBtn2", u"取消"_s);
 
     auto *boxes = new QFormLayout;
-    boxes->addRow(S("培训计划："), m_plan);
-    boxes->addRow(S("培训课程："), m_course);
-    boxes->addRow(S("授课时数："), m_hours);
-    boxes->addRow(S("培训费用："), m_cost);
-    boxes->addRow(S("起始时间："), m_start);
-    boxes->addRow(S("结束时间："), m_end);
-    boxes->addRow(S("培训结果："), m_result);
-    boxes->addRow(S("培训备注："), m_remark);
+    boxes->addRow(u"培训计划："_s, m_plan);
+    boxes->addRow(u"培训课程："_s, m_course);
+    boxes->addRow(u"授课时数："_s, m_hours);
+    boxes->addRow(u"培训费用："_s, m_cost);
+    boxes->addRow(u"起始时间："_s, m_start);
+    boxes->addRow(u"结束时间："_s, m_end);
+    boxes->addRow(u"培训结果："_s, m_result);
+    boxes->addRow(u"培训备注："_s, m_remark);
     auto *people = new QVBoxLayout;
     auto *title = new QHBoxLayout;
-    title->addWidget(new QLabel(S("参加培训人员"), this));
+    title->addWidget(new QLabel(u"参加培训人员"_s, this));
     title->addStretch();
     title->addWidget(remove);
     people->addLayout(title);
@@ -116,18 +116,18 @@ TfrmAddpxjh::TfrmAddpxjh(ShellContext &ctx, QWidget *parent)
 QLineEdit *TfrmAddpxjh::numberBox(const char *name)
 {
     auto *box = new QLineEdit(this);
-    box->setObjectName(S::fromLatin1(name));
+    box->setObjectName(QString::fromLatin1(name));
     // Digits and the point only; a text of two points is still refused at the save.
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(S("[0-9.]*")), box));
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), box));
     return box;
 }
 
 QList<ColumnBox> TfrmAddpxjh::columnBoxes() const
 {
-    const S table = S("培训管理");
-    return {{m_plan, S("培训计划"), table, S("培训计划")},
-            {m_result, S("培训结果"), table, S("培训结果")},
-            {m_remark, S("培训备注"), table, S("备注")}};
+    const QString table = u"培训管理"_s;
+    return {{m_plan, u"培训计划"_s, table, u"培训计划"_s},
+            {m_result, u"培训结果"_s, table, u"培训结果"_s},
+            {m_remark, u"培训备注"_s, table, u"备注"_s}};
 }
 
 void TfrmAddpxjh::showEvent(QShowEvent *event)
@@ -135,14 +135,14 @@ void TfrmAddpxjh::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     m_plan->clear();
     try {
-        const Rows plans = m_ctx.dm.db().query(S("select [培训计划] from [培训计划]"), {}, S("read the training plans"));
+        const Rows plans = m_ctx.dm.db().query(u"select [培训计划] from [培训计划]"_s, {}, u"read the training plans"_s);
         for (const QVariantList &row : plans.data)
             m_plan->addItem(row.at(0).toString());
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
     m_plan->setCurrentIndex(-1);
-    m_plan->setEditText(S());
+    m_plan->setEditText(QString());
     resetBoxes();
     m_plan->setFocus();
 }
@@ -164,7 +164,7 @@ void TfrmAddpxjh::resetBoxes()
 void TfrmAddpxjh::planChosen()
 {
     resetBoxes();
-    const S plan = m_plan->currentText();
+    const QString plan = m_plan->currentText();
     if (plan.isEmpty())
         return;
     try {
@@ -176,7 +176,7 @@ void TfrmAddpxjh::planChosen()
             m_end->setText(b->end);
         }
         m_chosenPlan = plan.trimmed();
-        m_participants.open(S("select * from [培训计划人员] where [所属计划]=? order by [编号]"), {m_chosenPlan});
+        m_participants.open(u"select * from [培训计划人员] where [所属计划]=? order by [编号]"_s, {m_chosenPlan});
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
@@ -187,7 +187,7 @@ void TfrmAddpxjh::removeParticipant()
 {
     if (!m_participants.isOpen() || m_participants.isEmpty())
         return;
-    if (prompt().ask(S("是否确定删除当前人员？"), S("删除确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+    if (prompt().ask(u"是否确定删除当前人员？"_s, u"删除确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
     try {
@@ -201,13 +201,13 @@ void TfrmAddpxjh::refuse(const QString &text, QWidget *focus)
 {
     if (focus)
         focus->setFocus();
-    prompt().message(text, S("提示"), Prompt::Icon::Exclamation);
+    prompt().message(text, u"提示"_s, Prompt::Icon::Exclamation);
 }
 
 void TfrmAddpxjh::save()
 {
     if (m_plan->currentText().trimmed().isEmpty()) {
-        refuse(S("请选择一个培训计划！"), m_plan);
+        refuse(u"请选择一个培训计划！"_s, m_plan);
         return;
     }
     if (!columnBoxesStorable(columnBoxes()))
@@ -216,18 +216,18 @@ void TfrmAddpxjh::save()
     if (!m_participants.isOpen())
         return;
     if (m_participants.isEmpty()) {
-        refuse(S("当前计划还没有设置参加培训的人员！请到培训计划中添加人员！"), nullptr);
+        refuse(u"当前计划还没有设置参加培训的人员！请到培训计划中添加人员！"_s, nullptr);
         return;
     }
     for (QLineEdit *box : {m_hours, m_cost}) {
         if (box->text().trimmed().isEmpty())
-            box->setText(S("0"));
+            box->setText(u"0"_s);
     }
     const PlanAdd::Entry entry{m_plan->currentText(), m_chosenPlan,    m_hours->text(),  m_cost->text(),
                                m_start->text(),       m_end->text(),   m_result->text(), m_remark->toPlainText()};
     if (const auto refused = PlanAdd::entryRefusal(entry)) {
-        refuse(refused->message, refused->field == S("授课时数") ? m_hours
-                                 : refused->field == S("培训费用") ? m_cost
+        refuse(refused->message, refused->field == u"授课时数"_s ? m_hours
+                                 : refused->field == u"培训费用"_s ? m_cost
                                                                    : m_end);
         return;
     }
@@ -241,6 +241,6 @@ void TfrmAddpxjh::save()
         KorvanApplication::showFailure(e);
         return;
     }
-    prompt().message(S("添加成功！"), S("提示"), Prompt::Icon::Information);
+    prompt().message(u"添加成功！"_s, u"提示"_s, Prompt::Icon::Information);
     accept();
 }

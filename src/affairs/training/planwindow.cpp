@@ -34,16 +34,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kHint = S("提示");
-const S kName = S("培训计划");
-const S kDepartment = S("主办部门");
-const S kEditing = S("当前培训计划正在编辑状态，请先按【保存计划】或【取消保存】！");
+const QString kHint = u"提示"_s;
+const QString kName = u"培训计划"_s;
+const QString kDepartment = u"主办部门"_s;
+const QString kEditing = u"当前培训计划正在编辑状态，请先按【保存计划】或【取消保存】！"_s;
 // The background of the box that must be filled in.
-const S kRequiredTint = S("background: #FFF3D6;");
+const QString kRequiredTint = u"background: #FFF3D6;"_s;
 
 void showDbError(const DbError &e)
 {
@@ -52,18 +52,18 @@ void showDbError(const DbError &e)
 
 QList<GridColumn> planColumns()
 {
-    GridColumn cost = moduleColumn(S("计划费用"), 80);
-    cost.format = S("0.00");
-    return {rowCountColumn(S("培训计划"), 250), moduleColumn(S("培训课程"), 90), moduleColumn(S("主办部门"), 150),
-            moduleColumn(S("培训机构"), 120), moduleColumn(S("培训形式"), 80), moduleColumn(S("培训类型"), 80),
-            moduleColumn(S("培训地址"), 150), moduleColumn(S("授课教师"), 80), moduleColumn(S("授课时数"), 70), cost,
-            moduleColumn(S("起始时间"), 80), moduleColumn(S("结束时间"), 80), moduleColumn(S("参加人数"), 70),
-            moduleColumn(S("培训对象"), 120), moduleColumn(S("备注"), 150)};
+    GridColumn cost = moduleColumn(u"计划费用"_s, 80);
+    cost.format = u"0.00"_s;
+    return {rowCountColumn(u"培训计划"_s, 250), moduleColumn(u"培训课程"_s, 90), moduleColumn(u"主办部门"_s, 150),
+            moduleColumn(u"培训机构"_s, 120), moduleColumn(u"培训形式"_s, 80), moduleColumn(u"培训类型"_s, 80),
+            moduleColumn(u"培训地址"_s, 150), moduleColumn(u"授课教师"_s, 80), moduleColumn(u"授课时数"_s, 70), cost,
+            moduleColumn(u"起始时间"_s, 80), moduleColumn(u"结束时间"_s, 80), moduleColumn(u"参加人数"_s, 70),
+            moduleColumn(u"培训对象"_s, 120), moduleColumn(u"备注"_s, 150)};
 }
 
 QList<GridColumn> participantColumns()
 {
-    return employeeColumns() << moduleColumn(S("所属部门"), 200);
+    return employeeColumns() << moduleColumn(u"所属部门"_s, 200);
 }
 
 } // namespace
@@ -75,19 +75,19 @@ TfrmPxjh::TfrmPxjh(ShellContext &ctx, QWidget *parent)
     , m_participants(ctx.dm.db())
     , m_bindings(new FieldBindings(&m_plans, this))
 {
-    setObjectName(S("frmPxjh"));
-    setWindowTitle(S("培训计划管理"));
+    setObjectName(u"frmPxjh"_s);
+    setWindowTitle(u"培训计划管理"_s);
     setWithoutCloseButton(this);
     setFixedSize(kWidth, kHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    m_plans.setObjectName(S("ADOQuery1"));
+    m_plans.setObjectName(u"ADOQuery1"_s);
     m_plans.setTable(kName);
-    m_participants.setObjectName(S("ADOQuery2"));
-    m_participants.setTable(S("培训计划人员"));
+    m_participants.setObjectName(u"ADOQuery2"_s);
+    m_participants.setTable(u"培训计划人员"_s);
 
     m_planGrid = new DataGrid(this);
-    m_planGrid->setObjectName(S("DBGridEh1"));
+    m_planGrid->setObjectName(u"DBGridEh1"_s);
     m_planGrid->setRecordSet(&m_plans);
     m_planGrid->setColumns(planColumns());
     m_planGrid->setReadOnly(true);
@@ -139,12 +139,12 @@ TfrmPxjh::~TfrmPxjh() = default;
 QWidget *TfrmPxjh::buildToolbar()
 {
     auto *bar = new QWidget(this);
-    bar->setObjectName(S("Panel1"));
+    bar->setObjectName(u"Panel1"_s);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(0);
     const auto button = [&](const char *name, const char *caption, void (TfrmPxjh::*slot)()) {
-        QToolButton *b = addBarButton(bar, S::fromLatin1(name), S::fromUtf8(caption));
+        QToolButton *b = addBarButton(bar, QString::fromLatin1(name), QString::fromUtf8(caption));
         if (slot)
             connect(b, &QToolButton::clicked, this, slot);
         return b;
@@ -157,12 +157,12 @@ QWidget *TfrmPxjh::buildToolbar()
     button("SpeedButton6", "打印培训人员", &TfrmPxjh::printParticipants);
 
     m_designMenu = new QMenu(this);
-    m_designMenu->setObjectName(S("PopupMenu1"));
-    m_designMenu->addAction(S("设计培训计划报表"), this, &TfrmPxjh::designPlans)->setObjectName(S("N1"));
-    m_designMenu->addAction(S("设计参加培训人员名单报表"), this, &TfrmPxjh::designParticipants)->setObjectName(S("N2"));
-    addMenuButton(bar, S("SpeedButton7"), S("报表设计"), m_designMenu);
+    m_designMenu->setObjectName(u"PopupMenu1"_s);
+    m_designMenu->addAction(u"设计培训计划报表"_s, this, &TfrmPxjh::designPlans)->setObjectName(u"N1"_s);
+    m_designMenu->addAction(u"设计参加培训人员名单报表"_s, this, &TfrmPxjh::designParticipants)->setObjectName(u"N2"_s);
+    addMenuButton(bar, u"SpeedButton7"_s, u"报表设计"_s, m_designMenu);
 
-    m_exportMenu = exportMenu(this, S("PopupMenu5"), [this](ExportFormat f) { exportPlans(f); });
+    m_exportMenu = exportMenu(this, u"PopupMenu5"_s, [this](ExportFormat f) { exportPlans(f); });
     QToolButton *exporting = button("SpeedButton8", "导出数据", nullptr);
     connect(exporting, &QToolButton::clicked, this, [this, exporting] {
         cancelPending();
@@ -170,12 +170,12 @@ QWidget *TfrmPxjh::buildToolbar()
     });
 
     auto *separator = new QFrame(bar);
-    separator->setObjectName(S("Bevel1"));
+    separator->setObjectName(u"Bevel1"_s);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
     row->addWidget(separator);
 
-    button("SpeedButton9", "保存计划", &TfrmPxjh::savePlan)->setToolTip(S("保存所进行的操作"));
+    button("SpeedButton9", "保存计划", &TfrmPxjh::savePlan)->setToolTip(u"保存所进行的操作"_s);
     button("SpeedButton10", "取消保存", &TfrmPxjh::cancelPlan);
     button("SpeedButton11", "关闭窗口", &TfrmPxjh::closeWindow);
     row->addStretch();
@@ -185,7 +185,7 @@ QWidget *TfrmPxjh::buildToolbar()
 QLineEdit *TfrmPxjh::lineBox(const char *name, const QString &field)
 {
     auto *box = new QLineEdit(this);
-    box->setObjectName(S::fromLatin1(name));
+    box->setObjectName(QString::fromLatin1(name));
     m_bindings->bind(box, field);
     m_boxes.insert(field, box);
     return box;
@@ -194,7 +194,7 @@ QLineEdit *TfrmPxjh::lineBox(const char *name, const QString &field)
 QComboBox *TfrmPxjh::comboBox(const char *name, const QString &field)
 {
     auto *box = new QComboBox(this);
-    box->setObjectName(S::fromLatin1(name));
+    box->setObjectName(QString::fromLatin1(name));
     box->setEditable(true);
     // A typed text is the plan's, never a new item of the list.
     box->setInsertPolicy(QComboBox::NoInsert);
@@ -206,8 +206,8 @@ QComboBox *TfrmPxjh::comboBox(const char *name, const QString &field)
 QLineEdit *TfrmPxjh::dateBox(const char *name, const QString &field)
 {
     auto *box = new DateBox([this, field](QLineEdit *) { pickDateFor(field); }, this);
-    box->setObjectName(S::fromLatin1(name));
-    box->setPlaceholderText(S("yyyy-mm-dd"));
+    box->setObjectName(QString::fromLatin1(name));
+    box->setPlaceholderText(u"yyyy-mm-dd"_s);
     m_bindings->bind(box, field);
     m_boxes.insert(field, box);
     return box;
@@ -216,37 +216,37 @@ QLineEdit *TfrmPxjh::dateBox(const char *name, const QString &field)
 QWidget *TfrmPxjh::buildPlanBoxes()
 {
     auto *panel = new QWidget(this);
-    panel->setObjectName(S("Panel2"));
+    panel->setObjectName(u"Panel2"_s);
     m_name = lineBox("DBEdit1", kName);
     m_name->setStyleSheet(kRequiredTint);
     m_department = lineBox("DBEdit2", kDepartment);
     auto *choose = new QToolButton(panel);
-    choose->setObjectName(S("SpeedButton12"));
-    choose->setText(S("选择部门"));
+    choose->setObjectName(u"SpeedButton12"_s);
+    choose->setText(u"选择部门"_s);
     connect(choose, &QToolButton::clicked, this, &TfrmPxjh::pickDepartment);
-    m_course = comboBox("DBComboBox1", S("培训课程"));
-    m_type = comboBox("DBComboBox2", S("培训类型"));
-    m_form = comboBox("DBComboBox3", S("培训形式"));
-    m_agency = lineBox("DBEdit3", S("培训机构"));
-    m_address = lineBox("DBEdit4", S("培训地址"));
-    m_teacher = lineBox("DBEdit5", S("授课教师"));
-    m_hours = lineBox("DBEdit6", S("授课时数"));
-    QLineEdit *start = dateBox("DBDateTimeEditEh1", S("起始时间"));
-    QLineEdit *end = dateBox("DBDateTimeEditEh2", S("结束时间"));
-    m_cost = lineBox("DBEdit7", S("计划费用"));
-    m_headcount = lineBox("DBEdit8", S("参加人数"));
-    m_audience = lineBox("DBEdit9", S("培训对象"));
+    m_course = comboBox("DBComboBox1", u"培训课程"_s);
+    m_type = comboBox("DBComboBox2", u"培训类型"_s);
+    m_form = comboBox("DBComboBox3", u"培训形式"_s);
+    m_agency = lineBox("DBEdit3", u"培训机构"_s);
+    m_address = lineBox("DBEdit4", u"培训地址"_s);
+    m_teacher = lineBox("DBEdit5", u"授课教师"_s);
+    m_hours = lineBox("DBEdit6", u"授课时数"_s);
+    QLineEdit *start = dateBox("DBDateTimeEditEh1", u"起始时间"_s);
+    QLineEdit *end = dateBox("DBDateTimeEditEh2", u"结束时间"_s);
+    m_cost = lineBox("DBEdit7", u"计划费用"_s);
+    m_headcount = lineBox("DBEdit8", u"参加人数"_s);
+    m_audience = lineBox("DBEdit9", u"培训对象"_s);
     m_remark = new QPlainTextEdit(this);
-    m_remark->setObjectName(S("DBMemo1"));
+    m_remark->setObjectName(u"DBMemo1"_s);
     m_remark->setFixedHeight(48);
     m_remark->setTabChangesFocus(true);
-    m_bindings->bind(m_remark, S("备注"));
-    m_boxes.insert(S("备注"), m_remark);
+    m_bindings->bind(m_remark, u"备注"_s);
+    m_boxes.insert(u"备注"_s, m_remark);
 
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(4);
-    const auto label = [panel](const char *text) { return new QLabel(S::fromUtf8(text), panel); };
+    const auto label = [panel](const char *text) { return new QLabel(QString::fromUtf8(text), panel); };
     auto *departmentRow = new QHBoxLayout;
     departmentRow->addWidget(m_department, 1);
     departmentRow->addWidget(choose);
@@ -287,17 +287,17 @@ QWidget *TfrmPxjh::buildPlanBoxes()
 
 QWidget *TfrmPxjh::buildParticipants()
 {
-    auto *group = new QGroupBox(S("参加培训人员"), this);
-    group->setObjectName(S("GroupBox1"));
+    auto *group = new QGroupBox(u"参加培训人员"_s, this);
+    group->setObjectName(u"GroupBox1"_s);
     m_participantGrid = new DataGrid(group);
-    m_participantGrid->setObjectName(S("DBGridEh2"));
+    m_participantGrid->setObjectName(u"DBGridEh2"_s);
     m_participantGrid->setRecordSet(&m_participants);
     m_participantGrid->setColumns(participantColumns());
     m_participantGrid->setReadOnly(true);
     m_participantGrid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
 
     auto *bar = new QWidget(group);
-    bar->setObjectName(S("Panel3"));
+    bar->setObjectName(u"Panel3"_s);
     auto *buttons = new QVBoxLayout(bar);
     buttons->setContentsMargins(0, 0, 0, 0);
     const struct {
@@ -308,7 +308,7 @@ QWidget *TfrmPxjh::buildParticipants()
                    {"SpeedButton14", "删除人员", &TfrmPxjh::deleteParticipant},
                    {"SpeedButton15", "删除全部", &TfrmPxjh::deleteAllParticipants}};
     for (const auto &a : actions)
-        connect(addBarButton(bar, S::fromLatin1(a.name), S::fromUtf8(a.caption)), &QToolButton::clicked, this, a.slot);
+        connect(addBarButton(bar, QString::fromLatin1(a.name), QString::fromUtf8(a.caption)), &QToolButton::clicked, this, a.slot);
     buttons->addStretch();
 
     auto *row = new QHBoxLayout(group);
@@ -322,8 +322,8 @@ void TfrmPxjh::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     try {
         // Filled quietly: the boxes show the current plan again afterwards.
-        for (const auto &[box, table] : {std::pair{m_course, S("培训课程")}, std::pair{m_type, S("培训类型")},
-                                         std::pair{m_form, S("培训形式")}}) {
+        for (const auto &[box, table] : {std::pair{m_course, u"培训课程"_s}, std::pair{m_type, u"培训类型"_s},
+                                         std::pair{m_form, u"培训形式"_s}}) {
             const QSignalBlocker quiet(box);
             initZd(m_ctx.dm, box, table);
         }
@@ -362,7 +362,7 @@ void TfrmPxjh::followPlan(bool force)
         m_participants.close();
         return;
     }
-    const S plan = m_name->text();
+    const QString plan = m_name->text();
     if (!force && m_participants.isOpen() && plan == m_followed)
         return;
     try {
@@ -403,7 +403,7 @@ void TfrmPxjh::deletePlan()
     // Cancelling a new plan may leave none.
     if (m_plans.recNo() == 0)
         return;
-    if (prompt().ask(S("是否确定删除培训计划？"), S("删除确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+    if (prompt().ask(u"是否确定删除培训计划？"_s, u"删除确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
     try {
@@ -429,7 +429,7 @@ void TfrmPxjh::printPlans()
 {
     cancelPending();
     if (const auto &print = RecordServices::current().printReport)
-        print(m_plans, S("pcjh"), m_planGrid, windowTitle());
+        print(m_plans, u"pcjh"_s, m_planGrid, windowTitle());
 }
 
 void TfrmPxjh::printParticipants()
@@ -438,21 +438,21 @@ void TfrmPxjh::printParticipants()
     if (!m_participants.isOpen())
         return;
     if (const auto &print = RecordServices::current().printReport)
-        print(m_participants, S("pcjhry"), m_participantGrid, S("参加培训人员名单"));
+        print(m_participants, u"pcjhry"_s, m_participantGrid, u"参加培训人员名单"_s);
 }
 
 void TfrmPxjh::designPlans()
 {
     cancelPending();
     if (const auto &design = RecordServices::current().designReport)
-        design(m_plans, S("pcjh"), m_planGrid, windowTitle());
+        design(m_plans, u"pcjh"_s, m_planGrid, windowTitle());
 }
 
 void TfrmPxjh::designParticipants()
 {
     cancelPending();
     if (const auto &design = RecordServices::current().designReport)
-        design(m_participants, S("pcjhry"), m_participantGrid, S("参加培训人员名单"));
+        design(m_participants, u"pcjhry"_s, m_participantGrid, u"参加培训人员名单"_s);
 }
 
 void TfrmPxjh::exportPlans(ExportFormat format)
@@ -480,7 +480,7 @@ void TfrmPxjh::savePlan()
     } else if (result.outcome == Outcome::Saved) {
         // The participants moved with a renamed plan after the row was posted.
         followPlan(true);
-        prompt().message(S("保存成功！"), kHint, Prompt::Icon::Information);
+        prompt().message(u"保存成功！"_s, kHint, Prompt::Icon::Information);
     }
 }
 
@@ -499,7 +499,7 @@ void TfrmPxjh::pickDepartment()
     const auto &pick = RecordServices::current().pickDepartment;
     if (!pick || !m_plans.isOpen() || m_plans.recNo() == 0)
         return;
-    const std::optional<S> path = pick();
+    const std::optional<QString> path = pick();
     if (!path)
         return;
     m_plans.setValue(kDepartment, *path);
@@ -511,7 +511,7 @@ void TfrmPxjh::pickDateFor(const QString &field)
     const auto &pick = RecordServices::current().pickDate;
     if (!pick || !m_plans.isOpen() || m_plans.recNo() == 0)
         return;
-    if (const std::optional<S> date = pick(m_plans.value(field)))
+    if (const std::optional<QString> date = pick(m_plans.value(field)))
         m_plans.setValue(field, *date);
 }
 
@@ -522,9 +522,9 @@ void TfrmPxjh::addParticipants()
     const auto &pick = RecordServices::current().pickEmployees;
     if (!pick || !pick())
         return;
-    const S plan = TrainingPlans::currentPlanName(m_plans);
+    const QString plan = TrainingPlans::currentPlanName(m_plans);
     Db &db = m_ctx.dm.db();
-    const S &operatorName = m_ctx.dm.op.oprName;
+    const QString &operatorName = m_ctx.dm.op.oprName;
     try {
         WaitWindow wait(this);
         wait.setMaximum(TrainingPlans::pickedCount(db, operatorName));
@@ -542,7 +542,7 @@ void TfrmPxjh::deleteParticipant()
         return;
     if (!m_participants.isOpen() || m_participants.recNo() == 0)
         return;
-    if (prompt().ask(S("是否确定删除当前培训人员？"), S("删除确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+    if (prompt().ask(u"是否确定删除当前培训人员？"_s, u"删除确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
     try {
@@ -556,8 +556,8 @@ void TfrmPxjh::deleteAllParticipants()
 {
     if (refusedWhileEditing() || !m_plans.isOpen() || m_plans.recNo() == 0)
         return;
-    const S plan = TrainingPlans::currentPlanName(m_plans);
-    if (prompt().ask(S("是否确定删除培训计划【%1】的全部培训人员？").arg(plan), S("删除确认"), Prompt::Buttons::YesNo,
+    const QString plan = TrainingPlans::currentPlanName(m_plans);
+    if (prompt().ask(u"是否确定删除培训计划【%1】的全部培训人员？"_s.arg(plan), u"删除确认"_s, Prompt::Buttons::YesNo,
                      Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
@@ -598,5 +598,5 @@ bool TfrmPxjh::eventFilter(QObject *watched, QEvent *event)
 
 void registerTrainingPlans(WindowRegistry &windows)
 {
-    windows.add(S("TfrmPxjh"), [](ShellContext &ctx) { return new TfrmPxjh(ctx); });
+    windows.add(u"TfrmPxjh"_s, [](ShellContext &ctx) { return new TfrmPxjh(ctx); });
 }

@@ -8,69 +8,70 @@
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using K = EditField::Kind;
-using S = QString;
 
-const S kMoney = S("￥,0.00;-￥,0.00");
+const QString kMoney = u"￥,0.00;-￥,0.00"_s;
 
 QStringList names(std::initializer_list<const char *> list)
 {
     QStringList out;
     for (const char *n : list)
-        out << S::fromUtf8(n);
+        out << QString::fromUtf8(n);
     return out;
 }
 
 void fillEdit(EditSpec &e)
 {
-    e.formName = S("TfrmAddpx");
-    e.windowCaption = S("添加培训");
-    e.recordWord = S("培训");
+    e.formName = u"TfrmAddpx"_s;
+    e.windowCaption = u"添加培训"_s;
+    e.recordWord = u"培训"_s;
     // Plans are read at every showing: a plan saved meanwhile is offered.
-    EditField plan = editField(S("培训计划"), S("培训计划："), K::Combo, S("DBComboBox5"));
-    plan.itemsSql = S("select [培训计划] from [培训计划]");
+    EditField plan = editField(u"培训计划"_s, u"培训计划："_s, K::Combo, u"DBComboBox5"_s);
+    plan.itemsSql = u"select [培训计划] from [培训计划]"_s;
     // Choosing a plan copies its columns over what was typed, its planned cost as the cost.
-    plan.lookupTable = S("培训计划");
-    plan.lookupColumn = S("培训计划");
+    plan.lookupTable = u"培训计划"_s;
+    plan.lookupColumn = u"培训计划"_s;
     for (const char *c : {"主办部门", "培训课程", "培训类型", "培训形式", "培训机构", "培训地址", "授课教师", "授课时数", "起始时间",
                           "结束时间"})
-        plan.lookupCopied.append({S::fromUtf8(c), S::fromUtf8(c)});
-    plan.lookupCopied.append({S("计划费用"), S("培训费用")});
-    EditField department = editField(S("主办部门"), S("主办部门："), K::Department, S("DBEdit9"));
-    department.buttonName = S("SpeedButton1");
+        plan.lookupCopied.append({QString::fromUtf8(c), QString::fromUtf8(c)});
+    plan.lookupCopied.append({u"计划费用"_s, u"培训费用"_s});
+    EditField department = editField(u"主办部门"_s, u"主办部门："_s, K::Department, u"DBEdit9"_s);
+    department.buttonName = u"SpeedButton1"_s;
     // The organiser: the rows are filed under the employee's own department.
     department.knownDepartment = false;
-    EditField course = requiredField(editField(S("培训课程"), S("培训课程："), K::Combo, S("DBComboBox1")), S("培训课程必须填写！"));
-    course.dictionary = S("培训课程");
-    EditField type = editField(S("培训类型"), S("培训类型："), K::Combo, S("DBComboBox2"));
-    type.dictionary = S("培训类型");
-    EditField form = editField(S("培训形式"), S("培训形式："), K::Combo, S("DBComboBox3"));
-    form.dictionary = S("培训形式");
+    EditField course = requiredField(editField(u"培训课程"_s, u"培训课程："_s, K::Combo, u"DBComboBox1"_s), u"培训课程必须填写！"_s);
+    course.dictionary = u"培训课程"_s;
+    EditField type = editField(u"培训类型"_s, u"培训类型："_s, K::Combo, u"DBComboBox2"_s);
+    type.dictionary = u"培训类型"_s;
+    EditField form = editField(u"培训形式"_s, u"培训形式："_s, K::Combo, u"DBComboBox3"_s);
+    form.dictionary = u"培训形式"_s;
     e.fields = {plan,
                 department,
                 course,
                 type,
                 form,
-                editField(S("培训机构"), S("培训机构："), K::Text, S("DBEdit10")),
-                editField(S("培训地址"), S("培训地址："), K::Text, S("DBEdit11")),
-                editField(S("授课教师"), S("授课教师："), K::Text, S("DBEdit12")),
-                editField(S("授课时数"), S("授课时数："), K::Number, S("DBEdit13")),
-                editField(S("起始时间"), S("起始时间："), K::Date, S("DBDateTimeEditEh1")),
-                editField(S("结束时间"), S("结束时间："), K::PickedDate, S("DBDateTimeEditEh2")),
-                editField(S("培训费用"), S("培训费用："), K::Number, S("DBEdit14")),
-                editField(S("培训结果"), S("培训结果："), K::Text, S("DBEdit15")),
-                editField(S("备注"), S("培训备注："), K::Memo, S("DBMemo1"))};
-    e.periods = {{S("起始时间"), S("结束时间")}};
-    e.successMessage = S("保存成功！");
+                editField(u"培训机构"_s, u"培训机构："_s, K::Text, u"DBEdit10"_s),
+                editField(u"培训地址"_s, u"培训地址："_s, K::Text, u"DBEdit11"_s),
+                editField(u"授课教师"_s, u"授课教师："_s, K::Text, u"DBEdit12"_s),
+                editField(u"授课时数"_s, u"授课时数："_s, K::Number, u"DBEdit13"_s),
+                editField(u"起始时间"_s, u"起始时间："_s, K::Date, u"DBDateTimeEditEh1"_s),
+                editField(u"结束时间"_s, u"结束时间："_s, K::PickedDate, u"DBDateTimeEditEh2"_s),
+                editField(u"培训费用"_s, u"培训费用："_s, K::Number, u"DBEdit14"_s),
+                editField(u"培训结果"_s, u"培训结果："_s, K::Text, u"DBEdit15"_s),
+                editField(u"备注"_s, u"培训备注："_s, K::Memo, u"DBMemo1"_s)};
+    e.periods = {{u"起始时间"_s, u"结束时间"_s}};
+    e.successMessage = u"保存成功！"_s;
 }
 
 // 添加培训计划中的人员: the plan's participants become records; the whole
 // scope is listed afterwards, whether anything was added or not.
 void addPlanParticipants(RecordListForm &list)
 {
-    if (auto *dialog = list.context().windows.as<TfrmAddpxjh>(S("TfrmAddpxjh")))
+    if (auto *dialog = list.context().windows.as<TfrmAddpxjh>(u"TfrmAddpxjh"_s))
         dialog->exec();
     list.showAllRows();
 }
@@ -80,54 +81,54 @@ void addPlanParticipants(RecordListForm &list)
 RecordModule trainingModule()
 {
     RecordModule m;
-    m.table = S("培训管理");
-    m.recordName = S("培训记录");
-    m.keyOrder = S(" order by [员工编号]");
-    GridColumn hours = moduleColumn(S("授课时数"), 80);
-    hours.format = S("0.##");
+    m.table = u"培训管理"_s;
+    m.recordName = u"培训记录"_s;
+    m.keyOrder = u" order by [员工编号]"_s;
+    GridColumn hours = moduleColumn(u"授课时数"_s, 80);
+    hours.format = u"0.##"_s;
     hours.footer = GridColumn::Footer::Sum;
-    GridColumn cost = moduleColumn(S("培训费用"), 80);
+    GridColumn cost = moduleColumn(u"培训费用"_s, 80);
     cost.format = kMoney;
     cost.footer = GridColumn::Footer::Sum;
-    m.columns = {totalLabelColumn(S("培训课程"), 100),
-                 rowCountColumn(S("员工编号"), 80),
-                 moduleColumn(S("员工姓名"), 70),
-                 moduleColumn(S("所属部门"), 150),
-                 moduleColumn(S("培训计划"), 100),
-                 moduleColumn(S("主办部门"), 100),
-                 moduleColumn(S("培训机构"), 100),
-                 moduleColumn(S("培训形式"), 70),
-                 moduleColumn(S("培训类型"), 70),
-                 moduleColumn(S("培训地址"), 100),
-                 moduleColumn(S("授课教师"), 80),
+    m.columns = {totalLabelColumn(u"培训课程"_s, 100),
+                 rowCountColumn(u"员工编号"_s, 80),
+                 moduleColumn(u"员工姓名"_s, 70),
+                 moduleColumn(u"所属部门"_s, 150),
+                 moduleColumn(u"培训计划"_s, 100),
+                 moduleColumn(u"主办部门"_s, 100),
+                 moduleColumn(u"培训机构"_s, 100),
+                 moduleColumn(u"培训形式"_s, 70),
+                 moduleColumn(u"培训类型"_s, 70),
+                 moduleColumn(u"培训地址"_s, 100),
+                 moduleColumn(u"授课教师"_s, 80),
                  hours,
-                 moduleColumn(S("起始时间"), 80),
-                 moduleColumn(S("结束时间"), 80),
+                 moduleColumn(u"起始时间"_s, 80),
+                 moduleColumn(u"结束时间"_s, 80),
                  cost,
-                 moduleColumn(S("培训结果"), 80),
-                 moduleColumn(S("职称"), 80),
-                 moduleColumn(S("职务"), 80),
-                 moduleColumn(S("工种"), 80),
-                 moduleColumn(S("等级"), 80),
-                 moduleColumn(S("身份证号"), 80),
-                 moduleColumn(S("备注"), 300)};
-    m.categoryTab = S("培训属性");
-    m.categories = {{S("培训课程"), {}, true}, {S("培训类型"), {}, true}, {S("培训形式"), {}, true}};
+                 moduleColumn(u"培训结果"_s, 80),
+                 moduleColumn(u"职称"_s, 80),
+                 moduleColumn(u"职务"_s, 80),
+                 moduleColumn(u"工种"_s, 80),
+                 moduleColumn(u"等级"_s, 80),
+                 moduleColumn(u"身份证号"_s, 80),
+                 moduleColumn(u"备注"_s, 300)};
+    m.categoryTab = u"培训属性"_s;
+    m.categories = {{u"培训课程"_s, {}, true}, {u"培训类型"_s, {}, true}, {u"培训形式"_s, {}, true}};
     m.queryFields.text = names({"员工编号", "员工姓名", "所属部门", "培训课程", "培训计划", "主办部门", "培训机构", "培训形式",
                                 "培训类型", "培训地址", "授课教师", "培训结果", "职称", "职务", "工种", "等级", "身份证号", "备注"});
     m.queryFields.number = names({"培训费用", "授课时数"});
     m.queryFields.date = names({"起始时间", "结束时间"});
-    m.queryTitle = S("培训管理_高级查询");
-    m.addCaption = S("添加培训");
-    m.queryCaption = S("培训查询");
-    m.addEditCaption = S("添加单个人员培训");
-    m.editCaption = S("修改单个培训记录");
-    m.batchEditCaption = S("批量修改培训记录");
-    m.importCaption = S("导入数据_培训管理");
-    m.addMenuItems = {moduleButton(S("N2"), S("添加培训计划中的人员"), addPlanParticipants)};
-    m.reportTemplate = S("peixun");
-    m.printCaption = S("打印培训报表");
-    m.designCaption = S("设计培训报表");
+    m.queryTitle = u"培训管理_高级查询"_s;
+    m.addCaption = u"添加培训"_s;
+    m.queryCaption = u"培训查询"_s;
+    m.addEditCaption = u"添加单个人员培训"_s;
+    m.editCaption = u"修改单个培训记录"_s;
+    m.batchEditCaption = u"批量修改培训记录"_s;
+    m.importCaption = u"导入数据_培训管理"_s;
+    m.addMenuItems = {moduleButton(u"N2"_s, u"添加培训计划中的人员"_s, addPlanParticipants)};
+    m.reportTemplate = u"peixun"_s;
+    m.printCaption = u"打印培训报表"_s;
+    m.designCaption = u"设计培训报表"_s;
     m.newRowDefaults = startingRow(newTrainingValues);
     fillEdit(m.edit);
     return m;
@@ -136,11 +137,11 @@ RecordModule trainingModule()
 FieldValues newTrainingValues(const QDate &today)
 {
     const QString day = DateText::date(today);
-    return {{S("培训费用"), 0}, {S("授课时数"), 0}, {S("起始时间"), day}, {S("结束时间"), day}};
+    return {{u"培训费用"_s, 0}, {u"授课时数"_s, 0}, {u"起始时间"_s, day}, {u"结束时间"_s, day}};
 }
 
 void registerTraining(WindowRegistry &windows)
 {
-    windows.add(S("TfrmPeiXun"), [](ShellContext &ctx) { return new RecordListForm(ctx, trainingModule(), S("TfrmPeiXun")); });
-    windows.add(S("TfrmAddpxjh"), [](ShellContext &ctx) { return new TfrmAddpxjh(ctx); });
+    windows.add(u"TfrmPeiXun"_s, [](ShellContext &ctx) { return new RecordListForm(ctx, trainingModule(), u"TfrmPeiXun"_s); });
+    windows.add(u"TfrmAddpxjh"_s, [](ShellContext &ctx) { return new TfrmAddpxjh(ctx); });
 }

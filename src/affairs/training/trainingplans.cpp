@@ -8,29 +8,30 @@
 #include "platform/text/datetext.h"
 #include "platform/text/textutil.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
 using TrainingPlans::PlanSave;
 
-const S kName = S("培训计划");
-const S kKey = S("sid");
+const QString kName = u"培训计划"_s;
+const QString kKey = u"sid"_s;
 // The number columns a plan must hold numbers in, in the order they are checked.
-const QStringList kNumbers = {S("授课时数"), S("计划费用"), S("参加人数")};
+const QStringList kNumbers = {u"授课时数"_s, u"计划费用"_s, u"参加人数"_s};
 
-PlanSave refused(const S &message, const S &field)
+PlanSave refused(const QString &message, const QString &field)
 {
     return PlanSave{PlanSave::Outcome::Refused, message, field};
 }
 
 // Whether a plan other than the pending row carries `name` (both trimmed).
-bool nameTaken(const RecordSet &plans, const S &name)
+bool nameTaken(const RecordSet &plans, const QString &name)
 {
     Db &db = plans.db();
-    const S purpose = S("look for a plan of the same name");
+    const QString purpose = u"look for a plan of the same name"_s;
     if (plans.state() == RecordSet::State::Insert)
-        return db.scalar(S("select count(*) from [培训计划] where trim([培训计划])=?"), {name.trimmed()}, purpose).toInt() > 0;
-    return db.scalar(S("select count(*) from [培训计划] where trim([培训计划])=? and [sid]<>?"),
+        return db.scalar(u"select count(*) from [培训计划] where trim([培训计划])=?"_s, {name.trimmed()}, purpose).toInt() > 0;
+    return db.scalar(u"select count(*) from [培训计划] where trim([培训计划])=? and [sid]<>?"_s,
                      {name.trimmed(), plans.value(kKey)}, purpose)
                .toInt()
         > 0;
@@ -50,7 +51,7 @@ namespace TrainingPlans {
 
 QString planListSql()
 {
-    return S("select * from [培训计划]");
+    return u"select * from [培训计划]"_s;
 }
 
 void openPlans(RecordSet &plans)
@@ -60,13 +61,13 @@ void openPlans(RecordSet &plans)
 
 void openParticipants(RecordSet &participants, const QString &plan)
 {
-    participants.open(S("select * from [培训计划人员] where [所属计划]=? order by [员工编号]"), {plan});
+    participants.open(u"select * from [培训计划人员] where [所属计划]=? order by [员工编号]"_s, {plan});
 }
 
 void appendPlan(RecordSet &plans)
 {
     plans.append();
-    plans.setValue(S("起始时间"), DateText::date(Clock::today()));
+    plans.setValue(u"起始时间"_s, DateText::date(Clock::today()));
 }
 
 QString currentPlanName(const RecordSet &plans)
@@ -87,9 +88,9 @@ PlanSave savePlan(RecordSet &plans)
 {
     if (!plans.isEditing())
         return {};
-    const S name = plans.value(kName).toString();
+    const QString name = plans.value(kName).toString();
     if (name.trimmed().isEmpty())
-        return refused(S("计划名称必须填写！"), kName);
+        return refused(u"计划名称必须填写！"_s, kName);
     // The name is looked for in the database: every text must be storable first.
     try {
         plans.checkPendingTexts();
@@ -97,22 +98,22 @@ PlanSave savePlan(RecordSet &plans)
         return refused(e.message(), e.field());
     }
     if (nameTaken(plans, name))
-        return refused(S("培训计划名称已经存在！"), kName);
-    for (const S &field : kNumbers) {
+        return refused(u"培训计划名称已经存在！"_s, kName);
+    for (const QString &field : kNumbers) {
         if (notANumber(plans.value(field)))
-            return refused(S("【%1】必须输入数字！").arg(field), field);
+            return refused(u"【%1】必须输入数字！"_s.arg(field), field);
     }
-    if (const auto problem = DateText::periodProblem(S("起始时间"), plans.value(S("起始时间")), S("结束时间"),
-                                                     plans.value(S("结束时间"))))
-        return refused(*problem, S("结束时间"));
+    if (const auto problem = DateText::periodProblem(u"起始时间"_s, plans.value(u"起始时间"_s), u"结束时间"_s,
+                                                     plans.value(u"结束时间"_s)))
+        return refused(*problem, u"结束时间"_s);
     const bool renaming = plans.state() == RecordSet::State::Edit && plans.oldValue(kName).toString() != name;
     const QVariant oldName = plans.oldValue(kName);
     RecordActions::allOrNothing(plans, [&] {
         plans.post();
         // The participants are kept under the plan's name: they follow it.
         if (renaming)
-            plans.db().exec(S("update [培训计划人员] set [所属计划]=? where [所属计划]=?"), {name, oldName},
-                            S("move the participants to the plan's new name"));
+            plans.db().exec(u"update [培训计划人员] set [所属计划]=? where [所属计划]=?"_s, {name, oldName},
+                            u"move the participants to the plan's new name"_s);
     });
     return PlanSave{PlanSave::Outcome::Saved};
 }
@@ -125,15 +126,15 @@ void deletePlan(RecordSet &plans)
         return;
     const QVariant name = plans.value(kName);
     RecordActions::allOrNothing(plans, [&] {
-        plans.db().exec(S("delete from [培训计划人员] where [所属计划]=?"), {name}, S("delete the plan's participants"));
+        plans.db().exec(u"delete from [培训计划人员] where [所属计划]=?"_s, {name}, u"delete the plan's participants"_s);
         plans.deleteCurrent();
     });
 }
 
 int pickedCount(Db &db, const QString &operatorName)
 {
-    return db.scalar(S("select count(*) from [选择员工] where [操作员]=?"), {operatorName},
-                     S("count the picked employees"))
+    return db.scalar(u"select count(*) from [选择员工] where [操作员]=?"_s, {operatorName},
+                     u"count the picked employees"_s)
         .toInt();
 }
 
@@ -141,17 +142,17 @@ int addParticipants(Db &db, const QString &plan, const QString &operatorName)
 {
     // The first pick of each employee, as the archive holds him now, unless
     // the plan holds him already.
-    const S sql = S("insert into [培训计划人员] ([所属计划],[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]) "
+    const QString sql = u"insert into [培训计划人员] ([所属计划],[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]) "
                     "select ?,a.[编号],a.[姓名],a.[所属部门],a.[职务],a.[职称],a.[工种],a.[等级],a.[身份证号] "
                     "from [选择员工] s join [人事档案] a on a.[编号]=s.[员工编号] where s.[sid] in "
                     "(select min([sid]) from [选择员工] where [操作员]=? group by [员工编号]) "
                     "and not exists (select 1 from [培训计划人员] p where p.[所属计划]=? and p.[员工编号]=a.[编号] "
                     "and coalesce(p.[员工姓名],'')=coalesce(a.[姓名],'')) "
-                    "order by s.[sid]");
+                    "order by s.[sid]"_s;
     Transaction tx(db);
     // A picked employee no longer in the archive refuses the whole add.
-    ArchiveEmployees::read(db, ArchiveEmployees::picked(db, operatorName), {}, S("不能加入培训计划"));
-    const int added = db.exec(sql, {plan, operatorName, plan}, S("add the picked employees to the plan"));
+    ArchiveEmployees::read(db, ArchiveEmployees::picked(db, operatorName), {}, u"不能加入培训计划"_s);
+    const int added = db.exec(sql, {plan, operatorName, plan}, u"add the picked employees to the plan"_s);
     tx.commit();
     return added;
 }
@@ -163,7 +164,7 @@ void deleteParticipant(RecordSet &participants)
 
 int deleteAllParticipants(Db &db, const QString &plan)
 {
-    return db.exec(S("delete from [培训计划人员] where [所属计划]=?"), {plan}, S("delete the plan's participants"));
+    return db.exec(u"delete from [培训计划人员] where [所属计划]=?"_s, {plan}, u"delete the plan's participants"_s);
 }
 
 } // namespace TrainingPlans

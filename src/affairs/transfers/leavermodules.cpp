@@ -18,25 +18,26 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using A = ToolButton::Action;
 using K = EditField::Kind;
 using W = EditField::ShownWhen;
-using S = QString;
 
 // The tick boxes of both edit windows: end (resignation) or restore
 // (re-hire) the employee's contracts and insurance.
-const S kContractsTick = S("CheckBox1");
-const S kInsuranceTick = S("CheckBox2");
+const QString kContractsTick = u"CheckBox1"_s;
+const QString kInsuranceTick = u"CheckBox2"_s;
 // The unbound boxes of a new resignation.
-const S kNewKind = S("ComboBox1");
-const S kNewDate = S("DateTimePicker1");
-const S kNewRemark = S("Memo1");
+const QString kNewKind = u"ComboBox1"_s;
+const QString kNewDate = u"DateTimePicker1"_s;
+const QString kNewRemark = u"Memo1"_s;
 // What the re-hire's number question adds to the save's state: the number
 // the restored archive row takes, and whether it came from the numbering.
-const S kNewNumber = S("新编号");
-const S kAutoNumber = S("自动编号");
+const QString kNewNumber = u"新编号"_s;
+const QString kAutoNumber = u"自动编号"_s;
 
 // The archive's columns after the module's own, as the archive lays them
 // out; applyArchiveTitles gives them the archive's titles and widths.
@@ -49,15 +50,15 @@ QList<GridColumn> archiveTail()
                           "外语水平3", "特长", "家庭地址", "联系电话", "手机号码", "电子邮件", "住房情况", "常住人口",
                           "外籍人士", "参加工作时间", "总工龄", "工种", "等级", "职务", "职称", "本单位工龄", "在职类别",
                           "银行账号"})
-        tail << moduleColumn(S::fromUtf8(f), 80);
-    GridColumn pay = styledColumn(moduleColumn(S("基本工资"), 80), Qt::blue, true);
-    pay.format = S("￥,0.00;-￥,0.00");
-    tail << pay << moduleColumn(S("录入日期"), 80);
+        tail << moduleColumn(QString::fromUtf8(f), 80);
+    GridColumn pay = styledColumn(moduleColumn(u"基本工资"_s, 80), Qt::blue, true);
+    pay.format = u"￥,0.00;-￥,0.00"_s;
+    tail << pay << moduleColumn(u"录入日期"_s, 80);
     for (const char *kind : {"文本项目", "日期项目", "数字项目"}) {
         for (int i = 1; i <= 16; ++i)
-            tail << moduleColumn(S::fromUtf8(kind) + S::number(i), 80);
+            tail << moduleColumn(QString::fromUtf8(kind) + QString::number(i), 80);
     }
-    GridColumn health = moduleColumn(S("健康状况"), 80);
+    GridColumn health = moduleColumn(u"健康状况"_s, 80);
     health.visible = false;
     tail << health;
     return tail;
@@ -65,67 +66,67 @@ QList<GridColumn> archiveTail()
 
 // The texts that tell the resignation list from the re-hire list.
 struct LeaverTexts {
-    S table;  // 员工离职
-    S word;   // 离职
-    S kind;   // 离职类型
-    S date;   // 离职时间
-    S report; // lizhi
+    QString table;  // 员工离职
+    QString word;   // 离职
+    QString kind;   // 离职类型
+    QString date;   // 离职时间
+    QString report; // lizhi
 };
 
 // The columns, toolbars, queries and reports both lists share; `add` is the
 // handler of 添加离职 / 添加复职.
 RecordModule leaverList(const LeaverTexts &t, const QList<GridColumn> &own, const ListHandler &add)
 {
-    const S word = t.word;
+    const QString word = t.word;
     RecordModule m;
     m.table = t.table;
-    m.numberColumn = S("编号");
-    m.nameColumn = S("姓名");
-    m.recordName = word + S("记录");
-    m.keyOrder = S(" order by [编号]");
-    m.listOrder = S(" order by [编号]");
-    m.columns = employeeColumns(S("编号"), S("姓名"));
-    m.columns << moduleColumn(S("所属部门"), 150) << moduleColumn(S("调入时间"), 80) << own << archiveTail();
+    m.numberColumn = u"编号"_s;
+    m.nameColumn = u"姓名"_s;
+    m.recordName = word + u"记录"_s;
+    m.keyOrder = u" order by [编号]"_s;
+    m.listOrder = u" order by [编号]"_s;
+    m.columns = employeeColumns(u"编号"_s, u"姓名"_s);
+    m.columns << moduleColumn(u"所属部门"_s, 150) << moduleColumn(u"调入时间"_s, 80) << own << archiveTail();
     m.frozenColumns = 3;
-    m.queryFields.text = {S("编号"), S("姓名"), S("所属部门"), t.kind, S("职称"), S("职务"), S("工种"), S("等级"), S("备注")};
-    m.queryFields.number = {S("基本工资")};
-    m.queryFields.date = {t.date, S("调入时间")};
-    m.queryFields.sort = {S("编号"), S("姓名"), S("所属部门"), t.kind, S("职称"), S("职务"), S("工种"), S("等级"),
-                          S("基本工资"), t.date, S("调入时间")};
-    m.queryTitle = t.table + S("_高级查询");
+    m.queryFields.text = {u"编号"_s, u"姓名"_s, u"所属部门"_s, t.kind, u"职称"_s, u"职务"_s, u"工种"_s, u"等级"_s, u"备注"_s};
+    m.queryFields.number = {u"基本工资"_s};
+    m.queryFields.date = {t.date, u"调入时间"_s};
+    m.queryFields.sort = {u"编号"_s, u"姓名"_s, u"所属部门"_s, t.kind, u"职称"_s, u"职务"_s, u"工种"_s, u"等级"_s,
+                          u"基本工资"_s, t.date, u"调入时间"_s};
+    m.queryTitle = t.table + u"_高级查询"_s;
     m.easyQuery = true;
-    m.addCaption = S("添加") + word;
-    m.queryCaption = word + S("查询");
-    m.importCaption = S("导入数据_") + t.table;
-    m.prints = {{S("报表打印"), t.report, S("printReportItem"), S("设计%1报表").arg(word), S("designReportItem")},
-                {S("打印%1单").arg(word), t.report + S("Dan"), S("printNoticeItem"), S("设计%1单").arg(word),
-                 S("designNoticeItem")}};
+    m.addCaption = u"添加"_s + word;
+    m.queryCaption = word + u"查询"_s;
+    m.importCaption = u"导入数据_"_s + t.table;
+    m.prints = {{u"报表打印"_s, t.report, u"printReportItem"_s, u"设计%1报表"_s.arg(word), u"designReportItem"_s},
+                {u"打印%1单"_s.arg(word), t.report + u"Dan"_s, u"printNoticeItem"_s, u"设计%1单"_s.arg(word),
+                 u"designNoticeItem"_s}};
     m.printKeepsEdit = true;
-    m.toolbar = {moduleButton(S("SpeedButton1"), m.addCaption, add),
-                 toolButton(A::Edit, S("SpeedButton2"), S("修改") + word),
-                 toolButton(A::DeleteOne, S("SpeedButton3"), S("单个删除")),
-                 toolButton(A::Query, S("SpeedButton4"), m.queryCaption),
-                 toolButton(A::DesignMenu, S("SpeedButton6"), S("报表设计")),
-                 toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
-                 toolButton(A::Import, S("SpeedButton9"), S("导入数据")),
-                 toolButton(A::Print, S("SpeedButton10"), S("报表打印")),
-                 toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
-                 toolButton(A::Close, S("SpeedButton8"), S("关闭窗口")),
-                 toolButton(A::DeleteMarked, S("SpeedButton15"), S("批量删除")),
-                 toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
-                 toolButton(A::Print, S("SpeedButton13"), S("打印%1单").arg(word), 1)};
-    m.reducedToolbar = {toolButton(A::ToggleTree, S("SpeedButton21"), S("隐藏部门")),
-                        toolButton(A::Query, S("SpeedButton22"), m.queryCaption),
-                        toolButton(A::ShowAll, S("SpeedButton23"), S("全部记录")),
-                        toolButton(A::Print, S("SpeedButton24"), S("报表打印"), 0, true),
-                        toolButton(A::Print, S("SpeedButton25"), S("打印%1单").arg(word), 1, true),
-                        toolButton(A::Export, S("SpeedButton26"), S("导出数据"), 0, true),
-                        toolButton(A::Close, S("SpeedButton27"), S("关闭窗口"))};
-    m.gridMenu = {moduleButton(S("N1"), m.addCaption, add),
-                  toolButton(A::Edit, S("N2"), S("修改") + word),
-                  toolButton(A::DeleteOne, S("N3"), S("删除") + word),
-                  toolButton(A::Print, S("N4"), S("打印报表")),
-                  toolButton(A::Print, S("N5"), S("打印%1单").arg(word), 1)};
+    m.toolbar = {moduleButton(u"SpeedButton1"_s, m.addCaption, add),
+                 toolButton(A::Edit, u"SpeedButton2"_s, u"修改"_s + word),
+                 toolButton(A::DeleteOne, u"SpeedButton3"_s, u"单个删除"_s),
+                 toolButton(A::Query, u"SpeedButton4"_s, m.queryCaption),
+                 toolButton(A::DesignMenu, u"SpeedButton6"_s, u"报表设计"_s),
+                 toolButton(A::Export, u"SpeedButton7"_s, u"导出数据"_s),
+                 toolButton(A::Import, u"SpeedButton9"_s, u"导入数据"_s),
+                 toolButton(A::Print, u"SpeedButton10"_s, u"报表打印"_s),
+                 toolButton(A::ToggleTree, u"SpeedButton11"_s, u"隐藏部门"_s),
+                 toolButton(A::Close, u"SpeedButton8"_s, u"关闭窗口"_s),
+                 toolButton(A::DeleteMarked, u"SpeedButton15"_s, u"批量删除"_s),
+                 toolButton(A::ShowAll, u"SpeedButton14"_s, u"全部记录"_s),
+                 toolButton(A::Print, u"SpeedButton13"_s, u"打印%1单"_s.arg(word), 1)};
+    m.reducedToolbar = {toolButton(A::ToggleTree, u"SpeedButton21"_s, u"隐藏部门"_s),
+                        toolButton(A::Query, u"SpeedButton22"_s, m.queryCaption),
+                        toolButton(A::ShowAll, u"SpeedButton23"_s, u"全部记录"_s),
+                        toolButton(A::Print, u"SpeedButton24"_s, u"报表打印"_s, 0, true),
+                        toolButton(A::Print, u"SpeedButton25"_s, u"打印%1单"_s.arg(word), 1, true),
+                        toolButton(A::Export, u"SpeedButton26"_s, u"导出数据"_s, 0, true),
+                        toolButton(A::Close, u"SpeedButton27"_s, u"关闭窗口"_s)};
+    m.gridMenu = {moduleButton(u"N1"_s, m.addCaption, add),
+                  toolButton(A::Edit, u"N2"_s, u"修改"_s + word),
+                  toolButton(A::DeleteOne, u"N3"_s, u"删除"_s + word),
+                  toolButton(A::Print, u"N4"_s, u"打印报表"_s),
+                  toolButton(A::Print, u"N5"_s, u"打印%1单"_s.arg(word), 1)};
     // The archive's own titles, widths and visibility rule the grid.
     m.onShow = [](Db &db, DataGrid &grid) { applyArchiveTitles(db, grid); };
     return m;
@@ -133,7 +134,7 @@ RecordModule leaverList(const LeaverTexts &t, const QList<GridColumn> &own, cons
 
 EditField box(const char *field, const char *label, K kind, const char *objectName, W shown = W::Always)
 {
-    EditField f = editField(S::fromUtf8(field), S::fromUtf8(label), kind, S::fromLatin1(objectName));
+    EditField f = editField(QString::fromUtf8(field), QString::fromUtf8(label), kind, QString::fromLatin1(objectName));
     f.shownWhen = shown;
     return f;
 }
@@ -156,30 +157,30 @@ QList<EditField> employeeBoxes(W shown)
 EditField kindBox(const char *field, const char *dictionary, const char *objectName, W shown, bool unbound)
 {
     EditField f = box(field, "", K::Combo, objectName, shown);
-    f.dictionary = S::fromUtf8(dictionary);
-    f.label = f.dictionary + S("：");
-    f.requiredMessage = f.dictionary + S("必须填写！");
+    f.dictionary = QString::fromUtf8(dictionary);
+    f.label = f.dictionary + u"："_s;
+    f.requiredMessage = f.dictionary + u"必须填写！"_s;
     f.unbound = unbound;
     return f;
 }
 
 // The edit windows ask the same question before a move and say the same
 // when it is done.
-void askBeforeMove(EditSpec &e, const S &question)
+void askBeforeMove(EditSpec &e, const QString &question)
 {
     e.identityBoxes = false;
     e.question = question;
-    e.questionCaption = S("确认");
+    e.questionCaption = u"确认"_s;
     e.questionWhen = W::Adding;
     e.questionInformationIcon = true;
-    e.successMessage = S("操作成功！");
+    e.successMessage = u"操作成功！"_s;
 }
 
 void fillResignation(EditSpec &e)
 {
-    e.formName = S("TfrmAddLizhi");
-    e.windowCaption = S("添加员工离职");
-    e.recordWord = S("离职记录");
+    e.formName = u"TfrmAddLizhi"_s;
+    e.windowCaption = u"添加员工离职"_s;
+    e.recordWord = u"离职记录"_s;
     // Adding shows the picked employees in place of one employee's boxes.
     e.fields = employeeBoxes(W::Editing);
     EditField newDate = box("DateTimePicker1", "离职时间：", K::Date, "DateTimePicker1", W::Adding);
@@ -190,11 +191,11 @@ void fillResignation(EditSpec &e)
              << box("离职时间", "离职时间：", K::Date, "DBDateTimeEditEh1", W::Editing)
              << box("备注", "离职说明：", K::Memo, "DBMemo1", W::Editing) << kindBox("ComboBox1", "离职类型", "ComboBox1", W::Adding, true)
              << newDate << newRemark;
-    e.ticks = {{S("同时解除合同信息"), kContractsTick, true}, {S("同时解除保险信息"), kInsuranceTick, true}};
-    askBeforeMove(e, S("是否确定进行员工离职操作？"));
+    e.ticks = {{u"同时解除合同信息"_s, kContractsTick, true}, {u"同时解除保险信息"_s, kInsuranceTick, true}};
+    askBeforeMove(e, u"是否确定进行员工离职操作？"_s);
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         if (s.adding && !DateText::parseDate(s.text(kNewDate).trimmed()))
-            return EditRefusal{S("离职时间不是有效的日期！"), kNewDate};
+            return EditRefusal{u"离职时间不是有效的日期！"_s, kNewDate};
         return std::nullopt;
     };
     e.save = [](Db &db, const EditSave &save) {
@@ -204,7 +205,7 @@ void fillResignation(EditSpec &e)
             const ResignInput input{save.state.text(kNewKind).trimmed(),
                                     DateText::date(*DateText::parseDate(save.state.text(kNewDate).trimmed())),
                                     save.state.text(kNewRemark), contracts, insurance};
-            StaffMoves::resign(db, save.pickedValues(S("员工编号")), input, [](int index) {
+            StaffMoves::resign(db, save.pickedValues(u"员工编号"_s), input, [](int index) {
                 if (WaitWindow *wait = WaitWindow::current())
                     wait->step(index);
             });
@@ -212,8 +213,8 @@ void fillResignation(EditSpec &e)
             return;
         }
         // An edit re-runs the ticked statements for the row's employee.
-        const S number = save.list.value(S("编号")).toString();
-        const S name = save.list.value(S("姓名")).toString();
+        const QString number = save.list.value(u"编号"_s).toString();
+        const QString name = save.list.value(u"姓名"_s).toString();
         if (contracts)
             StaffMoves::endContracts(db, number, name);
         if (insurance)
@@ -229,31 +230,31 @@ bool chooseRehireNumber(Db &db, RecordSet &list, EditState &state)
 {
     if (!state.adding)
         return true;
-    const S number = list.value(S("编号")).toString();
+    const QString number = list.value(u"编号"_s).toString();
     if (!StaffMoves::inArchive(db, number))
         return true;
-    const auto answer = prompt().ask(S("此编号已经被其他人所使用！选择【是】手动输入新的编号，选择【否】系统进行自动编号！"),
-                                     S("提示"), Prompt::Buttons::YesNo, Prompt::Icon::Information);
+    const auto answer = prompt().ask(u"此编号已经被其他人所使用！选择【是】手动输入新的编号，选择【否】系统进行自动编号！"_s,
+                                     u"提示"_s, Prompt::Buttons::YesNo, Prompt::Icon::Information);
     if (answer != Prompt::Answer::Yes) {
         state.texts.insert(kNewNumber, Numbering::getNum(db));
-        state.texts.insert(kAutoNumber, S("1"));
+        state.texts.insert(kAutoNumber, u"1"_s);
         return true;
     }
     for (;;) {
-        const S typed = prompt().input(S("输入新编号"), S("请输入员工的新编号："));
+        const QString typed = prompt().input(u"输入新编号"_s, u"请输入员工的新编号："_s);
         if (typed.isNull())
             return false;
-        const S candidate = typed.trimmed();
+        const QString candidate = typed.trimmed();
         if (candidate.isEmpty()) {
-            prompt().message(S("编号不能为空！"), S("提示"), Prompt::Icon::Exclamation);
+            prompt().message(u"编号不能为空！"_s, u"提示"_s, Prompt::Icon::Exclamation);
             continue;
         }
-        if (const auto problem = columnTextProblem(S("人事档案"), S("编号"), S("新编号"), candidate)) {
-            prompt().message(*problem, S("提示"), Prompt::Icon::Exclamation);
+        if (const auto problem = columnTextProblem(u"人事档案"_s, u"编号"_s, u"新编号"_s, candidate)) {
+            prompt().message(*problem, u"提示"_s, Prompt::Icon::Exclamation);
             continue;
         }
         if (StaffMoves::inArchive(db, candidate)) {
-            prompt().message(S("此编号已经被其他人所使用！"), S("提示"), Prompt::Icon::Exclamation);
+            prompt().message(u"此编号已经被其他人所使用！"_s, u"提示"_s, Prompt::Icon::Exclamation);
             continue;
         }
         state.texts.insert(kNewNumber, candidate);
@@ -263,14 +264,14 @@ bool chooseRehireNumber(Db &db, RecordSet &list, EditState &state)
 
 void fillRehire(EditSpec &e, const std::shared_ptr<qint64> &leaver)
 {
-    e.formName = S("TfrmAddfuzhi");
-    e.windowCaption = S("添加员工复职");
-    e.recordWord = S("复职记录");
+    e.formName = u"TfrmAddfuzhi"_s;
+    e.windowCaption = u"添加员工复职"_s;
+    e.recordWord = u"复职记录"_s;
     e.fields = employeeBoxes(W::Always);
     e.fields << kindBox("复职类型", "复职类型", "DBComboBox1", W::Always, false)
              << box("复职时间", "复职时间：", K::Date, "DBDateTimeEditEh1") << box("备注", "复职说明：", K::Memo, "DBMemo1");
-    e.ticks = {{S("同时恢复合同信息"), kContractsTick, true}, {S("同时恢复保险信息"), kInsuranceTick, true}};
-    askBeforeMove(e, S("是否确定进行员工复职操作？"));
+    e.ticks = {{u"同时恢复合同信息"_s, kContractsTick, true}, {u"同时恢复保险信息"_s, kInsuranceTick, true}};
+    askBeforeMove(e, u"是否确定进行员工复职操作？"_s);
     e.beforeSave = chooseRehireNumber;
     e.save = [leaver](Db &db, const EditSave &save) {
         RecordSet &list = save.list;
@@ -278,8 +279,8 @@ void fillRehire(EditSpec &e, const std::shared_ptr<qint64> &leaver)
         const bool insurance = save.state.isTicked(kInsuranceTick);
         if (!save.adding) {
             // An edit re-runs the ticked restores for the row's employee.
-            const S number = list.value(S("编号")).toString();
-            const S name = list.value(S("姓名")).toString();
+            const QString number = list.value(u"编号"_s).toString();
+            const QString name = list.value(u"姓名"_s).toString();
             if (contracts)
                 StaffMoves::restoreContracts(db, number, name);
             if (insurance)
@@ -288,10 +289,10 @@ void fillRehire(EditSpec &e, const std::shared_ptr<qint64> &leaver)
             return;
         }
         list.checkPendingRow();
-        const auto date = DateText::parseDate(DateText::fromVariant(list.value(S("复职时间"))).toString());
-        const RehireInput input{list.value(S("复职类型")).toString().trimmed(),
-                                date ? DateText::date(*date) : S(),
-                                list.value(S("备注")).toString(),
+        const auto date = DateText::parseDate(DateText::fromVariant(list.value(u"复职时间"_s)).toString());
+        const RehireInput input{list.value(u"复职类型"_s).toString().trimmed(),
+                                date ? DateText::date(*date) : QString(),
+                                list.value(u"备注"_s).toString(),
                                 contracts,
                                 insurance,
                                 save.state.text(kNewNumber)};
@@ -303,7 +304,7 @@ void fillRehire(EditSpec &e, const std::shared_ptr<qint64> &leaver)
             Numbering::incNum(db);
         list.cancel();
         list.refresh();
-        list.locate(S("编号"), row.value(S("编号")));
+        list.locate(u"编号"_s, row.value(u"编号"_s));
     };
 }
 
@@ -311,7 +312,7 @@ void fillRehire(EditSpec &e, const std::shared_ptr<qint64> &leaver)
 // list (but its key and remark) dated today, then the edit window over it.
 void addRehire(RecordListForm &list, const std::shared_ptr<qint64> &leaver)
 {
-    auto *picker = list.context().windows.as<TfrmSelLzyg>(S("TfrmSelLzyg"));
+    auto *picker = list.context().windows.as<TfrmSelLzyg>(u"TfrmSelLzyg"_s);
     if (!picker)
         return;
     picker->exec();
@@ -322,19 +323,19 @@ void addRehire(RecordListForm &list, const std::shared_ptr<qint64> &leaver)
     try {
         *leaver = picker->pickedId();
         rs.append();
-        for (const S &f : rs.fieldNames()) {
-            const bool ownColumn = f.compare(S("sid"), Qt::CaseInsensitive) == 0 || f == S("备注");
+        for (const QString &f : rs.fieldNames()) {
+            const bool ownColumn = f.compare(u"sid"_s, Qt::CaseInsensitive) == 0 || f == u"备注"_s;
             if (!ownColumn && from.hasField(f) && !from.isBlobField(f))
                 rs.setValue(f, from.value(f));
         }
-        rs.setValue(S("复职时间"), DateText::date(Clock::today()));
+        rs.setValue(u"复职时间"_s, DateText::date(Clock::today()));
     } catch (const DbError &e) {
         if (rs.state() == RecordSet::State::Insert)
             rs.cancel();
         KorvanApplication::showFailure(e);
         return;
     }
-    list.editForm()->prepare(RecordEditForm::View::Identity, S("添加员工复职"));
+    list.editForm()->prepare(RecordEditForm::View::Identity, u"添加员工复职"_s);
     list.editForm()->exec();
 }
 
@@ -342,36 +343,36 @@ void addRehire(RecordListForm &list, const std::shared_ptr<qint64> &leaver)
 
 RecordModule resignationModule()
 {
-    GridColumn remark = moduleColumn(S("备注"), 200);
-    remark.title = S("离职说明");
-    RecordModule m = leaverList({S("员工离职"), S("离职"), S("离职类型"), S("离职时间"), S("lizhi")},
-                                {moduleColumn(S("离职类型"), 80), moduleColumn(S("离职时间"), 80), remark},
+    GridColumn remark = moduleColumn(u"备注"_s, 200);
+    remark.title = u"离职说明"_s;
+    RecordModule m = leaverList({u"员工离职"_s, u"离职"_s, u"离职类型"_s, u"离职时间"_s, u"lizhi"_s},
+                                {moduleColumn(u"离职类型"_s, 80), moduleColumn(u"离职时间"_s, 80), remark},
                                 // The list appends no row: the save moves every picked employee.
                                 [](RecordListForm &list) { list.addForPicked(); });
-    m.addEditCaption = S("添加员工离职");
-    m.editCaption = S("修改离职信息");
+    m.addEditCaption = u"添加员工离职"_s;
+    m.editCaption = u"修改离职信息"_s;
     fillResignation(m.edit);
     return m;
 }
 
 RecordModule rehireModule()
 {
-    GridColumn remark = moduleColumn(S("备注"), 200);
-    remark.title = S("复职说明");
+    GridColumn remark = moduleColumn(u"备注"_s, 200);
+    remark.title = u"复职说明"_s;
     // The leaver 添加复职 picked, until the save moves it back.
     const auto leaver = std::make_shared<qint64>(0);
-    RecordModule m = leaverList({S("员工复职"), S("复职"), S("复职类型"), S("复职时间"), S("fuzhi")},
-                                {moduleColumn(S("离职类型"), 80), moduleColumn(S("离职时间"), 80),
-                                 moduleColumn(S("复职类型"), 80), moduleColumn(S("复职时间"), 80), remark},
+    RecordModule m = leaverList({u"员工复职"_s, u"复职"_s, u"复职类型"_s, u"复职时间"_s, u"fuzhi"_s},
+                                {moduleColumn(u"离职类型"_s, 80), moduleColumn(u"离职时间"_s, 80),
+                                 moduleColumn(u"复职类型"_s, 80), moduleColumn(u"复职时间"_s, 80), remark},
                                 [leaver](RecordListForm &list) { addRehire(list, leaver); });
-    m.editCaption = S("修改复职记录");
+    m.editCaption = u"修改复职记录"_s;
     fillRehire(m.edit, leaver);
     return m;
 }
 
 void registerLeavers(WindowRegistry &windows)
 {
-    windows.add(S("TfrmSelLzyg"), [](ShellContext &ctx) { return new TfrmSelLzyg(ctx.dm); });
-    windows.add(S("TfrmLiZhi"), [](ShellContext &ctx) { return new RecordListForm(ctx, resignationModule(), S("TfrmLiZhi")); });
-    windows.add(S("TfrmFuZhi"), [](ShellContext &ctx) { return new RecordListForm(ctx, rehireModule(), S("TfrmFuZhi")); });
+    windows.add(u"TfrmSelLzyg"_s, [](ShellContext &ctx) { return new TfrmSelLzyg(ctx.dm); });
+    windows.add(u"TfrmLiZhi"_s, [](ShellContext &ctx) { return new RecordListForm(ctx, resignationModule(), u"TfrmLiZhi"_s); });
+    windows.add(u"TfrmFuZhi"_s, [](ShellContext &ctx) { return new RecordListForm(ctx, rehireModule(), u"TfrmFuZhi"_s); });
 }

@@ -8,16 +8,17 @@
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using A = ToolButton::Action;
 using K = EditField::Kind;
-using S = QString;
 
-const S kDepartment = S("新部门");
-const S kPost = S("新职务");
-const S kPay = S("新基本工资");
-const S kKind = S("调动类型");
+const QString kDepartment = u"新部门"_s;
+const QString kPost = u"新职务"_s;
+const QString kPay = u"新基本工资"_s;
+const QString kKind = u"调动类型"_s;
 
 // The edit window's boxes as the transfer save reads them.
 TransferInput inputOf(const EditState &s)
@@ -35,66 +36,66 @@ TransferInput inputOf(const WrittenRow &row)
 
 void fillEdit(EditSpec &e)
 {
-    EditField department = editField(S("新部门"), S(""), K::Department, S("DBEdit7"));
-    department.buttonName = S("SpeedButton1");
-    department.buttonHint = S("选择部门");
-    e.formName = S("TfrmAddDiaoDong");
-    e.windowCaption = S("添加员工调动");
-    e.recordWord = S("记录"); // 查找要修改的记录, 全部记录
+    EditField department = editField(u"新部门"_s, u""_s, K::Department, u"DBEdit7"_s);
+    department.buttonName = u"SpeedButton1"_s;
+    department.buttonHint = u"选择部门"_s;
+    e.formName = u"TfrmAddDiaoDong"_s;
+    e.windowCaption = u"添加员工调动"_s;
+    e.recordWord = u"记录"_s; // 查找要修改的记录, 全部记录
     e.identityBoxes = false;
     e.jobColumns = false;
     e.fields = {
-        readOnlyField(editField(S("员工编号"), S("员工编号："), K::Text, S("DBEdit1"))),
-        readOnlyField(editField(S("员工姓名"), S("员工姓名："), K::Text, S("DBEdit2"))),
-        readOnlyField(editField(S("原部门"), S("原部门："), K::Text, S("DBEdit3"))),
-        readOnlyField(editField(S("原职务"), S("原职务："), K::Text, S("DBEdit4"))),
-        readOnlyField(editField(S("原基本工资"), S("原基本工资："), K::Number, S("DBEdit8"))),
-        tickedField(department, S("新部门"), S("CheckBox3")),
+        readOnlyField(editField(u"员工编号"_s, u"员工编号："_s, K::Text, u"DBEdit1"_s)),
+        readOnlyField(editField(u"员工姓名"_s, u"员工姓名："_s, K::Text, u"DBEdit2"_s)),
+        readOnlyField(editField(u"原部门"_s, u"原部门："_s, K::Text, u"DBEdit3"_s)),
+        readOnlyField(editField(u"原职务"_s, u"原职务："_s, K::Text, u"DBEdit4"_s)),
+        readOnlyField(editField(u"原基本工资"_s, u"原基本工资："_s, K::Number, u"DBEdit8"_s)),
+        tickedField(department, u"新部门"_s, u"CheckBox3"_s),
         tickedField([] {
-            EditField f = editField(S("新职务"), S(""), K::Combo, S("DBComboBox1"));
-            f.dictionary = S("职务");
+            EditField f = editField(u"新职务"_s, u""_s, K::Combo, u"DBComboBox1"_s);
+            f.dictionary = u"职务"_s;
             return f;
-        }(), S("新职务"), S("CheckBox1")),
-        tickedField(editField(S("新基本工资"), S(""), K::Number, S("DBEdit6")), S("新工资"), S("CheckBox2")),
+        }(), u"新职务"_s, u"CheckBox1"_s),
+        tickedField(editField(u"新基本工资"_s, u""_s, K::Number, u"DBEdit6"_s), u"新工资"_s, u"CheckBox2"_s),
         [] {
-            EditField f = editField(S("调动类型"), S("调动类型："), K::Combo, S("DBComboBox2"));
-            f.dictionary = S("调动类型");
+            EditField f = editField(u"调动类型"_s, u"调动类型："_s, K::Combo, u"DBComboBox2"_s);
+            f.dictionary = u"调动类型"_s;
             return f;
         }(),
-        editField(S("调动时间"), S("调动时间："), K::Date, S("DBDateTimeEditEh1")),
-        editField(S("备注"), S("备注："), K::Memo, S("DBMemo1")),
+        editField(u"调动时间"_s, u"调动时间："_s, K::Date, u"DBDateTimeEditEh1"_s),
+        editField(u"备注"_s, u"备注："_s, K::Memo, u"DBMemo1"_s),
     };
-    e.successMessage = S("员工调动成功！");
+    e.successMessage = u"员工调动成功！"_s;
     // 调动类型 is checked with the ticked boxes, after them, as the save has always said.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         if (const auto refusal = Transfers::checkTransfer(inputOf(s)))
             return EditRefusal{refusal->message, refusal->focusField};
         return std::nullopt;
     };
-    e.question = S("是否确定进行当前操作？");
+    e.question = u"是否确定进行当前操作？"_s;
     QList<GridColumn> picked = employeeColumns();
-    picked[0].title = S("编号");
-    picked[1].title = S("姓名");
-    GridColumn from = moduleColumn(S("所属部门"), 150);
-    from.title = S("原部门");
-    GridColumn post = moduleColumn(S("职务"), 80);
-    post.title = S("原职务");
-    e.pickedColumns = picked << from << post << moduleColumn(S("基本工资"), 80);
-    e.pickedToRow = {{S("所属部门"), S("原部门")}, {S("职务"), S("原职务")}, {S("基本工资"), S("原基本工资")}};
+    picked[0].title = u"编号"_s;
+    picked[1].title = u"姓名"_s;
+    GridColumn from = moduleColumn(u"所属部门"_s, 150);
+    from.title = u"原部门"_s;
+    GridColumn post = moduleColumn(u"职务"_s, 80);
+    post.title = u"原职务"_s;
+    e.pickedColumns = picked << from << post << moduleColumn(u"基本工资"_s, 80);
+    e.pickedToRow = {{u"所属部门"_s, u"原部门"_s}, {u"职务"_s, u"原职务"_s}, {u"基本工资"_s, u"原基本工资"_s}};
     e.pickedHold = Db::RowLock::Update;
     // The row is filed under the new department when it changes, else under
     // the one the employee had (also for a row added from the record form).
     e.rowDerive = [](RecordSet &rs, const EditState &state) {
         const TransferInput input = inputOf(state);
-        if (input.departmentTicked || rs.value(S("所属部门")).toString().isEmpty())
-            rs.setValue(S("所属部门"), Transfers::rowDepartment(input, rs.value(S("原部门")).toString()));
+        if (input.departmentTicked || rs.value(u"所属部门"_s).toString().isEmpty())
+            rs.setValue(u"所属部门"_s, Transfers::rowDepartment(input, rs.value(u"原部门"_s).toString()));
     };
     // A batch modify writes every listed row, so each employee's cascade runs again.
     e.batchEveryRow = true;
     // A batch add writes the picked employees' rows and their cascade a
     // slice of employees at a time, the typed columns shared by every row.
     e.pickedWrite = [](RecordSet &row, const QStringList &numbers, const EditState &state) {
-        const QStringList own = {S("员工编号"), S("员工姓名"), S("原部门"), S("原职务"), S("原基本工资"), S("所属部门")};
+        const QStringList own = {u"员工编号"_s, u"员工姓名"_s, u"原部门"_s, u"原职务"_s, u"原基本工资"_s, u"所属部门"_s};
         TransferRowValues shared;
         for (const QString &f : row.fieldNames()) {
             if (row.keyFields().contains(f, Qt::CaseInsensitive) || own.contains(f) || row.isBlobField(f))
@@ -113,68 +114,68 @@ void fillEdit(EditSpec &e)
 RecordModule transferModule()
 {
     RecordModule m;
-    m.table = S("员工调动");
-    m.recordName = S("调动记录");
-    m.keyOrder = S(" order by [员工编号]");
-    m.listOrder = S(" order by [员工编号]");
+    m.table = u"员工调动"_s;
+    m.recordName = u"调动记录"_s;
+    m.keyOrder = u" order by [员工编号]"_s;
+    m.listOrder = u" order by [员工编号]"_s;
     m.columns = employeeColumns();
-    m.columns << moduleColumn(S("原部门"), 150)
-              << styledColumn(moduleColumn(S("新部门"), 150), Qt::blue, true)
-              << moduleColumn(S("原职务"), 80)
-              << styledColumn(moduleColumn(S("新职务"), 80), Qt::blue, true)
-              << moduleColumn(S("原基本工资"), 80)
-              << styledColumn(moduleColumn(S("新基本工资"), 80), Qt::red, true)
-              << moduleColumn(S("调动类型"), 80)
-              << moduleColumn(S("调动时间"), 80)
-              << moduleColumn(S("备注"), 200);
+    m.columns << moduleColumn(u"原部门"_s, 150)
+              << styledColumn(moduleColumn(u"新部门"_s, 150), Qt::blue, true)
+              << moduleColumn(u"原职务"_s, 80)
+              << styledColumn(moduleColumn(u"新职务"_s, 80), Qt::blue, true)
+              << moduleColumn(u"原基本工资"_s, 80)
+              << styledColumn(moduleColumn(u"新基本工资"_s, 80), Qt::red, true)
+              << moduleColumn(u"调动类型"_s, 80)
+              << moduleColumn(u"调动时间"_s, 80)
+              << moduleColumn(u"备注"_s, 200);
     m.frozenColumns = 3;
-    m.queryFields.text = {S("员工编号"), S("员工姓名"), S("新部门"), S("新职务"), S("原部门"), S("原职务"), S("调动类型"), S("备注")};
-    m.queryFields.number = {S("新基本工资"), S("原基本工资")};
-    m.queryFields.date = {S("调动时间")};
-    m.queryTitle = S("员工调动_高级查询");
+    m.queryFields.text = {u"员工编号"_s, u"员工姓名"_s, u"新部门"_s, u"新职务"_s, u"原部门"_s, u"原职务"_s, u"调动类型"_s, u"备注"_s};
+    m.queryFields.number = {u"新基本工资"_s, u"原基本工资"_s};
+    m.queryFields.date = {u"调动时间"_s};
+    m.queryTitle = u"员工调动_高级查询"_s;
     m.easyQuery = true;
-    m.addCaption = S("添加调动");
-    m.queryCaption = S("调动查询");
-    m.addEditCaption = S("添加员工调动");
-    m.editCaption = S("单个修改员工调动");
-    m.batchEditCaption = S("批量修改员工调动");
-    m.importCaption = S("导入数据_员工调动");
-    m.prints = {{S("报表打印"), S("diaodong"), S("printReportItem"), S("设计调动报表"), S("designReportItem")},
-                {S("打印调动单"), S("diaodongDan"), S("printNoticeItem"), S("设计调动单"), S("designNoticeItem")}};
+    m.addCaption = u"添加调动"_s;
+    m.queryCaption = u"调动查询"_s;
+    m.addEditCaption = u"添加员工调动"_s;
+    m.editCaption = u"单个修改员工调动"_s;
+    m.batchEditCaption = u"批量修改员工调动"_s;
+    m.importCaption = u"导入数据_员工调动"_s;
+    m.prints = {{u"报表打印"_s, u"diaodong"_s, u"printReportItem"_s, u"设计调动报表"_s, u"designReportItem"_s},
+                {u"打印调动单"_s, u"diaodongDan"_s, u"printNoticeItem"_s, u"设计调动单"_s, u"designNoticeItem"_s}};
     // A transfer prints what the list shows, a pending edit included.
     m.printKeepsEdit = true;
-    m.toolbar = {toolButton(A::Add, S("SpeedButton1"), S("添加调动")),
-                 toolButton(A::Edit, S("SpeedButton2"), S("单个修改")),
-                 toolButton(A::DeleteOne, S("SpeedButton3"), S("单个删除")),
-                 toolButton(A::Query, S("SpeedButton4"), S("调动查询")),
-                 toolButton(A::DesignMenu, S("SpeedButton6"), S("报表设计")),
-                 toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
-                 toolButton(A::Import, S("SpeedButton9"), S("导入数据")),
-                 toolButton(A::Print, S("SpeedButton10"), S("报表打印")),
-                 toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
-                 toolButton(A::DeleteMarked, S("SpeedButton15"), S("批量删除")),
-                 toolButton(A::BatchEdit, S("SpeedButton12"), S("批量修改")),
-                 toolButton(A::Print, S("SpeedButton13"), S("打印调动单"), 1),
-                 toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
-                 toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
-    m.reducedToolbar = {toolButton(A::ToggleTree, S("SpeedButton21"), S("隐藏部门")),
-                        toolButton(A::Query, S("SpeedButton22"), S("调动查询")),
-                        toolButton(A::ShowAll, S("SpeedButton23"), S("全部记录")),
-                        toolButton(A::Print, S("SpeedButton24"), S("报表打印"), 0, true),
-                        toolButton(A::Print, S("SpeedButton25"), S("打印调动单"), 1, true),
-                        toolButton(A::Export, S("SpeedButton26"), S("导出数据"), 0, true),
-                        toolButton(A::Close, S("SpeedButton27"), S("关闭窗口"))};
-    m.gridMenu = {toolButton(A::Add, S("N1"), S("添加调动")),
-                  toolButton(A::Edit, S("N2"), S("修改调动")),
-                  toolButton(A::DeleteOne, S("N3"), S("删除调动")),
-                  toolButton(A::Print, S("N4"), S("打印报表")),
-                  toolButton(A::Print, S("N5"), S("打印调动单"), 1)};
+    m.toolbar = {toolButton(A::Add, u"SpeedButton1"_s, u"添加调动"_s),
+                 toolButton(A::Edit, u"SpeedButton2"_s, u"单个修改"_s),
+                 toolButton(A::DeleteOne, u"SpeedButton3"_s, u"单个删除"_s),
+                 toolButton(A::Query, u"SpeedButton4"_s, u"调动查询"_s),
+                 toolButton(A::DesignMenu, u"SpeedButton6"_s, u"报表设计"_s),
+                 toolButton(A::Export, u"SpeedButton7"_s, u"导出数据"_s),
+                 toolButton(A::Import, u"SpeedButton9"_s, u"导入数据"_s),
+                 toolButton(A::Print, u"SpeedButton10"_s, u"报表打印"_s),
+                 toolButton(A::ToggleTree, u"SpeedButton11"_s, u"隐藏部门"_s),
+                 toolButton(A::DeleteMarked, u"SpeedButton15"_s, u"批量删除"_s),
+                 toolButton(A::BatchEdit, u"SpeedButton12"_s, u"批量修改"_s),
+                 toolButton(A::Print, u"SpeedButton13"_s, u"打印调动单"_s, 1),
+                 toolButton(A::ShowAll, u"SpeedButton14"_s, u"全部记录"_s),
+                 toolButton(A::Close, u"SpeedButton8"_s, u"关闭窗口"_s)};
+    m.reducedToolbar = {toolButton(A::ToggleTree, u"SpeedButton21"_s, u"隐藏部门"_s),
+                        toolButton(A::Query, u"SpeedButton22"_s, u"调动查询"_s),
+                        toolButton(A::ShowAll, u"SpeedButton23"_s, u"全部记录"_s),
+                        toolButton(A::Print, u"SpeedButton24"_s, u"报表打印"_s, 0, true),
+                        toolButton(A::Print, u"SpeedButton25"_s, u"打印调动单"_s, 1, true),
+                        toolButton(A::Export, u"SpeedButton26"_s, u"导出数据"_s, 0, true),
+                        toolButton(A::Close, u"SpeedButton27"_s, u"关闭窗口"_s)};
+    m.gridMenu = {toolButton(A::Add, u"N1"_s, u"添加调动"_s),
+                  toolButton(A::Edit, u"N2"_s, u"修改调动"_s),
+                  toolButton(A::DeleteOne, u"N3"_s, u"删除调动"_s),
+                  toolButton(A::Print, u"N4"_s, u"打印报表"_s),
+                  toolButton(A::Print, u"N5"_s, u"打印调动单"_s, 1)};
     m.newRowDefaults = startingRow(newTransferValues);
     // Every transfer row written carries its ticked changes over, in the save's transaction.
     m.afterWrite = [](Db &db, const WrittenRow &row) {
         if (row.ticked.isEmpty())
             return;
-        Transfers::upDep(db, row.value(S("员工编号")).toString(), Transfers::changeOf(inputOf(row)));
+        Transfers::upDep(db, row.value(u"员工编号"_s).toString(), Transfers::changeOf(inputOf(row)));
     };
     fillEdit(m.edit);
     return m;
@@ -182,10 +183,10 @@ RecordModule transferModule()
 
 FieldValues newTransferValues(const QDate &today)
 {
-    return {{S("新基本工资"), 0}, {S("调动时间"), DateText::date(today)}};
+    return {{u"新基本工资"_s, 0}, {u"调动时间"_s, DateText::date(today)}};
 }
 
 void registerTransfers(WindowRegistry &windows)
 {
-    windows.add(S("TfrmDiaoDong"), [](ShellContext &ctx) { return new RecordListForm(ctx, transferModule(), S("TfrmDiaoDong")); });
+    windows.add(u"TfrmDiaoDong"_s, [](ShellContext &ctx) { return new RecordListForm(ctx, transferModule(), u"TfrmDiaoDong"_s); });
 }

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void showError(const DbError &e)
@@ -57,15 +59,14 @@ QString dictionaryListSql(const QString &table)
 CodeTableSpec CodeTableSpec::settingsTree(const QString &name, const QString &caption, const QStringList &tables)
 {
     using A = CodeTableButton::Action;
-    using S = QString;
     CodeTableSpec s;
     s.kind = CodeTableSpec::Kind::DictionaryTree;
     s.name = name;
     s.caption = caption;
-    s.saveMessage = S("项目名称不能为空！");
-    s.deleteQuestion = S("是否确定删除当前记录？");
-    s.toolbar = {{A::Add, S("SpeedButton1"), S("添加")}, {A::Delete, S("SpeedButton3"), S("删除")},
-                 {A::Save, S("SpeedButton2"), S("保存")}, {A::Close, S("SpeedButton4"), S("退出")}};
+    s.saveMessage = u"项目名称不能为空！"_s;
+    s.deleteQuestion = u"是否确定删除当前记录？"_s;
+    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s}, {A::Delete, u"SpeedButton3"_s, u"删除"_s},
+                 {A::Save, u"SpeedButton2"_s, u"保存"_s}, {A::Close, u"SpeedButton4"_s, u"退出"_s}};
     CodeTableGroup group{caption, {}};
     for (const QString &table : tables)
         group.lists.append({table, table});
@@ -77,7 +78,6 @@ CodeTableSpec CodeTableSpec::settingsTree(const QString &name, const QString &ca
 CodeTableSpec CodeTableSpec::dialogList(const QString &name, const QString &caption, const QString &table, const QString &itemWord)
 {
     using A = CodeTableButton::Action;
-    using S = QString;
     CodeTableSpec s;
     s.kind = CodeTableSpec::Kind::ListDialog;
     s.name = name;
@@ -86,8 +86,8 @@ CodeTableSpec CodeTableSpec::dialogList(const QString &name, const QString &capt
     s.nameColumn = table;
     s.itemWord = itemWord;
     s.deleteQuestion = QStringLiteral("是否确定删除当前%1？").arg(itemWord);
-    s.toolbar = {{A::Add, S("SpeedButton1"), S("添加")}, {A::Edit, S("SpeedButton2"), S("修改")},
-                 {A::Delete, S("SpeedButton3"), S("删除")}, {A::Close, S("SpeedButton4"), S("退出")}};
+    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s}, {A::Edit, u"SpeedButton2"_s, u"修改"_s},
+                 {A::Delete, u"SpeedButton3"_s, u"删除"_s}, {A::Close, u"SpeedButton4"_s, u"退出"_s}};
     return s;
 }
 

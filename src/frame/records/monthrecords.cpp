@@ -3,12 +3,13 @@
 #include "platform/db/recordset.h"
 #include "platform/text/datetext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace MonthRecords {
 
 namespace {
 
 using A = ToolButton::Action;
-using S = QString;
 
 } // namespace
 
@@ -27,28 +28,28 @@ void deriveMonth(RecordSet &row, const QString &dateColumn)
 
 QList<ToolButton> fullToolbar(const QString &addCaption, const QString &queryCaption)
 {
-    return {toolButton(A::Add, S("SpeedButton1"), addCaption),
-            toolButton(A::Edit, S("SpeedButton2"), S("单个修改")),
-            toolButton(A::DeleteOne, S("SpeedButton3"), S("单个删除")),
-            toolButton(A::AdvancedQuery, S("SpeedButton4"), queryCaption),
-            toolButton(A::PrintMenu, S("SpeedButton6"), S("报表打印")),
-            toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
-            toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
-            toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
-            toolButton(A::Import, S("SpeedButton9"), S("导入数据")),
-            toolButton(A::DeleteMarked, S("SpeedButton16"), S("批量删除")),
-            toolButton(A::BatchEdit, S("SpeedButton17"), S("批量修改")),
-            toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
+    return {toolButton(A::Add, u"SpeedButton1"_s, addCaption),
+            toolButton(A::Edit, u"SpeedButton2"_s, u"单个修改"_s),
+            toolButton(A::DeleteOne, u"SpeedButton3"_s, u"单个删除"_s),
+            toolButton(A::AdvancedQuery, u"SpeedButton4"_s, queryCaption),
+            toolButton(A::PrintMenu, u"SpeedButton6"_s, u"报表打印"_s),
+            toolButton(A::Export, u"SpeedButton7"_s, u"导出数据"_s),
+            toolButton(A::ToggleTree, u"SpeedButton11"_s, u"隐藏部门"_s),
+            toolButton(A::ShowAll, u"SpeedButton14"_s, u"全部记录"_s),
+            toolButton(A::Import, u"SpeedButton9"_s, u"导入数据"_s),
+            toolButton(A::DeleteMarked, u"SpeedButton16"_s, u"批量删除"_s),
+            toolButton(A::BatchEdit, u"SpeedButton17"_s, u"批量修改"_s),
+            toolButton(A::Close, u"SpeedButton8"_s, u"关闭窗口"_s)};
 }
 
 QList<ToolButton> reducedToolbar(const QString &queryCaption)
 {
-    return {toolButton(A::AdvancedQuery, S("SpeedButton10"), queryCaption),
-            toolButton(A::Print, S("SpeedButton13"), S("报表打印"), 0, true),
-            toolButton(A::Export, S("SpeedButton15"), S("导出数据"), 0, true),
-            toolButton(A::ToggleTree, S("SpeedButton5"), S("隐藏部门")),
-            toolButton(A::ShowAll, S("SpeedButton12"), S("全部记录")),
-            toolButton(A::Close, S("SpeedButton18"), S("关闭窗口"))};
+    return {toolButton(A::AdvancedQuery, u"SpeedButton10"_s, queryCaption),
+            toolButton(A::Print, u"SpeedButton13"_s, u"报表打印"_s, 0, true),
+            toolButton(A::Export, u"SpeedButton15"_s, u"导出数据"_s, 0, true),
+            toolButton(A::ToggleTree, u"SpeedButton5"_s, u"隐藏部门"_s),
+            toolButton(A::ShowAll, u"SpeedButton12"_s, u"全部记录"_s),
+            toolButton(A::Close, u"SpeedButton18"_s, u"关闭窗口"_s)};
 }
 
 } // namespace MonthRecords

@@ -18,9 +18,9 @@
 
 #include <algorithm>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 // Three columns of twenty items.
 constexpr int kItemsPerColumn = 20;
@@ -31,7 +31,7 @@ constexpr int kRowHeight = 24;
 QLineEdit *readOnlyBox(const char *objectName, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
-    box->setObjectName(S::fromLatin1(objectName));
+    box->setObjectName(QString::fromLatin1(objectName));
     box->setReadOnly(true);
     return box;
 }
@@ -45,11 +45,11 @@ QList<Item> items(Db &db, const MonthlySheet &sheet, const QString &group)
     QString where;
     QVariantList values;
     if (!sheet.groupColumn.isEmpty()) {
-        where = S("where [%1]=? ").arg(sheet.groupColumn);
+        where = u"where [%1]=? "_s.arg(sheet.groupColumn);
         values << group;
     }
-    const Rows rows = db.query(S("select [序号],[%1] from [%2] %3order by [序号]").arg(sheet.itemNameColumn, sheet.itemTable, where),
-                               values, S("read the sheet's items"));
+    const Rows rows = db.query(u"select [序号],[%1] from [%2] %3order by [序号]"_s.arg(sheet.itemNameColumn, sheet.itemTable, where),
+                               values, u"read the sheet's items"_s);
     QList<Item> out;
     for (const QVariantList &row : rows.data) {
         const int number = row.at(0).toInt();
@@ -83,22 +83,22 @@ SheetCardForm::~SheetCardForm()
 QWidget *SheetCardForm::buildTopPanel()
 {
     auto *panel = new QFrame(this);
-    panel->setObjectName(S("Panel1"));
+    panel->setObjectName(u"Panel1"_s);
     panel->setFrameShape(QFrame::StyledPanel);
     auto *rows = new QVBoxLayout(panel);
 
     auto *buttons = new QHBoxLayout;
-    m_strip = new NavigationStrip({NavigationStrip::Button{"firstButton", S("第一个")},
-                                   NavigationStrip::Button{"priorButton", S("上一个(&d)")},
-                                   NavigationStrip::Button{"nextButton", S("下一个(&c)")},
-                                   NavigationStrip::Button{"lastButton", S("最后一个")}},
+    m_strip = new NavigationStrip({NavigationStrip::Button{"firstButton", u"第一个"_s},
+                                   NavigationStrip::Button{"priorButton", u"上一个(&d)"_s},
+                                   NavigationStrip::Button{"nextButton", u"下一个(&c)"_s},
+                                   NavigationStrip::Button{"lastButton", u"最后一个"_s}},
                                   panel);
     buttons->addWidget(m_strip);
     buttons->addStretch();
-    QPushButton *save = dialogButton(panel, "saveButton", S("保存信息"));
+    QPushButton *save = dialogButton(panel, "saveButton", u"保存信息"_s);
     connect(save, &QPushButton::clicked, this, &SheetCardForm::saveRow);
     buttons->addWidget(save);
-    QPushButton *close = dialogButton(panel, "closeButton", S("关闭窗口"));
+    QPushButton *close = dialogButton(panel, "closeButton", u"关闭窗口"_s);
     connect(close, &QPushButton::clicked, this, &SheetCardForm::reject);
     buttons->addWidget(close);
     rows->addLayout(buttons);
@@ -111,7 +111,7 @@ QWidget *SheetCardForm::buildTopPanel()
     m_name->setFixedWidth(100);
     for (const auto &[caption, box] : {std::pair{"员工编号：", m_number}, std::pair{"员工姓名：", m_name},
                                        std::pair{"所属部门：", m_department}}) {
-        auto *label = new QLabel(S::fromUtf8(caption), panel);
+        auto *label = new QLabel(QString::fromUtf8(caption), panel);
         label->setBuddy(box);
         identity->addWidget(label);
         identity->addWidget(box, box == m_department ? 1 : 0);
@@ -123,7 +123,7 @@ QWidget *SheetCardForm::buildTopPanel()
 QWidget *SheetCardForm::buildValuePanel()
 {
     auto *panel = new QFrame(this);
-    panel->setObjectName(S("Panel2"));
+    panel->setObjectName(u"Panel2"_s);
     panel->setFrameShape(QFrame::StyledPanel);
     auto *grid = new QGridLayout(panel);
     grid->setVerticalSpacing(2);
@@ -142,11 +142,11 @@ QWidget *SheetCardForm::buildValuePanel()
         const int row = (n - 1) % kItemsPerColumn;
         const int col = 3 * ((n - 1) / kItemsPerColumn);
         auto *label = new QLabel(panel);
-        label->setObjectName(S("Label%1").arg(n));
+        label->setObjectName(u"Label%1"_s.arg(n));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->hide();
         auto *edit = new QLineEdit(panel);
-        edit->setObjectName(S("DBEdit%1").arg(n));
+        edit->setObjectName(u"DBEdit%1"_s.arg(n));
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(kEditWidth);
         edit->hide();
@@ -173,9 +173,9 @@ void SheetCardForm::setRecordSet(RecordSet *rows)
     if (!rows)
         return;
     m_bindings = new FieldBindings(rows, this);
-    m_bindings->bind(m_number, S("员工编号"));
-    m_bindings->bind(m_name, S("员工姓名"));
-    m_bindings->bind(m_department, S("所属部门"));
+    m_bindings->bind(m_number, u"员工编号"_s);
+    m_bindings->bind(m_name, u"员工姓名"_s);
+    m_bindings->bind(m_department, u"所属部门"_s);
     for (int n = 1; n <= m_sheet.itemCount; ++n)
         m_bindings->bind(m_edits.at(n - 1), m_sheet.itemPrefix + QString::number(n));
     m_bindings->loadAll();
@@ -264,7 +264,7 @@ void editSheetCard(ShellContext &ctx, RecordSet &rows, const QString &window, co
 {
     auto *card = ctx.windows.as<SheetCardForm>(window);
     if (!card) {
-        sayNotAvailable(S("卡片修改"));
+        sayNotAvailable(u"卡片修改"_s);
         return;
     }
     card->edit(rows, group);

@@ -16,21 +16,21 @@
 #include <QMenu>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kAllOrder = S(" order by [所属月份] desc,员工编号");
+const QString kAllOrder = u" order by [所属月份] desc,员工编号"_s;
 
 // One of the two batch modifies: the assignments asked for, the question,
 // the update (locked rows left alone), then every row of the scope again.
-void modify(RecordListForm &list, const SheetQuerySpec &spec, const S &caption, const S &question, const S &done,
+void modify(RecordListForm &list, const SheetQuerySpec &spec, const QString &caption, const QString &question, const QString &done,
             const std::function<void(Db &db, const SheetBatch::Assignments &assignments)> &update)
 {
     const auto assignments = askSheetAssignments(list.context(), spec, caption);
     if (!assignments)
         return;
-    if (prompt().ask(question, S("修改确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
+    if (prompt().ask(question, u"修改确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
         return;
     try {
         update(list.context().dm.db(), *assignments);
@@ -38,32 +38,32 @@ void modify(RecordListForm &list, const SheetQuerySpec &spec, const S &caption, 
         KorvanApplication::showFailure(e);
         return;
     }
-    prompt().message(done, S("提示"), Prompt::Icon::Information);
+    prompt().message(done, u"提示"_s, Prompt::Icon::Information);
     list.showAllRows();
 }
 
 void modifyAll(RecordListForm &list, const SheetQuerySpec &spec, const SheetBatchTexts &texts)
 {
-    const S scope = list.context().dm.op.depRight;
-    modify(list, spec, texts.allCaption, texts.allQuestion, S("修改全部数据成功！"),
+    const QString scope = list.context().dm.op.depRight;
+    modify(list, spec, texts.allCaption, texts.allQuestion, u"修改全部数据成功！"_s,
            [&spec, scope](Db &db, const SheetBatch::Assignments &assignments) { SheetBatch::modifyAll(db, spec, assignments, scope); });
 }
 
 // 修改查询后的数据: the rows of the last query, shown first.
 void modifyQueried(RecordListForm &list, const SheetQuerySpec &spec, const SheetBatchTexts &texts)
 {
-    const S where = lastSheetCondition(list.context(), spec);
+    const QString where = lastSheetCondition(list.context(), spec);
     if (where.isEmpty()) {
-        prompt().message(texts.noQueryMessage, S("提示"), Prompt::Icon::Exclamation);
+        prompt().message(texts.noQueryMessage, u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
     try {
-        list.openList(S("select * from [%1] ").arg(spec.table) + where + kAllOrder);
+        list.openList(u"select * from [%1] "_s.arg(spec.table) + where + kAllOrder);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
     }
-    modify(list, spec, texts.queriedCaption, texts.queriedQuestion, S("修改查询后的数据成功！"),
+    modify(list, spec, texts.queriedCaption, texts.queriedQuestion, u"修改查询后的数据成功！"_s,
            [&spec, where](Db &db, const SheetBatch::Assignments &assignments) { SheetBatch::modifyQueried(db, spec, assignments, where); });
 }
 
@@ -77,7 +77,7 @@ void querySheet(RecordListForm &list, const SheetSpecOf &specOf)
     if (!where)
         return;
     try {
-        list.openList(S("select * from [%1] ").arg(spec.table) + *where + kAllOrder);
+        list.openList(u"select * from [%1] "_s.arg(spec.table) + *where + kAllOrder);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
@@ -86,18 +86,18 @@ void querySheet(RecordListForm &list, const SheetSpecOf &specOf)
 void popSheetBatchMenu(RecordListForm &list, const QString &button, const SheetSpecOf &specOf, const SheetBatchTexts &texts)
 {
     if (list.sheet()->locked()) {
-        prompt().message(list.module().sheet->lockedMessage, S("提示"), Prompt::Icon::Exclamation);
+        prompt().message(list.module().sheet->lockedMessage, u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
-    auto *menu = list.findChild<QMenu *>(S("PopupMenu7"));
+    auto *menu = list.findChild<QMenu *>(u"PopupMenu7"_s);
     if (!menu) {
         menu = new QMenu(&list);
-        menu->setObjectName(S("PopupMenu7"));
+        menu->setObjectName(u"PopupMenu7"_s);
         RecordListForm *form = &list;
-        menu->addAction(S("修改全部数据"), form, [form, specOf, texts] { modifyAll(*form, specOf(*form), texts); })
-            ->setObjectName(S("N4"));
-        menu->addAction(S("修改查询后的数据"), form, [form, specOf, texts] { modifyQueried(*form, specOf(*form), texts); })
-            ->setObjectName(S("N5"));
+        menu->addAction(u"修改全部数据"_s, form, [form, specOf, texts] { modifyAll(*form, specOf(*form), texts); })
+            ->setObjectName(u"N4"_s);
+        menu->addAction(u"修改查询后的数据"_s, form, [form, specOf, texts] { modifyQueried(*form, specOf(*form), texts); })
+            ->setObjectName(u"N5"_s);
     }
     if (auto *strip = list.findChild<QToolButton *>(button))
         popupUnder(strip, menu);
@@ -108,7 +108,7 @@ void editSheetRow(RecordListForm &list, const QString &window)
     if (list.recordSet().isEmpty())
         return;
     if (list.sheet()->locked()) {
-        prompt().message(list.module().sheet->lockedMessage, S("提示"), Prompt::Icon::Exclamation);
+        prompt().message(list.module().sheet->lockedMessage, u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
     if (list.isManageMode())
@@ -132,8 +132,8 @@ namespace {
 void refreshMonth(RecordListForm &list, const SheetRefresh &refresh, const QString &question, bool remove, bool add)
 {
     const RecordListForm &form = list;
-    MonthRun run = monthRun(refresh.noMonthMessage, question, S("人事变动刷新成功！"),
-                            [&form, work = refresh.work, remove, add](Db &db, const S &month) { work(form, db, month, remove, add); },
+    MonthRun run = monthRun(refresh.noMonthMessage, question, u"人事变动刷新成功！"_s,
+                            [&form, work = refresh.work, remove, add](Db &db, const QString &month) { work(form, db, month, remove, add); },
                             Prompt::Icon::Question);
     run.doneIcon = Prompt::Icon::Exclamation;
     list.sheet()->runMonthWide(run);
@@ -143,20 +143,20 @@ void refreshMonth(RecordListForm &list, const SheetRefresh &refresh, const QStri
 
 void popSheetRefreshMenu(RecordListForm &list, const QString &button, const SheetRefresh &refresh)
 {
-    auto *menu = list.findChild<QMenu *>(S("PopupMenu3"));
+    auto *menu = list.findChild<QMenu *>(u"PopupMenu3"_s);
     if (!menu) {
         menu = new QMenu(&list);
-        menu->setObjectName(S("PopupMenu3"));
+        menu->setObjectName(u"PopupMenu3"_s);
         RecordListForm *form = &list;
         menu->addAction(refresh.joinersEntry, form, [form, refresh] {
                 refreshMonth(*form, refresh, refresh.joinersQuestion, false, true);
-            })->setObjectName(S("N1"));
+            })->setObjectName(u"N1"_s);
         menu->addAction(refresh.leaversEntry, form, [form, refresh] {
                 refreshMonth(*form, refresh, refresh.leaversQuestion, true, false);
-            })->setObjectName(S("N2"));
-        menu->addAction(S("同时刷新入职员工和离职员工"), form, [form, refresh] {
+            })->setObjectName(u"N2"_s);
+        menu->addAction(u"同时刷新入职员工和离职员工"_s, form, [form, refresh] {
                 refreshMonth(*form, refresh, refresh.bothQuestion, true, true);
-            })->setObjectName(S("N3"));
+            })->setObjectName(u"N3"_s);
     }
     if (auto *strip = list.findChild<QToolButton *>(button))
         popupUnder(strip, menu);
@@ -165,15 +165,15 @@ void popSheetRefreshMenu(RecordListForm &list, const QString &button, const Shee
 void importSheetMonth(RecordListForm &list, const QString &noMonthMessage, const QString &caption,
                       const std::function<DaoRu::Target(const RecordListForm &list, const QString &month)> &target)
 {
-    const S month = list.sheet()->selectedMonth();
+    const QString month = list.sheet()->selectedMonth();
     if (month.isEmpty()) {
-        prompt().message(noMonthMessage, S("提示"), Prompt::Icon::Exclamation);
+        prompt().message(noMonthMessage, u"提示"_s, Prompt::Icon::Exclamation);
         list.sheet()->monthCombo()->setFocus();
         return;
     }
-    auto *import = list.context().windows.as<TfrmDaoRu>(S("TfrmDaoRu"));
+    auto *import = list.context().windows.as<TfrmDaoRu>(u"TfrmDaoRu"_s);
     if (!import) {
-        sayNotAvailable(S("导入数据"));
+        sayNotAvailable(u"导入数据"_s);
         return;
     }
     import->setTarget(target(list, month));

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <system_error>
 
+using namespace Qt::StringLiterals;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -132,13 +134,12 @@ void refreshRemoteData()
 
 const QList<UpgradeColumn> &upgradeColumns()
 {
-    using S = QString;
     static const QList<UpgradeColumn> columns = {
-        {S("证照管理"), S("image")},  {S("管理员"), S("一级部门")}, {S("管理员"), S("打印导出")},
-        {S("人事档案"), S("拼音")},   {S("员工复职"), S("拼音")},   {S("员工离职"), S("拼音")},
-        {kDepartments, S("宽度")},    {kDepartments, S("高度")},    {kDepartments, S("颜色")},
-        {kDepartments, S("形状")},    {kDepartments, kOrderColumn}, {kDepartments, S("部门文档")},
-        {S("工资临时表"), S("顺序")},
+        {u"证照管理"_s, u"image"_s},  {u"管理员"_s, u"一级部门"_s}, {u"管理员"_s, u"打印导出"_s},
+        {u"人事档案"_s, u"拼音"_s},   {u"员工复职"_s, u"拼音"_s},   {u"员工离职"_s, u"拼音"_s},
+        {kDepartments, u"宽度"_s},    {kDepartments, u"高度"_s},    {kDepartments, u"颜色"_s},
+        {kDepartments, u"形状"_s},    {kDepartments, kOrderColumn}, {kDepartments, u"部门文档"_s},
+        {u"工资临时表"_s, u"顺序"_s},
     };
     return columns;
 }

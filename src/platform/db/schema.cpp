@@ -11,6 +11,8 @@
 #include <optional>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QStringList kKinds = {
@@ -81,7 +83,7 @@ public:
     const SqlToken &peek() const
     {
         if (atEnd())
-            fail("unexpected end of statement");
+            fail(u"unexpected end of statement"_s);
         return m_t.at(m_i);
     }
     SqlToken take()

@@ -19,11 +19,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const QString kCaption = S("银行代发");
+const QString kCaption = u"银行代发"_s;
 
 QComboBox *namedCombo(QWidget *parent, const QString &name, bool editable)
 {
@@ -49,7 +49,7 @@ void fillList(QComboBox *box, const Rows &rows)
 void emptyCombo(QComboBox *box)
 {
     box->setCurrentIndex(-1);
-    box->setEditText(S());
+    box->setEditText(QString());
 }
 
 } // namespace
@@ -60,16 +60,16 @@ TfrmBank::TfrmBank(ShellContext &ctx, QWidget *parent)
     , m_list(ctx.dm.db())
     , m_grid(new DataGrid(this))
 {
-    setObjectName(S("TfrmBank"));
+    setObjectName(u"TfrmBank"_s);
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(900, 600);
-    m_list.setObjectName(S("ADOQuery1"));
+    m_list.setObjectName(u"ADOQuery1"_s);
 
     auto *panel = new QWidget(this);
     buildBoxes(panel);
 
-    m_grid->setObjectName(S("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_list);
     m_grid->setReadOnly(true);
     m_grid->setRowNumbersVisible(false);
@@ -98,48 +98,48 @@ void TfrmBank::buildBoxes(QWidget *panel)
         grid->addWidget(box, row, column * 2 + 1);
     };
 
-    m_set = namedCombo(panel, S("ComboBox11"), false);
-    m_month = namedCombo(panel, S("ComboBox12"), false);
-    m_item = namedCombo(panel, S("ComboBox13"), false);
+    m_set = namedCombo(panel, u"ComboBox11"_s, false);
+    m_month = namedCombo(panel, u"ComboBox12"_s, false);
+    m_item = namedCombo(panel, u"ComboBox13"_s, false);
     connect(m_set, &QComboBox::activated, this, &TfrmBank::chooseSet);
     connect(m_month, &QComboBox::activated, this, &TfrmBank::chooseMonth);
     connect(m_item, &QComboBox::activated, this, &TfrmBank::chooseItem);
-    place(0, 0, S("工资帐套："), m_set);
-    place(0, 1, S("工资月份："), m_month);
-    place(0, 2, S("银行代发的工资项目："), m_item);
+    place(0, 0, u"工资帐套："_s, m_set);
+    place(0, 1, u"工资月份："_s, m_month);
+    place(0, 2, u"银行代发的工资项目："_s, m_item);
 
     m_company = new QLineEdit(panel);
-    m_company->setObjectName(S("Edit1"));
-    place(1, 0, S("单位信息："), m_company);
+    m_company->setObjectName(u"Edit1"_s);
+    place(1, 0, u"单位信息："_s, m_company);
 
     // Choosing an entry of an output or the amount combo rebuilds the
     // preview; typing into them does not.
     for (int k = 1; k <= 7; ++k) {
-        QComboBox *box = namedCombo(panel, S("ComboBox%1").arg(k), true);
+        QComboBox *box = namedCombo(panel, u"ComboBox%1"_s.arg(k), true);
         box->addItems(BankList::outputChoices());
         connect(box, &QComboBox::activated, this, &TfrmBank::refreshPreview);
         m_outputs.append(box);
-        place(1 + k / 3, k % 3, S("输出项目%1：").arg(k), box);
+        place(1 + k / 3, k % 3, u"输出项目%1："_s.arg(k), box);
     }
-    m_amount = namedCombo(panel, S("ComboBox9"), true);
+    m_amount = namedCombo(panel, u"ComboBox9"_s, true);
     m_amount->addItem(BankList::kAmount);
     connect(m_amount, &QComboBox::activated, this, &TfrmBank::refreshPreview);
-    place(4, 0, S("代发金额："), m_amount);
+    place(4, 0, u"代发金额："_s, m_amount);
 
-    m_decimals = new QLineEdit(S("2"), panel);
-    m_decimals->setObjectName(S("Edit2"));
-    place(4, 1, S("代发金额小数位数："), m_decimals);
+    m_decimals = new QLineEdit(u"2"_s, panel);
+    m_decimals->setObjectName(u"Edit2"_s);
+    place(4, 1, u"代发金额小数位数："_s, m_decimals);
 
-    m_separator = namedCombo(panel, S("ComboBox10"), true);
+    m_separator = namedCombo(panel, u"ComboBox10"_s, true);
     m_separator->addItems(BankList::separatorChoices());
-    place(4, 2, S("各输出项目之间分隔符号："), m_separator);
+    place(4, 2, u"各输出项目之间分隔符号："_s, m_separator);
 
     m_ending = new QLineEdit(panel);
-    m_ending->setObjectName(S("Edit3"));
-    place(5, 0, S("结尾字符："), m_ending);
+    m_ending->setObjectName(u"Edit3"_s);
+    place(5, 0, u"结尾字符："_s, m_ending);
 
-    m_titles = new QCheckBox(S("显示标题名"), panel);
-    m_titles->setObjectName(S("CheckBox1"));
+    m_titles = new QCheckBox(u"显示标题名"_s, panel);
+    m_titles->setObjectName(u"CheckBox1"_s);
     m_titles->setChecked(true);
     grid->addWidget(m_titles, 5, 3);
 }
@@ -198,8 +198,8 @@ void TfrmBank::FormShow()
     m_amount->setCurrentIndex(0);
     m_amount->setEditText(BankList::kAmount);
     try {
-        fillList(m_set, m_ctx.dm.db().query(S("select [工资帐套] from [工资帐套] order by [sid]"), {},
-                                            S("list the salary sets")));
+        fillList(m_set, m_ctx.dm.db().query(u"select [工资帐套] from [工资帐套] order by [sid]"_s, {},
+                                            u"list the salary sets"_s));
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
@@ -211,10 +211,10 @@ void TfrmBank::chooseSet()
     const QString set = m_set->currentText();
     try {
         Db &db = m_ctx.dm.db();
-        fillList(m_month, db.query(S("select distinct [所属月份] from [工资管理] where [工资帐套]=? order by [所属月份] desc"),
-                                   {set}, S("list the months of the salary set")));
-        fillList(m_item, db.query(S("select [工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号]"), {set},
-                                  S("list the items of the salary set")));
+        fillList(m_month, db.query(u"select distinct [所属月份] from [工资管理] where [工资帐套]=? order by [所属月份] desc"_s,
+                                   {set}, u"list the months of the salary set"_s));
+        fillList(m_item, db.query(u"select [工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号]"_s, {set},
+                                  u"list the items of the salary set"_s));
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
@@ -240,7 +240,7 @@ void TfrmBank::closeList()
 
 void TfrmBank::showRefusal(const BankRefusal &refusal)
 {
-    prompt().message(refusal.message, S("提示"), Prompt::Icon::Exclamation);
+    prompt().message(refusal.message, u"提示"_s, Prompt::Icon::Exclamation);
     if (auto *box = findChild<QWidget *>(refusal.box); box && !refusal.box.isEmpty())
         box->setFocus();
 }
@@ -309,5 +309,5 @@ void TfrmBank::closeWindow()
 
 void registerBankList(WindowRegistry &windows)
 {
-    windows.add(S("TfrmBank"), [](ShellContext &ctx) { return new TfrmBank(ctx); });
+    windows.add(u"TfrmBank"_s, [](ShellContext &ctx) { return new TfrmBank(ctx); });
 }

@@ -10,33 +10,33 @@
 #include <map>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace SalaryInterface {
 
 namespace {
 
-using S = QString;
-
 // The sources summed per employee into the scratch rows: the select after
 // "select [员工编号]," with the operator and the month bound and %1 the
 // item's place in the run.
-const QHash<S, S> &summedSources()
+const QHash<QString, QString> &summedSources()
 {
-    static const QHash<S, S> sources = {
-        {S("计件工资"), S("sum([金额]),?,%1 from [计件工资档案] where [所属月份]=? group by [员工编号]")},
-        {S("计时工资"), S("sum([金额]),?,%1 from [计时工资档案] where [所属月份]=? group by [员工编号]")},
-        {S("提成工资"), S("sum([提成金额]),?,%1 from [提成工资档案] where [所属月份]=? group by [员工编号]")},
-        {S("奖励金额"), S("sum([奖惩金额]),?,%1 from [奖惩管理] where [奖惩类型]='奖励' and [所属月份]=? group by [员工编号]")},
-        {S("惩罚金额"), S("sum(abs([奖惩金额])),?,%1 from [奖惩管理] where [奖惩类型]='惩罚' and [所属月份]=? group by [员工编号]")},
+    static const QHash<QString, QString> sources = {
+        {u"计件工资"_s, u"sum([金额]),?,%1 from [计件工资档案] where [所属月份]=? group by [员工编号]"_s},
+        {u"计时工资"_s, u"sum([金额]),?,%1 from [计时工资档案] where [所属月份]=? group by [员工编号]"_s},
+        {u"提成工资"_s, u"sum([提成金额]),?,%1 from [提成工资档案] where [所属月份]=? group by [员工编号]"_s},
+        {u"奖励金额"_s, u"sum([奖惩金额]),?,%1 from [奖惩管理] where [奖惩类型]='奖励' and [所属月份]=? group by [员工编号]"_s},
+        {u"惩罚金额"_s, u"sum(abs([奖惩金额])),?,%1 from [奖惩管理] where [奖惩类型]='惩罚' and [所属月份]=? group by [员工编号]"_s},
     };
     return sources;
 }
 
-const QHash<S, Week> &weekSuffixes()
+const QHash<QString, Week> &weekSuffixes()
 {
-    static const QHash<S, Week> suffixes = {{S("不含周日"), Week::NoSunday},
-                                            {S("不含周六"), Week::NoSaturday},
-                                            {S("不含周六日"), Week::Weekdays},
-                                            {S("含周六日"), Week::EveryDay}};
+    static const QHash<QString, Week> suffixes = {{u"不含周日"_s, Week::NoSunday},
+                                            {u"不含周六"_s, Week::NoSaturday},
+                                            {u"不含周六日"_s, Week::Weekdays},
+                                            {u"含周六日"_s, Week::EveryDay}};
     return suffixes;
 }
 
@@ -64,45 +64,45 @@ bool counts(const QDate &day, Week week)
 // after the other would leave it.
 class Run {
 public:
-    Run(Db &db, const S &set, const S &month, const S &opr)
+    Run(Db &db, const QString &set, const QString &month, const QString &opr)
         : m_db(db), m_set(set), m_month(month), m_opr(opr)
     {
         const int year = month.left(4).toInt();
-        const S mm = month.mid(5, 2);
+        const QString mm = month.mid(5, 2);
         m_days = getMonthDay(year, mm).toInt();
         m_first = QDate(year, mm.toInt(), 1);
         m_last = QDate(year, mm.toInt(), m_days);
     }
 
-    void item(int number, const S &source)
+    void item(int number, const QString &source)
     {
         Planned p;
-        p.column = S("[工资%1]").arg(number);
+        p.column = u"[工资%1]"_s.arg(number);
         p.place = int(m_items.size()) + 1;
-        const S place = QString::number(p.place);
-        if (source == S("基本工资")) {
-            gather(S("select [编号],[基本工资],?,") + place + S(" from [人事档案]"), {m_opr});
+        const QString place = QString::number(p.place);
+        if (source == u"基本工资"_s) {
+            gather(u"select [编号],[基本工资],?,"_s + place + u" from [人事档案]"_s, {m_opr});
         } else if (const auto summed = summedSources().constFind(source); summed != summedSources().cend()) {
-            gather(S("select [员工编号],") + summed->arg(place), {m_opr, m_month});
-        } else if (source == S("考核分值")) {
-            gather(S("select a.[员工编号],a.[考核分值],?,") + place
-                       + S(" from [考核管理] a where a.[所属月份]=? and a.[编号]=(select max(b.[编号]) from [考核管理] b "
-                           "where b.[所属月份]=a.[所属月份] and b.[员工编号]=a.[员工编号])"),
+            gather(u"select [员工编号],"_s + summed->arg(place), {m_opr, m_month});
+        } else if (source == u"考核分值"_s) {
+            gather(u"select a.[员工编号],a.[考核分值],?,"_s + place
+                       + u" from [考核管理] a where a.[所属月份]=? and a.[编号]=(select max(b.[编号]) from [考核管理] b "
+                           "where b.[所属月份]=a.[所属月份] and b.[员工编号]=a.[员工编号])"_s,
                    {m_opr, m_month});
-        } else if (source == S("当月实际天数")) {
+        } else if (source == u"当月实际天数"_s) {
             p.everyRow = QString::number(m_days);
             p.gathered = false;
-        } else if (source.startsWith(S("工作日天数")) && weekSuffixes().contains(source.mid(5))) {
+        } else if (source.startsWith(u"工作日天数"_s) && weekSuffixes().contains(source.mid(5))) {
             const Week week = weekSuffixes().value(source.mid(5));
             p.everyRow = QString::number(countDays(m_first, m_last, week));
             confirmedDays(p.place, [this, week](const QDate &c) { return countDays(c, m_last, week); });
-        } else if (source.startsWith(S("试用期天数")) && weekSuffixes().contains(source.mid(5))) {
+        } else if (source.startsWith(u"试用期天数"_s) && weekSuffixes().contains(source.mid(5))) {
             const Week week = weekSuffixes().value(source.mid(5));
             confirmedDays(p.place, [this, week](const QDate &c) { return countDays(m_first, c.addDays(-1), week); });
         } else {
             // Any other value names an insurance type.
-            gather(S("select [员工编号],sum([个人支付金额]),?,") + place
-                       + S(" from [保险管理] where [保险类型]=? and [保险状态]='投保中' group by [员工编号]"),
+            gather(u"select [员工编号],sum([个人支付金额]),?,"_s + place
+                       + u" from [保险管理] where [保险类型]=? and [保险状态]='投保中' group by [员工编号]"_s,
                    {m_opr, source});
         }
         m_items.append(p);
@@ -115,43 +115,43 @@ public:
             return;
         clearScratch();
         if (!m_sources.isEmpty())
-            m_db.exec(S("insert into [工资临时表] ([员工编号],[工资金额],[opr],[顺序]) ") + m_sources.join(S(" union all ")),
-                      m_sourceValues, S("gather the interface amounts"));
+            m_db.exec(u"insert into [工资临时表] ([员工编号],[工资金额],[opr],[顺序]) "_s + m_sources.join(u" union all "_s),
+                      m_sourceValues, u"gather the interface amounts"_s);
         insertDayCounts();
 
         // Per employee, each gathered item's amount and whether it has one.
-        QStringList perEmployee{S("[员工编号]")};
+        QStringList perEmployee{u"[员工编号]"_s};
         bool everyRow = false;
         for (const Planned &p : std::as_const(m_items)) {
             everyRow = everyRow || !p.everyRow.isEmpty();
             if (!p.gathered)
                 continue;
-            const S place = QString::number(p.place);
-            perEmployee << S("max(case when [顺序]=%1 then 1 end) as [h%1]").arg(place)
-                        << S("max(case when [顺序]=%1 then [工资金额] end) as [a%1]").arg(place);
+            const QString place = QString::number(p.place);
+            perEmployee << u"max(case when [顺序]=%1 then 1 end) as [h%1]"_s.arg(place)
+                        << u"max(case when [顺序]=%1 then [工资金额] end) as [a%1]"_s.arg(place);
         }
         QStringList columns;
-        QHash<S, S> values;
+        QHash<QString, QString> values;
         for (const Planned &p : std::as_const(m_items)) {
             if (!values.contains(p.column)) {
                 columns << p.column;
-                values.insert(p.column, S("[工资管理].") + p.column);
+                values.insert(p.column, u"[工资管理]."_s + p.column);
             }
-            S &value = values[p.column];
-            const S otherwise = p.everyRow.isEmpty() ? value : p.everyRow;
-            value = p.gathered ? S("case when x.[h%1]=1 then x.[a%1] else ").arg(p.place) + otherwise + S(" end") : otherwise;
+            QString &value = values[p.column];
+            const QString otherwise = p.everyRow.isEmpty() ? value : p.everyRow;
+            value = p.gathered ? u"case when x.[h%1]=1 then x.[a%1] else "_s.arg(p.place) + otherwise + u" end"_s : otherwise;
         }
         QStringList sets;
-        for (const S &column : std::as_const(columns))
-            sets << column + S("=") + values.value(column);
+        for (const QString &column : std::as_const(columns))
+            sets << column + u"="_s + values.value(column);
         // A constant column reaches every row of the month; otherwise only
         // the rows of employees with an amount are written.
-        m_db.exec(S("update [工资管理] set ") + sets.join(QLatin1Char(','))
-                      + S(" from (select m.[编号] as [rid],p.* from [工资管理] m ") + (everyRow ? S("left join") : S("join"))
-                      + S(" (select ") + perEmployee.join(QLatin1Char(','))
-                      + S(" from [工资临时表] where [opr]=? group by [员工编号]) p on p.[员工编号]=m.[员工编号] "
-                          "where m.[所属月份]=? and m.[工资帐套]=?) x where [工资管理].[编号]=x.[rid]"),
-                  {m_opr, m_month, m_set}, S("copy the interface amounts"));
+        m_db.exec(u"update [工资管理] set "_s + sets.join(QLatin1Char(','))
+                      + u" from (select m.[编号] as [rid],p.* from [工资管理] m "_s + (everyRow ? u"left join"_s : u"join"_s)
+                      + u" (select "_s + perEmployee.join(QLatin1Char(','))
+                      + u" from [工资临时表] where [opr]=? group by [员工编号]) p on p.[员工编号]=m.[员工编号] "
+                          "where m.[所属月份]=? and m.[工资帐套]=?) x where [工资管理].[编号]=x.[rid]"_s,
+                  {m_opr, m_month, m_set}, u"copy the interface amounts"_s);
         clearScratch();
     }
 
@@ -160,32 +160,32 @@ private:
     // employee has one), over `everyRow` for every row of the month when it
     // gives one, else over the value the column had.
     struct Planned {
-        S column;
+        QString column;
         int place = 0;
-        S everyRow;
+        QString everyRow;
         bool gathered = true;
     };
 
     // A select of (员工编号, amount, opr, 顺序) the gathering INSERT takes.
-    void gather(const S &select, const QVariantList &values)
+    void gather(const QString &select, const QVariantList &values)
     {
         m_sources << select;
         m_sourceValues << values;
     }
     void clearScratch()
     {
-        m_db.exec(S("delete from [工资临时表] where [opr]=?"), {m_opr}, S("clear the interface amounts"));
+        m_db.exec(u"delete from [工资临时表] where [opr]=?"_s, {m_opr}, u"clear the interface amounts"_s);
     }
     // The month's confirmations of employees of the set's month, read once:
     // the latest confirmation of an employee counts.
-    const std::map<S, QDate> &confirmations()
+    const std::map<QString, QDate> &confirmations()
     {
         if (m_confirmations)
             return *m_confirmations;
         const Rows confirmed = m_db.query(
-            S("select [员工编号],[转正时间] from [员工转正] where [转正时间]>=? and [转正时间]<=? and [员工编号] in "
-              "(select [员工编号] from [工资管理] where [工资帐套]=? and [所属月份]=?) order by [转正时间],[id]"),
-            {m_first.toString(Qt::ISODate), m_last.toString(Qt::ISODate), m_set, m_month}, S("read the month's confirmations"));
+            u"select [员工编号],[转正时间] from [员工转正] where [转正时间]>=? and [转正时间]<=? and [员工编号] in "
+              "(select [员工编号] from [工资管理] where [工资帐套]=? and [所属月份]=?) order by [转正时间],[id]"_s,
+            {m_first.toString(Qt::ISODate), m_last.toString(Qt::ISODate), m_set, m_month}, u"read the month's confirmations"_s);
         m_confirmations.emplace();
         for (const QVariantList &row : confirmed.data) {
             const QDate c = QDate::fromString(row.at(1).toString().left(10), Qt::ISODate);
@@ -209,18 +209,18 @@ private:
             QStringList tuples;
             QVariantList values;
             for (qsizetype i = start; i < end; ++i) {
-                tuples << S("(?,?,?,?)");
+                tuples << u"(?,?,?,?)"_s;
                 values << m_dayCounts.at(i);
             }
-            m_db.exec(S("insert into [工资临时表] ([员工编号],[工资金额],[opr],[顺序]) values ") + tuples.join(QLatin1Char(',')),
-                      values, S("gather the day counts"));
+            m_db.exec(u"insert into [工资临时表] ([员工编号],[工资金额],[opr],[顺序]) values "_s + tuples.join(QLatin1Char(',')),
+                      values, u"gather the day counts"_s);
         }
     }
 
     Db &m_db;
-    S m_set;
-    S m_month;
-    S m_opr;
+    QString m_set;
+    QString m_month;
+    QString m_opr;
     int m_days = 0;
     QDate m_first;
     QDate m_last;
@@ -228,22 +228,22 @@ private:
     QStringList m_sources;
     QVariantList m_sourceValues;
     QList<QVariantList> m_dayCounts;
-    std::optional<std::map<S, QDate>> m_confirmations;
+    std::optional<std::map<QString, QDate>> m_confirmations;
 };
 
 } // namespace
 
 QString getMonthDay(int year, const QString &mm)
 {
-    static const QStringList thirtyOne = {S("01"), S("03"), S("05"), S("07"), S("08"), S("10"), S("12")};
-    static const QStringList thirty = {S("04"), S("06"), S("09"), S("11")};
+    static const QStringList thirtyOne = {u"01"_s, u"03"_s, u"05"_s, u"07"_s, u"08"_s, u"10"_s, u"12"_s};
+    static const QStringList thirty = {u"04"_s, u"06"_s, u"09"_s, u"11"_s};
     if (thirtyOne.contains(mm))
-        return S("31");
+        return u"31"_s;
     if (thirty.contains(mm))
-        return S("30");
-    if (mm == S("02"))
-        return QDate::isLeapYear(year) ? S("29") : S("28");
-    return S("29");
+        return u"30"_s;
+    if (mm == u"02"_s)
+        return QDate::isLeapYear(year) ? u"29"_s : u"28"_s;
+    return u"29"_s;
 }
 
 int countDays(const QDate &from, const QDate &to, Week week)
@@ -259,9 +259,9 @@ int countDays(const QDate &from, const QDate &to, Week week)
 void run(Db &db, const QString &set, const QString &month, const QString &operatorName)
 {
     Transaction tx(db);
-    const Rows items = db.query(S("select [序号],[系统接口] from [工资帐套项目] where [工资帐套]=? and [系统接口]<>'无' "
-                                  "and [系统接口]<>'个人所得税' order by [序号],[id]"),
-                                {set}, S("read the interface items"));
+    const Rows items = db.query(u"select [序号],[系统接口] from [工资帐套项目] where [工资帐套]=? and [系统接口]<>'无' "
+                                  "and [系统接口]<>'个人所得税' order by [序号],[id]"_s,
+                                {set}, u"read the interface items"_s);
     Run interfaceRun(db, set, month, operatorName);
     for (const QVariantList &item : items.data) {
         const int number = item.at(0).toInt();

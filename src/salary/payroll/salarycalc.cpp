@@ -16,14 +16,15 @@
 #include <limits>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace SalaryCalculation {
 
 namespace {
 
-using S = QString;
 using SalaryFormula::Statement;
 
-const S kTaxInterface = S("个人所得税");
+const QString kTaxInterface = u"个人所得税"_s;
 
 // A formula row ready to run, with what the passes need to know of it.
 struct FormulaRow {
@@ -45,9 +46,9 @@ struct Item {
 // The set's items that have a column, in 序号 order.
 QList<Item> readItems(Db &db, const QString &set)
 {
-    const Rows rows = db.query(S("select [id],[序号],[小数位数],[系统接口],[工资项目] from [工资帐套项目] "
-                                 "where [工资帐套]=? order by [序号],[id]"),
-                               {set}, S("read the salary items"));
+    const Rows rows = db.query(u"select [id],[序号],[小数位数],[系统接口],[工资项目] from [工资帐套项目] "
+                                 "where [工资帐套]=? order by [序号],[id]"_s,
+                               {set}, u"read the salary items"_s);
     QList<Item> items;
     for (const QVariantList &r : rows.data) {
         bool ok = false;
@@ -62,8 +63,8 @@ QList<Item> readItems(Db &db, const QString &set)
 // The brackets ascending by 起始金额, then 级数.
 QList<Bracket> readBrackets(Db &db)
 {
-    const Rows rows = db.query(S("select [起始金额],[结束金额],[税率],[速扣] from [个人所得税] order by [起始金额],[级数]"),
-                               {}, S("read the income-tax brackets"));
+    const Rows rows = db.query(u"select [起始金额],[结束金额],[税率],[速扣] from [个人所得税] order by [起始金额],[级数]"_s,
+                               {}, u"read the income-tax brackets"_s);
     QList<Bracket> brackets;
     for (const QVariantList &r : rows.data)
         brackets.append({r.at(0).toDouble(), r.at(1).toDouble(), r.at(2).toDouble(), r.at(3).toDouble()});
@@ -72,23 +73,23 @@ QList<Bracket> readBrackets(Db &db)
 
 int columnScale(const Statement &s)
 {
-    return decimalScale(S("工资管理"), s.target);
+    return decimalScale(u"工资管理"_s, s.target);
 }
 
-const S kSalaryTable = S("工资管理");
-const S kAttendanceTable = S("考勤管理");
-const S kPersonnelTable = S("人事档案");
+const QString kSalaryTable = u"工资管理"_s;
+const QString kAttendanceTable = u"考勤管理"_s;
+const QString kPersonnelTable = u"人事档案"_s;
 
-bool joins(const Statement &s, const S &table)
+bool joins(const Statement &s, const QString &table)
 {
-    return s.from.contains(S("[") + table + S("]"));
+    return s.from.contains(u"["_s + table + u"]"_s);
 }
 
 // One step of the run: a formula row, or the tax, with its value over the
 // values the steps before it left.
 struct Step {
     Statement statement;
-    std::function<S(const Statement::NameSql &)> value;
+    std::function<QString(const Statement::NameSql &)> value;
 };
 
 // The run compiled into one statement: every step's value is a column of a
@@ -114,10 +115,10 @@ public:
     {
         Compiled c = compile(m_steps.size(), false);
         QStringList sets;
-        for (const S &column : c.written)
-            sets << S("[") + column.section(QLatin1Char('.'), 1) + S("]=x.") + alias(c.names.at(c.current.value(column.toLower())));
-        return c.with + S(" update [工资管理] set ") + sets.join(QLatin1Char(',')) + S(" from ") + c.last
-            + S(" x where [工资管理].[编号]=x.[rid]");
+        for (const QString &column : c.written)
+            sets << u"["_s + column.section(QLatin1Char('.'), 1) + u"]=x."_s + alias(c.names.at(c.current.value(column.toLower())));
+        return c.with + u" update [工资管理] set "_s + sets.join(QLatin1Char(',')) + u" from "_s + c.last
+            + u" x where [工资管理].[编号]=x.[rid]"_s;
     }
 
     // The employee numbers of the rows for which step `n`'s value is out of
@@ -126,53 +127,53 @@ public:
     {
         Compiled c = compile(n, true);
         const Step &step = m_steps.at(n);
-        QStringList where = c.selection(step, S("x."));
-        where << m_dialect.outOfRange(c.valueOf(step, S("x.")), columnScale(step.statement));
-        const Name &employee = c.names.at(c.baseName(S("#员工编号"), {}));
-        return c.with + S(" select x.") + alias(employee) + S(" from ") + c.last + S(" x where ") + where.join(S(" and "));
+        QStringList where = c.selection(step, u"x."_s);
+        where << m_dialect.outOfRange(c.valueOf(step, u"x."_s), columnScale(step.statement));
+        const Name &employee = c.names.at(c.baseName(u"#员工编号"_s, {}));
+        return c.with + u" select x."_s + alias(employee) + u" from "_s + c.last + u" x where "_s + where.join(u" and "_s);
     }
 
 private:
     struct Name {
-        S alias;
-        S sql;         // its value: a column of the month's row, or a step's value
+        QString alias;
+        QString sql;         // its value: a column of the month's row, or a step's value
         int level = 0;
         int lastUse = 0; // the last level that reads it; kEnd: the statement after the chain
     };
     static constexpr int kEnd = std::numeric_limits<int>::max();
 
-    static S alias(const Name &n) { return S("[") + n.alias + S("]"); }
+    static QString alias(const Name &n) { return u"["_s + n.alias + u"]"_s; }
 
     struct Compiled {
         QList<Name> names;
-        QHash<S, int> current;  // the name holding each column's value, by lower-case column
-        QHash<S, int> base;     // the name of each column as the month holds it
+        QHash<QString, int> current;  // the name holding each column's value, by lower-case column
+        QHash<QString, int> base;     // the name of each column as the month holds it
         QStringList written;    // the columns the steps write, in order
         bool attendance = false;
         bool personnel = false;
         int levels = 0;
-        S with;                 // "with c0 as (...), c1 as materialized (...), ..."
-        S last;                 // the last level's name
+        QString with;                 // "with c0 as (...), c1 as materialized (...), ..."
+        QString last;                 // the last level's name
 
-        int baseName(const S &column, const S &sql)
+        int baseName(const QString &column, const QString &sql)
         {
-            const S key = column.toLower();
+            const QString key = column.toLower();
             if (const auto it = base.constFind(key); it != base.cend())
                 return *it;
-            names.append({S("b%1").arg(names.size()), sql, 0, 0});
+            names.append({u"b%1"_s.arg(names.size()), sql, 0, 0});
             base.insert(key, int(names.size() - 1));
             return int(names.size() - 1);
         }
-        int valueOfColumn(const S &column)
+        int valueOfColumn(const QString &column)
         {
             if (const auto it = current.constFind(column.toLower()); it != current.cend())
                 return *it;
             const qsizetype dot = column.indexOf(QLatin1Char('.'));
-            return baseName(column, S("[") + column.left(dot) + S("].[") + column.mid(dot + 1) + S("]"));
+            return baseName(column, u"["_s + column.left(dot) + u"].["_s + column.mid(dot + 1) + u"]"_s);
         }
-        int hit(const S &table)
+        int hit(const QString &table)
         {
-            return baseName(S("#") + table, S("case when [") + table + S("].[编号] is null then 0 else 1 end"));
+            return baseName(u"#"_s + table, u"case when ["_s + table + u"].[编号] is null then 0 else 1 end"_s);
         }
         // Whether a step leaves some rows its column's value: a condition
         // or a table it reads chooses its rows. (The tax reads its column.)
@@ -186,7 +187,7 @@ private:
         QList<int> inputs(const Step &step)
         {
             QList<int> in;
-            for (const S &column : step.statement.reads)
+            for (const QString &column : step.statement.reads)
                 in << valueOfColumn(column);
             if (joins(step.statement, kAttendanceTable))
                 in << hit(kAttendanceTable);
@@ -196,23 +197,23 @@ private:
                 in << valueOfColumn(step.statement.writes);
             return in;
         }
-        Statement::NameSql over(const S &prefix)
+        Statement::NameSql over(const QString &prefix)
         {
-            return [this, prefix](const S &column) { return prefix + alias(names.at(valueOfColumn(column))); };
+            return [this, prefix](const QString &column) { return prefix + alias(names.at(valueOfColumn(column))); };
         }
         // The conditions that choose the rows a step reaches.
-        QStringList selection(const Step &step, const S &prefix)
+        QStringList selection(const Step &step, const QString &prefix)
         {
             QStringList where;
             if (joins(step.statement, kAttendanceTable))
-                where << prefix + alias(names.at(hit(kAttendanceTable))) + S("=1");
+                where << prefix + alias(names.at(hit(kAttendanceTable))) + u"=1"_s;
             if (joins(step.statement, kPersonnelTable))
-                where << prefix + alias(names.at(hit(kPersonnelTable))) + S("=1");
+                where << prefix + alias(names.at(hit(kPersonnelTable))) + u"=1"_s;
             if (step.statement.conditionTree)
-                where << S("(") + step.statement.conditionOver(over(prefix)) + S(")");
+                where << u"("_s + step.statement.conditionOver(over(prefix)) + u")"_s;
             return where;
         }
-        S valueOf(const Step &step, const S &prefix) { return step.value(over(prefix)); }
+        QString valueOf(const Step &step, const QString &prefix) { return step.value(over(prefix)); }
     };
 
     Compiled compile(qsizetype count, bool explaining) const
@@ -231,13 +232,13 @@ private:
                 level = std::max(level, c.names.at(n).level + 1);
             for (int n : in)
                 c.names[n].lastUse = std::max(c.names.at(n).lastUse, level);
-            const S value = m_dialect.readBack(c.valueOf(step, S("p.")), columnScale(step.statement));
-            const QStringList where = c.selection(step, S("p."));
-            const S previous = S("p.") + alias(c.names.at(c.valueOfColumn(step.statement.writes)));
-            const S sql = where.isEmpty() ? value
-                                          : S("case when ") + where.join(S(" and ")) + S(" then ") + value + S(" else ")
-                                                + previous + S(" end");
-            c.names.append({S("v%1").arg(i + 1), sql, level, 0});
+            const QString value = m_dialect.readBack(c.valueOf(step, u"p."_s), columnScale(step.statement));
+            const QStringList where = c.selection(step, u"p."_s);
+            const QString previous = u"p."_s + alias(c.names.at(c.valueOfColumn(step.statement.writes)));
+            const QString sql = where.isEmpty() ? value
+                                          : u"case when "_s + where.join(u" and "_s) + u" then "_s + value + u" else "_s
+                                                + previous + u" end"_s;
+            c.names.append({u"v%1"_s.arg(i + 1), sql, level, 0});
             c.current.insert(step.statement.writes.toLower(), int(c.names.size() - 1));
             if (!c.written.contains(step.statement.writes, Qt::CaseInsensitive))
                 c.written << step.statement.writes;
@@ -249,38 +250,38 @@ private:
             tableRead(step);
             for (int n : c.inputs(step))
                 c.names[n].lastUse = kEnd;
-            c.names[c.baseName(S("#员工编号"), S("[工资管理].[员工编号]"))].lastUse = kEnd;
+            c.names[c.baseName(u"#员工编号"_s, u"[工资管理].[员工编号]"_s)].lastUse = kEnd;
         } else {
-            for (const S &column : std::as_const(c.written))
+            for (const QString &column : std::as_const(c.written))
                 c.names[c.current.value(column.toLower())].lastUse = kEnd;
         }
 
-        QStringList tables{S("[工资管理]")};
+        QStringList tables{u"[工资管理]"_s};
         if (c.attendance)
-            tables << S("left join [考勤管理] on [考勤管理].[员工编号]=[工资管理].[员工编号] and "
-                        "[考勤管理].[所属月份]=[工资管理].[所属月份]");
+            tables << u"left join [考勤管理] on [考勤管理].[员工编号]=[工资管理].[员工编号] and "
+                        "[考勤管理].[所属月份]=[工资管理].[所属月份]"_s;
         if (c.personnel)
-            tables << S("left join [人事档案] on [人事档案].[编号]=[工资管理].[员工编号]");
+            tables << u"left join [人事档案] on [人事档案].[编号]=[工资管理].[员工编号]"_s;
         QStringList levels;
-        QStringList columns{S("[工资管理].[编号] as [rid]")};
+        QStringList columns{u"[工资管理].[编号] as [rid]"_s};
         for (const Name &n : std::as_const(c.names)) {
             if (n.level == 0 && n.lastUse > 0)
-                columns << n.sql + S(" as ") + alias(n);
+                columns << n.sql + u" as "_s + alias(n);
         }
-        levels << S("c0 as (select ") + columns.join(QLatin1Char(',')) + S(" from ") + tables.join(QLatin1Char(' '))
-                      + S(" where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?)");
+        levels << u"c0 as (select "_s + columns.join(QLatin1Char(',')) + u" from "_s + tables.join(QLatin1Char(' '))
+                      + u" where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?)"_s;
         for (int k = 1; k <= c.levels; ++k) {
-            QStringList out{S("p.[rid]")};
+            QStringList out{u"p.[rid]"_s};
             for (const Name &n : std::as_const(c.names)) {
                 if (n.level < k && n.lastUse > k)
-                    out << S("p.") + alias(n);
+                    out << u"p."_s + alias(n);
                 else if (n.level == k)
-                    out << n.sql + S(" as ") + alias(n);
+                    out << n.sql + u" as "_s + alias(n);
             }
-            levels << S("c%1 as materialized (select ").arg(k) + out.join(QLatin1Char(',')) + S(" from c%1 p)").arg(k - 1);
+            levels << u"c%1 as materialized (select "_s.arg(k) + out.join(QLatin1Char(',')) + u" from c%1 p)"_s.arg(k - 1);
         }
-        c.with = S("with ") + levels.join(QLatin1Char(','));
-        c.last = S("c%1").arg(c.levels);
+        c.with = u"with "_s + levels.join(QLatin1Char(','));
+        c.last = u"c%1"_s.arg(c.levels);
         return c;
     }
 
@@ -307,14 +308,14 @@ QString taxValue(const QString &taxable, const QString &column, const QList<Brac
     QStringList cases;
     for (qsizetype i = brackets.size() - 1; i >= 0; --i) {
         const Bracket &b = brackets.at(i);
-        S when = taxable + S(">") + numberLiteral(b.from);
+        QString when = taxable + u">"_s + numberLiteral(b.from);
         if (i < brackets.size() - 1)
-            when += S(" and ") + taxable + S("<=") + numberLiteral(b.to);
-        cases.append(S("when ") + when + S(" then round(") + taxable + S("*") + numberLiteral(b.rate / 100) + S("-")
-                     + numberLiteral(b.deduction) + S(",") + QString::number(decimals) + S(")"));
+            when += u" and "_s + taxable + u"<="_s + numberLiteral(b.to);
+        cases.append(u"when "_s + when + u" then round("_s + taxable + u"*"_s + numberLiteral(b.rate / 100) + u"-"_s
+                     + numberLiteral(b.deduction) + u","_s + QString::number(decimals) + u")"_s);
     }
-    cases.append(S("when ") + taxable + S("<=0 then 0"));
-    return S("case ") + cases.join(QLatin1Char(' ')) + S(" else ") + column + S(" end");
+    cases.append(u"when "_s + taxable + u"<=0 then 0"_s);
+    return u"case "_s + cases.join(QLatin1Char(' ')) + u" else "_s + column + u" end"_s;
 }
 
 namespace {
@@ -324,9 +325,9 @@ QList<Step> runSteps(Db &db, const QString &set, const QString &threshold)
 {
     const QList<Item> items = readItems(db, set);
     const SalaryFormula::BasicFields basic = SalaryFormula::readBasicNames(db);
-    const Rows formulaRows = db.query(S("select f.[gsid],f.[公式],f.[条件] from [工资计算公式] f,[工资帐套项目] i "
-                                        "where i.[id]=f.[gsid] and i.[工资帐套]=? order by f.[sid]"),
-                                      {set}, S("read the salary formulas"));
+    const Rows formulaRows = db.query(u"select f.[gsid],f.[公式],f.[条件] from [工资计算公式] f,[工资帐套项目] i "
+                                        "where i.[id]=f.[gsid] and i.[工资帐套]=? order by f.[sid]"_s,
+                                      {set}, u"read the salary formulas"_s);
     QHash<qint64, QList<std::pair<QString, QString>>> formulasOf;
     for (const QVariantList &r : formulaRows.data)
         formulasOf[r.at(0).toLongLong()].append({r.at(1).toString(), r.at(2).toString()});
@@ -341,13 +342,13 @@ QList<Step> runSteps(Db &db, const QString &set, const QString &threshold)
             s.item = tax->name;
             if (!s.reads.contains(s.writes))
                 s.reads.append(s.writes);
-            const S exempt = numberLiteral(thresholdValue(threshold));
+            const QString exempt = numberLiteral(thresholdValue(threshold));
             const QList<Bracket> brackets = readBrackets(db);
             const auto taxable = s.formulaTree;
-            const S writes = s.writes;
+            const QString writes = s.writes;
             const int decimals = s.decimals;
             taxStep = Step{s, [=](const Statement::NameSql &nameSql) {
-                               return taxValue(S("((") + taxable->sql(nameSql) + S(")-") + exempt + S(")"),
+                               return taxValue(u"(("_s + taxable->sql(nameSql) + u")-"_s + exempt + u")"_s,
                                                nameSql(writes), brackets, decimals);
                            }};
         } catch (const expr::ExprError &e) {
@@ -430,7 +431,7 @@ void run(Db &db, const QString &set, const QString &month, const QString &thresh
                     throw expr::FormulaRefused(s.item, *reason);
             }
         };
-        execExplained(db, chain.update(), {set, month}, S("calculate the salary items"), explain);
+        execExplained(db, chain.update(), {set, month}, u"calculate the salary items"_s, explain);
     }
     tx.commit();
 }

@@ -17,17 +17,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kCaption = S("提示");
+const QString kCaption = u"提示"_s;
 
 // The set's months, newest first.
-QStringList monthsOf(Db &db, const S &set)
+QStringList monthsOf(Db &db, const QString &set)
 {
-    const Rows rows = db.query(S("select distinct [所属月份] from [工资管理] where [工资帐套]=? order by [所属月份] desc"), {set},
-                               S("list the salary months of the set"));
+    const Rows rows = db.query(u"select distinct [所属月份] from [工资管理] where [工资帐套]=? order by [所属月份] desc"_s, {set},
+                               u"list the salary months of the set"_s);
     QStringList months;
     for (const QVariantList &row : rows.data)
         months << row.at(0).toString();
@@ -35,26 +35,26 @@ QStringList monthsOf(Db &db, const S &set)
 }
 
 // The set's items in 序号 order: the item name and its column 工资<序号>.
-QList<std::pair<S, S>> itemsOf(Db &db, const S &set)
+QList<std::pair<QString, QString>> itemsOf(Db &db, const QString &set)
 {
-    const Rows rows = db.query(S("select [工资项目],[序号] from [工资帐套项目] where [工资帐套]=? order by [序号]"), {set},
-                               S("list the salary items of the set"));
-    QList<std::pair<S, S>> items;
+    const Rows rows = db.query(u"select [工资项目],[序号] from [工资帐套项目] where [工资帐套]=? order by [序号]"_s, {set},
+                               u"list the salary items of the set"_s);
+    QList<std::pair<QString, QString>> items;
     for (const QVariantList &row : rows.data)
-        items.append({row.at(0).toString(), S("工资") + row.at(1).toString()});
+        items.append({row.at(0).toString(), u"工资"_s + row.at(1).toString()});
     return items;
 }
 
 QComboBox *choiceBox(QWidget *parent, const char *objectName)
 {
     auto *box = new QComboBox(parent);
-    box->setObjectName(S::fromLatin1(objectName));
+    box->setObjectName(QString::fromLatin1(objectName));
     box->setEditable(false);
     box->setMinimumWidth(150);
     return box;
 }
 
-void fillItems(QComboBox *box, const QList<std::pair<S, S>> &items)
+void fillItems(QComboBox *box, const QList<std::pair<QString, QString>> &items)
 {
     for (const auto &[name, column] : items)
         box->addItem(name, column);
@@ -66,12 +66,12 @@ bool refusedEmpty(QComboBox *box, const char *message)
 {
     if (box->currentIndex() >= 0)
         return false;
-    prompt().message(S::fromUtf8(message), kCaption, Prompt::Icon::Exclamation);
+    prompt().message(QString::fromUtf8(message), kCaption, Prompt::Icon::Exclamation);
     box->setFocus();
     return true;
 }
 
-bool confirmed(const S &question)
+bool confirmed(const QString &question)
 {
     return prompt().ask(question, kCaption, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
@@ -87,32 +87,32 @@ TfrmGongziRead::TfrmGongziRead(Db &db, QWidget *parent)
     , m_months(choiceBox(this, "ComboBox1"))
     , m_items(new QTreeWidget(this))
 {
-    setObjectName(S("frmGongziRead"));
-    setWindowTitle(S("读取本帐套其他月份工资数据"));
+    setObjectName(u"frmGongziRead"_s);
+    setWindowTitle(u"读取本帐套其他月份工资数据"_s);
     clearOnShow(true);
-    m_setLabel->setObjectName(S("Label2"));
-    m_items->setObjectName(S("ListView1"));
+    m_setLabel->setObjectName(u"Label2"_s);
+    m_items->setObjectName(u"ListView1"_s);
     m_items->setColumnCount(2);
-    m_items->setHeaderLabels({S("标题名"), S("列名")});
+    m_items->setHeaderLabels({u"标题名"_s, u"列名"_s});
     m_items->setColumnHidden(1, true);
     m_items->setRootIsDecorated(false);
     m_items->setAllColumnsShowFocus(true);
     m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    QPushButton *all = dialogButton(this, "BitBtn3", S("全选"));
-    QPushButton *invert = dialogButton(this, "BitBtn4", S("反选"));
-    QPushButton *read = dialogButton(this, "BitBtn1", S("读取数据"));
+    QPushButton *all = dialogButton(this, "BitBtn3", u"全选"_s);
+    QPushButton *invert = dialogButton(this, "BitBtn4", u"反选"_s);
+    QPushButton *read = dialogButton(this, "BitBtn1", u"读取数据"_s);
     read->setDefault(true);
-    QPushButton *cancel = dialogButton(this, "BitBtn2", S("取消关闭"));
+    QPushButton *cancel = dialogButton(this, "BitBtn2", u"取消关闭"_s);
     connect(read, &QPushButton::clicked, this, &TfrmGongziRead::readItems);
     connect(cancel, &QPushButton::clicked, this, &TfrmGongziRead::cancel);
     connect(all, &QPushButton::clicked, this, &TfrmGongziRead::checkAll);
     connect(invert, &QPushButton::clicked, this, &TfrmGongziRead::invertChecks);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(S("工资帐套："), this), 0, 0);
+    grid->addWidget(new QLabel(u"工资帐套："_s, this), 0, 0);
     grid->addWidget(m_setLabel, 0, 1);
-    grid->addWidget(new QLabel(S("选择月份："), this), 1, 0);
+    grid->addWidget(new QLabel(u"选择月份："_s, this), 1, 0);
     grid->addWidget(m_months, 1, 1);
     grid->setColumnStretch(1, 1);
     auto *layout = new QVBoxLayout(this);
@@ -140,7 +140,7 @@ void TfrmGongziRead::fill()
     m_months->clear();
     m_items->clear();
     try {
-        for (const S &month : monthsOf(m_db, m_set)) {
+        for (const QString &month : monthsOf(m_db, m_set)) {
             if (month != m_month)
                 m_months->addItem(month);
         }
@@ -177,11 +177,11 @@ void TfrmGongziRead::readItems()
     if (refusedEmpty(m_months, "请选择要读取数据的工资月份！"))
         return;
     if (columns().isEmpty()) {
-        prompt().message(S("请选择要读取的工资项目！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"请选择要读取的工资项目！"_s, kCaption, Prompt::Icon::Exclamation);
         m_items->setFocus();
         return;
     }
-    if (!confirmed(S("是否确定读取【%1】中所选工资项目的数据到【%2】！").arg(sourceMonth(), m_month)))
+    if (!confirmed(u"是否确定读取【%1】中所选工资项目的数据到【%2】！"_s.arg(sourceMonth(), m_month)))
         return;
     acceptWithResult();
 }
@@ -218,38 +218,38 @@ TfrmGongziReadElse::TfrmGongziReadElse(Db &db, QWidget *parent)
     , m_sourceItem(choiceBox(this, "ComboBox3"))
     , m_targetItem(choiceBox(this, "ComboBox4"))
 {
-    setObjectName(S("frmGongziReadElse"));
-    setWindowTitle(S("读取其他帐套工资数据"));
+    setObjectName(u"frmGongziReadElse"_s);
+    setWindowTitle(u"读取其他帐套工资数据"_s);
     clearOnShow(true);
-    m_setLabel->setObjectName(S("Label7"));
-    m_monthLabel->setObjectName(S("Label8"));
+    m_setLabel->setObjectName(u"Label7"_s);
+    m_monthLabel->setObjectName(u"Label8"_s);
     connect(m_sourceSet, &QComboBox::currentIndexChanged, this, &TfrmGongziReadElse::ComboBox1Change);
 
-    auto *source = new QGroupBox(S("其他帐套信息"), this);
-    source->setObjectName(S("GroupBox1"));
+    auto *source = new QGroupBox(u"其他帐套信息"_s, this);
+    source->setObjectName(u"GroupBox1"_s);
     auto *sourceGrid = new QGridLayout(source);
-    sourceGrid->addWidget(new QLabel(S("工资帐套："), source), 0, 0);
+    sourceGrid->addWidget(new QLabel(u"工资帐套："_s, source), 0, 0);
     sourceGrid->addWidget(m_sourceSet, 0, 1);
-    sourceGrid->addWidget(new QLabel(S("工资月份："), source), 1, 0);
+    sourceGrid->addWidget(new QLabel(u"工资月份："_s, source), 1, 0);
     sourceGrid->addWidget(m_sourceMonth, 1, 1);
-    sourceGrid->addWidget(new QLabel(S("工资项目："), source), 2, 0);
+    sourceGrid->addWidget(new QLabel(u"工资项目："_s, source), 2, 0);
     sourceGrid->addWidget(m_sourceItem, 2, 1);
     sourceGrid->setColumnStretch(1, 1);
 
-    auto *target = new QGroupBox(S("当前帐套信息"), this);
-    target->setObjectName(S("GroupBox2"));
+    auto *target = new QGroupBox(u"当前帐套信息"_s, this);
+    target->setObjectName(u"GroupBox2"_s);
     auto *targetGrid = new QGridLayout(target);
-    targetGrid->addWidget(new QLabel(S("工资帐套："), target), 0, 0);
+    targetGrid->addWidget(new QLabel(u"工资帐套："_s, target), 0, 0);
     targetGrid->addWidget(m_setLabel, 0, 1);
-    targetGrid->addWidget(new QLabel(S("工资月份："), target), 1, 0);
+    targetGrid->addWidget(new QLabel(u"工资月份："_s, target), 1, 0);
     targetGrid->addWidget(m_monthLabel, 1, 1);
-    targetGrid->addWidget(new QLabel(S("工资项目："), target), 2, 0);
+    targetGrid->addWidget(new QLabel(u"工资项目："_s, target), 2, 0);
     targetGrid->addWidget(m_targetItem, 2, 1);
     targetGrid->setColumnStretch(1, 1);
 
-    QPushButton *read = dialogButton(this, "BitBtn1", S("读取数据"));
+    QPushButton *read = dialogButton(this, "BitBtn1", u"读取数据"_s);
     read->setDefault(true);
-    QPushButton *cancel = dialogButton(this, "BitBtn2", S("取消关闭"));
+    QPushButton *cancel = dialogButton(this, "BitBtn2", u"取消关闭"_s);
     connect(read, &QPushButton::clicked, this, &TfrmGongziReadElse::readItem);
     connect(cancel, &QPushButton::clicked, this, &TfrmGongziReadElse::cancel);
 
@@ -283,7 +283,7 @@ void TfrmGongziReadElse::fill()
     m_setLabel->setText(m_set);
     m_monthLabel->setText(m_month);
     try {
-        const Rows sets = m_db.query(S("select [工资帐套] from [工资帐套] order by [sid]"), {}, S("list the salary sets"));
+        const Rows sets = m_db.query(u"select [工资帐套] from [工资帐套] order by [sid]"_s, {}, u"list the salary sets"_s);
         for (const QVariantList &row : sets.data) {
             if (row.at(0).toString() != m_set)
                 m_sourceSet->addItem(row.at(0).toString());
@@ -301,7 +301,7 @@ void TfrmGongziReadElse::ComboBox1Change()
     m_sourceItem->clear();
     if (m_sourceSet->currentIndex() < 0)
         return;
-    const S set = m_sourceSet->currentText();
+    const QString set = m_sourceSet->currentText();
     try {
         m_sourceMonth->addItems(monthsOf(m_db, set));
         m_sourceMonth->setCurrentIndex(-1);
@@ -337,7 +337,7 @@ void TfrmGongziReadElse::readItem()
     if (refusedEmpty(m_sourceSet, "请选择其他帐套！") || refusedEmpty(m_sourceMonth, "请选择其他帐套工资月份！")
         || refusedEmpty(m_sourceItem, "请选择其他帐套工资项目！") || refusedEmpty(m_targetItem, "请选择当前帐套工资项目！"))
         return;
-    if (!confirmed(S("是否确定读取【%1】，【%2】，【%3】的数据到当前帐套的【%4】中？")
+    if (!confirmed(u"是否确定读取【%1】，【%2】，【%3】的数据到当前帐套的【%4】中？"_s
                        .arg(sourceSet(), sourceMonth(), m_sourceItem->currentText(), m_targetItem->currentText())))
         return;
     acceptWithResult();
@@ -351,6 +351,6 @@ void TfrmGongziReadElse::cancel()
 
 void registerSalaryCopy(WindowRegistry &windows)
 {
-    windows.add(S("TfrmGongziRead"), [](ShellContext &ctx) { return new TfrmGongziRead(ctx.dm.db()); });
-    windows.add(S("TfrmGongziReadElse"), [](ShellContext &ctx) { return new TfrmGongziReadElse(ctx.dm.db()); });
+    windows.add(u"TfrmGongziRead"_s, [](ShellContext &ctx) { return new TfrmGongziRead(ctx.dm.db()); });
+    windows.add(u"TfrmGongziReadElse"_s, [](ShellContext &ctx) { return new TfrmGongziReadElse(ctx.dm.db()); });
 }

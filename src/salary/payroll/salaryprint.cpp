@@ -16,11 +16,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kWindow = S("TfrmselPrintGz");
+const QString kWindow = u"TfrmselPrintGz"_s;
 constexpr int kItemColumns = 60;
 
 // The fallback paper of the pay slips when report/gongzi.json is missing:
@@ -43,12 +43,12 @@ QList<GridColumn> gridColumns()
     sheet.trailing.clear();
     QList<GridColumn> columns = SelPrint::sheetGridColumns(sheet);
     for (GridColumn &column : columns) {
-        if (column.field == S("所属月份")) {
+        if (column.field == u"所属月份"_s) {
             column.footer = GridColumn::Footer::Text;
-            column.footerText = S("合计");
-        } else if (column.field == S("员工编号")) {
+            column.footerText = u"合计"_s;
+        } else if (column.field == u"员工编号"_s) {
             column.footer = GridColumn::Footer::Count;
-        } else if (column.field.startsWith(S("工资"))) {
+        } else if (column.field.startsWith(u"工资"_s)) {
             column.footer = GridColumn::Footer::Sum;
         }
     }
@@ -62,27 +62,27 @@ namespace SalaryPrint {
 SelPrint::SheetColumns columns(const QString &set)
 {
     return SelPrint::SheetColumns{
-        .leading = {{S("所属月份")}, {S("员工编号")}, {S("员工姓名")}, {S("所属部门"), 210, 210},
-                    {S("职称")}, {S("职务")}, {S("工种")}, {S("等级")}, {S("身份证号"), 120, 120}},
-        .itemsSql = S("select * from [工资帐套项目] where [工资帐套]=? order by [序号]"),
+        .leading = {{u"所属月份"_s}, {u"员工编号"_s}, {u"员工姓名"_s}, {u"所属部门"_s, 210, 210},
+                    {u"职称"_s}, {u"职务"_s}, {u"工种"_s}, {u"等级"_s}, {u"身份证号"_s, 120, 120}},
+        .itemsSql = u"select * from [工资帐套项目] where [工资帐套]=? order by [序号]"_s,
         .itemParams = {set},
-        .itemNameColumn = S("工资项目"),
-        .itemWidthColumn = S("显示宽度"),
-        .itemDecimalsColumn = S("小数位数"),
-        .itemPrefix = S("工资"),
+        .itemNameColumn = u"工资项目"_s,
+        .itemWidthColumn = u"显示宽度"_s,
+        .itemDecimalsColumn = u"小数位数"_s,
+        .itemPrefix = u"工资"_s,
         .itemCount = kItemColumns,
-        .trailing = {{S("备注")}, {S("签名")}},
+        .trailing = {{u"备注"_s}, {u"签名"_s}},
     };
 }
 
 QString title(SalaryPrintKind kind, const QString &set, const QString &month)
 {
-    return S("【%1】%2%3").arg(set, month, kind == SalaryPrintKind::Slips ? S("工资条") : S("工资表"));
+    return u"【%1】%2%3"_s.arg(set, month, kind == SalaryPrintKind::Slips ? u"工资条"_s : u"工资表"_s);
 }
 
 GridBands tableBands(const QString &title)
 {
-    return GridBands{.centre = title, .right = S(" \n打印日期：[Date]\n "), .footer = S("Page. [Page]")};
+    return GridBands{.centre = title, .right = u" \n打印日期：[Date]\n "_s, .footer = u"Page. [Page]"_s};
 }
 
 } // namespace SalaryPrint
@@ -90,34 +90,34 @@ GridBands tableBands(const QString &title)
 TfrmselPrintGz::TfrmselPrintGz(ShellContext &ctx, QWidget *parent)
     : TfrmSelPrint(ctx, SelPrint::Setup{}, parent)
     , m_title(new QLineEdit(this))
-    , m_landscape(new QRadioButton(S("横向打印"), this))
-    , m_portrait(new QRadioButton(S("竖向打印"), this))
-    , m_yuan(new QCheckBox(S("打印人民币符号￥"), this))
+    , m_landscape(new QRadioButton(u"横向打印"_s, this))
+    , m_portrait(new QRadioButton(u"竖向打印"_s, this))
+    , m_yuan(new QCheckBox(u"打印人民币符号￥"_s, this))
     , m_slipOptions(new QWidget(this))
 {
     SelPrint::Setup setup{.objectName = kWindow,
-                          .caption = S("打印工资条"),
+                          .caption = u"打印工资条"_s,
                           .reportTitle = {},
                           .listRows = [this](Db &db) { return listRows(db); },
                           .gridColumns = gridColumns(),
                           .hiddenFirst = SelPrint::sheetItemFields(SalaryPrint::columns(QString())),
                           .untickedAtShow = {4, 5, 6, 7, 8},
                           .listDecimals = true,
-                          .gridName = S("DBGridEh1"),
-                          .adjustCaption = S("调整格式(&T)"),
-                          .printCaption = S("打印工资表")};
+                          .gridName = u"DBGridEh1"_s,
+                          .adjustCaption = u"调整格式(&T)"_s,
+                          .printCaption = u"打印工资表"_s};
     setSetup(std::move(setup));
 
-    m_title->setObjectName(S("Edit1"));
-    m_landscape->setObjectName(S("RadioButton1"));
-    m_portrait->setObjectName(S("RadioButton2"));
-    m_yuan->setObjectName(S("CheckBox1"));
+    m_title->setObjectName(u"Edit1"_s);
+    m_landscape->setObjectName(u"RadioButton1"_s);
+    m_portrait->setObjectName(u"RadioButton2"_s);
+    m_yuan->setObjectName(u"CheckBox1"_s);
     m_landscape->setChecked(true);
     m_yuan->setChecked(true);
-    m_slipOptions->setObjectName(S("slipOptions"));
+    m_slipOptions->setObjectName(u"slipOptions"_s);
 
     auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(new QLabel(S("报表标题："), this));
+    titleRow->addWidget(new QLabel(u"报表标题："_s, this));
     titleRow->addWidget(m_title, 1);
     sideColumn()->insertLayout(0, titleRow);
 
@@ -130,8 +130,8 @@ TfrmselPrintGz::TfrmselPrintGz(ShellContext &ctx, QWidget *parent)
     options->addWidget(m_yuan);
     sideColumn()->addWidget(m_slipOptions);
 
-    auto *multiRow = dialogButton(this, "BitBtn3", S("打印工资条（分行显示）"));
-    auto *singleRow = dialogButton(this, "BitBtn4", S("打印工资条（单行显示）"));
+    auto *multiRow = dialogButton(this, "BitBtn3", u"打印工资条（分行显示）"_s);
+    auto *singleRow = dialogButton(this, "BitBtn4", u"打印工资条（单行显示）"_s);
     sideColumn()->addWidget(multiRow);
     sideColumn()->addWidget(singleRow);
     connect(multiRow, &QPushButton::clicked, this, &TfrmselPrintGz::printMultiRowSlips);
@@ -144,11 +144,11 @@ QList<SelPrint::ListRow> TfrmselPrintGz::listRows(Db &db)
     // The items' numbers show with their decimals, as on the sheet.
     QList<GridColumn> columns = grid()->columns();
     for (GridColumn &column : columns) {
-        if (column.field.startsWith(S("工资")))
+        if (column.field.startsWith(u"工资"_s))
             column.format.clear();
     }
     for (const SelPrint::ListRow &row : rows) {
-        if (row.column.startsWith(S("工资"))) {
+        if (row.column.startsWith(u"工资"_s)) {
             for (GridColumn &column : columns) {
                 if (column.field == row.column)
                     column.format = decimalPattern(row.decimals);
@@ -164,10 +164,10 @@ void TfrmselPrintGz::prepare(SalaryPrintKind kind, const QString &set, const QSt
     m_set = set;
     const bool slips = kind == SalaryPrintKind::Slips;
     m_title->setText(SalaryPrint::title(kind, set, month));
-    setWindowTitle(slips ? S("打印工资条") : S("打印工资表"));
-    findChild<QPushButton *>(S("BitBtn1"))->setVisible(!slips);
-    findChild<QPushButton *>(S("BitBtn3"))->setVisible(slips);
-    findChild<QPushButton *>(S("BitBtn4"))->setVisible(slips);
+    setWindowTitle(slips ? u"打印工资条"_s : u"打印工资表"_s);
+    findChild<QPushButton *>(u"BitBtn1"_s)->setVisible(!slips);
+    findChild<QPushButton *>(u"BitBtn3"_s)->setVisible(slips);
+    findChild<QPushButton *>(u"BitBtn4"_s)->setVisible(slips);
     m_slipOptions->setVisible(slips);
 }
 
@@ -184,7 +184,7 @@ QList<PaySlip::Column> TfrmselPrintGz::slipColumns() const
 
 PageSetup TfrmselPrintGz::slipPage() const
 {
-    PageSetup page = namedTemplate(S("gongzi"), slipFallback()).page;
+    PageSetup page = namedTemplate(u"gongzi"_s, slipFallback()).page;
     page.orientation = m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
     return page;
 }

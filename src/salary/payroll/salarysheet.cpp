@@ -30,19 +30,20 @@
 #include <QStringList>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using A = ToolButton::Action;
-using S = QString;
 
-const S kTable = S("工资管理");
+const QString kTable = u"工资管理"_s;
 constexpr int kItemColumns = 60;
 
-S itemColumns(const S &pattern)
+QString itemColumns(const QString &pattern)
 {
     QStringList out;
     for (int n = 1; n <= kItemColumns; ++n)
-        out << pattern.arg(S("工资%1").arg(n));
+        out << pattern.arg(u"工资%1"_s.arg(n));
     return out.join(QLatin1Char(','));
 }
 
@@ -54,76 +55,76 @@ GridColumn readOnly(GridColumn column)
 
 QList<GridColumn> sheetColumns()
 {
-    QList<GridColumn> columns{readOnly(totalLabelColumn(S("工资帐套"), 80)), readOnly(moduleColumn(S("所属月份"), 70)),
-                              readOnly(rowCountColumn(S("员工编号"), 70)), readOnly(moduleColumn(S("员工姓名"), 65)),
-                              readOnly(moduleColumn(S("所属部门"), 150))};
+    QList<GridColumn> columns{readOnly(totalLabelColumn(u"工资帐套"_s, 80)), readOnly(moduleColumn(u"所属月份"_s, 70)),
+                              readOnly(rowCountColumn(u"员工编号"_s, 70)), readOnly(moduleColumn(u"员工姓名"_s, 65)),
+                              readOnly(moduleColumn(u"所属部门"_s, 150))};
     for (int n = 1; n <= kItemColumns; ++n) {
-        GridColumn item = moduleColumn(S("工资%1").arg(n), 60);
+        GridColumn item = moduleColumn(u"工资%1"_s.arg(n), 60);
         item.footer = GridColumn::Footer::Sum;
         item.visible = false;
         columns << item;
     }
     for (const char *job : {"职称", "职务", "工种", "等级", "身份证号", "银行账号"})
-        columns << readOnly(moduleColumn(S::fromUtf8(job), 80));
+        columns << readOnly(moduleColumn(QString::fromUtf8(job), 80));
     return columns;
 }
 
 void interfaceData(RecordListForm &list)
 {
-    const S set = list.sheet()->group();
-    const S operatorName = list.context().dm.op.oprName;
+    const QString set = list.sheet()->group();
+    const QString operatorName = list.context().dm.op.oprName;
     list.sheet()->runMonthWide(monthRun(
-        S("请选择工资月份！"), S("是否确定取得【%1】工资接口数据？"), S("操作完毕！"),
-        [set, operatorName](Db &db, const S &month) { SalaryInterface::run(db, set, month, operatorName); },
+        u"请选择工资月份！"_s, u"是否确定取得【%1】工资接口数据？"_s, u"操作完毕！"_s,
+        [set, operatorName](Db &db, const QString &month) { SalaryInterface::run(db, set, month, operatorName); },
         Prompt::Icon::Question));
 }
 
 void calculate(RecordListForm &list)
 {
     auto &sheet = static_cast<TfrmGongzi &>(list);
-    const S set = sheet.gzztName();
-    const S threshold = sheet.taxThreshold();
+    const QString set = sheet.gzztName();
+    const QString threshold = sheet.taxThreshold();
     list.sheet()->runMonthWide(monthRun(
-        S("请选择要计算的工资月份！"), S("是否确定计算【%1】工资？"), S("%1工资计算完毕！"),
-        [set, threshold](Db &db, const S &month) { SalaryCalculation::run(db, set, month, threshold); },
+        u"请选择要计算的工资月份！"_s, u"是否确定计算【%1】工资？"_s, u"%1工资计算完毕！"_s,
+        [set, threshold](Db &db, const QString &month) { SalaryCalculation::run(db, set, month, threshold); },
         Prompt::Icon::Question));
 }
 
 void zero(RecordListForm &list)
 {
-    const S set = list.sheet()->group();
-    list.sheet()->runMonthWide(monthRun(S("请选择要清零的工资月份！"), S("是否确定清零【%1】工资信息？"),
-                               S("%1工资信息清零完毕！"),
-                               [set](Db &db, const S &month) { SalarySheet::zero(db, set, month); },
+    const QString set = list.sheet()->group();
+    list.sheet()->runMonthWide(monthRun(u"请选择要清零的工资月份！"_s, u"是否确定清零【%1】工资信息？"_s,
+                               u"%1工资信息清零完毕！"_s,
+                               [set](Db &db, const QString &month) { SalarySheet::zero(db, set, month); },
                                Prompt::Icon::Question));
 }
 
 // 人事刷新: the set's members are the month's, whatever the scope.
 void popRefreshMenu(RecordListForm &list)
 {
-    SheetRefresh refresh{S("请选择要进行人事变动刷新的工资月份！"),
-                         S("刷新入职员工到本月工资"),
-                         S("刷新离职员工出本月工资"),
-                         S("是否确定刷新入职人员到【%1】工资表中？"),
-                         S("是否确定刷新离职人员出【%1】工资表？"),
-                         S("是否确定刷新【%1】人事变动信息，是否继续？"),
-                         [](const RecordListForm &form, Db &db, const S &month, bool remove, bool add) {
+    SheetRefresh refresh{u"请选择要进行人事变动刷新的工资月份！"_s,
+                         u"刷新入职员工到本月工资"_s,
+                         u"刷新离职员工出本月工资"_s,
+                         u"是否确定刷新入职人员到【%1】工资表中？"_s,
+                         u"是否确定刷新离职人员出【%1】工资表？"_s,
+                         u"是否确定刷新【%1】人事变动信息，是否继续？"_s,
+                         [](const RecordListForm &form, Db &db, const QString &month, bool remove, bool add) {
                              if (remove)
                                  SalarySheet::removeLeavers(db, form.sheet()->group(), month);
                              if (add)
                                  SalarySheet::addJoiners(db, form.sheet()->group(), month);
                          }};
-    popSheetRefreshMenu(list, S("SpeedButton5"), refresh);
+    popSheetRefreshMenu(list, u"SpeedButton5"_s, refresh);
 }
 
 // 导入数据: the workbook's rows land in the open set and the month chosen.
 void importMonth(RecordListForm &list)
 {
-    importSheetMonth(list, S("请选择要导入的工资月份！"), S("导入数据_工资档案"),
-                     [](const RecordListForm &form, const S &month) { return DaoRu::Target::salary(month, form.sheet()->group()); });
+    importSheetMonth(list, u"请选择要导入的工资月份！"_s, u"导入数据_工资档案"_s,
+                     [](const RecordListForm &form, const QString &month) { return DaoRu::Target::salary(month, form.sheet()->group()); });
 }
 
-const S kCard = S("TfrmGongziEdit");
+const QString kCard = u"TfrmGongziEdit"_s;
 
 // The query builder's and the batch dialog's description of the set the sheet shows.
 SheetQuerySpec specOf(const RecordListForm &list)
@@ -146,10 +147,10 @@ void query(RecordListForm &list)
 // 批量修改: its menu, never on a locked month.
 void popBatchMenu(RecordListForm &list)
 {
-    popSheetBatchMenu(list, S("SpeedButton1"), specOf,
-                      {S("工资档案_批量修改_修改全部数据"), S("即将要修改全部工资档案数据，是否继续？"),
-                       S("工资档案_批量修改_修改查询后的数据"), S("即将要修改查询后的工资档案数据，是否继续？"),
-                       S("请先进行工资查询，然后在进行查询后的批量修改！")});
+    popSheetBatchMenu(list, u"SpeedButton1"_s, specOf,
+                      {u"工资档案_批量修改_修改全部数据"_s, u"即将要修改全部工资档案数据，是否继续？"_s,
+                       u"工资档案_批量修改_修改查询后的数据"_s, u"即将要修改查询后的工资档案数据，是否继续？"_s,
+                       u"请先进行工资查询，然后在进行查询后的批量修改！"_s});
 }
 
 // A 读取数据 dialog over the set and month the sheet shows; when it is
@@ -158,11 +159,11 @@ void popBatchMenu(RecordListForm &list)
 // listed again either way.
 template <typename Dialog>
 void readInto(RecordListForm &list, const char *window,
-              const std::function<std::function<void(Db &db, const S &month)>(const Dialog &dialog, const S &set)> &copyOf)
+              const std::function<std::function<void(Db &db, const QString &month)>(const Dialog &dialog, const QString &set)> &copyOf)
 {
-    auto *dialog = list.context().windows.as<Dialog>(S::fromLatin1(window));
-    const S set = list.sheet()->group();
-    const S month = list.sheet()->selectedMonth();
+    auto *dialog = list.context().windows.as<Dialog>(QString::fromLatin1(window));
+    const QString set = list.sheet()->group();
+    const QString month = list.sheet()->selectedMonth();
     if (!dialog || month.isEmpty())
         return;
     dialog->prepare(set, month);
@@ -171,13 +172,13 @@ void readInto(RecordListForm &list, const char *window,
         list.sheet()->chooseMonth(month);
         return;
     }
-    list.sheet()->runMonthWide(monthRun(S("请选择工资月份！"), {}, S("数据读取成功！"), copyOf(*dialog, set)));
+    list.sheet()->runMonthWide(monthRun(u"请选择工资月份！"_s, {}, u"数据读取成功！"_s, copyOf(*dialog, set)));
 }
 
 void readOtherMonth(RecordListForm &list)
 {
-    readInto<TfrmGongziRead>(list, "TfrmGongziRead", [](const TfrmGongziRead &d, const S &set) {
-        return [set, source = d.sourceMonth(), columns = d.columns()](Db &db, const S &month) {
+    readInto<TfrmGongziRead>(list, "TfrmGongziRead", [](const TfrmGongziRead &d, const QString &set) {
+        return [set, source = d.sourceMonth(), columns = d.columns()](Db &db, const QString &month) {
             SalaryCopy::fromMonth(db, set, source, month, columns);
         };
     });
@@ -185,9 +186,9 @@ void readOtherMonth(RecordListForm &list)
 
 void readOtherSet(RecordListForm &list)
 {
-    readInto<TfrmGongziReadElse>(list, "TfrmGongziReadElse", [](const TfrmGongziReadElse &d, const S &set) {
+    readInto<TfrmGongziReadElse>(list, "TfrmGongziReadElse", [](const TfrmGongziReadElse &d, const QString &set) {
         return [set, sourceSet = d.sourceSet(), sourceMonth = d.sourceMonth(), sourceColumn = d.sourceColumn(),
-                target = d.targetColumn()](Db &db, const S &month) {
+                target = d.targetColumn()](Db &db, const QString &month) {
             SalaryCopy::fromSet(db, sourceSet, sourceMonth, sourceColumn, set, month, target);
         };
     });
@@ -197,23 +198,23 @@ void readOtherSet(RecordListForm &list)
 void popReadMenu(RecordListForm &list)
 {
     if (list.sheet()->selectedMonth().isEmpty()) {
-        prompt().message(S("请选择工资月份！"), S("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"请选择工资月份！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         list.sheet()->monthCombo()->setFocus();
         return;
     }
     if (list.sheet()->locked()) {
-        prompt().message(list.module().sheet->lockedMessage, S("提示"), Prompt::Icon::Exclamation);
+        prompt().message(list.module().sheet->lockedMessage, u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
-    auto *menu = list.findChild<QMenu *>(S("PopupMenu8"));
+    auto *menu = list.findChild<QMenu *>(u"PopupMenu8"_s);
     if (!menu) {
         menu = new QMenu(&list);
-        menu->setObjectName(S("PopupMenu8"));
+        menu->setObjectName(u"PopupMenu8"_s);
         RecordListForm *form = &list;
-        menu->addAction(S("读取本帐套其他月份工资数据"), form, [form] { readOtherMonth(*form); })->setObjectName(S("N6"));
-        menu->addAction(S("读取其他帐套工资数据"), form, [form] { readOtherSet(*form); })->setObjectName(S("N7"));
+        menu->addAction(u"读取本帐套其他月份工资数据"_s, form, [form] { readOtherMonth(*form); })->setObjectName(u"N6"_s);
+        menu->addAction(u"读取其他帐套工资数据"_s, form, [form] { readOtherSet(*form); })->setObjectName(u"N7"_s);
     }
-    if (auto *button = list.findChild<QToolButton *>(S("SpeedButton3")))
+    if (auto *button = list.findChild<QToolButton *>(u"SpeedButton3"_s))
         popupUnder(button, menu);
 }
 
@@ -250,9 +251,9 @@ int removeLeavers(Db &db, const QString &set, const QString &month)
 {
     Transaction tx(db);
     const int removed = db.exec(
-        S("delete from [工资管理] where [工资帐套]=? and [所属月份]=? and not exists (select 1 from [工资帐套员工] m "
-          "where m.[工资帐套]=[工资管理].[工资帐套] and m.[员工编号]=[工资管理].[员工编号])"),
-        {set, month}, S("remove the leavers from the salary month"));
+        u"delete from [工资管理] where [工资帐套]=? and [所属月份]=? and not exists (select 1 from [工资帐套员工] m "
+          "where m.[工资帐套]=[工资管理].[工资帐套] and m.[员工编号]=[工资管理].[员工编号])"_s,
+        {set, month}, u"remove the leavers from the salary month"_s);
     tx.commit();
     return removed;
 }
@@ -262,14 +263,14 @@ int addJoiners(Db &db, const QString &set, const QString &month)
     Transaction tx(db);
     SalaryMembers::holdMembers(db, set);
     const int added = db.exec(
-        S("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],") + itemColumns(S("[%1]"))
-            + S(",[锁定]) select ?,?,m.[员工编号],m.[员工姓名],") + QStringList(kItemColumns, S("0")).join(QLatin1Char(',')) + S(",")
+        u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],"_s + itemColumns(u"[%1]"_s)
+            + u",[锁定]) select ?,?,m.[员工编号],m.[员工姓名],"_s + QStringList(kItemColumns, u"0"_s).join(QLatin1Char(',')) + u","_s
             + db.dialect().boolLiteral(false)
-            + S(" from [工资帐套员工] m where m.[工资帐套]=? and m.[员工编号] is not null and m.[sid] in "
+            + u" from [工资帐套员工] m where m.[工资帐套]=? and m.[员工编号] is not null and m.[sid] in "
                 "(select min([sid]) from [工资帐套员工] where [工资帐套]=? group by [员工编号]) "
                 "and not exists (select 1 from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? "
-                "and w.[员工编号]=m.[员工编号]) order by m.[员工编号]"),
-        {set, month, set, set, set, month}, S("add the joiners to the salary month"));
+                "and w.[员工编号]=m.[员工编号]) order by m.[员工编号]"_s,
+        {set, month, set, set, set, month}, u"add the joiners to the salary month"_s);
     SalaryMonths::copyArchiveColumns(db, set, month);
     tx.commit();
     return added;
@@ -278,9 +279,9 @@ int addJoiners(Db &db, const QString &set, const QString &month)
 int zero(Db &db, const QString &set, const QString &month)
 {
     Transaction tx(db);
-    const int zeroed = db.exec(S("update [工资管理] set ") + itemColumns(S("[%1]=0"))
-                                   + S(" where [工资帐套]=? and [所属月份]=?"),
-                               {set, month}, S("zero the salary month"));
+    const int zeroed = db.exec(u"update [工资管理] set "_s + itemColumns(u"[%1]=0"_s)
+                                   + u" where [工资帐套]=? and [所属月份]=?"_s,
+                               {set, month}, u"zero the salary month"_s);
     tx.commit();
     return zeroed;
 }
@@ -291,53 +292,53 @@ RecordModule salarySheetModule()
 {
     RecordModule m;
     m.table = kTable;
-    m.recordName = S("工资记录");
-    m.keyOrder = S(" order by [所属月份] desc,[员工编号]");
-    m.listOrder = S(" order by [所属月份] desc,员工编号");
+    m.recordName = u"工资记录"_s;
+    m.keyOrder = u" order by [所属月份] desc,[员工编号]"_s;
+    m.listOrder = u" order by [所属月份] desc,员工编号"_s;
     m.columns = sheetColumns();
     m.frozenColumns = 4;
     m.departmentTabFirst = true;
-    m.categoryTab = S("其他属性");
+    m.categoryTab = u"其他属性"_s;
     m.attributeCategories = true;
-    m.categoryOrder = S(" order by [所属月份] desc,[员工编号]");
+    m.categoryOrder = u" order by [所属月份] desc,[员工编号]"_s;
     MonthlySheet sheet;
-    sheet.itemTable = S("工资帐套项目");
-    sheet.itemNameColumn = S("工资项目");
-    sheet.itemPrefix = S("工资");
+    sheet.itemTable = u"工资帐套项目"_s;
+    sheet.itemNameColumn = u"工资项目"_s;
+    sheet.itemPrefix = u"工资"_s;
     sheet.itemCount = kItemColumns;
-    sheet.itemWidthColumn = S("显示宽度");
-    sheet.itemDecimalsColumn = S("小数位数");
-    sheet.groupColumn = S("工资帐套");
-    sheet.monthLabel = S("工资月份：");
-    sheet.lockedMessage = S("当前月份工资已经锁定！");
+    sheet.itemWidthColumn = u"显示宽度"_s;
+    sheet.itemDecimalsColumn = u"小数位数"_s;
+    sheet.groupColumn = u"工资帐套"_s;
+    sheet.monthLabel = u"工资月份："_s;
+    sheet.lockedMessage = u"当前月份工资已经锁定！"_s;
     m.sheet = sheet;
-    m.queryCaption = S("工资查询");
-    m.reducedBarName = S("Panel3");
+    m.queryCaption = u"工资查询"_s;
+    m.reducedBarName = u"Panel3"_s;
     m.doubleClick = editCard;
-    ToolButton interfaceButton = moduleButton(S("SpeedButton10"), S("接口数据"), interfaceData);
-    interfaceButton.hint = S("取得系统接口数据");
-    ToolButton import = moduleButton(S("SpeedButton15"), S("导入数据"), importMonth);
-    import.hint = S("从Excel导入数据到本系统");
+    ToolButton interfaceButton = moduleButton(u"SpeedButton10"_s, u"接口数据"_s, interfaceData);
+    interfaceButton.hint = u"取得系统接口数据"_s;
+    ToolButton import = moduleButton(u"SpeedButton15"_s, u"导入数据"_s, importMonth);
+    import.hint = u"从Excel导入数据到本系统"_s;
     m.toolbar = {interfaceButton,
-                 moduleButton(S("SpeedButton12"), S("工资计算"), calculate),
-                 moduleButton(S("SpeedButton21"), S("数据清零"), zero),
-                 moduleButton(S("SpeedButton3"), S("读取数据"), popReadMenu),
-                 moduleButton(S("SpeedButton5"), S("人事刷新"), popRefreshMenu),
-                 moduleButton(S("SpeedButton2"), S("卡片修改"), editCard),
-                 moduleButton(S("SpeedButton1"), S("批量修改"), popBatchMenu),
-                 moduleButton(S("SpeedButton4"), S("工资查询"), query),
-                 toolButton(A::ShowAll, S("SpeedButton14"), S("全部记录")),
-                 moduleButton(S("SpeedButton6"), S("打印工资条"), printSlips),
-                 moduleButton(S("SpeedButton9"), S("打印工资表"), printTable),
-                 toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
+                 moduleButton(u"SpeedButton12"_s, u"工资计算"_s, calculate),
+                 moduleButton(u"SpeedButton21"_s, u"数据清零"_s, zero),
+                 moduleButton(u"SpeedButton3"_s, u"读取数据"_s, popReadMenu),
+                 moduleButton(u"SpeedButton5"_s, u"人事刷新"_s, popRefreshMenu),
+                 moduleButton(u"SpeedButton2"_s, u"卡片修改"_s, editCard),
+                 moduleButton(u"SpeedButton1"_s, u"批量修改"_s, popBatchMenu),
+                 moduleButton(u"SpeedButton4"_s, u"工资查询"_s, query),
+                 toolButton(A::ShowAll, u"SpeedButton14"_s, u"全部记录"_s),
+                 moduleButton(u"SpeedButton6"_s, u"打印工资条"_s, printSlips),
+                 moduleButton(u"SpeedButton9"_s, u"打印工资表"_s, printTable),
+                 toolButton(A::Export, u"SpeedButton7"_s, u"导出数据"_s),
                  import,
-                 toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
-    m.reducedToolbar = {moduleButton(S("SpeedButton13"), S("工资查询"), query),
-                        toolButton(A::ShowAll, S("SpeedButton16"), S("全部记录")),
-                        moduleButton(S("SpeedButton17"), S("打印工资条"), printSlips),
-                        moduleButton(S("SpeedButton18"), S("打印工资表"), printTable),
-                        toolButton(A::Export, S("SpeedButton19"), S("导出数据")),
-                        toolButton(A::Close, S("SpeedButton20"), S("关闭窗口"))};
+                 toolButton(A::Close, u"SpeedButton8"_s, u"关闭窗口"_s)};
+    m.reducedToolbar = {moduleButton(u"SpeedButton13"_s, u"工资查询"_s, query),
+                        toolButton(A::ShowAll, u"SpeedButton16"_s, u"全部记录"_s),
+                        moduleButton(u"SpeedButton17"_s, u"打印工资条"_s, printSlips),
+                        moduleButton(u"SpeedButton18"_s, u"打印工资表"_s, printTable),
+                        toolButton(A::Export, u"SpeedButton19"_s, u"导出数据"_s),
+                        toolButton(A::Close, u"SpeedButton20"_s, u"关闭窗口"_s)};
     for (int i : {2, 3, 4})
         m.reducedToolbar[i].guarded = true;
     return m;
@@ -352,13 +353,13 @@ void TfrmGongzi::loadWindowData()
 {
     RecordListForm::loadWindowData();
     // The threshold the calculation subtracts, as it stands at this showing.
-    m_taxThreshold = S("0");
+    m_taxThreshold = u"0"_s;
     try {
-        const Rows settings = context().dm.db().query(S("select [起征额] from [系统信息]"), {}, S("read the tax threshold"));
+        const Rows settings = context().dm.db().query(u"select [起征额] from [系统信息]"_s, {}, u"read the tax threshold"_s);
         if (!settings.isEmpty() && !settings.data.at(0).at(0).isNull())
             m_taxThreshold = settings.data.at(0).at(0).toString();
     } catch (const DbError &) {
-        m_taxThreshold = S("0");
+        m_taxThreshold = u"0"_s;
     }
 }
 
@@ -366,50 +367,50 @@ SheetQuerySpec salaryQuerySpec(const QString &set)
 {
     SheetQuerySpec spec;
     spec.table = kTable;
-    spec.itemTable = S("工资帐套项目");
-    spec.itemColumn = S("工资项目");
-    spec.prefix = S("工资");
-    spec.textFields = {S("员工编号"), S("员工姓名"), S("所属部门"), S("所属月份"), S("职称"),
-                       S("职务"),     S("工种"),     S("等级"),     S("身份证号")};
-    const S ofSet = S("[工资帐套]=") + sqlQuote(set);
-    spec.monthsSql = S("select distinct [所属月份] from [工资管理] where ") + ofSet + S(" order by [所属月份] desc");
+    spec.itemTable = u"工资帐套项目"_s;
+    spec.itemColumn = u"工资项目"_s;
+    spec.prefix = u"工资"_s;
+    spec.textFields = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"所属月份"_s, u"职称"_s,
+                       u"职务"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s};
+    const QString ofSet = u"[工资帐套]="_s + sqlQuote(set);
+    spec.monthsSql = u"select distinct [所属月份] from [工资管理] where "_s + ofSet + u" order by [所属月份] desc"_s;
     spec.extraCondition = ofSet;
     spec.itemCondition = ofSet;
     // A batch value may read the sheet's item columns 工资1 .. 工资60 only.
     spec.resolveColumn = [](const QString &name) -> std::optional<QString> {
         const std::optional<QString> column = SalaryFormula::resolve({}, name);
-        if (column && column->startsWith(S("工资管理.")))
+        if (column && column->startsWith(u"工资管理."_s))
             return name;
         return std::nullopt;
     };
-    spec.findWindow = S("TfrmFindGz");
-    spec.updateWindow = S("TfrmUpdateGz");
-    spec.findCaption = S("工资档案查询");
-    spec.monthLabel = S("工资月份");
+    spec.findWindow = u"TfrmFindGz"_s;
+    spec.updateWindow = u"TfrmUpdateGz"_s;
+    spec.findCaption = u"工资档案查询"_s;
+    spec.monthLabel = u"工资月份"_s;
     return spec;
 }
 
 void registerSalarySheet(WindowRegistry &windows)
 {
-    registerSheetCard(windows, kCard, S("修改工资信息"), salarySheetModule().sheet.value());
+    registerSheetCard(windows, kCard, u"修改工资信息"_s, salarySheetModule().sheet.value());
     registerSheetDialogs(windows, salaryQuerySpec({}));
-    windows.add(S("TfrmGongzi"), [](ShellContext &ctx) { return new TfrmGongzi(ctx); });
+    windows.add(u"TfrmGongzi"_s, [](ShellContext &ctx) { return new TfrmGongzi(ctx); });
 }
 
 void openSalarySheet(ShellContext &ctx, ListMode mode)
 {
-    auto *chooser = ctx.windows.as<TfrmGongziOpen>(S("TfrmGongziOpen"));
-    auto *sheet = ctx.windows.as<TfrmGongzi>(S("TfrmGongzi"));
+    auto *chooser = ctx.windows.as<TfrmGongziOpen>(u"TfrmGongziOpen"_s);
+    auto *sheet = ctx.windows.as<TfrmGongzi>(u"TfrmGongzi"_s);
     if (!chooser || !sheet) {
-        sayNotAvailable(S("工资档案管理"));
+        sayNotAvailable(u"工资档案管理"_s);
         return;
     }
     chooser->askPass = mode == ListMode::lmManage;
     chooser->exec();
     if (!chooser->isOk)
         return;
-    const S set = chooser->chosenSet();
-    S where = whereDep(ctx.dm.op.depRight) + S(" and [工资帐套]=") + sqlQuote(set);
+    const QString set = chooser->chosenSet();
+    QString where = whereDep(ctx.dm.op.depRight) + u" and [工资帐套]="_s + sqlQuote(set);
     if (mode == ListMode::lmQuery) {
         const std::optional<QString> asked = askSheetCondition(ctx, salaryQuerySpec(set));
         if (!asked)
@@ -421,23 +422,23 @@ void openSalarySheet(ShellContext &ctx, ListMode mode)
         sheet->preload();
         sheet->setListMode(mode);
         sheet->sheet()->clearMonth();
-        sheet->openList(S("select * from [工资管理] ") + where + S(" order by [所属月份] desc,员工编号"));
+        sheet->openList(u"select * from [工资管理] "_s + where + u" order by [所属月份] desc,员工编号"_s);
         if (mode == ListMode::lmManage)
-            ctx.dm.addHistory(S("进入【工资档案管理】"), S("成功"));
+            ctx.dm.addHistory(u"进入【工资档案管理】"_s, u"成功"_s);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
     }
     const char *suffix = mode == ListMode::lmManage ? "管理" : mode == ListMode::lmQuery ? "查询" : "报表";
-    sheet->setListCaption(S("【%1】工资档案%2").arg(set, S::fromUtf8(suffix)));
+    sheet->setListCaption(u"【%1】工资档案%2"_s.arg(set, QString::fromUtf8(suffix)));
     sheet->showModal();
 }
 
 void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month, QWidget *opener)
 {
-    auto *sheet = ctx.windows.as<TfrmGongzi>(S("TfrmGongzi"));
+    auto *sheet = ctx.windows.as<TfrmGongzi>(u"TfrmGongzi"_s);
     if (!sheet) {
-        sayNotAvailable(S("打开月份工资"));
+        sayNotAvailable(u"打开月份工资"_s);
         return;
     }
     sheet->setGzztName(set);
@@ -449,6 +450,6 @@ void openSalaryMonth(ShellContext &ctx, const QString &set, const QString &month
     }
     sheet->setListMode(ListMode::lmManage);
     sheet->sheet()->chooseMonth(month);
-    sheet->setListCaption(S("【%1】工资档案管理").arg(set));
+    sheet->setListCaption(u"【%1】工资档案管理"_s.arg(set));
     sheet->showModalOver(opener);
 }

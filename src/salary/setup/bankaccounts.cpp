@@ -7,12 +7,13 @@
 
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace BankAccounts {
 
 namespace {
 
 using A = ToolButton::Action;
-using S = QString;
 
 GridColumn fixedColumn(GridColumn column)
 {
@@ -25,37 +26,37 @@ GridColumn fixedColumn(GridColumn column)
 RecordModule module()
 {
     RecordModule m;
-    m.table = S("人事档案");
-    m.selectList = S("编号,姓名,所属部门,银行账号");
+    m.table = u"人事档案"_s;
+    m.selectList = u"编号,姓名,所属部门,银行账号"_s;
     m.unscoped = true;
-    m.numberColumn = S("编号");
-    m.nameColumn = S("姓名");
-    m.keyOrder = S(" order by [编号]");
+    m.numberColumn = u"编号"_s;
+    m.nameColumn = u"姓名"_s;
+    m.keyOrder = u" order by [编号]"_s;
     m.listOrder = m.keyOrder;
-    m.columns = {fixedColumn(totalLabelColumn(S("编号"), 100)), fixedColumn(rowCountColumn(S("姓名"), 70)),
-                 fixedColumn(moduleColumn(S("所属部门"), 200)), moduleColumn(S("银行账号"), 300)};
+    m.columns = {fixedColumn(totalLabelColumn(u"编号"_s, 100)), fixedColumn(rowCountColumn(u"姓名"_s, 70)),
+                 fixedColumn(moduleColumn(u"所属部门"_s, 200)), moduleColumn(u"银行账号"_s, 300)};
     m.frozenColumns = 0;
-    m.departmentTab = S("部门属性");
-    m.categoryTab = S("其他属性");
+    m.departmentTab = u"部门属性"_s;
+    m.categoryTab = u"其他属性"_s;
     m.departmentTabFirst = true;
     m.attributeCategories = true;
-    m.queryTitle = S("人事档案_高级查询");
+    m.queryTitle = u"人事档案_高级查询"_s;
     m.queryFieldsAt = [](Db &db) {
         const FieldLists lists = archiveFieldLists(db);
         return QueryFields{lists.text, lists.number, lists.date, lists.sort};
     };
     m.easyQuery = true;
-    m.queryCaption = S("员工查询");
+    m.queryCaption = u"员工查询"_s;
     // One toolbar, the grid typed in place; printing and closing store the
     // account being typed.
     m.oneToolbar = true;
-    m.toolbar = {toolButton(A::Query, S("SpeedButton4"), S("员工查询")),
-                 toolButton(A::Export, S("SpeedButton7"), S("导出数据")),
-                 toolButton(A::PrintMenu, S("SpeedButton10"), S("报表打印")),
-                 toolButton(A::ShowAll, S("SpeedButton14"), S("显示全部")),
-                 toolButton(A::ToggleTree, S("SpeedButton11"), S("隐藏部门")),
-                 toolButton(A::Close, S("SpeedButton8"), S("关闭窗口"))};
-    m.prints = {{S("打印员工账号报表"), S("ygzh"), S("N7"), S("设计员工账号报表"), S("N2")}};
+    m.toolbar = {toolButton(A::Query, u"SpeedButton4"_s, u"员工查询"_s),
+                 toolButton(A::Export, u"SpeedButton7"_s, u"导出数据"_s),
+                 toolButton(A::PrintMenu, u"SpeedButton10"_s, u"报表打印"_s),
+                 toolButton(A::ShowAll, u"SpeedButton14"_s, u"显示全部"_s),
+                 toolButton(A::ToggleTree, u"SpeedButton11"_s, u"隐藏部门"_s),
+                 toolButton(A::Close, u"SpeedButton8"_s, u"关闭窗口"_s)};
+    m.prints = {{u"打印员工账号报表"_s, u"ygzh"_s, u"N7"_s, u"设计员工账号报表"_s, u"N2"_s}};
     m.printPostsEdit = true;
     // A double-click opens nothing: the account is typed in the grid.
     m.doubleClick = [](RecordListForm &) {};

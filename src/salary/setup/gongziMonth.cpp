@@ -16,33 +16,33 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 MonthsWindowSpec salaryMonthsSpec()
 {
     using A = MonthsWindowSpec::Action;
     MonthsWindowSpec s;
-    s.objectName = S("frmGongziMonth");
-    s.caption = S("工资月份管理");
-    s.monthTitle = S("工资月份");
-    s.buttons = {{S("BitBtn1"), S("新建工资月份"), A::Create}, {S("BitBtn2"), S("删除月份工资"), A::Delete},
-                 {S("BitBtn3"), S("打开月份工资"), A::Open},   {S("BitBtn4"), S("锁定月份工资"), A::Lock},
-                 {S("BitBtn5"), S("解锁月份工资"), A::Unlock}, {S("BitBtn6"), S("关闭当前操作"), A::Close}};
-    s.openRefusal = S("请选中要打开的工资月份！");
-    s.deleteRefusal = S("请选中要删除的工资月份！");
-    s.lockRefusal = S("请选中要锁定的工资月份！");
-    s.unlockRefusal = S("请选中要解锁的工资月份！");
+    s.objectName = u"frmGongziMonth"_s;
+    s.caption = u"工资月份管理"_s;
+    s.monthTitle = u"工资月份"_s;
+    s.buttons = {{u"BitBtn1"_s, u"新建工资月份"_s, A::Create}, {u"BitBtn2"_s, u"删除月份工资"_s, A::Delete},
+                 {u"BitBtn3"_s, u"打开月份工资"_s, A::Open},   {u"BitBtn4"_s, u"锁定月份工资"_s, A::Lock},
+                 {u"BitBtn5"_s, u"解锁月份工资"_s, A::Unlock}, {u"BitBtn6"_s, u"关闭当前操作"_s, A::Close}};
+    s.openRefusal = u"请选中要打开的工资月份！"_s;
+    s.deleteRefusal = u"请选中要删除的工资月份！"_s;
+    s.lockRefusal = u"请选中要锁定的工资月份！"_s;
+    s.unlockRefusal = u"请选中要解锁的工资月份！"_s;
     s.emptyListDoesNothing = true;
-    s.createQuestion = S("即将新建工资月份【%1】，是否继续？");
-    s.existsMessage = S("%1工资月份已经建立！");
-    s.createdMessage = S("【%1】工资建立完毕，可以直接打开进行结算！");
-    s.deleteQuestion = S("是否确定删除【%1】工资信息？");
-    s.lockQuestion = S("是否确定锁定【%1】工资信息？锁定之后将不能在修改！");
-    s.unlockQuestion = S("是否确定解锁【%1】工资信息？解锁之后将允许修改！");
-    s.lockedMessage = S("【%1】工资锁定成功！");
-    s.unlockedMessage = S("【%1】工资解锁成功！");
+    s.createQuestion = u"即将新建工资月份【%1】，是否继续？"_s;
+    s.existsMessage = u"%1工资月份已经建立！"_s;
+    s.createdMessage = u"【%1】工资建立完毕，可以直接打开进行结算！"_s;
+    s.deleteQuestion = u"是否确定删除【%1】工资信息？"_s;
+    s.lockQuestion = u"是否确定锁定【%1】工资信息？锁定之后将不能在修改！"_s;
+    s.unlockQuestion = u"是否确定解锁【%1】工资信息？解锁之后将允许修改！"_s;
+    s.lockedMessage = u"【%1】工资锁定成功！"_s;
+    s.unlockedMessage = u"【%1】工资解锁成功！"_s;
     return s;
 }
 
@@ -53,10 +53,10 @@ TfrmGongziMonth::TfrmGongziMonth(ShellContext &ctx, QWidget *parent)
     , m_sets(new QComboBox(this))
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    m_sets->setObjectName(S("ComboBox1"));
+    m_sets->setObjectName(u"ComboBox1"_s);
     m_sets->setEditable(false);
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(S("选择工资帐套："), this));
+    row->addWidget(new QLabel(u"选择工资帐套："_s, this));
     row->addWidget(m_sets, 1);
     topArea()->addLayout(row);
     connect(m_sets, &QComboBox::activated, this, &TfrmGongziMonth::chooseSet);
@@ -66,8 +66,8 @@ void TfrmGongziMonth::showEvent(QShowEvent *event)
 {
     m_sets->clear();
     try {
-        const Rows sets = context().dm.db().query(S("select [工资帐套] from [工资帐套] order by [sid]"), {},
-                                                  S("list the salary sets"));
+        const Rows sets = context().dm.db().query(u"select [工资帐套] from [工资帐套] order by [sid]"_s, {},
+                                                  u"list the salary sets"_s);
         for (const QVariantList &row : sets.data)
             m_sets->addItem(row.at(0).toString());
     } catch (const DbError &e) {
@@ -112,7 +112,7 @@ bool TfrmGongziMonth::ready()
 {
     if (!chosenSet().isEmpty())
         return true;
-    prompt().message(S("请先选择工资帐套！"), S("提示"), Prompt::Icon::Exclamation);
+    prompt().message(u"请先选择工资帐套！"_s, u"提示"_s, Prompt::Icon::Exclamation);
     m_sets->setFocus();
     return false;
 }

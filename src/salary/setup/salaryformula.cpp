@@ -5,32 +5,32 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace SalaryFormula {
 
 namespace {
 
-using S = QString;
-
-const S kSalaryTable = S("工资管理");
-const S kAttendanceTable = S("考勤管理");
-const S kPersonnelTable = S("人事档案");
-const S kPersonnelPrefix = S("人事档案.");
-const S kAttendanceJoin = S("[考勤管理].[员工编号]=[工资管理].[员工编号]");
-const S kPersonnelJoin = S("[人事档案].[编号]=[工资管理].[员工编号]");
+const QString kSalaryTable = u"工资管理"_s;
+const QString kAttendanceTable = u"考勤管理"_s;
+const QString kPersonnelTable = u"人事档案"_s;
+const QString kPersonnelPrefix = u"人事档案."_s;
+const QString kAttendanceJoin = u"[考勤管理].[员工编号]=[工资管理].[员工编号]"_s;
+const QString kPersonnelJoin = u"[人事档案].[编号]=[工资管理].[员工编号]"_s;
 
 // The personnel fields [工资管理] has as well: written 人事档案.<列名>.
-bool alsoOnSheet(const S &column)
+bool alsoOnSheet(const QString &column)
 {
-    static const QStringList shared{S("职务"), S("职称"), S("工种"), S("等级"), S("身份证号"), S("所属部门")};
+    static const QStringList shared{u"职务"_s, u"职称"_s, u"工种"_s, u"等级"_s, u"身份证号"_s, u"所属部门"_s};
     return shared.contains(column);
 }
 
 // <prefix><n> with n in 1..60 written without sign or leading zero.
-bool numbered(const S &name, const S &prefix)
+bool numbered(const QString &name, const QString &prefix)
 {
     if (!name.startsWith(prefix))
         return false;
-    const S digits = name.mid(prefix.size());
+    const QString digits = name.mid(prefix.size());
     if (digits.isEmpty() || digits.size() > 2 || digits.startsWith(QLatin1Char('0')))
         return false;
     for (QChar c : digits) {
@@ -41,7 +41,7 @@ bool numbered(const S &name, const S &prefix)
     return n >= 1 && n <= kItemColumns;
 }
 
-S tableOf(const S &column)
+QString tableOf(const QString &column)
 {
     return column.left(column.indexOf(QLatin1Char('.')));
 }
@@ -58,7 +58,7 @@ expr::NodePtr qualify(const expr::Node &n)
     return copy;
 }
 
-Parsed parsed(const S &translated, const expr::Options &options)
+Parsed parsed(const QString &translated, const expr::Options &options)
 {
     const expr::Expression e = expr::parse(translated, options);
     const expr::Expression qualified(qualify(e.root()), options);
@@ -66,8 +66,8 @@ Parsed parsed(const S &translated, const expr::Options &options)
     p.tree = std::make_shared<const expr::Expression>(qualified);
     p.sql = qualified.sql();
     p.columns = e.columns();
-    for (const S &c : std::as_const(p.columns)) {
-        const S table = tableOf(c);
+    for (const QString &c : std::as_const(p.columns)) {
+        const QString table = tableOf(c);
         p.attendance = p.attendance || table == kAttendanceTable;
         p.personnel = p.personnel || table == kPersonnelTable;
     }
@@ -76,25 +76,25 @@ Parsed parsed(const S &translated, const expr::Options &options)
 
 // The kind of value of a resolved column: the sheets' item columns hold
 // numbers, a personnel field what [人事档案界面] says of it.
-expr::ValueKind kindOf(const BasicFields &basic, const S &column)
+expr::ValueKind kindOf(const BasicFields &basic, const QString &column)
 {
     if (!column.startsWith(kPersonnelPrefix))
         return expr::ValueKind::Number;
     return basic.kinds.value(column.mid(kPersonnelPrefix.size()), expr::ValueKind::Any);
 }
 
-expr::Options optionsFor(const BasicFields &basic, const S &itemName, bool condition)
+expr::Options optionsFor(const BasicFields &basic, const QString &itemName, bool condition)
 {
-    auto resolver = [basic](const S &name) { return resolve(basic, name); };
-    const S item = itemName.trimmed();
-    const auto kinds = [basic](const S &column) { return kindOf(basic, column); };
+    auto resolver = [basic](const QString &name) { return resolve(basic, name); };
+    const QString item = itemName.trimmed();
+    const auto kinds = [basic](const QString &column) { return kindOf(basic, column); };
     if (!condition) {
-        expr::Options o = expr::formulaOptions(item.isEmpty() ? S("工资公式") : S("公式【") + item + S("】"), resolver);
+        expr::Options o = expr::formulaOptions(item.isEmpty() ? u"工资公式"_s : u"公式【"_s + item + u"】"_s, resolver);
         o.kindOf = kinds;
         return o;
     }
     expr::Options o;
-    o.subject = item.isEmpty() ? S("计算条件") : S("计算条件【") + item + S("】");
+    o.subject = item.isEmpty() ? u"计算条件"_s : u"计算条件【"_s + item + u"】"_s;
     o.result = expr::Type::Condition;
     o.resolveName = resolver;
     o.emitDivision = expr::safeDivision;
@@ -112,30 +112,30 @@ QStringList joinsFor(bool attendance, bool personnel)
     return joins;
 }
 
-S fromFor(bool attendance, bool personnel)
+QString fromFor(bool attendance, bool personnel)
 {
     QStringList tables;
     if (attendance)
-        tables << S("[考勤管理]");
+        tables << u"[考勤管理]"_s;
     if (personnel)
-        tables << S("[人事档案]");
-    return tables.isEmpty() ? S() : S(" from ") + tables.join(QLatin1Char(','));
+        tables << u"[人事档案]"_s;
+    return tables.isEmpty() ? QString() : u" from "_s + tables.join(QLatin1Char(','));
 }
 
 } // namespace
 
 BasicFields readBasicNames(Db &db)
 {
-    const Rows rows = db.query(S("select [列名],[查询依据],[类型] from [人事档案界面] where [类型]<>'日期' order by [类型],[编号]"));
+    const Rows rows = db.query(u"select [列名],[查询依据],[类型] from [人事档案界面] where [类型]<>'日期' order by [类型],[编号]"_s);
     BasicFields basic;
     for (const auto &r : rows.data) {
-        const S column = r.at(0).toString();
-        if (!r.at(1).toBool() || column.isEmpty() || column == S("编号") || column == S("基本工资"))
+        const QString column = r.at(0).toString();
+        if (!r.at(1).toBool() || column.isEmpty() || column == u"编号"_s || column == u"基本工资"_s)
             continue;
         basic.names << (alsoOnSheet(column) ? kPersonnelPrefix + column : column);
-        const S kind = r.at(2).toString();
-        basic.kinds.insert(column, kind == S("数字")   ? expr::ValueKind::Number
-                                   : kind == S("文本") ? expr::ValueKind::Text
+        const QString kind = r.at(2).toString();
+        basic.kinds.insert(column, kind == u"数字"_s   ? expr::ValueKind::Number
+                                   : kind == u"文本"_s ? expr::ValueKind::Text
                                                        : expr::ValueKind::Any);
     }
     return basic;
@@ -144,10 +144,10 @@ BasicFields readBasicNames(Db &db)
 Names readNames(Db &db, const QString &set)
 {
     Names names;
-    const Rows salary = db.query(S("select [工资项目],[序号] from [工资帐套项目] where [工资帐套]=? order by [序号]"), {set});
+    const Rows salary = db.query(u"select [工资项目],[序号] from [工资帐套项目] where [工资帐套]=? order by [序号]"_s, {set});
     for (const auto &r : salary.data)
         names.salary.append({r.at(0).toString(), r.at(1).toInt()});
-    const Rows attendance = db.query(S("select [考勤项目],[序号] from [考勤项目] order by [序号]"));
+    const Rows attendance = db.query(u"select [考勤项目],[序号] from [考勤项目] order by [序号]"_s);
     for (const auto &r : attendance.data)
         names.attendance.append({r.at(0).toString(), r.at(1).toInt()});
     names.basic = readBasicNames(db);
@@ -156,15 +156,15 @@ Names readNames(Db &db, const QString &set)
 
 std::optional<QString> resolve(const BasicFields &basic, const QString &name)
 {
-    if (numbered(name, S("工资")))
+    if (numbered(name, u"工资"_s))
         return kSalaryTable + QLatin1Char('.') + name;
-    if (numbered(name, S("考勤")))
+    if (numbered(name, u"考勤"_s))
         return kAttendanceTable + QLatin1Char('.') + name;
     if (basic.contains(name))
         return name.startsWith(kPersonnelPrefix) ? name : kPersonnelPrefix + name;
     // A field written with its table though the list shows it bare.
     if (name.startsWith(kPersonnelPrefix)) {
-        const S column = name.mid(kPersonnelPrefix.size());
+        const QString column = name.mid(kPersonnelPrefix.size());
         if (!alsoOnSheet(column) && basic.contains(column))
             return name;
     }
@@ -175,9 +175,9 @@ QString translate(const QString &text, const Names &names)
 {
     QList<std::pair<QString, QString>> pairs;
     for (const auto &[name, number] : names.salary)
-        pairs.append({name, S("工资") + QString::number(number)});
+        pairs.append({name, u"工资"_s + QString::number(number)});
     for (const auto &[name, number] : names.attendance)
-        pairs.append({name, S("考勤") + QString::number(number)});
+        pairs.append({name, u"考勤"_s + QString::number(number)});
     for (const QString &b : names.basic.names)
         pairs.append({b, b});
     return expr::translateNames(text, pairs);
@@ -196,7 +196,7 @@ Parsed parseCondition(const QString &translated, const BasicFields &basic, const
 Fragments fragments(bool attendance, bool personnel)
 {
     const QStringList joins = joinsFor(attendance, personnel);
-    return {fromFor(attendance, personnel), joins.isEmpty() ? S() : S(" where ") + joins.join(S(" and "))};
+    return {fromFor(attendance, personnel), joins.isEmpty() ? QString() : u" where "_s + joins.join(u" and "_s)};
 }
 
 void Checker::reset()
@@ -213,11 +213,11 @@ bool Checker::runTest(const QString &conditionSql)
 {
     QStringList where = joinsFor(m_attendance, m_personnel);
     if (!conditionSql.isEmpty())
-        where << S("(") + conditionSql + S(")");
-    where << S("[工资管理].[编号]=0");
+        where << u"("_s + conditionSql + u")"_s;
+    where << u"[工资管理].[编号]=0"_s;
     try {
-        m_db.exec(S("update [工资管理] set [工资测试]=") + m_db.dialect().storedNumber(m_formulaSql, decimalScale(kSalaryTable, S("工资测试")))
-                  + m_fromstr + S(" where ") + where.join(S(" and ")));
+        m_db.exec(u"update [工资管理] set [工资测试]="_s + m_db.dialect().storedNumber(m_formulaSql, decimalScale(kSalaryTable, u"工资测试"_s))
+                  + m_fromstr + u" where "_s + where.join(u" and "_s));
     } catch (const DbError &) {
         return false;
     }
@@ -256,14 +256,14 @@ bool Checker::checkTj(const QString &condition)
     m_personnel = m_personnel || p.personnel;
     const Fragments f = fragments(m_attendance, m_personnel);
     m_fromstr = f.fromstr;
-    const S group = S("(") + m_condition + S(")");
-    m_wherestr = f.wherestr.isEmpty() ? S(" where ") + group : f.wherestr + S(" and ") + group;
+    const QString group = u"("_s + m_condition + u")"_s;
+    m_wherestr = f.wherestr.isEmpty() ? u" where "_s + group : f.wherestr + u" and "_s + group;
     return runTest(p.sql);
 }
 
 namespace {
 
-Outcome failed(const S &message, Outcome::Icon icon)
+Outcome failed(const QString &message, Outcome::Icon icon)
 {
     Outcome o;
     o.message = message;
@@ -277,16 +277,16 @@ QList<Outcome> verify(Checker &checker, const QString &formula, const QString &c
 {
     checker.reset();
     if (formula.trimmed().isEmpty())
-        return {failed(S("请输入公式！"), Outcome::Icon::Warning)};
+        return {failed(u"请输入公式！"_s, Outcome::Icon::Warning)};
     if (!checker.checkGs(formula))
-        return {failed(S("计算公式错误！"), Outcome::Icon::Error)};
-    Outcome passed = failed(S("计算公式正确！"), Outcome::Icon::Information);
+        return {failed(u"计算公式错误！"_s, Outcome::Icon::Error)};
+    Outcome passed = failed(u"计算公式正确！"_s, Outcome::Icon::Information);
     passed.ok = true;
     if (condition.trimmed().isEmpty())
         return {passed};
     if (!checker.checkTj(condition))
-        return {passed, failed(S("计算条件错误！"), Outcome::Icon::Error)};
-    Outcome o = failed(S("计算条件正确！"), Outcome::Icon::Information);
+        return {passed, failed(u"计算条件错误！"_s, Outcome::Icon::Error)};
+    Outcome o = failed(u"计算条件正确！"_s, Outcome::Icon::Information);
     o.ok = true;
     return {passed, o};
 }
@@ -295,18 +295,18 @@ Outcome prepareSave(Checker &checker, const QString &formula, const QString &con
 {
     checker.reset();
     if (formula.trimmed().isEmpty())
-        return failed(S("请输入公式！"), Outcome::Icon::Warning);
+        return failed(u"请输入公式！"_s, Outcome::Icon::Warning);
     if (!checker.checkGs(formula))
-        return failed(S("计算公式错误！"), Outcome::Icon::Error);
+        return failed(u"计算公式错误！"_s, Outcome::Icon::Error);
     const bool blank = condition.trimmed().isEmpty();
     if (!blank && !checker.checkTj(condition))
-        return failed(S("计算条件错误！"), Outcome::Icon::Error);
-    Outcome o = failed(S("公式设置成功！"), Outcome::Icon::Information);
+        return failed(u"计算条件错误！"_s, Outcome::Icon::Error);
+    Outcome o = failed(u"公式设置成功！"_s, Outcome::Icon::Information);
     o.ok = true;
     o.typedFormula = formula;
     o.formula = checker.translatedFormula();
     o.typedCondition = condition;
-    o.condition = blank ? S() : checker.translatedCondition();
+    o.condition = blank ? QString() : checker.translatedCondition();
     o.fromstr = checker.fromstr();
     o.wherestr = checker.wherestr();
     o.iskaoqin = checker.iskaoqin();
@@ -315,7 +315,7 @@ Outcome prepareSave(Checker &checker, const QString &formula, const QString &con
 
 QString Statement::sql() const
 {
-    return updateSql({S("[") + target + S("]=") + value});
+    return updateSql({u"["_s + target + u"]="_s + value});
 }
 
 QStringList Statement::rowConditions() const
@@ -323,39 +323,39 @@ QStringList Statement::rowConditions() const
     QStringList where = joins;
     if (!condition.isEmpty())
         where << condition;
-    where << S("[工资管理].[工资帐套]=?") << S("[工资管理].[所属月份]=?");
+    where << u"[工资管理].[工资帐套]=?"_s << u"[工资管理].[所属月份]=?"_s;
     if (iskaoqin)
-        where << S("[考勤管理].[所属月份]=[工资管理].[所属月份]");
+        where << u"[考勤管理].[所属月份]=[工资管理].[所属月份]"_s;
     return where;
 }
 
 QString Statement::valueOver(const NameSql &nameSql) const
 {
-    return S("round(") + formulaTree->sql(nameSql) + S(",") + QString::number(decimals) + S(")");
+    return u"round("_s + formulaTree->sql(nameSql) + u","_s + QString::number(decimals) + u")"_s;
 }
 
 QString Statement::conditionOver(const NameSql &nameSql) const
 {
-    return conditionTree ? conditionTree->sql(nameSql) : S();
+    return conditionTree ? conditionTree->sql(nameSql) : QString();
 }
 
 QString Statement::updateSql(const QStringList &sets) const
 {
-    return S("update [工资管理] set ") + sets.join(QLatin1Char(',')) + from + S(" where ") + rowConditions().join(S(" and "));
+    return u"update [工资管理] set "_s + sets.join(QLatin1Char(',')) + from + u" where "_s + rowConditions().join(u" and "_s);
 }
 
 QString Statement::selectSql(const QString &what, const QString &extra) const
 {
     // The update's own rows: [工资管理] with the tables of its fragment.
-    const S tables = from.isEmpty() ? S() : S(",") + from.mid(S(" from ").size());
-    return S("select ") + what + S(" from [工资管理]") + tables + S(" where ") + (rowConditions() << extra).join(S(" and "));
+    const QString tables = from.isEmpty() ? QString() : u","_s + from.mid(u" from "_s.size());
+    return u"select "_s + what + u" from [工资管理]"_s + tables + u" where "_s + (rowConditions() << extra).join(u" and "_s);
 }
 
 Statement statementOf(const QString &formula, const QString &condition, int number, const QVariant &decimals,
                       const BasicFields &basic)
 {
     Statement s;
-    s.target = S("工资") + QString::number(number);
+    s.target = u"工资"_s + QString::number(number);
     s.writes = kSalaryTable + QLatin1Char('.') + s.target;
     bool readable = false;
     const int n = decimals.toInt(&readable);
@@ -368,14 +368,14 @@ Statement statementOf(const QString &formula, const QString &condition, int numb
         const Parsed c = parseCondition(condition, basic);
         attendance = attendance || c.attendance;
         personnel = personnel || c.personnel;
-        s.condition = S("(") + c.sql + S(")");
+        s.condition = u"("_s + c.sql + u")"_s;
         s.conditionTree = c.tree;
-        for (const S &col : c.columns) {
+        for (const QString &col : c.columns) {
             if (!s.reads.contains(col))
                 s.reads << col;
         }
     }
-    s.value = S("round(") + f.sql + S(",") + QString::number(s.decimals) + S(")");
+    s.value = u"round("_s + f.sql + u","_s + QString::number(s.decimals) + u")"_s;
     s.formulaTree = f.tree;
     s.from = fromFor(attendance, personnel);
     s.joins = joinsFor(attendance, personnel);
@@ -385,11 +385,11 @@ Statement statementOf(const QString &formula, const QString &condition, int numb
 
 Statement statementOf(Db &db, qint64 sid)
 {
-    const Rows rows = db.query(S("select f.[公式],f.[条件],i.[序号],i.[小数位数] from [工资计算公式] f,[工资帐套项目] i "
-                                "where f.[sid]=? and i.[id]=f.[gsid]"),
+    const Rows rows = db.query(u"select f.[公式],f.[条件],i.[序号],i.[小数位数] from [工资计算公式] f,[工资帐套项目] i "
+                                "where f.[sid]=? and i.[id]=f.[gsid]"_s,
                                {sid});
     if (rows.data.isEmpty())
-        throw DbError(S("读取工资计算公式"), S("公式不存在"));
+        throw DbError(u"读取工资计算公式"_s, u"公式不存在"_s);
     const auto &r = rows.data.first();
     return statementOf(r.at(0).toString(), r.at(1).toString(), r.at(2).toInt(), r.at(3), readBasicNames(db));
 }

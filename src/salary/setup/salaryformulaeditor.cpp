@@ -18,9 +18,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 
 QString textOf(const QVariant &value)
@@ -42,36 +42,36 @@ SalaryFormulaEditor::SalaryFormulaEditor(Db &db, QWidget *parent)
     , m_translatedFormula(new QPlainTextEdit(this))
     , m_translatedCondition(new QPlainTextEdit(this))
 {
-    setObjectName(S("TfrmGongZigs"));
-    setWindowTitle(S("工资计算公式"));
+    setObjectName(u"TfrmGongZigs"_s);
+    setWindowTitle(u"工资计算公式"_s);
     setWithoutCloseButton(this, Qt::MSWindowsFixedSizeDialogHint);
-    m_setLabel->setObjectName(S("Label3"));
-    m_itemLabel->setObjectName(S("Label4"));
-    m_formula->setObjectName(S("Memo1"));
-    m_translatedFormula->setObjectName(S("Memo2"));
-    m_condition->setObjectName(S("Memo3"));
-    m_translatedCondition->setObjectName(S("Memo4"));
+    m_setLabel->setObjectName(u"Label3"_s);
+    m_itemLabel->setObjectName(u"Label4"_s);
+    m_formula->setObjectName(u"Memo1"_s);
+    m_translatedFormula->setObjectName(u"Memo2"_s);
+    m_condition->setObjectName(u"Memo3"_s);
+    m_translatedCondition->setObjectName(u"Memo4"_s);
     m_translatedFormula->hide();
     m_translatedCondition->hide();
 
     auto *header = new QHBoxLayout;
-    header->addWidget(new QLabel(S("工资帐套："), this));
+    header->addWidget(new QLabel(u"工资帐套："_s, this));
     header->addWidget(m_setLabel);
     header->addSpacing(24);
-    header->addWidget(new QLabel(S("设置公式的项目："), this));
+    header->addWidget(new QLabel(u"设置公式的项目："_s, this));
     header->addWidget(m_itemLabel);
     header->addStretch();
 
-    m_pages->setObjectName(S("PageControl1"));
-    m_pages->addTab(makePage(m_formula, false, 1), S("设置计算公式"));
-    m_pages->addTab(makePage(m_condition, true, 4), S("设置计算条件"));
+    m_pages->setObjectName(u"PageControl1"_s);
+    m_pages->addTab(makePage(m_formula, false, 1), u"设置计算公式"_s);
+    m_pages->addTab(makePage(m_condition, true, 4), u"设置计算条件"_s);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton *checkButton = dialogButton(this, "BitBtn1", S("校验"), S("校验公式"));
-    QPushButton *saveButton = dialogButton(this, "BitBtn2", S("保存"));
-    QPushButton *cancelButton = dialogButton(this, "BitBtn3", S("取消"));
-    QPushButton *clearButton = dialogButton(this, "BitBtn4", S("清空"), S("清空公式"));
+    QPushButton *checkButton = dialogButton(this, "BitBtn1", u"校验"_s, u"校验公式"_s);
+    QPushButton *saveButton = dialogButton(this, "BitBtn2", u"保存"_s);
+    QPushButton *cancelButton = dialogButton(this, "BitBtn3", u"取消"_s);
+    QPushButton *clearButton = dialogButton(this, "BitBtn4", u"清空"_s, u"清空公式"_s);
     connect(checkButton, &QPushButton::clicked, this, &SalaryFormulaEditor::check);
     connect(saveButton, &QPushButton::clicked, this, &SalaryFormulaEditor::save);
     connect(cancelButton, &QPushButton::clicked, this, &SalaryFormulaEditor::cancelEdit);
@@ -91,12 +91,12 @@ SalaryFormulaEditor::~SalaryFormulaEditor() = default;
 QWidget *SalaryFormulaEditor::makePage(QPlainTextEdit *text, bool condition, int firstList)
 {
     auto *page = new QWidget(m_pages);
-    page->setObjectName(condition ? S("TabSheet2") : S("TabSheet1"));
+    page->setObjectName(condition ? u"TabSheet2"_s : u"TabSheet1"_s);
     auto *left = new QVBoxLayout;
     text->setParent(page);
     left->addWidget(text, 1);
     // The condition page's keys are named apart: Cond + the key's name.
-    QGridLayout *keys = formulaKeypad(page, text, condition, condition ? S("Cond") : S());
+    QGridLayout *keys = formulaKeypad(page, text, condition, condition ? u"Cond"_s : QString());
     left->addLayout(keys);
 
     auto *row = new QHBoxLayout(page);
@@ -105,12 +105,12 @@ QWidget *SalaryFormulaEditor::makePage(QPlainTextEdit *text, bool condition, int
     int n = firstList;
     for (const auto &[title, width] : lists) {
         auto *box = new QVBoxLayout;
-        if (S::fromUtf8(title) == S("考勤项目"))
-            box->addWidget(new QLabel(S("可参与计算的考勤项目："), page));
+        if (QString::fromUtf8(title) == u"考勤项目"_s)
+            box->addWidget(new QLabel(u"可参与计算的考勤项目："_s, page));
         auto *list = new QTreeWidget(page);
-        list->setObjectName(S("ListView%1").arg(n++));
+        list->setObjectName(u"ListView%1"_s.arg(n++));
         list->setColumnCount(2);
-        list->setHeaderLabels({S::fromUtf8(title), S("value")});
+        list->setHeaderLabels({QString::fromUtf8(title), u"value"_s});
         list->setRootIsDecorated(false);
         list->header()->setStretchLastSection(false);
         list->setColumnWidth(0, width);
@@ -133,10 +133,10 @@ void SalaryFormulaEditor::setRow(RecordSet &row, const QString &set, const QStri
     m_row = &row;
     m_setLabel->setText(set);
     m_itemLabel->setText(item);
-    m_formula->setPlainText(textOf(row.value(S("计算公式"))));
-    m_translatedFormula->setPlainText(textOf(row.value(S("公式"))));
-    m_condition->setPlainText(textOf(row.value(S("计算条件"))));
-    m_translatedCondition->setPlainText(textOf(row.value(S("条件"))));
+    m_formula->setPlainText(textOf(row.value(u"计算公式"_s)));
+    m_translatedFormula->setPlainText(textOf(row.value(u"公式"_s)));
+    m_condition->setPlainText(textOf(row.value(u"计算条件"_s)));
+    m_translatedCondition->setPlainText(textOf(row.value(u"条件"_s)));
     m_pages->setCurrentIndex(0);
 }
 
@@ -179,7 +179,7 @@ void SalaryFormulaEditor::say(const SalaryFormula::Outcome &outcome)
     const Prompt::Icon icon = outcome.icon == I::Error     ? Prompt::Icon::Error
                               : outcome.icon == I::Warning ? Prompt::Icon::Exclamation
                                                            : Prompt::Icon::Information;
-    prompt().message(outcome.message, S("提示"), icon);
+    prompt().message(outcome.message, u"提示"_s, icon);
 }
 
 void SalaryFormulaEditor::check()
@@ -204,13 +204,13 @@ void SalaryFormulaEditor::save()
     m_translatedCondition->setPlainText(o.condition);
     if (m_row) {
         try {
-            m_row->setValue(S("计算公式"), o.typedFormula);
-            m_row->setValue(S("公式"), o.formula);
-            m_row->setValue(S("计算条件"), o.typedCondition);
-            m_row->setValue(S("条件"), o.condition);
-            m_row->setValue(S("fromstr"), o.fromstr);
-            m_row->setValue(S("wherestr"), o.wherestr);
-            m_row->setValue(S("iskaoqin"), o.iskaoqin);
+            m_row->setValue(u"计算公式"_s, o.typedFormula);
+            m_row->setValue(u"公式"_s, o.formula);
+            m_row->setValue(u"计算条件"_s, o.typedCondition);
+            m_row->setValue(u"条件"_s, o.condition);
+            m_row->setValue(u"fromstr"_s, o.fromstr);
+            m_row->setValue(u"wherestr"_s, o.wherestr);
+            m_row->setValue(u"iskaoqin"_s, o.iskaoqin);
             m_row->post();
         } catch (const DbError &e) {
             KorvanApplication::showFailure(e);

@@ -20,18 +20,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const QString kSet = S("工资帐套");
-const QString kNumber = S("序号");
-const QString kName = S("工资项目");
-const QString kDecimals = S("小数位数");
-const QString kWidth = S("显示宽度");
-const QString kShown = S("是否显示");
-const QString kInterface = S("系统接口");
-const QString kTaxInterface = S("所得税接口");
+const QString kSet = u"工资帐套"_s;
+const QString kNumber = u"序号"_s;
+const QString kName = u"工资项目"_s;
+const QString kDecimals = u"小数位数"_s;
+const QString kWidth = u"显示宽度"_s;
+const QString kShown = u"是否显示"_s;
+const QString kInterface = u"系统接口"_s;
+const QString kTaxInterface = u"所得税接口"_s;
 
 // The largest 序号: a salary row has the columns 工资1..工资60.
 constexpr int kMaxNumber = 60;
@@ -50,20 +50,20 @@ bool exists(Db &db, const QString &sql, const QVariantList &binds)
 
 QStringList salaryInterfaces(Db &db)
 {
-    QStringList values{S("无"), S("基本工资"), S("计件工资"), S("计时工资"), S("提成工资"), S("奖励金额"), S("惩罚金额"), S("考核分值")};
-    const Rows types = db.query(S("select [保险类型] from [保险类型] order by [sid]"));
+    QStringList values{u"无"_s, u"基本工资"_s, u"计件工资"_s, u"计时工资"_s, u"提成工资"_s, u"奖励金额"_s, u"惩罚金额"_s, u"考核分值"_s};
+    const Rows types = db.query(u"select [保险类型] from [保险类型] order by [sid]"_s);
     for (qsizetype r = 0; r < types.size(); ++r)
-        values << types.value(r, S("保险类型")).toString();
-    values << S("个人所得税") << S("当月实际天数") << S("工作日天数不含周日") << S("工作日天数不含周六")
-           << S("工作日天数不含周六日") << S("工作日天数含周六日") << S("试用期天数不含周日") << S("试用期天数不含周六")
-           << S("试用期天数不含周六日") << S("试用期天数含周六日");
+        values << types.value(r, u"保险类型"_s).toString();
+    values << u"个人所得税"_s << u"当月实际天数"_s << u"工作日天数不含周日"_s << u"工作日天数不含周六"_s
+           << u"工作日天数不含周六日"_s << u"工作日天数含周六日"_s << u"试用期天数不含周日"_s << u"试用期天数不含周六"_s
+           << u"试用期天数不含周六日"_s << u"试用期天数含周六日"_s;
     return values;
 }
 
 QStringList salaryItemNames(Db &db, const QString &set)
 {
     QStringList names;
-    const Rows rows = db.query(S("select [工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号],[id]"), {set});
+    const Rows rows = db.query(u"select [工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号],[id]"_s, {set});
     for (qsizetype r = 0; r < rows.size(); ++r)
         names << rows.value(r, kName).toString();
     return names;
@@ -72,31 +72,31 @@ QStringList salaryItemNames(Db &db, const QString &set)
 void deleteSalaryItem(Db &db, qint64 id)
 {
     Transaction transaction(db);
-    db.exec(S("delete from [工资计算公式] where [gsid]=?"), {id});
-    db.exec(S("delete from [工资帐套项目] where [id]=?"), {id});
+    db.exec(u"delete from [工资计算公式] where [gsid]=?"_s, {id});
+    db.exec(u"delete from [工资帐套项目] where [id]=?"_s, {id});
     transaction.commit();
 }
 
 CodeItemDialogSpec salaryItemDialogSpec()
 {
     CodeItemDialogSpec d;
-    d.name = S("TfrmAddgzXm");
-    CodeItemField number{kNumber, S("序号："), S("DBEdit1"), {}, {}, S("序号必须填写！")};
-    CodeItemField name{kName, S("工资项目："), S("DBEdit2"), {}, {}, S("工资项目必须填写！")};
+    d.name = u"TfrmAddgzXm"_s;
+    CodeItemField number{kNumber, u"序号："_s, u"DBEdit1"_s, {}, {}, u"序号必须填写！"_s};
+    CodeItemField name{kName, u"工资项目："_s, u"DBEdit2"_s, {}, {}, u"工资项目必须填写！"_s};
     name.color = winColor(0xC7FCF8);
-    CodeItemField set{kSet, S("工资帐套："), S("DBEdit3")};
+    CodeItemField set{kSet, u"工资帐套："_s, u"DBEdit3"_s};
     set.readOnly = true;
-    CodeItemField decimals{kDecimals, S("小数位数："), S("DBComboBox1"), {S("0"), S("1"), S("2"), S("3"), S("4"), S("5"), S("6")},
-                           {}, S("请选择小数位数！")};
+    CodeItemField decimals{kDecimals, u"小数位数："_s, u"DBComboBox1"_s, {u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s},
+                           {}, u"请选择小数位数！"_s};
     decimals.editable = true;
-    CodeItemField source{kInterface, S("系统接口："), S("DBComboBox2"), {}, {}, S("请选择系统接口！")};
+    CodeItemField source{kInterface, u"系统接口："_s, u"DBComboBox2"_s, {}, {}, u"请选择系统接口！"_s};
     source.editable = true;
-    source.requiredExitMessage = S("请选择系统接口！或者选择无");
+    source.requiredExitMessage = u"请选择系统接口！或者选择无"_s;
     source.fill = [](const CodeItemDialog &dialog) { return salaryInterfaces(dialog.rows().db()); };
-    CodeItemField width{kWidth, S("显示宽度："), S("DBEdit4")};
-    CodeItemField shown{kShown, S("是否显示"), S("DBCheckBox1")};
+    CodeItemField width{kWidth, u"显示宽度："_s, u"DBEdit4"_s};
+    CodeItemField shown{kShown, u"是否显示"_s, u"DBCheckBox1"_s};
     shown.checkBox = true;
-    CodeItemField tax{kTaxInterface, S("所得税接口："), S("DBComboBox3")};
+    CodeItemField tax{kTaxInterface, u"所得税接口："_s, u"DBComboBox3"_s};
     tax.hidden = true;
     tax.fill = [](const CodeItemDialog &dialog) {
         return salaryItemNames(dialog.rows().db(), dialog.rows().value(kSet).toString());
@@ -107,23 +107,23 @@ CodeItemDialogSpec salaryItemDialogSpec()
         {kNumber,
          [](const CodeItemDialog &dialog) {
              // A whole number by now: the record set has checked it.
-             return dialog.text(kNumber).trimmed().toLongLong() > kMaxNumber ? S("序号不能大于60！") : QString();
+             return dialog.text(kNumber).trimmed().toLongLong() > kMaxNumber ? u"序号不能大于60！"_s : QString();
          }},
         {kNumber,
          [](const CodeItemDialog &dialog) {
              if (!dialog.changed(kNumber))
                  return QString();
-             const bool taken = exists(dialog.rows().db(), S("select count(*) from [工资帐套项目] where [序号]=? and [工资帐套]=?"),
+             const bool taken = exists(dialog.rows().db(), u"select count(*) from [工资帐套项目] where [序号]=? and [工资帐套]=?"_s,
                                        {dialog.text(kNumber).trimmed().toLongLong(), dialog.rows().value(kSet)});
-             return taken ? S("该序号已经存在！") : QString();
+             return taken ? u"该序号已经存在！"_s : QString();
          }},
         {kName,
          [](const CodeItemDialog &dialog) {
              if (!dialog.changed(kName))
                  return QString();
-             const bool taken = exists(dialog.rows().db(), S("select count(*) from [工资帐套项目] where [工资项目]=? and [工资帐套]=?"),
+             const bool taken = exists(dialog.rows().db(), u"select count(*) from [工资帐套项目] where [工资项目]=? and [工资帐套]=?"_s,
                                        {dialog.text(kName), dialog.rows().value(kSet)});
-             return taken ? S("该工资项目已经存在！") : QString();
+             return taken ? u"该工资项目已经存在！"_s : QString();
          }},
     };
     d.successMessage.clear();
@@ -138,26 +138,26 @@ SalaryItemsWindow::SalaryItemsWindow(ShellContext &ctx, QWidget *parent)
     , m_items(ctx.dm.db())
     , m_formulas(ctx.dm.db())
 {
-    setObjectName(S("TfrmSetGzztXm"));
-    setWindowTitle(S("设置工资帐套项目"));
+    setObjectName(u"TfrmSetGzztXm"_s);
+    setWindowTitle(u"设置工资帐套项目"_s);
     resize(900, 560);
-    m_sets.setObjectName(S("ADOQuery1"));
-    m_sets.setTable(S("工资帐套"));
-    m_items.setObjectName(S("ADOQuery2"));
-    m_items.setTable(S("工资帐套项目"));
-    m_formulas.setObjectName(S("ADOQuery3"));
-    m_formulas.setTable(S("工资计算公式"));
+    m_sets.setObjectName(u"ADOQuery1"_s);
+    m_sets.setTable(u"工资帐套"_s);
+    m_items.setObjectName(u"ADOQuery2"_s);
+    m_items.setTable(u"工资帐套项目"_s);
+    m_formulas.setObjectName(u"ADOQuery3"_s);
+    m_formulas.setTable(u"工资计算公式"_s);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QWidget(this);
-    bar->setObjectName(S("Image1"));
+    bar->setObjectName(u"Image1"_s);
     auto *barRow = new QHBoxLayout(bar);
     const std::pair<const char *, const char *> buttons[] = {
         {"SpeedButton1", "添加项目"}, {"SpeedButton2", "修改项目"}, {"SpeedButton3", "删除项目"}, {"SpeedButton4", "关闭窗口"}};
     QList<QToolButton *> made;
     for (const auto &[name, caption] : buttons)
-        made << addBarButton(bar, S::fromLatin1(name), S::fromUtf8(caption));
+        made << addBarButton(bar, QString::fromLatin1(name), QString::fromUtf8(caption));
     barRow->addStretch();
     connect(made.at(0), &QToolButton::clicked, this, &SalaryItemsWindow::addItem);
     connect(made.at(1), &QToolButton::clicked, this, &SalaryItemsWindow::editItem);
@@ -176,11 +176,11 @@ SalaryItemsWindow::SalaryItemsWindow(ShellContext &ctx, QWidget *parent)
     m_setLabel = panes.setLabel;
     QVBoxLayout *right = panes.right;
     m_itemGrid = new DataGrid(this);
-    m_itemGrid->setObjectName(S("DBGridEh2"));
+    m_itemGrid->setObjectName(u"DBGridEh2"_s);
     m_itemGrid->setRecordSet(&m_items);
     GridColumn set = codeColumn(kSet, 80);
     set.footer = GridColumn::Footer::Text;
-    set.footerText = S("合计");
+    set.footerText = u"合计"_s;
     GridColumn name = codeColumn(kName, 120);
     name.footer = GridColumn::Footer::Count;
     m_itemGrid->setColumns({set, codeColumn(kNumber, 50), name, codeColumn(kInterface, 80), codeColumn(kDecimals, 60),
@@ -189,24 +189,24 @@ SalaryItemsWindow::SalaryItemsWindow(ShellContext &ctx, QWidget *parent)
     right->addWidget(m_itemGrid, 3);
 
     auto *formulaBar = new QWidget(this);
-    formulaBar->setObjectName(S("Panel2"));
+    formulaBar->setObjectName(u"Panel2"_s);
     auto *formulaRow = new QHBoxLayout(formulaBar);
-    formulaRow->addWidget(new QLabel(S("工资项目："), formulaBar));
+    formulaRow->addWidget(new QLabel(u"工资项目："_s, formulaBar));
     m_itemLabel = new QLabel(formulaBar);
-    m_itemLabel->setObjectName(S("Label2"));
+    m_itemLabel->setObjectName(u"Label2"_s);
     formulaRow->addWidget(m_itemLabel);
     formulaRow->addStretch();
-    QToolButton *addF = addBarButton(formulaBar, S("SpeedButton5"), S("添加公式"));
-    QToolButton *editF = addBarButton(formulaBar, S("SpeedButton6"), S("修改公式"));
-    QToolButton *deleteF = addBarButton(formulaBar, S("SpeedButton7"), S("删除公式"));
+    QToolButton *addF = addBarButton(formulaBar, u"SpeedButton5"_s, u"添加公式"_s);
+    QToolButton *editF = addBarButton(formulaBar, u"SpeedButton6"_s, u"修改公式"_s);
+    QToolButton *deleteF = addBarButton(formulaBar, u"SpeedButton7"_s, u"删除公式"_s);
     connect(addF, &QToolButton::clicked, this, &SalaryItemsWindow::addFormula);
     connect(editF, &QToolButton::clicked, this, &SalaryItemsWindow::editFormula);
     connect(deleteF, &QToolButton::clicked, this, &SalaryItemsWindow::deleteFormula);
     right->addWidget(formulaBar);
     m_formulaGrid = new DataGrid(this);
-    m_formulaGrid->setObjectName(S("DBGridEh3"));
+    m_formulaGrid->setObjectName(u"DBGridEh3"_s);
     m_formulaGrid->setRecordSet(&m_formulas);
-    m_formulaGrid->setColumns({codeColumn(S("计算公式"), 400), codeColumn(S("计算条件"), 200)});
+    m_formulaGrid->setColumns({codeColumn(u"计算公式"_s, 400), codeColumn(u"计算条件"_s, 200)});
     stripe(m_formulaGrid);
     right->addWidget(m_formulaGrid, 2);
 
@@ -229,7 +229,7 @@ void SalaryItemsWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     try {
         m_sets.close();
-        m_sets.open(S("select * from [工资帐套] order by [sid]"));
+        m_sets.open(u"select * from [工资帐套] order by [sid]"_s);
     } catch (const DbError &e) {
         showError(e);
     }
@@ -247,7 +247,7 @@ void SalaryItemsWindow::loadItems()
     const QString set = m_sets.value(kSet).toString();
     m_setLabel->setText(set);
     try {
-        m_items.open(S("select * from [工资帐套项目] where [工资帐套]=? order by [序号],[id]"), {set});
+        m_items.open(u"select * from [工资帐套项目] where [工资帐套]=? order by [序号],[id]"_s, {set});
     } catch (const DbError &e) {
         showError(e);
     }
@@ -263,7 +263,7 @@ void SalaryItemsWindow::loadFormulas()
     }
     m_itemLabel->setText(m_items.value(kName).toString());
     try {
-        m_formulas.open(S("select * from [工资计算公式] where [gsid]=? order by [sid]"), {m_items.value(S("id"))});
+        m_formulas.open(u"select * from [工资计算公式] where [gsid]=? order by [sid]"_s, {m_items.value(u"id"_s)});
     } catch (const DbError &e) {
         showError(e);
     }
@@ -273,7 +273,7 @@ bool SalaryItemsWindow::haveSet() const
 {
     if (m_sets.isOpen() && !m_sets.isEmpty())
         return true;
-    prompt().message(S("请先建立工资帐套！"), S("提示"), Prompt::Icon::Exclamation);
+    prompt().message(u"请先建立工资帐套！"_s, u"提示"_s, Prompt::Icon::Exclamation);
     return false;
 }
 
@@ -287,7 +287,7 @@ void SalaryItemsWindow::appendItem()
     m_items.append();
     m_items.setValue(kDecimals, 2);
     m_items.setValue(kWidth, 70);
-    m_items.setValue(kInterface, S("无"));
+    m_items.setValue(kInterface, u"无"_s);
     m_items.setValue(kShown, true);
     m_items.setValue(kSet, m_sets.value(kSet));
 }
@@ -313,7 +313,7 @@ void SalaryItemsWindow::addItem()
         showError(e);
         return;
     }
-    showItemDialog(S("添加工资项目"));
+    showItemDialog(u"添加工资项目"_s);
 }
 
 void SalaryItemsWindow::editItem()
@@ -321,19 +321,19 @@ void SalaryItemsWindow::editItem()
     if (!haveSet() || !haveItem())
         return;
     m_items.edit();
-    showItemDialog(S("修改工资项目"));
+    showItemDialog(u"修改工资项目"_s);
 }
 
 void SalaryItemsWindow::deleteItem()
 {
     if (!haveSet() || !haveItem())
         return;
-    if (prompt().ask(S("是否确定删除当前工资项目？"), S("删除确认"), Prompt::Buttons::YesNo, Prompt::Icon::Information)
+    if (prompt().ask(u"是否确定删除当前工资项目？"_s, u"删除确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Information)
         != Prompt::Answer::Yes)
         return;
     const int row = m_items.recNo();
     try {
-        deleteSalaryItem(m_ctx.dm.db(), m_items.value(S("id")).toLongLong());
+        deleteSalaryItem(m_ctx.dm.db(), m_items.value(u"id"_s).toLongLong());
     } catch (const DbError &e) {
         showError(e);
         return;
@@ -346,19 +346,19 @@ void SalaryItemsWindow::addFormula()
 {
     if (!haveSet() || !haveItem())
         return;
-    openFormulaEditor(S("添加公式"), true);
+    openFormulaEditor(u"添加公式"_s, true);
 }
 
 void SalaryItemsWindow::editFormula()
 {
     if (!haveSet() || !haveItem() || !m_formulas.isOpen() || m_formulas.isEmpty())
         return;
-    openFormulaEditor(S("修改公式"), false);
+    openFormulaEditor(u"修改公式"_s, false);
 }
 
 void SalaryItemsWindow::openFormulaEditor(const QString &what, bool adding)
 {
-    auto *editor = m_ctx.windows.as<SalaryFormulaEditor>(S("TfrmGongZigs"));
+    auto *editor = m_ctx.windows.as<SalaryFormulaEditor>(u"TfrmGongZigs"_s);
     if (!editor) {
         sayNotAvailable(what);
         return;
@@ -367,7 +367,7 @@ void SalaryItemsWindow::openFormulaEditor(const QString &what, bool adding)
     try {
         if (adding) {
             m_formulas.append();
-            m_formulas.setValue(S("gsid"), m_items.value(S("id")));
+            m_formulas.setValue(u"gsid"_s, m_items.value(u"id"_s));
         } else {
             m_formulas.edit();
         }
@@ -375,7 +375,7 @@ void SalaryItemsWindow::openFormulaEditor(const QString &what, bool adding)
         showError(e);
         return;
     }
-    editor->setRow(m_formulas, m_sets.value(S("工资帐套")).toString(), m_items.value(S("工资项目")).toString());
+    editor->setRow(m_formulas, m_sets.value(u"工资帐套"_s).toString(), m_items.value(u"工资项目"_s).toString());
     const bool saved = editor->exec() == QDialog::Accepted;
     // Closed without 保存 or 取消: the row is given up as 取消 gives it up.
     if (m_formulas.isEditing())
@@ -389,7 +389,7 @@ void SalaryItemsWindow::deleteFormula()
 {
     if (!haveSet() || !haveItem() || !m_formulas.isOpen() || m_formulas.isEmpty())
         return;
-    if (prompt().ask(S("是否确定删除当前工资项目计算公式？"), S("删除确认"), Prompt::Buttons::YesNo, Prompt::Icon::Information)
+    if (prompt().ask(u"是否确定删除当前工资项目计算公式？"_s, u"删除确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Information)
         != Prompt::Answer::Yes)
         return;
     try {

@@ -5,9 +5,9 @@
 
 #include <QStringList>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 constexpr int kItemColumns = 60;
 
@@ -19,27 +19,27 @@ int addPicked(Db &db, const QString &set, const QString &operatorName)
 {
     // The first pick of each employee, as the archive holds him now, unless
     // the set holds him already.
-    const S sql = S("insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
+    const QString sql = u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) "
                     "select ?,a.[编号],a.[姓名],a.[所属部门] from [选择员工] s join [人事档案] a on a.[编号]=s.[员工编号] "
                     "where s.[sid] in (select min([sid]) from [选择员工] where [操作员]=? group by [员工编号]) "
                     "and not exists (select 1 from [工资帐套员工] m where m.[工资帐套]=? and m.[员工编号]=a.[编号] "
                     "and coalesce(m.[员工姓名],'')=coalesce(a.[姓名],'')) "
-                    "order by s.[sid]");
+                    "order by s.[sid]"_s;
     Transaction tx(db);
     // Two workstations adding to one set decide one after the other, so an
     // employee picked on both becomes a member once.
-    db.serialize(S("members|") + set);
+    db.serialize(u"members|"_s + set);
     // A picked employee no longer in the archive refuses the whole add.
-    ArchiveEmployees::read(db, ArchiveEmployees::picked(db, operatorName), {}, S("不能加入工资帐套"));
-    const int added = db.exec(sql, {set, operatorName, set}, S("add the picked employees to the salary set"));
+    ArchiveEmployees::read(db, ArchiveEmployees::picked(db, operatorName), {}, u"不能加入工资帐套"_s);
+    const int added = db.exec(sql, {set, operatorName, set}, u"add the picked employees to the salary set"_s);
     tx.commit();
     return added;
 }
 
 void holdMembers(Db &db, const QString &set)
 {
-    db.lockRows(S("select [编号] from [人事档案] where [编号] in (select [员工编号] from [工资帐套员工] where [工资帐套]=?)"),
-                {set}, S("hold the members of the salary set"), Db::RowLock::Share);
+    db.lockRows(u"select [编号] from [人事档案] where [编号] in (select [员工编号] from [工资帐套员工] where [工资帐套]=?)"_s,
+                {set}, u"hold the members of the salary set"_s, Db::RowLock::Share);
 }
 
 } // namespace SalaryMembers
@@ -48,18 +48,18 @@ namespace SalaryMonths {
 
 MonthTable table(const QString &set)
 {
-    return MonthTable(S("工资管理"), S("工资帐套"), set);
+    return MonthTable(u"工资管理"_s, u"工资帐套"_s, set);
 }
 
 std::optional<int> create(Db &db, const QString &set, const QString &month)
 {
-    QStringList into{S("[工资帐套]"), S("[所属月份]"), S("[员工编号]"), S("[员工姓名]")};
-    QStringList from{S("?"), S("?"), S("[员工编号]"), S("[员工姓名]")};
+    QStringList into{u"[工资帐套]"_s, u"[所属月份]"_s, u"[员工编号]"_s, u"[员工姓名]"_s};
+    QStringList from{u"?"_s, u"?"_s, u"[员工编号]"_s, u"[员工姓名]"_s};
     for (int n = 1; n <= kItemColumns; ++n) {
-        into << S("[工资%1]").arg(n);
-        from << S("0");
+        into << u"[工资%1]"_s.arg(n);
+        from << u"0"_s;
     }
-    into << S("[锁定]");
+    into << u"[锁定]"_s;
     from << db.dialect().boolLiteral(false);
 
     Transaction tx(db);
@@ -67,10 +67,10 @@ std::optional<int> create(Db &db, const QString &set, const QString &month)
     if (table(set).exists(db, month))
         return std::nullopt;
     SalaryMembers::holdMembers(db, set);
-    const int written = db.exec(S("insert into [工资管理] (%1) select %2 from [工资帐套员工] where [工资帐套]=? "
-                                  "order by [员工编号]")
+    const int written = db.exec(u"insert into [工资管理] (%1) select %2 from [工资帐套员工] where [工资帐套]=? "
+                                  "order by [员工编号]"_s
                                     .arg(into.join(QLatin1Char(',')), from.join(QLatin1Char(','))),
-                                {set, month, set}, S("create the salary month"));
+                                {set, month, set}, u"create the salary month"_s);
     copyArchiveColumns(db, set, month);
     tx.commit();
     return written;
@@ -78,12 +78,12 @@ std::optional<int> create(Db &db, const QString &set, const QString &month)
 
 int copyArchiveColumns(Db &db, const QString &set, const QString &month)
 {
-    return db.exec(S("update [工资管理] set [工资管理].[所属部门]=[人事档案].[所属部门],[工资管理].[职务]=[人事档案].[职务],"
+    return db.exec(u"update [工资管理] set [工资管理].[所属部门]=[人事档案].[所属部门],[工资管理].[职务]=[人事档案].[职务],"
                      "[工资管理].[职称]=[人事档案].[职称],[工资管理].[工种]=[人事档案].[工种],[工资管理].[等级]=[人事档案].[等级],"
                      "[工资管理].[身份证号]=[人事档案].[身份证号],[工资管理].[银行账号]=[人事档案].[银行账号] "
                      "from [人事档案] where [工资管理].[员工编号]=[人事档案].[编号] and [工资管理].[所属月份]=? "
-                     "and [工资管理].[工资帐套]=?"),
-                   {month, set}, S("copy the archive columns into the salary month"));
+                     "and [工资管理].[工资帐套]=?"_s,
+                   {month, set}, u"copy the archive columns into the salary month"_s);
 }
 
 } // namespace SalaryMonths
@@ -92,8 +92,8 @@ namespace SalarySetPassword {
 
 std::optional<QString> of(Db &db, const QString &set)
 {
-    const Rows rows = db.query(S("select [启用密码],[密码] from [工资帐套] where [工资帐套]=?"), {set},
-                               S("read the salary set's password"));
+    const Rows rows = db.query(u"select [启用密码],[密码] from [工资帐套] where [工资帐套]=?"_s, {set},
+                               u"read the salary set's password"_s);
     if (rows.isEmpty() || !rows.data.at(0).at(0).toBool())
         return std::nullopt;
     return rows.data.at(0).at(1).toString();

@@ -16,41 +16,41 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const QString kNumber = S("帐套编号");
-const QString kName = S("工资帐套");
-const QString kLocked = S("启用密码");
-const QString kPassword = S("密码");
-const QString kRemarks = S("备注说明");
+const QString kNumber = u"帐套编号"_s;
+const QString kName = u"工资帐套"_s;
+const QString kLocked = u"启用密码"_s;
+const QString kPassword = u"密码"_s;
+const QString kRemarks = u"备注说明"_s;
 
 CodeItemDialogSpec setDialog()
 {
     CodeItemDialogSpec d;
-    d.name = S("TfrmAddGzzt");
-    CodeItemField name{kName, S("帐套名称："), S("DBEdit1"), {}, {}, S("帐套名称必须填写！")};
+    d.name = u"TfrmAddGzzt"_s;
+    CodeItemField name{kName, u"帐套名称："_s, u"DBEdit1"_s, {}, {}, u"帐套名称必须填写！"_s};
     name.addOnly = true;
     name.color = winColor(0xC7FCF8);
-    CodeItemField number{kNumber, S("帐套编号："), S("DBEdit2")};
+    CodeItemField number{kNumber, u"帐套编号："_s, u"DBEdit2"_s};
     number.addOnly = true;
-    CodeItemField locked{kLocked, S("启用密码"), S("DBCheckBox1")};
+    CodeItemField locked{kLocked, u"启用密码"_s, u"DBCheckBox1"_s};
     locked.checkBox = true;
-    CodeItemField password{kPassword, S("帐套密码："), S("DBEdit3")};
+    CodeItemField password{kPassword, u"帐套密码："_s, u"DBEdit3"_s};
     password.password = true;
-    CodeItemField remarks{kRemarks, S("备注说明："), S("DBMemo1")};
+    CodeItemField remarks{kRemarks, u"备注说明："_s, u"DBMemo1"_s};
     remarks.memo = true;
     d.fields = {name, number, locked, password, remarks};
     d.checks = {{kPassword, [](const CodeItemDialog &dialog) {
                      const bool passwordOn = dialog.rows().value(kLocked).toBool();
-                     return passwordOn && dialog.text(kPassword).trimmed().isEmpty() ? S("选择了启用密码，请输入帐套密码！")
+                     return passwordOn && dialog.text(kPassword).trimmed().isEmpty() ? u"选择了启用密码，请输入帐套密码！"_s
                                                                                   : QString();
                  }}};
     // Any refusal of the database (the unique name above all) names the name.
-    d.refusedMessage = S("帐套名称已经存在！");
+    d.refusedMessage = u"帐套名称已经存在！"_s;
     d.refusedFocus = kName;
-    d.successMessage = S("操作成功！");
+    d.successMessage = u"操作成功！"_s;
     return d;
 }
 
@@ -59,11 +59,11 @@ bool removeSet(CodeTableEditor &editor)
 {
     RecordSet &rows = editor.recordSet();
     const QString name = rows.value(kName).toString();
-    if (prompt().ask(S("是否确定删除工资帐套[%1]？所有属于工资帐套[%1]的工资信息都将被删除！").arg(name), S("删除确认"),
+    if (prompt().ask(u"是否确定删除工资帐套[%1]？所有属于工资帐套[%1]的工资信息都将被删除！"_s.arg(name), u"删除确认"_s,
                      Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return false;
-    if (prompt().ask(S("请再次确认是否删除？"), S("提示"), Prompt::Buttons::YesNo, Prompt::Icon::Question)
+    if (prompt().ask(u"请再次确认是否删除？"_s, u"提示"_s, Prompt::Buttons::YesNo, Prompt::Icon::Question)
         != Prompt::Answer::Yes)
         return false;
     try {
@@ -81,31 +81,31 @@ void deleteSalarySet(Db &db, const QString &name)
 {
     Transaction transaction(db);
     for (const char *table : {"工资帐套", "工资帐套项目", "工资帐套员工", "工资管理"})
-        db.exec(S("delete from [%1] where [工资帐套]=?").arg(S::fromUtf8(table)), {name});
+        db.exec(u"delete from [%1] where [工资帐套]=?"_s.arg(QString::fromUtf8(table)), {name});
     transaction.commit();
 }
 
 CodeTableSpec salarySetsSpec()
 {
-    CodeTableSpec s = CodeTableSpec::dialogList(S("TfrmSetGzzt"), S("设置工资帐套"), S("工资帐套"), S("工资帐套"));
-    s.order = S("[sid]");
+    CodeTableSpec s = CodeTableSpec::dialogList(u"TfrmSetGzzt"_s, u"设置工资帐套"_s, u"工资帐套"_s, u"工资帐套"_s);
+    s.order = u"[sid]"_s;
     s.rowNumbers = false;
     GridColumn number = codeColumn(kNumber, 60);
     number.footer = GridColumn::Footer::Text;
-    number.footerText = S("合计");
+    number.footerText = u"合计"_s;
     GridColumn name = codeColumn(kName, 120);
-    name.title = S("帐套名称");
+    name.title = u"帐套名称"_s;
     name.color = winColor(0xC6F7FD);
     name.footer = GridColumn::Footer::Count;
     s.columns = {number, name, codeColumn(kLocked, 60), codeColumn(kRemarks, 300)};
     s.newRow = {{kLocked, false}};
-    s.editCaption = S("修改信息");
+    s.editCaption = u"修改信息"_s;
     s.remove = removeSet;
     using A = CodeTableButton::Action;
-    s.toolbar = {{A::Add, S("SpeedButton1"), S("添加帐套")},
-                 {A::Edit, S("SpeedButton2"), S("修改密码")},
-                 {A::Delete, S("SpeedButton3"), S("删除帐套")},
-                 {A::Close, S("SpeedButton4"), S("关闭窗口")}};
+    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加帐套"_s},
+                 {A::Edit, u"SpeedButton2"_s, u"修改密码"_s},
+                 {A::Delete, u"SpeedButton3"_s, u"删除帐套"_s},
+                 {A::Close, u"SpeedButton4"_s, u"关闭窗口"_s}};
     s.dialog = setDialog();
     s.size = QSize(620, 420);
     return s;
@@ -113,9 +113,9 @@ CodeTableSpec salarySetsSpec()
 
 void registerSalarySetup(WindowRegistry &windows)
 {
-    windows.add(S("TfrmSetGzzt"), [](ShellContext &ctx) { return new CodeTableEditor(ctx, salarySetsSpec()); });
-    windows.add(S("TfrmSetGzztXm"), [](ShellContext &ctx) { return new SalaryItemsWindow(ctx); });
-    windows.add(S("TfrmGongZigs"), [](ShellContext &ctx) { return new SalaryFormulaEditor(ctx.dm.db()); });
+    windows.add(u"TfrmSetGzzt"_s, [](ShellContext &ctx) { return new CodeTableEditor(ctx, salarySetsSpec()); });
+    windows.add(u"TfrmSetGzztXm"_s, [](ShellContext &ctx) { return new SalaryItemsWindow(ctx); });
+    windows.add(u"TfrmGongZigs"_s, [](ShellContext &ctx) { return new SalaryFormulaEditor(ctx.dm.db()); });
 }
 
 SetPanes addSetPanes(QWidget *window, QBoxLayout *column, RecordSet *sets, int oddRowColor)
@@ -123,10 +123,10 @@ SetPanes addSetPanes(QWidget *window, QBoxLayout *column, RecordSet *sets, int o
     auto *panes = new QHBoxLayout;
     column->addLayout(panes, 1);
     auto *grid = new DataGrid(window);
-    grid->setObjectName(S("DBGridEh1"));
+    grid->setObjectName(u"DBGridEh1"_s);
     grid->setRecordSet(sets);
     GridColumn name = codeColumn(kName, 120);
-    name.title = S("帐套名称");
+    name.title = u"帐套名称"_s;
     name.footer = GridColumn::Footer::Count;
     grid->setColumns({name});
     grid->setReadOnly(true);
@@ -138,7 +138,7 @@ SetPanes addSetPanes(QWidget *window, QBoxLayout *column, RecordSet *sets, int o
     auto *right = new QVBoxLayout;
     panes->addLayout(right, 1);
     auto *label = new QLabel(window);
-    label->setObjectName(S("Label1"));
+    label->setObjectName(u"Label1"_s);
     right->addWidget(label);
     return {grid, label, right};
 }

@@ -18,11 +18,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kCaption = S("提示");
+const QString kCaption = u"提示"_s;
 
 } // namespace
 
@@ -31,22 +31,22 @@ TfrmInputPass::TfrmInputPass(QWidget *parent)
     , m_set(new QLabel(this))
     , m_password(new QLineEdit(this))
 {
-    setObjectName(S("frmInputPass"));
-    setWindowTitle(S("输入帐套密码"));
+    setObjectName(u"frmInputPass"_s);
+    setWindowTitle(u"输入帐套密码"_s);
     setWithoutCloseButton(this);
     closeOnlyByButtons();
-    m_set->setObjectName(S("Label2"));
-    m_password->setObjectName(S("Edit1"));
+    m_set->setObjectName(u"Label2"_s);
+    m_password->setObjectName(u"Edit1"_s);
     m_password->setEchoMode(QLineEdit::Password);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(S("工资帐套："), this), 0, 0);
+    grid->addWidget(new QLabel(u"工资帐套："_s, this), 0, 0);
     grid->addWidget(m_set, 0, 1);
-    grid->addWidget(new QLabel(S("帐套密码："), this), 1, 0);
+    grid->addWidget(new QLabel(u"帐套密码："_s, this), 1, 0);
     grid->addWidget(m_password, 1, 1);
-    QPushButton *ok = dialogButton(this, "BitBtn1", S("确定"));
+    QPushButton *ok = dialogButton(this, "BitBtn1", u"确定"_s);
     ok->setDefault(true);
-    QPushButton *cancel = dialogButton(this, "BitBtn2", S("取消"));
+    QPushButton *cancel = dialogButton(this, "BitBtn2", u"取消"_s);
     connect(ok, &QPushButton::clicked, this, &TfrmInputPass::confirm);
     connect(cancel, &QPushButton::clicked, this, &TfrmInputPass::cancel);
     auto *buttons = new QHBoxLayout;
@@ -79,7 +79,7 @@ void TfrmInputPass::showEvent(QShowEvent *event)
 void TfrmInputPass::confirm()
 {
     if (m_password->text().trimmed().isEmpty()) {
-        prompt().message(S("请输入帐套密码！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"请输入帐套密码！"_s, kCaption, Prompt::Icon::Exclamation);
         m_password->setFocus();
         return;
     }
@@ -104,13 +104,13 @@ bool unlockSalarySet(Db &db, TfrmInputPass &dialog, const QString &set)
             return false;
         if (SalarySetPassword::matches(*stored, dialog.password()))
             return true;
-        prompt().message(S("密码输入错误！"), kCaption, Prompt::Icon::Error);
+        prompt().message(u"密码输入错误！"_s, kCaption, Prompt::Icon::Error);
     }
 }
 
 TfrmInputPass *passwordDialog(WindowRegistry &windows)
 {
-    return windows.as<TfrmInputPass>(S("TfrmInputPass"));
+    return windows.as<TfrmInputPass>(u"TfrmInputPass"_s);
 }
 
 TfrmGongziOpen::TfrmGongziOpen(Db &db, WindowRegistry &windows, QWidget *parent)
@@ -119,13 +119,13 @@ TfrmGongziOpen::TfrmGongziOpen(Db &db, WindowRegistry &windows, QWidget *parent)
     , m_windows(windows)
     , m_list(new QTreeWidget(this))
 {
-    setObjectName(S("frmGongziOpen"));
-    setWindowTitle(S("选择工资帐套"));
+    setObjectName(u"frmGongziOpen"_s);
+    setWindowTitle(u"选择工资帐套"_s);
     setWithoutCloseButton(this);
     closeOnlyByButtons();
-    m_list->setObjectName(S("ListView1"));
+    m_list->setObjectName(u"ListView1"_s);
     m_list->setColumnCount(1);
-    m_list->setHeaderLabels({S("工资帐套")});
+    m_list->setHeaderLabels({u"工资帐套"_s});
     m_list->setColumnWidth(0, 160);
     m_list->setRootIsDecorated(false);
     m_list->setAllColumnsShowFocus(true);
@@ -133,8 +133,8 @@ TfrmGongziOpen::TfrmGongziOpen(Db &db, WindowRegistry &windows, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    QPushButton *choose = dialogButton(this, "BitBtn1", S("选中帐套(&A)"), S("选中当前员工进行相应操作"));
-    QPushButton *close = dialogButton(this, "BitBtn2", S("关闭窗口(&Q)"));
+    QPushButton *choose = dialogButton(this, "BitBtn1", u"选中帐套(&A)"_s, u"选中当前员工进行相应操作"_s);
+    QPushButton *close = dialogButton(this, "BitBtn2", u"关闭窗口(&Q)"_s);
     connect(choose, &QPushButton::clicked, this, &TfrmGongziOpen::openSet);
     connect(close, &QPushButton::clicked, this, &TfrmGongziOpen::closeWindow);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TfrmGongziOpen::openSet);
@@ -144,7 +144,7 @@ TfrmGongziOpen::TfrmGongziOpen(Db &db, WindowRegistry &windows, QWidget *parent)
     buttons->addWidget(choose);
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(S("选择工资帐套："), this));
+    layout->addWidget(new QLabel(u"选择工资帐套："_s, this));
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
     resize(260, 320);
@@ -155,7 +155,7 @@ void TfrmGongziOpen::showEvent(QShowEvent *event)
     PickerCall::showEvent(event);
     m_list->clear();
     try {
-        const Rows sets = m_db.query(S("select [工资帐套] from [工资帐套] order by [sid]"), {}, S("list the salary sets"));
+        const Rows sets = m_db.query(u"select [工资帐套] from [工资帐套] order by [sid]"_s, {}, u"list the salary sets"_s);
         for (const QVariantList &row : sets.data)
             m_list->addTopLevelItem(new QTreeWidgetItem({row.at(0).toString()}));
     } catch (const DbError &e) {
@@ -175,7 +175,7 @@ void TfrmGongziOpen::openSet()
         return;
     const QString set = chosenSet();
     if (set.isEmpty()) {
-        prompt().message(S("请选中工资帐套！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"请选中工资帐套！"_s, kCaption, Prompt::Icon::Exclamation);
         return;
     }
     if (askPass) {

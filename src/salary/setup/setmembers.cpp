@@ -23,12 +23,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kSet = S("工资帐套");
-const S kReport = S("gzztYg");
+const QString kSet = u"工资帐套"_s;
+const QString kReport = u"gzztYg"_s;
 
 } // namespace
 
@@ -38,36 +38,36 @@ TfrmSetGzztYG::TfrmSetGzztYG(ShellContext &ctx, QWidget *parent)
     , m_sets(ctx.dm.db())
     , m_members(ctx.dm.db())
 {
-    setObjectName(S("frmSetGzztYG"));
-    setWindowTitle(S("设置工资帐套人员"));
+    setObjectName(u"frmSetGzztYG"_s);
+    setWindowTitle(u"设置工资帐套人员"_s);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1000, 640);
     setWindowState(Qt::WindowMaximized);
-    m_sets.setObjectName(S("ADOQuery1"));
-    m_sets.setTable(S("工资帐套"));
-    m_members.setObjectName(S("ADOQuery2"));
-    m_members.setTable(S("工资帐套员工"));
+    m_sets.setObjectName(u"ADOQuery1"_s);
+    m_sets.setTable(u"工资帐套"_s);
+    m_members.setObjectName(u"ADOQuery2"_s);
+    m_members.setTable(u"工资帐套员工"_s);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QWidget(this);
-    bar->setObjectName(S("Image1"));
+    bar->setObjectName(u"Image1"_s);
     auto *barRow = new QHBoxLayout(bar);
-    QToolButton *add = addBarButton(bar, S("SpeedButton1"), S("添加人员"));
-    QToolButton *remove = addBarButton(bar, S("SpeedButton2"), S("移去人员"));
-    QToolButton *removeMarked = addBarButton(bar, S("SpeedButton3"), S("批量删除"));
-    QToolButton *import = addBarButton(bar, S("SpeedButton4"), S("导入数据"));
-    import->setToolTip(S("从Excel导入数据到本系统"));
+    QToolButton *add = addBarButton(bar, u"SpeedButton1"_s, u"添加人员"_s);
+    QToolButton *remove = addBarButton(bar, u"SpeedButton2"_s, u"移去人员"_s);
+    QToolButton *removeMarked = addBarButton(bar, u"SpeedButton3"_s, u"批量删除"_s);
+    QToolButton *import = addBarButton(bar, u"SpeedButton4"_s, u"导入数据"_s);
+    import->setToolTip(u"从Excel导入数据到本系统"_s);
     m_printMenu = new QMenu(this);
-    m_printMenu->setObjectName(S("PopupMenu1"));
-    m_printMenu->addAction(S("打印帐套人员报表"), this, &TfrmSetGzztYG::printMembers);
-    m_printMenu->addAction(S("设计帐套人员报表"), this, &TfrmSetGzztYG::designMembers);
-    QMenu *exports = exportMenu(this, S("PopupMenu2"), [this](ExportFormat format) {
+    m_printMenu->setObjectName(u"PopupMenu1"_s);
+    m_printMenu->addAction(u"打印帐套人员报表"_s, this, &TfrmSetGzztYG::printMembers);
+    m_printMenu->addAction(u"设计帐套人员报表"_s, this, &TfrmSetGzztYG::designMembers);
+    QMenu *exports = exportMenu(this, u"PopupMenu2"_s, [this](ExportFormat format) {
         ::exportGrid(m_memberGrid->snapshot(windowTitle()), format, this);
     });
-    addMenuButton(bar, S("SpeedButton5"), S("报表打印"), m_printMenu);
-    addMenuButton(bar, S("SpeedButton6"), S("导出数据"), exports);
-    QToolButton *close = addBarButton(bar, S("SpeedButton7"), S("关闭窗口"));
+    addMenuButton(bar, u"SpeedButton5"_s, u"报表打印"_s, m_printMenu);
+    addMenuButton(bar, u"SpeedButton6"_s, u"导出数据"_s, exports);
+    QToolButton *close = addBarButton(bar, u"SpeedButton7"_s, u"关闭窗口"_s);
     barRow->addStretch();
     column->addWidget(bar);
     connect(add, &QToolButton::clicked, this, &TfrmSetGzztYG::addMembers);
@@ -81,14 +81,14 @@ TfrmSetGzztYG::TfrmSetGzztYG(ShellContext &ctx, QWidget *parent)
     m_setLabel = panes.setLabel;
     QVBoxLayout *right = panes.right;
     m_memberGrid = new DataGrid(this);
-    m_memberGrid->setObjectName(S("DBGridEh2"));
+    m_memberGrid->setObjectName(u"DBGridEh2"_s);
     m_memberGrid->setRecordSet(&m_members);
     GridColumn set = codeColumn(kSet, 100);
     set.footer = GridColumn::Footer::Text;
-    set.footerText = S("合计");
-    GridColumn number = codeColumn(S("员工编号"), 80);
+    set.footerText = u"合计"_s;
+    GridColumn number = codeColumn(u"员工编号"_s, 80);
     number.footer = GridColumn::Footer::Count;
-    m_memberGrid->setColumns({set, number, codeColumn(S("员工姓名"), 70), codeColumn(S("所属部门"), 200)});
+    m_memberGrid->setColumns({set, number, codeColumn(u"员工姓名"_s, 70), codeColumn(u"所属部门"_s, 200)});
     m_memberGrid->setReadOnly(true);
     m_memberGrid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
     right->addWidget(m_memberGrid, 1);
@@ -101,7 +101,7 @@ void TfrmSetGzztYG::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     try {
         m_sets.close();
-        m_sets.open(S("select * from [工资帐套] order by [sid]"));
+        m_sets.open(u"select * from [工资帐套] order by [sid]"_s);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
@@ -119,7 +119,7 @@ void TfrmSetGzztYG::loadMembers()
     const QString set = m_sets.value(kSet).toString();
     m_setLabel->setText(set);
     try {
-        m_members.open(S("select * from [工资帐套员工] where [工资帐套]=? order by [员工编号],[sid]"), {set});
+        m_members.open(u"select * from [工资帐套员工] where [工资帐套]=? order by [员工编号],[sid]"_s, {set});
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
@@ -129,7 +129,7 @@ bool TfrmSetGzztYG::haveSet() const
 {
     if (m_sets.isOpen() && !m_sets.isEmpty())
         return true;
-    prompt().message(S("请先建立工资帐套！"), S("提示"), Prompt::Icon::Exclamation);
+    prompt().message(u"请先建立工资帐套！"_s, u"提示"_s, Prompt::Icon::Exclamation);
     return false;
 }
 
@@ -156,7 +156,7 @@ void TfrmSetGzztYG::removeMember()
         return;
     if (!m_members.isOpen() || m_members.isEmpty())
         return;
-    if (prompt().ask(S("是否确定移去当前人员？"), S("删除确认"), Prompt::Buttons::YesNo, Prompt::Icon::Information)
+    if (prompt().ask(u"是否确定移去当前人员？"_s, u"删除确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Information)
         != Prompt::Answer::Yes)
         return;
     try {
@@ -175,7 +175,7 @@ void TfrmSetGzztYG::removeMarked()
 
 void TfrmSetGzztYG::importMembers()
 {
-    importExcelInto(m_ctx, S("导入数据_工资帐套人员"), S("工资帐套员工"), this);
+    importExcelInto(m_ctx, u"导入数据_工资帐套人员"_s, u"工资帐套员工"_s, this);
     loadMembers();
 }
 

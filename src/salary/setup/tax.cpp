@@ -4,35 +4,35 @@
 
 #include "frame/shell/shellcontext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const QString kLevel = S("级数");
-const QString kRate = S("税率");
-const QString kFrom = S("起始金额");
-const QString kTo = S("结束金额");
-const QString kDeduction = S("速扣");
+const QString kLevel = u"级数"_s;
+const QString kRate = u"税率"_s;
+const QString kFrom = u"起始金额"_s;
+const QString kTo = u"结束金额"_s;
+const QString kDeduction = u"速扣"_s;
 
 CodeItemDialogSpec bracketDialog()
 {
     CodeItemDialogSpec d;
-    d.name = S("TfrmAddSds");
-    const QString yuan = S("元");
-    d.fields = {{kLevel, S("级数："), S("DBEdit1"), {}, {}, S("请输入级数！")},
-                {kRate, S("税率："), S("DBEdit2"), {}, S("% "), S("请输入税率！")},
-                {kFrom, S("起始金额："), S("DBEdit3"), {}, yuan},
-                {kTo, S("结束金额："), S("DBEdit4"), {}, yuan},
-                {kDeduction, S("速扣："), S("DBEdit5"), {}, yuan}};
+    d.name = u"TfrmAddSds"_s;
+    const QString yuan = u"元"_s;
+    d.fields = {{kLevel, u"级数："_s, u"DBEdit1"_s, {}, {}, u"请输入级数！"_s},
+                {kRate, u"税率："_s, u"DBEdit2"_s, {}, u"% "_s, u"请输入税率！"_s},
+                {kFrom, u"起始金额："_s, u"DBEdit3"_s, {}, yuan},
+                {kTo, u"结束金额："_s, u"DBEdit4"_s, {}, yuan},
+                {kDeduction, u"速扣："_s, u"DBEdit5"_s, {}, yuan}};
     // A rate typed as the single character 0 is no rate; "0.0" and "00" are.
     d.checks = {{kRate, [](const CodeItemDialog &dialog) {
-                     return dialog.text(kRate) == S("0") ? S("请输入税率！") : QString();
+                     return dialog.text(kRate) == u"0"_s ? u"请输入税率！"_s : QString();
                  }}};
     // Any refusal of the database (the unique 级数 above all) names the 级数.
-    d.refusedMessage = S("级数已经存在！");
+    d.refusedMessage = u"级数已经存在！"_s;
     d.refusedFocus = kLevel;
     d.refusedSelects = true;
-    d.successMessage = S("操作成功！");
+    d.successMessage = u"操作成功！"_s;
     return d;
 }
 
@@ -40,23 +40,23 @@ CodeItemDialogSpec bracketDialog()
 
 CodeTableSpec taxBracketsSpec(std::function<void(CodeTableEditor &editor)> setThreshold)
 {
-    CodeTableSpec s = CodeTableSpec::dialogList(S("TfrmSetSds"), S("个人所得税设置"), S("个人所得税"), S("所得税"));
-    s.order = S("[级数]");
+    CodeTableSpec s = CodeTableSpec::dialogList(u"TfrmSetSds"_s, u"个人所得税设置"_s, u"个人所得税"_s, u"所得税"_s);
+    s.order = u"[级数]"_s;
     s.rowNumbers = false;
     s.nameColumn = kLevel;
-    s.deleteQuestion = S("是否确定删除当前记录？");
-    const QString money = S("￥,0.00;-￥,0.00");
+    s.deleteQuestion = u"是否确定删除当前记录？"_s;
+    const QString money = u"￥,0.00;-￥,0.00"_s;
     GridColumn level = codeColumn(kLevel, 50);
     level.color = winColor(0xC6F7FD);
-    s.columns = {level, codeColumn(kFrom, 100, money), codeColumn(kTo, 100, money), codeColumn(kRate, 50, S("0.0,%")),
+    s.columns = {level, codeColumn(kFrom, 100, money), codeColumn(kTo, 100, money), codeColumn(kRate, 50, u"0.0,%"_s),
                  codeColumn(kDeduction, 80, money)};
     s.newRow = {{kFrom, 0}, {kTo, 0}, {kRate, 0}, {kDeduction, 0}};
     using A = CodeTableButton::Action;
-    s.toolbar = {{A::Add, S("SpeedButton1"), S("添加")},
-                 {A::Edit, S("SpeedButton2"), S("修改")},
-                 {A::Delete, S("SpeedButton3"), S("删除")},
-                 {A::Member, S("SpeedButton5"), S("设置起征额"), {}, std::move(setThreshold)},
-                 {A::Close, S("SpeedButton4"), S("关闭窗口")}};
+    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s},
+                 {A::Edit, u"SpeedButton2"_s, u"修改"_s},
+                 {A::Delete, u"SpeedButton3"_s, u"删除"_s},
+                 {A::Member, u"SpeedButton5"_s, u"设置起征额"_s, {}, std::move(setThreshold)},
+                 {A::Close, u"SpeedButton4"_s, u"关闭窗口"_s}};
     s.dialog = bracketDialog();
     s.size = QSize(480, 360);
     return s;
@@ -64,12 +64,12 @@ CodeTableSpec taxBracketsSpec(std::function<void(CodeTableEditor &editor)> setTh
 
 void registerTaxSetup(WindowRegistry &windows)
 {
-    windows.add(S("TfrmSetSds"), [](ShellContext &ctx) {
+    windows.add(u"TfrmSetSds"_s, [](ShellContext &ctx) {
         WindowRegistry *registry = &ctx.windows;
         return new CodeTableEditor(ctx, taxBracketsSpec([registry](CodeTableEditor &) {
-            if (auto *threshold = registry->as<QDialog>(S("TfrmSetSdsQ")))
+            if (auto *threshold = registry->as<QDialog>(u"TfrmSetSdsQ"_s))
                 threshold->exec();
         }));
     });
-    windows.add(S("TfrmSetSdsQ"), [](ShellContext &ctx) { return new TaxThresholdDialog(ctx); });
+    windows.add(u"TfrmSetSdsQ"_s, [](ShellContext &ctx) { return new TaxThresholdDialog(ctx); });
 }

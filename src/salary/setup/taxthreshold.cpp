@@ -15,17 +15,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const QString kThreshold = S("起征额");
+const QString kThreshold = u"起征额"_s;
 
 // The settings row, open for editing.
 void openSettings(RecordSet &rows)
 {
-    rows.setTable(S("系统信息"));
-    rows.open(S("select * from [系统信息]"));
+    rows.setTable(u"系统信息"_s);
+    rows.open(u"select * from [系统信息]"_s);
 }
 
 // Keys the threshold edit takes: digits, '.', Backspace, Tab and Enter, and
@@ -58,7 +58,7 @@ QString taxThresholdText(Db &db)
     const QVariant value = rows.isEmpty() ? QVariant() : rows.value(kThreshold);
     bool ok = false;
     const double number = value.isNull() ? 0 : value.toDouble(&ok);
-    return ok ? S::number(number, 'g', 15) : S("0");
+    return ok ? QString::number(number, 'g', 15) : u"0"_s;
 }
 
 void saveTaxThreshold(Db &db, const QString &text)
@@ -76,25 +76,25 @@ TaxThresholdDialog::TaxThresholdDialog(ShellContext &ctx, QWidget *parent)
     , m_ctx(ctx)
     , m_edit(new QLineEdit(this))
 {
-    setObjectName(S("TfrmSetSdsQ"));
-    setWindowTitle(S("所得税起征额设置"));
+    setObjectName(u"TfrmSetSdsQ"_s);
+    setWindowTitle(u"所得税起征额设置"_s);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *column = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
-    auto *label = new QLabel(S("输入所得税起征额："), this);
-    label->setObjectName(S("Label1"));
+    auto *label = new QLabel(u"输入所得税起征额："_s, this);
+    label->setObjectName(u"Label1"_s);
     row->addWidget(label);
-    m_edit->setObjectName(S("Edit1"));
+    m_edit->setObjectName(u"Edit1"_s);
     m_edit->installEventFilter(this);
     row->addWidget(m_edit, 1);
     column->addLayout(row);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton *saveButton = dialogButton(this, "BitBtn1", S("保存"));
+    QPushButton *saveButton = dialogButton(this, "BitBtn1", u"保存"_s);
     saveButton->setDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &TaxThresholdDialog::save);
     buttons->addWidget(saveButton);
-    QPushButton *cancelButton = dialogButton(this, "BitBtn2", S("取消"));
+    QPushButton *cancelButton = dialogButton(this, "BitBtn2", u"取消"_s);
     cancelButton->setAutoDefault(false);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancelButton);
@@ -105,7 +105,7 @@ TaxThresholdDialog::TaxThresholdDialog(ShellContext &ctx, QWidget *parent)
 void TaxThresholdDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    QString text = S("0");
+    QString text = u"0"_s;
     try {
         text = taxThresholdText(m_ctx.dm.db());
     } catch (const DbError &e) {
@@ -119,7 +119,7 @@ void TaxThresholdDialog::save()
 {
     const QString text = m_edit->text().trimmed();
     if (text.isEmpty()) {
-        prompt().message(S("请输入起征额！"), S("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"请输入起征额！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         m_edit->setFocus();
         return;
     }
@@ -131,7 +131,7 @@ void TaxThresholdDialog::save()
         m_edit->setFocus();
         return;
     }
-    prompt().message(S("保存成功！"), S("提示"), Prompt::Icon::Information);
+    prompt().message(u"保存成功！"_s, u"提示"_s, Prompt::Icon::Information);
     accept();
 }
 

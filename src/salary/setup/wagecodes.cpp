@@ -2,15 +2,16 @@
 
 #include "frame/shell/shellcontext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace WageCodes {
 
 namespace {
 
-using S = QString;
 using A = CodeTableButton::Action;
 
 // A column titled `title` (the field's name when empty).
-GridColumn column(const S &field, int width, const S &title = {})
+GridColumn column(const QString &field, int width, const QString &title = {})
 {
     GridColumn c{.field = field, .title = title.isEmpty() ? field : title, .width = width};
     return c;
@@ -19,7 +20,7 @@ GridColumn column(const S &field, int width, const S &title = {})
 GridColumn totalLabel(GridColumn c)
 {
     c.footer = GridColumn::Footer::Text;
-    c.footerText = S("合计");
+    c.footerText = u"合计"_s;
     return c;
 }
 
@@ -30,7 +31,7 @@ GridColumn counted(GridColumn c)
 }
 
 // A price or ratio: its format, blue and bold.
-GridColumn valued(GridColumn c, const S &format)
+GridColumn valued(GridColumn c, const QString &format)
 {
     c.format = format;
     c.textColor = Qt::blue;
@@ -40,7 +41,7 @@ GridColumn valued(GridColumn c, const S &format)
 
 // The columns shared by an editor and its picker: the code ("合计" under
 // it), the name (the row count under it), then the table's own columns.
-QList<GridColumn> codeColumns(const S &code, const S &name, const S &nameTitle, const QList<GridColumn> &rest)
+QList<GridColumn> codeColumns(const QString &code, const QString &name, const QString &nameTitle, const QList<GridColumn> &rest)
 {
     QList<GridColumn> columns = {totalLabel(column(code, 100)), counted(column(name, 300, nameTitle))};
     columns << rest;
@@ -49,28 +50,28 @@ QList<GridColumn> codeColumns(const S &code, const S &name, const S &nameTitle, 
 
 QList<GridColumn> productColumns()
 {
-    return codeColumns(S("产品编号"), S("计件产品"), S("产品名称"), {column(S("计量单位"), 80)});
+    return codeColumns(u"产品编号"_s, u"计件产品"_s, u"产品名称"_s, {column(u"计量单位"_s, 80)});
 }
 
 QList<GridColumn> pieceProcessColumns()
 {
-    return codeColumns(S("工序编号"), S("计件工序"), S("工序名称"), {valued(column(S("工序单价"), 100), pieceFormat())});
+    return codeColumns(u"工序编号"_s, u"计件工序"_s, u"工序名称"_s, {valued(column(u"工序单价"_s, 100), pieceFormat())});
 }
 
 QList<GridColumn> timeProcessColumns()
 {
-    return codeColumns(S("计时编号"), S("计时工序"), {},
-                       {valued(column(S("计时单价"), 100), moneyFormat()), column(S("计时单位"), 60)});
+    return codeColumns(u"计时编号"_s, u"计时工序"_s, {},
+                       {valued(column(u"计时单价"_s, 100), moneyFormat()), column(u"计时单位"_s, 60)});
 }
 
 QList<GridColumn> commissionColumns()
 {
-    return codeColumns(S("提成编号"), S("提成类型"), {}, {valued(column(S("提成比例"), 100), percentFormat())});
+    return codeColumns(u"提成编号"_s, u"提成类型"_s, {}, {valued(column(u"提成比例"_s, 100), percentFormat())});
 }
 
 // An editor of the grid kind: the whole table edited in place, the rows
 // without a name deleted when it closes.
-CodeTableSpec gridEditor(const S &name, const S &caption, const S &table, const S &nameColumn)
+CodeTableSpec gridEditor(const QString &name, const QString &caption, const QString &table, const QString &nameColumn)
 {
     CodeTableSpec s;
     s.kind = CodeTableSpec::Kind::Grid;
@@ -78,18 +79,18 @@ CodeTableSpec gridEditor(const S &name, const S &caption, const S &table, const 
     s.caption = caption;
     s.table = table;
     s.nameColumn = nameColumn;
-    s.toolbar = {{A::Add, S("SpeedButton4"), S("添加")},
-                 {A::Save, S("SpeedButton5"), S("保存")},
-                 {A::Delete, S("SpeedButton9"), S("删除")},
-                 {A::Print, S("SpeedButton10"), S("报表打印")},
-                 {A::Close, S("SpeedButton12"), S("关闭窗口")}};
+    s.toolbar = {{A::Add, u"SpeedButton4"_s, u"添加"_s},
+                 {A::Save, u"SpeedButton5"_s, u"保存"_s},
+                 {A::Delete, u"SpeedButton9"_s, u"删除"_s},
+                 {A::Print, u"SpeedButton10"_s, u"报表打印"_s},
+                 {A::Close, u"SpeedButton12"_s, u"关闭窗口"_s}};
     s.purgeEmptyOnClose = true;
     s.size = QSize(640, 420);
     return s;
 }
 
-CodePickerSpec picker(const S &name, const S &caption, const S &table, const S &code, const S &nameColumn,
-                      const S &codeLabel, const S &nameLabel, QList<GridColumn> columns)
+CodePickerSpec picker(const QString &name, const QString &caption, const QString &table, const QString &code, const QString &nameColumn,
+                      const QString &codeLabel, const QString &nameLabel, QList<GridColumn> columns)
 {
     return CodePickerSpec{name, caption, table, code, nameColumn, codeLabel, nameLabel, std::move(columns)};
 }
@@ -98,84 +99,84 @@ CodePickerSpec picker(const S &name, const S &caption, const S &table, const S &
 
 QString pieceFormat()
 {
-    return S("0.00000000;-0.00000000");
+    return u"0.00000000;-0.00000000"_s;
 }
 
 QString moneyFormat()
 {
-    return S("￥,0.00;-￥,0.00");
+    return u"￥,0.00;-￥,0.00"_s;
 }
 
 QString percentFormat()
 {
-    return S("0.0,%");
+    return u"0.0,%"_s;
 }
 
 CodeTableSpec productsSpec()
 {
-    CodeTableSpec s = gridEditor(S("TfrmSetJjcp"), S("计件产品设置"), S("计件产品"), S("计件产品"));
+    CodeTableSpec s = gridEditor(u"TfrmSetJjcp"_s, u"计件产品设置"_s, u"计件产品"_s, u"计件产品"_s);
     s.columns = productColumns();
-    s.saveMessage = S("产品名称必须填写！");
-    s.deleteQuestion = S("是否确定删除当前计件产品？");
-    s.printHeader = S("计件产品");
+    s.saveMessage = u"产品名称必须填写！"_s;
+    s.deleteQuestion = u"是否确定删除当前计件产品？"_s;
+    s.printHeader = u"计件产品"_s;
     return s;
 }
 
 CodeTableSpec pieceProcessesSpec()
 {
-    CodeTableSpec s = gridEditor(S("TfrmSetjjGx"), S("计件工序设置"), S("计件工序"), S("计件工序"));
+    CodeTableSpec s = gridEditor(u"TfrmSetjjGx"_s, u"计件工序设置"_s, u"计件工序"_s, u"计件工序"_s);
     s.columns = pieceProcessColumns();
-    s.newRow = {{S("工序单价"), 0}};
-    s.saveMessage = S("工序名称必须填写！");
-    s.deleteQuestion = S("是否确定删除当前计件工序？");
-    s.printHeader = S("计件工序");
+    s.newRow = {{u"工序单价"_s, 0}};
+    s.saveMessage = u"工序名称必须填写！"_s;
+    s.deleteQuestion = u"是否确定删除当前计件工序？"_s;
+    s.printHeader = u"计件工序"_s;
     return s;
 }
 
 CodeTableSpec timeProcessesSpec()
 {
-    CodeTableSpec s = gridEditor(S("TfrmSetjsgx"), S("计时工序设置"), S("计时工序"), S("计时工序"));
+    CodeTableSpec s = gridEditor(u"TfrmSetjsgx"_s, u"计时工序设置"_s, u"计时工序"_s, u"计时工序"_s);
     s.columns = timeProcessColumns();
-    s.newRow = {{S("计时单价"), 0}};
-    s.saveMessage = S("计时工序名称必须填写！");
-    s.deleteQuestion = S("是否确定删除当前计时工序？");
-    s.printHeader = S("计时工序");
+    s.newRow = {{u"计时单价"_s, 0}};
+    s.saveMessage = u"计时工序名称必须填写！"_s;
+    s.deleteQuestion = u"是否确定删除当前计时工序？"_s;
+    s.printHeader = u"计时工序"_s;
     return s;
 }
 
 CodeTableSpec commissionTypesSpec()
 {
-    CodeTableSpec s = gridEditor(S("TfrmSetTctype"), S("提成类型设置"), S("提成类型"), S("提成类型"));
+    CodeTableSpec s = gridEditor(u"TfrmSetTctype"_s, u"提成类型设置"_s, u"提成类型"_s, u"提成类型"_s);
     s.columns = commissionColumns();
-    s.newRow = {{S("提成比例"), 0}};
-    s.saveMessage = S("提成类型必须填写！");
-    s.deleteQuestion = S("是否确定删除当前提成类型？");
-    s.printHeader = S("提成类型");
+    s.newRow = {{u"提成比例"_s, 0}};
+    s.saveMessage = u"提成类型必须填写！"_s;
+    s.deleteQuestion = u"是否确定删除当前提成类型？"_s;
+    s.printHeader = u"提成类型"_s;
     return s;
 }
 
 CodePickerSpec productPicker()
 {
-    return picker(S("TfrmSeljjcp"), S("选择计件产品"), S("计件产品"), S("产品编号"), S("计件产品"), S("按产品编号查询："),
-                  S("按产品名称查询："), productColumns());
+    return picker(u"TfrmSeljjcp"_s, u"选择计件产品"_s, u"计件产品"_s, u"产品编号"_s, u"计件产品"_s, u"按产品编号查询："_s,
+                  u"按产品名称查询："_s, productColumns());
 }
 
 CodePickerSpec pieceProcessPicker()
 {
-    return picker(S("TfrmSelJjgx"), S("选择计件工序"), S("计件工序"), S("工序编号"), S("计件工序"), S("按工序编号查询："),
-                  S("按工序名称查询："), pieceProcessColumns());
+    return picker(u"TfrmSelJjgx"_s, u"选择计件工序"_s, u"计件工序"_s, u"工序编号"_s, u"计件工序"_s, u"按工序编号查询："_s,
+                  u"按工序名称查询："_s, pieceProcessColumns());
 }
 
 CodePickerSpec timeProcessPicker()
 {
-    return picker(S("TfrmSeljsgx"), S("选择计时工序"), S("计时工序"), S("计时编号"), S("计时工序"), S("按计时编号查询："),
-                  S("按计时工序查询："), timeProcessColumns());
+    return picker(u"TfrmSeljsgx"_s, u"选择计时工序"_s, u"计时工序"_s, u"计时编号"_s, u"计时工序"_s, u"按计时编号查询："_s,
+                  u"按计时工序查询："_s, timeProcessColumns());
 }
 
 CodePickerSpec commissionTypePicker()
 {
-    return picker(S("TfrmSeltctype"), S("选择提成项目类型"), S("提成类型"), S("提成编号"), S("提成类型"), S("按提成编号查询："),
-                  S("按提成类型查询："), commissionColumns());
+    return picker(u"TfrmSeltctype"_s, u"选择提成项目类型"_s, u"提成类型"_s, u"提成编号"_s, u"提成类型"_s, u"按提成编号查询："_s,
+                  u"按提成类型查询："_s, commissionColumns());
 }
 
 void registerWageCodes(WindowRegistry &windows)

@@ -13,25 +13,26 @@
 
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace WageEntries {
 
 namespace {
 
 using A = ToolButton::Action;
 using K = EditField::Kind;
-using S = QString;
 
-const S kOrder = S(" order by [所属月份] desc,[员工编号]");
-const S kDate = S("日期");
+const QString kOrder = u" order by [所属月份] desc,[员工编号]"_s;
+const QString kDate = u"日期"_s;
 
 // What tells the three kinds apart; everything else they share.
 struct WageKind {
-    S editName = {};   // "TfrmAddgzjj"
-    S title = {};      // "计件工资": "计件工资管理", "添加计件工资", "计件工资_高级查询"
-    S word = {};       // "计件": "计件查询"
-    S addCaption = {}; // "添加计件"
-    S table = {};      // "计件工资档案"
-    S report = {};     // "gzjj"
+    QString editName = {};   // "TfrmAddgzjj"
+    QString title = {};      // "计件工资": "计件工资管理", "添加计件工资", "计件工资_高级查询"
+    QString word = {};       // "计件": "计件查询"
+    QString addCaption = {}; // "添加计件"
+    QString table = {};      // "计件工资档案"
+    QString report = {};     // "gzjj"
     AmountRule amount = {};
     // The columns after 所属部门.
     QList<GridColumn> columns = {};
@@ -40,16 +41,16 @@ struct WageKind {
     // A save needs a name in one of these boxes (the first takes the focus
     // when none has one), else requiredMessage is said.
     QStringList required = {};
-    S requiredMessage = {};
+    QString requiredMessage = {};
     QueryFields query = {};
 };
 
-GridColumn column(const S &field, int width, const S &title = {})
+GridColumn column(const QString &field, int width, const QString &title = {})
 {
     return GridColumn{.field = field, .title = title.isEmpty() ? field : title, .width = width};
 }
 
-GridColumn formatted(GridColumn c, const S &format)
+GridColumn formatted(GridColumn c, const QString &format)
 {
     c.format = format;
     return c;
@@ -64,17 +65,17 @@ GridColumn summed(GridColumn c, const QColor &colour)
 QList<GridColumn> eighty(const QStringList &fields)
 {
     QList<GridColumn> columns;
-    for (const S &f : fields)
-        columns << column(f, f == S("所属月份") ? 60 : 80);
+    for (const QString &f : fields)
+        columns << column(f, f == u"所属月份"_s ? 60 : 80);
     return columns;
 }
 
-EditField box(const S &field, const S &label, const S &objectName, K kind = K::Text)
+EditField box(const QString &field, const QString &label, const QString &objectName, K kind = K::Text)
 {
     return editField(field, label, kind, objectName);
 }
 
-EditField coloured(EditField f, const QColor &colour, const S &suffix = {})
+EditField coloured(EditField f, const QColor &colour, const QString &suffix = {})
 {
     f.textColor = colour;
     f.bold = true;
@@ -84,10 +85,10 @@ EditField coloured(EditField f, const QColor &colour, const S &suffix = {})
 
 // A code box with the picker button beside it that copies the picked row's
 // columns (picker column, entry column) into the entry.
-EditField pickedCode(EditField f, const S &picker, const S &hint, QList<std::pair<S, S>> copied)
+EditField pickedCode(EditField f, const QString &picker, const QString &hint, QList<std::pair<QString, QString>> copied)
 {
     f.picker = picker;
-    f.pickerButton = S("SpeedButton5");
+    f.pickerButton = u"SpeedButton5"_s;
     f.pickerHint = hint;
     f.lookupCopied = std::move(copied);
     return f;
@@ -107,85 +108,85 @@ EditField quantityBox(EditField f, const AmountRule &rule)
 WageKind pieceKind()
 {
     const AmountRule rule = pieceAmount();
-    WageKind k{.editName = S("TfrmAddgzjj"), .title = S("计件工资"), .word = S("计件"), .addCaption = S("添加计件"),
-               .table = S("计件工资档案"), .report = S("gzjj"), .amount = rule};
-    k.columns = {column(S("产品编号"), 80),
-                 column(S("计件产品"), 80, S("产品名称")),
-                 column(S("工序编号"), 80),
-                 column(S("计件工序"), 80, S("工序名称")),
-                 formatted(column(S("单价"), 70), WageCodes::pieceFormat()),
-                 summed(column(S("数量"), 60), Qt::blue),
-                 formatted(summed(column(S("金额"), 90), Qt::red), WageCodes::pieceFormat())};
-    k.columns << eighty({S("职称"), S("所属月份"), S("日期"), S("职务"), S("工种"), S("等级"), S("身份证号")});
-    k.fields = {pickedCode(box(S("产品编号"), S("产品编号："), S("DBEdit3")), S("TfrmSeljjcp"), S("选择产品"),
-                           {{S("产品编号"), S("产品编号")}, {S("计件产品"), S("计件产品")}}),
-                box(S("计件产品"), S("产品名称："), S("DBEdit4")),
-                pickedCode(box(S("工序编号"), S("工序编号："), S("DBEdit5")), S("TfrmSelJjgx"), S("选择工序"),
-                           {{S("工序编号"), S("工序编号")}, {S("计件工序"), S("计件工序")}, {S("工序单价"), S("单价")}}),
-                box(S("计件工序"), S("工序名称："), S("DBEdit7")),
-                coloured(box(S("单价"), S("单价："), S("DBEdit6"), K::Number), Qt::blue, S("元")),
-                quantityBox(coloured(box(S("数量"), S("数量："), S("DBEdit8"), K::Number), Qt::blue), rule),
-                coloured(box(S("金额"), S("金额："), S("DBNumberEditEh1"), K::Number), Qt::red, S("元"))};
+    WageKind k{.editName = u"TfrmAddgzjj"_s, .title = u"计件工资"_s, .word = u"计件"_s, .addCaption = u"添加计件"_s,
+               .table = u"计件工资档案"_s, .report = u"gzjj"_s, .amount = rule};
+    k.columns = {column(u"产品编号"_s, 80),
+                 column(u"计件产品"_s, 80, u"产品名称"_s),
+                 column(u"工序编号"_s, 80),
+                 column(u"计件工序"_s, 80, u"工序名称"_s),
+                 formatted(column(u"单价"_s, 70), WageCodes::pieceFormat()),
+                 summed(column(u"数量"_s, 60), Qt::blue),
+                 formatted(summed(column(u"金额"_s, 90), Qt::red), WageCodes::pieceFormat())};
+    k.columns << eighty({u"职称"_s, u"所属月份"_s, u"日期"_s, u"职务"_s, u"工种"_s, u"等级"_s, u"身份证号"_s});
+    k.fields = {pickedCode(box(u"产品编号"_s, u"产品编号："_s, u"DBEdit3"_s), u"TfrmSeljjcp"_s, u"选择产品"_s,
+                           {{u"产品编号"_s, u"产品编号"_s}, {u"计件产品"_s, u"计件产品"_s}}),
+                box(u"计件产品"_s, u"产品名称："_s, u"DBEdit4"_s),
+                pickedCode(box(u"工序编号"_s, u"工序编号："_s, u"DBEdit5"_s), u"TfrmSelJjgx"_s, u"选择工序"_s,
+                           {{u"工序编号"_s, u"工序编号"_s}, {u"计件工序"_s, u"计件工序"_s}, {u"工序单价"_s, u"单价"_s}}),
+                box(u"计件工序"_s, u"工序名称："_s, u"DBEdit7"_s),
+                coloured(box(u"单价"_s, u"单价："_s, u"DBEdit6"_s, K::Number), Qt::blue, u"元"_s),
+                quantityBox(coloured(box(u"数量"_s, u"数量："_s, u"DBEdit8"_s, K::Number), Qt::blue), rule),
+                coloured(box(u"金额"_s, u"金额："_s, u"DBNumberEditEh1"_s, K::Number), Qt::red, u"元"_s)};
     // The process picker's button has a name of its own.
-    k.fields[2].pickerButton = S("SpeedButton1");
-    k.required = {S("计件产品"), S("计件工序")};
-    k.requiredMessage = S("产品名称或工序名称必须填一项！");
-    k.query.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("产品编号"), S("计件产品"), S("工序编号"), S("计件工序"),
-                    S("所属月份"), S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
-    k.query.number = {S("单价"), S("数量"), S("金额")};
+    k.fields[2].pickerButton = u"SpeedButton1"_s;
+    k.required = {u"计件产品"_s, u"计件工序"_s};
+    k.requiredMessage = u"产品名称或工序名称必须填一项！"_s;
+    k.query.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"产品编号"_s, u"计件产品"_s, u"工序编号"_s, u"计件工序"_s,
+                    u"所属月份"_s, u"职称"_s,     u"职务"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s, u"备注"_s};
+    k.query.number = {u"单价"_s, u"数量"_s, u"金额"_s};
     return k;
 }
 
 WageKind timeKind()
 {
     const AmountRule rule = pieceAmount();
-    WageKind k{.editName = S("TfrmAddgzjs"), .title = S("计时工资"), .word = S("计时"), .addCaption = S("添加计时"),
-               .table = S("计时工资档案"), .report = S("gzjs"), .amount = rule};
-    k.columns = {column(S("计时编号"), 80),
-                 column(S("计时工序"), 80),
-                 column(S("计时单位"), 60),
-                 formatted(column(S("单价"), 70), WageCodes::moneyFormat()),
-                 summed(column(S("数量"), 60), Qt::blue),
-                 formatted(summed(column(S("金额"), 90), Qt::red), WageCodes::moneyFormat())};
-    k.columns << eighty({S("日期"), S("所属月份"), S("职务"), S("职称"), S("工种"), S("等级"), S("身份证号")});
-    k.fields = {pickedCode(box(S("计时编号"), S("计时编号："), S("DBEdit3")), S("TfrmSeljsgx"), S("选择计时工序"),
-                           {{S("计时编号"), S("计时编号")}, {S("计时工序"), S("计时工序")}, {S("计时单价"), S("单价")},
-                            {S("计时单位"), S("计时单位")}}),
-                box(S("计时工序"), S("计时工序："), S("DBEdit4")),
-                box(S("计时单位"), S("计时单位："), S("DBEdit5")),
-                coloured(box(S("单价"), S("单价："), S("DBEdit6"), K::Number), Qt::blue, S("元")),
-                quantityBox(coloured(box(S("数量"), S("数量："), S("DBEdit8"), K::Number), Qt::blue), rule),
-                coloured(box(S("金额"), S("金额："), S("DBNumberEditEh1"), K::Number), Qt::red, S("元"))};
-    k.required = {S("计时工序")};
-    k.requiredMessage = S("工序名称不能为空！");
-    k.query.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("计时编号"), S("计时工序"), S("计时单位"), S("所属月份"),
-                    S("职称"),     S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
-    k.query.number = {S("单价"), S("数量"), S("金额")};
+    WageKind k{.editName = u"TfrmAddgzjs"_s, .title = u"计时工资"_s, .word = u"计时"_s, .addCaption = u"添加计时"_s,
+               .table = u"计时工资档案"_s, .report = u"gzjs"_s, .amount = rule};
+    k.columns = {column(u"计时编号"_s, 80),
+                 column(u"计时工序"_s, 80),
+                 column(u"计时单位"_s, 60),
+                 formatted(column(u"单价"_s, 70), WageCodes::moneyFormat()),
+                 summed(column(u"数量"_s, 60), Qt::blue),
+                 formatted(summed(column(u"金额"_s, 90), Qt::red), WageCodes::moneyFormat())};
+    k.columns << eighty({u"日期"_s, u"所属月份"_s, u"职务"_s, u"职称"_s, u"工种"_s, u"等级"_s, u"身份证号"_s});
+    k.fields = {pickedCode(box(u"计时编号"_s, u"计时编号："_s, u"DBEdit3"_s), u"TfrmSeljsgx"_s, u"选择计时工序"_s,
+                           {{u"计时编号"_s, u"计时编号"_s}, {u"计时工序"_s, u"计时工序"_s}, {u"计时单价"_s, u"单价"_s},
+                            {u"计时单位"_s, u"计时单位"_s}}),
+                box(u"计时工序"_s, u"计时工序："_s, u"DBEdit4"_s),
+                box(u"计时单位"_s, u"计时单位："_s, u"DBEdit5"_s),
+                coloured(box(u"单价"_s, u"单价："_s, u"DBEdit6"_s, K::Number), Qt::blue, u"元"_s),
+                quantityBox(coloured(box(u"数量"_s, u"数量："_s, u"DBEdit8"_s, K::Number), Qt::blue), rule),
+                coloured(box(u"金额"_s, u"金额："_s, u"DBNumberEditEh1"_s, K::Number), Qt::red, u"元"_s)};
+    k.required = {u"计时工序"_s};
+    k.requiredMessage = u"工序名称不能为空！"_s;
+    k.query.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"计时编号"_s, u"计时工序"_s, u"计时单位"_s, u"所属月份"_s,
+                    u"职称"_s,     u"职务"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s, u"备注"_s};
+    k.query.number = {u"单价"_s, u"数量"_s, u"金额"_s};
     return k;
 }
 
 WageKind commissionKind()
 {
     const AmountRule rule = commissionAmount();
-    WageKind k{.editName = S("TfrmAddgztc"), .title = S("提成工资"), .word = S("提成"), .addCaption = S("添加项目"),
-               .table = S("提成工资档案"), .report = S("gztc"), .amount = rule};
-    k.columns = {column(S("提成编号"), 80, S("项目编号")),
-                 column(S("提成类型"), 80, S("项目类型")),
-                 formatted(column(S("提成比例"), 60), WageCodes::percentFormat()),
-                 summed(column(S("业务量"), 90), Qt::blue),
-                 formatted(summed(column(S("提成金额"), 90), Qt::red), WageCodes::moneyFormat())};
-    k.columns << eighty({S("职称"), S("日期"), S("所属月份"), S("职务"), S("工种"), S("等级"), S("身份证号")});
-    k.fields = {pickedCode(box(S("提成编号"), S("项目编号："), S("DBEdit3")), S("TfrmSeltctype"), S("选择提成项目类型"),
-                           {{S("提成编号"), S("提成编号")}, {S("提成类型"), S("提成类型")}, {S("提成比例"), S("提成比例")}}),
-                box(S("提成类型"), S("项目类型："), S("DBEdit4")),
-                coloured(box(S("提成比例"), S("提成比例："), S("DBEdit6"), K::Number), Qt::blue, S("%")),
-                quantityBox(coloured(box(S("业务量"), S("业务量："), S("DBEdit8"), K::Number), Qt::blue), rule),
-                coloured(box(S("提成金额"), S("提成金额："), S("DBNumberEditEh1"), K::Number), Qt::red, S("元"))};
-    k.required = {S("提成类型")};
-    k.requiredMessage = S("提成项目类型不能为空！");
-    k.query.text = {S("员工编号"), S("员工姓名"), S("所属部门"), S("提成编号"), S("提成类型"), S("所属月份"), S("职称"),
-                    S("职务"),     S("工种"),     S("等级"),     S("身份证号"), S("备注")};
-    k.query.number = {S("提成金额"), S("业务量"), S("提成比例")};
+    WageKind k{.editName = u"TfrmAddgztc"_s, .title = u"提成工资"_s, .word = u"提成"_s, .addCaption = u"添加项目"_s,
+               .table = u"提成工资档案"_s, .report = u"gztc"_s, .amount = rule};
+    k.columns = {column(u"提成编号"_s, 80, u"项目编号"_s),
+                 column(u"提成类型"_s, 80, u"项目类型"_s),
+                 formatted(column(u"提成比例"_s, 60), WageCodes::percentFormat()),
+                 summed(column(u"业务量"_s, 90), Qt::blue),
+                 formatted(summed(column(u"提成金额"_s, 90), Qt::red), WageCodes::moneyFormat())};
+    k.columns << eighty({u"职称"_s, u"日期"_s, u"所属月份"_s, u"职务"_s, u"工种"_s, u"等级"_s, u"身份证号"_s});
+    k.fields = {pickedCode(box(u"提成编号"_s, u"项目编号："_s, u"DBEdit3"_s), u"TfrmSeltctype"_s, u"选择提成项目类型"_s,
+                           {{u"提成编号"_s, u"提成编号"_s}, {u"提成类型"_s, u"提成类型"_s}, {u"提成比例"_s, u"提成比例"_s}}),
+                box(u"提成类型"_s, u"项目类型："_s, u"DBEdit4"_s),
+                coloured(box(u"提成比例"_s, u"提成比例："_s, u"DBEdit6"_s, K::Number), Qt::blue, u"%"_s),
+                quantityBox(coloured(box(u"业务量"_s, u"业务量："_s, u"DBEdit8"_s, K::Number), Qt::blue), rule),
+                coloured(box(u"提成金额"_s, u"提成金额："_s, u"DBNumberEditEh1"_s, K::Number), Qt::red, u"元"_s)};
+    k.required = {u"提成类型"_s};
+    k.requiredMessage = u"提成项目类型不能为空！"_s;
+    k.query.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"提成编号"_s, u"提成类型"_s, u"所属月份"_s, u"职称"_s,
+                    u"职务"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s, u"备注"_s};
+    k.query.number = {u"提成金额"_s, u"业务量"_s, u"提成比例"_s};
     return k;
 }
 
@@ -194,15 +195,15 @@ WageKind commissionKind()
 std::optional<EditRefusal> checkEntry(const WageKind &k, const EditState &s)
 {
     bool named = false;
-    for (const S &f : k.required)
+    for (const QString &f : k.required)
         named = named || !s.text(f).trimmed().isEmpty();
     if (!named)
         return EditRefusal{k.requiredMessage, k.required.first()};
     if (s.text(kDate).trimmed().isEmpty())
-        return EditRefusal{S("录入日期必须填写！"), kDate};
+        return EditRefusal{u"录入日期必须填写！"_s, kDate};
     if (auto refusal = dateRefusal(s, kDate))
         return refusal;
-    for (const S &f : {k.amount.factor, k.amount.quantity, k.amount.amount}) {
+    for (const QString &f : {k.amount.factor, k.amount.quantity, k.amount.amount}) {
         if (auto refusal = numberRefusal(s, f))
             return refusal;
     }
@@ -211,55 +212,55 @@ std::optional<EditRefusal> checkEntry(const WageKind &k, const EditState &s)
 
 QList<ToolButton> fullToolbar(const WageKind &k)
 {
-    ToolButton exporting = toolButton(A::Export, S("SpeedButton9"), S("导出数据"));
-    exporting.hint = S("导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）");
-    ToolButton importing = toolButton(A::Import, S("SpeedButton10"), S("导入数据"));
-    importing.hint = S("从Excel导入数据到本系统");
-    return {toolButton(A::Add, S("SpeedButton1"), k.addCaption),
-            toolButton(A::Edit, S("SpeedButton2"), S("单个修改")),
-            toolButton(A::BatchEdit, S("SpeedButton3"), S("批量修改")),
-            toolButton(A::DeleteOne, S("SpeedButton4"), S("单个删除")),
-            toolButton(A::DeleteMarked, S("SpeedButton5"), S("批量删除")),
-            toolButton(A::AdvancedQuery, S("SpeedButton6"), k.word + S("查询")),
-            toolButton(A::ShowAll, S("SpeedButton7"), S("全部记录")),
-            toolButton(A::PrintMenu, S("SpeedButton8"), S("报表打印")),
+    ToolButton exporting = toolButton(A::Export, u"SpeedButton9"_s, u"导出数据"_s);
+    exporting.hint = u"导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"_s;
+    ToolButton importing = toolButton(A::Import, u"SpeedButton10"_s, u"导入数据"_s);
+    importing.hint = u"从Excel导入数据到本系统"_s;
+    return {toolButton(A::Add, u"SpeedButton1"_s, k.addCaption),
+            toolButton(A::Edit, u"SpeedButton2"_s, u"单个修改"_s),
+            toolButton(A::BatchEdit, u"SpeedButton3"_s, u"批量修改"_s),
+            toolButton(A::DeleteOne, u"SpeedButton4"_s, u"单个删除"_s),
+            toolButton(A::DeleteMarked, u"SpeedButton5"_s, u"批量删除"_s),
+            toolButton(A::AdvancedQuery, u"SpeedButton6"_s, k.word + u"查询"_s),
+            toolButton(A::ShowAll, u"SpeedButton7"_s, u"全部记录"_s),
+            toolButton(A::PrintMenu, u"SpeedButton8"_s, u"报表打印"_s),
             exporting,
             importing,
-            toolButton(A::Close, S("SpeedButton11"), S("关闭窗口"))};
+            toolButton(A::Close, u"SpeedButton11"_s, u"关闭窗口"_s)};
 }
 
 QList<ToolButton> reducedToolbar(const WageKind &k)
 {
-    return {toolButton(A::AdvancedQuery, S("SpeedButton12"), k.word + S("查询")),
-            toolButton(A::ShowAll, S("SpeedButton13"), S("全部记录")),
-            toolButton(A::Print, S("SpeedButton14"), S("报表打印"), 0, true),
-            toolButton(A::Export, S("SpeedButton15"), S("导出数据"), 0, true),
-            toolButton(A::Close, S("SpeedButton16"), S("关闭窗口"))};
+    return {toolButton(A::AdvancedQuery, u"SpeedButton12"_s, k.word + u"查询"_s),
+            toolButton(A::ShowAll, u"SpeedButton13"_s, u"全部记录"_s),
+            toolButton(A::Print, u"SpeedButton14"_s, u"报表打印"_s, 0, true),
+            toolButton(A::Export, u"SpeedButton15"_s, u"导出数据"_s, 0, true),
+            toolButton(A::Close, u"SpeedButton16"_s, u"关闭窗口"_s)};
 }
 
 void fillEdit(EditSpec &e, const WageKind &k, const QList<GridColumn> &listColumns)
 {
     e.formName = k.editName;
-    e.windowCaption = S("添加") + k.title;
-    e.recordWord = S("记录");
-    e.identityNames = {S("DBEdit1"),       S("DBEdit2"),       S("DBEdit21"),      S("DBComboBox24"),
-                       S("DBComboBox22"), S("DBComboBox25"), S("DBComboBox23"), S("DBEdit25")};
+    e.windowCaption = u"添加"_s + k.title;
+    e.recordWord = u"记录"_s;
+    e.identityNames = {u"DBEdit1"_s,       u"DBEdit2"_s,       u"DBEdit21"_s,      u"DBComboBox24"_s,
+                       u"DBComboBox22"_s, u"DBComboBox25"_s, u"DBComboBox23"_s, u"DBEdit25"_s};
     e.fields = k.fields;
-    EditField date = box(kDate, S("录入日期："), S("DBDateTimeEditEh1"), K::Date);
-    e.fields << date << box(S("备注"), S("备注："), S("DBMemo1"), K::Memo);
+    EditField date = box(kDate, u"录入日期："_s, u"DBDateTimeEditEh1"_s, K::Date);
+    e.fields << date << box(u"备注"_s, u"备注："_s, u"DBMemo1"_s, K::Memo);
     e.check = [k](const EditState &s) { return checkEntry(k, s); };
     e.derive = [rule = k.amount](RecordSet &row) { deriveRow(rule, row); };
-    e.successMessage = S("操作成功！");
-    e.pickedColumns = {GridColumn{.field = S("员工编号"), .title = S("编号"), .width = 70, .footer = GridColumn::Footer::Text,
-                                  .footerText = S("合计")},
-                       GridColumn{.field = S("员工姓名"), .title = S("姓名"), .width = 70, .footer = GridColumn::Footer::Count},
-                       column(S("所属部门"), 150)};
+    e.successMessage = u"操作成功！"_s;
+    e.pickedColumns = {GridColumn{.field = u"员工编号"_s, .title = u"编号"_s, .width = 70, .footer = GridColumn::Footer::Text,
+                                  .footerText = u"合计"_s},
+                       GridColumn{.field = u"员工姓名"_s, .title = u"姓名"_s, .width = 70, .footer = GridColumn::Footer::Count},
+                       column(u"所属部门"_s, 150)};
     for (const char *f : {"职务", "职称", "工种", "等级", "身份证号"})
-        e.pickedColumns << column(S::fromUtf8(f), 100);
+        e.pickedColumns << column(QString::fromUtf8(f), 100);
     // The batch panel shows the list's columns, the price and the amount in yuan.
     e.batchColumns = listColumns;
     for (GridColumn &c : e.batchColumns) {
-        if (c.field == S("单价") || c.field == S("金额"))
+        if (c.field == u"单价"_s || c.field == u"金额"_s)
             c.format = WageCodes::moneyFormat();
     }
 }
@@ -268,31 +269,31 @@ RecordModule wageModule(const WageKind &k)
 {
     RecordModule m;
     m.table = k.table;
-    m.recordName = S("记录");
+    m.recordName = u"记录"_s;
     m.keyOrder = kOrder;
     m.listOrder = kOrder;
-    m.columns = {totalLabelColumn(S("员工编号"), 80), rowCountColumn(S("员工姓名"), 66), column(S("所属部门"), 200)};
+    m.columns = {totalLabelColumn(u"员工编号"_s, 80), rowCountColumn(u"员工姓名"_s, 66), column(u"所属部门"_s, 200)};
     m.columns << k.columns;
     m.frozenColumns = 2;
     m.departmentTabFirst = true;
-    m.categoryTab = S("其他属性");
+    m.categoryTab = u"其他属性"_s;
     m.attributeCategories = true;
     m.queryFields = k.query;
     m.queryFields.date = {kDate};
-    m.queryTitle = k.title + S("_高级查询");
+    m.queryTitle = k.title + u"_高级查询"_s;
     m.addCaption = k.addCaption;
-    m.queryCaption = k.word + S("查询");
-    m.addEditCaption = S("添加") + k.title;
-    m.editCaption = S("修改") + k.title;
-    m.batchEditCaption = S("批量修改信息");
-    m.importCaption = S("导入数据_") + k.table;
+    m.queryCaption = k.word + u"查询"_s;
+    m.addEditCaption = u"添加"_s + k.title;
+    m.editCaption = u"修改"_s + k.title;
+    m.batchEditCaption = u"批量修改信息"_s;
+    m.importCaption = u"导入数据_"_s + k.table;
     m.reportTemplate = k.report;
-    m.prints = {{S("打印") + k.title + S("报表"), k.report, S("N1"), S("设计") + k.title + S("报表"), S("N2")}};
+    m.prints = {{u"打印"_s + k.title + u"报表"_s, k.report, u"N1"_s, u"设计"_s + k.title + u"报表"_s, u"N2"_s}};
     m.toolbar = fullToolbar(k);
     m.reducedToolbar = reducedToolbar(k);
     m.newRowDefaults = [rule = k.amount](RecordSet &rs) {
         rs.setValue(kDate, DateText::date(Clock::today()));
-        for (const S &f : {rule.factor, rule.quantity, rule.amount})
+        for (const QString &f : {rule.factor, rule.quantity, rule.amount})
             rs.setValue(f, 0);
     };
     fillEdit(m.edit, k, m.columns);
@@ -313,12 +314,12 @@ std::optional<double> AmountRule::of(const QVariant &factorValue, const QVariant
 
 AmountRule pieceAmount()
 {
-    return {S("单价"), S("数量"), S("金额"), false};
+    return {u"单价"_s, u"数量"_s, u"金额"_s, false};
 }
 
 AmountRule commissionAmount()
 {
-    return {S("提成比例"), S("业务量"), S("提成金额"), true};
+    return {u"提成比例"_s, u"业务量"_s, u"提成金额"_s, true};
 }
 
 void deriveRow(const AmountRule &rule, RecordSet &row)

@@ -28,18 +28,18 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-using S = QString;
-
-const S kDep = S("总公司\\生产部");
+const QString kDep = u"总公司\\生产部"_s;
 const QDate kToday(2024, 5, 31);
 
 // What a resignation's window is filled with.
 struct Resignation {
-    S kind = S("辞职");
-    S date = S("2024-05-31");
-    S remark = S("R");
+    QString kind = u"辞职"_s;
+    QString date = u"2024-05-31"_s;
+    QString remark = u"R"_s;
     bool endContracts = true;
     bool endInsurance = true;
 };
@@ -55,31 +55,31 @@ protected:
         for (const auto &[no, name] : {std::pair{"1001", "张三"}, std::pair{"1002", "李四"}}) {
             QByteArray photo("\x89PNG\r\n\x1a\n", 8);
             photo.append('\0').append(no).append(char(0xff));
-            db().exec(S("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[基本工资],[出生日期],[文本项目3],[数字项目2],"
-                        "[Image]) values (?,?,?,'工人',3000.5,'1994-02-03','O''Neil',2.25,?)"),
-                      {S::fromLatin1(no), S::fromUtf8(name), kDep, photo});
-            db().exec(S("insert into [合同管理] ([员工编号],[员工姓名],[合同状态],[是否转正]) values (?,?,'生效','是')"),
-                      {S::fromLatin1(no), S::fromUtf8(name)});
-            db().exec(S("insert into [保险管理] ([员工编号],[员工姓名],[保险状态]) values (?,?,'投保中')"),
-                      {S::fromLatin1(no), S::fromUtf8(name)});
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[基本工资],[出生日期],[文本项目3],[数字项目2],"
+                        "[Image]) values (?,?,?,'工人',3000.5,'1994-02-03','O''Neil',2.25,?)"_s,
+                      {QString::fromLatin1(no), QString::fromUtf8(name), kDep, photo});
+            db().exec(u"insert into [合同管理] ([员工编号],[员工姓名],[合同状态],[是否转正]) values (?,?,'生效','是')"_s,
+                      {QString::fromLatin1(no), QString::fromUtf8(name)});
+            db().exec(u"insert into [保险管理] ([员工编号],[员工姓名],[保险状态]) values (?,?,'投保中')"_s,
+                      {QString::fromLatin1(no), QString::fromUtf8(name)});
         }
-        db().exec(S("insert into [合同管理] ([员工编号],[员工姓名],[合同状态],[是否转正]) values ('1001','别人','生效','是')"));
+        db().exec(u"insert into [合同管理] ([员工编号],[员工姓名],[合同状态],[是否转正]) values ('1001','别人','生效','是')"_s);
         for (const char *kind : {"辞职", "辞退"})
-            db().exec(S("insert into [离职类型] ([离职类型]) values (?)"), {S::fromUtf8(kind)});
-        db().exec(S("insert into [复职类型] ([复职类型]) values ('返聘')"));
+            db().exec(u"insert into [离职类型] ([离职类型]) values (?)"_s, {QString::fromUtf8(kind)});
+        db().exec(u"insert into [复职类型] ([复职类型]) values ('返聘')"_s);
         registerWindows();
     }
 
-    RecordListForm *resignations() { return manageList("TfrmLiZhi", S("员工离职")); }
-    RecordListForm *rehires() { return manageList("TfrmFuZhi", S("员工复职")); }
-    TfrmSelLzyg *picker() { return windows->as<TfrmSelLzyg>(S("TfrmSelLzyg")); }
+    RecordListForm *resignations() { return manageList("TfrmLiZhi", u"员工离职"_s); }
+    RecordListForm *rehires() { return manageList("TfrmFuZhi", u"员工复职"_s); }
+    TfrmSelLzyg *picker() { return windows->as<TfrmSelLzyg>(u"TfrmSelLzyg"_s); }
 
     void pick(const QStringList &numbers)
     {
-        db().exec(S("delete from [选择员工]"));
-        for (const S &n : numbers)
-            db().exec(S("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) values (?,?,?,'admin')"),
-                      {n, S("员工") + n, kDep});
+        db().exec(u"delete from [选择员工]"_s);
+        for (const QString &n : numbers)
+            db().exec(u"insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) values (?,?,?,'admin')"_s,
+                      {n, u"员工"_s + n, kDep});
     }
     // 添加离职 for the picked employees; `act` runs in the shown window, which
     // is cancelled afterwards when it is still open. Whether it was is returned.
@@ -89,116 +89,116 @@ protected:
         RecordListForm *list = resignations();
         bool stillOpen = false;
         whenShown(list->editForm(), [&] { act(*list->editForm()); }, &stillOpen);
-        list->findChild<QToolButton *>(S("SpeedButton1"))->click();
+        list->findChild<QToolButton *>(u"SpeedButton1"_s)->click();
         return stillOpen;
     }
     // Fills the new resignation's boxes and saves, answering its question.
     void fill(RecordEditForm &edit, const Resignation &r, std::optional<Prompt::Answer> answer = Prompt::Answer::Yes)
     {
-        edit.findChild<QComboBox *>(S("ComboBox1"))->setEditText(r.kind);
-        edit.findChild<QLineEdit *>(S("DateTimePicker1"))->setText(r.date);
-        edit.findChild<QPlainTextEdit *>(S("Memo1"))->setPlainText(r.remark);
-        edit.plainTick(S("CheckBox1"))->setChecked(r.endContracts);
-        edit.plainTick(S("CheckBox2"))->setChecked(r.endInsurance);
+        edit.findChild<QComboBox *>(u"ComboBox1"_s)->setEditText(r.kind);
+        edit.findChild<QLineEdit *>(u"DateTimePicker1"_s)->setText(r.date);
+        edit.findChild<QPlainTextEdit *>(u"Memo1"_s)->setPlainText(r.remark);
+        edit.plainTick(u"CheckBox1"_s)->setChecked(r.endContracts);
+        edit.plainTick(u"CheckBox2"_s)->setChecked(r.endInsurance);
         if (answer)
             script.answer(*answer);
-        edit.findChild<QPushButton *>(S("BitBtn1"))->click();
+        edit.findChild<QPushButton *>(u"BitBtn1"_s)->click();
     }
     // 添加复职: the picker's search text and row, then `act` in the re-hire window.
-    void rehire(const S &search, int row, const std::function<void(RecordEditForm &)> &act)
+    void rehire(const QString &search, int row, const std::function<void(RecordEditForm &)> &act)
     {
         RecordListForm *list = rehires();
         whenShown(picker(), [&] {
-            picker()->findChild<QLineEdit *>(S("Edit1"))->setText(search);
+            picker()->findChild<QLineEdit *>(u"Edit1"_s)->setText(search);
             ASSERT_TRUE(picker()->ADOQuery1().setRecNo(row));
-            picker()->findChild<QAbstractButton *>(S("SpeedButton7"))->click();
+            picker()->findChild<QAbstractButton *>(u"SpeedButton7"_s)->click();
         });
         whenShown(list->editForm(), [&] { act(*list->editForm()); });
-        list->findChild<QToolButton *>(S("SpeedButton1"))->click();
+        list->findChild<QToolButton *>(u"SpeedButton1"_s)->click();
     }
-    void saveRehire(RecordEditForm &edit, const S &kind = S("返聘"))
+    void saveRehire(RecordEditForm &edit, const QString &kind = u"返聘"_s)
     {
-        edit.findChild<QComboBox *>(S("DBComboBox1"))->setEditText(kind);
-        edit.findChild<QPushButton *>(S("BitBtn1"))->click();
+        edit.findChild<QComboBox *>(u"DBComboBox1"_s)->setEditText(kind);
+        edit.findChild<QPushButton *>(u"BitBtn1"_s)->click();
     }
 
     // Every row of a table over the given columns, as text, ordered by number.
-    QStringList rowsOf(const S &table, const QStringList &columns, const S &order = S("[编号]"))
+    QStringList rowsOf(const QString &table, const QStringList &columns, const QString &order = u"[编号]"_s)
     {
-        return tableRows(db(), table, columns, S("order by ") + order);
+        return tableRows(db(), table, columns, u"order by "_s + order);
     }
     // The archive's columns but its row keys.
     QStringList archiveColumns()
     {
-        QStringList out = db().columns(S("人事档案"));
-        out.removeIf([](const S &c) { return c.compare(S("sid"), Qt::CaseInsensitive) == 0 || c.compare(S("id"), Qt::CaseInsensitive) == 0; });
+        QStringList out = db().columns(u"人事档案"_s);
+        out.removeIf([](const QString &c) { return c.compare(u"sid"_s, Qt::CaseInsensitive) == 0 || c.compare(u"id"_s, Qt::CaseInsensitive) == 0; });
         return out;
     }
     QStringList states(const char *table, const char *column)
     {
-        return rowsOf(S::fromUtf8(table), {S("员工编号"), S("员工姓名"), S::fromUtf8(column)}, S("[员工编号],[员工姓名]"));
+        return rowsOf(QString::fromUtf8(table), {u"员工编号"_s, u"员工姓名"_s, QString::fromUtf8(column)}, u"[员工编号],[员工姓名]"_s);
     }
-    int count(const char *sql) { return db().scalar(S::fromUtf8(sql)).toInt(); }
+    int count(const char *sql) { return db().scalar(QString::fromUtf8(sql)).toInt(); }
 };
 KORVAN_ENGINES(LeaverWindows);
 
 TEST_P(LeaverWindows, ResigningMovesThePickedEmployeesWithTheirWholeArchiveRow)
 {
     const QStringList columns = archiveColumns();
-    const QStringList archive = rowsOf(S("人事档案"), columns);
+    const QStringList archive = rowsOf(u"人事档案"_s, columns);
     bool checked = false;
-    resign({S("1001"), S("1002")}, [&](RecordEditForm &edit) {
-        EXPECT_EQ(edit.windowTitle(), S("添加员工离职"));
+    resign({u"1001"_s, u"1002"_s}, [&](RecordEditForm &edit) {
+        EXPECT_EQ(edit.windowTitle(), u"添加员工离职"_s);
         for (const char *shown : {"ComboBox1", "DateTimePicker1", "Memo1", "CheckBox1", "CheckBox2"})
-            EXPECT_TRUE(edit.findChild<QWidget *>(S::fromLatin1(shown))->isVisibleTo(&edit)) << shown;
+            EXPECT_TRUE(edit.findChild<QWidget *>(QString::fromLatin1(shown))->isVisibleTo(&edit)) << shown;
         for (const char *hidden : {"DBComboBox1", "DBDateTimeEditEh1", "DBMemo1", "DBEdit1"})
-            EXPECT_FALSE(edit.findChild<QWidget *>(S::fromLatin1(hidden))->isVisibleTo(&edit)) << hidden;
-        EXPECT_EQ(edit.findChild<QLineEdit *>(S("DateTimePicker1"))->text(), S("2024-05-31"));
+            EXPECT_FALSE(edit.findChild<QWidget *>(QString::fromLatin1(hidden))->isVisibleTo(&edit)) << hidden;
+        EXPECT_EQ(edit.findChild<QLineEdit *>(u"DateTimePicker1"_s)->text(), u"2024-05-31"_s);
         EXPECT_EQ(edit.picked().recordCount(), 2);
         fill(edit, {});
         checked = true;
     });
     ASSERT_TRUE(checked);
-    EXPECT_EQ(script.last().text, S("操作成功！"));
+    EXPECT_EQ(script.last().text, u"操作成功！"_s);
     EXPECT_EQ(count("select count(*) from [人事档案]"), 0);
-    EXPECT_EQ(rowsOf(S("员工离职"), columns), archive) << "every archive column, the photo's bytes included";
-    EXPECT_EQ(rowsOf(S("员工离职"), {S("编号"), S("离职类型"), S("离职时间"), S("备注")}),
-              (QStringList{S("1001|辞职|2024-05-31|R"), S("1002|辞职|2024-05-31|R")}));
-    EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{S("1001|别人|生效"), S("1001|张三|解除"), S("1002|李四|解除")}));
-    EXPECT_EQ(states("保险管理", "保险状态"), (QStringList{S("1001|张三|退保中"), S("1002|李四|退保中")}));
+    EXPECT_EQ(rowsOf(u"员工离职"_s, columns), archive) << "every archive column, the photo's bytes included";
+    EXPECT_EQ(rowsOf(u"员工离职"_s, {u"编号"_s, u"离职类型"_s, u"离职时间"_s, u"备注"_s}),
+              (QStringList{u"1001|辞职|2024-05-31|R"_s, u"1002|辞职|2024-05-31|R"_s}));
+    EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{u"1001|别人|生效"_s, u"1001|张三|解除"_s, u"1002|李四|解除"_s}));
+    EXPECT_EQ(states("保险管理", "保险状态"), (QStringList{u"1001|张三|退保中"_s, u"1002|李四|退保中"_s}));
     EXPECT_EQ(resignations()->recordSet().recordCount(), 2) << "the list shows the new leavers";
 }
 
 TEST_P(LeaverWindows, UntickedBoxesLeaveContractsAndInsuranceAndTheTicksKeepTheirState)
 {
-    resign({S("1001")}, [&](RecordEditForm &edit) { fill(edit, {.endContracts = false, .endInsurance = false}); });
+    resign({u"1001"_s}, [&](RecordEditForm &edit) { fill(edit, {.endContracts = false, .endInsurance = false}); });
     EXPECT_EQ(count("select count(*) from [员工离职]"), 1);
-    EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{S("1001|别人|生效"), S("1001|张三|生效"), S("1002|李四|生效")}));
-    EXPECT_EQ(states("保险管理", "保险状态"), (QStringList{S("1001|张三|投保中"), S("1002|李四|投保中")}));
+    EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{u"1001|别人|生效"_s, u"1001|张三|生效"_s, u"1002|李四|生效"_s}));
+    EXPECT_EQ(states("保险管理", "保险状态"), (QStringList{u"1001|张三|投保中"_s, u"1002|李四|投保中"_s}));
     // The boxes stay as the operator left them while the program runs.
     bool unticked = false;
-    resign({S("1002")}, [&](RecordEditForm &edit) {
-        unticked = !edit.plainTick(S("CheckBox1"))->isChecked() && !edit.plainTick(S("CheckBox2"))->isChecked();
+    resign({u"1002"_s}, [&](RecordEditForm &edit) {
+        unticked = !edit.plainTick(u"CheckBox1"_s)->isChecked() && !edit.plainTick(u"CheckBox2"_s)->isChecked();
     });
     EXPECT_TRUE(unticked);
 }
 
 TEST_P(LeaverWindows, ARefusedResignationWritesNothingAndKeepsTheWindow)
 {
-    const QStringList before = rowsOf(S("人事档案"), archiveColumns());
+    const QStringList before = rowsOf(u"人事档案"_s, archiveColumns());
     struct Case {
-        S name;
+        QString name;
         QStringList picked;
         Resignation input;
         std::optional<Prompt::Answer> answer;
-        S message;
+        QString message;
     };
     const QList<Case> cases = {
-        {S("empty kind"), {S("1001")}, {.kind = S(" ")}, std::nullopt, S("离职类型必须填写！")},
-        {S("no date"), {S("1001")}, {.date = S("2024-02-30")}, std::nullopt, S("离职时间不是有效的日期！")},
-        {S("answered No"), {S("1001")}, {}, Prompt::Answer::No, S("是否确定进行员工离职操作？")},
-        {S("already resigned"), {S("1001"), S("1009")}, {}, Prompt::Answer::Yes,
-         S("以下员工已不在人事档案中，不能办理离职：1009")},
+        {u"empty kind"_s, {u"1001"_s}, {.kind = u" "_s}, std::nullopt, u"离职类型必须填写！"_s},
+        {u"no date"_s, {u"1001"_s}, {.date = u"2024-02-30"_s}, std::nullopt, u"离职时间不是有效的日期！"_s},
+        {u"answered No"_s, {u"1001"_s}, {}, Prompt::Answer::No, u"是否确定进行员工离职操作？"_s},
+        {u"already resigned"_s, {u"1001"_s, u"1009"_s}, {}, Prompt::Answer::Yes,
+         u"以下员工已不在人事档案中，不能办理离职：1009"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -207,120 +207,120 @@ TEST_P(LeaverWindows, ARefusedResignationWritesNothingAndKeepsTheWindow)
         ASSERT_FALSE(script.shown().isEmpty());
         EXPECT_EQ(script.last().text, c.message);
         EXPECT_EQ(count("select count(*) from [员工离职]"), 0);
-        EXPECT_EQ(rowsOf(S("人事档案"), archiveColumns()), before);
+        EXPECT_EQ(rowsOf(u"人事档案"_s, archiveColumns()), before);
     }
     // The database refusing the first employee's contracts, after the
     // employee was copied and deleted: the whole resignation is undone.
-    DbRefusal refusal(db(), S("合同管理"), S("update"), S("new.\"员工编号\"='1001'"), S("合同表拒绝修改"));
+    DbRefusal refusal(db(), u"合同管理"_s, u"update"_s, u"new.\"员工编号\"='1001'"_s, u"合同表拒绝修改"_s);
     script.clear();
-    EXPECT_TRUE(resign({S("1001"), S("1002")}, [&](RecordEditForm &edit) { fill(edit, {}); }));
-    EXPECT_TRUE(script.last().text.contains(S("合同表拒绝修改"))) << script.last().text.toStdString();
+    EXPECT_TRUE(resign({u"1001"_s, u"1002"_s}, [&](RecordEditForm &edit) { fill(edit, {}); }));
+    EXPECT_TRUE(script.last().text.contains(u"合同表拒绝修改"_s)) << script.last().text.toStdString();
     EXPECT_EQ(count("select count(*) from [员工离职]"), 0);
-    EXPECT_EQ(rowsOf(S("人事档案"), archiveColumns()), before);
-    EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{S("1001|别人|生效"), S("1001|张三|生效"), S("1002|李四|生效")}));
+    EXPECT_EQ(rowsOf(u"人事档案"_s, archiveColumns()), before);
+    EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{u"1001|别人|生效"_s, u"1001|张三|生效"_s, u"1002|李四|生效"_s}));
 }
 
 TEST_P(LeaverWindows, EditingAResignationPostsTheRowAndRerunsTheTickedStatements)
 {
-    StaffMoves::resign(db(), {S("1001")}, {S("辞职"), S("2024-05-01"), S("R"), false, false});
+    StaffMoves::resign(db(), {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, false, false});
     RecordListForm *list = resignations();
     ASSERT_EQ(list->recordSet().recordCount(), 1);
     bool checked = false;
     whenShown(list->editForm(), [&] {
         RecordEditForm &edit = *list->editForm();
-        EXPECT_EQ(edit.windowTitle(), S("修改离职信息"));
+        EXPECT_EQ(edit.windowTitle(), u"修改离职信息"_s);
         for (const char *shown : {"DBComboBox1", "DBDateTimeEditEh1", "DBMemo1", "DBEdit1"})
-            EXPECT_TRUE(edit.findChild<QWidget *>(S::fromLatin1(shown))->isVisibleTo(&edit)) << shown;
-        EXPECT_FALSE(edit.findChild<QWidget *>(S("ComboBox1"))->isVisibleTo(&edit));
-        EXPECT_EQ(edit.findChild<QLineEdit *>(S("DBEdit1"))->text(), S("1001"));
-        edit.findChild<QComboBox *>(S("DBComboBox1"))->setEditText(S("辞退"));
-        edit.plainTick(S("CheckBox1"))->setChecked(true);
-        edit.plainTick(S("CheckBox2"))->setChecked(false);
-        edit.findChild<QPushButton *>(S("BitBtn1"))->click();
+            EXPECT_TRUE(edit.findChild<QWidget *>(QString::fromLatin1(shown))->isVisibleTo(&edit)) << shown;
+        EXPECT_FALSE(edit.findChild<QWidget *>(u"ComboBox1"_s)->isVisibleTo(&edit));
+        EXPECT_EQ(edit.findChild<QLineEdit *>(u"DBEdit1"_s)->text(), u"1001"_s);
+        edit.findChild<QComboBox *>(u"DBComboBox1"_s)->setEditText(u"辞退"_s);
+        edit.plainTick(u"CheckBox1"_s)->setChecked(true);
+        edit.plainTick(u"CheckBox2"_s)->setChecked(false);
+        edit.findChild<QPushButton *>(u"BitBtn1"_s)->click();
         checked = true;
     });
-    list->findChild<QToolButton *>(S("SpeedButton2"))->click();
+    list->findChild<QToolButton *>(u"SpeedButton2"_s)->click();
     ASSERT_TRUE(checked);
-    EXPECT_EQ(script.texts(), QStringList{S("操作成功！")}) << "an edit asks nothing";
-    EXPECT_EQ(rowsOf(S("员工离职"), {S("编号"), S("离职类型"), S("离职时间")}), QStringList{S("1001|辞退|2024-05-01")});
-    EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{S("1001|别人|生效"), S("1001|张三|解除"), S("1002|李四|生效")}));
-    EXPECT_EQ(states("保险管理", "保险状态"), (QStringList{S("1001|张三|投保中"), S("1002|李四|投保中")}));
+    EXPECT_EQ(script.texts(), QStringList{u"操作成功！"_s}) << "an edit asks nothing";
+    EXPECT_EQ(rowsOf(u"员工离职"_s, {u"编号"_s, u"离职类型"_s, u"离职时间"_s}), QStringList{u"1001|辞退|2024-05-01"_s});
+    EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{u"1001|别人|生效"_s, u"1001|张三|解除"_s, u"1002|李四|生效"_s}));
+    EXPECT_EQ(states("保险管理", "保险状态"), (QStringList{u"1001|张三|投保中"_s, u"1002|李四|投保中"_s}));
     EXPECT_EQ(count("select count(*) from [人事档案]"), 1) << "no archive row is touched";
 }
 
 TEST_P(LeaverWindows, ReHiringMovesTheLeaverBackAndFilesTheReHire)
 {
     const QStringList shared = archiveColumns();
-    const QStringList archive = rowsOf(S("人事档案"), shared);
-    StaffMoves::resign(db(), {S("1001")}, {S("辞职"), S("2024-05-01"), S("R"), true, true});
+    const QStringList archive = rowsOf(u"人事档案"_s, shared);
+    StaffMoves::resign(db(), {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, true, true});
     bool checked = false;
-    rehire(S("1001"), 1, [&](RecordEditForm &edit) {
-        EXPECT_EQ(edit.windowTitle(), S("添加员工复职"));
-        EXPECT_EQ(edit.findChild<QLineEdit *>(S("DBEdit1"))->text(), S("1001"));
-        EXPECT_EQ(edit.findChild<QLineEdit *>(S("DBDateTimeEditEh1"))->text(), S("2024-05-31"));
-        EXPECT_EQ(edit.findChild<QPlainTextEdit *>(S("DBMemo1"))->toPlainText(), S()) << "the remark is the re-hire's own";
-        EXPECT_EQ(edit.focusWidget(), edit.findChild<QComboBox *>(S("DBComboBox1")));
+    rehire(u"1001"_s, 1, [&](RecordEditForm &edit) {
+        EXPECT_EQ(edit.windowTitle(), u"添加员工复职"_s);
+        EXPECT_EQ(edit.findChild<QLineEdit *>(u"DBEdit1"_s)->text(), u"1001"_s);
+        EXPECT_EQ(edit.findChild<QLineEdit *>(u"DBDateTimeEditEh1"_s)->text(), u"2024-05-31"_s);
+        EXPECT_EQ(edit.findChild<QPlainTextEdit *>(u"DBMemo1"_s)->toPlainText(), QString()) << "the remark is the re-hire's own";
+        EXPECT_EQ(edit.focusWidget(), edit.findChild<QComboBox *>(u"DBComboBox1"_s));
         // The kind is required.
-        saveRehire(edit, S(""));
-        EXPECT_EQ(script.last().text, S("复职类型必须填写！"));
+        saveRehire(edit, u""_s);
+        EXPECT_EQ(script.last().text, u"复职类型必须填写！"_s);
         script.answer(Prompt::Answer::Yes);
         saveRehire(edit);
         checked = true;
     });
     ASSERT_TRUE(checked);
-    EXPECT_EQ(script.last().text, S("操作成功！"));
-    EXPECT_EQ(rowsOf(S("人事档案"), shared), archive) << "the archive row as it was before the resignation";
+    EXPECT_EQ(script.last().text, u"操作成功！"_s);
+    EXPECT_EQ(rowsOf(u"人事档案"_s, shared), archive) << "the archive row as it was before the resignation";
     EXPECT_EQ(count("select count(*) from [员工离职]"), 0);
-    EXPECT_EQ(rowsOf(S("员工复职"), {S("编号"), S("姓名"), S("离职类型"), S("离职时间"), S("复职类型"), S("复职时间"), S("备注")}),
-              QStringList{S("1001|张三|辞职|2024-05-01|返聘|2024-05-31|<null>")});
-    EXPECT_EQ(rowsOf(S("员工复职"), {S("Image")}), rowsOf(S("人事档案"), {S("Image")}).mid(0, 1));
-    EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{S("1001|别人|生效"), S("1001|张三|生效"), S("1002|李四|生效")}));
-    EXPECT_EQ(states("保险管理", "保险状态"), (QStringList{S("1001|张三|投保中"), S("1002|李四|投保中")}));
+    EXPECT_EQ(rowsOf(u"员工复职"_s, {u"编号"_s, u"姓名"_s, u"离职类型"_s, u"离职时间"_s, u"复职类型"_s, u"复职时间"_s, u"备注"_s}),
+              QStringList{u"1001|张三|辞职|2024-05-01|返聘|2024-05-31|<null>"_s});
+    EXPECT_EQ(rowsOf(u"员工复职"_s, {u"Image"_s}), rowsOf(u"人事档案"_s, {u"Image"_s}).mid(0, 1));
+    EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{u"1001|别人|生效"_s, u"1001|张三|生效"_s, u"1002|李四|生效"_s}));
+    EXPECT_EQ(states("保险管理", "保险状态"), (QStringList{u"1001|张三|投保中"_s, u"1002|李四|投保中"_s}));
     EXPECT_EQ(rehires()->recordSet().recordCount(), 1);
 }
 
 TEST_P(LeaverWindows, CancellingANewReHireAndEditingOneMoveNothing)
 {
-    StaffMoves::resign(db(), {S("1001")}, {S("辞职"), S("2024-05-01"), S("R"), true, true});
-    const QStringList leavers = rowsOf(S("员工离职"), db().columns(S("员工离职")));
-    rehire(S("1001"), 1, [&](RecordEditForm &edit) { edit.findChild<QPushButton *>(S("BitBtn3"))->click(); });
+    StaffMoves::resign(db(), {u"1001"_s}, {u"辞职"_s, u"2024-05-01"_s, u"R"_s, true, true});
+    const QStringList leavers = rowsOf(u"员工离职"_s, db().columns(u"员工离职"_s));
+    rehire(u"1001"_s, 1, [&](RecordEditForm &edit) { edit.findChild<QPushButton *>(u"BitBtn3"_s)->click(); });
     EXPECT_EQ(count("select count(*) from [员工复职]"), 0);
-    EXPECT_EQ(rowsOf(S("员工离职"), db().columns(S("员工离职"))), leavers);
+    EXPECT_EQ(rowsOf(u"员工离职"_s, db().columns(u"员工离职"_s)), leavers);
     EXPECT_EQ(count("select count(*) from [人事档案]"), 1);
     EXPECT_EQ(rehires()->recordSet().recordCount(), 0);
 
     // An existing re-hire: no question, no move; the ticked restore runs again.
-    db().exec(S("insert into [员工复职] ([编号],[姓名],[复职类型],[复职时间]) values ('1001','张三','返聘','2024-05-02')"));
+    db().exec(u"insert into [员工复职] ([编号],[姓名],[复职类型],[复职时间]) values ('1001','张三','返聘','2024-05-02')"_s);
     RecordListForm *list = rehires();
     whenShown(list->editForm(), [&] {
         RecordEditForm &edit = *list->editForm();
-        EXPECT_EQ(edit.windowTitle(), S("修改复职记录"));
-        edit.plainTick(S("CheckBox1"))->setChecked(true);
-        edit.plainTick(S("CheckBox2"))->setChecked(false);
-        edit.findChild<QPlainTextEdit *>(S("DBMemo1"))->setPlainText(S("补记"));
-        edit.findChild<QPushButton *>(S("BitBtn1"))->click();
+        EXPECT_EQ(edit.windowTitle(), u"修改复职记录"_s);
+        edit.plainTick(u"CheckBox1"_s)->setChecked(true);
+        edit.plainTick(u"CheckBox2"_s)->setChecked(false);
+        edit.findChild<QPlainTextEdit *>(u"DBMemo1"_s)->setPlainText(u"补记"_s);
+        edit.findChild<QPushButton *>(u"BitBtn1"_s)->click();
     });
     list->editRecord();
-    EXPECT_EQ(script.texts(), QStringList{S("操作成功！")});
-    EXPECT_EQ(rowsOf(S("员工复职"), {S("编号"), S("备注")}), QStringList{S("1001|补记")});
-    EXPECT_EQ(rowsOf(S("员工离职"), db().columns(S("员工离职"))), leavers);
-    EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{S("1001|别人|生效"), S("1001|张三|生效"), S("1002|李四|生效")}));
-    EXPECT_EQ(states("保险管理", "保险状态"), (QStringList{S("1001|张三|退保中"), S("1002|李四|投保中")}));
+    EXPECT_EQ(script.texts(), QStringList{u"操作成功！"_s});
+    EXPECT_EQ(rowsOf(u"员工复职"_s, {u"编号"_s, u"备注"_s}), QStringList{u"1001|补记"_s});
+    EXPECT_EQ(rowsOf(u"员工离职"_s, db().columns(u"员工离职"_s)), leavers);
+    EXPECT_EQ(states("合同管理", "合同状态"), (QStringList{u"1001|别人|生效"_s, u"1001|张三|生效"_s, u"1002|李四|生效"_s}));
+    EXPECT_EQ(states("保险管理", "保险状态"), (QStringList{u"1001|张三|退保中"_s, u"1002|李四|投保中"_s}));
 }
 
 TEST_P(LeaverWindows, OfTwoLeaversSharingANumberThePickedOneComesBack)
 {
-    db().exec(S("insert into [员工离职] ([编号],[姓名],[所属部门],[离职类型]) values "
-                "('1005','王五','总公司\\生产部','辞职'),('1005','王五','总公司\\生产部','辞退')"));
+    db().exec(u"insert into [员工离职] ([编号],[姓名],[所属部门],[离职类型]) values "
+                "('1005','王五','总公司\\生产部','辞职'),('1005','王五','总公司\\生产部','辞退')"_s);
     picker()->ADOQuery1(); // created before the list opens it
-    rehire(S("1005"), 2, [&](RecordEditForm &edit) {
+    rehire(u"1005"_s, 2, [&](RecordEditForm &edit) {
         script.answer(Prompt::Answer::Yes);
         saveRehire(edit);
     });
-    EXPECT_EQ(script.last().text, S("操作成功！"));
-    const QStringList left = rowsOf(S("员工离职"), {S("编号"), S("离职类型")});
+    EXPECT_EQ(script.last().text, u"操作成功！"_s);
+    const QStringList left = rowsOf(u"员工离职"_s, {u"编号"_s, u"离职类型"_s});
     ASSERT_EQ(left.size(), 1);
-    const QStringList back = rowsOf(S("员工复职"), {S("编号"), S("离职类型")});
+    const QStringList back = rowsOf(u"员工复职"_s, {u"编号"_s, u"离职类型"_s});
     ASSERT_EQ(back.size(), 1);
     EXPECT_NE(left.first(), back.first()) << "the other leaver row stays";
     EXPECT_EQ(count("select count(*) from [人事档案] where [编号]='1005'"), 1);
@@ -328,49 +328,49 @@ TEST_P(LeaverWindows, OfTwoLeaversSharingANumberThePickedOneComesBack)
 
 TEST_P(LeaverWindows, ATakenNumberIsReplacedByATypedOrAnAutomaticOne)
 {
-    db().exec(S("update [系统信息] set [编号宽度]=4,[编号值]=7,[前置字符]='',[后置字符]=''"));
+    db().exec(u"update [系统信息] set [编号宽度]=4,[编号值]=7,[前置字符]='',[后置字符]=''"_s);
     struct Case {
-        S name;
+        QString name;
         Prompt::Answer answer; // to the number question
         QStringList typed;     // the numbers typed in turn; a null text cancels
         QStringList refusals;  // what the typed numbers were refused with
-        S archiveNumber;       // empty: nothing written
+        QString archiveNumber;       // empty: nothing written
         int counter;
     };
     const QList<Case> cases = {
-        {S("typed"), Prompt::Answer::Yes, {S(""), S("1002"), S(" 2001 ")},
-         {S("编号不能为空！"), S("此编号已经被其他人所使用！")}, S("2001"), 7},
-        {S("automatic"), Prompt::Answer::No, {}, {}, S("0007"), 8},
-        {S("cancelled"), Prompt::Answer::Yes, {S()}, {}, S(), 7},
+        {u"typed"_s, Prompt::Answer::Yes, {u""_s, u"1002"_s, u" 2001 "_s},
+         {u"编号不能为空！"_s, u"此编号已经被其他人所使用！"_s}, u"2001"_s, 7},
+        {u"automatic"_s, Prompt::Answer::No, {}, {}, u"0007"_s, 8},
+        {u"cancelled"_s, Prompt::Answer::Yes, {QString()}, {}, QString(), 7},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        db().exec(S("delete from [员工离职]"));
-        db().exec(S("delete from [员工复职]"));
-        db().exec(S("delete from [人事档案] where [编号]<>'1001' and [编号]<>'1002'"));
-        db().exec(S("update [系统信息] set [编号值]=7"));
+        db().exec(u"delete from [员工离职]"_s);
+        db().exec(u"delete from [员工复职]"_s);
+        db().exec(u"delete from [人事档案] where [编号]<>'1001' and [编号]<>'1002'"_s);
+        db().exec(u"update [系统信息] set [编号值]=7"_s);
         // The leaver 1001 whose number a new employee took meanwhile.
-        db().exec(S("insert into [员工离职] ([编号],[姓名],[所属部门],[离职类型],[离职时间]) values "
-                    "('1001','张三旧','总公司\\生产部','辞职','2023-01-02')"));
+        db().exec(u"insert into [员工离职] ([编号],[姓名],[所属部门],[离职类型],[离职时间]) values "
+                    "('1001','张三旧','总公司\\生产部','辞职','2023-01-02')"_s);
         script.clear();
         bool stillOpen = false;
-        rehire(S("1001"), 1, [&](RecordEditForm &edit) {
+        rehire(u"1001"_s, 1, [&](RecordEditForm &edit) {
             script.answer(Prompt::Answer::Yes);
             script.answer(c.answer);
-            for (const S &typed : c.typed)
+            for (const QString &typed : c.typed)
                 script.answerText(typed);
             saveRehire(edit);
             stillOpen = edit.isVisible();
         });
         ASSERT_GE(script.shown().size(), 2);
-        EXPECT_EQ(script.shown().at(1).text, S("此编号已经被其他人所使用！选择【是】手动输入新的编号，选择【否】系统进行自动编号！"));
+        EXPECT_EQ(script.shown().at(1).text, u"此编号已经被其他人所使用！选择【是】手动输入新的编号，选择【否】系统进行自动编号！"_s);
         QStringList refusals;
         for (const auto &shown : script.shown().mid(2)) {
             if (shown.icon == Prompt::Icon::Exclamation)
                 refusals << shown.text;
         }
         EXPECT_EQ(refusals, c.refusals);
-        EXPECT_EQ(db().scalar(S("select [编号值] from [系统信息]")).toInt(), c.counter);
+        EXPECT_EQ(db().scalar(u"select [编号值] from [系统信息]"_s).toInt(), c.counter);
         if (c.archiveNumber.isEmpty()) {
             EXPECT_TRUE(stillOpen) << "cancelling the number leaves the window open";
             EXPECT_EQ(count("select count(*) from [员工复职]"), 0);
@@ -379,32 +379,32 @@ TEST_P(LeaverWindows, ATakenNumberIsReplacedByATypedOrAnAutomaticOne)
             continue;
         }
         EXPECT_FALSE(stillOpen);
-        EXPECT_EQ(script.last().text, S("操作成功！"));
-        EXPECT_EQ(db().scalar(S("select [姓名] from [人事档案] where [编号]=?"), {c.archiveNumber}).toString(), S("张三旧"));
-        EXPECT_EQ(db().scalar(S("select [姓名] from [人事档案] where [编号]='1001'")).toString(), S("张三"));
-        EXPECT_EQ(rowsOf(S("员工复职"), {S("编号"), S("姓名")}), QStringList{S("1001|张三旧")});
+        EXPECT_EQ(script.last().text, u"操作成功！"_s);
+        EXPECT_EQ(db().scalar(u"select [姓名] from [人事档案] where [编号]=?"_s, {c.archiveNumber}).toString(), u"张三旧"_s);
+        EXPECT_EQ(db().scalar(u"select [姓名] from [人事档案] where [编号]='1001'"_s).toString(), u"张三"_s);
+        EXPECT_EQ(rowsOf(u"员工复职"_s, {u"编号"_s, u"姓名"_s}), QStringList{u"1001|张三旧"_s});
         EXPECT_EQ(count("select count(*) from [员工离职]"), 0);
     }
 }
 
 TEST_P(LeaverWindows, TheListsFollowTheArchiveTitlesAtEveryShowing)
 {
-    db().exec(S("update [人事档案界面] set [标题名]='员工姓名X',[宽度]=120,[是否显示]=? where [列名]='姓名'"), {true});
+    db().exec(u"update [人事档案界面] set [标题名]='员工姓名X',[宽度]=120,[是否显示]=? where [列名]='姓名'"_s, {true});
     RecordListForm *list = resignations();
     DataGrid *grid = list->grid();
     whenShown(list, [] {});
     list->showModal();
-    const int name = grid->columnOf(S("姓名"));
-    const int kind = grid->columnOf(S("离职类型"));
+    const int name = grid->columnOf(u"姓名"_s);
+    const int kind = grid->columnOf(u"离职类型"_s);
     ASSERT_GT(name, 0);
     ASSERT_GT(kind, 0);
-    EXPECT_EQ(grid->columnTitle(name), S("员工姓名X"));
+    EXPECT_EQ(grid->columnTitle(name), u"员工姓名X"_s);
     EXPECT_EQ(grid->columnWidth(name), 120);
     EXPECT_TRUE(grid->isColumnVisible(name));
-    EXPECT_EQ(grid->columnTitle(kind), S("离职类型")) << "a column no row names keeps its design";
+    EXPECT_EQ(grid->columnTitle(kind), u"离职类型"_s) << "a column no row names keeps its design";
     EXPECT_EQ(grid->columnWidth(kind), 80);
 
-    db().exec(S("update [人事档案界面] set [是否显示]=? where [列名]='姓名'"), {false});
+    db().exec(u"update [人事档案界面] set [是否显示]=? where [列名]='姓名'"_s, {false});
     whenShown(list, [] {});
     list->showModal();
     EXPECT_FALSE(grid->isColumnVisible(name));
@@ -416,72 +416,72 @@ TEST_P(LeaverWindows, TheNavigatorOpensTheListsByRightAndMode)
     dm.op.rightDdFind = true;
     dm.op.rightDdMan = false;
     auto history = [&](const char *line) {
-        return db().scalar(S("select count(*) from [历史记录] where [操作内容]=?"), {S::fromUtf8(line)}).toInt();
+        return db().scalar(u"select count(*) from [历史记录] where [操作内容]=?"_s, {QString::fromUtf8(line)}).toInt();
     };
     // 调动查询 only: the query and report entries open, 员工调动 does not.
     RecordServices::current().advancedQuery = [](const QueryFields &, const QString &) -> std::optional<QString> {
-        return S("where 1=1 order by [员工编号]");
+        return u"where 1=1 order by [员工编号]"_s;
     };
-    auto *transfers = windows->as<RecordListForm>(S("TfrmDiaoDong"));
+    auto *transfers = windows->as<RecordListForm>(u"TfrmDiaoDong"_s);
     for (const char *entry : {"Image6", "Image10"}) {
         whenShown(transfers, [] {});
-        EXPECT_EQ(page->clickEntry(S::fromLatin1(entry)), OpenOutcome::Shown) << entry;
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(entry)), OpenOutcome::Shown) << entry;
     }
-    EXPECT_EQ(page->clickEntry(S("Image1")), OpenOutcome::NoRight);
-    EXPECT_EQ(script.last().text, S("您没有操作此功能的权限！"));
+    EXPECT_EQ(page->clickEntry(u"Image1"_s), OpenOutcome::NoRight);
+    EXPECT_EQ(script.last().text, u"您没有操作此功能的权限！"_s);
     EXPECT_EQ(history("进入【员工调动】"), 0);
 
     dm.op.rightLzMan = true;
     dm.op.rightLzFind = true;
     dm.op.rightFzMan = true;
     dm.op.rightFzFind = true;
-    auto *leavers = windows->as<RecordListForm>(S("TfrmLiZhi"));
+    auto *leavers = windows->as<RecordListForm>(u"TfrmLiZhi"_s);
     bool managed = false;
-    whenShown(leavers, [&] { managed = leavers->toolbars().gridMenu() != nullptr && leavers->windowTitle() == S("员工离职管理"); });
-    EXPECT_EQ(page->clickEntry(S("Image4")), OpenOutcome::Shown);
+    whenShown(leavers, [&] { managed = leavers->toolbars().gridMenu() != nullptr && leavers->windowTitle() == u"员工离职管理"_s; });
+    EXPECT_EQ(page->clickEntry(u"Image4"_s), OpenOutcome::Shown);
     EXPECT_TRUE(managed);
     EXPECT_EQ(history("进入【员工离职】"), 1);
 
     QString title;
     RecordServices::current().advancedQuery = [&](const QueryFields &fields, const QString &t) -> std::optional<QString> {
         title = t;
-        EXPECT_FALSE(fields.sort.contains(S("备注")));
+        EXPECT_FALSE(fields.sort.contains(u"备注"_s));
         return std::nullopt;
     };
-    EXPECT_EQ(page->clickEntry(S("Image7")), OpenOutcome::Cancelled);
-    EXPECT_EQ(title, S("员工离职_高级查询"));
+    EXPECT_EQ(page->clickEntry(u"Image7"_s), OpenOutcome::Cancelled);
+    EXPECT_EQ(title, u"员工离职_高级查询"_s);
     EXPECT_FALSE(leavers->isVisible());
 
-    auto *rehired = windows->as<RecordListForm>(S("TfrmFuZhi"));
+    auto *rehired = windows->as<RecordListForm>(u"TfrmFuZhi"_s);
     whenShown(rehired, [] {});
-    EXPECT_EQ(page->clickEntry(S("Image5")), OpenOutcome::Shown);
+    EXPECT_EQ(page->clickEntry(u"Image5"_s), OpenOutcome::Shown);
     bool reduced = false;
     whenShown(rehired, [&] {
-        reduced = rehired->toolbars().gridMenu() == nullptr && rehired->windowTitle() == S("员工复职报表")
-            && rehired->findChild<QToolButton *>(S("SpeedButton24"))->isVisible()
-            && !rehired->findChild<QToolButton *>(S("SpeedButton1"))->isVisible();
+        reduced = rehired->toolbars().gridMenu() == nullptr && rehired->windowTitle() == u"员工复职报表"_s
+            && rehired->findChild<QToolButton *>(u"SpeedButton24"_s)->isVisible()
+            && !rehired->findChild<QToolButton *>(u"SpeedButton1"_s)->isVisible();
     });
-    EXPECT_EQ(page->clickEntry(S("Image8")), OpenOutcome::Shown);
+    EXPECT_EQ(page->clickEntry(u"Image8"_s), OpenOutcome::Shown);
     EXPECT_TRUE(reduced);
 }
 
 TEST_P(LeaverWindows, TheReminderCentreCountsTodaysResignationAndReHire)
 {
-    resign({S("1001"), S("1002")}, [&](RecordEditForm &edit) { fill(edit, {}); });
-    rehire(S("1002"), 1, [&](RecordEditForm &edit) {
+    resign({u"1001"_s, u"1002"_s}, [&](RecordEditForm &edit) { fill(edit, {}); });
+    rehire(u"1002"_s, 1, [&](RecordEditForm &edit) {
         script.answer(Prompt::Answer::Yes);
         saveRehire(edit);
     });
-    QHash<S, S> amounts;
+    QHash<QString, QString> amounts;
     for (const Reminders::Row &r : Reminders::basicRows(db(), kToday, Reminders::LeadDays::read(db())))
         amounts.insert(r.item, r.amount());
-    EXPECT_EQ(amounts.value(S("今日离职人员")), S("1人")) << "1002 came back";
-    EXPECT_EQ(amounts.value(S("本月离职人员")), S("1人"));
-    EXPECT_EQ(amounts.value(S("今日复职人员")), S("1人"));
-    EXPECT_EQ(amounts.value(S("本月复职人员")), S("1人"));
+    EXPECT_EQ(amounts.value(u"今日离职人员"_s), u"1人"_s) << "1002 came back";
+    EXPECT_EQ(amounts.value(u"本月离职人员"_s), u"1人"_s);
+    EXPECT_EQ(amounts.value(u"今日复职人员"_s), u"1人"_s);
+    EXPECT_EQ(amounts.value(u"本月复职人员"_s), u"1人"_s);
     const auto tomorrow = Reminders::basicRows(db(), kToday.addDays(1), Reminders::LeadDays::read(db()));
     for (const Reminders::Row &r : tomorrow) {
-        if (r.item == S("今日离职人员") || r.item == S("今日复职人员")) {
+        if (r.item == u"今日离职人员"_s || r.item == u"今日复职人员"_s) {
             EXPECT_EQ(r.count, 0) << r.item.toStdString();
         }
     }

@@ -18,9 +18,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class CategoryTopTest : public DataModuleTest {
 protected:
@@ -28,17 +28,17 @@ protected:
     {
         signInToProduction();
         windows = std::make_unique<WindowRegistry>(dm);
-        windows->add(S("TfrmSelTest"), [](ShellContext &ctx) {
-            return new CodePicker(ctx, CodePickerSpec{S("TfrmSelTest"), S("选择物品"), S("物品管理"), S("物品编号"),
-                                                      S("物品名称"), S("按物品编号查询"), S("按物品名称查询"),
-                                                      {moduleColumn(S("物品编号"), 80), moduleColumn(S("物品名称"), 100)}});
+        windows->add(u"TfrmSelTest"_s, [](ShellContext &ctx) {
+            return new CodePicker(ctx, CodePickerSpec{u"TfrmSelTest"_s, u"选择物品"_s, u"物品管理"_s, u"物品编号"_s,
+                                                      u"物品名称"_s, u"按物品编号查询"_s, u"按物品名称查询"_s,
+                                                      {moduleColumn(u"物品编号"_s, 80), moduleColumn(u"物品名称"_s, 100)}});
         });
         for (const char *type : {"文具", "O'Brien类", "耗材"})
-            db().exec(S("insert into [物品类型] ([物品类型]) values (?)"), {S::fromUtf8(type)});
-        addItem(S("A02"), S("铅笔"), S("文具"));
-        addItem(S("A01"), S("钢笔"), S("文具"));
-        addItem(S("B01"), S("墨盒"), S("耗材"));
-        addItem(S("C01"), S("奇怪"), S("O'Brien类"));
+            db().exec(u"insert into [物品类型] ([物品类型]) values (?)"_s, {QString::fromUtf8(type)});
+        addItem(u"A02"_s, u"铅笔"_s, u"文具"_s);
+        addItem(u"A01"_s, u"钢笔"_s, u"文具"_s);
+        addItem(u"B01"_s, u"墨盒"_s, u"耗材"_s);
+        addItem(u"C01"_s, u"奇怪"_s, u"O'Brien类"_s);
     }
     void TearDown() override
     {
@@ -48,20 +48,20 @@ protected:
     }
     void addItem(const QString &number, const QString &name, const QString &type)
     {
-        db().exec(S("insert into [物品管理] ([物品编号],[物品名称],[物品类型]) values (?,?,?)"), {number, name, type});
+        db().exec(u"insert into [物品管理] ([物品编号],[物品名称],[物品类型]) values (?,?,?)"_s, {number, name, type});
     }
 
     // The item register's tree: "物品类型" listing all, the types beside it.
     RecordModule itemModule()
     {
         RecordModule m;
-        m.table = S("物品管理");
+        m.table = u"物品管理"_s;
         m.noEmployee = true;
         m.unscoped = true;
         m.showListsAll = true;
-        m.listOrder = S(" order by [物品编号]");
-        m.columns = {moduleColumn(S("物品编号"), 80), moduleColumn(S("物品名称"), 100)};
-        m.categories = {CategoryNode{.column = S("物品类型"), .fromDictionary = true, .picture = 2, .listsAll = true,
+        m.listOrder = u" order by [物品编号]"_s;
+        m.columns = {moduleColumn(u"物品编号"_s, 80), moduleColumn(u"物品名称"_s, 100)};
+        m.categories = {CategoryNode{.column = u"物品类型"_s, .fromDictionary = true, .picture = 2, .listsAll = true,
                                      .valuesBeside = true}};
         return m;
     }
@@ -69,18 +69,18 @@ protected:
     RecordModule contactModule()
     {
         RecordModule m;
-        m.table = S("人事档案");
+        m.table = u"人事档案"_s;
         m.noEmployee = true;
         m.unscoped = true;
-        m.listOrder = S(" order by [编号]");
-        m.columns = {moduleColumn(S("编号"), 80), moduleColumn(S("姓名"), 100)};
-        m.categories = {CategoryNode{.column = {}, .fromDictionary = false, .caption = S("我的好友"), .listsAll = true},
-                        CategoryNode{.column = S("性别"), .fixedValues = {S("男"), S("女")}, .fromDictionary = false}};
+        m.listOrder = u" order by [编号]"_s;
+        m.columns = {moduleColumn(u"编号"_s, 80), moduleColumn(u"姓名"_s, 100)};
+        m.categories = {CategoryNode{.column = {}, .fromDictionary = false, .caption = u"我的好友"_s, .listsAll = true},
+                        CategoryNode{.column = u"性别"_s, .fixedValues = {u"男"_s, u"女"_s}, .fromDictionary = false}};
         return m;
     }
     RecordListForm &open(RecordModule m)
     {
-        forms.push_back(std::make_unique<RecordListForm>(windows->context(), std::move(m), S("TfrmTest")));
+        forms.push_back(std::make_unique<RecordListForm>(windows->context(), std::move(m), u"TfrmTest"_s));
         forms.back()->setListMode(ListMode::lmManage);
         return *forms.back();
     }
@@ -112,81 +112,81 @@ TEST_P(CategoryTopTest, TheTopNodeListsAllAndTheDictionaryValuesBesideItFilterBo
 {
     RecordListForm &form = open(itemModule());
     form.loadWindowData();
-    auto *tree = form.findChild<QTreeWidget *>(S("TreeView2"));
+    auto *tree = form.findChild<QTreeWidget *>(u"TreeView2"_s);
     ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(topCaptions(tree), (QStringList{S("物品类型"), S("文具"), S("O'Brien类"), S("耗材")}));
+    EXPECT_EQ(topCaptions(tree), (QStringList{u"物品类型"_s, u"文具"_s, u"O'Brien类"_s, u"耗材"_s}));
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
     EXPECT_EQ(tree->topLevelItem(0)->data(0, kTreePictureRole).toInt(), 2);
-    EXPECT_EQ(column(form, S("物品编号")), (QStringList{S("A01"), S("A02"), S("B01"), S("C01")})) << "a showing lists all";
+    EXPECT_EQ(column(form, u"物品编号"_s), (QStringList{u"A01"_s, u"A02"_s, u"B01"_s, u"C01"_s})) << "a showing lists all";
 
     struct Case {
         int node;
         QStringList numbers;
     };
-    for (const Case &c : {Case{1, {S("A01"), S("A02")}}, Case{2, {S("C01")}}, Case{3, {S("B01")}},
-                          Case{0, {S("A01"), S("A02"), S("B01"), S("C01")}}}) {
+    for (const Case &c : {Case{1, {u"A01"_s, u"A02"_s}}, Case{2, {u"C01"_s}}, Case{3, {u"B01"_s}},
+                          Case{0, {u"A01"_s, u"A02"_s, u"B01"_s, u"C01"_s}}}) {
         form.trees().filterCat(tree->topLevelItem(c.node));
-        EXPECT_EQ(column(form, S("物品编号")), c.numbers) << c.node;
+        EXPECT_EQ(column(form, u"物品编号"_s), c.numbers) << c.node;
     }
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(CategoryTopTest, AContactsTreeListsAllFromItsFirstNodeAndFiltersOnlyBelowItsSecond)
 {
-    db().exec(S("insert into [人事档案] ([编号],[姓名],[性别]) values ('1','张三','男'),('2','李芳','女'),('3','王五','男')"));
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[性别]) values ('1','张三','男'),('2','李芳','女'),('3','王五','男')"_s);
     RecordListForm &form = open(contactModule());
     form.loadWindowData();
-    auto *tree = form.findChild<QTreeWidget *>(S("TreeView2"));
+    auto *tree = form.findChild<QTreeWidget *>(u"TreeView2"_s);
     ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(topCaptions(tree), (QStringList{S("我的好友"), S("性别")}));
+    EXPECT_EQ(topCaptions(tree), (QStringList{u"我的好友"_s, u"性别"_s}));
     QTreeWidgetItem *gender = tree->topLevelItem(1);
     ASSERT_EQ(gender->childCount(), 2);
-    EXPECT_EQ(gender->child(0)->text(0), S("男"));
+    EXPECT_EQ(gender->child(0)->text(0), u"男"_s);
     EXPECT_FALSE(form.recordSet().isOpen()) << "the opener lists the rows";
 
     form.trees().filterCat(tree->topLevelItem(0));
-    EXPECT_EQ(column(form, S("编号")), (QStringList{S("1"), S("2"), S("3")}));
+    EXPECT_EQ(column(form, u"编号"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     form.trees().filterCat(gender->child(1));
-    EXPECT_EQ(column(form, S("姓名")), QStringList{S("李芳")});
+    EXPECT_EQ(column(form, u"姓名"_s), QStringList{u"李芳"_s});
     form.trees().filterCat(gender);
-    EXPECT_EQ(column(form, S("姓名")), QStringList{S("李芳")}) << "a click on 性别 changes nothing";
+    EXPECT_EQ(column(form, u"姓名"_s), QStringList{u"李芳"_s}) << "a click on 性别 changes nothing";
     form.trees().filterCat(gender->child(0));
-    EXPECT_EQ(column(form, S("编号")), (QStringList{S("1"), S("3")}));
+    EXPECT_EQ(column(form, u"编号"_s), (QStringList{u"1"_s, u"3"_s}));
 }
 
 TEST_P(CategoryTopTest, APickFocusesTheBoxTheFieldNames)
 {
     RecordModule m;
-    m.table = S("物品领用");
+    m.table = u"物品领用"_s;
     m.noEmployee = true;
     m.unscoped = true;
-    m.columns = {moduleColumn(S("物品编号"), 80)};
-    EditField number = editField(S("物品编号"), S("物品编号："), EditField::Kind::Text);
-    number.picker = S("TfrmSelTest");
-    number.pickerButton = S("SpeedButton5");
-    number.lookupCopied = {{S("物品编号"), S("物品编号")}, {S("物品名称"), S("物品名称")}};
-    number.pickFocus = S("领用数量");
-    m.edit.fields = {number, editField(S("物品名称"), S("物品名称："), EditField::Kind::Text),
-                     editField(S("领用数量"), S("领用数量："), EditField::Kind::Number)};
+    m.columns = {moduleColumn(u"物品编号"_s, 80)};
+    EditField number = editField(u"物品编号"_s, u"物品编号："_s, EditField::Kind::Text);
+    number.picker = u"TfrmSelTest"_s;
+    number.pickerButton = u"SpeedButton5"_s;
+    number.lookupCopied = {{u"物品编号"_s, u"物品编号"_s}, {u"物品名称"_s, u"物品名称"_s}};
+    number.pickFocus = u"领用数量"_s;
+    m.edit.fields = {number, editField(u"物品名称"_s, u"物品名称："_s, EditField::Kind::Text),
+                     editField(u"领用数量"_s, u"领用数量："_s, EditField::Kind::Number)};
     m.edit.employeeArea = false;
     RecordListForm &form = open(std::move(m));
-    form.openList(S("select * from [物品领用]"));
-    auto *picker = windows->as<CodePicker>(S("TfrmSelTest"));
+    form.openList(u"select * from [物品领用]"_s);
+    auto *picker = windows->as<CodePicker>(u"TfrmSelTest"_s);
     ASSERT_NE(picker, nullptr);
     bool checked = false;
     QTimer::singleShot(0, [&] {
         RecordEditForm &edit = *form.editForm();
-        edit.findChild<QLineEdit *>(S("物品名称"))->setFocus();
+        edit.findChild<QLineEdit *>(u"物品名称"_s)->setFocus();
         QTimer::singleShot(0, [&] {
             picker->recordSet().setRecNo(2);
             picker->choose();
         });
-        edit.findChild<QToolButton *>(S("SpeedButton5"))->click();
-        EXPECT_EQ(edit.findChild<QLineEdit *>(S("物品编号"))->text(), S("A02"));
-        EXPECT_EQ(edit.findChild<QLineEdit *>(S("物品名称"))->text(), S("铅笔"));
-        EXPECT_EQ(edit.focusWidget(), edit.findChild<QLineEdit *>(S("领用数量")));
+        edit.findChild<QToolButton *>(u"SpeedButton5"_s)->click();
+        EXPECT_EQ(edit.findChild<QLineEdit *>(u"物品编号"_s)->text(), u"A02"_s);
+        EXPECT_EQ(edit.findChild<QLineEdit *>(u"物品名称"_s)->text(), u"铅笔"_s);
+        EXPECT_EQ(edit.focusWidget(), edit.findChild<QLineEdit *>(u"领用数量"_s));
         checked = true;
-        edit.findChild<QPushButton *>(S("BitBtn3"))->click();
+        edit.findChild<QPushButton *>(u"BitBtn3"_s)->click();
     });
     form.addRecord();
     EXPECT_TRUE(checked);

@@ -17,9 +17,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-using S = QString;
+namespace {
 
 class ModuleTreeTest : public DataModuleTest {
 protected:
@@ -27,7 +27,7 @@ protected:
     {
         signInToProduction();
         windows = std::make_unique<WindowRegistry>(dm);
-        form = std::make_unique<RecordListForm>(windows->context(), module(), S("TfrmPlans"));
+        form = std::make_unique<RecordListForm>(windows->context(), module(), u"TfrmPlans"_s);
         form->setListMode(ListMode::lmManage);
     }
     void TearDown() override
@@ -40,88 +40,88 @@ protected:
     RecordModule module()
     {
         RecordModule m;
-        m.table = S("招聘计划");
+        m.table = u"招聘计划"_s;
         m.noEmployee = true;
         m.unscoped = true;
-        m.recordName = S("招聘计划");
-        m.listOrder = S(" order by [计划编号]");
-        m.columns = {totalLabelColumn(S("计划编号"), 70), rowCountColumn(S("招聘计划"), 100), moduleColumn(S("计划状态"), 80)};
+        m.recordName = u"招聘计划"_s;
+        m.listOrder = u" order by [计划编号]"_s;
+        m.columns = {totalLabelColumn(u"计划编号"_s, 70), rowCountColumn(u"招聘计划"_s, 100), moduleColumn(u"计划状态"_s, 80)};
         ModuleTree tree;
         tree.build = [](Db &db, QTreeWidget &t) {
-            auto *root = new QTreeWidgetItem(&t, {S("计划")});
-            const Rows rows = db.query(S("select [招聘计划] from [招聘计划] order by [id]"));
+            auto *root = new QTreeWidgetItem(&t, {u"计划"_s});
+            const Rows rows = db.query(u"select [招聘计划] from [招聘计划] order by [id]"_s);
             for (const QVariantList &row : rows.data)
                 new QTreeWidgetItem(root, {row.value(0).toString()});
         };
         tree.click = [](const QTreeWidgetItem &node, const QString &filter) -> std::optional<ListStatement> {
             if (!node.parent())
                 return std::nullopt;
-            ListStatement rows{S("select * from [招聘计划] where [招聘计划]=?"), {node.text(0)}};
-            if (filter != S("全部")) {
-                rows.sql += S(" and [计划状态]=?");
+            ListStatement rows{u"select * from [招聘计划] where [招聘计划]=?"_s, {node.text(0)}};
+            if (filter != u"全部"_s) {
+                rows.sql += u" and [计划状态]=?"_s;
                 rows.binds << filter;
             }
             return rows;
         };
-        tree.filterLabel = S("计划状态：");
-        tree.filterItems = {S("审批通过"), S("等待审批"), S("全部")};
-        tree.filterAll = S("全部");
+        tree.filterLabel = u"计划状态："_s;
+        tree.filterItems = {u"审批通过"_s, u"等待审批"_s, u"全部"_s};
+        tree.filterAll = u"全部"_s;
         tree.filterRows = [](const QString &filter) {
-            return ListStatement{S("select * from [招聘计划] where [计划状态]=? order by [计划编号]"), {filter}};
+            return ListStatement{u"select * from [招聘计划] where [计划状态]=? order by [计划编号]"_s, {filter}};
         };
         m.tree = tree;
-        m.editCaption = S("修改计划");
+        m.editCaption = u"修改计划"_s;
 
         EditSpec &e = m.edit;
         e.employeeArea = false;
-        EditField name = editField(S("招聘计划"), S("计划名称："), EditField::Kind::Text);
-        EditField grid = editField(S("jobGrid"), {}, EditField::Kind::Grid);
-        grid.rows = S("jobs");
-        grid.gridColumns = {moduleColumn(S("招聘岗位"), 80), moduleColumn(S("招聘部门"), 120)};
-        grid.onDoubleClick = [this](RecordEditForm &window) { clicked << window.ownRows(S("jobs"))->value(S("招聘岗位")).toString(); };
-        grid.group = S("岗位");
-        grid.page = S("列表显示");
-        EditField job = readOnlyField(editField(S("jobName"), S("岗位："), EditField::Kind::Text));
-        job.rows = S("jobs");
-        job.column = S("招聘岗位");
-        job.group = S("岗位");
-        job.page = S("基本资料");
-        EditField ownDep = readOnlyField(editField(S("招聘部门"), S("部门："), EditField::Kind::Text, S("ownDep")));
-        ownDep.rows = S("jobs");
-        ownDep.group = S("岗位");
-        ownDep.page = S("基本资料");
+        EditField name = editField(u"招聘计划"_s, u"计划名称："_s, EditField::Kind::Text);
+        EditField grid = editField(u"jobGrid"_s, {}, EditField::Kind::Grid);
+        grid.rows = u"jobs"_s;
+        grid.gridColumns = {moduleColumn(u"招聘岗位"_s, 80), moduleColumn(u"招聘部门"_s, 120)};
+        grid.onDoubleClick = [this](RecordEditForm &window) { clicked << window.ownRows(u"jobs"_s)->value(u"招聘岗位"_s).toString(); };
+        grid.group = u"岗位"_s;
+        grid.page = u"列表显示"_s;
+        EditField job = readOnlyField(editField(u"jobName"_s, u"岗位："_s, EditField::Kind::Text));
+        job.rows = u"jobs"_s;
+        job.column = u"招聘岗位"_s;
+        job.group = u"岗位"_s;
+        job.page = u"基本资料"_s;
+        EditField ownDep = readOnlyField(editField(u"招聘部门"_s, u"部门："_s, EditField::Kind::Text, u"ownDep"_s));
+        ownDep.rows = u"jobs"_s;
+        ownDep.group = u"岗位"_s;
+        ownDep.page = u"基本资料"_s;
         e.fields = {grid, job, ownDep, name};
         e.navigation = true;
-        e.navigationRows = S("jobs");
+        e.navigationRows = u"jobs"_s;
         e.navigationEnabled = [](const RecordEditForm &window) { return window.isAdding(); };
-        e.buttons = {EditButton{S("全部岗位(&A)"), S("allJobsButton"),
+        e.buttons = {EditButton{u"全部岗位(&A)"_s, u"allJobsButton"_s,
                                 [](RecordEditForm &window) {
-                                    window.ownRows(S("jobs"))->open(S("select * from [招聘计划详细] order by [sid]"));
+                                    window.ownRows(u"jobs"_s)->open(u"select * from [招聘计划详细] order by [sid]"_s);
                                 },
                                 [](const RecordEditForm &window) { return window.isAdding(); }}};
         e.buttons.first().disables = true;
         e.onShow = [](RecordEditForm &window) {
-            window.ownRows(S("jobs"))->open(S("select * from [招聘计划详细] where [zpid]=? order by [sid]"),
-                                          {window.list().recordSet().value(S("id"))});
+            window.ownRows(u"jobs"_s)->open(u"select * from [招聘计划详细] where [zpid]=? order by [sid]"_s,
+                                          {window.list().recordSet().value(u"id"_s)});
         };
         return m;
     }
 
     int addPlan(const QString &number, const QString &name, const QString &status)
     {
-        return int(db().insertReturningKey(S("insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values (?,?,?)"),
-                                           {number, name, status}, S("id")));
+        return int(db().insertReturningKey(u"insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values (?,?,?)"_s,
+                                           {number, name, status}, u"id"_s));
     }
     void addJob(int plan, const QString &dep, const QString &job)
     {
-        db().exec(S("insert into [招聘计划详细] ([zpid],[招聘部门],[招聘岗位],[招聘人数]) values (?,?,?,1)"), {plan, dep, job});
+        db().exec(u"insert into [招聘计划详细] ([zpid],[招聘部门],[招聘岗位],[招聘人数]) values (?,?,?,1)"_s, {plan, dep, job});
     }
-    void openAll() { form->openList(S("select * from [招聘计划] order by [计划编号]")); }
+    void openAll() { form->openList(u"select * from [招聘计划] order by [计划编号]"_s); }
     QStringList names()
     {
         QStringList values;
         for (int r = 0; r < form->recordSet().recordCount(); ++r)
-            values << form->recordSet().valueAt(r, S("招聘计划")).toString();
+            values << form->recordSet().valueAt(r, u"招聘计划"_s).toString();
         return values;
     }
 
@@ -134,79 +134,79 @@ KORVAN_ENGINES(ModuleTreeTest);
 
 TEST_P(ModuleTreeTest, TheModulesTreeAndTheFilterJoinTheirStatements)
 {
-    addPlan(S("J1"), S("O'Neil计划"), S("审批通过"));
-    addPlan(S("J2"), S("春季招聘"), S("等待审批"));
+    addPlan(u"J1"_s, u"O'Neil计划"_s, u"审批通过"_s);
+    addPlan(u"J2"_s, u"春季招聘"_s, u"等待审批"_s);
     openAll();
     QComboBox *filter = form->trees().filterCombo();
     ASSERT_NE(filter, nullptr);
-    EXPECT_EQ(filter->objectName(), S("ComboBox1"));
+    EXPECT_EQ(filter->objectName(), u"ComboBox1"_s);
     filter->setCurrentIndex(0);
     form->loadWindowData();
-    EXPECT_EQ(filter->currentText(), S("全部")) << "every showing sets the filter to 全部";
-    EXPECT_EQ(names(), (QStringList{S("O'Neil计划"), S("春季招聘")})) << "a showing leaves the rows alone";
+    EXPECT_EQ(filter->currentText(), u"全部"_s) << "every showing sets the filter to 全部";
+    EXPECT_EQ(names(), (QStringList{u"O'Neil计划"_s, u"春季招聘"_s})) << "a showing leaves the rows alone";
     QTreeWidget *tree = form->trees().categoryTree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *root = tree->topLevelItem(0);
     ASSERT_EQ(root->childCount(), 2);
 
     form->trees().filterCat(root->child(0));
-    EXPECT_EQ(names(), (QStringList{S("O'Neil计划")}));
-    form->trees().chooseFilter(S("等待审批"));
-    EXPECT_EQ(names(), (QStringList{S("春季招聘")})) << "the filter lists on its own";
+    EXPECT_EQ(names(), (QStringList{u"O'Neil计划"_s}));
+    form->trees().chooseFilter(u"等待审批"_s);
+    EXPECT_EQ(names(), (QStringList{u"春季招聘"_s})) << "the filter lists on its own";
     form->trees().filterCat(root->child(0));
     EXPECT_TRUE(names().isEmpty()) << "a click joins the filter";
     form->trees().filterCat(root->child(1));
-    EXPECT_EQ(names(), (QStringList{S("春季招聘")}));
+    EXPECT_EQ(names(), (QStringList{u"春季招聘"_s}));
     form->trees().filterCat(root);
-    EXPECT_EQ(names(), (QStringList{S("春季招聘")})) << "a node without statement changes nothing";
-    form->trees().chooseFilter(S("全部"));
-    EXPECT_EQ(names(), (QStringList{S("O'Neil计划"), S("春季招聘")}));
+    EXPECT_EQ(names(), (QStringList{u"春季招聘"_s})) << "a node without statement changes nothing";
+    form->trees().chooseFilter(u"全部"_s);
+    EXPECT_EQ(names(), (QStringList{u"O'Neil计划"_s, u"春季招聘"_s}));
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(ModuleTreeTest, OwnRecordSetsFillGridsAndBoxesAndTheStripWalksThem)
 {
-    const int plan = addPlan(S("J1"), S("春季招聘"), S("审批通过"));
-    addJob(plan, S("生产部"), S("焊工"));
-    addJob(plan, S("销售部"), S("销售员"));
-    addJob(addPlan(S("J2"), S("秋季招聘"), S("审批通过")), S("财务部"), S("会计"));
+    const int plan = addPlan(u"J1"_s, u"春季招聘"_s, u"审批通过"_s);
+    addJob(plan, u"生产部"_s, u"焊工"_s);
+    addJob(plan, u"销售部"_s, u"销售员"_s);
+    addJob(addPlan(u"J2"_s, u"秋季招聘"_s, u"审批通过"_s), u"财务部"_s, u"会计"_s);
     openAll();
     RecordEditForm &edit = *form->editForm();
     QTimer::singleShot(0, [&] {
-        RecordSet *jobs = edit.ownRows(S("jobs"));
+        RecordSet *jobs = edit.ownRows(u"jobs"_s);
         ASSERT_NE(jobs, nullptr);
         EXPECT_EQ(jobs->recordCount(), 0) << "the new plan has no jobs";
         EXPECT_TRUE(edit.navigation()->isEnabled());
-        auto *all = edit.findChild<QPushButton *>(S("allJobsButton"));
+        auto *all = edit.findChild<QPushButton *>(u"allJobsButton"_s);
         ASSERT_TRUE(all->isEnabled());
         all->click();
         EXPECT_EQ(jobs->recordCount(), 3);
-        auto *grid = edit.findChild<DataGrid *>(S("jobGrid"));
+        auto *grid = edit.findChild<DataGrid *>(u"jobGrid"_s);
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->recordSet(), jobs);
-        auto *job = edit.findChild<QLineEdit *>(S("jobName"));
-        auto *dep = edit.findChild<QLineEdit *>(S("ownDep"));
+        auto *job = edit.findChild<QLineEdit *>(u"jobName"_s);
+        auto *dep = edit.findChild<QLineEdit *>(u"ownDep"_s);
         EXPECT_TRUE(job->isReadOnly());
-        EXPECT_EQ(job->text(), S("焊工"));
-        EXPECT_EQ(dep->text(), S("生产部"));
+        EXPECT_EQ(job->text(), u"焊工"_s);
+        EXPECT_EQ(dep->text(), u"生产部"_s);
         edit.navigation()->button(RecordNavigation::Move::Last)->click();
-        EXPECT_EQ(job->text(), S("会计")) << "the boxes follow the own rows";
+        EXPECT_EQ(job->text(), u"会计"_s) << "the boxes follow the own rows";
         EXPECT_EQ(form->recordSet().state(), RecordSet::State::Insert) << "the list's row stays pending";
         Q_EMIT grid->rowDoubleClicked(jobs->recNo());
-        EXPECT_EQ(clicked, (QStringList{S("会计")}));
+        EXPECT_EQ(clicked, (QStringList{u"会计"_s}));
         edit.cancelEdit();
     });
     form->addRecord();
-    EXPECT_EQ(db().scalar(S("select count(*) from [招聘计划]")).toInt(), 2);
+    EXPECT_EQ(db().scalar(u"select count(*) from [招聘计划]"_s).toInt(), 2);
 
     form->recordSet().first();
     QTimer::singleShot(0, [&] {
-        RecordSet *jobs = edit.ownRows(S("jobs"));
+        RecordSet *jobs = edit.ownRows(u"jobs"_s);
         EXPECT_EQ(jobs->recordCount(), 2) << "the module opened the plan's jobs";
-        EXPECT_EQ(edit.findChild<QLineEdit *>(S("jobName"))->text(), S("焊工"));
-        EXPECT_EQ(edit.findChild<QLineEdit *>(S("招聘计划"))->text(), S("春季招聘")) << "the row's own box";
+        EXPECT_EQ(edit.findChild<QLineEdit *>(u"jobName"_s)->text(), u"焊工"_s);
+        EXPECT_EQ(edit.findChild<QLineEdit *>(u"招聘计划"_s)->text(), u"春季招聘"_s) << "the row's own box";
         EXPECT_FALSE(edit.navigation()->isEnabled()) << "disabled while a stored row is edited";
-        EXPECT_FALSE(edit.findChild<QPushButton *>(S("allJobsButton"))->isEnabled());
+        EXPECT_FALSE(edit.findChild<QPushButton *>(u"allJobsButton"_s)->isEnabled());
         edit.cancelEdit();
     });
     form->editRecord();
