@@ -220,7 +220,7 @@ void measure(Engine engine, const Options &o)
         if (expected.isEmpty())
             expected = got;
         else if (got != expected)
-            throw std::runtime_error(("the sheet differs from the first run's: " + got + " / " + expected).toStdString());
+            throw std::runtime_error((u"the sheet differs from the first run's: "_s + got + u" / "_s + expected).toStdString());
     };
     const BestTimes best = bestInTurns(
         o.runs,

@@ -98,7 +98,7 @@ double ours(TfrmBank &w, ScriptedPrompt &script, const QString &base)
     child<QAbstractButton>(&w, "SpeedButton2")->click();
     const double ms = msSince(t);
     if (!QFile::exists(base + u".txt"_s))
-        throw std::runtime_error(("no file written: " + script.texts().join(u" / "_s)).toStdString());
+        throw std::runtime_error((u"no file written: "_s + script.texts().join(u" / "_s)).toStdString());
     return ms;
 }
 

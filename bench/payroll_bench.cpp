@@ -513,7 +513,7 @@ void measure(Engine engine, int employees, int runs)
             expected = got;
         else if (got != expected)
             throw std::runtime_error(
-                ("the month differs from the first run's: " + got + " / " + expected).toStdString());
+                (u"the month differs from the first run's: "_s + got + u" / "_s + expected).toStdString());
     };
     const QList<int> formulas = formulaNumbers();
     const QList<int> interfaceItems = interfaceNumbers();

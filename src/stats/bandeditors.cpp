@@ -34,7 +34,7 @@ CodeTableSpec bandSpec(const char *name, const char *caption, const char *table,
     s.requiredColumns = {u"bage"_s, u"eage"_s};
     s.saveMessage = u"起始范围和结束范围必须填写！"_s;
     s.askBeforeDelete = false;
-    s.gridHint = {};
+    s.gridHint = QString();
     s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s}, {A::Save, u"SpeedButton2"_s, u"保存"_s},
                  {A::Delete, u"SpeedButton3"_s, u"删除"_s}, {A::Close, u"SpeedButton4"_s, u"退出"_s}};
     s.closeStatements = {bandLabelSql(s.table)};

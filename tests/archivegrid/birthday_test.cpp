@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString s(const char *text)
@@ -191,9 +193,9 @@ TEST_P(BirthdayQueryTest, EachQueryButtonClosesWithItsKindAndTheBoxesKeepTheirTe
         const char *button, *year, *month, *day, *kind;
         QStringList found;
     } cases[] = {
-        {"BitBtn1", "1980", "", "", "年", {"1001", "1002"}},
-        {"BitBtn3", "", "05", "xx", "月", {"1001", "1003"}},
-        {"BitBtn4", "year", "05", "01", "日", {"1001"}},
+        {"BitBtn1", "1980", "", "", "年", {u"1001"_s, u"1002"_s}},
+        {"BitBtn3", "", "05", "xx", "月", {u"1001"_s, u"1003"_s}},
+        {"BitBtn4", "year", "05", "01", "日", {u"1001"_s}},
         {"BitBtn4", "", "02", "30", "日", {}},
     };
     for (const auto &c : cases) {
@@ -245,21 +247,21 @@ TEST_P(BirthdayQueryTest, LookupsFindTheScopesBirthdaysInNumberOrder)
         const char *year, *month, *day;
         QStringList found;
     } cases[] = {
-        {K::Year, "1980", "", "", {"1001", "1002"}},
-        {K::Year, " 1980 ", "", "", {"1001", "1002"}},
-        {K::Year, "1979", "", "", {"1003"}},
+        {K::Year, "1980", "", "", {u"1001"_s, u"1002"_s}},
+        {K::Year, " 1980 ", "", "", {u"1001"_s, u"1002"_s}},
+        {K::Year, "1979", "", "", {u"1003"_s}},
         {K::Year, "2000", "", "", {}},
-        {K::Month, "", "05", "", {"1001", "1003"}},
-        {K::Month, "", "5", "", {"1001", "1003"}},
-        {K::Month, "", "03", "", {"1007"}},
-        {K::Month, "", "3", "", {"1007"}},
-        {K::Month, "", "12", "", {"1004"}},
-        {K::Day, "", "05", "01", {"1001"}},
-        {K::Day, "", "5", "1", {"1001"}},
-        {K::Day, "1979", "05", "01", {"1001"}},
-        {K::Day, "", "02", "29", {"1002"}},
+        {K::Month, "", "05", "", {u"1001"_s, u"1003"_s}},
+        {K::Month, "", "5", "", {u"1001"_s, u"1003"_s}},
+        {K::Month, "", "03", "", {u"1007"_s}},
+        {K::Month, "", "3", "", {u"1007"_s}},
+        {K::Month, "", "12", "", {u"1004"_s}},
+        {K::Day, "", "05", "01", {u"1001"_s}},
+        {K::Day, "", "5", "1", {u"1001"_s}},
+        {K::Day, "1979", "05", "01", {u"1001"_s}},
+        {K::Day, "", "02", "29", {u"1002"_s}},
         {K::Day, "", "02", "30", {}},
-        {K::Day, "", "12", "31", {"1004"}},
+        {K::Day, "", "12", "31", {u"1004"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.year) + "|" + c.month + "|" + c.day);

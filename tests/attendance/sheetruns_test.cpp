@@ -111,8 +111,8 @@ TEST_P(SheetRuns, SummaryAddsTheScopesRecordsOfEachEnteredItem)
         nines[n] = 9;
     for (const auto &[number, department] : {std::pair{"A1", kProduction}, std::pair{"A2", kWorkshop},
                                              std::pair{"A3", kProductionTwo}, std::pair{"A4", kProduction}}) {
-        sheetRow(kMay, QString(number), department, nines);
-        sheetRow(kApril, QString(number), department, nines);
+        sheetRow(kMay, QString::fromUtf8(number), department, nines);
+        sheetRow(kApril, QString::fromUtf8(number), department, nines);
     }
     record(u"A1"_s, kProduction, u"病假"_s, 2.5);
     record(u"A1"_s, kProduction, u"病假"_s, 1.5);
@@ -145,7 +145,7 @@ TEST_P(SheetRuns, SummaryAddsTheScopesRecordsOfEachEnteredItem)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.employee << " 考勤" << c.item);
         // Exact: ten records of 0.1 give 1, not a neighbour of it.
-        EXPECT_EQ(value(kMay, QString(c.employee), c.item), c.expected);
+        EXPECT_EQ(value(kMay, QString::fromUtf8(c.employee), c.item), c.expected);
     }
     EXPECT_EQ(month(kApril), april);
 

@@ -3,6 +3,8 @@
 #include "platform/db/namedparams.h"
 #include "support/dbtest.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(NamedParams, RewritesNamesInTextOrder)
@@ -13,12 +15,12 @@ TEST(NamedParams, RewritesNamesInTextOrder)
         QStringList names;
     };
     const Case cases[] = {
-        {"select a from t where a>=:d0 and b like:d1", "select a from t where a>=? and b like ?", {"d0", "d1"}},
+        {"select a from t where a>=:d0 and b like:d1", "select a from t where a>=? and b like ?", {u"d0"_s, u"d1"_s}},
         {"select a from t where (a=:d1 or b=:d0) and c=:d1", "select a from t where (a=? or b=?) and c=?",
-         {"d1", "d0", "d1"}},
-        {"select ':d0', \"x:d1\", [y:d2] from t where a=:d3", "select ':d0', \"x:d1\", [y:d2] from t where a=?", {"d3"}},
-        {"select 'it''s :d0' from t where a=:名称", "select 'it''s :d0' from t where a=?", {"名称"}},
-        {"select a::text from t where b=:d0", "select a::text from t where b=?", {"d0"}},
+         {u"d1"_s, u"d0"_s, u"d1"_s}},
+        {"select ':d0', \"x:d1\", [y:d2] from t where a=:d3", "select ':d0', \"x:d1\", [y:d2] from t where a=?", {u"d3"_s}},
+        {"select 'it''s :d0' from t where a=:名称", "select 'it''s :d0' from t where a=?", {u"名称"_s}},
+        {"select a::text from t where b=:d0", "select a::text from t where b=?", {u"d0"_s}},
         {"select 1 from t", "select 1 from t", {}},
     };
     for (const Case &c : cases) {

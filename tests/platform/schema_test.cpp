@@ -2,6 +2,8 @@
 
 #include "platform/db/schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(SchemaParse, ReadsTablesIndexesAndSeeds)
@@ -183,14 +185,14 @@ TEST_P(SchemaEngine, ShippedDictionariesOfANewDatabase)
         const char *sql;
         QStringList expected;
     } cases[] = {
-        {"select [调动类型] from [调动类型] order by [sid]", QStringList{"晋升", "降职", "平调", "轮岗", "借调"}},
-        {"select [离职类型] from [离职类型] order by [sid]", QStringList{"辞职", "辞退", "合同到期", "退休", "自动离职"}},
-        {"select [复职类型] from [复职类型] order by [sid]", QStringList{"重新录用", "返聘", "停薪留职复岗"}},
+        {"select [调动类型] from [调动类型] order by [sid]", QStringList{u"晋升u"_s, u"_s降职u"_s, u"_s平调u"_s, u"_s轮岗u"_s, u"_s借调"_s}},
+        {"select [离职类型] from [离职类型] order by [sid]", QStringList{u"辞职u"_s, u"_s辞退u"_s, u"_s合同到期u"_s, u"_s退休u"_s, u"_s自动离职"_s}},
+        {"select [复职类型] from [复职类型] order by [sid]", QStringList{u"重新录用u"_s, u"_s返聘u"_s, u"_s停薪留职复岗"_s}},
         {"select [合同类型],[有无期限] from [合同类型] order by [sid]",
-         QStringList{"固定期限劳动合同|有期限", "无固定期限劳动合同|无期限", "以完成一定工作任务为期限的劳动合同|无期限"}},
+         QStringList{u"固定期限劳动合同|有期限u"_s, u"_s无固定期限劳动合同|无期限u"_s, u"_s以完成一定工作任务为期限的劳动合同|无期限"_s}},
         {"select [保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额] from [保险类型] order by [sid]",
-         QStringList{"养老保险|1|0|8|0|16|0", "医疗保险|1|0|2|0|8|0", "失业保险|1|0|0.5|0|0.5|0", "工伤保险|1|0|0|0|0.2|0",
-                     "生育保险|1|0|0|0|0.8|0", "住房公积金|1|0|12|0|12|0"}},
+         QStringList{u"养老保险|1|0|8|0|16|0"_s, u"医疗保险|1|0|2|0|8|0"_s, u"失业保险|1|0|0.5|0|0.5|0"_s, u"工伤保险|1|0|0|0|0.2|0"_s,
+                     u"生育保险|1|0|0|0|0.8|0"_s, u"住房公积金|1|0|12|0|12|0"_s}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(rows(c.sql), c.expected) << c.sql;

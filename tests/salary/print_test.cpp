@@ -232,7 +232,7 @@ protected:
     // The window prepared for `kind` over the rows and shown.
     TfrmselPrintGz *show(SalaryPrintKind kind)
     {
-        w = windows->as<TfrmselPrintGz>("TfrmselPrintGz");
+        w = windows->as<TfrmselPrintGz>(u"TfrmselPrintGz"_s);
         EXPECT_NE(w, nullptr);
         w->prepare(kind, u"生产人员"_s, u"2024-06"_s);
         w->setDataSet(rows.get());
@@ -542,7 +542,7 @@ TEST_P(SalaryPrintWindow, TheSheetsPrintShowsThePreparedWindowOverItsRows)
 {
     RecordSet month(db());
     month.open(u"select * from [工资管理] where [员工编号]='A002'"_s);
-    auto *window = windows->as<TfrmselPrintGz>("TfrmselPrintGz");
+    auto *window = windows->as<TfrmselPrintGz>(u"TfrmselPrintGz"_s);
     ASSERT_NE(window, nullptr);
     int listedRows = -1;
     bool modal = false;
