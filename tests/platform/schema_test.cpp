@@ -185,11 +185,11 @@ TEST_P(SchemaEngine, ShippedDictionariesOfANewDatabase)
         const char *sql;
         QStringList expected;
     } cases[] = {
-        {"select [调动类型] from [调动类型] order by [sid]", QStringList{u"晋升u"_s, u"_s降职u"_s, u"_s平调u"_s, u"_s轮岗u"_s, u"_s借调"_s}},
-        {"select [离职类型] from [离职类型] order by [sid]", QStringList{u"辞职u"_s, u"_s辞退u"_s, u"_s合同到期u"_s, u"_s退休u"_s, u"_s自动离职"_s}},
-        {"select [复职类型] from [复职类型] order by [sid]", QStringList{u"重新录用u"_s, u"_s返聘u"_s, u"_s停薪留职复岗"_s}},
+        {"select [调动类型] from [调动类型] order by [sid]", QStringList{u"晋升"_s, u"降职"_s, u"平调"_s, u"轮岗"_s, u"借调"_s}},
+        {"select [离职类型] from [离职类型] order by [sid]", QStringList{u"辞职"_s, u"辞退"_s, u"合同到期"_s, u"退休"_s, u"自动离职"_s}},
+        {"select [复职类型] from [复职类型] order by [sid]", QStringList{u"重新录用"_s, u"返聘"_s, u"停薪留职复岗"_s}},
         {"select [合同类型],[有无期限] from [合同类型] order by [sid]",
-         QStringList{u"固定期限劳动合同|有期限u"_s, u"_s无固定期限劳动合同|无期限u"_s, u"_s以完成一定工作任务为期限的劳动合同|无期限"_s}},
+         QStringList{u"固定期限劳动合同|有期限"_s, u"无固定期限劳动合同|无期限"_s, u"以完成一定工作任务为期限的劳动合同|无期限"_s}},
         {"select [保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],[单位支付比例],[单位支付金额] from [保险类型] order by [sid]",
          QStringList{u"养老保险|1|0|8|0|16|0"_s, u"医疗保险|1|0|2|0|8|0"_s, u"失业保险|1|0|0.5|0|0.5|0"_s, u"工伤保险|1|0|0|0|0.2|0"_s,
                      u"生育保险|1|0|0|0|0.8|0"_s, u"住房公积金|1|0|12|0|12|0"_s}},
