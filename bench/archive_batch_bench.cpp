@@ -41,6 +41,8 @@
 #include <functional>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 
 namespace {
 
@@ -56,7 +58,7 @@ void warmUp(QSqlDatabase &db, const QStringList &tables)
 {
     for (const QString &table : tables) {
         QSqlQuery q(db);
-        checkBare(q.exec(QStringLiteral("select * from \"%1\" where 1=0").arg(table)), q);
+        checkBare(q.exec(u"select * from \"%1\" where 1=0"_s.arg(table)), q);
     }
 }
 
@@ -71,7 +73,7 @@ void commitBare(QSqlDatabase &db)
 // has run a while has them.
 void analyze(BenchDatabase &bench)
 {
-    bench.db().execRaw(QStringLiteral("analyze"));
+    bench.db().execRaw(u"analyze"_s);
 }
 
 // A fresh company with the linked rows, and the numbers of every tenth employee.
@@ -95,12 +97,12 @@ QStringList markedNumbers(const Options &o)
 double ourDelete(BenchDatabase &bench, const Options &o)
 {
     RecordSet archive(bench.db());
-    archive.setTable(QStringLiteral("人事档案"));
-    archive.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    archive.setTable(u"人事档案"_s);
+    archive.open(u"select * from [人事档案] order by [编号]"_s);
     const QStringList numbers = markedNumbers(o);
     QList<RecordSet::Bookmark> marks;
     for (const QString &no : numbers) {
-        archive.locate(QStringLiteral("编号"), no);
+        archive.locate(u"编号"_s, no);
         marks << archive.bookmark();
     }
     QElapsedTimer t;
@@ -118,13 +120,13 @@ QList<QVariantList> deleteOutcome(BenchDatabase &bench, const QStringList &numbe
 {
     QList<QVariantList> out;
     Db &db = bench.db();
-    for (const QString &table : EmployeeDeleteTables + QStringList{QStringLiteral("人事档案")}) {
-        const QString key = table == QStringLiteral("人事档案") ? QStringLiteral("编号") : QStringLiteral("员工编号");
-        const int rows = db.scalar(QStringLiteral("select count(*) from [%1]").arg(table)).toInt();
+    for (const QString &table : EmployeeDeleteTables + QStringList{u"人事档案"_s}) {
+        const QString key = table == u"人事档案"_s ? u"编号"_s : u"员工编号"_s;
+        const int rows = db.scalar(u"select count(*) from [%1]"_s.arg(table)).toInt();
         int marked = 0;
         for (qsizetype from = 0; from < numbers.size(); from += 500) {
             const QStringList part = numbers.mid(from, 500);
-            marked += db.scalar(QStringLiteral("select count(*) from [%1] where [%2] in (%3)").arg(table, key, sqlPlaceholders(part.size())),
+            marked += db.scalar(u"select count(*) from [%1] where [%2] in (%3)"_s.arg(table, key, sqlPlaceholders(part.size())),
                                 QVariantList(part.cbegin(), part.cend()))
                           .toInt();
         }
@@ -141,20 +143,20 @@ double bareDelete(BenchDatabase &bench, const QStringList &numbers)
 {
     const bool pg = bench.engine() == Engine::Postgres;
     return onBareConnection(bench, [&](QSqlDatabase &db) {
-        const QString array = pg ? QStringLiteral("{") + numbers.join(QLatin1Char(',')) + QStringLiteral("}")
-                                 : QStringLiteral("[\"") + numbers.join(QStringLiteral("\",\"")) + QStringLiteral("\"]");
-        warmUp(db, EmployeeDeleteTables + QStringList{QStringLiteral("人事档案")});
+        const QString array = pg ? u"{"_s + numbers.join(QLatin1Char(',')) + u"}"_s
+                                 : u"[\""_s + numbers.join(u"\",\""_s) + u"\"]"_s;
+        warmUp(db, EmployeeDeleteTables + QStringList{u"人事档案"_s});
         QElapsedTimer t;
         t.start();
         db.transaction();
-        for (const QString &table : EmployeeDeleteTables + QStringList{QStringLiteral("人事档案")}) {
-            const QString key = table == QStringLiteral("人事档案") ? QStringLiteral("编号") : QStringLiteral("员工编号");
+        for (const QString &table : EmployeeDeleteTables + QStringList{u"人事档案"_s}) {
+            const QString key = table == u"人事档案"_s ? u"编号"_s : u"员工编号"_s;
             QSqlQuery q(db);
             if (pg) {
-                checkBare(q.prepare(QStringLiteral("delete from \"%1\" where \"%2\" = any(?::text[])").arg(table, key)), q);
+                checkBare(q.prepare(u"delete from \"%1\" where \"%2\" = any(?::text[])"_s.arg(table, key)), q);
                 q.addBindValue(array);
             } else {
-                checkBare(q.prepare(QStringLiteral("delete from \"%1\" where \"%2\" in (select value from json_each(?))").arg(table, key)), q);
+                checkBare(q.prepare(u"delete from \"%1\" where \"%2\" in (select value from json_each(?))"_s.arg(table, key)), q);
                 q.addBindValue(array);
             }
             checkBare(q.exec(), q);
@@ -168,14 +170,14 @@ double bareDelete(BenchDatabase &bench, const QStringList &numbers)
 QList<QVariantList> walkOutcome(BenchDatabase &bench)
 {
     return bench.db()
-        .query(QStringLiteral("select [编号],[性别],[出生日期],[年龄],[籍贯] from [人事档案] order by [编号]"))
+        .query(u"select [编号],[性别],[出生日期],[年龄],[籍贯] from [人事档案] order by [编号]"_s)
         .data;
 }
 
 // Gives the derived columns other values, so that a walk has to write them all again.
 void scrambleDerived(BenchDatabase &bench)
 {
-    bench.db().exec(QStringLiteral("update [人事档案] set [性别]='?',[出生日期]='1900-01-01',[年龄]=0,[籍贯]='?'"));
+    bench.db().exec(u"update [人事档案] set [性别]='?',[出生日期]='1900-01-01',[年龄]=0,[籍贯]='?'"_s);
 }
 
 // The walk as one UPDATE a DBA writes: the number trimmed and split by its
@@ -185,37 +187,34 @@ double bareIdWalk(BenchDatabase &bench, const QDate &today)
 {
     const bool pg = bench.engine() == Engine::Postgres;
     // The parts of each number of 15 or 18 characters.
-    const QString parts = QStringLiteral(
-        "select \"编号\" as emp, "
+    const QString parts = u"select \"编号\" as emp, "
         "case length(id) when 18 then substr(id,7,4) else '19'||substr(id,7,2) end as y, "
         "case length(id) when 18 then substr(id,11,2) else substr(id,9,2) end as m, "
         "case length(id) when 18 then substr(id,13,2) else substr(id,11,2) end as d, "
         "case length(id) when 18 then substr(id,17,1) else substr(id,15,1) end as sx, "
         "substr(id,1,6) as area, case when substr(id,1,6) %3 then cast(substr(id,1,6) as integer) end as code "
-        "from (select \"编号\", trim(\"身份证号\") as id from \"人事档案\") r where length(id) in (15,18)")
-                              .arg(pg ? QStringLiteral("~ '^[0-9]{6}$'") : QStringLiteral("glob '[0-9][0-9][0-9][0-9][0-9][0-9]'"));
-    const QString sex = QStringLiteral("case when s.sx between '0' and '9' then case when cast(s.sx as integer) % 2 = 1 then '男' else '女' end else '' end");
+        "from (select \"编号\", trim(\"身份证号\") as id from \"人事档案\") r where length(id) in (15,18)"_s
+                              .arg(pg ? u"~ '^[0-9]{6}$'"_s : u"glob '[0-9][0-9][0-9][0-9][0-9][0-9]'"_s);
+    const QString sex = u"case when s.sx between '0' and '9' then case when cast(s.sx as integer) % 2 = 1 then '男' else '女' end else '' end"_s;
     QString sql;
     if (pg) {
-        sql = QStringLiteral(
-                  "update \"人事档案\" a set \"性别\"=%1, \"出生日期\"=make_date(s.y::int,s.m::int,s.d::int), "
+        sql = u"update \"人事档案\" a set \"性别\"=%1, \"出生日期\"=make_date(s.y::int,s.m::int,s.d::int), "
                   "\"年龄\"=?-s.y::int, \"籍贯\"=coalesce(p.dq,'') "
                   "from (%2) s left join \"身份证\" p on p.bm = s.code "
                   "where a.\"编号\"=s.emp and case when s.y ~ '^[0-9]{4}$' and s.m ~ '^[0-9]{2}$' and s.d ~ '^[0-9]{2}$' "
                   "then case when s.y::int > 0 and s.m::int between 1 and 12 "
                   "then s.d::int between 1 and extract(day from make_date(s.y::int,s.m::int,1) + interval '1 month' - interval '1 day') "
-                  "else false end else false end")
+                  "else false end else false end"_s
                   .arg(sex, parts);
     } else {
-        sql = QStringLiteral(
-                  "update \"人事档案\" set \"性别\"=%1, \"出生日期\"=s.y||'-'||s.m||'-'||s.d, \"年龄\"=?-cast(s.y as integer), "
+        sql = u"update \"人事档案\" set \"性别\"=%1, \"出生日期\"=s.y||'-'||s.m||'-'||s.d, \"年龄\"=?-cast(s.y as integer), "
                   "\"籍贯\"=coalesce((select \"DQ\" from \"身份证\" where \"BM\"=s.code),'') "
                   "from (%2) s where \"人事档案\".\"编号\"=s.emp and s.y glob '[0-9][0-9][0-9][0-9]' and s.m glob '[0-9][0-9]' "
-                  "and s.d glob '[0-9][0-9]' and date(s.y||'-'||s.m||'-'||s.d,'+0 days') = s.y||'-'||s.m||'-'||s.d")
+                  "and s.d glob '[0-9][0-9]' and date(s.y||'-'||s.m||'-'||s.d,'+0 days') = s.y||'-'||s.m||'-'||s.d"_s
                   .arg(sex, parts);
     }
     return onBareConnection(bench, [&](QSqlDatabase &db) {
-        warmUp(db, {QStringLiteral("人事档案"), QStringLiteral("身份证")});
+        warmUp(db, {u"人事档案"_s, u"身份证"_s});
         QElapsedTimer t;
         t.start();
         db.transaction();
@@ -232,7 +231,7 @@ double ourIdWalk(BenchDatabase &bench, const QDate &today)
 {
     QElapsedTimer t;
     t.start();
-    BatchCalc::deriveFromIdNumbers(bench.db(), whereDep(QStringLiteral("总公司")), true, today);
+    BatchCalc::deriveFromIdNumbers(bench.db(), whereDep(u"总公司"_s), true, today);
     return msSince(t);
 }
 
@@ -259,7 +258,7 @@ void measure(Engine engine, const Options &o)
         if (t.at(2).toInt() != 0)
             throw std::runtime_error("the bare delete left rows of a marked employee");
     }
-    printResult(engine, QStringLiteral("delete %1 of %2 employees with 17 linked tables:").arg(o.marked).arg(o.rows), del);
+    printResult(engine, u"delete %1 of %2 employees with 17 linked tables:"_s.arg(o.marked).arg(o.rows), del);
 
     BenchDatabase bench(engine);
     createCompany(bench.db(), o.rows);
@@ -281,7 +280,7 @@ void measure(Engine engine, const Options &o)
                 throw std::runtime_error("the walk wrote other values than the bare SQL");
             return ms;
         });
-    printResult(engine, QStringLiteral("ID-number walk with place over %1 employees:   ").arg(o.rows), walk);
+    printResult(engine, u"ID-number walk with place over %1 employees:   "_s.arg(o.rows), walk);
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <malloc.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Heap bytes in use, in KiB (freed memory the allocator keeps does not count).
@@ -32,7 +34,7 @@ long heapKiB()
 
 double bareFetch(const QString &file)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bare"_s);
     db.setDatabaseName(file);
     db.open();
     QElapsedTimer t;
@@ -41,7 +43,7 @@ double bareFetch(const QString &file)
     const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
     db.close();
     db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+    QSqlDatabase::removeDatabase(u"bare"_s);
     return ms;
 }
 
@@ -58,7 +60,7 @@ int main(int argc, char **argv)
             rows = QString::fromLocal8Bit(argv[i + 1]).toInt();
     }
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
+    const QString file = dir.filePath(u"bench.db"_s);
     std::printf("generating %d employees...\n", rows);
     createCompany(file, rows);
 
@@ -69,13 +71,13 @@ int main(int argc, char **argv)
         bare.push_back(bareFetch(file));
         TDataModule1 dm;
         dm.adopt(Db::openSqlite(file));
-        dm.op.depRight = QStringLiteral("总公司");
-        dm.op.firstDep = QStringLiteral("总公司");
-        dm.rootDep = QStringLiteral("总公司");
+        dm.op.depRight = u"总公司"_s;
+        dm.op.firstDep = u"总公司"_s;
+        dm.rootDep = u"总公司"_s;
         WindowRegistry windows(dm);
         registerFrameWindows(windows);
         registerArchivePages(windows);
-        auto *w = windows.as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+        auto *w = windows.as<TfrmRenShiMan>(u"TfrmRenShiMan"_s);
         w->resize(1200, 800);
         const long before = heapKiB();
         QElapsedTimer t;

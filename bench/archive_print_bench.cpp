@@ -51,6 +51,8 @@
 #include <malloc.h>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -66,7 +68,7 @@ const char *engineName(Engine engine)
 // A line of /proc/self/status ("VmHWM", "VmRSS") in KiB.
 long statusKiB(const char *key)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray prefix = QByteArray(key) + ':';
@@ -94,13 +96,13 @@ public:
     {
         createCompany(m_bench.db(), rows);
         m_dm.adopt(m_bench.openAgain());
-        m_dm.op.depRight = QStringLiteral("总公司");
-        m_dm.op.firstDep = QStringLiteral("总公司");
-        m_dm.rootDep = QStringLiteral("总公司");
+        m_dm.op.depRight = u"总公司"_s;
+        m_dm.op.firstDep = u"总公司"_s;
+        m_dm.rootDep = u"总公司"_s;
         m_windows = std::make_unique<WindowRegistry>(m_dm);
         registerFrameWindows(*m_windows);
         registerArchivePages(*m_windows);
-        m_window = m_windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+        m_window = m_windows->as<TfrmRenShiMan>(u"TfrmRenShiMan"_s);
         m_window->resize(1200, 800);
         m_window->show();
         QApplication::processEvents();
@@ -122,7 +124,7 @@ private:
 // asked for in turn, as printing every page does. Returns the page count.
 int printAllPages(TfrmRenShiMan &w)
 {
-    const PreparedReport list = prepareGridReport(w.printGrid()->snapshot(), QStringLiteral("人事档案报表"), printDateHeader());
+    const PreparedReport list = prepareGridReport(w.printGrid()->snapshot(), u"人事档案报表"_s, printDateHeader());
     const int pages = list.document.pageCount();
     qsizetype items = 0;
     for (int p = 0; p < pages; ++p)
@@ -151,7 +153,7 @@ void measureMemory(Engine engine, const Options &o)
     QProcess probe;
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     probe.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--memory-probe"), QString::fromLatin1(engineName(engine)), QStringLiteral("--rows"),
+                {u"--memory-probe"_s, QString::fromLatin1(engineName(engine)), u"--rows"_s,
                  QString::number(o.rows)});
     if (!probe.waitForFinished(-1) || probe.exitCode() != 0)
         throw std::runtime_error("the memory probe failed");
@@ -177,8 +179,8 @@ void measure(Engine engine, const Options &o)
     TfrmRenShiMan *w = &archive.window();
     RecordSet &rs = w->ADOQuery1();
     const QString current = companyNumber(o.rows / 2);
-    rs.locate(QStringLiteral("编号"), current);
-    const ReportTemplate card = listReportTemplate(QStringLiteral("dangAnKaBC"), rs, nullptr, {});
+    rs.locate(u"编号"_s, current);
+    const ReportTemplate card = listReportTemplate(u"dangAnKaBC"_s, rs, nullptr, {});
     const QString printedColumns = bareColumnList(*w->printGrid());
 
     const BestTimes cardBest = bestInTurns(
@@ -197,7 +199,7 @@ void measure(Engine engine, const Options &o)
             requeryForPrint(rs, true);
             const ReportDocument doc = layoutReport(card, RecordSetData(rs));
             const double ms = msSince(t);
-            if (rs.value(QStringLiteral("编号")).toString() != current || doc.pageCount() != 1)
+            if (rs.value(u"编号"_s).toString() != current || doc.pageCount() != 1)
                 throw std::runtime_error("the current card is not the current employee's");
             return ms;
         });
@@ -208,7 +210,7 @@ void measure(Engine engine, const Options &o)
             return onBareConnection(bench, [&](QSqlDatabase &db) {
                 QElapsedTimer t;
                 t.start();
-                bareFetch(db, QStringLiteral("select ") + printedColumns + QStringLiteral(" from \"人事档案\" order by \"编号\""));
+                bareFetch(db, u"select "_s + printedColumns + u" from \"人事档案\" order by \"编号\""_s);
                 return msSince(t);
             });
         },
@@ -218,9 +220,9 @@ void measure(Engine engine, const Options &o)
             pages = printAllPages(*w);
             return msSince(t);
         });
-    printResult(engine, QStringLiteral("current card (二) after a requery, %1 employees:").arg(o.rows), cardBest,
+    printResult(engine, u"current card (二) after a requery, %1 employees:"_s.arg(o.rows), cardBest,
                 {.bareLabel = "bare re-read"});
-    printResult(engine, QStringLiteral("column print of %1 rows, all %2 pages laid out:").arg(o.rows).arg(pages), listBest,
+    printResult(engine, u"column print of %1 rows, all %2 pages laid out:"_s.arg(o.rows).arg(pages), listBest,
                 {.bareLabel = "bare fetch  "});
 }
 
@@ -245,8 +247,8 @@ int main(int argc, char **argv)
     o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
     // The shipped card template, as the program finds it beside itself.
     QTemporaryDir folder;
-    QDir(folder.path()).mkpath(QStringLiteral("report"));
-    QFile::copy(QStringLiteral(KORVAN_REPORT_DIR "/dangAnKaBC.json"), folder.filePath(QStringLiteral("report/dangAnKaBC.json")));
+    QDir(folder.path()).mkpath(u"report"_s);
+    QFile::copy(QStringLiteral(KORVAN_REPORT_DIR "/dangAnKaBC.json"), folder.filePath(u"report/dangAnKaBC.json"_s));
     AppPaths::setProgramFolder(folder.path());
     const QString probe = stringOption(argc, argv, "memory-probe");
     if (!probe.isEmpty()) {

@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -33,8 +35,8 @@ struct Options {
     int runs = 3;
 };
 
-const QString kOperator = QStringLiteral("admin");
-const QString kIdentity = QStringLiteral("[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]");
+const QString kOperator = u"admin"_s;
+const QString kIdentity = u"[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]"_s;
 
 QByteArray picture()
 {
@@ -50,8 +52,8 @@ void pickEmployees(Db &db, const Options &o)
 {
     Transaction tx(db);
     const int every = std::max(1, o.rows / o.picked);
-    db.exec(QStringLiteral("insert into [选择员工] (%1,[操作员]) select [编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],? "
-                           "from [人事档案] where cast([编号] as integer) % ? = 0 order by [编号] limit ?")
+    db.exec(u"insert into [选择员工] (%1,[操作员]) select [编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],? "
+                           "from [人事档案] where cast([编号] as integer) % ? = 0 order by [编号] limit ?"_s
                 .arg(kIdentity),
             {kOperator, every, o.picked});
     tx.commit();
@@ -61,12 +63,12 @@ void pickEmployees(Db &db, const Options &o)
 const QList<std::pair<QString, QVariant>> &certificate()
 {
     static const QList<std::pair<QString, QVariant>> fields = {
-        {QStringLiteral("证照编号"), QStringLiteral("A-2024-001")}, {QStringLiteral("证照名称"), QStringLiteral("特种作业操作证")},
-        {QStringLiteral("证照类型"), QStringLiteral("操作证")},     {QStringLiteral("有无期限"), QStringLiteral("有期限")},
-        {QStringLiteral("发证机关"), QStringLiteral("安全生产监督管理局")},
-        {QStringLiteral("取证日期"), QStringLiteral("2024-03-15")}, {QStringLiteral("生效日期"), QStringLiteral("2024-03-15")},
-        {QStringLiteral("到期日期"), QStringLiteral("2030-03-14")}, {QStringLiteral("证照期限"), 0},
-        {QStringLiteral("备注"), QStringLiteral("年审合格")}};
+        {u"证照编号"_s, u"A-2024-001"_s}, {u"证照名称"_s, u"特种作业操作证"_s},
+        {u"证照类型"_s, u"操作证"_s},     {u"有无期限"_s, u"有期限"_s},
+        {u"发证机关"_s, u"安全生产监督管理局"_s},
+        {u"取证日期"_s, u"2024-03-15"_s}, {u"生效日期"_s, u"2024-03-15"_s},
+        {u"到期日期"_s, u"2030-03-14"_s}, {u"证照期限"_s, 0},
+        {u"备注"_s, u"年审合格"_s}};
     return fields;
 }
 
@@ -74,16 +76,16 @@ double ours(BenchDatabase &bench, const QByteArray &bytes)
 {
     Db &db = bench.db();
     RecordSet picked(db);
-    picked.open(QStringLiteral("select * from [选择员工] where [操作员]=? order by [sid]"), {kOperator});
+    picked.open(u"select * from [选择员工] where [操作员]=? order by [sid]"_s, {kOperator});
     RecordSet list(db);
-    list.setTable(QStringLiteral("证照管理"));
-    list.open(QStringLiteral("select * from [证照管理] where [员工编号]='0'"));
+    list.setTable(u"证照管理"_s);
+    list.open(u"select * from [证照管理] where [员工编号]='0'"_s);
     QElapsedTimer t;
     t.start();
     list.append();
     for (const auto &[field, value] : certificate())
         list.setValue(field, value);
-    list.setValue(QStringLiteral("image"), bytes);
+    list.setValue(u"image"_s, bytes);
     RecordActions::batchAdd(list, picked, true);
     return msSince(t);
 }
@@ -95,12 +97,12 @@ double bare(BenchDatabase &bench, const QByteArray &bytes)
     QStringList marks;
     for (const auto &[field, value] : certificate()) {
         names << QLatin1Char('[') + field + QLatin1Char(']');
-        marks << QStringLiteral("?");
+        marks << u"?"_s;
     }
-    const QString insertSql = db.translate(QStringLiteral("insert into [证照管理] (%1,%2,[image]) values (?,?,?,?,?,?,?,?,%3,?)")
+    const QString insertSql = db.translate(u"insert into [证照管理] (%1,%2,[image]) values (?,?,?,?,?,?,?,?,%3,?)"_s
                                                .arg(kIdentity, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     const QString pickedSql =
-        db.translate(QStringLiteral("select %1 from [选择员工] where [操作员]=? order by [sid]").arg(kIdentity));
+        db.translate(u"select %1 from [选择员工] where [操作员]=? order by [sid]"_s.arg(kIdentity));
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         // The picked employees as the picker hands them over (not timed).
         QList<QVariantList> employees;
@@ -144,22 +146,22 @@ void measure(Engine engine, const Options &o)
     const QByteArray bytes = picture();
     // Each run writes one certificate per picked employee, each with the picture.
     auto check = [&]() {
-        const int rows = db.scalar(QStringLiteral("select count(*) from [证照管理] where [证照编号]='A-2024-001'")).toInt();
-        const int distinct = db.scalar(QStringLiteral("select count(distinct [员工编号]) from [证照管理]")).toInt();
-        const QVariant last = db.scalar(QStringLiteral("select [image] from [证照管理] order by [编号] desc"));
+        const int rows = db.scalar(u"select count(*) from [证照管理] where [证照编号]='A-2024-001'"_s).toInt();
+        const int distinct = db.scalar(u"select count(distinct [员工编号]) from [证照管理]"_s).toInt();
+        const QVariant last = db.scalar(u"select [image] from [证照管理] order by [编号] desc"_s);
         if (rows != o.picked || distinct != o.picked || last.toByteArray() != bytes)
             throw std::runtime_error("the batch add did not give every picked employee the certificate and its picture");
     };
     auto fromEmpty = [&](double (*add)(BenchDatabase &, const QByteArray &)) {
         return [&, add](int) {
-            db.exec(QStringLiteral("delete from [证照管理]"));
+            db.exec(u"delete from [证照管理]"_s);
             const double ms = add(bench, bytes);
             check();
             return ms;
         };
     };
     printResult(engine,
-                QStringLiteral("批量添加 of a certificate with a 200 KB picture for %1 picked employees (company %2):")
+                u"批量添加 of a certificate with a 200 KB picture for %1 picked employees (company %2):"_s
                     .arg(o.picked)
                     .arg(o.rows),
                 bestInTurns(o.runs, fromEmpty(bare), fromEmpty(ours)));

@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -31,24 +33,24 @@ struct Options {
 void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
-    createCompany(bench.db(), o.rows, {QStringLiteral("合同管理")});
-    bench.db().exec(QStringLiteral("update [人事档案] set [年龄]=20+(cast([编号] as integer)%30)"));
-    bench.db().exec(QStringLiteral("update [合同管理] set [合同类型]=case when [编号]%3=0 then '固定期限' else '无固定期限' end"));
+    createCompany(bench.db(), o.rows, {u"合同管理"_s});
+    bench.db().exec(u"update [人事档案] set [年龄]=20+(cast([编号] as integer)%30)"_s);
+    bench.db().exec(u"update [合同管理] set [合同类型]=case when [编号]%3=0 then '固定期限' else '无固定期限' end"_s);
 
-    combined::DisplayColumns display(bench.db(), QStringLiteral("bench"));
+    combined::DisplayColumns display(bench.db(), u"bench"_s);
     display.clear();
-    display.add(QStringLiteral("人事档案"), {QStringLiteral("编号"), QStringLiteral("姓名")});
-    display.add(QStringLiteral("合同管理"), {QStringLiteral("合同类型")});
+    display.add(u"人事档案"_s, {u"编号"_s, u"姓名"_s});
+    display.add(u"合同管理"_s, {u"合同类型"_s});
     QList<combined::Condition> conditions = {
-        {QStringLiteral("年龄"), QStringLiteral(">="), QStringLiteral("30"), QStringLiteral("并且"), {}, QStringLiteral("人事档案")},
-        {QStringLiteral("合同类型"), QStringLiteral("模糊匹配"), QStringLiteral("无固定"), QStringLiteral("并且"), {},
-         QStringLiteral("合同管理")},
+        {u"年龄"_s, u">="_s, u"30"_s, u"并且"_s, {}, u"人事档案"_s},
+        {u"合同类型"_s, u"模糊匹配"_s, u"无固定"_s, u"并且"_s, {},
+         u"合同管理"_s},
     };
     const combined::BuiltQuery query = combined::buildQuery(bench.db(), display.rows(), conditions);
-    const QString bareSql = QStringLiteral("select \"人事档案\".\"编号\" as \"编号\",\"人事档案\".\"姓名\" as \"姓名\","
+    const QString bareSql = u"select \"人事档案\".\"编号\" as \"编号\",\"人事档案\".\"姓名\" as \"姓名\","
                                            "\"合同管理\".\"合同类型\" as \"合同类型\" from \"人事档案\",\"合同管理\" "
                                            "where \"人事档案\".\"编号\"=\"合同管理\".\"员工编号\" and "
-                                           "(\"人事档案\".\"年龄\">=? and \"合同管理\".\"合同类型\" like ?)");
+                                           "(\"人事档案\".\"年龄\">=? and \"合同管理\".\"合同类型\" like ?)"_s;
 
     int bareRows = 0;
     int found = 0;
@@ -60,8 +62,8 @@ void measure(Engine engine, const Options &o)
             QSqlQuery q(db);
             q.setForwardOnly(true);
             checkBare(q.prepare(bareSql), q);
-            q.addBindValue(QStringLiteral("30"));
-            q.addBindValue(QStringLiteral("%无固定%"));
+            q.addBindValue(u"30"_s);
+            q.addBindValue(u"%无固定%"_s);
             checkBare(q.exec(), q);
             while (q.next())
                 ++bareRows;
@@ -82,7 +84,7 @@ void measure(Engine engine, const Options &o)
         return ms;
     };
     const BestTimes best = bestInTurns(o.runs, bare, ours);
-    printResult(engine, QStringLiteral("combined query, %1 employees with a contract each, %2 found:").arg(o.rows).arg(found), best,
+    printResult(engine, u"combined query, %1 employees with a contract each, %2 found:"_s.arg(o.rows).arg(found), best,
                 {.width = 7});
 }
 

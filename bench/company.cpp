@@ -18,6 +18,8 @@
 #include <functional>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The most values one multi-row INSERT binds: below SQLite's limit of host
@@ -39,7 +41,7 @@ PgParams benchServer(const QString &database)
     if (benchDelay().count() == 0)
         return p;
     static DelayRelay relay(p.host, p.port, benchDelay());
-    p.host = QStringLiteral("127.0.0.1");
+    p.host = u"127.0.0.1"_s;
     p.port = relay.port();
     return p;
 }
@@ -52,9 +54,9 @@ void insertRows(Db &db, const QString &table, const QStringList &columns, int ro
     const int perStatement = std::max(1, kBindsPerStatement / static_cast<int>(columns.size()));
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
+        marks << u"?"_s;
     const QString tuple = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    const QString head = QStringLiteral("insert into [%1] ([%2]) values ").arg(table, columns.join(QStringLiteral("],[")));
+    const QString head = u"insert into [%1] ([%2]) values "_s.arg(table, columns.join(u"],["_s));
     Transaction tx(db);
     for (int start = 0; start < rows; start += perStatement) {
         const int end = std::min(rows, start + perStatement);
@@ -79,7 +81,7 @@ BenchDatabase::BenchDatabase(Engine engine)
     : m_engine(engine)
 {
     if (engine == Engine::Sqlite) {
-        m_file = m_dir.filePath(QStringLiteral("bench.db"));
+        m_file = m_dir.filePath(u"bench.db"_s);
         m_db = Db::openSqlite(m_file, true);
         createDatabase(*m_db);
         return;
@@ -87,14 +89,14 @@ BenchDatabase::BenchDatabase(Engine engine)
     if (!pgConfigured())
         throw std::runtime_error("KORVAN_TEST_PG names no PostgreSQL server");
     auto admin = Db::openPostgres(pgAdmin());
-    m_pg = benchServer(QStringLiteral("kb_") + QUuid::createUuid().toString(QUuid::Id128).left(20));
-    admin->execRaw(QStringLiteral("create database ") + m_pg.database);
+    m_pg = benchServer(u"kb_"_s + QUuid::createUuid().toString(QUuid::Id128).left(20));
+    admin->execRaw(u"create database "_s + m_pg.database);
     try {
         m_db = Db::openPostgres(m_pg);
         createDatabase(*m_db);
     } catch (...) {
         m_db.reset();
-        admin->execRaw(QStringLiteral("drop database if exists %1 with (force)").arg(m_pg.database));
+        admin->execRaw(u"drop database if exists %1 with (force)"_s.arg(m_pg.database));
         throw;
     }
 }
@@ -106,7 +108,7 @@ BenchDatabase::~BenchDatabase()
         return;
     try {
         auto admin = Db::openPostgres(pgAdmin());
-        admin->execRaw(QStringLiteral("drop database if exists %1 with (force)").arg(m_pg.database));
+        admin->execRaw(u"drop database if exists %1 with (force)"_s.arg(m_pg.database));
     } catch (const std::exception &) {
         // A database left behind on the benchmark server does no harm.
     }
@@ -121,10 +123,10 @@ QSqlDatabase BenchDatabase::openBare(const QString &connectionName) const
 {
     QSqlDatabase db;
     if (m_engine == Engine::Sqlite) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName);
         db.setDatabaseName(m_file);
     } else {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+        db = QSqlDatabase::addDatabase(u"QPSQL"_s, connectionName);
         db.setHostName(m_pg.host);
         db.setPort(m_pg.port);
         db.setUserName(m_pg.user);
@@ -137,7 +139,7 @@ QSqlDatabase BenchDatabase::openBare(const QString &connectionName) const
     // (no compilation of costly statements before they run).
     if (m_engine == Engine::Postgres) {
         QSqlQuery session(db);
-        if (!session.exec(QStringLiteral("SET jit TO off")))
+        if (!session.exec(u"SET jit TO off"_s))
             throw std::runtime_error(session.lastError().text().toStdString());
     }
     return db;
@@ -145,22 +147,22 @@ QSqlDatabase BenchDatabase::openBare(const QString &connectionName) const
 
 void fillCompany(Db &db, int rows)
 {
-    const QStringList deps = {QStringLiteral("总公司\\销售部"), QStringLiteral("总公司\\生产部\\一车间"),
-                              QStringLiteral("总公司\\生产部\\二车间"), QStringLiteral("总公司\\财务部")};
-    const QStringList names = {QStringLiteral("张"), QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("赵"),
-                               QStringLiteral("刘"), QStringLiteral("陈")};
-    const QStringList columns = {QStringLiteral("编号"),   QStringLiteral("姓名"),     QStringLiteral("身份证号"),
-                                 QStringLiteral("性别"),   QStringLiteral("年龄"),     QStringLiteral("出生日期"),
-                                 QStringLiteral("所属部门"), QStringLiteral("职务"),     QStringLiteral("第一学历"),
-                                 QStringLiteral("基本工资"), QStringLiteral("在职类别"), QStringLiteral("录入日期"),
-                                 QStringLiteral("拼音")};
-    insertRows(db, QStringLiteral("人事档案"), columns, rows, [&](int i, QVariantList &binds) {
+    const QStringList deps = {u"总公司\\销售部"_s, u"总公司\\生产部\\一车间"_s,
+                              u"总公司\\生产部\\二车间"_s, u"总公司\\财务部"_s};
+    const QStringList names = {u"张"_s, u"王"_s, u"李"_s, u"赵"_s,
+                               u"刘"_s, u"陈"_s};
+    const QStringList columns = {u"编号"_s,   u"姓名"_s,     u"身份证号"_s,
+                                 u"性别"_s,   u"年龄"_s,     u"出生日期"_s,
+                                 u"所属部门"_s, u"职务"_s,     u"第一学历"_s,
+                                 u"基本工资"_s, u"在职类别"_s, u"录入日期"_s,
+                                 u"拼音"_s};
+    insertRows(db, u"人事档案"_s, columns, rows, [&](int i, QVariantList &binds) {
         binds << companyNumber(i) << names.at(i % names.size()) + QString::number(i)
-              << QStringLiteral("11010119800101%1").arg(i % 10000, 4, 10, QLatin1Char('0'))
-              << (i % 2 ? QStringLiteral("男") : QStringLiteral("女")) << 20 + i % 40
-              << QStringLiteral("%1-%2-%3").arg(1960 + i % 40).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-              << deps.at(i % deps.size()) << QStringLiteral("职员") << QStringLiteral("本科") << 3000.0 + (i % 500) * 10.5
-              << QStringLiteral("在职") << QStringLiteral("2020-01-01") << QStringLiteral("ZS");
+              << u"11010119800101%1"_s.arg(i % 10000, 4, 10, QLatin1Char('0'))
+              << (i % 2 ? u"男"_s : u"女"_s) << 20 + i % 40
+              << u"%1-%2-%3"_s.arg(1960 + i % 40).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+              << deps.at(i % deps.size()) << u"职员"_s << u"本科"_s << 3000.0 + (i % 500) * 10.5
+              << u"在职"_s << u"2020-01-01"_s << u"ZS"_s;
     });
 }
 
@@ -173,14 +175,14 @@ void createCompany(const QString &file, int rows)
 
 QString companyNumber(int i)
 {
-    return QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+    return u"%1"_s.arg(i + 1, 6, 10, QLatin1Char('0'));
 }
 
 void createCompany(Db &db, int rows, const QStringList &linkedTables)
 {
     fillCompany(db, rows);
-    const QStringList columns = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门")};
-    const Rows employees = db.query(QStringLiteral("select [编号],[姓名],[所属部门] from [人事档案] order by [编号]"));
+    const QStringList columns = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s};
+    const Rows employees = db.query(u"select [编号],[姓名],[所属部门] from [人事档案] order by [编号]"_s);
     for (const QString &table : linkedTables) {
         insertRows(db, table, columns, static_cast<int>(employees.size()),
                    [&](int i, QVariantList &binds) { binds << employees.data.at(i).at(0) << employees.data.at(i).at(1) << employees.data.at(i).at(2); });
@@ -190,31 +192,31 @@ void createCompany(Db &db, int rows, const QStringList &linkedTables)
 void createSalarySheet(Db &db, int employees, int months)
 {
     const bool pg = db.engine() == Engine::Postgres;
-    QStringList defs = {pg ? QStringLiteral("\"sid\" integer generated by default as identity primary key")
-                           : QStringLiteral("\"sid\" integer primary key autoincrement"),
-                        QStringLiteral("\"员工编号\" varchar(20)"), QStringLiteral("\"员工姓名\" varchar(50)"),
-                        QStringLiteral("\"所属部门\" varchar(255)"), QStringLiteral("\"所属月份\" varchar(7)")};
-    QStringList columns = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门"),
-                           QStringLiteral("所属月份")};
+    QStringList defs = {pg ? u"\"sid\" integer generated by default as identity primary key"_s
+                           : u"\"sid\" integer primary key autoincrement"_s,
+                        u"\"员工编号\" varchar(20)"_s, u"\"员工姓名\" varchar(50)"_s,
+                        u"\"所属部门\" varchar(255)"_s, u"\"所属月份\" varchar(7)"_s};
+    QStringList columns = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s,
+                           u"所属月份"_s};
     for (int k = 1; k <= kSalaryItems; ++k) {
-        const QString name = QStringLiteral("工资%1").arg(k);
-        defs << QStringLiteral("\"%1\" %2").arg(name, k <= kSalaryItems / 2 ? QStringLiteral("double precision") : QStringLiteral("real"));
+        const QString name = u"工资%1"_s.arg(k);
+        defs << u"\"%1\" %2"_s.arg(name, k <= kSalaryItems / 2 ? u"double precision"_s : u"real"_s);
         columns << name;
     }
-    db.execRaw(QStringLiteral("create table \"%1\" (%2)").arg(kSalaryTable, defs.join(QStringLiteral(", "))));
+    db.execRaw(u"create table \"%1\" (%2)"_s.arg(kSalaryTable, defs.join(u", "_s)));
 
-    const QStringList deps = {QStringLiteral("总公司\\销售部"), QStringLiteral("总公司\\生产部\\一车间"),
-                              QStringLiteral("总公司\\生产部\\二车间"), QStringLiteral("总公司\\财务部"),
-                              QStringLiteral("总公司\\行政部")};
-    const QStringList names = {QStringLiteral("张"), QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("赵"),
-                               QStringLiteral("刘"), QStringLiteral("陈"), QStringLiteral("杨")};
+    const QStringList deps = {u"总公司\\销售部"_s, u"总公司\\生产部\\一车间"_s,
+                              u"总公司\\生产部\\二车间"_s, u"总公司\\财务部"_s,
+                              u"总公司\\行政部"_s};
+    const QStringList names = {u"张"_s, u"王"_s, u"李"_s, u"赵"_s,
+                               u"刘"_s, u"陈"_s, u"杨"_s};
     // Month by month, every employee once a month, as a sheet is calculated.
     insertRows(db, kSalaryTable, columns, employees * months, [&](int i, QVariantList &binds) {
         const int m = i / employees;
         const int e = i % employees;
-        binds << QStringLiteral("%1").arg(e + 1, 6, 10, QLatin1Char('0')) << names.at(e % names.size()) + QString::number(e)
+        binds << u"%1"_s.arg(e + 1, 6, 10, QLatin1Char('0')) << names.at(e % names.size()) + QString::number(e)
               << deps.at(e % deps.size())
-              << QStringLiteral("%1-%2").arg(2020 + m / 12).arg(1 + m % 12, 2, 10, QLatin1Char('0'));
+              << u"%1-%2"_s.arg(2020 + m / 12).arg(1 + m % 12, 2, 10, QLatin1Char('0'));
         for (int k = 1; k <= kSalaryItems; ++k) {
             if (k <= 10) {
                 // Base pay and fixed allowances: always set, in cents.
@@ -265,57 +267,57 @@ QList<QVariantList> bareFetch(QSqlDatabase &db, const QString &sql, const QVaria
 
 QList<QVariantList> bareFetchArchive(QSqlDatabase &db)
 {
-    return bareFetch(db, QStringLiteral("select * from \"人事档案\" order by \"编号\""));
+    return bareFetch(db, u"select * from \"人事档案\" order by \"编号\""_s);
 }
 
 qint64 sqliteTableBytes(const QString &file, const QString &table)
 {
-    const QString name = QStringLiteral("table-size");
+    const QString name = u"table-size"_s;
     qint64 bytes = -1;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
         db.setDatabaseName(file);
         db.open();
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("select sum(pgsize) from dbstat where name=?"));
+        q.prepare(u"select sum(pgsize) from dbstat where name=?"_s);
         q.addBindValue(table);
         if (q.exec() && q.next()) {
             bytes = q.value(0).toLongLong();
         } else {
             // No dbstat: copy the table alone into a fresh file and count the
             // pages its rows added there.
-            q.prepare(QStringLiteral("select sql from sqlite_master where type='table' and name=?"));
+            q.prepare(u"select sql from sqlite_master where type='table' and name=?"_s);
             q.addBindValue(table);
             q.exec();
             q.next();
             const QString create = q.value(0).toString();
-            const QString copy = file + QStringLiteral(".table-size");
+            const QString copy = file + u".table-size"_s;
             QFile::remove(copy);
-            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name + QStringLiteral("-copy"));
+            QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, name + u"-copy"_s);
             c.setDatabaseName(copy);
             c.open();
             {
                 QSqlQuery cq(c);
                 cq.exec(create);
                 auto pages = [&cq] {
-                    cq.exec(QStringLiteral("pragma page_count"));
+                    cq.exec(u"pragma page_count"_s);
                     cq.next();
                     return cq.value(0).toLongLong();
                 };
                 const qint64 before = pages();
-                cq.prepare(QStringLiteral("attach database ? as src"));
+                cq.prepare(u"attach database ? as src"_s);
                 cq.addBindValue(file);
                 cq.exec();
-                cq.exec(QStringLiteral("insert into main.\"%1\" select * from src.\"%1\"").arg(table));
+                cq.exec(u"insert into main.\"%1\" select * from src.\"%1\""_s.arg(table));
                 const qint64 after = pages();
-                cq.exec(QStringLiteral("pragma page_size"));
+                cq.exec(u"pragma page_size"_s);
                 cq.next();
                 bytes = (after - before + 1) * cq.value(0).toLongLong();
-                cq.exec(QStringLiteral("detach database src"));
+                cq.exec(u"detach database src"_s);
             }
             c.close();
             c = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name + QStringLiteral("-copy"));
+            QSqlDatabase::removeDatabase(name + u"-copy"_s);
             QFile::remove(copy);
         }
         db.close();
@@ -337,7 +339,7 @@ void checkBare(bool ok, const QSqlQuery &q)
 
 double onBareConnection(const BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work)
 {
-    const QString name = QStringLiteral("bare");
+    const QString name = u"bare"_s;
     double ms = 0;
     {
         QSqlDatabase db = bench.openBare(name);
@@ -420,18 +422,18 @@ int measureWindowsOnBothEngines(int argc, char **argv, const std::function<void(
 
 void addCompanyDepartments(Db &db, const QStringList &headcounts)
 {
-    const int root = db.scalar(QStringLiteral("select [ID] from [部门设置] where [父号]=0")).toInt();
+    const int root = db.scalar(u"select [ID] from [部门设置] where [父号]=0"_s).toInt();
     int next = 0;
     const auto add = [&](int parent, const QString &name, int order) {
         const QVariant headcount = next < headcounts.size() ? QVariant(headcounts.at(next)) : QVariant();
         ++next;
         return int(db.insertReturningKey(
-            QStringLiteral("insert into [部门设置] ([父号],[分类名称],[顺序号],[分类号]) values (?,?,?,?)"),
-            {parent, name, order, headcount}, QStringLiteral("ID")));
+            u"insert into [部门设置] ([父号],[分类名称],[顺序号],[分类号]) values (?,?,?,?)"_s,
+            {parent, name, order, headcount}, u"ID"_s));
     };
-    add(root, QStringLiteral("销售部"), 1);
-    const int production = add(root, QStringLiteral("生产部"), 2);
-    add(production, QStringLiteral("一车间"), 1);
-    add(production, QStringLiteral("二车间"), 2);
-    add(root, QStringLiteral("财务部"), 3);
+    add(root, u"销售部"_s, 1);
+    const int production = add(root, u"生产部"_s, 2);
+    add(production, u"一车间"_s, 1);
+    add(production, u"二车间"_s, 2);
+    add(root, u"财务部"_s, 3);
 }

@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -37,18 +39,18 @@ const QDate kToday(2024, 5, 10);
 
 // The list's selection of 转正【所有试用员工】 for an operator of the whole company.
 const QString kCondition =
-    QStringLiteral("where ([所属部门]='总公司' or left([所属部门],4)='总公司\\') and [合同状态]='试用'");
+    u"where ([所属部门]='总公司' or left([所属部门],4)='总公司\\') and [合同状态]='试用'"_s;
 
 // Every contract in force, then `probation` of them (every n-th by key) on
 // probation with their pays; no confirmation rows.
 void putOnProbation(Db &db, int rows, int probation)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from [员工转正]"));
-    db.exec(QStringLiteral("update [合同管理] set [合同状态]='生效',[是否转正]='是'"));
+    db.exec(u"delete from [员工转正]"_s);
+    db.exec(u"update [合同管理] set [合同状态]='生效',[是否转正]='是'"_s);
     const int every = std::max(1, rows / probation);
-    db.exec(QStringLiteral("update [合同管理] set [合同状态]='试用',[是否转正]='否' where [编号] in "
-                           "(select [编号] from [合同管理] where [编号] % ? = 0 order by [编号] limit ?)"),
+    db.exec(u"update [合同管理] set [合同状态]='试用',[是否转正]='否' where [编号] in "
+                           "(select [编号] from [合同管理] where [编号] % ? = 0 order by [编号] limit ?)"_s,
             {every, probation});
     tx.commit();
 }
@@ -69,21 +71,20 @@ double bare(BenchDatabase &bench)
     // the bare connection takes the engine's own substr() there.
     QString condition = kCondition;
     if (db.engine() == Engine::Sqlite)
-        condition.replace(QStringLiteral("left([所属部门],4)"), QStringLiteral("substr([所属部门],1,4)"));
+        condition.replace(u"left([所属部门],4)"_s, u"substr([所属部门],1,4)"_s);
     // A statement per table over the whole selection: the rows copied in key
     // order, each employee's pay from the last of his selected contracts
     // (0 when it has none), then the contracts' state.
-    const QString insertSql = db.translate(QStringLiteral(
-        "insert into [员工转正] ([员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
+    const QString insertSql = db.translate(u"insert into [员工转正] ([员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
         "[试用期基本工资],[转正后基本工资],[是否转正],[转正时间]) "
         "select [员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
-        "[试用期基本工资],[转正后基本工资],'是',? from [合同管理] ") + condition + QStringLiteral(" order by [编号]"));
+        "[试用期基本工资],[转正后基本工资],'是',? from [合同管理] "_s + condition + u" order by [编号]"_s);
     const QString paySql = db.translate(
-        QStringLiteral("update [人事档案] set [基本工资]=c.[pay] from (select [员工编号],coalesce([转正后基本工资],0) as [pay],"
-                       "row_number() over (partition by [员工编号] order by [编号] desc) as [rn] from [合同管理] ")
-        + condition + QStringLiteral(") c where c.[rn]=1 and [人事档案].[编号]=c.[员工编号]"));
+        u"update [人事档案] set [基本工资]=c.[pay] from (select [员工编号],coalesce([转正后基本工资],0) as [pay],"
+                       "row_number() over (partition by [员工编号] order by [编号] desc) as [rn] from [合同管理] "_s
+        + condition + u") c where c.[rn]=1 and [人事档案].[编号]=c.[员工编号]"_s);
     const QString stateSql =
-        db.translate(QStringLiteral("update [合同管理] set [是否转正]='是',[合同状态]='生效' ") + condition);
+        db.translate(u"update [合同管理] set [是否转正]='是',[合同状态]='生效' "_s + condition);
     const QString date = DateText::date(kToday);
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery insert(conn), pay(conn), state(conn);
@@ -106,19 +107,19 @@ void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
     Db &db = bench.db();
-    createCompany(db, o.rows, {QStringLiteral("合同管理")});
-    db.exec(QStringLiteral("update [合同管理] set [有无期限]='有期限',[试用期基本工资]=2500,[转正后基本工资]=3000+([编号] % 1000)+0.5,"
-                           "[职称]='工程师',[职务]='组长',[身份证号]='110101199001011234'"));
+    createCompany(db, o.rows, {u"合同管理"_s});
+    db.exec(u"update [合同管理] set [有无期限]='有期限',[试用期基本工资]=2500,[转正后基本工资]=3000+([编号] % 1000)+0.5,"
+                           "[职称]='工程师',[职务]='组长',[身份证号]='110101199001011234'"_s);
     // The planner's statistics of the filled tables, as a kept database has them.
     db.optimize();
     // Each run confirms every selected contract: the pays, rows and states all written.
     auto check = [&]() {
-        const int rows = db.scalar(QStringLiteral("select count(*) from [员工转正] where [是否转正]='是' and [转正时间]=?"),
+        const int rows = db.scalar(u"select count(*) from [员工转正] where [是否转正]='是' and [转正时间]=?"_s,
                                    {DateText::date(kToday)})
                              .toInt();
-        const int left = db.scalar(QStringLiteral("select count(*) from [合同管理] where [合同状态]='试用'")).toInt();
-        const int paid = db.scalar(QStringLiteral("select count(*) from [人事档案] a where [基本工资]=(select [转正后基本工资] "
-                                                  "from [合同管理] c where c.[员工编号]=a.[编号] and c.[合同状态]='生效')"))
+        const int left = db.scalar(u"select count(*) from [合同管理] where [合同状态]='试用'"_s).toInt();
+        const int paid = db.scalar(u"select count(*) from [人事档案] a where [基本工资]=(select [转正后基本工资] "
+                                                  "from [合同管理] c where c.[员工编号]=a.[编号] and c.[合同状态]='生效')"_s)
                              .toInt();
         if (rows != o.probation || left != 0 || paid < o.probation)
             throw std::runtime_error("the confirmation did not reach every probation contract");
@@ -132,7 +133,7 @@ void measure(Engine engine, const Options &o)
             return ms;
         };
     };
-    printResult(engine, QStringLiteral("转正【所有试用员工】 of %1 probation contracts among %2:").arg(o.probation).arg(o.rows),
+    printResult(engine, u"转正【所有试用员工】 of %1 probation contracts among %2:"_s.arg(o.probation).arg(o.rows),
                 bestInTurns(o.runs, fromProbation(bare), fromProbation(ours)));
 }
 

@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -36,8 +38,8 @@ QStringList employeeTables()
     QStringList tables;
     for (const QString &table : DataInit::kTables) {
         const TableDef *def = shippedSchema().table(table);
-        if (def && def->column(QStringLiteral("员工编号")) && def->column(QStringLiteral("员工姓名"))
-            && def->column(QStringLiteral("所属部门")))
+        if (def && def->column(u"员工编号"_s) && def->column(u"员工姓名"_s)
+            && def->column(u"所属部门"_s))
             tables << table;
     }
     return tables;
@@ -52,8 +54,8 @@ std::unique_ptr<BenchDatabase> company(Engine engine, const Options &o)
 
 void expectEmptied(Db &db)
 {
-    if (db.scalar(QStringLiteral("select count(*) from [人事档案]")).toInt() != 0
-        || db.scalar(QStringLiteral("select [编号值] from [系统信息]")).toInt() != 1)
+    if (db.scalar(u"select count(*) from [人事档案]"_s).toInt() != 0
+        || db.scalar(u"select [编号值] from [系统信息]"_s).toInt() != 1)
         throw std::runtime_error("the initialisation left rows behind");
 }
 
@@ -81,8 +83,8 @@ double bare(Engine engine, const Options &o)
         t.start();
         db.transaction();
         for (const QString &table : DataInit::kTables)
-            checkBare(q.exec(QStringLiteral("delete from \"%1\"").arg(table)), q);
-        checkBare(q.exec(QStringLiteral("update \"系统信息\" set \"编号值\"=1")), q);
+            checkBare(q.exec(u"delete from \"%1\""_s.arg(table)), q);
+        checkBare(q.exec(u"update \"系统信息\" set \"编号值\"=1"_s), q);
         db.commit();
         return msSince(t);
     });

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -35,8 +37,8 @@ struct Options {
     int runs = 3;
 };
 
-const QString kPlan = QStringLiteral("春季招聘");
-const QString kDepartment = QStringLiteral("总公司\\生产部");
+const QString kPlan = u"春季招聘"_s;
+const QString kDepartment = u"总公司\\生产部"_s;
 
 // 50 KB that stand for a photo.
 QByteArray photo(int seed)
@@ -56,22 +58,22 @@ QByteArray photo(int seed)
 void fill(Db &db, const Options &o)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values ('J1',?,'招聘筛选')"), {kPlan});
+    db.exec(u"insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values ('J1',?,'招聘筛选')"_s, {kPlan});
     for (int k = 0; k < o.hires; ++k) {
         const QByteArray picture = photo(k);
         const QVariant id = db.insertReturningKey(
-            QStringLiteral("insert into [人才储备] ([姓名],[性别],[出生日期],[年龄],[身份证号],[文化程度],[所学专业],[毕业院校],"
+            u"insert into [人才储备] ([姓名],[性别],[出生日期],[年龄],[身份证号],[文化程度],[所学专业],[毕业院校],"
                            "[外语水平],[联系地址],[联系电话],[手机号码],[电子邮件],[特长],[状态],[Image]) "
-                           "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-            {QStringLiteral("人才%1").arg(k), k % 2 ? QStringLiteral("男") : QStringLiteral("女"), QStringLiteral("1990-01-01"),
-             34, QStringLiteral("ID%1").arg(k), QStringLiteral("本科"), QStringLiteral("机械"), QStringLiteral("工学院"),
-             QStringLiteral("英语四级"), QStringLiteral("北京路%1号").arg(k), QStringLiteral("010"), QStringLiteral("139%1").arg(k),
-             QStringLiteral("a%1@b.c").arg(k), QStringLiteral("焊接"), QStringLiteral("待聘"), picture},
-            QStringLiteral("id"));
-        db.exec(QStringLiteral("insert into [招聘筛选] ([rcid],[招聘计划],[招聘岗位],[姓名],[性别],[出生日期],[身份证号],"
-                               "[联系电话],[手机号码],[筛选结果],[image]) values (?,?,'焊工',?,?,'1990-01-01',?,'010',?,'通过',?)"),
-                {id, kPlan, QStringLiteral("人才%1").arg(k), k % 2 ? QStringLiteral("男") : QStringLiteral("女"),
-                 QStringLiteral("ID%1").arg(k), QStringLiteral("139%1").arg(k), picture});
+                           "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
+            {u"人才%1"_s.arg(k), k % 2 ? u"男"_s : u"女"_s, u"1990-01-01"_s,
+             34, u"ID%1"_s.arg(k), u"本科"_s, u"机械"_s, u"工学院"_s,
+             u"英语四级"_s, u"北京路%1号"_s.arg(k), u"010"_s, u"139%1"_s.arg(k),
+             u"a%1@b.c"_s.arg(k), u"焊接"_s, u"待聘"_s, picture},
+            u"id"_s);
+        db.exec(u"insert into [招聘筛选] ([rcid],[招聘计划],[招聘岗位],[姓名],[性别],[出生日期],[身份证号],"
+                               "[联系电话],[手机号码],[筛选结果],[image]) values (?,?,'焊工',?,?,'1990-01-01',?,'010',?,'通过',?)"_s,
+                {id, kPlan, u"人才%1"_s.arg(k), k % 2 ? u"男"_s : u"女"_s,
+                 u"ID%1"_s.arg(k), u"139%1"_s.arg(k), picture});
     }
     tx.commit();
     db.optimize();
@@ -81,9 +83,9 @@ void fill(Db &db, const Options &o)
 void undo(Db &db)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from [人事档案] where [编号] like 'Ly%'"));
-    db.exec(QStringLiteral("delete from [招聘录用]"));
-    db.exec(QStringLiteral("update [人才储备] set [状态]='待聘'"));
+    db.exec(u"delete from [人事档案] where [编号] like 'Ly%'"_s);
+    db.exec(u"delete from [招聘录用]"_s);
+    db.exec(u"update [人才储备] set [状态]='待聘'"_s);
     tx.commit();
 }
 
@@ -91,11 +93,11 @@ void undo(Db &db)
 void newHiringRow(RecordSet &hiring)
 {
     hiring.append();
-    hiring.setValue(QStringLiteral("招聘计划"), kPlan);
-    hiring.setValue(QStringLiteral("所属部门"), kDepartment);
-    hiring.setValue(QStringLiteral("职务"), QStringLiteral("焊工"));
-    hiring.setValue(QStringLiteral("基本工资"), QStringLiteral("3000"));
-    hiring.setValue(QStringLiteral("录用日期"), QStringLiteral("2024-05-06"));
+    hiring.setValue(u"招聘计划"_s, kPlan);
+    hiring.setValue(u"所属部门"_s, kDepartment);
+    hiring.setValue(u"职务"_s, u"焊工"_s);
+    hiring.setValue(u"基本工资"_s, u"3000"_s);
+    hiring.setValue(u"录用日期"_s, u"2024-05-06"_s);
 }
 
 double ours(BenchDatabase &bench, const Options &o)
@@ -104,12 +106,12 @@ double ours(BenchDatabase &bench, const Options &o)
     const std::unique_ptr<Db> own = bench.openAgain();
     Db &db = *own;
     RecordSet hiring(db);
-    hiring.open(QStringLiteral("select * from [招聘录用] order by 录用日期 desc,招聘计划"));
+    hiring.open(u"select * from [招聘录用] order by 录用日期 desc,招聘计划"_s);
     RecordSet candidates(db);
     const ListStatement statement = RecruitHiring::candidates(kPlan);
     QElapsedTimer t;
     t.start();
-    candidates.open(statement.sql + QStringLiteral(" order by [id]"), statement.binds);
+    candidates.open(statement.sql + u" order by [id]"_s, statement.binds);
     for (int i = 0; i < o.hires; ++i) {
         newHiringRow(hiring);
         Transaction tx(db);
@@ -123,9 +125,9 @@ double ours(BenchDatabase &bench, const Options &o)
 double bare(BenchDatabase &bench, const Options &o)
 {
     Db &db = bench.db();
-    const QString candidatesSql = db.translate(QStringLiteral("select * from [招聘筛选] where [招聘计划]=? and [筛选结果]=? "
+    const QString candidatesSql = db.translate(u"select * from [招聘筛选] where [招聘计划]=? and [筛选结果]=? "
                                                               "and [id] not in (select sxid from [招聘录用] where sxid is not null) "
-                                                              "order by [id]"));
+                                                              "order by [id]"_s);
     // Archive column <- talent column; the hiring row's columns follow.
     const QList<std::pair<const char *, const char *>> fromTalent = {
         {"姓名", "姓名"},         {"性别", "性别"},         {"出生日期", "出生日期"},   {"年龄", "年龄"},
@@ -134,28 +136,28 @@ double bare(BenchDatabase &bench, const Options &o)
         {"第一学历毕业院校", "毕业院校"}, {"毕业时间", "毕业时间"}, {"电脑水平", "电脑水平"}, {"外语水平1", "外语水平"},
         {"特长", "特长"},         {"家庭地址", "联系地址"}, {"联系电话", "联系电话"},   {"手机号码", "手机号码"},
         {"电子邮件", "电子邮件"}, {"Image", "Image"}};
-    QStringList archiveColumns = {QStringLiteral("编号")};
-    QStringList selected = {QStringLiteral("?")};
+    QStringList archiveColumns = {u"编号"_s};
+    QStringList selected = {u"?"_s};
     for (const auto &[to, from] : fromTalent) {
         archiveColumns << QString::fromUtf8(to);
-        selected << QStringLiteral("[%1]").arg(QString::fromUtf8(from));
+        selected << u"[%1]"_s.arg(QString::fromUtf8(from));
     }
     for (const char *column : {"所属部门", "基本工资", "职务", "调入时间"}) {
         archiveColumns << QString::fromUtf8(column);
-        selected << QStringLiteral("?");
+        selected << u"?"_s;
     }
     // The archive row straight from the talent row, its photo never leaving the server.
-    const QString archiveSql = db.translate(QStringLiteral("insert into [人事档案] ([%1]) select %2 from [人才储备] where id=?")
-                                                .arg(archiveColumns.join(QStringLiteral("],[")), selected.join(QLatin1Char(','))));
-    const QString statusSql = db.translate(QStringLiteral("update [人才储备] set [状态]=? where id=?"));
-    const QStringList hiringColumns = {QStringLiteral("招聘计划"), QStringLiteral("所属部门"), QStringLiteral("职务"),
-                                       QStringLiteral("基本工资"), QStringLiteral("录用日期"), QStringLiteral("姓名"),
-                                       QStringLiteral("性别"),     QStringLiteral("出生日期"), QStringLiteral("联系电话"),
-                                       QStringLiteral("手机号码"), QStringLiteral("身份证号"), QStringLiteral("招聘岗位"),
-                                       QStringLiteral("rcid"),     QStringLiteral("sxid"),     QStringLiteral("image")};
-    const QString hiringSql = db.translate(QStringLiteral("insert into [招聘录用] ([%1]) values (%2)")
-                                               .arg(hiringColumns.join(QStringLiteral("],[")),
-                                                    QStringList(hiringColumns.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    const QString archiveSql = db.translate(u"insert into [人事档案] ([%1]) select %2 from [人才储备] where id=?"_s
+                                                .arg(archiveColumns.join(u"],["_s), selected.join(QLatin1Char(','))));
+    const QString statusSql = db.translate(u"update [人才储备] set [状态]=? where id=?"_s);
+    const QStringList hiringColumns = {u"招聘计划"_s, u"所属部门"_s, u"职务"_s,
+                                       u"基本工资"_s, u"录用日期"_s, u"姓名"_s,
+                                       u"性别"_s,     u"出生日期"_s, u"联系电话"_s,
+                                       u"手机号码"_s, u"身份证号"_s, u"招聘岗位"_s,
+                                       u"rcid"_s,     u"sxid"_s,     u"image"_s};
+    const QString hiringSql = db.translate(u"insert into [招聘录用] ([%1]) values (%2)"_s
+                                               .arg(hiringColumns.join(u"],["_s),
+                                                    QStringList(hiringColumns.size(), u"?"_s).join(QLatin1Char(','))));
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery candidates(conn);
         candidates.setForwardOnly(true);
@@ -170,7 +172,7 @@ double bare(BenchDatabase &bench, const Options &o)
         t.start();
         // The candidates as the window lists them, photos included.
         candidates.bindValue(0, kPlan);
-        candidates.bindValue(1, QStringLiteral("通过"));
+        candidates.bindValue(1, u"通过"_s);
         checkBare(candidates.exec(), candidates);
         QList<QVariantList> rows;
         const QSqlRecord shape = candidates.record();
@@ -187,22 +189,22 @@ double bare(BenchDatabase &bench, const Options &o)
         // Each hire its own transaction of three statements.
         for (int i = 0; i < o.hires; ++i) {
             const QVariantList &candidate = rows.at(i);
-            const QVariant rcid = at(candidate, QStringLiteral("rcid"));
+            const QVariant rcid = at(candidate, u"rcid"_s);
             conn.transaction();
             int b = 0;
-            for (const QVariant &v : {QVariant(QStringLiteral("Ly") + rcid.toString()), QVariant(kDepartment), QVariant(3000),
-                                      QVariant(QStringLiteral("焊工")), QVariant(QStringLiteral("2024-05-06")), rcid}) {
+            for (const QVariant &v : {QVariant(u"Ly"_s + rcid.toString()), QVariant(kDepartment), QVariant(3000),
+                                      QVariant(u"焊工"_s), QVariant(u"2024-05-06"_s), rcid}) {
                 archive.bindValue(b++, v);
             }
             checkBare(archive.exec(), archive);
             if (archive.numRowsAffected() != 1)
                 throw std::runtime_error("no talent");
-            status.bindValue(0, QStringLiteral("录用"));
+            status.bindValue(0, u"录用"_s);
             status.bindValue(1, rcid);
             checkBare(status.exec(), status);
             b = 0;
-            for (const QVariant &v : {QVariant(kPlan), QVariant(kDepartment), QVariant(QStringLiteral("焊工")), QVariant(3000),
-                                      QVariant(QStringLiteral("2024-05-06"))})
+            for (const QVariant &v : {QVariant(kPlan), QVariant(kDepartment), QVariant(u"焊工"_s), QVariant(3000),
+                                      QVariant(u"2024-05-06"_s)})
                 insertHiring.bindValue(b++, v);
             for (const char *column : {"姓名", "性别", "出生日期", "联系电话", "手机号码", "身份证号", "招聘岗位", "rcid", "id", "image"})
                 insertHiring.bindValue(b++, at(candidate, QString::fromUtf8(column)));
@@ -220,9 +222,9 @@ void measure(Engine engine, const Options &o)
     createCompany(db, o.employees);
     fill(db, o);
     auto check = [&]() {
-        const int employees = db.scalar(QStringLiteral("select count(*) from [人事档案] where [编号] like 'Ly%' and [Image] is not null")).toInt();
-        const int hired = db.scalar(QStringLiteral("select count(distinct [sxid]) from [招聘录用] where [image] is not null")).toInt();
-        const int talents = db.scalar(QStringLiteral("select count(*) from [人才储备] where [状态]='录用'")).toInt();
+        const int employees = db.scalar(u"select count(*) from [人事档案] where [编号] like 'Ly%' and [Image] is not null"_s).toInt();
+        const int hired = db.scalar(u"select count(distinct [sxid]) from [招聘录用] where [image] is not null"_s).toInt();
+        const int talents = db.scalar(u"select count(*) from [人才储备] where [状态]='录用'"_s).toInt();
         if (employees != o.hires || hired != o.hires || talents != o.hires)
             throw std::runtime_error("the hires did not write one employee, hiring row and status each");
     };
@@ -235,7 +237,7 @@ void measure(Engine engine, const Options &o)
         };
     };
     printResult(engine,
-                QStringLiteral("%1 hires with 50 KB photos into a company of %2:").arg(o.hires).arg(o.employees),
+                u"%1 hires with 50 KB photos into a company of %2:"_s.arg(o.hires).arg(o.employees),
                 bestInTurns(o.runs, fromStart(bare), fromStart(ours)));
 }
 

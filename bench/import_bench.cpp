@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -35,10 +37,10 @@ struct Options {
     int runs = 3;
 };
 
-const QStringList kHeader = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门"),
-                             QStringLiteral("成员姓名"), QStringLiteral("与本人关系"), QStringLiteral("出生日期"),
-                             QStringLiteral("政治面貌"), QStringLiteral("工作单位"), QStringLiteral("担任职务"),
-                             QStringLiteral("联系方式")};
+const QStringList kHeader = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s,
+                             u"成员姓名"_s, u"与本人关系"_s, u"出生日期"_s,
+                             u"政治面貌"_s, u"工作单位"_s, u"担任职务"_s,
+                             u"联系方式"_s};
 constexpr int kDateColumn = 5;
 
 QList<QStringList> generatedCells(int rows)
@@ -47,11 +49,11 @@ QList<QStringList> generatedCells(int rows)
     static const char *relations[] = {"父亲", "母亲", "配偶", "子女"};
     QList<QStringList> out{kHeader};
     for (int i = 0; i < rows; ++i) {
-        out.append({QStringLiteral("%1").arg(i / 3 + 1, 6, 10, QLatin1Char('0')), QStringLiteral("员工%1").arg(i / 3 + 1),
-                    QString::fromUtf8(departments[i % 4]), QStringLiteral("成员%1").arg(i),
+        out.append({u"%1"_s.arg(i / 3 + 1, 6, 10, QLatin1Char('0')), u"员工%1"_s.arg(i / 3 + 1),
+                    QString::fromUtf8(departments[i % 4]), u"成员%1"_s.arg(i),
                     QString::fromUtf8(relations[i % 4]), QDate(1950, 1, 1).addDays(i % 20000).toString(Qt::ISODate),
-                    QStringLiteral("群众"), QStringLiteral("某某有限公司第%1分公司").arg(i % 50), QStringLiteral("职员"),
-                    QStringLiteral("1380000%1").arg(i % 10000, 4, 10, QLatin1Char('0'))});
+                    u"群众"_s, u"某某有限公司第%1分公司"_s.arg(i % 50), u"职员"_s,
+                    u"1380000%1"_s.arg(i % 10000, 4, 10, QLatin1Char('0'))});
     }
     return out;
 }
@@ -80,8 +82,8 @@ double bareInsert(BenchDatabase &bench, const WorkbookReader &book)
         QSqlQuery q(db);
         QStringList marks;
         for (int c = 0; c < kHeader.size(); ++c)
-            marks << QStringLiteral("?");
-        checkBare(q.prepare(QStringLiteral("insert into 社会关系 (%1) values (%2)")
+            marks << u"?"_s;
+        checkBare(q.prepare(u"insert into 社会关系 (%1) values (%2)"_s
                                 .arg(kHeader.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))),
                   q);
         for (int r = 2; r <= book.rowCount(); ++r) {
@@ -101,7 +103,7 @@ void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("social.xlsx"));
+    const QString path = dir.filePath(u"social.xlsx"_s);
     const QList<QStringList> cells = generatedCells(o.rows);
     writeXlsx(path, cells);
 
@@ -125,16 +127,16 @@ void measure(Engine engine, const Options &o)
 
     double oursMs = 1e300, bareMs = 1e300;
     for (int run = 0; run < o.runs; ++run) {
-        bench.db().exec(QStringLiteral("delete from [社会关系]"));
+        bench.db().exec(u"delete from [社会关系]"_s);
         QElapsedTimer t;
         t.start();
-        const ImportResult result = importRows(bench.db(), QStringLiteral("社会关系"), *book);
+        const ImportResult result = importRows(bench.db(), u"社会关系"_s, *book);
         oursMs = std::min(oursMs, msSince(t));
         if (!result.ok || result.rows != o.rows)
             throw std::runtime_error(result.message().toStdString());
-        bench.db().exec(QStringLiteral("delete from [社会关系]"));
+        bench.db().exec(u"delete from [社会关系]"_s);
         bareMs = std::min(bareMs, bareInsert(bench, *book));
-        if (bench.db().scalar(QStringLiteral("select count(*) from [社会关系]")).toInt() != o.rows)
+        if (bench.db().scalar(u"select count(*) from [社会关系]"_s).toInt() != o.rows)
             throw std::runtime_error("the bare insert lost rows");
     }
     std::printf("%-8s import of %d rows into [社会关系]: workbook read %8.1f ms%s  ours %8.1f ms  bare %8.1f ms  "

@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -36,8 +38,8 @@ struct Options {
     int runs = 5;
 };
 
-const QString kOperator = QStringLiteral("admin");
-const QString kItem = QStringLiteral("A01");
+const QString kOperator = u"admin"_s;
+const QString kItem = u"A01"_s;
 constexpr double kStock = 100000;
 constexpr double kQuantity = 3;
 
@@ -46,11 +48,11 @@ void pickEmployees(Db &db, const Options &o)
 {
     Transaction tx(db);
     const int every = std::max(1, o.rows / o.picked);
-    db.exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) select [编号],[姓名],[所属部门],? "
-                           "from [人事档案] where cast([编号] as integer) % ? = 0 order by [编号] limit ?"),
+    db.exec(u"insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) select [编号],[姓名],[所属部门],? "
+                           "from [人事档案] where cast([编号] as integer) % ? = 0 order by [编号] limit ?"_s,
             {kOperator, every, o.picked});
-    db.exec(QStringLiteral("insert into [物品管理] ([物品编号],[物品名称],[物品类型],[单价],[数量],[金额],[计算库存]) "
-                           "values (?,'钢笔','文具',2.5,?,0,'是')"),
+    db.exec(u"insert into [物品管理] ([物品编号],[物品名称],[物品类型],[单价],[数量],[金额],[计算库存]) "
+                           "values (?,'钢笔','文具',2.5,?,0,'是')"_s,
             {kItem, kStock});
     tx.commit();
 }
@@ -59,10 +61,10 @@ void pickEmployees(Db &db, const Options &o)
 const QList<std::pair<QString, QVariant>> &issue()
 {
     static const QList<std::pair<QString, QVariant>> fields = {
-        {QStringLiteral("物品编号"), kItem},           {QStringLiteral("物品名称"), QStringLiteral("钢笔")},
-        {QStringLiteral("物品类型"), QStringLiteral("文具")}, {QStringLiteral("单价"), 2.5},
-        {QStringLiteral("领用数量"), kQuantity},       {QStringLiteral("金额"), 2.5 * kQuantity},
-        {QStringLiteral("领用日期"), QStringLiteral("2024-06-15")}, {QStringLiteral("备注"), QStringLiteral("办公用")}};
+        {u"物品编号"_s, kItem},           {u"物品名称"_s, u"钢笔"_s},
+        {u"物品类型"_s, u"文具"_s}, {u"单价"_s, 2.5},
+        {u"领用数量"_s, kQuantity},       {u"金额"_s, 2.5 * kQuantity},
+        {u"领用日期"_s, u"2024-06-15"_s}, {u"备注"_s, u"办公用"_s}};
     return fields;
 }
 
@@ -70,10 +72,10 @@ double ours(BenchDatabase &bench)
 {
     Db &db = bench.db();
     RecordSet picked(db);
-    picked.open(QStringLiteral("select * from [选择员工] where [操作员]=? order by [sid]"), {kOperator});
+    picked.open(u"select * from [选择员工] where [操作员]=? order by [sid]"_s, {kOperator});
     RecordSet list(db);
-    list.setTable(QStringLiteral("物品领用"));
-    list.open(QStringLiteral("select * from [物品领用] where [员工编号]='0'"));
+    list.setTable(u"物品领用"_s);
+    list.open(u"select * from [物品领用] where [员工编号]='0'"_s);
     // The list's hooks as the issue form hands them to its batch add.
     const AfterWrite moves = ItemIssues::stockMoves(ItemIssues::issues());
     const AfterInserts movesTogether = ItemIssues::stockMovesTogether(ItemIssues::issues());
@@ -93,16 +95,16 @@ double bare(BenchDatabase &bench)
     QStringList marks;
     for (const auto &[field, value] : issue()) {
         names << QLatin1Char('[') + field + QLatin1Char(']');
-        marks << QStringLiteral("?");
+        marks << u"?"_s;
     }
     // One INSERT…SELECT of the picked employees as the archive holds them,
     // in the order picked, and one UPDATE of the stock by the rows inserted.
     const QString insertSql = db.translate(
-        QStringLiteral("insert into [物品领用] ([员工编号],[员工姓名],[所属部门],%1) select a.[编号],a.[姓名],a.[所属部门],%2 "
-                       "from [选择员工] s join [人事档案] a on a.[编号]=s.[员工编号] where s.[操作员]=? order by s.[sid]")
+        u"insert into [物品领用] ([员工编号],[员工姓名],[所属部门],%1) select a.[编号],a.[姓名],a.[所属部门],%2 "
+                       "from [选择员工] s join [人事档案] a on a.[编号]=s.[员工编号] where s.[操作员]=? order by s.[sid]"_s
             .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     const QString updateSql =
-        db.translate(QStringLiteral("update [物品管理] set [数量]=[数量]+? where [物品编号]=? and [计算库存]='是'"));
+        db.translate(u"update [物品管理] set [数量]=[数量]+? where [物品编号]=? and [计算库存]='是'"_s);
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery insert(conn);
         checkBare(insert.prepare(insertSql), insert);
@@ -134,21 +136,21 @@ void measure(Engine engine, const Options &o)
     db.optimize();
     // Each run writes one issue per picked employee and lowers the stock once per row.
     auto check = [&]() {
-        const int rows = db.scalar(QStringLiteral("select count(distinct [员工编号]) from [物品领用] where [物品编号]=?"), {kItem}).toInt();
-        const double stock = db.scalar(QStringLiteral("select [数量] from [物品管理] where [物品编号]=?"), {kItem}).toDouble();
+        const int rows = db.scalar(u"select count(distinct [员工编号]) from [物品领用] where [物品编号]=?"_s, {kItem}).toInt();
+        const double stock = db.scalar(u"select [数量] from [物品管理] where [物品编号]=?"_s, {kItem}).toDouble();
         if (rows != o.picked || stock != kStock - kQuantity * o.picked)
             throw std::runtime_error("the batch add did not write every picked employee's issue with its stock move");
     };
     auto fromEmpty = [&](double (*add)(BenchDatabase &)) {
         return [&, add](int) {
-            db.exec(QStringLiteral("delete from [物品领用]"));
-            db.exec(QStringLiteral("update [物品管理] set [数量]=? where [物品编号]=?"), {kStock, kItem});
+            db.exec(u"delete from [物品领用]"_s);
+            db.exec(u"update [物品管理] set [数量]=? where [物品编号]=?"_s, {kStock, kItem});
             const double ms = add(bench);
             check();
             return ms;
         };
     };
-    printResult(engine, QStringLiteral("添加领用 of a stock-kept item for %1 picked employees among %2:").arg(o.picked).arg(o.rows),
+    printResult(engine, u"添加领用 of a stock-kept item for %1 picked employees among %2:"_s.arg(o.picked).arg(o.rows),
                 bestInTurns(o.runs, fromEmpty(bare), fromEmpty(ours)));
 }
 

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -37,12 +39,12 @@ void fillRegister(Db &db, const Options &o)
         QStringList tuples;
         QVariantList binds;
         for (int k = start; k < end; ++k) {
-            tuples << QStringLiteral("(?,?,?,?,?,?)");
-            binds << QStringLiteral("W%1").arg(k, 6, 10, QLatin1Char('0')) << QStringLiteral("物品%1").arg(k)
-                  << QStringLiteral("类型%1").arg(k % o.types, 3, 10, QLatin1Char('0')) << double(k % 50)
-                  << (k % 100) * 1.5 << (k % 2 ? QStringLiteral("是") : QStringLiteral("否"));
+            tuples << u"(?,?,?,?,?,?)"_s;
+            binds << u"W%1"_s.arg(k, 6, 10, QLatin1Char('0')) << u"物品%1"_s.arg(k)
+                  << u"类型%1"_s.arg(k % o.types, 3, 10, QLatin1Char('0')) << double(k % 50)
+                  << (k % 100) * 1.5 << (k % 2 ? u"是"_s : u"否"_s);
         }
-        db.exec(QStringLiteral("insert into [物品管理] ([物品编号],[物品名称],[物品类型],[数量],[金额],[计算库存]) values ")
+        db.exec(u"insert into [物品管理] ([物品编号],[物品名称],[物品类型],[数量],[金额],[计算库存]) values "_s
                     + tuples.join(QLatin1Char(',')),
                 binds);
     }
@@ -57,7 +59,7 @@ double ours(BenchDatabase &bench, const Options &o)
 {
     StatBenchShell shell(bench);
     WindowRegistry &windows = shell.windows;
-    auto *w = windows.as<TfrmFenxiWp>(QStringLiteral("TfrmFenxiWp"));
+    auto *w = windows.as<TfrmFenxiWp>(u"TfrmFenxiWp"_s);
     w->show();
     QApplication::processEvents();
     w->hide();
@@ -75,8 +77,8 @@ double ours(BenchDatabase &bench, const Options &o)
 double bare(BenchDatabase &bench, const Options &o)
 {
     return timedBareFetch(bench,
-                          {QStringLiteral("select \"物品类型\",sum(\"数量\"),sum(\"金额\") from \"物品管理\" group by \"物品类型\" "
-                                          "order by \"物品类型\" desc")},
+                          {u"select \"物品类型\",sum(\"数量\"),sum(\"金额\") from \"物品管理\" group by \"物品类型\" "
+                                          "order by \"物品类型\" desc"_s},
                           o.types);
 }
 
@@ -84,7 +86,7 @@ void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
     fillRegister(bench.db(), o);
-    printResult(engine, QStringLiteral("物品分类统计, %1 items in %2 types:").arg(o.items).arg(o.types),
+    printResult(engine, u"物品分类统计, %1 items in %2 types:"_s.arg(o.items).arg(o.types),
                 bestInTurns(o.runs, [&](int) { return bare(bench, o); }, [&](int) { return ours(bench, o); }),
                 {.after = " (target: at most 2x)"});
 }

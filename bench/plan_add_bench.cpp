@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -31,36 +33,36 @@ struct Options {
     int runs = 5;
 };
 
-const QString kPlan = QStringLiteral("年度安全培训");
-const QString kColumns = QStringLiteral("[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]");
+const QString kPlan = u"年度安全培训"_s;
+const QString kColumns = u"[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]"_s;
 
 // The plan with `participants` employees (every n-th by number), and nine
 // other plans of 1,000 participants each beside it.
 void preparePlans(Db &db, const Options &o)
 {
     Transaction tx(db);
-    const QString archive = QStringLiteral("[编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]");
+    const QString archive = u"[编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]"_s;
     const int every = std::max(1, o.rows / o.participants);
-    db.exec(QStringLiteral("insert into [培训计划] ([培训计划],[主办部门],[培训课程],[培训类型],[培训形式],[培训机构],[培训地址],"
+    db.exec(u"insert into [培训计划] ([培训计划],[主办部门],[培训课程],[培训类型],[培训形式],[培训机构],[培训地址],"
                            "[授课教师],[授课时数],[计划费用],[起始时间],[结束时间]) values "
-                           "(?,'总公司\\人事部','安全教育','岗前','集中','安全学院','三楼','钱老师',8,300,'2024-04-01','2024-04-03')"),
+                           "(?,'总公司\\人事部','安全教育','岗前','集中','安全学院','三楼','钱老师',8,300,'2024-04-01','2024-04-03')"_s,
             {kPlan});
-    db.exec(QStringLiteral("insert into [培训计划人员] ([所属计划],%1) select ?,%2 from [人事档案] "
-                           "where cast([编号] as integer) % ? = 0 order by [编号] limit ?")
+    db.exec(u"insert into [培训计划人员] ([所属计划],%1) select ?,%2 from [人事档案] "
+                           "where cast([编号] as integer) % ? = 0 order by [编号] limit ?"_s
                 .arg(kColumns, archive),
             {kPlan, every, o.participants});
     for (int plan = 1; plan <= 9; ++plan)
-        db.exec(QStringLiteral("insert into [培训计划人员] ([所属计划],%1) select ?,%2 from [人事档案] "
-                               "where cast([编号] as integer) % 10 = ? order by [编号] limit 1000")
+        db.exec(u"insert into [培训计划人员] ([所属计划],%1) select ?,%2 from [人事档案] "
+                               "where cast([编号] as integer) % 10 = ? order by [编号] limit 1000"_s
                     .arg(kColumns, archive),
-                {QStringLiteral("计划%1").arg(plan), plan});
+                {u"计划%1"_s.arg(plan), plan});
     tx.commit();
 }
 
 PlanAdd::Entry entry()
 {
-    return PlanAdd::Entry{kPlan, kPlan, QStringLiteral("8"), QStringLiteral("300"), QStringLiteral("2024-04-01"),
-                          QStringLiteral("2024-04-03"), QStringLiteral("合格"), QStringLiteral("首期")};
+    return PlanAdd::Entry{kPlan, kPlan, u"8"_s, u"300"_s, u"2024-04-01"_s,
+                          u"2024-04-03"_s, u"合格"_s, u"首期"_s};
 }
 
 double ours(BenchDatabase &bench)
@@ -76,11 +78,11 @@ double bare(BenchDatabase &bench)
     Db &db = bench.db();
     // The engine's own text of each statement, written once here.
     const QString planSql = db.translate(
-        QStringLiteral("select [主办部门],[培训课程],[培训类型],[培训形式],[培训机构],[培训地址],[授课教师] from [培训计划] where [培训计划]=?"));
+        u"select [主办部门],[培训课程],[培训类型],[培训形式],[培训机构],[培训地址],[授课教师] from [培训计划] where [培训计划]=?"_s);
     const QString insertSql = db.translate(
-        QStringLiteral("insert into [培训管理] (%1,[培训计划],[主办部门],[培训课程],[培训类型],[培训形式],[培训机构],[培训地址],"
+        u"insert into [培训管理] (%1,[培训计划],[主办部门],[培训课程],[培训类型],[培训形式],[培训机构],[培训地址],"
                        "[授课教师],[授课时数],[起始时间],[结束时间],[培训费用],[培训结果],[备注]) "
-                       "select %1,?,?,?,?,?,?,?,?,?,?,?,?,?,? from [培训计划人员] where [所属计划]=? order by [编号]")
+                       "select %1,?,?,?,?,?,?,?,?,?,?,?,?,?,? from [培训计划人员] where [所属计划]=? order by [编号]"_s
             .arg(kColumns));
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery plan(conn);
@@ -116,23 +118,23 @@ void measure(Engine engine, const Options &o)
     preparePlans(db, o);
     // Each run writes one record per participant, with its own identity.
     auto check = [&]() {
-        const int written = db.scalar(QStringLiteral("select count(*) from [培训管理] where [培训计划]=? and [培训课程]='安全教育'"),
+        const int written = db.scalar(u"select count(*) from [培训管理] where [培训计划]=? and [培训课程]='安全教育'"_s,
                                       {kPlan})
                                 .toInt();
-        const int distinct = db.scalar(QStringLiteral("select count(*) from (select distinct [员工编号] from [培训管理]) d")).toInt();
+        const int distinct = db.scalar(u"select count(*) from (select distinct [员工编号] from [培训管理]) d"_s).toInt();
         if (written != o.participants || distinct != o.participants)
             throw std::runtime_error("the plan's participants were not written once each");
     };
     auto fromEmpty = [&](double (*add)(BenchDatabase &)) {
         return [&, add](int) {
-            db.exec(QStringLiteral("delete from [培训管理]"));
+            db.exec(u"delete from [培训管理]"_s);
             const double ms = add(bench);
             check();
             return ms;
         };
     };
     printResult(engine,
-                QStringLiteral("添加培训计划中的人员 of a plan of %1 participants (company %2):").arg(o.participants).arg(o.rows),
+                u"添加培训计划中的人员 of a plan of %1 participants (company %2):"_s.arg(o.participants).arg(o.rows),
                 bestInTurns(o.runs, fromEmpty(bare), fromEmpty(ours)));
 }
 

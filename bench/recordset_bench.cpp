@@ -22,15 +22,17 @@
 #include <cstdio>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int g_rows = 100000;
 QString g_file;
-const QString kSelect = QStringLiteral("select * from [人事档案] order by [编号]");
+const QString kSelect = u"select * from [人事档案] order by [编号]"_s;
 
 void BM_BareQSqlQueryFetch(benchmark::State &state)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bare"_s);
     db.setDatabaseName(g_file);
     db.open();
     for (auto _ : state) {
@@ -39,7 +41,7 @@ void BM_BareQSqlQueryFetch(benchmark::State &state)
     }
     db.close();
     db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+    QSqlDatabase::removeDatabase(u"bare"_s);
 }
 
 void BM_RecordSetOpen(benchmark::State &state)
@@ -75,7 +77,7 @@ void BM_RecordSetSortTwoFields(benchmark::State &state)
     rs.open(kSelect);
     bool flip = false;
     for (auto _ : state) {
-        rs.sort({{QStringLiteral("所属部门"), flip}, {QStringLiteral("基本工资"), !flip}});
+        rs.sort({{u"所属部门"_s, flip}, {u"基本工资"_s, !flip}});
         flip = !flip;
     }
 }
@@ -109,7 +111,7 @@ int main(int argc, char **argv)
             g_rows = QString::fromLocal8Bit(argv[i + 1]).toInt();
     }
     QTemporaryDir dir;
-    g_file = dir.filePath(QStringLiteral("bench.db"));
+    g_file = dir.filePath(u"bench.db"_s);
     std::printf("generating %d employees...\n", g_rows);
     createCompany(g_file, g_rows);
 

@@ -27,6 +27,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -52,15 +54,15 @@ void spreadDates(Db &db)
     Transaction tx(db);
     for (int k = 0; k < kVariants; ++k) {
         const QDate due = kDay.addDays(-365 + k * 14);
-        const QVariant term = k % 5 == 0 ? QStringLiteral("无期限") : QStringLiteral("有期限");
-        db.exec(QStringLiteral("update [合同管理] set [有无期限]=?,[合同状态]=?,[试用到期时间]=?,[到期时间]=?,[签约时间]=?,"
-                               "[是否转正]=? where [编号] % 40=?"),
+        const QVariant term = k % 5 == 0 ? u"无期限"_s : u"有期限"_s;
+        db.exec(u"update [合同管理] set [有无期限]=?,[合同状态]=?,[试用到期时间]=?,[到期时间]=?,[签约时间]=?,"
+                               "[是否转正]=? where [编号] % 40=?"_s,
                 {term, QString::fromUtf8(states[k % 3]), dateText(due), dateText(due.addYears(2)),
-                 dateText(kDay.addDays(-k)), k % 2 ? QStringLiteral("是") : QStringLiteral("否"), k});
-        db.exec(QStringLiteral("update [证照管理] set [有无期限]=?,[到期日期]=? where [编号] % 40=?"),
+                 dateText(kDay.addDays(-k)), k % 2 ? u"是"_s : u"否"_s, k});
+        db.exec(u"update [证照管理] set [有无期限]=?,[到期日期]=? where [编号] % 40=?"_s,
                 {term, dateText(due.addDays(30)), k});
-        db.exec(QStringLiteral("update [保险管理] set [失效时间]=? where [编号] % 40=?"), {dateText(due.addDays(60)), k});
-        db.exec(QStringLiteral("update [人事档案] set [调入时间]=? where [年龄]=?"), {dateText(kDay.addDays(-k * 3)), 20 + k});
+        db.exec(u"update [保险管理] set [失效时间]=? where [编号] % 40=?"_s, {dateText(due.addDays(60)), k});
+        db.exec(u"update [人事档案] set [调入时间]=? where [年龄]=?"_s, {dateText(kDay.addDays(-k * 3)), 20 + k});
     }
     tx.commit();
 }
@@ -71,16 +73,16 @@ void spreadDates(Db &db)
 // only, so a plain connection takes the date apart with strftime.
 QString bareSql(const Reminders::Statement &statement, Engine engine)
 {
-    static const QRegularExpression part(QStringLiteral("(month|day|year)\\(\\[([^\\]]+)\\]\\)"));
+    static const QRegularExpression part(u"(month|day|year)\\(\\[([^\\]]+)\\]\\)"_s);
     QString out = statement.sql;
     QRegularExpressionMatch m;
     while (engine == Engine::Sqlite && (m = part.match(out)).hasMatch()) {
         const QString fn = m.captured(1);
-        const QString format = fn == QLatin1String("month") ? QStringLiteral("%m")
-            : fn == QLatin1String("day")                    ? QStringLiteral("%d")
-                                                             : QStringLiteral("%Y");
+        const QString format = fn == QLatin1String("month") ? u"%m"_s
+            : fn == QLatin1String("day")                    ? u"%d"_s
+                                                             : u"%Y"_s;
         out.replace(m.capturedStart(), m.capturedLength(),
-                    QStringLiteral("cast(strftime('%1',\"%2\") as integer)").arg(format, m.captured(2)));
+                    u"cast(strftime('%1',\"%2\") as integer)"_s.arg(format, m.captured(2)));
     }
     out.replace(QLatin1Char('['), QLatin1Char('"'));
     out.replace(QLatin1Char(']'), QLatin1Char('"'));
@@ -125,13 +127,13 @@ QList<int> ours(BenchDatabase &bench, double *ms)
 {
     TDataModule1 dm;
     dm.adopt(bench.openAgain());
-    dm.op.oprName = QStringLiteral("admin");
+    dm.op.oprName = u"admin"_s;
     WindowRegistry windows(dm);
     registerReminderCentre(windows);
-    auto *w = windows.as<TfrmTixing>(QStringLiteral("TfrmTixing"));
+    auto *w = windows.as<TfrmTixing>(u"TfrmTixing"_s);
     w->show();
     QApplication::processEvents();
-    auto *refresh = w->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    auto *refresh = w->findChild<QToolButton *>(u"SpeedButton1"_s);
     QElapsedTimer t;
     t.start();
     refresh->click();
@@ -142,7 +144,7 @@ QList<int> ours(BenchDatabase &bench, double *ms)
     QList<int> counts;
     RecordSet &summary = w->summary();
     for (int r = 0; r < summary.recordCount(); ++r)
-        counts.append(summary.valueAt(r, QStringLiteral("数量")).toString().chopped(1).toInt());
+        counts.append(summary.valueAt(r, u"数量"_s).toString().chopped(1).toInt());
     windows.destroyAll();
     return counts;
 }
@@ -151,7 +153,7 @@ void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
     createCompany(bench.db(), o.rows,
-                  {QStringLiteral("合同管理"), QStringLiteral("证照管理"), QStringLiteral("保险管理")});
+                  {u"合同管理"_s, u"证照管理"_s, u"保险管理"_s});
     spreadDates(bench.db());
     const Reminders::LeadDays lead = Reminders::LeadDays::read(bench.db());
     QList<int> expected;
@@ -171,7 +173,7 @@ void measure(Engine engine, const Options &o)
     int total = 0;
     for (int n : expected)
         total += n;
-    printResult(engine, QStringLiteral("reminders 基本信息提醒, %1 employees, %2 counted in 24 rows:").arg(o.rows).arg(total), best,
+    printResult(engine, u"reminders 基本信息提醒, %1 employees, %2 counted in 24 rows:"_s.arg(o.rows).arg(total), best,
                 {.after = " (target: at most 2x)"});
 }
 

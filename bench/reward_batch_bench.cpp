@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -38,10 +40,10 @@ struct Options {
     int runs = 5;
 };
 
-const QString kNewDate = QStringLiteral("2024-04-10");
-const QString kNewMonth = QStringLiteral("2024-04");
+const QString kNewDate = u"2024-04-10"_s;
+const QString kNewMonth = u"2024-04"_s;
 // The list as the category tree or a query leaves it: the rows of March.
-const QString kListSql = QStringLiteral("select * from [奖惩管理] where [所属月份]='2024-03' order by [编号]");
+const QString kListSql = u"select * from [奖惩管理] where [所属月份]='2024-03' order by [编号]"_s;
 
 // Every row a reward or a penalty with its signed amount; `listed` of them
 // (every n-th by key) dated in March 2024, the others in February.
@@ -49,21 +51,21 @@ void putBackInMarch(Db &db, int rows, int listed)
 {
     const int every = std::max(1, rows / listed);
     Transaction tx(db);
-    db.exec(QStringLiteral("update [奖惩管理] set [奖惩日期]='2024-02-15',[所属月份]='2024-02'"));
-    db.exec(QStringLiteral("update [奖惩管理] set [奖惩日期]='2024-03-08',[所属月份]='2024-03' where [编号] in "
-                           "(select [编号] from [奖惩管理] where [编号] % ? = 0 order by [编号] limit ?)"),
+    db.exec(u"update [奖惩管理] set [奖惩日期]='2024-02-15',[所属月份]='2024-02'"_s);
+    db.exec(u"update [奖惩管理] set [奖惩日期]='2024-03-08',[所属月份]='2024-03' where [编号] in "
+                           "(select [编号] from [奖惩管理] where [编号] % ? = 0 order by [编号] limit ?)"_s,
             {every, listed});
-    db.exec(QStringLiteral("update [奖惩管理] set [奖惩日期]='2024-03-21' where [所属月份]='2024-03' and [编号] % 2 = 1"));
+    db.exec(u"update [奖惩管理] set [奖惩日期]='2024-03-21' where [所属月份]='2024-03' and [编号] % 2 = 1"_s);
     tx.commit();
 }
 
 void fillRewards(Db &db)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("update [奖惩管理] set [奖惩项目]='全勤奖',[奖惩类型]='奖励',[奖惩金额]=100+([编号] % 50),"
-                           "[备注]='按月考勤' where [编号] % 3 <> 0"));
-    db.exec(QStringLiteral("update [奖惩管理] set [奖惩项目]='迟到',[奖惩类型]='惩罚',[奖惩金额]=-(20+([编号] % 30)),"
-                           "[备注]='按月考勤' where [编号] % 3 = 0"));
+    db.exec(u"update [奖惩管理] set [奖惩项目]='全勤奖',[奖惩类型]='奖励',[奖惩金额]=100+([编号] % 50),"
+                           "[备注]='按月考勤' where [编号] % 3 <> 0"_s);
+    db.exec(u"update [奖惩管理] set [奖惩项目]='迟到',[奖惩类型]='惩罚',[奖惩金额]=-(20+([编号] % 30)),"
+                           "[备注]='按月考勤' where [编号] % 3 = 0"_s);
     tx.commit();
 }
 
@@ -71,13 +73,13 @@ void fillRewards(Db &db)
 double ours(BenchDatabase &bench)
 {
     RecordSet list(bench.db());
-    list.setTable(QStringLiteral("奖惩管理"));
+    list.setTable(u"奖惩管理"_s);
     list.open(kListSql);
     QElapsedTimer t;
     t.start();
     list.first();
     list.edit();
-    list.setValue(QStringLiteral("奖惩日期"), kNewDate);
+    list.setValue(u"奖惩日期"_s, kNewDate);
     Rewards::deriveRow(list);
     RecordActions::batchModify(list, {}, Rewards::deriveRow, false);
     return msSince(t);
@@ -89,7 +91,7 @@ double bare(BenchDatabase &bench)
     // The engine's own text of each statement, written once here.
     const QString selectSql = db.translate(kListSql);
     const QString updateSql =
-        db.translate(QStringLiteral("update [奖惩管理] set [奖惩日期]=?,[所属月份]=?,[奖惩金额]=? where [编号]=?"));
+        db.translate(u"update [奖惩管理] set [奖惩日期]=?,[所属月份]=?,[奖惩金额]=? where [编号]=?"_s);
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         // The list as read before the save (not timed, as ours is open already).
         struct Row {
@@ -102,9 +104,9 @@ double bare(BenchDatabase &bench)
         select.setForwardOnly(true);
         checkBare(select.exec(selectSql), select);
         const QSqlRecord record = select.record();
-        const int key = record.indexOf(QStringLiteral("编号"));
-        const int kind = record.indexOf(QStringLiteral("奖惩类型"));
-        const int amount = record.indexOf(QStringLiteral("奖惩金额"));
+        const int key = record.indexOf(u"编号"_s);
+        const int kind = record.indexOf(u"奖惩类型"_s);
+        const int amount = record.indexOf(u"奖惩金额"_s);
         while (select.next())
             rows << Row{select.value(key), select.value(kind).toString(), select.value(amount).toDouble()};
         select.finish();
@@ -114,7 +116,7 @@ double bare(BenchDatabase &bench)
         t.start();
         conn.transaction();
         for (const Row &r : rows) {
-            const double a = r.kind == QStringLiteral("惩罚") ? -std::fabs(r.amount) : std::fabs(r.amount);
+            const double a = r.kind == u"惩罚"_s ? -std::fabs(r.amount) : std::fabs(r.amount);
             update.bindValue(0, kNewDate);
             update.bindValue(1, kNewMonth);
             update.bindValue(2, a);
@@ -130,16 +132,16 @@ void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
     Db &db = bench.db();
-    createCompany(db, o.rows, {QStringLiteral("奖惩管理")});
+    createCompany(db, o.rows, {u"奖惩管理"_s});
     fillRewards(db);
     // Each run moves every listed row, date and month, and keeps every sign.
     auto check = [&]() {
-        const int moved = db.scalar(QStringLiteral("select count(*) from [奖惩管理] where [奖惩日期]=? and [所属月份]=?"),
+        const int moved = db.scalar(u"select count(*) from [奖惩管理] where [奖惩日期]=? and [所属月份]=?"_s,
                                     {kNewDate, kNewMonth})
                               .toInt();
-        const int left = db.scalar(QStringLiteral("select count(*) from [奖惩管理] where [所属月份]='2024-03'")).toInt();
-        const int wrongSign = db.scalar(QStringLiteral("select count(*) from [奖惩管理] where "
-                                                       "([奖惩类型]='奖励' and [奖惩金额]<0) or ([奖惩类型]='惩罚' and [奖惩金额]>0)"))
+        const int left = db.scalar(u"select count(*) from [奖惩管理] where [所属月份]='2024-03'"_s).toInt();
+        const int wrongSign = db.scalar(u"select count(*) from [奖惩管理] where "
+                                                       "([奖惩类型]='奖励' and [奖惩金额]<0) or ([奖惩类型]='惩罚' and [奖惩金额]>0)"_s)
                                   .toInt();
         if (moved != o.listed || left != 0 || wrongSign != 0)
             throw std::runtime_error("the batch modify did not move every listed row with its sign");
@@ -153,7 +155,7 @@ void measure(Engine engine, const Options &o)
             return ms;
         };
     };
-    printResult(engine, QStringLiteral("批量修改 of %1 listed rewards among %2 into another month:").arg(o.listed).arg(o.rows),
+    printResult(engine, u"批量修改 of %1 listed rewards among %2 into another month:"_s.arg(o.listed).arg(o.rows),
                 bestInTurns(o.runs, fromMarch(bare), fromMarch(ours)));
 }
 

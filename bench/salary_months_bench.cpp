@@ -61,7 +61,7 @@ void check(Db &db, const QString &sql, int expected)
 {
     const int got = db.scalar(sql).toInt();
     if (got != expected)
-        throw std::runtime_error(QStringLiteral("%1 rows where %2 were expected").arg(got).arg(expected).toStdString());
+        throw std::runtime_error(u"%1 rows where %2 were expected"_s.arg(got).arg(expected).toStdString());
 }
 
 QString bareMonthInsert(Db &db)

@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -42,8 +44,8 @@ struct Options {
     int runs = 3;
 };
 
-const QString kPlan = QStringLiteral("春季招聘");
-const QString kCopied = QStringLiteral("[姓名],[性别],[出生日期],[联系电话],[手机号码],[身份证号]");
+const QString kPlan = u"春季招聘"_s;
+const QString kCopied = u"[姓名],[性别],[出生日期],[联系电话],[手机号码],[身份证号]"_s;
 
 // The talents (every tenth one hired), the plan and its passed first-selection rows.
 void fill(Db &db, const Options &o)
@@ -55,20 +57,20 @@ void fill(Db &db, const Options &o)
         QStringList tuples;
         QVariantList binds;
         for (int k = start; k < end; ++k) {
-            tuples << QStringLiteral("(?,?,?,?,?,?,?)");
-            binds << QStringLiteral("人才%1").arg(k) << (k % 2 ? QStringLiteral("男") : QStringLiteral("女"))
-                  << QStringLiteral("1990-01-01") << QStringLiteral("ID%1").arg(k) << QStringLiteral("010")
-                  << QStringLiteral("139%1").arg(k) << (k % 10 ? QStringLiteral("待聘") : QStringLiteral("录用"));
+            tuples << u"(?,?,?,?,?,?,?)"_s;
+            binds << u"人才%1"_s.arg(k) << (k % 2 ? u"男"_s : u"女"_s)
+                  << u"1990-01-01"_s << u"ID%1"_s.arg(k) << u"010"_s
+                  << u"139%1"_s.arg(k) << (k % 10 ? u"待聘"_s : u"录用"_s);
         }
-        db.exec(QStringLiteral("insert into [人才储备] ([姓名],[性别],[出生日期],[身份证号],[联系电话],[手机号码],[状态]) values ")
+        db.exec(u"insert into [人才储备] ([姓名],[性别],[出生日期],[身份证号],[联系电话],[手机号码],[状态]) values "_s
                     + tuples.join(QLatin1Char(',')),
                 binds);
     }
-    db.exec(QStringLiteral("insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values ('J1',?,'开始招聘')"), {kPlan});
-    db.exec(QStringLiteral("insert into [招聘计划详细] ([zpid],[招聘部门],[招聘岗位],[招聘人数]) "
-                           "select [id],'总公司\\生产部','焊工',10 from [招聘计划]"));
-    db.exec(QStringLiteral("insert into [招聘初选] ([rcid],[招聘计划],[招聘岗位],%1,[初选意见],[初选结果],[初选日期]) "
-                           "select [id],?,'焊工',%1,'好','通过','2024-05-01' from [人才储备] order by [id] limit ?")
+    db.exec(u"insert into [招聘计划] ([计划编号],[招聘计划],[计划状态]) values ('J1',?,'开始招聘')"_s, {kPlan});
+    db.exec(u"insert into [招聘计划详细] ([zpid],[招聘部门],[招聘岗位],[招聘人数]) "
+                           "select [id],'总公司\\生产部','焊工',10 from [招聘计划]"_s);
+    db.exec(u"insert into [招聘初选] ([rcid],[招聘计划],[招聘岗位],%1,[初选意见],[初选结果],[初选日期]) "
+                           "select [id],?,'焊工',%1,'好','通过','2024-05-01' from [人才储备] order by [id] limit ?"_s
                 .arg(kCopied),
             {kPlan, o.passed});
     tx.commit();
@@ -88,12 +90,12 @@ double ours(BenchDatabase &bench, const Options &o)
     WindowRegistry windows(dm);
     registerRecruitPages(windows);
     ScriptedPrompt prompt;
-    auto *selection = windows.as<RecordListForm>(QStringLiteral("TfrmZhaopinCx"));
-    auto *screening = windows.as<RecordListForm>(QStringLiteral("TfrmZhaopinSx"));
+    auto *selection = windows.as<RecordListForm>(u"TfrmZhaopinCx"_s);
+    auto *screening = windows.as<RecordListForm>(u"TfrmZhaopinSx"_s);
     selection->setListMode(ListMode::lmManage);
     screening->setListMode(ListMode::lmManage);
-    selection->openList(QStringLiteral("select * from [招聘初选] where 1=0"));
-    screening->openList(QStringLiteral("select * from [招聘筛选] where 1=0"));
+    selection->openList(u"select * from [招聘初选] where 1=0"_s);
+    screening->openList(u"select * from [招聘筛选] where 1=0"_s);
     double ms = 0;
     int talents = 0;
     QTimer::singleShot(0, [&] {
@@ -110,8 +112,8 @@ double ours(BenchDatabase &bench, const Options &o)
         throw std::runtime_error("全部人才 does not list every talent not hired");
     QTimer::singleShot(0, [&] {
         RecordEditForm &form = *screening->editForm();
-        auto *plan = qobject_cast<QComboBox *>(form.fieldWidget(QStringLiteral("招聘计划")));
-        auto *result = qobject_cast<QComboBox *>(form.fieldWidget(QStringLiteral("筛选结果")));
+        auto *plan = qobject_cast<QComboBox *>(form.fieldWidget(u"招聘计划"_s));
+        auto *result = qobject_cast<QComboBox *>(form.fieldWidget(u"筛选结果"_s));
         QElapsedTimer t;
         t.start();
         plan->setCurrentIndex(plan->findText(kPlan));
@@ -134,14 +136,14 @@ double ours(BenchDatabase &bench, const Options &o)
 double bare(BenchDatabase &bench, const Options &o)
 {
     Db &db = bench.db();
-    const QString talentsSql = db.translate(QStringLiteral("select * from [人才储备] where [状态]<>?"));
+    const QString talentsSql = db.translate(u"select * from [人才储备] where [状态]<>?"_s);
     const QString candidatesSql = db.translate(
-        QStringLiteral("select * from [招聘初选] where [招聘计划]=? and [初选结果]=? and [id] not in "
-                       "(select cxid from [招聘筛选] where cxid is not null)"));
-    const QString updateSql = db.translate(QStringLiteral("update [招聘计划] set [计划状态]=? where [招聘计划]=?"));
+        u"select * from [招聘初选] where [招聘计划]=? and [初选结果]=? and [id] not in "
+                       "(select cxid from [招聘筛选] where cxid is not null)"_s);
+    const QString updateSql = db.translate(u"update [招聘计划] set [计划状态]=? where [招聘计划]=?"_s);
     const QString insertSql = db.translate(
-        QStringLiteral("insert into [招聘筛选] ([招聘计划],[筛选结果],[筛选日期],%1,[初选意见],[招聘岗位],[rcid],[cxid],[image]) "
-                       "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+        u"insert into [招聘筛选] ([招聘计划],[筛选结果],[筛选日期],%1,[初选意见],[招聘岗位],[rcid],[cxid],[image]) "
+                       "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s
             .arg(kCopied));
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery talents(conn);
@@ -154,10 +156,10 @@ double bare(BenchDatabase &bench, const Options &o)
         checkBare(update.prepare(updateSql), update);
         QSqlQuery insert(conn);
         checkBare(insert.prepare(insertSql), insert);
-        const QStringList copied = {QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("出生日期"),
-                                    QStringLiteral("联系电话"), QStringLiteral("手机号码"), QStringLiteral("身份证号"),
-                                    QStringLiteral("初选意见"), QStringLiteral("招聘岗位"), QStringLiteral("rcid"),
-                                    QStringLiteral("id"), QStringLiteral("image")};
+        const QStringList copied = {u"姓名"_s, u"性别"_s, u"出生日期"_s,
+                                    u"联系电话"_s, u"手机号码"_s, u"身份证号"_s,
+                                    u"初选意见"_s, u"招聘岗位"_s, u"rcid"_s,
+                                    u"id"_s, u"image"_s};
         // Every row of a statement fetched, the first one kept.
         auto fetch = [](QSqlQuery &q, QList<QVariantList> &rows) {
             rows.clear();
@@ -174,11 +176,11 @@ double bare(BenchDatabase &bench, const Options &o)
         QList<QVariantList> rows;
         QElapsedTimer t;
         t.start();
-        talents.bindValue(0, QStringLiteral("录用"));
+        talents.bindValue(0, u"录用"_s);
         checkBare(talents.exec(), talents);
         fetch(talents, rows);
         candidates.bindValue(0, kPlan);
-        candidates.bindValue(1, QStringLiteral("通过"));
+        candidates.bindValue(1, u"通过"_s);
         checkBare(candidates.exec(), candidates);
         QList<int> columns;
         for (const QString &c : copied)
@@ -187,19 +189,19 @@ double bare(BenchDatabase &bench, const Options &o)
         for (int i = 0; i < o.adds; ++i) {
             const QVariantList candidate = rows.first();
             conn.transaction();
-            update.bindValue(0, QStringLiteral("招聘筛选"));
+            update.bindValue(0, u"招聘筛选"_s);
             update.bindValue(1, kPlan);
             checkBare(update.exec(), update);
             int b = 0;
             insert.bindValue(b++, kPlan);
-            insert.bindValue(b++, QStringLiteral("通过"));
-            insert.bindValue(b++, QStringLiteral("2024-06-01"));
+            insert.bindValue(b++, u"通过"_s);
+            insert.bindValue(b++, u"2024-06-01"_s);
             for (int c : std::as_const(columns))
                 insert.bindValue(b++, candidate.value(c));
             checkBare(insert.exec(), insert);
             conn.commit();
             candidates.bindValue(0, kPlan);
-            candidates.bindValue(1, QStringLiteral("通过"));
+            candidates.bindValue(1, u"通过"_s);
             checkBare(candidates.exec(), candidates);
             fetch(candidates, rows);
         }
@@ -213,20 +215,20 @@ void measure(Engine engine, const Options &o)
     Db &db = bench.db();
     fill(db, o);
     auto check = [&]() {
-        const int screened = db.scalar(QStringLiteral("select count(distinct [cxid]) from [招聘筛选] where [招聘计划]=?"), {kPlan}).toInt();
+        const int screened = db.scalar(u"select count(distinct [cxid]) from [招聘筛选] where [招聘计划]=?"_s, {kPlan}).toInt();
         if (screened != o.adds)
             throw std::runtime_error("the adds did not screen one candidate each");
     };
     auto fromEmpty = [&](double (*run)(BenchDatabase &, const Options &)) {
         return [&, run](int) {
-            db.exec(QStringLiteral("delete from [招聘筛选]"));
+            db.exec(u"delete from [招聘筛选]"_s);
             const double ms = run(bench, o);
             check();
             return ms;
         };
     };
     printResult(engine,
-                QStringLiteral("全部人才 of %1 talents, then %2 screening adds on a plan of %3 passed rows:")
+                u"全部人才 of %1 talents, then %2 screening adds on a plan of %3 passed rows:"_s
                     .arg(o.talents)
                     .arg(o.adds)
                     .arg(o.passed),

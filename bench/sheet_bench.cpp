@@ -25,6 +25,8 @@
 #include <map>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Heap bytes in use, large blocks the allocator maps on their own included.
@@ -64,21 +66,21 @@ struct Shape {
 Shape archiveShape()
 {
     return {"archive",
-            QStringLiteral("人事档案"),
-            QStringLiteral("select * from [人事档案] order by [编号]"),
-            QStringLiteral("select * from \"人事档案\" order by \"编号\""),
-            QStringLiteral("基本工资"),
-            {{QStringLiteral("所属部门"), false}, {QStringLiteral("基本工资"), true}}};
+            u"人事档案"_s,
+            u"select * from [人事档案] order by [编号]"_s,
+            u"select * from \"人事档案\" order by \"编号\""_s,
+            u"基本工资"_s,
+            {{u"所属部门"_s, false}, {u"基本工资"_s, true}}};
 }
 
 Shape salaryShape()
 {
     return {"salary",
             kSalaryTable,
-            QStringLiteral("select * from [%1] order by [sid]").arg(kSalaryTable),
-            QStringLiteral("select * from \"%1\" order by \"sid\"").arg(kSalaryTable),
-            QStringLiteral("工资1"),
-            {{QStringLiteral("所属部门"), false}, {QStringLiteral("所属月份"), true}}};
+            u"select * from [%1] order by [sid]"_s.arg(kSalaryTable),
+            u"select * from \"%1\" order by \"sid\""_s.arg(kSalaryTable),
+            u"工资1"_s,
+            {{u"所属部门"_s, false}, {u"所属月份"_s, true}}};
 }
 
 struct Figures {
@@ -99,13 +101,13 @@ struct Figures {
 Figures measure(BenchDatabase &bench, const Shape &shape, int rows, int runs)
 {
     Figures f;
-    f.engine = bench.engine() == Engine::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgres");
+    f.engine = bench.engine() == Engine::Sqlite ? u"sqlite"_s : u"postgres"_s;
     f.shape = shape.name;
     f.rows = rows;
     std::vector<double> bare, open, grid, sort, sum, footer;
 
     {
-        const QString name = QStringLiteral("bare");
+        const QString name = u"bare"_s;
         {
             QSqlDatabase db = bench.openBare(name);
             for (int run = 0; run < runs; ++run) {

@@ -42,6 +42,8 @@
 #include <functional>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -67,7 +69,7 @@ QList<Picked> pickedEmployees(const Rows &all, int batch, int batches, int count
 
 ResignInput batchInput()
 {
-    return ResignInput{QStringLiteral("辞职"), QStringLiteral("2024-05-31"), QStringLiteral("批量离职"), true, true};
+    return ResignInput{u"辞职"_s, u"2024-05-31"_s, u"批量离职"_s, true, true};
 }
 
 double ourBatch(BenchDatabase &bench, const QList<Picked> &picked)
@@ -90,27 +92,27 @@ double ourBatch(BenchDatabase &bench, const QList<Picked> &picked)
 double bareBatch(BenchDatabase &bench, const QList<Picked> &picked)
 {
     Db &ours = bench.db();
-    const QStringList columns = StaffMoves::sharedColumns(ours, QStringLiteral("人事档案"), QStringLiteral("员工离职"));
-    const QString list = QLatin1Char('[') + columns.join(QStringLiteral("],[")) + QLatin1Char(']');
+    const QStringList columns = StaffMoves::sharedColumns(ours, u"人事档案"_s, u"员工离职"_s);
+    const QString list = QLatin1Char('[') + columns.join(u"],["_s) + QLatin1Char(']');
     QStringList marks;
     QVariantList keys;
     for (const Picked &p : picked) {
-        marks << QStringLiteral("?");
+        marks << u"?"_s;
         keys << p.number;
     }
     const QString in = marks.join(QLatin1Char(','));
     // The engine's own text of each statement, written once here.
     const QString copySql = ours.translate(
-        QStringLiteral("insert into [员工离职] (%1,[离职类型],[离职时间],[备注]) select %1,?,?,? from [人事档案] where [编号] in (%2) order by [编号]")
+        u"insert into [员工离职] (%1,[离职类型],[离职时间],[备注]) select %1,?,?,? from [人事档案] where [编号] in (%2) order by [编号]"_s
             .arg(list, in));
     auto endSql = [&](const QString &table, const QString &column, const QString &state) {
-        return ours.translate(QStringLiteral("update [%1] set [%2]='%3' where [员工编号] in (%4) and exists "
-                                             "(select 1 from [人事档案] a where a.[编号]=[%1].[员工编号] and a.[姓名]=[%1].[员工姓名])")
+        return ours.translate(u"update [%1] set [%2]='%3' where [员工编号] in (%4) and exists "
+                                             "(select 1 from [人事档案] a where a.[编号]=[%1].[员工编号] and a.[姓名]=[%1].[员工姓名])"_s
                                   .arg(table, column, state, in));
     };
-    const QString contractSql = endSql(QStringLiteral("合同管理"), QStringLiteral("合同状态"), QStringLiteral("解除"));
-    const QString insuranceSql = endSql(QStringLiteral("保险管理"), QStringLiteral("保险状态"), QStringLiteral("退保中"));
-    const QString deleteSql = ours.translate(QStringLiteral("delete from [人事档案] where [编号] in (%1)").arg(in));
+    const QString contractSql = endSql(u"合同管理"_s, u"合同状态"_s, u"解除"_s);
+    const QString insuranceSql = endSql(u"保险管理"_s, u"保险状态"_s, u"退保中"_s);
+    const QString deleteSql = ours.translate(u"delete from [人事档案] where [编号] in (%1)"_s.arg(in));
     const ResignInput input = batchInput();
     return onBareConnection(bench, [&](QSqlDatabase &db) {
         auto run = [&](const QString &sql, const QVariantList &binds) {
@@ -138,7 +140,7 @@ double bareBatch(BenchDatabase &bench, const QList<Picked> &picked)
 // and post, his contracts and insurance restored.
 RehireInput rehireInput()
 {
-    return RehireInput{QStringLiteral("返聘"), QStringLiteral("2024-07-01"), QStringLiteral("批量复职"), true, true, {}};
+    return RehireInput{u"返聘"_s, u"2024-07-01"_s, u"批量复职"_s, true, true, {}};
 }
 
 double ourRehires(BenchDatabase &bench, const QList<qint64> &leavers)
@@ -162,36 +164,36 @@ double ourRehires(BenchDatabase &bench, const QList<qint64> &leavers)
 double bareRehires(BenchDatabase &bench, const QList<qint64> &leavers)
 {
     Db &ours = bench.db();
-    const QStringList back = StaffMoves::sharedColumns(ours, QStringLiteral("员工离职"), QStringLiteral("人事档案"));
+    const QStringList back = StaffMoves::sharedColumns(ours, u"员工离职"_s, u"人事档案"_s);
     QStringList filed;
-    for (const QString &c : StaffMoves::sharedColumns(ours, QStringLiteral("员工离职"), QStringLiteral("员工复职"))) {
-        if (c != QStringLiteral("备注"))
+    for (const QString &c : StaffMoves::sharedColumns(ours, u"员工离职"_s, u"员工复职"_s)) {
+        if (c != u"备注"_s)
             filed << c;
     }
-    const QString backList = QLatin1Char('[') + back.join(QStringLiteral("],[")) + QLatin1Char(']');
-    const QString filedList = QLatin1Char('[') + filed.join(QStringLiteral("],[")) + QLatin1Char(']');
+    const QString backList = QLatin1Char('[') + back.join(u"],["_s) + QLatin1Char(']');
+    const QString filedList = QLatin1Char('[') + filed.join(u"],["_s) + QLatin1Char(']');
     QStringList sqls;
-    sqls << ours.translate(QStringLiteral("insert into [人事档案] (%1) select %1 from [员工离职] where [id]=?").arg(backList))
-         << ours.translate(QStringLiteral("insert into [员工复职] (%1,[复职类型],[复职时间],[备注]) select %1,?,?,? from [员工离职] where [id]=?")
+    sqls << ours.translate(u"insert into [人事档案] (%1) select %1 from [员工离职] where [id]=?"_s.arg(backList))
+         << ours.translate(u"insert into [员工复职] (%1,[复职类型],[复职时间],[备注]) select %1,?,?,? from [员工离职] where [id]=?"_s
                                .arg(filedList))
-         << ours.translate(QStringLiteral("delete from [员工离职] where [id]=?"));
+         << ours.translate(u"delete from [员工离职] where [id]=?"_s);
     const qsizetype cascadeFrom = sqls.size();
     for (const QString &table : TransferDepartmentTables) {
         const bool job = JobLinkedTables.contains(table);
-        sqls << ours.translate(QStringLiteral("update [%1] set [所属部门]=a.[所属部门]%2 from [人事档案] a "
-                                              "where a.[编号]=? and [%1].[员工编号]=a.[编号]")
-                                   .arg(table, job ? QStringLiteral(",[职务]=a.[职务]") : QString()));
+        sqls << ours.translate(u"update [%1] set [所属部门]=a.[所属部门]%2 from [人事档案] a "
+                                              "where a.[编号]=? and [%1].[员工编号]=a.[编号]"_s
+                                   .arg(table, job ? u",[职务]=a.[职务]"_s : QString()));
     }
     const qsizetype restoreFrom = sqls.size();
-    sqls << ours.translate(QStringLiteral("update [合同管理] set [合同状态]=%1 where [员工编号]=? and [员工姓名]=? and [合同状态]='解除'")
+    sqls << ours.translate(u"update [合同管理] set [合同状态]=%1 where [员工编号]=? and [员工姓名]=? and [合同状态]='解除'"_s
                                .arg(Contracts::restoredStateSql()))
-         << ours.translate(QStringLiteral("update [保险管理] set [保险状态]='投保中' "
-                                          "where [员工编号]=? and [员工姓名]=? and ([保险状态] is null or [保险状态]<>'投保中')"));
+         << ours.translate(u"update [保险管理] set [保险状态]='投保中' "
+                                          "where [员工编号]=? and [员工姓名]=? and ([保险状态] is null or [保险状态]<>'投保中')"_s);
     const RehireInput input = rehireInput();
     // Each leaver's number and name, as the re-hire window shows them.
     QList<std::pair<QString, QString>> who;
     for (qint64 id : leavers) {
-        const Rows r = ours.query(QStringLiteral("select [编号],[姓名] from [员工离职] where [id]=?"), {id});
+        const Rows r = ours.query(u"select [编号],[姓名] from [员工离职] where [id]=?"_s, {id});
         who.append({r.data.at(0).at(0).toString(), r.data.at(0).at(1).toString()});
     }
     return onBareConnection(bench, [&](QSqlDatabase &db) {
@@ -229,8 +231,8 @@ double bareRehires(BenchDatabase &bench, const QList<qint64> &leavers)
 void measure(Engine engine, const Options &o)
 {
     BenchDatabase bench(engine);
-    createCompany(bench.db(), o.rows, {QStringLiteral("合同管理"), QStringLiteral("保险管理")});
-    const Rows all = bench.db().query(QStringLiteral("select [编号],[姓名] from [人事档案] order by [编号]"));
+    createCompany(bench.db(), o.rows, {u"合同管理"_s, u"保险管理"_s});
+    const Rows all = bench.db().query(u"select [编号],[姓名] from [人事档案] order by [编号]"_s);
     const int batches = o.runs * 2;
     if (all.size() < qsizetype(o.picked) * batches)
         throw std::runtime_error("the company is too small for that many runs");
@@ -241,14 +243,14 @@ void measure(Engine engine, const Options &o)
         QStringList marks;
         for (const Picked &p : picked) {
             binds << p.number;
-            marks << QStringLiteral("?");
+            marks << u"?"_s;
         }
         const QString in = marks.join(QLatin1Char(','));
         const int n = int(picked.size());
-        if (db.scalar(QStringLiteral("select count(*) from [员工离职] where [编号] in (%1)").arg(in), binds).toInt() != n
-            || db.scalar(QStringLiteral("select count(*) from [人事档案] where [编号] in (%1)").arg(in), binds).toInt() != 0
-            || db.scalar(QStringLiteral("select count(*) from [合同管理] where [合同状态]='解除' and [员工编号] in (%1)").arg(in), binds).toInt() != n
-            || db.scalar(QStringLiteral("select count(*) from [保险管理] where [保险状态]='退保中' and [员工编号] in (%1)").arg(in), binds).toInt() != n)
+        if (db.scalar(u"select count(*) from [员工离职] where [编号] in (%1)"_s.arg(in), binds).toInt() != n
+            || db.scalar(u"select count(*) from [人事档案] where [编号] in (%1)"_s.arg(in), binds).toInt() != 0
+            || db.scalar(u"select count(*) from [合同管理] where [合同状态]='解除' and [员工编号] in (%1)"_s.arg(in), binds).toInt() != n
+            || db.scalar(u"select count(*) from [保险管理] where [保险状态]='退保中' and [员工编号] in (%1)"_s.arg(in), binds).toInt() != n)
             throw std::runtime_error("the resignation did not reach every picked employee");
     };
     // Alternating on the same company, each run with employees of its own.
@@ -261,7 +263,7 @@ void measure(Engine engine, const Options &o)
         };
     };
     printResult(engine,
-                QStringLiteral("resignation of %1 of %2 employees (contracts and insurance ticked):").arg(o.picked).arg(o.rows),
+                u"resignation of %1 of %2 employees (contracts and insurance ticked):"_s.arg(o.picked).arg(o.rows),
                 bestInTurns(o.runs, batch(bareBatch, 0), batch(ourBatch, 1)));
 
     // The leavers of each run's batches come back, the bare side's and ours
@@ -273,27 +275,27 @@ void measure(Engine engine, const Options &o)
             QStringList marks;
             for (const Picked &p : picked) {
                 binds << p.number;
-                marks << QStringLiteral("?");
+                marks << u"?"_s;
             }
             QList<qint64> leavers;
             for (const QVariantList &r :
-                 db.query(QStringLiteral("select [id] from [员工离职] where [编号] in (%1) order by [编号]").arg(marks.join(QLatin1Char(','))),
+                 db.query(u"select [id] from [员工离职] where [编号] in (%1) order by [编号]"_s.arg(marks.join(QLatin1Char(','))),
                           binds)
                      .data)
                 leavers << r.at(0).toLongLong();
             const double ms = rehire(bench, leavers);
             const QString in = marks.join(QLatin1Char(','));
             const int n = int(picked.size());
-            if (db.scalar(QStringLiteral("select count(*) from [人事档案] where [编号] in (%1)").arg(in), binds).toInt() != n
-                || db.scalar(QStringLiteral("select count(*) from [员工离职] where [编号] in (%1)").arg(in), binds).toInt() != 0
-                || db.scalar(QStringLiteral("select count(*) from [员工复职] where [编号] in (%1)").arg(in), binds).toInt() != n
-                || db.scalar(QStringLiteral("select count(*) from [合同管理] where [合同状态]='解除' and [员工编号] in (%1)").arg(in), binds).toInt() != 0
-                || db.scalar(QStringLiteral("select count(*) from [保险管理] where [保险状态]='投保中' and [员工编号] in (%1)").arg(in), binds).toInt() != n)
+            if (db.scalar(u"select count(*) from [人事档案] where [编号] in (%1)"_s.arg(in), binds).toInt() != n
+                || db.scalar(u"select count(*) from [员工离职] where [编号] in (%1)"_s.arg(in), binds).toInt() != 0
+                || db.scalar(u"select count(*) from [员工复职] where [编号] in (%1)"_s.arg(in), binds).toInt() != n
+                || db.scalar(u"select count(*) from [合同管理] where [合同状态]='解除' and [员工编号] in (%1)"_s.arg(in), binds).toInt() != 0
+                || db.scalar(u"select count(*) from [保险管理] where [保险状态]='投保中' and [员工编号] in (%1)"_s.arg(in), binds).toInt() != n)
                 throw std::runtime_error("the re-hire did not bring back every leaver");
             return ms;
         };
     };
-    printResult(engine, QStringLiteral("re-hire of %1 leavers, one at a time (contracts and insurance ticked):").arg(o.rehires),
+    printResult(engine, u"re-hire of %1 leavers, one at a time (contracts and insurance ticked):"_s.arg(o.rehires),
                 bestInTurns(o.runs, rehires(bareRehires, 0), rehires(ourRehires, 1)));
 }
 

@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -31,9 +33,9 @@ struct Options {
     int runs = 5;
 };
 
-const QString kPlan = QStringLiteral("年度安全培训");
-const QString kOperator = QStringLiteral("admin");
-const QString kColumns = QStringLiteral("[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]");
+const QString kPlan = u"年度安全培训"_s;
+const QString kOperator = u"admin"_s;
+const QString kColumns = u"[员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]"_s;
 
 // Every tenth employee picked by the operator, `picked` of them in number
 // order; another operator's picks beside them; ten other plans of 1,000
@@ -42,20 +44,20 @@ void prepareCompany(Db &db, const Options &o)
 {
     Transaction tx(db);
     const int every = std::max(1, o.rows / o.picked);
-    db.exec(QStringLiteral("update [人事档案] set [职称]='技术员',[工种]='钳工',[等级]='三级'"));
-    const QString archive = QStringLiteral("[编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]");
-    db.exec(QStringLiteral("insert into [选择员工] (%1,[操作员]) select %2,? from [人事档案] "
-                           "where cast([编号] as integer) % ? = 0 order by [编号] limit ?")
+    db.exec(u"update [人事档案] set [职称]='技术员',[工种]='钳工',[等级]='三级'"_s);
+    const QString archive = u"[编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号]"_s;
+    db.exec(u"insert into [选择员工] (%1,[操作员]) select %2,? from [人事档案] "
+                           "where cast([编号] as integer) % ? = 0 order by [编号] limit ?"_s
                 .arg(kColumns, archive),
             {kOperator, every, o.picked});
-    db.exec(QStringLiteral("insert into [选择员工] (%1,[操作员]) select %2,'clerk' from [人事档案] order by [编号] limit 500")
+    db.exec(u"insert into [选择员工] (%1,[操作员]) select %2,'clerk' from [人事档案] order by [编号] limit 500"_s
                 .arg(kColumns, archive));
     for (int plan = 1; plan <= 10; ++plan)
-        db.exec(QStringLiteral("insert into [培训计划人员] ([所属计划],%1) select ?,%2 from [人事档案] "
-                               "where cast([编号] as integer) % 10 = ? order by [编号] limit 1000")
+        db.exec(u"insert into [培训计划人员] ([所属计划],%1) select ?,%2 from [人事档案] "
+                               "where cast([编号] as integer) % 10 = ? order by [编号] limit 1000"_s
                     .arg(kColumns, archive),
-                {QStringLiteral("计划%1").arg(plan), plan % 10});
-    db.exec(QStringLiteral("insert into [培训计划] ([培训计划],[主办部门]) values (?,'总公司\\人事部')"), {kPlan});
+                {u"计划%1"_s.arg(plan), plan % 10});
+    db.exec(u"insert into [培训计划] ([培训计划],[主办部门]) values (?,'总公司\\人事部')"_s, {kPlan});
     tx.commit();
 }
 
@@ -63,9 +65,9 @@ void prepareCompany(Db &db, const Options &o)
 void putBack(Db &db, const Options &o)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from [培训计划人员] where [所属计划]=?"), {kPlan});
-    db.exec(QStringLiteral("insert into [培训计划人员] ([所属计划],%1) select ?,%1 from [选择员工] "
-                           "where [操作员]=? order by [sid] limit ?")
+    db.exec(u"delete from [培训计划人员] where [所属计划]=?"_s, {kPlan});
+    db.exec(u"insert into [培训计划人员] ([所属计划],%1) select ?,%1 from [选择员工] "
+                           "where [操作员]=? order by [sid] limit ?"_s
                 .arg(kColumns),
             {kPlan, kOperator, o.held});
     tx.commit();
@@ -83,13 +85,13 @@ double bare(BenchDatabase &bench)
 {
     // The engine's own text of the statement, written once here.
     const QString insertSql = bench.db().translate(
-        QStringLiteral("insert into [培训计划人员] ([所属计划],%1) "
+        u"insert into [培训计划人员] ([所属计划],%1) "
                        "select ?,s.[员工编号],s.[员工姓名],s.[所属部门],s.[职务],s.[职称],s.[工种],s.[等级],s.[身份证号] "
                        "from [选择员工] s where s.[sid] in "
                        "(select min([sid]) from [选择员工] where [操作员]=? group by [员工编号],[员工姓名]) "
                        "and not exists (select 1 from [培训计划人员] p where p.[所属计划]=? and p.[员工编号]=s.[员工编号] "
                        "and coalesce(p.[员工姓名],'')=coalesce(s.[员工姓名],'')) "
-                       "order by s.[sid]")
+                       "order by s.[sid]"_s
             .arg(kColumns));
     return onBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery insert(conn);
@@ -114,9 +116,9 @@ void measure(Engine engine, const Options &o)
     prepareCompany(db, o);
     // Each run leaves the plan holding every picked employee once.
     auto check = [&]() {
-        const int held = db.scalar(QStringLiteral("select count(*) from [培训计划人员] where [所属计划]=?"), {kPlan}).toInt();
+        const int held = db.scalar(u"select count(*) from [培训计划人员] where [所属计划]=?"_s, {kPlan}).toInt();
         const int distinct =
-            db.scalar(QStringLiteral("select count(*) from (select distinct [员工编号] from [培训计划人员] where [所属计划]=?) d"),
+            db.scalar(u"select count(*) from (select distinct [员工编号] from [培训计划人员] where [所属计划]=?) d"_s,
                       {kPlan})
                 .toInt();
         if (held != o.picked || distinct != o.picked)
@@ -132,7 +134,7 @@ void measure(Engine engine, const Options &o)
         };
     };
     printResult(engine,
-                QStringLiteral("添加人员 of %1 picked employees into a plan holding %2 of them (company %3):")
+                u"添加人员 of %1 picked employees into a plan holding %2 of them (company %3):"_s
                     .arg(o.picked)
                     .arg(o.held)
                     .arg(o.rows),

@@ -32,6 +32,8 @@
 #include <functional>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -41,16 +43,16 @@ struct Options {
 };
 
 const QStringList kTransferColumns = {
-    QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("原部门"),   QStringLiteral("原职务"),
-    QStringLiteral("原基本工资"), QStringLiteral("所属部门"), QStringLiteral("新部门"), QStringLiteral("新职务"),
-    QStringLiteral("新基本工资"), QStringLiteral("调动类型"), QStringLiteral("调动时间"), QStringLiteral("备注"),
+    u"员工编号"_s, u"员工姓名"_s, u"原部门"_s,   u"原职务"_s,
+    u"原基本工资"_s, u"所属部门"_s, u"新部门"_s, u"新职务"_s,
+    u"新基本工资"_s, u"调动类型"_s, u"调动时间"_s, u"备注"_s,
 };
 
 // The employees picked for the batch: every n-th one, read as the picker
 // holds them before the save starts.
 QList<PickedEmployee> pickedEmployees(Db &db, const Options &o)
 {
-    const Rows rows = db.query(QStringLiteral("select [编号],[姓名],[所属部门],[职务],[基本工资] from [人事档案] order by [编号]"));
+    const Rows rows = db.query(u"select [编号],[姓名],[所属部门],[职务],[基本工资] from [人事档案] order by [编号]"_s);
     QList<PickedEmployee> picked;
     const int step = std::max(1, o.rows / o.transfers);
     for (qsizetype i = 0; i < rows.size() && picked.size() < o.transfers; i += step) {
@@ -65,10 +67,10 @@ TransferInput batchInput(int run)
 {
     TransferInput input;
     input.departmentTicked = true;
-    input.department = QStringLiteral("总公司\\销售部\\%1组").arg(run);
+    input.department = u"总公司\\销售部\\%1组"_s.arg(run);
     input.postTicked = true;
-    input.post = QStringLiteral("主管%1").arg(run);
-    input.kind = QStringLiteral("调岗");
+    input.post = u"主管%1"_s.arg(run);
+    input.kind = u"调岗"_s;
     return input;
 }
 
@@ -81,7 +83,7 @@ double ourBatch(BenchDatabase &bench, const QList<PickedEmployee> &picked, int r
         numbers << e.number;
     // The columns the operator typed, shared by every row.
     const TransferRowValues shared{kTransferColumns.mid(6),
-                                   {input.department, input.post, 0, input.kind, QStringLiteral("2024-06-01"), QStringLiteral("批量调动")}};
+                                   {input.department, input.post, 0, input.kind, u"2024-06-01"_s, u"批量调动"_s}};
     QElapsedTimer t;
     t.start();
     Transaction tx(db);
@@ -99,7 +101,7 @@ double bareBatch(BenchDatabase &bench, const QList<PickedEmployee> &picked, int 
     QStringList marks;
     QVariantList keys;
     for (const PickedEmployee &e : picked) {
-        marks << QStringLiteral("?");
+        marks << u"?"_s;
         keys << e.number;
     }
     const QString in = marks.join(QLatin1Char(','));
@@ -114,26 +116,26 @@ double bareBatch(BenchDatabase &bench, const QList<PickedEmployee> &picked, int 
         QElapsedTimer t;
         t.start();
         db.transaction();
-        run(QStringLiteral("insert into \"员工调动\" (\"%1\") select \"编号\",\"姓名\",\"所属部门\",\"职务\",\"基本工资\",?,?,?,0,?,?,? "
-                           "from \"人事档案\" where \"编号\" in (%2) order by \"编号\"")
-                .arg(kTransferColumns.join(QStringLiteral("\",\"")), in),
-            QVariantList{input.department, input.department, input.post, input.kind, QStringLiteral("2024-06-01"),
-                         QStringLiteral("批量调动")}
+        run(u"insert into \"员工调动\" (\"%1\") select \"编号\",\"姓名\",\"所属部门\",\"职务\",\"基本工资\",?,?,?,0,?,?,? "
+                           "from \"人事档案\" where \"编号\" in (%2) order by \"编号\""_s
+                .arg(kTransferColumns.join(u"\",\""_s), in),
+            QVariantList{input.department, input.department, input.post, input.kind, u"2024-06-01"_s,
+                         u"批量调动"_s}
                 + keys);
         // [人事档案] first, then each linked table once, with the position
         // where the table keeps it.
         auto update = [&](const QString &table, const QString &key, bool post) {
             if (post) {
-                run(QStringLiteral("update \"%1\" set \"所属部门\"=?,\"职务\"=? where \"%2\" in (%3)").arg(table, key, in),
+                run(u"update \"%1\" set \"所属部门\"=?,\"职务\"=? where \"%2\" in (%3)"_s.arg(table, key, in),
                     QVariantList{input.department, input.post} + keys);
             } else {
-                run(QStringLiteral("update \"%1\" set \"所属部门\"=? where \"%2\" in (%3)").arg(table, key, in),
+                run(u"update \"%1\" set \"所属部门\"=? where \"%2\" in (%3)"_s.arg(table, key, in),
                     QVariantList{input.department} + keys);
             }
         };
-        update(QStringLiteral("人事档案"), QStringLiteral("编号"), true);
+        update(u"人事档案"_s, u"编号"_s, true);
         for (const QString &table : TransferDepartmentTables)
-            update(table, QStringLiteral("员工编号"), JobLinkedTables.contains(table));
+            update(table, u"员工编号"_s, JobLinkedTables.contains(table));
         db.commit();
         return msSince(t);
     });
@@ -147,7 +149,7 @@ void measure(Engine engine, const Options &o)
     // Both reach every picked employee's rows, the last table included.
     auto check = [&](int run) {
         const QVariantList binds = {batchInput(run).department, batchInput(run).post};
-        if (bench.db().scalar(QStringLiteral("select count(*) from [提成工资档案] where [所属部门]=? and [职务]=?"), binds).toInt()
+        if (bench.db().scalar(u"select count(*) from [提成工资档案] where [所属部门]=? and [职务]=?"_s, binds).toInt()
             != picked.size())
             throw std::runtime_error("the cascade did not reach every picked employee");
     };
@@ -161,10 +163,10 @@ void measure(Engine engine, const Options &o)
     };
     const BestTimes best = bestInTurns(o.runs, batch(bareBatch, 0), batch(ourBatch, 1));
     const int expected = static_cast<int>(picked.size()) * o.runs * 2;
-    if (bench.db().scalar(QStringLiteral("select count(*) from [员工调动]")).toInt() != expected)
+    if (bench.db().scalar(u"select count(*) from [员工调动]"_s).toInt() != expected)
         throw std::runtime_error("the transfer rows were not all written");
     printResult(engine,
-                QStringLiteral("batch add of %1 transfers (新部门, 新职务) on %2 employees with 23 linked tables:")
+                u"batch add of %1 transfers (新部门, 新职务) on %2 employees with 23 linked tables:"_s
                     .arg(picked.size())
                     .arg(o.rows),
                 best);

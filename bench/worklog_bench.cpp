@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Options {
@@ -47,10 +49,10 @@ void fillWorkLogs(Db &db, const Options &o)
         QStringList tuples;
         QVariantList binds;
         for (int k = start; k < end; ++k) {
-            tuples << QStringLiteral("(?,?)");
+            tuples << u"(?,?)"_s;
             binds << companyNumber(k % o.rows) << kFirstDay.addDays((k * 7) % kDays).toString(Qt::ISODate);
         }
-        db.exec(QStringLiteral("insert into [web_Rizhi] ([员工编号],[日志日期]) values ") + tuples.join(QLatin1Char(',')),
+        db.exec(u"insert into [web_Rizhi] ([员工编号],[日志日期]) values "_s + tuples.join(QLatin1Char(',')),
                 binds);
     }
     tx.commit();
@@ -58,7 +60,7 @@ void fillWorkLogs(Db &db, const Options &o)
 
 int markedCount(Db &db)
 {
-    return db.scalar(QStringLiteral("select count(*) from [人事档案] where [日志]=1")).toInt();
+    return db.scalar(u"select count(*) from [人事档案] where [日志]=1"_s).toInt();
 }
 
 // The monitor's run on its own connection, the list shown.
@@ -66,14 +68,14 @@ double ours(BenchDatabase &bench, const Options &o)
 {
     TDataModule1 dm;
     dm.adopt(bench.openAgain());
-    dm.companyName = QStringLiteral("总公司");
+    dm.companyName = u"总公司"_s;
     WindowRegistry windows(dm);
     registerWorkLogWindows(windows);
-    auto *w = windows.as<TfrmJkrizhi>(QStringLiteral("TfrmJkrizhi"));
+    auto *w = windows.as<TfrmJkrizhi>(u"TfrmJkrizhi"_s);
     w->show();
     QApplication::processEvents();
-    w->findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"))->setDate(kFirstDay);
-    auto *run = w->findChild<QToolButton *>(QStringLiteral("SpeedButton4"));
+    w->findChild<QDateEdit *>(u"DateTimePicker1"_s)->setDate(kFirstDay);
+    auto *run = w->findChild<QToolButton *>(u"SpeedButton4"_s);
     QElapsedTimer t;
     t.start();
     run->click();
@@ -93,14 +95,14 @@ double bare(BenchDatabase &bench)
         QElapsedTimer t;
         t.start();
         db.transaction();
-        checkBare(q.exec(QStringLiteral("update \"人事档案\" set \"日志\"=0")), q);
-        checkBare(q.prepare(QStringLiteral("update \"人事档案\" set \"日志\"=1 where \"编号\" in "
-                                           "(select \"员工编号\" from web_rizhi where \"日志日期\"=?)")),
+        checkBare(q.exec(u"update \"人事档案\" set \"日志\"=0"_s), q);
+        checkBare(q.prepare(u"update \"人事档案\" set \"日志\"=1 where \"编号\" in "
+                                           "(select \"员工编号\" from web_rizhi where \"日志日期\"=?)"_s),
                   q);
         q.addBindValue(day);
         checkBare(q.exec(), q);
         checkBare(db.commit(), q);
-        bareFetch(db, QStringLiteral("select \"编号\",\"姓名\",\"所属部门\",\"日志\" from \"人事档案\" order by \"编号\""));
+        bareFetch(db, u"select \"编号\",\"姓名\",\"所属部门\",\"日志\" from \"人事档案\" order by \"编号\""_s);
         return msSince(t);
     });
 }
@@ -112,12 +114,12 @@ void measure(Engine engine, const Options &o)
     fillWorkLogs(bench.db(), o);
     // Every employee has a log on each (k*7 % kDays)-th day; the first day's writers.
     const int expected =
-        bench.db().scalar(QStringLiteral("select count(distinct [员工编号]) from [web_Rizhi] where [日志日期]=?"),
+        bench.db().scalar(u"select count(distinct [员工编号]) from [web_Rizhi] where [日志日期]=?"_s,
                           {kFirstDay.toString(Qt::ISODate)}).toInt();
     // Each side starts from no marks and must mark the first day's writers.
     auto unmarked = [&](const std::function<double()> &mark, const char *wrong) {
         return [&, mark, wrong](int) {
-            bench.db().exec(QStringLiteral("update [人事档案] set [日志]=null"));
+            bench.db().exec(u"update [人事档案] set [日志]=null"_s);
             const double ms = mark();
             if (markedCount(bench.db()) != expected)
                 throw std::runtime_error(wrong);
@@ -125,7 +127,7 @@ void measure(Engine engine, const Options &o)
         };
     };
     printResult(engine,
-                QStringLiteral("work-log run, %1 employees, %2 logs, %3 marked:").arg(o.rows).arg(o.logs).arg(expected),
+                u"work-log run, %1 employees, %2 logs, %3 marked:"_s.arg(o.rows).arg(o.logs).arg(expected),
                 bestInTurns(o.runs, unmarked([&] { return bare(bench); }, "the bare run marked other employees"),
                             unmarked([&] { return ours(bench, o); }, "the monitor marked other employees")),
                 {.after = " (target: at most 2x)"});

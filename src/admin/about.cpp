@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int kWidth = 501;
 constexpr int kHeight = 350;
@@ -38,19 +40,19 @@ QPixmap aboutPicture(const QString &version)
     title.setBold(true);
     p.setFont(title);
     p.setPen(Qt::white);
-    p.drawText(QRect(0, 60, kWidth, 44), Qt::AlignCenter, QStringLiteral("Korvane 人力资源管理系统"));
+    p.drawText(QRect(0, 60, kWidth, 44), Qt::AlignCenter, u"Korvane 人力资源管理系统"_s);
 
     QFont body;
     body.setPixelSize(14);
     p.setFont(body);
     p.drawText(QRect(0, 112, kWidth, 24), Qt::AlignCenter,
-               version.isEmpty() ? QStringLiteral("人事档案 · 考勤 · 工资 · 招聘")
-                                 : QStringLiteral("版本 ") + version);
+               version.isEmpty() ? u"人事档案 · 考勤 · 工资 · 招聘"_s
+                                 : u"版本 "_s + version);
     p.setPen(QColor(0x1f, 0x4e, 0x8c));
-    p.drawText(QRect(0, 262, kWidth, 22), Qt::AlignCenter, QStringLiteral("网站：") + makerWebAddress().toString());
-    p.drawText(QRect(0, 286, kWidth, 22), Qt::AlignCenter, QStringLiteral("邮件：") + makerMailAddress());
+    p.drawText(QRect(0, 262, kWidth, 22), Qt::AlignCenter, u"网站："_s + makerWebAddress().toString());
+    p.drawText(QRect(0, 286, kWidth, 22), Qt::AlignCenter, u"邮件："_s + makerMailAddress());
     p.setPen(QColor(0x55, 0x66, 0x77));
-    p.drawText(QRect(0, 318, kWidth, 22), Qt::AlignCenter, QStringLiteral("单击图片关闭"));
+    p.drawText(QRect(0, 318, kWidth, 22), Qt::AlignCenter, u"单击图片关闭"_s);
     return pixmap;
 }
 
@@ -59,11 +61,11 @@ TfrmAbout::TfrmAbout(ShellContext &ctx, QWidget *parent)
     , m_ctx(ctx)
     , m_picture(new ClickableLabel(this))
 {
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("关于我们......"));
+    setObjectName(u"frmAbout"_s);
+    setWindowTitle(u"关于我们......"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kWidth, kHeight);
-    m_picture->setObjectName(QStringLiteral("Image1"));
+    m_picture->setObjectName(u"Image1"_s);
     m_picture->setGeometry(0, 0, kWidth, kHeight);
     connect(m_picture, &ClickableLabel::clicked, this, &TfrmAbout::dismiss);
 }

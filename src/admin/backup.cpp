@@ -6,14 +6,16 @@
 #include "platform/ui/korvanapplication.h"
 #include "platform/ui/prompt.h"
 
+using namespace Qt::StringLiterals;
+
 QString backupExtension(Engine engine)
 {
-    return engine == Engine::Sqlite ? QStringLiteral(".db") : QStringLiteral(".bak");
+    return engine == Engine::Sqlite ? u".db"_s : u".bak"_s;
 }
 
 QString backupFilter(Engine engine)
 {
-    return QStringLiteral("数据文件 (*%1)").arg(backupExtension(engine));
+    return u"数据文件 (*%1)"_s.arg(backupExtension(engine));
 }
 
 QString backupTarget(const QString &chosen, Engine engine)
@@ -24,7 +26,7 @@ QString backupTarget(const QString &chosen, Engine engine)
 
 QString defaultBackupPath()
 {
-    return AppPaths::file(QStringLiteral("Backup/") + Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
+    return AppPaths::file(u"Backup/"_s + Clock::today().toString(u"yyyy-MM-dd"_s));
 }
 
 BackupResult backupDatabase(const Db &db, const QString &chosen)
@@ -45,7 +47,7 @@ BackupResult backupDatabase(const Db &db, const QString &chosen)
 
 QString backupFailureText(const QString &reason)
 {
-    const QString text = QStringLiteral("数据库备份出现错误，请重新启动软件！");
+    const QString text = u"数据库备份出现错误，请重新启动软件！"_s;
     return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
@@ -55,12 +57,12 @@ void showBackupResult(const BackupResult &result, Engine engine)
     case BackupOutcome::Cancelled:
         return;
     case BackupOutcome::Written:
-        prompt().message(engine == Engine::Sqlite ? QStringLiteral("备份文件成功！文件路径为：") + result.path
-                                                  : QStringLiteral("数据库备份成功！"),
-                         QStringLiteral("Warning"), Prompt::Icon::Exclamation);
+        prompt().message(engine == Engine::Sqlite ? u"备份文件成功！文件路径为："_s + result.path
+                                                  : u"数据库备份成功！"_s,
+                         u"Warning"_s, Prompt::Icon::Exclamation);
         return;
     case BackupOutcome::Failed:
-        prompt().message(backupFailureText(result.reason), QStringLiteral("Error"), Prompt::Icon::Error);
+        prompt().message(backupFailureText(result.reason), u"Error"_s, Prompt::Icon::Error);
         return;
     }
 }
@@ -73,6 +75,6 @@ bool optimizeDatabase(Db &db)
         KorvanApplication::showFailure(e);
         return false;
     }
-    prompt().message(QStringLiteral("数据优化成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(u"数据优化成功！"_s, u"提示"_s, Prompt::Icon::Information);
     return true;
 }

@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void showDbError(const DbError &e)
@@ -34,7 +36,7 @@ void showDbError(const DbError &e)
 
 void refuse(const QString &text)
 {
-    prompt().message(text, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(text, u"提示"_s, Prompt::Icon::Exclamation);
 }
 
 int idOf(const QTreeWidgetItem *node)
@@ -45,7 +47,7 @@ int idOf(const QTreeWidgetItem *node)
 QLabel *bar(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("background: #D8E4F8; color: #1F3A70; font-weight: bold; padding: 3px;"));
+    label->setStyleSheet(u"background: #D8E4F8; color: #1F3A70; font-weight: bold; padding: 3px;"_s);
     return label;
 }
 
@@ -91,13 +93,13 @@ TfrmDepartSet::TfrmDepartSet(ShellContext &ctx, QWidget *parent)
     , m_ctx(ctx)
     , m_tree(new QTreeWidget(this))
 {
-    setObjectName(QStringLiteral("TfrmDepartSet"));
-    setWindowTitle(QStringLiteral("部门设置"));
+    setObjectName(u"TfrmDepartSet"_s);
+    setWindowTitle(u"部门设置"_s);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(900, 620);
     setWindowState(Qt::WindowMaximized);
 
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setObjectName(u"TreeView1"_s);
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setFixedWidth(240);
@@ -123,11 +125,11 @@ TfrmDepartSet::TfrmDepartSet(ShellContext &ctx, QWidget *parent)
 QWidget *TfrmDepartSet::buildToolbar()
 {
     auto *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("Panel1"));
+    strip->setObjectName(u"Panel1"_s);
     strip->setFixedHeight(52);
     strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(QStringLiteral("#Panel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                        "stop:0 #F4F8FF, stop:1 #C9D9F2); }"));
+    strip->setStyleSheet(u"#Panel1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                        "stop:0 #F4F8FF, stop:1 #C9D9F2); }"_s);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(6, 2, 6, 2);
     const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmDepartSet::*slot)()) {
@@ -142,7 +144,7 @@ QWidget *TfrmDepartSet::buildToolbar()
     add("SpeedButton7", "上移", QStyle::SP_ArrowUp, &TfrmDepartSet::moveUp);
     add("SpeedButton8", "下移", QStyle::SP_ArrowDown, &TfrmDepartSet::moveDown);
     add("SpeedButton1", "部门编制(&B)", QStyle::SP_FileDialogListView, &TfrmDepartSet::openEstablishment);
-    QToolButton *close = addBarButton(strip, QStringLiteral("SpeedButton6"), QStringLiteral("关闭(&Q)"), QSize(72, 46));
+    QToolButton *close = addBarButton(strip, u"SpeedButton6"_s, u"关闭(&Q)"_s, QSize(72, 46));
     close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
     row->addStretch();
@@ -159,41 +161,41 @@ QWidget *TfrmDepartSet::buildCard()
     // rest of the width.
     auto *top = new QHBoxLayout;
     auto *card = new QWidget(panel);
-    card->setObjectName(QStringLiteral("Panel3"));
+    card->setObjectName(u"Panel3"_s);
     card->setFixedWidth(280);
     auto *cardGrid = new QGridLayout(card);
     m_name = cardValue("Label1", "color: blue; font-weight: bold; font-size: 14pt;", card);
     m_number = cardValue("Label6", "color: red; font-weight: bold;", card);
     m_headcount = cardValue("Label4", "color: red; font-weight: bold;", card);
     cardGrid->addWidget(m_name, 0, 0, 1, 2);
-    cardGrid->addWidget(new QLabel(QStringLiteral("部门编号："), card), 1, 0);
+    cardGrid->addWidget(new QLabel(u"部门编号："_s, card), 1, 0);
     cardGrid->addWidget(m_number, 1, 1);
-    cardGrid->addWidget(new QLabel(QStringLiteral("编制人数："), card), 2, 0);
+    cardGrid->addWidget(new QLabel(u"编制人数："_s, card), 2, 0);
     cardGrid->addWidget(m_headcount, 2, 1);
     cardGrid->setColumnStretch(1, 1);
     cardGrid->setRowStretch(3, 1);
     top->addWidget(card);
     auto *functionColumn = new QVBoxLayout;
-    functionColumn->addWidget(new QLabel(QStringLiteral("部门职能描述："), panel));
+    functionColumn->addWidget(new QLabel(u"部门职能描述："_s, panel));
     m_function = new QPlainTextEdit(panel);
-    m_function->setObjectName(QStringLiteral("Memo1"));
+    m_function->setObjectName(u"Memo1"_s);
     m_function->setReadOnly(true);
     functionColumn->addWidget(m_function);
     top->addLayout(functionColumn, 1);
     column->addLayout(top, 2);
 
-    column->addWidget(bar(QStringLiteral("编制情况"), panel));
+    column->addWidget(bar(u"编制情况"_s, panel));
     m_posts = new QListWidget(panel);
-    m_posts->setObjectName(QStringLiteral("ListView2"));
+    m_posts->setObjectName(u"ListView2"_s);
     m_posts->setViewMode(QListView::IconMode);
     m_posts->setIconSize(QSize(32, 32));
     m_posts->setResizeMode(QListView::Adjust);
     m_posts->setMovement(QListView::Static);
     column->addWidget(m_posts, 2);
 
-    column->addWidget(bar(QStringLiteral("下级部门"), panel));
+    column->addWidget(bar(u"下级部门"_s, panel));
     m_children = new QListWidget(panel);
-    m_children->setObjectName(QStringLiteral("ListView1"));
+    m_children->setObjectName(u"ListView1"_s);
     column->addWidget(m_children, 1);
     return panel;
 }
@@ -217,7 +219,7 @@ void TfrmDepartSet::clearCard()
     m_cardId = 0;
     m_name->clear();
     m_function->clear();
-    m_headcount->setText(QStringLiteral("0"));
+    m_headcount->setText(u"0"_s);
     m_number->clear();
     m_posts->clear();
     m_children->clear();
@@ -273,7 +275,7 @@ void TfrmDepartSet::showCard()
 
 TfrmAddBookType *TfrmDepartSet::departmentDialog(const QString &caption)
 {
-    auto *dialog = m_ctx.windows.as<TfrmAddBookType>(QStringLiteral("TfrmAddBookType"));
+    auto *dialog = m_ctx.windows.as<TfrmAddBookType>(u"TfrmAddBookType"_s);
     if (!dialog) {
         sayNotAvailable(caption);
         return nullptr;
@@ -303,7 +305,7 @@ void TfrmDepartSet::addDepartment(bool asChild)
     if (!asChild && node) {
         try {
             if (Departments::isTopLevel(m_ctx.dm.db(), idOf(node))) {
-                refuse(QStringLiteral("顶级部门已经建立，一般为公司集团名称或简称！请增加下级部门！"));
+                refuse(u"顶级部门已经建立，一般为公司集团名称或简称！请增加下级部门！"_s);
                 return;
             }
         } catch (const DbError &e) {
@@ -312,10 +314,10 @@ void TfrmDepartSet::addDepartment(bool asChild)
         }
     }
 
-    TfrmAddBookType *dialog = departmentDialog(asChild ? QStringLiteral("增加下级部门") : QStringLiteral("增加同级部门"));
+    TfrmAddBookType *dialog = departmentDialog(asChild ? u"增加下级部门"_s : u"增加同级部门"_s);
     if (!dialog)
         return;
-    dialog->Edit1()->setText(QStringLiteral("0"));
+    dialog->Edit1()->setText(u"0"_s);
     dialog->Edit2()->clear();
     dialog->Edit3()->clear();
     dialog->Memo1()->clear();
@@ -359,7 +361,7 @@ void TfrmDepartSet::editDepartment()
         showDbError(e);
         return;
     }
-    TfrmAddBookType *dialog = departmentDialog(QStringLiteral("修改当前部门"));
+    TfrmAddBookType *dialog = departmentDialog(u"修改当前部门"_s);
     if (!dialog)
         return;
     dialog->Edit1()->setText(stored.headcount);
@@ -389,11 +391,11 @@ void TfrmDepartSet::deleteDepartment()
     const int id = idOf(node);
     try {
         if (Departments::isTopLevel(m_ctx.dm.db(), id)) {
-            refuse(QStringLiteral("不能删除顶级部门，请删除下级部门！"));
+            refuse(u"不能删除顶级部门，请删除下级部门！"_s);
             return;
         }
-        if (prompt().ask(QStringLiteral("是否确定删除【") + getNodePath(node) + QStringLiteral("】？子部门也将随之删除！"),
-                         QStringLiteral("删除提示"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+        if (prompt().ask(u"是否确定删除【"_s + getNodePath(node) + u"】？子部门也将随之删除！"_s,
+                         u"删除提示"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
             == Prompt::Answer::No)
             return;
         Departments::removeSubtree(m_ctx.dm.db(), id);
@@ -450,9 +452,9 @@ void TfrmDepartSet::openEstablishment()
     QTreeWidgetItem *node = selectedNode();
     if (!node)
         return;
-    auto *dialog = m_ctx.windows.as<TfrmDepartBz>(QStringLiteral("TfrmDepartBz"));
+    auto *dialog = m_ctx.windows.as<TfrmDepartBz>(u"TfrmDepartBz"_s);
     if (!dialog) {
-        sayNotAvailable(QStringLiteral("部门编制"));
+        sayNotAvailable(u"部门编制"_s);
         return;
     }
     // After a save the card shows the department's new posts.
@@ -463,5 +465,5 @@ void TfrmDepartSet::openEstablishment()
 
 void registerDepartmentEditor(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmDepartSet"), [](ShellContext &ctx) { return new TfrmDepartSet(ctx); });
+    windows.add(u"TfrmDepartSet"_s, [](ShellContext &ctx) { return new TfrmDepartSet(ctx); });
 }

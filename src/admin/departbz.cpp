@@ -20,9 +20,11 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 void showDbError(const DbError &e)
 {
@@ -40,65 +42,65 @@ TfrmDepartBz::TfrmDepartBz(ShellContext &ctx, QWidget *parent)
     , m_count(new QLineEdit(this))
     , m_add(new QToolButton(this))
     , m_list(new QTreeWidget(this))
-    , m_save(new QPushButton(QStringLiteral("保存(&S)"), this))
-    , m_delete(new QPushButton(QStringLiteral("删除(&D)"), this))
-    , m_close(new QPushButton(QStringLiteral("关闭"), this))
+    , m_save(new QPushButton(u"保存(&S)"_s, this))
+    , m_delete(new QPushButton(u"删除(&D)"_s, this))
+    , m_close(new QPushButton(u"关闭"_s, this))
 {
-    setObjectName(QStringLiteral("frmDepartBz"));
-    setWindowTitle(QStringLiteral("部门编制"));
+    setObjectName(u"frmDepartBz"_s);
+    setWindowTitle(u"部门编制"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(486, 365);
 
-    m_path->setObjectName(QStringLiteral("Edit1"));
+    m_path->setObjectName(u"Edit1"_s);
     m_path->setReadOnly(true);
-    m_pickDepartment->setObjectName(QStringLiteral("SpeedButton5"));
-    m_pickDepartment->setText(QStringLiteral("…"));
-    m_pickDepartment->setToolTip(QStringLiteral("选择部门"));
+    m_pickDepartment->setObjectName(u"SpeedButton5"_s);
+    m_pickDepartment->setText(u"…"_s);
+    m_pickDepartment->setToolTip(u"选择部门"_s);
 
-    m_positions->setObjectName(QStringLiteral("ListView1"));
+    m_positions->setObjectName(u"ListView1"_s);
     m_positions->setViewMode(QListView::IconMode);
     m_positions->setResizeMode(QListView::Adjust);
     m_positions->setMovement(QListView::Static);
     m_positions->setSelectionMode(QAbstractItemView::SingleSelection);
     m_positions->setFixedWidth(180);
 
-    m_count->setObjectName(QStringLiteral("Edit2"));
+    m_count->setObjectName(u"Edit2"_s);
     m_count->setFixedWidth(60);
     // Nine digits always fit the 编制人数 column.
     m_count->setMaxLength(9);
     acceptDigitsOnly(m_count);
-    m_add->setObjectName(QStringLiteral("SpeedButton1"));
+    m_add->setObjectName(u"SpeedButton1"_s);
     m_add->setArrowType(Qt::RightArrow);
     m_add->setFixedWidth(60);
 
-    m_list->setObjectName(QStringLiteral("ListView2"));
+    m_list->setObjectName(u"ListView2"_s);
     m_list->setColumnCount(2);
-    m_list->setHeaderLabels({QStringLiteral("岗位名称"), QStringLiteral("编制人数")});
+    m_list->setHeaderLabels({u"岗位名称"_s, u"编制人数"_s});
     m_list->setColumnWidth(0, 150);
     m_list->setColumnWidth(1, 70);
     m_list->setRootIsDecorated(false);
     m_list->setAllColumnsShowFocus(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setToolTip(QStringLiteral("双击修改编制人数"));
+    m_list->setToolTip(u"双击修改编制人数"_s);
 
-    m_save->setObjectName(QStringLiteral("BitBtn1"));
+    m_save->setObjectName(u"BitBtn1"_s);
     m_save->setDefault(true);
     m_save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    m_delete->setObjectName(QStringLiteral("BitBtn2"));
+    m_delete->setObjectName(u"BitBtn2"_s);
     m_delete->setAutoDefault(false);
     m_delete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    m_close->setObjectName(QStringLiteral("BitBtn3"));
+    m_close->setObjectName(u"BitBtn3"_s);
     m_close->setAutoDefault(false);
     m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("部门名称："), this));
+    top->addWidget(new QLabel(u"部门名称："_s, this));
     top->addWidget(m_path, 1);
     top->addWidget(m_pickDepartment);
 
     auto *middle = new QVBoxLayout;
     middle->addStretch();
-    middle->addWidget(new QLabel(QStringLiteral("编制人数"), this));
+    middle->addWidget(new QLabel(u"编制人数"_s, this));
     middle->addWidget(m_count);
     middle->addWidget(m_add);
     middle->addStretch();
@@ -155,7 +157,7 @@ void TfrmDepartBz::formShow()
     }
     m_positions->clear();
     m_positions->addItems(positions);
-    m_count->setText(QStringLiteral("1"));
+    m_count->setText(u"1"_s);
     m_posts = posts;
     showPosts();
 }
@@ -203,12 +205,12 @@ void TfrmDepartBz::editCount(QTreeWidgetItem *item)
     if (row < 0 || row >= m_posts.size())
         return;
     const QString typed =
-        prompt().input(QStringLiteral("输入"), QStringLiteral("输入编制人数：     "), m_posts.at(row).count);
+        prompt().input(u"输入"_s, u"输入编制人数：     "_s, m_posts.at(row).count);
     if (typed.isNull())
         return;
     const std::optional<int> count = wholeNumber(typed);
     if (!count) {
-        prompt().message(QStringLiteral("输入错误！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"输入错误！"_s, kCaption, Prompt::Icon::Exclamation);
         return;
     }
     // Shown as the number the column will hold, so a save writes what is seen.
@@ -220,7 +222,7 @@ void TfrmDepartBz::deletePost()
 {
     if (m_posts.isEmpty())
         return;
-    if (prompt().ask(QStringLiteral("是否确定删除当前编制？"), kCaption, Prompt::Buttons::YesNo,
+    if (prompt().ask(u"是否确定删除当前编制？"_s, kCaption, Prompt::Buttons::YesNo,
                      Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
@@ -241,7 +243,7 @@ void TfrmDepartBz::save()
         return;
     }
     Q_EMIT saved();
-    prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Information);
+    prompt().message(u"保存成功！"_s, kCaption, Prompt::Icon::Information);
 }
 
 void TfrmDepartBz::closeWindow()
@@ -251,7 +253,7 @@ void TfrmDepartBz::closeWindow()
 
 void TfrmDepartBz::reject()
 {
-    if (prompt().ask(QStringLiteral("是否确定已经保存？如果还没有保存请保存后在退出！"), kCaption,
+    if (prompt().ask(u"是否确定已经保存？如果还没有保存请保存后在退出！"_s, kCaption,
                      Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         == Prompt::Answer::Yes)
         QDialog::reject();
@@ -259,7 +261,7 @@ void TfrmDepartBz::reject()
 
 void TfrmDepartBz::chooseDepartment()
 {
-    auto *picker = m_ctx.windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+    auto *picker = m_ctx.windows.as<TfrmDepart>(u"TfrmDepart"_s);
     if (!picker)
         return;
     const std::optional<QString> path = picker->choose();
@@ -276,7 +278,7 @@ void TfrmDepartBz::chooseDepartment()
         return;
     }
     if (!departmentId) {
-        prompt().message(QStringLiteral("找不到部门【%1】！").arg(*path), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"找不到部门【%1】！"_s.arg(*path), kCaption, Prompt::Icon::Exclamation);
         return;
     }
     m_path->setText(*path);
@@ -287,5 +289,5 @@ void TfrmDepartBz::chooseDepartment()
 
 void registerEstablishmentDialog(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmDepartBz"), [](ShellContext &ctx) { return new TfrmDepartBz(ctx); });
+    windows.add(u"TfrmDepartBz"_s, [](ShellContext &ctx) { return new TfrmDepartBz(ctx); });
 }

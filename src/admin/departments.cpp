@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+using namespace Qt::StringLiterals;
+
 namespace Departments {
 
 namespace {
@@ -27,8 +29,8 @@ void appendDeepestFirst(const TreeNodes &nodes, QList<int> &into)
 
 void setOrder(Db &db, int id, const QVariant &order)
 {
-    db.exec(QStringLiteral("update [部门设置] set [顺序号]=? where [ID]=?"), {order, id},
-            QStringLiteral("store the place of a department among its siblings"));
+    db.exec(u"update [部门设置] set [顺序号]=? where [ID]=?"_s, {order, id},
+            u"store the place of a department among its siblings"_s);
 }
 
 // Every text fits its column, before any SQL runs.
@@ -48,8 +50,8 @@ void requireStorable(const Fields &fields)
 Card readCard(Db &db, int id)
 {
     Card card;
-    const Rows row = db.query(QStringLiteral("select [分类号],[大类],[部门编号] from [部门设置] where [ID]=?"), {id},
-                              QStringLiteral("read the department"));
+    const Rows row = db.query(u"select [分类号],[大类],[部门编号] from [部门设置] where [ID]=?"_s, {id},
+                              u"read the department"_s);
     if (!row.isEmpty()) {
         const QVariantList &r = row.data.first();
         if (!r.at(0).isNull())
@@ -58,13 +60,13 @@ Card readCard(Db &db, int id)
         card.number = textOf(r.at(2));
     }
 
-    const Rows posts = db.query(QStringLiteral("select [岗位名称],[编制人数] from [部门编制] where [bmid]=? order by [sid]"),
-                                {id}, QStringLiteral("read the establishment of the department"));
+    const Rows posts = db.query(u"select [岗位名称],[编制人数] from [部门编制] where [bmid]=? order by [sid]"_s,
+                                {id}, u"read the establishment of the department"_s);
     for (const QVariantList &r : posts.data)
         card.posts.append(textOf(r.at(0)) + QLatin1Char('(') + QString::number(r.at(1).toLongLong()) + QLatin1Char(')'));
 
-    const Rows children = db.query(QStringLiteral("select [分类名称] from [部门设置] where [父号]=? order by [ID]"), {id},
-                                   QStringLiteral("read the sub-departments"));
+    const Rows children = db.query(u"select [分类名称] from [部门设置] where [父号]=? order by [ID]"_s, {id},
+                                   u"read the sub-departments"_s);
     for (const QVariantList &r : children.data)
         card.children.append(textOf(r.at(0)));
     return card;
@@ -73,8 +75,8 @@ Card readCard(Db &db, int id)
 Fields readFields(Db &db, int id)
 {
     Fields fields;
-    const Rows row = db.query(QStringLiteral("select [分类号],[大类],[部门编号] from [部门设置] where [ID]=?"), {id},
-                              QStringLiteral("read the department"));
+    const Rows row = db.query(u"select [分类号],[大类],[部门编号] from [部门设置] where [ID]=?"_s, {id},
+                              u"read the department"_s);
     if (!row.isEmpty()) {
         const QVariantList &r = row.data.first();
         fields.headcount = textOf(r.at(0));
@@ -86,8 +88,8 @@ Fields readFields(Db &db, int id)
 
 bool isTopLevel(Db &db, int id)
 {
-    const QVariant parent = db.scalar(QStringLiteral("select [父号] from [部门设置] where [ID]=?"), {id},
-                                      QStringLiteral("read the parent of the department"));
+    const QVariant parent = db.scalar(u"select [父号] from [部门设置] where [ID]=?"_s, {id},
+                                      u"read the parent of the department"_s);
     return parent.isValid() && !parent.isNull() && parent.toInt() == 0;
 }
 
@@ -95,15 +97,15 @@ int add(Db &db, int parentId, const Fields &fields)
 {
     requireStorable(fields);
     Transaction tx(db);
-    const QVariant largest = db.scalar(QStringLiteral("select max([顺序号]) as [数量] from [部门设置] where [父号]=?"),
-                                       {parentId}, QStringLiteral("read the last place among the siblings"));
+    const QVariant largest = db.scalar(u"select max([顺序号]) as [数量] from [部门设置] where [父号]=?"_s,
+                                       {parentId}, u"read the last place among the siblings"_s);
     const qint64 last = largest.isNull() ? 1 : largest.toLongLong();
     const qint64 id = db.insertReturningKey(
-        QStringLiteral("insert into [部门设置] ([父号],[分类号],[分类名称],[大类],[部门编号],[宽度],[高度],[形状],[颜色],[顺序号]) "
-                       "values (?,?,?,?,?,?,?,?,?,?)"),
-        {parentId, fields.headcount, fields.name, fields.function, fields.number, 60, 50, QStringLiteral("Rectangle"),
+        u"insert into [部门设置] ([父号],[分类号],[分类名称],[大类],[部门编号],[宽度],[高度],[形状],[颜色],[顺序号]) "
+                       "values (?,?,?,?,?,?,?,?,?,?)"_s,
+        {parentId, fields.headcount, fields.name, fields.function, fields.number, 60, 50, u"Rectangle"_s,
          16777215, last + 1},
-        QStringLiteral("ID"), QStringLiteral("add the department"));
+        u"ID"_s, u"add the department"_s);
     tx.commit();
     return static_cast<int>(id);
 }
@@ -112,13 +114,13 @@ void modify(Db &db, int id, const Fields &fields)
 {
     requireStorable(fields);
     Transaction tx(db);
-    const std::pair<QString, const QString *> columns[] = {{QStringLiteral("分类号"), &fields.headcount},
-                                                           {QStringLiteral("分类名称"), &fields.name},
-                                                           {QStringLiteral("大类"), &fields.function},
-                                                           {QStringLiteral("部门编号"), &fields.number}};
+    const std::pair<QString, const QString *> columns[] = {{u"分类号"_s, &fields.headcount},
+                                                           {u"分类名称"_s, &fields.name},
+                                                           {u"大类"_s, &fields.function},
+                                                           {u"部门编号"_s, &fields.number}};
     for (const auto &[column, value] : columns)
-        db.exec(QStringLiteral("update [部门设置] set [%1]=? where [ID]=?").arg(column), {*value, id},
-                QStringLiteral("modify the department"));
+        db.exec(u"update [部门设置] set [%1]=? where [ID]=?"_s.arg(column), {*value, id},
+                u"modify the department"_s);
     tx.commit();
 }
 
@@ -134,7 +136,7 @@ void removeSubtree(Db &db, int id)
 {
     Transaction tx(db);
     for (int each : deletionOrder(db, id))
-        db.exec(QStringLiteral("delete from [部门设置] where [ID]=?"), {each}, QStringLiteral("delete the department"));
+        db.exec(u"delete from [部门设置] where [ID]=?"_s, {each}, u"delete the department"_s);
     tx.commit();
 }
 
@@ -142,8 +144,8 @@ void swapSiblings(Db &db, int parentId, const QList<int> &shown, int id, int nei
 {
     Transaction tx(db);
     QHash<int, QVariant> order;
-    const Rows rows = db.query(QStringLiteral("select [ID],[顺序号] from [部门设置] where [父号]=?"), {parentId},
-                               QStringLiteral("read the places of the siblings"));
+    const Rows rows = db.query(u"select [ID],[顺序号] from [部门设置] where [父号]=?"_s, {parentId},
+                               u"read the places of the siblings"_s);
     for (const QVariantList &r : rows.data)
         order.insert(r.at(0).toInt(), r.at(1));
 

@@ -16,9 +16,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 QLineEdit *passwordBox(const char *name, QWidget *parent)
 {
@@ -35,19 +37,19 @@ PasswordChange changePassword(Db &db, const QString &user, const QString &oldPas
 {
     if (user.trimmed().isEmpty())
         return PasswordChange::NoUser;
-    const Rows rows = db.query(QStringLiteral("select [sid],[密码] from [管理员] where [用户名]=? order by [sid]"), {user},
-                               QStringLiteral("read the operator's password"));
-    if (rows.isEmpty() || !passwordMatches(rows.value(0, QStringLiteral("密码")), oldPassword))
+    const Rows rows = db.query(u"select [sid],[密码] from [管理员] where [用户名]=? order by [sid]"_s, {user},
+                               u"read the operator's password"_s);
+    if (rows.isEmpty() || !passwordMatches(rows.value(0, u"密码"_s), oldPassword))
         return PasswordChange::WrongOld;
     if (newPassword.trimmed().isEmpty())
         return PasswordChange::NewEmpty;
     if (newPassword.trimmed() != confirmation.trimmed())
         return PasswordChange::Mismatch;
-    const QString field = QStringLiteral("确认密码");
+    const QString field = u"确认密码"_s;
     if (const std::optional<QString> problem = operatorPasswordProblem(field, confirmation))
         throw TextRefused(field, *problem);
-    db.exec(QStringLiteral("update [管理员] set [密码]=? where [sid]=?"),
-            {encryptStr(confirmation), rows.value(0, QStringLiteral("sid"))}, QStringLiteral("store the new password"));
+    db.exec(u"update [管理员] set [密码]=? where [sid]=?"_s,
+            {encryptStr(confirmation), rows.value(0, u"sid"_s)}, u"store the new password"_s);
     return PasswordChange::Changed;
 }
 
@@ -58,28 +60,28 @@ TfrmEditpass::TfrmEditpass(ShellContext &ctx, QWidget *parent)
     , m_old(passwordBox("Edit1", this))
     , m_new(passwordBox("Edit2", this))
     , m_confirm(passwordBox("Edit3", this))
-    , m_ok(new QPushButton(QStringLiteral("确定修改"), this))
-    , m_cancel(new QPushButton(QStringLiteral("取消返回"), this))
+    , m_ok(new QPushButton(u"确定修改"_s, this))
+    , m_cancel(new QPushButton(u"取消返回"_s, this))
 {
-    setObjectName(QStringLiteral("frmEditpass"));
-    setWindowTitle(QStringLiteral("密码修改"));
+    setObjectName(u"frmEditpass"_s);
+    setWindowTitle(u"密码修改"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(320, 210);
 
-    m_user->setObjectName(QStringLiteral("ComboBox1"));
+    m_user->setObjectName(u"ComboBox1"_s);
     m_user->setEditable(false);
-    m_ok->setObjectName(QStringLiteral("BitBtn1"));
+    m_ok->setObjectName(u"BitBtn1"_s);
     m_ok->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     m_ok->setDefault(true);
-    m_cancel->setObjectName(QStringLiteral("BitBtn2"));
+    m_cancel->setObjectName(u"BitBtn2"_s);
     m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     m_cancel->setAutoDefault(false);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("用 户 名："), m_user);
-    form->addRow(QStringLiteral("旧 密 码："), m_old);
-    form->addRow(QStringLiteral("新 密 码："), m_new);
-    form->addRow(QStringLiteral("确认密码："), m_confirm);
+    form->addRow(u"用 户 名："_s, m_user);
+    form->addRow(u"旧 密 码："_s, m_old);
+    form->addRow(u"新 密 码："_s, m_new);
+    form->addRow(u"确认密码："_s, m_confirm);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
@@ -123,8 +125,8 @@ void TfrmEditpass::clearPasswords()
 
 void TfrmEditpass::savePassword()
 {
-    if (!refuseAtBox(m_new, operatorPasswordProblem(QStringLiteral("新密码"), m_new->text()))
-        || !refuseAtBox(m_confirm, operatorPasswordProblem(QStringLiteral("确认密码"), m_confirm->text())))
+    if (!refuseAtBox(m_new, operatorPasswordProblem(u"新密码"_s, m_new->text()))
+        || !refuseAtBox(m_confirm, operatorPasswordProblem(u"确认密码"_s, m_confirm->text())))
         return;
     PasswordChange verdict;
     try {
@@ -136,24 +138,24 @@ void TfrmEditpass::savePassword()
     const auto refuse = [](const QString &text) { prompt().message(text, kCaption, Prompt::Icon::Exclamation); };
     switch (verdict) {
     case PasswordChange::NoUser:
-        refuse(QStringLiteral("请选择用户名！"));
+        refuse(u"请选择用户名！"_s);
         m_user->setFocus();
         return;
     case PasswordChange::WrongOld:
-        refuse(QStringLiteral("旧密码输入错误！"));
+        refuse(u"旧密码输入错误！"_s);
         m_old->selectAll();
         m_old->setFocus();
         return;
     case PasswordChange::NewEmpty:
-        refuse(QStringLiteral("新密码不能为空！"));
+        refuse(u"新密码不能为空！"_s);
         m_new->setFocus();
         return;
     case PasswordChange::Mismatch:
-        refuse(QStringLiteral("确认密码不符！"));
+        refuse(u"确认密码不符！"_s);
         m_confirm->setFocus();
         return;
     case PasswordChange::Changed:
-        prompt().message(QStringLiteral("密码修改成功！"), kCaption, Prompt::Icon::Information);
+        prompt().message(u"密码修改成功！"_s, kCaption, Prompt::Icon::Information);
         clearPasswords();
         m_user->setCurrentIndex(-1);
         return;

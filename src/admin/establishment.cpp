@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 QStringList readPositions(Db &db)
 {
-    const Rows rows = db.query(QStringLiteral("select [职务] from [职务] order by [sid]"), {},
-                               QStringLiteral("读取岗位职务"));
+    const Rows rows = db.query(u"select [职务] from [职务] order by [sid]"_s, {},
+                               u"读取岗位职务"_s);
     QStringList positions;
     for (const QVariantList &row : rows.data)
         positions.append(row.value(0).toString());
@@ -19,8 +21,8 @@ QStringList readPositions(Db &db)
 
 Establishment readEstablishment(Db &db, int departmentId)
 {
-    const Rows rows = db.query(QStringLiteral("select [岗位名称],[编制人数] from [部门编制] where [bmid]=? order by [sid]"),
-                               {departmentId}, QStringLiteral("读取部门编制"));
+    const Rows rows = db.query(u"select [岗位名称],[编制人数] from [部门编制] where [bmid]=? order by [sid]"_s,
+                               {departmentId}, u"读取部门编制"_s);
     Establishment posts;
     for (const QVariantList &row : rows.data) {
         const QVariant count = row.value(1);
@@ -31,12 +33,12 @@ Establishment readEstablishment(Db &db, int departmentId)
 
 void saveEstablishment(Db &db, int departmentId, const QString &path, const Establishment &posts)
 {
-    const QString purpose = QStringLiteral("保存部门编制");
+    const QString purpose = u"保存部门编制"_s;
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from [部门编制] where [bmid]=?"), {departmentId}, purpose);
+    db.exec(u"delete from [部门编制] where [bmid]=?"_s, {departmentId}, purpose);
     for (const EstablishmentPost &post : posts) {
         const std::optional<int> count = wholeNumber(post.count);
-        db.exec(QStringLiteral("insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,?,?)"),
+        db.exec(u"insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,?,?)"_s,
                 {departmentId, path, post.post, count ? QVariant(*count) : QVariant(QMetaType(QMetaType::Int))},
                 purpose);
     }
@@ -54,8 +56,8 @@ std::optional<int> resolveDepartmentPath(Db &db, const QString &path)
         QString name;
         QVariant order;
     };
-    const Rows rows = db.query(QStringLiteral("select [ID],[父号],[分类名称],[顺序号] from [部门设置] order by [ID]"), {},
-                               QStringLiteral("查找部门"));
+    const Rows rows = db.query(u"select [ID],[父号],[分类名称],[顺序号] from [部门设置] order by [ID]"_s, {},
+                               u"查找部门"_s);
     QHash<int, QList<Department>> children; // by [父号]
     for (const QVariantList &row : rows.data)
         children[row.value(1).toInt()].append({row.value(0).toInt(), row.value(2).toString(), row.value(3)});
@@ -129,13 +131,13 @@ QString addPostMessage(AddPostStep step)
 {
     switch (step) {
     case AddPostStep::NoPositions:
-        return QStringLiteral("请先进行岗位职务设置！");
+        return u"请先进行岗位职务设置！"_s;
     case AddPostStep::NoCount:
-        return QStringLiteral("编制人数必须填写！没有填０");
+        return u"编制人数必须填写！没有填０"_s;
     case AddPostStep::NoPost:
-        return QStringLiteral("请先选中岗位！");
+        return u"请先选中岗位！"_s;
     case AddPostStep::BadCount:
-        return QStringLiteral("输入错误！");
+        return u"输入错误！"_s;
     case AddPostStep::Summed:
     case AddPostStep::Appended:
         break;

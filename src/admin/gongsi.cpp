@@ -21,10 +21,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
-const QString kSelect = QStringLiteral("select * from [公司信息] order by [sid]");
+const QString kCaption = u"提示"_s;
+const QString kSelect = u"select * from [公司信息] order by [sid]"_s;
 
 // The date that stands for "no date" in the picker, shown as an empty box.
 const QDate kNoDate(1752, 9, 14);
@@ -52,16 +54,16 @@ CompanyInfo readCompany(Db &db)
     if (rs.isEmpty())
         return info;
     rs.first();
-    info.name = text(rs, QStringLiteral("公司名称"));
-    info.legal = text(rs, QStringLiteral("法人姓名"));
-    if (const auto date = DateText::parseDate(text(rs, QStringLiteral("成立日期"))))
+    info.name = text(rs, u"公司名称"_s);
+    info.legal = text(rs, u"法人姓名"_s);
+    if (const auto date = DateText::parseDate(text(rs, u"成立日期"_s)))
         info.founded = *date;
-    info.capital = text(rs, QStringLiteral("注册资金"));
-    info.phone = text(rs, QStringLiteral("联系电话"));
-    info.fax = text(rs, QStringLiteral("传真号码"));
-    info.email = text(rs, QStringLiteral("电子邮件"));
-    info.address = text(rs, QStringLiteral("详细地址"));
-    info.profile = text(rs, QStringLiteral("公司简介"));
+    info.capital = text(rs, u"注册资金"_s);
+    info.phone = text(rs, u"联系电话"_s);
+    info.fax = text(rs, u"传真号码"_s);
+    info.email = text(rs, u"电子邮件"_s);
+    info.address = text(rs, u"详细地址"_s);
+    info.profile = text(rs, u"公司简介"_s);
     return info;
 }
 
@@ -80,26 +82,26 @@ void saveCompany(Db &db, const CompanyInfo &info)
         rs.first();
         rs.edit();
     }
-    rs.setValue(QStringLiteral("公司名称"), info.name.trimmed());
-    rs.setValue(QStringLiteral("法人姓名"), info.legal.trimmed());
-    rs.setValue(QStringLiteral("成立日期"), info.founded.isValid() ? QVariant(DateText::date(info.founded)) : QVariant());
-    rs.setValue(QStringLiteral("注册资金"), info.capital);
-    rs.setValue(QStringLiteral("传真号码"), info.fax);
-    rs.setValue(QStringLiteral("联系电话"), info.phone);
-    rs.setValue(QStringLiteral("电子邮件"), info.email);
-    rs.setValue(QStringLiteral("详细地址"), info.address);
-    rs.setValue(QStringLiteral("公司简介"), info.profile);
+    rs.setValue(u"公司名称"_s, info.name.trimmed());
+    rs.setValue(u"法人姓名"_s, info.legal.trimmed());
+    rs.setValue(u"成立日期"_s, info.founded.isValid() ? QVariant(DateText::date(info.founded)) : QVariant());
+    rs.setValue(u"注册资金"_s, info.capital);
+    rs.setValue(u"传真号码"_s, info.fax);
+    rs.setValue(u"联系电话"_s, info.phone);
+    rs.setValue(u"电子邮件"_s, info.email);
+    rs.setValue(u"详细地址"_s, info.address);
+    rs.setValue(u"公司简介"_s, info.profile);
     rs.post();
 }
 
 NullableDateEdit::NullableDateEdit(QWidget *parent)
     : QDateEdit(parent)
 {
-    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setDisplayFormat(u"yyyy-MM-dd"_s);
     setCalendarPopup(true);
     setMinimumDate(kNoDate);
     // The minimum shows as this text; an empty text would switch it off.
-    setSpecialValueText(QStringLiteral(" "));
+    setSpecialValueText(u" "_s);
     setDate(kNoDate);
     calendarWidget()->installEventFilter(this);
 }
@@ -136,47 +138,47 @@ TfrmGongSi::TfrmGongSi(ShellContext &ctx, QWidget *parent)
     , m_email(lineEdit("Edit6", this))
     , m_address(lineEdit("Edit7", this))
     , m_profile(new QPlainTextEdit(this))
-    , m_save(new QPushButton(QStringLiteral("保存退出"), this))
-    , m_cancel(new QPushButton(QStringLiteral("取消关闭"), this))
+    , m_save(new QPushButton(u"保存退出"_s, this))
+    , m_cancel(new QPushButton(u"取消关闭"_s, this))
 {
-    setObjectName(QStringLiteral("frmGongSi"));
-    setWindowTitle(QStringLiteral("公司信息"));
+    setObjectName(u"frmGongSi"_s);
+    setWindowTitle(u"公司信息"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(502, 416);
 
-    m_founded->setObjectName(QStringLiteral("DateTimePicker1"));
-    m_profile->setObjectName(QStringLiteral("Memo1"));
+    m_founded->setObjectName(u"DateTimePicker1"_s);
+    m_profile->setObjectName(u"Memo1"_s);
     m_profile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_name->setFixedWidth(409);
 
-    m_save->setObjectName(QStringLiteral("BitBtn2"));
-    m_save->setToolTip(QStringLiteral("保存并关闭窗口"));
+    m_save->setObjectName(u"BitBtn2"_s);
+    m_save->setToolTip(u"保存并关闭窗口"_s);
     m_save->setDefault(true);
     m_save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    m_cancel->setObjectName(QStringLiteral("BitBtn3"));
-    m_cancel->setToolTip(QStringLiteral("不保存直接关闭窗口"));
+    m_cancel->setObjectName(u"BitBtn3"_s);
+    m_cancel->setToolTip(u"不保存直接关闭窗口"_s);
     m_cancel->setAutoDefault(false);
     m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
     auto *grid = new QGridLayout;
     const auto label = [this](const QString &text) { return new QLabel(text, this); };
-    grid->addWidget(label(QStringLiteral("单位名称：")), 0, 0);
+    grid->addWidget(label(u"单位名称："_s), 0, 0);
     grid->addWidget(m_name, 0, 1, 1, 3);
-    grid->addWidget(label(QStringLiteral("法人姓名：")), 1, 0);
+    grid->addWidget(label(u"法人姓名："_s), 1, 0);
     grid->addWidget(m_legal, 1, 1);
-    grid->addWidget(label(QStringLiteral("成立日期：")), 1, 2);
+    grid->addWidget(label(u"成立日期："_s), 1, 2);
     grid->addWidget(m_founded, 1, 3);
-    grid->addWidget(label(QStringLiteral("注册资金：")), 2, 0);
+    grid->addWidget(label(u"注册资金："_s), 2, 0);
     grid->addWidget(m_capital, 2, 1);
-    grid->addWidget(label(QStringLiteral("传真号码：")), 2, 2);
+    grid->addWidget(label(u"传真号码："_s), 2, 2);
     grid->addWidget(m_fax, 2, 3);
-    grid->addWidget(label(QStringLiteral("联系电话：")), 3, 0);
+    grid->addWidget(label(u"联系电话："_s), 3, 0);
     grid->addWidget(m_phone, 3, 1);
-    grid->addWidget(label(QStringLiteral("电子邮件：")), 3, 2);
+    grid->addWidget(label(u"电子邮件："_s), 3, 2);
     grid->addWidget(m_email, 3, 3);
-    grid->addWidget(label(QStringLiteral("详细地址：")), 4, 0);
+    grid->addWidget(label(u"详细地址："_s), 4, 0);
     grid->addWidget(m_address, 4, 1, 1, 3);
-    grid->addWidget(label(QStringLiteral("单位简介：")), 5, 0, Qt::AlignTop);
+    grid->addWidget(label(u"单位简介："_s), 5, 0, Qt::AlignTop);
     grid->addWidget(m_profile, 5, 1, 1, 3);
     grid->setRowStretch(5, 1);
 
@@ -196,15 +198,15 @@ TfrmGongSi::TfrmGongSi(ShellContext &ctx, QWidget *parent)
 
 QList<ColumnBox> TfrmGongSi::columnBoxes() const
 {
-    const QString table = QStringLiteral("公司信息");
-    return {{m_name, QStringLiteral("单位名称"), table, QStringLiteral("公司名称")},
-            {m_legal, QStringLiteral("法人姓名"), table, QStringLiteral("法人姓名")},
-            {m_capital, QStringLiteral("注册资金"), table, QStringLiteral("注册资金")},
-            {m_fax, QStringLiteral("传真号码"), table, QStringLiteral("传真号码")},
-            {m_phone, QStringLiteral("联系电话"), table, QStringLiteral("联系电话")},
-            {m_email, QStringLiteral("电子邮件"), table, QStringLiteral("电子邮件")},
-            {m_address, QStringLiteral("详细地址"), table, QStringLiteral("详细地址")},
-            {m_profile, QStringLiteral("单位简介"), table, QStringLiteral("公司简介")}};
+    const QString table = u"公司信息"_s;
+    return {{m_name, u"单位名称"_s, table, u"公司名称"_s},
+            {m_legal, u"法人姓名"_s, table, u"法人姓名"_s},
+            {m_capital, u"注册资金"_s, table, u"注册资金"_s},
+            {m_fax, u"传真号码"_s, table, u"传真号码"_s},
+            {m_phone, u"联系电话"_s, table, u"联系电话"_s},
+            {m_email, u"电子邮件"_s, table, u"电子邮件"_s},
+            {m_address, u"详细地址"_s, table, u"详细地址"_s},
+            {m_profile, u"单位简介"_s, table, u"公司简介"_s}};
 }
 
 void TfrmGongSi::showEvent(QShowEvent *event)
@@ -235,7 +237,7 @@ void TfrmGongSi::formShow()
 void TfrmGongSi::save()
 {
     if (companyNameMissing(m_name->text())) {
-        prompt().message(QStringLiteral("公司名称必须填写！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"公司名称必须填写！"_s, kCaption, Prompt::Icon::Exclamation);
         m_name->setFocus();
         return;
     }
@@ -256,7 +258,7 @@ void TfrmGongSi::save()
         KorvanApplication::showFailure(e);
         return;
     }
-    prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Information);
+    prompt().message(u"保存成功！"_s, kCaption, Prompt::Icon::Information);
     done(QDialog::Accepted);
 }
 
@@ -267,6 +269,6 @@ void TfrmGongSi::cancel()
 
 void registerCompanyWindows(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmGongSi"), [](ShellContext &ctx) { return new TfrmGongSi(ctx); });
-    windows.add(QStringLiteral("TfrmSetTiXing"), [](ShellContext &ctx) { return new TfrmSetTiXing(ctx); });
+    windows.add(u"TfrmGongSi"_s, [](ShellContext &ctx) { return new TfrmGongSi(ctx); });
+    windows.add(u"TfrmSetTiXing"_s, [](ShellContext &ctx) { return new TfrmSetTiXing(ctx); });
 }

@@ -13,10 +13,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kGuideFolder = QStringLiteral(":/doc");
-const QString kContentsFile = QStringLiteral("README.md");
+const QString kGuideFolder = u":/doc"_s;
+const QString kContentsFile = u"README.md"_s;
 
 QString firstHeading(const QString &file)
 {
@@ -33,14 +35,14 @@ QString firstHeading(const QString &file)
 
 QUrl resourceUrl(const QString &file)
 {
-    return QUrl(QStringLiteral("qrc") + file);
+    return QUrl(u"qrc"_s + file);
 }
 
 } // namespace
 
 QList<GuideChapter> guideChapters()
 {
-    QStringList files = QDir(kGuideFolder).entryList({QStringLiteral("*.md")}, QDir::Files, QDir::Name);
+    QStringList files = QDir(kGuideFolder).entryList({u"*.md"_s}, QDir::Files, QDir::Name);
     if (files.removeOne(kContentsFile))
         files.prepend(kContentsFile);
     QList<GuideChapter> chapters;
@@ -57,15 +59,15 @@ TfrmHelp::TfrmHelp(QWidget *parent)
     , m_contents(new QListWidget(this))
     , m_text(new QTextBrowser(this))
 {
-    setObjectName(QStringLiteral("TfrmHelp"));
-    setWindowTitle(QStringLiteral("使用帮助"));
+    setObjectName(u"TfrmHelp"_s);
+    setWindowTitle(u"使用帮助"_s);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setModal(false);
 
-    m_contents->setObjectName(QStringLiteral("HelpContents"));
+    m_contents->setObjectName(u"HelpContents"_s);
     for (const GuideChapter &c : std::as_const(m_chapters))
         m_contents->addItem(c.title);
-    m_text->setObjectName(QStringLiteral("HelpText"));
+    m_text->setObjectName(u"HelpText"_s);
     // Links between chapters stay in the window; web and mail addresses go to
     // the desktop's programs.
     m_text->setOpenLinks(false);
@@ -88,8 +90,8 @@ TfrmHelp::TfrmHelp(QWidget *parent)
     splitter->setSizes({200, 760});
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *close = buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("HelpClose"));
+    QPushButton *close = buttons->addButton(u"关闭"_s, QDialogButtonBox::RejectRole);
+    close->setObjectName(u"HelpClose"_s);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);

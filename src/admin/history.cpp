@@ -21,11 +21,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kWidening = 50;
-const QString kHint = QStringLiteral("提示");
-const QString kDelete = QStringLiteral("删除");
+const QString kHint = u"提示"_s;
+const QString kDelete = u"删除"_s;
 
 void exclaim(const QString &text)
 {
@@ -44,37 +46,37 @@ TfrmHistory::TfrmHistory(ShellContext &ctx, QWidget *parent)
     , m_ctx(ctx)
     , m_rs(ctx.dm.db())
 {
-    setObjectName(QStringLiteral("frmHistory"));
-    setWindowTitle(QStringLiteral("历史操作记录"));
+    setObjectName(u"frmHistory"_s);
+    setWindowTitle(u"历史操作记录"_s);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1000, 640);
     setWindowState(Qt::WindowMaximized);
-    m_rs.setObjectName(QStringLiteral("ADOQuery1"));
+    m_rs.setObjectName(u"ADOQuery1"_s);
     prepareHistorySet(m_rs);
 
-    auto *strip = new PictureBackground(QStringLiteral("report/top.jpg"), this);
-    strip->setObjectName(QStringLiteral("Image1"));
+    auto *strip = new PictureBackground(u"report/top.jpg"_s, this);
+    strip->setObjectName(u"Image1"_s);
     strip->setFixedHeight(73);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(8, 4, 8, 4);
-    addButton(strip, "SpeedButton3", QStringLiteral("单个删除"), &TfrmHistory::deleteCurrent);
-    addButton(strip, "SpeedButton1", QStringLiteral("批量删除"), &TfrmHistory::deleteMarked);
-    addButton(strip, "SpeedButton4", QStringLiteral("记录查询"), &TfrmHistory::openFind);
-    addButton(strip, "SpeedButton14", QStringLiteral("全部记录"), &TfrmHistory::showAll);
-    addButton(strip, "SpeedButton10", QStringLiteral("报表打印"), &TfrmHistory::printReport);
-    m_exportButton = addButton(strip, "SpeedButton7", QStringLiteral("导出数据"), &TfrmHistory::showExportMenu);
-    addButton(strip, "SpeedButton8", QStringLiteral("关闭窗口"), &TfrmHistory::closeWindow);
+    addButton(strip, "SpeedButton3", u"单个删除"_s, &TfrmHistory::deleteCurrent);
+    addButton(strip, "SpeedButton1", u"批量删除"_s, &TfrmHistory::deleteMarked);
+    addButton(strip, "SpeedButton4", u"记录查询"_s, &TfrmHistory::openFind);
+    addButton(strip, "SpeedButton14", u"全部记录"_s, &TfrmHistory::showAll);
+    addButton(strip, "SpeedButton10", u"报表打印"_s, &TfrmHistory::printReport);
+    m_exportButton = addButton(strip, "SpeedButton7", u"导出数据"_s, &TfrmHistory::showExportMenu);
+    addButton(strip, "SpeedButton8", u"关闭窗口"_s, &TfrmHistory::closeWindow);
     row->addStretch();
-    m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportList(f); });
+    m_exportMenu = exportMenu(this, u"PopupMenu5"_s, [this](ExportFormat f) { exportList(f); });
 
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_rs);
     m_grid->setReadOnly(true);
     m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
     // The fixed colour of the title row.
     m_grid->view()->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: %1; }").arg(winColor(13039613).name()));
+        u"QHeaderView::section { background-color: %1; }"_s.arg(winColor(13039613).name()));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -137,7 +139,7 @@ bool TfrmHistory::mayDelete() const
 {
     if (m_ctx.dm.op.rightHistory)
         return true;
-    exclaim(QStringLiteral("您没有操作此功能的权限！"));
+    exclaim(u"您没有操作此功能的权限！"_s);
     return false;
 }
 
@@ -145,7 +147,7 @@ void TfrmHistory::deleteCurrent()
 {
     if (!mayDelete() || !m_rs.isOpen() || m_rs.isEmpty() || m_rs.recNo() == 0)
         return;
-    if (!confirmed(QStringLiteral("是否确定删除当前记录？")))
+    if (!confirmed(u"是否确定删除当前记录？"_s))
         return;
     try {
         deleteCurrentHistory(m_rs);
@@ -160,10 +162,10 @@ void TfrmHistory::deleteMarked()
         return;
     const QList<RecordSet::Bookmark> marks = m_grid->markedBookmarks();
     if (marks.size() < 2) {
-        exclaim(QStringLiteral("请按住【shift】键用鼠标选中多条记录！"));
+        exclaim(u"请按住【shift】键用鼠标选中多条记录！"_s);
         return;
     }
-    if (prompt().ask(QStringLiteral("是否确定删除所选择的记录？"), kDelete, Prompt::Buttons::YesNo, Prompt::Icon::Question)
+    if (prompt().ask(u"是否确定删除所选择的记录？"_s, kDelete, Prompt::Buttons::YesNo, Prompt::Icon::Question)
         == Prompt::Answer::No)
         return;
     try {
@@ -182,7 +184,7 @@ void TfrmHistory::deleteMarked()
 
 void TfrmHistory::openFind()
 {
-    if (auto *find = m_ctx.windows.as<TfrmHistoryFind>(QStringLiteral("TfrmHistoryFind")))
+    if (auto *find = m_ctx.windows.as<TfrmHistoryFind>(u"TfrmHistoryFind"_s))
         find->exec();
 }
 
@@ -234,6 +236,6 @@ void TfrmHistory::closeWindow()
 
 void registerHistoryViewer(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmHistory"), [](ShellContext &ctx) { return new TfrmHistory(ctx); });
-    windows.add(QStringLiteral("TfrmHistoryFind"), [](ShellContext &ctx) { return new TfrmHistoryFind(ctx); });
+    windows.add(u"TfrmHistory"_s, [](ShellContext &ctx) { return new TfrmHistory(ctx); });
+    windows.add(u"TfrmHistoryFind"_s, [](ShellContext &ctx) { return new TfrmHistoryFind(ctx); });
 }

@@ -17,6 +17,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QComboBox *makeList(QWidget *parent, const char *name)
@@ -32,7 +34,7 @@ QDateEdit *makeDate(QWidget *parent, const char *name)
 {
     auto *edit = new QDateEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setDisplayFormat(u"yyyy-MM-dd"_s);
     edit->setCalendarPopup(true);
     return edit;
 }
@@ -41,7 +43,7 @@ QTimeEdit *makeTime(QWidget *parent, const char *name)
 {
     auto *edit = new QTimeEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    edit->setDisplayFormat(u"HH:mm:ss"_s);
     return edit;
 }
 
@@ -60,12 +62,12 @@ TfrmHistoryFind::TfrmHistoryFind(ShellContext &ctx, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("frmHistoryFind"));
-    setWindowTitle(QStringLiteral("操作查询"));
+    setObjectName(u"frmHistoryFind"_s);
+    setWindowTitle(u"操作查询"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
     auto *group = new QGroupBox(this);
-    group->setObjectName(QStringLiteral("GroupBox1"));
+    group->setObjectName(u"GroupBox1"_s);
     m_operator = makeList(group, "ComboBox1");
     m_department = makeList(group, "ComboBox2");
     m_fromDate = makeDate(group, "DateTimePicker1");
@@ -74,22 +76,22 @@ TfrmHistoryFind::TfrmHistoryFind(ShellContext &ctx, QWidget *parent)
     m_toTime = makeTime(group, "DateTimePicker4");
 
     auto *grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(QStringLiteral("操 作 员："), group), 0, 0);
+    grid->addWidget(new QLabel(u"操 作 员："_s, group), 0, 0);
     grid->addWidget(m_operator, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("所属部门："), group), 1, 0);
+    grid->addWidget(new QLabel(u"所属部门："_s, group), 1, 0);
     grid->addWidget(m_department, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("起始时间："), group), 2, 0);
+    grid->addWidget(new QLabel(u"起始时间："_s, group), 2, 0);
     grid->addWidget(m_fromDate, 2, 1);
     grid->addWidget(m_fromTime, 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("终止时间："), group), 3, 0);
+    grid->addWidget(new QLabel(u"终止时间："_s, group), 3, 0);
     grid->addWidget(m_toDate, 3, 1);
     grid->addWidget(m_toTime, 3, 2);
 
-    m_query = new QPushButton(QStringLiteral("查询"), this);
-    m_query->setObjectName(QStringLiteral("BitBtn1"));
+    m_query = new QPushButton(u"查询"_s, this);
+    m_query->setObjectName(u"BitBtn1"_s);
     m_query->setDefault(true);
-    m_close = new QPushButton(QStringLiteral("关闭"), this);
-    m_close->setObjectName(QStringLiteral("BitBtn2"));
+    m_close = new QPushButton(u"关闭"_s, this);
+    m_close->setObjectName(u"BitBtn2"_s);
     m_close->setAutoDefault(false);
     connect(m_query, &QPushButton::clicked, this, &TfrmHistoryFind::runQuery);
     connect(m_close, &QPushButton::clicked, this, &TfrmHistoryFind::closeWindow);
@@ -140,7 +142,7 @@ void TfrmHistoryFind::formShow()
 
 void TfrmHistoryFind::runQuery()
 {
-    auto *viewer = m_ctx.windows.as<TfrmHistory>(QStringLiteral("TfrmHistory"));
+    auto *viewer = m_ctx.windows.as<TfrmHistory>(u"TfrmHistory"_s);
     if (!viewer)
         return;
     try {

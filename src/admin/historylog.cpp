@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kColumns = QStringLiteral("select 操作员,所属部门,操作内容,结果,时间,[sid] from [历史记录]");
+const QString kColumns = u"select 操作员,所属部门,操作内容,结果,时间,[sid] from [历史记录]"_s;
 
 bool isAny(const QString &choice)
 {
@@ -17,8 +19,8 @@ bool isAny(const QString &choice)
 
 QStringList distinctValues(Db &db, const QString &column)
 {
-    const Rows rows = db.query(QStringLiteral("select distinct [%1] from [历史记录]").arg(column), {},
-                               QStringLiteral("read the %1 values of the history log").arg(column));
+    const Rows rows = db.query(u"select distinct [%1] from [历史记录]"_s.arg(column), {},
+                               u"read the %1 values of the history log"_s.arg(column));
     QStringList values;
     for (const QVariantList &row : rows.data) {
         const QString value = row.value(0).toString();
@@ -34,21 +36,21 @@ QStringList distinctValues(Db &db, const QString &column)
 
 HistoryStatement historyListAll()
 {
-    return {kColumns + QStringLiteral(" order by [时间] desc,[sid] desc"), {}};
+    return {kColumns + u" order by [时间] desc,[sid] desc"_s, {}};
 }
 
 HistoryStatement historyQuery(const HistoryFilter &filter)
 {
-    HistoryStatement s{kColumns + QStringLiteral(" where "), {}};
+    HistoryStatement s{kColumns + u" where "_s, {}};
     if (!isAny(filter.operatorName)) {
-        s.sql += QStringLiteral("[操作员]=? and ");
+        s.sql += u"[操作员]=? and "_s;
         s.binds.append(filter.operatorName);
     }
     if (!isAny(filter.department)) {
-        s.sql += QStringLiteral("[所属部门]=? and ");
+        s.sql += u"[所属部门]=? and "_s;
         s.binds.append(filter.department);
     }
-    s.sql += QStringLiteral("[时间]>=? and [时间]<=? order by [sid]");
+    s.sql += u"[时间]>=? and [时间]<=? order by [sid]"_s;
     s.binds << DateText::stamp(filter.begin) << DateText::stamp(filter.end);
     return s;
 }
@@ -60,18 +62,18 @@ QDateTime pickedMoment(const QDate &date, const QTime &time)
 
 QStringList historyOperators(Db &db)
 {
-    return distinctValues(db, QStringLiteral("操作员"));
+    return distinctValues(db, u"操作员"_s);
 }
 
 QStringList historyDepartments(Db &db)
 {
-    return distinctValues(db, QStringLiteral("所属部门"));
+    return distinctValues(db, u"所属部门"_s);
 }
 
 void prepareHistorySet(RecordSet &list)
 {
-    list.setTable(QStringLiteral("历史记录"));
-    list.setKeyFields({QStringLiteral("sid")});
+    list.setTable(u"历史记录"_s);
+    list.setKeyFields({u"sid"_s});
 }
 
 void deleteCurrentHistory(RecordSet &list)
@@ -93,5 +95,5 @@ void deleteHistoryLines(RecordSet &list, const QList<RecordSet::Bookmark> &marks
 
 QString historyReportTitle()
 {
-    return QStringLiteral("历史操作记录");
+    return u"历史操作记录"_s;
 }

@@ -14,15 +14,17 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TfrmInit::TfrmInit(ShellContext &ctx, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
-    , m_consent(new QCheckBox(QStringLiteral("我同意初始化数据！"), this))
-    , m_run(new QPushButton(QStringLiteral("确定初始化"), this))
-    , m_cancel(new QPushButton(QStringLiteral("取消"), this))
+    , m_consent(new QCheckBox(u"我同意初始化数据！"_s, this))
+    , m_run(new QPushButton(u"确定初始化"_s, this))
+    , m_cancel(new QPushButton(u"取消"_s, this))
 {
-    setObjectName(QStringLiteral("frmInit"));
-    setWindowTitle(QStringLiteral("数据初始化"));
+    setObjectName(u"frmInit"_s);
+    setWindowTitle(u"数据初始化"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(562, 131);
 
@@ -30,14 +32,14 @@ TfrmInit::TfrmInit(ShellContext &ctx, QWidget *parent)
     icon->setFixedSize(64, 64);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(64, 64));
     auto *warning = new QLabel(
-        QStringLiteral("您现在正在操作的是【数据初始化】，初始化后将会清空除系统设置之外所有的数据！"), this);
+        u"您现在正在操作的是【数据初始化】，初始化后将会清空除系统设置之外所有的数据！"_s, this);
     warning->setWordWrap(true);
 
-    m_consent->setObjectName(QStringLiteral("CheckBox1"));
-    m_run->setObjectName(QStringLiteral("BitBtn1"));
+    m_consent->setObjectName(u"CheckBox1"_s);
+    m_run->setObjectName(u"BitBtn1"_s);
     m_run->setAutoDefault(false);
     m_run->setEnabled(false);
-    m_cancel->setObjectName(QStringLiteral("BitBtn2"));
+    m_cancel->setObjectName(u"BitBtn2"_s);
     m_cancel->setAutoDefault(false);
     m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
@@ -72,7 +74,7 @@ void TfrmInit::enableRun()
 
 void TfrmInit::runInit()
 {
-    if (prompt().ask(QStringLiteral("是否继续进行【数据初始化】？"), QStringLiteral("确认"), Prompt::Buttons::YesNo,
+    if (prompt().ask(u"是否继续进行【数据初始化】？"_s, u"确认"_s, Prompt::Buttons::YesNo,
                      Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
@@ -82,7 +84,7 @@ void TfrmInit::runInit()
         KorvanApplication::showFailure(e);
         return;
     }
-    prompt().message(QStringLiteral("数据初始化成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(u"数据初始化成功！"_s, u"提示"_s, Prompt::Icon::Information);
     done(QDialog::Accepted);
 }
 
@@ -93,5 +95,5 @@ void TfrmInit::cancel()
 
 void registerDataInit(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmInit"), [](ShellContext &ctx) { return new TfrmInit(ctx); });
+    windows.add(u"TfrmInit"_s, [](ShellContext &ctx) { return new TfrmInit(ctx); });
 }

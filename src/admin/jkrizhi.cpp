@@ -24,9 +24,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("员工日志监控");
+const QString kCaption = u"员工日志监控"_s;
 // The picture of the company node, which lists every employee.
 constexpr int kCompanyPicture = 2;
 
@@ -45,32 +47,32 @@ TfrmJkrizhi::TfrmJkrizhi(ShellContext &ctx, QWidget *parent)
     , m_day(new QDateEdit(this))
     , m_grid(new DataGrid(this))
 {
-    setObjectName(QStringLiteral("frmJkrizhi"));
+    setObjectName(u"frmJkrizhi"_s);
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(741, 455);
-    m_rs.setObjectName(QStringLiteral("ADOQuery1"));
+    m_rs.setObjectName(u"ADOQuery1"_s);
 
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setObjectName(u"TreeView1"_s);
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setCursor(Qt::PointingHandCursor);
     m_tree->setFixedWidth(200);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { listDepartment(item); });
 
-    m_day->setObjectName(QStringLiteral("DateTimePicker1"));
-    m_day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_day->setObjectName(u"DateTimePicker1"_s);
+    m_day->setDisplayFormat(u"yyyy-MM-dd"_s);
     m_day->setCalendarPopup(true);
 
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_rs);
     m_grid->setColumns({
-        GridColumn{.field = QStringLiteral("编号"), .title = QStringLiteral("编号"), .width = 70,
-                   .footer = GridColumn::Footer::Text, .footerText = QStringLiteral("合计")},
-        GridColumn{.field = QStringLiteral("姓名"), .title = QStringLiteral("姓名"), .width = 70,
+        GridColumn{.field = u"编号"_s, .title = u"编号"_s, .width = 70,
+                   .footer = GridColumn::Footer::Text, .footerText = u"合计"_s},
+        GridColumn{.field = u"姓名"_s, .title = u"姓名"_s, .width = 70,
                    .footer = GridColumn::Footer::Count},
-        GridColumn{.field = QStringLiteral("所属部门"), .title = QStringLiteral("所属部门"), .width = 150},
-        GridColumn{.field = QStringLiteral("日志"), .title = QStringLiteral("是否写日志"), .width = 70},
+        GridColumn{.field = u"所属部门"_s, .title = u"所属部门"_s, .width = 150},
+        GridColumn{.field = u"日志"_s, .title = u"是否写日志"_s, .width = 70},
     });
     m_grid->setReadOnly(true);
     m_grid->setFrozenColumns(2);
@@ -79,7 +81,7 @@ TfrmJkrizhi::TfrmJkrizhi(ShellContext &ctx, QWidget *parent)
     m_grid->model()->setFirstColColor(winColor(ctx.dm.firstColColor));
 
     auto *dayRow = new QHBoxLayout;
-    dayRow->addWidget(new QLabel(QStringLiteral("选择日期"), this));
+    dayRow->addWidget(new QLabel(u"选择日期"_s, this));
     dayRow->addWidget(m_day);
     dayRow->addStretch();
     auto *list = new QVBoxLayout;
@@ -110,7 +112,7 @@ QWidget *TfrmJkrizhi::buildButtons()
     add("SpeedButton10", "报表打印", QStyle::SP_FileDialogDetailedView, &TfrmJkrizhi::printReport);
     add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmJkrizhi::closeWindow);
     column->addStretch();
-    m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportList(f); });
+    m_exportMenu = exportMenu(this, u"PopupMenu5"_s, [this](ExportFormat f) { exportList(f); });
     return panel;
 }
 
@@ -188,6 +190,6 @@ void TfrmJkrizhi::closeWindow()
 
 void registerWorkLogWindows(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmJkrizhi"), [](ShellContext &ctx) { return new TfrmJkrizhi(ctx); });
-    windows.add(QStringLiteral("TfrmSetYgPass"), [](ShellContext &ctx) { return new TfrmSetYgPass(ctx); });
+    windows.add(u"TfrmJkrizhi"_s, [](ShellContext &ctx) { return new TfrmJkrizhi(ctx); });
+    windows.add(u"TfrmSetYgPass"_s, [](ShellContext &ctx) { return new TfrmSetYgPass(ctx); });
 }

@@ -39,12 +39,12 @@ void backUp(ShellContext &ctx, QString &lastChosen)
     const Db &db = ctx.dm.db();
     QString start;
     if (db.engine() == Engine::Sqlite) {
-        QDir().mkpath(AppPaths::file(QStringLiteral("Backup")));
+        QDir().mkpath(AppPaths::file(u"Backup"_s));
         start = defaultBackupPath();
     } else {
-        start = lastChosen.isEmpty() ? AppPaths::file(QStringLiteral("Backup")) : lastChosen;
+        start = lastChosen.isEmpty() ? AppPaths::file(u"Backup"_s) : lastChosen;
     }
-    const QString chosen = prompt().saveFile(QStringLiteral("数据备份"), start, backupFilter(db.engine()));
+    const QString chosen = prompt().saveFile(u"数据备份"_s, start, backupFilter(db.engine()));
     if (!chosen.isEmpty())
         lastChosen = chosen;
     showBackupResult(backupDatabase(db, chosen), db.engine());
@@ -52,26 +52,26 @@ void backUp(ShellContext &ctx, QString &lastChosen)
 
 void sayRestoreTool()
 {
-    prompt().message(QStringLiteral("请使用数据库还原工具！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(u"请使用数据库还原工具！"_s, u"提示"_s, Prompt::Icon::Information);
 }
 
 } // namespace
 
 QUrl makerWebAddress()
 {
-    return QUrl(QStringLiteral("https://www.velkaro.com/"));
+    return QUrl(u"https://www.velkaro.com/"_s);
 }
 
 QString makerMailAddress()
 {
-    return QStringLiteral("service@velkaro.com");
+    return u"service@velkaro.com"_s;
 }
 
 QUrl makerMailLink()
 {
-    QUrl link(QStringLiteral("mailto:") + makerMailAddress());
+    QUrl link(u"mailto:"_s + makerMailAddress());
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Velkaro软件咨询"));
+    query.addQueryItem(u"subject"_s, u"Velkaro软件咨询"_s);
     link.setQuery(query);
     return link;
 }
@@ -79,7 +79,7 @@ QUrl makerMailLink()
 // Shows the user guide beside the program's windows, in front of them.
 void showHelp(ShellContext &ctx)
 {
-    QWidget *help = ctx.windows.window(QStringLiteral("TfrmHelp"));
+    QWidget *help = ctx.windows.window(u"TfrmHelp"_s);
     help->show();
     help->raise();
     help->activateWindow();

@@ -29,11 +29,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kHint = QStringLiteral("提示");
-const QString kScopeColumn = QStringLiteral("部门权限");
-const QString kFirstDepColumn = QStringLiteral("一级部门");
+const QString kHint = u"提示"_s;
+const QString kScopeColumn = u"部门权限"_s;
+const QString kFirstDepColumn = u"一级部门"_s;
 
 void showDbError(const DbError &e)
 {
@@ -61,24 +63,24 @@ TfrmManager::TfrmManager(ShellContext &ctx, QWidget *parent)
     , m_rs(ctx.dm.db())
     , m_bindings(new FieldBindings(&m_rs, this))
 {
-    setObjectName(QStringLiteral("frmManager"));
-    setWindowTitle(QStringLiteral("管理员设置"));
+    setObjectName(u"frmManager"_s);
+    setWindowTitle(u"管理员设置"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(558, 507);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    m_rs.setObjectName(QStringLiteral("ADOQuery1"));
-    m_rs.setTable(QStringLiteral("管理员"));
+    m_rs.setObjectName(u"ADOQuery1"_s);
+    m_rs.setTable(u"管理员"_s);
 
     auto *banner = new QLabel(this);
-    banner->setObjectName(QStringLiteral("Image1"));
+    banner->setObjectName(u"Image1"_s);
     banner->setFixedHeight(65);
     auto *bannerRow = new QHBoxLayout(banner);
     bannerRow->setContentsMargins(4, 0, 4, 0);
     bannerRow->addWidget(buildToolbar());
 
     auto *footer = new QLabel(this);
-    footer->setObjectName(QStringLiteral("Image2"));
+    footer->setObjectName(u"Image2"_s);
     footer->setFixedHeight(30);
 
     auto *body = new QHBoxLayout;
@@ -146,24 +148,24 @@ QWidget *TfrmManager::buildToolbar()
 QWidget *TfrmManager::buildUserPanel()
 {
     auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setObjectName(u"Panel1"_s);
     panel->setFixedWidth(190);
 
-    m_name = makeEdit(panel, "DBEdit1", QStringLiteral("输入用户名"));
-    m_password = makeEdit(panel, "DBEdit2", QStringLiteral("输入密码"));
+    m_name = makeEdit(panel, "DBEdit1", u"输入用户名"_s);
+    m_password = makeEdit(panel, "DBEdit2", u"输入密码"_s);
     m_password->setEchoMode(QLineEdit::Password);
-    m_bindings->bind(m_name, QStringLiteral("用户名"));
-    m_bindings->bind(m_password, QStringLiteral("密码"));
+    m_bindings->bind(m_name, u"用户名"_s);
+    m_bindings->bind(m_password, u"密码"_s);
     // A new operator's password is stored as cipher text: its length is what
     // the cipher text of [密码] allows, not the column's own.
     limitLength(m_password, operatorPasswordLength());
     m_name->installEventFilter(this);
 
     m_users = new DataGrid(panel);
-    m_users->setObjectName(QStringLiteral("DBGridEh1"));
+    m_users->setObjectName(u"DBGridEh1"_s);
     m_users->setRecordSet(&m_rs);
     GridColumn userName;
-    userName.field = QStringLiteral("用户名");
+    userName.field = u"用户名"_s;
     userName.title = userName.field;
     userName.width = 150;
     m_users->setColumns({userName});
@@ -171,9 +173,9 @@ QWidget *TfrmManager::buildUserPanel()
     m_users->view()->installEventFilter(this);
 
     auto *form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("用户名："), panel), 0, 0);
+    form->addWidget(new QLabel(u"用户名："_s, panel), 0, 0);
     form->addWidget(m_name, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("密　码："), panel), 1, 0);
+    form->addWidget(new QLabel(u"密　码："_s, panel), 1, 0);
     form->addWidget(m_password, 1, 1);
 
     auto *column = new QVBoxLayout(panel);
@@ -185,8 +187,8 @@ QWidget *TfrmManager::buildUserPanel()
 
 QGroupBox *TfrmManager::buildRightsGroup()
 {
-    m_rights = new QGroupBox(QStringLiteral("权限分配"), this);
-    m_rights->setObjectName(QStringLiteral("GroupBox1"));
+    m_rights = new QGroupBox(u"权限分配"_s, this);
+    m_rights->setObjectName(u"GroupBox1"_s);
 
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(2);
@@ -200,32 +202,32 @@ QGroupBox *TfrmManager::buildRightsGroup()
     }
 
     auto *selectAll = new QToolButton(m_rights);
-    selectAll->setObjectName(QStringLiteral("SpeedButton4"));
-    selectAll->setText(QStringLiteral("全选"));
+    selectAll->setObjectName(u"SpeedButton4"_s);
+    selectAll->setText(u"全选"_s);
     auto *selectNone = new QToolButton(m_rights);
-    selectNone->setObjectName(QStringLiteral("SpeedButton5"));
-    selectNone->setText(QStringLiteral("全否"));
+    selectNone->setObjectName(u"SpeedButton5"_s);
+    selectNone->setText(u"全否"_s);
     connect(selectAll, &QToolButton::clicked, this, &TfrmManager::grantAll);
     connect(selectNone, &QToolButton::clicked, this, &TfrmManager::revokeAll);
 
-    m_scope = makeEdit(m_rights, "DBEdit3", QStringLiteral("双击选择部门"));
+    m_scope = makeEdit(m_rights, "DBEdit3", u"双击选择部门"_s);
     // The scope is chosen, never typed.
     m_scope->setReadOnly(true);
     m_bindings->bind(m_scope, kScopeColumn);
     m_scope->installEventFilter(this);
     auto *pick = new QToolButton(m_rights);
-    pick->setObjectName(QStringLiteral("SpeedButton6"));
-    pick->setText(QStringLiteral("选择部门"));
-    pick->setToolTip(QStringLiteral("选择部门权限"));
+    pick->setObjectName(u"SpeedButton6"_s);
+    pick->setText(u"选择部门"_s);
+    pick->setToolTip(u"选择部门权限"_s);
     auto *top = new QToolButton(m_rights);
-    top->setObjectName(QStringLiteral("SpeedButton7"));
-    top->setText(QStringLiteral("最高权限"));
-    top->setToolTip(QStringLiteral("设置为最高权限"));
+    top->setObjectName(u"SpeedButton7"_s);
+    top->setText(u"最高权限"_s);
+    top->setToolTip(u"设置为最高权限"_s);
     connect(pick, &QToolButton::clicked, this, &TfrmManager::chooseScope);
     connect(top, &QToolButton::clicked, this, &TfrmManager::useWholeCompany);
 
     auto *scopeRow = new QHBoxLayout;
-    scopeRow->addWidget(new QLabel(QStringLiteral("部门权限："), m_rights));
+    scopeRow->addWidget(new QLabel(u"部门权限："_s, m_rights));
     scopeRow->addWidget(m_scope, 1);
     scopeRow->addWidget(pick);
     scopeRow->addWidget(top);
@@ -235,7 +237,7 @@ QGroupBox *TfrmManager::buildRightsGroup()
     allRow->addWidget(selectAll);
     allRow->addWidget(selectNone);
 
-    auto *note = new QLabel(QStringLiteral("【部门权限】表示只能对选中的部门及其下级部门的人员进行操作，实现分部门管理。"), m_rights);
+    auto *note = new QLabel(u"【部门权限】表示只能对选中的部门及其下级部门的人员进行操作，实现分部门管理。"_s, m_rights);
     note->setWordWrap(true);
 
     auto *column = new QVBoxLayout(m_rights);
@@ -312,12 +314,12 @@ void TfrmManager::deleteOperator()
     cancelPending();
     setEditingState(false);
     if (m_rs.recordCount() == 1) {
-        exclaim(QStringLiteral("还有一个管理员不能被删除！"));
+        exclaim(u"还有一个管理员不能被删除！"_s);
         return;
     }
     if (m_rs.recNo() == 0)
         return;
-    if (prompt().ask(QStringLiteral("是否确定删除当前管理员？"), QStringLiteral("删除确认"), Prompt::Buttons::YesNo,
+    if (prompt().ask(u"是否确定删除当前管理员？"_s, u"删除确认"_s, Prompt::Buttons::YesNo,
                      Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
@@ -338,10 +340,10 @@ void TfrmManager::saveChanges()
     }
     const QScopedValueRollback saving(m_saving, true);
     // Texts that cannot be stored are refused at their boxes first.
-    if (!columnBoxesStorable({{m_name, QStringLiteral("用户名"), QStringLiteral("管理员"), QStringLiteral("用户名")}}))
+    if (!columnBoxesStorable({{m_name, u"用户名"_s, u"管理员"_s, u"用户名"_s}}))
         return;
     if (m_rs.state() == RecordSet::State::Insert
-        && !refuseAtBox(m_password, operatorPasswordProblem(QStringLiteral("密码"), m_password->text())))
+        && !refuseAtBox(m_password, operatorPasswordProblem(u"密码"_s, m_password->text())))
         return;
     OperatorSave outcome = OperatorSave::NotPending;
     try {
@@ -355,19 +357,19 @@ void TfrmManager::saveChanges()
         setEditingState(false);
         break;
     case OperatorSave::NameOrPassword:
-        exclaim(QStringLiteral("用户名和密码必须填写！"));
+        exclaim(u"用户名和密码必须填写！"_s);
         (m_name->text().isEmpty() ? m_name : m_password)->setFocus();
         break;
     case OperatorSave::ScopeMissing:
-        exclaim(QStringLiteral("部门权限必须选择！"));
+        exclaim(u"部门权限必须选择！"_s);
         m_scope->setFocus();
         break;
     case OperatorSave::NameTaken:
-        exclaim(QStringLiteral("用户名已经存在！"));
+        exclaim(u"用户名已经存在！"_s);
         m_name->setFocus();
         break;
     case OperatorSave::Saved:
-        prompt().message(QStringLiteral("保存成功！"), kHint, Prompt::Icon::Information);
+        prompt().message(u"保存成功！"_s, kHint, Prompt::Icon::Information);
         setEditingState(false);
         break;
     }
@@ -405,7 +407,7 @@ void TfrmManager::chooseScope()
 {
     if (!m_rs.isEditing())
         return;
-    auto *picker = m_ctx.windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+    auto *picker = m_ctx.windows.as<TfrmDepart>(u"TfrmDepart"_s);
     if (!picker)
         return;
     const std::optional<QString> path = picker->choose();
@@ -449,5 +451,5 @@ bool TfrmManager::eventFilter(QObject *watched, QEvent *event)
 
 void registerOperatorManager(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmManager"), [](ShellContext &ctx) { return new TfrmManager(ctx); });
+    windows.add(u"TfrmManager"_s, [](ShellContext &ctx) { return new TfrmManager(ctx); });
 }

@@ -5,23 +5,25 @@
 #include "platform/db/recordset.h"
 #include "platform/db/schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kPassword = QStringLiteral("密码");
-const QString kKey = QStringLiteral("sid");
+const QString kPassword = u"密码"_s;
+const QString kKey = u"sid"_s;
 
 } // namespace
 
 QString operatorListSql()
 {
-    return QStringLiteral("select * from [管理员] order by [sid]");
+    return u"select * from [管理员] order by [sid]"_s;
 }
 
 QStringList selectableRightColumns()
 {
     QStringList columns;
     for (const RightColumn &c : rightColumns()) {
-        if (c.name() != QStringLiteral("人事录入"))
+        if (c.name() != u"人事录入"_s)
             columns.append(c.name());
     }
     return columns;
@@ -44,13 +46,13 @@ void setAllRights(RecordSet &rs, bool on)
 
 bool operatorNameTaken(Db &db, const QString &name, const QVariant &ownKey)
 {
-    QString sql = QStringLiteral("select count(*) from [管理员] where trim([用户名])=?");
+    QString sql = u"select count(*) from [管理员] where trim([用户名])=?"_s;
     QVariantList binds{name.trimmed()};
     if (!ownKey.isNull()) {
-        sql += QStringLiteral(" and [sid]<>?");
+        sql += u" and [sid]<>?"_s;
         binds.append(ownKey);
     }
-    return db.scalar(sql, binds, QStringLiteral("look for the user name among the operators")).toLongLong() > 0;
+    return db.scalar(sql, binds, u"look for the user name among the operators"_s).toLongLong() > 0;
 }
 
 OperatorSave saveOperator(RecordSet &rs, const OperatorInput &input)
@@ -62,7 +64,7 @@ OperatorSave saveOperator(RecordSet &rs, const OperatorInput &input)
     if (input.scope.trimmed().isEmpty())
         return OperatorSave::ScopeMissing;
     const bool inserting = rs.state() == RecordSet::State::Insert;
-    requireStorableText(QStringLiteral("管理员"), QStringLiteral("用户名"), QStringLiteral("用户名"), input.name);
+    requireStorableText(u"管理员"_s, u"用户名"_s, u"用户名"_s, input.name);
     if (inserting) {
         if (const std::optional<QString> problem = operatorPasswordProblem(kPassword, input.password))
             throw TextRefused(kPassword, *problem);

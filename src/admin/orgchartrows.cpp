@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+using namespace Qt::StringLiterals;
+
 OrgRow orgRowAt(const RecordSet &rs, int row)
 {
     const auto v = [&](const char16_t *field) { return rs.valueAt(row, QString::fromUtf16(field)); };
@@ -32,8 +34,8 @@ QList<OrgRow> orgRows(const RecordSet &rs)
 MoveOutcome moveDepartment(Db &db, int id, int newParent)
 {
     Transaction transaction(db);
-    const Rows rows = db.query(QStringLiteral("select [ID],[父号] from [部门设置]"), {},
-                               QStringLiteral("read the department tree"));
+    const Rows rows = db.query(u"select [ID],[父号] from [部门设置]"_s, {},
+                               u"read the department tree"_s);
     QHash<int, int> parentOf;
     for (const QVariantList &r : rows.data)
         parentOf.insert(r.at(0).toInt(), r.at(1).toInt());
@@ -47,11 +49,11 @@ MoveOutcome moveDepartment(Db &db, int id, int newParent)
             return MoveOutcome::IntoOwnSubtree;
         at = parentOf.value(at);
     }
-    const QVariant last = db.scalar(QStringLiteral("select max([顺序号]) from [部门设置] where [父号]=? and [ID]<>?"),
-                                    {newParent, id}, QStringLiteral("read the order of the new siblings"));
+    const QVariant last = db.scalar(u"select max([顺序号]) from [部门设置] where [父号]=? and [ID]<>?"_s,
+                                    {newParent, id}, u"read the order of the new siblings"_s);
     const qint64 order = last.isNull() ? 1 : last.toLongLong() + 1;
-    db.exec(QStringLiteral("update [部门设置] set [父号]=?,[顺序号]=? where [ID]=?"), {newParent, order, id},
-            QStringLiteral("move the department"));
+    db.exec(u"update [部门设置] set [父号]=?,[顺序号]=? where [ID]=?"_s, {newParent, order, id},
+            u"move the department"_s);
     transaction.commit();
     return MoveOutcome::Moved;
 }

@@ -6,12 +6,14 @@
 #include "platform/db/recordset.h"
 #include "platform/text/datetext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Reminders {
 
 namespace {
 
-const QString kPeople = QStringLiteral("人");
-const QString kEntries = QStringLiteral("条");
+const QString kPeople = u"人"_s;
+const QString kEntries = u"条"_s;
 
 // How a row compares its date column with the reference date D.
 enum class Match {
@@ -34,65 +36,65 @@ struct BasicRow {
 
 QString onDay(const QString &column)
 {
-    return QStringLiteral("[%1]=?").arg(column);
+    return u"[%1]=?"_s.arg(column);
 }
 
 // The month as a range of dates, which no per-row function has to take apart.
 QString inMonth(const QString &column)
 {
-    return QStringLiteral("[%1]>=? and [%1]<?").arg(column);
+    return u"[%1]>=? and [%1]<?"_s.arg(column);
 }
 
 const QList<BasicRow> &basicTable()
 {
-    static const QString contracts = QStringLiteral("合同管理");
-    static const QString archive = QStringLiteral("人事档案");
-    static const QString leavers = QStringLiteral("员工离职");
-    static const QString rehired = QStringLiteral("员工复职");
-    static const QString renewals = QStringLiteral("合同续签");
-    static const QString confirmed = QStringLiteral("员工转正");
-    static const QString probation = QStringLiteral("[是否转正]='否' and ");
-    static const QString regular = QStringLiteral("[是否转正]='是' and ");
+    static const QString contracts = u"合同管理"_s;
+    static const QString archive = u"人事档案"_s;
+    static const QString leavers = u"员工离职"_s;
+    static const QString rehired = u"员工复职"_s;
+    static const QString renewals = u"合同续签"_s;
+    static const QString confirmed = u"员工转正"_s;
+    static const QString probation = u"[是否转正]='否' and "_s;
+    static const QString regular = u"[是否转正]='是' and "_s;
     static const QList<BasicRow> rows = {
-        {QStringLiteral("试用合同到期"), contracts,
-         QStringLiteral("[有无期限]='有期限' and [合同状态]='试用' and [试用到期时间]<=?"), Match::DueBy,
-         QStringLiteral("合同试用到期"), kPeople},
-        {QStringLiteral("正式合同到期"), contracts,
-         QStringLiteral("[有无期限]='有期限' and [合同状态]='生效' and [到期时间]<=?"), Match::DueBy,
-         QStringLiteral("合同到期"), kPeople},
-        {QStringLiteral("员工生日提醒"), archive, QStringLiteral("month([出生日期])=? and day([出生日期])=?"),
-         Match::Birthday, QStringLiteral("生日提醒"), kPeople},
-        {QStringLiteral("证照到期提醒"), QStringLiteral("证照管理"),
-         QStringLiteral("[有无期限]='有期限' and [到期日期]<=?"), Match::DueBy, QStringLiteral("证照到期"), kPeople},
-        {QStringLiteral("保险到期提醒"), QStringLiteral("保险管理"), QStringLiteral("[失效时间]<=?"), Match::DueBy,
-         QStringLiteral("保险到期"), kPeople},
-        {QStringLiteral("培训计划提醒"), QStringLiteral("培训计划"), QStringLiteral("[起始时间]<=?"), Match::DueBy,
-         QStringLiteral("培训计划"), kEntries},
-        {QStringLiteral("招聘计划提醒"), QStringLiteral("招聘计划"),
-         QStringLiteral("([计划状态]='等待审批' or [计划状态]='审批通过') and [开始日期]<=?"), Match::DueBy,
-         QStringLiteral("招聘计划提醒"), kEntries},
-        {QStringLiteral("职称申报提醒"), QStringLiteral("职称评定"), QStringLiteral("[下次申报时间]<=?"), Match::DueBy,
-         QStringLiteral("职称申报提醒"), kEntries},
-        {QStringLiteral("今日新进人员"), archive, onDay(QStringLiteral("调入时间")), Match::OnDay, {}, kPeople},
-        {QStringLiteral("今日离职人员"), leavers, onDay(QStringLiteral("离职时间")), Match::OnDay, {}, kPeople},
-        {QStringLiteral("今日复职人员"), rehired, onDay(QStringLiteral("复职时间")), Match::OnDay, {}, kPeople},
-        {QStringLiteral("今日新签合同"), contracts, onDay(QStringLiteral("签约时间")), Match::OnDay, {}, kPeople},
-        {QStringLiteral("今日新签试用合同"), contracts, probation + onDay(QStringLiteral("签约时间")), Match::OnDay, {},
+        {u"试用合同到期"_s, contracts,
+         u"[有无期限]='有期限' and [合同状态]='试用' and [试用到期时间]<=?"_s, Match::DueBy,
+         u"合同试用到期"_s, kPeople},
+        {u"正式合同到期"_s, contracts,
+         u"[有无期限]='有期限' and [合同状态]='生效' and [到期时间]<=?"_s, Match::DueBy,
+         u"合同到期"_s, kPeople},
+        {u"员工生日提醒"_s, archive, u"month([出生日期])=? and day([出生日期])=?"_s,
+         Match::Birthday, u"生日提醒"_s, kPeople},
+        {u"证照到期提醒"_s, u"证照管理"_s,
+         u"[有无期限]='有期限' and [到期日期]<=?"_s, Match::DueBy, u"证照到期"_s, kPeople},
+        {u"保险到期提醒"_s, u"保险管理"_s, u"[失效时间]<=?"_s, Match::DueBy,
+         u"保险到期"_s, kPeople},
+        {u"培训计划提醒"_s, u"培训计划"_s, u"[起始时间]<=?"_s, Match::DueBy,
+         u"培训计划"_s, kEntries},
+        {u"招聘计划提醒"_s, u"招聘计划"_s,
+         u"([计划状态]='等待审批' or [计划状态]='审批通过') and [开始日期]<=?"_s, Match::DueBy,
+         u"招聘计划提醒"_s, kEntries},
+        {u"职称申报提醒"_s, u"职称评定"_s, u"[下次申报时间]<=?"_s, Match::DueBy,
+         u"职称申报提醒"_s, kEntries},
+        {u"今日新进人员"_s, archive, onDay(u"调入时间"_s), Match::OnDay, {}, kPeople},
+        {u"今日离职人员"_s, leavers, onDay(u"离职时间"_s), Match::OnDay, {}, kPeople},
+        {u"今日复职人员"_s, rehired, onDay(u"复职时间"_s), Match::OnDay, {}, kPeople},
+        {u"今日新签合同"_s, contracts, onDay(u"签约时间"_s), Match::OnDay, {}, kPeople},
+        {u"今日新签试用合同"_s, contracts, probation + onDay(u"签约时间"_s), Match::OnDay, {},
          kPeople},
-        {QStringLiteral("今日新签正式合同"), contracts, regular + onDay(QStringLiteral("签约时间")), Match::OnDay, {},
+        {u"今日新签正式合同"_s, contracts, regular + onDay(u"签约时间"_s), Match::OnDay, {},
          kPeople},
-        {QStringLiteral("今日续签合同"), renewals, onDay(QStringLiteral("续签时间")), Match::OnDay, {}, kPeople},
-        {QStringLiteral("今日转正人员"), confirmed, onDay(QStringLiteral("转正时间")), Match::OnDay, {}, kPeople},
-        {QStringLiteral("本月新进人员"), archive, inMonth(QStringLiteral("调入时间")), Match::InMonth, {}, kPeople},
-        {QStringLiteral("本月离职人员"), leavers, inMonth(QStringLiteral("离职时间")), Match::InMonth, {}, kPeople},
-        {QStringLiteral("本月复职人员"), rehired, inMonth(QStringLiteral("复职时间")), Match::InMonth, {}, kPeople},
-        {QStringLiteral("本月新签合同"), contracts, inMonth(QStringLiteral("签约时间")), Match::InMonth, {}, kPeople},
-        {QStringLiteral("本月新签试用合同"), contracts, probation + inMonth(QStringLiteral("签约时间")), Match::InMonth,
+        {u"今日续签合同"_s, renewals, onDay(u"续签时间"_s), Match::OnDay, {}, kPeople},
+        {u"今日转正人员"_s, confirmed, onDay(u"转正时间"_s), Match::OnDay, {}, kPeople},
+        {u"本月新进人员"_s, archive, inMonth(u"调入时间"_s), Match::InMonth, {}, kPeople},
+        {u"本月离职人员"_s, leavers, inMonth(u"离职时间"_s), Match::InMonth, {}, kPeople},
+        {u"本月复职人员"_s, rehired, inMonth(u"复职时间"_s), Match::InMonth, {}, kPeople},
+        {u"本月新签合同"_s, contracts, inMonth(u"签约时间"_s), Match::InMonth, {}, kPeople},
+        {u"本月新签试用合同"_s, contracts, probation + inMonth(u"签约时间"_s), Match::InMonth,
          {}, kPeople},
-        {QStringLiteral("本月新签正式合同"), contracts, regular + inMonth(QStringLiteral("签约时间")), Match::InMonth,
+        {u"本月新签正式合同"_s, contracts, regular + inMonth(u"签约时间"_s), Match::InMonth,
          {}, kPeople},
-        {QStringLiteral("本月续签合同"), renewals, inMonth(QStringLiteral("续签时间")), Match::InMonth, {}, kPeople},
-        {QStringLiteral("本月转正人员"), confirmed, inMonth(QStringLiteral("转正时间")), Match::InMonth, {}, kPeople},
+        {u"本月续签合同"_s, renewals, inMonth(u"续签时间"_s), Match::InMonth, {}, kPeople},
+        {u"本月转正人员"_s, confirmed, inMonth(u"转正时间"_s), Match::InMonth, {}, kPeople},
     };
     return rows;
 }
@@ -110,13 +112,13 @@ const BasicRow *basicRow(const QString &item)
 QString keyOf(const QString &table)
 {
     static const QHash<QString, QString> keys = {
-        {QStringLiteral("合同管理"), QStringLiteral("编号")}, {QStringLiteral("人事档案"), QStringLiteral("编号")},
-        {QStringLiteral("员工离职"), QStringLiteral("id")},   {QStringLiteral("员工复职"), QStringLiteral("sid")},
-        {QStringLiteral("证照管理"), QStringLiteral("编号")}, {QStringLiteral("保险管理"), QStringLiteral("编号")},
-        {QStringLiteral("培训计划"), QStringLiteral("sid")},  {QStringLiteral("招聘计划"), QStringLiteral("id")},
-        {QStringLiteral("职称评定"), QStringLiteral("编号")}, {QStringLiteral("合同续签"), QStringLiteral("sid")},
-        {QStringLiteral("员工转正"), QStringLiteral("id")},   {QStringLiteral("考勤信息"), QStringLiteral("编号")},
-        {QStringLiteral("奖惩管理"), QStringLiteral("编号")},
+        {u"合同管理"_s, u"编号"_s}, {u"人事档案"_s, u"编号"_s},
+        {u"员工离职"_s, u"id"_s},   {u"员工复职"_s, u"sid"_s},
+        {u"证照管理"_s, u"编号"_s}, {u"保险管理"_s, u"编号"_s},
+        {u"培训计划"_s, u"sid"_s},  {u"招聘计划"_s, u"id"_s},
+        {u"职称评定"_s, u"编号"_s}, {u"合同续签"_s, u"sid"_s},
+        {u"员工转正"_s, u"id"_s},   {u"考勤信息"_s, u"编号"_s},
+        {u"奖惩管理"_s, u"编号"_s},
     };
     return keys.value(table);
 }
@@ -141,7 +143,7 @@ QVariantList bindsOf(const BasicRow &row, const QDate &day, const LeadDays &lead
 
 Statement countStatement(const BasicRow &row, const QDate &day, const LeadDays &lead)
 {
-    return {QStringLiteral("select count(*) as [数量] from [%1] where %2").arg(row.table, row.condition),
+    return {u"select count(*) as [数量] from [%1] where %2"_s.arg(row.table, row.condition),
             bindsOf(row, day, lead)};
 }
 
@@ -157,7 +159,7 @@ QList<Row> perItemRows(Db &db, const QString &itemsSql, const QString &itemColum
                        const std::function<QVariantList(const QString &item)> &itemBinds, const Progress &progress,
                        const QString &purpose)
 {
-    const Rows items = db.query(itemsSql, {}, QStringLiteral("read the items to count"));
+    const Rows items = db.query(itemsSql, {}, u"read the items to count"_s);
     const int maximum = static_cast<int>(items.size());
     if (progress)
         progress(0, maximum);
@@ -172,10 +174,10 @@ QList<Row> perItemRows(Db &db, const QString &itemsSql, const QString &itemColum
 }
 
 const QString kAttendanceItems =
-    QStringLiteral("select [考勤项目] from [考勤项目] where [项目类型]='平时录入项目' order by [序号]");
-const QString kAttendanceCondition = QStringLiteral("[考勤项目]=? and [起始日期]<=? and [结束日期]>=?");
-const QString kRewardItems = QStringLiteral("select [奖惩项目] from [奖惩项目] order by [sid]");
-const QString kRewardCondition = QStringLiteral("[奖惩项目]=? and [奖惩日期]=?");
+    u"select [考勤项目] from [考勤项目] where [项目类型]='平时录入项目' order by [序号]"_s;
+const QString kAttendanceCondition = u"[考勤项目]=? and [起始日期]<=? and [结束日期]>=?"_s;
+const QString kRewardItems = u"select [奖惩项目] from [奖惩项目] order by [sid]"_s;
+const QString kRewardCondition = u"[奖惩项目]=? and [奖惩日期]=?"_s;
 
 } // namespace
 
@@ -183,11 +185,11 @@ QString pageCaption(Page page)
 {
     switch (page) {
     case Page::Basic:
-        return QStringLiteral("基本信息提醒");
+        return u"基本信息提醒"_s;
     case Page::Attendance:
-        return QStringLiteral("考勤项目提醒");
+        return u"考勤项目提醒"_s;
     case Page::Reward:
-        return QStringLiteral("奖惩项目提醒");
+        return u"奖惩项目提醒"_s;
     }
     return {};
 }
@@ -225,7 +227,7 @@ std::optional<Statement> basicDetail(const QString &item, const QDate &day, cons
     const BasicRow *row = basicRow(item);
     if (!row)
         return std::nullopt;
-    return Statement{QStringLiteral("select * from [%1] where %2 order by [%3]")
+    return Statement{u"select * from [%1] where %2 order by [%3]"_s
                          .arg(row->table, row->condition, keyOf(row->table)),
                      bindsOf(*row, day, lead)};
 }
@@ -239,10 +241,10 @@ std::optional<Statement> detail(Page page, const QString &item, const QDate &day
     case Page::Basic:
         return basicDetail(item, day, lead);
     case Page::Attendance:
-        return Statement{QStringLiteral("select * from [考勤信息] where %1 order by [编号]").arg(kAttendanceCondition),
+        return Statement{u"select * from [考勤信息] where %1 order by [编号]"_s.arg(kAttendanceCondition),
                          {item, date, date}};
     case Page::Reward:
-        return Statement{QStringLiteral("select * from [奖惩管理] where %1 order by [编号]").arg(kRewardCondition),
+        return Statement{u"select * from [奖惩管理] where %1 order by [编号]"_s.arg(kRewardCondition),
                          {item, date}};
     }
     return std::nullopt;
@@ -251,9 +253,9 @@ std::optional<Statement> detail(Page page, const QString &item, const QDate &day
 bool keepsDefaultWidths(const QString &item)
 {
     static const QStringList archiveLists = {
-        QStringLiteral("员工生日提醒"), QStringLiteral("今日新进人员"), QStringLiteral("今日离职人员"),
-        QStringLiteral("今日复职人员"), QStringLiteral("本月新进人员"), QStringLiteral("本月离职人员"),
-        QStringLiteral("本月复职人员"),
+        u"员工生日提醒"_s, u"今日新进人员"_s, u"今日离职人员"_s,
+        u"今日复职人员"_s, u"本月新进人员"_s, u"本月离职人员"_s,
+        u"本月复职人员"_s,
     };
     return archiveLists.contains(item);
 }
@@ -266,11 +268,11 @@ QList<Row> basicRows(Db &db, const QDate &day, const LeadDays &lead)
     const QList<BasicRow> &table = basicTable();
     for (qsizetype i = 0; i < table.size(); ++i) {
         const BasicRow &row = table.at(i);
-        counts << QStringLiteral("(select count(*) from [%1] where %2) as [c%3]").arg(row.table, row.condition, QString::number(i));
+        counts << u"(select count(*) from [%1] where %2) as [c%3]"_s.arg(row.table, row.condition, QString::number(i));
         binds << bindsOf(row, day, lead);
     }
-    const Rows result = db.query(QStringLiteral("select ") + counts.join(QLatin1Char(',')), binds,
-                                 QStringLiteral("count the reminders"));
+    const Rows result = db.query(u"select "_s + counts.join(QLatin1Char(',')), binds,
+                                 u"count the reminders"_s);
     QList<Row> rows;
     for (qsizetype i = 0; i < table.size(); ++i) {
         bool ok = false;
@@ -283,19 +285,19 @@ QList<Row> basicRows(Db &db, const QDate &day, const LeadDays &lead)
 QList<Row> attendanceRows(Db &db, const QDate &day, const Progress &progress)
 {
     const QString date = DateText::date(day);
-    return perItemRows(db, kAttendanceItems, QStringLiteral("考勤项目"),
-                       QStringLiteral("select count(*) as [数量] from [考勤信息] where ") + kAttendanceCondition,
+    return perItemRows(db, kAttendanceItems, u"考勤项目"_s,
+                       u"select count(*) as [数量] from [考勤信息] where "_s + kAttendanceCondition,
                        [&](const QString &item) { return QVariantList{item, date, date}; }, progress,
-                       QStringLiteral("count the attendance records of an item"));
+                       u"count the attendance records of an item"_s);
 }
 
 QList<Row> rewardRows(Db &db, const QDate &day, const Progress &progress)
 {
     const QString date = DateText::date(day);
-    return perItemRows(db, kRewardItems, QStringLiteral("奖惩项目"),
-                       QStringLiteral("select count(*) as [数量] from [奖惩管理] where ") + kRewardCondition,
+    return perItemRows(db, kRewardItems, u"奖惩项目"_s,
+                       u"select count(*) as [数量] from [奖惩管理] where "_s + kRewardCondition,
                        [&](const QString &item) { return QVariantList{item, date}; }, progress,
-                       QStringLiteral("count the rewards and penalties of an item"));
+                       u"count the rewards and penalties of an item"_s);
 }
 
 QList<Row> compute(Db &db, Page page, const QDate &day, const LeadDays &lead, const Progress &progress)
@@ -315,7 +317,7 @@ Statement summaryStatement(const QString &opr)
 {
     // An operator without a name keeps its rows under the empty text, which
     // a comparison finds (a Null would match nothing and pile rows up).
-    return {QStringLiteral("select * from [提醒] where [opr]=?"), {opr.isNull() ? QStringLiteral("") : opr}};
+    return {u"select * from [提醒] where [opr]=?"_s, {opr.isNull() ? u""_s : opr}};
 }
 
 void fillSummary(RecordSet &summary, const QString &opr, const QList<Row> &rows)
@@ -325,14 +327,14 @@ void fillSummary(RecordSet &summary, const QString &opr, const QList<Row> &rows)
     const RecordSetSnapshot before(summary);
     try {
         Transaction tx(db);
-        db.exec(QStringLiteral("delete from [提醒] where [opr]=?"), own.binds,
-                QStringLiteral("empty the operator's reminder rows"));
+        db.exec(u"delete from [提醒] where [opr]=?"_s, own.binds,
+                u"empty the operator's reminder rows"_s);
         summary.open(own.sql, own.binds);
         for (const Row &row : rows) {
             summary.append();
-            summary.setValue(QStringLiteral("提醒项目"), row.item);
-            summary.setValue(QStringLiteral("数量"), row.amount());
-            summary.setValue(QStringLiteral("opr"), own.binds.constFirst());
+            summary.setValue(u"提醒项目"_s, row.item);
+            summary.setValue(u"数量"_s, row.amount());
+            summary.setValue(u"opr"_s, own.binds.constFirst());
             summary.post();
         }
         tx.commit();
@@ -344,8 +346,8 @@ void fillSummary(RecordSet &summary, const QString &opr, const QList<Row> &rows)
 
 void setShowAtStart(Db &db, bool show)
 {
-    db.exec(QStringLiteral("update [系统信息] set [是否显示]=?"), {show ? QStringLiteral("是") : QStringLiteral("否")},
-            QStringLiteral("store whether the reminders show at start"));
+    db.exec(u"update [系统信息] set [是否显示]=?"_s, {show ? u"是"_s : u"否"_s},
+            u"store whether the reminders show at start"_s);
 }
 
 } // namespace Reminders

@@ -16,17 +16,19 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 // The employee is looked up by his number, and his password is stored as
 // typed (trimmed) in [人事档案].[密码].
 QList<ColumnBox> columnBoxes(QLineEdit *number, QLineEdit *password)
 {
-    const QString table = QStringLiteral("人事档案");
-    return {{number, QStringLiteral("员工编号"), table, QStringLiteral("编号")},
-            {password, QStringLiteral("员工密码"), table, QStringLiteral("密码")}};
+    const QString table = u"人事档案"_s;
+    return {{number, u"员工编号"_s, table, u"编号"_s},
+            {password, u"员工密码"_s, table, u"密码"_s}};
 }
 
 void refuse(const QString &text)
@@ -46,27 +48,27 @@ TfrmSetYgPass::TfrmSetYgPass(ShellContext &ctx, QWidget *parent)
     , m_ctx(ctx)
     , m_number(new QLineEdit(this))
     , m_password(new QLineEdit(this))
-    , m_ok(new QPushButton(QStringLiteral("确定修改"), this))
-    , m_cancel(new QPushButton(QStringLiteral("取消返回"), this))
+    , m_ok(new QPushButton(u"确定修改"_s, this))
+    , m_cancel(new QPushButton(u"取消返回"_s, this))
 {
-    setObjectName(QStringLiteral("frmSetYgPass"));
-    setWindowTitle(QStringLiteral("设置员工密码"));
+    setObjectName(u"frmSetYgPass"_s);
+    setWindowTitle(u"设置员工密码"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(333, 149);
 
-    m_number->setObjectName(QStringLiteral("Edit4"));
-    m_password->setObjectName(QStringLiteral("Edit1"));
-    m_ok->setObjectName(QStringLiteral("BitBtn1"));
+    m_number->setObjectName(u"Edit4"_s);
+    m_password->setObjectName(u"Edit1"_s);
+    m_ok->setObjectName(u"BitBtn1"_s);
     m_ok->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     m_ok->setAutoDefault(false);
-    m_cancel->setObjectName(QStringLiteral("BitBtn2"));
+    m_cancel->setObjectName(u"BitBtn2"_s);
     m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     m_cancel->setAutoDefault(false);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("员工编号："), this), 0, 0);
+    grid->addWidget(new QLabel(u"员工编号："_s, this), 0, 0);
     grid->addWidget(m_number, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("员工密码："), this), 1, 0);
+    grid->addWidget(new QLabel(u"员工密码："_s, this), 1, 0);
     grid->addWidget(m_password, 1, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -107,11 +109,11 @@ void TfrmSetYgPass::savePassword()
     const QString password = m_password->text();
     switch (WorkLog::checkPasswordInput(number, password)) {
     case WorkLog::PasswordInput::NoNumber:
-        refuse(QStringLiteral("请输入员工编号！"));
+        refuse(u"请输入员工编号！"_s);
         m_number->setFocus();
         return;
     case WorkLog::PasswordInput::NoPassword:
-        refuse(QStringLiteral("请输入员工密码！"));
+        refuse(u"请输入员工密码！"_s);
         m_password->setFocus();
         return;
     case WorkLog::PasswordInput::Ok:
@@ -121,7 +123,7 @@ void TfrmSetYgPass::savePassword()
         return;
 
     const auto unknownNumber = [this] {
-        refuse(QStringLiteral("没有找到该员工编号！请检查后重新输入！"));
+        refuse(u"没有找到该员工编号！请检查后重新输入！"_s);
         m_number->selectAll();
         m_number->setFocus();
     };
@@ -137,9 +139,9 @@ void TfrmSetYgPass::savePassword()
         return;
     }
 
-    const QString question = QStringLiteral("员工编号为：%1，姓名：%2，所属部门：%3，是否确定设置其密码？")
+    const QString question = u"员工编号为：%1，姓名：%2，所属部门：%3，是否确定设置其密码？"_s
                                  .arg(number, employee->name, employee->department);
-    if (prompt().ask(question, QStringLiteral("确认"), Prompt::Buttons::YesNo, Prompt::Icon::Question)
+    if (prompt().ask(question, u"确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Question)
         != Prompt::Answer::Yes)
         return;
     try {
@@ -152,7 +154,7 @@ void TfrmSetYgPass::savePassword()
         showError(e);
         return;
     }
-    prompt().message(QStringLiteral("密码设置成功！"), kCaption, Prompt::Icon::Information);
+    prompt().message(u"密码设置成功！"_s, kCaption, Prompt::Icon::Information);
     clearBoxes();
 }
 

@@ -2,18 +2,20 @@
 
 #include "frame/shell/shellcontext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int CustomFieldCount = 16;
 
 QString customGroupCaption()
 {
-    return QStringLiteral("用户自定义文本项目设置");
+    return u"用户自定义文本项目设置"_s;
 }
 
 QString customField(int n)
 {
-    return QStringLiteral("文本项目%1").arg(n);
+    return u"文本项目%1"_s.arg(n);
 }
 
 // The custom lists keep their field (and so their table) whatever their
@@ -40,10 +42,10 @@ QHash<QString, QString> customFieldCaptions(Db &db)
     QStringList marks;
     QVariantList fields;
     for (int n = 1; n <= CustomFieldCount; ++n) {
-        marks << QStringLiteral("?");
+        marks << u"?"_s;
         fields << customField(n);
     }
-    const Rows rows = db.query(QStringLiteral("select [列名],[标题名] from [人事档案界面] where [列名] in (%1) order by [编号]")
+    const Rows rows = db.query(u"select [列名],[标题名] from [人事档案界面] where [列名] in (%1) order by [编号]"_s
                                    .arg(marks.join(QLatin1Char(','))),
                                fields);
     QHash<QString, QString> captions;
@@ -60,24 +62,24 @@ CodeTableSpec dataDictionarySpec()
     using A = CodeTableButton::Action;
     CodeTableSpec s;
     s.kind = CodeTableSpec::Kind::DictionaryTree;
-    s.name = QStringLiteral("TfrmSetZd");
-    s.caption = QStringLiteral("设置数据字典");
+    s.name = u"TfrmSetZd"_s;
+    s.caption = u"设置数据字典"_s;
     s.size = QSize(509, 616);
-    s.saveMessage = QStringLiteral("项目名称不能为空！");
-    s.deleteQuestion = QStringLiteral("是否确定删除当前记录？");
-    s.toolbar = {{A::Add, QStringLiteral("SpeedButton1"), QStringLiteral("添加"), {}},
-                 {A::Delete, QStringLiteral("SpeedButton3"), QStringLiteral("删除"), {}},
-                 {A::Save, QStringLiteral("SpeedButton2"), QStringLiteral("保存"), {}},
-                 {A::Close, QStringLiteral("SpeedButton4"), QStringLiteral("退出"), {}}};
+    s.saveMessage = u"项目名称不能为空！"_s;
+    s.deleteQuestion = u"是否确定删除当前记录？"_s;
+    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s, {}},
+                 {A::Delete, u"SpeedButton3"_s, u"删除"_s, {}},
+                 {A::Save, u"SpeedButton2"_s, u"保存"_s, {}},
+                 {A::Close, u"SpeedButton4"_s, u"退出"_s, {}}};
     s.purgeEmptyOnClose = false;
 
-    CodeTableGroup fixed{QStringLiteral("可以设置的数据字典"), {}};
-    const QStringList tables{QStringLiteral("在职类别"), QStringLiteral("调动类型"), QStringLiteral("离职类型"),
-                             QStringLiteral("复职类型"), QStringLiteral("民族"),     QStringLiteral("学历"),
-                             QStringLiteral("学位"),     QStringLiteral("政治面貌"), QStringLiteral("婚否"),
-                             QStringLiteral("工种"),     QStringLiteral("等级"),     QStringLiteral("职称"),
-                             QStringLiteral("电脑水平"), QStringLiteral("外语种类"), QStringLiteral("外语水平"),
-                             QStringLiteral("住房情况"), QStringLiteral("健康状况"), QStringLiteral("取得方式")};
+    CodeTableGroup fixed{u"可以设置的数据字典"_s, {}};
+    const QStringList tables{u"在职类别"_s, u"调动类型"_s, u"离职类型"_s,
+                             u"复职类型"_s, u"民族"_s,     u"学历"_s,
+                             u"学位"_s,     u"政治面貌"_s, u"婚否"_s,
+                             u"工种"_s,     u"等级"_s,     u"职称"_s,
+                             u"电脑水平"_s, u"外语种类"_s, u"外语水平"_s,
+                             u"住房情况"_s, u"健康状况"_s, u"取得方式"_s};
     for (const QString &table : tables)
         fixed.lists.append({table, table});
     // The custom captions are unknown until the first showing reads them.
@@ -91,5 +93,5 @@ CodeTableSpec dataDictionarySpec()
 
 void registerDictionaryEditor(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmSetZd"), [](ShellContext &ctx) { return new CodeTableEditor(ctx, dataDictionarySpec()); });
+    windows.add(u"TfrmSetZd"_s, [](ShellContext &ctx) { return new CodeTableEditor(ctx, dataDictionarySpec()); });
 }

@@ -18,10 +18,12 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
-const QString kSelect = QStringLiteral("select * from [系统信息] order by [sid]");
+const QString kCaption = u"提示"_s;
+const QString kSelect = u"select * from [系统信息] order by [sid]"_s;
 
 // The rows of the form: its label and the position of its column in
 // ReminderDaysColumns (rows 6 and 7 hold Edit7 and Edit6).
@@ -33,10 +35,10 @@ struct FormRow {
 const QList<FormRow> &formRows()
 {
     static const QList<FormRow> rows = {
-        {QStringLiteral("试用合同到期："), 0}, {QStringLiteral("正式合同到期："), 1},
-        {QStringLiteral("员工生日提醒："), 2}, {QStringLiteral("证照到期提醒："), 3},
-        {QStringLiteral("培训计划提醒："), 4}, {QStringLiteral("招聘计划提醒："), 6},
-        {QStringLiteral("保险到期提醒："), 5}, {QStringLiteral("职称申报提醒："), 7},
+        {u"试用合同到期："_s, 0}, {u"正式合同到期："_s, 1},
+        {u"员工生日提醒："_s, 2}, {u"证照到期提醒："_s, 3},
+        {u"培训计划提醒："_s, 4}, {u"招聘计划提醒："_s, 6},
+        {u"保险到期提醒："_s, 5}, {u"职称申报提醒："_s, 7},
     };
     return rows;
 }
@@ -83,9 +85,9 @@ UpDown::UpDown(QLineEdit *buddy, int minimum, int maximum, QWidget *parent)
     , m_up(new QToolButton(this))
     , m_down(new QToolButton(this))
 {
-    m_up->setObjectName(QStringLiteral("up"));
+    m_up->setObjectName(u"up"_s);
     m_up->setArrowType(Qt::UpArrow);
-    m_down->setObjectName(QStringLiteral("down"));
+    m_down->setObjectName(u"down"_s);
     m_down->setArrowType(Qt::DownArrow);
     for (QToolButton *b : {m_up, m_down}) {
         b->setFixedSize(16, 11);
@@ -110,17 +112,17 @@ void UpDown::stepBy(int steps)
 TfrmSetTiXing::TfrmSetTiXing(ShellContext &ctx, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
-    , m_save(new QPushButton(QStringLiteral("保存"), this))
-    , m_close(new QPushButton(QStringLiteral("关闭"), this))
+    , m_save(new QPushButton(u"保存"_s, this))
+    , m_close(new QPushButton(u"关闭"_s, this))
 {
-    setObjectName(QStringLiteral("frmSetTiXing"));
-    setWindowTitle(QStringLiteral("提醒天数设置"));
+    setObjectName(u"frmSetTiXing"_s);
+    setWindowTitle(u"提醒天数设置"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(223, 312);
 
     for (qsizetype i = 0; i < ReminderDaysColumns.size(); ++i) {
-        auto *edit = new QLineEdit(QStringLiteral("0"), this);
-        edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        auto *edit = new QLineEdit(u"0"_s, this);
+        edit->setObjectName(u"Edit%1"_s.arg(i + 1));
         QFont f = edit->font();
         f.setBold(true);
         edit->setFont(f);
@@ -138,16 +140,16 @@ TfrmSetTiXing::TfrmSetTiXing(ShellContext &ctx, QWidget *parent)
         const FormRow &r = formRows().at(row);
         QLineEdit *edit = m_days.at(r.column);
         auto *arrows = new UpDown(edit, 0, 100, this);
-        arrows->setObjectName(QStringLiteral("UpDown%1").arg(r.column + 1));
+        arrows->setObjectName(u"UpDown%1"_s.arg(r.column + 1));
         grid->addWidget(new QLabel(r.label, this), row, 0);
         grid->addWidget(edit, row, 1);
         grid->addWidget(arrows, row, 2);
     }
 
-    m_save->setObjectName(QStringLiteral("BitBtn1"));
+    m_save->setObjectName(u"BitBtn1"_s);
     m_save->setDefault(true);
     m_save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    m_close->setObjectName(QStringLiteral("BitBtn2"));
+    m_close->setObjectName(u"BitBtn2"_s);
     m_close->setAutoDefault(false);
     m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
@@ -195,7 +197,7 @@ void TfrmSetTiXing::saveDays()
 {
     const QStringList days = typed();
     if (reminderDaysMissing(days)) {
-        prompt().message(QStringLiteral("提醒天数不能为空！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"提醒天数不能为空！"_s, kCaption, Prompt::Icon::Exclamation);
         return;
     }
     try {
@@ -204,7 +206,7 @@ void TfrmSetTiXing::saveDays()
         KorvanApplication::showFailure(e);
         return;
     }
-    prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Information);
+    prompt().message(u"保存成功！"_s, kCaption, Prompt::Icon::Information);
     done(QDialog::Accepted);
 }
 

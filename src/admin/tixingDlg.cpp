@@ -27,11 +27,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Reminders::Page;
 
-const QString kCaption = QStringLiteral("提醒");
+const QString kCaption = u"提醒"_s;
 // The background of the summary's rows with an odd record number.
 constexpr int kOddRowColour = 13106424;
 
@@ -77,7 +79,7 @@ QLabel *boxLabel(const QString &text, QWidget *parent)
     f.setBold(true);
     f.setPixelSize(16);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
+    label->setStyleSheet(u"color: blue; background: transparent;"_s);
     return label;
 }
 
@@ -94,15 +96,15 @@ TfrmTixing::TfrmTixing(ShellContext &ctx, QWidget *parent)
     , m_summary(ctx.dm.db())
     , m_details(ctx.dm.db())
 {
-    setObjectName(QStringLiteral("frmTixing"));
+    setObjectName(u"frmTixing"_s);
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(692, 466);
-    m_summary.setObjectName(QStringLiteral("ADOQuery1"));
-    m_details.setObjectName(QStringLiteral("ADOQuery2"));
+    m_summary.setObjectName(u"ADOQuery1"_s);
+    m_details.setObjectName(u"ADOQuery2"_s);
 
     m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    m_tabs->setObjectName(u"PageControl1"_s);
     m_tabs->setDocumentMode(true);
     const struct {
         const char *name;
@@ -116,11 +118,11 @@ TfrmTixing::TfrmTixing(ShellContext &ctx, QWidget *parent)
     m_tabs->setFixedHeight(m_tabs->tabBar()->sizeHint().height());
 
     m_summaryGrid = new DataGrid(this);
-    m_summaryGrid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_summaryGrid->setObjectName(u"DBGridEh1"_s);
     m_summaryGrid->setRecordSet(&m_summary);
     m_summaryGrid->setColumns({
-        GridColumn{.field = QStringLiteral("提醒项目"), .title = QStringLiteral("提醒项目"), .width = 120},
-        GridColumn{.field = QStringLiteral("数量"), .title = QStringLiteral("数量"), .width = 60},
+        GridColumn{.field = u"提醒项目"_s, .title = u"提醒项目"_s, .width = 120},
+        GridColumn{.field = u"数量"_s, .title = u"数量"_s, .width = 60},
     });
     m_summaryGrid->setReadOnly(true);
     // The two columns are all the summary shows: no row numbers.
@@ -132,7 +134,7 @@ TfrmTixing::TfrmTixing(ShellContext &ctx, QWidget *parent)
     m_summaryGrid->setFixedWidth(225);
 
     m_detailGrid = new DataGrid(this);
-    m_detailGrid->setObjectName(QStringLiteral("DBGridEh2"));
+    m_detailGrid->setObjectName(u"DBGridEh2"_s);
     m_detailGrid->setRecordSet(&m_details);
     m_detailGrid->setReadOnly(true);
 
@@ -155,8 +157,8 @@ TfrmTixing::~TfrmTixing() = default;
 
 QWidget *TfrmTixing::buildTopStrip()
 {
-    auto *strip = new PictureBackground(QStringLiteral("report/top.jpg"), this);
-    strip->setObjectName(QStringLiteral("Image1"));
+    auto *strip = new PictureBackground(u"report/top.jpg"_s, this);
+    strip->setObjectName(u"Image1"_s);
     strip->setFixedHeight(57);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(8, 4, 8, 4);
@@ -172,11 +174,11 @@ QWidget *TfrmTixing::buildTopStrip()
     for (int day = 1; day <= 31; ++day)
         m_day->addItem(twoDigits(day));
     row->addWidget(m_year);
-    row->addWidget(boxLabel(QStringLiteral("年"), strip));
+    row->addWidget(boxLabel(u"年"_s, strip));
     row->addWidget(m_month);
-    row->addWidget(boxLabel(QStringLiteral("月"), strip));
+    row->addWidget(boxLabel(u"月"_s, strip));
     row->addWidget(m_day);
-    row->addWidget(boxLabel(QStringLiteral("日"), strip));
+    row->addWidget(boxLabel(u"日"_s, strip));
     row->addStretch();
 
     const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmTixing::*slot)()) {
@@ -191,12 +193,12 @@ QWidget *TfrmTixing::buildTopStrip()
     add("SpeedButton8", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmTixing::closeWindow);
 
     m_printMenu = new QMenu(this);
-    m_printMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *n1 = m_printMenu->addAction(QStringLiteral("打印数据报表"), this, &TfrmTixing::printDetails);
-    n1->setObjectName(QStringLiteral("N1"));
-    QAction *n5 = m_printMenu->addAction(QStringLiteral("打印提醒项目"), this, &TfrmTixing::printItems);
-    n5->setObjectName(QStringLiteral("N5"));
-    m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportDetails(f); });
+    m_printMenu->setObjectName(u"PopupMenu1"_s);
+    QAction *n1 = m_printMenu->addAction(u"打印数据报表"_s, this, &TfrmTixing::printDetails);
+    n1->setObjectName(u"N1"_s);
+    QAction *n5 = m_printMenu->addAction(u"打印提醒项目"_s, this, &TfrmTixing::printItems);
+    n5->setObjectName(u"N5"_s);
+    m_exportMenu = exportMenu(this, u"PopupMenu5"_s, [this](ExportFormat f) { exportDetails(f); });
     return strip;
 }
 
@@ -264,7 +266,7 @@ void TfrmTixing::refreshCounts()
     const DateEntry::Verdict verdict =
         DateEntry::check(m_year->currentText(), m_month->currentText(), m_day->currentText(), Clock::today());
     if (verdict.step != Step::Ok) {
-        prompt().message(DateEntry::message(verdict.step), QStringLiteral("提示"), DateEntry::icon(verdict.step));
+        prompt().message(DateEntry::message(verdict.step), u"提示"_s, DateEntry::icon(verdict.step));
         QComboBox *focus = m_year;
         if (verdict.step == Step::NoMonth || verdict.step == Step::BadMonth)
             focus = m_month;
@@ -291,7 +293,7 @@ QString TfrmTixing::currentItem() const
 {
     if (!m_summary.isOpen() || m_summary.recNo() == 0)
         return {};
-    return m_summary.value(QStringLiteral("提醒项目")).toString();
+    return m_summary.value(u"提醒项目"_s).toString();
 }
 
 void TfrmTixing::DataSource1DataChange()
@@ -334,7 +336,7 @@ void TfrmTixing::printDetails()
 
 void TfrmTixing::printItems()
 {
-    const QString title = QStringLiteral("提醒项目");
+    const QString title = u"提醒项目"_s;
     PreviewCall::gridReport(m_summaryGrid->snapshot(title), title, printDateHeader(), this);
 }
 
@@ -362,7 +364,7 @@ void TfrmTixing::done(int result)
 
 void TfrmTixing::formClose()
 {
-    const bool again = prompt().ask(QStringLiteral("下次启动软件时是否继续显示【提醒】？"), QStringLiteral("确认"),
+    const bool again = prompt().ask(u"下次启动软件时是否继续显示【提醒】？"_s, u"确认"_s,
                                     Prompt::Buttons::YesNo, Prompt::Icon::Question)
         == Prompt::Answer::Yes;
     try {
@@ -374,5 +376,5 @@ void TfrmTixing::formClose()
 
 void registerReminderCentre(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmTixing"), [](ShellContext &ctx) { return new TfrmTixing(ctx); });
+    windows.add(u"TfrmTixing"_s, [](ShellContext &ctx) { return new TfrmTixing(ctx); });
 }

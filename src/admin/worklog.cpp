@@ -5,12 +5,14 @@
 #include "platform/db/recordset.h"
 #include "platform/text/datetext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace WorkLog {
 
 namespace {
 
-const QString kListHead = QStringLiteral("select [编号],[姓名],[所属部门],[日志] from [人事档案] ");
-const QString kListOrder = QStringLiteral(" order by [编号]");
+const QString kListHead = u"select [编号],[姓名],[所属部门],[日志] from [人事档案] "_s;
+const QString kListOrder = u" order by [编号]"_s;
 
 QString text(const QVariant &v)
 {
@@ -35,16 +37,16 @@ QString everyoneSql()
 
 QString departmentSql(const QString &depPath)
 {
-    return kListHead + QStringLiteral("where ") + scopeCondition(depPath) + kListOrder;
+    return kListHead + u"where "_s + scopeCondition(depPath) + kListOrder;
 }
 
 void markDay(Db &db, const QDate &day)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("update [人事档案] set [日志]=0"), {}, QStringLiteral("clear the work-log marks"));
-    db.exec(QStringLiteral("update [人事档案] set [日志]=1 where [编号] in "
-                           "(select [员工编号] from [web_Rizhi] where [日志日期]=?)"),
-            {DateText::date(day)}, QStringLiteral("mark the employees with a work log"));
+    db.exec(u"update [人事档案] set [日志]=0"_s, {}, u"clear the work-log marks"_s);
+    db.exec(u"update [人事档案] set [日志]=1 where [编号] in "
+                           "(select [员工编号] from [web_Rizhi] where [日志日期]=?)"_s,
+            {DateText::date(day)}, u"mark the employees with a work log"_s);
     tx.commit();
 }
 
@@ -59,8 +61,8 @@ PasswordInput checkPasswordInput(const QString &number, const QString &password)
 
 std::optional<Employee> findEmployee(Db &db, const QString &number)
 {
-    const Rows rows = db.query(QStringLiteral("select [编号],[姓名],[所属部门] from [人事档案] where [编号]=?"),
-                               {number.trimmed()}, QStringLiteral("find the employee"));
+    const Rows rows = db.query(u"select [编号],[姓名],[所属部门] from [人事档案] where [编号]=?"_s,
+                               {number.trimmed()}, u"find the employee"_s);
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &row = rows.data.constFirst();
@@ -70,11 +72,11 @@ std::optional<Employee> findEmployee(Db &db, const QString &number)
 bool storePassword(Db &db, const QString &number, const QString &password)
 {
     RecordSet rs(db);
-    rs.open(QStringLiteral("select [编号],[密码] from [人事档案] where [编号]=?"), {number.trimmed()});
+    rs.open(u"select [编号],[密码] from [人事档案] where [编号]=?"_s, {number.trimmed()});
     if (rs.isEmpty())
         return false;
     rs.first();
-    rs.setValue(QStringLiteral("密码"), password.trimmed());
+    rs.setValue(u"密码"_s, password.trimmed());
     rs.post();
     return true;
 }

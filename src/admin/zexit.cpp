@@ -15,13 +15,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 Unlock tryUnlock(Db &db, const QVariant &operatorKey, const QString &typedPassword)
 {
-    const Rows rows = db.query(QStringLiteral("select [密码] from [管理员] where [sid]=?"), {operatorKey},
-                               QStringLiteral("read the operator's password"));
+    const Rows rows = db.query(u"select [密码] from [管理员] where [sid]=?"_s, {operatorKey},
+                               u"read the operator's password"_s);
     if (rows.isEmpty())
         return Unlock::OperatorGone;
-    return passwordMatches(rows.value(0, QStringLiteral("密码")), typedPassword) ? Unlock::Opens : Unlock::WrongPassword;
+    return passwordMatches(rows.value(0, u"密码"_s), typedPassword) ? Unlock::Opens : Unlock::WrongPassword;
 }
 
 TfrmZexit::TfrmZexit(ShellContext &ctx, QWidget *parent)
@@ -29,25 +31,25 @@ TfrmZexit::TfrmZexit(ShellContext &ctx, QWidget *parent)
     , m_ctx(ctx)
     , m_user(new QLineEdit(this))
     , m_password(new QLineEdit(this))
-    , m_login(new QPushButton(QStringLiteral("登录系统"), this))
+    , m_login(new QPushButton(u"登录系统"_s, this))
 {
-    setObjectName(QStringLiteral("frmZexit"));
-    setWindowTitle(QStringLiteral("暂时离开"));
+    setObjectName(u"frmZexit"_s);
+    setWindowTitle(u"暂时离开"_s);
     // A title bar without buttons.
     setWithoutCloseButton(this);
     setFixedSize(300, 150);
 
-    m_user->setObjectName(QStringLiteral("Edit1"));
+    m_user->setObjectName(u"Edit1"_s);
     m_user->setReadOnly(true);
-    m_password->setObjectName(QStringLiteral("Edit2"));
+    m_password->setObjectName(u"Edit2"_s);
     m_password->setEchoMode(QLineEdit::Password);
-    m_login->setObjectName(QStringLiteral("BitBtn1"));
+    m_login->setObjectName(u"BitBtn1"_s);
     m_login->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     m_login->setDefault(true);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("用户名："), m_user);
-    form->addRow(QStringLiteral("密  码："), m_password);
+    form->addRow(u"用户名："_s, m_user);
+    form->addRow(u"密  码："_s, m_password);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_login);
@@ -86,16 +88,16 @@ void TfrmZexit::unlockScreen()
         done(QDialog::Accepted);
         return;
     case Unlock::OperatorGone:
-        prompt().message(QStringLiteral("操作员【%1】已被删除，无法再用密码解除锁定！\n"
-                                        "已经保存的资料都在数据库中，不会丢失。点击【确定】退出系统，请用其他操作员重新登录。")
+        prompt().message(u"操作员【%1】已被删除，无法再用密码解除锁定！\n"
+                                        "已经保存的资料都在数据库中，不会丢失。点击【确定】退出系统，请用其他操作员重新登录。"_s
                              .arg(m_ctx.dm.op.oprName),
-                         QStringLiteral("提示"), Prompt::Icon::Exclamation);
+                         u"提示"_s, Prompt::Icon::Exclamation);
         closeProgram();
         return;
     case Unlock::WrongPassword:
         break;
     }
-    prompt().message(QStringLiteral("密码输入错误！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(u"密码输入错误！"_s, u"提示"_s, Prompt::Icon::Exclamation);
     m_password->selectAll();
     m_password->setFocus();
 }
@@ -117,10 +119,10 @@ void TfrmZexit::closeEvent(QCloseEvent *event)
 
 void leaveForAWhile(ShellContext &ctx)
 {
-    if (prompt().ask(QStringLiteral("是否确定暂时离开？离开后系统将会锁定，需要输入登录密码才能进入系统！您可以放心离开！"),
-                     QStringLiteral("提示"), Prompt::Buttons::YesNo, Prompt::Icon::Question)
+    if (prompt().ask(u"是否确定暂时离开？离开后系统将会锁定，需要输入登录密码才能进入系统！您可以放心离开！"_s,
+                     u"提示"_s, Prompt::Buttons::YesNo, Prompt::Icon::Question)
         != Prompt::Answer::Yes)
         return;
-    if (auto *lock = ctx.windows.as<TfrmZexit>(QStringLiteral("TfrmZexit")))
+    if (auto *lock = ctx.windows.as<TfrmZexit>(u"TfrmZexit"_s))
         lock->exec();
 }

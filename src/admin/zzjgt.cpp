@@ -29,13 +29,15 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kSelect = QStringLiteral("select * from [部门设置]");
-const QString kHide = QStringLiteral("隐藏编辑");
-const QString kShow = QStringLiteral("显示编辑");
-const QString kId = QStringLiteral("ID");
-const QString kColour = QStringLiteral("颜色");
+const QString kSelect = u"select * from [部门设置]"_s;
+const QString kHide = u"隐藏编辑"_s;
+const QString kShow = u"显示编辑"_s;
+const QString kId = u"ID"_s;
+const QString kColour = u"颜色"_s;
 
 } // namespace
 
@@ -47,13 +49,13 @@ TfrmZzjgt::TfrmZzjgt(ShellContext &ctx, QWidget *parent)
     , m_chart(new OrgChartView(this))
     , m_pageSetup(orgChartPageSetup())
 {
-    setObjectName(QStringLiteral("TfrmZzjgt"));
-    setWindowTitle(QStringLiteral("组织机构图"));
+    setObjectName(u"TfrmZzjgt"_s);
+    setWindowTitle(u"组织机构图"_s);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1000, 680);
     setWindowState(Qt::WindowMaximized);
 
-    m_chart->setObjectName(QStringLiteral("dxDbOrgChart1"));
+    m_chart->setObjectName(u"dxDbOrgChart1"_s);
     connect(m_chart, &OrgChartView::boxClicked, this, &TfrmZzjgt::chooseBox);
     connect(m_chart, &OrgChartView::boxDropped, this, &TfrmZzjgt::dropBox);
 
@@ -78,7 +80,7 @@ TfrmZzjgt::~TfrmZzjgt() = default;
 QWidget *TfrmZzjgt::buildStrip()
 {
     auto *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("Panel1"));
+    strip->setObjectName(u"Panel1"_s);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(6, 4, 6, 4);
     const auto button = [&](const char *name, const QString &caption, void (TfrmZzjgt::*slot)()) {
@@ -90,10 +92,10 @@ QWidget *TfrmZzjgt::buildStrip()
         return b;
     };
     m_hideButton = button("Button2", kHide, &TfrmZzjgt::toggleEditPanel);
-    m_printButton = button("Button3", QStringLiteral("打印选项"), &TfrmZzjgt::showPrintMenu);
-    button("Button4", QStringLiteral("另存为"), &TfrmZzjgt::saveAsBitmap);
-    button("Button5", QStringLiteral("参数设置"), &TfrmZzjgt::openSettings);
-    button("Button6", QStringLiteral("关闭"), &TfrmZzjgt::closeWindow);
+    m_printButton = button("Button3", u"打印选项"_s, &TfrmZzjgt::showPrintMenu);
+    button("Button4", u"另存为"_s, &TfrmZzjgt::saveAsBitmap);
+    button("Button5", u"参数设置"_s, &TfrmZzjgt::openSettings);
+    button("Button6", u"关闭"_s, &TfrmZzjgt::closeWindow);
     row->addSpacing(16);
     const auto box = [&](const char *name, const QString &caption, void (OrgChartView::*apply)(bool)) {
         auto *b = new QCheckBox(caption, strip);
@@ -102,11 +104,11 @@ QWidget *TfrmZzjgt::buildStrip()
         row->addWidget(b);
         return b;
     };
-    m_threeD = box("CheckBox1", QStringLiteral("3D效果"), &OrgChartView::set3D);
-    m_rotate = box("CheckBox2", QStringLiteral("旋转"), &OrgChartView::setRotated);
-    m_zoom = box("CheckBox3", QStringLiteral("缩放"), &OrgChartView::setZoomToFit);
-    m_expand = new QCheckBox(QStringLiteral("展开"), strip);
-    m_expand->setObjectName(QStringLiteral("CheckBox4"));
+    m_threeD = box("CheckBox1", u"3D效果"_s, &OrgChartView::set3D);
+    m_rotate = box("CheckBox2", u"旋转"_s, &OrgChartView::setRotated);
+    m_zoom = box("CheckBox3", u"缩放"_s, &OrgChartView::setZoomToFit);
+    m_expand = new QCheckBox(u"展开"_s, strip);
+    m_expand->setObjectName(u"CheckBox4"_s);
     connect(m_expand, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
             m_chart->expandAll();
@@ -121,7 +123,7 @@ QWidget *TfrmZzjgt::buildStrip()
 QWidget *TfrmZzjgt::buildSidePanel()
 {
     m_sidePanel = new QWidget(this);
-    m_sidePanel->setObjectName(QStringLiteral("Panel2"));
+    m_sidePanel->setObjectName(u"Panel2"_s);
     m_sidePanel->setFixedWidth(216);
     auto *form = new QFormLayout;
     const auto edit = [&](const char *name, const QString &label, const QString &field) {
@@ -131,42 +133,42 @@ QWidget *TfrmZzjgt::buildSidePanel()
         m_bindings->bind(e, field);
         return e;
     };
-    edit("DBEdit1", QStringLiteral("部门名："), QStringLiteral("分类名称"))->setReadOnly(true);
-    edit("DBEdit2", QStringLiteral("宽  度："), QStringLiteral("宽度"));
-    edit("DBEdit3", QStringLiteral("高  度："), QStringLiteral("高度"));
+    edit("DBEdit1", u"部门名："_s, u"分类名称"_s)->setReadOnly(true);
+    edit("DBEdit2", u"宽  度："_s, u"宽度"_s);
+    edit("DBEdit3", u"高  度："_s, u"高度"_s);
     auto *shape = new QComboBox(m_sidePanel);
-    shape->setObjectName(QStringLiteral("DBComboBox1"));
+    shape->setObjectName(u"DBComboBox1"_s);
     shape->setEditable(true);
     shape->addItems(nodeShapeNames());
-    form->addRow(QStringLiteral("形  状："), shape);
-    m_bindings->bind(shape, QStringLiteral("形状"));
+    form->addRow(u"形  状："_s, shape);
+    m_bindings->bind(shape, u"形状"_s);
     m_swatch = new QLineEdit(m_sidePanel);
-    m_swatch->setObjectName(QStringLiteral("Edit1"));
+    m_swatch->setObjectName(u"Edit1"_s);
     m_swatch->setReadOnly(true);
     m_swatch->setFocusPolicy(Qt::NoFocus);
-    form->addRow(QStringLiteral("颜  色："), m_swatch);
+    form->addRow(u"颜  色："_s, m_swatch);
     setSwatch(Qt::white);
 
     auto *buttons = new QHBoxLayout;
-    auto *colour = new QPushButton(QStringLiteral("修改颜色"), m_sidePanel);
-    colour->setObjectName(QStringLiteral("Button1"));
+    auto *colour = new QPushButton(u"修改颜色"_s, m_sidePanel);
+    colour->setObjectName(u"Button1"_s);
     colour->setAutoDefault(false);
     connect(colour, &QPushButton::clicked, this, &TfrmZzjgt::chooseColour);
-    auto *save = new QPushButton(QStringLiteral("保存(&S)"), m_sidePanel);
-    save->setObjectName(QStringLiteral("BitBtn1"));
+    auto *save = new QPushButton(u"保存(&S)"_s, m_sidePanel);
+    save->setObjectName(u"BitBtn1"_s);
     save->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &TfrmZzjgt::saveColour);
     buttons->addWidget(colour);
     buttons->addWidget(save);
 
     m_grid = new DataGrid(m_sidePanel);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->setRecordSet(&m_rows);
     m_grid->setReadOnly(true);
-    m_grid->setColumns({GridColumn{.field = QStringLiteral("宽度"), .title = QStringLiteral("宽度"), .width = 40},
-                        GridColumn{.field = QStringLiteral("高度"), .title = QStringLiteral("高度"), .width = 40},
+    m_grid->setColumns({GridColumn{.field = u"宽度"_s, .title = u"宽度"_s, .width = 40},
+                        GridColumn{.field = u"高度"_s, .title = u"高度"_s, .width = 40},
                         GridColumn{.field = kColour, .title = kColour, .width = 50, .colorSwatch = true},
-                        GridColumn{.field = QStringLiteral("形状"), .title = QStringLiteral("形状"), .width = 50}});
+                        GridColumn{.field = u"形状"_s, .title = u"形状"_s, .width = 50}});
 
     auto *layout = new QVBoxLayout(m_sidePanel);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -179,18 +181,18 @@ QWidget *TfrmZzjgt::buildSidePanel()
 void TfrmZzjgt::buildPrintMenu()
 {
     m_printMenu = new QMenu(this);
-    m_printMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_printMenu->setObjectName(u"PopupMenu1"_s);
     const auto item = [this](const char *name, const QString &caption, void (TfrmZzjgt::*slot)()) {
         QAction *a = m_printMenu->addAction(caption, this, slot);
         a->setObjectName(QString::fromLatin1(name));
     };
-    item("N1", QStringLiteral("【直接打印】"), &TfrmZzjgt::printDirect);
+    item("N1", u"【直接打印】"_s, &TfrmZzjgt::printDirect);
     m_printMenu->addSeparator();
-    item("N3", QStringLiteral("【打印预览】"), &TfrmZzjgt::previewChart);
+    item("N3", u"【打印预览】"_s, &TfrmZzjgt::previewChart);
     m_printMenu->addSeparator();
-    item("N5", QStringLiteral("【打印设置】"), &TfrmZzjgt::setUpPage);
+    item("N5", u"【打印设置】"_s, &TfrmZzjgt::setUpPage);
     m_printMenu->addSeparator();
-    item("N7", QStringLiteral("【打印设计】"), &TfrmZzjgt::designPrint);
+    item("N7", u"【打印设计】"_s, &TfrmZzjgt::designPrint);
 }
 
 void TfrmZzjgt::showEvent(QShowEvent *event)
@@ -234,7 +236,7 @@ void TfrmZzjgt::setSwatch(const QColor &color)
     QPalette palette = m_swatch->palette();
     palette.setColor(QPalette::Base, color);
     m_swatch->setPalette(palette);
-    m_swatch->setStyleSheet(QStringLiteral("QLineEdit#Edit1 { background: %1; }").arg(color.name()));
+    m_swatch->setStyleSheet(u"QLineEdit#Edit1 { background: %1; }"_s.arg(color.name()));
 }
 
 void TfrmZzjgt::chooseBox(int id)
@@ -252,7 +254,7 @@ void TfrmZzjgt::chooseBox(int id)
 
 void TfrmZzjgt::showRefusal(const QString &message)
 {
-    prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
 }
 
 void TfrmZzjgt::chooseColour()
@@ -293,21 +295,21 @@ void TfrmZzjgt::showPrintMenu()
 void TfrmZzjgt::saveAsBitmap()
 {
     const QImage image = m_chart->visibleImage();
-    QString path = prompt().saveFile(QStringLiteral("另存为"), QString(), QStringLiteral("Bitmaps (*.bmp)"));
+    QString path = prompt().saveFile(u"另存为"_s, QString(), u"Bitmaps (*.bmp)"_s);
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
-        path += QStringLiteral(".bmp");
+    if (!path.endsWith(u".bmp"_s, Qt::CaseInsensitive))
+        path += u".bmp"_s;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit()) {
-        prompt().message(QStringLiteral("图片文件【%1】无法保存：%2").arg(path, file.errorString()),
-                         QStringLiteral("错误"), Prompt::Icon::Error);
+        prompt().message(u"图片文件【%1】无法保存：%2"_s.arg(path, file.errorString()),
+                         u"错误"_s, Prompt::Icon::Error);
     }
 }
 
 void TfrmZzjgt::openSettings()
 {
-    if (auto *settings = m_ctx.windows.as<QDialog>(QStringLiteral("TfrmZzjgtSet")))
+    if (auto *settings = m_ctx.windows.as<QDialog>(u"TfrmZzjgtSet"_s))
         settings->exec();
 }
 
@@ -338,7 +340,7 @@ bool TfrmZzjgt::printTo(QPrinter &target)
     const ReportDocument doc = report.relayout(m_pageSetup.withPaperOf(target.pageLayout()));
     if (printDocument(doc, target))
         return true;
-    prompt().message(QStringLiteral("打印机无法打印，请检查打印机设置！"), QStringLiteral("错误"), Prompt::Icon::Error);
+    prompt().message(u"打印机无法打印，请检查打印机设置！"_s, u"错误"_s, Prompt::Icon::Error);
     return false;
 }
 
@@ -397,11 +399,11 @@ void TfrmZzjgt::dropBox(int id, int targetId)
         return;
     }
     if (outcome == MoveOutcome::IntoOwnSubtree) {
-        showRefusal(QStringLiteral("不能把部门移到它自己或它的下级部门之下！"));
+        showRefusal(u"不能把部门移到它自己或它的下级部门之下！"_s);
         return;
     }
     if (outcome == MoveOutcome::Missing) {
-        showRefusal(QStringLiteral("部门已不存在，请重新打开组织机构图！"));
+        showRefusal(u"部门已不存在，请重新打开组织机构图！"_s);
         return;
     }
     try {
@@ -417,6 +419,6 @@ void TfrmZzjgt::dropBox(int id, int targetId)
 
 void registerOrgChart(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmZzjgt"), [](ShellContext &ctx) { return new TfrmZzjgt(ctx); });
-    windows.add(QStringLiteral("TfrmZzjgtSet"), [](ShellContext &ctx) { return new TfrmZzjgtSet(ctx); });
+    windows.add(u"TfrmZzjgt"_s, [](ShellContext &ctx) { return new TfrmZzjgt(ctx); });
+    windows.add(u"TfrmZzjgtSet"_s, [](ShellContext &ctx) { return new TfrmZzjgtSet(ctx); });
 }

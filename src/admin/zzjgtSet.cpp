@@ -15,6 +15,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QSpinBox *spin(const char *name, QWidget *parent)
@@ -34,33 +36,33 @@ TfrmZzjgtSet::TfrmZzjgtSet(ShellContext &ctx, QWidget *parent)
     , m_x(spin("seX", this))
     , m_y(spin("seY", this))
     , m_lineWidth(spin("seLineWidth", this))
-    , m_buttons(new QCheckBox(QStringLiteral("显示按钮"), this))
-    , m_canDrag(new QCheckBox(QStringLiteral("允许拖拽"), this))
+    , m_buttons(new QCheckBox(u"显示按钮"_s, this))
+    , m_canDrag(new QCheckBox(u"允许拖拽"_s, this))
 {
-    setObjectName(QStringLiteral("TfrmZzjgtSet"));
-    setWindowTitle(QStringLiteral("参数设置"));
+    setObjectName(u"TfrmZzjgtSet"_s);
+    setWindowTitle(u"参数设置"_s);
     setWithoutCloseButton(this, Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(271, 120);
-    m_buttons->setObjectName(QStringLiteral("cbButtons"));
-    m_canDrag->setObjectName(QStringLiteral("cbCanDrag"));
+    m_buttons->setObjectName(u"cbButtons"_s);
+    m_canDrag->setObjectName(u"cbCanDrag"_s);
 
-    auto *save = new QPushButton(QStringLiteral("保存"), this);
-    save->setObjectName(QStringLiteral("BitBtn2"));
+    auto *save = new QPushButton(u"保存"_s, this);
+    save->setObjectName(u"BitBtn2"_s);
     save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     save->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("BitBtn1"));
+    auto *cancel = new QPushButton(u"取消"_s, this);
+    cancel->setObjectName(u"BitBtn1"_s);
     cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     cancel->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &TfrmZzjgtSet::applySettings);
     connect(cancel, &QPushButton::clicked, this, &TfrmZzjgtSet::cancel);
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("X"), this), 0, 0);
+    grid->addWidget(new QLabel(u"X"_s, this), 0, 0);
     grid->addWidget(m_x, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Y"), this), 0, 2);
+    grid->addWidget(new QLabel(u"Y"_s, this), 0, 2);
     grid->addWidget(m_y, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("线宽度："), this), 1, 0);
+    grid->addWidget(new QLabel(u"线宽度："_s, this), 1, 0);
     grid->addWidget(m_lineWidth, 1, 1);
     grid->addWidget(m_buttons, 1, 2, 1, 2);
     grid->addWidget(m_canDrag, 2, 0, 1, 2);
@@ -70,7 +72,7 @@ TfrmZzjgtSet::TfrmZzjgtSet(ShellContext &ctx, QWidget *parent)
 
 OrgChartView *TfrmZzjgtSet::chart() const
 {
-    auto *window = m_ctx.windows.as<TfrmZzjgt>(QStringLiteral("TfrmZzjgt"));
+    auto *window = m_ctx.windows.as<TfrmZzjgt>(u"TfrmZzjgt"_s);
     return window ? window->chart() : nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include "frame/shell/shellcontext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace AffairsCodes {
 
 namespace {
@@ -25,15 +27,15 @@ CodeTableSpec termTypes(const QString &name, const QString &caption, const QStri
     s.label = label;
     s.table = table;
     s.nameColumn = table;
-    GridColumn term = codeColumn(QStringLiteral("有无期限"), termWidth);
-    term.pickList = {QStringLiteral("有期限"), QStringLiteral("无期限")};
+    GridColumn term = codeColumn(u"有无期限"_s, termWidth);
+    term.pickList = {u"有期限"_s, u"无期限"_s};
     s.columns = {codeColumn(table, typeWidth), term};
-    s.saveMessage = table + QStringLiteral("必须填写！");
-    s.deleteQuestion = QStringLiteral("是否确定删除当前%1？").arg(table);
+    s.saveMessage = table + u"必须填写！"_s;
+    s.deleteQuestion = u"是否确定删除当前%1？"_s.arg(table);
     s.toolbar = {button(A::Add, "SpeedButton1", "添加"), button(A::Save, "SpeedButton2", "保存"),
                  button(A::Delete, "SpeedButton3", "删除"), button(A::Close, "SpeedButton4", "退出")};
     s.purgeEmptyOnClose = true;
-    s.closeStatements = {QStringLiteral("update [%1] set [有无期限]='有期限' where [有无期限]<>'有期限' and [有无期限]<>'无期限'")
+    s.closeStatements = {u"update [%1] set [有无期限]='有期限' where [有无期限]<>'有期限' and [有无期限]<>'无期限'"_s
                              .arg(table)};
     s.size = QSize(320, 400);
     return s;

@@ -250,8 +250,8 @@ void registerAffairsPages(WindowRegistry &windows)
 
 StartingValuesByTable affairsStartingValues()
 {
-    return {{QStringLiteral("证照管理"), newCertificateValues},   {QStringLiteral("员工调动"), newTransferValues},
-            {QStringLiteral("合同管理"), Contracts::newContractValues}, {QStringLiteral("保险管理"), newInsuranceValues},
-            {QStringLiteral("培训管理"), newTrainingValues},          {QStringLiteral("奖惩管理"), newRewardValues},
-            {QStringLiteral("考核管理"), newAssessmentValues}};
+    return {{u"证照管理"_s, newCertificateValues},   {u"员工调动"_s, newTransferValues},
+            {u"合同管理"_s, Contracts::newContractValues}, {u"保险管理"_s, newInsuranceValues},
+            {u"培训管理"_s, newTrainingValues},          {u"奖惩管理"_s, newRewardValues},
+            {u"考核管理"_s, newAssessmentValues}};
 }

@@ -28,6 +28,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int usage()
@@ -74,12 +76,12 @@ int create(const QString &engine, const QString &target)
     std::unique_ptr<Db> db;
     if (engine == QLatin1String("--sqlite")) {
         if (QFile::exists(target)) {
-            say(QStringLiteral("korvane-db: %1 already exists; nothing was changed").arg(target), stderr);
+            say(u"korvane-db: %1 already exists; nothing was changed"_s.arg(target), stderr);
             return 1;
         }
         const QString folder = QFileInfo(target).absolutePath();
         if (!QDir().mkpath(folder)) {
-            say(QStringLiteral("korvane-db: cannot make the folder %1").arg(folder), stderr);
+            say(u"korvane-db: cannot make the folder %1"_s.arg(folder), stderr);
             return 1;
         }
         db = Db::openSqlite(target, true);
@@ -88,7 +90,7 @@ int create(const QString &engine, const QString &target)
         createPgDatabaseIfMissing(p);
         db = Db::openPostgres(p);
         if (!db->tables().isEmpty()) {
-            say(QStringLiteral("korvane-db: database %1 already holds tables; nothing was changed").arg(p.database), stderr);
+            say(u"korvane-db: database %1 already holds tables; nothing was changed"_s.arg(p.database), stderr);
             return 1;
         }
     }
@@ -101,7 +103,7 @@ int create(const QString &engine, const QString &target)
         }
         throw;
     }
-    say(QStringLiteral("created %1 tables in %2").arg(shippedSchema().tables.size()).arg(db->location()));
+    say(u"created %1 tables in %2"_s.arg(shippedSchema().tables.size()).arg(db->location()));
     return 0;
 }
 
@@ -113,7 +115,7 @@ int check(const QString &engine, const QString &target)
         say(m);
     if (!missing.isEmpty())
         return 1;
-    say(QStringLiteral("the database matches the schema"));
+    say(u"the database matches the schema"_s);
     return 0;
 }
 
@@ -121,18 +123,18 @@ int join(const QString &connInfo)
 {
     PgParams server = PgParams::fromConnInfo(connInfo);
     if (server.password.isEmpty())
-        server.password = readPassword(QStringLiteral("Password of %1 on %2: ").arg(server.user, server.host));
+        server.password = readPassword(u"Password of %1 on %2: "_s.arg(server.user, server.host));
     const JoinOutcome outcome = joinServer(server, AppPaths::programFolder());
-    const QString where = QStringLiteral("%1 on %2:%3").arg(server.database, server.host, QString::number(server.port));
+    const QString where = u"%1 on %2:%3"_s.arg(server.database, server.host, QString::number(server.port));
     if (outcome.createdDatabase)
-        say(QStringLiteral("created the database ") + where);
+        say(u"created the database "_s + where);
     if (outcome.createdTables)
-        say(QStringLiteral("created %1 tables in %2").arg(shippedSchema().tables.size()).arg(where));
+        say(u"created %1 tables in %2"_s.arg(shippedSchema().tables.size()).arg(where));
     for (const QString &m : outcome.missing)
         say(m);
     if (!outcome.missing.isEmpty())
-        say(QStringLiteral("the database lacks what is listed above; 升级软件 of the program adds the columns"));
-    say(QStringLiteral("wrote %1: the program connects to %2").arg(QDir::toNativeSeparators(outcome.settingsFile), where));
+        say(u"the database lacks what is listed above; 升级软件 of the program adds the columns"_s);
+    say(u"wrote %1: the program connects to %2"_s.arg(QDir::toNativeSeparators(outcome.settingsFile), where));
     return 0;
 }
 
@@ -166,7 +168,7 @@ int main(int argc, char *argv[])
             return join(args.at(2));
         return usage();
     } catch (const std::exception &e) {
-        say(QStringLiteral("korvane-db: ") + QString::fromUtf8(e.what()), stderr);
+        say(u"korvane-db: "_s + QString::fromUtf8(e.what()), stderr);
         return 1;
     }
 }

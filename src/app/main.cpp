@@ -12,6 +12,8 @@
 #include "platform/ui/prompt.h"
 #include "programwindows.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Without a screen nobody can answer a dialog.
@@ -53,10 +55,10 @@ int main(int argc, char *argv[])
     if (!loggedIn)
         return 0;
 
-    auto *mainWindow = windows.as<TfrmMain>(QStringLiteral("TfrmMain"));
+    auto *mainWindow = windows.as<TfrmMain>(u"TfrmMain"_s);
     QObject::connect(mainWindow, &TfrmMain::exitConfirmed, &app, &QApplication::quit);
     // A lock screen whose operator was deleted meanwhile ends the program.
-    if (auto *lock = windows.as<TfrmZexit>(QStringLiteral("TfrmZexit")))
+    if (auto *lock = windows.as<TfrmZexit>(u"TfrmZexit"_s))
         QObject::connect(lock, &TfrmZexit::operatorGone, &app, &QApplication::quit, Qt::QueuedConnection);
     mainWindow->showMaximized();
     const int code = QApplication::exec();

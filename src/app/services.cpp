@@ -11,11 +11,13 @@
 #include "platform/report/reportdesigner.h"
 #include "platform/text/datetext.h"
 
+using namespace Qt::StringLiterals;
+
 void wireRecordServices(WindowRegistry &windows)
 {
     RecordServices &s = RecordServices::current();
     s.pickDate = [&windows](const QVariant &current) -> std::optional<QString> {
-        auto *dialog = windows.as<TfrmInputDate>(QStringLiteral("TfrmInputDate"));
+        auto *dialog = windows.as<TfrmInputDate>(u"TfrmInputDate"_s);
         if (!dialog)
             return std::nullopt;
         const auto date = pickDate(*dialog, current);
@@ -24,11 +26,11 @@ void wireRecordServices(WindowRegistry &windows)
         return DateText::date(*date);
     };
     s.pickEmployees = [&windows] {
-        auto *picker = windows.as<TfrmSelYg>(QStringLiteral("TfrmSelYg"));
+        auto *picker = windows.as<TfrmSelYg>(u"TfrmSelYg"_s);
         return picker && picker->exec() == QDialog::Accepted && picker->isOk;
     };
     s.advancedQuery = [&windows](const QueryFields &fields, const QString &title) -> std::optional<QString> {
-        auto *builder = windows.as<TfrmFindElse>(QStringLiteral("TfrmFindElse"));
+        auto *builder = windows.as<TfrmFindElse>(u"TfrmFindElse"_s);
         if (!builder)
             return std::nullopt;
         builder->prepare(title, fields.text, fields.number, fields.date, fields.sort);
@@ -36,15 +38,15 @@ void wireRecordServices(WindowRegistry &windows)
         return builder->isOk ? std::optional<QString>(builder->whereStr) : std::nullopt;
     };
     s.fieldQuery = [&windows](const QueryFields &fields, const QString &title) -> std::optional<QString> {
-        auto *builder = windows.as<TfrmfindZp>(QStringLiteral("TfrmfindZp"));
+        auto *builder = windows.as<TfrmfindZp>(u"TfrmfindZp"_s);
         if (!builder)
             return std::nullopt;
         builder->prepare(title, fields.text, fields.number, fields.date, fields.sort);
         builder->exec();
-        return builder->isOk ? std::optional<QString>(QStringLiteral("where ") + builder->condStr) : std::nullopt;
+        return builder->isOk ? std::optional<QString>(u"where "_s + builder->condStr) : std::nullopt;
     };
     s.easyFind = [&windows]() -> std::optional<std::pair<QString, QString>> {
-        auto *find = windows.as<TfrmfindEasy>(QStringLiteral("TfrmfindEasy"));
+        auto *find = windows.as<TfrmfindEasy>(u"TfrmfindEasy"_s);
         if (!find)
             return std::nullopt;
         find->exec();
@@ -59,7 +61,7 @@ void wireRecordServices(WindowRegistry &windows)
         designReport(name, rows, grid, title);
     };
     s.pickDepartment = [&windows]() -> std::optional<QString> {
-        auto *picker = windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+        auto *picker = windows.as<TfrmDepart>(u"TfrmDepart"_s);
         return picker ? picker->choose() : std::nullopt;
     };
 }

@@ -40,6 +40,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace AddRenShi;
 
 namespace {
@@ -87,7 +89,7 @@ const std::pair<const char *, const char *> kChain[] = {
     {"基本工资", "简历"},
 };
 
-const QString kTemplates[] = {QStringLiteral("dangAnKaC"), QStringLiteral("dangAnKaBC"), QStringLiteral("jiuzhi")};
+const QString kTemplates[] = {u"dangAnKaC"_s, u"dangAnKaBC"_s, u"jiuzhi"_s};
 
 QString shown(const QVariant &v)
 {
@@ -100,10 +102,10 @@ TfrmAddRenShi::TfrmAddRenShi(ShellContext &ctx, StartingValuesByTable startingVa
     , m_ctx(ctx)
     , m_startingValues(std::move(startingValues))
 {
-    setObjectName(QStringLiteral("frmAddRenShi"));
-    setWindowTitle(QStringLiteral("添加新员工"));
+    setObjectName(u"frmAddRenShi"_s);
+    setWindowTitle(u"添加新员工"_s);
     setWithoutCloseButton(this);
-    setFont(QFont(QStringLiteral("宋体"), 9));
+    setFont(QFont(u"宋体"_s, 9));
     resize(752, 553);
     buildPages();
     connectChain();
@@ -145,12 +147,12 @@ bool TfrmAddRenShi::adding() const
 void TfrmAddRenShi::showRecord(RecordSet &archive)
 {
     if (archive.state() == RecordSet::State::Insert) {
-        setWindowTitle(QStringLiteral("添加新员工"));
+        setWindowTitle(u"添加新员工"_s);
     } else {
         if (!archive.isOpen() || archive.isEmpty())
             return;
         archive.edit();
-        setWindowTitle(QStringLiteral("修改员工资料"));
+        setWindowTitle(u"修改员工资料"_s);
     }
     bindArchive(archive);
     exec();
@@ -167,8 +169,8 @@ void TfrmAddRenShi::bindArchive(RecordSet &archive)
         if (archive.hasField(it.key()))
             m_bindings->bind(it.value(), it.key());
     }
-    if (archive.hasField(QStringLiteral("Image")))
-        m_bindings->bind(m_photo, QStringLiteral("Image"));
+    if (archive.hasField(u"Image"_s))
+        m_bindings->bind(m_photo, u"Image"_s);
     // A record set that goes away takes its bindings with it at once; the
     // set of bindings, whose slot this is, goes a moment later.
     connect(&archive, &QObject::destroyed, m_bindings, [this] {
@@ -186,15 +188,15 @@ void TfrmAddRenShi::bindArchive(RecordSet &archive)
                 updateYears(*m_archive, field);
         });
     }
-    connect(static_cast<QLineEdit *>(m_fields.value(QStringLiteral("姓名"))), &QLineEdit::textEdited, m_bindings,
+    connect(static_cast<QLineEdit *>(m_fields.value(u"姓名"_s)), &QLineEdit::textEdited, m_bindings,
             [this](const QString &name) {
                 if (m_archive && m_archive->recNo() > 0)
-                    m_archive->setValue(QStringLiteral("拼音"), getPyCode(name));
+                    m_archive->setValue(u"拼音"_s, getPyCode(name));
             });
     // A typed ID number waits for its derivation until Enter, leaving the
     // box or a save; another row starts without one waiting.
     m_idTyped = false;
-    connect(static_cast<QLineEdit *>(m_fields.value(QStringLiteral("身份证号"))), &QLineEdit::textEdited, m_bindings,
+    connect(static_cast<QLineEdit *>(m_fields.value(u"身份证号"_s)), &QLineEdit::textEdited, m_bindings,
             [this] { m_idTyped = true; });
     connect(&archive, &RecordSet::currentChanged, m_bindings, [this] { m_idTyped = false; });
 }
@@ -212,7 +214,7 @@ void TfrmAddRenShi::unbind()
 int TfrmAddRenShi::exec()
 {
     if (!m_archive || !m_archive->isOpen() || m_archive->recNo() == 0) {
-        sayNotAvailable(QStringLiteral("添加新人员"));
+        sayNotAvailable(u"添加新人员"_s);
         return QDialog::Rejected;
     }
     return QDialog::exec();
@@ -236,7 +238,7 @@ void TfrmAddRenShi::FormShow()
         }
         initLabel(m_ctx.dm.db(), this);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(e.message(), u"提示"_s, Prompt::Icon::Exclamation);
     }
     if (m_bindings)
         m_bindings->loadAll();
@@ -244,7 +246,7 @@ void TfrmAddRenShi::FormShow()
     for (QAction *a : m_printMenu->actions())
         a->setEnabled(wired);
     showFirstPage();
-    focusField(QStringLiteral("编号"));
+    focusField(u"编号"_s);
 }
 
 void TfrmAddRenShi::showFirstPage()
@@ -301,11 +303,11 @@ bool TfrmAddRenShi::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (w == m_fields.value(QStringLiteral("身份证号"))) {
+            if (w == m_fields.value(u"身份证号"_s)) {
                 idNumberEnter();
                 return true;
             }
-            if (w == m_fields.value(QStringLiteral("所属部门"))) {
+            if (w == m_fields.value(u"所属部门"_s)) {
                 chooseDepartment();
                 return true;
             }
@@ -314,7 +316,7 @@ bool TfrmAddRenShi::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-    } else if (event->type() == QEvent::FocusOut && w == m_fields.value(QStringLiteral("身份证号"))) {
+    } else if (event->type() == QEvent::FocusOut && w == m_fields.value(u"身份证号"_s)) {
         // Leaving the box by Tab or a click derives as Enter does; a message
         // box or another window taking the focus is no leaving.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -322,11 +324,11 @@ bool TfrmAddRenShi::eventFilter(QObject *watched, QEvent *event)
             || reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason)
             deriveTypedIdNumber();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
-        if (w == m_fields.value(QStringLiteral("编号"))) {
+        if (w == m_fields.value(u"编号"_s)) {
             autoNumber();
             return true;
         }
-        if (w == m_fields.value(QStringLiteral("所属部门"))) {
+        if (w == m_fields.value(u"所属部门"_s)) {
             chooseDepartment();
             return true;
         }
@@ -339,14 +341,14 @@ void TfrmAddRenShi::enterPressed(QWidget *from)
     const QString next = m_enterNext.value(from);
     if (next.isEmpty())
         return;
-    if (next == QStringLiteral("简历"))
+    if (next == u"简历"_s)
         m_pages->setCurrentIndex(2);
     focusField(next);
 }
 
 void TfrmAddRenShi::pickDateFor(QLineEdit *edit)
 {
-    auto *dialog = m_ctx.windows.as<TfrmInputDate>(QStringLiteral("TfrmInputDate"));
+    auto *dialog = m_ctx.windows.as<TfrmInputDate>(u"TfrmInputDate"_s);
     if (!dialog || !m_archive || m_archive->recNo() == 0)
         return;
     pickDate(*dialog, edit);
@@ -359,9 +361,9 @@ void TfrmAddRenShi::autoNumber()
     try {
         m_numbering.gapFilled = false;
         m_numbering.automatic = Numbering::getNum(m_ctx.dm.db());
-        m_archive->setValue(QStringLiteral("编号"), m_numbering.automatic);
+        m_archive->setValue(u"编号"_s, m_numbering.automatic);
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(e.message(), u"提示"_s, Prompt::Icon::Exclamation);
     }
 }
 
@@ -374,38 +376,38 @@ void TfrmAddRenShi::autoGapNumber()
         m_numbering.automatic.clear();
         const QString gap = Numbering::getBuNum(m_ctx.dm.db());
         if (gap.isEmpty())
-            prompt().message(QStringLiteral("无需补号！"), QStringLiteral("提示"), Prompt::Icon::Information);
+            prompt().message(u"无需补号！"_s, u"提示"_s, Prompt::Icon::Information);
         else
-            m_archive->setValue(QStringLiteral("编号"), gap);
+            m_archive->setValue(u"编号"_s, gap);
         if (gap == Numbering::getNum(m_ctx.dm.db()))
             m_numbering.gapFilled = false;
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(e.message(), u"提示"_s, Prompt::Icon::Exclamation);
     }
 }
 
 void TfrmAddRenShi::setNumberWidth()
 {
-    if (auto *dialog = m_ctx.windows.as<TfrmSetNumLength>(QStringLiteral("TfrmSetNumLength")))
+    if (auto *dialog = m_ctx.windows.as<TfrmSetNumLength>(u"TfrmSetNumLength"_s))
         dialog->exec();
 }
 
 void TfrmAddRenShi::initNumberValue()
 {
-    if (prompt().ask(QStringLiteral("操作后将会使编号值初始化为１，是否确定？"), QStringLiteral("确认"), Prompt::Buttons::YesNo,
+    if (prompt().ask(u"操作后将会使编号值初始化为１，是否确定？"_s, u"确认"_s, Prompt::Buttons::YesNo,
                      Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
     try {
         Numbering::initNum(m_ctx.dm.db());
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(e.message(), u"提示"_s, Prompt::Icon::Exclamation);
     }
 }
 
 void TfrmAddRenShi::deriveTypedIdNumber()
 {
-    auto *edit = static_cast<QLineEdit *>(m_fields.value(QStringLiteral("身份证号")));
+    auto *edit = static_cast<QLineEdit *>(m_fields.value(u"身份证号"_s));
     // Only a number typed since the row came up, and only a valid one: a
     // refused number is said on Enter, not each time the box is left.
     if (!m_idTyped || !m_archive || !m_archive->isEditing()
@@ -415,13 +417,13 @@ void TfrmAddRenShi::deriveTypedIdNumber()
     try {
         ::idNumberEnter(m_ctx.dm.db(), *m_archive, edit->text());
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(e.message(), u"提示"_s, Prompt::Icon::Exclamation);
     }
 }
 
 void TfrmAddRenShi::idNumberEnter()
 {
-    auto *edit = static_cast<QLineEdit *>(m_fields.value(QStringLiteral("身份证号")));
+    auto *edit = static_cast<QLineEdit *>(m_fields.value(u"身份证号"_s));
     if (!m_archive || m_archive->recNo() == 0)
         return;
     m_idTyped = false;
@@ -429,14 +431,14 @@ void TfrmAddRenShi::idNumberEnter()
     try {
         outcome = ::idNumberEnter(m_ctx.dm.db(), *m_archive, edit->text());
     } catch (const DbError &e) {
-        prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(e.message(), u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
     if (outcome == IdEnterOutcome::Refused) {
         edit->selectAll();
         edit->setFocus();
     } else if (outcome == IdEnterOutcome::Derived) {
-        focusField(QStringLiteral("民族"));
+        focusField(u"民族"_s);
     }
 }
 
@@ -444,14 +446,14 @@ void TfrmAddRenShi::chooseDepartment()
 {
     if (!m_archive || m_archive->recNo() == 0)
         return;
-    auto *picker = m_ctx.windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+    auto *picker = m_ctx.windows.as<TfrmDepart>(u"TfrmDepart"_s);
     if (!picker)
         return;
     const std::optional<QString> department = picker->choose();
     if (!department || !m_archive)
         return;
-    m_archive->setValue(QStringLiteral("所属部门"), *department);
-    focusField(QStringLiteral("职称"));
+    m_archive->setValue(u"所属部门"_s, *department);
+    focusField(u"职称"_s);
 }
 
 void TfrmAddRenShi::saveAndContinue()
@@ -476,30 +478,30 @@ void TfrmAddRenShi::afterSave(SaveOutcome outcome)
     switch (outcome) {
     case SaveOutcome::MissingNumber:
         showFirstPage();
-        focusField(QStringLiteral("编号"));
+        focusField(u"编号"_s);
         break;
     case SaveOutcome::MissingName:
         showFirstPage();
-        focusField(QStringLiteral("姓名"));
+        focusField(u"姓名"_s);
         break;
     case SaveOutcome::MissingDepartment:
         showFirstPage();
-        focusField(QStringLiteral("所属部门"));
+        focusField(u"所属部门"_s);
         break;
     case SaveOutcome::NumberTaken:
         showFirstPage();
-        focusField(QStringLiteral("编号"), true);
+        focusField(u"编号"_s, true);
         break;
     case SaveOutcome::FreshRow:
         showFirstPage();
-        focusField(QStringLiteral("编号"));
+        focusField(u"编号"_s);
         break;
     case SaveOutcome::Saved:
         // The automatic number was used up by this save.
         m_numbering.automatic.clear();
         if (adding()) { // F3 started the next employee
             showFirstPage();
-            focusField(QStringLiteral("编号"));
+            focusField(u"编号"_s);
         }
         break;
     case SaveOutcome::Nothing:
@@ -533,7 +535,7 @@ bool TfrmAddRenShi::leaveRow()
         m_archive->cancel();
         return true;
     }
-    switch (prompt().ask(QStringLiteral("数据还没有保存，是否保存当前员工资料？"), QStringLiteral("确认"),
+    switch (prompt().ask(u"数据还没有保存，是否保存当前员工资料？"_s, u"确认"_s,
                          Prompt::Buttons::YesNoCancel, Prompt::Icon::Question)) {
     case Prompt::Answer::Yes: {
         const SaveOutcome outcome = saveEmployee(m_ctx.dm, *m_archive, m_numbering, SaveCommand::Save);
@@ -611,7 +613,7 @@ void TfrmAddRenShi::printCard(int which)
             requeryForPrint(*m_archive, true);
         } catch (const DbError &e) {
             setEnabled(true);
-            prompt().message(e.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+            prompt().message(e.message(), u"提示"_s, Prompt::Icon::Exclamation);
             return;
         }
         setEnabled(true);
@@ -630,11 +632,11 @@ bool TfrmAddRenShi::storePhotoFile(const QString &path)
 {
     const QByteArray jpeg = Jpeg::readFile(path);
     if (jpeg.isEmpty()) {
-        prompt().message(QStringLiteral("照片格式不对！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"照片格式不对！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         return false;
     }
     editRow();
-    m_bindings->setPicture(QStringLiteral("Image"), jpeg);
+    m_bindings->setPicture(u"Image"_s, jpeg);
     return true;
 }
 
@@ -642,8 +644,8 @@ void TfrmAddRenShi::selectPhoto()
 {
     if (!m_archive || m_archive->recNo() == 0)
         return;
-    const QString path = prompt().openFile(QStringLiteral("选择照片"), AppPaths::file(QStringLiteral("photo")),
-                                           QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"));
+    const QString path = prompt().openFile(u"选择照片"_s, AppPaths::file(u"photo"_s),
+                                           u"JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"_s);
     if (!path.isEmpty())
         storePhotoFile(path);
 }
@@ -652,7 +654,7 @@ void TfrmAddRenShi::zoomPhoto()
 {
     if (!m_archive || m_archive->recNo() == 0)
         return;
-    if (auto *viewer = m_ctx.windows.as<TfrmshowPic>(QStringLiteral("TfrmshowPic"))) {
+    if (auto *viewer = m_ctx.windows.as<TfrmshowPic>(u"TfrmshowPic"_s)) {
         viewer->setFromRecord(*m_archive);
         viewer->exec();
     }
@@ -663,23 +665,23 @@ void TfrmAddRenShi::clearPhoto()
     if (!m_archive || m_archive->recNo() == 0)
         return;
     editRow();
-    if (!m_archive->blob(QStringLiteral("Image")).isEmpty())
-        m_bindings->setPicture(QStringLiteral("Image"), QByteArray());
+    if (!m_archive->blob(u"Image"_s).isEmpty())
+        m_bindings->setPicture(u"Image"_s, QByteArray());
 }
 
 void TfrmAddRenShi::openCamera()
 {
-    auto *camera = m_ctx.windows.as<TfrmZhaoxiang>(QStringLiteral("TfrmZhaoxiang"));
+    auto *camera = m_ctx.windows.as<TfrmZhaoxiang>(u"TfrmZhaoxiang"_s);
     if (!camera || !m_archive)
         return;
     CameraTarget target;
     target.name = [this] {
-        const auto *name = qobject_cast<QLineEdit *>(fieldWidget(QStringLiteral("姓名")));
+        const auto *name = qobject_cast<QLineEdit *>(fieldWidget(u"姓名"_s));
         return name ? name->text() : QString();
     };
     target.photo = m_photo;
     target.rows = m_archive;
-    target.blobField = QStringLiteral("Image");
+    target.blobField = u"Image"_s;
     camera->prepare(TfrmZhaoxiang::Use::Employee, target);
     camera->move(0, 0);
     camera->show();
@@ -687,8 +689,8 @@ void TfrmAddRenShi::openCamera()
 
 void TfrmAddRenShi::hideEvent(QHideEvent *event)
 {
-    if (m_ctx.windows.isCreated(QStringLiteral("TfrmZhaoxiang"))) {
-        auto *camera = m_ctx.windows.as<TfrmZhaoxiang>(QStringLiteral("TfrmZhaoxiang"));
+    if (m_ctx.windows.isCreated(u"TfrmZhaoxiang"_s)) {
+        auto *camera = m_ctx.windows.as<TfrmZhaoxiang>(u"TfrmZhaoxiang"_s);
         if (camera && camera->isVisible())
             camera->close();
     }
@@ -700,14 +702,14 @@ void TfrmAddRenShi::browseAttachment(int n)
     if (!m_archive || m_archive->recNo() == 0)
         return;
     editRow();
-    const QString path = prompt().openFile(QStringLiteral("打开"), QString(), QString());
+    const QString path = prompt().openFile(u"打开"_s, QString(), QString());
     if (!path.isEmpty())
-        m_archive->setValue(QStringLiteral("附件%1").arg(n), path);
+        m_archive->setValue(u"附件%1"_s.arg(n), path);
 }
 
 void TfrmAddRenShi::openAttachment(int n)
 {
-    const auto *edit = qobject_cast<QLineEdit *>(fieldWidget(QStringLiteral("附件%1").arg(n)));
+    const auto *edit = qobject_cast<QLineEdit *>(fieldWidget(u"附件%1"_s.arg(n)));
     if (!edit || edit->text().trimmed().isEmpty())
         return;
     Shell::openFileOrSay(edit->text().trimmed());
@@ -723,7 +725,7 @@ void TfrmAddRenShi::readIdCard()
     if (result != IdCardRead::Result::Read) {
         const QString message = IdCardRead::message(result);
         if (!message.isEmpty())
-            prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+            prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
     const IdCardRecord &r = card.record();
@@ -735,13 +737,13 @@ void TfrmAddRenShi::readIdCard()
         m_archive->setValue(QString::fromUtf8(field), value);
     if (!storePhotoFile(r.photoFile))
         return;
-    focusField(QStringLiteral("身份证号"));
+    focusField(u"身份证号"_s);
 }
 
 void TfrmAddRenShi::reject()
 {
     if (m_archive && m_archive->isEditing()) {
-        if (prompt().ask(QStringLiteral("数据还没有保存，是否确定关闭窗口？"), QStringLiteral("确认"), Prompt::Buttons::YesNo,
+        if (prompt().ask(u"数据还没有保存，是否确定关闭窗口？"_s, u"确认"_s, Prompt::Buttons::YesNo,
                          Prompt::Icon::Exclamation)
             != Prompt::Answer::Yes)
             return;
@@ -752,6 +754,6 @@ void TfrmAddRenShi::reject()
 
 void registerArchiveRecordForm(WindowRegistry &windows, const StartingValuesByTable &startingValues)
 {
-    windows.add(QStringLiteral("TfrmAddRenShi"),
+    windows.add(u"TfrmAddRenShi"_s,
                 [startingValues](ShellContext &ctx) { return new TfrmAddRenShi(ctx, startingValues); });
 }

@@ -137,7 +137,7 @@ QPushButton *plainButton(const QString &text, const QString &name, QWidget *pare
 QLabel *TfrmAddRenShi::captionLabel(int number, const QString &caption, const QString &field, QWidget *parent)
 {
     auto *label = new QLabel(caption, parent);
-    label->setObjectName(QStringLiteral("Label%1").arg(number));
+    label->setObjectName(u"Label%1"_s.arg(number));
     label->setProperty("field", field);
     return label;
 }
@@ -180,8 +180,8 @@ void TfrmAddRenShi::buildPages()
     column->addWidget(buildTopStrip());
 
     m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->setToolTip(QStringLiteral("【Ｆ２面板切换】"));
+    m_pages->setObjectName(u"PageControl1"_s);
+    m_pages->setToolTip(u"【Ｆ２面板切换】"_s);
     m_pages->addTab(buildBasicPage(), kPages.at(0));
     m_pages->addTab(buildCustomPage(), kPages.at(1));
     m_pages->addTab(buildResumePage(), kPages.at(2));
@@ -190,7 +190,7 @@ void TfrmAddRenShi::buildPages()
     // moves onto the one shown.
     for (const SubRecords::Page &history : SubRecords::pages()) {
         auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("TabSheet%1").arg(m_pages->count() + 1));
+        page->setObjectName(u"TabSheet%1"_s.arg(m_pages->count() + 1));
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         m_pages->addTab(page, history.title);
@@ -203,9 +203,9 @@ void TfrmAddRenShi::buildPages()
 QWidget *TfrmAddRenShi::buildTopStrip()
 {
     auto *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("Panel1"));
+    strip->setObjectName(u"Panel1"_s);
     strip->setAutoFillBackground(true);
-    strip->setStyleSheet(QStringLiteral("#Panel1 { background: white; }"));
+    strip->setStyleSheet(u"#Panel1 { background: white; }"_s);
     auto *row = new QHBoxLayout(strip);
     const std::pair<const char *, const char *> buttons[] = {
         {"firstButton", "第一个(&F)"}, {"priorButton", "上一个(&P)"}, {"nextButton", "下一个(&N)"}, {"lastButton", "最后一个(&L)"}};
@@ -216,13 +216,13 @@ QWidget *TfrmAddRenShi::buildTopStrip()
         connect(b, &QPushButton::clicked, this, handlers[i]);
         row->addWidget(b);
     }
-    QPushButton *print = plainButton(QStringLiteral("打印档案卡"), QStringLiteral("printButton"), strip);
+    QPushButton *print = plainButton(u"打印档案卡"_s, u"printButton"_s, strip);
     m_printMenu = new QMenu(this);
-    m_printMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    m_printMenu->setObjectName(u"PopupMenu2"_s);
     const char *const items[] = {"打印档案卡（一　基本资料＋个人简介）",
                                  "打印档案卡（二　基本资料＋社会关系＋学习经历＋工作经历＋奖励处分）", "打印就职单"};
     for (int i = 0; i < 3; ++i)
-        m_printMenu->addAction(u8(items[i]), this, [this, i] { printCard(i); })->setObjectName(QStringLiteral("N%1").arg(5 + i));
+        m_printMenu->addAction(u8(items[i]), this, [this, i] { printCard(i); })->setObjectName(u"N%1"_s.arg(5 + i));
     connect(print, &QPushButton::clicked, this,
             [print, this] { popupUnder(print, m_printMenu); });
     row->addWidget(print);
@@ -234,12 +234,12 @@ QWidget *TfrmAddRenShi::buildBottomStrip()
 {
     auto *strip = new QWidget(this);
     auto *row = new QHBoxLayout(strip);
-    QPushButton *cont = plainButton(QStringLiteral("保存并继续录入下一个员工【Ｆ３】"), QStringLiteral("BitBtn1"), strip);
-    cont->setToolTip(QStringLiteral("保存并继续录入下一个员工"));
-    QPushButton *save = plainButton(QStringLiteral("保存当前员工资料【Ｆ４】"), QStringLiteral("BitBtn2"), strip);
-    save->setToolTip(QStringLiteral("保存并关闭窗口"));
-    QPushButton *close = plainButton(QStringLiteral("关闭窗口【ＥＳＣ】"), QStringLiteral("BitBtn3"), strip);
-    close->setToolTip(QStringLiteral("不保存直接关闭窗口"));
+    QPushButton *cont = plainButton(u"保存并继续录入下一个员工【Ｆ３】"_s, u"BitBtn1"_s, strip);
+    cont->setToolTip(u"保存并继续录入下一个员工"_s);
+    QPushButton *save = plainButton(u"保存当前员工资料【Ｆ４】"_s, u"BitBtn2"_s, strip);
+    save->setToolTip(u"保存并关闭窗口"_s);
+    QPushButton *close = plainButton(u"关闭窗口【ＥＳＣ】"_s, u"BitBtn3"_s, strip);
+    close->setToolTip(u"不保存直接关闭窗口"_s);
     connect(cont, &QPushButton::clicked, this, &TfrmAddRenShi::saveAndContinue);
     connect(save, &QPushButton::clicked, this, &TfrmAddRenShi::save);
     connect(close, &QPushButton::clicked, this, &TfrmAddRenShi::reject);
@@ -252,12 +252,12 @@ QWidget *TfrmAddRenShi::buildBottomStrip()
 QWidget *TfrmAddRenShi::buildBasicPage()
 {
     auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet1"));
+    page->setObjectName(u"TabSheet1"_s);
     auto *grid = new QGridLayout(page);
     grid->setVerticalSpacing(3);
 
-    QPushButton *readCard = plainButton(QStringLiteral("读身份证"), QStringLiteral("readIdCardButton"), page);
-    readCard->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    QPushButton *readCard = plainButton(u"读身份证"_s, u"readIdCardButton"_s, page);
+    readCard->setStyleSheet(u"color: red; font-weight: bold;"_s);
     connect(readCard, &QPushButton::clicked, this, &TfrmAddRenShi::readIdCard);
     grid->addWidget(readCard, 0, 3);
 
@@ -286,22 +286,22 @@ QWidget *TfrmAddRenShi::buildBasicPage()
         }
         ++row;
     }
-    auto *health = captionLabel(48, QStringLiteral("健康状况："), QStringLiteral("健康状况"), page);
+    auto *health = captionLabel(48, u"健康状况："_s, u"健康状况"_s, page);
     health->hide();
-    static_cast<QLineEdit *>(fieldWidget(QStringLiteral("身份证号")))->setMaxLength(18);
-    auto *number = static_cast<QLineEdit *>(fieldWidget(QStringLiteral("编号")));
-    auto *name = static_cast<QLineEdit *>(fieldWidget(QStringLiteral("姓名")));
-    number->setStyleSheet(QStringLiteral("color: blue; font-weight: bold; background: #F0F8FF;"));
-    name->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    static_cast<QLineEdit *>(fieldWidget(u"身份证号"_s))->setMaxLength(18);
+    auto *number = static_cast<QLineEdit *>(fieldWidget(u"编号"_s));
+    auto *name = static_cast<QLineEdit *>(fieldWidget(u"姓名"_s));
+    number->setStyleSheet(u"color: blue; font-weight: bold; background: #F0F8FF;"_s);
+    name->setStyleSheet(u"color: blue; font-weight: bold;"_s);
     number->setContextMenuPolicy(Qt::CustomContextMenu);
     m_numberMenu = new QMenu(this);
-    m_numberMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    m_numberMenu->addAction(QStringLiteral("【自动补号】"), this, &TfrmAddRenShi::autoGapNumber)->setObjectName(QStringLiteral("N1"));
-    m_numberMenu->addAction(QStringLiteral("【自动编号】"), this, &TfrmAddRenShi::autoNumber)->setObjectName(QStringLiteral("N2"));
-    m_numberMenu->addAction(QStringLiteral("【设置编号宽度】"), this, &TfrmAddRenShi::setNumberWidth)
-        ->setObjectName(QStringLiteral("N3"));
-    m_numberMenu->addAction(QStringLiteral("【初始化编号值】"), this, &TfrmAddRenShi::initNumberValue)
-        ->setObjectName(QStringLiteral("N4"));
+    m_numberMenu->setObjectName(u"PopupMenu1"_s);
+    m_numberMenu->addAction(u"【自动补号】"_s, this, &TfrmAddRenShi::autoGapNumber)->setObjectName(u"N1"_s);
+    m_numberMenu->addAction(u"【自动编号】"_s, this, &TfrmAddRenShi::autoNumber)->setObjectName(u"N2"_s);
+    m_numberMenu->addAction(u"【设置编号宽度】"_s, this, &TfrmAddRenShi::setNumberWidth)
+        ->setObjectName(u"N3"_s);
+    m_numberMenu->addAction(u"【初始化编号值】"_s, this, &TfrmAddRenShi::initNumberValue)
+        ->setObjectName(u"N4"_s);
     connect(number, &QWidget::customContextMenuRequested, this,
             [this, number](const QPoint &at) { m_numberMenu->popup(number->mapToGlobal(at)); });
 
@@ -313,16 +313,16 @@ QWidget *TfrmAddRenShi::buildBasicPage()
     // The photo box and its buttons (present, disabled).
     auto *photoColumn = new QVBoxLayout;
     auto *frame = new QFrame(page);
-    frame->setObjectName(QStringLiteral("Panel3"));
+    frame->setObjectName(u"Panel3"_s);
     frame->setFrameShape(QFrame::Panel);
     frame->setFrameShadow(QFrame::Sunken);
     frame->setFixedSize(120, 150);
     auto *stack = new QStackedLayout(frame);
     stack->setStackingMode(QStackedLayout::StackAll);
-    auto *placeholder = new QLabel(QStringLiteral("此处为照片"), frame);
+    auto *placeholder = new QLabel(u"此处为照片"_s, frame);
     placeholder->setAlignment(Qt::AlignCenter);
     m_photo = new QLabel(frame);
-    m_photo->setObjectName(QStringLiteral("Image1"));
+    m_photo->setObjectName(u"Image1"_s);
     m_photo->setAlignment(Qt::AlignCenter);
     m_photo->setAttribute(Qt::WA_TranslucentBackground);
     stack->addWidget(placeholder);
@@ -347,13 +347,13 @@ QWidget *TfrmAddRenShi::buildBasicPage()
 QWidget *TfrmAddRenShi::buildCustomPage()
 {
     auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet2"));
+    page->setObjectName(u"TabSheet2"_s);
     auto *grid = new QGridLayout(page);
     grid->setVerticalSpacing(3);
     for (int n = 1; n <= 16; ++n) {
-        const QString text = QStringLiteral("文本项目%1").arg(n);
-        const QString number = QStringLiteral("数字项目%1").arg(n);
-        const QString date = QStringLiteral("日期项目%1").arg(n);
+        const QString text = u"文本项目%1"_s.arg(n);
+        const QString number = u"数字项目%1"_s.arg(n);
+        const QString date = u"日期项目%1"_s.arg(n);
         grid->addWidget(captionLabel(textLabel(n), text, text, page), n - 1, 0);
         QWidget *combo = makeControl(text, Combo, page)->widget();
         combo->setProperty(kDictionary, text);
@@ -371,9 +371,9 @@ QWidget *TfrmAddRenShi::buildCustomPage()
 QWidget *TfrmAddRenShi::buildResumePage()
 {
     auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet3"));
+    page->setObjectName(u"TabSheet3"_s);
     auto *column = new QVBoxLayout(page);
-    column->addWidget(captionLabel(kResumeLabel, QStringLiteral("个人简历："), QStringLiteral("简历"), page));
+    column->addWidget(captionLabel(kResumeLabel, u"个人简历："_s, u"简历"_s, page));
     FieldEditor *memo = createFieldEditor(resumeBox(), page);
     m_fields.insert(u"简历"_s, memo->input());
     column->addWidget(memo->widget(), 1);
@@ -383,14 +383,14 @@ QWidget *TfrmAddRenShi::buildResumePage()
 QWidget *TfrmAddRenShi::buildAttachmentPage()
 {
     auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet4"));
+    page->setObjectName(u"TabSheet4"_s);
     auto *grid = new QGridLayout(page);
     for (int n = 1; n <= 10; ++n) {
-        const QString field = QStringLiteral("附件%1").arg(n);
-        grid->addWidget(captionLabel(attachmentLabel(n), field + QStringLiteral("："), field, page), n - 1, 0);
+        const QString field = u"附件%1"_s.arg(n);
+        grid->addWidget(captionLabel(attachmentLabel(n), field + u"："_s, field, page), n - 1, 0);
         grid->addWidget(makeControl(field, Edit, page)->widget(), n - 1, 1);
-        QPushButton *browse = plainButton(QStringLiteral("浏览"), QStringLiteral("browseButton%1").arg(n), page);
-        QPushButton *open = plainButton(QStringLiteral("打开"), QStringLiteral("openButton%1").arg(n), page);
+        QPushButton *browse = plainButton(u"浏览"_s, u"browseButton%1"_s.arg(n), page);
+        QPushButton *open = plainButton(u"打开"_s, u"openButton%1"_s.arg(n), page);
         connect(browse, &QPushButton::clicked, this, [this, n] { browseAttachment(n); });
         connect(open, &QPushButton::clicked, this, [this, n] { openAttachment(n); });
         grid->addWidget(browse, n - 1, 2);
@@ -403,7 +403,7 @@ QWidget *TfrmAddRenShi::buildAttachmentPage()
 QWidget *TfrmAddRenShi::buildSubRecordPanel()
 {
     auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setObjectName(u"Panel2"_s);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     auto *bar = new QHBoxLayout;
@@ -416,16 +416,16 @@ QWidget *TfrmAddRenShi::buildSubRecordPanel()
         connect(b, &QPushButton::clicked, this, handlers[i]);
         bar->addWidget(b);
     }
-    m_subExportButton = panel->findChild<QPushButton *>(QStringLiteral("exportSubButton"));
+    m_subExportButton = panel->findChild<QPushButton *>(u"exportSubButton"_s);
     bar->addStretch();
     column->addLayout(bar);
 
-    m_subExportMenu = exportMenu(this, QStringLiteral("PopupMenu3"), [this](ExportFormat f) { exportSubRecords(f); });
+    m_subExportMenu = exportMenu(this, u"PopupMenu3"_s, [this](ExportFormat f) { exportSubRecords(f); });
 
     m_subRows = new RecordSet(m_ctx.dm.db(), this);
-    m_subRows->setObjectName(QStringLiteral("ADOQuery2"));
+    m_subRows->setObjectName(u"ADOQuery2"_s);
     m_subGrid = new DataGrid(panel);
-    m_subGrid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_subGrid->setObjectName(u"DBGridEh1"_s);
     m_subGrid->setReadOnly(true);
     m_subGrid->setRecordSet(m_subRows);
     connect(m_subGrid, &DataGrid::rowDoubleClicked, this, [this](int) { editSubRecord(); });

@@ -27,6 +27,8 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void showDbError(const DbError &e)
@@ -34,7 +36,7 @@ void showDbError(const DbError &e)
     KorvanApplication::showFailure(e);
 }
 
-const QString kKey = QStringLiteral("编号");
+const QString kKey = u"编号"_s;
 
 } // namespace
 
@@ -63,27 +65,27 @@ QString TfrmAddRenShi::typed(const QString &field) const
 
 SubRecords::Identity TfrmAddRenShi::typedIdentity() const
 {
-    return SubRecords::Identity{.number = typed(QStringLiteral("编号")),
-                                .name = typed(QStringLiteral("姓名")),
-                                .department = typed(QStringLiteral("所属部门")),
-                                .duty = typed(QStringLiteral("职务")),
-                                .rank = typed(QStringLiteral("职称")),
-                                .trade = typed(QStringLiteral("工种")),
-                                .level = typed(QStringLiteral("等级")),
-                                .idNumber = typed(QStringLiteral("身份证号"))};
+    return SubRecords::Identity{.number = typed(u"编号"_s),
+                                .name = typed(u"姓名"_s),
+                                .department = typed(u"所属部门"_s),
+                                .duty = typed(u"职务"_s),
+                                .rank = typed(u"职称"_s),
+                                .trade = typed(u"工种"_s),
+                                .level = typed(u"等级"_s),
+                                .idNumber = typed(u"身份证号"_s)};
 }
 
 bool TfrmAddRenShi::identityComplete()
 {
     const std::pair<QString, QString> required[] = {
-        {QStringLiteral("编号"), QStringLiteral("请输入员工编号！")},
-        {QStringLiteral("姓名"), QStringLiteral("请输入员工姓名！")},
-        {QStringLiteral("所属部门"), QStringLiteral("请选择所属部门！")},
+        {u"编号"_s, u"请输入员工编号！"_s},
+        {u"姓名"_s, u"请输入员工姓名！"_s},
+        {u"所属部门"_s, u"请选择所属部门！"_s},
     };
     for (const auto &[field, message] : required) {
         if (!typed(field).trimmed().isEmpty())
             continue;
-        prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
         showFirstPage();
         focusField(field);
         return false;
@@ -94,7 +96,7 @@ bool TfrmAddRenShi::identityComplete()
 void TfrmAddRenShi::pageRef()
 {
     if (const SubRecords::Page *page = activeSubPage())
-        getRenInfo(page->table, typed(QStringLiteral("编号")));
+        getRenInfo(page->table, typed(u"编号"_s));
 }
 
 void TfrmAddRenShi::getRenInfo(const QString &table, const QString &number)
@@ -108,7 +110,7 @@ void TfrmAddRenShi::getRenInfo(const QString &table, const QString &number)
     }
     m_subGrid->model()->setOddRowColor(winColor(m_ctx.dm.oddRowColor));
     m_subGrid->setColumnsFromFields();
-    for (const QString &hidden : {kKey, QStringLiteral("备注")}) {
+    for (const QString &hidden : {kKey, u"备注"_s}) {
         const int column = m_subGrid->columnOf(hidden);
         if (column > 0)
             m_subGrid->setColumnVisible(column, false);
@@ -130,7 +132,7 @@ void TfrmAddRenShi::addSubRecord()
     try {
         list->openList(SubRecords::emptyListSql(page->table));
         rows.append();
-        const QVariant baseSalary = m_archive ? m_archive->value(QStringLiteral("基本工资")) : QVariant();
+        const QVariant baseSalary = m_archive ? m_archive->value(u"基本工资"_s) : QVariant();
         for (const auto &[field, value] : SubRecords::newRowValues(*page, typedIdentity(), Clock::today(), baseSalary, m_startingValues))
             rows.setValue(field, value);
     } catch (const DbError &e) {
@@ -196,8 +198,8 @@ void TfrmAddRenShi::deleteSubRecord()
     // The summary of the employee the row belonged to is written again from
     // the table, whatever the answer.
     const bool summarised = HistorySummary::isSummarised(page->table);
-    const QString employee = m_subRows->value(QStringLiteral("员工编号")).toString();
-    const bool confirmed = prompt().ask(QStringLiteral("是否确定删除当前记录？"), QStringLiteral("删除确认"),
+    const QString employee = m_subRows->value(u"员工编号"_s).toString();
+    const bool confirmed = prompt().ask(u"是否确定删除当前记录？"_s, u"删除确认"_s,
                                         Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         == Prompt::Answer::Yes;
     if (!confirmed && !summarised)

@@ -7,26 +7,28 @@
 
 #include <QTreeWidgetItem>
 
+using namespace Qt::StringLiterals;
+
 namespace ArchiveQuery {
 
 namespace {
-const QString kSelect = QStringLiteral("select * from [人事档案] ");
+const QString kSelect = u"select * from [人事档案] "_s;
 
 QString quickSearchColumn(int field)
 {
-    return field == 0 ? QStringLiteral("编号") : field == 1 ? QStringLiteral("姓名") : QStringLiteral("拼音");
+    return field == 0 ? u"编号"_s : field == 1 ? u"姓名"_s : u"拼音"_s;
 }
 } // namespace
 
 Statement scopedList(const QString &scope)
 {
-    return {kSelect + whereDep(scope) + QStringLiteral(" order by [编号]"), {}};
+    return {kSelect + whereDep(scope) + u" order by [编号]"_s, {}};
 }
 
 std::optional<QString> quickSearchProblem(int field, const QString &value)
 {
     const QString column = quickSearchColumn(field);
-    return searchTextProblem(column, value.trimmed(), searchLength(QStringLiteral("人事档案"), column));
+    return searchTextProblem(column, value.trimmed(), searchLength(u"人事档案"_s, column));
 }
 
 Statement quickSearch(const QString &scope, int field, bool fuzzy, const QString &value)
@@ -34,11 +36,11 @@ Statement quickSearch(const QString &scope, int field, bool fuzzy, const QString
     const QString v = value.trimmed();
     const QString column = QLatin1Char('[') + quickSearchColumn(field) + QLatin1Char(']');
     const bool pinyin = field == 2;
-    const QString left = pinyin ? QStringLiteral("upper(%1)").arg(column) : column;
-    const QString right = pinyin ? QStringLiteral("upper(?)") : QStringLiteral("?");
-    const QString op = fuzzy ? QStringLiteral(" like ") : QStringLiteral("=");
+    const QString left = pinyin ? u"upper(%1)"_s.arg(column) : column;
+    const QString right = pinyin ? u"upper(?)"_s : u"?"_s;
+    const QString op = fuzzy ? u" like "_s : u"="_s;
     const QVariant bound = fuzzy ? QVariant(QLatin1Char('%') + v + QLatin1Char('%')) : QVariant(v);
-    return {kSelect + whereDep(scope) + QStringLiteral(" and ") + left + op + right, {bound}};
+    return {kSelect + whereDep(scope) + u" and "_s + left + op + right, {bound}};
 }
 
 std::optional<Statement> attributeFilter(const TDataModule1 &dm, const QTreeWidgetItem *node)
@@ -50,44 +52,44 @@ std::optional<Statement> attributeFilter(const TDataModule1 &dm, const QTreeWidg
     const QTreeWidgetItem *parent = node->parent();
     if (!parent)
         return std::nullopt;
-    static const QStringList columns = {QStringLiteral("职务"), QStringLiteral("职称"), QStringLiteral("工种"),
-                                        QStringLiteral("等级"), QStringLiteral("性别"), QStringLiteral("政治面貌")};
+    static const QStringList columns = {u"职务"_s, u"职称"_s, u"工种"_s,
+                                        u"等级"_s, u"性别"_s, u"政治面貌"_s};
     const QString column = parent->text(0);
     if (!columns.contains(column))
         return std::nullopt;
-    return Statement{kSelect + whereDep(dm.op.depRight) + QStringLiteral(" and [%1]=? order by [编号]").arg(column),
+    return Statement{kSelect + whereDep(dm.op.depRight) + u" and [%1]=? order by [编号]"_s.arg(column),
                      {node->text(0)}};
 }
 
 Statement easyFind(const QString &scope, const QString &field, const QString &value)
 {
-    if (field == QStringLiteral("编号"))
-        return {kSelect + whereDep(scope) + QStringLiteral(" and [编号]=?"), {value}};
-    return {kSelect + whereDep(scope) + QStringLiteral(" and [姓名] like ?"), {QLatin1Char('%') + value + QLatin1Char('%')}};
+    if (field == u"编号"_s)
+        return {kSelect + whereDep(scope) + u" and [编号]=?"_s, {value}};
+    return {kSelect + whereDep(scope) + u" and [姓名] like ?"_s, {QLatin1Char('%') + value + QLatin1Char('%')}};
 }
 
 QList<GridColumn> gridLayout(Db &db)
 {
-    const Rows rows = db.query(QStringLiteral("select * from [人事档案界面] order by [顺序号],[编号]"), {},
-                               QStringLiteral("read the archive layout"));
+    const Rows rows = db.query(u"select * from [人事档案界面] order by [顺序号],[编号]"_s, {},
+                               u"read the archive layout"_s);
     QList<GridColumn> columns;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         GridColumn c;
-        c.field = rows.value(r, QStringLiteral("列名")).toString();
-        c.title = rows.value(r, QStringLiteral("标题名")).toString();
-        c.width = rows.value(r, QStringLiteral("宽度")).toInt();
-        c.visible = rows.value(r, QStringLiteral("是否显示")).toBool();
+        c.field = rows.value(r, u"列名"_s).toString();
+        c.title = rows.value(r, u"标题名"_s).toString();
+        c.width = rows.value(r, u"宽度"_s).toInt();
+        c.visible = rows.value(r, u"是否显示"_s).toBool();
         columns.append(c);
     }
     // Properties that belong to positions, not to fields.
     if (columns.size() >= 1) {
         columns[0].footer = GridColumn::Footer::Text;
-        columns[0].footerText = QStringLiteral("合计");
+        columns[0].footerText = u"合计"_s;
     }
     if (columns.size() >= 2)
         columns[1].footer = GridColumn::Footer::Count;
     if (columns.size() >= 47) {
-        columns[46].format = QStringLiteral("￥,0.00;-￥,0.00");
+        columns[46].format = u"￥,0.00;-￥,0.00"_s;
         columns[46].footer = GridColumn::Footer::Sum;
     }
     return columns;
@@ -96,12 +98,12 @@ QList<GridColumn> gridLayout(Db &db)
 QString detailTable(const QString &tab)
 {
     static const QHash<QString, QString> tables = {
-        {QStringLiteral("社会关系"), QStringLiteral("社会关系")}, {QStringLiteral("工作经历"), QStringLiteral("工作经历")},
-        {QStringLiteral("学习经历"), QStringLiteral("学习经历")}, {QStringLiteral("奖励处分"), QStringLiteral("奖励处分")},
-        {QStringLiteral("职称评定"), QStringLiteral("职称评定")}, {QStringLiteral("证照资料"), QStringLiteral("证照管理")},
-        {QStringLiteral("调动记录"), QStringLiteral("员工调动")}, {QStringLiteral("合同信息"), QStringLiteral("合同管理")},
-        {QStringLiteral("保险记录"), QStringLiteral("保险管理")}, {QStringLiteral("培训记录"), QStringLiteral("培训管理")},
-        {QStringLiteral("奖惩记录"), QStringLiteral("奖惩管理")}, {QStringLiteral("考核记录"), QStringLiteral("考核管理")},
+        {u"社会关系"_s, u"社会关系"_s}, {u"工作经历"_s, u"工作经历"_s},
+        {u"学习经历"_s, u"学习经历"_s}, {u"奖励处分"_s, u"奖励处分"_s},
+        {u"职称评定"_s, u"职称评定"_s}, {u"证照资料"_s, u"证照管理"_s},
+        {u"调动记录"_s, u"员工调动"_s}, {u"合同信息"_s, u"合同管理"_s},
+        {u"保险记录"_s, u"保险管理"_s}, {u"培训记录"_s, u"培训管理"_s},
+        {u"奖惩记录"_s, u"奖惩管理"_s}, {u"考核记录"_s, u"考核管理"_s},
     };
     return tables.value(tab);
 }
@@ -109,7 +111,7 @@ QString detailTable(const QString &tab)
 Statement detailRows(const QString &table, const QString &employee)
 {
     // Rows in the table's own order: by its key.
-    return {QStringLiteral("select * from [%1] where [员工编号]=? order by [编号]").arg(table), {employee}};
+    return {u"select * from [%1] where [员工编号]=? order by [编号]"_s.arg(table), {employee}};
 }
 
 } // namespace ArchiveQuery

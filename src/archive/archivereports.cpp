@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // `browser`: the browser's caption, "=" for the print caption, "" for none.
@@ -49,7 +51,7 @@ const QList<ArchiveReport> &archiveReports()
 
 void requeryForPrint(RecordSet &rows, bool keepCurrent)
 {
-    const QString key = QStringLiteral("编号");
+    const QString key = u"编号"_s;
     const QVariant current = keepCurrent && rows.recNo() > 0 ? rows.value(key) : QVariant();
     rows.refresh();
     if (current.isValid())
@@ -60,12 +62,12 @@ namespace ArchiveLayoutFiles {
 
 QString gridFile()
 {
-    return AppPaths::file(QStringLiteral("title.txt"));
+    return AppPaths::file(u"title.txt"_s);
 }
 
 QString printFile()
 {
-    return AppPaths::file(QStringLiteral("title_db.txt"));
+    return AppPaths::file(u"title_db.txt"_s);
 }
 
 QList<GridColumn> printLayoutFor(const QList<GridColumn> &shown, QList<GridColumn> print)
@@ -107,14 +109,14 @@ Loaded load()
 
 QString damagedNotice(const QString &path)
 {
-    return QStringLiteral("表头数据格式文件【") + QDir::toNativeSeparators(path) + QStringLiteral("】已损坏，未能读取！");
+    return u"表头数据格式文件【"_s + QDir::toNativeSeparators(path) + u"】已损坏，未能读取！"_s;
 }
 
 namespace {
 
 QString cannotWrite(const QString &path)
 {
-    return QStringLiteral("表头数据格式保存失败：无法写入文件【%1】！").arg(path);
+    return u"表头数据格式保存失败：无法写入文件【%1】！"_s.arg(path);
 }
 
 bool removeFile(const QString &path, QString *error)
@@ -122,7 +124,7 @@ bool removeFile(const QString &path, QString *error)
     if (!QFile::exists(path) || QFile::remove(path))
         return true;
     if (error)
-        *error = QStringLiteral("无法删除文件【%1】！").arg(path);
+        *error = u"无法删除文件【%1】！"_s.arg(path);
     return false;
 }
 

@@ -32,6 +32,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The basic-data panel: label number (its [人事档案界面].[编号]), column and
@@ -61,31 +63,31 @@ ArchiveWindowBase::ArchiveWindowBase(ShellContext &ctx, const QString &objectNam
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1022, 745);
     setWindowState(Qt::WindowMaximized);
-    m_rs.setTable(QStringLiteral("人事档案"));
+    m_rs.setTable(u"人事档案"_s);
 
     m_trees = new QTabWidget(this);
-    m_trees->setObjectName(QStringLiteral("PageControl2"));
+    m_trees->setObjectName(u"PageControl2"_s);
     m_trees->setFixedWidth(200);
     m_depTree = new QTreeWidget;
-    m_depTree->setObjectName(QStringLiteral("TreeView1"));
+    m_depTree->setObjectName(u"TreeView1"_s);
     m_depTree->setHeaderHidden(true);
     m_attrTree = new QTreeWidget;
-    m_attrTree->setObjectName(QStringLiteral("TreeView2"));
+    m_attrTree->setObjectName(u"TreeView2"_s);
     m_attrTree->setHeaderHidden(true);
-    m_trees->addTab(m_depTree, QStringLiteral("部门属性"));
-    m_trees->addTab(m_attrTree, QStringLiteral("其他属性"));
+    m_trees->addTab(m_depTree, u"部门属性"_s);
+    m_trees->addTab(m_attrTree, u"其他属性"_s);
     connect(m_depTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { filterDep(i); });
     connect(m_attrTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { filterAttr(i); });
 
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_rs);
     m_grid->setFindEnabled(true);
-    m_grid->setToolTip(QStringLiteral("右键可以进行相应操作"));
+    m_grid->setToolTip(u"右键可以进行相应操作"_s);
     m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
     m_grid->model()->setFirstColColor(winColor(ctx.dm.firstColColor));
     m_printGrid = new DataGrid(this);
-    m_printGrid->setObjectName(QStringLiteral("DBGrid1"));
+    m_printGrid->setObjectName(u"DBGrid1"_s);
     m_printGrid->setRecordSet(&m_rs);
     m_printGrid->setReadOnly(true);
     m_printGrid->hide();
@@ -99,16 +101,16 @@ ArchiveWindowBase::~ArchiveWindowBase() = default;
 QWidget *ArchiveWindowBase::buildBasicPanel(bool storedTitles)
 {
     auto *basic = new QWidget;
-    basic->setObjectName(QStringLiteral("Panel5"));
+    basic->setObjectName(u"Panel5"_s);
     auto *grid = new QGridLayout(basic);
     m_basic = new FieldBindings(&m_rs, this);
     int i = 0;
     for (const BasicField &f : kBasicFields) {
         const QString field = QString::fromUtf8(f.field);
-        auto *label = new QLabel(storedTitles ? field + QStringLiteral("：") : QString::fromUtf8(f.caption), basic);
-        label->setObjectName(QStringLiteral("Label%1").arg(f.number));
+        auto *label = new QLabel(storedTitles ? field + u"："_s : QString::fromUtf8(f.caption), basic);
+        label->setObjectName(u"Label%1"_s.arg(f.number));
         auto *box = new QLineEdit(basic);
-        box->setObjectName(QStringLiteral("DBEdit%1").arg(f.number));
+        box->setObjectName(u"DBEdit%1"_s.arg(f.number));
         box->setReadOnly(true);
         m_basic->bind(box, field);
         grid->addWidget(label, i / 3, (i % 3) * 2);
@@ -121,22 +123,22 @@ QWidget *ArchiveWindowBase::buildBasicPanel(bool storedTitles)
 QWidget *ArchiveWindowBase::buildPhotoPanel()
 {
     auto *photoPanel = new QWidget;
-    photoPanel->setObjectName(QStringLiteral("Panel4"));
+    photoPanel->setObjectName(u"Panel4"_s);
     photoPanel->setFixedWidth(120);
-    photoPanel->setStyleSheet(QStringLiteral("#Panel4 { background: #F9E7AA; }"));
+    photoPanel->setStyleSheet(u"#Panel4 { background: #F9E7AA; }"_s);
     auto *photoColumn = new QVBoxLayout(photoPanel);
     photoColumn->setContentsMargins(0, 0, 0, 0);
     m_nameBar = new QLabel(photoPanel);
-    m_nameBar->setObjectName(QStringLiteral("Panel6"));
+    m_nameBar->setObjectName(u"Panel6"_s);
     m_nameBar->setAlignment(Qt::AlignCenter);
-    m_nameBar->setStyleSheet(QStringLiteral("color: blue; font-weight: bold; background: #F8FCC7;"));
+    m_nameBar->setStyleSheet(u"color: blue; font-weight: bold; background: #F8FCC7;"_s);
     auto *photo = new ClickableLabel(photoPanel);
-    photo->setToolTip(QStringLiteral("单击放大照片"));
+    photo->setToolTip(u"单击放大照片"_s);
     connect(photo, &ClickableLabel::clicked, this, &ArchiveWindowBase::showPhoto);
     m_photo = photo;
-    m_photo->setObjectName(QStringLiteral("Image2"));
+    m_photo->setObjectName(u"Image2"_s);
     m_photo->setAlignment(Qt::AlignCenter);
-    m_photo->setText(QStringLiteral("没有照片"));
+    m_photo->setText(u"没有照片"_s);
     photoColumn->addWidget(m_nameBar);
     photoColumn->addWidget(m_photo, 1);
     return photoPanel;
@@ -145,15 +147,15 @@ QWidget *ArchiveWindowBase::buildPhotoPanel()
 QMenu *ArchiveWindowBase::buildQueryMenu()
 {
     auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu1"));
-    menu->addAction(QStringLiteral("简单查询"), this, &ArchiveWindowBase::easyQuery)->setObjectName(QStringLiteral("N1"));
-    menu->addAction(QStringLiteral("高级查询"), this, &ArchiveWindowBase::elseQuery)->setObjectName(QStringLiteral("N5"));
+    menu->setObjectName(u"PopupMenu1"_s);
+    menu->addAction(u"简单查询"_s, this, &ArchiveWindowBase::easyQuery)->setObjectName(u"N1"_s);
+    menu->addAction(u"高级查询"_s, this, &ArchiveWindowBase::elseQuery)->setObjectName(u"N5"_s);
     return menu;
 }
 
 QMenu *ArchiveWindowBase::buildExportMenu()
 {
-    return exportMenu(this, QStringLiteral("PopupMenu5"),
+    return exportMenu(this, u"PopupMenu5"_s,
                       [this](ExportFormat f) { exportGrid(m_grid->snapshot(windowTitle()), f, this); });
 }
 
@@ -161,7 +163,7 @@ void ArchiveWindowBase::layoutAndLoadTrees()
 {
     applyGridLayout();
     WaitWindow wait(this);
-    wait.setText(QStringLiteral("系统正在更新部门,请稍后......"));
+    wait.setText(u"系统正在更新部门,请稍后......"_s);
     wait.setMaximum(100);
     wait.setPosition(10);
     loadDepTree(m_ctx.dm, m_depTree);
@@ -182,12 +184,12 @@ void ArchiveWindowBase::showGrid()
 void ArchiveWindowBase::applyGridLayout()
 {
     WaitWindow wait(this);
-    wait.setText(QStringLiteral("正在初始化表格......"));
+    wait.setText(u"正在初始化表格......"_s);
     // A layout file beside the program wins over [人事档案界面]; the panel
     // labels then keep their own captions.
     const ArchiveLayoutFiles::Loaded saved = ArchiveLayoutFiles::load();
     if (!saved.damaged.isEmpty())
-        prompt().message(ArchiveLayoutFiles::damagedNotice(saved.damaged), QStringLiteral("提示"),
+        prompt().message(ArchiveLayoutFiles::damagedNotice(saved.damaged), u"提示"_s,
                          Prompt::Icon::Exclamation);
     if (saved.grid) {
         m_grid->setFrozenColumns(0);
@@ -225,7 +227,7 @@ void ArchiveWindowBase::easyQuery()
     if (!answer)
         return;
     if (const auto problem = easyFindProblem(answer->first, answer->second))
-        return prompt().message(*problem, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return prompt().message(*problem, u"提示"_s, Prompt::Icon::Exclamation);
     queryRan();
     const auto s = ArchiveQuery::easyFind(m_ctx.dm.op.depRight, answer->first, answer->second);
     open(s.sql, s.binds);
@@ -233,23 +235,23 @@ void ArchiveWindowBase::easyQuery()
 
 void ArchiveWindowBase::elseQuery()
 {
-    auto *builder = m_ctx.windows.as<Tfrmfind>(QStringLiteral("Tfrmfind"));
+    auto *builder = m_ctx.windows.as<Tfrmfind>(u"Tfrmfind"_s);
     if (!builder)
-        return sayNotAvailable(QStringLiteral("高级查询"));
+        return sayNotAvailable(u"高级查询"_s);
     builder->prepareArchive();
     builder->exec();
     if (!builder->isOk)
         return;
     queryRan();
-    open(QStringLiteral("select * from [人事档案] ") + builder->whereStr);
+    open(u"select * from [人事档案] "_s + builder->whereStr);
 }
 
 void ArchiveWindowBase::filterDep(QTreeWidgetItem *node)
 {
     try {
-        open(filterDepSql(m_ctx.dm, QStringLiteral("人事档案"), QStringLiteral(" order by [编号]"), node));
+        open(filterDepSql(m_ctx.dm, u"人事档案"_s, u" order by [编号]"_s, node));
     } catch (const std::exception &) {
-        prompt().message(QStringLiteral("无权操作！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"无权操作！"_s, u"提示"_s, Prompt::Icon::Exclamation);
     }
 }
 
@@ -266,16 +268,16 @@ void ArchiveWindowBase::rowChanged()
     if (m_rs.recNo() == 0 || m_rs.state() == RecordSet::State::Insert) {
         m_nameBar->clear();
         m_photo->clear();
-        m_photo->setText(QStringLiteral("没有照片"));
+        m_photo->setText(u"没有照片"_s);
         return;
     }
-    m_curEmpNo = m_rs.value(QStringLiteral("编号")).toString();
-    const QVariant name = m_rs.value(QStringLiteral("姓名"));
-    m_nameBar->setText(name.isNull() ? QString() : QStringLiteral("【") + name.toString() + QStringLiteral("】"));
-    const QImage image = Jpeg::decode(m_rs.blob(QStringLiteral("Image")));
+    m_curEmpNo = m_rs.value(u"编号"_s).toString();
+    const QVariant name = m_rs.value(u"姓名"_s);
+    m_nameBar->setText(name.isNull() ? QString() : u"【"_s + name.toString() + u"】"_s);
+    const QImage image = Jpeg::decode(m_rs.blob(u"Image"_s));
     if (image.isNull()) {
         m_photo->clear();
-        m_photo->setText(QStringLiteral("没有照片"));
+        m_photo->setText(u"没有照片"_s);
     } else {
         m_photo->setPixmap(QPixmap::fromImage(image).scaled(m_photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
@@ -286,8 +288,8 @@ void ArchiveWindowBase::toggleDepTree()
 {
     if (!m_toggle)
         return;
-    const bool hide = m_toggle->text() == QStringLiteral("隐藏部门");
-    m_toggle->setText(hide ? QStringLiteral("显示部门") : QStringLiteral("隐藏部门"));
+    const bool hide = m_toggle->text() == u"隐藏部门"_s;
+    m_toggle->setText(hide ? u"显示部门"_s : u"隐藏部门"_s);
     m_trees->setVisible(!hide);
 }
 
@@ -295,7 +297,7 @@ void ArchiveWindowBase::showPhoto()
 {
     if (m_rs.recNo() == 0)
         return;
-    if (auto *viewer = m_ctx.windows.as<TfrmshowPic>(QStringLiteral("TfrmshowPic"))) {
+    if (auto *viewer = m_ctx.windows.as<TfrmshowPic>(u"TfrmshowPic"_s)) {
         viewer->setFromRecord(m_rs);
         viewer->exec();
     }
@@ -303,12 +305,12 @@ void ArchiveWindowBase::showPhoto()
 
 void ArchiveWindowBase::printGridReport()
 {
-    PreviewCall::gridReport(m_printGrid->snapshot(), QStringLiteral("人事档案报表"), printDateHeader(), this);
+    PreviewCall::gridReport(m_printGrid->snapshot(), u"人事档案报表"_s, printDateHeader(), this);
 }
 
 void ArchiveWindowBase::printChosenColumns()
 {
-    auto *chooser = m_ctx.windows.as<TfrmSelPrint>(QStringLiteral("TfrmSelPrint"));
+    auto *chooser = m_ctx.windows.as<TfrmSelPrint>(u"TfrmSelPrint"_s);
     if (!chooser)
         return;
     chooser->setDataSet(&m_rs);

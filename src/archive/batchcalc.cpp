@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace BatchCalc {
 
 namespace {
@@ -24,13 +26,13 @@ Columns columnsOf(Quantity quantity)
 {
     switch (quantity) {
     case Quantity::Age:
-        return {QStringLiteral("年龄"), QStringLiteral("出生日期")};
+        return {u"年龄"_s, u"出生日期"_s};
     case Quantity::TotalSeniority:
-        return {QStringLiteral("总工龄"), QStringLiteral("参加工作时间")};
+        return {u"总工龄"_s, u"参加工作时间"_s};
     case Quantity::CompanySeniority:
         break;
     }
-    return {QStringLiteral("本单位工龄"), QStringLiteral("调入时间")};
+    return {u"本单位工龄"_s, u"调入时间"_s};
 }
 
 bool isDigits(const QString &text)
@@ -50,10 +52,10 @@ std::optional<IdDerivation> split(const QString &id, const QDate &today)
     IdDerivation d;
     // A sex character that is no digit writes an empty sex; the rest is still written.
     if (sexCharacter >= u'0' && sexCharacter <= u'9')
-        d.sex = (sexCharacter.unicode() - u'0') % 2 == 1 ? QStringLiteral("男") : QStringLiteral("女");
+        d.sex = (sexCharacter.unicode() - u'0') % 2 == 1 ? u"男"_s : u"女"_s;
     else
-        d.sex = QStringLiteral("");
-    d.birthDate = birth.toString(QStringLiteral("yyyy-MM-dd"));
+        d.sex = u""_s;
+    d.birthDate = birth.toString(u"yyyy-MM-dd"_s);
     d.age = today.year() - birth.year();
     return d;
 }
@@ -67,13 +69,13 @@ public:
     {
         if (areas.size() <= kAreasAskedOneByOne)
             return;
-        const Rows rows = m_db.query(QStringLiteral("select [BM],[DQ] from [身份证] where [BM] is not null"), {},
-                                     QStringLiteral("read the areas of ID numbers"));
+        const Rows rows = m_db.query(u"select [BM],[DQ] from [身份证] where [BM] is not null"_s, {},
+                                     u"read the areas of ID numbers"_s);
         for (const QVariantList &r : rows.data) {
             const qint64 code = r.at(0).toLongLong();
             // The first row of a code wins, as a look-up of that code would return it.
             if (!m_byCode.contains(code))
-                m_byCode.insert(code, r.at(1).isNull() ? QStringLiteral("") : r.at(1).toString());
+                m_byCode.insert(code, r.at(1).isNull() ? u""_s : r.at(1).toString());
         }
         m_wholeTable = true;
     }
@@ -82,15 +84,15 @@ public:
     {
         if (m_wholeTable) {
             if (area.size() != 6 || !isDigits(area))
-                return QStringLiteral("");
-            return m_byCode.value(area.toLongLong(), QStringLiteral(""));
+                return u""_s;
+            return m_byCode.value(area.toLongLong(), u""_s);
         }
         const auto known = m_byArea.constFind(area);
         if (known != m_byArea.cend())
             return *known;
         QString p = IdNumber::nativePlace(m_db, area);
         if (p.isNull())
-            p = QStringLiteral("");
+            p = u""_s;
         m_byArea.insert(area, p);
         return p;
     }
@@ -113,8 +115,8 @@ void report(const Progress &progress, int done, int total)
 // [编号] and one column of the scope's rows, in the order of [编号].
 Rows scopeRows(Db &db, const QString &column, const QString &scopeWhere, const QString &purpose)
 {
-    return db.query(QStringLiteral("select [编号],[%1] from [人事档案] ").arg(column) + scopeWhere
-                        + QStringLiteral(" order by [编号]"),
+    return db.query(u"select [编号],[%1] from [人事档案] "_s.arg(column) + scopeWhere
+                        + u" order by [编号]"_s,
                     {}, purpose);
 }
 
@@ -142,13 +144,13 @@ QString derivedRowsUpdate(Engine engine, bool withPlace, int rows)
     const QString row = QLatin1Char('(') + sqlPlaceholders(width) + QLatin1Char(')');
     // The server takes a text for a date column only cast; the local file
     // keeps its dates as that text.
-    const QString birthDate = engine == Engine::Postgres ? QStringLiteral("cast(v.column2 as date)") : QStringLiteral("v.column2");
-    QString sql = QStringLiteral("update [人事档案] set [性别]=v.column1,[出生日期]=") + birthDate
-        + QStringLiteral(",[年龄]=cast(v.column3 as integer)");
+    const QString birthDate = engine == Engine::Postgres ? u"cast(v.column2 as date)"_s : u"v.column2"_s;
+    QString sql = u"update [人事档案] set [性别]=v.column1,[出生日期]="_s + birthDate
+        + u",[年龄]=cast(v.column3 as integer)"_s;
     if (withPlace)
-        sql += QStringLiteral(",[籍贯]=v.column4");
-    return sql + QStringLiteral(" from (values ") + QStringList(rows, row).join(QLatin1Char(','))
-        + QStringLiteral(") as v where [人事档案].[编号]=v.column") + QString::number(width);
+        sql += u",[籍贯]=v.column4"_s;
+    return sql + u" from (values "_s + QStringList(rows, row).join(QLatin1Char(','))
+        + u") as v where [人事档案].[编号]=v.column"_s + QString::number(width);
 }
 
 } // namespace
@@ -156,14 +158,14 @@ QString derivedRowsUpdate(Engine engine, bool withPlace, int rows)
 void recompute(Db &db, Quantity quantity, Precision precision, const QDate &today)
 {
     const Columns c = columnsOf(quantity);
-    const QString purpose = QStringLiteral("recompute ") + c.target;
+    const QString purpose = u"recompute "_s + c.target;
     Transaction tx(db);
-    db.exec(QStringLiteral("update [人事档案] set [%1]=?-year([%2])").arg(c.target, c.source), {today.year()}, purpose);
+    db.exec(u"update [人事档案] set [%1]=?-year([%2])"_s.arg(c.target, c.source), {today.year()}, purpose);
     if (precision != Precision::Year)
-        db.exec(QStringLiteral("update [人事档案] set [%1]=[%1]-1 where ?<month([%2])").arg(c.target, c.source),
+        db.exec(u"update [人事档案] set [%1]=[%1]-1 where ?<month([%2])"_s.arg(c.target, c.source),
                 {today.month()}, purpose);
     if (precision == Precision::Day)
-        db.exec(QStringLiteral("update [人事档案] set [%1]=[%1]-1 where ?=month([%2]) and ?<day([%2])")
+        db.exec(u"update [人事档案] set [%1]=[%1]-1 where ?=month([%2]) and ?<day([%2])"_s
                     .arg(c.target, c.source),
                 {today.month(), today.day()}, purpose);
     tx.commit();
@@ -174,41 +176,41 @@ QString historyText(Quantity quantity, Precision precision)
     QString what;
     switch (quantity) {
     case Quantity::Age:
-        what = QStringLiteral("计算年龄");
+        what = u"计算年龄"_s;
         break;
     case Quantity::TotalSeniority:
-        what = QStringLiteral("计算工龄");
+        what = u"计算工龄"_s;
         break;
     case Quantity::CompanySeniority:
-        what = QStringLiteral("计算本单位工龄");
+        what = u"计算本单位工龄"_s;
         break;
     }
     QString unit;
     switch (precision) {
     case Precision::Year:
-        unit = QStringLiteral("年");
+        unit = u"年"_s;
         break;
     case Precision::Month:
-        unit = QStringLiteral("月");
+        unit = u"月"_s;
         break;
     case Precision::Day:
-        unit = QStringLiteral("日");
+        unit = u"日"_s;
         break;
     }
-    return QStringLiteral("【") + what + QStringLiteral("_精确到") + unit + QStringLiteral("】");
+    return u"【"_s + what + u"_精确到"_s + unit + u"】"_s;
 }
 
 QString doneMessage(Quantity quantity)
 {
     switch (quantity) {
     case Quantity::Age:
-        return QStringLiteral("年龄计算完毕！");
+        return u"年龄计算完毕！"_s;
     case Quantity::TotalSeniority:
-        return QStringLiteral("工龄计算完毕！");
+        return u"工龄计算完毕！"_s;
     case Quantity::CompanySeniority:
         break;
     }
-    return QStringLiteral("本单位工龄计算完毕！");
+    return u"本单位工龄计算完毕！"_s;
 }
 
 std::optional<IdDerivation> deriveFromIdNumber(Db &db, const QString &id, bool withPlace, const QDate &today)
@@ -223,8 +225,8 @@ int deriveFromIdNumbers(Db &db, const QString &scopeWhere, bool withPlace, const
                         const Progress &progress)
 {
     Transaction tx(db);
-    const Rows rows = scopeRows(db, QStringLiteral("身份证号"), scopeWhere,
-                                QStringLiteral("read the ID numbers of the employees"));
+    const Rows rows = scopeRows(db, u"身份证号"_s, scopeWhere,
+                                u"read the ID numbers of the employees"_s);
     const int total = static_cast<int>(rows.size());
     report(progress, 0, total);
 
@@ -245,7 +247,7 @@ int deriveFromIdNumbers(Db &db, const QString &scopeWhere, bool withPlace, const
 
     // The rows go back a slice at a time: one UPDATE joined to the list of
     // the slice's values instead of one statement per employee.
-    const QString purpose = QStringLiteral("write what the ID number says");
+    const QString purpose = u"write what the ID number says"_s;
     const int slice = rowsPerStatement(db.engine());
     QVariantList binds;
     int inSlice = 0;
@@ -278,12 +280,12 @@ int deriveFromIdNumbers(Db &db, const QString &scopeWhere, bool withPlace, const
 int upgradeIdNumbers(Db &db, const QString &scopeWhere, const Progress &progress)
 {
     Transaction tx(db);
-    const Rows rows = scopeRows(db, QStringLiteral("身份证号"), scopeWhere,
-                                QStringLiteral("read the ID numbers of the employees"));
+    const Rows rows = scopeRows(db, u"身份证号"_s, scopeWhere,
+                                u"read the ID numbers of the employees"_s);
     const int total = static_cast<int>(rows.size());
     report(progress, 0, total);
-    const QString sql = QStringLiteral("update [人事档案] set [身份证号]=? where [编号]=?");
-    const QString purpose = QStringLiteral("write the 18-character ID number");
+    const QString sql = u"update [人事档案] set [身份证号]=? where [编号]=?"_s;
+    const QString purpose = u"write the 18-character ID number"_s;
     int changed = 0;
     for (int i = 0; i < total; ++i) {
         const QVariantList &r = rows.data.at(i);
@@ -303,11 +305,11 @@ int upgradeIdNumbers(Db &db, const QString &scopeWhere, const Progress &progress
 int refreshPinyin(Db &db, const QString &scopeWhere, const Progress &progress)
 {
     Transaction tx(db);
-    const Rows rows = scopeRows(db, QStringLiteral("姓名"), scopeWhere, QStringLiteral("read the names of the employees"));
+    const Rows rows = scopeRows(db, u"姓名"_s, scopeWhere, u"read the names of the employees"_s);
     const int total = static_cast<int>(rows.size());
     report(progress, 0, total);
-    const QString sql = QStringLiteral("update [人事档案] set [拼音]=? where [编号]=?");
-    const QString purpose = QStringLiteral("write the pinyin initials of a name");
+    const QString sql = u"update [人事档案] set [拼音]=? where [编号]=?"_s;
+    const QString purpose = u"write the pinyin initials of a name"_s;
     int written = 0;
     for (int i = 0; i < total; ++i) {
         const QVariantList &r = rows.data.at(i);
@@ -315,7 +317,7 @@ int refreshPinyin(Db &db, const QString &scopeWhere, const Progress &progress)
         if (!name.isNull() && !name.toString().isEmpty()) {
             QString code = getPyCode(name.toString().trimmed());
             if (code.isNull())
-                code = QStringLiteral("");
+                code = u""_s;
             db.exec(sql, {code, r.at(0)}, purpose);
             ++written;
         }

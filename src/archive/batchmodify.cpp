@@ -14,12 +14,14 @@
 
 #include <QVariant>
 
+using namespace Qt::StringLiterals;
+
 namespace BatchModify {
 
 namespace {
 
-const QString kTable = QStringLiteral("人事档案");
-const QString kNumberColumn = QStringLiteral("编号");
+const QString kTable = u"人事档案"_s;
+const QString kNumberColumn = u"编号"_s;
 
 // The column as [人事档案] lists it (ASCII case aside), or empty.
 QString storedColumn(const QStringList &columns, const QString &column)
@@ -43,7 +45,7 @@ const ColumnDef *columnDef(const Assignment &a)
 std::pair<QString, int> numberKind(const Assignment &a)
 {
     const ColumnDef *c = columnDef(a);
-    return c ? std::pair{c->kind, c->scale} : std::pair{QStringLiteral("number"), kDefaultDecimalScale};
+    return c ? std::pair{c->kind, c->scale} : std::pair{u"number"_s, kDefaultDecimalScale};
 }
 
 QVariant boundValue(const Assignment &a)
@@ -71,18 +73,18 @@ QVariant boundValue(const Assignment &a)
 Fields fieldLists(Db &db)
 {
     Fields fields;
-    const Rows rows = db.query(QStringLiteral("select [列名],[标题名],[类型],[查询依据] from [人事档案界面] order by [编号]"), {},
-                               QStringLiteral("read the fields of the batch modify"));
+    const Rows rows = db.query(u"select [列名],[标题名],[类型],[查询依据] from [人事档案界面] order by [编号]"_s, {},
+                               u"read the fields of the batch modify"_s);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (!rows.value(i, QStringLiteral("查询依据")).toBool())
+        if (!rows.value(i, u"查询依据"_s).toBool())
             continue;
-        const QString title = rows.value(i, QStringLiteral("标题名")).toString();
-        const QString kind = rows.value(i, QStringLiteral("类型")).toString();
-        if (kind == QStringLiteral("文本") && rows.value(i, QStringLiteral("列名")).toString() != kNumberColumn)
+        const QString title = rows.value(i, u"标题名"_s).toString();
+        const QString kind = rows.value(i, u"类型"_s).toString();
+        if (kind == u"文本"_s && rows.value(i, u"列名"_s).toString() != kNumberColumn)
             fields.text.append(title);
-        else if (kind == QStringLiteral("数字"))
+        else if (kind == u"数字"_s)
             fields.number.append(title);
-        else if (kind == QStringLiteral("日期"))
+        else if (kind == u"日期"_s)
             fields.date.append(title);
     }
     return fields;
@@ -114,7 +116,7 @@ std::optional<QString> valueProblem(const Assignment &a)
     }
     case Kind::Date:
         if (!DateText::parseDate(a.value))
-            return QStringLiteral("【%1】不是正确的日期！").arg(field);
+            return u"【%1】不是正确的日期！"_s.arg(field);
         break;
     }
     return std::nullopt;
@@ -143,13 +145,13 @@ QString setList(const QList<Assignment> &assignments, const QString &dateQuote)
 
 int apply(Db &db, const QList<Assignment> &assignments, const QString &where)
 {
-    const QString purpose = QStringLiteral("modify the employees in a batch");
+    const QString purpose = u"modify the employees in a batch"_s;
     if (assignments.isEmpty())
         return 0;
     // Without a condition the statement would reach every department,
     // outside the operator's scope.
     if (where.trimmed().isEmpty())
-        throw DbError(purpose, QStringLiteral("批量修改没有指定要修改的员工！"));
+        throw DbError(purpose, u"批量修改没有指定要修改的员工！"_s);
 
     const QStringList columns = db.columns(kTable);
     QStringList targets;
@@ -157,7 +159,7 @@ int apply(Db &db, const QList<Assignment> &assignments, const QString &where)
     for (const Assignment &a : assignments) {
         const QString column = storedColumn(columns, a.column);
         if (column.isEmpty() || column == kNumberColumn)
-            throw DbError(purpose, QStringLiteral("【%1】不能批量修改！").arg(a.column));
+            throw DbError(purpose, u"【%1】不能批量修改！"_s.arg(a.column));
         if (const std::optional<QString> problem = valueProblem(a))
             throw DbError(purpose, *problem);
         // A field assigned twice takes the later value, as the list reads;
@@ -172,17 +174,17 @@ int apply(Db &db, const QList<Assignment> &assignments, const QString &where)
     }
     QStringList items;
     for (const QString &column : std::as_const(targets))
-        items.append(QLatin1Char('[') + column + QStringLiteral("]=?"));
+        items.append(QLatin1Char('[') + column + u"]=?"_s);
 
     Transaction tx(db);
     // A department given by hand must be one of [部门设置]: else the rows
     // would leave every operator's scope.
-    if (const qsizetype d = targets.indexOf(QStringLiteral("所属部门")); d >= 0) {
+    if (const qsizetype d = targets.indexOf(u"所属部门"_s); d >= 0) {
         const QString department = binds.at(d).toString();
         if (!holdDepartment(db, department))
-            throw RowRefused(unknownDepartmentMessage(QStringLiteral("所属部门"), department));
+            throw RowRefused(unknownDepartmentMessage(u"所属部门"_s, department));
     }
-    const int changed = db.exec(QStringLiteral("update [人事档案] set ") + items.join(QLatin1Char(',')) + QLatin1Char(' ') + where,
+    const int changed = db.exec(u"update [人事档案] set "_s + items.join(QLatin1Char(',')) + QLatin1Char(' ') + where,
                                 binds, purpose);
     tx.commit();
     return changed;

@@ -2,6 +2,8 @@
 
 #include "frame/scope.h"
 
+using namespace Qt::StringLiterals;
+
 namespace BirthdayQuery {
 
 namespace {
@@ -13,10 +15,10 @@ std::optional<Refusal> checkMonth(const QString &month)
 {
     const QString m = month.trimmed();
     if (m.isEmpty())
-        return Refusal{QStringLiteral("请选择月！"), Box::Month, false};
+        return Refusal{u"请选择月！"_s, Box::Month, false};
     const std::optional<int> n = wholeNumber(m);
     if (!n || *n < 1 || *n > 12)
-        return Refusal{QStringLiteral("月份错误！"), Box::Month, true};
+        return Refusal{u"月份错误！"_s, Box::Month, true};
     return std::nullopt;
 }
 
@@ -24,10 +26,10 @@ std::optional<Refusal> checkDay(const QString &day)
 {
     const QString d = day.trimmed();
     if (d.isEmpty())
-        return Refusal{QStringLiteral("请选择日！"), Box::Day, false};
+        return Refusal{u"请选择日！"_s, Box::Day, false};
     const std::optional<int> n = wholeNumber(d);
     if (!n || *n < 1 || *n > 31)
-        return Refusal{QStringLiteral("日错误！"), Box::Day, true};
+        return Refusal{u"日错误！"_s, Box::Day, true};
     return std::nullopt;
 }
 
@@ -35,11 +37,11 @@ std::optional<Refusal> checkDay(const QString &day)
 
 std::optional<Kind> kindOf(const QString &birthQueryKind)
 {
-    if (birthQueryKind == QStringLiteral("年"))
+    if (birthQueryKind == u"年"_s)
         return Kind::Year;
-    if (birthQueryKind == QStringLiteral("月"))
+    if (birthQueryKind == u"月"_s)
         return Kind::Month;
-    if (birthQueryKind == QStringLiteral("日"))
+    if (birthQueryKind == u"日"_s)
         return Kind::Day;
     return std::nullopt;
 }
@@ -48,13 +50,13 @@ QString kindText(Kind kind)
 {
     switch (kind) {
     case Kind::Year:
-        return QStringLiteral("年");
+        return u"年"_s;
     case Kind::Month:
-        return QStringLiteral("月");
+        return u"月"_s;
     case Kind::Day:
         break;
     }
-    return QStringLiteral("日");
+    return u"日"_s;
 }
 
 std::optional<int> wholeNumber(const QString &text)
@@ -76,7 +78,7 @@ std::optional<Refusal> check(Kind kind, const QString &year, const QString &mont
     switch (kind) {
     case Kind::Year:
         if (!wholeNumber(year))
-            return Refusal{QStringLiteral("请选择年！"), Box::Year, false};
+            return Refusal{u"请选择年！"_s, Box::Year, false};
         return std::nullopt;
     case Kind::Month:
         return checkMonth(month);
@@ -86,9 +88,9 @@ std::optional<Refusal> check(Kind kind, const QString &year, const QString &mont
     // The month is asked for before the day, and both must be there before
     // either is checked for its range.
     if (month.trimmed().isEmpty())
-        return Refusal{QStringLiteral("请选择月！"), Box::Month, false};
+        return Refusal{u"请选择月！"_s, Box::Month, false};
     if (day.trimmed().isEmpty())
-        return Refusal{QStringLiteral("请选择日！"), Box::Day, false};
+        return Refusal{u"请选择日！"_s, Box::Day, false};
     if (auto refusal = checkMonth(month))
         return refusal;
     return checkDay(day);
@@ -100,22 +102,22 @@ std::optional<ArchiveQuery::Statement> statement(const QString &scope, Kind kind
     if (check(kind, year, month, day))
         return std::nullopt;
     ArchiveQuery::Statement s;
-    s.sql = QStringLiteral("select * from [人事档案] ") + whereDep(scope);
+    s.sql = u"select * from [人事档案] "_s + whereDep(scope);
     switch (kind) {
     case Kind::Year:
-        s.sql += QStringLiteral(" and year([出生日期])=?");
+        s.sql += u" and year([出生日期])=?"_s;
         s.binds = {*wholeNumber(year)};
         break;
     case Kind::Month:
-        s.sql += QStringLiteral(" and month([出生日期])=?");
+        s.sql += u" and month([出生日期])=?"_s;
         s.binds = {*wholeNumber(month)};
         break;
     case Kind::Day:
-        s.sql += QStringLiteral(" and month([出生日期])=? and day([出生日期])=?");
+        s.sql += u" and month([出生日期])=? and day([出生日期])=?"_s;
         s.binds = {*wholeNumber(month), *wholeNumber(day)};
         break;
     }
-    s.sql += QStringLiteral(" order by [编号]");
+    s.sql += u" order by [编号]"_s;
     return s;
 }
 

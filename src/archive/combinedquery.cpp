@@ -10,16 +10,18 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace combined {
 
-const QString kLike = QStringLiteral("模糊匹配");
-const QString kAnd = QStringLiteral("并且");
-const QString kOr = QStringLiteral("或者");
-const QString kArchive = QStringLiteral("人事档案");
+const QString kLike = u"模糊匹配"_s;
+const QString kAnd = u"并且"_s;
+const QString kOr = u"或者"_s;
+const QString kArchive = u"人事档案"_s;
 
 namespace {
 
-const QString kPurpose = QStringLiteral("build the combined query");
+const QString kPurpose = u"build the combined query"_s;
 
 QStringList fromUtf8(std::initializer_list<const char *> list)
 {
@@ -78,8 +80,8 @@ QStringList tables()
 
 QStringList operators()
 {
-    return {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"), QStringLiteral("<="),
-            QStringLiteral(">"), QStringLiteral(">="), kLike};
+    return {u"="_s, u"<>"_s, u"<"_s, u"<="_s,
+            u">"_s, u">="_s, kLike};
 }
 
 QStringList logicWords()
@@ -111,8 +113,8 @@ ColumnKind columnKind(const QString &table, const QString &column)
     const ColumnDef *c = t ? t->column(column) : nullptr;
     if (!c)
         return ColumnKind::Text;
-    static const QStringList numbers = {QStringLiteral("integer"), QStringLiteral("number"), QStringLiteral("money"),
-                                        QStringLiteral("decimal"), QStringLiteral("autokey")};
+    static const QStringList numbers = {u"integer"_s, u"number"_s, u"money"_s,
+                                        u"decimal"_s, u"autokey"_s};
     if (numbers.contains(c->kind))
         return ColumnKind::Number;
     if (c->kind == QLatin1String("date") || c->kind == QLatin1String("timestamp"))
@@ -124,21 +126,21 @@ ColumnKind columnKind(const QString &table, const QString &column)
 
 void DisplayColumns::clear()
 {
-    m_db.exec(QStringLiteral("delete from [综合查询] where [opr]=?"), {m_opr}, QStringLiteral("clear the display columns"));
+    m_db.exec(u"delete from [综合查询] where [opr]=?"_s, {m_opr}, u"clear the display columns"_s);
 }
 
 bool DisplayColumns::has(const QString &table, const QString &column)
 {
-    return m_db.scalar(QStringLiteral("select count(*) from [综合查询] where [opr]=? and [表]=? and [列名]=?"),
-                       {m_opr, table, column}, QStringLiteral("look up a display column"))
+    return m_db.scalar(u"select count(*) from [综合查询] where [opr]=? and [表]=? and [列名]=?"_s,
+                       {m_opr, table, column}, u"look up a display column"_s)
                .toInt()
         > 0;
 }
 
 bool DisplayColumns::isEmpty()
 {
-    return m_db.scalar(QStringLiteral("select count(*) from [综合查询] where [opr]=?"), {m_opr},
-                       QStringLiteral("count the display columns"))
+    return m_db.scalar(u"select count(*) from [综合查询] where [opr]=?"_s, {m_opr},
+                       u"count the display columns"_s)
                .toInt()
         == 0;
 }
@@ -146,8 +148,8 @@ bool DisplayColumns::isEmpty()
 DisplayColumns::AddResult DisplayColumns::add(const QString &table, const QStringList &checked)
 {
     if (table != kArchive
-        && m_db.scalar(QStringLiteral("select count(*) from [综合查询] where [opr]=? and [表]=?"), {m_opr, kArchive},
-                       QStringLiteral("look up the archive display columns"))
+        && m_db.scalar(u"select count(*) from [综合查询] where [opr]=? and [表]=?"_s, {m_opr, kArchive},
+                       u"look up the archive display columns"_s)
                    .toInt()
             == 0)
         return AddResult::ArchiveFirst;
@@ -158,8 +160,8 @@ DisplayColumns::AddResult DisplayColumns::add(const QString &table, const QStrin
     for (const QString &column : checked) {
         if (!listed.contains(column) || has(table, column))
             continue;
-        m_db.exec(QStringLiteral("insert into [综合查询] ([列名],[表],[opr]) values (?,?,?)"), {column, table, m_opr},
-                  QStringLiteral("add a display column"));
+        m_db.exec(u"insert into [综合查询] ([列名],[表],[opr]) values (?,?,?)"_s, {column, table, m_opr},
+                  u"add a display column"_s);
     }
     tx.commit();
     return AddResult::Added;
@@ -167,14 +169,14 @@ DisplayColumns::AddResult DisplayColumns::add(const QString &table, const QStrin
 
 void DisplayColumns::remove(const DisplayColumn &column)
 {
-    m_db.exec(QStringLiteral("delete from [综合查询] where [opr]=? and [表]=? and [列名]=?"),
-              {m_opr, column.table, column.column}, QStringLiteral("remove a display column"));
+    m_db.exec(u"delete from [综合查询] where [opr]=? and [表]=? and [列名]=?"_s,
+              {m_opr, column.table, column.column}, u"remove a display column"_s);
 }
 
 QList<DisplayColumn> DisplayColumns::rows()
 {
-    const Rows read = m_db.query(QStringLiteral("select [列名],[表] from [综合查询] where [opr]=?"), {m_opr},
-                                 QStringLiteral("read the display columns"));
+    const Rows read = m_db.query(u"select [列名],[表] from [综合查询] where [opr]=?"_s, {m_opr},
+                                 u"read the display columns"_s);
     QList<DisplayColumn> out;
     for (const QVariantList &r : read.data)
         out.append(DisplayColumn{r.at(0).toString(), r.at(1).toString()});
@@ -207,16 +209,16 @@ QStringList DisplayColumns::usedTables()
 QString DisplayColumns::listSql(QVariantList &binds)
 {
     const QList<DisplayColumn> ordered = rows();
-    QString sql = QStringLiteral("select [列名],[表] from [综合查询] where [opr]=?");
+    QString sql = u"select [列名],[表] from [综合查询] where [opr]=?"_s;
     binds = {m_opr};
     if (ordered.isEmpty())
         return sql;
-    sql += QStringLiteral(" order by case");
+    sql += u" order by case"_s;
     for (qsizetype i = 0; i < ordered.size(); ++i) {
-        sql += QStringLiteral(" when [表]=? and [列名]=? then ") + QString::number(i);
+        sql += u" when [表]=? and [列名]=? then "_s + QString::number(i);
         binds << ordered.at(i).table << ordered.at(i).column;
     }
-    sql += QStringLiteral(" else ") + QString::number(ordered.size()) + QStringLiteral(" end");
+    sql += u" else "_s + QString::number(ordered.size()) + u" end"_s;
     return sql;
 }
 
@@ -237,19 +239,19 @@ QString Condition::boundValue() const
 
 std::optional<QString> valueProblem(const QString &table, const QString &column, const QString &op, const QString &value)
 {
-    const QString named = QStringLiteral("【") + column + QStringLiteral("】");
+    const QString named = u"【"_s + column + u"】"_s;
     switch (columnKind(table, column)) {
     case ColumnKind::Number:
         if (op == kLike)
-            return named + QStringLiteral("是数字列，不能模糊匹配！");
+            return named + u"是数字列，不能模糊匹配！"_s;
         if (!cond::isNumber(value.trimmed()))
-            return named + QStringLiteral("的查询数值必须是数字！");
+            return named + u"的查询数值必须是数字！"_s;
         return std::nullopt;
     case ColumnKind::Date:
         if (op == kLike)
-            return named + QStringLiteral("是日期列，不能模糊匹配！");
+            return named + u"是日期列，不能模糊匹配！"_s;
         if (!DateText::parseDate(value.trimmed()))
-            return named + QStringLiteral("的查询数值必须是日期（yyyy-mm-dd）！");
+            return named + u"的查询数值必须是日期（yyyy-mm-dd）！"_s;
         return std::nullopt;
     case ColumnKind::Text:
         break;
@@ -276,8 +278,8 @@ BuiltQuery buildQuery(Db &db, const QList<DisplayColumn> &display, QList<Conditi
         if (!listed.contains(table))
             listed.insert(table, columnList(db, table));
         if (!listed.value(table).contains(column))
-            throw DbError(kPurpose, QStringLiteral("【") + table + QLatin1Char('.') + column
-                                        + QStringLiteral("】不是可以查询的列！"));
+            throw DbError(kPurpose, u"【"_s + table + QLatin1Char('.') + column
+                                        + u"】不是可以查询的列！"_s);
     };
 
     QStringList selCols;
@@ -287,14 +289,14 @@ BuiltQuery buildQuery(Db &db, const QList<DisplayColumn> &display, QList<Conditi
     for (qsizetype i = 0; i < display.size(); ++i) {
         const DisplayColumn &d = display.at(i);
         check(d.table, d.column);
-        selCols.append(ref(d.table, d.column) + QStringLiteral(" as ") + cond::columnRef(names.at(i)));
+        selCols.append(ref(d.table, d.column) + u" as "_s + cond::columnRef(names.at(i)));
         if (!fromTabs.contains(d.table))
             fromTabs.append(d.table);
     }
     for (const QString &t : std::as_const(fromTabs)) {
         if (t != kArchive)
-            joinConds += ref(kArchive, QStringLiteral("编号")) + QLatin1Char('=') + ref(t, QStringLiteral("员工编号"))
-                + QStringLiteral(" and ");
+            joinConds += ref(kArchive, u"编号"_s) + QLatin1Char('=') + ref(t, u"员工编号"_s)
+                + u" and "_s;
     }
 
     BuiltQuery built;
@@ -305,20 +307,20 @@ BuiltQuery buildQuery(Db &db, const QList<DisplayColumn> &display, QList<Conditi
         if (const auto problem = valueProblem(c.table, c.column, c.op, c.value))
             throw DbError(kPurpose, *problem);
         if (!operators().contains(c.op))
-            throw DbError(kPurpose, QStringLiteral("比较符号不能为空！"));
-        const QString param = QStringLiteral(":d") + QString::number(i);
-        c.sql = c.op == kLike ? ref(c.table, c.column) + QStringLiteral(" like") + param
+            throw DbError(kPurpose, u"比较符号不能为空！"_s);
+        const QString param = u":d"_s + QString::number(i);
+        c.sql = c.op == kLike ? ref(c.table, c.column) + u" like"_s + param
                               : ref(c.table, c.column) + c.op + param;
         where += c.sql;
         if (i + 1 < conditions.size())
-            where += c.join == kAnd ? QStringLiteral(" and ") : QStringLiteral(" or ");
+            where += c.join == kAnd ? u" and "_s : u" or "_s;
         built.values.append(c.boundValue());
     }
     QStringList from;
     for (const QString &t : std::as_const(fromTabs))
         from.append(cond::columnRef(t));
-    built.text = QStringLiteral("select ") + selCols.join(QLatin1Char(',')) + QStringLiteral(" from ")
-        + from.join(QLatin1Char(',')) + QStringLiteral(" where ") + joinConds + QLatin1Char('(') + where
+    built.text = u"select "_s + selCols.join(QLatin1Char(',')) + u" from "_s
+        + from.join(QLatin1Char(',')) + u" where "_s + joinConds + QLatin1Char('(') + where
         + QLatin1Char(')');
     return built;
 }
@@ -326,7 +328,7 @@ BuiltQuery buildQuery(Db &db, const QList<DisplayColumn> &display, QList<Conditi
 void openQuery(RecordSet &rows, const QString &text, const QVariantList &values)
 {
     const PositionalSql positional = toPositional(text);
-    rows.open(positional.sql, positional.binds(numberedValues(QStringLiteral("d"), values)));
+    rows.open(positional.sql, positional.binds(numberedValues(u"d"_s, values)));
 }
 
 ValueChoice valueChoice(Db &db, const QString &table, const QString &column)
@@ -342,9 +344,9 @@ ValueChoice valueChoice(Db &db, const QString &table, const QString &column)
     if (!isListed(db, table, column))
         return distinct;
     const QString c = bracketed(column);
-    const Rows rows = db.query(QStringLiteral("select distinct ") + c + QStringLiteral(" from ") + bracketed(table)
-                                   + QStringLiteral(" where ") + c + QStringLiteral(" is not null order by ") + c,
-                               {}, QStringLiteral("read the values of ") + column);
+    const Rows rows = db.query(u"select distinct "_s + c + u" from "_s + bracketed(table)
+                                   + u" where "_s + c + u" is not null order by "_s + c,
+                               {}, u"read the values of "_s + column);
     for (const QVariantList &r : rows.data) {
         const QVariant v = DateText::fromVariant(r.at(0));
         if (v.isNull() || !v.canConvert<QString>())

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace EmployeeDelete {
 
 namespace {
@@ -30,8 +32,8 @@ void deleteLinkedRows(Db &db, const QStringList &numbers)
     for (const QString &table : EmployeeDeleteTables) {
         for (qsizetype from = 0; from < numbers.size(); from += slice) {
             const QStringList part = numbers.mid(from, slice);
-            db.exec(QStringLiteral("delete from [%1] where [员工编号] in (%2)").arg(table, sqlPlaceholders(part.size())),
-                    QVariantList(part.cbegin(), part.cend()), QStringLiteral("delete the employees' rows"));
+            db.exec(u"delete from [%1] where [员工编号] in (%2)"_s.arg(table, sqlPlaceholders(part.size())),
+                    QVariantList(part.cbegin(), part.cend()), u"delete the employees' rows"_s);
         }
     }
 }
@@ -64,7 +66,7 @@ void deleteMarked(RecordSet &archive, const QList<RecordSet::Bookmark> &marks, c
         QList<RecordSet::Bookmark> rows;
         QStringList numbers;
         QSet<RecordSet::Bookmark> seen;
-        const int numberColumn = archive.fieldIndex(QStringLiteral("编号"));
+        const int numberColumn = archive.fieldIndex(u"编号"_s);
         for (int i = 0; i < total; ++i) {
             if (progress)
                 progress(i, total);

@@ -2,17 +2,19 @@
 
 #include "platform/db/db.h"
 
+using namespace Qt::StringLiterals;
+
 void holdEmployee(Db &db, const QString &number)
 {
-    db.lockRows(QStringLiteral("select [编号] from [人事档案] where [编号]=?"), {number},
-                QStringLiteral("hold the employee's archive row"));
+    db.lockRows(u"select [编号] from [人事档案] where [编号]=?"_s, {number},
+                u"hold the employee's archive row"_s);
 }
 
 EmployeeIdentity storedIdentity(Db &db, const QString &number)
 {
-    const Rows rows = db.query(QStringLiteral("select [姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号] "
-                                              "from [人事档案] where [编号]=?"),
-                               {number}, QStringLiteral("read the employee's identity"));
+    const Rows rows = db.query(u"select [姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号] "
+                                              "from [人事档案] where [编号]=?"_s,
+                               {number}, u"read the employee's identity"_s);
     if (rows.isEmpty())
         return {};
     const QVariantList &r = rows.data.first();
@@ -24,18 +26,18 @@ void upElse(Db &db, const QString &oldNumber, const QString &newNumber, const Em
 {
     holdEmployee(db, oldNumber);
     for (const QString &table : JobLinkedTables) {
-        db.exec(QStringLiteral("update [%1] set [职务]=?,[职称]=?,[工种]=?,[等级]=?,[身份证号]=? where [员工编号]=?").arg(table),
+        db.exec(u"update [%1] set [职务]=?,[职称]=?,[工种]=?,[等级]=?,[身份证号]=? where [员工编号]=?"_s.arg(table),
                 {identity.duty, identity.title, identity.workType, identity.grade, identity.idNumber, oldNumber},
-                QStringLiteral("carry the job columns into ") + table);
+                u"carry the job columns into "_s + table);
     }
     for (const QString &table : EmployeeLinkedTables) {
-        if (table == QStringLiteral("员工调动")) {
-            db.exec(QStringLiteral("update [员工调动] set [员工姓名]=?,[员工编号]=? where [员工编号]=?"),
-                    {identity.name, newNumber, oldNumber}, QStringLiteral("carry the identity into 员工调动"));
+        if (table == u"员工调动"_s) {
+            db.exec(u"update [员工调动] set [员工姓名]=?,[员工编号]=? where [员工编号]=?"_s,
+                    {identity.name, newNumber, oldNumber}, u"carry the identity into 员工调动"_s);
             continue;
         }
-        db.exec(QStringLiteral("update [%1] set [员工姓名]=?,[所属部门]=?,[员工编号]=? where [员工编号]=?").arg(table),
+        db.exec(u"update [%1] set [员工姓名]=?,[所属部门]=?,[员工编号]=? where [员工编号]=?"_s.arg(table),
                 {identity.name, identity.department, newNumber, oldNumber},
-                QStringLiteral("carry the identity into ") + table);
+                u"carry the identity into "_s + table);
     }
 }

@@ -9,9 +9,11 @@
 #include "platform/text/datetext.h"
 #include "platform/ui/prompt.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kNumberTaken = QStringLiteral("员工编号输入重复！请重新输入！");
+const QString kNumberTaken = u"员工编号输入重复！请重新输入！"_s;
 
 QString textOf(const RecordSet &archive, const QString &field)
 {
@@ -21,13 +23,13 @@ QString textOf(const RecordSet &archive, const QString &field)
 
 void refuse(const QString &text)
 {
-    prompt().message(text, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(text, u"提示"_s, Prompt::Icon::Exclamation);
 }
 
 bool stored(Db &db, const QString &column, const QString &value)
 {
-    return db.scalar(QStringLiteral("select count(*) from [人事档案] where [%1]=?").arg(column), {value},
-                     QStringLiteral("look for a stored ") + column)
+    return db.scalar(u"select count(*) from [人事档案] where [%1]=?"_s.arg(column), {value},
+                     u"look for a stored "_s + column)
                .toInt()
         > 0;
 }
@@ -37,16 +39,16 @@ bool stored(Db &db, const QString &column, const QString &value)
 bool numberTaken(Db &db, const QString &number, const std::optional<QString> &ownNumber)
 {
     if (!ownNumber)
-        return stored(db, QStringLiteral("编号"), number);
-    return db.scalar(QStringLiteral("select count(*) from [人事档案] where [编号]=? and [编号]<>?"), {number, *ownNumber},
-                     QStringLiteral("look for a stored number"))
+        return stored(db, u"编号"_s, number);
+    return db.scalar(u"select count(*) from [人事档案] where [编号]=? and [编号]<>?"_s, {number, *ownNumber},
+                     u"look for a stored number"_s)
                .toInt()
         > 0;
 }
 
 bool continueDespite(const QString &what)
 {
-    return prompt().ask(QStringLiteral("友情提示：系统中已经存在相同的%1！是否继续录入？").arg(what), QStringLiteral("提示"),
+    return prompt().ask(u"友情提示：系统中已经存在相同的%1！是否继续录入？"_s.arg(what), u"提示"_s,
                         Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         == Prompt::Answer::Yes;
 }
@@ -55,14 +57,14 @@ bool continueDespite(const QString &what)
 
 void setNewEmployeeDefaults(RecordSet &archive)
 {
-    archive.setValue(QStringLiteral("外籍人士"), QStringLiteral("否"));
-    archive.setValue(QStringLiteral("录入日期"), DateText::date(Clock::today()));
-    archive.setValue(QStringLiteral("在职类别"), QStringLiteral("在职"));
-    archive.setValue(QStringLiteral("年龄"), 0);
-    archive.setValue(QStringLiteral("总工龄"), 0);
-    archive.setValue(QStringLiteral("本单位工龄"), 0);
-    archive.setValue(QStringLiteral("基本工资"), 0);
-    archive.setValue(QStringLiteral("密码"), kDefaultEmployeePassword);
+    archive.setValue(u"外籍人士"_s, u"否"_s);
+    archive.setValue(u"录入日期"_s, DateText::date(Clock::today()));
+    archive.setValue(u"在职类别"_s, u"在职"_s);
+    archive.setValue(u"年龄"_s, 0);
+    archive.setValue(u"总工龄"_s, 0);
+    archive.setValue(u"本单位工龄"_s, 0);
+    archive.setValue(u"基本工资"_s, 0);
+    archive.setValue(u"密码"_s, kDefaultEmployeePassword);
 }
 
 void appendNewEmployee(RecordSet &archive)
@@ -91,12 +93,12 @@ std::optional<int> yearsSince(const QVariant &date)
 
 QString yearsFieldOf(const QString &dateField)
 {
-    if (dateField == QStringLiteral("出生日期"))
-        return QStringLiteral("年龄");
-    if (dateField == QStringLiteral("参加工作时间"))
-        return QStringLiteral("总工龄");
-    if (dateField == QStringLiteral("调入时间"))
-        return QStringLiteral("本单位工龄");
+    if (dateField == u"出生日期"_s)
+        return u"年龄"_s;
+    if (dateField == u"参加工作时间"_s)
+        return u"总工龄"_s;
+    if (dateField == u"调入时间"_s)
+        return u"本单位工龄"_s;
     return {};
 }
 
@@ -122,15 +124,15 @@ IdEnterOutcome idNumberEnter(Db &db, RecordSet &archive, const QString &number)
         return IdEnterOutcome::Refused;
     }
     const QString place = IdNumber::nativePlace(db, parts.area);
-    archive.setValue(QStringLiteral("性别"), parts.sex);
-    archive.setValue(QStringLiteral("出生日期"), DateText::date(parts.birthDate));
-    archive.setValue(QStringLiteral("年龄"), IdNumber::ageFrom(parts.birthDate));
-    archive.setValue(QStringLiteral("籍贯"), place);
+    archive.setValue(u"性别"_s, parts.sex);
+    archive.setValue(u"出生日期"_s, DateText::date(parts.birthDate));
+    archive.setValue(u"年龄"_s, IdNumber::ageFrom(parts.birthDate));
+    archive.setValue(u"籍贯"_s, place);
     if (number.size() == 15
-        && prompt().ask(QStringLiteral("您输入的身份证号码为１５位，是否现在转换为１８位？"), QStringLiteral("确认"),
+        && prompt().ask(u"您输入的身份证号码为１５位，是否现在转换为１８位？"_s, u"确认"_s,
                         Prompt::Buttons::YesNo, Prompt::Icon::Information)
             == Prompt::Answer::Yes) {
-        archive.setValue(QStringLiteral("身份证号"), IdNumber::to18(number));
+        archive.setValue(u"身份证号"_s, IdNumber::to18(number));
     }
     return IdEnterOutcome::Derived;
 }
@@ -139,7 +141,7 @@ EmployeePost postEmployee(Db &db, RecordSet &archive, const std::optional<QStrin
                           const std::function<void()> &alongside, QString *message,
                           const std::function<void()> &afterPost)
 {
-    const QString number = textOf(archive, QStringLiteral("编号"));
+    const QString number = textOf(archive, u"编号"_s);
     // A failure after the post (the cascade, the commit) leaves the row
     // pending again as typed: the transaction kept nothing of it.
     const RecordSetSnapshot before(archive);
@@ -184,16 +186,16 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
         return SaveOutcome::FreshRow;
     }
 
-    if (textOf(archive, QStringLiteral("编号")).trimmed().isEmpty()) {
-        refuse(QStringLiteral("请输入员工编号！"));
+    if (textOf(archive, u"编号"_s).trimmed().isEmpty()) {
+        refuse(u"请输入员工编号！"_s);
         return SaveOutcome::MissingNumber;
     }
-    if (textOf(archive, QStringLiteral("姓名")).trimmed().isEmpty()) {
-        refuse(QStringLiteral("请输入员工姓名！"));
+    if (textOf(archive, u"姓名"_s).trimmed().isEmpty()) {
+        refuse(u"请输入员工姓名！"_s);
         return SaveOutcome::MissingName;
     }
-    if (textOf(archive, QStringLiteral("所属部门")).trimmed().isEmpty()) {
-        refuse(QStringLiteral("请选择所属部门！"));
+    if (textOf(archive, u"所属部门"_s).trimmed().isEmpty()) {
+        refuse(u"请选择所属部门！"_s);
         return SaveOutcome::MissingDepartment;
     }
 
@@ -207,9 +209,9 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
 
     Db &db = dm.db();
     const bool adding = archive.state() == RecordSet::State::Insert;
-    const QString number = textOf(archive, QStringLiteral("编号"));
+    const QString number = textOf(archive, u"编号"_s);
     const std::optional<QString> storedNumber =
-        adding ? std::nullopt : std::optional<QString>(archive.oldValue(QStringLiteral("编号")).toString());
+        adding ? std::nullopt : std::optional<QString>(archive.oldValue(u"编号"_s).toString());
     // 【自动编号】's number still in the box: the number is taken at the
     // post, inside its transaction.
     const bool automatic = adding && !numbering.gapFilled && !numbering.automatic.isEmpty()
@@ -219,17 +221,17 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
         if (adding && !numbering.gapFilled && !automatic)
             Numbering::incNum(db);
 
-        if (!adding && storedNumber->trimmed() != number.trimmed() && stored(db, QStringLiteral("编号"), number)) {
+        if (!adding && storedNumber->trimmed() != number.trimmed() && stored(db, u"编号"_s, number)) {
             refuse(kNumberTaken);
             return SaveOutcome::NumberTaken;
         }
         if (adding) {
-            if (stored(db, QStringLiteral("姓名"), textOf(archive, QStringLiteral("姓名")))
-                && !continueDespite(QStringLiteral("姓名")))
+            if (stored(db, u"姓名"_s, textOf(archive, u"姓名"_s))
+                && !continueDespite(u"姓名"_s))
                 return SaveOutcome::Declined;
-            const QString idNumber = textOf(archive, QStringLiteral("身份证号"));
-            if (!idNumber.trimmed().isEmpty() && stored(db, QStringLiteral("身份证号"), idNumber)
-                && !continueDespite(QStringLiteral("身份证号")))
+            const QString idNumber = textOf(archive, u"身份证号"_s);
+            if (!idNumber.trimmed().isEmpty() && stored(db, u"身份证号"_s, idNumber)
+                && !continueDespite(u"身份证号"_s))
                 return SaveOutcome::Declined;
         }
     } catch (const DbError &e) {
@@ -240,18 +242,18 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
     QString failure;
     // A department typed (or changed) must be one of [部门设置], checked and
     // held inside the save.
-    const QString department = textOf(archive, QStringLiteral("所属部门"));
-    const bool departmentChanged = adding || department != archive.oldValue(QStringLiteral("所属部门")).toString();
+    const QString department = textOf(archive, u"所属部门"_s);
+    const bool departmentChanged = adding || department != archive.oldValue(u"所属部门"_s).toString();
     bool unknownDepartment = false;
     const EmployeePost posted = postEmployee(
         db, archive, storedNumber,
         [&] {
             if (departmentChanged && !holdDepartment(db, department)) {
                 unknownDepartment = true;
-                throw RowRefused(unknownDepartmentMessage(QStringLiteral("所属部门"), department));
+                throw RowRefused(unknownDepartmentMessage(u"所属部门"_s, department));
             }
             if (automatic)
-                archive.setValue(QStringLiteral("编号"), Numbering::takeNum(db));
+                archive.setValue(u"编号"_s, Numbering::takeNum(db));
         },
         &failure,
         [&] {
@@ -260,7 +262,7 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
             // change of the others stays and is carried too.
             if (!adding)
                 upElse(db, *storedNumber, number, storedIdentity(db, number));
-            dm.addHistory(adding ? QStringLiteral("【添加新员工】") : QStringLiteral("【修改员工资料】"), QStringLiteral("成功"));
+            dm.addHistory(adding ? u"【添加新员工】"_s : u"【修改员工资料】"_s, u"成功"_s);
         });
     if (unknownDepartment) {
         refuse(failure);
@@ -278,7 +280,7 @@ SaveOutcome saveEmployee(TDataModule1 &dm, RecordSet &archive, const NumberingSt
     if (continuing) {
         appendNewEmployee(archive);
     } else {
-        prompt().message(QStringLiteral("员工资料保存成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+        prompt().message(u"员工资料保存成功！"_s, u"提示"_s, Prompt::Icon::Information);
     }
     return SaveOutcome::Saved;
 }

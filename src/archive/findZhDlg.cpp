@@ -23,9 +23,11 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 void showDbError(const DbError &e)
 {
@@ -40,24 +42,24 @@ TfrmFindZh::TfrmFindZh(ShellContext &ctx, QWidget *parent)
     , m_display(ctx.dm.db())
     , m_result(ctx.dm.db())
 {
-    setObjectName(QStringLiteral("frmFindZh"));
-    setWindowTitle(QStringLiteral("综合查询"));
+    setObjectName(u"frmFindZh"_s);
+    setWindowTitle(u"综合查询"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    m_display.setObjectName(QStringLiteral("ADOQuery2"));
-    m_result.setObjectName(QStringLiteral("ADOQuery3"));
+    m_display.setObjectName(u"ADOQuery2"_s);
+    m_result.setObjectName(u"ADOQuery3"_s);
 
     m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->addTab(buildColumnsPage(), QStringLiteral("设置显示列名"));
-    m_pages->addTab(buildConditionsPage(), QStringLiteral("设置查询条件"));
+    m_pages->setObjectName(u"PageControl1"_s);
+    m_pages->addTab(buildColumnsPage(), u"设置显示列名"_s);
+    m_pages->addTab(buildConditionsPage(), u"设置查询条件"_s);
     connect(m_pages, &QTabWidget::currentChanged, this, &TfrmFindZh::pageChanged);
 
-    QPushButton *save = dialogButton(this, "BitBtn4", QStringLiteral("保存条件"));
-    QPushButton *open = dialogButton(this, "BitBtn5", QStringLiteral("打开条件"));
-    QPushButton *run = dialogButton(this, "BitBtn1", QStringLiteral("确定查询"));
+    QPushButton *save = dialogButton(this, "BitBtn4", u"保存条件"_s);
+    QPushButton *open = dialogButton(this, "BitBtn5", u"打开条件"_s);
+    QPushButton *run = dialogButton(this, "BitBtn1", u"确定查询"_s);
     run->setDefault(true);
-    QPushButton *clear = dialogButton(this, "BitBtn2", QStringLiteral("清空条件"));
-    QPushButton *close = dialogButton(this, "BitBtn3", QStringLiteral("关闭"));
+    QPushButton *clear = dialogButton(this, "BitBtn2", u"清空条件"_s);
+    QPushButton *close = dialogButton(this, "BitBtn3", u"关闭"_s);
     connect(save, &QPushButton::clicked, this, &TfrmFindZh::saveCondition);
     connect(open, &QPushButton::clicked, this, &TfrmFindZh::openCondition);
     connect(run, &QPushButton::clicked, this, &TfrmFindZh::runQuery);
@@ -166,10 +168,10 @@ void TfrmFindZh::addColumns()
     try {
         switch (displayColumns().add(m_table1->currentText(), checked)) {
         case combined::DisplayColumns::AddResult::ArchiveFirst:
-            refuse(QStringLiteral("请先选择【人事档案】表中的列名！"));
+            refuse(u"请先选择【人事档案】表中的列名！"_s);
             return;
         case combined::DisplayColumns::AddResult::NoneChecked:
-            refuse(QStringLiteral("请选中列名！"));
+            refuse(u"请选中列名！"_s);
             return;
         case combined::DisplayColumns::AddResult::Added:
             break;
@@ -187,7 +189,7 @@ void TfrmFindZh::removeColumn()
         return;
     try {
         displayColumns().remove(
-            {m_display.value(QStringLiteral("列名")).toString(), m_display.value(QStringLiteral("表")).toString()});
+            {m_display.value(u"列名"_s).toString(), m_display.value(u"表"_s).toString()});
     } catch (const DbError &e) {
         showDbError(e);
         return;
@@ -234,7 +236,7 @@ void TfrmFindZh::pageChanged(int index)
     try {
         combined::DisplayColumns display = displayColumns();
         if (display.isEmpty()) {
-            refuse(QStringLiteral("请先设置要显示的列名！"));
+            refuse(u"请先设置要显示的列名！"_s);
             const QScopedValueRollback leaving(m_leavingPage, true);
             m_pages->setCurrentIndex(0);
             return;
@@ -266,7 +268,7 @@ void TfrmFindZh::ComboBox2Change()
 void TfrmFindZh::chooseConditionColumn()
 {
     if (m_table2->currentIndex() < 0) {
-        refuse(QStringLiteral("请先选择要查询的表！"), m_table2);
+        refuse(u"请先选择要查询的表！"_s, m_table2);
         return;
     }
     m_value->clear();
@@ -295,20 +297,20 @@ void TfrmFindZh::chooseConditionColumn()
 void TfrmFindZh::addCondition()
 {
     if (m_table2->currentIndex() < 0) {
-        refuse(QStringLiteral("请先选择要查询的表！"), m_table2);
+        refuse(u"请先选择要查询的表！"_s, m_table2);
         return;
     }
     if (m_column->text().isEmpty()) {
-        refuse(QStringLiteral("请选中要查询的列名！"));
+        refuse(u"请选中要查询的列名！"_s);
         return;
     }
     if (m_operator->currentText().isEmpty()) {
-        refuse(QStringLiteral("比较符号不能为空！"), m_operator);
+        refuse(u"比较符号不能为空！"_s, m_operator);
         return;
     }
     const QString value = m_value->currentText();
     if (value.trimmed().isEmpty()) {
-        refuse(QStringLiteral("查询数值不能为空！"), m_value);
+        refuse(u"查询数值不能为空！"_s, m_value);
         return;
     }
     const QString table = m_table2->currentText();
@@ -359,7 +361,7 @@ bool TfrmFindZh::runAndShow(const QString &text, const QVariantList &values, boo
         showDbError(e);
         return false;
     }
-    auto *result = m_ctx.windows.as<TfrmZhfind>(QStringLiteral("TfrmZhfind"));
+    auto *result = m_ctx.windows.as<TfrmZhfind>(u"TfrmZhfind"_s);
     if (!result)
         return true;
     result->setDataSet(&m_result);
@@ -371,7 +373,7 @@ bool TfrmFindZh::runAndShow(const QString &text, const QVariantList &values, boo
 std::optional<combined::BuiltQuery> TfrmFindZh::buildFromConditions()
 {
     if (m_conditions.isEmpty()) {
-        refuse(QStringLiteral("查询信息不全！"));
+        refuse(u"查询信息不全！"_s);
         return std::nullopt;
     }
     combined::BuiltQuery built;
@@ -397,11 +399,11 @@ void TfrmFindZh::saveCondition()
     const auto built = buildFromConditions();
     if (!built)
         return;
-    const QString name = prompt().input(QStringLiteral("输入"), QStringLiteral("输入要保存的条件名称：") + QString(5, QChar(0x3000)));
+    const QString name = prompt().input(u"输入"_s, u"输入要保存的条件名称："_s + QString(5, QChar(0x3000)));
     if (name.isEmpty())
         return;
-    const QString field = QStringLiteral("条件名称");
-    if (const auto problem = storableTextProblem(field, name, textLength(QStringLiteral("综合查询条件"), field), false)) {
+    const QString field = u"条件名称"_s;
+    if (const auto problem = storableTextProblem(field, name, textLength(u"综合查询条件"_s, field), false)) {
         refuse(*problem);
         return;
     }
@@ -411,19 +413,19 @@ void TfrmFindZh::saveCondition()
     try {
         if (SavedConditions(m_ctx.dm.db()).saveCombined(name, built->text, values)
             == SavedConditions::SaveResult::NameExists) {
-            refuse(QStringLiteral("此名称已经存在！请保存为其他名称！"));
+            refuse(u"此名称已经存在！请保存为其他名称！"_s);
             return;
         }
     } catch (const DbError &e) {
         showDbError(e);
         return;
     }
-    prompt().message(QStringLiteral("查询条件保存成功！"), kCaption, Prompt::Icon::Information);
+    prompt().message(u"查询条件保存成功！"_s, kCaption, Prompt::Icon::Information);
 }
 
 void TfrmFindZh::openCondition()
 {
-    auto *picker = m_ctx.windows.as<TfrmZhtj>(QStringLiteral("TfrmZhtj"));
+    auto *picker = m_ctx.windows.as<TfrmZhtj>(u"TfrmZhtj"_s);
     if (!picker)
         return;
     picker->exec();
@@ -444,11 +446,11 @@ void TfrmFindZh::openCondition()
 
 void registerCombinedQuery(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmZhfind"), [](ShellContext &ctx) { return new TfrmZhfind(ctx); });
-    windows.add(QStringLiteral("TfrmFindZh"), [](ShellContext &ctx) {
+    windows.add(u"TfrmZhfind"_s, [](ShellContext &ctx) { return new TfrmZhfind(ctx); });
+    windows.add(u"TfrmFindZh"_s, [](ShellContext &ctx) {
         auto *builder = new TfrmFindZh(ctx);
         builder->pickDepartment = [&windows = ctx.windows]() -> std::optional<QString> {
-            auto *picker = windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+            auto *picker = windows.as<TfrmDepart>(u"TfrmDepart"_s);
             return picker ? picker->choose() : std::nullopt;
         };
         return builder;

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 // The two pages of the combined query builder.
 
 namespace {
@@ -21,7 +23,7 @@ QTreeWidget *columnList(QWidget *parent, const char *name)
 {
     auto *list = new QTreeWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
-    list->setHeaderLabels({QStringLiteral("列名")});
+    list->setHeaderLabels({u"列名"_s});
     list->setRootIsDecorated(false);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return list;
@@ -32,9 +34,9 @@ QTreeWidget *columnList(QWidget *parent, const char *name)
 QWidget *TfrmFindZh::buildColumnsPage()
 {
     auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet1"));
+    page->setObjectName(u"TabSheet1"_s);
     m_table1 = new QComboBox(page);
-    m_table1->setObjectName(QStringLiteral("ComboBox1"));
+    m_table1->setObjectName(u"ComboBox1"_s);
     m_table1->addItems(combined::tables());
     connect(m_table1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
 
@@ -42,10 +44,10 @@ QWidget *TfrmFindZh::buildColumnsPage()
     connect(m_columns1, &QTreeWidget::itemDoubleClicked, this, [this] { addColumns(); });
 
     m_grid = new DataGrid(page);
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_display);
-    m_grid->setColumns({GridColumn{.field = QStringLiteral("列名"), .title = QStringLiteral("列名"), .width = 150},
-                        GridColumn{.field = QStringLiteral("表"), .title = QStringLiteral("表"), .width = 80}});
+    m_grid->setColumns({GridColumn{.field = u"列名"_s, .title = u"列名"_s, .width = 150},
+                        GridColumn{.field = u"表"_s, .title = u"表"_s, .width = 80}});
     m_grid->setReadOnly(true);
     m_grid->setFooterVisible(false);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this] { removeColumn(); });
@@ -68,7 +70,7 @@ QWidget *TfrmFindZh::buildColumnsPage()
 
     auto *left = new QVBoxLayout;
     auto *tableRow = new QHBoxLayout;
-    tableRow->addWidget(new QLabel(QStringLiteral("表名："), page));
+    tableRow->addWidget(new QLabel(u"表名："_s, page));
     tableRow->addWidget(m_table1, 1);
     left->addLayout(tableRow);
     left->addWidget(m_columns1, 1);
@@ -83,9 +85,9 @@ QWidget *TfrmFindZh::buildColumnsPage()
 QWidget *TfrmFindZh::buildConditionsPage()
 {
     auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet2"));
+    page->setObjectName(u"TabSheet2"_s);
     m_table2 = new QComboBox(page);
-    m_table2->setObjectName(QStringLiteral("ComboBox2"));
+    m_table2->setObjectName(u"ComboBox2"_s);
     connect(m_table2, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             ComboBox2Change();
@@ -95,32 +97,32 @@ QWidget *TfrmFindZh::buildConditionsPage()
     connect(m_columns2, &QTreeWidget::itemClicked, this, [this] { chooseConditionColumn(); });
 
     m_column = new QLabel(page);
-    m_column->setObjectName(QStringLiteral("Label3"));
-    m_column->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    m_column->setObjectName(u"Label3"_s);
+    m_column->setStyleSheet(u"color: blue; font-weight: bold;"_s);
 
     m_operator = new QComboBox(page);
-    m_operator->setObjectName(QStringLiteral("ComboBox3"));
+    m_operator->setObjectName(u"ComboBox3"_s);
     m_operator->addItems(combined::operators());
     m_value = new QComboBox(page);
-    m_value->setObjectName(QStringLiteral("ComboBox4"));
+    m_value->setObjectName(u"ComboBox4"_s);
     m_value->setEditable(true);
     m_value->setInsertPolicy(QComboBox::NoInsert);
     m_logic = new QComboBox(page);
-    m_logic->setObjectName(QStringLiteral("ComboBox5"));
+    m_logic->setObjectName(u"ComboBox5"_s);
     m_logic->addItems(combined::logicWords());
 
-    QPushButton *plus = dialogButton(page, "SpeedButton2", QStringLiteral("＋"));
-    QPushButton *minus = dialogButton(page, "SpeedButton5", QStringLiteral("－"));
+    QPushButton *plus = dialogButton(page, "SpeedButton2", u"＋"_s);
+    QPushButton *minus = dialogButton(page, "SpeedButton5", u"－"_s);
     connect(plus, &QPushButton::clicked, this, &TfrmFindZh::addCondition);
     connect(minus, &QPushButton::clicked, this, &TfrmFindZh::deleteCondition);
 
     m_rows = new QTreeWidget(page);
-    m_rows->setObjectName(QStringLiteral("ListView3"));
-    m_rows->setToolTip(QStringLiteral("双击删除选中的行"));
+    m_rows->setObjectName(u"ListView3"_s);
+    m_rows->setToolTip(u"双击删除选中的行"_s);
     m_rows->setRootIsDecorated(false);
     m_rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_rows->setHeaderLabels({QStringLiteral("查询列名"), QStringLiteral("比较符号"), QStringLiteral("数值"),
-                             QStringLiteral("并且或者"), QStringLiteral("sql"), QStringLiteral("表")});
+    m_rows->setHeaderLabels({u"查询列名"_s, u"比较符号"_s, u"数值"_s,
+                             u"并且或者"_s, u"sql"_s, u"表"_s});
     m_rows->setColumnWidth(ColName, 100);
     m_rows->setColumnWidth(ColOperator, 70);
     m_rows->setColumnWidth(ColValue, 150);
@@ -131,16 +133,16 @@ QWidget *TfrmFindZh::buildConditionsPage()
 
     auto *left = new QVBoxLayout;
     auto *tableRow = new QHBoxLayout;
-    tableRow->addWidget(new QLabel(QStringLiteral("表名："), page));
+    tableRow->addWidget(new QLabel(u"表名："_s, page));
     tableRow->addWidget(m_table2, 1);
     left->addLayout(tableRow);
     left->addWidget(m_columns2, 1);
 
     auto *inputs = new QGridLayout;
     inputs->addWidget(m_column, 0, 0, 1, 4);
-    inputs->addWidget(new QLabel(QStringLiteral("比较符号"), page), 1, 0);
-    inputs->addWidget(new QLabel(QStringLiteral("数值"), page), 1, 1);
-    inputs->addWidget(new QLabel(QStringLiteral("逻辑符号"), page), 1, 2);
+    inputs->addWidget(new QLabel(u"比较符号"_s, page), 1, 0);
+    inputs->addWidget(new QLabel(u"数值"_s, page), 1, 1);
+    inputs->addWidget(new QLabel(u"逻辑符号"_s, page), 1, 2);
     inputs->addWidget(m_operator, 2, 0);
     inputs->addWidget(m_value, 2, 1);
     inputs->addWidget(m_logic, 2, 2);

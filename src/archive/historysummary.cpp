@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace HistorySummary {
 
 namespace {
@@ -16,14 +18,14 @@ struct Piece {
 
 QList<Piece> lineOf(const QString &table)
 {
-    if (table == QStringLiteral("社会关系"))
+    if (table == u"社会关系"_s)
         return {{"", "成员姓名"}, {"：", "与本人关系"}, {"，出生日期：", "出生日期"}, {"，工作单位：", "工作单位"},
                 {"，政治面貌：", "政治面貌"}};
-    if (table == QStringLiteral("工作经历"))
+    if (table == u"工作经历"_s)
         return {{"", "起始时间"}, {"～", "结束时间"}, {"，", "工作单位"}, {"，", "担任职务"}, {"，", "工作内容"}};
-    if (table == QStringLiteral("学习经历"))
+    if (table == u"学习经历"_s)
         return {{"", "起始日期"}, {"～", "结束日期"}, {"，", "学校名称"}, {"，", "所学专业"}, {"，", "学习成绩"}};
-    if (table == QStringLiteral("奖励处分"))
+    if (table == u"奖励处分"_s)
         return {{"", "奖惩日期"}, {"，", "奖惩类型"}, {"，", "奖惩原因"}, {"，", "奖惩内容"}};
     return {};
 }
@@ -43,10 +45,10 @@ QString text(Db &db, const QString &table, const QString &employeeNumber)
     QStringList columns;
     for (const Piece &p : line)
         columns << QLatin1Char('[') + QString::fromUtf8(p.column) + QLatin1Char(']');
-    const Rows rows = db.query(QStringLiteral("select %1 from [%2] where [员工编号]=? order by [编号]")
+    const Rows rows = db.query(u"select %1 from [%2] where [员工编号]=? order by [编号]"_s
                                    .arg(columns.join(QLatin1Char(',')), table),
-                               {employeeNumber}, QStringLiteral("read the rows of the summary"));
-    QString summary = QStringLiteral(""); // '' rather than Null when there are no rows
+                               {employeeNumber}, u"read the rows of the summary"_s);
+    QString summary = u""_s; // '' rather than Null when there are no rows
     for (const QVariantList &row : rows.data) {
         for (qsizetype i = 0; i < line.size(); ++i) {
             summary += QString::fromUtf8(line.at(i).before);
@@ -63,8 +65,8 @@ void rebuild(Db &db, const QString &table, const QString &employeeNumber)
     if (!isSummarised(table))
         return;
     const QString summary = text(db, table, employeeNumber);
-    db.exec(QStringLiteral("update [人事档案] set [%1]=? where [编号]=?").arg(table), {summary, employeeNumber},
-            QStringLiteral("write the summary"));
+    db.exec(u"update [人事档案] set [%1]=? where [编号]=?"_s.arg(table), {summary, employeeNumber},
+            u"write the summary"_s);
 }
 
 } // namespace HistorySummary

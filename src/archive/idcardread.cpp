@@ -1,5 +1,7 @@
 #include "idcardread.h"
 
+using namespace Qt::StringLiterals;
+
 IdCardRead::IdCardRead(IdCardReader &reader)
     : m_reader(reader)
 {
@@ -50,11 +52,11 @@ QString IdCardRead::message(Result result)
 {
     switch (result) {
     case Result::NoReader:
-        return QStringLiteral("没有找到身份证读卡器！");
+        return u"没有找到身份证读卡器！"_s;
     case Result::OpenFailed:
-        return QStringLiteral("打开身份证读卡器端口失败！");
+        return u"打开身份证读卡器端口失败！"_s;
     case Result::ReadFailed:
-        return QStringLiteral("读取身份证信息错误！请放好身份证！");
+        return u"读取身份证信息错误！请放好身份证！"_s;
     case Result::NotRead:
     case Result::Read:
         break;

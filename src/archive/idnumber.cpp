@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace IdNumber {
 
 namespace {
 
 constexpr std::array<int, 17> kWeights = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-const QString kChecks = QStringLiteral("10X98765432");
+const QString kChecks = u"10X98765432"_s;
 
 bool isDigits(const QString &text)
 {
@@ -34,7 +36,7 @@ QString sfzjy(const QString &number15)
 {
     if (number15.size() != 15)
         return {};
-    return checkCharacter(number15.left(6) + QStringLiteral("19") + number15.mid(6));
+    return checkCharacter(number15.left(6) + u"19"_s + number15.mid(6));
 }
 
 QString to18(const QString &number15)
@@ -42,7 +44,7 @@ QString to18(const QString &number15)
     const QString check = sfzjy(number15);
     if (check.isEmpty())
         return {};
-    return number15.left(6) + QStringLiteral("19") + number15.mid(6) + check;
+    return number15.left(6) + u"19"_s + number15.mid(6) + check;
 }
 
 std::optional<Layout> readLayout(const QString &number)
@@ -57,7 +59,7 @@ std::optional<Layout> readLayout(const QString &number)
         day = number.mid(12, 2);
         sex = number.at(16);
     } else if (number.size() == 15) {
-        year = QStringLiteral("19") + number.mid(6, 2);
+        year = u"19"_s + number.mid(6, 2);
         month = number.mid(8, 2);
         day = number.mid(10, 2);
         sex = number.at(14);
@@ -88,7 +90,7 @@ Parts parse(const QString &number)
     p.verdict = Parts::Verdict::Ok;
     p.area = layout->area;
     p.birthDate = layout->birthDate;
-    p.sex = (layout->sexCharacter.digitValue() % 2 == 1) ? QStringLiteral("男") : QStringLiteral("女");
+    p.sex = (layout->sexCharacter.digitValue() % 2 == 1) ? u"男"_s : u"女"_s;
     return p;
 }
 
@@ -96,9 +98,9 @@ QString message(Parts::Verdict verdict)
 {
     switch (verdict) {
     case Parts::Verdict::BadLength:
-        return QStringLiteral("身份证号码位数错误！应为15位或18位");
+        return u"身份证号码位数错误！应为15位或18位"_s;
     case Parts::Verdict::BadNumber:
-        return QStringLiteral("请输入正确的身份证号码！");
+        return u"请输入正确的身份证号码！"_s;
     case Parts::Verdict::Ok:
     case Parts::Verdict::Empty:
         break;
@@ -115,8 +117,8 @@ QString nativePlace(Db &db, const QString &area)
 {
     if (area.size() != 6 || !isDigits(area))
         return {};
-    const QVariant place = db.scalar(QStringLiteral("select [DQ] from [身份证] where [BM]=?"), {area.toInt()},
-                                     QStringLiteral("look up the area of an ID number"));
+    const QVariant place = db.scalar(u"select [DQ] from [身份证] where [BM]=?"_s, {area.toInt()},
+                                     u"look up the area of an ID number"_s);
     return place.isNull() ? QString() : place.toString();
 }
 

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The first and last year of the year list, newest first.
@@ -51,8 +53,8 @@ TfrmIpBirdate::TfrmIpBirdate(QWidget *parent)
     , m_month(dateBox("ComboBox2", this))
     , m_day(dateBox("ComboBox3", this))
 {
-    setObjectName(QStringLiteral("TfrmIpBirdate"));
-    setWindowTitle(QStringLiteral("生日查询_输入日期"));
+    setObjectName(u"TfrmIpBirdate"_s);
+    setWindowTitle(u"生日查询_输入日期"_s);
     setWithoutCloseButton(this);
 
     for (int year = kNewestYear; year >= kOldestYear; --year)
@@ -71,10 +73,10 @@ TfrmIpBirdate::TfrmIpBirdate(QWidget *parent)
         boxes->addWidget(boldLabel(QString::fromUtf8(label), this), 0, column++);
     }
 
-    QPushButton *byYear = dialogButton(this, "BitBtn1", QStringLiteral("按年查询"));
-    QPushButton *byMonth = dialogButton(this, "BitBtn3", QStringLiteral("按月查询"));
-    QPushButton *byDay = dialogButton(this, "BitBtn4", QStringLiteral("按日查询"));
-    QPushButton *cancel = dialogButton(this, "BitBtn2", QStringLiteral("取消"));
+    QPushButton *byYear = dialogButton(this, "BitBtn1", u"按年查询"_s);
+    QPushButton *byMonth = dialogButton(this, "BitBtn3", u"按月查询"_s);
+    QPushButton *byDay = dialogButton(this, "BitBtn4", u"按日查询"_s);
+    QPushButton *cancel = dialogButton(this, "BitBtn2", u"取消"_s);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {byYear, byMonth, byDay, cancel})
         buttons->addWidget(b);
@@ -121,7 +123,7 @@ void TfrmIpBirdate::tryClose(const QString &kind)
         done(QDialog::Accepted);
         return;
     }
-    prompt().message(refusal->message, QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(refusal->message, u"提示"_s, Prompt::Icon::Information);
     QComboBox *box = refusal->box == BirthdayQuery::Box::Year    ? m_year
                      : refusal->box == BirthdayQuery::Box::Month ? m_month
                                                                  : m_day;
@@ -132,22 +134,22 @@ void TfrmIpBirdate::tryClose(const QString &kind)
 
 void TfrmIpBirdate::queryByYear()
 {
-    tryClose(QStringLiteral("年"));
+    tryClose(u"年"_s);
 }
 
 void TfrmIpBirdate::queryByMonth()
 {
-    tryClose(QStringLiteral("月"));
+    tryClose(u"月"_s);
 }
 
 void TfrmIpBirdate::queryByDay()
 {
-    tryClose(QStringLiteral("日"));
+    tryClose(u"日"_s);
 }
 
 void TfrmIpBirdate::cancel()
 {
-    birthQueryKind = QStringLiteral("取消");
+    birthQueryKind = u"取消"_s;
     done(QDialog::Rejected);
 }
 
@@ -158,5 +160,5 @@ void TfrmIpBirdate::reject()
 
 void registerBirthdayQuery(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmIpBirdate"), [](ShellContext &) { return new TfrmIpBirdate; });
+    windows.add(u"TfrmIpBirdate"_s, [](ShellContext &) { return new TfrmIpBirdate; });
 }

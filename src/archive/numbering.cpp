@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace Numbering {
 
 namespace {
@@ -33,10 +35,10 @@ bool allDigits(const QString &text)
 // The tables that hold employees' numbers, each with its number column.
 QList<std::pair<QString, QString>> numberColumns()
 {
-    QList<std::pair<QString, QString>> out{{QStringLiteral("人事档案"), QStringLiteral("编号")},
-                                           {QStringLiteral("员工离职"), QStringLiteral("编号")}};
+    QList<std::pair<QString, QString>> out{{u"人事档案"_s, u"编号"_s},
+                                           {u"员工离职"_s, u"编号"_s}};
     for (const QString &table : EmployeeLinkedTables)
-        out.append({table, QStringLiteral("员工编号")});
+        out.append({table, u"员工编号"_s});
     return out;
 }
 
@@ -48,27 +50,27 @@ std::pair<QString, QVariantList> numberInUseSql(const QString &number)
     QStringList holders;
     QVariantList binds;
     for (const auto &[table, column] : numberColumns()) {
-        holders << QStringLiteral("exists (select 1 from [%1] where [%2]=?)").arg(table, column);
+        holders << u"exists (select 1 from [%1] where [%2]=?)"_s.arg(table, column);
         binds << number;
     }
-    return {QStringLiteral("case when ") + holders.join(QStringLiteral(" or ")) + QStringLiteral(" then 1 else 0 end"), binds};
+    return {u"case when "_s + holders.join(u" or "_s) + u" then 1 else 0 end"_s, binds};
 }
 
 bool numberInUse(Db &db, const QString &number)
 {
     const auto [inUse, binds] = numberInUseSql(number);
-    return db.scalar(QStringLiteral("select ") + inUse, binds, QStringLiteral("check whether the number is in use")).toInt() == 1;
+    return db.scalar(u"select "_s + inUse, binds, u"check whether the number is in use"_s).toInt() == 1;
 }
 
 Settings readSettings(Db &db)
 {
-    const Rows rows = db.query(QStringLiteral("select * from [系统信息] order by [sid]"), {},
-                               QStringLiteral("read the numbering settings"));
+    const Rows rows = db.query(u"select * from [系统信息] order by [sid]"_s, {},
+                               u"read the numbering settings"_s);
     Settings s;
-    s.width = static_cast<int>(numberAt(rows, QStringLiteral("编号宽度")));
-    s.counter = numberAt(rows, QStringLiteral("编号值"));
-    s.prefix = textAt(rows, QStringLiteral("前置字符"));
-    s.suffix = textAt(rows, QStringLiteral("后置字符"));
+    s.width = static_cast<int>(numberAt(rows, u"编号宽度"_s));
+    s.counter = numberAt(rows, u"编号值"_s);
+    s.prefix = textAt(rows, u"前置字符"_s);
+    s.suffix = textAt(rows, u"后置字符"_s);
     return s;
 }
 
@@ -95,8 +97,8 @@ std::optional<qint64> counterOf(const QString &number, const Settings &s)
 
 int getNumLength(Db &db)
 {
-    return db.scalar(QStringLiteral("select [编号宽度] from [系统信息] order by [sid]"), {},
-                     QStringLiteral("read the number width"))
+    return db.scalar(u"select [编号宽度] from [系统信息] order by [sid]"_s, {},
+                     u"read the number width"_s)
         .toInt();
 }
 
@@ -111,8 +113,8 @@ QString getBuNum(Db &db)
     const Settings s = readSettings(db);
     QStringList numbers;
     for (const auto &[table, column] : numberColumns())
-        numbers << QStringLiteral("select [%1] from [%2]").arg(column, table);
-    const Rows rows = db.query(numbers.join(QStringLiteral(" union ")), {}, QStringLiteral("read the numbers in use"));
+        numbers << u"select [%1] from [%2]"_s.arg(column, table);
+    const Rows rows = db.query(numbers.join(u" union "_s), {}, u"read the numbers in use"_s);
     std::vector<qint64> counters;
     counters.reserve(static_cast<size_t>(rows.size()));
     for (const QVariantList &row : rows.data) {
@@ -133,7 +135,7 @@ QString getBuNum(Db &db)
 
 void incNum(Db &db)
 {
-    db.exec(QStringLiteral("update [系统信息] set [编号值]=[编号值]+1"), {}, QStringLiteral("advance the number counter"));
+    db.exec(u"update [系统信息] set [编号值]=[编号值]+1"_s, {}, u"advance the number counter"_s);
 }
 
 QString takeNum(Db &db)
@@ -154,7 +156,7 @@ QString takeNum(Db &db)
 
 void initNum(Db &db)
 {
-    db.exec(QStringLiteral("update [系统信息] set [编号值]=1"), {}, QStringLiteral("reset the number counter"));
+    db.exec(u"update [系统信息] set [编号值]=1"_s, {}, u"reset the number counter"_s);
 }
 
 } // namespace Numbering

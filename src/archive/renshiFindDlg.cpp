@@ -16,10 +16,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TfrmRenshiFind::TfrmRenshiFind(ShellContext &ctx, QWidget *parent)
-    : ArchiveWindowBase(ctx, QStringLiteral("TfrmRenshiFind"), parent)
+    : ArchiveWindowBase(ctx, u"TfrmRenshiFind"_s, parent)
 {
-    setWindowTitle(QStringLiteral("人事档案查询"));
+    setWindowTitle(u"人事档案查询"_s);
     m_grid->setReadOnly(true);
 
     auto *column = new QVBoxLayout(this);
@@ -53,22 +55,22 @@ TfrmRenshiFind::TfrmRenshiFind(ShellContext &ctx, QWidget *parent)
 QWidget *TfrmRenshiFind::buildToolbar()
 {
     auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("Image1"));
+    bar->setObjectName(u"Image1"_s);
     bar->setLayout(new QHBoxLayout);
-    addMenuButton(bar, QStringLiteral("SpeedButton4"), QStringLiteral("员工查询"), buildQueryMenu());
-    connect(addBarButton(bar, QStringLiteral("SpeedButton14"), QStringLiteral("显示全部")), &QToolButton::clicked, this,
+    addMenuButton(bar, u"SpeedButton4"_s, u"员工查询"_s, buildQueryMenu());
+    connect(addBarButton(bar, u"SpeedButton14"_s, u"显示全部"_s), &QToolButton::clicked, this,
             &TfrmRenshiFind::showAllRows);
     m_printMenu = buildPrintMenu();
-    m_printButton = addBarButton(bar, QStringLiteral("SpeedButton10"), QStringLiteral("报表打印"));
+    m_printButton = addBarButton(bar, u"SpeedButton10"_s, u"报表打印"_s);
     connect(m_printButton, &QToolButton::clicked, this, &TfrmRenshiFind::showPrintMenu);
     m_exportMenu = buildExportMenu();
-    m_exportButton = addBarButton(bar, QStringLiteral("SpeedButton7"), QStringLiteral("导出数据"));
-    m_exportButton->setToolTip(QStringLiteral("导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"));
+    m_exportButton = addBarButton(bar, u"SpeedButton7"_s, u"导出数据"_s);
+    m_exportButton->setToolTip(u"导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"_s);
     connect(m_exportButton, &QToolButton::clicked, this, &TfrmRenshiFind::showExportMenu);
-    QToolButton *toggle = addBarButton(bar, QStringLiteral("SpeedButton11"), QStringLiteral("隐藏部门"));
+    QToolButton *toggle = addBarButton(bar, u"SpeedButton11"_s, u"隐藏部门"_s);
     connect(toggle, &QToolButton::clicked, this, &TfrmRenshiFind::toggleDepTree);
     setTreeToggle(toggle);
-    connect(addBarButton(bar, QStringLiteral("SpeedButton8"), QStringLiteral("关闭窗口")), &QToolButton::clicked, this,
+    connect(addBarButton(bar, u"SpeedButton8"_s, u"关闭窗口"_s), &QToolButton::clicked, this,
             &QDialog::accept);
     static_cast<QHBoxLayout *>(bar->layout())->addStretch();
     return bar;
@@ -77,9 +79,9 @@ QWidget *TfrmRenshiFind::buildToolbar()
 QMenu *TfrmRenshiFind::buildPrintMenu()
 {
     auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu2"));
-    menu->addAction(QStringLiteral("直接打印员工报表"), this, &TfrmRenshiFind::printGridReport)->setObjectName(QStringLiteral("N7"));
-    menu->addAction(QStringLiteral("选择项目打印报表"), this, &TfrmRenshiFind::printChosenColumns)->setObjectName(QStringLiteral("N2"));
+    menu->setObjectName(u"PopupMenu2"_s);
+    menu->addAction(u"直接打印员工报表"_s, this, &TfrmRenshiFind::printGridReport)->setObjectName(u"N7"_s);
+    menu->addAction(u"选择项目打印报表"_s, this, &TfrmRenshiFind::printChosenColumns)->setObjectName(u"N2"_s);
     menu->addSeparator();
     for (const ArchiveReport &report : archiveReports()) {
         if (report.browserCaption.isEmpty())
@@ -115,9 +117,9 @@ void TfrmRenshiFind::openQuery(const QString &sql, const QVariantList &binds)
 
 std::optional<QString> TfrmRenshiFind::askQuery(const QString &)
 {
-    auto *builder = m_ctx.windows.as<Tfrmfind>(QStringLiteral("Tfrmfind"));
+    auto *builder = m_ctx.windows.as<Tfrmfind>(u"Tfrmfind"_s);
     if (!builder) {
-        sayNotAvailable(QStringLiteral("高级查询"));
+        sayNotAvailable(u"高级查询"_s);
         return std::nullopt;
     }
     builder->prepareArchive();
@@ -139,5 +141,5 @@ void TfrmRenshiFind::showExportMenu()
 
 void registerArchiveBrowser(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmRenshiFind"), [](ShellContext &ctx) { return new TfrmRenshiFind(ctx); });
+    windows.add(u"TfrmRenshiFind"_s, [](ShellContext &ctx) { return new TfrmRenshiFind(ctx); });
 }

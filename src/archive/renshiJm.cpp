@@ -2,12 +2,14 @@
 
 #include "platform/db/recordset.h"
 
+using namespace Qt::StringLiterals;
+
 namespace RenshiJm {
 
 namespace {
 
-const QString kShown = QStringLiteral("是否显示");
-const QString kQuery = QStringLiteral("查询依据");
+const QString kShown = u"是否显示"_s;
+const QString kQuery = u"查询依据"_s;
 
 void change(RecordSet &rs, Bulk action)
 {
@@ -27,7 +29,7 @@ void change(RecordSet &rs, Bulk action)
         break;
     }
     case Bulk::RestoreTitles:
-        rs.setValue(QStringLiteral("标题名"), rs.value(QStringLiteral("列名")));
+        rs.setValue(u"标题名"_s, rs.value(u"列名"_s));
         break;
     }
 }
@@ -36,12 +38,12 @@ void change(RecordSet &rs, Bulk action)
 
 QString editSql()
 {
-    return QStringLiteral("select * from [人事档案界面] order by [顺序号],[编号]");
+    return u"select * from [人事档案界面] order by [顺序号],[编号]"_s;
 }
 
 QString checkSql()
 {
-    return QStringLiteral("select * from [人事档案界面]");
+    return u"select * from [人事档案界面]"_s;
 }
 
 QStringList widthChoices()

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void showError(const DbError &e)
@@ -26,17 +28,17 @@ void showError(const DbError &e)
 
 QList<GridColumn> editorColumns()
 {
-    const QString yes = QStringLiteral("是");
-    const QString no = QStringLiteral("否");
+    const QString yes = u"是"_s;
+    const QString no = u"否"_s;
     return {
-        GridColumn{.field = QStringLiteral("列名"), .title = QStringLiteral("列名"), .width = 110, .readOnly = true,
+        GridColumn{.field = u"列名"_s, .title = u"列名"_s, .width = 110, .readOnly = true,
                    .color = winColor(13106424)},
-        GridColumn{.field = QStringLiteral("标题名"), .title = QStringLiteral("标题名"), .width = 150},
-        GridColumn{.field = QStringLiteral("顺序号"), .title = QStringLiteral("顺序号"), .width = 60},
-        GridColumn{.field = QStringLiteral("宽度"), .title = QStringLiteral("宽度"), .width = 60,
+        GridColumn{.field = u"标题名"_s, .title = u"标题名"_s, .width = 150},
+        GridColumn{.field = u"顺序号"_s, .title = u"顺序号"_s, .width = 60},
+        GridColumn{.field = u"宽度"_s, .title = u"宽度"_s, .width = 60,
                    .pickList = RenshiJm::widthChoices()},
-        GridColumn{.field = QStringLiteral("是否显示"), .title = QStringLiteral("是否显示"), .width = 70, .pickList = {yes, no}},
-        GridColumn{.field = QStringLiteral("查询依据"), .title = QStringLiteral("查询依据"), .width = 70},
+        GridColumn{.field = u"是否显示"_s, .title = u"是否显示"_s, .width = 70, .pickList = {yes, no}},
+        GridColumn{.field = u"查询依据"_s, .title = u"查询依据"_s, .width = 70},
     };
 }
 
@@ -48,27 +50,27 @@ TfrmRenshiJm::TfrmRenshiJm(ShellContext &ctx, QWidget *parent)
     , m_rs(ctx.dm.db())
     , m_check(ctx.dm.db())
 {
-    setObjectName(QStringLiteral("TfrmRenshiJm"));
-    setWindowTitle(QStringLiteral("人事档案_界面控制"));
+    setObjectName(u"TfrmRenshiJm"_s);
+    setWindowTitle(u"人事档案_界面控制"_s);
     setFixedSize(600, 520);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
-    m_rs.setObjectName(QStringLiteral("ADOQuery1"));
-    m_check.setObjectName(QStringLiteral("ADOQuery2"));
+    m_rs.setObjectName(u"ADOQuery1"_s);
+    m_check.setObjectName(u"ADOQuery2"_s);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(buildToolbar());
-    auto *fixed = new QLabel(QStringLiteral("【列名】为系统数据库字段，为不可修改项目。"), this);
-    fixed->setObjectName(QStringLiteral("Label1"));
-    auto *own = new QLabel(QStringLiteral("【标题名】为用户自定义项目，可修改，可设置宽度，设置是否显示。"), this);
-    own->setObjectName(QStringLiteral("Label2"));
+    auto *fixed = new QLabel(u"【列名】为系统数据库字段，为不可修改项目。"_s, this);
+    fixed->setObjectName(u"Label1"_s);
+    auto *own = new QLabel(u"【标题名】为用户自定义项目，可修改，可设置宽度，设置是否显示。"_s, this);
+    own->setObjectName(u"Label2"_s);
     column->addWidget(fixed);
     column->addWidget(own);
 
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_rs);
     m_grid->setColumns(editorColumns());
     m_grid->setReadOnly(false);
@@ -85,7 +87,7 @@ TfrmRenshiJm::~TfrmRenshiJm() = default;
 QWidget *TfrmRenshiJm::buildToolbar()
 {
     auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("Image1"));
+    bar->setObjectName(u"Image1"_s);
     auto *row = new QHBoxLayout(bar);
     struct Button {
         const char *name;
@@ -168,7 +170,7 @@ void TfrmRenshiJm::restoreTitles()
 bool TfrmRenshiJm::canClose()
 {
     if (m_rs.isEditing()) {
-        const Prompt::Answer a = prompt().ask(QStringLiteral("数据已经修改，是否保存所做的修改？"), QStringLiteral("确认"),
+        const Prompt::Answer a = prompt().ask(u"数据已经修改，是否保存所做的修改？"_s, u"确认"_s,
                                               Prompt::Buttons::YesNo, Prompt::Icon::Information);
         if (a == Prompt::Answer::Yes) {
             try {
@@ -183,7 +185,7 @@ bool TfrmRenshiJm::canClose()
     }
     try {
         if (RenshiJm::shownCount(m_check) < RenshiJm::kMinShown) {
-            prompt().message(QStringLiteral("列至少要有3行显示！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+            prompt().message(u"列至少要有3行显示！"_s, u"提示"_s, Prompt::Icon::Exclamation);
             return false;
         }
     } catch (const DbError &e) {

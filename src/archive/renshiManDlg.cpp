@@ -49,21 +49,23 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QStringList kTabs = {QStringLiteral("社会关系"), QStringLiteral("工作经历"), QStringLiteral("学习经历"),
-                           QStringLiteral("奖励处分"), QStringLiteral("职称评定"), QStringLiteral("证照资料"),
-                           QStringLiteral("调动记录"), QStringLiteral("合同信息"), QStringLiteral("保险记录"),
-                           QStringLiteral("培训记录"), QStringLiteral("奖惩记录"), QStringLiteral("考核记录"),
-                           QStringLiteral("基本资料")};
+const QStringList kTabs = {u"社会关系"_s, u"工作经历"_s, u"学习经历"_s,
+                           u"奖励处分"_s, u"职称评定"_s, u"证照资料"_s,
+                           u"调动记录"_s, u"合同信息"_s, u"保险记录"_s,
+                           u"培训记录"_s, u"奖惩记录"_s, u"考核记录"_s,
+                           u"基本资料"_s};
 
 } // namespace
 
 TfrmRenShiMan::TfrmRenShiMan(ShellContext &ctx, QWidget *parent)
-    : ArchiveWindowBase(ctx, QStringLiteral("TfrmRenShiMan"), parent)
+    : ArchiveWindowBase(ctx, u"TfrmRenShiMan"_s, parent)
     , m_detail(ctx.dm.db())
 {
-    setWindowTitle(QStringLiteral("人事档案管理"));
+    setWindowTitle(u"人事档案管理"_s);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -89,7 +91,7 @@ TfrmRenShiMan::~TfrmRenShiMan() = default;
 QWidget *TfrmRenShiMan::buildToolbar()
 {
     auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("Image1"));
+    bar->setObjectName(u"Image1"_s);
     bar->setLayout(new QHBoxLayout);
     const auto command = [this, bar](const char *name, const char *caption, auto slot) {
         QToolButton *button = addBarButton(bar, QString::fromLatin1(name), QString::fromUtf8(caption));
@@ -99,20 +101,20 @@ QWidget *TfrmRenShiMan::buildToolbar()
     command("SpeedButton1", "添加员工", &TfrmRenShiMan::addEmployee);
     command("SpeedButton2", "修改资料", &TfrmRenShiMan::editEmployee);
     auto *modifyMenu = new QMenu(this);
-    modifyMenu->setObjectName(QStringLiteral("PopupMenu7"));
-    modifyMenu->addAction(QStringLiteral("修改全部数据"), this, &TfrmRenShiMan::batchModifyAll)->setObjectName(QStringLiteral("MenuItem21"));
-    modifyMenu->addAction(QStringLiteral("修改高级查询后的数据"), this, &TfrmRenShiMan::batchModifyQueried)
-        ->setObjectName(QStringLiteral("MenuItem23"));
-    addMenuButton(bar, QStringLiteral("SpeedButton12"), QStringLiteral("批量修改"), modifyMenu);
-    addMenuButton(bar, QStringLiteral("SpeedButton13"), QStringLiteral("批量计算"), buildCalculationMenu());
+    modifyMenu->setObjectName(u"PopupMenu7"_s);
+    modifyMenu->addAction(u"修改全部数据"_s, this, &TfrmRenShiMan::batchModifyAll)->setObjectName(u"MenuItem21"_s);
+    modifyMenu->addAction(u"修改高级查询后的数据"_s, this, &TfrmRenShiMan::batchModifyQueried)
+        ->setObjectName(u"MenuItem23"_s);
+    addMenuButton(bar, u"SpeedButton12"_s, u"批量修改"_s, modifyMenu);
+    addMenuButton(bar, u"SpeedButton13"_s, u"批量计算"_s, buildCalculationMenu());
     command("SpeedButton3", "单个删除", &TfrmRenShiMan::deleteEmployee);
     command("SpeedButton15", "批量删除", &TfrmRenShiMan::deleteMarkedEmployees);
-    addMenuButton(bar, QStringLiteral("SpeedButton4"), QStringLiteral("员工查询"), buildQueryMenu());
+    addMenuButton(bar, u"SpeedButton4"_s, u"员工查询"_s, buildQueryMenu());
     command("SpeedButton14", "显示全部", &TfrmRenShiMan::showAllRows);
     command("SpeedButton5", "自定界面", &TfrmRenShiMan::editInterface)
-        ->setToolTip(QStringLiteral("设置列标题名、显示宽度、是否显示、是否作为查询依据"));
+        ->setToolTip(u"设置列标题名、显示宽度、是否显示、是否作为查询依据"_s);
     addReportButtons(bar);
-    addMenuButton(bar, QStringLiteral("SpeedButton7"), QStringLiteral("导出数据"), buildExportMenu());
+    addMenuButton(bar, u"SpeedButton7"_s, u"导出数据"_s, buildExportMenu());
     command("SpeedButton9", "导入数据", &TfrmRenShiMan::importData);
     setTreeToggle(command("SpeedButton11", "隐藏部门", &TfrmRenShiMan::toggleDepTree));
     command("SpeedButton8", "关闭窗口", &QDialog::accept);
@@ -123,27 +125,27 @@ QWidget *TfrmRenShiMan::buildToolbar()
 QWidget *TfrmRenShiMan::buildSearchStrip()
 {
     auto *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("Panel7"));
+    strip->setObjectName(u"Panel7"_s);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(4, 2, 4, 2);
-    m_byNumber = new QRadioButton(QStringLiteral("按编号"), strip);
-    m_byNumber->setObjectName(QStringLiteral("RadioButton1"));
+    m_byNumber = new QRadioButton(u"按编号"_s, strip);
+    m_byNumber->setObjectName(u"RadioButton1"_s);
     m_byNumber->setChecked(true);
-    m_byName = new QRadioButton(QStringLiteral("按姓名"), strip);
-    m_byName->setObjectName(QStringLiteral("RadioButton2"));
-    m_byPinyin = new QRadioButton(QStringLiteral("按拼音"), strip);
-    m_byPinyin->setObjectName(QStringLiteral("RadioButton3"));
-    m_fuzzy = new QCheckBox(QStringLiteral("模糊查询"), strip);
-    m_fuzzy->setObjectName(QStringLiteral("CheckBox1"));
+    m_byName = new QRadioButton(u"按姓名"_s, strip);
+    m_byName->setObjectName(u"RadioButton2"_s);
+    m_byPinyin = new QRadioButton(u"按拼音"_s, strip);
+    m_byPinyin->setObjectName(u"RadioButton3"_s);
+    m_fuzzy = new QCheckBox(u"模糊查询"_s, strip);
+    m_fuzzy->setObjectName(u"CheckBox1"_s);
     m_fuzzy->setChecked(true);
     m_search = new QLineEdit(strip);
-    m_search->setObjectName(QStringLiteral("Edit1"));
-    m_search->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    m_search->setObjectName(u"Edit1"_s);
+    m_search->setStyleSheet(u"color: blue; font-weight: bold;"_s);
     connect(m_search, &QLineEdit::returnPressed, this, &TfrmRenShiMan::quickSearch);
     for (QWidget *w : {static_cast<QWidget *>(m_byNumber), static_cast<QWidget *>(m_byName),
                        static_cast<QWidget *>(m_byPinyin), static_cast<QWidget *>(m_fuzzy), static_cast<QWidget *>(m_search)})
         row->addWidget(w);
-    row->addWidget(new QLabel(QStringLiteral("回车查询"), strip));
+    row->addWidget(new QLabel(u"回车查询"_s, strip));
     row->addStretch();
     return strip;
 }
@@ -156,7 +158,7 @@ QWidget *TfrmRenShiMan::buildDetailBand()
     row->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
     m_tabs = new QTabBar(band);
-    m_tabs->setObjectName(QStringLiteral("PageControl1"));
+    m_tabs->setObjectName(u"PageControl1"_s);
     for (const QString &t : kTabs)
         m_tabs->addTab(t);
     m_tabs->setCurrentIndex(static_cast<int>(kTabs.size()) - 1);
@@ -164,7 +166,7 @@ QWidget *TfrmRenShiMan::buildDetailBand()
     left->addWidget(m_tabs);
     m_detailStack = new QStackedWidget(band);
     m_detailGrid = new DataGrid;
-    m_detailGrid->setObjectName(QStringLiteral("DBGridEh2"));
+    m_detailGrid->setObjectName(u"DBGridEh2"_s);
     m_detailGrid->setFooterVisible(false);
     m_detailGrid->setRecordSet(&m_detail);
     m_detailStack->addWidget(m_detailGrid);
@@ -194,16 +196,16 @@ void TfrmRenShiMan::loadWindowData()
 
 void TfrmRenShiMan::relabel()
 {
-    const Rows titles = m_ctx.dm.db().query(QStringLiteral("select [编号],[标题名] from [人事档案界面] order by [编号]"));
+    const Rows titles = m_ctx.dm.db().query(u"select [编号],[标题名] from [人事档案界面] order by [编号]"_s);
     for (qsizetype r = 0; r < titles.size(); ++r) {
-        if (auto *label = findChild<QLabel *>(QStringLiteral("Label%1").arg(titles.value(r, QStringLiteral("编号")).toInt())))
-            label->setText(titles.value(r, QStringLiteral("标题名")).toString() + QStringLiteral("："));
+        if (auto *label = findChild<QLabel *>(u"Label%1"_s.arg(titles.value(r, u"编号"_s).toInt())))
+            label->setText(titles.value(r, u"标题名"_s).toString() + u"："_s);
     }
 }
 
 void TfrmRenShiMan::queryRan()
 {
-    m_ctx.dm.addHistory(QStringLiteral("进行【人事查询】"), QStringLiteral("成功"));
+    m_ctx.dm.addHistory(u"进行【人事查询】"_s, u"成功"_s);
 }
 
 void TfrmRenShiMan::showAllF10()
@@ -215,7 +217,7 @@ void TfrmRenShiMan::quickSearch()
 {
     const int field = m_byNumber->isChecked() ? 0 : m_byName->isChecked() ? 1 : 2;
     if (const auto problem = ArchiveQuery::quickSearchProblem(field, m_search->text()))
-        return prompt().message(*problem, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return prompt().message(*problem, u"提示"_s, Prompt::Icon::Exclamation);
     const auto s = ArchiveQuery::quickSearch(m_ctx.dm.op.depRight, field, m_fuzzy->isChecked(), m_search->text());
     open(s.sql, s.binds);
 }
@@ -246,8 +248,8 @@ void TfrmRenShiMan::loadDetail()
         return;
     }
     QList<GridColumn> columns;
-    static const QStringList hidden = {QStringLiteral("编号"), QStringLiteral("员工编号"), QStringLiteral("员工姓名"),
-                                       QStringLiteral("所属部门"), QStringLiteral("sid")};
+    static const QStringList hidden = {u"编号"_s, u"员工编号"_s, u"员工姓名"_s,
+                                       u"所属部门"_s, u"sid"_s};
     for (const QString &f : m_detail.fieldNames()) {
         if (!hidden.contains(f, Qt::CaseInsensitive))
             columns.append(GridColumn{f, f, 80, {}, true, GridColumn::Footer::None, {}});
@@ -258,9 +260,9 @@ void TfrmRenShiMan::loadDetail()
 
 void TfrmRenShiMan::addEmployee()
 {
-    auto *form = m_ctx.windows.as<TfrmAddRenShi>(QStringLiteral("TfrmAddRenShi"));
+    auto *form = m_ctx.windows.as<TfrmAddRenShi>(u"TfrmAddRenShi"_s);
     if (!form)
-        return notYet(QStringLiteral("添加员工"));
+        return notYet(u"添加员工"_s);
     try {
         appendNewEmployee(m_rs);
     } catch (const DbError &e) {
@@ -272,34 +274,34 @@ void TfrmRenShiMan::addEmployee()
 
 void TfrmRenShiMan::editEmployee()
 {
-    if (auto *form = m_ctx.windows.as<TfrmAddRenShi>(QStringLiteral("TfrmAddRenShi")))
+    if (auto *form = m_ctx.windows.as<TfrmAddRenShi>(u"TfrmAddRenShi"_s))
         form->showRecord(m_rs);
     else
-        notYet(QStringLiteral("修改资料"));
+        notYet(u"修改资料"_s);
 }
 
 void TfrmRenShiMan::deleteEmployee()
 {
     if (m_rs.isEmpty() || m_rs.recNo() == 0)
         return;
-    const QString number = m_rs.value(QStringLiteral("编号")).toString();
-    const QString name = m_rs.value(QStringLiteral("姓名")).toString();
-    const QString department = m_rs.value(QStringLiteral("所属部门")).toString();
-    if (prompt().ask(QStringLiteral("是否确定删除当前员工编号为【%1】，姓名为【%2】，部门为【%3】？删除后将不能恢复！")
+    const QString number = m_rs.value(u"编号"_s).toString();
+    const QString name = m_rs.value(u"姓名"_s).toString();
+    const QString department = m_rs.value(u"所属部门"_s).toString();
+    if (prompt().ask(u"是否确定删除当前员工编号为【%1】，姓名为【%2】，部门为【%3】？删除后将不能恢复！"_s
                          .arg(number, name, department),
-                     QStringLiteral("删除确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+                     u"删除确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
     try {
-        EmployeeDelete::deleteCurrent(m_rs, [this] { m_ctx.dm.addHistory(QStringLiteral("【删除员工】"), QStringLiteral("成功")); });
+        EmployeeDelete::deleteCurrent(m_rs, [this] { m_ctx.dm.addHistory(u"【删除员工】"_s, u"成功"_s); });
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
     }
-    if (prompt().ask(QStringLiteral("员工删除成功！是否继续删除与编号为【%1】，姓名为【%2】相对应的\r\n"
-                                    "合同信息/调动信息/保险信息/培训信息/证照信息/奖惩信息等？")
+    if (prompt().ask(u"员工删除成功！是否继续删除与编号为【%1】，姓名为【%2】相对应的\r\n"
+                                    "合同信息/调动信息/保险信息/培训信息/证照信息/奖惩信息等？"_s
                          .arg(number, name),
-                     QStringLiteral("确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+                     u"确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
     try {
@@ -308,7 +310,7 @@ void TfrmRenShiMan::deleteEmployee()
         KorvanApplication::showFailure(e);
         return;
     }
-    prompt().message(QStringLiteral("信息删除成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(u"信息删除成功！"_s, u"提示"_s, Prompt::Icon::Information);
 }
 
 void TfrmRenShiMan::deleteMarkedEmployees()
@@ -317,12 +319,12 @@ void TfrmRenShiMan::deleteMarkedEmployees()
         return;
     const QList<RecordSet::Bookmark> marks = m_grid->markedBookmarks();
     if (marks.size() < 2) {
-        prompt().message(QStringLiteral("请按住【shift】键用鼠标选中多条记录！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"请按住【shift】键用鼠标选中多条记录！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
-    if (prompt().ask(QStringLiteral("是否确定删除所选择的记录，同时删除与之相对应的\r\n"
-                                    "合同信息/调动信息/保险信息/培训信息/证照信息/奖惩信息等？删除后将不能恢复！"),
-                     QStringLiteral("确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+    if (prompt().ask(u"是否确定删除所选择的记录，同时删除与之相对应的\r\n"
+                                    "合同信息/调动信息/保险信息/培训信息/证照信息/奖惩信息等？删除后将不能恢复！"_s,
+                     u"确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
     try {
@@ -336,7 +338,7 @@ void TfrmRenShiMan::deleteMarkedEmployees()
         return;
     }
     m_grid->clearMarks();
-    prompt().message(QStringLiteral("信息删除成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(u"信息删除成功！"_s, u"提示"_s, Prompt::Icon::Information);
 }
 
 QMenu *TfrmRenShiMan::buildCalculationMenu()
@@ -344,7 +346,7 @@ QMenu *TfrmRenShiMan::buildCalculationMenu()
     using Q = BatchCalc::Quantity;
     using P = BatchCalc::Precision;
     auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PopupMenu6"));
+    menu->setObjectName(u"PopupMenu6"_s);
     struct Recompute {
         const char *menu;
         Q quantity;
@@ -364,12 +366,12 @@ QMenu *TfrmRenShiMan::buildCalculationMenu()
         }
     }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("根据身份证号计算性别、年龄、和出生日期"), this, [this] { deriveFromIdNumbers(false); })
-        ->setObjectName(QStringLiteral("N51"));
-    menu->addAction(QStringLiteral("根据身份证号计算性别、年龄、出生日期和籍贯"), this, [this] { deriveFromIdNumbers(true); })
-        ->setObjectName(QStringLiteral("N52"));
-    menu->addAction(QStringLiteral("批量转换15位身份证号到18位"), this, &TfrmRenShiMan::upgradeIdNumbers)->setObjectName(QStringLiteral("N15181"));
-    menu->addAction(QStringLiteral("批量获取姓名拼音简码"), this, &TfrmRenShiMan::refreshPinyin)->setObjectName(QStringLiteral("N55"));
+    menu->addAction(u"根据身份证号计算性别、年龄、和出生日期"_s, this, [this] { deriveFromIdNumbers(false); })
+        ->setObjectName(u"N51"_s);
+    menu->addAction(u"根据身份证号计算性别、年龄、出生日期和籍贯"_s, this, [this] { deriveFromIdNumbers(true); })
+        ->setObjectName(u"N52"_s);
+    menu->addAction(u"批量转换15位身份证号到18位"_s, this, &TfrmRenShiMan::upgradeIdNumbers)->setObjectName(u"N15181"_s);
+    menu->addAction(u"批量获取姓名拼音简码"_s, this, &TfrmRenShiMan::refreshPinyin)->setObjectName(u"N55"_s);
     return menu;
 }
 
@@ -379,19 +381,19 @@ void TfrmRenShiMan::recompute(BatchCalc::Quantity quantity, BatchCalc::Precision
         // The history line goes with the recomputation: both or neither.
         Transaction tx(m_ctx.dm.db());
         BatchCalc::recompute(m_ctx.dm.db(), quantity, precision, Clock::today());
-        m_ctx.dm.addHistory(BatchCalc::historyText(quantity, precision), QStringLiteral("成功"));
+        m_ctx.dm.addHistory(BatchCalc::historyText(quantity, precision), u"成功"_s);
         tx.commit();
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
     }
-    prompt().message(BatchCalc::doneMessage(quantity), QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(BatchCalc::doneMessage(quantity), u"提示"_s, Prompt::Icon::Information);
     showAllRows();
 }
 
 bool TfrmRenShiMan::walkScope(const QString &command, const std::function<void(const BatchCalc::Progress &)> &walk)
 {
-    if (prompt().ask(QStringLiteral("是否确定执行【%1】？").arg(command), QStringLiteral("提示"), Prompt::Buttons::YesNo,
+    if (prompt().ask(u"是否确定执行【%1】？"_s.arg(command), u"提示"_s, Prompt::Buttons::YesNo,
                      Prompt::Icon::Information)
         != Prompt::Answer::Yes)
         return false;
@@ -413,8 +415,8 @@ bool TfrmRenShiMan::walkScope(const QString &command, const std::function<void(c
 
 void TfrmRenShiMan::deriveFromIdNumbers(bool withPlace)
 {
-    const QString command = withPlace ? QStringLiteral("根据身份证号批量计算性别、年龄、出生日期和籍贯")
-                                      : QStringLiteral("根据身份证号批量计算性别、年龄、和出生日期");
+    const QString command = withPlace ? u"根据身份证号批量计算性别、年龄、出生日期和籍贯"_s
+                                      : u"根据身份证号批量计算性别、年龄、和出生日期"_s;
     walkScope(command, [&](const BatchCalc::Progress &progress) {
         BatchCalc::deriveFromIdNumbers(m_ctx.dm.db(), whereDep(m_ctx.dm.op.depRight), withPlace, Clock::today(), progress);
     });
@@ -422,14 +424,14 @@ void TfrmRenShiMan::deriveFromIdNumbers(bool withPlace)
 
 void TfrmRenShiMan::upgradeIdNumbers()
 {
-    walkScope(QStringLiteral("批量转换15位身份证号到18位"), [&](const BatchCalc::Progress &progress) {
+    walkScope(u"批量转换15位身份证号到18位"_s, [&](const BatchCalc::Progress &progress) {
         BatchCalc::upgradeIdNumbers(m_ctx.dm.db(), whereDep(m_ctx.dm.op.depRight), progress);
     });
 }
 
 void TfrmRenShiMan::refreshPinyin()
 {
-    walkScope(QStringLiteral("批量获取姓名拼音简码"), [&](const BatchCalc::Progress &progress) {
+    walkScope(u"批量获取姓名拼音简码"_s, [&](const BatchCalc::Progress &progress) {
         BatchCalc::refreshPinyin(m_ctx.dm.db(), whereDep(m_ctx.dm.op.depRight), progress);
     });
 }
@@ -437,9 +439,9 @@ void TfrmRenShiMan::refreshPinyin()
 bool TfrmRenShiMan::runBatchModify(const QString &caption, const QString &question, const QString &where,
                                    const QString &done)
 {
-    auto *builder = m_ctx.windows.as<TfrmUpdate>(QStringLiteral("TfrmUpdate"));
+    auto *builder = m_ctx.windows.as<TfrmUpdate>(u"TfrmUpdate"_s);
     if (!builder) {
-        notYet(QStringLiteral("批量修改"));
+        notYet(u"批量修改"_s);
         return false;
     }
     try {
@@ -451,49 +453,49 @@ bool TfrmRenShiMan::runBatchModify(const QString &caption, const QString &questi
     }
     builder->exec();
     if (!builder->isOk
-        || prompt().ask(question, QStringLiteral("修改确认"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
+        || prompt().ask(question, u"修改确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) != Prompt::Answer::Yes)
         return false;
     try {
         // The history line goes with the update: both or neither.
         Transaction tx(m_ctx.dm.db());
         BatchModify::apply(m_ctx.dm.db(), builder->assignments, where);
-        m_ctx.dm.addHistory(QStringLiteral("进行【%1】").arg(caption), QStringLiteral("成功"));
+        m_ctx.dm.addHistory(u"进行【%1】"_s.arg(caption), u"成功"_s);
         tx.commit();
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return false;
     }
-    prompt().message(done, QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(done, u"提示"_s, Prompt::Icon::Information);
     showAllRows();
     return true;
 }
 
 void TfrmRenShiMan::batchModifyAll()
 {
-    runBatchModify(QStringLiteral("人事档案_批量修改_修改全部数据"), QStringLiteral("即将要修改全部的数据，是否继续？"),
-                   whereDep(m_ctx.dm.op.depRight), QStringLiteral("修改全部数据成功！"));
+    runBatchModify(u"人事档案_批量修改_修改全部数据"_s, u"即将要修改全部的数据，是否继续？"_s,
+                   whereDep(m_ctx.dm.op.depRight), u"修改全部数据成功！"_s);
 }
 
 void TfrmRenShiMan::batchModifyQueried()
 {
-    auto *query = m_ctx.windows.as<Tfrmfind>(QStringLiteral("Tfrmfind"));
+    auto *query = m_ctx.windows.as<Tfrmfind>(u"Tfrmfind"_s);
     if (!query || query->lastWhere.isEmpty()) {
-        prompt().message(QStringLiteral("请先进行员工高级查询，然后在进行查询后的批量修改！"), QStringLiteral("提示"),
+        prompt().message(u"请先进行员工高级查询，然后在进行查询后的批量修改！"_s, u"提示"_s,
                          Prompt::Icon::Exclamation);
         return;
     }
     // The rows the update will change, shown while the operator builds it.
     const QString where = query->lastWhere;
-    open(QStringLiteral("select * from [人事档案] ") + query->whereStr);
-    runBatchModify(QStringLiteral("人事档案_批量修改_修改高级查询后显示的数据"), QStringLiteral("即将要修改高级查询后的的数据，是否继续？"),
-                   where, QStringLiteral("修改高级查询的数据成功！"));
+    open(u"select * from [人事档案] "_s + query->whereStr);
+    runBatchModify(u"人事档案_批量修改_修改高级查询后显示的数据"_s, u"即将要修改高级查询后的的数据，是否继续？"_s,
+                   where, u"修改高级查询的数据成功！"_s);
 }
 
 void TfrmRenShiMan::editInterface()
 {
-    auto *editor = m_ctx.windows.as<TfrmRenshiJm>(QStringLiteral("TfrmRenshiJm"));
+    auto *editor = m_ctx.windows.as<TfrmRenshiJm>(u"TfrmRenshiJm"_s);
     if (!editor) {
-        notYet(QStringLiteral("自定界面"));
+        notYet(u"自定界面"_s);
         return;
     }
     editor->exec();
@@ -503,13 +505,13 @@ void TfrmRenShiMan::editInterface()
 
 void TfrmRenShiMan::importData()
 {
-    auto *import = m_ctx.windows.as<TfrmDaoRu>(QStringLiteral("TfrmDaoRu"));
+    auto *import = m_ctx.windows.as<TfrmDaoRu>(u"TfrmDaoRu"_s);
     if (!import) {
-        notYet(QStringLiteral("导入数据"));
+        notYet(u"导入数据"_s);
         return;
     }
     import->setTarget(DaoRu::Target::archive());
-    import->setWindowTitle(QStringLiteral("导入数据_人事档案"));
+    import->setWindowTitle(u"导入数据_人事档案"_s);
     import->exec();
     showAllRows();
 }

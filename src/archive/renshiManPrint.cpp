@@ -14,16 +14,18 @@
 #include <QMenu>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool askedYes(const QString &question)
 {
-    return prompt().ask(question, QStringLiteral("提示"), Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) == Prompt::Answer::Yes;
+    return prompt().ask(question, u"提示"_s, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation) == Prompt::Answer::Yes;
 }
 
 void sayDone(const QString &text)
 {
-    prompt().message(text, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(text, u"提示"_s, Prompt::Icon::Exclamation);
 }
 
 } // namespace
@@ -31,13 +33,13 @@ void sayDone(const QString &text)
 void TfrmRenShiMan::addReportButtons(QWidget *bar)
 {
     auto *prints = new QMenu(this);
-    prints->setObjectName(QStringLiteral("PopupMenu2"));
-    prints->addAction(QStringLiteral("直接打印员工报表"), this, &TfrmRenShiMan::printGridReport)->setObjectName(QStringLiteral("N7"));
-    prints->addAction(QStringLiteral("选择项目打印报表"), this, &TfrmRenShiMan::printChosenColumns)
-        ->setObjectName(QStringLiteral("N43"));
+    prints->setObjectName(u"PopupMenu2"_s);
+    prints->addAction(u"直接打印员工报表"_s, this, &TfrmRenShiMan::printGridReport)->setObjectName(u"N7"_s);
+    prints->addAction(u"选择项目打印报表"_s, this, &TfrmRenShiMan::printChosenColumns)
+        ->setObjectName(u"N43"_s);
     prints->addSeparator();
     auto *designs = new QMenu(this);
-    designs->setObjectName(QStringLiteral("PopupMenu3"));
+    designs->setObjectName(u"PopupMenu3"_s);
     for (const ArchiveReport &report : archiveReports()) {
         QAction *print = prints->addAction(report.printCaption, this, [this, &report] { printTemplate(report, report.printCaption); });
         print->setObjectName(report.printItem);
@@ -57,35 +59,35 @@ void TfrmRenShiMan::addReportButtons(QWidget *bar)
             ->setObjectName(records.objectName);
     }
     prints->setToolTipsVisible(true);
-    addMenuButton(bar, QStringLiteral("SpeedButton10"), QStringLiteral("报表打印"), prints);
-    addMenuButton(bar, QStringLiteral("SpeedButton6"), QStringLiteral("报表设计"), designs);
+    addMenuButton(bar, u"SpeedButton10"_s, u"报表打印"_s, prints);
+    addMenuButton(bar, u"SpeedButton6"_s, u"报表设计"_s, designs);
 
     auto *layouts = new QMenu(this);
-    layouts->setObjectName(QStringLiteral("PopupMenu8"));
-    layouts->addAction(QStringLiteral("保存表头数据"), this, &TfrmRenShiMan::saveLayoutFiles)->setObjectName(QStringLiteral("MenuItem24"));
-    layouts->addAction(QStringLiteral("重置表头数据"), this, &TfrmRenShiMan::resetLayoutFiles)
-        ->setObjectName(QStringLiteral("MenuItem26"));
+    layouts->setObjectName(u"PopupMenu8"_s);
+    layouts->addAction(u"保存表头数据"_s, this, &TfrmRenShiMan::saveLayoutFiles)->setObjectName(u"MenuItem24"_s);
+    layouts->addAction(u"重置表头数据"_s, this, &TfrmRenShiMan::resetLayoutFiles)
+        ->setObjectName(u"MenuItem26"_s);
     // Kept out of sight: the layout commands are reached only on purpose.
-    addMenuButton(bar, QStringLiteral("SpeedButton16"), QStringLiteral("表头管理"), layouts)->hide();
+    addMenuButton(bar, u"SpeedButton16"_s, u"表头管理"_s, layouts)->hide();
 }
 
 const QList<TfrmRenShiMan::EmployeeRecords> &TfrmRenShiMan::employeeRecordLists()
 {
     static const QList<EmployeeRecords> lists = {
-        {QStringLiteral("调动记录报表"), QStringLiteral("transferRecords"), QStringLiteral("TfrmDiaoDong"),
-         QStringLiteral("员工调动"), QStringLiteral("员工调动管理")},
-        {QStringLiteral("合同记录报表"), QStringLiteral("contractRecords"), QStringLiteral("TfrmHeTong"),
-         QStringLiteral("合同管理"), QStringLiteral("合同管理")},
-        {QStringLiteral("培训记录报表"), QStringLiteral("trainingRecords"), QStringLiteral("TfrmPeiXun"),
-         QStringLiteral("培训管理"), QStringLiteral("培训管理")},
-        {QStringLiteral("奖惩记录报表"), QStringLiteral("rewardRecords"), QStringLiteral("TfrmJiangCheng"),
-         QStringLiteral("奖惩管理"), QStringLiteral("奖惩管理")},
-        {QStringLiteral("考核记录报表"), QStringLiteral("assessmentRecords"), QStringLiteral("TfrmKaohe"),
-         QStringLiteral("考核管理"), QStringLiteral("考核管理")},
-        {QStringLiteral("证照资料报表"), QStringLiteral("certificateRecords"), QStringLiteral("TfrmZhengZhao"),
-         QStringLiteral("证照管理"), QStringLiteral("证照管理")},
-        {QStringLiteral("保险记录报表"), QStringLiteral("insuranceRecords"), QStringLiteral("TfrmBaoXian"),
-         QStringLiteral("保险管理"), QStringLiteral("保险管理")},
+        {u"调动记录报表"_s, u"transferRecords"_s, u"TfrmDiaoDong"_s,
+         u"员工调动"_s, u"员工调动管理"_s},
+        {u"合同记录报表"_s, u"contractRecords"_s, u"TfrmHeTong"_s,
+         u"合同管理"_s, u"合同管理"_s},
+        {u"培训记录报表"_s, u"trainingRecords"_s, u"TfrmPeiXun"_s,
+         u"培训管理"_s, u"培训管理"_s},
+        {u"奖惩记录报表"_s, u"rewardRecords"_s, u"TfrmJiangCheng"_s,
+         u"奖惩管理"_s, u"奖惩管理"_s},
+        {u"考核记录报表"_s, u"assessmentRecords"_s, u"TfrmKaohe"_s,
+         u"考核管理"_s, u"考核管理"_s},
+        {u"证照资料报表"_s, u"certificateRecords"_s, u"TfrmZhengZhao"_s,
+         u"证照管理"_s, u"证照管理"_s},
+        {u"保险记录报表"_s, u"insuranceRecords"_s, u"TfrmBaoXian"_s,
+         u"保险管理"_s, u"保险管理"_s},
     };
     return lists;
 }
@@ -104,8 +106,8 @@ void TfrmRenShiMan::showEmployeeRecords(const EmployeeRecords &records)
     entry.window = records.window;
     entry.table = records.table;
     entry.listCaption = records.caption;
-    const QString condition = QStringLiteral("select * from [%1] where [员工编号]=%2 order by [编号]")
-                                  .arg(records.table, sqlQuote(m_rs.value(QStringLiteral("编号")).toString()));
+    const QString condition = u"select * from [%1] where [员工编号]=%2 order by [编号]"_s
+                                  .arg(records.table, sqlQuote(m_rs.value(u"编号"_s).toString()));
     entry.sqlAt = [condition](const TDataModule1 &) { return condition; };
     if (openModule(m_ctx, entry) != OpenOutcome::Shown)
         return;
@@ -124,7 +126,7 @@ void TfrmRenShiMan::designTemplate(const ArchiveReport &report)
 
 void TfrmRenShiMan::saveLayoutFiles()
 {
-    if (!askedYes(QStringLiteral("只有当调整表格各个列的前后顺序后才使用本功能，是否确定保存当前表头数据格式？")))
+    if (!askedYes(u"只有当调整表格各个列的前后顺序后才使用本功能，是否确定保存当前表头数据格式？"_s))
         return;
     const QList<GridColumn> shown = m_grid->columns();
     const QList<GridColumn> print = ArchiveLayoutFiles::printLayoutFor(shown, m_printGrid->columns());
@@ -134,12 +136,12 @@ void TfrmRenShiMan::saveLayoutFiles()
         return;
     }
     m_printGrid->setColumns(print);
-    sayDone(QStringLiteral("表头数据格式保存成功！"));
+    sayDone(u"表头数据格式保存成功！"_s);
 }
 
 void TfrmRenShiMan::resetLayoutFiles()
 {
-    if (!askedYes(QStringLiteral("是否确定重置表头数据格式？")))
+    if (!askedYes(u"是否确定重置表头数据格式？"_s))
         return;
     QString error;
     if (!ArchiveLayoutFiles::remove(&error)) {
@@ -152,5 +154,5 @@ void TfrmRenShiMan::resetLayoutFiles()
         KorvanApplication::showFailure(e);
         return;
     }
-    sayDone(QStringLiteral("操作成功！"));
+    sayDone(u"操作成功！"_s);
 }

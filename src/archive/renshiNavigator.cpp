@@ -27,31 +27,31 @@ namespace {
 // window opens the scope again.
 void addNewEmployee(ShellContext &ctx)
 {
-    auto *archive = ctx.windows.as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
-    auto *form = ctx.windows.as<TfrmAddRenShi>(QStringLiteral("TfrmAddRenShi"));
+    auto *archive = ctx.windows.as<TfrmRenShiMan>(u"TfrmRenShiMan"_s);
+    auto *form = ctx.windows.as<TfrmAddRenShi>(u"TfrmAddRenShi"_s);
     if (!archive || !form)
         return;
     try {
-        archive->ADOQuery1().open(QStringLiteral("select * from [人事档案] where [编号]='0'"));
+        archive->ADOQuery1().open(u"select * from [人事档案] where [编号]='0'"_s);
         appendNewEmployee(archive->ADOQuery1());
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
     }
-    form->setWindowTitle(QStringLiteral("添加新员工"));
+    form->setWindowTitle(u"添加新员工"_s);
     form->showRecord(archive->ADOQuery1());
 }
 
 // 导入数据: the workbook import on the archive, without the archive window.
 void importIntoArchive(ShellContext &ctx)
 {
-    auto *import = ctx.windows.as<TfrmDaoRu>(QStringLiteral("TfrmDaoRu"));
+    auto *import = ctx.windows.as<TfrmDaoRu>(u"TfrmDaoRu"_s);
     if (!import) {
-        sayNotAvailable(QStringLiteral("导入数据"));
+        sayNotAvailable(u"导入数据"_s);
         return;
     }
     import->setTarget(DaoRu::Target::archive());
-    import->setWindowTitle(QStringLiteral("导入数据_人事档案"));
+    import->setWindowTitle(u"导入数据_人事档案"_s);
     import->exec();
 }
 
@@ -59,12 +59,12 @@ void importIntoArchive(ShellContext &ctx)
 // asked for in the archive query browser.
 void birthdayLookup(ShellContext &ctx)
 {
-    auto *dialog = ctx.windows.as<TfrmIpBirdate>(QStringLiteral("TfrmIpBirdate"));
-    auto *browser = ctx.windows.as<TfrmRenshiFind>(QStringLiteral("TfrmRenshiFind"));
+    auto *dialog = ctx.windows.as<TfrmIpBirdate>(u"TfrmIpBirdate"_s);
+    auto *browser = ctx.windows.as<TfrmRenshiFind>(u"TfrmRenshiFind"_s);
     if (!dialog || !browser)
         return;
     try {
-        ctx.dm.addHistory(QStringLiteral("进行【生日查询】"), QStringLiteral("成功"));
+        ctx.dm.addHistory(u"进行【生日查询】"_s, u"成功"_s);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
@@ -80,7 +80,7 @@ void birthdayLookup(ShellContext &ctx)
         KorvanApplication::showFailure(e);
         return;
     }
-    browser->setWindowTitle(QStringLiteral("员工生日查询"));
+    browser->setWindowTitle(u"员工生日查询"_s);
     browser->exec();
 }
 

@@ -4,19 +4,21 @@
 
 #include "platform/db/db.h"
 
+using namespace Qt::StringLiterals;
+
 namespace SelPrint {
 
 QList<ListRow> readListRows(Db &db)
 {
-    const Rows rows = db.query(QStringLiteral("select * from [人事档案界面] order by [编号]"), {},
-                               QStringLiteral("读取人事档案界面"));
+    const Rows rows = db.query(u"select * from [人事档案界面] order by [编号]"_s, {},
+                               u"读取人事档案界面"_s);
     QList<ListRow> out;
     out.reserve(rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        const QVariant width = rows.value(r, QStringLiteral("宽度"));
-        out.append(ListRow{rows.value(r, QStringLiteral("标题名")).toString(),
+        const QVariant width = rows.value(r, u"宽度"_s);
+        out.append(ListRow{rows.value(r, u"标题名"_s).toString(),
                            width.isNull() ? QString() : width.toString(),
-                           rows.value(r, QStringLiteral("列名")).toString()});
+                           rows.value(r, u"列名"_s).toString()});
     }
     return out;
 }
@@ -25,24 +27,24 @@ const QStringList &gridFields()
 {
     static const QStringList fields = [] {
         QStringList f{
-            QStringLiteral("编号"),         QStringLiteral("姓名"),         QStringLiteral("曾用名"),
-            QStringLiteral("英文名"),       QStringLiteral("性别"),         QStringLiteral("年龄"),
-            QStringLiteral("身份证号"),     QStringLiteral("所属部门"),     QStringLiteral("政治面貌"),
-            QStringLiteral("民族"),         QStringLiteral("籍贯"),         QStringLiteral("学位"),
-            QStringLiteral("第一学历"),     QStringLiteral("第一学历专业"), QStringLiteral("第一学历毕业院校"),
-            QStringLiteral("第二学历"),     QStringLiteral("第二学历专业"), QStringLiteral("第二学历毕业院校"),
-            QStringLiteral("出生日期"),     QStringLiteral("婚否"),         QStringLiteral("毕业时间"),
-            QStringLiteral("电脑水平"),     QStringLiteral("外语种类1"),    QStringLiteral("外语水平1"),
-            QStringLiteral("外语种类2"),    QStringLiteral("外语水平2"),    QStringLiteral("外语种类3"),
-            QStringLiteral("外语水平3"),    QStringLiteral("特长"),         QStringLiteral("家庭地址"),
-            QStringLiteral("联系电话"),     QStringLiteral("手机号码"),     QStringLiteral("电子邮件"),
-            QStringLiteral("住房情况"),     QStringLiteral("常住人口"),     QStringLiteral("外籍人士"),
-            QStringLiteral("参加工作时间"), QStringLiteral("总工龄"),       QStringLiteral("工种"),
-            QStringLiteral("等级"),         QStringLiteral("职务"),         QStringLiteral("职称"),
-            QStringLiteral("调入时间"),     QStringLiteral("本单位工龄"),   QStringLiteral("在职类别"),
-            QStringLiteral("银行账号"),     QStringLiteral("基本工资"),     QStringLiteral("录入日期"),
+            u"编号"_s,         u"姓名"_s,         u"曾用名"_s,
+            u"英文名"_s,       u"性别"_s,         u"年龄"_s,
+            u"身份证号"_s,     u"所属部门"_s,     u"政治面貌"_s,
+            u"民族"_s,         u"籍贯"_s,         u"学位"_s,
+            u"第一学历"_s,     u"第一学历专业"_s, u"第一学历毕业院校"_s,
+            u"第二学历"_s,     u"第二学历专业"_s, u"第二学历毕业院校"_s,
+            u"出生日期"_s,     u"婚否"_s,         u"毕业时间"_s,
+            u"电脑水平"_s,     u"外语种类1"_s,    u"外语水平1"_s,
+            u"外语种类2"_s,    u"外语水平2"_s,    u"外语种类3"_s,
+            u"外语水平3"_s,    u"特长"_s,         u"家庭地址"_s,
+            u"联系电话"_s,     u"手机号码"_s,     u"电子邮件"_s,
+            u"住房情况"_s,     u"常住人口"_s,     u"外籍人士"_s,
+            u"参加工作时间"_s, u"总工龄"_s,       u"工种"_s,
+            u"等级"_s,         u"职务"_s,         u"职称"_s,
+            u"调入时间"_s,     u"本单位工龄"_s,   u"在职类别"_s,
+            u"银行账号"_s,     u"基本工资"_s,     u"录入日期"_s,
         };
-        for (const QString &kind : {QStringLiteral("文本项目"), QStringLiteral("日期项目"), QStringLiteral("数字项目")}) {
+        for (const QString &kind : {u"文本项目"_s, u"日期项目"_s, u"数字项目"_s}) {
             for (int n = 1; n <= 4; ++n)
                 f.append(kind + QString::number(n));
         }
@@ -56,9 +58,9 @@ Setup archiveSetup()
     QList<GridColumn> columns;
     for (const QString &field : gridFields())
         columns.append(GridColumn{.field = field, .title = field});
-    return Setup{.objectName = QStringLiteral("TfrmSelPrint"),
-                 .caption = QStringLiteral("选择员工项目打印报表"),
-                 .reportTitle = QStringLiteral("人事档案报表"),
+    return Setup{.objectName = u"TfrmSelPrint"_s,
+                 .caption = u"选择员工项目打印报表"_s,
+                 .reportTitle = u"人事档案报表"_s,
                  .listRows = readListRows,
                  .gridColumns = columns,
                  .hiddenFirst = {}};
@@ -68,6 +70,6 @@ Setup archiveSetup()
 
 void registerSelPrint(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmSelPrint"),
+    windows.add(u"TfrmSelPrint"_s,
                 [](ShellContext &ctx) { return new TfrmSelPrint(ctx, SelPrint::archiveSetup()); });
 }

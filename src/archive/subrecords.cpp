@@ -1,5 +1,7 @@
 #include "subrecords.h"
 
+using namespace Qt::StringLiterals;
+
 
 namespace SubRecords {
 
@@ -83,17 +85,17 @@ FieldValues newRowValues(const Page &page, const Identity &who, const QDate &tod
 
 QString employeeRowsSql(const QString &table)
 {
-    return QStringLiteral("select * from [%1] where [员工编号]=?").arg(table);
+    return u"select * from [%1] where [员工编号]=?"_s.arg(table);
 }
 
 QString emptyListSql(const QString &table)
 {
-    return QStringLiteral("select * from [%1] where [员工编号]='0'").arg(table);
+    return u"select * from [%1] where [员工编号]='0'"_s.arg(table);
 }
 
 QString rowByKeySql(const QString &table, qint64 key)
 {
-    return QStringLiteral("select * from [%1] where [编号]=%2").arg(table).arg(key);
+    return u"select * from [%1] where [编号]=%2"_s.arg(table).arg(key);
 }
 
 } // namespace SubRecords

@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using BatchModify::Assignment;
 using BatchModify::Kind;
 
@@ -46,8 +48,8 @@ TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
     : PickerCall(parent)
     , m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("frmUpdate"));
-    setWindowTitle(QStringLiteral("人事档案_批量修改"));
+    setObjectName(u"frmUpdate"_s);
+    setWindowTitle(u"人事档案_批量修改"_s);
     // A dialog border without a close icon.
     setWithoutCloseButton(this);
     clearOnShow(true);
@@ -57,7 +59,7 @@ TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
     actions.addText = [this] { addTextAssignment(); };
     actions.addNumber = [this] { addNumberAssignment(); };
     // With the date dialog at hand, a click on the picker opens it.
-    actions.dateDialogAtHand = [this] { return m_ctx.windows.has(QStringLiteral("TfrmInputDate")); };
+    actions.dateDialogAtHand = [this] { return m_ctx.windows.has(u"TfrmInputDate"_s); };
     actions.clickDate = [this] { chooseDate(); };
     // A text value never holds a typed quote.
     actions.dropQuoteKey = true;
@@ -69,22 +71,22 @@ TfrmUpdate::TfrmUpdate(ShellContext &ctx, QWidget *parent)
     m_dateField = fieldList(this, "ComboBox7");
     m_datePicker = values.date;
 
-    auto *addText = dialogButton(this, "SpeedButton6", QStringLiteral("添加内容(&A)"));
-    auto *addNumber = dialogButton(this, "SpeedButton7", QStringLiteral("添加内容(&B)"));
-    auto *addDate = dialogButton(this, "SpeedButton8", QStringLiteral("添加内容(&C)"));
+    auto *addText = dialogButton(this, "SpeedButton6", u"添加内容(&A)"_s);
+    auto *addNumber = dialogButton(this, "SpeedButton7", u"添加内容(&B)"_s);
+    auto *addDate = dialogButton(this, "SpeedButton8", u"添加内容(&C)"_s);
 
-    m_list = conditionRowsList(this, {QStringLiteral("字段名称"), QStringLiteral("修改的内容"), QStringLiteral("sql")}, {150, 250});
-    auto *deleteOne = dialogButton(this, "SpeedButton9", QStringLiteral("删除当前(&D)"));
-    auto *deleteAll = dialogButton(this, "SpeedButton10", QStringLiteral("删除全部(&F)"));
+    m_list = conditionRowsList(this, {u"字段名称"_s, u"修改的内容"_s, u"sql"_s}, {150, 250});
+    auto *deleteOne = dialogButton(this, "SpeedButton9", u"删除当前(&D)"_s);
+    auto *deleteAll = dialogButton(this, "SpeedButton10", u"删除全部(&F)"_s);
 
-    auto *accept = dialogButton(this, "BitBtn1", QStringLiteral("确定【F3】"));
-    auto *cancel = dialogButton(this, "BitBtn2", QStringLiteral("取消返回"));
+    auto *accept = dialogButton(this, "BitBtn1", u"确定【F3】"_s);
+    auto *cancel = dialogButton(this, "BitBtn2", u"取消返回"_s);
 
     auto *grid = new QGridLayout;
     const QList<std::tuple<QString, QWidget *, QWidget *, QWidget *>> rows{
-        {QStringLiteral("文本字段"), m_textField, m_valueBox, addText},
-        {QStringLiteral("数值字段"), m_numberField, m_numberValue, addNumber},
-        {QStringLiteral("日期字段"), m_dateField, m_datePicker, addDate},
+        {u"文本字段"_s, m_textField, m_valueBox, addText},
+        {u"数值字段"_s, m_numberField, m_numberValue, addNumber},
+        {u"日期字段"_s, m_dateField, m_datePicker, addDate},
     };
     for (int r = 0; r < rows.size(); ++r) {
         const auto &[label, field, value, add] = rows.at(r);
@@ -160,7 +162,7 @@ void TfrmUpdate::reject()
 
 void TfrmUpdate::refuse(const QString &message, QWidget *focus)
 {
-    prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
     if (focus)
         focus->setFocus();
 }
@@ -186,7 +188,7 @@ void TfrmUpdate::chooseField(QComboBox *list)
         return;
     }
     if (!column) {
-        prompt().message(QStringLiteral("请从下拉列表中选择字段！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"请从下拉列表中选择字段！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         list->setCurrentIndex(-1);
         list->setFocus();
         return;
@@ -211,7 +213,7 @@ void TfrmUpdate::fillValueBox()
         KorvanApplication::showFailure(e);
     }
     if (choice.pickDepartment) {
-        auto *picker = m_ctx.windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+        auto *picker = m_ctx.windows.as<TfrmDepart>(u"TfrmDepart"_s);
         const std::optional<QString> department = picker ? picker->choose() : std::nullopt;
         if (!department)
             return; // the box stays empty and the focus stays where it is
@@ -243,12 +245,12 @@ void TfrmUpdate::addTextAssignment()
 {
     const QString title = m_textField->currentText().trimmed();
     if (title.isEmpty()) {
-        refuse(QStringLiteral("请选择要修改的字段！"), m_textField);
+        refuse(u"请选择要修改的字段！"_s, m_textField);
         return;
     }
     const QString value = m_valueBox->currentText();
     if (value.trimmed().isEmpty()) {
-        refuse(QStringLiteral("请输入要修改的内容！"), m_valueBox);
+        refuse(u"请输入要修改的内容！"_s, m_valueBox);
         return;
     }
     const Assignment row{.title = title, .column = curColName, .kind = Kind::Text, .value = value};
@@ -267,12 +269,12 @@ void TfrmUpdate::addNumberAssignment()
 {
     const QString title = m_numberField->currentText().trimmed();
     if (title.isEmpty()) {
-        refuse(QStringLiteral("请选择要修改的字段！"), m_numberField);
+        refuse(u"请选择要修改的字段！"_s, m_numberField);
         return;
     }
     const QString value = m_numberValue->text().trimmed();
     if (value.isEmpty()) {
-        refuse(QStringLiteral("请输入要修改的内容！"), m_numberValue);
+        refuse(u"请输入要修改的内容！"_s, m_numberValue);
         return;
     }
     // A pasted text or a second decimal point never reaches the statement.
@@ -291,7 +293,7 @@ void TfrmUpdate::addDateAssignment()
 {
     const QString title = m_dateField->currentText().trimmed();
     if (title.isEmpty()) {
-        refuse(QStringLiteral("请选择要修改的字段！"), m_dateField);
+        refuse(u"请选择要修改的字段！"_s, m_dateField);
         return;
     }
     // The date field stays selected, so further dates can follow.
@@ -300,7 +302,7 @@ void TfrmUpdate::addDateAssignment()
 
 void TfrmUpdate::chooseDate()
 {
-    auto *dialog = m_ctx.windows.as<TfrmInputDate>(QStringLiteral("TfrmInputDate"));
+    auto *dialog = m_ctx.windows.as<TfrmInputDate>(u"TfrmInputDate"_s);
     if (!dialog)
         return;
     const std::optional<QDate> date = pickDate(*dialog, QVariant(m_datePicker->date()));
@@ -345,7 +347,7 @@ void TfrmUpdate::deleteAllAssignments()
 void TfrmUpdate::confirm()
 {
     if (m_pending.isEmpty()) {
-        refuse(QStringLiteral("查询条件不能为空！"), m_textField);
+        refuse(u"查询条件不能为空！"_s, m_textField);
         return;
     }
     assignments = m_pending;
@@ -360,5 +362,5 @@ void TfrmUpdate::cancel()
 
 void registerBatchModifyBuilder(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmUpdate"), [](ShellContext &ctx) { return new TfrmUpdate(ctx); });
+    windows.add(u"TfrmUpdate"_s, [](ShellContext &ctx) { return new TfrmUpdate(ctx); });
 }

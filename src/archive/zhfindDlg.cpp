@@ -15,8 +15,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString kCaption = QStringLiteral("高级综合查询");
+const QString kCaption = u"高级综合查询"_s;
 // Room added to each fitted column.
 constexpr int kExtraWidth = 20;
 } // namespace
@@ -26,21 +28,21 @@ TfrmZhfind::TfrmZhfind(ShellContext &ctx, QWidget *parent)
     , m_grid(new DataGrid(this))
     , m_printGrid(new DataGrid(this))
 {
-    setObjectName(QStringLiteral("frmZhfind"));
+    setObjectName(u"frmZhfind"_s);
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setReadOnly(true);
     m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->model()->setOddRowColor(winColor(ctx.dm.oddRowColor));
     m_grid->model()->setFirstColColor(winColor(ctx.dm.firstColColor));
-    m_printGrid->setObjectName(QStringLiteral("DBGrid1"));
+    m_printGrid->setObjectName(u"DBGrid1"_s);
     m_printGrid->setReadOnly(true);
     m_printGrid->hide();
 
     auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("Image1"));
+    bar->setObjectName(u"Image1"_s);
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 0, 0, 0);
     const auto add = [&](const char *name, const char *caption, QStyle::StandardPixmap icon, void (TfrmZhfind::*slot)()) {
@@ -53,7 +55,7 @@ TfrmZhfind::TfrmZhfind(ShellContext &ctx, QWidget *parent)
     m_exportButton = add("SpeedButton2", "导出数据", QStyle::SP_DialogSaveButton, &TfrmZhfind::showExportMenu);
     add("SpeedButton3", "关闭窗口", QStyle::SP_DialogCloseButton, &TfrmZhfind::closeWindow);
     barLayout->addStretch();
-    m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportRows(f); });
+    m_exportMenu = exportMenu(this, u"PopupMenu5"_s, [this](ExportFormat f) { exportRows(f); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
@@ -93,7 +95,7 @@ void TfrmZhfind::getGrid()
 
 void TfrmZhfind::printReport()
 {
-    PreviewCall::gridReport(m_printGrid->snapshot(), QStringLiteral("综合查询\r\n\r\n"), printDateHeader(), this);
+    PreviewCall::gridReport(m_printGrid->snapshot(), u"综合查询\r\n\r\n"_s, printDateHeader(), this);
 }
 
 void TfrmZhfind::showExportMenu()

@@ -3,11 +3,13 @@
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace AttendanceFormula {
 
 QList<Item> readItems(Db &db)
 {
-    const Rows rows = db.query(QStringLiteral("select [序号],[考勤项目] from [考勤项目] order by [序号]"));
+    const Rows rows = db.query(u"select [序号],[考勤项目] from [考勤项目] order by [序号]"_s);
     QList<Item> items;
     items.reserve(rows.data.size());
     for (const auto &r : rows.data)
@@ -17,12 +19,12 @@ QList<Item> readItems(Db &db)
 
 QString columnOf(int number)
 {
-    return QStringLiteral("考勤") + QString::number(number);
+    return u"考勤"_s + QString::number(number);
 }
 
 std::optional<QString> resolveColumn(const QString &name)
 {
-    static const QString prefix = QStringLiteral("考勤");
+    static const QString prefix = u"考勤"_s;
     if (!name.startsWith(prefix))
         return std::nullopt;
     const QString digits = name.mid(prefix.size());
@@ -41,8 +43,8 @@ std::optional<QString> resolveColumn(const QString &name)
 
 expr::Options options(const QString &itemName)
 {
-    const QString subject = itemName.trimmed().isEmpty() ? QStringLiteral("考勤公式")
-                                                         : QStringLiteral("公式【%1】").arg(itemName.trimmed());
+    const QString subject = itemName.trimmed().isEmpty() ? u"考勤公式"_s
+                                                         : u"公式【%1】"_s.arg(itemName.trimmed());
     expr::Options o = expr::formulaOptions(subject, resolveColumn);
     // Every sheet column a formula reads holds a number.
     o.kindOf = [](const QString &) { return expr::ValueKind::Number; };
@@ -77,8 +79,8 @@ QString problem(Db &db, const QString &typed, const QList<Item> &items, const QS
         return e.message();
     }
     try {
-        db.exec(QStringLiteral("update [考勤管理] set [测试]=") + db.dialect().storedNumber(sql, decimalScale(QStringLiteral("考勤管理"), QStringLiteral("测试")))
-                + QStringLiteral(" where [编号]=0"));
+        db.exec(u"update [考勤管理] set [测试]="_s + db.dialect().storedNumber(sql, decimalScale(u"考勤管理"_s, u"测试"_s))
+                + u" where [编号]=0"_s);
     } catch (const DbError &e) {
         return e.message();
     }

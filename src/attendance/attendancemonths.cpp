@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace AttendanceMonths {
 
 namespace {
@@ -23,7 +25,7 @@ constexpr int kItemColumns = 60;
 
 const MonthTable &table()
 {
-    static const MonthTable months(QStringLiteral("考勤管理"));
+    static const MonthTable months(u"考勤管理"_s);
     return months;
 }
 
@@ -34,17 +36,17 @@ QList<Listed> list(Db &db)
 
 std::optional<int> create(Db &db, const QString &month, const QString &scope)
 {
-    QStringList into{QStringLiteral("[所属月份]")};
-    QStringList from{QStringLiteral("?")};
+    QStringList into{u"[所属月份]"_s};
+    QStringList from{u"?"_s};
     for (const auto &column : kIdentity) {
-        into << QStringLiteral("[%1]").arg(QString::fromUtf8(column.sheet));
-        from << QStringLiteral("[%1]").arg(QString::fromUtf8(column.archive));
+        into << u"[%1]"_s.arg(QString::fromUtf8(column.sheet));
+        from << u"[%1]"_s.arg(QString::fromUtf8(column.archive));
     }
     for (int n = 1; n <= kItemColumns; ++n) {
-        into << QStringLiteral("[考勤%1]").arg(n);
-        from << QStringLiteral("0");
+        into << u"[考勤%1]"_s.arg(n);
+        from << u"0"_s;
     }
-    into << QStringLiteral("[锁定]");
+    into << u"[锁定]"_s;
     from << db.dialect().boolLiteral(false);
 
     Transaction tx(db);
@@ -52,9 +54,9 @@ std::optional<int> create(Db &db, const QString &month, const QString &scope)
     if (table().exists(db, month))
         return std::nullopt;
     holdEmployeesInScope(db, scope);
-    const int written = db.exec(QStringLiteral("insert into [考勤管理] (%1) select %2 from [人事档案] where %3 order by [编号]")
+    const int written = db.exec(u"insert into [考勤管理] (%1) select %2 from [人事档案] where %3 order by [编号]"_s
                                     .arg(into.join(QLatin1Char(',')), from.join(QLatin1Char(',')), scopeCondition(scope)),
-                                {month}, QStringLiteral("create the attendance month"));
+                                {month}, u"create the attendance month"_s);
     tx.commit();
     return written;
 }

@@ -39,21 +39,21 @@ void queryAttendanceSheet(ShellContext &ctx)
     const std::optional<QString> where = askSheetCondition(ctx, attendanceQuerySpec());
     if (!where)
         return;
-    QWidget *window = ctx.windows.window(QStringLiteral("TfrmKaoQin"));
+    QWidget *window = ctx.windows.window(u"TfrmKaoQin"_s);
     auto *sheet = dynamic_cast<ListWindow *>(window);
     if (!sheet) {
-        sayNotAvailable(QStringLiteral("考勤汇总查询"));
+        sayNotAvailable(u"考勤汇总查询"_s);
         return;
     }
     try {
         if (auto *loaded = dynamic_cast<LoadedWindow *>(window))
             loaded->preload();
         sheet->setListMode(ListMode::lmQuery);
-        sheet->openList(QStringLiteral("select * from [考勤管理] ") + *where + QStringLiteral(" order by [所属月份] desc,员工编号"));
+        sheet->openList(u"select * from [考勤管理] "_s + *where + u" order by [所属月份] desc,员工编号"_s);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return;
     }
-    sheet->setListCaption(QStringLiteral("考勤档案查询"));
+    sheet->setListCaption(u"考勤档案查询"_s);
     sheet->showModal();
 }

@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 
@@ -32,11 +34,11 @@ KaoqinGsDialog::KaoqinGsDialog(Db &db, QWidget *parent)
     , m_memo2(new QPlainTextEdit(this))
     , m_list(new QTreeWidget(this))
 {
-    setObjectName(QStringLiteral("TfrmkaoqinGs"));
-    setWindowTitle(QStringLiteral("考勤计算公式"));
+    setObjectName(u"TfrmkaoqinGs"_s);
+    setWindowTitle(u"考勤计算公式"_s);
     setWithoutCloseButton(this);
-    m_memo1->setObjectName(QStringLiteral("Memo1"));
-    m_memo2->setObjectName(QStringLiteral("Memo2"));
+    m_memo1->setObjectName(u"Memo1"_s);
+    m_memo2->setObjectName(u"Memo2"_s);
     m_memo2->hide();
 
     auto *left = new QVBoxLayout;
@@ -45,12 +47,12 @@ KaoqinGsDialog::KaoqinGsDialog(Db &db, QWidget *parent)
     left->addLayout(keys);
 
     auto *right = new QVBoxLayout;
-    auto *label = new QLabel(QStringLiteral("可参与计算的考勤项目："), this);
-    label->setObjectName(QStringLiteral("Label1"));
+    auto *label = new QLabel(u"可参与计算的考勤项目："_s, this);
+    label->setObjectName(u"Label1"_s);
     right->addWidget(label);
-    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setObjectName(u"ListView1"_s);
     m_list->setColumnCount(2);
-    m_list->setHeaderLabels({QStringLiteral("考勤项目"), QStringLiteral("kqid")});
+    m_list->setHeaderLabels({u"考勤项目"_s, u"kqid"_s});
     m_list->setRootIsDecorated(false);
     m_list->setColumnWidth(0, 160);
     m_list->header()->setStretchLastSection(false);
@@ -68,10 +70,10 @@ KaoqinGsDialog::KaoqinGsDialog(Db &db, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton *clearButton = dialogButton(this, "BitBtn4", QStringLiteral("清空"));
-    QPushButton *checkButton = dialogButton(this, "BitBtn1", QStringLiteral("校验"));
-    QPushButton *saveButton = dialogButton(this, "BitBtn2", QStringLiteral("保存"));
-    QPushButton *cancelButton = dialogButton(this, "BitBtn3", QStringLiteral("取消"));
+    QPushButton *clearButton = dialogButton(this, "BitBtn4", u"清空"_s);
+    QPushButton *checkButton = dialogButton(this, "BitBtn1", u"校验"_s);
+    QPushButton *saveButton = dialogButton(this, "BitBtn2", u"保存"_s);
+    QPushButton *cancelButton = dialogButton(this, "BitBtn3", u"取消"_s);
     connect(clearButton, &QPushButton::clicked, this, &KaoqinGsDialog::clearTexts);
     connect(checkButton, &QPushButton::clicked, this, &KaoqinGsDialog::check);
     connect(saveButton, &QPushButton::clicked, this, &KaoqinGsDialog::save);
@@ -140,9 +142,9 @@ void KaoqinGsDialog::clearTexts()
 
 bool KaoqinGsDialog::validate(bool saving)
 {
-    const auto say = [](const QString &text, Prompt::Icon icon) { prompt().message(text, QStringLiteral("提示"), icon); };
+    const auto say = [](const QString &text, Prompt::Icon icon) { prompt().message(text, u"提示"_s, icon); };
     if (m_memo1->toPlainText().trimmed().isEmpty()) {
-        say(QStringLiteral("请输入公式！"), Prompt::Icon::Exclamation);
+        say(u"请输入公式！"_s, Prompt::Icon::Exclamation);
         m_memo1->setFocus();
         return false;
     }
@@ -150,11 +152,11 @@ bool KaoqinGsDialog::validate(bool saving)
     const QString reason = AttendanceFormula::problem(m_db, m_memo1->toPlainText(), m_items, m_itemName, &translated);
     m_memo2->setPlainText(translated);
     if (reason.isEmpty()) {
-        say(QStringLiteral("公式正确！"), Prompt::Icon::Information);
+        say(u"公式正确！"_s, Prompt::Icon::Information);
         return true;
     }
     // 校验 explains; 保存 only sends the operator to 校验.
-    say(saving ? QStringLiteral("公式错误！请进行【校验】") : QStringLiteral("公式错误：原因为\r\n") + reason,
+    say(saving ? u"公式错误！请进行【校验】"_s : u"公式错误：原因为\r\n"_s + reason,
         Prompt::Icon::Exclamation);
     return false;
 }

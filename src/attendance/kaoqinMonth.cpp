@@ -63,5 +63,5 @@ void TfrmKaoqinMonth::showSheet(const QString &month)
 
 void registerAttendanceMonths(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmKaoqinMonth"), [](ShellContext &ctx) { return new TfrmKaoqinMonth(ctx); });
+    windows.add(u"TfrmKaoqinMonth"_s, [](ShellContext &ctx) { return new TfrmKaoqinMonth(ctx); });
 }

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kWindow = QStringLiteral("TfrmSelprintKq");
+const QString kWindow = u"TfrmSelprintKq"_s;
 
 } // namespace
 
@@ -30,8 +30,8 @@ SelPrint::SheetColumns attendanceColumns()
 
 SelPrint::Setup attendanceSetup()
 {
-    return SelPrint::sheetSetup(attendanceColumns(), kWindow, QStringLiteral("考勤档案打印"),
-                                QStringLiteral("考勤档案报表"));
+    return SelPrint::sheetSetup(attendanceColumns(), kWindow, u"考勤档案打印"_s,
+                                u"考勤档案报表"_s);
 }
 
 } // namespace SheetPrint

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Bound values per statement: a long pick stays within every engine's limit.
@@ -14,17 +16,17 @@ constexpr qsizetype kSlice = 1000;
 
 QString ArchiveEmployees::archiveColumn(const QString &pickedColumn)
 {
-    if (pickedColumn == QStringLiteral("员工编号"))
-        return QStringLiteral("编号");
-    if (pickedColumn == QStringLiteral("员工姓名"))
-        return QStringLiteral("姓名");
+    if (pickedColumn == u"员工编号"_s)
+        return u"编号"_s;
+    if (pickedColumn == u"员工姓名"_s)
+        return u"姓名"_s;
     return pickedColumn;
 }
 
 QStringList ArchiveEmployees::picked(Db &db, const QString &operatorName)
 {
-    const Rows rows = db.query(QStringLiteral("select [员工编号] from [选择员工] where [操作员]=? order by [sid]"),
-                               {operatorName}, QStringLiteral("read the picked employees"));
+    const Rows rows = db.query(u"select [员工编号] from [选择员工] where [操作员]=? order by [sid]"_s,
+                               {operatorName}, u"read the picked employees"_s);
     QStringList numbers;
     for (const QVariantList &r : rows.data)
         numbers << r.at(0).toString();
@@ -44,9 +46,9 @@ ArchiveEmployees ArchiveEmployees::read(Db &db, const QStringList &numbers, cons
             distinct << n;
         }
     }
-    QString selectList = QStringLiteral("[编号]");
+    QString selectList = u"[编号]"_s;
     for (const QString &c : columns)
-        selectList += QStringLiteral(",[") + archiveColumn(c) + QLatin1Char(']');
+        selectList += u",["_s + archiveColumn(c) + QLatin1Char(']');
     for (qsizetype from = 0; from < distinct.size(); from += kSlice) {
         // The numbers quoted into the text: one statement, nothing prepared.
         QStringList part;
@@ -54,9 +56,9 @@ ArchiveEmployees ArchiveEmployees::read(Db &db, const QStringList &numbers, cons
             part << sqlQuote(n);
         // Held and read at once, in the number order: each row as the last
         // writer before the hold committed it.
-        const Rows rows = db.queryLocked(QStringLiteral("select %1 from [人事档案] where [编号] in (%2) order by [编号]")
+        const Rows rows = db.queryLocked(u"select %1 from [人事档案] where [编号] in (%2) order by [编号]"_s
                                              .arg(selectList, part.join(QLatin1Char(','))),
-                                         {}, QStringLiteral("read the employees to copy"), lock);
+                                         {}, u"read the employees to copy"_s, lock);
         for (const QVariantList &r : rows.data)
             out.m_rows.insert(r.at(0).toString(), r.mid(1));
     }
@@ -66,8 +68,8 @@ ArchiveEmployees ArchiveEmployees::read(Db &db, const QStringList &numbers, cons
             missing << n;
     }
     if (!missing.isEmpty()) {
-        throw RowRefused(QStringLiteral("以下员工已不在人事档案中，%1：%2")
-                             .arg(refusal, missing.join(QStringLiteral("、"))));
+        throw RowRefused(u"以下员工已不在人事档案中，%1：%2"_s
+                             .arg(refusal, missing.join(u"、"_s)));
     }
     return out;
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Only the first 16 bytes of the key text take part.
@@ -72,7 +74,7 @@ QString decryptStr(const QString &s)
         for (qsizetype j = 0; j < len; ++j) {
             const int d = hexDigit(s.at(i + j));
             if (d < 0)
-                throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s.mid(i, len)).toStdString());
+                throw EConvertError(u"'%1' is not a valid integer value"_s.arg(s.mid(i, len)).toStdString());
             value = value * 16 + d;
         }
         bytes.append(static_cast<char>(value));
@@ -93,7 +95,7 @@ int passwordLength(int cipherLength)
 
 int operatorPasswordLength()
 {
-    return passwordLength(textLength(QStringLiteral("管理员"), QStringLiteral("密码")));
+    return passwordLength(textLength(u"管理员"_s, u"密码"_s));
 }
 
 std::optional<QString> operatorPasswordProblem(const QString &field, const QString &password)
@@ -102,6 +104,6 @@ std::optional<QString> operatorPasswordProblem(const QString &field, const QStri
         return problem;
     const QString unencodable = Gbk::firstUnencodable(password);
     if (!unencodable.isEmpty())
-        return QStringLiteral("【%1】含有不能保存的字符“%2”！").arg(field, unencodable);
+        return u"【%1】含有不能保存的字符“%2”！"_s.arg(field, unencodable);
     return std::nullopt;
 }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr std::int64_t kScale = 10000;
 
@@ -33,7 +35,7 @@ Currency Currency::fromDoubleHalfEven(double value)
 
 Currency Currency::fromString(const QString &text, bool *ok)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?\s*$)"));
+    static const QRegularExpression re(uR"(^\s*([+-]?)(\d*)(?:\.(\d*))?\s*$)"_s);
     const auto m = re.match(text);
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) {
         if (ok)

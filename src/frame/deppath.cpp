@@ -1,11 +1,13 @@
 #include "deppath.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QChar kSep = QLatin1Char('\\');
 
 [[noreturn]] void outside(const QString &what)
 {
-    throw DepOutsideScope(QStringLiteral("department outside the operator's scope: %1").arg(what).toStdString());
+    throw DepOutsideScope(u"department outside the operator's scope: %1"_s.arg(what).toStdString());
 }
 } // namespace
 

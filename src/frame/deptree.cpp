@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kDepRows = QStringLiteral("select [ID],[父号],[分类名称],[顺序号],[分类号] from [部门设置]");
+const QString kDepRows = u"select [ID],[父号],[分类名称],[顺序号],[分类号] from [部门设置]"_s;
 
 QString textOf(const QVariant &v)
 {
@@ -27,7 +29,7 @@ DepartmentTable::DepartmentTable(Db &db)
         qint64 order;
         QVariant code;
     };
-    const Rows rows = db.query(kDepRows, {}, QStringLiteral("read the departments"));
+    const Rows rows = db.query(kDepRows, {}, u"read the departments"_s);
     std::vector<Full> all;
     all.reserve(static_cast<size_t>(rows.size()));
     for (const QVariantList &r : rows.data)
@@ -115,14 +117,14 @@ bool holdDepartment(Db &db, const QString &path)
     QVariantList binds;
     for (const QString &n : names)
         binds << n;
-    db.lockRows(QStringLiteral("select [ID] from [部门设置] where [分类名称] in (%1) order by [ID]").arg(sqlPlaceholders(names.size())),
-                binds, QStringLiteral("hold the department"), Db::RowLock::Share);
+    db.lockRows(u"select [ID] from [部门设置] where [分类名称] in (%1) order by [ID]"_s.arg(sqlPlaceholders(names.size())),
+                binds, u"hold the department"_s, Db::RowLock::Share);
     return DepartmentTable(db).hasPath(path);
 }
 
 QString unknownDepartmentMessage(const QString &field, const QString &path)
 {
-    return QStringLiteral("【%1】“%2”不是部门设置中的部门，请用【选择部门】选择！").arg(field, path);
+    return u"【%1】“%2”不是部门设置中的部门，请用【选择部门】选择！"_s.arg(field, path);
 }
 
 QList<std::pair<int, QString>> DepartmentTable::roots() const
@@ -136,9 +138,9 @@ QList<std::pair<int, QString>> DepartmentTable::roots() const
 QString readRootDep(Db &db)
 {
     // Null [顺序号] first on both engines, as in the trees.
-    const Rows rows = db.query(QStringLiteral("select [分类名称] from [部门设置] where [父号]=0 "
-                                              "order by case when [顺序号] is null then 0 else 1 end,[顺序号],[ID]"),
-                               {}, QStringLiteral("read the root department"));
+    const Rows rows = db.query(u"select [分类名称] from [部门设置] where [父号]=0 "
+                                              "order by case when [顺序号] is null then 0 else 1 end,[顺序号],[ID]"_s,
+                               {}, u"read the root department"_s);
     return rows.isEmpty() ? QString() : textOf(rows.data.first().at(0));
 }
 
@@ -167,19 +169,19 @@ TreeNodes buildAttrTree(Db &db)
     TreeNodes out;
     const auto addFromTable = [&](const QString &name) {
         TreeNode top{name, 1, {}};
-        const Rows rows = db.query(QStringLiteral("select [%1] from [%1] order by [sid]").arg(name), {},
-                                   QStringLiteral("read the values of ") + name);
+        const Rows rows = db.query(u"select [%1] from [%1] order by [sid]"_s.arg(name), {},
+                                   u"read the values of "_s + name);
         for (const QVariantList &r : rows.data)
             top.children.push_back(TreeNode{textOf(r.at(0)), 0, {}});
         out.push_back(std::move(top));
     };
-    addFromTable(QStringLiteral("职务"));
-    addFromTable(QStringLiteral("职称"));
-    addFromTable(QStringLiteral("工种"));
-    addFromTable(QStringLiteral("等级"));
-    out.push_back(TreeNode{QStringLiteral("性别"), 1,
-                           {TreeNode{QStringLiteral("男"), 0, {}}, TreeNode{QStringLiteral("女"), 0, {}}}});
-    addFromTable(QStringLiteral("政治面貌"));
+    addFromTable(u"职务"_s);
+    addFromTable(u"职称"_s);
+    addFromTable(u"工种"_s);
+    addFromTable(u"等级"_s);
+    out.push_back(TreeNode{u"性别"_s, 1,
+                           {TreeNode{u"男"_s, 0, {}}, TreeNode{u"女"_s, 0, {}}}});
+    addFromTable(u"政治面貌"_s);
     return out;
 }
 

@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QSaveFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString listFile(const QString &table)
 {
-    return AppPaths::file(QStringLiteral("down/") + table + QStringLiteral(".txt"));
+    return AppPaths::file(u"down/"_s + table + u".txt"_s);
 }
 
 // The row order of a table: its hidden row key or its own key.
@@ -26,7 +28,7 @@ QString rowOrder(const QString &table)
         return {};
     for (const char *key : {"sid", "id", "编号"}) {
         if (const ColumnDef *c = def->column(QString::fromUtf8(key)); c && c->kind == QLatin1String("autokey"))
-            return QStringLiteral(" order by [%1]").arg(c->name);
+            return u" order by [%1]"_s.arg(c->name);
     }
     return {};
 }
@@ -36,7 +38,7 @@ QStringList readList(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QStringList items = Gb18030::decode(f.readAll()).split(QStringLiteral("\r\n"));
+    QStringList items = Gb18030::decode(f.readAll()).split(u"\r\n"_s);
     if (!items.isEmpty() && items.last().isEmpty())
         items.removeLast();
     return items;
@@ -63,8 +65,8 @@ QStringList dictionaryItems(TDataModule1 &dm, const QString &table)
     if (QFile::exists(path))
         return readList(path);
     QStringList items;
-    const Rows rows = dm.db().query(QStringLiteral("select [%1] from [%1]").arg(table) + rowOrder(table), {},
-                                    QStringLiteral("read the list ") + table);
+    const Rows rows = dm.db().query(u"select [%1] from [%1]"_s.arg(table) + rowOrder(table), {},
+                                    u"read the list "_s + table);
     for (const QVariantList &row : rows.data)
         items.append(row.first().toString());
     if (dm.saveCache == 1)

@@ -9,20 +9,22 @@
 #include "platform/text/textutil.h"
 #include "platform/ui/prompt.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString kSection = QStringLiteral("setnet");
+const QString kSection = u"setnet"_s;
 }
 
 NetConfig NetConfig::read(const QString &iniPath)
 {
     const IniFile ini(iniPath);
     NetConfig c;
-    c.server = ini.readString(kSection, QStringLiteral("sn"), QString());
-    c.password = ini.readString(kSection, QStringLiteral("pw"), QString());
-    c.user = ini.readString(kSection, QStringLiteral("sa"), QStringLiteral("sa"));
-    c.database = ini.readString(kSection, QStringLiteral("dn"), QStringLiteral("korvanedb"));
-    c.saveCache = ini.readInteger(kSection, QStringLiteral("nn"), 0);
-    c.net = ini.readInteger(kSection, QStringLiteral("net"), 0);
+    c.server = ini.readString(kSection, u"sn"_s, QString());
+    c.password = ini.readString(kSection, u"pw"_s, QString());
+    c.user = ini.readString(kSection, u"sa"_s, u"sa"_s);
+    c.database = ini.readString(kSection, u"dn"_s, u"korvanedb"_s);
+    c.saveCache = ini.readInteger(kSection, u"nn"_s, 0);
+    c.net = ini.readInteger(kSection, u"net"_s, 0);
     return c;
 }
 
@@ -45,7 +47,7 @@ std::pair<QString, int> splitServer(const QString &server)
         if (ok)
             return {server.left(colon), port};
     }
-    return {server.isEmpty() ? QStringLiteral("127.0.0.1") : server, 5432};
+    return {server.isEmpty() ? u"127.0.0.1"_s : server, 5432};
 }
 
 void TDataModule1::adopt(std::unique_ptr<Db> db)
@@ -64,9 +66,9 @@ void TDataModule1::use(Db &db)
 
 void TDataModule1::addHistory(const QString &content, const QString &result)
 {
-    db().exec(QStringLiteral("insert into [历史记录]([操作员],[所属部门],[操作内容],[结果],[时间]) values (?,?,?,?,?)"),
+    db().exec(u"insert into [历史记录]([操作员],[所属部门],[操作内容],[结果],[时间]) values (?,?,?,?,?)"_s,
               {op.oprName, op.depRight, content, result, DateText::stamp(Clock::now())},
-              QStringLiteral("write the history log"));
+              u"write the history log"_s);
 }
 
 bool TDataModule1::DataModuleCreate()
@@ -76,25 +78,25 @@ bool TDataModule1::DataModuleCreate()
     isAccess = false;
     m_connectionError.clear();
 
-    const NetConfig config = NetConfig::read(AppPaths::file(QStringLiteral("setini/init_ini.ini")));
+    const NetConfig config = NetConfig::read(AppPaths::file(u"setini/init_ini.ini"_s));
     saveCache = config.saveCache;
 
     try {
         if (config.net == 0) {
             decryptStr(config.password); // a "pw" that cannot be deciphered is a broken configuration
-            adopt(Db::openSqlite(AppPaths::file(QStringLiteral("database/database.db"))));
+            adopt(Db::openSqlite(AppPaths::file(u"database/database.db"_s)));
         } else if (config.net == 1) {
             adopt(Db::openPostgres(config.serverParams()));
         } else {
-            throw DbError(QStringLiteral("open the database"),
-                          QStringLiteral("setini/init_ini.ini: net=%1 names no database").arg(config.net));
+            throw DbError(u"open the database"_s,
+                          u"setini/init_ini.ini: net=%1 names no database"_s.arg(config.net));
         }
     } catch (const std::exception &e) {
         m_ownedDb.reset();
         m_db = nullptr;
         isAccess = false;
         m_connectionError = QString::fromStdString(e.what());
-        prompt().message(QStringLiteral("数据库连接错误！"), QStringLiteral("错误"), Prompt::Icon::Error);
+        prompt().message(u"数据库连接错误！"_s, u"错误"_s, Prompt::Icon::Error);
         return false;
     }
     return true;

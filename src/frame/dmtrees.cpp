@@ -18,6 +18,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char kWholeCompanyProperty[] = "korvanWholeCompanyTree";
@@ -52,8 +54,8 @@ std::optional<TreeNodes> readCache(const QString &file)
     try {
         return readTreeFile(file);
     } catch (const TreeCacheError &e) {
-        prompt().message(QStringLiteral("缓存文件无法读取，已从数据库重新载入：\n") + QString::fromStdString(e.what()),
-                         QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"缓存文件无法读取，已从数据库重新载入：\n"_s + QString::fromStdString(e.what()),
+                         u"提示"_s, Prompt::Icon::Exclamation);
         return std::nullopt;
     }
 }
@@ -64,8 +66,8 @@ void writeCache(const QString &file, const TreeNodes &nodes)
         QDir().mkpath(QFileInfo(file).absolutePath());
         writeTreeFile(file, nodes);
     } catch (const TreeCacheError &e) {
-        prompt().message(QStringLiteral("缓存文件无法写入：\n") + QString::fromStdString(e.what()),
-                         QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"缓存文件无法写入：\n"_s + QString::fromStdString(e.what()),
+                         u"提示"_s, Prompt::Icon::Exclamation);
     }
 }
 
@@ -160,7 +162,7 @@ void loadAttrTree(TDataModule1 &dm, QTreeWidget *tree)
 void drawTreeBg(QTreeWidget *tree)
 {
     QPixmap picture;
-    if (!picture.load(AppPaths::file(QStringLiteral("report/top.jpg"))))
+    if (!picture.load(AppPaths::file(u"report/top.jpg"_s)))
         return;
     QWidget *viewport = tree->viewport();
     auto *existing = dynamic_cast<TreeBackground *>(

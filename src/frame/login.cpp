@@ -10,9 +10,11 @@
 #include "platform/text/datetext.h"
 #include "platform/text/textutil.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kNone = QStringLiteral("无");
+const QString kNone = u"无"_s;
 
 QString firstRowText(const Rows &rows, const QString &column)
 {
@@ -26,8 +28,8 @@ QString firstRowText(const Rows &rows, const QString &column)
 
 QStringList loginUserNames(Db &db)
 {
-    const Rows rows = db.query(QStringLiteral("select [用户名] from [管理员] order by [sid]"), {},
-                               QStringLiteral("list the operators"));
+    const Rows rows = db.query(u"select [用户名] from [管理员] order by [sid]"_s, {},
+                               u"list the operators"_s);
     QStringList names;
     for (const QVariantList &r : rows.data)
         names.append(r.at(0).isNull() ? QString() : r.at(0).toString());
@@ -79,8 +81,8 @@ QString scopeText(const Rows &rows, qsizetype row, const QString &column)
 QString loginStatusLine(const QString &listedName, const QString &depRight, const QDateTime &at)
 {
     const QString gap(6, QLatin1Char(' '));
-    return QStringLiteral("操作员：【") + listedName + QStringLiteral("】") + gap + QStringLiteral("部门权限：【") + depRight
-        + QStringLiteral("】") + gap + QStringLiteral("登录时间：【") + DateText::minute(at) + QStringLiteral("】");
+    return u"操作员：【"_s + listedName + u"】"_s + gap + u"部门权限：【"_s + depRight
+        + u"】"_s + gap + u"登录时间：【"_s + DateText::minute(at) + u"】"_s;
 }
 
 LoginVerdict logIn(TDataModule1 &dm, const QString &listedName, const QString &typedPassword)
@@ -92,27 +94,27 @@ LoginVerdict logIn(TDataModule1 &dm, const QString &listedName, const QString &t
     Db &db = dm.db();
     // Names compare without surrounding blanks: a name stored with blanks is
     // listed as stored and still logs in.
-    const Rows rows = db.query(QStringLiteral("select * from [管理员] where trim([用户名])=? order by [sid]"), {user},
-                               QStringLiteral("read the operator"));
-    if (rows.isEmpty() || !passwordMatches(rows.value(0, QStringLiteral("密码")), typedPassword))
+    const Rows rows = db.query(u"select * from [管理员] where trim([用户名])=? order by [sid]"_s, {user},
+                               u"read the operator"_s);
+    if (rows.isEmpty() || !passwordMatches(rows.value(0, u"密码"_s), typedPassword))
         return LoginVerdict::WrongPassword;
 
     OperatorState op = dm.op;
     loadRights(rows, 0, op);
     op.oprName = user;
-    op.operatorKey = rows.value(0, QStringLiteral("sid"));
-    op.depRight = scopeText(rows, 0, QStringLiteral("部门权限"));
-    op.firstDep = scopeText(rows, 0, QStringLiteral("一级部门"));
+    op.operatorKey = rows.value(0, u"sid"_s);
+    op.depRight = scopeText(rows, 0, u"部门权限"_s);
+    op.firstDep = scopeText(rows, 0, u"一级部门"_s);
     op.statusLine = loginStatusLine(listedName, op.depRight, Clock::now());
     op.loginOk = true;
 
-    const Rows company = db.query(QStringLiteral("select * from [公司信息] order by [sid]"), {},
-                                  QStringLiteral("read the company information"));
+    const Rows company = db.query(u"select * from [公司信息] order by [sid]"_s, {},
+                                  u"read the company information"_s);
     const QString rootDep = readRootDep(db);
 
     dm.op = op;
-    dm.companyName = firstRowText(company, QStringLiteral("公司名称"));
-    dm.verStr = firstRowText(company, QStringLiteral("版本"));
+    dm.companyName = firstRowText(company, u"公司名称"_s);
+    dm.verStr = firstRowText(company, u"版本"_s);
     dm.rootDep = rootDep;
     return LoginVerdict::Ok;
 }

@@ -17,9 +17,11 @@
 #include <QPushButton>
 #include <QScreen>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 // The visible part of the window: a rectangle from (20, 20) to (480, 330)
 // with corner ellipses of 70 x 70.
@@ -83,41 +85,41 @@ TfrmLogin::TfrmLogin(TDataModule1 &dm, QWidget *parent)
     , m_password(new QLineEdit(this))
     , m_enter(new QPushButton(this))
 {
-    setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(QStringLiteral("管理员登录"));
+    setObjectName(u"frmLogin"_s);
+    setWindowTitle(u"管理员登录"_s);
     setFixedSize(kWidth, kHeight);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
 
-    m_banner->setObjectName(QStringLiteral("Image1"));
+    m_banner->setObjectName(u"Image1"_s);
     m_banner->setGeometry(2, 2, 500, 350);
     m_banner->setAttribute(Qt::WA_TranslucentBackground);
 
-    m_okArea->setObjectName(QStringLiteral("Image2"));
+    m_okArea->setObjectName(u"Image2"_s);
     m_okArea->setGeometry(287, 220, 70, 28);
-    m_cancelArea->setObjectName(QStringLiteral("Image3"));
+    m_cancelArea->setObjectName(u"Image3"_s);
     m_cancelArea->setGeometry(366, 220, 70, 28);
     for (PictureButtonArea *area : {m_okArea, m_cancelArea})
         area->setCursor(Qt::PointingHandCursor);
 
-    m_decoration->setObjectName(QStringLiteral("Image6"));
+    m_decoration->setObjectName(u"Image6"_s);
     m_decoration->setGeometry(160, 146, 64, 64);
     m_decoration->setPixmap(operatorPicture());
 
-    m_users->setObjectName(QStringLiteral("ComboBox1"));
+    m_users->setObjectName(u"ComboBox1"_s);
     m_users->setEditable(false);
     m_users->setGeometry(304, 156, 145, 22);
     styleInput(m_users);
 
-    m_password->setObjectName(QStringLiteral("Edit1"));
+    m_password->setObjectName(u"Edit1"_s);
     m_password->setGeometry(304, 182, 145, 22);
     m_password->setEchoMode(QLineEdit::Password);
     styleInput(m_password);
 
     // Zero-sized: it exists only so that Enter logs in.
-    m_enter->setObjectName(QStringLiteral("BitBtn1"));
+    m_enter->setObjectName(u"BitBtn1"_s);
     m_enter->setGeometry(0, 0, 0, 0);
     m_enter->setDefault(true);
     m_enter->setFocusPolicy(Qt::NoFocus);
@@ -137,10 +139,10 @@ bool TfrmLogin::loginOk() const
 
 void TfrmLogin::loadBanner()
 {
-    const QString file = AppPaths::file(QStringLiteral("report/rl_login.jpg"));
+    const QString file = AppPaths::file(u"report/rl_login.jpg"_s);
     QPixmap banner;
     if (!banner.load(file)) {
-        prompt().message(QStringLiteral("无法读取图片文件：") + file, QStringLiteral("错误"), Prompt::Icon::Error);
+        prompt().message(u"无法读取图片文件："_s + file, u"错误"_s, Prompt::Icon::Error);
         return;
     }
     m_banner->setPixmap(banner);
@@ -182,11 +184,11 @@ void TfrmLogin::logIn()
     }
     switch (verdict) {
     case LoginVerdict::NoUser:
-        prompt().message(QStringLiteral("请选择用户名！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"请选择用户名！"_s, kCaption, Prompt::Icon::Exclamation);
         m_users->setFocus();
         return;
     case LoginVerdict::WrongPassword:
-        prompt().message(QStringLiteral("密码输入错误！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"密码输入错误！"_s, kCaption, Prompt::Icon::Exclamation);
         m_password->selectAll();
         m_password->setFocus();
         return;

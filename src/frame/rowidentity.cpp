@@ -6,14 +6,16 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 QString rowIdentity(const RecordSet &rows)
 {
-    for (const QString &column : {QStringLiteral("员工编号"), QStringLiteral("编号"), QStringLiteral("物品编号")}) {
+    for (const QString &column : {u"员工编号"_s, u"编号"_s, u"物品编号"_s}) {
         if (!rows.hasField(column))
             continue;
         const QString value = rows.value(column).toString().trimmed();
         if (!value.isEmpty())
-            return column + QStringLiteral("：") + value;
+            return column + u"："_s + value;
     }
     return {};
 }
@@ -21,8 +23,8 @@ QString rowIdentity(const RecordSet &rows)
 QString importRowFailure(const RecordSet &row)
 {
     const QString identity = rowIdentity(row);
-    return QStringLiteral("保存这一行") + (identity.isEmpty() ? QString() : QStringLiteral("（") + identity + QStringLiteral("）"))
-        + QStringLiteral("时出错，没有导入任何数据。");
+    return u"保存这一行"_s + (identity.isEmpty() ? QString() : u"（"_s + identity + u"）"_s)
+        + u"时出错，没有导入任何数据。"_s;
 }
 
 QString importedValue(const RecordSet &row, const QString &field, const QString &cell, bool date1904)
@@ -35,11 +37,11 @@ QString importedValue(const RecordSet &row, const QString &field, const QString 
     std::optional<QDate> date = DateText::parseTypedDate(text);
     if (!date) {
         // A cell a workbook holds as a number: its serial day.
-        static const QRegularExpression serial(QStringLiteral(R"(^\d{1,7}(\.\d+)?$)"));
+        static const QRegularExpression serial(uR"(^\d{1,7}(\.\d+)?$)"_s);
         if (serial.match(text).hasMatch())
             date = DateText::serialDate(text.toDouble(), date1904);
     }
     if (!date)
-        throw DbError(QString(), QStringLiteral("【") + field + QStringLiteral("】不是正确的日期！"));
+        throw DbError(QString(), u"【"_s + field + u"】不是正确的日期！"_s);
     return DateText::date(*date);
 }

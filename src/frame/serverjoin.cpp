@@ -11,6 +11,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 [[noreturn]] void refuse(const QString &why)
@@ -21,16 +23,16 @@ namespace {
 void checkSettings(const PgParams &server)
 {
     if (server.user.trimmed().isEmpty())
-        refuse(QStringLiteral("no user given (user=...)"));
+        refuse(u"no user given (user=...)"_s);
     if (server.database.trimmed().isEmpty())
-        refuse(QStringLiteral("no database given (dbname=...)"));
+        refuse(u"no database given (dbname=...)"_s);
     if (server.host.trimmed().isEmpty())
-        refuse(QStringLiteral("no server given (host=...)"));
+        refuse(u"no server given (host=...)"_s);
     // The program deciphers the password and trims what its zero padding may
     // leave; a password that starts or ends with a blank or a control
     // character would not come back as typed.
     if (trimText(server.password) != server.password)
-        refuse(QStringLiteral("a password that begins or ends with a blank cannot be kept in the settings"));
+        refuse(u"a password that begins or ends with a blank cannot be kept in the settings"_s);
 }
 
 // "host:port" as the settings keep the server; an IPv6 address takes its
@@ -53,11 +55,11 @@ JoinOutcome joinServer(const PgParams &server, const QString &programFolder)
     try {
         settings.password = server.password.isEmpty() ? QString() : encryptStr(server.password);
     } catch (const std::exception &e) {
-        refuse(QStringLiteral("the password cannot be enciphered: ") + QString::fromUtf8(e.what()));
+        refuse(u"the password cannot be enciphered: "_s + QString::fromUtf8(e.what()));
     }
     const PgParams stored = settings.serverParams();
     if (stored.password != server.password || stored.host != server.host || stored.port != server.port)
-        refuse(QStringLiteral("the password or the server's address does not come back unchanged from the settings"));
+        refuse(u"the password or the server's address does not come back unchanged from the settings"_s);
 
     JoinOutcome outcome;
     outcome.createdDatabase = createPgDatabaseIfMissing(server);
@@ -71,12 +73,12 @@ JoinOutcome joinServer(const PgParams &server, const QString &programFolder)
         }
     }
 
-    outcome.settingsFile = QDir(programFolder).filePath(QStringLiteral("setini/init_ini.ini"));
-    writeIniSection(outcome.settingsFile, QStringLiteral("setnet"),
-                    {{QStringLiteral("net"), QStringLiteral("1")},
-                     {QStringLiteral("sn"), settings.server},
-                     {QStringLiteral("sa"), settings.user},
-                     {QStringLiteral("pw"), settings.password},
-                     {QStringLiteral("dn"), settings.database}});
+    outcome.settingsFile = QDir(programFolder).filePath(u"setini/init_ini.ini"_s);
+    writeIniSection(outcome.settingsFile, u"setnet"_s,
+                    {{u"net"_s, u"1"_s},
+                     {u"sn"_s, settings.server},
+                     {u"sa"_s, settings.user},
+                     {u"pw"_s, settings.password},
+                     {u"dn"_s, settings.database}});
     return outcome;
 }

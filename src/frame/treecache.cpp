@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QSaveFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
+const QString kLineEnd = u"\r\n"_s;
 
 void appendLines(const TreeNodes &nodes, int level, QString &out)
 {
@@ -22,12 +24,12 @@ void appendLines(const TreeNodes &nodes, int level, QString &out)
 
 QString depTreeCacheFile()
 {
-    return AppPaths::file(QStringLiteral("down/tree.txt"));
+    return AppPaths::file(u"down/tree.txt"_s);
 }
 
 QString attrTreeCacheFile()
 {
-    return AppPaths::file(QStringLiteral("down/tree2.txt"));
+    return AppPaths::file(u"down/tree2.txt"_s);
 }
 
 QString treeText(const TreeNodes &nodes)
@@ -53,7 +55,7 @@ TreeNodes parseTreeText(const QString &text)
         while (level < line.size() && (line.at(level) == QLatin1Char('\t') || line.at(level) == QLatin1Char(' ')))
             ++level;
         if (level >= static_cast<qsizetype>(levels.size()))
-            throw TreeCacheError(QStringLiteral("invalid level at line %1").arg(i + 1).toStdString());
+            throw TreeCacheError(u"invalid level at line %1"_s.arg(i + 1).toStdString());
         TreeNodes *into = levels[static_cast<size_t>(level)];
         into->push_back(TreeNode{line.mid(level), 0, {}});
         levels.resize(static_cast<size_t>(level) + 1);
@@ -66,20 +68,20 @@ void writeTreeFile(const QString &file, const TreeNodes &nodes)
 {
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))
-        throw TreeCacheError((file + QStringLiteral(": ") + f.errorString()).toStdString());
+        throw TreeCacheError((file + u": "_s + f.errorString()).toStdString());
     f.write(Gb18030::encode(treeText(nodes)));
     if (!f.commit())
-        throw TreeCacheError((file + QStringLiteral(": ") + f.errorString()).toStdString());
+        throw TreeCacheError((file + u": "_s + f.errorString()).toStdString());
 }
 
 TreeNodes readTreeFile(const QString &file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw TreeCacheError((file + QStringLiteral(": ") + f.errorString()).toStdString());
+        throw TreeCacheError((file + u": "_s + f.errorString()).toStdString());
     try {
         return parseTreeText(Gb18030::decode(f.readAll()));
     } catch (const TreeCacheError &e) {
-        throw TreeCacheError((file + QStringLiteral(": ")).toStdString() + e.what());
+        throw TreeCacheError((file + u": "_s).toStdString() + e.what());
     }
 }

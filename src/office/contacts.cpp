@@ -68,7 +68,7 @@ RecordModule module(ShellContext &ctx)
 
 void registerContacts(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmFriend"), [](ShellContext &ctx) {
-        return new RecordListForm(ctx, Contacts::module(ctx), QStringLiteral("TfrmFriend"));
+    windows.add(u"TfrmFriend"_s, [](ShellContext &ctx) {
+        return new RecordListForm(ctx, Contacts::module(ctx), u"TfrmFriend"_s);
     });
 }

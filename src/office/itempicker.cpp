@@ -25,5 +25,5 @@ CodePickerSpec itemPickerSpec()
 
 void registerItemPicker(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmSelWp"), [](ShellContext &ctx) { return new CodePicker(ctx, itemPickerSpec()); });
+    windows.add(u"TfrmSelWp"_s, [](ShellContext &ctx) { return new CodePicker(ctx, itemPickerSpec()); });
 }

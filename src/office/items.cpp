@@ -234,9 +234,9 @@ void registerItems(WindowRegistry &windows)
 {
     registerItemTypes(windows);
     registerItemPicker(windows);
-    windows.add(QStringLiteral("TfrmWupin"), [](ShellContext &ctx) {
-        auto *list = new RecordListForm(ctx, Items::module(), QStringLiteral("TfrmWupin"));
-        list->setWindowTitle(QStringLiteral("物品资料管理"));
+    windows.add(u"TfrmWupin"_s, [](ShellContext &ctx) {
+        auto *list = new RecordListForm(ctx, Items::module(), u"TfrmWupin"_s);
+        list->setWindowTitle(u"物品资料管理"_s);
         list->setListMode(ListMode::lmManage);
         return list;
     });

@@ -29,5 +29,5 @@ CodeTableSpec itemTypesSpec()
 
 void registerItemTypes(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmSetWptype"), [](ShellContext &ctx) { return new CodeTableEditor(ctx, itemTypesSpec()); });
+    windows.add(u"TfrmSetWptype"_s, [](ShellContext &ctx) { return new CodeTableEditor(ctx, itemTypesSpec()); });
 }

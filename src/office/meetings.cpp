@@ -73,7 +73,7 @@ RecordModule module(ShellContext &ctx)
 
 void registerMeetings(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("Tfrmhuiyi"), [](ShellContext &ctx) {
-        return new RecordListForm(ctx, Meetings::module(ctx), QStringLiteral("Tfrmhuiyi"));
+    windows.add(u"Tfrmhuiyi"_s, [](ShellContext &ctx) {
+        return new RecordListForm(ctx, Meetings::module(ctx), u"Tfrmhuiyi"_s);
     });
 }

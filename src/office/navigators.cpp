@@ -42,7 +42,7 @@ void registerOfficePages(WindowRegistry &windows)
     ModuleEntry camera = windowEntry(u"Image7"_s, u"照相机"_s, {R(rightBgzs)}, {}, {});
     camera.kind = ModuleEntry::Kind::Custom;
     camera.run = [](ShellContext &ctx) {
-        if (auto *dialog = ctx.windows.as<TfrmZhaoxiang>(QStringLiteral("TfrmZhaoxiang"))) {
+        if (auto *dialog = ctx.windows.as<TfrmZhaoxiang>(u"TfrmZhaoxiang"_s)) {
             dialog->prepare(TfrmZhaoxiang::Use::Office);
             dialog->exec();
         }

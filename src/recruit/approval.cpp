@@ -120,7 +120,7 @@ RecordModule module(ShellContext &ctx)
 
 void registerPlanApproval(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmZhaopinjhSp"), [](ShellContext &ctx) {
-        return new RecordListForm(ctx, PlanApproval::module(ctx), QStringLiteral("TfrmZhaopinjhSp"));
+    windows.add(u"TfrmZhaopinjhSp"_s, [](ShellContext &ctx) {
+        return new RecordListForm(ctx, PlanApproval::module(ctx), u"TfrmZhaopinjhSp"_s);
     });
 }

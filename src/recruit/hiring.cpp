@@ -24,11 +24,11 @@ namespace {
 using K = EditField::Kind;
 using A = ToolButton::Action;
 
-const QString kPlan = QStringLiteral("招聘计划");
-const QString kDepartment = QStringLiteral("所属部门");
-const QString kPay = QStringLiteral("基本工资");
-const QString kDate = QStringLiteral("录用日期");
-const QString kPosition = QStringLiteral("职务");
+const QString kPlan = u"招聘计划"_s;
+const QString kDepartment = u"所属部门"_s;
+const QString kPay = u"基本工资"_s;
+const QString kDate = u"录用日期"_s;
+const QString kPosition = u"职务"_s;
 
 RecruitSteps::Step step()
 {
@@ -346,5 +346,5 @@ RecordModule module(ShellContext &ctx)
 
 void registerRecruitHiring(WindowRegistry &windows)
 {
-    RecruitSteps::registerStepList(windows, QStringLiteral("TfrmzhaopinLy"), RecruitHiring::module);
+    RecruitSteps::registerStepList(windows, u"TfrmzhaopinLy"_s, RecruitHiring::module);
 }

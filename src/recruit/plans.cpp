@@ -19,7 +19,7 @@ namespace {
 
 using A = ToolButton::Action;
 
-const QString kDateHint = QStringLiteral("单击更换日期输入方法");
+const QString kDateHint = u"单击更换日期输入方法"_s;
 
 } // namespace
 
@@ -230,7 +230,7 @@ RecordModule module(ShellContext &ctx)
 
 void registerRecruitPlans(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmZhaoPinjh"), [](ShellContext &ctx) {
-        return new RecordListForm(ctx, RecruitPlans::module(ctx), QStringLiteral("TfrmZhaoPinjh"));
+    windows.add(u"TfrmZhaoPinjh"_s, [](ShellContext &ctx) {
+        return new RecordListForm(ctx, RecruitPlans::module(ctx), u"TfrmZhaoPinjh"_s);
     });
 }

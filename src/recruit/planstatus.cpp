@@ -2,6 +2,8 @@
 
 #include "platform/db/db.h"
 
+using namespace Qt::StringLiterals;
+
 namespace PlanStatus {
 
 QStringList all()
@@ -41,13 +43,13 @@ bool reminded(const QString &status)
 
 QString editRefusal()
 {
-    return QStringLiteral("招聘计划已经审批通过！不能在修改！");
+    return u"招聘计划已经审批通过！不能在修改！"_s;
 }
 
 int setPlanStatus(Db &db, const QString &planName, const QString &status)
 {
-    return db.exec(QStringLiteral("update [招聘计划] set [计划状态]=? where [招聘计划]=?"),
-                   {status, planName}, QStringLiteral("设置招聘计划状态"));
+    return db.exec(u"update [招聘计划] set [计划状态]=? where [招聘计划]=?"_s,
+                   {status, planName}, u"设置招聘计划状态"_s);
 }
 
 } // namespace PlanStatus

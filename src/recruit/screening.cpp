@@ -18,8 +18,8 @@ namespace {
 
 using K = EditField::Kind;
 
-const QString kPlan = QStringLiteral("招聘计划");
-const QString kJob = QStringLiteral("招聘岗位");
+const QString kPlan = u"招聘计划"_s;
+const QString kJob = u"招聘岗位"_s;
 
 RecruitSteps::Step step()
 {
@@ -209,5 +209,5 @@ RecordModule module(ShellContext &ctx)
 
 void registerRecruitScreening(WindowRegistry &windows)
 {
-    RecruitSteps::registerStepList(windows, QStringLiteral("TfrmZhaopinSx"), RecruitScreening::module);
+    RecruitSteps::registerStepList(windows, u"TfrmZhaopinSx"_s, RecruitScreening::module);
 }

@@ -22,9 +22,9 @@ namespace {
 
 using K = EditField::Kind;
 
-const QString kPlan = QStringLiteral("招聘计划");
-const QString kJob = QStringLiteral("招聘岗位");
-const QString kHired = QStringLiteral("录用");
+const QString kPlan = u"招聘计划"_s;
+const QString kJob = u"招聘岗位"_s;
+const QString kHired = u"录用"_s;
 
 RecruitSteps::Step step()
 {
@@ -222,5 +222,5 @@ RecordModule module(ShellContext &ctx)
 
 void registerRecruitSelection(WindowRegistry &windows)
 {
-    RecruitSteps::registerStepList(windows, QStringLiteral("TfrmZhaopinCx"), RecruitSelection::module);
+    RecruitSteps::registerStepList(windows, u"TfrmZhaopinCx"_s, RecruitSelection::module);
 }

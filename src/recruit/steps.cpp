@@ -26,9 +26,9 @@ namespace {
 
 using A = ToolButton::Action;
 
-const QString kRoot = QStringLiteral("招聘计划");
-const QString kAll = QStringLiteral("全部");
-const QString kFailed = QStringLiteral("未通过");
+const QString kRoot = u"招聘计划"_s;
+const QString kAll = u"全部"_s;
+const QString kFailed = u"未通过"_s;
 
 } // namespace
 
@@ -190,14 +190,14 @@ void candidateWindowButtons(EditSpec &e, const QString &planColumn, const QStrin
                             const QString &talentRows, const QString &exitMessage)
 {
     e.ownRowSets = {talentRows};
-    e.buttons = {EditButton{QStringLiteral("人才详细信息(&D)"), QStringLiteral("talentButton"),
+    e.buttons = {EditButton{u"人才详细信息(&D)"_s, u"talentButton"_s,
                             [candidates, talentRows](RecordEditForm &form) { showCandidate(form, candidates, talentRows); }}};
     e.continueVariant = true;
-    e.continueCaption = QStringLiteral("保存并继续(&S)");
+    e.continueCaption = u"保存并继续(&S)"_s;
     e.continueHint.clear();
-    e.exitCaption = QStringLiteral("保存并退出(&E)");
+    e.exitCaption = u"保存并退出(&E)"_s;
     e.exitMessage = exitMessage;
-    e.cancelCaption = QStringLiteral("取消并关闭(&C)");
+    e.cancelCaption = u"取消并关闭(&C)"_s;
     e.cancelHint.clear();
     e.carriedColumns = {planColumn};
     e.continueFocus = planColumn;
@@ -212,7 +212,7 @@ void registerStepList(WindowRegistry &windows, const QString &name, StepModule m
 {
     windows.add(name, [name, module](ShellContext &ctx) {
         auto *list = new RecordListForm(ctx, module(ctx), name);
-        if (auto *import = list->findChild<QToolButton *>(QStringLiteral("importButton")))
+        if (auto *import = list->findChild<QToolButton *>(u"importButton"_s))
             import->hide();
         return list;
     });

@@ -15,22 +15,24 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TfrmRenCai::TfrmRenCai(ShellContext &, QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TfrmRenCai"));
-    setWindowTitle(QStringLiteral("人才详细信息"));
+    setObjectName(u"TfrmRenCai"_s);
+    setWindowTitle(u"人才详细信息"_s);
     auto *column = new QVBoxLayout(this);
     auto *pages = new QTabWidget(this);
-    pages->setObjectName(QStringLiteral("PageControl1"));
-    for (const QString &page : {QStringLiteral("基本资料"), QStringLiteral("个人简历"), QStringLiteral("备注信息")})
+    pages->setObjectName(u"PageControl1"_s);
+    for (const QString &page : {u"基本资料"_s, u"个人简历"_s, u"备注信息"_s})
         pages->addTab(buildPage(page, pages), page);
     // The pages scroll when the window is taller than the screen; 关闭 stays below them.
     column->addWidget(new ScrollBody(pages, this), 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName(QStringLiteral("closeButton"));
+    auto *close = new QPushButton(u"关闭"_s, this);
+    close->setObjectName(u"closeButton"_s);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(close);
     column->addLayout(buttons);

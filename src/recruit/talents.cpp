@@ -23,7 +23,7 @@ namespace {
 using A = ToolButton::Action;
 using K = EditField::Kind;
 
-const QString kWaiting = QStringLiteral("待聘");
+const QString kWaiting = u"待聘"_s;
 
 EditField box(const char *field, const char *label, K kind = K::Text, const char *dictionary = nullptr)
 {
@@ -236,13 +236,13 @@ RecordModule module(ShellContext &ctx)
 
 void registerTalentPool(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmZhaopinRc"), [](ShellContext &ctx) {
-        return new RecordListForm(ctx, TalentPool::module(ctx), QStringLiteral("TfrmZhaopinRc"));
+    windows.add(u"TfrmZhaopinRc"_s, [](ShellContext &ctx) {
+        return new RecordListForm(ctx, TalentPool::module(ctx), u"TfrmZhaopinRc"_s);
     });
-    windows.add(QStringLiteral("TfrmRenCai"), [](ShellContext &ctx) { return new TfrmRenCai(ctx); });
-    windows.add(QStringLiteral("TfrmSetZp"), [](ShellContext &ctx) {
-        return new CodeTableEditor(ctx, CodeTableSpec::settingsTree(QStringLiteral("TfrmSetZp"), QStringLiteral("招聘设置"),
-                                                                    {QStringLiteral("人才类型"), QStringLiteral("招聘方式"),
-                                                                     QStringLiteral("面试步骤")}));
+    windows.add(u"TfrmRenCai"_s, [](ShellContext &ctx) { return new TfrmRenCai(ctx); });
+    windows.add(u"TfrmSetZp"_s, [](ShellContext &ctx) {
+        return new CodeTableEditor(ctx, CodeTableSpec::settingsTree(u"TfrmSetZp"_s, u"招聘设置"_s,
+                                                                    {u"人才类型"_s, u"招聘方式"_s,
+                                                                     u"面试步骤"_s}));
     });
 }

@@ -3,6 +3,8 @@
 #include "frame/deptree.h"
 #include "platform/db/db.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // [分类号] is text; the headcount column holds a whole number or nothing.
@@ -58,7 +60,7 @@ QList<DepRow> departmentRows(Db &db, bool expand)
 
 const ScratchTable &depNameTable()
 {
-    static const ScratchTable table(QStringLiteral("部门名"), {QStringLiteral("部门名"), QStringLiteral("编制人数")});
+    static const ScratchTable table(u"部门名"_s, {u"部门名"_s, u"编制人数"_s});
     return table;
 }
 

@@ -275,7 +275,7 @@ void GroupStatForm::printStatGrid()
 
 void refuseStatRun(const QString &text, QWidget *focus)
 {
-    prompt().message(text, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(text, u"提示"_s, Prompt::Icon::Exclamation);
     focus->setFocus();
 }
 

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 namespace MonthRange {
 
 bool isYear(const QString &year)
@@ -36,13 +38,13 @@ std::optional<QString> normalise(const QString &year, const QString &month)
 {
     if (!isYear(year) || !isMonth(month))
         return std::nullopt;
-    return year.trimmed() + QLatin1Char('-') + QStringLiteral("%1").arg(month.trimmed().toInt(), 2, 10, QLatin1Char('0'));
+    return year.trimmed() + QLatin1Char('-') + u"%1"_s.arg(month.trimmed().toInt(), 2, 10, QLatin1Char('0'));
 }
 
 Verdict check(const QString &yearFrom, const QString &monthFrom, const QString &yearTo, const QString &monthTo)
 {
-    const QString year = QStringLiteral("请选择年！");
-    const QString month = QStringLiteral("请选择月！");
+    const QString year = u"请选择年！"_s;
+    const QString month = u"请选择月！"_s;
     if (!isYear(yearFrom))
         return {Box::YearFrom, year, {}, {}};
     if (!isMonth(monthFrom))
@@ -64,7 +66,7 @@ MonthRangeBar::MonthRangeBar(QWidget *parent, const QString &caption, bool month
         years << QString::number(y);
     QStringList months;
     for (int m = 1; m <= 12; ++m)
-        months << QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+        months << u"%1"_s.arg(m, 2, 10, QLatin1Char('0'));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -84,16 +86,16 @@ MonthRangeBar::MonthRangeBar(QWidget *parent, const QString &caption, bool month
     }
     label("Label5", caption);
     row->addWidget(m_boxes[0]);
-    label("Label6", QStringLiteral("年"));
+    label("Label6", u"年"_s);
     row->addWidget(m_boxes[1]);
     if (monthLabels)
-        label("Label9", QStringLiteral("月"));
-    label("Label7", QStringLiteral("至"));
+        label("Label9", u"月"_s);
+    label("Label7", u"至"_s);
     row->addWidget(m_boxes[2]);
-    label("Label8", QStringLiteral("年"));
+    label("Label8", u"年"_s);
     row->addWidget(m_boxes[3]);
     if (monthLabels)
-        label("Label10", QStringLiteral("月"));
+        label("Label10", u"月"_s);
     row->addStretch();
 }
 
@@ -106,7 +108,7 @@ void MonthRangeBar::presetToday()
 {
     const QDate today = Clock::today();
     for (int i = 0; i < 4; ++i)
-        m_boxes[i]->setCurrentText(today.toString(i % 2 == 0 ? QStringLiteral("yyyy") : QStringLiteral("MM")));
+        m_boxes[i]->setCurrentText(today.toString(i % 2 == 0 ? u"yyyy"_s : u"MM"_s));
 }
 
 std::optional<std::pair<QString, QString>> MonthRangeBar::checkedRange()
@@ -114,7 +116,7 @@ std::optional<std::pair<QString, QString>> MonthRangeBar::checkedRange()
     const MonthRange::Verdict v = MonthRange::check(m_boxes[0]->currentText(), m_boxes[1]->currentText(),
                                                     m_boxes[2]->currentText(), m_boxes[3]->currentText());
     if (v.failing) {
-        prompt().message(v.message, QStringLiteral("提示"), Prompt::Icon::Information);
+        prompt().message(v.message, u"提示"_s, Prompt::Icon::Information);
         box(*v.failing)->setFocus();
         return std::nullopt;
     }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 ScratchTable::ScratchTable(QString table, QStringList columns)
     : m_table(std::move(table))
     , m_columns(std::move(columns))
@@ -16,15 +18,15 @@ void ScratchTable::replace(Db &db, const QString &opr, const QList<QVariantList>
     QStringList marks;
     for (const QString &c : m_columns) {
         names << QLatin1Char('[') + c + QLatin1Char(']');
-        marks << QStringLiteral("?");
+        marks << u"?"_s;
     }
-    const QString tuple = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QStringLiteral(",?)");
-    const QString insert = QStringLiteral("insert into [%1] (%2,[opr]) values ").arg(m_table, names.join(QLatin1Char(',')));
-    const QString purpose = QStringLiteral("fill the scratch table %1").arg(m_table);
+    const QString tuple = QLatin1Char('(') + marks.join(QLatin1Char(',')) + u",?)"_s;
+    const QString insert = u"insert into [%1] (%2,[opr]) values "_s.arg(m_table, names.join(QLatin1Char(',')));
+    const QString purpose = u"fill the scratch table %1"_s.arg(m_table);
     // Rows go in statements of up to 200, well below either engine's limit of bound values.
     constexpr qsizetype perStatement = 200;
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from [%1] where [opr]=?").arg(m_table), {opr}, purpose);
+    db.exec(u"delete from [%1] where [opr]=?"_s.arg(m_table), {opr}, purpose);
     for (qsizetype start = 0; start < rows.size(); start += perStatement) {
         const qsizetype end = std::min(rows.size(), start + perStatement);
         QStringList tuples;
@@ -43,19 +45,19 @@ void ScratchTable::replaceFrom(Db &db, const QString &opr, const QString &select
     QStringList names;
     for (const QString &c : m_columns)
         names << QLatin1Char('[') + c + QLatin1Char(']');
-    const QString purpose = QStringLiteral("fill the scratch table %1").arg(m_table);
+    const QString purpose = u"fill the scratch table %1"_s.arg(m_table);
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from [%1] where [opr]=?").arg(m_table), {opr}, purpose);
-    db.exec(QStringLiteral("insert into [%1] (%2,[opr]) ").arg(m_table, names.join(QLatin1Char(','))) + select, binds,
+    db.exec(u"delete from [%1] where [opr]=?"_s.arg(m_table), {opr}, purpose);
+    db.exec(u"insert into [%1] (%2,[opr]) "_s.arg(m_table, names.join(QLatin1Char(','))) + select, binds,
             purpose);
     tx.commit();
 }
 
 QString ScratchTable::selectSql(const QString &orderBy) const
 {
-    QString sql = QStringLiteral("select * from [%1] where [opr]=?").arg(m_table);
+    QString sql = u"select * from [%1] where [opr]=?"_s.arg(m_table);
     if (!orderBy.isEmpty())
-        sql += QStringLiteral(" order by ") + orderBy;
+        sql += u" order by "_s + orderBy;
     return sql;
 }
 
@@ -64,8 +66,8 @@ QList<QVariantList> ScratchTable::read(Db &db, const QString &opr) const
     QStringList names;
     for (const QString &c : m_columns)
         names << QLatin1Char('[') + c + QLatin1Char(']');
-    const Rows rows = db.query(QStringLiteral("select %1 from [%2] where [opr]=? order by [sid]")
+    const Rows rows = db.query(u"select %1 from [%2] where [opr]=? order by [sid]"_s
                                    .arg(names.join(QLatin1Char(',')), m_table),
-                               {opr}, QStringLiteral("read the scratch table %1").arg(m_table));
+                               {opr}, u"read the scratch table %1"_s.arg(m_table));
     return rows.data;
 }

@@ -4,6 +4,8 @@
 #include <QDateEdit>
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 QLabel *namedLabel(QWidget *parent, const char *name, const QString &text)
 {
     auto *l = new QLabel(text, parent);
@@ -24,6 +26,6 @@ QDateEdit *dateBox(QWidget *parent, const char *name)
     auto *d = new QDateEdit(parent);
     d->setObjectName(QString::fromLatin1(name));
     d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setDisplayFormat(u"yyyy-MM-dd"_s);
     return d;
 }

@@ -22,33 +22,35 @@
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 
+using namespace Qt::StringLiterals;
+
 void registerStatWindows(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmFenxi"), [](ShellContext &ctx) { return new TfrmFenxi(ctx); });
-    windows.add(QStringLiteral("TfrmFenxiWp"), [](ShellContext &ctx) { return new TfrmFenxiWp(ctx); });
-    windows.add(QStringLiteral("TfrmFenxiGj"), [](ShellContext &ctx) { return new TfrmFenxiGj(ctx); });
-    windows.add(QStringLiteral("TfrmfenxiGjelse"), [](ShellContext &ctx) { return new TfrmfenxiGjelse(ctx); });
-    windows.add(QStringLiteral("TfrmFenxiZdy"), newFenxiZdy);
-    windows.add(QStringLiteral("TfrmfenxiZdyElse"), newFenxiZdyElse);
+    windows.add(u"TfrmFenxi"_s, [](ShellContext &ctx) { return new TfrmFenxi(ctx); });
+    windows.add(u"TfrmFenxiWp"_s, [](ShellContext &ctx) { return new TfrmFenxiWp(ctx); });
+    windows.add(u"TfrmFenxiGj"_s, [](ShellContext &ctx) { return new TfrmFenxiGj(ctx); });
+    windows.add(u"TfrmfenxiGjelse"_s, [](ShellContext &ctx) { return new TfrmfenxiGjelse(ctx); });
+    windows.add(u"TfrmFenxiZdy"_s, newFenxiZdy);
+    windows.add(u"TfrmfenxiZdyElse"_s, newFenxiZdyElse);
     for (CodeTableSpec (*spec)() : {setAgeSpec, setGlSpec, setBglSpec})
         windows.add(spec().name, [spec](ShellContext &ctx) { return new CodeTableEditor(ctx, spec()); });
-    windows.add(QStringLiteral("TfrmFenxiBz"), [](ShellContext &ctx) { return new TfrmFenxiBz(ctx); });
-    windows.add(QStringLiteral("TfrmFenxiLd"), [](ShellContext &ctx) { return new TfrmFenxiLd(ctx); });
-    windows.add(QStringLiteral("TfrmfenxiLdGs"), [](ShellContext &ctx) { return new TfrmfenxiLdGs(ctx.dm.db()); });
-    windows.add(QStringLiteral("TfrmFenxiGz"), [](ShellContext &ctx) { return new TfrmFenxiGz(ctx); });
-    windows.add(QStringLiteral("TfrmfenxiGzXm"), [](ShellContext &ctx) { return new TfrmfenxiGzXm(ctx); });
-    windows.add(QStringLiteral("TfrmfenxiGzGc"), [](ShellContext &ctx) { return new TfrmfenxiGzGc(ctx); });
-    windows.add(QStringLiteral("TfrmfenxiGzZz"), [](ShellContext &ctx) { return new TfrmfenxiGzZz(ctx); });
-    windows.add(QStringLiteral("TfrmfenxiGzElse"), [](ShellContext &ctx) { return new TfrmfenxiGzElse(ctx); });
-    windows.add(QStringLiteral("TfrmFenxiGzhb"), [](ShellContext &ctx) { return new TfrmFenxiGzhb(ctx); });
-    windows.add(QStringLiteral("TfrmfenxiGzhbUn"), [](ShellContext &ctx) { return new TfrmfenxiGzhbUn(ctx); });
-    windows.add(QStringLiteral("TfrmfenxiJczdy"), [](ShellContext &) { return new TfrmfenxiJczdy; });
+    windows.add(u"TfrmFenxiBz"_s, [](ShellContext &ctx) { return new TfrmFenxiBz(ctx); });
+    windows.add(u"TfrmFenxiLd"_s, [](ShellContext &ctx) { return new TfrmFenxiLd(ctx); });
+    windows.add(u"TfrmfenxiLdGs"_s, [](ShellContext &ctx) { return new TfrmfenxiLdGs(ctx.dm.db()); });
+    windows.add(u"TfrmFenxiGz"_s, [](ShellContext &ctx) { return new TfrmFenxiGz(ctx); });
+    windows.add(u"TfrmfenxiGzXm"_s, [](ShellContext &ctx) { return new TfrmfenxiGzXm(ctx); });
+    windows.add(u"TfrmfenxiGzGc"_s, [](ShellContext &ctx) { return new TfrmfenxiGzGc(ctx); });
+    windows.add(u"TfrmfenxiGzZz"_s, [](ShellContext &ctx) { return new TfrmfenxiGzZz(ctx); });
+    windows.add(u"TfrmfenxiGzElse"_s, [](ShellContext &ctx) { return new TfrmfenxiGzElse(ctx); });
+    windows.add(u"TfrmFenxiGzhb"_s, [](ShellContext &ctx) { return new TfrmFenxiGzhb(ctx); });
+    windows.add(u"TfrmfenxiGzhbUn"_s, [](ShellContext &ctx) { return new TfrmfenxiGzhbUn(ctx); });
+    windows.add(u"TfrmfenxiJczdy"_s, [](ShellContext &) { return new TfrmfenxiJczdy; });
     for (const FieldStatMember &member : moduleStatMembers())
         windows.add(member.window, [window = member.window](ShellContext &ctx) { return newModuleStatForm(ctx, window); });
-    windows.add(QStringLiteral("TfrmfenxiLizhi"), [](ShellContext &ctx) { return new TfrmfenxiLizhi(ctx); });
-    windows.add(QStringLiteral("TfrmFenxiJchx"), [](ShellContext &ctx) { return new TfrmFenxiJchx(ctx); });
-    windows.add(QStringLiteral("TfrmfenxibxHx"), [](ShellContext &ctx) { return new TfrmfenxibxHx(ctx); });
-    windows.add(QStringLiteral("TfrmFenxibxBm"), [](ShellContext &ctx) { return new TfrmFenxibxBm(ctx); });
-    windows.add(QStringLiteral("TfrmfenxiKaoqin"), [](ShellContext &ctx) { return new TfrmfenxiKaoqin(ctx); });
-    windows.add(QStringLiteral("TfrmFenxiJcEasy"), newRewardStatForm);
+    windows.add(u"TfrmfenxiLizhi"_s, [](ShellContext &ctx) { return new TfrmfenxiLizhi(ctx); });
+    windows.add(u"TfrmFenxiJchx"_s, [](ShellContext &ctx) { return new TfrmFenxiJchx(ctx); });
+    windows.add(u"TfrmfenxibxHx"_s, [](ShellContext &ctx) { return new TfrmfenxibxHx(ctx); });
+    windows.add(u"TfrmFenxibxBm"_s, [](ShellContext &ctx) { return new TfrmFenxibxBm(ctx); });
+    windows.add(u"TfrmfenxiKaoqin"_s, [](ShellContext &ctx) { return new TfrmfenxiKaoqin(ctx); });
+    windows.add(u"TfrmFenxiJcEasy"_s, newRewardStatForm);
 }

@@ -13,14 +13,16 @@
 #include <QPushButton>
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Icon = Prompt::Icon;
 
 // Settings that the initialisation keeps.
-const QStringList kKeptTables = {QStringLiteral("管理员"),       QStringLiteral("部门设置"), QStringLiteral("人事档案界面"),
-                                 QStringLiteral("综合查询条件"), QStringLiteral("公司信息"), QStringLiteral("职务"),
-                                 QStringLiteral("总工龄")};
+const QStringList kKeptTables = {u"管理员"_s,       u"部门设置"_s, u"人事档案界面"_s,
+                                 u"综合查询条件"_s, u"公司信息"_s, u"职务"_s,
+                                 u"总工龄"_s};
 
 // A value a column of `kind` takes.
 QVariant sampleValue(const QString &kind, int n)
@@ -28,9 +30,9 @@ QVariant sampleValue(const QString &kind, int n)
     if (kind == QLatin1String("text") || kind == QLatin1String("memo"))
         return QString::number(n);
     if (kind == QLatin1String("date"))
-        return QStringLiteral("2024-01-02");
+        return u"2024-01-02"_s;
     if (kind == QLatin1String("timestamp"))
-        return QStringLiteral("2024-01-02 08:00:00");
+        return u"2024-01-02 08:00:00"_s;
     if (kind == QLatin1String("boolean"))
         return true;
     return n;
@@ -46,7 +48,7 @@ void seedRow(Db &db, const QString &table, int n)
     QVariantList values;
     for (const ColumnDef &c : def->columns) {
         if (c.notNull && c.kind != QLatin1String("autokey")) {
-            columns << QStringLiteral("[%1]").arg(c.name);
+            columns << u"[%1]"_s.arg(c.name);
             values << sampleValue(c.kind, n);
         }
     }
@@ -54,12 +56,12 @@ void seedRow(Db &db, const QString &table, int n)
         if (!columns.isEmpty())
             break;
         if (c.kind != QLatin1String("autokey") && c.kind != QLatin1String("blob")) {
-            columns << QStringLiteral("[%1]").arg(c.name);
+            columns << u"[%1]"_s.arg(c.name);
             values << sampleValue(c.kind, n);
         }
     }
-    QStringList marks(columns.size(), QStringLiteral("?"));
-    db.exec(QStringLiteral("insert into [%1] (%2) values (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+    QStringList marks(columns.size(), u"?"_s);
+    db.exec(u"insert into [%1] (%2) values (%3)"_s.arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
             values);
 }
 
@@ -70,17 +72,17 @@ protected:
         int n = 1;
         for (const QString &table : DataInit::kTables)
             seedRow(db(), table, n++);
-        db().exec(QStringLiteral("insert into [综合查询条件] ([条件名称],[条件内容]) values (?,?)"),
-                  {QStringLiteral("在职"), QStringLiteral("[状态]='在职'")});
-        seedRow(db(), QStringLiteral("职务"), 1);
-        seedRow(db(), QStringLiteral("总工龄"), 1);
-        db().exec(QStringLiteral("update [系统信息] set [编号值]=57"));
+        db().exec(u"insert into [综合查询条件] ([条件名称],[条件内容]) values (?,?)"_s,
+                  {u"在职"_s, u"[状态]='在职'"_s});
+        seedRow(db(), u"职务"_s, 1);
+        seedRow(db(), u"总工龄"_s, 1);
+        db().exec(u"update [系统信息] set [编号值]=57"_s);
         for (const QString &table : kKeptTables)
             kept.insert(table, count(table));
     }
 
-    int count(const QString &table) { return db().scalar(QStringLiteral("select count(*) from [%1]").arg(table)).toInt(); }
-    int counter() { return db().scalar(QStringLiteral("select [编号值] from [系统信息]")).toInt(); }
+    int count(const QString &table) { return db().scalar(u"select count(*) from [%1]"_s.arg(table)).toInt(); }
+    int counter() { return db().scalar(u"select [编号值] from [系统信息]"_s).toInt(); }
     void expectKept()
     {
         for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
@@ -104,12 +106,12 @@ protected:
         for (const QString &table : DataInit::kTables)
             EXPECT_EQ(count(table), 0) << table.toStdString();
         EXPECT_EQ(counter(), 1);
-        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [系统信息]")).toInt(), 1);
+        EXPECT_EQ(db().scalar(u"select count(*) from [系统信息]"_s).toInt(), 1);
         expectKept();
     }
     void dropTable(const QString &table)
     {
-        db().execRaw(QStringLiteral("drop table \"%1\"").arg(table));
+        db().execRaw(u"drop table \"%1\""_s.arg(table));
     }
 
     QHash<QString, int> kept;
@@ -121,11 +123,11 @@ TEST(DataInitTables, FortySixDistinctTablesOfTheSchemaInTheirOrder)
     EXPECT_EQ(QSet<QString>(DataInit::kTables.cbegin(), DataInit::kTables.cend()).size(), 46);
     for (const QString &table : DataInit::kTables)
         EXPECT_NE(shippedSchema().table(table), nullptr) << table.toStdString();
-    EXPECT_EQ(DataInit::kTables.first(), QStringLiteral("本单位工龄"));
-    EXPECT_EQ(DataInit::kTables.at(14), QStringLiteral("人事档案"));
-    EXPECT_EQ(DataInit::kTables.at(34), QStringLiteral("历史记录"));
-    EXPECT_EQ(DataInit::kTables.last(), QStringLiteral("职称评定"));
-    EXPECT_EQ(DataInit::deleteStatement(QStringLiteral("好友")), QStringLiteral("delete from 好友"));
+    EXPECT_EQ(DataInit::kTables.first(), u"本单位工龄"_s);
+    EXPECT_EQ(DataInit::kTables.at(14), u"人事档案"_s);
+    EXPECT_EQ(DataInit::kTables.at(34), u"历史记录"_s);
+    EXPECT_EQ(DataInit::kTables.last(), u"职称评定"_s);
+    EXPECT_EQ(DataInit::deleteStatement(u"好友"_s), u"delete from 好友"_s);
     for (const QString &table : kKeptTables)
         EXPECT_FALSE(DataInit::kTables.contains(table)) << table.toStdString();
 }
@@ -139,7 +141,7 @@ TEST_P(DataInitTest, RunEmptiesTheBusinessDataAndRestartsTheCounter)
 TEST_P(DataInitTest, MissingTableEmptiesNothingAndKeepsTheCounter)
 {
     // The last table: the 45 deletes before it are undone with it.
-    const QString missing = QStringLiteral("职称评定");
+    const QString missing = u"职称评定"_s;
     dropTable(missing);
     try {
         DataInit::run(db());
@@ -159,7 +161,7 @@ protected:
         DataInitTest::prepare();
         windows = std::make_unique<WindowRegistry>(dm);
         registerDataInit(*windows);
-        dialog = windows->as<TfrmInit>(QStringLiteral("TfrmInit"));
+        dialog = windows->as<TfrmInit>(u"TfrmInit"_s);
         ASSERT_NE(dialog, nullptr);
     }
     void TearDown() override
@@ -187,7 +189,7 @@ TEST_P(InitDialog, ButtonFollowsTheConsentAndEveryShowingStartsUnticked)
     for (int showing = 0; showing < 2; ++showing) {
         SCOPED_TRACE(showing);
         showActive(dialog);
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("数据初始化"));
+        EXPECT_EQ(dialog->windowTitle(), u"数据初始化"_s);
         EXPECT_FALSE(consent()->isChecked());
         EXPECT_FALSE(runButton()->isEnabled());
         consent()->click();
@@ -208,8 +210,8 @@ TEST_P(InitDialog, NoChangesNothing)
     consentAndRun();
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.last().kind, ScriptedPrompt::Kind::Question);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("是否继续进行【数据初始化】？"));
-    EXPECT_EQ(prompts.last().caption, QStringLiteral("确认"));
+    EXPECT_EQ(prompts.last().text, u"是否继续进行【数据初始化】？"_s);
+    EXPECT_EQ(prompts.last().caption, u"确认"_s);
     EXPECT_EQ(prompts.last().buttons, Prompt::Buttons::YesNo);
     EXPECT_EQ(prompts.last().icon, Icon::Exclamation);
     EXPECT_TRUE(dialog->isVisible());
@@ -221,8 +223,8 @@ TEST_P(InitDialog, YesEmptiesTheTablesAndCloses)
     prompts.answer(Prompt::Answer::Yes);
     consentAndRun();
     ASSERT_EQ(prompts.shown().size(), 2);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("数据初始化成功！"));
-    EXPECT_EQ(prompts.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(prompts.last().text, u"数据初始化成功！"_s);
+    EXPECT_EQ(prompts.last().caption, u"提示"_s);
     EXPECT_EQ(prompts.last().icon, Icon::Information);
     EXPECT_FALSE(dialog->isVisible());
     expectEmptied();
@@ -230,16 +232,16 @@ TEST_P(InitDialog, YesEmptiesTheTablesAndCloses)
 
 TEST_P(InitDialog, MissingTableShowsTheDatabaseMessageAndKeepsEveryRow)
 {
-    dropTable(QStringLiteral("招聘录用"));
+    dropTable(u"招聘录用"_s);
     prompts.answer(Prompt::Answer::Yes);
     consentAndRun();
     ASSERT_EQ(prompts.shown().size(), 2);
-    EXPECT_EQ(prompts.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(prompts.last().caption, u"错误"_s);
     EXPECT_EQ(prompts.last().icon, Icon::Error);
-    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("招聘录用"))) << prompts.last().text.toStdString();
-    EXPECT_FALSE(prompts.texts().contains(QStringLiteral("数据初始化成功！")));
+    EXPECT_TRUE(prompts.last().text.contains(u"招聘录用"_s)) << prompts.last().text.toStdString();
+    EXPECT_FALSE(prompts.texts().contains(u"数据初始化成功！"_s));
     EXPECT_TRUE(dialog->isVisible());
-    expectUntouched(QStringLiteral("招聘录用"));
+    expectUntouched(u"招聘录用"_s);
 }
 
 KORVAN_ENGINES(DataInitTest);

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char *const kEditButtons[] = {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4",
@@ -54,12 +56,12 @@ protected:
     void prepare() override
     {
         root = rootDepartmentId(db());
-        production = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
-        workshop = insertDepartment(db(), production, QStringLiteral("一车间"), 1);
-        const int shift = insertDepartment(db(), workshop, QStringLiteral("甲班"), 1);
-        insertDepartment(db(), shift, QStringLiteral("一组"), 1);
-        insertDepartment(db(), production, QStringLiteral("二车间"), 2);
-        insertDepartment(db(), root, QStringLiteral("销售部"), 2);
+        production = insertDepartment(db(), root, u"生产部"_s, 1);
+        workshop = insertDepartment(db(), production, u"一车间"_s, 1);
+        const int shift = insertDepartment(db(), workshop, u"甲班"_s, 1);
+        insertDepartment(db(), shift, u"一组"_s, 1);
+        insertDepartment(db(), production, u"二车间"_s, 2);
+        insertDepartment(db(), root, u"销售部"_s, 2);
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerDepartmentEditor(*windows);
@@ -73,14 +75,14 @@ protected:
     // Opens the editor as the navigator does: data first, then shown.
     TfrmDepartSet *open()
     {
-        auto *w = windows->as<TfrmDepartSet>(QStringLiteral("TfrmDepartSet"));
+        auto *w = windows->as<TfrmDepartSet>(u"TfrmDepartSet"_s);
         w->preload();
         w->show();
         return w;
     }
     QTreeWidget *tree() { return child<QTreeWidget>(editor(), "TreeView1"); }
-    QWidget *editor() { return windows->window(QStringLiteral("TfrmDepartSet")); }
-    TfrmAddBookType *dialog() { return windows->as<TfrmAddBookType>(QStringLiteral("TfrmAddBookType")); }
+    QWidget *editor() { return windows->window(u"TfrmDepartSet"_s); }
+    TfrmAddBookType *dialog() { return windows->as<TfrmAddBookType>(u"TfrmAddBookType"_s); }
     QString label(const char *name) { return child<QLabel>(editor(), name)->text(); }
     QStringList items(const char *list)
     {
@@ -139,10 +141,10 @@ protected:
     }
     QString column(int id, const char *name)
     {
-        const QVariant v = db().scalar(QStringLiteral("select [%1] from [部门设置] where [ID]=?").arg(QString::fromUtf8(name)), {id});
-        return v.isNull() ? QStringLiteral("<null>") : v.toString();
+        const QVariant v = db().scalar(u"select [%1] from [部门设置] where [ID]=?"_s.arg(QString::fromUtf8(name)), {id});
+        return v.isNull() ? u"<null>"_s : v.toString();
     }
-    int departmentCount() { return db().scalar(QStringLiteral("select count(*) from [部门设置]")).toInt(); }
+    int departmentCount() { return db().scalar(u"select count(*) from [部门设置]"_s).toInt(); }
 
     std::unique_ptr<WindowRegistry> windows;
     ScriptedPrompt script;
@@ -151,64 +153,64 @@ protected:
 
 TEST_P(DepartmentEditor, OpensOnTheRootWithItsCard)
 {
-    db().exec(QStringLiteral("update [部门设置] set [分类号]='12',[部门编号]='P-01',[大类]=? where [ID]=?"),
-              {QStringLiteral("生产\n装配"), production});
-    db().exec(QStringLiteral("insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,'主任',1)"),
-              {production, QStringLiteral("总公司\\生产部")});
+    db().exec(u"update [部门设置] set [分类号]='12',[部门编号]='P-01',[大类]=? where [ID]=?"_s,
+              {u"生产\n装配"_s, production});
+    db().exec(u"insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,'主任',1)"_s,
+              {production, u"总公司\\生产部"_s});
     // 三车间 comes first in the tree by its number but last among the
     // sub-departments, which follow [ID].
-    insertDepartment(db(), production, QStringLiteral("三车间"), 0);
+    insertDepartment(db(), production, u"三车间"_s, 0);
     TfrmDepartSet *w = open();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("部门设置"));
+    EXPECT_EQ(w->windowTitle(), u"部门设置"_s);
     EXPECT_TRUE(w->windowState().testFlag(Qt::WindowMaximized));
-    EXPECT_EQ(outline(), QStringLiteral("总公司\n\t生产部\n\t\t三车间\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t\t二车间\n\t销售部\n"));
-    EXPECT_EQ(node(QStringLiteral("总公司\\生产部"))->data(0, kTreeIdRole).toInt(), production);
-    EXPECT_EQ(label("Label1"), QStringLiteral("总公司"));
-    EXPECT_EQ(items("ListView1"), (QStringList{QStringLiteral("生产部"), QStringLiteral("销售部")}));
+    EXPECT_EQ(outline(), u"总公司\n\t生产部\n\t\t三车间\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t\t二车间\n\t销售部\n"_s);
+    EXPECT_EQ(node(u"总公司\\生产部"_s)->data(0, kTreeIdRole).toInt(), production);
+    EXPECT_EQ(label("Label1"), u"总公司"_s);
+    EXPECT_EQ(items("ListView1"), (QStringList{u"生产部"_s, u"销售部"_s}));
 
-    clickNode(QStringLiteral("总公司\\生产部"));
-    EXPECT_EQ(label("Label1"), QStringLiteral("生产部"));
-    EXPECT_EQ(label("Label4"), QStringLiteral("12"));
-    EXPECT_EQ(label("Label6"), QStringLiteral("P-01"));
-    EXPECT_EQ(child<QPlainTextEdit>(w, "Memo1")->toPlainText(), QStringLiteral("生产\n装配"));
-    EXPECT_EQ(items("ListView2"), QStringList{QStringLiteral("主任(1)")});
-    EXPECT_EQ(items("ListView1"), (QStringList{QStringLiteral("一车间"), QStringLiteral("二车间"), QStringLiteral("三车间")}));
+    clickNode(u"总公司\\生产部"_s);
+    EXPECT_EQ(label("Label1"), u"生产部"_s);
+    EXPECT_EQ(label("Label4"), u"12"_s);
+    EXPECT_EQ(label("Label6"), u"P-01"_s);
+    EXPECT_EQ(child<QPlainTextEdit>(w, "Memo1")->toPlainText(), u"生产\n装配"_s);
+    EXPECT_EQ(items("ListView2"), QStringList{u"主任(1)"_s});
+    EXPECT_EQ(items("ListView1"), (QStringList{u"一车间"_s, u"二车间"_s, u"三车间"_s}));
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(DepartmentEditor, AnEmptyTableGetsItsRootAndTheRootsChildrenTheirPlaces)
 {
-    db().exec(QStringLiteral("delete from [部门设置]"));
+    db().exec(u"delete from [部门设置]"_s);
     open();
     EXPECT_EQ(tree()->topLevelItemCount(), 0);
 
     QString caption;
-    clickAndSave("SpeedButton2", QStringLiteral("新公司"), QStringLiteral("C01"), &caption);
-    EXPECT_EQ(caption, QStringLiteral("增加同级部门"));
+    clickAndSave("SpeedButton2", u"新公司"_s, u"C01"_s, &caption);
+    EXPECT_EQ(caption, u"增加同级部门"_s);
     ASSERT_EQ(departmentCount(), 1);
-    const int top = db().scalar(QStringLiteral("select [ID] from [部门设置]")).toInt();
+    const int top = db().scalar(u"select [ID] from [部门设置]"_s).toInt();
     const std::pair<const char *, const char *> expected[] = {
         {"父号", "0"},  {"顺序号", "2"},  {"宽度", "60"},      {"高度", "50"},     {"形状", "Rectangle"},
         {"颜色", "16777215"}, {"分类号", "0"}, {"分类名称", "新公司"}, {"部门编号", "C01"},
     };
     for (const auto &[name, value] : expected)
         EXPECT_EQ(column(top, name), QString::fromUtf8(value)) << name;
-    EXPECT_EQ(outline(), QStringLiteral("新公司\n"));
-    EXPECT_EQ(label("Label1"), QStringLiteral("新公司"));
-    EXPECT_EQ(label("Label6"), QStringLiteral("C01"));
+    EXPECT_EQ(outline(), u"新公司\n"_s);
+    EXPECT_EQ(label("Label1"), u"新公司"_s);
+    EXPECT_EQ(label("Label6"), u"C01"_s);
 
-    clickAndSave("SpeedButton3", QStringLiteral("一部"), {}, &caption);
-    EXPECT_EQ(caption, QStringLiteral("增加下级部门"));
-    clickNode(QStringLiteral("新公司"));
-    clickAndSave("SpeedButton3", QStringLiteral("二部"));
+    clickAndSave("SpeedButton3", u"一部"_s, {}, &caption);
+    EXPECT_EQ(caption, u"增加下级部门"_s);
+    clickNode(u"新公司"_s);
+    clickAndSave("SpeedButton3", u"二部"_s);
     QStringList children;
-    const Rows rows = db().query(QStringLiteral("select [分类名称],[父号],[顺序号] from [部门设置] where [父号]<>0 order by [ID]"));
+    const Rows rows = db().query(u"select [分类名称],[父号],[顺序号] from [部门设置] where [父号]<>0 order by [ID]"_s);
     for (const QVariantList &r : rows.data)
         children << r.at(0).toString() + QLatin1Char('/') + r.at(1).toString() + QLatin1Char('/') + r.at(2).toString();
-    EXPECT_EQ(children, (QStringList{QStringLiteral("一部/%1/2").arg(top), QStringLiteral("二部/%1/3").arg(top)}));
-    EXPECT_EQ(outline(), QStringLiteral("新公司\n\t一部\n\t二部\n"));
+    EXPECT_EQ(children, (QStringList{u"一部/%1/2"_s.arg(top), u"二部/%1/3"_s.arg(top)}));
+    EXPECT_EQ(outline(), u"新公司\n\t一部\n\t二部\n"_s);
     EXPECT_EQ(tree()->currentItem()->data(0, kTreeIdRole).toInt(),
-              db().scalar(QStringLiteral("select [ID] from [部门设置] where [分类名称]='二部'")).toInt());
+              db().scalar(u"select [ID] from [部门设置] where [分类名称]='二部'"_s).toInt());
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -227,11 +229,11 @@ TEST_P(DepartmentEditor, TheRootHasNoSiblingAndCannotBeDeleted)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
         script.clear();
-        clickNode(QStringLiteral("总公司"));
+        clickNode(u"总公司"_s);
         click(editor(), c.button);
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     }
     EXPECT_EQ(watch.shown, 0);
@@ -240,18 +242,18 @@ TEST_P(DepartmentEditor, TheRootHasNoSiblingAndCannotBeDeleted)
 
 TEST_P(DepartmentEditor, DeletingADepartmentTakesItsSubtreeAfterTheQuestion)
 {
-    db().exec(QStringLiteral("insert into [人事档案] ([编号],[所属部门]) values ('1001',?)"),
-              {QStringLiteral("总公司\\生产部\\一车间\\甲班")});
-    db().exec(QStringLiteral("insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,'主任',1)"),
-              {production, QStringLiteral("总公司\\生产部")});
+    db().exec(u"insert into [人事档案] ([编号],[所属部门]) values ('1001',?)"_s,
+              {u"总公司\\生产部\\一车间\\甲班"_s});
+    db().exec(u"insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,'主任',1)"_s,
+              {production, u"总公司\\生产部"_s});
     open();
-    clickNode(QStringLiteral("总公司\\生产部"));
+    clickNode(u"总公司\\生产部"_s);
 
     click(editor(), "SpeedButton5"); // the script answers No
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除【总公司\\生产部】？子部门也将随之删除！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("删除提示"));
+    EXPECT_EQ(script.last().text, u"是否确定删除【总公司\\生产部】？子部门也将随之删除！"_s);
+    EXPECT_EQ(script.last().caption, u"删除提示"_s);
     EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(departmentCount(), 7);
@@ -259,31 +261,31 @@ TEST_P(DepartmentEditor, DeletingADepartmentTakesItsSubtreeAfterTheQuestion)
     script.answer(Prompt::Answer::Yes);
     click(editor(), "SpeedButton5");
     EXPECT_EQ(departmentCount(), 2);
-    EXPECT_EQ(outline(), QStringLiteral("总公司\n\t销售部\n"));
+    EXPECT_EQ(outline(), u"总公司\n\t销售部\n"_s);
     // The card still shows the deleted department.
-    EXPECT_EQ(label("Label1"), QStringLiteral("生产部"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [人事档案] where [编号]='1001'")).toString(),
-              QStringLiteral("总公司\\生产部\\一车间\\甲班"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [部门编制] where [bmid]=?"), {production}).toInt(), 1);
+    EXPECT_EQ(label("Label1"), u"生产部"_s);
+    EXPECT_EQ(db().scalar(u"select [所属部门] from [人事档案] where [编号]='1001'"_s).toString(),
+              u"总公司\\生产部\\一车间\\甲班"_s);
+    EXPECT_EQ(db().scalar(u"select count(*) from [部门编制] where [bmid]=?"_s, {production}).toInt(), 1);
 }
 
 TEST_P(DepartmentEditor, ARefusedDeleteKeepsEveryRowAndTheTree)
 {
     // 甲班 goes after 一组 and 二车间: some rows are gone by then.
-    DbRefusal refusal(db(), QStringLiteral("部门设置"), QStringLiteral("delete"), QStringLiteral("old.\"分类名称\" = '甲班'"),
-                      QStringLiteral("甲班不能删除"));
+    DbRefusal refusal(db(), u"部门设置"_s, u"delete"_s, u"old.\"分类名称\" = '甲班'"_s,
+                      u"甲班不能删除"_s);
     open();
     const QString before = outline();
-    clickNode(QStringLiteral("总公司\\生产部"));
+    clickNode(u"总公司\\生产部"_s);
     script.answer(Prompt::Answer::Yes);
     click(editor(), "SpeedButton5");
     ASSERT_EQ(script.shown().size(), 2);
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("甲班不能删除"))) << script.last().text.toStdString();
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_TRUE(script.last().text.contains(u"甲班不能删除"_s)) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, u"错误"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
     EXPECT_EQ(departmentCount(), 7);
     EXPECT_EQ(outline(), before);
-    EXPECT_EQ(tree()->currentItem(), node(QStringLiteral("总公司\\生产部")));
+    EXPECT_EQ(tree()->currentItem(), node(u"总公司\\生产部"_s));
 }
 
 TEST_P(DepartmentEditor, MovesAreStoredAndSurviveReopening)
@@ -295,19 +297,19 @@ TEST_P(DepartmentEditor, MovesAreStoredAndSurviveReopening)
     const Case cases[] = {{"distinct", 1, 2}, {"equal", 5, 5}, {"Null", QVariant(), QVariant()}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        db().exec(QStringLiteral("update [部门设置] set [顺序号]=? where [分类名称]='一车间'"), {c.first});
-        db().exec(QStringLiteral("update [部门设置] set [顺序号]=? where [分类名称]='二车间'"), {c.second});
+        db().exec(u"update [部门设置] set [顺序号]=? where [分类名称]='一车间'"_s, {c.first});
+        db().exec(u"update [部门设置] set [顺序号]=? where [分类名称]='二车间'"_s, {c.second});
         open();
-        clickNode(QStringLiteral("总公司\\生产部\\二车间"));
+        clickNode(u"总公司\\生产部\\二车间"_s);
         click(editor(), "SpeedButton7");
-        const QString moved = QStringLiteral("总公司\n\t生产部\n\t\t二车间\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t销售部\n");
+        const QString moved = u"总公司\n\t生产部\n\t\t二车间\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t销售部\n"_s;
         EXPECT_EQ(outline(), moved);
-        EXPECT_EQ(tree()->currentItem(), node(QStringLiteral("总公司\\生产部\\二车间")));
-        EXPECT_TRUE(node(QStringLiteral("总公司\\生产部\\一车间\\甲班"))->isExpanded());
+        EXPECT_EQ(tree()->currentItem(), node(u"总公司\\生产部\\二车间"_s));
+        EXPECT_TRUE(node(u"总公司\\生产部\\一车间\\甲班"_s)->isExpanded());
 
         // The first sibling does not go up, the last does not go down.
         click(editor(), "SpeedButton7");
-        clickNode(QStringLiteral("总公司\\生产部\\一车间"));
+        clickNode(u"总公司\\生产部\\一车间"_s);
         click(editor(), "SpeedButton8");
         EXPECT_EQ(outline(), moved);
 
@@ -316,11 +318,11 @@ TEST_P(DepartmentEditor, MovesAreStoredAndSurviveReopening)
         EXPECT_EQ(outline(), moved);
 
         // And back down again.
-        clickNode(QStringLiteral("总公司\\生产部\\二车间"));
+        clickNode(u"总公司\\生产部\\二车间"_s);
         click(editor(), "SpeedButton8");
         editor()->hide();
         open();
-        EXPECT_EQ(outline(), QStringLiteral("总公司\n\t生产部\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t\t二车间\n\t销售部\n"));
+        EXPECT_EQ(outline(), u"总公司\n\t生产部\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t\t二车间\n\t销售部\n"_s);
         editor()->hide();
     }
     EXPECT_TRUE(script.shown().isEmpty());
@@ -329,12 +331,12 @@ TEST_P(DepartmentEditor, MovesAreStoredAndSurviveReopening)
 TEST_P(DepartmentEditor, ANameWithAnApostropheIsAddedAndRenamed)
 {
     open();
-    clickNode(QStringLiteral("总公司\\销售部"));
-    clickAndSave("SpeedButton3", QStringLiteral("O'Brien部"), QStringLiteral("N'1"));
-    const int id = db().scalar(QStringLiteral("select [ID] from [部门设置] where [分类名称]=?"), {QStringLiteral("O'Brien部")}).toInt();
+    clickNode(u"总公司\\销售部"_s);
+    clickAndSave("SpeedButton3", u"O'Brien部"_s, u"N'1"_s);
+    const int id = db().scalar(u"select [ID] from [部门设置] where [分类名称]=?"_s, {u"O'Brien部"_s}).toInt();
     ASSERT_NE(id, 0);
-    EXPECT_EQ(column(id, "部门编号"), QStringLiteral("N'1"));
-    EXPECT_EQ(label("Label1"), QStringLiteral("O'Brien部"));
+    EXPECT_EQ(column(id, "部门编号"), u"N'1"_s);
+    EXPECT_EQ(label("Label1"), u"O'Brien部"_s);
 
     QString caption;
     TfrmAddBookType *d = dialog();
@@ -342,25 +344,25 @@ TEST_P(DepartmentEditor, ANameWithAnApostropheIsAddedAndRenamed)
     whenShown(d, [d, &prefilled] {
         prefilled = d->Edit2()->text() + QLatin1Char('|') + d->Edit3()->text() + QLatin1Char('|') + d->Edit1()->text();
         d->Edit2()->selectAll();
-        typeText(d->Edit2(), QStringLiteral("O'Brien's部"));
-        d->Memo1()->setPlainText(QStringLiteral("it's 销售"));
+        typeText(d->Edit2(), u"O'Brien's部"_s);
+        d->Memo1()->setPlainText(u"it's 销售"_s);
         child<QPushButton>(d, "BitBtn1")->click();
     });
     click(editor(), "SpeedButton4");
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("修改当前部门"));
-    EXPECT_EQ(prefilled, QStringLiteral("O'Brien部|N'1|0"));
-    EXPECT_EQ(column(id, "分类名称"), QStringLiteral("O'Brien's部"));
-    EXPECT_EQ(column(id, "大类"), QStringLiteral("it's 销售"));
-    EXPECT_EQ(node(QStringLiteral("总公司\\销售部\\O'Brien's部"))->data(0, kTreeIdRole).toInt(), id);
-    EXPECT_EQ(label("Label1"), QStringLiteral("O'Brien's部"));
-    EXPECT_EQ(child<QPlainTextEdit>(editor(), "Memo1")->toPlainText(), QStringLiteral("it's 销售"));
+    EXPECT_EQ(d->windowTitle(), u"修改当前部门"_s);
+    EXPECT_EQ(prefilled, u"O'Brien部|N'1|0"_s);
+    EXPECT_EQ(column(id, "分类名称"), u"O'Brien's部"_s);
+    EXPECT_EQ(column(id, "大类"), u"it's 销售"_s);
+    EXPECT_EQ(node(u"总公司\\销售部\\O'Brien's部"_s)->data(0, kTreeIdRole).toInt(), id);
+    EXPECT_EQ(label("Label1"), u"O'Brien's部"_s);
+    EXPECT_EQ(child<QPlainTextEdit>(editor(), "Memo1")->toPlainText(), u"it's 销售"_s);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(DepartmentEditor, TextsTheTableCannotHoldAreRefusedAtTheirBoxes)
 {
     const QString fifty(50, QChar(0x90E8));
-    const QString wide = QString::fromUcs4(U"\U00020000").repeated(49) + QStringLiteral("部"); // 50 characters
+    const QString wide = QString::fromUcs4(U"\U00020000").repeated(49) + u"部"_s; // 50 characters
     struct Case {
         const char *what;
         QString name, number, function;
@@ -368,15 +370,15 @@ TEST_P(DepartmentEditor, TextsTheTableCannotHoldAreRefusedAtTheirBoxes)
         const char *focus; // the box refused
     };
     const Case cases[] = {
-        {"a name past its column", QString(60, QChar(0x90E8)), QStringLiteral("A01"), QString(),
+        {"a name past its column", QString(60, QChar(0x90E8)), u"A01"_s, QString(),
          "【部门名称】的内容超过 50 个字符，不能保存！", "Edit2"},
-        {"half a character in the number", fifty, QStringLiteral("A") + QChar(0xD840), QString(),
+        {"half a character in the number", fifty, u"A"_s + QChar(0xD840), QString(),
          "【部门编号】含有不完整的字符，不能保存！", "Edit3"},
-        {"a control character in the function", fifty, QStringLiteral("A01"), QStringLiteral("生产") + QChar(0x01),
+        {"a control character in the function", fifty, u"A01"_s, u"生产"_s + QChar(0x01),
          "【部门职能】含有不能保存的控制字符！", "Memo1"},
     };
     open();
-    clickNode(QStringLiteral("总公司\\销售部"));
+    clickNode(u"总公司\\销售部"_s);
     TfrmAddBookType *d = dialog();
     QString typed;
     QStringList refusals;
@@ -399,8 +401,8 @@ TEST_P(DepartmentEditor, TextsTheTableCannotHoldAreRefusedAtTheirBoxes)
         }
         // Corrected, the department is added.
         d->Edit2()->setText(wide);
-        d->Edit3()->setText(QStringLiteral("A01"));
-        d->Memo1()->setPlainText(QStringLiteral("生产\n\t装配"));
+        d->Edit3()->setText(u"A01"_s);
+        d->Memo1()->setPlainText(u"生产\n\t装配"_s);
         child<QPushButton>(d, "BitBtn1")->click();
     }, &stillOpen);
     click(editor(), "SpeedButton3");
@@ -409,34 +411,34 @@ TEST_P(DepartmentEditor, TextsTheTableCannotHoldAreRefusedAtTheirBoxes)
     ASSERT_EQ(refusals.size(), std::size(cases));
     for (qsizetype i = 0; i < refusals.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
-        EXPECT_EQ(refusals.at(i), QString::fromUtf8(cases[i].message) + QStringLiteral("|提示"));
+        EXPECT_EQ(refusals.at(i), QString::fromUtf8(cases[i].message) + u"|提示"_s);
         EXPECT_EQ(focused.at(i), QString::fromLatin1(cases[i].focus));
     }
     EXPECT_EQ(departmentCount(), 8);
-    const int id = db().scalar(QStringLiteral("select [ID] from [部门设置] where [部门编号]='A01'")).toInt();
+    const int id = db().scalar(u"select [ID] from [部门设置] where [部门编号]='A01'"_s).toInt();
     EXPECT_EQ(column(id, "分类名称"), wide);
-    EXPECT_EQ(column(id, "大类"), QStringLiteral("生产\n\t装配"));
-    EXPECT_EQ(node(QStringLiteral("总公司\\销售部\\") + wide)->data(0, kTreeIdRole).toInt(), id);
+    EXPECT_EQ(column(id, "大类"), u"生产\n\t装配"_s);
+    EXPECT_EQ(node(u"总公司\\销售部\\"_s + wide)->data(0, kTreeIdRole).toInt(), id);
 }
 
 TEST_P(DepartmentEditor, ARefusedRenameKeepsTheNodeAndTheRow)
 {
-    db().exec(QStringLiteral("update [部门设置] set [分类号]='0'"));
-    DbRefusal refusal(db(), QStringLiteral("部门设置"), QStringLiteral("update"), QStringLiteral("new.\"分类名称\" = '坏名'"),
-                      QStringLiteral("名称被拒绝"));
+    db().exec(u"update [部门设置] set [分类号]='0'"_s);
+    DbRefusal refusal(db(), u"部门设置"_s, u"update"_s, u"new.\"分类名称\" = '坏名'"_s,
+                      u"名称被拒绝"_s);
     open();
-    clickNode(QStringLiteral("总公司\\销售部"));
+    clickNode(u"总公司\\销售部"_s);
     TfrmAddBookType *d = dialog();
     whenShown(d, [d] {
-        d->Edit1()->setText(QStringLiteral("7"));
-        d->Edit2()->setText(QStringLiteral("坏名"));
+        d->Edit1()->setText(u"7"_s);
+        d->Edit2()->setText(u"坏名"_s);
         child<QPushButton>(d, "BitBtn1")->click();
     });
     click(editor(), "SpeedButton4");
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
-    EXPECT_NE(node(QStringLiteral("总公司\\销售部")), nullptr);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [分类号] from [部门设置] where [分类名称]='销售部'")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(script.last().caption, u"错误"_s);
+    EXPECT_NE(node(u"总公司\\销售部"_s), nullptr);
+    EXPECT_EQ(db().scalar(u"select [分类号] from [部门设置] where [分类名称]='销售部'"_s).toString(), u"0"_s);
 }
 
 TEST_P(DepartmentEditor, WithoutAChosenNodeTheButtonsDoNothing)
@@ -446,11 +448,11 @@ TEST_P(DepartmentEditor, WithoutAChosenNodeTheButtonsDoNothing)
     DialogWatch watch({dialog()});
     for (const char *button : kEditButtons)
         click(editor(), button);
-    EXPECT_EQ(outline(), QStringLiteral("总公司\n\t生产部\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t\t二车间\n\t销售部\n"));
+    EXPECT_EQ(outline(), u"总公司\n\t生产部\n\t\t一车间\n\t\t\t甲班\n\t\t\t\t一组\n\t\t二车间\n\t销售部\n"_s);
 
     // An empty tree: only the two adds do something (the first department).
     editor()->hide();
-    db().exec(QStringLiteral("delete from [部门设置]"));
+    db().exec(u"delete from [部门设置]"_s);
     open();
     for (const char *button : kEditButtons) {
         if (qstrcmp(button, "SpeedButton2") != 0 && qstrcmp(button, "SpeedButton3") != 0)
@@ -464,25 +466,25 @@ TEST_P(DepartmentEditor, WithoutAChosenNodeTheButtonsDoNothing)
 TEST_P(DepartmentEditor, TheEstablishmentDialogGetsTheDepartmentAndItsSaveRefreshesTheCard)
 {
     open();
-    clickNode(QStringLiteral("总公司\\生产部\\一车间"));
+    clickNode(u"总公司\\生产部\\一车间"_s);
     click(editor(), "SpeedButton1");
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("【部门编制】功能暂未提供！")});
+    EXPECT_EQ(script.texts(), QStringList{u"【部门编制】功能暂未提供！"_s});
 
     registerEstablishmentDialog(*windows);
-    auto *bz = windows->as<TfrmDepartBz>(QStringLiteral("TfrmDepartBz"));
+    auto *bz = windows->as<TfrmDepartBz>(u"TfrmDepartBz"_s);
     QString path;
     int id = 0;
     whenShown(bz, [&] {
         path = child<QLineEdit>(bz, "Edit1")->text();
         id = bz->departmentId();
-        db().exec(QStringLiteral("insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,'主任',2)"),
+        db().exec(u"insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,'主任',2)"_s,
                   {workshop, path});
         Q_EMIT bz->saved();
     });
     click(editor(), "SpeedButton1");
-    EXPECT_EQ(path, QStringLiteral("总公司\\生产部\\一车间"));
+    EXPECT_EQ(path, u"总公司\\生产部\\一车间"_s);
     EXPECT_EQ(id, workshop);
-    EXPECT_EQ(items("ListView2"), QStringList{QStringLiteral("主任(2)")});
+    EXPECT_EQ(items("ListView2"), QStringList{u"主任(2)"_s});
 }
 
 KORVAN_ENGINES(DepartmentEditor);

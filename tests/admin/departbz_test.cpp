@@ -20,35 +20,37 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kProduction = QStringLiteral("总公司\\生产部");
-const QString kWorkshop = QStringLiteral("总公司\\生产部\\一车间");
+const QString kProduction = u"总公司\\生产部"_s;
+const QString kWorkshop = u"总公司\\生产部\\一车间"_s;
 
 class EstablishmentDialog : public DataModuleTest {
 protected:
     void prepare() override
     {
         const int root = rootDepartmentId(db());
-        production = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
-        workshop = insertDepartment(db(), production, QStringLiteral("一车间"), 1);
-        const int sales = insertDepartment(db(), root, QStringLiteral("销售部"), 2);
-        const int salesProduction = insertDepartment(db(), sales, QStringLiteral("生产部"), 1);
-        insertDepartment(db(), salesProduction, QStringLiteral("三组"), 1);
+        production = insertDepartment(db(), root, u"生产部"_s, 1);
+        workshop = insertDepartment(db(), production, u"一车间"_s, 1);
+        const int sales = insertDepartment(db(), root, u"销售部"_s, 2);
+        const int salesProduction = insertDepartment(db(), sales, u"生产部"_s, 1);
+        insertDepartment(db(), salesProduction, u"三组"_s, 1);
         for (const char *position : {"经理", "科员", "主管"})
-            db().exec(QStringLiteral("insert into [职务] ([职务]) values (?)"), {QString::fromUtf8(position)});
-        insertPost(production, kProduction, QStringLiteral("主管"), 1);
-        insertPost(workshop, kWorkshop, QStringLiteral("科员"), 8);
-        insertPost(workshop, kWorkshop, QStringLiteral("经理"), 1);
+            db().exec(u"insert into [职务] ([职务]) values (?)"_s, {QString::fromUtf8(position)});
+        insertPost(production, kProduction, u"主管"_s, 1);
+        insertPost(workshop, kWorkshop, u"科员"_s, 8);
+        insertPost(workshop, kWorkshop, u"经理"_s, 1);
 
-        dm.rootDep = QStringLiteral("总公司");
-        dm.op.oprName = QStringLiteral("admin");
-        dm.op.depRight = QStringLiteral("总公司");
-        dm.op.firstDep = QStringLiteral("总公司");
+        dm.rootDep = u"总公司"_s;
+        dm.op.oprName = u"admin"_s;
+        dm.op.depRight = u"总公司"_s;
+        dm.op.firstDep = u"总公司"_s;
         windows = std::make_unique<WindowRegistry>(dm);
-        windows->add(QStringLiteral("TfrmDepart"), [](ShellContext &ctx) { return new TfrmDepart(ctx.dm); });
+        windows->add(u"TfrmDepart"_s, [](ShellContext &ctx) { return new TfrmDepart(ctx.dm); });
         registerEstablishmentDialog(*windows);
-        dialog = windows->as<TfrmDepartBz>(QStringLiteral("TfrmDepartBz"));
+        dialog = windows->as<TfrmDepartBz>(u"TfrmDepartBz"_s);
         ASSERT_NE(dialog, nullptr);
         dialog->prepare(production, kProduction);
     }
@@ -103,7 +105,7 @@ protected:
     // 选择部门, accepting `path` in the picker.
     void pickDepartment(const QString &path)
     {
-        auto *picker = windows->as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+        auto *picker = windows->as<TfrmDepart>(u"TfrmDepart"_s);
         bool stillOpen = false;
         whenShown(
             picker,
@@ -138,29 +140,29 @@ protected:
 
 TEST_P(EstablishmentDialog, ShowsThePositionsACountOfOneAndTheDepartmentsPosts)
 {
-    insertPost(production, kProduction, QStringLiteral("经理"), 2);
+    insertPost(production, kProduction, u"经理"_s, 2);
     showActive(dialog);
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("部门编制"));
+    EXPECT_EQ(dialog->windowTitle(), u"部门编制"_s);
     EXPECT_EQ(dialog->size(), QSize(486, 365));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_EQ(dialog->departmentId(), production);
     EXPECT_EQ(edit("Edit1")->text(), kProduction);
     EXPECT_TRUE(edit("Edit1")->isReadOnly());
-    EXPECT_EQ(child<QToolButton>(dialog, "SpeedButton5")->toolTip(), QStringLiteral("选择部门"));
-    EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QToolButton>(dialog, "SpeedButton5")->toolTip(), u"选择部门"_s);
+    EXPECT_EQ(edit("Edit2")->text(), u"1"_s);
 
     QStringList names;
     for (int i = 0; i < positions()->count(); ++i)
         names.append(positions()->item(i)->text());
-    EXPECT_EQ(names, (QStringList{QStringLiteral("经理"), QStringLiteral("科员"), QStringLiteral("主管")}));
+    EXPECT_EQ(names, (QStringList{u"经理"_s, u"科员"_s, u"主管"_s}));
     EXPECT_EQ(positions()->viewMode(), QListView::IconMode);
 
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("经理=2")}));
-    EXPECT_EQ(list()->headerItem()->text(0), QStringLiteral("岗位名称"));
-    EXPECT_EQ(list()->headerItem()->text(1), QStringLiteral("编制人数"));
+    EXPECT_EQ(listed(), (QStringList{u"主管=1"_s, u"经理=2"_s}));
+    EXPECT_EQ(list()->headerItem()->text(0), u"岗位名称"_s);
+    EXPECT_EQ(list()->headerItem()->text(1), u"编制人数"_s);
     EXPECT_EQ(list()->columnWidth(0), 150);
     EXPECT_EQ(list()->columnWidth(1), 70);
-    EXPECT_EQ(list()->toolTip(), QStringLiteral("双击修改编制人数"));
+    EXPECT_EQ(list()->toolTip(), u"双击修改编制人数"_s);
 
     const struct {
         const char *name;
@@ -172,8 +174,8 @@ TEST_P(EstablishmentDialog, ShowsThePositionsACountOfOneAndTheDepartmentsPosts)
     QStringList labels;
     for (const QLabel *label : dialog->findChildren<QLabel *>())
         labels.append(label->text());
-    EXPECT_TRUE(labels.contains(QStringLiteral("部门名称：")));
-    EXPECT_TRUE(labels.contains(QStringLiteral("编制人数")));
+    EXPECT_TRUE(labels.contains(u"部门名称："_s));
+    EXPECT_TRUE(labels.contains(u"编制人数"_s));
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -181,23 +183,23 @@ TEST_P(EstablishmentDialog, TheSamePostTwiceSumsAndSaveWritesTheList)
 {
     showActive(dialog);
     QSignalSpy saved(dialog, &TfrmDepartBz::saved);
-    add(QStringLiteral("经理"), QStringLiteral("2"));
-    typeCount(QStringLiteral("3"));
-    doubleClick(positions(), positions()->visualItemRect(position(QStringLiteral("经理"))));
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("经理=5")}));
+    add(u"经理"_s, u"2"_s);
+    typeCount(u"3"_s);
+    doubleClick(positions(), positions()->visualItemRect(position(u"经理"_s)));
+    EXPECT_EQ(listed(), (QStringList{u"主管=1"_s, u"经理=5"_s}));
     EXPECT_EQ(list()->currentItem(), list()->topLevelItem(1));
-    add(QStringLiteral("科员"), QStringLiteral("0"));
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("经理=5"), QStringLiteral("科员=0")}));
+    add(u"科员"_s, u"0"_s);
+    EXPECT_EQ(listed(), (QStringList{u"主管=1"_s, u"经理=5"_s, u"科员=0"_s}));
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")}); // nothing written yet
+    EXPECT_EQ(stored(production), QStringList{kProduction + u"|主管|1"_s}); // nothing written yet
 
     click(dialog, "BitBtn1");
-    EXPECT_EQ(stored(production), (QStringList{kProduction + QStringLiteral("|主管|1"), kProduction + QStringLiteral("|经理|5"),
-                                               kProduction + QStringLiteral("|科员|0")}));
-    EXPECT_EQ(stored(workshop), (QStringList{kWorkshop + QStringLiteral("|科员|8"), kWorkshop + QStringLiteral("|经理|1")}));
+    EXPECT_EQ(stored(production), (QStringList{kProduction + u"|主管|1"_s, kProduction + u"|经理|5"_s,
+                                               kProduction + u"|科员|0"_s}));
+    EXPECT_EQ(stored(workshop), (QStringList{kWorkshop + u"|科员|8"_s, kWorkshop + u"|经理|1"_s}));
     EXPECT_EQ(saved.count(), 1);
     ASSERT_EQ(script.shown().size(), 1);
-    expectMessage(QStringLiteral("保存成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    expectMessage(u"保存成功！"_s, u"提示"_s, Prompt::Icon::Information);
     EXPECT_TRUE(dialog->isVisible());
 }
 
@@ -211,32 +213,32 @@ TEST_P(EstablishmentDialog, AnEmptyListSavedRemovesTheRows)
     click(dialog, "BitBtn1");
     EXPECT_TRUE(stored(production).isEmpty());
     EXPECT_EQ(stored(workshop).size(), 2);
-    expectMessage(QStringLiteral("保存成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    expectMessage(u"保存成功！"_s, u"提示"_s, Prompt::Icon::Information);
 }
 
 TEST_P(EstablishmentDialog, ARefusedSaveKeepsTheOldRowsAndTheList)
 {
     showActive(dialog);
     QSignalSpy saved(dialog, &TfrmDepartBz::saved);
-    add(QStringLiteral("经理"), QStringLiteral("2"));
+    add(u"经理"_s, u"2"_s);
     // The list is 主管, 经理: the second append is refused.
-    DbRefusal refusal(db(), QStringLiteral("部门编制"), QStringLiteral("insert"), QStringLiteral("new.\"岗位名称\"='经理'"),
-                      QStringLiteral("no managers here"));
+    DbRefusal refusal(db(), u"部门编制"_s, u"insert"_s, u"new.\"岗位名称\"='经理'"_s,
+                      u"no managers here"_s);
     click(dialog, "BitBtn1");
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("no managers here"))) << script.last().text.toStdString();
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_TRUE(script.last().text.contains(u"no managers here"_s)) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, u"错误"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
     EXPECT_EQ(saved.count(), 0);
-    EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")});
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("经理=2")}));
+    EXPECT_EQ(stored(production), QStringList{kProduction + u"|主管|1"_s});
+    EXPECT_EQ(listed(), (QStringList{u"主管=1"_s, u"经理=2"_s}));
     EXPECT_EQ(edit("Edit1")->text(), kProduction);
     EXPECT_TRUE(dialog->isVisible());
 
     // Saving again once the database takes the row writes what is shown.
     refusal.lift();
     click(dialog, "BitBtn1");
-    EXPECT_EQ(stored(production), (QStringList{kProduction + QStringLiteral("|主管|1"), kProduction + QStringLiteral("|经理|2")}));
+    EXPECT_EQ(stored(production), (QStringList{kProduction + u"|主管|1"_s, kProduction + u"|经理|2"_s}));
     EXPECT_EQ(saved.count(), 1);
 }
 
@@ -256,7 +258,7 @@ TEST_P(EstablishmentDialog, AdditionsAreRefusedWithTheirMessage)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.emptyPositions)
-            db().exec(QStringLiteral("delete from [职务]"));
+            db().exec(u"delete from [职务]"_s);
         showActive(dialog);
         script.clear();
         typeCount(QString::fromUtf8(c.count));
@@ -266,24 +268,24 @@ TEST_P(EstablishmentDialog, AdditionsAreRefusedWithTheirMessage)
         list()->setFocus();
         click(dialog, "SpeedButton1");
         ASSERT_EQ(script.shown().size(), 1);
-        expectMessage(QString::fromUtf8(c.message), QStringLiteral("提示"), Prompt::Icon::Exclamation);
-        EXPECT_EQ(listed(), QStringList{QStringLiteral("主管=1")});
+        expectMessage(QString::fromUtf8(c.message), u"提示"_s, Prompt::Icon::Exclamation);
+        EXPECT_EQ(listed(), QStringList{u"主管=1"_s});
         if (QString::fromUtf8(c.count).isEmpty()) {
             EXPECT_EQ(dialog->focusWidget(), edit("Edit2"));
         }
         dialog->hide();
         if (c.emptyPositions)
-            db().exec(QStringLiteral("insert into [职务] ([职务]) values (?)"), {QStringLiteral("经理")});
+            db().exec(u"insert into [职务] ([职务]) values (?)"_s, {u"经理"_s});
     }
 }
 
 TEST_P(EstablishmentDialog, TheCountBoxTakesDigitsOnly)
 {
     showActive(dialog);
-    typeCount(QStringLiteral("1a2.-3 ４"));
-    EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("123"));
+    typeCount(u"1a2.-3 ４"_s);
+    EXPECT_EQ(edit("Edit2")->text(), u"123"_s);
     QTest::keyClick(edit("Edit2"), Qt::Key_Backspace);
-    EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("12"));
+    EXPECT_EQ(edit("Edit2")->text(), u"12"_s);
 }
 
 TEST_P(EstablishmentDialog, ADoubleClickedPostTakesAWholeNumber)
@@ -295,10 +297,10 @@ TEST_P(EstablishmentDialog, ADoubleClickedPostTakesAWholeNumber)
         const char *listed;
         const char *message;
     } cases[] = {
-        {"not a number", QStringLiteral("abc"), "主管=1", "输入错误！"},
-        {"a fraction", QStringLiteral("2.5"), "主管=1", "输入错误！"},
-        {"zero", QStringLiteral("0"), "主管=0", nullptr},
-        {"a number", QStringLiteral("12"), "主管=12", nullptr},
+        {"not a number", u"abc"_s, "主管=1", "输入错误！"},
+        {"a fraction", u"2.5"_s, "主管=1", "输入错误！"},
+        {"zero", u"0"_s, "主管=0", nullptr},
+        {"a number", u"12"_s, "主管=12", nullptr},
         {"cancelled", std::nullopt, "主管=12", nullptr},
     };
     for (const auto &c : cases) {
@@ -311,42 +313,42 @@ TEST_P(EstablishmentDialog, ADoubleClickedPostTakesAWholeNumber)
         ASSERT_GE(script.shown().size(), 1);
         const ScriptedPrompt::Shown &input = script.shown().first();
         EXPECT_EQ(input.kind, ScriptedPrompt::Kind::Input);
-        EXPECT_EQ(input.caption, QStringLiteral("输入"));
-        EXPECT_EQ(input.text, QStringLiteral("输入编制人数：     "));
+        EXPECT_EQ(input.caption, u"输入"_s);
+        EXPECT_EQ(input.text, u"输入编制人数：     "_s);
         EXPECT_EQ(script.pendingAnswers(), 0);
         EXPECT_EQ(listed(), QStringList{QString::fromUtf8(c.listed)});
         if (c.message) {
             ASSERT_EQ(script.shown().size(), 2);
-            expectMessage(QString::fromUtf8(c.message), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+            expectMessage(QString::fromUtf8(c.message), u"提示"_s, Prompt::Icon::Exclamation);
             EXPECT_EQ(list()->topLevelItem(0)->text(1), before);
         } else {
             EXPECT_EQ(script.shown().size(), 1);
         }
     }
     click(dialog, "BitBtn1");
-    EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|12")});
+    EXPECT_EQ(stored(production), QStringList{kProduction + u"|主管|12"_s});
 }
 
 TEST_P(EstablishmentDialog, DeleteAsksAndRemovesOnlyTheSelectedPostFromTheList)
 {
     showActive(dialog);
-    add(QStringLiteral("经理"), QStringLiteral("2"));
-    add(QStringLiteral("科员"), QStringLiteral("3"));
+    add(u"经理"_s, u"2"_s);
+    add(u"科员"_s, u"3"_s);
     list()->setCurrentItem(list()->topLevelItem(1));
 
     script.answer(Prompt::Answer::No);
     click(dialog, "BitBtn2");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前编制？"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前编制？"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
     EXPECT_EQ(listed().size(), 3);
 
     script.answer(Prompt::Answer::Yes);
     click(dialog, "BitBtn2");
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("科员=3")}));
-    EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")}); // written only by 保存
+    EXPECT_EQ(listed(), (QStringList{u"主管=1"_s, u"科员=3"_s}));
+    EXPECT_EQ(stored(production), QStringList{kProduction + u"|主管|1"_s}); // written only by 保存
 
     // Without a selected post the question is asked, and nothing goes.
     list()->clearSelection();
@@ -367,41 +369,41 @@ TEST_P(EstablishmentDialog, ClosingAsksAndNoKeepsTheDialogOpen)
     for (const auto &way : ways) {
         SCOPED_TRACE(way.how);
         showActive(dialog);
-        add(QStringLiteral("经理"), QStringLiteral("2"));
+        add(u"经理"_s, u"2"_s);
         script.clear();
         script.answer(Prompt::Answer::No);
         way.close();
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
-        EXPECT_EQ(script.last().text, QStringLiteral("是否确定已经保存？如果还没有保存请保存后在退出！"));
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().text, u"是否确定已经保存？如果还没有保存请保存后在退出！"_s);
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("经理=2")}));
+        EXPECT_EQ(listed(), (QStringList{u"主管=1"_s, u"经理=2"_s}));
 
         script.answer(Prompt::Answer::Yes);
         way.close();
         EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")}); // closing saves nothing
+        EXPECT_EQ(stored(production), QStringList{kProduction + u"|主管|1"_s}); // closing saves nothing
     }
 }
 
 TEST_P(EstablishmentDialog, PickingADepartmentSwitchesToItsPosts)
 {
     showActive(dialog);
-    add(QStringLiteral("经理"), QStringLiteral("2")); // dropped by the switch
+    add(u"经理"_s, u"2"_s); // dropped by the switch
     pickDepartment(kWorkshop);
     EXPECT_EQ(edit("Edit1")->text(), kWorkshop);
     EXPECT_EQ(dialog->departmentId(), workshop);
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("科员=8"), QStringLiteral("经理=1")}));
+    EXPECT_EQ(listed(), (QStringList{u"科员=8"_s, u"经理=1"_s}));
     EXPECT_TRUE(script.shown().isEmpty());
 
-    add(QStringLiteral("主管"), QStringLiteral("1"));
+    add(u"主管"_s, u"1"_s);
     click(dialog, "BitBtn1");
-    EXPECT_EQ(stored(workshop), (QStringList{kWorkshop + QStringLiteral("|科员|8"), kWorkshop + QStringLiteral("|经理|1"),
-                                             kWorkshop + QStringLiteral("|主管|1")}));
-    EXPECT_EQ(stored(production), QStringList{kProduction + QStringLiteral("|主管|1")});
+    EXPECT_EQ(stored(workshop), (QStringList{kWorkshop + u"|科员|8"_s, kWorkshop + u"|经理|1"_s,
+                                             kWorkshop + u"|主管|1"_s}));
+    EXPECT_EQ(stored(production), QStringList{kProduction + u"|主管|1"_s});
 }
 
 TEST_P(EstablishmentDialog, APickedPathOfNoDepartmentChangesNothing)
@@ -410,15 +412,15 @@ TEST_P(EstablishmentDialog, APickedPathOfNoDepartmentChangesNothing)
     // named 生产部: 三组 of 总公司\销售部\生产部 shows as 总公司\生产部\三组,
     // a path where no department lies.
     dm.op.depRight = kProduction;
-    dm.op.firstDep = QStringLiteral("生产部");
+    dm.op.firstDep = u"生产部"_s;
     showActive(dialog);
-    add(QStringLiteral("经理"), QStringLiteral("2"));
-    pickDepartment(kProduction + QStringLiteral("\\三组"));
+    add(u"经理"_s, u"2"_s);
+    pickDepartment(kProduction + u"\\三组"_s);
     ASSERT_EQ(script.shown().size(), 1);
-    expectMessage(QStringLiteral("找不到部门【总公司\\生产部\\三组】！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    expectMessage(u"找不到部门【总公司\\生产部\\三组】！"_s, u"提示"_s, Prompt::Icon::Exclamation);
     EXPECT_EQ(edit("Edit1")->text(), kProduction);
     EXPECT_EQ(dialog->departmentId(), production);
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("主管=1"), QStringLiteral("经理=2")}));
+    EXPECT_EQ(listed(), (QStringList{u"主管=1"_s, u"经理=2"_s}));
 }
 
 KORVAN_ENGINES(EstablishmentDialog);

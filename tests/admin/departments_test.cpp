@@ -7,11 +7,13 @@
 #include "admin/departments.h"
 #include "frame/deptree.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString text(const QVariant &v)
 {
-    return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    return v.isNull() ? u"<null>"_s : v.toString();
 }
 
 // Names of a subtree, "name(child,child)" depth first.
@@ -30,9 +32,9 @@ protected:
     // One column of a department as text, "<null>" for Null.
     QString column(int id, const char *name)
     {
-        return text(db().scalar(QStringLiteral("select [%1] from [部门设置] where [ID]=?").arg(QString::fromUtf8(name)), {id}));
+        return text(db().scalar(u"select [%1] from [部门设置] where [ID]=?"_s.arg(QString::fromUtf8(name)), {id}));
     }
-    int departmentCount() { return db().scalar(QStringLiteral("select count(*) from [部门设置]")).toInt(); }
+    int departmentCount() { return db().scalar(u"select count(*) from [部门设置]"_s).toInt(); }
     QString childrenOf(int id) { return outline(DepartmentTable(db()).subtree(id)); }
 
     int root = 0;
@@ -40,65 +42,65 @@ protected:
 
 TEST_P(DepartmentChanges, NewDepartmentsComeLastAmongTheirSiblingsWithTheChartDefaults)
 {
-    db().exec(QStringLiteral("delete from [部门设置]"));
-    const Departments::Fields company{.headcount = QStringLiteral("120"), .name = QStringLiteral("新公司"),
-                                      .number = QStringLiteral("A01"), .function = QStringLiteral("经营\n管理")};
+    db().exec(u"delete from [部门设置]"_s);
+    const Departments::Fields company{.headcount = u"120"_s, .name = u"新公司"_s,
+                                      .number = u"A01"_s, .function = u"经营\n管理"_s};
     const int top = Departments::add(db(), 0, company);
-    EXPECT_EQ(column(top, "父号"), QStringLiteral("0"));
-    EXPECT_EQ(column(top, "顺序号"), QStringLiteral("2")); // a Null largest counts as 1
-    EXPECT_EQ(column(top, "宽度"), QStringLiteral("60"));
-    EXPECT_EQ(column(top, "高度"), QStringLiteral("50"));
-    EXPECT_EQ(column(top, "形状"), QStringLiteral("Rectangle"));
-    EXPECT_EQ(column(top, "颜色"), QStringLiteral("16777215"));
-    EXPECT_EQ(column(top, "分类号"), QStringLiteral("120"));
-    EXPECT_EQ(column(top, "分类名称"), QStringLiteral("新公司"));
-    EXPECT_EQ(column(top, "部门编号"), QStringLiteral("A01"));
-    EXPECT_EQ(column(top, "大类"), QStringLiteral("经营\n管理"));
+    EXPECT_EQ(column(top, "父号"), u"0"_s);
+    EXPECT_EQ(column(top, "顺序号"), u"2"_s); // a Null largest counts as 1
+    EXPECT_EQ(column(top, "宽度"), u"60"_s);
+    EXPECT_EQ(column(top, "高度"), u"50"_s);
+    EXPECT_EQ(column(top, "形状"), u"Rectangle"_s);
+    EXPECT_EQ(column(top, "颜色"), u"16777215"_s);
+    EXPECT_EQ(column(top, "分类号"), u"120"_s);
+    EXPECT_EQ(column(top, "分类名称"), u"新公司"_s);
+    EXPECT_EQ(column(top, "部门编号"), u"A01"_s);
+    EXPECT_EQ(column(top, "大类"), u"经营\n管理"_s);
 
-    const int first = Departments::add(db(), top, {.headcount = QStringLiteral("0"), .name = QStringLiteral("一部")});
-    const int second = Departments::add(db(), top, {.headcount = QStringLiteral("0"), .name = QStringLiteral("二部")});
-    EXPECT_EQ(column(first, "顺序号"), QStringLiteral("2"));
-    EXPECT_EQ(column(second, "顺序号"), QStringLiteral("3"));
+    const int first = Departments::add(db(), top, {.headcount = u"0"_s, .name = u"一部"_s});
+    const int second = Departments::add(db(), top, {.headcount = u"0"_s, .name = u"二部"_s});
+    EXPECT_EQ(column(first, "顺序号"), u"2"_s);
+    EXPECT_EQ(column(second, "顺序号"), u"3"_s);
     EXPECT_EQ(column(second, "父号"), QString::number(top));
 
     // Beside siblings numbered 7 and Null the next one gets 8.
-    const int other = insertDepartment(db(), top, QStringLiteral("三部"), 7);
-    insertDepartment(db(), top, QStringLiteral("四部"), QVariant());
-    const int next = Departments::add(db(), top, {.headcount = QStringLiteral("0"), .name = QStringLiteral("五部")});
-    EXPECT_EQ(column(next, "顺序号"), QStringLiteral("8"));
+    const int other = insertDepartment(db(), top, u"三部"_s, 7);
+    insertDepartment(db(), top, u"四部"_s, QVariant());
+    const int next = Departments::add(db(), top, {.headcount = u"0"_s, .name = u"五部"_s});
+    EXPECT_EQ(column(next, "顺序号"), u"8"_s);
     EXPECT_GT(next, other);
-    EXPECT_EQ(childrenOf(top), QStringLiteral("四部,一部,二部,三部,五部"));
+    EXPECT_EQ(childrenOf(top), u"四部,一部,二部,三部,五部"_s);
 }
 
 TEST_P(DepartmentChanges, ModifyWritesTheFourFieldsAllOrNothing)
 {
-    const int id = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
-    const Departments::Fields changed{.headcount = QStringLiteral("8"), .name = QStringLiteral("O'Brien部"),
-                                      .number = QStringLiteral("B'2"), .function = QStringLiteral("it's\n装配")};
+    const int id = insertDepartment(db(), root, u"生产部"_s, 1);
+    const Departments::Fields changed{.headcount = u"8"_s, .name = u"O'Brien部"_s,
+                                      .number = u"B'2"_s, .function = u"it's\n装配"_s};
     Departments::modify(db(), id, changed);
     const Departments::Fields read = Departments::readFields(db(), id);
-    EXPECT_EQ(read.headcount, QStringLiteral("8"));
-    EXPECT_EQ(read.number, QStringLiteral("B'2"));
-    EXPECT_EQ(read.function, QStringLiteral("it's\n装配"));
-    EXPECT_EQ(column(id, "分类名称"), QStringLiteral("O'Brien部"));
+    EXPECT_EQ(read.headcount, u"8"_s);
+    EXPECT_EQ(read.number, u"B'2"_s);
+    EXPECT_EQ(read.function, u"it's\n装配"_s);
+    EXPECT_EQ(column(id, "分类名称"), u"O'Brien部"_s);
 
     // The third of the four writes is refused: the first two are undone.
-    DbRefusal refusal(db(), QStringLiteral("部门设置"), QStringLiteral("update"), QStringLiteral("new.\"大类\" = '拒绝'"),
-                      QStringLiteral("职能被拒绝"));
+    DbRefusal refusal(db(), u"部门设置"_s, u"update"_s, u"new.\"大类\" = '拒绝'"_s,
+                      u"职能被拒绝"_s);
     EXPECT_THROW(Departments::modify(db(), id,
-                                     {.headcount = QStringLiteral("9"), .name = QStringLiteral("新名"),
-                                      .number = QStringLiteral("C3"), .function = QStringLiteral("拒绝")}),
+                                     {.headcount = u"9"_s, .name = u"新名"_s,
+                                      .number = u"C3"_s, .function = u"拒绝"_s}),
                  DbError);
-    EXPECT_EQ(column(id, "分类号"), QStringLiteral("8"));
-    EXPECT_EQ(column(id, "分类名称"), QStringLiteral("O'Brien部"));
-    EXPECT_EQ(column(id, "部门编号"), QStringLiteral("B'2"));
+    EXPECT_EQ(column(id, "分类号"), u"8"_s);
+    EXPECT_EQ(column(id, "分类名称"), u"O'Brien部"_s);
+    EXPECT_EQ(column(id, "部门编号"), u"B'2"_s);
 }
 
 TEST_P(DepartmentChanges, TextsTheTableCannotHoldAreRefusedBeforeAnySqlRuns)
 {
-    const int id = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
-    const Departments::Fields fine{.headcount = QStringLiteral("0"), .name = QStringLiteral("新部"),
-                                   .number = QStringLiteral("A01"), .function = QStringLiteral("生产")};
+    const int id = insertDepartment(db(), root, u"生产部"_s, 1);
+    const Departments::Fields fine{.headcount = u"0"_s, .name = u"新部"_s,
+                                   .number = u"A01"_s, .function = u"生产"_s};
     struct Case {
         const char *what;
         QString Departments::Fields::*field;
@@ -112,9 +114,9 @@ TEST_P(DepartmentChanges, TextsTheTableCannotHoldAreRefusedBeforeAnySqlRuns)
          "【部门编号】的内容超过 50 个字符，不能保存！"},
         {"a headcount past its column", &Departments::Fields::headcount, QString(51, QLatin1Char('9')),
          "【编制人数】的内容超过 50 个字符，不能保存！"},
-        {"half a character in the name", &Departments::Fields::name, QStringLiteral("生产") + QChar(0xDC00),
+        {"half a character in the name", &Departments::Fields::name, u"生产"_s + QChar(0xDC00),
          "【部门名称】含有不完整的字符，不能保存！"},
-        {"a NUL in the function", &Departments::Fields::function, QStringLiteral("生产") + QChar(0),
+        {"a NUL in the function", &Departments::Fields::function, u"生产"_s + QChar(0),
          "【部门职能】含有不能保存的控制字符！"},
     };
     for (const Case &c : cases) {
@@ -133,8 +135,8 @@ TEST_P(DepartmentChanges, TextsTheTableCannotHoldAreRefusedBeforeAnySqlRuns)
             }
         }
         EXPECT_EQ(departmentCount(), 2);
-        EXPECT_EQ(column(id, "分类名称"), QStringLiteral("生产部"));
-        EXPECT_EQ(column(id, "部门编号"), QStringLiteral("<null>"));
+        EXPECT_EQ(column(id, "分类名称"), u"生产部"_s);
+        EXPECT_EQ(column(id, "部门编号"), u"<null>"_s);
     }
     // Exactly the length, in characters outside the BMP, and a long function.
     Departments::Fields full = fine;
@@ -152,17 +154,17 @@ protected:
     void prepare() override
     {
         DepartmentChanges::prepare();
-        production = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
-        sales = insertDepartment(db(), root, QStringLiteral("销售部"), 2);
-        workshop = insertDepartment(db(), production, QStringLiteral("一车间"), 1);
-        shiftA = insertDepartment(db(), workshop, QStringLiteral("甲班"), 1);
-        group = insertDepartment(db(), shiftA, QStringLiteral("一组"), 1);
-        shiftB = insertDepartment(db(), workshop, QStringLiteral("乙班"), 2);
-        workshop2 = insertDepartment(db(), production, QStringLiteral("二车间"), 2);
-        db().exec(QStringLiteral("insert into [人事档案] ([编号],[所属部门]) values ('1001',?)"),
-                  {QStringLiteral("总公司\\生产部\\一车间\\甲班")});
-        db().exec(QStringLiteral("insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,?,?)"),
-                  {workshop, QStringLiteral("总公司\\生产部\\一车间"), QStringLiteral("经理"), 1});
+        production = insertDepartment(db(), root, u"生产部"_s, 1);
+        sales = insertDepartment(db(), root, u"销售部"_s, 2);
+        workshop = insertDepartment(db(), production, u"一车间"_s, 1);
+        shiftA = insertDepartment(db(), workshop, u"甲班"_s, 1);
+        group = insertDepartment(db(), shiftA, u"一组"_s, 1);
+        shiftB = insertDepartment(db(), workshop, u"乙班"_s, 2);
+        workshop2 = insertDepartment(db(), production, u"二车间"_s, 2);
+        db().exec(u"insert into [人事档案] ([编号],[所属部门]) values ('1001',?)"_s,
+                  {u"总公司\\生产部\\一车间\\甲班"_s});
+        db().exec(u"insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,?,?,?)"_s,
+                  {workshop, u"总公司\\生产部\\一车间"_s, u"经理"_s, 1});
     }
     int production = 0, sales = 0, workshop = 0, shiftA = 0, group = 0, shiftB = 0, workshop2 = 0;
 };
@@ -178,25 +180,25 @@ TEST_P(SubtreeDelete, RemovesEveryDescendantAndKeepsEmployeesAndEstablishment)
 {
     Departments::removeSubtree(db(), production);
     EXPECT_EQ(departmentCount(), 2);
-    EXPECT_EQ(childrenOf(root), QStringLiteral("销售部"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [人事档案] where [编号]='1001'")).toString(),
-              QStringLiteral("总公司\\生产部\\一车间\\甲班"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [部门编制] where [bmid]=?"), {workshop}).toInt(), 1);
+    EXPECT_EQ(childrenOf(root), u"销售部"_s);
+    EXPECT_EQ(db().scalar(u"select [所属部门] from [人事档案] where [编号]='1001'"_s).toString(),
+              u"总公司\\生产部\\一车间\\甲班"_s);
+    EXPECT_EQ(db().scalar(u"select count(*) from [部门编制] where [bmid]=?"_s, {workshop}).toInt(), 1);
 }
 
 TEST_P(SubtreeDelete, ARefusalPartWayKeepsEveryRow)
 {
     // 一车间 goes after 二车间, 乙班, 一组 and 甲班.
-    DbRefusal refusal(db(), QStringLiteral("部门设置"), QStringLiteral("delete"), QStringLiteral("old.\"分类名称\" = '一车间'"),
-                      QStringLiteral("车间不能删除"));
+    DbRefusal refusal(db(), u"部门设置"_s, u"delete"_s, u"old.\"分类名称\" = '一车间'"_s,
+                      u"车间不能删除"_s);
     try {
         Departments::removeSubtree(db(), production);
         FAIL() << "the delete was refused";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("车间不能删除"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"车间不能删除"_s)) << e.message().toStdString();
     }
     EXPECT_EQ(departmentCount(), 8);
-    EXPECT_EQ(childrenOf(root), QStringLiteral("生产部(一车间(甲班(一组),乙班),二车间),销售部"));
+    EXPECT_EQ(childrenOf(root), u"生产部(一车间(甲班(一组),乙班),二车间),销售部"_s);
 }
 
 TEST_P(DepartmentChanges, SwapsAreStoredWhateverTheSiblingsNumbers)
@@ -219,7 +221,7 @@ TEST_P(DepartmentChanges, SwapsAreStoredWhateverTheSiblingsNumbers)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const int parent = insertDepartment(db(), root, QString::fromUtf8(c.what), 99);
-        const QStringList names = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
+        const QStringList names = {u"甲"_s, u"乙"_s, u"丙"_s};
         for (int i = 0; i < 3; ++i)
             insertDepartment(db(), parent, names.at(i), c.orders.at(i));
         QList<int> shown;
@@ -232,27 +234,27 @@ TEST_P(DepartmentChanges, SwapsAreStoredWhateverTheSiblingsNumbers)
 
 TEST_P(DepartmentChanges, CardOfADepartment)
 {
-    const int id = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
-    db().exec(QStringLiteral("update [部门设置] set [分类号]='12',[大类]=?,[部门编号]='P-01' where [ID]=?"),
-              {QStringLiteral("生产\n装配"), id});
+    const int id = insertDepartment(db(), root, u"生产部"_s, 1);
+    db().exec(u"update [部门设置] set [分类号]='12',[大类]=?,[部门编号]='P-01' where [ID]=?"_s,
+              {u"生产\n装配"_s, id});
     // The sub-departments in [ID] order, not in the tree's.
-    insertDepartment(db(), id, QStringLiteral("二车间"), 2);
-    insertDepartment(db(), id, QStringLiteral("一车间"), 1);
+    insertDepartment(db(), id, u"二车间"_s, 2);
+    insertDepartment(db(), id, u"一车间"_s, 1);
     const std::pair<const char *, QVariant> posts[] = {{"主任", 1}, {"工人", 30}, {"文员", QVariant()}};
     for (const auto &[post, count] : posts)
-        db().exec(QStringLiteral("insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,'总公司\\生产部',?,?)"),
+        db().exec(u"insert into [部门编制] ([bmid],[部门名],[岗位名称],[编制人数]) values (?,'总公司\\生产部',?,?)"_s,
                   {id, QString::fromUtf8(post), count});
-    db().exec(QStringLiteral("insert into [部门编制] ([bmid],[岗位名称],[编制人数]) values (?,'别处',5)"), {root});
+    db().exec(u"insert into [部门编制] ([bmid],[岗位名称],[编制人数]) values (?,'别处',5)"_s, {root});
 
     const Departments::Card card = Departments::readCard(db(), id);
-    EXPECT_EQ(card.headcount, QStringLiteral("12"));
-    EXPECT_EQ(card.number, QStringLiteral("P-01"));
-    EXPECT_EQ(card.function, QStringLiteral("生产\n装配"));
-    EXPECT_EQ(card.posts, (QStringList{QStringLiteral("主任(1)"), QStringLiteral("工人(30)"), QStringLiteral("文员(0)")}));
-    EXPECT_EQ(card.children, (QStringList{QStringLiteral("二车间"), QStringLiteral("一车间")}));
+    EXPECT_EQ(card.headcount, u"12"_s);
+    EXPECT_EQ(card.number, u"P-01"_s);
+    EXPECT_EQ(card.function, u"生产\n装配"_s);
+    EXPECT_EQ(card.posts, (QStringList{u"主任(1)"_s, u"工人(30)"_s, u"文员(0)"_s}));
+    EXPECT_EQ(card.children, (QStringList{u"二车间"_s, u"一车间"_s}));
 
     const Departments::Card missing = Departments::readCard(db(), id + 100);
-    EXPECT_EQ(missing.headcount, QStringLiteral("0"));
+    EXPECT_EQ(missing.headcount, u"0"_s);
     EXPECT_TRUE(missing.number.isEmpty() && missing.function.isEmpty() && missing.posts.isEmpty());
 
     EXPECT_TRUE(Departments::isTopLevel(db(), root));

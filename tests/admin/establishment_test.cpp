@@ -7,6 +7,8 @@
 
 #include "admin/establishment.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(EstablishmentCount, WholeNumbersOfTheColumnOnly)
@@ -28,7 +30,7 @@ TEST(EstablishmentCount, WholeNumbersOfTheColumnOnly)
 
 TEST(EstablishmentAdd, ChecksInOrderThenSumsOrAppends)
 {
-    const QString manager = QStringLiteral("经理");
+    const QString manager = u"经理"_s;
     const struct {
         const char *what;
         bool havePositions;
@@ -39,33 +41,33 @@ TEST(EstablishmentAdd, ChecksInOrderThenSumsOrAppends)
     } refusals[] = {
         {"no positions beats everything", false, QString(), QString(), AddPostStep::NoPositions, "请先进行岗位职务设置！"},
         {"empty count before the choice", true, QString(), QString(), AddPostStep::NoCount, "编制人数必须填写！没有填０"},
-        {"nothing chosen", true, QString(), QStringLiteral("2"), AddPostStep::NoPost, "请先选中岗位！"},
-        {"a count beyond the column", true, manager, QStringLiteral("9999999999"), AddPostStep::BadCount, "输入错误！"},
+        {"nothing chosen", true, QString(), u"2"_s, AddPostStep::NoPost, "请先选中岗位！"},
+        {"a count beyond the column", true, manager, u"9999999999"_s, AddPostStep::BadCount, "输入错误！"},
     };
     for (const auto &c : refusals) {
         SCOPED_TRACE(c.what);
-        Establishment posts{{manager, QStringLiteral("1")}};
+        Establishment posts{{manager, u"1"_s}};
         EXPECT_EQ(addPost(posts, c.havePositions, c.chosen, c.count), c.step);
         EXPECT_EQ(addPostMessage(c.step), QString::fromUtf8(c.message));
-        EXPECT_EQ(posts, (Establishment{{manager, QStringLiteral("1")}}));
+        EXPECT_EQ(posts, (Establishment{{manager, u"1"_s}}));
     }
 
     Establishment posts;
-    EXPECT_EQ(addPost(posts, true, manager, QStringLiteral("2")), AddPostStep::Appended);
-    EXPECT_EQ(addPost(posts, true, QStringLiteral("科员"), QStringLiteral("04")), AddPostStep::Appended);
-    EXPECT_EQ(addPost(posts, true, manager, QStringLiteral("3")), AddPostStep::Summed);
-    EXPECT_EQ(addPost(posts, true, QStringLiteral("经理助理"), QStringLiteral("0")), AddPostStep::Appended);
-    EXPECT_EQ(posts, (Establishment{{manager, QStringLiteral("5")},
-                                    {QStringLiteral("科员"), QStringLiteral("4")},
-                                    {QStringLiteral("经理助理"), QStringLiteral("0")}}));
+    EXPECT_EQ(addPost(posts, true, manager, u"2"_s), AddPostStep::Appended);
+    EXPECT_EQ(addPost(posts, true, u"科员"_s, u"04"_s), AddPostStep::Appended);
+    EXPECT_EQ(addPost(posts, true, manager, u"3"_s), AddPostStep::Summed);
+    EXPECT_EQ(addPost(posts, true, u"经理助理"_s, u"0"_s), AddPostStep::Appended);
+    EXPECT_EQ(posts, (Establishment{{manager, u"5"_s},
+                                    {u"科员"_s, u"4"_s},
+                                    {u"经理助理"_s, u"0"_s}}));
     EXPECT_TRUE(addPostMessage(AddPostStep::Summed).isEmpty());
     EXPECT_TRUE(addPostMessage(AddPostStep::Appended).isEmpty());
 
     // A stored Null count sums from 0; a sum beyond the column is refused.
-    Establishment stored{{manager, QString()}, {QStringLiteral("科员"), QStringLiteral("2147483000")}};
-    EXPECT_EQ(addPost(stored, true, manager, QStringLiteral("6")), AddPostStep::Summed);
-    EXPECT_EQ(addPost(stored, true, QStringLiteral("科员"), QStringLiteral("999999")), AddPostStep::BadCount);
-    EXPECT_EQ(stored, (Establishment{{manager, QStringLiteral("6")}, {QStringLiteral("科员"), QStringLiteral("2147483000")}}));
+    Establishment stored{{manager, QString()}, {u"科员"_s, u"2147483000"_s}};
+    EXPECT_EQ(addPost(stored, true, manager, u"6"_s), AddPostStep::Summed);
+    EXPECT_EQ(addPost(stored, true, u"科员"_s, u"999999"_s), AddPostStep::BadCount);
+    EXPECT_EQ(stored, (Establishment{{manager, u"6"_s}, {u"科员"_s, u"2147483000"_s}}));
 }
 
 class EstablishmentData : public DataModuleTest {
@@ -73,9 +75,9 @@ protected:
     void prepare() override
     {
         root = rootDepartmentId(db());
-        production = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
-        workshop = insertDepartment(db(), production, QStringLiteral("一车间"), 1);
-        sales = insertDepartment(db(), root, QStringLiteral("销售部"), 2);
+        production = insertDepartment(db(), root, u"生产部"_s, 1);
+        workshop = insertDepartment(db(), production, u"一车间"_s, 1);
+        sales = insertDepartment(db(), root, u"销售部"_s, 2);
     }
 
     void insertPost(int bmid, const QString &path, const QString &post, const QVariant &count)
@@ -93,52 +95,52 @@ protected:
 TEST_P(EstablishmentData, PositionsAndPostsInRowOrder)
 {
     for (const char *position : {"经理", "科员", "主管"})
-        db().exec(QStringLiteral("insert into [职务] ([职务]) values (?)"), {QString::fromUtf8(position)});
-    EXPECT_EQ(readPositions(db()), (QStringList{QStringLiteral("经理"), QStringLiteral("科员"), QStringLiteral("主管")}));
+        db().exec(u"insert into [职务] ([职务]) values (?)"_s, {QString::fromUtf8(position)});
+    EXPECT_EQ(readPositions(db()), (QStringList{u"经理"_s, u"科员"_s, u"主管"_s}));
 
-    const QString path = QStringLiteral("总公司\\生产部");
-    insertPost(production, path, QStringLiteral("主管"), 1);
-    insertPost(sales, QStringLiteral("总公司\\销售部"), QStringLiteral("经理"), 9);
-    insertPost(production, path, QStringLiteral("经理"), 3);
-    insertPost(production, path, QStringLiteral("科员"), QVariant(QMetaType(QMetaType::Int)));
-    EXPECT_EQ(readEstablishment(db(), production), (Establishment{{QStringLiteral("主管"), QStringLiteral("1")},
-                                                                  {QStringLiteral("经理"), QStringLiteral("3")},
-                                                                  {QStringLiteral("科员"), QString()}}));
+    const QString path = u"总公司\\生产部"_s;
+    insertPost(production, path, u"主管"_s, 1);
+    insertPost(sales, u"总公司\\销售部"_s, u"经理"_s, 9);
+    insertPost(production, path, u"经理"_s, 3);
+    insertPost(production, path, u"科员"_s, QVariant(QMetaType(QMetaType::Int)));
+    EXPECT_EQ(readEstablishment(db(), production), (Establishment{{u"主管"_s, u"1"_s},
+                                                                  {u"经理"_s, u"3"_s},
+                                                                  {u"科员"_s, QString()}}));
     EXPECT_TRUE(readEstablishment(db(), workshop).isEmpty());
 }
 
 TEST_P(EstablishmentData, SaveReplacesOnlyThatDepartmentsRows)
 {
-    insertPost(production, QStringLiteral("生产部"), QStringLiteral("主管"), 1);
-    insertPost(sales, QStringLiteral("总公司\\销售部"), QStringLiteral("经理"), 9);
+    insertPost(production, u"生产部"_s, u"主管"_s, 1);
+    insertPost(sales, u"总公司\\销售部"_s, u"经理"_s, 9);
 
-    const QString path = QStringLiteral("总公司\\生产部");
+    const QString path = u"总公司\\生产部"_s;
     saveEstablishment(db(), production, path,
-                      {{QStringLiteral("科员"), QStringLiteral("12")}, {QStringLiteral("经理"), QStringLiteral("0")},
-                       {QStringLiteral("O'Neil组长"), QString()}});
-    EXPECT_EQ(stored(production), (QStringList{QStringLiteral("总公司\\生产部|科员|12"), QStringLiteral("总公司\\生产部|经理|0"),
-                                               QStringLiteral("总公司\\生产部|O'Neil组长|null")}));
-    EXPECT_EQ(stored(sales), QStringList{QStringLiteral("总公司\\销售部|经理|9")});
+                      {{u"科员"_s, u"12"_s}, {u"经理"_s, u"0"_s},
+                       {u"O'Neil组长"_s, QString()}});
+    EXPECT_EQ(stored(production), (QStringList{u"总公司\\生产部|科员|12"_s, u"总公司\\生产部|经理|0"_s,
+                                               u"总公司\\生产部|O'Neil组长|null"_s}));
+    EXPECT_EQ(stored(sales), QStringList{u"总公司\\销售部|经理|9"_s});
 
     saveEstablishment(db(), production, path, {});
     EXPECT_TRUE(stored(production).isEmpty());
-    EXPECT_EQ(stored(sales), QStringList{QStringLiteral("总公司\\销售部|经理|9")});
+    EXPECT_EQ(stored(sales), QStringList{u"总公司\\销售部|经理|9"_s});
 }
 
 TEST_P(EstablishmentData, ARefusedRowKeepsTheOldRows)
 {
-    const QString path = QStringLiteral("总公司\\生产部");
-    insertPost(production, path, QStringLiteral("主管"), 1);
-    DbRefusal refusal(db(), QStringLiteral("部门编制"), QStringLiteral("insert"), QStringLiteral("new.\"岗位名称\"='科员'"),
-                      QStringLiteral("no clerks here"));
+    const QString path = u"总公司\\生产部"_s;
+    insertPost(production, path, u"主管"_s, 1);
+    DbRefusal refusal(db(), u"部门编制"_s, u"insert"_s, u"new.\"岗位名称\"='科员'"_s,
+                      u"no clerks here"_s);
     try {
         saveEstablishment(db(), production, path,
-                          {{QStringLiteral("经理"), QStringLiteral("2")}, {QStringLiteral("科员"), QStringLiteral("4")}});
+                          {{u"经理"_s, u"2"_s}, {u"科员"_s, u"4"_s}});
         ADD_FAILURE() << "the save went through";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("no clerks here"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"no clerks here"_s)) << e.message().toStdString();
     }
-    EXPECT_EQ(stored(production), QStringList{QStringLiteral("总公司\\生产部|主管|1")});
+    EXPECT_EQ(stored(production), QStringList{u"总公司\\生产部|主管|1"_s});
     EXPECT_FALSE(db().inTransaction());
 }
 
@@ -146,11 +148,11 @@ TEST_P(EstablishmentData, PathsResolveByWalkingTheNamesFromTheRoot)
 {
     // A second 生产部 under 销售部, two 一车间 siblings (the later one holding 甲班),
     // and a department whose name holds a blank.
-    const int salesProduction = insertDepartment(db(), sales, QStringLiteral("生产部"), 1);
-    const int group3 = insertDepartment(db(), salesProduction, QStringLiteral("三组"), 1);
-    const int secondWorkshop = insertDepartment(db(), production, QStringLiteral("一车间"), 2);
-    const int shift = insertDepartment(db(), secondWorkshop, QStringLiteral("甲班"), 1);
-    const int blank = insertDepartment(db(), production, QStringLiteral("二 车间"), 3);
+    const int salesProduction = insertDepartment(db(), sales, u"生产部"_s, 1);
+    const int group3 = insertDepartment(db(), salesProduction, u"三组"_s, 1);
+    const int secondWorkshop = insertDepartment(db(), production, u"一车间"_s, 2);
+    const int shift = insertDepartment(db(), secondWorkshop, u"甲班"_s, 1);
+    const int blank = insertDepartment(db(), production, u"二 车间"_s, 3);
 
     const struct {
         const char *path;
@@ -173,8 +175,8 @@ TEST_P(EstablishmentData, PathsResolveByWalkingTheNamesFromTheRoot)
         EXPECT_EQ(resolveDepartmentPath(db(), QString::fromUtf8(c.path)), c.id) << c.path;
 
     // Of two siblings of one name the first in the tree's order wins.
-    db().exec(QStringLiteral("update [部门设置] set [顺序号]=5 where [ID]=?"), {workshop});
-    EXPECT_EQ(resolveDepartmentPath(db(), QStringLiteral("总公司\\生产部\\一车间")), secondWorkshop);
+    db().exec(u"update [部门设置] set [顺序号]=5 where [ID]=?"_s, {workshop});
+    EXPECT_EQ(resolveDepartmentPath(db(), u"总公司\\生产部\\一车间"_s), secondWorkshop);
 }
 
 KORVAN_ENGINES(EstablishmentData);

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Icon = Prompt::Icon;
@@ -22,7 +24,7 @@ class SettingsWindowTest : public DataModuleTest {
 protected:
     void prepare() override
     {
-        dm.companyName = QStringLiteral("总公司");
+        dm.companyName = u"总公司"_s;
         windows = std::make_unique<WindowRegistry>(dm);
         registerCompanyWindows(*windows);
     }
@@ -50,14 +52,14 @@ protected:
     void prepare() override
     {
         SettingsWindowTest::prepare();
-        form = windows->as<TfrmGongSi>(QStringLiteral("TfrmGongSi"));
+        form = windows->as<TfrmGongSi>(u"TfrmGongSi"_s);
         ASSERT_NE(form, nullptr);
     }
     NullableDateEdit *picker() const { return child<NullableDateEdit>(form, "DateTimePicker1"); }
     Rows companyRows()
     {
-        return db().query(QStringLiteral("select [公司名称],[法人姓名],[成立日期],[注册资金],[联系电话],[传真号码],"
-                                         "[电子邮件],[详细地址],[公司简介],[版本] from [公司信息] order by [sid]"));
+        return db().query(u"select [公司名称],[法人姓名],[成立日期],[注册资金],[联系电话],[传真号码],"
+                                         "[电子邮件],[详细地址],[公司简介],[版本] from [公司信息] order by [sid]"_s);
     }
 
     TfrmGongSi *form = nullptr;
@@ -65,115 +67,115 @@ protected:
 
 TEST_P(CompanyForm, NameOfBlanksIsRefusedAndNothingWritten)
 {
-    for (const QString &name : {QString(), QStringLiteral("   "), QStringLiteral(" \t ")}) {
+    for (const QString &name : {QString(), u"   "_s, u" \t "_s}) {
         SCOPED_TRACE(name.toStdString());
         prompts.clear();
         showActive(form);
         retype(form, "Edit1", name);
-        retype(form, "Edit2", QStringLiteral("张三"));
+        retype(form, "Edit2", u"张三"_s);
         click(form, "BitBtn2");
         ASSERT_EQ(prompts.shown().size(), 1);
-        EXPECT_EQ(prompts.last().text, QStringLiteral("公司名称必须填写！"));
-        EXPECT_EQ(prompts.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(prompts.last().text, u"公司名称必须填写！"_s);
+        EXPECT_EQ(prompts.last().caption, u"提示"_s);
         EXPECT_EQ(prompts.last().icon, Icon::Exclamation);
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->hasFocus());
         const Rows rows = companyRows();
         ASSERT_EQ(rows.size(), 1);
-        EXPECT_EQ(rows.value(0, QStringLiteral("公司名称")).toString(), QStringLiteral("总公司"));
-        EXPECT_TRUE(rows.value(0, QStringLiteral("法人姓名")).isNull());
+        EXPECT_EQ(rows.value(0, u"公司名称"_s).toString(), u"总公司"_s);
+        EXPECT_TRUE(rows.value(0, u"法人姓名"_s).isNull());
         form->done(QDialog::Rejected);
     }
 }
 
 TEST_P(CompanyForm, SaveInsertsTheRowIntoAnEmptyTable)
 {
-    db().exec(QStringLiteral("delete from [公司信息]"));
+    db().exec(u"delete from [公司信息]"_s);
     showActive(form);
     EXPECT_TRUE(child<QLineEdit>(form, "Edit1")->text().isEmpty());
     EXPECT_FALSE(picker()->nullableDate().isValid());
-    retype(form, "Edit1", QStringLiteral("  新华公司 "));
-    retype(form, "Edit2", QStringLiteral(" 王五 "));
+    retype(form, "Edit1", u"  新华公司 "_s);
+    retype(form, "Edit2", u" 王五 "_s);
     picker()->setDate(QDate(2001, 5, 6));
-    retype(form, "Edit5", QStringLiteral(" 100万 "));
-    retype(form, "Edit3", QStringLiteral("010-1234"));
-    retype(form, "Edit4", QStringLiteral("010-5678"));
-    retype(form, "Edit6", QStringLiteral("hr@o'neil.cn"));
-    retype(form, "Edit7", QStringLiteral("北京市 东城区"));
-    child<QPlainTextEdit>(form, "Memo1")->setPlainText(QStringLiteral("第一行\n第二行"));
+    retype(form, "Edit5", u" 100万 "_s);
+    retype(form, "Edit3", u"010-1234"_s);
+    retype(form, "Edit4", u"010-5678"_s);
+    retype(form, "Edit6", u"hr@o'neil.cn"_s);
+    retype(form, "Edit7", u"北京市 东城区"_s);
+    child<QPlainTextEdit>(form, "Memo1")->setPlainText(u"第一行\n第二行"_s);
     click(form, "BitBtn2");
 
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("保存成功！")});
+    EXPECT_EQ(prompts.texts(), QStringList{u"保存成功！"_s});
     EXPECT_EQ(prompts.last().icon, Icon::Information);
     EXPECT_FALSE(form->isVisible());
     const Rows rows = companyRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.data.at(0).mid(0, 9),
-              (QVariantList{QStringLiteral("新华公司"), QStringLiteral("王五"), QStringLiteral("2001-05-06"),
-                            QStringLiteral(" 100万 "), QStringLiteral("010-1234"), QStringLiteral("010-5678"),
-                            QStringLiteral("hr@o'neil.cn"), QStringLiteral("北京市 东城区"),
-                            QStringLiteral("第一行\n第二行")}));
+              (QVariantList{u"新华公司"_s, u"王五"_s, u"2001-05-06"_s,
+                            u" 100万 "_s, u"010-1234"_s, u"010-5678"_s,
+                            u"hr@o'neil.cn"_s, u"北京市 东城区"_s,
+                            u"第一行\n第二行"_s}));
     // The caption of the main window changes from the next login on.
-    EXPECT_EQ(dm.companyName, QStringLiteral("总公司"));
+    EXPECT_EQ(dm.companyName, u"总公司"_s);
 }
 
 TEST_P(CompanyForm, NullFoundingDateShowsEmptyAndStaysNull)
 {
     showActive(form);
-    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("总公司"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), u"总公司"_s);
     EXPECT_FALSE(picker()->nullableDate().isValid());
     EXPECT_TRUE(picker()->text().trimmed().isEmpty());
-    retype(form, "Edit1", QStringLiteral("总公司二"));
+    retype(form, "Edit1", u"总公司二"_s);
     click(form, "BitBtn2");
 
     const Rows rows = companyRows();
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.value(0, QStringLiteral("公司名称")).toString(), QStringLiteral("总公司二"));
-    EXPECT_TRUE(rows.value(0, QStringLiteral("成立日期")).isNull());
-    EXPECT_EQ(rows.value(0, QStringLiteral("版本")).toString(), QStringLiteral("1.0"));
+    EXPECT_EQ(rows.value(0, u"公司名称"_s).toString(), u"总公司二"_s);
+    EXPECT_TRUE(rows.value(0, u"成立日期"_s).isNull());
+    EXPECT_EQ(rows.value(0, u"版本"_s).toString(), u"1.0"_s);
 }
 
 TEST_P(CompanyForm, ShowsTheStoredRowAndCancelWritesNothing)
 {
-    db().exec(QStringLiteral("update [公司信息] set [法人姓名]=?, [成立日期]=?, [公司简介]=?"),
-              {QStringLiteral("李四"), QStringLiteral("1999-12-31"), QStringLiteral("简介")});
+    db().exec(u"update [公司信息] set [法人姓名]=?, [成立日期]=?, [公司简介]=?"_s,
+              {u"李四"_s, u"1999-12-31"_s, u"简介"_s});
     showActive(form);
-    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("李四"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), u"李四"_s);
     EXPECT_EQ(picker()->nullableDate(), QDate(1999, 12, 31));
-    EXPECT_EQ(child<QPlainTextEdit>(form, "Memo1")->toPlainText(), QStringLiteral("简介"));
-    retype(form, "Edit2", QStringLiteral("赵六"));
+    EXPECT_EQ(child<QPlainTextEdit>(form, "Memo1")->toPlainText(), u"简介"_s);
+    retype(form, "Edit2", u"赵六"_s);
     click(form, "BitBtn3");
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(prompts.shown().isEmpty());
-    EXPECT_EQ(db().scalar(QStringLiteral("select [法人姓名] from [公司信息]")).toString(), QStringLiteral("李四"));
+    EXPECT_EQ(db().scalar(u"select [法人姓名] from [公司信息]"_s).toString(), u"李四"_s);
 }
 
 TEST_P(CompanyForm, RefusedSaveShowsTheMessageAndKeepsTheForm)
 {
     showActive(form);
-    retype(form, "Edit1", QStringLiteral("新公司"));
+    retype(form, "Edit1", u"新公司"_s);
     retype(form, "Edit2", QString(51, QLatin1Char('x')));
     EXPECT_EQ(child<QLineEdit>(form, "Edit2")->text(), QString(50, QLatin1Char('x'))) << "typing stops at the column's length";
     // A text longer than its column that got into the box is refused at the box.
     child<QLineEdit>(form, "Edit2")->setText(QString(51, QLatin1Char('x')));
     click(form, "BitBtn2");
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("【法人姓名】的内容超过 50 个字符，不能保存！"));
-    EXPECT_EQ(prompts.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(prompts.last().text, u"【法人姓名】的内容超过 50 个字符，不能保存！"_s);
+    EXPECT_EQ(prompts.last().caption, u"提示"_s);
     EXPECT_TRUE(child<QLineEdit>(form, "Edit2")->hasFocus());
     EXPECT_TRUE(form->isVisible());
 
     prompts.clear();
-    DbRefusal refusal(db(), QStringLiteral("公司信息"), QStringLiteral("update"), QStringLiteral("1=1"),
-                      QStringLiteral("公司信息已锁定"));
-    retype(form, "Edit2", QStringLiteral("王五"));
+    DbRefusal refusal(db(), u"公司信息"_s, u"update"_s, u"1=1"_s,
+                      u"公司信息已锁定"_s);
+    retype(form, "Edit2", u"王五"_s);
     click(form, "BitBtn2");
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("公司信息已锁定")));
+    EXPECT_TRUE(prompts.last().text.contains(u"公司信息已锁定"_s));
     EXPECT_EQ(prompts.last().icon, Icon::Error);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), QStringLiteral("新公司"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select [公司名称] from [公司信息]")).toString(), QStringLiteral("总公司"));
+    EXPECT_EQ(child<QLineEdit>(form, "Edit1")->text(), u"新公司"_s);
+    EXPECT_EQ(db().scalar(u"select [公司名称] from [公司信息]"_s).toString(), u"总公司"_s);
 }
 
 KORVAN_ENGINES(CompanyForm);
@@ -188,19 +190,19 @@ protected:
         // Distinct values, so that every edit shows its own column.
         QStringList sets;
         for (qsizetype i = 0; i < ReminderDaysColumns.size(); ++i)
-            sets << QStringLiteral("[%1]=%2").arg(ReminderDaysColumns.at(i)).arg(11 * (i + 1));
-        db().exec(QStringLiteral("update [系统信息] set ") + sets.join(QLatin1Char(',')));
-        form = windows->as<TfrmSetTiXing>(QStringLiteral("TfrmSetTiXing"));
+            sets << u"[%1]=%2"_s.arg(ReminderDaysColumns.at(i)).arg(11 * (i + 1));
+        db().exec(u"update [系统信息] set "_s + sets.join(QLatin1Char(',')));
+        form = windows->as<TfrmSetTiXing>(u"TfrmSetTiXing"_s);
         ASSERT_NE(form, nullptr);
     }
-    QLineEdit *edit(int n) const { return child<QLineEdit>(form, QStringLiteral("Edit%1").arg(n).toLatin1().constData()); }
+    QLineEdit *edit(int n) const { return child<QLineEdit>(form, u"Edit%1"_s.arg(n).toLatin1().constData()); }
     // The eight columns in the order of Edit1..Edit8.
     QVariantList stored()
     {
         QStringList columns;
         for (const QString &c : ReminderDaysColumns)
-            columns << QStringLiteral("[%1]").arg(c);
-        const Rows rows = db().query(QStringLiteral("select %1 from [系统信息]").arg(columns.join(QLatin1Char(','))));
+            columns << u"[%1]"_s.arg(c);
+        const Rows rows = db().query(u"select %1 from [系统信息]"_s.arg(columns.join(QLatin1Char(','))));
         EXPECT_EQ(rows.size(), 1);
         QVariantList out;
         for (const QVariant &v : rows.data.value(0))
@@ -215,17 +217,17 @@ TEST_P(ReminderDays, EditsShowTheirColumns)
 {
     showActive(form);
     const QList<std::pair<int, QString>> cases = {
-        {1, QStringLiteral("合同试用到期")}, {2, QStringLiteral("合同到期")},     {3, QStringLiteral("生日提醒")},
-        {4, QStringLiteral("证照到期")},     {5, QStringLiteral("培训计划")},     {6, QStringLiteral("保险到期")},
-        {7, QStringLiteral("招聘计划提醒")}, {8, QStringLiteral("职称申报提醒")},
+        {1, u"合同试用到期"_s}, {2, u"合同到期"_s},     {3, u"生日提醒"_s},
+        {4, u"证照到期"_s},     {5, u"培训计划"_s},     {6, u"保险到期"_s},
+        {7, u"招聘计划提醒"_s}, {8, u"职称申报提醒"_s},
     };
     for (const auto &[n, column] : cases) {
-        const QString value = db().scalar(QStringLiteral("select [%1] from [系统信息]").arg(column)).toString();
+        const QString value = db().scalar(u"select [%1] from [系统信息]"_s.arg(column)).toString();
         EXPECT_EQ(edit(n)->text(), value) << n;
     }
     form->done(QDialog::Rejected);
 
-    db().exec(QStringLiteral("update [系统信息] set [保险到期]=null"));
+    db().exec(u"update [系统信息] set [保险到期]=null"_s);
     showActive(form);
     EXPECT_TRUE(edit(6)->text().isEmpty());
 }
@@ -238,13 +240,13 @@ TEST_P(ReminderDays, ClearingOneWritesNothing)
         prompts.clear();
         showActive(form);
         for (int other = 1; other <= 8; ++other)
-            retype(form, QStringLiteral("Edit%1").arg(other).toLatin1().constData(), QStringLiteral("42"));
+            retype(form, u"Edit%1"_s.arg(other).toLatin1().constData(), u"42"_s);
         edit(n)->clear();
-        typeText(edit(n), QStringLiteral(" "));
+        typeText(edit(n), u" "_s);
         click(form, "BitBtn1");
         ASSERT_EQ(prompts.shown().size(), 1);
-        EXPECT_EQ(prompts.last().text, QStringLiteral("提醒天数不能为空！"));
-        EXPECT_EQ(prompts.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(prompts.last().text, u"提醒天数不能为空！"_s);
+        EXPECT_EQ(prompts.last().caption, u"提示"_s);
         EXPECT_EQ(prompts.last().icon, Icon::Exclamation);
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(stored(), before);
@@ -255,12 +257,12 @@ TEST_P(ReminderDays, ClearingOneWritesNothing)
 TEST_P(ReminderDays, SavesValuesAsTyped)
 {
     showActive(form);
-    const QStringList typed = {QStringLiteral("150"), QStringLiteral("0"),   QStringLiteral("1"),  QStringLiteral("100"),
-                               QStringLiteral("7"),   QStringLiteral("365"), QStringLiteral("30"), QStringLiteral("0")};
+    const QStringList typed = {u"150"_s, u"0"_s,   u"1"_s,  u"100"_s,
+                               u"7"_s,   u"365"_s, u"30"_s, u"0"_s};
     for (int n = 1; n <= 8; ++n)
-        retype(form, QStringLiteral("Edit%1").arg(n).toLatin1().constData(), typed.at(n - 1));
+        retype(form, u"Edit%1"_s.arg(n).toLatin1().constData(), typed.at(n - 1));
     click(form, "BitBtn1");
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("保存成功！")});
+    EXPECT_EQ(prompts.texts(), QStringList{u"保存成功！"_s});
     EXPECT_EQ(prompts.last().icon, Icon::Information);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(stored(), (QVariantList{150, 0, 1, 100, 7, 365, 30, 0}));
@@ -269,8 +271,8 @@ TEST_P(ReminderDays, SavesValuesAsTyped)
 TEST_P(ReminderDays, DigitsOnlyAndArrowsWithinZeroToHundred)
 {
     showActive(form);
-    retype(form, "Edit3", QStringLiteral("1a-2.x"));
-    EXPECT_EQ(edit(3)->text(), QStringLiteral("12"));
+    retype(form, "Edit3", u"1a-2.x"_s);
+    EXPECT_EQ(edit(3)->text(), u"12"_s);
 
     struct Case {
         QString start;
@@ -278,9 +280,9 @@ TEST_P(ReminderDays, DigitsOnlyAndArrowsWithinZeroToHundred)
         QString after;
     };
     const QList<Case> cases = {
-        {QStringLiteral("5"), "up", QStringLiteral("6")},      {QStringLiteral("5"), "down", QStringLiteral("4")},
-        {QStringLiteral("100"), "up", QStringLiteral("100")},  {QStringLiteral("0"), "down", QStringLiteral("0")},
-        {QStringLiteral("150"), "down", QStringLiteral("99")}, {QString(), "up", QStringLiteral("1")},
+        {u"5"_s, "up", u"6"_s},      {u"5"_s, "down", u"4"_s},
+        {u"100"_s, "up", u"100"_s},  {u"0"_s, "down", u"0"_s},
+        {u"150"_s, "down", u"99"_s}, {QString(), "up", u"1"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.start.toStdString() + " " + c.arrow);
@@ -294,16 +296,16 @@ TEST_P(ReminderDays, DigitsOnlyAndArrowsWithinZeroToHundred)
 TEST_P(ReminderDays, RefusedSaveKeepsTheFormAndTheRow)
 {
     const QVariantList before = stored();
-    DbRefusal refusal(db(), QStringLiteral("系统信息"), QStringLiteral("update"), QStringLiteral("1=1"),
-                      QStringLiteral("系统信息已锁定"));
+    DbRefusal refusal(db(), u"系统信息"_s, u"update"_s, u"1=1"_s,
+                      u"系统信息已锁定"_s);
     showActive(form);
-    retype(form, "Edit1", QStringLiteral("9"));
+    retype(form, "Edit1", u"9"_s);
     click(form, "BitBtn1");
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("系统信息已锁定")));
-    EXPECT_EQ(prompts.last().caption, QStringLiteral("错误"));
+    EXPECT_TRUE(prompts.last().text.contains(u"系统信息已锁定"_s));
+    EXPECT_EQ(prompts.last().caption, u"错误"_s);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(edit(1)->text(), QStringLiteral("9"));
+    EXPECT_EQ(edit(1)->text(), u"9"_s);
     EXPECT_EQ(stored(), before);
 }
 

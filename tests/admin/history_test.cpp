@@ -31,15 +31,17 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kZhang = QStringLiteral("张三");
-const QString kLi = QStringLiteral("李四");
-const QString kONeil = QStringLiteral("O'Neil");
-const QString kProduction = QStringLiteral("总公司\\生产部");
-const QString kSales = QStringLiteral("总公司\\销售部");
-const QString kNoRight = QStringLiteral("您没有操作此功能的权限！");
-const QString kShiftHint = QStringLiteral("请按住【shift】键用鼠标选中多条记录！");
+const QString kZhang = u"张三"_s;
+const QString kLi = u"李四"_s;
+const QString kONeil = u"O'Neil"_s;
+const QString kProduction = u"总公司\\生产部"_s;
+const QString kSales = u"总公司\\销售部"_s;
+const QString kNoRight = u"您没有操作此功能的权限！"_s;
+const QString kShiftHint = u"请按住【shift】键用鼠标选中多条记录！"_s;
 
 QDateTime at(int day, int hour, int minute = 0, int second = 0)
 {
@@ -62,19 +64,18 @@ struct PdfWord {
 QList<PdfWord> pdfWords(const QString &path, QSizeF *pageSize)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
-                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
+    process.start(u"pdftotext"_s,
+                  {u"-bbox"_s, u"-enc"_s, u"UTF-8"_s, u"-f"_s,
+                   u"1"_s, u"-l"_s, u"1"_s, path, u"-"_s});
     EXPECT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const QString html = QString::fromUtf8(process.readAllStandardOutput());
     const QRegularExpressionMatch page =
-        QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(html);
+        QRegularExpression(u"<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""_s).match(html);
     if (page.hasMatch())
         *pageSize = QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble());
     QList<PdfWord> words;
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    static const QRegularExpression word(u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
@@ -93,8 +94,8 @@ protected:
         dm.op.rightHistory = true;
         windows = std::make_unique<WindowRegistry>(dm);
         registerHistoryViewer(*windows);
-        viewer = windows->as<TfrmHistory>(QStringLiteral("TfrmHistory"));
-        find = windows->as<TfrmHistoryFind>(QStringLiteral("TfrmHistoryFind"));
+        viewer = windows->as<TfrmHistory>(u"TfrmHistory"_s);
+        find = windows->as<TfrmHistoryFind>(u"TfrmHistoryFind"_s);
         ASSERT_NE(viewer, nullptr);
         ASSERT_NE(find, nullptr);
     }
@@ -106,19 +107,19 @@ protected:
 
     void addLine(const Line &line)
     {
-        db().exec(QStringLiteral("insert into [历史记录]([操作员],[所属部门],[操作内容],[结果],[时间]) values (?,?,?,?,?)"),
-                  {line.operatorName, line.department, line.content, QStringLiteral("成功"), DateText::stamp(line.time)});
+        db().exec(u"insert into [历史记录]([操作员],[所属部门],[操作内容],[结果],[时间]) values (?,?,?,?,?)"_s,
+                  {line.operatorName, line.department, line.content, u"成功"_s, DateText::stamp(line.time)});
     }
     // 张三 and 李四 in two departments over two days, written out of time order.
     void addCompanyLines()
     {
-        addLine({kZhang, kProduction, QStringLiteral("进入【人事管理】"), at(2, 9)});
-        addLine({kLi, kSales, QStringLiteral("进入【合同管理】"), at(1, 8)});
-        addLine({kZhang, kSales, QStringLiteral("进入【培训管理】"), at(1, 10)});
-        addLine({kLi, kProduction, QStringLiteral("进入【考勤管理】"), at(2, 11)});
-        addLine({kZhang, kProduction, QStringLiteral("进入【保险管理】"), at(3, 7)});
+        addLine({kZhang, kProduction, u"进入【人事管理】"_s, at(2, 9)});
+        addLine({kLi, kSales, u"进入【合同管理】"_s, at(1, 8)});
+        addLine({kZhang, kSales, u"进入【培训管理】"_s, at(1, 10)});
+        addLine({kLi, kProduction, u"进入【考勤管理】"_s, at(2, 11)});
+        addLine({kZhang, kProduction, u"进入【保险管理】"_s, at(3, 7)});
     }
-    int lineCount() { return db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(); }
+    int lineCount() { return db().scalar(u"select count(*) from [历史记录]"_s).toInt(); }
 
     DataGrid *grid() const { return child<DataGrid>(viewer, "DBGridEh1"); }
     // A column of the list as shown, top to bottom.
@@ -135,7 +136,7 @@ protected:
         ASSERT_FALSE(script.shown().isEmpty());
         EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Message);
         EXPECT_EQ(script.last().text, text);
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     }
     // Opens the query dialog from 记录查询 and runs `act` in it; whether it
@@ -172,23 +173,23 @@ protected:
 TEST_P(HistoryViewer, ShowsEveryLineNewestFirstInFiveWidenedColumns)
 {
     addCompanyLines();
-    addLine({kZhang, kProduction, QStringLiteral("同一秒后写入"), at(3, 7)});
+    addLine({kZhang, kProduction, u"同一秒后写入"_s, at(3, 7)});
     showActive(viewer);
-    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("历史操作记录"));
+    EXPECT_EQ(viewer->windowTitle(), u"历史操作记录"_s);
     EXPECT_EQ(WaitWindow::openCount(), 0);
 
     QStringList titles;
     for (int c = 1; c <= grid()->columns().size(); ++c)
         titles.append(grid()->columnTitle(c));
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("操作员"), QStringLiteral("所属部门"), QStringLiteral("操作内容"),
-                                   QStringLiteral("结果"), QStringLiteral("时间")}));
-    EXPECT_EQ(shown(QStringLiteral("时间")),
-              (QStringList{QStringLiteral("2024-05-03 07:00:00"), QStringLiteral("2024-05-03 07:00:00"),
-                           QStringLiteral("2024-05-02 11:00:00"), QStringLiteral("2024-05-02 09:00:00"),
-                           QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("2024-05-01 08:00:00")}));
+    EXPECT_EQ(titles, (QStringList{u"操作员"_s, u"所属部门"_s, u"操作内容"_s,
+                                   u"结果"_s, u"时间"_s}));
+    EXPECT_EQ(shown(u"时间"_s),
+              (QStringList{u"2024-05-03 07:00:00"_s, u"2024-05-03 07:00:00"_s,
+                           u"2024-05-02 11:00:00"_s, u"2024-05-02 09:00:00"_s,
+                           u"2024-05-01 10:00:00"_s, u"2024-05-01 08:00:00"_s}));
     // Of two lines of the same second the one written last comes first.
-    EXPECT_EQ(shown(QStringLiteral("操作内容")).first(), QStringLiteral("同一秒后写入"));
-    EXPECT_TRUE(grid()->recordSet()->hasField(QStringLiteral("sid")));
+    EXPECT_EQ(shown(u"操作内容"_s).first(), u"同一秒后写入"_s);
+    EXPECT_TRUE(grid()->recordSet()->hasField(u"sid"_s));
     // Each column 50 pixels wider than its content needs.
     QList<int> widths;
     for (int c = 1; c <= grid()->columns().size(); ++c)
@@ -199,16 +200,16 @@ TEST_P(HistoryViewer, ShowsEveryLineNewestFirstInFiveWidenedColumns)
     EXPECT_TRUE(script.shown().isEmpty());
 
     // A line written while the list is open shows after 全部记录.
-    addLine({kLi, kSales, QStringLiteral("最新"), at(4, 1)});
+    addLine({kLi, kSales, u"最新"_s, at(4, 1)});
     click(viewer, "SpeedButton14");
-    EXPECT_EQ(shown(QStringLiteral("操作内容")).first(), QStringLiteral("最新"));
+    EXPECT_EQ(shown(u"操作内容"_s).first(), u"最新"_s);
     EXPECT_EQ(grid()->model()->rowCount(), 7);
 }
 
 TEST_P(HistoryViewer, QueryDialogOffersEveryValueAndStartsAtThePresentMoment)
 {
     addCompanyLines();
-    addLine({kONeil, QString(), QStringLiteral("no department"), at(1, 9)});
+    addLine({kONeil, QString(), u"no department"_s, at(1, 9)});
     FixedClock clock(QDateTime(QDate(2024, 5, 6), QTime(14, 25, 36)));
     showActive(viewer);
     QStringList operators, departments;
@@ -217,8 +218,8 @@ TEST_P(HistoryViewer, QueryDialogOffersEveryValueAndStartsAtThePresentMoment)
             operators.append(child<QComboBox>(find, "ComboBox1")->itemText(i));
         for (int i = 0; i < child<QComboBox>(find, "ComboBox2")->count(); ++i)
             departments.append(child<QComboBox>(find, "ComboBox2")->itemText(i));
-        EXPECT_EQ(child<QComboBox>(find, "ComboBox1")->currentText(), QStringLiteral("全部"));
-        EXPECT_EQ(child<QComboBox>(find, "ComboBox2")->currentText(), QStringLiteral("全部"));
+        EXPECT_EQ(child<QComboBox>(find, "ComboBox1")->currentText(), u"全部"_s);
+        EXPECT_EQ(child<QComboBox>(find, "ComboBox2")->currentText(), u"全部"_s);
         for (const char *d : {"DateTimePicker1", "DateTimePicker2"})
             EXPECT_EQ(child<QDateEdit>(find, d)->date(), QDate(2024, 5, 6)) << d;
         for (const char *t : {"DateTimePicker3", "DateTimePicker4"})
@@ -230,9 +231,9 @@ TEST_P(HistoryViewer, QueryDialogOffersEveryValueAndStartsAtThePresentMoment)
         child<QPushButton>(find, "BitBtn2")->click();
     });
     EXPECT_FALSE(open);
-    EXPECT_EQ(find->windowTitle(), QStringLiteral("操作查询"));
-    EXPECT_EQ(operators, (QStringList{QStringLiteral("全部"), kONeil, kZhang, kLi}));
-    EXPECT_EQ(departments, (QStringList{QStringLiteral("全部"), kProduction, kSales}));
+    EXPECT_EQ(find->windowTitle(), u"操作查询"_s);
+    EXPECT_EQ(operators, (QStringList{u"全部"_s, kONeil, kZhang, kLi}));
+    EXPECT_EQ(departments, (QStringList{u"全部"_s, kProduction, kSales}));
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -245,12 +246,12 @@ TEST_P(HistoryViewer, QueryByOperatorAndRangeListsOnlyTheirLinesInTheRangeAndSta
         choose("ComboBox1", kZhang);
         setRange(at(1, 9), at(2, 23, 59, 59));
         child<QPushButton>(find, "BitBtn1")->click();
-        contents = shown(QStringLiteral("操作内容"));
-        operators = shown(QStringLiteral("操作员"));
+        contents = shown(u"操作内容"_s);
+        operators = shown(u"操作员"_s);
     });
     EXPECT_TRUE(open);
     // In the order the lines were written.
-    EXPECT_EQ(contents, (QStringList{QStringLiteral("进入【人事管理】"), QStringLiteral("进入【培训管理】")}));
+    EXPECT_EQ(contents, (QStringList{u"进入【人事管理】"_s, u"进入【培训管理】"_s}));
     EXPECT_EQ(operators, (QStringList{kZhang, kZhang}));
     EXPECT_EQ(WaitWindow::openCount(), 0);
     EXPECT_TRUE(script.shown().isEmpty());
@@ -259,7 +260,7 @@ TEST_P(HistoryViewer, QueryByOperatorAndRangeListsOnlyTheirLinesInTheRangeAndSta
 TEST_P(HistoryViewer, QueriesBindOperatorDepartmentAndBothEndsOfTheRange)
 {
     addCompanyLines();
-    addLine({kONeil, QStringLiteral("总公司\\O'Neil's dept"), QStringLiteral("quoted"), at(2, 9)});
+    addLine({kONeil, u"总公司\\O'Neil's dept"_s, u"quoted"_s, at(2, 9)});
     const struct {
         const char *name;
         QString operatorName;
@@ -268,20 +269,20 @@ TEST_P(HistoryViewer, QueriesBindOperatorDepartmentAndBothEndsOfTheRange)
         QDateTime to;
         QStringList contents;
     } cases[] = {
-        {"everything in a range", QStringLiteral("全部"), QStringLiteral("全部"), at(1, 10), at(2, 11),
-         {QStringLiteral("进入【人事管理】"), QStringLiteral("进入【培训管理】"), QStringLiteral("进入【考勤管理】"),
-          QStringLiteral("quoted")}},
-        {"a department", QStringLiteral("全部"), kProduction, at(1, 0), at(9, 0),
-         {QStringLiteral("进入【人事管理】"), QStringLiteral("进入【考勤管理】"), QStringLiteral("进入【保险管理】")}},
+        {"everything in a range", u"全部"_s, u"全部"_s, at(1, 10), at(2, 11),
+         {u"进入【人事管理】"_s, u"进入【培训管理】"_s, u"进入【考勤管理】"_s,
+          u"quoted"_s}},
+        {"a department", u"全部"_s, kProduction, at(1, 0), at(9, 0),
+         {u"进入【人事管理】"_s, u"进入【考勤管理】"_s, u"进入【保险管理】"_s}},
         {"operator and department", kZhang, kProduction, at(1, 0), at(9, 0),
-         {QStringLiteral("进入【人事管理】"), QStringLiteral("进入【保险管理】")}},
-        {"a pair that never met", kLi, QStringLiteral("总公司\\O'Neil's dept"), at(1, 0), at(9, 0), {}},
-        {"an apostrophe in both values", kONeil, QStringLiteral("总公司\\O'Neil's dept"), at(1, 0), at(9, 0),
-         {QStringLiteral("quoted")}},
-        {"a range of one second", QStringLiteral("全部"), QStringLiteral("全部"), at(2, 9), at(2, 9),
-         {QStringLiteral("进入【人事管理】"), QStringLiteral("quoted")}},
+         {u"进入【人事管理】"_s, u"进入【保险管理】"_s}},
+        {"a pair that never met", kLi, u"总公司\\O'Neil's dept"_s, at(1, 0), at(9, 0), {}},
+        {"an apostrophe in both values", kONeil, u"总公司\\O'Neil's dept"_s, at(1, 0), at(9, 0),
+         {u"quoted"_s}},
+        {"a range of one second", u"全部"_s, u"全部"_s, at(2, 9), at(2, 9),
+         {u"进入【人事管理】"_s, u"quoted"_s}},
         {"an empty name means every operator", QString(), QString(), at(3, 0), at(3, 23),
-         {QStringLiteral("进入【保险管理】")}},
+         {u"进入【保险管理】"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,14 +292,14 @@ TEST_P(HistoryViewer, QueriesBindOperatorDepartmentAndBothEndsOfTheRange)
         const Rows rows = db().query(s.sql, s.binds);
         QStringList contents;
         for (qsizetype r = 0; r < rows.size(); ++r)
-            contents.append(rows.value(r, QStringLiteral("操作内容")).toString());
+            contents.append(rows.value(r, u"操作内容"_s).toString());
         EXPECT_EQ(contents, c.contents);
     }
 }
 
 TEST_P(HistoryViewer, AnOperatorNamedONeilQueriesWithoutError)
 {
-    addLine({kONeil, kSales, QStringLiteral("O'Neil's line"), at(2, 9)});
+    addLine({kONeil, kSales, u"O'Neil's line"_s, at(2, 9)});
     addCompanyLines();
     showActive(viewer);
     QStringList contents;
@@ -307,9 +308,9 @@ TEST_P(HistoryViewer, AnOperatorNamedONeilQueriesWithoutError)
         choose("ComboBox2", kSales);
         setRange(at(1, 0), at(5, 0));
         child<QPushButton>(find, "BitBtn1")->click();
-        contents = shown(QStringLiteral("操作内容"));
+        contents = shown(u"操作内容"_s);
     });
-    EXPECT_EQ(contents, QStringList{QStringLiteral("O'Neil's line")});
+    EXPECT_EQ(contents, QStringList{u"O'Neil's line"_s});
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -347,18 +348,18 @@ TEST_P(HistoryViewer, DeletesWithoutTheRightSayNoRightAndDeleteNothing)
 
 TEST_P(HistoryViewer, DeletingOneOfTwoIdenticalLinesOfTheSameSecondKeepsTheOther)
 {
-    const Line twin{kZhang, kProduction, QStringLiteral("进入【人事管理】"), at(2, 9)};
+    const Line twin{kZhang, kProduction, u"进入【人事管理】"_s, at(2, 9)};
     addLine(twin);
     addLine(twin);
-    addLine({kLi, kSales, QStringLiteral("其它"), at(1, 9)});
+    addLine({kLi, kSales, u"其它"_s, at(1, 9)});
     showActive(viewer);
     ASSERT_TRUE(grid()->recordSet()->setRecNo(1));
 
     click(viewer, "SpeedButton3"); // answered No
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前记录？"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("删除"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前记录？"_s);
+    EXPECT_EQ(script.last().caption, u"删除"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Question);
     EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
     EXPECT_EQ(lineCount(), 3);
@@ -366,33 +367,33 @@ TEST_P(HistoryViewer, DeletingOneOfTwoIdenticalLinesOfTheSameSecondKeepsTheOther
     script.answer(Prompt::Answer::Yes);
     click(viewer, "SpeedButton3");
     EXPECT_EQ(lineCount(), 2);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录] where [操作内容]=?"), {twin.content}).toInt(), 1);
-    EXPECT_EQ(shown(QStringLiteral("操作内容")), (QStringList{twin.content, QStringLiteral("其它")}));
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]=?"_s, {twin.content}).toInt(), 1);
+    EXPECT_EQ(shown(u"操作内容"_s), (QStringList{twin.content, u"其它"_s}));
 }
 
 TEST_P(HistoryViewer, BatchDeleteRemovesTheMarkedLinesByTheirKeysAndClearsTheMarks)
 {
-    const Line twin{kZhang, kProduction, QStringLiteral("进入【人事管理】"), at(2, 9)};
+    const Line twin{kZhang, kProduction, u"进入【人事管理】"_s, at(2, 9)};
     addLine(twin);
     addLine(twin);
     addLine(twin);
-    addLine({kLi, kSales, QStringLiteral("其它"), at(1, 9)});
+    addLine({kLi, kSales, u"其它"_s, at(1, 9)});
     showActive(viewer);
     grid()->markRow(0);
     grid()->markRow(2);
     ASSERT_EQ(grid()->markedCount(), 2);
 
     click(viewer, "SpeedButton1"); // answered No
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除所选择的记录？"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("删除"));
+    EXPECT_EQ(script.last().text, u"是否确定删除所选择的记录？"_s);
+    EXPECT_EQ(script.last().caption, u"删除"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Question);
     EXPECT_EQ(lineCount(), 4);
 
     script.answer(Prompt::Answer::Yes);
     click(viewer, "SpeedButton1");
     EXPECT_EQ(lineCount(), 2);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录] where [操作内容]=?"), {twin.content}).toInt(), 1);
-    EXPECT_EQ(shown(QStringLiteral("操作内容")), (QStringList{twin.content, QStringLiteral("其它")}));
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]=?"_s, {twin.content}).toInt(), 1);
+    EXPECT_EQ(shown(u"操作内容"_s), (QStringList{twin.content, u"其它"_s}));
     EXPECT_EQ(grid()->markedCount(), 0);
     EXPECT_EQ(WaitWindow::openCount(), 0);
 }
@@ -404,12 +405,12 @@ TEST_P(HistoryViewer, ARefusedBatchDeleteKeepsEveryLineAndTheMarks)
     // The first marked line can go, the second is refused: neither goes.
     grid()->markRow(1);
     grid()->markRow(2);
-    DbRefusal refusal(db(), QStringLiteral("历史记录"), QStringLiteral("delete"),
-                      QStringLiteral("old.\"操作内容\"='进入【人事管理】'"), QStringLiteral("history kept"));
+    DbRefusal refusal(db(), u"历史记录"_s, u"delete"_s,
+                      u"old.\"操作内容\"='进入【人事管理】'"_s, u"history kept"_s);
     script.answer(Prompt::Answer::Yes);
     click(viewer, "SpeedButton1");
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("history kept"))) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, u"错误"_s);
+    EXPECT_TRUE(script.last().text.contains(u"history kept"_s)) << script.last().text.toStdString();
     EXPECT_EQ(lineCount(), 5);
     EXPECT_EQ(grid()->model()->rowCount(), 5);
     EXPECT_EQ(grid()->markedCount(), 2);
@@ -428,7 +429,7 @@ TEST_P(HistoryViewer, PrintHasTheTitleAndDateHeaderOnA4LandscapeWithOnlyALeftMar
     EXPECT_EQ(printed.page.orientation, QPageLayout::Landscape);
     EXPECT_EQ(printed.page.margins, QMarginsF(5, 0, 0, 0));
 
-    const QString path = folder.path(QStringLiteral("历史操作记录.pdf"));
+    const QString path = folder.path(u"历史操作记录.pdf"_s);
     ASSERT_EQ(writePdf(printed, path), QString());
     QSizeF page;
     const QList<PdfWord> words = pdfWords(path, &page);
@@ -441,9 +442,9 @@ TEST_P(HistoryViewer, PrintHasTheTitleAndDateHeaderOnA4LandscapeWithOnlyALeftMar
         texts.append(w.text);
         ink = ink.united(w.box);
     }
-    EXPECT_TRUE(texts.contains(QStringLiteral("历史操作记录"))) << texts.join(u' ').toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("打印日期：2024-05-06"))) << texts.join(u' ').toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("进入【考勤管理】")));
+    EXPECT_TRUE(texts.contains(u"历史操作记录"_s)) << texts.join(u' ').toStdString();
+    EXPECT_TRUE(texts.contains(u"打印日期：2024-05-06"_s)) << texts.join(u' ').toStdString();
+    EXPECT_TRUE(texts.contains(u"进入【考勤管理】"_s));
     // The first column starts 5 mm in (its text a little further), the date
     // header reaches the right edge, the title the top, the page footer the
     // bottom.
@@ -468,7 +469,7 @@ TEST_P(HistoryViewer, PrintKeepsTheWidthsOfTheLastSizing)
     // The column title 操作内容 is as wide as the sizing left the column.
     const auto &items = printed.pages.first().items;
     const auto title = std::find_if(items.cbegin(), items.cend(), [](const DrawItem &i) {
-        return i.kind == DrawItem::Kind::Text && i.text == QStringLiteral("操作内容");
+        return i.kind == DrawItem::Kind::Text && i.text == u"操作内容"_s;
     });
     ASSERT_NE(title, items.cend());
     EXPECT_NEAR(title->rect.width(), sized * 25.4 / 96, 0.01);
@@ -478,34 +479,34 @@ TEST_P(HistoryViewer, ExportsTheListAsShown)
 {
     addCompanyLines();
     showActive(viewer);
-    auto *menu = viewer->findChild<QMenu *>(QStringLiteral("PopupMenu5"));
+    auto *menu = viewer->findChild<QMenu *>(u"PopupMenu5"_s);
     ASSERT_NE(menu, nullptr);
     QStringList captions;
     for (QAction *a : menu->actions())
         if (!a->isSeparator())
             captions.append(a->text());
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("导出数据到Excel"), QStringLiteral("导出数据到Word"),
-                                     QStringLiteral("导出数据到文本文件(.txt)"), QStringLiteral("导出数据到网页文件(.htm)")}));
+    EXPECT_EQ(captions, (QStringList{u"导出数据到Excel"_s, u"导出数据到Word"_s,
+                                     u"导出数据到文本文件(.txt)"_s, u"导出数据到网页文件(.htm)"_s}));
 
-    const QString path = folder.path(QStringLiteral("历史"));
+    const QString path = folder.path(u"历史"_s);
     script.answerText(path);
-    menu->actions().at(captions.indexOf(QStringLiteral("导出数据到文本文件(.txt)")))->trigger();
-    QFile file(path + QStringLiteral(".txt"));
+    menu->actions().at(captions.indexOf(u"导出数据到文本文件(.txt)"_s))->trigger();
+    QFile file(path + u".txt"_s);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = Gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines = Gbk::decode(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("操作员\t所属部门\t操作内容\t结果\t时间")));
-    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("进入【保险管理】")));
+    EXPECT_TRUE(lines.at(0).startsWith(u"操作员\t所属部门\t操作内容\t结果\t时间"_s));
+    EXPECT_TRUE(lines.at(1).contains(u"进入【保险管理】"_s));
 }
 
 TEST_P(HistoryViewer, ATitleClickSortsTheListOnTheClient)
 {
     addCompanyLines();
     showActive(viewer);
-    grid()->clickTitle(grid()->columnOf(QStringLiteral("时间")));
-    EXPECT_EQ(shown(QStringLiteral("时间")).first(), QStringLiteral("2024-05-01 08:00:00"));
-    grid()->clickTitle(grid()->columnOf(QStringLiteral("时间")));
-    EXPECT_EQ(shown(QStringLiteral("时间")).first(), QStringLiteral("2024-05-03 07:00:00"));
+    grid()->clickTitle(grid()->columnOf(u"时间"_s));
+    EXPECT_EQ(shown(u"时间"_s).first(), u"2024-05-01 08:00:00"_s);
+    grid()->clickTitle(grid()->columnOf(u"时间"_s));
+    EXPECT_EQ(shown(u"时间"_s).first(), u"2024-05-03 07:00:00"_s);
 }
 
 KORVAN_ENGINES(HistoryViewer);

@@ -36,14 +36,16 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Icon = Prompt::Icon;
 using Kind = ScriptedPrompt::Kind;
 
-const QString kBackupError = QStringLiteral("数据库备份出现错误，请重新启动软件！");
+const QString kBackupError = u"数据库备份出现错误，请重新启动软件！"_s;
 const QString kLeaveQuestion =
-    QStringLiteral("是否确定暂时离开？离开后系统将会锁定，需要输入登录密码才能进入系统！您可以放心离开！");
+    u"是否确定暂时离开？离开后系统将会锁定，需要输入登录密码才能进入系统！您可以放心离开！"_s;
 
 // ---- names and places, no database
 
@@ -62,24 +64,24 @@ TEST(BackupNames, TheEngineExtensionIsAppendedOnlyWhenMissing)
     };
     for (const Case &c : cases)
         EXPECT_EQ(backupTarget(QString::fromUtf8(c.chosen), c.engine), QString::fromUtf8(c.target)) << c.chosen;
-    EXPECT_EQ(backupFilter(Engine::Sqlite), QStringLiteral("数据文件 (*.db)"));
-    EXPECT_EQ(backupFilter(Engine::Postgres), QStringLiteral("数据文件 (*.bak)"));
+    EXPECT_EQ(backupFilter(Engine::Sqlite), u"数据文件 (*.db)"_s);
+    EXPECT_EQ(backupFilter(Engine::Postgres), u"数据文件 (*.bak)"_s);
 }
 
 TEST(BackupNames, TheDialogStartsInBackupWithTodaysDate)
 {
     TempProgramFolder folder;
     FixedClock clock(QDateTime(QDate(2024, 5, 1), QTime(23, 59)));
-    EXPECT_EQ(defaultBackupPath(), folder.path(QStringLiteral("Backup/2024-05-01")));
+    EXPECT_EQ(defaultBackupPath(), folder.path(u"Backup/2024-05-01"_s));
 }
 
 TEST(HelpAddresses, MailCarriesTheSubject)
 {
-    EXPECT_EQ(makerMailLink().scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(makerMailLink().scheme(), u"mailto"_s);
     EXPECT_EQ(makerMailLink().toString(),
-              QStringLiteral("mailto:") + makerMailAddress() + QStringLiteral("?subject=Velkaro软件咨询"));
+              u"mailto:"_s + makerMailAddress() + u"?subject=Velkaro软件咨询"_s);
     EXPECT_TRUE(makerWebAddress().isValid());
-    EXPECT_EQ(makerWebAddress().scheme(), QStringLiteral("https"));
+    EXPECT_EQ(makerWebAddress().scheme(), u"https"_s);
 }
 
 // The guide's chapters follow the main window's module column, and every link
@@ -89,14 +91,14 @@ TEST(UserGuide, ChaptersFollowTheModuleColumnAndEveryLinkLeadsToOne)
     QStringList titles;
     for (const GuideChapter &c : guideChapters())
         titles << c.title;
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Korvane 使用手册"), QStringLiteral("系统设置"), QStringLiteral("人事管理"),
-                                   QStringLiteral("人事调动"), QStringLiteral("合同管理"), QStringLiteral("保险管理"),
-                                   QStringLiteral("培训管理"), QStringLiteral("奖惩管理"), QStringLiteral("证照管理"),
-                                   QStringLiteral("物品管理"), QStringLiteral("考核管理"), QStringLiteral("考勤管理"),
-                                   QStringLiteral("工资管理"), QStringLiteral("招聘管理"), QStringLiteral("办公助手"),
-                                   QStringLiteral("系统维护"), QStringLiteral("帮助中心"), QStringLiteral("通用列表窗口")}));
+    EXPECT_EQ(titles, (QStringList{u"Korvane 使用手册"_s, u"系统设置"_s, u"人事管理"_s,
+                                   u"人事调动"_s, u"合同管理"_s, u"保险管理"_s,
+                                   u"培训管理"_s, u"奖惩管理"_s, u"证照管理"_s,
+                                   u"物品管理"_s, u"考核管理"_s, u"考勤管理"_s,
+                                   u"工资管理"_s, u"招聘管理"_s, u"办公助手"_s,
+                                   u"系统维护"_s, u"帮助中心"_s, u"通用列表窗口"_s}));
 
-    const QRegularExpression link(QStringLiteral("\\]\\(([^)#\\s]+)"));
+    const QRegularExpression link(u"\\]\\(([^)#\\s]+)"_s);
     for (const GuideChapter &c : guideChapters()) {
         QFile f(c.file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.file.toStdString();
@@ -105,7 +107,7 @@ TEST(UserGuide, ChaptersFollowTheModuleColumnAndEveryLinkLeadsToOne)
             const QString target = m.next().captured(1);
             if (target.startsWith(QLatin1String("http")) || target.startsWith(QLatin1String("mailto:")))
                 continue;
-            EXPECT_TRUE(QFile::exists(QStringLiteral(":/doc/") + target)) << c.file.toStdString() << " -> " << target.toStdString();
+            EXPECT_TRUE(QFile::exists(u":/doc/"_s + target)) << c.file.toStdString() << " -> " << target.toStdString();
         }
     }
 }
@@ -118,7 +120,7 @@ protected:
     {
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
         program = std::make_unique<TempProgramFolder>();
-        ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
+        ASSERT_EQ(logIn(dm, u"admin"_s, u"admin"_s), LoginVerdict::Ok);
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerMaintenancePages(*windows);
@@ -136,10 +138,10 @@ protected:
         DataModuleTest::TearDown();
     }
 
-    NavigatorPanel *upkeep() { return windows->as<NavigatorPanel>(QStringLiteral("TfrmSunwh")); }
-    NavigatorPanel *help() { return windows->as<NavigatorPanel>(QStringLiteral("TfrmSunbz")); }
+    NavigatorPanel *upkeep() { return windows->as<NavigatorPanel>(u"TfrmSunwh"_s); }
+    NavigatorPanel *help() { return windows->as<NavigatorPanel>(u"TfrmSunbz"_s); }
     QString scratch(const QString &name) const { return files.filePath(name); }
-    int historyRows() { return db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(); }
+    int historyRows() { return db().scalar(u"select count(*) from [历史记录]"_s).toInt(); }
     void expectOnly(const QString &text, const QString &caption, Icon icon) const
     {
         ASSERT_EQ(script.shown().size(), 1) << script.texts().join(QLatin1Char('|')).toStdString();
@@ -156,7 +158,7 @@ protected:
         EXPECT_TRUE(text.startsWith(kBackupError + QLatin1Char('\n'))) << text.toStdString();
         EXPECT_GT(text.size(), kBackupError.size() + 1) << "a reason follows";
         EXPECT_TRUE(text.contains(reasonPart)) << text.toStdString();
-        EXPECT_EQ(script.last().caption, QStringLiteral("Error"));
+        EXPECT_EQ(script.last().caption, u"Error"_s);
         EXPECT_EQ(script.last().icon, Icon::Error);
     }
     // The files of the scratch folder.
@@ -176,7 +178,7 @@ QMap<QString, qint64> rowCounts(Db &db)
 {
     QMap<QString, qint64> counts;
     for (const QString &table : db.tables())
-        counts.insert(table, db.scalar(QStringLiteral("select count(*) from \"%1\"").arg(table)).toLongLong());
+        counts.insert(table, db.scalar(u"select count(*) from \"%1\""_s.arg(table)).toLongLong());
     return counts;
 }
 
@@ -186,18 +188,18 @@ TEST_P(Maintenance, LocalBackupNamedBWritesBDbThatOpensWithTheLiveRows)
 {
     if (engine() != Engine::Sqlite)
         GTEST_SKIP() << "the local file's backup";
-    insertOperator(db(), QStringLiteral("张三"), QStringLiteral("x"), QStringLiteral("总公司"), QStringLiteral("总公司"));
-    dm.addHistory(QStringLiteral("一行"), QStringLiteral("成功"));
-    script.answerText(scratch(QStringLiteral("b")));
-    EXPECT_EQ(upkeep()->clickEntry(QStringLiteral("Image1")), OpenOutcome::Shown);
+    insertOperator(db(), u"张三"_s, u"x"_s, u"总公司"_s, u"总公司"_s);
+    dm.addHistory(u"一行"_s, u"成功"_s);
+    script.answerText(scratch(u"b"_s));
+    EXPECT_EQ(upkeep()->clickEntry(u"Image1"_s), OpenOutcome::Shown);
 
-    const QString written = scratch(QStringLiteral("b.db"));
+    const QString written = scratch(u"b.db"_s);
     ASSERT_EQ(script.shown().size(), 2);
     EXPECT_EQ(script.shown().first().kind, Kind::SaveFile);
-    EXPECT_EQ(script.shown().first().text, QStringLiteral("数据文件 (*.db)"));
-    EXPECT_TRUE(QFileInfo(program->path(QStringLiteral("Backup"))).isDir());
-    EXPECT_EQ(script.last().text, QStringLiteral("备份文件成功！文件路径为：") + written);
-    EXPECT_EQ(script.last().caption, QStringLiteral("Warning"));
+    EXPECT_EQ(script.shown().first().text, u"数据文件 (*.db)"_s);
+    EXPECT_TRUE(QFileInfo(program->path(u"Backup"_s)).isDir());
+    EXPECT_EQ(script.last().text, u"备份文件成功！文件路径为："_s + written);
+    EXPECT_EQ(script.last().caption, u"Warning"_s);
     EXPECT_EQ(script.last().icon, Icon::Exclamation);
     const auto copy = Db::openSqlite(written);
     const QMap<QString, qint64> live = rowCounts(db());
@@ -210,16 +212,16 @@ TEST_P(Maintenance, ANameWithTheExtensionKeepsItAndTheSameNameIsOverwritten)
 {
     if (engine() != Engine::Sqlite)
         GTEST_SKIP() << "the local file's backup";
-    const QString target = scratch(QStringLiteral("b.db"));
+    const QString target = scratch(u"b.db"_s);
     for (int round = 1; round <= 2; ++round) {
-        dm.addHistory(QStringLiteral("第%1行").arg(round), QStringLiteral("成功"));
+        dm.addHistory(u"第%1行"_s.arg(round), u"成功"_s);
         script.clear();
         script.answerText(target);
-        upkeep()->clickEntry(QStringLiteral("Image1"));
-        EXPECT_EQ(script.last().text, QStringLiteral("备份文件成功！文件路径为：") + target);
-        EXPECT_FALSE(QFile::exists(target + QStringLiteral(".db")));
+        upkeep()->clickEntry(u"Image1"_s);
+        EXPECT_EQ(script.last().text, u"备份文件成功！文件路径为："_s + target);
+        EXPECT_FALSE(QFile::exists(target + u".db"_s));
         const auto copy = Db::openSqlite(target);
-        EXPECT_EQ(copy->scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(), round);
+        EXPECT_EQ(copy->scalar(u"select count(*) from [历史记录]"_s).toInt(), round);
     }
 }
 
@@ -227,19 +229,19 @@ TEST_P(Maintenance, AFolderThatCannotBeWrittenGivesTheErrorAndNoSuccess)
 {
     if (engine() != Engine::Sqlite)
         GTEST_SKIP() << "the local file's backup";
-    QFile plain(scratch(QStringLiteral("plain.txt")));
+    QFile plain(scratch(u"plain.txt"_s));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     // A folder that does not exist, and one that cannot exist (its parent is a
     // file; this holds for every user, root included).
-    for (const QString &chosen : {scratch(QStringLiteral("missing/b")), scratch(QStringLiteral("plain.txt/b"))}) {
+    for (const QString &chosen : {scratch(u"missing/b"_s), scratch(u"plain.txt/b"_s)}) {
         SCOPED_TRACE(chosen.toStdString());
         script.clear();
         script.answerText(chosen);
-        EXPECT_EQ(upkeep()->clickEntry(QStringLiteral("Image1")), OpenOutcome::Shown);
+        EXPECT_EQ(upkeep()->clickEntry(u"Image1"_s), OpenOutcome::Shown);
         ASSERT_EQ(script.shown().size(), 2);
-        expectBackupFailure(QStringLiteral("cannot write in"));
-        EXPECT_FALSE(QFile::exists(chosen + QStringLiteral(".db")));
+        expectBackupFailure(u"cannot write in"_s);
+        EXPECT_FALSE(QFile::exists(chosen + u".db"_s));
     }
 }
 
@@ -247,28 +249,28 @@ TEST_P(Maintenance, TheLiveDatabaseFileIsRefusedAndKept)
 {
     if (engine() != Engine::Sqlite)
         GTEST_SKIP() << "the local file's backup";
-    dm.addHistory(QStringLiteral("一行"), QStringLiteral("成功"));
+    dm.addHistory(u"一行"_s, u"成功"_s);
     const QMap<QString, qint64> before = rowCounts(db());
     const QString live = testDb().sqliteFile();
-    ASSERT_TRUE(live.endsWith(QStringLiteral(".db")));
+    ASSERT_TRUE(live.endsWith(u".db"_s));
     script.answerText(live);
-    upkeep()->clickEntry(QStringLiteral("Image1"));
-    expectBackupFailure(QStringLiteral("the backup cannot replace the database itself"));
+    upkeep()->clickEntry(u"Image1"_s);
+    expectBackupFailure(u"the backup cannot replace the database itself"_s);
     EXPECT_TRUE(QFile::exists(live));
     EXPECT_EQ(rowCounts(db()), before);
     // The connection goes on working on the same file.
-    dm.addHistory(QStringLiteral("二行"), QStringLiteral("成功"));
+    dm.addHistory(u"二行"_s, u"成功"_s);
     const auto second = Db::openSqlite(live);
-    EXPECT_EQ(second->scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(), 2);
+    EXPECT_EQ(second->scalar(u"select count(*) from [历史记录]"_s).toInt(), 2);
 }
 
 TEST_P(Maintenance, CancellingTheDialogDoesNothing)
 {
-    upkeep()->clickEntry(QStringLiteral("Image1"));
+    upkeep()->clickEntry(u"Image1"_s);
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().kind, Kind::SaveFile);
-    EXPECT_EQ(script.last().text, engine() == Engine::Sqlite ? QStringLiteral("数据文件 (*.db)")
-                                                             : QStringLiteral("数据文件 (*.bak)"));
+    EXPECT_EQ(script.last().text, engine() == Engine::Sqlite ? u"数据文件 (*.db)"_s
+                                                             : u"数据文件 (*.bak)"_s);
     EXPECT_TRUE(QDir(files.path()).isEmpty());
 }
 
@@ -276,15 +278,15 @@ TEST_P(Maintenance, ServerBackupDumpsTheConfiguredDatabase)
 {
     if (engine() != Engine::Postgres)
         GTEST_SKIP() << "the server's backup";
-    insertOperator(db(), QStringLiteral("张三"), QStringLiteral("x"), QStringLiteral("总公司"), QStringLiteral("总公司"));
-    script.answerText(scratch(QStringLiteral("b")));
-    upkeep()->clickEntry(QStringLiteral("Image1"));
+    insertOperator(db(), u"张三"_s, u"x"_s, u"总公司"_s, u"总公司"_s);
+    script.answerText(scratch(u"b"_s));
+    upkeep()->clickEntry(u"Image1"_s);
     ASSERT_EQ(script.shown().size(), 2);
     EXPECT_EQ(script.shown().first().kind, Kind::SaveFile);
-    EXPECT_EQ(script.last().text, QStringLiteral("数据库备份成功！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("Warning"));
+    EXPECT_EQ(script.last().text, u"数据库备份成功！"_s);
+    EXPECT_EQ(script.last().caption, u"Warning"_s);
     EXPECT_EQ(script.last().icon, Icon::Exclamation);
-    QFile dump(scratch(QStringLiteral("b.bak")));
+    QFile dump(scratch(u"b.bak"_s));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     const QByteArray bytes = dump.readAll();
     EXPECT_TRUE(bytes.startsWith("PGDMP")) << "a pg_dump archive";
@@ -298,11 +300,11 @@ TEST_P(Maintenance, ServerBackupWithoutPgDumpSaysSo)
     const QByteArray path = qgetenv("PATH");
     QTemporaryDir empty;
     qputenv("PATH", empty.path().toUtf8());
-    script.answerText(scratch(QStringLiteral("b")));
-    upkeep()->clickEntry(QStringLiteral("Image1"));
+    script.answerText(scratch(u"b"_s));
+    upkeep()->clickEntry(u"Image1"_s);
     qputenv("PATH", path);
     ASSERT_EQ(script.shown().size(), 2);
-    expectBackupFailure(QStringLiteral("pg_dump could not be started"));
+    expectBackupFailure(u"pg_dump could not be started"_s);
     EXPECT_TRUE(scratchFiles().isEmpty());
 }
 
@@ -312,14 +314,14 @@ protected:
     void prepare() override
     {
         Maintenance::prepare();
-        if (engine() == Engine::Postgres && QStandardPaths::findExecutable(QStringLiteral("pg_dump")).isEmpty())
+        if (engine() == Engine::Postgres && QStandardPaths::findExecutable(u"pg_dump"_s).isEmpty())
             GTEST_SKIP() << "pg_dump not installed";
-        target = scratch(QStringLiteral("2024-05-01") + backupExtension(engine()));
+        target = scratch(u"2024-05-01"_s + backupExtension(engine()));
         QFile earlier(target);
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write(kEarlier);
         earlier.close();
-        script.answerText(scratch(QStringLiteral("2024-05-01")));
+        script.answerText(scratch(u"2024-05-01"_s));
     }
     QByteArray targetBytes() const
     {
@@ -350,12 +352,12 @@ TEST_P(BackupReplacement, AFailedBackupKeepsTheEarlierFileByteForByteAndSaysWhy)
         // The local file copies only outside a transaction; the engine refuses.
         {
             Transaction tx(db());
-            upkeep()->clickEntry(QStringLiteral("Image1"));
+            upkeep()->clickEntry(u"Image1"_s);
         }
-        expectBackupFailure(QStringLiteral("cannot VACUUM from within a transaction"));
+        expectBackupFailure(u"cannot VACUUM from within a transaction"_s);
     } else {
-        withRefusedSessions([this] { upkeep()->clickEntry(QStringLiteral("Image1")); });
-        expectBackupFailure(QStringLiteral("unrecognized configuration parameter \"no_such_setting\""));
+        withRefusedSessions([this] { upkeep()->clickEntry(u"Image1"_s); });
+        expectBackupFailure(u"unrecognized configuration parameter \"no_such_setting\""_s);
     }
     ASSERT_EQ(script.shown().size(), 2);
     EXPECT_EQ(targetBytes(), kEarlier);
@@ -364,14 +366,14 @@ TEST_P(BackupReplacement, AFailedBackupKeepsTheEarlierFileByteForByteAndSaysWhy)
 
 TEST_P(BackupReplacement, ASuccessfulBackupReplacesTheEarlierFileAndLeavesNoTemporary)
 {
-    dm.addHistory(QStringLiteral("一行"), QStringLiteral("成功"));
-    upkeep()->clickEntry(QStringLiteral("Image1"));
+    dm.addHistory(u"一行"_s, u"成功"_s);
+    upkeep()->clickEntry(u"Image1"_s);
     ASSERT_EQ(script.shown().size(), 2);
-    EXPECT_EQ(script.last().caption, QStringLiteral("Warning"));
+    EXPECT_EQ(script.last().caption, u"Warning"_s);
     EXPECT_EQ(scratchFiles(), QStringList{QFileInfo(target).fileName()}) << "no temporary file is left";
     if (engine() == Engine::Sqlite) {
         const auto copy = Db::openSqlite(target);
-        EXPECT_EQ(copy->scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(), 1);
+        EXPECT_EQ(copy->scalar(u"select count(*) from [历史记录]"_s).toInt(), 1);
     } else {
         EXPECT_TRUE(targetBytes().startsWith("PGDMP")) << "a pg_dump archive";
     }
@@ -382,15 +384,15 @@ TEST_P(BackupReplacement, ASuccessfulBackupReplacesTheEarlierFileAndLeavesNoTemp
 
 TEST_P(Maintenance, OptimisationRunsAndSaysSo)
 {
-    dm.addHistory(QStringLiteral("一行"), QStringLiteral("成功"));
-    db().exec(QStringLiteral("delete from [历史记录]"));
+    dm.addHistory(u"一行"_s, u"成功"_s);
+    db().exec(u"delete from [历史记录]"_s);
     script.clear();
-    EXPECT_EQ(upkeep()->clickEntry(QStringLiteral("Image4")), OpenOutcome::Shown);
-    expectOnly(QStringLiteral("数据优化成功！"), QStringLiteral("提示"), Icon::Information);
+    EXPECT_EQ(upkeep()->clickEntry(u"Image4"_s), OpenOutcome::Shown);
+    expectOnly(u"数据优化成功！"_s, u"提示"_s, Icon::Information);
     // The planner's statistics are there afterwards.
     const QString stats = engine() == Engine::Sqlite
-        ? QStringLiteral("select count(*) from sqlite_master where name='sqlite_stat1'")
-        : QStringLiteral("select count(*) from pg_stat_user_tables where last_vacuum is not null");
+        ? u"select count(*) from sqlite_master where name='sqlite_stat1'"_s
+        : u"select count(*) from pg_stat_user_tables where last_vacuum is not null"_s;
     EXPECT_GT(db().scalar(stats).toInt(), 0);
 }
 
@@ -400,11 +402,11 @@ TEST_P(Maintenance, OptimisationOnAReadOnlyFileShowsTheDatabasesMessage)
         GTEST_SKIP() << "a read-only local file";
     // The connection treats its file as one it may not write, whoever runs
     // the test (file permissions do not bind root).
-    db().execRaw(QStringLiteral("PRAGMA query_only=1"));
-    upkeep()->clickEntry(QStringLiteral("Image4"));
+    db().execRaw(u"PRAGMA query_only=1"_s);
+    upkeep()->clickEntry(u"Image4"_s);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("readonly"))) << script.last().text.toStdString();
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_TRUE(script.last().text.contains(u"readonly"_s)) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, u"错误"_s);
     EXPECT_EQ(script.last().icon, Icon::Error);
 }
 
@@ -413,9 +415,9 @@ TEST_P(Maintenance, OptimisationInsideATransactionIsRefusedByTheEngine)
     Transaction tx(db());
     EXPECT_FALSE(optimizeDatabase(db()));
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("transaction"), Qt::CaseInsensitive))
+    EXPECT_TRUE(script.last().text.contains(u"transaction"_s, Qt::CaseInsensitive))
         << script.last().text.toStdString();
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(script.last().caption, u"错误"_s);
 }
 
 // ---- password change
@@ -425,14 +427,14 @@ protected:
     void prepare() override
     {
         Maintenance::prepare();
-        insertOperator(db(), QStringLiteral("张三"), QStringLiteral("old"), QStringLiteral("总公司"), QStringLiteral("总公司"));
-        insertOperator(db(), QStringLiteral("O'Neil"), QStringLiteral("old"), QStringLiteral("总公司"), QStringLiteral("总公司"));
-        dialog = windows->as<TfrmEditpass>(QStringLiteral("TfrmEditpass"));
+        insertOperator(db(), u"张三"_s, u"old"_s, u"总公司"_s, u"总公司"_s);
+        insertOperator(db(), u"O'Neil"_s, u"old"_s, u"总公司"_s, u"总公司"_s);
+        dialog = windows->as<TfrmEditpass>(u"TfrmEditpass"_s);
         ASSERT_NE(dialog, nullptr);
     }
     QVariant stored(const QString &user)
     {
-        return db().scalar(QStringLiteral("select [密码] from [管理员] where [用户名]=?"), {user});
+        return db().scalar(u"select [密码] from [管理员] where [用户名]=?"_s, {user});
     }
     void type(const char *box, const QString &text) const
     {
@@ -473,8 +475,8 @@ TEST_P(PasswordChangeDialog, TheChecksInTheirOrder)
         const QString user = QString::fromUtf8(c.user);
         SCOPED_TRACE(c.message);
         SCOPED_TRACE(c.user);
-        const QString name = user.isEmpty() ? QStringLiteral("张三") : user;
-        db().exec(QStringLiteral("update [管理员] set [密码]=? where [用户名]=?"), {encryptStr(QStringLiteral("old")), name});
+        const QString name = user.isEmpty() ? u"张三"_s : user;
+        db().exec(u"update [管理员] set [密码]=? where [用户名]=?"_s, {encryptStr(u"old"_s), name});
         script.clear();
         showActive(dialog);
         EXPECT_EQ(users->currentIndex(), -1);
@@ -487,7 +489,7 @@ TEST_P(PasswordChangeDialog, TheChecksInTheirOrder)
         child<QPushButton>(dialog, "BitBtn1")->click();
 
         const bool changed = !*c.focus;
-        expectOnly(QString::fromUtf8(c.message), QStringLiteral("提示"), changed ? Icon::Information : Icon::Exclamation);
+        expectOnly(QString::fromUtf8(c.message), u"提示"_s, changed ? Icon::Information : Icon::Exclamation);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(stored(name).toString(), encryptStr(QString::fromUtf8(c.storedAs)));
         if (changed) {
@@ -504,13 +506,13 @@ TEST_P(PasswordChangeDialog, TheChecksInTheirOrder)
 
 TEST_P(PasswordChangeDialog, ANewPasswordWithBlanksMustBeTypedWithThem)
 {
-    EXPECT_EQ(changePassword(db(), QStringLiteral("张三"), QStringLiteral("old"), QStringLiteral(" a "),
-                             QStringLiteral(" a ")),
+    EXPECT_EQ(changePassword(db(), u"张三"_s, u"old"_s, u" a "_s,
+                             u" a "_s),
               PasswordChange::Changed);
-    EXPECT_EQ(logIn(dm, QStringLiteral("张三"), QStringLiteral("a")), LoginVerdict::WrongPassword);
-    EXPECT_EQ(logIn(dm, QStringLiteral("张三"), QStringLiteral(" a ")), LoginVerdict::Ok);
-    EXPECT_EQ(changePassword(db(), QStringLiteral("无此人"), QStringLiteral("old"), QStringLiteral("n"),
-                             QStringLiteral("n")),
+    EXPECT_EQ(logIn(dm, u"张三"_s, u"a"_s), LoginVerdict::WrongPassword);
+    EXPECT_EQ(logIn(dm, u"张三"_s, u" a "_s), LoginVerdict::Ok);
+    EXPECT_EQ(changePassword(db(), u"无此人"_s, u"old"_s, u"n"_s,
+                             u"n"_s),
               PasswordChange::WrongOld);
 }
 
@@ -525,15 +527,15 @@ TEST_P(PasswordChangeDialog, APasswordWhoseCipherTextWouldNotFitIsRefusedAtItsBo
         const char *focus;
     } cases[] = {
         {"57 characters", tooLong, tooLong, "【新密码】的内容超过 56 个字符，不能保存！", "Edit2"},
-        {"half a character in the confirmation", QStringLiteral("n"), QStringLiteral("n") + QChar(0xDBFF),
+        {"half a character in the confirmation", u"n"_s, u"n"_s + QChar(0xDBFF),
          "【确认密码】含有不完整的字符，不能保存！", "Edit3"},
-        {"blanks that take the confirmation past the limit", QStringLiteral("n"), QStringLiteral("n") + QString(56, QLatin1Char(' ')),
+        {"blanks that take the confirmation past the limit", u"n"_s, u"n"_s + QString(56, QLatin1Char(' ')),
          "【确认密码】的内容超过 56 个字符，不能保存！", "Edit3"},
     };
     auto *users = child<QComboBox>(dialog, "ComboBox1");
     showActive(dialog);
-    users->setCurrentIndex(users->findText(QStringLiteral("张三")));
-    type("Edit1", QStringLiteral("old"));
+    users->setCurrentIndex(users->findText(u"张三"_s));
+    type("Edit1", u"old"_s);
     // Typing stops at the longest password whose cipher text always fits.
     type("Edit2", QString(60, QChar(0x5BC6)));
     EXPECT_EQ(child<QLineEdit>(dialog, "Edit2")->text(), QString(56, QChar(0x5BC6)));
@@ -543,23 +545,23 @@ TEST_P(PasswordChangeDialog, APasswordWhoseCipherTextWouldNotFitIsRefusedAtItsBo
         child<QLineEdit>(dialog, "Edit2")->setText(c.fresh);
         child<QLineEdit>(dialog, "Edit3")->setText(c.confirm);
         child<QPushButton>(dialog, "BitBtn1")->click();
-        expectOnly(QString::fromUtf8(c.message), QStringLiteral("提示"), Icon::Exclamation);
+        expectOnly(QString::fromUtf8(c.message), u"提示"_s, Icon::Exclamation);
         EXPECT_TRUE(child<QWidget>(dialog, c.focus)->hasFocus());
-        EXPECT_EQ(stored(QStringLiteral("张三")).toString(), encryptStr(QStringLiteral("old")));
+        EXPECT_EQ(stored(u"张三"_s).toString(), encryptStr(u"old"_s));
     }
     // Without the dialog the change refuses it too, before writing anything.
-    EXPECT_THROW(changePassword(db(), QStringLiteral("张三"), QStringLiteral("old"), QStringLiteral("n"),
-                                QStringLiteral("n") + QString(56, QLatin1Char(' '))),
+    EXPECT_THROW(changePassword(db(), u"张三"_s, u"old"_s, u"n"_s,
+                                u"n"_s + QString(56, QLatin1Char(' '))),
                  TextRefused);
-    EXPECT_EQ(stored(QStringLiteral("张三")).toString(), encryptStr(QStringLiteral("old")));
+    EXPECT_EQ(stored(u"张三"_s).toString(), encryptStr(u"old"_s));
 
     const QString longest(56, QChar(0x5BC6));
     script.clear();
     child<QLineEdit>(dialog, "Edit2")->setText(longest);
     child<QLineEdit>(dialog, "Edit3")->setText(longest);
     child<QPushButton>(dialog, "BitBtn1")->click();
-    expectOnly(QStringLiteral("密码修改成功！"), QStringLiteral("提示"), Icon::Information);
-    EXPECT_EQ(logIn(dm, QStringLiteral("张三"), longest), LoginVerdict::Ok);
+    expectOnly(u"密码修改成功！"_s, u"提示"_s, Icon::Information);
+    EXPECT_EQ(logIn(dm, u"张三"_s, longest), LoginVerdict::Ok);
 }
 
 TEST_P(PasswordChangeDialog, CancelAndEscClose)
@@ -580,7 +582,7 @@ protected:
     void prepare() override
     {
         Maintenance::prepare();
-        lock = windows->as<TfrmZexit>(QStringLiteral("TfrmZexit"));
+        lock = windows->as<TfrmZexit>(u"TfrmZexit"_s);
         ASSERT_NE(lock, nullptr);
     }
     // Drives the lock screen once it shows: a wrong password, the close
@@ -592,24 +594,24 @@ protected:
             [this] {
                 auto *user = child<QLineEdit>(lock, "Edit1");
                 auto *password = child<QLineEdit>(lock, "Edit2");
-                EXPECT_EQ(user->text(), QStringLiteral("admin"));
+                EXPECT_EQ(user->text(), u"admin"_s);
                 EXPECT_TRUE(user->isReadOnly());
                 EXPECT_TRUE(password->text().isEmpty());
                 EXPECT_EQ(password->echoMode(), QLineEdit::Password);
 
-                typeText(password, QStringLiteral("wrong"));
+                typeText(password, u"wrong"_s);
                 child<QPushButton>(lock, "BitBtn1")->click();
-                EXPECT_EQ(script.last().text, QStringLiteral("密码输入错误！"));
+                EXPECT_EQ(script.last().text, u"密码输入错误！"_s);
                 EXPECT_EQ(script.last().icon, Icon::Exclamation);
                 EXPECT_TRUE(lock->isVisible());
-                EXPECT_EQ(password->selectedText(), QStringLiteral("wrong"));
+                EXPECT_EQ(password->selectedText(), u"wrong"_s);
 
                 EXPECT_FALSE(lock->close()) << "Alt+F4";
                 QTest::keyClick(password, Qt::Key_Escape);
                 EXPECT_TRUE(lock->isVisible());
 
                 password->clear();
-                typeText(password, QStringLiteral("admin"));
+                typeText(password, u"admin"_s);
                 QTest::keyClick(password, Qt::Key_Return);
             },
             stillOpen);
@@ -621,11 +623,11 @@ KORVAN_ENGINES(LockScreen);
 
 TEST_P(LockScreen, NoLeavesTheScreenUnlocked)
 {
-    EXPECT_EQ(upkeep()->clickEntry(QStringLiteral("Image7")), OpenOutcome::Shown);
+    EXPECT_EQ(upkeep()->clickEntry(u"Image7"_s), OpenOutcome::Shown);
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().kind, Kind::Question);
     EXPECT_EQ(script.last().text, kLeaveQuestion);
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
     EXPECT_EQ(script.last().icon, Icon::Question);
     EXPECT_FALSE(lock->isVisible());
@@ -636,23 +638,23 @@ TEST_P(LockScreen, OnlyTheOperatorsPasswordUnlocks)
     bool stillOpen = true;
     unlockWhenShown(&stillOpen);
     script.answer(Prompt::Answer::Yes);
-    EXPECT_EQ(upkeep()->clickEntry(QStringLiteral("Image7")), OpenOutcome::Shown);
+    EXPECT_EQ(upkeep()->clickEntry(u"Image7"_s), OpenOutcome::Shown);
     EXPECT_FALSE(stillOpen) << "Enter with the right password closes it";
-    EXPECT_EQ(script.texts(), (QStringList{kLeaveQuestion, QStringLiteral("密码输入错误！")}));
+    EXPECT_EQ(script.texts(), (QStringList{kLeaveQuestion, u"密码输入错误！"_s}));
     EXPECT_EQ(historyRows(), 0);
 }
 
 TEST_P(LockScreen, AnotherOperatorsPasswordDoesNotUnlock)
 {
-    insertOperator(db(), QStringLiteral("张三"), QStringLiteral("zs"), QStringLiteral("总公司"), QStringLiteral("总公司"));
-    dm.op.oprName = QStringLiteral("张三");
-    dm.op.operatorKey = db().scalar(QStringLiteral("select [sid] from [管理员] where [用户名]='张三'"));
+    insertOperator(db(), u"张三"_s, u"zs"_s, u"总公司"_s, u"总公司"_s);
+    dm.op.oprName = u"张三"_s;
+    dm.op.operatorKey = db().scalar(u"select [sid] from [管理员] where [用户名]='张三'"_s);
     showActive(lock);
-    EXPECT_EQ(child<QLineEdit>(lock, "Edit1")->text(), QStringLiteral("张三"));
-    typeText(child<QLineEdit>(lock, "Edit2"), QStringLiteral("admin"));
+    EXPECT_EQ(child<QLineEdit>(lock, "Edit1")->text(), u"张三"_s);
+    typeText(child<QLineEdit>(lock, "Edit2"), u"admin"_s);
     child<QPushButton>(lock, "BitBtn1")->click();
     EXPECT_TRUE(lock->isVisible());
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("密码输入错误！")});
+    EXPECT_EQ(script.texts(), QStringList{u"密码输入错误！"_s});
     lock->done(QDialog::Accepted);
 }
 
@@ -664,52 +666,52 @@ TEST_P(LockScreen, ARenamedOperatorStillUnlocksADeletedOneIsLetOut)
     const QVariant key = dm.op.operatorKey;
     ASSERT_TRUE(key.isValid());
     auto second = testDb().connectAgain();
-    second->exec(QStringLiteral("update [管理员] set [用户名]='管理员甲' where [sid]=?"), {key});
-    EXPECT_EQ(tryUnlock(db(), key, QStringLiteral("admin")), Unlock::Opens);
-    EXPECT_EQ(tryUnlock(db(), key, QStringLiteral("wrong")), Unlock::WrongPassword);
+    second->exec(u"update [管理员] set [用户名]='管理员甲' where [sid]=?"_s, {key});
+    EXPECT_EQ(tryUnlock(db(), key, u"admin"_s), Unlock::Opens);
+    EXPECT_EQ(tryUnlock(db(), key, u"wrong"_s), Unlock::WrongPassword);
 
     bool gone = false;
     QObject::connect(lock, &TfrmZexit::operatorGone, lock, [&gone] { gone = true; });
     showActive(lock);
-    typeText(child<QLineEdit>(lock, "Edit2"), QStringLiteral("admin"));
+    typeText(child<QLineEdit>(lock, "Edit2"), u"admin"_s);
     child<QPushButton>(lock, "BitBtn1")->click();
     EXPECT_FALSE(lock->isVisible()) << "renamed, the operator's own password opens";
     EXPECT_FALSE(gone);
 
-    second->exec(QStringLiteral("delete from [管理员] where [sid]=?"), {key});
-    EXPECT_EQ(tryUnlock(db(), key, QStringLiteral("admin")), Unlock::OperatorGone);
+    second->exec(u"delete from [管理员] where [sid]=?"_s, {key});
+    EXPECT_EQ(tryUnlock(db(), key, u"admin"_s), Unlock::OperatorGone);
     showActive(lock);
-    typeText(child<QLineEdit>(lock, "Edit2"), QStringLiteral("admin"));
+    typeText(child<QLineEdit>(lock, "Edit2"), u"admin"_s);
     child<QPushButton>(lock, "BitBtn1")->click();
     EXPECT_FALSE(lock->isVisible());
     EXPECT_TRUE(gone) << "the program is told to end";
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_TRUE(script.last().text.startsWith(QStringLiteral("操作员【admin】已被删除"))) << script.last().text.toStdString();
+    EXPECT_TRUE(script.last().text.startsWith(u"操作员【admin】已被删除"_s)) << script.last().text.toStdString();
     EXPECT_EQ(script.last().icon, Icon::Exclamation);
 }
 
 TEST_P(LockScreen, TheMainWindowsLockPictureDoesTheSame)
 {
-    auto *main = windows->as<TfrmMain>(QStringLiteral("TfrmMain"));
+    auto *main = windows->as<TfrmMain>(u"TfrmMain"_s);
     main->show();
     bool stillOpen = true;
     unlockWhenShown(&stillOpen);
     script.answer(Prompt::Answer::Yes);
-    QTest::mouseClick(main->findChild<QLabel *>(QStringLiteral("Image5")), Qt::LeftButton);
+    QTest::mouseClick(main->findChild<QLabel *>(u"Image5"_s), Qt::LeftButton);
     EXPECT_FALSE(stillOpen);
-    EXPECT_EQ(script.texts(), (QStringList{kLeaveQuestion, QStringLiteral("密码输入错误！")}));
+    EXPECT_EQ(script.texts(), (QStringList{kLeaveQuestion, u"密码输入错误！"_s}));
 }
 
 TEST_P(LockScreen, TheMainWindowDocksBothPages)
 {
-    auto *main = windows->as<TfrmMain>(QStringLiteral("TfrmMain"));
+    auto *main = windows->as<TfrmMain>(u"TfrmMain"_s);
     main->show();
-    QTest::mouseClick(main->findChild<QLabel *>(QStringLiteral("Image6")), Qt::LeftButton);
-    EXPECT_EQ(main->dockedPage(), QStringLiteral("TfrmSunbz"));
-    QTest::mouseClick(main->findChild<QWidget *>(QStringLiteral("SpeedButton40")), Qt::LeftButton);
-    EXPECT_EQ(main->dockedPage(), QStringLiteral("TfrmSunwh"));
-    QTest::mouseClick(main->findChild<QWidget *>(QStringLiteral("SpeedButton41")), Qt::LeftButton);
-    EXPECT_EQ(main->dockedPage(), QStringLiteral("TfrmSunbz"));
+    QTest::mouseClick(main->findChild<QLabel *>(u"Image6"_s), Qt::LeftButton);
+    EXPECT_EQ(main->dockedPage(), u"TfrmSunbz"_s);
+    QTest::mouseClick(main->findChild<QWidget *>(u"SpeedButton40"_s), Qt::LeftButton);
+    EXPECT_EQ(main->dockedPage(), u"TfrmSunwh"_s);
+    QTest::mouseClick(main->findChild<QWidget *>(u"SpeedButton41"_s), Qt::LeftButton);
+    EXPECT_EQ(main->dockedPage(), u"TfrmSunbz"_s);
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -718,8 +720,8 @@ TEST_P(LockScreen, TheMainWindowDocksBothPages)
 TEST_P(Maintenance, AnOperatorWithoutRightsOpensEveryEntryButTheHistory)
 {
     dm.op.clearRights();
-    auto *editpass = windows->as<QDialog>(QStringLiteral("TfrmEditpass"));
-    auto *about = windows->as<QDialog>(QStringLiteral("TfrmAbout"));
+    auto *editpass = windows->as<QDialog>(u"TfrmEditpass"_s);
+    auto *about = windows->as<QDialog>(u"TfrmAbout"_s);
     bool editpassOpen = true;
     bool aboutOpen = true;
 
@@ -730,12 +732,12 @@ TEST_P(Maintenance, AnOperatorWithoutRightsOpensEveryEntryButTheHistory)
         QString said; // the last text shown, empty for none
     };
     const Step steps[] = {
-        {upkeep(), "Image1", OpenOutcome::Shown, QStringLiteral("数据文件 (*%1)").arg(backupExtension(engine()))},
-        {upkeep(), "Image8", OpenOutcome::Shown, QStringLiteral("请使用数据库还原工具！")},
-        {upkeep(), "Image4", OpenOutcome::Shown, QStringLiteral("数据优化成功！")},
+        {upkeep(), "Image1", OpenOutcome::Shown, u"数据文件 (*%1)"_s.arg(backupExtension(engine()))},
+        {upkeep(), "Image8", OpenOutcome::Shown, u"请使用数据库还原工具！"_s},
+        {upkeep(), "Image4", OpenOutcome::Shown, u"数据优化成功！"_s},
         {upkeep(), "Image6", OpenOutcome::Shown, QString()},
         {upkeep(), "Image7", OpenOutcome::Shown, kLeaveQuestion},
-        {upkeep(), "Image3", OpenOutcome::NoRight, QStringLiteral("您没有操作此功能的权限！")},
+        {upkeep(), "Image3", OpenOutcome::NoRight, u"您没有操作此功能的权限！"_s},
         {help(), "Image1", OpenOutcome::Shown, QString()},
         {help(), "Image6", OpenOutcome::Shown, QString()},
         {help(), "Image4", OpenOutcome::Shown, QString()},
@@ -756,7 +758,7 @@ TEST_P(Maintenance, AnOperatorWithoutRightsOpensEveryEntryButTheHistory)
     }
     EXPECT_FALSE(editpassOpen) << "取消返回 closes the password dialog";
     EXPECT_FALSE(aboutOpen) << "a click on the picture closes the about box";
-    EXPECT_TRUE(windows->window(QStringLiteral("TfrmHelp"))->isVisible()) << "使用帮助 shows the guide";
+    EXPECT_TRUE(windows->window(u"TfrmHelp"_s)->isVisible()) << "使用帮助 shows the guide";
     EXPECT_EQ(opened, (QStringList{makerWebAddress().toString(), makerMailLink().toString()}));
     EXPECT_EQ(historyRows(), 0) << "no entry writes the history log";
 }
@@ -766,27 +768,27 @@ TEST_P(Maintenance, TheHistoryEntryOpensTheViewerWithTheRight)
     dm.op.clearRights();
     dm.op.rightHistory = true;
     // Until the history viewer is part of the program the entry says so.
-    if (!windows->has(QStringLiteral("TfrmHistory"))) {
-        EXPECT_EQ(upkeep()->clickEntry(QStringLiteral("Image3")), OpenOutcome::NotAvailable);
-        EXPECT_EQ(script.last().text, QStringLiteral("【历史操作记录】功能暂未提供！"));
+    if (!windows->has(u"TfrmHistory"_s)) {
+        EXPECT_EQ(upkeep()->clickEntry(u"Image3"_s), OpenOutcome::NotAvailable);
+        EXPECT_EQ(script.last().text, u"【历史操作记录】功能暂未提供！"_s);
     }
     int shown = 0;
-    windows->add(QStringLiteral("TfrmHistory"), [&shown](ShellContext &) {
+    windows->add(u"TfrmHistory"_s, [&shown](ShellContext &) {
         auto *viewer = new QDialog;
         QObject::connect(viewer, &QDialog::finished, viewer, [&shown] { ++shown; });
         return viewer;
     });
-    auto *viewer = windows->as<QDialog>(QStringLiteral("TfrmHistory"));
+    auto *viewer = windows->as<QDialog>(u"TfrmHistory"_s);
     whenShown(viewer, [viewer] { viewer->reject(); });
-    EXPECT_EQ(upkeep()->clickEntry(QStringLiteral("Image3")), OpenOutcome::Shown);
+    EXPECT_EQ(upkeep()->clickEntry(u"Image3"_s), OpenOutcome::Shown);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(historyRows(), 0);
 }
 
 TEST_P(Maintenance, HelpShowsTheGuideFromItsContents)
 {
-    EXPECT_EQ(help()->clickEntry(QStringLiteral("Image1")), OpenOutcome::Shown);
-    auto *guide = windows->as<TfrmHelp>(QStringLiteral("TfrmHelp"));
+    EXPECT_EQ(help()->clickEntry(u"Image1"_s), OpenOutcome::Shown);
+    auto *guide = windows->as<TfrmHelp>(u"TfrmHelp"_s);
     ASSERT_NE(guide, nullptr);
     EXPECT_TRUE(guide->isVisible());
     EXPECT_FALSE(guide->isModal()) << "the guide stays open beside the program";
@@ -796,29 +798,29 @@ TEST_P(Maintenance, HelpShowsTheGuideFromItsContents)
     auto *contents = child<QListWidget>(guide, "HelpContents");
     auto *text = child<QTextBrowser>(guide, "HelpText");
     ASSERT_GT(contents->count(), 1);
-    EXPECT_EQ(contents->item(0)->text(), QStringLiteral("Korvane 使用手册"));
+    EXPECT_EQ(contents->item(0)->text(), u"Korvane 使用手册"_s);
     EXPECT_EQ(contents->currentRow(), 0);
-    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("目录"))) << text->toPlainText().left(200).toStdString();
+    EXPECT_TRUE(text->toPlainText().contains(u"目录"_s)) << text->toPlainText().left(200).toStdString();
 
     // A chapter chosen in the contents, and a link of the text followed in the window.
     const QList<GuideChapter> chapters = guideChapters();
     const auto archive = std::find_if(chapters.begin(), chapters.end(),
-                                      [](const GuideChapter &c) { return c.title == QStringLiteral("人事管理"); });
+                                      [](const GuideChapter &c) { return c.title == u"人事管理"_s; });
     ASSERT_NE(archive, chapters.end());
     contents->setCurrentRow(int(archive - chapters.begin()));
-    EXPECT_TRUE(text->toPlainText().startsWith(QStringLiteral("人事管理"))) << text->toPlainText().left(80).toStdString();
-    Q_EMIT text->anchorClicked(QUrl(QStringLiteral("README.md")));
+    EXPECT_TRUE(text->toPlainText().startsWith(u"人事管理"_s)) << text->toPlainText().left(80).toStdString();
+    Q_EMIT text->anchorClicked(QUrl(u"README.md"_s));
     EXPECT_EQ(contents->currentRow(), 0);
-    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("目录")));
+    EXPECT_TRUE(text->toPlainText().contains(u"目录"_s));
 }
 
 TEST_P(Maintenance, AnAddressNothingOpensIsReported)
 {
     Shell::setFileOpener([](const QString &) { return false; });
-    help()->clickEntry(QStringLiteral("Image4"));
+    help()->clickEntry(u"Image4"_s);
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_TRUE(script.last().text.contains(makerMailAddress()));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().caption, u"提示"_s);
 }
 
 TEST_P(Maintenance, PagesAndAboutBoxAsDocumented)
@@ -826,23 +828,23 @@ TEST_P(Maintenance, PagesAndAboutBoxAsDocumented)
     QStringList upkeepEntries;
     for (const ModuleEntry &e : upkeep()->spec().entries)
         upkeepEntries << e.image + QLatin1Char(':') + e.caption;
-    EXPECT_EQ(upkeepEntries, (QStringList{QStringLiteral("Image1:数据备份"), QStringLiteral("Image8:数据恢复"),
-                                          QStringLiteral("Image4:数据优化"), QStringLiteral("Image6:密码修改"),
-                                          QStringLiteral("Image7:暂时离开"), QStringLiteral("Image3:历史操作记录")}));
+    EXPECT_EQ(upkeepEntries, (QStringList{u"Image1:数据备份"_s, u"Image8:数据恢复"_s,
+                                          u"Image4:数据优化"_s, u"Image6:密码修改"_s,
+                                          u"Image7:暂时离开"_s, u"Image3:历史操作记录"_s}));
     QStringList helpEntries;
     for (const ModuleEntry &e : help()->spec().entries)
         helpEntries << e.image + QLatin1Char(':') + e.caption;
-    EXPECT_EQ(helpEntries, (QStringList{QStringLiteral("Image1:使用帮助"), QStringLiteral("Image6:访问网站"),
-                                        QStringLiteral("Image4:发送邮件"), QStringLiteral("Image7:关于我们")}));
-    EXPECT_EQ(upkeep()->spec().title, QStringLiteral("系统维护"));
-    EXPECT_EQ(help()->spec().title, QStringLiteral("帮助中心"));
+    EXPECT_EQ(helpEntries, (QStringList{u"Image1:使用帮助"_s, u"Image6:访问网站"_s,
+                                        u"Image4:发送邮件"_s, u"Image7:关于我们"_s}));
+    EXPECT_EQ(upkeep()->spec().title, u"系统维护"_s);
+    EXPECT_EQ(help()->spec().title, u"帮助中心"_s);
 
-    auto *about = windows->as<TfrmAbout>(QStringLiteral("TfrmAbout"));
-    EXPECT_EQ(about->windowTitle(), QStringLiteral("关于我们......"));
+    auto *about = windows->as<TfrmAbout>(u"TfrmAbout"_s);
+    EXPECT_EQ(about->windowTitle(), u"关于我们......"_s);
     EXPECT_EQ(about->size(), QSize(501, 350));
-    EXPECT_EQ(windows->as<TfrmEditpass>(QStringLiteral("TfrmEditpass"))->windowTitle(), QStringLiteral("密码修改"));
-    EXPECT_EQ(windows->as<TfrmZexit>(QStringLiteral("TfrmZexit"))->windowTitle(), QStringLiteral("暂时离开"));
-    EXPECT_FALSE(windows->as<TfrmZexit>(QStringLiteral("TfrmZexit"))->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(windows->as<TfrmEditpass>(u"TfrmEditpass"_s)->windowTitle(), u"密码修改"_s);
+    EXPECT_EQ(windows->as<TfrmZexit>(u"TfrmZexit"_s)->windowTitle(), u"暂时离开"_s);
+    EXPECT_FALSE(windows->as<TfrmZexit>(u"TfrmZexit"_s)->windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 } // namespace

@@ -26,22 +26,24 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kAdmin = QStringLiteral("admin");
-const QString kRoot = QStringLiteral("总公司");
-const QString kProduction = QStringLiteral("总公司\\生产部");
+const QString kAdmin = u"admin"_s;
+const QString kRoot = u"总公司"_s;
+const QString kProduction = u"总公司\\生产部"_s;
 
 class OperatorManager : public DataModuleTest {
 protected:
     void prepare() override
     {
-        insertDepartment(db(), rootDepartmentId(db()), QStringLiteral("生产部"), 1);
+        insertDepartment(db(), rootDepartmentId(db()), u"生产部"_s, 1);
         windows = std::make_unique<WindowRegistry>(dm);
-        windows->add(QStringLiteral("TfrmDepart"), [](ShellContext &ctx) { return new TfrmDepart(ctx.dm); });
+        windows->add(u"TfrmDepart"_s, [](ShellContext &ctx) { return new TfrmDepart(ctx.dm); });
         registerOperatorManager(*windows);
         ASSERT_EQ(logIn(dm, kAdmin, kAdmin), LoginVerdict::Ok);
-        dialog = windows->as<TfrmManager>(QStringLiteral("TfrmManager"));
+        dialog = windows->as<TfrmManager>(u"TfrmManager"_s);
         ASSERT_NE(dialog, nullptr);
     }
     void TearDown() override
@@ -74,10 +76,10 @@ protected:
             box(b.toLatin1().constData())->click();
         click(dialog, "SpeedButton13");
     }
-    int operatorCount() { return db().scalar(QStringLiteral("select count(*) from [管理员]")).toInt(); }
+    int operatorCount() { return db().scalar(u"select count(*) from [管理员]"_s).toInt(); }
     Rows operatorRow(const QString &name)
     {
-        return db().query(QStringLiteral("select * from [管理员] where [用户名]=?"), {name});
+        return db().query(u"select * from [管理员] where [用户名]=?"_s, {name});
     }
     // The right columns of the operator that hold True.
     QStringList trueColumns(const QString &name)
@@ -108,12 +110,12 @@ protected:
         ASSERT_FALSE(script.shown().isEmpty());
         EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Message);
         EXPECT_EQ(script.last().text, text);
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, icon);
     }
     void selectUser(const QString &name) const
     {
-        ASSERT_TRUE(dialog->recordSet().locate(QStringLiteral("用户名"), name));
+        ASSERT_TRUE(dialog->recordSet().locate(u"用户名"_s, name));
     }
 
     TempProgramFolder folder;
@@ -125,7 +127,7 @@ protected:
 TEST_P(OperatorManager, ShowsTheUsersAndTheRightBoxesAtTheirPlacesWhileBrowsing)
 {
     showActive(dialog);
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("管理员设置"));
+    EXPECT_EQ(dialog->windowTitle(), u"管理员设置"_s);
     EXPECT_EQ(dialog->size(), QSize(558, 507));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_FALSE(dialog->isEditingState());
@@ -133,10 +135,10 @@ TEST_P(OperatorManager, ShowsTheUsersAndTheRightBoxesAtTheirPlacesWhileBrowsing)
     EXPECT_TRUE(edit("DBEdit2")->isReadOnly());
     EXPECT_EQ(edit("DBEdit2")->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(child<QGroupBox>(dialog, "GroupBox1")->isEnabled());
-    EXPECT_EQ(child<QGroupBox>(dialog, "GroupBox1")->title(), QStringLiteral("权限分配"));
+    EXPECT_EQ(child<QGroupBox>(dialog, "GroupBox1")->title(), u"权限分配"_s);
     EXPECT_EQ(edit("DBEdit1")->text(), kAdmin);
     EXPECT_EQ(edit("DBEdit3")->text(), kRoot);
-    EXPECT_EQ(edit("DBEdit3")->toolTip(), QStringLiteral("双击选择部门"));
+    EXPECT_EQ(edit("DBEdit3")->toolTip(), u"双击选择部门"_s);
     EXPECT_EQ(users()->model()->rowCount(), 1);
 
     const struct {
@@ -167,14 +169,14 @@ TEST_P(OperatorManager, ShowsTheUsersAndTheRightBoxesAtTheirPlacesWhileBrowsing)
         EXPECT_EQ(row + 1, c.row);
         EXPECT_EQ(col + 1, c.col);
     }
-    EXPECT_EQ(box("DBCheckBox23")->text(), QStringLiteral("添加人员"));
+    EXPECT_EQ(box("DBCheckBox23")->text(), u"添加人员"_s);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(OperatorManager, ANullRightShowsUnticked)
 {
-    setRight(db(), kAdmin, QStringLiteral("系统设置"), QVariant());
-    setRight(db(), kAdmin, QStringLiteral("打印导出"), false);
+    setRight(db(), kAdmin, u"系统设置"_s, QVariant());
+    setRight(db(), kAdmin, u"打印导出"_s, false);
     showActive(dialog);
     EXPECT_FALSE(box("DBCheckBox1")->isChecked());
     EXPECT_FALSE(box("DBCheckBox52")->isChecked());
@@ -191,23 +193,23 @@ TEST_P(OperatorManager, ANewOperatorWithoutSelectAllHasNoRightAndOpensNoGuardedM
     EXPECT_EQ(QApplication::focusWidget(), edit("DBEdit1"));
     for (QCheckBox *b : child<QGroupBox>(dialog, "GroupBox1")->findChildren<QCheckBox *>())
         EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
-    type("DBEdit1", QStringLiteral("clerk"));
-    type("DBEdit2", QStringLiteral("pw"));
+    type("DBEdit1", u"clerk"_s);
+    type("DBEdit2", u"pw"_s);
     click(dialog, "SpeedButton7");
     EXPECT_EQ(edit("DBEdit3")->text(), kRoot);
     click(dialog, "SpeedButton13");
-    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
+    expectMessage(u"保存成功！"_s, Prompt::Icon::Information);
     EXPECT_FALSE(dialog->isEditingState());
     EXPECT_TRUE(edit("DBEdit1")->isReadOnly());
 
-    const Rows row = operatorRow(QStringLiteral("clerk"));
+    const Rows row = operatorRow(u"clerk"_s);
     ASSERT_EQ(row.size(), 1);
-    EXPECT_EQ(row.value(0, QStringLiteral("密码")).toString(), encryptStr(QStringLiteral("pw")));
-    EXPECT_EQ(row.value(0, QStringLiteral("部门权限")).toString(), kRoot);
-    EXPECT_EQ(row.value(0, QStringLiteral("一级部门")).toString(), kRoot);
-    EXPECT_EQ(trueColumns(QStringLiteral("clerk")), QStringList());
+    EXPECT_EQ(row.value(0, u"密码"_s).toString(), encryptStr(u"pw"_s));
+    EXPECT_EQ(row.value(0, u"部门权限"_s).toString(), kRoot);
+    EXPECT_EQ(row.value(0, u"一级部门"_s).toString(), kRoot);
+    EXPECT_EQ(trueColumns(u"clerk"_s), QStringList());
 
-    ASSERT_EQ(logIn(dm, QStringLiteral("clerk"), QStringLiteral("pw")), LoginVerdict::Ok);
+    ASSERT_EQ(logIn(dm, u"clerk"_s, u"pw"_s), LoginVerdict::Ok);
     for (const RightColumn &c : rightColumns()) {
         if (c.flag) {
             EXPECT_FALSE(dm.op.*(c.flag)) << c.column;
@@ -224,11 +226,11 @@ TEST_P(OperatorManager, EachBoxSetsExactlyItsColumnAndAfterALoginExactlyItsFlag)
         if (!c.checkBox)
             continue;
         SCOPED_TRACE(c.checkBox);
-        const QString name = QStringLiteral("user%1").arg(++n);
-        addOperator(name, QStringLiteral("pw"), {QString::fromLatin1(c.checkBox)});
-        expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
+        const QString name = u"user%1"_s.arg(++n);
+        addOperator(name, u"pw"_s, {QString::fromLatin1(c.checkBox)});
+        expectMessage(u"保存成功！"_s, Prompt::Icon::Information);
         EXPECT_EQ(trueColumns(name), QStringList{c.name()});
-        ASSERT_EQ(logIn(dm, name, QStringLiteral("pw")), LoginVerdict::Ok);
+        ASSERT_EQ(logIn(dm, name, u"pw"_s), LoginVerdict::Ok);
         EXPECT_EQ(setFlags(), QStringList{c.name()});
     }
     EXPECT_EQ(n, 52);
@@ -237,7 +239,7 @@ TEST_P(OperatorManager, EachBoxSetsExactlyItsColumnAndAfterALoginExactlyItsFlag)
 TEST_P(OperatorManager, SelectAllSetsEveryRightButPersonnelEntryAndSelectNoneClearsThem)
 {
     showActive(dialog);
-    startAdding(QStringLiteral("boss"), QStringLiteral("pw"));
+    startAdding(u"boss"_s, u"pw"_s);
     click(dialog, "SpeedButton7");
     click(dialog, "SpeedButton4");
     for (QCheckBox *b : child<QGroupBox>(dialog, "GroupBox1")->findChildren<QCheckBox *>())
@@ -245,19 +247,19 @@ TEST_P(OperatorManager, SelectAllSetsEveryRightButPersonnelEntryAndSelectNoneCle
     click(dialog, "SpeedButton13");
     QStringList expected = selectableRightColumns();
     EXPECT_EQ(expected.size(), 56);
-    EXPECT_FALSE(expected.contains(QStringLiteral("人事录入")));
-    EXPECT_EQ(trueColumns(QStringLiteral("boss")), expected);
+    EXPECT_FALSE(expected.contains(u"人事录入"_s));
+    EXPECT_EQ(trueColumns(u"boss"_s), expected);
 
-    selectUser(QStringLiteral("boss"));
+    selectUser(u"boss"_s);
     click(dialog, "SpeedButton2");
     click(dialog, "SpeedButton5");
     click(dialog, "SpeedButton13");
-    EXPECT_EQ(trueColumns(QStringLiteral("boss")), QStringList());
+    EXPECT_EQ(trueColumns(u"boss"_s), QStringList());
 }
 
 TEST_P(OperatorManager, SelectAllAndTheScopeButtonsActOnlyWhileEditing)
 {
-    setRight(db(), kAdmin, QStringLiteral("系统设置"), false);
+    setRight(db(), kAdmin, u"系统设置"_s, false);
     showActive(dialog);
     click(dialog, "SpeedButton4");
     click(dialog, "SpeedButton7");
@@ -305,53 +307,53 @@ TEST_P(OperatorManager, AnIncompleteSaveSaysWhatIsMissingAndKeepsTheRowPending)
 
 TEST_P(OperatorManager, AUserNameAnotherOperatorHasIsRefusedOnAddAndOnRename)
 {
-    insertOperator(db(), QStringLiteral("clerk"), QStringLiteral("pw"), kRoot, kRoot);
+    insertOperator(db(), u"clerk"_s, u"pw"_s, kRoot, kRoot);
     showActive(dialog);
-    for (const QString &name : {kAdmin, QStringLiteral(" admin "), QStringLiteral("clerk ")}) {
+    for (const QString &name : {kAdmin, u" admin "_s, u"clerk "_s}) {
         SCOPED_TRACE(name.toStdString());
         script.clear();
-        addOperator(name, QStringLiteral("x"));
+        addOperator(name, u"x"_s);
         ASSERT_EQ(script.shown().size(), 1);
-        expectMessage(QStringLiteral("用户名已经存在！"));
+        expectMessage(u"用户名已经存在！"_s);
         EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Insert);
-        EXPECT_EQ(edit("DBEdit2")->text(), QStringLiteral("x"));
+        EXPECT_EQ(edit("DBEdit2")->text(), u"x"_s);
         EXPECT_EQ(operatorCount(), 2);
         click(dialog, "SpeedButton12");
     }
 
     script.clear();
-    selectUser(QStringLiteral("clerk"));
+    selectUser(u"clerk"_s);
     click(dialog, "SpeedButton2");
-    type("DBEdit1", QStringLiteral("admin "));
+    type("DBEdit1", u"admin "_s);
     click(dialog, "SpeedButton13");
-    expectMessage(QStringLiteral("用户名已经存在！"));
+    expectMessage(u"用户名已经存在！"_s);
     EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Edit);
-    EXPECT_EQ(operatorRow(QStringLiteral("clerk")).size(), 1);
-    EXPECT_EQ(operatorRow(QStringLiteral("admin ")).size(), 0);
+    EXPECT_EQ(operatorRow(u"clerk"_s).size(), 1);
+    EXPECT_EQ(operatorRow(u"admin "_s).size(), 0);
 
     // Keeping its own name (trimmed or not) is no clash.
-    type("DBEdit1", QStringLiteral("clerk"));
+    type("DBEdit1", u"clerk"_s);
     click(dialog, "SpeedButton13");
-    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
+    expectMessage(u"保存成功！"_s, Prompt::Icon::Information);
     EXPECT_EQ(operatorCount(), 2);
 }
 
 TEST_P(OperatorManager, ThePasswordIsStoredAsItsCipherTextAsTyped)
 {
     showActive(dialog);
-    addOperator(QStringLiteral("boss"), QStringLiteral("admin"));
-    EXPECT_EQ(operatorRow(QStringLiteral("boss")).value(0, QStringLiteral("密码")).toString(),
-              QStringLiteral("CE5C71A59C586178BF6D9B1C98854D21"));
-    addOperator(QStringLiteral("spaced"), QStringLiteral(" pw "));
-    EXPECT_EQ(logIn(dm, QStringLiteral("spaced"), QStringLiteral(" pw ")), LoginVerdict::Ok);
-    EXPECT_EQ(logIn(dm, QStringLiteral("spaced"), QStringLiteral("pw")), LoginVerdict::WrongPassword);
+    addOperator(u"boss"_s, u"admin"_s);
+    EXPECT_EQ(operatorRow(u"boss"_s).value(0, u"密码"_s).toString(),
+              u"CE5C71A59C586178BF6D9B1C98854D21"_s);
+    addOperator(u"spaced"_s, u" pw "_s);
+    EXPECT_EQ(logIn(dm, u"spaced"_s, u" pw "_s), LoginVerdict::Ok);
+    EXPECT_EQ(logIn(dm, u"spaced"_s, u"pw"_s), LoginVerdict::WrongPassword);
 }
 
 TEST_P(OperatorManager, APasswordWhoseCipherTextWouldNotFitIsRefusedAtItsBox)
 {
     showActive(dialog);
     // Typing stops at the longest password whose cipher text always fits.
-    startAdding(QStringLiteral("clerk"), QString(60, QChar(0x5BC6)));
+    startAdding(u"clerk"_s, QString(60, QChar(0x5BC6)));
     EXPECT_EQ(edit("DBEdit2")->text(), QString(56, QChar(0x5BC6)));
     const struct {
         const char *what;
@@ -360,12 +362,12 @@ TEST_P(OperatorManager, APasswordWhoseCipherTextWouldNotFitIsRefusedAtItsBox)
         const char *message;
         const char *focus;
     } cases[] = {
-        {"57 characters", QStringLiteral("clerk"), QString(57, QLatin1Char('p')), "【密码】的内容超过 56 个字符，不能保存！", "DBEdit2"},
-        {"120 characters", QStringLiteral("clerk"), QString(120, QChar(0x5BC6)), "【密码】的内容超过 56 个字符，不能保存！", "DBEdit2"},
-        {"half a character", QStringLiteral("clerk"), QStringLiteral("pw") + QChar(0xD800), "【密码】含有不完整的字符，不能保存！", "DBEdit2"},
-        {"a character the cipher cannot hold", QStringLiteral("clerk"), QStringLiteral("pw") + QString::fromUcs4(U"\U0001F600"),
+        {"57 characters", u"clerk"_s, QString(57, QLatin1Char('p')), "【密码】的内容超过 56 个字符，不能保存！", "DBEdit2"},
+        {"120 characters", u"clerk"_s, QString(120, QChar(0x5BC6)), "【密码】的内容超过 56 个字符，不能保存！", "DBEdit2"},
+        {"half a character", u"clerk"_s, u"pw"_s + QChar(0xD800), "【密码】含有不完整的字符，不能保存！", "DBEdit2"},
+        {"a character the cipher cannot hold", u"clerk"_s, u"pw"_s + QString::fromUcs4(U"\U0001F600"),
          "【密码】含有不能保存的字符“\U0001F600”！", "DBEdit2"},
-        {"a user name past its column", QString(51, QLatin1Char('u')), QStringLiteral("pw"), "【用户名】的内容超过 50 个字符，不能保存！", "DBEdit1"},
+        {"a user name past its column", QString(51, QLatin1Char('u')), u"pw"_s, "【用户名】的内容超过 50 个字符，不能保存！", "DBEdit1"},
     };
     click(dialog, "SpeedButton7");
     for (const auto &c : cases) {
@@ -384,34 +386,34 @@ TEST_P(OperatorManager, APasswordWhoseCipherTextWouldNotFitIsRefusedAtItsBox)
     // 56 characters of two GBK bytes each: the longest cipher text, 224 digits.
     const QString longest(56, QChar(0x5BC6));
     script.clear();
-    edit("DBEdit1")->setText(QStringLiteral("clerk"));
+    edit("DBEdit1")->setText(u"clerk"_s);
     edit("DBEdit2")->setText(longest);
     click(dialog, "SpeedButton13");
-    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
-    EXPECT_EQ(operatorRow(QStringLiteral("clerk")).value(0, QStringLiteral("密码")).toString().size(), 224);
-    EXPECT_EQ(logIn(dm, QStringLiteral("clerk"), longest), LoginVerdict::Ok);
+    expectMessage(u"保存成功！"_s, Prompt::Icon::Information);
+    EXPECT_EQ(operatorRow(u"clerk"_s).value(0, u"密码"_s).toString().size(), 224);
+    EXPECT_EQ(logIn(dm, u"clerk"_s, longest), LoginVerdict::Ok);
 }
 
 TEST_P(OperatorManager, ModifyKeepsTheStoredPasswordAndWritesTheRights)
 {
-    insertOperator(db(), QStringLiteral("clerk"), QStringLiteral("pw"), kRoot, kRoot);
-    const QString cipher = encryptStr(QStringLiteral("pw"));
+    insertOperator(db(), u"clerk"_s, u"pw"_s, kRoot, kRoot);
+    const QString cipher = encryptStr(u"pw"_s);
     showActive(dialog);
-    selectUser(QStringLiteral("clerk"));
+    selectUser(u"clerk"_s);
     click(dialog, "SpeedButton2");
     EXPECT_TRUE(dialog->isEditingState());
     EXPECT_FALSE(edit("DBEdit1")->isReadOnly());
     EXPECT_TRUE(edit("DBEdit2")->isReadOnly());
     EXPECT_EQ(QApplication::focusWidget(), edit("DBEdit1"));
     box("DBCheckBox4")->click();
-    type("DBEdit1", QStringLiteral("clerk2"));
+    type("DBEdit1", u"clerk2"_s);
     click(dialog, "SpeedButton13");
-    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
-    const Rows row = operatorRow(QStringLiteral("clerk2"));
+    expectMessage(u"保存成功！"_s, Prompt::Icon::Information);
+    const Rows row = operatorRow(u"clerk2"_s);
     ASSERT_EQ(row.size(), 1);
-    EXPECT_EQ(row.value(0, QStringLiteral("密码")).toString(), cipher);
-    EXPECT_EQ(trueColumns(QStringLiteral("clerk2")), QStringList{QStringLiteral("人事查询")});
-    ASSERT_EQ(logIn(dm, QStringLiteral("clerk2"), QStringLiteral("pw")), LoginVerdict::Ok);
+    EXPECT_EQ(row.value(0, u"密码"_s).toString(), cipher);
+    EXPECT_EQ(trueColumns(u"clerk2"_s), QStringList{u"人事查询"_s});
+    ASSERT_EQ(logIn(dm, u"clerk2"_s, u"pw"_s), LoginVerdict::Ok);
     EXPECT_TRUE(dm.op.rightRsFind);
 }
 
@@ -421,22 +423,22 @@ TEST_P(OperatorManager, TheLastOperatorCannotBeDeleted)
     click(dialog, "SpeedButton1");
     click(dialog, "SpeedButton3"); // the pending row goes first
     ASSERT_EQ(script.shown().size(), 1);
-    expectMessage(QStringLiteral("还有一个管理员不能被删除！"));
+    expectMessage(u"还有一个管理员不能被删除！"_s);
     EXPECT_FALSE(dialog->recordSet().isEditing());
     EXPECT_EQ(operatorCount(), 1);
 }
 
 TEST_P(OperatorManager, DeleteAsksAndRemovesTheCurrentOperatorOnYesOnly)
 {
-    insertOperator(db(), QStringLiteral("clerk"), QStringLiteral("pw"), kRoot, kRoot);
+    insertOperator(db(), u"clerk"_s, u"pw"_s, kRoot, kRoot);
     showActive(dialog);
     selectUser(kAdmin);
     script.answer(Prompt::Answer::No);
     click(dialog, "SpeedButton3");
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Question);
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前管理员？"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前管理员？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
     EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(operatorCount(), 2);
@@ -447,66 +449,66 @@ TEST_P(OperatorManager, DeleteAsksAndRemovesTheCurrentOperatorOnYesOnly)
     EXPECT_EQ(operatorCount(), 1);
     EXPECT_EQ(operatorRow(kAdmin).size(), 0);
     EXPECT_EQ(QApplication::focusWidget(), users());
-    EXPECT_EQ(edit("DBEdit1")->text(), QStringLiteral("clerk"));
+    EXPECT_EQ(edit("DBEdit1")->text(), u"clerk"_s);
 }
 
 TEST_P(OperatorManager, ARefusedSaveShowsTheDatabaseMessageAndKeepsTheEditPending)
 {
     showActive(dialog);
-    DbRefusal refusal(db(), QStringLiteral("管理员"), QStringLiteral("insert"), QStringLiteral("new.\"用户名\"='clerk'"),
-                      QStringLiteral("no clerks here"));
-    addOperator(QStringLiteral("clerk"), QStringLiteral("pw"), {QStringLiteral("DBCheckBox3")});
+    DbRefusal refusal(db(), u"管理员"_s, u"insert"_s, u"new.\"用户名\"='clerk'"_s,
+                      u"no clerks here"_s);
+    addOperator(u"clerk"_s, u"pw"_s, {u"DBCheckBox3"_s});
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("no clerks here"))) << script.last().text.toStdString();
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_TRUE(script.last().text.contains(u"no clerks here"_s)) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, u"错误"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
     EXPECT_EQ(operatorCount(), 1);
     EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Insert);
     EXPECT_TRUE(dialog->isEditingState());
-    EXPECT_EQ(edit("DBEdit1")->text(), QStringLiteral("clerk"));
-    EXPECT_EQ(edit("DBEdit2")->text(), QStringLiteral("pw"));
+    EXPECT_EQ(edit("DBEdit1")->text(), u"clerk"_s);
+    EXPECT_EQ(edit("DBEdit2")->text(), u"pw"_s);
     EXPECT_TRUE(box("DBCheckBox3")->isChecked());
 
     // Saved again once the database takes it: the password enciphered once.
     refusal.lift();
     click(dialog, "SpeedButton13");
-    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
-    EXPECT_EQ(operatorRow(QStringLiteral("clerk")).value(0, QStringLiteral("密码")).toString(),
-              encryptStr(QStringLiteral("pw")));
-    EXPECT_EQ(trueColumns(QStringLiteral("clerk")), QStringList{QStringLiteral("人事管理")});
+    expectMessage(u"保存成功！"_s, Prompt::Icon::Information);
+    EXPECT_EQ(operatorRow(u"clerk"_s).value(0, u"密码"_s).toString(),
+              encryptStr(u"pw"_s));
+    EXPECT_EQ(trueColumns(u"clerk"_s), QStringList{u"人事管理"_s});
 }
 
 TEST_P(OperatorManager, ARefusedUpdateKeepsTheRowInEdit)
 {
-    insertOperator(db(), QStringLiteral("clerk"), QStringLiteral("pw"), kRoot, kRoot);
+    insertOperator(db(), u"clerk"_s, u"pw"_s, kRoot, kRoot);
     showActive(dialog);
-    DbRefusal refusal(db(), QStringLiteral("管理员"), QStringLiteral("update"), QStringLiteral("new.\"用户名\"='clerk3'"),
-                      QStringLiteral("not that name"));
-    selectUser(QStringLiteral("clerk"));
+    DbRefusal refusal(db(), u"管理员"_s, u"update"_s, u"new.\"用户名\"='clerk3'"_s,
+                      u"not that name"_s);
+    selectUser(u"clerk"_s);
     click(dialog, "SpeedButton2");
-    type("DBEdit1", QStringLiteral("clerk3"));
+    type("DBEdit1", u"clerk3"_s);
     click(dialog, "SpeedButton13");
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("not that name")));
+    EXPECT_TRUE(script.last().text.contains(u"not that name"_s));
     EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Edit);
-    EXPECT_EQ(edit("DBEdit1")->text(), QStringLiteral("clerk3"));
-    EXPECT_EQ(operatorRow(QStringLiteral("clerk")).size(), 1);
+    EXPECT_EQ(edit("DBEdit1")->text(), u"clerk3"_s);
+    EXPECT_EQ(operatorRow(u"clerk"_s).size(), 1);
 }
 
 TEST_P(OperatorManager, FocusIntoTheUserListRunsTheSave)
 {
     showActive(dialog);
     click(dialog, "SpeedButton1");
-    type("DBEdit1", QStringLiteral("clerk"));
+    type("DBEdit1", u"clerk"_s);
     users()->setFocus(Qt::MouseFocusReason);
     ASSERT_EQ(script.shown().size(), 1);
-    expectMessage(QStringLiteral("用户名和密码必须填写！"));
+    expectMessage(u"用户名和密码必须填写！"_s);
     EXPECT_EQ(QApplication::focusWidget(), edit("DBEdit2"));
     EXPECT_EQ(dialog->recordSet().state(), RecordSet::State::Insert);
 
-    type("DBEdit2", QStringLiteral("pw"));
+    type("DBEdit2", u"pw"_s);
     click(dialog, "SpeedButton7");
     users()->setFocus(Qt::TabFocusReason);
-    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
+    expectMessage(u"保存成功！"_s, Prompt::Icon::Information);
     EXPECT_EQ(operatorCount(), 2);
     EXPECT_FALSE(dialog->isEditingState());
 }
@@ -514,8 +516,8 @@ TEST_P(OperatorManager, FocusIntoTheUserListRunsTheSave)
 TEST_P(OperatorManager, ChooseDepartmentTakesThePathAndTheNodesText)
 {
     showActive(dialog);
-    startAdding(QStringLiteral("clerk"), QStringLiteral("pw"));
-    auto *picker = windows->as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+    startAdding(u"clerk"_s, u"pw"_s);
+    auto *picker = windows->as<TfrmDepart>(u"TfrmDepart"_s);
     bool stillOpen = false;
     whenShown(
         picker,
@@ -533,22 +535,22 @@ TEST_P(OperatorManager, ChooseDepartmentTakesThePathAndTheNodesText)
     EXPECT_FALSE(stillOpen);
     EXPECT_EQ(edit("DBEdit3")->text(), kProduction);
     click(dialog, "SpeedButton13");
-    expectMessage(QStringLiteral("保存成功！"), Prompt::Icon::Information);
-    const Rows row = operatorRow(QStringLiteral("clerk"));
+    expectMessage(u"保存成功！"_s, Prompt::Icon::Information);
+    const Rows row = operatorRow(u"clerk"_s);
     ASSERT_EQ(row.size(), 1);
-    EXPECT_EQ(row.value(0, QStringLiteral("部门权限")).toString(), kProduction);
-    EXPECT_EQ(row.value(0, QStringLiteral("一级部门")).toString(), QStringLiteral("生产部"));
+    EXPECT_EQ(row.value(0, u"部门权限"_s).toString(), kProduction);
+    EXPECT_EQ(row.value(0, u"一级部门"_s).toString(), u"生产部"_s);
 }
 
 TEST_P(OperatorManager, CancelAndCloseDropThePendingRow)
 {
     showActive(dialog);
-    startAdding(QStringLiteral("clerk"), QStringLiteral("pw"));
+    startAdding(u"clerk"_s, u"pw"_s);
     click(dialog, "SpeedButton12");
     EXPECT_FALSE(dialog->recordSet().isEditing());
     EXPECT_EQ(edit("DBEdit1")->text(), kAdmin);
 
-    startAdding(QStringLiteral("clerk"), QStringLiteral("pw"));
+    startAdding(u"clerk"_s, u"pw"_s);
     click(dialog, "SpeedButton8");
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->recordSet().isEditing());
@@ -580,7 +582,7 @@ TEST_P(OperatorRows, SaveVerdictsComeInTheirOrderAndOnlySavedWrites)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         appendOperator(rs);
-        rs.setValue(QStringLiteral("用户名"), QString::fromUtf8(c.name));
+        rs.setValue(u"用户名"_s, QString::fromUtf8(c.name));
         EXPECT_EQ(saveOperator(rs, {.name = QString::fromUtf8(c.name), .password = QString::fromUtf8(c.password),
                                     .scope = QString::fromUtf8(c.scope)}),
                   c.verdict);
@@ -588,11 +590,11 @@ TEST_P(OperatorRows, SaveVerdictsComeInTheirOrderAndOnlySavedWrites)
         if (rs.isEditing())
             rs.cancel();
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [管理员]")).toInt(), 2);
-    EXPECT_TRUE(operatorNameTaken(db(), QStringLiteral(" x "), QVariant()));
-    const QVariant adminKey = db().scalar(QStringLiteral("select [sid] from [管理员] where [用户名]='admin'"));
+    EXPECT_EQ(db().scalar(u"select count(*) from [管理员]"_s).toInt(), 2);
+    EXPECT_TRUE(operatorNameTaken(db(), u" x "_s, QVariant()));
+    const QVariant adminKey = db().scalar(u"select [sid] from [管理员] where [用户名]='admin'"_s);
     EXPECT_FALSE(operatorNameTaken(db(), kAdmin, adminKey));
-    EXPECT_TRUE(operatorNameTaken(db(), QStringLiteral("x"), adminKey));
+    EXPECT_TRUE(operatorNameTaken(db(), u"x"_s, adminKey));
 }
 
 TEST_P(OperatorRows, TextsThatCannotBeStoredAreRefusedBeforeAnySqlRuns)
@@ -603,9 +605,9 @@ TEST_P(OperatorRows, TextsThatCannotBeStoredAreRefusedBeforeAnySqlRuns)
         QString password;
         const char *field;
     } cases[] = {
-        {"a password of 57 characters", QStringLiteral("x"), QString(57, QLatin1Char('p')), "密码"},
-        {"a user name of 51 characters", QString(51, QLatin1Char('u')), QStringLiteral("pw"), "用户名"},
-        {"half a character in the name", QStringLiteral("x") + QChar(0xDC00), QStringLiteral("pw"), "用户名"},
+        {"a password of 57 characters", u"x"_s, QString(57, QLatin1Char('p')), "密码"},
+        {"a user name of 51 characters", QString(51, QLatin1Char('u')), u"pw"_s, "用户名"},
+        {"half a character in the name", u"x"_s + QChar(0xDC00), u"pw"_s, "用户名"},
     };
     RecordSet rs(db());
     rs.open(operatorListSql());
@@ -621,9 +623,9 @@ TEST_P(OperatorRows, TextsThatCannotBeStoredAreRefusedBeforeAnySqlRuns)
         EXPECT_EQ(rs.state(), RecordSet::State::Insert);
         rs.cancel();
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [管理员]")).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [管理员]"_s).toInt(), 1);
     // An edited row keeps its cipher text: the password box shows that, not a password.
-    ASSERT_TRUE(rs.locate(QStringLiteral("用户名"), kAdmin));
+    ASSERT_TRUE(rs.locate(u"用户名"_s, kAdmin));
     rs.edit();
     EXPECT_EQ(saveOperator(rs, {.name = kAdmin, .password = QString(200, QLatin1Char('C')), .scope = kRoot}), OperatorSave::Saved);
 }

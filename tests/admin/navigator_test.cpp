@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The entries in page order: picture, history line ("" for none), window.
@@ -34,7 +36,7 @@ class SettingsNavigator : public DataModuleTest {
 protected:
     void prepare() override
     {
-        ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
+        ASSERT_EQ(logIn(dm, u"admin"_s, u"admin"_s), LoginVerdict::Ok);
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerAdminPages(*windows);
@@ -47,12 +49,12 @@ protected:
     QStringList history()
     {
         QStringList out;
-        const Rows rows = db().query(QStringLiteral("select [操作内容] from [历史记录] where [操作内容]<>'登录软件' order by [时间]"));
+        const Rows rows = db().query(u"select [操作内容] from [历史记录] where [操作内容]<>'登录软件' order by [时间]"_s);
         for (const QVariantList &r : rows.data)
             out << r.at(0).toString();
         return out;
     }
-    NavigatorPanel *page() { return windows->as<NavigatorPanel>(QStringLiteral("TfrmSunSz")); }
+    NavigatorPanel *page() { return windows->as<NavigatorPanel>(u"TfrmSunSz"_s); }
 
     std::unique_ptr<WindowRegistry> windows;
     ScriptedPrompt script;
@@ -73,7 +75,7 @@ TEST_P(SettingsNavigator, EveryEntryNeedsTheSettingsRight)
     dm.op.rightSysSet = false;
     for (const Entry &e : kEntries) {
         EXPECT_EQ(page()->clickEntry(QString::fromLatin1(e.image)), OpenOutcome::NoRight) << e.image;
-        EXPECT_EQ(script.last().text, QStringLiteral("您没有操作此功能的权限！"));
+        EXPECT_EQ(script.last().text, u"您没有操作此功能的权限！"_s);
     }
     EXPECT_TRUE(history().isEmpty());
 }
@@ -105,9 +107,9 @@ TEST_P(SettingsNavigator, EachEntryWritesItsLineAndOpensItsWindow)
 
 TEST_P(SettingsNavigator, TheMainWindowDocksThePage)
 {
-    auto *main = windows->as<TfrmMain>(QStringLiteral("TfrmMain"));
-    main->dockPanel(QStringLiteral("TfrmSunSz"));
-    EXPECT_EQ(main->dockedPage(), QStringLiteral("TfrmSunSz"));
+    auto *main = windows->as<TfrmMain>(u"TfrmMain"_s);
+    main->dockPanel(u"TfrmSunSz"_s);
+    EXPECT_EQ(main->dockedPage(), u"TfrmSunSz"_s);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 

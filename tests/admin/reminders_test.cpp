@@ -28,6 +28,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Icon = Prompt::Icon;
@@ -51,11 +53,11 @@ protected:
     void setLeadDays(int days)
     {
         for (const QString &column : ReminderDaysColumns)
-            db().exec(QStringLiteral("update [系统信息] set [%1]=?").arg(column), {days});
+            db().exec(u"update [系统信息] set [%1]=?"_s.arg(column), {days});
     }
     void setLeadDay(const char *column, int days)
     {
-        db().exec(QStringLiteral("update [系统信息] set [%1]=?").arg(s(column)), {days});
+        db().exec(u"update [系统信息] set [%1]=?"_s.arg(s(column)), {days});
     }
     Reminders::LeadDays lead() { return Reminders::LeadDays::read(db()); }
 
@@ -75,10 +77,10 @@ protected:
                 const QVariant &extra = {})
     {
         if (extraColumn)
-            db().exec(QStringLiteral("insert into [%1] ([%2],[%3]) values (?,?)").arg(s(table), s(column), s(extraColumn)),
+            db().exec(u"insert into [%1] ([%2],[%3]) values (?,?)"_s.arg(s(table), s(column), s(extraColumn)),
                       {value, extra});
         else
-            db().exec(QStringLiteral("insert into [%1] ([%2]) values (?)").arg(s(table), s(column)), {value});
+            db().exec(u"insert into [%1] ([%2]) values (?)"_s.arg(s(table), s(column)), {value});
     }
     void attendanceItem(int no, const char *name, const char *kind)
     {
@@ -300,7 +302,7 @@ TEST_P(ReminderCounts, RefusedRefillLeavesTheRowsAsTheyWere)
     RecordSet summary(db());
     Reminders::fillSummary(summary, s("admin"), {{s("甲"), 1, s("人")}, {s("乙"), 2, s("条")}});
     const QList<QVariantList> before = rowsOf(summary);
-    DbRefusal refusal(db(), s("提醒"), QStringLiteral("insert"), QStringLiteral("new.\"提醒项目\"='丁'"), s("拒绝写入"));
+    DbRefusal refusal(db(), s("提醒"), u"insert"_s, u"new.\"提醒项目\"='丁'"_s, s("拒绝写入"));
     EXPECT_THROW(Reminders::fillSummary(summary, s("admin"), {{s("丙"), 3, s("人")}, {s("丁"), 4, s("人")}}), DbError);
     EXPECT_EQ(rowsOf(summary), before);
     EXPECT_EQ(stored(s("admin")), (QStringList{s("乙=2条"), s("甲=1人")}));
@@ -322,7 +324,7 @@ protected:
         attendance("甲", "事假", "2024-03-14", "2024-03-16");
         windows = std::make_unique<WindowRegistry>(dm);
         registerReminderCentre(*windows);
-        form = windows->as<TfrmTixing>(QStringLiteral("TfrmTixing"));
+        form = windows->as<TfrmTixing>(u"TfrmTixing"_s);
         ASSERT_NE(form, nullptr);
     }
     void TearDown() override
@@ -517,7 +519,7 @@ TEST_P(ReminderCentre, RefusedCountKeepsTheRowsAndTheReferenceDate)
 {
     showActive(form);
     const QList<QVariantList> before = rowsOf(form->summary());
-    DbRefusal refusal(db(), s("提醒"), QStringLiteral("insert"), QStringLiteral("new.\"提醒项目\"='本月转正人员'"),
+    DbRefusal refusal(db(), s("提醒"), u"insert"_s, u"new.\"提醒项目\"='本月转正人员'"_s,
                       s("拒绝写入"));
     setDate(s("2024"), s("04"), s("10"));
     click(form, "SpeedButton1");
@@ -559,9 +561,9 @@ TEST_P(ReminderCentre, PrintsTheListAndTheSummaryAndExportsTheList)
     for (QAction *a : exports->actions())
         if (a->text() == s("导出数据到文本文件(.txt)"))
             a->trigger();
-    QFile file(path + QStringLiteral(".txt"));
+    QFile file(path + u".txt"_s);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = Gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines = Gbk::decode(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.at(0).startsWith(s("编号\t姓名")));
     EXPECT_TRUE(lines.at(1).startsWith(s("1001\t三月甲")));
@@ -593,7 +595,7 @@ TEST_P(ReminderCentre, AfterNoTheNextStartOpensNoReminderButThePictureDoes)
 
     ASSERT_EQ(logIn(dm, s("admin"), s("admin")), LoginVerdict::Ok);
     registerFrameWindows(*windows);
-    auto *main = windows->as<TfrmMain>(QStringLiteral("TfrmMain"));
+    auto *main = windows->as<TfrmMain>(u"TfrmMain"_s);
     ASSERT_NE(main, nullptr);
     main->show();
     main->timer1Tick();

@@ -15,24 +15,26 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class DictionaryEditor : public DataModuleTest {
 protected:
     void prepare() override
     {
-        for (const QString &table : {QStringLiteral("民族"), QStringLiteral("学历"), QStringLiteral("文本项目3"),
-                                     QStringLiteral("文本项目7")})
-            db().exec(QStringLiteral("delete from [%1]").arg(table));
-        for (const QString &v : {QStringLiteral("回族"), QStringLiteral("O'Brien族")})
-            db().exec(QStringLiteral("insert into [民族] ([民族]) values (?)"), {v});
-        db().exec(QStringLiteral("insert into [文本项目3] ([文本项目3]) values (?)"), {QStringLiteral("甲")});
-        db().exec(QStringLiteral("insert into [文本项目7] ([文本项目7]) values (?)"), {QStringLiteral("乙")});
-        setCaption(QStringLiteral("文本项目3"), QStringLiteral("备用"));
-        setCaption(QStringLiteral("文本项目7"), QStringLiteral("备用"));
+        for (const QString &table : {u"民族"_s, u"学历"_s, u"文本项目3"_s,
+                                     u"文本项目7"_s})
+            db().exec(u"delete from [%1]"_s.arg(table));
+        for (const QString &v : {u"回族"_s, u"O'Brien族"_s})
+            db().exec(u"insert into [民族] ([民族]) values (?)"_s, {v});
+        db().exec(u"insert into [文本项目3] ([文本项目3]) values (?)"_s, {u"甲"_s});
+        db().exec(u"insert into [文本项目7] ([文本项目7]) values (?)"_s, {u"乙"_s});
+        setCaption(u"文本项目3"_s, u"备用"_s);
+        setCaption(u"文本项目7"_s, u"备用"_s);
         windows = std::make_unique<WindowRegistry>(dm);
         registerDictionaryEditor(*windows);
-        editor = windows->as<CodeTableEditor>(QStringLiteral("TfrmSetZd"));
+        editor = windows->as<CodeTableEditor>(u"TfrmSetZd"_s);
         editor->show();
     }
     void TearDown() override
@@ -44,14 +46,14 @@ protected:
     }
     void setCaption(const QString &field, const QVariant &caption)
     {
-        db().exec(QStringLiteral("update [人事档案界面] set [标题名]=? where [列名]=?"), {caption, field});
+        db().exec(u"update [人事档案界面] set [标题名]=? where [列名]=?"_s, {caption, field});
     }
     QStringList stored(const QString &table)
     {
         QStringList out;
-        const Rows rows = db().query(QStringLiteral("select [%1] from [%1] order by [sid]").arg(table));
+        const Rows rows = db().query(u"select [%1] from [%1] order by [sid]"_s.arg(table));
         for (const QVariantList &r : rows.data)
-            out << (r.at(0).isNull() ? QStringLiteral("<null>") : r.at(0).toString());
+            out << (r.at(0).isNull() ? u"<null>"_s : r.at(0).toString());
         return out;
     }
     QTreeWidget *tree() { return editor->tree(); }
@@ -88,31 +90,31 @@ KORVAN_ENGINES(DictionaryEditor);
 
 TEST_P(DictionaryEditor, ShowsTheTreeOfBothGroupsExpanded)
 {
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("设置数据字典"));
+    EXPECT_EQ(editor->windowTitle(), u"设置数据字典"_s);
     EXPECT_EQ(editor->size(), QSize(509, 616));
     ASSERT_EQ(tree()->topLevelItemCount(), 2);
-    EXPECT_EQ(tree()->topLevelItem(0)->text(0), QStringLiteral("可以设置的数据字典"));
-    EXPECT_EQ(tree()->topLevelItem(1)->text(0), QStringLiteral("用户自定义文本项目设置"));
+    EXPECT_EQ(tree()->topLevelItem(0)->text(0), u"可以设置的数据字典"_s);
+    EXPECT_EQ(tree()->topLevelItem(1)->text(0), u"用户自定义文本项目设置"_s);
     EXPECT_TRUE(tree()->topLevelItem(0)->isExpanded());
     EXPECT_TRUE(tree()->topLevelItem(1)->isExpanded());
     const QStringList fixed = nodeTexts(0);
     ASSERT_EQ(fixed.size(), 18);
-    EXPECT_EQ(fixed.first(), QStringLiteral("在职类别"));
-    EXPECT_EQ(fixed.at(4), QStringLiteral("民族"));
-    EXPECT_EQ(fixed.last(), QStringLiteral("取得方式"));
+    EXPECT_EQ(fixed.first(), u"在职类别"_s);
+    EXPECT_EQ(fixed.at(4), u"民族"_s);
+    EXPECT_EQ(fixed.last(), u"取得方式"_s);
     const QStringList custom = nodeTexts(1);
     ASSERT_EQ(custom.size(), 16);
-    EXPECT_EQ(custom.at(0), QStringLiteral("文本项目1"));
-    EXPECT_EQ(custom.at(2), QStringLiteral("备用"));
-    EXPECT_EQ(custom.at(6), QStringLiteral("备用"));
+    EXPECT_EQ(custom.at(0), u"文本项目1"_s);
+    EXPECT_EQ(custom.at(2), u"备用"_s);
+    EXPECT_EQ(custom.at(6), u"备用"_s);
 
     QStringList buttons;
     for (QToolButton *b : editor->findChildren<QToolButton *>())
         buttons << b->objectName() + QLatin1Char('=') + b->text();
-    EXPECT_EQ(buttons, (QStringList{QStringLiteral("SpeedButton1=添加"), QStringLiteral("SpeedButton3=删除"),
-                                    QStringLiteral("SpeedButton2=保存"), QStringLiteral("SpeedButton4=退出")}));
-    EXPECT_EQ(editor->grid()->objectName(), QStringLiteral("DBGrid1"));
-    EXPECT_EQ(editor->grid()->toolTip(), QStringLiteral("按【回车】可继续添加"));
+    EXPECT_EQ(buttons, (QStringList{u"SpeedButton1=添加"_s, u"SpeedButton3=删除"_s,
+                                    u"SpeedButton2=保存"_s, u"SpeedButton4=退出"_s}));
+    EXPECT_EQ(editor->grid()->objectName(), u"DBGrid1"_s);
+    EXPECT_EQ(editor->grid()->toolTip(), u"按【回车】可继续添加"_s);
 
     // No list is open yet: 添加 does nothing.
     EXPECT_FALSE(editor->recordSet().isOpen());
@@ -123,19 +125,19 @@ TEST_P(DictionaryEditor, ShowsTheTreeOfBothGroupsExpanded)
 
 TEST_P(DictionaryEditor, AFixedNodeListsItsTableAndAGroupNodeClosesIt)
 {
-    clickNode(QStringLiteral("民族"));
+    clickNode(u"民族"_s);
     RecordSet &rs = editor->recordSet();
     ASSERT_TRUE(rs.isOpen());
-    EXPECT_EQ(rs.table(), QStringLiteral("民族"));
-    EXPECT_EQ(shownColumn(), (QStringList{QStringLiteral("回族"), QStringLiteral("O'Brien族")}));
-    EXPECT_EQ(editor->grid()->columnTitle(1), QStringLiteral("民族"));
+    EXPECT_EQ(rs.table(), u"民族"_s);
+    EXPECT_EQ(shownColumn(), (QStringList{u"回族"_s, u"O'Brien族"_s}));
+    EXPECT_EQ(editor->grid()->columnTitle(1), u"民族"_s);
 
     // An empty list opens and can be filled.
-    clickNode(QStringLiteral("学历"));
-    EXPECT_EQ(rs.table(), QStringLiteral("学历"));
+    clickNode(u"学历"_s);
+    EXPECT_EQ(rs.table(), u"学历"_s);
     EXPECT_EQ(rs.recordCount(), 0);
 
-    clickNode(QStringLiteral("可以设置的数据字典"));
+    clickNode(u"可以设置的数据字典"_s);
     EXPECT_FALSE(rs.isOpen());
     EXPECT_EQ(editor->grid()->model()->rowCount(), 0);
     EXPECT_TRUE(script.shown().isEmpty());
@@ -143,30 +145,30 @@ TEST_P(DictionaryEditor, AFixedNodeListsItsTableAndAGroupNodeClosesIt)
 
 TEST_P(DictionaryEditor, AddsWithTheButtonAndEnterAndSaves)
 {
-    clickNode(QStringLiteral("民族"));
+    clickNode(u"民族"_s);
     RecordSet &rs = editor->recordSet();
     click(editor, "SpeedButton1");
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
-    rs.setValue(QStringLiteral("民族"), QStringLiteral("汉族"));
+    rs.setValue(u"民族"_s, u"汉族"_s);
     click(editor, "SpeedButton2");
     EXPECT_EQ(rs.state(), RecordSet::State::Browse);
-    EXPECT_EQ(stored(QStringLiteral("民族")), (QStringList{QStringLiteral("回族"), QStringLiteral("O'Brien族"), QStringLiteral("汉族")}));
+    EXPECT_EQ(stored(u"民族"_s), (QStringList{u"回族"_s, u"O'Brien族"_s, u"汉族"_s}));
 
     // Enter stores the typed row and starts the next; values are kept as typed.
     QTest::keyClick(editor->grid()->view(), Qt::Key_Return);
-    rs.setValue(QStringLiteral("民族"), QStringLiteral(" 壮族 "));
+    rs.setValue(u"民族"_s, u" 壮族 "_s);
     QTest::keyClick(editor->grid()->view(), Qt::Key_Return);
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
-    rs.setValue(QStringLiteral("民族"), QStringLiteral("汉族"));
+    rs.setValue(u"民族"_s, u"汉族"_s);
     click(editor, "SpeedButton2");
-    EXPECT_EQ(stored(QStringLiteral("民族")).mid(2), (QStringList{QStringLiteral("汉族"), QStringLiteral(" 壮族 "), QStringLiteral("汉族")}));
+    EXPECT_EQ(stored(u"民族"_s).mid(2), (QStringList{u"汉族"_s, u" 壮族 "_s, u"汉族"_s}));
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(DictionaryEditor, CustomNodesOpenTheirOwnFieldsListUnderTheirCaption)
 {
     // A caption that could not stand in a statement opens its list all the same.
-    setCaption(QStringLiteral("文本项目5"), QStringLiteral("a'b] c"));
+    setCaption(u"文本项目5"_s, u"a'b] c"_s);
     editor->hide();
     editor->show();
     struct Case {
@@ -175,9 +177,9 @@ TEST_P(DictionaryEditor, CustomNodesOpenTheirOwnFieldsListUnderTheirCaption)
         QString table;
         QStringList rows;
     };
-    const QList<Case> cases{{QStringLiteral("备用"), 0, QStringLiteral("文本项目3"), {QStringLiteral("甲")}},
-                            {QStringLiteral("备用"), 1, QStringLiteral("文本项目7"), {QStringLiteral("乙")}},
-                            {QStringLiteral("a'b] c"), 0, QStringLiteral("文本项目5"), stored(QStringLiteral("文本项目5"))}};
+    const QList<Case> cases{{u"备用"_s, 0, u"文本项目3"_s, {u"甲"_s}},
+                            {u"备用"_s, 1, u"文本项目7"_s, {u"乙"_s}},
+                            {u"a'b] c"_s, 0, u"文本项目5"_s, stored(u"文本项目5"_s)}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table.toStdString());
         clickNode(c.caption, c.nth);
@@ -189,148 +191,148 @@ TEST_P(DictionaryEditor, CustomNodesOpenTheirOwnFieldsListUnderTheirCaption)
 
     // A value added under the second 备用 goes to its own table.
     click(editor, "SpeedButton1");
-    editor->recordSet().setValue(QStringLiteral("文本项目5"), QStringLiteral("丙"));
-    clickNode(QStringLiteral("备用"), 1);
+    editor->recordSet().setValue(u"文本项目5"_s, u"丙"_s);
+    clickNode(u"备用"_s, 1);
     click(editor, "SpeedButton1");
-    editor->recordSet().setValue(QStringLiteral("文本项目7"), QStringLiteral("丁"));
+    editor->recordSet().setValue(u"文本项目7"_s, u"丁"_s);
     click(editor, "SpeedButton2");
-    EXPECT_EQ(stored(QStringLiteral("文本项目7")), (QStringList{QStringLiteral("乙"), QStringLiteral("丁")}));
-    EXPECT_EQ(stored(QStringLiteral("文本项目3")), QStringList{QStringLiteral("甲")});
-    EXPECT_TRUE(stored(QStringLiteral("文本项目5")).contains(QStringLiteral("丙")));
+    EXPECT_EQ(stored(u"文本项目7"_s), (QStringList{u"乙"_s, u"丁"_s}));
+    EXPECT_EQ(stored(u"文本项目3"_s), QStringList{u"甲"_s});
+    EXPECT_TRUE(stored(u"文本项目5"_s).contains(u"丙"_s));
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(DictionaryEditor, CaptionsAreReadAgainAtTheNextShowing)
 {
-    setCaption(QStringLiteral("文本项目2"), QStringLiteral("爱好"));
-    setCaption(QStringLiteral("文本项目4"), QVariant());
+    setCaption(u"文本项目2"_s, u"爱好"_s);
+    setCaption(u"文本项目4"_s, QVariant());
     // Shown already: the tree keeps what it read.
-    EXPECT_EQ(nodeTexts(1).at(1), QStringLiteral("文本项目2"));
+    EXPECT_EQ(nodeTexts(1).at(1), u"文本项目2"_s);
     editor->hide();
     editor->show();
-    EXPECT_EQ(nodeTexts(1).at(1), QStringLiteral("爱好"));
+    EXPECT_EQ(nodeTexts(1).at(1), u"爱好"_s);
     EXPECT_EQ(nodeTexts(1).at(3), QString());
-    clickNode(QStringLiteral("爱好"));
-    EXPECT_EQ(editor->recordSet().table(), QStringLiteral("文本项目2"));
+    clickNode(u"爱好"_s);
+    EXPECT_EQ(editor->recordSet().table(), u"文本项目2"_s);
 
     // A field without its row keeps the caption read before.
-    db().exec(QStringLiteral("delete from [人事档案界面] where [列名]=?"), {QStringLiteral("文本项目2")});
+    db().exec(u"delete from [人事档案界面] where [列名]=?"_s, {u"文本项目2"_s});
     editor->hide();
     editor->show();
-    EXPECT_EQ(nodeTexts(1).at(1), QStringLiteral("爱好"));
+    EXPECT_EQ(nodeTexts(1).at(1), u"爱好"_s);
     // Each showing starts with no list open.
     EXPECT_FALSE(editor->recordSet().isOpen());
 }
 
 TEST_P(DictionaryEditor, ARefusedSaveSaysSoAndKeepsTheRowPending)
 {
-    clickNode(QStringLiteral("民族"));
-    DbRefusal refusal(db(), QStringLiteral("民族"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("dictionary locked"));
+    clickNode(u"民族"_s);
+    DbRefusal refusal(db(), u"民族"_s, u"insert"_s, u"1=1"_s, u"dictionary locked"_s);
     RecordSet &rs = editor->recordSet();
     click(editor, "SpeedButton1");
-    rs.setValue(QStringLiteral("民族"), QStringLiteral("汉族"));
+    rs.setValue(u"民族"_s, u"汉族"_s);
     click(editor, "SpeedButton2");
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("项目名称不能为空！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().text, u"项目名称不能为空！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
-    EXPECT_EQ(rs.value(QStringLiteral("民族")).toString(), QStringLiteral("汉族"));
-    EXPECT_EQ(stored(QStringLiteral("民族")).size(), 2);
+    EXPECT_EQ(rs.value(u"民族"_s).toString(), u"汉族"_s);
+    EXPECT_EQ(stored(u"民族"_s).size(), 2);
     refusal.lift();
     click(editor, "SpeedButton2");
-    EXPECT_EQ(stored(QStringLiteral("民族")).last(), QStringLiteral("汉族"));
+    EXPECT_EQ(stored(u"民族"_s).last(), u"汉族"_s);
 }
 
 TEST_P(DictionaryEditor, ChoosingANodeStoresThePendingRowFirst)
 {
-    clickNode(QStringLiteral("民族"));
+    clickNode(u"民族"_s);
     click(editor, "SpeedButton1");
-    editor->recordSet().setValue(QStringLiteral("民族"), QStringLiteral("汉族"));
-    clickNode(QStringLiteral("学历"));
-    EXPECT_EQ(stored(QStringLiteral("民族")).last(), QStringLiteral("汉族"));
-    EXPECT_EQ(editor->recordSet().table(), QStringLiteral("学历"));
+    editor->recordSet().setValue(u"民族"_s, u"汉族"_s);
+    clickNode(u"学历"_s);
+    EXPECT_EQ(stored(u"民族"_s).last(), u"汉族"_s);
+    EXPECT_EQ(editor->recordSet().table(), u"学历"_s);
     EXPECT_TRUE(script.shown().isEmpty());
 
     // A row the database refuses: the list closes and the database says why.
     click(editor, "SpeedButton1");
-    editor->recordSet().setValue(QStringLiteral("学历"), QStringLiteral("本科"));
-    DbRefusal refusal(db(), QStringLiteral("学历"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("dictionary locked"));
-    clickNode(QStringLiteral("民族"));
+    editor->recordSet().setValue(u"学历"_s, u"本科"_s);
+    DbRefusal refusal(db(), u"学历"_s, u"insert"_s, u"1=1"_s, u"dictionary locked"_s);
+    clickNode(u"民族"_s);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("dictionary locked"))) << script.last().text.toStdString();
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_TRUE(script.last().text.contains(u"dictionary locked"_s)) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, u"错误"_s);
     EXPECT_FALSE(editor->recordSet().isOpen());
-    EXPECT_TRUE(stored(QStringLiteral("学历")).isEmpty());
+    EXPECT_TRUE(stored(u"学历"_s).isEmpty());
 }
 
 TEST_P(DictionaryEditor, DeleteAsksFirst)
 {
     click(editor, "SpeedButton3"); // no list open: nothing to ask
     EXPECT_TRUE(script.shown().isEmpty());
-    clickNode(QStringLiteral("民族"));
+    clickNode(u"民族"_s);
     editor->recordSet().setRecNo(1);
     script.answer(Prompt::Answer::No);
     click(editor, "SpeedButton3");
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前记录？"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
-    EXPECT_EQ(stored(QStringLiteral("民族")).size(), 2);
+    EXPECT_EQ(script.last().text, u"是否确定删除当前记录？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
+    EXPECT_EQ(stored(u"民族"_s).size(), 2);
     script.answer(Prompt::Answer::Yes);
     click(editor, "SpeedButton3");
-    EXPECT_EQ(stored(QStringLiteral("民族")), QStringList{QStringLiteral("O'Brien族")});
+    EXPECT_EQ(stored(u"民族"_s), QStringList{u"O'Brien族"_s});
 }
 
 TEST_P(DictionaryEditor, ClosingStoresAPendingRowOrDropsItSilently)
 {
-    clickNode(QStringLiteral("民族"));
+    clickNode(u"民族"_s);
     click(editor, "SpeedButton1");
-    editor->recordSet().setValue(QStringLiteral("民族"), QStringLiteral("汉族"));
+    editor->recordSet().setValue(u"民族"_s, u"汉族"_s);
     click(editor, "SpeedButton4");
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(stored(QStringLiteral("民族")).last(), QStringLiteral("汉族"));
+    EXPECT_EQ(stored(u"民族"_s).last(), u"汉族"_s);
 
     // A nameless row is refused: 保存 says so, and closing drops it without
     // a word, as it drops a row the database refuses.
     editor->show();
-    clickNode(QStringLiteral("民族"));
+    clickNode(u"民族"_s);
     click(editor, "SpeedButton1");
     click(editor, "SpeedButton2");
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("项目名称不能为空！")});
+    EXPECT_EQ(script.texts(), QStringList{u"项目名称不能为空！"_s});
     script.clear();
     click(editor, "SpeedButton4");
     EXPECT_FALSE(editor->isVisible());
     editor->show();
-    clickNode(QStringLiteral("民族"));
-    DbRefusal refusal(db(), QStringLiteral("民族"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("dictionary locked"));
+    clickNode(u"民族"_s);
+    DbRefusal refusal(db(), u"民族"_s, u"insert"_s, u"1=1"_s, u"dictionary locked"_s);
     click(editor, "SpeedButton1");
-    editor->recordSet().setValue(QStringLiteral("民族"), QStringLiteral("壮族"));
+    editor->recordSet().setValue(u"民族"_s, u"壮族"_s);
     click(editor, "SpeedButton4");
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(stored(QStringLiteral("民族")).mid(2), QStringList{QStringLiteral("汉族")});
+    EXPECT_EQ(stored(u"民族"_s).mid(2), QStringList{u"汉族"_s});
 }
 
 TEST_P(DictionaryEditor, CustomCaptionsAreReadByField)
 {
     // Two rows of one field: the first by [编号] counts.
-    db().exec(QStringLiteral("insert into [人事档案界面] ([编号],[列名],[标题名]) values (9001,?,?)"),
-              {QStringLiteral("文本项目3"), QStringLiteral("后来者")});
-    setCaption(QStringLiteral("文本项目9"), QVariant());
-    db().exec(QStringLiteral("delete from [人事档案界面] where [列名]=?"), {QStringLiteral("文本项目10")});
+    db().exec(u"insert into [人事档案界面] ([编号],[列名],[标题名]) values (9001,?,?)"_s,
+              {u"文本项目3"_s, u"后来者"_s});
+    setCaption(u"文本项目9"_s, QVariant());
+    db().exec(u"delete from [人事档案界面] where [列名]=?"_s, {u"文本项目10"_s});
     const QHash<QString, QString> captions = customFieldCaptions(db());
     EXPECT_EQ(captions.size(), 15);
-    EXPECT_EQ(captions.value(QStringLiteral("文本项目3")), QStringLiteral("备用"));
-    EXPECT_EQ(captions.value(QStringLiteral("文本项目1")), QStringLiteral("文本项目1"));
-    EXPECT_TRUE(captions.contains(QStringLiteral("文本项目9")));
-    EXPECT_TRUE(captions.value(QStringLiteral("文本项目9")).isEmpty());
-    EXPECT_FALSE(captions.contains(QStringLiteral("文本项目10")));
+    EXPECT_EQ(captions.value(u"文本项目3"_s), u"备用"_s);
+    EXPECT_EQ(captions.value(u"文本项目1"_s), u"文本项目1"_s);
+    EXPECT_TRUE(captions.contains(u"文本项目9"_s));
+    EXPECT_TRUE(captions.value(u"文本项目9"_s).isEmpty());
+    EXPECT_FALSE(captions.contains(u"文本项目10"_s));
 }
 
 TEST(DictionaryListSql, NamesTheListColumnAndTheKey)
 {
-    EXPECT_EQ(dictionaryListSql(QStringLiteral("民族")), QStringLiteral("select [民族],[sid] from [民族] order by [sid]"));
-    EXPECT_EQ(dictionaryListSql(QStringLiteral("文本项目12")),
-              QStringLiteral("select [文本项目12],[sid] from [文本项目12] order by [sid]"));
+    EXPECT_EQ(dictionaryListSql(u"民族"_s), u"select [民族],[sid] from [民族] order by [sid]"_s);
+    EXPECT_EQ(dictionaryListSql(u"文本项目12"_s),
+              u"select [文本项目12],[sid] from [文本项目12] order by [sid]"_s);
 }
 
 } // namespace

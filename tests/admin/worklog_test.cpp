@@ -25,13 +25,15 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Icon = Prompt::Icon;
 
-const QString kProduction = QStringLiteral("总公司\\生产部");
-const QString kWorkshop = QStringLiteral("总公司\\生产部\\一车间");
-const QString kProductionTwo = QStringLiteral("总公司\\生产部二");
+const QString kProduction = u"总公司\\生产部"_s;
+const QString kWorkshop = u"总公司\\生产部\\一车间"_s;
+const QString kProductionTwo = u"总公司\\生产部二"_s;
 
 // 总公司 with 生产部 (一车间 below it) and 生产部二; four employees, 1004 with
 // a stale mark of an earlier run; work logs of 1001 twice on 2024-05-01, of
@@ -41,23 +43,23 @@ protected:
     void prepare() override
     {
         const int root = rootDepartmentId(db());
-        const int production = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
-        insertDepartment(db(), production, QStringLiteral("一车间"), 1);
-        insertDepartment(db(), root, QStringLiteral("生产部二"), 2);
-        addEmployee(QStringLiteral("1001"), QStringLiteral("张三"), kProduction, 0);
-        addEmployee(QStringLiteral("1002"), QStringLiteral("李四"), kWorkshop, 0);
-        addEmployee(QStringLiteral("1003"), QStringLiteral("王五"), kProductionTwo, 0);
-        addEmployee(QStringLiteral("1004"), QStringLiteral("O'Neil"), kProductionTwo, 1);
+        const int production = insertDepartment(db(), root, u"生产部"_s, 1);
+        insertDepartment(db(), production, u"一车间"_s, 1);
+        insertDepartment(db(), root, u"生产部二"_s, 2);
+        addEmployee(u"1001"_s, u"张三"_s, kProduction, 0);
+        addEmployee(u"1002"_s, u"李四"_s, kWorkshop, 0);
+        addEmployee(u"1003"_s, u"王五"_s, kProductionTwo, 0);
+        addEmployee(u"1004"_s, u"O'Neil"_s, kProductionTwo, 1);
         for (const auto &[no, day] : {std::pair{"1001", "2024-05-01"}, std::pair{"1001", "2024-05-01"},
                                       std::pair{"1002", "2024-04-30"}, std::pair{"9999", "2024-05-01"}})
-            db().exec(QStringLiteral("insert into [web_Rizhi] ([员工编号],[日志日期]) values (?,?)"),
+            db().exec(u"insert into [web_Rizhi] ([员工编号],[日志日期]) values (?,?)"_s,
                       {QString::fromLatin1(no), QString::fromLatin1(day)});
         // An operator whose scope covers one department only: the monitor ignores it.
-        dm.op.oprName = QStringLiteral("admin");
+        dm.op.oprName = u"admin"_s;
         dm.op.depRight = kProductionTwo;
-        dm.op.firstDep = QStringLiteral("生产部二");
-        dm.rootDep = QStringLiteral("总公司");
-        dm.companyName = QStringLiteral("新华公司");
+        dm.op.firstDep = u"生产部二"_s;
+        dm.rootDep = u"总公司"_s;
+        dm.companyName = u"新华公司"_s;
         windows = std::make_unique<WindowRegistry>(dm);
         registerWorkLogWindows(*windows);
     }
@@ -69,20 +71,20 @@ protected:
 
     void addEmployee(const QString &no, const QString &name, const QString &dep, int mark)
     {
-        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[日志],[密码]) values (?,?,?,?,?)"),
-                  {no, name, dep, mark, QStringLiteral("24617")});
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[日志],[密码]) values (?,?,?,?,?)"_s,
+                  {no, name, dep, mark, u"24617"_s});
     }
     // 编号=日志 of every employee, by 编号.
     QStringList marks()
     {
         QStringList out;
-        for (const QVariantList &r : db().query(QStringLiteral("select [编号],[日志] from [人事档案] order by [编号]")).data)
+        for (const QVariantList &r : db().query(u"select [编号],[日志] from [人事档案] order by [编号]"_s).data)
             out << r.at(0).toString() + QLatin1Char('=') + r.at(1).toString();
         return out;
     }
     QString password(const QString &no)
     {
-        return db().scalar(QStringLiteral("select [密码] from [人事档案] where [编号]=?"), {no}).toString();
+        return db().scalar(u"select [密码] from [人事档案] where [编号]=?"_s, {no}).toString();
     }
 
     std::unique_ptr<WindowRegistry> windows;
@@ -96,7 +98,7 @@ protected:
     void prepare() override
     {
         WorkLogTest::prepare();
-        form = windows->as<TfrmJkrizhi>(QStringLiteral("TfrmJkrizhi"));
+        form = windows->as<TfrmJkrizhi>(u"TfrmJkrizhi"_s);
         ASSERT_NE(form, nullptr);
         showActive(form);
     }
@@ -134,21 +136,21 @@ protected:
 
 TEST_P(Monitor, ShowsTheCompanyAndEveryDepartmentWhateverTheScope)
 {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("员工日志监控"));
+    EXPECT_EQ(form->windowTitle(), u"员工日志监控"_s);
     ASSERT_EQ(tree()->topLevelItemCount(), 2);
-    EXPECT_EQ(tree()->topLevelItem(0)->text(0), QStringLiteral("新华公司"));
+    EXPECT_EQ(tree()->topLevelItem(0)->text(0), u"新华公司"_s);
     EXPECT_EQ(tree()->topLevelItem(0)->data(0, kTreePictureRole).toInt(), 2);
     QTreeWidgetItem *root = tree()->topLevelItem(1);
-    EXPECT_EQ(root->text(0), QStringLiteral("总公司"));
+    EXPECT_EQ(root->text(0), u"总公司"_s);
     ASSERT_EQ(root->childCount(), 2);
-    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("生产部"));
-    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("生产部二"));
-    EXPECT_EQ(root->child(0)->child(0)->text(0), QStringLiteral("一车间"));
+    EXPECT_EQ(root->child(0)->text(0), u"生产部"_s);
+    EXPECT_EQ(root->child(1)->text(0), u"生产部二"_s);
+    EXPECT_EQ(root->child(0)->child(0)->text(0), u"一车间"_s);
     // The list starts empty and the picker on today.
     EXPECT_EQ(form->grid()->model()->rowCount(), 0);
     EXPECT_EQ(child<QDateEdit>(form, "DateTimePicker1")->date(), Clock::today());
     const DataGrid *grid = form->grid();
-    EXPECT_EQ(grid->columnTitle(4), QStringLiteral("是否写日志"));
+    EXPECT_EQ(grid->columnTitle(4), u"是否写日志"_s);
     EXPECT_EQ(grid->frozenColumns(), 2);
 }
 
@@ -158,18 +160,18 @@ TEST_P(Monitor, RunMarksTheDaysWritersAndListsEveryone)
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join(QLatin1Char('\n')).toStdString();
     // 1001 wrote twice that day and is marked once; 1002 only the day before;
     // 1004's mark of an earlier run is cleared; the unknown 9999 changes nothing.
-    EXPECT_EQ(marks(), (QStringList{QStringLiteral("1001=1"), QStringLiteral("1002=0"), QStringLiteral("1003=0"),
-                                    QStringLiteral("1004=0")}));
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("1001 张三 ") + kProduction + QStringLiteral(" 1"),
-                                     QStringLiteral("1002 李四 ") + kWorkshop + QStringLiteral(" 0"),
-                                     QStringLiteral("1003 王五 ") + kProductionTwo + QStringLiteral(" 0"),
-                                     QStringLiteral("1004 O'Neil ") + kProductionTwo + QStringLiteral(" 0")}));
-    EXPECT_EQ(form->grid()->footerText(1), QStringLiteral("合计"));
-    EXPECT_EQ(form->grid()->footerText(2), QStringLiteral("4"));
+    EXPECT_EQ(marks(), (QStringList{u"1001=1"_s, u"1002=0"_s, u"1003=0"_s,
+                                    u"1004=0"_s}));
+    EXPECT_EQ(listed(), (QStringList{u"1001 张三 "_s + kProduction + u" 1"_s,
+                                     u"1002 李四 "_s + kWorkshop + u" 0"_s,
+                                     u"1003 王五 "_s + kProductionTwo + u" 0"_s,
+                                     u"1004 O'Neil "_s + kProductionTwo + u" 0"_s}));
+    EXPECT_EQ(form->grid()->footerText(1), u"合计"_s);
+    EXPECT_EQ(form->grid()->footerText(2), u"4"_s);
 
     runOn(QDate(2024, 4, 30));
-    EXPECT_EQ(marks(), (QStringList{QStringLiteral("1001=0"), QStringLiteral("1002=1"), QStringLiteral("1003=0"),
-                                    QStringLiteral("1004=0")}));
+    EXPECT_EQ(marks(), (QStringList{u"1001=0"_s, u"1002=1"_s, u"1003=0"_s,
+                                    u"1004=0"_s}));
 }
 
 TEST_P(Monitor, NodeClickListsItsDepartmentAndBelowWithTheLastMarks)
@@ -181,14 +183,14 @@ TEST_P(Monitor, NodeClickListsItsDepartmentAndBelowWithTheLastMarks)
     EXPECT_TRUE(root->isExpanded());
     EXPECT_EQ(listed().size(), 4);
 
-    clickNode(childNamed(root, QStringLiteral("生产部")));
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("1001 张三 ") + kProduction + QStringLiteral(" 1"),
-                                     QStringLiteral("1002 李四 ") + kWorkshop + QStringLiteral(" 0")}));
+    clickNode(childNamed(root, u"生产部"_s));
+    EXPECT_EQ(listed(), (QStringList{u"1001 张三 "_s + kProduction + u" 1"_s,
+                                     u"1002 李四 "_s + kWorkshop + u" 0"_s}));
     // A click starts no run.
-    db().exec(QStringLiteral("update [人事档案] set [日志]=1 where [编号]='1003'"));
-    clickNode(childNamed(root, QStringLiteral("生产部二")));
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("1003 王五 ") + kProductionTwo + QStringLiteral(" 1"),
-                                     QStringLiteral("1004 O'Neil ") + kProductionTwo + QStringLiteral(" 0")}));
+    db().exec(u"update [人事档案] set [日志]=1 where [编号]='1003'"_s);
+    clickNode(childNamed(root, u"生产部二"_s));
+    EXPECT_EQ(listed(), (QStringList{u"1003 王五 "_s + kProductionTwo + u" 1"_s,
+                                     u"1004 O'Neil "_s + kProductionTwo + u" 0"_s}));
 
     clickNode(tree()->topLevelItem(0));
     EXPECT_EQ(listed().size(), 4);
@@ -208,11 +210,11 @@ TEST_P(Monitor, FailedRunLeavesTheMarksAndTheListAsTheyWere)
     std::unique_ptr<DbRefusal> refusal;
     const QList<Case> cases = {
         // Refuses the second UPDATE only, after the first one cleared every mark.
-        {"refused mark", [&] { refusal = std::make_unique<DbRefusal>(db(), QStringLiteral("人事档案"), QStringLiteral("update"),
-                                                                     QStringLiteral("new.\"日志\"=1"), QStringLiteral("日志已锁定")); },
-         QStringLiteral("日志已锁定")},
-        {"missing web_Rizhi", [&] { refusal.reset(); db().exec(QStringLiteral("drop table [web_Rizhi]")); },
-         QStringLiteral("web_rizhi")},
+        {"refused mark", [&] { refusal = std::make_unique<DbRefusal>(db(), u"人事档案"_s, u"update"_s,
+                                                                     u"new.\"日志\"=1"_s, u"日志已锁定"_s); },
+         u"日志已锁定"_s},
+        {"missing web_Rizhi", [&] { refusal.reset(); db().exec(u"drop table [web_Rizhi]"_s); },
+         u"web_rizhi"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,17 +241,17 @@ TEST_P(Monitor, PrintsAndExportsTheList)
         window->close();
     });
     click(form, "SpeedButton10");
-    EXPECT_TRUE(texts.contains(QStringLiteral("员工日志监控")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("是否写日志")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("张三")));
+    EXPECT_TRUE(texts.contains(u"员工日志监控"_s));
+    EXPECT_TRUE(texts.contains(u"是否写日志"_s));
+    EXPECT_TRUE(texts.contains(u"张三"_s));
 
     QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("日志.txt"));
+    const QString target = dir.filePath(u"日志.txt"_s);
     prompts.answerText(target);
     auto *menu = child<QMenu>(form, "PopupMenu5");
     QAction *text = nullptr;
     for (QAction *a : menu->actions())
-        if (a->text() == QStringLiteral("导出数据到文本文件(.txt)"))
+        if (a->text() == u"导出数据到文本文件(.txt)"_s)
             text = a;
     ASSERT_NE(text, nullptr);
     text->trigger();
@@ -269,7 +271,7 @@ protected:
     void prepare() override
     {
         WorkLogTest::prepare();
-        dialog = windows->as<TfrmSetYgPass>(QStringLiteral("TfrmSetYgPass"));
+        dialog = windows->as<TfrmSetYgPass>(u"TfrmSetYgPass"_s);
         ASSERT_NE(dialog, nullptr);
         showActive(dialog);
     }
@@ -295,11 +297,11 @@ TEST_P(PasswordDialog, RefusesMissingInputAndUnknownNumbers)
         const char *focus;
     };
     const QList<Case> cases = {
-        {QString(), QStringLiteral("abc"), QStringLiteral("请输入员工编号！"), "Edit4"},
-        {QStringLiteral("   "), QStringLiteral("abc"), QStringLiteral("请输入员工编号！"), "Edit4"},
-        {QStringLiteral("1001"), QStringLiteral("  "), QStringLiteral("请输入员工密码！"), "Edit1"},
-        {QStringLiteral("9999"), QStringLiteral("abc"), QStringLiteral("没有找到该员工编号！请检查后重新输入！"), "Edit4"},
-        {QStringLiteral("10'01"), QStringLiteral("abc"), QStringLiteral("没有找到该员工编号！请检查后重新输入！"), "Edit4"},
+        {QString(), u"abc"_s, u"请输入员工编号！"_s, "Edit4"},
+        {u"   "_s, u"abc"_s, u"请输入员工编号！"_s, "Edit4"},
+        {u"1001"_s, u"  "_s, u"请输入员工密码！"_s, "Edit1"},
+        {u"9999"_s, u"abc"_s, u"没有找到该员工编号！请检查后重新输入！"_s, "Edit4"},
+        {u"10'01"_s, u"abc"_s, u"没有找到该员工编号！请检查后重新输入！"_s, "Edit4"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.number.toStdString() + "/" + c.pass.toStdString());
@@ -308,13 +310,13 @@ TEST_P(PasswordDialog, RefusesMissingInputAndUnknownNumbers)
         save();
         ASSERT_EQ(prompts.shown().size(), 1);
         EXPECT_EQ(prompts.last().text, c.message);
-        EXPECT_EQ(prompts.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(prompts.last().caption, u"提示"_s);
         EXPECT_EQ(prompts.last().icon, Icon::Exclamation);
         EXPECT_TRUE(edit(c.focus)->hasFocus());
         EXPECT_TRUE(dialog->isVisible());
     }
-    EXPECT_EQ(edit("Edit4")->selectedText(), QStringLiteral("10'01"));
-    EXPECT_EQ(password(QStringLiteral("1001")), QStringLiteral("24617"));
+    EXPECT_EQ(edit("Edit4")->selectedText(), u"10'01"_s);
+    EXPECT_EQ(password(u"1001"_s), u"24617"_s);
 }
 
 TEST_P(PasswordDialog, TextsTheArchiveCannotHoldAreRefusedAtTheirBoxes)
@@ -326,15 +328,15 @@ TEST_P(PasswordDialog, TextsTheArchiveCannotHoldAreRefusedAtTheirBoxes)
         const char *message;
         const char *focus;
     } cases[] = {
-        {"a password past its column", QStringLiteral("1001"), QString(256, QLatin1Char('p')),
+        {"a password past its column", u"1001"_s, QString(256, QLatin1Char('p')),
          "【员工密码】的内容超过 255 个字符，不能保存！", "Edit1"},
-        {"half a character in the number", QStringLiteral("1001") + QChar(0xDC00), QStringLiteral("abc"),
+        {"half a character in the number", u"1001"_s + QChar(0xDC00), u"abc"_s,
          "【员工编号】含有不完整的字符，不能保存！", "Edit4"},
-        {"a number past its column", QString(51, QLatin1Char('1')), QStringLiteral("abc"),
+        {"a number past its column", QString(51, QLatin1Char('1')), u"abc"_s,
          "【员工编号】的内容超过 50 个字符，不能保存！", "Edit4"},
     };
     // Typing stops at the column's length.
-    type(QStringLiteral("1001"), QString(300, QLatin1Char('p')));
+    type(u"1001"_s, QString(300, QLatin1Char('p')));
     EXPECT_EQ(edit("Edit1")->text(), QString(255, QLatin1Char('p')));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -344,41 +346,41 @@ TEST_P(PasswordDialog, TextsTheArchiveCannotHoldAreRefusedAtTheirBoxes)
         save();
         ASSERT_EQ(prompts.shown().size(), 1);
         EXPECT_EQ(prompts.last().text, QString::fromUtf8(c.message));
-        EXPECT_EQ(prompts.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(prompts.last().caption, u"提示"_s);
         EXPECT_EQ(prompts.last().icon, Icon::Exclamation);
         EXPECT_TRUE(edit(c.focus)->hasFocus());
-        EXPECT_EQ(password(QStringLiteral("1001")), QStringLiteral("24617"));
+        EXPECT_EQ(password(u"1001"_s), u"24617"_s);
     }
     prompts.clear();
     prompts.answer(Prompt::Answer::Yes);
-    edit("Edit4")->setText(QStringLiteral("1001"));
+    edit("Edit4")->setText(u"1001"_s);
     edit("Edit1")->setText(QString(255, QChar(0x5BC6)));
     save();
-    EXPECT_EQ(prompts.texts().value(1), QStringLiteral("密码设置成功！"));
-    EXPECT_EQ(password(QStringLiteral("1001")), QString(255, QChar(0x5BC6)));
+    EXPECT_EQ(prompts.texts().value(1), u"密码设置成功！"_s);
+    EXPECT_EQ(password(u"1001"_s), QString(255, QChar(0x5BC6)));
 }
 
 TEST_P(PasswordDialog, StoresThePasswordTrimmedAfterTheQuestion)
 {
     // No keeps everything as it was.
-    type(QStringLiteral(" 1001"), QStringLiteral("  abc  "));
+    type(u" 1001"_s, u"  abc  "_s);
     prompts.answer(Prompt::Answer::No);
     save();
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.last().text,
-              QStringLiteral("员工编号为： 1001，姓名：张三，所属部门：总公司\\生产部，是否确定设置其密码？"));
-    EXPECT_EQ(prompts.last().caption, QStringLiteral("确认"));
+              u"员工编号为： 1001，姓名：张三，所属部门：总公司\\生产部，是否确定设置其密码？"_s);
+    EXPECT_EQ(prompts.last().caption, u"确认"_s);
     EXPECT_EQ(prompts.last().icon, Icon::Question);
-    EXPECT_EQ(password(QStringLiteral("1001")), QStringLiteral("24617"));
-    EXPECT_EQ(edit("Edit1")->text(), QStringLiteral("  abc  "));
+    EXPECT_EQ(password(u"1001"_s), u"24617"_s);
+    EXPECT_EQ(edit("Edit1")->text(), u"  abc  "_s);
 
     prompts.clear();
     prompts.answer(Prompt::Answer::Yes);
     save();
-    EXPECT_EQ(prompts.texts().value(1), QStringLiteral("密码设置成功！"));
+    EXPECT_EQ(prompts.texts().value(1), u"密码设置成功！"_s);
     EXPECT_EQ(prompts.last().icon, Icon::Information);
-    EXPECT_EQ(password(QStringLiteral("1001")), QStringLiteral("abc"));
-    EXPECT_EQ(password(QStringLiteral("1002")), QStringLiteral("24617"));
+    EXPECT_EQ(password(u"1001"_s), u"abc"_s);
+    EXPECT_EQ(password(u"1002"_s), u"24617"_s);
     EXPECT_TRUE(edit("Edit4")->text().isEmpty());
     EXPECT_TRUE(edit("Edit1")->text().isEmpty());
     EXPECT_TRUE(edit("Edit4")->hasFocus());
@@ -387,32 +389,32 @@ TEST_P(PasswordDialog, StoresThePasswordTrimmedAfterTheQuestion)
 
 TEST_P(PasswordDialog, RefusedWriteShowsTheErrorAndChangesNothing)
 {
-    DbRefusal refusal(db(), QStringLiteral("人事档案"), QStringLiteral("update"), QStringLiteral("1=1"),
-                      QStringLiteral("档案已锁定"));
-    type(QStringLiteral("1004"), QStringLiteral("new"));
+    DbRefusal refusal(db(), u"人事档案"_s, u"update"_s, u"1=1"_s,
+                      u"档案已锁定"_s);
+    type(u"1004"_s, u"new"_s);
     prompts.answer(Prompt::Answer::Yes);
     save();
     ASSERT_EQ(prompts.shown().size(), 2);
-    EXPECT_TRUE(prompts.last().text.contains(QStringLiteral("档案已锁定")));
+    EXPECT_TRUE(prompts.last().text.contains(u"档案已锁定"_s));
     EXPECT_EQ(prompts.last().icon, Icon::Error);
-    EXPECT_EQ(password(QStringLiteral("1004")), QStringLiteral("24617"));
-    EXPECT_EQ(edit("Edit4")->text(), QStringLiteral("1004"));
-    EXPECT_EQ(edit("Edit1")->text(), QStringLiteral("new"));
+    EXPECT_EQ(password(u"1004"_s), u"24617"_s);
+    EXPECT_EQ(edit("Edit4")->text(), u"1004"_s);
+    EXPECT_EQ(edit("Edit1")->text(), u"new"_s);
 
     // A password longer than its column is refused at its box, naming the field.
     refusal.lift();
     prompts.clear();
-    edit("Edit4")->setText(QStringLiteral("1004"));
+    edit("Edit4")->setText(u"1004"_s);
     edit("Edit1")->setText(QString(300, QLatin1Char('x')));
     save();
     ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("【员工密码】的内容超过 255 个字符，不能保存！"));
-    EXPECT_EQ(password(QStringLiteral("1004")), QStringLiteral("24617"));
+    EXPECT_EQ(prompts.last().text, u"【员工密码】的内容超过 255 个字符，不能保存！"_s);
+    EXPECT_EQ(password(u"1004"_s), u"24617"_s);
 }
 
 TEST_P(PasswordDialog, ShowingClearsTheBoxesAndCancelCloses)
 {
-    type(QStringLiteral("1001"), QStringLiteral("x"));
+    type(u"1001"_s, u"x"_s);
     dialog->hide();
     showActive(dialog);
     EXPECT_TRUE(edit("Edit4")->text().isEmpty());
@@ -438,13 +440,13 @@ TEST_P(WorkLogRules, DepartmentListCoversThePathAndBelowOnly)
             out << r.at(0).toString();
         return out;
     };
-    EXPECT_EQ(numbers(WorkLog::departmentSql(kProduction)), (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
-    EXPECT_EQ(numbers(WorkLog::departmentSql(kWorkshop)), QStringList{QStringLiteral("1002")});
-    EXPECT_EQ(numbers(WorkLog::departmentSql(QStringLiteral("总公司"))).size(), 4);
+    EXPECT_EQ(numbers(WorkLog::departmentSql(kProduction)), (QStringList{u"1001"_s, u"1002"_s}));
+    EXPECT_EQ(numbers(WorkLog::departmentSql(kWorkshop)), QStringList{u"1002"_s});
+    EXPECT_EQ(numbers(WorkLog::departmentSql(u"总公司"_s)).size(), 4);
     EXPECT_EQ(numbers(WorkLog::everyoneSql()).size(), 4);
-    const auto employee = WorkLog::findEmployee(db(), QStringLiteral(" 1004 "));
+    const auto employee = WorkLog::findEmployee(db(), u" 1004 "_s);
     ASSERT_TRUE(employee.has_value());
-    EXPECT_EQ(employee->name, QStringLiteral("O'Neil"));
+    EXPECT_EQ(employee->name, u"O'Neil"_s);
 }
 
 KORVAN_ENGINES(WorkLogRules);

@@ -18,18 +18,20 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class PositionList : public DataModuleTest {
 protected:
     void prepare() override
     {
-        db().exec(QStringLiteral("delete from [职务]"));
+        db().exec(u"delete from [职务]"_s);
         for (const char *post : {"经理", "主管"})
-            db().exec(QStringLiteral("insert into [职务] ([职务]) values (?)"), {QString::fromUtf8(post)});
+            db().exec(u"insert into [职务] ([职务]) values (?)"_s, {QString::fromUtf8(post)});
         windows = std::make_unique<WindowRegistry>(dm);
         registerPositionList(*windows);
-        editor = windows->as<CodeTableEditor>(QStringLiteral("TfrmSetZhiwu"));
+        editor = windows->as<CodeTableEditor>(u"TfrmSetZhiwu"_s);
         editor->show();
     }
     void TearDown() override
@@ -57,9 +59,9 @@ protected:
     QStringList stored()
     {
         QStringList out;
-        const Rows rows = db().query(QStringLiteral("select [职务] from [职务] order by [sid]"));
+        const Rows rows = db().query(u"select [职务] from [职务] order by [sid]"_s);
         for (const QVariantList &r : rows.data)
-            out << (r.at(0).isNull() ? QStringLiteral("<null>") : r.at(0).toString());
+            out << (r.at(0).isNull() ? u"<null>"_s : r.at(0).toString());
         return out;
     }
 
@@ -71,41 +73,41 @@ KORVAN_ENGINES(PositionList);
 
 TEST_P(PositionList, ShowsTheTableAndAddsWithTheButtonAndEnter)
 {
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("岗位职务设置"));
+    EXPECT_EQ(editor->windowTitle(), u"岗位职务设置"_s);
     DataGrid *grid = editor->grid();
     ASSERT_EQ(grid->model()->rowCount(), 2);
-    EXPECT_EQ(grid->cellText(0, 1), QStringLiteral("经理"));
-    EXPECT_EQ(grid->footerText(1), QStringLiteral("2"));
-    EXPECT_EQ(grid->toolTip(), QStringLiteral("按【回车】可继续添加"));
+    EXPECT_EQ(grid->cellText(0, 1), u"经理"_s);
+    EXPECT_EQ(grid->footerText(1), u"2"_s);
+    EXPECT_EQ(grid->toolTip(), u"按【回车】可继续添加"_s);
 
     click(editor, "SpeedButton4");
     RecordSet &rs = editor->recordSet();
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
     EXPECT_EQ(grid->view()->currentIndex().row(), 2);
     EXPECT_EQ(grid->view()->currentIndex().column(), 1);
-    rs.setValue(QStringLiteral("职务"), QStringLiteral("O'Brien助理"));
+    rs.setValue(u"职务"_s, u"O'Brien助理"_s);
     // Enter stores the typed row and starts the next one.
     QTest::keyClick(grid->view(), Qt::Key_Return);
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
     EXPECT_EQ(rs.recordCount(), 4);
-    rs.setValue(QStringLiteral("职务"), QStringLiteral("文员"));
+    rs.setValue(u"职务"_s, u"文员"_s);
     click(editor, "SpeedButton5");
     EXPECT_EQ(rs.state(), RecordSet::State::Browse);
-    EXPECT_EQ(stored(), (QStringList{QStringLiteral("经理"), QStringLiteral("主管"), QStringLiteral("O'Brien助理"), QStringLiteral("文员")}));
+    EXPECT_EQ(stored(), (QStringList{u"经理"_s, u"主管"_s, u"O'Brien助理"_s, u"文员"_s}));
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(PositionList, AFailedSaveSaysSoAndKeepsTheRowPending)
 {
-    DbRefusal refusal(db(), QStringLiteral("职务"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("posts locked"));
+    DbRefusal refusal(db(), u"职务"_s, u"insert"_s, u"1=1"_s, u"posts locked"_s);
     click(editor, "SpeedButton4");
     RecordSet &rs = editor->recordSet();
-    rs.setValue(QStringLiteral("职务"), QStringLiteral("文员"));
+    rs.setValue(u"职务"_s, u"文员"_s);
     click(editor, "SpeedButton5");
-    EXPECT_EQ(script.last().text, QStringLiteral("职务必须填写！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().text, u"职务必须填写！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
-    EXPECT_EQ(rs.value(QStringLiteral("职务")).toString(), QStringLiteral("文员"));
+    EXPECT_EQ(rs.value(u"职务"_s).toString(), u"文员"_s);
     // Enter does not start another row over the refused one.
     QTest::keyClick(editor->grid()->view(), Qt::Key_Return);
     EXPECT_EQ(rs.recordCount(), 3);
@@ -119,18 +121,18 @@ TEST_P(PositionList, DeleteAsksFirst)
     editor->recordSet().setRecNo(1);
     script.answer(Prompt::Answer::No);
     click(editor, "SpeedButton9");
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前职务？"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前职务？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
     EXPECT_EQ(stored().size(), 2);
     script.answer(Prompt::Answer::Yes);
     click(editor, "SpeedButton9");
-    EXPECT_EQ(stored(), QStringList{QStringLiteral("主管")});
+    EXPECT_EQ(stored(), QStringList{u"主管"_s});
 }
 
 TEST_P(PositionList, ClosingStoresAPendingRowOrDropsItSilently)
 {
     click(editor, "SpeedButton4");
-    editor->recordSet().setValue(QStringLiteral("职务"), QStringLiteral("文员"));
+    editor->recordSet().setValue(u"职务"_s, u"文员"_s);
     click(editor, "SpeedButton12");
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(stored().size(), 3);
@@ -140,18 +142,18 @@ TEST_P(PositionList, ClosingStoresAPendingRowOrDropsItSilently)
     editor->show();
     click(editor, "SpeedButton4");
     click(editor, "SpeedButton5");
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("职务必须填写！")});
+    EXPECT_EQ(script.texts(), QStringList{u"职务必须填写！"_s});
     EXPECT_EQ(editor->recordSet().state(), RecordSet::State::Insert);
     script.clear();
     click(editor, "SpeedButton12");
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(stored(), (QStringList{QStringLiteral("经理"), QStringLiteral("主管"), QStringLiteral("文员")}));
+    EXPECT_EQ(stored(), (QStringList{u"经理"_s, u"主管"_s, u"文员"_s}));
 
     // A row the database refuses goes without a word.
     editor->show();
-    DbRefusal refusal(db(), QStringLiteral("职务"), QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("posts locked"));
+    DbRefusal refusal(db(), u"职务"_s, u"insert"_s, u"1=1"_s, u"posts locked"_s);
     click(editor, "SpeedButton4");
-    editor->recordSet().setValue(QStringLiteral("职务"), QStringLiteral("司机"));
+    editor->recordSet().setValue(u"职务"_s, u"司机"_s);
     click(editor, "SpeedButton12");
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(script.shown().isEmpty());
@@ -170,7 +172,7 @@ TEST_P(PositionList, WhatIsTypedInTheCellIsStoredByEnterAndBySave)
     RecordSet &rs = editor->recordSet();
     for (const auto &finish : finishes) {
         SCOPED_TRACE(finish.name);
-        const QString post = QStringLiteral("文员") + QString::fromUtf8(finish.name);
+        const QString post = u"文员"_s + QString::fromUtf8(finish.name);
         click(editor, "SpeedButton4");
         QWidget *cell = typeInCell(post);
         ASSERT_NE(cell, nullptr);
@@ -183,8 +185,8 @@ TEST_P(PositionList, WhatIsTypedInTheCellIsStoredByEnterAndBySave)
     }
     // Enter left a new row that nothing was typed into; closing drops it.
     click(editor, "SpeedButton12");
-    EXPECT_EQ(stored(), (QStringList{QStringLiteral("经理"), QStringLiteral("主管"), QStringLiteral("文员Enter"),
-                                     QStringLiteral("文员保存")}));
+    EXPECT_EQ(stored(), (QStringList{u"经理"_s, u"主管"_s, u"文员Enter"_s,
+                                     u"文员保存"_s}));
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -194,7 +196,7 @@ TEST_P(PositionList, EnterOnRowsWithNothingTypedStoresNoEmptyRow)
     QTableView *view = editor->grid()->view();
     // Enter on the new row, and a cell typed into and emptied again.
     QTest::keyClick(view, Qt::Key_Return);
-    QWidget *cell = typeInCell(QStringLiteral("x"));
+    QWidget *cell = typeInCell(u"x"_s);
     ASSERT_NE(cell, nullptr);
     QTest::keyClick(cell, Qt::Key_Backspace);
     QTest::keyClick(cell, Qt::Key_Return);
@@ -211,11 +213,11 @@ TEST_P(PositionList, PrintsTheGridUnderItsHeader)
     DrawItem header;
     for (const DrawItem &item : previewOf([&] { click(editor, "SpeedButton10"); }).pages.value(0).items) {
         texts << item.text;
-        if (item.text == QStringLiteral("岗位职务"))
+        if (item.text == u"岗位职务"_s)
             header = item;
     }
-    EXPECT_TRUE(texts.contains(QStringLiteral("经理")));
-    EXPECT_EQ(header.text, QStringLiteral("岗位职务"));
+    EXPECT_TRUE(texts.contains(u"经理"_s));
+    EXPECT_EQ(header.text, u"岗位职务"_s);
     EXPECT_TRUE(header.font.bold);
     EXPECT_EQ(header.font.color, QColor(Qt::blue));
     EXPECT_TRUE(header.align & Qt::AlignHCenter);

@@ -29,6 +29,8 @@
 #include <QSpinBox>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Icon = Prompt::Icon;
@@ -38,13 +40,13 @@ protected:
     void prepare() override
     {
         root = rootDepartmentId(db());
-        office = insertDepartment(db(), root, QStringLiteral("办公室"), 1);
-        plant = insertDepartment(db(), root, QStringLiteral("生产部"), 2);
-        workshop = insertDepartment(db(), plant, QStringLiteral("一车间"), 1);
-        secondShop = insertDepartment(db(), plant, QStringLiteral("二车间"), 5);
+        office = insertDepartment(db(), root, u"办公室"_s, 1);
+        plant = insertDepartment(db(), root, u"生产部"_s, 2);
+        workshop = insertDepartment(db(), plant, u"一车间"_s, 1);
+        secondShop = insertDepartment(db(), plant, u"二车间"_s, 5);
         // 生产部 keeps Null width and colour: it is drawn with the defaults.
-        db().exec(QStringLiteral("update [部门设置] set [宽度]=60,[高度]=50,[形状]='Rectangle',[颜色]=16777215 "
-                                 "where [ID]<>?"),
+        db().exec(u"update [部门设置] set [宽度]=60,[高度]=50,[形状]='Rectangle',[颜色]=16777215 "
+                                 "where [ID]<>?"_s,
                   {plant});
         windows = std::make_unique<WindowRegistry>(dm);
         registerOrgChart(*windows);
@@ -57,7 +59,7 @@ protected:
 
     TfrmZzjgt *open()
     {
-        auto *w = windows->as<TfrmZzjgt>(QStringLiteral("TfrmZzjgt"));
+        auto *w = windows->as<TfrmZzjgt>(u"TfrmZzjgt"_s);
         w->setWindowState(Qt::WindowNoState);
         w->resize(1000, 700);
         w->preload();
@@ -89,13 +91,13 @@ protected:
     QVariantList stored(int id)
     {
         const Rows rows = db().query(
-            QStringLiteral("select [父号],[顺序号],[宽度],[高度],[形状],[颜色] from [部门设置] where [ID]=?"), {id});
+            u"select [父号],[顺序号],[宽度],[高度],[形状],[颜色] from [部门设置] where [ID]=?"_s, {id});
         return rows.data.value(0);
     }
     // Runs 参数设置 and `act` on its dialog while it is open.
     void withSettings(TfrmZzjgt *w, const std::function<void(QDialog *)> &act)
     {
-        auto *settings = windows->as<QDialog>(QStringLiteral("TfrmZzjgtSet"));
+        auto *settings = windows->as<QDialog>(u"TfrmZzjgtSet"_s);
         whenShown(settings, [&] { act(settings); });
         click(w, "Button5");
     }
@@ -109,9 +111,9 @@ KORVAN_ENGINES(OrgChartWindow);
 
 TEST_P(OrgChartWindow, ShowsEveryDepartmentExpandedWhateverTheScope)
 {
-    dm.op.depRight = QStringLiteral("总公司\\办公室");
+    dm.op.depRight = u"总公司\\办公室"_s;
     TfrmZzjgt *w = open();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("组织机构图"));
+    EXPECT_EQ(w->windowTitle(), u"组织机构图"_s);
     EXPECT_TRUE(child<QCheckBox>(w, "CheckBox4")->isChecked());
     EXPECT_EQ(chart(w)->chartLayout().boxes.size(), 5);
     EXPECT_EQ(chart(w)->tree().node(root).children, (QList<int>{office, plant}));
@@ -127,30 +129,30 @@ TEST_P(OrgChartWindow, ShowsEveryDepartmentExpandedWhateverTheScope)
 
     click(w, "Button2");
     EXPECT_FALSE(child<QWidget>(w, "Panel2")->isVisible());
-    EXPECT_EQ(child<QPushButton>(w, "Button2")->text(), QStringLiteral("显示编辑"));
+    EXPECT_EQ(child<QPushButton>(w, "Button2")->text(), u"显示编辑"_s);
     click(w, "Button2");
     EXPECT_TRUE(child<QWidget>(w, "Panel2")->isVisible());
-    EXPECT_EQ(child<QPushButton>(w, "Button2")->text(), QStringLiteral("隐藏编辑"));
+    EXPECT_EQ(child<QPushButton>(w, "Button2")->text(), u"隐藏编辑"_s);
 }
 
 TEST_P(OrgChartWindow, TheSidePanelSavesWidthShapeAndColour)
 {
     TfrmZzjgt *w = open();
     clickBox(w, office);
-    EXPECT_EQ(child<QLineEdit>(w, "DBEdit1")->text(), QStringLiteral("办公室"));
+    EXPECT_EQ(child<QLineEdit>(w, "DBEdit1")->text(), u"办公室"_s);
     EXPECT_EQ(chart(w)->currentId(), office);
 
-    retype(w, "DBEdit2", QStringLiteral("120"));
-    child<QComboBox>(w, "DBComboBox1")->setCurrentText(QStringLiteral("Ellipse"));
+    retype(w, "DBEdit2", u"120"_s);
+    child<QComboBox>(w, "DBComboBox1")->setCurrentText(u"Ellipse"_s);
     script.answerColor(QColor(255, 0, 0));
     click(w, "Button1");
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Color);
     click(w, "BitBtn1");
-    EXPECT_TRUE(script.texts().filter(QStringLiteral("【")).isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(script.texts().filter(u"【"_s).isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
 
     const QVariantList row = stored(office);
     EXPECT_EQ(row.at(2).toInt(), 120);
-    EXPECT_EQ(row.at(4).toString(), QStringLiteral("Ellipse"));
+    EXPECT_EQ(row.at(4).toString(), u"Ellipse"_s);
     EXPECT_EQ(row.at(5).toInt(), 255);
     EXPECT_EQ(chart(w)->chartLayout().boxes.value(office).width(), 120);
     EXPECT_EQ(chart(w)->tree().node(office).shape, BoxShape::Ellipse);
@@ -158,7 +160,7 @@ TEST_P(OrgChartWindow, TheSidePanelSavesWidthShapeAndColour)
 
     // The grid paints the colour instead of its number.
     auto *grid = child<DataGrid>(w, "DBGrid1");
-    const int colour = grid->columnOf(QStringLiteral("颜色"));
+    const int colour = grid->columnOf(u"颜色"_s);
     const int r = w->recordSet().recNo() - 1;
     EXPECT_EQ(grid->cellBackground(r, colour), QColor(Qt::red));
     EXPECT_EQ(grid->cellText(r, colour), QString());
@@ -184,7 +186,7 @@ TEST_P(OrgChartWindow, ASizeThatIsNoWholeNumberIsRefused)
         clickBox(w, plant);
         EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
         EXPECT_EQ(chart(w)->currentId(), office);
-        EXPECT_EQ(child<QLineEdit>(w, "DBEdit1")->text(), QStringLiteral("办公室"));
+        EXPECT_EQ(child<QLineEdit>(w, "DBEdit1")->text(), u"办公室"_s);
         EXPECT_EQ(stored(office).at(2).toInt(), 60);
         EXPECT_EQ(stored(office).at(3).toInt(), 50);
         w->recordSet().cancel();
@@ -195,9 +197,9 @@ TEST_P(OrgChartWindow, ATypedSizeIsPostedWhenAnotherBoxIsChosen)
 {
     TfrmZzjgt *w = open();
     clickBox(w, office);
-    retype(w, "DBEdit3", QStringLiteral("80"));
+    retype(w, "DBEdit3", u"80"_s);
     clickBox(w, plant);
-    EXPECT_EQ(child<QLineEdit>(w, "DBEdit1")->text(), QStringLiteral("生产部"));
+    EXPECT_EQ(child<QLineEdit>(w, "DBEdit1")->text(), u"生产部"_s);
     EXPECT_EQ(stored(office).at(3).toInt(), 80);
     // The box changes when the chart is built again.
     EXPECT_EQ(chart(w)->chartLayout().boxes.value(office).height(), 50);
@@ -210,11 +212,11 @@ TEST_P(OrgChartWindow, ARefusedWriteIsShownAndChangesNothing)
 {
     TfrmZzjgt *w = open();
     clickBox(w, office);
-    DbRefusal refusal(db(), QStringLiteral("部门设置"), QStringLiteral("update"), QStringLiteral("1=1"),
-                      QStringLiteral("departments locked"));
-    retype(w, "DBEdit2", QStringLiteral("99"));
+    DbRefusal refusal(db(), u"部门设置"_s, u"update"_s, u"1=1"_s,
+                      u"departments locked"_s);
+    retype(w, "DBEdit2", u"99"_s);
     click(w, "BitBtn1");
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("departments locked")));
+    EXPECT_TRUE(script.last().text.contains(u"departments locked"_s));
     EXPECT_EQ(stored(office).at(2).toInt(), 60);
     EXPECT_EQ(chart(w)->chartLayout().boxes.value(office).width(), 60);
     w->recordSet().cancel();
@@ -226,7 +228,7 @@ TEST_P(OrgChartWindow, ARefusedWriteIsShownAndChangesNothing)
     script.clear();
     drag(w, office, plant);
     ASSERT_FALSE(script.shown().isEmpty());
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("departments locked")));
+    EXPECT_TRUE(script.last().text.contains(u"departments locked"_s));
     EXPECT_EQ(script.last().icon, Icon::Error);
     EXPECT_EQ(stored(office).at(0).toInt(), root);
     EXPECT_EQ(chart(w)->tree().node(office).parent, root);
@@ -275,16 +277,16 @@ TEST_P(OrgChartWindow, SavesTheVisibleChartAsABitmap)
         script.answerText(folder.path(QString::fromLatin1(name)));
         click(w, "Button4");
         EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::SaveFile);
-        EXPECT_EQ(script.last().text, QStringLiteral("Bitmaps (*.bmp)"));
+        EXPECT_EQ(script.last().text, u"Bitmaps (*.bmp)"_s);
     }
-    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("tree.bmp.bmp"))));
-    QImageReader reader(folder.path(QStringLiteral("tree.bmp")));
+    EXPECT_FALSE(QFile::exists(folder.path(u"tree.bmp.bmp"_s)));
+    QImageReader reader(folder.path(u"tree.bmp"_s));
     EXPECT_EQ(reader.format(), QByteArray("bmp"));
     EXPECT_EQ(reader.read().size(), visible);
 
-    script.answerText(folder.path(QStringLiteral("missing/folder/tree")));
+    script.answerText(folder.path(u"missing/folder/tree"_s));
     click(w, "Button4");
-    EXPECT_TRUE(script.last().text.startsWith(QStringLiteral("图片文件【")));
+    EXPECT_TRUE(script.last().text.startsWith(u"图片文件【"_s));
     EXPECT_EQ(script.last().icon, Icon::Error);
 }
 
@@ -338,18 +340,18 @@ TEST_P(OrgChartWindow, PrintsEveryDepartmentWithinTheMargins)
         const QRectF r = item.rect.normalized();
         EXPECT_TRUE(doc.page.printable().adjusted(-0.01, -0.01, 0.01, 0.01).contains(r.center()));
     }
-    EXPECT_EQ(writePdf(doc, folder.path(QStringLiteral("chart.pdf"))), QString());
+    EXPECT_EQ(writePdf(doc, folder.path(u"chart.pdf"_s)), QString());
     texts.sort();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("一车间"), QStringLiteral("二车间"), QStringLiteral("办公室"),
-                                  QStringLiteral("总公司"), QStringLiteral("生产部")}));
-    EXPECT_GT(QFileInfo(folder.path(QStringLiteral("chart.pdf"))).size(), 1000);
+    EXPECT_EQ(texts, (QStringList{u"一车间"_s, u"二车间"_s, u"办公室"_s,
+                                  u"总公司"_s, u"生产部"_s}));
+    EXPECT_GT(QFileInfo(folder.path(u"chart.pdf"_s)).size(), 1000);
     EXPECT_EQ(w->pageSetup().margins, QMarginsF(25.4, 10, 25.4, 25.4));
 
     // The page setup and the print design are kept for the next print.
     PageSetup a3 = w->pageSetup();
     a3.paper = QPageSize::A3;
     w->applyPageSetup(a3);
-    w->applyPrintOptions(OrgPrintOptions{false, 600, QStringLiteral("组织机构")}, QPageLayout::Portrait);
+    w->applyPrintOptions(OrgPrintOptions{false, 600, u"组织机构"_s}, QPageLayout::Portrait);
     const PreparedReport report = w->chartReport();
     EXPECT_EQ(report.document.page.paper, QPageSize::A3);
     EXPECT_EQ(report.document.page.orientation, QPageLayout::Portrait);
@@ -357,23 +359,23 @@ TEST_P(OrgChartWindow, PrintsEveryDepartmentWithinTheMargins)
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(folder.path(QStringLiteral("printed.pdf")));
+    printer.setOutputFileName(folder.path(u"printed.pdf"_s));
     EXPECT_TRUE(w->printTo(printer));
-    EXPECT_GT(QFileInfo(folder.path(QStringLiteral("printed.pdf"))).size(), 1000);
+    EXPECT_GT(QFileInfo(folder.path(u"printed.pdf"_s)).size(), 1000);
 }
 
 TEST_P(OrgChartWindow, TheSettingsPageOpensTheChart)
 {
-    ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
+    ASSERT_EQ(logIn(dm, u"admin"_s, u"admin"_s), LoginVerdict::Ok);
     registerFrameWindows(*windows);
     registerAdminPages(*windows);
-    auto *w = windows->as<TfrmZzjgt>(QStringLiteral("TfrmZzjgt"));
+    auto *w = windows->as<TfrmZzjgt>(u"TfrmZzjgt"_s);
     int boxes = 0;
     whenShown(w, [&] { boxes = static_cast<int>(chart(w)->chartLayout().boxes.size()); });
-    auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmSunSz"));
-    EXPECT_EQ(page->clickEntry(QStringLiteral("Image11")), OpenOutcome::Shown);
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSunSz"_s);
+    EXPECT_EQ(page->clickEntry(u"Image11"_s), OpenOutcome::Shown);
     EXPECT_EQ(boxes, 5);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录] where [操作内容]='进入【组织机构图】'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容]='进入【组织机构图】'"_s).toInt(), 1);
 }
 
 } // namespace

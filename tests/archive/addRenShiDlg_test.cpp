@@ -40,26 +40,28 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 KORVAN_ENGINES(RecordForm);
 
 TEST_P(RecordForm, EveryArchiveColumnHasItsLabelAndControl)
 {
-    const Rows rows = db().query(QStringLiteral("select [编号],[列名] from [人事档案界面] order by [编号]"));
+    const Rows rows = db().query(u"select [编号],[列名] from [人事档案界面] order by [编号]"_s);
     ASSERT_EQ(rows.size(), 97);
     for (const QVariantList &r : rows.data) {
         const QString column = r.at(1).toString();
-        auto *label = form->findChild<QLabel *>(QStringLiteral("Label%1").arg(r.at(0).toInt()));
+        auto *label = form->findChild<QLabel *>(u"Label%1"_s.arg(r.at(0).toInt()));
         ASSERT_NE(label, nullptr) << column.toStdString();
         EXPECT_EQ(label->property("field").toString(), column);
-        if (column != QStringLiteral("健康状况")) {
+        if (column != u"健康状况"_s) {
             EXPECT_NE(form->fieldWidget(column), nullptr) << column.toStdString();
         }
     }
-    EXPECT_EQ(form->fieldWidget(QStringLiteral("健康状况")), nullptr) << "no edit for 健康状况";
+    EXPECT_EQ(form->fieldWidget(u"健康状况"_s), nullptr) << "no edit for 健康状况";
     EXPECT_EQ(form->pages()->count(), 16);
-    EXPECT_EQ(form->pages()->tabText(15), QStringLiteral("考核记录"));
+    EXPECT_EQ(form->pages()->tabText(15), u"考核记录"_s);
     EXPECT_EQ(edit("身份证号")->maxLength(), 18);
     EXPECT_TRUE(edit("所属部门")->isReadOnly());
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -67,40 +69,40 @@ TEST_P(RecordForm, EveryArchiveColumnHasItsLabelAndControl)
 
 TEST_P(RecordForm, AddingShowsTheDefaultsTheDictionariesAndTheTitles)
 {
-    folder.makeFolder(QStringLiteral("down"));
-    QFile list(folder.path(QStringLiteral("down/民族.txt")));
+    folder.makeFolder(u"down"_s);
+    QFile list(folder.path(u"down/民族.txt"_s));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write(Gbk::encode(QStringLiteral("汉族\r\n回族\r\n满族\r\n")));
+    list.write(Gbk::encode(u"汉族\r\n回族\r\n满族\r\n"_s));
     list.close();
-    db().exec(QStringLiteral("insert into [民族] ([民族]) values ('藏族')"));
+    db().exec(u"insert into [民族] ([民族]) values ('藏族')"_s);
     for (const char *level : {"本科", "大专"})
-        db().exec(QStringLiteral("insert into [学历] ([学历]) values (?)"), {QString::fromUtf8(level)});
-    db().exec(QStringLiteral("insert into [文本项目3] ([文本项目3]) values ('甲类')"));
-    db().exec(QStringLiteral("delete from [在职类别]"));
-    db().exec(QStringLiteral("update [人事档案界面] set [标题名]='合同类别' where [列名]='文本项目3'"));
+        db().exec(u"insert into [学历] ([学历]) values (?)"_s, {QString::fromUtf8(level)});
+    db().exec(u"insert into [文本项目3] ([文本项目3]) values ('甲类')"_s);
+    db().exec(u"delete from [在职类别]"_s);
+    db().exec(u"update [人事档案界面] set [标题名]='合同类别' where [列名]='文本项目3'"_s);
 
     showOn(adding());
-    EXPECT_EQ(items(combo("民族")), (QStringList{QStringLiteral("汉族"), QStringLiteral("回族"), QStringLiteral("满族")}))
+    EXPECT_EQ(items(combo("民族")), (QStringList{u"汉族"_s, u"回族"_s, u"满族"_s}))
         << "the list file wins over the table";
-    EXPECT_EQ(items(combo("第一学历")), (QStringList{QStringLiteral("本科"), QStringLiteral("大专")}));
+    EXPECT_EQ(items(combo("第一学历")), (QStringList{u"本科"_s, u"大专"_s}));
     EXPECT_EQ(items(combo("第二学历")), items(combo("第一学历")));
     EXPECT_EQ(items(combo("政治面貌")).size(), 5);
     EXPECT_TRUE(items(combo("在职类别")).isEmpty()) << "design items dropped for the empty dictionary";
-    EXPECT_EQ(items(combo("文本项目3")), QStringList{QStringLiteral("甲类")});
-    EXPECT_EQ(items(combo("性别")), (QStringList{QStringLiteral("男"), QStringLiteral("女")}));
-    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label52"))->text(), QStringLiteral("合同类别"));
-    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("编号"));
+    EXPECT_EQ(items(combo("文本项目3")), QStringList{u"甲类"_s});
+    EXPECT_EQ(items(combo("性别")), (QStringList{u"男"_s, u"女"_s}));
+    EXPECT_EQ(form->findChild<QLabel *>(u"Label52"_s)->text(), u"合同类别"_s);
+    EXPECT_EQ(form->findChild<QLabel *>(u"Label1"_s)->text(), u"编号"_s);
 
     // The defaults show, and filling the combos changed nothing in the row.
-    EXPECT_EQ(combo("外籍人士")->currentText(), QStringLiteral("否"));
-    EXPECT_EQ(combo("在职类别")->currentText(), QStringLiteral("在职"));
-    EXPECT_EQ(edit("录入日期")->text(), QStringLiteral("2024-05-06"));
-    EXPECT_EQ(edit("年龄")->text(), QStringLiteral("0"));
-    EXPECT_TRUE(archive->value(QStringLiteral("民族")).isNull());
-    EXPECT_TRUE(archive->value(QStringLiteral("第一学历")).isNull());
+    EXPECT_EQ(combo("外籍人士")->currentText(), u"否"_s);
+    EXPECT_EQ(combo("在职类别")->currentText(), u"在职"_s);
+    EXPECT_EQ(edit("录入日期")->text(), u"2024-05-06"_s);
+    EXPECT_EQ(edit("年龄")->text(), u"0"_s);
+    EXPECT_TRUE(archive->value(u"民族"_s).isNull());
+    EXPECT_TRUE(archive->value(u"第一学历"_s).isNull());
     EXPECT_EQ(form->pages()->currentIndex(), 0);
     EXPECT_EQ(form->focusWidget(), field("编号"));
-    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("down/学历.txt")))) << "cache switch off";
+    EXPECT_FALSE(QFile::exists(folder.path(u"down/学历.txt"_s))) << "cache switch off";
 }
 
 TEST_P(RecordForm, PhotoAttachmentAndSubRecordPartsAreEnabled)
@@ -121,11 +123,11 @@ TEST_P(RecordForm, PhotoBoxShowsTheStoredPictureAndIsEmptyWhenAdding)
 {
     QImage picture(40, 50, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
-    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
-    db().exec(QStringLiteral("update [人事档案] set [Image]=?"), {Jpeg::encode(picture)});
+    insertEmployee(u"1001"_s, u"张三"_s);
+    db().exec(u"update [人事档案] set [Image]=?"_s, {Jpeg::encode(picture)});
     RecordSet &rs = openArchive();
     showOn(rs);
-    auto *photo = form->findChild<QLabel *>(QStringLiteral("Image1"));
+    auto *photo = form->findChild<QLabel *>(u"Image1"_s);
     ASSERT_NE(photo, nullptr);
     EXPECT_FALSE(photo->pixmap().isNull());
     appendNewEmployee(rs);
@@ -134,71 +136,71 @@ TEST_P(RecordForm, PhotoBoxShowsTheStoredPictureAndIsEmptyWhenAdding)
 
 TEST_P(RecordForm, ShowRecordOpensAddingAndF3StartsTheNext)
 {
-    setNumbering(6, 7, QStringLiteral("A"));
+    setNumbering(6, 7, u"A"_s);
     RecordSet &rs = adding();
     bool driven = false;
     whenShown(form, [&] {
         driven = true;
-        EXPECT_EQ(form->windowTitle(), QStringLiteral("添加新员工"));
+        EXPECT_EQ(form->windowTitle(), u"添加新员工"_s);
         form->autoNumber();
-        EXPECT_EQ(edit("编号")->text(), QStringLiteral("A00007"));
-        type("姓名", QStringLiteral("张三"));
-        rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司\\生产部"));
+        EXPECT_EQ(edit("编号")->text(), u"A00007"_s);
+        type("姓名", u"张三"_s);
+        rs.setValue(u"所属部门"_s, u"总公司\\生产部"_s);
         press(Qt::Key_F3);
         EXPECT_EQ(employeeCount(), 1);
         EXPECT_EQ(counter(), 8);
         EXPECT_TRUE(script.shown().isEmpty());
         EXPECT_EQ(rs.state(), RecordSet::State::Insert) << "a fresh row";
         EXPECT_EQ(edit("编号")->text(), QString());
-        EXPECT_EQ(edit("录入日期")->text(), QStringLiteral("2024-05-06"));
-        EXPECT_EQ(combo("外籍人士")->currentText(), QStringLiteral("否"));
+        EXPECT_EQ(edit("录入日期")->text(), u"2024-05-06"_s);
+        EXPECT_EQ(combo("外籍人士")->currentText(), u"否"_s);
         EXPECT_EQ(form->focusWidget(), field("编号"));
         // Esc on the fresh row asks; Yes drops it and closes.
         script.answer(Prompt::Answer::Yes);
         press(Qt::Key_Escape);
-        EXPECT_EQ(script.last().text, QStringLiteral("数据还没有保存，是否确定关闭窗口？"));
-        EXPECT_EQ(script.last().caption, QStringLiteral("确认"));
+        EXPECT_EQ(script.last().text, u"数据还没有保存，是否确定关闭窗口？"_s);
+        EXPECT_EQ(script.last().caption, u"确认"_s);
     });
     form->showRecord(rs);
     EXPECT_TRUE(driven);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.state(), RecordSet::State::Browse);
-    EXPECT_EQ(rs.value(QStringLiteral("拼音")).toString(), getPyCode(QStringLiteral("张三")));
-    EXPECT_EQ(history(), QStringList{QStringLiteral("【添加新员工】|成功")});
+    EXPECT_EQ(rs.value(u"拼音"_s).toString(), getPyCode(u"张三"_s));
+    EXPECT_EQ(history(), QStringList{u"【添加新员工】|成功"_s});
 }
 
 TEST_P(RecordForm, F4WithoutDepartmentThenComplete)
 {
-    setNumbering(6, 7, QStringLiteral("A"));
+    setNumbering(6, 7, u"A"_s);
     RecordSet &rs = adding();
     showOn(rs);
-    type("编号", QStringLiteral("A00007"));
-    type("姓名", QStringLiteral("李四"));
+    type("编号", u"A00007"_s);
+    type("姓名", u"李四"_s);
     form->pages()->setCurrentIndex(1);
     press(Qt::Key_F4);
-    EXPECT_EQ(script.last().text, QStringLiteral("请选择所属部门！"));
+    EXPECT_EQ(script.last().text, u"请选择所属部门！"_s);
     EXPECT_EQ(form->pages()->currentIndex(), 0);
     EXPECT_EQ(form->focusWidget(), field("所属部门"));
     EXPECT_EQ(employeeCount(), 0);
     EXPECT_EQ(counter(), 7);
 
     // The department comes only from the picker: a double click opens it.
-    auto *picker = windows->as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+    auto *picker = windows->as<TfrmDepart>(u"TfrmDepart"_s);
     whenShown(picker, [&] {
-        auto *tree = picker->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        auto *tree = picker->findChild<QTreeWidget *>(u"TreeView1"_s);
         QTreeWidgetItem *sales = tree->topLevelItem(0)->child(1);
         tree->setCurrentItem(sales);
         click(picker, "Button1");
     });
     QTest::mouseDClick(edit("所属部门"), Qt::LeftButton);
-    EXPECT_EQ(edit("所属部门")->text(), QStringLiteral("总公司\\销售部"));
+    EXPECT_EQ(edit("所属部门")->text(), u"总公司\\销售部"_s);
     EXPECT_EQ(form->focusWidget(), field("职称"));
 
     press(Qt::Key_F4);
-    EXPECT_EQ(script.last().text, QStringLiteral("员工资料保存成功！"));
+    EXPECT_EQ(script.last().text, u"员工资料保存成功！"_s);
     EXPECT_EQ(counter(), 8);
-    EXPECT_EQ(history(), QStringList{QStringLiteral("【添加新员工】|成功")});
+    EXPECT_EQ(history(), QStringList{u"【添加新员工】|成功"_s});
     EXPECT_EQ(rs.state(), RecordSet::State::Browse);
     // Esc now closes without a question.
     script.clear();
@@ -218,22 +220,22 @@ TEST_P(RecordForm, TextsTheArchiveCannotHoldAreRefusedAndTheFormKeepsThem)
     }
     deep << QString(27, QChar(0x7EC4));
     insertDepartment(db(), parent, deep.last(), 1);
-    const QString deepPath = QStringLiteral("总公司\\") + deep.join(QLatin1Char('\\'));
+    const QString deepPath = u"总公司\\"_s + deep.join(QLatin1Char('\\'));
     ASSERT_EQ(deepPath.size(), 1000);
 
-    setNumbering(6, 7, QStringLiteral("A"));
+    setNumbering(6, 7, u"A"_s);
     RecordSet &rs = adding();
     showOn(rs);
-    type("编号", QStringLiteral("A00007"));
+    type("编号", u"A00007"_s);
     const QString longName = QString(1000, QChar(0x5F20));
     paste("姓名", longName);
-    chooseDepartment({QStringLiteral("生产部")});
+    chooseDepartment({u"生产部"_s});
     const auto expectRefused = [&](const QString &message) {
         script.clear();
         press(Qt::Key_F4);
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.last().text, message);
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_EQ(employeeCount(), 0);
         EXPECT_EQ(counter(), 7) << "the counter moves only with a save";
@@ -241,51 +243,51 @@ TEST_P(RecordForm, TextsTheArchiveCannotHoldAreRefusedAndTheFormKeepsThem)
         EXPECT_EQ(rs.state(), RecordSet::State::Insert);
         EXPECT_TRUE(form->isVisible());
     };
-    expectRefused(QStringLiteral("【姓名】的内容超过 50 个字符，不能保存！"));
+    expectRefused(u"【姓名】的内容超过 50 个字符，不能保存！"_s);
     EXPECT_EQ(edit("姓名")->text(), longName) << "the form keeps what was pasted";
-    EXPECT_EQ(rs.value(QStringLiteral("姓名")).toString(), longName);
+    EXPECT_EQ(rs.value(u"姓名"_s).toString(), longName);
 
-    type("姓名", QStringLiteral("张三"));
+    type("姓名", u"张三"_s);
     chooseDepartment(deep);
     EXPECT_EQ(edit("所属部门")->text(), deepPath);
-    expectRefused(QStringLiteral("【所属部门】的内容超过 255 个字符，不能保存！"));
+    expectRefused(u"【所属部门】的内容超过 255 个字符，不能保存！"_s);
     EXPECT_EQ(edit("所属部门")->text(), deepPath);
-    EXPECT_EQ(edit("姓名")->text(), QStringLiteral("张三"));
+    EXPECT_EQ(edit("姓名")->text(), u"张三"_s);
 
-    chooseDepartment({QStringLiteral("生产部")});
-    paste("家庭地址", QStringLiteral("北京路") + QChar(0) + QStringLiteral("1号"));
-    expectRefused(QStringLiteral("【家庭地址】含有不能保存的控制字符！"));
-    EXPECT_EQ(edit("家庭地址")->text(), QStringLiteral("北京路") + QChar(0) + QStringLiteral("1号"));
+    chooseDepartment({u"生产部"_s});
+    paste("家庭地址", u"北京路"_s + QChar(0) + u"1号"_s);
+    expectRefused(u"【家庭地址】含有不能保存的控制字符！"_s);
+    EXPECT_EQ(edit("家庭地址")->text(), u"北京路"_s + QChar(0) + u"1号"_s);
 
     // Corrected, the same row is saved once.
-    paste("家庭地址", QStringLiteral("北京路1号"));
+    paste("家庭地址", u"北京路1号"_s);
     script.clear();
     press(Qt::Key_F4);
-    EXPECT_EQ(script.last().text, QStringLiteral("员工资料保存成功！"));
+    EXPECT_EQ(script.last().text, u"员工资料保存成功！"_s);
     EXPECT_EQ(employeeCount(), 1);
     EXPECT_EQ(counter(), 8);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [人事档案]")).toString(), QStringLiteral("总公司\\生产部"));
+    EXPECT_EQ(db().scalar(u"select [所属部门] from [人事档案]"_s).toString(), u"总公司\\生产部"_s);
 }
 
 TEST_P(RecordForm, ANameOfTheColumnLengthAndAMemoWithTabsAndLineBreaksAreSaved)
 {
     RecordSet &rs = adding();
     showOn(rs);
-    type("编号", QStringLiteral("000001"));
+    type("编号", u"000001"_s);
     // 50 characters, 49 of them outside the BMP: 99 UTF-16 units.
-    const QString wide = QString::fromUcs4(U"\U00020000").repeated(49) + QStringLiteral("张");
+    const QString wide = QString::fromUcs4(U"\U00020000").repeated(49) + u"张"_s;
     paste("姓名", wide);
-    chooseDepartment({QStringLiteral("销售部")});
+    chooseDepartment({u"销售部"_s});
     auto *memo = qobject_cast<QPlainTextEdit *>(field("简历"));
     ASSERT_NE(memo, nullptr);
-    const QString resume = QStringLiteral("2001-2005\t北京大学\n2005-2010\t某公司");
+    const QString resume = u"2001-2005\t北京大学\n2005-2010\t某公司"_s;
     memo->setFocus();
     memo->insertPlainText(resume);
     press(Qt::Key_F4);
-    EXPECT_EQ(script.last().text, QStringLiteral("员工资料保存成功！"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案]")).toString(), wide);
-    EXPECT_EQ(db().scalar(QStringLiteral("select length([姓名]) from [人事档案]")).toInt(), 50);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [简历] from [人事档案]")).toString(), resume);
+    EXPECT_EQ(script.last().text, u"员工资料保存成功！"_s);
+    EXPECT_EQ(db().scalar(u"select [姓名] from [人事档案]"_s).toString(), wide);
+    EXPECT_EQ(db().scalar(u"select length([姓名]) from [人事档案]"_s).toInt(), 50);
+    EXPECT_EQ(db().scalar(u"select [简历] from [人事档案]"_s).toString(), resume);
     EXPECT_EQ(rs.state(), RecordSet::State::Browse);
 }
 
@@ -293,9 +295,9 @@ TEST_P(RecordForm, NameWritesItsPinyin)
 {
     RecordSet &rs = adding();
     showOn(rs);
-    type("姓名", QStringLiteral("王小明"));
-    EXPECT_EQ(rs.value(QStringLiteral("拼音")).toString(), getPyCode(QStringLiteral("王小明")));
-    EXPECT_EQ(edit("拼音")->text(), getPyCode(QStringLiteral("王小明")));
+    type("姓名", u"王小明"_s);
+    EXPECT_EQ(rs.value(u"拼音"_s).toString(), getPyCode(u"王小明"_s));
+    EXPECT_EQ(edit("拼音")->text(), getPyCode(u"王小明"_s));
     EXPECT_FALSE(edit("拼音")->isVisible());
 }
 
@@ -303,21 +305,21 @@ TEST_P(RecordForm, IdNumberEnterFillsTheFields)
 {
     RecordSet &rs = adding();
     showOn(rs);
-    type("身份证号", QStringLiteral("110105199013011234"));
+    type("身份证号", u"110105199013011234"_s);
     enter(edit("身份证号"));
-    EXPECT_EQ(script.last().text, QStringLiteral("请输入正确的身份证号码！"));
-    EXPECT_EQ(edit("身份证号")->selectedText(), QStringLiteral("110105199013011234"));
+    EXPECT_EQ(script.last().text, u"请输入正确的身份证号码！"_s);
+    EXPECT_EQ(edit("身份证号")->selectedText(), u"110105199013011234"_s);
     EXPECT_EQ(form->focusWidget(), field("身份证号"));
-    EXPECT_TRUE(rs.value(QStringLiteral("性别")).isNull());
+    EXPECT_TRUE(rs.value(u"性别"_s).isNull());
 
-    type("身份证号", QStringLiteral("110101491231001"));
+    type("身份证号", u"110101491231001"_s);
     script.answer(Prompt::Answer::Yes);
     enter(edit("身份证号"));
-    EXPECT_EQ(edit("身份证号")->text(), QStringLiteral("110101194912310016"));
-    EXPECT_EQ(combo("性别")->currentText(), QStringLiteral("男"));
-    EXPECT_EQ(edit("出生日期")->text(), QStringLiteral("1949-12-31"));
-    EXPECT_EQ(edit("年龄")->text(), QStringLiteral("75"));
-    EXPECT_EQ(edit("籍贯")->text(), QStringLiteral("北京市东城区"));
+    EXPECT_EQ(edit("身份证号")->text(), u"110101194912310016"_s);
+    EXPECT_EQ(combo("性别")->currentText(), u"男"_s);
+    EXPECT_EQ(edit("出生日期")->text(), u"1949-12-31"_s);
+    EXPECT_EQ(edit("年龄")->text(), u"75"_s);
+    EXPECT_EQ(edit("籍贯")->text(), u"北京市东城区"_s);
     EXPECT_EQ(form->focusWidget(), field("民族"));
 }
 
@@ -330,10 +332,10 @@ TEST_P(RecordForm, AnIdNumberLeftByTabOrStillInItsBoxIsDerivedBeforeF3Saves)
         QString employee;
         QString idNumber;
         QString sex;
-    } ways[] = {{"left by Tab", true, QStringLiteral("E1"), QStringLiteral("张三"), QStringLiteral("110101199003071237"),
-                 QStringLiteral("男")},
-                {"still in the box", false, QStringLiteral("E2"), QStringLiteral("李四"),
-                 QStringLiteral("110101199003071245"), QStringLiteral("女")}};
+    } ways[] = {{"left by Tab", true, u"E1"_s, u"张三"_s, u"110101199003071237"_s,
+                 u"男"_s},
+                {"still in the box", false, u"E2"_s, u"李四"_s,
+                 u"110101199003071245"_s, u"女"_s}};
     for (qsizetype i = 0; i < qsizetype(std::size(ways)); ++i) {
         SCOPED_TRACE(ways[i].name);
         RecordSet &rs = i == 0 ? adding() : *form->archive();
@@ -342,7 +344,7 @@ TEST_P(RecordForm, AnIdNumberLeftByTabOrStillInItsBoxIsDerivedBeforeF3Saves)
         const auto &way = ways[i];
         type("编号", way.number);
         type("姓名", way.employee);
-        rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司\\生产部"));
+        rs.setValue(u"所属部门"_s, u"总公司\\生产部"_s);
         type("身份证号", way.idNumber);
         if (way.tabOut) {
             QTest::keyClick(edit("身份证号"), Qt::Key_Tab);
@@ -352,13 +354,13 @@ TEST_P(RecordForm, AnIdNumberLeftByTabOrStillInItsBoxIsDerivedBeforeF3Saves)
         press(Qt::Key_F3);
         EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'|').toStdString();
         const Rows rows = db().query(
-            QStringLiteral("select [性别],[出生日期],[年龄],[籍贯] from [人事档案] where [编号]=?"), {way.number});
+            u"select [性别],[出生日期],[年龄],[籍贯] from [人事档案] where [编号]=?"_s, {way.number});
         ASSERT_EQ(rows.size(), 1);
         const QVariantList &row = rows.data.first();
         EXPECT_EQ(row.at(0).toString(), way.sex);
-        EXPECT_EQ(DateText::fromVariant(row.at(1)).toString(), QStringLiteral("1990-03-07"));
+        EXPECT_EQ(DateText::fromVariant(row.at(1)).toString(), u"1990-03-07"_s);
         EXPECT_EQ(row.at(2).toInt(), 34);
-        EXPECT_EQ(row.at(3).toString(), QStringLiteral("北京市东城区"));
+        EXPECT_EQ(row.at(3).toString(), u"北京市东城区"_s);
     }
 }
 
@@ -373,10 +375,10 @@ TEST_P(RecordForm, DateBoxesTakeTypedDatesWhole)
         QString date;
         int age;
     } cases[] = {
-        {"digits into an empty box", QString(), QStringLiteral("19900307"), QStringLiteral("1990-03-07"), 34},
-        {"a date into an empty box", QString(), QStringLiteral("1985-11-30"), QStringLiteral("1985-11-30"), 39},
-        {"digits over a whole date", QStringLiteral("1985-11-30"), QStringLiteral("20000115"), QStringLiteral("2000-01-15"), 24},
-        {"a date over a whole date", QStringLiteral("2000-01-15"), QStringLiteral("1970-06-01"), QStringLiteral("1970-06-01"), 54},
+        {"digits into an empty box", QString(), u"19900307"_s, u"1990-03-07"_s, 34},
+        {"a date into an empty box", QString(), u"1985-11-30"_s, u"1985-11-30"_s, 39},
+        {"digits over a whole date", u"1985-11-30"_s, u"20000115"_s, u"2000-01-15"_s, 24},
+        {"a date over a whole date", u"2000-01-15"_s, u"1970-06-01"_s, u"1970-06-01"_s, 54},
     };
     QLineEdit *box = edit("出生日期");
     for (const auto &c : cases) {
@@ -390,7 +392,7 @@ TEST_P(RecordForm, DateBoxesTakeTypedDatesWhole)
         box->end(false);
         QTest::keyClicks(box, c.typed);
         EXPECT_EQ(box->text(), c.date);
-        EXPECT_EQ(rs.value(QStringLiteral("出生日期")).toString(), c.date);
+        EXPECT_EQ(rs.value(u"出生日期"_s).toString(), c.date);
         EXPECT_EQ(edit("年龄")->text(), QString::number(c.age));
     }
 }
@@ -414,29 +416,29 @@ TEST_P(RecordForm, EnterChainAndYears)
     EXPECT_EQ(form->pages()->currentIndex(), 2);
     EXPECT_EQ(form->focusWidget(), field("简历"));
 
-    type("出生日期", QStringLiteral("1990-12-31"));
-    EXPECT_EQ(rs.value(QStringLiteral("年龄")).toInt(), 34);
-    type("参加工作时间", QStringLiteral("2000-01-01"));
-    EXPECT_EQ(edit("总工龄")->text(), QStringLiteral("24"));
-    type("调入时间", QStringLiteral("2020-13-01"));
-    EXPECT_EQ(edit("本单位工龄")->text(), QStringLiteral("0")) << "no date, no change";
+    type("出生日期", u"1990-12-31"_s);
+    EXPECT_EQ(rs.value(u"年龄"_s).toInt(), 34);
+    type("参加工作时间", u"2000-01-01"_s);
+    EXPECT_EQ(edit("总工龄")->text(), u"24"_s);
+    type("调入时间", u"2020-13-01"_s);
+    EXPECT_EQ(edit("本单位工龄")->text(), u"0"_s) << "no date, no change";
 }
 
 TEST_P(RecordForm, DateEditsOpenTheDateDialog)
 {
     RecordSet &rs = adding();
     showOn(rs);
-    auto *dates = windows->as<TfrmInputDate>(QStringLiteral("TfrmInputDate"));
+    auto *dates = windows->as<TfrmInputDate>(u"TfrmInputDate"_s);
     whenShown(dates, [&] {
-        dates->ComboBox1()->setEditText(QStringLiteral("1990"));
-        dates->ComboBox2()->setEditText(QStringLiteral("12"));
-        dates->ComboBox3()->setEditText(QStringLiteral("31"));
+        dates->ComboBox1()->setEditText(u"1990"_s);
+        dates->ComboBox2()->setEditText(u"12"_s);
+        dates->ComboBox3()->setEditText(u"31"_s);
         click(dates, "BitBtn1");
     });
     QTest::mouseClick(edit("出生日期"), Qt::LeftButton);
-    EXPECT_EQ(edit("出生日期")->text(), QStringLiteral("1990-12-31"));
-    EXPECT_EQ(rs.value(QStringLiteral("出生日期")).toString(), QStringLiteral("1990-12-31"));
-    EXPECT_EQ(edit("年龄")->text(), QStringLiteral("34"));
+    EXPECT_EQ(edit("出生日期")->text(), u"1990-12-31"_s);
+    EXPECT_EQ(rs.value(u"出生日期"_s).toString(), u"1990-12-31"_s);
+    EXPECT_EQ(edit("年龄")->text(), u"34"_s);
     // The custom dates have no dialog.
     bool opened = false;
     QTimer watch;
@@ -458,13 +460,13 @@ TEST_P(RecordForm, ARecordSetThatGoesAwayLeavesTheFormUnbound)
 {
     {
         RecordSet rs(db());
-        rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+        rs.open(u"select * from [人事档案] order by [编号]"_s);
         appendNewEmployee(rs);
         form->bindArchive(rs);
         EXPECT_EQ(form->archive(), &rs);
     }
     EXPECT_EQ(form->archive(), nullptr);
-    typeText(edit("姓名"), QStringLiteral("无处可写"));
+    typeText(edit("姓名"), u"无处可写"_s);
     click(form, "BitBtn2");
     EXPECT_TRUE(script.shown().isEmpty());
 }
@@ -488,32 +490,32 @@ TEST_P(RecordForm, PageSwitchWithF2)
 
 TEST_P(RecordForm, NumberingMenu)
 {
-    setNumbering(6, 7, QStringLiteral("A"));
+    setNumbering(6, 7, u"A"_s);
     showOn(adding());
     QTest::mouseDClick(edit("编号"), Qt::LeftButton);
-    EXPECT_EQ(edit("编号")->text(), QStringLiteral("A00007"));
-    auto *menu = form->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    EXPECT_EQ(edit("编号")->text(), u"A00007"_s);
+    auto *menu = form->findChild<QMenu *>(u"PopupMenu1"_s);
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (QAction *a : menu->actions())
         texts << a->text();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("【自动补号】"), QStringLiteral("【自动编号】"), QStringLiteral("【设置编号宽度】"),
-                                  QStringLiteral("【初始化编号值】")}));
+    EXPECT_EQ(texts, (QStringList{u"【自动补号】"_s, u"【自动编号】"_s, u"【设置编号宽度】"_s,
+                                  u"【初始化编号值】"_s}));
     menu->actions().at(0)->trigger();
-    EXPECT_EQ(script.last().text, QStringLiteral("无需补号！"));
-    EXPECT_EQ(edit("编号")->text(), QStringLiteral("A00007"));
+    EXPECT_EQ(script.last().text, u"无需补号！"_s);
+    EXPECT_EQ(edit("编号")->text(), u"A00007"_s);
     EXPECT_TRUE(form->numbering().gapFilled);
 
-    insertEmployee(QStringLiteral("A00002"), QStringLiteral("甲"));
+    insertEmployee(u"A00002"_s, u"甲"_s);
     menu->actions().at(0)->trigger();
-    EXPECT_EQ(edit("编号")->text(), QStringLiteral("A00001"));
+    EXPECT_EQ(edit("编号")->text(), u"A00001"_s);
     EXPECT_TRUE(form->numbering().gapFilled);
     menu->actions().at(1)->trigger();
     EXPECT_FALSE(form->numbering().gapFilled);
 
     script.answer(Prompt::Answer::No);
     menu->actions().at(3)->trigger();
-    EXPECT_EQ(script.last().text, QStringLiteral("操作后将会使编号值初始化为１，是否确定？"));
+    EXPECT_EQ(script.last().text, u"操作后将会使编号值初始化为１，是否确定？"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(counter(), 7);
     script.answer(Prompt::Answer::Yes);
@@ -523,42 +525,42 @@ TEST_P(RecordForm, NumberingMenu)
 
 TEST_P(RecordForm, GapNumberEqualToTheCounterAdvancesIt)
 {
-    setNumbering(6, 3, QStringLiteral("A"));
-    insertEmployee(QStringLiteral("A00001"), QStringLiteral("甲"));
-    insertEmployee(QStringLiteral("A00002"), QStringLiteral("乙"));
+    setNumbering(6, 3, u"A"_s);
+    insertEmployee(u"A00001"_s, u"甲"_s);
+    insertEmployee(u"A00002"_s, u"乙"_s);
     RecordSet &rs = adding();
     showOn(rs);
     form->autoGapNumber();
-    EXPECT_EQ(edit("编号")->text(), QStringLiteral("A00003"));
+    EXPECT_EQ(edit("编号")->text(), u"A00003"_s);
     EXPECT_FALSE(form->numbering().gapFilled);
-    type("姓名", QStringLiteral("丙"));
-    rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司"));
+    type("姓名", u"丙"_s);
+    rs.setValue(u"所属部门"_s, u"总公司"_s);
     click(form, "BitBtn2");
     EXPECT_EQ(counter(), 4);
 }
 
 TEST_P(RecordForm, NumberingOnlyWhileAddingOrEditing)
 {
-    insertEmployee(QStringLiteral("000005"), QStringLiteral("甲"));
+    insertEmployee(u"000005"_s, u"甲"_s);
     RecordSet &rs = openArchive();
     showOn(rs);
     form->autoNumber();
     form->autoGapNumber();
     EXPECT_EQ(rs.state(), RecordSet::State::Browse);
-    EXPECT_EQ(edit("编号")->text(), QStringLiteral("000005"));
+    EXPECT_EQ(edit("编号")->text(), u"000005"_s);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(RecordForm, EditingAStoredRowAndClosing)
 {
-    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    insertEmployee(u"1001"_s, u"张三"_s);
     RecordSet &rs = openArchive();
     bool driven = false;
     whenShown(form, [&] {
         driven = true;
-        EXPECT_EQ(form->windowTitle(), QStringLiteral("修改员工资料"));
+        EXPECT_EQ(form->windowTitle(), u"修改员工资料"_s);
         EXPECT_EQ(rs.state(), RecordSet::State::Edit);
-        type("姓名", QStringLiteral("张三丰"));
+        type("姓名", u"张三丰"_s);
         script.answer(Prompt::Answer::No);
         form->reject();
         EXPECT_TRUE(form->isVisible()) << "No keeps the form open";
@@ -568,8 +570,8 @@ TEST_P(RecordForm, EditingAStoredRowAndClosing)
     form->showRecord(rs);
     EXPECT_TRUE(driven);
     EXPECT_EQ(rs.state(), RecordSet::State::Browse);
-    EXPECT_EQ(rs.value(QStringLiteral("姓名")).toString(), QStringLiteral("张三")) << "the stored values return";
-    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案]")).toString(), QStringLiteral("张三"));
+    EXPECT_EQ(rs.value(u"姓名"_s).toString(), u"张三"_s) << "the stored values return";
+    EXPECT_EQ(db().scalar(u"select [姓名] from [人事档案]"_s).toString(), u"张三"_s);
 }
 
 TEST_P(RecordForm, ModifyOnAnEmptyArchiveShowsNothing)
@@ -583,34 +585,34 @@ TEST_P(RecordForm, ModifyOnAnEmptyArchiveShowsNothing)
 TEST_P(RecordForm, OpenedWithoutARowItSaysSo)
 {
     EXPECT_EQ(form->exec(), QDialog::Rejected);
-    EXPECT_EQ(script.last().text, QStringLiteral("【添加新人员】功能暂未提供！"));
+    EXPECT_EQ(script.last().text, u"【添加新人员】功能暂未提供！"_s);
 }
 
 TEST_P(RecordForm, NavigationIsRefusedWhileAddingAndAtTheEnds)
 {
     for (const char *no : {"1001", "1002", "1003"})
-        insertEmployee(QString::fromLatin1(no), QStringLiteral("员工") + QString::fromLatin1(no));
+        insertEmployee(QString::fromLatin1(no), u"员工"_s + QString::fromLatin1(no));
     RecordSet &rs = openArchive();
     showOn(rs);
     child<QPushButton>(form, "priorButton")->click();
     EXPECT_EQ(rs.recNo(), 1);
     child<QPushButton>(form, "lastButton")->click();
     EXPECT_EQ(rs.recNo(), 3);
-    EXPECT_EQ(edit("编号")->text(), QStringLiteral("1003"));
+    EXPECT_EQ(edit("编号")->text(), u"1003"_s);
     child<QPushButton>(form, "nextButton")->click();
     EXPECT_EQ(rs.recNo(), 3);
     child<QPushButton>(form, "priorButton")->click();
     EXPECT_EQ(rs.recNo(), 2);
 
     // A changed row: No drops the change and moves on.
-    type("姓名", QStringLiteral("改过"));
+    type("姓名", u"改过"_s);
     script.answer(Prompt::Answer::No);
     child<QPushButton>(form, "firstButton")->click();
-    EXPECT_EQ(script.last().text, QStringLiteral("数据还没有保存，是否保存当前员工资料？"));
+    EXPECT_EQ(script.last().text, u"数据还没有保存，是否保存当前员工资料？"_s);
     EXPECT_EQ(rs.recNo(), 1);
-    EXPECT_EQ(rs.valueAt(1, QStringLiteral("姓名")).toString(), QStringLiteral("员工1002"));
+    EXPECT_EQ(rs.valueAt(1, u"姓名"_s).toString(), u"员工1002"_s);
     // Cancel stays on the row with its change.
-    type("姓名", QStringLiteral("改过"));
+    type("姓名", u"改过"_s);
     script.answer(Prompt::Answer::Cancel);
     child<QPushButton>(form, "nextButton")->click();
     EXPECT_EQ(rs.recNo(), 1);
@@ -619,8 +621,8 @@ TEST_P(RecordForm, NavigationIsRefusedWhileAddingAndAtTheEnds)
     script.answer(Prompt::Answer::Yes);
     child<QPushButton>(form, "nextButton")->click();
     EXPECT_EQ(rs.recNo(), 2);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案] where [编号]='1001'")).toString(), QStringLiteral("改过"));
-    EXPECT_EQ(history(), QStringList{QStringLiteral("【修改员工资料】|成功")});
+    EXPECT_EQ(db().scalar(u"select [姓名] from [人事档案] where [编号]='1001'"_s).toString(), u"改过"_s);
+    EXPECT_EQ(history(), QStringList{u"【修改员工资料】|成功"_s});
 
     // Adding: every navigation button is refused.
     appendNewEmployee(rs);
@@ -634,10 +636,10 @@ TEST_P(RecordForm, NavigationIsRefusedWhileAddingAndAtTheEnds)
 
 TEST_P(RecordForm, PrintingGoesThroughTheReportLayer)
 {
-    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    insertEmployee(u"1001"_s, u"张三"_s);
     RecordSet &rs = openArchive();
     showOn(rs);
-    auto *menu = form->findChild<QMenu *>(QStringLiteral("PopupMenu2"));
+    auto *menu = form->findChild<QMenu *>(u"PopupMenu2"_s);
     ASSERT_EQ(menu->actions().size(), 3);
     EXPECT_FALSE(menu->actions().at(0)->isEnabled()) << "not wired: disabled";
 
@@ -646,11 +648,11 @@ TEST_P(RecordForm, PrintingGoesThroughTheReportLayer)
         EXPECT_EQ(&rows, &rs);
         EXPECT_EQ(grid, nullptr);
         EXPECT_FALSE(title.isEmpty());
-        printed << name + QLatin1Char(':') + rows.value(QStringLiteral("编号")).toString();
+        printed << name + QLatin1Char(':') + rows.value(u"编号"_s).toString();
     };
     for (int i = 0; i < 3; ++i)
         form->printCard(i);
-    EXPECT_EQ(printed, (QStringList{QStringLiteral("dangAnKaC:1001"), QStringLiteral("dangAnKaBC:1001"), QStringLiteral("jiuzhi:1001")}));
+    EXPECT_EQ(printed, (QStringList{u"dangAnKaC:1001"_s, u"dangAnKaBC:1001"_s, u"jiuzhi:1001"_s}));
     appendNewEmployee(rs);
     form->printCard(0);
     EXPECT_EQ(printed.size(), 3) << "refused silently while adding";
@@ -677,18 +679,18 @@ QString writeFile(const QString &path, const QByteArray &bytes)
 
 TEST_P(RecordForm, APhotoFileIsStoredByTheSaveAndANonJpegIsRefused)
 {
-    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    insertEmployee(u"1001"_s, u"张三"_s);
     RecordSet &rs = openArchive();
     showOn(rs);
-    const QString jpeg = writeFile(folder.path(QStringLiteral("photo/张三.jpg")), Jpeg::encode(testPicture(60, 80)));
+    const QString jpeg = writeFile(folder.path(u"photo/张三.jpg"_s), Jpeg::encode(testPicture(60, 80)));
     script.answerText(jpeg);
     child<QPushButton>(form, "selectPhotoButton")->click();
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::OpenFile);
     EXPECT_EQ(rs.state(), RecordSet::State::Edit);
-    EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().isNull());
+    EXPECT_FALSE(form->findChild<QLabel *>(u"Image1"_s)->pixmap().isNull());
     click(form, "BitBtn2");
-    const QImage stored = Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案]")).toByteArray());
+    const QImage stored = Jpeg::decode(db().scalar(u"select [Image] from [人事档案]"_s).toByteArray());
     EXPECT_EQ(stored.size(), QSize(60, 80));
 
     // A PNG named .jpg: refused, the stored photo stays.
@@ -696,11 +698,11 @@ TEST_P(RecordForm, APhotoFileIsStoredByTheSaveAndANonJpegIsRefused)
     png.open(QIODevice::WriteOnly);
     testPicture(10, 10).save(&png, "PNG");
     script.clear();
-    script.answerText(writeFile(folder.path(QStringLiteral("photo/假的.jpg")), png.data()));
+    script.answerText(writeFile(folder.path(u"photo/假的.jpg"_s), png.data()));
     form->selectPhoto();
-    EXPECT_EQ(script.texts().last(), QStringLiteral("照片格式不对！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
-    EXPECT_EQ(Jpeg::decode(rs.blob(QStringLiteral("Image"))).size(), QSize(60, 80));
+    EXPECT_EQ(script.texts().last(), u"照片格式不对！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
+    EXPECT_EQ(Jpeg::decode(rs.blob(u"Image"_s)).size(), QSize(60, 80));
     // A JPEG cut off in its picture data: refused before it is stored.
     // A picture with detail, so that most of its bytes are picture data.
     QImage detailed(64, 64, QImage::Format_RGB32);
@@ -712,23 +714,23 @@ TEST_P(RecordForm, APhotoFileIsStoredByTheSaveAndANonJpegIsRefused)
     ASSERT_FALSE(Jpeg::decode(cut).isNull()) << "shown as far as it goes";
     EXPECT_FALSE(Jpeg::isWhole(cut));
     script.clear();
-    script.answerText(writeFile(folder.path(QStringLiteral("photo/截断.jpg")), cut));
+    script.answerText(writeFile(folder.path(u"photo/截断.jpg"_s), cut));
     form->selectPhoto();
-    EXPECT_EQ(script.texts().last(), QStringLiteral("照片格式不对！"));
-    EXPECT_EQ(Jpeg::decode(rs.blob(QStringLiteral("Image"))).size(), QSize(60, 80));
+    EXPECT_EQ(script.texts().last(), u"照片格式不对！"_s);
+    EXPECT_EQ(Jpeg::decode(rs.blob(u"Image"_s)).size(), QSize(60, 80));
     click(form, "BitBtn2");
-    EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案]")).toByteArray()).size(),
+    EXPECT_EQ(Jpeg::decode(db().scalar(u"select [Image] from [人事档案]"_s).toByteArray()).size(),
               QSize(60, 80));
 }
 
 TEST_P(RecordForm, ZoomShowsThePhotoOfTheRowOrNone)
 {
-    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
-    insertEmployee(QStringLiteral("1002"), QStringLiteral("李四"));
-    db().exec(QStringLiteral("update [人事档案] set [Image]=? where [编号]='1001'"), {Jpeg::encode(testPicture(30, 40))});
+    insertEmployee(u"1001"_s, u"张三"_s);
+    insertEmployee(u"1002"_s, u"李四"_s);
+    db().exec(u"update [人事档案] set [Image]=? where [编号]='1001'"_s, {Jpeg::encode(testPicture(30, 40))});
     RecordSet &rs = openArchive();
     showOn(rs);
-    auto *viewer = windows->as<TfrmshowPic>(QStringLiteral("TfrmshowPic"));
+    auto *viewer = windows->as<TfrmshowPic>(u"TfrmshowPic"_s);
     for (const bool withPhoto : {true, false}) {
         bool shown = false;
         whenShown(viewer, [&] {
@@ -750,36 +752,36 @@ TEST_P(RecordForm, ClearingThePhoto)
     // A new row with a chosen photo: the box and [Image] are emptied.
     RecordSet &rs = adding();
     showOn(rs);
-    script.answerText(writeFile(folder.path(QStringLiteral("photo/a.jpg")), Jpeg::encode(testPicture(20, 20))));
+    script.answerText(writeFile(folder.path(u"photo/a.jpg"_s), Jpeg::encode(testPicture(20, 20))));
     form->selectPhoto();
-    auto *photo = form->findChild<QLabel *>(QStringLiteral("Image1"));
+    auto *photo = form->findChild<QLabel *>(u"Image1"_s);
     EXPECT_FALSE(photo->pixmap().isNull());
     child<QPushButton>(form, "clearPhotoButton")->click();
     EXPECT_TRUE(photo->pixmap().isNull());
-    EXPECT_TRUE(rs.blob(QStringLiteral("Image")).isEmpty());
+    EXPECT_TRUE(rs.blob(u"Image"_s).isEmpty());
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
     form->close();
     rs.cancel();
 
     // A stored row without a photo: nothing changes.
-    insertEmployee(QStringLiteral("1002"), QStringLiteral("李四"));
+    insertEmployee(u"1002"_s, u"李四"_s);
     RecordSet &stored = openArchive();
     showOn(stored);
     script.clear();
     form->clearPhoto();
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_TRUE(stored.blob(QStringLiteral("Image")).isEmpty());
+    EXPECT_TRUE(stored.blob(u"Image"_s).isEmpty());
     click(form, "BitBtn2");
-    EXPECT_TRUE(db().scalar(QStringLiteral("select [Image] from [人事档案] where [编号]='1002'")).isNull());
+    EXPECT_TRUE(db().scalar(u"select [Image] from [人事档案] where [编号]='1002'"_s).isNull());
 }
 
 TEST_P(RecordForm, ReadingAnIdCard)
 {
-    const QString photoFile = writeFile(folder.path(QStringLiteral("card/110101199005171234.jpg")),
+    const QString photoFile = writeFile(folder.path(u"card/110101199005171234.jpg"_s),
                                         Jpeg::encode(testPicture(102, 126)));
-    const QString badPhoto = writeFile(folder.path(QStringLiteral("card/bad.jpg")), QByteArray("not a picture"));
-    const IdCardRecord card{QStringLiteral("王五"),       QStringLiteral("男"),   QStringLiteral("汉"),
-                            QStringLiteral("1990-05-17"), QStringLiteral("北京市东城区"), QStringLiteral("110101199005171234"),
+    const QString badPhoto = writeFile(folder.path(u"card/bad.jpg"_s), QByteArray("not a picture"));
+    const IdCardRecord card{u"王五"_s,       u"男"_s,   u"汉"_s,
+                            u"1990-05-17"_s, u"北京市东城区"_s, u"110101199005171234"_s,
                             photoFile};
     const struct Case {
         const char *name;
@@ -791,14 +793,14 @@ TEST_P(RecordForm, ReadingAnIdCard)
         bool written;
         bool closed;
     } cases[] = {
-        {"no reader", 0, 0, 0, photoFile, QStringLiteral("没有找到身份证读卡器！"), false, false},
+        {"no reader", 0, 0, 0, photoFile, u"没有找到身份证读卡器！"_s, false, false},
         {"a reader on a low port", 5, 0, 0, photoFile, QString(), false, false},
-        {"the port does not open", 1001, 1, 0, photoFile, QStringLiteral("打开身份证读卡器端口失败！"), false, true},
-        {"the card is not read", 1001, 0, 1, photoFile, QStringLiteral("读取身份证信息错误！请放好身份证！"), false, true},
+        {"the port does not open", 1001, 1, 0, photoFile, u"打开身份证读卡器端口失败！"_s, false, true},
+        {"the card is not read", 1001, 0, 1, photoFile, u"读取身份证信息错误！请放好身份证！"_s, false, true},
         {"the card is read", 1001, 0, 0, photoFile, QString(), true, true},
-        {"the card's photo cannot be read", 1001, 0, 0, badPhoto, QStringLiteral("照片格式不对！"), true, true},
+        {"the card's photo cannot be read", 1001, 0, 0, badPhoto, u"照片格式不对！"_s, true, true},
     };
-    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    insertEmployee(u"1001"_s, u"张三"_s);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto owned = std::make_unique<ScriptedIdCardReader>();
@@ -812,36 +814,36 @@ TEST_P(RecordForm, ReadingAnIdCard)
         setIdCardReader(std::move(owned));
 
         RecordSet &rs = openArchive();
-        const QByteArray photoBefore = rs.blob(QStringLiteral("Image"));
+        const QByteArray photoBefore = rs.blob(u"Image"_s);
         showOn(rs);
         script.clear();
         child<QPushButton>(form, "readIdCardButton")->click();
         EXPECT_EQ(script.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        EXPECT_EQ(reader->calls.contains(QStringLiteral("openPort 1001")), c.closed);
-        EXPECT_EQ(reader->calls.contains(QStringLiteral("closePort 1001")), c.closed);
+        EXPECT_EQ(reader->calls.contains(u"openPort 1001"_s), c.closed);
+        EXPECT_EQ(reader->calls.contains(u"closePort 1001"_s), c.closed);
         if (c.closed) {
-            EXPECT_EQ(reader->calls.last(), QStringLiteral("closePort 1001"));
+            EXPECT_EQ(reader->calls.last(), u"closePort 1001"_s);
         }
         if (c.written) {
-            EXPECT_EQ(rs.value(QStringLiteral("姓名")).toString(), card.name);
-            EXPECT_EQ(rs.value(QStringLiteral("身份证号")).toString(), card.idNumber);
-            EXPECT_EQ(rs.value(QStringLiteral("性别")).toString(), card.sex);
-            EXPECT_EQ(rs.value(QStringLiteral("民族")).toString(), card.nation);
-            EXPECT_EQ(rs.value(QStringLiteral("出生日期")).toString(), card.birthDate);
-            EXPECT_EQ(rs.value(QStringLiteral("家庭地址")).toString(), card.address);
-            EXPECT_EQ(rs.value(QStringLiteral("照片")).toString(), c.photo);
+            EXPECT_EQ(rs.value(u"姓名"_s).toString(), card.name);
+            EXPECT_EQ(rs.value(u"身份证号"_s).toString(), card.idNumber);
+            EXPECT_EQ(rs.value(u"性别"_s).toString(), card.sex);
+            EXPECT_EQ(rs.value(u"民族"_s).toString(), card.nation);
+            EXPECT_EQ(rs.value(u"出生日期"_s).toString(), card.birthDate);
+            EXPECT_EQ(rs.value(u"家庭地址"_s).toString(), card.address);
+            EXPECT_EQ(rs.value(u"照片"_s).toString(), c.photo);
         } else {
             EXPECT_EQ(rs.state(), RecordSet::State::Browse) << "the row is not changed";
-            EXPECT_EQ(rs.value(QStringLiteral("姓名")).toString(), QStringLiteral("张三"));
+            EXPECT_EQ(rs.value(u"姓名"_s).toString(), u"张三"_s);
         }
         if (c.written && c.message.isEmpty()) {
-            EXPECT_EQ(Jpeg::decode(rs.blob(QStringLiteral("Image"))).size(), QSize(102, 126));
+            EXPECT_EQ(Jpeg::decode(rs.blob(u"Image"_s)).size(), QSize(102, 126));
             EXPECT_EQ(form->focusWidget(), field("身份证号"));
             click(form, "BitBtn2");
-            EXPECT_EQ(db().scalar(QStringLiteral("select [身份证号] from [人事档案]")).toString(), card.idNumber);
+            EXPECT_EQ(db().scalar(u"select [身份证号] from [人事档案]"_s).toString(), card.idNumber);
         }
         if (c.written && !c.message.isEmpty()) {
-            EXPECT_EQ(rs.blob(QStringLiteral("Image")), photoBefore) << "an unreadable photo stores nothing";
+            EXPECT_EQ(rs.blob(u"Image"_s), photoBefore) << "an unreadable photo stores nothing";
         }
         if (rs.isEditing())
             rs.cancel();
@@ -857,7 +859,7 @@ TEST_P(RecordForm, AttachmentsAreChosenAndOpenedThroughTheShell)
         opened << path;
         return true;
     });
-    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    insertEmployee(u"1001"_s, u"张三"_s);
     RecordSet &rs = openArchive();
     showOn(rs);
     form->pages()->setCurrentIndex(3);
@@ -866,22 +868,22 @@ TEST_P(RecordForm, AttachmentsAreChosenAndOpenedThroughTheShell)
     EXPECT_TRUE(opened.isEmpty()) << "an empty attachment does nothing";
     EXPECT_TRUE(script.shown().isEmpty());
 
-    const QString contract = writeFile(folder.path(QStringLiteral("附件/劳动合同.pdf")), QByteArray("%PDF"));
+    const QString contract = writeFile(folder.path(u"附件/劳动合同.pdf"_s), QByteArray("%PDF"));
     script.answerText(contract);
     child<QPushButton>(form, "browseButton2")->click();
     EXPECT_EQ(edit("附件2")->text(), contract);
     child<QPushButton>(form, "openButton2")->click();
     EXPECT_EQ(opened, QStringList{contract});
 
-    type("附件3", folder.path(QStringLiteral("附件/不在.doc")));
+    type("附件3", folder.path(u"附件/不在.doc"_s));
     script.clear();
     child<QPushButton>(form, "openButton3")->click();
     EXPECT_EQ(opened.size(), 1);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("不存在")));
+    EXPECT_TRUE(script.last().text.contains(u"不存在"_s));
 
     click(form, "BitBtn2");
-    EXPECT_EQ(db().scalar(QStringLiteral("select [附件2] from [人事档案]")).toString(), contract);
+    EXPECT_EQ(db().scalar(u"select [附件2] from [人事档案]"_s).toString(), contract);
     Shell::setFileOpener({});
 }
 
@@ -889,15 +891,15 @@ TEST_P(RecordForm, TheCameraOpensForThisEmployeeAndClosesWithTheForm)
 {
     Shell::setFileOpener([](const QString &) { return true; });
     registerOfficePages(*windows);
-    auto *office = windows->as<NavigatorPanel>(QStringLiteral("TfrmSunzs"));
+    auto *office = windows->as<NavigatorPanel>(u"TfrmSunzs"_s);
     ASSERT_NE(office, nullptr);
-    auto *camera = windows->as<TfrmZhaoxiang>(QStringLiteral("TfrmZhaoxiang"));
+    auto *camera = windows->as<TfrmZhaoxiang>(u"TfrmZhaoxiang"_s);
     ASSERT_NE(camera, nullptr);
 
     // The office page: a right is needed; with it only the office's 保存图像 shows, modally.
     dm.op.rightBgzs = false;
-    EXPECT_EQ(office->clickEntry(QStringLiteral("Image7")), OpenOutcome::NoRight);
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("您没有操作此功能的权限！")});
+    EXPECT_EQ(office->clickEntry(u"Image7"_s), OpenOutcome::NoRight);
+    EXPECT_EQ(script.texts(), QStringList{u"您没有操作此功能的权限！"_s});
     dm.op.rightBgzs = true;
     bool shown = false;
     whenShown(camera, [&] {
@@ -908,11 +910,11 @@ TEST_P(RecordForm, TheCameraOpensForThisEmployeeAndClosesWithTheForm)
         EXPECT_FALSE(child<QPushButton>(camera, "SpeedButton8")->isVisible());
         camera->reject();
     });
-    EXPECT_EQ(office->clickEntry(QStringLiteral("Image7")), OpenOutcome::Shown);
+    EXPECT_EQ(office->clickEntry(u"Image7"_s), OpenOutcome::Shown);
     EXPECT_TRUE(shown);
 
     // From the record form afterwards: its own 保存图像, modeless at the top left.
-    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
+    insertEmployee(u"1001"_s, u"张三"_s);
     RecordSet &rs = openArchive();
     showOn(rs);
     child<QPushButton>(form, "cameraButton")->click();

@@ -12,13 +12,15 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using BatchCalc::Precision;
 using BatchCalc::Quantity;
 
-const QString kProduction = QStringLiteral("总公司\\生产部");
-const QString kSales = QStringLiteral("总公司\\销售部");
+const QString kProduction = u"总公司\\生产部"_s;
+const QString kSales = u"总公司\\销售部"_s;
 
 class BatchCalcTest : public ArchiveTest {
 protected:
@@ -37,24 +39,24 @@ protected:
 
     void set(const QString &number, const QString &column, const QVariant &value)
     {
-        db().exec(QStringLiteral("update [人事档案] set [%1]=? where [编号]=?").arg(column), {value, number});
+        db().exec(u"update [人事档案] set [%1]=? where [编号]=?"_s.arg(column), {value, number});
     }
     QVariant cell(const QString &number, const QString &column)
     {
-        return db().scalar(QStringLiteral("select [%1] from [人事档案] where [编号]=?").arg(column), {number});
+        return db().scalar(u"select [%1] from [人事档案] where [编号]=?"_s.arg(column), {number});
     }
     QString text(const QString &number, const QString &column) { return cell(number, column).toString(); }
     // Gives an area code of the shipped [身份证] table a known place, or none.
     void setPlace(int code, const QString &place)
     {
-        db().exec(QStringLiteral("delete from [身份证] where [BM]=?"), {code});
+        db().exec(u"delete from [身份证] where [BM]=?"_s, {code});
         if (!place.isNull())
-            db().exec(QStringLiteral("insert into [身份证] ([BM],[DQ]) values (?,?)"), {code, place});
+            db().exec(u"insert into [身份证] ([BM],[DQ]) values (?,?)"_s, {code, place});
     }
     // Every cell of [人事档案], for comparing before and after.
     QList<QVariantList> table()
     {
-        return db().query(QStringLiteral("select * from [人事档案] order by [编号]")).data;
+        return db().query(u"select * from [人事档案] order by [编号]"_s).data;
     }
     QString scope() const { return whereDep(kProduction); }
 
@@ -88,15 +90,15 @@ TEST(BatchCalcTexts, HistoryEntriesAndMessages)
         EXPECT_EQ(BatchCalc::doneMessage(q.quantity), QString::fromUtf8(q.done));
         for (const auto &[precision, unit] : precisions)
             EXPECT_EQ(BatchCalc::historyText(q.quantity, precision),
-                      QStringLiteral("【") + QString::fromUtf8(q.what) + QStringLiteral("_精确到")
-                          + QString::fromUtf8(unit) + QStringLiteral("】"));
+                      u"【"_s + QString::fromUtf8(q.what) + u"_精确到"_s
+                          + QString::fromUtf8(unit) + u"】"_s);
     }
-    EXPECT_EQ(BatchCalc::historyText(Quantity::Age, Precision::Day), QStringLiteral("【计算年龄_精确到日】"));
+    EXPECT_EQ(BatchCalc::historyText(Quantity::Age, Precision::Day), u"【计算年龄_精确到日】"_s);
 }
 
 TEST_P(BatchCalcTest, AgeByPrecision)
 {
-    insertEmployee(QStringLiteral("E1"), QStringLiteral("张三"));
+    insertEmployee(u"E1"_s, u"张三"_s);
     const struct {
         QDate birth;
         QDate today;
@@ -114,10 +116,10 @@ TEST_P(BatchCalcTest, AgeByPrecision)
         {QDate(2000, 2, 29), QDate(2024, 2, 28), Precision::Day, 23},
     };
     for (const auto &c : cases) {
-        set(QStringLiteral("E1"), QStringLiteral("出生日期"), c.birth);
-        set(QStringLiteral("E1"), QStringLiteral("年龄"), 0);
+        set(u"E1"_s, u"出生日期"_s, c.birth);
+        set(u"E1"_s, u"年龄"_s, 0);
         BatchCalc::recompute(db(), Quantity::Age, c.precision, c.today);
-        EXPECT_EQ(cell(QStringLiteral("E1"), QStringLiteral("年龄")).toInt(), c.age)
+        EXPECT_EQ(cell(u"E1"_s, u"年龄"_s).toInt(), c.age)
             << c.birth.toString(Qt::ISODate).toStdString() << " on " << c.today.toString(Qt::ISODate).toStdString()
             << " precision " << static_cast<int>(c.precision);
     }
@@ -125,41 +127,41 @@ TEST_P(BatchCalcTest, AgeByPrecision)
 
 TEST_P(BatchCalcTest, EachQuantityReadsItsOwnDateOverTheWholeTable)
 {
-    insertEmployee(QStringLiteral("E1"), QStringLiteral("张三"), kProduction);
-    insertEmployee(QStringLiteral("E2"), QStringLiteral("李四"), kSales);
-    insertEmployee(QStringLiteral("E3"), QStringLiteral("王五"), kProduction);
-    for (const QString &e : {QStringLiteral("E1"), QStringLiteral("E2")}) {
-        set(e, QStringLiteral("出生日期"), QDate(1980, 3, 1));
-        set(e, QStringLiteral("参加工作时间"), QDate(2000, 7, 1));
-        set(e, QStringLiteral("调入时间"), QDate(2010, 9, 10));
+    insertEmployee(u"E1"_s, u"张三"_s, kProduction);
+    insertEmployee(u"E2"_s, u"李四"_s, kSales);
+    insertEmployee(u"E3"_s, u"王五"_s, kProduction);
+    for (const QString &e : {u"E1"_s, u"E2"_s}) {
+        set(e, u"出生日期"_s, QDate(1980, 3, 1));
+        set(e, u"参加工作时间"_s, QDate(2000, 7, 1));
+        set(e, u"调入时间"_s, QDate(2010, 9, 10));
     }
     // No dates at all: the difference of a Null is Null.
     for (const char *c : {"年龄", "总工龄", "本单位工龄"})
-        set(QStringLiteral("E3"), QString::fromUtf8(c), 7);
+        set(u"E3"_s, QString::fromUtf8(c), 7);
 
     const QDate today(2024, 7, 1);
     BatchCalc::recompute(db(), Quantity::Age, Precision::Day, today);
     BatchCalc::recompute(db(), Quantity::TotalSeniority, Precision::Day, today);
     BatchCalc::recompute(db(), Quantity::CompanySeniority, Precision::Day, today);
-    for (const QString &e : {QStringLiteral("E1"), QStringLiteral("E2")}) {
-        EXPECT_EQ(cell(e, QStringLiteral("年龄")).toInt(), 44) << e.toStdString();
-        EXPECT_EQ(cell(e, QStringLiteral("总工龄")).toInt(), 24) << e.toStdString();
-        EXPECT_EQ(cell(e, QStringLiteral("本单位工龄")).toInt(), 13) << e.toStdString();
+    for (const QString &e : {u"E1"_s, u"E2"_s}) {
+        EXPECT_EQ(cell(e, u"年龄"_s).toInt(), 44) << e.toStdString();
+        EXPECT_EQ(cell(e, u"总工龄"_s).toInt(), 24) << e.toStdString();
+        EXPECT_EQ(cell(e, u"本单位工龄"_s).toInt(), 13) << e.toStdString();
     }
     for (const char *c : {"年龄", "总工龄", "本单位工龄"})
-        EXPECT_TRUE(cell(QStringLiteral("E3"), QString::fromUtf8(c)).isNull()) << c;
+        EXPECT_TRUE(cell(u"E3"_s, QString::fromUtf8(c)).isNull()) << c;
 
     // One quantity leaves the other two alone.
-    set(QStringLiteral("E1"), QStringLiteral("参加工作时间"), QDate(2020, 1, 1));
+    set(u"E1"_s, u"参加工作时间"_s, QDate(2020, 1, 1));
     BatchCalc::recompute(db(), Quantity::Age, Precision::Year, QDate(2030, 1, 1));
-    EXPECT_EQ(cell(QStringLiteral("E1"), QStringLiteral("年龄")).toInt(), 50);
-    EXPECT_EQ(cell(QStringLiteral("E1"), QStringLiteral("总工龄")).toInt(), 24);
-    EXPECT_EQ(cell(QStringLiteral("E1"), QStringLiteral("本单位工龄")).toInt(), 13);
+    EXPECT_EQ(cell(u"E1"_s, u"年龄"_s).toInt(), 50);
+    EXPECT_EQ(cell(u"E1"_s, u"总工龄"_s).toInt(), 24);
+    EXPECT_EQ(cell(u"E1"_s, u"本单位工龄"_s).toInt(), 13);
 }
 
 TEST_P(BatchCalcTest, OneIdNumber)
 {
-    setPlace(110105, QStringLiteral("北京市朝阳区"));
+    setPlace(110105, u"北京市朝阳区"_s);
     setPlace(999999, QString());
     const QDate today(2024, 1, 1);
     const struct {
@@ -183,9 +185,9 @@ TEST_P(BatchCalcTest, OneIdNumber)
         EXPECT_EQ(d->age, 2024 - QString::fromLatin1(c.birth).left(4).toInt()) << c.id;
         EXPECT_TRUE(d->place.isEmpty()) << c.id;
     }
-    EXPECT_EQ(BatchCalc::deriveFromIdNumber(db(), QStringLiteral("110105199003070031"), true, today)->place,
-              QStringLiteral("北京市朝阳区"));
-    EXPECT_EQ(BatchCalc::deriveFromIdNumber(db(), QStringLiteral("999999199003070031"), true, today)->place, QString());
+    EXPECT_EQ(BatchCalc::deriveFromIdNumber(db(), u"110105199003070031"_s, true, today)->place,
+              u"北京市朝阳区"_s);
+    EXPECT_EQ(BatchCalc::deriveFromIdNumber(db(), u"999999199003070031"_s, true, today)->place, QString());
 
     for (const char *bad : {"110105199013070031", "110105199003320031", "110105199000070031", "110105199003000031",
                             "110105199002300031", "110105901307002", "110105900230002", "1101051990A3070031",
@@ -195,40 +197,40 @@ TEST_P(BatchCalcTest, OneIdNumber)
 
 TEST_P(BatchCalcTest, IdNumbersOfTheScope)
 {
-    setPlace(110105, QStringLiteral("北京市朝阳区"));
-    setPlace(320102, QStringLiteral("南京市玄武区"));
+    setPlace(110105, u"北京市朝阳区"_s);
+    setPlace(320102, u"南京市玄武区"_s);
     setPlace(999999, QString());
     const struct {
         const char *number;
         QVariant id;
         QString department;
     } employees[] = {
-        {"E01", QStringLiteral("110105199003070031"), kProduction},
-        {"E02", QStringLiteral("320102900307002"), kProduction + QStringLiteral("\\一组")},
-        {"E03", QStringLiteral(" 110105198512310011 "), kProduction},
-        {"E04", QStringLiteral("1101051990030700A1"), kProduction},
-        {"E05", QStringLiteral("999999199003070031"), kProduction}, // area missing from [身份证]
-        {"E06", QStringLiteral("110105199013070031"), kProduction}, // month 13
-        {"E07", QStringLiteral("110105199003320031"), kProduction}, // day 32
-        {"E08", QStringLiteral("110105199000070031"), kProduction}, // month 00
-        {"E09", QStringLiteral("110105199002300031"), kProduction}, // 02-30
-        {"E10", QStringLiteral("1101051990030700"), kProduction},   // 16 characters
+        {"E01", u"110105199003070031"_s, kProduction},
+        {"E02", u"320102900307002"_s, kProduction + u"\\一组"_s},
+        {"E03", u" 110105198512310011 "_s, kProduction},
+        {"E04", u"1101051990030700A1"_s, kProduction},
+        {"E05", u"999999199003070031"_s, kProduction}, // area missing from [身份证]
+        {"E06", u"110105199013070031"_s, kProduction}, // month 13
+        {"E07", u"110105199003320031"_s, kProduction}, // day 32
+        {"E08", u"110105199000070031"_s, kProduction}, // month 00
+        {"E09", u"110105199002300031"_s, kProduction}, // 02-30
+        {"E10", u"1101051990030700"_s, kProduction},   // 16 characters
         {"E11", QVariant(), kProduction},
-        {"E12", QStringLiteral(""), kProduction},
-        {"E13", QStringLiteral("110105199003070031"), kSales},
-        {"E14", QStringLiteral("110105199003070031"), kProduction + QStringLiteral("二")},
+        {"E12", u""_s, kProduction},
+        {"E13", u"110105199003070031"_s, kSales},
+        {"E14", u"110105199003070031"_s, kProduction + u"二"_s},
     };
     for (bool withPlace : {false, true}) {
         SCOPED_TRACE(withPlace ? "with place" : "without place");
-        db().exec(QStringLiteral("delete from [人事档案]"));
+        db().exec(u"delete from [人事档案]"_s);
         for (const auto &e : employees) {
             const QString number = QString::fromLatin1(e.number);
-            insertEmployee(number, QStringLiteral("某人"), e.department);
-            set(number, QStringLiteral("身份证号"), e.id);
-            set(number, QStringLiteral("性别"), QStringLiteral("未知"));
-            set(number, QStringLiteral("出生日期"), QDate(1970, 1, 1));
-            set(number, QStringLiteral("年龄"), 99);
-            set(number, QStringLiteral("籍贯"), QStringLiteral("旧籍贯"));
+            insertEmployee(number, u"某人"_s, e.department);
+            set(number, u"身份证号"_s, e.id);
+            set(number, u"性别"_s, u"未知"_s);
+            set(number, u"出生日期"_s, QDate(1970, 1, 1));
+            set(number, u"年龄"_s, 99);
+            set(number, u"籍贯"_s, u"旧籍贯"_s);
         }
         calls.clear();
 
@@ -250,24 +252,24 @@ TEST_P(BatchCalcTest, IdNumbersOfTheScope)
         };
         for (const auto &w : written) {
             const QString n = QString::fromLatin1(w.number);
-            EXPECT_EQ(text(n, QStringLiteral("性别")), QString::fromUtf8(w.sex)) << w.number;
-            EXPECT_EQ(text(n, QStringLiteral("出生日期")), QString::fromLatin1(w.birth)) << w.number;
-            EXPECT_EQ(cell(n, QStringLiteral("年龄")).toInt(), w.age) << w.number;
-            EXPECT_EQ(text(n, QStringLiteral("籍贯")), withPlace ? QString::fromUtf8(w.place) : QStringLiteral("旧籍贯"))
+            EXPECT_EQ(text(n, u"性别"_s), QString::fromUtf8(w.sex)) << w.number;
+            EXPECT_EQ(text(n, u"出生日期"_s), QString::fromLatin1(w.birth)) << w.number;
+            EXPECT_EQ(cell(n, u"年龄"_s).toInt(), w.age) << w.number;
+            EXPECT_EQ(text(n, u"籍贯"_s), withPlace ? QString::fromUtf8(w.place) : u"旧籍贯"_s)
                 << w.number;
         }
         for (const char *left : {"E06", "E07", "E08", "E09", "E10", "E11", "E12", "E13", "E14"}) {
             const QString n = QString::fromLatin1(left);
-            EXPECT_EQ(text(n, QStringLiteral("性别")), QStringLiteral("未知")) << left;
-            EXPECT_EQ(text(n, QStringLiteral("出生日期")), QStringLiteral("1970-01-01")) << left;
-            EXPECT_EQ(cell(n, QStringLiteral("年龄")).toInt(), 99) << left;
-            EXPECT_EQ(text(n, QStringLiteral("籍贯")), QStringLiteral("旧籍贯")) << left;
+            EXPECT_EQ(text(n, u"性别"_s), u"未知"_s) << left;
+            EXPECT_EQ(text(n, u"出生日期"_s), u"1970-01-01"_s) << left;
+            EXPECT_EQ(cell(n, u"年龄"_s).toInt(), 99) << left;
+            EXPECT_EQ(text(n, u"籍贯"_s), u"旧籍贯"_s) << left;
         }
         // "Empty" is an empty text, not a Null.
-        EXPECT_FALSE(cell(QStringLiteral("E04"), QStringLiteral("性别")).isNull());
-        EXPECT_FALSE(cell(QStringLiteral("E05"), QStringLiteral("籍贯")).isNull());
+        EXPECT_FALSE(cell(u"E04"_s, u"性别"_s).isNull());
+        EXPECT_FALSE(cell(u"E05"_s, u"籍贯"_s).isNull());
         // The number itself is not rewritten, blanks included.
-        EXPECT_EQ(text(QStringLiteral("E03"), QStringLiteral("身份证号")), QStringLiteral(" 110105198512310011 "));
+        EXPECT_EQ(text(u"E03"_s, u"身份证号"_s), u" 110105198512310011 "_s);
     }
 }
 
@@ -277,16 +279,16 @@ TEST_P(BatchCalcTest, ManyAreasFindTheirPlaces)
     const int areas = 60;
     for (int i = 0; i < areas; ++i) {
         const int code = 110100 + i;
-        setPlace(code, i % 10 == 3 ? QString() : QStringLiteral("地区%1").arg(i));
-        const QString number = QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0'));
-        insertEmployee(number, QStringLiteral("某人"));
-        set(number, QStringLiteral("身份证号"), QString::number(code) + QStringLiteral("199003070031"));
-        set(number, QStringLiteral("籍贯"), QStringLiteral("旧籍贯"));
+        setPlace(code, i % 10 == 3 ? QString() : u"地区%1"_s.arg(i));
+        const QString number = u"E%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        insertEmployee(number, u"某人"_s);
+        set(number, u"身份证号"_s, QString::number(code) + u"199003070031"_s);
+        set(number, u"籍贯"_s, u"旧籍贯"_s);
     }
     EXPECT_EQ(BatchCalc::deriveFromIdNumbers(db(), scope(), true, QDate(2024, 6, 1)), areas);
     for (int i = 0; i < areas; ++i) {
-        const QString number = QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0'));
-        EXPECT_EQ(text(number, QStringLiteral("籍贯")), i % 10 == 3 ? QString() : QStringLiteral("地区%1").arg(i))
+        const QString number = u"E%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(text(number, u"籍贯"_s), i % 10 == 3 ? QString() : u"地区%1"_s.arg(i))
             << number.toStdString();
     }
 }
@@ -299,26 +301,26 @@ TEST_P(BatchCalcTest, FifteenCharacterNumbersBecomeEighteen)
         QString department;
         QString after; // null: the cell stays Null
     } employees[] = {
-        {"E1", QStringLiteral("110101491231018"), kProduction, QStringLiteral("11010119491231018X")},
-        {"E2", QStringLiteral(" 110101491231001 "), kProduction, QStringLiteral("110101194912310016")},
-        {"E3", QStringLiteral("110101194912310016"), kProduction, QStringLiteral("110101194912310016")},
-        {"E4", QStringLiteral("11010149123101A"), kProduction, QStringLiteral("11010149123101A")},
-        {"E5", QStringLiteral("11010149123101"), kProduction, QStringLiteral("11010149123101")},
+        {"E1", u"110101491231018"_s, kProduction, u"11010119491231018X"_s},
+        {"E2", u" 110101491231001 "_s, kProduction, u"110101194912310016"_s},
+        {"E3", u"110101194912310016"_s, kProduction, u"110101194912310016"_s},
+        {"E4", u"11010149123101A"_s, kProduction, u"11010149123101A"_s},
+        {"E5", u"11010149123101"_s, kProduction, u"11010149123101"_s},
         {"E6", QVariant(), kProduction, QString()},
-        {"E7", QStringLiteral("110101491231018"), kSales, QStringLiteral("110101491231018")},
+        {"E7", u"110101491231018"_s, kSales, u"110101491231018"_s},
     };
     for (const auto &e : employees) {
-        insertEmployee(QString::fromLatin1(e.number), QStringLiteral("某人"), e.department);
-        set(QString::fromLatin1(e.number), QStringLiteral("身份证号"), e.id);
+        insertEmployee(QString::fromLatin1(e.number), u"某人"_s, e.department);
+        set(QString::fromLatin1(e.number), u"身份证号"_s, e.id);
     }
     EXPECT_EQ(BatchCalc::upgradeIdNumbers(db(), scope(), progress), 2);
     expectProgressOver(6);
     for (const auto &e : employees) {
-        const QVariant id = cell(QString::fromLatin1(e.number), QStringLiteral("身份证号"));
+        const QVariant id = cell(QString::fromLatin1(e.number), u"身份证号"_s);
         EXPECT_EQ(id.isNull(), e.after.isNull()) << e.number;
         EXPECT_EQ(id.toString(), e.after) << e.number;
     }
-    EXPECT_EQ(IdNumber::to18(QStringLiteral("110101491231018")), QStringLiteral("11010119491231018X"));
+    EXPECT_EQ(IdNumber::to18(u"110101491231018"_s), u"11010119491231018X"_s);
 }
 
 TEST_P(BatchCalcTest, PinyinInitialsOfTheNames)
@@ -329,24 +331,24 @@ TEST_P(BatchCalcTest, PinyinInitialsOfTheNames)
         QString department;
         QString after;
     } employees[] = {
-        {"E1", QStringLiteral("张三"), kProduction, QStringLiteral("ZS")},
-        {"E2", QStringLiteral(" 李四 "), kProduction, QStringLiteral("LS")},
-        {"E3", QStringLiteral("Smith"), kProduction, QStringLiteral("Smith")},
-        {"E4", QStringLiteral("王五"), kProduction, QStringLiteral("WW")}, // already right: written again
-        {"E5", QVariant(), kProduction, QStringLiteral("旧")},
-        {"E6", QStringLiteral(""), kProduction, QStringLiteral("旧")},
-        {"E7", QStringLiteral("赵六"), kSales, QStringLiteral("旧")},
+        {"E1", u"张三"_s, kProduction, u"ZS"_s},
+        {"E2", u" 李四 "_s, kProduction, u"LS"_s},
+        {"E3", u"Smith"_s, kProduction, u"Smith"_s},
+        {"E4", u"王五"_s, kProduction, u"WW"_s}, // already right: written again
+        {"E5", QVariant(), kProduction, u"旧"_s},
+        {"E6", u""_s, kProduction, u"旧"_s},
+        {"E7", u"赵六"_s, kSales, u"旧"_s},
     };
     for (const auto &e : employees) {
-        insertEmployee(QString::fromLatin1(e.number), QStringLiteral("某人"), e.department);
-        set(QString::fromLatin1(e.number), QStringLiteral("姓名"), e.name);
-        set(QString::fromLatin1(e.number), QStringLiteral("拼音"), QStringLiteral("旧"));
+        insertEmployee(QString::fromLatin1(e.number), u"某人"_s, e.department);
+        set(QString::fromLatin1(e.number), u"姓名"_s, e.name);
+        set(QString::fromLatin1(e.number), u"拼音"_s, u"旧"_s);
     }
-    set(QStringLiteral("E4"), QStringLiteral("拼音"), QStringLiteral("WW"));
+    set(u"E4"_s, u"拼音"_s, u"WW"_s);
     EXPECT_EQ(BatchCalc::refreshPinyin(db(), scope(), progress), 4);
     expectProgressOver(6);
     for (const auto &e : employees)
-        EXPECT_EQ(text(QString::fromLatin1(e.number), QStringLiteral("拼音")), e.after) << e.number;
+        EXPECT_EQ(text(QString::fromLatin1(e.number), u"拼音"_s), e.after) << e.number;
 }
 
 TEST_P(BatchCalcTest, ManyRowsGetWhatEachNumberGivesAlone)
@@ -354,31 +356,31 @@ TEST_P(BatchCalcTest, ManyRowsGetWhatEachNumberGivesAlone)
     // More employees than one statement writes, with numbers of every kind:
     // good ones, repeated ones, areas missing from [身份证], bad dates and
     // lengths, empty and Null ones.
-    setPlace(110105, QStringLiteral("北京市朝阳区"));
+    setPlace(110105, u"北京市朝阳区"_s);
     setPlace(999999, QString());
     const QVariant ids[] = {
-        QStringLiteral("110105199003070031"), QStringLiteral("320102900307002"), QStringLiteral(" 110105198512310012 "),
-        QStringLiteral("1101051990030700A1"), QStringLiteral("999999199003070031"), QStringLiteral("110105199013070031"),
-        QStringLiteral("110105199002300031"), QStringLiteral("1101051990030700"), QVariant(), QStringLiteral(""),
-        QStringLiteral("110105200002290028"),
+        u"110105199003070031"_s, u"320102900307002"_s, u" 110105198512310012 "_s,
+        u"1101051990030700A1"_s, u"999999199003070031"_s, u"110105199013070031"_s,
+        u"110105199002300031"_s, u"1101051990030700"_s, QVariant(), u""_s,
+        u"110105200002290028"_s,
     };
     const int employees = 2400;
     {
         Transaction tx(db());
         for (int i = 0; i < employees; ++i) {
-            const QString number = QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0'));
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[身份证号],[性别],[出生日期],[年龄],[籍贯]) "
-                                     "values (?,?,?,?,?,?,?,?)"),
-                      {number, QStringLiteral("某人"), i % 7 == 6 ? kSales : kProduction, ids[i % std::size(ids)],
-                       QStringLiteral("未知"), QStringLiteral("1970-01-01"), 99, QStringLiteral("旧籍贯")});
+            const QString number = u"E%1"_s.arg(i, 4, 10, QLatin1Char('0'));
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[身份证号],[性别],[出生日期],[年龄],[籍贯]) "
+                                     "values (?,?,?,?,?,?,?,?)"_s,
+                      {number, u"某人"_s, i % 7 == 6 ? kSales : kProduction, ids[i % std::size(ids)],
+                       u"未知"_s, u"1970-01-01"_s, 99, u"旧籍贯"_s});
         }
         tx.commit();
     }
     const QDate today(2024, 6, 1);
     for (bool withPlace : {false, true}) {
         SCOPED_TRACE(withPlace ? "with place" : "without place");
-        db().exec(QStringLiteral("update [人事档案] set [性别]='未知',[出生日期]='1970-01-01',[年龄]=99,[籍贯]='旧籍贯'"));
-        const Rows before = db().query(QStringLiteral("select [编号],[所属部门],[身份证号] from [人事档案] order by [编号]"));
+        db().exec(u"update [人事档案] set [性别]='未知',[出生日期]='1970-01-01',[年龄]=99,[籍贯]='旧籍贯'"_s);
+        const Rows before = db().query(u"select [编号],[所属部门],[身份证号] from [人事档案] order by [编号]"_s);
         calls.clear();
         const int written = BatchCalc::deriveFromIdNumbers(db(), scope(), withPlace, today, progress);
 
@@ -393,17 +395,17 @@ TEST_P(BatchCalcTest, ManyRowsGetWhatEachNumberGivesAlone)
             const std::optional<BatchCalc::IdDerivation> d =
                 scoped ? BatchCalc::deriveFromIdNumber(db(), id, withPlace, today) : std::nullopt;
             expectedWritten += d ? 1 : 0;
-            EXPECT_EQ(text(number, QStringLiteral("性别")), d ? d->sex : QStringLiteral("未知")) << number.toStdString();
-            EXPECT_EQ(text(number, QStringLiteral("出生日期")), d ? d->birthDate : QStringLiteral("1970-01-01")) << number.toStdString();
-            EXPECT_EQ(cell(number, QStringLiteral("年龄")).toInt(), d ? d->age : 99) << number.toStdString();
-            EXPECT_EQ(text(number, QStringLiteral("籍贯")), d && withPlace ? d->place : QStringLiteral("旧籍贯")) << number.toStdString();
+            EXPECT_EQ(text(number, u"性别"_s), d ? d->sex : u"未知"_s) << number.toStdString();
+            EXPECT_EQ(text(number, u"出生日期"_s), d ? d->birthDate : u"1970-01-01"_s) << number.toStdString();
+            EXPECT_EQ(cell(number, u"年龄"_s).toInt(), d ? d->age : 99) << number.toStdString();
+            EXPECT_EQ(text(number, u"籍贯"_s), d && withPlace ? d->place : u"旧籍贯"_s) << number.toStdString();
         }
         EXPECT_EQ(written, expectedWritten);
         EXPECT_GT(expectedWritten, 1000) << "the rows take more than one statement";
         expectProgressOver(inScope);
     }
-    EXPECT_EQ(text(QStringLiteral("E0010"), QStringLiteral("出生日期")), QStringLiteral("2000-02-29"));
-    EXPECT_EQ(text(QStringLiteral("E0010"), QStringLiteral("性别")), QStringLiteral("女"));
+    EXPECT_EQ(text(u"E0010"_s, u"出生日期"_s), u"2000-02-29"_s);
+    EXPECT_EQ(text(u"E0010"_s, u"性别"_s), u"女"_s);
 }
 
 TEST_P(BatchCalcTest, ARefusedRowInALaterStatementLeavesEveryRowAsItWas)
@@ -411,21 +413,21 @@ TEST_P(BatchCalcTest, ARefusedRowInALaterStatementLeavesEveryRowAsItWas)
     {
         Transaction tx(db());
         for (int i = 0; i < 1100; ++i) {
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[身份证号],[年龄]) values (?,?,?,?,?)"),
-                      {QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("某人"), kProduction,
-                       QStringLiteral("110105199003070031"), 1});
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[身份证号],[年龄]) values (?,?,?,?,?)"_s,
+                      {u"E%1"_s.arg(i, 4, 10, QLatin1Char('0')), u"某人"_s, kProduction,
+                       u"110105199003070031"_s, 1});
         }
         tx.commit();
     }
     const QList<QVariantList> before = table();
     // A row that only the second statement writes is refused.
-    DbRefusal refusal(db(), QStringLiteral("人事档案"), QStringLiteral("update"), QStringLiteral("new.\"编号\"='E1050'"),
-                      QStringLiteral("refused by the site"));
+    DbRefusal refusal(db(), u"人事档案"_s, u"update"_s, u"new.\"编号\"='E1050'"_s,
+                      u"refused by the site"_s);
     try {
         BatchCalc::deriveFromIdNumbers(db(), scope(), true, QDate(2024, 6, 1));
         ADD_FAILURE() << "the walk was not refused";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("refused by the site")));
+        EXPECT_TRUE(e.message().contains(u"refused by the site"_s));
     }
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(table(), before);
@@ -433,19 +435,19 @@ TEST_P(BatchCalcTest, ARefusedRowInALaterStatementLeavesEveryRowAsItWas)
 
 TEST_P(BatchCalcTest, RefusedRowLeavesEveryRowAsItWas)
 {
-    setPlace(110105, QStringLiteral("北京市朝阳区"));
+    setPlace(110105, u"北京市朝阳区"_s);
     for (const char *n : {"E1", "E2", "E3"}) {
         const QString number = QString::fromLatin1(n);
-        insertEmployee(number, QStringLiteral("张三"));
-        set(number, QStringLiteral("身份证号"), QStringLiteral("110105900307002"));
-        set(number, QStringLiteral("出生日期"), QDate(1980, 1, 1));
-        set(number, QStringLiteral("年龄"), 1);
-        set(number, QStringLiteral("拼音"), QStringLiteral("旧"));
+        insertEmployee(number, u"张三"_s);
+        set(number, u"身份证号"_s, u"110105900307002"_s);
+        set(number, u"出生日期"_s, QDate(1980, 1, 1));
+        set(number, u"年龄"_s, 1);
+        set(number, u"拼音"_s, u"旧"_s);
     }
     const QList<QVariantList> before = table();
     // The last row in [编号] order is refused, after the others were written.
-    DbRefusal refusal(db(), QStringLiteral("人事档案"), QStringLiteral("update"), QStringLiteral("new.\"编号\"='E3'"),
-                      QStringLiteral("refused by the site"));
+    DbRefusal refusal(db(), u"人事档案"_s, u"update"_s, u"new.\"编号\"='E3'"_s,
+                      u"refused by the site"_s);
 
     const std::pair<const char *, std::function<void()>> commands[] = {
         {"age", [&] { BatchCalc::recompute(db(), Quantity::Age, Precision::Day, QDate(2024, 6, 1)); }},
@@ -459,7 +461,7 @@ TEST_P(BatchCalcTest, RefusedRowLeavesEveryRowAsItWas)
             run();
             ADD_FAILURE() << name << " was not refused";
         } catch (const DbError &e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("refused by the site"))) << name;
+            EXPECT_TRUE(e.message().contains(u"refused by the site"_s)) << name;
         }
         EXPECT_FALSE(db().inTransaction()) << name;
         EXPECT_EQ(table(), before) << name;
@@ -468,7 +470,7 @@ TEST_P(BatchCalcTest, RefusedRowLeavesEveryRowAsItWas)
     // Lifted, the same command goes through.
     refusal.lift();
     EXPECT_EQ(BatchCalc::refreshPinyin(db(), scope()), 3);
-    EXPECT_EQ(text(QStringLiteral("E3"), QStringLiteral("拼音")), QStringLiteral("ZS"));
+    EXPECT_EQ(text(u"E3"_s, u"拼音"_s), u"ZS"_s);
 }
 
 } // namespace

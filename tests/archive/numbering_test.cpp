@@ -3,30 +3,32 @@
 
 #include "archive/numbering.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(ZeroFill, PadsTheCounterToTheWidth)
 {
-    EXPECT_EQ(Numbering::zeroFill(7, 6, QStringLiteral("A"), {}), QStringLiteral("A00007"));
-    EXPECT_EQ(Numbering::zeroFill(1, 6, QStringLiteral("A"), QStringLiteral("Z")), QStringLiteral("A0001Z"));
-    EXPECT_EQ(Numbering::zeroFill(123456, 4, {}, {}), QStringLiteral("123456")) << "a long counter is not cut";
-    EXPECT_EQ(Numbering::zeroFill(5, 0, {}, {}), QStringLiteral("5"));
+    EXPECT_EQ(Numbering::zeroFill(7, 6, u"A"_s, {}), u"A00007"_s);
+    EXPECT_EQ(Numbering::zeroFill(1, 6, u"A"_s, u"Z"_s), u"A0001Z"_s);
+    EXPECT_EQ(Numbering::zeroFill(123456, 4, {}, {}), u"123456"_s) << "a long counter is not cut";
+    EXPECT_EQ(Numbering::zeroFill(5, 0, {}, {}), u"5"_s);
 }
 
 TEST(ZeroFill, CounterOfANumberInTheFormat)
 {
     Numbering::Settings s;
     s.width = 6;
-    s.prefix = QStringLiteral("A");
-    EXPECT_EQ(Numbering::counterOf(QStringLiteral("A00003"), s), 3);
-    EXPECT_EQ(Numbering::counterOf(QStringLiteral("A1234567"), s), 1234567) << "a counter longer than the width";
-    EXPECT_FALSE(Numbering::counterOf(QStringLiteral("A3"), s)) << "not zero-filled to the width";
-    EXPECT_FALSE(Numbering::counterOf(QStringLiteral("B00003"), s));
-    EXPECT_FALSE(Numbering::counterOf(QStringLiteral("A0000X"), s));
-    EXPECT_FALSE(Numbering::counterOf(QStringLiteral("A"), s));
-    s.suffix = QStringLiteral("Z");
-    EXPECT_EQ(Numbering::counterOf(QStringLiteral("A0012Z"), s), 12);
-    EXPECT_FALSE(Numbering::counterOf(QStringLiteral("A00012"), s));
+    s.prefix = u"A"_s;
+    EXPECT_EQ(Numbering::counterOf(u"A00003"_s, s), 3);
+    EXPECT_EQ(Numbering::counterOf(u"A1234567"_s, s), 1234567) << "a counter longer than the width";
+    EXPECT_FALSE(Numbering::counterOf(u"A3"_s, s)) << "not zero-filled to the width";
+    EXPECT_FALSE(Numbering::counterOf(u"B00003"_s, s));
+    EXPECT_FALSE(Numbering::counterOf(u"A0000X"_s, s));
+    EXPECT_FALSE(Numbering::counterOf(u"A"_s, s));
+    s.suffix = u"Z"_s;
+    EXPECT_EQ(Numbering::counterOf(u"A0012Z"_s, s), 12);
+    EXPECT_FALSE(Numbering::counterOf(u"A00012"_s, s));
 }
 
 class NumberingTest : public ArchiveTest {};
@@ -34,28 +36,28 @@ KORVAN_ENGINES(NumberingTest);
 
 TEST_P(NumberingTest, GetNumIsTheCounterItself)
 {
-    setNumbering(6, 7, QStringLiteral("A"));
-    EXPECT_EQ(Numbering::getNum(db()), QStringLiteral("A00007"));
+    setNumbering(6, 7, u"A"_s);
+    EXPECT_EQ(Numbering::getNum(db()), u"A00007"_s);
     EXPECT_EQ(counter(), 7) << "getNum does not advance the counter";
-    setNumbering(6, 1, QStringLiteral("A"), QStringLiteral("Z"));
-    EXPECT_EQ(Numbering::getNum(db()), QStringLiteral("A0001Z"));
+    setNumbering(6, 1, u"A"_s, u"Z"_s);
+    EXPECT_EQ(Numbering::getNum(db()), u"A0001Z"_s);
     setNumbering(4, 123456, {});
-    EXPECT_EQ(Numbering::getNum(db()), QStringLiteral("123456"));
+    EXPECT_EQ(Numbering::getNum(db()), u"123456"_s);
     EXPECT_EQ(Numbering::getNumLength(db()), 4);
 }
 
 TEST_P(NumberingTest, NullAffixesAreEmpty)
 {
-    db().exec(QStringLiteral("update [系统信息] set [前置字符]=null,[后置字符]=null,[编号值]=12,[编号宽度]=5"));
+    db().exec(u"update [系统信息] set [前置字符]=null,[后置字符]=null,[编号值]=12,[编号宽度]=5"_s);
     const Numbering::Settings s = Numbering::readSettings(db());
     EXPECT_TRUE(s.prefix.isEmpty());
     EXPECT_TRUE(s.suffix.isEmpty());
-    EXPECT_EQ(Numbering::getNum(db()), QStringLiteral("00012"));
+    EXPECT_EQ(Numbering::getNum(db()), u"00012"_s);
 }
 
 TEST_P(NumberingTest, IncrementAndInitialise)
 {
-    setNumbering(6, 7, QStringLiteral("A"));
+    setNumbering(6, 7, u"A"_s);
     Numbering::incNum(db());
     EXPECT_EQ(counter(), 8);
     Numbering::initNum(db());
@@ -64,22 +66,22 @@ TEST_P(NumberingTest, IncrementAndInitialise)
 
 TEST_P(NumberingTest, FirstFreeNumberFillsTheGap)
 {
-    setNumbering(6, 5, QStringLiteral("A"));
+    setNumbering(6, 5, u"A"_s);
     for (const char *no : {"A00001", "A00002", "A00004"})
-        insertEmployee(QString::fromLatin1(no), QStringLiteral("员工"));
-    EXPECT_EQ(Numbering::getBuNum(db()), QStringLiteral("A00003"));
+        insertEmployee(QString::fromLatin1(no), u"员工"_s);
+    EXPECT_EQ(Numbering::getBuNum(db()), u"A00003"_s);
 }
 
 // A leaver's number, or one that only his records still carry, is in use:
 // the gap filler passes over it.
 TEST_P(NumberingTest, ALeaversNumberIsNeverHandedOutAgain)
 {
-    setNumbering(6, 6, QStringLiteral("A"));
+    setNumbering(6, 6, u"A"_s);
     for (const char *no : {"A00001", "A00002", "A00005"})
-        insertEmployee(QString::fromLatin1(no), QStringLiteral("员工"));
-    db().exec(QStringLiteral("insert into [员工离职] ([编号],[姓名]) values ('A00003','走了')"));
-    db().exec(QStringLiteral("insert into [培训管理] ([员工编号],[员工姓名]) values ('A00004','删了')"));
-    EXPECT_EQ(Numbering::getBuNum(db()), QStringLiteral("A00006"));
+        insertEmployee(QString::fromLatin1(no), u"员工"_s);
+    db().exec(u"insert into [员工离职] ([编号],[姓名]) values ('A00003','走了')"_s);
+    db().exec(u"insert into [培训管理] ([员工编号],[员工姓名]) values ('A00004','删了')"_s);
+    EXPECT_EQ(Numbering::getBuNum(db()), u"A00006"_s);
     const struct {
         const char *number;
         bool used;
@@ -90,35 +92,35 @@ TEST_P(NumberingTest, ALeaversNumberIsNeverHandedOutAgain)
 
 TEST_P(NumberingTest, FirstFreeNumberIsOneWhenOneIsFree)
 {
-    setNumbering(6, 4, QStringLiteral("A"));
+    setNumbering(6, 4, u"A"_s);
     for (const char *no : {"A00002", "A00003"})
-        insertEmployee(QString::fromLatin1(no), QStringLiteral("员工"));
-    EXPECT_EQ(Numbering::getBuNum(db()), QStringLiteral("A00001"));
+        insertEmployee(QString::fromLatin1(no), u"员工"_s);
+    EXPECT_EQ(Numbering::getBuNum(db()), u"A00001"_s);
 }
 
 TEST_P(NumberingTest, WithoutAGapTheNextAfterTheLast)
 {
-    setNumbering(6, 4, QStringLiteral("A"));
+    setNumbering(6, 4, u"A"_s);
     for (const char *no : {"A00003", "A00001", "A00002"})
-        insertEmployee(QString::fromLatin1(no), QStringLiteral("员工"));
-    EXPECT_EQ(Numbering::getBuNum(db()), QStringLiteral("A00004"));
+        insertEmployee(QString::fromLatin1(no), u"员工"_s);
+    EXPECT_EQ(Numbering::getBuNum(db()), u"A00004"_s);
     EXPECT_EQ(Numbering::getBuNum(db()), Numbering::getNum(db()));
 }
 
 TEST_P(NumberingTest, NumbersInAnotherFormatAreNotCounted)
 {
-    setNumbering(6, 9, QStringLiteral("A"));
+    setNumbering(6, 9, u"A"_s);
     // Typed by hand or from an earlier format: they neither fill nor open a gap.
     for (const char *no : {"1005", "A1", "A00001", "A00002", "B00003", "A0000X"})
-        insertEmployee(QString::fromLatin1(no), QStringLiteral("员工"));
-    EXPECT_EQ(Numbering::getBuNum(db()), QStringLiteral("A00003"));
+        insertEmployee(QString::fromLatin1(no), u"员工"_s);
+    EXPECT_EQ(Numbering::getBuNum(db()), u"A00003"_s);
 }
 
 TEST_P(NumberingTest, NothingToFillInAnArchiveWithoutNumbersOfTheFormat)
 {
-    setNumbering(6, 1, QStringLiteral("A"));
+    setNumbering(6, 1, u"A"_s);
     EXPECT_TRUE(Numbering::getBuNum(db()).isEmpty());
-    insertEmployee(QStringLiteral("1001"), QStringLiteral("员工"));
+    insertEmployee(u"1001"_s, u"员工"_s);
     EXPECT_TRUE(Numbering::getBuNum(db()).isEmpty());
 }
 

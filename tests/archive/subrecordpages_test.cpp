@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString u8(const char *text)
@@ -41,8 +43,8 @@ protected:
     // Employees 1001 张三 and 1002 李四 in 生产部, the form on 1001.
     RecordSet &twoEmployees()
     {
-        insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
-        insertEmployee(QStringLiteral("1002"), QStringLiteral("李四"));
+        insertEmployee(u"1001"_s, u"张三"_s);
+        insertEmployee(u"1002"_s, u"李四"_s);
         RecordSet &rs = openArchive();
         showOn(rs);
         return rs;
@@ -50,23 +52,23 @@ protected:
     // A social relation; returns its [编号].
     qint64 addRelation(const QString &employee, const QString &member, const QString &relation)
     {
-        db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[员工姓名],[所属部门],[成员姓名],[与本人关系],[备注]) "
-                                 "values (?,?,?,?,?,?)"),
-                  {employee, QStringLiteral("张三"), QStringLiteral("总公司\\生产部"), member, relation, QStringLiteral("注")});
-        return db().scalar(QStringLiteral("select max([编号]) from [社会关系]")).toLongLong();
+        db().exec(u"insert into [社会关系] ([员工编号],[员工姓名],[所属部门],[成员姓名],[与本人关系],[备注]) "
+                                 "values (?,?,?,?,?,?)"_s,
+                  {employee, u"张三"_s, u"总公司\\生产部"_s, member, relation, u"注"_s});
+        return db().scalar(u"select max([编号]) from [社会关系]"_s).toLongLong();
     }
     void addContract(const QString &employee)
     {
-        db().exec(QStringLiteral("insert into [合同管理] ([员工编号],[员工姓名],[合同编号]) values (?,?,?)"),
-                  {employee, QStringLiteral("张三"), QStringLiteral("HT-1")});
+        db().exec(u"insert into [合同管理] ([员工编号],[员工姓名],[合同编号]) values (?,?,?)"_s,
+                  {employee, u"张三"_s, u"HT-1"_s});
     }
     int count(const QString &table)
     {
-        return db().scalar(QStringLiteral("select count(*) from [%1]").arg(table)).toInt();
+        return db().scalar(u"select count(*) from [%1]"_s.arg(table)).toInt();
     }
     QString summary(const QString &employee)
     {
-        return db().scalar(QStringLiteral("select [社会关系] from [人事档案] where [编号]=?"), {employee}).toString();
+        return db().scalar(u"select [社会关系] from [人事档案] where [编号]=?"_s, {employee}).toString();
     }
 
     void showPage(const char *title)
@@ -132,16 +134,16 @@ KORVAN_ENGINES(RecordFormPages);
 TEST_P(RecordFormPages, PagesListTheEmployeesRowsWithoutKeyAndNote)
 {
     dm.oddRowColor = 0x0000FF;
-    addRelation(QStringLiteral("1001"), QStringLiteral("王芳"), QStringLiteral("妻子"));
-    addRelation(QStringLiteral("1001"), QStringLiteral("张强"), QStringLiteral("儿子"));
-    addRelation(QStringLiteral("1002"), QStringLiteral("李明"), QStringLiteral("父亲"));
-    addContract(QStringLiteral("1001"));
+    addRelation(u"1001"_s, u"王芳"_s, u"妻子"_s);
+    addRelation(u"1001"_s, u"张强"_s, u"儿子"_s);
+    addRelation(u"1002"_s, u"李明"_s, u"父亲"_s);
+    addContract(u"1001"_s);
     twoEmployees();
 
     showPage("社会关系");
     EXPECT_TRUE(form->subRecordPanel()->isVisible());
     EXPECT_TRUE(form->subRecordPanel()->isEnabled());
-    EXPECT_EQ(column("成员姓名"), (QStringList{QStringLiteral("王芳"), QStringLiteral("张强")}));
+    EXPECT_EQ(column("成员姓名"), (QStringList{u"王芳"_s, u"张强"_s}));
     for (const char *hidden : {"编号", "备注"}) {
         const int c = grid()->columnOf(u8(hidden));
         ASSERT_GT(c, 0) << hidden;
@@ -150,20 +152,20 @@ TEST_P(RecordFormPages, PagesListTheEmployeesRowsWithoutKeyAndNote)
     for (const char *shown : {"员工编号", "员工姓名", "所属部门", "成员姓名", "与本人关系"})
         EXPECT_TRUE(grid()->isColumnVisible(grid()->columnOf(u8(shown)))) << shown;
     EXPECT_TRUE(grid()->isReadOnly());
-    const int member = grid()->columnOf(QStringLiteral("成员姓名"));
+    const int member = grid()->columnOf(u"成员姓名"_s);
     EXPECT_EQ(grid()->cellBackground(0, member), winColor(0x0000FF)) << "odd rows striped";
     EXPECT_NE(grid()->cellBackground(1, member), winColor(0x0000FF));
 
     showPage("合同信息");
-    EXPECT_EQ(column("合同编号"), QStringList{QStringLiteral("HT-1")});
+    EXPECT_EQ(column("合同编号"), QStringList{u"HT-1"_s});
     showPage("工作经历");
     EXPECT_EQ(grid()->recordSet()->recordCount(), 0);
 
     // The navigation buttons read the page again for the next employee.
     showPage("社会关系");
     click("nextButton");
-    EXPECT_EQ(edit("编号")->text(), QStringLiteral("1002"));
-    EXPECT_EQ(column("成员姓名"), QStringList{QStringLiteral("李明")});
+    EXPECT_EQ(edit("编号")->text(), u"1002"_s);
+    EXPECT_EQ(column("成员姓名"), QStringList{u"李明"_s});
 
     showPage("个人简历");
     EXPECT_FALSE(form->subRecordPanel()->isVisible());
@@ -172,7 +174,7 @@ TEST_P(RecordFormPages, PagesListTheEmployeesRowsWithoutKeyAndNote)
 TEST_P(RecordFormPages, ModifyDeleteAndExportDoNothingOnAnEmptyPage)
 {
     twoEmployees();
-    db().exec(QStringLiteral("update [人事档案] set [社会关系]='旧的摘要'"));
+    db().exec(u"update [人事档案] set [社会关系]='旧的摘要'"_s);
     for (const char *title : {"社会关系", "合同信息"}) {
         showPage(title);
         ASSERT_EQ(grid()->recordSet()->recordCount(), 0) << title;
@@ -183,8 +185,8 @@ TEST_P(RecordFormPages, ModifyDeleteAndExportDoNothingOnAnEmptyPage)
         form->exportSubRecords(ExportFormat::Text);
         EXPECT_TRUE(script.shown().isEmpty()) << title;
     }
-    EXPECT_FALSE(windows->isCreated(QStringLiteral("TfrmShgx")));
-    EXPECT_EQ(summary(QStringLiteral("1001")), QStringLiteral("旧的摘要"));
+    EXPECT_FALSE(windows->isCreated(u"TfrmShgx"_s));
+    EXPECT_EQ(summary(u"1001"_s), u"旧的摘要"_s);
 }
 
 TEST_P(RecordFormPages, AddNeedsNumberNameAndDepartmentFirst)
@@ -196,10 +198,10 @@ TEST_P(RecordFormPages, AddNeedsNumberNameAndDepartmentFirst)
         const char *focused;
     };
     const Case cases[] = {
-        {QString(), QStringLiteral("张三"), true, "请输入员工编号！", "编号"},
-        {QStringLiteral("   "), QStringLiteral("张三"), true, "请输入员工编号！", "编号"},
-        {QStringLiteral("A01"), QStringLiteral(" "), true, "请输入员工姓名！", "姓名"},
-        {QStringLiteral("A01"), QStringLiteral("张三"), false, "请选择所属部门！", "所属部门"},
+        {QString(), u"张三"_s, true, "请输入员工编号！", "编号"},
+        {u"   "_s, u"张三"_s, true, "请输入员工编号！", "编号"},
+        {u"A01"_s, u" "_s, true, "请输入员工姓名！", "姓名"},
+        {u"A01"_s, u"张三"_s, false, "请选择所属部门！", "所属部门"},
     };
     for (const Case &c : cases) {
         RecordSet &rs = adding();
@@ -207,19 +209,19 @@ TEST_P(RecordFormPages, AddNeedsNumberNameAndDepartmentFirst)
         type("编号", c.number);
         type("姓名", c.name);
         if (c.department)
-            rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司\\生产部"));
+            rs.setValue(u"所属部门"_s, u"总公司\\生产部"_s);
         showPage("社会关系");
         script.clear();
         click("addSubButton");
         ASSERT_EQ(script.shown().size(), 1) << c.message;
         EXPECT_EQ(script.last().text, u8(c.message));
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_EQ(form->pages()->currentIndex(), 0) << c.message;
         EXPECT_FALSE(form->subRecordPanel()->isVisible()) << c.message;
         EXPECT_EQ(form->focusWidget(), field(c.focused)) << c.message;
-        EXPECT_FALSE(windows->isCreated(QStringLiteral("TfrmShgx"))) << "no edit form";
-        EXPECT_EQ(count(QStringLiteral("社会关系")), 0);
+        EXPECT_FALSE(windows->isCreated(u"TfrmShgx"_s)) << "no edit form";
+        EXPECT_EQ(count(u"社会关系"_s), 0);
         form->hide();
     }
 }
@@ -229,9 +231,9 @@ TEST_P(RecordFormPages, AddOnSocialRelationsUsesTheModulesEditFormForThisEmploye
     // A new employee not saved yet: the row takes the identity as typed.
     RecordSet &rs = adding();
     showOn(rs);
-    type("编号", QStringLiteral("A01"));
-    type("姓名", QStringLiteral("O'Neil"));
-    rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司\\销售部"));
+    type("编号", u"A01"_s);
+    type("姓名", u"O'Neil"_s);
+    rs.setValue(u"所属部门"_s, u"总公司\\销售部"_s);
     showPage("社会关系");
 
     RecordListForm *shgx = list("TfrmShgx");
@@ -240,44 +242,44 @@ TEST_P(RecordFormPages, AddOnSocialRelationsUsesTheModulesEditFormForThisEmploye
     whenShown(shgx->editForm(), [&] {
         seen = true;
         RecordSet &row = shgx->recordSet();
-        EXPECT_EQ(shgx->editForm()->windowTitle(), QStringLiteral("添加社会关系"));
+        EXPECT_EQ(shgx->editForm()->windowTitle(), u"添加社会关系"_s);
         EXPECT_EQ(shgx->editForm()->view(), RecordEditForm::View::Identity);
         EXPECT_EQ(row.state(), RecordSet::State::Insert);
         EXPECT_EQ(row.recordCount(), 1) << "appended to an empty list";
-        EXPECT_EQ(row.value(QStringLiteral("员工编号")).toString(), QStringLiteral("A01"));
-        EXPECT_EQ(row.value(QStringLiteral("员工姓名")).toString(), QStringLiteral("O'Neil"));
-        EXPECT_EQ(row.value(QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\销售部"));
-        fillBox(shgx, "成员姓名", QStringLiteral("王芳"));
-        fillBox(shgx, "与本人关系", QStringLiteral("妻子"));
+        EXPECT_EQ(row.value(u"员工编号"_s).toString(), u"A01"_s);
+        EXPECT_EQ(row.value(u"员工姓名"_s).toString(), u"O'Neil"_s);
+        EXPECT_EQ(row.value(u"所属部门"_s).toString(), u"总公司\\销售部"_s);
+        fillBox(shgx, "成员姓名", u"王芳"_s);
+        fillBox(shgx, "与本人关系", u"妻子"_s);
         QTest::mouseClick(child<QPushButton>(shgx->editForm(), "BitBtn2"), Qt::LeftButton);
     });
     click("addSubButton");
     ASSERT_TRUE(seen);
     EXPECT_FALSE(shgx->editForm()->isVisible());
-    const Rows rows = db().query(QStringLiteral("select [员工编号],[员工姓名],[所属部门],[成员姓名],[与本人关系] from [社会关系]"));
+    const Rows rows = db().query(u"select [员工编号],[员工姓名],[所属部门],[成员姓名],[与本人关系] from [社会关系]"_s);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.data.at(0), (QVariantList{QStringLiteral("A01"), QStringLiteral("O'Neil"), QStringLiteral("总公司\\销售部"),
-                                             QStringLiteral("王芳"), QStringLiteral("妻子")}));
-    EXPECT_EQ(column("成员姓名"), QStringList{QStringLiteral("王芳")}) << "the page is read again";
+    EXPECT_EQ(rows.data.at(0), (QVariantList{u"A01"_s, u"O'Neil"_s, u"总公司\\销售部"_s,
+                                             u"王芳"_s, u"妻子"_s}));
+    EXPECT_EQ(column("成员姓名"), QStringList{u"王芳"_s}) << "the page is read again";
     EXPECT_EQ(employeeCount(), 0) << "the employee is not saved by it";
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
 
     // Cancelled, nothing is written and the page stays as it was.
     whenShown(shgx->editForm(), [&] {
-        fillBox(shgx, "成员姓名", QStringLiteral("张强"));
+        fillBox(shgx, "成员姓名", u"张强"_s);
         QTest::mouseClick(child<QPushButton>(shgx->editForm(), "BitBtn3"), Qt::LeftButton);
     });
     click("addSubButton");
-    EXPECT_EQ(count(QStringLiteral("社会关系")), 1);
-    EXPECT_EQ(column("成员姓名"), QStringList{QStringLiteral("王芳")});
+    EXPECT_EQ(count(u"社会关系"_s), 1);
+    EXPECT_EQ(column("成员姓名"), QStringList{u"王芳"_s});
     EXPECT_FALSE(shgx->recordSet().isEditing());
 }
 
 TEST_P(RecordFormPages, ModifyReadsTheRowByItsKeyAndKeepsThePosition)
 {
-    addRelation(QStringLiteral("1001"), QStringLiteral("王芳"), QStringLiteral("妻子"));
-    const qint64 second = addRelation(QStringLiteral("1001"), QStringLiteral("张强"), QStringLiteral("儿子"));
-    addRelation(QStringLiteral("1001"), QStringLiteral("张丽"), QStringLiteral("女儿"));
+    addRelation(u"1001"_s, u"王芳"_s, u"妻子"_s);
+    const qint64 second = addRelation(u"1001"_s, u"张强"_s, u"儿子"_s);
+    addRelation(u"1001"_s, u"张丽"_s, u"女儿"_s);
     twoEmployees();
     showPage("社会关系");
     ASSERT_EQ(grid()->recordSet()->recordCount(), 3);
@@ -288,32 +290,32 @@ TEST_P(RecordFormPages, ModifyReadsTheRowByItsKeyAndKeepsThePosition)
     whenShown(shgx->editForm(), [&] {
         seen = true;
         RecordSet &row = shgx->recordSet();
-        EXPECT_EQ(shgx->editForm()->windowTitle(), QStringLiteral("修改社会关系"));
+        EXPECT_EQ(shgx->editForm()->windowTitle(), u"修改社会关系"_s);
         EXPECT_EQ(shgx->editForm()->view(), RecordEditForm::View::Identity);
         ASSERT_EQ(row.recordCount(), 1);
         EXPECT_EQ(row.state(), RecordSet::State::Edit);
-        EXPECT_EQ(row.value(QStringLiteral("编号")).toLongLong(), second);
-        fillBox(shgx, "与本人关系", QStringLiteral("长子"));
+        EXPECT_EQ(row.value(u"编号"_s).toLongLong(), second);
+        fillBox(shgx, "与本人关系", u"长子"_s);
         QTest::mouseClick(child<QPushButton>(shgx->editForm(), "BitBtn2"), Qt::LeftButton);
     });
     doubleClickRow(1);
     ASSERT_TRUE(seen);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [与本人关系] from [社会关系] where [编号]=?"), {second}).toString(),
-              QStringLiteral("长子"));
-    EXPECT_EQ(column("与本人关系"), (QStringList{QStringLiteral("妻子"), QStringLiteral("长子"), QStringLiteral("女儿")}))
+    EXPECT_EQ(db().scalar(u"select [与本人关系] from [社会关系] where [编号]=?"_s, {second}).toString(),
+              u"长子"_s);
+    EXPECT_EQ(column("与本人关系"), (QStringList{u"妻子"_s, u"长子"_s, u"女儿"_s}))
         << "read again";
     EXPECT_EQ(form->subRecords().recNo(), 2);
-    EXPECT_EQ(form->subRecords().value(QStringLiteral("编号")).toLongLong(), second);
+    EXPECT_EQ(form->subRecords().value(u"编号"_s).toLongLong(), second);
     EXPECT_EQ(grid()->view()->currentIndex().row(), 1);
 
     // 修改 on the third row, cancelled: nothing changes, the row stays current.
     clickRow(2);
     whenShown(shgx->editForm(), [&] {
-        fillBox(shgx, "与本人关系", QStringLiteral("侄女"));
+        fillBox(shgx, "与本人关系", u"侄女"_s);
         QTest::mouseClick(child<QPushButton>(shgx->editForm(), "BitBtn3"), Qt::LeftButton);
     });
     click("editSubButton");
-    EXPECT_EQ(column("与本人关系").at(2), QStringLiteral("女儿"));
+    EXPECT_EQ(column("与本人关系").at(2), u"女儿"_s);
     EXPECT_EQ(form->subRecords().recNo(), 3);
     EXPECT_FALSE(shgx->recordSet().isEditing());
 }
@@ -336,64 +338,64 @@ TEST_P(RecordFormPages, DeleteAsksAndRebuildsTheSummaryWhateverTheAnswer)
     twoEmployees();
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.page) + (c.answer == Prompt::Answer::Yes ? " Yes" : " No"));
-        db().exec(QStringLiteral("delete from [社会关系]"));
-        db().exec(QStringLiteral("delete from [合同管理]"));
-        addRelation(QStringLiteral("1001"), QStringLiteral("王芳"), QStringLiteral("妻子"));
-        addRelation(QStringLiteral("1001"), QStringLiteral("张强"), QStringLiteral("儿子"));
-        addContract(QStringLiteral("1001"));
-        addContract(QStringLiteral("1001"));
-        db().exec(QStringLiteral("update [人事档案] set [社会关系]='旧的摘要'"));
+        db().exec(u"delete from [社会关系]"_s);
+        db().exec(u"delete from [合同管理]"_s);
+        addRelation(u"1001"_s, u"王芳"_s, u"妻子"_s);
+        addRelation(u"1001"_s, u"张强"_s, u"儿子"_s);
+        addContract(u"1001"_s);
+        addContract(u"1001"_s);
+        db().exec(u"update [人事档案] set [社会关系]='旧的摘要'"_s);
         showPage("员工基本信息");
         showPage(c.page);
         clickRow(1);
-        const qint64 chosen = form->subRecords().value(QStringLiteral("编号")).toLongLong();
+        const qint64 chosen = form->subRecords().value(u"编号"_s).toLongLong();
 
         script.clear();
         script.answer(c.answer);
         click("deleteSubButton");
         ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前记录？"));
-        EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
+        EXPECT_EQ(script.last().text, u"是否确定删除当前记录？"_s);
+        EXPECT_EQ(script.last().caption, u"删除确认"_s);
         EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_EQ(count(u8(c.table)), c.rowsLeft);
         EXPECT_EQ(grid()->recordSet()->recordCount(), c.rowsLeft);
         const bool chosenGone =
-            db().scalar(QStringLiteral("select count(*) from [%1] where [编号]=?").arg(u8(c.table)), {chosen}).toInt() == 0;
+            db().scalar(u"select count(*) from [%1] where [编号]=?"_s.arg(u8(c.table)), {chosen}).toInt() == 0;
         EXPECT_EQ(chosenGone, c.answer == Prompt::Answer::Yes);
         if (c.summaryRebuilt) {
-            EXPECT_EQ(summary(QStringLiteral("1001")), HistorySummary::text(db(), u8(c.table), QStringLiteral("1001")));
-            EXPECT_NE(summary(QStringLiteral("1001")), QStringLiteral("旧的摘要"));
+            EXPECT_EQ(summary(u"1001"_s), HistorySummary::text(db(), u8(c.table), u"1001"_s));
+            EXPECT_NE(summary(u"1001"_s), u"旧的摘要"_s);
         } else {
-            EXPECT_EQ(summary(QStringLiteral("1001")), QStringLiteral("旧的摘要"));
+            EXPECT_EQ(summary(u"1001"_s), u"旧的摘要"_s);
         }
     }
 }
 
 TEST_P(RecordFormPages, ADatabaseErrorIsShownAndTheFormGoesOn)
 {
-    addRelation(QStringLiteral("1001"), QStringLiteral("王芳"), QStringLiteral("妻子"));
+    addRelation(u"1001"_s, u"王芳"_s, u"妻子"_s);
     twoEmployees();
     showPage("社会关系");
     ASSERT_EQ(grid()->recordSet()->recordCount(), 1);
     const auto expectError = [&](const char *what) {
         ASSERT_FALSE(script.shown().isEmpty()) << what;
-        EXPECT_EQ(script.last().caption, QStringLiteral("错误")) << what;
+        EXPECT_EQ(script.last().caption, u"错误"_s) << what;
         EXPECT_EQ(script.last().icon, Prompt::Icon::Error) << what;
         EXPECT_FALSE(script.last().text.isEmpty()) << what;
         EXPECT_TRUE(form->isVisible()) << what;
     };
 
     // The summary cannot be written: the row is not deleted either.
-    db().exec(QStringLiteral("alter table [人事档案] rename to [人事档案旧]"));
+    db().exec(u"alter table [人事档案] rename to [人事档案旧]"_s);
     script.answer(Prompt::Answer::Yes);
     click("deleteSubButton");
     expectError("delete and summary");
-    EXPECT_EQ(count(QStringLiteral("社会关系")), 1);
-    EXPECT_EQ(column("成员姓名"), QStringList{QStringLiteral("王芳")});
-    db().exec(QStringLiteral("alter table [人事档案旧] rename to [人事档案]"));
+    EXPECT_EQ(count(u"社会关系"_s), 1);
+    EXPECT_EQ(column("成员姓名"), QStringList{u"王芳"_s});
+    db().exec(u"alter table [人事档案旧] rename to [人事档案]"_s);
 
-    db().exec(QStringLiteral("drop table [社会关系]"));
+    db().exec(u"drop table [社会关系]"_s);
     script.clear();
     click("addSubButton");
     expectError("add");
@@ -413,42 +415,42 @@ TEST_P(RecordFormPages, ADatabaseErrorIsShownAndTheFormGoesOn)
 
 TEST_P(RecordFormPages, AffairsPagesWithoutTheirModuleSayNotAvailable)
 {
-    addContract(QStringLiteral("1001"));
+    addContract(u"1001"_s);
     twoEmployees();
     for (const char *title : {"合同信息", "调动记录", "考核记录"}) {
         showPage(title);
         script.clear();
         click("addSubButton");
         ASSERT_EQ(script.shown().size(), 1) << title;
-        EXPECT_EQ(script.last().text, QStringLiteral("【%1】功能暂未提供！").arg(u8(title)));
+        EXPECT_EQ(script.last().text, u"【%1】功能暂未提供！"_s.arg(u8(title)));
     }
     showPage("合同信息");
     script.clear();
     click("editSubButton");
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("【合同信息】功能暂未提供！")});
-    EXPECT_EQ(count(QStringLiteral("合同管理")), 1);
-    EXPECT_EQ(count(QStringLiteral("员工调动")), 0);
-    EXPECT_EQ(count(QStringLiteral("考核管理")), 0);
+    EXPECT_EQ(script.texts(), QStringList{u"【合同信息】功能暂未提供！"_s});
+    EXPECT_EQ(count(u"合同管理"_s), 1);
+    EXPECT_EQ(count(u"员工调动"_s), 0);
+    EXPECT_EQ(count(u"考核管理"_s), 0);
 }
 
 TEST_P(RecordFormPages, AddOnAnAffairsPageTakesTheJobColumnsAndThePageDefaults)
 {
-    windows->add(QStringLiteral("TfrmPeiXun"), [](ShellContext &ctx) {
-        return new RecordListForm(ctx, trainingModule(), QStringLiteral("TfrmPeiXun"));
+    windows->add(u"TfrmPeiXun"_s, [](ShellContext &ctx) {
+        return new RecordListForm(ctx, trainingModule(), u"TfrmPeiXun"_s);
     });
-    windows->add(QStringLiteral("TfrmDiaoDong"), [](ShellContext &ctx) {
-        return new RecordListForm(ctx, bareTransferModule(), QStringLiteral("TfrmDiaoDong"));
+    windows->add(u"TfrmDiaoDong"_s, [](ShellContext &ctx) {
+        return new RecordListForm(ctx, bareTransferModule(), u"TfrmDiaoDong"_s);
     });
-    insertEmployee(QStringLiteral("1001"), QStringLiteral("张三"));
-    db().exec(QStringLiteral("update [人事档案] set [基本工资]=4200,[职务]='职员'"));
+    insertEmployee(u"1001"_s, u"张三"_s);
+    db().exec(u"update [人事档案] set [基本工资]=4200,[职务]='职员'"_s);
     RecordSet &rs = openArchive();
     showOn(rs);
     // What the form shows as typed, not yet saved, is what the row takes.
-    typeCombo("职务", QStringLiteral("主管"));
-    typeCombo("职称", QStringLiteral("工程师"));
-    typeCombo("工种", QStringLiteral("电工"));
-    typeCombo("等级", QStringLiteral("二级"));
-    type("身份证号", QStringLiteral("110101199003071234"));
+    typeCombo("职务", u"主管"_s);
+    typeCombo("职称", u"工程师"_s);
+    typeCombo("工种", u"电工"_s);
+    typeCombo("等级", u"二级"_s);
+    type("身份证号", u"110101199003071234"_s);
 
     struct Case {
         const char *page;
@@ -479,14 +481,14 @@ TEST_P(RecordFormPages, AddOnAnAffairsPageTakesTheJobColumnsAndThePageDefaults)
             EXPECT_EQ(owner->editForm()->windowTitle(), u8(c.caption));
             EXPECT_EQ(owner->editForm()->view(), RecordEditForm::View::Identity) << "no picked employees, no batch panel";
             if (*c.required)
-                fillBox(owner, c.required, QStringLiteral("安全生产"));
+                fillBox(owner, c.required, u"安全生产"_s);
             script.clear();
             QTest::mouseClick(child<QPushButton>(owner->editForm(), "BitBtn1"), Qt::LeftButton);
-            EXPECT_EQ(script.texts(), QStringList{QStringLiteral("保存成功！")});
+            EXPECT_EQ(script.texts(), QStringList{u"保存成功！"_s});
         });
         click("addSubButton");
         ASSERT_TRUE(seen);
-        const Rows rows = db().query(QStringLiteral("select * from [%1]").arg(u8(c.table)));
+        const Rows rows = db().query(u"select * from [%1]"_s.arg(u8(c.table)));
         ASSERT_EQ(rows.size(), 1);
         for (const auto &[fieldName, expected] : c.stored) {
             const QVariant value = rows.value(0, u8(fieldName));
@@ -497,7 +499,7 @@ TEST_P(RecordFormPages, AddOnAnAffairsPageTakesTheJobColumnsAndThePageDefaults)
         }
         EXPECT_EQ(grid()->recordSet()->recordCount(), 1) << "the page is read again";
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("select [职务] from [人事档案]")).toString(), QStringLiteral("职员"))
+    EXPECT_EQ(db().scalar(u"select [职务] from [人事档案]"_s).toString(), u"职员"_s)
         << "the employee itself is not saved";
 }
 
@@ -507,8 +509,8 @@ TEST_P(RecordFormPages, AnInsuranceAddedFromTheFormIsInForce)
 {
     registerInsurance(*windows);
     clearShippedKinds(db());
-    db().exec(QStringLiteral("insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],"
-                             "[单位支付比例],[单位支付金额]) values ('医疗保险',1,3000,8,0,20,5.5)"));
+    db().exec(u"insert into [保险类型] ([保险类型],[保险周期],[保险基数],[个人支付比例],[个人支付金额],"
+                             "[单位支付比例],[单位支付金额]) values ('医疗保险',1,3000,8,0,20,5.5)"_s);
     twoEmployees();
     showPage("保险记录");
     RecordListForm *owner = list("TfrmBaoXian");
@@ -517,27 +519,27 @@ TEST_P(RecordFormPages, AnInsuranceAddedFromTheFormIsInForce)
     whenShown(owner->editForm(), [&] {
         seen = true;
         RecordEditForm *edit = owner->editForm();
-        EXPECT_EQ(edit->windowTitle(), QStringLiteral("添加保险"));
-        EXPECT_EQ(child<QLineEdit>(edit, "DBEdit5")->text(), QStringLiteral("0"));
-        EXPECT_EQ(child<QLineEdit>(edit, "DBDateTimeEditEh2")->text(), QStringLiteral("2024-05-06"));
-        EXPECT_EQ(child<QLineEdit>(edit, "DBDateTimeEditEh3")->text(), QStringLiteral("2025-05-06"));
+        EXPECT_EQ(edit->windowTitle(), u"添加保险"_s);
+        EXPECT_EQ(child<QLineEdit>(edit, "DBEdit5")->text(), u"0"_s);
+        EXPECT_EQ(child<QLineEdit>(edit, "DBDateTimeEditEh2")->text(), u"2024-05-06"_s);
+        EXPECT_EQ(child<QLineEdit>(edit, "DBDateTimeEditEh3")->text(), u"2025-05-06"_s);
         auto *type = child<QComboBox>(edit, "DBComboBox1");
-        type->setCurrentIndex(type->findText(QStringLiteral("医疗保险")));
+        type->setCurrentIndex(type->findText(u"医疗保险"_s));
         Q_EMIT type->activated(type->currentIndex());
         script.clear();
         QTest::mouseClick(child<QPushButton>(edit, "BitBtn1"), Qt::LeftButton);
-        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("操作成功！")});
+        EXPECT_EQ(script.texts(), QStringList{u"操作成功！"_s});
     });
     click("addSubButton");
     ASSERT_TRUE(seen);
-    const Rows rows = db().query(QStringLiteral("select [员工编号],[保险类型],[个人支付金额],[单位支付金额],[保险状态],[所属月份] "
-                                                "from [保险管理]"));
+    const Rows rows = db().query(u"select [员工编号],[保险类型],[个人支付金额],[单位支付金额],[保险状态],[所属月份] "
+                                                "from [保险管理]"_s);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.value(0, QStringLiteral("员工编号")).toString(), QStringLiteral("1001"));
-    EXPECT_DOUBLE_EQ(rows.value(0, QStringLiteral("个人支付金额")).toDouble(), 240);
-    EXPECT_DOUBLE_EQ(rows.value(0, QStringLiteral("单位支付金额")).toDouble(), 605.5);
-    EXPECT_EQ(rows.value(0, QStringLiteral("保险状态")).toString(), QStringLiteral("投保中"));
-    EXPECT_EQ(rows.value(0, QStringLiteral("所属月份")).toString(), QStringLiteral("2024-05"));
+    EXPECT_EQ(rows.value(0, u"员工编号"_s).toString(), u"1001"_s);
+    EXPECT_DOUBLE_EQ(rows.value(0, u"个人支付金额"_s).toDouble(), 240);
+    EXPECT_DOUBLE_EQ(rows.value(0, u"单位支付金额"_s).toDouble(), 605.5);
+    EXPECT_EQ(rows.value(0, u"保险状态"_s).toString(), u"投保中"_s);
+    EXPECT_EQ(rows.value(0, u"所属月份"_s).toString(), u"2024-05"_s);
     EXPECT_EQ(grid()->recordSet()->recordCount(), 1) << "the page is read again";
 }
 
@@ -545,7 +547,7 @@ TEST_P(RecordFormPages, AnInsuranceAddedFromTheFormIsInForce)
 TEST_P(RecordFormPages, ACertificateAddedFromTheFormTakesTheTypesTerm)
 {
     registerCertificates(*windows);
-    db().exec(QStringLiteral("insert into [证照类型] ([证照类型],[有无期限]) values ('学位证','无期限')"));
+    db().exec(u"insert into [证照类型] ([证照类型],[有无期限]) values ('学位证','无期限')"_s);
     twoEmployees();
     showPage("证照资料");
     RecordListForm *owner = list("TfrmZhengZhao");
@@ -554,23 +556,23 @@ TEST_P(RecordFormPages, ACertificateAddedFromTheFormTakesTheTypesTerm)
     whenShown(owner->editForm(), [&] {
         seen = true;
         RecordEditForm *edit = owner->editForm();
-        EXPECT_EQ(edit->windowTitle(), QStringLiteral("添加证照"));
-        EXPECT_EQ(child<QLineEdit>(edit, "DBDateTimeEditEh1")->text(), QStringLiteral("2024-05-06"));
+        EXPECT_EQ(edit->windowTitle(), u"添加证照"_s);
+        EXPECT_EQ(child<QLineEdit>(edit, "DBDateTimeEditEh1")->text(), u"2024-05-06"_s);
         auto *type = child<QComboBox>(edit, "DBComboBox1");
-        type->setCurrentIndex(type->findText(QStringLiteral("学位证")));
+        type->setCurrentIndex(type->findText(u"学位证"_s));
         Q_EMIT type->activated(type->currentIndex());
         script.clear();
         QTest::mouseClick(child<QPushButton>(edit, "BitBtn1"), Qt::LeftButton);
-        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("保存成功！")});
+        EXPECT_EQ(script.texts(), QStringList{u"保存成功！"_s});
     });
     click("addSubButton");
     ASSERT_TRUE(seen);
-    const Rows rows = db().query(QStringLiteral("select [员工编号],[证照类型],[有无期限],[取证日期],[证照期限] from [证照管理]"));
+    const Rows rows = db().query(u"select [员工编号],[证照类型],[有无期限],[取证日期],[证照期限] from [证照管理]"_s);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.value(0, QStringLiteral("员工编号")).toString(), QStringLiteral("1001"));
-    EXPECT_EQ(rows.value(0, QStringLiteral("有无期限")).toString(), QStringLiteral("无期限"));
-    EXPECT_EQ(rows.value(0, QStringLiteral("取证日期")).toString(), QStringLiteral("2024-05-06"));
-    EXPECT_EQ(rows.value(0, QStringLiteral("证照期限")).toInt(), 0);
+    EXPECT_EQ(rows.value(0, u"员工编号"_s).toString(), u"1001"_s);
+    EXPECT_EQ(rows.value(0, u"有无期限"_s).toString(), u"无期限"_s);
+    EXPECT_EQ(rows.value(0, u"取证日期"_s).toString(), u"2024-05-06"_s);
+    EXPECT_EQ(rows.value(0, u"证照期限"_s).toInt(), 0);
 }
 
 // The record form's 调动记录 page opens the program's transfer window: a row
@@ -579,8 +581,8 @@ TEST_P(RecordFormPages, ACertificateAddedFromTheFormTakesTheTypesTerm)
 TEST_P(RecordFormPages, ATransferAddedFromTheFormStaysInTheScope)
 {
     registerTransfers(*windows);
-    db().exec(QStringLiteral("insert into [职务] ([职务]) values ('主管')"));
-    db().exec(QStringLiteral("insert into [调动类型] ([调动类型]) values ('调岗')"));
+    db().exec(u"insert into [职务] ([职务]) values ('主管')"_s);
+    db().exec(u"insert into [调动类型] ([调动类型]) values ('调岗')"_s);
     twoEmployees();
     showPage("调动记录");
     RecordListForm *owner = list("TfrmDiaoDong");
@@ -589,31 +591,31 @@ TEST_P(RecordFormPages, ATransferAddedFromTheFormStaysInTheScope)
     whenShown(owner->editForm(), [&] {
         seen = true;
         RecordEditForm *edit = owner->editForm();
-        EXPECT_EQ(edit->windowTitle(), QStringLiteral("添加员工调动"));
-        EXPECT_FALSE(edit->tickBox(QStringLiteral("新职务"))->isChecked());
-        edit->tickBox(QStringLiteral("新职务"))->click();
-        child<QComboBox>(edit, "DBComboBox1")->setEditText(QStringLiteral("主管"));
-        child<QComboBox>(edit, "DBComboBox2")->setEditText(QStringLiteral("调岗"));
+        EXPECT_EQ(edit->windowTitle(), u"添加员工调动"_s);
+        EXPECT_FALSE(edit->tickBox(u"新职务"_s)->isChecked());
+        edit->tickBox(u"新职务"_s)->click();
+        child<QComboBox>(edit, "DBComboBox1")->setEditText(u"主管"_s);
+        child<QComboBox>(edit, "DBComboBox2")->setEditText(u"调岗"_s);
         script.clear();
         script.answer(Prompt::Answer::Yes);
         QTest::mouseClick(child<QPushButton>(edit, "BitBtn1"), Qt::LeftButton);
-        EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("是否确定进行当前操作？"), QStringLiteral("员工调动成功！")}));
+        EXPECT_EQ(script.texts(), (QStringList{u"是否确定进行当前操作？"_s, u"员工调动成功！"_s}));
     });
     click("addSubButton");
     ASSERT_TRUE(seen);
-    const Rows rows = db().query(QStringLiteral("select [所属部门],[原部门],[新职务] from [员工调动]"));
+    const Rows rows = db().query(u"select [所属部门],[原部门],[新职务] from [员工调动]"_s);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.value(0, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\生产部"));
-    EXPECT_EQ(rows.value(0, QStringLiteral("新职务")).toString(), QStringLiteral("主管"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select [职务] from [人事档案] where [编号]='1001'")).toString(), QStringLiteral("主管"));
+    EXPECT_EQ(rows.value(0, u"所属部门"_s).toString(), u"总公司\\生产部"_s);
+    EXPECT_EQ(rows.value(0, u"新职务"_s).toString(), u"主管"_s);
+    EXPECT_EQ(db().scalar(u"select [职务] from [人事档案] where [编号]='1001'"_s).toString(), u"主管"_s);
     owner->showAllRows();
     EXPECT_EQ(owner->recordSet().recordCount(), 1) << "the scope's list shows the row";
 }
 
 TEST_P(RecordFormPages, ExportOffersTheFourFormatsAndWritesTheGridAsShown)
 {
-    addRelation(QStringLiteral("1001"), QStringLiteral("王芳"), QStringLiteral("妻子"));
-    addRelation(QStringLiteral("1001"), QStringLiteral("张强"), QStringLiteral("儿子"));
+    addRelation(u"1001"_s, u"王芳"_s, u"妻子"_s);
+    addRelation(u"1001"_s, u"张强"_s, u"儿子"_s);
     twoEmployees();
     showPage("社会关系");
     click("exportSubButton");
@@ -622,24 +624,24 @@ TEST_P(RecordFormPages, ExportOffersTheFourFormatsAndWritesTheGridAsShown)
     QStringList items;
     for (QAction *a : menu->actions())
         items << a->text();
-    EXPECT_EQ(items, (QStringList{QStringLiteral("导出数据到Excel"), QStringLiteral("导出数据到Word"),
-                                  QStringLiteral("导出数据到文本文件(.txt)"), QStringLiteral("导出数据到网页文件(.htm)")}));
+    EXPECT_EQ(items, (QStringList{u"导出数据到Excel"_s, u"导出数据到Word"_s,
+                                  u"导出数据到文本文件(.txt)"_s, u"导出数据到网页文件(.htm)"_s}));
 
-    const QString target = folder.path(QStringLiteral("社会关系.txt"));
+    const QString target = folder.path(u"社会关系.txt"_s);
     script.answerText(target);
     script.answer(Prompt::Answer::No); // not opened afterwards
     menu->actions().at(2)->trigger();
     menu->hide();
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = Gbk::decode(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines = Gbk::decode(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
     const QStringList titles = lines.at(0).split(QLatin1Char('\t'));
-    EXPECT_TRUE(titles.contains(QStringLiteral("成员姓名")));
-    EXPECT_FALSE(titles.contains(QStringLiteral("编号")));
-    EXPECT_FALSE(titles.contains(QStringLiteral("备注")));
-    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("王芳")));
-    EXPECT_TRUE(lines.at(2).contains(QStringLiteral("张强")));
+    EXPECT_TRUE(titles.contains(u"成员姓名"_s));
+    EXPECT_FALSE(titles.contains(u"编号"_s));
+    EXPECT_FALSE(titles.contains(u"备注"_s));
+    EXPECT_TRUE(lines.at(1).contains(u"王芳"_s));
+    EXPECT_TRUE(lines.at(2).contains(u"张强"_s));
 }
 
 } // namespace

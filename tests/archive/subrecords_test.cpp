@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 
@@ -28,7 +30,7 @@ QVariant valueOf(const FieldValues &values, const QString &field)
         if (f == field)
             return value;
     }
-    return QVariant(QStringLiteral("<absent>"));
+    return QVariant(u"<absent>"_s);
 }
 
 const SubRecords::Page &page(const char *title)

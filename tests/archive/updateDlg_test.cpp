@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using BatchModify::Assignment;
 using BatchModify::Kind;
 
@@ -32,21 +34,21 @@ protected:
     {
         ArchiveTest::prepare();
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 5, 6), QTime(10, 0)));
-        dm.op.firstDep = QStringLiteral("总公司");
+        dm.op.firstDep = u"总公司"_s;
         const int root = rootDepartmentId(db());
-        const int sales = insertDepartment(db(), root, QStringLiteral("销售部"), 1);
-        insertDepartment(db(), sales, QStringLiteral("一组"), 1);
-        insertDepartment(db(), root, QStringLiteral("销售部二"), 2);
-        insertEmployee(QStringLiteral("0001"), QStringLiteral("张三"), QStringLiteral("总公司\\销售部"));
-        insertEmployee(QStringLiteral("0002"), QStringLiteral("李四"), QStringLiteral("总公司\\销售部\\一组"));
-        insertEmployee(QStringLiteral("0003"), QStringLiteral("王五"), QStringLiteral("总公司\\销售部二"));
+        const int sales = insertDepartment(db(), root, u"销售部"_s, 1);
+        insertDepartment(db(), sales, u"一组"_s, 1);
+        insertDepartment(db(), root, u"销售部二"_s, 2);
+        insertEmployee(u"0001"_s, u"张三"_s, u"总公司\\销售部"_s);
+        insertEmployee(u"0002"_s, u"李四"_s, u"总公司\\销售部\\一组"_s);
+        insertEmployee(u"0003"_s, u"王五"_s, u"总公司\\销售部二"_s);
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerBatchModifyBuilder(*windows);
-        dialog = windows->as<TfrmUpdate>(QStringLiteral("TfrmUpdate"));
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("人事档案_批量修改"));
+        dialog = windows->as<TfrmUpdate>(u"TfrmUpdate"_s);
+        EXPECT_EQ(dialog->windowTitle(), u"人事档案_批量修改"_s);
         const BatchModify::Fields fields = BatchModify::fieldLists(db());
-        dialog->prepare(QStringLiteral("人事档案_批量修改_修改全部数据"), fields.text, fields.number, fields.date);
+        dialog->prepare(u"人事档案_批量修改_修改全部数据"_s, fields.text, fields.number, fields.date);
     }
     void TearDown() override
     {
@@ -84,7 +86,7 @@ protected:
     {
         ASSERT_EQ(script.shown().size(), 1) << script.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(script.last().text, message);
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_FALSE(dialog->isOk);
@@ -95,13 +97,13 @@ protected:
     // Answers the department picker: the node of `path`, or 退出 for none.
     void answerDepartment(const std::optional<QString> &path)
     {
-        auto *departments = windows->as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+        auto *departments = windows->as<TfrmDepart>(u"TfrmDepart"_s);
         whenShown(departments, [departments, path] {
             if (!path) {
                 ::click(departments, "Button6");
                 return;
             }
-            auto *tree = departments->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+            auto *tree = departments->findChild<QTreeWidget *>(u"TreeView1"_s);
             for (QTreeWidgetItemIterator it(tree); *it; ++it) {
                 if (getNodePath(*it) == *path)
                     tree->setCurrentItem(*it);
@@ -111,7 +113,7 @@ protected:
     }
     QString column(const QString &number, const QString &name)
     {
-        return db().scalar(QStringLiteral("select [%1] from [人事档案] where [编号]=?").arg(name), {number}).toString();
+        return db().scalar(u"select [%1] from [人事档案] where [编号]=?"_s.arg(name), {number}).toString();
     }
 
     ScriptedPrompt script;
@@ -126,43 +128,43 @@ KORVAN_ENGINES(UpdateBuilder);
 TEST_P(UpdateBuilder, TextNumberAndDateMakeTheSetList)
 {
     showActive(dialog);
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("人事档案_批量修改_修改全部数据"));
-    EXPECT_EQ(combo("ComboBox1")->findText(QStringLiteral("编号")), -1);
+    EXPECT_EQ(dialog->windowTitle(), u"人事档案_批量修改_修改全部数据"_s);
+    EXPECT_EQ(combo("ComboBox1")->findText(u"编号"_s), -1);
 
     // A value picked from the value list is added at once.
-    pick("ComboBox1", QStringLiteral("性别"));
-    EXPECT_EQ(dialog->curColName, QStringLiteral("性别"));
+    pick("ComboBox1", u"性别"_s);
+    EXPECT_EQ(dialog->curColName, u"性别"_s);
     QComboBox *values = combo("ComboBox10");
     ASSERT_EQ(values->count(), 2);
-    EXPECT_EQ(values->itemText(0), QStringLiteral("男"));
+    EXPECT_EQ(values->itemText(0), u"男"_s);
     EXPECT_TRUE(values->currentText().isEmpty());
     EXPECT_EQ(dialog->focusWidget(), values);
-    pick("ComboBox10", QStringLiteral("男"));
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("性别|男|性别='男'")});
+    pick("ComboBox10", u"男"_s);
+    EXPECT_EQ(rows(), QStringList{u"性别|男|性别='男'"_s});
     EXPECT_EQ(combo("ComboBox1")->currentIndex(), -1);
     EXPECT_EQ(values->count(), 0);
     EXPECT_EQ(dialog->focusWidget(), combo("ComboBox1"));
 
     // Enter in Edit2 adds the number.
-    pick("ComboBox3", QStringLiteral("基本工资"));
+    pick("ComboBox3", u"基本工资"_s);
     EXPECT_EQ(dialog->focusWidget(), edit2());
-    typeText(edit2(), QStringLiteral("3000"));
+    typeText(edit2(), u"3000"_s);
     QTest::keyClick(edit2(), Qt::Key_Return);
     EXPECT_EQ(combo("ComboBox3")->currentIndex(), -1);
     EXPECT_TRUE(edit2()->text().isEmpty());
     EXPECT_EQ(dialog->focusWidget(), combo("ComboBox3"));
 
     // A click on the picker opens the date dialog; its date is added at once.
-    pick("ComboBox7", QStringLiteral("调入时间"));
+    pick("ComboBox7", u"调入时间"_s);
     EXPECT_EQ(picker()->date(), QDate(2024, 5, 6));
-    auto *dates = windows->as<TfrmInputDate>(QStringLiteral("TfrmInputDate"));
+    auto *dates = windows->as<TfrmInputDate>(u"TfrmInputDate"_s);
     bool asked = false;
     whenShown(dates, [&] {
         asked = true;
-        EXPECT_EQ(dates->ComboBox1()->currentText(), QStringLiteral("2024"));
-        dates->ComboBox1()->setEditText(QStringLiteral("2008"));
-        dates->ComboBox2()->setEditText(QStringLiteral("01"));
-        dates->ComboBox3()->setEditText(QStringLiteral("01"));
+        EXPECT_EQ(dates->ComboBox1()->currentText(), u"2024"_s);
+        dates->ComboBox1()->setEditText(u"2008"_s);
+        dates->ComboBox2()->setEditText(u"01"_s);
+        dates->ComboBox3()->setEditText(u"01"_s);
         ::click(dates, "BitBtn1");
     });
     QTest::mouseClick(picker(), Qt::LeftButton);
@@ -170,38 +172,38 @@ TEST_P(UpdateBuilder, TextNumberAndDateMakeTheSetList)
     // Back in the builder once the date dialog has closed.
     showActive(dialog);
     EXPECT_EQ(picker()->date(), QDate(2008, 1, 1));
-    EXPECT_EQ(combo("ComboBox7")->currentText(), QStringLiteral("调入时间")) << "the date field stays chosen";
+    EXPECT_EQ(combo("ComboBox7")->currentText(), u"调入时间"_s) << "the date field stays chosen";
 
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("性别|男|性别='男'"), QStringLiteral("基本工资|3000|基本工资=3000"),
-                                   QStringLiteral("调入时间|2008-01-01|调入时间='2008-01-01'")}));
+    EXPECT_EQ(rows(), (QStringList{u"性别|男|性别='男'"_s, u"基本工资|3000|基本工资=3000"_s,
+                                   u"调入时间|2008-01-01|调入时间='2008-01-01'"_s}));
 
     QTest::keyClick(dialog, Qt::Key_F3);
     EXPECT_TRUE(dialog->isOk);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(dialog->setList, QStringLiteral("性别='男',基本工资=3000,调入时间='2008-01-01'"));
-    EXPECT_EQ(dialog->assignments, (QList<Assignment>{{QStringLiteral("性别"), QStringLiteral("性别"), Kind::Text, QStringLiteral("男")},
-                                                      {QStringLiteral("基本工资"), QStringLiteral("基本工资"), Kind::Number, QStringLiteral("3000")},
-                                                      {QStringLiteral("调入时间"), QStringLiteral("调入时间"), Kind::Date,
-                                                       QStringLiteral("2008-01-01")}}));
+    EXPECT_EQ(dialog->setList, u"性别='男',基本工资=3000,调入时间='2008-01-01'"_s);
+    EXPECT_EQ(dialog->assignments, (QList<Assignment>{{u"性别"_s, u"性别"_s, Kind::Text, u"男"_s},
+                                                      {u"基本工资"_s, u"基本工资"_s, Kind::Number, u"3000"_s},
+                                                      {u"调入时间"_s, u"调入时间"_s, Kind::Date,
+                                                       u"2008-01-01"_s}}));
 
     // 修改全部数据 of the scope 总公司\销售部: the department and below, not 销售部二.
-    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(QStringLiteral("总公司\\销售部"))), 2);
+    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(u"总公司\\销售部"_s)), 2);
     for (const char *number : {"0001", "0002"}) {
-        EXPECT_EQ(column(QString::fromLatin1(number), QStringLiteral("性别")), QStringLiteral("男"));
-        EXPECT_EQ(db().scalar(QStringLiteral("select [基本工资] from [人事档案] where [编号]=?"), {QString::fromLatin1(number)}).toDouble(), 3000.0);
-        EXPECT_EQ(column(QString::fromLatin1(number), QStringLiteral("调入时间")), QStringLiteral("2008-01-01"));
+        EXPECT_EQ(column(QString::fromLatin1(number), u"性别"_s), u"男"_s);
+        EXPECT_EQ(db().scalar(u"select [基本工资] from [人事档案] where [编号]=?"_s, {QString::fromLatin1(number)}).toDouble(), 3000.0);
+        EXPECT_EQ(column(QString::fromLatin1(number), u"调入时间"_s), u"2008-01-01"_s);
     }
-    EXPECT_TRUE(column(QStringLiteral("0003"), QStringLiteral("性别")).isEmpty());
+    EXPECT_TRUE(column(u"0003"_s, u"性别"_s).isEmpty());
 }
 
 TEST_P(UpdateBuilder, ANumberThatIsNoNumberIsRefusedWhenAdded)
 {
     showActive(dialog);
     // Typed keys: only digits and "." reach the box.
-    pick("ComboBox3", QStringLiteral("基本工资"));
-    typeText(edit2(), QStringLiteral("-1e3a.5 "));
-    EXPECT_EQ(edit2()->text(), QStringLiteral("13.5"));
+    pick("ComboBox3", u"基本工资"_s);
+    typeText(edit2(), u"-1e3a.5 "_s);
+    EXPECT_EQ(edit2()->text(), u"13.5"_s);
     edit2()->clear();
 
     struct Case {
@@ -231,30 +233,30 @@ TEST_P(UpdateBuilder, ANumberThatIsNoNumberIsRefusedWhenAdded)
 
     // 3.5 passes where the column holds decimals.
     script.clear();
-    pick("ComboBox3", QStringLiteral("基本工资"));
-    edit2()->setText(QStringLiteral("3.5"));
+    pick("ComboBox3", u"基本工资"_s);
+    edit2()->setText(u"3.5"_s);
     click("SpeedButton7");
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("基本工资|3.5|基本工资=3.5")});
+    EXPECT_EQ(rows(), QStringList{u"基本工资|3.5|基本工资=3.5"_s});
 }
 
 TEST_P(UpdateBuilder, APastedQuoteIsKeptAndStoredAsTyped)
 {
     showActive(dialog);
-    pick("ComboBox1", QStringLiteral("姓名"));
-    typeText(valueEdit(), QStringLiteral("O'Neil"));
-    EXPECT_EQ(valueEdit()->text(), QStringLiteral("ONeil")) << "the quote key is dropped";
+    pick("ComboBox1", u"姓名"_s);
+    typeText(valueEdit(), u"O'Neil"_s);
+    EXPECT_EQ(valueEdit()->text(), u"ONeil"_s) << "the quote key is dropped";
 
-    valueEdit()->setText(QStringLiteral("O'Neil"));
+    valueEdit()->setText(u"O'Neil"_s);
     QTest::keyClick(valueEdit(), Qt::Key_Return);
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("姓名|O'Neil|姓名='O''Neil'")});
+    EXPECT_EQ(rows(), QStringList{u"姓名|O'Neil|姓名='O''Neil'"_s});
 
     // Too long for its column: refused at the box, naming the field.
-    pick("ComboBox1", QStringLiteral("性别"));
+    pick("ComboBox1", u"性别"_s);
     valueEdit()->setText(QString(21, QChar(0x7537)));
     click("SpeedButton6");
-    expectRefusal(QStringLiteral("【性别】的内容超过 20 个字符，不能保存！"), combo("ComboBox10"));
+    expectRefusal(u"【性别】的内容超过 20 个字符，不能保存！"_s, combo("ComboBox10"));
     EXPECT_EQ(rows().size(), 1);
     click("SpeedButton10");
     EXPECT_TRUE(rows().isEmpty());
@@ -263,17 +265,17 @@ TEST_P(UpdateBuilder, APastedQuoteIsKeptAndStoredAsTyped)
     script.clear();
     dialog->hide();
     whenShown(dialog, [&] {
-        pick("ComboBox1", QStringLiteral("姓名"));
-        valueEdit()->setText(QStringLiteral("O'Neil"));
+        pick("ComboBox1", u"姓名"_s);
+        valueEdit()->setText(u"O'Neil"_s);
         click("SpeedButton6");
         click("BitBtn1");
     });
     EXPECT_EQ(dialog->exec(), QDialog::Accepted);
     ASSERT_TRUE(dialog->isOk);
-    EXPECT_EQ(dialog->setList, QStringLiteral("姓名='O''Neil'"));
-    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(QStringLiteral("总公司\\销售部"))), 2);
-    EXPECT_EQ(column(QStringLiteral("0002"), QStringLiteral("姓名")), QStringLiteral("O'Neil"));
-    EXPECT_EQ(column(QStringLiteral("0003"), QStringLiteral("姓名")), QStringLiteral("王五"));
+    EXPECT_EQ(dialog->setList, u"姓名='O''Neil'"_s);
+    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(u"总公司\\销售部"_s)), 2);
+    EXPECT_EQ(column(u"0002"_s, u"姓名"_s), u"O'Neil"_s);
+    EXPECT_EQ(column(u"0003"_s, u"姓名"_s), u"王五"_s);
 }
 
 TEST_P(UpdateBuilder, TheDepartmentComesFromThePicker)
@@ -281,24 +283,24 @@ TEST_P(UpdateBuilder, TheDepartmentComesFromThePicker)
     showActive(dialog);
     // Cancelled: the value box stays empty and unfocused.
     answerDepartment(std::nullopt);
-    pick("ComboBox1", QStringLiteral("所属部门"));
-    EXPECT_EQ(dialog->curColName, QStringLiteral("所属部门"));
+    pick("ComboBox1", u"所属部门"_s);
+    EXPECT_EQ(dialog->curColName, u"所属部门"_s);
     EXPECT_TRUE(valueEdit()->text().isEmpty());
     EXPECT_EQ(dialog->focusWidget(), combo("ComboBox1"));
     EXPECT_TRUE(script.shown().isEmpty());
     click("SpeedButton6");
-    expectRefusal(QStringLiteral("请输入要修改的内容！"), combo("ComboBox10"));
+    expectRefusal(u"请输入要修改的内容！"_s, combo("ComboBox10"));
     EXPECT_TRUE(rows().isEmpty());
 
     // Accepted: its path stands in the box, focused; Enter adds it.
     script.clear();
-    answerDepartment(QStringLiteral("总公司\\销售部\\一组"));
-    pick("ComboBox1", QStringLiteral("所属部门"));
-    EXPECT_EQ(valueEdit()->text(), QStringLiteral("总公司\\销售部\\一组"));
+    answerDepartment(u"总公司\\销售部\\一组"_s);
+    pick("ComboBox1", u"所属部门"_s);
+    EXPECT_EQ(valueEdit()->text(), u"总公司\\销售部\\一组"_s);
     EXPECT_EQ(dialog->focusWidget(), combo("ComboBox10"));
     QTest::keyClick(valueEdit(), Qt::Key_Return);
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("所属部门|总公司\\销售部\\一组|所属部门='总公司\\销售部\\一组'")});
+    EXPECT_EQ(rows(), QStringList{u"所属部门|总公司\\销售部\\一组|所属部门='总公司\\销售部\\一组'"_s});
 }
 
 TEST_P(UpdateBuilder, RefusalsKeepTheDialogOpen)
@@ -316,39 +318,39 @@ TEST_P(UpdateBuilder, RefusalsKeepTheDialogOpen)
         {"请选择要修改的字段！", "ComboBox7", [&] { click("SpeedButton8"); }},
         {"请输入要修改的内容！", "ComboBox10",
          [&] {
-             pick("ComboBox1", QStringLiteral("姓名"));
-             valueEdit()->setText(QStringLiteral("   "));
+             pick("ComboBox1", u"姓名"_s);
+             valueEdit()->setText(u"   "_s);
              click("SpeedButton6");
          }},
         {"请输入要修改的内容！", "Edit2",
          [&] {
-             pick("ComboBox3", QStringLiteral("年龄"));
+             pick("ComboBox3", u"年龄"_s);
              click("SpeedButton7");
          }},
         {"请选择要修改的字段！", "ComboBox1",
          [&] {
              // Choosing a number field clears the text field's choice.
-             pick("ComboBox1", QStringLiteral("姓名"));
-             pick("ComboBox3", QStringLiteral("年龄"));
+             pick("ComboBox1", u"姓名"_s);
+             pick("ComboBox3", u"年龄"_s);
              EXPECT_EQ(combo("ComboBox1")->currentIndex(), -1);
-             valueEdit()->setText(QStringLiteral("张"));
+             valueEdit()->setText(u"张"_s);
              click("SpeedButton6");
          }},
         {"请从下拉列表中选择字段！", "ComboBox1",
          [&] {
              // The title was changed after the lists were filled.
-             db().exec(QStringLiteral("update [人事档案界面] set [标题名]='名字' where [列名]='姓名'"));
-             pick("ComboBox1", QStringLiteral("姓名"));
+             db().exec(u"update [人事档案界面] set [标题名]='名字' where [列名]='姓名'"_s);
+             pick("ComboBox1", u"姓名"_s);
              EXPECT_EQ(combo("ComboBox1")->currentText(), QString());
-             db().exec(QStringLiteral("update [人事档案界面] set [标题名]='姓名' where [列名]='姓名'"));
+             db().exec(u"update [人事档案界面] set [标题名]='姓名' where [列名]='姓名'"_s);
          }},
         {"请从下拉列表中选择字段！", "ComboBox3",
          [&] {
              // A title whose column is no column of the archive.
-             db().exec(QStringLiteral("update [人事档案界面] set [列名]='工资' where [列名]='基本工资'"));
-             pick("ComboBox3", QStringLiteral("基本工资"));
+             db().exec(u"update [人事档案界面] set [列名]='工资' where [列名]='基本工资'"_s);
+             pick("ComboBox3", u"基本工资"_s);
              EXPECT_EQ(combo("ComboBox3")->currentText(), QString());
-             db().exec(QStringLiteral("update [人事档案界面] set [列名]='基本工资' where [列名]='工资'"));
+             db().exec(u"update [人事档案界面] set [列名]='基本工资' where [列名]='工资'"_s);
          }},
     };
     for (const Case &c : cases) {
@@ -368,7 +370,7 @@ TEST_P(UpdateBuilder, RefusalsKeepTheDialogOpen)
     whenShown(dialog, [&] { click("BitBtn1"); }, &stillOpen);
     dialog->exec();
     EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("查询条件不能为空！")});
+    EXPECT_EQ(script.texts(), QStringList{u"查询条件不能为空！"_s});
     EXPECT_FALSE(dialog->isOk);
 }
 
@@ -376,32 +378,32 @@ TEST_P(UpdateBuilder, TheSameFieldTwiceGoesInTwiceInListOrder)
 {
     showActive(dialog);
     for (const char *amount : {"1000", "2000"}) {
-        pick("ComboBox3", QStringLiteral("基本工资"));
+        pick("ComboBox3", u"基本工资"_s);
         typeText(edit2(), QString::fromLatin1(amount));
         click("SpeedButton7");
     }
     click("BitBtn1");
     ASSERT_TRUE(dialog->isOk);
-    EXPECT_EQ(dialog->setList, QStringLiteral("基本工资=1000,基本工资=2000"));
+    EXPECT_EQ(dialog->setList, u"基本工资=1000,基本工资=2000"_s);
     ASSERT_EQ(dialog->assignments.size(), 2);
-    EXPECT_EQ(dialog->assignments.at(1).value, QStringLiteral("2000"));
+    EXPECT_EQ(dialog->assignments.at(1).value, u"2000"_s);
     // Run as the list reads: the later value stays.
-    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(QStringLiteral("总公司\\销售部"))), 2);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [基本工资] from [人事档案] where [编号]='0001'")).toDouble(), 2000.0);
+    EXPECT_EQ(BatchModify::apply(db(), dialog->assignments, whereDep(u"总公司\\销售部"_s)), 2);
+    EXPECT_EQ(db().scalar(u"select [基本工资] from [人事档案] where [编号]='0001'"_s).toDouble(), 2000.0);
 }
 
 TEST_P(UpdateBuilder, DeletingPendingRows)
 {
     showActive(dialog);
-    pick("ComboBox1", QStringLiteral("性别"));
-    pick("ComboBox10", QStringLiteral("女"));
-    pick("ComboBox3", QStringLiteral("年龄"));
-    typeText(edit2(), QStringLiteral("30"));
+    pick("ComboBox1", u"性别"_s);
+    pick("ComboBox10", u"女"_s);
+    pick("ComboBox3", u"年龄"_s);
+    typeText(edit2(), u"30"_s);
     click("SpeedButton7");
-    pick("ComboBox7", QStringLiteral("出生日期"));
+    pick("ComboBox7", u"出生日期"_s);
     click("SpeedButton8");
     ASSERT_EQ(rows().size(), 3);
-    EXPECT_EQ(rows().at(2), QStringLiteral("出生日期|2024-05-06|出生日期='2024-05-06'"));
+    EXPECT_EQ(rows().at(2), u"出生日期|2024-05-06|出生日期='2024-05-06'"_s);
 
     // Without a selected row nothing goes, but the field lists are cleared.
     list()->clearSelection();
@@ -413,13 +415,13 @@ TEST_P(UpdateBuilder, DeletingPendingRows)
     const QRect second = list()->visualItemRect(list()->topLevelItem(1));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, second.center());
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("性别|女|性别='女'"), QStringLiteral("出生日期|2024-05-06|出生日期='2024-05-06'")}));
+    EXPECT_EQ(rows(), (QStringList{u"性别|女|性别='女'"_s, u"出生日期|2024-05-06|出生日期='2024-05-06'"_s}));
 
     list()->setCurrentItem(list()->topLevelItem(0));
     click("SpeedButton9");
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("出生日期|2024-05-06|出生日期='2024-05-06'")});
+    EXPECT_EQ(rows(), QStringList{u"出生日期|2024-05-06|出生日期='2024-05-06'"_s});
 
-    pick("ComboBox1", QStringLiteral("姓名"));
+    pick("ComboBox1", u"姓名"_s);
     click("SpeedButton10");
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(combo("ComboBox1")->currentIndex(), -1);
@@ -430,11 +432,11 @@ TEST_P(UpdateBuilder, ShowingStartsAfreshAndEscapeCancels)
 {
     EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     showActive(dialog);
-    pick("ComboBox1", QStringLiteral("性别"));
-    pick("ComboBox10", QStringLiteral("男"));
-    pick("ComboBox1", QStringLiteral("性别"));
-    pick("ComboBox3", QStringLiteral("年龄"));
-    edit2()->setText(QStringLiteral("40"));
+    pick("ComboBox1", u"性别"_s);
+    pick("ComboBox10", u"男"_s);
+    pick("ComboBox1", u"性别"_s);
+    pick("ComboBox3", u"年龄"_s);
+    edit2()->setText(u"40"_s);
     picker()->setDate(QDate(2000, 1, 1));
     click("BitBtn2");
     EXPECT_FALSE(dialog->isVisible());
@@ -455,8 +457,8 @@ TEST_P(UpdateBuilder, ShowingStartsAfreshAndEscapeCancels)
     EXPECT_EQ(picker()->date(), QDate(2024, 5, 6));
     EXPECT_EQ(dialog->focusWidget(), combo("ComboBox1"));
 
-    pick("ComboBox1", QStringLiteral("性别"));
-    pick("ComboBox10", QStringLiteral("男"));
+    pick("ComboBox1", u"性别"_s);
+    pick("ComboBox10", u"男"_s);
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->isOk);

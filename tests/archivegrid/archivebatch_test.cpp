@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ArchiveBatch : public DataModuleTest {
@@ -27,8 +29,8 @@ protected:
     void prepare() override
     {
         signInToProduction();
-        dm.op.depRight = QStringLiteral("总公司\\销售部");
-        dm.op.firstDep = QStringLiteral("销售部");
+        dm.op.depRight = u"总公司\\销售部"_s;
+        dm.op.firstDep = u"销售部"_s;
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 6, 14), QTime(9, 0)));
         const char *const people[][5] = {
             {"1001", "张三", "总公司\\销售部", "1990-06-15", "110105900307002"},
@@ -36,13 +38,13 @@ protected:
             {"1003", "王五", "总公司\\销售部二", "1990-06-15", "110105900307002"},
         };
         for (const auto &p : people)
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[出生日期],[身份证号]) values (?,?,?,?,?)"),
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[出生日期],[身份证号]) values (?,?,?,?,?)"_s,
                       {QString::fromUtf8(p[0]), QString::fromUtf8(p[1]), QString::fromUtf8(p[2]), QString::fromUtf8(p[3]),
                        QString::fromUtf8(p[4])});
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerArchivePages(*windows);
-        window = windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+        window = windows->as<TfrmRenShiMan>(u"TfrmRenShiMan"_s);
         window->show();
     }
     void TearDown() override
@@ -55,14 +57,14 @@ protected:
     // A column of an employee as text; empty for Null.
     QString column(const char *number, const char *name)
     {
-        const QVariant v = db().scalar(QStringLiteral("select [%1] from [人事档案] where [编号]=?").arg(QString::fromUtf8(name)),
+        const QVariant v = db().scalar(u"select [%1] from [人事档案] where [编号]=?"_s.arg(QString::fromUtf8(name)),
                                        {QString::fromLatin1(number)});
         return v.isNull() ? QString() : v.toString();
     }
     QStringList history()
     {
         QStringList out;
-        const Rows rows = db().query(QStringLiteral("select [操作内容] from [历史记录] order by [时间]"));
+        const Rows rows = db().query(u"select [操作内容] from [历史记录] order by [时间]"_s);
         for (const QVariantList &r : rows.data)
             out << r.at(0).toString();
         return out;
@@ -76,18 +78,18 @@ protected:
     // Builds "基本工资 = 3000" in the batch modify builder and accepts it.
     void setBasePay(const QString &caption)
     {
-        auto *builder = windows->as<TfrmUpdate>(QStringLiteral("TfrmUpdate"));
+        auto *builder = windows->as<TfrmUpdate>(u"TfrmUpdate"_s);
         whenShown(builder, [builder, caption] {
             EXPECT_EQ(builder->windowTitle(), caption);
-            auto *numbers = builder->findChild<QComboBox *>(QStringLiteral("ComboBox3"));
-            const int index = numbers->findText(QStringLiteral("基本工资"));
+            auto *numbers = builder->findChild<QComboBox *>(u"ComboBox3"_s);
+            const int index = numbers->findText(u"基本工资"_s);
             ASSERT_GE(index, 0);
             numbers->setCurrentIndex(index);
             Q_EMIT numbers->activated(index);
-            auto *value = builder->findChild<QLineEdit *>(QStringLiteral("Edit2"));
-            value->setText(QStringLiteral("3000"));
-            builder->findChild<QAbstractButton *>(QStringLiteral("SpeedButton7"))->click();
-            builder->findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))->click();
+            auto *value = builder->findChild<QLineEdit *>(u"Edit2"_s);
+            value->setText(u"3000"_s);
+            builder->findChild<QAbstractButton *>(u"SpeedButton7"_s)->click();
+            builder->findChild<QAbstractButton *>(u"BitBtn1"_s)->click();
         });
     }
 
@@ -101,53 +103,53 @@ KORVAN_ENGINES(ArchiveBatch);
 TEST_P(ArchiveBatch, ModifyAllChangesTheWholeScopeWhateverTheGridShows)
 {
     // The grid shows one employee only.
-    window->ADOQuery1().open(QStringLiteral("select * from [人事档案] where [编号]='1001'"));
-    setBasePay(QStringLiteral("人事档案_批量修改_修改全部数据"));
+    window->ADOQuery1().open(u"select * from [人事档案] where [编号]='1001'"_s);
+    setBasePay(u"人事档案_批量修改_修改全部数据"_s);
     script.answer(Prompt::Answer::No);
     trigger("MenuItem21");
-    EXPECT_EQ(script.last().text, QStringLiteral("即将要修改全部的数据，是否继续？"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("修改确认"));
+    EXPECT_EQ(script.last().text, u"即将要修改全部的数据，是否继续？"_s);
+    EXPECT_EQ(script.last().caption, u"修改确认"_s);
     EXPECT_EQ(column("1001", "基本工资"), QString()) << "No changes nothing";
     EXPECT_TRUE(history().isEmpty());
 
-    setBasePay(QStringLiteral("人事档案_批量修改_修改全部数据"));
+    setBasePay(u"人事档案_批量修改_修改全部数据"_s);
     script.answer(Prompt::Answer::Yes);
     trigger("MenuItem21");
-    EXPECT_EQ(script.last().text, QStringLiteral("修改全部数据成功！"));
+    EXPECT_EQ(script.last().text, u"修改全部数据成功！"_s);
     EXPECT_DOUBLE_EQ(column("1001", "基本工资").toDouble(), 3000);
     EXPECT_DOUBLE_EQ(column("1002", "基本工资").toDouble(), 3000);
     EXPECT_EQ(column("1003", "基本工资"), QString()) << "销售部二 is outside the scope";
-    EXPECT_EQ(history(), QStringList{QStringLiteral("进行【人事档案_批量修改_修改全部数据】")});
+    EXPECT_EQ(history(), QStringList{u"进行【人事档案_批量修改_修改全部数据】"_s});
     EXPECT_EQ(window->ADOQuery1().recordCount(), 2) << "显示全部 afterwards";
 }
 
 TEST_P(ArchiveBatch, ModifyQueriedNeedsAQueryAndChangesItsRowsOnly)
 {
     trigger("MenuItem23");
-    EXPECT_EQ(script.last().text, QStringLiteral("请先进行员工高级查询，然后在进行查询后的批量修改！"));
+    EXPECT_EQ(script.last().text, u"请先进行员工高级查询，然后在进行查询后的批量修改！"_s);
 
     // The last accepted advanced query: 李四 within the scope.
-    auto *query = windows->as<Tfrmfind>(QStringLiteral("Tfrmfind"));
-    query->lastWhere = QStringLiteral("where ([姓名]='李四') and ") + scopeCondition(dm.op.depRight);
-    query->whereStr = query->lastWhere + QStringLiteral(" order by [编号]");
-    setBasePay(QStringLiteral("人事档案_批量修改_修改高级查询后显示的数据"));
+    auto *query = windows->as<Tfrmfind>(u"Tfrmfind"_s);
+    query->lastWhere = u"where ([姓名]='李四') and "_s + scopeCondition(dm.op.depRight);
+    query->whereStr = query->lastWhere + u" order by [编号]"_s;
+    setBasePay(u"人事档案_批量修改_修改高级查询后显示的数据"_s);
     script.answer(Prompt::Answer::Yes);
     trigger("MenuItem23");
-    EXPECT_EQ(script.shown().at(script.shown().size() - 2).text, QStringLiteral("即将要修改高级查询后的的数据，是否继续？"));
-    EXPECT_EQ(script.last().text, QStringLiteral("修改高级查询的数据成功！"));
+    EXPECT_EQ(script.shown().at(script.shown().size() - 2).text, u"即将要修改高级查询后的的数据，是否继续？"_s);
+    EXPECT_EQ(script.last().text, u"修改高级查询的数据成功！"_s);
     EXPECT_DOUBLE_EQ(column("1002", "基本工资").toDouble(), 3000);
     EXPECT_EQ(column("1001", "基本工资"), QString());
-    EXPECT_EQ(history(), QStringList{QStringLiteral("进行【人事档案_批量修改_修改高级查询后显示的数据】")});
+    EXPECT_EQ(history(), QStringList{u"进行【人事档案_批量修改_修改高级查询后显示的数据】"_s});
 }
 
 TEST_P(ArchiveBatch, ARefusedModifyWritesNoHistoryAndNoSuccess)
 {
-    DbRefusal refusal(db(), QStringLiteral("人事档案"), QStringLiteral("update"), QStringLiteral("new.\"编号\"='1002'"),
-                      QStringLiteral("archive locked"));
-    setBasePay(QStringLiteral("人事档案_批量修改_修改全部数据"));
+    DbRefusal refusal(db(), u"人事档案"_s, u"update"_s, u"new.\"编号\"='1002'"_s,
+                      u"archive locked"_s);
+    setBasePay(u"人事档案_批量修改_修改全部数据"_s);
     script.answer(Prompt::Answer::Yes);
     trigger("MenuItem21");
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("archive locked"))) << script.last().text.toStdString();
+    EXPECT_TRUE(script.last().text.contains(u"archive locked"_s)) << script.last().text.toStdString();
     EXPECT_EQ(column("1001", "基本工资"), QString()) << "all or nothing";
     EXPECT_TRUE(history().isEmpty());
 }
@@ -155,48 +157,48 @@ TEST_P(ArchiveBatch, ARefusedModifyWritesNoHistoryAndNoSuccess)
 TEST_P(ArchiveBatch, AgeToTheDayOverTheWholeTable)
 {
     trigger("N42");
-    EXPECT_EQ(script.last().text, QStringLiteral("年龄计算完毕！"));
-    EXPECT_EQ(column("1001", "年龄"), QStringLiteral("33")) << "the birthday is tomorrow";
-    EXPECT_EQ(column("1002", "年龄"), QStringLiteral("34"));
-    EXPECT_EQ(column("1003", "年龄"), QStringLiteral("33")) << "outside the scope too";
-    EXPECT_EQ(history(), QStringList{QStringLiteral("【计算年龄_精确到日】")});
+    EXPECT_EQ(script.last().text, u"年龄计算完毕！"_s);
+    EXPECT_EQ(column("1001", "年龄"), u"33"_s) << "the birthday is tomorrow";
+    EXPECT_EQ(column("1002", "年龄"), u"34"_s);
+    EXPECT_EQ(column("1003", "年龄"), u"33"_s) << "outside the scope too";
+    EXPECT_EQ(history(), QStringList{u"【计算年龄_精确到日】"_s});
 }
 
 TEST_P(ArchiveBatch, IdNumberWalksStayInTheScope)
 {
-    db().exec(QStringLiteral("delete from [身份证] where [BM]=110105"));
-    db().exec(QStringLiteral("insert into [身份证] ([BM],[DQ]) values (110105,'北京市朝阳区')"));
+    db().exec(u"delete from [身份证] where [BM]=110105"_s);
+    db().exec(u"insert into [身份证] ([BM],[DQ]) values (110105,'北京市朝阳区')"_s);
     script.answer(Prompt::Answer::No);
     trigger("N52");
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定执行【根据身份证号批量计算性别、年龄、出生日期和籍贯】？"));
+    EXPECT_EQ(script.last().text, u"是否确定执行【根据身份证号批量计算性别、年龄、出生日期和籍贯】？"_s);
     EXPECT_EQ(column("1001", "性别"), QString());
 
     script.answer(Prompt::Answer::Yes);
     trigger("N52");
-    EXPECT_EQ(column("1001", "性别"), QStringLiteral("女"));
-    EXPECT_EQ(column("1001", "出生日期"), QStringLiteral("1990-03-07"));
-    EXPECT_EQ(column("1001", "籍贯"), QStringLiteral("北京市朝阳区"));
+    EXPECT_EQ(column("1001", "性别"), u"女"_s);
+    EXPECT_EQ(column("1001", "出生日期"), u"1990-03-07"_s);
+    EXPECT_EQ(column("1001", "籍贯"), u"北京市朝阳区"_s);
     EXPECT_EQ(column("1003", "性别"), QString()) << "outside the scope";
 
     script.answer(Prompt::Answer::Yes);
     trigger("N15181");
-    EXPECT_EQ(column("1002", "身份证号"), QStringLiteral("11010119491231018X"));
-    EXPECT_EQ(column("1003", "身份证号"), QStringLiteral("110105900307002"));
+    EXPECT_EQ(column("1002", "身份证号"), u"11010119491231018X"_s);
+    EXPECT_EQ(column("1003", "身份证号"), u"110105900307002"_s);
 
     script.answer(Prompt::Answer::Yes);
     trigger("N55");
-    EXPECT_EQ(column("1001", "拼音"), QStringLiteral("ZS"));
+    EXPECT_EQ(column("1001", "拼音"), u"ZS"_s);
     EXPECT_EQ(column("1003", "拼音"), QString());
     EXPECT_TRUE(history().isEmpty()) << "the walks write no history";
 }
 
 TEST_P(ArchiveBatch, ARefusedWalkChangesNoRow)
 {
-    DbRefusal refusal(db(), QStringLiteral("人事档案"), QStringLiteral("update"), QStringLiteral("new.\"编号\"='1002'"),
-                      QStringLiteral("archive locked"));
+    DbRefusal refusal(db(), u"人事档案"_s, u"update"_s, u"new.\"编号\"='1002'"_s,
+                      u"archive locked"_s);
     script.answer(Prompt::Answer::Yes);
     trigger("N55");
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(script.last().caption, u"错误"_s);
     EXPECT_EQ(column("1001", "拼音"), QString());
 }
 

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList fieldsOf(const QList<GridColumn> &columns, bool visibleOnly = true)
@@ -62,12 +64,12 @@ protected:
     void prepare() override
     {
         ArchiveGrid::prepare();
-        QDir().mkpath(folder.path(QStringLiteral("report")));
+        QDir().mkpath(folder.path(u"report"_s));
     }
     void copyTemplate(const QString &name)
     {
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KORVAN_REPORT_DIR "/") + name + QStringLiteral(".json"),
-                                folder.path(QStringLiteral("report/") + name + QStringLiteral(".json"))));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KORVAN_REPORT_DIR "/") + name + u".json"_s,
+                                folder.path(u"report/"_s + name + u".json"_s)));
     }
     // Printing through the report layer, as the program wires it.
     void printForReal()
@@ -102,9 +104,9 @@ protected:
     {
         Transaction t(db());
         for (int i = 0; i < count; ++i)
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"),
-                      {QStringLiteral("2%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("员工%1").arg(i),
-                       QStringLiteral("总公司\\生产部")});
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"_s,
+                      {u"2%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"员工%1"_s.arg(i),
+                       u"总公司\\生产部"_s});
         t.commit();
     }
 
@@ -116,8 +118,8 @@ KORVAN_ENGINES(ArchivePrint);
 TEST_P(ArchivePrint, PrintAndDesignMenusReachTheirOwnTemplates)
 {
     TfrmRenShiMan *w = window();
-    auto *prints = w->findChild<QMenu *>(QStringLiteral("PopupMenu2"));
-    auto *designs = w->findChild<QMenu *>(QStringLiteral("PopupMenu3"));
+    auto *prints = w->findChild<QMenu *>(u"PopupMenu2"_s);
+    auto *designs = w->findChild<QMenu *>(u"PopupMenu3"_s);
     ASSERT_NE(prints, nullptr);
     ASSERT_NE(designs, nullptr);
     // Separators: after the two column prints, and after each pair of cards
@@ -125,17 +127,17 @@ TEST_P(ArchivePrint, PrintAndDesignMenusReachTheirOwnTemplates)
     // print menu ends with the lists of the current employee's module rows.
     QStringList printShape;
     for (QAction *a : prints->actions())
-        printShape << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    EXPECT_EQ(printShape.join(QLatin1Char(' ')), QStringLiteral("N7 N43 - N9 N26 - N3 N6 - N29 N30 - N12 N11 - N14 - transferRecords contractRecords "
+        printShape << (a->isSeparator() ? u"-"_s : a->objectName());
+    EXPECT_EQ(printShape.join(QLatin1Char(' ')), u"N7 N43 - N9 N26 - N3 N6 - N29 N30 - N12 N11 - N14 - transferRecords contractRecords "
                                                              "trainingRecords rewardRecords assessmentRecords certificateRecords "
-                                                             "insuranceRecords"));
+                                                             "insuranceRecords"_s);
     QStringList designShape;
     for (QAction *a : designs->actions())
-        designShape << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        designShape << (a->isSeparator() ? u"-"_s : a->objectName());
     EXPECT_EQ(designShape.join(QLatin1Char(' ')),
-              QStringLiteral("MenuItem3 N27 - N25 N38 - N32 N33 - MenuItem5 MenuItem6 - MenuItem8"));
-    EXPECT_EQ(action(w, "PopupMenu2", QStringLiteral("N26"))->toolTip(),
-              QStringLiteral("打印员工基本资料＋社会关系＋学习经历＋工作经历＋奖惩情况"));
+              u"MenuItem3 N27 - N25 N38 - N32 N33 - MenuItem5 MenuItem6 - MenuItem8"_s);
+    EXPECT_EQ(action(w, "PopupMenu2", u"N26"_s)->toolTip(),
+              u"打印员工基本资料＋社会关系＋学习经历＋工作经历＋奖惩情况"_s);
 
     QStringList printed;
     QStringList designed;
@@ -158,43 +160,43 @@ TEST_P(ArchivePrint, PrintAndDesignMenusReachTheirOwnTemplates)
     }
     EXPECT_EQ(printed, expectedPrints);
     EXPECT_EQ(designed, expectedDesigns);
-    EXPECT_EQ(designed, (QStringList{QStringLiteral("dangAnKa"), QStringLiteral("dangAnKaB"), QStringLiteral("dangAnKaC"),
-                                     QStringLiteral("dangAnKaBC"), QStringLiteral("dangAnKaKong"),
-                                     QStringLiteral("dangAnKaBKong"), QStringLiteral("jiuzhi"), QStringLiteral("shangGang"),
-                                     QStringLiteral("txl")}));
+    EXPECT_EQ(designed, (QStringList{u"dangAnKa"_s, u"dangAnKaB"_s, u"dangAnKaC"_s,
+                                     u"dangAnKaBC"_s, u"dangAnKaKong"_s,
+                                     u"dangAnKaBKong"_s, u"jiuzhi"_s, u"shangGang"_s,
+                                     u"txl"_s}));
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(ArchivePrint, TheCurrentCardOfKindTwoPrintsWhatAnotherWindowJustStored)
 {
-    copyTemplate(QStringLiteral("dangAnKaBC"));
+    copyTemplate(u"dangAnKaBC"_s);
     printForReal();
     TfrmRenShiMan *w = window();
     RecordSet &rs = w->ADOQuery1();
     // Newest number first, so that 1001 is not the first row.
-    w->grid()->clickTitle(w->grid()->columnOf(QStringLiteral("编号")));
-    w->grid()->clickTitle(w->grid()->columnOf(QStringLiteral("编号")));
-    ASSERT_TRUE(rs.locate(QStringLiteral("编号"), QStringLiteral("1001")));
+    w->grid()->clickTitle(w->grid()->columnOf(u"编号"_s));
+    w->grid()->clickTitle(w->grid()->columnOf(u"编号"_s));
+    ASSERT_TRUE(rs.locate(u"编号"_s, u"1001"_s));
     const int row = rs.recNo();
     ASSERT_GT(row, 1) << "not the first row, so staying on it means something";
 
     // Another window adds a social relation: the archive's summary changes in the database only.
-    db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[成员姓名],[与本人关系]) values (?,?,?)"),
-              {QStringLiteral("1001"), QStringLiteral("李大山"), QStringLiteral("父亲")});
-    HistorySummary::rebuild(db(), QStringLiteral("社会关系"), QStringLiteral("1001"));
-    const QString summary = HistorySummary::text(db(), QStringLiteral("社会关系"), QStringLiteral("1001"));
-    ASSERT_TRUE(summary.contains(QStringLiteral("李大山")));
-    EXPECT_FALSE(rs.value(QStringLiteral("社会关系")).toString().contains(QStringLiteral("李大山")));
+    db().exec(u"insert into [社会关系] ([员工编号],[成员姓名],[与本人关系]) values (?,?,?)"_s,
+              {u"1001"_s, u"李大山"_s, u"父亲"_s});
+    HistorySummary::rebuild(db(), u"社会关系"_s, u"1001"_s);
+    const QString summary = HistorySummary::text(db(), u"社会关系"_s, u"1001"_s);
+    ASSERT_TRUE(summary.contains(u"李大山"_s));
+    EXPECT_FALSE(rs.value(u"社会关系"_s).toString().contains(u"李大山"_s));
 
-    const ReportDocument doc = previewOf([&] { action(w, "PopupMenu2", QStringLiteral("N6"))->trigger(); });
+    const ReportDocument doc = previewOf([&] { action(w, "PopupMenu2", u"N6"_s)->trigger(); });
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_TRUE(doc.find(QStringLiteral("李大山")).found());
-    EXPECT_TRUE(doc.find(QStringLiteral("李四")).found());
-    EXPECT_EQ(rs.value(QStringLiteral("编号")).toString(), QStringLiteral("1001"));
+    EXPECT_TRUE(doc.find(u"李大山"_s).found());
+    EXPECT_TRUE(doc.find(u"李四"_s).found());
+    EXPECT_EQ(rs.value(u"编号"_s).toString(), u"1001"_s);
     EXPECT_EQ(rs.recNo(), row);
     EXPECT_TRUE(w->isEnabled());
     // 1001 has no photo: the photo view is there and empty.
-    const DrawItem *photo = pictureNamed(doc, QStringLiteral("Picture1"));
+    const DrawItem *photo = pictureNamed(doc, u"Picture1"_s);
     ASSERT_NE(photo, nullptr);
     EXPECT_TRUE(photo->image.isNull());
 }
@@ -203,8 +205,8 @@ TEST_P(ArchivePrint, TheColumnPrintShowsTheLayoutLastAppliedOverEveryRow)
 {
     insertStaff(60);
     // Few enough columns for one page's width: every page then shows all titles.
-    db().exec(QStringLiteral("update [人事档案界面] set [是否显示]=") + db().dialect().boolLiteral(false)
-              + QStringLiteral(" where [编号]>8"));
+    db().exec(u"update [人事档案界面] set [是否显示]="_s + db().dialect().boolLiteral(false)
+              + u" where [编号]>8"_s);
     TfrmRenShiMan *w = window();
     const QStringList applied = fieldsOf(w->printGrid()->columns());
     ASSERT_EQ(fieldsOf(w->grid()->columns()), applied);
@@ -212,9 +214,9 @@ TEST_P(ArchivePrint, TheColumnPrintShowsTheLayoutLastAppliedOverEveryRow)
     w->grid()->view()->horizontalHeader()->moveSection(6, 5);
     ASSERT_NE(fieldsOf(w->grid()->columns()), applied);
 
-    const ReportDocument doc = previewOf([&] { action(w, "PopupMenu2", QStringLiteral("N7"))->trigger(); });
+    const ReportDocument doc = previewOf([&] { action(w, "PopupMenu2", u"N7"_s)->trigger(); });
     ASSERT_GE(doc.pageCount(), 2);
-    EXPECT_EQ(doc.title, QStringLiteral("人事档案报表"));
+    EXPECT_EQ(doc.title, u"人事档案报表"_s);
     EXPECT_EQ(doc.page.orientation, QPageLayout::Landscape);
     EXPECT_EQ(doc.page.margins, QMarginsF(5, 0, 0, 0));
     ASSERT_TRUE(doc.table.has_value());
@@ -230,7 +232,7 @@ TEST_P(ArchivePrint, TheColumnPrintShowsTheLayoutLastAppliedOverEveryRow)
     EXPECT_EQ(doc.table->rows.size(), 63);
     for (int p = 0; p < doc.pageCount(); ++p) {
         const QStringList texts = pageTexts(doc.pages.at(p));
-        EXPECT_TRUE(texts.contains(QStringLiteral("打印日期：2024-05-01"))) << p;
+        EXPECT_TRUE(texts.contains(u"打印日期：2024-05-01"_s)) << p;
         for (const QString &t : std::as_const(expectedTitles))
             EXPECT_TRUE(texts.contains(t)) << "column titles on page " << p << ": " << t.toStdString();
     }
@@ -240,86 +242,86 @@ TEST_P(ArchivePrint, SavedLayoutFilesWinUntilTheyAreReset)
 {
     TfrmRenShiMan *w = window();
     // 编号 and 姓名 are frozen: the title is dragged in the frozen header.
-    auto *frozen = w->grid()->view()->findChild<QTableView *>(QStringLiteral("frozenColumns"));
+    auto *frozen = w->grid()->view()->findChild<QTableView *>(u"frozenColumns"_s);
     frozen->horizontalHeader()->moveSection(2, 1);
     const QStringList dragged = fieldsOf(w->grid()->columns());
-    ASSERT_EQ(dragged.mid(0, 2), (QStringList{QStringLiteral("姓名"), QStringLiteral("编号")}));
+    ASSERT_EQ(dragged.mid(0, 2), (QStringList{u"姓名"_s, u"编号"_s}));
 
     script.answer(Prompt::Answer::No);
-    action(w, "PopupMenu8", QStringLiteral("MenuItem24"))->trigger();
-    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("title.txt"))));
+    action(w, "PopupMenu8", u"MenuItem24"_s)->trigger();
+    EXPECT_FALSE(QFile::exists(folder.path(u"title.txt"_s)));
 
     script.answer(Prompt::Answer::Yes);
-    action(w, "PopupMenu8", QStringLiteral("MenuItem24"))->trigger();
+    action(w, "PopupMenu8", u"MenuItem24"_s)->trigger();
     EXPECT_EQ(script.shown().at(script.shown().size() - 2).text,
-              QStringLiteral("只有当调整表格各个列的前后顺序后才使用本功能，是否确定保存当前表头数据格式？"));
-    EXPECT_EQ(script.last().text, QStringLiteral("表头数据格式保存成功！"));
-    const auto gridFile = loadGridColumns(folder.path(QStringLiteral("title.txt")));
-    const auto printFile = loadGridColumns(folder.path(QStringLiteral("title_db.txt")));
+              u"只有当调整表格各个列的前后顺序后才使用本功能，是否确定保存当前表头数据格式？"_s);
+    EXPECT_EQ(script.last().text, u"表头数据格式保存成功！"_s);
+    const auto gridFile = loadGridColumns(folder.path(u"title.txt"_s));
+    const auto printFile = loadGridColumns(folder.path(u"title_db.txt"_s));
     ASSERT_TRUE(gridFile && printFile);
     EXPECT_EQ(fieldsOf(*gridFile), dragged);
     EXPECT_EQ(fieldsOf(*printFile), dragged);
     EXPECT_EQ(fieldsOf(w->printGrid()->columns()), dragged) << "the column print follows the saved layout";
 
     // A later change of the interface table does not show while the files are there.
-    db().exec(QStringLiteral("update [人事档案界面] set [标题名]='工号' where [列名]='编号'"));
+    db().exec(u"update [人事档案界面] set [标题名]='工号' where [列名]='编号'"_s);
     w = reopen();
     EXPECT_EQ(fieldsOf(w->grid()->columns()), dragged);
-    EXPECT_EQ(w->grid()->columnTitle(w->grid()->columnOf(QStringLiteral("编号"))), QStringLiteral("编号"));
+    EXPECT_EQ(w->grid()->columnTitle(w->grid()->columnOf(u"编号"_s)), u"编号"_s);
     EXPECT_EQ(fieldsOf(w->printGrid()->columns()), dragged);
 
     script.answer(Prompt::Answer::Yes);
-    action(w, "PopupMenu8", QStringLiteral("MenuItem26"))->trigger();
-    EXPECT_EQ(script.shown().at(script.shown().size() - 2).text, QStringLiteral("是否确定重置表头数据格式？"));
-    EXPECT_EQ(script.last().text, QStringLiteral("操作成功！"));
-    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("title.txt"))));
-    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("title_db.txt"))));
-    EXPECT_EQ(fieldsOf(w->grid()->columns()).mid(0, 2), (QStringList{QStringLiteral("编号"), QStringLiteral("姓名")}));
-    EXPECT_EQ(w->grid()->columnTitle(w->grid()->columnOf(QStringLiteral("编号"))), QStringLiteral("工号"));
-    EXPECT_EQ(w->printGrid()->columnTitle(w->printGrid()->columnOf(QStringLiteral("编号"))), QStringLiteral("工号"));
+    action(w, "PopupMenu8", u"MenuItem26"_s)->trigger();
+    EXPECT_EQ(script.shown().at(script.shown().size() - 2).text, u"是否确定重置表头数据格式？"_s);
+    EXPECT_EQ(script.last().text, u"操作成功！"_s);
+    EXPECT_FALSE(QFile::exists(folder.path(u"title.txt"_s)));
+    EXPECT_FALSE(QFile::exists(folder.path(u"title_db.txt"_s)));
+    EXPECT_EQ(fieldsOf(w->grid()->columns()).mid(0, 2), (QStringList{u"编号"_s, u"姓名"_s}));
+    EXPECT_EQ(w->grid()->columnTitle(w->grid()->columnOf(u"编号"_s)), u"工号"_s);
+    EXPECT_EQ(w->printGrid()->columnTitle(w->printGrid()->columnOf(u"编号"_s)), u"工号"_s);
 }
 
 TEST_P(ArchivePrint, ALayoutFileThatCannotBeWrittenSaysSoAndLeavesNoHalfLayout)
 {
     // A folder where the print layout file should go: that file cannot be written.
-    ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral("title_db.txt/x"))));
+    ASSERT_TRUE(QDir().mkpath(folder.path(u"title_db.txt/x"_s)));
     TfrmRenShiMan *w = window();
     script.answer(Prompt::Answer::Yes);
-    action(w, "PopupMenu8", QStringLiteral("MenuItem24"))->trigger();
-    EXPECT_NE(script.last().text, QStringLiteral("表头数据格式保存成功！"));
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("title_db.txt"))) << script.last().text.toStdString();
-    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("title.txt"))));
+    action(w, "PopupMenu8", u"MenuItem24"_s)->trigger();
+    EXPECT_NE(script.last().text, u"表头数据格式保存成功！"_s);
+    EXPECT_TRUE(script.last().text.contains(u"title_db.txt"_s)) << script.last().text.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.path(u"title.txt"_s)));
 }
 
 TEST_P(ArchivePrint, DirectPrintReadsThePrintLayoutFile)
 {
-    QList<GridColumn> print = {GridColumn{.field = QStringLiteral("姓名"), .title = QStringLiteral("名字"), .width = 90},
-                               GridColumn{.field = QStringLiteral("编号"), .title = QStringLiteral("工号"), .width = 70},
-                               GridColumn{.field = QStringLiteral("性别"), .title = QStringLiteral("性别"), .visible = false}};
+    QList<GridColumn> print = {GridColumn{.field = u"姓名"_s, .title = u"名字"_s, .width = 90},
+                               GridColumn{.field = u"编号"_s, .title = u"工号"_s, .width = 70},
+                               GridColumn{.field = u"性别"_s, .title = u"性别"_s, .visible = false}};
     QList<GridColumn> shown = print;
     shown[2].visible = true;
-    ASSERT_TRUE(saveGridColumns(folder.path(QStringLiteral("title.txt")), shown));
-    ASSERT_TRUE(saveGridColumns(folder.path(QStringLiteral("title_db.txt")), print));
+    ASSERT_TRUE(saveGridColumns(folder.path(u"title.txt"_s), shown));
+    ASSERT_TRUE(saveGridColumns(folder.path(u"title_db.txt"_s), print));
     TfrmRenShiMan *w = window();
-    const ReportDocument doc = previewOf([&] { action(w, "PopupMenu2", QStringLiteral("N7"))->trigger(); });
+    const ReportDocument doc = previewOf([&] { action(w, "PopupMenu2", u"N7"_s)->trigger(); });
     ASSERT_TRUE(doc.table.has_value());
     ASSERT_EQ(doc.table->columns.size(), 2);
-    EXPECT_EQ(doc.table->columns.at(0).title, QStringLiteral("名字"));
-    EXPECT_EQ(doc.table->columns.at(1).title, QStringLiteral("工号"));
+    EXPECT_EQ(doc.table->columns.at(0).title, u"名字"_s);
+    EXPECT_EQ(doc.table->columns.at(1).title, u"工号"_s);
     EXPECT_EQ(doc.table->rows.size(), 3);
 }
 
 TEST_P(ArchivePrint, ExportToExcelAppendsTheExtensionOnceAndAsksBeforeReplacing)
 {
     TfrmRenShiMan *w = window();
-    const QString chosen = folder.path(QStringLiteral("a"));
+    const QString chosen = folder.path(u"a"_s);
     script.answerText(chosen);
     script.answer(Prompt::Answer::No); // not opened now
-    action(w, "PopupMenu5", QStringLiteral("MenuItem13"))->trigger();
-    const QString written = folder.path(QStringLiteral("a.xlsx"));
+    action(w, "PopupMenu5", u"MenuItem13"_s)->trigger();
+    const QString written = folder.path(u"a.xlsx"_s);
     ASSERT_TRUE(QFile::exists(written));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示确认"));
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("a.xlsx】")));
+    EXPECT_EQ(script.last().caption, u"提示确认"_s);
+    EXPECT_TRUE(script.last().text.contains(u"a.xlsx】"_s));
     const auto book = WorkbookReader::open(written);
     ASSERT_TRUE(book.has_value());
     EXPECT_EQ(book->rowCount(), 1 + w->ADOQuery1().recordCount());
@@ -333,38 +335,38 @@ TEST_P(ArchivePrint, ExportToExcelAppendsTheExtensionOnceAndAsksBeforeReplacing)
     const qsizetype before = script.shown().size();
     script.answerText(written);
     script.answer(Prompt::Answer::No); // do not replace
-    action(w, "PopupMenu5", QStringLiteral("MenuItem13"))->trigger();
+    action(w, "PopupMenu5", u"MenuItem13"_s)->trigger();
     ASSERT_EQ(script.shown().size(), before + 2) << "the save dialog and the question, nothing more";
-    EXPECT_EQ(script.last().caption, QStringLiteral("确认"));
-    EXPECT_TRUE(script.last().text.startsWith(QStringLiteral("已经存在此文件【")));
-    EXPECT_TRUE(script.last().text.endsWith(QStringLiteral("a.xlsx】，是否替换？")));
-    EXPECT_FALSE(QFile::exists(written + QStringLiteral(".xlsx")));
+    EXPECT_EQ(script.last().caption, u"确认"_s);
+    EXPECT_TRUE(script.last().text.startsWith(u"已经存在此文件【"_s));
+    EXPECT_TRUE(script.last().text.endsWith(u"a.xlsx】，是否替换？"_s));
+    EXPECT_FALSE(QFile::exists(written + u".xlsx"_s));
 }
 
 TEST_P(ArchivePrint, TheColumnChoicePrintListsWhatTheWindowListsNow)
 {
-    const int production = insertDepartment(db(), rootDepartmentId(db()), QStringLiteral("生产部"), 1);
-    insertDepartment(db(), production, QStringLiteral("一车间"), 1);
+    const int production = insertDepartment(db(), rootDepartmentId(db()), u"生产部"_s, 1);
+    insertDepartment(db(), production, u"一车间"_s, 1);
     TfrmRenShiMan *w = window();
     // Narrowed to 一车间 by its department node.
-    auto *tree = w->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
-    const QList<QTreeWidgetItem *> found = tree->findItems(QStringLiteral("一车间"), Qt::MatchExactly | Qt::MatchRecursive);
+    auto *tree = w->findChild<QTreeWidget *>(u"TreeView1"_s);
+    const QList<QTreeWidgetItem *> found = tree->findItems(u"一车间"_s, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1);
     w->filterDep(found.first());
-    ASSERT_EQ(listed(w), (QStringList{QStringLiteral("1001")}));
+    ASSERT_EQ(listed(w), (QStringList{u"1001"_s}));
 
-    auto *chooser = windows->as<TfrmSelPrint>(QStringLiteral("TfrmSelPrint"));
+    auto *chooser = windows->as<TfrmSelPrint>(u"TfrmSelPrint"_s);
     ReportDocument doc;
     whenShown(chooser, [&] {
         doc = previewOf([&] { child<QPushButton>(chooser, "BitBtn1")->click(); });
         chooser->accept();
     });
-    action(w, "PopupMenu2", QStringLiteral("N43"))->trigger();
+    action(w, "PopupMenu2", u"N43"_s)->trigger();
     EXPECT_EQ(chooser->dataSet(), &w->ADOQuery1());
     ASSERT_TRUE(doc.table.has_value());
     ASSERT_EQ(doc.table->rows.size(), 1);
-    EXPECT_TRUE(doc.find(QStringLiteral("李四")).found());
-    EXPECT_FALSE(doc.find(QStringLiteral("张三")).found());
+    EXPECT_TRUE(doc.find(u"李四"_s).found());
+    EXPECT_FALSE(doc.find(u"张三"_s).found());
 }
 
 } // namespace

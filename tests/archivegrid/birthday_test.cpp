@@ -40,11 +40,11 @@ protected:
             {"1008", "郑十", "1980-03-03", "总公司\\生产部二"},
         };
         for (const auto &p : people)
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[出生日期],[所属部门]) values (?,?,?,?)"),
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[出生日期],[所属部门]) values (?,?,?,?)"_s,
                       {s(p[0]), s(p[1]), p[2] ? QVariant(s(p[2])) : QVariant(), s(p[3])});
         windows = std::make_unique<WindowRegistry>(dm);
         registerBirthdayQuery(*windows);
-        dialog = windows->as<TfrmIpBirdate>(QStringLiteral("TfrmIpBirdate"));
+        dialog = windows->as<TfrmIpBirdate>(u"TfrmIpBirdate"_s);
     }
     void TearDown() override
     {
@@ -75,7 +75,7 @@ protected:
         const Rows rows = db().query(st.sql, st.binds);
         QStringList out;
         for (qsizetype r = 0; r < rows.size(); ++r)
-            out << rows.value(r, QStringLiteral("编号")).toString();
+            out << rows.value(r, u"编号"_s).toString();
         return out;
     }
     QStringList lookup(BirthdayQuery::Kind kind, const QString &y, const QString &m, const QString &d)
@@ -95,20 +95,20 @@ KORVAN_ENGINES(BirthdayQueryTest);
 TEST_P(BirthdayQueryTest, TheDialogAsRegistered)
 {
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmIpBirdate"));
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("生日查询_输入日期"));
+    EXPECT_EQ(dialog->objectName(), u"TfrmIpBirdate"_s);
+    EXPECT_EQ(dialog->windowTitle(), u"生日查询_输入日期"_s);
     EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::CustomizeWindowHint));
     EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     ASSERT_EQ(box("ComboBox1")->count(), 81);
-    EXPECT_EQ(box("ComboBox1")->itemText(0), QStringLiteral("2010"));
-    EXPECT_EQ(box("ComboBox1")->itemText(1), QStringLiteral("2009"));
-    EXPECT_EQ(box("ComboBox1")->itemText(80), QStringLiteral("1930"));
+    EXPECT_EQ(box("ComboBox1")->itemText(0), u"2010"_s);
+    EXPECT_EQ(box("ComboBox1")->itemText(1), u"2009"_s);
+    EXPECT_EQ(box("ComboBox1")->itemText(80), u"1930"_s);
     ASSERT_EQ(box("ComboBox2")->count(), 12);
-    EXPECT_EQ(box("ComboBox2")->itemText(0), QStringLiteral("01"));
-    EXPECT_EQ(box("ComboBox2")->itemText(11), QStringLiteral("12"));
+    EXPECT_EQ(box("ComboBox2")->itemText(0), u"01"_s);
+    EXPECT_EQ(box("ComboBox2")->itemText(11), u"12"_s);
     ASSERT_EQ(box("ComboBox3")->count(), 31);
-    EXPECT_EQ(box("ComboBox3")->itemText(0), QStringLiteral("01"));
-    EXPECT_EQ(box("ComboBox3")->itemText(30), QStringLiteral("31"));
+    EXPECT_EQ(box("ComboBox3")->itemText(0), u"01"_s);
+    EXPECT_EQ(box("ComboBox3")->itemText(30), u"31"_s);
     for (const char *name : {"ComboBox1", "ComboBox2", "ComboBox3"}) {
         EXPECT_TRUE(box(name)->isEditable()) << name;
         EXPECT_TRUE(box(name)->font().bold()) << name;
@@ -164,7 +164,7 @@ TEST_P(BirthdayQueryTest, RefusalsLeaveTheDialogOpenOnTheBoxConcerned)
         SCOPED_TRACE(std::string(c.button) + " [" + c.year + "|" + c.month + "|" + c.day + "]");
         script.clear();
         type(s(c.year), s(c.month), s(c.day));
-        dialog->birthQueryKind = QStringLiteral("上次");
+        dialog->birthQueryKind = u"上次"_s;
         QWidget *focused = nullptr;
         QString selected;
         const bool stillOpen = execWith([&] {
@@ -173,10 +173,10 @@ TEST_P(BirthdayQueryTest, RefusalsLeaveTheDialogOpenOnTheBoxConcerned)
             selected = box(c.focus)->lineEdit()->selectedText();
         });
         EXPECT_TRUE(stillOpen);
-        EXPECT_EQ(dialog->birthQueryKind, QStringLiteral("上次"));
+        EXPECT_EQ(dialog->birthQueryKind, u"上次"_s);
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.last().text, s(c.message));
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
         EXPECT_EQ(focused, box(c.focus));
         if (c.selected) {
@@ -228,12 +228,12 @@ TEST_P(BirthdayQueryTest, CancelAndEscapeGiveCancelAndNoQuery)
         [&] { QTest::keyClick(box("ComboBox1"), Qt::Key_Escape); },
     };
     for (const auto &way : ways) {
-        type(QStringLiteral("1980"), QStringLiteral("05"), QStringLiteral("01"));
-        dialog->birthQueryKind = QStringLiteral("年");
+        type(u"1980"_s, u"05"_s, u"01"_s);
+        dialog->birthQueryKind = u"年"_s;
         int result = -1;
         EXPECT_FALSE(execWith(way, &result));
         EXPECT_EQ(result, QDialog::Rejected);
-        EXPECT_EQ(dialog->birthQueryKind, QStringLiteral("取消"));
+        EXPECT_EQ(dialog->birthQueryKind, u"取消"_s);
         EXPECT_FALSE(dialog->query(dm.op.depRight).has_value());
         EXPECT_TRUE(script.shown().isEmpty());
     }
@@ -278,24 +278,24 @@ TEST_P(BirthdayQueryTest, NoBirthDateAndOutsideTheScopeAreNeverFound)
     // 1005 has no birth date; 1006 (销售部) and 1008 (生产部二) are outside.
     EXPECT_EQ(everyMonth, (QStringList{s("1001"), s("1002"), s("1003"), s("1004"), s("1007")}));
 
-    dm.op.depRight = QStringLiteral("总公司\\销售部");
-    EXPECT_EQ(lookup(BirthdayQuery::Kind::Year, QStringLiteral("1980"), {}, {}), QStringList{s("1006")});
-    dm.op.depRight = QStringLiteral("无");
-    EXPECT_EQ(lookup(BirthdayQuery::Kind::Year, QStringLiteral("1980"), {}, {}), QStringList{});
+    dm.op.depRight = u"总公司\\销售部"_s;
+    EXPECT_EQ(lookup(BirthdayQuery::Kind::Year, u"1980"_s, {}, {}), QStringList{s("1006")});
+    dm.op.depRight = u"无"_s;
+    EXPECT_EQ(lookup(BirthdayQuery::Kind::Year, u"1980"_s, {}, {}), QStringList{});
 }
 
 TEST_P(BirthdayQueryTest, TheNumbersAreBoundAndOtherTextRunsNothing)
 {
     using K = BirthdayQuery::Kind;
-    const auto byDay = BirthdayQuery::statement(dm.op.depRight, K::Day, {}, QStringLiteral("03"), QStringLiteral("09"));
+    const auto byDay = BirthdayQuery::statement(dm.op.depRight, K::Day, {}, u"03"_s, u"09"_s);
     ASSERT_TRUE(byDay.has_value());
-    EXPECT_TRUE(byDay->sql.endsWith(QStringLiteral(" and month([出生日期])=? and day([出生日期])=? order by [编号]")))
+    EXPECT_TRUE(byDay->sql.endsWith(u" and month([出生日期])=? and day([出生日期])=? order by [编号]"_s))
         << byDay->sql.toStdString();
     EXPECT_EQ(byDay->binds, (QVariantList{3, 9}));
-    const auto byYear = BirthdayQuery::statement(dm.op.depRight, K::Year, QStringLiteral("1980"), {}, {});
+    const auto byYear = BirthdayQuery::statement(dm.op.depRight, K::Year, u"1980"_s, {}, {});
     ASSERT_TRUE(byYear.has_value());
-    EXPECT_TRUE(byYear->sql.startsWith(QStringLiteral("select * from [人事档案] where ")));
-    EXPECT_TRUE(byYear->sql.endsWith(QStringLiteral(" and year([出生日期])=? order by [编号]"))) << byYear->sql.toStdString();
+    EXPECT_TRUE(byYear->sql.startsWith(u"select * from [人事档案] where "_s));
+    EXPECT_TRUE(byYear->sql.endsWith(u" and year([出生日期])=? order by [编号]"_s)) << byYear->sql.toStdString();
     EXPECT_EQ(byYear->binds, QVariantList{1980});
 
     const struct {
@@ -318,7 +318,7 @@ TEST_P(BirthdayQueryTest, KindTexts)
     using K = BirthdayQuery::Kind;
     for (const K kind : {K::Year, K::Month, K::Day})
         EXPECT_EQ(BirthdayQuery::kindOf(BirthdayQuery::kindText(kind)), kind);
-    EXPECT_FALSE(BirthdayQuery::kindOf(QStringLiteral("取消")).has_value());
+    EXPECT_FALSE(BirthdayQuery::kindOf(u"取消"_s).has_value());
     EXPECT_FALSE(BirthdayQuery::kindOf(QString()).has_value());
 }
 

@@ -16,6 +16,8 @@
 
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class EmployeeDeletes : public DataModuleTest {
@@ -29,15 +31,15 @@ protected:
                                          {"1003", "王五", "总公司\\生产部"}};
         for (const auto &p : people) {
             const QString no = QString::fromUtf8(p[0]);
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"),
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"_s,
                       {no, QString::fromUtf8(p[1]), QString::fromUtf8(p[2])});
-            for (const QString &table : EmployeeDeleteTables + QStringList{QStringLiteral("职称评定"), QStringLiteral("工资管理")})
-                db().exec(QStringLiteral("insert into [%1] ([员工编号]) values (?)").arg(table), {no});
+            for (const QString &table : EmployeeDeleteTables + QStringList{u"职称评定"_s, u"工资管理"_s})
+                db().exec(u"insert into [%1] ([员工编号]) values (?)"_s.arg(table), {no});
         }
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerArchivePages(*windows);
-        window = windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+        window = windows->as<TfrmRenShiMan>(u"TfrmRenShiMan"_s);
         window->show();
     }
     void TearDown() override
@@ -50,20 +52,20 @@ protected:
     QStringList tablesWithRows(const QString &number)
     {
         QStringList out;
-        for (const QString &table : EmployeeDeleteTables + QStringList{QStringLiteral("职称评定"), QStringLiteral("工资管理")}) {
-            if (db().scalar(QStringLiteral("select count(*) from [%1] where [员工编号]=?").arg(table), {number}).toInt() > 0)
+        for (const QString &table : EmployeeDeleteTables + QStringList{u"职称评定"_s, u"工资管理"_s}) {
+            if (db().scalar(u"select count(*) from [%1] where [员工编号]=?"_s.arg(table), {number}).toInt() > 0)
                 out << table;
         }
         return out;
     }
     bool employeeExists(const QString &number)
     {
-        return db().scalar(QStringLiteral("select count(*) from [人事档案] where [编号]=?"), {number}).toInt() == 1;
+        return db().scalar(u"select count(*) from [人事档案] where [编号]=?"_s, {number}).toInt() == 1;
     }
-    int historyRows() { return db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(); }
-    void makeCurrent(const QString &number) { ASSERT_TRUE(window->ADOQuery1().locate(QStringLiteral("编号"), number)); }
+    int historyRows() { return db().scalar(u"select count(*) from [历史记录]"_s).toInt(); }
+    void makeCurrent(const QString &number) { ASSERT_TRUE(window->ADOQuery1().locate(u"编号"_s, number)); }
 
-    const QStringList kept = {QStringLiteral("职称评定"), QStringLiteral("工资管理")};
+    const QStringList kept = {u"职称评定"_s, u"工资管理"_s};
     std::unique_ptr<WindowRegistry> windows;
     TfrmRenShiMan *window = nullptr;
     ScriptedPrompt script;
@@ -72,67 +74,67 @@ KORVAN_ENGINES(EmployeeDeletes);
 
 TEST_P(EmployeeDeletes, OneEmployeeThenOnTheSecondYesItsLinkedRows)
 {
-    makeCurrent(QStringLiteral("1001"));
+    makeCurrent(u"1001"_s);
     script.answer(Prompt::Answer::Yes);
     script.answer(Prompt::Answer::Yes);
     click(window, "SpeedButton3");
     ASSERT_EQ(script.shown().size(), 3);
     EXPECT_EQ(script.shown().at(0).text,
-              QStringLiteral("是否确定删除当前员工编号为【1001】，姓名为【张三】，部门为【总公司\\生产部】？删除后将不能恢复！"));
-    EXPECT_EQ(script.shown().at(0).caption, QStringLiteral("删除确认"));
+              u"是否确定删除当前员工编号为【1001】，姓名为【张三】，部门为【总公司\\生产部】？删除后将不能恢复！"_s);
+    EXPECT_EQ(script.shown().at(0).caption, u"删除确认"_s);
     EXPECT_EQ(script.shown().at(0).icon, Prompt::Icon::Exclamation);
-    EXPECT_TRUE(script.shown().at(1).text.startsWith(QStringLiteral("员工删除成功！是否继续删除与编号为【1001】，姓名为【张三】相对应的\r\n")));
-    EXPECT_EQ(script.shown().at(1).caption, QStringLiteral("确认"));
-    EXPECT_EQ(script.last().text, QStringLiteral("信息删除成功！"));
-    EXPECT_FALSE(employeeExists(QStringLiteral("1001")));
-    EXPECT_FALSE(window->ADOQuery1().locate(QStringLiteral("编号"), QStringLiteral("1001")));
-    EXPECT_EQ(db().scalar(QStringLiteral("select [操作内容] from [历史记录]")).toString(), QStringLiteral("【删除员工】"));
-    EXPECT_EQ(tablesWithRows(QStringLiteral("1001")), kept) << "[职称评定] and the salary tables keep their rows";
-    EXPECT_EQ(tablesWithRows(QStringLiteral("1002")).size(), 19);
+    EXPECT_TRUE(script.shown().at(1).text.startsWith(u"员工删除成功！是否继续删除与编号为【1001】，姓名为【张三】相对应的\r\n"_s));
+    EXPECT_EQ(script.shown().at(1).caption, u"确认"_s);
+    EXPECT_EQ(script.last().text, u"信息删除成功！"_s);
+    EXPECT_FALSE(employeeExists(u"1001"_s));
+    EXPECT_FALSE(window->ADOQuery1().locate(u"编号"_s, u"1001"_s));
+    EXPECT_EQ(db().scalar(u"select [操作内容] from [历史记录]"_s).toString(), u"【删除员工】"_s);
+    EXPECT_EQ(tablesWithRows(u"1001"_s), kept) << "[职称评定] and the salary tables keep their rows";
+    EXPECT_EQ(tablesWithRows(u"1002"_s).size(), 19);
 }
 
 TEST_P(EmployeeDeletes, NoStopsAtEitherQuestion)
 {
-    makeCurrent(QStringLiteral("1001"));
+    makeCurrent(u"1001"_s);
     script.answer(Prompt::Answer::No);
     window->deleteEmployee();
-    EXPECT_TRUE(employeeExists(QStringLiteral("1001")));
+    EXPECT_TRUE(employeeExists(u"1001"_s));
     EXPECT_EQ(historyRows(), 0);
 
     script.answer(Prompt::Answer::Yes);
     script.answer(Prompt::Answer::No);
     window->deleteEmployee();
-    EXPECT_FALSE(employeeExists(QStringLiteral("1001")));
-    EXPECT_EQ(tablesWithRows(QStringLiteral("1001")).size(), 19) << "the linked rows stay";
+    EXPECT_FALSE(employeeExists(u"1001"_s));
+    EXPECT_EQ(tablesWithRows(u"1001"_s).size(), 19) << "the linked rows stay";
     EXPECT_EQ(historyRows(), 1);
 }
 
 TEST_P(EmployeeDeletes, AFailingLinkedDeleteLeavesAllSeventeen)
 {
     // The ninth table of the order refuses the employee's rows.
-    ASSERT_EQ(EmployeeDeleteTables.at(8), QStringLiteral("保险管理"));
-    DbRefusal refusal(db(), QStringLiteral("保险管理"), QStringLiteral("delete"), QStringLiteral("old.\"员工编号\"='1001'"),
-                      QStringLiteral("insurance kept"));
-    makeCurrent(QStringLiteral("1001"));
+    ASSERT_EQ(EmployeeDeleteTables.at(8), u"保险管理"_s);
+    DbRefusal refusal(db(), u"保险管理"_s, u"delete"_s, u"old.\"员工编号\"='1001'"_s,
+                      u"insurance kept"_s);
+    makeCurrent(u"1001"_s);
     script.answer(Prompt::Answer::Yes);
     script.answer(Prompt::Answer::Yes);
     window->deleteEmployee();
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("insurance kept"))) << script.last().text.toStdString();
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
-    EXPECT_EQ(tablesWithRows(QStringLiteral("1001")).size(), 19);
+    EXPECT_TRUE(script.last().text.contains(u"insurance kept"_s)) << script.last().text.toStdString();
+    EXPECT_EQ(script.last().caption, u"错误"_s);
+    EXPECT_EQ(tablesWithRows(u"1001"_s).size(), 19);
 }
 
 TEST_P(EmployeeDeletes, ARefusedEmployeeDeleteWritesNoHistory)
 {
-    DbRefusal refusal(db(), QStringLiteral("人事档案"), QStringLiteral("delete"), QStringLiteral("old.\"编号\"='1001'"),
-                      QStringLiteral("employee kept"));
-    makeCurrent(QStringLiteral("1001"));
+    DbRefusal refusal(db(), u"人事档案"_s, u"delete"_s, u"old.\"编号\"='1001'"_s,
+                      u"employee kept"_s);
+    makeCurrent(u"1001"_s);
     script.answer(Prompt::Answer::Yes);
     window->deleteEmployee();
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(script.last().caption, u"错误"_s);
     EXPECT_EQ(script.shown().size(), 2) << "no second question";
-    EXPECT_TRUE(employeeExists(QStringLiteral("1001")));
-    EXPECT_TRUE(window->ADOQuery1().locate(QStringLiteral("编号"), QStringLiteral("1001")));
+    EXPECT_TRUE(employeeExists(u"1001"_s));
+    EXPECT_TRUE(window->ADOQuery1().locate(u"编号"_s, u"1001"_s));
     EXPECT_EQ(historyRows(), 0);
 }
 
@@ -141,24 +143,24 @@ TEST_P(EmployeeDeletes, MarkedEmployeesGoTogetherOrNotAtAll)
     DataGrid *grid = window->grid();
     const auto rowOf = [&](const char *number) {
         for (int r = 0; r < window->ADOQuery1().recordCount(); ++r) {
-            if (window->ADOQuery1().valueAt(r, QStringLiteral("编号")).toString() == QString::fromLatin1(number))
+            if (window->ADOQuery1().valueAt(r, u"编号"_s).toString() == QString::fromLatin1(number))
                 return r;
         }
         return -1;
     };
     grid->markRow(rowOf("1001"));
     click(window, "SpeedButton15");
-    EXPECT_EQ(script.last().text, QStringLiteral("请按住【shift】键用鼠标选中多条记录！"));
+    EXPECT_EQ(script.last().text, u"请按住【shift】键用鼠标选中多条记录！"_s);
     grid->markRow(rowOf("1002"));
 
     // A failure at the second employee keeps both, with every linked row.
     {
-        DbRefusal refusal(db(), QStringLiteral("人事档案"), QStringLiteral("delete"), QStringLiteral("old.\"编号\"='1002'"),
-                          QStringLiteral("employee kept"));
+        DbRefusal refusal(db(), u"人事档案"_s, u"delete"_s, u"old.\"编号\"='1002'"_s,
+                          u"employee kept"_s);
         script.answer(Prompt::Answer::Yes);
         window->deleteMarkedEmployees();
-        EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
-        for (const QString &no : {QStringLiteral("1001"), QStringLiteral("1002")}) {
+        EXPECT_EQ(script.last().caption, u"错误"_s);
+        for (const QString &no : {u"1001"_s, u"1002"_s}) {
             EXPECT_TRUE(employeeExists(no));
             EXPECT_EQ(tablesWithRows(no).size(), 19);
         }
@@ -170,13 +172,13 @@ TEST_P(EmployeeDeletes, MarkedEmployeesGoTogetherOrNotAtAll)
     script.answer(Prompt::Answer::Yes);
     click(window, "SpeedButton15");
     EXPECT_TRUE(script.shown().at(script.shown().size() - 2).text.startsWith(
-        QStringLiteral("是否确定删除所选择的记录，同时删除与之相对应的\r\n")));
-    EXPECT_EQ(script.last().text, QStringLiteral("信息删除成功！"));
-    for (const QString &no : {QStringLiteral("1001"), QStringLiteral("1002")}) {
+        u"是否确定删除所选择的记录，同时删除与之相对应的\r\n"_s));
+    EXPECT_EQ(script.last().text, u"信息删除成功！"_s);
+    for (const QString &no : {u"1001"_s, u"1002"_s}) {
         EXPECT_FALSE(employeeExists(no));
         EXPECT_EQ(tablesWithRows(no), kept);
     }
-    EXPECT_EQ(tablesWithRows(QStringLiteral("1003")).size(), 19);
+    EXPECT_EQ(tablesWithRows(u"1003"_s).size(), 19);
     EXPECT_EQ(window->ADOQuery1().recordCount(), 1);
     EXPECT_EQ(grid->markedCount(), 0);
     EXPECT_EQ(historyRows(), 0);
@@ -189,20 +191,20 @@ TEST_P(EmployeeDeletes, MarkedEmployeesLeaveWhatDeletingThemOneByOneLeaves)
     const char *const more[] = {"1004", "1005", "1006", "1007", "1008"};
     for (const char *n : more) {
         const QString no = QString::fromLatin1(n);
-        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"),
-                  {no, QStringLiteral("某人"), QStringLiteral("总公司\\生产部")});
-        if (no == QStringLiteral("1005"))
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"_s,
+                  {no, u"某人"_s, u"总公司\\生产部"_s});
+        if (no == u"1005"_s)
             continue;
         for (const QString &table : EmployeeDeleteTables + kept) {
-            db().exec(QStringLiteral("insert into [%1] ([员工编号]) values (?)").arg(table), {no});
-            if (no == QStringLiteral("1006") && table.size() == 4)
-                db().exec(QStringLiteral("insert into [%1] ([员工编号]) values (?)").arg(table), {no});
+            db().exec(u"insert into [%1] ([员工编号]) values (?)"_s.arg(table), {no});
+            if (no == u"1006"_s && table.size() == 4)
+                db().exec(u"insert into [%1] ([员工编号]) values (?)"_s.arg(table), {no});
         }
     }
     RecordSet &archive = window->ADOQuery1();
     archive.refresh();
     const auto markOf = [&](const char *number) {
-        EXPECT_TRUE(archive.locate(QStringLiteral("编号"), QString::fromLatin1(number)));
+        EXPECT_TRUE(archive.locate(u"编号"_s, QString::fromLatin1(number)));
         return archive.bookmark();
     };
     // A mark of a row already gone from the list: 1008 deleted alone first.
@@ -214,15 +216,15 @@ TEST_P(EmployeeDeletes, MarkedEmployeesLeaveWhatDeletingThemOneByOneLeaves)
     // What every table and the list hold: per number its rows, the list's numbers and current row.
     const auto state = [&] {
         QStringList out;
-        for (const QString &table : EmployeeDeleteTables + kept + QStringList{QStringLiteral("人事档案")}) {
-            const QString key = table == QStringLiteral("人事档案") ? QStringLiteral("编号") : QStringLiteral("员工编号");
-            const Rows rows = db().query(QStringLiteral("select [%1],count(*) from [%2] group by [%1] order by [%1]").arg(key, table));
+        for (const QString &table : EmployeeDeleteTables + kept + QStringList{u"人事档案"_s}) {
+            const QString key = table == u"人事档案"_s ? u"编号"_s : u"员工编号"_s;
+            const Rows rows = db().query(u"select [%1],count(*) from [%2] group by [%1] order by [%1]"_s.arg(key, table));
             for (const QVariantList &r : rows.data)
                 out << table + QLatin1Char(':') + r.at(0).toString() + QLatin1Char('x') + r.at(1).toString();
         }
         for (int r = 0; r < archive.recordCount(); ++r)
-            out << QStringLiteral("list:") + archive.valueAt(r, QStringLiteral("编号")).toString();
-        out << QStringLiteral("current:%1").arg(archive.recNo());
+            out << u"list:"_s + archive.valueAt(r, u"编号"_s).toString();
+        out << u"current:%1"_s.arg(archive.recNo());
         return out;
     };
     const QStringList before = state();
@@ -236,7 +238,7 @@ TEST_P(EmployeeDeletes, MarkedEmployeesLeaveWhatDeletingThemOneByOneLeaves)
             for (const RecordSet::Bookmark mark : marks) {
                 if (!archive.gotoBookmark(mark))
                     continue;
-                EmployeeDelete::deleteLinked(db(), archive.value(QStringLiteral("编号")).toString());
+                EmployeeDelete::deleteLinked(db(), archive.value(u"编号"_s).toString());
                 archive.deleteCurrent();
             }
             oneByOne = state();
@@ -249,8 +251,8 @@ TEST_P(EmployeeDeletes, MarkedEmployeesLeaveWhatDeletingThemOneByOneLeaves)
     EmployeeDelete::deleteMarked(archive, marks);
     EXPECT_EQ(state(), oneByOne);
     EXPECT_EQ(archive.recordCount(), 3);
-    EXPECT_EQ(tablesWithRows(QStringLiteral("1006")), kept);
-    EXPECT_EQ(tablesWithRows(QStringLiteral("1003")).size(), 19);
+    EXPECT_EQ(tablesWithRows(u"1006"_s), kept);
+    EXPECT_EQ(tablesWithRows(u"1003"_s).size(), 19);
 }
 
 TEST_P(EmployeeDeletes, ALinkedTableRefusingALaterEmployeeKeepsEveryone)
@@ -258,14 +260,14 @@ TEST_P(EmployeeDeletes, ALinkedTableRefusingALaterEmployeeKeepsEveryone)
     RecordSet &archive = window->ADOQuery1();
     QList<RecordSet::Bookmark> marks;
     for (const char *n : {"1001", "1002", "1003"}) {
-        ASSERT_TRUE(archive.locate(QStringLiteral("编号"), QString::fromLatin1(n)));
+        ASSERT_TRUE(archive.locate(u"编号"_s, QString::fromLatin1(n)));
         marks << archive.bookmark();
     }
     // The last linked table refuses the last employee's rows, after the
     // other tables' rows of all three are gone.
-    ASSERT_EQ(EmployeeDeleteTables.constLast(), QStringLiteral("物品领用"));
-    DbRefusal refusal(db(), QStringLiteral("物品领用"), QStringLiteral("delete"), QStringLiteral("old.\"员工编号\"='1003'"),
-                      QStringLiteral("items kept"));
+    ASSERT_EQ(EmployeeDeleteTables.constLast(), u"物品领用"_s);
+    DbRefusal refusal(db(), u"物品领用"_s, u"delete"_s, u"old.\"员工编号\"='1003'"_s,
+                      u"items kept"_s);
     const int current = archive.recNo();
     EXPECT_THROW(EmployeeDelete::deleteMarked(archive, marks), DbError);
     EXPECT_FALSE(db().inTransaction());
@@ -280,7 +282,7 @@ TEST_P(EmployeeDeletes, ALinkedTableRefusingALaterEmployeeKeepsEveryone)
 
 TEST_P(EmployeeDeletes, AnEmptyListDeletesNothing)
 {
-    window->ADOQuery1().open(QStringLiteral("select * from [人事档案] where [编号]='none'"));
+    window->ADOQuery1().open(u"select * from [人事档案] where [编号]='none'"_s);
     window->deleteEmployee();
     window->deleteMarkedEmployees();
     EXPECT_TRUE(script.shown().isEmpty());

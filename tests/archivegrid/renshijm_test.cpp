@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // One stored row of [人事档案界面].
@@ -47,7 +49,7 @@ protected:
         DataModuleTest::TearDown();
     }
 
-    TfrmRenshiJm *editor() { return windows->as<TfrmRenshiJm>(QStringLiteral("TfrmRenshiJm")); }
+    TfrmRenshiJm *editor() { return windows->as<TfrmRenshiJm>(u"TfrmRenshiJm"_s); }
     TfrmRenshiJm *shownEditor()
     {
         TfrmRenshiJm *e = editor();
@@ -59,7 +61,7 @@ protected:
     QList<InterfaceRow> stored()
     {
         const Rows rows = db().query(
-            QStringLiteral("select [列名],[标题名],[顺序号],[宽度],[是否显示],[查询依据] from [人事档案界面] order by [编号]"));
+            u"select [列名],[标题名],[顺序号],[宽度],[是否显示],[查询依据] from [人事档案界面] order by [编号]"_s);
         QList<InterfaceRow> out;
         for (const QVariantList &r : rows.data)
             out.append({r.at(0).toString(), r.at(1).toString(), r.at(2).toInt(), r.at(3).toInt(), r.at(4).toBool(),
@@ -83,14 +85,14 @@ protected:
     // Exactly the rows [编号] <= n shown.
     void showFirst(int n)
     {
-        db().exec(QStringLiteral("update [人事档案界面] set [是否显示]=?"), {false});
-        db().exec(QStringLiteral("update [人事档案界面] set [是否显示]=? where [编号]<=?"), {true, n});
+        db().exec(u"update [人事档案界面] set [是否显示]=?"_s, {false});
+        db().exec(u"update [人事档案界面] set [是否显示]=? where [编号]<=?"_s, {true, n});
     }
     // The grid row of a [人事档案界面] column name.
     int gridRow(TfrmRenshiJm *e, const QString &column)
     {
         for (int r = 0; r < e->ADOQuery1().recordCount(); ++r) {
-            if (e->ADOQuery1().valueAt(r, QStringLiteral("列名")).toString() == column)
+            if (e->ADOQuery1().valueAt(r, u"列名"_s).toString() == column)
                 return r;
         }
         ADD_FAILURE() << column.toStdString();
@@ -141,8 +143,8 @@ TEST_P(RenshiJmTest, HideAllThenCloseIsRefusedUntilThreeRowsAreShownAgain)
         }
         e->close();
         EXPECT_TRUE(e->isVisible());
-        ASSERT_EQ(script.texts(), QStringList{QStringLiteral("列至少要有3行显示！")});
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        ASSERT_EQ(script.texts(), QStringList{u"列至少要有3行显示！"_s});
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_EQ(e->ADOQuery1().recordCount(), 97);
 
@@ -167,7 +169,7 @@ TEST_P(RenshiJmTest, ThreeShownRowsCloseAndTwoDoNot)
         TfrmRenshiJm *e = shownEditor();
         e->close();
         EXPECT_EQ(e->isVisible(), !c.closes);
-        EXPECT_EQ(script.texts(), c.closes ? QStringList() : QStringList{QStringLiteral("列至少要有3行显示！")});
+        EXPECT_EQ(script.texts(), c.closes ? QStringList() : QStringList{u"列至少要有3行显示！"_s});
         EXPECT_EQ(shownRows(), c.shown);
         e->hide();
     }
@@ -175,9 +177,9 @@ TEST_P(RenshiJmTest, ThreeShownRowsCloseAndTwoDoNot)
 
 TEST_P(RenshiJmTest, RestoreDefaultsResetsOnlyTheTitles)
 {
-    db().exec(QStringLiteral("update [人事档案界面] set [标题名]=?,[宽度]=?,[是否显示]=? where [编号]<=?"),
-              {QStringLiteral("O'Neil的列"), 150, false, 5});
-    db().exec(QStringLiteral("update [人事档案界面] set [顺序号]=?,[查询依据]=? where [编号]=?"), {200, false, 2});
+    db().exec(u"update [人事档案界面] set [标题名]=?,[宽度]=?,[是否显示]=? where [编号]<=?"_s,
+              {u"O'Neil的列"_s, 150, false, 5});
+    db().exec(u"update [人事档案界面] set [顺序号]=?,[查询依据]=? where [编号]=?"_s, {200, false, 2});
     QList<InterfaceRow> expected = stored();
     for (InterfaceRow &r : expected)
         r.title = r.column;
@@ -186,17 +188,17 @@ TEST_P(RenshiJmTest, RestoreDefaultsResetsOnlyTheTitles)
     click(e, "SpeedButton3");
     EXPECT_EQ(stored(), expected);
     EXPECT_EQ(e->ADOQuery1().state(), RecordSet::State::Browse);
-    const int name = gridRow(e, QStringLiteral("姓名"));
-    EXPECT_EQ(e->grid()->cellText(name, e->grid()->columnOf(QStringLiteral("标题名"))), QStringLiteral("姓名"));
+    const int name = gridRow(e, u"姓名"_s);
+    EXPECT_EQ(e->grid()->cellText(name, e->grid()->columnOf(u"标题名"_s)), u"姓名"_s);
     // 姓名 was moved to the end by its 顺序号.
     EXPECT_EQ(name, 96);
 }
 
 TEST_P(RenshiJmTest, InvertTurnsEachFlagOnItsOwn)
 {
-    db().exec(QStringLiteral("update [人事档案界面] set [是否显示]=?,[查询依据]=? where [编号]=?"), {true, false, 1});
-    db().exec(QStringLiteral("update [人事档案界面] set [是否显示]=?,[查询依据]=? where [编号]=?"), {false, true, 2});
-    db().exec(QStringLiteral("update [人事档案界面] set [是否显示]=?,[查询依据]=? where [编号]=?"), {false, false, 3});
+    db().exec(u"update [人事档案界面] set [是否显示]=?,[查询依据]=? where [编号]=?"_s, {true, false, 1});
+    db().exec(u"update [人事档案界面] set [是否显示]=?,[查询依据]=? where [编号]=?"_s, {false, true, 2});
+    db().exec(u"update [人事档案界面] set [是否显示]=?,[查询依据]=? where [编号]=?"_s, {false, false, 3});
     QList<InterfaceRow> expected = stored();
     for (InterfaceRow &r : expected) {
         r.shown = !r.shown;
@@ -213,25 +215,25 @@ TEST_P(RenshiJmTest, InvertTurnsEachFlagOnItsOwn)
     EXPECT_EQ(std::pair(after.at(2).shown, after.at(2).query), std::pair(true, true));
     EXPECT_EQ(std::pair(after.at(3).shown, after.at(3).query), std::pair(false, false));
     // The grid shows the stored flags as the list's words.
-    const int shownColumn = e->grid()->columnOf(QStringLiteral("是否显示"));
-    EXPECT_EQ(e->grid()->cellText(gridRow(e, QStringLiteral("编号")), shownColumn), QStringLiteral("否"));
-    EXPECT_EQ(e->grid()->cellText(gridRow(e, QStringLiteral("姓名")), shownColumn), QStringLiteral("是"));
+    const int shownColumn = e->grid()->columnOf(u"是否显示"_s);
+    EXPECT_EQ(e->grid()->cellText(gridRow(e, u"编号"_s), shownColumn), u"否"_s);
+    EXPECT_EQ(e->grid()->cellText(gridRow(e, u"姓名"_s), shownColumn), u"是"_s);
 }
 
 TEST_P(RenshiJmTest, ARefusedBulkChangeStoresNoRow)
 {
     const QList<InterfaceRow> before = stored();
-    DbRefusal refusal(db(), QStringLiteral("人事档案界面"), QStringLiteral("update"), QStringLiteral("new.\"编号\"=50"),
-                      QStringLiteral("界面表只读"));
+    DbRefusal refusal(db(), u"人事档案界面"_s, u"update"_s, u"new.\"编号\"=50"_s,
+                      u"界面表只读"_s);
     ScriptedPrompt script;
     TfrmRenshiJm *e = shownEditor();
     click(e, "SpeedButton2");
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("界面表只读")));
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_TRUE(script.last().text.contains(u"界面表只读"_s));
+    EXPECT_EQ(script.last().caption, u"错误"_s);
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(e->ADOQuery1().state(), RecordSet::State::Browse);
-    EXPECT_TRUE(e->ADOQuery1().valueAt(0, QStringLiteral("是否显示")).toBool());
+    EXPECT_TRUE(e->ADOQuery1().valueAt(0, u"是否显示"_s).toBool());
 
     refusal.lift();
     click(e, "SpeedButton2");
@@ -240,7 +242,7 @@ TEST_P(RenshiJmTest, ARefusedBulkChangeStoresNoRow)
 
 TEST_P(RenshiJmTest, MovingPastTheLastRowAddsNoRow)
 {
-    ASSERT_EQ(db().scalar(QStringLiteral("select count(*) from [人事档案界面]")).toInt(), 97);
+    ASSERT_EQ(db().scalar(u"select count(*) from [人事档案界面]"_s).toInt(), 97);
     TfrmRenshiJm *e = shownEditor();
     QTableView *view = e->grid()->view();
     moveToRow(e, 96);
@@ -257,7 +259,7 @@ TEST_P(RenshiJmTest, MovingPastTheLastRowAddsNoRow)
     e->close();
     EXPECT_FALSE(e->isVisible());
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [人事档案界面]")).toInt(), 97);
+    EXPECT_EQ(db().scalar(u"select count(*) from [人事档案界面]"_s).toInt(), 97);
 }
 
 TEST_P(RenshiJmTest, APendingTitleIsStoredOrDiscardedByTheAnswer)
@@ -271,19 +273,19 @@ TEST_P(RenshiJmTest, APendingTitleIsStoredOrDiscardedByTheAnswer)
         ScriptedPrompt script;
         script.answer(c.answer);
         TfrmRenshiJm *e = shownEditor();
-        typeIntoCell(e, gridRow(e, QStringLiteral("姓名")), QStringLiteral("标题名"), QStringLiteral("员工姓名"));
+        typeIntoCell(e, gridRow(e, u"姓名"_s), u"标题名"_s, u"员工姓名"_s);
         ASSERT_EQ(e->ADOQuery1().state(), RecordSet::State::Edit);
-        EXPECT_EQ(storedRow(QStringLiteral("姓名")).title, QStringLiteral("姓名"));
+        EXPECT_EQ(storedRow(u"姓名"_s).title, u"姓名"_s);
         e->close();
         EXPECT_FALSE(e->isVisible());
         ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_EQ(script.last().text, QStringLiteral("数据已经修改，是否保存所做的修改？"));
-        EXPECT_EQ(script.last().caption, QStringLiteral("确认"));
+        EXPECT_EQ(script.last().text, u"数据已经修改，是否保存所做的修改？"_s);
+        EXPECT_EQ(script.last().caption, u"确认"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
         EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
-        EXPECT_EQ(storedRow(QStringLiteral("姓名")).title, QString::fromUtf8(c.title));
-        db().exec(QStringLiteral("update [人事档案界面] set [标题名]=? where [列名]=?"),
-                  {QStringLiteral("姓名"), QStringLiteral("姓名")});
+        EXPECT_EQ(storedRow(u"姓名"_s).title, QString::fromUtf8(c.title));
+        db().exec(u"update [人事档案界面] set [标题名]=? where [列名]=?"_s,
+                  {u"姓名"_s, u"姓名"_s});
     }
 }
 
@@ -294,21 +296,21 @@ TEST_P(RenshiJmTest, APendingHideAnsweredNoIsNotCounted)
     ScriptedPrompt script;
     script.answer(Prompt::Answer::No);
     TfrmRenshiJm *e = shownEditor();
-    const QModelIndex cell = e->grid()->model()->index(gridRow(e, QStringLiteral("编号")), e->grid()->columnOf(QStringLiteral("是否显示")));
-    ASSERT_TRUE(e->grid()->model()->setData(cell, QStringLiteral("否"), Qt::EditRole));
+    const QModelIndex cell = e->grid()->model()->index(gridRow(e, u"编号"_s), e->grid()->columnOf(u"是否显示"_s));
+    ASSERT_TRUE(e->grid()->model()->setData(cell, u"否"_s, Qt::EditRole));
     e->close();
     EXPECT_FALSE(e->isVisible());
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("数据已经修改，是否保存所做的修改？")});
+    EXPECT_EQ(script.texts(), QStringList{u"数据已经修改，是否保存所做的修改？"_s});
     EXPECT_EQ(shownRows(), 3);
 
     // Answered Yes, the hidden row is stored and the count refuses.
     script.clear();
     script.answer(Prompt::Answer::Yes);
     e = shownEditor();
-    ASSERT_TRUE(e->grid()->model()->setData(cell, QStringLiteral("否"), Qt::EditRole));
+    ASSERT_TRUE(e->grid()->model()->setData(cell, u"否"_s, Qt::EditRole));
     e->close();
     EXPECT_TRUE(e->isVisible());
-    EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("数据已经修改，是否保存所做的修改？"), QStringLiteral("列至少要有3行显示！")}));
+    EXPECT_EQ(script.texts(), (QStringList{u"数据已经修改，是否保存所做的修改？"_s, u"列至少要有3行显示！"_s}));
     EXPECT_EQ(shownRows(), 2);
 }
 
@@ -316,28 +318,28 @@ TEST_P(RenshiJmTest, ARefusedValueKeepsTheRowPending)
 {
     ScriptedPrompt script;
     TfrmRenshiJm *e = shownEditor();
-    const int row = gridRow(e, QStringLiteral("姓名"));
-    typeIntoCell(e, row, QStringLiteral("顺序号"), QStringLiteral("abc"));
+    const int row = gridRow(e, u"姓名"_s);
+    typeIntoCell(e, row, u"顺序号"_s, u"abc"_s);
     moveToRow(e, row + 1);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("顺序号")));
+    EXPECT_TRUE(script.last().text.contains(u"顺序号"_s));
     EXPECT_EQ(e->ADOQuery1().state(), RecordSet::State::Edit);
     EXPECT_EQ(e->ADOQuery1().recNo(), row + 1);
 
     script.answer(Prompt::Answer::No);
     e->close();
     EXPECT_FALSE(e->isVisible());
-    EXPECT_EQ(script.shown().at(1).text, QStringLiteral("数据已经修改，是否保存所做的修改？"));
-    EXPECT_EQ(storedRow(QStringLiteral("姓名")).order, 2);
+    EXPECT_EQ(script.shown().at(1).text, u"数据已经修改，是否保存所做的修改？"_s);
+    EXPECT_EQ(storedRow(u"姓名"_s).order, 2);
 }
 
 TEST_P(RenshiJmTest, TheGridColumnsAndTheirEditing)
 {
     TfrmRenshiJm *e = shownEditor();
-    EXPECT_EQ(e->windowTitle(), QStringLiteral("人事档案_界面控制"));
+    EXPECT_EQ(e->windowTitle(), u"人事档案_界面控制"_s);
     DataGrid *g = e->grid();
-    const QStringList titles = {QStringLiteral("列名"), QStringLiteral("标题名"), QStringLiteral("顺序号"),
-                                QStringLiteral("宽度"), QStringLiteral("是否显示"), QStringLiteral("查询依据")};
+    const QStringList titles = {u"列名"_s, u"标题名"_s, u"顺序号"_s,
+                                u"宽度"_s, u"是否显示"_s, u"查询依据"_s};
     const int widths[] = {110, 150, 60, 60, 70, 70};
     for (int c = 1; c <= titles.size(); ++c) {
         EXPECT_EQ(g->columnTitle(c), titles.at(c - 1));
@@ -349,36 +351,36 @@ TEST_P(RenshiJmTest, TheGridColumnsAndTheirEditing)
     EXPECT_TRUE(g->model()->flags(g->model()->index(0, 2)) & Qt::ItemIsEditable);
     EXPECT_EQ(g->model()->pickListOf(4), RenshiJm::widthChoices());
     EXPECT_EQ(RenshiJm::widthChoices().size(), 28);
-    EXPECT_EQ(RenshiJm::widthChoices().first(), QStringLiteral("30"));
-    EXPECT_EQ(RenshiJm::widthChoices().last(), QStringLiteral("300"));
-    EXPECT_EQ(g->model()->pickListOf(5), (QStringList{QStringLiteral("是"), QStringLiteral("否")}));
+    EXPECT_EQ(RenshiJm::widthChoices().first(), u"30"_s);
+    EXPECT_EQ(RenshiJm::widthChoices().last(), u"300"_s);
+    EXPECT_EQ(g->model()->pickListOf(5), (QStringList{u"是"_s, u"否"_s}));
     EXPECT_TRUE(g->model()->flags(g->model()->index(0, 6)) & Qt::ItemIsUserCheckable);
 }
 
 TEST_P(RenshiJmTest, ARetitledNameShowsInTheArchiveGridAtOnce)
 {
-    auto *archive = windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+    auto *archive = windows->as<TfrmRenShiMan>(u"TfrmRenShiMan"_s);
     archive->show();
     TfrmRenshiJm *e = editor();
     bool stillOpen = true;
     whenShown(
         e,
         [&] {
-            const int row = gridRow(e, QStringLiteral("姓名"));
-            typeIntoCell(e, row, QStringLiteral("标题名"), QStringLiteral("员工姓名"));
+            const int row = gridRow(e, u"姓名"_s);
+            typeIntoCell(e, row, u"标题名"_s, u"员工姓名"_s);
             moveToRow(e, row + 1);
             e->close();
         },
         &stillOpen);
     QToolButton *button = child<QToolButton>(archive, "SpeedButton5");
-    EXPECT_EQ(button->text(), QStringLiteral("自定界面"));
-    EXPECT_EQ(button->toolTip(), QStringLiteral("设置列标题名、显示宽度、是否显示、是否作为查询依据"));
+    EXPECT_EQ(button->text(), u"自定界面"_s);
+    EXPECT_EQ(button->toolTip(), u"设置列标题名、显示宽度、是否显示、是否作为查询依据"_s);
     button->click();
     EXPECT_FALSE(stillOpen);
-    EXPECT_EQ(storedRow(QStringLiteral("姓名")).title, QStringLiteral("员工姓名"));
+    EXPECT_EQ(storedRow(u"姓名"_s).title, u"员工姓名"_s);
     DataGrid *grid = archive->grid();
-    EXPECT_EQ(grid->columnTitle(grid->columnOf(QStringLiteral("姓名"))), QStringLiteral("员工姓名"));
-    EXPECT_EQ(child<QLabel>(archive, "Label2")->text(), QStringLiteral("员工姓名："));
+    EXPECT_EQ(grid->columnTitle(grid->columnOf(u"姓名"_s)), u"员工姓名"_s);
+    EXPECT_EQ(child<QLabel>(archive, "Label2")->text(), u"员工姓名："_s);
 }
 
 } // namespace

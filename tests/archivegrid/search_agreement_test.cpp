@@ -19,10 +19,12 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kSales = QStringLiteral("总公司\\销售部");
-const QString kWide = QStringLiteral("总公司\\\U00020000部");
+const QString kSales = u"总公司\\销售部"_s;
+const QString kWide = u"总公司\\\U00020000部"_s;
 
 class SearchAgreement : public DataModuleTest {
 protected:
@@ -48,16 +50,16 @@ protected:
         for (const Person &p : people) {
             const QVariantList values{QString::fromUtf8(p.number), QString::fromUtf8(p.name), QString::fromUtf8(p.pinyin),
                                       QString::fromUtf8(p.department)};
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[拼音],[所属部门]) values (?,?,?,?)"), values);
-            db().exec(QStringLiteral("insert into [培训管理] ([员工编号],[员工姓名],[所属部门]) values (?,?,?)"),
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[拼音],[所属部门]) values (?,?,?,?)"_s, values);
+            db().exec(u"insert into [培训管理] ([员工编号],[员工姓名],[所属部门]) values (?,?,?)"_s,
                       {values.at(0), values.at(1), values.at(3)});
         }
-        dm.op.oprName = QStringLiteral("admin");
+        dm.op.oprName = u"admin"_s;
     }
 
 public:
     // The numbers in `column` of the rows a statement finds, sorted.
-    QStringList numbers(const QString &sql, const QVariantList &binds = {}, const QString &column = QStringLiteral("编号"))
+    QStringList numbers(const QString &sql, const QVariantList &binds = {}, const QString &column = u"编号"_s)
     {
         const Rows rows = db().query(sql, binds);
         QStringList out;
@@ -75,7 +77,7 @@ public:
         picks.search(text);
         QStringList out;
         for (int r = 0; r < picks.found().recordCount(); ++r)
-            out.append(picks.found().valueAt(r, QStringLiteral("编号")).toString());
+            out.append(picks.found().valueAt(r, u"编号"_s).toString());
         out.sort();
         return out;
     }
@@ -93,13 +95,13 @@ public:
     QStringList memo(const QString &scope, const QString &condition)
     {
         const QString where = cond::scopedWhere(condition, scope, cond::conditionOptions(archiveColumns(db())));
-        return numbers(QStringLiteral("select * from [人事档案] ") + where);
+        return numbers(u"select * from [人事档案] "_s + where);
     }
 
     static RecordModule training()
     {
         RecordModule m;
-        m.table = QStringLiteral("培训管理");
+        m.table = u"培训管理"_s;
         return m;
     }
 };
@@ -125,91 +127,91 @@ TEST_P(SearchAgreement, EverySearchFindsTheSameEmployeesOnBothEngines)
         std::function<QStringList(Self &)> run;
         QStringList want;
     };
-    const QString name = QStringLiteral("姓名");
-    const QString number = QStringLiteral("编号");
+    const QString name = u"姓名"_s;
+    const QString number = u"编号"_s;
     const QList<Case> cases = {
         // The archive quick search: number (0), name (1), pinyin (2), fuzzy or exact.
-        {"quick name o'neil", [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 1, true, QStringLiteral("o'neil"))); },
+        {"quick name o'neil", [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 1, true, u"o'neil"_s)); },
          list({"A00003"})},
-        {"quick name O'NEIL", [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 1, true, QStringLiteral("O'NEIL"))); },
+        {"quick name O'NEIL", [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 1, true, u"O'NEIL"_s)); },
          list({"A00003"})},
-        {"quick name neil", [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 1, true, QStringLiteral("neil"))); },
+        {"quick name neil", [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 1, true, u"neil"_s)); },
          list({"A00003", "A00004"})},
         {"quick name exactly O'Neil",
-         [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 1, false, QStringLiteral("O'Neil"))); }, list({"A00003"})},
-        {"quick number a0000", [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 0, true, QStringLiteral("a0000"))); },
+         [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 1, false, u"O'Neil"_s)); }, list({"A00003"})},
+        {"quick number a0000", [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 0, true, u"a0000"_s)); },
          list({"A00001", "A00002", "A00003", "A00004"})},
         // Equality stays exact on both.
         {"quick number exactly a00003",
-         [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 0, false, QStringLiteral("a00003"))); }, {}},
-        {"quick pinyin ZS", [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 2, true, QStringLiteral("ZS"))); },
+         [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 0, false, u"a00003"_s)); }, {}},
+        {"quick pinyin ZS", [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 2, true, u"ZS"_s)); },
          list({"A00001"})},
-        {"quick pinyin zs", [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 2, true, QStringLiteral("zs"))); },
+        {"quick pinyin zs", [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 2, true, u"zs"_s)); },
          list({"A00001"})},
         {"quick pinyin exactly zs",
-         [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 2, false, QStringLiteral("zs"))); }, list({"A00001"})},
+         [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kSales, 2, false, u"zs"_s)); }, list({"A00001"})},
         {"quick pinyin w in 𠀀部",
-         [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kWide, 2, true, QStringLiteral("w"))); },
+         [](Self &t) { return t.numbers(ArchiveQuery::quickSearch(kWide, 2, true, u"w"_s)); },
          list({"W00001", "W00002"})},
 
         // The simple find over the archive and over a module's list.
-        {"archive find name o'neil", [&](Self &t) { return t.numbers(ArchiveQuery::easyFind(kSales, name, QStringLiteral("o'neil"))); },
+        {"archive find name o'neil", [&](Self &t) { return t.numbers(ArchiveQuery::easyFind(kSales, name, u"o'neil"_s)); },
          list({"A00003"})},
         {"archive find number A00003",
-         [&](Self &t) { return t.numbers(ArchiveQuery::easyFind(kSales, number, QStringLiteral("A00003"))); }, list({"A00003"})},
+         [&](Self &t) { return t.numbers(ArchiveQuery::easyFind(kSales, number, u"A00003"_s)); }, list({"A00003"})},
         {"easy query archive O'NEIL",
          [&](Self &t) {
-             return t.numbers(easyQuerySql(QStringLiteral("人事档案"), kSales, name, QStringLiteral("O'NEIL"), EasyColumns::Archive));
+             return t.numbers(easyQuerySql(u"人事档案"_s, kSales, name, u"O'NEIL"_s, EasyColumns::Archive));
          },
          list({"A00003"})},
         {"easy query module o'neil",
          [&](Self &t) {
-             return t.numbers(easyQuerySql(QStringLiteral("培训管理"), kSales, name, QStringLiteral("o'neil"), EasyColumns::Module), {},
-                              QStringLiteral("员工编号"));
+             return t.numbers(easyQuerySql(u"培训管理"_s, kSales, name, u"o'neil"_s, EasyColumns::Module), {},
+                              u"员工编号"_s);
          },
          list({"A00003"})},
         {"module list find O'NEIL",
          [&](Self &t) {
-             return t.numbers(RecordActions::easyFindList(training(), kSales, name, QStringLiteral("O'NEIL")), {}, QStringLiteral("员工编号"));
+             return t.numbers(RecordActions::easyFindList(training(), kSales, name, u"O'NEIL"_s), {}, u"员工编号"_s);
          },
          list({"A00003"})},
         {"module list find neil",
-         [&](Self &t) { return t.numbers(RecordActions::easyFindList(training(), kSales, name, QStringLiteral("neil")), {}, QStringLiteral("员工编号")); },
+         [&](Self &t) { return t.numbers(RecordActions::easyFindList(training(), kSales, name, u"neil"_s), {}, u"员工编号"_s); },
          list({"A00003", "A00004"})},
 
         // The employee picker: the number first, then the name.
-        {"picker o'neil", [](Self &t) { return t.picker(kSales, QStringLiteral("o'neil")); }, list({"A00003"})},
-        {"picker NEIL", [](Self &t) { return t.picker(kSales, QStringLiteral("NEIL")); }, list({"A00003", "A00004"})},
-        {"picker a0000", [](Self &t) { return t.picker(kSales, QStringLiteral("a0000")); },
+        {"picker o'neil", [](Self &t) { return t.picker(kSales, u"o'neil"_s); }, list({"A00003"})},
+        {"picker NEIL", [](Self &t) { return t.picker(kSales, u"NEIL"_s); }, list({"A00003", "A00004"})},
+        {"picker a0000", [](Self &t) { return t.picker(kSales, u"a0000"_s); },
          list({"A00001", "A00002", "A00003", "A00004"})},
-        {"picker in 𠀀部", [](Self &t) { return t.picker(kWide, QStringLiteral("w0000")); }, list({"W00001", "W00002"})},
+        {"picker in 𠀀部", [](Self &t) { return t.picker(kWide, u"w0000"_s); }, list({"W00001", "W00002"})},
 
         // The query builder's rows and its condition text.
-        {"row 姓名 模糊匹配 NEIL", [](Self &t) { return t.builderRows(kSales, {row("姓名", cond::kLike, QStringLiteral("NEIL"))}); },
+        {"row 姓名 模糊匹配 NEIL", [](Self &t) { return t.builderRows(kSales, {row("姓名", cond::kLike, u"NEIL"_s)}); },
          list({"A00003", "A00004"})},
         {"rows 姓名 模糊匹配 o'neil and the department",
          [](Self &t) {
-             return t.builderRows(QStringLiteral("总公司"), {row("姓名", cond::kLike, QStringLiteral("o'neil")),
-                                                          row("所属部门", QStringLiteral("="), kSales)});
+             return t.builderRows(u"总公司"_s, {row("姓名", cond::kLike, u"o'neil"_s),
+                                                          row("所属部门", u"="_s, kSales)});
          },
          list({"A00003"})},
         {"row 所属部门 = 总公司\\𠀀部",
-         [](Self &t) { return t.builderRows(QStringLiteral("总公司"), {row("所属部门", QStringLiteral("="), kWide)}); },
+         [](Self &t) { return t.builderRows(u"总公司"_s, {row("所属部门", u"="_s, kWide)}); },
          list({"W00001", "W00002"})},
         {"row 所属部门 = 总公司\\𠀀部 within that scope",
-         [](Self &t) { return t.builderRows(kWide, {row("所属部门", QStringLiteral("="), kWide)}); }, list({"W00001", "W00002"})},
+         [](Self &t) { return t.builderRows(kWide, {row("所属部门", u"="_s, kWide)}); }, list({"W00001", "W00002"})},
         {"row 所属部门 <> 总公司\\𠀀部\\一组 within 总公司\\𠀀部",
          [](Self &t) {
-             return t.builderRows(kWide, {row("所属部门", QStringLiteral("<>"), kWide + QStringLiteral("\\一组"))});
+             return t.builderRows(kWide, {row("所属部门", u"<>"_s, kWide + u"\\一组"_s)});
          },
          list({"W00001"})},
-        {"memo 姓名 like '%neil%'", [](Self &t) { return t.memo(kSales, QStringLiteral("姓名 like '%neil%'")); },
+        {"memo 姓名 like '%neil%'", [](Self &t) { return t.memo(kSales, u"姓名 like '%neil%'"_s); },
          list({"A00003", "A00004"})},
         {"memo 姓名 like 'O''N%' or 拼音 like 'z%'",
-         [](Self &t) { return t.memo(QStringLiteral("总公司"), QStringLiteral("姓名 like 'O''N%' or 拼音 like 'z%'")); },
+         [](Self &t) { return t.memo(u"总公司"_s, u"姓名 like 'O''N%' or 拼音 like 'z%'"_s); },
          list({"A00001", "A00003", "A00005", "B00006"})},
         {"memo 姓名 not like '%NEIL%'",
-         [](Self &t) { return t.memo(kSales, QStringLiteral("姓名 not like '%NEIL%'")); }, list({"A00001", "A00002"})},
+         [](Self &t) { return t.memo(kSales, u"姓名 not like '%NEIL%'"_s); }, list({"A00001", "A00002"})},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.run(*this), c.want) << c.search;

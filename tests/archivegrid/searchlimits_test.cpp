@@ -17,20 +17,22 @@
 #include <QRadioButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kNonBmp = QString::fromUcs4(U"\U00020000"); // 𠀀
 
 TEST(QuickSearchProblem, NamesTheColumnAndMeasuresTheTrimmedText)
 {
-    const QString tooLong = QStringLiteral("【%1】的查询内容超过 50 个字符，不能查询！");
-    EXPECT_EQ(ArchiveQuery::quickSearchProblem(0, QString(51, QLatin1Char('1'))), tooLong.arg(QStringLiteral("编号")));
-    EXPECT_EQ(ArchiveQuery::quickSearchProblem(1, QString(1000000, QChar(0x5F20))), tooLong.arg(QStringLiteral("姓名")));
-    EXPECT_EQ(ArchiveQuery::quickSearchProblem(2, QString(51, QLatin1Char('Z'))), tooLong.arg(QStringLiteral("拼音")));
-    EXPECT_EQ(ArchiveQuery::quickSearchProblem(1, QStringLiteral("张") + QChar(0)),
-              QStringLiteral("【姓名】的查询内容含有控制字符，不能查询！"));
+    const QString tooLong = u"【%1】的查询内容超过 50 个字符，不能查询！"_s;
+    EXPECT_EQ(ArchiveQuery::quickSearchProblem(0, QString(51, QLatin1Char('1'))), tooLong.arg(u"编号"_s));
+    EXPECT_EQ(ArchiveQuery::quickSearchProblem(1, QString(1000000, QChar(0x5F20))), tooLong.arg(u"姓名"_s));
+    EXPECT_EQ(ArchiveQuery::quickSearchProblem(2, QString(51, QLatin1Char('Z'))), tooLong.arg(u"拼音"_s));
+    EXPECT_EQ(ArchiveQuery::quickSearchProblem(1, u"张"_s + QChar(0)),
+              u"【姓名】的查询内容含有控制字符，不能查询！"_s);
     // Blanks around the text are not searched; 50 characters outside the BMP fit.
-    EXPECT_EQ(ArchiveQuery::quickSearchProblem(1, QStringLiteral("  ") + kNonBmp.repeated(50) + QStringLiteral("\t ")), std::nullopt);
+    EXPECT_EQ(ArchiveQuery::quickSearchProblem(1, u"  "_s + kNonBmp.repeated(50) + u"\t "_s), std::nullopt);
 }
 
 class ArchiveSearchLimits : public DataModuleTest {
@@ -39,12 +41,12 @@ protected:
     {
         signInToProduction();
         for (const auto &[number, name] : {std::pair{"1003", "张三"}, std::pair{"1001", "李四"}, std::pair{"1002", "张小明"}})
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[拼音],[所属部门]) values (?,?,?,?)"),
-                      {QString::fromUtf8(number), QString::fromUtf8(name), QStringLiteral("ZS"), QStringLiteral("总公司\\生产部")});
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[拼音],[所属部门]) values (?,?,?,?)"_s,
+                      {QString::fromUtf8(number), QString::fromUtf8(name), u"ZS"_s, u"总公司\\生产部"_s});
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerArchivePages(*windows);
-        w = windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+        w = windows->as<TfrmRenShiMan>(u"TfrmRenShiMan"_s);
         w->show();
     }
     void TearDown() override
@@ -57,15 +59,15 @@ protected:
     {
         QStringList out;
         for (int r = 0; r < w->ADOQuery1().recordCount(); ++r)
-            out << w->ADOQuery1().valueAt(r, QStringLiteral("编号")).toString();
+            out << w->ADOQuery1().valueAt(r, u"编号"_s).toString();
         out.sort();
         return out;
     }
     void search(const char *radio, const QString &text)
     {
         w->findChild<QRadioButton *>(QString::fromLatin1(radio))->setChecked(true);
-        w->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
-        auto *edit = w->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        w->findChild<QCheckBox *>(u"CheckBox1"_s)->setChecked(true);
+        auto *edit = w->findChild<QLineEdit *>(u"Edit1"_s);
         edit->setMaxLength(2000000); // the whole pasted text, whatever the box's own limit
         edit->setText(text);
         QTest::keyClick(edit, Qt::Key_Return);
@@ -81,10 +83,10 @@ KORVAN_ENGINES(ArchiveSearchLimits);
 
 TEST_P(ArchiveSearchLimits, AQuickSearchThatCannotRunLeavesTheListAsItWas)
 {
-    search("RadioButton2", QStringLiteral("张"));
-    ASSERT_EQ(listed(), (QStringList{QStringLiteral("1002"), QStringLiteral("1003")}));
+    search("RadioButton2", u"张"_s);
+    ASSERT_EQ(listed(), (QStringList{u"1002"_s, u"1003"_s}));
     w->ADOQuery1().setRecNo(2);
-    const QString current = w->ADOQuery1().value(QStringLiteral("编号")).toString();
+    const QString current = w->ADOQuery1().value(u"编号"_s).toString();
     ASSERT_TRUE(script.shown().isEmpty());
 
     const struct {
@@ -92,10 +94,10 @@ TEST_P(ArchiveSearchLimits, AQuickSearchThatCannotRunLeavesTheListAsItWas)
         QString text;
         QString message;
     } cases[] = {
-        {"RadioButton2", QString(1000000, QChar(0x5F20)), QStringLiteral("【姓名】的查询内容超过 50 个字符，不能查询！")},
-        {"RadioButton2", QStringLiteral("张") + QChar(0), QStringLiteral("【姓名】的查询内容含有控制字符，不能查询！")},
-        {"RadioButton1", QString(51, QLatin1Char('1')), QStringLiteral("【编号】的查询内容超过 50 个字符，不能查询！")},
-        {"RadioButton3", QStringLiteral("Z\x7fS"), QStringLiteral("【拼音】的查询内容含有控制字符，不能查询！")},
+        {"RadioButton2", QString(1000000, QChar(0x5F20)), u"【姓名】的查询内容超过 50 个字符，不能查询！"_s},
+        {"RadioButton2", u"张"_s + QChar(0), u"【姓名】的查询内容含有控制字符，不能查询！"_s},
+        {"RadioButton1", QString(51, QLatin1Char('1')), u"【编号】的查询内容超过 50 个字符，不能查询！"_s},
+        {"RadioButton3", u"Z\x7fS"_s, u"【拼音】的查询内容含有控制字符，不能查询！"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -103,11 +105,11 @@ TEST_P(ArchiveSearchLimits, AQuickSearchThatCannotRunLeavesTheListAsItWas)
         search(c.radio, c.text);
         ASSERT_EQ(script.shown().size(), 1) << "one message and no database error";
         EXPECT_EQ(script.last().text, c.message);
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-        EXPECT_EQ(listed(), (QStringList{QStringLiteral("1002"), QStringLiteral("1003")})) << "no search ran";
-        EXPECT_EQ(w->ADOQuery1().value(QStringLiteral("编号")).toString(), current);
-        EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), c.text);
+        EXPECT_EQ(listed(), (QStringList{u"1002"_s, u"1003"_s})) << "no search ran";
+        EXPECT_EQ(w->ADOQuery1().value(u"编号"_s).toString(), current);
+        EXPECT_EQ(w->findChild<QLineEdit *>(u"Edit1"_s)->text(), c.text);
     }
 
     // 50 characters outside the BMP are searched: nobody has that name.
@@ -120,21 +122,21 @@ TEST_P(ArchiveSearchLimits, AQuickSearchThatCannotRunLeavesTheListAsItWas)
 TEST_P(ArchiveSearchLimits, ASimpleFindThatCannotRunWritesNoHistoryAndKeepsTheList)
 {
     QString value = QString(51, QChar(0x5F20));
-    RecordServices::current().easyFind = [&] { return std::optional(std::make_pair(QStringLiteral("姓名"), value)); };
+    RecordServices::current().easyFind = [&] { return std::optional(std::make_pair(u"姓名"_s, value)); };
     const QStringList before = listed();
     ASSERT_EQ(before.size(), 3);
     w->easyQuery();
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("【姓名】的查询内容超过 50 个字符，不能查询！"));
+    EXPECT_EQ(script.last().text, u"【姓名】的查询内容超过 50 个字符，不能查询！"_s);
     EXPECT_EQ(listed(), before);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(), 0);
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录]"_s).toInt(), 0);
 
     script.clear();
-    value = QStringLiteral("小明");
+    value = u"小明"_s;
     w->easyQuery();
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(listed(), QStringList{QStringLiteral("1002")});
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(), 1);
+    EXPECT_EQ(listed(), QStringList{u"1002"_s});
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录]"_s).toInt(), 1);
 }
 
 } // namespace

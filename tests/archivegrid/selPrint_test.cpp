@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString s(const char *text)
@@ -57,12 +59,12 @@ protected:
             {"1002", "王小明", "总公司\\生产部"},  {"1004", "赵六", "总公司\\销售部"},
         };
         for (const auto &p : people)
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"),
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,?)"_s,
                       {s(p[0]), s(p[1]), s(p[2])});
         windows = std::make_unique<WindowRegistry>(dm);
         registerSelPrint(*windows);
         rows = std::make_unique<RecordSet>(db());
-        rows->open(QStringLiteral("select * from [人事档案] order by [编号]"));
+        rows->open(u"select * from [人事档案] order by [编号]"_s);
     }
     void TearDown() override
     {
@@ -74,7 +76,7 @@ protected:
     // The window bound to `rows` and shown.
     TfrmSelPrint *open()
     {
-        w = windows->as<TfrmSelPrint>(QStringLiteral("TfrmSelPrint"));
+        w = windows->as<TfrmSelPrint>(u"TfrmSelPrint"_s);
         w->setDataSet(rows.get());
         showActive(w);
         return w;
@@ -94,7 +96,7 @@ protected:
         QStringList out;
         DataGrid *g = w->grid();
         for (int c = 1; c <= g->columns().size(); ++c)
-            out << QStringLiteral("%1 %2 %3").arg(g->isColumnVisible(c)).arg(g->columnWidth(c)).arg(g->columnTitle(c));
+            out << u"%1 %2 %3"_s.arg(g->isColumnVisible(c)).arg(g->columnWidth(c)).arg(g->columnTitle(c));
         return out;
     }
 
@@ -108,8 +110,8 @@ KORVAN_ENGINES(ColumnListPrint);
 
 TEST_P(ColumnListPrint, ShowsTheTableTickedAndTheGridAsTheTableSays)
 {
-    db().exec(QStringLiteral("update [人事档案界面] set [标题名]='工号',[宽度]=66 where [列名]='编号'"));
-    db().exec(QStringLiteral("update [人事档案界面] set [宽度]=null where [列名]='姓名'"));
+    db().exec(u"update [人事档案界面] set [标题名]='工号',[宽度]=66 where [列名]='编号'"_s);
+    db().exec(u"update [人事档案界面] set [宽度]=null where [列名]='姓名'"_s);
     open();
     EXPECT_EQ(w->objectName(), s("TfrmSelPrint"));
     EXPECT_EQ(w->windowTitle(), s("选择员工项目打印报表"));
@@ -122,10 +124,10 @@ TEST_P(ColumnListPrint, ShowsTheTableTickedAndTheGridAsTheTableSays)
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(u'\n').toStdString();
 
     // One ticked row per table row, in 编号 order.
-    const Rows table = db().query(QStringLiteral("select [列名] from [人事档案界面] order by [编号]"));
+    const Rows table = db().query(u"select [列名] from [人事档案界面] order by [编号]"_s);
     ASSERT_EQ(w->list()->topLevelItemCount(), table.size());
     for (int i = 0; i < w->list()->topLevelItemCount(); ++i) {
-        EXPECT_EQ(w->list()->topLevelItem(i)->text(2), table.value(i, QStringLiteral("列名")).toString());
+        EXPECT_EQ(w->list()->topLevelItem(i)->text(2), table.value(i, u"列名"_s).toString());
         EXPECT_EQ(w->list()->topLevelItem(i)->checkState(0), Qt::Checked);
     }
     // The grid: the fixed columns in their order, over the bound rows.
@@ -218,7 +220,7 @@ TEST_P(ColumnListPrint, AWidthMustBeAWholeNumber)
         EXPECT_EQ(w->grid()->columnWidth(column), c.width);
     }
     // Nothing of it reaches the table; the next showing starts from it again.
-    EXPECT_EQ(db().scalar(QStringLiteral("select [宽度] from [人事档案界面] where [列名]='姓名'")).toInt(), 70);
+    EXPECT_EQ(db().scalar(u"select [宽度] from [人事档案界面] where [列名]='姓名'"_s).toInt(), 70);
     tick(s("性别"));
     w->hide();
     w->show();
@@ -240,7 +242,7 @@ TEST_P(ColumnListPrint, PrintsTheCallersRowsUnderTheTitleAndTheDate)
     FixedClock clock(QDateTime(QDate(2024, 5, 6), QTime(9, 30)));
     // The caller lists one department.
     RecordSet department(db());
-    department.open(QStringLiteral("select * from [人事档案] where [所属部门]=? order by [编号]"), {s("总公司\\生产部")});
+    department.open(u"select * from [人事档案] where [所属部门]=? order by [编号]"_s, {s("总公司\\生产部")});
     open();
     w->setDataSet(&department);
     EXPECT_EQ(w->grid()->model()->rowCount(), 2);
@@ -272,7 +274,7 @@ TEST_P(ColumnListPrint, TheCallersRowsMayGoBeforeTheWindow)
     open();
     {
         RecordSet gone(db());
-        gone.open(QStringLiteral("select * from [人事档案] where [编号]='1001'"));
+        gone.open(u"select * from [人事档案] where [编号]='1001'"_s);
         w->setDataSet(&gone);
         EXPECT_EQ(w->grid()->model()->rowCount(), 1);
     }
@@ -285,7 +287,7 @@ TEST_P(ColumnListPrint, TheCallersRowsMayGoBeforeTheWindow)
 
 TEST_P(ColumnListPrint, AnUnreadableTableIsShownAndTheWindowGoesOn)
 {
-    db().exec(QStringLiteral("drop table [人事档案界面]"));
+    db().exec(u"drop table [人事档案界面]"_s);
     open();
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().caption, s("错误"));

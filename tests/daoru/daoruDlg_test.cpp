@@ -18,6 +18,8 @@
 
 #include <xlsxwriter.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Writes the cells as texts into the first sheet of a new .xlsx file.
@@ -38,21 +40,21 @@ protected:
     void prepare() override
     {
         signInToProduction();
-        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values ('1001','李四','总公司\\生产部')"));
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values ('1001','李四','总公司\\生产部')"_s);
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerArchivePages(*windows);
-        file = folder.path(QStringLiteral("员工.xlsx"));
-        writeWorkbook(file, {{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("所属部门")},
-                             {QStringLiteral(" 2001 "), QStringLiteral(" 张三 "), QStringLiteral("生产部\\一车间")},
-                             {QStringLiteral("2002"), QStringLiteral("王五"), QStringLiteral("生产部")}});
+        file = folder.path(u"员工.xlsx"_s);
+        writeWorkbook(file, {{u"编号"_s, u"姓名"_s, u"所属部门"_s},
+                             {u" 2001 "_s, u" 张三 "_s, u"生产部\\一车间"_s},
+                             {u"2002"_s, u"王五"_s, u"生产部"_s}});
     }
     void TearDown() override
     {
         windows.reset();
         DataModuleTest::TearDown();
     }
-    TfrmDaoRu *dialog() { return windows->as<TfrmDaoRu>(QStringLiteral("TfrmDaoRu")); }
+    TfrmDaoRu *dialog() { return windows->as<TfrmDaoRu>(u"TfrmDaoRu"_s); }
     // Skips the test when the workbook written here cannot be read back.
     bool workbookReadable()
     {
@@ -78,7 +80,7 @@ KORVAN_ENGINES(DaoRuWindow);
 TEST_P(DaoRuWindow, TheArchiveGridImportsAndShowsTheImportedEmployees)
 {
     ASSERT_TRUE(workbookReadable());
-    auto *grid = windows->as<TfrmRenShiMan>(QStringLiteral("TfrmRenShiMan"));
+    auto *grid = windows->as<TfrmRenShiMan>(u"TfrmRenShiMan"_s);
     grid->show();
     ASSERT_EQ(grid->ADOQuery1().recordCount(), 1);
     TfrmDaoRu *d = dialog();
@@ -97,20 +99,20 @@ TEST_P(DaoRuWindow, TheArchiveGridImportsAndShowsTheImportedEmployees)
         child<QPushButton>(d, "BitBtn2")->click();
     });
     child<QToolButton>(grid, "SpeedButton9")->click();
-    EXPECT_EQ(caption, QStringLiteral("导入数据_人事档案"));
-    EXPECT_TRUE(columns.contains(QStringLiteral("健康状况")));
-    EXPECT_EQ(headers, (QStringList{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("所属部门")}));
-    EXPECT_EQ(script.last().text, QStringLiteral("导入全部数据成功！"));
+    EXPECT_EQ(caption, u"导入数据_人事档案"_s);
+    EXPECT_TRUE(columns.contains(u"健康状况"_s));
+    EXPECT_EQ(headers, (QStringList{u"编号"_s, u"姓名"_s, u"所属部门"_s}));
+    EXPECT_EQ(script.last().text, u"导入全部数据成功！"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     // 显示全部 follows: the list holds the imported employees of the scope.
     QStringList listed;
     for (int r = 0; r < grid->ADOQuery1().recordCount(); ++r)
-        listed << grid->ADOQuery1().valueAt(r, QStringLiteral("编号")).toString() + QLatin1Char('=')
-                + grid->ADOQuery1().valueAt(r, QStringLiteral("所属部门")).toString();
+        listed << grid->ADOQuery1().valueAt(r, u"编号"_s).toString() + QLatin1Char('=')
+                + grid->ADOQuery1().valueAt(r, u"所属部门"_s).toString();
     listed.sort();
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("1001=总公司\\生产部"), QStringLiteral("2001=总公司\\生产部\\一车间"),
-                                   QStringLiteral("2002=总公司\\生产部")}));
-    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案] where [编号]='2001'")).toString(), QStringLiteral("张三"));
+    EXPECT_EQ(listed, (QStringList{u"1001=总公司\\生产部"_s, u"2001=总公司\\生产部\\一车间"_s,
+                                   u"2002=总公司\\生产部"_s}));
+    EXPECT_EQ(db().scalar(u"select [姓名] from [人事档案] where [编号]='2001'"_s).toString(), u"张三"_s);
     grid->close();
 }
 
@@ -120,9 +122,9 @@ TEST_P(DaoRuWindow, WithoutAWorkbookOrWithNoNothingIsWritten)
     d->setTarget(DaoRu::Target::archive());
     whenShown(d, [&] {
         child<QPushButton>(d, "BitBtn1")->click();
-        EXPECT_EQ(script.last().text, QStringLiteral("请先打开要导入的Excel文件！"));
+        EXPECT_EQ(script.last().text, u"请先打开要导入的Excel文件！"_s);
         // A file that is no workbook gives a message, never a crash.
-        QFile text(folder.path(QStringLiteral("假的.xlsx")));
+        QFile text(folder.path(u"假的.xlsx"_s));
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("no workbook");
         text.close();
@@ -136,24 +138,24 @@ TEST_P(DaoRuWindow, WithoutAWorkbookOrWithNoNothingIsWritten)
         script.answer(Prompt::Answer::No);
         child<QPushButton>(d, "BitBtn1")->click();
         EXPECT_EQ(script.texts(),
-                  QStringList{QStringLiteral("【打开的Excel文件列名】应和【要导入的数据表列名】名称一致，字段类型一致，是否确定开始导入？")});
+                  QStringList{u"【打开的Excel文件列名】应和【要导入的数据表列名】名称一致，字段类型一致，是否确定开始导入？"_s});
         d->reject();
     });
     d->exec();
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [人事档案]")).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [人事档案]"_s).toInt(), 1);
 }
 
 TEST_P(DaoRuWindow, TheNavigatorEntryTestsTheRightAndPreparesTheArchive)
 {
-    auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmRenShi"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmRenShi"_s);
     ASSERT_NE(page, nullptr);
     dm.op.rightRsMan = false;
-    EXPECT_EQ(page->clickEntry(QStringLiteral("Image17")), OpenOutcome::NoRight);
-    EXPECT_EQ(script.last().text, QStringLiteral("您没有操作此功能的权限！"));
+    EXPECT_EQ(page->clickEntry(u"Image17"_s), OpenOutcome::NoRight);
+    EXPECT_EQ(script.last().text, u"您没有操作此功能的权限！"_s);
 
     dm.op.rightRsMan = true;
     TfrmDaoRu *d = dialog();
-    d->setTarget(DaoRu::Target::attendance(QStringLiteral("2024-05")));
+    d->setTarget(DaoRu::Target::attendance(u"2024-05"_s));
     QString caption;
     DaoRu::Kind kind = DaoRu::Kind::Attendance;
     whenShown(d, [&] {
@@ -161,17 +163,17 @@ TEST_P(DaoRuWindow, TheNavigatorEntryTestsTheRightAndPreparesTheArchive)
         kind = d->target().kind;
         d->reject();
     });
-    EXPECT_EQ(page->clickEntry(QStringLiteral("Image17")), OpenOutcome::Shown);
-    EXPECT_EQ(caption, QStringLiteral("导入数据_人事档案"));
+    EXPECT_EQ(page->clickEntry(u"Image17"_s), OpenOutcome::Shown);
+    EXPECT_EQ(caption, u"导入数据_人事档案"_s);
     EXPECT_EQ(kind, DaoRu::Kind::Archive);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(), 0);
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录]"_s).toInt(), 0);
 }
 
 TEST_P(DaoRuWindow, AFailingRowIsReportedAndTheWorkbookLeftOut)
 {
-    writeWorkbook(file, {{QStringLiteral("编号"), QStringLiteral("年龄"), QStringLiteral("所属部门")},
-                         {QStringLiteral("2001"), QStringLiteral("30"), QStringLiteral("生产部")},
-                         {QStringLiteral("2002"), QStringLiteral("三十"), QStringLiteral("生产部")}});
+    writeWorkbook(file, {{u"编号"_s, u"年龄"_s, u"所属部门"_s},
+                         {u"2001"_s, u"30"_s, u"生产部"_s},
+                         {u"2002"_s, u"三十"_s, u"生产部"_s}});
     ASSERT_TRUE(workbookReadable());
     TfrmDaoRu *d = dialog();
     d->setTarget(DaoRu::Target::archive());
@@ -180,9 +182,9 @@ TEST_P(DaoRuWindow, AFailingRowIsReportedAndTheWorkbookLeftOut)
         d->reject();
     });
     d->exec();
-    EXPECT_EQ(script.last().text, QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：【年龄】必须输入数字！】"));
+    EXPECT_EQ(script.last().text, u"导入全部数据不成功！错误原因为：【第3行2列：【年龄】必须输入数字！】"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [人事档案]")).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [人事档案]"_s).toInt(), 1);
 }
 
 } // namespace

@@ -12,13 +12,15 @@
 
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using DaoRu::Outcome;
 using DaoRu::Target;
 
 // The scope of an operator who manages the whole company.
-const QString kWholeCompany = QStringLiteral("总公司");
+const QString kWholeCompany = u"总公司"_s;
 
 QStringList S(std::initializer_list<const char *> texts)
 {
@@ -48,7 +50,7 @@ TEST(DaoRuDepartment, CellsArePutBelowTheRoot)
         {"分厂\\总公司", "总公司\\分厂\\总公司"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(departmentUnderRoot(QStringLiteral("总公司"), QString::fromUtf8(c.cell)), QString::fromUtf8(c.stored))
+        EXPECT_EQ(departmentUnderRoot(u"总公司"_s, QString::fromUtf8(c.cell)), QString::fromUtf8(c.stored))
             << c.cell;
 }
 
@@ -56,20 +58,20 @@ class DaoRuImport : public DataModuleTest {
 protected:
     int count(const char *table)
     {
-        return db().scalar(QStringLiteral("select count(*) from [%1]").arg(QString::fromUtf8(table))).toInt();
+        return db().scalar(u"select count(*) from [%1]"_s.arg(QString::fromUtf8(table))).toInt();
     }
     QVariant archive(const char *number, const char *column)
     {
-        return db().scalar(QStringLiteral("select [%1] from [人事档案] where [编号]=?").arg(QString::fromUtf8(column)),
+        return db().scalar(u"select [%1] from [人事档案] where [编号]=?"_s.arg(QString::fromUtf8(column)),
                            {QString::fromUtf8(number)});
     }
     void addAttendanceItem(int number, const char *name)
     {
-        db().exec(QStringLiteral("insert into [考勤项目] ([序号],[考勤项目]) values (?,?)"), {number, QString::fromUtf8(name)});
+        db().exec(u"insert into [考勤项目] ([序号],[考勤项目]) values (?,?)"_s, {number, QString::fromUtf8(name)});
     }
     void addSalaryItem(const char *set, int number, const char *name)
     {
-        db().exec(QStringLiteral("insert into [工资帐套项目] ([工资帐套],[序号],[工资项目]) values (?,?,?)"),
+        db().exec(u"insert into [工资帐套项目] ([工资帐套],[序号],[工资项目]) values (?,?,?)"_s,
                   {QString::fromUtf8(set), number, QString::fromUtf8(name)});
     }
 };
@@ -79,23 +81,23 @@ TEST_P(DaoRuImport, ArchiveWithoutTheDepartmentTitleWritesNothing)
 {
     const Outcome o = DaoRu::importRows(db(), Target::archive(), kWholeCompany, book({S({"编号", "姓名", "部门"}), S({"2001", "张三", "销售部"})}));
     EXPECT_EQ(o.status, Outcome::Status::NoDepartmentColumn);
-    EXPECT_EQ(o.text(), QStringLiteral("Excel中未发现【所属部门】列，请更改Excel文件！"));
+    EXPECT_EQ(o.text(), u"Excel中未发现【所属部门】列，请更改Excel文件！"_s);
     EXPECT_EQ(count("人事档案"), 0);
 
     // The department column is found by its title, whatever the title is.
-    db().exec(QStringLiteral("update [人事档案界面] set [标题名]='部门' where [列名]='所属部门'"));
+    db().exec(u"update [人事档案界面] set [标题名]='部门' where [列名]='所属部门'"_s);
     EXPECT_TRUE(DaoRu::importRows(db(), Target::archive(), kWholeCompany, book({S({"编号", "姓名", "部门"}), S({"2001", "张三", "销售部"})})).ok());
-    EXPECT_EQ(archive("2001", "所属部门").toString(), QStringLiteral("总公司\\销售部"));
+    EXPECT_EQ(archive("2001", "所属部门").toString(), u"总公司\\销售部"_s);
 }
 
 TEST_P(DaoRuImport, ArchiveHeadersAreTitlesLandingInTheirColumnsTrimmed)
 {
-    db().exec(QStringLiteral("update [人事档案界面] set [标题名]='员工姓名' where [列名]='姓名'"));
+    db().exec(u"update [人事档案界面] set [标题名]='员工姓名' where [列名]='姓名'"_s);
     const auto columns = DaoRu::columns(db(), Target::archive());
     const auto hidden = std::find_if(columns.begin(), columns.end(),
-                                     [](const DaoRu::Column &c) { return c.name == QStringLiteral("健康状况"); });
+                                     [](const DaoRu::Column &c) { return c.name == u"健康状况"_s; });
     ASSERT_NE(hidden, columns.end()) << "hidden columns are offered too";
-    EXPECT_EQ(columns.first().name, QStringLiteral("编号"));
+    EXPECT_EQ(columns.first().name, u"编号"_s);
 
     const Outcome o = DaoRu::importRows(
         db(), Target::archive(), kWholeCompany,
@@ -104,14 +106,14 @@ TEST_P(DaoRuImport, ArchiveHeadersAreTitlesLandingInTheirColumnsTrimmed)
               S({"2002", "李四", "总公司\\生产部", "", "", "", ""}),
               S({"2003", "王五", "", "", "", "", ""})}));
     ASSERT_TRUE(o.ok()) << o.text().toStdString();
-    EXPECT_EQ(o.text(), QStringLiteral("导入全部数据成功！"));
+    EXPECT_EQ(o.text(), u"导入全部数据成功！"_s);
     EXPECT_EQ(o.rows, 3);
     EXPECT_EQ(count("人事档案"), 3);
-    EXPECT_EQ(archive("2001", "姓名").toString(), QStringLiteral("张三"));
-    EXPECT_EQ(archive("2001", "健康状况").toString(), QStringLiteral("良好"));
-    EXPECT_EQ(archive("2001", "所属部门").toString(), QStringLiteral("总公司\\销售部"));
-    EXPECT_EQ(archive("2002", "所属部门").toString(), QStringLiteral("总公司\\生产部"));
-    EXPECT_EQ(archive("2003", "所属部门").toString(), QStringLiteral("总公司"));
+    EXPECT_EQ(archive("2001", "姓名").toString(), u"张三"_s);
+    EXPECT_EQ(archive("2001", "健康状况").toString(), u"良好"_s);
+    EXPECT_EQ(archive("2001", "所属部门").toString(), u"总公司\\销售部"_s);
+    EXPECT_EQ(archive("2002", "所属部门").toString(), u"总公司\\生产部"_s);
+    EXPECT_EQ(archive("2003", "所属部门").toString(), u"总公司"_s);
     // No numbering, no defaults of the record form.
     EXPECT_TRUE(archive("2003", "性别").isNull());
 }
@@ -135,24 +137,24 @@ TEST_P(DaoRuImport, ACellItsColumnRefusesNamesRowAndCellAndWritesNothing)
         QString value;
         const char *message;
     } cases[] = {
-        {"年龄", QStringLiteral("三十"), "【年龄】必须输入数字！"},
-        {"出生日期", QStringLiteral("2024-02-30"), "【出生日期】不是正确的日期！"},
-        {"出生日期", QStringLiteral("1990年3月"), "【出生日期】不是正确的日期！"},
+        {"年龄", u"三十"_s, "【年龄】必须输入数字！"},
+        {"出生日期", u"2024-02-30"_s, "【出生日期】不是正确的日期！"},
+        {"出生日期", u"1990年3月"_s, "【出生日期】不是正确的日期！"},
         {"姓名", QString(51, QLatin1Char('x')), nullptr},
     };
     for (const auto &c : cases) {
         const Outcome o = DaoRu::importRows(db(), Target::archive(), kWholeCompany,
                                             book({S({"编号", "所属部门", c.header}), S({"2001", "销售部", ""}),
-                                                  QStringList{QStringLiteral("2002"), QStringLiteral("销售部"), c.value},
+                                                  QStringList{u"2002"_s, u"销售部"_s, c.value},
                                                   S({"2003", "销售部", ""})}));
         ASSERT_EQ(o.status, Outcome::Status::RowFailed) << c.header;
         EXPECT_EQ(o.row, 3);
         EXPECT_EQ(o.column, 3);
-        EXPECT_TRUE(o.text().startsWith(QStringLiteral("导入全部数据不成功！错误原因为：【第3行3列："))) << o.text().toStdString();
+        EXPECT_TRUE(o.text().startsWith(u"导入全部数据不成功！错误原因为：【第3行3列："_s)) << o.text().toStdString();
         if (c.message)
-            EXPECT_EQ(o.text(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行3列：%1】").arg(QString::fromUtf8(c.message)));
+            EXPECT_EQ(o.text(), u"导入全部数据不成功！错误原因为：【第3行3列：%1】"_s.arg(QString::fromUtf8(c.message)));
         else
-            EXPECT_TRUE(o.message.contains(QStringLiteral("姓名"))) << o.message.toStdString();
+            EXPECT_TRUE(o.message.contains(u"姓名"_s)) << o.message.toStdString();
         EXPECT_EQ(count("人事档案"), 0) << c.header;
     }
     // A duplicate employee number fails at its row; the first row goes too.
@@ -183,10 +185,10 @@ TEST_P(DaoRuImport, AnEmptyNumberIsRefusedNamingItsRowAndColumnBeforeAnythingIsW
         EXPECT_EQ(count("人事档案"), 0);
     }
     // The number is named by the title the workbook carries.
-    db().exec(QStringLiteral("update [人事档案界面] set [标题名]='工号' where [列名]='编号'"));
+    db().exec(u"update [人事档案界面] set [标题名]='工号' where [列名]='编号'"_s);
     const Outcome o = DaoRu::importRows(db(), Target::archive(), kWholeCompany,
                                         book({S({"工号", "所属部门"}), S({"", "销售部"})}));
-    EXPECT_EQ(o.text(), QStringLiteral("导入全部数据不成功！错误原因为：【第2行1列：【工号】不能为空！】"));
+    EXPECT_EQ(o.text(), u"导入全部数据不成功！错误原因为：【第2行1列：【工号】不能为空！】"_s);
 }
 
 TEST_P(DaoRuImport, ARowTheDatabaseRefusesIsNamedWithItsTextAsAShortDetail)
@@ -207,9 +209,9 @@ TEST_P(DaoRuImport, ARowTheDatabaseRefusesIsNamedWithItsTextAsAShortDetail)
         std::unique_ptr<DbRefusal> ending;
         if (c.connectionLost)
             // The server process ends while the second row is written.
-            ending = std::make_unique<DbRefusal>(db(), QStringLiteral("人事档案"), QStringLiteral("insert"),
-                                                 QStringLiteral("new.\"编号\"='2002' and pg_terminate_backend(pg_backend_pid())"),
-                                                 QStringLiteral("never said"));
+            ending = std::make_unique<DbRefusal>(db(), u"人事档案"_s, u"insert"_s,
+                                                 u"new.\"编号\"='2002' and pg_terminate_backend(pg_backend_pid())"_s,
+                                                 u"never said"_s);
         const Outcome o = DaoRu::importRows(
             db(), Target::archive(), kWholeCompany,
             book({S({"编号", "姓名", "所属部门"}), S({"2001", "张三", "销售部"}),
@@ -219,10 +221,10 @@ TEST_P(DaoRuImport, ARowTheDatabaseRefusesIsNamedWithItsTextAsAShortDetail)
         EXPECT_EQ(o.column, 0) << "the row, not a cell";
         const QStringList lines = o.message.split(QLatin1Char('\n'));
         EXPECT_EQ(lines.value(0), QString::fromUtf8(c.reason)) << o.message.toStdString();
-        EXPECT_EQ(o.message.contains(QStringLiteral("与数据库服务器的连接已断开")), c.connectionLost) << o.message.toStdString();
-        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("数据库信息："))) << o.message.toStdString();
+        EXPECT_EQ(o.message.contains(u"与数据库服务器的连接已断开"_s), c.connectionLost) << o.message.toStdString();
+        EXPECT_TRUE(lines.last().startsWith(u"数据库信息："_s)) << o.message.toStdString();
         EXPECT_LE(lines.last().size(), 6 + kReadableDetailLength);
-        EXPECT_TRUE(o.text().startsWith(QStringLiteral("导入全部数据不成功！错误原因为：【第3行：保存这一行"))) << o.text().toStdString();
+        EXPECT_TRUE(o.text().startsWith(u"导入全部数据不成功！错误原因为：【第3行：保存这一行"_s)) << o.text().toStdString();
         // Nothing stays; the next action works (on a new session after a lost one).
         EXPECT_EQ(count("人事档案"), 0);
         if (ending)
@@ -234,44 +236,44 @@ TEST_P(DaoRuImport, AttendanceItemsFillTheirColumnsInTheOpenMonth)
 {
     addAttendanceItem(1, "病假");
     addAttendanceItem(3, "迟到");
-    const auto columns = DaoRu::columns(db(), Target::attendance(QStringLiteral("2024-05")));
+    const auto columns = DaoRu::columns(db(), Target::attendance(u"2024-05"_s));
     QStringList names;
     for (const auto &c : columns)
         names << c.title + QLatin1Char('=') + c.name;
     EXPECT_EQ(names, S({"所属月份=所属月份", "员工编号=员工编号", "员工姓名=员工姓名", "所属部门=所属部门", "病假=考勤1",
                         "迟到=考勤3", "职称=职称", "职务=职务", "工种=工种", "等级=等级", "身份证号=身份证号"}));
 
-    const Outcome o = DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")), kWholeCompany,
+    const Outcome o = DaoRu::importRows(db(), Target::attendance(u"2024-05"_s), kWholeCompany,
                                         book({S({"所属月份", "员工编号", "所属部门", "迟到"}), S({"2024-5", "1001", "生产部", "2"}),
                                               S({"", "1002", "", " 1.5 "})}));
     ASSERT_TRUE(o.ok()) << o.text().toStdString();
-    const Rows rows = db().query(QStringLiteral("select [员工编号],[所属月份],[考勤3],[所属部门],[锁定] from [考勤管理] order by [员工编号]"));
+    const Rows rows = db().query(u"select [员工编号],[所属月份],[考勤3],[所属部门],[锁定] from [考勤管理] order by [员工编号]"_s);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows.value(0, QStringLiteral("所属月份")).toString(), QStringLiteral("2024-05"));
-    EXPECT_EQ(rows.value(1, QStringLiteral("所属月份")).toString(), QStringLiteral("2024-05"));
-    EXPECT_DOUBLE_EQ(rows.value(0, QStringLiteral("考勤3")).toDouble(), 2.0);
-    EXPECT_DOUBLE_EQ(rows.value(1, QStringLiteral("考勤3")).toDouble(), 1.5);
-    EXPECT_EQ(rows.value(0, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\生产部"));
-    EXPECT_EQ(rows.value(1, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司"));
-    EXPECT_FALSE(rows.value(0, QStringLiteral("锁定")).toBool());
+    EXPECT_EQ(rows.value(0, u"所属月份"_s).toString(), u"2024-05"_s);
+    EXPECT_EQ(rows.value(1, u"所属月份"_s).toString(), u"2024-05"_s);
+    EXPECT_DOUBLE_EQ(rows.value(0, u"考勤3"_s).toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(rows.value(1, u"考勤3"_s).toDouble(), 1.5);
+    EXPECT_EQ(rows.value(0, u"所属部门"_s).toString(), u"总公司\\生产部"_s);
+    EXPECT_EQ(rows.value(1, u"所属部门"_s).toString(), u"总公司"_s);
+    EXPECT_FALSE(rows.value(0, u"锁定"_s).toBool());
 
     // Without a month column the rows take the open month.
-    ASSERT_TRUE(DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")), kWholeCompany,
+    ASSERT_TRUE(DaoRu::importRows(db(), Target::attendance(u"2024-05"_s), kWholeCompany,
                                   book({S({"员工编号", "所属部门"}), S({"1003", ""})}))
                     .ok());
-    EXPECT_EQ(db().scalar(QStringLiteral("select [所属月份] from [考勤管理] where [员工编号]='1003'")).toString(),
-              QStringLiteral("2024-05"));
+    EXPECT_EQ(db().scalar(u"select [所属月份] from [考勤管理] where [员工编号]='1003'"_s).toString(),
+              u"2024-05"_s);
 }
 
 TEST_P(DaoRuImport, AttendanceRowsOfAnotherOrABadMonthFailAtTheirCell)
 {
     addAttendanceItem(3, "迟到");
     for (const char *month : {"2024-04", "2024-13", "五月"}) {
-        const Outcome o = DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-05")), kWholeCompany,
+        const Outcome o = DaoRu::importRows(db(), Target::attendance(u"2024-05"_s), kWholeCompany,
                                             book({S({"员工编号", "所属部门", "所属月份"}), S({"1001", "", "2024-05"}),
-                                                  QStringList{QStringLiteral("1002"), QString(), QString::fromUtf8(month)}}));
+                                                  QStringList{u"1002"_s, QString(), QString::fromUtf8(month)}}));
         ASSERT_EQ(o.status, Outcome::Status::RowFailed) << month;
-        EXPECT_TRUE(o.text().startsWith(QStringLiteral("导入全部数据不成功！错误原因为：【第3行3列："))) << o.text().toStdString();
+        EXPECT_TRUE(o.text().startsWith(u"导入全部数据不成功！错误原因为：【第3行3列："_s)) << o.text().toStdString();
         EXPECT_EQ(count("考勤管理"), 0) << month;
     }
 }
@@ -281,19 +283,19 @@ TEST_P(DaoRuImport, AttendanceRowsOfAnotherOrABadMonthFailAtTheirCell)
 TEST_P(DaoRuImport, ALockedMonthRefusesTheImportWhole)
 {
     const QString locked = db().dialect().boolLiteral(true);
-    db().exec(QStringLiteral("insert into [考勤管理] ([所属月份],[员工编号],[锁定]) values ('2024-05','1001',") + locked + QStringLiteral(")"));
-    db().exec(QStringLiteral("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[锁定]) values ('A','2024-05','1001',") + locked
-              + QStringLiteral(")"));
+    db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[锁定]) values ('2024-05','1001',"_s + locked + u")"_s);
+    db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[锁定]) values ('A','2024-05','1001',"_s + locked
+              + u")"_s);
     const WorkbookReader rows = book({S({"员工编号", "所属部门"}), S({"1002", ""}), S({"1003", ""})});
     const struct {
         Target target;
         const char *table;
         const char *message; // empty: imported
     } cases[] = {
-        {Target::attendance(QStringLiteral("2024-05")), "考勤管理", "当前考勤月份已经锁定！"},
-        {Target::salary(QStringLiteral("2024-05"), QStringLiteral("A")), "工资管理", "当前月份工资已经锁定！"},
-        {Target::attendance(QStringLiteral("2024-06")), "考勤管理", ""},
-        {Target::salary(QStringLiteral("2024-05"), QStringLiteral("B")), "工资管理", ""},
+        {Target::attendance(u"2024-05"_s), "考勤管理", "当前考勤月份已经锁定！"},
+        {Target::salary(u"2024-05"_s, u"A"_s), "工资管理", "当前月份工资已经锁定！"},
+        {Target::attendance(u"2024-06"_s), "考勤管理", ""},
+        {Target::salary(u"2024-05"_s, u"B"_s), "工资管理", ""},
     };
     for (const auto &c : cases) {
         const int before = count(c.table);
@@ -313,18 +315,18 @@ TEST_P(DaoRuImport, ALockedMonthRefusesTheImportWhole)
 // the import waits for the lock's transaction and then refuses.
 TEST_P(DaoRuImport, ALockSetByAnotherWorkstationMeanwhileRefusesTheImport)
 {
-    db().exec(QStringLiteral("insert into [考勤管理] ([所属月份],[员工编号]) values ('2024-05','1001')"));
+    db().exec(u"insert into [考勤管理] ([所属月份],[员工编号]) values ('2024-05','1001')"_s);
     std::unique_ptr<Db> other = testDb().connectAgain();
-    const MonthTable months(QStringLiteral("考勤管理"));
+    const MonthTable months(u"考勤管理"_s);
     Outcome outcome;
     std::thread importing;
     {
         Transaction tx(*other);
-        months.serialize(*other, QStringLiteral("2024-05"));
-        other->exec(QStringLiteral("update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"), {true});
+        months.serialize(*other, u"2024-05"_s);
+        other->exec(u"update [考勤管理] set [锁定]=? where [所属月份]='2024-05'"_s, {true});
         importing = std::thread([&] {
             std::unique_ptr<Db> third = testDb().connectAgain();
-            outcome = DaoRu::importRows(*third, Target::attendance(QStringLiteral("2024-05")), kWholeCompany,
+            outcome = DaoRu::importRows(*third, Target::attendance(u"2024-05"_s), kWholeCompany,
                                         book({S({"员工编号", "所属部门"}), S({"1002", ""})}));
         });
         QThread::msleep(300);
@@ -339,11 +341,11 @@ TEST_P(DaoRuImport, ALockSetByAnotherWorkstationMeanwhileRefusesTheImport)
 // outside it: he is told the first such row and how many there are.
 TEST_P(DaoRuImport, RowsOutsideTheOperatorsScopeRefuseTheImport)
 {
-    const QString production = QStringLiteral("总公司\\生产部");
+    const QString production = u"总公司\\生产部"_s;
     const struct {
         Target target;
         const char *table;
-    } cases[] = {{Target::archive(), "人事档案"}, {Target::attendance(QStringLiteral("2024-05")), "考勤管理"}};
+    } cases[] = {{Target::archive(), "人事档案"}, {Target::attendance(u"2024-05"_s), "考勤管理"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table);
         const char *number = c.target.kind == DaoRu::Kind::Archive ? "编号" : "员工编号";
@@ -353,8 +355,8 @@ TEST_P(DaoRuImport, RowsOutsideTheOperatorsScopeRefuseTheImport)
         EXPECT_EQ(o.status, Outcome::Status::RowFailed);
         EXPECT_EQ(o.row, 3);
         EXPECT_EQ(o.column, 2);
-        EXPECT_EQ(o.text(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：所属部门【总公司\\销售部】不在您的管理范围内，"
-                                           "共有2行不在您的管理范围内，没有导入任何数据】"));
+        EXPECT_EQ(o.text(), u"导入全部数据不成功！错误原因为：【第3行2列：所属部门【总公司\\销售部】不在您的管理范围内，"
+                                           "共有2行不在您的管理范围内，没有导入任何数据】"_s);
         EXPECT_EQ(count(c.table), 0);
         // Inside the scope the same rows go in.
         EXPECT_TRUE(DaoRu::importRows(db(), c.target, production,
@@ -370,13 +372,13 @@ TEST_P(DaoRuImport, RowsOutsideTheOperatorsScopeRefuseTheImport)
 TEST_P(DaoRuImport, AnEmployeeAlreadyInTheMonthIsNotAddedTwice)
 {
     addAttendanceItem(1, "迟到");
-    db().exec(QStringLiteral("insert into [考勤管理] ([所属月份],[员工编号],[考勤1]) values ('2024-05','1001',1)"));
-    const Target may = Target::attendance(QStringLiteral("2024-05"));
+    db().exec(u"insert into [考勤管理] ([所属月份],[员工编号],[考勤1]) values ('2024-05','1001',1)"_s);
+    const Target may = Target::attendance(u"2024-05"_s);
     Outcome o = DaoRu::importRows(db(), may, kWholeCompany,
                                   book({S({"员工编号", "所属部门", "迟到"}), S({"1002", "", "2"}), S({"1001", "", "3"})}));
     EXPECT_EQ(o.status, Outcome::Status::RowFailed);
     EXPECT_EQ(o.row, 3);
-    EXPECT_EQ(o.message, QStringLiteral("员工【1001】在【2024-05】的考勤记录已经存在，不能重复导入！"));
+    EXPECT_EQ(o.message, u"员工【1001】在【2024-05】的考勤记录已经存在，不能重复导入！"_s);
     EXPECT_EQ(count("考勤管理"), 1);
 
     o = DaoRu::importRows(db(), may, kWholeCompany,
@@ -385,14 +387,14 @@ TEST_P(DaoRuImport, AnEmployeeAlreadyInTheMonthIsNotAddedTwice)
     EXPECT_EQ(count("考勤管理"), 1);
 
     // Another month, or another set of the salary sheet, is another row.
-    EXPECT_TRUE(DaoRu::importRows(db(), Target::attendance(QStringLiteral("2024-06")), kWholeCompany,
+    EXPECT_TRUE(DaoRu::importRows(db(), Target::attendance(u"2024-06"_s), kWholeCompany,
                                   book({S({"员工编号", "所属部门"}), S({"1001", ""})}))
                     .ok());
-    db().exec(QStringLiteral("insert into [工资管理] ([工资帐套],[所属月份],[员工编号]) values ('A','2024-05','1001')"));
-    o = DaoRu::importRows(db(), Target::salary(QStringLiteral("2024-05"), QStringLiteral("A")), kWholeCompany,
+    db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号]) values ('A','2024-05','1001')"_s);
+    o = DaoRu::importRows(db(), Target::salary(u"2024-05"_s, u"A"_s), kWholeCompany,
                           book({S({"员工编号", "所属部门"}), S({"1001", ""})}));
-    EXPECT_EQ(o.message, QStringLiteral("员工【1001】在【2024-05】的工资记录已经存在，不能重复导入！"));
-    EXPECT_TRUE(DaoRu::importRows(db(), Target::salary(QStringLiteral("2024-05"), QStringLiteral("B")), kWholeCompany,
+    EXPECT_EQ(o.message, u"员工【1001】在【2024-05】的工资记录已经存在，不能重复导入！"_s);
+    EXPECT_TRUE(DaoRu::importRows(db(), Target::salary(u"2024-05"_s, u"B"_s), kWholeCompany,
                                   book({S({"员工编号", "所属部门"}), S({"1001", ""})}))
                     .ok());
 }
@@ -402,7 +404,7 @@ TEST_P(DaoRuImport, SalaryOffersTheOpenSetsItemsAndRefusesAnotherSet)
     addSalaryItem("A", 1, "基本工资");
     addSalaryItem("A", 4, "奖金");
     addSalaryItem("B", 2, "提成");
-    const Target target = Target::salary(QStringLiteral("2024-05"), QStringLiteral("A"));
+    const Target target = Target::salary(u"2024-05"_s, u"A"_s);
     QStringList names;
     for (const auto &c : DaoRu::columns(db(), target))
         names << c.title + QLatin1Char('=') + c.name;
@@ -422,20 +424,20 @@ TEST_P(DaoRuImport, SalaryOffersTheOpenSetsItemsAndRefusesAnotherSet)
                                         book({S({"员工编号", "所属部门", "工资帐套", "基本工资", "提成", "奖金"}),
                                               S({"1001", "", "A", "3000", "5", "x"}), S({"1002", "", "", "2500", "", ""})}));
     ASSERT_EQ(o.status, Outcome::Status::RowFailed) << "奖金 x is no number";
-    EXPECT_EQ(o.text(), QStringLiteral("导入全部数据不成功！错误原因为：【第2行6列：【工资4】必须输入数字！】"));
+    EXPECT_EQ(o.text(), u"导入全部数据不成功！错误原因为：【第2行6列：【工资4】必须输入数字！】"_s);
 
     ASSERT_TRUE(DaoRu::importRows(db(), target, kWholeCompany,
                                   book({S({"员工编号", "所属部门", "工资帐套", "基本工资", "提成"}),
                                         S({"1001", "", "A", "3000", "5"}), S({"1002", "", "", "2500", ""})}))
                     .ok());
-    const Rows rows = db().query(QStringLiteral("select [工资帐套],[所属月份],[工资1],[工资2] from [工资管理] order by [员工编号]"));
+    const Rows rows = db().query(u"select [工资帐套],[所属月份],[工资1],[工资2] from [工资管理] order by [员工编号]"_s);
     ASSERT_EQ(rows.size(), 2);
     for (qsizetype r = 0; r < 2; ++r) {
-        EXPECT_EQ(rows.value(r, QStringLiteral("工资帐套")).toString(), QStringLiteral("A"));
-        EXPECT_EQ(rows.value(r, QStringLiteral("所属月份")).toString(), QStringLiteral("2024-05"));
-        EXPECT_DOUBLE_EQ(rows.value(r, QStringLiteral("工资2")).toDouble(), 0.0) << "another set's item is not offered";
+        EXPECT_EQ(rows.value(r, u"工资帐套"_s).toString(), u"A"_s);
+        EXPECT_EQ(rows.value(r, u"所属月份"_s).toString(), u"2024-05"_s);
+        EXPECT_DOUBLE_EQ(rows.value(r, u"工资2"_s).toDouble(), 0.0) << "another set's item is not offered";
     }
-    EXPECT_DOUBLE_EQ(rows.value(1, QStringLiteral("工资1")).toDouble(), 2500.0);
+    EXPECT_DOUBLE_EQ(rows.value(1, u"工资1"_s).toDouble(), 2500.0);
 }
 
 } // namespace

@@ -4,42 +4,44 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(Cipher, KnownVectors)
 {
     EXPECT_EQ(encryptStr(QString()), QString());
     EXPECT_EQ(decryptStr(QString()), QString());
-    EXPECT_EQ(encryptStr(QStringLiteral("admin")), QStringLiteral("CE5C71A59C586178BF6D9B1C98854D21"));
-    EXPECT_EQ(encryptStr(QStringLiteral("管理员")), QStringLiteral("A1624AD6C4C268B7C292B92DDE525BFB"));
+    EXPECT_EQ(encryptStr(u"admin"_s), u"CE5C71A59C586178BF6D9B1C98854D21"_s);
+    EXPECT_EQ(encryptStr(u"管理员"_s), u"A1624AD6C4C268B7C292B92DDE525BFB"_s);
 }
 
 TEST(Cipher, BlockLengths)
 {
-    EXPECT_EQ(encryptStr(QStringLiteral("0123456789abcdef")).size(), 32);
-    EXPECT_EQ(encryptStr(QStringLiteral("0123456789abcdefg")).size(), 64);
+    EXPECT_EQ(encryptStr(u"0123456789abcdef"_s).size(), 32);
+    EXPECT_EQ(encryptStr(u"0123456789abcdefg"_s).size(), 64);
     // A Chinese character counts two bytes: 8 of them fill one block.
-    EXPECT_EQ(encryptStr(QStringLiteral("一二三四五六七八")).size(), 32);
-    EXPECT_EQ(encryptStr(QStringLiteral("一二三四五六七八a")).size(), 64);
+    EXPECT_EQ(encryptStr(u"一二三四五六七八"_s).size(), 32);
+    EXPECT_EQ(encryptStr(u"一二三四五六七八a"_s).size(), 64);
 }
 
 TEST(Cipher, RoundTripKeepsPaddingUntilTrimmed)
 {
-    const QString plain = QStringLiteral(" 口令 pw ");
+    const QString plain = u" 口令 pw "_s;
     const QString back = decryptStr(encryptStr(plain));
     EXPECT_EQ(back.size() > plain.size(), true);
     EXPECT_TRUE(back.startsWith(plain));
-    EXPECT_EQ(trimText(back), QStringLiteral("口令 pw"));
+    EXPECT_EQ(trimText(back), u"口令 pw"_s);
 }
 
 TEST(Cipher, LowerCaseCipherDecryptsAlike)
 {
-    const QString upper = encryptStr(QStringLiteral("admin"));
+    const QString upper = encryptStr(u"admin"_s);
     EXPECT_EQ(decryptStr(upper.toLower()), decryptStr(upper));
     EXPECT_NE(upper.toLower(), upper);
 }
 
 TEST(Cipher, TrailingZerosInTheLastBlockDoNotChangeTheCipher)
 {
-    EXPECT_EQ(encryptStr(QString::fromLatin1("ab\0", 3)), encryptStr(QStringLiteral("ab")));
+    EXPECT_EQ(encryptStr(QString::fromLatin1("ab\0", 3)), encryptStr(u"ab"_s));
 }
 
 TEST(Cipher, BadCipherTexts)
@@ -52,7 +54,7 @@ TEST(Cipher, BadCipherTexts)
     }
     // An odd length reads its last digit alone: 31 digits are 16 bytes.
     EXPECT_NO_THROW(decryptStr(QString(31, QLatin1Char('A'))));
-    EXPECT_THROW(decryptStr(QStringLiteral("ZZ") + QString(30, QLatin1Char('A'))), EConvertError);
+    EXPECT_THROW(decryptStr(u"ZZ"_s + QString(30, QLatin1Char('A'))), EConvertError);
 }
 
 TEST(Cipher, APasswordOfTheLimitFitsItsColumnWhateverItsCharacters)
@@ -75,16 +77,16 @@ TEST(Cipher, APasswordThatCannotBeStoredIsNamed)
         const char *message; // nullptr: it can be stored
     } cases[] = {
         {"56 Chinese characters", QString(56, QChar(0x5BC6)), nullptr},
-        {"blanks kept", QStringLiteral(" pw "), nullptr},
+        {"blanks kept", u" pw "_s, nullptr},
         {"57 letters", QString(57, QLatin1Char('p')), "【新密码】的内容超过 56 个字符，不能保存！"},
-        {"a control character", QStringLiteral("p\tw"), "【新密码】含有不能保存的控制字符！"},
-        {"half a character", QStringLiteral("pw") + QChar(0xD83D), "【新密码】含有不完整的字符，不能保存！"},
-        {"a character GBK cannot hold", QStringLiteral("pw") + QString::fromUcs4(U"\U00020000"),
+        {"a control character", u"p\tw"_s, "【新密码】含有不能保存的控制字符！"},
+        {"half a character", u"pw"_s + QChar(0xD83D), "【新密码】含有不完整的字符，不能保存！"},
+        {"a character GBK cannot hold", u"pw"_s + QString::fromUcs4(U"\U00020000"),
          "【新密码】含有不能保存的字符“\U00020000”！"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<QString> problem = operatorPasswordProblem(QStringLiteral("新密码"), c.password);
+        const std::optional<QString> problem = operatorPasswordProblem(u"新密码"_s, c.password);
         if (c.message) {
             EXPECT_EQ(problem, QString::fromUtf8(c.message));
         } else {

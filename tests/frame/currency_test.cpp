@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(RoundCurr, HalvesAwayFromZero)
 {
     struct Case {
@@ -26,15 +28,15 @@ TEST(RoundCurr, HalvesAwayFromZero)
 TEST(Currency, ParsesAndPrintsExactly)
 {
     bool ok = true;
-    Currency::fromString(QStringLiteral("12a"), &ok);
+    Currency::fromString(u"12a"_s, &ok);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(Currency::fromString(QStringLiteral("-0.00005")).units(), -1);
-    EXPECT_EQ(Currency::fromString(QStringLiteral(".5")).units(), 5000);
+    EXPECT_EQ(Currency::fromString(u"-0.00005"_s).units(), -1);
+    EXPECT_EQ(Currency::fromString(u".5"_s).units(), 5000);
     EXPECT_EQ(Currency::fromDouble(1.005).units(), 10050);
-    EXPECT_EQ(Currency::fromString(QStringLiteral("1234.5")).toString(2), QStringLiteral("1234.50"));
-    EXPECT_EQ(Currency::fromString(QStringLiteral("-2.345")).toString(2), QStringLiteral("-2.35"));
-    EXPECT_EQ(Currency::fromString(QStringLiteral("-0.004")).toString(2), QStringLiteral("0.00"));
-    EXPECT_EQ(Currency::fromString(QStringLiteral("3")).toString(0), QStringLiteral("3"));
+    EXPECT_EQ(Currency::fromString(u"1234.5"_s).toString(2), u"1234.50"_s);
+    EXPECT_EQ(Currency::fromString(u"-2.345"_s).toString(2), u"-2.35"_s);
+    EXPECT_EQ(Currency::fromString(u"-0.004"_s).toString(2), u"0.00"_s);
+    EXPECT_EQ(Currency::fromString(u"3"_s).toString(0), u"3"_s);
 }
 
 TEST(Currency, FromADoubleHalvesGoToTheEvenPlace)

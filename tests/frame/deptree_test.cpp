@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TreeNodes nodesOf(const QTreeWidgetItem *parent, const QTreeWidget *tree)
@@ -30,7 +32,7 @@ TreeNodes nodesOf(const QTreeWidgetItem *parent, const QTreeWidget *tree)
 // The tree as the cache would write it, with "\n" line ends for readability.
 QString outline(const QTreeWidget &tree)
 {
-    return treeText(nodesOf(nullptr, &tree)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return treeText(nodesOf(nullptr, &tree)).replace(u"\r\n"_s, u"\n"_s);
 }
 
 // Node texts and pictures, "text:picture" depth first.
@@ -61,8 +63,7 @@ QTreeWidgetItem *find(const QTreeWidget &tree, const QString &path)
     return nullptr;
 }
 
-const QString kWholeCompany = QStringLiteral(
-    "总公司\n\t销售部二\n\t销售部\n\t\t生产部\n\t\t\t三组\n\t生产部\n\t\t一车间\n\t\t\t甲班\n\t\t二车间\n\t\t三车间\n");
+const QString kWholeCompany = u"总公司\n\t销售部二\n\t销售部\n\t\t生产部\n\t\t\t三组\n\t生产部\n\t\t一车间\n\t\t\t甲班\n\t\t二车间\n\t\t三车间\n"_s;
 
 // 总公司 with 生产部 and 销售部 (which has a department named 生产部 too) and
 // 销售部二, whose Null [顺序号] puts it first; a row without [父号] shows nowhere.
@@ -71,22 +72,22 @@ protected:
     void prepare() override
     {
         const int root = rootDepartmentId(db());
-        const int production = insertDepartment(db(), root, QStringLiteral("生产部"), 2);
-        const int workshop = insertDepartment(db(), production, QStringLiteral("一车间"), 1);
-        insertDepartment(db(), workshop, QStringLiteral("甲班"), 1);
-        insertDepartment(db(), production, QStringLiteral("二车间"), 2);
-        insertDepartment(db(), production, QStringLiteral("三车间"), 2);
-        const int sales = insertDepartment(db(), root, QStringLiteral("销售部"), 1);
-        const int salesProduction = insertDepartment(db(), sales, QStringLiteral("生产部"), 1);
-        insertDepartment(db(), salesProduction, QStringLiteral("三组"), 1);
-        insertDepartment(db(), root, QStringLiteral("销售部二"), QVariant());
-        db().exec(QStringLiteral("insert into [部门设置] ([父号],[分类名称],[顺序号]) values (null,'无上级',0)"));
-        setOperator(QStringLiteral("总公司"), QStringLiteral("总公司"));
+        const int production = insertDepartment(db(), root, u"生产部"_s, 2);
+        const int workshop = insertDepartment(db(), production, u"一车间"_s, 1);
+        insertDepartment(db(), workshop, u"甲班"_s, 1);
+        insertDepartment(db(), production, u"二车间"_s, 2);
+        insertDepartment(db(), production, u"三车间"_s, 2);
+        const int sales = insertDepartment(db(), root, u"销售部"_s, 1);
+        const int salesProduction = insertDepartment(db(), sales, u"生产部"_s, 1);
+        insertDepartment(db(), salesProduction, u"三组"_s, 1);
+        insertDepartment(db(), root, u"销售部二"_s, QVariant());
+        db().exec(u"insert into [部门设置] ([父号],[分类名称],[顺序号]) values (null,'无上级',0)"_s);
+        setOperator(u"总公司"_s, u"总公司"_s);
     }
 
     void setOperator(const QString &depRight, const QString &firstDep)
     {
-        dm.rootDep = QStringLiteral("总公司");
+        dm.rootDep = u"总公司"_s;
         dm.op.depRight = depRight;
         dm.op.firstDep = firstDep;
     }
@@ -102,7 +103,7 @@ TEST_P(DepTrees, WholeCompanyWhenTheFirstLevelIsTheRoot)
     EXPECT_TRUE(allExpanded(tree, true));
     EXPECT_TRUE(isWholeCompanyTree(&tree));
     EXPECT_EQ(pictures(tree).mid(0, 3),
-              (QStringList{QStringLiteral("总公司:0"), QStringLiteral("销售部二:1"), QStringLiteral("销售部:1")}));
+              (QStringList{u"总公司:0"_s, u"销售部二:1"_s, u"销售部:1"_s}));
     EXPECT_FALSE(QFile::exists(depTreeCacheFile())); // the cache is off
 }
 
@@ -114,7 +115,7 @@ TEST_P(DepTrees, NodesFromTheDatabaseCarryTheirIdsCachedNodesNone)
             const QVariant id = (*it)->data(0, kTreeIdRole);
             if (!id.isValid())
                 return -1;
-            const QVariant name = db().scalar(QStringLiteral("select [分类名称] from [部门设置] where [ID]=?"), {id});
+            const QVariant name = db().scalar(u"select [分类名称] from [部门设置] where [ID]=?"_s, {id});
             if (name.toString() != (*it)->text(0))
                 return -1;
             ++checked;
@@ -125,7 +126,7 @@ TEST_P(DepTrees, NodesFromTheDatabaseCarryTheirIdsCachedNodesNone)
     ASSERT_EQ(whole.size(), 1u);
     EXPECT_EQ(whole.front().id, rootDepartmentId(db()));
     EXPECT_EQ(whole.front().picture, 0);
-    EXPECT_EQ(treeText(whole), treeText(buildDepTree(db(), QStringLiteral("总公司"), QStringLiteral("总公司")).nodes));
+    EXPECT_EQ(treeText(whole), treeText(buildDepTree(db(), u"总公司"_s, u"总公司"_s).nodes));
 
     dm.saveCache = 1;
     loadDepTree(dm, &tree);
@@ -174,19 +175,19 @@ TEST_P(DepTrees, AScopeNamedWithPercentSignsListsItsOwnEmployees)
         const char *department;
     } staff[] = {{"1", "总公司\\A%3B"}, {"2", "总公司\\A%3B\\一组"}, {"3", "总公司\\A%4B"}, {"4", "总公司\\A%3B二"}};
     for (const auto &e : staff)
-        db().exec(QStringLiteral("insert into [人事档案] ([编号],[所属部门]) values (?,?)"),
+        db().exec(u"insert into [人事档案] ([编号],[所属部门]) values (?,?)"_s,
                   {QString::fromUtf8(e.number), QString::fromUtf8(e.department)});
     const auto listed = [this](const QString &scope) {
         QStringList numbers;
-        for (const QVariantList &r : db().query(QStringLiteral("select [编号] from [人事档案] ") + whereDep(scope)
-                                                + QStringLiteral(" order by [编号]"))
+        for (const QVariantList &r : db().query(u"select [编号] from [人事档案] "_s + whereDep(scope)
+                                                + u" order by [编号]"_s)
                                          .data)
             numbers << r.at(0).toString();
         return numbers;
     };
-    EXPECT_EQ(listed(QStringLiteral("总公司\\A%3B")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    EXPECT_EQ(listed(QStringLiteral("总公司\\A%4B")), QStringList{QStringLiteral("3")});
-    EXPECT_EQ(listed(QStringLiteral("总公司\\%4")), QStringList{});
+    EXPECT_EQ(listed(u"总公司\\A%3B"_s), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(listed(u"总公司\\A%4B"_s), QStringList{u"3"_s});
+    EXPECT_EQ(listed(u"总公司\\%4"_s), QStringList{});
 }
 
 TEST_P(DepTrees, NarrowScopesShowTheRootOverOneScopeNode)
@@ -203,36 +204,36 @@ TEST_P(DepTrees, NarrowScopesShowTheRootOverOneScopeNode)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.firstDep);
-        setOperator(QStringLiteral("总公司\\") + QString::fromUtf8(c.firstDep), QString::fromUtf8(c.firstDep));
+        setOperator(u"总公司\\"_s + QString::fromUtf8(c.firstDep), QString::fromUtf8(c.firstDep));
         loadDepTree(dm, &tree);
         EXPECT_EQ(outline(tree), QString::fromUtf8(c.outline));
         EXPECT_TRUE(allExpanded(tree, true));
         EXPECT_FALSE(isWholeCompanyTree(&tree));
         const QStringList pics = pictures(tree);
-        EXPECT_EQ(pics.mid(0, 2), (QStringList{QStringLiteral("总公司:0"), QString::fromUtf8(c.firstDep) + QStringLiteral(":0")}));
+        EXPECT_EQ(pics.mid(0, 2), (QStringList{u"总公司:0"_s, QString::fromUtf8(c.firstDep) + u":0"_s}));
         for (const QString &p : pics.mid(2))
-            EXPECT_TRUE(p.endsWith(QStringLiteral(":1"))) << p.toStdString();
+            EXPECT_TRUE(p.endsWith(u":1"_s)) << p.toStdString();
     }
 }
 
 TEST_P(DepTrees, PathsOfNodes)
 {
-    setOperator(QStringLiteral("总公司\\生产部"), QStringLiteral("生产部"));
+    setOperator(u"总公司\\生产部"_s, u"生产部"_s);
     loadDepTree(dm, &tree);
-    EXPECT_EQ(getDepPath(dm.op, find(tree, QStringLiteral("总公司\\生产部\\一车间\\甲班"))),
-              QStringLiteral("总公司\\生产部\\一车间\\甲班"));
-    EXPECT_EQ(getDepSubPath(dm.op, find(tree, QStringLiteral("总公司\\生产部\\一车间\\甲班"))),
-              QStringLiteral("一车间\\甲班"));
+    EXPECT_EQ(getDepPath(dm.op, find(tree, u"总公司\\生产部\\一车间\\甲班"_s)),
+              u"总公司\\生产部\\一车间\\甲班"_s);
+    EXPECT_EQ(getDepSubPath(dm.op, find(tree, u"总公司\\生产部\\一车间\\甲班"_s)),
+              u"一车间\\甲班"_s);
     EXPECT_EQ(getDepSubPath(dm.op, nullptr), QString());
-    EXPECT_THROW(getDepPath(dm.op, find(tree, QStringLiteral("总公司"))), DepOutsideScope);
+    EXPECT_THROW(getDepPath(dm.op, find(tree, u"总公司"_s)), DepOutsideScope);
 
-    setOperator(QStringLiteral("总公司"), QStringLiteral("总公司"));
+    setOperator(u"总公司"_s, u"总公司"_s);
     loadDepTree(dm, &tree);
-    EXPECT_EQ(getDepPath(dm.op, find(tree, QStringLiteral("总公司\\销售部\\生产部"))),
-              QStringLiteral("总公司\\销售部\\生产部"));
+    EXPECT_EQ(getDepPath(dm.op, find(tree, u"总公司\\销售部\\生产部"_s)),
+              u"总公司\\销售部\\生产部"_s);
 
     EXPECT_EQ(getNodePath(nullptr), QString());
-    EXPECT_EQ(getNodePath(tree.topLevelItem(0)), QStringLiteral("总公司"));
+    EXPECT_EQ(getNodePath(tree.topLevelItem(0)), u"总公司"_s);
 }
 
 TEST_P(DepTrees, CacheIsWrittenOnceAndReadBackInsteadOfTheDatabase)
@@ -241,20 +242,20 @@ TEST_P(DepTrees, CacheIsWrittenOnceAndReadBackInsteadOfTheDatabase)
     loadDepTree(dm, &tree);
     QFile f(depTreeCacheFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), Gbk::encode(QString(kWholeCompany).replace(QStringLiteral("\n"), QStringLiteral("\r\n"))));
+    EXPECT_EQ(f.readAll(), Gbk::encode(QString(kWholeCompany).replace(u"\n"_s, u"\r\n"_s)));
     f.close();
 
-    insertDepartment(db(), rootDepartmentId(db()), QStringLiteral("新部门"), 9);
+    insertDepartment(db(), rootDepartmentId(db()), u"新部门"_s, 9);
     loadDepTree(dm, &tree);
     EXPECT_EQ(outline(tree), kWholeCompany);
     EXPECT_TRUE(allExpanded(tree, true));
 
     // A narrower operator gets the shared whole-company tree; only the nodes
     // inside the scope resolve, not the other department named 生产部.
-    setOperator(QStringLiteral("总公司\\生产部"), QStringLiteral("生产部"));
+    setOperator(u"总公司\\生产部"_s, u"生产部"_s);
     loadDepTree(dm, &tree);
     EXPECT_EQ(outline(tree), kWholeCompany);
-    EXPECT_EQ(getDepPath(dm.op, find(tree, QStringLiteral("总公司\\生产部\\一车间"))), QStringLiteral("总公司\\生产部\\一车间"));
+    EXPECT_EQ(getDepPath(dm.op, find(tree, u"总公司\\生产部\\一车间"_s)), u"总公司\\生产部\\一车间"_s);
     for (const char *outside : {"总公司\\销售部", "总公司\\销售部\\生产部\\三组", "总公司\\生产部", "总公司"})
         EXPECT_THROW(getDepPath(dm.op, find(tree, QString::fromUtf8(outside))), DepOutsideScope) << outside;
 }
@@ -262,18 +263,18 @@ TEST_P(DepTrees, CacheIsWrittenOnceAndReadBackInsteadOfTheDatabase)
 TEST_P(DepTrees, ANarrowTreeIsNeverCached)
 {
     dm.saveCache = 1;
-    setOperator(QStringLiteral("总公司\\生产部"), QStringLiteral("生产部"));
+    setOperator(u"总公司\\生产部"_s, u"生产部"_s);
     loadDepTree(dm, &tree);
     EXPECT_FALSE(QFile::exists(depTreeCacheFile()));
 
-    setOperator(QStringLiteral("总公司"), QStringLiteral("总公司"));
+    setOperator(u"总公司"_s, u"总公司"_s);
     loadDepTree(dm, &tree);
     EXPECT_TRUE(QFile::exists(depTreeCacheFile()));
 }
 
 TEST_P(DepTrees, AnUnreadableCacheIsReportedAndRebuilt)
 {
-    folder.makeFolder(QStringLiteral("down"));
+    folder.makeFolder(u"down"_s);
     QFile f(depTreeCacheFile());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("A\r\n\t\tB\r\n");
@@ -286,45 +287,44 @@ TEST_P(DepTrees, AnUnreadableCacheIsReportedAndRebuilt)
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), Gbk::encode(QString(kWholeCompany).replace(QStringLiteral("\n"), QStringLiteral("\r\n"))));
+    EXPECT_EQ(f.readAll(), Gbk::encode(QString(kWholeCompany).replace(u"\n"_s, u"\r\n"_s)));
 }
 
 TEST_P(DepTrees, AddDepChildrenUnderANodeOrAtTheTop)
 {
     addDepChildren(dm, rootDepartmentId(db()), nullptr, &tree);
-    EXPECT_EQ(outline(tree).section(QLatin1Char('\n'), 0, 0), QStringLiteral("销售部二"));
+    EXPECT_EQ(outline(tree).section(QLatin1Char('\n'), 0, 0), u"销售部二"_s);
     EXPECT_EQ(tree.topLevelItemCount(), 3);
 
     tree.clear();
-    auto *top = new QTreeWidgetItem(QStringList{QStringLiteral("我的树")});
+    auto *top = new QTreeWidgetItem(QStringList{u"我的树"_s});
     tree.addTopLevelItem(top);
-    const int production = db().scalar(QStringLiteral("select [ID] from [部门设置] where [分类名称]='一车间'")).toInt();
+    const int production = db().scalar(u"select [ID] from [部门设置] where [分类名称]='一车间'"_s).toInt();
     addDepChildren(dm, production, top, &tree);
-    EXPECT_EQ(outline(tree), QStringLiteral("我的树\n\t甲班\n"));
+    EXPECT_EQ(outline(tree), u"我的树\n\t甲班\n"_s);
 }
 
 TEST_P(DepTrees, AttributeTreeFromTheDictionariesThenFromTheCache)
 {
     for (const char *table : {"职务", "职称", "工种", "等级", "政治面貌"})
-        db().exec(QStringLiteral("delete from [%1]").arg(QString::fromUtf8(table)));
+        db().exec(u"delete from [%1]"_s.arg(QString::fromUtf8(table)));
     for (const char *v : {"经理", "主管"})
-        db().exec(QStringLiteral("insert into [职务] ([职务]) values (?)"), {QString::fromUtf8(v)});
-    db().exec(QStringLiteral("insert into [职称] ([职称]) values ('工程师')"));
-    db().exec(QStringLiteral("insert into [等级] ([等级]) values ('一级')"));
+        db().exec(u"insert into [职务] ([职务]) values (?)"_s, {QString::fromUtf8(v)});
+    db().exec(u"insert into [职称] ([职称]) values ('工程师')"_s);
+    db().exec(u"insert into [等级] ([等级]) values ('一级')"_s);
     for (const char *v : {"群众", "中共党员"})
-        db().exec(QStringLiteral("insert into [政治面貌] ([政治面貌]) values (?)"), {QString::fromUtf8(v)});
-    const QString want = QStringLiteral(
-        "职务\n\t经理\n\t主管\n职称\n\t工程师\n工种\n等级\n\t一级\n性别\n\t男\n\t女\n政治面貌\n\t群众\n\t中共党员\n");
+        db().exec(u"insert into [政治面貌] ([政治面貌]) values (?)"_s, {QString::fromUtf8(v)});
+    const QString want = u"职务\n\t经理\n\t主管\n职称\n\t工程师\n工种\n等级\n\t一级\n性别\n\t男\n\t女\n政治面貌\n\t群众\n\t中共党员\n"_s;
 
     dm.saveCache = 1;
     loadAttrTree(dm, &tree);
     EXPECT_EQ(outline(tree), want);
     EXPECT_TRUE(allExpanded(tree, false));
     EXPECT_EQ(pictures(tree).mid(0, 3),
-              (QStringList{QStringLiteral("职务:1"), QStringLiteral("经理:0"), QStringLiteral("主管:0")}));
+              (QStringList{u"职务:1"_s, u"经理:0"_s, u"主管:0"_s}));
     ASSERT_TRUE(QFile::exists(attrTreeCacheFile()));
 
-    db().exec(QStringLiteral("insert into [职务] ([职务]) values ('总监')"));
+    db().exec(u"insert into [职务] ([职务]) values ('总监')"_s);
     loadAttrTree(dm, &tree);
     EXPECT_EQ(outline(tree), want);
     EXPECT_TRUE(allExpanded(tree, false));
@@ -339,32 +339,32 @@ protected:
     void prepare() override
     {
         const int root = rootDepartmentId(db());
-        const int wide = insertDepartment(db(), root, kWide + QStringLiteral("部"), 1);
-        insertDepartment(db(), wide, QStringLiteral("一组"), 1);
-        insertDepartment(db(), root, kWide + QStringLiteral("部二"), 2);
-        const QStringList paths = {kWidePath, kWidePath + QStringLiteral("\\一组"), kWidePath + QStringLiteral("二"),
-                                   QStringLiteral("总公司")};
+        const int wide = insertDepartment(db(), root, kWide + u"部"_s, 1);
+        insertDepartment(db(), wide, u"一组"_s, 1);
+        insertDepartment(db(), root, kWide + u"部二"_s, 2);
+        const QStringList paths = {kWidePath, kWidePath + u"\\一组"_s, kWidePath + u"二"_s,
+                                   u"总公司"_s};
         for (int i = 0; i < paths.size(); ++i)
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[所属部门]) values (?,?)"),
-                      {QStringLiteral("E%1").arg(i + 1), paths.at(i)});
-        dm.rootDep = QStringLiteral("总公司");
-        dm.op.depRight = QStringLiteral("总公司");
-        dm.op.firstDep = QStringLiteral("总公司");
+            db().exec(u"insert into [人事档案] ([编号],[所属部门]) values (?,?)"_s,
+                      {u"E%1"_s.arg(i + 1), paths.at(i)});
+        dm.rootDep = u"总公司"_s;
+        dm.op.depRight = u"总公司"_s;
+        dm.op.firstDep = u"总公司"_s;
     }
 
     // The employees of the department scope of a tree node.
     QStringList employeesOf(const QString &nodePath)
     {
         const QString path = getDepPath(dm.op, find(tree, nodePath));
-        const Rows rows = db().query(QStringLiteral("select [编号] from [人事档案] ") + whereDep(path) + QStringLiteral(" order by [编号]"));
+        const Rows rows = db().query(u"select [编号] from [人事档案] "_s + whereDep(path) + u" order by [编号]"_s);
         QStringList out;
         for (const QVariantList &r : rows.data)
             out.append(r.at(0).toString());
         return out;
     }
 
-    const QString kWide = QStringLiteral("\U00020000");
-    const QString kWidePath = QStringLiteral("总公司\\") + kWide + QStringLiteral("部");
+    const QString kWide = u"\U00020000"_s;
+    const QString kWidePath = u"总公司\\"_s + kWide + u"部"_s;
     TempProgramFolder folder;
     QTreeWidget tree;
 };
@@ -372,21 +372,21 @@ protected:
 TEST_P(WideCharacterDepartments, TreeNodesCoverTheirSubDepartmentsAndNotTheSibling)
 {
     loadDepTree(dm, &tree);
-    EXPECT_EQ(outline(tree), QStringLiteral("总公司\n\t") + kWide + QStringLiteral("部\n\t\t一组\n\t") + kWide + QStringLiteral("部二\n"));
-    EXPECT_EQ(employeesOf(kWidePath), (QStringList{QStringLiteral("E1"), QStringLiteral("E2")}));
-    EXPECT_EQ(employeesOf(kWidePath + QStringLiteral("\\一组")), QStringList{QStringLiteral("E2")});
-    EXPECT_EQ(employeesOf(kWidePath + QStringLiteral("二")), QStringList{QStringLiteral("E3")});
+    EXPECT_EQ(outline(tree), u"总公司\n\t"_s + kWide + u"部\n\t\t一组\n\t"_s + kWide + u"部二\n"_s);
+    EXPECT_EQ(employeesOf(kWidePath), (QStringList{u"E1"_s, u"E2"_s}));
+    EXPECT_EQ(employeesOf(kWidePath + u"\\一组"_s), QStringList{u"E2"_s});
+    EXPECT_EQ(employeesOf(kWidePath + u"二"_s), QStringList{u"E3"_s});
 
     // An operator whose scope is the department itself.
     dm.op.depRight = kWidePath;
-    dm.op.firstDep = kWide + QStringLiteral("部");
+    dm.op.firstDep = kWide + u"部"_s;
     loadDepTree(dm, &tree);
-    EXPECT_EQ(outline(tree), QStringLiteral("总公司\n\t") + kWide + QStringLiteral("部\n\t\t一组\n"));
-    EXPECT_EQ(employeesOf(kWidePath + QStringLiteral("\\一组")), QStringList{QStringLiteral("E2")});
-    const Rows inScope = db().query(QStringLiteral("select [编号] from [人事档案] ") + whereDep(dm.op.depRight)
-                                    + QStringLiteral(" order by [编号]"));
+    EXPECT_EQ(outline(tree), u"总公司\n\t"_s + kWide + u"部\n\t\t一组\n"_s);
+    EXPECT_EQ(employeesOf(kWidePath + u"\\一组"_s), QStringList{u"E2"_s});
+    const Rows inScope = db().query(u"select [编号] from [人事档案] "_s + whereDep(dm.op.depRight)
+                                    + u" order by [编号]"_s);
     ASSERT_EQ(inScope.size(), 2);
-    EXPECT_EQ(inScope.value(1, QStringLiteral("编号")).toString(), QStringLiteral("E2"));
+    EXPECT_EQ(inScope.value(1, u"编号"_s).toString(), u"E2"_s);
 }
 
 KORVAN_ENGINES(WideCharacterDepartments);
@@ -404,10 +404,10 @@ TEST(TreeBackground, PaintsTopJpgBehindTheNodes)
     EXPECT_EQ(cornerPixel(), tree.viewport()->palette().color(QPalette::Base));
     EXPECT_TRUE(script.shown().isEmpty());
 
-    folder.makeFolder(QStringLiteral("report"));
+    folder.makeFolder(u"report"_s);
     QImage red(40, 40, QImage::Format_RGB32);
     red.fill(QColor(220, 0, 0));
-    ASSERT_TRUE(red.save(folder.path(QStringLiteral("report/top.jpg")), "JPG", 100));
+    ASSERT_TRUE(red.save(folder.path(u"report/top.jpg"_s), "JPG", 100));
     drawTreeBg(&tree);
     drawTreeBg(&tree); // a second call replaces the picture, it does not stack
     const QColor c = cornerPixel();

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A program folder with an optional configuration file and database.
@@ -19,18 +21,18 @@ public:
 
     void writeIni(const QString &body)
     {
-        QDir(m_dir.path()).mkpath(QStringLiteral("setini"));
-        QFile f(m_dir.filePath(QStringLiteral("setini/init_ini.ini")));
+        QDir(m_dir.path()).mkpath(u"setini"_s);
+        QFile f(m_dir.filePath(u"setini/init_ini.ini"_s));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(body.toUtf8());
     }
     void createDatabase()
     {
-        QDir(m_dir.path()).mkpath(QStringLiteral("database"));
+        QDir(m_dir.path()).mkpath(u"database"_s);
         QFile f(databaseFile());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // an empty file is a valid SQLite database
     }
-    QString databaseFile() const { return m_dir.filePath(QStringLiteral("database/database.db")); }
+    QString databaseFile() const { return m_dir.filePath(u"database/database.db"_s); }
 
 private:
     QTemporaryDir m_dir;
@@ -39,7 +41,7 @@ private:
 void expectConnectionError(const ScriptedPrompt &script)
 {
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("数据库连接错误！"));
+    EXPECT_EQ(script.last().text, u"数据库连接错误！"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
 }
 
@@ -61,21 +63,21 @@ TEST(DataModule, NoConfigurationOpensTheLocalFile)
 TEST(DataModule, ReadsTheSettingsWithTheirDefaults)
 {
     ProgramFolder folder;
-    folder.writeIni(QStringLiteral("[setnet]\nnn=1\nsn=db.example:6543\n"));
-    const NetConfig c = NetConfig::read(AppPaths::file(QStringLiteral("setini/init_ini.ini")));
-    EXPECT_EQ(c.user, QStringLiteral("sa"));
-    EXPECT_EQ(c.database, QStringLiteral("korvanedb"));
+    folder.writeIni(u"[setnet]\nnn=1\nsn=db.example:6543\n"_s);
+    const NetConfig c = NetConfig::read(AppPaths::file(u"setini/init_ini.ini"_s));
+    EXPECT_EQ(c.user, u"sa"_s);
+    EXPECT_EQ(c.database, u"korvanedb"_s);
     EXPECT_EQ(c.net, 0);
     EXPECT_EQ(c.saveCache, 1);
-    EXPECT_EQ(splitServer(c.server), std::make_pair(QStringLiteral("db.example"), 6543));
-    EXPECT_EQ(splitServer(QStringLiteral("db.example")), std::make_pair(QStringLiteral("db.example"), 5432));
+    EXPECT_EQ(splitServer(c.server), std::make_pair(u"db.example"_s, 6543));
+    EXPECT_EQ(splitServer(u"db.example"_s), std::make_pair(u"db.example"_s, 5432));
 }
 
 TEST(DataModule, CacheSwitchIsKept)
 {
     ProgramFolder folder;
     folder.createDatabase();
-    folder.writeIni(QStringLiteral("[setnet]\nnn=1\nnet=0\n"));
+    folder.writeIni(u"[setnet]\nnn=1\nnet=0\n"_s);
     ScriptedPrompt script;
     TDataModule1 dm;
     ASSERT_TRUE(dm.DataModuleCreate());
@@ -120,15 +122,15 @@ TEST(DataModule, ServerConnectionWithDecipheredPassword)
     TestDatabase server(Engine::Postgres);
     const PgParams p = server.pgParams();
     ProgramFolder folder;
-    folder.writeIni(QStringLiteral("[setnet]\nnet=1\nsn=%1:%2\nsa=%3\ndn=%4\npw=%5\n")
+    folder.writeIni(u"[setnet]\nnet=1\nsn=%1:%2\nsa=%3\ndn=%4\npw=%5\n"_s
                         .arg(p.host)
                         .arg(p.port)
-                        .arg(p.user, p.database, encryptStr(p.password.isEmpty() ? QStringLiteral("x") : p.password)));
+                        .arg(p.user, p.database, encryptStr(p.password.isEmpty() ? u"x"_s : p.password)));
     ScriptedPrompt script;
     TDataModule1 dm;
     ASSERT_TRUE(dm.DataModuleCreate()) << dm.connectionError().toStdString();
     EXPECT_FALSE(dm.isAccess);
-    EXPECT_EQ(dm.db().scalar(QStringLiteral("select [用户名] from [管理员]")).toString(), QStringLiteral("admin"));
+    EXPECT_EQ(dm.db().scalar(u"select [用户名] from [管理员]"_s).toString(), u"admin"_s);
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kReportDir = QStringLiteral(KORVAN_REPORT_DIR);
@@ -22,8 +24,8 @@ const QString kReportDir = QStringLiteral(KORVAN_REPORT_DIR);
 // A program folder holding the shipped banner.
 void copyBanner(const TempProgramFolder &folder)
 {
-    folder.makeFolder(QStringLiteral("report"));
-    ASSERT_TRUE(QFile::copy(kReportDir + QStringLiteral("/rl_login.jpg"), folder.path(QStringLiteral("report/rl_login.jpg"))));
+    folder.makeFolder(u"report"_s);
+    ASSERT_TRUE(QFile::copy(kReportDir + u"/rl_login.jpg"_s, folder.path(u"report/rl_login.jpg"_s)));
 }
 
 class LoginWindow : public DataModuleTest {
@@ -54,7 +56,7 @@ protected:
     }
     QComboBox *users() const { return widget<QComboBox>("ComboBox1"); }
     QLineEdit *password() const { return widget<QLineEdit>("Edit1"); }
-    int historyRows() { return db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(); }
+    int historyRows() { return db().scalar(u"select count(*) from [历史记录]"_s).toInt(); }
 
     TempProgramFolder folder;
     ScriptedPrompt script;
@@ -63,7 +65,7 @@ protected:
 
 TEST_P(LoginWindow, ShowingListsTheUsersAndResetsTheRights)
 {
-    insertOperator(db(), QStringLiteral("zhang"), QStringLiteral("x"), QStringLiteral("总公司"), QStringLiteral("总公司"));
+    insertOperator(db(), u"zhang"_s, u"x"_s, u"总公司"_s, u"总公司"_s);
     dm.op.loginOk = true;
     dm.op.rightSysSet = true;
     dm.op.rightPrint = true;
@@ -73,8 +75,8 @@ TEST_P(LoginWindow, ShowingListsTheUsersAndResetsTheRights)
     EXPECT_FALSE(dm.op.rightSysSet);
     EXPECT_FALSE(dm.op.rightPrint);
     ASSERT_EQ(users()->count(), 2);
-    EXPECT_EQ(users()->itemText(0), QStringLiteral("admin"));
-    EXPECT_EQ(users()->itemText(1), QStringLiteral("zhang"));
+    EXPECT_EQ(users()->itemText(0), u"admin"_s);
+    EXPECT_EQ(users()->itemText(1), u"zhang"_s);
     EXPECT_EQ(users()->currentIndex(), 0);
     EXPECT_FALSE(users()->isEditable());
     EXPECT_TRUE(password()->text().isEmpty());
@@ -88,24 +90,24 @@ TEST_P(LoginWindow, EnterLogsTheAdministratorIn)
 {
     FixedClock clock(QDateTime(QDate(2024, 5, 1), QTime(9, 30, 12)));
     show();
-    QTest::keyClicks(password(), QStringLiteral("admin"));
+    QTest::keyClicks(password(), u"admin"_s);
     QTest::keyClick(password(), Qt::Key_Return);
 
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(window->loginOk());
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(dm.op.oprName, QStringLiteral("admin"));
+    EXPECT_EQ(dm.op.oprName, u"admin"_s);
     EXPECT_TRUE(dm.op.rightSysSet);
     EXPECT_EQ(dm.op.statusLine,
-              QStringLiteral("操作员：【admin】      部门权限：【总公司】      登录时间：【2024-05-01 09:30】"));
-    EXPECT_EQ(dm.rootDep, QStringLiteral("总公司"));
+              u"操作员：【admin】      部门权限：【总公司】      登录时间：【2024-05-01 09:30】"_s);
+    EXPECT_EQ(dm.rootDep, u"总公司"_s);
 }
 
 TEST_P(LoginWindow, WrongPasswordsKeepTheWindowWithThePasswordSelected)
 {
     show();
-    for (const QString &typed : {QStringLiteral(" admin"), QStringLiteral("admin "), QStringLiteral("secret"), QString()}) {
+    for (const QString &typed : {u" admin"_s, u"admin "_s, u"secret"_s, QString()}) {
         SCOPED_TRACE(typed.toStdString());
         script.clear();
         password()->clear();
@@ -113,8 +115,8 @@ TEST_P(LoginWindow, WrongPasswordsKeepTheWindowWithThePasswordSelected)
         QTest::mouseClick(widget<QWidget>("Image2"), Qt::LeftButton);
 
         ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_EQ(script.last().text, QStringLiteral("密码输入错误！"));
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().text, u"密码输入错误！"_s);
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_TRUE(window->isVisible());
         EXPECT_FALSE(window->loginOk());
@@ -125,13 +127,13 @@ TEST_P(LoginWindow, WrongPasswordsKeepTheWindowWithThePasswordSelected)
 
 TEST_P(LoginWindow, NoUserToChoose)
 {
-    db().exec(QStringLiteral("delete from [管理员]"));
+    db().exec(u"delete from [管理员]"_s);
     show();
     EXPECT_EQ(users()->count(), 0);
     QTest::keyClick(password(), Qt::Key_Enter);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("请选择用户名！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().text, u"请选择用户名！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(users()->hasFocus());
@@ -142,8 +144,8 @@ TEST_P(LoginWindow, CancelAsksToEndAndWritesNoHistory)
 {
     show();
     QSignalSpy terminate(window.get(), &TfrmLogin::terminateRequested);
-    QTest::keyClicks(password(), QStringLiteral("admin"));
-    QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("Image3")), Qt::LeftButton);
+    QTest::keyClicks(password(), u"admin"_s);
+    QTest::mouseClick(window->findChild<QWidget *>(u"Image3"_s), Qt::LeftButton);
     EXPECT_EQ(terminate.count(), 1);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
@@ -167,14 +169,14 @@ TEST_P(LoginWindow, EscapeAndTheWindowCloseLeaveItOpen)
         EXPECT_TRUE(window->isVisible());
     }
     // The window still takes the login.
-    QTest::keyClicks(password(), QStringLiteral("admin"));
+    QTest::keyClicks(password(), u"admin"_s);
     QTest::keyClick(password(), Qt::Key_Enter);
     EXPECT_TRUE(window->loginOk());
 }
 
 TEST_P(LoginWindow, BorderlessRoundedWindowWithTheDocumentedParts)
 {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("管理员登录"));
+    EXPECT_EQ(window->windowTitle(), u"管理员登录"_s);
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(window->size(), QSize(503, 351));
 
@@ -218,14 +220,14 @@ TEST(LoginBanner, AMissingPictureIsReported)
     TfrmLogin window(dm);
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("rl_login.jpg")));
+    EXPECT_TRUE(script.last().text.contains(u"rl_login.jpg"_s));
     EXPECT_FALSE(window.mask().isEmpty());
 }
 
 // The shipped banner draws the OK and cancel buttons under the click areas.
 TEST(LoginBanner, ShowsTheButtonsWhereTheClickAreasLie)
 {
-    QImage banner(kReportDir + QStringLiteral("/rl_login.jpg"));
+    QImage banner(kReportDir + u"/rl_login.jpg"_s);
     ASSERT_EQ(banner.size(), QSize(500, 350));
     const auto at = [&](int windowX, int windowY) { return banner.pixelColor(windowX - 2, windowY - 2); };
     const QColor ok = at(287 + 8, 220 + 14);      // inside Image2, left of its text

@@ -6,9 +6,11 @@
 #include "frame/rightcolumns.h"
 #include "support/dbtest.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kAdmin = QStringLiteral("admin");
+const QString kAdmin = u"admin"_s;
 
 class Login : public DataModuleTest {
 protected:
@@ -33,32 +35,32 @@ TEST_P(Login, AdminLogsInWithEveryRightAndTheWholeCompany)
     EXPECT_TRUE(dm.op.loginOk);
     EXPECT_EQ(grantedColumns().size(), 52);
     EXPECT_EQ(dm.op.oprName, kAdmin);
-    EXPECT_EQ(dm.op.depRight, QStringLiteral("总公司"));
-    EXPECT_EQ(dm.op.firstDep, QStringLiteral("总公司"));
+    EXPECT_EQ(dm.op.depRight, u"总公司"_s);
+    EXPECT_EQ(dm.op.firstDep, u"总公司"_s);
     EXPECT_EQ(dm.op.statusLine,
-              QStringLiteral("操作员：【admin】      部门权限：【总公司】      登录时间：【2024-05-01 09:30】"));
-    EXPECT_EQ(dm.companyName, QStringLiteral("总公司"));
-    EXPECT_EQ(dm.verStr, QStringLiteral("1.0"));
-    EXPECT_EQ(dm.rootDep, QStringLiteral("总公司"));
+              u"操作员：【admin】      部门权限：【总公司】      登录时间：【2024-05-01 09:30】"_s);
+    EXPECT_EQ(dm.companyName, u"总公司"_s);
+    EXPECT_EQ(dm.verStr, u"1.0"_s);
+    EXPECT_EQ(dm.rootDep, u"总公司"_s);
 }
 
 TEST_P(Login, EachRightFollowsItsOwnColumn)
 {
-    insertOperator(db(), QStringLiteral("clerk"), QStringLiteral("pw"), QStringLiteral("总公司"), QStringLiteral("总公司"));
-    setRight(db(), QStringLiteral("clerk"), QStringLiteral("系统设置"), true);
-    setRight(db(), QStringLiteral("clerk"), QStringLiteral("人事管理"), false);
-    ASSERT_EQ(logIn(dm, QStringLiteral("clerk"), QStringLiteral("pw")), LoginVerdict::Ok);
+    insertOperator(db(), u"clerk"_s, u"pw"_s, u"总公司"_s, u"总公司"_s);
+    setRight(db(), u"clerk"_s, u"系统设置"_s, true);
+    setRight(db(), u"clerk"_s, u"人事管理"_s, false);
+    ASSERT_EQ(logIn(dm, u"clerk"_s, u"pw"_s), LoginVerdict::Ok);
     EXPECT_TRUE(dm.op.rightSysSet);
     EXPECT_FALSE(dm.op.rightRsMan);
-    EXPECT_EQ(grantedColumns(), QStringList{QStringLiteral("系统设置")});
+    EXPECT_EQ(grantedColumns(), QStringList{u"系统设置"_s});
 
     // One column at a time: exactly its own flag follows it.
     for (const RightColumn &c : rightColumns()) {
         SCOPED_TRACE(c.name().toStdString());
-        db().exec(QStringLiteral("update [管理员] set [%1]=? where [用户名]='clerk'").arg(c.name()), {true});
-        ASSERT_EQ(logIn(dm, QStringLiteral("clerk"), QStringLiteral("pw")), LoginVerdict::Ok);
+        db().exec(u"update [管理员] set [%1]=? where [用户名]='clerk'"_s.arg(c.name()), {true});
+        ASSERT_EQ(logIn(dm, u"clerk"_s, u"pw"_s), LoginVerdict::Ok);
         EXPECT_EQ(grantedColumns(), c.flag ? QStringList{c.name()} : QStringList{});
-        db().exec(QStringLiteral("update [管理员] set [%1]=? where [用户名]='clerk'").arg(c.name()), {false});
+        db().exec(u"update [管理员] set [%1]=? where [用户名]='clerk'"_s.arg(c.name()), {false});
     }
 }
 
@@ -71,14 +73,14 @@ TEST_P(Login, RefusedAttemptsChangeNothing)
         LoginVerdict verdict;
     };
     const Case cases[] = {
-        {"wrong password", kAdmin, QStringLiteral("admin1"), LoginVerdict::WrongPassword},
-        {"leading space kept", kAdmin, QStringLiteral(" admin"), LoginVerdict::WrongPassword},
-        {"trailing space kept", kAdmin, QStringLiteral("admin "), LoginVerdict::WrongPassword},
+        {"wrong password", kAdmin, u"admin1"_s, LoginVerdict::WrongPassword},
+        {"leading space kept", kAdmin, u" admin"_s, LoginVerdict::WrongPassword},
+        {"trailing space kept", kAdmin, u"admin "_s, LoginVerdict::WrongPassword},
         {"empty password", kAdmin, QString(), LoginVerdict::WrongPassword},
-        {"upper case", kAdmin, QStringLiteral("ADMIN"), LoginVerdict::WrongPassword},
-        {"unknown user", QStringLiteral("nobody"), kAdmin, LoginVerdict::WrongPassword},
+        {"upper case", kAdmin, u"ADMIN"_s, LoginVerdict::WrongPassword},
+        {"unknown user", u"nobody"_s, kAdmin, LoginVerdict::WrongPassword},
         {"no user", QString(), kAdmin, LoginVerdict::NoUser},
-        {"blank user", QStringLiteral("  \t"), kAdmin, LoginVerdict::NoUser},
+        {"blank user", u"  \t"_s, kAdmin, LoginVerdict::NoUser},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,33 +102,33 @@ TEST_P(Login, ScopeAndFirstDepartmentFallBackToNone)
         QString wantFirst;
     };
     const Case cases[] = {
-        {"both set", QStringLiteral("总公司\\生产部"), QStringLiteral("生产部"), QStringLiteral("总公司\\生产部"),
-         QStringLiteral("生产部")},
-        {"empty", QStringLiteral(""), QStringLiteral(""), QStringLiteral("无"), QStringLiteral("无")},
-        {"null", QVariant(), QVariant(), QStringLiteral("无"), QStringLiteral("无")},
+        {"both set", u"总公司\\生产部"_s, u"生产部"_s, u"总公司\\生产部"_s,
+         u"生产部"_s},
+        {"empty", u""_s, u""_s, u"无"_s, u"无"_s},
+        {"null", QVariant(), QVariant(), u"无"_s, u"无"_s},
     };
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString user = QStringLiteral("user%1").arg(++n);
-        insertOperator(db(), user, QStringLiteral("x"), c.scope, c.firstDep);
-        ASSERT_EQ(logIn(dm, user, QStringLiteral("x")), LoginVerdict::Ok);
+        const QString user = u"user%1"_s.arg(++n);
+        insertOperator(db(), user, u"x"_s, c.scope, c.firstDep);
+        ASSERT_EQ(logIn(dm, user, u"x"_s), LoginVerdict::Ok);
         EXPECT_EQ(dm.op.depRight, c.wantScope);
         EXPECT_EQ(dm.op.firstDep, c.wantFirst);
-        EXPECT_TRUE(dm.op.statusLine.contains(QStringLiteral("部门权限：【") + c.wantScope + QStringLiteral("】")));
+        EXPECT_TRUE(dm.op.statusLine.contains(u"部门权限：【"_s + c.wantScope + u"】"_s));
     }
 }
 
 TEST_P(Login, NullOrMissingRightColumnsMeanNoRight)
 {
-    db().exec(QStringLiteral("update [管理员] set [人事管理]=null"));
-    db().exec(QStringLiteral("alter table [管理员] drop column [一级部门]"));
-    db().exec(QStringLiteral("alter table [管理员] drop column [打印导出]"));
-    db().exec(QStringLiteral("alter table [管理员] drop column [考勤设置]"));
+    db().exec(u"update [管理员] set [人事管理]=null"_s);
+    db().exec(u"alter table [管理员] drop column [一级部门]"_s);
+    db().exec(u"alter table [管理员] drop column [打印导出]"_s);
+    db().exec(u"alter table [管理员] drop column [考勤设置]"_s);
 
     ASSERT_EQ(logIn(dm, kAdmin, kAdmin), LoginVerdict::Ok);
     EXPECT_TRUE(dm.op.loginOk);
-    EXPECT_EQ(dm.op.firstDep, QStringLiteral("无"));
+    EXPECT_EQ(dm.op.firstDep, u"无"_s);
     EXPECT_FALSE(dm.op.rightPrint);
     EXPECT_FALSE(dm.op.rightRsMan);
     EXPECT_FALSE(dm.op.rightKqSet);
@@ -136,37 +138,37 @@ TEST_P(Login, NullOrMissingRightColumnsMeanNoRight)
 TEST_P(Login, NameIsTrimmedButListedAsStored)
 {
     FixedClock clock(QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
-    insertOperator(db(), QStringLiteral("bob  "), QStringLiteral("pw"), QStringLiteral("总公司"), QStringLiteral("总公司"));
+    insertOperator(db(), u"bob  "_s, u"pw"_s, u"总公司"_s, u"总公司"_s);
     const QStringList names = loginUserNames(db());
-    ASSERT_EQ(names, (QStringList{kAdmin, QStringLiteral("bob  ")}));
+    ASSERT_EQ(names, (QStringList{kAdmin, u"bob  "_s}));
 
-    ASSERT_EQ(logIn(dm, names.at(1), QStringLiteral("pw")), LoginVerdict::Ok);
-    EXPECT_EQ(dm.op.oprName, QStringLiteral("bob"));
-    EXPECT_TRUE(dm.op.statusLine.startsWith(QStringLiteral("操作员：【bob  】      部门权限")));
+    ASSERT_EQ(logIn(dm, names.at(1), u"pw"_s), LoginVerdict::Ok);
+    EXPECT_EQ(dm.op.oprName, u"bob"_s);
+    EXPECT_TRUE(dm.op.statusLine.startsWith(u"操作员：【bob  】      部门权限"_s));
 }
 
 TEST_P(Login, UsersAndFirstRowsComeInKeyOrder)
 {
     for (const char *name : {"zhang", "li", "wang"})
-        insertOperator(db(), QString::fromLatin1(name), QStringLiteral("x"), QStringLiteral("总公司"), QStringLiteral("总公司"));
-    EXPECT_EQ(loginUserNames(db()), (QStringList{kAdmin, QStringLiteral("zhang"), QStringLiteral("li"), QStringLiteral("wang")}));
+        insertOperator(db(), QString::fromLatin1(name), u"x"_s, u"总公司"_s, u"总公司"_s);
+    EXPECT_EQ(loginUserNames(db()), (QStringList{kAdmin, u"zhang"_s, u"li"_s, u"wang"_s}));
 
     // Company values come from the first row by key; the root from the first root by order.
-    db().exec(QStringLiteral("insert into [公司信息] ([公司名称],[版本]) values ('第二公司','2.0')"));
-    db().exec(QStringLiteral("update [部门设置] set [顺序号]=5 where [父号]=0"));
-    insertDepartment(db(), 0, QStringLiteral("另一根"), 9);
-    insertDepartment(db(), 0, QStringLiteral("首根"), 2);
-    ASSERT_EQ(logIn(dm, QStringLiteral("li"), QStringLiteral("x")), LoginVerdict::Ok);
-    EXPECT_EQ(dm.companyName, QStringLiteral("总公司"));
-    EXPECT_EQ(dm.verStr, QStringLiteral("1.0"));
-    EXPECT_EQ(dm.rootDep, QStringLiteral("首根"));
+    db().exec(u"insert into [公司信息] ([公司名称],[版本]) values ('第二公司','2.0')"_s);
+    db().exec(u"update [部门设置] set [顺序号]=5 where [父号]=0"_s);
+    insertDepartment(db(), 0, u"另一根"_s, 9);
+    insertDepartment(db(), 0, u"首根"_s, 2);
+    ASSERT_EQ(logIn(dm, u"li"_s, u"x"_s), LoginVerdict::Ok);
+    EXPECT_EQ(dm.companyName, u"总公司"_s);
+    EXPECT_EQ(dm.verStr, u"1.0"_s);
+    EXPECT_EQ(dm.rootDep, u"首根"_s);
 }
 
 TEST_P(Login, EmptyCompanyAndDepartmentTablesLeaveTheValuesEmpty)
 {
-    db().exec(QStringLiteral("delete from [公司信息]"));
-    db().exec(QStringLiteral("delete from [部门设置]"));
-    dm.companyName = QStringLiteral("old");
+    db().exec(u"delete from [公司信息]"_s);
+    db().exec(u"delete from [部门设置]"_s);
+    dm.companyName = u"old"_s;
     ASSERT_EQ(logIn(dm, kAdmin, kAdmin), LoginVerdict::Ok);
     EXPECT_TRUE(dm.companyName.isEmpty());
     EXPECT_TRUE(dm.verStr.isEmpty());
@@ -184,8 +186,8 @@ TEST(RightValue, ReadsEveryStoredForm)
     const Case cases[] = {
         {QVariant(true), true},   {QVariant(false), false},           {QVariant(1), true},
         {QVariant(0), false},     {QVariant(-1), true},               {QVariant(qlonglong(1)), true},
-        {QVariant(), false},      {QVariant(QStringLiteral("True")), true}, {QVariant(QStringLiteral("False")), false},
-        {QVariant(QStringLiteral("1")), true}, {QVariant(QStringLiteral("")), false}, {QVariant(QStringLiteral("no")), false},
+        {QVariant(), false},      {QVariant(u"True"_s), true}, {QVariant(u"False"_s), false},
+        {QVariant(u"1"_s), true}, {QVariant(u""_s), false}, {QVariant(u"no"_s), false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(rightValue(c.value), c.want) << c.value.toString().toStdString();
@@ -193,8 +195,8 @@ TEST(RightValue, ReadsEveryStoredForm)
 
 TEST(StatusLine, HasSixSpaceGapsAndMinutes)
 {
-    EXPECT_EQ(loginStatusLine(QStringLiteral(" a "), QStringLiteral("无"), QDateTime(QDate(2008, 3, 5), QTime(7, 9, 2))),
-              QStringLiteral("操作员：【 a 】      部门权限：【无】      登录时间：【2008-03-05 07:09】"));
+    EXPECT_EQ(loginStatusLine(u" a "_s, u"无"_s, QDateTime(QDate(2008, 3, 5), QTime(7, 9, 2))),
+              u"操作员：【 a 】      部门权限：【无】      登录时间：【2008-03-05 07:09】"_s);
 }
 
 } // namespace

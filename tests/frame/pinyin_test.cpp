@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(Pinyin, Initials)
 {
     struct Case {
@@ -27,5 +29,5 @@ TEST(Pinyin, Initials)
 TEST(Pinyin, GbkCharactersOutsideGb2312AreCopied)
 {
     // 丂 is GBK 0x8140: its first byte is below 160, so it is copied whole.
-    EXPECT_EQ(getPyCode(QStringLiteral("丂张")), QStringLiteral("丂Z"));
+    EXPECT_EQ(getPyCode(u"丂张"_s), u"丂Z"_s);
 }

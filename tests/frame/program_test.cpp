@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct ProcessResult {
@@ -26,17 +28,17 @@ ProcessResult run(const QString &program, const QStringList &args, const QString
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("KORVAN_NONINTERACTIVE"), QStringLiteral("1"));
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"KORVAN_NONINTERACTIVE"_s, u"1"_s);
     if (!home.isEmpty())
-        env.insert(QStringLiteral("KORVAN_HOME"), home);
+        env.insert(u"KORVAN_HOME"_s, home);
     p.setProcessEnvironment(env);
     p.start(program, args);
     p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(60000)) {
         p.kill();
-        return {-1, {}, QStringLiteral("timed out")};
+        return {-1, {}, u"timed out"_s};
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
@@ -48,10 +50,10 @@ const QString kTool = QStringLiteral(KORVANE_DB_TOOL);
 TEST(Program, StartsOnACreatedDatabaseAndFailsWithoutOne)
 {
     QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("database"));
-    const QString file = home.filePath(QStringLiteral("database/database.db"));
+    QDir(home.path()).mkpath(u"database"_s);
+    const QString file = home.filePath(u"database/database.db"_s);
 
-    ProcessResult created = run(kTool, {QStringLiteral("create"), QStringLiteral("--sqlite"), file});
+    ProcessResult created = run(kTool, {u"create"_s, u"--sqlite"_s, file});
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
 
     ProcessResult started = run(kProgram, {}, home.path());
@@ -60,28 +62,28 @@ TEST(Program, StartsOnACreatedDatabaseAndFailsWithoutOne)
     QFile::remove(file);
     ProcessResult failed = run(kProgram, {}, home.path());
     EXPECT_NE(failed.exitCode, 0);
-    EXPECT_TRUE(failed.err.contains(QStringLiteral("数据库连接错误！"))) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains(u"数据库连接错误！"_s)) << failed.err.toStdString();
     EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST(SchemaTool, CreatesOnceAndChecks)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("x.db"));
-    ASSERT_EQ(run(kTool, {QStringLiteral("create"), QStringLiteral("--sqlite"), file}).exitCode, 0);
-    ProcessResult again = run(kTool, {QStringLiteral("create"), QStringLiteral("--sqlite"), file});
+    const QString file = dir.filePath(u"x.db"_s);
+    ASSERT_EQ(run(kTool, {u"create"_s, u"--sqlite"_s, file}).exitCode, 0);
+    ProcessResult again = run(kTool, {u"create"_s, u"--sqlite"_s, file});
     EXPECT_NE(again.exitCode, 0);
-    EXPECT_TRUE(again.err.contains(QStringLiteral("already exists")));
-    ProcessResult check = run(kTool, {QStringLiteral("check"), QStringLiteral("--sqlite"), file});
+    EXPECT_TRUE(again.err.contains(u"already exists"_s));
+    ProcessResult check = run(kTool, {u"check"_s, u"--sqlite"_s, file});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
-    EXPECT_NE(run(kTool, {QStringLiteral("frobnicate")}).exitCode, 0);
+    EXPECT_NE(run(kTool, {u"frobnicate"_s}).exitCode, 0);
 }
 
 TEST(SchemaTool, CreatesTheFolderOfANewFile)
 {
     QTemporaryDir home;
-    const QString file = home.filePath(QStringLiteral("database/database.db"));
-    ProcessResult created = run(kTool, {QStringLiteral("create"), QStringLiteral("--sqlite"), file});
+    const QString file = home.filePath(u"database/database.db"_s);
+    ProcessResult created = run(kTool, {u"create"_s, u"--sqlite"_s, file});
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(run(kProgram, {}, home.path()).exitCode, 0);
@@ -90,12 +92,12 @@ TEST(SchemaTool, CreatesTheFolderOfANewFile)
 TEST(SchemaTool, CheckNamesAMissingColumn)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("x.db"));
-    ASSERT_EQ(run(kTool, {QStringLiteral("create"), QStringLiteral("--sqlite"), file}).exitCode, 0);
-    Db::openSqlite(file)->execRaw(QStringLiteral("alter table \"人事档案\" drop column \"日志\""));
-    ProcessResult check = run(kTool, {QStringLiteral("check"), QStringLiteral("--sqlite"), file});
+    const QString file = dir.filePath(u"x.db"_s);
+    ASSERT_EQ(run(kTool, {u"create"_s, u"--sqlite"_s, file}).exitCode, 0);
+    Db::openSqlite(file)->execRaw(u"alter table \"人事档案\" drop column \"日志\""_s);
+    ProcessResult check = run(kTool, {u"check"_s, u"--sqlite"_s, file});
     EXPECT_NE(check.exitCode, 0);
-    EXPECT_TRUE(check.out.contains(QStringLiteral("missing column [人事档案].[日志]"))) << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains(u"missing column [人事档案].[日志]"_s)) << check.out.toStdString();
 }
 
 TEST(SchemaTool, CreatesAndChecksAServerDatabase)
@@ -103,18 +105,18 @@ TEST(SchemaTool, CreatesAndChecksAServerDatabase)
     if (!TestDatabase::pgConfigured())
         GTEST_SKIP() << "PostgreSQL test server not configured (KORVAN_TEST_PG)";
     PgParams p = TestDatabase::pgAdmin();
-    p.database = QStringLiteral("kt_tool_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    p.database = u"kt_tool_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
     const QString conn = p.connInfo(); // with the password, when the server asks for one
-    ProcessResult created = run(kTool, {QStringLiteral("create"), QStringLiteral("--pg"), conn});
+    ProcessResult created = run(kTool, {u"create"_s, u"--pg"_s, conn});
     EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
-    EXPECT_EQ(run(kTool, {QStringLiteral("check"), QStringLiteral("--pg"), conn}).exitCode, 0);
-    EXPECT_NE(run(kTool, {QStringLiteral("create"), QStringLiteral("--pg"), conn}).exitCode, 0);
-    Db::openPostgres(p)->execRaw(QStringLiteral("drop table \"身份证\""));
-    ProcessResult check = run(kTool, {QStringLiteral("check"), QStringLiteral("--pg"), conn});
+    EXPECT_EQ(run(kTool, {u"check"_s, u"--pg"_s, conn}).exitCode, 0);
+    EXPECT_NE(run(kTool, {u"create"_s, u"--pg"_s, conn}).exitCode, 0);
+    Db::openPostgres(p)->execRaw(u"drop table \"身份证\""_s);
+    ProcessResult check = run(kTool, {u"check"_s, u"--pg"_s, conn});
     EXPECT_NE(check.exitCode, 0);
-    EXPECT_TRUE(check.out.contains(QStringLiteral("missing table [身份证]"))) << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains(u"missing table [身份证]"_s)) << check.out.toStdString();
     auto admin = Db::openPostgres(TestDatabase::pgAdmin());
-    admin->execRaw(QStringLiteral("drop database if exists %1 with (force)").arg(p.database));
+    admin->execRaw(u"drop database if exists %1 with (force)"_s.arg(p.database));
 }
 
 TEST(JoinServer, RefusesSettingsTheProgramCouldNotUseAndWritesNothing)
@@ -124,19 +126,19 @@ TEST(JoinServer, RefusesSettingsTheProgramCouldNotUseAndWritesNothing)
         EXPECT_THROW(joinServer(p, home.path()), std::runtime_error) << p.connInfo().toStdString();
     };
     PgParams p;
-    p.user = QStringLiteral("hr");
-    p.database = QStringLiteral("korvanedb");
-    p.password = QStringLiteral("secret ");
+    p.user = u"hr"_s;
+    p.database = u"korvanedb"_s;
+    p.password = u"secret "_s;
     refused(p); // the settings could not give the trailing blank back
-    p.password = QStringLiteral("秘密𠀀");
+    p.password = u"秘密𠀀"_s;
     refused(p); // nor a character the cipher's code page lacks
-    p.password = QStringLiteral("secret");
+    p.password = u"secret"_s;
     p.user.clear();
     refused(p);
-    p.user = QStringLiteral("hr");
+    p.user = u"hr"_s;
     p.database.clear();
     refused(p);
-    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("setini/init_ini.ini"))));
+    EXPECT_FALSE(QFile::exists(home.filePath(u"setini/init_ini.ini"_s)));
 }
 
 // A second workstation joins the server: the database is made once, the
@@ -147,16 +149,16 @@ TEST(SchemaTool, JoinCreatesTheServerDatabaseAndWritesTheSettingsTheProgramUses)
     if (!TestDatabase::pgConfigured())
         GTEST_SKIP() << "PostgreSQL test server not configured (KORVAN_TEST_PG)";
     PgParams p = TestDatabase::pgAdmin();
-    p.database = QStringLiteral("kt_join_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    p.database = u"kt_join_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
     PgParams withoutPassword = p;
     withoutPassword.password.clear();
-    const QStringList join{QStringLiteral("join"), QStringLiteral("--pg"), withoutPassword.connInfo()};
+    const QStringList join{u"join"_s, u"--pg"_s, withoutPassword.connInfo()};
     const QByteArray typed = p.password.toUtf8() + '\n';
 
     QTemporaryDir first;
     QTemporaryDir second;
-    const QString settings = second.filePath(QStringLiteral("setini/init_ini.ini"));
-    QDir(second.path()).mkpath(QStringLiteral("setini"));
+    const QString settings = second.filePath(u"setini/init_ini.ini"_s);
+    QDir(second.path()).mkpath(u"setini"_s);
     {
         QFile f(settings);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -166,37 +168,37 @@ TEST(SchemaTool, JoinCreatesTheServerDatabaseAndWritesTheSettingsTheProgramUses)
     // A wrong password writes nothing.
     ProcessResult refused = run(kTool, join, first.path(), "wrong-password\n");
     EXPECT_NE(refused.exitCode, 0);
-    EXPECT_FALSE(QFile::exists(first.filePath(QStringLiteral("setini/init_ini.ini"))));
+    EXPECT_FALSE(QFile::exists(first.filePath(u"setini/init_ini.ini"_s)));
 
     ProcessResult made = run(kTool, join, first.path(), typed);
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-    EXPECT_TRUE(made.out.contains(QStringLiteral("created the database"))) << made.out.toStdString();
+    EXPECT_TRUE(made.out.contains(u"created the database"_s)) << made.out.toStdString();
     ProcessResult joined = run(kTool, join, second.path(), typed);
     ASSERT_EQ(joined.exitCode, 0) << joined.err.toStdString();
-    EXPECT_FALSE(joined.out.contains(QStringLiteral("created"))) << joined.out.toStdString();
+    EXPECT_FALSE(joined.out.contains(u"created"_s)) << joined.out.toStdString();
 
     const IniFile ini(settings);
-    EXPECT_EQ(ini.readInteger(QStringLiteral("setnet"), QStringLiteral("net"), 0), 1);
-    EXPECT_EQ(ini.readInteger(QStringLiteral("setnet"), QStringLiteral("nn"), 0), 1) << "other settings stay";
-    EXPECT_EQ(ini.readString(QStringLiteral("setnet"), QStringLiteral("sn"), {}), QStringLiteral("%1:%2").arg(p.host).arg(p.port));
-    EXPECT_EQ(ini.readString(QStringLiteral("setnet"), QStringLiteral("sa"), {}), p.user);
-    EXPECT_EQ(ini.readString(QStringLiteral("setnet"), QStringLiteral("dn"), {}), p.database);
-    const QString cipher = ini.readString(QStringLiteral("setnet"), QStringLiteral("pw"), {});
+    EXPECT_EQ(ini.readInteger(u"setnet"_s, u"net"_s, 0), 1);
+    EXPECT_EQ(ini.readInteger(u"setnet"_s, u"nn"_s, 0), 1) << "other settings stay";
+    EXPECT_EQ(ini.readString(u"setnet"_s, u"sn"_s, {}), u"%1:%2"_s.arg(p.host).arg(p.port));
+    EXPECT_EQ(ini.readString(u"setnet"_s, u"sa"_s, {}), p.user);
+    EXPECT_EQ(ini.readString(u"setnet"_s, u"dn"_s, {}), p.database);
+    const QString cipher = ini.readString(u"setnet"_s, u"pw"_s, {});
     EXPECT_FALSE(cipher.contains(p.password)) << "the password is kept as cipher text";
     EXPECT_EQ(trimText(decryptStr(cipher)), p.password);
 
     for (const QTemporaryDir *home : {&first, &second}) {
         ProcessResult started = run(kProgram, {}, home->path());
         EXPECT_EQ(started.exitCode, 0) << started.err.toStdString();
-        EXPECT_FALSE(QFile::exists(QDir(home->path()).filePath(QStringLiteral("database/database.db"))));
+        EXPECT_FALSE(QFile::exists(QDir(home->path()).filePath(u"database/database.db"_s)));
     }
     auto joinedDb = Db::openPostgres(p);
     EXPECT_TRUE(checkDatabase(*joinedDb).isEmpty());
-    EXPECT_EQ(joinedDb->scalar(QStringLiteral("select count(*) from [管理员]")).toInt(), 1);
+    EXPECT_EQ(joinedDb->scalar(u"select count(*) from [管理员]"_s).toInt(), 1);
     joinedDb.reset();
 
     auto admin = Db::openPostgres(TestDatabase::pgAdmin());
-    admin->execRaw(QStringLiteral("drop database if exists %1 with (force)").arg(p.database));
+    admin->execRaw(u"drop database if exists %1 with (force)"_s.arg(p.database));
 }
 
 } // namespace

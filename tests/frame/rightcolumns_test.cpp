@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(RightColumns, FiftySevenColumnsFiftyTwoFlags)
@@ -40,8 +42,8 @@ TEST(RightColumns, FiftySevenColumnsFiftyTwoFlags)
     EXPECT_EQ(*std::max_element(orders.begin(), orders.end()), 52);
     EXPECT_EQ(boxes.size(), 52);
     EXPECT_EQ(places.size(), 52);
-    EXPECT_EQ(unread, (QStringList{QStringLiteral("人事录入"), QStringLiteral("福利管理"), QStringLiteral("福利查询"),
-                                   QStringLiteral("招聘管理"), QStringLiteral("招聘查询")}));
+    EXPECT_EQ(unread, (QStringList{u"人事录入"_s, u"福利管理"_s, u"福利查询"_s,
+                                   u"招聘管理"_s, u"招聘查询"_s}));
 
     probe.clearRights();
     for (const RightColumn &c : columns) {
@@ -53,12 +55,11 @@ TEST(RightColumns, FiftySevenColumnsFiftyTwoFlags)
 
 TEST(RightColumns, LoadOrderAsTheLoginReadsThem)
 {
-    const QStringList expected = QStringLiteral(
-        "系统设置 办公助手 添加员工 人事管理 人事查询 调动管理 调动查询 离职管理 离职查询 复职管理 复职查询 合同管理 "
+    const QStringList expected = u"系统设置 办公助手 添加员工 人事管理 人事查询 调动管理 调动查询 离职管理 离职查询 复职管理 复职查询 合同管理 "
         "合同查询 培训管理 培训查询 奖惩管理 奖惩查询 考核管理 考核查询 证照管理 证照查询 保险管理 保险查询 考勤管理 "
         "考勤查询 工资管理 工资查询 物品管理 物品查询 历史记录 工资设置 工资帐套 招聘设置 人才储备 招聘计划 计划查询 "
         "计划审批 审批查询 招聘初选 初选查询 招聘筛选 筛选查询 正式录用 录用查询 日常考勤 考勤设置 物品领用 领用查询 "
-        "物品归还 归还查询 职称评定 打印导出").split(QLatin1Char(' '));
+        "物品归还 归还查询 职称评定 打印导出"_s.split(QLatin1Char(' '));
     QStringList actual;
     for (const RightColumn *c : rightsInLoadOrder())
         actual.append(c->name());
@@ -87,16 +88,16 @@ TEST(RightColumns, FlagsOfSomeColumns)
         EXPECT_EQ(it->flag, want.flag) << want.column;
         EXPECT_STREQ(it->checkBox, want.box);
     }
-    EXPECT_EQ(rightColumns()[31].name(), QStringLiteral("添加员工"));
-    EXPECT_EQ(rightColumns()[31].checkBoxCaption(), QStringLiteral("添加人员"));
-    EXPECT_EQ(rightColumns()[0].checkBoxCaption(), QStringLiteral("系统设置"));
+    EXPECT_EQ(rightColumns()[31].name(), u"添加员工"_s);
+    EXPECT_EQ(rightColumns()[31].checkBoxCaption(), u"添加人员"_s);
+    EXPECT_EQ(rightColumns()[0].checkBoxCaption(), u"系统设置"_s);
 }
 
 class RightColumnsSchema : public DbTest {};
 
 TEST_P(RightColumnsSchema, AreTheRightColumnsOfTheOperatorTable)
 {
-    QStringList inTable = db().columns(QStringLiteral("管理员"));
+    QStringList inTable = db().columns(u"管理员"_s);
     for (const char *other : {"用户名", "密码", "部门权限", "一级部门", "sid"})
         inTable.removeAll(QString::fromUtf8(other));
     QStringList inOrder;

@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TreeNode node(const QString &text, TreeNodes children = {})
@@ -18,12 +20,12 @@ TreeNode node(const QString &text, TreeNodes children = {})
 }
 
 const TreeNodes kCompany = {
-    node(QStringLiteral("总公司"), {node(QStringLiteral("生产部"), {node(QStringLiteral("一车间"))}),
-                                   node(QStringLiteral("销售部"))}),
-    node(QStringLiteral("分公司")),
+    node(u"总公司"_s, {node(u"生产部"_s, {node(u"一车间"_s)}),
+                                   node(u"销售部"_s)}),
+    node(u"分公司"_s),
 };
 
-const QString kCompanyText = QStringLiteral("总公司\r\n\t生产部\r\n\t\t一车间\r\n\t销售部\r\n分公司\r\n");
+const QString kCompanyText = u"总公司\r\n\t生产部\r\n\t\t一车间\r\n\t销售部\r\n分公司\r\n"_s;
 
 TEST(TreeCache, WritesOneLinePerNodeWithTabsPerLevel)
 {
@@ -36,8 +38,8 @@ TEST(TreeCache, ReadsWhatItWrote)
     const QList<TreeNodes> trees = {
         kCompany,
         {},
-        {node(QString(), {node(QStringLiteral("无"))})},            // an unnamed top node
-        {node(QStringLiteral("职务"), {node(QString()), node(QStringLiteral("经理"))})},
+        {node(QString(), {node(u"无"_s)})},            // an unnamed top node
+        {node(u"职务"_s, {node(QString()), node(u"经理"_s)})},
     };
     for (const TreeNodes &tree : trees)
         EXPECT_EQ(treeText(parseTreeText(treeText(tree))), treeText(tree));
@@ -45,8 +47,8 @@ TEST(TreeCache, ReadsWhatItWrote)
 
 TEST(TreeCache, LevelsComeFromLeadingTabsOrSpaces)
 {
-    const TreeNodes read = parseTreeText(QStringLiteral("A\n B\n\t C\n\tD\nE"));
-    EXPECT_EQ(treeText(read), QStringLiteral("A\r\n\tB\r\n\t\tC\r\n\tD\r\nE\r\n"));
+    const TreeNodes read = parseTreeText(u"A\n B\n\t C\n\tD\nE"_s);
+    EXPECT_EQ(treeText(read), u"A\r\n\tB\r\n\t\tC\r\n\tD\r\nE\r\n"_s);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].picture, 0);
 }
@@ -60,10 +62,10 @@ TEST(TreeCache, ALineTwoLevelsDeeperFails)
 TEST(TreeCache, FilesAreGbkWithCrLf)
 {
     TempProgramFolder folder;
-    folder.makeFolder(QStringLiteral("down"));
+    folder.makeFolder(u"down"_s);
     writeTreeFile(depTreeCacheFile(), kCompany);
-    EXPECT_EQ(depTreeCacheFile(), folder.path(QStringLiteral("down/tree.txt")));
-    EXPECT_EQ(attrTreeCacheFile(), folder.path(QStringLiteral("down/tree2.txt")));
+    EXPECT_EQ(depTreeCacheFile(), folder.path(u"down/tree.txt"_s));
+    EXPECT_EQ(attrTreeCacheFile(), folder.path(u"down/tree2.txt"_s));
 
     QFile f(depTreeCacheFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -72,21 +74,21 @@ TEST(TreeCache, FilesAreGbkWithCrLf)
     EXPECT_TRUE(bytes.startsWith(QByteArray("\xd7\xdc\xb9\xab\xcb\xbe\r\n", 8))); // 总公司 in GBK
     EXPECT_EQ(treeText(readTreeFile(depTreeCacheFile())), kCompanyText);
 
-    EXPECT_THROW(readTreeFile(folder.path(QStringLiteral("down/missing.txt"))), TreeCacheError);
-    EXPECT_THROW(writeTreeFile(folder.path(QStringLiteral("nofolder/tree.txt")), kCompany), TreeCacheError);
+    EXPECT_THROW(readTreeFile(folder.path(u"down/missing.txt"_s)), TreeCacheError);
+    EXPECT_THROW(writeTreeFile(folder.path(u"nofolder/tree.txt"_s), kCompany), TreeCacheError);
 }
 
 // 𠀀 (U+20000) is outside GBK: the cache files are GB18030 and keep it.
-const QString kWide = QStringLiteral("\U00020000");
+const QString kWide = u"\U00020000"_s;
 
 TEST(TreeCache, KeepsCharactersOutsideGbk)
 {
     TempProgramFolder folder;
-    folder.makeFolder(QStringLiteral("down"));
-    const TreeNodes tree = {node(QStringLiteral("总公司"), {node(kWide + QStringLiteral("部"), {node(QStringLiteral("一组"))}),
-                                                          node(kWide + QStringLiteral("部二"))})};
-    const QString text = QStringLiteral("总公司\r\n\t") + kWide + QStringLiteral("部\r\n\t\t一组\r\n\t") + kWide
-        + QStringLiteral("部二\r\n");
+    folder.makeFolder(u"down"_s);
+    const TreeNodes tree = {node(u"总公司"_s, {node(kWide + u"部"_s, {node(u"一组"_s)}),
+                                                          node(kWide + u"部二"_s)})};
+    const QString text = u"总公司\r\n\t"_s + kWide + u"部\r\n\t\t一组\r\n\t"_s + kWide
+        + u"部二\r\n"_s;
     writeTreeFile(depTreeCacheFile(), tree);
 
     QFile f(depTreeCacheFile());
@@ -100,16 +102,16 @@ TEST(TreeCache, KeepsCharactersOutsideGbk)
     EXPECT_EQ(treeText(read), text);
     ASSERT_EQ(read.size(), 1u);
     ASSERT_EQ(read[0].children.size(), 2u);
-    EXPECT_EQ(read[0].children[0].text, kWide + QStringLiteral("部"));
+    EXPECT_EQ(read[0].children[0].text, kWide + u"部"_s);
     ASSERT_EQ(read[0].children[0].children.size(), 1u);
-    EXPECT_EQ(read[0].children[0].children[0].text, QStringLiteral("一组"));
+    EXPECT_EQ(read[0].children[0].children[0].text, u"一组"_s);
 }
 
 TEST(TreeCache, ReadsAFileWrittenInGbk)
 {
     TempProgramFolder folder;
-    folder.makeFolder(QStringLiteral("down"));
-    const QString text = kCompanyText + QStringLiteral("\t经理（副）\r\n");
+    folder.makeFolder(u"down"_s);
+    const QString text = kCompanyText + u"\t经理（副）\r\n"_s;
     QFile f(attrTreeCacheFile());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(Gbk::encode(text));
@@ -124,27 +126,27 @@ protected:
 
 TEST_P(DictionaryCache, ListFilesKeepEveryCharacterAndReadOlderGbkFiles)
 {
-    db().exec(QStringLiteral("delete from [职务]"));
-    const QStringList items = {QStringLiteral("经理"), kWide + QStringLiteral("长"), QStringLiteral("O'Neil")};
+    db().exec(u"delete from [职务]"_s);
+    const QStringList items = {u"经理"_s, kWide + u"长"_s, u"O'Neil"_s};
     for (const QString &item : items)
-        db().exec(QStringLiteral("insert into [职务] ([职务]) values (?)"), {item});
+        db().exec(u"insert into [职务] ([职务]) values (?)"_s, {item});
     dm.saveCache = 1;
-    EXPECT_EQ(dictionaryItems(dm, QStringLiteral("职务")), items);
+    EXPECT_EQ(dictionaryItems(dm, u"职务"_s), items);
 
-    QFile f(folder.path(QStringLiteral("down/职务.txt")));
+    QFile f(folder.path(u"down/职务.txt"_s));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), Gb18030::encode(items.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    EXPECT_EQ(f.readAll(), Gb18030::encode(items.join(u"\r\n"_s) + u"\r\n"_s));
     f.close();
     // From the file now, not from the table.
-    db().exec(QStringLiteral("delete from [职务]"));
-    EXPECT_EQ(dictionaryItems(dm, QStringLiteral("职务")), items);
+    db().exec(u"delete from [职务]"_s);
+    EXPECT_EQ(dictionaryItems(dm, u"职务"_s), items);
 
     // A list file of an older version, in GBK.
-    QFile old(folder.path(QStringLiteral("down/职称.txt")));
+    QFile old(folder.path(u"down/职称.txt"_s));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(Gbk::encode(QStringLiteral("工程师\r\n高级工程师\r\n")));
+    old.write(Gbk::encode(u"工程师\r\n高级工程师\r\n"_s));
     old.close();
-    EXPECT_EQ(dictionaryItems(dm, QStringLiteral("职称")), (QStringList{QStringLiteral("工程师"), QStringLiteral("高级工程师")}));
+    EXPECT_EQ(dictionaryItems(dm, u"职称"_s), (QStringList{u"工程师"_s, u"高级工程师"_s}));
 }
 
 KORVAN_ENGINES(DictionaryCache);
@@ -173,16 +175,16 @@ TEST(DepPathRules, ScopeEndsAtABackslash)
 TEST(DepPathRules, SubPathBelowTheFirstLevelDepartment)
 {
     const auto chain = [](const char *s) { return QString::fromUtf8(s).split(QLatin1Char('\\')); };
-    EXPECT_EQ(depSubPathByName(chain("总公司\\生产部\\一车间\\甲班"), QStringLiteral("生产部")), QStringLiteral("一车间\\甲班"));
-    EXPECT_EQ(depSubPathByName(chain("总公司\\生产部"), QStringLiteral("总公司")), QStringLiteral("生产部"));
-    EXPECT_EQ(depSubPathByName({}, QStringLiteral("生产部")), QString());
+    EXPECT_EQ(depSubPathByName(chain("总公司\\生产部\\一车间\\甲班"), u"生产部"_s), u"一车间\\甲班"_s);
+    EXPECT_EQ(depSubPathByName(chain("总公司\\生产部"), u"总公司"_s), u"生产部"_s);
+    EXPECT_EQ(depSubPathByName({}, u"生产部"_s), QString());
     for (const char *outside : {"总公司\\销售部\\一组", "总公司\\生产部", "总公司"})
-        EXPECT_THROW(depSubPathByName(chain(outside), QStringLiteral("生产部")), DepOutsideScope) << outside;
+        EXPECT_THROW(depSubPathByName(chain(outside), u"生产部"_s), DepOutsideScope) << outside;
 
-    EXPECT_EQ(depSubPathBelow(QStringLiteral("总公司\\生产部\\一车间\\甲班"), QStringLiteral("总公司\\生产部")),
-              QStringLiteral("一车间\\甲班"));
+    EXPECT_EQ(depSubPathBelow(u"总公司\\生产部\\一车间\\甲班"_s, u"总公司\\生产部"_s),
+              u"一车间\\甲班"_s);
     for (const char *outside : {"总公司\\生产部", "总公司\\生产部二\\一组", "总公司\\销售部\\生产部\\三组"})
-        EXPECT_THROW(depSubPathBelow(QString::fromUtf8(outside), QStringLiteral("总公司\\生产部")), DepOutsideScope) << outside;
+        EXPECT_THROW(depSubPathBelow(QString::fromUtf8(outside), u"总公司\\生产部"_s), DepOutsideScope) << outside;
 }
 
 } // namespace

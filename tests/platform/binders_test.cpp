@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class BinderFailure : public DbTest {};
@@ -19,42 +21,42 @@ KORVAN_ENGINES(BinderFailure);
 
 TEST_P(BinderFailure, APictureThatCannotBeReadLeavesTheBoxesWorking)
 {
-    db().exec(QStringLiteral("insert into [人事档案]([编号],[姓名]) values ('001','张三')"));
-    db().exec(QStringLiteral("insert into [人事档案]([编号],[姓名]) values ('002','李四')"));
+    db().exec(u"insert into [人事档案]([编号],[姓名]) values ('001','张三')"_s);
+    db().exec(u"insert into [人事档案]([编号],[姓名]) values ('002','李四')"_s);
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    rs.open(u"select * from [人事档案] order by [编号]"_s);
     QWidget form;
     auto *name = new QLineEdit(&form);
     auto *photo = new QLabel(&form);
     FieldBindings bindings(&rs);
-    bindings.bind(name, QStringLiteral("姓名"));
-    bindings.bind(photo, QStringLiteral("Image"));
+    bindings.bind(name, u"姓名"_s);
+    bindings.bind(photo, u"Image"_s);
 
     // The picture is read on demand; its column has gone, so showing fails.
-    db().exec(QStringLiteral("alter table [人事档案] rename column [Image] to [相片]"));
+    db().exec(u"alter table [人事档案] rename column [Image] to [相片]"_s);
     EXPECT_THROW(rs.next(), DbError);
 
-    EXPECT_EQ(name->text(), QStringLiteral("李四"));
+    EXPECT_EQ(name->text(), u"李四"_s);
 
     // Once the column is back, the picture box takes a new picture again.
-    db().exec(QStringLiteral("alter table [人事档案] rename column [相片] to [Image]"));
+    db().exec(u"alter table [人事档案] rename column [相片] to [Image]"_s);
     name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Li Siguang"));
+    QTest::keyClicks(name, u"Li Siguang"_s);
     QImage image(16, 20, QImage::Format_RGB888);
     image.fill(Qt::darkCyan);
-    bindings.setPicture(QStringLiteral("Image"), Jpeg::encode(image));
+    bindings.setPicture(u"Image"_s, Jpeg::encode(image));
     EXPECT_EQ(rs.state(), RecordSet::State::Edit);
-    EXPECT_EQ(rs.value(QStringLiteral("姓名")).toString(), QStringLiteral("Li Siguang"));
-    EXPECT_FALSE(rs.value(QStringLiteral("Image")).isNull());
+    EXPECT_EQ(rs.value(u"姓名"_s).toString(), u"Li Siguang"_s);
+    EXPECT_FALSE(rs.value(u"Image"_s).isNull());
     rs.post();
-    EXPECT_FALSE(db().scalar(QStringLiteral("select [Image] from [人事档案] where [编号]='002'")).isNull());
+    EXPECT_FALSE(db().scalar(u"select [Image] from [人事档案] where [编号]='002'"_s).isNull());
 }
 
 TEST_P(BinderFailure, ABoundBoxTakesItsColumnsLengthAndShowsAStoredValueWhole)
 {
     const QString wide = QString::fromUcs4(U"\U00020000").repeated(50); // 50 characters, 100 UTF-16 units
-    db().exec(QStringLiteral("insert into [人事档案]([编号],[姓名]) values ('001',?)"), {wide});
-    db().exec(QStringLiteral("insert into [人事档案]([编号],[姓名]) values ('002','李四')"));
+    db().exec(u"insert into [人事档案]([编号],[姓名]) values ('001',?)"_s, {wide});
+    db().exec(u"insert into [人事档案]([编号],[姓名]) values ('002','李四')"_s);
     RecordSet rs(db());
     RecordSet untabled(db());
     QWidget form;
@@ -64,14 +66,14 @@ TEST_P(BinderFailure, ABoundBoxTakesItsColumnsLengthAndShowsAStoredValueWhole)
     auto *birth = new QLineEdit(&form);
     auto *free = new QLineEdit(&form);
     FieldBindings bindings(&rs);
-    bindings.bind(name, QStringLiteral("姓名"));
-    bindings.bind(sex, QStringLiteral("性别"));
-    bindings.bind(birth, QStringLiteral("出生日期"));
+    bindings.bind(name, u"姓名"_s);
+    bindings.bind(sex, u"性别"_s);
+    bindings.bind(birth, u"出生日期"_s);
     FieldBindings others(&untabled);
-    others.bind(free, QStringLiteral("姓名"));
+    others.bind(free, u"姓名"_s);
     // Bound before the list is read: the length comes with its table.
     EXPECT_EQ(lengthLimit(name), 0);
-    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    rs.open(u"select * from [人事档案] order by [编号]"_s);
     EXPECT_EQ(lengthLimit(name), 50);
     EXPECT_EQ(lengthLimit(sex->lineEdit()), 20);
     EXPECT_EQ(lengthLimit(birth), 0) << "a date column has no length";
@@ -81,13 +83,13 @@ TEST_P(BinderFailure, ABoundBoxTakesItsColumnsLengthAndShowsAStoredValueWhole)
     limitLength(birth, 10);
     rs.next();
     EXPECT_EQ(lengthLimit(birth), 10);
-    EXPECT_EQ(name->text(), QStringLiteral("李四"));
+    EXPECT_EQ(name->text(), u"李四"_s);
 
     // Typing past the column stops at its end.
     name->selectAll();
     QTest::keyClicks(name, QString(60, QLatin1Char('x')));
     EXPECT_EQ(name->text(), QString(50, QLatin1Char('x')));
-    EXPECT_EQ(rs.value(QStringLiteral("姓名")).toString(), QString(50, QLatin1Char('x')));
+    EXPECT_EQ(rs.value(u"姓名"_s).toString(), QString(50, QLatin1Char('x')));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QVariant nullOf(QMetaType::Type type)
@@ -55,12 +57,12 @@ QList<ColumnCase> columnCases()
     for (int i = 0; i < 10; ++i)
         crowded << QVariant(1.5 * i);
     for (int i = 0; i < 300; ++i)
-        crowded << QVariant(QStringLiteral("第%1行").arg(i));
+        crowded << QVariant(u"第%1行"_s.arg(i));
     crowded << nullOf(QMetaType::Double) << QVariant(qlonglong(7));
 
     QVariantList mixed; // half numbers, half texts: too mixed, kept as they are
     for (int i = 0; i < 400; ++i)
-        mixed << (i % 2 ? QVariant(QStringLiteral("t%1").arg(i)) : QVariant(i));
+        mixed << (i % 2 ? QVariant(u"t%1"_s.arg(i)) : QVariant(i));
 
     const QString memo = QString(5000, QChar(u'简')) + QString(5000, QLatin1Char('x'));
     return {
@@ -70,9 +72,9 @@ QList<ColumnCase> columnCases()
          {QVariant(123.456789), QVariant(std::numeric_limits<qlonglong>::max()), QVariant(std::numeric_limits<qulonglong>::max()),
           QVariant(std::numeric_limits<int>::min()), QVariant(std::numeric_limits<uint>::max()), QVariant(1.5f),
           QVariant(-0.000001)}},
-        {"texts, empty and null", {QVariant(QStringLiteral("张三")), QVariant(QStringLiteral("")), nullOf(QMetaType::QString),
-                                   QVariant(QString()), QVariant(memo), QVariant(QStringLiteral("a"))}},
-        {"a text in a number column", {QVariant(1.5), QVariant(QStringLiteral("abc")), QVariant(2.5), nullOf(QMetaType::Double)}},
+        {"texts, empty and null", {QVariant(u"张三"_s), QVariant(u""_s), nullOf(QMetaType::QString),
+                                   QVariant(QString()), QVariant(memo), QVariant(u"a"_s)}},
+        {"a text in a number column", {QVariant(1.5), QVariant(u"abc"_s), QVariant(2.5), nullOf(QMetaType::Double)}},
         {"nulls of two types", {nullOf(QMetaType::QString), QVariant(), QVariant(3), nullOf(QMetaType::QString)}},
         {"flags", {QVariant(true), QVariant(false), nullOf(QMetaType::Bool), QVariant(true)}},
         {"pictures", {QVariant(QByteArray("\xff\xd8\xff\xe0jpeg", 8)), nullOf(QMetaType::QByteArray), QVariant(QByteArray())}},
@@ -119,7 +121,7 @@ TEST(CellColumn, RemovingTheLastCellLeavesTheOthers)
     for (const ColumnCase &c : columnCases()) {
         CellColumn column = columnOf(c.values);
         column.appendNull();
-        column.set(column.size() - 1, QVariant(QStringLiteral("一行新的文字")));
+        column.set(column.size() - 1, QVariant(u"一行新的文字"_s));
         column.removeLast();
         expectColumn(column, c.values, c.name);
         for (qsizetype n = c.values.size(); n > 0; --n) {
@@ -127,15 +129,15 @@ TEST(CellColumn, RemovingTheLastCellLeavesTheOthers)
             ASSERT_EQ(column.size(), n - 1);
         }
         // A column emptied so takes new values as a new one would.
-        column.append(QVariant(QStringLiteral("再来")));
-        expectColumn(column, {QVariant(QStringLiteral("再来"))}, c.name);
+        column.append(QVariant(u"再来"_s));
+        expectColumn(column, {QVariant(u"再来"_s)}, c.name);
     }
 }
 
 TEST(CellColumn, CellsForSortingAndSums)
 {
     CellColumn column;
-    const QVariantList values = {QVariant(2.5), nullOf(QMetaType::Double), QVariant(QStringLiteral("12")), QVariant(true),
+    const QVariantList values = {QVariant(2.5), nullOf(QMetaType::Double), QVariant(u"12"_s), QVariant(true),
                                  QVariant(QByteArray("x"))};
     for (const QVariant &v : values)
         column.append(v);
@@ -143,18 +145,18 @@ TEST(CellColumn, CellsForSortingAndSums)
     EXPECT_EQ(column.number(0), 2.5);
     EXPECT_EQ(column.cell(1), CellColumn::Cell::Null);
     EXPECT_EQ(column.cell(2), CellColumn::Cell::Text);
-    EXPECT_EQ(column.text(2), QStringLiteral("12"));
+    EXPECT_EQ(column.text(2), u"12"_s);
     EXPECT_EQ(column.cell(3), CellColumn::Cell::Number);
     EXPECT_EQ(column.number(3), 1.0);
     EXPECT_EQ(column.cell(4), CellColumn::Cell::Other);
 
     CellColumn texts;
-    texts.append(QVariant(QStringLiteral("")));
-    texts.append(QVariant(QStringLiteral("甲")));
+    texts.append(QVariant(u""_s));
+    texts.append(QVariant(u"甲"_s));
     EXPECT_EQ(texts.cell(0), CellColumn::Cell::Text);
     EXPECT_TRUE(texts.text(0).isEmpty());
     EXPECT_FALSE(texts.text(0).isNull());
-    EXPECT_EQ(texts.text(1), QStringLiteral("甲"));
+    EXPECT_EQ(texts.text(1), u"甲"_s);
 }
 
 } // namespace

@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kNonBmp = QString::fromUcs4(U"\U00020000"); // 𠀀
-const QString kTable = QStringLiteral("部门设置");
-const QString kName = QStringLiteral("分类名称"); // text(50)
+const QString kTable = u"部门设置"_s;
+const QString kName = u"分类名称"_s; // text(50)
 
 TEST(ColumnBoxes, ABoxTakesItsColumnsLengthAndTypingStopsThere)
 {
@@ -37,7 +39,7 @@ TEST(ColumnBoxes, ABoxTakesItsColumnsLengthAndTypingStopsThere)
     box.clear();
     box.insert(kNonBmp.repeated(50));
     EXPECT_EQ(box.text(), kNonBmp.repeated(50));
-    box.insert(QStringLiteral("a"));
+    box.insert(u"a"_s);
     EXPECT_EQ(box.text(), kNonBmp.repeated(50));
 }
 
@@ -45,33 +47,33 @@ TEST(ColumnBoxes, AStoredTextLongerThanTheLimitIsShownWhole)
 {
     QLineEdit box;
     limitLength(&box, 5);
-    box.setText(QStringLiteral("一二三四五六七"));
-    EXPECT_EQ(box.text(), QStringLiteral("一二三四五六七"));
+    box.setText(u"一二三四五六七"_s);
+    EXPECT_EQ(box.text(), u"一二三四五六七"_s);
     EXPECT_FALSE(box.hasAcceptableInput());
     // The operator can shorten it.
     box.end(false);
     box.backspace();
     box.backspace();
-    EXPECT_EQ(box.text(), QStringLiteral("一二三四五"));
+    EXPECT_EQ(box.text(), u"一二三四五"_s);
     EXPECT_TRUE(box.hasAcceptableInput());
 }
 
 TEST(ColumnBoxes, TheBoxsOwnFilterKeepsWorkingAndTheLimitCanGo)
 {
     QLineEdit box;
-    auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), &box);
+    auto *digits = new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), &box);
     box.setValidator(digits);
     limitLength(&box, 4);
     limitLength(&box, 3); // a second limit replaces the first
     EXPECT_EQ(lengthLimit(&box), 3);
-    QTest::keyClicks(&box, QStringLiteral("1a2b34"));
-    EXPECT_EQ(box.text(), QStringLiteral("123"));
+    QTest::keyClicks(&box, u"1a2b34"_s);
+    EXPECT_EQ(box.text(), u"123"_s);
 
     limitLength(&box, 0);
     EXPECT_EQ(lengthLimit(&box), 0);
     EXPECT_EQ(box.validator(), digits);
-    QTest::keyClicks(&box, QStringLiteral("4c5"));
-    EXPECT_EQ(box.text(), QStringLiteral("12345"));
+    QTest::keyClicks(&box, u"4c5"_s);
+    EXPECT_EQ(box.text(), u"12345"_s);
 }
 
 TEST(ColumnBoxes, ColumnsGiveTheirLengthsToLineEditsAndCombos)
@@ -81,10 +83,10 @@ TEST(ColumnBoxes, ColumnsGiveTheirLengthsToLineEditsAndCombos)
     combo.setEditable(true);
     QPlainTextEdit memo;
     QLineEdit unknown;
-    limitToColumns({{&line, QStringLiteral("部门编号"), kTable, QStringLiteral("部门编号")},
-                    {&combo, QStringLiteral("岗位名称"), QStringLiteral("部门编制"), QStringLiteral("岗位名称")},
-                    {&memo, QStringLiteral("部门职能"), kTable, QStringLiteral("大类")},
-                    {&unknown, QStringLiteral("顺序号"), kTable, QStringLiteral("顺序号")}});
+    limitToColumns({{&line, u"部门编号"_s, kTable, u"部门编号"_s},
+                    {&combo, u"岗位名称"_s, u"部门编制"_s, u"岗位名称"_s},
+                    {&memo, u"部门职能"_s, kTable, u"大类"_s},
+                    {&unknown, u"顺序号"_s, kTable, u"顺序号"_s}});
     EXPECT_EQ(lengthLimit(&line), 50);
     EXPECT_EQ(lengthLimit(combo.lineEdit()), 50);
     EXPECT_EQ(lengthLimit(&unknown), 0) << "a number column sets no text limit";
@@ -98,24 +100,24 @@ TEST(ColumnBoxes, TheFirstTextThatCannotBeStoredIsRefusedAtItsBox)
     post.setEditable(true);
     QPlainTextEdit function;
     const QList<ColumnBox> boxes = {
-        {&name, QStringLiteral("部门名称"), kTable, kName},
-        {&post, QStringLiteral("岗位名称"), QStringLiteral("部门编制"), QStringLiteral("岗位名称")},
-        {&function, QStringLiteral("部门职能"), kTable, QStringLiteral("大类")},
+        {&name, u"部门名称"_s, kTable, kName},
+        {&post, u"岗位名称"_s, u"部门编制"_s, u"岗位名称"_s},
+        {&function, u"部门职能"_s, kTable, u"大类"_s},
     };
     const struct {
         const char *what;
         QString name, post, function;
         QString message; // empty: every text can be stored
     } cases[] = {
-        {"texts that fit", QString(50, QChar(0x90E8)), kNonBmp.repeated(50), QStringLiteral("生产\n\t装配"), {}},
+        {"texts that fit", QString(50, QChar(0x90E8)), kNonBmp.repeated(50), u"生产\n\t装配"_s, {}},
         {"a name past its column", QString(60, QChar(0x90E8)), QString(), QString(),
-         QStringLiteral("【部门名称】的内容超过 50 个字符，不能保存！")},
-        {"half a character in a combo", QStringLiteral("生产部"), QString(QChar(0xD840)), QString(),
-         QStringLiteral("【岗位名称】含有不完整的字符，不能保存！")},
-        {"a NUL in a memo", QStringLiteral("生产部"), QString(), QStringLiteral("a") + QChar(0),
-         QStringLiteral("【部门职能】含有不能保存的控制字符！")},
+         u"【部门名称】的内容超过 50 个字符，不能保存！"_s},
+        {"half a character in a combo", u"生产部"_s, QString(QChar(0xD840)), QString(),
+         u"【岗位名称】含有不完整的字符，不能保存！"_s},
+        {"a NUL in a memo", u"生产部"_s, QString(), u"a"_s + QChar(0),
+         u"【部门职能】含有不能保存的控制字符！"_s},
         {"the first box first", QString(51, QLatin1Char('x')), QString(QChar(0xDC00)), QString(),
-         QStringLiteral("【部门名称】的内容超过 50 个字符，不能保存！")},
+         u"【部门名称】的内容超过 50 个字符，不能保存！"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,7 +132,7 @@ TEST(ColumnBoxes, TheFirstTextThatCannotBeStoredIsRefusedAtItsBox)
         }
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.last().text, c.message);
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         // The box keeps what it holds.
         EXPECT_EQ(name.text(), c.name);
@@ -139,21 +141,21 @@ TEST(ColumnBoxes, TheFirstTextThatCannotBeStoredIsRefusedAtItsBox)
 
 TEST(ColumnBoxes, AWriteChecksItsTextsBeforeAnySqlRuns)
 {
-    EXPECT_EQ(columnTextProblem(kTable, kName, QStringLiteral("部门名称"), QString(50, QChar(0x90E8))), std::nullopt);
-    EXPECT_EQ(columnTextProblem(kTable, kName, QStringLiteral("部门名称"), QString(51, QChar(0x90E8))),
-              QStringLiteral("【部门名称】的内容超过 50 个字符，不能保存！"));
-    EXPECT_EQ(columnTextProblem(kTable, QStringLiteral("大类"), QStringLiteral("部门职能"), QString(100000, QLatin1Char('x'))),
+    EXPECT_EQ(columnTextProblem(kTable, kName, u"部门名称"_s, QString(50, QChar(0x90E8))), std::nullopt);
+    EXPECT_EQ(columnTextProblem(kTable, kName, u"部门名称"_s, QString(51, QChar(0x90E8))),
+              u"【部门名称】的内容超过 50 个字符，不能保存！"_s);
+    EXPECT_EQ(columnTextProblem(kTable, u"大类"_s, u"部门职能"_s, QString(100000, QLatin1Char('x'))),
               std::nullopt)
         << "a memo has no length";
-    EXPECT_EQ(columnTextProblem(kTable, QStringLiteral("顺序号"), QStringLiteral("顺序号"), QStringLiteral("x")), std::nullopt);
+    EXPECT_EQ(columnTextProblem(kTable, u"顺序号"_s, u"顺序号"_s, u"x"_s), std::nullopt);
     try {
-        requireStorableText(kTable, kName, QStringLiteral("部门名称"), QStringLiteral("a") + QChar(0xDC00));
+        requireStorableText(kTable, kName, u"部门名称"_s, u"a"_s + QChar(0xDC00));
         FAIL() << "not refused";
     } catch (const TextRefused &e) {
-        EXPECT_EQ(e.field(), QStringLiteral("部门名称"));
-        EXPECT_EQ(e.message(), QStringLiteral("【部门名称】含有不完整的字符，不能保存！"));
+        EXPECT_EQ(e.field(), u"部门名称"_s);
+        EXPECT_EQ(e.message(), u"【部门名称】含有不完整的字符，不能保存！"_s);
     }
-    EXPECT_NO_THROW(requireStorableText(kTable, kName, QStringLiteral("部门名称"), kNonBmp + QStringLiteral("部")));
+    EXPECT_NO_THROW(requireStorableText(kTable, kName, u"部门名称"_s, kNonBmp + u"部"_s));
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // QAbstractItemModelTester over a model while this lives: it checks the
@@ -66,15 +68,15 @@ protected:
             double pay;
         } rows[] = {{"003", "王五", 1200.5}, {"001", "张三", 3000}, {"002", "李四", 800.25}, {"004", "赵六", 0}};
         for (const auto &r : rows)
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[基本工资]) values (?,?,?)"),
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[基本工资]) values (?,?,?)"_s,
                       {QString::fromUtf8(r.no), QString::fromUtf8(r.name), r.pay});
         rs = std::make_unique<RecordSet>(db());
-        rs->open(QStringLiteral("select * from [人事档案] order by [编号]"));
+        rs->open(u"select * from [人事档案] order by [编号]"_s);
         grid = std::make_unique<DataGrid>();
         grid->setRecordSet(rs.get());
-        grid->setColumns({{QStringLiteral("编号"), QStringLiteral("编号"), 80, {}, true, GridColumn::Footer::Text, QStringLiteral("合计")},
-                          {QStringLiteral("姓名"), QStringLiteral("姓名"), 70, {}, true, GridColumn::Footer::Count, {}},
-                          {QStringLiteral("基本工资"), QStringLiteral("基本工资"), 90, QStringLiteral("￥,0.00;-￥,0.00"), true,
+        grid->setColumns({{u"编号"_s, u"编号"_s, 80, {}, true, GridColumn::Footer::Text, u"合计"_s},
+                          {u"姓名"_s, u"姓名"_s, 70, {}, true, GridColumn::Footer::Count, {}},
+                          {u"基本工资"_s, u"基本工资"_s, 90, u"￥,0.00;-￥,0.00"_s, true,
                            GridColumn::Footer::Sum, {}}});
         grid->resize(600, 300);
         grid->show();
@@ -100,37 +102,37 @@ KORVAN_ENGINES(GridTest);
 
 TEST_P(GridTest, FooterFollowsPostsAndDeletes)
 {
-    EXPECT_EQ(grid->footerText(1), QStringLiteral("合计"));
-    EXPECT_EQ(grid->footerText(2), QStringLiteral("4"));
-    EXPECT_EQ(grid->footerText(3), QStringLiteral("￥5,000.75"));
-    EXPECT_EQ(grid->cellText(0, 3), QStringLiteral("￥3,000.00"));
+    EXPECT_EQ(grid->footerText(1), u"合计"_s);
+    EXPECT_EQ(grid->footerText(2), u"4"_s);
+    EXPECT_EQ(grid->footerText(3), u"￥5,000.75"_s);
+    EXPECT_EQ(grid->cellText(0, 3), u"￥3,000.00"_s);
 
     rs->setRecNo(4);
-    rs->setValue(QStringLiteral("基本工资"), -100.5);
+    rs->setValue(u"基本工资"_s, -100.5);
     rs->post();
-    EXPECT_EQ(grid->footerText(3), QStringLiteral("￥4,900.25"));
+    EXPECT_EQ(grid->footerText(3), u"￥4,900.25"_s);
     rs->setRecNo(1);
     rs->deleteCurrent();
-    EXPECT_EQ(grid->footerText(3), QStringLiteral("￥1,900.25"));
-    EXPECT_EQ(grid->footerText(2), QStringLiteral("3"));
+    EXPECT_EQ(grid->footerText(3), u"￥1,900.25"_s);
+    EXPECT_EQ(grid->footerText(2), u"3"_s);
 }
 
 TEST_P(GridTest, TitleClicksToggleEachColumnsOwnMarker)
 {
     grid->clickTitle(3);
     EXPECT_EQ(grid->sortMarker(3), DataGrid::SortMarker::Ascending);
-    EXPECT_EQ(column(1), (QStringList{QStringLiteral("004"), QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("001")}));
+    EXPECT_EQ(column(1), (QStringList{u"004"_s, u"002"_s, u"003"_s, u"001"_s}));
     grid->clickTitle(3);
     EXPECT_EQ(grid->sortMarker(3), DataGrid::SortMarker::Descending);
-    EXPECT_EQ(column(1), (QStringList{QStringLiteral("001"), QStringLiteral("003"), QStringLiteral("002"), QStringLiteral("004")}));
+    EXPECT_EQ(column(1), (QStringList{u"001"_s, u"003"_s, u"002"_s, u"004"_s}));
 
     grid->clickTitle(1);
     EXPECT_EQ(grid->sortMarker(1), DataGrid::SortMarker::Ascending);
     EXPECT_EQ(grid->sortMarker(3), DataGrid::SortMarker::Descending) << "another column keeps its marker";
-    EXPECT_EQ(column(1).first(), QStringLiteral("001"));
+    EXPECT_EQ(column(1).first(), u"001"_s);
     // A column whose marker shows ascending sorts descending on its next click.
     grid->clickTitle(1);
-    EXPECT_EQ(column(1).first(), QStringLiteral("004"));
+    EXPECT_EQ(column(1).first(), u"004"_s);
     grid->clickTitle(3);
     EXPECT_EQ(grid->sortMarker(3), DataGrid::SortMarker::Ascending);
     // The row-number column has no field: nothing happens.
@@ -151,7 +153,7 @@ TEST_P(GridTest, StripesAndTheFirstColumnColour)
     // A module rule colours by value; column 0 keeps its colour.
     grid->addColorRule([](const RecordSet &set, int row) {
         RowStyle s;
-        if (set.valueAt(row, QStringLiteral("基本工资")).toDouble() == 0)
+        if (set.valueAt(row, u"基本工资"_s).toDouble() == 0)
             s.background = QColor(Qt::red);
         return s;
     });
@@ -161,13 +163,13 @@ TEST_P(GridTest, StripesAndTheFirstColumnColour)
 
 TEST_P(GridTest, RowNumbersAndTheirBlankWhileTyping)
 {
-    EXPECT_EQ(column(0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
-    EXPECT_EQ(grid->columnTitle(0), QStringLiteral("序号"));
+    EXPECT_EQ(column(0), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    EXPECT_EQ(grid->columnTitle(0), u"序号"_s);
     EXPECT_EQ(grid->columnWidth(0), 40);
     rs->edit();
     EXPECT_EQ(grid->cellText(0, 0), QString());
     rs->cancel();
-    EXPECT_EQ(grid->cellText(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(grid->cellText(0, 0), u"1"_s);
 }
 
 // The grid's model under QAbstractItemModelTester through everything a list
@@ -178,12 +180,12 @@ TEST_P(GridTest, RowNumbersCanBeHidden)
 {
     grid->setFrozenColumns(1);
     grid->setRowNumbersVisible(false);
-    auto *frozen = grid->view()->findChild<QTableView *>(QStringLiteral("frozenColumns"));
+    auto *frozen = grid->view()->findChild<QTableView *>(u"frozenColumns"_s);
     EXPECT_TRUE(grid->view()->isColumnHidden(0));
     EXPECT_TRUE(frozen->isColumnHidden(0));
     EXPECT_FALSE(frozen->isColumnHidden(1));
-    EXPECT_EQ(grid->columnOf(QStringLiteral("编号")), 1);
-    EXPECT_EQ(grid->footerText(1), QStringLiteral("合计"));
+    EXPECT_EQ(grid->columnOf(u"编号"_s), 1);
+    EXPECT_EQ(grid->footerText(1), u"合计"_s);
     grid->setColumns(grid->columns());
     EXPECT_TRUE(grid->view()->isColumnHidden(0)) << "a new column list keeps the choice";
     EXPECT_EQ(grid->snapshot().columns.size(), 3);
@@ -205,7 +207,7 @@ TEST_P(GridTest, TheModelPassesTheItemModelTester)
         {"append and post",
          [&] {
              rs->append();
-             rs->setValue(QStringLiteral("编号"), QStringLiteral("005"));
+             rs->setValue(u"编号"_s, u"005"_s);
              rs->post();
          }},
         {"append and cancel", [&] { rs->append(); rs->cancel(); }},
@@ -215,7 +217,7 @@ TEST_P(GridTest, TheModelPassesTheItemModelTester)
         {"edit in place",
          [&] {
              grid->setReadOnly(false);
-             ASSERT_TRUE(model->setData(model->index(0, 2), QStringLiteral("钱七"), Qt::EditRole));
+             ASSERT_TRUE(model->setData(model->index(0, 2), u"钱七"_s, Qt::EditRole));
              rs->post();
          }},
         {"edit and cancel", [&] { rs->edit(); rs->cancel(); }},
@@ -252,7 +254,7 @@ TEST_P(GridTest, RowNumbersFollowRemovalsOnTheGrid)
 
         rs->setRecNo(1);
         rs->deleteCurrent();
-        EXPECT_EQ(column(0).mid(0, 2), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        EXPECT_EQ(column(0).mid(0, 2), (QStringList{u"1"_s, u"2"_s}));
         EXPECT_TRUE(cellImage(0) == one);
         EXPECT_TRUE(cellImage(1) == two);
         rs->edit();
@@ -335,16 +337,16 @@ TEST_P(GridTest, InPlaceEditingPostsWhenTheRowChanges)
     grid->setReadOnly(false);
     EXPECT_TRUE(grid->model()->flags(grid->model()->index(0, 2)) & Qt::ItemIsEditable);
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
-    ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, 2), QStringLiteral("张三丰"), Qt::EditRole));
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(0, 2), u"张三丰"_s, Qt::EditRole));
     EXPECT_EQ(rs->state(), RecordSet::State::Edit);
     rs->setRecNo(2);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案] where [编号]='001'")).toString(), QStringLiteral("张三丰"));
+    EXPECT_EQ(db().scalar(u"select [姓名] from [人事档案] where [编号]='001'"_s).toString(), u"张三丰"_s);
 
     ScriptedPrompt script;
-    grid->model()->setData(grid->model()->index(1, 3), QStringLiteral("abc"), Qt::EditRole);
+    grid->model()->setData(grid->model()->index(1, 3), u"abc"_s, Qt::EditRole);
     grid->view()->setCurrentIndex(grid->model()->index(2, 1));
     ASSERT_FALSE(script.shown().isEmpty());
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("基本工资")));
+    EXPECT_TRUE(script.last().text.contains(u"基本工资"_s));
 }
 
 TEST_P(GridTest, SnapshotHasTheVisibleColumnsInGridOrder)
@@ -352,12 +354,12 @@ TEST_P(GridTest, SnapshotHasTheVisibleColumnsInGridOrder)
     grid->setColumnVisible(2, false);
     grid->clickTitle(1);
     grid->clickTitle(1);
-    const GridSnapshot s = grid->snapshot(QStringLiteral("人事档案"));
+    const GridSnapshot s = grid->snapshot(u"人事档案"_s);
     ASSERT_EQ(s.columns.size(), 2);
-    EXPECT_EQ(s.columns.at(1).title, QStringLiteral("基本工资"));
+    EXPECT_EQ(s.columns.at(1).title, u"基本工资"_s);
     EXPECT_TRUE(s.columns.at(1).numeric);
     ASSERT_EQ(s.rows.size(), 4);
-    EXPECT_EQ(s.rows.first().first().toString(), QStringLiteral("004"));
+    EXPECT_EQ(s.rows.first().first().toString(), u"004"_s);
 }
 
 // Numbers stand at the right unless their column says otherwise, on the
@@ -398,27 +400,27 @@ TEST_P(GridTest, DraggedTitlesAndEdgesReachTheColumnList)
     QHeaderView *header = grid->view()->horizontalHeader();
     grid->clickTitle(3);
     header->moveSection(2, 1); // 姓名 before 编号
-    EXPECT_EQ(fieldsOf(*grid), (QStringList{QStringLiteral("姓名"), QStringLiteral("编号"), QStringLiteral("基本工资")}));
+    EXPECT_EQ(fieldsOf(*grid), (QStringList{u"姓名"_s, u"编号"_s, u"基本工资"_s}));
     EXPECT_EQ(header->visualIndex(1), 1) << "the header shows the model's order again";
-    EXPECT_EQ(grid->columnTitle(1), QStringLiteral("姓名"));
-    EXPECT_EQ(grid->cellText(0, 1), QStringLiteral("赵六")) << "the sort of the salary column stays";
-    EXPECT_EQ(grid->footerText(1), QStringLiteral("4"));
-    EXPECT_EQ(grid->footerText(2), QStringLiteral("合计"));
+    EXPECT_EQ(grid->columnTitle(1), u"姓名"_s);
+    EXPECT_EQ(grid->cellText(0, 1), u"赵六"_s) << "the sort of the salary column stays";
+    EXPECT_EQ(grid->footerText(1), u"4"_s);
+    EXPECT_EQ(grid->footerText(2), u"合计"_s);
 
     header->moveSection(3, 0); // onto the row numbers: first data column
-    EXPECT_EQ(fieldsOf(*grid).first(), QStringLiteral("基本工资"));
+    EXPECT_EQ(fieldsOf(*grid).first(), u"基本工资"_s);
     EXPECT_EQ(grid->sortMarker(1), DataGrid::SortMarker::Ascending) << "the marker moves with its column";
     header->moveSection(0, 2); // the row numbers stay where they are
-    EXPECT_EQ(fieldsOf(*grid), (QStringList{QStringLiteral("基本工资"), QStringLiteral("姓名"), QStringLiteral("编号")}));
+    EXPECT_EQ(fieldsOf(*grid), (QStringList{u"基本工资"_s, u"姓名"_s, u"编号"_s}));
     EXPECT_EQ(header->logicalIndex(0), 0);
 
     header->resizeSection(2, 133);
     EXPECT_EQ(grid->columns().at(1).width, 133);
     // Reopening the data keeps the dragged layout.
-    rs->open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    rs->open(u"select * from [人事档案] order by [编号]"_s);
     EXPECT_EQ(grid->columnWidth(2), 133);
     EXPECT_EQ(grid->columns().at(1).width, 133);
-    EXPECT_EQ(grid->snapshot().columns.at(0).title, QStringLiteral("基本工资"));
+    EXPECT_EQ(grid->snapshot().columns.at(0).title, u"基本工资"_s);
 
     // Hiding a column does not lose the width it comes back with.
     grid->setColumnVisible(2, false);
@@ -430,9 +432,9 @@ TEST_P(GridTest, DraggedTitlesAndEdgesReachTheColumnList)
 TEST_P(GridTest, FrozenTitlesMoveAndResizeToo)
 {
     grid->setFrozenColumns(2);
-    auto *frozenHeader = grid->view()->findChild<QTableView *>(QStringLiteral("frozenColumns"))->horizontalHeader();
+    auto *frozenHeader = grid->view()->findChild<QTableView *>(u"frozenColumns"_s)->horizontalHeader();
     frozenHeader->moveSection(2, 1);
-    EXPECT_EQ(fieldsOf(*grid), (QStringList{QStringLiteral("姓名"), QStringLiteral("编号"), QStringLiteral("基本工资")}));
+    EXPECT_EQ(fieldsOf(*grid), (QStringList{u"姓名"_s, u"编号"_s, u"基本工资"_s}));
     frozenHeader->resizeSection(1, 111);
     EXPECT_EQ(grid->columnWidth(1), 111);
     EXPECT_EQ(grid->columns().at(0).width, 111);
@@ -446,29 +448,29 @@ TEST_P(GridTest, BoundControlsEditTheCurrentRow)
     auto *photo = new QLabel(&form);
     photo->resize(60, 80);
     FieldBindings bindings(rs.get());
-    bindings.bind(name, QStringLiteral("姓名"));
-    bindings.bind(pay, QStringLiteral("基本工资"));
-    bindings.bind(photo, QStringLiteral("Image"));
-    EXPECT_EQ(name->text(), QStringLiteral("张三"));
+    bindings.bind(name, u"姓名"_s);
+    bindings.bind(pay, u"基本工资"_s);
+    bindings.bind(photo, u"Image"_s);
+    EXPECT_EQ(name->text(), u"张三"_s);
 
     name->setFocus();
     name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Tom"));
+    QTest::keyClicks(name, u"Tom"_s);
     EXPECT_EQ(rs->state(), RecordSet::State::Edit);
-    EXPECT_EQ(rs->value(QStringLiteral("姓名")).toString(), QStringLiteral("Tom"));
+    EXPECT_EQ(rs->value(u"姓名"_s).toString(), u"Tom"_s);
     rs->cancel();
-    EXPECT_EQ(name->text(), QStringLiteral("张三"));
+    EXPECT_EQ(name->text(), u"张三"_s);
 
     rs->next();
-    EXPECT_EQ(name->text(), QStringLiteral("李四"));
+    EXPECT_EQ(name->text(), u"李四"_s);
     QImage image(32, 40, QImage::Format_RGB888);
     image.fill(Qt::darkCyan);
-    bindings.setPicture(QStringLiteral("Image"), Jpeg::encode(image));
+    bindings.setPicture(u"Image"_s, Jpeg::encode(image));
     pay->setText(QString());
-    QTest::keyClicks(pay, QStringLiteral("950"));
+    QTest::keyClicks(pay, u"950"_s);
     rs->post();
-    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select [基本工资] from [人事档案] where [编号]='002'")).toDouble(), 950.0);
-    const QImage stored = Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案] where [编号]='002'")).toByteArray());
+    EXPECT_DOUBLE_EQ(db().scalar(u"select [基本工资] from [人事档案] where [编号]='002'"_s).toDouble(), 950.0);
+    const QImage stored = Jpeg::decode(db().scalar(u"select [Image] from [人事档案] where [编号]='002'"_s).toByteArray());
     EXPECT_EQ(stored.size(), QSize(32, 40));
     EXPECT_FALSE(photo->pixmap().isNull());
     rs->prior();
@@ -485,13 +487,13 @@ TEST_P(GridTest, FindNextWalksTheMatchesFromTheRowAfterTheCurrentOne)
         QString text;
         QList<int> found; // findNext's answers, in order
     } cases[] = {
-        {"the next row down", 1, QStringLiteral("李"), {1}},
-        {"round to the top", 3, QStringLiteral("张"), {0}},
-        {"every row holds it: down, then round", 2, QStringLiteral("00"), {2, 3, 0, 1, 2}},
-        {"a single match ends on itself", 2, QStringLiteral("李四"), {1, 1}},
-        {"the money as the grid shows it", 1, QStringLiteral("1,200.50"), {2}},
-        {"not the stored value", 1, QStringLiteral("1200.5"), {-1}},
-        {"nowhere", 2, QStringLiteral("钱七"), {-1, -1}},
+        {"the next row down", 1, u"李"_s, {1}},
+        {"round to the top", 3, u"张"_s, {0}},
+        {"every row holds it: down, then round", 2, u"00"_s, {2, 3, 0, 1, 2}},
+        {"a single match ends on itself", 2, u"李四"_s, {1, 1}},
+        {"the money as the grid shows it", 1, u"1,200.50"_s, {2}},
+        {"not the stored value", 1, u"1200.5"_s, {-1}},
+        {"nowhere", 2, u"钱七"_s, {-1, -1}},
         {"an empty text", 3, QString(), {-1}},
     };
     for (const auto &c : cases) {
@@ -513,21 +515,21 @@ TEST_P(GridTest, FindNextWalksTheMatchesFromTheRowAfterTheCurrentOne)
 TEST_P(GridTest, FindNextLooksOnlyAtTheShownColumns)
 {
     rs->setRecNo(2);
-    rs->setValue(QStringLiteral("姓名"), QStringLiteral("Li Si"));
+    rs->setValue(u"姓名"_s, u"Li Si"_s);
     rs->post();
     rs->setRecNo(1);
-    EXPECT_EQ(grid->findNext(QStringLiteral("lI s")), 1);
-    EXPECT_EQ(grid->findNext(QStringLiteral("LI")), 1);
+    EXPECT_EQ(grid->findNext(u"lI s"_s), 1);
+    EXPECT_EQ(grid->findNext(u"LI"_s), 1);
 
     // "4" is in 编号 004 and in row number 4 only.
     grid->setColumnVisible(1, false);
-    EXPECT_EQ(grid->findNext(QStringLiteral("4")), -1);
+    EXPECT_EQ(grid->findNext(u"4"_s), -1);
     EXPECT_EQ(rs->recNo(), 2);
     grid->setColumnVisible(1, true);
-    EXPECT_EQ(grid->findNext(QStringLiteral("4")), 3);
+    EXPECT_EQ(grid->findNext(u"4"_s), 3);
 
     grid->setRecordSet(nullptr);
-    EXPECT_EQ(grid->findNext(QStringLiteral("4")), -1);
+    EXPECT_EQ(grid->findNext(u"4"_s), -1);
 }
 
 TEST_P(GridTest, FindDialogOpensOnCtrlFAndReportsWhatIsNotThere)
@@ -536,42 +538,42 @@ TEST_P(GridTest, FindDialogOpensOnCtrlFAndReportsWhatIsNotThere)
     grid->view()->setFocus();
     EXPECT_FALSE(grid->findEnabled());
     QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(grid->findChild<QDialog *>(QStringLiteral("GridFindDialog")), nullptr) << "find is off by default";
+    EXPECT_EQ(grid->findChild<QDialog *>(u"GridFindDialog"_s), nullptr) << "find is off by default";
 
     grid->setFindEnabled(true);
     QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
-    auto *dialog = grid->findChild<QDialog *>(QStringLiteral("GridFindDialog"));
+    auto *dialog = grid->findChild<QDialog *>(u"GridFindDialog"_s);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog, grid->findDialog());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("查找"));
-    auto *text = dialog->findChild<QLineEdit *>(QStringLiteral("findText"));
-    auto *findButton = dialog->findChild<QPushButton *>(QStringLiteral("findNextButton"));
-    auto *closeButton = dialog->findChild<QPushButton *>(QStringLiteral("closeFindButton"));
+    EXPECT_EQ(dialog->windowTitle(), u"查找"_s);
+    auto *text = dialog->findChild<QLineEdit *>(u"findText"_s);
+    auto *findButton = dialog->findChild<QPushButton *>(u"findNextButton"_s);
+    auto *closeButton = dialog->findChild<QPushButton *>(u"closeFindButton"_s);
     ASSERT_TRUE(text && findButton && closeButton);
-    EXPECT_EQ(findButton->text(), QStringLiteral("查找下一个"));
+    EXPECT_EQ(findButton->text(), u"查找下一个"_s);
     EXPECT_TRUE(findButton->isDefault());
-    EXPECT_EQ(closeButton->text(), QStringLiteral("关闭"));
+    EXPECT_EQ(closeButton->text(), u"关闭"_s);
     auto *label = dialog->findChild<QLabel *>();
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), QStringLiteral("查找内容："));
+    EXPECT_EQ(label->text(), u"查找内容："_s);
     EXPECT_EQ(label->buddy(), text);
 
     // The button and Enter in the box both find the next row holding the text.
-    QTest::keyClicks(text, QStringLiteral("00"));
+    QTest::keyClicks(text, u"00"_s);
     QTest::mouseClick(findButton, Qt::LeftButton);
     EXPECT_EQ(rs->recNo(), 2);
     QTest::keyClick(text, Qt::Key_Return);
     EXPECT_EQ(rs->recNo(), 3);
     EXPECT_TRUE(script.shown().isEmpty());
 
-    text->setText(QStringLiteral("钱七"));
+    text->setText(u"钱七"_s);
     QTest::mouseClick(findButton, Qt::LeftButton);
     EXPECT_EQ(rs->recNo(), 3);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("没有找到“钱七”！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("查找"));
+    EXPECT_EQ(script.last().text, u"没有找到“钱七”！"_s);
+    EXPECT_EQ(script.last().caption, u"查找"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
 
@@ -580,8 +582,8 @@ TEST_P(GridTest, FindDialogOpensOnCtrlFAndReportsWhatIsNotThere)
     text->clear();
     QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(text->text(), QStringLiteral("钱七"));
-    EXPECT_EQ(text->selectedText(), QStringLiteral("钱七"));
+    EXPECT_EQ(text->text(), u"钱七"_s);
+    EXPECT_EQ(text->selectedText(), u"钱七"_s);
 
     // Turned off, the dialog goes and Ctrl+F no longer brings it back.
     grid->setFindEnabled(false);
@@ -597,16 +599,16 @@ protected:
     void prepare() override
     {
         rs = std::make_unique<RecordSet>(db());
-        rs->open(QStringLiteral("select * from [人事档案界面] order by [编号]"));
+        rs->open(u"select * from [人事档案界面] order by [编号]"_s);
         grid = std::make_unique<DataGrid>();
         grid->setRecordSet(rs.get());
         grid->setColumns({
-            GridColumn{.field = QStringLiteral("列名"), .title = QStringLiteral("列名"), .readOnly = true, .color = winColor(13106424)},
-            GridColumn{.field = QStringLiteral("宽度"), .title = QStringLiteral("宽度"),
-                       .pickList = {QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50")}},
-            GridColumn{.field = QStringLiteral("是否显示"), .title = QStringLiteral("是否显示"),
-                       .pickList = {QStringLiteral("是"), QStringLiteral("否")}},
-            GridColumn{.field = QStringLiteral("查询依据"), .title = QStringLiteral("查询依据")},
+            GridColumn{.field = u"列名"_s, .title = u"列名"_s, .readOnly = true, .color = winColor(13106424)},
+            GridColumn{.field = u"宽度"_s, .title = u"宽度"_s,
+                       .pickList = {u"30"_s, u"40"_s, u"50"_s}},
+            GridColumn{.field = u"是否显示"_s, .title = u"是否显示"_s,
+                       .pickList = {u"是"_s, u"否"_s}},
+            GridColumn{.field = u"查询依据"_s, .title = u"查询依据"_s},
         });
         grid->setReadOnly(false);
         grid->resize(600, 300);
@@ -640,7 +642,7 @@ protected:
     }
     QVariant stored(const char *field, int number)
     {
-        return db().scalar(QStringLiteral("select [%1] from [人事档案界面] where [编号]=?").arg(QString::fromUtf8(field)), {number});
+        return db().scalar(u"select [%1] from [人事档案界面] where [编号]=?"_s.arg(QString::fromUtf8(field)), {number});
     }
 
     std::unique_ptr<RecordSet> rs;
@@ -653,11 +655,11 @@ TEST_P(PickGridTest, AReadOnlyColumnRefusesEditing)
     ModelWatch watch(grid->model());
     const QModelIndex name = grid->model()->index(0, 1);
     EXPECT_FALSE(grid->model()->flags(name) & Qt::ItemIsEditable);
-    EXPECT_FALSE(grid->model()->setData(name, QStringLiteral("改名"), Qt::EditRole));
+    EXPECT_FALSE(grid->model()->setData(name, u"改名"_s, Qt::EditRole));
     EXPECT_EQ(openEditor(0, 1), nullptr);
-    QTest::keyClicks(grid->view(), QStringLiteral("abc"));
+    QTest::keyClicks(grid->view(), u"abc"_s);
     EXPECT_EQ(rs->state(), RecordSet::State::Browse);
-    EXPECT_EQ(grid->cellText(0, 1), QStringLiteral("编号"));
+    EXPECT_EQ(grid->cellText(0, 1), u"编号"_s);
     // Its own colour on every row, instead of the stripes.
     EXPECT_EQ(grid->cellBackground(0, 1), winColor(13106424));
     EXPECT_EQ(grid->cellBackground(1, 1), winColor(13106424));
@@ -671,11 +673,11 @@ TEST_P(PickGridTest, APickListColumnOffersItsChoices)
 {
     auto *widths = qobject_cast<QComboBox *>(openEditor(0, 2));
     ASSERT_NE(widths, nullptr);
-    EXPECT_EQ(widths->objectName(), QStringLiteral("gridPickList"));
+    EXPECT_EQ(widths->objectName(), u"gridPickList"_s);
     QStringList items;
     for (int i = 0; i < widths->count(); ++i)
         items << widths->itemText(i);
-    EXPECT_EQ(items, (QStringList{QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50")}));
+    EXPECT_EQ(items, (QStringList{u"30"_s, u"40"_s, u"50"_s}));
     EXPECT_TRUE(widths->isEditable());
     widths->setCurrentIndex(1);
     confirm(widths);
@@ -686,7 +688,7 @@ TEST_P(PickGridTest, APickListColumnOffersItsChoices)
     // A value outside the list may still be typed.
     auto *typed = qobject_cast<QComboBox *>(openEditor(1, 2));
     ASSERT_NE(typed, nullptr);
-    typed->setEditText(QStringLiteral("65"));
+    typed->setEditText(u"65"_s);
     confirm(typed);
     rs->setRecNo(1);
     EXPECT_EQ(stored("宽度", 2).toInt(), 65);
@@ -695,7 +697,7 @@ TEST_P(PickGridTest, APickListColumnOffersItsChoices)
 TEST_P(PickGridTest, AYesNoPickListShowsAndStoresItsWords)
 {
     const QModelIndex shown = grid->model()->index(0, 3);
-    EXPECT_EQ(grid->cellText(0, 3), QStringLiteral("是"));
+    EXPECT_EQ(grid->cellText(0, 3), u"是"_s);
     EXPECT_FALSE(shown.data(Qt::CheckStateRole).isValid());
     EXPECT_TRUE(grid->model()->flags(shown) & Qt::ItemIsEditable);
     EXPECT_FALSE(grid->model()->flags(shown) & Qt::ItemIsUserCheckable);
@@ -706,18 +708,18 @@ TEST_P(PickGridTest, AYesNoPickListShowsAndStoresItsWords)
     auto *choice = qobject_cast<QComboBox *>(openEditor(0, 3));
     ASSERT_NE(choice, nullptr);
     EXPECT_FALSE(choice->isEditable());
-    EXPECT_EQ(choice->currentText(), QStringLiteral("是"));
+    EXPECT_EQ(choice->currentText(), u"是"_s);
     EXPECT_EQ(choice->count(), 2);
     choice->setCurrentIndex(1);
     confirm(choice);
-    EXPECT_EQ(grid->cellText(0, 3), QStringLiteral("否"));
+    EXPECT_EQ(grid->cellText(0, 3), u"否"_s);
     rs->setRecNo(2);
     EXPECT_FALSE(stored("是否显示", 1).toBool());
 
     // Only the list's words stand for yes and no.
-    EXPECT_FALSE(grid->model()->setData(grid->model()->index(1, 3), QStringLiteral("也许"), Qt::EditRole));
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(1, 3), u"也许"_s, Qt::EditRole));
     EXPECT_EQ(rs->state(), RecordSet::State::Browse);
-    ASSERT_TRUE(grid->model()->setData(grid->model()->index(1, 3), QStringLiteral("否"), Qt::EditRole));
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(1, 3), u"否"_s, Qt::EditRole));
     rs->post();
     EXPECT_FALSE(stored("是否显示", 2).toBool());
 }

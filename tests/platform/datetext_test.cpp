@@ -7,16 +7,18 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(DateText, FormatsWhateverTheLocale)
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     std::setlocale(LC_ALL, "de_DE.UTF-8");
     const QDateTime t(QDate(2008, 3, 5), QTime(7, 9, 2));
-    EXPECT_EQ(DateText::date(t.date()), QStringLiteral("2008-03-05"));
-    EXPECT_EQ(DateText::month(t.date()), QStringLiteral("2008-03"));
-    EXPECT_EQ(DateText::stamp(t), QStringLiteral("2008-03-05 07:09:02"));
-    EXPECT_EQ(DateText::minute(t), QStringLiteral("2008-03-05 07:09"));
+    EXPECT_EQ(DateText::date(t.date()), u"2008-03-05"_s);
+    EXPECT_EQ(DateText::month(t.date()), u"2008-03"_s);
+    EXPECT_EQ(DateText::stamp(t), u"2008-03-05 07:09:02"_s);
+    EXPECT_EQ(DateText::minute(t), u"2008-03-05 07:09"_s);
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(before);
 }
@@ -86,8 +88,8 @@ TEST(DateText, ReadsTheDatesPeopleType)
         const std::optional<QDate> d = DateText::parseTypedDate(QString::fromUtf8(c.text));
         EXPECT_EQ(d.value_or(QDate()), c.date) << c.text;
     }
-    EXPECT_FALSE(DateText::parseDate(QStringLiteral("1990/3/7")));
-    EXPECT_FALSE(DateText::parseDate(QStringLiteral("1990年3月7日")));
+    EXPECT_FALSE(DateText::parseDate(u"1990/3/7"_s));
+    EXPECT_FALSE(DateText::parseDate(u"1990年3月7日"_s));
 }
 
 // Spreadsheet serial days: 1900-01-01 is day 1, the spreadsheets' own
@@ -112,10 +114,10 @@ TEST(DateText, ReadsSerialDays)
 
 TEST(DateText, NormalisesMonths)
 {
-    EXPECT_EQ(DateText::normaliseMonth(QStringLiteral("2024-5")), QStringLiteral("2024-05"));
-    EXPECT_EQ(DateText::normaliseMonth(QStringLiteral("2024-12")), QStringLiteral("2024-12"));
-    EXPECT_FALSE(DateText::normaliseMonth(QStringLiteral("2024-13")).has_value());
-    EXPECT_FALSE(DateText::normaliseMonth(QStringLiteral("2024")).has_value());
+    EXPECT_EQ(DateText::normaliseMonth(u"2024-5"_s), u"2024-05"_s);
+    EXPECT_EQ(DateText::normaliseMonth(u"2024-12"_s), u"2024-12"_s);
+    EXPECT_FALSE(DateText::normaliseMonth(u"2024-13"_s).has_value());
+    EXPECT_FALSE(DateText::normaliseMonth(u"2024"_s).has_value());
 }
 
 TEST(DateText, APeriodEndingBeforeItStartsIsAProblemNamingBoth)
@@ -125,20 +127,20 @@ TEST(DateText, APeriodEndingBeforeItStartsIsAProblemNamingBoth)
         bool problem;
     };
     const Case cases[] = {
-        {QStringLiteral("2024-03-01"), QStringLiteral("2024-02-29"), true},
-        {QStringLiteral("2024-3-1"), QDate(2024, 2, 1), true},
-        {QDateTime(QDate(2024, 3, 1), QTime(8, 0)), QStringLiteral("2024-02-29 23:59:59"), true},
-        {QStringLiteral("2024-03-01"), QStringLiteral("2024-03-01"), false}, // one day is a period
-        {QStringLiteral("2024-03-01"), QStringLiteral("2025-03-01"), false},
-        {QStringLiteral("2024-03-01"), QVariant(), false},                   // no end yet
-        {QString(), QStringLiteral("2024-02-29"), false},
-        {QStringLiteral("2024-03-01"), QStringLiteral("不详"), false},      // no date: its own check's part
+        {u"2024-03-01"_s, u"2024-02-29"_s, true},
+        {u"2024-3-1"_s, QDate(2024, 2, 1), true},
+        {QDateTime(QDate(2024, 3, 1), QTime(8, 0)), u"2024-02-29 23:59:59"_s, true},
+        {u"2024-03-01"_s, u"2024-03-01"_s, false}, // one day is a period
+        {u"2024-03-01"_s, u"2025-03-01"_s, false},
+        {u"2024-03-01"_s, QVariant(), false},                   // no end yet
+        {QString(), u"2024-02-29"_s, false},
+        {u"2024-03-01"_s, u"不详"_s, false},      // no date: its own check's part
     };
     for (const Case &c : cases) {
-        const auto problem = DateText::periodProblem(QStringLiteral("生效时间"), c.start, QStringLiteral("到期时间"), c.end);
+        const auto problem = DateText::periodProblem(u"生效时间"_s, c.start, u"到期时间"_s, c.end);
         EXPECT_EQ(problem.has_value(), c.problem) << c.start.toString().toStdString() << " " << c.end.toString().toStdString();
         if (problem) {
-            EXPECT_EQ(*problem, QStringLiteral("【到期时间】不能早于【生效时间】！"));
+            EXPECT_EQ(*problem, u"【到期时间】不能早于【生效时间】！"_s);
         }
     }
 }

@@ -9,6 +9,8 @@
 
 #include <clocale>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class DbEngine : public DbTest {};
@@ -16,25 +18,25 @@ KORVAN_ENGINES(DbEngine);
 
 TEST_P(DbEngine, LeftOnDepartmentPaths)
 {
-    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[所属部门],[操作内容],[结果],[时间]) values (?,?,?,?,?)"),
-              {QStringLiteral("admin"), QStringLiteral("总公司\\销售部"), QStringLiteral("登录软件"), QStringLiteral("成功"),
-               QStringLiteral("2008-03-05 07:09:02")});
-    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[所属部门]) values ('x','分公司')"));
-    const Rows rows = db().query(QStringLiteral("select * from [历史记录] where left([所属部门],3)='总公司'"));
+    db().exec(u"insert into [历史记录] ([操作员],[所属部门],[操作内容],[结果],[时间]) values (?,?,?,?,?)"_s,
+              {u"admin"_s, u"总公司\\销售部"_s, u"登录软件"_s, u"成功"_s,
+               u"2008-03-05 07:09:02"_s});
+    db().exec(u"insert into [历史记录] ([操作员],[所属部门]) values ('x','分公司')"_s);
+    const Rows rows = db().query(u"select * from [历史记录] where left([所属部门],3)='总公司'"_s);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.value(0, QStringLiteral("操作内容")).toString(), QStringLiteral("登录软件"));
-    EXPECT_EQ(rows.value(0, QStringLiteral("时间")).toString(), QStringLiteral("2008-03-05 07:09:02"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select right([所属部门],3) from [历史记录] where [操作员]='admin'")).toString(),
-              QStringLiteral("销售部"));
+    EXPECT_EQ(rows.value(0, u"操作内容"_s).toString(), u"登录软件"_s);
+    EXPECT_EQ(rows.value(0, u"时间"_s).toString(), u"2008-03-05 07:09:02"_s);
+    EXPECT_EQ(db().scalar(u"select right([所属部门],3) from [历史记录] where [操作员]='admin'"_s).toString(),
+              u"销售部"_s);
 }
 
 // 𠀀 (U+20000) is one character on both engines, though it takes two UTF-16
 // units and four UTF-8 bytes.
 TEST_P(DbEngine, LengthsAndPositionsCountCharacters)
 {
-    const QString dep = QStringLiteral("总公司\\\U00020000部\\一组");
-    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[所属部门]) values ('a',?)"), {dep});
-    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[所属部门]) values ('b',?)"), {dep + QStringLiteral("  ")});
+    const QString dep = u"总公司\\\U00020000部\\一组"_s;
+    db().exec(u"insert into [历史记录] ([操作员],[所属部门]) values ('a',?)"_s, {dep});
+    db().exec(u"insert into [历史记录] ([操作员],[所属部门]) values ('b',?)"_s, {dep + u"  "_s});
     struct Case {
         const char *expression;
         const char *want;
@@ -52,68 +54,68 @@ TEST_P(DbEngine, LengthsAndPositionsCountCharacters)
         {"length([所属部门])", "9"},
     };
     for (const Case &c : cases) {
-        const QString sql = QStringLiteral("select %1 from [历史记录] where [操作员]='a'").arg(QString::fromUtf8(c.expression));
+        const QString sql = u"select %1 from [历史记录] where [操作员]='a'"_s.arg(QString::fromUtf8(c.expression));
         EXPECT_EQ(db().scalar(sql).toString(), QString::fromUtf8(c.want)) << c.expression;
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("select len([所属部门]) from [历史记录] where [操作员]='b'")).toInt(), 9);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录] where left([所属部门],5)=?"),
-                          {QStringLiteral("总公司\\\U00020000")}).toInt(), 2);
+    EXPECT_EQ(db().scalar(u"select len([所属部门]) from [历史记录] where [操作员]='b'"_s).toInt(), 9);
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where left([所属部门],5)=?"_s,
+                          {u"总公司\\\U00020000"_s}).toInt(), 2);
 }
 
 TEST_P(DbEngine, DateFunctionsOnTextDatesAndStamps)
 {
-    EXPECT_EQ(db().scalar(QStringLiteral("select year('2008-03-05')")).toInt(), 2008);
-    EXPECT_EQ(db().scalar(QStringLiteral("select month('2008-03-05')")).toInt(), 3);
-    EXPECT_EQ(db().scalar(QStringLiteral("select day('2008-03-05')")).toInt(), 5);
-    EXPECT_TRUE(db().scalar(QStringLiteral("select year('no date')")).isNull());
-    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[时间]) values ('a','2008-03-05 07:09:02')"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select year([时间]) from [历史记录]")).toInt(), 2008);
-    EXPECT_EQ(db().scalar(QStringLiteral("select left([时间],7) from [历史记录]")).toString(), QStringLiteral("2008-03"));
-    db().exec(QStringLiteral("insert into [公司信息] ([公司名称],[成立日期]) values ('x','1999-12-31')"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select left([成立日期],4) from [公司信息] where [公司名称]='x'")).toString(),
-              QStringLiteral("1999"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select month([成立日期]) from [公司信息] where [公司名称]='x'")).toInt(), 12);
-    EXPECT_EQ(db().scalar(QStringLiteral("select year(getdate())")).toInt(), QDate::currentDate().year());
+    EXPECT_EQ(db().scalar(u"select year('2008-03-05')"_s).toInt(), 2008);
+    EXPECT_EQ(db().scalar(u"select month('2008-03-05')"_s).toInt(), 3);
+    EXPECT_EQ(db().scalar(u"select day('2008-03-05')"_s).toInt(), 5);
+    EXPECT_TRUE(db().scalar(u"select year('no date')"_s).isNull());
+    db().exec(u"insert into [历史记录] ([操作员],[时间]) values ('a','2008-03-05 07:09:02')"_s);
+    EXPECT_EQ(db().scalar(u"select year([时间]) from [历史记录]"_s).toInt(), 2008);
+    EXPECT_EQ(db().scalar(u"select left([时间],7) from [历史记录]"_s).toString(), u"2008-03"_s);
+    db().exec(u"insert into [公司信息] ([公司名称],[成立日期]) values ('x','1999-12-31')"_s);
+    EXPECT_EQ(db().scalar(u"select left([成立日期],4) from [公司信息] where [公司名称]='x'"_s).toString(),
+              u"1999"_s);
+    EXPECT_EQ(db().scalar(u"select month([成立日期]) from [公司信息] where [公司名称]='x'"_s).toInt(), 12);
+    EXPECT_EQ(db().scalar(u"select year(getdate())"_s).toInt(), QDate::currentDate().year());
 }
 
 TEST_P(DbEngine, CompatibilityFunctions)
 {
-    EXPECT_EQ(db().scalar(QStringLiteral("select len('ab  ')")).toInt(), 2);
-    EXPECT_EQ(db().scalar(QStringLiteral("select iif(1>0,'a','b')")).toString(), QStringLiteral("a"));
-    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select iif(1>2,1,2.5)")).toDouble(), 2.5);
-    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select round(2.5e0,0)")).toDouble(), 3.0);
-    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select round(-2.345e0,2)")).toDouble(), -2.35);
-    EXPECT_EQ(db().scalar(QStringLiteral("select 'a' || 'b'")).toString(), QStringLiteral("ab"));
+    EXPECT_EQ(db().scalar(u"select len('ab  ')"_s).toInt(), 2);
+    EXPECT_EQ(db().scalar(u"select iif(1>0,'a','b')"_s).toString(), u"a"_s);
+    EXPECT_DOUBLE_EQ(db().scalar(u"select iif(1>2,1,2.5)"_s).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(db().scalar(u"select round(2.5e0,0)"_s).toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(db().scalar(u"select round(-2.345e0,2)"_s).toDouble(), -2.35);
+    EXPECT_EQ(db().scalar(u"select 'a' || 'b'"_s).toString(), u"ab"_s);
 }
 
 TEST_P(DbEngine, UpdateFromAnotherTableWithQualifiedTarget)
 {
-    db().execRaw(QStringLiteral("create table a (id integer, c text)"));
-    db().execRaw(QStringLiteral("create table b (id integer, x text)"));
-    db().exec(QStringLiteral("insert into a (id,c) values (1,'old')"));
-    db().exec(QStringLiteral("insert into a (id,c) values (2,'keep')"));
-    db().exec(QStringLiteral("insert into b (id,x) values (1,'new')"));
-    const int changed = db().exec(QStringLiteral("update [A] set [A].[c]=B.x from B where [A].[id]=B.id"));
+    db().execRaw(u"create table a (id integer, c text)"_s);
+    db().execRaw(u"create table b (id integer, x text)"_s);
+    db().exec(u"insert into a (id,c) values (1,'old')"_s);
+    db().exec(u"insert into a (id,c) values (2,'keep')"_s);
+    db().exec(u"insert into b (id,x) values (1,'new')"_s);
+    const int changed = db().exec(u"update [A] set [A].[c]=B.x from B where [A].[id]=B.id"_s);
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("select c from a where id=1")).toString(), QStringLiteral("new"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select c from a where id=2")).toString(), QStringLiteral("keep"));
+    EXPECT_EQ(db().scalar(u"select c from a where id=1"_s).toString(), u"new"_s);
+    EXPECT_EQ(db().scalar(u"select c from a where id=2"_s).toString(), u"keep"_s);
 }
 
 TEST_P(DbEngine, LikeTreatsBackslashAsPlainCharacter)
 {
     for (const char *dep : {"总公司\\销售部", "总公司\\销售部\\一组", "总公司\\销售部二", "总公司"})
-        db().exec(QStringLiteral("insert into [选择员工] ([所属部门]) values (?)"), {QString::fromUtf8(dep)});
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [所属部门] like '总公司\\销售部\\%'")).toInt(), 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [所属部门] like ?"),
-                          {QStringLiteral("总公司\\销售部%")}).toInt(), 3);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [所属部门] like '%' || ? || '%'"),
-                          {QStringLiteral("\\销售部\\")}).toInt(), 1);
+        db().exec(u"insert into [选择员工] ([所属部门]) values (?)"_s, {QString::fromUtf8(dep)});
+    EXPECT_EQ(db().scalar(u"select count(*) from [选择员工] where [所属部门] like '总公司\\销售部\\%'"_s).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [选择员工] where [所属部门] like ?"_s,
+                          {u"总公司\\销售部%"_s}).toInt(), 3);
+    EXPECT_EQ(db().scalar(u"select count(*) from [选择员工] where [所属部门] like '%' || ? || '%'"_s,
+                          {u"\\销售部\\"_s}).toInt(), 1);
 }
 
 TEST_P(DbEngine, LikeIgnoresTheCaseOfLatinLetters)
 {
     for (const char *name : {"O'Neil", "ONEIL", "张三", "Zhang San"})
-        db().exec(QStringLiteral("insert into [选择员工] ([员工姓名]) values (?)"), {QString::fromUtf8(name)});
+        db().exec(u"insert into [选择员工] ([员工姓名]) values (?)"_s, {QString::fromUtf8(name)});
     struct Case {
         const char *condition;
         int rows;
@@ -128,60 +130,60 @@ TEST_P(DbEngine, LikeIgnoresTheCaseOfLatinLetters)
         {"not ([员工姓名] like '%neil%' or [员工姓名] like 'ZHANG%')", 1},
     };
     for (const Case &c : cases) {
-        const QString sql = QStringLiteral("select count(*) from [选择员工] where ") + QString::fromUtf8(c.condition);
+        const QString sql = u"select count(*) from [选择员工] where "_s + QString::fromUtf8(c.condition);
         EXPECT_EQ(db().scalar(sql).toInt(), c.rows) << c.condition;
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [员工姓名] like ?"), {QStringLiteral("%o'NEIL%")})
+    EXPECT_EQ(db().scalar(u"select count(*) from [选择员工] where [员工姓名] like ?"_s, {u"%o'NEIL%"_s})
                   .toInt(),
               1);
 }
 
 TEST_P(DbEngine, BooleanColumnsThroughDialectLiterals)
 {
-    const QString type = engine() == Engine::Postgres ? QStringLiteral("boolean") : QStringLiteral("integer");
-    db().execRaw(QStringLiteral("create table scratch_lock (m text, locked %1)").arg(type));
-    db().exec(QStringLiteral("insert into scratch_lock (m,locked) values ('2024-01',") + db().dialect().boolLiteral(false) + QLatin1Char(')'));
-    db().exec(QStringLiteral("insert into scratch_lock (m,locked) values (?,?)"), {QStringLiteral("2024-02"), false});
-    const int n = db().exec(QStringLiteral("update scratch_lock set [locked]=") + db().dialect().boolLiteral(true)
-                            + QStringLiteral(" where [m]='2024-01'"));
+    const QString type = engine() == Engine::Postgres ? u"boolean"_s : u"integer"_s;
+    db().execRaw(u"create table scratch_lock (m text, locked %1)"_s.arg(type));
+    db().exec(u"insert into scratch_lock (m,locked) values ('2024-01',"_s + db().dialect().boolLiteral(false) + QLatin1Char(')'));
+    db().exec(u"insert into scratch_lock (m,locked) values (?,?)"_s, {u"2024-02"_s, false});
+    const int n = db().exec(u"update scratch_lock set [locked]="_s + db().dialect().boolLiteral(true)
+                            + u" where [m]='2024-01'"_s);
     EXPECT_EQ(n, 1);
-    const Rows rows = db().query(QStringLiteral("select m, locked from scratch_lock order by m"));
+    const Rows rows = db().query(u"select m, locked from scratch_lock order by m"_s);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_TRUE(rows.value(0, QStringLiteral("locked")).toBool());
-    EXPECT_FALSE(rows.value(1, QStringLiteral("locked")).toBool());
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from scratch_lock where locked=") + db().dialect().boolLiteral(true)).toInt(), 1);
+    EXPECT_TRUE(rows.value(0, u"locked"_s).toBool());
+    EXPECT_FALSE(rows.value(1, u"locked"_s).toBool());
+    EXPECT_EQ(db().scalar(u"select count(*) from scratch_lock where locked="_s + db().dialect().boolLiteral(true)).toInt(), 1);
 }
 
 TEST_P(DbEngine, NullSortsAsTheSmallestValue)
 {
-    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[所属部门]) values ('b','2'),('n',null),('a','1')"));
+    db().exec(u"insert into [历史记录] ([操作员],[所属部门]) values ('b','2'),('n',null),('a','1')"_s);
     const auto order = [&](bool descending) {
         QStringList ops;
-        const Rows rows = db().query(QStringLiteral("select [操作员] from [历史记录] order by ")
-                                     + db().dialect().orderNullsSmallest(QStringLiteral("[所属部门]"), descending));
+        const Rows rows = db().query(u"select [操作员] from [历史记录] order by "_s
+                                     + db().dialect().orderNullsSmallest(u"[所属部门]"_s, descending));
         for (int i = 0; i < rows.size(); ++i)
-            ops << rows.value(i, QStringLiteral("操作员")).toString();
+            ops << rows.value(i, u"操作员"_s).toString();
         return ops.join(QLatin1Char(','));
     };
-    EXPECT_EQ(order(false), QStringLiteral("n,a,b"));
-    EXPECT_EQ(order(true), QStringLiteral("b,a,n"));
+    EXPECT_EQ(order(false), u"n,a,b"_s);
+    EXPECT_EQ(order(true), u"b,a,n"_s);
 }
 
 TEST_P(DbEngine, RefusedStatementChangesNothing)
 {
-    const int before = db().scalar(QStringLiteral("select count(*) from [管理员]")).toInt();
-    EXPECT_THROW(db().exec(QStringLiteral("delete from [选择员工]; drop table [管理员]")), SqlRefused);
-    EXPECT_THROW(db().exec(QStringLiteral("delete from [管理员] -- where [用户名]='x'")), SqlRefused);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [管理员]")).toInt(), before);
-    EXPECT_TRUE(db().tables().contains(QStringLiteral("管理员")));
+    const int before = db().scalar(u"select count(*) from [管理员]"_s).toInt();
+    EXPECT_THROW(db().exec(u"delete from [选择员工]; drop table [管理员]"_s), SqlRefused);
+    EXPECT_THROW(db().exec(u"delete from [管理员] -- where [用户名]='x'"_s), SqlRefused);
+    EXPECT_EQ(db().scalar(u"select count(*) from [管理员]"_s).toInt(), before);
+    EXPECT_TRUE(db().tables().contains(u"管理员"_s));
 }
 
 TEST_P(DbEngine, BoundValuesAreNeverSql)
 {
-    const QString name = QStringLiteral("O'Neil'); drop table [管理员]; --");
-    db().exec(QStringLiteral("insert into [选择员工] ([员工姓名],[操作员]) values (?,?)"), {name, QStringLiteral("a")});
-    EXPECT_EQ(db().scalar(QStringLiteral("select [员工姓名] from [选择员工] where [员工姓名]=?"), {name}).toString(), name);
-    EXPECT_TRUE(db().tables().contains(QStringLiteral("管理员")));
+    const QString name = u"O'Neil'); drop table [管理员]; --"_s;
+    db().exec(u"insert into [选择员工] ([员工姓名],[操作员]) values (?,?)"_s, {name, u"a"_s});
+    EXPECT_EQ(db().scalar(u"select [员工姓名] from [选择员工] where [员工姓名]=?"_s, {name}).toString(), name);
+    EXPECT_TRUE(db().tables().contains(u"管理员"_s));
 }
 
 TEST_P(DbEngine, DatesAreStoredAsIsoWhateverTheLocale)
@@ -189,75 +191,75 @@ TEST_P(DbEngine, DatesAreStoredAsIsoWhateverTheLocale)
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     std::setlocale(LC_ALL, "de_DE.UTF-8");
-    db().exec(QStringLiteral("insert into [公司信息] ([公司名称],[成立日期]) values (?,?)"),
-              {QStringLiteral("de"), QDate(2008, 3, 5)});
-    db().exec(QStringLiteral("insert into [历史记录] ([操作员],[时间]) values (?,?)"),
-              {QStringLiteral("de"), QDateTime(QDate(2008, 3, 5), QTime(7, 9, 2))});
+    db().exec(u"insert into [公司信息] ([公司名称],[成立日期]) values (?,?)"_s,
+              {u"de"_s, QDate(2008, 3, 5)});
+    db().exec(u"insert into [历史记录] ([操作员],[时间]) values (?,?)"_s,
+              {u"de"_s, QDateTime(QDate(2008, 3, 5), QTime(7, 9, 2))});
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(before);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [成立日期] from [公司信息] where [公司名称]='de'")).toString(),
-              QStringLiteral("2008-03-05"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select [时间] from [历史记录] where [操作员]='de'")).toString(),
-              QStringLiteral("2008-03-05 07:09:02"));
+    EXPECT_EQ(db().scalar(u"select [成立日期] from [公司信息] where [公司名称]='de'"_s).toString(),
+              u"2008-03-05"_s);
+    EXPECT_EQ(db().scalar(u"select [时间] from [历史记录] where [操作员]='de'"_s).toString(),
+              u"2008-03-05 07:09:02"_s);
     // The stored form itself, not only what is read back.
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [公司信息] where [成立日期]='2008-03-05'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [公司信息] where [成立日期]='2008-03-05'"_s).toInt(), 1);
 }
 
 TEST_P(DbEngine, TransactionIsAllOrNothing)
 {
-    const int before = db().scalar(QStringLiteral("select count(*) from [选择员工]")).toInt();
+    const int before = db().scalar(u"select count(*) from [选择员工]"_s).toInt();
     try {
         Transaction tx(db());
-        db().exec(QStringLiteral("insert into [选择员工] ([员工编号]) values ('1')"));
-        db().exec(QStringLiteral("insert into [no_such_table] ([x]) values (1)"));
+        db().exec(u"insert into [选择员工] ([员工编号]) values ('1')"_s);
+        db().exec(u"insert into [no_such_table] ([x]) values (1)"_s);
         tx.commit();
         FAIL() << "the second insert should fail";
     } catch (const DbError &e) {
         EXPECT_FALSE(e.message().isEmpty());
     }
     EXPECT_FALSE(db().inTransaction());
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工]")).toInt(), before);
+    EXPECT_EQ(db().scalar(u"select count(*) from [选择员工]"_s).toInt(), before);
 
     {
         Transaction tx(db());
-        db().exec(QStringLiteral("insert into [选择员工] ([员工编号]) values ('2')"));
+        db().exec(u"insert into [选择员工] ([员工编号]) values ('2')"_s);
         tx.commit();
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工]")).toInt(), before + 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [选择员工]"_s).toInt(), before + 1);
 }
 
 TEST_P(DbEngine, NestedTransactionRollsBackOnlyItsPart)
 {
     Transaction outer(db());
-    db().exec(QStringLiteral("insert into [选择员工] ([员工编号]) values ('outer')"));
+    db().exec(u"insert into [选择员工] ([员工编号]) values ('outer')"_s);
     {
         Transaction inner(db());
-        db().exec(QStringLiteral("insert into [选择员工] ([员工编号]) values ('inner')"));
+        db().exec(u"insert into [选择员工] ([员工编号]) values ('inner')"_s);
     }
     outer.commit();
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [员工编号]='outer'")).toInt(), 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [员工编号]='inner'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(u"select count(*) from [选择员工] where [员工编号]='outer'"_s).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [选择员工] where [员工编号]='inner'"_s).toInt(), 0);
 }
 
 TEST_P(DbEngine, NewKeyAfterInsert)
 {
-    const qint64 a = db().insertReturningKey(QStringLiteral("insert into [部门设置] ([父号],[分类名称]) values (?,?)"),
-                                             {1, QStringLiteral("销售部")}, QStringLiteral("ID"));
-    const qint64 b = db().insertReturningKey(QStringLiteral("insert into [部门设置] ([父号],[分类名称]) values (?,?)"),
-                                             {1, QStringLiteral("生产部")}, QStringLiteral("ID"));
+    const qint64 a = db().insertReturningKey(u"insert into [部门设置] ([父号],[分类名称]) values (?,?)"_s,
+                                             {1, u"销售部"_s}, u"ID"_s);
+    const qint64 b = db().insertReturningKey(u"insert into [部门设置] ([父号],[分类名称]) values (?,?)"_s,
+                                             {1, u"生产部"_s}, u"ID"_s);
     EXPECT_GT(a, 0);
     EXPECT_EQ(b, a + 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [分类名称] from [部门设置] where [ID]=?"), {b}).toString(),
-              QStringLiteral("生产部"));
+    EXPECT_EQ(db().scalar(u"select [分类名称] from [部门设置] where [ID]=?"_s, {b}).toString(),
+              u"生产部"_s);
 }
 
 TEST_P(DbEngine, FailedStatementCarriesPurposeAndMessage)
 {
     try {
-        db().query(QStringLiteral("select [nope] from [管理员]"), {}, QStringLiteral("read the operators"));
+        db().query(u"select [nope] from [管理员]"_s, {}, u"read the operators"_s);
         FAIL();
     } catch (const DbError &e) {
-        EXPECT_EQ(e.purpose(), QStringLiteral("read the operators"));
+        EXPECT_EQ(e.purpose(), u"read the operators"_s);
         EXPECT_FALSE(e.message().isEmpty());
     }
 }
@@ -266,8 +268,8 @@ TEST_P(DbEngine, FailedStatementCarriesPurposeAndMessage)
 // other refusal, on both engines, whether bound or written out.
 TEST_P(DbEngine, ADuplicateKeyIsToldApartFromOtherRefusals)
 {
-    db().exec(QStringLiteral("create table [dup] ([k] varchar(10) primary key, [u] varchar(10) unique, [n] varchar(10) not null)"));
-    db().exec(QStringLiteral("insert into [dup] ([k],[u],[n]) values ('a','x','1')"));
+    db().exec(u"create table [dup] ([k] varchar(10) primary key, [u] varchar(10) unique, [n] varchar(10) not null)"_s);
+    db().exec(u"insert into [dup] ([k],[u],[n]) values ('a','x','1')"_s);
     const struct {
         const char *sql;
         bool bound;
@@ -282,7 +284,7 @@ TEST_P(DbEngine, ADuplicateKeyIsToldApartFromOtherRefusals)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
         try {
-            db().exec(QString::fromUtf8(c.sql), c.bound ? QVariantList{QStringLiteral("a")} : QVariantList{});
+            db().exec(QString::fromUtf8(c.sql), c.bound ? QVariantList{u"a"_s} : QVariantList{});
             ADD_FAILURE() << "the row was taken";
         } catch (const DuplicateKey &) {
             EXPECT_TRUE(c.duplicate);
@@ -290,24 +292,24 @@ TEST_P(DbEngine, ADuplicateKeyIsToldApartFromOtherRefusals)
             EXPECT_FALSE(c.duplicate) << e.message().toStdString();
         }
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [dup]")).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [dup]"_s).toInt(), 1);
 }
 
 TEST_P(DbEngine, BackupMakesAUsableCopy)
 {
-    if (engine() == Engine::Postgres && QStandardPaths::findExecutable(QStringLiteral("pg_dump")).isEmpty())
+    if (engine() == Engine::Postgres && QStandardPaths::findExecutable(u"pg_dump"_s).isEmpty())
         GTEST_SKIP() << "pg_dump not installed";
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("backup.copy"));
-    db().exec(QStringLiteral("insert into [选择员工] ([员工编号]) values ('kept')"));
+    const QString file = dir.filePath(u"backup.copy"_s);
+    db().exec(u"insert into [选择员工] ([员工编号]) values ('kept')"_s);
     db().backupTo(file);
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_GT(QFile(file).size(), 0);
     if (engine() == Engine::Sqlite) {
         auto copy = Db::openSqlite(file);
-        EXPECT_EQ(copy->scalar(QStringLiteral("select count(*) from [选择员工] where [员工编号]='kept'")).toInt(), 1);
+        EXPECT_EQ(copy->scalar(u"select count(*) from [选择员工] where [员工编号]='kept'"_s).toInt(), 1);
     }
-    EXPECT_THROW(db().backupTo(QStringLiteral("/nonexistent-folder/x.copy")), DbError);
+    EXPECT_THROW(db().backupTo(u"/nonexistent-folder/x.copy"_s), DbError);
 }
 
 TEST(PgParams, ReadsTheKeyValueFormWithQuotedValues)
@@ -342,24 +344,24 @@ TEST(PgParams, ReadsTheKeyValueFormWithQuotedValues)
 TEST(PgParams, WritesWhatItReads)
 {
     PgParams p;
-    p.host = QStringLiteral("db.local");
+    p.host = u"db.local"_s;
     p.port = 6543;
-    p.user = QStringLiteral("hr admin");
-    p.password = QStringLiteral("p'w \\ =x");
-    p.database = QStringLiteral("人事");
+    p.user = u"hr admin"_s;
+    p.password = u"p'w \\ =x"_s;
+    p.database = u"人事"_s;
     const PgParams back = PgParams::fromConnInfo(p.connInfo());
     EXPECT_EQ(back.host, p.host);
     EXPECT_EQ(back.port, p.port);
     EXPECT_EQ(back.user, p.user);
     EXPECT_EQ(back.password, p.password);
     EXPECT_EQ(back.database, p.database);
-    EXPECT_FALSE(PgParams().connInfo().contains(QStringLiteral("password")));
+    EXPECT_FALSE(PgParams().connInfo().contains(u"password"_s));
 }
 
 TEST(DbOpen, MissingSqliteFileIsNeverCreated)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("database.db"));
+    const QString file = dir.filePath(u"database.db"_s);
     EXPECT_THROW(Db::openSqlite(file), DbError);
     EXPECT_FALSE(QFile::exists(file));
 }
@@ -373,48 +375,48 @@ namespace {
 // statements come and go.
 TEST_P(DbEngine, AStatementRunAgainTakesItsNewValues)
 {
-    const QString insert = QStringLiteral("insert into [历史记录] ([操作员],[操作内容]) values (?,?)");
+    const QString insert = u"insert into [历史记录] ([操作员],[操作内容]) values (?,?)"_s;
     for (int i = 0; i < 5; ++i)
-        db().exec(insert, {QStringLiteral("op%1").arg(i), i % 2 ? QVariant() : QVariant(QStringLiteral("第%1次").arg(i))});
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录] where [操作内容] is null")).toInt(), 2);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [操作内容] from [历史记录] where [操作员]='op4'")).toString(), QStringLiteral("第4次"));
+        db().exec(insert, {u"op%1"_s.arg(i), i % 2 ? QVariant() : QVariant(u"第%1次"_s.arg(i))});
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作内容] is null"_s).toInt(), 2);
+    EXPECT_EQ(db().scalar(u"select [操作内容] from [历史记录] where [操作员]='op4'"_s).toString(), u"第4次"_s);
 
-    const QString rename = QStringLiteral("update [历史记录] set [操作员]=? where [操作员]=?");
+    const QString rename = u"update [历史记录] set [操作员]=? where [操作员]=?"_s;
     {
         Transaction tx(db());
-        EXPECT_EQ(db().exec(rename, {QStringLiteral("x0"), QStringLiteral("op0")}), 1);
+        EXPECT_EQ(db().exec(rename, {u"x0"_s, u"op0"_s}), 1);
         // A second row of an area code aborts the change.
-        const QString area = QStringLiteral("insert into [身份证] ([BM],[DQ]) values (?,?)");
-        db().exec(area, {999901, QStringLiteral("甲")});
-        EXPECT_THROW(db().exec(area, {999901, QStringLiteral("乙")}), DbError);
+        const QString area = u"insert into [身份证] ([BM],[DQ]) values (?,?)"_s;
+        db().exec(area, {999901, u"甲"_s});
+        EXPECT_THROW(db().exec(area, {999901, u"乙"_s}), DbError);
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录] where [操作员]='op0'")).toInt(), 1) << "rolled back";
-    EXPECT_EQ(db().exec(rename, {QStringLiteral("x1"), QStringLiteral("op1")}), 1) << "the statement is still usable";
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录] where [操作员]='op0'"_s).toInt(), 1) << "rolled back";
+    EXPECT_EQ(db().exec(rename, {u"x1"_s, u"op1"_s}), 1) << "the statement is still usable";
 
     // More different statements than are kept prepared at once.
     for (int i = 0; i < 150; ++i)
-        db().exec(QStringLiteral("update [历史记录] set [结果]=? where [操作员]='op2' and %1=%1").arg(i), {QString::number(i)});
-    EXPECT_EQ(db().scalar(QStringLiteral("select [结果] from [历史记录] where [操作员]='op2'")).toString(), QStringLiteral("149"));
+        db().exec(u"update [历史记录] set [结果]=? where [操作员]='op2' and %1=%1"_s.arg(i), {QString::number(i)});
+    EXPECT_EQ(db().scalar(u"select [结果] from [历史记录] where [操作员]='op2'"_s).toString(), u"149"_s);
 }
 
 TEST_P(DbEngine, AKeptSelectReadsTheRowsOfItsNewValues)
 {
-    const QString insert = QStringLiteral("insert into [历史记录] ([操作员],[操作内容],[时间]) values (?,?,?)");
+    const QString insert = u"insert into [历史记录] ([操作员],[操作内容],[时间]) values (?,?,?)"_s;
     for (int i = 0; i < 4; ++i)
-        db().exec(insert, {QStringLiteral("op%1").arg(i), QStringLiteral("第%1次").arg(i), QStringLiteral("2024-03-0%1 08:00:00").arg(i + 1)});
-    const QString select = QStringLiteral("select [操作内容],[时间] from [历史记录] where [操作员] in (?,?) order by [操作员]");
-    const Rows first = db().queryPrepared(select, {QStringLiteral("op1"), QStringLiteral("op3")});
+        db().exec(insert, {u"op%1"_s.arg(i), u"第%1次"_s.arg(i), u"2024-03-0%1 08:00:00"_s.arg(i + 1)});
+    const QString select = u"select [操作内容],[时间] from [历史记录] where [操作员] in (?,?) order by [操作员]"_s;
+    const Rows first = db().queryPrepared(select, {u"op1"_s, u"op3"_s});
     ASSERT_EQ(first.size(), 2);
-    EXPECT_EQ(first.data.at(0).at(0).toString(), QStringLiteral("第1次"));
-    EXPECT_EQ(first.data.at(1).at(1).toString(), QStringLiteral("2024-03-04 08:00:00")) << "stamps as text";
-    const Rows again = db().queryPrepared(select, {QStringLiteral("op0"), QStringLiteral("nobody")});
+    EXPECT_EQ(first.data.at(0).at(0).toString(), u"第1次"_s);
+    EXPECT_EQ(first.data.at(1).at(1).toString(), u"2024-03-04 08:00:00"_s) << "stamps as text";
+    const Rows again = db().queryPrepared(select, {u"op0"_s, u"nobody"_s});
     ASSERT_EQ(again.size(), 1);
-    EXPECT_EQ(again.data.at(0).at(0).toString(), QStringLiteral("第0次"));
-    EXPECT_TRUE(db().queryPrepared(select, {QStringLiteral("x"), QStringLiteral("y")}).isEmpty());
+    EXPECT_EQ(again.data.at(0).at(0).toString(), u"第0次"_s);
+    EXPECT_TRUE(db().queryPrepared(select, {u"x"_s, u"y"_s}).isEmpty());
     // A refused run leaves the kept statement usable.
-    EXPECT_THROW(db().queryPrepared(QStringLiteral("select [没有此列] from [历史记录] where [操作员]=?"), {QStringLiteral("op0")}),
+    EXPECT_THROW(db().queryPrepared(u"select [没有此列] from [历史记录] where [操作员]=?"_s, {u"op0"_s}),
                  DbError);
-    EXPECT_EQ(db().queryPrepared(select, {QStringLiteral("op2"), QStringLiteral("op2")}).size(), 1);
+    EXPECT_EQ(db().queryPrepared(select, {u"op2"_s, u"op2"_s}).size(), 1);
 }
 
 } // namespace

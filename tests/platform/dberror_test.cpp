@@ -4,23 +4,25 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(ReadableDetail, TheFirstLineAtAReadableLength)
 {
-    const QString values = QStringLiteral("Failing row contains (") + QStringLiteral("x, ").repeated(117) + QStringLiteral(").");
+    const QString values = u"Failing row contains ("_s + u"x, "_s.repeated(117) + u")."_s;
     const struct {
         const char *what;
         QString text;
         QString detail;
     } cases[] = {
         {"empty", QString(), QString()},
-        {"one short line", QStringLiteral("UNIQUE constraint failed: 人事档案.编号"), QStringLiteral("UNIQUE constraint failed: 人事档案.编号")},
+        {"one short line", u"UNIQUE constraint failed: 人事档案.编号"_s, u"UNIQUE constraint failed: 人事档案.编号"_s},
         {"the first of several lines",
-         QStringLiteral("ERROR:  null value in column \"编号\" violates not-null constraint\nDETAIL:  ") + values,
-         QStringLiteral("ERROR:  null value in column \"编号\" violates not-null constraint")},
-        {"blank lines and blanks first", QStringLiteral("\n  \n  server closed the connection unexpectedly  \nmore"),
-         QStringLiteral("server closed the connection unexpectedly")},
+         u"ERROR:  null value in column \"编号\" violates not-null constraint\nDETAIL:  "_s + values,
+         u"ERROR:  null value in column \"编号\" violates not-null constraint"_s},
+        {"blank lines and blanks first", u"\n  \n  server closed the connection unexpectedly  \nmore"_s,
+         u"server closed the connection unexpectedly"_s},
         {"exactly the length", QString(kReadableDetailLength, QLatin1Char('a')), QString(kReadableDetailLength, QLatin1Char('a'))},
         {"one more", QString(kReadableDetailLength + 1, QLatin1Char('a')),
          QString(kReadableDetailLength - 1, QLatin1Char('a')) + QChar(0x2026)},
@@ -38,8 +40,8 @@ TEST(ReadableDetail, TheFirstLineAtAReadableLength)
 
 TEST(EngineFailure, ToldAsTheActionAndTheRowWithTheEnginesTextAsDetail)
 {
-    const QString sentence = QStringLiteral("批量删除在第 2 条记录（员工编号：E2）处失败，所选记录都没有删除。");
-    const QString engineText = QStringLiteral("server closed the connection unexpectedly\n\tThis probably means ...");
+    const QString sentence = u"批量删除在第 2 条记录（员工编号：E2）处失败，所选记录都没有删除。"_s;
+    const QString engineText = u"server closed the connection unexpectedly\n\tThis probably means ..."_s;
     const struct {
         const char *what;
         EngineError::Cause cause;
@@ -47,20 +49,20 @@ TEST(EngineFailure, ToldAsTheActionAndTheRowWithTheEnginesTextAsDetail)
     } cases[] = {
         {"a refusal", EngineError::Cause::Refused, QString()},
         {"a lost connection", EngineError::Cause::ConnectionLost,
-         QStringLiteral("与数据库服务器的连接已断开；下一次操作会重新连接，请重试。\n")},
-        {"a locked file", EngineError::Cause::LockedFile, QStringLiteral("数据库文件正被其他用户或程序锁定，请稍后重试。\n")},
+         u"与数据库服务器的连接已断开；下一次操作会重新连接，请重试。\n"_s},
+        {"a locked file", EngineError::Cause::LockedFile, u"数据库文件正被其他用户或程序锁定，请稍后重试。\n"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const EngineError failure(QStringLiteral("delete the row"), engineText + QStringLiteral("\n说明"), engineText, c.cause,
-                                  QStringLiteral("delete from x"));
+        const EngineError failure(u"delete the row"_s, engineText + u"\n说明"_s, engineText, c.cause,
+                                  u"delete from x"_s);
         const EngineError told = failure.toldAs(sentence);
         EXPECT_EQ(told.message(),
-                  sentence + QLatin1Char('\n') + c.note + QStringLiteral("数据库信息：server closed the connection unexpectedly"));
+                  sentence + QLatin1Char('\n') + c.note + u"数据库信息：server closed the connection unexpectedly"_s);
         EXPECT_EQ(told.cause(), c.cause);
         EXPECT_EQ(told.engineText(), engineText);
-        EXPECT_EQ(told.purpose(), QStringLiteral("delete the row"));
-        EXPECT_EQ(told.sql(), QStringLiteral("delete from x"));
+        EXPECT_EQ(told.purpose(), u"delete the row"_s);
+        EXPECT_EQ(told.sql(), u"delete from x"_s);
     }
     // Without a text of the engine there is no detail line.
     EXPECT_EQ(EngineError(QString(), QString(), QString(), EngineError::Cause::Refused).toldAs(sentence).message(), sentence);

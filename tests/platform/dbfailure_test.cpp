@@ -13,20 +13,22 @@
 #include <atomic>
 #include <QThread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The server process behind `db`'s connection ends, as at a server restart
 // or pg_terminate_backend by an administrator; returns once it is gone.
 void terminateBackend(Db &db)
 {
-    const qint64 pid = db.scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
+    const qint64 pid = db.scalar(u"select pg_backend_pid()"_s).toLongLong();
     auto admin = Db::openPostgres(TestDatabase::pgAdmin());
-    ASSERT_TRUE(admin->scalar(QStringLiteral("select pg_terminate_backend(%1, 60000)").arg(pid)).toBool());
+    ASSERT_TRUE(admin->scalar(u"select pg_terminate_backend(%1, 60000)"_s.arg(pid)).toBool());
 }
 
 int rows(Db &db, const QString &value)
 {
-    return db.scalar(QStringLiteral("select count(*) from scratch where v=?"), {value}).toInt();
+    return db.scalar(u"select count(*) from scratch where v=?"_s, {value}).toInt();
 }
 
 class ServerConnection : public ::testing::Test {
@@ -36,7 +38,7 @@ protected:
         if (!TestDatabase::pgConfigured())
             GTEST_SKIP() << "PostgreSQL test server not configured (KORVAN_TEST_PG)";
         m_test = std::make_unique<TestDatabase>(Engine::Postgres, false);
-        db().execRaw(QStringLiteral("create table scratch (id serial primary key, v text)"));
+        db().execRaw(u"create table scratch (id serial primary key, v text)"_s);
     }
     Db &db() { return m_test->db(); }
 
@@ -47,14 +49,14 @@ TEST_F(ServerConnection, AConnectionThatIsFineIsKeptWithItsSession)
 {
     // Session state (an advisory lock, a temporary table) lives as long as
     // the connection: statements on a sound connection never reopen it.
-    const qint64 pid = db().scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
-    db().execRaw(QStringLiteral("select pg_advisory_lock(4712)"));
-    db().execRaw(QStringLiteral("create temporary table kept (v integer)"));
+    const qint64 pid = db().scalar(u"select pg_backend_pid()"_s).toLongLong();
+    db().execRaw(u"select pg_advisory_lock(4712)"_s);
+    db().execRaw(u"create temporary table kept (v integer)"_s);
     for (int i = 0; i < 3; ++i)
-        db().exec(QStringLiteral("insert into kept (v) values (?)"), {i});
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from kept")).toInt(), 3);
-    EXPECT_EQ(db().scalar(QStringLiteral("select pg_backend_pid()")).toLongLong(), pid);
-    EXPECT_TRUE(db().scalar(QStringLiteral("select pg_advisory_unlock(4712)")).toBool());
+        db().exec(u"insert into kept (v) values (?)"_s, {i});
+    EXPECT_EQ(db().scalar(u"select count(*) from kept"_s).toInt(), 3);
+    EXPECT_EQ(db().scalar(u"select pg_backend_pid()"_s).toLongLong(), pid);
+    EXPECT_TRUE(db().scalar(u"select pg_advisory_unlock(4712)"_s).toBool());
 }
 
 // Two sessions that change the same rows in opposite orders meet in a
@@ -63,7 +65,7 @@ TEST_F(ServerConnection, AConnectionThatIsFineIsKeptWithItsSession)
 // Chinese, nothing of it kept.
 TEST_F(ServerConnection, ADeadlockIsRetriedWholeAndNeverShownRaw)
 {
-    db().execRaw(QStringLiteral("insert into scratch (v) values ('a'),('b')"));
+    db().execRaw(u"insert into scratch (v) values ('a'),('b')"_s);
     const PgParams params = m_test->pgParams();
     std::atomic<bool> otherHoldsB{false};
     std::atomic<bool> otherDone{false};
@@ -72,11 +74,11 @@ TEST_F(ServerConnection, ADeadlockIsRetriedWholeAndNeverShownRaw)
     std::thread other([&] {
         auto second = Db::openPostgres(params);
         Transaction tx(*second);
-        second->exec(QStringLiteral("update scratch set v=v||'2' where id=2"));
+        second->exec(u"update scratch set v=v||'2' where id=2"_s);
         otherHoldsB = true;
         QThread::msleep(300);
         try {
-            second->exec(QStringLiteral("update scratch set v=v||'2' where id=1"));
+            second->exec(u"update scratch set v=v||'2' where id=1"_s);
             tx.commit();
         } catch (const DbError &) {
         }
@@ -89,17 +91,17 @@ TEST_F(ServerConnection, ADeadlockIsRetriedWholeAndNeverShownRaw)
     ASSERT_NO_THROW(retryConflicts(db(), [&] {
         ++attempts;
         Transaction tx(db());
-        db().exec(QStringLiteral("update scratch set v=v||'1' where id=1"));
-        db().exec(QStringLiteral("update scratch set v=v||'1' where id=2"));
+        db().exec(u"update scratch set v=v||'1' where id=1"_s);
+        db().exec(u"update scratch set v=v||'1' where id=2"_s);
         tx.commit();
     }));
     other.join();
-    const QStringList values{db().scalar(QStringLiteral("select v from scratch where id=1")).toString(),
-                             db().scalar(QStringLiteral("select v from scratch where id=2")).toString()};
+    const QStringList values{db().scalar(u"select v from scratch where id=1"_s).toString(),
+                             db().scalar(u"select v from scratch where id=2"_s).toString()};
     // Whichever the server undid ran again; each change is in once.
     EXPECT_GE(attempts, 1);
-    EXPECT_TRUE(values == (QStringList{QStringLiteral("a21"), QStringLiteral("b21")})
-                || values == (QStringList{QStringLiteral("a1"), QStringLiteral("b1")}))
+    EXPECT_TRUE(values == (QStringList{u"a21"_s, u"b21"_s})
+                || values == (QStringList{u"a1"_s, u"b1"_s}))
         << values.join(QLatin1Char(',')).toStdString();
 
     // A conflict on every attempt: the operator reads why, in Chinese.
@@ -108,18 +110,18 @@ TEST_F(ServerConnection, ADeadlockIsRetriedWholeAndNeverShownRaw)
         retryConflicts(db(), [&] {
             ++tries;
             Transaction tx(db());
-            db().exec(QStringLiteral("update scratch set v='x' where id=1"));
-            db().execRaw(QStringLiteral("do $$ begin raise exception using errcode = '40001', message = 'could not serialize access'; end $$"));
+            db().exec(u"update scratch set v='x' where id=1"_s);
+            db().execRaw(u"do $$ begin raise exception using errcode = '40001', message = 'could not serialize access'; end $$"_s);
             tx.commit();
         });
         ADD_FAILURE() << "the conflict should propagate";
     } catch (const DbConflict &e) {
         EXPECT_EQ(tries, 3);
-        EXPECT_TRUE(e.message().contains(QStringLiteral("没有保存任何内容"))) << e.what();
-        EXPECT_FALSE(e.message().contains(QStringLiteral("serialize"))) << e.what();
-        EXPECT_TRUE(e.detail().contains(QStringLiteral("could not serialize access")));
+        EXPECT_TRUE(e.message().contains(u"没有保存任何内容"_s)) << e.what();
+        EXPECT_FALSE(e.message().contains(u"serialize"_s)) << e.what();
+        EXPECT_TRUE(e.detail().contains(u"could not serialize access"_s));
     }
-    EXPECT_NE(db().scalar(QStringLiteral("select v from scratch where id=1")).toString(), QStringLiteral("x"));
+    EXPECT_NE(db().scalar(u"select v from scratch where id=1"_s).toString(), u"x"_s);
     EXPECT_FALSE(db().inTransaction());
 }
 
@@ -130,30 +132,30 @@ TEST_F(ServerConnection, TheNextStatementAfterALostConnectionReconnectsAndRuns)
         std::function<void(Db &)> run;
     };
     const QList<Case> cases = {
-        {"a query", [](Db &d) { EXPECT_EQ(d.scalar(QStringLiteral("select count(*) from scratch")).toInt(), 0); }},
-        {"an insert", [](Db &d) { EXPECT_EQ(d.exec(QStringLiteral("insert into scratch (v) values ('x')")), 1); }},
+        {"a query", [](Db &d) { EXPECT_EQ(d.scalar(u"select count(*) from scratch"_s).toInt(), 0); }},
+        {"an insert", [](Db &d) { EXPECT_EQ(d.exec(u"insert into scratch (v) values ('x')"_s), 1); }},
         {"a new key", [](Db &d) {
-             EXPECT_GT(d.insertReturningKey(QStringLiteral("insert into scratch (v) values ('x')"), {}, QStringLiteral("id")), 0);
+             EXPECT_GT(d.insertReturningKey(u"insert into scratch (v) values ('x')"_s, {}, u"id"_s), 0);
          }},
         {"a transaction", [](Db &d) {
              Transaction tx(d);
-             d.exec(QStringLiteral("insert into scratch (v) values ('x')"));
-             d.exec(QStringLiteral("insert into scratch (v) values ('y')"));
+             d.exec(u"insert into scratch (v) values ('x')"_s);
+             d.exec(u"insert into scratch (v) values ('y')"_s);
              tx.commit();
          }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.action);
-        db().exec(QStringLiteral("delete from scratch"));
-        const qint64 before = db().scalar(QStringLiteral("select pg_backend_pid()")).toLongLong();
+        db().exec(u"delete from scratch"_s);
+        const qint64 before = db().scalar(u"select pg_backend_pid()"_s).toLongLong();
         terminateBackend(db());
         ASSERT_NO_THROW(c.run(db()));
         // A new server process, with the session settings of a first connection.
-        EXPECT_NE(db().scalar(QStringLiteral("select pg_backend_pid()")).toLongLong(), before);
-        EXPECT_EQ(db().scalar(QStringLiteral("show datestyle")).toString(), QStringLiteral("ISO, YMD"));
-        EXPECT_EQ(db().scalar(QStringLiteral("show client_min_messages")).toString(), QStringLiteral("warning"));
+        EXPECT_NE(db().scalar(u"select pg_backend_pid()"_s).toLongLong(), before);
+        EXPECT_EQ(db().scalar(u"show datestyle"_s).toString(), u"ISO, YMD"_s);
+        EXPECT_EQ(db().scalar(u"show client_min_messages"_s).toString(), u"warning"_s);
         // Run once, never twice.
-        EXPECT_LE(rows(db(), QStringLiteral("x")), 1);
+        EXPECT_LE(rows(db(), u"x"_s), 1);
         EXPECT_FALSE(db().inTransaction());
     }
 }
@@ -172,18 +174,18 @@ TEST_F(ServerConnection, ATransactionCutOffFailsWholeAndTheNextActionReconnects)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.where);
-        db().exec(QStringLiteral("delete from scratch"));
+        db().exec(u"delete from scratch"_s);
         try {
             Transaction tx(db());
-            db().exec(QStringLiteral("insert into scratch (v) values ('before')"));
+            db().exec(u"insert into scratch (v) values ('before')"_s);
             std::unique_ptr<Transaction> inner;
             if (c.nested) {
                 inner = std::make_unique<Transaction>(db());
-                db().exec(QStringLiteral("insert into scratch (v) values ('inner')"));
+                db().exec(u"insert into scratch (v) values ('inner')"_s);
             }
             terminateBackend(db());
             if (!c.atCommit)
-                db().exec(QStringLiteral("insert into scratch (v) values ('after')"), {}, QStringLiteral("save the rows"));
+                db().exec(u"insert into scratch (v) values ('after')"_s, {}, u"save the rows"_s);
             if (inner)
                 inner->commit();
             tx.commit();
@@ -193,27 +195,27 @@ TEST_F(ServerConnection, ATransactionCutOffFailsWholeAndTheNextActionReconnects)
             const QStringList lines = e.message().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             ASSERT_GE(lines.size(), 2) << e.what();
             EXPECT_TRUE(lines.first().contains(QLatin1String("connection"))) << e.what();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("连接已断开，本次操作已全部撤销"))) << e.what();
+            EXPECT_TRUE(e.message().contains(u"连接已断开，本次操作已全部撤销"_s)) << e.what();
             // The engine's own text is kept apart, for a message of the action.
             const auto *engine = dynamic_cast<const EngineError *>(&e);
             ASSERT_NE(engine, nullptr) << e.what();
             EXPECT_EQ(engine->cause(), EngineError::Cause::ConnectionLost);
             EXPECT_TRUE(e.message().startsWith(engine->engineText())) << e.what();
-            EXPECT_FALSE(engine->engineText().contains(QStringLiteral("连接已断开"))) << e.what();
+            EXPECT_FALSE(engine->engineText().contains(u"连接已断开"_s)) << e.what();
             if (!c.atCommit) {
-                EXPECT_EQ(e.purpose(), QStringLiteral("save the rows"));
+                EXPECT_EQ(e.purpose(), u"save the rows"_s);
             }
         }
         EXPECT_FALSE(db().inTransaction());
 
         {
             Transaction tx(db());
-            db().exec(QStringLiteral("insert into scratch (v) values ('next')"));
+            db().exec(u"insert into scratch (v) values ('next')"_s);
             tx.commit();
         }
         for (const char *lost : {"before", "inner", "after"})
             EXPECT_EQ(rows(db(), QString::fromLatin1(lost)), 0) << lost;
-        EXPECT_EQ(rows(db(), QStringLiteral("next")), 1);
+        EXPECT_EQ(rows(db(), u"next"_s), 1);
     }
 }
 
@@ -259,35 +261,35 @@ void saveRows(Db &db, int n)
 {
     Transaction tx(db);
     for (int i = 1; i <= n; ++i)
-        db.exec(QStringLiteral("insert into [选择员工] ([员工编号],[操作员]) values (?,'admin')"), {QString::number(i)},
-                QStringLiteral("save the picked employees"));
+        db.exec(u"insert into [选择员工] ([员工编号],[操作员]) values (?,'admin')"_s, {QString::number(i)},
+                u"save the picked employees"_s);
     tx.commit();
 }
 
 int savedRows(Db &db)
 {
-    return db.scalar(QStringLiteral("select count(*) from [选择员工]")).toInt();
+    return db.scalar(u"select count(*) from [选择员工]"_s).toInt();
 }
 
 TEST(LocalFile, AReaderNeverBlocksAWriter)
 {
     TestDatabase test(Engine::Sqlite);
     Db &db = test.db();
-    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(db.scalar(u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
 
     LockHolder reader(test.sqliteFile(), "read");
-    ASSERT_EQ(reader.nextLine(), QStringLiteral("held 0"));
+    ASSERT_EQ(reader.nextLine(), u"held 0"_s);
     ASSERT_NO_THROW(saveRows(db, 5));
     EXPECT_EQ(savedRows(db), 5);
 
     // A copy taken while the rows are still in the log holds them.
     QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    const QString copy = dir.filePath(u"copy.db"_s);
     db.backupTo(copy);
     EXPECT_EQ(savedRows(*Db::openSqlite(copy)), 5);
 
     // The reader kept the snapshot it started with.
-    EXPECT_EQ(reader.release(), QStringLiteral("saw 0"));
+    EXPECT_EQ(reader.release(), u"saw 0"_s);
 
     // The file stays in log mode for whoever opens it next (header bytes 18
     // and 19 are 2).
@@ -303,16 +305,16 @@ TEST(LocalFile, AWriteLockPastTheBusyTimeoutIsAClearErrorAndNothingIsWritten)
     Db &db = test.db();
     {
         LockHolder writer(test.sqliteFile(), "write");
-        ASSERT_EQ(writer.nextLine(), QStringLiteral("held"));
+        ASSERT_EQ(writer.nextLine(), u"held"_s);
         try {
             saveRows(db, 3);
             ADD_FAILURE() << "the save should wait for the lock and then fail";
         } catch (const DbError &e) {
             // A writing transaction waits for the file's write lock as it begins.
-            EXPECT_EQ(e.purpose(), QStringLiteral("begin a transaction"));
+            EXPECT_EQ(e.purpose(), u"begin a transaction"_s);
             EXPECT_TRUE(e.message().startsWith(QLatin1String("database is locked"))) << e.what();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("数据库文件正被其他用户或程序锁定"))) << e.what();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("没有保存任何内容"))) << e.what();
+            EXPECT_TRUE(e.message().contains(u"数据库文件正被其他用户或程序锁定"_s)) << e.what();
+            EXPECT_TRUE(e.message().contains(u"没有保存任何内容"_s)) << e.what();
             const auto *engine = dynamic_cast<const EngineError *>(&e);
             EXPECT_TRUE(engine && engine->cause() == EngineError::Cause::LockedFile) << e.what();
         }
@@ -332,17 +334,17 @@ TEST(LocalFile, ASaveThatReadsFirstWaitsForAnotherProcessAndThenWrites)
 {
     TestDatabase test(Engine::Sqlite);
     Db &db = test.db();
-    LockHolder other(test.sqliteFile(), "commit", {QStringLiteral("800")});
-    ASSERT_EQ(other.nextLine(), QStringLiteral("held"));
+    LockHolder other(test.sqliteFile(), "commit", {u"800"_s});
+    ASSERT_EQ(other.nextLine(), u"held"_s);
     ASSERT_NO_THROW({
         Transaction tx(db);
         const int before = savedRows(db);
-        db.exec(QStringLiteral("insert into [选择员工] ([员工编号],[操作员]) values (?,'admin')"), {QString::number(before + 1)});
+        db.exec(u"insert into [选择员工] ([员工编号],[操作员]) values (?,'admin')"_s, {QString::number(before + 1)});
         tx.commit();
     });
     EXPECT_EQ(savedRows(db), 2);
     // It read after the other's commit: it saw that row.
-    EXPECT_EQ(db.scalar(QStringLiteral("select [员工编号] from [选择员工] where [操作员]='admin'")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(db.scalar(u"select [员工编号] from [选择员工] where [操作员]='admin'"_s).toString(), u"2"_s);
 }
 
 } // namespace

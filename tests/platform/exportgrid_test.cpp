@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Also notes the folder each save dialog starts in and whether a wait window
@@ -46,7 +48,7 @@ QByteArray readAll(const QString &path)
 
 QString successQuestion(const QString &target)
 {
-    return QStringLiteral("文件导出成功！路径为【%1】是否现在打开此文件？").arg(target);
+    return u"文件导出成功！路径为【%1】是否现在打开此文件？"_s.arg(target);
 }
 
 class ExportGridFlow : public testing::Test {
@@ -117,14 +119,14 @@ INSTANTIATE_TEST_SUITE_P(Names, ExportGridTarget, testing::Values(
 
 TEST_F(ExportGridFlow, TheFileHoldsTheChosenFormat)
 {
-    script.answerText(file(QStringLiteral("grid")));
+    script.answerText(file(u"grid"_s));
     exportGrid(sampleGrid(), ExportFormat::Text);
-    EXPECT_EQ(readAll(file(QStringLiteral("grid.txt"))), gridToText(sampleGrid()));
+    EXPECT_EQ(readAll(file(u"grid.txt"_s)), gridToText(sampleGrid()));
 }
 
 TEST_F(ExportGridFlow, ExistingFileAnsweredNoStaysAsItWas)
 {
-    const QString target = file(QStringLiteral("a.txt"));
+    const QString target = file(u"a.txt"_s);
     QFile old(target);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
@@ -136,31 +138,31 @@ TEST_F(ExportGridFlow, ExistingFileAnsweredNoStaysAsItWas)
     EXPECT_EQ(readAll(target), QByteArray("old"));
     ASSERT_EQ(script.shown().size(), 2);
     const auto &question = script.shown().at(1);
-    EXPECT_EQ(question.text, QStringLiteral("已经存在此文件【%1】，是否替换？").arg(target));
-    EXPECT_EQ(question.caption, QStringLiteral("确认"));
+    EXPECT_EQ(question.text, u"已经存在此文件【%1】，是否替换？"_s.arg(target));
+    EXPECT_EQ(question.caption, u"确认"_s);
     EXPECT_EQ(question.buttons, Prompt::Buttons::YesNo);
     EXPECT_EQ(question.icon, Prompt::Icon::Exclamation);
 }
 
 TEST_F(ExportGridFlow, ExistingFileAnsweredYesIsReplaced)
 {
-    const QString target = file(QStringLiteral("a.txt"));
+    const QString target = file(u"a.txt"_s);
     QFile old(target);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    script.answerText(file(QStringLiteral("a")));
+    script.answerText(file(u"a"_s));
     script.answer(Prompt::Answer::Yes);
 
     EXPECT_EQ(exportGrid(sampleGrid(), ExportFormat::Text), target);
     EXPECT_EQ(readAll(target), gridToText(sampleGrid()));
-    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("a.txt")});
+    EXPECT_EQ(filesInDir(), QStringList{u"a.txt"_s});
     EXPECT_EQ(script.texts().last(), successQuestion(target));
 }
 
 TEST_F(ExportGridFlow, SuccessQuestionAfterTheWaitWindowClosed)
 {
-    const QString target = file(QStringLiteral("a.htm"));
+    const QString target = file(u"a.htm"_s);
     script.answerText(target);
 
     exportGrid(sampleGrid(), ExportFormat::Html);
@@ -168,7 +170,7 @@ TEST_F(ExportGridFlow, SuccessQuestionAfterTheWaitWindowClosed)
     const auto &question = script.shown().at(1);
     EXPECT_EQ(question.kind, ScriptedPrompt::Kind::Question);
     EXPECT_EQ(question.text, successQuestion(target));
-    EXPECT_EQ(question.caption, QStringLiteral("提示确认"));
+    EXPECT_EQ(question.caption, u"提示确认"_s);
     EXPECT_EQ(question.buttons, Prompt::Buttons::YesNo);
     EXPECT_EQ(question.icon, Prompt::Icon::Information);
     EXPECT_EQ(script.openWaitWindows, QList<int>{0});
@@ -178,7 +180,7 @@ TEST_F(ExportGridFlow, SuccessQuestionAfterTheWaitWindowClosed)
 
 TEST_F(ExportGridFlow, YesOpensTheFile)
 {
-    const QString target = file(QStringLiteral("a.rtf"));
+    const QString target = file(u"a.rtf"_s);
     script.answerText(target);
     script.answer(Prompt::Answer::Yes);
 
@@ -190,7 +192,7 @@ TEST_F(ExportGridFlow, YesOpensTheFile)
 TEST_F(ExportGridFlow, AFileNothingCanOpenIsSaidSo)
 {
     openSucceeds = false;
-    const QString target = file(QStringLiteral("a.rtf"));
+    const QString target = file(u"a.rtf"_s);
     script.answerText(target);
     script.answer(Prompt::Answer::Yes);
 
@@ -203,16 +205,16 @@ TEST_F(ExportGridFlow, AFileNothingCanOpenIsSaidSo)
 
 TEST_F(ExportGridFlow, WriteFailureIsReportedAndNeverCalledSuccess)
 {
-    const QString missing = file(QStringLiteral("missing"));
-    script.answerText(missing + QStringLiteral("/a"));
+    const QString missing = file(u"missing"_s);
+    script.answerText(missing + u"/a"_s);
 
     EXPECT_TRUE(exportGrid(sampleGrid(), ExportFormat::Excel).isEmpty());
     ASSERT_EQ(script.shown().size(), 2);
     const auto &failure = script.shown().at(1);
     EXPECT_EQ(failure.kind, ScriptedPrompt::Kind::Message);
-    EXPECT_TRUE(failure.text.startsWith(QStringLiteral("文件导出失败："))) << failure.text.toStdString();
+    EXPECT_TRUE(failure.text.startsWith(u"文件导出失败："_s)) << failure.text.toStdString();
     EXPECT_TRUE(failure.text.contains(missing)) << failure.text.toStdString();
-    EXPECT_EQ(failure.caption, QStringLiteral("提示"));
+    EXPECT_EQ(failure.caption, u"提示"_s);
     EXPECT_EQ(failure.icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(script.openWaitWindows, QList<int>{0});
     EXPECT_TRUE(filesInDir().isEmpty());
@@ -220,13 +222,13 @@ TEST_F(ExportGridFlow, WriteFailureIsReportedAndNeverCalledSuccess)
 
 TEST_F(ExportGridFlow, TheNextSaveDialogStartsInTheLastFolder)
 {
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    script.answerText(file(QStringLiteral("sub/a.txt")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"sub"_s));
+    script.answerText(file(u"sub/a.txt"_s));
     exportGrid(sampleGrid(), ExportFormat::Text);
     exportGrid(sampleGrid(), ExportFormat::Excel); // cancelled
 
     ASSERT_EQ(script.folders.size(), 2);
-    EXPECT_EQ(script.folders.at(1), file(QStringLiteral("sub")));
+    EXPECT_EQ(script.folders.at(1), file(u"sub"_s));
 }
 
 } // namespace

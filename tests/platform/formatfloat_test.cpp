@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct FormatCase {
@@ -79,18 +81,18 @@ TEST(FormatFloat, PlainFixedFormatsShowAsTheGeneralPath)
                              99.995, 999999.995, 1234.505, -1234.505, 88, 1e-7, -1e-7, 123456789012.345, 999999999999999.0,
                              1e15, -3e20, 0.000000123456, 5e-300, 7.25, 0.125, 1.0 / 3};
     for (int decimals = 0; decimals <= 6; ++decimals) {
-        const QString format = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
+        const QString format = decimals == 0 ? u"0"_s : u"0."_s + QString(decimals, QLatin1Char('0'));
         for (double v : values)
-            EXPECT_EQ(formatFloat(format, v), formatFloat(format + QStringLiteral(";;"), v)) << format.toStdString() << " " << v;
+            EXPECT_EQ(formatFloat(format, v), formatFloat(format + u";;"_s, v)) << format.toStdString() << " " << v;
     }
-    EXPECT_EQ(formatFloat(QStringLiteral("0.00"), 1234.505), QStringLiteral("1234.51"));
-    EXPECT_EQ(formatFloat(QStringLiteral("0"), -0.4), QStringLiteral("0"));
+    EXPECT_EQ(formatFloat(u"0.00"_s, 1234.505), u"1234.51"_s);
+    EXPECT_EQ(formatFloat(u"0"_s, -0.4), u"0"_s);
 }
 
 TEST(FormatSections, SplitsOutsideQuotesOnly)
 {
-    EXPECT_EQ(formatSections(QStringLiteral("0.00;'a;b'0;")),
-              (QStringList{QStringLiteral("0.00"), QStringLiteral("'a;b'0"), QString()}));
+    EXPECT_EQ(formatSections(u"0.00;'a;b'0;"_s),
+              (QStringList{u"0.00"_s, u"'a;b'0"_s, QString()}));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // ---- readers the tests check the files with
@@ -158,47 +160,47 @@ QList<QStringList> rtfTableRows(const QByteArray &rtf)
 TEST(GridSnapshot, DisplayTextFormatsNumbersAndLeavesNullEmpty)
 {
     GridSnapshot grid = sampleGrid();
-    grid.rows.append({QStringLiteral("赵六"), 42, QStringLiteral("88.5")});
+    grid.rows.append({u"赵六"_s, 42, u"88.5"_s});
     const QList<QStringList> expected = sampleGridTexts();
     for (qsizetype r = 0; r < 3; ++r) {
         for (qsizetype c = 0; c < 3; ++c)
             EXPECT_EQ(grid.displayText(r, c), expected.at(r + 1).at(c)) << r << "," << c;
     }
     // A text column shows a number as its text; decimals handed over as text format too.
-    EXPECT_EQ(grid.displayText(3, 1), QStringLiteral("42"));
-    EXPECT_EQ(grid.displayText(3, 2), QStringLiteral("￥88.50"));
+    EXPECT_EQ(grid.displayText(3, 1), u"42"_s);
+    EXPECT_EQ(grid.displayText(3, 2), u"￥88.50"_s);
 }
 
 // ---- text
 
 TEST(GridToText, TabSeparatedCrLfLinesInGbk)
 {
-    const QString expected = QStringLiteral("员工姓名\t所属部门\t培训费用\r\n"
+    const QString expected = u"员工姓名\t所属部门\t培训费用\r\n"
                                             "张三\t销售部\\一组\t￥1,234.50\r\n"
                                             "李四 <A&B>\t财务部\t-￥20.00\r\n"
-                                            "王五\t\t\r\n");
+                                            "王五\t\t\r\n"_s;
     EXPECT_EQ(gridToText(sampleGrid()), Gbk::encode(expected));
 }
 
 TEST(GridToText, TabsAndLineBreaksInsideCellsBecomeBlanks)
 {
     GridSnapshot grid;
-    grid.columns = {{QStringLiteral("备注"), QString(), false, 80, Qt::AlignLeft}};
-    grid.rows = {{QStringLiteral("一\t二\r\n三")}};
-    EXPECT_EQ(gridToText(grid), Gbk::encode(QStringLiteral("备注\r\n一 二  三\r\n")));
+    grid.columns = {{u"备注"_s, QString(), false, 80, Qt::AlignLeft}};
+    grid.rows = {{u"一\t二\r\n三"_s}};
+    EXPECT_EQ(gridToText(grid), Gbk::encode(u"备注\r\n一 二  三\r\n"_s));
 }
 
 TEST(GridToText, LinesWithoutBreakAfterTheLastAndRefusingWhatGbkLacks)
 {
     GridSnapshot grid;
-    grid.columns = {{QStringLiteral("姓名"), QString(), false, 80, Qt::AlignLeft}};
+    grid.columns = {{u"姓名"_s, QString(), false, 80, Qt::AlignLeft}};
     const TextExportOptions bank{.breakAfterLastLine = false, .refuseOutsideGbk = true};
-    EXPECT_EQ(gridToText(grid, bank), Gbk::encode(QStringLiteral("姓名")));
-    grid.rows = {{QStringLiteral("张三")}, {QStringLiteral("李四")}};
-    EXPECT_EQ(gridToText(grid, bank), Gbk::encode(QStringLiteral("姓名\r\n张三\r\n李四")));
-    grid.rows.append({QStringLiteral("\U00020000明")});
+    EXPECT_EQ(gridToText(grid, bank), Gbk::encode(u"姓名"_s));
+    grid.rows = {{u"张三"_s}, {u"李四"_s}};
+    EXPECT_EQ(gridToText(grid, bank), Gbk::encode(u"姓名\r\n张三\r\n李四"_s));
+    grid.rows.append({u"\U00020000明"_s});
     EXPECT_THROW(gridToText(grid, bank), ExportError);
-    EXPECT_EQ(gridToText(grid), Gbk::encode(QStringLiteral("姓名\r\n张三\r\n李四\r\n?明\r\n")));
+    EXPECT_EQ(gridToText(grid), Gbk::encode(u"姓名\r\n张三\r\n李四\r\n?明\r\n"_s));
 }
 
 // A spreadsheet opening the file would run a text cell beginning with =, +,
@@ -207,24 +209,24 @@ TEST(GridToText, LinesWithoutBreakAfterTheLastAndRefusingWhatGbkLacks)
 TEST(GridToText, TextsThatReadAsFormulasGetAnApostrophe)
 {
     GridSnapshot grid;
-    grid.columns = {{QStringLiteral("备注"), QString(), false, 80, Qt::AlignLeft},
-                    {QStringLiteral("金额"), QString(), true, 80, Qt::AlignRight}};
+    grid.columns = {{u"备注"_s, QString(), false, 80, Qt::AlignLeft},
+                    {u"金额"_s, QString(), true, 80, Qt::AlignRight}};
     const struct {
         QVariant text;
         QVariant number;
         const char *line;
     } cases[] = {
-        {QStringLiteral("=1+1"), -5, "'=1+1\t-5"},
-        {QStringLiteral("-5"), QStringLiteral("-5"), "'-5\t-5"},
-        {QStringLiteral("+86 10 1234"), -0.5, "'+86 10 1234\t-0.5"},
-        {QStringLiteral("@SUM(A1)"), QStringLiteral("=HYPERLINK(\"x\")"), "'@SUM(A1)\t'=HYPERLINK(\"x\")"},
-        {QStringLiteral("a=b -1"), QVariant(), "a=b -1\t"},
-        {QStringLiteral(" =1"), 5, " =1\t5"},
+        {u"=1+1"_s, -5, "'=1+1\t-5"},
+        {u"-5"_s, u"-5"_s, "'-5\t-5"},
+        {u"+86 10 1234"_s, -0.5, "'+86 10 1234\t-0.5"},
+        {u"@SUM(A1)"_s, u"=HYPERLINK(\"x\")"_s, "'@SUM(A1)\t'=HYPERLINK(\"x\")"},
+        {u"a=b -1"_s, QVariant(), "a=b -1\t"},
+        {u" =1"_s, 5, " =1\t5"},
     };
-    QString expected = QStringLiteral("备注\t金额\r\n");
+    QString expected = u"备注\t金额\r\n"_s;
     for (const auto &c : cases) {
         grid.rows.append({c.text, c.number});
-        expected += QString::fromUtf8(c.line) + QStringLiteral("\r\n");
+        expected += QString::fromUtf8(c.line) + u"\r\n"_s;
     }
     EXPECT_EQ(gridToText(grid), Gbk::encode(expected));
 }
@@ -235,26 +237,26 @@ TEST(GridToHtml, GbkPageWithEscapedTable)
 {
     const QByteArray bytes = gridToHtml(sampleGrid());
     EXPECT_EQ(Gbk::encode(Gbk::decode(bytes)), bytes);
-    EXPECT_TRUE(bytes.contains(Gbk::encode(QStringLiteral("<th width=\"80\">员工姓名</th>"))));
-    EXPECT_FALSE(bytes.contains(QStringLiteral("员工姓名").toUtf8()));
+    EXPECT_TRUE(bytes.contains(Gbk::encode(u"<th width=\"80\">员工姓名</th>"_s)));
+    EXPECT_FALSE(bytes.contains(u"员工姓名"_s.toUtf8()));
 
     const QString page = Gbk::decode(bytes);
-    EXPECT_TRUE(page.contains(QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GBK\">")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<title>培训管理</title>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>张三</td><td>销售部\\一组</td><td align=\"right\">￥1,234.50</td></tr>\r\n")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>李四 &lt;A&amp;B&gt;</td><td>财务部</td><td align=\"right\">-￥20.00</td></tr>\r\n")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<tr><td>王五</td><td>&nbsp;</td><td align=\"right\">&nbsp;</td></tr>\r\n")));
-    EXPECT_EQ(page.count(QStringLiteral("<tr>")), 4);
+    EXPECT_TRUE(page.contains(u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GBK\">"_s));
+    EXPECT_TRUE(page.contains(u"<title>培训管理</title>"_s));
+    EXPECT_TRUE(page.contains(u"<tr><td>张三</td><td>销售部\\一组</td><td align=\"right\">￥1,234.50</td></tr>\r\n"_s));
+    EXPECT_TRUE(page.contains(u"<tr><td>李四 &lt;A&amp;B&gt;</td><td>财务部</td><td align=\"right\">-￥20.00</td></tr>\r\n"_s));
+    EXPECT_TRUE(page.contains(u"<tr><td>王五</td><td>&nbsp;</td><td align=\"right\">&nbsp;</td></tr>\r\n"_s));
+    EXPECT_EQ(page.count(u"<tr>"_s), 4);
 }
 
 TEST(GridToHtml, CharactersOutsideGbkBecomeReferences)
 {
     GridSnapshot grid;
-    grid.columns = {{QStringLiteral("名?"), QString(), false, 80, Qt::AlignLeft}};
+    grid.columns = {{u"名?"_s, QString(), false, 80, Qt::AlignLeft}};
     grid.rows = {{QString::fromUtf8("笑😀")}};
     const QString page = Gbk::decode(gridToHtml(grid));
-    EXPECT_TRUE(page.contains(QStringLiteral("<td>笑&#128512;</td>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<th width=\"80\">名?</th>")));
+    EXPECT_TRUE(page.contains(u"<td>笑&#128512;</td>"_s));
+    EXPECT_TRUE(page.contains(u"<th width=\"80\">名?</th>"_s));
 }
 
 // ---- RTF
@@ -286,7 +288,7 @@ TEST(GridToRtf, TableWithEveryCell)
 class GridWorkbook : public testing::Test {
 protected:
     QTemporaryDir dir;
-    QString path() const { return dir.filePath(QStringLiteral("grid.xlsx")); }
+    QString path() const { return dir.filePath(u"grid.xlsx"_s); }
 };
 
 TEST_F(GridWorkbook, ReadsBackWithTheSameCellsAndNumbersAsNumbers)
@@ -311,19 +313,19 @@ TEST_F(GridWorkbook, ReadsBackWithTheSameCellsAndNumbersAsNumbers)
                 EXPECT_EQ(text(reference.constData()), expected.at(r).at(c)) << reference.constData();
         }
     }
-    EXPECT_EQ(text("C1"), QStringLiteral("培训费用"));
-    EXPECT_TRUE(cells.value(QStringLiteral("C2")).type.isEmpty());
-    EXPECT_EQ(cells.value(QStringLiteral("C2")).value.toDouble(), 1234.5);
-    EXPECT_TRUE(cells.value(QStringLiteral("C3")).type.isEmpty());
-    EXPECT_EQ(cells.value(QStringLiteral("C3")).value.toDouble(), -20.0);
-    EXPECT_FALSE(cells.contains(QStringLiteral("C4")));
+    EXPECT_EQ(text("C1"), u"培训费用"_s);
+    EXPECT_TRUE(cells.value(u"C2"_s).type.isEmpty());
+    EXPECT_EQ(cells.value(u"C2"_s).value.toDouble(), 1234.5);
+    EXPECT_TRUE(cells.value(u"C3"_s).type.isEmpty());
+    EXPECT_EQ(cells.value(u"C3"_s).value.toDouble(), -20.0);
+    EXPECT_FALSE(cells.contains(u"C4"_s));
     EXPECT_EQ(cells.size(), 3 + 3 + 3 + 1);
 
     // The money cells carry the grid's display format.
     const QByteArray styles = zipEntry(path(), "xl/styles.xml");
     EXPECT_TRUE(attributeValues(styles, "numFmt", "formatCode")
-                    .contains(QStringLiteral("\"￥\"#,##0.00;\"-￥\"#,##0.00")));
-    EXPECT_FALSE(cells.value(QStringLiteral("C2")).style.isEmpty());
+                    .contains(u"\"￥\"#,##0.00;\"-￥\"#,##0.00"_s));
+    EXPECT_FALSE(cells.value(u"C2"_s).style.isEmpty());
 
     const QStringList widths = attributeValues(zipEntry(path(), "xl/worksheets/sheet1.xml"), "col", "width");
     ASSERT_EQ(widths.size(), 3);
@@ -333,12 +335,12 @@ TEST_F(GridWorkbook, ReadsBackWithTheSameCellsAndNumbersAsNumbers)
 
 TEST_F(GridWorkbook, MissingFolderIsReportedNotWritten)
 {
-    const QString target = dir.filePath(QStringLiteral("missing/grid.xlsx"));
+    const QString target = dir.filePath(u"missing/grid.xlsx"_s);
     try {
         writeGridExport(sampleGrid(), ExportFormat::Excel, target);
         FAIL() << "no error for a missing folder";
     } catch (const ExportError &e) {
-        EXPECT_TRUE(e.message().contains(dir.filePath(QStringLiteral("missing")))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(dir.filePath(u"missing"_s))) << e.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(target));
 }

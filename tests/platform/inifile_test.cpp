@@ -6,28 +6,30 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(IniFile, ReadsGbkSectionsCaseInsensitively)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("init_ini.ini"));
+    const QString path = dir.filePath(u"init_ini.ini"_s);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(Gbk::encode(QStringLiteral("; comment\r\n[SetNet]\r\nSN = 服务器:5433 \r\nnet=1\r\nnn=abc\r\n[other]\r\nsn=x\r\n")));
+    f.write(Gbk::encode(u"; comment\r\n[SetNet]\r\nSN = 服务器:5433 \r\nnet=1\r\nnn=abc\r\n[other]\r\nsn=x\r\n"_s));
     f.close();
 
     const IniFile ini(path);
     EXPECT_TRUE(ini.exists());
-    EXPECT_EQ(ini.readString(QStringLiteral("setnet"), QStringLiteral("sn"), QString()), QStringLiteral("服务器:5433"));
-    EXPECT_EQ(ini.readInteger(QStringLiteral("setnet"), QStringLiteral("net"), 0), 1);
-    EXPECT_EQ(ini.readInteger(QStringLiteral("setnet"), QStringLiteral("nn"), 7), 7); // not a number
-    EXPECT_EQ(ini.readString(QStringLiteral("setnet"), QStringLiteral("sa"), QStringLiteral("sa")), QStringLiteral("sa"));
+    EXPECT_EQ(ini.readString(u"setnet"_s, u"sn"_s, QString()), u"服务器:5433"_s);
+    EXPECT_EQ(ini.readInteger(u"setnet"_s, u"net"_s, 0), 1);
+    EXPECT_EQ(ini.readInteger(u"setnet"_s, u"nn"_s, 7), 7); // not a number
+    EXPECT_EQ(ini.readString(u"setnet"_s, u"sa"_s, u"sa"_s), u"sa"_s);
 }
 
 TEST(IniFile, MissingFileGivesDefaults)
 {
-    const IniFile ini(QStringLiteral("/nonexistent/init_ini.ini"));
+    const IniFile ini(u"/nonexistent/init_ini.ini"_s);
     EXPECT_FALSE(ini.exists());
-    EXPECT_EQ(ini.readString(QStringLiteral("setnet"), QStringLiteral("dn"), QStringLiteral("korvanedb")), QStringLiteral("korvanedb"));
+    EXPECT_EQ(ini.readString(u"setnet"_s, u"dn"_s, u"korvanedb"_s), u"korvanedb"_s);
 }
 
 namespace {
@@ -50,37 +52,37 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 TEST(IniFileWrite, ChangesItsSectionAndKeepsTheRest)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("init_ini.ini"));
-    writeBytes(path, Gbk::encode(QStringLiteral("; 连接\r\n[SetNet]\r\nNET=0\r\nnn=1\r\n\r\n[other]\r\nsn=留下\r\n")));
+    const QString path = dir.filePath(u"init_ini.ini"_s);
+    writeBytes(path, Gbk::encode(u"; 连接\r\n[SetNet]\r\nNET=0\r\nnn=1\r\n\r\n[other]\r\nsn=留下\r\n"_s));
 
-    writeIniSection(path, QStringLiteral("setnet"), {{QStringLiteral("net"), QStringLiteral("1")}, {QStringLiteral("sn"), QStringLiteral("服务器:5433")}});
+    writeIniSection(path, u"setnet"_s, {{u"net"_s, u"1"_s}, {u"sn"_s, u"服务器:5433"_s}});
 
     EXPECT_EQ(Gbk::decode(readAll(path)),
-              QStringLiteral("; 连接\r\n[SetNet]\r\nnet=1\r\nnn=1\r\nsn=服务器:5433\r\n\r\n[other]\r\nsn=留下\r\n"));
+              u"; 连接\r\n[SetNet]\r\nnet=1\r\nnn=1\r\nsn=服务器:5433\r\n\r\n[other]\r\nsn=留下\r\n"_s);
     const IniFile ini(path);
-    EXPECT_EQ(ini.readInteger(QStringLiteral("setnet"), QStringLiteral("net"), 0), 1);
-    EXPECT_EQ(ini.readString(QStringLiteral("other"), QStringLiteral("sn"), QString()), QStringLiteral("留下"));
+    EXPECT_EQ(ini.readInteger(u"setnet"_s, u"net"_s, 0), 1);
+    EXPECT_EQ(ini.readString(u"other"_s, u"sn"_s, QString()), u"留下"_s);
 }
 
 TEST(IniFileWrite, MakesTheFolderAndTheSection)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("setini/init_ini.ini"));
-    writeIniSection(path, QStringLiteral("setnet"), {{QStringLiteral("net"), QStringLiteral("1")}, {QStringLiteral("dn"), QStringLiteral("hr")}});
+    const QString path = dir.filePath(u"setini/init_ini.ini"_s);
+    writeIniSection(path, u"setnet"_s, {{u"net"_s, u"1"_s}, {u"dn"_s, u"hr"_s}});
     EXPECT_EQ(readAll(path), QByteArray("[setnet]\nnet=1\ndn=hr\n"));
 
     // A UTF-8 file stays UTF-8 and may hold what GBK cannot.
-    const QString utf8 = dir.filePath(QStringLiteral("utf8.ini"));
+    const QString utf8 = dir.filePath(u"utf8.ini"_s);
     writeBytes(utf8, QByteArray("\xEF\xBB\xBF[a]\nx=1\n"));
-    writeIniSection(utf8, QStringLiteral("setnet"), {{QStringLiteral("sa"), QStringLiteral("𠀀")}});
-    EXPECT_EQ(readAll(utf8), QByteArray("\xEF\xBB\xBF[a]\nx=1\n\n[setnet]\nsa=") + QStringLiteral("𠀀").toUtf8() + "\n");
+    writeIniSection(utf8, u"setnet"_s, {{u"sa"_s, u"𠀀"_s}});
+    EXPECT_EQ(readAll(utf8), QByteArray("\xEF\xBB\xBF[a]\nx=1\n\n[setnet]\nsa=") + u"𠀀"_s.toUtf8() + "\n");
 }
 
 TEST(IniFileWrite, RefusesAValueTheCodePageCannotHoldAndKeepsTheFile)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("init_ini.ini"));
+    const QString path = dir.filePath(u"init_ini.ini"_s);
     writeBytes(path, QByteArray("[setnet]\nsa=old\n"));
-    EXPECT_THROW(writeIniSection(path, QStringLiteral("setnet"), {{QStringLiteral("sa"), QStringLiteral("𠀀")}}), std::runtime_error);
+    EXPECT_THROW(writeIniSection(path, u"setnet"_s, {{u"sa"_s, u"𠀀"_s}}), std::runtime_error);
     EXPECT_EQ(readAll(path), QByteArray("[setnet]\nsa=old\n"));
 }

@@ -32,13 +32,13 @@ TEST(NamedParams, RewritesNamesInTextOrder)
 
 TEST(NamedParams, BindsByNameAndRefusesWhatItCannotBind)
 {
-    const PositionalSql p = toPositional(QStringLiteral("select 1 from t where a=:d1 and b=:d0 and c=:d1"));
-    EXPECT_EQ(p.binds(numberedValues(QStringLiteral("d"), {QStringLiteral("x"), QStringLiteral("y")})),
-              (QVariantList{QStringLiteral("y"), QStringLiteral("x"), QStringLiteral("y")}));
-    EXPECT_THROW(p.binds(numberedValues(QStringLiteral("d"), {QStringLiteral("x")})), SqlRefused);
-    EXPECT_THROW(toPositional(QStringLiteral("select 'open from t where a=:d0")), SqlRefused);
-    EXPECT_THROW(toPositional(QStringLiteral("select [open from t")), SqlRefused);
-    EXPECT_THROW(toPositional(QStringLiteral("select 1 from t where a=? and b=:d0")), SqlRefused);
+    const PositionalSql p = toPositional(u"select 1 from t where a=:d1 and b=:d0 and c=:d1"_s);
+    EXPECT_EQ(p.binds(numberedValues(u"d"_s, {u"x"_s, u"y"_s})),
+              (QVariantList{u"y"_s, u"x"_s, u"y"_s}));
+    EXPECT_THROW(p.binds(numberedValues(u"d"_s, {u"x"_s})), SqlRefused);
+    EXPECT_THROW(toPositional(u"select 'open from t where a=:d0"_s), SqlRefused);
+    EXPECT_THROW(toPositional(u"select [open from t"_s), SqlRefused);
+    EXPECT_THROW(toPositional(u"select 1 from t where a=? and b=:d0"_s), SqlRefused);
 }
 
 class NamedParamsDb : public DbTest {};
@@ -48,13 +48,13 @@ KORVAN_ENGINES(NamedParamsDb);
 // rewritten text runs the same on both engines.
 TEST_P(NamedParamsDb, RunsOnTheEngine)
 {
-    db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[年龄]) values ('1','Wang Wu',31)"));
-    db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[年龄]) values ('2','Li Si',29)"));
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[年龄]) values ('1','Wang Wu',31)"_s);
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[年龄]) values ('2','Li Si',29)"_s);
     const PositionalSql p = toPositional(
-        QStringLiteral("select 人事档案.编号 as 编号 from 人事档案 where (人事档案.年龄>=:d0 and 人事档案.姓名 like:d1)"));
-    const Rows rows = db().query(p.sql, p.binds(numberedValues(QStringLiteral("d"), {QStringLiteral("30"), QStringLiteral("%wang%")})));
+        u"select 人事档案.编号 as 编号 from 人事档案 where (人事档案.年龄>=:d0 and 人事档案.姓名 like:d1)"_s);
+    const Rows rows = db().query(p.sql, p.binds(numberedValues(u"d"_s, {u"30"_s, u"%wang%"_s})));
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.value(0, QStringLiteral("编号")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(rows.value(0, u"编号"_s).toString(), u"1"_s);
 }
 
 } // namespace

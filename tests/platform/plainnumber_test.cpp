@@ -5,6 +5,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(PlainNumber, OnlyPlainDecimalNotationIsANumber)
@@ -31,7 +33,7 @@ TEST(PlainNumber, CellsTakeFiniteValuesAndPlainText)
     EXPECT_EQ(cellNumber(QVariant(7)), 7.0);
     EXPECT_FALSE(cellNumber(QVariant(std::numeric_limits<double>::quiet_NaN())));
     EXPECT_FALSE(cellNumber(QVariant(std::numeric_limits<double>::infinity())));
-    EXPECT_FALSE(cellNumber(QVariant(QStringLiteral("1e308"))));
+    EXPECT_FALSE(cellNumber(QVariant(u"1e308"_s)));
     EXPECT_FALSE(cellNumber(QVariant()));
 }
 

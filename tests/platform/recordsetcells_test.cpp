@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray jpegPhoto()
@@ -34,10 +36,10 @@ QList<CellCase> archiveCells()
 {
     const QString memo = QString(5000, QChar(u'历')) + QString(5000, QLatin1Char('r'));
     return {
-        {"姓名", QStringLiteral("张三")},   {"曾用名", QStringLiteral("")},       {"英文名", QVariant()},
+        {"姓名", u"张三"_s},   {"曾用名", u""_s},       {"英文名", QVariant()},
         {"简历", memo},                      {"社会关系", QVariant()},             {"数字项目1", 123.456789},
         {"数字项目2", QVariant()},           {"基本工资", 4321.5},                 {"年龄", 42},
-        {"总工龄", QVariant()},              {"出生日期", QStringLiteral("1990-05-17")}, {"毕业时间", QVariant()},
+        {"总工龄", QVariant()},              {"出生日期", u"1990-05-17"_s}, {"毕业时间", QVariant()},
     };
 }
 
@@ -48,7 +50,7 @@ protected:
     {
         for (const CellCase &c : archiveCells())
             rs.setValue(QString::fromUtf8(c.field), c.value);
-        rs.setValue(QStringLiteral("Image"), photo);
+        rs.setValue(u"Image"_s, photo);
     }
 
     // The row as the engine gives it to a plain query.
@@ -57,7 +59,7 @@ protected:
         QStringList names;
         for (const QString &f : fields)
             names << QLatin1Char('[') + f + QLatin1Char(']');
-        const Rows rows = db().query(QStringLiteral("select %1 from [人事档案] where [编号]=?").arg(names.join(QLatin1Char(','))),
+        const Rows rows = db().query(u"select %1 from [人事档案] where [编号]=?"_s.arg(names.join(QLatin1Char(','))),
                                      {number});
         return rows.isEmpty() ? QVariantList() : rows.data.first();
     }
@@ -68,7 +70,7 @@ protected:
     void expectRow(RecordSet &rs, const QString &number, bool filled, const QByteArray &photo, const char *step)
     {
         SCOPED_TRACE(step);
-        ASSERT_TRUE(rs.locate(QStringLiteral("编号"), number)) << number.toStdString();
+        ASSERT_TRUE(rs.locate(u"编号"_s, number)) << number.toStdString();
         const QList<CellCase> cells = archiveCells();
         QStringList fields;
         for (const CellCase &c : cells)
@@ -92,7 +94,7 @@ protected:
                 EXPECT_EQ(got.toDouble(), written.toDouble()) << cells.at(i).field;
             }
         }
-        EXPECT_EQ(rs.blob(QStringLiteral("Image")), filled ? photo : QByteArray());
+        EXPECT_EQ(rs.blob(u"Image"_s), filled ? photo : QByteArray());
     }
 };
 KORVAN_ENGINES(RecordSetCellsTest);
@@ -101,14 +103,14 @@ TEST_P(RecordSetCellsTest, EveryKindOfCellReadsBackAfterEachStep)
 {
     const QByteArray photo = jpegPhoto();
     ASSERT_TRUE(photo.startsWith("\xff\xd8"));
-    db().exec(QStringLiteral("insert into [人事档案] ([编号]) values ('001')"));
+    db().exec(u"insert into [人事档案] ([编号]) values ('001')"_s);
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    rs.open(u"select * from [人事档案] order by [编号]"_s);
 
     // Written through the list: a new row with every case, and a stored row
     // whose cells are set to the same values by an edit.
     rs.append();
-    rs.setValue(QStringLiteral("编号"), QStringLiteral("002"));
+    rs.setValue(u"编号"_s, u"002"_s);
     writeCells(rs, photo);
     rs.post();
     rs.first();
@@ -116,37 +118,37 @@ TEST_P(RecordSetCellsTest, EveryKindOfCellReadsBackAfterEachStep)
     rs.post();
     // A third row stays Null in every case field.
     rs.append();
-    rs.setValue(QStringLiteral("编号"), QStringLiteral("003"));
+    rs.setValue(u"编号"_s, u"003"_s);
     rs.post();
     for (const char *no : {"001", "002"})
         expectRow(rs, QString::fromUtf8(no), true, photo, "posted");
-    expectRow(rs, QStringLiteral("003"), false, photo, "posted");
+    expectRow(rs, u"003"_s, false, photo, "posted");
 
     // An edit of another field leaves the cells as they were.
-    ASSERT_TRUE(rs.locate(QStringLiteral("编号"), QStringLiteral("002")));
-    rs.setValue(QStringLiteral("籍贯"), QStringLiteral("江苏"));
+    ASSERT_TRUE(rs.locate(u"编号"_s, u"002"_s));
+    rs.setValue(u"籍贯"_s, u"江苏"_s);
     rs.post();
-    expectRow(rs, QStringLiteral("002"), true, photo, "edited");
+    expectRow(rs, u"002"_s, true, photo, "edited");
 
     rs.refresh();
     for (const char *no : {"001", "002"})
         expectRow(rs, QString::fromUtf8(no), true, photo, "refreshed");
-    expectRow(rs, QStringLiteral("003"), false, photo, "refreshed");
+    expectRow(rs, u"003"_s, false, photo, "refreshed");
 
-    rs.sort({{QStringLiteral("数字项目1"), false}, {QStringLiteral("编号"), true}});
-    EXPECT_EQ(rs.valueAt(0, QStringLiteral("编号")).toString(), QStringLiteral("003"));
+    rs.sort({{u"数字项目1"_s, false}, {u"编号"_s, true}});
+    EXPECT_EQ(rs.valueAt(0, u"编号"_s).toString(), u"003"_s);
     for (const char *no : {"001", "002"})
         expectRow(rs, QString::fromUtf8(no), true, photo, "sorted");
-    expectRow(rs, QStringLiteral("003"), false, photo, "sorted");
+    expectRow(rs, u"003"_s, false, photo, "sorted");
 
     // Cells set back to Null read back Null.
-    ASSERT_TRUE(rs.locate(QStringLiteral("编号"), QStringLiteral("001")));
+    ASSERT_TRUE(rs.locate(u"编号"_s, u"001"_s));
     for (const CellCase &c : archiveCells())
         rs.setValue(QString::fromUtf8(c.field), QVariant());
-    rs.setValue(QStringLiteral("Image"), QByteArray());
+    rs.setValue(u"Image"_s, QByteArray());
     rs.post();
     rs.refresh();
-    expectRow(rs, QStringLiteral("001"), false, photo, "emptied");
+    expectRow(rs, u"001"_s, false, photo, "emptied");
 }
 
 // A batch of edits reads back only what the engine may have stored otherwise
@@ -155,9 +157,9 @@ TEST_P(RecordSetCellsTest, CellsOfABatchOfEditsEndAsStored)
 {
     const QByteArray photo = jpegPhoto();
     for (const char *no : {"001", "002", "003"})
-        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values (?,'某')"), {QString::fromUtf8(no)});
+        db().exec(u"insert into [人事档案] ([编号],[姓名]) values (?,'某')"_s, {QString::fromUtf8(no)});
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    rs.open(u"select * from [人事档案] order by [编号]"_s);
     rs.deferReadBack(true);
     for (int row = 1; row <= 2; ++row) {
         rs.setRecNo(row);
@@ -165,36 +167,36 @@ TEST_P(RecordSetCellsTest, CellsOfABatchOfEditsEndAsStored)
         // Forms the engine changes: a whole number bound as a double into an
         // integer column, a decimal with more places than the server keeps,
         // a number into a text column.
-        rs.setValue(QStringLiteral("总工龄"), 12.0);
-        rs.setValue(QStringLiteral("基本工资"), 1.234567891);
-        rs.setValue(QStringLiteral("英文名"), 42);
+        rs.setValue(u"总工龄"_s, 12.0);
+        rs.setValue(u"基本工资"_s, 1.234567891);
+        rs.setValue(u"英文名"_s, 42);
         rs.post();
     }
     rs.readBackDeferred();
     rs.deferReadBack(false);
     for (const char *no : {"001", "002"}) {
         SCOPED_TRACE(no);
-        ASSERT_TRUE(rs.locate(QStringLiteral("编号"), QString::fromUtf8(no)));
-        const QStringList changed = {QStringLiteral("总工龄"), QStringLiteral("基本工资"), QStringLiteral("英文名")};
+        ASSERT_TRUE(rs.locate(u"编号"_s, QString::fromUtf8(no)));
+        const QStringList changed = {u"总工龄"_s, u"基本工资"_s, u"英文名"_s};
         QStringList names;
         for (const QString &f : changed)
             names << QLatin1Char('[') + f + QLatin1Char(']');
-        const Rows stored = db().query(QStringLiteral("select %1 from [人事档案] where [编号]=?").arg(names.join(QLatin1Char(','))),
+        const Rows stored = db().query(u"select %1 from [人事档案] where [编号]=?"_s.arg(names.join(QLatin1Char(','))),
                                        {QString::fromUtf8(no)});
         ASSERT_EQ(stored.size(), 1);
         for (int i = 0; i < changed.size(); ++i) {
             EXPECT_EQ(rs.value(changed.at(i)), stored.data.first().at(i)) << changed.at(i).toStdString();
             EXPECT_EQ(rs.value(changed.at(i)).metaType(), stored.data.first().at(i).metaType()) << changed.at(i).toStdString();
         }
-        EXPECT_EQ(rs.value(QStringLiteral("英文名")).toString(), QStringLiteral("42"));
+        EXPECT_EQ(rs.value(u"英文名"_s).toString(), u"42"_s);
         // Put back as the cases wrote them, then the whole row as usual.
-        rs.setValue(QStringLiteral("总工龄"), QVariant());
-        rs.setValue(QStringLiteral("基本工资"), 4321.5);
-        rs.setValue(QStringLiteral("英文名"), QVariant());
+        rs.setValue(u"总工龄"_s, QVariant());
+        rs.setValue(u"基本工资"_s, 4321.5);
+        rs.setValue(u"英文名"_s, QVariant());
         rs.post();
         expectRow(rs, QString::fromUtf8(no), true, photo, "batch");
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案] where [编号]='003'")).toString(), QStringLiteral("某"));
+    EXPECT_EQ(db().scalar(u"select [姓名] from [人事档案] where [编号]='003'"_s).toString(), u"某"_s);
 }
 
 // Rows keyed by a number are read back by their keys written out; a list of
@@ -204,27 +206,27 @@ TEST_P(RecordSetCellsTest, ABatchOfNumberKeyedRowsEndsAsStored)
     {
         Transaction tx(db());
         for (int i = 0; i < 1205; ++i)
-            db().exec(QStringLiteral("insert into [奖惩管理] ([员工编号],[奖惩金额]) values (?,?)"), {QString::number(i), i});
+            db().exec(u"insert into [奖惩管理] ([员工编号],[奖惩金额]) values (?,?)"_s, {QString::number(i), i});
         tx.commit();
     }
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [奖惩管理] order by [编号]"));
+    rs.open(u"select * from [奖惩管理] order by [编号]"_s);
     rs.deferReadBack(true);
     for (int row = 1; row <= rs.recordCount(); ++row) {
         rs.setRecNo(row);
-        rs.setValue(QStringLiteral("奖惩金额"), row + 0.123456789);
-        rs.setValue(QStringLiteral("奖惩类型"), QStringLiteral("奖励"));
+        rs.setValue(u"奖惩金额"_s, row + 0.123456789);
+        rs.setValue(u"奖惩类型"_s, u"奖励"_s);
         rs.post();
     }
     rs.readBackDeferred();
     rs.deferReadBack(false);
-    const Rows stored = db().query(QStringLiteral("select [编号],[奖惩金额],[奖惩类型] from [奖惩管理] order by [编号]"));
+    const Rows stored = db().query(u"select [编号],[奖惩金额],[奖惩类型] from [奖惩管理] order by [编号]"_s);
     ASSERT_EQ(stored.size(), rs.recordCount());
     for (int row = 0; row < rs.recordCount(); ++row) {
-        ASSERT_EQ(rs.valueAt(row, QStringLiteral("编号")), stored.data.at(row).at(0));
-        EXPECT_EQ(rs.valueAt(row, QStringLiteral("奖惩金额")), stored.data.at(row).at(1)) << row;
-        EXPECT_EQ(rs.valueAt(row, QStringLiteral("奖惩金额")).metaType(), stored.data.at(row).at(1).metaType()) << row;
-        EXPECT_EQ(rs.valueAt(row, QStringLiteral("奖惩类型")), stored.data.at(row).at(2)) << row;
+        ASSERT_EQ(rs.valueAt(row, u"编号"_s), stored.data.at(row).at(0));
+        EXPECT_EQ(rs.valueAt(row, u"奖惩金额"_s), stored.data.at(row).at(1)) << row;
+        EXPECT_EQ(rs.valueAt(row, u"奖惩金额"_s).metaType(), stored.data.at(row).at(1).metaType()) << row;
+        EXPECT_EQ(rs.valueAt(row, u"奖惩类型"_s), stored.data.at(row).at(2)) << row;
     }
 }
 
@@ -232,9 +234,9 @@ TEST_P(RecordSetCellsTest, ANewRowGivenUpLeavesTheListAsItWas)
 {
     const QByteArray photo = jpegPhoto();
     for (const char *no : {"001", "002", "003"})
-        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[数字项目1]) values (?,'某',1.25)"), {QString::fromUtf8(no)});
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[数字项目1]) values (?,'某',1.25)"_s, {QString::fromUtf8(no)});
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    rs.open(u"select * from [人事档案] order by [编号]"_s);
     rs.setRecNo(2);
     rs.deleteCurrent(); // a dropped row among them
     const QList<QVariantList> before = rowsOf(rs);
@@ -242,7 +244,7 @@ TEST_P(RecordSetCellsTest, ANewRowGivenUpLeavesTheListAsItWas)
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         rs.append();
-        rs.setValue(QStringLiteral("编号"), QStringLiteral("009"));
+        rs.setValue(u"编号"_s, u"009"_s);
         writeCells(rs, photo);
         const RecordSet::Bookmark given = rs.bookmark();
         rs.cancel();
@@ -251,35 +253,35 @@ TEST_P(RecordSetCellsTest, ANewRowGivenUpLeavesTheListAsItWas)
         EXPECT_EQ(rs.bookmarkAt(0), marks.at(0));
         EXPECT_EQ(rs.rowOf(marks.at(1)), 1);
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [人事档案]")).toInt(), 2);
+    EXPECT_EQ(db().scalar(u"select count(*) from [人事档案]"_s).toInt(), 2);
 
     // The next new row is written and read back whole.
     rs.append();
-    rs.setValue(QStringLiteral("编号"), QStringLiteral("004"));
+    rs.setValue(u"编号"_s, u"004"_s);
     writeCells(rs, photo);
     rs.post();
     EXPECT_EQ(rowsOf(rs).mid(0, 2), before);
-    expectRow(rs, QStringLiteral("004"), true, photo, "saved after the given-up rows");
+    expectRow(rs, u"004"_s, true, photo, "saved after the given-up rows");
 }
 
 TEST_P(RecordSetCellsTest, FlagsAndAutoNumbersReadBack)
 {
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [管理员] order by [sid]"));
+    rs.open(u"select * from [管理员] order by [sid]"_s);
     const int first = rs.recordCount();
     rs.append();
-    rs.setValue(QStringLiteral("用户名"), QStringLiteral("甲"));
-    rs.setValue(QStringLiteral("系统设置"), true);
-    rs.setValue(QStringLiteral("办公助手"), QVariant());
+    rs.setValue(u"用户名"_s, u"甲"_s);
+    rs.setValue(u"系统设置"_s, true);
+    rs.setValue(u"办公助手"_s, QVariant());
     rs.post();
-    const qlonglong sid = rs.value(QStringLiteral("sid")).toLongLong();
+    const qlonglong sid = rs.value(u"sid"_s).toLongLong();
     rs.refresh();
-    rs.sort({{QStringLiteral("系统设置"), true}});
-    ASSERT_TRUE(rs.locate(QStringLiteral("sid"), sid));
+    rs.sort({{u"系统设置"_s, true}});
+    ASSERT_TRUE(rs.locate(u"sid"_s, sid));
     EXPECT_EQ(rs.recordCount(), first + 1);
-    EXPECT_EQ(rs.value(QStringLiteral("系统设置")), QVariant(true));
-    EXPECT_TRUE(rs.value(QStringLiteral("办公助手")).isNull());
-    EXPECT_EQ(rs.value(QStringLiteral("人事录入")), QVariant(false)) << "the database's default";
+    EXPECT_EQ(rs.value(u"系统设置"_s), QVariant(true));
+    EXPECT_TRUE(rs.value(u"办公助手"_s).isNull());
+    EXPECT_EQ(rs.value(u"人事录入"_s), QVariant(false)) << "the database's default";
 }
 
 } // namespace
@@ -289,16 +291,16 @@ namespace {
 TEST_P(RecordSetCellsTest, AStatementFailingPartWayIsAnErrorAndTheListStaysClosed)
 {
     for (const char *no : {"001", "002", "003", "004", "005"})
-        db().exec(QStringLiteral("insert into [人事档案] ([编号]) values (?)"), {QString::fromUtf8(no)});
+        db().exec(u"insert into [人事档案] ([编号]) values (?)"_s, {QString::fromUtf8(no)});
     // The engine fails on the fourth row, after handing over the first three.
     const QString failing = engine() == Engine::Sqlite
-        ? QStringLiteral("select [编号], abs(-9223372036854775807 + 3 - cast([编号] as integer)) as [x] "
-                         "from [人事档案] order by [编号]")
-        : QStringLiteral("select [编号], 1 / (cast([编号] as integer) - 4) as [x] from [人事档案] order by [编号]");
+        ? u"select [编号], abs(-9223372036854775807 + 3 - cast([编号] as integer)) as [x] "
+                         "from [人事档案] order by [编号]"_s
+        : u"select [编号], 1 / (cast([编号] as integer) - 4) as [x] from [人事档案] order by [编号]"_s;
     EXPECT_THROW(db().query(failing), DbError) << "no part of the rows passes for all of them";
 
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    rs.open(u"select * from [人事档案] order by [编号]"_s);
     ASSERT_EQ(rs.recordCount(), 5);
     try {
         rs.open(failing);
@@ -311,9 +313,9 @@ TEST_P(RecordSetCellsTest, AStatementFailingPartWayIsAnErrorAndTheListStaysClose
     EXPECT_TRUE(rs.fieldNames().isEmpty());
 
     // A statement the engine refuses outright says so the same way.
-    EXPECT_THROW(rs.open(QStringLiteral("select [无此列] from [人事档案]")), DbError);
+    EXPECT_THROW(rs.open(u"select [无此列] from [人事档案]"_s), DbError);
     EXPECT_FALSE(rs.isOpen());
-    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    rs.open(u"select * from [人事档案] order by [编号]"_s);
     EXPECT_EQ(rs.recordCount(), 5);
 }
 
@@ -327,31 +329,31 @@ namespace {
 TEST_P(RecordSetCellsTest, ABatchOfNewRowsEndsAsStoredDefaultsIncluded)
 {
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [管理员] where [用户名]='nobody'"));
+    rs.open(u"select * from [管理员] where [用户名]='nobody'"_s);
     rs.deferReadBack(true);
     for (const char *name : {"甲", "乙", "丙"}) {
         rs.append();
-        rs.setValue(QStringLiteral("用户名"), QString::fromUtf8(name));
-        rs.setValue(QStringLiteral("部门权限"), 42); // a number into a text column
+        rs.setValue(u"用户名"_s, QString::fromUtf8(name));
+        rs.setValue(u"部门权限"_s, 42); // a number into a text column
         rs.post();
     }
-    EXPECT_TRUE(rs.value(QStringLiteral("人事管理")).isNull()) << "not read back before the batch ends";
+    EXPECT_TRUE(rs.value(u"人事管理"_s).isNull()) << "not read back before the batch ends";
     rs.readBackDeferred();
     rs.deferReadBack(false);
-    const Rows stored = db().query(QStringLiteral("select [sid],[用户名],[部门权限],[人事管理] from [管理员] where [用户名]<>'admin' "
-                                                  "order by [sid]"));
+    const Rows stored = db().query(u"select [sid],[用户名],[部门权限],[人事管理] from [管理员] where [用户名]<>'admin' "
+                                                  "order by [sid]"_s);
     ASSERT_EQ(stored.size(), 3);
     ASSERT_EQ(rs.recordCount(), 3);
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         const QVariantList &s = stored.data.at(row);
-        EXPECT_EQ(rs.valueAt(row, QStringLiteral("sid")).toLongLong(), s.at(0).toLongLong());
-        EXPECT_EQ(rs.valueAt(row, QStringLiteral("用户名")), s.at(1));
-        EXPECT_EQ(rs.valueAt(row, QStringLiteral("部门权限")), s.at(2));
-        EXPECT_EQ(rs.valueAt(row, QStringLiteral("部门权限")).metaType(), s.at(2).metaType());
-        EXPECT_EQ(rs.valueAt(row, QStringLiteral("人事管理")), s.at(3));
-        EXPECT_EQ(rs.valueAt(row, QStringLiteral("人事管理")).toBool(), false);
-        EXPECT_FALSE(rs.valueAt(row, QStringLiteral("人事管理")).isNull()) << "the column's default";
+        EXPECT_EQ(rs.valueAt(row, u"sid"_s).toLongLong(), s.at(0).toLongLong());
+        EXPECT_EQ(rs.valueAt(row, u"用户名"_s), s.at(1));
+        EXPECT_EQ(rs.valueAt(row, u"部门权限"_s), s.at(2));
+        EXPECT_EQ(rs.valueAt(row, u"部门权限"_s).metaType(), s.at(2).metaType());
+        EXPECT_EQ(rs.valueAt(row, u"人事管理"_s), s.at(3));
+        EXPECT_EQ(rs.valueAt(row, u"人事管理"_s).toBool(), false);
+        EXPECT_FALSE(rs.valueAt(row, u"人事管理"_s).isNull()) << "the column's default";
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class RecordSetSnapshotTest : public DbTest {
@@ -13,30 +15,30 @@ protected:
     void prepare() override
     {
         for (const char *no : {"1", "2", "3"})
-            db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[所属部门],[操作员]) values (?,'总公司','admin')"),
+            db().exec(u"insert into [选择员工] ([员工编号],[所属部门],[操作员]) values (?,'总公司','admin')"_s,
                       {QString::fromUtf8(no)});
     }
-    int stored() { return db().scalar(QStringLiteral("select count(*) from [选择员工]")).toInt(); }
+    int stored() { return db().scalar(u"select count(*) from [选择员工]"_s).toInt(); }
 };
 KORVAN_ENGINES(RecordSetSnapshotTest);
 
 TEST_P(RecordSetSnapshotTest, APendingInsertComesBackAsTypedAndTheWrittenRowsGo)
 {
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [选择员工] order by [sid]"));
+    rs.open(u"select * from [选择员工] order by [sid]"_s);
     const QList<QVariantList> before = rowsOf(rs);
     rs.append();
-    rs.setValue(QStringLiteral("员工编号"), QStringLiteral("新"));
+    rs.setValue(u"员工编号"_s, u"新"_s);
     const RecordSet::Bookmark pending = rs.bookmark();
     const RecordSetSnapshot snapshot(rs);
     {
         Transaction tx(db());
-        rs.setValue(QStringLiteral("所属部门"), QStringLiteral("总公司\\销售部"));
+        rs.setValue(u"所属部门"_s, u"总公司\\销售部"_s);
         rs.post();
         rs.first();
-        rs.setValue(QStringLiteral("员工编号"), QStringLiteral("改"));
+        rs.setValue(u"员工编号"_s, u"改"_s);
         rs.append();
-        rs.setValue(QStringLiteral("员工编号"), QStringLiteral("又一"));
+        rs.setValue(u"员工编号"_s, u"又一"_s);
         rs.post();
         ASSERT_EQ(rs.recordCount(), 5);
     } // rolled back
@@ -49,14 +51,14 @@ TEST_P(RecordSetSnapshotTest, APendingInsertComesBackAsTypedAndTheWrittenRowsGo)
     EXPECT_EQ(rs.state(), RecordSet::State::Insert);
     EXPECT_EQ(rs.bookmark(), pending);
     EXPECT_EQ(rs.rowOf(pending), 3);
-    EXPECT_EQ(rs.value(QStringLiteral("员工编号")).toString(), QStringLiteral("新"));
-    EXPECT_TRUE(rs.value(QStringLiteral("所属部门")).isNull());
-    EXPECT_TRUE(rs.value(QStringLiteral("sid")).isNull());
+    EXPECT_EQ(rs.value(u"员工编号"_s).toString(), u"新"_s);
+    EXPECT_TRUE(rs.value(u"所属部门"_s).isNull());
+    EXPECT_TRUE(rs.value(u"sid"_s).isNull());
 
     // Posting again writes the one row as typed.
     rs.post();
     EXPECT_EQ(stored(), 4);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [员工编号]='新' and [所属部门] is null")).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [选择员工] where [员工编号]='新' and [所属部门] is null"_s).toInt(), 1);
     EXPECT_NE(rs.bookmark(), 0);
     rs.append();
     EXPECT_NE(rs.bookmark(), pending) << "bookmarks handed out are not given again";
@@ -66,10 +68,10 @@ TEST_P(RecordSetSnapshotTest, APendingInsertComesBackAsTypedAndTheWrittenRowsGo)
 TEST_P(RecordSetSnapshotTest, APendingEditKeepsItsValuesAndItsOldValues)
 {
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [选择员工] order by [sid]"));
+    rs.open(u"select * from [选择员工] order by [sid]"_s);
     rs.setRecNo(2);
     // The key column itself is edited: the row is still written by its old key.
-    rs.setValue(QStringLiteral("员工编号"), QStringLiteral("2b"));
+    rs.setValue(u"员工编号"_s, u"2b"_s);
     const RecordSetSnapshot snapshot(rs);
     {
         Transaction tx(db());
@@ -82,21 +84,21 @@ TEST_P(RecordSetSnapshotTest, APendingEditKeepsItsValuesAndItsOldValues)
     ASSERT_EQ(rs.recordCount(), 3);
     EXPECT_EQ(rs.recNo(), 2);
     EXPECT_EQ(rs.state(), RecordSet::State::Edit);
-    EXPECT_EQ(rs.value(QStringLiteral("员工编号")).toString(), QStringLiteral("2b"));
-    EXPECT_EQ(rs.oldValue(QStringLiteral("员工编号")).toString(), QStringLiteral("2"));
-    EXPECT_EQ(rs.valueAt(2, QStringLiteral("员工编号")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(rs.value(u"员工编号"_s).toString(), u"2b"_s);
+    EXPECT_EQ(rs.oldValue(u"员工编号"_s).toString(), u"2"_s);
+    EXPECT_EQ(rs.valueAt(2, u"员工编号"_s).toString(), u"3"_s);
     rs.post();
-    EXPECT_EQ(db().query(QStringLiteral("select [员工编号] from [选择员工] order by [sid]")).data,
-              (QList<QVariantList>{{QStringLiteral("1")}, {QStringLiteral("2b")}, {QStringLiteral("3")}}));
+    EXPECT_EQ(db().query(u"select [员工编号] from [选择员工] order by [sid]"_s).data,
+              (QList<QVariantList>{{u"1"_s}, {u"2b"_s}, {u"3"_s}}));
 }
 
 TEST_P(RecordSetSnapshotTest, RestoringABrowsedSetUndoesASort)
 {
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [选择员工] order by [sid]"));
+    rs.open(u"select * from [选择员工] order by [sid]"_s);
     const QList<QVariantList> before = rowsOf(rs);
     const RecordSetSnapshot snapshot(rs);
-    rs.sort({{QStringLiteral("员工编号"), true}});
+    rs.sort({{u"员工编号"_s, true}});
     rs.last();
     snapshot.restore();
     EXPECT_EQ(rowsOf(rs), before);

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // "table: column column ..."; "name1..60" stands for name1 to name60.
@@ -132,28 +134,27 @@ web_Rizhi: 员工编号 日志日期
 // The 117 archive columns in their order.
 QStringList archiveColumns()
 {
-    QStringList c = QStringLiteral(
-        "编号 姓名 曾用名 英文名 身份证号 性别 年龄 政治面貌 民族 籍贯 学位 第一学历 第一学历专业 第一学历毕业院校 "
+    QStringList c = u"编号 姓名 曾用名 英文名 身份证号 性别 年龄 政治面貌 民族 籍贯 学位 第一学历 第一学历专业 第一学历毕业院校 "
         "第二学历 第二学历专业 第二学历毕业院校 出生日期 婚否 毕业时间 电脑水平 外语种类1 外语水平1 外语种类2 外语水平2 "
         "外语种类3 外语水平3 特长 家庭地址 联系电话 手机号码 电子邮件 住房情况 常住人口 外籍人士 参加工作时间 总工龄 "
-        "所属部门 工种 等级 职务 职称 调入时间 本单位工龄 在职类别 银行账号 基本工资 健康状况 录入日期")
+        "所属部门 工种 等级 职务 职称 调入时间 本单位工龄 在职类别 银行账号 基本工资 健康状况 录入日期"_s
                         .split(QLatin1Char(' '));
     for (const char *prefix : {"文本项目", "日期项目", "数字项目"}) {
         for (int i = 1; i <= 16; ++i)
             c << QString::fromUtf8(prefix) + QString::number(i);
     }
-    c << QStringLiteral("简历");
+    c << u"简历"_s;
     for (int i = 1; i <= 10; ++i)
-        c << QStringLiteral("附件%1").arg(i);
-    c << QStringLiteral("照片") << QStringLiteral("Image") << QStringLiteral("拼音") << QStringLiteral("社会关系")
-      << QStringLiteral("工作经历") << QStringLiteral("学习经历") << QStringLiteral("奖励处分") << QStringLiteral("密码")
-      << QStringLiteral("日志");
+        c << u"附件%1"_s.arg(i);
+    c << u"照片"_s << u"Image"_s << u"拼音"_s << u"社会关系"_s
+      << u"工作经历"_s << u"学习经历"_s << u"奖励处分"_s << u"密码"_s
+      << u"日志"_s;
     return c;
 }
 
 QStringList expand(const QString &word)
 {
-    static const QRegularExpression range(QStringLiteral(R"(^(.*\D)(\d+)\.\.(\d+)$)"));
+    static const QRegularExpression range(uR"(^(.*\D)(\d+)\.\.(\d+)$)"_s);
     const auto m = range.match(word);
     if (!m.hasMatch())
         return {word};
@@ -218,8 +219,8 @@ TEST(SchemaLengths, EveryTextColumnHasASoundLength)
     }
     EXPECT_GE(columnOf("人事档案", "身份证号").length, 18);
     for (const char *memo : {"简历", "社会关系", "工作经历", "学习经历", "奖励处分"})
-        EXPECT_EQ(columnOf("人事档案", memo).kind, QStringLiteral("memo")) << memo;
-    EXPECT_EQ(columnOf("工资计算公式", "wherestr").kind, QStringLiteral("memo")) << "program-made SQL has no limit";
+        EXPECT_EQ(columnOf("人事档案", memo).kind, u"memo"_s) << memo;
+    EXPECT_EQ(columnOf("工资计算公式", "wherestr").kind, u"memo"_s) << "program-made SQL has no limit";
 }
 
 TEST(SchemaLengths, ValuesFilledFromAnotherColumnFit)
@@ -250,7 +251,7 @@ TEST(SchemaLengths, ValuesFilledFromAnotherColumnFit)
     }
     // Any archive value may become an item of the statistics or a line of
     // the bank list.
-    for (const ColumnDef &c : shippedSchema().table(QStringLiteral("人事档案"))->columns) {
+    for (const ColumnDef &c : shippedSchema().table(u"人事档案"_s)->columns) {
         EXPECT_GE(columnOf("统计分析", "项目名称").length, c.length) << c.name.toStdString();
         EXPECT_GE(columnOf("银行代发", "文本1").length, c.length) << c.name.toStdString();
     }
@@ -267,13 +268,13 @@ TEST_P(SchemaTables, SeedRowsFitTheirColumns)
         QList<const ColumnDef *> columns;
         for (const ColumnDef &c : t.columns) {
             if (c.kind == QLatin1String("text")) {
-                lengths << QStringLiteral("max(length([%1]))").arg(c.name);
+                lengths << u"max(length([%1]))"_s.arg(c.name);
                 columns << &c;
             }
         }
         if (columns.isEmpty())
             continue;
-        const Rows r = db().query(QStringLiteral("select %1 from [%2]").arg(lengths.join(QLatin1Char(',')), t.name));
+        const Rows r = db().query(u"select %1 from [%2]"_s.arg(lengths.join(QLatin1Char(',')), t.name));
         for (int i = 0; i < columns.size(); ++i) {
             const QVariant longest = r.data.first().at(i);
             if (longest.isNull())
@@ -289,13 +290,13 @@ TEST_P(SchemaTables, ATextOfTheColumnLengthInCharactersIsStored)
 {
     // 50 characters outside the BMP: 100 UTF-16 units, 200 bytes of UTF-8.
     const QString wide = QString::fromUcs4(U"\U00020000").repeated(50);
-    db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values (?,?)"), {QStringLiteral("1"), wide});
-    EXPECT_EQ(db().scalar(QStringLiteral("select [姓名] from [人事档案]")).toString(), wide);
-    EXPECT_EQ(db().scalar(QStringLiteral("select length([姓名]) from [人事档案]")).toInt(), 50);
+    db().exec(u"insert into [人事档案] ([编号],[姓名]) values (?,?)"_s, {u"1"_s, wide});
+    EXPECT_EQ(db().scalar(u"select [姓名] from [人事档案]"_s).toString(), wide);
+    EXPECT_EQ(db().scalar(u"select length([姓名]) from [人事档案]"_s).toInt(), 50);
     if (engine() == Engine::Postgres) {
         // The server itself holds the length; on the local file RecordSet does.
-        EXPECT_THROW(db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values (?,?)"),
-                               {QStringLiteral("2"), wide + QStringLiteral("x")}),
+        EXPECT_THROW(db().exec(u"insert into [人事档案] ([编号],[姓名]) values (?,?)"_s,
+                               {u"2"_s, wide + u"x"_s}),
                      DbError);
     }
 }
@@ -323,46 +324,46 @@ TEST_P(SchemaTables, ArchiveHasItsColumnsInOrderAndTheMovedTablesCopyThem)
 {
     const QStringList expected = lowered(archiveColumns());
     ASSERT_EQ(expected.size(), 117);
-    EXPECT_EQ(lowered(db().columns(QStringLiteral("人事档案"))), expected);
+    EXPECT_EQ(lowered(db().columns(u"人事档案"_s)), expected);
 
-    const QStringList resigned = lowered(db().columns(QStringLiteral("员工离职")));
+    const QStringList resigned = lowered(db().columns(u"员工离职"_s));
     EXPECT_EQ(resigned.mid(0, 117), expected);
-    EXPECT_EQ(resigned.mid(117), lowered({QStringLiteral("id"), QStringLiteral("离职类型"), QStringLiteral("离职时间"), QStringLiteral("备注")}));
-    const QStringList rehired = lowered(db().columns(QStringLiteral("员工复职")));
+    EXPECT_EQ(resigned.mid(117), lowered({u"id"_s, u"离职类型"_s, u"离职时间"_s, u"备注"_s}));
+    const QStringList rehired = lowered(db().columns(u"员工复职"_s));
     EXPECT_EQ(rehired.mid(0, 117), expected);
 }
 
 TEST_P(SchemaTables, DuplicateEmployeeNumberIsRejected)
 {
-    db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values ('001','张三')"));
-    EXPECT_THROW(db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values ('001','李四')")), DbError);
+    db().exec(u"insert into [人事档案] ([编号],[姓名]) values ('001','张三')"_s);
+    EXPECT_THROW(db().exec(u"insert into [人事档案] ([编号],[姓名]) values ('001','李四')"_s), DbError);
     // A resigned employee may leave twice: the number repeats there.
-    db().exec(QStringLiteral("insert into [员工离职] ([编号],[姓名]) values ('001','张三')"));
-    db().exec(QStringLiteral("insert into [员工离职] ([编号],[姓名]) values ('001','张三')"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [员工离职]")).toInt(), 2);
+    db().exec(u"insert into [员工离职] ([编号],[姓名]) values ('001','张三')"_s);
+    db().exec(u"insert into [员工离职] ([编号],[姓名]) values ('001','张三')"_s);
+    EXPECT_EQ(db().scalar(u"select count(*) from [员工离职]"_s).toInt(), 2);
 }
 
 TEST_P(SchemaTables, ArchiveRowsHaveNoDatabaseDefaults)
 {
-    db().exec(QStringLiteral("insert into [人事档案] ([编号]) values ('x')"));
-    const Rows r = db().query(QStringLiteral("select [外籍人士],[在职类别],[年龄],[基本工资],[密码],[录入日期] from [人事档案]"));
+    db().exec(u"insert into [人事档案] ([编号]) values ('x')"_s);
+    const Rows r = db().query(u"select [外籍人士],[在职类别],[年龄],[基本工资],[密码],[录入日期] from [人事档案]"_s);
     for (const QVariant &v : r.data.first())
         EXPECT_TRUE(v.isNull());
 }
 
 TEST_P(SchemaTables, InterfaceRowsDescribeTheArchiveColumns)
 {
-    const Rows r = db().query(QStringLiteral("select * from [人事档案界面] order by [编号]"));
+    const Rows r = db().query(u"select * from [人事档案界面] order by [编号]"_s);
     ASSERT_EQ(r.size(), 97);
     const QStringList archive = archiveColumns();
     QSet<int> numbers;
     for (qsizetype i = 0; i < r.size(); ++i) {
-        const QString column = r.value(i, QStringLiteral("列名")).toString();
+        const QString column = r.value(i, u"列名"_s).toString();
         EXPECT_TRUE(archive.contains(column)) << column.toStdString();
-        EXPECT_EQ(r.value(i, QStringLiteral("标题名")).toString(), column);
-        EXPECT_EQ(r.value(i, QStringLiteral("是否显示")).toBool(), column != QStringLiteral("健康状况")) << column.toStdString();
-        EXPECT_TRUE(r.value(i, QStringLiteral("查询依据")).toBool());
-        numbers.insert(r.value(i, QStringLiteral("编号")).toInt());
+        EXPECT_EQ(r.value(i, u"标题名"_s).toString(), column);
+        EXPECT_EQ(r.value(i, u"是否显示"_s).toBool(), column != u"健康状况"_s) << column.toStdString();
+        EXPECT_TRUE(r.value(i, u"查询依据"_s).toBool());
+        numbers.insert(r.value(i, u"编号"_s).toInt());
     }
     // The label numbers of the attachment and résumé labels have no row.
     for (int n : {62, 63, 64, 65, 66, 70, 104})
@@ -375,42 +376,42 @@ TEST_P(SchemaTables, InterfaceRowsDescribeTheArchiveColumns)
     for (const Kind &k : {Kind{"编号", "文本", 1}, Kind{"年龄", "数字", 7}, Kind{"出生日期", "日期", 18},
                           Kind{"基本工资", "数字", 47}, Kind{"文本项目5", "文本", 67}, Kind{"日期项目16", "日期", 91},
                           Kind{"数字项目16", "数字", 103}}) {
-        const Rows row = db().query(QStringLiteral("select [类型],[编号] from [人事档案界面] where [列名]=?"),
+        const Rows row = db().query(u"select [类型],[编号] from [人事档案界面] where [列名]=?"_s,
                                     {QString::fromUtf8(k.column)});
         ASSERT_EQ(row.size(), 1) << k.column;
-        EXPECT_EQ(row.value(0, QStringLiteral("类型")).toString(), QString::fromUtf8(k.kind)) << k.column;
-        EXPECT_EQ(row.value(0, QStringLiteral("编号")).toInt(), k.number) << k.column;
+        EXPECT_EQ(row.value(0, u"类型"_s).toString(), QString::fromUtf8(k.kind)) << k.column;
+        EXPECT_EQ(row.value(0, u"编号"_s).toInt(), k.number) << k.column;
     }
     // Grid order: 所属部门 comes eighth, right after 身份证号.
-    EXPECT_EQ(db().scalar(QStringLiteral("select [列名] from [人事档案界面] where [顺序号]=8")).toString(),
-              QStringLiteral("所属部门"));
+    EXPECT_EQ(db().scalar(u"select [列名] from [人事档案界面] where [顺序号]=8"_s).toString(),
+              u"所属部门"_s);
 }
 
 TEST_P(SchemaTables, AreaCodesGivePlaceNames)
 {
-    const QString name = db().scalar(QStringLiteral("select [DQ] from [身份证] where BM=110101")).toString();
-    EXPECT_TRUE(name.contains(QStringLiteral("东城区"))) << name.toStdString();
-    EXPECT_GT(db().scalar(QStringLiteral("select count(*) from [身份证]")).toInt(), 3000);
-    EXPECT_FALSE(db().scalar(QStringLiteral("select [DQ] from [身份证] where BM=999999")).isValid());
+    const QString name = db().scalar(u"select [DQ] from [身份证] where BM=110101"_s).toString();
+    EXPECT_TRUE(name.contains(u"东城区"_s)) << name.toStdString();
+    EXPECT_GT(db().scalar(u"select count(*) from [身份证]"_s).toInt(), 3000);
+    EXPECT_FALSE(db().scalar(u"select [DQ] from [身份证] where BM=999999"_s).isValid());
 }
 
 TEST_P(SchemaTables, NumberedColumnsDivideAsDecimals)
 {
-    db().exec(QStringLiteral("insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[工资1],[工资2]) values ('A','2024-01','1',5,2)"));
-    db().exec(QStringLiteral("update [工资管理] set [工资3]=[工资1]/[工资2]"));
-    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select [工资3] from [工资管理]")).toDouble(), 2.5);
-    EXPECT_FALSE(db().scalar(QStringLiteral("select [锁定] from [工资管理]")).toBool());
-    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select [工资60] from [工资管理]")).toDouble(), 0.0);
+    db().exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[工资1],[工资2]) values ('A','2024-01','1',5,2)"_s);
+    db().exec(u"update [工资管理] set [工资3]=[工资1]/[工资2]"_s);
+    EXPECT_DOUBLE_EQ(db().scalar(u"select [工资3] from [工资管理]"_s).toDouble(), 2.5);
+    EXPECT_FALSE(db().scalar(u"select [锁定] from [工资管理]"_s).toBool());
+    EXPECT_DOUBLE_EQ(db().scalar(u"select [工资60] from [工资管理]"_s).toDouble(), 0.0);
 }
 
 TEST_P(SchemaTables, SeedDictionariesAndCategoryTables)
 {
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [政治面貌]")).toInt(), 5);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [在职类别] where [在职类别]='在职'")).toInt(), 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [合同状态]")).toInt(), 3);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [奖惩类型]")).toInt(), 2);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [统计分析流动公式]")).toInt(), 2);
-    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select [起征额] from [系统信息]")).toDouble(), 5000.0);
+    EXPECT_EQ(db().scalar(u"select count(*) from [政治面貌]"_s).toInt(), 5);
+    EXPECT_EQ(db().scalar(u"select count(*) from [在职类别] where [在职类别]='在职'"_s).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [合同状态]"_s).toInt(), 3);
+    EXPECT_EQ(db().scalar(u"select count(*) from [奖惩类型]"_s).toInt(), 2);
+    EXPECT_EQ(db().scalar(u"select count(*) from [统计分析流动公式]"_s).toInt(), 2);
+    EXPECT_DOUBLE_EQ(db().scalar(u"select [起征额] from [系统信息]"_s).toDouble(), 5000.0);
 }
 
 } // namespace

@@ -8,59 +8,57 @@ namespace {
 
 TEST(SchemaParse, ReadsTablesIndexesAndSeeds)
 {
-    const SchemaDef s = parseSchema(QStringLiteral(
-        "-- comment\n"
+    const SchemaDef s = parseSchema(u"-- comment\n"
         "create table [T] ([ID] autokey, [名称] text not null unique, [锁定] boolean default false, [金额] money);\n"
         "create index on [T] ([名称]);\n"
-        "insert into [T] ([名称]) values ('a;b');\n"));
+        "insert into [T] ([名称]) values ('a;b');\n"_s);
     ASSERT_EQ(s.tables.size(), 1);
     const TableDef &t = s.tables.first();
     ASSERT_EQ(t.columns.size(), 4);
-    EXPECT_EQ(t.columns.at(1).name, QStringLiteral("名称"));
+    EXPECT_EQ(t.columns.at(1).name, u"名称"_s);
     EXPECT_TRUE(t.columns.at(1).notNull);
     EXPECT_TRUE(t.columns.at(1).unique);
-    EXPECT_EQ(t.columns.at(2).defaultValue, QStringLiteral("false"));
+    EXPECT_EQ(t.columns.at(2).defaultValue, u"false"_s);
     ASSERT_EQ(s.indexes.size(), 1);
     ASSERT_EQ(s.seeds.size(), 1);
-    EXPECT_EQ(s.seeds.first(), QStringLiteral("insert into [T] ([名称]) values ('a;b')"));
+    EXPECT_EQ(s.seeds.first(), u"insert into [T] ([名称]) values ('a;b')"_s);
 }
 
 TEST(SchemaParse, ReportsTheLineOfAFault)
 {
     try {
-        parseSchema(QStringLiteral("create table [a] ([x] text);\n\ncreate table [b] ([y] wrongkind);"));
+        parseSchema(u"create table [a] ([x] text);\n\ncreate table [b] ([y] wrongkind);"_s);
         FAIL();
     } catch (const std::runtime_error &e) {
         EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(parseSchema(QStringLiteral("create table [a] ([x] text, [X] text);")), std::runtime_error);
-    EXPECT_THROW(parseSchema(QStringLiteral("create index on [nope] ([x]);")), std::runtime_error);
+    EXPECT_THROW(parseSchema(u"create table [a] ([x] text, [X] text);"_s), std::runtime_error);
+    EXPECT_THROW(parseSchema(u"create index on [nope] ([x]);"_s), std::runtime_error);
 }
 
 TEST(SchemaParse, TextColumnsCarryTheirLength)
 {
-    const SchemaDef s = parseSchema(QStringLiteral(
-        "create table [T] ([a] text(50) not null, [b] text, [c] memo, [d] integer, [e1] .. [e3] TEXT( 7 ) unique);\n"
-        "create table [U] (like [T], [f] text(1));\n"));
+    const SchemaDef s = parseSchema(u"create table [T] ([a] text(50) not null, [b] text, [c] memo, [d] integer, [e1] .. [e3] TEXT( 7 ) unique);\n"
+        "create table [U] (like [T], [f] text(1));\n"_s);
     const TableDef &t = s.tables.at(0);
-    EXPECT_EQ(t.column(QStringLiteral("a"))->length, 50);
-    EXPECT_TRUE(t.column(QStringLiteral("a"))->notNull);
-    EXPECT_EQ(t.column(QStringLiteral("b"))->length, kDefaultTextLength);
-    EXPECT_EQ(t.column(QStringLiteral("c"))->length, 0) << "a memo has no limit";
-    EXPECT_EQ(t.column(QStringLiteral("d"))->length, 0);
-    EXPECT_EQ(t.column(QStringLiteral("e3"))->length, 7);
-    EXPECT_TRUE(t.column(QStringLiteral("e3"))->unique);
+    EXPECT_EQ(t.column(u"a"_s)->length, 50);
+    EXPECT_TRUE(t.column(u"a"_s)->notNull);
+    EXPECT_EQ(t.column(u"b"_s)->length, kDefaultTextLength);
+    EXPECT_EQ(t.column(u"c"_s)->length, 0) << "a memo has no limit";
+    EXPECT_EQ(t.column(u"d"_s)->length, 0);
+    EXPECT_EQ(t.column(u"e3"_s)->length, 7);
+    EXPECT_TRUE(t.column(u"e3"_s)->unique);
     const TableDef &u = s.tables.at(1);
-    EXPECT_EQ(u.column(QStringLiteral("a"))->length, 50) << "like keeps the lengths";
-    EXPECT_EQ(u.column(QStringLiteral("f"))->length, 1);
+    EXPECT_EQ(u.column(u"a"_s)->length, 50) << "like keeps the lengths";
+    EXPECT_EQ(u.column(u"f"_s)->length, 1);
 
     const QString pg = schemaDdl(s, Engine::Postgres).first();
-    EXPECT_TRUE(pg.contains(QStringLiteral("\"a\" varchar(50) not null"))) << pg.toStdString();
-    EXPECT_TRUE(pg.contains(QStringLiteral("\"b\" varchar(255)"))) << pg.toStdString();
-    EXPECT_TRUE(pg.contains(QStringLiteral("\"c\" text"))) << pg.toStdString();
+    EXPECT_TRUE(pg.contains(u"\"a\" varchar(50) not null"_s)) << pg.toStdString();
+    EXPECT_TRUE(pg.contains(u"\"b\" varchar(255)"_s)) << pg.toStdString();
+    EXPECT_TRUE(pg.contains(u"\"c\" text"_s)) << pg.toStdString();
     const QString lite = schemaDdl(s, Engine::Sqlite).first();
-    EXPECT_TRUE(lite.contains(QStringLiteral("\"a\" text not null"))) << lite.toStdString();
-    EXPECT_FALSE(lite.contains(QStringLiteral("varchar"))) << lite.toStdString();
+    EXPECT_TRUE(lite.contains(u"\"a\" text not null"_s)) << lite.toStdString();
+    EXPECT_FALSE(lite.contains(u"varchar"_s)) << lite.toStdString();
 }
 
 TEST(SchemaParse, RefusesBadLengths)
@@ -75,16 +73,16 @@ TEST(SchemaParse, RefusesBadLengths)
 
 TEST(SchemaParse, DecimalColumnsCarryTheirScale)
 {
-    const SchemaDef s = parseSchema(QStringLiteral("create table [T] ([a] decimal, [b1] .. [b2] decimal(6) default 0, [c] money);"));
+    const SchemaDef s = parseSchema(u"create table [T] ([a] decimal, [b1] .. [b2] decimal(6) default 0, [c] money);"_s);
     const TableDef &t = s.tables.at(0);
-    EXPECT_EQ(t.column(QStringLiteral("a"))->scale, kDefaultDecimalScale);
-    EXPECT_EQ(t.column(QStringLiteral("b2"))->scale, 6);
-    EXPECT_EQ(t.column(QStringLiteral("b2"))->defaultValue, QStringLiteral("0"));
+    EXPECT_EQ(t.column(u"a"_s)->scale, kDefaultDecimalScale);
+    EXPECT_EQ(t.column(u"b2"_s)->scale, 6);
+    EXPECT_EQ(t.column(u"b2"_s)->defaultValue, u"0"_s);
     const QString pg = schemaDdl(s, Engine::Postgres).first();
-    EXPECT_TRUE(pg.contains(QStringLiteral("\"a\" numeric(19,4)"))) << pg.toStdString();
-    EXPECT_TRUE(pg.contains(QStringLiteral("\"b1\" numeric(19,6) default 0"))) << pg.toStdString();
-    EXPECT_TRUE(pg.contains(QStringLiteral("\"c\" numeric(19,4)"))) << pg.toStdString();
-    EXPECT_TRUE(schemaDdl(s, Engine::Sqlite).first().contains(QStringLiteral("\"b1\" REAL default 0")));
+    EXPECT_TRUE(pg.contains(u"\"a\" numeric(19,4)"_s)) << pg.toStdString();
+    EXPECT_TRUE(pg.contains(u"\"b1\" numeric(19,6) default 0"_s)) << pg.toStdString();
+    EXPECT_TRUE(pg.contains(u"\"c\" numeric(19,4)"_s)) << pg.toStdString();
+    EXPECT_TRUE(schemaDdl(s, Engine::Sqlite).first().contains(u"\"b1\" REAL default 0"_s));
     for (const char *ddl : {"create table [T] ([a] decimal(16));", "create table [T] ([a] decimal(x));",
                             "create table [T] ([a] decimal(-1));", "create table [T] ([a] money(6));"}) {
         EXPECT_THROW(parseSchema(QString::fromUtf8(ddl)), std::runtime_error) << ddl;
@@ -100,40 +98,40 @@ TEST(SchemaParse, DecimalColumnsCarryTheirScale)
 
 TEST(SchemaParse, AFillFactorReachesTheServerOnly)
 {
-    const SchemaDef s = parseSchema(QStringLiteral("create table [T] ([a] integer) with (fillfactor=50);\n"
-                                                   "create table [U] ([b] integer);"));
+    const SchemaDef s = parseSchema(u"create table [T] ([a] integer) with (fillfactor=50);\n"
+                                                   "create table [U] ([b] integer);"_s);
     EXPECT_EQ(s.tables.at(0).fillFactor, 50);
     EXPECT_EQ(s.tables.at(1).fillFactor, 100);
-    EXPECT_TRUE(schemaDdl(s, Engine::Postgres).at(0).endsWith(QStringLiteral("\n) with (fillfactor=50)")));
-    EXPECT_TRUE(schemaDdl(s, Engine::Postgres).at(1).endsWith(QStringLiteral("\n)")));
-    EXPECT_TRUE(schemaDdl(s, Engine::Sqlite).at(0).endsWith(QStringLiteral("\n)")));
+    EXPECT_TRUE(schemaDdl(s, Engine::Postgres).at(0).endsWith(u"\n) with (fillfactor=50)"_s));
+    EXPECT_TRUE(schemaDdl(s, Engine::Postgres).at(1).endsWith(u"\n)"_s));
+    EXPECT_TRUE(schemaDdl(s, Engine::Sqlite).at(0).endsWith(u"\n)"_s));
     for (const char *ddl : {"create table [T] ([a] integer) with (fillfactor=5);",
                             "create table [T] ([a] integer) with (fillfactor=101);",
                             "create table [T] ([a] integer) with (autovacuum_enabled=false);",
                             "create table [T] ([a] integer) with (fillfactor=50"}) {
         EXPECT_THROW(parseSchema(QString::fromUtf8(ddl)), std::runtime_error) << ddl;
     }
-    EXPECT_EQ(shippedSchema().table(QStringLiteral("工资管理"))->fillFactor, 50);
+    EXPECT_EQ(shippedSchema().table(u"工资管理"_s)->fillFactor, 50);
 }
 
 TEST(SchemaParse, LengthsForChecksAndSearches)
 {
-    EXPECT_EQ(textLength(QStringLiteral("人事档案"), QStringLiteral("姓名")), 50);
-    EXPECT_EQ(textLength(QStringLiteral("人事档案"), QStringLiteral("所属部门")), 255);
-    EXPECT_EQ(textLength(QString(), QStringLiteral("员工姓名")), 50) << "any table's column of that name";
-    EXPECT_EQ(textLength(QString(), QStringLiteral("编号")), 50) << "the text column, not an auto-number";
-    EXPECT_EQ(textLength(QStringLiteral("人事档案"), QStringLiteral("简历")), 0) << "memo";
-    EXPECT_EQ(textLength(QStringLiteral("人事档案"), QStringLiteral("年龄")), 0) << "a number";
-    EXPECT_EQ(textLength(QStringLiteral("没有的表"), QStringLiteral("姓名")), 0);
-    EXPECT_EQ(searchLength(QStringLiteral("人事档案"), QStringLiteral("拼音")), 50);
-    EXPECT_EQ(searchLength(QStringLiteral("人事档案"), QStringLiteral("简历")), kDefaultTextLength);
-    EXPECT_EQ(searchLength(QString(), QStringLiteral("没有的列")), kDefaultTextLength);
+    EXPECT_EQ(textLength(u"人事档案"_s, u"姓名"_s), 50);
+    EXPECT_EQ(textLength(u"人事档案"_s, u"所属部门"_s), 255);
+    EXPECT_EQ(textLength(QString(), u"员工姓名"_s), 50) << "any table's column of that name";
+    EXPECT_EQ(textLength(QString(), u"编号"_s), 50) << "the text column, not an auto-number";
+    EXPECT_EQ(textLength(u"人事档案"_s, u"简历"_s), 0) << "memo";
+    EXPECT_EQ(textLength(u"人事档案"_s, u"年龄"_s), 0) << "a number";
+    EXPECT_EQ(textLength(u"没有的表"_s, u"姓名"_s), 0);
+    EXPECT_EQ(searchLength(u"人事档案"_s, u"拼音"_s), 50);
+    EXPECT_EQ(searchLength(u"人事档案"_s, u"简历"_s), kDefaultTextLength);
+    EXPECT_EQ(searchLength(QString(), u"没有的列"_s), kDefaultTextLength);
 }
 
 TEST(SchemaParse, ShippedSchemaParses)
 {
     const SchemaDef &s = shippedSchema();
-    const TableDef *admins = s.table(QStringLiteral("管理员"));
+    const TableDef *admins = s.table(u"管理员"_s);
     ASSERT_NE(admins, nullptr);
     // sid, name, password, scope, first-level department and the 57 rights.
     EXPECT_EQ(admins->columns.size(), 5 + 57);
@@ -144,14 +142,14 @@ KORVAN_ENGINES(SchemaEngine);
 
 TEST_P(SchemaEngine, SeedRowsOfANewDatabase)
 {
-    const Rows admin = db().query(QStringLiteral("select * from [管理员]"));
+    const Rows admin = db().query(u"select * from [管理员]"_s);
     ASSERT_EQ(admin.size(), 1);
-    EXPECT_EQ(admin.value(0, QStringLiteral("用户名")).toString(), QStringLiteral("admin"));
-    EXPECT_EQ(admin.value(0, QStringLiteral("密码")).toString(), QStringLiteral("CE5C71A59C586178BF6D9B1C98854D21"));
-    EXPECT_EQ(admin.value(0, QStringLiteral("部门权限")).toString(), QStringLiteral("总公司"));
-    EXPECT_EQ(admin.value(0, QStringLiteral("一级部门")).toString(), QStringLiteral("总公司"));
+    EXPECT_EQ(admin.value(0, u"用户名"_s).toString(), u"admin"_s);
+    EXPECT_EQ(admin.value(0, u"密码"_s).toString(), u"CE5C71A59C586178BF6D9B1C98854D21"_s);
+    EXPECT_EQ(admin.value(0, u"部门权限"_s).toString(), u"总公司"_s);
+    EXPECT_EQ(admin.value(0, u"一级部门"_s).toString(), u"总公司"_s);
     int rights = 0;
-    for (const ColumnDef &c : shippedSchema().table(QStringLiteral("管理员"))->columns) {
+    for (const ColumnDef &c : shippedSchema().table(u"管理员"_s)->columns) {
         if (c.kind == QLatin1String("boolean")) {
             ++rights;
             EXPECT_TRUE(admin.value(0, c.name).toBool()) << c.name.toStdString();
@@ -159,12 +157,12 @@ TEST_P(SchemaEngine, SeedRowsOfANewDatabase)
     }
     EXPECT_EQ(rights, 57);
 
-    const Rows root = db().query(QStringLiteral("select * from [部门设置] where [父号]=0"));
+    const Rows root = db().query(u"select * from [部门设置] where [父号]=0"_s);
     ASSERT_EQ(root.size(), 1);
-    EXPECT_EQ(root.value(0, QStringLiteral("分类名称")).toString(), QStringLiteral("总公司"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [系统信息]")).toInt(), 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [是否显示] from [系统信息]")).toString(), QStringLiteral("是"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [公司信息]")).toInt(), 1);
+    EXPECT_EQ(root.value(0, u"分类名称"_s).toString(), u"总公司"_s);
+    EXPECT_EQ(db().scalar(u"select count(*) from [系统信息]"_s).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select [是否显示] from [系统信息]"_s).toString(), u"是"_s);
+    EXPECT_EQ(db().scalar(u"select count(*) from [公司信息]"_s).toInt(), 1);
 }
 
 // A first transfer, resignation, re-hire, contract or insurance finds its
@@ -200,9 +198,9 @@ TEST_P(SchemaEngine, ShippedDictionariesOfANewDatabase)
 
 TEST_P(SchemaEngine, NewOperatorHasNoRights)
 {
-    db().exec(QStringLiteral("insert into [管理员] ([用户名],[密码]) values ('u','')"));
-    EXPECT_FALSE(db().scalar(QStringLiteral("select [系统设置] from [管理员] where [用户名]='u'")).toBool());
-    EXPECT_FALSE(db().scalar(QStringLiteral("select [打印导出] from [管理员] where [用户名]='u'")).toBool());
+    db().exec(u"insert into [管理员] ([用户名],[密码]) values ('u','')"_s);
+    EXPECT_FALSE(db().scalar(u"select [系统设置] from [管理员] where [用户名]='u'"_s).toBool());
+    EXPECT_FALSE(db().scalar(u"select [打印导出] from [管理员] where [用户名]='u'"_s).toBool());
 }
 
 TEST_P(SchemaEngine, CheckFindsNothingMissingOnAFreshDatabase)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ShellOpen : public testing::Test {
@@ -22,7 +24,7 @@ protected:
         f.write("x");
     }
     void TearDown() override { Shell::setFileOpener({}); }
-    QString existing() const { return dir.filePath(QStringLiteral("简历 附件.docx")); }
+    QString existing() const { return dir.filePath(u"简历 附件.docx"_s); }
 
     QTemporaryDir dir;
     ScriptedPrompt script;
@@ -39,13 +41,13 @@ TEST_F(ShellOpen, AnExistingFileGoesToTheOpenerAsItIs)
 
 TEST_F(ShellOpen, AMissingFileIsNamedAndNotHandedOn)
 {
-    const QString missing = dir.filePath(QStringLiteral("不在.pdf"));
+    const QString missing = dir.filePath(u"不在.pdf"_s);
     EXPECT_FALSE(Shell::openFileOrSay(missing));
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_TRUE(script.last().text.contains(missing));
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("不存在")));
+    EXPECT_TRUE(script.last().text.contains(u"不存在"_s));
 }
 
 TEST_F(ShellOpen, AFileNothingOpensIsSaidSo)
@@ -54,7 +56,7 @@ TEST_F(ShellOpen, AFileNothingOpensIsSaidSo)
     EXPECT_FALSE(Shell::openFileOrSay(existing()));
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().text,
-              QStringLiteral("无法打开文件【%1】，请确认系统中有打开此类文件的程序。").arg(existing()));
+              u"无法打开文件【%1】，请确认系统中有打开此类文件的程序。"_s.arg(existing()));
 }
 
 } // namespace

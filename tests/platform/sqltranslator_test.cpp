@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Case {
@@ -92,11 +94,11 @@ TEST(Translator, RefusesSecondStatementsAndComments)
 TEST(Translator, RefusalSaysWhy)
 {
     try {
-        translateSql(QStringLiteral("delete from t; drop table x"), Engine::Sqlite);
+        translateSql(u"delete from t; drop table x"_s, Engine::Sqlite);
         FAIL() << "not refused";
     } catch (const SqlRefused &e) {
         EXPECT_TRUE(e.message().contains(QLatin1Char(';')));
-        EXPECT_EQ(e.sql(), QStringLiteral("delete from t; drop table x"));
+        EXPECT_EQ(e.sql(), u"delete from t; drop table x"_s);
     }
 }
 

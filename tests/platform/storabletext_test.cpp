@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kNonBmp = QString::fromUcs4(U"\U00020000"); // 𠀀, two UTF-16 units
@@ -13,13 +15,13 @@ const QChar kLow(0xDC00);                                   // its second half
 TEST(StorableText, CountsCodePointsNotUtf16Units)
 {
     EXPECT_EQ(codePointCount(QString()), 0);
-    EXPECT_EQ(codePointCount(QStringLiteral("张三")), 2);
+    EXPECT_EQ(codePointCount(u"张三"_s), 2);
     EXPECT_EQ(kNonBmp.size(), 2);
     EXPECT_EQ(codePointCount(kNonBmp), 1);
-    EXPECT_EQ(codePointCount(kNonBmp + QStringLiteral("a") + kNonBmp), 3);
+    EXPECT_EQ(codePointCount(kNonBmp + u"a"_s + kNonBmp), 3);
     EXPECT_EQ(codePointCount(kEmoji), 1);
     // An unpaired surrogate is one character.
-    EXPECT_EQ(codePointCount(QString(QChar(0xD840)) + QStringLiteral("a")), 2);
+    EXPECT_EQ(codePointCount(QString(QChar(0xD840)) + u"a"_s), 2);
     EXPECT_EQ(codePointCount(QString(QChar(0xDC00)) + QString(QChar(0xD840))), 2);
 }
 
@@ -39,25 +41,25 @@ TEST(StorableText, TableOfCases)
         {"non-BMP characters past the length", kNonBmp.repeated(51), 50, false, TextFault::TooLong},
         {"a million characters", QString(1000000, QLatin1Char('x')), 255, false, TextFault::TooLong},
         {"no limit", QString(100000, QLatin1Char('x')), 0, true, TextFault::None},
-        {"NUL in a text", QStringLiteral("张") + QChar(0) + QStringLiteral("三"), 50, false, TextFault::ControlCharacter},
-        {"NUL in a memo", QStringLiteral("a") + QChar(0), 0, true, TextFault::ControlCharacter},
-        {"tab in a text", QStringLiteral("a\tb"), 50, false, TextFault::ControlCharacter},
-        {"line feed in a text", QStringLiteral("a\nb"), 50, false, TextFault::ControlCharacter},
-        {"carriage return in a text", QStringLiteral("a\rb"), 50, false, TextFault::ControlCharacter},
-        {"tab and line breaks in a memo", QStringLiteral("第一行\r\n\t第二行\n"), 0, true, TextFault::None},
-        {"escape in a memo", QStringLiteral("a\x1b"), 0, true, TextFault::ControlCharacter},
-        {"unit separator", QStringLiteral("a\x1f"), 50, false, TextFault::ControlCharacter},
-        {"delete", QStringLiteral("a\x7f"), 50, false, TextFault::ControlCharacter},
-        {"blank, tilde and U+0080 pass", QStringLiteral(" ~") + QChar(0x80), 50, false, TextFault::None},
+        {"NUL in a text", u"张"_s + QChar(0) + u"三"_s, 50, false, TextFault::ControlCharacter},
+        {"NUL in a memo", u"a"_s + QChar(0), 0, true, TextFault::ControlCharacter},
+        {"tab in a text", u"a\tb"_s, 50, false, TextFault::ControlCharacter},
+        {"line feed in a text", u"a\nb"_s, 50, false, TextFault::ControlCharacter},
+        {"carriage return in a text", u"a\rb"_s, 50, false, TextFault::ControlCharacter},
+        {"tab and line breaks in a memo", u"第一行\r\n\t第二行\n"_s, 0, true, TextFault::None},
+        {"escape in a memo", u"a\x1b"_s, 0, true, TextFault::ControlCharacter},
+        {"unit separator", u"a\x1f"_s, 50, false, TextFault::ControlCharacter},
+        {"delete", u"a\x7f"_s, 50, false, TextFault::ControlCharacter},
+        {"blank, tilde and U+0080 pass", u" ~"_s + QChar(0x80), 50, false, TextFault::None},
         {"both faults: the length first", QString(60, QChar(0)), 50, false, TextFault::TooLong},
-        {"a lone high surrogate at the end", QStringLiteral("张三") + kHigh, 50, false, TextFault::BrokenCharacter},
-        {"a lone high surrogate before a letter", QString(kHigh) + QStringLiteral("a"), 50, false, TextFault::BrokenCharacter},
-        {"a lone low surrogate", QStringLiteral("a") + kLow + QStringLiteral("b"), 50, false, TextFault::BrokenCharacter},
+        {"a lone high surrogate at the end", u"张三"_s + kHigh, 50, false, TextFault::BrokenCharacter},
+        {"a lone high surrogate before a letter", QString(kHigh) + u"a"_s, 50, false, TextFault::BrokenCharacter},
+        {"a lone low surrogate", u"a"_s + kLow + u"b"_s, 50, false, TextFault::BrokenCharacter},
         {"a pair the wrong way round", QString(kLow) + kHigh, 50, false, TextFault::BrokenCharacter},
         {"two high surrogates", QString(kHigh) + kHigh + kLow, 50, false, TextFault::BrokenCharacter},
-        {"a lone surrogate in a memo", QStringLiteral("第一行\n") + kHigh, 0, true, TextFault::BrokenCharacter},
+        {"a lone surrogate in a memo", u"第一行\n"_s + kHigh, 0, true, TextFault::BrokenCharacter},
         {"a surrogate and a control character: the first met", QString(kLow) + QChar(0), 50, false, TextFault::BrokenCharacter},
-        {"a proper pair: 𠀀", QStringLiteral("张") + kNonBmp + QStringLiteral("三"), 3, false, TextFault::None},
+        {"a proper pair: 𠀀", u"张"_s + kNonBmp + u"三"_s, 3, false, TextFault::None},
         {"a proper pair: an emoji", kEmoji + kEmoji, 2, false, TextFault::None},
         {"proper pairs counted once each", kEmoji.repeated(3), 2, false, TextFault::TooLong},
     };
@@ -69,26 +71,26 @@ TEST(StorableText, TableOfCases)
 
 TEST(StorableText, MessagesNameTheField)
 {
-    EXPECT_EQ(storableTextProblem(QStringLiteral("员工姓名"), QStringLiteral("张三"), 50, false), std::nullopt);
-    EXPECT_EQ(storableTextProblem(QStringLiteral("员工姓名"), QString(51, QLatin1Char('x')), 50, false),
-              QStringLiteral("【员工姓名】的内容超过 50 个字符，不能保存！"));
-    EXPECT_EQ(storableTextProblem(QStringLiteral("员工姓名"), QStringLiteral("a") + QChar(0), 50, false),
-              QStringLiteral("【员工姓名】含有不能保存的控制字符！"));
-    EXPECT_EQ(storableTextProblem(QStringLiteral("备注"), QStringLiteral("a\tb\r\nc"), 0, true), std::nullopt);
-    EXPECT_EQ(storableTextProblem(QStringLiteral("员工姓名"), QStringLiteral("张") + kHigh, 50, false),
-              QStringLiteral("【员工姓名】含有不完整的字符，不能保存！"));
-    EXPECT_EQ(storableTextProblem(QStringLiteral("备注"), QString(kLow), 0, true),
-              QStringLiteral("【备注】含有不完整的字符，不能保存！"));
-    EXPECT_EQ(storableTextProblem(QStringLiteral("员工姓名"), kEmoji + kNonBmp, 2, false), std::nullopt);
+    EXPECT_EQ(storableTextProblem(u"员工姓名"_s, u"张三"_s, 50, false), std::nullopt);
+    EXPECT_EQ(storableTextProblem(u"员工姓名"_s, QString(51, QLatin1Char('x')), 50, false),
+              u"【员工姓名】的内容超过 50 个字符，不能保存！"_s);
+    EXPECT_EQ(storableTextProblem(u"员工姓名"_s, u"a"_s + QChar(0), 50, false),
+              u"【员工姓名】含有不能保存的控制字符！"_s);
+    EXPECT_EQ(storableTextProblem(u"备注"_s, u"a\tb\r\nc"_s, 0, true), std::nullopt);
+    EXPECT_EQ(storableTextProblem(u"员工姓名"_s, u"张"_s + kHigh, 50, false),
+              u"【员工姓名】含有不完整的字符，不能保存！"_s);
+    EXPECT_EQ(storableTextProblem(u"备注"_s, QString(kLow), 0, true),
+              u"【备注】含有不完整的字符，不能保存！"_s);
+    EXPECT_EQ(storableTextProblem(u"员工姓名"_s, kEmoji + kNonBmp, 2, false), std::nullopt);
 
-    EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), QStringLiteral("张"), 50), std::nullopt);
-    EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), QString(1000000, QLatin1Char('x')), 50),
-              QStringLiteral("【姓名】的查询内容超过 50 个字符，不能查询！"));
-    EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), QStringLiteral("a\tb"), 50),
-              QStringLiteral("【姓名】的查询内容含有控制字符，不能查询！"));
-    EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), QString(kLow) + QStringLiteral("三"), 50),
-              QStringLiteral("【姓名】的查询内容含有不完整的字符，不能查询！"));
-    EXPECT_EQ(searchTextProblem(QStringLiteral("姓名"), kNonBmp, 1), std::nullopt);
+    EXPECT_EQ(searchTextProblem(u"姓名"_s, u"张"_s, 50), std::nullopt);
+    EXPECT_EQ(searchTextProblem(u"姓名"_s, QString(1000000, QLatin1Char('x')), 50),
+              u"【姓名】的查询内容超过 50 个字符，不能查询！"_s);
+    EXPECT_EQ(searchTextProblem(u"姓名"_s, u"a\tb"_s, 50),
+              u"【姓名】的查询内容含有控制字符，不能查询！"_s);
+    EXPECT_EQ(searchTextProblem(u"姓名"_s, QString(kLow) + u"三"_s, 50),
+              u"【姓名】的查询内容含有不完整的字符，不能查询！"_s);
+    EXPECT_EQ(searchTextProblem(u"姓名"_s, kNonBmp, 1), std::nullopt);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(WaitWindow, ShowsTheMessageAndTheBar)
@@ -19,13 +21,13 @@ TEST(WaitWindow, ShowsTheMessageAndTheBar)
     EXPECT_EQ(window->size(), QSize(310, 108));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
 
-    auto *label = window->findChild<QLabel *>(QStringLiteral("Label1"));
+    auto *label = window->findChild<QLabel *>(u"Label1"_s);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), QStringLiteral("系统正在执行操作,请稍后......"));
+    EXPECT_EQ(label->text(), u"系统正在执行操作,请稍后......"_s);
     EXPECT_TRUE(label->font().bold());
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::blue));
 
-    auto *bar = window->findChild<QProgressBar *>(QStringLiteral("pb"));
+    auto *bar = window->findChild<QProgressBar *>(u"pb"_s);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->geometry(), QRect(0, 108 - 17, 310, 17));
 }
@@ -33,17 +35,17 @@ TEST(WaitWindow, ShowsTheMessageAndTheBar)
 TEST(WaitWindow, FollowsTheCallersSteps)
 {
     WaitWindow wait;
-    wait.setText(QStringLiteral("正在初始化表格......"));
+    wait.setText(u"正在初始化表格......"_s);
     wait.setMaximum(4);
     for (int i = 0; i < 4; ++i) {
         wait.step(i);
         EXPECT_EQ(WaitWindow::current()->position(), i);
     }
     EXPECT_EQ(WaitWindow::current()->maximum(), 4);
-    EXPECT_EQ(wait.window()->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("正在初始化表格......"));
+    EXPECT_EQ(wait.window()->findChild<QLabel *>(u"Label1"_s)->text(), u"正在初始化表格......"_s);
     wait.setMaximum(100);
     wait.setPosition(50);
-    EXPECT_EQ(wait.window()->findChild<QProgressBar *>(QStringLiteral("pb"))->value(), 50);
+    EXPECT_EQ(wait.window()->findChild<QProgressBar *>(u"pb"_s)->value(), 50);
 }
 
 TEST(WaitWindow, ClosedWhenTheOperationThrows)

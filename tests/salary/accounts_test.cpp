@@ -81,8 +81,8 @@ protected:
 };
 KORVAN_ENGINES(AccountWindows);
 
-const QStringList kEveryone = {QStringLiteral("A001"), QStringLiteral("A002"), QStringLiteral("A003"),
-                               QStringLiteral("A004"), QStringLiteral("A005")};
+const QStringList kEveryone = {u"A001"_s, u"A002"_s, u"A003"_s,
+                               u"A004"_s, u"A005"_s};
 
 TEST_P(AccountWindows, ANarrowScopeSeesTheWholeCompanyExceptAfterTheAdvancedQuery)
 {

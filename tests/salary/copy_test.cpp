@@ -14,11 +14,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSet = QStringLiteral("生产人员");
-const QString kOther = QStringLiteral("管理人员");
-const QString kQuoted = QStringLiteral("王's班组");
-const QString kJune = QStringLiteral("2024-06");
-const QString kMay = QStringLiteral("2024-05");
+const QString kSet = u"生产人员"_s;
+const QString kOther = u"管理人员"_s;
+const QString kQuoted = u"王's班组"_s;
+const QString kJune = u"2024-06"_s;
+const QString kMay = u"2024-05"_s;
 
 // 生产人员 (基本工资, 绩效奖金, 实发工资) with June rows A001..A004, May rows
 // A001..A003 and A009 (no June row) and an April row; 管理人员 (基本工资,

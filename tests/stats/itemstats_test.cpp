@@ -3,6 +3,8 @@
 
 #include "support/dbtest.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ItemTypeTotals : public DbTest {};
@@ -12,8 +14,8 @@ TEST_P(ItemTypeTotals, OneRowPerTypeDescendingWithTheItemsWithoutTypeLast)
 {
     insertRegister(db());
     const QList<ItemTypeTotal> expected{
-        {QStringLiteral("B"), 3, 2.5},
-        {QStringLiteral("A"), 2, 17},
+        {u"B"_s, 3, 2.5},
+        {u"A"_s, 2, 17},
         {QString(), 5, 9},
     };
     EXPECT_EQ(itemTypeTotals(db()), expected);
@@ -23,11 +25,11 @@ TEST_P(ItemTypeTotals, SumsTheStoredColumnsWhateverTheStockSetting)
 {
     insertRegister(db());
     // 领用 lowers 数量 and leaves 金额 as the item form saved it.
-    db().exec(QStringLiteral("update [物品管理] set [数量]=[数量]-2 where [物品编号]='B1'"));
-    db().exec(QStringLiteral("update [物品管理] set [计算库存]='否'"));
+    db().exec(u"update [物品管理] set [数量]=[数量]-2 where [物品编号]='B1'"_s);
+    db().exec(u"update [物品管理] set [计算库存]='否'"_s);
     const QList<ItemTypeTotal> totals = itemTypeTotals(db());
     ASSERT_EQ(totals.size(), 3);
-    EXPECT_EQ(totals.first(), (ItemTypeTotal{QStringLiteral("B"), 1, 2.5}));
+    EXPECT_EQ(totals.first(), (ItemTypeTotal{u"B"_s, 1, 2.5}));
 }
 
 TEST_P(ItemTypeTotals, AnEmptyRegisterGivesNoRows)

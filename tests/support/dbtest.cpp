@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QUuid>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString schemaFingerprint()
@@ -25,26 +27,26 @@ QString schemaFingerprint()
 // processes from building it twice.
 QString pgTemplate(Db &admin)
 {
-    const QString name = QStringLiteral("korvan_tpl_") + schemaFingerprint();
-    admin.execRaw(QStringLiteral("select pg_advisory_lock(4711)"));
+    const QString name = u"korvan_tpl_"_s + schemaFingerprint();
+    admin.execRaw(u"select pg_advisory_lock(4711)"_s);
     try {
-        if (!admin.scalar(QStringLiteral("select 1 from pg_database where datname=?"), {name}).isValid()) {
-            admin.execRaw(QStringLiteral("create database ") + name);
+        if (!admin.scalar(u"select 1 from pg_database where datname=?"_s, {name}).isValid()) {
+            admin.execRaw(u"create database "_s + name);
             try {
                 PgParams p = TestDatabase::pgAdmin();
                 p.database = name;
                 auto db = Db::openPostgres(p);
                 createDatabase(*db);
             } catch (...) {
-                admin.execRaw(QStringLiteral("drop database if exists ") + name);
+                admin.execRaw(u"drop database if exists "_s + name);
                 throw;
             }
         }
     } catch (...) {
-        admin.execRaw(QStringLiteral("select pg_advisory_unlock(4711)"));
+        admin.execRaw(u"select pg_advisory_unlock(4711)"_s);
         throw;
     }
-    admin.execRaw(QStringLiteral("select pg_advisory_unlock(4711)"));
+    admin.execRaw(u"select pg_advisory_unlock(4711)"_s);
     return name;
 }
 
@@ -64,7 +66,7 @@ TestDatabase::TestDatabase(Engine engine, bool withSchema)
     : m_engine(engine)
 {
     if (engine == Engine::Sqlite) {
-        m_file = m_dir.filePath(QStringLiteral("database.db"));
+        m_file = m_dir.filePath(u"database.db"_s);
         m_db = Db::openSqlite(m_file, true);
         if (withSchema)
             createDatabase(*m_db);
@@ -74,11 +76,11 @@ TestDatabase::TestDatabase(Engine engine, bool withSchema)
         return;
     auto admin = Db::openPostgres(pgAdmin());
     m_pg = pgAdmin();
-    m_pg.database = QStringLiteral("kt_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
+    m_pg.database = u"kt_"_s + QUuid::createUuid().toString(QUuid::Id128).left(20);
     if (withSchema)
-        admin->execRaw(QStringLiteral("create database %1 template %2").arg(m_pg.database, pgTemplate(*admin)));
+        admin->execRaw(u"create database %1 template %2"_s.arg(m_pg.database, pgTemplate(*admin)));
     else
-        admin->execRaw(QStringLiteral("create database ") + m_pg.database);
+        admin->execRaw(u"create database "_s + m_pg.database);
     m_db = Db::openPostgres(m_pg);
 }
 
@@ -88,7 +90,7 @@ TestDatabase::~TestDatabase()
     if (m_engine == Engine::Postgres && !m_pg.database.isEmpty()) {
         try {
             auto admin = Db::openPostgres(pgAdmin());
-            admin->execRaw(QStringLiteral("drop database if exists %1 with (force)").arg(m_pg.database));
+            admin->execRaw(u"drop database if exists %1 with (force)"_s.arg(m_pg.database));
         } catch (const std::exception &) {
             // A database left behind on the throw-away test server does no harm.
         }

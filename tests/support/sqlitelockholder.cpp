@@ -20,6 +20,8 @@
 #include <iostream>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void say(const QString &line)
@@ -36,7 +38,7 @@ void waitForEnd()
 
 QString count(Db &db)
 {
-    return db.scalar(QStringLiteral("select count(*) from [选择员工]")).toString();
+    return db.scalar(u"select count(*) from [选择员工]"_s).toString();
 }
 
 } // namespace
@@ -50,32 +52,32 @@ int main(int argc, char *argv[])
     try {
         auto db = Db::openSqlite(args.at(1));
         if (args.at(2) == QLatin1String("read")) {
-            db->execRaw(QStringLiteral("BEGIN"));
-            say(QStringLiteral("held ") + count(*db));
+            db->execRaw(u"BEGIN"_s);
+            say(u"held "_s + count(*db));
             waitForEnd();
-            say(QStringLiteral("saw ") + count(*db));
-            db->execRaw(QStringLiteral("COMMIT"));
+            say(u"saw "_s + count(*db));
+            db->execRaw(u"COMMIT"_s);
             return 0;
         }
         if (args.at(2) == QLatin1String("write")) {
-            db->execRaw(QStringLiteral("BEGIN IMMEDIATE"));
-            db->exec(QStringLiteral("insert into [选择员工] ([员工编号],[操作员]) values ('held','holder')"));
-            say(QStringLiteral("held"));
+            db->execRaw(u"BEGIN IMMEDIATE"_s);
+            db->exec(u"insert into [选择员工] ([员工编号],[操作员]) values ('held','holder')"_s);
+            say(u"held"_s);
             waitForEnd();
-            db->execRaw(QStringLiteral("ROLLBACK"));
+            db->execRaw(u"ROLLBACK"_s);
             return 0;
         }
         if (args.at(2) == QLatin1String("commit")) {
-            db->execRaw(QStringLiteral("BEGIN IMMEDIATE"));
-            db->exec(QStringLiteral("insert into [选择员工] ([员工编号],[操作员]) values ('held','holder')"));
-            say(QStringLiteral("held"));
+            db->execRaw(u"BEGIN IMMEDIATE"_s);
+            db->exec(u"insert into [选择员工] ([员工编号],[操作员]) values ('held','holder')"_s);
+            say(u"held"_s);
             QThread::msleep(args.at(3).toULong());
-            db->execRaw(QStringLiteral("COMMIT"));
+            db->execRaw(u"COMMIT"_s);
             return 0;
         }
         return 2;
     } catch (const std::exception &e) {
-        say(QStringLiteral("error ") + QString::fromUtf8(e.what()));
+        say(u"error "_s + QString::fromUtf8(e.what()));
         return 1;
     }
 }

@@ -9,27 +9,28 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace Contracts {
 
 namespace {
 
-const QString kTerminated = QStringLiteral("解除");
-const QString kInForce = QStringLiteral("生效");
-const QString kProbation = QStringLiteral("试用");
+const QString kTerminated = u"解除"_s;
+const QString kInForce = u"生效"_s;
+const QString kProbation = u"试用"_s;
 
 // The contracts to confirm: key, employee number and confirmed pay.
-const QString kPick = QStringLiteral("select [编号],[员工编号],[转正后基本工资] from [合同管理] ");
+const QString kPick = u"select [编号],[员工编号],[转正后基本工资] from [合同管理] "_s;
 
 // The confirmation rows, copied from the contracts by their keys, the
 // confirmation date for %1: "=?" follows for one, " in (...)" for many.
-const QString kInsertConfirmations = QStringLiteral(
-    "insert into [员工转正] ([员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
+const QString kInsertConfirmations = u"insert into [员工转正] ([员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
     "[试用期基本工资],[转正后基本工资],[是否转正],[转正时间]) "
     "select [员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
-    "[试用期基本工资],[转正后基本工资],'是',%1 from [合同管理] where [编号]");
-const QString kInsertConfirmation = kInsertConfirmations.arg(QStringLiteral("?")) + QStringLiteral("=?");
-const QString kUpdatePay = QStringLiteral("update [人事档案] set [基本工资]=? where [编号]=?");
-const QString kUpdateContract = QStringLiteral("update [合同管理] set [是否转正]='是',[合同状态]='生效' where [编号]=?");
+    "[试用期基本工资],[转正后基本工资],'是',%1 from [合同管理] where [编号]"_s;
+const QString kInsertConfirmation = kInsertConfirmations.arg(u"?"_s) + u"=?"_s;
+const QString kUpdatePay = u"update [人事档案] set [基本工资]=? where [编号]=?"_s;
+const QString kUpdateContract = u"update [合同管理] set [是否转正]='是',[合同状态]='生效' where [编号]=?"_s;
 
 QString question(const QString &pattern, const QString &number, const QString &name, const QString &department)
 {
@@ -59,9 +60,9 @@ QString sqlKey(const QVariant &key)
 // The three writes of one confirmation; the caller holds the transaction.
 void confirmRow(Db &db, const QVariant &key, const QVariant &employee, const QVariant &pay, const QString &today)
 {
-    db.exec(kInsertConfirmation, {today, key}, QStringLiteral("write the confirmation row"));
-    db.exec(kUpdatePay, {payOf(pay), employee}, QStringLiteral("write the confirmed base pay"));
-    db.exec(kUpdateContract, {key}, QStringLiteral("mark the contract confirmed"));
+    db.exec(kInsertConfirmation, {today, key}, u"write the confirmation row"_s);
+    db.exec(kUpdatePay, {payOf(pay), employee}, u"write the confirmed base pay"_s);
+    db.exec(kUpdateContract, {key}, u"mark the contract confirmed"_s);
 }
 
 } // namespace
@@ -69,75 +70,75 @@ void confirmRow(Db &db, const QVariant &key, const QVariant &employee, const QVa
 std::optional<QString> terminateRefusal(const QString &state)
 {
     if (state == kTerminated)
-        return QStringLiteral("当前合同已经被解除！");
+        return u"当前合同已经被解除！"_s;
     return std::nullopt;
 }
 
 std::optional<QString> restoreRefusal(const QString &state)
 {
     if (state != kTerminated)
-        return QStringLiteral("当前合同处于正常状态，无需恢复！");
+        return u"当前合同处于正常状态，无需恢复！"_s;
     return std::nullopt;
 }
 
 std::optional<QString> probationRefusal(const QString &state)
 {
     if (state != kInForce)
-        return QStringLiteral("只有处于生效状态的员工合同才能转为试用！");
+        return u"只有处于生效状态的员工合同才能转为试用！"_s;
     return std::nullopt;
 }
 
 std::optional<QString> confirmRefusal(const QString &state)
 {
     if (state != kProbation)
-        return QStringLiteral("只有处于试用状态的员工合同才能转正！");
+        return u"只有处于试用状态的员工合同才能转正！"_s;
     return std::nullopt;
 }
 
 QString terminateQuestion(const QString &number, const QString &name, const QString &department)
 {
-    return question(QStringLiteral("是否确定解除员工编号为【%1】，姓名为【%2】，所属部门为【%3】合同？"), number, name, department);
+    return question(u"是否确定解除员工编号为【%1】，姓名为【%2】，所属部门为【%3】合同？"_s, number, name, department);
 }
 
 QString restoreQuestion(const QString &number, const QString &name, const QString &department)
 {
-    return question(QStringLiteral("是否确定恢复员工编号为【%1】，姓名为【%2】，所属部门为【%3】合同？"), number, name, department);
+    return question(u"是否确定恢复员工编号为【%1】，姓名为【%2】，所属部门为【%3】合同？"_s, number, name, department);
 }
 
 QString probationQuestion(const QString &number, const QString &name, const QString &department)
 {
-    return question(QStringLiteral("是否确定给当前员工编号为【%1】，姓名为【%2】，所属部门为【%3】转为试用？"), number, name,
+    return question(u"是否确定给当前员工编号为【%1】，姓名为【%2】，所属部门为【%3】转为试用？"_s, number, name,
                     department);
 }
 
 QString confirmQuestion(const QString &number, const QString &name, const QString &department)
 {
-    return question(QStringLiteral("是否确定给当前员工编号为【%1】，姓名为【%2】，所属部门为【%3】转正？"), number, name,
+    return question(u"是否确定给当前员工编号为【%1】，姓名为【%2】，所属部门为【%3】转正？"_s, number, name,
                     department);
 }
 
 QString restoredState(const QString &confirmed)
 {
-    return confirmed == QStringLiteral("是") ? kInForce : kProbation;
+    return confirmed == u"是"_s ? kInForce : kProbation;
 }
 
 QString restoredStateSql()
 {
-    return QStringLiteral("case when [是否转正]='是' then '生效' else '试用' end");
+    return u"case when [是否转正]='是' then '生效' else '试用' end"_s;
 }
 
 QString savedState(const QString &confirmed)
 {
-    return confirmed == QStringLiteral("否") ? kProbation : kInForce;
+    return confirmed == u"否"_s ? kProbation : kInForce;
 }
 
 void confirmContract(Db &db, qint64 key, const QDate &today)
 {
     Transaction tx(db);
-    const Rows rows = db.query(kPick + QStringLiteral("where [编号]=?"), {key}, QStringLiteral("read the contract to confirm"));
+    const Rows rows = db.query(kPick + u"where [编号]=?"_s, {key}, u"read the contract to confirm"_s);
     if (rows.isEmpty())
-        throw DbError(QStringLiteral("confirm the contract"),
-                      QStringLiteral("要转正的合同（编号为%1）已经不存在，可能已被删除，请刷新合同列表！").arg(key));
+        throw DbError(u"confirm the contract"_s,
+                      u"要转正的合同（编号为%1）已经不存在，可能已被删除，请刷新合同列表！"_s.arg(key));
     const QVariantList &row = rows.data.first();
     confirmRow(db, row.at(0), row.at(1), row.at(2), DateText::date(today));
     tx.commit();
@@ -147,8 +148,8 @@ int confirmAll(Db &db, const QString &condition, const QVariantList &binds, cons
 {
     Transaction tx(db);
     // The selection is read whole before the first write changes it.
-    const Rows rows = db.query(kPick + condition + QStringLiteral(" order by [编号]"), binds,
-                               QStringLiteral("read the contracts to confirm"));
+    const Rows rows = db.query(kPick + condition + u" order by [编号]"_s, binds,
+                               u"read the contracts to confirm"_s);
     // The writes go over the whole selection at once, a statement per table
     // and slice, with the effect of confirmRow on each row in key order: the
     // confirmation rows are numbered in that order, and an employee with
@@ -170,21 +171,21 @@ int confirmAll(Db &db, const QString &condition, const QVariantList &binds, cons
     const QString date = sqlQuote(DateText::date(today));
     for (qsizetype from = 0; from < keys.size(); from += kSlice) {
         const QString part = keys.mid(from, kSlice).join(QLatin1Char(','));
-        db.exec(kInsertConfirmations.arg(date) + QStringLiteral(" in (%1) order by [编号]").arg(part), {},
-                QStringLiteral("write the confirmation rows"));
+        db.exec(kInsertConfirmations.arg(date) + u" in (%1) order by [编号]"_s.arg(part), {},
+                u"write the confirmation rows"_s);
     }
     for (qsizetype from = 0; from < employees.size(); from += kSlice) {
         QStringList values;
         for (const QString &employee : employees.mid(from, kSlice))
-            values << QStringLiteral("(%1,%2)").arg(sqlQuote(employee), sqlNumber(pays.value(employee)));
-        db.exec(QStringLiteral("update [人事档案] set [基本工资]=v.column2 from (values %1) v where [人事档案].[编号]=v.column1")
+            values << u"(%1,%2)"_s.arg(sqlQuote(employee), sqlNumber(pays.value(employee)));
+        db.exec(u"update [人事档案] set [基本工资]=v.column2 from (values %1) v where [人事档案].[编号]=v.column1"_s
                     .arg(values.join(QLatin1Char(','))),
-                {}, QStringLiteral("write the confirmed base pays"));
+                {}, u"write the confirmed base pays"_s);
     }
     for (qsizetype from = 0; from < keys.size(); from += kSlice) {
         const QString part = keys.mid(from, kSlice).join(QLatin1Char(','));
-        db.exec(QStringLiteral("update [合同管理] set [是否转正]='是',[合同状态]='生效' where [编号] in (%1)").arg(part), {},
-                QStringLiteral("mark the contracts confirmed"));
+        db.exec(u"update [合同管理] set [是否转正]='是',[合同状态]='生效' where [编号] in (%1)"_s.arg(part), {},
+                u"mark the contracts confirmed"_s);
     }
     tx.commit();
     return int(rows.size());

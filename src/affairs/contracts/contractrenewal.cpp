@@ -8,17 +8,19 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace Contracts {
 
 namespace {
 
-const QString kPurpose = QStringLiteral("renew a contract");
+const QString kPurpose = u"renew a contract"_s;
 
 // The columns copied from the contract into the renewal row unchanged.
-const QStringList kCopied = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门"),
-                             QStringLiteral("职称"),     QStringLiteral("职务"),     QStringLiteral("工种"),
-                             QStringLiteral("等级"),     QStringLiteral("身份证号"), QStringLiteral("合同编号"),
-                             QStringLiteral("合同名称"), QStringLiteral("合同类型")};
+const QStringList kCopied = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s,
+                             u"职称"_s,     u"职务"_s,     u"工种"_s,
+                             u"等级"_s,     u"身份证号"_s, u"合同编号"_s,
+                             u"合同名称"_s, u"合同类型"_s};
 
 // A contract's current period: its start, end and term columns.
 struct Period {
@@ -30,13 +32,13 @@ struct Period {
 Period periodOf(bool regular)
 {
     if (regular)
-        return {QStringLiteral("生效时间"), QStringLiteral("到期时间"), QStringLiteral("合同期限")};
-    return {QStringLiteral("试用生效时间"), QStringLiteral("试用到期时间"), QStringLiteral("试用期限")};
+        return {u"生效时间"_s, u"到期时间"_s, u"合同期限"_s};
+    return {u"试用生效时间"_s, u"试用到期时间"_s, u"试用期限"_s};
 }
 
 bool isRegular(const QString &confirmed)
 {
-    return confirmed.trimmed() == QStringLiteral("是");
+    return confirmed.trimmed() == u"是"_s;
 }
 
 QString normalisedDate(const QString &text)
@@ -48,14 +50,14 @@ QString normalisedDate(const QString &text)
 
 std::optional<QString> renewalRefusal(const QString &state)
 {
-    if (state.trimmed() == QStringLiteral("解除"))
-        return QStringLiteral("当前合同处于解除状态！不能续签！");
+    if (state.trimmed() == u"解除"_s)
+        return u"当前合同处于解除状态！不能续签！"_s;
     return std::nullopt;
 }
 
 QString renewalCaption(const QString &confirmed)
 {
-    return isRegular(confirmed) ? QStringLiteral("生效合同续签") : QStringLiteral("试用合同续签");
+    return isRegular(confirmed) ? u"生效合同续签"_s : u"试用合同续签"_s;
 }
 
 std::optional<QString> renewalProblem(const RenewalInput &in)
@@ -63,18 +65,18 @@ std::optional<QString> renewalProblem(const RenewalInput &in)
     const QString term = in.term.trimmed();
     const std::optional<int> months = termMonths(term);
     if (term.isEmpty() || (months && *months == 0))
-        return QStringLiteral("请输入续签期限！");
+        return u"请输入续签期限！"_s;
     if (!months || *months < 0)
-        return QStringLiteral("【续签期限】必须输入数字！");
+        return u"【续签期限】必须输入数字！"_s;
     const std::pair<const QString *, const char *> dates[] = {
         {&in.renewed, "续签时间"}, {&in.start, "续签生效时间"}, {&in.end, "续签到期时间"}};
     for (const auto &[text, field] : dates) {
         if (!DateText::parseDate(text->trimmed()))
-            return QStringLiteral("【%1】不是正确的日期！").arg(QString::fromUtf8(field));
+            return u"【%1】不是正确的日期！"_s.arg(QString::fromUtf8(field));
     }
-    if (auto problem = DateText::periodProblem(QStringLiteral("续签生效时间"), in.start, QStringLiteral("续签到期时间"), in.end))
+    if (auto problem = DateText::periodProblem(u"续签生效时间"_s, in.start, u"续签到期时间"_s, in.end))
         return problem;
-    return columnTextProblem(QStringLiteral("合同续签"), QStringLiteral("备注"), QStringLiteral("续签备注"), in.remark);
+    return columnTextProblem(u"合同续签"_s, u"备注"_s, u"续签备注"_s, in.remark);
 }
 
 void renew(Db &db, qint64 key, const RenewalInput &in)
@@ -87,11 +89,11 @@ void renew(Db &db, qint64 key, const RenewalInput &in)
     const QString end = normalisedDate(in.end);
 
     Transaction tx(db);
-    const Rows contract = db.query(QStringLiteral("select * from [合同管理] where [编号]=?"), {key},
-                                   QStringLiteral("read the contract to renew"));
+    const Rows contract = db.query(u"select * from [合同管理] where [编号]=?"_s, {key},
+                                   u"read the contract to renew"_s);
     if (contract.isEmpty())
-        throw DbError(kPurpose, QStringLiteral("要续签的合同已经不存在（可能已被删除），请刷新合同列表后再试！"));
-    const bool regular = isRegular(contract.value(0, QStringLiteral("是否转正")).toString());
+        throw DbError(kPurpose, u"要续签的合同已经不存在（可能已被删除），请刷新合同列表后再试！"_s);
+    const bool regular = isRegular(contract.value(0, u"是否转正"_s).toString());
     const Period old = periodOf(regular);
 
     // The renewal row first: it records the period the contract had, read
@@ -100,19 +102,19 @@ void renew(Db &db, qint64 key, const RenewalInput &in)
     QVariantList values;
     for (const QString &c : kCopied)
         values.append(contract.value(0, c));
-    columns << QStringLiteral("续签类型") << QStringLiteral("续签时间") << QStringLiteral("本次生效时间")
-            << QStringLiteral("本次到期时间") << QStringLiteral("本次合同期限") << QStringLiteral("上次签约时间")
-            << QStringLiteral("上次生效时间") << QStringLiteral("上次到期时间") << QStringLiteral("上次合同期限")
-            << QStringLiteral("备注");
-    values << (regular ? QStringLiteral("生效续签") : QStringLiteral("试用续签")) << renewed << start << end << months
-           << contract.value(0, QStringLiteral("签约时间")) << contract.value(0, old.start)
+    columns << u"续签类型"_s << u"续签时间"_s << u"本次生效时间"_s
+            << u"本次到期时间"_s << u"本次合同期限"_s << u"上次签约时间"_s
+            << u"上次生效时间"_s << u"上次到期时间"_s << u"上次合同期限"_s
+            << u"备注"_s;
+    values << (regular ? u"生效续签"_s : u"试用续签"_s) << renewed << start << end << months
+           << contract.value(0, u"签约时间"_s) << contract.value(0, old.start)
            << contract.value(0, old.end) << contract.value(0, old.term) << in.remark;
-    db.exec(QStringLiteral("insert into [合同续签] (%1) values (%2)").arg(sqlColumnList(columns), sqlPlaceholders(columns.size())),
-            values, QStringLiteral("write the renewal row"));
+    db.exec(u"insert into [合同续签] (%1) values (%2)"_s.arg(sqlColumnList(columns), sqlPlaceholders(columns.size())),
+            values, u"write the renewal row"_s);
 
-    db.exec(QStringLiteral("update [合同管理] set [签约时间]=?,[%1]=?,[%2]=?,[%3]=? where [编号]=?")
+    db.exec(u"update [合同管理] set [签约时间]=?,[%1]=?,[%2]=?,[%3]=? where [编号]=?"_s
                 .arg(old.start, old.end, old.term),
-            {renewed, start, end, months, key}, QStringLiteral("move the contract to its new period"));
+            {renewed, start, end, months, key}, u"move the contract to its new period"_s);
     tx.commit();
 }
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace Contracts {
 
 QDate termEnd(const QDate &start, int months)
@@ -16,16 +18,16 @@ QDate termEnd(const QDate &start, int months)
 FieldValues newContractValues(const QDate &today)
 {
     const QString day = DateText::date(today);
-    return {{QStringLiteral("是否转正"), QStringLiteral("否")},
-            {QStringLiteral("试用期限"), 3},
-            {QStringLiteral("合同期限"), 12},
-            {QStringLiteral("试用期基本工资"), 0},
-            {QStringLiteral("转正后基本工资"), 0},
-            {QStringLiteral("签约时间"), day},
-            {QStringLiteral("试用生效时间"), day},
-            {QStringLiteral("试用到期时间"), DateText::date(termEnd(today, 3))},
-            {QStringLiteral("生效时间"), day},
-            {QStringLiteral("到期时间"), DateText::date(termEnd(today, 12))}};
+    return {{u"是否转正"_s, u"否"_s},
+            {u"试用期限"_s, 3},
+            {u"合同期限"_s, 12},
+            {u"试用期基本工资"_s, 0},
+            {u"转正后基本工资"_s, 0},
+            {u"签约时间"_s, day},
+            {u"试用生效时间"_s, day},
+            {u"试用到期时间"_s, DateText::date(termEnd(today, 3))},
+            {u"生效时间"_s, day},
+            {u"到期时间"_s, DateText::date(termEnd(today, 12))}};
 }
 
 std::optional<int> termMonths(const QString &text)
@@ -37,17 +39,17 @@ std::optional<int> termMonths(const QString &text)
 
 QString probationDue(const QDate &today)
 {
-    return QStringLiteral("[有无期限]='有期限' and [合同状态]='试用' and [试用到期时间]<=") + sqlQuote(DateText::date(today));
+    return u"[有无期限]='有期限' and [合同状态]='试用' and [试用到期时间]<="_s + sqlQuote(DateText::date(today));
 }
 
 QString contractDue(const QDate &today)
 {
-    return QStringLiteral("[有无期限]='有期限' and [合同状态]='生效' and [到期时间]<=") + sqlQuote(DateText::date(today));
+    return u"[有无期限]='有期限' and [合同状态]='生效' and [到期时间]<="_s + sqlQuote(DateText::date(today));
 }
 
 QString anyDue(const QDate &today)
 {
-    return QStringLiteral("((%1) or (%2))").arg(probationDue(today), contractDue(today));
+    return u"((%1) or (%2))"_s.arg(probationDue(today), contractDue(today));
 }
 
 } // namespace Contracts

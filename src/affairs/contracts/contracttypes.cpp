@@ -1,10 +1,12 @@
 #include "affairs/codetables.h"
 
+using namespace Qt::StringLiterals;
+
 CodeTableSpec contractTypesSpec()
 {
-    CodeTableSpec s = AffairsCodes::termTypes(QStringLiteral("TfrmSetHtType"), QStringLiteral("合同类型设置"),
-                                              QStringLiteral("合同类型"), QStringLiteral("设置合同类型："), 110, 70);
+    CodeTableSpec s = AffairsCodes::termTypes(u"TfrmSetHtType"_s, u"合同类型设置"_s,
+                                              u"合同类型"_s, u"设置合同类型："_s, 110, 70);
     // A new contract type is fixed-term until the operator says otherwise.
-    s.newRow = {{QStringLiteral("有无期限"), QStringLiteral("有期限")}};
+    s.newRow = {{u"有无期限"_s, u"有期限"_s}};
     return s;
 }

@@ -28,9 +28,11 @@
 #include <functional>
 #include <iterator>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kHint = QStringLiteral("提示");
+const QString kHint = u"提示"_s;
 
 // The contract columns the read-only boxes show, in their order; the last
 // box shows 到期时间 or 试用到期时间 by the contract's 是否转正.
@@ -47,7 +49,7 @@ QString text(const RecordSet &rs, const QString &field)
 
 QLabel *label(const QString &caption, QWidget *parent)
 {
-    auto *l = new QLabel(caption + QStringLiteral("："), parent);
+    auto *l = new QLabel(caption + u"："_s, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
@@ -57,15 +59,15 @@ QLabel *label(const QString &caption, QWidget *parent)
 TfrmxqShiY::TfrmxqShiY(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TfrmxqShiY"));
-    setWindowTitle(QStringLiteral("合同续签"));
+    setObjectName(u"TfrmxqShiY"_s);
+    setWindowTitle(u"合同续签"_s);
     setWithoutCloseButton(this);
 
     auto *column = new QVBoxLayout(this);
     auto *contract = new QGridLayout;
     // Two columns of label and box.
     for (int i = 0; i < static_cast<int>(std::size(kShown)); ++i) {
-        QLineEdit *box = shown(QStringLiteral("DBEdit%1").arg(i + 1).toLatin1().constData());
+        QLineEdit *box = shown(u"DBEdit%1"_s.arg(i + 1).toLatin1().constData());
         contract->addWidget(label(QString::fromUtf8(kShown[i][0]), this), i / 2, (i % 2) * 2);
         contract->addWidget(box, i / 2, (i % 2) * 2 + 1);
     }
@@ -74,38 +76,38 @@ TfrmxqShiY::TfrmxqShiY(QWidget *parent)
     auto *inputs = new QGridLayout;
     m_renewed = dateBox("DateTimePicker1");
     m_term = new QLineEdit(this);
-    m_term->setObjectName(QStringLiteral("Edit1"));
-    m_term->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_term));
+    m_term->setObjectName(u"Edit1"_s);
+    m_term->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), m_term));
     m_term->setMaxLength(4);
-    m_term->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    m_term->setStyleSheet(u"color: blue; font-weight: bold;"_s);
     m_start = dateBox("DateTimePicker2");
     m_end = dateBox("DateTimePicker3");
     m_remark = new QPlainTextEdit(this);
-    m_remark->setObjectName(QStringLiteral("Memo1"));
+    m_remark->setObjectName(u"Memo1"_s);
     m_remark->setFixedHeight(60);
 
-    inputs->addWidget(label(QStringLiteral("续签时间"), this), 0, 0);
+    inputs->addWidget(label(u"续签时间"_s, this), 0, 0);
     inputs->addWidget(m_renewed, 0, 1);
-    inputs->addWidget(label(QStringLiteral("续签期限"), this), 0, 2);
+    inputs->addWidget(label(u"续签期限"_s, this), 0, 2);
     auto *termRow = new QHBoxLayout;
     termRow->addWidget(m_term);
-    termRow->addWidget(new QLabel(QStringLiteral("月"), this));
+    termRow->addWidget(new QLabel(u"月"_s, this));
     inputs->addLayout(termRow, 0, 3);
-    inputs->addWidget(label(QStringLiteral("续签生效时间"), this), 1, 0);
+    inputs->addWidget(label(u"续签生效时间"_s, this), 1, 0);
     inputs->addWidget(m_start, 1, 1);
-    inputs->addWidget(label(QStringLiteral("续签到期时间"), this), 1, 2);
+    inputs->addWidget(label(u"续签到期时间"_s, this), 1, 2);
     inputs->addWidget(m_end, 1, 3);
-    inputs->addWidget(label(QStringLiteral("续签备注"), this), 2, 0, Qt::AlignTop | Qt::AlignRight);
+    inputs->addWidget(label(u"续签备注"_s, this), 2, 0, Qt::AlignTop | Qt::AlignRight);
     inputs->addWidget(m_remark, 2, 1, 1, 3);
     column->addLayout(inputs);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *ok = new QPushButton(QStringLiteral("续签"), this);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
+    auto *ok = new QPushButton(u"续签"_s, this);
+    ok->setObjectName(u"BitBtn1"_s);
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    auto *cancel = new QPushButton(u"取消"_s, this);
+    cancel->setObjectName(u"BitBtn2"_s);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     column->addLayout(buttons);
@@ -126,7 +128,7 @@ QLineEdit *TfrmxqShiY::shown(const char *name)
     box->setObjectName(QString::fromLatin1(name));
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::ClickFocus);
-    box->setStyleSheet(QStringLiteral("background: %1;").arg(winColor(13106424).name()));
+    box->setStyleSheet(u"background: %1;"_s.arg(winColor(13106424).name()));
     m_shown.append(box);
     return box;
 }
@@ -148,32 +150,32 @@ void TfrmxqShiY::proposeEnd()
 
 void TfrmxqShiY::fill(RecordSet &contracts)
 {
-    const bool regular = contracts.value(QStringLiteral("是否转正")).toString().trimmed() == QStringLiteral("是");
+    const bool regular = contracts.value(u"是否转正"_s).toString().trimmed() == u"是"_s;
     for (int i = 0; i < m_shown.size(); ++i) {
         const char *field = kShown[i][1];
         const QString name = field ? QString::fromUtf8(field)
-                                   : (regular ? QStringLiteral("到期时间") : QStringLiteral("试用到期时间"));
+                                   : (regular ? u"到期时间"_s : u"试用到期时间"_s);
         m_shown[i]->setText(text(contracts, name));
     }
     const QString today = DateText::date(Clock::today());
     m_renewed->setText(today);
     m_start->setText(today);
-    m_term->setText(QStringLiteral("12"));
+    m_term->setText(u"12"_s);
     proposeEnd();
     m_remark->clear();
-    setWindowTitle(Contracts::renewalCaption(contracts.value(QStringLiteral("是否转正")).toString()));
+    setWindowTitle(Contracts::renewalCaption(contracts.value(u"是否转正"_s).toString()));
 }
 
 bool TfrmxqShiY::renew(RecordSet &contracts)
 {
     if (!contracts.isOpen() || contracts.isEmpty())
         return false;
-    if (const auto refusal = Contracts::renewalRefusal(contracts.value(QStringLiteral("合同状态")).toString())) {
+    if (const auto refusal = Contracts::renewalRefusal(contracts.value(u"合同状态"_s).toString())) {
         prompt().message(*refusal, kHint, Prompt::Icon::Information);
         return false;
     }
     m_contracts = &contracts;
-    m_key = contracts.value(QStringLiteral("编号")).toLongLong();
+    m_key = contracts.value(u"编号"_s).toLongLong();
     m_done = false;
     fill(contracts);
     m_term->setFocus();
@@ -201,19 +203,19 @@ void TfrmxqShiY::saveRenewal()
     if (const auto problem = Contracts::renewalProblem(input)) {
         // The box the message is about takes the focus.
         QWidget *focus = m_term;
-        if (problem->contains(QStringLiteral("【续签时间】")))
+        if (problem->contains(u"【续签时间】"_s))
             focus = m_renewed;
-        else if (problem->contains(QStringLiteral("【续签生效时间】")))
+        else if (problem->contains(u"【续签生效时间】"_s))
             focus = m_start;
-        else if (problem->contains(QStringLiteral("【续签到期时间】")))
+        else if (problem->contains(u"【续签到期时间】"_s))
             focus = m_end;
-        else if (problem->contains(QStringLiteral("【续签备注】")))
+        else if (problem->contains(u"【续签备注】"_s))
             focus = m_remark;
         refuse(*problem, focus);
         return;
     }
     const QString caption = windowTitle();
-    if (prompt().ask(QStringLiteral("是否确定进行【%1】").arg(caption), QStringLiteral("确认"), Prompt::Buttons::YesNo,
+    if (prompt().ask(u"是否确定进行【%1】"_s.arg(caption), u"确认"_s, Prompt::Buttons::YesNo,
                      Prompt::Icon::Information)
         != Prompt::Answer::Yes)
         return;
@@ -230,7 +232,7 @@ void TfrmxqShiY::saveRenewal()
         // The renewal is saved; only the list could not be read again.
         KorvanApplication::showFailure(e);
     }
-    prompt().message(QStringLiteral("【%1】成功！").arg(caption), kHint, Prompt::Icon::Information);
+    prompt().message(u"【%1】成功！"_s.arg(caption), kHint, Prompt::Icon::Information);
     accept();
 }
 

@@ -1,21 +1,23 @@
 #include "affairs/codetables.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kRatioNote = QStringLiteral("%  +  ");
-const QString kYuan = QStringLiteral("元");
+const QString kRatioNote = u"%  +  "_s;
+const QString kYuan = u"元"_s;
 
 QString emptyMessage(const QString &column)
 {
-    return column + QStringLiteral("不能为空，没有填0！");
+    return column + u"不能为空，没有填0！"_s;
 }
 
 // A ratio and an amount on one line: "<ratio> %  +  <amount> 元".
 QList<CodeItemField> payment(const QString &who, const QString &ratioBox, const QString &amountBox)
 {
-    const QString ratio = who + QStringLiteral("支付比例");
-    const QString amount = who + QStringLiteral("支付金额");
-    CodeItemField r{ratio, who + QStringLiteral("支付："), ratioBox, {}, kRatioNote, emptyMessage(ratio)};
+    const QString ratio = who + u"支付比例"_s;
+    const QString amount = who + u"支付金额"_s;
+    CodeItemField r{ratio, who + u"支付："_s, ratioBox, {}, kRatioNote, emptyMessage(ratio)};
     CodeItemField a{amount, {}, amountBox, {}, kYuan, emptyMessage(amount)};
     a.besidePrevious = true;
     return {r, a};
@@ -23,62 +25,62 @@ QList<CodeItemField> payment(const QString &who, const QString &ratioBox, const 
 
 QList<std::pair<QString, QVariant>> zeroPayments()
 {
-    return {{QStringLiteral("个人支付比例"), 0}, {QStringLiteral("个人支付金额"), 0},
-            {QStringLiteral("单位支付比例"), 0}, {QStringLiteral("单位支付金额"), 0}};
+    return {{u"个人支付比例"_s, 0}, {u"个人支付金额"_s, 0},
+            {u"单位支付比例"_s, 0}, {u"单位支付金额"_s, 0}};
 }
 
 } // namespace
 
 CodeTableSpec insuranceTypesSpec()
 {
-    const QString money = QStringLiteral("￥,0.00;-￥,0.00");
-    const QString percent = QStringLiteral("0.0,%");
-    CodeTableSpec s = CodeTableSpec::dialogList(QStringLiteral("TfrmSetBxType"), QStringLiteral("保险类型"),
-                                               QStringLiteral("保险类型"), QStringLiteral("保险类型"));
-    s.columns = {codeColumn(QStringLiteral("保险类型"), 100),
-                 codeColumn(QStringLiteral("保险周期"), 70),
-                 codeColumn(QStringLiteral("保险基数"), 80, {}, Qt::blue, true),
-                 codeColumn(QStringLiteral("个人支付比例"), 90, percent),
-                 codeColumn(QStringLiteral("个人支付金额"), 90, money),
-                 codeColumn(QStringLiteral("单位支付比例"), 90, percent),
-                 codeColumn(QStringLiteral("单位支付金额"), 90, money)};
-    s.newRow = {{QStringLiteral("保险基数"), 0}, {QStringLiteral("保险周期"), 1}};
+    const QString money = u"￥,0.00;-￥,0.00"_s;
+    const QString percent = u"0.0,%"_s;
+    CodeTableSpec s = CodeTableSpec::dialogList(u"TfrmSetBxType"_s, u"保险类型"_s,
+                                               u"保险类型"_s, u"保险类型"_s);
+    s.columns = {codeColumn(u"保险类型"_s, 100),
+                 codeColumn(u"保险周期"_s, 70),
+                 codeColumn(u"保险基数"_s, 80, {}, Qt::blue, true),
+                 codeColumn(u"个人支付比例"_s, 90, percent),
+                 codeColumn(u"个人支付金额"_s, 90, money),
+                 codeColumn(u"单位支付比例"_s, 90, percent),
+                 codeColumn(u"单位支付金额"_s, 90, money)};
+    s.newRow = {{u"保险基数"_s, 0}, {u"保险周期"_s, 1}};
     s.newRow << zeroPayments();
-    s.dialog.name = QStringLiteral("TfrmAddBxType");
+    s.dialog.name = u"TfrmAddBxType"_s;
     s.dialog.fields = {
-        {QStringLiteral("保险类型"), QStringLiteral("保险类型："), QStringLiteral("DBEdit1"), {}, {},
-         QStringLiteral("保险类型必须填写！")},
-        {QStringLiteral("保险周期"), QStringLiteral("保险周期："), QStringLiteral("DBEdit2"), {}, QStringLiteral("(0表示一次性投保)"),
-         QStringLiteral("保险周期必须填写！")},
-        {QStringLiteral("保险基数"), QStringLiteral("保险基数："), QStringLiteral("DBEdit3"), {}, {},
-         emptyMessage(QStringLiteral("保险基数"))},
+        {u"保险类型"_s, u"保险类型："_s, u"DBEdit1"_s, {}, {},
+         u"保险类型必须填写！"_s},
+        {u"保险周期"_s, u"保险周期："_s, u"DBEdit2"_s, {}, u"(0表示一次性投保)"_s,
+         u"保险周期必须填写！"_s},
+        {u"保险基数"_s, u"保险基数："_s, u"DBEdit3"_s, {}, {},
+         emptyMessage(u"保险基数"_s)},
     };
-    s.dialog.fields << payment(QStringLiteral("个人"), QStringLiteral("DBEdit4"), QStringLiteral("dbedit7"))
-                    << payment(QStringLiteral("单位"), QStringLiteral("DBEdit6"), QStringLiteral("DBEdit5"));
-    s.dialog.checkOrder = {QStringLiteral("保险类型"),     QStringLiteral("保险周期"),     QStringLiteral("保险基数"),
-                           QStringLiteral("个人支付金额"), QStringLiteral("个人支付比例"), QStringLiteral("单位支付比例"),
-                           QStringLiteral("单位支付金额")};
+    s.dialog.fields << payment(u"个人"_s, u"DBEdit4"_s, u"dbedit7"_s)
+                    << payment(u"单位"_s, u"DBEdit6"_s, u"DBEdit5"_s);
+    s.dialog.checkOrder = {u"保险类型"_s,     u"保险周期"_s,     u"保险基数"_s,
+                           u"个人支付金额"_s, u"个人支付比例"_s, u"单位支付比例"_s,
+                           u"单位支付金额"_s};
     s.size = QSize(720, 400);
     return s;
 }
 
 CodeTableSpec insuranceLevelsSpec()
 {
-    const QString money = QStringLiteral("￥,0.00;-￥,0.00");
-    const QString percent = QStringLiteral("0.00,%");
-    CodeTableSpec s = CodeTableSpec::dialogList(QStringLiteral("TfrmSetTbType"), QStringLiteral("投保等级"),
-                                               QStringLiteral("投保等级"), QStringLiteral("投保等级"));
-    s.columns = {codeColumn(QStringLiteral("投保等级"), 80),
-                 codeColumn(QStringLiteral("个人支付比例"), 90, percent, Qt::red, true),
-                 codeColumn(QStringLiteral("个人支付金额"), 90, money, Qt::blue, true),
-                 codeColumn(QStringLiteral("单位支付比例"), 90, percent, Qt::red, true),
-                 codeColumn(QStringLiteral("单位支付金额"), 90, money, Qt::blue, true)};
+    const QString money = u"￥,0.00;-￥,0.00"_s;
+    const QString percent = u"0.00,%"_s;
+    CodeTableSpec s = CodeTableSpec::dialogList(u"TfrmSetTbType"_s, u"投保等级"_s,
+                                               u"投保等级"_s, u"投保等级"_s);
+    s.columns = {codeColumn(u"投保等级"_s, 80),
+                 codeColumn(u"个人支付比例"_s, 90, percent, Qt::red, true),
+                 codeColumn(u"个人支付金额"_s, 90, money, Qt::blue, true),
+                 codeColumn(u"单位支付比例"_s, 90, percent, Qt::red, true),
+                 codeColumn(u"单位支付金额"_s, 90, money, Qt::blue, true)};
     s.newRow = zeroPayments();
-    s.dialog.name = QStringLiteral("TfrmAddTbType");
-    s.dialog.fields = {{QStringLiteral("投保等级"), QStringLiteral("投保等级："), QStringLiteral("DBEdit1"), {}, {},
-                        QStringLiteral("投保等级必须填写！")}};
-    s.dialog.fields << payment(QStringLiteral("个人"), QStringLiteral("DBEdit2"), QStringLiteral("DBEdit3"))
-                    << payment(QStringLiteral("单位"), QStringLiteral("DBEdit4"), QStringLiteral("DBEdit5"));
+    s.dialog.name = u"TfrmAddTbType"_s;
+    s.dialog.fields = {{u"投保等级"_s, u"投保等级："_s, u"DBEdit1"_s, {}, {},
+                        u"投保等级必须填写！"_s}};
+    s.dialog.fields << payment(u"个人"_s, u"DBEdit2"_s, u"DBEdit3"_s)
+                    << payment(u"单位"_s, u"DBEdit4"_s, u"DBEdit5"_s);
     s.size = QSize(480, 400);
     return s;
 }

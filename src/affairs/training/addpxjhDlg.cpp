@@ -32,7 +32,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kRequiredTint = QStringLiteral("background: %1;");
+const QString kRequiredTint = u"background: %1;"_s;
 
 } // namespace
 

@@ -1,7 +1,9 @@
 #include "affairs/codetables.h"
 
+using namespace Qt::StringLiterals;
+
 CodeTableSpec trainingSettingsSpec()
 {
-    return CodeTableSpec::settingsTree(QStringLiteral("TfrmSetPx"), QStringLiteral("培训设置"),
-                                       {QStringLiteral("培训课程"), QStringLiteral("培训类型"), QStringLiteral("培训形式")});
+    return CodeTableSpec::settingsTree(u"TfrmSetPx"_s, u"培训设置"_s,
+                                       {u"培训课程"_s, u"培训类型"_s, u"培训形式"_s});
 }

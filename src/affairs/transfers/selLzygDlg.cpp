@@ -22,13 +22,15 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 QString leaversOfScope(const QString &depRight)
 {
-    return QStringLiteral("select * from [员工离职] ") + whereDep(depRight);
+    return u"select * from [员工离职] "_s + whereDep(depRight);
 }
 
 GridColumn column(const char *field, int width, GridColumn::Footer footer = GridColumn::Footer::None,
@@ -48,31 +50,31 @@ GridColumn column(const char *field, int width, GridColumn::Footer footer = Grid
 QString leaverHint(const QString &number, const QString &name, const QString &department, const QString &post)
 {
     const qsizetype bytes = Gbk::encode(department).size();
-    return QStringLiteral("编号：") + number + QLatin1Char('\n') + QStringLiteral("姓名：") + name + QLatin1Char('\n')
-           + QStringLiteral("------") + QString(bytes + 1, QLatin1Char('-')) + QLatin1Char('\n')
-           + QStringLiteral("部门：") + department + QLatin1Char('\n') + QStringLiteral("职务：") + post;
+    return u"编号："_s + number + QLatin1Char('\n') + u"姓名："_s + name + QLatin1Char('\n')
+           + u"------"_s + QString(bytes + 1, QLatin1Char('-')) + QLatin1Char('\n')
+           + u"部门："_s + department + QLatin1Char('\n') + u"职务："_s + post;
 }
 
 void listLeavers(RecordSet &rs, const QString &depRight)
 {
-    rs.open(leaversOfScope(depRight) + QStringLiteral(" order by [编号]"));
+    rs.open(leaversOfScope(depRight) + u" order by [编号]"_s);
 }
 
 void searchLeavers(RecordSet &rs, const QString &depRight, const QString &text)
 {
     const QString pattern = QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
     const QString select = leaversOfScope(depRight);
-    rs.open(select + QStringLiteral(" and [编号] like ? order by [编号]"), {pattern});
+    rs.open(select + u" and [编号] like ? order by [编号]"_s, {pattern});
     if (rs.isEmpty())
-        rs.open(select + QStringLiteral(" and [姓名] like ? order by [编号]"), {pattern});
+        rs.open(select + u" and [姓名] like ? order by [编号]"_s, {pattern});
 }
 
 std::optional<QString> leaverSearchProblem(const QString &text)
 {
     // The leavers' number and name are the archive's columns.
-    const int length = std::min(searchLength(QStringLiteral("人事档案"), QStringLiteral("编号")),
-                                searchLength(QStringLiteral("人事档案"), QStringLiteral("姓名")));
-    return searchTextProblem(QStringLiteral("编号或姓名"), text.trimmed(), length);
+    const int length = std::min(searchLength(u"人事档案"_s, u"编号"_s),
+                                searchLength(u"人事档案"_s, u"姓名"_s));
+    return searchTextProblem(u"编号或姓名"_s, text.trimmed(), length);
 }
 
 TfrmSelLzyg::TfrmSelLzyg(TDataModule1 &dm, QWidget *parent)
@@ -82,30 +84,30 @@ TfrmSelLzyg::TfrmSelLzyg(TDataModule1 &dm, QWidget *parent)
     , m_search(new QLineEdit(this))
     , m_grid(new DataGrid(this))
 {
-    setObjectName(QStringLiteral("frmSelLzyg"));
-    setWindowTitle(QStringLiteral("选择已经离职的员工"));
+    setObjectName(u"frmSelLzyg"_s);
+    setWindowTitle(u"选择已经离职的员工"_s);
     setWithoutCloseButton(this);
     clearOnShow(true);
     closeOnlyByButtons();
 
-    m_search->setObjectName(QStringLiteral("Edit1"));
-    m_search->setStyleSheet(QStringLiteral("background: %1;").arg(winColor(13106424).name()));
+    m_search->setObjectName(u"Edit1"_s);
+    m_search->setStyleSheet(u"background: %1;"_s.arg(winColor(13106424).name()));
 
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_rs);
     m_grid->setReadOnly(true);
     m_grid->model()->setOddRowColor(winColor(dm.oddRowColor));
-    m_grid->setColumns({column("编号", 80, GridColumn::Footer::Text, QStringLiteral("合计")),
+    m_grid->setColumns({column("编号", 80, GridColumn::Footer::Text, u"合计"_s),
                         column("姓名", 80, GridColumn::Footer::Count), column("所属部门", 200)});
 
-    auto *jump = dialogButton(this, "SpeedButton7", QStringLiteral("选中跳转(&A)"), QStringLiteral("选中当前员工进行复职操作"));
+    auto *jump = dialogButton(this, "SpeedButton7", u"选中跳转(&A)"_s, u"选中当前员工进行复职操作"_s);
     QPalette red = jump->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
     jump->setPalette(red);
-    auto *close = dialogButton(this, "SpeedButton8", QStringLiteral("关闭窗口"));
+    auto *close = dialogButton(this, "SpeedButton8", u"关闭窗口"_s);
 
-    auto *label = new QLabel(QStringLiteral("输入已经离职员工的编号或姓名："), this);
-    label->setObjectName(QStringLiteral("Label1"));
+    auto *label = new QLabel(u"输入已经离职员工的编号或姓名："_s, this);
+    label->setObjectName(u"Label1"_s);
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(label);
     searchRow->addWidget(m_search, 1);
@@ -131,7 +133,7 @@ TfrmSelLzyg::TfrmSelLzyg(TDataModule1 &dm, QWidget *parent)
 
 qint64 TfrmSelLzyg::pickedId() const
 {
-    return m_rs.isOpen() && !m_rs.isEmpty() ? m_rs.value(QStringLiteral("id")).toLongLong() : 0;
+    return m_rs.isOpen() && !m_rs.isEmpty() ? m_rs.value(u"id"_s).toLongLong() : 0;
 }
 
 void TfrmSelLzyg::showEvent(QShowEvent *event)
@@ -182,7 +184,7 @@ void TfrmSelLzyg::showHint()
 void TfrmSelLzyg::chooseEmployee()
 {
     if (!m_rs.isOpen() || m_rs.isEmpty()) {
-        prompt().message(QStringLiteral("请选择一个员工！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"请选择一个员工！"_s, kCaption, Prompt::Icon::Exclamation);
         m_search->setFocus();
         return;
     }

@@ -9,11 +9,13 @@
 
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kArchive = QStringLiteral("人事档案");
-const QString kLeavers = QStringLiteral("员工离职");
-const QString kRehires = QStringLiteral("员工复职");
+const QString kArchive = u"人事档案"_s;
+const QString kLeavers = u"员工离职"_s;
+const QString kRehires = u"员工复职"_s;
 // Employees moved by one statement: well within every engine's limit of bound values.
 constexpr qsizetype kMoveSlice = 1000;
 
@@ -24,7 +26,7 @@ bool sameName(const QString &a, const QString &b)
 
 bool isRowKey(const QString &column)
 {
-    return sameName(column, QStringLiteral("id")) || sameName(column, QStringLiteral("sid"));
+    return sameName(column, u"id"_s) || sameName(column, u"sid"_s);
 }
 
 bool listed(const QStringList &names, const QString &name)
@@ -62,8 +64,8 @@ QStringList sharedColumns(Db &db, const QString &from, const QString &to)
 
 bool inArchive(Db &db, const QString &number)
 {
-    return db.scalar(QStringLiteral("select [编号] from [人事档案] where [编号]=?"), {number},
-                     QStringLiteral("look the number up in the archive"))
+    return db.scalar(u"select [编号] from [人事档案] where [编号]=?"_s, {number},
+                     u"look the number up in the archive"_s)
         .isValid();
 }
 
@@ -74,8 +76,8 @@ int resign(Db &db, const QStringList &employees, const ResignInput &input, const
     Transaction tx(db);
     // Every employee held for this resignation alone, in the number order;
     // one no longer in the archive refuses the whole resignation.
-    const ArchiveEmployees current = ArchiveEmployees::read(db, employees, {QStringLiteral("员工姓名")},
-                                                            QStringLiteral("不能办理离职"), Db::RowLock::Update);
+    const ArchiveEmployees current = ArchiveEmployees::read(db, employees, {u"员工姓名"_s},
+                                                            u"不能办理离职"_s, Db::RowLock::Update);
     const QStringList &picked = current.numbers();
 
     // Every archive column the leavers keep, the photo among them, moved by
@@ -95,18 +97,18 @@ int resign(Db &db, const QStringList &employees, const ResignInput &input, const
         const QString in = sqlPlaceholders(part.size());
         {
             Transaction slice(db);
-            db.exec(QStringLiteral("insert into [员工离职] (%1,[离职类型],[离职时间],[备注]) select %1,?,?,? from [人事档案] "
-                                   "where [编号] in (%2) order by [编号]")
+            db.exec(u"insert into [员工离职] (%1,[离职类型],[离职时间],[备注]) select %1,?,?,? from [人事档案] "
+                                   "where [编号] in (%2) order by [编号]"_s
                         .arg(sqlColumnList(columns), in),
-                    QVariantList{input.kind, input.date, input.remark} + keys, QStringLiteral("copy the employees into the leavers"));
+                    QVariantList{input.kind, input.date, input.remark} + keys, u"copy the employees into the leavers"_s);
             if (input.endContracts)
                 endContracts(db, keys);
             if (input.endInsurance)
                 endInsurance(db, keys);
             // Another workstation may have resigned an employee since he was
             // read: then the delete misses him and the resignation is refused.
-            if (db.exec(QStringLiteral("delete from [人事档案] where [编号] in (%1)").arg(in), keys,
-                        QStringLiteral("take the employees out of the archive"))
+            if (db.exec(u"delete from [人事档案] where [编号] in (%1)"_s.arg(in), keys,
+                        u"take the employees out of the archive"_s)
                 == part.size()) {
                 slice.commit();
                 continue;
@@ -114,8 +116,8 @@ int resign(Db &db, const QStringList &employees, const ResignInput &input, const
         }
         // The slice undone, the archive tells who is gone.
         QSet<QString> still;
-        for (const QVariantList &r : db.query(QStringLiteral("select [编号] from [人事档案] where [编号] in (%1)").arg(in), keys,
-                                              QStringLiteral("look the numbers up in the archive"))
+        for (const QVariantList &r : db.query(u"select [编号] from [人事档案] where [编号] in (%1)"_s.arg(in), keys,
+                                              u"look the numbers up in the archive"_s)
                                          .data)
             still.insert(r.at(0).toString());
         QStringList gone;
@@ -123,8 +125,8 @@ int resign(Db &db, const QStringList &employees, const ResignInput &input, const
             if (!still.contains(number))
                 gone << number;
         }
-        throw DbError(QStringLiteral("resign the picked employees"),
-                      QStringLiteral("以下员工已不在人事档案中，不能办理离职：%1").arg(gone.join(QStringLiteral("、"))));
+        throw DbError(u"resign the picked employees"_s,
+                      u"以下员工已不在人事档案中，不能办理离职：%1"_s.arg(gone.join(u"、"_s)));
     }
     tx.commit();
     return int(picked.size());
@@ -136,8 +138,8 @@ namespace {
 // whose name is the archive row's.
 QString ofArchiveEmployees(const QString &table, qsizetype count)
 {
-    return QStringLiteral(" where [员工编号] in (%2) and exists (select 1 from [人事档案] a "
-                          "where a.[编号]=[%1].[员工编号] and a.[姓名]=[%1].[员工姓名])")
+    return u" where [员工编号] in (%2) and exists (select 1 from [人事档案] a "
+                          "where a.[编号]=[%1].[员工编号] and a.[姓名]=[%1].[员工姓名])"_s
         .arg(table, sqlPlaceholders(count));
 }
 
@@ -145,61 +147,61 @@ QString ofArchiveEmployees(const QString &table, qsizetype count)
 
 int endContracts(Db &db, const QVariantList &keys)
 {
-    return db.exec(QStringLiteral("update [合同管理] set [合同状态]='解除'") + ofArchiveEmployees(QStringLiteral("合同管理"), keys.size()),
-                   keys, QStringLiteral("terminate the employees' contracts"));
+    return db.exec(u"update [合同管理] set [合同状态]='解除'"_s + ofArchiveEmployees(u"合同管理"_s, keys.size()),
+                   keys, u"terminate the employees' contracts"_s);
 }
 
 int endInsurance(Db &db, const QVariantList &keys)
 {
-    return db.exec(QStringLiteral("update [保险管理] set [保险状态]='退保中'") + ofArchiveEmployees(QStringLiteral("保险管理"), keys.size()),
-                   keys, QStringLiteral("withdraw the employees' insurance"));
+    return db.exec(u"update [保险管理] set [保险状态]='退保中'"_s + ofArchiveEmployees(u"保险管理"_s, keys.size()),
+                   keys, u"withdraw the employees' insurance"_s);
 }
 
 int endContracts(Db &db, const QString &number, const QString &name)
 {
-    return db.exec(QStringLiteral("update [合同管理] set [合同状态]='解除' where [员工编号]=? and [员工姓名]=?"), {number, name},
-                   QStringLiteral("terminate the employee's contracts"));
+    return db.exec(u"update [合同管理] set [合同状态]='解除' where [员工编号]=? and [员工姓名]=?"_s, {number, name},
+                   u"terminate the employee's contracts"_s);
 }
 
 int endInsurance(Db &db, const QString &number, const QString &name)
 {
-    return db.exec(QStringLiteral("update [保险管理] set [保险状态]='退保中' where [员工编号]=? and [员工姓名]=?"), {number, name},
-                   QStringLiteral("withdraw the employee's insurance"));
+    return db.exec(u"update [保险管理] set [保险状态]='退保中' where [员工编号]=? and [员工姓名]=?"_s, {number, name},
+                   u"withdraw the employee's insurance"_s);
 }
 
 int restoreContracts(Db &db, const QString &number, const QString &name)
 {
-    return db.exec(QStringLiteral("update [合同管理] set [合同状态]=%1 where [员工编号]=? and [员工姓名]=? and [合同状态]='解除'")
+    return db.exec(u"update [合同管理] set [合同状态]=%1 where [员工编号]=? and [员工姓名]=? and [合同状态]='解除'"_s
                        .arg(Contracts::restoredStateSql()),
-                   {number, name}, QStringLiteral("restore the employee's contracts"));
+                   {number, name}, u"restore the employee's contracts"_s);
 }
 
 int restoreInsurance(Db &db, const QString &number, const QString &name)
 {
-    return db.exec(QStringLiteral("update [保险管理] set [保险状态]='投保中' "
-                                  "where [员工编号]=? and [员工姓名]=? and ([保险状态] is null or [保险状态]<>'投保中')"),
-                   {number, name}, QStringLiteral("restore the employee's insurance"));
+    return db.exec(u"update [保险管理] set [保险状态]='投保中' "
+                                  "where [员工编号]=? and [员工姓名]=? and ([保险状态] is null or [保险状态]<>'投保中')"_s,
+                   {number, name}, u"restore the employee's insurance"_s);
 }
 
 RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
 {
-    const QString purpose = QStringLiteral("re-hire the employee");
-    const QString gone = QStringLiteral("该离职记录已不存在！");
-    const QString taken = QStringLiteral("此编号已经被其他人所使用！");
+    const QString purpose = u"re-hire the employee"_s;
+    const QString gone = u"该离职记录已不存在！"_s;
+    const QString taken = u"此编号已经被其他人所使用！"_s;
     Transaction tx(db);
     // The key is a number, written into the text: one round trip, nothing to prepare.
-    const Rows rows = db.query(QStringLiteral("select * from [员工离职] where [id]=%1").arg(leaverId),
-                               {}, QStringLiteral("read the leaver row"));
+    const Rows rows = db.query(u"select * from [员工离职] where [id]=%1"_s.arg(leaverId),
+                               {}, u"read the leaver row"_s);
     if (rows.isEmpty())
         throw DbError(purpose, gone);
     const QVariantList &leaver = rows.data.first();
-    const QString oldNumber = rows.value(0, QStringLiteral("编号")).toString();
-    const QVariant name = rows.value(0, QStringLiteral("姓名"));
+    const QString oldNumber = rows.value(0, u"编号"_s).toString();
+    const QVariant name = rows.value(0, u"姓名"_s);
     const QString newNumber = input.newNumber.trimmed();
     const QString number = newNumber.isEmpty() ? oldNumber : newNumber;
     // The leaver row is taken first: of two workstations re-hiring it, the
     // second finds it gone.
-    if (db.exec(QStringLiteral("delete from [员工离职] where [id]=?"), {leaverId}, QStringLiteral("remove the leaver row")) == 0)
+    if (db.exec(u"delete from [员工离职] where [id]=?"_s, {leaverId}, u"remove the leaver row"_s) == 0)
         throw DbError(purpose, gone);
 
     // The archive row: the leaver's archive columns, the resignation's own
@@ -212,14 +214,14 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
         if (isRowKey(c) || !listed(archive, c))
             continue;
         fields << c;
-        values << (sameName(c, QStringLiteral("编号")) ? QVariant(number) : leaver.at(i));
+        values << (sameName(c, u"编号"_s) ? QVariant(number) : leaver.at(i));
     }
     try {
         // A number in the archive already (another workstation's too) is
         // said as such: the archive takes every number once.
         Transaction insert(db);
-        db.exec(QStringLiteral("insert into [人事档案] (%1) values (%2)").arg(sqlColumnList(fields), sqlPlaceholders(fields.size())),
-                values, QStringLiteral("bring the employee back into the archive"));
+        db.exec(u"insert into [人事档案] (%1) values (%2)"_s.arg(sqlColumnList(fields), sqlPlaceholders(fields.size())),
+                values, u"bring the employee back into the archive"_s);
         insert.commit();
     } catch (const DbError &) {
         if (inArchive(db, number))
@@ -236,7 +238,7 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
             const QVariant v = rows.value(0, column);
             return v.isNull() ? QString() : v.toString();
         };
-        Transfers::upDep(db, number, TransferChange{text(QStringLiteral("所属部门")), text(QStringLiteral("职务")), std::nullopt});
+        Transfers::upDep(db, number, TransferChange{text(u"所属部门"_s), text(u"职务"_s), std::nullopt});
     }
     if (input.restoreContracts)
         restoreContracts(db, oldNumber, name.toString());
@@ -248,12 +250,12 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
     RehireRow row;
     for (int i = 0; i < rows.columns.size(); ++i) {
         const QString &c = rows.columns.at(i);
-        if (isRowKey(c) || sameName(c, QStringLiteral("备注")) || !listed(rehires, c))
+        if (isRowKey(c) || sameName(c, u"备注"_s) || !listed(rehires, c))
             continue;
         row.fields << c;
         row.values << leaver.at(i);
     }
-    row.fields << QStringLiteral("复职类型") << QStringLiteral("复职时间") << QStringLiteral("备注");
+    row.fields << u"复职类型"_s << u"复职时间"_s << u"备注"_s;
     row.values << input.kind << input.date << input.remark;
     tx.commit();
     return row;
@@ -261,8 +263,8 @@ RehireRow rehire(Db &db, qint64 leaverId, const RehireInput &input)
 
 void insertRehireRow(Db &db, const RehireRow &row)
 {
-    db.exec(QStringLiteral("insert into [员工复职] (%1) values (%2)").arg(sqlColumnList(row.fields), sqlPlaceholders(row.fields.size())),
-            row.values, QStringLiteral("file the re-hire"));
+    db.exec(u"insert into [员工复职] (%1) values (%2)"_s.arg(sqlColumnList(row.fields), sqlPlaceholders(row.fields.size())),
+            row.values, u"file the re-hire"_s);
 }
 
 } // namespace StaffMoves

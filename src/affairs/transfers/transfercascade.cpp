@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace Transfers {
 
 namespace {
@@ -30,7 +32,7 @@ std::optional<double> payOf(const TransferChange &change)
         return std::nullopt;
     const std::optional<double> pay = basePayNumber(*change.basePay);
     if (!pay)
-        throw DbError(QStringLiteral("write the new base pay"), QStringLiteral("【新基本工资】必须输入数字！"));
+        throw DbError(u"write the new base pay"_s, u"【新基本工资】必须输入数字！"_s);
     return pay;
 }
 
@@ -45,21 +47,21 @@ void writeCascade(Db &db, const QString &match, const QVariantList &keys, const 
     QStringList archive;
     QVariantList values;
     if (change.department) {
-        archive << QStringLiteral("[所属部门]=?");
+        archive << u"[所属部门]=?"_s;
         values << *change.department;
     }
     if (change.post) {
-        archive << QStringLiteral("[职务]=?");
+        archive << u"[职务]=?"_s;
         values << *change.post;
     }
     if (pay) {
-        archive << QStringLiteral("[基本工资]=?");
+        archive << u"[基本工资]=?"_s;
         values << *pay;
     }
     if (archive.isEmpty())
         return;
-    db.exec(QStringLiteral("update [人事档案] set %1 where [编号]%2").arg(archive.join(QLatin1Char(',')), match), values + keys,
-            QStringLiteral("give the employee the transfer's changes"));
+    db.exec(u"update [人事档案] set %1 where [编号]%2"_s.arg(archive.join(QLatin1Char(',')), match), values + keys,
+            u"give the employee the transfer's changes"_s);
     for (const QString &table : TransferDepartmentTables) {
         const bool post = change.post && JobLinkedTables.contains(table);
         if (!change.department && !post)
@@ -67,15 +69,15 @@ void writeCascade(Db &db, const QString &match, const QVariantList &keys, const 
         QStringList set;
         QVariantList v;
         if (change.department) {
-            set << QStringLiteral("[所属部门]=?");
+            set << u"[所属部门]=?"_s;
             v << *change.department;
         }
         if (post) {
-            set << QStringLiteral("[职务]=?");
+            set << u"[职务]=?"_s;
             v << *change.post;
         }
-        db.exec(QStringLiteral("update [%1] set %2 where [员工编号]%3").arg(table, set.join(QLatin1Char(',')), match), v + keys,
-                QStringLiteral("carry the transfer into ") + table);
+        db.exec(u"update [%1] set %2 where [员工编号]%3"_s.arg(table, set.join(QLatin1Char(',')), match), v + keys,
+                u"carry the transfer into "_s + table);
     }
 }
 
@@ -86,7 +88,7 @@ void upDep(Db &db, const QString &employee, const TransferChange &change)
     // The pay is read first, so a pay that is no number writes nothing.
     const std::optional<double> pay = payOf(change);
     holdEmployee(db, employee);
-    writeCascade(db, QStringLiteral("=?"), {employee}, change, pay);
+    writeCascade(db, u"=?"_s, {employee}, change, pay);
 }
 
 void upDep(Db &db, const QStringList &employees, const TransferChange &change)
@@ -100,9 +102,9 @@ void upDep(Db &db, const QStringList &employees, const TransferChange &change)
         QVariantList keys;
         for (const QString &n : part)
             keys << n;
-        const QString in = QStringLiteral(" in (%1)").arg(sqlPlaceholders(part.size()));
-        db.lockRows(QStringLiteral("select [编号] from [人事档案] where [编号]%1 order by [编号]").arg(in), keys,
-                    QStringLiteral("hold the employees' archive rows"));
+        const QString in = u" in (%1)"_s.arg(sqlPlaceholders(part.size()));
+        db.lockRows(u"select [编号] from [人事档案] where [编号]%1 order by [编号]"_s.arg(in), keys,
+                    u"hold the employees' archive rows"_s);
         writeCascade(db, in, keys, change, pay);
     }
 }

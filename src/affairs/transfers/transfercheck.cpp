@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace Transfers {
 
 namespace {
@@ -23,19 +25,19 @@ bool blank(const QString &text)
 std::optional<TransferRefusal> checkTransfer(const TransferInput &input)
 {
     if (!input.departmentTicked && !input.postTicked && !input.payTicked)
-        return TransferRefusal{QStringLiteral("请至少选择一项变动！"), QString()};
+        return TransferRefusal{u"请至少选择一项变动！"_s, QString()};
     if (input.departmentTicked && blank(input.department))
-        return TransferRefusal{QStringLiteral("新部门必须填写！"), QStringLiteral("新部门")};
+        return TransferRefusal{u"新部门必须填写！"_s, u"新部门"_s};
     if (input.postTicked && blank(input.post))
-        return TransferRefusal{QStringLiteral("新职务必须填写！"), QStringLiteral("新职务")};
+        return TransferRefusal{u"新职务必须填写！"_s, u"新职务"_s};
     if (input.payTicked) {
         if (blank(input.basePay))
-            return TransferRefusal{QStringLiteral("新工资必须填写！"), QStringLiteral("新基本工资")};
+            return TransferRefusal{u"新工资必须填写！"_s, u"新基本工资"_s};
         if (!basePayNumber(input.basePay))
-            return TransferRefusal{QStringLiteral("【新基本工资】必须输入数字！"), QStringLiteral("新基本工资")};
+            return TransferRefusal{u"【新基本工资】必须输入数字！"_s, u"新基本工资"_s};
     }
     if (blank(input.kind))
-        return TransferRefusal{QStringLiteral("调动类型必须填写！"), QStringLiteral("调动类型")};
+        return TransferRefusal{u"调动类型必须填写！"_s, u"调动类型"_s};
     return std::nullopt;
 }
 
@@ -59,8 +61,8 @@ QString rowDepartment(const TransferInput &input, const QString &originalDepartm
 TransferRowValues employeeColumns(const PickedEmployee &employee, const TransferInput &input)
 {
     TransferRowValues row;
-    row.fields = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("原部门"),
-                  QStringLiteral("原职务"),   QStringLiteral("原基本工资"), QStringLiteral("所属部门")};
+    row.fields = {u"员工编号"_s, u"员工姓名"_s, u"原部门"_s,
+                  u"原职务"_s,   u"原基本工资"_s, u"所属部门"_s};
     row.values = {employee.number, employee.name, employee.department,
                   employee.post,   employee.basePay, rowDepartment(input, employee.department)};
     return row;
@@ -68,8 +70,8 @@ TransferRowValues employeeColumns(const PickedEmployee &employee, const Transfer
 
 std::optional<PickedEmployee> readEmployee(Db &db, const QString &number)
 {
-    const Rows rows = db.query(QStringLiteral("select [编号],[姓名],[所属部门],[职务],[基本工资] from [人事档案] where [编号]=?"),
-                               {number}, QStringLiteral("read the employee to transfer"));
+    const Rows rows = db.query(u"select [编号],[姓名],[所属部门],[职务],[基本工资] from [人事档案] where [编号]=?"_s,
+                               {number}, u"read the employee to transfer"_s);
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantList &r = rows.data.first();
@@ -83,9 +85,9 @@ int addTransfers(Db &db, const QStringList &employees, const TransferInput &inpu
     Transaction tx(db);
     // Each employee as the archive holds him now, held for this writer until
     // the commit: the cascade changes his archive row.
-    const QStringList own = {QStringLiteral("员工姓名"), QStringLiteral("所属部门"), QStringLiteral("职务"), QStringLiteral("基本工资")};
+    const QStringList own = {u"员工姓名"_s, u"所属部门"_s, u"职务"_s, u"基本工资"_s};
     const ArchiveEmployees current =
-        ArchiveEmployees::read(db, employees, own, QStringLiteral("不能保存"), Db::RowLock::Update);
+        ArchiveEmployees::read(db, employees, own, u"不能保存"_s, Db::RowLock::Update);
     const auto employeeRow = [&](const QString &number) {
         return employeeColumns(PickedEmployee{number, current.value(number, own.at(0)).toString(),
                                               current.value(number, own.at(1)).toString(),
@@ -96,7 +98,7 @@ int addTransfers(Db &db, const QStringList &employees, const TransferInput &inpu
     const QStringList fields = first.fields + shared.fields;
     // Rows per INSERT: within every engine's limit of bound values.
     const qsizetype slice = std::max<qsizetype>(1, kBoundValues / fields.size());
-    const QString head = QStringLiteral("insert into [员工调动] (%1) values ").arg(sqlColumnList(fields));
+    const QString head = u"insert into [员工调动] (%1) values "_s.arg(sqlColumnList(fields));
     const QString row = QLatin1Char('(') + sqlPlaceholders(fields.size()) + QLatin1Char(')');
     for (qsizetype from = 0; from < employees.size(); from += slice) {
         const qsizetype count = std::min(slice, employees.size() - from);
@@ -106,7 +108,7 @@ int addTransfers(Db &db, const QStringList &employees, const TransferInput &inpu
             rows << row;
             binds << employeeRow(employees.at(i)).values << shared.values;
         }
-        db.exec(head + rows.join(QLatin1Char(',')), binds, QStringLiteral("write the transfers"));
+        db.exec(head + rows.join(QLatin1Char(',')), binds, u"write the transfers"_s);
     }
     const TransferChange change = changeOf(input);
     if (change.department || change.post || change.basePay)

@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The list's columns.
@@ -39,13 +41,13 @@ TfrmSelPrint::TfrmSelPrint(ShellContext &ctx, SelPrint::Setup setup, QWidget *pa
     setWindowState(Qt::WindowMaximized);
 
     m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setHeaderLabels({QStringLiteral("标题名"), QStringLiteral("宽度"), QStringLiteral("列名")});
+    m_list->setObjectName(u"ListView1"_s);
+    m_list->setHeaderLabels({u"标题名"_s, u"宽度"_s, u"列名"_s});
     m_list->setRootIsDecorated(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setToolTip(QStringLiteral("双击修改宽度"));
+    m_list->setToolTip(u"双击修改宽度"_s);
     m_list->setColumnWidth(kTitle, 120);
     m_list->setColumnWidth(kWidth, 60);
     m_list->setColumnHidden(kColumn, true);
@@ -53,8 +55,8 @@ TfrmSelPrint::TfrmSelPrint(ShellContext &ctx, SelPrint::Setup setup, QWidget *pa
     m_grid = new DataGrid(this);
     m_grid->setReadOnly(true);
 
-    auto *selectAll = dialogButton(this, "SpeedButton1", QStringLiteral("全选"));
-    auto *selectNone = dialogButton(this, "SpeedButton3", QStringLiteral("全不选"));
+    auto *selectAll = dialogButton(this, "SpeedButton1", u"全选"_s);
+    auto *selectNone = dialogButton(this, "SpeedButton3", u"全不选"_s);
     m_adjust = dialogButton(this, "BitBtn2", QString());
     m_print = dialogButton(this, "BitBtn1", QString());
 
@@ -105,7 +107,7 @@ void TfrmSelPrint::setSetup(SelPrint::Setup setup)
     m_print->setText(m_setup.printCaption);
     m_list->setColumnCount(m_setup.listDecimals ? 4 : 3);
     if (m_setup.listDecimals) {
-        m_list->headerItem()->setText(kDecimals, QStringLiteral("位数"));
+        m_list->headerItem()->setText(kDecimals, u"位数"_s);
         m_list->setColumnHidden(kDecimals, true);
     }
 }
@@ -236,12 +238,12 @@ void TfrmSelPrint::editWidth()
     QTreeWidgetItem *item = m_list->currentItem();
     if (!item || !item->isSelected())
         return;
-    const QString answer = prompt().input(QStringLiteral("宽度"), QStringLiteral("输入列宽度"), item->text(kWidth));
+    const QString answer = prompt().input(u"宽度"_s, u"输入列宽度"_s, item->text(kWidth));
     if (answer.isNull())
         return;
     const std::optional<int> width = SelPrint::parseWidth(answer);
     if (!width) {
-        prompt().message(QStringLiteral("宽度输入错误！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"宽度输入错误！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
     {
@@ -253,5 +255,5 @@ void TfrmSelPrint::editWidth()
 
 void TfrmSelPrint::preview()
 {
-    PreviewCall::gridReport(m_grid->snapshot(), m_setup.reportTitle + QStringLiteral("\r\n\r\n"), printDateHeader(), this);
+    PreviewCall::gridReport(m_grid->snapshot(), m_setup.reportTitle + u"\r\n\r\n"_s, printDateHeader(), this);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/db/db.h"
 
+using namespace Qt::StringLiterals;
+
 namespace SelPrint {
 
 std::optional<int> parseWidth(const QString &text)
@@ -32,7 +34,7 @@ void appendFixed(QList<GridColumn> &grid, const QList<SheetColumn> &columns)
 
 QList<ListRow> sheetListRows(Db &db, const SheetColumns &sheet)
 {
-    const Rows items = db.query(sheet.itemsSql, sheet.itemParams, QStringLiteral("读取项目"));
+    const Rows items = db.query(sheet.itemsSql, sheet.itemParams, u"读取项目"_s);
     QList<ListRow> out;
     out.reserve(sheet.leading.size() + items.size() + sheet.trailing.size());
     appendFixed(out, sheet.leading);

@@ -11,13 +11,15 @@
 #include "platform/text/datetext.h"
 #include "platform/workbook/workbookreader.h"
 
+using namespace Qt::StringLiterals;
+
 namespace DaoRu {
 
 namespace {
 
-const QString kDepartment = QStringLiteral("所属部门");
-const QString kMonth = QStringLiteral("所属月份");
-const QString kSet = QStringLiteral("工资帐套");
+const QString kDepartment = u"所属部门"_s;
+const QString kMonth = u"所属月份"_s;
+const QString kSet = u"工资帐套"_s;
 
 QList<Column> plain(std::initializer_list<const char *> names)
 {
@@ -69,7 +71,7 @@ public:
             if (value.isEmpty())
                 continue;
             if (!rs.hasField(f.name))
-                throw DbError(QString(), QStringLiteral("数据表【%1】中没有【%2】列！").arg(m_target.table(), f.name));
+                throw DbError(QString(), u"数据表【%1】中没有【%2】列！"_s.arg(m_target.table(), f.name));
             rs.setValue(f.name, importedValue(rs, f.name, value, m_book.date1904()));
             if (checkEach)
                 rs.checkPendingRow();
@@ -94,16 +96,16 @@ private:
                 return m_target.month;
             const std::optional<QString> month = DateText::normaliseMonth(cell);
             if (!month)
-                throw DbError(QString(), QStringLiteral("【所属月份】不是正确的月份（%1）！").arg(cell));
+                throw DbError(QString(), u"【所属月份】不是正确的月份（%1）！"_s.arg(cell));
             if (*month != m_target.month)
-                throw DbError(QString(), QStringLiteral("所属月份【%1】不是当前打开的月份【%2】！").arg(cell, m_target.month));
+                throw DbError(QString(), u"所属月份【%1】不是当前打开的月份【%2】！"_s.arg(cell, m_target.month));
             return *month;
         }
         if (name == kSet && m_target.kind == Kind::Salary) {
             if (cell.isEmpty())
                 return m_target.set;
             if (cell != m_target.set)
-                throw DbError(QString(), QStringLiteral("工资帐套【%1】不是当前打开的帐套【%2】！").arg(cell, m_target.set));
+                throw DbError(QString(), u"工资帐套【%1】不是当前打开的帐套【%2】！"_s.arg(cell, m_target.set));
         }
         return cell;
     }
@@ -136,7 +138,7 @@ std::optional<Outcome> rowsOutsideScope(const WorkbookReader &book, int departme
     }
     if (outside == 0)
         return std::nullopt;
-    first.message = QStringLiteral("所属部门【%1】不在您的管理范围内，共有%2行不在您的管理范围内，没有导入任何数据")
+    first.message = u"所属部门【%1】不在您的管理范围内，共有%2行不在您的管理范围内，没有导入任何数据"_s
                         .arg(first.message, QString::number(outside));
     return first;
 }
@@ -147,20 +149,20 @@ void refuseSecondMonthRow(Db &db, const Target &target, const RecordSet &rs)
 {
     if (target.kind == Kind::Archive)
         return;
-    const QString number = rs.value(QStringLiteral("员工编号")).toString();
+    const QString number = rs.value(u"员工编号"_s).toString();
     if (number.isEmpty())
         return;
     const QString month = rs.value(kMonth).toString();
     const bool salary = target.kind == Kind::Salary;
-    QString sql = QStringLiteral("select count(*) from [%1] where [所属月份]=? and [员工编号]=?").arg(target.table());
+    QString sql = u"select count(*) from [%1] where [所属月份]=? and [员工编号]=?"_s.arg(target.table());
     QVariantList binds{month, number};
     if (salary) {
-        sql += QStringLiteral(" and [工资帐套]=?");
+        sql += u" and [工资帐套]=?"_s;
         binds << rs.value(kSet);
     }
-    if (db.scalar(sql, binds, QStringLiteral("look for the employee's row of the month")).toInt() > 0) {
-        throw DbError(QString(), QStringLiteral("员工【%1】在【%2】的%3记录已经存在，不能重复导入！")
-                                     .arg(number, month, salary ? QStringLiteral("工资") : QStringLiteral("考勤")));
+    if (db.scalar(sql, binds, u"look for the employee's row of the month"_s).toInt() > 0) {
+        throw DbError(QString(), u"员工【%1】在【%2】的%3记录已经存在，不能重复导入！"_s
+                                     .arg(number, month, salary ? u"工资"_s : u"考勤"_s));
     }
 }
 
@@ -170,13 +172,13 @@ QString Target::table() const
 {
     switch (kind) {
     case Kind::Attendance:
-        return QStringLiteral("考勤管理");
+        return u"考勤管理"_s;
     case Kind::Salary:
-        return QStringLiteral("工资管理");
+        return u"工资管理"_s;
     case Kind::Archive:
         break;
     }
-    return QStringLiteral("人事档案");
+    return u"人事档案"_s;
 }
 
 std::optional<MonthTable> Target::months() const
@@ -194,36 +196,36 @@ std::optional<MonthTable> Target::months() const
 
 QString Target::lockedMessage() const
 {
-    return kind == Kind::Salary ? QStringLiteral("当前月份工资已经锁定！") : QStringLiteral("当前考勤月份已经锁定！");
+    return kind == Kind::Salary ? u"当前月份工资已经锁定！"_s : u"当前考勤月份已经锁定！"_s;
 }
 
 QList<Column> columns(Db &db, const Target &target)
 {
     QList<Column> out;
     if (target.kind == Kind::Archive) {
-        const Rows rows = db.query(QStringLiteral("select [标题名],[列名] from [人事档案界面] order by [编号]"), {},
-                                   QStringLiteral("read the archive's columns"));
+        const Rows rows = db.query(u"select [标题名],[列名] from [人事档案界面] order by [编号]"_s, {},
+                                   u"read the archive's columns"_s);
         for (qsizetype r = 0; r < rows.size(); ++r)
-            out.append({rows.value(r, QStringLiteral("标题名")).toString(), rows.value(r, QStringLiteral("列名")).toString()});
+            out.append({rows.value(r, u"标题名"_s).toString(), rows.value(r, u"列名"_s).toString()});
         return out;
     }
     if (target.kind == Kind::Attendance) {
         out = plain({"所属月份", "员工编号", "员工姓名", "所属部门"});
-        const Rows rows = db.query(QStringLiteral("select [序号],[考勤项目] from [考勤项目] order by [序号]"), {},
-                                   QStringLiteral("read the attendance items"));
+        const Rows rows = db.query(u"select [序号],[考勤项目] from [考勤项目] order by [序号]"_s, {},
+                                   u"read the attendance items"_s);
         for (qsizetype r = 0; r < rows.size(); ++r)
-            out.append({rows.value(r, QStringLiteral("考勤项目")).toString(),
-                        QStringLiteral("考勤") + QString::number(rows.value(r, QStringLiteral("序号")).toInt())});
+            out.append({rows.value(r, u"考勤项目"_s).toString(),
+                        u"考勤"_s + QString::number(rows.value(r, u"序号"_s).toInt())});
         out += plain({"职称", "职务", "工种", "等级", "身份证号"});
         return out;
     }
     out = plain({"工资帐套", "所属月份", "员工编号", "员工姓名", "所属部门"});
     const Rows rows = db.query(
-        QStringLiteral("select [序号],[工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号]"), {target.set},
-        QStringLiteral("read the salary items"));
+        u"select [序号],[工资项目] from [工资帐套项目] where [工资帐套]=? order by [序号]"_s, {target.set},
+        u"read the salary items"_s);
     for (qsizetype r = 0; r < rows.size(); ++r)
-        out.append({rows.value(r, QStringLiteral("工资项目")).toString(),
-                    QStringLiteral("工资") + QString::number(rows.value(r, QStringLiteral("序号")).toInt())});
+        out.append({rows.value(r, u"工资项目"_s).toString(),
+                    u"工资"_s + QString::number(rows.value(r, u"序号"_s).toInt())});
     out += plain({"职称", "职务", "工种", "等级", "身份证号", "银行账号"});
     return out;
 }
@@ -232,9 +234,9 @@ QString departmentHeader(Db &db, const Target &target)
 {
     if (target.kind != Kind::Archive)
         return kDepartment;
-    const Rows rows = db.query(QStringLiteral("select [标题名] from [人事档案界面] where [列名]=? order by [编号]"),
-                               {kDepartment}, QStringLiteral("read the department's title"));
-    const QString title = rows.isEmpty() ? QString() : rows.value(0, QStringLiteral("标题名")).toString();
+    const Rows rows = db.query(u"select [标题名] from [人事档案界面] where [列名]=? order by [编号]"_s,
+                               {kDepartment}, u"read the department's title"_s);
+    const QString title = rows.isEmpty() ? QString() : rows.value(0, u"标题名"_s).toString();
     return title.isEmpty() ? kDepartment : title;
 }
 
@@ -242,17 +244,17 @@ QString Outcome::text() const
 {
     switch (status) {
     case Status::Done:
-        return QStringLiteral("导入全部数据成功！");
+        return u"导入全部数据成功！"_s;
     case Status::NoDepartmentColumn:
-        return QStringLiteral("Excel中未发现【所属部门】列，请更改Excel文件！");
+        return u"Excel中未发现【所属部门】列，请更改Excel文件！"_s;
     case Status::MonthLocked:
         return message;
     case Status::RowFailed:
         break;
     }
-    const QString cell = column == 0 ? QString() : QString::number(column) + QStringLiteral("列");
-    return QStringLiteral("导入全部数据不成功！错误原因为：【第") + QString::number(row) + QStringLiteral("行") + cell
-        + QStringLiteral("：") + message + QStringLiteral("】");
+    const QString cell = column == 0 ? QString() : QString::number(column) + u"列"_s;
+    return u"导入全部数据不成功！错误原因为：【第"_s + QString::number(row) + u"行"_s + cell
+        + u"："_s + message + u"】"_s;
 }
 
 Outcome importRows(Db &db, const Target &target, const QString &scope, const WorkbookReader &book,
@@ -315,8 +317,8 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
     }
     RecordSet rs(db);
     rs.open(target.kind == Kind::Archive
-                ? QStringLiteral("select * from [人事档案] where [编号]='0'")
-                : QStringLiteral("select * from [%1] where [编号]=0").arg(target.table()));
+                ? u"select * from [人事档案] where [编号]='0'"_s
+                : u"select * from [%1] where [编号]=0"_s.arg(target.table()));
     for (int r = 2; r <= book.rowCount(); ++r) {
         if (progress)
             progress(r);
@@ -328,7 +330,7 @@ Outcome importRows(Db &db, const Target &target, const QString &scope, const Wor
                     outcome.status = Outcome::Status::RowFailed;
                     outcome.row = r;
                     outcome.column = req.column;
-                    outcome.message = QStringLiteral("【%1】不能为空！").arg(req.title);
+                    outcome.message = u"【%1】不能为空！"_s.arg(req.title);
                     rs.cancel();
                     return outcome; // the transaction undoes the rows written so far
                 }

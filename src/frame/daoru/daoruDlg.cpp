@@ -14,9 +14,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 QTreeWidget *listView(const char *name, const QStringList &headings, QWidget *parent)
 {
@@ -34,18 +36,18 @@ TfrmDaoRu::TfrmDaoRu(TDataModule1 &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_file(new QLineEdit(this))
-    , m_open(new QPushButton(QStringLiteral("打开Excel文件"), this))
-    , m_import(new QPushButton(QStringLiteral("开始导入"), this))
-    , m_close(new QPushButton(QStringLiteral("关闭"), this))
-    , m_columns(listView("ListView1", {QStringLiteral("数据表列名"), QStringLiteral("列名")}, this))
-    , m_headers(listView("ListView2", {QStringLiteral("Excel列名")}, this))
+    , m_open(new QPushButton(u"打开Excel文件"_s, this))
+    , m_import(new QPushButton(u"开始导入"_s, this))
+    , m_close(new QPushButton(u"关闭"_s, this))
+    , m_columns(listView("ListView1", {u"数据表列名"_s, u"列名"_s}, this))
+    , m_headers(listView("ListView2", {u"Excel列名"_s}, this))
 {
-    setObjectName(QStringLiteral("frmDaoRu"));
-    setWindowTitle(QStringLiteral("导入数据"));
-    m_file->setObjectName(QStringLiteral("Edit1"));
-    m_open->setObjectName(QStringLiteral("Button1"));
-    m_import->setObjectName(QStringLiteral("BitBtn1"));
-    m_close->setObjectName(QStringLiteral("BitBtn2"));
+    setObjectName(u"frmDaoRu"_s);
+    setWindowTitle(u"导入数据"_s);
+    m_file->setObjectName(u"Edit1"_s);
+    m_open->setObjectName(u"Button1"_s);
+    m_import->setObjectName(u"BitBtn1"_s);
+    m_close->setObjectName(u"BitBtn2"_s);
     for (QPushButton *b : {m_open, m_import, m_close})
         b->setAutoDefault(false);
     // The column's name in the table rides along, out of sight.
@@ -55,7 +57,7 @@ TfrmDaoRu::TfrmDaoRu(TDataModule1 &dm, QWidget *parent)
     m_columns->setFixedWidth(340);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Excel文件："), this));
+    top->addWidget(new QLabel(u"Excel文件："_s, this));
     top->addWidget(m_file, 1);
     top->addWidget(m_open);
     top->addWidget(m_import);
@@ -92,7 +94,7 @@ void TfrmDaoRu::showEvent(QShowEvent *event)
 void TfrmDaoRu::chooseFile()
 {
     m_headers->clear();
-    const QString path = prompt().openFile(QStringLiteral("打开"), QString(), WorkbookReader::fileFilter());
+    const QString path = prompt().openFile(u"打开"_s, QString(), WorkbookReader::fileFilter());
     if (path.isEmpty())
         return;
     m_file->setText(path);
@@ -110,7 +112,7 @@ bool TfrmDaoRu::workbookOfFileBox()
     QString error;
     m_book = WorkbookReader::open(path, &error);
     if (!m_book) {
-        prompt().message(error.isEmpty() ? QStringLiteral("无法读取Excel文件【%1】！").arg(path) : error, kCaption,
+        prompt().message(error.isEmpty() ? u"无法读取Excel文件【%1】！"_s.arg(path) : error, kCaption,
                          Prompt::Icon::Exclamation);
         return false;
     }
@@ -123,11 +125,11 @@ bool TfrmDaoRu::workbookOfFileBox()
 void TfrmDaoRu::startImport()
 {
     if (m_file->text().trimmed().isEmpty()) {
-        prompt().message(QStringLiteral("请先打开要导入的Excel文件！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"请先打开要导入的Excel文件！"_s, kCaption, Prompt::Icon::Exclamation);
         m_file->setFocus();
         return;
     }
-    if (prompt().ask(QStringLiteral("【打开的Excel文件列名】应和【要导入的数据表列名】名称一致，字段类型一致，是否确定开始导入？"),
+    if (prompt().ask(u"【打开的Excel文件列名】应和【要导入的数据表列名】名称一致，字段类型一致，是否确定开始导入？"_s,
                      kCaption, Prompt::Buttons::YesNo, Prompt::Icon::Question)
         != Prompt::Answer::Yes)
         return;
@@ -148,5 +150,5 @@ void TfrmDaoRu::startImport()
 
 void registerDaoRu(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmDaoRu"), [](ShellContext &ctx) { return new TfrmDaoRu(ctx.dm); });
+    windows.add(u"TfrmDaoRu"_s, [](ShellContext &ctx) { return new TfrmDaoRu(ctx.dm); });
 }

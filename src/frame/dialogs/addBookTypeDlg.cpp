@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // The first box's background, as an edit the operator must fill.
 const QColor kHighlight(255, 255, 204);
@@ -26,39 +28,39 @@ TfrmAddBookType::TfrmAddBookType(QWidget *parent)
     , m_name(new QLineEdit(this))
     , m_number(new QLineEdit(this))
     , m_function(new QPlainTextEdit(this))
-    , m_save(new QPushButton(QStringLiteral("保存"), this))
-    , m_cancel(new QPushButton(QStringLiteral("取消"), this))
+    , m_save(new QPushButton(u"保存"_s, this))
+    , m_cancel(new QPushButton(u"取消"_s, this))
 {
     clearOnShow(true);
-    setObjectName(QStringLiteral("frmAddBookType"));
-    setWindowTitle(QStringLiteral("添加修改部门"));
+    setObjectName(u"frmAddBookType"_s);
+    setWindowTitle(u"添加修改部门"_s);
     setWithoutCloseButton(this);
 
-    m_name->setObjectName(QStringLiteral("Edit2"));
+    m_name->setObjectName(u"Edit2"_s);
     QPalette pal = m_name->palette();
     pal.setColor(QPalette::Base, kHighlight);
     m_name->setPalette(pal);
-    m_number->setObjectName(QStringLiteral("Edit3"));
-    m_headcount->setObjectName(QStringLiteral("Edit1"));
+    m_number->setObjectName(u"Edit3"_s);
+    m_headcount->setObjectName(u"Edit1"_s);
     acceptDigitsOnly(m_headcount);
     for (const DepartmentFields::Field f : DepartmentFields::kFields) {
         if (auto *line = qobject_cast<QLineEdit *>(box(f)))
             limitToColumn(line, DepartmentFields::table(), DepartmentFields::column(f));
     }
-    m_function->setObjectName(QStringLiteral("Memo1"));
+    m_function->setObjectName(u"Memo1"_s);
     m_function->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_function->setTabChangesFocus(true);
 
-    m_save->setObjectName(QStringLiteral("BitBtn1"));
+    m_save->setObjectName(u"BitBtn1"_s);
     m_save->setDefault(true);
-    m_cancel->setObjectName(QStringLiteral("BitBtn2"));
+    m_cancel->setObjectName(u"BitBtn2"_s);
     m_cancel->setAutoDefault(false);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("部门名称："), m_name);
-    form->addRow(QStringLiteral("部门编号："), m_number);
-    form->addRow(QStringLiteral("编制人数："), m_headcount);
-    form->addRow(QStringLiteral("部门职能："), m_function);
+    form->addRow(u"部门名称："_s, m_name);
+    form->addRow(u"部门编号："_s, m_number);
+    form->addRow(u"编制人数："_s, m_headcount);
+    form->addRow(u"部门职能："_s, m_function);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_save);
@@ -102,7 +104,7 @@ void TfrmAddBookType::save()
 {
     const DepartmentFields::Verdict verdict = DepartmentFields::check(m_name->text(), m_headcount->text());
     if (verdict != DepartmentFields::Verdict::Ok) {
-        prompt().message(DepartmentFields::message(verdict), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(DepartmentFields::message(verdict), u"提示"_s, Prompt::Icon::Exclamation);
         (verdict == DepartmentFields::Verdict::NoName ? m_name : m_headcount)->setFocus();
         return;
     }

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 DepartmentPick pickDepartment(const OperatorState &op, const QString &rootDep, const QTreeWidgetItem *node)
 {
     if (!node)
@@ -36,24 +38,24 @@ TfrmDepart::TfrmDepart(TDataModule1 &dm, QWidget *parent)
     : PickerCall(parent)
     , m_dm(dm)
     , m_tree(new QTreeWidget(this))
-    , m_select(new QPushButton(QStringLiteral("选中当前部门(&S)"), this))
-    , m_quit(new QPushButton(QStringLiteral("退出当前操作(&Q)"), this))
-    , m_note(new QLabel(QStringLiteral("添加修改删除部门到\n【系统设置】-\n【部门设置】"), this))
+    , m_select(new QPushButton(u"选中当前部门(&S)"_s, this))
+    , m_quit(new QPushButton(u"退出当前操作(&Q)"_s, this))
+    , m_note(new QLabel(u"添加修改删除部门到\n【系统设置】-\n【部门设置】"_s, this))
 {
     clearOnShow(true);
-    setObjectName(QStringLiteral("frmDepart"));
-    setWindowTitle(QStringLiteral("选择部门"));
+    setObjectName(u"frmDepart"_s);
+    setWindowTitle(u"选择部门"_s);
     resize(300, 420);
 
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setObjectName(u"TreeView1"_s);
     m_tree->setHeaderHidden(true);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_select->setObjectName(QStringLiteral("Button1"));
+    m_select->setObjectName(u"Button1"_s);
     m_select->setAutoDefault(false);
     m_select->setVisible(false);
-    m_quit->setObjectName(QStringLiteral("Button6"));
+    m_quit->setObjectName(u"Button6"_s);
     m_quit->setAutoDefault(false);
-    m_note->setObjectName(QStringLiteral("Label1"));
+    m_note->setObjectName(u"Label1"_s);
     m_note->setEnabled(false);
 
     auto *buttons = new QVBoxLayout;
@@ -134,7 +136,7 @@ void TfrmDepart::confirmChoice()
     case DepartmentPick::Kind::NoNode:
         return;
     case DepartmentPick::Kind::Outside:
-        prompt().message(QStringLiteral("无权操作！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"无权操作！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         return;
     case DepartmentPick::Kind::Chosen:
         selDep = pick.selDep;

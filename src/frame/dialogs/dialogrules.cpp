@@ -2,6 +2,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace DepartmentFields {
 
 Verdict check(const QString &name, const QString &headcount)
@@ -19,29 +21,29 @@ QString message(Verdict verdict)
     case Verdict::Ok:
         return {};
     case Verdict::NoName:
-        return QStringLiteral("部门名称必须填写！");
+        return u"部门名称必须填写！"_s;
     case Verdict::NoHeadcount:
-        return QStringLiteral("编制人数必须填写！没有填０");
+        return u"编制人数必须填写！没有填０"_s;
     }
     return {};
 }
 
 QString table()
 {
-    return QStringLiteral("部门设置");
+    return u"部门设置"_s;
 }
 
 QString fieldName(Field field)
 {
     switch (field) {
     case Field::Name:
-        return QStringLiteral("部门名称");
+        return u"部门名称"_s;
     case Field::Number:
-        return QStringLiteral("部门编号");
+        return u"部门编号"_s;
     case Field::Headcount:
-        return QStringLiteral("编制人数");
+        return u"编制人数"_s;
     case Field::Function:
-        return QStringLiteral("部门职能");
+        return u"部门职能"_s;
     }
     return {};
 }
@@ -50,13 +52,13 @@ QString column(Field field)
 {
     switch (field) {
     case Field::Name:
-        return QStringLiteral("分类名称");
+        return u"分类名称"_s;
     case Field::Number:
-        return QStringLiteral("部门编号");
+        return u"部门编号"_s;
     case Field::Headcount:
-        return QStringLiteral("分类号");
+        return u"分类号"_s;
     case Field::Function:
-        return QStringLiteral("大类");
+        return u"大类"_s;
     }
     return {};
 }
@@ -131,17 +133,17 @@ QString message(Step step)
     case Step::Ok:
         return {};
     case Step::NoYear:
-        return QStringLiteral("请选择年！");
+        return u"请选择年！"_s;
     case Step::NoMonth:
-        return QStringLiteral("请选择月！");
+        return u"请选择月！"_s;
     case Step::NoDay:
-        return QStringLiteral("请选择日！");
+        return u"请选择日！"_s;
     case Step::BadMonth:
-        return QStringLiteral("月份错误！");
+        return u"月份错误！"_s;
     case Step::BadDay:
-        return QStringLiteral("日错误！");
+        return u"日错误！"_s;
     case Step::BadDate:
-        return QStringLiteral("非法日期，请重新输入！");
+        return u"非法日期，请重新输入！"_s;
     }
     return {};
 }
@@ -161,8 +163,8 @@ Verdict check(const QString &width, const QString &prefix, const QString &suffix
     const QString w = width.trimmed();
     const QString c = counter.trimmed();
     // An empty prefix or suffix is stored as an empty text, as a new database holds it.
-    v.prefix = prefix.isNull() ? QStringLiteral("") : prefix.trimmed();
-    v.suffix = suffix.isNull() ? QStringLiteral("") : suffix.trimmed();
+    v.prefix = prefix.isNull() ? u""_s : prefix.trimmed();
+    v.suffix = suffix.isNull() ? u""_s : suffix.trimmed();
     if (w.isEmpty()) {
         v.step = Step::NoWidth;
         return v;
@@ -195,22 +197,22 @@ QString message(Step step)
     case Step::Ok:
         return {};
     case Step::NoWidth:
-        return QStringLiteral("输入编号宽度！");
+        return u"输入编号宽度！"_s;
     case Step::NoCounter:
-        return QStringLiteral("输入编号数值！");
+        return u"输入编号数值！"_s;
     case Step::WidthTooSmall:
-        return QStringLiteral("编号宽度太小！");
+        return u"编号宽度太小！"_s;
     case Step::WidthNotNumber:
-        return QStringLiteral("编号宽度必须是整数！");
+        return u"编号宽度必须是整数！"_s;
     case Step::CounterNotNumber:
-        return QStringLiteral("编号数值必须是整数！");
+        return u"编号数值必须是整数！"_s;
     }
     return {};
 }
 
 QString exampleText()
 {
-    return QStringLiteral("如果编号宽度为６位，前置字符为“A”，后置字符为“Z”\n则员工编号为【A0001Z】");
+    return u"如果编号宽度为６位，前置字符为“A”，后置字符为“Z”\n则员工编号为【A0001Z】"_s;
 }
 
 } // namespace NumberFormat

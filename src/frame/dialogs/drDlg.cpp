@@ -17,9 +17,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 QPlainTextEdit *textList(const char *name, QWidget *parent)
 {
@@ -38,25 +40,25 @@ TfrmDr::TfrmDr(TDataModule1 &dm, QWidget *parent)
     , m_file(new QLineEdit(this))
     , m_headers(textList("Memo1", this))
     , m_columns(textList("Memo2", this))
-    , m_open(dialogButton(this, "Button1", QStringLiteral("打开Excel文件")))
-    , m_import(dialogButton(this, "BitBtn1", QStringLiteral("开始导入")))
-    , m_close(dialogButton(this, "BitBtn2", QStringLiteral("关闭")))
+    , m_open(dialogButton(this, "Button1", u"打开Excel文件"_s))
+    , m_import(dialogButton(this, "BitBtn1", u"开始导入"_s))
+    , m_close(dialogButton(this, "BitBtn2", u"关闭"_s))
 {
-    setObjectName(QStringLiteral("frmDr"));
-    setWindowTitle(QStringLiteral("数据导入"));
+    setObjectName(u"frmDr"_s);
+    setWindowTitle(u"数据导入"_s);
     resize(679, 600);
-    m_file->setObjectName(QStringLiteral("Edit1"));
+    m_file->setObjectName(u"Edit1"_s);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Excel文件："), this));
+    top->addWidget(new QLabel(u"Excel文件："_s, this));
     top->addWidget(m_file, 1);
     top->addWidget(m_open);
     top->addWidget(m_import);
     top->addWidget(m_close);
 
     auto *lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("要导入的数据表字段名"), this), 0, 0);
-    lists->addWidget(new QLabel(QStringLiteral("打开的Excel文件列名"), this), 0, 1);
+    lists->addWidget(new QLabel(u"要导入的数据表字段名"_s, this), 0, 0);
+    lists->addWidget(new QLabel(u"打开的Excel文件列名"_s, this), 0, 1);
     lists->addWidget(m_columns, 1, 0);
     lists->addWidget(m_headers, 1, 1);
 
@@ -113,7 +115,7 @@ bool TfrmDr::openWorkbook(const QString &path)
 void TfrmDr::chooseFile()
 {
     m_headers->clear();
-    const QString path = prompt().openFile(QStringLiteral("打开Excel文件"), QString(), WorkbookReader::fileFilter());
+    const QString path = prompt().openFile(u"打开Excel文件"_s, QString(), WorkbookReader::fileFilter());
     if (path.isEmpty())
         return;
     m_file->setText(path);
@@ -124,11 +126,11 @@ void TfrmDr::startImport()
 {
     const QString path = m_file->text().trimmed();
     if (path.isEmpty()) {
-        prompt().message(QStringLiteral("请先打开要导入的Excel文件！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"请先打开要导入的Excel文件！"_s, kCaption, Prompt::Icon::Exclamation);
         m_file->setFocus();
         return;
     }
-    if (prompt().ask(QStringLiteral("【打开的Excel文件列名】应和【要导入的数据表字段名】名称一致，字段类型一致，是否确定开始导入？"),
+    if (prompt().ask(u"【打开的Excel文件列名】应和【要导入的数据表字段名】名称一致，字段类型一致，是否确定开始导入？"_s,
                      kCaption, Prompt::Buttons::YesNo, Prompt::Icon::Question)
         != Prompt::Answer::Yes)
         return;

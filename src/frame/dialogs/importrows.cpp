@@ -10,9 +10,11 @@
 #include "platform/db/schema.h"
 #include "platform/workbook/workbookreader.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kDepartment = QStringLiteral("所属部门");
+const QString kDepartment = u"所属部门"_s;
 
 bool sameName(const QString &a, const QString &b)
 {
@@ -38,17 +40,17 @@ bool isHiddenKey(const QString &table, const QString &column)
 {
     if (!autoKeys(table).contains(column, Qt::CaseInsensitive))
         return false;
-    if (sameName(column, QStringLiteral("sid")))
+    if (sameName(column, u"sid"_s))
         return true;
     const TableDef *def = shippedSchema().table(table);
-    return sameName(column, QStringLiteral("id")) && def && def->column(QStringLiteral("编号"));
+    return sameName(column, u"id"_s) && def && def->column(u"编号"_s);
 }
 
 // The table with no rows: its columns, ready for appending.
 void openEmpty(RecordSet &rs, const QString &table)
 {
     rs.setTable(table);
-    rs.open(QStringLiteral("select * from [%1] where 1=0").arg(table));
+    rs.open(u"select * from [%1] where 1=0"_s.arg(table));
 }
 
 struct Mapping {
@@ -89,10 +91,10 @@ QList<int> headerColumns(const QStringList &fields, const QStringList &headers)
 QString ImportResult::message() const
 {
     if (ok)
-        return QStringLiteral("导入全部数据成功！");
+        return u"导入全部数据成功！"_s;
     if (failedColumn == 0)
-        return QStringLiteral("导入全部数据不成功！错误原因为：【第%1行：%2】").arg(QString::number(failedRow), reason);
-    return QStringLiteral("导入全部数据不成功！错误原因为：【第%1行%2列：%3】").arg(QString::number(failedRow), QString::number(failedColumn), reason);
+        return u"导入全部数据不成功！错误原因为：【第%1行：%2】"_s.arg(QString::number(failedRow), reason);
+    return u"导入全部数据不成功！错误原因为：【第%1行%2列：%3】"_s.arg(QString::number(failedRow), QString::number(failedColumn), reason);
 }
 
 ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book,
@@ -162,7 +164,7 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
             for (const Mapping &m : std::as_const(required)) {
                 if (rs.value(m.field).toString().trimmed().isEmpty()) {
                     lastColumn = m.column;
-                    throw DbError(QString(), QStringLiteral("【%1】不能为空！").arg(m.field));
+                    throw DbError(QString(), u"【%1】不能为空！"_s.arg(m.field));
                 }
             }
             try {

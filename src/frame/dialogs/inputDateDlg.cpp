@@ -21,6 +21,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QComboBox *dateBox(const char *name, QWidget *parent)
@@ -57,12 +59,12 @@ TfrmInputDate::TfrmInputDate(QWidget *parent)
     , m_year(dateBox("ComboBox1", this))
     , m_month(dateBox("ComboBox2", this))
     , m_day(dateBox("ComboBox3", this))
-    , m_ok(new QPushButton(QStringLiteral("确定"), this))
-    , m_cancel(new QPushButton(QStringLiteral("取消"), this))
+    , m_ok(new QPushButton(u"确定"_s, this))
+    , m_cancel(new QPushButton(u"取消"_s, this))
 {
     clearOnShow(false);
-    setObjectName(QStringLiteral("frmInputDate"));
-    setWindowTitle(QStringLiteral("输入日期"));
+    setObjectName(u"frmInputDate"_s);
+    setWindowTitle(u"输入日期"_s);
     setWithoutCloseButton(this);
 
     for (int year = 2020; year >= 1930; --year)
@@ -74,9 +76,9 @@ TfrmInputDate::TfrmInputDate(QWidget *parent)
     for (QComboBox *box : {m_year, m_month, m_day})
         box->setCurrentIndex(-1);
 
-    m_ok->setObjectName(QStringLiteral("BitBtn1"));
+    m_ok->setObjectName(u"BitBtn1"_s);
     m_ok->setDefault(true);
-    m_cancel->setObjectName(QStringLiteral("BitBtn2"));
+    m_cancel->setObjectName(u"BitBtn2"_s);
     m_cancel->setAutoDefault(false);
 
     auto *boxes = new QGridLayout;
@@ -98,8 +100,8 @@ TfrmInputDate::TfrmInputDate(QWidget *parent)
     buttons->addWidget(m_cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(boxes);
-    layout->addWidget(new QLabel(QStringLiteral("年、月、日可以从列表中选择"), this));
-    layout->addWidget(new QLabel(QStringLiteral("也可以手动直接输入"), this));
+    layout->addWidget(new QLabel(u"年、月、日可以从列表中选择"_s, this));
+    layout->addWidget(new QLabel(u"也可以手动直接输入"_s, this));
     layout->addLayout(buttons);
     setTabOrder(m_year, m_month);
     setTabOrder(m_month, m_day);
@@ -122,7 +124,7 @@ void TfrmInputDate::setInputDate(const QVariant &value)
     } else {
         m_year->setEditText(QString());
         m_month->setEditText(QString());
-        m_day->setEditText(QStringLiteral("1"));
+        m_day->setEditText(u"1"_s);
     }
 }
 
@@ -142,7 +144,7 @@ void TfrmInputDate::confirm()
         acceptWithResult();
         return;
     }
-    prompt().message(DateEntry::message(verdict.step), QStringLiteral("提示"), DateEntry::icon(verdict.step));
+    prompt().message(DateEntry::message(verdict.step), u"提示"_s, DateEntry::icon(verdict.step));
     QComboBox *focus = m_year;
     switch (verdict.step) {
     case Step::NoMonth:
@@ -218,7 +220,7 @@ QAction *addPickDateButton(TfrmInputDate &dialog, QLineEdit *edit)
 {
     QAction *action = edit->addAction(edit->style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                       QLineEdit::TrailingPosition);
-    action->setToolTip(QStringLiteral("单击更换日期输入方法"));
+    action->setToolTip(u"单击更换日期输入方法"_s);
     QObject::connect(action, &QAction::triggered, edit, [&dialog, edit] { pickDate(dialog, edit); });
     return action;
 }

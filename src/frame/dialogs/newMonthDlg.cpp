@@ -18,6 +18,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace MonthEntry {
 
 Verdict check(const QString &year, const QString &month)
@@ -36,9 +38,9 @@ QString message(Step step)
 {
     switch (step) {
     case Step::NoYear:
-        return QStringLiteral("请选择年！");
+        return u"请选择年！"_s;
     case Step::NoMonth:
-        return QStringLiteral("请选择月！");
+        return u"请选择月！"_s;
     case Step::Ok:
         break;
     }
@@ -51,12 +53,12 @@ TfrmNewMonth::TfrmNewMonth(QWidget *parent)
     : PickerCall(parent)
     , m_year(datePartBox(this, "ComboBox1"))
     , m_month(datePartBox(this, "ComboBox2"))
-    , m_ok(dialogButton(this, "BitBtn1", QStringLiteral("确定")))
-    , m_cancel(dialogButton(this, "BitBtn2", QStringLiteral("取消")))
+    , m_ok(dialogButton(this, "BitBtn1", u"确定"_s))
+    , m_cancel(dialogButton(this, "BitBtn2", u"取消"_s))
 {
     clearOnShow(true);
-    setObjectName(QStringLiteral("frmNewMonth"));
-    setWindowTitle(QStringLiteral("新建月份"));
+    setObjectName(u"frmNewMonth"_s);
+    setWindowTitle(u"新建月份"_s);
     setWithoutCloseButton(this);
 
     for (int year = 2006; year <= 2030; ++year)
@@ -67,9 +69,9 @@ TfrmNewMonth::TfrmNewMonth(QWidget *parent)
 
     auto *boxes = new QHBoxLayout;
     boxes->addWidget(m_year, 3);
-    boxes->addWidget(new QLabel(QStringLiteral("年"), this));
+    boxes->addWidget(new QLabel(u"年"_s, this));
     boxes->addWidget(m_month, 2);
-    boxes->addWidget(new QLabel(QStringLiteral("月"), this));
+    boxes->addWidget(new QLabel(u"月"_s, this));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
@@ -98,7 +100,7 @@ void TfrmNewMonth::confirm()
     using MonthEntry::Step;
     const MonthEntry::Verdict verdict = MonthEntry::check(m_year->currentText(), m_month->currentText());
     if (verdict.step != Step::Ok) {
-        prompt().message(MonthEntry::message(verdict.step), QStringLiteral("提示"), Prompt::Icon::Information);
+        prompt().message(MonthEntry::message(verdict.step), u"提示"_s, Prompt::Icon::Information);
         QComboBox *box = verdict.step == Step::NoYear ? m_year : m_month;
         box->setFocus();
         box->lineEdit()->selectAll();

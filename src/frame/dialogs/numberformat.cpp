@@ -2,9 +2,11 @@
 
 #include "platform/db/recordset.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kSelect = QStringLiteral("select * from [系统信息] order by [sid]");
+const QString kSelect = u"select * from [系统信息] order by [sid]"_s;
 
 QString textOf(const RecordSet &rs, const QString &field)
 {
@@ -20,8 +22,8 @@ NumberFormatTexts readNumberFormat(Db &db)
 {
     RecordSet rs(db);
     rs.open(kSelect);
-    return {textOf(rs, QStringLiteral("编号宽度")), textOf(rs, QStringLiteral("前置字符")),
-            textOf(rs, QStringLiteral("后置字符")), textOf(rs, QStringLiteral("编号值"))};
+    return {textOf(rs, u"编号宽度"_s), textOf(rs, u"前置字符"_s),
+            textOf(rs, u"后置字符"_s), textOf(rs, u"编号值"_s)};
 }
 
 void saveNumberFormat(Db &db, const NumberFormat::Verdict &format)
@@ -32,9 +34,9 @@ void saveNumberFormat(Db &db, const NumberFormat::Verdict &format)
         rs.append();
     else
         rs.edit();
-    rs.setValue(QStringLiteral("编号宽度"), format.width);
-    rs.setValue(QStringLiteral("前置字符"), format.prefix);
-    rs.setValue(QStringLiteral("后置字符"), format.suffix);
-    rs.setValue(QStringLiteral("编号值"), format.counter);
+    rs.setValue(u"编号宽度"_s, format.width);
+    rs.setValue(u"前置字符"_s, format.prefix);
+    rs.setValue(u"后置字符"_s, format.suffix);
+    rs.setValue(u"编号值"_s, format.counter);
     rs.post();
 }

@@ -16,9 +16,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 QLineEdit *numberEdit(const char *name, QWidget *parent)
 {
@@ -42,12 +44,12 @@ TfrmSetNumLength::TfrmSetNumLength(TDataModule1 &dm, QWidget *parent)
     , m_prefix(numberEdit("Edit2", this))
     , m_suffix(numberEdit("Edit3", this))
     , m_counter(numberEdit("Edit4", this))
-    , m_save(new QPushButton(QStringLiteral("保存"), this))
-    , m_close(new QPushButton(QStringLiteral("关闭"), this))
-    , m_example(new QPushButton(QStringLiteral("举例"), this))
+    , m_save(new QPushButton(u"保存"_s, this))
+    , m_close(new QPushButton(u"关闭"_s, this))
+    , m_example(new QPushButton(u"举例"_s, this))
 {
-    setObjectName(QStringLiteral("frmSetNumLength"));
-    setWindowTitle(QStringLiteral("设置编号宽度"));
+    setObjectName(u"frmSetNumLength"_s);
+    setWindowTitle(u"设置编号宽度"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
     acceptDigitsOnly(m_width);
@@ -56,19 +58,19 @@ TfrmSetNumLength::TfrmSetNumLength(TDataModule1 &dm, QWidget *parent)
     acceptDigitsOnly(m_counter);
     limitToColumns(affixBoxes());
 
-    m_example->setObjectName(QStringLiteral("BitBtn3"));
+    m_example->setObjectName(u"BitBtn3"_s);
     m_example->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     m_example->setAutoDefault(false);
-    m_save->setObjectName(QStringLiteral("BitBtn1"));
+    m_save->setObjectName(u"BitBtn1"_s);
     m_save->setDefault(true);
-    m_close->setObjectName(QStringLiteral("BitBtn2"));
+    m_close->setObjectName(u"BitBtn2"_s);
     m_close->setAutoDefault(false);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("输入编号宽度："), m_width);
-    form->addRow(QStringLiteral("输入前置字符："), m_prefix);
-    form->addRow(QStringLiteral("输入后置字符："), m_suffix);
-    form->addRow(QStringLiteral("输入编号数值："), m_counter);
+    form->addRow(u"输入编号宽度："_s, m_width);
+    form->addRow(u"输入前置字符："_s, m_prefix);
+    form->addRow(u"输入后置字符："_s, m_suffix);
+    form->addRow(u"输入编号数值："_s, m_counter);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_example);
     buttons->addStretch();
@@ -87,9 +89,9 @@ TfrmSetNumLength::TfrmSetNumLength(TDataModule1 &dm, QWidget *parent)
 
 QList<ColumnBox> TfrmSetNumLength::affixBoxes() const
 {
-    const QString table = QStringLiteral("系统信息");
-    return {{m_prefix, QStringLiteral("前置字符"), table, QStringLiteral("前置字符")},
-            {m_suffix, QStringLiteral("后置字符"), table, QStringLiteral("后置字符")}};
+    const QString table = u"系统信息"_s;
+    return {{m_prefix, u"前置字符"_s, table, u"前置字符"_s},
+            {m_suffix, u"后置字符"_s, table, u"后置字符"_s}};
 }
 
 void TfrmSetNumLength::showEvent(QShowEvent *event)
@@ -131,7 +133,7 @@ void TfrmSetNumLength::save()
         KorvanApplication::showFailure(e);
         return;
     }
-    prompt().message(QStringLiteral("保存成功！"), kCaption, Prompt::Icon::Exclamation);
+    prompt().message(u"保存成功！"_s, kCaption, Prompt::Icon::Exclamation);
     done(QDialog::Accepted);
 }
 
@@ -142,5 +144,5 @@ void TfrmSetNumLength::closeWindow()
 
 void TfrmSetNumLength::showExample()
 {
-    prompt().message(NumberFormat::exampleText(), QStringLiteral("举例"), Prompt::Icon::Information);
+    prompt().message(NumberFormat::exampleText(), u"举例"_s, Prompt::Icon::Information);
 }

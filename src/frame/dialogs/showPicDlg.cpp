@@ -8,16 +8,18 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TfrmshowPic::TfrmshowPic(QWidget *parent)
     : PickerCall(parent)
-    , m_panel(new QLabel(QStringLiteral("没有图片"), this))
+    , m_panel(new QLabel(u"没有图片"_s, this))
     , m_image(new QLabel(m_panel))
 {
-    setObjectName(QStringLiteral("frmshowPic"));
-    setWindowTitle(QStringLiteral("员工照片"));
+    setObjectName(u"frmshowPic"_s);
+    setWindowTitle(u"员工照片"_s);
     setSizeGripEnabled(true);
 
-    m_panel->setObjectName(QStringLiteral("Panel2"));
+    m_panel->setObjectName(u"Panel2"_s);
     m_panel->setFrameShape(QFrame::Box);
     m_panel->setFrameShadow(QFrame::Plain);
     m_panel->setAlignment(Qt::AlignCenter);
@@ -26,7 +28,7 @@ TfrmshowPic::TfrmshowPic(QWidget *parent)
     pal.setColor(QPalette::Window, QColor(249, 231, 170));
     m_panel->setPalette(pal);
 
-    m_image->setObjectName(QStringLiteral("Image1"));
+    m_image->setObjectName(u"Image1"_s);
     m_image->setScaledContents(true);
     m_image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_image->hide();

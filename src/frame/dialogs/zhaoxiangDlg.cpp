@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QPushButton *speedButton(const QString &text, const QString &name, QWidget *parent, int top)
@@ -30,18 +32,18 @@ QPushButton *speedButton(const QString &text, const QString &name, QWidget *pare
 TfrmZhaoxiang::TfrmZhaoxiang(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TfrmZhaoxiang"));
-    setWindowTitle(QStringLiteral("照相机"));
+    setObjectName(u"TfrmZhaoxiang"_s);
+    setWindowTitle(u"照相机"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     setFixedSize(336, 287);
     m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setObjectName(u"Panel1"_s);
     m_panel->setGeometry(8, 8, 200, 270);
-    QPushButton *start = speedButton(QStringLiteral("启动视频"), QStringLiteral("SpeedButton1"), this, 16);
-    QPushButton *stop = speedButton(QStringLiteral("停止视频"), QStringLiteral("SpeedButton2"), this, 52);
-    m_save3 = speedButton(QStringLiteral("保存图像"), QStringLiteral("SpeedButton3"), this, 88);
-    m_save8 = speedButton(QStringLiteral("保存图像"), QStringLiteral("SpeedButton8"), this, 88);
-    m_save7 = speedButton(QStringLiteral("保存图像"), QStringLiteral("SpeedButton7"), this, 88);
+    QPushButton *start = speedButton(u"启动视频"_s, u"SpeedButton1"_s, this, 16);
+    QPushButton *stop = speedButton(u"停止视频"_s, u"SpeedButton2"_s, this, 52);
+    m_save3 = speedButton(u"保存图像"_s, u"SpeedButton3"_s, this, 88);
+    m_save8 = speedButton(u"保存图像"_s, u"SpeedButton8"_s, this, 88);
+    m_save7 = speedButton(u"保存图像"_s, u"SpeedButton7"_s, this, 88);
     connect(start, &QPushButton::clicked, this, &TfrmZhaoxiang::startVideo);
     connect(stop, &QPushButton::clicked, this, &TfrmZhaoxiang::stopVideo);
     connect(m_save3, &QPushButton::clicked, this, &TfrmZhaoxiang::saveEmployeePhoto);
@@ -65,8 +67,8 @@ QString TfrmZhaoxiang::photoBase(const QString &name)
     // A typed name cannot leave photo/: separators and ".." become "_".
     QString safe = name;
     safe.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    safe.replace(QStringLiteral(".."), QStringLiteral("__"));
-    return AppPaths::file(QStringLiteral("photo/")) + safe;
+    safe.replace(u".."_s, u"__"_s);
+    return AppPaths::file(u"photo/"_s) + safe;
 }
 
 void TfrmZhaoxiang::startVideo()
@@ -100,7 +102,7 @@ bool TfrmZhaoxiang::saveFrame(const QString &bmpPath)
     const QImage frame = m_source ? m_source->frame() : QImage();
     QDir().mkpath(QFileInfo(bmpPath).absolutePath());
     if (frame.isNull() || !frame.save(bmpPath, "BMP")) {
-        KorvanApplication::showError(QStringLiteral("无法保存图像文件【%1】！").arg(bmpPath));
+        KorvanApplication::showError(u"无法保存图像文件【%1】！"_s.arg(bmpPath));
         return false;
     }
     return true;
@@ -111,13 +113,13 @@ void TfrmZhaoxiang::savePersonPhoto()
     if (!m_running)
         return;
     const QString base = photoBase(m_target.name ? m_target.name() : QString());
-    if (!saveFrame(base + QStringLiteral(".bmp")))
+    if (!saveFrame(base + u".bmp"_s))
         return;
-    const QImage bitmap(base + QStringLiteral(".bmp"));
+    const QImage bitmap(base + u".bmp"_s);
     const QByteArray jpeg = bitmap.isNull() ? QByteArray() : Jpeg::encode(bitmap, 75);
-    QFile file(base + QStringLiteral(".jpg"));
+    QFile file(base + u".jpg"_s);
     if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
-        KorvanApplication::showError(QStringLiteral("无法保存图像文件【%1】！").arg(file.fileName()));
+        KorvanApplication::showError(u"无法保存图像文件【%1】！"_s.arg(file.fileName()));
         return;
     }
     file.close();
@@ -150,7 +152,7 @@ void TfrmZhaoxiang::saveOfficePhoto()
 {
     if (!m_running)
         return;
-    const QString bmp = AppPaths::file(QStringLiteral("photo/Velkaro人事照相.bmp"));
+    const QString bmp = AppPaths::file(u"photo/Velkaro人事照相.bmp"_s);
     if (saveFrame(bmp))
         Shell::openFileOrSay(bmp);
 }

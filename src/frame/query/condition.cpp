@@ -8,28 +8,30 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace cond {
 
-const QString kAnd = QStringLiteral("并且");
-const QString kOr = QStringLiteral("或者");
-const QString kLike = QStringLiteral("模糊匹配");
-const QString kAscending = QStringLiteral("升序");
-const QString kDescending = QStringLiteral("降序");
+const QString kAnd = u"并且"_s;
+const QString kOr = u"或者"_s;
+const QString kLike = u"模糊匹配"_s;
+const QString kAscending = u"升序"_s;
+const QString kDescending = u"降序"_s;
 
 QStringList textOperators()
 {
-    return {QStringLiteral("="), QStringLiteral("<>"), kLike};
+    return {u"="_s, u"<>"_s, kLike};
 }
 
 QStringList numberOperators()
 {
-    return {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">"),
-            QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("<=")};
+    return {u"="_s, u"<>"_s, u">"_s,
+            u">="_s, u"<"_s, u"<="_s};
 }
 
 QString columnRef(const QString &column)
 {
-    static const QRegularExpression plain(QStringLiteral(R"(^[^\W\d]\w*$)"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression plain(uR"(^[^\W\d]\w*$)"_s, QRegularExpression::UseUnicodePropertiesOption);
     if (plain.match(column).hasMatch())
         return column;
     return QLatin1Char('[') + column + QLatin1Char(']');
@@ -39,14 +41,14 @@ QString textFragment(const QString &column, const QString &op, const QString &va
 {
     const QString c = columnRef(column);
     if (op == kLike)
-        return c + QStringLiteral(" like ") + sqlQuote(QLatin1Char('%') + value + QLatin1Char('%'));
+        return c + u" like "_s + sqlQuote(QLatin1Char('%') + value + QLatin1Char('%'));
     if (rule == DepartmentRule::Path) {
         // The department itself or a path continuing it after "\"; left()
         // counts characters on both engines.
         const QString below = value + QLatin1Char('\\');
-        const QString within = QStringLiteral("(%1=%2 or left(%1,%3)=%4)")
+        const QString within = u"(%1=%2 or left(%1,%3)=%4)"_s
                                    .arg(c, sqlQuote(value), QString::number(codePointCount(below)), sqlQuote(below));
-        return op == QLatin1String("<>") ? QStringLiteral("not ") + within : within;
+        return op == QLatin1String("<>") ? u"not "_s + within : within;
     }
     return c + op + sqlQuote(value);
 }
@@ -58,7 +60,7 @@ QString numberFragment(const QString &column, const QString &op, const QString &
 
 QString dateFragment(const QString &column, const QString &op, const QDate &date)
 {
-    return columnRef(column) + op + sqlQuote(date.toString(QStringLiteral("yyyy-MM-dd")));
+    return columnRef(column) + op + sqlQuote(date.toString(u"yyyy-MM-dd"_s));
 }
 
 bool isNumber(const QString &value)
@@ -71,7 +73,7 @@ QString joinRows(const QList<CondRow> &rows)
     QString text;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i > 0)
-            text += rows.at(i - 1).join == kAnd ? QStringLiteral(" and ") : QStringLiteral(" or ");
+            text += rows.at(i - 1).join == kAnd ? u" and "_s : u" or "_s;
         text += rows.at(i).sql;
     }
     return text;
@@ -82,7 +84,7 @@ QStringList sortDisplay(const QList<SortEntry> &entries)
     QStringList out;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const SortEntry &e = entries.at(i);
-        out.append((i > 0 ? QStringLiteral(",") : QString()) + e.column + (e.descending ? QStringLiteral(" desc") : QString()));
+        out.append((i > 0 ? u","_s : QString()) + e.column + (e.descending ? u" desc"_s : QString()));
     }
     return out;
 }
@@ -93,14 +95,14 @@ QString orderBy(const QList<SortEntry> &entries)
         return {};
     QStringList parts;
     for (const SortEntry &e : entries)
-        parts.append(QLatin1Char('[') + e.column + QLatin1Char(']') + (e.descending ? QStringLiteral(" desc") : QString()));
-    return QStringLiteral(" order by ") + parts.join(QLatin1Char(','));
+        parts.append(QLatin1Char('[') + e.column + QLatin1Char(']') + (e.descending ? u" desc"_s : QString()));
+    return u" order by "_s + parts.join(QLatin1Char(','));
 }
 
 expr::Options conditionOptions(const QStringList &columns)
 {
     expr::Options o;
-    o.subject = QStringLiteral("查询条件");
+    o.subject = u"查询条件"_s;
     o.result = expr::Type::Condition;
     if (!columns.isEmpty()) {
         o.resolveName = [columns](const QString &name) -> std::optional<QString> {
@@ -116,7 +118,7 @@ expr::Options conditionOptions(const QStringList &columns)
 
 QString scopedWhere(const QString &condition, const QString &depRight, const expr::Options &options)
 {
-    return QStringLiteral("where (") + expr::conditionSql(condition, options) + QStringLiteral(") and ")
+    return u"where ("_s + expr::conditionSql(condition, options) + u") and "_s
         + scopeCondition(depRight);
 }
 

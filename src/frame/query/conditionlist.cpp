@@ -5,6 +5,8 @@
 #include "platform/db/schema.h"
 #include "platform/text/storabletext.h"
 
+using namespace Qt::StringLiterals;
+
 ConditionList::ConditionList(QStringList departmentColumns)
     : m_departmentColumns(std::move(departmentColumns))
 {
@@ -15,15 +17,15 @@ std::optional<Refusal> ConditionList::add(FieldKind kind, const CondInput &input
     using F = Refusal::Focus;
     const QString field = input.fieldText.trimmed();
     if (field.isEmpty())
-        return Refusal{QStringLiteral("查询字段不能为空！"), F::FieldList};
+        return Refusal{u"查询字段不能为空！"_s, F::FieldList};
     if (input.op.isEmpty())
-        return Refusal{QStringLiteral("查询方法不能为空！"), F::OperatorList};
+        return Refusal{u"查询方法不能为空！"_s, F::OperatorList};
     const QString value = input.value.trimmed();
     if (kind != FieldKind::Date && value.isEmpty())
-        return Refusal{QStringLiteral("查询内容不能为空！"), F::Value};
+        return Refusal{u"查询内容不能为空！"_s, F::Value};
     // A typed number that is not one is refused before it reaches the SQL.
     if (kind == FieldKind::Number && !cond::isNumber(value))
-        return Refusal{QStringLiteral("【") + field + QStringLiteral("】的查询内容必须是数字！"), F::Value};
+        return Refusal{u"【"_s + field + u"】的查询内容必须是数字！"_s, F::Value};
 
     CondRow row;
     row.field = field;
@@ -46,7 +48,7 @@ std::optional<Refusal> ConditionList::add(FieldKind kind, const CondInput &input
         row.sql = cond::numberFragment(input.column, input.op, value);
         break;
     case FieldKind::Date:
-        row.value = input.date.toString(QStringLiteral("yyyy-MM-dd"));
+        row.value = input.date.toString(u"yyyy-MM-dd"_s);
         row.sql = cond::dateFragment(input.column, input.op, input.date);
         break;
     }
@@ -65,7 +67,7 @@ bool ConditionList::removeAt(int row)
 std::optional<Refusal> ConditionList::addSort(const QString &fieldText, const QString &column, const QString &direction)
 {
     if (fieldText.trimmed().isEmpty() || column.isEmpty())
-        return Refusal{QStringLiteral("请选择要排序的字段！"), Refusal::Focus::SortList};
+        return Refusal{u"请选择要排序的字段！"_s, Refusal::Focus::SortList};
     m_sort.append(SortEntry{column, direction == cond::kDescending});
     return std::nullopt;
 }

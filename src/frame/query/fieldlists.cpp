@@ -2,6 +2,8 @@
 
 #include "platform/db/db.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The values of a one-column dictionary table, in row order ([sid] when the
@@ -22,11 +24,11 @@ QStringList dictionaryValues(Db &db, const QString &table, const QString &column
     };
     if (!has(column))
         return {};
-    QString sql = QStringLiteral("select [%1] from [%2]").arg(column, table);
-    if (has(QStringLiteral("sid")))
-        sql += QStringLiteral(" order by [sid]");
+    QString sql = u"select [%1] from [%2]"_s.arg(column, table);
+    if (has(u"sid"_s))
+        sql += u" order by [sid]"_s;
     QStringList values;
-    const Rows rows = db.query(sql, {}, QStringLiteral("read the dictionary ") + table);
+    const Rows rows = db.query(sql, {}, u"read the dictionary "_s + table);
     for (const QVariantList &r : rows.data)
         values.append(r.at(0).toString());
     return values;
@@ -72,18 +74,18 @@ QStringList FieldLists::all() const
 FieldLists archiveFieldLists(Db &db)
 {
     FieldLists lists;
-    const Rows rows = db.query(QStringLiteral("select [标题名],[类型],[查询依据] from [人事档案界面] order by [编号]"), {},
-                               QStringLiteral("read the archive query fields"));
+    const Rows rows = db.query(u"select [标题名],[类型],[查询依据] from [人事档案界面] order by [编号]"_s, {},
+                               u"read the archive query fields"_s);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (!rows.value(i, QStringLiteral("查询依据")).toBool())
+        if (!rows.value(i, u"查询依据"_s).toBool())
             continue;
-        const QString title = rows.value(i, QStringLiteral("标题名")).toString();
-        const QString kind = rows.value(i, QStringLiteral("类型")).toString();
-        if (kind == QStringLiteral("文本"))
+        const QString title = rows.value(i, u"标题名"_s).toString();
+        const QString kind = rows.value(i, u"类型"_s).toString();
+        if (kind == u"文本"_s)
             lists.text.append(title);
-        else if (kind == QStringLiteral("数字"))
+        else if (kind == u"数字"_s)
             lists.number.append(title);
-        else if (kind == QStringLiteral("日期"))
+        else if (kind == u"日期"_s)
             lists.date.append(title);
         lists.sort.append(title);
     }
@@ -92,8 +94,8 @@ FieldLists archiveFieldLists(Db &db)
 
 std::optional<QString> archiveColumnOfTitle(Db &db, const QString &title)
 {
-    const QVariant column = db.scalar(QStringLiteral("select [列名] from [人事档案界面] where [标题名]=? order by [编号]"),
-                                      {title}, QStringLiteral("find the column of an archive title"));
+    const QVariant column = db.scalar(u"select [列名] from [人事档案界面] where [标题名]=? order by [编号]"_s,
+                                      {title}, u"find the column of an archive title"_s);
     if (!column.isValid())
         return std::nullopt;
     return column.toString();
@@ -101,7 +103,7 @@ std::optional<QString> archiveColumnOfTitle(Db &db, const QString &title)
 
 QStringList archiveColumns(Db &db)
 {
-    return db.columns(QStringLiteral("人事档案"));
+    return db.columns(u"人事档案"_s);
 }
 
 FieldLists moduleFieldLists(const QStringList &text, const QStringList &number, const QStringList &date,
@@ -136,43 +138,43 @@ ValueChoice valueChoices(Db &db, BuilderKind builder, const QString &column, con
 
     switch (builder) {
     case BuilderKind::Archive:
-        if (column.size() == 4 && column.mid(2, 2) == QStringLiteral("学历"))
-            replace(dictionaryValues(db, QStringLiteral("学历"), QStringLiteral("学历")));
-        if (column.startsWith(QStringLiteral("外语种类")))
-            replace(dictionaryValues(db, QStringLiteral("外语种类"), QStringLiteral("外语种类")));
-        if (column.startsWith(QStringLiteral("外语水平")))
-            replace(dictionaryValues(db, QStringLiteral("外语水平"), QStringLiteral("外语水平")));
-        if (column == QStringLiteral("性别"))
+        if (column.size() == 4 && column.mid(2, 2) == u"学历"_s)
+            replace(dictionaryValues(db, u"学历"_s, u"学历"_s));
+        if (column.startsWith(u"外语种类"_s))
+            replace(dictionaryValues(db, u"外语种类"_s, u"外语种类"_s));
+        if (column.startsWith(u"外语水平"_s))
+            replace(dictionaryValues(db, u"外语水平"_s, u"外语水平"_s));
+        if (column == u"性别"_s)
             replace(words({"男", "女"}));
         if (oneOf(column, {"常住人口", "外籍人士"}))
             replace(words({"是", "否"}));
-        if (column == QStringLiteral("所属部门"))
+        if (column == u"所属部门"_s)
             pickDepartment(c);
         break;
     case BuilderKind::Module:
         if (oneOf(column, {"新职务", "原职务"}))
-            replace(dictionaryValues(db, QStringLiteral("职务"), QStringLiteral("职务")));
-        if (column == QStringLiteral("与本人关系"))
+            replace(dictionaryValues(db, u"职务"_s, u"职务"_s));
+        if (column == u"与本人关系"_s)
             replace(words({"父亲", "母亲", "丈夫", "妻子", "兄弟", "姐妹", "儿子", "女儿", "祖父", "祖母", "其他"}));
-        if (column == QStringLiteral("性别"))
+        if (column == u"性别"_s)
             replace(words({"男", "女"}));
-        if (column == QStringLiteral("是否转正"))
+        if (column == u"是否转正"_s)
             replace(words({"是", "否"}));
-        if (column == QStringLiteral("续签类型"))
+        if (column == u"续签类型"_s)
             replace(words({"试用续签", "生效续签"}));
         if (oneOf(column, {"所属部门", "新部门", "原部门", "主办部门", "举办部门"}))
             pickDepartment(c);
         break;
     case BuilderKind::Recruit:
-        if (column == QStringLiteral("文化程度"))
-            replace(dictionaryValues(db, QStringLiteral("学历"), QStringLiteral("学历")));
+        if (column == u"文化程度"_s)
+            replace(dictionaryValues(db, u"学历"_s, u"学历"_s));
         if (oneOf(column, {"职务", "招聘岗位", "应聘岗位"}))
-            replace(dictionaryValues(db, QStringLiteral("职务"), QStringLiteral("职务")));
-        if (column == QStringLiteral("性别"))
+            replace(dictionaryValues(db, u"职务"_s, u"职务"_s));
+        if (column == u"性别"_s)
             replace(words({"男", "女"}));
-        if (column == QStringLiteral("状态"))
+        if (column == u"状态"_s)
             replace(words({"待聘", "录用"}));
-        if (column == QStringLiteral("计划状态"))
+        if (column == u"计划状态"_s)
             replace(words({"等待审批", "审批通过", "审批未通过", "开始招聘", "招聘筛选", "招聘完成"}));
         if (oneOf(column, {"初选结果", "筛选结果"}))
             replace(words({"通过", "未通过"}));
@@ -180,14 +182,14 @@ ValueChoice valueChoices(Db &db, BuilderKind builder, const QString &column, con
             pickDepartment(c);
         break;
     case BuilderKind::Sheet:
-        if (column == QStringLiteral("所属月份") && !sheetMonths.isEmpty()) {
+        if (column == u"所属月份"_s && !sheetMonths.isEmpty()) {
             QStringList months;
-            const Rows rows = db.query(sheetMonths, {}, QStringLiteral("read the months of the sheet"));
+            const Rows rows = db.query(sheetMonths, {}, u"read the months of the sheet"_s);
             for (const QVariantList &r : rows.data)
                 months.append(r.at(0).toString());
             replace(months);
         }
-        if (column == QStringLiteral("所属部门"))
+        if (column == u"所属部门"_s)
             pickDepartment(c);
         break;
     }

@@ -15,8 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 void showDbError(const DbError &e)
 {
@@ -32,19 +34,19 @@ TfrmZhtj::TfrmZhtj(TDataModule1 &dm, QWidget *parent)
     , m_list(dm.db())
     , m_grid(new DataGrid(this))
 {
-    setWindowTitle(QStringLiteral("综合查询条件"));
+    setWindowTitle(u"综合查询条件"_s);
     clearOnShow(true);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->setRecordSet(&m_list);
     m_grid->setReadOnly(true);
     m_grid->setFooterVisible(false);
 
-    auto *open = new QPushButton(QStringLiteral("打开"), this);
-    open->setObjectName(QStringLiteral("SpeedButton7"));
-    auto *remove = new QPushButton(QStringLiteral("删除"), this);
-    remove->setObjectName(QStringLiteral("SpeedButton5"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("SpeedButton4"));
+    auto *open = new QPushButton(u"打开"_s, this);
+    open->setObjectName(u"SpeedButton7"_s);
+    auto *remove = new QPushButton(u"删除"_s, this);
+    remove->setObjectName(u"SpeedButton5"_s);
+    auto *cancel = new QPushButton(u"取消"_s, this);
+    cancel->setObjectName(u"SpeedButton4"_s);
     for (QPushButton *b : {open, remove, cancel})
         b->setAutoDefault(false);
 
@@ -74,20 +76,20 @@ void TfrmZhtj::showEvent(QShowEvent *event)
         showDbError(e);
     }
     GridColumn name;
-    name.field = QStringLiteral("条件名称");
-    name.title = QStringLiteral("条件名称");
+    name.field = u"条件名称"_s;
+    name.title = u"条件名称"_s;
     name.width = 300;
     m_grid->setColumns({name});
 }
 
 QString TfrmZhtj::conditionName() const
 {
-    return m_list.isEmpty() ? QString() : m_list.value(QStringLiteral("条件名称")).toString();
+    return m_list.isEmpty() ? QString() : m_list.value(u"条件名称"_s).toString();
 }
 
 QString TfrmZhtj::conditionText() const
 {
-    return m_list.isEmpty() ? QString() : m_list.value(QStringLiteral("条件内容")).toString();
+    return m_list.isEmpty() ? QString() : m_list.value(u"条件内容"_s).toString();
 }
 
 void TfrmZhtj::openCondition()
@@ -101,11 +103,11 @@ void TfrmZhtj::deleteCondition()
 {
     if (!m_list.isOpen() || m_list.isEmpty())
         return;
-    if (prompt().ask(QStringLiteral("是否确定删除当前查询条件？"), kCaption, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+    if (prompt().ask(u"是否确定删除当前查询条件？"_s, kCaption, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
     try {
-        SavedConditions(m_dm.db()).remove(m_list.value(QStringLiteral("sid")).toLongLong());
+        SavedConditions(m_dm.db()).remove(m_list.value(u"sid"_s).toLongLong());
         m_list.refresh();
     } catch (const DbError &e) {
         showDbError(e);
@@ -127,18 +129,18 @@ void TfrmZhtj::reject()
 
 Tfrmfind::Tfrmfind(TDataModule1 &dm, TfrmZhtj &savedList, QWidget *parent)
     : QueryBuilderWindow(dm, BuilderKind::Archive, {"Button1", "Button2", "Button5", "Button3", "Button4"},
-                         QStringLiteral("查询【F3】"), parent)
+                         u"查询【F3】"_s, parent)
     , m_savedList(savedList)
     , m_memo(new QPlainTextEdit(this))
 {
-    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setObjectName(u"Memo1"_s);
     m_memo->setMaximumHeight(80);
     m_extra->addWidget(m_memo);
 
-    auto *save = new QPushButton(QStringLiteral("保存条件"), this);
-    save->setObjectName(QStringLiteral("BitBtn4"));
-    auto *open = new QPushButton(QStringLiteral("打开条件"), this);
-    open->setObjectName(QStringLiteral("BitBtn5"));
+    auto *save = new QPushButton(u"保存条件"_s, this);
+    save->setObjectName(u"BitBtn4"_s);
+    auto *open = new QPushButton(u"打开条件"_s, this);
+    open->setObjectName(u"BitBtn5"_s);
     for (QPushButton *b : {save, open}) {
         b->setAutoDefault(false);
         m_buttonRow->insertWidget(1, b);
@@ -150,7 +152,7 @@ Tfrmfind::Tfrmfind(TDataModule1 &dm, TfrmZhtj &savedList, QWidget *parent)
 void Tfrmfind::prepareArchive()
 {
     setFieldLists(archiveFieldLists(m_dm.db()));
-    setWindowTitle(QStringLiteral("人事档案_高级查询"));
+    setWindowTitle(u"人事档案_高级查询"_s);
 }
 
 QString Tfrmfind::conditionText() const
@@ -171,7 +173,7 @@ std::optional<QString> Tfrmfind::columnOfPick(QComboBox *list, const QString &pi
     const std::optional<QString> column = archiveColumnOfTitle(m_dm.db(), picked);
     if (!column) {
         list->setCurrentIndex(-1);
-        refuse(QStringLiteral("请从下拉列表中选择字段！"), list);
+        refuse(u"请从下拉列表中选择字段！"_s, list);
     }
     return column;
 }
@@ -190,7 +192,7 @@ void Tfrmfind::acceptQuery()
 {
     const QString text = m_memo->toPlainText();
     if (text.trimmed().isEmpty()) {
-        refuse(QStringLiteral("查询条件不能为空！"), m_textField);
+        refuse(u"查询条件不能为空！"_s, m_textField);
         return;
     }
     whereStr.clear();
@@ -213,7 +215,7 @@ void Tfrmfind::saveCondition()
 {
     const QString text = m_memo->toPlainText();
     if (text.trimmed().isEmpty()) {
-        refuse(QStringLiteral("查询条件不能为空！"), m_textField);
+        refuse(u"查询条件不能为空！"_s, m_textField);
         return;
     }
     try {
@@ -222,23 +224,23 @@ void Tfrmfind::saveCondition()
             refuse(refused, m_memo);
             return;
         }
-        const QString name = prompt().input(QStringLiteral("输入"), QStringLiteral("输入要保存的条件名称：　　　　　"), QString()).trimmed();
+        const QString name = prompt().input(u"输入"_s, u"输入要保存的条件名称：　　　　　"_s, QString()).trimmed();
         if (name.isEmpty())
             return;
-        if (const auto problem = storableTextProblem(QStringLiteral("条件名称"), name,
-                                                     textLength(QStringLiteral("综合查询条件"), QStringLiteral("条件名称")), false)) {
+        if (const auto problem = storableTextProblem(u"条件名称"_s, name,
+                                                     textLength(u"综合查询条件"_s, u"条件名称"_s), false)) {
             prompt().message(*problem, kCaption, Prompt::Icon::Exclamation);
             return;
         }
         if (SavedConditions(m_dm.db()).save(name, text) == SavedConditions::SaveResult::NameExists) {
-            prompt().message(QStringLiteral("此名称已经存在！请保存为其他名称！"), kCaption, Prompt::Icon::Exclamation);
+            prompt().message(u"此名称已经存在！请保存为其他名称！"_s, kCaption, Prompt::Icon::Exclamation);
             return;
         }
     } catch (const DbError &e) {
         showDbError(e);
         return;
     }
-    prompt().message(QStringLiteral("查询条件保存成功！"), kCaption, Prompt::Icon::Information);
+    prompt().message(u"查询条件保存成功！"_s, kCaption, Prompt::Icon::Information);
 }
 
 void Tfrmfind::openCondition()

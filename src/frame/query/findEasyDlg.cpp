@@ -9,30 +9,32 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 TfrmfindEasy::TfrmfindEasy(QWidget *parent)
     : PickerCall(parent)
     , m_field(new QComboBox(this))
     , m_value(new QLineEdit(this))
 {
-    setWindowTitle(QStringLiteral("简单查询"));
+    setWindowTitle(u"简单查询"_s);
     setWithoutCloseButton(this);
-    m_field->setObjectName(QStringLiteral("ComboBox1"));
+    m_field->setObjectName(u"ComboBox1"_s);
     m_field->setEditable(false);
-    m_field->addItems({QStringLiteral("编号"), QStringLiteral("姓名")});
+    m_field->addItems({u"编号"_s, u"姓名"_s});
     m_field->setCurrentIndex(-1);
     // An apostrophe may be typed: the callers quote the value.
-    m_value->setObjectName(QStringLiteral("Edit1"));
+    m_value->setObjectName(u"Edit1"_s);
 
-    auto *find = new QPushButton(QStringLiteral("查询"), this);
-    find->setObjectName(QStringLiteral("BitBtn1"));
+    auto *find = new QPushButton(u"查询"_s, this);
+    find->setObjectName(u"BitBtn1"_s);
     find->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    auto *cancel = new QPushButton(u"取消"_s, this);
+    cancel->setObjectName(u"BitBtn2"_s);
     cancel->setAutoDefault(false);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("查询字段："), m_field);
-    form->addRow(QStringLiteral("查询内容："), m_value);
+    form->addRow(u"查询字段："_s, m_field);
+    form->addRow(u"查询内容："_s, m_value);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(find);
@@ -76,17 +78,17 @@ void TfrmfindEasy::focusValue()
 void TfrmfindEasy::runFind()
 {
     if (field().isEmpty()) {
-        prompt().message(QStringLiteral("请选择查询字段！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"请选择查询字段！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         m_field->setFocus();
         return;
     }
     if (m_value->text().trimmed().isEmpty()) {
-        prompt().message(QStringLiteral("请输入查询内容！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"请输入查询内容！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         m_value->setFocus();
         return;
     }
     if (const auto problem = easyFindProblem(field(), m_value->text())) {
-        prompt().message(*problem, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(*problem, u"提示"_s, Prompt::Icon::Exclamation);
         m_value->setFocus();
         return;
     }

@@ -6,9 +6,11 @@
 
 #include <QComboBox>
 
+using namespace Qt::StringLiterals;
+
 ModuleQueryWindow::ModuleQueryWindow(TDataModule1 &dm, BuilderKind kind, QWidget *parent)
     : QueryBuilderWindow(dm, kind, {"SpeedButton1", "SpeedButton2", "SpeedButton5", "SpeedButton3", "SpeedButton4"},
-                         QStringLiteral("确定【F3】"), parent)
+                         u"确定【F3】"_s, parent)
 {
 }
 
@@ -28,14 +30,14 @@ bool ModuleQueryWindow::refuseEmpty()
 {
     if (!m_conditions.isEmpty())
         return false;
-    refuse(QStringLiteral("查询条件不能为空！"), m_textField);
+    refuse(u"查询条件不能为空！"_s, m_textField);
     return true;
 }
 
 TfrmFindElse::TfrmFindElse(TDataModule1 &dm, QWidget *parent)
     : ModuleQueryWindow(dm, BuilderKind::Module, parent)
 {
-    setWindowTitle(QStringLiteral("其他查询"));
+    setWindowTitle(u"其他查询"_s);
 }
 
 void TfrmFindElse::acceptQuery()
@@ -55,7 +57,7 @@ void TfrmFindElse::acceptQuery()
 TfrmfindZp::TfrmfindZp(TDataModule1 &dm, QWidget *parent)
     : ModuleQueryWindow(dm, BuilderKind::Recruit, parent)
 {
-    setWindowTitle(QStringLiteral("招聘查询"));
+    setWindowTitle(u"招聘查询"_s);
 }
 
 void TfrmfindZp::acceptQuery()

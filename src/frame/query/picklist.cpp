@@ -8,16 +8,18 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 const QString EmployeePicks::kSearchColumns =
-    QStringLiteral("[编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[基本工资]");
+    u"[编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[基本工资]"_s;
 
 EmployeePicks::EmployeePicks(TDataModule1 &dm)
     : m_dm(dm)
     , m_found(dm.db())
     , m_picked(dm.db())
 {
-    m_found.setTable(QStringLiteral("人事档案"));
-    m_picked.setTable(QStringLiteral("选择员工"));
+    m_found.setTable(u"人事档案"_s);
+    m_picked.setTable(u"选择员工"_s);
 }
 
 QString EmployeePicks::scopeWhere() const
@@ -27,43 +29,43 @@ QString EmployeePicks::scopeWhere() const
 
 void EmployeePicks::open()
 {
-    m_found.open(QStringLiteral("select * from [人事档案] ") + scopeWhere() + QStringLiteral(" order by [编号]"));
+    m_found.open(u"select * from [人事档案] "_s + scopeWhere() + u" order by [编号]"_s);
     reopenPicked();
 }
 
 void EmployeePicks::search(const QString &text)
 {
     const QString pattern = QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
-    const QString select = QStringLiteral("select ") + kSearchColumns + QStringLiteral(" from [人事档案] ") + scopeWhere();
-    m_found.open(select + QStringLiteral(" and [编号] like ? order by [编号]"), {pattern});
+    const QString select = u"select "_s + kSearchColumns + u" from [人事档案] "_s + scopeWhere();
+    m_found.open(select + u" and [编号] like ? order by [编号]"_s, {pattern});
     if (m_found.isEmpty())
-        m_found.open(select + QStringLiteral(" and [姓名] like ? order by [编号]"), {pattern});
+        m_found.open(select + u" and [姓名] like ? order by [编号]"_s, {pattern});
 }
 
 std::optional<QString> EmployeePicks::searchProblem(const QString &text)
 {
-    const int length = std::min(searchLength(QStringLiteral("人事档案"), QStringLiteral("编号")),
-                                searchLength(QStringLiteral("人事档案"), QStringLiteral("姓名")));
-    return searchTextProblem(QStringLiteral("编号姓名查找"), text.trimmed(), length);
+    const int length = std::min(searchLength(u"人事档案"_s, u"编号"_s),
+                                searchLength(u"人事档案"_s, u"姓名"_s));
+    return searchTextProblem(u"编号姓名查找"_s, text.trimmed(), length);
 }
 
 void EmployeePicks::showScope()
 {
-    m_found.open(QStringLiteral("select ") + kSearchColumns + QStringLiteral(" from [人事档案] ") + scopeWhere()
-                 + QStringLiteral(" order by [编号]"));
+    m_found.open(u"select "_s + kSearchColumns + u" from [人事档案] "_s + scopeWhere()
+                 + u" order by [编号]"_s);
 }
 
 void EmployeePicks::showDepartment(const QString &path)
 {
     if (!isWithinScope(path, m_dm.op.depRight))
-        throw DepOutsideScope(QStringLiteral("department outside the operator's scope: %1").arg(path).toStdString());
-    m_found.open(QStringLiteral("select ") + kSearchColumns + QStringLiteral(" from [人事档案] where ")
-                 + scopeCondition(path) + QStringLiteral(" order by [编号]"));
+        throw DepOutsideScope(u"department outside the operator's scope: %1"_s.arg(path).toStdString());
+    m_found.open(u"select "_s + kSearchColumns + u" from [人事档案] where "_s
+                 + scopeCondition(path) + u" order by [编号]"_s);
 }
 
 void EmployeePicks::showQuery(const QString &whereStr)
 {
-    m_found.open(QStringLiteral("select * from [人事档案] ") + whereStr);
+    m_found.open(u"select * from [人事档案] "_s + whereStr);
 }
 
 bool EmployeePicks::addRow(int row)
@@ -71,16 +73,16 @@ bool EmployeePicks::addRow(int row)
     const auto v = [&](const char *field) { return m_found.valueAt(row, QString::fromUtf8(field)); };
     const QVariant number = v("编号");
     Db &db = m_dm.db();
-    const int already = db.scalar(QStringLiteral("select count(*) from [选择员工] where [员工编号]=? and [操作员]=?"),
-                                  {number, m_dm.op.oprName}, QStringLiteral("look up a picked employee"))
+    const int already = db.scalar(u"select count(*) from [选择员工] where [员工编号]=? and [操作员]=?"_s,
+                                  {number, m_dm.op.oprName}, u"look up a picked employee"_s)
                             .toInt();
     if (already > 0)
         return false;
-    db.exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],"
-                           "[身份证号],[基本工资],[操作员]) values (?,?,?,?,?,?,?,?,?,?)"),
+    db.exec(u"insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],"
+                           "[身份证号],[基本工资],[操作员]) values (?,?,?,?,?,?,?,?,?,?)"_s,
             {number, v("姓名"), v("所属部门"), v("职务"), v("职称"), v("工种"), v("等级"), v("身份证号"), v("基本工资"),
              m_dm.op.oprName},
-            QStringLiteral("pick an employee"));
+            u"pick an employee"_s);
     return true;
 }
 
@@ -116,13 +118,13 @@ bool EmployeePicks::removeCurrent()
 
 void EmployeePicks::removeAll()
 {
-    m_dm.db().exec(QStringLiteral("delete from [选择员工] where [操作员]=?"), {m_dm.op.oprName},
-                   QStringLiteral("empty the pick list"));
+    m_dm.db().exec(u"delete from [选择员工] where [操作员]=?"_s, {m_dm.op.oprName},
+                   u"empty the pick list"_s);
     reopenPicked();
 }
 
 bool EmployeePicks::reopenPicked()
 {
-    m_picked.open(QStringLiteral("select * from [选择员工] where [操作员]=? order by [sid]"), {m_dm.op.oprName});
+    m_picked.open(u"select * from [选择员工] where [操作员]=? order by [sid]"_s, {m_dm.op.oprName});
     return !m_picked.isEmpty();
 }

@@ -23,9 +23,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items = {})
 {
@@ -79,31 +81,31 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
     m_datePicker = values.date;
     m_dateJoin = dropDown(this, "ComboBox9", joins);
 
-    auto *addText = dialogButton(this, names.addText, QStringLiteral("添加条件(&A)"));
-    auto *addNumber = dialogButton(this, names.addNumber, QStringLiteral("添加条件(&B)"));
-    auto *addDate = dialogButton(this, names.addDate, QStringLiteral("添加条件(&C)"));
+    auto *addText = dialogButton(this, names.addText, u"添加条件(&A)"_s);
+    auto *addNumber = dialogButton(this, names.addNumber, u"添加条件(&B)"_s);
+    auto *addDate = dialogButton(this, names.addDate, u"添加条件(&C)"_s);
 
-    m_list = conditionRowsList(this, {QStringLiteral("查询字段"), QStringLiteral("查询方法"), QStringLiteral("查询内容"),
-                             QStringLiteral("并且或者"), QStringLiteral("sql")}, {130, -1, 160});
+    m_list = conditionRowsList(this, {u"查询字段"_s, u"查询方法"_s, u"查询内容"_s,
+                             u"并且或者"_s, u"sql"_s}, {130, -1, 160});
     QFont listFont = m_list->font();
     listFont.setBold(true);
     m_list->setFont(listFont);
     QPalette listPalette = m_list->palette();
     listPalette.setColor(QPalette::Text, Qt::blue);
     m_list->setPalette(listPalette);
-    auto *deleteOne = dialogButton(this, names.deleteOne, QStringLiteral("删除条件(&D)"));
-    auto *deleteAll = dialogButton(this, names.deleteAll, QStringLiteral("删除全部(&F)"));
+    auto *deleteOne = dialogButton(this, names.deleteOne, u"删除条件(&D)"_s);
+    auto *deleteAll = dialogButton(this, names.deleteAll, u"删除全部(&F)"_s);
 
     m_sortField = dropDown(this, "ComboBox11");
     m_sortDir = dropDown(this, "ComboBox12", {cond::kAscending, cond::kDescending});
-    auto *addSort = dialogButton(this, "SpeedButton6", QStringLiteral("添加排序(&P)"));
-    auto *deleteSort = dialogButton(this, "SpeedButton7", QStringLiteral("删除排序(&O)"));
+    auto *addSort = dialogButton(this, "SpeedButton6", u"添加排序(&P)"_s);
+    auto *deleteSort = dialogButton(this, "SpeedButton7", u"删除排序(&O)"_s);
     m_sortList = new QListWidget(this);
-    m_sortList->setObjectName(QStringLiteral("ListBox1"));
+    m_sortList->setObjectName(u"ListBox1"_s);
     m_sortList->setMaximumHeight(70);
 
     m_accept = dialogButton(this, "BitBtn1", acceptCaption);
-    m_cancel = dialogButton(this, "BitBtn2", QStringLiteral("取消返回"));
+    m_cancel = dialogButton(this, "BitBtn2", u"取消返回"_s);
 
     auto *grid = new QGridLayout;
     const auto addRow = [grid](int row, const QString &label, QList<QWidget *> widgets) {
@@ -111,16 +113,16 @@ QueryBuilderWindow::QueryBuilderWindow(TDataModule1 &dm, BuilderKind kind, const
         for (int i = 0; i < widgets.size(); ++i)
             grid->addWidget(widgets.at(i), row, i + 1);
     };
-    addRow(0, QStringLiteral("文本字段"), {m_textField, m_textOp, m_valueBox, m_textJoin, addText});
-    addRow(1, QStringLiteral("数值字段"), {m_numberField, m_numberOp, m_numberValue, m_numberJoin, addNumber});
-    addRow(2, QStringLiteral("日期字段"), {m_dateField, m_dateOp, m_datePicker, m_dateJoin, addDate});
+    addRow(0, u"文本字段"_s, {m_textField, m_textOp, m_valueBox, m_textJoin, addText});
+    addRow(1, u"数值字段"_s, {m_numberField, m_numberOp, m_numberValue, m_numberJoin, addNumber});
+    addRow(2, u"日期字段"_s, {m_dateField, m_dateOp, m_datePicker, m_dateJoin, addDate});
 
     QHBoxLayout *listRow = listWithButtons(m_list, {deleteOne, deleteAll});
 
     auto *sortRow = new QHBoxLayout;
-    sortRow->addWidget(new QLabel(QStringLiteral("排序字段")));
+    sortRow->addWidget(new QLabel(u"排序字段"_s));
     sortRow->addWidget(m_sortField, 1);
-    sortRow->addWidget(new QLabel(QStringLiteral("排序方法")));
+    sortRow->addWidget(new QLabel(u"排序方法"_s));
     sortRow->addWidget(m_sortDir);
     sortRow->addWidget(addSort);
     sortRow->addWidget(deleteSort);
@@ -190,7 +192,7 @@ void QueryBuilderWindow::formShow()
     for (QComboBox *c : {m_textJoin, m_numberJoin, m_dateJoin})
         select(c, cond::kAnd);
     for (QComboBox *c : {m_textOp, m_numberOp, m_dateOp})
-        select(c, QStringLiteral("="));
+        select(c, u"="_s);
     select(m_sortDir, cond::kAscending);
     m_valueBox->clear();
     m_valueBox->clearEditText();

@@ -20,9 +20,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 void showDbError(const DbError &e)
 {
@@ -31,7 +33,7 @@ void showDbError(const DbError &e)
 
 QLabel *countLabel(QWidget *parent, const char *name, const QColor &colour)
 {
-    auto *l = new QLabel(QStringLiteral("0"), parent);
+    auto *l = new QLabel(u"0"_s, parent);
     l->setObjectName(QString::fromLatin1(name));
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
@@ -53,7 +55,7 @@ GridColumn column(const char *field, const char *title, int width,
 
 QList<GridColumn> identityColumns(const char *number, const char *name)
 {
-    return {column(number, "编号", 70, GridColumn::Footer::Text, QStringLiteral("合计")),
+    return {column(number, "编号", 70, GridColumn::Footer::Text, u"合计"_s),
             column(name, "姓名", 60, GridColumn::Footer::Count),
             column("所属部门", "所属部门", 140),
             column("职务", "职务", 60),
@@ -77,20 +79,20 @@ TfrmSelYg::TfrmSelYg(TDataModule1 &dm, Tfrmfind &finder, QWidget *parent)
     , m_foundGrid(new DataGrid(this))
     , m_pickedGrid(new DataGrid(this))
 {
-    setWindowTitle(QStringLiteral("选择员工"));
+    setWindowTitle(u"选择员工"_s);
     setWithoutCloseButton(this);
     clearOnShow(true);
     closeOnlyByButtons();
 
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setObjectName(u"TreeView1"_s);
     m_tree->setHeaderHidden(true);
     m_tree->setCursor(Qt::PointingHandCursor);
     m_tree->setFixedWidth(170);
-    m_search->setObjectName(QStringLiteral("Edit1"));
+    m_search->setObjectName(u"Edit1"_s);
 
-    m_foundGrid->setObjectName(QStringLiteral("DBGridEh2"));
+    m_foundGrid->setObjectName(u"DBGridEh2"_s);
     m_foundGrid->setRecordSet(&m_picks.found());
-    m_pickedGrid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_pickedGrid->setObjectName(u"DBGridEh1"_s);
     m_pickedGrid->setRecordSet(&m_picks.picked());
     for (DataGrid *g : {m_foundGrid, m_pickedGrid}) {
         g->setReadOnly(true);
@@ -98,21 +100,21 @@ TfrmSelYg::TfrmSelYg(TDataModule1 &dm, Tfrmfind &finder, QWidget *parent)
         g->model()->setFirstColColor(winColor(dm.firstColColor));
     }
 
-    auto *addOne = dialogButton(this, "SpeedButton1", QStringLiteral("↓"), QStringLiteral("添加单个"));
-    auto *addAll = dialogButton(this, "SpeedButton2", QStringLiteral("↓↓"), QStringLiteral("添加全部"));
-    auto *removeOne = dialogButton(this, "SpeedButton3", QStringLiteral("↑"), QStringLiteral("删除单个"));
-    auto *removeAll = dialogButton(this, "SpeedButton5", QStringLiteral("↑↑"), QStringLiteral("删除全部"));
-    auto *jump = dialogButton(this, "SpeedButton7", QStringLiteral("选中跳转(&A)"), QStringLiteral("选中当前员工进行相应操作"));
+    auto *addOne = dialogButton(this, "SpeedButton1", u"↓"_s, u"添加单个"_s);
+    auto *addAll = dialogButton(this, "SpeedButton2", u"↓↓"_s, u"添加全部"_s);
+    auto *removeOne = dialogButton(this, "SpeedButton3", u"↑"_s, u"删除单个"_s);
+    auto *removeAll = dialogButton(this, "SpeedButton5", u"↑↑"_s, u"删除全部"_s);
+    auto *jump = dialogButton(this, "SpeedButton7", u"选中跳转(&A)"_s, u"选中当前员工进行相应操作"_s);
     QPalette red = jump->palette();
     red.setColor(QPalette::ButtonText, Qt::red);
     jump->setPalette(red);
-    auto *query = dialogButton(this, "SpeedButton4", QStringLiteral("高级查询(&F)"));
-    auto *close = dialogButton(this, "SpeedButton8", QStringLiteral("关闭窗口(&C)"));
+    auto *query = dialogButton(this, "SpeedButton4", u"高级查询(&F)"_s);
+    auto *close = dialogButton(this, "SpeedButton8", u"关闭窗口(&C)"_s);
 
     auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(QStringLiteral("编号姓名查找：")));
+    searchRow->addWidget(new QLabel(u"编号姓名查找："_s));
     searchRow->addWidget(m_search, 1);
-    searchRow->addWidget(new QLabel(QStringLiteral("查找到的人员：")));
+    searchRow->addWidget(new QLabel(u"查找到的人员："_s));
     searchRow->addWidget(m_foundCount);
     auto *moveRow = new QHBoxLayout;
     for (QPushButton *b : {addOne, addAll, removeOne, removeAll}) {
@@ -120,7 +122,7 @@ TfrmSelYg::TfrmSelYg(TDataModule1 &dm, Tfrmfind &finder, QWidget *parent)
         moveRow->addWidget(b);
     }
     moveRow->addStretch();
-    moveRow->addWidget(new QLabel(QStringLiteral("已选择的人员：")));
+    moveRow->addWidget(new QLabel(u"已选择的人员："_s));
     moveRow->addWidget(m_pickedCount);
     auto *right = new QVBoxLayout;
     right->addLayout(searchRow);
@@ -161,8 +163,8 @@ void TfrmSelYg::showEvent(QShowEvent *event)
 
 void TfrmSelYg::formShow()
 {
-    m_foundCount->setText(QStringLiteral("0"));
-    m_pickedCount->setText(QStringLiteral("0"));
+    m_foundCount->setText(u"0"_s);
+    m_pickedCount->setText(u"0"_s);
     isOk = false;
     try {
         loadDepTree(m_dm, m_tree);
@@ -212,7 +214,7 @@ void TfrmSelYg::listDepartment()
         else
             m_picks.showDepartment(getDepPath(m_dm.op, node));
     } catch (const std::exception &) {
-        prompt().message(QStringLiteral("无权操作！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"无权操作！"_s, kCaption, Prompt::Icon::Exclamation);
         return;
     }
     countFound();
@@ -232,7 +234,7 @@ void TfrmSelYg::queryEmployees()
     try {
         // Without sort entries of its own the list comes in number order.
         const bool sorted = m_finder.whereStr != m_finder.lastWhere;
-        m_picks.showQuery(m_finder.whereStr + (sorted ? QString() : QStringLiteral(" order by [编号]")));
+        m_picks.showQuery(m_finder.whereStr + (sorted ? QString() : u" order by [编号]"_s));
     } catch (const DbError &e) {
         showDbError(e);
     }
@@ -242,7 +244,7 @@ void TfrmSelYg::queryEmployees()
 void TfrmSelYg::add(bool all)
 {
     if (!m_picks.found().isOpen() || m_picks.found().isEmpty()) {
-        prompt().message(QStringLiteral("请先查找员工！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"请先查找员工！"_s, kCaption, Prompt::Icon::Exclamation);
         return;
     }
     try {
@@ -297,7 +299,7 @@ void TfrmSelYg::confirmPicks()
     }
     countPicked();
     if (!any) {
-        prompt().message(QStringLiteral("请选择一个员工！"), kCaption, Prompt::Icon::Exclamation);
+        prompt().message(u"请选择一个员工！"_s, kCaption, Prompt::Icon::Exclamation);
         m_search->setFocus();
         return;
     }

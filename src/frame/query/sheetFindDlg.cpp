@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items = {})
@@ -83,13 +85,13 @@ SheetFindDialog::SheetFindDialog(TDataModule1 &dm, QWidget *parent)
     m_numberOp = dropDown(this, "ComboBox5", cond::numberOperators());
     m_numberValue = values.number;
     m_numberJoin = dropDown(this, "ComboBox6", joins);
-    auto *addText = dialogButton(this, "SpeedButton1", QStringLiteral("添加条件(&A)"));
-    auto *addNumber = dialogButton(this, "SpeedButton2", QStringLiteral("添加条件(&B)"));
+    auto *addText = dialogButton(this, "SpeedButton1", u"添加条件(&A)"_s);
+    auto *addNumber = dialogButton(this, "SpeedButton2", u"添加条件(&B)"_s);
 
-    m_list = conditionRowsList(this, {QStringLiteral("查询字段"), QStringLiteral("查询方法"), QStringLiteral("查询内容"),
-                             QStringLiteral("并且或者"), QStringLiteral("sql")}, {140, 90, 215, 70});
-    auto *deleteOne = dialogButton(this, "SpeedButton3", QStringLiteral("删除条件(&D)"));
-    auto *deleteAll = dialogButton(this, "SpeedButton4", QStringLiteral("删除全部(&F)"));
+    m_list = conditionRowsList(this, {u"查询字段"_s, u"查询方法"_s, u"查询内容"_s,
+                             u"并且或者"_s, u"sql"_s}, {140, 90, 215, 70});
+    auto *deleteOne = dialogButton(this, "SpeedButton3", u"删除条件(&D)"_s);
+    auto *deleteAll = dialogButton(this, "SpeedButton4", u"删除全部(&F)"_s);
 
     m_monthLabel = new QLabel(this);
     m_fromYear = yearBox(this, "ComboBox7");
@@ -97,8 +99,8 @@ SheetFindDialog::SheetFindDialog(TDataModule1 &dm, QWidget *parent)
     m_toYear = yearBox(this, "ComboBox9");
     m_toMonth = monthBox(this, "ComboBox11");
 
-    auto *accept = dialogButton(this, "BitBtn1", QStringLiteral("确定查询"));
-    auto *cancel = dialogButton(this, "BitBtn2", QStringLiteral("取消返回"));
+    auto *accept = dialogButton(this, "BitBtn1", u"确定查询"_s);
+    auto *cancel = dialogButton(this, "BitBtn2", u"取消返回"_s);
 
     auto *grid = new QGridLayout;
     const auto addRow = [this, grid](int row, const QString &label, QList<QWidget *> widgets) {
@@ -106,8 +108,8 @@ SheetFindDialog::SheetFindDialog(TDataModule1 &dm, QWidget *parent)
         for (int i = 0; i < widgets.size(); ++i)
             grid->addWidget(widgets.at(i), row, i + 1);
     };
-    addRow(0, QStringLiteral("文本字段"), {m_textField, m_textOp, m_valueBox, m_textJoin, addText});
-    addRow(1, QStringLiteral("数值字段"), {m_numberField, m_numberOp, m_numberValue, m_numberJoin, addNumber});
+    addRow(0, u"文本字段"_s, {m_textField, m_textOp, m_valueBox, m_textJoin, addText});
+    addRow(1, u"数值字段"_s, {m_numberField, m_numberOp, m_numberValue, m_numberJoin, addNumber});
     grid->setColumnStretch(3, 1);
 
     QHBoxLayout *listRow = listWithButtons(m_list, {deleteOne, deleteAll});
@@ -178,8 +180,8 @@ void SheetFindDialog::formShow()
         c->setCurrentIndex(-1);
     select(m_textJoin, cond::kAnd);
     select(m_numberJoin, cond::kAnd);
-    select(m_textOp, QStringLiteral("="));
-    select(m_numberOp, QStringLiteral("="));
+    select(m_textOp, u"="_s);
+    select(m_numberOp, u"="_s);
     m_valueBox->clear();
     m_valueBox->clearEditText();
     m_numberValue->clear();
@@ -194,7 +196,7 @@ void SheetFindDialog::reject()
 
 void SheetFindDialog::refuse(const QString &message, Prompt::Icon icon, QWidget *focus)
 {
-    prompt().message(message, QStringLiteral("提示"), icon);
+    prompt().message(message, u"提示"_s, icon);
     if (focus)
         focus->setFocus();
 }
@@ -241,7 +243,7 @@ void SheetFindDialog::chooseNumberField()
     }
     if (!column) {
         m_numberField->setCurrentIndex(-1);
-        refuse(QStringLiteral("请从下拉列表中选择字段！"), Prompt::Icon::Exclamation, m_numberField);
+        refuse(u"请从下拉列表中选择字段！"_s, Prompt::Icon::Exclamation, m_numberField);
         return;
     }
     findField = *column;

@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 SheetUpdateDialog::SheetUpdateDialog(TDataModule1 &dm, QWidget *parent)
     : PickerCall(parent)
     , m_dm(dm)
@@ -25,23 +27,23 @@ SheetUpdateDialog::SheetUpdateDialog(TDataModule1 &dm, QWidget *parent)
     clearOnShow(true);
 
     m_item = new QComboBox(this);
-    m_item->setObjectName(QStringLiteral("ComboBox3"));
+    m_item->setObjectName(u"ComboBox3"_s);
     m_item->setEditable(false);
     m_item->setMinimumWidth(130);
     m_value = new QLineEdit(this);
-    m_value->setObjectName(QStringLiteral("Edit2"));
-    m_value->setToolTip(QStringLiteral("敲回车"));
-    auto *add = dialogButton(this, "SpeedButton1", QStringLiteral("添加内容(&A)"));
+    m_value->setObjectName(u"Edit2"_s);
+    m_value->setToolTip(u"敲回车"_s);
+    auto *add = dialogButton(this, "SpeedButton1", u"添加内容(&A)"_s);
 
-    m_list = conditionRowsList(this, {QStringLiteral("字段名称"), QStringLiteral("修改的内容"), QStringLiteral("sql")}, {150, 250});
-    auto *deleteOne = dialogButton(this, "SpeedButton2", QStringLiteral("删除当前(&D)"));
-    auto *deleteAll = dialogButton(this, "SpeedButton3", QStringLiteral("删除全部(&F)"));
+    m_list = conditionRowsList(this, {u"字段名称"_s, u"修改的内容"_s, u"sql"_s}, {150, 250});
+    auto *deleteOne = dialogButton(this, "SpeedButton2", u"删除当前(&D)"_s);
+    auto *deleteAll = dialogButton(this, "SpeedButton3", u"删除全部(&F)"_s);
 
-    auto *accept = dialogButton(this, "BitBtn1", QStringLiteral("确定修改"));
-    auto *cancel = dialogButton(this, "BitBtn2", QStringLiteral("取消返回"));
+    auto *accept = dialogButton(this, "BitBtn1", u"确定修改"_s);
+    auto *cancel = dialogButton(this, "BitBtn2", u"取消返回"_s);
 
     auto *itemRow = new QHBoxLayout;
-    itemRow->addWidget(new QLabel(QStringLiteral("修改字段"), this));
+    itemRow->addWidget(new QLabel(u"修改字段"_s, this));
     itemRow->addWidget(m_item);
     itemRow->addWidget(m_value, 1);
     itemRow->addWidget(add);
@@ -96,7 +98,7 @@ void SheetUpdateDialog::reject()
 
 void SheetUpdateDialog::refuse(const QString &message, QWidget *focus)
 {
-    prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
     focus->setFocus();
 }
 
@@ -111,7 +113,7 @@ void SheetUpdateDialog::chooseItem()
     }
     if (!column) {
         m_item->setCurrentIndex(-1);
-        refuse(QStringLiteral("请从下拉列表中选择字段！"), m_item);
+        refuse(u"请从下拉列表中选择字段！"_s, m_item);
         return;
     }
     updField = *column;
@@ -157,7 +159,7 @@ void SheetUpdateDialog::deleteAllAssignments()
 void SheetUpdateDialog::confirm()
 {
     if (m_rows.isEmpty()) {
-        refuse(QStringLiteral("查询条件不能为空！"), m_item);
+        refuse(u"查询条件不能为空！"_s, m_item);
         return;
     }
     setStr = m_rows.setStr();

@@ -9,6 +9,8 @@
 #include "platform/expr/expr.h"
 #include "platform/expr/formularefused.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString itemWhere(const SheetQuerySpec &spec, const QString &condition)
@@ -18,12 +20,12 @@ QString itemWhere(const SheetQuerySpec &spec, const QString &condition)
         parts << condition;
     if (!spec.itemCondition.isEmpty())
         parts << QLatin1Char('(') + spec.itemCondition + QLatin1Char(')');
-    return parts.isEmpty() ? QString() : QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
+    return parts.isEmpty() ? QString() : u" where "_s + parts.join(u" and "_s);
 }
 
 QString extra(const SheetQuerySpec &spec)
 {
-    return spec.extraCondition.isEmpty() ? QString() : QStringLiteral(" and (") + spec.extraCondition + QLatin1Char(')');
+    return spec.extraCondition.isEmpty() ? QString() : u" and ("_s + spec.extraCondition + QLatin1Char(')');
 }
 
 // The column of item number `number`, when the sheet has it.
@@ -42,25 +44,25 @@ int update(Db &db, const SheetQuerySpec &spec, const SheetBatch::Assignments &ro
     if (rows.isEmpty())
         return 0;
     const SqlDialect &dialect = db.dialect();
-    const QString unlocked = QStringLiteral(" and coalesce([锁定],") + dialect.boolLiteral(false) + QStringLiteral(")=")
+    const QString unlocked = u" and coalesce([锁定],"_s + dialect.boolLiteral(false) + u")="_s
         + dialect.boolLiteral(false);
     const QString reached = QLatin1Char(' ') + where + unlocked;
     QStringList sets;
     for (const SheetAssignments::Row &r : rows)
-        sets << QLatin1Char('[') + r.column + QStringLiteral("]=") + dialect.storedNumber(r.emitted, decimalScale(spec.table, r.column));
+        sets << QLatin1Char('[') + r.column + u"]="_s + dialect.storedNumber(r.emitted, decimalScale(spec.table, r.column));
     const auto explain = [&] {
         for (const SheetAssignments::Row &r : rows) {
             const int scale = decimalScale(spec.table, r.column);
             if (auto reason = expr::firstOutOfRange(db,
-                                                    QStringLiteral("select [员工编号] from [") + spec.table + QLatin1Char(']')
-                                                        + reached + QStringLiteral(" and ") + dialect.outOfRange(r.emitted, scale),
+                                                    u"select [员工编号] from ["_s + spec.table + QLatin1Char(']')
+                                                        + reached + u" and "_s + dialect.outOfRange(r.emitted, scale),
                                                     {}, scale))
-                throw RowRefused(QStringLiteral("修改内容【") + r.item + QStringLiteral("】") + *reason
-                                 + QStringLiteral("，没有修改任何数据！"));
+                throw RowRefused(u"修改内容【"_s + r.item + u"】"_s + *reason
+                                 + u"，没有修改任何数据！"_s);
         }
     };
     Transaction tx(db);
-    const int changed = execExplained(db, QStringLiteral("update [") + spec.table + QStringLiteral("] set ")
+    const int changed = execExplained(db, u"update ["_s + spec.table + u"] set "_s
                                               + sets.join(QLatin1Char(',')) + reached,
                                       {}, purpose, explain);
     tx.commit();
@@ -73,9 +75,9 @@ namespace SheetQuery {
 
 QStringList itemNames(Db &db, const SheetQuerySpec &spec)
 {
-    const Rows rows = db.query(QStringLiteral("select [序号],[%1] from [%2]").arg(spec.itemColumn, spec.itemTable)
-                                   + itemWhere(spec, {}) + QStringLiteral(" order by [序号]"),
-                               {}, QStringLiteral("read the items of the sheet"));
+    const Rows rows = db.query(u"select [序号],[%1] from [%2]"_s.arg(spec.itemColumn, spec.itemTable)
+                                   + itemWhere(spec, {}) + u" order by [序号]"_s,
+                               {}, u"read the items of the sheet"_s);
     QStringList names;
     for (const QVariantList &r : rows.data) {
         if (columnOfNumber(spec, r.at(0)))
@@ -86,10 +88,10 @@ QStringList itemNames(Db &db, const SheetQuerySpec &spec)
 
 std::optional<QString> itemColumn(Db &db, const SheetQuerySpec &spec, const QString &name)
 {
-    const QVariant number = db.scalar(QStringLiteral("select [序号] from [%1]").arg(spec.itemTable)
-                                          + itemWhere(spec, QStringLiteral("[%1]=?").arg(spec.itemColumn))
-                                          + QStringLiteral(" order by [序号]"),
-                                      {name}, QStringLiteral("look up an item of the sheet"));
+    const QVariant number = db.scalar(u"select [序号] from [%1]"_s.arg(spec.itemTable)
+                                          + itemWhere(spec, u"[%1]=?"_s.arg(spec.itemColumn))
+                                          + u" order by [序号]"_s,
+                                      {name}, u"look up an item of the sheet"_s);
     if (!number.isValid())
         return std::nullopt;
     return columnOfNumber(spec, number);
@@ -100,7 +102,7 @@ std::variant<QueryRefusal, AcceptedQuery> accept(const ConditionList &conditions
 {
     using F = QueryRefusal::Focus;
     if (conditions.isEmpty())
-        return QueryRefusal{QStringLiteral("查询条件不能为空！"), Prompt::Icon::Exclamation, F::FieldList};
+        return QueryRefusal{u"查询条件不能为空！"_s, Prompt::Icon::Exclamation, F::FieldList};
     const auto refused = [](MonthEntry::Step step, F yearBox, F monthBox) {
         return QueryRefusal{MonthEntry::message(step), Prompt::Icon::Information,
                             step == MonthEntry::Step::NoYear ? yearBox : monthBox};
@@ -117,13 +119,13 @@ std::variant<QueryRefusal, AcceptedQuery> accept(const ConditionList &conditions
 QString whereStr(const QString &conditions, const QString &fromMonth, const QString &toMonth, const QString &depRight,
                  const SheetQuerySpec &spec)
 {
-    const QString ranged = QStringLiteral("((") + conditions + QStringLiteral(") and [所属月份] between ") + sqlQuote(fromMonth)
-        + QStringLiteral(" and ") + sqlQuote(toMonth) + QLatin1Char(')');
+    const QString ranged = u"(("_s + conditions + u") and [所属月份] between "_s + sqlQuote(fromMonth)
+        + u" and "_s + sqlQuote(toMonth) + QLatin1Char(')');
     if (spec.extraCondition.isEmpty())
-        return whereDep(depRight) + QStringLiteral(" and ") + ranged;
+        return whereDep(depRight) + u" and "_s + ranged;
     // The sheet's own condition binds the whole of it: the scope, then one group.
-    return whereDep(depRight) + QStringLiteral(" and (") + ranged + QStringLiteral(" and (") + spec.extraCondition
-        + QStringLiteral("))");
+    return whereDep(depRight) + u" and ("_s + ranged + u" and ("_s + spec.extraCondition
+        + u"))"_s;
 }
 
 } // namespace SheetQuery
@@ -137,14 +139,14 @@ std::optional<Refusal> SheetAssignments::add(const QString &item, const QString 
 {
     using F = Refusal::Focus;
     if (item.trimmed().isEmpty() || column.isEmpty())
-        return Refusal{QStringLiteral("请选择要修改的字段！"), F::FieldList};
+        return Refusal{u"请选择要修改的字段！"_s, F::FieldList};
     if (value.trimmed().isEmpty())
-        return Refusal{QStringLiteral("请输入要修改的内容！"), F::Value};
+        return Refusal{u"请输入要修改的内容！"_s, F::Value};
     // The value is a formula over the sheet's item columns, re-emitted by the
     // grammar: anything else never reaches the statement.
     QString emitted;
     try {
-        const QString subject = QStringLiteral("修改内容【%1】").arg(item.trimmed());
+        const QString subject = u"修改内容【%1】"_s.arg(item.trimmed());
         emitted = expr::parse(value, expr::formulaOptions(subject, m_spec.resolveColumn)).sql();
     } catch (const expr::ExprError &e) {
         return Refusal{e.message(), F::Value};
@@ -180,16 +182,16 @@ namespace SheetBatch {
 
 int modifyAll(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &scope)
 {
-    return update(db, spec, rows, whereDep(scope) + extra(spec), QStringLiteral("modify every row of the sheet"));
+    return update(db, spec, rows, whereDep(scope) + extra(spec), u"modify every row of the sheet"_s);
 }
 
 int modifyQueried(Db &db, const SheetQuerySpec &spec, const Assignments &rows, const QString &whereStr)
 {
-    const QString purpose = QStringLiteral("modify the queried rows of the sheet");
+    const QString purpose = u"modify the queried rows of the sheet"_s;
     // Without the builder's clause the statement would reach every row,
     // outside the operator's scope.
     if (whereStr.trimmed().isEmpty())
-        throw DbError(purpose, QStringLiteral("批量修改没有指定要修改的记录！"));
+        throw DbError(purpose, u"批量修改没有指定要修改的记录！"_s);
     return update(db, spec, rows, whereStr, purpose);
 }
 

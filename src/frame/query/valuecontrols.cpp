@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool isReturn(const QKeyEvent *key)
@@ -49,7 +51,7 @@ protected:
                         m_actions.addText();
                     return true;
                 }
-                return m_actions.dropQuoteKey && key->text() == QStringLiteral("'");
+                return m_actions.dropQuoteKey && key->text() == u"'"_s;
             }
             if (watched == m_controls.number) {
                 if (isReturn(key)) {
@@ -83,16 +85,16 @@ private:
 ValueControls makeValueControls(QWidget *parent, const ValueControlActions &actions)
 {
     ValueControls c{new QComboBox(parent), new QLineEdit(parent), new QDateEdit(parent)};
-    c.text->setObjectName(QStringLiteral("ComboBox10"));
+    c.text->setObjectName(u"ComboBox10"_s);
     c.text->setEditable(true);
     c.text->setInsertPolicy(QComboBox::NoInsert);
-    c.text->setToolTip(QStringLiteral("单击或敲回车"));
-    c.number->setObjectName(QStringLiteral("Edit2"));
-    c.number->setToolTip(QStringLiteral("敲回车"));
-    c.date->setObjectName(QStringLiteral("DateTimePicker1"));
-    c.date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    c.text->setToolTip(u"单击或敲回车"_s);
+    c.number->setObjectName(u"Edit2"_s);
+    c.number->setToolTip(u"敲回车"_s);
+    c.date->setObjectName(u"DateTimePicker1"_s);
+    c.date->setDisplayFormat(u"yyyy-MM-dd"_s);
     c.date->setCalendarPopup(true);
-    c.date->setToolTip(QStringLiteral("单击更换日期输入方法"));
+    c.date->setToolTip(u"单击更换日期输入方法"_s);
 
     auto *filter = new ValueControlsFilter(c, actions, parent);
     if (actions.addText)

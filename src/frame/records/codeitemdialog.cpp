@@ -19,6 +19,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, QWidget *parent)
     : QDialog(parent)
     , m_spec(spec)
@@ -116,19 +118,19 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
     buttons->addStretch();
     const bool continuing = m_spec.continueVariant;
     QPushButton *saveButton = dialogButton(this, m_spec.saveName.toLatin1().constData(),
-                                           continuing ? QStringLiteral("保存继续") : QStringLiteral("保存"));
+                                           continuing ? u"保存继续"_s : u"保存"_s);
     saveButton->setDefault(true);
     saveButton->setAutoDefault(true);
     connect(saveButton, &QPushButton::clicked, this, &CodeItemDialog::save);
     buttons->addWidget(saveButton);
     if (continuing) {
-        QPushButton *exitButton = dialogButton(this, m_spec.saveExitName.toLatin1().constData(), QStringLiteral("保存退出"));
+        QPushButton *exitButton = dialogButton(this, m_spec.saveExitName.toLatin1().constData(), u"保存退出"_s);
         exitButton->setAutoDefault(false);
         connect(exitButton, &QPushButton::clicked, this, &CodeItemDialog::saveAndExit);
         buttons->addWidget(exitButton);
     }
     QPushButton *cancelButton = dialogButton(this, m_spec.cancelName.toLatin1().constData(),
-                                             continuing ? QStringLiteral("取消退出") : QStringLiteral("取消"));
+                                             continuing ? u"取消退出"_s : u"取消"_s);
     cancelButton->setAutoDefault(false);
     connect(cancelButton, &QPushButton::clicked, this, &CodeItemDialog::cancel);
     buttons->addWidget(cancelButton);
@@ -211,7 +213,7 @@ void CodeItemDialog::runUpdate()
 
 bool CodeItemDialog::refuse(const QString &message, const QString &column)
 {
-    prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
     if (QWidget *box = m_boxes.value(column))
         box->setFocus();
     return false;
@@ -238,7 +240,7 @@ bool CodeItemDialog::store(bool exiting)
     } catch (const DbError &e) {
         QString named;
         for (const CodeItemField &f : std::as_const(m_spec.fields)) {
-            if (e.message().contains(QStringLiteral("【%1】").arg(f.column)))
+            if (e.message().contains(u"【%1】"_s.arg(f.column)))
                 named = f.column;
         }
         return refuse(e.message(), named);
@@ -263,7 +265,7 @@ bool CodeItemDialog::store(bool exiting)
         return false;
     }
     if (!m_spec.successMessage.isEmpty())
-        prompt().message(m_spec.successMessage, QStringLiteral("提示"), Prompt::Icon::Information);
+        prompt().message(m_spec.successMessage, u"提示"_s, Prompt::Icon::Information);
     return true;
 }
 

@@ -14,16 +14,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace CodePicking {
 
 QString allRowsSql(const CodePickerSpec &spec)
 {
-    return QStringLiteral("select * from [%1] order by [%2]").arg(spec.table, spec.codeColumn);
+    return u"select * from [%1] order by [%2]"_s.arg(spec.table, spec.codeColumn);
 }
 
 QString filterSql(const CodePickerSpec &spec, const QString &column)
 {
-    return QStringLiteral("select * from [%1] where [%2] like ? order by [%3]").arg(spec.table, column, spec.keyColumn);
+    return u"select * from [%1] where [%2] like ? order by [%3]"_s.arg(spec.table, column, spec.keyColumn);
 }
 
 QString filterPattern(const QString &text)
@@ -47,14 +49,14 @@ CodePicker::CodePicker(ShellContext &ctx, CodePickerSpec spec, QWidget *parent)
     closeOnlyByButtons();
     clearOnShow(true);
     resize(m_spec.size);
-    m_rs.setObjectName(QStringLiteral("ADOQuery1"));
+    m_rs.setObjectName(u"ADOQuery1"_s);
     m_rs.setTable(m_spec.table);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("Panel1"));
+    strip->setObjectName(u"Panel1"_s);
     auto *row = new QHBoxLayout(strip);
     auto *filters = new QVBoxLayout;
     auto addFilter = [&](const char *labelName, const QString &caption, const char *editName) {
@@ -71,12 +73,12 @@ CodePicker::CodePicker(ShellContext &ctx, CodePickerSpec spec, QWidget *parent)
     m_code = addFilter("Label1", m_spec.codeLabel, "Edit1");
     m_name = addFilter("Label2", m_spec.nameLabel, "Edit2");
     row->addLayout(filters, 1);
-    QToolButton *pick = addBarButton(strip, QStringLiteral("SpeedButton4"), QStringLiteral("选中"));
-    QToolButton *cancel = addBarButton(strip, QStringLiteral("SpeedButton9"), QStringLiteral("取消"));
+    QToolButton *pick = addBarButton(strip, u"SpeedButton4"_s, u"选中"_s);
+    QToolButton *cancel = addBarButton(strip, u"SpeedButton9"_s, u"取消"_s);
     column->addWidget(strip);
 
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_rs);
     m_grid->setColumns(m_spec.columns);
     m_grid->setReadOnly(true);

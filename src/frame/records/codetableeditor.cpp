@@ -52,8 +52,8 @@ QString dictionaryListSql(const QString &table)
     }
     const QString t = bracketed(table);
     if (key.isEmpty())
-        return QStringLiteral("select %1 from %1").arg(t);
-    return QStringLiteral("select %1,%2 from %1 order by %2").arg(t, bracketed(key));
+        return u"select %1 from %1"_s.arg(t);
+    return u"select %1,%2 from %1 order by %2"_s.arg(t, bracketed(key));
 }
 
 CodeTableSpec CodeTableSpec::settingsTree(const QString &name, const QString &caption, const QStringList &tables)
@@ -85,7 +85,7 @@ CodeTableSpec CodeTableSpec::dialogList(const QString &name, const QString &capt
     s.table = table;
     s.nameColumn = table;
     s.itemWord = itemWord;
-    s.deleteQuestion = QStringLiteral("是否确定删除当前%1？").arg(itemWord);
+    s.deleteQuestion = u"是否确定删除当前%1？"_s.arg(itemWord);
     s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s}, {A::Edit, u"SpeedButton2"_s, u"修改"_s},
                  {A::Delete, u"SpeedButton3"_s, u"删除"_s}, {A::Close, u"SpeedButton4"_s, u"退出"_s}};
     return s;
@@ -108,7 +108,7 @@ CodeTableEditor::CodeTableEditor(ShellContext &ctx, CodeTableSpec spec, QWidget 
     setObjectName(m_spec.name);
     setWindowTitle(m_spec.caption);
     setFixedSize(m_spec.size);
-    m_rs.setObjectName(QStringLiteral("ADOQuery1"));
+    m_rs.setObjectName(u"ADOQuery1"_s);
     m_rs.setTable(m_spec.table);
 
     QVBoxLayout *column = nullptr;
@@ -117,7 +117,7 @@ CodeTableEditor::CodeTableEditor(ShellContext &ctx, CodeTableSpec spec, QWidget 
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         m_tree = new QTreeWidget(this);
-        m_tree->setObjectName(QStringLiteral("TreeView1"));
+        m_tree->setObjectName(u"TreeView1"_s);
         m_tree->setHeaderHidden(true);
         m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_tree->setCursor(Qt::PointingHandCursor);
@@ -134,15 +134,15 @@ CodeTableEditor::CodeTableEditor(ShellContext &ctx, CodeTableSpec spec, QWidget 
     column->addWidget(buildToolbar());
     if (!m_spec.label.isEmpty()) {
         auto *label = new QLabel(m_spec.label, this);
-        label->setObjectName(QStringLiteral("Label1"));
+        label->setObjectName(u"Label1"_s);
         label->setContentsMargins(6, 4, 6, 4);
         column->addWidget(label);
     }
 
     const bool listDialog = m_spec.kind == CodeTableSpec::Kind::ListDialog;
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(m_spec.kind == CodeTableSpec::Kind::DictionaryTree ? QStringLiteral("DBGrid1")
-                                                                            : QStringLiteral("DBGridEh1"));
+    m_grid->setObjectName(m_spec.kind == CodeTableSpec::Kind::DictionaryTree ? u"DBGrid1"_s
+                                                                            : u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_rs);
     m_grid->setRowNumbersVisible(m_spec.rowNumbers);
     m_grid->setColumns(m_spec.columns);
@@ -173,7 +173,7 @@ CodeTableEditor::~CodeTableEditor() = default;
 QWidget *CodeTableEditor::buildToolbar()
 {
     auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("Image1"));
+    bar->setObjectName(u"Image1"_s);
     auto *row = new QHBoxLayout(bar);
     using A = CodeTableButton::Action;
     for (const CodeTableButton &spec : std::as_const(m_spec.toolbar)) {
@@ -196,7 +196,7 @@ QWidget *CodeTableEditor::buildToolbar()
             connect(button, &QToolButton::clicked, this, &CodeTableEditor::printCode);
             break;
         case A::Export:
-            m_exportMenu = exportMenu(this, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { exportCode(f); });
+            m_exportMenu = exportMenu(this, u"PopupMenu5"_s, [this](ExportFormat f) { exportCode(f); });
             connect(button, &QToolButton::clicked, this,
                     [this, button] { popupUnder(button, m_exportMenu); });
             break;
@@ -233,11 +233,11 @@ void CodeTableEditor::showTable()
 {
     try {
         // The member's order, else the order the rows were entered (the table's key).
-        const QString order = !m_spec.order.isEmpty()      ? QStringLiteral(" order by ") + m_spec.order
+        const QString order = !m_spec.order.isEmpty()      ? u" order by "_s + m_spec.order
                               : m_rs.keyFields().isEmpty() ? QString()
-                                                           : QStringLiteral(" order by [%1]").arg(m_rs.keyFields().first());
+                                                           : u" order by [%1]"_s.arg(m_rs.keyFields().first());
         m_rs.close();
-        m_rs.open(QStringLiteral("select * from [%1]").arg(m_spec.table) + order);
+        m_rs.open(u"select * from [%1]"_s.arg(m_spec.table) + order);
     } catch (const DbError &e) {
         showError(e);
     }
@@ -353,17 +353,17 @@ bool CodeTableEditor::postPending(bool checkName)
         // The band kind names the column by its title ("范围起始").
         if (m_spec.kind == CodeTableSpec::Kind::Band)
             for (const GridColumn &c : std::as_const(m_spec.columns))
-                message.replace(QStringLiteral("【%1】").arg(c.field), QStringLiteral("【%1】").arg(c.title));
-        prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+                message.replace(u"【%1】"_s.arg(c.field), u"【%1】"_s.arg(c.title));
+        prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
         return false;
     }
     try {
         if (lacksRequired() || (checkName && hasEmptyName()))
-            throw DbError(QStringLiteral("save the code"), m_spec.saveMessage);
+            throw DbError(u"save the code"_s, m_spec.saveMessage);
         m_rs.post();
     } catch (const DbError &) {
         // Whatever the database refused, the message names the name column.
-        prompt().message(m_spec.saveMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(m_spec.saveMessage, u"提示"_s, Prompt::Icon::Exclamation);
         return false;
     }
     return true;
@@ -414,7 +414,7 @@ void CodeTableEditor::addCode()
         return;
     }
     if (m_spec.kind == CodeTableSpec::Kind::ListDialog) {
-        m_dialog->setWindowTitle(QStringLiteral("添加") + m_spec.itemWord);
+        m_dialog->setWindowTitle(u"添加"_s + m_spec.itemWord);
         m_dialog->exec();
         return;
     }
@@ -431,7 +431,7 @@ void CodeTableEditor::editCode()
         m_rs.append();
     else
         m_rs.edit();
-    m_dialog->setWindowTitle(m_spec.editCaption.isEmpty() ? QStringLiteral("修改") + m_spec.itemWord : m_spec.editCaption);
+    m_dialog->setWindowTitle(m_spec.editCaption.isEmpty() ? u"修改"_s + m_spec.itemWord : m_spec.editCaption);
     m_dialog->exec();
 }
 
@@ -451,7 +451,7 @@ void CodeTableEditor::deleteCode()
         return;
     }
     if (m_spec.askBeforeDelete
-        && prompt().ask(m_spec.deleteQuestion, QStringLiteral("删除确认"), Prompt::Buttons::YesNo, m_spec.deleteIcon)
+        && prompt().ask(m_spec.deleteQuestion, u"删除确认"_s, Prompt::Buttons::YesNo, m_spec.deleteIcon)
                != Prompt::Answer::Yes)
         return;
     try {
@@ -492,7 +492,7 @@ void CodeTableEditor::postOnClose()
     try {
         // A row without its name is no row: it is dropped, never stored.
         if (holdsNothingTyped() || hasEmptyName() || lacksRequired())
-            throw DbError(QStringLiteral("save the code"), m_spec.saveMessage);
+            throw DbError(u"save the code"_s, m_spec.saveMessage);
         m_rs.post();
     } catch (const DbError &) {
         m_rs.cancel();
@@ -504,7 +504,7 @@ void CodeTableEditor::purgeEmpty()
     try {
         if (m_spec.purgeEmptyOnClose && !m_spec.nameColumn.isEmpty())
             m_ctx.dm.db().exec(
-                QStringLiteral("delete from [%1] where [%2] is null or [%2]=''").arg(m_spec.table, m_spec.nameColumn));
+                u"delete from [%1] where [%2] is null or [%2]=''"_s.arg(m_spec.table, m_spec.nameColumn));
         for (const QString &statement : std::as_const(m_spec.closeStatements))
             m_ctx.dm.db().exec(statement);
     } catch (const DbError &e) {

@@ -4,15 +4,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 QWidget *buildFilterPanel(QWidget *parent, const QString &label, QComboBox *&combo)
 {
     auto *panel = new QWidget(parent);
-    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setObjectName(u"Panel2"_s);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(6, 2, 6, 2);
     row->addWidget(new QLabel(label, panel));
     combo = new QComboBox(panel);
-    combo->setObjectName(QStringLiteral("ComboBox1"));
+    combo->setObjectName(u"ComboBox1"_s);
     combo->setMinimumWidth(120);
     row->addWidget(combo);
     row->addStretch();

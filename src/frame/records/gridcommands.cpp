@@ -12,17 +12,19 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 void deleteMarkedRows(DataGrid *grid, RecordSet &rows, QWidget *parent, const AfterWrite &after)
 {
     if (!rows.isOpen() || rows.isEmpty())
         return;
     const QList<RecordSet::Bookmark> marks = grid->markedBookmarks();
     if (marks.size() < 2) {
-        prompt().message(QStringLiteral("请按住【shift】键用鼠标选中多条记录！"), QStringLiteral("提示"),
+        prompt().message(u"请按住【shift】键用鼠标选中多条记录！"_s, u"提示"_s,
                          Prompt::Icon::Exclamation);
         return;
     }
-    if (prompt().ask(QStringLiteral("是否确定删除所选择的记录？"), QStringLiteral("删除"), Prompt::Buttons::YesNo,
+    if (prompt().ask(u"是否确定删除所选择的记录？"_s, u"删除"_s, Prompt::Buttons::YesNo,
                      Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
@@ -42,7 +44,7 @@ void deleteMarkedRows(DataGrid *grid, RecordSet &rows, QWidget *parent, const Af
 
 void importExcelInto(ShellContext &ctx, const QString &caption, const QString &table, QWidget *parent)
 {
-    TfrmDr *dialog = ctx.windows.as<TfrmDr>(QStringLiteral("TfrmDr"));
+    TfrmDr *dialog = ctx.windows.as<TfrmDr>(u"TfrmDr"_s);
     std::unique_ptr<TfrmDr> own;
     if (!dialog) {
         own = std::make_unique<TfrmDr>(ctx.dm, parent);

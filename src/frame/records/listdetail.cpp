@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 ListDetail::ListDetail(RecordListForm &list)
     : m_list(list)
     , m_module(list.module())
@@ -30,31 +32,31 @@ QWidget *ListDetail::buildDetail()
 {
     const DetailSpec &detail = *m_module.detail;
     m_rows = std::make_unique<RecordSet>(m_list.context().dm.db());
-    m_rows->setObjectName(QStringLiteral("ADOQuery2"));
+    m_rows->setObjectName(u"ADOQuery2"_s);
     m_rows->setTable(detail.table);
     auto *panel = new QWidget(&m_list);
-    panel->setObjectName(QStringLiteral("detailPanel"));
+    panel->setObjectName(u"detailPanel"_s);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *strip = new QWidget(panel);
-    strip->setObjectName(QStringLiteral("detailStrip"));
+    strip->setObjectName(u"detailStrip"_s);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(6, 2, 6, 2);
     row->addWidget(new QLabel(detail.label, strip));
     // A long name is cut short rather than widening the window.
     m_label = new ElidedLabel(strip);
-    m_label->setObjectName(QStringLiteral("detailLabel"));
+    m_label->setObjectName(u"detailLabel"_s);
     row->addWidget(m_label);
     row->addStretch();
-    m_bar = m_list.toolbars().buildBar(QStringLiteral("detailBar"), detail.buttons);
+    m_bar = m_list.toolbars().buildBar(u"detailBar"_s, detail.buttons);
     m_bar->setParent(strip);
     // The buttons keep their width; the name gives way.
     m_bar->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(m_bar);
     column->addWidget(strip);
     m_grid = new DataGrid(panel);
-    m_grid->setObjectName(QStringLiteral("DBGridEh2"));
+    m_grid->setObjectName(u"DBGridEh2"_s);
     m_grid->setRecordSet(m_rows.get());
     m_grid->setColumns(detail.columns);
     m_grid->setReadOnly(true);
@@ -101,12 +103,12 @@ AfterWrite ListDetail::guard() const
     if (!m_module.editGuard || !m_module.detail)
         return {};
     const QString key = m_module.detail->keyColumn;
-    const QString sql = QStringLiteral("select count(*) from [%1] where [%2]=? and %3")
+    const QString sql = u"select count(*) from [%1] where [%2]=? and %3"_s
                             .arg(m_module.table, key, m_module.editGuard->condition());
     const QVariant owner = m_list.recordSet().value(key);
     const QString refusal = m_module.editGuard->refusal;
     return [sql, owner, refusal](Db &db, const WrittenRow &) {
-        if (db.scalar(sql, {owner}, QStringLiteral("read the guard of the detail's row")).toInt() == 0)
+        if (db.scalar(sql, {owner}, u"read the guard of the detail's row"_s).toInt() == 0)
             throw RowRefused(refusal);
     };
 }
@@ -147,7 +149,7 @@ void ListDetail::remove()
 {
     if (!hasCurrentRow() || !m_list.passesGuard())
         return;
-    if (prompt().ask(QStringLiteral("是否确定删除当前%1？").arg(m_module.detail->recordName), QStringLiteral("删除确认"),
+    if (prompt().ask(u"是否确定删除当前%1？"_s.arg(m_module.detail->recordName), u"删除确认"_s,
                      Prompt::Buttons::YesNo, Prompt::Icon::Information)
         != Prompt::Answer::Yes)
         return;
@@ -163,7 +165,7 @@ void ListDetail::setManageMode(bool manage)
 QWidget *ListDetail::buildPages()
 {
     auto *pages = new QTabWidget(&m_list);
-    pages->setObjectName(QStringLiteral("PageControl2"));
+    pages->setObjectName(u"PageControl2"_s);
     for (const DetailPage &page : std::as_const(m_module.detailPages)) {
         auto rows = std::make_unique<RecordSet>(m_list.context().dm.db());
         auto *grid = new DataGrid(pages);

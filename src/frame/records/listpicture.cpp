@@ -12,24 +12,26 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 ListPicture::ListPicture(RecordListForm &list)
     : m_list(list)
     , m_module(list.module())
 {
     m_panel = new QWidget(&m_list);
-    m_panel->setObjectName(QStringLiteral("picturePanel"));
+    m_panel->setObjectName(u"picturePanel"_s);
     m_panel->setFixedWidth(200);
     auto *column = new QVBoxLayout(m_panel);
     column->setContentsMargins(0, 2, 0, 0);
     if (m_module.pictureBesideDetails) {
         // The current row's name above its picture; no buttons.
         m_name = new QLabel(m_panel);
-        m_name->setObjectName(QStringLiteral("pictureName"));
+        m_name->setObjectName(u"pictureName"_s);
         m_name->setAlignment(Qt::AlignCenter);
         column->addWidget(m_name);
     }
     m_picture = new QLabel(m_module.pictureEmptyText, m_panel);
-    m_picture->setObjectName(QStringLiteral("Image3"));
+    m_picture->setObjectName(u"Image3"_s);
     m_picture->setFixedHeight(180);
     m_picture->setFrameShape(QFrame::Box);
     m_picture->setAlignment(Qt::AlignCenter);
@@ -58,10 +60,10 @@ ListPicture::ListPicture(RecordListForm &list)
 void ListPicture::addButtons(QVBoxLayout *column)
 {
     auto *buttons = new QHBoxLayout;
-    auto *zoomButton = new QPushButton(QStringLiteral("放大图片"), m_panel);
-    zoomButton->setObjectName(QStringLiteral("SpeedButton19"));
-    auto *openButton = new QPushButton(QStringLiteral("打开图片"), m_panel);
-    openButton->setObjectName(QStringLiteral("SpeedButton20"));
+    auto *zoomButton = new QPushButton(u"放大图片"_s, m_panel);
+    zoomButton->setObjectName(u"SpeedButton19"_s);
+    auto *openButton = new QPushButton(u"打开图片"_s, m_panel);
+    openButton->setObjectName(u"SpeedButton20"_s);
     connect(zoomButton, &QPushButton::clicked, this, &ListPicture::zoom);
     connect(openButton, &QPushButton::clicked, this, &ListPicture::open);
     buttons->addWidget(zoomButton);
@@ -85,7 +87,7 @@ void ListPicture::refresh()
     if (m_name) {
         const bool named = rs.isOpen() && !rs.isEmpty() && rs.state() != RecordSet::State::Insert
             && !rs.value(m_module.pictureNameColumn).isNull();
-        m_name->setText(named ? QStringLiteral("【%1】").arg(rs.value(m_module.pictureNameColumn).toString()) : QString());
+        m_name->setText(named ? u"【%1】"_s.arg(rs.value(m_module.pictureNameColumn).toString()) : QString());
     }
     QByteArray jpeg;
     try {

@@ -15,13 +15,15 @@
 #include <QTableView>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 ListToolbars::ListToolbars(RecordListForm &list)
     : m_list(list)
     , m_module(list.module())
 {
     buildPrintMenus();
-    m_exportMenu = ::exportMenu(&m_list, QStringLiteral("PopupMenu5"), [this](ExportFormat f) { m_list.exportGrid(f); });
-    m_fullBar = buildBar(QStringLiteral("Image1"), m_module.toolbar.isEmpty() ? standardToolbar(m_module) : m_module.toolbar);
+    m_exportMenu = ::exportMenu(&m_list, u"PopupMenu5"_s, [this](ExportFormat f) { m_list.exportGrid(f); });
+    m_fullBar = buildBar(u"Image1"_s, m_module.toolbar.isEmpty() ? standardToolbar(m_module) : m_module.toolbar);
     m_reducedBar = buildBar(m_module.reducedBarName, m_module.reducedToolbar.isEmpty() ? standardReducedToolbar(m_module)
                                                                                            : m_module.reducedToolbar);
     m_reducedBar->hide();
@@ -30,15 +32,15 @@ ListToolbars::ListToolbars(RecordListForm &list)
 void ListToolbars::buildPrintMenus()
 {
     // The print menu: every report, then every design; the design menu: the designs.
-    m_printMenu = popupMenu(QStringLiteral("PopupMenu2"));
-    m_designMenu = popupMenu(QStringLiteral("PopupMenu4"));
+    m_printMenu = popupMenu(u"PopupMenu2"_s);
+    m_designMenu = popupMenu(u"PopupMenu4"_s);
     const QList<PrintItem> prints = printItems(m_module);
     for (int i = 0; i < prints.size(); ++i)
         m_printMenu->addAction(prints.at(i).caption, this, [this, i] { m_list.printItem(i); })
             ->setObjectName(prints.at(i).objectName);
     // Designs follow the reports, or stand in their own submenu; a report
     // without a design caption is not designed here.
-    QMenu *designs = m_module.designSubmenu ? m_printMenu->addMenu(QStringLiteral("报表设计")) : m_printMenu;
+    QMenu *designs = m_module.designSubmenu ? m_printMenu->addMenu(u"报表设计"_s) : m_printMenu;
     for (int i = 0; i < prints.size(); ++i) {
         if (prints.at(i).designCaption.isEmpty())
             continue;
@@ -70,18 +72,18 @@ QWidget *ListToolbars::buildBar(const QString &name, const QList<ToolButton> &bu
         if (!spec.hint.isEmpty())
             button->setToolTip(spec.hint);
         if (spec.action == A::AddMenu) {
-            QMenu *menu = popupMenu(QStringLiteral("PopupMenu1"));
-            menu->addAction(m_module.addEditCaption, &m_list, &RecordListForm::addRecord)->setObjectName(QStringLiteral("N1"));
+            QMenu *menu = popupMenu(u"PopupMenu1"_s);
+            menu->addAction(m_module.addEditCaption, &m_list, &RecordListForm::addRecord)->setObjectName(u"N1"_s);
             for (const ToolButton &item : std::as_const(m_module.addMenuItems))
                 menu->addAction(item.caption, this, [this, handler = item.handler] { handler(m_list); })
                     ->setObjectName(item.objectName);
             m_buttonMenus.insert(button, menu);
         } else if (spec.action == A::Query && m_module.easyQuery) {
             // PopupMenu1 unless the add button's menu has that name.
-            QMenu *menu = popupMenu(addMenu ? QStringLiteral("PopupMenu3") : QStringLiteral("PopupMenu1"));
-            menu->addAction(QStringLiteral("简单查询"), &m_list, &RecordListForm::easyQuery)->setObjectName(QStringLiteral("N1"));
+            QMenu *menu = popupMenu(addMenu ? u"PopupMenu3"_s : u"PopupMenu1"_s);
+            menu->addAction(u"简单查询"_s, &m_list, &RecordListForm::easyQuery)->setObjectName(u"N1"_s);
             menu->addSeparator();
-            menu->addAction(QStringLiteral("高级查询"), &m_list, &RecordListForm::elseQuery)->setObjectName(QStringLiteral("N5"));
+            menu->addAction(u"高级查询"_s, &m_list, &RecordListForm::elseQuery)->setObjectName(u"N5"_s);
             m_buttonMenus.insert(button, menu);
         } else if (spec.action == A::ToggleTree) {
             m_toggleButtons.append(button);
@@ -108,7 +110,7 @@ void ListToolbars::attachGridMenu()
 {
     if (m_module.gridMenu.isEmpty())
         return;
-    m_gridMenu = popupMenu(QStringLiteral("PopupMenu6"));
+    m_gridMenu = popupMenu(u"PopupMenu6"_s);
     for (const ToolButton &spec : std::as_const(m_module.gridMenu))
         m_gridMenu->addAction(spec.caption, this, [this, spec] { run(spec); })->setObjectName(spec.objectName);
     for (QAbstractItemView *view : gridViews(m_list.grid())) {
@@ -141,7 +143,7 @@ void ListToolbars::setManageMode(bool manage)
 void ListToolbars::setTreesShown(bool shown)
 {
     for (QToolButton *button : std::as_const(m_toggleButtons))
-        button->setText(shown ? QStringLiteral("隐藏部门") : QStringLiteral("显示部门"));
+        button->setText(shown ? u"隐藏部门"_s : u"显示部门"_s);
 }
 
 void ListToolbars::run(const ToolButton &spec, QToolButton *button)

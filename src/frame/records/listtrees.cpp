@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A category tree node's data: the column a value filters, and whether a
@@ -34,10 +36,10 @@ ListTrees::ListTrees(RecordListForm &list)
     , m_module(list.module())
 {
     m_catTree = new QTreeWidget;
-    m_catTree->setObjectName(QStringLiteral("TreeView2"));
+    m_catTree->setObjectName(u"TreeView2"_s);
     m_catTree->setHeaderHidden(true);
     m_depTree = new QTreeWidget;
-    m_depTree->setObjectName(QStringLiteral("TreeView1"));
+    m_depTree->setObjectName(u"TreeView1"_s);
     m_depTree->setHeaderHidden(true);
     if (m_module.tree) {
         // The module's tree under its filter combo.
@@ -60,7 +62,7 @@ ListTrees::ListTrees(RecordListForm &list)
     } else if (hasCategoryTree()) {
         // The category tree and the department tree as two pages.
         auto *pages = new QTabWidget(&m_list);
-        pages->setObjectName(QStringLiteral("PageControl1"));
+        pages->setObjectName(u"PageControl1"_s);
         if (m_module.departmentTabFirst)
             pages->addTab(m_depTree, m_module.departmentTab);
         pages->addTab(m_catTree, m_module.categoryTab);
@@ -141,7 +143,7 @@ void ListTrees::buildCategoryTree()
         QStringList values = node.fixedValues;
         if (node.fromDictionary && values.isEmpty()) {
             const QString dictionary = node.dictionary.isEmpty() ? node.column : node.dictionary;
-            const Rows rows = dm.db().query(QStringLiteral("select * from [%1] order by [sid]").arg(dictionary));
+            const Rows rows = dm.db().query(u"select * from [%1] order by [sid]"_s.arg(dictionary));
             for (qsizetype r = 0; r < rows.size(); ++r)
                 values.append(rows.value(r, dictionary).toString());
         }
@@ -219,7 +221,7 @@ void ListTrees::filterDep(QTreeWidgetItem *node)
         try {
             reopen(filterDepSql(dm, m_module.table, withinMonth(m_module.keyOrder), node));
         } catch (const DepOutsideScope &) {
-            prompt().message(QStringLiteral("无权操作！"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+            prompt().message(u"无权操作！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         }
     });
 }
@@ -255,8 +257,8 @@ void ListTrees::filterCat(QTreeWidgetItem *node)
             return;
         const QString order = withinMonth(m_module.categoryOrder.value_or(m_module.listOrder));
         if (const auto condition = childCondition(node)) {
-            reopen(QStringLiteral("select * from [%1] ").arg(m_module.table) + whereDep(dm.op.depRight)
-                   + QStringLiteral(" and ") + *condition + order);
+            reopen(u"select * from [%1] "_s.arg(m_module.table) + whereDep(dm.op.depRight)
+                   + u" and "_s + *condition + order);
             return;
         }
         // An attribute the table keeps no column of filters nothing.

@@ -8,6 +8,8 @@
 
 #include <QColor>
 
+using namespace Qt::StringLiterals;
+
 // The shorthands module descriptions are written with, and the toolbars a
 // module shows when it describes none.
 
@@ -27,7 +29,7 @@ GridColumn totalLabelColumn(const QString &field, int width)
 {
     GridColumn column = moduleColumn(field, width);
     column.footer = GridColumn::Footer::Text;
-    column.footerText = QStringLiteral("合计");
+    column.footerText = u"合计"_s;
     return column;
 }
 
@@ -77,7 +79,7 @@ std::optional<EditRefusal> numberRefusal(const EditState &state, const QString &
     const QString text = state.text(field).trimmed();
     if (text.isEmpty() || cellNumber(text))
         return std::nullopt;
-    return EditRefusal{QStringLiteral("【%1】必须输入数字！").arg(field), field};
+    return EditRefusal{u"【%1】必须输入数字！"_s.arg(field), field};
 }
 
 std::optional<EditRefusal> dateRefusal(const EditState &state, const QString &field)
@@ -85,7 +87,7 @@ std::optional<EditRefusal> dateRefusal(const EditState &state, const QString &fi
     const QString text = state.text(field).trimmed();
     if (text.isEmpty() || DateText::parseDate(text))
         return std::nullopt;
-    return EditRefusal{QStringLiteral("【%1】不是正确的日期！").arg(field), field};
+    return EditRefusal{u"【%1】不是正确的日期！"_s.arg(field), field};
 }
 
 ToolButton toolButton(ToolButton::Action action, const QString &objectName, const QString &caption, int item, bool guarded)
@@ -107,19 +109,19 @@ QList<ToolButton> standardToolbar(const RecordModule &m)
 {
     using A = ToolButton::Action;
     return {
-        {A::AddMenu, QStringLiteral("addButton"), m.addCaption, {}},
-        {A::Edit, QStringLiteral("editButton"), QStringLiteral("单个修改"), {}},
-        {A::BatchEdit, QStringLiteral("batchEditButton"), QStringLiteral("批量修改"), {}},
-        {A::DeleteOne, QStringLiteral("deleteButton"), QStringLiteral("单个删除"), {}},
-        {A::DeleteMarked, QStringLiteral("deleteMarkedButton"), QStringLiteral("批量删除"), {}},
-        {A::Query, QStringLiteral("queryButton"), m.queryCaption, {}},
-        {A::ShowAll, QStringLiteral("showAllButton"), QStringLiteral("全部记录"), {}},
-        {A::PrintMenu, QStringLiteral("printButton"), QStringLiteral("报表打印"), {}},
-        {A::Export, QStringLiteral("exportButton"), QStringLiteral("导出数据"),
-         QStringLiteral("导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）")},
-        {A::Import, QStringLiteral("importButton"), QStringLiteral("导入数据"), QStringLiteral("从Excel导入数据到本系统")},
-        {A::ToggleTree, QStringLiteral("toggleTreeButton"), QStringLiteral("隐藏部门"), {}},
-        {A::Close, QStringLiteral("closeButton"), QStringLiteral("关闭窗口"), {}},
+        {A::AddMenu, u"addButton"_s, m.addCaption, {}},
+        {A::Edit, u"editButton"_s, u"单个修改"_s, {}},
+        {A::BatchEdit, u"batchEditButton"_s, u"批量修改"_s, {}},
+        {A::DeleteOne, u"deleteButton"_s, u"单个删除"_s, {}},
+        {A::DeleteMarked, u"deleteMarkedButton"_s, u"批量删除"_s, {}},
+        {A::Query, u"queryButton"_s, m.queryCaption, {}},
+        {A::ShowAll, u"showAllButton"_s, u"全部记录"_s, {}},
+        {A::PrintMenu, u"printButton"_s, u"报表打印"_s, {}},
+        {A::Export, u"exportButton"_s, u"导出数据"_s,
+         u"导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"_s},
+        {A::Import, u"importButton"_s, u"导入数据"_s, u"从Excel导入数据到本系统"_s},
+        {A::ToggleTree, u"toggleTreeButton"_s, u"隐藏部门"_s, {}},
+        {A::Close, u"closeButton"_s, u"关闭窗口"_s, {}},
     };
 }
 
@@ -127,12 +129,12 @@ QList<ToolButton> standardReducedToolbar(const RecordModule &m)
 {
     using A = ToolButton::Action;
     QList<ToolButton> bar = {
-        {A::AdvancedQuery, QStringLiteral("queryButton2"), m.queryCaption, {}},
-        {A::ShowAll, QStringLiteral("showAllButton2"), QStringLiteral("全部记录"), {}},
-        {A::PrintMenu, QStringLiteral("printButton2"), QStringLiteral("报表打印"), {}},
-        {A::Export, QStringLiteral("exportButton2"), QStringLiteral("导出数据"), {}},
-        {A::ToggleTree, QStringLiteral("toggleTreeButton2"), QStringLiteral("隐藏部门"), {}},
-        {A::Close, QStringLiteral("closeButton2"), QStringLiteral("关闭窗口"), {}},
+        {A::AdvancedQuery, u"queryButton2"_s, m.queryCaption, {}},
+        {A::ShowAll, u"showAllButton2"_s, u"全部记录"_s, {}},
+        {A::PrintMenu, u"printButton2"_s, u"报表打印"_s, {}},
+        {A::Export, u"exportButton2"_s, u"导出数据"_s, {}},
+        {A::ToggleTree, u"toggleTreeButton2"_s, u"隐藏部门"_s, {}},
+        {A::Close, u"closeButton2"_s, u"关闭窗口"_s, {}},
     };
     bar[2].guarded = true;
     bar[3].guarded = true;
@@ -159,5 +161,5 @@ QString EditGuard::condition() const
     QStringList values;
     for (const QString &value : allowed)
         values << sqlQuote(value);
-    return QStringLiteral("[%1] in (%2)").arg(column, values.join(QLatin1Char(',')));
+    return u"[%1] in (%2)"_s.arg(column, values.join(QLatin1Char(',')));
 }

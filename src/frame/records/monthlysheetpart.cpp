@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QTableView>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A month-wide run's text with the month in place of its "%1"; a text
@@ -48,7 +50,7 @@ MonthlySheetPart::MonthlySheetPart(RecordListForm &list)
         view->installEventFilter(this);
     // A row locked by another workstation since it was read is not written.
     RecordSet &rs = m_list.recordSet();
-    rs.setUpdateGuard(QStringLiteral("coalesce([%1],%2)=%2").arg(lock, m_list.context().dm.db().dialect().boolLiteral(false)),
+    rs.setUpdateGuard(u"coalesce([%1],%2)=%2"_s.arg(lock, m_list.context().dm.db().dialect().boolLiteral(false)),
                       m_sheet.lockedMessage);
     connect(&rs, &RecordSet::currentChanged, this, &MonthlySheetPart::readLock);
     connect(&rs, &RecordSet::reset, this, &MonthlySheetPart::readLock);
@@ -59,7 +61,7 @@ QString MonthlySheetPart::groupWhere(QVariantList &values) const
     if (m_sheet.groupColumn.isEmpty())
         return {};
     values << m_group;
-    return QStringLiteral("where [%1]=? ").arg(m_sheet.groupColumn);
+    return u"where [%1]=? "_s.arg(m_sheet.groupColumn);
 }
 
 void MonthlySheetPart::applyItemColumns()
@@ -80,12 +82,12 @@ void MonthlySheetPart::applyItemColumns()
     }
     QVariantList values;
     const QString where = groupWhere(values);
-    const QString decimals = m_sheet.itemDecimalsColumn.isEmpty() ? QStringLiteral("null")
-                                                                    : QStringLiteral("[%1]").arg(m_sheet.itemDecimalsColumn);
+    const QString decimals = m_sheet.itemDecimalsColumn.isEmpty() ? u"null"_s
+                                                                    : u"[%1]"_s.arg(m_sheet.itemDecimalsColumn);
     const Rows items = m_list.context().dm.db().query(
-        QStringLiteral("select [序号],[%1],[%2],[是否显示],%3 from [%4] %5order by [序号]")
+        u"select [序号],[%1],[%2],[是否显示],%3 from [%4] %5order by [序号]"_s
             .arg(m_sheet.itemNameColumn, m_sheet.itemWidthColumn, decimals, m_sheet.itemTable, where),
-        values, QStringLiteral("read the sheet's items"));
+        values, u"read the sheet's items"_s);
     for (const auto &item : items.data) {
         const int number = item.at(0).toInt();
         const auto at = itemColumn.constFind(m_sheet.itemPrefix + QString::number(number));
@@ -106,9 +108,9 @@ void MonthlySheetPart::fillMonths()
 {
     QVariantList values;
     const QString where = groupWhere(values);
-    const Rows months = m_list.context().dm.db().query(QStringLiteral("select distinct [%1] from [%2] %3order by [%1] desc")
+    const Rows months = m_list.context().dm.db().query(u"select distinct [%1] from [%2] %3order by [%1] desc"_s
                                                            .arg(m_sheet.monthColumn, m_module.table, where),
-                                                       values, QStringLiteral("list the sheet's months"));
+                                                       values, u"list the sheet's months"_s);
     m_monthCombo->clear();
     for (const auto &row : months.data)
         m_monthCombo->addItem(row.at(0).toString());
@@ -129,7 +131,7 @@ QString MonthlySheetPart::groupFilter() const
 {
     if (m_sheet.groupColumn.isEmpty())
         return {};
-    return QStringLiteral(" and [%1]=%2").arg(m_sheet.groupColumn, sqlQuote(m_group));
+    return u" and [%1]=%2"_s.arg(m_sheet.groupColumn, sqlQuote(m_group));
 }
 
 QString MonthlySheetPart::monthFilter(const QString &orderWithoutMonth) const
@@ -137,7 +139,7 @@ QString MonthlySheetPart::monthFilter(const QString &orderWithoutMonth) const
     const QString month = selectedMonth();
     if (month.isEmpty())
         return groupFilter() + orderWithoutMonth;
-    return groupFilter() + QStringLiteral(" and [%1]=%2").arg(m_sheet.monthColumn, sqlQuote(month)) + m_sheet.monthOrder;
+    return groupFilter() + u" and [%1]=%2"_s.arg(m_sheet.monthColumn, sqlQuote(month)) + m_sheet.monthOrder;
 }
 
 void MonthlySheetPart::chooseMonth(const QString &month)
@@ -148,7 +150,7 @@ void MonthlySheetPart::chooseMonth(const QString &month)
     }
     m_monthCombo->setCurrentIndex(m_monthCombo->findText(month));
     KorvanApplication::runShowingFailure([&] {
-        m_list.reopen(ListStatement{QStringLiteral("select * from [%1] ").arg(m_module.table)
+        m_list.reopen(ListStatement{u"select * from [%1] "_s.arg(m_module.table)
                                     + whereDep(m_list.context().dm.op.depRight) + monthFilter(m_module.keyOrder)});
     });
 }
@@ -167,12 +169,12 @@ void MonthlySheetPart::runMonthWide(const MonthRun &run)
 {
     const QString month = selectedMonth();
     if (month.isEmpty()) {
-        prompt().message(run.noMonthMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(run.noMonthMessage, u"提示"_s, Prompt::Icon::Exclamation);
         m_monthCombo->setFocus();
         return;
     }
     const MonthTable months(m_module.table, m_sheet.groupColumn, m_group);
-    const auto sayLocked = [&] { prompt().message(m_sheet.lockedMessage, QStringLiteral("提示"), Prompt::Icon::Exclamation); };
+    const auto sayLocked = [&] { prompt().message(m_sheet.lockedMessage, u"提示"_s, Prompt::Icon::Exclamation); };
     Db &db = m_list.context().dm.db();
     try {
         // Another workstation may have locked the month since it was listed.
@@ -185,7 +187,7 @@ void MonthlySheetPart::runMonthWide(const MonthRun &run)
         return;
     }
     if (!run.question.isEmpty()
-        && prompt().ask(withMonth(run.question, month), QStringLiteral("提示"), Prompt::Buttons::YesNo, run.questionIcon)
+        && prompt().ask(withMonth(run.question, month), u"提示"_s, Prompt::Buttons::YesNo, run.questionIcon)
             != Prompt::Answer::Yes)
         return;
     RecordSet &rs = m_list.recordSet();
@@ -213,7 +215,7 @@ void MonthlySheetPart::runMonthWide(const MonthRun &run)
         return;
     }
     if (!run.doneMessage.isEmpty())
-        prompt().message(withMonth(run.doneMessage, month), QStringLiteral("提示"), run.doneIcon);
+        prompt().message(withMonth(run.doneMessage, month), u"提示"_s, run.doneIcon);
 }
 
 bool MonthlySheetPart::eventFilter(QObject *watched, QEvent *event)

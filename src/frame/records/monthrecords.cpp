@@ -23,7 +23,7 @@ void deriveMonth(RecordSet &row, const QString &dateColumn)
 {
     const QString month = monthOf(row.value(dateColumn));
     if (!month.isEmpty())
-        row.setValue(QStringLiteral("所属月份"), month);
+        row.setValue(u"所属月份"_s, month);
 }
 
 QList<ToolButton> fullToolbar(const QString &addCaption, const QString &queryCaption)

@@ -15,9 +15,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kCaption = QStringLiteral("提示");
+const QString kCaption = u"提示"_s;
 
 bool confirmed(const QString &question, const QString &caption, Prompt::Icon icon)
 {
@@ -36,9 +38,9 @@ MonthsWindow::MonthsWindow(ShellContext &ctx, MonthsWindowSpec spec, QWidget *pa
     setObjectName(m_spec.objectName);
     setWindowTitle(m_spec.caption);
 
-    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setObjectName(u"ListView1"_s);
     m_list->setColumnCount(2);
-    m_list->setHeaderLabels({m_spec.monthTitle, QStringLiteral("状态")});
+    m_list->setHeaderLabels({m_spec.monthTitle, u"状态"_s});
     m_list->header()->setStretchLastSection(false);
     m_list->setColumnWidth(0, 100);
     m_list->setColumnWidth(1, 60);
@@ -116,9 +118,9 @@ void MonthsWindow::newMonth()
 {
     if (!ready())
         return;
-    auto *picker = m_ctx.windows.as<TfrmNewMonth>(QStringLiteral("TfrmNewMonth"));
+    auto *picker = m_ctx.windows.as<TfrmNewMonth>(u"TfrmNewMonth"_s);
     if (!picker) {
-        sayNotAvailable(QStringLiteral("新建月份"));
+        sayNotAvailable(u"新建月份"_s);
         return;
     }
     picker->exec();
@@ -160,7 +162,7 @@ void MonthsWindow::deleteMonth()
     const QString month = chosenMonth(m_spec.deleteRefusal);
     if (month.isEmpty())
         return;
-    if (!confirmed(m_spec.deleteQuestion.arg(month), QStringLiteral("删除确认"), Prompt::Icon::Exclamation))
+    if (!confirmed(m_spec.deleteQuestion.arg(month), u"删除确认"_s, Prompt::Icon::Exclamation))
         return;
     try {
         months()->remove(m_ctx.dm.db(), month);
@@ -188,7 +190,7 @@ void MonthsWindow::setLock(bool locked)
     const QString month = chosenMonth(locked ? m_spec.lockRefusal : m_spec.unlockRefusal);
     if (month.isEmpty())
         return;
-    if (!confirmed((locked ? m_spec.lockQuestion : m_spec.unlockQuestion).arg(month), QStringLiteral("确认"),
+    if (!confirmed((locked ? m_spec.lockQuestion : m_spec.unlockQuestion).arg(month), u"确认"_s,
                    Prompt::Icon::Exclamation))
         return;
     try {
@@ -196,7 +198,7 @@ void MonthsWindow::setLock(bool locked)
     } catch (const DbError &e) {
         // Nothing was changed: say which state the month is left in.
         KorvanApplication::showError(e.message() + QLatin1Char('\n')
-                                     + (locked ? QStringLiteral("【%1】仍未锁定！") : QStringLiteral("【%1】仍然锁定！")).arg(month));
+                                     + (locked ? u"【%1】仍未锁定！"_s : u"【%1】仍然锁定！"_s).arg(month));
         showMonth();
         return;
     }

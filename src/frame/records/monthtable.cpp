@@ -2,9 +2,11 @@
 
 #include "platform/db/db.h"
 
+using namespace Qt::StringLiterals;
+
 QString monthStatusText(bool locked)
 {
-    return locked ? QStringLiteral("锁定") : QStringLiteral("正常");
+    return locked ? u"锁定"_s : u"正常"_s;
 }
 
 MonthTable::MonthTable(QString table, QString groupColumn, QVariant group)
@@ -16,9 +18,9 @@ MonthTable::MonthTable(QString table, QString groupColumn, QVariant group)
 
 QString MonthTable::monthWhere() const
 {
-    QString where = QStringLiteral("where [所属月份]=?");
+    QString where = u"where [所属月份]=?"_s;
     if (!m_groupColumn.isEmpty())
-        where += QStringLiteral(" and [%1]=?").arg(m_groupColumn);
+        where += u" and [%1]=?"_s.arg(m_groupColumn);
     return where;
 }
 
@@ -34,15 +36,15 @@ QList<MonthListing> MonthTable::list(Db &db) const
 {
     // The lock is read as 0/1 or false/true with Null taken as unlocked, so
     // that the secondary order puts the locked line first on both engines.
-    QString sql = QStringLiteral("select distinct [所属月份],coalesce([锁定],%1) as [锁定] from [%2] ")
+    QString sql = u"select distinct [所属月份],coalesce([锁定],%1) as [锁定] from [%2] "_s
                       .arg(db.dialect().boolLiteral(false), m_table);
     QVariantList values;
     if (!m_groupColumn.isEmpty()) {
-        sql += QStringLiteral("where [%1]=? ").arg(m_groupColumn);
+        sql += u"where [%1]=? "_s.arg(m_groupColumn);
         values << m_group;
     }
-    sql += QStringLiteral("order by [所属月份] desc,[锁定] desc");
-    const Rows rows = db.query(sql, values, QStringLiteral("list the months of [%1]").arg(m_table));
+    sql += u"order by [所属月份] desc,[锁定] desc"_s;
+    const Rows rows = db.query(sql, values, u"list the months of [%1]"_s.arg(m_table));
     QList<MonthListing> out;
     out.reserve(rows.size());
     for (const QVariantList &row : rows.data)
@@ -52,24 +54,24 @@ QList<MonthListing> MonthTable::list(Db &db) const
 
 bool MonthTable::exists(Db &db, const QString &month) const
 {
-    return db.scalar(QStringLiteral("select count(*) from [%1] %2").arg(m_table, monthWhere()), monthValues(month),
-                     QStringLiteral("check whether the month exists"))
+    return db.scalar(u"select count(*) from [%1] %2"_s.arg(m_table, monthWhere()), monthValues(month),
+                     u"check whether the month exists"_s)
                .toInt()
         > 0;
 }
 
 bool MonthTable::isLocked(Db &db, const QString &month) const
 {
-    return db.scalar(QStringLiteral("select count(*) from [%1] %2 and [锁定]=%3")
+    return db.scalar(u"select count(*) from [%1] %2 and [锁定]=%3"_s
                          .arg(m_table, monthWhere(), db.dialect().boolLiteral(true)),
-                     monthValues(month), QStringLiteral("read the month's lock"))
+                     monthValues(month), u"read the month's lock"_s)
                .toInt()
         > 0;
 }
 
 void MonthTable::serialize(Db &db, const QString &month) const
 {
-    db.serialize(QStringLiteral("month|%1|%2|%3").arg(m_table, m_group.toString(), month));
+    db.serialize(u"month|%1|%2|%3"_s.arg(m_table, m_group.toString(), month));
 }
 
 bool MonthTable::runUnlocked(Db &db, const QString &month, const std::function<void()> &work) const
@@ -93,8 +95,8 @@ int MonthTable::remove(Db &db, const QString &month) const
     retryConflicts(db, [&] {
         Transaction tx(db);
         serialize(db, month);
-        removed = db.exec(QStringLiteral("delete from [%1] %2").arg(m_table, monthWhere()), monthValues(month),
-                          QStringLiteral("delete the month"));
+        removed = db.exec(u"delete from [%1] %2"_s.arg(m_table, monthWhere()), monthValues(month),
+                          u"delete the month"_s);
         tx.commit();
     });
     return removed;
@@ -107,8 +109,8 @@ int MonthTable::setLocked(Db &db, const QString &month, bool locked) const
         Transaction tx(db);
         serialize(db, month);
         set = db.exec(
-            QStringLiteral("update [%1] set [锁定]=%2 %3").arg(m_table, db.dialect().boolLiteral(locked), monthWhere()),
-            monthValues(month), locked ? QStringLiteral("lock the month") : QStringLiteral("unlock the month"));
+            u"update [%1] set [锁定]=%2 %3"_s.arg(m_table, db.dialect().boolLiteral(locked), monthWhere()),
+            monthValues(month), locked ? u"lock the month"_s : u"unlock the month"_s);
         tx.commit();
     });
     return set;

@@ -5,6 +5,8 @@
 #include "frame/scope.h"
 #include "platform/db/sqlliteral.h"
 
+using namespace Qt::StringLiterals;
+
 QStringList EditSave::pickedValues(const QString &field) const
 {
     QStringList out;
@@ -39,15 +41,15 @@ QString scopedList(const RecordModule &module, const QString &scope)
 QString easyFindList(const RecordModule &module, const QString &scope, const QString &field, const QString &value)
 {
     const QString base = selectFrom(module) + whereDep(scope);
-    if (field == QStringLiteral("编号"))
-        return base + QStringLiteral(" and [%1]=").arg(module.numberColumn) + sqlQuote(value);
-    return base + QStringLiteral(" and [%1] like ").arg(module.nameColumn) + sqlQuote(QLatin1Char('%') + value + QLatin1Char('%'));
+    if (field == u"编号"_s)
+        return base + u" and [%1]="_s.arg(module.numberColumn) + sqlQuote(value);
+    return base + u" and [%1] like "_s.arg(module.nameColumn) + sqlQuote(QLatin1Char('%') + value + QLatin1Char('%'));
 }
 
 QString selectFrom(const RecordModule &module)
 {
-    const QString columns = module.selectList.isEmpty() ? QStringLiteral("*") : module.selectList;
-    return QStringLiteral("select %1 from [%2] ").arg(columns, module.table);
+    const QString columns = module.selectList.isEmpty() ? u"*"_s : module.selectList;
+    return u"select %1 from [%2] "_s.arg(columns, module.table);
 }
 
 ListStatement allRows(const RecordModule &module)
@@ -58,14 +60,14 @@ ListStatement allRows(const RecordModule &module)
 ListStatement departmentRows(const RecordModule &module, const QString &path)
 {
     // The one scope rule: the path itself or the path followed by "\".
-    return {selectFrom(module) + QStringLiteral("where ") + scopeCondition(path) + module.keyOrder};
+    return {selectFrom(module) + u"where "_s + scopeCondition(path) + module.keyOrder};
 }
 
 ListStatement categoryRows(const RecordModule &module, const QString &column, const QString &value)
 {
     QString name = column;
     name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    return {selectFrom(module) + QStringLiteral("where [%1]=?").arg(name)
+    return {selectFrom(module) + u"where [%1]=?"_s.arg(name)
                 + module.categoryOrder.value_or(module.listOrder),
             {value}};
 }
@@ -74,10 +76,10 @@ ListStatement easyFindRows(const RecordModule &module, const QString &scope, con
 {
     if (!module.unscoped)
         return {easyFindList(module, scope, field, value)};
-    const QString base = selectFrom(module) + QStringLiteral("where ");
-    if (field == QStringLiteral("编号"))
-        return {base + QStringLiteral("[%1]=?").arg(module.numberColumn), {value}};
-    return {base + QStringLiteral("[%1] like ?").arg(module.nameColumn), {QLatin1Char('%') + value + QLatin1Char('%')}};
+    const QString base = selectFrom(module) + u"where "_s;
+    if (field == u"编号"_s)
+        return {base + u"[%1]=?"_s.arg(module.numberColumn), {value}};
+    return {base + u"[%1] like ?"_s.arg(module.nameColumn), {QLatin1Char('%') + value + QLatin1Char('%')}};
 }
 
 WrittenRow currentRow(const RecordSet &list)
@@ -112,8 +114,8 @@ namespace {
 QString rowWords(const RecordSet &list, qsizetype position)
 {
     const QString identity = rowIdentity(list);
-    const QString row = QStringLiteral("第 ") + QString::number(position) + QStringLiteral(" 条记录");
-    return identity.isEmpty() ? row : row + QStringLiteral("（") + identity + QStringLiteral("）");
+    const QString row = u"第 "_s + QString::number(position) + u" 条记录"_s;
+    return identity.isEmpty() ? row : row + u"（"_s + identity + u"）"_s;
 }
 
 // Runs one row's step of a many-row action; a failure of the engine is told
@@ -160,7 +162,7 @@ void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows, const A
             if (!list.gotoBookmark(b))
                 continue;
             const QString row = rowWords(list, position);
-            rowStep([&] { return QStringLiteral("批量删除在") + row + QStringLiteral("处失败，所选记录都没有删除。"); },
+            rowStep([&] { return u"批量删除在"_s + row + u"处失败，所选记录都没有删除。"_s; },
                     [&] { deleteAndFollow(list, after); });
         }
     });
@@ -168,10 +170,10 @@ void deleteRows(RecordSet &list, const QList<RecordSet::Bookmark> &rows, const A
 
 QStringList identityColumns(bool jobColumns)
 {
-    QStringList columns = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门")};
+    QStringList columns = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s};
     if (jobColumns)
-        columns << QStringLiteral("职称") << QStringLiteral("职务") << QStringLiteral("工种") << QStringLiteral("等级")
-                << QStringLiteral("身份证号");
+        columns << u"职称"_s << u"职务"_s << u"工种"_s << u"等级"_s
+                << u"身份证号"_s;
     return columns;
 }
 
@@ -192,7 +194,7 @@ std::optional<WrittenRow> firstPickedEmployee(Db &db, const QString &operatorNam
 
 void takeCurrentIdentity(RecordSet &row, const QStringList &identity)
 {
-    const QString number = row.value(QStringLiteral("员工编号")).toString();
+    const QString number = row.value(u"员工编号"_s).toString();
     const ArchiveEmployees current = ArchiveEmployees::read(row.db(), {number}, identity);
     for (const QString &c : identity)
         row.setValue(c, current.value(number, c));
@@ -253,16 +255,16 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, 
         }
         for (qsizetype i = 0; i < rowColumns.size(); ++i) {
             if (rowColumns.at(i) < 0)
-                throw DbError(QStringLiteral("set a field"), QStringLiteral("no field ") + own.at(i));
+                throw DbError(u"set a field"_s, u"no field "_s + own.at(i));
         }
         // Each employee as the archive holds him now, held until the commit:
         // the pick list may be days old.
         QStringList numbers;
-        const int numberColumn = picked.fieldIndex(QStringLiteral("员工编号"));
+        const int numberColumn = picked.fieldIndex(u"员工编号"_s);
         for (int e = 0; e < picked.recordCount(); ++e)
             numbers << picked.valueAt(e, numberColumn).toString();
         const ArchiveEmployees current =
-            ArchiveEmployees::read(list.db(), numbers, pickedColumns, QStringLiteral("不能保存"), copy.hold);
+            ArchiveEmployees::read(list.db(), numbers, pickedColumns, u"不能保存"_s, copy.hold);
         auto setEmployee = [&](int employee) {
             for (qsizetype i = 0; i < rowColumns.size(); ++i)
                 list.setValueAt(rowColumns.at(i), current.value(numbers.at(employee), pickedColumns.at(i)));
@@ -271,7 +273,7 @@ void batchAdd(RecordSet &list, const RecordSet &picked, const PickedCopy &copy, 
         };
         // A refusal names the employee whose row it was.
         const auto failedAt = [&](int employee) {
-            return QStringLiteral("批量添加在员工编号 ") + numbers.at(employee) + QStringLiteral(" 处失败，没有添加任何记录。");
+            return u"批量添加在员工编号 "_s + numbers.at(employee) + u" 处失败，没有添加任何记录。"_s;
         };
         // Without a hook on each row the rows are stored together at the
         // end, and the hook of all of them follows.
@@ -358,7 +360,7 @@ void batchModify(RecordSet &list, const AfterWrite &after, const std::function<v
             beforePost(list);
         const QStringList changed = list.state() == RecordSet::State::Edit ? changedColumns(list) : QStringList();
         const auto failed = [&] {
-            return QStringLiteral("批量修改在") + rowWords(list, list.recNo()) + QStringLiteral("处失败，所有记录都没有修改。");
+            return u"批量修改在"_s + rowWords(list, list.recNo()) + u"处失败，所有记录都没有修改。"_s;
         };
         rowStep(failed, [&] { postAndFollow(list, after); });
         QVariantList values;

@@ -145,8 +145,8 @@ QWidget *RecordEditForm::withBeside(const EditField &f, QWidget *box, QWidget *p
     layout->addWidget(box, 1);
     if (!f.picker.isEmpty()) {
         auto *button = new QToolButton(row);
-        button->setText(QStringLiteral("..."));
-        button->setObjectName(f.pickerButton.isEmpty() ? box->objectName() + QStringLiteral("Picker") : f.pickerButton);
+        button->setText(u"..."_s);
+        button->setObjectName(f.pickerButton.isEmpty() ? box->objectName() + u"Picker"_s : f.pickerButton);
         button->setToolTip(f.pickerHint);
         connect(button, &QToolButton::clicked, this, [this, field = f.field] { pickCodeFor(field); });
         layout->addWidget(button);
@@ -226,7 +226,7 @@ void RecordEditForm::lookUp(const QString &field)
         if (!rs.isEditing())
             rs.edit();
         rs.setValue(field, combo->currentText());
-        const Rows found = m_ctx.dm.db().query(QStringLiteral("select * from [%1] where [%2]=?").arg(f->lookupTable, f->lookupColumn),
+        const Rows found = m_ctx.dm.db().query(u"select * from [%1] where [%2]=?"_s.arg(f->lookupTable, f->lookupColumn),
                                                {combo->currentText()});
         if (found.isEmpty())
             return;
@@ -242,7 +242,7 @@ void RecordEditForm::lookUp(const QString &field)
 
 void RecordEditForm::browseFileFor(const QString &field)
 {
-    const QString path = prompt().openFile(QStringLiteral("打开"), QString(), QString());
+    const QString path = prompt().openFile(u"打开"_s, QString(), QString());
     if (path.isEmpty())
         return;
     RecordSet &rs = m_rows;

@@ -34,6 +34,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A grid among the boxes of a group (not on a page): its group takes the
@@ -43,9 +45,9 @@ bool takesSpareHeight(const EditField &f)
     return f.kind == EditField::Kind::Grid && f.page.isEmpty() && !f.group.isEmpty();
 }
 
-const QStringList kIdentityTitles = {QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("所属部门"),
-                                     QStringLiteral("职称"),     QStringLiteral("职务"),     QStringLiteral("工种"),
-                                     QStringLiteral("等级"),     QStringLiteral("身份证号")};
+const QStringList kIdentityTitles = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s,
+                                     u"职称"_s,     u"职务"_s,     u"工种"_s,
+                                     u"等级"_s,     u"身份证号"_s};
 
 // The state of the kept tick boxes while the program runs, by window and box.
 QHash<QString, bool> &keptTicks()
@@ -81,23 +83,23 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     // the screen; the buttons stay below it, always in reach.
     auto *outer = new QVBoxLayout(this);
     auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("editBody"));
+    body->setObjectName(u"editBody"_s);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
 
     m_top = new QStackedWidget(this);
     m_top->setFixedHeight(169);
     m_pickedGrid = new DataGrid;
-    m_pickedGrid->setObjectName(QStringLiteral("DBGridEh1"));
-    m_picked.setKeyFields({QStringLiteral("sid")});
+    m_pickedGrid->setObjectName(u"DBGridEh1"_s);
+    m_picked.setKeyFields({u"sid"_s});
     m_top->addWidget(m_pickedGrid);
 
     auto *batch = new QWidget;
-    batch->setObjectName(QStringLiteral("Panel1"));
+    batch->setObjectName(u"Panel1"_s);
     auto *batchColumn = new QVBoxLayout(batch);
     batchColumn->setContentsMargins(0, 0, 0, 0);
     m_batchGrid = new DataGrid(batch);
-    m_batchGrid->setObjectName(QStringLiteral("DBGridEh2"));
+    m_batchGrid->setObjectName(u"DBGridEh2"_s);
     batchColumn->addWidget(m_batchGrid);
     // A double-click on the rows chooses the picture that every row gets.
     connect(m_batchGrid, &DataGrid::rowDoubleClicked, this, [this](int) {
@@ -105,12 +107,12 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
             choosePictureFor(field);
     });
     auto *batchButtons = new QHBoxLayout;
-    auto *find = new QPushButton(spec.findCaption.isEmpty() ? QStringLiteral("查找要修改的") + spec.recordWord
+    auto *find = new QPushButton(spec.findCaption.isEmpty() ? u"查找要修改的"_s + spec.recordWord
                                                             : spec.findCaption,
                                  batch);
-    find->setObjectName(QStringLiteral("findRowsButton"));
-    auto *all = new QPushButton(QStringLiteral("全部") + spec.recordWord, batch);
-    all->setObjectName(QStringLiteral("allRowsButton"));
+    find->setObjectName(u"findRowsButton"_s);
+    auto *all = new QPushButton(u"全部"_s + spec.recordWord, batch);
+    all->setObjectName(u"allRowsButton"_s);
     connect(find, &QPushButton::clicked, this, &RecordEditForm::findRows);
     connect(all, &QPushButton::clicked, this, &RecordEditForm::allRows);
     batchButtons->addWidget(find);
@@ -143,8 +145,8 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
         auto *box = new QLineEdit(identity);
         box->setObjectName(i < spec.identityNames.size() ? spec.identityNames.at(i) : f);
         box->setReadOnly(true);
-        box->setStyleSheet(QStringLiteral("background: #F8FCC7;"));
-        identityForm->addRow(f + QStringLiteral("："), box);
+        box->setStyleSheet(u"background: #F8FCC7;"_s);
+        identityForm->addRow(f + u"："_s, box);
         m_bindings->bind(box, f);
     }
     m_top->addWidget(identity);
@@ -189,10 +191,10 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
 
     auto *buttons = new QHBoxLayout;
     if (spec.navigation) {
-        m_navigation = new NavigationStrip({{{"firstButton", QStringLiteral("第一个(&F)")},
-                                             {"priorButton", QStringLiteral("上一个(&P)")},
-                                             {"nextButton", QStringLiteral("下一个(&N)")},
-                                             {"lastButton", QStringLiteral("末一个(&L)")}}},
+        m_navigation = new NavigationStrip({{{"firstButton", u"第一个(&F)"_s},
+                                             {"priorButton", u"上一个(&P)"_s},
+                                             {"nextButton", u"下一个(&N)"_s},
+                                             {"lastButton", u"末一个(&L)"_s}}},
                                            this);
         if (RecordSet *own = ownRows(spec.navigationRows)) {
             // Over an own record set nothing is stored before a move.
@@ -211,11 +213,11 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
     }
     if (spec.continueVariant) {
         auto *cont = new QPushButton(spec.continueCaption, this);
-        cont->setObjectName(QStringLiteral("BitBtn1"));
+        cont->setObjectName(u"BitBtn1"_s);
         cont->setToolTip(spec.continueHint);
         cont->setDefault(true);
         auto *exit = new QPushButton(spec.exitCaption, this);
-        exit->setObjectName(QStringLiteral("BitBtn2"));
+        exit->setObjectName(u"BitBtn2"_s);
         exit->setToolTip(spec.exitHint);
         connect(cont, &QPushButton::clicked, this, &RecordEditForm::saveContinue);
         connect(exit, &QPushButton::clicked, this, &RecordEditForm::saveExit);
@@ -224,19 +226,19 @@ RecordEditForm::RecordEditForm(ShellContext &ctx, RecordListForm &list, QWidget 
         exit->setVisible(spec.exitButton);
         if (!spec.stayCaption.isEmpty()) {
             auto *stay = new QPushButton(spec.stayCaption, this);
-            stay->setObjectName(QStringLiteral("saveButton"));
+            stay->setObjectName(u"saveButton"_s);
             connect(stay, &QPushButton::clicked, this, &RecordEditForm::saveStay);
             buttons->addWidget(stay);
         }
     } else {
         auto *save = new QPushButton(spec.saveCaption, this);
-        save->setObjectName(QStringLiteral("BitBtn1"));
+        save->setObjectName(u"BitBtn1"_s);
         save->setToolTip(spec.saveHint);
         connect(save, &QPushButton::clicked, this, &RecordEditForm::saveBatch);
         buttons->addWidget(save);
     }
     auto *cancel = new QPushButton(spec.continueVariant ? spec.cancelCaption : spec.plainCancelCaption, this);
-    cancel->setObjectName(QStringLiteral("BitBtn3"));
+    cancel->setObjectName(u"BitBtn3"_s);
     cancel->setToolTip(spec.continueVariant ? spec.cancelHint : spec.plainCancelHint);
     connect(cancel, &QPushButton::clicked, this, &RecordEditForm::cancelEdit);
     buttons->addWidget(cancel);
@@ -326,8 +328,8 @@ QHash<QString, QFormLayout *> RecordEditForm::layOutForms(QVBoxLayout *column)
         }
         if (!pages) {
             pages = new QTabWidget(this);
-            pages->setObjectName(findChildren<QTabWidget *>().size() == 1 ? QStringLiteral("PageControl1")
-                                                                          : run.group + QStringLiteral("Pages"));
+            pages->setObjectName(findChildren<QTabWidget *>().size() == 1 ? u"PageControl1"_s
+                                                                          : run.group + u"Pages"_s);
             groupColumn->addWidget(pages);
         }
         auto *page = new QWidget(pages);
@@ -419,7 +421,7 @@ void RecordEditForm::enterField(const QString &field)
     if (const auto refusal = f->onEnter(editState())) {
         // The focus moves first, so the message gives it back to that box.
         focusField(refusal->focus);
-        prompt().message(refusal->message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(refusal->message, u"提示"_s, Prompt::Icon::Exclamation);
     }
 }
 
@@ -531,19 +533,19 @@ void RecordEditForm::prepare(View view, const QString &caption)
     m_identityFromPick = false;
     setWindowTitle(caption);
     if (view == View::Picked) {
-        m_picked.open(QStringLiteral("select * from [选择员工] where [操作员]=? order by [sid]"), {m_ctx.dm.op.oprName});
+        m_picked.open(u"select * from [选择员工] where [操作员]=? order by [sid]"_s, {m_ctx.dm.op.oprName});
         m_pickedGrid->setRecordSet(&m_picked);
         if (const QList<GridColumn> &own = m_spec.pickedColumns; !own.isEmpty())
             m_pickedGrid->setColumns(own);
         else
-            m_pickedGrid->setColumns({{QStringLiteral("员工编号"), QStringLiteral("编号"), 70, {}, true, GridColumn::Footer::Text, QStringLiteral("合计")},
-                                  {QStringLiteral("员工姓名"), QStringLiteral("姓名"), 70, {}, true, GridColumn::Footer::Count, {}},
-                                  {QStringLiteral("所属部门"), QStringLiteral("所属部门"), 120, {}, true, GridColumn::Footer::None, {}},
-                                  {QStringLiteral("职务"), QStringLiteral("职务"), 70, {}, true, GridColumn::Footer::None, {}},
-                                  {QStringLiteral("职称"), QStringLiteral("职称"), 70, {}, true, GridColumn::Footer::None, {}},
-                                  {QStringLiteral("工种"), QStringLiteral("工种"), 70, {}, true, GridColumn::Footer::None, {}},
-                                  {QStringLiteral("等级"), QStringLiteral("等级"), 70, {}, true, GridColumn::Footer::None, {}},
-                                  {QStringLiteral("身份证号"), QStringLiteral("身份证号"), 120, {}, true, GridColumn::Footer::None, {}}});
+            m_pickedGrid->setColumns({{u"员工编号"_s, u"编号"_s, 70, {}, true, GridColumn::Footer::Text, u"合计"_s},
+                                  {u"员工姓名"_s, u"姓名"_s, 70, {}, true, GridColumn::Footer::Count, {}},
+                                  {u"所属部门"_s, u"所属部门"_s, 120, {}, true, GridColumn::Footer::None, {}},
+                                  {u"职务"_s, u"职务"_s, 70, {}, true, GridColumn::Footer::None, {}},
+                                  {u"职称"_s, u"职称"_s, 70, {}, true, GridColumn::Footer::None, {}},
+                                  {u"工种"_s, u"工种"_s, 70, {}, true, GridColumn::Footer::None, {}},
+                                  {u"等级"_s, u"等级"_s, 70, {}, true, GridColumn::Footer::None, {}},
+                                  {u"身份证号"_s, u"身份证号"_s, 120, {}, true, GridColumn::Footer::None, {}}});
         m_top->setCurrentIndex(0);
     } else if (view == View::Batch) {
         m_batchGrid->setRecordSet(&m_rows);
@@ -654,7 +656,7 @@ void RecordEditForm::reject()
     // Then the cancel, which asks first when the operator has typed since
     // the row came up, as the employee record form's close does.
     if (typedSinceShown()
-        && prompt().ask(QStringLiteral("数据还没有保存，是否确定关闭窗口？"), QStringLiteral("确认"), Prompt::Buttons::YesNo,
+        && prompt().ask(u"数据还没有保存，是否确定关闭窗口？"_s, u"确认"_s, Prompt::Buttons::YesNo,
                         Prompt::Icon::Exclamation)
                != Prompt::Answer::Yes)
         return;

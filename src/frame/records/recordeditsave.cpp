@@ -114,12 +114,12 @@ bool RecordEditForm::savePending()
             != Prompt::Answer::Yes)
             return false;
     } else if (save == Save::BatchAdd
-               && prompt().ask(QStringLiteral("是否确定进行批量添加？"), QStringLiteral("批量添加"),
+               && prompt().ask(u"是否确定进行批量添加？"_s, u"批量添加"_s,
                                Prompt::Buttons::YesNo, Prompt::Icon::Question)
                    != Prompt::Answer::Yes) {
         return false;
     } else if (save == Save::BatchModify
-               && prompt().ask(QStringLiteral("是否确定进行批量修改？"), QStringLiteral("批量修改"),
+               && prompt().ask(u"是否确定进行批量修改？"_s, u"批量修改"_s,
                                Prompt::Buttons::YesNo, Prompt::Icon::Question)
                    != Prompt::Answer::Yes) {
         return false;
@@ -220,7 +220,7 @@ bool RecordEditForm::writePicked(const EditState &state)
 {
     RecordSet &rs = m_rows;
     QStringList numbers;
-    const int column = m_picked.fieldIndex(QStringLiteral("员工编号"));
+    const int column = m_picked.fieldIndex(u"员工编号"_s);
     for (int e = 0; e < m_picked.recordCount(); ++e)
         numbers << m_picked.valueAt(e, column).toString();
     // What was typed is checked as a post checks it, before anything is written.
@@ -284,7 +284,7 @@ void RecordEditForm::saveBatch()
 {
     if (!checkAll() || !savePending())
         return;
-    prompt().message(m_spec.successMessage, QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(m_spec.successMessage, u"提示"_s, Prompt::Icon::Information);
     accept();
 }
 
@@ -297,7 +297,7 @@ void RecordEditForm::saveExit()
     if (!checkAll() || !savePending())
         return;
     if (!m_spec.exitMessage.isEmpty())
-        prompt().message(m_spec.exitMessage, QStringLiteral("提示"), Prompt::Icon::Information);
+        prompt().message(m_spec.exitMessage, u"提示"_s, Prompt::Icon::Information);
     accept();
 }
 
@@ -305,7 +305,7 @@ void RecordEditForm::saveStay()
 {
     if (!m_rows.isEditing() || !checkAll() || !savePending())
         return;
-    prompt().message(m_spec.successMessage, QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(m_spec.successMessage, u"提示"_s, Prompt::Icon::Information);
 }
 
 void RecordEditForm::saveContinue()

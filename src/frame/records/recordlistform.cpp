@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+using namespace Qt::StringLiterals;
+
 RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QString &name, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
@@ -32,7 +34,7 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     setObjectName(name);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1000, 640);
-    m_rs.setObjectName(QStringLiteral("ADOQuery1"));
+    m_rs.setObjectName(u"ADOQuery1"_s);
     m_rs.setTable(m_module.table);
     // A row whose guard another workstation changed since it was read is not written.
     if (m_module.editGuard)
@@ -65,7 +67,7 @@ RecordListForm::RecordListForm(ShellContext &ctx, RecordModule module, const QSt
     }
 
     m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setRecordSet(&m_rs);
     m_grid->setColumns(m_module.columns);
     m_grid->setFrozenColumns(m_module.frozenColumns);
@@ -134,7 +136,7 @@ bool RecordListForm::passesGuard()
 {
     if (!m_module.editGuard || m_module.editGuard->allows(m_rs.value(m_module.editGuard->column)))
         return true;
-    prompt().message(m_module.editGuard->refusal, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(m_module.editGuard->refusal, u"提示"_s, Prompt::Icon::Exclamation);
     return false;
 }
 
@@ -267,7 +269,7 @@ void RecordListForm::showAllRows()
     if (m_sheet) {
         m_sheet->clearMonth();
         KorvanApplication::runShowingFailure([this] {
-            reopen({QStringLiteral("select * from [%1] ").arg(m_module.table) + whereDep(m_ctx.dm.op.depRight)
+            reopen({u"select * from [%1] "_s.arg(m_module.table) + whereDep(m_ctx.dm.op.depRight)
                     + m_sheet->monthFilter(m_module.listOrder)});
         });
         return;
@@ -301,7 +303,7 @@ void RecordListForm::easyQuery()
     if (!answer)
         return;
     if (const auto problem = easyFindProblem(answer->first, answer->second))
-        return prompt().message(*problem, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        return prompt().message(*problem, u"提示"_s, Prompt::Icon::Exclamation);
     KorvanApplication::runShowingFailure([&] { reopen(RecordActions::easyFindRows(m_module, m_ctx.dm.op.depRight, answer->first, answer->second)); });
 }
 
@@ -385,7 +387,7 @@ void RecordListForm::deleteOne()
 {
     if (m_rs.isEmpty())
         return;
-    if (prompt().ask(QStringLiteral("是否确定删除当前%1？").arg(m_module.recordName), QStringLiteral("删除确认"),
+    if (prompt().ask(u"是否确定删除当前%1？"_s.arg(m_module.recordName), u"删除确认"_s,
                      Prompt::Buttons::YesNo, Prompt::Icon::Information)
         != Prompt::Answer::Yes)
         return;

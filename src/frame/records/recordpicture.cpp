@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QImageReader>
 
+using namespace Qt::StringLiterals;
+
 namespace RecordPicture {
 
 QByteArray jpegFromFile(const QString &path)
@@ -33,13 +35,13 @@ QString fileFilter()
 {
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+        patterns.append(u"*."_s + QString::fromLatin1(format));
     // JPEG is read by the program's own decoder, with or without Qt's plugin.
-    for (const QString &own : {QStringLiteral("*.jpeg"), QStringLiteral("*.jpg")}) {
+    for (const QString &own : {u"*.jpeg"_s, u"*.jpg"_s}) {
         if (!patterns.contains(own))
             patterns.prepend(own);
     }
-    return QStringLiteral("图片文件 (%1);;所有文件 (*)").arg(patterns.join(QLatin1Char(' ')));
+    return u"图片文件 (%1);;所有文件 (*)"_s.arg(patterns.join(QLatin1Char(' ')));
 }
 
 bool isPicture(const QByteArray &jpeg)
@@ -56,7 +58,7 @@ QByteArray ofCurrentRow(RecordSet &rows, const QString &column)
 
 QString openedFile()
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("1.jpg"));
+    return QDir(QDir::tempPath()).filePath(u"1.jpg"_s);
 }
 
 bool open(const QByteArray &jpeg)
@@ -66,8 +68,8 @@ bool open(const QByteArray &jpeg)
     const QString path = openedFile();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size()) {
-        prompt().message(QStringLiteral("无法写入图片文件【%1】：%2").arg(QDir::toNativeSeparators(path), file.errorString()),
-                         QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"无法写入图片文件【%1】：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()),
+                         u"提示"_s, Prompt::Icon::Exclamation);
         return false;
     }
     file.close();
@@ -76,7 +78,7 @@ bool open(const QByteArray &jpeg)
 
 void zoom(WindowRegistry &windows, const QByteArray &jpeg, bool showEmpty)
 {
-    auto *viewer = windows.as<TfrmshowPic>(QStringLiteral("TfrmshowPic"));
+    auto *viewer = windows.as<TfrmshowPic>(u"TfrmshowPic"_s);
     if (!viewer)
         return;
     if (!isPicture(jpeg)) {

@@ -6,6 +6,8 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/korvanapplication.h"
 
+using namespace Qt::StringLiterals;
+
 bool storeCurrent(RecordSet &rs, const QList<std::pair<QString, QVariant>> &values)
 {
     try {
@@ -29,10 +31,10 @@ bool approveChange(RecordListForm &list, const StateChange &change)
     if (!rs.isOpen() || rs.isEmpty())
         return false;
     if (const auto refused = change.refusal(rs)) {
-        prompt().message(*refused, QStringLiteral("提示"), Prompt::Icon::Information);
+        prompt().message(*refused, u"提示"_s, Prompt::Icon::Information);
         return false;
     }
-    const auto answer = prompt().ask(change.question(rs), QStringLiteral("确认"), Prompt::Buttons::YesNo, change.questionIcon);
+    const auto answer = prompt().ask(change.question(rs), u"确认"_s, Prompt::Buttons::YesNo, change.questionIcon);
     return change.questionIcon == Prompt::Icon::Exclamation ? answer == Prompt::Answer::Yes : answer != Prompt::Answer::No;
 }
 
@@ -40,6 +42,6 @@ bool changeState(RecordListForm &list, const StateChange &change)
 {
     if (!approveChange(list, change) || !storeCurrent(list.recordSet(), change.values(list.recordSet())))
         return false;
-    prompt().message(change.done, QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(change.done, u"提示"_s, Prompt::Icon::Information);
     return true;
 }

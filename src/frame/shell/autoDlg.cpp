@@ -11,9 +11,11 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kLogin = QStringLiteral("登录软件");
+const QString kLogin = u"登录软件"_s;
 
 // Light yellow, as the first grid column.
 const QColor kBackground(0xF8, 0xFC, 0xC7);
@@ -23,14 +25,14 @@ const QColor kBackground(0xF8, 0xFC, 0xC7);
 LoginRecord readLoginRecord(Db &db, const QString &operatorName, const QString &scope)
 {
     const QVariantList binds{operatorName, scope, kLogin};
-    const QString where = QStringLiteral(" from [历史记录] where [操作员]=? and [所属部门]=? and [操作内容]=?");
+    const QString where = u" from [历史记录] where [操作员]=? and [所属部门]=? and [操作内容]=?"_s;
     LoginRecord record;
-    record.count = db.scalar(QStringLiteral("select count(*)") + where, binds, QStringLiteral("count the logins")).toInt();
+    record.count = db.scalar(u"select count(*)"_s + where, binds, u"count the logins"_s).toInt();
     if (record.count < 2)
         return record;
     // Newest first; lines of one second keep the order they were written in.
-    RowReader rows = db.read(QStringLiteral("select [时间]") + where + QStringLiteral(" order by [时间] desc,[sid] desc"),
-                             binds, QStringLiteral("read the previous login"));
+    RowReader rows = db.read(u"select [时间]"_s + where + u" order by [时间] desc,[sid] desc"_s,
+                             binds, u"read the previous login"_s);
     if (rows.next() && rows.next())
         record.previous = DateText::fromVariant(rows.value(0)).toString();
     return record;
@@ -38,12 +40,12 @@ LoginRecord readLoginRecord(Db &db, const QString &operatorName, const QString &
 
 QString loginCountText(int count)
 {
-    return QStringLiteral("这是您第【%1】次登录本系统！").arg(count);
+    return u"这是您第【%1】次登录本系统！"_s.arg(count);
 }
 
 QString previousLoginText(const QString &previous)
 {
-    return QStringLiteral("上次登录时间:") + previous;
+    return u"上次登录时间:"_s + previous;
 }
 
 QPoint noticePosition(const QRect &mainFrame, const QSize &noticeSize)
@@ -56,11 +58,11 @@ TfrmAuto::TfrmAuto(ShellContext &ctx, QWidget *parent)
     : QDialog(parent)
     , m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("frmAuto"));
-    setWindowTitle(QStringLiteral("提示"));
+    setObjectName(u"frmAuto"_s);
+    setWindowTitle(u"提示"_s);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(240, 137);
-    QFont font(QStringLiteral("宋体"));
+    QFont font(u"宋体"_s);
     font.setPointSize(9);
     setFont(font);
     QPalette colours = palette();
@@ -68,26 +70,26 @@ TfrmAuto::TfrmAuto(ShellContext &ctx, QWidget *parent)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    addLabel("Label1", 16, 16)->setText(QStringLiteral("您好！"));
+    addLabel("Label1", 16, 16)->setText(u"您好！"_s);
     m_name = addLabel("Label2", 56, 16);
-    m_name->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    m_name->setStyleSheet(u"color: blue; font-weight: bold;"_s);
     m_count = addLabel("Label3", 16, 40);
     m_previous = addLabel("Label4", 16, 64);
     m_seconds = addLabel("Label6", 16, 88);
-    m_seconds->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    addLabel("Label5", 32, 88)->setText(QStringLiteral("秒后自动关闭"));
+    m_seconds->setStyleSheet(u"color: red; font-weight: bold;"_s);
+    addLabel("Label5", 32, 88)->setText(u"秒后自动关闭"_s);
 
     m_history = new QToolButton(this);
-    m_history->setObjectName(QStringLiteral("SpeedButton1"));
-    m_history->setText(QStringLiteral("查看历史操作记录"));
-    m_history->setIcon(QIcon(entryPicture(QStringLiteral("历史"), 16)));
+    m_history->setObjectName(u"SpeedButton1"_s);
+    m_history->setText(u"查看历史操作记录"_s);
+    m_history->setIcon(QIcon(entryPicture(u"历史"_s, 16)));
     m_history->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_history->setAutoRaise(true);
     m_history->setGeometry(96, 104, 137, 22);
     connect(m_history, &QToolButton::clicked, this, &TfrmAuto::openHistory);
 
     m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setObjectName(u"Timer1"_s);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &TfrmAuto::countdownTick);
 }
@@ -114,8 +116,8 @@ void TfrmAuto::loadWindowData()
 
 void TfrmAuto::showEvent(QShowEvent *event)
 {
-    if (m_ctx.windows.isCreated(QStringLiteral("TfrmMain")))
-        move(noticePosition(m_ctx.windows.window(QStringLiteral("TfrmMain"))->frameGeometry(), frameGeometry().size()));
+    if (m_ctx.windows.isCreated(u"TfrmMain"_s))
+        move(noticePosition(m_ctx.windows.window(u"TfrmMain"_s)->frameGeometry(), frameGeometry().size()));
     QDialog::showEvent(event);
     loadUnlessPreloaded();
     m_seconds->setText(QString::number(kSeconds));
@@ -153,13 +155,13 @@ void TfrmAuto::countdownTick()
 void TfrmAuto::openHistory()
 {
     // The viewer's own entry: the right 历史记录 first, then the viewer.
-    if (auto *page = qobject_cast<NavigatorPanel *>(m_ctx.windows.window(QStringLiteral("TfrmSunwh"))))
-        page->clickEntry(QStringLiteral("Image3"));
+    if (auto *page = qobject_cast<NavigatorPanel *>(m_ctx.windows.window(u"TfrmSunwh"_s)))
+        page->clickEntry(u"Image3"_s);
     else
         sayModuleNotAvailable();
 }
 
 void registerStartNotice(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmAuto"), [](ShellContext &ctx) { return new TfrmAuto(ctx); });
+    windows.add(u"TfrmAuto"_s, [](ShellContext &ctx) { return new TfrmAuto(ctx); });
 }

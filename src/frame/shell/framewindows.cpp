@@ -19,6 +19,8 @@
 #include "frame/query/findElseDlg.h"
 #include "frame/query/selYgDlg.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The query builders pick departments and dates with the shared dialogs.
@@ -26,11 +28,11 @@ template <typename Builder>
 Builder *withPickers(Builder *builder, WindowRegistry &windows)
 {
     builder->pickDepartment = [&windows]() -> std::optional<QString> {
-        auto *picker = windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+        auto *picker = windows.as<TfrmDepart>(u"TfrmDepart"_s);
         return picker ? picker->choose() : std::nullopt;
     };
     builder->pickDate = [&windows](const QDate &current) -> std::optional<QDate> {
-        auto *dialog = windows.as<TfrmInputDate>(QStringLiteral("TfrmInputDate"));
+        auto *dialog = windows.as<TfrmInputDate>(u"TfrmInputDate"_s);
         return dialog ? pickDate(*dialog, QVariant(current)) : std::nullopt;
     };
     return builder;
@@ -40,26 +42,26 @@ Builder *withPickers(Builder *builder, WindowRegistry &windows)
 
 void registerFrameWindows(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmMain"), [](ShellContext &ctx) { return new TfrmMain(ctx); });
-    windows.add(QStringLiteral("TfrmLogin"), [](ShellContext &ctx) { return new TfrmLogin(ctx.dm); });
-    windows.add(QStringLiteral("TfrmDepart"), [](ShellContext &ctx) { return new TfrmDepart(ctx.dm); });
-    windows.add(QStringLiteral("TfrmAddBookType"), [](ShellContext &) { return new TfrmAddBookType; });
-    windows.add(QStringLiteral("TfrmDr"), [](ShellContext &ctx) { return new TfrmDr(ctx.dm); });
-    windows.add(QStringLiteral("TfrmInputDate"), [](ShellContext &) { return new TfrmInputDate; });
-    windows.add(QStringLiteral("TfrmNewMonth"), [](ShellContext &) { return new TfrmNewMonth; });
-    windows.add(QStringLiteral("TfrmSetNumLength"), [](ShellContext &ctx) { return new TfrmSetNumLength(ctx.dm); });
-    windows.add(QStringLiteral("TfrmshowPic"), [](ShellContext &) { return new TfrmshowPic; });
-    windows.add(QStringLiteral("TfrmZhaoxiang"), [](ShellContext &) { return new TfrmZhaoxiang; });
-    windows.add(QStringLiteral("TfrmZhtj"), [](ShellContext &ctx) { return new TfrmZhtj(ctx.dm); });
-    windows.add(QStringLiteral("Tfrmfind"), [](ShellContext &ctx) {
-        return withPickers(new Tfrmfind(ctx.dm, *ctx.windows.as<TfrmZhtj>(QStringLiteral("TfrmZhtj"))), ctx.windows);
+    windows.add(u"TfrmMain"_s, [](ShellContext &ctx) { return new TfrmMain(ctx); });
+    windows.add(u"TfrmLogin"_s, [](ShellContext &ctx) { return new TfrmLogin(ctx.dm); });
+    windows.add(u"TfrmDepart"_s, [](ShellContext &ctx) { return new TfrmDepart(ctx.dm); });
+    windows.add(u"TfrmAddBookType"_s, [](ShellContext &) { return new TfrmAddBookType; });
+    windows.add(u"TfrmDr"_s, [](ShellContext &ctx) { return new TfrmDr(ctx.dm); });
+    windows.add(u"TfrmInputDate"_s, [](ShellContext &) { return new TfrmInputDate; });
+    windows.add(u"TfrmNewMonth"_s, [](ShellContext &) { return new TfrmNewMonth; });
+    windows.add(u"TfrmSetNumLength"_s, [](ShellContext &ctx) { return new TfrmSetNumLength(ctx.dm); });
+    windows.add(u"TfrmshowPic"_s, [](ShellContext &) { return new TfrmshowPic; });
+    windows.add(u"TfrmZhaoxiang"_s, [](ShellContext &) { return new TfrmZhaoxiang; });
+    windows.add(u"TfrmZhtj"_s, [](ShellContext &ctx) { return new TfrmZhtj(ctx.dm); });
+    windows.add(u"Tfrmfind"_s, [](ShellContext &ctx) {
+        return withPickers(new Tfrmfind(ctx.dm, *ctx.windows.as<TfrmZhtj>(u"TfrmZhtj"_s)), ctx.windows);
     });
-    windows.add(QStringLiteral("TfrmFindElse"),
+    windows.add(u"TfrmFindElse"_s,
                 [](ShellContext &ctx) { return withPickers(new TfrmFindElse(ctx.dm), ctx.windows); });
-    windows.add(QStringLiteral("TfrmfindZp"), [](ShellContext &ctx) { return withPickers(new TfrmfindZp(ctx.dm), ctx.windows); });
-    windows.add(QStringLiteral("TfrmfindEasy"), [](ShellContext &) { return new TfrmfindEasy; });
-    windows.add(QStringLiteral("TfrmSelYg"), [](ShellContext &ctx) {
-        return new TfrmSelYg(ctx.dm, *ctx.windows.as<Tfrmfind>(QStringLiteral("Tfrmfind")));
+    windows.add(u"TfrmfindZp"_s, [](ShellContext &ctx) { return withPickers(new TfrmfindZp(ctx.dm), ctx.windows); });
+    windows.add(u"TfrmfindEasy"_s, [](ShellContext &) { return new TfrmfindEasy; });
+    windows.add(u"TfrmSelYg"_s, [](ShellContext &ctx) {
+        return new TfrmSelYg(ctx.dm, *ctx.windows.as<Tfrmfind>(u"Tfrmfind"_s));
     });
     registerStartNotice(windows);
 }

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A picture of the banner that acts as a button.
@@ -34,8 +36,8 @@ ClickableLabel *bannerPicture(const QString &name, const QString &hint, QSize si
 ModuleEntry reminderEntry()
 {
     ModuleEntry e;
-    e.caption = QStringLiteral("系统提醒");
-    e.window = QStringLiteral("TfrmTixing");
+    e.caption = u"系统提醒"_s;
+    e.window = u"TfrmTixing"_s;
     return e;
 }
 
@@ -68,7 +70,7 @@ TfrmMain::TfrmMain(ShellContext &ctx, QWidget *parent)
     : QMainWindow(parent)
     , m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("TfrmMain"));
+    setObjectName(u"TfrmMain"_s);
     resize(1022, 736);
     buildMainMenu(menuBar(), ctx);
     auto *central = new QWidget(this);
@@ -77,17 +79,17 @@ TfrmMain::TfrmMain(ShellContext &ctx, QWidget *parent)
     column->setSpacing(0);
 
     m_banner = new QLabel(central);
-    m_banner->setObjectName(QStringLiteral("Image1"));
+    m_banner->setObjectName(u"Image1"_s);
     m_banner->setFixedHeight(90);
     m_banner->setScaledContents(true);
     column->addWidget(m_banner);
-    m_reminder = bannerPicture(QStringLiteral("Image10"), QStringLiteral("系统提醒"), {40, 40},
+    m_reminder = bannerPicture(u"Image10"_s, u"系统提醒"_s, {40, 40},
                                    [this] { openModule(m_ctx, reminderEntry()); }, m_banner);
-    m_lock = bannerPicture(QStringLiteral("Image5"), QStringLiteral("暂时离开"), {46, 42},
-                               [this] { runPageEntry(QStringLiteral("TfrmSunwh"), QStringLiteral("Image7")); }, m_banner);
-    m_help = bannerPicture(QStringLiteral("Image6"), QStringLiteral("使用帮助"), {40, 40},
-                               [this] { dockPanel(QStringLiteral("TfrmSunbz")); }, m_banner);
-    m_exit = bannerPicture(QStringLiteral("Image7"), QStringLiteral("退出系统"), {40, 40}, [this] { close(); }, m_banner);
+    m_lock = bannerPicture(u"Image5"_s, u"暂时离开"_s, {46, 42},
+                               [this] { runPageEntry(u"TfrmSunwh"_s, u"Image7"_s); }, m_banner);
+    m_help = bannerPicture(u"Image6"_s, u"使用帮助"_s, {40, 40},
+                               [this] { dockPanel(u"TfrmSunbz"_s); }, m_banner);
+    m_exit = bannerPicture(u"Image7"_s, u"退出系统"_s, {40, 40}, [this] { close(); }, m_banner);
     m_reminder->setPixmap(bannerIcon(BannerIcon::Reminder, m_reminder->size()));
     m_lock->setPixmap(bannerIcon(BannerIcon::Lock, m_lock->size()));
     m_help->setPixmap(bannerIcon(BannerIcon::Help, m_help->size()));
@@ -98,8 +100,8 @@ TfrmMain::TfrmMain(ShellContext &ctx, QWidget *parent)
     body->setSpacing(0);
     column->addLayout(body, 1);
 
-    m_left = new PictureBackground(QStringLiteral("report/left.jpg"), central);
-    m_left->setObjectName(QStringLiteral("picRl"));
+    m_left = new PictureBackground(u"report/left.jpg"_s, central);
+    m_left->setObjectName(u"picRl"_s);
     m_left->setFixedWidth(169);
     int top = 6;
     for (const ModuleButton &b : moduleButtons()) {
@@ -109,7 +111,7 @@ TfrmMain::TfrmMain(ShellContext &ctx, QWidget *parent)
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setGeometry(0, top, 169, 36);
-        button->setStyleSheet(QStringLiteral("QToolButton { color: navy; text-align: left; font-weight: bold; }"));
+        button->setStyleSheet(u"QToolButton { color: navy; text-align: left; font-weight: bold; }"_s);
         top += 36;
         const QString page = QString::fromLatin1(b.page);
         connect(button, &QToolButton::clicked, this, [this, page] { dockPanel(page); });
@@ -117,38 +119,38 @@ TfrmMain::TfrmMain(ShellContext &ctx, QWidget *parent)
     body->addWidget(m_left);
 
     auto *panel3 = new QWidget(central);
-    panel3->setObjectName(QStringLiteral("Panel3"));
+    panel3->setObjectName(u"Panel3"_s);
     auto *client = new QVBoxLayout(panel3);
     client->setContentsMargins(0, 0, 0, 0);
     client->setSpacing(0);
     m_welcome = new QLabel(panel3);
-    m_welcome->setObjectName(QStringLiteral("Image2"));
+    m_welcome->setObjectName(u"Image2"_s);
     m_welcome->setScaledContents(true);
     m_welcome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     client->addWidget(m_welcome, 1);
     m_host = new QWidget(panel3);
-    m_host->setObjectName(QStringLiteral("Panel1"));
+    m_host->setObjectName(u"Panel1"_s);
     m_host->setLayout(new QVBoxLayout);
     m_host->layout()->setContentsMargins(0, 0, 0, 0);
     m_host->hide();
     client->addWidget(m_host, 1);
     auto *panel2 = new PictureBackground(QString(), panel3);
-    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setObjectName(u"Panel2"_s);
     panel2->setFixedHeight(20);
     m_status = new QLabel(panel2);
-    m_status->setObjectName(QStringLiteral("Label1"));
+    m_status->setObjectName(u"Label1"_s);
     m_status->move(8, 2);
     client->addWidget(panel2);
     body->addWidget(panel3, 1);
     setCentralWidget(central);
 
     m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setObjectName(u"Timer1"_s);
     m_timer1->setInterval(1000);
     connect(m_timer1, &QTimer::timeout, this, &TfrmMain::timer1Tick);
     m_timer1->start();
     m_timer3 = new QTimer(this);
-    m_timer3->setObjectName(QStringLiteral("Timer3"));
+    m_timer3->setObjectName(u"Timer3"_s);
     m_timer3->setInterval(1000);
     connect(m_timer3, &QTimer::timeout, this, &TfrmMain::timer3Tick);
     m_timer3->start();
@@ -156,8 +158,8 @@ TfrmMain::TfrmMain(ShellContext &ctx, QWidget *parent)
 
 void TfrmMain::loadPictures()
 {
-    m_banner->setPixmap(programPicture(QStringLiteral("report/rl_top.jpg")));
-    m_welcome->setPixmap(programPicture(QStringLiteral("report/rl_main.jpg")));
+    m_banner->setPixmap(programPicture(u"report/rl_top.jpg"_s));
+    m_welcome->setPixmap(programPicture(u"report/rl_main.jpg"_s));
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -172,13 +174,13 @@ void TfrmMain::showEvent(QShowEvent *event)
 void TfrmMain::formShow()
 {
     TDataModule1 &dm = m_ctx.dm;
-    setWindowTitle(dm.companyName + QStringLiteral(":人力资源管理系统:") + dm.verStr);
+    setWindowTitle(dm.companyName + u":人力资源管理系统:"_s + dm.verStr);
     loadPictures();
-    dm.op.dateQuote = dm.connected() ? dm.db().dialect().dateQuote() : QStringLiteral("'");
+    dm.op.dateQuote = dm.connected() ? dm.db().dialect().dateQuote() : u"'"_s;
     m_status->setText(dm.op.statusLine);
     m_status->adjustSize();
     if (dm.connected())
-        dm.addHistory(QStringLiteral("登录软件"), QStringLiteral("成功"));
+        dm.addHistory(u"登录软件"_s, u"成功"_s);
     layoutBannerPictures();
 }
 
@@ -249,8 +251,8 @@ void TfrmMain::timer1Tick()
     if (!m_ctx.dm.connected())
         return;
     const QVariant show =
-        m_ctx.dm.db().scalar(QStringLiteral("select [是否显示] from [系统信息] order by [sid]"), {}, QStringLiteral("read the settings"));
-    if (show.toString() == QStringLiteral("是") && m_ctx.windows.has(QStringLiteral("TfrmTixing")))
+        m_ctx.dm.db().scalar(u"select [是否显示] from [系统信息] order by [sid]"_s, {}, u"read the settings"_s);
+    if (show.toString() == u"是"_s && m_ctx.windows.has(u"TfrmTixing"_s))
         openModule(m_ctx, reminderEntry());
 }
 
@@ -259,19 +261,19 @@ void TfrmMain::timer3Tick()
     if (!isVisible())
         return;
     m_timer3->stop();
-    if (m_ctx.windows.has(QStringLiteral("TfrmAuto")))
+    if (m_ctx.windows.has(u"TfrmAuto"_s))
     {
         ModuleEntry notice;
-        notice.caption = QStringLiteral("启动提示");
+        notice.caption = u"启动提示"_s;
         notice.kind = ModuleEntry::Kind::Modeless;
-        notice.window = QStringLiteral("TfrmAuto");
+        notice.window = u"TfrmAuto"_s;
         openModule(m_ctx, notice);
     }
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
-    if (prompt().ask(QStringLiteral("是否确定退出本系统？"), QStringLiteral("退出"), Prompt::Buttons::YesNo,
+    if (prompt().ask(u"是否确定退出本系统？"_s, u"退出"_s, Prompt::Buttons::YesNo,
                      Prompt::Icon::Question)
         != Prompt::Answer::Yes) {
         event->ignore();

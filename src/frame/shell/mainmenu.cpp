@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using C = MenuCommand;
@@ -273,22 +275,22 @@ void runMenuRow(ShellContext &ctx, const MenuRow &row)
             sayNotAvailable(caption);
         return;
     case C::ArchiveReport:
-        openModule(ctx, reportEntry({}, caption, {&OperatorState::rightRsFind}, QStringLiteral("TfrmRenshiFind"),
-                                    QStringLiteral("人事档案"), QStringLiteral(" order by [编号]"), QStringLiteral("人事档案报表")));
+        openModule(ctx, reportEntry({}, caption, {&OperatorState::rightRsFind}, u"TfrmRenshiFind"_s,
+                                    u"人事档案"_s, u" order by [编号]"_s, u"人事档案报表"_s));
         return;
     case C::DailyQuery:
-        openModule(ctx, queryEntry({}, caption, {&OperatorState::rightKqFind}, QStringLiteral("TfrmKaoqinRc"),
-                                       QStringLiteral("考勤信息"), QStringLiteral("日常考勤_高级查询"), caption));
+        openModule(ctx, queryEntry({}, caption, {&OperatorState::rightKqFind}, u"TfrmKaoqinRc"_s,
+                                       u"考勤信息"_s, u"日常考勤_高级查询"_s, caption));
         return;
     case C::DailyReport:
-        openModule(ctx, reportEntry({}, caption, {&OperatorState::rightKqFind}, QStringLiteral("TfrmKaoqinRc"),
-                                        QStringLiteral("考勤信息"), QStringLiteral(" order by [所属月份] desc,[员工编号]"),
+        openModule(ctx, reportEntry({}, caption, {&OperatorState::rightKqFind}, u"TfrmKaoqinRc"_s,
+                                        u"考勤信息"_s, u" order by [所属月份] desc,[员工编号]"_s,
                                         caption));
         return;
     case C::SheetReport:
-        openModule(ctx, reportEntry({}, caption, {&OperatorState::rightKqFind}, QStringLiteral("TfrmKaoQin"),
-                                        QStringLiteral("考勤管理"), QStringLiteral(" order by [所属月份] desc,员工编号"),
-                                        QStringLiteral("考勤档案报表")));
+        openModule(ctx, reportEntry({}, caption, {&OperatorState::rightKqFind}, u"TfrmKaoQin"_s,
+                                        u"考勤管理"_s, u" order by [所属月份] desc,员工编号"_s,
+                                        u"考勤档案报表"_s));
         return;
     case C::RefreshRemote:
         refreshRemoteData();
@@ -301,7 +303,7 @@ void runMenuRow(ShellContext &ctx, const MenuRow &row)
 
 void buildMainMenu(QMenuBar *bar, ShellContext &ctx)
 {
-    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setObjectName(u"MainMenu1"_s);
     QHash<QString, QMenu *> menus;
     for (const TopMenu &top : mainMenus()) {
         QMenu *menu = bar->addMenu(QString::fromUtf8(top.caption));

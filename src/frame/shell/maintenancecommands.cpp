@@ -44,7 +44,7 @@ void removeTree(const fs::path &folder, QString &firstFailure)
 {
     const auto note = [&firstFailure](const fs::path &entry, const std::error_code &ec) {
         if (firstFailure.isEmpty())
-            firstFailure = QStringLiteral("无法删除 %1（%2）").arg(shownPath(entry), systemText(ec));
+            firstFailure = u"无法删除 %1（%2）"_s.arg(shownPath(entry), systemText(ec));
     };
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
@@ -68,8 +68,8 @@ void removeTree(const fs::path &folder, QString &firstFailure)
         note(folder, removeError);
 }
 
-const QString kDepartments = QStringLiteral("部门设置");
-const QString kOrderColumn = QStringLiteral("顺序号");
+const QString kDepartments = u"部门设置"_s;
+const QString kOrderColumn = u"顺序号"_s;
 
 // The upgrade's tables with their columns as the shipped schema defines them.
 SchemaDef upgradeSchema()
@@ -95,7 +95,7 @@ bool hasColumn(Db &db, const QString &table, const QString &column)
 {
     ColumnDef wanted;
     wanted.name = column;
-    wanted.kind = QStringLiteral("integer");
+    wanted.kind = u"integer"_s;
     SchemaDef one;
     one.tables.append(TableDef{table, {wanted}});
     return checkDatabase(db, one).isEmpty();
@@ -105,18 +105,18 @@ bool hasColumn(Db &db, const QString &table, const QString &column)
 
 std::optional<QString> recreateCacheFolder()
 {
-    const fs::path folder = nativePath(AppPaths::file(QStringLiteral("down")));
+    const fs::path folder = nativePath(AppPaths::file(u"down"_s));
     QString firstFailure;
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(folder, ec);
     if (fs::is_directory(status))
         removeTree(folder, firstFailure);
     else if (fs::is_symlink(status) && !fs::remove(folder, ec) && ec)
-        firstFailure = QStringLiteral("无法删除 %1（%2）").arg(shownPath(folder), systemText(ec));
+        firstFailure = u"无法删除 %1（%2）"_s.arg(shownPath(folder), systemText(ec));
 
-    const QString cannotCreate = QStringLiteral("无法创建文件夹 %1：").arg(shownPath(folder));
+    const QString cannotCreate = u"无法创建文件夹 %1："_s.arg(shownPath(folder));
     if (fs::exists(fs::symlink_status(folder, ec)))
-        return cannotCreate + (firstFailure.isEmpty() ? QStringLiteral("同名的文件已存在") : firstFailure);
+        return cannotCreate + (firstFailure.isEmpty() ? u"同名的文件已存在"_s : firstFailure);
     std::error_code createError;
     if (!fs::create_directory(folder, createError))
         return cannotCreate + systemText(createError);
@@ -129,7 +129,7 @@ void refreshRemoteData()
         KorvanApplication::showError(*failure);
         return;
     }
-    prompt().message(QStringLiteral("操作成功! "), QStringLiteral("系统提示 "), Prompt::Icon::Information);
+    prompt().message(u"操作成功! "_s, u"系统提示 "_s, Prompt::Icon::Information);
 }
 
 const QList<UpgradeColumn> &upgradeColumns()
@@ -149,7 +149,7 @@ QList<UpgradeColumn> missingUpgradeColumns(Db &db)
     const QStringList missing = checkDatabase(db, upgradeSchema());
     QList<UpgradeColumn> out;
     for (const UpgradeColumn &u : upgradeColumns()) {
-        if (missing.contains(QStringLiteral("missing column [%1].[%2]").arg(u.table, u.column)))
+        if (missing.contains(u"missing column [%1].[%2]"_s.arg(u.table, u.column)))
             out.append(u);
     }
     return out;
@@ -162,11 +162,11 @@ QList<UpgradeColumn> upgradeSchemaColumns(Db &db)
     for (const UpgradeColumn &u : missing) {
         const ColumnDef *column = shippedSchema().table(u.table)->column(u.column);
         db.execRaw(addColumnDdl(u.table, *column, db.engine()),
-                   QStringLiteral("add the column [%1].[%2]").arg(u.table, u.column));
+                   u"add the column [%1].[%2]"_s.arg(u.table, u.column));
     }
     if (hasColumn(db, kDepartments, kOrderColumn))
-        db.exec(QStringLiteral("update [部门设置] set [顺序号]=1 where [顺序号] is null"), {},
-                QStringLiteral("number the departments"));
+        db.exec(u"update [部门设置] set [顺序号]=1 where [顺序号] is null"_s, {},
+                u"number the departments"_s);
     tx.commit();
     return missing;
 }
@@ -179,5 +179,5 @@ void upgradeDatabase(Db &db)
         KorvanApplication::showFailure(e);
         return;
     }
-    prompt().message(QStringLiteral("升级完毕！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(u"升级完毕！"_s, u"提示"_s, Prompt::Icon::Information);
 }

@@ -13,11 +13,13 @@
 #include <QDialog>
 #include <QTreeWidgetItem>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void refuse(const QString &text)
 {
-    prompt().message(text, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(text, u"提示"_s, Prompt::Icon::Exclamation);
 }
 
 QString listSql(const TDataModule1 &dm, const ModuleEntry &e)
@@ -26,7 +28,7 @@ QString listSql(const TDataModule1 &dm, const ModuleEntry &e)
         return e.sqlAt(dm);
     if (!e.sql.isEmpty())
         return e.sql;
-    return QStringLiteral("select * from [%1] ").arg(e.table) + whereDep(dm.op.depRight) + e.order;
+    return u"select * from [%1] "_s.arg(e.table) + whereDep(dm.op.depRight) + e.order;
 }
 
 void showWindow(QWidget *w, bool modal)
@@ -50,7 +52,7 @@ OpenOutcome openModule(ShellContext &ctx, const ModuleEntry &entry)
         for (RightFlag flag : entry.rights)
             allowed = allowed || dm.op.*flag;
         if (!allowed) {
-            refuse(QStringLiteral("您没有操作此功能的权限！"));
+            refuse(u"您没有操作此功能的权限！"_s);
             return OpenOutcome::NoRight;
         }
     }
@@ -83,11 +85,11 @@ OpenOutcome openModule(ShellContext &ctx, const ModuleEntry &entry)
         if (entry.kind == ModuleEntry::Kind::List) {
             list->setListMode(entry.mode);
             list->openList(entry.mode == ListMode::lmQuery
-                               ? QStringLiteral("select * from [%1] ").arg(entry.table) + *condition
+                               ? u"select * from [%1] "_s.arg(entry.table) + *condition
                                : listSql(dm, entry));
         }
         if (!entry.history.isEmpty())
-            dm.addHistory(entry.history, QStringLiteral("成功"));
+            dm.addHistory(entry.history, u"成功"_s);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
         return OpenOutcome::Failed;
@@ -116,7 +118,7 @@ bool checkPrintRight(const OperatorState &op)
 {
     if (op.rightPrint)
         return true;
-    refuse(QStringLiteral("没有操作权限！"));
+    refuse(u"没有操作权限！"_s);
     return false;
 }
 
@@ -124,14 +126,14 @@ QString filterDepSql(const TDataModule1 &dm, const QString &table, const QString
 {
     if (!node)
         throw DepOutsideScope("no department chosen");
-    const QString select = QStringLiteral("select * from [%1] ").arg(table);
+    const QString select = u"select * from [%1] "_s.arg(table);
     if (node->text(0) == dm.rootDep || node->text(0) == dm.op.firstDep)
         return select + whereDep(dm.op.depRight) + order;
     const QString path = getDepPath(dm.op, node);
     // A cached whole-company tree may offer departments of other operators.
     if (!isWithinScope(path, dm.op.depRight))
         throw DepOutsideScope("department outside the scope");
-    return select + QStringLiteral("where ") + scopeCondition(path) + order;
+    return select + u"where "_s + scopeCondition(path) + order;
 }
 
 std::optional<QString> filterCatSql(const TDataModule1 &dm, const QString &table, const QString &order,
@@ -139,7 +141,7 @@ std::optional<QString> filterCatSql(const TDataModule1 &dm, const QString &table
 {
     if (!node)
         return std::nullopt;
-    const QString select = QStringLiteral("select * from [%1] ").arg(table) + whereDep(dm.op.depRight);
+    const QString select = u"select * from [%1] "_s.arg(table) + whereDep(dm.op.depRight);
     if (node->text(0) == dm.companyName)
         return select + order;
     const QTreeWidgetItem *parent = node->parent();
@@ -147,7 +149,7 @@ std::optional<QString> filterCatSql(const TDataModule1 &dm, const QString &table
         return std::nullopt;
     QString column = parent->text(0);
     column.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    return select + QStringLiteral(" and [%1]=%2").arg(column, sqlQuote(node->text(0))) + order;
+    return select + u" and [%1]=%2"_s.arg(column, sqlQuote(node->text(0))) + order;
 }
 
 ModuleEntry windowEntry(const QString &image, const QString &caption, QList<RightFlag> rights, const QString &history,
@@ -196,10 +198,10 @@ ModuleEntry reportEntry(const QString &image, const QString &caption, QList<Righ
 
 void sayNotAvailable(const QString &what)
 {
-    prompt().message(QStringLiteral("【%1】功能暂未提供！").arg(what), QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(u"【%1】功能暂未提供！"_s.arg(what), u"提示"_s, Prompt::Icon::Information);
 }
 
 void sayModuleNotAvailable()
 {
-    prompt().message(QStringLiteral("此功能模块暂未提供！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(u"此功能模块暂未提供！"_s, u"提示"_s, Prompt::Icon::Information);
 }

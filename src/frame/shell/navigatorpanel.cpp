@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 QPixmap entryPicture(const QString &caption, int size)
 {
     QPixmap pixmap(size, size);
@@ -85,12 +87,12 @@ NavigatorPanel::NavigatorPanel(ShellContext &ctx, PageSpec spec, bool buildPictu
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(40, 30, 40, 30);
     auto *title = new QLabel(m_spec.title, this);
-    title->setObjectName(QStringLiteral("Title"));
+    title->setObjectName(u"Title"_s);
     QFont tf = title->font();
     tf.setPointSize(tf.pointSize() + 6);
     tf.setBold(true);
     title->setFont(tf);
-    title->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
+    title->setStyleSheet(u"color: #1f4e8c;"_s);
     outer->addWidget(title);
     outer->addSpacing(20);
 
@@ -112,7 +114,7 @@ NavigatorPanel::NavigatorPanel(ShellContext &ctx, PageSpec spec, bool buildPictu
         picture->setPixmap(entryPicture(e.caption));
         picture->setToolTip(e.caption);
         auto *label = new QLabel(e.caption, this);
-        label->setObjectName(e.image + QStringLiteral("Caption"));
+        label->setObjectName(e.image + u"Caption"_s);
         label->setAlignment(Qt::AlignHCenter);
         cell->addWidget(picture, 0, Qt::AlignHCenter);
         cell->addWidget(label, 0, Qt::AlignHCenter);
@@ -151,7 +153,7 @@ void NavigatorPanel::placeArrow(const PageArrow &a)
     if (fromRow < 0 || toRow < 0 || std::abs(dx) + std::abs(dy) != 1)
         return;
     auto *arrow = new QLabel(this);
-    arrow->setObjectName(QStringLiteral("arrow%1To%2").arg(a.from, a.to));
+    arrow->setObjectName(u"arrow%1To%2"_s.arg(a.from, a.to));
     arrow->setPixmap(arrowPicture(dx, dy));
     arrow->setAlignment(Qt::AlignCenter);
     // In the gap between the two pictures: beside them as tall as a picture,
@@ -184,7 +186,7 @@ std::pair<int, int> NavigatorPanel::pictureCell(const QString &image) const
 
 QLabel *NavigatorPanel::arrow(const QString &from, const QString &to) const
 {
-    return findChild<QLabel *>(QStringLiteral("arrow%1To%2").arg(from, to));
+    return findChild<QLabel *>(u"arrow%1To%2"_s.arg(from, to));
 }
 
 OpenOutcome NavigatorPanel::clickEntry(const QString &image)
@@ -220,16 +222,16 @@ HostPage::HostPage(ShellContext &ctx, PageSpec spec, QList<SubPage> subPages, QS
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto *column = new QWidget(this);
-    column->setObjectName(QStringLiteral("Panel2"));
+    column->setObjectName(u"Panel2"_s);
     column->setFixedWidth(130);
     auto *buttons = new QVBoxLayout(column);
     buttons->setContentsMargins(4, 12, 4, 12);
     for (const SubPage &s : std::as_const(m_subPages)) {
         if (buttons->count() > 0) {
-            auto *arrow = new QLabel(QStringLiteral("▼"), column);
-            arrow->setObjectName(QStringLiteral("arrow") + QString::number(buttons->count()));
+            auto *arrow = new QLabel(u"▼"_s, column);
+            arrow->setObjectName(u"arrow"_s + QString::number(buttons->count()));
             arrow->setAlignment(Qt::AlignCenter);
-            arrow->setStyleSheet(QStringLiteral("color: #7f9cc0;"));
+            arrow->setStyleSheet(u"color: #7f9cc0;"_s);
             buttons->addWidget(arrow);
         }
         auto *button = new QToolButton(column);
@@ -239,14 +241,14 @@ HostPage::HostPage(ShellContext &ctx, PageSpec spec, QList<SubPage> subPages, QS
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(34);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(s.color));
+        button->setStyleSheet(u"QToolButton { color: %1; font-weight: bold; }"_s.arg(s.color));
         connect(button, &QToolButton::clicked, this, [this, page = s.page] { dockSubPage(page); });
         buttons->addWidget(button);
     }
     buttons->addStretch();
     row->addWidget(column);
     m_client = new QWidget(this);
-    m_client->setObjectName(QStringLiteral("Panel1"));
+    m_client->setObjectName(u"Panel1"_s);
     m_client->setLayout(new QVBoxLayout);
     m_client->layout()->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_client, 1);

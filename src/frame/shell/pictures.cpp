@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace Qt::StringLiterals;
+
 QPixmap programPicture(const QString &relative)
 {
     QFile file(AppPaths::file(relative));
@@ -48,7 +50,7 @@ QPixmap bannerIcon(BannerIcon icon, QSize size)
         f.setPixelSize(static_cast<int>(6 * u));
         f.setBold(true);
         p.setFont(f);
-        p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+        p.drawText(r, Qt::AlignCenter, u"?"_s);
         break;
     }
     case BannerIcon::Exit:

@@ -10,13 +10,15 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/korvanapplication.h"
 
+using namespace Qt::StringLiterals;
+
 void registerSheetDialogs(WindowRegistry &windows, const SheetQuerySpec &spec)
 {
     windows.add(spec.findWindow, [name = spec.findWindow](ShellContext &ctx) {
         auto *builder = new SheetFindDialog(ctx.dm);
         builder->setObjectName(name.mid(1));
         builder->pickDepartment = [&windows = ctx.windows]() -> std::optional<QString> {
-            auto *picker = windows.as<TfrmDepart>(QStringLiteral("TfrmDepart"));
+            auto *picker = windows.as<TfrmDepart>(u"TfrmDepart"_s);
             return picker ? picker->choose() : std::nullopt;
         };
         return builder;

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The splash picture, drawn for this program.
@@ -34,15 +36,15 @@ QPixmap splashPicture(QSize size)
     p.setFont(title);
     p.setPen(Qt::white);
     p.drawText(QRect(40, 110, size.width() - 80, 50), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Korvane 人力资源管理系统"));
+               u"Korvane 人力资源管理系统"_s);
     QFont sub;
     sub.setPixelSize(16);
     p.setFont(sub);
     p.drawText(QRect(42, 170, size.width() - 80, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("人事档案 · 人事事务 · 考勤 · 工资 · 招聘 · 统计分析"));
+               u"人事档案 · 人事事务 · 考勤 · 工资 · 招聘 · 统计分析"_s);
     p.setPen(QColor(255, 255, 255, 180));
     p.drawText(QRect(42, size.height() - 50, size.width() - 80, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("系统正在启动，请稍候……"));
+               u"系统正在启动，请稍候……"_s);
     return pixmap;
 }
 
@@ -51,18 +53,18 @@ QPixmap splashPicture(QSize size)
 Tfrmqidong::Tfrmqidong(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::SplashScreen)
 {
-    setObjectName(QStringLiteral("Tfrmqidong"));
+    setObjectName(u"Tfrmqidong"_s);
     setFixedSize(503, 376);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *image = new QLabel(this);
-    image->setObjectName(QStringLiteral("Image1"));
+    image->setObjectName(u"Image1"_s);
     image->setFixedSize(503, 350);
     image->setPixmap(splashPicture(image->size()));
     layout->addWidget(image);
     m_pb = new QProgressBar(this);
-    m_pb->setObjectName(QStringLiteral("pb"));
+    m_pb->setObjectName(u"pb"_s);
     m_pb->setRange(0, 100);
     m_pb->setTextVisible(false);
     layout->addWidget(m_pb, 1);
@@ -107,7 +109,7 @@ bool StartUp::run(const std::function<bool(TfrmLogin &)> &login)
     m_positions = splash->positions();
     splash.reset();
 
-    auto *dialog = m_windows.as<TfrmLogin>(QStringLiteral("TfrmLogin"));
+    auto *dialog = m_windows.as<TfrmLogin>(u"TfrmLogin"_s);
     if (!dialog)
         return false;
     if (login)

@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Window coordinates less the banner's offset of (2, 2).
@@ -23,7 +25,7 @@ QRectF fromWindow(double x, double y, double w, double h)
 
 QFont uiFont(int pixels, bool bold)
 {
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont f(u"WenQuanYi Micro Hei"_s);
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
@@ -90,11 +92,11 @@ int main(int argc, char *argv[])
     p.setPen(Qt::white);
     p.setFont(uiFont(26, true));
     p.drawText(QRectF(header.left() + 40, header.top() + 22, 380, 40), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Korvane 人力资源管理系统"));
+               u"Korvane 人力资源管理系统"_s);
     p.setPen(QColor(0xd8, 0xe8, 0xfa));
     p.setFont(uiFont(13, false));
     p.drawText(QRectF(header.left() + 42, header.top() + 66, 380, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("人事档案 · 人事事务 · 考勤 · 工资 · 招聘"));
+               u"人事档案 · 人事事务 · 考勤 · 工资 · 招聘"_s);
     p.setPen(QPen(QColor(0xf0, 0xa0, 0x30), 3));
     p.drawLine(QPointF(header.left(), header.bottom()), QPointF(header.right(), header.bottom()));
 
@@ -109,14 +111,14 @@ int main(int argc, char *argv[])
     // Labels left of the user list (ComboBox1) and the password box (Edit1).
     p.setPen(QColor(0x33, 0x33, 0x33));
     p.setFont(uiFont(14, true));
-    p.drawText(fromWindow(236, 156, 64, 22), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("用户名："));
-    p.drawText(fromWindow(236, 182, 64, 22), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("密　码："));
+    p.drawText(fromWindow(236, 156, 64, 22), Qt::AlignRight | Qt::AlignVCenter, u"用户名："_s);
+    p.drawText(fromWindow(236, 182, 64, 22), Qt::AlignRight | Qt::AlignVCenter, u"密　码："_s);
 
     // The OK (Image2) and cancel (Image3) buttons.
     drawButton(p, fromWindow(287, 220, 70, 28), QColor(0x4a, 0x9a, 0xf0), QColor(0x1e, 0x5c, 0xb0),
-               QColor(0x17, 0x4a, 0x90), Qt::white, QStringLiteral("登 录"));
+               QColor(0x17, 0x4a, 0x90), Qt::white, u"登 录"_s);
     drawButton(p, fromWindow(366, 220, 70, 28), QColor(0xfa, 0xfa, 0xfa), QColor(0xd6, 0xda, 0xe0),
-               QColor(0x9a, 0xa0, 0xa8), QColor(0x33, 0x33, 0x33), QStringLiteral("取 消"));
+               QColor(0x9a, 0xa0, 0xa8), QColor(0x33, 0x33, 0x33), u"取 消"_s);
 
     // Footer.
     p.setPen(QPen(QColor(0xc8, 0xd6, 0xe8), 1));
@@ -124,7 +126,7 @@ int main(int argc, char *argv[])
     p.setPen(QColor(0x80, 0x8a, 0x96));
     p.setFont(uiFont(12, false));
     p.drawText(QRectF(shape.left(), 286, shape.width(), 22), Qt::AlignCenter,
-               QStringLiteral("请选择用户名并输入密码，按回车键登录"));
+               u"请选择用户名并输入密码，按回车键登录"_s);
 
     // The window's edge.
     p.setClipping(false);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Steps over the range the scale aims at; the round step chosen gives
@@ -41,7 +43,7 @@ QList<double> AxisScale::ticks() const
 
 QString AxisScale::labelFormat() const
 {
-    return QStringLiteral("%.%1f").arg(decimals);
+    return u"%.%1f"_s.arg(decimals);
 }
 
 AxisScale axisScale(const QList<double> &values)

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A bar's value as its label shows it: 3, 2.5, -1.
@@ -383,7 +385,7 @@ void StatChart::build()
     } else if (m_kind == Kind::TwoBar) {
         auto *bars = new QBarSeries;
         for (int s = 0; s < 2; ++s) {
-            auto *set = new QBarSet(s == 0 ? QStringLiteral("男") : QStringLiteral("女"));
+            auto *set = new QBarSet(s == 0 ? u"男"_s : u"女"_s);
             for (const ChartPoint &p : m_points[s])
                 set->append(p.value);
             set->setBrush(gradientBrush(s == 0 ? QColor(Qt::red) : QColor(Qt::green)));

@@ -29,12 +29,14 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString nextConnectionName()
 {
     static QAtomicInt counter;
-    return QStringLiteral("korvan-db-%1").arg(counter.fetchAndAddRelaxed(1));
+    return u"korvan-db-%1"_s.arg(counter.fetchAndAddRelaxed(1));
 }
 
 QString errorText(const QSqlError &e)
@@ -84,16 +86,15 @@ PGconn *pgConnection(const QSqlDatabase &db)
     return *static_cast<PGconn *const *>(handle.constData());
 }
 
-const QString kLostInTransaction = QStringLiteral(
-    "与数据库服务器的连接已断开，本次操作已全部撤销，没有保存任何内容；下一次操作会重新连接，请重试。");
+const QString kLostInTransaction = u"与数据库服务器的连接已断开，本次操作已全部撤销，没有保存任何内容；下一次操作会重新连接，请重试。"_s;
 
 // How long a statement on the local file waits for another connection's lock.
 constexpr int kBusyTimeoutSeconds = 5;
 
 const QString kLockedFile =
-    QStringLiteral("数据库文件正被其他用户或程序锁定，等待%1秒后仍未解除；本次操作没有保存任何内容，请稍后重试。")
+    u"数据库文件正被其他用户或程序锁定，等待%1秒后仍未解除；本次操作没有保存任何内容，请稍后重试。"_s
         .arg(kBusyTimeoutSeconds);
-const QString kReconnectFailed = QStringLiteral("与数据库服务器的连接已断开，重新连接失败：");
+const QString kReconnectFailed = u"与数据库服务器的连接已断开，重新连接失败："_s;
 
 // libpq's quoting of a key=value value: in single quotes, \ and \' inside.
 QString connInfoValue(const QString &value)
@@ -118,7 +119,7 @@ QVariant Rows::value(qsizetype row, const QString &column) const
 {
     const int c = columnIndex(column);
     if (c < 0)
-        throw DbError(QString(), QStringLiteral("column not found: ") + column);
+        throw DbError(QString(), u"column not found: "_s + column);
     return data.at(row).at(c);
 }
 
@@ -175,13 +176,13 @@ PgParams PgParams::fromConnInfo(const QString &connInfo)
 
 QString PgParams::connInfo() const
 {
-    QStringList parts{QStringLiteral("host=") + connInfoValue(host), QStringLiteral("port=") + QString::number(port)};
+    QStringList parts{u"host="_s + connInfoValue(host), u"port="_s + QString::number(port)};
     if (!user.isEmpty())
-        parts.append(QStringLiteral("user=") + connInfoValue(user));
+        parts.append(u"user="_s + connInfoValue(user));
     if (!password.isEmpty())
-        parts.append(QStringLiteral("password=") + connInfoValue(password));
+        parts.append(u"password="_s + connInfoValue(password));
     if (!database.isEmpty())
-        parts.append(QStringLiteral("dbname=") + connInfoValue(database));
+        parts.append(u"dbname="_s + connInfoValue(database));
     return parts.join(QLatin1Char(' '));
 }
 
@@ -225,41 +226,41 @@ Db::~Db()
 
 std::unique_ptr<Db> Db::openSqlite(const QString &file, bool create)
 {
-    const QString purpose = QStringLiteral("open the database file");
+    const QString purpose = u"open the database file"_s;
     if (!create && !QFile::exists(file))
-        throw DbError(purpose, QStringLiteral("database file not found: ") + file);
+        throw DbError(purpose, u"database file not found: "_s + file);
 
     const QString name = nextConnectionName();
     std::unique_ptr<Db> self(new Db(Engine::Sqlite, name, file));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutSeconds * 1000));
+    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(kBusyTimeoutSeconds * 1000));
     if (!db.open())
         throw DbError(purpose, errorText(db.lastError()));
 
     const QVariant handle = db.driver()->handle();
     auto *sqlite = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
     if (!sqlite)
-        throw DbError(purpose, QStringLiteral("no SQLite handle"));
+        throw DbError(purpose, u"no SQLite handle"_s);
     registerSqliteFunctions(sqlite);
     // Write-ahead log: readers keep their snapshot and never block a writer.
     // The mode stays with the file; a file another program holds locked
     // right now keeps its old mode until it is opened again.
     {
         QSqlQuery wal(db);
-        wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        wal.exec(u"PRAGMA journal_mode=WAL"_s);
     }
     return self;
 }
 
 std::unique_ptr<Db> Db::openPostgres(const PgParams &params)
 {
-    const QString purpose = QStringLiteral("connect to the database server");
+    const QString purpose = u"connect to the database server"_s;
     const QString name = nextConnectionName();
     std::unique_ptr<Db> self(
         new Db(Engine::Postgres, name, params.host + QLatin1Char(':') + QString::number(params.port) + QLatin1Char('/') + params.database));
     self->m_pg = params;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
     db.setHostName(params.host);
     db.setPort(params.port);
     db.setUserName(params.user);
@@ -551,7 +552,7 @@ qint64 Db::insertReturningKey(const QString &sql, const QVariantList &binds, con
     // Prepared once per statement: a batch of rows inserts through one statement.
     qint64 key = 0;
     if (engine() == Engine::Postgres) {
-        const QString withKey = sql + QStringLiteral(" returning [") + keyColumn + QLatin1Char(']');
+        const QString withKey = sql + u" returning ["_s + keyColumn + QLatin1Char(']');
         bool returned = false;
         runPrepared(withKey, binds, purpose, [&](QSqlQuery &q) {
             returned = q.next();
@@ -559,7 +560,7 @@ qint64 Db::insertReturningKey(const QString &sql, const QVariantList &binds, con
                 key = q.value(0).toLongLong();
         });
         if (!returned)
-            throw DbError(purpose, QStringLiteral("the new key was not returned"), sql);
+            throw DbError(purpose, u"the new key was not returned"_s, sql);
         return key;
     }
     runPrepared(sql, binds, purpose, [&](QSqlQuery &q) { key = q.lastInsertId().toLongLong(); });
@@ -574,10 +575,10 @@ void Db::execRaw(const QString &sql, const QString &purpose)
 QStringList Db::tables() const
 {
     const QString sql = engine() == Engine::Postgres
-        ? QStringLiteral("select table_name from information_schema.tables where table_schema=current_schema() "
-                         "and table_type='BASE TABLE' order by table_name")
-        : QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite_%' order by name");
-    QSqlQuery q = run(sql, {}, QStringLiteral("list the tables"), sql);
+        ? u"select table_name from information_schema.tables where table_schema=current_schema() "
+                         "and table_type='BASE TABLE' order by table_name"_s
+        : u"select name from sqlite_master where type='table' and name not like 'sqlite_%' order by name"_s;
+    QSqlQuery q = run(sql, {}, u"list the tables"_s, sql);
     QStringList out;
     while (q.next())
         out.append(q.value(0).toString());
@@ -591,12 +592,12 @@ QStringList Db::columns(const QString &table) const
         // milliseconds a call, and moves between tables ask on every move.
         // The name is written into the text, so that the look-up is one
         // round trip to the server, with nothing to prepare.
-        ? QStringLiteral("select a.attname from pg_catalog.pg_attribute a join pg_catalog.pg_class c on c.oid=a.attrelid "
+        ? u"select a.attname from pg_catalog.pg_attribute a join pg_catalog.pg_class c on c.oid=a.attrelid "
                          "join pg_catalog.pg_namespace n on n.oid=c.relnamespace where n.nspname=current_schema() "
-                         "and c.relname=%1 and c.relkind in ('r','v','f','p') and a.attnum>0 and not a.attisdropped order by a.attnum")
+                         "and c.relname=%1 and c.relkind in ('r','v','f','p') and a.attnum>0 and not a.attisdropped order by a.attnum"_s
               .arg(sqlQuote(table))
-        : QStringLiteral("select name from pragma_table_info(%1) order by cid").arg(sqlQuote(table));
-    QSqlQuery q = run(sql, {}, QStringLiteral("list the columns of ") + table, sql);
+        : u"select name from pragma_table_info(%1) order by cid"_s.arg(sqlQuote(table));
+    QSqlQuery q = run(sql, {}, u"list the columns of "_s + table, sql);
     QStringList out;
     while (q.next())
         out.append(q.value(0).toString());
@@ -605,31 +606,31 @@ QStringList Db::columns(const QString &table) const
 
 void Db::backupTo(const QString &file) const
 {
-    const QString purpose = QStringLiteral("back up the database");
+    const QString purpose = u"back up the database"_s;
     if (isLiveFile(file))
-        throw DbError(purpose, QStringLiteral("the backup cannot replace the database itself: ") + file);
+        throw DbError(purpose, u"the backup cannot replace the database itself: "_s + file);
     // The copy is written under a temporary name in the target's folder and
     // takes the target's name only once it is complete, so a failure leaves
     // an earlier backup of that name as it was.
     const QFileInfo target(file);
-    QTemporaryFile partial(target.absolutePath() + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX.part"));
+    QTemporaryFile partial(target.absolutePath() + QLatin1Char('/') + target.fileName() + u".XXXXXX.part"_s);
     if (!partial.open())
-        throw DbError(purpose, QStringLiteral("cannot write in ") + QDir::toNativeSeparators(target.absolutePath())
-                                   + QStringLiteral(": ") + partial.errorString());
+        throw DbError(purpose, u"cannot write in "_s + QDir::toNativeSeparators(target.absolutePath())
+                                   + u": "_s + partial.errorString());
     partial.close();
     // The usual permissions of a new file, not the temporary file's owner-only ones.
     partial.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QString temporary = partial.fileName();
     if (engine() == Engine::Sqlite) {
         // VACUUM INTO takes an empty file.
-        const QString sql = QStringLiteral("VACUUM INTO ") + sqlQuote(temporary);
+        const QString sql = u"VACUUM INTO "_s + sqlQuote(temporary);
         run(sql, {}, purpose, sql);
     } else {
         dumpServerTo(temporary, purpose);
     }
     // rename() replaces the target in one step.
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw DbError(purpose, QStringLiteral("cannot replace ") + QDir::toNativeSeparators(file) + QStringLiteral(": ")
+        throw DbError(purpose, u"cannot replace "_s + QDir::toNativeSeparators(file) + u": "_s
                                    + QString::fromLocal8Bit(std::strerror(errno)));
     partial.setAutoRemove(false);
 }
@@ -638,18 +639,18 @@ void Db::dumpServerTo(const QString &file, const QString &purpose) const
 {
     QProcess dump;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGPASSWORD"), m_pg.password);
+    env.insert(u"PGPASSWORD"_s, m_pg.password);
     dump.setProcessEnvironment(env);
-    dump.start(QStringLiteral("pg_dump"),
-               {QStringLiteral("-h"), m_pg.host, QStringLiteral("-p"), QString::number(m_pg.port),
-                QStringLiteral("-U"), m_pg.user, QStringLiteral("-F"), QStringLiteral("c"),
-                QStringLiteral("-f"), file, m_pg.database});
+    dump.start(u"pg_dump"_s,
+               {u"-h"_s, m_pg.host, u"-p"_s, QString::number(m_pg.port),
+                u"-U"_s, m_pg.user, u"-F"_s, u"c"_s,
+                u"-f"_s, file, m_pg.database});
     if (!dump.waitForStarted())
-        throw DbError(purpose, QStringLiteral("pg_dump could not be started: ") + dump.errorString());
+        throw DbError(purpose, u"pg_dump could not be started: "_s + dump.errorString());
     dump.waitForFinished(-1);
     if (dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
         const QString words = QString::fromLocal8Bit(dump.readAllStandardError()).trimmed();
-        throw DbError(purpose, words.isEmpty() ? QStringLiteral("pg_dump failed") : words);
+        throw DbError(purpose, words.isEmpty() ? u"pg_dump failed"_s : words);
     }
 }
 
@@ -672,32 +673,32 @@ bool Db::isLiveFile(const QString &file) const
 
 void Db::optimize()
 {
-    const QString purpose = QStringLiteral("optimise the database");
+    const QString purpose = u"optimise the database"_s;
     // Statements kept prepared would hold the file open for reading.
     forgetPrepared();
     const QStringList statements = engine() == Engine::Sqlite
-        ? QStringList{QStringLiteral("VACUUM"), QStringLiteral("ANALYZE")}
-        : QStringList{QStringLiteral("VACUUM ANALYZE")};
+        ? QStringList{u"VACUUM"_s, u"ANALYZE"_s}
+        : QStringList{u"VACUUM ANALYZE"_s};
     for (const QString &sql : statements)
         run(sql, {}, purpose, sql);
 }
 
 void Db::begin()
 {
-    const QString purpose = QStringLiteral("begin a transaction");
+    const QString purpose = u"begin a transaction"_s;
     // The local file's writer is chosen when the transaction begins, under
     // the busy timeout: a transaction that read first could not become the
     // writer once another connection had committed, and would fail at once.
     if (m_txDepth == 0)
-        run(engine() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), {}, purpose, {});
+        run(engine() == Engine::Sqlite ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s, {}, purpose, {});
     else
-        run(QStringLiteral("SAVEPOINT sp%1").arg(m_txDepth), {}, purpose, {});
+        run(u"SAVEPOINT sp%1"_s.arg(m_txDepth), {}, purpose, {});
     ++m_txDepth;
 }
 
 void Db::commit()
 {
-    const QString purpose = QStringLiteral("commit a transaction");
+    const QString purpose = u"commit a transaction"_s;
     if (m_txDepth == 1) {
         // Never through run(): a COMMIT must not be repeated on a new connection.
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -713,7 +714,7 @@ void Db::commit()
     }
     const int savepoint = m_txDepth - 1;
     m_txDepth = savepoint;
-    run(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(savepoint), {}, purpose, {});
+    run(u"RELEASE SAVEPOINT sp%1"_s.arg(savepoint), {}, purpose, {});
 }
 
 void Db::rollback()
@@ -728,18 +729,18 @@ void Db::rollback()
     } else {
         // Best effort: the outer transaction will be rolled back too if this fails.
         QSqlQuery q(db);
-        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_txDepth));
-        q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_txDepth));
+        q.exec(u"ROLLBACK TO SAVEPOINT sp%1"_s.arg(m_txDepth));
+        q.exec(u"RELEASE SAVEPOINT sp%1"_s.arg(m_txDepth));
     }
 }
 
 void Db::serialize(const QString &key)
 {
-    const QString purpose = QStringLiteral("wait for other workstations' changes of ") + key;
+    const QString purpose = u"wait for other workstations' changes of "_s + key;
     if (m_txDepth == 0)
-        throw DbError(purpose, QStringLiteral("serialize() needs a transaction"));
+        throw DbError(purpose, u"serialize() needs a transaction"_s);
     if (engine() == Engine::Postgres)
-        run(QStringLiteral("select pg_advisory_xact_lock(hashtextextended(?, 0))"), {key}, purpose, {});
+        run(u"select pg_advisory_xact_lock(hashtextextended(?, 0))"_s, {key}, purpose, {});
 }
 
 void Db::lockRows(const QString &select, const QVariantList &binds, const QString &purpose, RowLock mode)
@@ -748,7 +749,7 @@ void Db::lockRows(const QString &select, const QVariantList &binds, const QStrin
     // Prepared once per connection, as exec() keeps its statements: a hold
     // taken per saved employee costs one round trip to the server.
     if (m_txDepth > 0 && engine() == Engine::Postgres)
-        runPrepared(select + (mode == RowLock::Share ? QStringLiteral(" for share") : QStringLiteral(" for update")), binds,
+        runPrepared(select + (mode == RowLock::Share ? u" for share"_s : u" for update"_s), binds,
                     purpose, [](QSqlQuery &) {});
 }
 
@@ -757,7 +758,7 @@ Rows Db::queryLocked(const QString &select, const QVariantList &binds, const QSt
     if (m_txDepth == 0 || engine() != Engine::Postgres)
         return query(select, binds, purpose);
     RowReader reader(*this,
-                     run(translate(select) + (mode == RowLock::Share ? QStringLiteral(" for share") : QStringLiteral(" for update")),
+                     run(translate(select) + (mode == RowLock::Share ? u" for share"_s : u" for update"_s),
                          binds, purpose, select),
                      purpose, select);
     return collect(reader);

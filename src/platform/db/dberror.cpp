@@ -2,10 +2,12 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 std::string describe(const QString &purpose, const QString &message)
 {
-    return (purpose.isEmpty() ? message : purpose + QStringLiteral(": ") + message).toStdString();
+    return (purpose.isEmpty() ? message : purpose + u": "_s + message).toStdString();
 }
 } // namespace
 
@@ -32,15 +34,15 @@ EngineError EngineError::toldAs(const QString &sentence) const
     case Cause::Refused:
         break;
     case Cause::ConnectionLost:
-        text += QStringLiteral("\n与数据库服务器的连接已断开；下一次操作会重新连接，请重试。");
+        text += u"\n与数据库服务器的连接已断开；下一次操作会重新连接，请重试。"_s;
         break;
     case Cause::LockedFile:
-        text += QStringLiteral("\n数据库文件正被其他用户或程序锁定，请稍后重试。");
+        text += u"\n数据库文件正被其他用户或程序锁定，请稍后重试。"_s;
         break;
     }
     const QString detail = readableDetail(m_engineText);
     if (!detail.isEmpty())
-        text += QStringLiteral("\n数据库信息：") + detail;
+        text += u"\n数据库信息："_s + detail;
     return EngineError(purpose(), text, m_engineText, m_cause, sql());
 }
 
@@ -63,19 +65,19 @@ QString readableDetail(const QString &engineText)
 
 DbConflict::DbConflict(const QString &purpose, const QString &detail, const QString &sql)
     : DbError(purpose,
-              QStringLiteral("其他工作站正在同时修改相同的数据，数据库撤销了本次操作，没有保存任何内容；请重新操作。"),
+              u"其他工作站正在同时修改相同的数据，数据库撤销了本次操作，没有保存任何内容；请重新操作。"_s,
               sql)
     , m_detail(detail)
 {
 }
 
 RowRefused::RowRefused(const QString &message)
-    : DbError(QStringLiteral("save the row"), message)
+    : DbError(u"save the row"_s, message)
 {
 }
 
 TextRefused::TextRefused(const QString &field, const QString &message)
-    : DbError(QStringLiteral("save the row"), message)
+    : DbError(u"save the row"_s, message)
     , m_field(field)
 {
 }

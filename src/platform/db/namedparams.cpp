@@ -2,6 +2,8 @@
 
 #include "dberror.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool isWordStart(QChar c)
@@ -16,7 +18,7 @@ bool isWordPart(QChar c)
 
 [[noreturn]] void refuse(const QString &why, const QString &sql)
 {
-    throw SqlRefused(QStringLiteral("SQL refused"), why, sql);
+    throw SqlRefused(u"SQL refused"_s, why, sql);
 }
 
 } // namespace
@@ -35,8 +37,8 @@ PositionalSql toPositional(const QString &sql)
             qsizetype j = i + 1;
             for (;;) {
                 if (j >= n)
-                    refuse(c == QLatin1Char('\'') ? QStringLiteral("unterminated string literal")
-                                                  : QStringLiteral("unterminated identifier"),
+                    refuse(c == QLatin1Char('\'') ? u"unterminated string literal"_s
+                                                  : u"unterminated identifier"_s,
                            sql);
                 if (sql.at(j) == close) {
                     if (close != QLatin1Char(']') && j + 1 < n && sql.at(j + 1) == close) {
@@ -52,7 +54,7 @@ PositionalSql toPositional(const QString &sql)
             continue;
         }
         if (c == QLatin1Char('?'))
-            refuse(QStringLiteral("a statement with named parameters cannot also hold '?'"), sql);
+            refuse(u"a statement with named parameters cannot also hold '?'"_s, sql);
         if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
             out.sql += QLatin1String("::");
             i += 2;
@@ -82,7 +84,7 @@ QVariantList PositionalSql::binds(const QHash<QString, QVariant> &values) const
     for (const QString &name : names) {
         const auto found = values.constFind(name);
         if (found == values.constEnd())
-            refuse(QStringLiteral("no value for the parameter :") + name, sql);
+            refuse(u"no value for the parameter :"_s + name, sql);
         out.append(found.value());
     }
     return out;

@@ -17,10 +17,12 @@
 #include <optional>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QStringList kNumericKinds = {QStringLiteral("integer"), QStringLiteral("number"), QStringLiteral("money"),
-                                   QStringLiteral("decimal"), QStringLiteral("autokey")};
+const QStringList kNumericKinds = {u"integer"_s, u"number"_s, u"money"_s,
+                                   u"decimal"_s, u"autokey"_s};
 
 qsizetype nextSignificant(const QList<SqlToken> &t, qsizetype i)
 {
@@ -63,7 +65,7 @@ QString bracket(const QString &name)
 QString insertValuesSql(const QString &table, const QStringList &fields, qsizetype rows)
 {
     const QString tuple = QLatin1Char('(') + sqlPlaceholders(fields.size()) + QLatin1Char(')');
-    return QStringLiteral("insert into %1 (%2) values %3")
+    return u"insert into %1 (%2) values %3"_s
         .arg(bracket(table), sqlColumnList(fields), QStringList(rows, tuple).join(QLatin1Char(',')));
 }
 
@@ -142,7 +144,7 @@ QString RecordSet::selectText() const
     QStringList list;
     for (const ColumnDef &c : def->columns) {
         if (c.kind == QLatin1String("blob"))
-            list.append(QStringLiteral("null as ") + bracket(c.name));
+            list.append(u"null as "_s + bracket(c.name));
         else
             list.append(bracket(c.name));
     }
@@ -162,7 +164,7 @@ void RecordSet::open()
         close();
     detectTableAndKeys();
     const QString select = selectText();
-    RowReader reader = m_db.read(select, m_binds, QStringLiteral("open the list"));
+    RowReader reader = m_db.read(select, m_binds, u"open the list"_s);
 
     // Read into locals: a failure part way leaves the set closed, never half open.
     const QStringList fields = reader.columns();
@@ -206,7 +208,7 @@ void RecordSet::open()
     }
     const qsizetype count = n == 0 ? 0 : columns.constFirst().size();
     if (count > std::numeric_limits<qint32>::max())
-        throw DbError(QStringLiteral("open the list"), QStringLiteral("列表的行数超过了上限！"));
+        throw DbError(u"open the list"_s, u"列表的行数超过了上限！"_s);
 
     setFields(fields);
     m_kinds = kinds;
@@ -239,7 +241,7 @@ void RecordSet::openEmpty(const QString &table, const QStringList &fields)
     for (const QString &f : fields)
         names.append(bracket(f));
     // The statement a refresh runs: the same empty set.
-    m_sql = QStringLiteral("select %1 from %2 where 1=0").arg(names.join(QLatin1Char(',')), bracket(table));
+    m_sql = u"select %1 from %2 where 1=0"_s.arg(names.join(QLatin1Char(',')), bracket(table));
     m_binds.clear();
     detectTableAndKeys();
     const TableDef *def = m_table.isEmpty() ? nullptr : shippedSchema().table(m_table);
@@ -458,11 +460,11 @@ QString RecordSet::updateSql(const QList<int> &columns) const
     if (columns != m_updateColumns || m_updateSql.isEmpty()) {
         QStringList sets;
         for (int c : columns)
-            sets.append(bracket(m_fields.at(c)) + QStringLiteral("=?"));
-        m_updateSql = QStringLiteral("update %1 set %2 where %3")
+            sets.append(bracket(m_fields.at(c)) + u"=?"_s);
+        m_updateSql = u"update %1 set %2 where %3"_s
                           .arg(bracket(m_table), sets.join(QLatin1Char(',')), keyCondition());
         if (!m_guard.isEmpty())
-            m_updateSql += QStringLiteral(" and (") + m_guard + QLatin1Char(')');
+            m_updateSql += u" and ("_s + m_guard + QLatin1Char(')');
         m_updateColumns = columns;
     }
     return m_updateSql;
@@ -581,18 +583,18 @@ void RecordSet::setValue(const QString &field, const QVariant &value)
 {
     const int c = fieldIndex(field);
     if (c < 0)
-        throw DbError(QStringLiteral("set a field"), QStringLiteral("no field ") + field);
+        throw DbError(u"set a field"_s, u"no field "_s + field);
     setValueAt(c, value);
 }
 
 void RecordSet::setValueAt(int c, const QVariant &value)
 {
     if (c < 0 || c >= m_fields.size())
-        throw DbError(QStringLiteral("set a field"), QStringLiteral("no field %1").arg(c));
+        throw DbError(u"set a field"_s, u"no field %1"_s.arg(c));
     if (m_state == State::Browse)
         edit();
     if (!isEditing())
-        throw DbError(QStringLiteral("set a field"), QStringLiteral("no row to change"));
+        throw DbError(u"set a field"_s, u"no row to change"_s);
     m_pending[c] = normalise(c, value);
     if (isBlob(c))
         m_blobs[bookmark()].insert(c, value.toByteArray());
@@ -605,7 +607,7 @@ void RecordSet::setValueAt(int c, const QVariant &value)
 void RecordSet::requireBrowse(const char *what) const
 {
     if (m_state == State::Inactive)
-        throw DbError(QString::fromLatin1(what), QStringLiteral("the list is not open"));
+        throw DbError(QString::fromLatin1(what), u"the list is not open"_s);
 }
 
 void RecordSet::append()
@@ -661,26 +663,26 @@ QString RecordSet::keyCondition() const
 {
     QStringList parts;
     for (const QString &k : m_keys)
-        parts.append(bracket(k) + QStringLiteral("=?"));
-    return parts.join(QStringLiteral(" and "));
+        parts.append(bracket(k) + u"=?"_s);
+    return parts.join(u" and "_s);
 }
 
 std::optional<QString> columnNumberProblem(const QString &field, const QString &kind, int scale, const QVariant &v)
 {
     const std::optional<double> number = cellNumber(v);
     if (!number)
-        return QStringLiteral("【%1】必须输入数字！").arg(field);
+        return u"【%1】必须输入数字！"_s.arg(field);
     if (kind == QLatin1String("integer")) {
         // An integer column would round a fraction on one engine and
         // refuse it on the other.
         if (*number != std::trunc(*number))
-            return QStringLiteral("【%1】必须输入整数！").arg(field);
+            return u"【%1】必须输入整数！"_s.arg(field);
         if (*number < std::numeric_limits<qint32>::min() || *number > std::numeric_limits<qint32>::max())
-            return QStringLiteral("【%1】超出允许的范围（-2147483648～2147483647）！").arg(field);
+            return u"【%1】超出允许的范围（-2147483648～2147483647）！"_s.arg(field);
     } else if (kind == QLatin1String("money") || kind == QLatin1String("decimal")) {
         const double limit = std::pow(10.0, kDecimalPrecision - scale);
         if (std::fabs(roundedToScale(*number, scale)) >= limit)
-            return QStringLiteral("【%1】超出允许的范围（整数部分最多%2位）！").arg(field, QString::number(kDecimalPrecision - scale));
+            return u"【%1】超出允许的范围（整数部分最多%2位）！"_s.arg(field, QString::number(kDecimalPrecision - scale));
     }
     return std::nullopt;
 }
@@ -773,7 +775,7 @@ void RecordSet::checkPendingRow() const
         } else if (v.typeId() != QMetaType::QString) {
             continue;
         } else if (kind == QLatin1String("date") && !DateText::parseDate(v.toString())) {
-            throw DbError(QString(), QStringLiteral("【%1】不是正确的日期！").arg(field));
+            throw DbError(QString(), u"【%1】不是正确的日期！"_s.arg(field));
         }
     }
 }
@@ -790,7 +792,7 @@ void RecordSet::post()
     if (!isEditing())
         return;
     if (m_table.isEmpty())
-        throw DbError(QStringLiteral("save the row"), QStringLiteral("this list cannot be saved"));
+        throw DbError(u"save the row"_s, u"this list cannot be saved"_s);
     checkPendingRow();
     const qsizetype p = physical(m_current);
     const TableDef *def = shippedSchema().table(m_table);
@@ -827,7 +829,7 @@ void RecordSet::post()
         }
         // Written only when the row is written now, not kept for later.
         const auto sql = [&] {
-            return fields.isEmpty() ? QStringLiteral("insert into %1 default values").arg(bracket(m_table))
+            return fields.isEmpty() ? u"insert into %1 default values"_s.arg(bracket(m_table))
                                     : insertValuesSql(m_table, fields, 1);
         };
         const int keyColumn = m_autoKey.isEmpty() ? -1 : fieldIndex(m_autoKey);
@@ -844,36 +846,36 @@ void RecordSet::post()
             QStringList read;
             for (int c : std::as_const(returnedColumns))
                 read.append(bracket(m_fields.at(c)));
-            const Rows stored = m_db.queryPrepared(sql() + QStringLiteral(" returning ") + read.join(QLatin1Char(',')), binds,
-                                                   QStringLiteral("save the new row"));
+            const Rows stored = m_db.queryPrepared(sql() + u" returning "_s + read.join(QLatin1Char(',')), binds,
+                                                   u"save the new row"_s);
             if (stored.isEmpty())
-                throw DbError(QStringLiteral("save the new row"), QStringLiteral("the new row was not returned"), sql());
+                throw DbError(u"save the new row"_s, u"the new row was not returned"_s, sql());
             returned = stored.data.first();
             if (numbered) {
                 autoColumn = keyColumn;
                 newKey = returned.value(returnedColumns.indexOf(keyColumn)).toLongLong();
             }
         } else if (numbered) {
-            newKey = m_db.insertReturningKey(sql(), binds, m_autoKey, QStringLiteral("save the new row"));
+            newKey = m_db.insertReturningKey(sql(), binds, m_autoKey, u"save the new row"_s);
             autoColumn = keyColumn;
         } else {
-            m_db.exec(sql(), binds, QStringLiteral("save the new row"));
+            m_db.exec(sql(), binds, u"save the new row"_s);
         }
     } else if (!columns.isEmpty()) {
         if (m_keys.isEmpty())
-            throw DbError(QStringLiteral("save the row"), QStringLiteral("the table has no key"));
+            throw DbError(u"save the row"_s, u"the table has no key"_s);
         QVariantList binds = bound;
         binds.append(storedKey(p));
-        const int n = m_db.exec(updateSql(columns), binds, QStringLiteral("save the row"));
+        const int n = m_db.exec(updateSql(columns), binds, u"save the row"_s);
         if (n == 0) {
             const bool stillThere = !m_guard.isEmpty()
-                && m_db.scalar(QStringLiteral("select count(*) from %1 where %2").arg(bracket(m_table), keyCondition()),
-                               storedKey(p), QStringLiteral("check the row"))
+                && m_db.scalar(u"select count(*) from %1 where %2"_s.arg(bracket(m_table), keyCondition()),
+                               storedKey(p), u"check the row"_s)
                            .toInt()
                     > 0;
             if (stillThere)
                 throw RowRefused(m_guardRefusal);
-            throw DbError(QStringLiteral("save the row"), QStringLiteral("记录已被删除，无法保存！"));
+            throw DbError(u"save the row"_s, u"记录已被删除，无法保存！"_s);
         }
     }
     // Saved: the pending row becomes the stored one, its written cells as bound.
@@ -1015,7 +1017,7 @@ bool appendJson(QString &out, const QVariant &v)
                 out += QLatin1Char('\\');
                 out += ch;
             } else if (ch.unicode() < 0x20) {
-                out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+                out += u"\\u%1"_s.arg(ch.unicode(), 4, 16, QLatin1Char('0'));
             } else {
                 out += ch;
             }
@@ -1069,7 +1071,7 @@ std::optional<std::pair<QString, QVariantList>> RecordSet::jsonInsert(const QLis
     }
     json += QLatin1Char(']');
     binds.append(json);
-    const QString sql = QStringLiteral("insert into %1 (%2) ")
+    const QString sql = u"insert into %1 (%2) "_s
                             .arg(bracket(m_table), sqlColumnList(first.fields))
         + SqlDialect(m_db.engine()).selectJsonRows(m_table, columns);
     return std::pair{sql, binds};
@@ -1084,15 +1086,15 @@ void RecordSet::writeDeferredInserts()
     const auto insert = [&](const QString &sql, const QVariantList &binds, qsizetype from, qsizetype to) {
         const DeferredInsert &first = rows.at(from);
         if (first.keyColumn < 0) {
-            m_db.exec(sql, binds, QStringLiteral("save the new rows"));
+            m_db.exec(sql, binds, u"save the new rows"_s);
             return;
         }
         // Both engines number the rows of one INSERT rising in the order
         // they are inserted: the keys, sorted, go to the rows in turn.
-        const Rows keys = m_db.queryPrepared(sql + QStringLiteral(" returning ") + bracket(m_fields.at(first.keyColumn)), binds,
-                                             QStringLiteral("save the new rows"));
+        const Rows keys = m_db.queryPrepared(sql + u" returning "_s + bracket(m_fields.at(first.keyColumn)), binds,
+                                             u"save the new rows"_s);
         if (keys.size() != to - from)
-            throw DbError(QStringLiteral("save the new rows"), QStringLiteral("the new keys were not returned"), sql);
+            throw DbError(u"save the new rows"_s, u"the new keys were not returned"_s, sql);
         QList<qint64> numbers;
         numbers.reserve(keys.size());
         for (const QVariantList &k : keys.data)
@@ -1150,7 +1152,7 @@ void RecordSet::writeDeferredInserts()
             Transaction again(m_db);
             for (const DeferredInsert &row : rows) {
                 try {
-                    m_db.exec(insertValuesSql(m_table, row.fields, 1), row.binds, QStringLiteral("save the new row"));
+                    m_db.exec(insertValuesSql(m_table, row.fields, 1), row.binds, u"save the new row"_s);
                 } catch (const EngineError &) {
                     if (m_positionDirty)
                         rebuildPositions();
@@ -1237,7 +1239,7 @@ void RecordSet::readBackDeferred()
     const int keyColumn = fieldIndex(m_keys.first());
     if (keyColumn < 0)
         return;
-    const QString select = QStringLiteral("select %1,%2 from %3 where %2 in (").arg(names.join(QLatin1Char(',')), key, bracket(m_table));
+    const QString select = u"select %1,%2 from %3 where %2 in ("_s.arg(names.join(QLatin1Char(',')), key, bracket(m_table));
     KeyIndex byKey;
     bool wholeKeys = true;
     for (qsizetype p : rows) {
@@ -1265,7 +1267,7 @@ void RecordSet::readBackDeferred()
             for (qsizetype p : rows.mid(from, slice))
                 numbers.append(QString::number(*KeyIndex::whole(stored(p, keyColumn))));
             takeRows(m_db.query(select + numbers.join(QLatin1Char(',')) + QLatin1Char(')'), {},
-                                QStringLiteral("read the saved rows")));
+                                u"read the saved rows"_s));
         }
         return;
     }
@@ -1273,14 +1275,14 @@ void RecordSet::readBackDeferred()
     // its own last key, so a single prepared statement serves every slice.
     constexpr qsizetype slice = 32;
     const qsizetype width = std::min(slice, rows.size());
-    const QString sql = select + QStringList(width, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString sql = select + QStringList(width, u"?"_s).join(QLatin1Char(',')) + QLatin1Char(')');
     for (qsizetype from = 0; from < rows.size(); from += slice) {
         QVariantList binds;
         for (qsizetype p : rows.mid(from, slice))
             binds.append(stored(p, keyColumn));
         while (binds.size() < width)
             binds.append(binds.constLast());
-        takeRows(m_db.queryPrepared(sql, binds, QStringLiteral("read the saved rows")));
+        takeRows(m_db.queryPrepared(sql, binds, u"read the saved rows"_s));
     }
 }
 
@@ -1316,9 +1318,9 @@ void RecordSet::reloadRow(int rowIndex)
     if (names.isEmpty())
         return;
     // Kept prepared: the rows saved one after another read back alike.
-    const Rows fresh = m_db.queryPrepared(QStringLiteral("select %1 from %2 where %3")
+    const Rows fresh = m_db.queryPrepared(u"select %1 from %2 where %3"_s
                                               .arg(names.join(QLatin1Char(',')), bracket(m_table), keyCondition()),
-                                          key, QStringLiteral("read the saved row"));
+                                          key, u"read the saved row"_s);
     if (fresh.isEmpty())
         return;
     for (int i = 0; i < columns.size(); ++i)
@@ -1357,9 +1359,9 @@ void RecordSet::deleteCurrent()
     if (m_current < 0)
         return;
     if (m_table.isEmpty() || m_keys.isEmpty())
-        throw DbError(QStringLiteral("delete the row"), QStringLiteral("this list cannot be changed"));
-    m_db.exec(QStringLiteral("delete from %1 where %2").arg(bracket(m_table), keyCondition()),
-              storedKey(physical(m_current)), QStringLiteral("delete the row"));
+        throw DbError(u"delete the row"_s, u"this list cannot be changed"_s);
+    m_db.exec(u"delete from %1 where %2"_s.arg(bracket(m_table), keyCondition()),
+              storedKey(physical(m_current)), u"delete the row"_s);
     removeCurrentRow(false);
 }
 
@@ -1384,9 +1386,9 @@ void RecordSet::deleteRows(const QList<Bookmark> &rows)
     if (gone.isEmpty())
         return;
     if (m_table.isEmpty() || m_keys.isEmpty())
-        throw DbError(QStringLiteral("delete the rows"), QStringLiteral("this list cannot be changed"));
+        throw DbError(u"delete the rows"_s, u"this list cannot be changed"_s);
 
-    const QString purpose = QStringLiteral("delete the rows");
+    const QString purpose = u"delete the rows"_s;
     if (m_keys.size() == 1) {
         // Many keys to an IN list: few statements, so few round trips to the
         // server. The local file has no network to cross, and its driver's
@@ -1400,12 +1402,12 @@ void RecordSet::deleteRows(const QList<Bookmark> &rows)
             binds.reserve(n);
             for (qsizetype i = from; i < from + n; ++i)
                 binds.append(keyColumn < 0 ? QVariant() : stored(gone.at(i), keyColumn));
-            m_db.exec(QStringLiteral("delete from %1 where %2 in (%3)")
+            m_db.exec(u"delete from %1 where %2 in (%3)"_s
                           .arg(bracket(m_table), bracket(m_keys.constFirst()), sqlPlaceholders(n)),
                       binds, purpose);
         }
     } else {
-        const QString sql = QStringLiteral("delete from %1 where %2").arg(bracket(m_table), keyCondition());
+        const QString sql = u"delete from %1 where %2"_s.arg(bracket(m_table), keyCondition());
         for (const qint32 p : gone)
             m_db.exec(sql, storedKey(p), purpose);
     }
@@ -1471,9 +1473,9 @@ QByteArray RecordSet::blob(const QString &field)
     if (m_state == State::Insert)
         return {};
     // Kept prepared: the pictures of row after row are read alike.
-    const Rows found = m_db.queryPrepared(QStringLiteral("select %1 from %2 where %3")
+    const Rows found = m_db.queryPrepared(u"select %1 from %2 where %3"_s
                                               .arg(bracket(m_fields.at(c)), bracket(m_table), keyCondition()),
-                                          storedKey(physical(m_current)), QStringLiteral("read a picture"));
+                                          storedKey(physical(m_current)), u"read a picture"_s);
     const QByteArray bytes = found.isEmpty() ? QByteArray() : found.data.first().at(0).toByteArray();
     m_blobs[id].insert(c, bytes);
     return bytes;

@@ -7,6 +7,8 @@
 #include <deque>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The cells of one sort field, prepared for comparison: null, a number or a
@@ -92,7 +94,7 @@ void RecordSet::sort(const QList<SortKey> &keys)
     for (const SortKey &k : keys) {
         const int c = fieldIndex(k.field);
         if (c < 0)
-            throw DbError(QStringLiteral("sort the list"), QStringLiteral("no field ") + k.field);
+            throw DbError(u"sort the list"_s, u"no field "_s + k.field);
         fields.emplace_back(m_columns.at(c), isNumericField(m_fields.at(c)), k.descending);
     }
 

@@ -1,5 +1,7 @@
 #include "sqllexer.h"
 
+using namespace Qt::StringLiterals;
+
 bool SqlToken::is(const char *keyword) const
 {
     return kind == Ident && text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
@@ -67,15 +69,15 @@ SqlLexResult lexSql(const QString &sql)
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             i = closingQuote(sql, i);
             if (i < 0) {
-                r.error = c == QLatin1Char('"') ? QStringLiteral("unterminated \"identifier\"")
-                                                : QStringLiteral("unterminated string literal");
+                r.error = c == QLatin1Char('"') ? u"unterminated \"identifier\""_s
+                                                : u"unterminated string literal"_s;
                 return r;
             }
             push(c == QLatin1Char('"') ? SqlToken::Quoted : SqlToken::String, start, i);
         } else if (c == QLatin1Char('[')) {
             const qsizetype close = sql.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0) {
-                r.error = QStringLiteral("unterminated [identifier]");
+                r.error = u"unterminated [identifier]"_s;
                 return r;
             }
             i = close + 1;
@@ -87,7 +89,7 @@ SqlLexResult lexSql(const QString &sql)
         } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
             const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
             if (close < 0) {
-                r.error = QStringLiteral("unterminated comment");
+                r.error = u"unterminated comment"_s;
                 return r;
             }
             i = close + 2;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 QString sqlQuote(const QString &value)
 {
     QString out = value;
@@ -14,9 +16,9 @@ QString sqlQuote(const QString &value)
 QString sqlNumber(double value)
 {
     if (!std::isfinite(value) || value == 0)
-        return QStringLiteral("0");
+        return u"0"_s;
     const QString text = QString::number(std::abs(value), 'f', QLocale::FloatingPointShortest);
-    return value < 0 ? QStringLiteral("(-") + text + QStringLiteral(")") : text;
+    return value < 0 ? u"(-"_s + text + u")"_s : text;
 }
 
 QString sqlColumnList(const QStringList &columns)
@@ -30,5 +32,5 @@ QString sqlColumnList(const QStringList &columns)
 
 QString sqlPlaceholders(qsizetype count)
 {
-    return QStringList(count, QStringLiteral("?")).join(QLatin1Char(','));
+    return QStringList(count, u"?"_s).join(QLatin1Char(','));
 }

@@ -2,6 +2,8 @@
 
 #include "sqllexer.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Tokens = QList<SqlToken>;
@@ -81,10 +83,10 @@ void translateLikes(Tokens &t)
         qsizetype after = nextSignificant(t, end);
         if (after < t.size() && t.at(after).is("escape"))
             continue;
-        t.insert(end, SqlToken{SqlToken::String, QStringLiteral("''")});
-        t.insert(end, SqlToken{SqlToken::Space, QStringLiteral(" ")});
-        t.insert(end, SqlToken{SqlToken::Ident, QStringLiteral("escape")});
-        t.insert(end, SqlToken{SqlToken::Space, QStringLiteral(" ")});
+        t.insert(end, SqlToken{SqlToken::String, u"''"_s});
+        t.insert(end, SqlToken{SqlToken::Space, u" "_s});
+        t.insert(end, SqlToken{SqlToken::Ident, u"escape"_s});
+        t.insert(end, SqlToken{SqlToken::Space, u" "_s});
         i = end + 3;
     }
 }
@@ -163,13 +165,13 @@ QString translateSql(const QString &sql, Engine engine)
 {
     SqlLexResult lexed = lexSql(sql);
     if (!lexed.error.isEmpty())
-        throw SqlRefused(QStringLiteral("SQL refused"), lexed.error, sql);
+        throw SqlRefused(u"SQL refused"_s, lexed.error, sql);
     Tokens &t = lexed.tokens;
     for (const SqlToken &tok : t) {
         if (tok.kind == SqlToken::LineComment || tok.kind == SqlToken::BlockComment)
-            throw SqlRefused(QStringLiteral("SQL refused"), QStringLiteral("comments are not allowed in a statement"), sql);
+            throw SqlRefused(u"SQL refused"_s, u"comments are not allowed in a statement"_s, sql);
         if (tok.isPunct(";"))
-            throw SqlRefused(QStringLiteral("SQL refused"), QStringLiteral("only one statement may be run at a time (';' found)"), sql);
+            throw SqlRefused(u"SQL refused"_s, u"only one statement may be run at a time (';' found)"_s, sql);
     }
 
     dropSetQualifiers(t);

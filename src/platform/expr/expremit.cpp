@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace expr {
 
 namespace {
@@ -32,9 +34,9 @@ QString link(const Node &n, const QString &left, const Options &o)
     const QString right = emitArg(n.args[1], o);
     switch (n.kind) {
     case Node::Kind::And:
-        return left + QStringLiteral(" and ") + right;
+        return left + u" and "_s + right;
     case Node::Kind::Or:
-        return left + QStringLiteral(" or ") + right;
+        return left + u" or "_s + right;
     default:
         if (n.text == QLatin1String("/") && o.emitDivision)
             return o.emitDivision(left, right);
@@ -78,7 +80,7 @@ QString emitNode(const Node &n, const Options &o)
         const qsizetype dot = n.qualified ? n.text.indexOf(QLatin1Char('.')) : -1;
         if (dot < 0)
             return QLatin1Char('[') + n.text + QLatin1Char(']');
-        return QLatin1Char('[') + n.text.left(dot) + QStringLiteral("].[") + n.text.mid(dot + 1) + QLatin1Char(']');
+        return QLatin1Char('[') + n.text.left(dot) + u"].["_s + n.text.mid(dot + 1) + QLatin1Char(']');
     }
     case K::Call: {
         QStringList args;
@@ -90,25 +92,25 @@ QString emitNode(const Node &n, const Options &o)
         // "-" before a text that starts with "-" would open a comment.
         const QString operand = emitArg(n.args[0], o);
         if (operand.startsWith(QLatin1Char('-')))
-            return QStringLiteral("-(") + operand + QLatin1Char(')');
+            return u"-("_s + operand + QLatin1Char(')');
         return QLatin1Char('-') + operand;
     }
     case K::Compare:
         return emitArg(n.args[0], o) + n.text + emitArg(n.args[1], o);
     case K::Like:
-        return emitArg(n.args[0], o) + (n.negated ? QStringLiteral(" not like ") : QStringLiteral(" like "))
+        return emitArg(n.args[0], o) + (n.negated ? u" not like "_s : u" like "_s)
             + emitArg(n.args[1], o);
     case K::In: {
         QStringList items;
         for (size_t i = 1; i < n.args.size(); ++i)
             items.append(emitArg(n.args[i], o));
-        return emitArg(n.args[0], o) + (n.negated ? QStringLiteral(" not in (") : QStringLiteral(" in ("))
+        return emitArg(n.args[0], o) + (n.negated ? u" not in ("_s : u" in ("_s)
             + items.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     case K::IsNull:
-        return emitArg(n.args[0], o) + (n.negated ? QStringLiteral(" is not null") : QStringLiteral(" is null"));
+        return emitArg(n.args[0], o) + (n.negated ? u" is not null"_s : u" is null"_s);
     case K::Not:
-        return QStringLiteral("not ") + emitArg(n.args[0], o);
+        return u"not "_s + emitArg(n.args[0], o);
     case K::Group:
         return QLatin1Char('(') + emitArg(n.args[0], o) + QLatin1Char(')');
     case K::Arith:

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace expr {
 
 QString safeDivision(const QString &dividend, const QString &divisor)
@@ -17,7 +19,7 @@ QString safeDivision(const QString &dividend, const QString &divisor)
     // "*1.0" makes the quotient exact on both engines, which would otherwise
     // divide two integers to an integer. A Null divisor fails the test
     // "=0" and so gives Null through the division.
-    return QStringLiteral("case when (%2)=0 then 0 else (%1)*1.0/(%2) end").arg(dividend, divisor);
+    return u"case when (%2)=0 then 0 else (%1)*1.0/(%2) end"_s.arg(dividend, divisor);
 }
 
 Options formulaOptions(const QString &subject, std::function<std::optional<QString>(const QString &)> resolveName)
@@ -26,7 +28,7 @@ Options formulaOptions(const QString &subject, std::function<std::optional<QStri
     o.subject = subject;
     o.result = Type::Value;
     o.allowText = false;
-    o.functions = {QStringLiteral("round"), QStringLiteral("abs"), QStringLiteral("iif")};
+    o.functions = {u"round"_s, u"abs"_s, u"iif"_s};
     o.emitDivision = safeDivision;
     o.resolveName = std::move(resolveName);
     return o;
@@ -173,8 +175,8 @@ Expression parseTyped(const QString &typed, const NameTokens &names, const Optio
         // A fragment the message quotes from the place of the problem is
         // quoted as it was typed: "夜班", not the column it stands for.
         QString detail = e.detail();
-        const qsizetype open = detail.indexOf(QStringLiteral("“"));
-        const qsizetype close = open < 0 ? -1 : detail.indexOf(QStringLiteral("”"), open);
+        const qsizetype open = detail.indexOf(u"“"_s);
+        const qsizetype close = open < 0 ? -1 : detail.indexOf(u"”"_s, open);
         if (close > open) {
             const qsizetype length = close - open - 1;
             if (length > 0 && QStringView(t.text).mid(from).startsWith(QStringView(detail).mid(open + 1, length))) {

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace expr {
 
 ExprError::ExprError(const QString &message, const QString &detail, int position)
@@ -18,22 +20,22 @@ namespace detail {
 
 QString quoted(const QString &text)
 {
-    return QStringLiteral("“") + text + QStringLiteral("”");
+    return u"“"_s + text + u"”"_s;
 }
 
 void fail(const Options &options, const QString &detail, int position, int textLength)
 {
     const QString where = position < 0            ? QString()
-                          : position >= textLength ? QStringLiteral("（在末尾）")
-                                                   : QStringLiteral("（第%1个字符）").arg(position + 1);
-    throw ExprError(options.subject + QStringLiteral("有误：") + detail + where, detail, position);
+                          : position >= textLength ? u"（在末尾）"_s
+                                                   : u"（第%1个字符）"_s.arg(position + 1);
+    throw ExprError(options.subject + u"有误："_s + detail + where, detail, position);
 }
 
 namespace {
 
 bool validNumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$)"));
+    static const QRegularExpression number(uR"(^(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$)"_s);
     return number.match(text).hasMatch();
 }
 
@@ -81,7 +83,7 @@ bool opensWithDot(const SqlToken &t)
 // How a qualified name is written, the end of the messages about its ".".
 QString tableDotColumn()
 {
-    return QStringLiteral("，应写成 表名.字段名（如 人事档案.职务）");
+    return u"，应写成 表名.字段名（如 人事档案.职务）"_s;
 }
 
 } // namespace
@@ -112,15 +114,15 @@ QList<Tok> tokenize(const QString &text)
             pos += static_cast<int>(dot.text.size());
             ++i;
             if (dot.kind != SqlToken::Punct || !isName(i + 1)) {
-                bad(isBlank(i + 1) && isName(i + 2) ? QStringLiteral("表名、“.”和字段名之间不能有空格")
-                                                    : QStringLiteral("“.”后面缺少字段名") + tableDotColumn(),
+                bad(isBlank(i + 1) && isName(i + 2) ? u"表名、“.”和字段名之间不能有空格"_s
+                                                    : u"“.”后面缺少字段名"_s + tableDotColumn(),
                     dotAt);
                 continue;
             }
             const SqlToken &column = toks.at(++i);
             pos += static_cast<int>(column.text.size());
             if (tokenAt(i + 1) && opensWithDot(*tokenAt(i + 1))) {
-                bad(QStringLiteral("名称中只能有一个“.”") + tableDotColumn(), pos);
+                bad(u"名称中只能有一个“.”"_s + tableDotColumn(), pos);
                 continue;
             }
             Tok q{Tok::Qualified, t.text + dot.text + column.text, namePart(t) + QLatin1Char('.') + namePart(column), at};
@@ -133,13 +135,13 @@ QList<Tok> tokenize(const QString &text)
             break;
         case SqlToken::LineComment:
         case SqlToken::BlockComment:
-            bad(QStringLiteral("不允许出现注释") + quoted(t.text.left(2)), at);
+            bad(u"不允许出现注释"_s + quoted(t.text.left(2)), at);
             break;
         case SqlToken::Quoted:
-            bad(QStringLiteral("不允许使用双引号，文字请用单引号括起，如 '男'"), at);
+            bad(u"不允许使用双引号，文字请用单引号括起，如 '男'"_s, at);
             break;
         case SqlToken::Param:
-            bad(QStringLiteral("不允许出现参数") + quoted(t.text), at);
+            bad(u"不允许出现参数"_s + quoted(t.text), at);
             break;
         case SqlToken::String:
             out.append(Tok{Tok::String, t.text,
@@ -148,32 +150,32 @@ QList<Tok> tokenize(const QString &text)
         case SqlToken::Bracket: {
             const QString name = t.name().trimmed();
             if (name.isEmpty())
-                bad(QStringLiteral("方括号中缺少字段名"), at);
+                bad(u"方括号中缺少字段名"_s, at);
             else
                 out.append(Tok{Tok::Bracket, t.text, name, at});
             break;
         }
         case SqlToken::Number:
             if (!validNumber(t.text))
-                bad(QStringLiteral("数字格式不正确：") + quoted(t.text), at);
+                bad(u"数字格式不正确："_s + quoted(t.text), at);
             else
                 out.append(Tok{Tok::Number, t.text, t.text, at});
             break;
         case SqlToken::Ident:
             if (!plainWord(t.text))
-                bad(QStringLiteral("无法识别的名称") + quoted(t.text), at);
+                bad(u"无法识别的名称"_s + quoted(t.text), at);
             else
                 out.append(Tok{Tok::Ident, t.text, t.text, at});
             break;
         case SqlToken::Punct:
             if (t.text == QLatin1String(";"))
-                bad(QStringLiteral("不允许出现分号“;”"), at);
+                bad(u"不允许出现分号“;”"_s, at);
             else if (t.text == QLatin1String(".") && isBlank(i - 1) && isName(i - 2))
-                bad(QStringLiteral("表名、“.”和字段名之间不能有空格"), at);
+                bad(u"表名、“.”和字段名之间不能有空格"_s, at);
             else if (t.text == QLatin1String(".") && isName(i + 1))
-                bad(QStringLiteral("“.”前面缺少表名") + tableDotColumn(), at);
+                bad(u"“.”前面缺少表名"_s + tableDotColumn(), at);
             else if (!knownPunct(t.text))
-                bad(QStringLiteral("不允许使用符号") + quoted(t.text), at);
+                bad(u"不允许使用符号"_s + quoted(t.text), at);
             else
                 out.append(Tok{Tok::Punct, t.text, t.text, at});
             break;
@@ -182,13 +184,13 @@ QList<Tok> tokenize(const QString &text)
     if (!lexed.error.isEmpty()) {
         // The lexer stopped at the opening of what it could not close.
         const QChar open = pos < length ? text.at(pos) : QChar();
-        QString message = QStringLiteral("不允许出现注释") + quoted(text.mid(pos, 2));
+        QString message = u"不允许出现注释"_s + quoted(text.mid(pos, 2));
         if (open == QLatin1Char('\''))
-            message = QStringLiteral("文字缺少结尾的单引号“'”");
+            message = u"文字缺少结尾的单引号“'”"_s;
         else if (open == QLatin1Char('['))
-            message = QStringLiteral("字段名缺少结尾的方括号“]”");
+            message = u"字段名缺少结尾的方括号“]”"_s;
         else if (open == QLatin1Char('"'))
-            message = QStringLiteral("不允许使用双引号，文字请用单引号括起，如 '男'");
+            message = u"不允许使用双引号，文字请用单引号括起，如 '男'"_s;
         out.append(Tok{Tok::Bad, QString(), message, pos, true});
     }
     out.append(Tok{Tok::End, QString(), QString(), length});

@@ -12,6 +12,8 @@
 #include "exprfunctions.h"
 #include "exprlexer.h"
 
+using namespace Qt::StringLiterals;
+
 namespace expr {
 
 using detail::Tok;
@@ -87,11 +89,11 @@ QString kindWord(ValueKind kind)
 {
     switch (kind) {
     case ValueKind::Number:
-        return QStringLiteral("数值");
+        return u"数值"_s;
     case ValueKind::Text:
-        return QStringLiteral("文字");
+        return u"文字"_s;
     case ValueKind::Date:
-        return QStringLiteral("日期");
+        return u"日期"_s;
     case ValueKind::Any:
         break;
     }
@@ -105,16 +107,16 @@ QString described(const Node &n, const QString &side = QString())
     const QString kind = kindWord(n.value);
     switch (n.kind) {
     case Node::Kind::Name:
-        return QStringLiteral("字段") + quoted(n.written) + QStringLiteral("是") + kind;
+        return u"字段"_s + quoted(n.written) + u"是"_s + kind;
     case Node::Kind::Number:
-        return quoted(n.text) + QStringLiteral("是") + kind;
+        return quoted(n.text) + u"是"_s + kind;
     case Node::Kind::String:
         return quoted(QLatin1Char('\'') + QString(n.text).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\''))
-            + QStringLiteral("是") + kind;
+            + u"是"_s + kind;
     case Node::Kind::Group:
         return described(*n.args[0], side);
     default:
-        return side + QStringLiteral("的结果是") + kind;
+        return side + u"的结果是"_s + kind;
     }
 }
 
@@ -205,22 +207,22 @@ public:
                 fail(t.value, t.pos);
         }
         if (peek().kind == Tok::End)
-            fail(QStringLiteral("内容为空"), -1);
+            fail(u"内容为空"_s, -1);
         NodePtr root = parseOr();
         const Tok &rest = peek();
         if (rest.isPunct(")"))
-            fail(QStringLiteral("括号不配对，多了一个右括号“)”"), rest.pos);
+            fail(u"括号不配对，多了一个右括号“)”"_s, rest.pos);
         if (rest.kind != Tok::End)
             failExtra(rest);
         if (m_options.result == Type::Condition && root->type != Type::Condition)
-            fail(QStringLiteral("不是一个完整的条件（如 性别='男'）"), root->position);
+            fail(u"不是一个完整的条件（如 性别='男'）"_s, root->position);
         if (m_options.result == Type::Value && root->type != Type::Value)
-            fail(QStringLiteral("应为一个数值或文字，而不是条件"), root->position);
+            fail(u"应为一个数值或文字，而不是条件"_s, root->position);
         if (!m_options.allowText && (root->value == ValueKind::Text || root->value == ValueKind::Date))
-            fail(QStringLiteral("公式的结果必须是数值，") + described(*root, QStringLiteral("公式")), root->position);
+            fail(u"公式的结果必须是数值，"_s + described(*root, u"公式"_s), root->position);
         const Measure m = measured(*root, m_options);
         if (m.depth > kMaxDepth || m.length > kMaxSqlLength)
-            fail(QStringLiteral("内容过于复杂，运算的层数或数量超出了允许的范围，请简化"), -1);
+            fail(u"内容过于复杂，运算的层数或数量超出了允许的范围，请简化"_s, -1);
         return root;
     }
 
@@ -239,7 +241,7 @@ private:
             : m_parser(parser)
         {
             if (m_parser.m_depth >= kMaxNesting)
-                m_parser.fail(QStringLiteral("嵌套层数过多，括号、函数、not 和正负号最多嵌套%1层").arg(kMaxNesting),
+                m_parser.fail(u"嵌套层数过多，括号、函数、not 和正负号最多嵌套%1层"_s.arg(kMaxNesting),
                               position);
             ++m_parser.m_depth;
         }
@@ -255,12 +257,12 @@ private:
     [[noreturn]] void failExtra(const Tok &t) const
     {
         if (oneOf(t, kStatementWords, std::size(kStatementWords)))
-            fail(QStringLiteral("不允许出现子查询或其他语句") + quoted(t.text), t.pos);
+            fail(u"不允许出现子查询或其他语句"_s + quoted(t.text), t.pos);
         if (oneOf(t, kOtherKeywords, std::size(kOtherKeywords)))
-            fail(QStringLiteral("不支持关键字") + quoted(t.text), t.pos);
+            fail(u"不支持关键字"_s + quoted(t.text), t.pos);
         if (isComparison(t))
-            fail(QStringLiteral("比较不能连写，请用 and 连接两个比较"), t.pos);
-        fail(QStringLiteral("多余的内容") + quoted(t.text) + QStringLiteral("，两个条件之间请用 and 或 or 连接"), t.pos);
+            fail(u"比较不能连写，请用 and 连接两个比较"_s, t.pos);
+        fail(u"多余的内容"_s + quoted(t.text) + u"，两个条件之间请用 and 或 or 连接"_s, t.pos);
     }
 
     // The token `ahead` places on; reaching a Bad token reports it.
@@ -289,19 +291,19 @@ private:
     void requireCondition(const NodePtr &n, const QString &where) const
     {
         if (n->type != Type::Condition)
-            fail(where + QStringLiteral("必须是条件（如 性别='男'），不能是数值或文字"), n->position);
+            fail(where + u"必须是条件（如 性别='男'），不能是数值或文字"_s, n->position);
     }
     void requireValue(const NodePtr &n, const QString &where) const
     {
         if (n->type != Type::Value)
-            fail(where + QStringLiteral("必须是字段、数值或文字，不能是条件"), n->position);
+            fail(where + u"必须是字段、数值或文字，不能是条件"_s, n->position);
     }
 
     // A value that takes part in arithmetic: no text, no date.
     void requireNumber(const NodePtr &n, const QString &side) const
     {
         if (n->value == ValueKind::Text || n->value == ValueKind::Date)
-            fail(described(*n, side) + QStringLiteral("，不能参与计算"), n->position);
+            fail(described(*n, side) + u"，不能参与计算"_s, n->position);
     }
 
     NodePtr parseOr()
@@ -310,8 +312,8 @@ private:
         while (peek().is("or")) {
             take();
             NodePtr right = parseAnd();
-            requireCondition(left, QStringLiteral("“or”的左边"));
-            requireCondition(right, QStringLiteral("“or”的右边"));
+            requireCondition(left, u"“or”的左边"_s);
+            requireCondition(right, u"“or”的右边"_s);
             left = makeNode(Node::Kind::Or, Type::Condition, left->position, {left, right});
         }
         return left;
@@ -323,8 +325,8 @@ private:
         while (peek().is("and")) {
             take();
             NodePtr right = parseNot();
-            requireCondition(left, QStringLiteral("“and”的左边"));
-            requireCondition(right, QStringLiteral("“and”的右边"));
+            requireCondition(left, u"“and”的左边"_s);
+            requireCondition(right, u"“and”的右边"_s);
             left = makeNode(Node::Kind::And, Type::Condition, left->position, {left, right});
         }
         return left;
@@ -336,7 +338,7 @@ private:
             const Tok op = take();
             const Level level(*this, op.pos);
             NodePtr operand = parseNot();
-            requireCondition(operand, QStringLiteral("“not”后面"));
+            requireCondition(operand, u"“not”后面"_s);
             return makeNode(Node::Kind::Not, Type::Condition, op.pos, {operand});
         }
         return parsePredicate();
@@ -352,39 +354,39 @@ private:
         if (!negated && isComparison(peek())) {
             const Tok op = take();
             NodePtr right = parseAdditive();
-            requireValue(left, QStringLiteral("比较“") + op.text + QStringLiteral("”的左边"));
-            requireValue(right, QStringLiteral("比较“") + op.text + QStringLiteral("”的右边"));
+            requireValue(left, u"比较“"_s + op.text + u"”的左边"_s);
+            requireValue(right, u"比较“"_s + op.text + u"”的右边"_s);
             if (!sameKind(*left, *right))
-                fail(QStringLiteral("比较“") + op.text + QStringLiteral("”两边的类型不同：") + described(*left, QStringLiteral("左边"))
-                         + QStringLiteral("，") + described(*right, QStringLiteral("右边")),
+                fail(u"比较“"_s + op.text + u"”两边的类型不同："_s + described(*left, u"左边"_s)
+                         + u"，"_s + described(*right, u"右边"_s),
                      op.pos);
-            const QString norm = op.text == QLatin1String("!=") ? QStringLiteral("<>") : op.text;
+            const QString norm = op.text == QLatin1String("!=") ? u"<>"_s : op.text;
             return makeNode(Node::Kind::Compare, Type::Condition, left->position, {left, right}, norm);
         }
         if (peek().is("like")) {
             take();
             NodePtr pattern = parseAdditive();
-            requireValue(left, QStringLiteral("“like”的左边"));
-            requireValue(pattern, QStringLiteral("“like”的右边"));
+            requireValue(left, u"“like”的左边"_s);
+            requireValue(pattern, u"“like”的右边"_s);
             for (const NodePtr &side : {left, pattern}) {
                 if (side->value == ValueKind::Number || side->value == ValueKind::Date)
-                    fail(QStringLiteral("“like”只能用于文字，") + described(*side, QStringLiteral("“like”的一边")), side->position);
+                    fail(u"“like”只能用于文字，"_s + described(*side, u"“like”的一边"_s), side->position);
             }
             return makeNode(Node::Kind::Like, Type::Condition, left->position, {left, pattern}, {}, negated);
         }
         if (peek().is("in")) {
             take();
-            requireValue(left, QStringLiteral("“in”的左边"));
+            requireValue(left, u"“in”的左边"_s);
             return parseInList(left, negated);
         }
         if (peek().is("is")) {
             take();
-            requireValue(left, QStringLiteral("“is”的左边"));
+            requireValue(left, u"“is”的左边"_s);
             const bool isNot = peek().is("not");
             if (isNot)
                 take();
             if (!peek().is("null"))
-                fail(QStringLiteral("“is”后面只能是 null 或 not null"), peek().pos);
+                fail(u"“is”后面只能是 null 或 not null"_s, peek().pos);
             take();
             return makeNode(Node::Kind::IsNull, Type::Condition, left->position, {left}, {}, isNot);
         }
@@ -393,12 +395,12 @@ private:
 
     NodePtr parseInList(const NodePtr &left, bool negated)
     {
-        expectPunct("(", QStringLiteral("“in”后面应是括号中的值，如 in ('男','女')"));
+        expectPunct("(", u"“in”后面应是括号中的值，如 in ('男','女')"_s);
         std::vector<NodePtr> args{left};
         for (;;) {
             const Tok &t = peek();
             if (t.is("select"))
-                fail(QStringLiteral("不允许出现子查询或其他语句") + quoted(t.text), t.pos);
+                fail(u"不允许出现子查询或其他语句"_s + quoted(t.text), t.pos);
             const bool minus = t.isPunct("-");
             const Tok lit = minus ? peek(1) : t;
             if (lit.kind == Tok::String && !minus) {
@@ -412,18 +414,18 @@ private:
                 checkNumber(lit);
                 args.push_back(literal(Node::Kind::Number, t.pos, minus ? QLatin1Char('-') + lit.text : lit.text));
             } else {
-                fail(QStringLiteral("“in”的括号中只能是文字或数字"), t.pos);
+                fail(u"“in”的括号中只能是文字或数字"_s, t.pos);
             }
             if (peek().isPunct(",")) {
                 take();
                 continue;
             }
-            expectPunct(")", QStringLiteral("“in”的值之间请用逗号分隔，并以右括号“)”结束"));
+            expectPunct(")", u"“in”的值之间请用逗号分隔，并以右括号“)”结束"_s);
             break;
         }
         for (size_t i = 1; i < args.size(); ++i) {
             if (!sameKind(*left, *args[i]))
-                fail(QStringLiteral("“in”两边的类型不同：") + described(*left, QStringLiteral("左边")) + QStringLiteral("，")
+                fail(u"“in”两边的类型不同："_s + described(*left, u"左边"_s) + u"，"_s
                          + described(*args[i]),
                      args[i]->position);
         }
@@ -436,10 +438,10 @@ private:
         while (peek().isPunct("+") || peek().isPunct("-")) {
             const Tok op = take();
             NodePtr right = parseTerm();
-            requireValue(left, quoted(op.text) + QStringLiteral("的左边"));
-            requireValue(right, quoted(op.text) + QStringLiteral("的右边"));
-            requireNumber(left, quoted(op.text) + QStringLiteral("的左边"));
-            requireNumber(right, quoted(op.text) + QStringLiteral("的右边"));
+            requireValue(left, quoted(op.text) + u"的左边"_s);
+            requireValue(right, quoted(op.text) + u"的右边"_s);
+            requireNumber(left, quoted(op.text) + u"的左边"_s);
+            requireNumber(right, quoted(op.text) + u"的右边"_s);
             left = number(makeNode(Node::Kind::Arith, Type::Value, left->position, {left, right}, op.text));
         }
         return left;
@@ -451,10 +453,10 @@ private:
         while (peek().isPunct("*") || peek().isPunct("/")) {
             const Tok op = take();
             NodePtr right = parseUnary();
-            requireValue(left, quoted(op.text) + QStringLiteral("的左边"));
-            requireValue(right, quoted(op.text) + QStringLiteral("的右边"));
-            requireNumber(left, quoted(op.text) + QStringLiteral("的左边"));
-            requireNumber(right, quoted(op.text) + QStringLiteral("的右边"));
+            requireValue(left, quoted(op.text) + u"的左边"_s);
+            requireValue(right, quoted(op.text) + u"的右边"_s);
+            requireNumber(left, quoted(op.text) + u"的左边"_s);
+            requireNumber(right, quoted(op.text) + u"的右边"_s);
             left = number(makeNode(Node::Kind::Arith, Type::Value, left->position, {left, right}, op.text));
         }
         return left;
@@ -466,8 +468,8 @@ private:
             const Tok op = take();
             const Level level(*this, op.pos);
             NodePtr operand = parseUnary();
-            requireValue(operand, QStringLiteral("正负号") + quoted(op.text) + QStringLiteral("后面"));
-            requireNumber(operand, QStringLiteral("正负号") + quoted(op.text) + QStringLiteral("后面"));
+            requireValue(operand, u"正负号"_s + quoted(op.text) + u"后面"_s);
+            requireNumber(operand, u"正负号"_s + quoted(op.text) + u"后面"_s);
             if (op.text == QLatin1String("+"))
                 return operand;
             return number(makeNode(Node::Kind::Negate, Type::Value, op.pos, {operand}));
@@ -480,7 +482,7 @@ private:
         const Tok t = peek();
         switch (t.kind) {
         case Tok::End:
-            fail(QStringLiteral("内容不完整，缺少字段、数值或条件"), t.pos);
+            fail(u"内容不完整，缺少字段、数值或条件"_s, t.pos);
         case Tok::Number:
             checkNumber(t);
             take();
@@ -497,7 +499,7 @@ private:
             // Without a resolver the grammar knows no tables, and a name
             // stands for itself: the "." is refused as any other symbol.
             if (!m_options.resolveName)
-                fail(QStringLiteral("不允许使用符号“.”"), t.dot);
+                fail(u"不允许使用符号“.”"_s, t.dot);
             return nameNode(t.value, t.pos, true);
         case Tok::Ident:
             return parseWord();
@@ -509,33 +511,33 @@ private:
             take();
             const Level level(*this, t.pos);
             if (peek().isPunct(")"))
-                fail(QStringLiteral("括号中没有内容"), peek().pos);
+                fail(u"括号中没有内容"_s, peek().pos);
             NodePtr inner = parseOr();
             if (peek().kind == Tok::End)
-                fail(QStringLiteral("括号不配对，缺少右括号“)”"), peek().pos);
+                fail(u"括号不配对，缺少右括号“)”"_s, peek().pos);
             if (!peek().isPunct(")"))
                 failExtra(peek());
             take();
             return withKind(makeNode(Node::Kind::Group, inner->type, t.pos, {inner}), inner->value);
         }
         if (t.isPunct(")"))
-            fail(QStringLiteral("括号不配对，多了一个右括号“)”"), t.pos);
-        fail(QStringLiteral("此处缺少字段、数值或条件，却是") + quoted(t.text), t.pos);
+            fail(u"括号不配对，多了一个右括号“)”"_s, t.pos);
+        fail(u"此处缺少字段、数值或条件，却是"_s + quoted(t.text), t.pos);
     }
 
     NodePtr parseWord()
     {
         const Tok t = take();
         if (oneOf(t, kStatementWords, std::size(kStatementWords)))
-            fail(QStringLiteral("不允许出现子查询或其他语句") + quoted(t.text), t.pos);
+            fail(u"不允许出现子查询或其他语句"_s + quoted(t.text), t.pos);
         if (t.is("null"))
-            fail(QStringLiteral("null 只能写在 is null 或 is not null 中"), t.pos);
+            fail(u"null 只能写在 is null 或 is not null 中"_s, t.pos);
         for (const char *kw : {"and", "or", "not", "like", "in", "is"}) {
             if (t.is(kw))
-                fail(QStringLiteral("关键字") + quoted(t.text) + QStringLiteral("前面缺少字段、数值或条件"), t.pos);
+                fail(u"关键字"_s + quoted(t.text) + u"前面缺少字段、数值或条件"_s, t.pos);
         }
         if (oneOf(t, kOtherKeywords, std::size(kOtherKeywords)))
-            fail(QStringLiteral("不支持关键字") + quoted(t.text), t.pos);
+            fail(u"不支持关键字"_s + quoted(t.text), t.pos);
         if (peek().isPunct("("))
             return parseCall(t);
         return nameNode(t.text, t.pos);
@@ -545,9 +547,9 @@ private:
     {
         const detail::FunctionSpec *spec = detail::findFunction(name.text);
         if (!spec || !m_options.functions.contains(QString::fromLatin1(spec->name), Qt::CaseInsensitive))
-            fail(QStringLiteral("不支持的函数") + quoted(name.text), name.pos);
+            fail(u"不支持的函数"_s + quoted(name.text), name.pos);
         const QString fname = QString::fromLatin1(spec->name);
-        const QString usage = QStringLiteral("，应写成 ") + QString::fromUtf8(spec->usage);
+        const QString usage = u"，应写成 "_s + QString::fromUtf8(spec->usage);
         take(); // (
         const Level level(*this, name.pos);
         std::vector<NodePtr> args;
@@ -561,15 +563,15 @@ private:
         }
         if (!peek().isPunct(")")) {
             if (peek().kind == Tok::End)
-                fail(QStringLiteral("函数") + quoted(fname) + QStringLiteral("缺少右括号“)”"), peek().pos);
-            fail(QStringLiteral("函数") + quoted(fname) + QStringLiteral("的参数写法不对") + usage, peek().pos);
+                fail(u"函数"_s + quoted(fname) + u"缺少右括号“)”"_s, peek().pos);
+            fail(u"函数"_s + quoted(fname) + u"的参数写法不对"_s + usage, peek().pos);
         }
         take();
         if (args.size() != spec->args.size())
-            fail(QStringLiteral("函数") + quoted(fname) + QStringLiteral("的参数个数不对") + usage, name.pos);
+            fail(u"函数"_s + quoted(fname) + u"的参数个数不对"_s + usage, name.pos);
         for (size_t i = 0; i < args.size(); ++i) {
-            const QString which = QStringLiteral("函数") + quoted(fname) + QStringLiteral("的第") + QString::number(i + 1)
-                + QStringLiteral("个参数");
+            const QString which = u"函数"_s + quoted(fname) + u"的第"_s + QString::number(i + 1)
+                + u"个参数"_s;
             if (spec->args[i] == Type::Condition)
                 requireCondition(args[i], which);
             else
@@ -585,13 +587,13 @@ private:
     {
         const QString &f = call.text;
         const auto which = [&](size_t i) {
-            return QStringLiteral("函数") + quoted(f) + QStringLiteral("的第") + QString::number(i + 1) + QStringLiteral("个参数");
+            return u"函数"_s + quoted(f) + u"的第"_s + QString::number(i + 1) + u"个参数"_s;
         };
         const auto refuse = [&](size_t i, ValueKind a, ValueKind b) {
             const ValueKind k = call.args[i]->value;
             if (k == a || k == b)
-                fail(which(i) + QStringLiteral("不能是") + kindWord(k) + QStringLiteral("（") + described(*call.args[i], which(i))
-                         + QStringLiteral("）") + usage,
+                fail(which(i) + u"不能是"_s + kindWord(k) + u"（"_s + described(*call.args[i], which(i))
+                         + u"）"_s + usage,
                      call.args[i]->position);
         };
         if (f == QLatin1String("round") || f == QLatin1String("abs")) {
@@ -601,7 +603,7 @@ private:
                 bool ok = false;
                 const int n = digits.text.toInt(&ok);
                 if (digits.kind != Node::Kind::Number || !ok || n > 10 || digits.text.contains(QLatin1Char('.')))
-                    fail(which(1) + QStringLiteral("必须是0到10之间的整数（保留的小数位数）") + usage, digits.position);
+                    fail(which(1) + u"必须是0到10之间的整数（保留的小数位数）"_s + usage, digits.position);
             }
             return ValueKind::Number;
         }
@@ -621,7 +623,7 @@ private:
             const Node &a = *call.args[1];
             const Node &b = *call.args[2];
             if (!sameKind(a, b))
-                fail(QStringLiteral("函数“iif”的两个值类型不同：") + described(a, which(1)) + QStringLiteral("，") + described(b, which(2)),
+                fail(u"函数“iif”的两个值类型不同："_s + described(a, which(1)) + u"，"_s + described(b, which(2)),
                      b.position);
             return a.value != ValueKind::Any ? a.value : b.value;
         }
@@ -632,10 +634,10 @@ private:
     void checkNumber(const Tok &t) const
     {
         if (t.text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-            fail(QStringLiteral("数字") + quoted(t.text) + QStringLiteral("不能写成指数形式，请写成普通数字，如 1000 或 0.5"), t.pos);
+            fail(u"数字"_s + quoted(t.text) + u"不能写成指数形式，请写成普通数字，如 1000 或 0.5"_s, t.pos);
         if (integerDigits(t.text) > kMaxIntegerDigits)
-            fail(QStringLiteral("数字") + quoted(t.text) + QStringLiteral("超出允许的范围（整数部分最多")
-                     + QString::number(kMaxIntegerDigits) + QStringLiteral("位）"),
+            fail(u"数字"_s + quoted(t.text) + u"超出允许的范围（整数部分最多"_s
+                     + QString::number(kMaxIntegerDigits) + u"位）"_s,
                  t.pos);
     }
 
@@ -651,7 +653,7 @@ private:
     void checkText(const Tok &t) const
     {
         if (!m_options.allowText)
-            fail(QStringLiteral("公式中不能使用文字") + quoted(t.text), t.pos);
+            fail(u"公式中不能使用文字"_s + quoted(t.text), t.pos);
     }
 
     NodePtr nameNode(const QString &name, int position, bool qualified = false)
@@ -660,7 +662,7 @@ private:
         if (m_options.resolveName) {
             const std::optional<QString> resolved = m_options.resolveName(name);
             if (!resolved)
-                fail(QStringLiteral("未知的字段") + quoted(name), position);
+                fail(u"未知的字段"_s + quoted(name), position);
             column = *resolved;
         }
         auto n = std::make_shared<Node>();
@@ -690,7 +692,7 @@ Expression parse(const QString &text, const Options &options)
     const qsizetype characters = characterCount(text);
     if (characters > kMaxTextLength)
         detail::fail(options,
-                     QStringLiteral("内容过长，共%1个字符，最多允许%2个字符").arg(characters).arg(kMaxTextLength), -1,
+                     u"内容过长，共%1个字符，最多允许%2个字符"_s.arg(characters).arg(kMaxTextLength), -1,
                      static_cast<int>(text.size()));
     Parser parser(text, options);
     return Expression(parser.parseAll(), options);

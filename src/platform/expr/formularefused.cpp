@@ -3,12 +3,14 @@
 #include "platform/db/db.h"
 #include "platform/db/schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace expr {
 
 std::optional<QString> firstOutOfRange(Db &db, const QString &selectEmployees, const QVariantList &binds, int scale)
 {
     const QVariant employee =
-        db.scalar(selectEmployees + QStringLiteral(" order by 1 limit 1"), binds, QStringLiteral("find the value out of range"));
+        db.scalar(selectEmployees + u" order by 1 limit 1"_s, binds, u"find the value out of range"_s);
     if (!employee.isValid())
         return std::nullopt;
     return outOfRangeReason(employee.toString(), kDecimalPrecision - scale);

@@ -4,6 +4,8 @@
 
 #include <QLibrary>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Offsets and sizes of the record's fields.
@@ -68,7 +70,7 @@ public:
 
     bool load()
     {
-        m_library.setFileName(QStringLiteral("SynIDCardAPI"));
+        m_library.setFileName(u"SynIDCardAPI"_s);
         if (!m_library.load())
             return false;
         bool all = true;

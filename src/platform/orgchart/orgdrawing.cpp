@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr double kShadowOffset = 3; // px
@@ -45,7 +47,7 @@ void addMark(ReportPage &page, const QRectF &box, const QColor &color)
 
 FontSpec orgChartFont()
 {
-    return FontSpec{QStringLiteral("宋体"), 9};
+    return FontSpec{u"宋体"_s, 9};
 }
 
 QRectF textArea(const QRectF &box, BoxShape shape)

@@ -4,13 +4,15 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr double kTitleGap = 3; // mm below the title
 
 FontSpec titleFont()
 {
-    return FontSpec{QStringLiteral("宋体"), 14, true};
+    return FontSpec{u"宋体"_s, 14, true};
 }
 
 QSet<int> everyBox(const OrgTree &tree)
@@ -34,7 +36,7 @@ ReportDocument orgChartPages(const OrgTree &tree, const OrgLayoutOptions &option
                              const PageSetup &page, const OrgPrintOptions &print)
 {
     ReportDocument doc;
-    doc.title = print.title.isEmpty() ? QStringLiteral("组织机构图") : print.title;
+    doc.title = print.title.isEmpty() ? u"组织机构图"_s : print.title;
     doc.page = page;
 
     OrgChartLook paperLook = look;
@@ -84,10 +86,10 @@ ReportDocument orgChartPages(const OrgTree &tree, const OrgLayoutOptions &option
                 tile.items.append(item);
             }
             if (rows * columns > 1) {
-                const FontSpec footer{QStringLiteral("宋体"), 9};
+                const FontSpec footer{u"宋体"_s, 9};
                 const double y = page.size().height() - kOrgHeaderDistance - footer.lineHeight();
                 DrawItem &number = tile.addText(QRectF(page.margins.left(), y, area.width(), footer.lineHeight()),
-                                                QStringLiteral("第 [Page] 页 / 共 [Pages] 页"), footer,
+                                                u"第 [Page] 页 / 共 [Pages] 页"_s, footer,
                                                 Qt::AlignCenter);
                 number.pageVariables = true;
             }

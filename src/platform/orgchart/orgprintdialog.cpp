@@ -9,24 +9,26 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+using namespace Qt::StringLiterals;
+
 OrgPrintDialog::OrgPrintDialog(QWidget *parent)
     : QDialog(parent)
-    , m_fit(new QRadioButton(QStringLiteral("适合页面"), this))
-    , m_scale(new QRadioButton(QStringLiteral("缩放比例"), this))
+    , m_fit(new QRadioButton(u"适合页面"_s, this))
+    , m_scale(new QRadioButton(u"缩放比例"_s, this))
     , m_percent(new QSpinBox(this))
     , m_orientation(new QComboBox(this))
     , m_title(new QLineEdit(this))
 {
-    setObjectName(QStringLiteral("frmOrgPrint"));
-    setWindowTitle(QStringLiteral("打印设计"));
-    m_fit->setObjectName(QStringLiteral("rbFit"));
-    m_scale->setObjectName(QStringLiteral("rbScale"));
-    m_percent->setObjectName(QStringLiteral("sePercent"));
+    setObjectName(u"frmOrgPrint"_s);
+    setWindowTitle(u"打印设计"_s);
+    m_fit->setObjectName(u"rbFit"_s);
+    m_scale->setObjectName(u"rbScale"_s);
+    m_percent->setObjectName(u"sePercent"_s);
     m_percent->setRange(10, 1000);
-    m_percent->setSuffix(QStringLiteral(" %"));
-    m_orientation->setObjectName(QStringLiteral("cbOrientation"));
-    m_orientation->addItems({QStringLiteral("纵向"), QStringLiteral("横向")});
-    m_title->setObjectName(QStringLiteral("edTitle"));
+    m_percent->setSuffix(u" %"_s);
+    m_orientation->setObjectName(u"cbOrientation"_s);
+    m_orientation->addItems({u"纵向"_s, u"横向"_s});
+    m_title->setObjectName(u"edTitle"_s);
     connect(m_scale, &QRadioButton::toggled, m_percent, &QWidget::setEnabled);
 
     auto *scale = new QHBoxLayout;
@@ -34,16 +36,16 @@ OrgPrintDialog::OrgPrintDialog(QWidget *parent)
     scale->addWidget(m_percent);
     scale->addStretch();
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("大小："), m_fit);
+    form->addRow(u"大小："_s, m_fit);
     form->addRow(QString(), scale);
-    form->addRow(QStringLiteral("方向："), m_orientation);
-    form->addRow(QStringLiteral("标题："), m_title);
+    form->addRow(u"方向："_s, m_orientation);
+    form->addRow(u"标题："_s, m_title);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
+    QPushButton *ok = buttons->addButton(u"确定"_s, QDialogButtonBox::AcceptRole);
+    ok->setObjectName(u"btnOk"_s);
+    QPushButton *cancel = buttons->addButton(u"取消"_s, QDialogButtonBox::RejectRole);
+    cancel->setObjectName(u"btnCancel"_s);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 const QStringList &nodeShapeNames()
 {
-    static const QStringList names{QStringLiteral("Rectangle"), QStringLiteral("Round Rect"),
-                                   QStringLiteral("Ellipse"), QStringLiteral("Diamond")};
+    static const QStringList names{u"Rectangle"_s, u"Round Rect"_s,
+                                   u"Ellipse"_s, u"Diamond"_s};
     return names;
 }
 
@@ -44,7 +46,7 @@ int GetShape(const QString &name)
 
 int GetNodeAlign(const QString &name)
 {
-    static const QStringList names{QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")};
+    static const QStringList names{u"Left"_s, u"Center"_s, u"Right"_s};
     return indexIn(names, name);
 }
 

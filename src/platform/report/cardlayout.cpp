@@ -4,9 +4,11 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kDefaultPictureField = QStringLiteral("Image");
+const QString kDefaultPictureField = u"Image"_s;
 
 void placeItem(ReportPage &page, const CardItem &item, const QPointF &origin, const ReportData &data, int row,
                const ReportFrame &frame)
@@ -44,7 +46,7 @@ void placeItem(ReportPage &page, const CardItem &item, const QPointF &origin, co
 
 QString expandFields(const QString &text, const ReportData &data, int row)
 {
-    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\[\\]]+)\\]"));
+    static const QRegularExpression bracketed(u"\\[([^\\[\\]]+)\\]"_s);
     QString out;
     qsizetype done = 0;
     for (auto it = bracketed.globalMatch(text); it.hasNext();) {

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum Column { Field, Caption, Width, Align, Format, Footer, FooterText };
@@ -19,30 +21,30 @@ constexpr double kNewColumnWidth = 25;
 
 QStringList footerChoices()
 {
-    return {QStringLiteral("无"), QStringLiteral("文字"), QStringLiteral("计数"), QStringLiteral("合计")};
+    return {u"无"_s, u"文字"_s, u"计数"_s, u"合计"_s};
 }
 
 ColumnsEditor::ColumnsEditor(const QStringList &fields, QWidget *parent)
     : QWidget(parent)
     , m_fields(fields)
-    , m_table(designerTable(QStringLiteral("columnsTable"),
-                            {QStringLiteral("字段"), QStringLiteral("标题"), QStringLiteral("宽度(毫米)"),
-                             QStringLiteral("对齐"), QStringLiteral("格式"), QStringLiteral("表尾"),
-                             QStringLiteral("表尾文字")},
+    , m_table(designerTable(u"columnsTable"_s,
+                            {u"字段"_s, u"标题"_s, u"宽度(毫米)"_s,
+                             u"对齐"_s, u"格式"_s, u"表尾"_s,
+                             u"表尾文字"_s},
                             Caption, this))
-    , m_headerFont(new FontEditor(QStringLiteral("headerFont"), this))
-    , m_bodyFont(new FontEditor(QStringLiteral("bodyFont"), this))
-    , m_rowHeight(millimetreBox(QStringLiteral("rowHeight"), 2, 50, this))
-    , m_frames(new QCheckBox(QStringLiteral("单元格加边框"), this))
+    , m_headerFont(new FontEditor(u"headerFont"_s, this))
+    , m_bodyFont(new FontEditor(u"bodyFont"_s, this))
+    , m_rowHeight(millimetreBox(u"rowHeight"_s, 2, 50, this))
+    , m_frames(new QCheckBox(u"单元格加边框"_s, this))
 {
     m_table->setColumnWidth(Field, 140);
     connect(m_table, &QTableWidget::itemChanged, this, &ColumnsEditor::checkWidth);
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *add = namedButton(QStringLiteral("btnAddColumn"), QStringLiteral("添加列"), this);
-    QPushButton *remove = namedButton(QStringLiteral("btnRemoveColumn"), QStringLiteral("删除列"), this);
-    QPushButton *up = namedButton(QStringLiteral("btnColumnUp"), QStringLiteral("上移"), this);
-    QPushButton *down = namedButton(QStringLiteral("btnColumnDown"), QStringLiteral("下移"), this);
+    QPushButton *add = namedButton(u"btnAddColumn"_s, u"添加列"_s, this);
+    QPushButton *remove = namedButton(u"btnRemoveColumn"_s, u"删除列"_s, this);
+    QPushButton *up = namedButton(u"btnColumnUp"_s, u"上移"_s, this);
+    QPushButton *down = namedButton(u"btnColumnDown"_s, u"下移"_s, this);
     for (QPushButton *b : {add, remove, up, down})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -51,11 +53,11 @@ ColumnsEditor::ColumnsEditor(const QStringList &fields, QWidget *parent)
     connect(up, &QPushButton::clicked, this, [this] { moveColumn(-1); });
     connect(down, &QPushButton::clicked, this, [this] { moveColumn(1); });
 
-    m_frames->setObjectName(QStringLiteral("tableFrames"));
+    m_frames->setObjectName(u"tableFrames"_s);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("列标题字体："), m_headerFont);
-    form->addRow(QStringLiteral("内容字体："), m_bodyFont);
-    form->addRow(QStringLiteral("行高："), m_rowHeight);
+    form->addRow(u"列标题字体："_s, m_headerFont);
+    form->addRow(u"内容字体："_s, m_bodyFont);
+    form->addRow(u"行高："_s, m_rowHeight);
     form->addRow(QString(), m_frames);
 
     auto *layout = new QVBoxLayout(this);
@@ -113,7 +115,7 @@ void ColumnsEditor::store(TableLayout &table) const
 void ColumnsEditor::checkWidth(QTableWidgetItem *item)
 {
     if (item->column() == Width)
-        DesignerCells::checkNumber(m_table, item, QStringLiteral("宽度输入错误！"), 0.1);
+        DesignerCells::checkNumber(m_table, item, u"宽度输入错误！"_s, 0.1);
 }
 
 void ColumnsEditor::addColumn()

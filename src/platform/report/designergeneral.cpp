@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const RowRange kRowRanges[] = {RowRange::All, RowRange::Current, RowRange::None};
@@ -28,45 +30,45 @@ QLineEdit *namedEdit(const QString &name, QWidget *parent)
 
 DesignerGeneralPanel::DesignerGeneralPanel(QWidget *parent)
     : QWidget(parent)
-    , m_title(namedEdit(QStringLiteral("titleEdit"), this))
-    , m_titleFont(new FontEditor(QStringLiteral("titleFont"), this))
+    , m_title(namedEdit(u"titleEdit"_s, this))
+    , m_titleFont(new FontEditor(u"titleFont"_s, this))
     , m_rows(new QComboBox(this))
     , m_layout(new QComboBox(this))
     , m_paper(new QComboBox(this))
     , m_orientation(new QComboBox(this))
 {
-    auto *report = new QGroupBox(QStringLiteral("报表"), this);
+    auto *report = new QGroupBox(u"报表"_s, this);
     auto *form = new QFormLayout(report);
-    form->addRow(QStringLiteral("标题："), m_title);
-    form->addRow(QStringLiteral("标题字体："), m_titleFont);
-    m_header = addBand(form, QStringLiteral("页眉"), QStringLiteral("header"));
-    m_footer = addBand(form, QStringLiteral("页脚"), QStringLiteral("footer"));
-    m_rows->setObjectName(QStringLiteral("rowsCombo"));
-    m_rows->addItems({QStringLiteral("全部记录"), QStringLiteral("当前记录"), QStringLiteral("不打印数据（空表）")});
-    form->addRow(QStringLiteral("打印范围："), m_rows);
-    m_layout->setObjectName(QStringLiteral("layoutCombo"));
-    m_layout->addItems({QStringLiteral("表格"), QStringLiteral("卡片")});
-    form->addRow(QStringLiteral("报表样式："), m_layout);
+    form->addRow(u"标题："_s, m_title);
+    form->addRow(u"标题字体："_s, m_titleFont);
+    m_header = addBand(form, u"页眉"_s, u"header"_s);
+    m_footer = addBand(form, u"页脚"_s, u"footer"_s);
+    m_rows->setObjectName(u"rowsCombo"_s);
+    m_rows->addItems({u"全部记录"_s, u"当前记录"_s, u"不打印数据（空表）"_s});
+    form->addRow(u"打印范围："_s, m_rows);
+    m_layout->setObjectName(u"layoutCombo"_s);
+    m_layout->addItems({u"表格"_s, u"卡片"_s});
+    form->addRow(u"报表样式："_s, m_layout);
 
-    auto *page = new QGroupBox(QStringLiteral("页面设置"), this);
+    auto *page = new QGroupBox(u"页面设置"_s, this);
     auto *pageForm = new QFormLayout(page);
-    m_paper->setObjectName(QStringLiteral("paperCombo"));
+    m_paper->setObjectName(u"paperCombo"_s);
     for (QPageSize::PageSizeId id : designerPapers())
         m_paper->addItem(paperName(id), static_cast<int>(id));
-    pageForm->addRow(QStringLiteral("纸张："), m_paper);
-    m_orientation->setObjectName(QStringLiteral("orientationCombo"));
-    m_orientation->addItems({QStringLiteral("纵向"), QStringLiteral("横向")});
-    pageForm->addRow(QStringLiteral("方向："), m_orientation);
+    pageForm->addRow(u"纸张："_s, m_paper);
+    m_orientation->setObjectName(u"orientationCombo"_s);
+    m_orientation->addItems({u"纵向"_s, u"横向"_s});
+    pageForm->addRow(u"方向："_s, m_orientation);
     auto *margins = new QWidget(page);
     auto *marginRow = new QHBoxLayout(margins);
     marginRow->setContentsMargins(0, 0, 0, 0);
-    const QString marginLabels[] = {QStringLiteral("左"), QStringLiteral("上"), QStringLiteral("右"), QStringLiteral("下")};
+    const QString marginLabels[] = {u"左"_s, u"上"_s, u"右"_s, u"下"_s};
     for (int i = 0; i < 4; ++i) {
         m_margins[i] = millimetreBox(QString::fromLatin1(kMarginNames[i]), 0, 100, margins);
         m_margins[i]->setPrefix(marginLabels[i] + QLatin1Char(' '));
         marginRow->addWidget(m_margins[i]);
     }
-    pageForm->addRow(QStringLiteral("页边距："), margins);
+    pageForm->addRow(u"页边距："_s, margins);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(report);
@@ -79,19 +81,19 @@ DesignerGeneralPanel::DesignerGeneralPanel(QWidget *parent)
 
 DesignerGeneralPanel::Band DesignerGeneralPanel::addBand(QFormLayout *form, const QString &label, const QString &prefix)
 {
-    Band band{namedEdit(prefix + QStringLiteral("Left"), this), namedEdit(prefix + QStringLiteral("Center"), this),
-              namedEdit(prefix + QStringLiteral("Right"), this), new FontEditor(prefix + QStringLiteral("Font"), this)};
-    band.left->setPlaceholderText(QStringLiteral("左"));
-    band.center->setPlaceholderText(QStringLiteral("中"));
-    band.right->setPlaceholderText(QStringLiteral("右"));
+    Band band{namedEdit(prefix + u"Left"_s, this), namedEdit(prefix + u"Center"_s, this),
+              namedEdit(prefix + u"Right"_s, this), new FontEditor(prefix + u"Font"_s, this)};
+    band.left->setPlaceholderText(u"左"_s);
+    band.center->setPlaceholderText(u"中"_s);
+    band.right->setPlaceholderText(u"右"_s);
     auto *row = new QWidget(this);
     auto *texts = new QHBoxLayout(row);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->addWidget(band.left);
     texts->addWidget(band.center);
     texts->addWidget(band.right);
-    form->addRow(label + QStringLiteral("："), row);
-    form->addRow(label + QStringLiteral("字体："), band.font);
+    form->addRow(label + u"："_s, row);
+    form->addRow(label + u"字体："_s, band.font);
     return band;
 }
 

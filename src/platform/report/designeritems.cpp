@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum Column { Kind, Name, Content, X, Y, W, H, FontFamily, FontSize, Bold, Frame, Align };
@@ -18,25 +20,25 @@ enum Column { Kind, Name, Content, X, Y, W, H, FontFamily, FontSize, Bold, Frame
 
 QStringList itemKindChoices()
 {
-    return {QStringLiteral("文字"), QStringLiteral("字段"), QStringLiteral("图片"), QStringLiteral("线条")};
+    return {u"文字"_s, u"字段"_s, u"图片"_s, u"线条"_s};
 }
 
 CardItemsEditor::CardItemsEditor(const QStringList &fields, QWidget *parent)
     : QWidget(parent)
     , m_fields(fields)
-    , m_table(designerTable(QStringLiteral("itemsTable"),
-                            {QStringLiteral("类型"), QStringLiteral("名称"), QStringLiteral("文字/字段"), QStringLiteral("左"),
-                             QStringLiteral("上"), QStringLiteral("宽"), QStringLiteral("高"), QStringLiteral("字体"),
-                             QStringLiteral("字号"), QStringLiteral("粗体"), QStringLiteral("边框"), QStringLiteral("对齐")},
+    , m_table(designerTable(u"itemsTable"_s,
+                            {u"类型"_s, u"名称"_s, u"文字/字段"_s, u"左"_s,
+                             u"上"_s, u"宽"_s, u"高"_s, u"字体"_s,
+                             u"字号"_s, u"粗体"_s, u"边框"_s, u"对齐"_s},
                             Content, this))
-    , m_height(millimetreBox(QStringLiteral("cardHeight"), 0, 1000, this))
-    , m_gap(millimetreBox(QStringLiteral("cardGap"), 0, 1000, this))
-    , m_pageBreak(new QCheckBox(QStringLiteral("每张卡片单独一页"), this))
+    , m_height(millimetreBox(u"cardHeight"_s, 0, 1000, this))
+    , m_gap(millimetreBox(u"cardGap"_s, 0, 1000, this))
+    , m_pageBreak(new QCheckBox(u"每张卡片单独一页"_s, this))
 {
     connect(m_table, &QTableWidget::itemChanged, this, &CardItemsEditor::checkNumber);
 
-    QPushButton *add = namedButton(QStringLiteral("btnAddItem"), QStringLiteral("添加项目"), this);
-    QPushButton *remove = namedButton(QStringLiteral("btnRemoveItem"), QStringLiteral("删除项目"), this);
+    QPushButton *add = namedButton(u"btnAddItem"_s, u"添加项目"_s, this);
+    QPushButton *remove = namedButton(u"btnRemoveItem"_s, u"删除项目"_s, this);
     connect(add, &QPushButton::clicked, this, &CardItemsEditor::addItem);
     connect(remove, &QPushButton::clicked, this, &CardItemsEditor::removeItem);
     auto *buttons = new QHBoxLayout;
@@ -44,10 +46,10 @@ CardItemsEditor::CardItemsEditor(const QStringList &fields, QWidget *parent)
     buttons->addWidget(remove);
     buttons->addStretch();
 
-    m_pageBreak->setObjectName(QStringLiteral("cardPageBreak"));
+    m_pageBreak->setObjectName(u"cardPageBreak"_s);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("卡片高度："), m_height);
-    form->addRow(QStringLiteral("卡片间距："), m_gap);
+    form->addRow(u"卡片高度："_s, m_height);
+    form->addRow(u"卡片间距："_s, m_gap);
     form->addRow(QString(), m_pageBreak);
 
     auto *layout = new QVBoxLayout(this);
@@ -116,9 +118,9 @@ void CardItemsEditor::store(CardLayout &card) const
 void CardItemsEditor::checkNumber(QTableWidgetItem *item)
 {
     if (item->column() >= X && item->column() <= H)
-        DesignerCells::checkNumber(m_table, item, QStringLiteral("位置或大小输入错误！"), 0);
+        DesignerCells::checkNumber(m_table, item, u"位置或大小输入错误！"_s, 0);
     else if (item->column() == FontSize)
-        DesignerCells::checkNumber(m_table, item, QStringLiteral("字号输入错误！"), 4);
+        DesignerCells::checkNumber(m_table, item, u"字号输入错误！"_s, 4);
 }
 
 void CardItemsEditor::addItem()

@@ -11,21 +11,23 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+using namespace Qt::StringLiterals;
+
 FontEditor::FontEditor(const QString &prefix, QWidget *parent)
     : QWidget(parent)
     , m_family(new QComboBox(this))
     , m_size(new QDoubleSpinBox(this))
-    , m_bold(new QCheckBox(QStringLiteral("粗体"), this))
+    , m_bold(new QCheckBox(u"粗体"_s, this))
 {
-    m_family->setObjectName(prefix + QStringLiteral("Family"));
+    m_family->setObjectName(prefix + u"Family"_s);
     m_family->setEditable(true);
-    m_family->addItems({QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("楷体_GB2312"),
-                        QStringLiteral("仿宋_GB2312"), QStringLiteral("Arial"), QStringLiteral("Times New Roman")});
-    m_size->setObjectName(prefix + QStringLiteral("Size"));
+    m_family->addItems({u"宋体"_s, u"黑体"_s, u"楷体_GB2312"_s,
+                        u"仿宋_GB2312"_s, u"Arial"_s, u"Times New Roman"_s});
+    m_size->setObjectName(prefix + u"Size"_s);
     m_size->setRange(4, 72);
     m_size->setDecimals(1);
-    m_size->setSuffix(QStringLiteral(" 磅"));
-    m_bold->setObjectName(prefix + QStringLiteral("Bold"));
+    m_size->setSuffix(u" 磅"_s);
+    m_bold->setObjectName(prefix + u"Bold"_s);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_family, 1);
@@ -63,7 +65,7 @@ QDoubleSpinBox *millimetreBox(const QString &name, double minimum, double maximu
     spin->setObjectName(name);
     spin->setRange(minimum, maximum);
     spin->setDecimals(1);
-    spin->setSuffix(QStringLiteral(" 毫米"));
+    spin->setSuffix(u" 毫米"_s);
     return spin;
 }
 
@@ -105,7 +107,7 @@ void checkNumber(QTableWidget *table, QTableWidgetItem *item, const QString &mes
         item->setData(Qt::UserRole, *value);
         return;
     }
-    prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
     const QSignalBlocker quiet(table);
     item->setText(QString::number(item->data(Qt::UserRole).toDouble()));
 }
@@ -168,7 +170,7 @@ void swapRows(QTableWidget *table, int a, int b)
 
 QStringList alignmentChoices()
 {
-    return {QStringLiteral("左"), QStringLiteral("中"), QStringLiteral("右")};
+    return {u"左"_s, u"中"_s, u"右"_s};
 }
 
 QString alignmentChoice(Qt::Alignment align)

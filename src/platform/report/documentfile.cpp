@@ -8,9 +8,11 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kFormat = QStringLiteral("korvan-prepared-report");
+const QString kFormat = u"korvan-prepared-report"_s;
 constexpr int kVersion = 1;
 
 const char *const kKinds[] = {"text", "box", "line", "picture"};
@@ -28,32 +30,32 @@ QRectF rectFrom(const QJsonValue &v)
 
 QJsonObject itemJson(const DrawItem &item)
 {
-    QJsonObject o{{QStringLiteral("kind"), QLatin1String(kKinds[static_cast<int>(item.kind)])},
-                  {QStringLiteral("rect"), rectJson(item.rect)}};
+    QJsonObject o{{u"kind"_s, QLatin1String(kKinds[static_cast<int>(item.kind)])},
+                  {u"rect"_s, rectJson(item.rect)}};
     if (item.kind == DrawItem::Kind::Text) {
-        o.insert(QStringLiteral("text"), item.text);
-        o.insert(QStringLiteral("font"), ReportJson::font(item.font));
-        o.insert(QStringLiteral("align"), static_cast<int>(item.align));
-        o.insert(QStringLiteral("wrap"), item.wrap);
+        o.insert(u"text"_s, item.text);
+        o.insert(u"font"_s, ReportJson::font(item.font));
+        o.insert(u"align"_s, static_cast<int>(item.align));
+        o.insert(u"wrap"_s, item.wrap);
         if (item.number)
-            o.insert(QStringLiteral("number"), true);
+            o.insert(u"number"_s, true);
     }
     if (item.frame)
-        o.insert(QStringLiteral("frame"), true);
+        o.insert(u"frame"_s, true);
     if (item.shape != BoxShape::Rectangle)
-        o.insert(QStringLiteral("shape"), static_cast<int>(item.shape));
+        o.insert(u"shape"_s, static_cast<int>(item.shape));
     if (item.clip.isValid())
-        o.insert(QStringLiteral("clip"), rectJson(item.clip));
+        o.insert(u"clip"_s, rectJson(item.clip));
     if (item.fill.isValid())
-        o.insert(QStringLiteral("fill"), ReportJson::color(item.fill));
-    o.insert(QStringLiteral("lineWidth"), item.lineWidth);
-    o.insert(QStringLiteral("lineColor"), ReportJson::color(item.lineColor));
+        o.insert(u"fill"_s, ReportJson::color(item.fill));
+    o.insert(u"lineWidth"_s, item.lineWidth);
+    o.insert(u"lineColor"_s, ReportJson::color(item.lineColor));
     if (!item.image.isNull()) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         item.image.save(&buffer, "PNG");
-        o.insert(QStringLiteral("image"), QString::fromLatin1(png.toBase64()));
+        o.insert(u"image"_s, QString::fromLatin1(png.toBase64()));
     }
     return o;
 }
@@ -61,26 +63,26 @@ QJsonObject itemJson(const DrawItem &item)
 DrawItem itemFrom(const QJsonObject &o)
 {
     DrawItem item;
-    const QString kind = o.value(QStringLiteral("kind")).toString();
+    const QString kind = o.value(u"kind"_s).toString();
     for (int k = 0; k < 4; ++k)
         if (kind == QLatin1String(kKinds[k]))
             item.kind = static_cast<DrawItem::Kind>(k);
-    item.rect = rectFrom(o.value(QStringLiteral("rect")));
-    item.text = o.value(QStringLiteral("text")).toString();
-    item.font = ReportJson::font(o.value(QStringLiteral("font")));
-    item.align = Qt::Alignment(o.value(QStringLiteral("align")).toInt(static_cast<int>(item.align)));
-    item.wrap = o.value(QStringLiteral("wrap")).toBool();
-    item.number = o.value(QStringLiteral("number")).toBool();
-    item.frame = o.value(QStringLiteral("frame")).toBool();
-    const int shape = o.value(QStringLiteral("shape")).toInt();
+    item.rect = rectFrom(o.value(u"rect"_s));
+    item.text = o.value(u"text"_s).toString();
+    item.font = ReportJson::font(o.value(u"font"_s));
+    item.align = Qt::Alignment(o.value(u"align"_s).toInt(static_cast<int>(item.align)));
+    item.wrap = o.value(u"wrap"_s).toBool();
+    item.number = o.value(u"number"_s).toBool();
+    item.frame = o.value(u"frame"_s).toBool();
+    const int shape = o.value(u"shape"_s).toInt();
     if (shape > 0 && shape <= static_cast<int>(BoxShape::Diamond))
         item.shape = static_cast<BoxShape>(shape);
-    if (o.contains(QStringLiteral("clip")))
-        item.clip = rectFrom(o.value(QStringLiteral("clip")));
-    item.fill = ReportJson::color(o.value(QStringLiteral("fill")));
-    item.lineWidth = o.value(QStringLiteral("lineWidth")).toDouble(item.lineWidth);
-    item.lineColor = ReportJson::color(o.value(QStringLiteral("lineColor")), item.lineColor);
-    const QString image = o.value(QStringLiteral("image")).toString();
+    if (o.contains(u"clip"_s))
+        item.clip = rectFrom(o.value(u"clip"_s));
+    item.fill = ReportJson::color(o.value(u"fill"_s));
+    item.lineWidth = o.value(u"lineWidth"_s).toDouble(item.lineWidth);
+    item.lineColor = ReportJson::color(o.value(u"lineColor"_s), item.lineColor);
+    const QString image = o.value(u"image"_s).toString();
     if (!image.isEmpty())
         item.image = QImage::fromData(QByteArray::fromBase64(image.toLatin1()), "PNG");
     return item;
@@ -90,7 +92,7 @@ DrawItem itemFrom(const QJsonObject &o)
 
 QString preparedReportExtension()
 {
-    return QStringLiteral(".kpr");
+    return u".kpr"_s;
 }
 
 QString savePreparedReport(const ReportDocument &doc, const QString &path)
@@ -101,13 +103,13 @@ QString savePreparedReport(const ReportDocument &doc, const QString &path)
         QJsonArray items;
         for (const DrawItem &item : page->items)
             items.append(itemJson(item));
-        pages.append(QJsonObject{{QStringLiteral("items"), items}});
+        pages.append(QJsonObject{{u"items"_s, items}});
     }
-    const QJsonObject root{{QStringLiteral("format"), kFormat},
-                           {QStringLiteral("version"), kVersion},
-                           {QStringLiteral("title"), doc.title},
-                           {QStringLiteral("page"), ReportJson::page(doc.page)},
-                           {QStringLiteral("pages"), pages}};
+    const QJsonObject root{{u"format"_s, kFormat},
+                           {u"version"_s, kVersion},
+                           {u"title"_s, doc.title},
+                           {u"page"_s, ReportJson::page(doc.page)},
+                           {u"pages"_s, pages}};
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -126,16 +128,16 @@ std::optional<ReportDocument> loadPreparedReport(const QString &path, QString *e
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    if (root.value(QStringLiteral("format")).toString() != kFormat)
-        return fail(QStringLiteral("文件不是已生成的报表"));
-    if (root.value(QStringLiteral("version")).toInt() > kVersion)
-        return fail(QStringLiteral("报表文件的版本较新，无法打开"));
+    if (root.value(u"format"_s).toString() != kFormat)
+        return fail(u"文件不是已生成的报表"_s);
+    if (root.value(u"version"_s).toInt() > kVersion)
+        return fail(u"报表文件的版本较新，无法打开"_s);
     ReportDocument doc;
-    doc.title = root.value(QStringLiteral("title")).toString();
-    doc.page = ReportJson::page(root.value(QStringLiteral("page")));
-    for (const QJsonValue &p : root.value(QStringLiteral("pages")).toArray()) {
+    doc.title = root.value(u"title"_s).toString();
+    doc.page = ReportJson::page(root.value(u"page"_s));
+    for (const QJsonValue &p : root.value(u"pages"_s).toArray()) {
         ReportPage page;
-        for (const QJsonValue &i : p.toObject().value(QStringLiteral("items")).toArray())
+        for (const QJsonValue &i : p.toObject().value(u"items"_s).toArray())
             page.items.append(itemFrom(i.toObject()));
         doc.pages.append(page);
     }

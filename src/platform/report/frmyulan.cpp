@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kBannerHeight = 70;
@@ -81,53 +83,53 @@ TfrmYulan::TfrmYulan(QWidget *parent, PreviewBanner banner)
     , m_pageLabel(new QLabel(this))
     , m_banner(new Banner(this))
 {
-    setObjectName(QStringLiteral("TfrmYulan"));
-    setWindowTitle(QStringLiteral("打印预览"));
+    setObjectName(u"TfrmYulan"_s);
+    setWindowTitle(u"打印预览"_s);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setWindowState(Qt::WindowMaximized);
 
-    m_banner->setObjectName(QStringLiteral("Image1"));
+    m_banner->setObjectName(u"Image1"_s);
     m_banner->setFixedHeight(kBannerHeight);
     auto *buttons = new QHBoxLayout(m_banner);
     buttons->setContentsMargins(6, 2, 6, 2);
     buttons->setSpacing(2);
 
     const auto icon = [](QStyle::StandardPixmap p) { return static_cast<int>(p); };
-    connect(addButton("SpeedButton1", QStringLiteral("100%"), {}, icon(QStyle::SP_FileDialogContentsView)),
+    connect(addButton("SpeedButton1", u"100%"_s, {}, icon(QStyle::SP_FileDialogContentsView)),
             &QToolButton::clicked, this, [this] {
-                auto *b = findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+                auto *b = findChild<QToolButton *>(u"SpeedButton1"_s);
                 m_zoomMenu->popup(b->mapToGlobal(b->rect().bottomLeft()));
             });
-    connect(addButton("SpeedButton2", QStringLiteral("页宽"), {}, icon(QStyle::SP_ToolBarHorizontalExtensionButton)),
+    connect(addButton("SpeedButton2", u"页宽"_s, {}, icon(QStyle::SP_ToolBarHorizontalExtensionButton)),
             &QToolButton::clicked, this, &TfrmYulan::fitPageWidth);
-    connect(addButton("SpeedButton3", QStringLiteral("首页"), {}, icon(QStyle::SP_MediaSkipBackward)),
+    connect(addButton("SpeedButton3", u"首页"_s, {}, icon(QStyle::SP_MediaSkipBackward)),
             &QToolButton::clicked, this, &TfrmYulan::firstPage);
-    connect(addButton("SpeedButton4", QStringLiteral("上页"), {}, icon(QStyle::SP_MediaSeekBackward)),
+    connect(addButton("SpeedButton4", u"上页"_s, {}, icon(QStyle::SP_MediaSeekBackward)),
             &QToolButton::clicked, this, &TfrmYulan::priorPage);
-    connect(addButton("SpeedButton5", QStringLiteral("下页"), {}, icon(QStyle::SP_MediaSeekForward)),
+    connect(addButton("SpeedButton5", u"下页"_s, {}, icon(QStyle::SP_MediaSeekForward)),
             &QToolButton::clicked, this, &TfrmYulan::nextPage);
-    connect(addButton("SpeedButton10", QStringLiteral("末页"), {}, icon(QStyle::SP_MediaSkipForward)),
+    connect(addButton("SpeedButton10", u"末页"_s, {}, icon(QStyle::SP_MediaSkipForward)),
             &QToolButton::clicked, this, &TfrmYulan::lastPage);
-    connect(addButton("SpeedButton6", QStringLiteral("打开"), {}, icon(QStyle::SP_DialogOpenButton)),
+    connect(addButton("SpeedButton6", u"打开"_s, {}, icon(QStyle::SP_DialogOpenButton)),
             &QToolButton::clicked, this, &TfrmYulan::openReport);
-    connect(addButton("SpeedButton7", QStringLiteral("保存"), QStringLiteral("保存报表到文本文件｜网页文件｜ＥＸＣＥＬ"),
+    connect(addButton("SpeedButton7", u"保存"_s, u"保存报表到文本文件｜网页文件｜ＥＸＣＥＬ"_s,
                       icon(QStyle::SP_DialogSaveButton)),
             &QToolButton::clicked, this, &TfrmYulan::saveReport);
-    connect(addButton("SpeedButton9", QStringLiteral("查找"), {}, icon(QStyle::SP_FileDialogDetailedView)),
+    connect(addButton("SpeedButton9", u"查找"_s, {}, icon(QStyle::SP_FileDialogDetailedView)),
             &QToolButton::clicked, this, &TfrmYulan::find);
     // Each page is laid out at once when it is drawn, so a preview has no
     // job left running that 停止 could end: the grid preview shows it idle.
-    addButton("SpeedButton13", QStringLiteral("停止"), {}, icon(QStyle::SP_BrowserStop))->hide();
-    connect(addButton("SpeedButton12", QStringLiteral("设置"), QStringLiteral("设置打印机"),
+    addButton("SpeedButton13", u"停止"_s, {}, icon(QStyle::SP_BrowserStop))->hide();
+    connect(addButton("SpeedButton12", u"设置"_s, u"设置打印机"_s,
                       icon(QStyle::SP_FileDialogInfoView)),
             &QToolButton::clicked, this, &TfrmYulan::pageSetup);
-    QToolButton *printButton = addButton("SpeedButton8", QStringLiteral("打印"), QStringLiteral("开始打印"), -1);
+    QToolButton *printButton = addButton("SpeedButton8", u"打印"_s, u"开始打印"_s, -1);
     printButton->setIcon(printerIcon());
     connect(printButton, &QToolButton::clicked, this, &TfrmYulan::print);
-    connect(addButton("SpeedButton11", QStringLiteral("关闭"), {}, icon(QStyle::SP_DialogCloseButton)),
+    connect(addButton("SpeedButton11", u"关闭"_s, {}, icon(QStyle::SP_DialogCloseButton)),
             &QToolButton::clicked, this, &TfrmYulan::close);
     buttons->addStretch();
-    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setObjectName(u"pageLabel"_s);
     buttons->addWidget(m_pageLabel);
 
     buildZoomMenu();
@@ -145,15 +147,15 @@ TfrmYulan::TfrmYulan(QWidget *parent, PreviewBanner banner)
 
 void TfrmYulan::reduceBanner()
 {
-    setObjectName(QStringLiteral("TfrmYulan2"));
-    setWindowTitle(QStringLiteral("预览"));
+    setObjectName(u"TfrmYulan2"_s);
+    setWindowTitle(u"预览"_s);
     for (const char *name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton10", "SpeedButton6",
                              "SpeedButton7", "SpeedButton9"}) {
         auto *button = findChild<QToolButton *>(QString::fromLatin1(name));
         button->hide();
         button->setEnabled(false);
     }
-    findChild<QToolButton *>(QStringLiteral("SpeedButton13"))->show();
+    findChild<QToolButton *>(u"SpeedButton13"_s)->show();
 }
 
 TfrmYulan::~TfrmYulan() = default;
@@ -176,12 +178,12 @@ QToolButton *TfrmYulan::addButton(const char *name, const QString &caption, cons
 
 void TfrmYulan::buildZoomMenu()
 {
-    m_zoomMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_zoomMenu->setObjectName(u"PopupMenu1"_s);
     for (int zoom : kZooms)
-        m_zoomMenu->addAction(QStringLiteral("%1%").arg(zoom), this, [this, zoom] { zoomTo(zoom); });
+        m_zoomMenu->addAction(u"%1%"_s.arg(zoom), this, [this, zoom] { zoomTo(zoom); });
     m_zoomMenu->addSeparator();
-    m_zoomMenu->addAction(QStringLiteral("一页"), this, &TfrmYulan::showOnePage);
-    m_zoomMenu->addAction(QStringLiteral("双页"), this, &TfrmYulan::showTwoPages);
+    m_zoomMenu->addAction(u"一页"_s, this, &TfrmYulan::showOnePage);
+    m_zoomMenu->addAction(u"双页"_s, this, &TfrmYulan::showTwoPages);
 }
 
 void TfrmYulan::setReport(PreparedReport report)
@@ -205,7 +207,7 @@ int TfrmYulan::pageCount() const
 void TfrmYulan::showPageNumber()
 {
     m_pageLabel->setText(pageCount() == 0 ? QString()
-                                          : QStringLiteral("第 %1 页 / 共 %2 页").arg(currentPage() + 1).arg(pageCount()));
+                                          : u"第 %1 页 / 共 %2 页"_s.arg(currentPage() + 1).arg(pageCount()));
 }
 
 void TfrmYulan::firstPage()
@@ -250,7 +252,7 @@ void TfrmYulan::showTwoPages()
 
 void TfrmYulan::find()
 {
-    const QString text = prompt().input(QStringLiteral("查找"), QStringLiteral("查找内容："), m_lastFind);
+    const QString text = prompt().input(u"查找"_s, u"查找内容："_s, m_lastFind);
     if (!text.isEmpty())
         findText(text);
 }
@@ -263,7 +265,7 @@ bool TfrmYulan::findText(const QString &text)
     m_lastFind = text;
     m_lastHit = hit;
     if (!hit.found()) {
-        prompt().message(QStringLiteral("没有找到【%1】！").arg(text), QStringLiteral("查找"), Prompt::Icon::Information);
+        prompt().message(u"没有找到【%1】！"_s.arg(text), u"查找"_s, Prompt::Icon::Information);
         return false;
     }
     m_view->setHighlight(hit.page, document().pages.page(hit.page)->items.at(hit.item).rect);
@@ -273,14 +275,14 @@ bool TfrmYulan::findText(const QString &text)
 
 void TfrmYulan::openReport()
 {
-    const QString path = prompt().openFile(QStringLiteral("打开报表"), dialogFolder(), reportOpenFilter());
+    const QString path = prompt().openFile(u"打开报表"_s, dialogFolder(), reportOpenFilter());
     if (path.isEmpty())
         return;
     lastFolder = QFileInfo(path).absolutePath();
     QString error;
     std::optional<ReportDocument> doc = loadPreparedReport(path, &error);
     if (!doc) {
-        prompt().message(QStringLiteral("报表文件【%1】无法打开：%2").arg(path, error), QStringLiteral("提示"),
+        prompt().message(u"报表文件【%1】无法打开：%2"_s.arg(path, error), u"提示"_s,
                          Prompt::Icon::Exclamation);
         return;
     }
@@ -289,17 +291,17 @@ void TfrmYulan::openReport()
 
 void TfrmYulan::saveReport()
 {
-    const QString chosen = prompt().saveFile(QStringLiteral("保存报表"), dialogFolder(), reportSaveFilter());
+    const QString chosen = prompt().saveFile(u"保存报表"_s, dialogFolder(), reportSaveFilter());
     if (chosen.isEmpty())
         return;
     const QString target = reportSaveTarget(chosen);
     lastFolder = QFileInfo(target).absolutePath();
     const QString error = saveReportFile(document(), target);
     if (!error.isEmpty()) {
-        prompt().message(QStringLiteral("报表保存失败：%1").arg(error), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(u"报表保存失败：%1"_s.arg(error), u"提示"_s, Prompt::Icon::Exclamation);
         return;
     }
-    prompt().message(QStringLiteral("报表保存成功！路径为【%1】").arg(target), QStringLiteral("提示"),
+    prompt().message(u"报表保存成功！路径为【%1】"_s.arg(target), u"提示"_s,
                      Prompt::Icon::Information);
 }
 
@@ -348,6 +350,6 @@ bool TfrmYulan::printTo(QPrinter &target)
 {
     if (printDocument(document(), target))
         return true;
-    prompt().message(QStringLiteral("打印失败，请检查打印机设置。"), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(u"打印失败，请检查打印机设置。"_s, u"提示"_s, Prompt::Icon::Exclamation);
     return false;
 }

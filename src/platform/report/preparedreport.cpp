@@ -7,6 +7,8 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/datagrid.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr double kDefaultColumnWidth = 25; // mm
@@ -68,7 +70,7 @@ PreparedReport prepareGridReport(const GridSnapshot &grid, const GridBands &band
     ReportTemplate tpl = gridPrintTemplate(grid, {}, {});
     tpl.pageHeader.center = bands.centre;
     tpl.pageHeader.right = bands.right;
-    tpl.pageFooter = BandText{{}, bands.footer, {}, FontSpec{QStringLiteral("宋体"), 9}};
+    tpl.pageFooter = BandText{{}, bands.footer, {}, FontSpec{u"宋体"_s, 9}};
     return prepareTemplateReport(tpl, std::make_shared<SnapshotData>(grid));
 }
 
@@ -77,7 +79,7 @@ PreparedReport prepareHeadedGridReport(const GridSnapshot &grid, const QString &
     ReportTemplate tpl = gridPrintTemplate(grid, {}, {});
     tpl.pageHeader.center = header;
     // 16 pixels at 96 dots per inch.
-    tpl.pageHeader.font = FontSpec{QStringLiteral("宋体"), 12, true, false, Qt::blue};
+    tpl.pageHeader.font = FontSpec{u"宋体"_s, 12, true, false, Qt::blue};
     return prepareTemplateReport(tpl, std::make_shared<SnapshotData>(grid));
 }
 
@@ -93,18 +95,18 @@ ReportTemplate listTemplate(const QString &title, const QString &pageHeader)
 {
     ReportTemplate tpl;
     tpl.title = title;
-    tpl.titleFont = FontSpec{QStringLiteral("楷体_GB2312"), 15, true, false, Qt::red};
+    tpl.titleFont = FontSpec{u"楷体_GB2312"_s, 15, true, false, Qt::red};
     tpl.pageHeader.right = pageHeader;
-    tpl.pageHeader.font = FontSpec{QStringLiteral("宋体"), 10, true};
-    tpl.pageFooter.center = QStringLiteral("第 [Page] 页 / 共 [Pages] 页");
-    tpl.pageFooter.font = FontSpec{QStringLiteral("Arial"), 10};
+    tpl.pageHeader.font = FontSpec{u"宋体"_s, 10, true};
+    tpl.pageFooter.center = u"第 [Page] 页 / 共 [Pages] 页"_s;
+    tpl.pageFooter.font = FontSpec{u"Arial"_s, 10};
     tpl.page.paper = QPageSize::A4;
     tpl.page.orientation = QPageLayout::Landscape;
     // Every grid print: 5 mm at the left, none elsewhere.
     tpl.page.margins = QMarginsF(5, 0, 0, 0);
     tpl.kind = LayoutKind::Table;
-    tpl.table.headerFont = FontSpec{QStringLiteral("宋体"), 9, true};
-    tpl.table.bodyFont = FontSpec{QStringLiteral("宋体"), 9};
+    tpl.table.headerFont = FontSpec{u"宋体"_s, 9, true};
+    tpl.table.bodyFont = FontSpec{u"宋体"_s, 9};
     tpl.table.headerFill = QColor(0xf0, 0xf0, 0xf0);
     tpl.table.rowHeight = 5.5;
     tpl.table.frames = true;
@@ -128,7 +130,7 @@ ReportTemplate gridPrintTemplate(const GridSnapshot &grid, const QString &title,
 
 ReportTemplate dataGridTemplate(const DataGrid &grid, const QString &title)
 {
-    ReportTemplate tpl = listTemplate(title, QStringLiteral("打印日期：[Date]"));
+    ReportTemplate tpl = listTemplate(title, u"打印日期：[Date]"_s);
     const RecordSet *rows = grid.recordSet();
     for (int c = 1; c <= grid.columns().size(); ++c) {
         const GridColumn &column = grid.columns().at(c - 1);
@@ -144,7 +146,7 @@ ReportTemplate dataGridTemplate(const DataGrid &grid, const QString &title)
 
 ReportTemplate recordSetTemplate(const RecordSet &rows, const QString &title)
 {
-    ReportTemplate tpl = listTemplate(title, QStringLiteral("打印日期：[Date]"));
+    ReportTemplate tpl = listTemplate(title, u"打印日期：[Date]"_s);
     for (const QString &field : rows.fieldNames()) {
         if (rows.isBlobField(field))
             continue;

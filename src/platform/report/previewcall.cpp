@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QPointer<TfrmYulan> g_window;
 }
@@ -34,7 +36,7 @@ void templateReport(const QString &name, RecordSet &rows, const DataGrid *grid, 
 
 RecordSet &templateSource(const ReportTemplate &tpl, RecordSet &rows, RecordSet *detail)
 {
-    return detail && tpl.source == QStringLiteral("detail") ? *detail : rows;
+    return detail && tpl.source == u"detail"_s ? *detail : rows;
 }
 
 void gridReport(const GridSnapshot &grid, const QString &title, const QString &pageHeader, QWidget *parent)
@@ -72,7 +74,7 @@ ReportTemplate namedTemplate(const QString &name, const ReportTemplate &fallback
     if (load.tpl)
         return *load.tpl;
     if (!load.missing)
-        prompt().message(QStringLiteral("报表模板【%1】无法读取：%2").arg(name, load.error), QStringLiteral("提示"),
+        prompt().message(u"报表模板【%1】无法读取：%2"_s.arg(name, load.error), u"提示"_s,
                          Prompt::Icon::Exclamation);
     return fallback;
 }

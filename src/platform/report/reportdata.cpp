@@ -5,6 +5,8 @@
 #include "platform/text/datetext.h"
 #include "platform/text/formatfloat.h"
 
+using namespace Qt::StringLiterals;
+
 QString ReportData::text(int row, const QString &field, const QString &format) const
 {
     return formattedText(value(row, field), !format.isEmpty() && isNumeric(field), format);
@@ -118,7 +120,7 @@ SnapshotData::SnapshotData(GridSnapshot grid)
     for (const GridSnapshot::Column &c : std::as_const(m_grid.columns)) {
         QString name = c.title;
         for (int n = 2; m_fieldIndex.contains(name); ++n)
-            name = c.title + QStringLiteral("#%1").arg(n);
+            name = c.title + u"#%1"_s.arg(n);
         m_fieldIndex.insert(name, static_cast<int>(m_fields.size()));
         m_fields.append(name);
     }

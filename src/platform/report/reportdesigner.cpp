@@ -17,6 +17,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 ReportDesigner::ReportDesigner(const QString &name, const ReportTemplate &tpl, bool fromFile,
                                std::shared_ptr<const ReportData> rows, QWidget *parent)
     : QDialog(parent)
@@ -30,13 +32,13 @@ ReportDesigner::ReportDesigner(const QString &name, const ReportTemplate &tpl, b
     , m_layouts(new QStackedWidget(this))
     , m_fileLabel(new QLabel(this))
 {
-    setObjectName(QStringLiteral("ReportDesigner"));
-    setWindowTitle(QStringLiteral("报表设计 - %1").arg(name));
+    setObjectName(u"ReportDesigner"_s);
+    setWindowTitle(u"报表设计 - %1"_s.arg(name));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
 
-    QPushButton *previewButton = namedButton(QStringLiteral("btnPreview"), QStringLiteral("预览"), this);
-    QPushButton *saveButton = namedButton(QStringLiteral("btnSave"), QStringLiteral("保存"), this);
-    QPushButton *closeButton = namedButton(QStringLiteral("btnClose"), QStringLiteral("关闭"), this);
+    QPushButton *previewButton = namedButton(u"btnPreview"_s, u"预览"_s, this);
+    QPushButton *saveButton = namedButton(u"btnSave"_s, u"保存"_s, this);
+    QPushButton *closeButton = namedButton(u"btnClose"_s, u"关闭"_s, this);
     connect(previewButton, &QPushButton::clicked, this, &ReportDesigner::preview);
     connect(saveButton, &QPushButton::clicked, this, &ReportDesigner::save);
     connect(closeButton, &QPushButton::clicked, this, &ReportDesigner::close);
@@ -45,10 +47,10 @@ ReportDesigner::ReportDesigner(const QString &name, const ReportTemplate &tpl, b
     buttons->addWidget(saveButton);
     buttons->addWidget(closeButton);
     buttons->addSpacing(16);
-    m_fileLabel->setObjectName(QStringLiteral("fileLabel"));
+    m_fileLabel->setObjectName(u"fileLabel"_s);
     buttons->addWidget(m_fileLabel, 1);
 
-    m_layouts->setObjectName(QStringLiteral("layoutPages"));
+    m_layouts->setObjectName(u"layoutPages"_s);
     m_layouts->addWidget(m_columns);
     m_layouts->addWidget(m_items);
     connect(m_general, &DesignerGeneralPanel::layoutKindChanged, this,
@@ -97,8 +99,8 @@ QString ReportDesigner::path() const
 void ReportDesigner::showFileState()
 {
     const QString file = QDir::toNativeSeparators(path());
-    m_fileLabel->setText(m_fromFile ? QStringLiteral("模板文件：%1").arg(file)
-                                    : QStringLiteral("模板文件：%1（尚未建立，按表格的列生成）").arg(file));
+    m_fileLabel->setText(m_fromFile ? u"模板文件：%1"_s.arg(file)
+                                    : u"模板文件：%1（尚未建立，按表格的列生成）"_s.arg(file));
 }
 
 void ReportDesigner::preview()
@@ -111,14 +113,14 @@ bool ReportDesigner::save()
     const ReportTemplate tpl = currentTemplate();
     const QString error = saveTemplate(tpl, path());
     if (!error.isEmpty()) {
-        prompt().message(QStringLiteral("报表模板保存失败：%1").arg(error), QStringLiteral("提示"),
+        prompt().message(u"报表模板保存失败：%1"_s.arg(error), u"提示"_s,
                          Prompt::Icon::Exclamation);
         return false;
     }
     m_saved = tpl;
     m_fromFile = true;
     showFileState();
-    prompt().message(QStringLiteral("报表模板保存成功！"), QStringLiteral("提示"), Prompt::Icon::Information);
+    prompt().message(u"报表模板保存成功！"_s, u"提示"_s, Prompt::Icon::Information);
     return true;
 }
 
@@ -126,7 +128,7 @@ bool ReportDesigner::mayClose()
 {
     if (!isModified())
         return true;
-    switch (prompt().ask(QStringLiteral("报表模板已修改，是否保存？"), QStringLiteral("提示"),
+    switch (prompt().ask(u"报表模板已修改，是否保存？"_s, u"提示"_s,
                          Prompt::Buttons::YesNoCancel, Prompt::Icon::Question)) {
     case Prompt::Answer::Yes:
         return save();

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 DrawItem &ReportPage::addText(const QRectF &rect, const QString &text, const FontSpec &font, Qt::Alignment align)
 {
     DrawItem item;
@@ -67,7 +69,7 @@ void ReportPage::resolvePageNumbers(int number, int total)
     for (DrawItem &item : items) {
         if (!item.pageVariables)
             continue;
-        item.text.replace(QStringLiteral("[Pages]"), pages).replace(QStringLiteral("[Page]"), page);
+        item.text.replace(u"[Pages]"_s, pages).replace(u"[Page]"_s, page);
         item.pageVariables = false;
     }
 }

@@ -7,16 +7,18 @@
 
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString pdfFilter()
 {
-    return QStringLiteral("PDF 文件 (*.pdf)");
+    return u"PDF 文件 (*.pdf)"_s;
 }
 
 QString preparedFilter()
 {
-    return QStringLiteral("报表文件 (*%1)").arg(preparedReportExtension());
+    return u"报表文件 (*%1)"_s.arg(preparedReportExtension());
 }
 
 } // namespace
@@ -25,7 +27,7 @@ QString reportSaveFilter()
 {
     return QStringList{pdfFilter(), exportFilter(ExportFormat::Excel), exportFilter(ExportFormat::Html),
                        exportFilter(ExportFormat::Text), preparedFilter()}
-        .join(QStringLiteral(";;"));
+        .join(u";;"_s);
 }
 
 QString reportOpenFilter()
@@ -51,7 +53,7 @@ std::optional<ReportFileType> reportFileType(const QString &path)
 
 QString reportSaveTarget(const QString &chosenName)
 {
-    return reportFileType(chosenName) ? chosenName : chosenName + QStringLiteral(".pdf");
+    return reportFileType(chosenName) ? chosenName : chosenName + u".pdf"_s;
 }
 
 QString saveReportFile(const ReportDocument &doc, const QString &path)

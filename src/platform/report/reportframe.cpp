@@ -5,13 +5,15 @@
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr double kBandGap = 1.0; // mm below the title and the page header
 }
 
 QString printDateHeader()
 {
-    return QStringLiteral("打印日期：") + DateText::date(Clock::today());
+    return u"打印日期："_s + DateText::date(Clock::today());
 }
 
 ReportFrame::ReportFrame(const ReportTemplate &tpl)
@@ -24,12 +26,12 @@ ReportFrame::ReportFrame(const ReportTemplate &tpl)
 QString ReportFrame::expand(const QString &text) const
 {
     QString out = text;
-    return out.replace(QStringLiteral("[Date]"), m_today).replace(QStringLiteral("[Title]"), m_tpl.title.trimmed());
+    return out.replace(u"[Date]"_s, m_today).replace(u"[Title]"_s, m_tpl.title.trimmed());
 }
 
 bool ReportFrame::hasPageVariables(const QString &text)
 {
-    return text.contains(QStringLiteral("[Page]")) || text.contains(QStringLiteral("[Pages]"));
+    return text.contains(u"[Page]"_s) || text.contains(u"[Pages]"_s);
 }
 
 double ReportFrame::placeBand(ReportPage &page, const BandText &band, double top) const

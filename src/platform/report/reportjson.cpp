@@ -1,51 +1,53 @@
 #include "reportjson.h"
 
+using namespace Qt::StringLiterals;
+
 namespace ReportJson {
 
 QJsonObject font(const FontSpec &font)
 {
-    return {{QStringLiteral("family"), font.family}, {QStringLiteral("size"), font.size},
-            {QStringLiteral("bold"), font.bold},     {QStringLiteral("italic"), font.italic},
-            {QStringLiteral("color"), color(font.color)}};
+    return {{u"family"_s, font.family}, {u"size"_s, font.size},
+            {u"bold"_s, font.bold},     {u"italic"_s, font.italic},
+            {u"color"_s, color(font.color)}};
 }
 
 FontSpec font(const QJsonValue &value, const FontSpec &defaults)
 {
     const QJsonObject o = value.toObject();
     FontSpec f = defaults;
-    f.family = o.value(QStringLiteral("family")).toString(f.family);
-    f.size = o.value(QStringLiteral("size")).toDouble(f.size);
-    f.bold = o.value(QStringLiteral("bold")).toBool(f.bold);
-    f.italic = o.value(QStringLiteral("italic")).toBool(f.italic);
-    f.color = color(o.value(QStringLiteral("color")), f.color);
+    f.family = o.value(u"family"_s).toString(f.family);
+    f.size = o.value(u"size"_s).toDouble(f.size);
+    f.bold = o.value(u"bold"_s).toBool(f.bold);
+    f.italic = o.value(u"italic"_s).toBool(f.italic);
+    f.color = color(o.value(u"color"_s), f.color);
     return f;
 }
 
 QJsonObject page(const PageSetup &page)
 {
-    const QJsonObject margins{{QStringLiteral("left"), page.margins.left()},
-                              {QStringLiteral("top"), page.margins.top()},
-                              {QStringLiteral("right"), page.margins.right()},
-                              {QStringLiteral("bottom"), page.margins.bottom()}};
-    return {{QStringLiteral("paper"), paperName(page.paper)},
-            {QStringLiteral("orientation"), page.orientation == QPageLayout::Landscape ? QStringLiteral("landscape")
-                                                                                       : QStringLiteral("portrait")},
-            {QStringLiteral("margins"), margins}};
+    const QJsonObject margins{{u"left"_s, page.margins.left()},
+                              {u"top"_s, page.margins.top()},
+                              {u"right"_s, page.margins.right()},
+                              {u"bottom"_s, page.margins.bottom()}};
+    return {{u"paper"_s, paperName(page.paper)},
+            {u"orientation"_s, page.orientation == QPageLayout::Landscape ? u"landscape"_s
+                                                                                       : u"portrait"_s},
+            {u"margins"_s, margins}};
 }
 
 PageSetup page(const QJsonValue &value)
 {
     const QJsonObject o = value.toObject();
     PageSetup p;
-    p.paper = paperFromName(o.value(QStringLiteral("paper")).toString(QStringLiteral("A4")));
-    p.orientation = o.value(QStringLiteral("orientation")).toString() == QLatin1String("landscape")
+    p.paper = paperFromName(o.value(u"paper"_s).toString(u"A4"_s));
+    p.orientation = o.value(u"orientation"_s).toString() == QLatin1String("landscape")
         ? QPageLayout::Landscape
         : QPageLayout::Portrait;
-    const QJsonObject m = o.value(QStringLiteral("margins")).toObject();
-    p.margins = QMarginsF(m.value(QStringLiteral("left")).toDouble(p.margins.left()),
-                          m.value(QStringLiteral("top")).toDouble(p.margins.top()),
-                          m.value(QStringLiteral("right")).toDouble(p.margins.right()),
-                          m.value(QStringLiteral("bottom")).toDouble(p.margins.bottom()));
+    const QJsonObject m = o.value(u"margins"_s).toObject();
+    p.margins = QMarginsF(m.value(u"left"_s).toDouble(p.margins.left()),
+                          m.value(u"top"_s).toDouble(p.margins.top()),
+                          m.value(u"right"_s).toDouble(p.margins.right()),
+                          m.value(u"bottom"_s).toDouble(p.margins.bottom()));
     return p;
 }
 
@@ -63,19 +65,19 @@ QColor color(const QJsonValue &value, const QColor &defaults)
 QString horizontal(Qt::Alignment align)
 {
     if (align & Qt::AlignHCenter)
-        return QStringLiteral("center");
+        return u"center"_s;
     if (align & Qt::AlignRight)
-        return QStringLiteral("right");
-    return QStringLiteral("left");
+        return u"right"_s;
+    return u"left"_s;
 }
 
 QString vertical(Qt::Alignment align)
 {
     if (align & Qt::AlignTop)
-        return QStringLiteral("top");
+        return u"top"_s;
     if (align & Qt::AlignBottom)
-        return QStringLiteral("bottom");
-    return QStringLiteral("center");
+        return u"bottom"_s;
+    return u"center"_s;
 }
 
 Qt::Alignment alignment(const QString &horizontalName, const QString &verticalName, Qt::Alignment defaults)

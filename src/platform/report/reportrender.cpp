@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QRectF toDevice(const QRectF &mm, const QPointF &origin, double k)
@@ -168,9 +170,9 @@ QString writePdf(const ReportDocument &doc, const QString &path)
     {
         QPdfWriter writer(&file);
         writer.setTitle(doc.title);
-        writer.setCreator(QStringLiteral("Korvane"));
+        writer.setCreator(u"Korvane"_s);
         if (!paintDocument(writer, doc))
-            return QStringLiteral("无法生成 PDF 文件");
+            return u"无法生成 PDF 文件"_s;
     }
     return file.commit() ? QString() : file.errorString();
 }

@@ -1,17 +1,19 @@
 #include "reportstyle.h"
 
+using namespace Qt::StringLiterals;
+
 QStringList fallbackFamilies(const QString &family)
 {
     QStringList families{family};
     const QString latin = family.toLower();
     if (latin == QLatin1String("arial") || latin == QLatin1String("helvetica"))
-        families << QStringLiteral("Liberation Sans") << QStringLiteral("DejaVu Sans");
+        families << u"Liberation Sans"_s << u"DejaVu Sans"_s;
     else if (latin == QLatin1String("times new roman"))
-        families << QStringLiteral("Liberation Serif") << QStringLiteral("DejaVu Serif");
+        families << u"Liberation Serif"_s << u"DejaVu Serif"_s;
     // Windows names of the common Chinese faces, then what Linux desktops ship.
-    families << QStringLiteral("SimSun") << QStringLiteral("宋体") << QStringLiteral("Microsoft YaHei")
-             << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Sans CJK SC")
-             << QStringLiteral("Noto Serif CJK SC") << QStringLiteral("AR PL UMing CN");
+    families << u"SimSun"_s << u"宋体"_s << u"Microsoft YaHei"_s
+             << u"WenQuanYi Micro Hei"_s << u"Noto Sans CJK SC"_s
+             << u"Noto Serif CJK SC"_s << u"AR PL UMing CN"_s;
     families.removeDuplicates();
     return families;
 }

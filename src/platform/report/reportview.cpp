@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int kMargin = 12; // pixels around and between pages
 }
@@ -35,7 +37,7 @@ ReportView::ReportView(QWidget *parent)
     : QScrollArea(parent)
     , m_canvas(new Canvas(this))
 {
-    setObjectName(QStringLiteral("frPreview1"));
+    setObjectName(u"frPreview1"_s);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

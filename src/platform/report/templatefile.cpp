@@ -13,6 +13,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace ReportJson;
@@ -52,63 +54,63 @@ E valueOf(const Names<E> (&names)[N], const QJsonObject &o, const char *key, E f
     for (const auto &n : names)
         if (v.toString() == QLatin1String(n.name))
             return n.value;
-    throw std::runtime_error(QStringLiteral("“%1”的值“%2”无法识别").arg(QLatin1String(key), v.toString()).toStdString());
+    throw std::runtime_error(u"“%1”的值“%2”无法识别"_s.arg(QLatin1String(key), v.toString()).toStdString());
 }
 
 QJsonObject band(const BandText &b)
 {
-    return {{QStringLiteral("left"), b.left},
-            {QStringLiteral("center"), b.center},
-            {QStringLiteral("right"), b.right},
-            {QStringLiteral("font"), font(b.font)}};
+    return {{u"left"_s, b.left},
+            {u"center"_s, b.center},
+            {u"right"_s, b.right},
+            {u"font"_s, font(b.font)}};
 }
 
 BandText band(const QJsonValue &value, const FontSpec &defaultFont)
 {
     const QJsonObject o = value.toObject();
-    return {o.value(QStringLiteral("left")).toString(), o.value(QStringLiteral("center")).toString(),
-            o.value(QStringLiteral("right")).toString(), font(o.value(QStringLiteral("font")), defaultFont)};
+    return {o.value(u"left"_s).toString(), o.value(u"center"_s).toString(),
+            o.value(u"right"_s).toString(), font(o.value(u"font"_s), defaultFont)};
 }
 
 QJsonObject column(const TableColumn &c)
 {
-    return {{QStringLiteral("field"), c.field},     {QStringLiteral("caption"), c.caption},
-            {QStringLiteral("width"), c.width},     {QStringLiteral("align"), horizontal(c.align)},
-            {QStringLiteral("format"), c.format},   {QStringLiteral("footer"), nameOf(kFooters, c.footer)},
-            {QStringLiteral("footerText"), c.footerText}};
+    return {{u"field"_s, c.field},     {u"caption"_s, c.caption},
+            {u"width"_s, c.width},     {u"align"_s, horizontal(c.align)},
+            {u"format"_s, c.format},   {u"footer"_s, nameOf(kFooters, c.footer)},
+            {u"footerText"_s, c.footerText}};
 }
 
 TableColumn column(const QJsonObject &o)
 {
     TableColumn c;
-    c.field = o.value(QStringLiteral("field")).toString();
-    c.caption = o.value(QStringLiteral("caption")).toString(c.field);
-    c.width = o.value(QStringLiteral("width")).toDouble(c.width);
-    c.align = alignment(o.value(QStringLiteral("align")).toString(), QString(), c.align);
-    c.format = o.value(QStringLiteral("format")).toString();
+    c.field = o.value(u"field"_s).toString();
+    c.caption = o.value(u"caption"_s).toString(c.field);
+    c.width = o.value(u"width"_s).toDouble(c.width);
+    c.align = alignment(o.value(u"align"_s).toString(), QString(), c.align);
+    c.format = o.value(u"format"_s).toString();
     c.footer = valueOf(kFooters, o, "footer", ColumnFooter::None);
-    c.footerText = o.value(QStringLiteral("footerText")).toString();
+    c.footerText = o.value(u"footerText"_s).toString();
     return c;
 }
 
 QJsonObject item(const CardItem &i)
 {
-    QJsonObject o{{QStringLiteral("type"), nameOf(kItemKinds, i.kind)},
-                  {QStringLiteral("name"), i.name},
-                  {i.kind == CardItemKind::Text ? QStringLiteral("text") : QStringLiteral("field"), i.text},
-                  {QStringLiteral("x"), i.rect.x()},
-                  {QStringLiteral("y"), i.rect.y()},
-                  {QStringLiteral("width"), i.rect.width()},
-                  {QStringLiteral("height"), i.rect.height()},
-                  {QStringLiteral("font"), font(i.font)},
-                  {QStringLiteral("align"), horizontal(i.align)},
-                  {QStringLiteral("valign"), vertical(i.align)},
-                  {QStringLiteral("frame"), i.frame},
-                  {QStringLiteral("lineWidth"), i.lineWidth}};
+    QJsonObject o{{u"type"_s, nameOf(kItemKinds, i.kind)},
+                  {u"name"_s, i.name},
+                  {i.kind == CardItemKind::Text ? u"text"_s : u"field"_s, i.text},
+                  {u"x"_s, i.rect.x()},
+                  {u"y"_s, i.rect.y()},
+                  {u"width"_s, i.rect.width()},
+                  {u"height"_s, i.rect.height()},
+                  {u"font"_s, font(i.font)},
+                  {u"align"_s, horizontal(i.align)},
+                  {u"valign"_s, vertical(i.align)},
+                  {u"frame"_s, i.frame},
+                  {u"lineWidth"_s, i.lineWidth}};
     if (!i.format.isEmpty())
-        o.insert(QStringLiteral("format"), i.format);
+        o.insert(u"format"_s, i.format);
     if (i.fill.isValid())
-        o.insert(QStringLiteral("fill"), color(i.fill));
+        o.insert(u"fill"_s, color(i.fill));
     return o;
 }
 
@@ -116,16 +118,16 @@ CardItem item(const QJsonObject &o)
 {
     CardItem i;
     i.kind = valueOf(kItemKinds, o, "type", CardItemKind::Text);
-    i.name = o.value(QStringLiteral("name")).toString();
-    i.text = o.value(i.kind == CardItemKind::Text ? QStringLiteral("text") : QStringLiteral("field")).toString();
-    i.format = o.value(QStringLiteral("format")).toString();
-    i.rect = QRectF(o.value(QStringLiteral("x")).toDouble(), o.value(QStringLiteral("y")).toDouble(),
-                    o.value(QStringLiteral("width")).toDouble(), o.value(QStringLiteral("height")).toDouble());
-    i.font = font(o.value(QStringLiteral("font")));
-    i.align = alignment(o.value(QStringLiteral("align")).toString(), o.value(QStringLiteral("valign")).toString(), i.align);
-    i.frame = o.value(QStringLiteral("frame")).toBool();
-    i.fill = color(o.value(QStringLiteral("fill")));
-    i.lineWidth = o.value(QStringLiteral("lineWidth")).toDouble(i.lineWidth);
+    i.name = o.value(u"name"_s).toString();
+    i.text = o.value(i.kind == CardItemKind::Text ? u"text"_s : u"field"_s).toString();
+    i.format = o.value(u"format"_s).toString();
+    i.rect = QRectF(o.value(u"x"_s).toDouble(), o.value(u"y"_s).toDouble(),
+                    o.value(u"width"_s).toDouble(), o.value(u"height"_s).toDouble());
+    i.font = font(o.value(u"font"_s));
+    i.align = alignment(o.value(u"align"_s).toString(), o.value(u"valign"_s).toString(), i.align);
+    i.frame = o.value(u"frame"_s).toBool();
+    i.fill = color(o.value(u"fill"_s));
+    i.lineWidth = o.value(u"lineWidth"_s).toDouble(i.lineWidth);
     return i;
 }
 
@@ -142,26 +144,26 @@ QJsonArray array(const QList<T> &list, F toJson)
 
 QJsonObject templateToJson(const ReportTemplate &tpl)
 {
-    const QJsonObject table{{QStringLiteral("rowHeight"), tpl.table.rowHeight},
-                            {QStringLiteral("frames"), tpl.table.frames},
-                            {QStringLiteral("headerFill"), color(tpl.table.headerFill)},
-                            {QStringLiteral("headerFont"), font(tpl.table.headerFont)},
-                            {QStringLiteral("bodyFont"), font(tpl.table.bodyFont)},
-                            {QStringLiteral("columns"), array(tpl.table.columns, [](const TableColumn &c) { return column(c); })}};
-    const QJsonObject card{{QStringLiteral("height"), tpl.card.height},
-                           {QStringLiteral("gap"), tpl.card.gap},
-                           {QStringLiteral("pageBreak"), tpl.card.pageBreak},
-                           {QStringLiteral("items"), array(tpl.card.items, [](const CardItem &i) { return item(i); })}};
-    QJsonObject o{{QStringLiteral("title"), tpl.title},
-                  {QStringLiteral("titleFont"), font(tpl.titleFont)},
-                  {QStringLiteral("pageHeader"), band(tpl.pageHeader)},
-                  {QStringLiteral("pageFooter"), band(tpl.pageFooter)},
-                  {QStringLiteral("page"), page(tpl.page)},
-                  {QStringLiteral("rows"), nameOf(kRowRanges, tpl.rows)},
-                  {QStringLiteral("layout"), nameOf(kLayouts, tpl.kind)}};
+    const QJsonObject table{{u"rowHeight"_s, tpl.table.rowHeight},
+                            {u"frames"_s, tpl.table.frames},
+                            {u"headerFill"_s, color(tpl.table.headerFill)},
+                            {u"headerFont"_s, font(tpl.table.headerFont)},
+                            {u"bodyFont"_s, font(tpl.table.bodyFont)},
+                            {u"columns"_s, array(tpl.table.columns, [](const TableColumn &c) { return column(c); })}};
+    const QJsonObject card{{u"height"_s, tpl.card.height},
+                           {u"gap"_s, tpl.card.gap},
+                           {u"pageBreak"_s, tpl.card.pageBreak},
+                           {u"items"_s, array(tpl.card.items, [](const CardItem &i) { return item(i); })}};
+    QJsonObject o{{u"title"_s, tpl.title},
+                  {u"titleFont"_s, font(tpl.titleFont)},
+                  {u"pageHeader"_s, band(tpl.pageHeader)},
+                  {u"pageFooter"_s, band(tpl.pageFooter)},
+                  {u"page"_s, page(tpl.page)},
+                  {u"rows"_s, nameOf(kRowRanges, tpl.rows)},
+                  {u"layout"_s, nameOf(kLayouts, tpl.kind)}};
     if (!tpl.source.isEmpty())
-        o.insert(QStringLiteral("source"), tpl.source);
-    o.insert(tpl.kind == LayoutKind::Table ? QStringLiteral("table") : QStringLiteral("card"),
+        o.insert(u"source"_s, tpl.source);
+    o.insert(tpl.kind == LayoutKind::Table ? u"table"_s : u"card"_s,
              tpl.kind == LayoutKind::Table ? table : card);
     return o;
 }
@@ -169,36 +171,36 @@ QJsonObject templateToJson(const ReportTemplate &tpl)
 ReportTemplate templateFromJson(const QJsonObject &o)
 {
     ReportTemplate tpl;
-    tpl.title = o.value(QStringLiteral("title")).toString();
-    tpl.titleFont = font(o.value(QStringLiteral("titleFont")), tpl.titleFont);
-    tpl.pageHeader = band(o.value(QStringLiteral("pageHeader")), tpl.pageHeader.font);
-    tpl.pageFooter = band(o.value(QStringLiteral("pageFooter")), tpl.pageFooter.font);
-    tpl.page = page(o.value(QStringLiteral("page")));
+    tpl.title = o.value(u"title"_s).toString();
+    tpl.titleFont = font(o.value(u"titleFont"_s), tpl.titleFont);
+    tpl.pageHeader = band(o.value(u"pageHeader"_s), tpl.pageHeader.font);
+    tpl.pageFooter = band(o.value(u"pageFooter"_s), tpl.pageFooter.font);
+    tpl.page = page(o.value(u"page"_s));
     tpl.rows = valueOf(kRowRanges, o, "rows", RowRange::All);
-    tpl.source = o.value(QStringLiteral("source")).toString();
+    tpl.source = o.value(u"source"_s).toString();
     tpl.kind = valueOf(kLayouts, o, "layout", LayoutKind::Table);
 
-    const QJsonObject table = o.value(QStringLiteral("table")).toObject();
-    tpl.table.rowHeight = table.value(QStringLiteral("rowHeight")).toDouble(tpl.table.rowHeight);
-    tpl.table.frames = table.value(QStringLiteral("frames")).toBool(tpl.table.frames);
-    tpl.table.headerFill = color(table.value(QStringLiteral("headerFill")), tpl.table.headerFill);
-    tpl.table.headerFont = font(table.value(QStringLiteral("headerFont")), tpl.table.headerFont);
-    tpl.table.bodyFont = font(table.value(QStringLiteral("bodyFont")), tpl.table.bodyFont);
-    for (const QJsonValue &c : table.value(QStringLiteral("columns")).toArray())
+    const QJsonObject table = o.value(u"table"_s).toObject();
+    tpl.table.rowHeight = table.value(u"rowHeight"_s).toDouble(tpl.table.rowHeight);
+    tpl.table.frames = table.value(u"frames"_s).toBool(tpl.table.frames);
+    tpl.table.headerFill = color(table.value(u"headerFill"_s), tpl.table.headerFill);
+    tpl.table.headerFont = font(table.value(u"headerFont"_s), tpl.table.headerFont);
+    tpl.table.bodyFont = font(table.value(u"bodyFont"_s), tpl.table.bodyFont);
+    for (const QJsonValue &c : table.value(u"columns"_s).toArray())
         tpl.table.columns.append(column(c.toObject()));
 
-    const QJsonObject card = o.value(QStringLiteral("card")).toObject();
-    tpl.card.height = card.value(QStringLiteral("height")).toDouble(tpl.card.height);
-    tpl.card.gap = card.value(QStringLiteral("gap")).toDouble(tpl.card.gap);
-    tpl.card.pageBreak = card.value(QStringLiteral("pageBreak")).toBool(tpl.card.pageBreak);
-    for (const QJsonValue &i : card.value(QStringLiteral("items")).toArray())
+    const QJsonObject card = o.value(u"card"_s).toObject();
+    tpl.card.height = card.value(u"height"_s).toDouble(tpl.card.height);
+    tpl.card.gap = card.value(u"gap"_s).toDouble(tpl.card.gap);
+    tpl.card.pageBreak = card.value(u"pageBreak"_s).toBool(tpl.card.pageBreak);
+    for (const QJsonValue &i : card.value(u"items"_s).toArray())
         tpl.card.items.append(item(i.toObject()));
     return tpl;
 }
 
 QString templatePath(const QString &name)
 {
-    return AppPaths::file(QStringLiteral("report/") + name + QStringLiteral(".json"));
+    return AppPaths::file(u"report/"_s + name + u".json"_s);
 }
 
 TemplateLoad loadTemplate(const QString &path)
@@ -217,8 +219,8 @@ TemplateLoad loadTemplate(const QString &path)
     const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &parse);
     if (parse.error != QJsonParseError::NoError || !json.isObject()) {
         load.error = parse.error != QJsonParseError::NoError
-            ? QStringLiteral("第 %1 个字符处：%2").arg(parse.offset).arg(parse.errorString())
-            : QStringLiteral("文件内容不是报表模板");
+            ? u"第 %1 个字符处：%2"_s.arg(parse.offset).arg(parse.errorString())
+            : u"文件内容不是报表模板"_s;
         return load;
     }
     try {
@@ -233,7 +235,7 @@ QString saveTemplate(const ReportTemplate &tpl, const QString &path)
 {
     const QFileInfo target(path);
     if (!QDir().mkpath(target.absolutePath()))
-        return QStringLiteral("无法建立文件夹【%1】").arg(QDir::toNativeSeparators(target.absolutePath()));
+        return u"无法建立文件夹【%1】"_s.arg(QDir::toNativeSeparators(target.absolutePath()));
     QSaveFile file(path);
     const QByteArray bytes = QJsonDocument(templateToJson(tpl)).toJson(QJsonDocument::Indented);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Texts are measured at the resolution of our PDF files: widths scale with
@@ -30,7 +32,7 @@ const QImage &measureDevice()
     return device;
 }
 
-const QString kEllipsis = QStringLiteral("…");
+const QString kEllipsis = u"…"_s;
 
 // A line cut at `width` pixels to end in "…"; a line that fits is unchanged.
 QString elideLine(const QString &line, const QFontMetricsF &metrics, double width)

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace Shell {
 
 namespace {
@@ -36,14 +38,14 @@ bool openFile(const QString &path)
 bool openFileOrSay(const QString &path)
 {
     if (!QFileInfo::exists(path)) {
-        prompt().message(QStringLiteral("文件【%1】不存在，无法打开！").arg(path), QStringLiteral("提示"),
+        prompt().message(u"文件【%1】不存在，无法打开！"_s.arg(path), u"提示"_s,
                          Prompt::Icon::Exclamation);
         return false;
     }
     if (openFile(path))
         return true;
-    prompt().message(QStringLiteral("无法打开文件【%1】，请确认系统中有打开此类文件的程序。").arg(path),
-                     QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(u"无法打开文件【%1】，请确认系统中有打开此类文件的程序。"_s.arg(path),
+                     u"提示"_s, Prompt::Icon::Exclamation);
     return false;
 }
 
@@ -58,8 +60,8 @@ bool openAddressOrSay(const QUrl &address)
 {
     if (openAddress(address))
         return true;
-    prompt().message(QStringLiteral("无法打开【%1】，请确认系统中有打开它的程序。").arg(address.toString()),
-                     QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(u"无法打开【%1】，请确认系统中有打开它的程序。"_s.arg(address.toString()),
+                     u"提示"_s, Prompt::Icon::Exclamation);
     return false;
 }
 

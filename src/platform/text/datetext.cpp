@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace DateText {
 
 namespace {
@@ -181,7 +183,7 @@ std::optional<QDate> serialDate(double serial, bool date1904)
 
 std::optional<QString> normaliseMonth(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{4})-(\d{1,2})\s*$)"));
+    static const QRegularExpression re(uR"(^\s*(\d{4})-(\d{1,2})\s*$)"_s);
     const auto m = re.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -215,7 +217,7 @@ std::optional<QString> periodProblem(const QString &startName, const QVariant &s
     const std::optional<QDate> from = asDate(start);
     const std::optional<QDate> to = asDate(end);
     if (from && to && *to < *from)
-        return QStringLiteral("【%1】不能早于【%2】！").arg(endName, startName);
+        return u"【%1】不能早于【%2】！"_s.arg(endName, startName);
     return std::nullopt;
 }
 

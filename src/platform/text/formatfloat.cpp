@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The digits of a non-negative number without sign: integer digits without
@@ -234,7 +236,7 @@ QString fixedText(double value, int decimals)
     std::memcpy(digits + 1, sci + 2, 14);
     const int point = magnitude == 0 ? 1 : std::atoi(sci + 17) + 1; // digits before the point
     if (point < -decimals - 1)
-        return decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
+        return decimals == 0 ? u"0"_s : u"0."_s + QString(decimals, QLatin1Char('0'));
 
     // All the digits of the integer part and `decimals` fraction digits, with
     // one more digit for rounding; a leading '0' takes a carry.
@@ -291,12 +293,12 @@ QString plainText(double value)
 {
     const Decimal d = toDecimal(std::fabs(value));
     if (d.isZero())
-        return QStringLiteral("0");
+        return u"0"_s;
     const bool tiny = d.integer.isEmpty() && d.fraction.startsWith(QLatin1String("00000"));
     if (d.integer.size() > 15 || tiny)
         return QString::number(value, 'g', 15);
-    QString out = value < 0 ? QStringLiteral("-") : QString();
-    out += d.integer.isEmpty() ? QStringLiteral("0") : d.integer;
+    QString out = value < 0 ? u"-"_s : QString();
+    out += d.integer.isEmpty() ? u"0"_s : d.integer;
     if (!d.fraction.isEmpty())
         out += QLatin1Char('.') + d.fraction;
     return out;
@@ -326,9 +328,9 @@ QStringList formatSections(const QString &format)
 QString formatFloat(const QString &format, double value)
 {
     if (std::isnan(value))
-        return QStringLiteral("NAN");
+        return u"NAN"_s;
     if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+        return value < 0 ? u"-INF"_s : u"INF"_s;
     if (format.isEmpty())
         return plainText(value);
 
@@ -352,6 +354,6 @@ QString formatFloat(const QString &format, double value)
     }
     // The negative section writes its own sign; the positive one borrowed
     // for a negative value needs one.
-    const QString sign = negative && index == 0 ? QStringLiteral("-") : QString();
+    const QString sign = negative && index == 0 ? u"-"_s : QString();
     return sign + render(section, d);
 }

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 IniFile::IniFile(const QString &path)
 {
     QFile file(path);
@@ -72,7 +74,7 @@ QString keyOf(const QString &trimmed)
 
 [[noreturn]] void failWrite(const QString &path, const QString &why)
 {
-    throw std::runtime_error((path + QStringLiteral(": ") + why).toStdString());
+    throw std::runtime_error((path + u": "_s + why).toStdString());
 }
 
 } // namespace
@@ -125,7 +127,7 @@ void writeIniSection(const QString &path, const QString &section, const QList<st
         if (!utf8) {
             const QString lost = Gbk::firstUnencodable(value);
             if (!lost.isEmpty())
-                failWrite(path, QStringLiteral("the value of %1 holds %2, which the file's code page cannot hold").arg(key, lost));
+                failWrite(path, u"the value of %1 holds %2, which the file's code page cannot hold"_s.arg(key, lost));
         }
         const QString line = key + QLatin1Char('=') + value;
         qsizetype at = -1;
@@ -142,9 +144,9 @@ void writeIniSection(const QString &path, const QString &section, const QList<st
         }
     }
 
-    const QString text = lines.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")) + (crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    const QString text = lines.join(crlf ? u"\r\n"_s : u"\n"_s) + (crlf ? u"\r\n"_s : u"\n"_s);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        failWrite(path, QStringLiteral("cannot make its folder"));
+        failWrite(path, u"cannot make its folder"_s);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         failWrite(path, out.errorString());

@@ -1,5 +1,7 @@
 #include "storabletext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool isControl(char16_t ch, bool memo)
@@ -51,11 +53,11 @@ std::optional<QString> storableTextProblem(const QString &field, const QString &
     case TextFault::None:
         return std::nullopt;
     case TextFault::TooLong:
-        return QStringLiteral("【%1】的内容超过 %2 个字符，不能保存！").arg(field, QString::number(maxLength));
+        return u"【%1】的内容超过 %2 个字符，不能保存！"_s.arg(field, QString::number(maxLength));
     case TextFault::ControlCharacter:
-        return QStringLiteral("【%1】含有不能保存的控制字符！").arg(field);
+        return u"【%1】含有不能保存的控制字符！"_s.arg(field);
     case TextFault::BrokenCharacter:
-        return QStringLiteral("【%1】含有不完整的字符，不能保存！").arg(field);
+        return u"【%1】含有不完整的字符，不能保存！"_s.arg(field);
     }
     return std::nullopt;
 }
@@ -66,11 +68,11 @@ std::optional<QString> searchTextProblem(const QString &field, const QString &te
     case TextFault::None:
         return std::nullopt;
     case TextFault::TooLong:
-        return QStringLiteral("【%1】的查询内容超过 %2 个字符，不能查询！").arg(field, QString::number(maxLength));
+        return u"【%1】的查询内容超过 %2 个字符，不能查询！"_s.arg(field, QString::number(maxLength));
     case TextFault::ControlCharacter:
-        return QStringLiteral("【%1】的查询内容含有控制字符，不能查询！").arg(field);
+        return u"【%1】的查询内容含有控制字符，不能查询！"_s.arg(field);
     case TextFault::BrokenCharacter:
-        return QStringLiteral("【%1】的查询内容含有不完整的字符，不能查询！").arg(field);
+        return u"【%1】的查询内容含有不完整的字符，不能查询！"_s.arg(field);
     }
     return std::nullopt;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+using namespace Qt::StringLiterals;
+
 QString trimText(const QString &text)
 {
     qsizetype begin = 0;
@@ -103,5 +105,5 @@ QString decimalPattern(int decimals)
 {
     if (decimals < 0 || decimals > 6)
         return {};
-    return decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
+    return decimals == 0 ? u"0"_s : u"0."_s + QString(decimals, QLatin1Char('0'));
 }

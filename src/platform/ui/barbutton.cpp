@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 QToolButton *addBarButton(QWidget *bar, const QString &objectName, const QString &caption, const QSize &minimum)
 {
     auto *button = new QToolButton(bar);
@@ -66,13 +68,13 @@ QHBoxLayout *closingButtons(std::initializer_list<QWidget *> buttons)
 QTreeWidget *conditionRowsList(QWidget *parent, const QStringList &titles, const QList<int> &widths)
 {
     auto *list = new QTreeWidget(parent);
-    list->setObjectName(QStringLiteral("ListView1"));
+    list->setObjectName(u"ListView1"_s);
     list->setHeaderLabels(titles);
     list->setRootIsDecorated(false);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setToolTip(QStringLiteral("双击删除选中的行"));
+    list->setToolTip(u"双击删除选中的行"_s);
     for (int c = 0; c < widths.size(); ++c) {
         if (widths.at(c) >= 0)
             list->setColumnWidth(c, widths.at(c));

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QValidator>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Refuses an edit that leaves more than the limit's characters in the box,
@@ -120,7 +122,7 @@ bool refuseAtBox(QWidget *box, const std::optional<QString> &problem)
 {
     if (!problem)
         return true;
-    prompt().message(*problem, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(*problem, u"提示"_s, Prompt::Icon::Exclamation);
     if (box) {
         box->setFocus();
         if (QLineEdit *line = lineEditOf(box))

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Row keys and run owners the program keeps for itself; never shown.
@@ -96,7 +98,7 @@ QWidget *PickListDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         editor = line;
     } else {
         auto *combo = new QComboBox(parent);
-        combo->setObjectName(QStringLiteral("gridPickList"));
+        combo->setObjectName(u"gridPickList"_s);
         combo->addItems(choices);
         combo->setEditable(!model->isClosedPickList(index.column()));
         combo->setMaxVisibleItems(12);
@@ -181,7 +183,7 @@ DataGrid::DataGrid(QWidget *parent)
     , m_model(new RecordSetModel(this))
 {
     m_view = new GridTableView([this](int section) { return static_cast<int>(sortMarker(section)); }, this);
-    m_view->setObjectName(QStringLiteral("gridView"));
+    m_view->setObjectName(u"gridView"_s);
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -199,7 +201,7 @@ DataGrid::DataGrid(QWidget *parent)
     m_view->syncFrozen();
 
     m_footer = new FooterBar(m_view, [this](int c) { return footerText(c); }, this);
-    m_footer->setObjectName(QStringLiteral("gridFooter"));
+    m_footer->setObjectName(u"gridFooter"_s);
     // A short grid gives up rows, never its footer.
     m_footer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -678,7 +680,7 @@ GridSnapshot DataGrid::snapshot(const QString &title) const
 
 void DataGrid::showRefusal(const QString &message)
 {
-    prompt().message(message, QStringLiteral("提示"), Prompt::Icon::Exclamation);
+    prompt().message(message, u"提示"_s, Prompt::Icon::Exclamation);
 }
 
 void DataGrid::setFindEnabled(bool on)
@@ -735,20 +737,20 @@ QDialog *DataGrid::findDialog()
     if (m_findDialog)
         return m_findDialog;
     auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("GridFindDialog"));
-    dialog->setWindowTitle(QStringLiteral("查找"));
+    dialog->setObjectName(u"GridFindDialog"_s);
+    dialog->setWindowTitle(u"查找"_s);
     dialog->setModal(false);
 
-    auto *label = new QLabel(QStringLiteral("查找内容："), dialog);
+    auto *label = new QLabel(u"查找内容："_s, dialog);
     m_findText = new QLineEdit(dialog);
-    m_findText->setObjectName(QStringLiteral("findText"));
+    m_findText->setObjectName(u"findText"_s);
     m_findText->setMinimumWidth(180);
     label->setBuddy(m_findText);
-    auto *findButton = new QPushButton(QStringLiteral("查找下一个"), dialog);
-    findButton->setObjectName(QStringLiteral("findNextButton"));
+    auto *findButton = new QPushButton(u"查找下一个"_s, dialog);
+    findButton->setObjectName(u"findNextButton"_s);
     findButton->setDefault(true);
-    auto *closeButton = new QPushButton(QStringLiteral("关闭"), dialog);
-    closeButton->setObjectName(QStringLiteral("closeFindButton"));
+    auto *closeButton = new QPushButton(u"关闭"_s, dialog);
+    closeButton->setObjectName(u"closeFindButton"_s);
     closeButton->setAutoDefault(false);
 
     auto *buttons = new QVBoxLayout;
@@ -787,7 +789,7 @@ void DataGrid::findFromDialog()
         return;
     }
     m_lastFind = text;
-    prompt().message(QStringLiteral("没有找到“%1”！").arg(text), QStringLiteral("查找"), Prompt::Icon::Information);
+    prompt().message(u"没有找到“%1”！"_s.arg(text), u"查找"_s, Prompt::Icon::Information);
 }
 
 bool DataGrid::event(QEvent *event)

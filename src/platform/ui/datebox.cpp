@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool allDigits(const QString &text)
@@ -27,7 +29,7 @@ void DateBox::setOnClick(std::function<void(QLineEdit *box)> onClick)
 {
     m_onClick = std::move(onClick);
     // Only a box that a click changes says so.
-    setToolTip(m_onClick ? QStringLiteral("单击更换日期输入方法") : QString());
+    setToolTip(m_onClick ? u"单击更换日期输入方法"_s : QString());
 }
 
 void DateBox::mousePressEvent(QMouseEvent *event)
@@ -51,7 +53,7 @@ void DateBox::keyPressEvent(QKeyEvent *event)
     const QString t = text();
     if (t.size() != 8 || !allDigits(t))
         return;
-    const QDate date = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+    const QDate date = QDate::fromString(t, u"yyyyMMdd"_s);
     if (!date.isValid())
         return;
     // Put in as typed, so the bound field takes the date as well.

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyle>
 
+using namespace Qt::StringLiterals;
+
 ElidedLabel::ElidedLabel(QWidget *parent)
     : QLabel(parent)
 {
@@ -23,7 +25,7 @@ QSize ElidedLabel::minimumSizeHint() const
 {
     // Room for the ellipsis alone; the height of one line.
     const QMargins m = contentsMargins();
-    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + m.left() + m.right(),
+    return {fontMetrics().horizontalAdvance(u"…"_s) + m.left() + m.right(),
             QLabel::minimumSizeHint().height()};
 }
 

@@ -5,6 +5,8 @@
 #include <QFileSystemModel>
 #include <QLocale>
 
+using namespace Qt::StringLiterals;
+
 QVariant ChineseFileListModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || index.column() == Name)
@@ -15,9 +17,9 @@ QVariant ChineseFileListModel::data(const QModelIndex &index, int role) const
     if (index.column() == Size)
         return file.isDir() ? QIdentityProxyModel::data(index, role) : QVariant(QLocale().formattedDataSize(file.size()));
     if (index.column() == Type)
-        return file.isDir() ? QStringLiteral("文件夹") : QIdentityProxyModel::data(index, role);
+        return file.isDir() ? u"文件夹"_s : QIdentityProxyModel::data(index, role);
     const QDateTime modified = file.lastModified();
-    return modified.isValid() ? modified.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QVariant(QString());
+    return modified.isValid() ? modified.toString(u"yyyy-MM-dd HH:mm"_s) : QVariant(QString());
 }
 
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget *parent, const QString &caption, const QString &folder,

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QLatin1String kCrLf("\r\n");
@@ -59,9 +61,9 @@ QString htmlEscaped(const QString &text)
 QString htmlAlign(Qt::Alignment alignment)
 {
     if (alignment & Qt::AlignRight)
-        return QStringLiteral(" align=\"right\"");
+        return u" align=\"right\""_s;
     if (alignment & Qt::AlignHCenter)
-        return QStringLiteral(" align=\"center\"");
+        return u" align=\"center\""_s;
     return {};
 }
 
@@ -73,7 +75,7 @@ QString withReferences(const QString &page)
     out.reserve(page.size());
     for (char32_t ch : page.toUcs4()) {
         if (ch >= 0x80 && gbkOf(ch, cache).isEmpty())
-            out += QStringLiteral("&#%1;").arg(static_cast<uint>(ch));
+            out += u"&#%1;"_s.arg(static_cast<uint>(ch));
         else
             out += QString::fromUcs4(&ch, 1);
     }
@@ -201,33 +203,33 @@ QByteArray gridToText(const GridSnapshot &grid, const TextExportOptions &options
     const QByteArray bytes = Gbk::encode(out);
     // Encoding writes '?' for what GBK lacks; only then look for the character.
     if (options.refuseOutsideGbk && bytes.count('?') != out.count(QLatin1Char('?')))
-        throw ExportError(QStringLiteral("字符“%1”不能以GBK编码写入文本文件").arg(Gbk::firstUnencodable(out)));
+        throw ExportError(u"字符“%1”不能以GBK编码写入文本文件"_s.arg(Gbk::firstUnencodable(out)));
     return bytes;
 }
 
 QByteArray gridToHtml(const GridSnapshot &grid)
 {
     QString page;
-    page += QStringLiteral("<html>\r\n<head>\r\n"
-                           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GBK\">\r\n");
-    page += QStringLiteral("<title>%1</title>\r\n</head>\r\n<body>\r\n").arg(htmlEscaped(grid.title));
-    page += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-                           "style=\"border-collapse:collapse\">\r\n<tr>");
+    page += u"<html>\r\n<head>\r\n"
+                           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=GBK\">\r\n"_s;
+    page += u"<title>%1</title>\r\n</head>\r\n<body>\r\n"_s.arg(htmlEscaped(grid.title));
+    page += u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                           "style=\"border-collapse:collapse\">\r\n<tr>"_s;
     for (const auto &column : grid.columns)
-        page += QStringLiteral("<th width=\"%1\">%2</th>").arg(column.width).arg(htmlEscaped(column.title));
-    page += QStringLiteral("</tr>\r\n");
+        page += u"<th width=\"%1\">%2</th>"_s.arg(column.width).arg(htmlEscaped(column.title));
+    page += u"</tr>\r\n"_s;
     for (qsizetype r = 0; r < grid.rows.size(); ++r) {
-        page += QStringLiteral("<tr>");
+        page += u"<tr>"_s;
         for (qsizetype c = 0; c < grid.columns.size(); ++c) {
             const QString text = grid.displayText(r, c);
             // An empty cell keeps its borders only with some content.
-            page += QStringLiteral("<td%1>%2</td>")
+            page += u"<td%1>%2</td>"_s
                         .arg(htmlAlign(grid.columns.at(c).alignment),
-                             text.isEmpty() ? QStringLiteral("&nbsp;") : htmlEscaped(text));
+                             text.isEmpty() ? u"&nbsp;"_s : htmlEscaped(text));
         }
-        page += QStringLiteral("</tr>\r\n");
+        page += u"</tr>\r\n"_s;
     }
-    page += QStringLiteral("</table>\r\n</body>\r\n</html>\r\n");
+    page += u"</table>\r\n</body>\r\n</html>\r\n"_s;
 
     QByteArray bytes = Gbk::encode(page);
     // Encoding writes '?' for what GBK lacks; only then look character by character.

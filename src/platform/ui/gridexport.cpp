@@ -16,6 +16,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString g_lastFolder;
@@ -26,14 +28,14 @@ QByteArray workbookBytes(const GridSnapshot &grid)
     // its bytes to the same all-or-nothing save as the other formats.
     QTemporaryDir scratch;
     if (!scratch.isValid())
-        throw ExportError(QStringLiteral("无法创建临时文件夹（%1）").arg(scratch.errorString()));
-    const QString path = scratch.filePath(QStringLiteral("export.xlsx"));
+        throw ExportError(u"无法创建临时文件夹（%1）"_s.arg(scratch.errorString()));
+    const QString path = scratch.filePath(u"export.xlsx"_s);
     const QString failure = writeGridWorkbook(grid, path);
     if (!failure.isEmpty())
         throw ExportError(failure);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ExportError(QStringLiteral("无法读取临时文件（%1）").arg(file.errorString()));
+        throw ExportError(u"无法读取临时文件（%1）"_s.arg(file.errorString()));
     return file.readAll();
 }
 
@@ -59,13 +61,13 @@ QString exportExtension(ExportFormat format)
 {
     switch (format) {
     case ExportFormat::Excel:
-        return QStringLiteral(".xlsx");
+        return u".xlsx"_s;
     case ExportFormat::Word:
-        return QStringLiteral(".rtf");
+        return u".rtf"_s;
     case ExportFormat::Text:
-        return QStringLiteral(".txt");
+        return u".txt"_s;
     case ExportFormat::Html:
-        return QStringLiteral(".htm");
+        return u".htm"_s;
     }
     return {};
 }
@@ -74,13 +76,13 @@ QString exportFilter(ExportFormat format)
 {
     switch (format) {
     case ExportFormat::Excel:
-        return QStringLiteral("Excel 文件 (*.xlsx)");
+        return u"Excel 文件 (*.xlsx)"_s;
     case ExportFormat::Word:
-        return QStringLiteral("Word 文件 (*.rtf)");
+        return u"Word 文件 (*.rtf)"_s;
     case ExportFormat::Text:
-        return QStringLiteral("文本文件 (*.txt)");
+        return u"文本文件 (*.txt)"_s;
     case ExportFormat::Html:
-        return QStringLiteral("网页文件 (*.htm)");
+        return u"网页文件 (*.htm)"_s;
     }
     return {};
 }
@@ -95,30 +97,30 @@ void writeGridExport(const GridSnapshot &grid, ExportFormat format, const QStrin
 {
     const QFileInfo target(path);
     if (!target.absoluteDir().exists())
-        throw ExportError(QStringLiteral("文件夹【%1】不存在").arg(QDir::toNativeSeparators(target.absolutePath())));
+        throw ExportError(u"文件夹【%1】不存在"_s.arg(QDir::toNativeSeparators(target.absolutePath())));
     if (target.isDir())
-        throw ExportError(QStringLiteral("【%1】是一个文件夹").arg(QDir::toNativeSeparators(path)));
+        throw ExportError(u"【%1】是一个文件夹"_s.arg(QDir::toNativeSeparators(path)));
 
     // Opened first, so that a target that cannot be written fails before the work.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ExportError(QStringLiteral("无法写入文件【%1】（%2）").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw ExportError(u"无法写入文件【%1】（%2）"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
     const QByteArray bytes = documentBytes(grid, format, text);
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ExportError(QStringLiteral("无法写入文件【%1】（%2）").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw ExportError(u"无法写入文件【%1】（%2）"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *parent, const TextExportOptions &text)
 {
     const QString folder = g_lastFolder.isEmpty() ? AppPaths::programFolder() : g_lastFolder;
-    const QString chosen = prompt().saveFile(QStringLiteral("另存为"), folder, exportFilter(format));
+    const QString chosen = prompt().saveFile(u"另存为"_s, folder, exportFilter(format));
     if (chosen.isEmpty())
         return {};
     const QString target = exportTarget(chosen, format);
     g_lastFolder = QFileInfo(target).absolutePath();
 
     if (QFileInfo::exists(target)
-        && prompt().ask(QStringLiteral("已经存在此文件【%1】，是否替换？").arg(target), QStringLiteral("确认"),
+        && prompt().ask(u"已经存在此文件【%1】，是否替换？"_s.arg(target), u"确认"_s,
                         Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
             != Prompt::Answer::Yes)
         return {};
@@ -127,13 +129,13 @@ QString exportGrid(const GridSnapshot &grid, ExportFormat format, QWidget *paren
         WaitWindow wait(parent);
         writeGridExport(grid, format, target, text);
     } catch (const std::exception &e) {
-        prompt().message(QStringLiteral("文件导出失败：%1").arg(QString::fromUtf8(e.what())), QStringLiteral("提示"),
+        prompt().message(u"文件导出失败：%1"_s.arg(QString::fromUtf8(e.what())), u"提示"_s,
                          Prompt::Icon::Exclamation);
         return {};
     }
 
-    if (prompt().ask(QStringLiteral("文件导出成功！路径为【%1】是否现在打开此文件？").arg(target),
-                     QStringLiteral("提示确认"), Prompt::Buttons::YesNo, Prompt::Icon::Information)
+    if (prompt().ask(u"文件导出成功！路径为【%1】是否现在打开此文件？"_s.arg(target),
+                     u"提示确认"_s, Prompt::Buttons::YesNo, Prompt::Icon::Information)
         == Prompt::Answer::Yes)
         Shell::openFileOrSay(target);
     return target;

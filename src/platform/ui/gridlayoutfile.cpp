@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char *const kFooters[] = {"none", "text", "count", "sum"};
@@ -29,19 +31,19 @@ bool saveGridColumns(const QString &path, const QList<GridColumn> &columns)
 {
     QJsonArray list;
     for (const GridColumn &c : columns) {
-        list.append(QJsonObject{{QStringLiteral("field"), c.field},
-                                {QStringLiteral("title"), c.title},
-                                {QStringLiteral("width"), c.width},
-                                {QStringLiteral("visible"), c.visible},
-                                {QStringLiteral("format"), c.format},
-                                {QStringLiteral("footer"), footerName(c.footer)},
-                                {QStringLiteral("footerText"), c.footerText}});
+        list.append(QJsonObject{{u"field"_s, c.field},
+                                {u"title"_s, c.title},
+                                {u"width"_s, c.width},
+                                {u"visible"_s, c.visible},
+                                {u"format"_s, c.format},
+                                {u"footer"_s, footerName(c.footer)},
+                                {u"footerText"_s, c.footerText}});
     }
     // Written whole or not at all: a half-written file would lose the layout.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("columns"), list}}).toJson());
+    file.write(QJsonDocument(QJsonObject{{u"columns"_s, list}}).toJson());
     return file.commit();
 }
 
@@ -52,21 +54,21 @@ std::optional<QList<GridColumn>> loadGridColumns(const QString &path)
         return std::nullopt;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.object().value(QStringLiteral("columns")).isArray())
+    if (error.error != QJsonParseError::NoError || !doc.object().value(u"columns"_s).isArray())
         return std::nullopt;
     QList<GridColumn> columns;
-    for (const QJsonValue &v : doc.object().value(QStringLiteral("columns")).toArray()) {
+    for (const QJsonValue &v : doc.object().value(u"columns"_s).toArray()) {
         const QJsonObject o = v.toObject();
         GridColumn c;
-        c.field = o.value(QStringLiteral("field")).toString();
+        c.field = o.value(u"field"_s).toString();
         if (c.field.isEmpty())
             return std::nullopt;
-        c.title = o.value(QStringLiteral("title")).toString(c.field);
-        c.width = o.value(QStringLiteral("width")).toInt(c.width);
-        c.visible = o.value(QStringLiteral("visible")).toBool(true);
-        c.format = o.value(QStringLiteral("format")).toString();
-        c.footer = footerOf(o.value(QStringLiteral("footer")).toString());
-        c.footerText = o.value(QStringLiteral("footerText")).toString();
+        c.title = o.value(u"title"_s).toString(c.field);
+        c.width = o.value(u"width"_s).toInt(c.width);
+        c.visible = o.value(u"visible"_s).toBool(true);
+        c.format = o.value(u"format"_s).toString();
+        c.footer = footerOf(o.value(u"footer"_s).toString());
+        c.footerText = o.value(u"footerText"_s).toString();
         columns.append(c);
     }
     return columns;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 MarkerHeader::MarkerHeader(MarkerOf markerOf, QWidget *parent)
     : QHeaderView(Qt::Horizontal, parent)
     , m_markerOf(std::move(markerOf))
@@ -124,7 +126,7 @@ GridTableView::GridTableView(MarkerHeader::MarkerOf markerOf, QWidget *parent)
 {
     setHorizontalHeader(new MarkerHeader(markerOf, this));
     m_frozen->setHorizontalHeader(new MarkerHeader(markerOf, m_frozen));
-    m_frozen->setObjectName(QStringLiteral("frozenColumns"));
+    m_frozen->setObjectName(u"frozenColumns"_s);
     m_frozen->setFocusPolicy(Qt::NoFocus);
     m_frozen->verticalHeader()->hide();
     m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -253,7 +255,7 @@ FooterBar::FooterBar(QTableView *view, TextOf textOf, QWidget *parent)
     , m_view(view)
     , m_textOf(std::move(textOf))
 {
-    setObjectName(QStringLiteral("footer"));
+    setObjectName(u"footer"_s);
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
     connect(view->horizontalScrollBar(), &QAbstractSlider::valueChanged, this, qOverload<>(&QWidget::update));
 }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // One section of a display format taken apart: literal text, one run of
@@ -60,7 +62,7 @@ QString quoted(const QString &text)
     QStringList segments;
     for (const QString &segment : text.split(QLatin1Char('"')))
         segments.append(segment.isEmpty() ? QString() : QLatin1Char('"') + segment + QLatin1Char('"'));
-    return segments.join(QStringLiteral("\\\""));
+    return segments.join(u"\\\""_s);
 }
 
 // The digits with grouping written the way a workbook expects it: one comma
@@ -80,7 +82,7 @@ QString workbookDigits(const QString &digits)
             integer.prepend(QLatin1Char('#'));
         integer.insert(integer.size() - 3, QLatin1Char(','));
     } else if (integer.isEmpty()) {
-        integer = QStringLiteral("#");
+        integer = u"#"_s;
     }
     return fraction.isEmpty() ? integer : integer + QLatin1Char('.') + fraction;
 }
@@ -138,13 +140,13 @@ QString excelNumberFormat(const QString &displayFormat)
 QString writeGridWorkbook(const GridSnapshot &grid, const QString &path)
 {
     if (grid.rows.size() + 1 > LXW_ROW_MAX)
-        return QStringLiteral("行数超过 Excel 工作表的上限（%1 行）").arg(LXW_ROW_MAX - 1);
+        return u"行数超过 Excel 工作表的上限（%1 行）"_s.arg(LXW_ROW_MAX - 1);
     if (grid.columns.size() > LXW_COL_MAX)
-        return QStringLiteral("列数超过 Excel 工作表的上限（%1 列）").arg(LXW_COL_MAX);
+        return u"列数超过 Excel 工作表的上限（%1 列）"_s.arg(LXW_COL_MAX);
 
     lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
     if (!book)
-        return QStringLiteral("无法创建 Excel 工作簿");
+        return u"无法创建 Excel 工作簿"_s;
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
     lxw_format *titleFormat = workbook_add_format(book);
     format_set_bold(titleFormat);
@@ -196,6 +198,6 @@ QString writeGridWorkbook(const GridSnapshot &grid, const QString &path)
     const lxw_error closed = workbook_close(book);
     check(closed);
     if (firstError != LXW_NO_ERROR)
-        return QStringLiteral("生成 Excel 文件出错（%1）").arg(QString::fromUtf8(lxw_strerror(firstError)));
+        return u"生成 Excel 文件出错（%1）"_s.arg(QString::fromUtf8(lxw_strerror(firstError)));
     return {};
 }

@@ -8,12 +8,14 @@
 #include <QLocale>
 #include <QTranslator>
 
+using namespace Qt::StringLiterals;
+
 KorvanApplication::KorvanApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     // The program's name goes to the window class (what a task bar groups
     // and labels by) only: a display name would be appended to every title.
-    setApplicationName(QStringLiteral("Korvane"));
+    setApplicationName(u"Korvane"_s);
 }
 
 bool KorvanApplication::notify(QObject *receiver, QEvent *event)
@@ -30,13 +32,13 @@ bool KorvanApplication::notify(QObject *receiver, QEvent *event)
 
 void KorvanApplication::showError(const QString &message)
 {
-    prompt().message(message, QStringLiteral("错误"), Prompt::Icon::Error);
+    prompt().message(message, u"错误"_s, Prompt::Icon::Error);
 }
 
 void KorvanApplication::showFailure(const DbError &failure)
 {
     if (dynamic_cast<const RowRefused *>(&failure))
-        prompt().message(failure.message(), QStringLiteral("提示"), Prompt::Icon::Exclamation);
+        prompt().message(failure.message(), u"提示"_s, Prompt::Icon::Exclamation);
     else
         showError(failure.message());
 }
@@ -59,7 +61,7 @@ bool KorvanApplication::installChineseTranslations()
     // dialogs when only it is installed.
     for (const char *catalogue : {"qt", "qtbase"}) {
         auto *translator = new QTranslator(qApp);
-        if (translator->load(chinese, QString::fromLatin1(catalogue), QStringLiteral("_"), folder)) {
+        if (translator->load(chinese, QString::fromLatin1(catalogue), u"_"_s, folder)) {
             QCoreApplication::installTranslator(translator);
             return true;
         }

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 Prompt *g_installed = nullptr;
 
@@ -58,7 +60,7 @@ void Prompt::install(Prompt *p)
 void DialogPrompt::message(const QString &text, const QString &caption, Icon icon)
 {
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, parentWindow());
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Ok)->setText(u"确定"_s);
     box.exec();
 }
 
@@ -123,7 +125,7 @@ QColor DialogPrompt::chooseColor(const QColor &initial)
 namespace {
 void logLine(const QString &caption, const QString &text)
 {
-    const QByteArray line = (QLatin1Char('[') + caption + QStringLiteral("] ") + text + QLatin1Char('\n')).toUtf8();
+    const QByteArray line = (QLatin1Char('[') + caption + u"] "_s + text + QLatin1Char('\n')).toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     std::fflush(stderr);
 }

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPalette>
 
+using namespace Qt::StringLiterals;
+
 RowColorRule colourByValue(const QString &column, const QList<std::pair<QString, QColor>> &painted, const QString &striped)
 {
     return [column, painted, striped](const RecordSet &rs, int row) {
@@ -247,7 +249,7 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (section == 0)
-        return QStringLiteral("序号");
+        return u"序号"_s;
     return section <= m_columns.size() ? m_columns.at(section - 1).title : QVariant();
 }
 

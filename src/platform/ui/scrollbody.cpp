@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QScreen *screenOf(const QWidget *widget)
@@ -28,7 +30,7 @@ int titleBarHeight(const QWidget *window)
 ScrollBody::ScrollBody(QWidget *body, QWidget *parent)
     : QScrollArea(parent)
 {
-    setObjectName(QStringLiteral("scrollBody"));
+    setObjectName(u"scrollBody"_s);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

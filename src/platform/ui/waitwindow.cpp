@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QScreen>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 WaitWindow *g_current = nullptr;
 int g_open = 0;
@@ -32,13 +34,13 @@ void drawClock(QPainter &p, const QRectF &box)
 
 TfrmDaoChu::TfrmDaoChu(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_label(new QLabel(QStringLiteral("系统正在执行操作,请稍后......"), this))
+    , m_label(new QLabel(u"系统正在执行操作,请稍后......"_s, this))
     , m_progress(new QProgressBar(this))
 {
-    setObjectName(QStringLiteral("TfrmDaoChu"));
+    setObjectName(u"TfrmDaoChu"_s);
     setFixedSize(kWidth, kHeight);
 
-    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setObjectName(u"Label1"_s);
     QFont bold = m_label->font();
     bold.setBold(true);
     m_label->setFont(bold);
@@ -47,7 +49,7 @@ TfrmDaoChu::TfrmDaoChu(QWidget *parent)
     m_label->setPalette(blue);
     m_label->setGeometry(60, 36, kWidth - 66, 22);
 
-    m_progress->setObjectName(QStringLiteral("pb"));
+    m_progress->setObjectName(u"pb"_s);
     m_progress->setGeometry(0, kHeight - kBarHeight, kWidth, kBarHeight);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);

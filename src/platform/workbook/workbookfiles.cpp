@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 // Reading the workbook files themselves. The kind is told by the content:
 // a .xls is an OLE2 compound file (D0 CF 11 E0 A1 B1 1A E1), a .xlsx a zip
 // ("PK"); a file with the wrong extension still reads, and a text file named
@@ -27,17 +29,17 @@ std::optional<WorkbookReader> WorkbookReader::open(const QString &path, QString 
     };
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || !info.isFile())
-        return fail(QStringLiteral("文件【%1】不存在，无法读取！").arg(shown));
+        return fail(u"文件【%1】不存在，无法读取！"_s.arg(shown));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("文件【%1】无法打开：%2").arg(shown, file.errorString()));
+        return fail(u"文件【%1】无法打开：%2"_s.arg(shown, file.errorString()));
     const QByteArray head = file.read(8);
     file.close();
     const auto beyondLimits = [&](const QString &reason) {
-        return fail(QStringLiteral("文件【%1】超出了可以导入的范围：%2").arg(shown, reason));
+        return fail(u"文件【%1】超出了可以导入的范围：%2"_s.arg(shown, reason));
     };
     if (info.size() > limits.fileBytes)
-        return beyondLimits(QStringLiteral("文件大于%1 MB！").arg(limits.fileBytes / (1024 * 1024)));
+        return beyondLimits(u"文件大于%1 MB！"_s.arg(limits.fileBytes / (1024 * 1024)));
 
     static const QByteArray ole2("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     std::optional<WorkbookReader> book;
@@ -52,11 +54,11 @@ std::optional<WorkbookReader> WorkbookReader::open(const QString &path, QString 
     case workbookparts::ReadFailure::Kind::BeyondLimits:
         return beyondLimits(failure.reason);
     case workbookparts::ReadFailure::Kind::Damaged:
-        return fail(QStringLiteral("文件【%1】不是可读取的 Excel 工作簿：%2").arg(shown, failure.reason));
+        return fail(u"文件【%1】不是可读取的 Excel 工作簿：%2"_s.arg(shown, failure.reason));
     case workbookparts::ReadFailure::Kind::NoWorkbook:
         break;
     }
-    return fail(QStringLiteral("文件【%1】不是 Excel 工作簿，无法读取！").arg(shown));
+    return fail(u"文件【%1】不是 Excel 工作簿，无法读取！"_s.arg(shown));
 }
 
 namespace workbookparts {
@@ -71,12 +73,12 @@ bool SheetCells::put(qint64 row, qint64 column, const QString &text)
     if (text.isEmpty() || row < 0 || column < 0)
         return true;
     if (row >= m_limits.rows) {
-        m_refusal = QStringLiteral("工作表的第%1行有数据，最多只能导入%2行！")
+        m_refusal = u"工作表的第%1行有数据，最多只能导入%2行！"_s
                         .arg(QString::number(row + 1), QString::number(m_limits.rows));
         return false;
     }
     if (column >= m_limits.columns) {
-        m_refusal = QStringLiteral("工作表的第%1列有数据，最多只能导入%2列！")
+        m_refusal = u"工作表的第%1列有数据，最多只能导入%2列！"_s
                         .arg(QString::number(column + 1), QString::number(m_limits.columns));
         return false;
     }
@@ -85,7 +87,7 @@ bool SheetCells::put(qint64 row, qint64 column, const QString &text)
     QString &cell = m_book.m_cells[WorkbookReader::key(r, c)];
     cell = text;
     if (m_book.m_cells.size() > m_limits.cells) {
-        m_refusal = QStringLiteral("工作表中有数据的单元格多于%1个！").arg(m_limits.cells);
+        m_refusal = u"工作表中有数据的单元格多于%1个！"_s.arg(m_limits.cells);
         return false;
     }
     m_book.m_rows = std::max(m_book.m_rows, r);
@@ -172,13 +174,13 @@ QString serialText(double serial, NumberKind kind, bool date1904)
     const QTime time = QTime(0, 0).addSecs(static_cast<int>(rest));
     switch (kind) {
     case NumberKind::Date:
-        return date.toString(QStringLiteral("yyyy-MM-dd"));
+        return date.toString(u"yyyy-MM-dd"_s);
     case NumberKind::Time:
         if (days == 0)
-            return time.toString(QStringLiteral("hh:mm:ss"));
+            return time.toString(u"hh:mm:ss"_s);
         [[fallthrough]];
     case NumberKind::DateTime:
-        return date.toString(QStringLiteral("yyyy-MM-dd ")) + time.toString(QStringLiteral("hh:mm:ss"));
+        return date.toString(u"yyyy-MM-dd "_s) + time.toString(u"hh:mm:ss"_s);
     case NumberKind::Number:
         break;
     }

@@ -2,6 +2,8 @@
 
 #include "workbookparts.h"
 
+using namespace Qt::StringLiterals;
+
 WorkbookReader WorkbookReader::fromCells(const QList<QStringList> &rows)
 {
     workbookparts::SheetCells cells(Limits{.rows = INT_MAX - 1, .columns = INT_MAX - 1, .cells = PTRDIFF_MAX});
@@ -31,5 +33,5 @@ QStringList WorkbookReader::header() const
 
 QString WorkbookReader::fileFilter()
 {
-    return QStringLiteral("Excel 文件 (*.xls *.xlsx)");
+    return u"Excel 文件 (*.xls *.xlsx)"_s;
 }

@@ -4,6 +4,8 @@
 
 #include <freexl.h>
 
+using namespace Qt::StringLiterals;
+
 // The first worksheet of a BIFF workbook (.xls) through freexl, which gives
 // cells already typed: numbers, texts in UTF-8, and dates, date-times and
 // times (by the cell's format) as 'YYYY-MM-DD', 'YYYY-MM-DD HH:MM:SS' and
@@ -55,12 +57,12 @@ std::optional<WorkbookReader> readXls(const QString &path, const WorkbookReader:
     };
     unsigned int sheets = 0;
     if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        return damaged(QStringLiteral("工作簿中没有工作表！"));
+        return damaged(u"工作簿中没有工作表！"_s);
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
     if (freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK
         || freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK)
-        return damaged(QStringLiteral("无法读取第一个工作表！"));
+        return damaged(u"无法读取第一个工作表！"_s);
     unsigned int date1904 = 0;
     SheetCells cells(limits);
     if (freexl_get_info(xls.handle, FREEXL_BIFF_DATEMODE, &date1904) == FREEXL_OK)

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 // The first worksheet of an Office Open XML workbook (.xlsx): the zip parts
 // xl/workbook.xml (the first sheet and the date system), its relations (the
 // sheet's part), xl/sharedStrings.xml and xl/styles.xml (which cells show
@@ -20,7 +22,7 @@ namespace workbookparts {
 namespace {
 
 const QString relationshipsNs =
-    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+    u"http://schemas.openxmlformats.org/officeDocument/2006/relationships"_s;
 
 // One part of the archive, unpacked as it is read: a QXmlStreamReader pulls
 // it piece by piece, so no part is ever held whole. Reading stops with an
@@ -52,19 +54,19 @@ protected:
             return -1;
         const zip_int64_t got = zip_fread(m_file, data, static_cast<zip_uint64_t>(maxSize));
         if (got < 0) {
-            m_problem = {ReadFailure::Kind::Damaged, QStringLiteral("压缩包中的【%1】已损坏！").arg(m_name)};
+            m_problem = {ReadFailure::Kind::Damaged, u"压缩包中的【%1】已损坏！"_s.arg(m_name)};
             return -1;
         }
         m_unpacked += got;
         if (m_unpacked > m_limits.partBytes) {
             m_problem = {ReadFailure::Kind::BeyondLimits,
-                         QStringLiteral("压缩包中的【%1】解压后大于%2 MB！")
+                         u"压缩包中的【%1】解压后大于%2 MB！"_s
                              .arg(m_name, QString::number(m_limits.partBytes / (1024 * 1024)))};
             return -1;
         }
         if (m_unpacked > m_limits.partRatioFrom && m_unpacked / m_packedBytes > m_limits.partRatio) {
             m_problem = {ReadFailure::Kind::BeyondLimits,
-                         QStringLiteral("压缩包中的【%1】解压后超过压缩大小的%2倍，不是正常的工作簿！")
+                         u"压缩包中的【%1】解压后超过压缩大小的%2倍，不是正常的工作簿！"_s
                              .arg(m_name, QString::number(m_limits.partRatio))};
             return -1;
         }
@@ -109,7 +111,7 @@ struct ZipArchive {
         const qint64 packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(stat.comp_size) : 0;
         if ((stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(limits.partBytes)) {
             *failure = {ReadFailure::Kind::BeyondLimits,
-                        QStringLiteral("压缩包中的【%1】解压后大于%2 MB！")
+                        u"压缩包中的【%1】解压后大于%2 MB！"_s
                             .arg(name, QString::number(limits.partBytes / (1024 * 1024)))};
             return nullptr;
         }
@@ -139,10 +141,10 @@ std::optional<WorkbookPart> readWorkbookPart(QIODevice *xml)
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == u"workbookPr") {
-            out.date1904 = isTrue(reader.attributes().value(QStringLiteral("date1904")));
+            out.date1904 = isTrue(reader.attributes().value(u"date1904"_s));
         } else if (reader.name() == u"sheet" && !found) {
             const QXmlStreamAttributes attributes = reader.attributes();
-            QString id = attributes.value(relationshipsNs, QStringLiteral("id")).toString();
+            QString id = attributes.value(relationshipsNs, u"id"_s).toString();
             if (id.isEmpty()) {
                 for (const QXmlStreamAttribute &a : attributes) {
                     if (a.name() == u"id")
@@ -165,12 +167,12 @@ QString relationTarget(QIODevice *xml, const QString &id)
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != u"Relationship")
             continue;
-        if (reader.attributes().value(QStringLiteral("Id")) != id)
+        if (reader.attributes().value(u"Id"_s) != id)
             continue;
-        QString target = reader.attributes().value(QStringLiteral("Target")).toString();
+        QString target = reader.attributes().value(u"Target"_s).toString();
         if (target.startsWith(u'/'))
             return QDir::cleanPath(target.mid(1));
-        return QDir::cleanPath(QStringLiteral("xl/") + target);
+        return QDir::cleanPath(u"xl/"_s + target);
     }
     return {};
 }
@@ -226,12 +228,12 @@ QList<NumberKind> readStyles(QIODevice *xml)
         if (token == QXmlStreamReader::StartElement) {
             const QXmlStreamAttributes attributes = reader.attributes();
             if (reader.name() == u"numFmt")
-                customFormats.insert(attributes.value(QStringLiteral("numFmtId")).toInt(),
-                                     attributes.value(QStringLiteral("formatCode")).toString());
+                customFormats.insert(attributes.value(u"numFmtId"_s).toInt(),
+                                     attributes.value(u"formatCode"_s).toString());
             else if (reader.name() == u"cellXfs")
                 inCellXfs = true;
             else if (reader.name() == u"xf" && inCellXfs)
-                styleFormats.append(attributes.value(QStringLiteral("numFmtId")).toInt());
+                styleFormats.append(attributes.value(u"numFmtId"_s).toInt());
         } else if (token == QXmlStreamReader::EndElement && reader.name() == u"cellXfs") {
             inCellXfs = false;
         }
@@ -278,8 +280,8 @@ struct SheetContext {
 QString cellText(QXmlStreamReader &reader, const SheetContext &context)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
-    const QString type = attributes.value(QStringLiteral("t")).toString();
-    const int style = attributes.value(QStringLiteral("s")).toInt();
+    const QString type = attributes.value(u"t"_s).toString();
+    const int style = attributes.value(u"s"_s).toInt();
     QString value;
     QString inlineText;
     bool hasInline = false;
@@ -306,7 +308,7 @@ QString cellText(QXmlStreamReader &reader, const SheetContext &context)
         return ok ? context.sharedStrings.value(index) : QString();
     }
     if (type == u"b")
-        return isTrue(value) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        return isTrue(value) ? u"TRUE"_s : u"FALSE"_s;
     if (type == u"str" || type == u"e")
         return value;
     if (value.isEmpty())
@@ -339,7 +341,7 @@ bool readSheet(QIODevice *xml, const SheetContext &context, SheetCells &cells, R
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (reader.name() == u"row") {
-            const QStringView number = reader.attributes().value(QStringLiteral("r"));
+            const QStringView number = reader.attributes().value(u"r"_s);
             bool ok = false;
             const qint64 r = number.toLongLong(&ok);
             row = ok && r >= 1 ? r - 1 : row + 1;
@@ -347,7 +349,7 @@ bool readSheet(QIODevice *xml, const SheetContext &context, SheetCells &cells, R
         } else if (reader.name() == u"c") {
             qint64 r = row;
             qint64 c = column + 1;
-            parseReference(reader.attributes().value(QStringLiteral("r")), &r, &c);
+            parseReference(reader.attributes().value(u"r"_s), &r, &c);
             row = std::max(row, r);
             column = c;
             if (!cells.put(r, c, cellText(reader, context))) {
@@ -357,7 +359,7 @@ bool readSheet(QIODevice *xml, const SheetContext &context, SheetCells &cells, R
         }
     }
     if (reader.hasError()) {
-        *failure = {ReadFailure::Kind::Damaged, QStringLiteral("工作表内容已损坏（%1）！").arg(reader.errorString())};
+        *failure = {ReadFailure::Kind::Damaged, u"工作表内容已损坏（%1）！"_s.arg(reader.errorString())};
         return false;
     }
     return true;
@@ -381,37 +383,37 @@ std::optional<WorkbookReader> readXlsx(const QString &path, const WorkbookReader
     };
     std::optional<WorkbookPart> workbook;
     {
-        const std::unique_ptr<ZipPart> xml = zip.part(QStringLiteral("xl/workbook.xml"), failure);
+        const std::unique_ptr<ZipPart> xml = zip.part(u"xl/workbook.xml"_s, failure);
         if (!xml)
             return std::nullopt;
         workbook = readWorkbookPart(xml.get());
         if (!workbook)
-            return partFailed(xml.get(), {ReadFailure::Kind::Damaged, QStringLiteral("工作簿中没有工作表！")});
+            return partFailed(xml.get(), {ReadFailure::Kind::Damaged, u"工作簿中没有工作表！"_s});
     }
     QString sheetPath;
-    if (const std::unique_ptr<ZipPart> rels = zip.part(QStringLiteral("xl/_rels/workbook.xml.rels"), failure)) {
+    if (const std::unique_ptr<ZipPart> rels = zip.part(u"xl/_rels/workbook.xml.rels"_s, failure)) {
         sheetPath = relationTarget(rels.get(), workbook->sheetRelation);
         if (rels->failed())
             return partFailed(rels.get(), {});
     }
     if (failure->kind == ReadFailure::Kind::BeyondLimits)
         return std::nullopt;
-    const ReadFailure noSheet{ReadFailure::Kind::Damaged, QStringLiteral("找不到第一个工作表！")};
+    const ReadFailure noSheet{ReadFailure::Kind::Damaged, u"找不到第一个工作表！"_s};
     std::unique_ptr<ZipPart> sheetXml = sheetPath.isEmpty() ? nullptr : zip.part(sheetPath, failure);
     if (!sheetXml)
         return failure->kind == ReadFailure::Kind::BeyondLimits ? std::nullopt : partFailed(nullptr, noSheet);
     SheetContext context;
     context.date1904 = workbook->date1904;
-    if (const std::unique_ptr<ZipPart> strings = zip.part(QStringLiteral("xl/sharedStrings.xml"), failure)) {
+    if (const std::unique_ptr<ZipPart> strings = zip.part(u"xl/sharedStrings.xml"_s, failure)) {
         std::optional<QStringList> shared = readSharedStrings(strings.get(), limits.sharedStrings);
         if (strings->failed())
             return partFailed(strings.get(), {});
         if (!shared)
             return partFailed(nullptr, {ReadFailure::Kind::BeyondLimits,
-                                        QStringLiteral("工作簿中的文字多于%1条！").arg(limits.sharedStrings)});
+                                        u"工作簿中的文字多于%1条！"_s.arg(limits.sharedStrings)});
         context.sharedStrings = std::move(*shared);
     }
-    if (const std::unique_ptr<ZipPart> styles = zip.part(QStringLiteral("xl/styles.xml"), failure)) {
+    if (const std::unique_ptr<ZipPart> styles = zip.part(u"xl/styles.xml"_s, failure)) {
         context.styles = readStyles(styles.get());
         if (styles->failed())
             return partFailed(styles.get(), {});

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace PaySlip {
 
 namespace {
@@ -57,24 +59,24 @@ QString numberFormat(int decimals, bool yuan)
     QString digits;
     switch (decimals) {
     case 0:
-        digits = QStringLiteral("0");
+        digits = u"0"_s;
         break;
     case 1:
-        digits = QStringLiteral("0.0");
+        digits = u"0.0"_s;
         break;
     case 3:
-        digits = QStringLiteral("0.000");
+        digits = u"0.000"_s;
         break;
     case 4:
-        digits = QStringLiteral("0.0000");
+        digits = u"0.0000"_s;
         break;
     default:
-        digits = QStringLiteral("0.00");
+        digits = u"0.00"_s;
         break;
     }
     if (!yuan)
         return digits;
-    return QStringLiteral("￥,%1;-￥,%1").arg(digits);
+    return u"￥,%1;-￥,%1"_s.arg(digits);
 }
 
 QString valueText(const QVariant &value, bool numeric, const QString &format)
@@ -90,15 +92,15 @@ QString valueText(const QVariant &value, bool numeric, const QString &format)
 
 const QStringList &fixedColumns()
 {
-    static const QStringList fields{QStringLiteral("所属月份"), QStringLiteral("员工编号"), QStringLiteral("员工姓名"),
-                                    QStringLiteral("所属部门"), QStringLiteral("职称"),     QStringLiteral("职务"),
-                                    QStringLiteral("工种"),     QStringLiteral("等级"),     QStringLiteral("身份证号")};
+    static const QStringList fields{u"所属月份"_s, u"员工编号"_s, u"员工姓名"_s,
+                                    u"所属部门"_s, u"职称"_s,     u"职务"_s,
+                                    u"工种"_s,     u"等级"_s,     u"身份证号"_s};
     return fields;
 }
 
 bool isBlankBox(const QString &field)
 {
-    return field == QStringLiteral("备注") || field == QStringLiteral("签名");
+    return field == u"备注"_s || field == u"签名"_s;
 }
 
 Block layoutBlock(const QList<Column> &ticked, Layout layout, int pageWidth, bool yuan)
@@ -108,7 +110,7 @@ Block layoutBlock(const QList<Column> &ticked, Layout layout, int pageWidth, boo
     if (layout == Layout::SingleRow) {
         Placer placer(block, pageWidth, kTop);
         for (const Column &column : ticked) {
-            const bool plain = column.field == QStringLiteral("员工编号") || column.field == QStringLiteral("身份证号");
+            const bool plain = column.field == u"员工编号"_s || column.field == u"身份证号"_s;
             placer.place(column, plain ? QString() : numberFormat(column.decimals, yuan));
         }
         valueTop = placer.top() + kCellHeight;
@@ -153,8 +155,8 @@ ReportDocument slipPages(const Block &block, const RecordSet &rows, const QStrin
 
     // The title band, printed once; the first block starts at kTop.
     const double titleTop = flow.place(u(kTop));
-    const FontSpec titleFont{QStringLiteral("宋体"), 12, true};
-    const FontSpec dateFont{QStringLiteral("宋体"), 9, true};
+    const FontSpec titleFont{u"宋体"_s, 12, true};
+    const FontSpec dateFont{u"宋体"_s, 9, true};
     // 800 wide, but never wider than the paper (portrait A4 is 793).
     const double titleWidth = std::min(u(800), width);
     flow.page().addText(QRectF(left + (width - titleWidth) / 2, titleTop + u(20), titleWidth, u(40)), title, titleFont,
@@ -162,7 +164,7 @@ ReportDocument slipPages(const Block &block, const RecordSet &rows, const QStrin
     flow.page().addText(QRectF(left + width - u(500), titleTop + u(60), u(500), u(20)), printDateHeader(), dateFont,
                         Qt::AlignCenter);
 
-    const FontSpec cellFont{QStringLiteral("宋体"), 9};
+    const FontSpec cellFont{u"宋体"_s, 9};
     QList<bool> numeric;
     numeric.reserve(block.cells.size());
     for (const Cell &cell : block.cells)

@@ -345,7 +345,7 @@ RecordModule salarySheetModule()
 }
 
 TfrmGongzi::TfrmGongzi(ShellContext &ctx, QWidget *parent)
-    : RecordListForm(ctx, salarySheetModule(), QStringLiteral("TfrmGongzi"), parent)
+    : RecordListForm(ctx, salarySheetModule(), u"TfrmGongzi"_s, parent)
 {
 }
 

@@ -67,9 +67,9 @@ RecordModule module()
 
 void registerBankAccounts(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmSetygZh"), [](ShellContext &ctx) {
-        auto *list = new RecordListForm(ctx, BankAccounts::module(), QStringLiteral("TfrmSetygZh"));
-        list->setWindowTitle(QStringLiteral("设置员工账号"));
+    windows.add(u"TfrmSetygZh"_s, [](ShellContext &ctx) {
+        auto *list = new RecordListForm(ctx, BankAccounts::module(), u"TfrmSetygZh"_s);
+        list->setWindowTitle(u"设置员工账号"_s);
         list->setListMode(ListMode::lmManage);
         list->setWindowState(Qt::WindowMaximized);
         for (QTreeWidget *tree : list->findChildren<QTreeWidget *>())

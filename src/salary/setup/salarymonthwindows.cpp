@@ -12,13 +12,15 @@
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 
+using namespace Qt::StringLiterals;
+
 void registerSalaryMonthWindows(WindowRegistry &windows)
 {
-    windows.add(QStringLiteral("TfrmSetGzztYG"), [](ShellContext &ctx) { return new TfrmSetGzztYG(ctx); });
-    windows.add(QStringLiteral("TfrmInputPass"), [](ShellContext &) { return new TfrmInputPass; });
-    windows.add(QStringLiteral("TfrmGongziOpen"),
+    windows.add(u"TfrmSetGzztYG"_s, [](ShellContext &ctx) { return new TfrmSetGzztYG(ctx); });
+    windows.add(u"TfrmInputPass"_s, [](ShellContext &) { return new TfrmInputPass; });
+    windows.add(u"TfrmGongziOpen"_s,
                 [](ShellContext &ctx) { return new TfrmGongziOpen(ctx.dm.db(), ctx.windows); });
-    windows.add(QStringLiteral("TfrmGongziMonth"), [](ShellContext &ctx) { return new TfrmGongziMonth(ctx); });
+    windows.add(u"TfrmGongziMonth"_s, [](ShellContext &ctx) { return new TfrmGongziMonth(ctx); });
     registerSalarySheet(windows);
     registerSalaryCopy(windows);
     registerSalaryPrint(windows);

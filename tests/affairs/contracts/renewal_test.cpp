@@ -17,19 +17,21 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kRenewals = QStringLiteral("合同续签");
+const QString kRenewals = u"合同续签"_s;
 
 class ContractRenewal : public DataModuleTest {
 protected:
     void prepare() override
     {
-        regular = insertContract(QStringLiteral("HT-001"), QStringLiteral("是"), QStringLiteral("生效"));
-        probation = insertContract(QStringLiteral("HT-002"), QStringLiteral("否"), QStringLiteral("试用"));
-        terminated = insertContract(QStringLiteral("HT-003"), QStringLiteral("是"), QStringLiteral("解除"));
+        regular = insertContract(u"HT-001"_s, u"是"_s, u"生效"_s);
+        probation = insertContract(u"HT-002"_s, u"否"_s, u"试用"_s);
+        terminated = insertContract(u"HT-003"_s, u"是"_s, u"解除"_s);
         contracts = std::make_unique<RecordSet>(db());
-        contracts->open(QStringLiteral("select * from [合同管理] order by [合同编号]"));
+        contracts->open(u"select * from [合同管理] order by [合同编号]"_s);
     }
     void TearDown() override
     {
@@ -42,24 +44,24 @@ protected:
     qint64 insertContract(const QString &number, const QString &confirmed, const QString &state)
     {
         return db().insertReturningKey(
-            QStringLiteral("insert into [合同管理] ([员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
+            u"insert into [合同管理] ([员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],"
                            "[合同编号],[合同名称],[合同类型],[有无期限],[是否转正],[合同状态],[签约时间],[试用期限],"
                            "[试用生效时间],[试用到期时间],[试用期基本工资],[合同期限],[生效时间],[到期时间],[转正后基本工资]) "
                            "values ('1001','张三','总公司\\生产部','工程师','主管','钳工','二级','110101199001011234',"
                            "?,'O''Neil 劳动合同','劳动合同','有期限',?,?,'2023-02-10',3,'2023-02-10','2023-05-09',2000,"
-                           "12,'2023-05-10','2024-05-09',3000)"),
-            {number, confirmed, state}, QStringLiteral("编号"));
+                           "12,'2023-05-10','2024-05-09',3000)"_s,
+            {number, confirmed, state}, u"编号"_s);
     }
     Rows contract(qint64 key)
     {
-        return db().query(QStringLiteral("select * from [合同管理] where [编号]=?"), {key});
+        return db().query(u"select * from [合同管理] where [编号]=?"_s, {key});
     }
-    Rows renewals() { return db().query(QStringLiteral("select * from [合同续签] order by [sid]")); }
+    Rows renewals() { return db().query(u"select * from [合同续签] order by [sid]"_s); }
     static QString at(const Rows &rows, const char *column)
     {
         return rows.value(0, QString::fromUtf8(column)).toString();
     }
-    void current(qint64 key) { ASSERT_TRUE(contracts->locate(QStringLiteral("编号"), key)); }
+    void current(qint64 key) { ASSERT_TRUE(contracts->locate(u"编号"_s, key)); }
 
     QLineEdit *box(const char *name) { return child<QLineEdit>(dialog.get(), name); }
     void click(const char *name)
@@ -94,29 +96,29 @@ TEST_P(ContractRenewal, RenewsARegularContractWithTheDefaults)
     script.answer(Prompt::Answer::Yes);
     bool stillOpen = true;
     const bool renewed = renew(regular, [&] {
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("生效合同续签"));
-        EXPECT_EQ(box("DBEdit1")->text(), QStringLiteral("1001"));
-        EXPECT_EQ(box("DBEdit9")->text(), QStringLiteral("HT-001"));
-        EXPECT_EQ(box("DBEdit12")->text(), QStringLiteral("是"));
-        EXPECT_EQ(box("DBEdit13")->text(), QStringLiteral("2023-02-10")); // 上次签约时间
-        EXPECT_EQ(box("DBEdit14")->text(), QStringLiteral("2024-05-09")); // 上次到期时间: 到期时间
+        EXPECT_EQ(dialog->windowTitle(), u"生效合同续签"_s);
+        EXPECT_EQ(box("DBEdit1")->text(), u"1001"_s);
+        EXPECT_EQ(box("DBEdit9")->text(), u"HT-001"_s);
+        EXPECT_EQ(box("DBEdit12")->text(), u"是"_s);
+        EXPECT_EQ(box("DBEdit13")->text(), u"2023-02-10"_s); // 上次签约时间
+        EXPECT_EQ(box("DBEdit14")->text(), u"2024-05-09"_s); // 上次到期时间: 到期时间
         EXPECT_TRUE(box("DBEdit1")->isReadOnly());
-        EXPECT_EQ(box("DateTimePicker1")->text(), QStringLiteral("2024-05-10"));
-        EXPECT_EQ(box("DateTimePicker2")->text(), QStringLiteral("2024-05-10"));
-        EXPECT_EQ(box("Edit1")->text(), QStringLiteral("12"));
-        EXPECT_EQ(box("DateTimePicker3")->text(), QStringLiteral("2025-05-09"));
+        EXPECT_EQ(box("DateTimePicker1")->text(), u"2024-05-10"_s);
+        EXPECT_EQ(box("DateTimePicker2")->text(), u"2024-05-10"_s);
+        EXPECT_EQ(box("Edit1")->text(), u"12"_s);
+        EXPECT_EQ(box("DateTimePicker3")->text(), u"2025-05-09"_s);
         auto *memo = child<QPlainTextEdit>(dialog.get(), "Memo1");
         EXPECT_TRUE(memo->toPlainText().isEmpty());
-        memo->setPlainText(QStringLiteral("续签一年 O'Neil"));
+        memo->setPlainText(u"续签一年 O'Neil"_s);
         click("BitBtn1");
     }, &stillOpen);
 
     EXPECT_TRUE(renewed);
     EXPECT_FALSE(stillOpen);
-    EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("是否确定进行【生效合同续签】"), QStringLiteral("【生效合同续签】成功！")}));
-    EXPECT_EQ(script.shown().at(0).caption, QStringLiteral("确认"));
+    EXPECT_EQ(script.texts(), (QStringList{u"是否确定进行【生效合同续签】"_s, u"【生效合同续签】成功！"_s}));
+    EXPECT_EQ(script.shown().at(0).caption, u"确认"_s);
     EXPECT_EQ(script.shown().at(0).icon, Prompt::Icon::Information);
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
 
     const Rows row = renewals();
@@ -134,20 +136,20 @@ TEST_P(ContractRenewal, RenewsARegularContractWithTheDefaults)
         EXPECT_EQ(at(row, column), QString::fromUtf8(value)) << column;
 
     const Rows after = contract(regular);
-    EXPECT_EQ(at(after, "签约时间"), QStringLiteral("2024-05-10"));
-    EXPECT_EQ(at(after, "生效时间"), QStringLiteral("2024-05-10"));
-    EXPECT_EQ(at(after, "到期时间"), QStringLiteral("2025-05-09"));
-    EXPECT_EQ(at(after, "合同期限"), QStringLiteral("12"));
-    EXPECT_EQ(at(after, "合同状态"), QStringLiteral("生效"));
-    EXPECT_EQ(at(after, "是否转正"), QStringLiteral("是"));
+    EXPECT_EQ(at(after, "签约时间"), u"2024-05-10"_s);
+    EXPECT_EQ(at(after, "生效时间"), u"2024-05-10"_s);
+    EXPECT_EQ(at(after, "到期时间"), u"2025-05-09"_s);
+    EXPECT_EQ(at(after, "合同期限"), u"12"_s);
+    EXPECT_EQ(at(after, "合同状态"), u"生效"_s);
+    EXPECT_EQ(at(after, "是否转正"), u"是"_s);
     // The probation period stays as it was.
-    EXPECT_EQ(at(after, "试用生效时间"), QStringLiteral("2023-02-10"));
-    EXPECT_EQ(at(after, "试用到期时间"), QStringLiteral("2023-05-09"));
-    EXPECT_EQ(at(after, "试用期限"), QStringLiteral("3"));
+    EXPECT_EQ(at(after, "试用生效时间"), u"2023-02-10"_s);
+    EXPECT_EQ(at(after, "试用到期时间"), u"2023-05-09"_s);
+    EXPECT_EQ(at(after, "试用期限"), u"3"_s);
 
     // The list shows the renewed row, still current.
-    EXPECT_EQ(contracts->value(QStringLiteral("编号")).toLongLong(), regular);
-    EXPECT_EQ(DateText::fromVariant(contracts->value(QStringLiteral("到期时间"))).toString(), QStringLiteral("2025-05-09"));
+    EXPECT_EQ(contracts->value(u"编号"_s).toLongLong(), regular);
+    EXPECT_EQ(DateText::fromVariant(contracts->value(u"到期时间"_s)).toString(), u"2025-05-09"_s);
 }
 
 TEST_P(ContractRenewal, AProbationRenewalMovesOnlyTheProbationPeriod)
@@ -155,34 +157,34 @@ TEST_P(ContractRenewal, AProbationRenewalMovesOnlyTheProbationPeriod)
     FixedClock clock(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
     script.answer(Prompt::Answer::Yes);
     const bool renewed = renew(probation, [&] {
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("试用合同续签"));
-        EXPECT_EQ(box("DBEdit14")->text(), QStringLiteral("2023-05-09")); // 试用到期时间
-        typeInto(box("Edit1"), QStringLiteral("6"));
-        EXPECT_EQ(box("DateTimePicker3")->text(), QStringLiteral("2024-11-09"));
+        EXPECT_EQ(dialog->windowTitle(), u"试用合同续签"_s);
+        EXPECT_EQ(box("DBEdit14")->text(), u"2023-05-09"_s); // 试用到期时间
+        typeInto(box("Edit1"), u"6"_s);
+        EXPECT_EQ(box("DateTimePicker3")->text(), u"2024-11-09"_s);
         click("BitBtn1");
     });
 
     EXPECT_TRUE(renewed);
-    EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("是否确定进行【试用合同续签】"), QStringLiteral("【试用合同续签】成功！")}));
+    EXPECT_EQ(script.texts(), (QStringList{u"是否确定进行【试用合同续签】"_s, u"【试用合同续签】成功！"_s}));
     const Rows row = renewals();
     ASSERT_EQ(row.size(), 1);
-    EXPECT_EQ(at(row, "续签类型"), QStringLiteral("试用续签"));
-    EXPECT_EQ(at(row, "本次合同期限"), QStringLiteral("6"));
-    EXPECT_EQ(at(row, "本次到期时间"), QStringLiteral("2024-11-09"));
-    EXPECT_EQ(at(row, "上次生效时间"), QStringLiteral("2023-02-10"));
-    EXPECT_EQ(at(row, "上次到期时间"), QStringLiteral("2023-05-09"));
-    EXPECT_EQ(at(row, "上次合同期限"), QStringLiteral("3"));
+    EXPECT_EQ(at(row, "续签类型"), u"试用续签"_s);
+    EXPECT_EQ(at(row, "本次合同期限"), u"6"_s);
+    EXPECT_EQ(at(row, "本次到期时间"), u"2024-11-09"_s);
+    EXPECT_EQ(at(row, "上次生效时间"), u"2023-02-10"_s);
+    EXPECT_EQ(at(row, "上次到期时间"), u"2023-05-09"_s);
+    EXPECT_EQ(at(row, "上次合同期限"), u"3"_s);
 
     const Rows after = contract(probation);
-    EXPECT_EQ(at(after, "签约时间"), QStringLiteral("2024-05-10"));
-    EXPECT_EQ(at(after, "试用生效时间"), QStringLiteral("2024-05-10"));
-    EXPECT_EQ(at(after, "试用到期时间"), QStringLiteral("2024-11-09"));
-    EXPECT_EQ(at(after, "试用期限"), QStringLiteral("6"));
-    EXPECT_EQ(at(after, "生效时间"), QStringLiteral("2023-05-10"));
-    EXPECT_EQ(at(after, "到期时间"), QStringLiteral("2024-05-09"));
-    EXPECT_EQ(at(after, "合同期限"), QStringLiteral("12"));
-    EXPECT_EQ(at(after, "合同状态"), QStringLiteral("试用"));
-    EXPECT_EQ(at(after, "是否转正"), QStringLiteral("否"));
+    EXPECT_EQ(at(after, "签约时间"), u"2024-05-10"_s);
+    EXPECT_EQ(at(after, "试用生效时间"), u"2024-05-10"_s);
+    EXPECT_EQ(at(after, "试用到期时间"), u"2024-11-09"_s);
+    EXPECT_EQ(at(after, "试用期限"), u"6"_s);
+    EXPECT_EQ(at(after, "生效时间"), u"2023-05-10"_s);
+    EXPECT_EQ(at(after, "到期时间"), u"2024-05-09"_s);
+    EXPECT_EQ(at(after, "合同期限"), u"12"_s);
+    EXPECT_EQ(at(after, "合同状态"), u"试用"_s);
+    EXPECT_EQ(at(after, "是否转正"), u"否"_s);
 }
 
 TEST_P(ContractRenewal, ATerminatedContractIsRefusedAtOpening)
@@ -191,8 +193,8 @@ TEST_P(ContractRenewal, ATerminatedContractIsRefusedAtOpening)
     TfrmxqShiY refused;
     EXPECT_FALSE(refused.renew(*contracts));
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("当前合同处于解除状态！不能续签！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().text, u"当前合同处于解除状态！不能续签！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     EXPECT_TRUE(renewals().isEmpty());
 }
@@ -225,7 +227,7 @@ TEST_P(ContractRenewal, RefusesAMissingTermAndDatesThatAreNoCalendarDates)
         EXPECT_TRUE(stillOpen) << c.box;
         ASSERT_EQ(script.shown().size(), 1) << c.box;
         EXPECT_EQ(script.last().text, QString::fromUtf8(c.message));
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_EQ(focused ? focused->objectName() : QString(), QString::fromLatin1(c.box));
     }
@@ -236,24 +238,24 @@ TEST_P(ContractRenewal, RefusesAMissingTermAndDatesThatAreNoCalendarDates)
 TEST_P(ContractRenewal, TheTermTakesDigitsOnlyAndTheEndFollowsTermAndStart)
 {
     RecordServices::current().pickDate = [](const QVariant &) -> std::optional<QString> {
-        return QStringLiteral("2024-01-31");
+        return u"2024-01-31"_s;
     };
     FixedClock clock(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
     renew(regular, [&] {
         QTest::mouseClick(box("DateTimePicker2"), Qt::LeftButton);
-        EXPECT_EQ(box("DateTimePicker2")->text(), QStringLiteral("2024-01-31"));
-        EXPECT_EQ(box("DateTimePicker3")->text(), QStringLiteral("2025-01-30"));
-        typeInto(box("Edit1"), QStringLiteral("1a月"));
-        EXPECT_EQ(box("Edit1")->text(), QStringLiteral("1"));
-        EXPECT_EQ(box("DateTimePicker3")->text(), QStringLiteral("2024-02-28"));
+        EXPECT_EQ(box("DateTimePicker2")->text(), u"2024-01-31"_s);
+        EXPECT_EQ(box("DateTimePicker3")->text(), u"2025-01-30"_s);
+        typeInto(box("Edit1"), u"1a月"_s);
+        EXPECT_EQ(box("Edit1")->text(), u"1"_s);
+        EXPECT_EQ(box("DateTimePicker3")->text(), u"2024-02-28"_s);
         // A cleared term or a start that is no date keeps the end.
         typeInto(box("Edit1"), QString());
-        EXPECT_EQ(box("DateTimePicker3")->text(), QStringLiteral("2024-02-28"));
-        typeInto(box("Edit1"), QStringLiteral("3"));
-        EXPECT_EQ(box("DateTimePicker3")->text(), QStringLiteral("2024-04-29"));
+        EXPECT_EQ(box("DateTimePicker3")->text(), u"2024-02-28"_s);
+        typeInto(box("Edit1"), u"3"_s);
+        EXPECT_EQ(box("DateTimePicker3")->text(), u"2024-04-29"_s);
         // Pasted whole: typed key by key it passes through 2024-02-03.
-        box("DateTimePicker2")->setText(QStringLiteral("2024-02-30"));
-        EXPECT_EQ(box("DateTimePicker3")->text(), QStringLiteral("2024-04-29"));
+        box("DateTimePicker2")->setText(u"2024-02-30"_s);
+        EXPECT_EQ(box("DateTimePicker3")->text(), u"2024-04-29"_s);
         click("BitBtn2");
     });
     EXPECT_TRUE(renewals().isEmpty());
@@ -275,7 +277,7 @@ TEST_P(ContractRenewal, NoToTheQuestionOrCancelWritesNothing)
     EXPECT_FALSE(renewed);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(closedByCancel);
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("是否确定进行【生效合同续签】")});
+    EXPECT_EQ(script.texts(), QStringList{u"是否确定进行【生效合同续签】"_s});
     EXPECT_TRUE(renewals().isEmpty());
     EXPECT_EQ(contract(regular).data, before.data);
 }
@@ -284,7 +286,7 @@ TEST_P(ContractRenewal, ARefusedRenewalRowLeavesTheContractAndTheDialogAsTheyWer
 {
     FixedClock clock(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
     const Rows before = contract(regular);
-    DbRefusal refusal(db(), kRenewals, QStringLiteral("insert"), QStringLiteral("1=1"), QStringLiteral("renewals refused"));
+    DbRefusal refusal(db(), kRenewals, u"insert"_s, u"1=1"_s, u"renewals refused"_s);
     script.answer(Prompt::Answer::Yes);
     script.answer(Prompt::Answer::Yes);
     bool refusedStayedOpen = false;
@@ -302,29 +304,29 @@ TEST_P(ContractRenewal, ARefusedRenewalRowLeavesTheContractAndTheDialogAsTheyWer
     }, &stillOpen);
 
     EXPECT_TRUE(refusedStayedOpen);
-    EXPECT_EQ(termAfterRefusal, QStringLiteral("12"));
+    EXPECT_EQ(termAfterRefusal, u"12"_s);
     EXPECT_EQ(contractAfterRefusal.data, before.data);
     ASSERT_GE(script.shown().size(), 2);
-    EXPECT_EQ(script.shown().at(1).caption, QStringLiteral("错误"));
-    EXPECT_TRUE(script.shown().at(1).text.contains(QStringLiteral("renewals refused"))) << qPrintable(script.shown().at(1).text);
+    EXPECT_EQ(script.shown().at(1).caption, u"错误"_s);
+    EXPECT_TRUE(script.shown().at(1).text.contains(u"renewals refused"_s)) << qPrintable(script.shown().at(1).text);
     EXPECT_TRUE(renewed);
     EXPECT_FALSE(stillOpen);
     EXPECT_EQ(renewals().size(), 1);
-    EXPECT_EQ(at(contract(regular), "到期时间"), QStringLiteral("2025-05-09"));
+    EXPECT_EQ(at(contract(regular), "到期时间"), u"2025-05-09"_s);
 }
 
 TEST_P(ContractRenewal, PlainRenewalIsAllOrNothing)
 {
-    const Contracts::RenewalInput input{.renewed = QStringLiteral("2024-5-10"),
-                                        .start = QStringLiteral("2024-05-10"),
-                                        .end = QStringLiteral("2025-05-09"),
-                                        .term = QStringLiteral("12"),
+    const Contracts::RenewalInput input{.renewed = u"2024-5-10"_s,
+                                        .start = u"2024-05-10"_s,
+                                        .end = u"2025-05-09"_s,
+                                        .term = u"12"_s,
                                         .remark = QString()};
     // A failure on the contract's update takes the renewal row back too.
     const Rows before = contract(regular);
     {
-        DbRefusal refusal(db(), QStringLiteral("合同管理"), QStringLiteral("update"), QStringLiteral("1=1"),
-                          QStringLiteral("contracts refused"));
+        DbRefusal refusal(db(), u"合同管理"_s, u"update"_s, u"1=1"_s,
+                          u"contracts refused"_s);
         EXPECT_THROW(Contracts::renew(db(), regular, input), DbError);
         refusal.lift();
     }
@@ -335,25 +337,25 @@ TEST_P(ContractRenewal, PlainRenewalIsAllOrNothing)
         Contracts::renew(db(), 999999, input);
         ADD_FAILURE() << "a missing contract was renewed";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("合同已经不存在"))) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(u"合同已经不存在"_s)) << qPrintable(e.message());
     }
     auto zero = input;
-    zero.term = QStringLiteral("0");
-    EXPECT_EQ(Contracts::renewalProblem(zero), QStringLiteral("请输入续签期限！"));
+    zero.term = u"0"_s;
+    EXPECT_EQ(Contracts::renewalProblem(zero), u"请输入续签期限！"_s);
     EXPECT_THROW(Contracts::renew(db(), regular, zero), DbError);
     EXPECT_TRUE(renewals().isEmpty());
     auto backwards = input;
-    backwards.end = QStringLiteral("2024-05-09");
-    EXPECT_EQ(Contracts::renewalProblem(backwards), QStringLiteral("【续签到期时间】不能早于【续签生效时间】！"));
+    backwards.end = u"2024-05-09"_s;
+    EXPECT_EQ(Contracts::renewalProblem(backwards), u"【续签到期时间】不能早于【续签生效时间】！"_s);
     EXPECT_THROW(Contracts::renew(db(), regular, backwards), DbError);
     EXPECT_TRUE(renewals().isEmpty());
     EXPECT_EQ(contract(regular).data, before.data);
 
     // A date typed without leading zeros is stored as 'yyyy-mm-dd'.
     Contracts::renew(db(), regular, input);
-    EXPECT_EQ(at(renewals(), "续签时间"), QStringLiteral("2024-05-10"));
-    EXPECT_EQ(Contracts::renewalRefusal(QStringLiteral("解除")), QStringLiteral("当前合同处于解除状态！不能续签！"));
-    EXPECT_EQ(Contracts::renewalRefusal(QStringLiteral("试用")), std::nullopt);
+    EXPECT_EQ(at(renewals(), "续签时间"), u"2024-05-10"_s);
+    EXPECT_EQ(Contracts::renewalRefusal(u"解除"_s), u"当前合同处于解除状态！不能续签！"_s);
+    EXPECT_EQ(Contracts::renewalRefusal(u"试用"_s), std::nullopt);
 }
 
 KORVAN_ENGINES(ContractRenewal);

@@ -412,7 +412,7 @@ TEST_P(LeaverWindows, TheListsFollowTheArchiveTitlesAtEveryShowing)
 
 TEST_P(LeaverWindows, TheNavigatorOpensTheListsByRightAndMode)
 {
-    auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmSundd"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSundd"_s);
     dm.op.rightDdFind = true;
     dm.op.rightDdMan = false;
     auto history = [&](const char *line) {

@@ -14,10 +14,12 @@
 
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kOldDep = QStringLiteral("总公司\\生产部");
-const QString kNewDep = QStringLiteral("总公司\\销售部");
+const QString kOldDep = u"总公司\\生产部"_s;
+const QString kNewDep = u"总公司\\销售部"_s;
 
 struct CheckCase {
     const char *name;
@@ -27,7 +29,7 @@ struct CheckCase {
 };
 
 TransferInput ticked(bool dep, const QString &department, bool post, const QString &postText, bool pay,
-                     const QString &basePay, const QString &kind = QStringLiteral("调岗"))
+                     const QString &basePay, const QString &kind = u"调岗"_s)
 {
     return TransferInput{dep, department, post, postText, pay, basePay, kind};
 }
@@ -35,25 +37,25 @@ TransferInput ticked(bool dep, const QString &department, bool post, const QStri
 TEST(TransferChecks, EachMessageWithItsBox)
 {
     const QList<CheckCase> cases = {
-        {"nothing ticked", ticked(false, kNewDep, false, {}, false, {}), QStringLiteral("请至少选择一项变动！"), {}},
-        {"nothing ticked and no kind", ticked(false, {}, false, {}, false, {}, {}), QStringLiteral("请至少选择一项变动！"), {}},
-        {"department empty", ticked(true, {}, true, QStringLiteral("主管"), false, {}), QStringLiteral("新部门必须填写！"),
-         QStringLiteral("新部门")},
-        {"department of blanks", ticked(true, QStringLiteral("  "), false, {}, false, {}), QStringLiteral("新部门必须填写！"),
-         QStringLiteral("新部门")},
-        {"post empty", ticked(true, kNewDep, true, {}, true, {}), QStringLiteral("新职务必须填写！"), QStringLiteral("新职务")},
-        {"pay empty", ticked(false, {}, false, {}, true, {}), QStringLiteral("新工资必须填写！"), QStringLiteral("新基本工资")},
-        {"pay no number", ticked(false, {}, false, {}, true, QStringLiteral("12abc")), QStringLiteral("【新基本工资】必须输入数字！"),
-         QStringLiteral("新基本工资")},
-        {"pay infinite", ticked(false, {}, false, {}, true, QStringLiteral("inf")), QStringLiteral("【新基本工资】必须输入数字！"),
-         QStringLiteral("新基本工资")},
-        {"pay before kind", ticked(false, {}, false, {}, true, QStringLiteral("x"), {}), QStringLiteral("【新基本工资】必须输入数字！"),
-         QStringLiteral("新基本工资")},
-        {"kind empty", ticked(true, kNewDep, false, {}, false, {}, {}), QStringLiteral("调动类型必须填写！"), QStringLiteral("调动类型")},
-        {"pay whole", ticked(false, {}, false, {}, true, QStringLiteral("5000")), {}, {}},
-        {"pay with blanks and a fraction", ticked(false, {}, false, {}, true, QStringLiteral(" 5000.5 ")), {}, {}},
-        {"all three", ticked(true, kNewDep, true, QStringLiteral("主管"), true, QStringLiteral("-1.25")), {}, {}},
-        {"unticked boxes are not read", ticked(true, kNewDep, false, {}, false, QStringLiteral("12abc")), {}, {}},
+        {"nothing ticked", ticked(false, kNewDep, false, {}, false, {}), u"请至少选择一项变动！"_s, {}},
+        {"nothing ticked and no kind", ticked(false, {}, false, {}, false, {}, {}), u"请至少选择一项变动！"_s, {}},
+        {"department empty", ticked(true, {}, true, u"主管"_s, false, {}), u"新部门必须填写！"_s,
+         u"新部门"_s},
+        {"department of blanks", ticked(true, u"  "_s, false, {}, false, {}), u"新部门必须填写！"_s,
+         u"新部门"_s},
+        {"post empty", ticked(true, kNewDep, true, {}, true, {}), u"新职务必须填写！"_s, u"新职务"_s},
+        {"pay empty", ticked(false, {}, false, {}, true, {}), u"新工资必须填写！"_s, u"新基本工资"_s},
+        {"pay no number", ticked(false, {}, false, {}, true, u"12abc"_s), u"【新基本工资】必须输入数字！"_s,
+         u"新基本工资"_s},
+        {"pay infinite", ticked(false, {}, false, {}, true, u"inf"_s), u"【新基本工资】必须输入数字！"_s,
+         u"新基本工资"_s},
+        {"pay before kind", ticked(false, {}, false, {}, true, u"x"_s, {}), u"【新基本工资】必须输入数字！"_s,
+         u"新基本工资"_s},
+        {"kind empty", ticked(true, kNewDep, false, {}, false, {}, {}), u"调动类型必须填写！"_s, u"调动类型"_s},
+        {"pay whole", ticked(false, {}, false, {}, true, u"5000"_s), {}, {}},
+        {"pay with blanks and a fraction", ticked(false, {}, false, {}, true, u" 5000.5 "_s), {}, {}},
+        {"all three", ticked(true, kNewDep, true, u"主管"_s, true, u"-1.25"_s), {}, {}},
+        {"unticked boxes are not read", ticked(true, kNewDep, false, {}, false, u"12abc"_s), {}, {}},
     };
     for (const CheckCase &c : cases) {
         const std::optional<TransferRefusal> refusal = Transfers::checkTransfer(c.input);
@@ -69,36 +71,36 @@ TEST(TransferChecks, EachMessageWithItsBox)
 
 TEST(TransferChecks, TheChangeAndTheRowFollowTheTickedBoxes)
 {
-    const TransferInput payOnly = ticked(false, kNewDep, false, QStringLiteral("主管"), true, QStringLiteral(" 5000 "));
+    const TransferInput payOnly = ticked(false, kNewDep, false, u"主管"_s, true, u" 5000 "_s);
     const TransferChange change = Transfers::changeOf(payOnly);
     EXPECT_FALSE(change.department);
     EXPECT_FALSE(change.post);
-    EXPECT_EQ(change.basePay, QStringLiteral(" 5000 "));
+    EXPECT_EQ(change.basePay, u" 5000 "_s);
     EXPECT_EQ(Transfers::basePayNumber(*change.basePay), 5000.0);
 
-    const PickedEmployee e{QStringLiteral("1001"), QStringLiteral("张三"), kOldDep, QStringLiteral("工人"), 3000.0};
+    const PickedEmployee e{u"1001"_s, u"张三"_s, kOldDep, u"工人"_s, 3000.0};
     // Without 新部门 the row stays under the employee's department.
     TransferRowValues row = Transfers::employeeColumns(e, payOnly);
-    EXPECT_EQ(row.fields, (QStringList{QStringLiteral("员工编号"), QStringLiteral("员工姓名"), QStringLiteral("原部门"),
-                                       QStringLiteral("原职务"), QStringLiteral("原基本工资"), QStringLiteral("所属部门")}));
-    EXPECT_EQ(row.values, (QVariantList{QStringLiteral("1001"), QStringLiteral("张三"), kOldDep, QStringLiteral("工人"), 3000.0, kOldDep}));
+    EXPECT_EQ(row.fields, (QStringList{u"员工编号"_s, u"员工姓名"_s, u"原部门"_s,
+                                       u"原职务"_s, u"原基本工资"_s, u"所属部门"_s}));
+    EXPECT_EQ(row.values, (QVariantList{u"1001"_s, u"张三"_s, kOldDep, u"工人"_s, 3000.0, kOldDep}));
     // With it the row moves with the employee.
     row = Transfers::employeeColumns(e, ticked(true, kNewDep, false, {}, false, {}));
-    EXPECT_EQ(row.value(QStringLiteral("原部门")).toString(), kOldDep);
-    EXPECT_EQ(row.value(QStringLiteral("所属部门")).toString(), kNewDep);
-    EXPECT_EQ(Transfers::rowDepartment(ticked(false, kNewDep, true, QStringLiteral("主管"), false, {}), kOldDep), kOldDep);
+    EXPECT_EQ(row.value(u"原部门"_s).toString(), kOldDep);
+    EXPECT_EQ(row.value(u"所属部门"_s).toString(), kNewDep);
+    EXPECT_EQ(Transfers::rowDepartment(ticked(false, kNewDep, true, u"主管"_s, false, {}), kOldDep), kOldDep);
 }
 
 TEST(TransferChecks, TheDepartmentListIsTheLinkedListWithoutTheTransfers)
 {
     ASSERT_EQ(TransferDepartmentTables.size(), 23);
-    EXPECT_FALSE(TransferDepartmentTables.contains(QStringLiteral("员工调动")));
+    EXPECT_FALSE(TransferDepartmentTables.contains(u"员工调动"_s));
     QStringList expected = EmployeeLinkedTables;
-    expected.removeAll(QStringLiteral("员工调动"));
+    expected.removeAll(u"员工调动"_s);
     EXPECT_EQ(TransferDepartmentTables, expected);
-    EXPECT_EQ(TransferDepartmentTables.at(4), QStringLiteral("职称评定"));
-    EXPECT_EQ(TransferDepartmentTables.at(5), QStringLiteral("合同管理"));
-    EXPECT_EQ(TransferDepartmentTables.last(), QStringLiteral("提成工资档案"));
+    EXPECT_EQ(TransferDepartmentTables.at(4), u"职称评定"_s);
+    EXPECT_EQ(TransferDepartmentTables.at(5), u"合同管理"_s);
+    EXPECT_EQ(TransferDepartmentTables.last(), u"提成工资档案"_s);
     for (const QString &t : JobLinkedTables)
         EXPECT_TRUE(TransferDepartmentTables.contains(t)) << t.toStdString();
 }
@@ -109,9 +111,9 @@ class TransferCascadeTest : public DbTest {
 protected:
     void prepare() override
     {
-        for (const QString &no : {QStringLiteral("1001"), QStringLiteral("1002")}) {
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[基本工资]) values (?,?,?,?,?)"),
-                      {no, QStringLiteral("员工") + no, kOldDep, QStringLiteral("工人"), 3000});
+        for (const QString &no : {u"1001"_s, u"1002"_s}) {
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[基本工资]) values (?,?,?,?,?)"_s,
+                      {no, u"员工"_s + no, kOldDep, u"工人"_s, 3000});
             insertLinkedRows(db(), no, kOldDep);
         }
     }
@@ -120,13 +122,13 @@ protected:
     QMap<QString, QStringList> snapshot()
     {
         QMap<QString, QStringList> out;
-        for (const QString &t : EmployeeLinkedTables + QStringList{QStringLiteral("人事档案")}) {
-            const QString key = t == QStringLiteral("人事档案") ? QStringLiteral("编号") : QStringLiteral("员工编号");
-            const Rows rows = db().query(QStringLiteral("select * from [%1] order by [%2]").arg(t, key));
+        for (const QString &t : EmployeeLinkedTables + QStringList{u"人事档案"_s}) {
+            const QString key = t == u"人事档案"_s ? u"编号"_s : u"员工编号"_s;
+            const Rows rows = db().query(u"select * from [%1] order by [%2]"_s.arg(t, key));
             for (const QVariantList &r : rows.data) {
                 QStringList cells;
                 for (const QVariant &v : r)
-                    cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                    cells << (v.isNull() ? u"<null>"_s : v.toString());
                 out[t] << cells.join(QLatin1Char('|'));
             }
         }
@@ -134,8 +136,8 @@ protected:
     }
     QVariant cell(const QString &table, const QString &column, const QString &number)
     {
-        const QString key = table == QStringLiteral("人事档案") ? QStringLiteral("编号") : QStringLiteral("员工编号");
-        return db().scalar(QStringLiteral("select [%1] from [%2] where [%3]=?").arg(column, table, key), {number});
+        const QString key = table == u"人事档案"_s ? u"编号"_s : u"员工编号"_s;
+        return db().scalar(u"select [%1] from [%2] where [%3]=?"_s.arg(column, table, key), {number});
     }
 };
 KORVAN_ENGINES(TransferCascadeTest);
@@ -143,28 +145,28 @@ KORVAN_ENGINES(TransferCascadeTest);
 TEST_P(TransferCascadeTest, DepartmentAndPositionReachTheirTablesOnly)
 {
     const QMap<QString, QStringList> before = snapshot();
-    Transfers::upDep(db(), QStringLiteral("1001"), TransferChange{kNewDep, QStringLiteral("主管"), std::nullopt});
+    Transfers::upDep(db(), u"1001"_s, TransferChange{kNewDep, u"主管"_s, std::nullopt});
 
-    EXPECT_EQ(cell(QStringLiteral("人事档案"), QStringLiteral("所属部门"), QStringLiteral("1001")).toString(), kNewDep);
-    EXPECT_EQ(cell(QStringLiteral("人事档案"), QStringLiteral("职务"), QStringLiteral("1001")).toString(), QStringLiteral("主管"));
+    EXPECT_EQ(cell(u"人事档案"_s, u"所属部门"_s, u"1001"_s).toString(), kNewDep);
+    EXPECT_EQ(cell(u"人事档案"_s, u"职务"_s, u"1001"_s).toString(), u"主管"_s);
     for (const QString &t : TransferDepartmentTables) {
-        EXPECT_EQ(cell(t, QStringLiteral("所属部门"), QStringLiteral("1001")).toString(), kNewDep) << t.toStdString();
+        EXPECT_EQ(cell(t, u"所属部门"_s, u"1001"_s).toString(), kNewDep) << t.toStdString();
         if (JobLinkedTables.contains(t)) {
-            EXPECT_EQ(cell(t, QStringLiteral("职务"), QStringLiteral("1001")).toString(), QStringLiteral("主管")) << t.toStdString();
+            EXPECT_EQ(cell(t, u"职务"_s, u"1001"_s).toString(), u"主管"_s) << t.toStdString();
         }
     }
     // The earlier transfer row keeps the department it was filed under.
-    EXPECT_EQ(cell(QStringLiteral("员工调动"), QStringLiteral("所属部门"), QStringLiteral("1001")).toString(), kOldDep);
+    EXPECT_EQ(cell(u"员工调动"_s, u"所属部门"_s, u"1001"_s).toString(), kOldDep);
 
     // Nothing else changed: with 1001's department and position put back by
     // hand every row of every table is as before, 1002's rows included; so
     // the personal-history, office-item and salary-set rows took the
     // department only.
-    db().exec(QStringLiteral("update [人事档案] set [所属部门]=?,[职务]='工人' where [编号]='1001'"), {kOldDep});
+    db().exec(u"update [人事档案] set [所属部门]=?,[职务]='工人' where [编号]='1001'"_s, {kOldDep});
     for (const QString &t : TransferDepartmentTables)
-        db().exec(QStringLiteral("update [%1] set [所属部门]=? where [员工编号]='1001'").arg(t), {kOldDep});
+        db().exec(u"update [%1] set [所属部门]=? where [员工编号]='1001'"_s.arg(t), {kOldDep});
     for (const QString &t : JobLinkedTables)
-        db().exec(QStringLiteral("update [%1] set [职务]='旧职务' where [员工编号]='1001'").arg(t));
+        db().exec(u"update [%1] set [职务]='旧职务' where [员工编号]='1001'"_s.arg(t));
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -174,75 +176,75 @@ TEST_P(TransferCascadeTest, DepartmentAndPositionReachTheirTablesOnly)
 // and both are written whole.
 TEST_P(TransferCascadeTest, ARecordSaveAndATransferOfOneEmployeeWaitForEachOther)
 {
-    const QString number = QStringLiteral("1001");
+    const QString number = u"1001"_s;
     std::optional<QString> transferFailure;
     std::thread transfer;
     {
         Transaction save(db());
         upElse(db(), number, number,
-               EmployeeIdentity{QStringLiteral("张三"), kOldDep, QStringLiteral("工人"), {}, {}, {}, {}});
+               EmployeeIdentity{u"张三"_s, kOldDep, u"工人"_s, {}, {}, {}, {}});
         transfer = std::thread([&] {
             std::unique_ptr<Db> other = testDb().connectAgain();
             try {
                 Transaction tx(*other);
-                Transfers::upDep(*other, number, TransferChange{kNewDep, QStringLiteral("主管"), std::nullopt});
+                Transfers::upDep(*other, number, TransferChange{kNewDep, u"主管"_s, std::nullopt});
                 tx.commit();
             } catch (const DbError &e) {
                 transferFailure = e.message();
             }
         });
         QThread::msleep(300);
-        db().exec(QStringLiteral("update [人事档案] set [姓名]='张三',[所属部门]=? where [编号]=?"), {kOldDep, number});
+        db().exec(u"update [人事档案] set [姓名]='张三',[所属部门]=? where [编号]=?"_s, {kOldDep, number});
         save.commit();
     }
     transfer.join();
     EXPECT_EQ(transferFailure, std::nullopt) << transferFailure.value_or(QString()).toStdString();
-    EXPECT_EQ(cell(QStringLiteral("人事档案"), QStringLiteral("姓名"), number).toString(), QStringLiteral("张三"));
-    EXPECT_EQ(cell(QStringLiteral("人事档案"), QStringLiteral("所属部门"), number).toString(), kNewDep);
+    EXPECT_EQ(cell(u"人事档案"_s, u"姓名"_s, number).toString(), u"张三"_s);
+    EXPECT_EQ(cell(u"人事档案"_s, u"所属部门"_s, number).toString(), kNewDep);
     for (const QString &t : TransferDepartmentTables) {
-        EXPECT_EQ(cell(t, QStringLiteral("所属部门"), number).toString(), kNewDep) << t.toStdString();
-        EXPECT_EQ(cell(t, QStringLiteral("员工姓名"), number).toString(), QStringLiteral("张三")) << t.toStdString();
+        EXPECT_EQ(cell(t, u"所属部门"_s, number).toString(), kNewDep) << t.toStdString();
+        EXPECT_EQ(cell(t, u"员工姓名"_s, number).toString(), u"张三"_s) << t.toStdString();
     }
 }
 
 TEST_P(TransferCascadeTest, PayOnlyChangesTheArchivePayAlone)
 {
     QMap<QString, QStringList> before = snapshot();
-    Transfers::upDep(db(), QStringLiteral("1001"), TransferChange{std::nullopt, std::nullopt, QStringLiteral(" 5000.5 ")});
-    EXPECT_EQ(cell(QStringLiteral("人事档案"), QStringLiteral("基本工资"), QStringLiteral("1001")).toDouble(), 5000.5);
-    EXPECT_EQ(cell(QStringLiteral("人事档案"), QStringLiteral("基本工资"), QStringLiteral("1002")).toDouble(), 3000.0);
+    Transfers::upDep(db(), u"1001"_s, TransferChange{std::nullopt, std::nullopt, u" 5000.5 "_s});
+    EXPECT_EQ(cell(u"人事档案"_s, u"基本工资"_s, u"1001"_s).toDouble(), 5000.5);
+    EXPECT_EQ(cell(u"人事档案"_s, u"基本工资"_s, u"1002"_s).toDouble(), 3000.0);
     // Nothing else changed: put the pay back and compare everything.
-    db().exec(QStringLiteral("update [人事档案] set [基本工资]=3000 where [编号]='1001'"));
+    db().exec(u"update [人事档案] set [基本工资]=3000 where [编号]='1001'"_s);
     EXPECT_EQ(snapshot(), before);
 }
 
 TEST_P(TransferCascadeTest, NothingTickedWritesNothing)
 {
     const QMap<QString, QStringList> before = snapshot();
-    Transfers::upDep(db(), QStringLiteral("1001"), TransferChange{});
+    Transfers::upDep(db(), u"1001"_s, TransferChange{});
     EXPECT_EQ(snapshot(), before);
 }
 
 TEST_P(TransferCascadeTest, AQuoteInTheTextsIsStoredAsTyped)
 {
-    const QString dep = QStringLiteral("总公司\\O'Neil's department");
-    const QString post = QStringLiteral("O'Neil's 主管");
-    Transfers::upDep(db(), QStringLiteral("1001"), TransferChange{dep, post, std::nullopt});
-    EXPECT_EQ(cell(QStringLiteral("人事档案"), QStringLiteral("所属部门"), QStringLiteral("1001")).toString(), dep);
+    const QString dep = u"总公司\\O'Neil's department"_s;
+    const QString post = u"O'Neil's 主管"_s;
+    Transfers::upDep(db(), u"1001"_s, TransferChange{dep, post, std::nullopt});
+    EXPECT_EQ(cell(u"人事档案"_s, u"所属部门"_s, u"1001"_s).toString(), dep);
     for (const QString &t : TransferDepartmentTables)
-        EXPECT_EQ(cell(t, QStringLiteral("所属部门"), QStringLiteral("1001")).toString(), dep) << t.toStdString();
+        EXPECT_EQ(cell(t, u"所属部门"_s, u"1001"_s).toString(), dep) << t.toStdString();
     for (const QString &t : JobLinkedTables)
-        EXPECT_EQ(cell(t, QStringLiteral("职务"), QStringLiteral("1001")).toString(), post) << t.toStdString();
+        EXPECT_EQ(cell(t, u"职务"_s, u"1001"_s).toString(), post) << t.toStdString();
 }
 
 TEST_P(TransferCascadeTest, APayThatIsNoNumberWritesNothing)
 {
     const QMap<QString, QStringList> before = snapshot();
     try {
-        Transfers::upDep(db(), QStringLiteral("1001"), TransferChange{kNewDep, QStringLiteral("主管"), QStringLiteral("12abc")});
+        Transfers::upDep(db(), u"1001"_s, TransferChange{kNewDep, u"主管"_s, u"12abc"_s});
         FAIL() << "a pay that is no number was taken";
     } catch (const DbError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("【新基本工资】必须输入数字！"));
+        EXPECT_EQ(e.message(), u"【新基本工资】必须输入数字！"_s);
     }
     EXPECT_EQ(snapshot(), before);
 }
@@ -253,22 +255,22 @@ TEST_P(TransferCascadeTest, AFailureInOneTableUndoesTheWholeTransfer)
     // The last position statement is refused, after the new transfer row and
     // every department statement and every other position statement were
     // written.
-    DbRefusal refusal(db(), QStringLiteral("提成工资档案"), QStringLiteral("update"), QStringLiteral("new.\"职务\"='主管'"),
-                      QStringLiteral("提成工资档案 refuses the row"));
-    const std::optional<PickedEmployee> e = Transfers::readEmployee(db(), QStringLiteral("1001"));
+    DbRefusal refusal(db(), u"提成工资档案"_s, u"update"_s, u"new.\"职务\"='主管'"_s,
+                      u"提成工资档案 refuses the row"_s);
+    const std::optional<PickedEmployee> e = Transfers::readEmployee(db(), u"1001"_s);
     ASSERT_TRUE(e);
-    const TransferInput input = ticked(true, kNewDep, true, QStringLiteral("主管"), true, QStringLiteral("5000"));
+    const TransferInput input = ticked(true, kNewDep, true, u"主管"_s, true, u"5000"_s);
     try {
         Transaction tx(db());
         const TransferRowValues row = Transfers::employeeColumns(*e, input);
-        db().exec(QStringLiteral("insert into [员工调动] ([员工编号],[员工姓名],[原部门],[原职务],[原基本工资],[所属部门],[新部门],[新职务],"
-                                 "[新基本工资],[调动类型]) values (?,?,?,?,?,?,?,?,?,?)"),
+        db().exec(u"insert into [员工调动] ([员工编号],[员工姓名],[原部门],[原职务],[原基本工资],[所属部门],[新部门],[新职务],"
+                                 "[新基本工资],[调动类型]) values (?,?,?,?,?,?,?,?,?,?)"_s,
                   row.values + QVariantList{input.department, input.post, 5000, input.kind});
         Transfers::upDep(db(), e->number, Transfers::changeOf(input));
         tx.commit();
         FAIL() << "the refused row went through";
     } catch (const DbError &error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("refuses the row"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(u"refuses the row"_s)) << error.message().toStdString();
     }
     EXPECT_EQ(snapshot(), before);
     refusal.lift();
@@ -276,15 +278,15 @@ TEST_P(TransferCascadeTest, AFailureInOneTableUndoesTheWholeTransfer)
 
 TEST_P(TransferCascadeTest, ReadEmployeeGivesTheRowItsOriginalColumns)
 {
-    const std::optional<PickedEmployee> e = Transfers::readEmployee(db(), QStringLiteral("1002"));
+    const std::optional<PickedEmployee> e = Transfers::readEmployee(db(), u"1002"_s);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->number, QStringLiteral("1002"));
-    EXPECT_EQ(e->name, QStringLiteral("员工1002"));
+    EXPECT_EQ(e->number, u"1002"_s);
+    EXPECT_EQ(e->name, u"员工1002"_s);
     EXPECT_EQ(e->department, kOldDep);
-    EXPECT_EQ(e->post, QStringLiteral("工人"));
+    EXPECT_EQ(e->post, u"工人"_s);
     EXPECT_EQ(e->basePay.toDouble(), 3000.0);
-    EXPECT_FALSE(Transfers::readEmployee(db(), QStringLiteral("9999")));
-    EXPECT_FALSE(Transfers::readEmployee(db(), QStringLiteral("1002' or '1'='1")));
+    EXPECT_FALSE(Transfers::readEmployee(db(), u"9999"_s));
+    EXPECT_FALSE(Transfers::readEmployee(db(), u"1002' or '1'='1"_s));
 }
 
 } // namespace
@@ -298,7 +300,7 @@ protected:
     void prepare() override
     {
         TransferCascadeTest::prepare();
-        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[基本工资]) values ('1003','O''Neil',?,'技工',4000)"),
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[基本工资]) values ('1003','O''Neil',?,'技工',4000)"_s,
                   {kOldDep});
     }
 
@@ -307,29 +309,29 @@ protected:
     QMap<QString, QStringList> rows()
     {
         QMap<QString, QStringList> out;
-        for (const QString &t : EmployeeLinkedTables + QStringList{QStringLiteral("人事档案")}) {
+        for (const QString &t : EmployeeLinkedTables + QStringList{u"人事档案"_s}) {
             QStringList columns = db().columns(t);
-            if (t == QStringLiteral("员工调动"))
-                columns.removeAll(QStringLiteral("编号"));
+            if (t == u"员工调动"_s)
+                columns.removeAll(u"编号"_s);
             out[t] = tableRows(db(), t, columns);
             out[t].sort();
         }
         return out;
     }
 
-    const QStringList picked = {QStringLiteral("1002"), QStringLiteral("1001"), QStringLiteral("1003"), QStringLiteral("1002")};
-    const TransferInput input = ticked(true, kNewDep, true, QStringLiteral("主管"), true, QStringLiteral("5000"));
-    const TransferRowValues shared{{QStringLiteral("新部门"), QStringLiteral("新职务"), QStringLiteral("新基本工资"), QStringLiteral("调动类型"),
-                                    QStringLiteral("调动时间"), QStringLiteral("备注")},
-                                   {kNewDep, QStringLiteral("主管"), 5000, QStringLiteral("调岗"), QStringLiteral("2024-06-01"),
-                                    QStringLiteral("批量")}};
+    const QStringList picked = {u"1002"_s, u"1001"_s, u"1003"_s, u"1002"_s};
+    const TransferInput input = ticked(true, kNewDep, true, u"主管"_s, true, u"5000"_s);
+    const TransferRowValues shared{{u"新部门"_s, u"新职务"_s, u"新基本工资"_s, u"调动类型"_s,
+                                    u"调动时间"_s, u"备注"_s},
+                                   {kNewDep, u"主管"_s, 5000, u"调岗"_s, u"2024-06-01"_s,
+                                    u"批量"_s}};
 };
 KORVAN_ENGINES(TransferBatchTest);
 
 TEST_P(TransferBatchTest, ABatchWritesWhatTheTransfersOneByOneWrite)
 {
     for (const TransferInput &change :
-         {input, ticked(false, {}, true, QStringLiteral("主管"), false, {}), ticked(true, kNewDep, false, {}, false, {})}) {
+         {input, ticked(false, {}, true, u"主管"_s, false, {}), ticked(true, kNewDep, false, {}, false, {})}) {
         QMap<QString, QStringList> oneByOne;
         {
             // Every employee read as the archive holds him at the save (one
@@ -344,7 +346,7 @@ TEST_P(TransferBatchTest, ABatchWritesWhatTheTransfersOneByOneWrite)
             }
             for (const QString &number : picked) {
                 const TransferRowValues own = Transfers::employeeColumns(atSave.value(number), change);
-                db().exec(QStringLiteral("insert into [员工调动] (%1) values (%2)")
+                db().exec(u"insert into [员工调动] (%1) values (%2)"_s
                               .arg(sqlColumnList(own.fields + shared.fields), sqlPlaceholders(own.fields.size() + shared.fields.size())),
                           own.values + shared.values);
                 Transfers::upDep(db(), number, Transfers::changeOf(change));
@@ -354,14 +356,14 @@ TEST_P(TransferBatchTest, ABatchWritesWhatTheTransfersOneByOneWrite)
         Transaction tx(db());
         EXPECT_EQ(Transfers::addTransfers(db(), picked, change, shared), 4);
         EXPECT_EQ(rows(), oneByOne);
-        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [员工调动] where [员工编号]='1002' and [新部门]=?"), {kNewDep}).toInt(), 2);
+        EXPECT_EQ(db().scalar(u"select count(*) from [员工调动] where [员工编号]='1002' and [新部门]=?"_s, {kNewDep}).toInt(), 2);
     }
 }
 
 TEST_P(TransferBatchTest, ARowsFirstEmployeeKeepsThePickOrder)
 {
     Transfers::addTransfers(db(), picked, input, shared);
-    const Rows written = db().query(QStringLiteral("select [员工编号],[原部门],[所属部门] from [员工调动] where [备注]='批量' order by [编号]"));
+    const Rows written = db().query(u"select [员工编号],[原部门],[所属部门] from [员工调动] where [备注]='批量' order by [编号]"_s);
     ASSERT_EQ(written.size(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(written.data.at(i).at(0).toString(), picked.at(i));
@@ -374,30 +376,30 @@ TEST_P(TransferBatchTest, AnEmployeeGoneOrARefusedStatementLeavesEverythingAsItW
 {
     const QMap<QString, QStringList> before = rows();
     try {
-        Transfers::addTransfers(db(), {QStringLiteral("1001"), QStringLiteral("9999")}, input, shared);
+        Transfers::addTransfers(db(), {u"1001"_s, u"9999"_s}, input, shared);
         FAIL() << "an employee without an archive row was transferred";
     } catch (const DbError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("以下员工已不在人事档案中，不能保存：9999"));
+        EXPECT_EQ(e.message(), u"以下员工已不在人事档案中，不能保存：9999"_s);
     }
     EXPECT_EQ(rows(), before);
     // The position statement of a table late in the cascade refuses 1002's
     // row, after the rows and the department statements were written.
-    DbRefusal refusal(db(), QStringLiteral("计时工资档案"), QStringLiteral("update"),
-                      QStringLiteral("new.\"员工编号\"='1002' and new.\"职务\"='主管'"), QStringLiteral("计时工资档案 refuses the row"));
+    DbRefusal refusal(db(), u"计时工资档案"_s, u"update"_s,
+                      u"new.\"员工编号\"='1002' and new.\"职务\"='主管'"_s, u"计时工资档案 refuses the row"_s);
     try {
         Transfers::addTransfers(db(), picked, input, shared);
         FAIL() << "the refused row went through";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("refuses the row"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"refuses the row"_s)) << e.message().toStdString();
     }
     refusal.lift();
     EXPECT_EQ(rows(), before);
     // A pay that is no number writes nothing either.
     try {
-        Transfers::addTransfers(db(), picked, ticked(true, kNewDep, false, {}, true, QStringLiteral("12abc")), shared);
+        Transfers::addTransfers(db(), picked, ticked(true, kNewDep, false, {}, true, u"12abc"_s), shared);
         FAIL() << "a pay that is no number was taken";
     } catch (const DbError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("【新基本工资】必须输入数字！"));
+        EXPECT_EQ(e.message(), u"【新基本工资】必须输入数字！"_s);
     }
     EXPECT_EQ(rows(), before);
 }

@@ -29,13 +29,15 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Inputs {
     QString department; // 新部门, ticked when not empty
     QString post;       // 新职务, ticked when not empty
     QString pay;        // 新基本工资, ticked when not empty
-    QString kind = QStringLiteral("调岗");
+    QString kind = u"调岗"_s;
 };
 
 class TransferWindows : public AffairsWindowTest {
@@ -50,16 +52,16 @@ protected:
         for (const auto &e : staff) {
             const QVariantList values = {QString::fromUtf8(e[0]), QString::fromUtf8(e[1]), QString::fromUtf8(e[2]),
                                          QString::fromUtf8(e[3]), QString::fromUtf8(e[4]).toDouble()};
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[基本工资]) values (?,?,?,?,?)"),
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[基本工资]) values (?,?,?,?,?)"_s,
                       values);
             insertLinkedRows(db(), values.at(0).toString(), values.at(2).toString(), TransferDepartmentTables);
         }
-        db().exec(QStringLiteral("insert into [职务] ([职务]) values ('主管')"));
-        db().exec(QStringLiteral("insert into [调动类型] ([调动类型]) values ('调岗')"));
-        insertDepartmentPaths(db(), {QStringLiteral("总公司\\销售部")});
-        pickedColumns = {QStringLiteral("所属部门"), QStringLiteral("职务"), QStringLiteral("基本工资")};
+        db().exec(u"insert into [职务] ([职务]) values ('主管')"_s);
+        db().exec(u"insert into [调动类型] ([调动类型]) values ('调岗')"_s);
+        insertDepartmentPaths(db(), {u"总公司\\销售部"_s});
+        pickedColumns = {u"所属部门"_s, u"职务"_s, u"基本工资"_s};
         registerWindows();
-        list = manageList("TfrmDiaoDong", QStringLiteral("员工调动"), QStringLiteral("[员工编号]"));
+        list = manageList("TfrmDiaoDong", u"员工调动"_s, u"[员工编号]"_s);
     }
     // Types into a line edit as the operator does, replacing what it shows.
     static void type(QLineEdit *line, const QString &text)
@@ -75,21 +77,21 @@ protected:
     {
         RecordEditForm *edit = list->editForm();
         if (!in.department.isEmpty()) {
-            edit->tickBox(QStringLiteral("新部门"))->click();
-            type(edit->findChild<QLineEdit *>(QStringLiteral("DBEdit7")), in.department);
+            edit->tickBox(u"新部门"_s)->click();
+            type(edit->findChild<QLineEdit *>(u"DBEdit7"_s), in.department);
         }
         if (!in.post.isEmpty()) {
-            edit->tickBox(QStringLiteral("新职务"))->click();
-            edit->findChild<QComboBox *>(QStringLiteral("DBComboBox1"))->setEditText(in.post);
+            edit->tickBox(u"新职务"_s)->click();
+            edit->findChild<QComboBox *>(u"DBComboBox1"_s)->setEditText(in.post);
         }
         if (!in.pay.isEmpty()) {
-            edit->tickBox(QStringLiteral("新基本工资"))->click();
-            type(edit->findChild<QLineEdit *>(QStringLiteral("DBEdit6")), in.pay);
+            edit->tickBox(u"新基本工资"_s)->click();
+            type(edit->findChild<QLineEdit *>(u"DBEdit6"_s), in.pay);
         }
-        edit->findChild<QComboBox *>(QStringLiteral("DBComboBox2"))->setEditText(in.kind);
+        edit->findChild<QComboBox *>(u"DBComboBox2"_s)->setEditText(in.kind);
         if (answer)
             script.answer(*answer);
-        edit->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        edit->findChild<QPushButton *>(u"BitBtn1"_s)->click();
     }
     // 添加调动 for the picked employees; `act` runs in the shown edit window.
     void addFor(const QStringList &numbers, const std::function<void()> &act)
@@ -99,16 +101,16 @@ protected:
             act();
             // 取消 gives the pending row up, as the operator's cancel does.
             if (list->editForm()->isVisible())
-                list->editForm()->findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
+                list->editForm()->findChild<QPushButton *>(u"BitBtn3"_s)->click();
         });
         list->addRecord();
     }
     QString value(const QString &table, const QString &column, const QString &employee)
     {
-        const QString key = table == QStringLiteral("人事档案") ? QStringLiteral("编号") : QStringLiteral("员工编号");
-        return db().scalar(QStringLiteral("select [%1] from [%2] where [%3]=?").arg(column, table, key), {employee}).toString();
+        const QString key = table == u"人事档案"_s ? u"编号"_s : u"员工编号"_s;
+        return db().scalar(u"select [%1] from [%2] where [%3]=?"_s.arg(column, table, key), {employee}).toString();
     }
-    int transfers() { return db().scalar(QStringLiteral("select count(*) from [员工调动]")).toInt(); }
+    int transfers() { return db().scalar(u"select count(*) from [员工调动]"_s).toInt(); }
 
     RecordListForm *list = nullptr;
 };
@@ -121,15 +123,15 @@ TEST_P(TransferWindows, ARefusedSaveWritesNothingAndKeepsTheWindow)
         QString message;
     };
     const QList<Case> cases = {
-        {{}, QStringLiteral("请至少选择一项变动！")},
-        {{{}, {}, QStringLiteral("12abc")}, QStringLiteral("【新基本工资】必须输入数字！")},
-        {{QStringLiteral("总公司\\销售部"), {}, {}, {}}, QStringLiteral("调动类型必须填写！")},
+        {{}, u"请至少选择一项变动！"_s},
+        {{{}, {}, u"12abc"_s}, u"【新基本工资】必须输入数字！"_s},
+        {{u"总公司\\销售部"_s, {}, {}, {}}, u"调动类型必须填写！"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         script.clear();
         bool stillOpen = false;
-        addFor({QStringLiteral("1001")}, [&] {
+        addFor({u"1001"_s}, [&] {
             fillAndSave(c.inputs, std::nullopt);
             stillOpen = list->editForm()->isVisible();
         });
@@ -141,20 +143,20 @@ TEST_P(TransferWindows, ARefusedSaveWritesNothingAndKeepsTheWindow)
     // No to the question: nothing written, the window open.
     script.clear();
     bool stillOpen = false;
-    addFor({QStringLiteral("1001")}, [&] {
-        fillAndSave({{}, QStringLiteral("主管"), {}}, Prompt::Answer::No);
+    addFor({u"1001"_s}, [&] {
+        fillAndSave({{}, u"主管"_s, {}}, Prompt::Answer::No);
         stillOpen = list->editForm()->isVisible();
     });
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("是否确定进行当前操作？")});
+    EXPECT_EQ(script.texts(), QStringList{u"是否确定进行当前操作？"_s});
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(transfers(), 0);
-    EXPECT_EQ(value(QStringLiteral("人事档案"), QStringLiteral("职务"), QStringLiteral("1001")), QStringLiteral("工人"));
+    EXPECT_EQ(value(u"人事档案"_s, u"职务"_s, u"1001"_s), u"工人"_s);
 }
 
 TEST_P(TransferWindows, EscapeAsksBeforeItDropsWhatWasTyped)
 {
     // The type box has no list to close.
-    db().exec(QStringLiteral("delete from [调动类型]"));
+    db().exec(u"delete from [调动类型]"_s);
     const struct {
         const char *name;
         QString typed;                // into the type box; empty: nothing typed
@@ -162,17 +164,17 @@ TEST_P(TransferWindows, EscapeAsksBeforeItDropsWhatWasTyped)
         QStringList asked;
     } cases[] = {
         {"nothing typed", QString(), {}, {}},
-        {"typed, No then Yes", QStringLiteral("调岗"), {Prompt::Answer::No, Prompt::Answer::Yes},
-         QStringList(2, QStringLiteral("数据还没有保存，是否确定关闭窗口？"))},
+        {"typed, No then Yes", u"调岗"_s, {Prompt::Answer::No, Prompt::Answer::Yes},
+         QStringList(2, u"数据还没有保存，是否确定关闭窗口？"_s)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         script.clear();
         bool openAfterFirst = true;
         QString keptText;
-        addFor({QStringLiteral("1001")}, [&] {
+        addFor({u"1001"_s}, [&] {
             RecordEditForm *edit = list->editForm();
-            auto *kind = edit->findChild<QComboBox *>(QStringLiteral("DBComboBox2"));
+            auto *kind = edit->findChild<QComboBox *>(u"DBComboBox2"_s);
             ASSERT_NE(kind, nullptr);
             EXPECT_EQ(kind->count(), 0);
             if (!c.typed.isEmpty())
@@ -189,7 +191,7 @@ TEST_P(TransferWindows, EscapeAsksBeforeItDropsWhatWasTyped)
         });
         EXPECT_EQ(script.texts(), c.asked);
         if (!c.asked.isEmpty()) {
-            EXPECT_EQ(script.shown().first().caption, QStringLiteral("确认"));
+            EXPECT_EQ(script.shown().first().caption, u"确认"_s);
             EXPECT_TRUE(openAfterFirst) << "No keeps the window";
             EXPECT_EQ(keptText, c.typed) << "and what was typed";
         }
@@ -200,95 +202,95 @@ TEST_P(TransferWindows, EscapeAsksBeforeItDropsWhatWasTyped)
 
 TEST_P(TransferWindows, DepartmentAndPositionReachEveryLinkedRowOfTheEmployee)
 {
-    addFor({QStringLiteral("1001")}, [&] { fillAndSave({QStringLiteral("总公司\\销售部"), QStringLiteral("主管"), {}}); });
-    EXPECT_EQ(script.last().text, QStringLiteral("员工调动成功！"));
-    const QString sales = QStringLiteral("总公司\\销售部");
-    EXPECT_EQ(value(QStringLiteral("人事档案"), QStringLiteral("所属部门"), QStringLiteral("1001")), sales);
-    EXPECT_EQ(value(QStringLiteral("人事档案"), QStringLiteral("职务"), QStringLiteral("1001")), QStringLiteral("主管"));
+    addFor({u"1001"_s}, [&] { fillAndSave({u"总公司\\销售部"_s, u"主管"_s, {}}); });
+    EXPECT_EQ(script.last().text, u"员工调动成功！"_s);
+    const QString sales = u"总公司\\销售部"_s;
+    EXPECT_EQ(value(u"人事档案"_s, u"所属部门"_s, u"1001"_s), sales);
+    EXPECT_EQ(value(u"人事档案"_s, u"职务"_s, u"1001"_s), u"主管"_s);
     for (const QString &table : TransferDepartmentTables) {
         SCOPED_TRACE(table.toStdString());
-        EXPECT_EQ(value(table, QStringLiteral("所属部门"), QStringLiteral("1001")), sales);
-        EXPECT_EQ(value(table, QStringLiteral("所属部门"), QStringLiteral("1002")), QStringLiteral("总公司\\生产部\\一车间"));
+        EXPECT_EQ(value(table, u"所属部门"_s, u"1001"_s), sales);
+        EXPECT_EQ(value(table, u"所属部门"_s, u"1002"_s), u"总公司\\生产部\\一车间"_s);
         if (JobLinkedTables.contains(table)) {
-            EXPECT_EQ(value(table, QStringLiteral("职务"), QStringLiteral("1001")), QStringLiteral("主管"));
-            EXPECT_EQ(value(table, QStringLiteral("职务"), QStringLiteral("1002")), QStringLiteral("旧职务"));
+            EXPECT_EQ(value(table, u"职务"_s, u"1001"_s), u"主管"_s);
+            EXPECT_EQ(value(table, u"职务"_s, u"1002"_s), u"旧职务"_s);
         }
     }
-    const Rows row = db().query(QStringLiteral("select * from [员工调动]"));
+    const Rows row = db().query(u"select * from [员工调动]"_s);
     ASSERT_EQ(row.size(), 1);
-    EXPECT_EQ(row.value(0, QStringLiteral("原部门")).toString(), QStringLiteral("总公司\\生产部"));
-    EXPECT_EQ(row.value(0, QStringLiteral("新部门")).toString(), sales);
-    EXPECT_EQ(row.value(0, QStringLiteral("所属部门")).toString(), sales);
-    EXPECT_EQ(row.value(0, QStringLiteral("原职务")).toString(), QStringLiteral("工人"));
+    EXPECT_EQ(row.value(0, u"原部门"_s).toString(), u"总公司\\生产部"_s);
+    EXPECT_EQ(row.value(0, u"新部门"_s).toString(), sales);
+    EXPECT_EQ(row.value(0, u"所属部门"_s).toString(), sales);
+    EXPECT_EQ(row.value(0, u"原职务"_s).toString(), u"工人"_s);
 }
 
 TEST_P(TransferWindows, APayChangeTouchesTheArchivePayAlone)
 {
-    addFor({QStringLiteral("1001")}, [&] { fillAndSave({{}, {}, QStringLiteral("5000")}); });
-    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("select [基本工资] from [人事档案] where [编号]='1001'")).toDouble(), 5000);
-    EXPECT_EQ(value(QStringLiteral("人事档案"), QStringLiteral("所属部门"), QStringLiteral("1001")), QStringLiteral("总公司\\生产部"));
+    addFor({u"1001"_s}, [&] { fillAndSave({{}, {}, u"5000"_s}); });
+    EXPECT_DOUBLE_EQ(db().scalar(u"select [基本工资] from [人事档案] where [编号]='1001'"_s).toDouble(), 5000);
+    EXPECT_EQ(value(u"人事档案"_s, u"所属部门"_s, u"1001"_s), u"总公司\\生产部"_s);
     for (const QString &table : TransferDepartmentTables)
-        EXPECT_EQ(value(table, QStringLiteral("所属部门"), QStringLiteral("1001")), QStringLiteral("总公司\\生产部")) << table.toStdString();
-    const Rows row = db().query(QStringLiteral("select * from [员工调动]"));
+        EXPECT_EQ(value(table, u"所属部门"_s, u"1001"_s), u"总公司\\生产部"_s) << table.toStdString();
+    const Rows row = db().query(u"select * from [员工调动]"_s);
     ASSERT_EQ(row.size(), 1);
-    EXPECT_DOUBLE_EQ(row.value(0, QStringLiteral("原基本工资")).toDouble(), 3000);
-    EXPECT_EQ(row.value(0, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\生产部"));
+    EXPECT_DOUBLE_EQ(row.value(0, u"原基本工资"_s).toDouble(), 3000);
+    EXPECT_EQ(row.value(0, u"所属部门"_s).toString(), u"总公司\\生产部"_s);
 }
 
 // A 新部门 typed as a bare name ("销售部") is no department: the employee
 // would leave every scope. The save is refused naming the box, nothing moves.
 TEST_P(TransferWindows, ATypedDepartmentThatIsNoDepartmentIsRefused)
 {
-    addFor({QStringLiteral("1001")}, [&] {
-        fillAndSave({QStringLiteral("销售部"), {}, {}});
+    addFor({u"1001"_s}, [&] {
+        fillAndSave({u"销售部"_s, {}, {}});
         EXPECT_TRUE(list->editForm()->isVisible());
-        EXPECT_EQ(script.last().text, QStringLiteral("【新部门】“销售部”不是部门设置中的部门，请用【选择部门】选择！"));
+        EXPECT_EQ(script.last().text, u"【新部门】“销售部”不是部门设置中的部门，请用【选择部门】选择！"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     });
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [员工调动]")).toInt(), 0);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [人事档案] where [编号]='1001'")).toString(),
-              QStringLiteral("总公司\\生产部"));
+    EXPECT_EQ(db().scalar(u"select count(*) from [员工调动]"_s).toInt(), 0);
+    EXPECT_EQ(db().scalar(u"select [所属部门] from [人事档案] where [编号]='1001'"_s).toString(),
+              u"总公司\\生产部"_s);
 }
 
 TEST_P(TransferWindows, ABatchAddIsOneChangeThatAFailureUndoesWhole)
 {
     // The second employee's cascade fails in one of the linked tables.
-    DbRefusal refusal(db(), QStringLiteral("合同管理"), QStringLiteral("update"), QStringLiteral("new.\"员工编号\"='1002'"),
-                      QStringLiteral("contracts locked"));
+    DbRefusal refusal(db(), u"合同管理"_s, u"update"_s, u"new.\"员工编号\"='1002'"_s,
+                      u"contracts locked"_s);
     bool stillOpen = false;
-    addFor({QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003")}, [&] {
-        fillAndSave({QStringLiteral("总公司\\销售部"), QStringLiteral("主管"), {}});
+    addFor({u"1001"_s, u"1002"_s, u"1003"_s}, [&] {
+        fillAndSave({u"总公司\\销售部"_s, u"主管"_s, {}});
         stillOpen = list->editForm()->isVisible();
     });
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("contracts locked"))) << script.last().text.toStdString();
+    EXPECT_TRUE(script.last().text.contains(u"contracts locked"_s)) << script.last().text.toStdString();
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(transfers(), 0);
-    EXPECT_EQ(value(QStringLiteral("人事档案"), QStringLiteral("所属部门"), QStringLiteral("1001")), QStringLiteral("总公司\\生产部"));
-    EXPECT_EQ(value(QStringLiteral("学习经历"), QStringLiteral("所属部门"), QStringLiteral("1001")), QStringLiteral("总公司\\生产部"));
-    EXPECT_EQ(value(QStringLiteral("人事档案"), QStringLiteral("职务"), QStringLiteral("1001")), QStringLiteral("工人"));
+    EXPECT_EQ(value(u"人事档案"_s, u"所属部门"_s, u"1001"_s), u"总公司\\生产部"_s);
+    EXPECT_EQ(value(u"学习经历"_s, u"所属部门"_s, u"1001"_s), u"总公司\\生产部"_s);
+    EXPECT_EQ(value(u"人事档案"_s, u"职务"_s, u"1001"_s), u"工人"_s);
 }
 
 TEST_P(TransferWindows, ABatchAddForThreeSharesTheChangeAndKeepsEachOwnColumns)
 {
-    addFor({QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003")},
-           [&] { fillAndSave({QStringLiteral("总公司\\销售部"), QStringLiteral("主管"), QStringLiteral("5000")}); });
-    const Rows rows = db().query(QStringLiteral("select * from [员工调动] order by [员工编号]"));
+    addFor({u"1001"_s, u"1002"_s, u"1003"_s},
+           [&] { fillAndSave({u"总公司\\销售部"_s, u"主管"_s, u"5000"_s}); });
+    const Rows rows = db().query(u"select * from [员工调动] order by [员工编号]"_s);
     ASSERT_EQ(rows.size(), 3);
     const char *const own[][4] = {{"1001", "张三", "总公司\\生产部", "3000"},
                                   {"1002", "李四", "总公司\\生产部\\一车间", "3500"},
                                   {"1003", "O'Neil", "总公司\\生产部", "4000"}};
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(rows.value(r, QStringLiteral("员工姓名")).toString(), QString::fromUtf8(own[r][1]));
-        EXPECT_EQ(rows.value(r, QStringLiteral("原部门")).toString(), QString::fromUtf8(own[r][2]));
-        EXPECT_DOUBLE_EQ(rows.value(r, QStringLiteral("原基本工资")).toDouble(), QString::fromUtf8(own[r][3]).toDouble());
-        EXPECT_EQ(rows.value(r, QStringLiteral("新部门")).toString(), QStringLiteral("总公司\\销售部"));
-        EXPECT_DOUBLE_EQ(rows.value(r, QStringLiteral("新基本工资")).toDouble(), 5000);
-        EXPECT_EQ(rows.value(r, QStringLiteral("调动类型")).toString(), QStringLiteral("调岗"));
-        EXPECT_EQ(rows.value(r, QStringLiteral("调动时间")).toString().left(10), QStringLiteral("2024-05-06"));
-        EXPECT_EQ(value(QStringLiteral("人事档案"), QStringLiteral("职务"), QString::fromUtf8(own[r][0])), QStringLiteral("主管"));
+        EXPECT_EQ(rows.value(r, u"员工姓名"_s).toString(), QString::fromUtf8(own[r][1]));
+        EXPECT_EQ(rows.value(r, u"原部门"_s).toString(), QString::fromUtf8(own[r][2]));
+        EXPECT_DOUBLE_EQ(rows.value(r, u"原基本工资"_s).toDouble(), QString::fromUtf8(own[r][3]).toDouble());
+        EXPECT_EQ(rows.value(r, u"新部门"_s).toString(), u"总公司\\销售部"_s);
+        EXPECT_DOUBLE_EQ(rows.value(r, u"新基本工资"_s).toDouble(), 5000);
+        EXPECT_EQ(rows.value(r, u"调动类型"_s).toString(), u"调岗"_s);
+        EXPECT_EQ(rows.value(r, u"调动时间"_s).toString().left(10), u"2024-05-06"_s);
+        EXPECT_EQ(value(u"人事档案"_s, u"职务"_s, QString::fromUtf8(own[r][0])), u"主管"_s);
         EXPECT_DOUBLE_EQ(
-            db().scalar(QStringLiteral("select [基本工资] from [人事档案] where [编号]=?"), {QString::fromUtf8(own[r][0])}).toDouble(),
+            db().scalar(u"select [基本工资] from [人事档案] where [编号]=?"_s, {QString::fromUtf8(own[r][0])}).toDouble(),
             5000);
     }
 }
@@ -296,26 +298,26 @@ TEST_P(TransferWindows, ABatchAddForThreeSharesTheChangeAndKeepsEachOwnColumns)
 TEST_P(TransferWindows, ABatchAddIsListedAndEveryLinkedRowFollows)
 {
     bool closed = false;
-    addFor({QStringLiteral("1003"), QStringLiteral("1001")}, [&] {
-        fillAndSave({QStringLiteral("总公司\\销售部"), QStringLiteral("主管"), {}});
+    addFor({u"1003"_s, u"1001"_s}, [&] {
+        fillAndSave({u"总公司\\销售部"_s, u"主管"_s, {}});
         closed = !list->editForm()->isVisible();
     });
     EXPECT_TRUE(closed);
-    EXPECT_EQ(script.last().text, QStringLiteral("员工调动成功！"));
+    EXPECT_EQ(script.last().text, u"员工调动成功！"_s);
     // The list shows the rows written, nothing pending.
     EXPECT_EQ(list->recordSet().state(), RecordSet::State::Browse);
     EXPECT_EQ(list->recordSet().recordCount(), 2);
-    for (const QString &number : {QStringLiteral("1001"), QStringLiteral("1003")}) {
+    for (const QString &number : {u"1001"_s, u"1003"_s}) {
         for (const QString &t : TransferDepartmentTables) {
-            EXPECT_EQ(value(t, QStringLiteral("所属部门"), number), QStringLiteral("总公司\\销售部")) << t.toStdString();
+            EXPECT_EQ(value(t, u"所属部门"_s, number), u"总公司\\销售部"_s) << t.toStdString();
             if (JobLinkedTables.contains(t)) {
-                EXPECT_EQ(value(t, QStringLiteral("职务"), number), QStringLiteral("主管")) << t.toStdString();
+                EXPECT_EQ(value(t, u"职务"_s, number), u"主管"_s) << t.toStdString();
             }
         }
     }
     // The employee not picked keeps his rows.
-    EXPECT_EQ(value(QStringLiteral("合同管理"), QStringLiteral("所属部门"), QStringLiteral("1002")), QStringLiteral("总公司\\生产部\\一车间"));
-    EXPECT_EQ(value(QStringLiteral("人事档案"), QStringLiteral("职务"), QStringLiteral("1002")), QStringLiteral("组长"));
+    EXPECT_EQ(value(u"合同管理"_s, u"所属部门"_s, u"1002"_s), u"总公司\\生产部\\一车间"_s);
+    EXPECT_EQ(value(u"人事档案"_s, u"职务"_s, u"1002"_s), u"组长"_s);
 }
 
 TEST_P(TransferWindows, ToolbarsAndTheGridMenuFollowTheMode)
@@ -324,22 +326,22 @@ TEST_P(TransferWindows, ToolbarsAndTheGridMenuFollowTheMode)
     QStringList items;
     for (QAction *a : list->toolbars().gridMenu()->actions())
         items << a->text();
-    EXPECT_EQ(items, (QStringList{QStringLiteral("添加调动"), QStringLiteral("修改调动"), QStringLiteral("删除调动"),
-                                  QStringLiteral("打印报表"), QStringLiteral("打印调动单")}));
+    EXPECT_EQ(items, (QStringList{u"添加调动"_s, u"修改调动"_s, u"删除调动"_s,
+                                  u"打印报表"_s, u"打印调动单"_s}));
     // 删除调动 asks first; a No keeps the row.
-    db().exec(QStringLiteral("insert into [员工调动] ([员工编号],[员工姓名],[所属部门]) values ('1001','张三','总公司\\生产部')"));
+    db().exec(u"insert into [员工调动] ([员工编号],[员工姓名],[所属部门]) values ('1001','张三','总公司\\生产部')"_s);
     list->showAllRows();
     script.answer(Prompt::Answer::No);
     list->toolbars().gridMenu()->actions().at(2)->trigger();
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前调动记录？"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前调动记录？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
     EXPECT_EQ(transfers(), 1);
     EXPECT_NE(list->editForm()->findChild<QPushButton *>(), nullptr);
     QStringList batchButtons;
     for (QPushButton *b : list->editForm()->findChildren<QPushButton *>())
         batchButtons << b->text();
-    EXPECT_TRUE(batchButtons.contains(QStringLiteral("查找要修改的记录"))) << batchButtons.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(batchButtons.contains(QStringLiteral("全部记录")));
+    EXPECT_TRUE(batchButtons.contains(u"查找要修改的记录"_s)) << batchButtons.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(batchButtons.contains(u"全部记录"_s));
 
     list->setListMode(ListMode::lmReport);
     EXPECT_EQ(list->toolbars().gridMenu(), nullptr);
@@ -350,22 +352,22 @@ TEST_P(TransferWindows, ToolbarsAndTheGridMenuFollowTheMode)
         ASSERT_NE(b, nullptr) << name;
         EXPECT_TRUE(b->isVisibleTo(list)) << name;
         b->click();
-        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("没有操作权限！")}) << name;
+        EXPECT_EQ(script.texts(), QStringList{u"没有操作权限！"_s}) << name;
     }
 }
 
 TEST_P(TransferWindows, QueriesAndTheTreeStayInTheirRows)
 {
-    db().exec(QStringLiteral("insert into [员工调动] ([员工编号],[员工姓名],[所属部门],[原部门]) values "
+    db().exec(u"insert into [员工调动] ([员工编号],[员工姓名],[所属部门],[原部门]) values "
                              "('1003','O''Neil','总公司\\生产部','总公司\\生产部'),"
                              "('1004','赵六','总公司\\生产部二','总公司\\生产部二'),"
-                             "('1001','张三','总公司\\生产部','总公司\\生产部')"));
+                             "('1001','张三','总公司\\生产部','总公司\\生产部')"_s);
     RecordServices::current().easyFind = []() -> std::optional<std::pair<QString, QString>> {
-        return std::pair{QStringLiteral("姓名"), QStringLiteral("O'")};
+        return std::pair{u"姓名"_s, u"O'"_s};
     };
     list->easyQuery();
     ASSERT_EQ(list->recordSet().recordCount(), 1);
-    EXPECT_EQ(list->recordSet().value(QStringLiteral("员工编号")).toString(), QStringLiteral("1003"));
+    EXPECT_EQ(list->recordSet().value(u"员工编号"_s).toString(), u"1003"_s);
     list->showAllRows();
     EXPECT_EQ(list->recordSet().recordCount(), 2) << "生产部二 is outside the scope 总公司\\生产部";
 
@@ -375,27 +377,27 @@ TEST_P(TransferWindows, QueriesAndTheTreeStayInTheirRows)
         return std::nullopt;
     };
     dm.op.rightDdFind = true;
-    auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmSundd"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSundd"_s);
     QStringList labels;
     for (const ModuleEntry &e : page->spec().entries)
         labels << e.caption;
-    EXPECT_EQ(labels, (QStringList{QStringLiteral("员工调动"), QStringLiteral("调动查询"), QStringLiteral("调动报表"),
-                                   QStringLiteral("员工离职"), QStringLiteral("离职查询"), QStringLiteral("离职报表"),
-                                   QStringLiteral("员工复职"), QStringLiteral("复职查询"), QStringLiteral("复职报表")}));
-    EXPECT_EQ(page->clickEntry(QStringLiteral("Image6")), OpenOutcome::Cancelled);
-    EXPECT_EQ(title, QStringLiteral("员工调动_高级查询"));
+    EXPECT_EQ(labels, (QStringList{u"员工调动"_s, u"调动查询"_s, u"调动报表"_s,
+                                   u"员工离职"_s, u"离职查询"_s, u"离职报表"_s,
+                                   u"员工复职"_s, u"复职查询"_s, u"复职报表"_s}));
+    EXPECT_EQ(page->clickEntry(u"Image6"_s), OpenOutcome::Cancelled);
+    EXPECT_EQ(title, u"员工调动_高级查询"_s);
 }
 
 
 TEST_P(TransferWindows, ThePagePlacesItsPicturesThreeByThree)
 {
-    auto *page = windows->as<NavigatorPanel>(QStringLiteral("TfrmSundd"));
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSundd"_s);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->spec().title, QStringLiteral("调动"));
+    EXPECT_EQ(page->spec().title, u"调动"_s);
     // Columns: transfers, resignations, re-hiring; rows: management, query, report.
-    expectPictureGrid(*page, {{QStringLiteral("Image1"), QStringLiteral("Image4"), QStringLiteral("Image5")},
-                              {QStringLiteral("Image6"), QStringLiteral("Image7"), QStringLiteral("Image3")},
-                              {QStringLiteral("Image10"), QStringLiteral("Image9"), QStringLiteral("Image8")}});
+    expectPictureGrid(*page, {{u"Image1"_s, u"Image4"_s, u"Image5"_s},
+                              {u"Image6"_s, u"Image7"_s, u"Image3"_s},
+                              {u"Image10"_s, u"Image9"_s, u"Image8"_s}});
 }
 
 } // namespace

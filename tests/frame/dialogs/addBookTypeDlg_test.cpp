@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class DepartmentDialog : public ::testing::Test {
@@ -28,7 +30,7 @@ protected:
 
 TEST_F(DepartmentDialog, CaptionLabelsAndNoCloseIcon)
 {
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("添加修改部门"));
+    EXPECT_EQ(dialog.windowTitle(), u"添加修改部门"_s);
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::CustomizeWindowHint));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QStringList labels;
@@ -36,44 +38,44 @@ TEST_F(DepartmentDialog, CaptionLabelsAndNoCloseIcon)
         labels.append(label->text());
     for (const char *text : {"部门名称：", "部门编号：", "编制人数：", "部门职能："})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
-    EXPECT_EQ(save()->text(), QStringLiteral("保存"));
+    EXPECT_EQ(save()->text(), u"保存"_s);
     EXPECT_TRUE(save()->isDefault());
-    EXPECT_EQ(cancel()->text(), QStringLiteral("取消"));
+    EXPECT_EQ(cancel()->text(), u"取消"_s);
     EXPECT_NE(edit("Edit2")->palette().color(QPalette::Base), edit("Edit3")->palette().color(QPalette::Base));
     auto *memo = child<QPlainTextEdit>(&dialog, "Memo1");
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(dialog.Edit1(), edit("Edit1"));
     EXPECT_EQ(dialog.Memo1(), memo);
 
-    dialog.setWindowTitle(QStringLiteral("修改部门"));
+    dialog.setWindowTitle(u"修改部门"_s);
     showActive(&dialog);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("修改部门"));
+    EXPECT_EQ(dialog.windowTitle(), u"修改部门"_s);
 }
 
 TEST_F(DepartmentDialog, ShowingClearsIsOkKeepsTheFieldsAndFocusesTheName)
 {
-    fill(QStringLiteral("生产部"), QStringLiteral("12"));
-    edit("Edit3")->setText(QStringLiteral("A01"));
-    dialog.Memo1()->setPlainText(QStringLiteral("生产\n装配"));
+    fill(u"生产部"_s, u"12"_s);
+    edit("Edit3")->setText(u"A01"_s);
+    dialog.Memo1()->setPlainText(u"生产\n装配"_s);
     dialog.isOk = true;
     showActive(&dialog);
     EXPECT_FALSE(dialog.isOk);
     EXPECT_TRUE(edit("Edit2")->hasFocus());
-    EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("生产部"));
-    EXPECT_EQ(edit("Edit1")->text(), QStringLiteral("12"));
-    EXPECT_EQ(edit("Edit3")->text(), QStringLiteral("A01"));
-    EXPECT_EQ(dialog.Memo1()->toPlainText(), QStringLiteral("生产\n装配"));
+    EXPECT_EQ(edit("Edit2")->text(), u"生产部"_s);
+    EXPECT_EQ(edit("Edit1")->text(), u"12"_s);
+    EXPECT_EQ(edit("Edit3")->text(), u"A01"_s);
+    EXPECT_EQ(dialog.Memo1()->toPlainText(), u"生产\n装配"_s);
 }
 
 TEST_F(DepartmentDialog, EmptyNameIsRefused)
 {
-    fill(QString(), QStringLiteral("3"));
+    fill(QString(), u"3"_s);
     showActive(&dialog);
     edit("Edit1")->setFocus();
     save()->click();
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("部门名称必须填写！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().text, u"部门名称必须填写！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.isOk);
@@ -82,12 +84,12 @@ TEST_F(DepartmentDialog, EmptyNameIsRefused)
 
 TEST_F(DepartmentDialog, EmptyHeadcountIsRefusedEvenWithAName)
 {
-    fill(QStringLiteral("生产部"), QString());
+    fill(u"生产部"_s, QString());
     showActive(&dialog);
     save()->click();
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("编制人数必须填写！没有填０"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().text, u"编制人数必须填写！没有填０"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.isOk);
@@ -100,37 +102,37 @@ TEST_F(DepartmentDialog, LettersCannotBeTypedIntoTheHeadcount)
     QLineEdit *headcount = edit("Edit1");
     headcount->clear();
     headcount->setFocus();
-    QTest::keyClicks(headcount, QStringLiteral("a1b2-3 .x"));
-    EXPECT_EQ(headcount->text(), QStringLiteral("123"));
+    QTest::keyClicks(headcount, u"a1b2-3 .x"_s);
+    EXPECT_EQ(headcount->text(), u"123"_s);
     QTest::keyClick(headcount, Qt::Key_Backspace);
-    EXPECT_EQ(headcount->text(), QStringLiteral("12"));
+    EXPECT_EQ(headcount->text(), u"12"_s);
     // A pasted text with letters is refused whole.
     headcount->clear();
     headcount->selectAll();
-    headcount->insert(QStringLiteral("1x"));
+    headcount->insert(u"1x"_s);
     EXPECT_EQ(headcount->text(), QString());
     // The other boxes take anything.
-    QTest::keyClicks(edit("Edit3"), QStringLiteral("A-01"));
-    EXPECT_EQ(edit("Edit3")->text(), QStringLiteral("A-01"));
+    QTest::keyClicks(edit("Edit3"), u"A-01"_s);
+    EXPECT_EQ(edit("Edit3")->text(), u"A-01"_s);
 }
 
 TEST_F(DepartmentDialog, ZeroIsAcceptedByEnter)
 {
-    fill(QStringLiteral("生产部"), QString());
+    fill(u"生产部"_s, QString());
     showActive(&dialog);
     edit("Edit1")->setFocus();
-    QTest::keyClicks(edit("Edit1"), QStringLiteral("0"));
+    QTest::keyClicks(edit("Edit1"), u"0"_s);
     QTest::keyClick(edit("Edit1"), Qt::Key_Return);
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_TRUE(dialog.isOk);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(edit("Edit1")->text(), QStringLiteral("0"));
+    EXPECT_EQ(edit("Edit1")->text(), u"0"_s);
 }
 
 TEST_F(DepartmentDialog, ANameOfBlanksPasses)
 {
-    fill(QStringLiteral("   "), QStringLiteral("5"));
+    fill(u"   "_s, u"5"_s);
     showActive(&dialog);
     save()->click();
     EXPECT_TRUE(script.shown().isEmpty());
@@ -139,7 +141,7 @@ TEST_F(DepartmentDialog, ANameOfBlanksPasses)
 
 TEST_F(DepartmentDialog, CancelAndEscapeLeaveIsOkFalse)
 {
-    fill(QStringLiteral("生产部"), QStringLiteral("5"));
+    fill(u"生产部"_s, u"5"_s);
     const std::function<void()> ways[] = {
         [&] { cancel()->click(); },
         [&] { QTest::keyClick(edit("Edit2"), Qt::Key_Escape); },
@@ -157,18 +159,18 @@ TEST_F(DepartmentDialog, CancelAndEscapeLeaveIsOkFalse)
 
 TEST_F(DepartmentDialog, ModalCallAsTheDepartmentEditorMakesIt)
 {
-    dialog.setWindowTitle(QStringLiteral("添加部门"));
+    dialog.setWindowTitle(u"添加部门"_s);
     fill(QString(), QString());
     whenShown(&dialog, [&] {
-        typeText(edit("Edit2"), QStringLiteral("质检部"));
+        typeText(edit("Edit2"), u"质检部"_s);
         edit("Edit1")->setFocus();
-        QTest::keyClicks(edit("Edit1"), QStringLiteral("8"));
+        QTest::keyClicks(edit("Edit1"), u"8"_s);
         save()->click();
     });
     dialog.exec();
     EXPECT_TRUE(dialog.isOk);
-    EXPECT_EQ(dialog.Edit2()->text(), QStringLiteral("质检部"));
-    EXPECT_EQ(dialog.Edit1()->text(), QStringLiteral("8"));
+    EXPECT_EQ(dialog.Edit2()->text(), u"质检部"_s);
+    EXPECT_EQ(dialog.Edit1()->text(), u"8"_s);
 }
 
 } // namespace

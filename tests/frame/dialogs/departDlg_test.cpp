@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class DepartPicker : public DataModuleTest {
@@ -19,15 +21,15 @@ protected:
     void prepare() override
     {
         const int root = rootDepartmentId(db());
-        const int production = insertDepartment(db(), root, QStringLiteral("生产部"), 1);
-        const int workshop = insertDepartment(db(), production, QStringLiteral("一车间"), 1);
-        insertDepartment(db(), workshop, QStringLiteral("甲班"), 1);
-        insertDepartment(db(), production, QStringLiteral("二车间"), 2);
-        const int sales = insertDepartment(db(), root, QStringLiteral("销售部"), 2);
-        const int salesProduction = insertDepartment(db(), sales, QStringLiteral("生产部"), 1);
-        insertDepartment(db(), salesProduction, QStringLiteral("三组"), 1);
-        dm.rootDep = QStringLiteral("总公司");
-        setOperator(QStringLiteral("总公司"), QStringLiteral("总公司"));
+        const int production = insertDepartment(db(), root, u"生产部"_s, 1);
+        const int workshop = insertDepartment(db(), production, u"一车间"_s, 1);
+        insertDepartment(db(), workshop, u"甲班"_s, 1);
+        insertDepartment(db(), production, u"二车间"_s, 2);
+        const int sales = insertDepartment(db(), root, u"销售部"_s, 2);
+        const int salesProduction = insertDepartment(db(), sales, u"生产部"_s, 1);
+        insertDepartment(db(), salesProduction, u"三组"_s, 1);
+        dm.rootDep = u"总公司"_s;
+        setOperator(u"总公司"_s, u"总公司"_s);
         picker = std::make_unique<TfrmDepart>(dm);
     }
     void TearDown() override
@@ -71,7 +73,7 @@ protected:
     }
     void writeWholeCompanyCache()
     {
-        setOperator(QStringLiteral("总公司"), QStringLiteral("总公司"));
+        setOperator(u"总公司"_s, u"总公司"_s);
         dm.saveCache = 1;
         QTreeWidget whole;
         loadDepTree(dm, &whole);
@@ -85,44 +87,44 @@ protected:
 
 TEST_P(DepartPicker, CaptionControlsAndCloseIcon)
 {
-    EXPECT_EQ(picker->windowTitle(), QStringLiteral("选择部门"));
+    EXPECT_EQ(picker->windowTitle(), u"选择部门"_s);
     EXPECT_FALSE(picker->windowFlags().testFlag(Qt::CustomizeWindowHint)); // the usual title bar, close icon included
-    EXPECT_EQ(button1()->text(), QStringLiteral("选中当前部门(&S)"));
-    EXPECT_EQ(button6()->text(), QStringLiteral("退出当前操作(&Q)"));
+    EXPECT_EQ(button1()->text(), u"选中当前部门(&S)"_s);
+    EXPECT_EQ(button6()->text(), u"退出当前操作(&Q)"_s);
     EXPECT_FALSE(picker->isButton1Visible());
     auto *note = child<QLabel>(picker.get(), "Label1");
-    EXPECT_EQ(note->text(), QStringLiteral("添加修改删除部门到\n【系统设置】-\n【部门设置】"));
+    EXPECT_EQ(note->text(), u"添加修改删除部门到\n【系统设置】-\n【部门设置】"_s);
     EXPECT_FALSE(note->isEnabled());
 }
 
 TEST_P(DepartPicker, ShowingClearsIsOkAndRebuildsTheExpandedTree)
 {
     picker->isOk = true;
-    picker->selDep = QStringLiteral("总公司\\旧部门");
+    picker->selDep = u"总公司\\旧部门"_s;
     showActive(picker.get());
     EXPECT_FALSE(picker->isOk);
-    EXPECT_EQ(picker->selDep, QStringLiteral("总公司\\旧部门")); // never cleared but by a success
-    EXPECT_EQ(paths(), (QStringList{QStringLiteral("总公司"), QStringLiteral("总公司\\生产部"),
-                                    QStringLiteral("总公司\\生产部\\一车间"), QStringLiteral("总公司\\生产部\\一车间\\甲班"),
-                                    QStringLiteral("总公司\\生产部\\二车间"), QStringLiteral("总公司\\销售部"),
-                                    QStringLiteral("总公司\\销售部\\生产部"), QStringLiteral("总公司\\销售部\\生产部\\三组")}));
+    EXPECT_EQ(picker->selDep, u"总公司\\旧部门"_s); // never cleared but by a success
+    EXPECT_EQ(paths(), (QStringList{u"总公司"_s, u"总公司\\生产部"_s,
+                                    u"总公司\\生产部\\一车间"_s, u"总公司\\生产部\\一车间\\甲班"_s,
+                                    u"总公司\\生产部\\二车间"_s, u"总公司\\销售部"_s,
+                                    u"总公司\\销售部\\生产部"_s, u"总公司\\销售部\\生产部\\三组"_s}));
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)
         EXPECT_TRUE((*it)->childCount() == 0 || (*it)->isExpanded()) << getNodePath(*it).toStdString();
     EXPECT_EQ(picker->selectedNode(), nullptr);
 
     // A department added meanwhile shows at the next showing.
     picker->hide();
-    insertDepartment(db(), rootDepartmentId(db()), QStringLiteral("财务部"), 3);
+    insertDepartment(db(), rootDepartmentId(db()), u"财务部"_s, 3);
     showActive(picker.get());
-    EXPECT_EQ(paths().last(), QStringLiteral("总公司\\财务部"));
+    EXPECT_EQ(paths().last(), u"总公司\\财务部"_s);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(DepartPicker, RootOrFirstLevelNodeMeansTheWholeScope)
 {
-    setOperator(QStringLiteral("总公司\\生产部"), QStringLiteral("生产部"));
+    setOperator(u"总公司\\生产部"_s, u"生产部"_s);
     picker->setButton1Visible(true);
-    for (const QString &path : {QStringLiteral("总公司"), QStringLiteral("总公司\\生产部")}) {
+    for (const QString &path : {u"总公司"_s, u"总公司\\生产部"_s}) {
         SCOPED_TRACE(path.toStdString());
         showActive(picker.get());
         EXPECT_EQ(paths().size(), 6); // 总公司, 生产部 and the four below both departments of that name
@@ -130,51 +132,51 @@ TEST_P(DepartPicker, RootOrFirstLevelNodeMeansTheWholeScope)
         EXPECT_TRUE(picker->isOk);
         EXPECT_FALSE(picker->isVisible());
         EXPECT_EQ(picker->result(), QDialog::Accepted);
-        EXPECT_EQ(picker->selDep, QStringLiteral("总公司\\生产部"));
+        EXPECT_EQ(picker->selDep, u"总公司\\生产部"_s);
     }
 
-    setOperator(QStringLiteral("总公司"), QStringLiteral("总公司"));
+    setOperator(u"总公司"_s, u"总公司"_s);
     showActive(picker.get());
-    accept(QStringLiteral("总公司"));
+    accept(u"总公司"_s);
     EXPECT_TRUE(picker->isOk);
-    EXPECT_EQ(picker->selDep, QStringLiteral("总公司"));
-    EXPECT_EQ(picker->selectedNodeText(), QStringLiteral("总公司"));
+    EXPECT_EQ(picker->selDep, u"总公司"_s);
+    EXPECT_EQ(picker->selectedNodeText(), u"总公司"_s);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(DepartPicker, NodesBelowTheFirstLevelGiveTheirPath)
 {
-    setOperator(QStringLiteral("总公司\\生产部"), QStringLiteral("生产部"));
+    setOperator(u"总公司\\生产部"_s, u"生产部"_s);
     picker->setButton1Visible(true);
     showActive(picker.get());
-    accept(QStringLiteral("总公司\\生产部\\一车间\\甲班"));
+    accept(u"总公司\\生产部\\一车间\\甲班"_s);
     EXPECT_TRUE(picker->isOk);
-    EXPECT_EQ(picker->selDep, QStringLiteral("总公司\\生产部\\一车间\\甲班"));
-    EXPECT_EQ(picker->selectedNodeText(), QStringLiteral("甲班"));
+    EXPECT_EQ(picker->selDep, u"总公司\\生产部\\一车间\\甲班"_s);
+    EXPECT_EQ(picker->selectedNodeText(), u"甲班"_s);
 
     showActive(picker.get());
-    accept(QStringLiteral("总公司\\生产部\\二车间"));
-    EXPECT_EQ(picker->selDep, QStringLiteral("总公司\\生产部\\二车间"));
+    accept(u"总公司\\生产部\\二车间"_s);
+    EXPECT_EQ(picker->selDep, u"总公司\\生产部\\二车间"_s);
 
     // The whole company: the path from the root.
-    setOperator(QStringLiteral("总公司"), QStringLiteral("总公司"));
+    setOperator(u"总公司"_s, u"总公司"_s);
     showActive(picker.get());
-    accept(QStringLiteral("总公司\\销售部\\生产部\\三组"));
+    accept(u"总公司\\销售部\\生产部\\三组"_s);
     EXPECT_TRUE(picker->isOk);
-    EXPECT_EQ(picker->selDep, QStringLiteral("总公司\\销售部\\生产部\\三组"));
+    EXPECT_EQ(picker->selDep, u"总公司\\销售部\\生产部\\三组"_s);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(DepartPicker, NoSelectionKeepsThePickerOpen)
 {
     picker->setButton1Visible(true);
-    picker->selDep = QStringLiteral("总公司\\生产部");
+    picker->selDep = u"总公司\\生产部"_s;
     showActive(picker.get());
     tree()->setFocus();
     button1()->click();
     EXPECT_TRUE(picker->isVisible());
     EXPECT_FALSE(picker->isOk);
-    EXPECT_EQ(picker->selDep, QStringLiteral("总公司\\生产部"));
+    EXPECT_EQ(picker->selDep, u"总公司\\生产部"_s);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -182,35 +184,35 @@ TEST_P(DepartPicker, ANodeOutsideTheScopeIsRefused)
 {
     writeWholeCompanyCache();
     // A narrower operator is shown the cached whole-company tree.
-    setOperator(QStringLiteral("总公司\\生产部"), QStringLiteral("生产部"));
+    setOperator(u"总公司\\生产部"_s, u"生产部"_s);
     picker->setButton1Visible(true);
     showActive(picker.get());
     EXPECT_EQ(paths().size(), 8);
 
-    for (const QString &outside : {QStringLiteral("总公司\\销售部"), QStringLiteral("总公司\\销售部\\生产部"),
-                                   QStringLiteral("总公司\\销售部\\生产部\\三组")}) {
+    for (const QString &outside : {u"总公司\\销售部"_s, u"总公司\\销售部\\生产部"_s,
+                                   u"总公司\\销售部\\生产部\\三组"_s}) {
         SCOPED_TRACE(outside.toStdString());
         script.clear();
         accept(outside);
         ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_EQ(script.last().text, QStringLiteral("无权操作！"));
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().text, u"无权操作！"_s);
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_TRUE(picker->isVisible());
         EXPECT_FALSE(picker->isOk);
     }
 
     script.clear();
-    accept(QStringLiteral("总公司\\生产部\\一车间"));
+    accept(u"总公司\\生产部\\一车间"_s);
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_TRUE(picker->isOk);
-    EXPECT_EQ(picker->selDep, QStringLiteral("总公司\\生产部\\一车间"));
+    EXPECT_EQ(picker->selDep, u"总公司\\生产部\\一车间"_s);
 
-    for (const QString &whole : {QStringLiteral("总公司"), QStringLiteral("总公司\\生产部")}) {
+    for (const QString &whole : {u"总公司"_s, u"总公司\\生产部"_s}) {
         showActive(picker.get());
         accept(whole);
         EXPECT_TRUE(picker->isOk);
-        EXPECT_EQ(picker->selDep, QStringLiteral("总公司\\生产部"));
+        EXPECT_EQ(picker->selDep, u"总公司\\生产部"_s);
     }
     EXPECT_TRUE(script.shown().isEmpty());
 }
@@ -218,7 +220,7 @@ TEST_P(DepartPicker, ANodeOutsideTheScopeIsRefused)
 TEST_P(DepartPicker, DoubleClickRunsButton1OnlyWhenItIsVisible)
 {
     showActive(picker.get());
-    QTreeWidgetItem *item = node(QStringLiteral("总公司\\生产部\\一车间"));
+    QTreeWidgetItem *item = node(u"总公司\\生产部\\一车间"_s);
     const auto doubleClick = [&] {
         tree()->setCurrentItem(item);
         const QPoint at = tree()->visualItemRect(item).center();
@@ -232,7 +234,7 @@ TEST_P(DepartPicker, DoubleClickRunsButton1OnlyWhenItIsVisible)
     doubleClick();
     EXPECT_FALSE(picker->isVisible());
     EXPECT_TRUE(picker->isOk);
-    EXPECT_EQ(picker->selDep, QStringLiteral("总公司\\生产部\\一车间"));
+    EXPECT_EQ(picker->selDep, u"总公司\\生产部\\一车间"_s);
 }
 
 TEST_P(DepartPicker, QuitEscapeAndCloseLeaveIsOkFalse)
@@ -245,7 +247,7 @@ TEST_P(DepartPicker, QuitEscapeAndCloseLeaveIsOkFalse)
     };
     for (const auto &quit : ways) {
         showActive(picker.get());
-        select(QStringLiteral("总公司\\生产部"));
+        select(u"总公司\\生产部"_s);
         picker->isOk = true;
         quit();
         EXPECT_FALSE(picker->isVisible());
@@ -256,33 +258,33 @@ TEST_P(DepartPicker, QuitEscapeAndCloseLeaveIsOkFalse)
 
 TEST_P(DepartPicker, ChooseRunsTheWholeProtocol)
 {
-    setOperator(QStringLiteral("总公司\\生产部"), QStringLiteral("生产部"));
-    whenShown(picker.get(), [&] { accept(QStringLiteral("总公司\\生产部\\一车间")); });
-    EXPECT_EQ(picker->choose(), std::optional<QString>(QStringLiteral("总公司\\生产部\\一车间")));
+    setOperator(u"总公司\\生产部"_s, u"生产部"_s);
+    whenShown(picker.get(), [&] { accept(u"总公司\\生产部\\一车间"_s); });
+    EXPECT_EQ(picker->choose(), std::optional<QString>(u"总公司\\生产部\\一车间"_s));
     EXPECT_TRUE(picker->isButton1Visible());
 
     whenShown(picker.get(), [&] {
-        select(QStringLiteral("总公司\\生产部\\二车间"));
+        select(u"总公司\\生产部\\二车间"_s);
         button6()->click();
     });
     EXPECT_EQ(picker->choose(), std::nullopt);
-    EXPECT_EQ(picker->selDep, QStringLiteral("总公司\\生产部\\一车间"));
+    EXPECT_EQ(picker->selDep, u"总公司\\生产部\\一车间"_s);
 }
 
 TEST_P(DepartPicker, OperatorWithoutADepartment)
 {
-    setOperator(QStringLiteral("无"), QStringLiteral("无"));
+    setOperator(u"无"_s, u"无"_s);
     picker->setButton1Visible(true);
     showActive(picker.get());
-    EXPECT_EQ(paths(), (QStringList{QStringLiteral("总公司"), QStringLiteral("总公司\\无")}));
-    accept(QStringLiteral("总公司\\无"));
+    EXPECT_EQ(paths(), (QStringList{u"总公司"_s, u"总公司\\无"_s}));
+    accept(u"总公司\\无"_s);
     EXPECT_TRUE(picker->isOk);
-    EXPECT_EQ(picker->selDep, QStringLiteral("无"));
+    EXPECT_EQ(picker->selDep, u"无"_s);
 }
 
 TEST_P(DepartPicker, PickDepartmentWithoutTheWindow)
 {
-    setOperator(QStringLiteral("总公司\\生产部"), QStringLiteral("生产部"));
+    setOperator(u"总公司\\生产部"_s, u"生产部"_s);
     QTreeWidget narrow;
     loadDepTree(dm, &narrow);
     const auto at = [](QTreeWidget &t, const QString &path) -> QTreeWidgetItem * {
@@ -293,13 +295,13 @@ TEST_P(DepartPicker, PickDepartmentWithoutTheWindow)
         return nullptr;
     };
     EXPECT_EQ(pickDepartment(dm.op, dm.rootDep, nullptr).kind, DepartmentPick::Kind::NoNode);
-    const DepartmentPick whole = pickDepartment(dm.op, dm.rootDep, at(narrow, QStringLiteral("总公司\\生产部")));
+    const DepartmentPick whole = pickDepartment(dm.op, dm.rootDep, at(narrow, u"总公司\\生产部"_s));
     EXPECT_EQ(whole.kind, DepartmentPick::Kind::Chosen);
-    EXPECT_EQ(whole.selDep, QStringLiteral("总公司\\生产部"));
+    EXPECT_EQ(whole.selDep, u"总公司\\生产部"_s);
     // The narrow tree holds the subtrees of both departments named 生产部 under the one scope node.
-    const DepartmentPick below = pickDepartment(dm.op, dm.rootDep, at(narrow, QStringLiteral("总公司\\生产部\\三组")));
+    const DepartmentPick below = pickDepartment(dm.op, dm.rootDep, at(narrow, u"总公司\\生产部\\三组"_s));
     EXPECT_EQ(below.kind, DepartmentPick::Kind::Chosen);
-    EXPECT_EQ(below.selDep, QStringLiteral("总公司\\生产部\\三组"));
+    EXPECT_EQ(below.selDep, u"总公司\\生产部\\三组"_s);
 }
 
 KORVAN_ENGINES(DepartPicker);

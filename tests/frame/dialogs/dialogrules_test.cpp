@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QDate kToday(2025, 6, 15);
@@ -12,14 +14,14 @@ TEST(DepartmentFields, NameThenHeadcountMustBeFilled)
 {
     using DepartmentFields::Verdict;
     EXPECT_EQ(DepartmentFields::check(QString(), QString()), Verdict::NoName);
-    EXPECT_EQ(DepartmentFields::check(QString(), QStringLiteral("5")), Verdict::NoName);
-    EXPECT_EQ(DepartmentFields::check(QStringLiteral("生产部"), QString()), Verdict::NoHeadcount);
-    EXPECT_EQ(DepartmentFields::check(QStringLiteral("生产部"), QStringLiteral("0")), Verdict::Ok);
+    EXPECT_EQ(DepartmentFields::check(QString(), u"5"_s), Verdict::NoName);
+    EXPECT_EQ(DepartmentFields::check(u"生产部"_s, QString()), Verdict::NoHeadcount);
+    EXPECT_EQ(DepartmentFields::check(u"生产部"_s, u"0"_s), Verdict::Ok);
     // Only an empty text is refused; the caller trims.
-    EXPECT_EQ(DepartmentFields::check(QStringLiteral("  "), QStringLiteral("3")), Verdict::Ok);
+    EXPECT_EQ(DepartmentFields::check(u"  "_s, u"3"_s), Verdict::Ok);
 
-    EXPECT_EQ(DepartmentFields::message(Verdict::NoName), QStringLiteral("部门名称必须填写！"));
-    EXPECT_EQ(DepartmentFields::message(Verdict::NoHeadcount), QStringLiteral("编制人数必须填写！没有填０"));
+    EXPECT_EQ(DepartmentFields::message(Verdict::NoName), u"部门名称必须填写！"_s);
+    EXPECT_EQ(DepartmentFields::message(Verdict::NoHeadcount), u"编制人数必须填写！没有填０"_s);
     EXPECT_TRUE(DepartmentFields::message(Verdict::Ok).isEmpty());
 }
 
@@ -158,41 +160,41 @@ TEST(NumberFormat, WidthMustLeaveRoomForTheCounter)
 TEST(NumberFormat, TheCheckedValuesAreTrimmedAndNumbers)
 {
     const NumberFormat::Verdict v =
-        NumberFormat::check(QStringLiteral(" 6 "), QStringLiteral(" A"), QStringLiteral("Z "), QStringLiteral("0012"));
+        NumberFormat::check(u" 6 "_s, u" A"_s, u"Z "_s, u"0012"_s);
     ASSERT_EQ(v.step, NumberFormat::Step::Ok);
     EXPECT_EQ(v.width, 6);
-    EXPECT_EQ(v.prefix, QStringLiteral("A"));
-    EXPECT_EQ(v.suffix, QStringLiteral("Z"));
+    EXPECT_EQ(v.prefix, u"A"_s);
+    EXPECT_EQ(v.suffix, u"Z"_s);
     EXPECT_EQ(v.counter, 12);
 }
 
 TEST(NumberFormat, MessagesAndTheExample)
 {
     using NumberFormat::Step;
-    EXPECT_EQ(NumberFormat::message(Step::NoWidth), QStringLiteral("输入编号宽度！"));
-    EXPECT_EQ(NumberFormat::message(Step::NoCounter), QStringLiteral("输入编号数值！"));
-    EXPECT_EQ(NumberFormat::message(Step::WidthTooSmall), QStringLiteral("编号宽度太小！"));
-    EXPECT_EQ(NumberFormat::message(Step::WidthNotNumber), QStringLiteral("编号宽度必须是整数！"));
-    EXPECT_EQ(NumberFormat::message(Step::CounterNotNumber), QStringLiteral("编号数值必须是整数！"));
+    EXPECT_EQ(NumberFormat::message(Step::NoWidth), u"输入编号宽度！"_s);
+    EXPECT_EQ(NumberFormat::message(Step::NoCounter), u"输入编号数值！"_s);
+    EXPECT_EQ(NumberFormat::message(Step::WidthTooSmall), u"编号宽度太小！"_s);
+    EXPECT_EQ(NumberFormat::message(Step::WidthNotNumber), u"编号宽度必须是整数！"_s);
+    EXPECT_EQ(NumberFormat::message(Step::CounterNotNumber), u"编号数值必须是整数！"_s);
     EXPECT_TRUE(NumberFormat::message(Step::Ok).isEmpty());
     EXPECT_EQ(NumberFormat::exampleText(),
-              QStringLiteral("如果编号宽度为６位，前置字符为“A”，后置字符为“Z”\n则员工编号为【A0001Z】"));
+              u"如果编号宽度为６位，前置字符为“A”，后置字符为“Z”\n则员工编号为【A0001Z】"_s);
 }
 
 TEST(KeyFilters, DigitsAndLetters)
 {
     EXPECT_TRUE(isDigitsOnly(QString()));
-    EXPECT_TRUE(isDigitsOnly(QStringLiteral("0123456789")));
-    EXPECT_FALSE(isDigitsOnly(QStringLiteral("12a")));
-    EXPECT_FALSE(isDigitsOnly(QStringLiteral("-1")));
-    EXPECT_FALSE(isDigitsOnly(QStringLiteral(" 1")));
-    EXPECT_FALSE(isDigitsOnly(QStringLiteral("１２"))); // full-width digits
+    EXPECT_TRUE(isDigitsOnly(u"0123456789"_s));
+    EXPECT_FALSE(isDigitsOnly(u"12a"_s));
+    EXPECT_FALSE(isDigitsOnly(u"-1"_s));
+    EXPECT_FALSE(isDigitsOnly(u" 1"_s));
+    EXPECT_FALSE(isDigitsOnly(u"１２"_s)); // full-width digits
     EXPECT_TRUE(isLettersOnly(QString()));
-    EXPECT_TRUE(isLettersOnly(QStringLiteral("AZaz")));
-    EXPECT_FALSE(isLettersOnly(QStringLiteral("A1")));
-    EXPECT_FALSE(isLettersOnly(QStringLiteral("中")));
-    EXPECT_FALSE(isLettersOnly(QStringLiteral("Ａ"))); // full-width letter
-    EXPECT_FALSE(isLettersOnly(QStringLiteral("A-Z")));
+    EXPECT_TRUE(isLettersOnly(u"AZaz"_s));
+    EXPECT_FALSE(isLettersOnly(u"A1"_s));
+    EXPECT_FALSE(isLettersOnly(u"中"_s));
+    EXPECT_FALSE(isLettersOnly(u"Ａ"_s)); // full-width letter
+    EXPECT_FALSE(isLettersOnly(u"A-Z"_s));
 }
 
 } // namespace

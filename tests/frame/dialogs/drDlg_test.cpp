@@ -21,10 +21,12 @@
 
 #include <xlsxwriter.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kQuestion =
-    QStringLiteral("【打开的Excel文件列名】应和【要导入的数据表字段名】名称一致，字段类型一致，是否确定开始导入？");
+    u"【打开的Excel文件列名】应和【要导入的数据表字段名】名称一致，字段类型一致，是否确定开始导入？"_s;
 
 // A .xlsx of text cells, row 1 first.
 void writeXlsx(const QString &path, const QList<QStringList> &rows)
@@ -55,21 +57,21 @@ protected:
     {
         signInToProduction();
         dr = std::make_unique<TfrmDr>(dm);
-        dr->setWindowTitle(QStringLiteral("导入数据_社会关系"));
-        dr->setTabName(QStringLiteral("社会关系"));
+        dr->setWindowTitle(u"导入数据_社会关系"_s);
+        dr->setTabName(u"社会关系"_s);
     }
     void TearDown() override
     {
         dr.reset();
         DataModuleTest::TearDown();
     }
-    int count() { return db().scalar(QStringLiteral("select count(*) from [社会关系]")).toInt(); }
+    int count() { return db().scalar(u"select count(*) from [社会关系]"_s).toInt(); }
     QStringList lines(const char *memo) { return child<QPlainTextEdit>(dr.get(), memo)->toPlainText().split(QLatin1Char('\n')); }
     // Writes the workbook and opens it through 打开Excel文件; false when the
     // reader cannot read the file just written.
     bool openBook(const QList<QStringList> &rows)
     {
-        const QString path = folder.path(QStringLiteral("book.xlsx"));
+        const QString path = folder.path(u"book.xlsx"_s);
         writeXlsx(path, rows);
         if (!WorkbookReader::open(path))
             return false;
@@ -94,15 +96,15 @@ KORVAN_ENGINES(DrWindow);
 TEST_P(DrWindow, ShowsTheTargetsColumnsAndEmptiesTheBoxes)
 {
     showActive(dr.get());
-    EXPECT_EQ(dr->windowTitle(), QStringLiteral("导入数据_社会关系"));
+    EXPECT_EQ(dr->windowTitle(), u"导入数据_社会关系"_s);
     EXPECT_EQ(lines("Memo2").mid(0, 5), u8list({"编号", "员工编号", "员工姓名", "所属部门", "备注"}));
-    child<QLineEdit>(dr.get(), "Edit1")->setText(QStringLiteral("x.xlsx"));
+    child<QLineEdit>(dr.get(), "Edit1")->setText(u"x.xlsx"_s);
     dr->hide();
-    dr->setTabName(QStringLiteral("员工离职"));
+    dr->setTabName(u"员工离职"_s);
     showActive(dr.get());
     EXPECT_TRUE(child<QLineEdit>(dr.get(), "Edit1")->text().isEmpty());
-    EXPECT_TRUE(lines("Memo2").contains(QStringLiteral("离职类型")));
-    EXPECT_FALSE(lines("Memo2").contains(QStringLiteral("id")));
+    EXPECT_TRUE(lines("Memo2").contains(u"离职类型"_s));
+    EXPECT_FALSE(lines("Memo2").contains(u"id"_s));
 }
 
 TEST_P(DrWindow, ImportWithoutAFileAsksForOne)
@@ -110,7 +112,7 @@ TEST_P(DrWindow, ImportWithoutAFileAsksForOne)
     showActive(dr.get());
     child<QPushButton>(dr.get(), "BitBtn1")->click();
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("请先打开要导入的Excel文件！"));
+    EXPECT_EQ(script.last().text, u"请先打开要导入的Excel文件！"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_TRUE(child<QLineEdit>(dr.get(), "Edit1")->hasFocus());
 }
@@ -121,15 +123,15 @@ TEST_P(DrWindow, OpensAWorkbookAndImportsOnYesOnly)
     OPEN_BOOK((QList<QStringList>{u8list({" 员工编号 ", "所属部门", "成员姓名"}), u8list({"E1", "销售部", " 张 一 "}),
                                      u8list({"E2", "", "张二"})}));
     EXPECT_EQ(lines("Memo1"), u8list({"员工编号", "所属部门", "成员姓名"}));
-    EXPECT_TRUE(child<QLineEdit>(dr.get(), "Edit1")->text().endsWith(QStringLiteral("book.xlsx")));
+    EXPECT_TRUE(child<QLineEdit>(dr.get(), "Edit1")->text().endsWith(u"book.xlsx"_s));
     import(Prompt::Answer::No);
     EXPECT_EQ(script.last().text, kQuestion);
     EXPECT_EQ(count(), 0);
     import(Prompt::Answer::Yes);
-    EXPECT_EQ(script.last().text, QStringLiteral("导入全部数据成功！"));
+    EXPECT_EQ(script.last().text, u"导入全部数据成功！"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [成员姓名] from [社会关系] where [员工编号]='E1'")).toString(), QStringLiteral(" 张 一 "));
-    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [社会关系] where [员工编号]='E2'")).toString(), QStringLiteral("总公司"));
+    EXPECT_EQ(db().scalar(u"select [成员姓名] from [社会关系] where [员工编号]='E1'"_s).toString(), u" 张 一 "_s);
+    EXPECT_EQ(db().scalar(u"select [所属部门] from [社会关系] where [员工编号]='E2'"_s).toString(), u"总公司"_s);
     EXPECT_EQ(WaitWindow::openCount(), 0);
 }
 
@@ -138,7 +140,7 @@ TEST_P(DrWindow, HeaderOnlyWorkbookImportsNothing)
     showActive(dr.get());
     OPEN_BOOK((QList<QStringList>{u8list({"员工编号", "成员姓名"})}));
     import(Prompt::Answer::Yes);
-    EXPECT_EQ(script.last().text, QStringLiteral("导入全部数据成功！"));
+    EXPECT_EQ(script.last().text, u"导入全部数据成功！"_s);
     EXPECT_EQ(count(), 0);
 }
 
@@ -149,7 +151,7 @@ TEST_P(DrWindow, BadRowsNameTheFirstAndWriteNothing)
                                      u8list({"E2", "1990-13-01", "乙"}), u8list({"E3", "", "丙"}),
                                      u8list({"E4", "不是日期", "丁"})}));
     import(Prompt::Answer::Yes);
-    EXPECT_EQ(script.last().text, QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"));
+    EXPECT_EQ(script.last().text, u"导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(count(), 0);
 }
@@ -157,7 +159,7 @@ TEST_P(DrWindow, BadRowsNameTheFirstAndWriteNothing)
 TEST_P(DrWindow, AFileThatIsNoWorkbookIsRefused)
 {
     showActive(dr.get());
-    const QString path = folder.path(QStringLiteral("text.xls"));
+    const QString path = folder.path(u"text.xls"_s);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("员工编号\t成员姓名\n");
@@ -166,7 +168,7 @@ TEST_P(DrWindow, AFileThatIsNoWorkbookIsRefused)
     import(Prompt::Answer::Yes);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_NE(script.last().text, kQuestion);
-    EXPECT_FALSE(script.last().text.startsWith(QStringLiteral("导入全部数据成功")));
+    EXPECT_FALSE(script.last().text.startsWith(u"导入全部数据成功"_s));
     EXPECT_EQ(count(), 0);
 }
 
@@ -192,10 +194,10 @@ KORVAN_ENGINES(ListImport);
 
 TEST_P(ListImport, SocialRelationsListOpensTheImport)
 {
-    RecordListForm list(windows->context(), socialRelationsModule(), QStringLiteral("TfrmShgx"));
+    RecordListForm list(windows->context(), socialRelationsModule(), u"TfrmShgx"_s);
     list.setListMode(ListMode::lmManage);
-    list.openList(QStringLiteral("select * from [社会关系] order by [员工编号]"));
-    auto *dr = windows->as<TfrmDr>(QStringLiteral("TfrmDr"));
+    list.openList(u"select * from [社会关系] order by [员工编号]"_s);
+    auto *dr = windows->as<TfrmDr>(u"TfrmDr"_s);
     ASSERT_NE(dr, nullptr);
     QString caption, table, firstColumn;
     whenShown(dr, [&] {
@@ -205,9 +207,9 @@ TEST_P(ListImport, SocialRelationsListOpensTheImport)
         child<QPushButton>(dr, "BitBtn2")->click();
     });
     child<QToolButton>(&list, "SpeedButton9")->click();
-    EXPECT_EQ(caption, QStringLiteral("导入数据_社会关系"));
-    EXPECT_EQ(table, QStringLiteral("社会关系"));
-    EXPECT_EQ(firstColumn, QStringLiteral("编号"));
+    EXPECT_EQ(caption, u"导入数据_社会关系"_s);
+    EXPECT_EQ(table, u"社会关系"_s);
+    EXPECT_EQ(firstColumn, u"编号"_s);
     EXPECT_FALSE(dr->isVisible());
 }
 

@@ -8,6 +8,8 @@
 #include "frame/dialogs/importrows.h"
 #include "platform/workbook/workbookreader.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList row(std::initializer_list<const char *> cells)
@@ -46,26 +48,26 @@ TEST(ImportRules, DepartmentCompletedUnderTheRoot)
 
 TEST(ImportRules, Messages)
 {
-    EXPECT_EQ(ImportResult().message(), QStringLiteral("导入全部数据成功！"));
+    EXPECT_EQ(ImportResult().message(), u"导入全部数据成功！"_s);
     ImportResult failed;
     failed.ok = false;
     failed.failedRow = 3;
     failed.failedColumn = 2;
-    failed.reason = QStringLiteral("【出生日期】不是正确的日期！");
-    EXPECT_EQ(failed.message(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"));
+    failed.reason = u"【出生日期】不是正确的日期！"_s;
+    EXPECT_EQ(failed.message(), u"导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"_s);
     // A row the database refused has no cell to blame.
     failed.failedColumn = 0;
-    failed.reason = QStringLiteral("保存这一行（员工编号：E1）时出错，没有导入任何数据。");
-    EXPECT_EQ(failed.message(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行：保存这一行（员工编号：E1）时出错，没有导入任何数据。】"));
+    failed.reason = u"保存这一行（员工编号：E1）时出错，没有导入任何数据。"_s;
+    EXPECT_EQ(failed.message(), u"导入全部数据不成功！错误原因为：【第3行：保存这一行（员工编号：E1）时出错，没有导入任何数据。】"_s);
 }
 
 class ImportRowsTest : public DataModuleTest {
 protected:
-    int count(const QString &table) { return db().scalar(QStringLiteral("select count(*) from [%1]").arg(table)).toInt(); }
+    int count(const QString &table) { return db().scalar(u"select count(*) from [%1]"_s.arg(table)).toInt(); }
     QStringList column(const QString &table, const QString &field, const QString &order)
     {
         QStringList out;
-        const Rows rows = db().query(QStringLiteral("select [%1] from [%2] order by [%3]").arg(field, table, order));
+        const Rows rows = db().query(u"select [%1] from [%2] order by [%3]"_s.arg(field, table, order));
         for (qsizetype r = 0; r < rows.size(); ++r)
             out << rows.value(r, field).toString();
         return out;
@@ -75,92 +77,92 @@ KORVAN_ENGINES(ImportRowsTest);
 
 TEST_P(ImportRowsTest, ColumnsInTableOrderWithoutHiddenKeys)
 {
-    const QStringList social = importColumns(db(), QStringLiteral("社会关系"));
+    const QStringList social = importColumns(db(), u"社会关系"_s);
     EXPECT_EQ(social.mid(0, 4), row({"编号", "员工编号", "员工姓名", "所属部门"}));
-    const QStringList leavers = importColumns(db(), QStringLiteral("员工离职"));
-    EXPECT_TRUE(leavers.contains(QStringLiteral("编号")));
-    EXPECT_FALSE(leavers.contains(QStringLiteral("id"), Qt::CaseInsensitive));
-    EXPECT_FALSE(importColumns(db(), QStringLiteral("员工复职")).contains(QStringLiteral("sid"), Qt::CaseInsensitive));
+    const QStringList leavers = importColumns(db(), u"员工离职"_s);
+    EXPECT_TRUE(leavers.contains(u"编号"_s));
+    EXPECT_FALSE(leavers.contains(u"id"_s, Qt::CaseInsensitive));
+    EXPECT_FALSE(importColumns(db(), u"员工复职"_s).contains(u"sid"_s, Qt::CaseInsensitive));
     // A visible auto-numbered key stays in the list; it is only never written.
-    EXPECT_TRUE(importColumns(db(), QStringLiteral("人才储备")).contains(QStringLiteral("id"), Qt::CaseInsensitive));
+    EXPECT_TRUE(importColumns(db(), u"人才储备"_s).contains(u"id"_s, Qt::CaseInsensitive));
 }
 
 TEST_P(ImportRowsTest, HeaderOnlyWorkbookImportsNothing)
 {
-    const auto result = importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells({row({"员工编号", "成员姓名"})}));
+    const auto result = importRows(db(), u"社会关系"_s, WorkbookReader::fromCells({row({"员工编号", "成员姓名"})}));
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.message(), QStringLiteral("导入全部数据成功！"));
-    EXPECT_EQ(count(QStringLiteral("社会关系")), 0);
+    EXPECT_EQ(result.message(), u"导入全部数据成功！"_s);
+    EXPECT_EQ(count(u"社会关系"_s), 0);
 }
 
 TEST_P(ImportRowsTest, DepartmentsUnderTheRootOnTheImportedRowsOnly)
 {
-    db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[所属部门]) values ('OLD1','其他部')"));
-    db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[所属部门]) values ('OLD2',null)"));
+    db().exec(u"insert into [社会关系] ([员工编号],[所属部门]) values ('OLD1','其他部')"_s);
+    db().exec(u"insert into [社会关系] ([员工编号],[所属部门]) values ('OLD2',null)"_s);
     // A workbook 编号 is ignored: the table numbers its rows.
     const auto book = WorkbookReader::fromCells({row({"编号", "员工编号", "所属部门", "成员姓名"}),
                                                  row({"999", "E1", "销售部", "张一"}),
                                                  row({"999", "E2", "总公司\\销售部", "张二"}),
                                                  row({"999", "E3", "", "张三"})});
     std::vector<int> told;
-    const auto result = importRows(db(), QStringLiteral("社会关系"), book, [&](int r) { told.push_back(r); });
+    const auto result = importRows(db(), u"社会关系"_s, book, [&](int r) { told.push_back(r); });
     ASSERT_TRUE(result.ok) << result.message().toStdString();
     EXPECT_EQ(result.rows, 3);
     EXPECT_EQ(told, (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(column(QStringLiteral("社会关系"), QStringLiteral("所属部门"), QStringLiteral("员工编号")),
+    EXPECT_EQ(column(u"社会关系"_s, u"所属部门"_s, u"员工编号"_s),
               row({"总公司\\销售部", "总公司\\销售部", "总公司", "其他部", ""}));
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [社会关系] where [编号]=999")).toInt(), 0);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(distinct [编号]) from [社会关系]")).toInt(), 5);
+    EXPECT_EQ(db().scalar(u"select count(*) from [社会关系] where [编号]=999"_s).toInt(), 0);
+    EXPECT_EQ(db().scalar(u"select count(distinct [编号]) from [社会关系]"_s).toInt(), 5);
     // No 所属部门 column in the workbook: the rows get the root.
-    ASSERT_TRUE(importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells({row({"员工编号"}), row({"E4"})})).ok);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [所属部门] from [社会关系] where [员工编号]='E4'")).toString(),
-              QStringLiteral("总公司"));
+    ASSERT_TRUE(importRows(db(), u"社会关系"_s, WorkbookReader::fromCells({row({"员工编号"}), row({"E4"})})).ok);
+    EXPECT_EQ(db().scalar(u"select [所属部门] from [社会关系] where [员工编号]='E4'"_s).toString(),
+              u"总公司"_s);
 }
 
 TEST_P(ImportRowsTest, LeaversKeepTheImportedNumber)
 {
     const auto book = WorkbookReader::fromCells({row({"编号", "姓名", "离职时间", "所属部门"}),
                                                  row({"000123", "王五", "2024-01-31", "生产部"})});
-    ASSERT_TRUE(importRows(db(), QStringLiteral("员工离职"), book).ok);
-    const Rows rows = db().query(QStringLiteral("select [编号],[姓名],[离职时间],[所属部门],[id] from [员工离职]"));
+    ASSERT_TRUE(importRows(db(), u"员工离职"_s, book).ok);
+    const Rows rows = db().query(u"select [编号],[姓名],[离职时间],[所属部门],[id] from [员工离职]"_s);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.value(0, QStringLiteral("编号")).toString(), QStringLiteral("000123"));
-    EXPECT_EQ(rows.value(0, QStringLiteral("所属部门")).toString(), QStringLiteral("总公司\\生产部"));
-    EXPECT_FALSE(rows.value(0, QStringLiteral("id")).isNull());
-    ASSERT_TRUE(importRows(db(), QStringLiteral("员工复职"), book).ok);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [编号] from [员工复职]")).toString(), QStringLiteral("000123"));
+    EXPECT_EQ(rows.value(0, u"编号"_s).toString(), u"000123"_s);
+    EXPECT_EQ(rows.value(0, u"所属部门"_s).toString(), u"总公司\\生产部"_s);
+    EXPECT_FALSE(rows.value(0, u"id"_s).isNull());
+    ASSERT_TRUE(importRows(db(), u"员工复职"_s, book).ok);
+    EXPECT_EQ(db().scalar(u"select [编号] from [员工复职]"_s).toString(), u"000123"_s);
 }
 
 TEST_P(ImportRowsTest, TablesWithoutDepartmentGetNone)
 {
     const auto book = WorkbookReader::fromCells({row({"ID", "姓名", "所属部门", "期待工资"}), row({"77", "赵六", "销售部", "3500"})});
-    const auto result = importRows(db(), QStringLiteral("人才储备"), book);
+    const auto result = importRows(db(), u"人才储备"_s, book);
     ASSERT_TRUE(result.ok) << result.message().toStdString();
-    const Rows rows = db().query(QStringLiteral("select [姓名],[期待工资],[id] from [人才储备]"));
+    const Rows rows = db().query(u"select [姓名],[期待工资],[id] from [人才储备]"_s);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.value(0, QStringLiteral("姓名")).toString(), QStringLiteral("赵六"));
-    EXPECT_DOUBLE_EQ(rows.value(0, QStringLiteral("期待工资")).toDouble(), 3500.0);
-    EXPECT_NE(rows.value(0, QStringLiteral("id")).toInt(), 77);
+    EXPECT_EQ(rows.value(0, u"姓名"_s).toString(), u"赵六"_s);
+    EXPECT_DOUBLE_EQ(rows.value(0, u"期待工资"_s).toDouble(), 3500.0);
+    EXPECT_NE(rows.value(0, u"id"_s).toInt(), 77);
 }
 
 TEST_P(ImportRowsTest, FirstBadRowEndsTheImportAndNothingIsWritten)
 {
-    db().exec(QStringLiteral("insert into [社会关系] ([员工编号],[所属部门]) values ('OLD','其他部')"));
+    db().exec(u"insert into [社会关系] ([员工编号],[所属部门]) values ('OLD','其他部')"_s);
     QList<QStringList> cells = {row({"员工编号", "出生日期", "成员姓名"}), row({"E1", "1990-01-02", "甲"}),
                                 row({"E2", "1990-02-30", "乙"}), row({"E3", "", "丙"}), row({"E4", "abc", "丁"})};
-    auto result = importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells(cells));
+    auto result = importRows(db(), u"社会关系"_s, WorkbookReader::fromCells(cells));
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"));
+    EXPECT_EQ(result.message(), u"导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"_s);
     EXPECT_EQ(result.rows, 0);
-    EXPECT_EQ(column(QStringLiteral("社会关系"), QStringLiteral("员工编号"), QStringLiteral("员工编号")), row({"OLD"}));
+    EXPECT_EQ(column(u"社会关系"_s, u"员工编号"_s, u"员工编号"_s), row({"OLD"}));
     // Corrected, the same workbook imports once.
-    cells[2][1] = QStringLiteral("1990-02-28");
-    cells[4][1] = QStringLiteral("1991-03-04");
-    result = importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells(cells));
+    cells[2][1] = u"1990-02-28"_s;
+    cells[4][1] = u"1991-03-04"_s;
+    result = importRows(db(), u"社会关系"_s, WorkbookReader::fromCells(cells));
     ASSERT_TRUE(result.ok) << result.message().toStdString();
-    EXPECT_EQ(column(QStringLiteral("社会关系"), QStringLiteral("员工编号"), QStringLiteral("员工编号")),
+    EXPECT_EQ(column(u"社会关系"_s, u"员工编号"_s, u"员工编号"_s),
               row({"E1", "E2", "E3", "E4", "OLD"}));
-    EXPECT_EQ(db().scalar(QStringLiteral("select [出生日期] from [社会关系] where [员工编号]='E2'")).toDate(), QDate(1990, 2, 28));
+    EXPECT_EQ(db().scalar(u"select [出生日期] from [社会关系] where [员工编号]='E2'"_s).toDate(), QDate(1990, 2, 28));
 }
 
 // A date column takes the dates people type and the workbook's serial days;
@@ -178,24 +180,24 @@ TEST_P(ImportRowsTest, DatesInTheFormsPeopleTypeAndSerialDays)
     };
     QList<QStringList> cells{row({"员工编号", "出生日期"})};
     for (const auto &f : forms)
-        cells.append({QStringLiteral("E%1").arg(cells.size()), QString::fromUtf8(f.cell)});
-    const ImportResult result = importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells(cells));
+        cells.append({u"E%1"_s.arg(cells.size()), QString::fromUtf8(f.cell)});
+    const ImportResult result = importRows(db(), u"社会关系"_s, WorkbookReader::fromCells(cells));
     ASSERT_TRUE(result.ok) << result.message().toStdString();
     for (size_t i = 0; i < std::size(forms); ++i) {
-        const QVariant stored = db().scalar(QStringLiteral("select [出生日期] from [社会关系] where [员工编号]=?"),
-                                            {QStringLiteral("E%1").arg(i + 1)});
+        const QVariant stored = db().scalar(u"select [出生日期] from [社会关系] where [员工编号]=?"_s,
+                                            {u"E%1"_s.arg(i + 1)});
         EXPECT_EQ(stored.toDate(), forms[i].stored) << forms[i].cell;
     }
 
     const char *const refused[] = {"1990年13月1日", "1990/2/30", "3月7日", "1990-3-7x", "-5", "1e5"};
     for (const char *text : refused) {
         const QList<QStringList> bad{row({"成员姓名", "出生日期", "员工编号"}), row({"甲", "1990/3/7", "F1"}),
-                                     {QStringLiteral("乙"), QString::fromUtf8(text), QStringLiteral("F2")}};
-        const ImportResult failed = importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells(bad));
+                                     {u"乙"_s, QString::fromUtf8(text), u"F2"_s}};
+        const ImportResult failed = importRows(db(), u"社会关系"_s, WorkbookReader::fromCells(bad));
         EXPECT_FALSE(failed.ok) << text;
-        EXPECT_EQ(failed.message(), QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"))
+        EXPECT_EQ(failed.message(), u"导入全部数据不成功！错误原因为：【第3行2列：【出生日期】不是正确的日期！】"_s)
             << text;
-        EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [社会关系] where [员工编号]='F1'")).toInt(), 0) << text;
+        EXPECT_EQ(db().scalar(u"select count(*) from [社会关系] where [员工编号]='F1'"_s).toInt(), 0) << text;
     }
 }
 
@@ -208,14 +210,14 @@ TEST_P(ImportRowsTest, CellsTheColumnRefusesNameRowAndCell)
         QString message;
     } cases[] = {
         {"社会关系",
-         {row({"员工编号", "成员姓名"}), row({"E1", "甲"}), {QStringLiteral("E2"), tooLong}},
-         QStringLiteral("导入全部数据不成功！错误原因为：【第3行2列：")},
+         {row({"员工编号", "成员姓名"}), row({"E1", "甲"}), {u"E2"_s, tooLong}},
+         u"导入全部数据不成功！错误原因为：【第3行2列："_s},
         {"人才储备",
          {row({"姓名", "期待工资", "年龄"}), row({"甲", "abc", "30"})},
-         QStringLiteral("导入全部数据不成功！错误原因为：【第2行2列：【期待工资】必须输入数字！】")},
+         u"导入全部数据不成功！错误原因为：【第2行2列：【期待工资】必须输入数字！】"_s},
         {"人才储备",
          {row({"年龄", "姓名"}), row({"30.5", "甲"})},
-         QStringLiteral("导入全部数据不成功！错误原因为：【第2行1列：【年龄】必须输入整数！】")},
+         u"导入全部数据不成功！错误原因为：【第2行1列：【年龄】必须输入整数！】"_s},
     };
     for (const auto &c : cases) {
         const QString table = QString::fromUtf8(c.table);
@@ -223,7 +225,7 @@ TEST_P(ImportRowsTest, CellsTheColumnRefusesNameRowAndCell)
         EXPECT_FALSE(result.ok) << c.table;
         EXPECT_TRUE(result.message().startsWith(c.message)) << result.message().toStdString();
         EXPECT_EQ(count(table), 0) << c.table;
-        EXPECT_TRUE(result.reason.contains(QString::fromUtf8(c.table) == QStringLiteral("社会关系") ? QStringLiteral("成员姓名") : QStringLiteral("【"))) << result.reason.toStdString();
+        EXPECT_TRUE(result.reason.contains(QString::fromUtf8(c.table) == u"社会关系"_s ? u"成员姓名"_s : u"【"_s)) << result.reason.toStdString();
     }
 }
 
@@ -240,27 +242,27 @@ TEST_P(ImportRowsTest, ARequiredColumnLeftEmptyIsRefusedNamingItsRowAndColumn)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const ImportResult result = importRows(db(), QStringLiteral("物品管理"), WorkbookReader::fromCells(c.cells));
+        const ImportResult result = importRows(db(), u"物品管理"_s, WorkbookReader::fromCells(c.cells));
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.message(), QString::fromUtf8(c.message));
-        EXPECT_EQ(count(QStringLiteral("物品管理")), 0);
+        EXPECT_EQ(count(u"物品管理"_s), 0);
     }
 }
 
 TEST_P(ImportRowsTest, ARowTheDatabaseRefusesIsNamedWithItsTextCutShort)
 {
     // A refusal whose text runs on, as the server's listing of a row's values does.
-    const QString longText = QStringLiteral("refused ") + QString(400, QLatin1Char('v'));
-    DbRefusal refusal(db(), QStringLiteral("社会关系"), QStringLiteral("insert"), QStringLiteral("new.\"员工编号\"='E2'"), longText);
+    const QString longText = u"refused "_s + QString(400, QLatin1Char('v'));
+    DbRefusal refusal(db(), u"社会关系"_s, u"insert"_s, u"new.\"员工编号\"='E2'"_s, longText);
     const struct {
         const char *what;
         QString table;
         QList<QStringList> cells;
         const char *reason;
     } cases[] = {
-        {"a second row of one number", QStringLiteral("物品管理"), {row({"物品编号", "物品名称"}), row({"A1", "笔"}), row({"A1", "纸"})},
+        {"a second row of one number", u"物品管理"_s, {row({"物品编号", "物品名称"}), row({"A1", "笔"}), row({"A1", "纸"})},
          "保存这一行（物品编号：A1）时出错，没有导入任何数据。"},
-        {"a long refusal", QStringLiteral("社会关系"), {row({"员工编号", "成员姓名"}), row({"E1", "甲"}), row({"E2", "乙"})},
+        {"a long refusal", u"社会关系"_s, {row({"员工编号", "成员姓名"}), row({"E1", "甲"}), row({"E2", "乙"})},
          "保存这一行（员工编号：E2）时出错，没有导入任何数据。"},
     };
     for (const auto &c : cases) {
@@ -272,12 +274,12 @@ TEST_P(ImportRowsTest, ARowTheDatabaseRefusesIsNamedWithItsTextCutShort)
         const QStringList lines = result.reason.split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 2) << result.reason.toStdString();
         EXPECT_EQ(lines.first(), QString::fromUtf8(c.reason));
-        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("数据库信息："))) << result.reason.toStdString();
+        EXPECT_TRUE(lines.last().startsWith(u"数据库信息："_s)) << result.reason.toStdString();
         EXPECT_LE(lines.last().size(), 6 + kReadableDetailLength);
-        EXPECT_TRUE(result.message().startsWith(QStringLiteral("导入全部数据不成功！错误原因为：【第3行：保存这一行")));
+        EXPECT_TRUE(result.message().startsWith(u"导入全部数据不成功！错误原因为：【第3行：保存这一行"_s));
         EXPECT_EQ(count(c.table), 0);
     }
-    EXPECT_TRUE(importRows(db(), QStringLiteral("社会关系"), WorkbookReader::fromCells({row({"员工编号"}), row({"E2"})}))
+    EXPECT_TRUE(importRows(db(), u"社会关系"_s, WorkbookReader::fromCells({row({"员工编号"}), row({"E2"})}))
                     .reason.endsWith(QChar(0x2026)));
 }
 

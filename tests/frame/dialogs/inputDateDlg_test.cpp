@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class DateDialog : public ::testing::Test {
@@ -39,19 +41,19 @@ protected:
 
 TEST_F(DateDialog, CaptionListsAndNoCloseIcon)
 {
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("输入日期"));
+    EXPECT_EQ(dialog.windowTitle(), u"输入日期"_s);
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::CustomizeWindowHint));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     ASSERT_EQ(year()->count(), 91);
-    EXPECT_EQ(year()->itemText(0), QStringLiteral("2020"));
-    EXPECT_EQ(year()->itemText(1), QStringLiteral("2019"));
-    EXPECT_EQ(year()->itemText(90), QStringLiteral("1930"));
+    EXPECT_EQ(year()->itemText(0), u"2020"_s);
+    EXPECT_EQ(year()->itemText(1), u"2019"_s);
+    EXPECT_EQ(year()->itemText(90), u"1930"_s);
     ASSERT_EQ(month()->count(), 12);
-    EXPECT_EQ(month()->itemText(0), QStringLiteral("01"));
-    EXPECT_EQ(month()->itemText(11), QStringLiteral("12"));
+    EXPECT_EQ(month()->itemText(0), u"01"_s);
+    EXPECT_EQ(month()->itemText(11), u"12"_s);
     ASSERT_EQ(day()->count(), 31);
-    EXPECT_EQ(day()->itemText(0), QStringLiteral("01"));
-    EXPECT_EQ(day()->itemText(30), QStringLiteral("31"));
+    EXPECT_EQ(day()->itemText(0), u"01"_s);
+    EXPECT_EQ(day()->itemText(30), u"31"_s);
     for (const QComboBox *box : {year(), month(), day()}) {
         EXPECT_TRUE(box->isEditable());
         EXPECT_TRUE(box->font().bold());
@@ -62,25 +64,25 @@ TEST_F(DateDialog, CaptionListsAndNoCloseIcon)
         labels.append(label->text());
     for (const char *text : {"年", "月", "日", "年、月、日可以从列表中选择", "也可以手动直接输入"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
-    EXPECT_EQ(ok()->text(), QStringLiteral("确定"));
+    EXPECT_EQ(ok()->text(), u"确定"_s);
     EXPECT_TRUE(ok()->isDefault());
-    EXPECT_EQ(cancel()->text(), QStringLiteral("取消"));
+    EXPECT_EQ(cancel()->text(), u"取消"_s);
 }
 
 TEST_F(DateDialog, SetInputDateFromTheFieldValue)
 {
     dialog.setInputDate(QDate(2008, 7, 5));
-    EXPECT_EQ(boxes(), (QStringList{QStringLiteral("2008"), QStringLiteral("07"), QStringLiteral("05")}));
+    EXPECT_EQ(boxes(), (QStringList{u"2008"_s, u"07"_s, u"05"_s}));
     dialog.setInputDate(QVariant());
-    EXPECT_EQ(boxes(), (QStringList{QString(), QString(), QStringLiteral("1")}));
-    dialog.setInputDate(QStringLiteral("2019-12-31"));
-    EXPECT_EQ(boxes(), (QStringList{QStringLiteral("2019"), QStringLiteral("12"), QStringLiteral("31")}));
+    EXPECT_EQ(boxes(), (QStringList{QString(), QString(), u"1"_s}));
+    dialog.setInputDate(u"2019-12-31"_s);
+    EXPECT_EQ(boxes(), (QStringList{u"2019"_s, u"12"_s, u"31"_s}));
     dialog.setInputDate(QDateTime(QDate(2001, 2, 3), QTime(23, 59)));
-    EXPECT_EQ(boxes(), (QStringList{QStringLiteral("2001"), QStringLiteral("02"), QStringLiteral("03")}));
-    for (const QVariant &none : {QVariant(QMetaType(QMetaType::QString)), QVariant(QString()), QVariant(QStringLiteral("x"))}) {
+    EXPECT_EQ(boxes(), (QStringList{u"2001"_s, u"02"_s, u"03"_s}));
+    for (const QVariant &none : {QVariant(QMetaType(QMetaType::QString)), QVariant(QString()), QVariant(u"x"_s)}) {
         dialog.setInputDate(QDate(2008, 7, 5));
         dialog.setInputDate(none);
-        EXPECT_EQ(boxes(), (QStringList{QString(), QString(), QStringLiteral("1")}));
+        EXPECT_EQ(boxes(), (QStringList{QString(), QString(), u"1"_s}));
     }
 }
 
@@ -89,11 +91,11 @@ TEST_F(DateDialog, AnEmptyFieldShowsTheDefaultsAndAsksForTheYear)
     dialog.setInputDate(QVariant());
     showActive(&dialog);
     EXPECT_TRUE(year()->hasFocus());
-    EXPECT_EQ(boxes(), (QStringList{QString(), QString(), QStringLiteral("1")}));
+    EXPECT_EQ(boxes(), (QStringList{QString(), QString(), u"1"_s}));
     ok()->click();
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("请选择年！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().text, u"请选择年！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(year()->hasFocus());
@@ -143,9 +145,9 @@ TEST_F(DateDialog, TheStepsOfOk)
         }
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.last().text, want);
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon,
-                  want == QStringLiteral("非法日期，请重新输入！") ? Prompt::Icon::Exclamation : Prompt::Icon::Information);
+                  want == u"非法日期，请重新输入！"_s ? Prompt::Icon::Exclamation : Prompt::Icon::Information);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(dialog.isOk);
         EXPECT_EQ(dialog.selDate, QDate(1999, 1, 1));
@@ -159,19 +161,19 @@ TEST_F(DateDialog, TheStepsOfOk)
 TEST_F(DateDialog, AWrongMonthOrDayIsSelected)
 {
     showActive(&dialog);
-    type(QStringLiteral("2023"), QStringLiteral("13"), QStringLiteral("01"));
+    type(u"2023"_s, u"13"_s, u"01"_s);
     ok()->click();
-    EXPECT_EQ(month()->lineEdit()->selectedText(), QStringLiteral("13"));
-    type(QStringLiteral("2023"), QStringLiteral("12"), QStringLiteral("32"));
+    EXPECT_EQ(month()->lineEdit()->selectedText(), u"13"_s);
+    type(u"2023"_s, u"12"_s, u"32"_s);
     ok()->click();
-    EXPECT_EQ(day()->lineEdit()->selectedText(), QStringLiteral("32"));
+    EXPECT_EQ(day()->lineEdit()->selectedText(), u"32"_s);
 }
 
 TEST_F(DateDialog, AnImpossibleDateKeepsTheEarlierIsOk)
 {
     dialog.isOk = true;
     showActive(&dialog);
-    type(QStringLiteral("2023"), QStringLiteral("02"), QStringLiteral("29"));
+    type(u"2023"_s, u"02"_s, u"29"_s);
     ok()->click();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.isOk); // step 6 leaves isOk as it was
@@ -180,7 +182,7 @@ TEST_F(DateDialog, AnImpossibleDateKeepsTheEarlierIsOk)
 TEST_F(DateDialog, ShowingDoesNotClearIsOkButCancelDoes)
 {
     showActive(&dialog);
-    type(QStringLiteral("2024"), QStringLiteral("02"), QStringLiteral("29"));
+    type(u"2024"_s, u"02"_s, u"29"_s);
     ok()->click();
     ASSERT_TRUE(dialog.isOk);
 
@@ -202,21 +204,21 @@ TEST_F(DateDialog, BoxesTakeDigitsOnlyAndEnterAccepts)
 {
     dialog.setInputDate(QVariant());
     showActive(&dialog);
-    QTest::keyClicks(year(), QStringLiteral("2o24a"));
-    EXPECT_EQ(year()->currentText(), QStringLiteral("224"));
+    QTest::keyClicks(year(), u"2o24a"_s);
+    EXPECT_EQ(year()->currentText(), u"224"_s);
     QTest::keyClick(year(), Qt::Key_Backspace);
     QTest::keyClick(year(), Qt::Key_Backspace);
-    QTest::keyClicks(year(), QStringLiteral("024"));
-    EXPECT_EQ(year()->currentText(), QStringLiteral("2024"));
+    QTest::keyClicks(year(), u"024"_s);
+    EXPECT_EQ(year()->currentText(), u"2024"_s);
     QTest::keyClick(year(), Qt::Key_Tab);
     EXPECT_TRUE(month()->hasFocus());
-    QTest::keyClicks(month(), QStringLiteral("-3/"));
-    EXPECT_EQ(month()->currentText(), QStringLiteral("3"));
+    QTest::keyClicks(month(), u"-3/"_s);
+    EXPECT_EQ(month()->currentText(), u"3"_s);
     QTest::keyClick(month(), Qt::Key_Tab);
     EXPECT_TRUE(day()->hasFocus());
     day()->lineEdit()->selectAll();
-    QTest::keyClicks(day(), QStringLiteral("x9"));
-    EXPECT_EQ(day()->currentText(), QStringLiteral("9"));
+    QTest::keyClicks(day(), u"x9"_s);
+    EXPECT_EQ(day()->currentText(), u"9"_s);
     QTest::keyClick(day(), Qt::Key_Return);
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dialog.isOk);
@@ -227,8 +229,8 @@ TEST_F(DateDialog, BoxesTakeDigitsOnlyAndEnterAccepts)
     showActive(&dialog);
     day()->setFocus();
     day()->lineEdit()->selectAll();
-    QTest::keyClicks(day(), QStringLiteral("1"));
-    EXPECT_EQ(day()->currentText(), QStringLiteral("1"));
+    QTest::keyClicks(day(), u"1"_s);
+    EXPECT_EQ(day()->currentText(), u"1"_s);
     QTest::keyClick(day(), Qt::Key_Return);
     EXPECT_EQ(dialog.selDate, QDate(2024, 3, 1));
 }
@@ -239,7 +241,7 @@ TEST_F(DateDialog, PickingFromTheListsMovesOn)
     showActive(&dialog);
     year()->setCurrentIndex(1);
     Q_EMIT year()->activated(1);
-    EXPECT_EQ(year()->currentText(), QStringLiteral("2019"));
+    EXPECT_EQ(year()->currentText(), u"2019"_s);
     EXPECT_TRUE(month()->hasFocus());
     month()->setCurrentIndex(4);
     Q_EMIT month()->activated(4);
@@ -253,25 +255,25 @@ TEST_F(DateDialog, PickingFromTheListsMovesOn)
 TEST_F(DateDialog, PickDateForAPlainDateEdit)
 {
     QLineEdit edit;
-    edit.setText(QStringLiteral("2008-07-05"));
+    edit.setText(u"2008-07-05"_s);
     QStringList shown;
     whenShown(&dialog, [&] {
         shown = boxes();
-        day()->setEditText(QStringLiteral("6"));
+        day()->setEditText(u"6"_s);
         ok()->click();
     });
     EXPECT_TRUE(pickDate(dialog, &edit));
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("2008"), QStringLiteral("07"), QStringLiteral("05")}));
-    EXPECT_EQ(edit.text(), QStringLiteral("2008-07-06"));
+    EXPECT_EQ(shown, (QStringList{u"2008"_s, u"07"_s, u"05"_s}));
+    EXPECT_EQ(edit.text(), u"2008-07-06"_s);
 
     // Cancelled after that success: the caller writes nothing.
     whenShown(&dialog, [&] {
-        day()->setEditText(QStringLiteral("7"));
+        day()->setEditText(u"7"_s);
         cancel()->click();
     });
     EXPECT_FALSE(pickDate(dialog, &edit));
     EXPECT_FALSE(dialog.isOk);
-    EXPECT_EQ(edit.text(), QStringLiteral("2008-07-06"));
+    EXPECT_EQ(edit.text(), u"2008-07-06"_s);
 
     // An empty edit opens with the defaults.
     edit.clear();
@@ -280,7 +282,7 @@ TEST_F(DateDialog, PickDateForAPlainDateEdit)
         cancel()->click();
     });
     EXPECT_FALSE(pickDate(dialog, &edit));
-    EXPECT_EQ(shown, (QStringList{QString(), QString(), QStringLiteral("1")}));
+    EXPECT_EQ(shown, (QStringList{QString(), QString(), u"1"_s}));
     EXPECT_TRUE(edit.text().isEmpty());
 }
 
@@ -288,7 +290,7 @@ TEST_F(DateDialog, PickDateForADatePickerAndThroughTheEditButton)
 {
     QDateEdit picker(QDate(2010, 1, 2));
     whenShown(&dialog, [&] {
-        type(QStringLiteral("2011"), QStringLiteral("3"), QStringLiteral("4"));
+        type(u"2011"_s, u"3"_s, u"4"_s);
         ok()->click();
     });
     EXPECT_TRUE(pickDate(dialog, &picker));
@@ -296,13 +298,13 @@ TEST_F(DateDialog, PickDateForADatePickerAndThroughTheEditButton)
 
     QLineEdit edit;
     QAction *button = addPickDateButton(dialog, &edit);
-    EXPECT_EQ(button->toolTip(), QStringLiteral("单击更换日期输入方法"));
+    EXPECT_EQ(button->toolTip(), u"单击更换日期输入方法"_s);
     whenShown(&dialog, [&] {
-        type(QStringLiteral("2012"), QStringLiteral("12"), QStringLiteral("12"));
+        type(u"2012"_s, u"12"_s, u"12"_s);
         ok()->click();
     });
     button->trigger();
-    EXPECT_EQ(edit.text(), QStringLiteral("2012-12-12"));
+    EXPECT_EQ(edit.text(), u"2012-12-12"_s);
 }
 
 // The record forms' date edits are bound to a field of their list's row.
@@ -314,38 +316,38 @@ protected:
 
 TEST_P(BoundDateEdit, ThePickedDateReachesTheField)
 {
-    db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[出生日期]) values ('001','张三','1980-05-06')"));
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[出生日期]) values ('001','张三','1980-05-06')"_s);
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    rs.open(u"select * from [人事档案] order by [编号]"_s);
     QLineEdit birth;
     FieldBindings bindings(&rs);
-    bindings.bind(&birth, QStringLiteral("出生日期"));
-    EXPECT_EQ(birth.text(), QStringLiteral("1980-05-06"));
+    bindings.bind(&birth, u"出生日期"_s);
+    EXPECT_EQ(birth.text(), u"1980-05-06"_s);
 
     QStringList shown;
     whenShown(&dialog, [&] {
         shown = {child<QComboBox>(&dialog, "ComboBox1")->currentText(), child<QComboBox>(&dialog, "ComboBox2")->currentText(),
                  child<QComboBox>(&dialog, "ComboBox3")->currentText()};
-        child<QComboBox>(&dialog, "ComboBox1")->setEditText(QStringLiteral("1981"));
+        child<QComboBox>(&dialog, "ComboBox1")->setEditText(u"1981"_s);
         child<QPushButton>(&dialog, "BitBtn1")->click();
     });
     EXPECT_TRUE(pickDate(dialog, &birth));
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("1980"), QStringLiteral("05"), QStringLiteral("06")}));
-    EXPECT_EQ(rs.value(QStringLiteral("出生日期")).toString(), QStringLiteral("1981-05-06"));
+    EXPECT_EQ(shown, (QStringList{u"1980"_s, u"05"_s, u"06"_s}));
+    EXPECT_EQ(rs.value(u"出生日期"_s).toString(), u"1981-05-06"_s);
     rs.post();
-    EXPECT_EQ(db().scalar(QStringLiteral("select [出生日期] from [人事档案] where [编号]='001'")).toString(),
-              QStringLiteral("1981-05-06"));
+    EXPECT_EQ(db().scalar(u"select [出生日期] from [人事档案] where [编号]='001'"_s).toString(),
+              u"1981-05-06"_s);
 
     // Straight into the field, the bound edit following.
     whenShown(&dialog, [&] {
-        child<QComboBox>(&dialog, "ComboBox3")->setEditText(QStringLiteral("7"));
+        child<QComboBox>(&dialog, "ComboBox3")->setEditText(u"7"_s);
         child<QPushButton>(&dialog, "BitBtn1")->click();
     });
-    EXPECT_TRUE(pickDate(dialog, rs, QStringLiteral("出生日期")));
-    EXPECT_EQ(birth.text(), QStringLiteral("1981-05-07"));
+    EXPECT_TRUE(pickDate(dialog, rs, u"出生日期"_s));
+    EXPECT_EQ(birth.text(), u"1981-05-07"_s);
     rs.post();
-    EXPECT_EQ(db().scalar(QStringLiteral("select [出生日期] from [人事档案] where [编号]='001'")).toString(),
-              QStringLiteral("1981-05-07"));
+    EXPECT_EQ(db().scalar(u"select [出生日期] from [人事档案] where [编号]='001'"_s).toString(),
+              u"1981-05-07"_s);
 }
 
 KORVAN_ENGINES(BoundDateEdit);

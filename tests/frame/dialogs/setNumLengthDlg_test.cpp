@@ -11,13 +11,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class NumberFormatSettings : public DataModuleTest {
 protected:
     void prepare() override
     {
-        db().exec(QStringLiteral("update [系统信息] set [编号宽度]=5,[编号值]=17,[前置字符]='YG',[后置字符]=null"));
+        db().exec(u"update [系统信息] set [编号宽度]=5,[编号值]=17,[前置字符]='YG',[后置字符]=null"_s);
         dialog = std::make_unique<TfrmSetNumLength>(dm);
     }
     void TearDown() override
@@ -42,22 +44,22 @@ protected:
     // The stored row as text: width/prefix/suffix/counter.
     QString stored()
     {
-        const Rows rows = db().query(QStringLiteral("select [编号宽度],[前置字符],[后置字符],[编号值] from [系统信息]"));
+        const Rows rows = db().query(u"select [编号宽度],[前置字符],[后置字符],[编号值] from [系统信息]"_s);
         EXPECT_EQ(rows.size(), 1);
         QStringList out;
         for (const QVariant &v : rows.data.value(0))
-            out.append(v.isNull() ? QStringLiteral("null") : v.toString());
+            out.append(v.isNull() ? u"null"_s : v.toString());
         return out.join(QLatin1Char('/'));
     }
     void expectRefusal(const QString &text, const char *focus)
     {
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.last().text, text);
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->focusWidget(), edit(focus)) << focus;
-        EXPECT_EQ(stored(), QStringLiteral("5/YG/null/17"));
+        EXPECT_EQ(stored(), u"5/YG/null/17"_s);
     }
 
     ScriptedPrompt script;
@@ -66,16 +68,16 @@ protected:
 
 TEST_P(NumberFormatSettings, CaptionLabelsAndButtons)
 {
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置编号宽度"));
+    EXPECT_EQ(dialog->windowTitle(), u"设置编号宽度"_s);
     QStringList labels;
     for (const QLabel *label : dialog->findChildren<QLabel *>())
         labels.append(label->text());
     for (const char *text : {"输入编号宽度：", "输入前置字符：", "输入后置字符：", "输入编号数值："})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
-    EXPECT_EQ(button("BitBtn3")->text(), QStringLiteral("举例"));
-    EXPECT_EQ(button("BitBtn1")->text(), QStringLiteral("保存"));
+    EXPECT_EQ(button("BitBtn3")->text(), u"举例"_s);
+    EXPECT_EQ(button("BitBtn1")->text(), u"保存"_s);
     EXPECT_TRUE(button("BitBtn1")->isDefault());
-    EXPECT_EQ(button("BitBtn2")->text(), QStringLiteral("关闭"));
+    EXPECT_EQ(button("BitBtn2")->text(), u"关闭"_s);
     for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
         EXPECT_TRUE(edit(name)->font().bold()) << name;
         EXPECT_EQ(edit(name)->palette().color(QPalette::Text), QColor(Qt::blue)) << name;
@@ -85,7 +87,7 @@ TEST_P(NumberFormatSettings, CaptionLabelsAndButtons)
 TEST_P(NumberFormatSettings, ShowingReadsTheRow)
 {
     showActive(dialog.get());
-    EXPECT_EQ(edits(), (QStringList{QStringLiteral("5"), QStringLiteral("YG"), QString(), QStringLiteral("17")}));
+    EXPECT_EQ(edits(), (QStringList{u"5"_s, u"YG"_s, QString(), u"17"_s}));
     EXPECT_FALSE(dialog->isOk);
     EXPECT_TRUE(script.shown().isEmpty());
 }
@@ -93,70 +95,70 @@ TEST_P(NumberFormatSettings, ShowingReadsTheRow)
 TEST_P(NumberFormatSettings, SavesAndStoresInSystemInformation)
 {
     showActive(dialog.get());
-    fill(QStringLiteral("6"), QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("1"));
+    fill(u"6"_s, u"A"_s, u"Z"_s, u"1"_s);
     button("BitBtn1")->click();
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().text, u"保存成功！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(stored(), QStringLiteral("6/A/Z/1"));
+    EXPECT_EQ(stored(), u"6/A/Z/1"_s);
     EXPECT_FALSE(dialog->isOk); // the dialog returns nothing
 
     // The next showing reads the stored values.
     fill(QString(), QString(), QString(), QString());
     showActive(dialog.get());
-    EXPECT_EQ(edits(), (QStringList{QStringLiteral("6"), QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("1")}));
+    EXPECT_EQ(edits(), (QStringList{u"6"_s, u"A"_s, u"Z"_s, u"1"_s}));
 }
 
 TEST_P(NumberFormatSettings, NoPrefixOrSuffixAndTrimmedValues)
 {
     showActive(dialog.get());
-    fill(QStringLiteral("3"), QString(), QString(), QStringLiteral("0"));
+    fill(u"3"_s, QString(), QString(), u"0"_s);
     button("BitBtn1")->click();
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("保存成功！")});
-    EXPECT_EQ(stored(), QStringLiteral("3///0"));
+    EXPECT_EQ(script.texts(), QStringList{u"保存成功！"_s});
+    EXPECT_EQ(stored(), u"3///0"_s);
 
     script.clear();
     showActive(dialog.get());
-    fill(QStringLiteral(" 8"), QStringLiteral("AB "), QString(), QStringLiteral("007 "));
+    fill(u" 8"_s, u"AB "_s, QString(), u"007 "_s);
     QTest::keyClick(edit("Edit4"), Qt::Key_Return);
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("保存成功！")});
-    EXPECT_EQ(stored(), QStringLiteral("8/AB//7"));
+    EXPECT_EQ(script.texts(), QStringList{u"保存成功！"_s});
+    EXPECT_EQ(stored(), u"8/AB//7"_s);
 }
 
 TEST_P(NumberFormatSettings, TooSmallAWidthIsRefused)
 {
     showActive(dialog.get());
-    fill(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("1"));
+    fill(u"2"_s, u"A"_s, u"Z"_s, u"1"_s);
     edit("Edit4")->setFocus();
     button("BitBtn1")->click();
-    expectRefusal(QStringLiteral("编号宽度太小！"), "Edit1");
+    expectRefusal(u"编号宽度太小！"_s, "Edit1");
 }
 
 TEST_P(NumberFormatSettings, AnEmptyWidthIsRefused)
 {
     showActive(dialog.get());
-    fill(QString(), QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("1"));
+    fill(QString(), u"A"_s, u"Z"_s, u"1"_s);
     edit("Edit4")->setFocus();
     button("BitBtn1")->click();
-    expectRefusal(QStringLiteral("输入编号宽度！"), "Edit1");
+    expectRefusal(u"输入编号宽度！"_s, "Edit1");
 }
 
 TEST_P(NumberFormatSettings, AnEmptyCounterIsRefused)
 {
     showActive(dialog.get());
-    fill(QStringLiteral("6"), QStringLiteral("A"), QStringLiteral("Z"), QString());
+    fill(u"6"_s, u"A"_s, u"Z"_s, QString());
     button("BitBtn1")->click();
-    expectRefusal(QStringLiteral("输入编号数值！"), "Edit4");
+    expectRefusal(u"输入编号数值！"_s, "Edit4");
 }
 
 TEST_P(NumberFormatSettings, ANumberTooLargeIsRefused)
 {
     showActive(dialog.get());
-    fill(QStringLiteral("6"), QString(), QString(), QStringLiteral("99999999999"));
+    fill(u"6"_s, QString(), QString(), u"99999999999"_s);
     button("BitBtn1")->click();
-    expectRefusal(QStringLiteral("编号数值必须是整数！"), "Edit4");
+    expectRefusal(u"编号数值必须是整数！"_s, "Edit4");
 }
 
 TEST_P(NumberFormatSettings, CloseAndEscapeSaveNothing)
@@ -165,12 +167,12 @@ TEST_P(NumberFormatSettings, CloseAndEscapeSaveNothing)
          std::initializer_list<std::function<void()>>{[&] { button("BitBtn2")->click(); },
                                                       [&] { QTest::keyClick(edit("Edit1"), Qt::Key_Escape); }}) {
         showActive(dialog.get());
-        fill(QStringLiteral("9"), QStringLiteral("Q"), QStringLiteral("R"), QStringLiteral("3"));
+        fill(u"9"_s, u"Q"_s, u"R"_s, u"3"_s);
         quit();
         EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(stored(), QStringLiteral("5/YG/null/17"));
+        EXPECT_EQ(stored(), u"5/YG/null/17"_s);
         showActive(dialog.get());
-        EXPECT_EQ(edits(), (QStringList{QStringLiteral("5"), QStringLiteral("YG"), QString(), QStringLiteral("17")}));
+        EXPECT_EQ(edits(), (QStringList{u"5"_s, u"YG"_s, QString(), u"17"_s}));
         dialog->hide();
     }
     EXPECT_TRUE(script.shown().isEmpty());
@@ -181,12 +183,12 @@ TEST_P(NumberFormatSettings, TheExample)
     showActive(dialog.get());
     button("BitBtn3")->click();
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("如果编号宽度为６位，前置字符为“A”，后置字符为“Z”\n则员工编号为【A0001Z】"));
+    EXPECT_EQ(script.last().text, u"如果编号宽度为６位，前置字符为“A”，后置字符为“Z”\n则员工编号为【A0001Z】"_s);
     EXPECT_EQ(script.last().text.split(QLatin1Char('\n')).size(), 2);
-    EXPECT_EQ(script.last().caption, QStringLiteral("举例"));
+    EXPECT_EQ(script.last().caption, u"举例"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(stored(), QStringLiteral("5/YG/null/17"));
+    EXPECT_EQ(stored(), u"5/YG/null/17"_s);
 }
 
 TEST_P(NumberFormatSettings, KeyFilters)
@@ -210,34 +212,34 @@ TEST_P(NumberFormatSettings, KeyFilters)
     }
     edit("Edit2")->setFocus();
     QTest::keyClick(edit("Edit2"), Qt::Key_Backspace);
-    EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("A"));
+    EXPECT_EQ(edit("Edit2")->text(), u"A"_s);
     QTest::keyClick(edit("Edit2"), Qt::Key_Tab);
     EXPECT_EQ(dialog->focusWidget(), edit("Edit3"));
 }
 
 TEST_P(NumberFormatSettings, WithoutARowTheSaveAddsOne)
 {
-    db().exec(QStringLiteral("delete from [系统信息]"));
+    db().exec(u"delete from [系统信息]"_s);
     showActive(dialog.get());
     EXPECT_EQ(edits(), (QStringList{QString(), QString(), QString(), QString()}));
-    fill(QStringLiteral("6"), QStringLiteral("A"), QStringLiteral("Z"), QStringLiteral("1"));
+    fill(u"6"_s, u"A"_s, u"Z"_s, u"1"_s);
     button("BitBtn1")->click();
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("保存成功！")});
-    EXPECT_EQ(stored(), QStringLiteral("6/A/Z/1"));
+    EXPECT_EQ(script.texts(), QStringList{u"保存成功！"_s});
+    EXPECT_EQ(stored(), u"6/A/Z/1"_s);
 }
 
 TEST_P(NumberFormatSettings, ReadAndSaveWithoutTheWindow)
 {
     const NumberFormatTexts texts = readNumberFormat(db());
-    EXPECT_EQ(texts.width, QStringLiteral("5"));
-    EXPECT_EQ(texts.prefix, QStringLiteral("YG"));
+    EXPECT_EQ(texts.width, u"5"_s);
+    EXPECT_EQ(texts.prefix, u"YG"_s);
     EXPECT_EQ(texts.suffix, QString());
-    EXPECT_EQ(texts.counter, QStringLiteral("17"));
-    saveNumberFormat(db(), NumberFormat::check(QStringLiteral("7"), QStringLiteral("O"), QString(), QStringLiteral("42")));
-    EXPECT_EQ(stored(), QStringLiteral("7/O//42"));
+    EXPECT_EQ(texts.counter, u"17"_s);
+    saveNumberFormat(db(), NumberFormat::check(u"7"_s, u"O"_s, QString(), u"42"_s));
+    EXPECT_EQ(stored(), u"7/O//42"_s);
     // Other columns of the row stay.
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [系统信息] where [是否显示] is not null")).toInt(),
-              db().scalar(QStringLiteral("select count(*) from [系统信息]")).toInt());
+    EXPECT_EQ(db().scalar(u"select count(*) from [系统信息] where [是否显示] is not null"_s).toInt(),
+              db().scalar(u"select count(*) from [系统信息]"_s).toInt());
 }
 
 KORVAN_ENGINES(NumberFormatSettings);

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QLabel>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A 40 x 60 picture, red on top and blue below.
@@ -40,9 +42,9 @@ QLabel *image1(const TfrmshowPic &viewer)
 TEST(PhotoViewer, WindowAndNoPicture)
 {
     TfrmshowPic viewer;
-    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("员工照片"));
+    EXPECT_EQ(viewer.windowTitle(), u"员工照片"_s);
     EXPECT_EQ(viewer.size(), QSize(333, 415));
-    EXPECT_EQ(panel(viewer)->text(), QStringLiteral("没有图片"));
+    EXPECT_EQ(panel(viewer)->text(), u"没有图片"_s);
     EXPECT_EQ(panel(viewer)->palette().color(QPalette::Window), QColor(249, 231, 170));
     showActive(&viewer);
     EXPECT_FALSE(viewer.hasPicture());
@@ -85,11 +87,11 @@ class PhotoOfARecord : public DataModuleTest {};
 
 TEST_P(PhotoOfARecord, TheImageColumnOfTheArchive)
 {
-    db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[Image]) values (?,?,?)"),
-              {QStringLiteral("001"), QStringLiteral("张三"), Jpeg::encode(samplePhoto())});
-    db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values ('002','李四')"));
+    db().exec(u"insert into [人事档案] ([编号],[姓名],[Image]) values (?,?,?)"_s,
+              {u"001"_s, u"张三"_s, Jpeg::encode(samplePhoto())});
+    db().exec(u"insert into [人事档案] ([编号],[姓名]) values ('002','李四')"_s);
     RecordSet rs(db());
-    rs.open(QStringLiteral("select * from [人事档案] order by [编号]"));
+    rs.open(u"select * from [人事档案] order by [编号]"_s);
 
     TfrmshowPic viewer;
     viewer.setFromRecord(rs);
@@ -98,7 +100,7 @@ TEST_P(PhotoOfARecord, TheImageColumnOfTheArchive)
     EXPECT_TRUE(near(viewer.picture().pixelColor(20, 10), Qt::red));
 
     rs.next();
-    viewer.setFromRecord(rs, QStringLiteral("Image"));
+    viewer.setFromRecord(rs, u"Image"_s);
     EXPECT_FALSE(viewer.hasPicture()); // Null: "没有图片"
     showActive(&viewer);
     EXPECT_FALSE(image1(viewer)->isVisible());

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A camera that shows nothing and hands out a picture of the set size.
@@ -65,9 +67,9 @@ protected:
             opened << path;
             return true;
         });
-        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名]) values ('1001','张三')"));
+        db().exec(u"insert into [人事档案] ([编号],[姓名]) values ('1001','张三')"_s);
         rows = std::make_unique<RecordSet>(db());
-        rows->open(QStringLiteral("select * from [人事档案] order by [编号]"));
+        rows->open(u"select * from [人事档案] order by [编号]"_s);
         photo = std::make_unique<QLabel>();
         photo->resize(100, 130);
     }
@@ -86,12 +88,12 @@ protected:
         target.name = [name] { return name; };
         target.photo = photo.get();
         target.rows = rows.get();
-        target.blobField = QStringLiteral("Image");
+        target.blobField = u"Image"_s;
         dialog->prepare(TfrmZhaoxiang::Use::Employee, target);
         return *dialog;
     }
     QPushButton *button(const char *name) { return child<QPushButton>(dialog.get(), name); }
-    QString photoFile(const QString &name) { return folder.path(QStringLiteral("photo/") + name); }
+    QString photoFile(const QString &name) { return folder.path(u"photo/"_s + name); }
 
     TempProgramFolder folder;
     ScriptedPrompt script;
@@ -105,26 +107,26 @@ KORVAN_ENGINES(CameraDialog);
 
 TEST_P(CameraDialog, ASnapshotIsWrittenShownAndLoadedIntoTheRow)
 {
-    TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("张三"));
-    EXPECT_EQ(cam.windowTitle(), QStringLiteral("照相机"));
+    TfrmZhaoxiang &cam = employeeCamera(u"张三"_s);
+    EXPECT_EQ(cam.windowTitle(), u"照相机"_s);
     EXPECT_TRUE(button("SpeedButton3")->isVisibleTo(&cam));
     EXPECT_FALSE(button("SpeedButton7")->isVisibleTo(&cam));
     EXPECT_FALSE(button("SpeedButton8")->isVisibleTo(&cam));
 
     button("SpeedButton3")->click();
-    EXPECT_FALSE(QFile::exists(photoFile(QStringLiteral("张三.bmp")))) << "保存图像 before 启动视频 does nothing";
+    EXPECT_FALSE(QFile::exists(photoFile(u"张三.bmp"_s))) << "保存图像 before 启动视频 does nothing";
     EXPECT_EQ(rows->state(), RecordSet::State::Browse);
 
     button("SpeedButton1")->click();
     button("SpeedButton3")->click();
-    EXPECT_TRUE(QFile::exists(photoFile(QStringLiteral("张三.bmp"))));
-    QFile jpg(photoFile(QStringLiteral("张三.jpg")));
+    EXPECT_TRUE(QFile::exists(photoFile(u"张三.bmp"_s)));
+    QFile jpg(photoFile(u"张三.jpg"_s));
     ASSERT_TRUE(jpg.open(QIODevice::ReadOnly));
     EXPECT_EQ(Jpeg::decode(jpg.readAll()).size(), QSize(64, 48));
     EXPECT_FALSE(photo->pixmap().isNull());
     EXPECT_EQ(rows->state(), RecordSet::State::Edit) << "the row waits for the form's save";
-    EXPECT_EQ(Jpeg::decode(rows->blob(QStringLiteral("Image"))).size(), QSize(64, 48));
-    EXPECT_TRUE(db().scalar(QStringLiteral("select [Image] from [人事档案]")).isNull()) << "nothing is posted";
+    EXPECT_EQ(Jpeg::decode(rows->blob(u"Image"_s)).size(), QSize(64, 48));
+    EXPECT_TRUE(db().scalar(u"select [Image] from [人事档案]"_s).isNull()) << "nothing is posted";
 
     // A second shot replaces both files and the picture.
     camera.frameSize = QSize(32, 40);
@@ -132,22 +134,22 @@ TEST_P(CameraDialog, ASnapshotIsWrittenShownAndLoadedIntoTheRow)
     jpg.close();
     ASSERT_TRUE(jpg.open(QIODevice::ReadOnly));
     EXPECT_EQ(Jpeg::decode(jpg.readAll()).size(), QSize(32, 40));
-    EXPECT_EQ(QImage(photoFile(QStringLiteral("张三.bmp"))).size(), QSize(32, 40));
+    EXPECT_EQ(QImage(photoFile(u"张三.bmp"_s)).size(), QSize(32, 40));
     rows->post();
-    EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案]")).toByteArray()).size(), QSize(32, 40));
+    EXPECT_EQ(Jpeg::decode(db().scalar(u"select [Image] from [人事档案]"_s).toByteArray()).size(), QSize(32, 40));
     EXPECT_EQ(camera.made, 1);
 }
 
 TEST_P(CameraDialog, ANewEmployeeGetsThePictureInItsNewRow)
 {
     rows->append();
-    rows->setValue(QStringLiteral("编号"), QStringLiteral("1002"));
-    TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("李四"));
+    rows->setValue(u"编号"_s, u"1002"_s);
+    TfrmZhaoxiang &cam = employeeCamera(u"李四"_s);
     click(&cam, "SpeedButton1");
     click(&cam, "SpeedButton3");
     EXPECT_EQ(rows->state(), RecordSet::State::Insert);
     rows->post();
-    EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [Image] from [人事档案] where [编号]='1002'")).toByteArray()).size(),
+    EXPECT_EQ(Jpeg::decode(db().scalar(u"select [Image] from [人事档案] where [编号]='1002'"_s).toByteArray()).size(),
               QSize(64, 48));
 }
 
@@ -165,70 +167,70 @@ TEST_P(CameraDialog, NamesStayInsideThePhotoFolder)
             EXPECT_TRUE(QFile::exists(photoFile(QString::fromUtf8(c.files) + QString::fromLatin1(ext)))) << c.name << ext;
         rows->cancel();
     }
-    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("x.bmp"))));
+    EXPECT_FALSE(QFile::exists(folder.path(u"x.bmp"_s)));
 }
 
 TEST_P(CameraDialog, ABitmapThatCannotBeWrittenStoresNothing)
 {
     // A file where the photo folder should be: nothing can be written under it.
-    QFile blocker(folder.path(QStringLiteral("photo")));
+    QFile blocker(folder.path(u"photo"_s));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("张三"));
+    TfrmZhaoxiang &cam = employeeCamera(u"张三"_s);
     click(&cam, "SpeedButton1");
     click(&cam, "SpeedButton3");
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("张三.bmp")));
+    EXPECT_EQ(script.last().caption, u"错误"_s);
+    EXPECT_TRUE(script.last().text.contains(u"张三.bmp"_s));
     EXPECT_EQ(rows->state(), RecordSet::State::Browse);
-    EXPECT_TRUE(rows->blob(QStringLiteral("Image")).isEmpty());
+    EXPECT_TRUE(rows->blob(u"Image"_s).isEmpty());
     EXPECT_TRUE(photo->pixmap().isNull());
 }
 
 TEST_P(CameraDialog, ShownAgainItWaitsForANewStart)
 {
-    TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("张三"));
+    TfrmZhaoxiang &cam = employeeCamera(u"张三"_s);
     click(&cam, "SpeedButton1");
     cam.show();
     cam.close();
     cam.show();
     click(&cam, "SpeedButton3");
-    EXPECT_FALSE(QFile::exists(photoFile(QStringLiteral("张三.bmp"))));
+    EXPECT_FALSE(QFile::exists(photoFile(u"张三.bmp"_s)));
     click(&cam, "SpeedButton1");
     click(&cam, "SpeedButton2");
     click(&cam, "SpeedButton3");
-    EXPECT_FALSE(QFile::exists(photoFile(QStringLiteral("张三.bmp")))) << "stopped";
+    EXPECT_FALSE(QFile::exists(photoFile(u"张三.bmp"_s))) << "stopped";
     cam.close();
 }
 
 TEST_P(CameraDialog, NoCameraLeavesThePanelEmptyAndSaysNothing)
 {
     camera.present = false;
-    TfrmZhaoxiang &cam = employeeCamera(QStringLiteral("张三"));
+    TfrmZhaoxiang &cam = employeeCamera(u"张三"_s);
     click(&cam, "SpeedButton1");
     click(&cam, "SpeedButton3");
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_FALSE(QFile::exists(photoFile(QStringLiteral("张三.bmp"))));
+    EXPECT_FALSE(QFile::exists(photoFile(u"张三.bmp"_s)));
 }
 
 TEST_P(CameraDialog, TheTalentVariantStoresIntoItsOwnRows)
 {
-    db().exec(QStringLiteral("insert into [人才储备] ([姓名]) values ('赵六')"));
+    db().exec(u"insert into [人才储备] ([姓名]) values ('赵六')"_s);
     RecordSet talent(db());
-    talent.open(QStringLiteral("select * from [人才储备]"));
+    talent.open(u"select * from [人才储备]"_s);
     dialog = std::make_unique<TfrmZhaoxiang>();
     CameraTarget target;
-    target.name = [] { return QStringLiteral("赵六"); };
+    target.name = [] { return u"赵六"_s; };
     target.photo = photo.get();
     target.rows = &talent;
-    target.blobField = QStringLiteral("image");
+    target.blobField = u"image"_s;
     dialog->prepare(TfrmZhaoxiang::Use::Talent, target);
     EXPECT_TRUE(button("SpeedButton8")->isVisibleTo(dialog.get()));
     EXPECT_FALSE(button("SpeedButton3")->isVisibleTo(dialog.get()));
     click(dialog.get(), "SpeedButton1");
     button("SpeedButton8")->click();
     talent.post();
-    EXPECT_EQ(Jpeg::decode(db().scalar(QStringLiteral("select [image] from [人才储备]")).toByteArray()).size(), QSize(64, 48));
+    EXPECT_EQ(Jpeg::decode(db().scalar(u"select [image] from [人才储备]"_s).toByteArray()).size(), QSize(64, 48));
 }
 
 TEST_P(CameraDialog, TheOfficeSnapshotIsOpenedWithTheShell)
@@ -242,7 +244,7 @@ TEST_P(CameraDialog, TheOfficeSnapshotIsOpenedWithTheShell)
     EXPECT_TRUE(opened.isEmpty());
     click(dialog.get(), "SpeedButton1");
     click(dialog.get(), "SpeedButton7");
-    const QString bmp = photoFile(QStringLiteral("Velkaro人事照相.bmp"));
+    const QString bmp = photoFile(u"Velkaro人事照相.bmp"_s);
     EXPECT_EQ(opened, QStringList{bmp});
     EXPECT_EQ(QImage(bmp).size(), QSize(64, 48));
 }

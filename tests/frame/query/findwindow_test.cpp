@@ -14,9 +14,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kSalesScope = QStringLiteral("([所属部门]='公司\\销售部' or left([所属部门],7)='公司\\销售部\\')");
+const QString kSalesScope = u"([所属部门]='公司\\销售部' or left([所属部门],7)='公司\\销售部\\')"_s;
 
 class FindWindow : public ArchiveBuilderTest {
 protected:
@@ -44,7 +46,7 @@ protected:
     {
         ASSERT_FALSE(script.shown().isEmpty());
         EXPECT_EQ(script.last().text, message);
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_TRUE(find->isVisible());
         EXPECT_FALSE(find->isOk);
@@ -58,28 +60,28 @@ protected:
 TEST_P(FindWindow, MalesAgedThirtyAndMoreInsideTheScope)
 {
     showActive(find.get());
-    EXPECT_EQ(find->windowTitle(), QStringLiteral("人事档案_高级查询"));
-    textCondition(QStringLiteral("性别"), QStringLiteral("="), QStringLiteral("男"));
-    numberCondition(QStringLiteral("年龄"), QStringLiteral(">="), QStringLiteral("30"));
+    EXPECT_EQ(find->windowTitle(), u"人事档案_高级查询"_s);
+    textCondition(u"性别"_s, u"="_s, u"男"_s);
+    numberCondition(u"年龄"_s, u">="_s, u"30"_s);
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
 
     // Must show: the text shown.
-    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("性别='男' and 年龄>=30"));
+    EXPECT_EQ(memo()->toPlainText(), u"性别='男' and 年龄>=30"_s);
     ASSERT_EQ(list()->topLevelItemCount(), 2);
     const QTreeWidgetItem *row = list()->topLevelItem(1);
-    EXPECT_EQ(row->text(0), QStringLiteral("年龄"));
-    EXPECT_EQ(row->text(1), QStringLiteral(">="));
-    EXPECT_EQ(row->text(2), QStringLiteral("30"));
-    EXPECT_EQ(row->text(3), QStringLiteral("并且"));
-    EXPECT_EQ(row->text(4), QStringLiteral("年龄>=30"));
+    EXPECT_EQ(row->text(0), u"年龄"_s);
+    EXPECT_EQ(row->text(1), u">="_s);
+    EXPECT_EQ(row->text(2), u"30"_s);
+    EXPECT_EQ(row->text(3), u"并且"_s);
+    EXPECT_EQ(row->text(4), u"年龄>=30"_s);
 
     click(find.get(), "BitBtn1");
     EXPECT_TRUE(find->isOk);
     EXPECT_FALSE(find->isVisible());
-    EXPECT_EQ(find->whereStr, QStringLiteral("where ([性别]='男' and [年龄]>=30) and ") + kSalesScope);
+    EXPECT_EQ(find->whereStr, u"where ([性别]='男' and [年龄]>=30) and "_s + kSalesScope);
     EXPECT_EQ(find->lastWhere, find->whereStr);
-    EXPECT_EQ(archiveNumbers(find->whereStr + QStringLiteral(" order by [编号]")),
-              (QStringList{QStringLiteral("0001"), QStringLiteral("0004")}));
+    EXPECT_EQ(archiveNumbers(find->whereStr + u" order by [编号]"_s),
+              (QStringList{u"0001"_s, u"0004"_s}));
 }
 
 TEST_P(FindWindow, RefusalsOfTheArchiveBuilder)
@@ -93,19 +95,19 @@ TEST_P(FindWindow, RefusalsOfTheArchiveBuilder)
         {"查询字段不能为空！", [&] { click(find.get(), "Button2"); }},
         {"查询方法不能为空！",
          [&] {
-             pick(find.get(), "ComboBox1", QStringLiteral("性别"));
+             pick(find.get(), "ComboBox1", u"性别"_s);
              combo("ComboBox2")->setCurrentIndex(-1);
-             combo("ComboBox10")->setEditText(QStringLiteral("男"));
+             combo("ComboBox10")->setEditText(u"男"_s);
              click(find.get(), "Button1");
          }},
         {"查询内容不能为空！",
          [&] {
-             pick(find.get(), "ComboBox1", QStringLiteral("性别"));
+             pick(find.get(), "ComboBox1", u"性别"_s);
              click(find.get(), "Button1");
          }},
         {"查询内容不能为空！",
          [&] {
-             pick(find.get(), "ComboBox3", QStringLiteral("年龄"));
+             pick(find.get(), "ComboBox3", u"年龄"_s);
              click(find.get(), "Button2");
          }},
         {"查询条件不能为空！", [&] { click(find.get(), "BitBtn1"); }},
@@ -113,18 +115,18 @@ TEST_P(FindWindow, RefusalsOfTheArchiveBuilder)
         {"请选择要排序的字段！", [&] { click(find.get(), "SpeedButton6"); }},
         {"请从下拉列表中选择字段！",
          [&] {
-             db().exec(QStringLiteral("update [人事档案界面] set [标题名]='名字' where [列名]='姓名'"));
-             pick(find.get(), "ComboBox1", QStringLiteral("姓名"));
+             db().exec(u"update [人事档案界面] set [标题名]='名字' where [列名]='姓名'"_s);
+             pick(find.get(), "ComboBox1", u"姓名"_s);
              EXPECT_EQ(combo("ComboBox1")->currentText(), QString());
-             db().exec(QStringLiteral("update [人事档案界面] set [标题名]='姓名' where [列名]='姓名'"));
+             db().exec(u"update [人事档案界面] set [标题名]='姓名' where [列名]='姓名'"_s);
          }},
         {"查询字段不能为空！",
          [&] {
              // Picking a number field clears the text field list.
-             pick(find.get(), "ComboBox1", QStringLiteral("性别"));
-             pick(find.get(), "ComboBox3", QStringLiteral("年龄"));
+             pick(find.get(), "ComboBox1", u"性别"_s);
+             pick(find.get(), "ComboBox3", u"年龄"_s);
              EXPECT_EQ(combo("ComboBox1")->currentText(), QString());
-             combo("ComboBox10")->setEditText(QStringLiteral("男"));
+             combo("ComboBox10")->setEditText(u"男"_s);
              click(find.get(), "Button1");
          }},
     };
@@ -141,27 +143,27 @@ TEST_P(FindWindow, RefusalsOfTheArchiveBuilder)
 
 TEST_P(FindWindow, ShowingResetsTheBuilderAndClearsLastWhere)
 {
-    find->whereStr = QStringLiteral("where x");
-    find->lastWhere = QStringLiteral("where x");
-    find->selField = QStringLiteral("姓名");
+    find->whereStr = u"where x"_s;
+    find->lastWhere = u"where x"_s;
+    find->selField = u"姓名"_s;
     find->isOk = true;
     showActive(find.get());
     EXPECT_FALSE(find->isOk);
     EXPECT_TRUE(find->lastWhere.isEmpty());
-    EXPECT_EQ(find->whereStr, QStringLiteral("where x")) << "kept until the next accept";
+    EXPECT_EQ(find->whereStr, u"where x"_s) << "kept until the next accept";
     EXPECT_TRUE(find->selField.isEmpty());
-    EXPECT_EQ(combo("ComboBox2")->currentText(), QStringLiteral("="));
-    EXPECT_EQ(combo("ComboBox4")->currentText(), QStringLiteral("并且"));
-    EXPECT_EQ(combo("ComboBox12")->currentText(), QStringLiteral("升序"));
+    EXPECT_EQ(combo("ComboBox2")->currentText(), u"="_s);
+    EXPECT_EQ(combo("ComboBox4")->currentText(), u"并且"_s);
+    EXPECT_EQ(combo("ComboBox12")->currentText(), u"升序"_s);
     EXPECT_EQ(combo("ComboBox1")->currentIndex(), -1);
     EXPECT_TRUE(combo("ComboBox1")->hasFocus());
 
     // Cancelling leaves whereStr as it was and lastWhere empty.
-    textCondition(QStringLiteral("性别"), QStringLiteral("="), QStringLiteral("男"));
+    textCondition(u"性别"_s, u"="_s, u"男"_s);
     click(find.get(), "BitBtn2");
     EXPECT_FALSE(find->isOk);
     EXPECT_FALSE(find->isVisible());
-    EXPECT_EQ(find->whereStr, QStringLiteral("where x"));
+    EXPECT_EQ(find->whereStr, u"where x"_s);
     EXPECT_TRUE(find->lastWhere.isEmpty());
 
     // Escape cancels too; showing again empties the rows and the text.
@@ -176,39 +178,39 @@ TEST_P(FindWindow, ShowingResetsTheBuilderAndClearsLastWhere)
 TEST_P(FindWindow, ValueListsAndTheDepartmentPicker)
 {
     int asked = 0;
-    std::optional<QString> answer = QStringLiteral("公司\\销售部\\华东");
+    std::optional<QString> answer = u"公司\\销售部\\华东"_s;
     find->pickDepartment = [&]() { ++asked; return answer; };
     showActive(find.get());
-    pick(find.get(), "ComboBox1", QStringLiteral("性别"));
+    pick(find.get(), "ComboBox1", u"性别"_s);
     QComboBox *values = combo("ComboBox10");
     EXPECT_EQ(values->count(), 2);
-    EXPECT_EQ(values->itemText(0), QStringLiteral("男"));
+    EXPECT_EQ(values->itemText(0), u"男"_s);
     EXPECT_TRUE(values->currentText().isEmpty());
     EXPECT_TRUE(values->hasFocus());
     // Picking an item of the value box's list adds the condition.
     values->setCurrentIndex(1);
     Q_EMIT values->activated(1);
-    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("性别='女'"));
+    EXPECT_EQ(memo()->toPlainText(), u"性别='女'"_s);
     EXPECT_TRUE(combo("ComboBox1")->hasFocus());
 
-    pick(find.get(), "ComboBox1", QStringLiteral("所属部门"));
+    pick(find.get(), "ComboBox1", u"所属部门"_s);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(values->currentText(), QStringLiteral("公司\\销售部\\华东"));
+    EXPECT_EQ(values->currentText(), u"公司\\销售部\\华东"_s);
     EXPECT_EQ(values->count(), 0);
     QTest::keyClick(values->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(memo()->toPlainText(),
-              QStringLiteral("性别='女' and (所属部门='公司\\销售部\\华东' or left(所属部门,10)='公司\\销售部\\华东\\')"));
+              u"性别='女' and (所属部门='公司\\销售部\\华东' or left(所属部门,10)='公司\\销售部\\华东\\')"_s);
 
     // A cancelled picker leaves the box empty and the focus where it was.
     answer.reset();
-    pick(find.get(), "ComboBox1", QStringLiteral("所属部门"));
+    pick(find.get(), "ComboBox1", u"所属部门"_s);
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(values->currentText().isEmpty());
     EXPECT_FALSE(values->hasFocus());
 
     click(find.get(), "BitBtn1");
     EXPECT_TRUE(find->isOk);
-    EXPECT_EQ(archiveNumbers(find->whereStr + QStringLiteral(" order by [编号]")), QStringList{QStringLiteral("0003")});
+    EXPECT_EQ(archiveNumbers(find->whereStr + u" order by [编号]"_s), QStringList{u"0003"_s});
 }
 
 TEST_P(FindWindow, DatesThroughTheDateDialog)
@@ -220,38 +222,38 @@ TEST_P(FindWindow, DatesThroughTheDateDialog)
     FixedClock clock(QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
     showActive(find.get());
     EXPECT_EQ(child<QDateEdit>(find.get(), "DateTimePicker1")->date(), QDate(2024, 5, 1));
-    pick(find.get(), "ComboBox7", QStringLiteral("出生日期"));
-    pick(find.get(), "ComboBox8", QStringLiteral("<"));
+    pick(find.get(), "ComboBox7", u"出生日期"_s);
+    pick(find.get(), "ComboBox8", u"<"_s);
     QTest::mouseClick(child<QDateEdit>(find.get(), "DateTimePicker1"), Qt::LeftButton);
-    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("出生日期<'1985-01-01'"));
+    EXPECT_EQ(memo()->toPlainText(), u"出生日期<'1985-01-01'"_s);
     ASSERT_EQ(list()->topLevelItemCount(), 1);
-    EXPECT_EQ(list()->topLevelItem(0)->text(2), QStringLiteral("1985-01-01"));
+    EXPECT_EQ(list()->topLevelItem(0)->text(2), u"1985-01-01"_s);
     QTest::keyClick(find.get(), Qt::Key_F3);
     EXPECT_TRUE(find->isOk);
-    EXPECT_EQ(archiveNumbers(find->whereStr + QStringLiteral(" order by [编号]")),
-              (QStringList{QStringLiteral("0003"), QStringLiteral("0004")}));
+    EXPECT_EQ(archiveNumbers(find->whereStr + u" order by [编号]"_s),
+              (QStringList{u"0003"_s, u"0004"_s}));
 }
 
 TEST_P(FindWindow, SortingAppendsTheOrderAfterLastWhere)
 {
     showActive(find.get());
-    numberCondition(QStringLiteral("年龄"), QStringLiteral(">"), QStringLiteral("20"));
-    pick(find.get(), "ComboBox11", QStringLiteral("性别"));
+    numberCondition(u"年龄"_s, u">"_s, u"20"_s);
+    pick(find.get(), "ComboBox11", u"性别"_s);
     click(find.get(), "SpeedButton6");
-    pick(find.get(), "ComboBox11", QStringLiteral("年龄"));
-    pick(find.get(), "ComboBox12", QStringLiteral("降序"));
+    pick(find.get(), "ComboBox11", u"年龄"_s);
+    pick(find.get(), "ComboBox12", u"降序"_s);
     click(find.get(), "SpeedButton6");
     QListWidget *sorts = child<QListWidget>(find.get(), "ListBox1");
     ASSERT_EQ(sorts->count(), 2);
-    EXPECT_EQ(sorts->item(0)->text(), QStringLiteral("性别"));
-    EXPECT_EQ(sorts->item(1)->text(), QStringLiteral(",年龄 desc"));
+    EXPECT_EQ(sorts->item(0)->text(), u"性别"_s);
+    EXPECT_EQ(sorts->item(1)->text(), u",年龄 desc"_s);
     click(find.get(), "BitBtn1");
     ASSERT_TRUE(find->isOk);
-    EXPECT_EQ(find->lastWhere, QStringLiteral("where ([年龄]>20) and ") + kSalesScope);
-    EXPECT_EQ(find->whereStr, find->lastWhere + QStringLiteral(" order by [性别],[年龄] desc"));
+    EXPECT_EQ(find->lastWhere, u"where ([年龄]>20) and "_s + kSalesScope);
+    EXPECT_EQ(find->whereStr, find->lastWhere + u" order by [性别],[年龄] desc"_s);
     EXPECT_EQ(archiveNumbers(find->whereStr),
-              (QStringList{QStringLiteral("0003"), QStringLiteral("0007"), QStringLiteral("0004"), QStringLiteral("0001"),
-                           QStringLiteral("0005")}));
+              (QStringList{u"0003"_s, u"0007"_s, u"0004"_s, u"0001"_s,
+                           u"0005"_s}));
 
     showActive(find.get());
     EXPECT_EQ(sorts->count(), 0);
@@ -262,10 +264,10 @@ TEST_P(FindWindow, SortingAppendsTheOrderAfterLastWhere)
 TEST_P(FindWindow, RowsAreDeletedOneOrAll)
 {
     showActive(find.get());
-    textCondition(QStringLiteral("性别"), QStringLiteral("="), QStringLiteral("男"));
-    textCondition(QStringLiteral("姓名"), cond::kLike, QStringLiteral("李"), cond::kOr);
-    numberCondition(QStringLiteral("年龄"), QStringLiteral("<"), QStringLiteral("40"));
-    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("性别='男' and 姓名 like '%李%' or 年龄<40"));
+    textCondition(u"性别"_s, u"="_s, u"男"_s);
+    textCondition(u"姓名"_s, cond::kLike, u"李"_s, cond::kOr);
+    numberCondition(u"年龄"_s, u"<"_s, u"40"_s);
+    EXPECT_EQ(memo()->toPlainText(), u"性别='男' and 姓名 like '%李%' or 年龄<40"_s);
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
     // Nothing selected: nothing deleted.
     list()->clearSelection();
@@ -273,7 +275,7 @@ TEST_P(FindWindow, RowsAreDeletedOneOrAll)
     EXPECT_EQ(list()->topLevelItemCount(), 3);
     list()->setCurrentItem(list()->topLevelItem(1));
     click(find.get(), "Button3");
-    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("性别='男' and 年龄<40"));
+    EXPECT_EQ(memo()->toPlainText(), u"性别='男' and 年龄<40"_s);
     click(find.get(), "Button4");
     EXPECT_EQ(list()->topLevelItemCount(), 0);
     EXPECT_TRUE(memo()->toPlainText().isEmpty());
@@ -289,76 +291,76 @@ TEST_P(FindWindow, EditedTextIsCheckedByTheGrammar)
         memo()->setPlainText(QString::fromUtf8(text));
         click(find.get(), "BitBtn1");
         ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_TRUE(script.last().text.startsWith(QStringLiteral("查询条件有误："))) << script.last().text.toStdString();
+        EXPECT_TRUE(script.last().text.startsWith(u"查询条件有误："_s)) << script.last().text.toStdString();
         expectRefusal(script.last().text);
         EXPECT_TRUE(memo()->hasFocus());
     }
-    EXPECT_EQ(script.last().text, QStringLiteral("查询条件有误：未知的字段“密码码”（第1个字符）"));
+    EXPECT_EQ(script.last().text, u"查询条件有误：未知的字段“密码码”（第1个字符）"_s);
 
     // A hand-written text the grammar accepts runs inside the scope.
     script.clear();
-    memo()->setPlainText(QStringLiteral("姓名 like 'O''%' or 性别='女'"));
+    memo()->setPlainText(u"姓名 like 'O''%' or 性别='女'"_s);
     click(find.get(), "BitBtn1");
     EXPECT_TRUE(script.shown().isEmpty());
     ASSERT_TRUE(find->isOk);
-    EXPECT_EQ(archiveNumbers(find->whereStr + QStringLiteral(" order by [编号]")),
-              (QStringList{QStringLiteral("0003"), QStringLiteral("0007")}));
+    EXPECT_EQ(archiveNumbers(find->whereStr + u" order by [编号]"_s),
+              (QStringList{u"0003"_s, u"0007"_s}));
 }
 
 TEST_P(FindWindow, SavingAndOpeningConditions)
 {
     showActive(find.get());
-    textCondition(QStringLiteral("姓名"), QStringLiteral("="), QStringLiteral("O'Hara"));
-    script.answerText(QStringLiteral("O'Hara"));
+    textCondition(u"姓名"_s, u"="_s, u"O'Hara"_s);
+    script.answerText(u"O'Hara"_s);
     click(find.get(), "BitBtn4");
     ASSERT_EQ(script.shown().size(), 2);
-    EXPECT_EQ(script.shown().at(0).caption, QStringLiteral("输入"));
-    EXPECT_EQ(script.shown().at(0).text, QStringLiteral("输入要保存的条件名称：　　　　　"));
-    EXPECT_EQ(script.last().text, QStringLiteral("查询条件保存成功！"));
+    EXPECT_EQ(script.shown().at(0).caption, u"输入"_s);
+    EXPECT_EQ(script.shown().at(0).text, u"输入要保存的条件名称：　　　　　"_s);
+    EXPECT_EQ(script.last().text, u"查询条件保存成功！"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
 
     // Must show: the same name again.
     script.clear();
-    script.answerText(QStringLiteral("O'Hara"));
+    script.answerText(u"O'Hara"_s);
     click(find.get(), "BitBtn4");
-    EXPECT_EQ(script.last().text, QStringLiteral("此名称已经存在！请保存为其他名称！"));
+    EXPECT_EQ(script.last().text, u"此名称已经存在！请保存为其他名称！"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [综合查询条件]")).toInt(), 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("select [条件内容] from [综合查询条件]")).toString(), QStringLiteral("姓名='O''Hara'"));
+    EXPECT_EQ(db().scalar(u"select count(*) from [综合查询条件]"_s).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select [条件内容] from [综合查询条件]"_s).toString(), u"姓名='O''Hara'"_s);
 
     // A cancelled name box stores nothing and says nothing.
     script.clear();
     click(find.get(), "BitBtn4");
     EXPECT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [综合查询条件]")).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [综合查询条件]"_s).toInt(), 1);
 
     // Opening it again replaces the text, not the rows.
     click(find.get(), "Button4");
-    textCondition(QStringLiteral("性别"), QStringLiteral("="), QStringLiteral("男"));
+    textCondition(u"性别"_s, u"="_s, u"男"_s);
     QTimer::singleShot(0, zhtj.get(), [&] {
         ASSERT_TRUE(zhtj->isVisible());
         click(zhtj.get(), "SpeedButton7");
     });
     click(find.get(), "BitBtn5");
     EXPECT_TRUE(zhtj->isOk);
-    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("姓名='O''Hara'"));
+    EXPECT_EQ(memo()->toPlainText(), u"姓名='O''Hara'"_s);
     EXPECT_EQ(list()->topLevelItemCount(), 1);
     click(find.get(), "BitBtn1");
     ASSERT_TRUE(find->isOk);
-    EXPECT_EQ(archiveNumbers(find->whereStr), QStringList{QStringLiteral("0007")});
+    EXPECT_EQ(archiveNumbers(find->whereStr), QStringList{u"0007"_s});
 }
 
 TEST_P(FindWindow, SavedTextsReopenOnlyThroughTheGrammar)
 {
     // An entry of the combined query (a whole select) and a tampered text.
-    db().exec(QStringLiteral("insert into [综合查询条件] ([条件名称],[条件内容]) values (?,?)"),
-              {QStringLiteral("合并"), QStringLiteral("select * from [人事档案] where [姓名] like :d0")});
+    db().exec(u"insert into [综合查询条件] ([条件名称],[条件内容]) values (?,?)"_s,
+              {u"合并"_s, u"select * from [人事档案] where [姓名] like :d0"_s});
     showActive(find.get());
-    memo()->setPlainText(QStringLiteral("性别='女'"));
+    memo()->setPlainText(u"性别='女'"_s);
     QTimer::singleShot(0, zhtj.get(), [&] { click(zhtj.get(), "SpeedButton7"); });
     click(find.get(), "BitBtn5");
-    EXPECT_EQ(script.last().text, QStringLiteral("查询条件有误：不允许出现子查询或其他语句“select”（第1个字符）"));
-    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("性别='女'"));
+    EXPECT_EQ(script.last().text, u"查询条件有误：不允许出现子查询或其他语句“select”（第1个字符）"_s);
+    EXPECT_EQ(memo()->toPlainText(), u"性别='女'"_s);
 
     // A cancelled list changes nothing.
     script.clear();
@@ -366,26 +368,26 @@ TEST_P(FindWindow, SavedTextsReopenOnlyThroughTheGrammar)
     click(find.get(), "BitBtn5");
     EXPECT_FALSE(zhtj->isOk);
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(memo()->toPlainText(), QStringLiteral("性别='女'"));
+    EXPECT_EQ(memo()->toPlainText(), u"性别='女'"_s);
 }
 
 TEST_P(FindWindow, DeletingASavedConditionRemovesItsLines)
 {
     for (const char *name : {"甲", "乙"})
-        db().exec(QStringLiteral("insert into [综合查询条件] ([条件名称],[条件内容]) values (?,?)"),
-                  {QString::fromUtf8(name), QStringLiteral("性别='男'")});
+        db().exec(u"insert into [综合查询条件] ([条件名称],[条件内容]) values (?,?)"_s,
+                  {QString::fromUtf8(name), u"性别='男'"_s});
     for (const char *name : {"甲", "甲", "乙"})
-        db().exec(QStringLiteral("insert into [综合查询明细] ([条件名称],[条件明细]) values (?,'x')"), {QString::fromUtf8(name)});
+        db().exec(u"insert into [综合查询明细] ([条件名称],[条件明细]) values (?,'x')"_s, {QString::fromUtf8(name)});
 
     showActive(zhtj.get());
-    EXPECT_EQ(zhtj->windowTitle(), QStringLiteral("综合查询条件"));
+    EXPECT_EQ(zhtj->windowTitle(), u"综合查询条件"_s);
     ASSERT_EQ(zhtj->ADOQuery1().recordCount(), 2);
-    EXPECT_EQ(zhtj->conditionName(), QStringLiteral("甲"));
+    EXPECT_EQ(zhtj->conditionName(), u"甲"_s);
 
     script.answer(Prompt::Answer::No);
     click(zhtj.get(), "SpeedButton5");
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前查询条件？"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前查询条件？"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(zhtj->ADOQuery1().recordCount(), 2);
@@ -393,8 +395,8 @@ TEST_P(FindWindow, DeletingASavedConditionRemovesItsLines)
     script.answer(Prompt::Answer::Yes);
     click(zhtj.get(), "SpeedButton5");
     EXPECT_EQ(zhtj->ADOQuery1().recordCount(), 1);
-    EXPECT_EQ(zhtj->conditionName(), QStringLiteral("乙"));
-    EXPECT_EQ(firstColumn(db(), QStringLiteral("select [条件名称] from [综合查询明细]")), QStringList{QStringLiteral("乙")});
+    EXPECT_EQ(zhtj->conditionName(), u"乙"_s);
+    EXPECT_EQ(firstColumn(db(), u"select [条件名称] from [综合查询明细]"_s), QStringList{u"乙"_s});
     EXPECT_TRUE(zhtj->isVisible());
 
     // An empty list: 删除 asks nothing and 打开 does nothing.

@@ -5,6 +5,8 @@
 #include "frame/deppath.h"
 #include "frame/query/picklist.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class PickList : public QueryTest {
@@ -13,9 +15,9 @@ protected:
     {
         insertCompany();
         // A number that contains 0001 and a name that does.
-        insertEmployee(db(), Employee{QStringLiteral("10001"), QStringLiteral("赵六"), QStringLiteral("男"), 33, QStringLiteral("公司\\销售部")});
-        insertEmployee(db(), Employee{QStringLiteral("0101"), QStringLiteral("陈0001"), QStringLiteral("女"), 29, QStringLiteral("公司\\销售部")});
-        login(QStringLiteral("公司\\销售部"), QStringLiteral("销售部"), QStringLiteral("zhang"));
+        insertEmployee(db(), Employee{u"10001"_s, u"赵六"_s, u"男"_s, 33, u"公司\\销售部"_s});
+        insertEmployee(db(), Employee{u"0101"_s, u"陈0001"_s, u"女"_s, 29, u"公司\\销售部"_s});
+        login(u"公司\\销售部"_s, u"销售部"_s, u"zhang"_s);
     }
 
     static QStringList column(RecordSet &rs, const char *field)
@@ -27,7 +29,7 @@ protected:
     }
     int pickRows(const QString &opr)
     {
-        return db().scalar(QStringLiteral("select count(*) from [选择员工] where [操作员]=?"), {opr}).toInt();
+        return db().scalar(u"select count(*) from [选择员工] where [操作员]=?"_s, {opr}).toInt();
     }
 };
 
@@ -38,8 +40,8 @@ TEST_P(PickList, OpeningListsTheWholeScopeInNumberOrder)
     EmployeePicks picks(dm);
     picks.open();
     EXPECT_EQ(column(picks.found(), "编号"),
-              (QStringList{QStringLiteral("0001"), QStringLiteral("0003"), QStringLiteral("0004"), QStringLiteral("0005"),
-                           QStringLiteral("0007"), QStringLiteral("0101"), QStringLiteral("10001")}));
+              (QStringList{u"0001"_s, u"0003"_s, u"0004"_s, u"0005"_s,
+                           u"0007"_s, u"0101"_s, u"10001"_s}));
     EXPECT_TRUE(picks.picked().isEmpty());
 }
 
@@ -48,35 +50,35 @@ TEST_P(PickList, SearchFindsByNumberFirstThenByName)
     EmployeePicks picks(dm);
     picks.open();
     // Must show: "0001" finds by number, even though 陈0001's name contains it.
-    picks.search(QStringLiteral("0001"));
-    EXPECT_EQ(column(picks.found(), "编号"), (QStringList{QStringLiteral("0001"), QStringLiteral("10001")}));
-    picks.search(QStringLiteral(" 李 "));
-    EXPECT_EQ(column(picks.found(), "编号"), (QStringList{QStringLiteral("0001"), QStringLiteral("0003")}));
+    picks.search(u"0001"_s);
+    EXPECT_EQ(column(picks.found(), "编号"), (QStringList{u"0001"_s, u"10001"_s}));
+    picks.search(u" 李 "_s);
+    EXPECT_EQ(column(picks.found(), "编号"), (QStringList{u"0001"_s, u"0003"_s}));
     // A quote does not break the statement.
-    picks.search(QStringLiteral("O'"));
-    EXPECT_EQ(column(picks.found(), "姓名"), QStringList{QStringLiteral("O'Hara")}) << "O'Neil is outside the scope";
+    picks.search(u"O'"_s);
+    EXPECT_EQ(column(picks.found(), "姓名"), QStringList{u"O'Hara"_s}) << "O'Neil is outside the scope";
     picks.search(QString());
     EXPECT_EQ(picks.found().recordCount(), 7);
-    picks.search(QStringLiteral("无此人"));
+    picks.search(u"无此人"_s);
     EXPECT_TRUE(picks.found().isEmpty());
 }
 
 TEST_P(PickList, DepartmentFilterUsesThePathBoundary)
 {
     EmployeePicks picks(dm);
-    picks.showDepartment(QStringLiteral("公司\\销售部\\华东"));
-    EXPECT_EQ(column(picks.found(), "编号"), (QStringList{QStringLiteral("0003"), QStringLiteral("0004")}));
+    picks.showDepartment(u"公司\\销售部\\华东"_s);
+    EXPECT_EQ(column(picks.found(), "编号"), (QStringList{u"0003"_s, u"0004"_s}));
     picks.showScope();
     EXPECT_EQ(picks.found().recordCount(), 7);
 
-    login(QStringLiteral("公司"), QStringLiteral("公司"), QStringLiteral("zhang"));
-    picks.showDepartment(QStringLiteral("公司\\销售部"));
-    EXPECT_FALSE(column(picks.found(), "编号").contains(QStringLiteral("0002"))) << "公司\\销售部二 is another department";
+    login(u"公司"_s, u"公司"_s, u"zhang"_s);
+    picks.showDepartment(u"公司\\销售部"_s);
+    EXPECT_FALSE(column(picks.found(), "编号").contains(u"0002"_s)) << "公司\\销售部二 is another department";
     EXPECT_EQ(picks.found().recordCount(), 7);
 
-    login(QStringLiteral("公司\\销售部"), QStringLiteral("销售部"), QStringLiteral("zhang"));
-    EXPECT_THROW(picks.showDepartment(QStringLiteral("公司\\销售部二")), DepOutsideScope);
-    EXPECT_THROW(picks.showDepartment(QStringLiteral("公司\\财务部")), DepOutsideScope);
+    login(u"公司\\销售部"_s, u"销售部"_s, u"zhang"_s);
+    EXPECT_THROW(picks.showDepartment(u"公司\\销售部二"_s), DepOutsideScope);
+    EXPECT_THROW(picks.showDepartment(u"公司\\财务部"_s), DepOutsideScope);
 }
 
 TEST_P(PickList, PickingTwiceGivesOneRowPerOperator)
@@ -86,31 +88,31 @@ TEST_P(PickList, PickingTwiceGivesOneRowPerOperator)
     picks.found().setRecNo(2); // 0003
     EXPECT_EQ(picks.addCurrent(), 1);
     EXPECT_EQ(picks.addCurrent(), 0);
-    EXPECT_EQ(pickRows(QStringLiteral("zhang")), 1);
+    EXPECT_EQ(pickRows(u"zhang"_s), 1);
     ASSERT_EQ(picks.picked().recordCount(), 1);
-    EXPECT_EQ(picks.picked().value(QStringLiteral("员工编号")).toString(), QStringLiteral("0003"));
-    EXPECT_EQ(picks.picked().value(QStringLiteral("员工姓名")).toString(), QStringLiteral("李红"));
-    EXPECT_EQ(picks.picked().value(QStringLiteral("所属部门")).toString(), QStringLiteral("公司\\销售部\\华东"));
-    EXPECT_EQ(picks.picked().value(QStringLiteral("职务")).toString(), QStringLiteral("职员"));
-    EXPECT_DOUBLE_EQ(picks.picked().value(QStringLiteral("基本工资")).toDouble(), 1041.0);
+    EXPECT_EQ(picks.picked().value(u"员工编号"_s).toString(), u"0003"_s);
+    EXPECT_EQ(picks.picked().value(u"员工姓名"_s).toString(), u"李红"_s);
+    EXPECT_EQ(picks.picked().value(u"所属部门"_s).toString(), u"公司\\销售部\\华东"_s);
+    EXPECT_EQ(picks.picked().value(u"职务"_s).toString(), u"职员"_s);
+    EXPECT_DOUBLE_EQ(picks.picked().value(u"基本工资"_s).toDouble(), 1041.0);
 
     // Adding all skips the one already picked.
     EXPECT_EQ(picks.addAll(), 6);
-    EXPECT_EQ(pickRows(QStringLiteral("zhang")), 7);
+    EXPECT_EQ(pickRows(u"zhang"_s), 7);
     EXPECT_EQ(picks.addAll(), 0);
 
     // Another operator has a list of its own.
-    login(QStringLiteral("公司"), QStringLiteral("公司"), QStringLiteral("wang"));
+    login(u"公司"_s, u"公司"_s, u"wang"_s);
     EmployeePicks other(dm);
     other.open();
     EXPECT_TRUE(other.picked().isEmpty());
     other.found().setRecNo(1);
     EXPECT_EQ(other.addCurrent(), 1);
-    EXPECT_EQ(pickRows(QStringLiteral("wang")), 1);
-    EXPECT_EQ(pickRows(QStringLiteral("zhang")), 7);
+    EXPECT_EQ(pickRows(u"wang"_s), 1);
+    EXPECT_EQ(pickRows(u"zhang"_s), 7);
     other.removeAll();
-    EXPECT_EQ(pickRows(QStringLiteral("wang")), 0);
-    EXPECT_EQ(pickRows(QStringLiteral("zhang")), 7);
+    EXPECT_EQ(pickRows(u"wang"_s), 0);
+    EXPECT_EQ(pickRows(u"zhang"_s), 7);
 }
 
 TEST_P(PickList, ThePickListSurvivesARestart)
@@ -126,11 +128,11 @@ TEST_P(PickList, ThePickListSurvivesARestart)
     testDb().reopen();
     TDataModule1 restarted;
     restarted.use(testDb().db());
-    restarted.op.depRight = QStringLiteral("公司\\销售部");
-    restarted.op.oprName = QStringLiteral("zhang");
+    restarted.op.depRight = u"公司\\销售部"_s;
+    restarted.op.oprName = u"zhang"_s;
     EmployeePicks picks(restarted);
     picks.open();
-    EXPECT_EQ(column(picks.picked(), "员工编号"), (QStringList{QStringLiteral("0005"), QStringLiteral("0001")}));
+    EXPECT_EQ(column(picks.picked(), "员工编号"), (QStringList{u"0005"_s, u"0001"_s}));
     EXPECT_EQ(picks.picked().recNo(), 1);
     dm.use(testDb().db());
 }
@@ -143,10 +145,10 @@ TEST_P(PickList, RemovingOneAndAll)
     EXPECT_FALSE(picks.reopenPicked());
     picks.addAll();
     picks.picked().setRecNo(2);
-    const QString removed = picks.picked().value(QStringLiteral("员工编号")).toString();
+    const QString removed = picks.picked().value(u"员工编号"_s).toString();
     EXPECT_TRUE(picks.removeCurrent());
-    EXPECT_EQ(pickRows(QStringLiteral("zhang")), 6);
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [选择员工] where [员工编号]=?"), {removed}).toInt(), 0);
+    EXPECT_EQ(pickRows(u"zhang"_s), 6);
+    EXPECT_EQ(db().scalar(u"select count(*) from [选择员工] where [员工编号]=?"_s, {removed}).toInt(), 0);
     picks.picked().setRecNo(3);
     EXPECT_TRUE(picks.reopenPicked());
     EXPECT_EQ(picks.picked().recNo(), 1);

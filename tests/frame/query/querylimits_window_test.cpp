@@ -10,6 +10,8 @@
 
 #include <QPlainTextEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString parenthesised(const QString &inner, int depth)
@@ -20,23 +22,23 @@ QString parenthesised(const QString &inner, int depth)
 class QueryLimitsWindow : public ArchiveBuilderTest {
 protected:
     QPlainTextEdit *memo() { return child<QPlainTextEdit>(find.get(), "Memo1"); }
-    int savedCount() { return db().scalar(QStringLiteral("select count(*) from [综合查询条件]")).toInt(); }
+    int savedCount() { return db().scalar(u"select count(*) from [综合查询条件]"_s).toInt(); }
 
     ScriptedPrompt script;
 };
 
 TEST_P(QueryLimitsWindow, ConditionsBeyondTheBoundsAreRefusedByQueryAndSave)
 {
-    const QString male = QStringLiteral("性别='男'");
+    const QString male = u"性别='男'"_s;
     const struct {
         QString text;
         QString message;
     } cases[] = {
-        {parenthesised(male, 8000), QStringLiteral("查询条件有误：内容过长，共16006个字符，最多允许4000个字符")},
-        {male + QStringLiteral(" or 姓名='") + QString(99985, QLatin1Char('x')) + QLatin1Char('\''),
-         QStringLiteral("查询条件有误：内容过长，共100000个字符，最多允许4000个字符")},
+        {parenthesised(male, 8000), u"查询条件有误：内容过长，共16006个字符，最多允许4000个字符"_s},
+        {male + u" or 姓名='"_s + QString(99985, QLatin1Char('x')) + QLatin1Char('\''),
+         u"查询条件有误：内容过长，共100000个字符，最多允许4000个字符"_s},
         {parenthesised(male, expr::kMaxNesting + 1),
-         QStringLiteral("查询条件有误：嵌套层数过多，括号、函数、not 和正负号最多嵌套25层（第26个字符）")},
+         u"查询条件有误：嵌套层数过多，括号、函数、not 和正负号最多嵌套25层（第26个字符）"_s},
     };
     showActive(find.get());
     for (const auto &c : cases) {
@@ -48,7 +50,7 @@ TEST_P(QueryLimitsWindow, ConditionsBeyondTheBoundsAreRefusedByQueryAndSave)
         click(find.get(), "BitBtn1");
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.last().text, c.message);
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_TRUE(find->isVisible());
         EXPECT_FALSE(find->isOk);
@@ -58,7 +60,7 @@ TEST_P(QueryLimitsWindow, ConditionsBeyondTheBoundsAreRefusedByQueryAndSave)
 
         // 保存条件: refused before the name is asked; nothing stored.
         script.clear();
-        script.answerText(QStringLiteral("深括号"));
+        script.answerText(u"深括号"_s);
         const qsizetype answers = script.pendingAnswers();
         click(find.get(), "BitBtn4");
         ASSERT_EQ(script.shown().size(), 1);
@@ -74,20 +76,20 @@ TEST_P(QueryLimitsWindow, ConditionsAtTheBoundsQueryAndSave)
 {
     // The deepest nesting the grammar takes: saved, and run inside the scope
     // on both engines.
-    const QString text = parenthesised(QStringLiteral("性别='男'"), expr::kMaxNesting);
+    const QString text = parenthesised(u"性别='男'"_s, expr::kMaxNesting);
     showActive(find.get());
     memo()->setPlainText(text);
-    script.answerText(QStringLiteral("深括号"));
+    script.answerText(u"深括号"_s);
     click(find.get(), "BitBtn4");
-    EXPECT_EQ(script.last().text, QStringLiteral("查询条件保存成功！"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select [条件内容] from [综合查询条件]")).toString(), text);
+    EXPECT_EQ(script.last().text, u"查询条件保存成功！"_s);
+    EXPECT_EQ(db().scalar(u"select [条件内容] from [综合查询条件]"_s).toString(), text);
 
     script.clear();
     click(find.get(), "BitBtn1");
     EXPECT_TRUE(script.shown().isEmpty());
     ASSERT_TRUE(find->isOk);
-    EXPECT_EQ(archiveNumbers(find->whereStr + QStringLiteral(" order by [编号]")),
-              (QStringList{QStringLiteral("0001"), QStringLiteral("0004"), QStringLiteral("0005")}));
+    EXPECT_EQ(archiveNumbers(find->whereStr + u" order by [编号]"_s),
+              (QStringList{u"0001"_s, u"0004"_s, u"0005"_s}));
 }
 
 KORVAN_ENGINES(QueryLimitsWindow);

@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kNonBmp = QString::fromUcs4(U"\U00020000"); // 𠀀
@@ -33,38 +35,38 @@ struct SearchCase {
 
 QList<SearchCase> nameCases(const QString &field)
 {
-    const QString tooLong = QStringLiteral("【%1】的查询内容超过 50 个字符，不能查询！").arg(field);
-    const QString control = QStringLiteral("【%1】的查询内容含有控制字符，不能查询！").arg(field);
+    const QString tooLong = u"【%1】的查询内容超过 50 个字符，不能查询！"_s.arg(field);
+    const QString control = u"【%1】的查询内容含有控制字符，不能查询！"_s.arg(field);
     return {
         {"51 characters", QString(51, QChar(0x674E)), tooLong},
         {"a million characters", QString(1000000, QLatin1Char('x')), tooLong},
-        {"a NUL", QStringLiteral("李") + kNul, control},
-        {"a tab", QStringLiteral("李\t明"), control},
+        {"a NUL", u"李"_s + kNul, control},
+        {"a tab", u"李\t明"_s, control},
         {"50 characters outside the BMP", kNonBmp.repeated(50), QString()},
     };
 }
 
 TEST(SearchLimits, ConditionRowsRefuseTextsTheirColumnCannotHold)
 {
-    const QString path = QStringLiteral("公司\\") + QString(252, QChar(0x90E8));
+    const QString path = u"公司\\"_s + QString(252, QChar(0x90E8));
     const struct {
         const char *name;
         CondInput input;
         QString message;
     } cases[] = {
-        {"a name of 51 characters", {QStringLiteral("姓名"), QStringLiteral("姓名"), QStringLiteral("="), QString(51, QLatin1Char('x')), {}, cond::kAnd},
-         QStringLiteral("【姓名】的查询内容超过 50 个字符，不能查询！")},
-        {"the field named as the operator chose it", {QStringLiteral("员工名字"), QStringLiteral("员工姓名"), cond::kLike, QString(51, QLatin1Char('x')), {}, cond::kAnd},
-         QStringLiteral("【员工名字】的查询内容超过 50 个字符，不能查询！")},
-        {"a path of 256 characters", {QStringLiteral("所属部门"), QStringLiteral("所属部门"), QStringLiteral("="), path + QStringLiteral("x"), {}, cond::kAnd},
-         QStringLiteral("【所属部门】的查询内容超过 255 个字符，不能查询！")},
-        {"a path of 255 characters and blanks", {QStringLiteral("所属部门"), QStringLiteral("所属部门"), QStringLiteral("="), QStringLiteral(" ") + path + QStringLiteral(" "), {}, cond::kAnd},
+        {"a name of 51 characters", {u"姓名"_s, u"姓名"_s, u"="_s, QString(51, QLatin1Char('x')), {}, cond::kAnd},
+         u"【姓名】的查询内容超过 50 个字符，不能查询！"_s},
+        {"the field named as the operator chose it", {u"员工名字"_s, u"员工姓名"_s, cond::kLike, QString(51, QLatin1Char('x')), {}, cond::kAnd},
+         u"【员工名字】的查询内容超过 50 个字符，不能查询！"_s},
+        {"a path of 256 characters", {u"所属部门"_s, u"所属部门"_s, u"="_s, path + u"x"_s, {}, cond::kAnd},
+         u"【所属部门】的查询内容超过 255 个字符，不能查询！"_s},
+        {"a path of 255 characters and blanks", {u"所属部门"_s, u"所属部门"_s, u"="_s, u" "_s + path + u" "_s, {}, cond::kAnd},
          QString()},
-        {"a column the schema does not know", {QStringLiteral("其他"), QStringLiteral("其他"), QStringLiteral("="), QString(256, QLatin1Char('x')), {}, cond::kAnd},
-         QStringLiteral("【其他】的查询内容超过 255 个字符，不能查询！")},
-        {"a NUL", {QStringLiteral("姓名"), QStringLiteral("姓名"), QStringLiteral("="), QStringLiteral("a") + kNul, {}, cond::kAnd},
-         QStringLiteral("【姓名】的查询内容含有控制字符，不能查询！")},
-        {"50 characters outside the BMP", {QStringLiteral("姓名"), QStringLiteral("姓名"), QStringLiteral("="), kNonBmp.repeated(50), {}, cond::kAnd},
+        {"a column the schema does not know", {u"其他"_s, u"其他"_s, u"="_s, QString(256, QLatin1Char('x')), {}, cond::kAnd},
+         u"【其他】的查询内容超过 255 个字符，不能查询！"_s},
+        {"a NUL", {u"姓名"_s, u"姓名"_s, u"="_s, u"a"_s + kNul, {}, cond::kAnd},
+         u"【姓名】的查询内容含有控制字符，不能查询！"_s},
+        {"50 characters outside the BMP", {u"姓名"_s, u"姓名"_s, u"="_s, kNonBmp.repeated(50), {}, cond::kAnd},
          QString()},
     };
     for (const auto &c : cases) {
@@ -89,7 +91,7 @@ protected:
     {
         ASSERT_EQ(script.shown().size(), 1);
         EXPECT_EQ(script.last().text, message);
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     }
 
@@ -100,12 +102,12 @@ KORVAN_ENGINES(SearchLimitsWindow);
 
 TEST_P(SearchLimitsWindow, TheSimpleFindKeepsItsBoxOpenWithTheText)
 {
-    for (const SearchCase &c : nameCases(QStringLiteral("姓名"))) {
+    for (const SearchCase &c : nameCases(u"姓名"_s)) {
         SCOPED_TRACE(c.name);
         script.clear();
         TfrmfindEasy easy;
         showActive(&easy);
-        pick(&easy, "ComboBox1", QStringLiteral("姓名"));
+        pick(&easy, "ComboBox1", u"姓名"_s);
         auto *value = child<QLineEdit>(&easy, "Edit1");
         value->setMaxLength(2000000); // as pasted, whatever the box's own limit
         value->setText(c.value);
@@ -126,10 +128,10 @@ TEST_P(SearchLimitsWindow, TheSimpleFindKeepsItsBoxOpenWithTheText)
     script.clear();
     TfrmfindEasy easy;
     showActive(&easy);
-    pick(&easy, "ComboBox1", QStringLiteral("编号"));
+    pick(&easy, "ComboBox1", u"编号"_s);
     child<QLineEdit>(&easy, "Edit1")->setText(QString(51, QLatin1Char('0')));
     click(&easy, "BitBtn1");
-    expectMessage(QStringLiteral("【编号】的查询内容超过 50 个字符，不能查询！"));
+    expectMessage(u"【编号】的查询内容超过 50 个字符，不能查询！"_s);
 }
 
 TEST_P(SearchLimitsWindow, ThePickerSearchLeavesTheFoundListAsItWas)
@@ -138,13 +140,13 @@ TEST_P(SearchLimitsWindow, ThePickerSearchLeavesTheFoundListAsItWas)
     showActive(&picker);
     auto *search = child<QLineEdit>(&picker, "Edit1");
     search->setMaxLength(2000000);
-    search->setText(QStringLiteral("李"));
+    search->setText(u"李"_s);
     const int found = picker.ADOQuery4().recordCount();
     ASSERT_EQ(found, 2) << "李明 and 李红 of the scope";
     ASSERT_TRUE(script.shown().isEmpty());
-    for (const SearchCase &c : nameCases(QStringLiteral("编号姓名查找"))) {
+    for (const SearchCase &c : nameCases(u"编号姓名查找"_s)) {
         SCOPED_TRACE(c.name);
-        search->setText(QStringLiteral("李"));
+        search->setText(u"李"_s);
         script.clear();
         search->setText(c.value);
         if (c.message.isEmpty()) {
@@ -164,11 +166,11 @@ TEST_P(SearchLimitsWindow, TheArchiveBuilderRefusesTheValueAndAddsNoRow)
 {
     showActive(find.get());
     auto *value = child<QComboBox>(find.get(), "ComboBox10");
-    for (const SearchCase &c : nameCases(QStringLiteral("姓名"))) {
+    for (const SearchCase &c : nameCases(u"姓名"_s)) {
         SCOPED_TRACE(c.name);
         script.clear();
-        pick(find.get(), "ComboBox1", QStringLiteral("姓名"));
-        pick(find.get(), "ComboBox2", QStringLiteral("="));
+        pick(find.get(), "ComboBox1", u"姓名"_s);
+        pick(find.get(), "ComboBox2", u"="_s);
         value->lineEdit()->setMaxLength(2000000);
         value->setEditText(c.value);
         click(find.get(), "Button1");
@@ -190,16 +192,16 @@ TEST_P(SearchLimitsWindow, TheArchiveBuilderRefusesTheValueAndAddsNoRow)
 TEST_P(SearchLimitsWindow, TheModuleBuilderMeasuresTheModulesColumn)
 {
     TfrmFindElse builder(dm);
-    builder.prepare(QStringLiteral("培训管理_高级查询"), {QStringLiteral("员工姓名"), QStringLiteral("培训地址")}, {}, {});
+    builder.prepare(u"培训管理_高级查询"_s, {u"员工姓名"_s, u"培训地址"_s}, {}, {});
     showActive(&builder);
     const struct {
         const char *field;
         QString value;
         QString message;
     } cases[] = {
-        {"员工姓名", QString(51, QLatin1Char('x')), QStringLiteral("【员工姓名】的查询内容超过 50 个字符，不能查询！")},
+        {"员工姓名", QString(51, QLatin1Char('x')), u"【员工姓名】的查询内容超过 50 个字符，不能查询！"_s},
         {"培训地址", QString(255, QLatin1Char('x')), QString()},
-        {"培训地址", QString(256, QLatin1Char('x')), QStringLiteral("【培训地址】的查询内容超过 255 个字符，不能查询！")},
+        {"培训地址", QString(256, QLatin1Char('x')), u"【培训地址】的查询内容超过 255 个字符，不能查询！"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.field);
@@ -219,31 +221,31 @@ TEST_P(SearchLimitsWindow, TheModuleBuilderMeasuresTheModulesColumn)
 TEST_P(SearchLimitsWindow, AConditionNameTooLongToStoreIsRefused)
 {
     showActive(find.get());
-    pick(find.get(), "ComboBox1", QStringLiteral("姓名"));
-    pick(find.get(), "ComboBox2", QStringLiteral("="));
-    child<QComboBox>(find.get(), "ComboBox10")->setEditText(QStringLiteral("李明"));
+    pick(find.get(), "ComboBox1", u"姓名"_s);
+    pick(find.get(), "ComboBox2", u"="_s);
+    child<QComboBox>(find.get(), "ComboBox10")->setEditText(u"李明"_s);
     click(find.get(), "Button1");
-    const auto saved = [&] { return db().scalar(QStringLiteral("select count(*) from [综合查询条件]")).toInt(); };
+    const auto saved = [&] { return db().scalar(u"select count(*) from [综合查询条件]"_s).toInt(); };
 
     script.answerText(QString(51, QChar(0x540D)));
     click(find.get(), "BitBtn4");
     ASSERT_EQ(script.shown().size(), 2);
-    EXPECT_EQ(script.last().text, QStringLiteral("【条件名称】的内容超过 50 个字符，不能保存！"));
+    EXPECT_EQ(script.last().text, u"【条件名称】的内容超过 50 个字符，不能保存！"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(saved(), 0);
 
     script.clear();
-    script.answerText(QStringLiteral("李") + kNul + QStringLiteral("明"));
+    script.answerText(u"李"_s + kNul + u"明"_s);
     click(find.get(), "BitBtn4");
-    EXPECT_EQ(script.last().text, QStringLiteral("【条件名称】含有不能保存的控制字符！"));
+    EXPECT_EQ(script.last().text, u"【条件名称】含有不能保存的控制字符！"_s);
     EXPECT_EQ(saved(), 0);
 
     // Exactly 50 characters, outside the BMP, are stored as typed.
     script.clear();
     script.answerText(kNonBmp.repeated(50));
     click(find.get(), "BitBtn4");
-    EXPECT_EQ(script.last().text, QStringLiteral("查询条件保存成功！"));
-    EXPECT_EQ(db().scalar(QStringLiteral("select [条件名称] from [综合查询条件]")).toString(), kNonBmp.repeated(50));
+    EXPECT_EQ(script.last().text, u"查询条件保存成功！"_s);
+    EXPECT_EQ(db().scalar(u"select [条件名称] from [综合查询条件]"_s).toString(), kNonBmp.repeated(50));
 }
 
 } // namespace

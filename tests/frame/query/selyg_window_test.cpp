@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class PickerWindow : public QueryTest {
@@ -23,20 +25,20 @@ protected:
     void prepare() override
     {
         const int root = rootDepartmentId(db());
-        const int sales = insertDepartment(db(), root, QStringLiteral("销售部"), 1);
-        insertDepartment(db(), sales, QStringLiteral("华东"), 1);
-        insertDepartment(db(), root, QStringLiteral("销售部二"), 2);
-        const QString s = QStringLiteral("总公司\\销售部");
+        const int sales = insertDepartment(db(), root, u"销售部"_s, 1);
+        insertDepartment(db(), sales, u"华东"_s, 1);
+        insertDepartment(db(), root, u"销售部二"_s, 2);
+        const QString s = u"总公司\\销售部"_s;
         for (const Employee &e : {
-                 Employee{QStringLiteral("0001"), QStringLiteral("李明"), QStringLiteral("男"), 35, s},
-                 Employee{QStringLiteral("0003"), QStringLiteral("李红"), QStringLiteral("女"), 41, s + QStringLiteral("\\华东")},
-                 Employee{QStringLiteral("0005"), QStringLiteral("张伟"), QStringLiteral("男"), 25, s},
-                 Employee{QStringLiteral("10001"), QStringLiteral("赵六"), QStringLiteral("男"), 33, s},
-                 Employee{QStringLiteral("0101"), QStringLiteral("陈0001"), QStringLiteral("女"), 29, s},
-                 Employee{QStringLiteral("0002"), QStringLiteral("O'Neil"), QStringLiteral("男"), 38, QStringLiteral("总公司\\销售部二")},
+                 Employee{u"0001"_s, u"李明"_s, u"男"_s, 35, s},
+                 Employee{u"0003"_s, u"李红"_s, u"女"_s, 41, s + u"\\华东"_s},
+                 Employee{u"0005"_s, u"张伟"_s, u"男"_s, 25, s},
+                 Employee{u"10001"_s, u"赵六"_s, u"男"_s, 33, s},
+                 Employee{u"0101"_s, u"陈0001"_s, u"女"_s, 29, s},
+                 Employee{u"0002"_s, u"O'Neil"_s, u"男"_s, 38, u"总公司\\销售部二"_s},
              })
             insertEmployee(db(), e);
-        login(s, QStringLiteral("销售部"), QStringLiteral("zhang"));
+        login(s, u"销售部"_s, u"zhang"_s);
         makeWindows();
     }
     void makeWindows()
@@ -76,7 +78,7 @@ protected:
         QStringList out;
         RecordSet &rs = picker->ADOQuery4();
         for (int row = 0; row < rs.recordCount(); ++row)
-            out.append(rs.valueAt(row, QStringLiteral("编号")).toString());
+            out.append(rs.valueAt(row, u"编号"_s).toString());
         return out;
     }
 
@@ -92,13 +94,13 @@ protected:
 TEST_P(PickerWindow, OpeningListsTheScopeAndThePickList)
 {
     showActive(picker.get());
-    EXPECT_EQ(picker->windowTitle(), QStringLiteral("选择员工"));
+    EXPECT_EQ(picker->windowTitle(), u"选择员工"_s);
     EXPECT_EQ(picker->size(), QSize(TfrmSelYg::kWidth, TfrmSelYg::kHeight));
-    EXPECT_EQ(found(), QStringLiteral("5"));
-    EXPECT_EQ(picked(), QStringLiteral("0"));
-    EXPECT_EQ(foundNumbers(), (QStringList{QStringLiteral("0001"), QStringLiteral("0003"), QStringLiteral("0005"),
-                                           QStringLiteral("0101"), QStringLiteral("10001")}));
-    EXPECT_NE(node(QStringLiteral("华东")), nullptr);
+    EXPECT_EQ(found(), u"5"_s);
+    EXPECT_EQ(picked(), u"0"_s);
+    EXPECT_EQ(foundNumbers(), (QStringList{u"0001"_s, u"0003"_s, u"0005"_s,
+                                           u"0101"_s, u"10001"_s}));
+    EXPECT_NE(node(u"华东"_s), nullptr);
     EXPECT_FALSE(picker->isOk);
 }
 
@@ -107,21 +109,21 @@ TEST_P(PickerWindow, PickingTheSameEmployeeTwiceGivesOneRow)
     showActive(picker.get());
     click(picker.get(), "SpeedButton1");
     click(picker.get(), "SpeedButton1");
-    EXPECT_EQ(picked(), QStringLiteral("1"));
-    EXPECT_EQ(picker->ADOQuery1().value(QStringLiteral("员工编号")).toString(), QStringLiteral("0001"));
+    EXPECT_EQ(picked(), u"1"_s);
+    EXPECT_EQ(picker->ADOQuery1().value(u"员工编号"_s).toString(), u"0001"_s);
     click(picker.get(), "SpeedButton2");
-    EXPECT_EQ(picked(), QStringLiteral("5"));
+    EXPECT_EQ(picked(), u"5"_s);
     click(picker.get(), "SpeedButton3");
-    EXPECT_EQ(picked(), QStringLiteral("4"));
+    EXPECT_EQ(picked(), u"4"_s);
     click(picker.get(), "SpeedButton5");
-    EXPECT_EQ(picked(), QStringLiteral("0"));
+    EXPECT_EQ(picked(), u"0"_s);
     // Double-clicks: on the found grid adds, on the pick grid removes.
     picker->ADOQuery4().setRecNo(2);
     Q_EMIT child<DataGrid>(picker.get(), "DBGridEh2")->rowDoubleClicked(2);
-    EXPECT_EQ(picked(), QStringLiteral("1"));
-    EXPECT_EQ(picker->ADOQuery1().value(QStringLiteral("员工编号")).toString(), QStringLiteral("0003"));
+    EXPECT_EQ(picked(), u"1"_s);
+    EXPECT_EQ(picker->ADOQuery1().value(u"员工编号"_s).toString(), u"0003"_s);
     Q_EMIT child<DataGrid>(picker.get(), "DBGridEh1")->rowDoubleClicked(1);
-    EXPECT_EQ(picked(), QStringLiteral("0"));
+    EXPECT_EQ(picked(), u"0"_s);
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -129,42 +131,42 @@ TEST_P(PickerWindow, SearchByNumberFirstThenByName)
 {
     showActive(picker.get());
     // Must show: "0001" finds by number.
-    search()->setText(QStringLiteral("0001"));
-    EXPECT_EQ(foundNumbers(), (QStringList{QStringLiteral("0001"), QStringLiteral("10001")}));
-    EXPECT_EQ(found(), QStringLiteral("2"));
-    search()->setText(QStringLiteral("张"));
-    EXPECT_EQ(foundNumbers(), QStringList{QStringLiteral("0005")});
-    search()->setText(QStringLiteral("O'Neil"));
+    search()->setText(u"0001"_s);
+    EXPECT_EQ(foundNumbers(), (QStringList{u"0001"_s, u"10001"_s}));
+    EXPECT_EQ(found(), u"2"_s);
+    search()->setText(u"张"_s);
+    EXPECT_EQ(foundNumbers(), QStringList{u"0005"_s});
+    search()->setText(u"O'Neil"_s);
     EXPECT_TRUE(foundNumbers().isEmpty()) << "outside the scope";
-    EXPECT_EQ(found(), QStringLiteral("0"));
+    EXPECT_EQ(found(), u"0"_s);
     EXPECT_TRUE(script.shown().isEmpty()) << "a quote does not break the search";
     click(picker.get(), "SpeedButton1");
-    EXPECT_EQ(script.last().text, QStringLiteral("请先查找员工！"));
+    EXPECT_EQ(script.last().text, u"请先查找员工！"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     click(picker.get(), "SpeedButton2");
     EXPECT_EQ(script.shown().size(), 2);
-    EXPECT_EQ(picked(), QStringLiteral("0"));
+    EXPECT_EQ(picked(), u"0"_s);
 
     // The box keeps its text at the next showing while the list shows the scope.
     picker->hide();
     showActive(picker.get());
-    EXPECT_EQ(search()->text(), QStringLiteral("O'Neil"));
-    EXPECT_EQ(found(), QStringLiteral("5"));
+    EXPECT_EQ(search()->text(), u"O'Neil"_s);
+    EXPECT_EQ(found(), u"5"_s);
 }
 
 TEST_P(PickerWindow, AnEmptyPickListIsRefused)
 {
     showActive(picker.get());
     click(picker.get(), "SpeedButton7");
-    EXPECT_EQ(script.last().text, QStringLiteral("请选择一个员工！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().text, u"请选择一个员工！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_TRUE(picker->isVisible());
     EXPECT_FALSE(picker->isOk);
     EXPECT_TRUE(search()->hasFocus());
     script.clear();
     QTest::keyClick(search(), Qt::Key_Return);
-    EXPECT_EQ(script.last().text, QStringLiteral("请选择一个员工！"));
+    EXPECT_EQ(script.last().text, u"请选择一个员工！"_s);
 }
 
 TEST_P(PickerWindow, EscapeDoesNotCloseIt)
@@ -174,7 +176,7 @@ TEST_P(PickerWindow, EscapeDoesNotCloseIt)
     QTest::keyClick(search(), Qt::Key_Escape);
     QTest::keyClick(picker.get(), Qt::Key_Escape);
     EXPECT_TRUE(picker->isVisible());
-    EXPECT_EQ(picked(), QStringLiteral("5"));
+    EXPECT_EQ(picked(), u"5"_s);
     click(picker.get(), "SpeedButton8");
     EXPECT_FALSE(picker->isVisible());
     EXPECT_FALSE(picker->isOk);
@@ -190,57 +192,57 @@ TEST_P(PickerWindow, EnterAcceptsOnTheFirstRowAndTheListSurvives)
     EXPECT_TRUE(picker->isOk);
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(picker->ADOQuery1().recNo(), 1);
-    EXPECT_EQ(picker->ADOQuery1().value(QStringLiteral("员工编号")).toString(), QStringLiteral("0001"));
+    EXPECT_EQ(picker->ADOQuery1().value(u"员工编号"_s).toString(), u"0001"_s);
 
     // Closed with 关闭窗口 and opened again in a new window: the same rows.
     makeWindows();
     showActive(picker.get());
-    EXPECT_EQ(picked(), QStringLiteral("5"));
+    EXPECT_EQ(picked(), u"5"_s);
     click(picker.get(), "SpeedButton8");
     EXPECT_FALSE(picker->isOk);
     EXPECT_FALSE(picker->isVisible());
 
     // Per operator.
-    login(QStringLiteral("总公司\\销售部"), QStringLiteral("销售部"), QStringLiteral("wang"));
+    login(u"总公司\\销售部"_s, u"销售部"_s, u"wang"_s);
     showActive(picker.get());
-    EXPECT_EQ(picked(), QStringLiteral("0"));
+    EXPECT_EQ(picked(), u"0"_s);
 }
 
 TEST_P(PickerWindow, TheDepartmentTreeFiltersWithThePathBoundary)
 {
     showActive(picker.get());
-    clickNode(QStringLiteral("华东"));
-    EXPECT_EQ(foundNumbers(), QStringList{QStringLiteral("0003")});
-    EXPECT_EQ(found(), QStringLiteral("1"));
-    clickNode(QStringLiteral("销售部"));
-    EXPECT_EQ(found(), QStringLiteral("5"));
-    clickNode(QStringLiteral("总公司"));
-    EXPECT_EQ(found(), QStringLiteral("5"));
+    clickNode(u"华东"_s);
+    EXPECT_EQ(foundNumbers(), QStringList{u"0003"_s});
+    EXPECT_EQ(found(), u"1"_s);
+    clickNode(u"销售部"_s);
+    EXPECT_EQ(found(), u"5"_s);
+    clickNode(u"总公司"_s);
+    EXPECT_EQ(found(), u"5"_s);
     EXPECT_TRUE(script.shown().isEmpty());
 
     // No node selected.
     tree()->setCurrentItem(nullptr);
     clickListRow(tree(), nullptr);
-    EXPECT_EQ(script.last().text, QStringLiteral("无权操作！"));
+    EXPECT_EQ(script.last().text, u"无权操作！"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-    EXPECT_EQ(found(), QStringLiteral("5"));
+    EXPECT_EQ(found(), u"5"_s);
 }
 
 TEST_P(PickerWindow, ANodeOutsideTheScopeOfACachedTreeIsRefused)
 {
     // The whole company's tree in the cache, written by a whole-company login.
     dm.saveCache = 1;
-    login(QStringLiteral("总公司"), QStringLiteral("总公司"), QStringLiteral("admin"));
+    login(u"总公司"_s, u"总公司"_s, u"admin"_s);
     QTreeWidget whole;
     loadDepTree(dm, &whole);
-    login(QStringLiteral("总公司\\销售部"), QStringLiteral("销售部"), QStringLiteral("zhang"));
+    login(u"总公司\\销售部"_s, u"销售部"_s, u"zhang"_s);
 
     showActive(picker.get());
-    clickNode(QStringLiteral("华东"));
-    EXPECT_EQ(foundNumbers(), QStringList{QStringLiteral("0003")});
-    clickNode(QStringLiteral("销售部二"));
-    EXPECT_EQ(script.last().text, QStringLiteral("无权操作！"));
-    EXPECT_EQ(foundNumbers(), QStringList{QStringLiteral("0003")}) << "the list stays as it was";
+    clickNode(u"华东"_s);
+    EXPECT_EQ(foundNumbers(), QStringList{u"0003"_s});
+    clickNode(u"销售部二"_s);
+    EXPECT_EQ(script.last().text, u"无权操作！"_s);
+    EXPECT_EQ(foundNumbers(), QStringList{u"0003"_s}) << "the list stays as it was";
 }
 
 TEST_P(PickerWindow, AdvancedQueryThroughTheArchiveBuilder)
@@ -248,19 +250,19 @@ TEST_P(PickerWindow, AdvancedQueryThroughTheArchiveBuilder)
     showActive(picker.get());
     QTimer::singleShot(0, find.get(), [&] {
         ASSERT_TRUE(find->isVisible());
-        EXPECT_EQ(find->windowTitle(), QStringLiteral("人事档案_高级查询"));
-        child<QPlainTextEdit>(find.get(), "Memo1")->setPlainText(QStringLiteral("性别='女'"));
+        EXPECT_EQ(find->windowTitle(), u"人事档案_高级查询"_s);
+        child<QPlainTextEdit>(find.get(), "Memo1")->setPlainText(u"性别='女'"_s);
         click(find.get(), "BitBtn1");
     });
     click(picker.get(), "SpeedButton4");
     EXPECT_TRUE(find->isOk);
-    EXPECT_EQ(foundNumbers(), (QStringList{QStringLiteral("0003"), QStringLiteral("0101")}));
-    EXPECT_EQ(found(), QStringLiteral("2"));
+    EXPECT_EQ(foundNumbers(), (QStringList{u"0003"_s, u"0101"_s}));
+    EXPECT_EQ(found(), u"2"_s);
 
     // Cancelled: the found list stays.
     QTimer::singleShot(0, find.get(), [&] { click(find.get(), "BitBtn2"); });
     click(picker.get(), "SpeedButton4");
-    EXPECT_EQ(found(), QStringLiteral("2"));
+    EXPECT_EQ(found(), u"2"_s);
 }
 
 KORVAN_ENGINES(PickerWindow);

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ListFormTest : public DataModuleTest {
@@ -34,13 +36,13 @@ protected:
         const char *const rows[][3] = {{"E1", "张三", "总公司\\生产部"}, {"E2", "李四", "总公司\\生产部\\一车间"},
                                        {"E3", "王五", "总公司\\生产部二"}, {"E4", "O'Neil", "总公司\\生产部"}};
         for (const auto &r : rows)
-            db().exec(QStringLiteral("insert into [培训管理] ([员工编号],[员工姓名],[所属部门],[培训课程]) values (?,?,?,'安全')"),
+            db().exec(u"insert into [培训管理] ([员工编号],[员工姓名],[所属部门],[培训课程]) values (?,?,?,'安全')"_s,
                       {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])});
-        db().exec(QStringLiteral("insert into [培训课程] ([培训课程]) values ('安全')"));
-        db().exec(QStringLiteral("insert into [培训课程] ([培训课程]) values ('消防')"));
+        db().exec(u"insert into [培训课程] ([培训课程]) values ('安全')"_s);
+        db().exec(u"insert into [培训课程] ([培训课程]) values ('消防')"_s);
         windows = std::make_unique<WindowRegistry>(dm);
-        form = std::make_unique<RecordListForm>(windows->context(), trainingModule(), QStringLiteral("TfrmPeiXun"));
-        form->openList(QStringLiteral("select * from [培训管理] where ") + QStringLiteral("[所属部门] like '总公司\\生产部%' order by [员工编号]"));
+        form = std::make_unique<RecordListForm>(windows->context(), trainingModule(), u"TfrmPeiXun"_s);
+        form->openList(u"select * from [培训管理] where "_s + u"[所属部门] like '总公司\\生产部%' order by [员工编号]"_s);
     }
     void TearDown() override
     {
@@ -52,10 +54,10 @@ protected:
     {
         QStringList out;
         for (int r = 0; r < form->recordSet().recordCount(); ++r)
-            out << form->recordSet().valueAt(r, QStringLiteral("员工编号")).toString();
+            out << form->recordSet().valueAt(r, u"员工编号"_s).toString();
         return out;
     }
-    int rowCount() { return db().scalar(QStringLiteral("select count(*) from [培训管理]")).toInt(); }
+    int rowCount() { return db().scalar(u"select count(*) from [培训管理]"_s).toInt(); }
 
     std::unique_ptr<WindowRegistry> windows;
     std::unique_ptr<RecordListForm> form;
@@ -67,18 +69,18 @@ KORVAN_ENGINES(ListFormTest);
 TEST_P(ListFormTest, ModesShowTheirToolbars)
 {
     form->setListMode(ListMode::lmManage);
-    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("Image1"))->isHidden());
-    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("Panel1"))->isHidden());
+    EXPECT_FALSE(form->findChild<QWidget *>(u"Image1"_s)->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget *>(u"Panel1"_s)->isHidden());
     form->setListMode(ListMode::lmReport);
-    EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("Image1"))->isHidden());
-    EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("Panel1"))->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget *>(u"Image1"_s)->isHidden());
+    EXPECT_FALSE(form->findChild<QWidget *>(u"Panel1"_s)->isHidden());
     // A double click in report mode edits nothing.
     form->editRecord();
     EXPECT_EQ(form->recordSet().state(), RecordSet::State::Browse);
     // Print and export from the reduced toolbar need the print right.
-    form->findChild<QToolButton *>(QStringLiteral("printButton2"))->click();
-    EXPECT_EQ(script.last().text, QStringLiteral("没有操作权限！"));
-    form->findChild<QToolButton *>(QStringLiteral("exportButton2"))->click();
+    form->findChild<QToolButton *>(u"printButton2"_s)->click();
+    EXPECT_EQ(script.last().text, u"没有操作权限！"_s);
+    form->findChild<QToolButton *>(u"exportButton2"_s)->click();
     EXPECT_EQ(script.shown().size(), 2);
 }
 
@@ -86,9 +88,9 @@ TEST_P(ListFormTest, ShowAllAndFiltersStayInTheScope)
 {
     form->showAllRows();
     EXPECT_EQ(listed().size(), 3) << "总公司\\生产部二 is outside the scope";
-    EXPECT_FALSE(listed().contains(QStringLiteral("E3")));
+    EXPECT_FALSE(listed().contains(u"E3"_s));
     form->show();
-    auto *categories = form->findChild<QTreeWidget *>(QStringLiteral("TreeView2"));
+    auto *categories = form->findChild<QTreeWidget *>(u"TreeView2"_s);
     ASSERT_EQ(categories->topLevelItemCount(), 3);
     QTreeWidgetItem *course = categories->topLevelItem(0);
     ASSERT_EQ(course->childCount(), 2);
@@ -99,12 +101,12 @@ TEST_P(ListFormTest, ShowAllAndFiltersStayInTheScope)
     form->trees().filterCat(course->child(0));
     EXPECT_EQ(listed().size(), 3);
 
-    auto *departments = form->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+    auto *departments = form->findChild<QTreeWidget *>(u"TreeView1"_s);
     ASSERT_GT(departments->topLevelItemCount(), 0);
     form->trees().filterDep(nullptr);
-    EXPECT_EQ(script.last().text, QStringLiteral("无权操作！"));
+    EXPECT_EQ(script.last().text, u"无权操作！"_s);
     form->trees().filterDep(departments->topLevelItem(0)); // the root: the whole scope in key order
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E4")}));
+    EXPECT_EQ(listed(), (QStringList{u"E1"_s, u"E2"_s, u"E4"_s}));
 }
 
 TEST_P(ListFormTest, DeleteMarkedNeedsTwoMarksAndAYes)
@@ -112,12 +114,12 @@ TEST_P(ListFormTest, DeleteMarkedNeedsTwoMarksAndAYes)
     form->showAllRows();
     form->grid()->markRow(0);
     form->deleteMarked();
-    EXPECT_EQ(script.last().text, QStringLiteral("请按住【shift】键用鼠标选中多条记录！"));
+    EXPECT_EQ(script.last().text, u"请按住【shift】键用鼠标选中多条记录！"_s);
     form->grid()->markRow(2);
     script.answer(Prompt::Answer::No);
     form->deleteMarked();
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除所选择的记录？"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("删除"));
+    EXPECT_EQ(script.last().text, u"是否确定删除所选择的记录？"_s);
+    EXPECT_EQ(script.last().caption, u"删除"_s);
     EXPECT_EQ(rowCount(), 4);
     script.answer(Prompt::Answer::Yes);
     form->deleteMarked();
@@ -143,13 +145,13 @@ TEST_P(ListFormTest, AMarkedDeleteTheDatabaseRefusesIsToldInChineseNamingTheRow)
             continue; // only a server connection can be lost
         std::unique_ptr<DbRefusal> refusal;
         if (!c.connectionLost)
-            refusal = std::make_unique<DbRefusal>(db(), QStringLiteral("培训管理"), QStringLiteral("delete"),
-                                                  QStringLiteral("old.\"员工编号\"='E4'"), QString(300, QLatin1Char('x')));
+            refusal = std::make_unique<DbRefusal>(db(), u"培训管理"_s, u"delete"_s,
+                                                  u"old.\"员工编号\"='E4'"_s, QString(300, QLatin1Char('x')));
         else
             // The server process ends while the second row is being deleted.
-            refusal = std::make_unique<DbRefusal>(db(), QStringLiteral("培训管理"), QStringLiteral("delete"),
-                                                  QStringLiteral("old.\"员工编号\"='E4' and pg_terminate_backend(pg_backend_pid())"),
-                                                  QStringLiteral("never said"));
+            refusal = std::make_unique<DbRefusal>(db(), u"培训管理"_s, u"delete"_s,
+                                                  u"old.\"员工编号\"='E4' and pg_terminate_backend(pg_backend_pid())"_s,
+                                                  u"never said"_s);
         script.clear();
         form->grid()->clearMarks();
         form->grid()->markRow(0); // E1
@@ -157,10 +159,10 @@ TEST_P(ListFormTest, AMarkedDeleteTheDatabaseRefusesIsToldInChineseNamingTheRow)
         script.answer(Prompt::Answer::Yes);
         form->deleteMarked();
         ASSERT_EQ(script.shown().size(), 2) << script.texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+        EXPECT_EQ(script.last().caption, u"错误"_s);
         const QStringList lines = script.last().text.split(QLatin1Char('\n'));
         EXPECT_EQ(lines.value(0), QString::fromUtf8(c.first)) << script.last().text.toStdString();
-        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("数据库信息："))) << script.last().text.toStdString();
+        EXPECT_TRUE(lines.last().startsWith(u"数据库信息："_s)) << script.last().text.toStdString();
         EXPECT_LE(lines.last().size(), 6 + kReadableDetailLength);
         if (!c.connectionLost) {
             EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << "the long text is cut";
@@ -176,17 +178,17 @@ TEST_P(ListFormTest, DeleteOneAsks)
     form->showAllRows();
     script.answer(Prompt::Answer::Yes);
     form->deleteOne();
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定删除当前培训记录？"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("删除确认"));
+    EXPECT_EQ(script.last().text, u"是否确定删除当前培训记录？"_s);
+    EXPECT_EQ(script.last().caption, u"删除确认"_s);
     EXPECT_EQ(rowCount(), 3);
 }
 
 TEST_P(ListFormTest, BatchAddForThreePickedEmployees)
 {
     for (const char *no : {"P1", "P2", "P3"}) {
-        const QVariantList employee = {QString::fromUtf8(no), QStringLiteral("员工") + QString::fromUtf8(no)};
-        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,'总公司\\生产部')"), employee);
-        db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) values (?,?,'总公司\\生产部','admin')"),
+        const QVariantList employee = {QString::fromUtf8(no), u"员工"_s + QString::fromUtf8(no)};
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,'总公司\\生产部')"_s, employee);
+        db().exec(u"insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) values (?,?,'总公司\\生产部','admin')"_s,
                   employee);
     }
     RecordServices::current().pickEmployees = [] { return true; };
@@ -194,17 +196,17 @@ TEST_P(ListFormTest, BatchAddForThreePickedEmployees)
     int step = 0;
     // The edit window is modal: drive it once it shows.
     QTimer::singleShot(0, [&] {
-        EXPECT_EQ(edit->windowTitle(), QStringLiteral("添加单个人员培训"));
+        EXPECT_EQ(edit->windowTitle(), u"添加单个人员培训"_s);
         EXPECT_EQ(edit->view(), RecordEditForm::View::Picked);
         EXPECT_EQ(edit->picked().recordCount(), 3);
         // The course is required.
         edit->saveBatch();
-        EXPECT_EQ(script.last().text, QStringLiteral("培训课程必须填写！"));
-        auto *course = qobject_cast<QComboBox *>(edit->fieldWidget(QStringLiteral("培训课程")));
-        course->setEditText(QStringLiteral("消防"));
+        EXPECT_EQ(script.last().text, u"培训课程必须填写！"_s);
+        auto *course = qobject_cast<QComboBox *>(edit->fieldWidget(u"培训课程"_s));
+        course->setEditText(u"消防"_s);
         script.answer(Prompt::Answer::No);
         edit->saveBatch();
-        EXPECT_EQ(script.last().text, QStringLiteral("是否确定进行批量添加？"));
+        EXPECT_EQ(script.last().text, u"是否确定进行批量添加？"_s);
         EXPECT_EQ(rowCount(), 4);
         script.answer(Prompt::Answer::Yes);
         edit->saveBatch();
@@ -212,11 +214,11 @@ TEST_P(ListFormTest, BatchAddForThreePickedEmployees)
     });
     form->addRecord();
     EXPECT_EQ(step, 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
-    const Rows added = db().query(QStringLiteral("select * from [培训管理] where [培训课程]='消防' order by [编号]"));
+    EXPECT_EQ(script.last().text, u"保存成功！"_s);
+    const Rows added = db().query(u"select * from [培训管理] where [培训课程]='消防' order by [编号]"_s);
     ASSERT_EQ(added.size(), 3);
-    EXPECT_EQ(added.value(2, QStringLiteral("员工编号")).toString(), QStringLiteral("P3"));
-    EXPECT_DOUBLE_EQ(added.value(2, QStringLiteral("培训费用")).toDouble(), 0.0);
+    EXPECT_EQ(added.value(2, u"员工编号"_s).toString(), u"P3"_s);
+    EXPECT_DOUBLE_EQ(added.value(2, u"培训费用"_s).toDouble(), 0.0);
 }
 
 TEST_P(ListFormTest, CancelRemovesTheAppendedRow)
@@ -231,37 +233,37 @@ TEST_P(ListFormTest, CancelRemovesTheAppendedRow)
 
 TEST_P(ListFormTest, SimpleFindByNameWithAQuote)
 {
-    RecordListForm transfers(windows->context(), bareTransferModule(), QStringLiteral("TfrmDiaoDong"));
-    db().exec(QStringLiteral("insert into [员工调动] ([员工编号],[员工姓名],[所属部门]) values ('E9','O''Neil','总公司\\生产部')"));
-    db().exec(QStringLiteral("insert into [员工调动] ([员工编号],[员工姓名],[所属部门]) values ('E8','O''Neil','总公司\\销售部')"));
-    RecordServices::current().easyFind = [] { return std::make_pair(QStringLiteral("姓名"), QStringLiteral("O'N")); };
+    RecordListForm transfers(windows->context(), bareTransferModule(), u"TfrmDiaoDong"_s);
+    db().exec(u"insert into [员工调动] ([员工编号],[员工姓名],[所属部门]) values ('E9','O''Neil','总公司\\生产部')"_s);
+    db().exec(u"insert into [员工调动] ([员工编号],[员工姓名],[所属部门]) values ('E8','O''Neil','总公司\\销售部')"_s);
+    RecordServices::current().easyFind = [] { return std::make_pair(u"姓名"_s, u"O'N"_s); };
     transfers.easyQuery();
     ASSERT_EQ(transfers.recordSet().recordCount(), 1);
-    EXPECT_EQ(transfers.recordSet().value(QStringLiteral("员工编号")).toString(), QStringLiteral("E9"));
+    EXPECT_EQ(transfers.recordSet().value(u"员工编号"_s).toString(), u"E9"_s);
 }
 
 TEST_P(ListFormTest, QueryNarrowsTheList)
 {
     RecordServices::current().advancedQuery = [](const QueryFields &fields, const QString &title) -> std::optional<QString> {
-        EXPECT_EQ(title, QStringLiteral("培训管理_高级查询"));
+        EXPECT_EQ(title, u"培训管理_高级查询"_s);
         EXPECT_EQ(fields.all().size(), 22);
-        return QStringLiteral("where ([员工姓名] like '%李%') and ([所属部门]='总公司\\生产部' or left([所属部门],8)='总公司\\生产部\\')");
+        return u"where ([员工姓名] like '%李%') and ([所属部门]='总公司\\生产部' or left([所属部门],8)='总公司\\生产部\\')"_s;
     };
     form->elseQuery();
-    EXPECT_EQ(listed(), QStringList{QStringLiteral("E2")});
+    EXPECT_EQ(listed(), QStringList{u"E2"_s});
 }
 
 TEST_P(ListFormTest, ToggleTheDepartmentTree)
 {
     form->show();
-    auto *trees = form->findChild<QWidget *>(QStringLiteral("PageControl1"));
-    auto *toggle = form->findChild<QToolButton *>(QStringLiteral("toggleTreeButton"));
+    auto *trees = form->findChild<QWidget *>(u"PageControl1"_s);
+    auto *toggle = form->findChild<QToolButton *>(u"toggleTreeButton"_s);
     form->toggleDepTree();
     EXPECT_FALSE(trees->isVisible());
-    EXPECT_EQ(toggle->text(), QStringLiteral("显示部门"));
-    form->findChild<QToolButton *>(QStringLiteral("toggleTreeButton2"))->click();
+    EXPECT_EQ(toggle->text(), u"显示部门"_s);
+    form->findChild<QToolButton *>(u"toggleTreeButton2"_s)->click();
     EXPECT_TRUE(trees->isVisible());
-    EXPECT_EQ(toggle->text(), QStringLiteral("隐藏部门"));
+    EXPECT_EQ(toggle->text(), u"隐藏部门"_s);
 }
 
 } // namespace
@@ -271,41 +273,41 @@ namespace {
 TEST_P(ListFormTest, DatePickedIntoABoxThatCannotBeTyped)
 {
     form->showAllRows();
-    RecordServices::current().pickDate = [](const QVariant &) -> std::optional<QString> { return QStringLiteral("2024-02-29"); };
+    RecordServices::current().pickDate = [](const QVariant &) -> std::optional<QString> { return u"2024-02-29"_s; };
     QTimer::singleShot(0, [&] {
         RecordEditForm *edit = form->editForm();
-        auto *end = qobject_cast<QLineEdit *>(edit->fieldWidget(QStringLiteral("结束时间")));
+        auto *end = qobject_cast<QLineEdit *>(edit->fieldWidget(u"结束时间"_s));
         ASSERT_NE(end, nullptr);
         EXPECT_TRUE(end->isReadOnly());
         QTest::mouseClick(end, Qt::LeftButton);
-        EXPECT_EQ(end->text(), QStringLiteral("2024-02-29"));
+        EXPECT_EQ(end->text(), u"2024-02-29"_s);
         edit->saveBatch();
     });
     form->editRecord();
-    EXPECT_EQ(db().scalar(QStringLiteral("select [结束时间] from [培训管理] where [员工编号]='E1'")).toString(),
-              QStringLiteral("2024-02-29"));
+    EXPECT_EQ(db().scalar(u"select [结束时间] from [培训管理] where [员工编号]='E1'"_s).toString(),
+              u"2024-02-29"_s);
 }
 
 TEST_P(ListFormTest, SaveAndContinueStartsTheNextRow)
 {
     RecordModule items = trainingModule();
     items.edit.continueVariant = true;
-    RecordListForm list(windows->context(), items, QStringLiteral("TfrmContinue"));
-    list.openList(QStringLiteral("select * from [培训管理] where [编号]=0"));
+    RecordListForm list(windows->context(), items, u"TfrmContinue"_s);
+    list.openList(u"select * from [培训管理] where [编号]=0"_s);
     list.recordSet().append();
     QTimer::singleShot(0, [&] {
         RecordEditForm *edit = list.editForm();
-        auto *course = qobject_cast<QComboBox *>(edit->fieldWidget(QStringLiteral("培训课程")));
-        course->setEditText(QStringLiteral("消防"));
-        edit->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click(); // 保存继续
+        auto *course = qobject_cast<QComboBox *>(edit->fieldWidget(u"培训课程"_s));
+        course->setEditText(u"消防"_s);
+        edit->findChild<QPushButton *>(u"BitBtn1"_s)->click(); // 保存继续
         EXPECT_EQ(list.recordSet().state(), RecordSet::State::Insert);
         EXPECT_EQ(course->currentText(), QString());
-        course->setEditText(QStringLiteral("安全"));
-        edit->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click(); // 保存退出
+        course->setEditText(u"安全"_s);
+        edit->findChild<QPushButton *>(u"BitBtn2"_s)->click(); // 保存退出
     });
-    list.editForm()->prepare(RecordEditForm::View::Identity, QStringLiteral("添加"));
+    list.editForm()->prepare(RecordEditForm::View::Identity, u"添加"_s);
     list.editForm()->exec();
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [培训管理] where [培训课程] in ('消防','安全')")).toInt(), 4 + 2);
+    EXPECT_EQ(db().scalar(u"select count(*) from [培训管理] where [培训课程] in ('消防','安全')"_s).toInt(), 4 + 2);
 }
 
 } // namespace
@@ -321,10 +323,10 @@ TEST_P(ListFormTest, PrintCancelsAPendingEditAndPrintsTheTemplate)
         EXPECT_NE(grid, nullptr);
         printed = name;
     };
-    form->recordSet().setValue(QStringLiteral("培训结果"), QStringLiteral("未保存"));
+    form->recordSet().setValue(u"培训结果"_s, u"未保存"_s);
     form->printItem(0);
-    EXPECT_EQ(printed, QStringLiteral("peixun"));
-    EXPECT_TRUE(db().scalar(QStringLiteral("select count(*) from [培训管理] where [培训结果]='未保存'")).toInt() == 0);
+    EXPECT_EQ(printed, u"peixun"_s);
+    EXPECT_TRUE(db().scalar(u"select count(*) from [培训管理] where [培训结果]='未保存'"_s).toInt() == 0);
 }
 
 } // namespace
@@ -371,23 +373,23 @@ struct Refusal {
 
 class RefusedSaveTest : public ListFormTest {
 protected:
-    QList<QVariantList> table() { return db().query(QStringLiteral("select * from [培训管理] order by [编号]")).data; }
+    QList<QVariantList> table() { return db().query(u"select * from [培训管理] order by [编号]"_s).data; }
 
     // A refusal through the money box, or through the database refusing the
     // rows of one employee.
     std::vector<Refusal> refusals(const QString &refusedEmployee, const QString &event)
     {
         return {
-            {"number", [](RecordEditForm &edit) { typeInto(edit, QStringLiteral("培训费用"), QStringLiteral("12o")); },
-             [](RecordEditForm &edit) { typeInto(edit, QStringLiteral("培训费用"), QStringLiteral("120")); },
-             QStringLiteral("【培训费用】必须输入数字！")},
+            {"number", [](RecordEditForm &edit) { typeInto(edit, u"培训费用"_s, u"12o"_s); },
+             [](RecordEditForm &edit) { typeInto(edit, u"培训费用"_s, u"120"_s); },
+             u"【培训费用】必须输入数字！"_s},
             {"database",
              [this, refusedEmployee, event](RecordEditForm &) {
-                 trigger.emplace(db(), QStringLiteral("培训管理"), event,
-                                 QStringLiteral("new.\"员工编号\"='%1'").arg(refusedEmployee),
-                                 QStringLiteral("refused %1").arg(refusedEmployee));
+                 trigger.emplace(db(), u"培训管理"_s, event,
+                                 u"new.\"员工编号\"='%1'"_s.arg(refusedEmployee),
+                                 u"refused %1"_s.arg(refusedEmployee));
              },
-             [this](RecordEditForm &) { trigger->lift(); }, QStringLiteral("refused ") + refusedEmployee},
+             [this](RecordEditForm &) { trigger->lift(); }, u"refused "_s + refusedEmployee},
         };
     }
 
@@ -395,8 +397,8 @@ protected:
     void expectSaved(RecordEditForm &edit)
     {
         script.answer(Prompt::Answer::Yes);
-        edit.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
-        EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
+        edit.findChild<QPushButton *>(u"BitBtn1"_s)->click();
+        EXPECT_EQ(script.last().text, u"保存成功！"_s);
         if (edit.isVisible())
             edit.cancelEdit();
     }
@@ -418,7 +420,7 @@ protected:
             listRows << row;
         }
         script.answer(answer);
-        edit.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        edit.findChild<QPushButton *>(u"BitBtn1"_s)->click();
         EXPECT_TRUE(script.last().text.contains(shown)) << script.last().text.toStdString();
         EXPECT_EQ(script.last().caption, caption);
         EXPECT_TRUE(edit.isVisible());
@@ -440,87 +442,87 @@ KORVAN_ENGINES(RefusedSaveTest);
 TEST_P(RefusedSaveTest, ARefusedBatchAddKeepsTheWindowAndTheNextSaveAddsThePickedEmployees)
 {
     for (const char *no : {"P1", "P2", "P3"}) {
-        const QVariantList employee = {QString::fromUtf8(no), QStringLiteral("员工") + QString::fromUtf8(no)};
-        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,'总公司\\生产部')"), employee);
-        db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) values (?,?,'总公司\\生产部','admin')"),
+        const QVariantList employee = {QString::fromUtf8(no), u"员工"_s + QString::fromUtf8(no)};
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门]) values (?,?,'总公司\\生产部')"_s, employee);
+        db().exec(u"insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) values (?,?,'总公司\\生产部','admin')"_s,
                   employee);
     }
     RecordServices::current().pickEmployees = [] { return true; };
-    const QStringList pickedNumbers = {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
-    for (const Refusal &refusal : refusals(QStringLiteral("P2"), QStringLiteral("insert"))) {
+    const QStringList pickedNumbers = {u"P1"_s, u"P2"_s, u"P3"_s};
+    for (const Refusal &refusal : refusals(u"P2"_s, u"insert"_s)) {
         SCOPED_TRACE(refusal.name);
         const QList<QVariantList> before = table();
         RecordEditForm *edit = form->editForm();
         QTimer::singleShot(0, [&] {
-            qobject_cast<QComboBox *>(edit->fieldWidget(QStringLiteral("培训课程")))->setEditText(QStringLiteral("消防"));
-            typeInto(*edit, QStringLiteral("培训结果"), QStringLiteral("合格"));
-            typeInto(*edit, QStringLiteral("培训费用"), QStringLiteral("120"));
+            qobject_cast<QComboBox *>(edit->fieldWidget(u"培训课程"_s))->setEditText(u"消防"_s);
+            typeInto(*edit, u"培训结果"_s, u"合格"_s);
+            typeInto(*edit, u"培训费用"_s, u"120"_s);
             refusal.refuse(*edit);
-            expectRefused(*edit, Prompt::Answer::No, QStringLiteral("是否确定进行批量添加？"), QStringLiteral("批量添加"));
-            expectRefused(*edit, Prompt::Answer::Yes, refusal.message, QStringLiteral("错误"));
+            expectRefused(*edit, Prompt::Answer::No, u"是否确定进行批量添加？"_s, u"批量添加"_s);
+            expectRefused(*edit, Prompt::Answer::Yes, refusal.message, u"错误"_s);
             EXPECT_EQ(form->recordSet().state(), RecordSet::State::Insert);
-            EXPECT_FALSE(form->recordSet().locate(QStringLiteral("员工编号"), QStringLiteral("P1")))
+            EXPECT_FALSE(form->recordSet().locate(u"员工编号"_s, u"P1"_s))
                 << "rows written before the refusal are gone from the list too";
             // The picked employees are still there, in the window's grid.
-            auto *pickedGrid = edit->findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
+            auto *pickedGrid = edit->findChild<DataGrid *>(u"DBGridEh1"_s);
             EXPECT_EQ(pickedGrid->recordSet(), &edit->picked());
             EXPECT_EQ(pickedGrid->model()->rowCount(), 3);
             for (int r = 0; r < 3; ++r)
-                EXPECT_EQ(edit->picked().valueAt(r, QStringLiteral("员工编号")).toString(), pickedNumbers.at(r));
+                EXPECT_EQ(edit->picked().valueAt(r, u"员工编号"_s).toString(), pickedNumbers.at(r));
 
             refusal.mend(*edit);
             expectSaved(*edit);
         });
         form->addRecord();
-        const Rows after = db().query(QStringLiteral("select * from [培训管理] order by [编号]"));
+        const Rows after = db().query(u"select * from [培训管理] order by [编号]"_s);
         ASSERT_EQ(after.size(), before.size() + 3);
         EXPECT_EQ(after.data.mid(0, before.size()), before) << "every stored row unchanged";
         for (int i = 0; i < 3; ++i) {
             const qsizetype r = before.size() + i;
-            EXPECT_EQ(after.value(r, QStringLiteral("员工编号")).toString(), pickedNumbers.at(i));
-            EXPECT_EQ(after.value(r, QStringLiteral("培训课程")).toString(), QStringLiteral("消防"));
-            EXPECT_EQ(after.value(r, QStringLiteral("培训结果")).toString(), QStringLiteral("合格"));
-            EXPECT_DOUBLE_EQ(after.value(r, QStringLiteral("培训费用")).toDouble(), 120.0);
+            EXPECT_EQ(after.value(r, u"员工编号"_s).toString(), pickedNumbers.at(i));
+            EXPECT_EQ(after.value(r, u"培训课程"_s).toString(), u"消防"_s);
+            EXPECT_EQ(after.value(r, u"培训结果"_s).toString(), u"合格"_s);
+            EXPECT_DOUBLE_EQ(after.value(r, u"培训费用"_s).toDouble(), 120.0);
         }
-        db().exec(QStringLiteral("delete from [培训管理] where [培训课程]='消防'"));
+        db().exec(u"delete from [培训管理] where [培训课程]='消防'"_s);
         form->showAllRows();
     }
 }
 
 TEST_P(RefusedSaveTest, ARefusedBatchModifyKeepsTheOperatorsValuesAndTheList)
 {
-    db().exec(QStringLiteral("insert into [培训管理] ([员工编号],[员工姓名],[所属部门],[培训课程]) values ('E5','赵六','总公司\\销售部','安全')"));
-    for (const Refusal &refusal : refusals(QStringLiteral("E2"), QStringLiteral("update"))) {
+    db().exec(u"insert into [培训管理] ([员工编号],[员工姓名],[所属部门],[培训课程]) values ('E5','赵六','总公司\\销售部','安全')"_s);
+    for (const Refusal &refusal : refusals(u"E2"_s, u"update"_s)) {
         SCOPED_TRACE(refusal.name);
-        db().exec(QStringLiteral("update [培训管理] set [培训结果]=null, [培训费用]=0"));
+        db().exec(u"update [培训管理] set [培训结果]=null, [培训费用]=0"_s);
         form->showAllRows(); // E1, E2 and E4: the rows the batch changes
         const QList<QVariantList> before = table();
         RecordEditForm *edit = form->editForm();
         QTimer::singleShot(0, [&] {
             EXPECT_EQ(edit->view(), RecordEditForm::View::Batch);
-            typeInto(*edit, QStringLiteral("培训结果"), QStringLiteral("合格"));
-            typeInto(*edit, QStringLiteral("培训费用"), QStringLiteral("120"));
+            typeInto(*edit, u"培训结果"_s, u"合格"_s);
+            typeInto(*edit, u"培训费用"_s, u"120"_s);
             refusal.refuse(*edit);
-            expectRefused(*edit, Prompt::Answer::No, QStringLiteral("是否确定进行批量修改？"), QStringLiteral("批量修改"));
-            expectRefused(*edit, Prompt::Answer::Yes, refusal.message, QStringLiteral("错误"));
+            expectRefused(*edit, Prompt::Answer::No, u"是否确定进行批量修改？"_s, u"批量修改"_s);
+            expectRefused(*edit, Prompt::Answer::Yes, refusal.message, u"错误"_s);
             EXPECT_EQ(form->recordSet().state(), RecordSet::State::Edit);
-            EXPECT_EQ(form->recordSet().value(QStringLiteral("培训结果")).toString(), QStringLiteral("合格"));
+            EXPECT_EQ(form->recordSet().value(u"培训结果"_s).toString(), u"合格"_s);
 
             refusal.mend(*edit);
             expectSaved(*edit);
         });
         form->batchEdit();
-        const Rows rows = db().query(QStringLiteral("select * from [培训管理] order by [编号]"));
+        const Rows rows = db().query(u"select * from [培训管理] order by [编号]"_s);
         ASSERT_EQ(rows.size(), before.size());
         for (int i = 0; i < rows.size(); ++i) {
-            const QString no = rows.value(i, QStringLiteral("员工编号")).toString();
-            if (no == QStringLiteral("E3") || no == QStringLiteral("E5")) {
+            const QString no = rows.value(i, u"员工编号"_s).toString();
+            if (no == u"E3"_s || no == u"E5"_s) {
                 EXPECT_EQ(rows.data.at(i), before.at(i)) << no.toStdString() << " is not in the list";
                 continue;
             }
-            EXPECT_EQ(rows.value(i, QStringLiteral("培训结果")).toString(), QStringLiteral("合格")) << no.toStdString();
-            EXPECT_DOUBLE_EQ(rows.value(i, QStringLiteral("培训费用")).toDouble(), 120.0) << no.toStdString();
-            EXPECT_EQ(rows.value(i, QStringLiteral("培训课程")).toString(), QStringLiteral("安全")) << no.toStdString();
+            EXPECT_EQ(rows.value(i, u"培训结果"_s).toString(), u"合格"_s) << no.toStdString();
+            EXPECT_DOUBLE_EQ(rows.value(i, u"培训费用"_s).toDouble(), 120.0) << no.toStdString();
+            EXPECT_EQ(rows.value(i, u"培训课程"_s).toString(), u"安全"_s) << no.toStdString();
         }
     }
 }
@@ -529,52 +531,52 @@ TEST_P(RefusedSaveTest, ARefusedSingleSaveUndoesTheDerivedColumns)
 {
     RecordModule derived = trainingModule();
     derived.edit.derive = [](RecordSet &rs) {
-        rs.setValue(QStringLiteral("备注"), rs.value(QStringLiteral("培训结果")).toString() + QStringLiteral("（派生）"));
+        rs.setValue(u"备注"_s, rs.value(u"培训结果"_s).toString() + u"（派生）"_s);
     };
-    RecordListForm list(windows->context(), derived, QStringLiteral("TfrmDerived"));
-    list.openList(QStringLiteral("select * from [培训管理] where [员工编号]='E1'"));
-    DbRefusal refusal(db(), QStringLiteral("培训管理"), QStringLiteral("update"), QStringLiteral("new.\"员工编号\"='E1'"),
-                      QStringLiteral("refused E1"));
+    RecordListForm list(windows->context(), derived, u"TfrmDerived"_s);
+    list.openList(u"select * from [培训管理] where [员工编号]='E1'"_s);
+    DbRefusal refusal(db(), u"培训管理"_s, u"update"_s, u"new.\"员工编号\"='E1'"_s,
+                      u"refused E1"_s);
     QTimer::singleShot(0, [&] {
         RecordEditForm *edit = list.editForm();
         RecordSet &rs = list.recordSet();
-        typeInto(*edit, QStringLiteral("培训结果"), QStringLiteral("合格"));
-        edit->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
-        EXPECT_TRUE(script.last().text.contains(QStringLiteral("refused E1"))) << script.last().text.toStdString();
-        EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+        typeInto(*edit, u"培训结果"_s, u"合格"_s);
+        edit->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+        EXPECT_TRUE(script.last().text.contains(u"refused E1"_s)) << script.last().text.toStdString();
+        EXPECT_EQ(script.last().caption, u"错误"_s);
         EXPECT_EQ(rs.state(), RecordSet::State::Edit);
-        EXPECT_EQ(rs.value(QStringLiteral("培训结果")).toString(), QStringLiteral("合格"));
-        EXPECT_TRUE(rs.value(QStringLiteral("备注")).isNull()) << "the derived column is as before the save";
-        EXPECT_EQ(RecordActions::changedColumns(rs), QStringList{QStringLiteral("培训结果")});
+        EXPECT_EQ(rs.value(u"培训结果"_s).toString(), u"合格"_s);
+        EXPECT_TRUE(rs.value(u"备注"_s).isNull()) << "the derived column is as before the save";
+        EXPECT_EQ(RecordActions::changedColumns(rs), QStringList{u"培训结果"_s});
         refusal.lift();
-        edit->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
-        EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
+        edit->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+        EXPECT_EQ(script.last().text, u"保存成功！"_s);
         if (edit->isVisible())
             edit->cancelEdit();
     });
     list.editRecord();
-    const Rows row = db().query(QStringLiteral("select [培训结果],[备注] from [培训管理] where [员工编号]='E1'"));
-    EXPECT_EQ(row.value(0, QStringLiteral("培训结果")).toString(), QStringLiteral("合格"));
-    EXPECT_EQ(row.value(0, QStringLiteral("备注")).toString(), QStringLiteral("合格（派生）"));
+    const Rows row = db().query(u"select [培训结果],[备注] from [培训管理] where [员工编号]='E1'"_s);
+    EXPECT_EQ(row.value(0, u"培训结果"_s).toString(), u"合格"_s);
+    EXPECT_EQ(row.value(0, u"备注"_s).toString(), u"合格（派生）"_s);
 }
 
 TEST_P(ListFormTest, DepartmentFilterTellsOutOfScopeFromADatabaseError)
 {
-    QTreeWidgetItem stray({QStringLiteral("销售部")});
+    QTreeWidgetItem stray({u"销售部"_s});
     for (QTreeWidgetItem *node : {static_cast<QTreeWidgetItem *>(nullptr), &stray}) {
         form->trees().filterDep(node);
-        EXPECT_EQ(script.last().text, QStringLiteral("无权操作！"));
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().text, u"无权操作！"_s);
+        EXPECT_EQ(script.last().caption, u"提示"_s);
     }
     form->show();
-    auto *departments = form->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+    auto *departments = form->findChild<QTreeWidget *>(u"TreeView1"_s);
     ASSERT_GT(departments->topLevelItemCount(), 0);
-    db().execRaw(QStringLiteral("drop table \"培训管理\""));
+    db().execRaw(u"drop table \"培训管理\""_s);
     form->trees().filterDep(departments->topLevelItem(0));
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(script.last().caption, u"错误"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
-    EXPECT_NE(script.last().text, QStringLiteral("无权操作！"));
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("培训管理"))) << script.last().text.toStdString();
+    EXPECT_NE(script.last().text, u"无权操作！"_s);
+    EXPECT_TRUE(script.last().text.contains(u"培训管理"_s)) << script.last().text.toStdString();
 }
 
 TEST_P(ListFormTest, ImportOpensTheImportWindowWithTheModulesCaption)
@@ -587,12 +589,12 @@ TEST_P(ListFormTest, ImportOpensTheImportWindowWithTheModulesCaption)
             if (!dr || !dr->isVisible())
                 continue;
             opened = true;
-            EXPECT_EQ(dr->windowTitle(), QStringLiteral("导入数据_培训管理"));
-            EXPECT_EQ(dr->tabName(), QStringLiteral("培训管理"));
-            dr->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+            EXPECT_EQ(dr->windowTitle(), u"导入数据_培训管理"_s);
+            EXPECT_EQ(dr->tabName(), u"培训管理"_s);
+            dr->findChild<QPushButton *>(u"BitBtn2"_s)->click();
         }
     });
-    form->findChild<QToolButton *>(QStringLiteral("importButton"))->click();
+    form->findChild<QToolButton *>(u"importButton"_s)->click();
     EXPECT_TRUE(opened);
     EXPECT_TRUE(script.shown().isEmpty());
     EXPECT_EQ(rowCount(), 4);
@@ -608,11 +610,11 @@ TEST_P(ListFormTest, ARefusedDeleteMarkedKeepsTheRowsAndTheirMarks)
     form->grid()->markRow(0);
     form->grid()->markRow(1);
     const QList<RecordSet::Bookmark> marks = form->grid()->markedBookmarks();
-    DbRefusal refusal(db(), QStringLiteral("培训管理"), QStringLiteral("delete"), QStringLiteral("old.\"员工编号\"='E2'"),
-                      QStringLiteral("refused E2"));
+    DbRefusal refusal(db(), u"培训管理"_s, u"delete"_s, u"old.\"员工编号\"='E2'"_s,
+                      u"refused E2"_s);
     script.answer(Prompt::Answer::Yes);
     form->deleteMarked();
-    EXPECT_TRUE(script.last().text.contains(QStringLiteral("refused E2"))) << script.last().text.toStdString();
+    EXPECT_TRUE(script.last().text.contains(u"refused E2"_s)) << script.last().text.toStdString();
     EXPECT_EQ(rowCount(), 4);
     EXPECT_EQ(form->recordSet().recordCount(), 3);
     EXPECT_EQ(form->grid()->markedBookmarks(), marks);

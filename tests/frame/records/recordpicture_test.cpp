@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QImage filled(int width, int height, const QColor &colour)
@@ -80,15 +82,15 @@ protected:
         const std::pair<const char *, QByteArray> rows[] = {
             {"E1", first}, {"E2", {}}, {"E3", third}, {"E4", QByteArray("no picture")}};
         for (const auto &[number, bytes] : rows) {
-            db().exec(QStringLiteral("insert into [证照管理] ([员工编号],[员工姓名],[所属部门],[证照编号]) values (?,?,?,?)"),
-                      {QString::fromLatin1(number), QStringLiteral("员工") + QString::fromLatin1(number),
-                       QStringLiteral("总公司\\生产部"), QStringLiteral("Z-") + QString::fromLatin1(number)});
+            db().exec(u"insert into [证照管理] ([员工编号],[员工姓名],[所属部门],[证照编号]) values (?,?,?,?)"_s,
+                      {QString::fromLatin1(number), u"员工"_s + QString::fromLatin1(number),
+                       u"总公司\\生产部"_s, u"Z-"_s + QString::fromLatin1(number)});
             if (!bytes.isEmpty())
-                db().exec(QStringLiteral("update [证照管理] set [image]=? where [员工编号]=?"), {bytes, QString::fromLatin1(number)});
+                db().exec(u"update [证照管理] set [image]=? where [员工编号]=?"_s, {bytes, QString::fromLatin1(number)});
         }
         windows = std::make_unique<WindowRegistry>(dm);
-        windows->add(QStringLiteral("TfrmshowPic"), [](ShellContext &) { return new TfrmshowPic; });
-        form = std::make_unique<RecordListForm>(windows->context(), pictureModule(), QStringLiteral("TfrmZhengZhao"));
+        windows->add(u"TfrmshowPic"_s, [](ShellContext &) { return new TfrmshowPic; });
+        form = std::make_unique<RecordListForm>(windows->context(), pictureModule(), u"TfrmZhengZhao"_s);
         form->showAllRows();
     }
     void TearDown() override
@@ -105,7 +107,7 @@ protected:
 
     RecordSet &rows() { return form->recordSet(); }
     RecordEditForm &edit() { return *form->editForm(); }
-    void go(const char *number) { ASSERT_TRUE(rows().locate(QStringLiteral("员工编号"), QString::fromLatin1(number))) << number; }
+    void go(const char *number) { ASSERT_TRUE(rows().locate(u"员工编号"_s, QString::fromLatin1(number))) << number; }
     // The edit window over the list's row of `number` as 单个修改 shows it,
     // without its modal loop; `editing` puts the row into edit first.
     void showEdit(const char *number, bool editing)
@@ -113,17 +115,17 @@ protected:
         go(number);
         if (editing)
             rows().edit();
-        edit().prepare(RecordEditForm::View::Identity, QStringLiteral("修改证照信息"));
+        edit().prepare(RecordEditForm::View::Identity, u"修改证照信息"_s);
         edit().show();
     }
     QVariant stored(const char *number)
     {
-        return db().scalar(QStringLiteral("select [image] from [证照管理] where [员工编号]=?"), {QString::fromLatin1(number)});
+        return db().scalar(u"select [image] from [证照管理] where [员工编号]=?"_s, {QString::fromLatin1(number)});
     }
-    QLabel *listPicture() { return form->findChild<QLabel *>(QStringLiteral("Image3")); }
-    QLabel *editPicture() { return edit().findChild<QLabel *>(QStringLiteral("Image1")); }
-    QString fixedFile() const { return QDir(opening.path()).filePath(QStringLiteral("1.jpg")); }
-    TfrmshowPic *viewer() { return windows->as<TfrmshowPic>(QStringLiteral("TfrmshowPic")); }
+    QLabel *listPicture() { return form->findChild<QLabel *>(u"Image3"_s); }
+    QLabel *editPicture() { return edit().findChild<QLabel *>(u"Image1"_s); }
+    QString fixedFile() const { return QDir(opening.path()).filePath(u"1.jpg"_s); }
+    TfrmshowPic *viewer() { return windows->as<TfrmshowPic>(u"TfrmshowPic"_s); }
     // Saves the edit window with 保存; a batch save's question is answered Yes.
     void save(bool batch = false)
     {
@@ -156,12 +158,12 @@ TEST_P(PictureTest, AChosenPictureIsStoredAsJpegAndAFileWithoutOneIsRefused)
         QSize stored; // invalid: refused
         bool sameBytes;
     } cases[] = {
-        {"a JPEG keeps its bytes", writeFile(program.path(QStringLiteral("photo/证照.jpg")), jpeg), QSize(48, 36), true},
-        {"a PNG becomes a JPEG", writeFile(pictures.filePath(QStringLiteral("证照.png")), pngOf(filled(30, 20, Qt::blue))),
+        {"a JPEG keeps its bytes", writeFile(program.path(u"photo/证照.jpg"_s), jpeg), QSize(48, 36), true},
+        {"a PNG becomes a JPEG", writeFile(pictures.filePath(u"证照.png"_s), pngOf(filled(30, 20, Qt::blue))),
          QSize(30, 20), false},
-        {"a text named .jpg is refused", writeFile(pictures.filePath(QStringLiteral("假的.jpg")), QByteArray("这不是图片")),
+        {"a text named .jpg is refused", writeFile(pictures.filePath(u"假的.jpg"_s), QByteArray("这不是图片")),
          QSize(), false},
-        {"a cut-off JPEG is refused", writeFile(pictures.filePath(QStringLiteral("截断.jpg")), jpeg.left(jpeg.size() * 2 / 3)),
+        {"a cut-off JPEG is refused", writeFile(pictures.filePath(u"截断.jpg"_s), jpeg.left(jpeg.size() * 2 / 3)),
          QSize(), false},
     };
     for (const Case &c : cases) {
@@ -173,11 +175,11 @@ TEST_P(PictureTest, AChosenPictureIsStoredAsJpegAndAFileWithoutOneIsRefused)
         ASSERT_FALSE(script.shown().isEmpty());
         const ScriptedPrompt::Shown dialog = script.shown().first();
         EXPECT_EQ(dialog.kind, ScriptedPrompt::Kind::OpenFile);
-        EXPECT_EQ(dialog.caption, QStringLiteral("选择图片"));
-        EXPECT_EQ(dialog.folder, AppPaths::file(QStringLiteral("photo")));
+        EXPECT_EQ(dialog.caption, u"选择图片"_s);
+        EXPECT_EQ(dialog.folder, AppPaths::file(u"photo"_s));
         if (!c.stored.isValid()) {
-            EXPECT_EQ(script.last().text, QStringLiteral("照片格式不对！"));
-            EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+            EXPECT_EQ(script.last().text, u"照片格式不对！"_s);
+            EXPECT_EQ(script.last().caption, u"提示"_s);
             EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
             EXPECT_TRUE(edit().isVisible());
             EXPECT_EQ(rows().state(), RecordSet::State::Edit);
@@ -190,14 +192,14 @@ TEST_P(PictureTest, AChosenPictureIsStoredAsJpegAndAFileWithoutOneIsRefused)
         EXPECT_EQ(rows().state(), RecordSet::State::Edit);
         EXPECT_FALSE(editPicture()->pixmap().isNull());
         save();
-        EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
+        EXPECT_EQ(script.last().text, u"保存成功！"_s);
         EXPECT_FALSE(edit().isVisible());
         const QByteArray bytes = stored("E2").toByteArray();
         EXPECT_EQ(Jpeg::decode(bytes).size(), c.stored);
         if (c.sameBytes) {
             EXPECT_EQ(bytes, jpeg);
         }
-        db().exec(QStringLiteral("update [证照管理] set [image]=null where [员工编号]='E2'"));
+        db().exec(u"update [证照管理] set [image]=null where [员工编号]='E2'"_s);
         form->showAllRows();
     }
 }
@@ -218,10 +220,10 @@ TEST_P(PictureTest, CancellingThePictureEmptiesTheColumnOfARowThatHasOne)
         EXPECT_TRUE(script.shown().isEmpty());
         EXPECT_EQ(rows().state(), RecordSet::State::Edit) << "the row is put into edit";
         EXPECT_EQ(RecordActions::changedColumns(rows()).isEmpty(), !c.changed);
-        EXPECT_TRUE(rows().blob(QStringLiteral("image")).isEmpty());
+        EXPECT_TRUE(rows().blob(u"image"_s).isEmpty());
         EXPECT_TRUE(editPicture()->pixmap().isNull());
         save();
-        EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
+        EXPECT_EQ(script.last().text, u"保存成功！"_s);
         EXPECT_TRUE(stored(c.number).isNull());
     }
     EXPECT_EQ(stored("E3").toByteArray(), third) << "the other rows keep theirs";
@@ -235,7 +237,7 @@ TEST_P(PictureTest, OpeningWritesTheFixedFileAndHandsItToTheShell)
     } openers[] = {
         {"the list's 打开图片", [this] { child<QPushButton>(form.get(), "SpeedButton20")->click(); }},
         {"the edit window's 打开图片", [this] {
-             edit().prepare(RecordEditForm::View::Identity, QStringLiteral("修改证照信息"));
+             edit().prepare(RecordEditForm::View::Identity, u"修改证照信息"_s);
              edit().show();
              child<QPushButton>(&edit(), "SpeedButton4")->click();
              edit().hide();
@@ -266,12 +268,12 @@ TEST_P(PictureTest, OpeningWritesTheFixedFileAndHandsItToTheShell)
     // A file that cannot be written is said, and nothing is opened.
     opened.clear();
     QFile::remove(fixedFile());
-    ASSERT_TRUE(QDir(opening.path()).mkdir(QStringLiteral("1.jpg")));
+    ASSERT_TRUE(QDir(opening.path()).mkdir(u"1.jpg"_s));
     go("E1");
     child<QPushButton>(form.get(), "SpeedButton20")->click();
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_TRUE(script.last().text.contains(QDir::toNativeSeparators(fixedFile()))) << script.last().text.toStdString();
 }
 
@@ -280,7 +282,7 @@ TEST_P(PictureTest, TheListsPanelFollowsTheRow)
     QLabel *picture = listPicture();
     ASSERT_NE(picture, nullptr);
     const auto showsPicture = [picture] { return !picture->pixmap().isNull() && picture->text().isEmpty(); };
-    const auto showsNone = [picture] { return picture->pixmap().isNull() && picture->text() == QStringLiteral("没有图片"); };
+    const auto showsNone = [picture] { return picture->pixmap().isNull() && picture->text() == u"没有图片"_s; };
     go("E1");
     EXPECT_TRUE(showsPicture());
     go("E2");
@@ -290,7 +292,7 @@ TEST_P(PictureTest, TheListsPanelFollowsTheRow)
     go("E4");
     EXPECT_TRUE(showsNone()) << "bytes that are no JPEG";
     // A picture put into the row shows at once.
-    rows().setValue(QStringLiteral("image"), first);
+    rows().setValue(u"image"_s, first);
     EXPECT_TRUE(showsPicture());
     rows().cancel();
     EXPECT_TRUE(showsNone());
@@ -298,7 +300,7 @@ TEST_P(PictureTest, TheListsPanelFollowsTheRow)
     rows().append();
     EXPECT_TRUE(showsNone()) << "a row being added";
     rows().cancel();
-    form->openList(QStringLiteral("select * from [证照管理] where [编号]=0"));
+    form->openList(u"select * from [证照管理] where [编号]=0"_s);
     EXPECT_TRUE(showsNone()) << "an empty list";
 }
 
@@ -335,7 +337,7 @@ TEST_P(PictureTest, ZoomShowsThePictureInTheViewer)
             shown->reject();
         });
         if (c.fromEdit) {
-            edit().prepare(RecordEditForm::View::Identity, QStringLiteral("修改证照信息"));
+            edit().prepare(RecordEditForm::View::Identity, u"修改证照信息"_s);
             edit().show();
             child<QPushButton>(&edit(), "SpeedButton8")->click();
             edit().hide();
@@ -352,8 +354,8 @@ TEST_P(PictureTest, ZoomShowsThePictureInTheViewer)
 TEST_P(PictureTest, HidingTheDepartmentsHidesThePictureWithTheTrees)
 {
     form->show();
-    auto *panel = form->findChild<QWidget *>(QStringLiteral("picturePanel"));
-    auto *trees = form->findChild<QWidget *>(QStringLiteral("TreeView1"));
+    auto *panel = form->findChild<QWidget *>(u"picturePanel"_s);
+    auto *trees = form->findChild<QWidget *>(u"TreeView1"_s);
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(trees, nullptr);
     EXPECT_TRUE(panel->isVisible());
@@ -365,7 +367,7 @@ TEST_P(PictureTest, HidingTheDepartmentsHidesThePictureWithTheTrees)
     child<QToolButton>(form.get(), "toggleTreeButton")->click();
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(trees->isVisible());
-    EXPECT_EQ(listPicture()->text(), QStringLiteral("没有图片")) << "the row moved while the panel was hidden";
+    EXPECT_EQ(listPicture()->text(), u"没有图片"_s) << "the row moved while the panel was hidden";
 }
 
 TEST_P(PictureTest, ABatchAddGivesEveryPickedEmployeeThePicture)
@@ -373,20 +375,20 @@ TEST_P(PictureTest, ABatchAddGivesEveryPickedEmployeeThePicture)
     const char *const picked[][3] = {{"P1", "赵一", "总公司\\生产部"}, {"P2", "钱二", "总公司\\生产部\\一车间"}, {"P3", "孙三", "总公司\\生产部"}};
     for (const auto &p : picked) {
         const QVariantList employee = {QString::fromLatin1(p[0]), QString::fromUtf8(p[1]), QString::fromUtf8(p[2]),
-                                       QStringLiteral("职务") + QString::fromLatin1(p[0])};
-        db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[职务]) values (?,?,?,?)"), employee);
-        db().exec(QStringLiteral("insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[操作员]) values (?,?,?,?,'admin')"),
+                                       u"职务"_s + QString::fromLatin1(p[0])};
+        db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[职务]) values (?,?,?,?)"_s, employee);
+        db().exec(u"insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[操作员]) values (?,?,?,?,'admin')"_s,
                   employee);
     }
     const QByteArray jpeg = Jpeg::encode(filled(40, 50, Qt::magenta));
-    const QString file = writeFile(program.path(QStringLiteral("photo/执照.jpg")), jpeg);
+    const QString file = writeFile(program.path(u"photo/执照.jpg"_s), jpeg);
     RecordServices::current().pickEmployees = [] { return true; };
     bool saved = false;
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(edit().view(), RecordEditForm::View::Picked);
         script.answerText(file);
         child<QPushButton>(&edit(), "SpeedButton2")->click();
-        typeInto(child<QLineEdit>(&edit(), "DBEdit9"), QStringLiteral("B-100"));
+        typeInto(child<QLineEdit>(&edit(), "DBEdit9"), u"B-100"_s);
         save(true);
         saved = !edit().isVisible();
         if (!saved)
@@ -394,39 +396,39 @@ TEST_P(PictureTest, ABatchAddGivesEveryPickedEmployeeThePicture)
     });
     form->addRecord();
     EXPECT_TRUE(saved);
-    EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
+    EXPECT_EQ(script.last().text, u"保存成功！"_s);
     const Rows added = db().query(
-        QStringLiteral("select [编号],[员工编号],[员工姓名],[所属部门],[职务],[image] from [证照管理] where [证照编号]='B-100' order by [编号]"));
+        u"select [编号],[员工编号],[员工姓名],[所属部门],[职务],[image] from [证照管理] where [证照编号]='B-100' order by [编号]"_s);
     ASSERT_EQ(added.size(), 3);
     QSet<qint64> keys;
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(picked[r][0]);
-        keys.insert(added.value(r, QStringLiteral("编号")).toLongLong());
-        EXPECT_EQ(added.value(r, QStringLiteral("员工编号")).toString(), QString::fromLatin1(picked[r][0]));
-        EXPECT_EQ(added.value(r, QStringLiteral("员工姓名")).toString(), QString::fromUtf8(picked[r][1]));
-        EXPECT_EQ(added.value(r, QStringLiteral("所属部门")).toString(), QString::fromUtf8(picked[r][2]));
-        EXPECT_EQ(added.value(r, QStringLiteral("职务")).toString(), QStringLiteral("职务") + QString::fromLatin1(picked[r][0]));
-        EXPECT_EQ(added.value(r, QStringLiteral("image")).toByteArray(), jpeg);
+        keys.insert(added.value(r, u"编号"_s).toLongLong());
+        EXPECT_EQ(added.value(r, u"员工编号"_s).toString(), QString::fromLatin1(picked[r][0]));
+        EXPECT_EQ(added.value(r, u"员工姓名"_s).toString(), QString::fromUtf8(picked[r][1]));
+        EXPECT_EQ(added.value(r, u"所属部门"_s).toString(), QString::fromUtf8(picked[r][2]));
+        EXPECT_EQ(added.value(r, u"职务"_s).toString(), u"职务"_s + QString::fromLatin1(picked[r][0]));
+        EXPECT_EQ(added.value(r, u"image"_s).toByteArray(), jpeg);
     }
     EXPECT_EQ(keys.size(), 3);
     // The list holds the three rows with their picture.
     for (const auto &p : picked) {
         go(p[0]);
-        EXPECT_EQ(rows().blob(QStringLiteral("image")), jpeg) << p[0];
+        EXPECT_EQ(rows().blob(u"image"_s), jpeg) << p[0];
     }
 }
 
 TEST_P(PictureTest, ABatchModifyChoosingAPictureGivesItToEveryListedRow)
 {
     const QByteArray jpeg = Jpeg::encode(filled(32, 24, Qt::darkYellow));
-    const QString file = writeFile(pictures.filePath(QStringLiteral("新图片.jpg")), jpeg);
-    db().exec(QStringLiteral("insert into [证照管理] ([员工编号],[所属部门]) values ('E9','总公司\\销售部')"));
+    const QString file = writeFile(pictures.filePath(u"新图片.jpg"_s), jpeg);
+    db().exec(u"insert into [证照管理] ([员工编号],[所属部门]) values ('E9','总公司\\销售部')"_s);
     form->showAllRows(); // E1 to E4: E9 is outside the scope
     ASSERT_EQ(rows().recordCount(), 4);
     bool saved = false;
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(edit().view(), RecordEditForm::View::Batch);
-        EXPECT_EQ(child<QPushButton>(&edit(), "findRowsButton")->text(), QStringLiteral("查找记录"));
+        EXPECT_EQ(child<QPushButton>(&edit(), "findRowsButton")->text(), u"查找记录"_s);
         // A double-click on the batch panel's rows chooses the picture.
         auto *grid = child<DataGrid>(&edit(), "DBGridEh2");
         QTableView *view = grid->view();
@@ -444,7 +446,7 @@ TEST_P(PictureTest, ABatchModifyChoosingAPictureGivesItToEveryListedRow)
     });
     form->batchEdit();
     EXPECT_TRUE(saved);
-    EXPECT_EQ(script.last().text, QStringLiteral("保存成功！"));
+    EXPECT_EQ(script.last().text, u"保存成功！"_s);
     for (const char *number : {"E1", "E2", "E3", "E4"})
         EXPECT_EQ(stored(number).toByteArray(), jpeg) << number;
     EXPECT_TRUE(stored("E9").isNull()) << "a row outside the list keeps none";
@@ -452,10 +454,10 @@ TEST_P(PictureTest, ABatchModifyChoosingAPictureGivesItToEveryListedRow)
 
 TEST_P(PictureTest, TheFindButtonCarriesTheModulesCaption)
 {
-    EXPECT_EQ(child<QPushButton>(&edit(), "findRowsButton")->text(), QStringLiteral("查找记录"));
-    RecordListForm training(windows->context(), trainingModule(), QStringLiteral("TfrmPeiXun"));
-    EXPECT_EQ(child<QPushButton>(training.editForm(), "findRowsButton")->text(), QStringLiteral("查找要修改的培训"));
-    EXPECT_EQ(training.findChild<QWidget *>(QStringLiteral("picturePanel")), nullptr) << "no picture column, no panel";
+    EXPECT_EQ(child<QPushButton>(&edit(), "findRowsButton")->text(), u"查找记录"_s);
+    RecordListForm training(windows->context(), trainingModule(), u"TfrmPeiXun"_s);
+    EXPECT_EQ(child<QPushButton>(training.editForm(), "findRowsButton")->text(), u"查找要修改的培训"_s);
+    EXPECT_EQ(training.findChild<QWidget *>(u"picturePanel"_s), nullptr) << "no picture column, no panel";
 }
 
 } // namespace

@@ -10,19 +10,21 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class HandlerError : public DbTest {
 protected:
     // What every failing handler runs: a statement on a table that is gone.
-    void failingStatement() { db().query(QStringLiteral("select * from [不存在的表]")); }
+    void failingStatement() { db().query(u"select * from [不存在的表]"_s); }
 
     void expectOneErrorBox()
     {
         ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+        EXPECT_EQ(script.last().caption, u"错误"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
-        EXPECT_TRUE(script.last().text.contains(QStringLiteral("不存在的表"))) << script.last().text.toStdString();
+        EXPECT_TRUE(script.last().text.contains(u"不存在的表"_s)) << script.last().text.toStdString();
         script.clear();
     }
 
@@ -48,7 +50,7 @@ private:
 
 TEST_P(HandlerError, AClickShowsTheErrorAndTheButtonWorksAgain)
 {
-    QPushButton button(QStringLiteral("保存"));
+    QPushButton button(u"保存"_s);
     int clicks = 0;
     bool fail = true;
     QObject::connect(&button, &QPushButton::clicked, [&] {
@@ -66,7 +68,7 @@ TEST_P(HandlerError, AClickShowsTheErrorAndTheButtonWorksAgain)
     EXPECT_EQ(clicks, 2);
     EXPECT_TRUE(script.shown().isEmpty());
     // The connection is still usable after the failed statement.
-    EXPECT_NO_THROW(db().query(QStringLiteral("select * from [管理员]")));
+    EXPECT_NO_THROW(db().query(u"select * from [管理员]"_s));
 }
 
 TEST_P(HandlerError, AKeyATimerTickAndAShow)
@@ -103,8 +105,8 @@ TEST(HandlerErrorText, OtherFailuresAreShownToo)
     QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("bad state"); });
     QTest::mouseClick(&button, Qt::LeftButton);
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("bad state"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    EXPECT_EQ(script.last().text, u"bad state"_s);
+    EXPECT_EQ(script.last().caption, u"错误"_s);
 }
 
 } // namespace

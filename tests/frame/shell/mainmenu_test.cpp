@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Each menu's items top to bottom, "-" for a separator, "name>" opening a
@@ -61,9 +63,9 @@ QString itemsOf(const QMenu *menu)
     QStringList out;
     for (QAction *a : menu->actions()) {
         if (a->isSeparator())
-            out << QStringLiteral("-");
+            out << u"-"_s;
         else if (a->menu())
-            out << a->text() + QStringLiteral(">[") + itemsOf(a->menu()) + QStringLiteral("]");
+            out << a->text() + u">["_s + itemsOf(a->menu()) + u"]"_s;
         else
             out << a->text();
     }
@@ -74,12 +76,12 @@ class MainMenu : public DataModuleTest {
 protected:
     void prepare() override
     {
-        ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
+        ASSERT_EQ(logIn(dm, u"admin"_s, u"admin"_s), LoginVerdict::Ok);
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerAdminPages(*windows);
-        main = windows->as<TfrmMain>(QStringLiteral("TfrmMain"));
-        bar = main->findChild<QMenuBar *>(QStringLiteral("MainMenu1"));
+        main = windows->as<TfrmMain>(u"TfrmMain"_s);
+        bar = main->findChild<QMenuBar *>(u"MainMenu1"_s);
         ASSERT_NE(bar, nullptr);
     }
     void TearDown() override
@@ -95,7 +97,7 @@ protected:
     }
     int historyRows()
     {
-        return db().scalar(QStringLiteral("select count(*) from [历史记录] where [操作内容]<>'登录软件'")).toInt();
+        return db().scalar(u"select count(*) from [历史记录] where [操作内容]<>'登录软件'"_s).toInt();
     }
     void noRights()
     {
@@ -133,12 +135,12 @@ TEST_P(MainMenu, ForwardingItemsRunTheirPagesEntries)
     // A missing right, as on the page.
     dm.op.rightSysSet = false;
     item("N9")->trigger();
-    EXPECT_EQ(script.last().text, QStringLiteral("您没有操作此功能的权限！"));
+    EXPECT_EQ(script.last().text, u"您没有操作此功能的权限！"_s);
 
     // A page entry reached without the page being docked.
     dm.op.rightSysSet = true;
     auto *window = new CountingDialog;
-    windows->add(QStringLiteral("TfrmGongSi"), [window](ShellContext &) { return window; });
+    windows->add(u"TfrmGongSi"_s, [window](ShellContext &) { return window; });
     item("N8")->trigger();
     EXPECT_EQ(window->shown, 1);
     EXPECT_TRUE(main->dockedPage().isEmpty());
@@ -151,7 +153,7 @@ TEST_P(MainMenu, ForwardingItemsRunTheirPagesEntries)
     for (const auto &m : missing) {
         script.clear();
         item(m.item)->trigger();
-        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("【%1】功能暂未提供！").arg(QString::fromUtf8(m.caption))})
+        EXPECT_EQ(script.texts(), QStringList{u"【%1】功能暂未提供！"_s.arg(QString::fromUtf8(m.caption))})
             << m.item;
     }
     EXPECT_EQ(historyRows(), 0);
@@ -168,23 +170,23 @@ TEST_P(MainMenu, WithoutRightsTheMaintenanceAndHelpItemsStillOpen)
     });
     auto *about = new CountingDialog;
     auto *password = new CountingDialog;
-    windows->add(QStringLiteral("TfrmAbout"), [about](ShellContext &) { return about; });
-    windows->add(QStringLiteral("TfrmEditpass"), [password](ShellContext &) { return password; });
+    windows->add(u"TfrmAbout"_s, [about](ShellContext &) { return about; });
+    windows->add(u"TfrmEditpass"_s, [password](ShellContext &) { return password; });
     // The backup's save dialog and the lock question are answered Cancel / No.
     QStringList said;
     for (const char *name : {"N106", "N107", "N108", "N109", "N110", "N262", "N112", "N114", "N115", "N116", "N258"}) {
         script.clear();
         item(name)->trigger();
-        EXPECT_FALSE(script.texts().contains(QStringLiteral("您没有操作此功能的权限！"))) << name;
+        EXPECT_FALSE(script.texts().contains(u"您没有操作此功能的权限！"_s)) << name;
         said << script.texts();
     }
     for (const char *text : {"数据优化成功！", "请使用数据库还原工具！", "操作成功! ", "升级完毕！"})
         EXPECT_TRUE(said.contains(QString::fromUtf8(text))) << text;
     item("N129")->trigger();
-    EXPECT_EQ(script.last().text, QStringLiteral("您没有操作此功能的权限！"));
+    EXPECT_EQ(script.last().text, u"您没有操作此功能的权限！"_s);
     Shell::setFileOpener({});
     EXPECT_EQ(opened.size(), 2); // the mail and the web page; help.chm is missing
-    EXPECT_TRUE(opened.first().startsWith(QStringLiteral("mailto:")));
+    EXPECT_TRUE(opened.first().startsWith(u"mailto:"_s));
     EXPECT_EQ(about->shown, 1);
     EXPECT_EQ(password->shown, 1);
 }
@@ -193,16 +195,16 @@ TEST_P(MainMenu, ArchiveReportOpensTheScopeInTheBrowser)
 {
     dm.op.rightRsFind = false;
     item("N63")->trigger();
-    EXPECT_EQ(script.last().text, QStringLiteral("您没有操作此功能的权限！"));
+    EXPECT_EQ(script.last().text, u"您没有操作此功能的权限！"_s);
     dm.op.rightRsFind = true;
     item("N63")->trigger();
-    EXPECT_EQ(script.last().text, QStringLiteral("【人事档案报表】功能暂未提供！")) << "no browser in this program";
+    EXPECT_EQ(script.last().text, u"【人事档案报表】功能暂未提供！"_s) << "no browser in this program";
 
     auto *browser = new RecordingListWindow;
-    windows->add(QStringLiteral("TfrmRenshiFind"), [browser](ShellContext &) { return browser; });
+    windows->add(u"TfrmRenshiFind"_s, [browser](ShellContext &) { return browser; });
     item("N63")->trigger();
-    EXPECT_EQ(browser->sql, QStringLiteral("select * from [人事档案] ") + whereDep(dm.op.depRight) + QStringLiteral(" order by [编号]"));
-    EXPECT_EQ(browser->caption, QStringLiteral("人事档案报表"));
+    EXPECT_EQ(browser->sql, u"select * from [人事档案] "_s + whereDep(dm.op.depRight) + u" order by [编号]"_s);
+    EXPECT_EQ(browser->caption, u"人事档案报表"_s);
     EXPECT_EQ(browser->shown, 1);
     EXPECT_EQ(historyRows(), 0);
 }
@@ -211,35 +213,35 @@ TEST_P(MainMenu, AttendanceItemsOpenTheDailyListAndTheSheet)
 {
     auto *daily = new RecordingListWindow;
     auto *sheet = new RecordingListWindow;
-    windows->add(QStringLiteral("TfrmKaoqinRc"), [daily](ShellContext &) { return daily; });
-    windows->add(QStringLiteral("TfrmKaoQin"), [sheet](ShellContext &) { return sheet; });
+    windows->add(u"TfrmKaoqinRc"_s, [daily](ShellContext &) { return daily; });
+    windows->add(u"TfrmKaoQin"_s, [sheet](ShellContext &) { return sheet; });
 
     dm.op.rightKqFind = false;
     item("N225")->trigger();
-    EXPECT_EQ(script.last().text, QStringLiteral("您没有操作此功能的权限！"));
+    EXPECT_EQ(script.last().text, u"您没有操作此功能的权限！"_s);
     EXPECT_EQ(daily->shown, 0);
 
     dm.op.rightKqFind = true;
     item("N225")->trigger(); // the query dialog cancelled
-    EXPECT_EQ(daily->queryTitle, QStringLiteral("日常考勤_高级查询"));
+    EXPECT_EQ(daily->queryTitle, u"日常考勤_高级查询"_s);
     EXPECT_EQ(daily->shown, 0);
-    daily->queryAnswer = QStringLiteral("where [员工编号]='1001'");
+    daily->queryAnswer = u"where [员工编号]='1001'"_s;
     item("N225")->trigger();
-    EXPECT_EQ(daily->sql, QStringLiteral("select * from [考勤信息] where [员工编号]='1001'"));
-    EXPECT_EQ(daily->caption, QStringLiteral("日常考勤查询"));
+    EXPECT_EQ(daily->sql, u"select * from [考勤信息] where [员工编号]='1001'"_s);
+    EXPECT_EQ(daily->caption, u"日常考勤查询"_s);
     EXPECT_EQ(daily->mode, ListMode::lmQuery);
     EXPECT_EQ(daily->shown, 1);
 
     item("N228")->trigger();
-    EXPECT_EQ(daily->sql, QStringLiteral("select * from [考勤信息] ") + whereDep(dm.op.depRight) +
-                              QStringLiteral(" order by [所属月份] desc,[员工编号]"));
-    EXPECT_EQ(daily->caption, QStringLiteral("日常考勤报表"));
+    EXPECT_EQ(daily->sql, u"select * from [考勤信息] "_s + whereDep(dm.op.depRight) +
+                              u" order by [所属月份] desc,[员工编号]"_s);
+    EXPECT_EQ(daily->caption, u"日常考勤报表"_s);
     EXPECT_EQ(daily->mode, ListMode::lmReport);
 
     item("N229")->trigger();
-    EXPECT_EQ(sheet->sql, QStringLiteral("select * from [考勤管理] ") + whereDep(dm.op.depRight) +
-                              QStringLiteral(" order by [所属月份] desc,员工编号"));
-    EXPECT_EQ(sheet->caption, QStringLiteral("考勤档案报表"));
+    EXPECT_EQ(sheet->sql, u"select * from [考勤管理] "_s + whereDep(dm.op.depRight) +
+                              u" order by [所属月份] desc,员工编号"_s);
+    EXPECT_EQ(sheet->caption, u"考勤档案报表"_s);
     EXPECT_EQ(sheet->mode, ListMode::lmReport);
     EXPECT_EQ(historyRows(), 0);
 }
@@ -249,8 +251,8 @@ TEST_P(MainMenu, TheHiddenWorkLogItemsOpenTheirWindowsWithoutARight)
     noRights();
     auto *monitor = new CountingDialog;
     auto *passwords = new CountingDialog;
-    windows->add(QStringLiteral("TfrmJkrizhi"), [monitor](ShellContext &) { return monitor; });
-    windows->add(QStringLiteral("TfrmSetYgPass"), [passwords](ShellContext &) { return passwords; });
+    windows->add(u"TfrmJkrizhi"_s, [monitor](ShellContext &) { return monitor; });
+    windows->add(u"TfrmSetYgPass"_s, [passwords](ShellContext &) { return passwords; });
     item("N135")->trigger();
     item("N137")->trigger();
     EXPECT_EQ(monitor->shown, 1);

@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QUuid>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &content = "x")
@@ -41,18 +43,18 @@ protected:
 
 TEST_F(CacheFolder, FilesAndSubfoldersGoAndTheFolderIsThereAgainEmpty)
 {
-    const QString down = program.path(QStringLiteral("down"));
-    writeFile(down + QStringLiteral("/tree.txt"));
-    writeFile(down + QStringLiteral("/tree2.txt"));
-    writeFile(down + QStringLiteral("/民族.txt"));
-    writeFile(down + QStringLiteral("/.hidden"));
-    writeFile(down + QStringLiteral("/sub/a.txt"));
-    writeFile(down + QStringLiteral("/sub/deeper/b.txt"));
-    program.makeFolder(QStringLiteral("down/empty"));
+    const QString down = program.path(u"down"_s);
+    writeFile(down + u"/tree.txt"_s);
+    writeFile(down + u"/tree2.txt"_s);
+    writeFile(down + u"/民族.txt"_s);
+    writeFile(down + u"/.hidden"_s);
+    writeFile(down + u"/sub/a.txt"_s);
+    writeFile(down + u"/sub/deeper/b.txt"_s);
+    program.makeFolder(u"down/empty"_s);
     // A link inside the cache is removed as a link; what it points to stays.
-    const QString outside = program.path(QStringLiteral("keep/kept.txt"));
+    const QString outside = program.path(u"keep/kept.txt"_s);
     writeFile(outside);
-    ASSERT_TRUE(QFile::link(program.path(QStringLiteral("keep")), down + QStringLiteral("/linked")));
+    ASSERT_TRUE(QFile::link(program.path(u"keep"_s), down + u"/linked"_s));
 
     refreshRemoteData();
 
@@ -60,17 +62,17 @@ TEST_F(CacheFolder, FilesAndSubfoldersGoAndTheFolderIsThereAgainEmpty)
     EXPECT_TRUE(entries(down).isEmpty()) << entries(down).join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(QFile::exists(outside));
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("操作成功! "));
-    EXPECT_EQ(script.last().caption, QStringLiteral("系统提示 "));
+    EXPECT_EQ(script.last().text, u"操作成功! "_s);
+    EXPECT_EQ(script.last().caption, u"系统提示 "_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
 }
 
 TEST_F(CacheFolder, AMissingFolderIsCreated)
 {
     refreshRemoteData();
-    EXPECT_TRUE(QFileInfo(program.path(QStringLiteral("down"))).isDir());
+    EXPECT_TRUE(QFileInfo(program.path(u"down"_s)).isDir());
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("操作成功! "));
+    EXPECT_EQ(script.last().text, u"操作成功! "_s);
 }
 
 TEST_F(CacheFolder, APlaceThatTakesNoFolderIsReportedWithoutSuccess)
@@ -80,13 +82,13 @@ TEST_F(CacheFolder, APlaceThatTakesNoFolderIsReportedWithoutSuccess)
         std::function<void()> arrange;
         const char *cause;
     };
-    const QString down = program.path(QStringLiteral("down"));
+    const QString down = program.path(u"down"_s);
     const Case cases[] = {
         {"a file named down", [&] { writeFile(down, "not a folder"); }, "同名的文件已存在"},
         {"a program folder under a file",
          [&] {
-             writeFile(program.path(QStringLiteral("plain")));
-             AppPaths::setProgramFolder(program.path(QStringLiteral("plain/program")));
+             writeFile(program.path(u"plain"_s));
+             AppPaths::setProgramFolder(program.path(u"plain/program"_s));
          },
          ""},
     };
@@ -97,11 +99,11 @@ TEST_F(CacheFolder, APlaceThatTakesNoFolderIsReportedWithoutSuccess)
         EXPECT_TRUE(recreateCacheFolder().has_value());
         refreshRemoteData();
         ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_TRUE(script.last().text.startsWith(QStringLiteral("无法创建文件夹 "))) << script.last().text.toStdString();
+        EXPECT_TRUE(script.last().text.startsWith(u"无法创建文件夹 "_s)) << script.last().text.toStdString();
         EXPECT_TRUE(script.last().text.contains(QString::fromUtf8(c.cause)));
-        EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+        EXPECT_EQ(script.last().caption, u"错误"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Error);
-        EXPECT_FALSE(script.texts().contains(QStringLiteral("操作成功! ")));
+        EXPECT_FALSE(script.texts().contains(u"操作成功! "_s));
     }
     EXPECT_TRUE(QFileInfo(down).isFile()) << "a file of the operator's is never deleted in place of the folder";
 }
@@ -111,7 +113,7 @@ protected:
     void prepare() override
     {
         program = std::make_unique<TempProgramFolder>();
-        ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
+        ASSERT_EQ(logIn(dm, u"admin"_s, u"admin"_s), LoginVerdict::Ok);
     }
     void TearDown() override
     {
@@ -126,32 +128,32 @@ KORVAN_ENGINES(CacheRefresh);
 TEST_P(CacheRefresh, TheNextTreeLoadReadsTheDepartments)
 {
     dm.saveCache = 1;
-    TreeNode stale{QStringLiteral("旧公司"), 1, {}};
-    stale.children.push_back(TreeNode{QStringLiteral("旧部门"), 1, {}});
-    program->makeFolder(QStringLiteral("down"));
+    TreeNode stale{u"旧公司"_s, 1, {}};
+    stale.children.push_back(TreeNode{u"旧部门"_s, 1, {}});
+    program->makeFolder(u"down"_s);
     writeTreeFile(depTreeCacheFile(), {stale});
-    insertDepartment(db(), rootDepartmentId(db()), QStringLiteral("新部门"), 9);
+    insertDepartment(db(), rootDepartmentId(db()), u"新部门"_s, 9);
 
     QTreeWidget tree;
     loadDepTree(dm, &tree);
     ASSERT_EQ(tree.topLevelItemCount(), 1);
-    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("旧公司")) << "the cache is read while it is there";
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), u"旧公司"_s) << "the cache is read while it is there";
 
     refreshRemoteData();
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("操作成功! ")});
+    EXPECT_EQ(script.texts(), QStringList{u"操作成功! "_s});
     EXPECT_FALSE(QFile::exists(depTreeCacheFile()));
 
     loadDepTree(dm, &tree);
     ASSERT_EQ(tree.topLevelItemCount(), 1);
     QTreeWidgetItem *root = tree.topLevelItem(0);
-    EXPECT_EQ(root->text(0), QStringLiteral("总公司"));
+    EXPECT_EQ(root->text(0), u"总公司"_s);
     QStringList children;
     for (int i = 0; i < root->childCount(); ++i)
         children << root->child(i)->text(0);
-    EXPECT_TRUE(children.contains(QStringLiteral("新部门"))) << children.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(children.contains(u"新部门"_s)) << children.join(QLatin1Char(',')).toStdString();
     // With the cache on, the whole-company tree is written again.
     ASSERT_TRUE(QFile::exists(depTreeCacheFile()));
-    EXPECT_EQ(readTreeFile(depTreeCacheFile()).front().text, QStringLiteral("总公司"));
+    EXPECT_EQ(readTreeFile(depTreeCacheFile()).front().text, u"总公司"_s);
 }
 
 // ---- 升级软件
@@ -165,27 +167,27 @@ TEST(UpgradeColumns, EveryColumnIsOfTheShippedSchemaInTheDocumentedOrder)
         ASSERT_NE(table, nullptr) << u.table.toStdString();
         EXPECT_NE(table->column(u.column), nullptr) << u.column.toStdString();
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("证照管理.image"), QStringLiteral("管理员.一级部门"),
-                                  QStringLiteral("管理员.打印导出"), QStringLiteral("人事档案.拼音"),
-                                  QStringLiteral("员工复职.拼音"), QStringLiteral("员工离职.拼音"),
-                                  QStringLiteral("部门设置.宽度"), QStringLiteral("部门设置.高度"),
-                                  QStringLiteral("部门设置.颜色"), QStringLiteral("部门设置.形状"),
-                                  QStringLiteral("部门设置.顺序号"), QStringLiteral("部门设置.部门文档"),
-                                  QStringLiteral("工资临时表.顺序")}));
+    EXPECT_EQ(names, (QStringList{u"证照管理.image"_s, u"管理员.一级部门"_s,
+                                  u"管理员.打印导出"_s, u"人事档案.拼音"_s,
+                                  u"员工复职.拼音"_s, u"员工离职.拼音"_s,
+                                  u"部门设置.宽度"_s, u"部门设置.高度"_s,
+                                  u"部门设置.颜色"_s, u"部门设置.形状"_s,
+                                  u"部门设置.顺序号"_s, u"部门设置.部门文档"_s,
+                                  u"工资临时表.顺序"_s}));
 }
 
 TEST(UpgradeColumns, AnAddedColumnIsDefinedAsTheSchemaCreatesIt)
 {
-    const ColumnDef *print = shippedSchema().table(QStringLiteral("管理员"))->column(QStringLiteral("打印导出"));
+    const ColumnDef *print = shippedSchema().table(u"管理员"_s)->column(u"打印导出"_s);
     ASSERT_NE(print, nullptr);
-    EXPECT_EQ(addColumnDdl(QStringLiteral("管理员"), *print, Engine::Postgres),
-              QStringLiteral("alter table \"管理员\" add column \"打印导出\" boolean default false"));
-    EXPECT_EQ(addColumnDdl(QStringLiteral("管理员"), *print, Engine::Sqlite),
-              QStringLiteral("alter table \"管理员\" add column \"打印导出\" INTEGER default 0"));
-    const ColumnDef *pinyin = shippedSchema().table(QStringLiteral("人事档案"))->column(QStringLiteral("拼音"));
+    EXPECT_EQ(addColumnDdl(u"管理员"_s, *print, Engine::Postgres),
+              u"alter table \"管理员\" add column \"打印导出\" boolean default false"_s);
+    EXPECT_EQ(addColumnDdl(u"管理员"_s, *print, Engine::Sqlite),
+              u"alter table \"管理员\" add column \"打印导出\" INTEGER default 0"_s);
+    const ColumnDef *pinyin = shippedSchema().table(u"人事档案"_s)->column(u"拼音"_s);
     ASSERT_NE(pinyin, nullptr);
-    EXPECT_EQ(addColumnDdl(QStringLiteral("人事档案"), *pinyin, Engine::Postgres),
-              QStringLiteral("alter table \"人事档案\" add column \"拼音\" varchar(50)"));
+    EXPECT_EQ(addColumnDdl(u"人事档案"_s, *pinyin, Engine::Postgres),
+              u"alter table \"人事档案\" add column \"拼音\" varchar(50)"_s);
 }
 
 class Upgrade : public DataModuleTest {
@@ -194,9 +196,9 @@ protected:
     {
         for (const UpgradeColumn &u : columns) {
             // SQLite drops no indexed column; the server drops the index with it.
-            if (engine() == Engine::Sqlite && u.table == QStringLiteral("人事档案") && u.column == QStringLiteral("拼音"))
-                db().execRaw(QStringLiteral("drop index \"ix_人事档案_拼音\""));
-            db().execRaw(QStringLiteral("alter table \"%1\" drop column \"%2\"").arg(schemaName(u.table), schemaName(u.column)));
+            if (engine() == Engine::Sqlite && u.table == u"人事档案"_s && u.column == u"拼音"_s)
+                db().execRaw(u"drop index \"ix_人事档案_拼音\""_s);
+            db().execRaw(u"alter table \"%1\" drop column \"%2\""_s.arg(schemaName(u.table), schemaName(u.column)));
         }
         ASSERT_EQ(missingUpgradeColumns(db()), columns);
     }
@@ -204,14 +206,14 @@ protected:
     {
         QList<UpgradeColumn> out;
         for (const QString &c : departmentColumns)
-            out.append({QStringLiteral("部门设置"), c});
+            out.append({u"部门设置"_s, c});
         return out;
     }
     // The departments with their order, by name.
     QMap<QString, QVariant> departmentOrder()
     {
         QMap<QString, QVariant> out;
-        const Rows rows = db().query(QStringLiteral("select [分类名称],[顺序号] from [部门设置]"));
+        const Rows rows = db().query(u"select [分类名称],[顺序号] from [部门设置]"_s);
         for (const QVariantList &r : rows.data)
             out.insert(r.at(0).toString(), r.at(1));
         return out;
@@ -220,15 +222,15 @@ protected:
     static QString declaredType(Db &on, const UpgradeColumn &u)
     {
         if (on.engine() == Engine::Sqlite) {
-            const Rows rows = on.query(QStringLiteral("select name, type from pragma_table_info('%1')").arg(schemaName(u.table)));
+            const Rows rows = on.query(u"select name, type from pragma_table_info('%1')"_s.arg(schemaName(u.table)));
             for (const QVariantList &r : rows.data) {
                 if (r.at(0).toString() == schemaName(u.column))
                     return r.at(1).toString();
             }
             return {};
         }
-        const Rows rows = on.query(QStringLiteral("select data_type, character_maximum_length, column_default "
-                                                  "from information_schema.columns where table_name=? and column_name=?"),
+        const Rows rows = on.query(u"select data_type, character_maximum_length, column_default "
+                                                  "from information_schema.columns where table_name=? and column_name=?"_s,
                                    {schemaName(u.table), schemaName(u.column)});
         if (rows.isEmpty())
             return {};
@@ -250,12 +252,12 @@ TEST_P(Upgrade, AnOldDatabaseGetsEveryColumnAndItsDepartmentsAnOrder)
 {
     dropColumns(upgradeColumns());
     const int root = rootDepartmentId(db());
-    db().exec(QStringLiteral("insert into [部门设置] ([父号],[分类名称]) values (?,?)"), {root, QStringLiteral("生产部")});
+    db().exec(u"insert into [部门设置] ([父号],[分类名称]) values (?,?)"_s, {root, u"生产部"_s});
 
     upgradeDatabase(db());
 
-    expectOnly(QStringLiteral("升级完毕！"), Prompt::Icon::Information);
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    expectOnly(u"升级完毕！"_s, Prompt::Icon::Information);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_TRUE(missingUpgradeColumns(db()).isEmpty());
     EXPECT_TRUE(checkDatabase(db()).isEmpty()) << checkDatabase(db()).join(QLatin1Char('\n')).toStdString();
     for (const QVariant &order : departmentOrder())
@@ -271,21 +273,21 @@ TEST_P(Upgrade, AnOldDatabaseGetsEveryColumnAndItsDepartmentsAnOrder)
         EXPECT_EQ(type, declaredType(fresh.db(), u));
     }
     // The new columns take their values.
-    db().exec(QStringLiteral("update [管理员] set [一级部门]=?,[打印导出]=? where [用户名]='admin'"),
-              {QStringLiteral("生产部"), true});
-    EXPECT_EQ(db().scalar(QStringLiteral("select [打印导出] from [管理员] where [用户名]='admin'")).toBool(), true);
-    db().exec(QStringLiteral("update [证照管理] set [image]=?"), {QByteArray("\x00\x01", 2)});
+    db().exec(u"update [管理员] set [一级部门]=?,[打印导出]=? where [用户名]='admin'"_s,
+              {u"生产部"_s, true});
+    EXPECT_EQ(db().scalar(u"select [打印导出] from [管理员] where [用户名]='admin'"_s).toBool(), true);
+    db().exec(u"update [证照管理] set [image]=?"_s, {QByteArray("\x00\x01", 2)});
 }
 
 TEST_P(Upgrade, OnlySomeDepartmentColumnsMissingAreAddedAndTheOrderIsSet)
 {
     const int root = rootDepartmentId(db());
-    insertDepartment(db(), root, QStringLiteral("生产部"), 7);
-    dropColumns(only({QStringLiteral("顺序号"), QStringLiteral("部门文档")}));
+    insertDepartment(db(), root, u"生产部"_s, 7);
+    dropColumns(only({u"顺序号"_s, u"部门文档"_s}));
 
     upgradeDatabase(db());
 
-    expectOnly(QStringLiteral("升级完毕！"), Prompt::Icon::Information);
+    expectOnly(u"升级完毕！"_s, Prompt::Icon::Information);
     EXPECT_TRUE(checkDatabase(db()).isEmpty());
     const QMap<QString, QVariant> order = departmentOrder();
     EXPECT_EQ(order.size(), 2);
@@ -306,7 +308,7 @@ TEST_P(Upgrade, ASecondRunChangesNothing)
     EXPECT_TRUE(upgradeSchemaColumns(db()).isEmpty());
     upgradeDatabase(db());
 
-    expectOnly(QStringLiteral("升级完毕！"), Prompt::Icon::Information);
+    expectOnly(u"升级完毕！"_s, Prompt::Icon::Information);
     EXPECT_EQ(departmentOrder(), orderBefore);
     QStringList typesAfter;
     for (const UpgradeColumn &u : upgradeColumns())
@@ -319,49 +321,49 @@ TEST_P(Upgrade, ARefusalHalfWayLeavesTheDatabaseAsItWas)
     dropColumns(upgradeColumns());
     // The columns go in, then the department update is refused: every
     // column added before it goes back out with it.
-    DbRefusal refusal(db(), schemaName(QStringLiteral("部门设置")), QStringLiteral("update"), QStringLiteral("1=1"),
-                      QStringLiteral("部门设置拒绝修改"));
+    DbRefusal refusal(db(), schemaName(u"部门设置"_s), u"update"_s, u"1=1"_s,
+                      u"部门设置拒绝修改"_s);
 
     upgradeDatabase(db());
 
-    expectOnly(QStringLiteral("部门设置拒绝修改"), Prompt::Icon::Error);
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
+    expectOnly(u"部门设置拒绝修改"_s, Prompt::Icon::Error);
+    EXPECT_EQ(script.last().caption, u"错误"_s);
     EXPECT_EQ(missingUpgradeColumns(db()), upgradeColumns());
 
     refusal.lift();
     script.clear();
     upgradeDatabase(db());
-    expectOnly(QStringLiteral("升级完毕！"), Prompt::Icon::Information);
+    expectOnly(u"升级完毕！"_s, Prompt::Icon::Information);
     EXPECT_TRUE(missingUpgradeColumns(db()).isEmpty());
 }
 
 TEST_P(Upgrade, AnAlterTheDatabaseRefusesShowsItsMessageAndChangesNothing)
 {
-    const QList<UpgradeColumn> dropped = only({QStringLiteral("顺序号"), QStringLiteral("部门文档")});
+    const QList<UpgradeColumn> dropped = only({u"顺序号"_s, u"部门文档"_s});
     dropColumns(dropped);
     if (engine() == Engine::Sqlite) {
         // The connection may read but write nothing, schema changes included.
-        db().execRaw(QStringLiteral("pragma query_only = 1"));
+        db().execRaw(u"pragma query_only = 1"_s);
         upgradeDatabase(db());
-        db().execRaw(QStringLiteral("pragma query_only = 0"));
-        expectOnly(QStringLiteral("readonly"), Prompt::Icon::Error);
+        db().execRaw(u"pragma query_only = 0"_s);
+        expectOnly(u"readonly"_s, Prompt::Icon::Error);
         EXPECT_EQ(missingUpgradeColumns(db()), dropped);
         return;
     }
     // A login that may change rows but owns no table, so it may alter none.
-    const QString role = QStringLiteral("korvan_clerk_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    db().execRaw(QStringLiteral("create role %1 login password 'clerk'").arg(role));
-    db().execRaw(QStringLiteral("grant select, insert, update, delete on all tables in schema public to %1").arg(role));
+    const QString role = u"korvan_clerk_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    db().execRaw(u"create role %1 login password 'clerk'"_s.arg(role));
+    db().execRaw(u"grant select, insert, update, delete on all tables in schema public to %1"_s.arg(role));
     PgParams clerkParams = testDb().pgParams();
     clerkParams.user = role;
-    clerkParams.password = QStringLiteral("clerk");
+    clerkParams.password = u"clerk"_s;
     {
         auto clerk = Db::openPostgres(clerkParams);
         upgradeDatabase(*clerk);
     }
-    db().execRaw(QStringLiteral("drop owned by %1").arg(role));
-    db().execRaw(QStringLiteral("drop role %1").arg(role));
-    expectOnly(QStringLiteral("must be owner"), Prompt::Icon::Error);
+    db().execRaw(u"drop owned by %1"_s.arg(role));
+    db().execRaw(u"drop role %1"_s.arg(role));
+    expectOnly(u"must be owner"_s, Prompt::Icon::Error);
     EXPECT_EQ(missingUpgradeColumns(db()), dropped);
 }
 

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class MainWindow : public DataModuleTest {
@@ -23,10 +25,10 @@ protected:
     void prepare() override
     {
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
-        ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
+        ASSERT_EQ(logIn(dm, u"admin"_s, u"admin"_s), LoginVerdict::Ok);
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
-        main = windows->as<TfrmMain>(QStringLiteral("TfrmMain"));
+        main = windows->as<TfrmMain>(u"TfrmMain"_s);
     }
     void TearDown() override
     {
@@ -36,7 +38,7 @@ protected:
     }
     int loginRows()
     {
-        return db().scalar(QStringLiteral("select count(*) from [历史记录] where [操作内容]='登录软件'")).toInt();
+        return db().scalar(u"select count(*) from [历史记录] where [操作内容]='登录软件'"_s).toInt();
     }
 
     std::unique_ptr<FixedClock> clock;
@@ -49,15 +51,15 @@ KORVAN_ENGINES(MainWindow);
 TEST_P(MainWindow, CaptionStatusLineAndOneLoginRow)
 {
     main->show();
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("总公司:人力资源管理系统:1.0"));
-    const auto *status = main->findChild<QLabel *>(QStringLiteral("Label1"));
+    EXPECT_EQ(main->windowTitle(), u"总公司:人力资源管理系统:1.0"_s);
+    const auto *status = main->findChild<QLabel *>(u"Label1"_s);
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->text(),
-              QStringLiteral("操作员：【admin】      部门权限：【总公司】      登录时间：【2024-05-01 09:30】"));
+              u"操作员：【admin】      部门权限：【总公司】      登录时间：【2024-05-01 09:30】"_s);
     main->hide();
     main->show();
     EXPECT_EQ(loginRows(), 1);
-    EXPECT_EQ(dm.op.dateQuote, QStringLiteral("'"));
+    EXPECT_EQ(dm.op.dateQuote, u"'"_s);
 }
 
 TEST_P(MainWindow, ExitAsksAndOnlyYesEnds)
@@ -68,8 +70,8 @@ TEST_P(MainWindow, ExitAsksAndOnlyYesEnds)
     main->close();
     EXPECT_TRUE(main->isVisible());
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("是否确定退出本系统？"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("退出"));
+    EXPECT_EQ(script.last().text, u"是否确定退出本系统？"_s);
+    EXPECT_EQ(script.last().caption, u"退出"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Question);
     EXPECT_EQ(exits.count(), 0);
     script.answer(Prompt::Answer::Yes);
@@ -84,53 +86,53 @@ TEST_P(MainWindow, BannerPicturesStayAtTheRightEdge)
     for (int width : {1022, 1400, 800}) {
         main->resize(width, 700);
         QApplication::processEvents();
-        const int w = main->findChild<QLabel *>(QStringLiteral("Image1"))->width();
-        EXPECT_EQ(main->findChild<QLabel *>(QStringLiteral("Image7"))->x(), w - 48);
-        EXPECT_EQ(main->findChild<QLabel *>(QStringLiteral("Image6"))->x(), w - 100);
-        EXPECT_EQ(main->findChild<QLabel *>(QStringLiteral("Image5"))->x(), w - 158);
-        EXPECT_EQ(main->findChild<QLabel *>(QStringLiteral("Image10"))->x(), w - 210);
+        const int w = main->findChild<QLabel *>(u"Image1"_s)->width();
+        EXPECT_EQ(main->findChild<QLabel *>(u"Image7"_s)->x(), w - 48);
+        EXPECT_EQ(main->findChild<QLabel *>(u"Image6"_s)->x(), w - 100);
+        EXPECT_EQ(main->findChild<QLabel *>(u"Image5"_s)->x(), w - 158);
+        EXPECT_EQ(main->findChild<QLabel *>(u"Image10"_s)->x(), w - 210);
     }
 }
 
 TEST_P(MainWindow, DocksOnePageAtATimeAndKeepsAShowingPage)
 {
     int created = 0;
-    windows->add(QStringLiteral("TfrmSunpx"), [&created](ShellContext &ctx) {
+    windows->add(u"TfrmSunpx"_s, [&created](ShellContext &ctx) {
         ++created;
-        return new NavigatorPanel(ctx, PageSpec{QStringLiteral("TfrmSunpx"), QStringLiteral("培训管理"), {}});
+        return new NavigatorPanel(ctx, PageSpec{u"TfrmSunpx"_s, u"培训管理"_s, {}});
     });
     registerSalaryPages(*windows);
     main->show();
-    auto *host = main->findChild<QWidget *>(QStringLiteral("Panel1"));
+    auto *host = main->findChild<QWidget *>(u"Panel1"_s);
     EXPECT_FALSE(host->isVisible());
-    QTest::mouseClick(main->findChild<QWidget *>(QStringLiteral("SpeedButton5")), Qt::LeftButton);
+    QTest::mouseClick(main->findChild<QWidget *>(u"SpeedButton5"_s), Qt::LeftButton);
     EXPECT_TRUE(host->isVisible());
-    EXPECT_EQ(main->dockedPage(), QStringLiteral("TfrmSunpx"));
-    QWidget *page = windows->window(QStringLiteral("TfrmSunpx"));
+    EXPECT_EQ(main->dockedPage(), u"TfrmSunpx"_s);
+    QWidget *page = windows->window(u"TfrmSunpx"_s);
     EXPECT_TRUE(page->isVisible());
-    main->dockPanel(QStringLiteral("TfrmSunpx"));
+    main->dockPanel(u"TfrmSunpx"_s);
     EXPECT_EQ(created, 1);
 
     // The salary page shows its management sub-page as it is docked.
-    main->dockPanel(QStringLiteral("TfrmSunGz"));
+    main->dockPanel(u"TfrmSunGz"_s);
     EXPECT_FALSE(page->isVisible());
-    auto *salary = qobject_cast<HostPage *>(windows->window(QStringLiteral("TfrmSunGz")));
+    auto *salary = qobject_cast<HostPage *>(windows->window(u"TfrmSunGz"_s));
     ASSERT_NE(salary, nullptr);
-    EXPECT_EQ(salary->dockedSubPage(), QStringLiteral("TfrmSungzMan"));
-    EXPECT_TRUE(windows->window(QStringLiteral("TfrmSungzMan"))->isVisible());
+    EXPECT_EQ(salary->dockedSubPage(), u"TfrmSungzMan"_s);
+    EXPECT_TRUE(windows->window(u"TfrmSungzMan"_s)->isVisible());
 
     // A page no subsystem registered is reported.
-    main->dockPanel(QStringLiteral("TfrmNotRegistered"));
-    EXPECT_EQ(script.last().text, QStringLiteral("此功能模块暂未提供！"));
-    EXPECT_EQ(main->dockedPage(), QStringLiteral("TfrmSunGz"));
+    main->dockPanel(u"TfrmNotRegistered"_s);
+    EXPECT_EQ(script.last().text, u"此功能模块暂未提供！"_s);
+    EXPECT_EQ(main->dockedPage(), u"TfrmSunGz"_s);
 }
 
 TEST_P(MainWindow, TimersOpenTheReminderCentreOnlyWhenAskedTo)
 {
     auto *reminder = new CountingDialog;
-    windows->add(QStringLiteral("TfrmTixing"), [reminder](ShellContext &) { return reminder; });
-    auto *timer1 = main->findChild<QTimer *>(QStringLiteral("Timer1"));
-    auto *timer3 = main->findChild<QTimer *>(QStringLiteral("Timer3"));
+    windows->add(u"TfrmTixing"_s, [reminder](ShellContext &) { return reminder; });
+    auto *timer1 = main->findChild<QTimer *>(u"Timer1"_s);
+    auto *timer3 = main->findChild<QTimer *>(u"Timer3"_s);
     ASSERT_TRUE(timer1 && timer3);
     // Before the window shows, ticks do nothing and the timers stay on.
     main->timer1Tick();
@@ -146,9 +148,9 @@ TEST_P(MainWindow, TimersOpenTheReminderCentreOnlyWhenAskedTo)
 
 TEST_P(MainWindow, ReminderCentreStaysClosedWhenSwitchedOff)
 {
-    db().exec(QStringLiteral("update [系统信息] set [是否显示]='否'"));
+    db().exec(u"update [系统信息] set [是否显示]='否'"_s);
     auto *reminder = new CountingDialog;
-    windows->add(QStringLiteral("TfrmTixing"), [reminder](ShellContext &) { return reminder; });
+    windows->add(u"TfrmTixing"_s, [reminder](ShellContext &) { return reminder; });
     main->show();
     main->timer1Tick();
     EXPECT_EQ(reminder->shown, 0);

@@ -18,14 +18,16 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(NoticeTexts, CountAndPreviousLogin)
 {
-    EXPECT_EQ(loginCountText(1), QStringLiteral("这是您第【1】次登录本系统！"));
-    EXPECT_EQ(loginCountText(12), QStringLiteral("这是您第【12】次登录本系统！"));
-    EXPECT_EQ(previousLoginText(QString()), QStringLiteral("上次登录时间:"));
-    EXPECT_EQ(previousLoginText(QStringLiteral("2024-04-15 17:45:10")), QStringLiteral("上次登录时间:2024-04-15 17:45:10"));
+    EXPECT_EQ(loginCountText(1), u"这是您第【1】次登录本系统！"_s);
+    EXPECT_EQ(loginCountText(12), u"这是您第【12】次登录本系统！"_s);
+    EXPECT_EQ(previousLoginText(QString()), u"上次登录时间:"_s);
+    EXPECT_EQ(previousLoginText(u"2024-04-15 17:45:10"_s), u"上次登录时间:2024-04-15 17:45:10"_s);
 }
 
 TEST(NoticeTexts, PlacedAtTheBottomRightOfTheMainWindowWithoutItsLeftEdge)
@@ -39,14 +41,14 @@ protected:
     void prepare() override
     {
         clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 5, 1), QTime(9, 30)));
-        ASSERT_EQ(logIn(dm, QStringLiteral("admin"), QStringLiteral("admin")), LoginVerdict::Ok);
+        ASSERT_EQ(logIn(dm, u"admin"_s, u"admin"_s), LoginVerdict::Ok);
         // The reminder centre's own timer would open it modally a second
         // after the main window shows, on a slow machine in mid-test.
-        db().exec(QStringLiteral("update [系统信息] set [是否显示]='否'"));
+        db().exec(u"update [系统信息] set [是否显示]='否'"_s);
         windows = std::make_unique<WindowRegistry>(dm);
         registerFrameWindows(*windows);
         registerAdminPages(*windows);
-        main = windows->as<TfrmMain>(QStringLiteral("TfrmMain"));
+        main = windows->as<TfrmMain>(u"TfrmMain"_s);
     }
     void TearDown() override
     {
@@ -58,22 +60,22 @@ protected:
     // A history line written at `at` by `who` under `scope`.
     void historyLine(const QString &who, const QString &scope, const QString &content, const QString &at)
     {
-        db().exec(QStringLiteral("insert into [历史记录]([操作员],[所属部门],[操作内容],[结果],[时间]) values (?,?,?,?,?)"),
-                  {who, scope, content, QStringLiteral("成功"), at});
+        db().exec(u"insert into [历史记录]([操作员],[所属部门],[操作内容],[结果],[时间]) values (?,?,?,?,?)"_s,
+                  {who, scope, content, u"成功"_s, at});
     }
     // The main window shows (writing this login's line) and its Timer3 ticks.
     TfrmAuto *openThroughTheMainWindow()
     {
         main->show();
         main->timer3Tick();
-        auto *notice = windows->as<TfrmAuto>(QStringLiteral("TfrmAuto"));
+        auto *notice = windows->as<TfrmAuto>(u"TfrmAuto"_s);
         EXPECT_NE(notice, nullptr);
         return notice;
     }
     QString label(const QWidget *notice, const char *name) const
     {
         const auto *l = notice->findChild<QLabel *>(QString::fromLatin1(name));
-        return l ? l->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+        return l ? l->text() : u"<no %1>"_s.arg(QString::fromLatin1(name));
     }
 
     std::unique_ptr<FixedClock> clock;
@@ -85,21 +87,21 @@ KORVAN_ENGINES(StartNotice);
 
 TEST_P(StartNotice, FirstLoginShowsOneAndNoPreviousTime)
 {
-    EXPECT_FALSE(windows->isCreated(QStringLiteral("TfrmAuto")));
+    EXPECT_FALSE(windows->isCreated(u"TfrmAuto"_s));
     TfrmAuto *notice = openThroughTheMainWindow();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_FALSE(notice->isModal());
     EXPECT_TRUE(notice->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(notice->windowTitle(), QStringLiteral("提示"));
+    EXPECT_EQ(notice->windowTitle(), u"提示"_s);
     EXPECT_EQ(notice->size(), QSize(240, 137));
-    EXPECT_EQ(label(notice, "Label1"), QStringLiteral("您好！"));
-    EXPECT_EQ(label(notice, "Label2"), QStringLiteral("admin"));
-    EXPECT_EQ(label(notice, "Label3"), QStringLiteral("这是您第【1】次登录本系统！"));
-    EXPECT_EQ(label(notice, "Label4"), QStringLiteral("上次登录时间:"));
-    EXPECT_EQ(label(notice, "Label6"), QStringLiteral("30"));
-    EXPECT_EQ(label(notice, "Label5"), QStringLiteral("秒后自动关闭"));
-    EXPECT_EQ(notice->findChild<QToolButton *>(QStringLiteral("SpeedButton1"))->text(), QStringLiteral("查看历史操作记录"));
+    EXPECT_EQ(label(notice, "Label1"), u"您好！"_s);
+    EXPECT_EQ(label(notice, "Label2"), u"admin"_s);
+    EXPECT_EQ(label(notice, "Label3"), u"这是您第【1】次登录本系统！"_s);
+    EXPECT_EQ(label(notice, "Label4"), u"上次登录时间:"_s);
+    EXPECT_EQ(label(notice, "Label6"), u"30"_s);
+    EXPECT_EQ(label(notice, "Label5"), u"秒后自动关闭"_s);
+    EXPECT_EQ(notice->findChild<QToolButton *>(u"SpeedButton1"_s)->text(), u"查看历史操作记录"_s);
     EXPECT_EQ(notice->pos(), noticePosition(main->frameGeometry(), notice->frameGeometry().size()));
     EXPECT_TRUE(script.shown().isEmpty()) << script.texts().join(QLatin1Char('|')).toStdString();
 }
@@ -107,56 +109,56 @@ TEST_P(StartNotice, FirstLoginShowsOneAndNoPreviousTime)
 TEST_P(StartNotice, ThirdLoginCountsThisScopeOnlyAndShowsTheSecondLoginsTime)
 {
     const QString scope = dm.op.depRight;
-    historyLine(QStringLiteral("admin"), scope, QStringLiteral("登录软件"), QStringLiteral("2024-04-01 08:00:00"));
-    historyLine(QStringLiteral("admin"), scope, QStringLiteral("登录软件"), QStringLiteral("2024-04-15 17:45:10"));
+    historyLine(u"admin"_s, scope, u"登录软件"_s, u"2024-04-01 08:00:00"_s);
+    historyLine(u"admin"_s, scope, u"登录软件"_s, u"2024-04-15 17:45:10"_s);
     // Not counted: another scope of the same operator, another operator,
     // another action.
-    historyLine(QStringLiteral("admin"), scope + QStringLiteral("\\生产部"), QStringLiteral("登录软件"),
-                QStringLiteral("2024-04-20 10:00:00"));
-    historyLine(QStringLiteral("张三"), scope, QStringLiteral("登录软件"), QStringLiteral("2024-04-21 10:00:00"));
-    historyLine(QStringLiteral("admin"), scope, QStringLiteral("进入【部门设置】"), QStringLiteral("2024-04-22 10:00:00"));
+    historyLine(u"admin"_s, scope + u"\\生产部"_s, u"登录软件"_s,
+                u"2024-04-20 10:00:00"_s);
+    historyLine(u"张三"_s, scope, u"登录软件"_s, u"2024-04-21 10:00:00"_s);
+    historyLine(u"admin"_s, scope, u"进入【部门设置】"_s, u"2024-04-22 10:00:00"_s);
 
     TfrmAuto *notice = openThroughTheMainWindow();
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(label(notice, "Label3"), QStringLiteral("这是您第【3】次登录本系统！"));
-    EXPECT_EQ(label(notice, "Label4"), QStringLiteral("上次登录时间:2024-04-15 17:45:10"));
+    EXPECT_EQ(label(notice, "Label3"), u"这是您第【3】次登录本系统！"_s);
+    EXPECT_EQ(label(notice, "Label4"), u"上次登录时间:2024-04-15 17:45:10"_s);
 }
 
 TEST_P(StartNotice, ValuesAreBound)
 {
-    const QString name = QStringLiteral("O'Neil");
-    const QString scope = QStringLiteral("总公司\\O'Brien's");
+    const QString name = u"O'Neil"_s;
+    const QString scope = u"总公司\\O'Brien's"_s;
     for (const char *at : {"2024-01-02 08:00:00", "2024-01-03 08:00:00", "2024-01-01 08:00:00"})
-        historyLine(name, scope, QStringLiteral("登录软件"), QString::fromLatin1(at));
+        historyLine(name, scope, u"登录软件"_s, QString::fromLatin1(at));
     const LoginRecord record = readLoginRecord(db(), name, scope);
     EXPECT_EQ(record.count, 3);
-    EXPECT_EQ(record.previous, QStringLiteral("2024-01-02 08:00:00"));
-    EXPECT_EQ(readLoginRecord(db(), QStringLiteral("nobody"), scope).count, 0);
+    EXPECT_EQ(record.previous, u"2024-01-02 08:00:00"_s);
+    EXPECT_EQ(readLoginRecord(db(), u"nobody"_s, scope).count, 0);
 }
 
 TEST_P(StartNotice, ClosesItselfAfterThirtyTicks)
 {
     TfrmAuto *notice = openThroughTheMainWindow();
     ASSERT_NE(notice, nullptr);
-    auto *timer = notice->findChild<QTimer *>(QStringLiteral("Timer1"));
+    auto *timer = notice->findChild<QTimer *>(u"Timer1"_s);
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 1000);
     for (int tick = 1; tick < TfrmAuto::kSeconds; ++tick)
         notice->countdownTick();
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(label(notice, "Label6"), QStringLiteral("1"));
+    EXPECT_EQ(label(notice, "Label6"), u"1"_s);
     notice->countdownTick();
     EXPECT_FALSE(notice->isVisible());
     EXPECT_FALSE(timer->isActive());
-    EXPECT_EQ(label(notice, "Label6"), QStringLiteral("0"));
+    EXPECT_EQ(label(notice, "Label6"), u"0"_s);
     // Closing only hides it: the window stays for the rest of the run.
-    EXPECT_TRUE(windows->isCreated(QStringLiteral("TfrmAuto")));
+    EXPECT_TRUE(windows->isCreated(u"TfrmAuto"_s));
 }
 
 TEST_P(StartNotice, TheCountdownRunsOnItsOwnTimer)
 {
-    auto *notice = windows->as<TfrmAuto>(QStringLiteral("TfrmAuto"));
+    auto *notice = windows->as<TfrmAuto>(u"TfrmAuto"_s);
     ASSERT_NE(notice, nullptr);
     notice->setTickInterval(1);
     openThroughTheMainWindow();
@@ -169,15 +171,15 @@ TEST_P(StartNotice, ItsButtonNeedsTheHistoryRight)
 {
     TfrmAuto *notice = openThroughTheMainWindow();
     ASSERT_NE(notice, nullptr);
-    auto *button = notice->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
-    auto *viewer = windows->as<TfrmHistory>(QStringLiteral("TfrmHistory"));
+    auto *button = notice->findChild<QToolButton *>(u"SpeedButton1"_s);
+    auto *viewer = windows->as<TfrmHistory>(u"TfrmHistory"_s);
     ASSERT_TRUE(button && viewer);
 
     dm.op.rightHistory = false;
     button->click();
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("您没有操作此功能的权限！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(script.last().text, u"您没有操作此功能的权限！"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_FALSE(viewer->isVisible());
 
@@ -200,11 +202,11 @@ TEST_P(StartNotice, ItsButtonNeedsTheHistoryRight)
 TEST_P(StartNotice, AFailedReadIsShownAndOpensNothing)
 {
     main->show();
-    db().execRaw(QStringLiteral("drop table \"历史记录\""));
+    db().execRaw(u"drop table \"历史记录\""_s);
     main->timer3Tick();
     ASSERT_EQ(script.shown().size(), 1);
-    EXPECT_EQ(script.last().caption, QStringLiteral("错误"));
-    EXPECT_FALSE(windows->as<TfrmAuto>(QStringLiteral("TfrmAuto"))->isVisible());
+    EXPECT_EQ(script.last().caption, u"错误"_s);
+    EXPECT_FALSE(windows->as<TfrmAuto>(u"TfrmAuto"_s)->isVisible());
 }
 
 } // namespace

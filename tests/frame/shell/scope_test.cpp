@@ -3,6 +3,8 @@
 #include "frame/scope.h"
 #include "support/dbtest.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class Scope : public DbTest {
@@ -13,13 +15,13 @@ protected:
                                      "总公司\\O'Neil部"};
         int n = 0;
         for (const char *p : paths)
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[所属部门]) values (?,?)"),
+            db().exec(u"insert into [人事档案] ([编号],[所属部门]) values (?,?)"_s,
                       {QString::number(++n), QString::fromUtf8(p)});
     }
     QStringList numbersIn(const QString &scope)
     {
         QStringList out;
-        const Rows rows = db().query(QStringLiteral("select [编号] from [人事档案] ") + whereDep(scope) + QStringLiteral(" order by [编号]"));
+        const Rows rows = db().query(u"select [编号] from [人事档案] "_s + whereDep(scope) + u" order by [编号]"_s);
         for (const QVariantList &r : rows.data)
             out << r.first().toString();
         return out;
@@ -34,10 +36,10 @@ TEST_P(Scope, RowsInsideTheScopeOnly)
         QStringList numbers;
     };
     const Case cases[] = {
-        {"总公司\\生产部", {QStringLiteral("1"), QStringLiteral("2")}},
-        {"总公司\\生产部\\一车间", {QStringLiteral("2")}},
-        {"总公司", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}},
-        {"总公司\\O'Neil部", {QStringLiteral("5")}},
+        {"总公司\\生产部", {u"1"_s, u"2"_s}},
+        {"总公司\\生产部\\一车间", {u"2"_s}},
+        {"总公司", {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}},
+        {"总公司\\O'Neil部", {u"5"_s}},
         {"无", {}},
         {"", {}},
         {"总公司\\生", {}},
@@ -48,11 +50,11 @@ TEST_P(Scope, RowsInsideTheScopeOnly)
 
 TEST(ScopeText, IsAQuotedConditionInParentheses)
 {
-    EXPECT_EQ(whereDep(QStringLiteral("总公司\\生产部")),
-              QStringLiteral("where ([所属部门]='总公司\\生产部' or left([所属部门],8)='总公司\\生产部\\')"));
-    EXPECT_EQ(scopeCondition(QStringLiteral("无")), QStringLiteral("(1=0)"));
-    EXPECT_EQ(scopeCondition(QStringLiteral("A'B"), QStringLiteral("[新部门]")),
-              QStringLiteral("([新部门]='A''B' or left([新部门],4)='A''B\\')"));
+    EXPECT_EQ(whereDep(u"总公司\\生产部"_s),
+              u"where ([所属部门]='总公司\\生产部' or left([所属部门],8)='总公司\\生产部\\')"_s);
+    EXPECT_EQ(scopeCondition(u"无"_s), u"(1=0)"_s);
+    EXPECT_EQ(scopeCondition(u"A'B"_s, u"[新部门]"_s),
+              u"([新部门]='A''B' or left([新部门],4)='A''B\\')"_s);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class StartUpTest : public DataModuleTest {
@@ -34,14 +36,14 @@ TEST_P(StartUpTest, SplashStepsAndLogin)
     StartUp startUp(dm, *windows);
     const bool ok = startUp.run([](TfrmLogin &login) {
         login.show();
-        login.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("admin"));
+        login.findChild<QLineEdit *>(u"Edit1"_s)->setText(u"admin"_s);
         login.logIn();
         return login.loginOk();
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(startUp.splashPositions(), (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 100}));
     EXPECT_TRUE(dm.op.loginOk);
-    EXPECT_TRUE(windows->isCreated(QStringLiteral("TfrmMain")));
+    EXPECT_TRUE(windows->isCreated(u"TfrmMain"_s));
 }
 
 TEST_P(StartUpTest, CancelledLoginWritesNothing)
@@ -52,24 +54,24 @@ TEST_P(StartUpTest, CancelledLoginWritesNothing)
         login.cancelLogin();
         return false;
     }));
-    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from [历史记录]")).toInt(), 0);
-    EXPECT_FALSE(windows->window(QStringLiteral("TfrmMain"))->isVisible());
+    EXPECT_EQ(db().scalar(u"select count(*) from [历史记录]"_s).toInt(), 0);
+    EXPECT_FALSE(windows->window(u"TfrmMain"_s)->isVisible());
 }
 
 TEST(StartUpOrder, TheProgramsWindowOrder)
 {
     const auto &order = StartUp::creationOrder();
     ASSERT_EQ(order.size(), 223);
-    EXPECT_EQ(order.at(0).window, QStringLiteral("TDataModule1"));
-    EXPECT_EQ(order.at(1).window, QStringLiteral("TfrmMain"));
-    EXPECT_EQ(order.at(2).window, QStringLiteral("TfrmLogin"));
+    EXPECT_EQ(order.at(0).window, u"TDataModule1"_s);
+    EXPECT_EQ(order.at(1).window, u"TfrmMain"_s);
+    EXPECT_EQ(order.at(2).window, u"TfrmLogin"_s);
     QList<int> marks;
     for (const auto &step : order) {
         if (step.progress > 0)
             marks << step.progress;
     }
     EXPECT_EQ(marks, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 100}));
-    EXPECT_EQ(order.last().window, QStringLiteral("TfrmHistoryFind"));
+    EXPECT_EQ(order.last().window, u"TfrmHistoryFind"_s);
 }
 
 } // namespace

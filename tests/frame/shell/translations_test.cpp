@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList buttonTexts(const QWidget &dialog)
@@ -34,7 +36,7 @@ QStringList buttonTexts(const QWidget &dialog)
 
 bool qtChineseInstalled()
 {
-    return QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm"));
+    return QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_zh_CN.qm"_s);
 }
 
 TEST(QtTranslations, FilePrintAndInputDialogsShowChineseButtons)
@@ -45,38 +47,38 @@ TEST(QtTranslations, FilePrintAndInputDialogsShowChineseButtons)
     EXPECT_EQ(QLocale().language(), QLocale::Chinese);
     EXPECT_EQ(QLocale().territory(), QLocale::China);
 
-    QFileDialog files(nullptr, QStringLiteral("打开"));
+    QFileDialog files(nullptr, u"打开"_s);
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.setAcceptMode(QFileDialog::AcceptOpen);
-    EXPECT_TRUE(buttonTexts(files).contains(QStringLiteral("取消"))) << buttonTexts(files).join(u'|').toStdString();
+    EXPECT_TRUE(buttonTexts(files).contains(u"取消"_s)) << buttonTexts(files).join(u'|').toStdString();
 
     QPrinter printer;
     QPrintDialog print(&printer);
     const QStringList printButtons = buttonTexts(print);
-    EXPECT_TRUE(printButtons.contains(QStringLiteral("取消"))) << printButtons.join(u'|').toStdString();
-    EXPECT_FALSE(printButtons.contains(QStringLiteral("Cancel")));
+    EXPECT_TRUE(printButtons.contains(u"取消"_s)) << printButtons.join(u'|').toStdString();
+    EXPECT_FALSE(printButtons.contains(u"Cancel"_s));
 
     QInputDialog input;
     input.setOption(QInputDialog::NoButtons, false);
     input.show();
     const QStringList inputButtons = buttonTexts(input);
-    EXPECT_TRUE(inputButtons.contains(QStringLiteral("确定"))) << inputButtons.join(u'|').toStdString();
-    EXPECT_TRUE(inputButtons.contains(QStringLiteral("取消")));
+    EXPECT_TRUE(inputButtons.contains(u"确定"_s)) << inputButtons.join(u'|').toStdString();
+    EXPECT_TRUE(inputButtons.contains(u"取消"_s));
 }
 
 TEST(QtTranslations, TheLocaleIsChineseEvenWithoutTheTranslations)
 {
     KorvanApplication::installChineseTranslations();
-    EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
-    EXPECT_EQ(QLocale().toString(QDate(2024, 5, 1), QStringLiteral("MMMM")), QStringLiteral("五月"));
+    EXPECT_EQ(QLocale().name(), u"zh_CN"_s);
+    EXPECT_EQ(QLocale().toString(QDate(2024, 5, 1), u"MMMM"_s), u"五月"_s);
 }
 
 TEST(FileDialogs, FoldersDatesAndSizesReadInChinese)
 {
     KorvanApplication::installChineseTranslations();
     QTemporaryDir folder;
-    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Backup")));
-    QFile file(folder.filePath(QStringLiteral("2024-05-01.db")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"Backup"_s));
+    QFile file(folder.filePath(u"2024-05-01.db"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(12, 'x'));
     file.close();
@@ -94,27 +96,27 @@ TEST(FileDialogs, FoldersDatesAndSizesReadInChinese)
         row.first()->setData(path, QFileSystemModel::FilePathRole);
         files.appendRow(row);
     };
-    addRow(folder.filePath(QStringLiteral("Backup")), "", "Folder");
+    addRow(folder.filePath(u"Backup"_s), "", "Folder");
     addRow(file.fileName(), "12 bytes", "db File");
     ChineseFileListModel chinese;
     chinese.setSourceModel(&files);
     const auto cell = [&chinese](int row, int column) { return chinese.index(row, column).data().toString(); };
-    EXPECT_EQ(cell(0, ChineseFileListModel::Type), QStringLiteral("文件夹"));
+    EXPECT_EQ(cell(0, ChineseFileListModel::Type), u"文件夹"_s);
     EXPECT_EQ(cell(0, ChineseFileListModel::Size), QString());
-    EXPECT_EQ(cell(1, ChineseFileListModel::Type), QStringLiteral("db File")) << "a file keeps its kind";
-    EXPECT_EQ(cell(1, ChineseFileListModel::Modified), QStringLiteral("2024-05-01 09:30"));
+    EXPECT_EQ(cell(1, ChineseFileListModel::Type), u"db File"_s) << "a file keeps its kind";
+    EXPECT_EQ(cell(1, ChineseFileListModel::Modified), u"2024-05-01 09:30"_s);
     EXPECT_EQ(cell(1, ChineseFileListModel::Size), QLocale(QLocale::Chinese, QLocale::China).formattedDataSize(12));
-    EXPECT_NE(cell(1, ChineseFileListModel::Size), QStringLiteral("12 bytes"));
+    EXPECT_NE(cell(1, ChineseFileListModel::Size), u"12 bytes"_s);
 
     // The program's dialogs are Qt's own, with that list.
     for (const auto mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
-        const auto dialog = makeFileDialog(nullptr, QStringLiteral("数据备份"), file.fileName(),
-                                           QStringLiteral("数据文件 (*.db)"), mode);
+        const auto dialog = makeFileDialog(nullptr, u"数据备份"_s, file.fileName(),
+                                           u"数据文件 (*.db)"_s, mode);
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(dialog->acceptMode(), mode);
         EXPECT_NE(qobject_cast<ChineseFileListModel *>(dialog->proxyModel()), nullptr);
         EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("数据备份"));
+        EXPECT_EQ(dialog->windowTitle(), u"数据备份"_s);
     }
 }
 

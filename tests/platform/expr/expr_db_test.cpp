@@ -2,6 +2,8 @@
 #include "platform/expr/expr.h"
 #include "support/dbtest.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace expr;
 
 namespace {
@@ -10,21 +12,20 @@ class ExprOnEngine : public DbTest {
 protected:
     void prepare() override
     {
-        const QString insert = QStringLiteral(
-            "insert into [人事档案] ([编号],[姓名],[性别],[年龄],[出生日期],[所属部门],[基本工资],[身份证号]) values (?,?,?,?,?,?,?,?)");
-        db().exec(insert, {QStringLiteral("0001"), QStringLiteral("李明"), QStringLiteral("男"), 35, QStringLiteral("1989-03-04"),
-                           QStringLiteral("公司\\销售部"), 3000.5, QStringLiteral("11010119890304001X")});
-        db().exec(insert, {QStringLiteral("0002"), QStringLiteral("O'Neil"), QStringLiteral("女"), 28, QStringLiteral("1996-11-20"),
-                           QStringLiteral("公司\\销售部二"), 2500, QVariant()});
-        db().exec(insert, {QStringLiteral("0003"), QStringLiteral("李红"), QStringLiteral("女"), 41, QStringLiteral("1983-07-15"),
-                           QStringLiteral("公司\\销售部\\华东"), 4200, QStringLiteral("110101198307150021")});
+        const QString insert = u"insert into [人事档案] ([编号],[姓名],[性别],[年龄],[出生日期],[所属部门],[基本工资],[身份证号]) values (?,?,?,?,?,?,?,?)"_s;
+        db().exec(insert, {u"0001"_s, u"李明"_s, u"男"_s, 35, u"1989-03-04"_s,
+                           u"公司\\销售部"_s, 3000.5, u"11010119890304001X"_s});
+        db().exec(insert, {u"0002"_s, u"O'Neil"_s, u"女"_s, 28, u"1996-11-20"_s,
+                           u"公司\\销售部二"_s, 2500, QVariant()});
+        db().exec(insert, {u"0003"_s, u"李红"_s, u"女"_s, 41, u"1983-07-15"_s,
+                           u"公司\\销售部\\华东"_s, 4200, u"110101198307150021"_s});
     }
 
     // The numbers of the rows the condition selects, in number order.
     QStringList numbers(const QString &condition)
     {
         const QString where = conditionSql(condition);
-        const Rows rows = db().query(QStringLiteral("select [编号] from [人事档案] where ") + where + QStringLiteral(" order by [编号]"));
+        const Rows rows = db().query(u"select [编号] from [人事档案] where "_s + where + u" order by [编号]"_s);
         QStringList out;
         for (const auto &r : rows.data)
             out.append(r.at(0).toString());
@@ -83,21 +84,21 @@ TEST_P(ExprOnEngine, NestingAtTheLimitRuns)
         QString condition;
         const char *numbers;
     } cases[] = {
-        {QString(n, QLatin1Char('(')) + QStringLiteral("性别='男'") + close, "0001"},
-        {QStringLiteral("not ").repeated(n) + QStringLiteral("性别='男'"), "0002,0003"},
-        {QStringLiteral("abs(").repeated(n) + QStringLiteral("年龄") + close + QStringLiteral("=28"), "0002"},
-        {QStringLiteral("- ").repeated(n) + QStringLiteral("年龄=-28"), "0002"},
-        {QStringLiteral("round(").repeated(n) + QStringLiteral("年龄") + QStringLiteral(",0)").repeated(n) + QStringLiteral("=41"),
+        {QString(n, QLatin1Char('(')) + u"性别='男'"_s + close, "0001"},
+        {u"not "_s.repeated(n) + u"性别='男'"_s, "0002,0003"},
+        {u"abs("_s.repeated(n) + u"年龄"_s + close + u"=28"_s, "0002"},
+        {u"- "_s.repeated(n) + u"年龄=-28"_s, "0002"},
+        {u"round("_s.repeated(n) + u"年龄"_s + u",0)"_s.repeated(n) + u"=41"_s,
          "0003"},
-        {QStringLiteral("not (").repeated(8) + QStringLiteral("abs(-").repeated(4) + QStringLiteral("abs(年龄)))))=28")
+        {u"not ("_s.repeated(8) + u"abs(-"_s.repeated(4) + u"abs(年龄)))))=28"_s
              + QString(8, QLatin1Char(')')),
          "0002"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.condition.toStdString());
-        const QString sql = QStringLiteral("select [编号] from [人事档案] where [编号] in (select [编号] from [人事档案] where (")
+        const QString sql = u"select [编号] from [人事档案] where [编号] in (select [编号] from [人事档案] where ("_s
             + conditionSql(c.condition)
-            + QStringLiteral(") and ([所属部门]='公司' or left([所属部门],3)='公司\\')) order by [编号]");
+            + u") and ([所属部门]='公司' or left([所属部门],3)='公司\\')) order by [编号]"_s;
         QStringList out;
         for (const auto &r : db().query(sql).data)
             out.append(r.at(0).toString());

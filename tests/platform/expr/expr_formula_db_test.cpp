@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace expr;
 
 namespace {
@@ -14,26 +16,26 @@ class ExprFormulaOnEngine : public DbTest {
 protected:
     void prepare() override
     {
-        db().exec(QStringLiteral("insert into [考勤管理] ([员工编号],[考勤1],[考勤2],[考勤3]) values (?,?,?,?)"),
-                  {QStringLiteral("0001"), 7, 2, 0});
-        const QString person = QStringLiteral("insert into [人事档案] ([编号],[姓名],[职务]) values (?,?,?)");
-        db().exec(person, {QStringLiteral("0001"), QStringLiteral("李明"), QStringLiteral("组长")});
-        db().exec(person, {QStringLiteral("0002"), QStringLiteral("王芳"), QStringLiteral("组员")});
-        db().exec(person, {QStringLiteral("0003"), QStringLiteral("李红"), QStringLiteral("组长")});
+        db().exec(u"insert into [考勤管理] ([员工编号],[考勤1],[考勤2],[考勤3]) values (?,?,?,?)"_s,
+                  {u"0001"_s, 7, 2, 0});
+        const QString person = u"insert into [人事档案] ([编号],[姓名],[职务]) values (?,?,?)"_s;
+        db().exec(person, {u"0001"_s, u"李明"_s, u"组长"_s});
+        db().exec(person, {u"0002"_s, u"王芳"_s, u"组员"_s});
+        db().exec(person, {u"0003"_s, u"李红"_s, u"组长"_s});
     }
 
     // The value of `sql` over the one attendance row.
     QVariant value(const QString &sql)
     {
-        const Rows rows = db().query(QStringLiteral("select ") + sql + QStringLiteral(" from [考勤管理]"));
+        const Rows rows = db().query(u"select "_s + sql + u" from [考勤管理]"_s);
         return rows.data.at(0).at(0);
     }
 
     QStringList numbers(const QString &where)
     {
         QStringList out;
-        for (const auto &r : db().query(QStringLiteral("select [编号] from [人事档案] where ") + where
-                                        + QStringLiteral(" order by [编号]"))
+        for (const auto &r : db().query(u"select [编号] from [人事档案] where "_s + where
+                                        + u" order by [编号]"_s)
                                  .data)
             out.append(r.at(0).toString());
         return out;
@@ -61,18 +63,18 @@ TEST_P(ExprFormulaOnEngine, FormulasGiveTheirValues)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.formula);
-        const QString sql = parse(QString::fromUtf8(c.formula), formulaOptions(QStringLiteral("公式【迟到】"), attendanceColumn)).sql();
+        const QString sql = parse(QString::fromUtf8(c.formula), formulaOptions(u"公式【迟到】"_s, attendanceColumn)).sql();
         EXPECT_NEAR(value(sql).toDouble(), c.value, 1e-9);
-        EXPECT_NO_THROW(db().exec(QStringLiteral("update [考勤管理] set [测试]=") + sql + QStringLiteral(" where [编号]=0")));
+        EXPECT_NO_THROW(db().exec(u"update [考勤管理] set [测试]="_s + sql + u" where [编号]=0"_s));
     }
     // A divisor with no value gives no value, not 0.
-    EXPECT_TRUE(value(safeDivision(QStringLiteral("[考勤1]"), QStringLiteral("[测试]"))).isNull());
+    EXPECT_TRUE(value(safeDivision(u"[考勤1]"_s, u"[测试]"_s)).isNull());
 }
 
 TEST_P(ExprFormulaOnEngine, QualifiedNamesSelectTheirRows)
 {
     const auto known = [](const QString &name) -> std::optional<QString> {
-        if (name == QStringLiteral("人事档案.职务") || name == QStringLiteral("姓名"))
+        if (name == u"人事档案.职务"_s || name == u"姓名"_s)
             return name;
         return std::nullopt;
     };
@@ -95,11 +97,11 @@ TEST_P(ExprFormulaOnEngine, QualifiedNamesSelectTheirRows)
     }
     Options unknown;
     unknown.resolveName = [](const QString &name) -> std::optional<QString> {
-        return name == QStringLiteral("姓名") ? std::optional<QString>(name) : std::nullopt;
+        return name == u"姓名"_s ? std::optional<QString>(name) : std::nullopt;
     };
-    EXPECT_EQ(refusal(QStringLiteral("人事档案.职务='组长'"), unknown),
-              QStringLiteral("查询条件有误：未知的字段“人事档案.职务”（第1个字符）"));
-    EXPECT_FALSE(refusal(QStringLiteral("人事档案.职务='组长'")).isEmpty());
+    EXPECT_EQ(refusal(u"人事档案.职务='组长'"_s, unknown),
+              u"查询条件有误：未知的字段“人事档案.职务”（第1个字符）"_s);
+    EXPECT_FALSE(refusal(u"人事档案.职务='组长'"_s).isEmpty());
 }
 
 KORVAN_ENGINES(ExprFormulaOnEngine);

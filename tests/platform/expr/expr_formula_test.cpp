@@ -16,7 +16,7 @@ using Names = QList<std::pair<QString, QString>>;
 
 Options lateness()
 {
-    return formulaOptions(QStringLiteral("公式【迟到】"), attendanceColumn);
+    return formulaOptions(u"公式【迟到】"_s, attendanceColumn);
 }
 
 // Conditions over the employee file, which know the post by its table.
@@ -24,7 +24,7 @@ Options withTables()
 {
     Options o;
     o.resolveName = [](const QString &name) -> std::optional<QString> {
-        if (name == QStringLiteral("人事档案.职务") || name == QStringLiteral("姓名") || name == QStringLiteral("职务"))
+        if (name == u"人事档案.职务"_s || name == u"姓名"_s || name == u"职务"_s)
             return name;
         return std::nullopt;
     };
@@ -35,16 +35,16 @@ Options withTables()
 
 TEST(ExprFormulas, TranslateNamesReplacesTheLongestNameInOnePass)
 {
-    const Names items = {{QStringLiteral("迟到"), QStringLiteral("考勤1")},
-                         {QStringLiteral("早退"), QStringLiteral("考勤2")},
-                         {QStringLiteral("迟到次数"), QStringLiteral("考勤3")}};
+    const Names items = {{u"迟到"_s, u"考勤1"_s},
+                         {u"早退"_s, u"考勤2"_s},
+                         {u"迟到次数"_s, u"考勤3"_s}};
     // Names that occur inside the tokens and inside each other: each place
     // is replaced once and the pass never reads its own tokens again.
     Names greedy = items;
-    greedy.append({QStringLiteral("勤"), QStringLiteral("考勤4")});
-    greedy.append({QStringLiteral("1"), QStringLiteral("考勤5")});
-    const Names tie = {{QStringLiteral("迟到"), QStringLiteral("考勤7")}, {QStringLiteral("迟到"), QStringLiteral("考勤8")}};
-    const Names withEmpty = {{QString(), QStringLiteral("考勤9")}, {QStringLiteral("迟到"), QStringLiteral("考勤1")}};
+    greedy.append({u"勤"_s, u"考勤4"_s});
+    greedy.append({u"1"_s, u"考勤5"_s});
+    const Names tie = {{u"迟到"_s, u"考勤7"_s}, {u"迟到"_s, u"考勤8"_s}};
+    const Names withEmpty = {{QString(), u"考勤9"_s}, {u"迟到"_s, u"考勤1"_s}};
     const struct {
         const char *text;
         const Names &names;
@@ -77,15 +77,15 @@ TEST(ExprFormulas, TranslateNamesTakesASheetOfItems)
     // 120 items, many sharing their first characters, over a long formula.
     Names names;
     for (int i = 1; i <= 120; ++i)
-        names.append({QStringLiteral("项目%1天").arg(i), QStringLiteral("考勤%1").arg(i)});
+        names.append({u"项目%1天"_s.arg(i), u"考勤%1"_s.arg(i)});
     QString text;
     QString expected;
     for (int i = 1; i <= 120; ++i) {
-        text += QStringLiteral("项目%1天*2+'项目%1天'+(项目%1天-1)/2+").arg(i);
-        expected += QStringLiteral("考勤%1*2+'项目%1天'+(考勤%1-1)/2+").arg(i);
+        text += u"项目%1天*2+'项目%1天'+(项目%1天-1)/2+"_s.arg(i);
+        expected += u"考勤%1*2+'项目%1天'+(考勤%1-1)/2+"_s.arg(i);
     }
-    text += QStringLiteral("项目12");
-    expected += QStringLiteral("项目12");
+    text += u"项目12"_s;
+    expected += u"项目12"_s;
     ASSERT_GT(text.size(), 3000);
     EXPECT_EQ(translateNames(text, names), expected);
 }
@@ -110,8 +110,8 @@ TEST(ExprFormulas, FormulasBecomeSqlWithSafeDivision)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(sql(QString::fromUtf8(c.text), lateness()), QString::fromUtf8(c.sql));
     }
-    EXPECT_EQ(safeDivision(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("case when (b)=0 then 0 else (a)*1.0/(b) end"));
-    EXPECT_EQ(parse(QStringLiteral("考勤2+考勤1*考勤2"), lateness()).columns(), (QStringList{QStringLiteral("考勤2"), QStringLiteral("考勤1")}));
+    EXPECT_EQ(safeDivision(u"a"_s, u"b"_s), u"case when (b)=0 then 0 else (a)*1.0/(b) end"_s);
+    EXPECT_EQ(parse(u"考勤2+考勤1*考勤2"_s, lateness()).columns(), (QStringList{u"考勤2"_s, u"考勤1"_s}));
 }
 
 TEST(ExprFormulas, FormulasRefuseWhatIsNotACalculation)
@@ -140,8 +140,8 @@ TEST(ExprFormulas, FormulasRefuseWhatIsNotACalculation)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(refusal(QString::fromUtf8(c.text), lateness()), QString::fromUtf8(c.message));
     }
-    EXPECT_EQ(refusal(QStringLiteral("'a'"), formulaOptions(QStringLiteral("考勤公式"), attendanceColumn)),
-              QStringLiteral("考勤公式有误：公式中不能使用文字“'a'”（第1个字符）"));
+    EXPECT_EQ(refusal(u"'a'"_s, formulaOptions(u"考勤公式"_s, attendanceColumn)),
+              u"考勤公式有误：公式中不能使用文字“'a'”（第1个字符）"_s);
 }
 
 TEST(ExprFormulas, AssignmentsShareAStatementUntilOneReadsWhatTheGroupWrites)
@@ -182,7 +182,7 @@ TEST(ExprFormulas, AssignmentsShareAStatementUntilOneReadsWhatTheGroupWrites)
         EXPECT_EQ(groups.join(QLatin1Char('|')), QString::fromUtf8(c.groups));
     }
     // Latin letters of column names compare without regard to case.
-    EXPECT_EQ(statementGroups({{QStringLiteral("Total"), {QStringLiteral("a")}}, {QStringLiteral("b"), {QStringLiteral("TOTAL")}}}).size(), 2);
+    EXPECT_EQ(statementGroups({{u"Total"_s, {u"a"_s}}, {u"b"_s, {u"TOTAL"_s}}}).size(), 2);
 }
 
 TEST(ExprFormulas, NamesQualifiedByTheirTable)
@@ -201,50 +201,50 @@ TEST(ExprFormulas, NamesQualifiedByTheirTable)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(sql(QString::fromUtf8(c.text), withTables()), QString::fromUtf8(c.sql));
     }
-    EXPECT_EQ(parse(QStringLiteral("姓名<>'x' or [人事档案].职务='组长'"), withTables()).columns(),
-              (QStringList{QStringLiteral("姓名"), QStringLiteral("人事档案.职务")}));
+    EXPECT_EQ(parse(u"姓名<>'x' or [人事档案].职务='组长'"_s, withTables()).columns(),
+              (QStringList{u"姓名"_s, u"人事档案.职务"_s}));
     // A plain name stands for the column as it is, "." and all.
-    EXPECT_EQ(sql(QStringLiteral("[a.b]=1"), Options{}), QStringLiteral("[a.b]=1"));
+    EXPECT_EQ(sql(u"[a.b]=1"_s, Options{}), u"[a.b]=1"_s);
 }
 
 TEST(ExprFormulas, QualifiedNamesAreRefusedWhereTheyAreNotWrittenWhole)
 {
-    const QString form = QStringLiteral("，应写成 表名.字段名（如 人事档案.职务）");
+    const QString form = u"，应写成 表名.字段名（如 人事档案.职务）"_s;
     const struct {
         const char *text;
         QString message;
     } cases[] = {
-        {"人事档案.性别='男'", QStringLiteral("未知的字段“人事档案.性别”（第1个字符）")},
-        {"a..b=1", QStringLiteral("“.”后面缺少字段名") + form + QStringLiteral("（第2个字符）")},
-        {"a.=1", QStringLiteral("“.”后面缺少字段名") + form + QStringLiteral("（第2个字符）")},
-        {"人事档案.", QStringLiteral("“.”后面缺少字段名") + form + QStringLiteral("（第5个字符）")},
-        {"a.5=1", QStringLiteral("“.”后面缺少字段名") + form + QStringLiteral("（第2个字符）")},
-        {"a.[]=1", QStringLiteral("“.”后面缺少字段名") + form + QStringLiteral("（第2个字符）")},
-        {".a=1", QStringLiteral("“.”前面缺少表名") + form + QStringLiteral("（第1个字符）")},
-        {"a.b.c=1", QStringLiteral("名称中只能有一个“.”") + form + QStringLiteral("（第4个字符）")},
-        {"人事档案.职务.x=1", QStringLiteral("名称中只能有一个“.”") + form + QStringLiteral("（第8个字符）")},
-        {"人事档案 .职务='组长'", QStringLiteral("表名、“.”和字段名之间不能有空格（第6个字符）")},
-        {"人事档案. 职务='组长'", QStringLiteral("表名、“.”和字段名之间不能有空格（第5个字符）")},
-        {"职务=1.2.3", QStringLiteral("数字格式不正确：“1.2.3”（第4个字符）")},
+        {"人事档案.性别='男'", u"未知的字段“人事档案.性别”（第1个字符）"_s},
+        {"a..b=1", u"“.”后面缺少字段名"_s + form + u"（第2个字符）"_s},
+        {"a.=1", u"“.”后面缺少字段名"_s + form + u"（第2个字符）"_s},
+        {"人事档案.", u"“.”后面缺少字段名"_s + form + u"（第5个字符）"_s},
+        {"a.5=1", u"“.”后面缺少字段名"_s + form + u"（第2个字符）"_s},
+        {"a.[]=1", u"“.”后面缺少字段名"_s + form + u"（第2个字符）"_s},
+        {".a=1", u"“.”前面缺少表名"_s + form + u"（第1个字符）"_s},
+        {"a.b.c=1", u"名称中只能有一个“.”"_s + form + u"（第4个字符）"_s},
+        {"人事档案.职务.x=1", u"名称中只能有一个“.”"_s + form + u"（第8个字符）"_s},
+        {"人事档案 .职务='组长'", u"表名、“.”和字段名之间不能有空格（第6个字符）"_s},
+        {"人事档案. 职务='组长'", u"表名、“.”和字段名之间不能有空格（第5个字符）"_s},
+        {"职务=1.2.3", u"数字格式不正确：“1.2.3”（第4个字符）"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(refusal(QString::fromUtf8(c.text), withTables()), QStringLiteral("查询条件有误：") + c.message);
+        EXPECT_EQ(refusal(QString::fromUtf8(c.text), withTables()), u"查询条件有误："_s + c.message);
     }
     // Without a resolver the grammar knows no tables.
-    EXPECT_EQ(refusal(QStringLiteral("人事档案.职务='组长'")), QStringLiteral("查询条件有误：不允许使用符号“.”（第5个字符）"));
+    EXPECT_EQ(refusal(u"人事档案.职务='组长'"_s), u"查询条件有误：不允许使用符号“.”（第5个字符）"_s);
     // Numbers keep their point.
-    EXPECT_EQ(sql(QStringLiteral("职务>3.5 or 职务<.5 or 职务=0.25"), withTables()),
-              QStringLiteral("[职务]>3.5 or [职务]<.5 or [职务]=0.25"));
+    EXPECT_EQ(sql(u"职务>3.5 or 职务<.5 or 职务=0.25"_s, withTables()),
+              u"[职务]>3.5 or [职务]<.5 or [职务]=0.25"_s);
 }
 
 TEST(ExprFormulas, NamesAreWholeTokens)
 {
-    const Names shifts = {{QStringLiteral("夜班"), QStringLiteral("考勤3")},
-                          {QStringLiteral("夜班二"), QStringLiteral("考勤4")},
-                          {QStringLiteral("加班%1"), QStringLiteral("考勤5")},
-                          {QStringLiteral("事假(天)"), QStringLiteral("考勤6")}};
-    const Names named = {{QStringLiteral("考勤"), QStringLiteral("考勤2")}, {QStringLiteral("工资"), QStringLiteral("工资3")}};
+    const Names shifts = {{u"夜班"_s, u"考勤3"_s},
+                          {u"夜班二"_s, u"考勤4"_s},
+                          {u"加班%1"_s, u"考勤5"_s},
+                          {u"事假(天)"_s, u"考勤6"_s}};
+    const Names named = {{u"考勤"_s, u"考勤2"_s}, {u"工资"_s, u"工资3"_s}};
     const struct {
         const char *text;
         const Names &names;
@@ -269,16 +269,16 @@ TEST(ExprFormulas, NamesAreWholeTokens)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(translateNames(QString::fromUtf8(c.text), c.names), QString::fromUtf8(c.translated));
     }
-    const Options options = formulaOptions(QStringLiteral("公式【夜班费】"), attendanceColumn);
-    EXPECT_EQ(parseTyped(QStringLiteral("夜班*2+夜班二*1.5"), shifts, options).sql(), QStringLiteral("[考勤3] * 2 + [考勤4] * 1.5"));
-    EXPECT_EQ(refusal(translateNames(QStringLiteral("夜班2*1.5"), shifts), options),
-              QStringLiteral("公式【夜班费】有误：未知的字段“夜班2”（第1个字符）"));
+    const Options options = formulaOptions(u"公式【夜班费】"_s, attendanceColumn);
+    EXPECT_EQ(parseTyped(u"夜班*2+夜班二*1.5"_s, shifts, options).sql(), u"[考勤3] * 2 + [考勤4] * 1.5"_s);
+    EXPECT_EQ(refusal(translateNames(u"夜班2*1.5"_s, shifts), options),
+              u"公式【夜班费】有误：未知的字段“夜班2”（第1个字符）"_s);
 }
 
 TEST(ExprFormulas, RefusalsPointIntoTheTypedText)
 {
-    const Names shifts = {{QStringLiteral("夜班"), QStringLiteral("考勤32")}, {QStringLiteral("早"), QStringLiteral("考勤1")}};
-    const Options options = formulaOptions(QStringLiteral("公式【夜班费】"), attendanceColumn);
+    const Names shifts = {{u"夜班"_s, u"考勤32"_s}, {u"早"_s, u"考勤1"_s}};
+    const Options options = formulaOptions(u"公式【夜班费】"_s, attendanceColumn);
     const struct {
         const char *typed;
         const char *message;
@@ -300,8 +300,8 @@ TEST(ExprFormulas, RefusalsPointIntoTheTypedText)
         }
     }
     QString translated;
-    parseTyped(QStringLiteral("夜班+早"), shifts, options, &translated);
-    EXPECT_EQ(translated, QStringLiteral("考勤32+考勤1"));
+    parseTyped(u"夜班+早"_s, shifts, options, &translated);
+    EXPECT_EQ(translated, u"考勤32+考勤1"_s);
 }
 
 TEST(ExprFormulas, FieldsHaveKinds)
@@ -309,26 +309,26 @@ TEST(ExprFormulas, FieldsHaveKinds)
     // Salary formulas and conditions over the employee file: 身份证号 and
     // 职务 are text, 年龄 a number, 出生日期 a date.
     const auto kinds = [](const QString &column) {
-        if (column.endsWith(QStringLiteral("身份证号")) || column.endsWith(QStringLiteral("职务")))
+        if (column.endsWith(u"身份证号"_s) || column.endsWith(u"职务"_s))
             return ValueKind::Text;
-        if (column.endsWith(QStringLiteral("出生日期")))
+        if (column.endsWith(u"出生日期"_s))
             return ValueKind::Date;
-        return column.startsWith(QStringLiteral("人事档案.")) || column.startsWith(QStringLiteral("考勤")) ? ValueKind::Number
+        return column.startsWith(u"人事档案."_s) || column.startsWith(u"考勤"_s) ? ValueKind::Number
                                                                                                           : ValueKind::Any;
     };
     const auto known = [](const QString &name) -> std::optional<QString> {
         if (attendanceColumn(name))
             return name;
         for (const char *field : {"身份证号", "职务", "年龄", "出生日期"}) {
-            if (name == QString::fromUtf8(field) || name == QStringLiteral("人事档案.") + QString::fromUtf8(field))
-                return QStringLiteral("人事档案.") + QString::fromUtf8(field);
+            if (name == QString::fromUtf8(field) || name == u"人事档案."_s + QString::fromUtf8(field))
+                return u"人事档案."_s + QString::fromUtf8(field);
         }
         return std::nullopt;
     };
-    Options formulas = formulaOptions(QStringLiteral("公式【补贴】"), known);
+    Options formulas = formulaOptions(u"公式【补贴】"_s, known);
     formulas.kindOf = kinds;
     Options conditions;
-    conditions.subject = QStringLiteral("计算条件【补贴】");
+    conditions.subject = u"计算条件【补贴】"_s;
     conditions.resolveName = known;
     conditions.kindOf = kinds;
     const struct {

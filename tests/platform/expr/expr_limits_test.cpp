@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace expr;
 
 namespace {
@@ -25,36 +27,36 @@ QString parenthesised(const QString &inner, int depth)
 
 QString tooLong(qsizetype characters)
 {
-    return QStringLiteral("查询条件有误：内容过长，共%1个字符，最多允许4000个字符").arg(characters);
+    return u"查询条件有误：内容过长，共%1个字符，最多允许4000个字符"_s.arg(characters);
 }
 
 QString tooDeep(int character)
 {
-    return QStringLiteral("查询条件有误：嵌套层数过多，括号、函数、not 和正负号最多嵌套25层（第%1个字符）").arg(character);
+    return u"查询条件有误：嵌套层数过多，括号、函数、not 和正负号最多嵌套25层（第%1个字符）"_s.arg(character);
 }
 
 } // namespace
 
 TEST(ExprLimits, TextsBeyondTheBoundsAreRefusedWithTheirMessage)
 {
-    const QString literal100k = QStringLiteral("姓名='") + QString(99995, QLatin1Char('x')) + QLatin1Char('\'');
+    const QString literal100k = u"姓名='"_s + QString(99995, QLatin1Char('x')) + QLatin1Char('\'');
     ASSERT_EQ(literal100k.size(), 100000);
     const struct {
         QString text;
         QString message;
     } cases[] = {
         // Pasted walls of parentheses and other long texts: refused by length.
-        {parenthesised(QStringLiteral("1=1"), 8000), tooLong(16003)},
+        {parenthesised(u"1=1"_s, 8000), tooLong(16003)},
         {literal100k, tooLong(100000)},
         {QString(100000, QLatin1Char('(')), tooLong(100000)},
-        {repeated("性别='男' and ", 400) + QStringLiteral("1=1"), tooLong(4403)},
+        {repeated("性别='男' and ", 400) + u"1=1"_s, tooLong(4403)},
         // One level too deep, within the length: refused where it opens.
-        {parenthesised(QStringLiteral("性别='男'"), 26), tooDeep(26)},
-        {parenthesised(QStringLiteral("1=1"), 1990), tooDeep(26)},
-        {repeated("not ", 26) + QStringLiteral("1=1"), tooDeep(101)},
-        {QStringLiteral("1=") + repeated("- ", 1500) + QStringLiteral("1"), tooDeep(53)},
-        {repeated("abs(", 26) + QStringLiteral("1") + QString(26, QLatin1Char(')')) + QStringLiteral("=1"), tooDeep(101)},
-        {QStringLiteral("年龄>0 and ") + repeated("(-", 13) + QStringLiteral("1") + QString(13, QLatin1Char(')')) + QStringLiteral("=1"),
+        {parenthesised(u"性别='男'"_s, 26), tooDeep(26)},
+        {parenthesised(u"1=1"_s, 1990), tooDeep(26)},
+        {repeated("not ", 26) + u"1=1"_s, tooDeep(101)},
+        {u"1="_s + repeated("- ", 1500) + u"1"_s, tooDeep(53)},
+        {repeated("abs(", 26) + u"1"_s + QString(26, QLatin1Char(')')) + u"=1"_s, tooDeep(101)},
+        {u"年龄>0 and "_s + repeated("(-", 13) + u"1"_s + QString(13, QLatin1Char(')')) + u"=1"_s,
          tooDeep(35)},
     };
     for (const auto &c : cases) {
@@ -66,34 +68,34 @@ TEST(ExprLimits, TextsBeyondTheBoundsAreRefusedWithTheirMessage)
 
 TEST(ExprLimits, FormulasAreNamedInTheRefusal)
 {
-    EXPECT_EQ(refusal(QStringLiteral("基本工资+") + parenthesised(QStringLiteral("1"), 3000), formula()),
-              QStringLiteral("公式【应发工资】有误：内容过长，共6006个字符，最多允许4000个字符"));
-    EXPECT_EQ(refusal(QStringLiteral("基本工资+") + parenthesised(QStringLiteral("1"), 26), formula()),
-              QStringLiteral("公式【应发工资】有误：嵌套层数过多，括号、函数、not 和正负号最多嵌套25层（第31个字符）"));
+    EXPECT_EQ(refusal(u"基本工资+"_s + parenthesised(u"1"_s, 3000), formula()),
+              u"公式【应发工资】有误：内容过长，共6006个字符，最多允许4000个字符"_s);
+    EXPECT_EQ(refusal(u"基本工资+"_s + parenthesised(u"1"_s, 26), formula()),
+              u"公式【应发工资】有误：嵌套层数过多，括号、函数、not 和正负号最多嵌套25层（第31个字符）"_s);
     try {
-        parse(parenthesised(QStringLiteral("1=1"), 26));
+        parse(parenthesised(u"1=1"_s, 26));
         FAIL() << "not refused";
     } catch (const ExprError &e) {
         EXPECT_EQ(e.position(), 25);
-        EXPECT_EQ(e.detail(), QStringLiteral("嵌套层数过多，括号、函数、not 和正负号最多嵌套25层"));
+        EXPECT_EQ(e.detail(), u"嵌套层数过多，括号、函数、not 和正负号最多嵌套25层"_s);
     }
 }
 
 TEST(ExprLimits, TextsAtTheBoundsAreRead)
 {
     // 25 levels of each kind, and of all kinds mixed.
-    const QString parens = parenthesised(QStringLiteral("性别='男'"), kMaxNesting);
-    EXPECT_EQ(conditionSql(parens), parenthesised(QStringLiteral("[性别]='男'"), kMaxNesting));
-    EXPECT_EQ(conditionSql(repeated("not ", kMaxNesting) + QStringLiteral("a=1")), repeated("not ", kMaxNesting) + QStringLiteral("[a]=1"));
-    const QString calls = repeated("abs(", kMaxNesting) + QStringLiteral("x") + QString(kMaxNesting, QLatin1Char(')'));
-    EXPECT_EQ(parse(calls, formula()).sql(), repeated("abs(", kMaxNesting) + QStringLiteral("[x]") + QString(kMaxNesting, QLatin1Char(')')));
-    const QString mixed = repeated("not (", 8) + repeated("abs(-", 4) + QStringLiteral("abs(1") + QString(5, QLatin1Char(')'))
-        + QStringLiteral("=1") + QString(8, QLatin1Char(')'));
+    const QString parens = parenthesised(u"性别='男'"_s, kMaxNesting);
+    EXPECT_EQ(conditionSql(parens), parenthesised(u"[性别]='男'"_s, kMaxNesting));
+    EXPECT_EQ(conditionSql(repeated("not ", kMaxNesting) + u"a=1"_s), repeated("not ", kMaxNesting) + u"[a]=1"_s);
+    const QString calls = repeated("abs(", kMaxNesting) + u"x"_s + QString(kMaxNesting, QLatin1Char(')'));
+    EXPECT_EQ(parse(calls, formula()).sql(), repeated("abs(", kMaxNesting) + u"[x]"_s + QString(kMaxNesting, QLatin1Char(')')));
+    const QString mixed = repeated("not (", 8) + repeated("abs(-", 4) + u"abs(1"_s + QString(5, QLatin1Char(')'))
+        + u"=1"_s + QString(8, QLatin1Char(')'));
     EXPECT_EQ(refusal(mixed), QString());
-    EXPECT_NE(refusal(QStringLiteral("not ") + mixed), QString());
+    EXPECT_NE(refusal(u"not "_s + mixed), QString());
 
     // Exactly 4000 characters; a character outside the basic plane counts once.
-    const QString field = QStringLiteral("姓名='");
+    const QString field = u"姓名='"_s;
     const QString fits = field + QString(kMaxTextLength - 5, QLatin1Char('x')) + QLatin1Char('\'');
     ASSERT_EQ(fits.size(), kMaxTextLength);
     EXPECT_EQ(refusal(fits), QString());
@@ -112,11 +114,11 @@ TEST(ExprLimits, TextsAtTheBoundsAreRead)
 // must stay far inside a small thread stack.
 TEST(ExprLimits, TheDeepestTreesFitOnASmallStackAndDeepSqlIsRefused)
 {
-    const QString chain = repeated("1+", 1998) + QStringLiteral("1=1");
-    const QString logic = repeated("a=1 or ", 570) + QStringLiteral("a=1");
-    const QString nestedChains = parenthesised(repeated("1-", 900) + QStringLiteral("1"), kMaxNesting) + QStringLiteral("=1");
-    const QString atTheBound = repeated("1+", kMaxDepth - 2) + QStringLiteral("1=1");
-    const QString divisions = repeated("(1/", kMaxNesting - 1) + QStringLiteral("1") + QString(kMaxNesting - 1, QLatin1Char(')'));
+    const QString chain = repeated("1+", 1998) + u"1=1"_s;
+    const QString logic = repeated("a=1 or ", 570) + u"a=1"_s;
+    const QString nestedChains = parenthesised(repeated("1-", 900) + u"1"_s, kMaxNesting) + u"=1"_s;
+    const QString atTheBound = repeated("1+", kMaxDepth - 2) + u"1=1"_s;
+    const QString divisions = repeated("(1/", kMaxNesting - 1) + u"1"_s + QString(kMaxNesting - 1, QLatin1Char(')'));
     const QString texts[] = {chain, logic, nestedChains, atTheBound};
     for (const QString &text : texts)
         ASSERT_LE(text.size(), kMaxTextLength);
@@ -130,20 +132,20 @@ TEST(ExprLimits, TheDeepestTreesFitOnASmallStackAndDeepSqlIsRefused)
                 outcomes.append(e.message());
             }
         }
-        outcomes.append(refusal(divisions, formulaOptions(QStringLiteral("公式【迟到】"), {})));
+        outcomes.append(refusal(divisions, formulaOptions(u"公式【迟到】"_s, {})));
     });
     thread->setStackSize(512 * 1024);
     thread->start();
     ASSERT_TRUE(thread->wait());
     delete thread;
 
-    const QString tooComplex = QStringLiteral("查询条件有误：内容过于复杂，运算的层数或数量超出了允许的范围，请简化");
+    const QString tooComplex = u"查询条件有误：内容过于复杂，运算的层数或数量超出了允许的范围，请简化"_s;
     ASSERT_EQ(outcomes.size(), 5);
     EXPECT_EQ(outcomes.at(0), tooComplex);
     EXPECT_EQ(outcomes.at(1), tooComplex);
     EXPECT_EQ(outcomes.at(2), tooComplex);
-    EXPECT_EQ(outcomes.at(3), repeated("1 + ", kMaxDepth - 2) + QStringLiteral("1=1"));
+    EXPECT_EQ(outcomes.at(3), repeated("1 + ", kMaxDepth - 2) + u"1=1"_s);
     // Each safe division writes its divisor twice: divisions inside
     // divisors would double the SQL at every level.
-    EXPECT_EQ(outcomes.at(4), QStringLiteral("公式【迟到】有误：内容过于复杂，运算的层数或数量超出了允许的范围，请简化"));
+    EXPECT_EQ(outcomes.at(4), u"公式【迟到】有误：内容过于复杂，运算的层数或数量超出了允许的范围，请简化"_s);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace expr;
 
 namespace {
@@ -74,21 +76,21 @@ TEST(ExprRefusals, EachRefusalNamesTheProblemAndItsPlace)
 TEST(ExprRefusals, FormulasAreNamedInTheirMessages)
 {
     Options o;
-    o.subject = QStringLiteral("公式【应发工资】");
+    o.subject = u"公式【应发工资】"_s;
     o.result = Type::Value;
-    EXPECT_EQ(refusal(QStringLiteral("基本工资>3"), o), QStringLiteral("公式【应发工资】有误：应为一个数值或文字，而不是条件（第1个字符）"));
-    EXPECT_EQ(refusal(QStringLiteral("基本工资;"), o), QStringLiteral("公式【应发工资】有误：不允许出现分号“;”（第5个字符）"));
-    EXPECT_EQ(refusal(QStringLiteral("iif(a, 1, 2)"), o),
-              QStringLiteral("公式【应发工资】有误：函数“iif”的第1个参数必须是条件（如 性别='男'），不能是数值或文字（第5个字符）"));
+    EXPECT_EQ(refusal(u"基本工资>3"_s, o), u"公式【应发工资】有误：应为一个数值或文字，而不是条件（第1个字符）"_s);
+    EXPECT_EQ(refusal(u"基本工资;"_s, o), u"公式【应发工资】有误：不允许出现分号“;”（第5个字符）"_s);
+    EXPECT_EQ(refusal(u"iif(a, 1, 2)"_s, o),
+              u"公式【应发工资】有误：函数“iif”的第1个参数必须是条件（如 性别='男'），不能是数值或文字（第5个字符）"_s);
 }
 
 TEST(ExprRefusals, TheErrorCarriesItsParts)
 {
     try {
-        parse(QStringLiteral("1=1) or (1=1"));
+        parse(u"1=1) or (1=1"_s);
         FAIL() << "not refused";
     } catch (const ExprError &e) {
-        EXPECT_EQ(e.detail(), QStringLiteral("括号不配对，多了一个右括号“)”"));
+        EXPECT_EQ(e.detail(), u"括号不配对，多了一个右括号“)”"_s);
         EXPECT_EQ(e.position(), 3);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace expr;
 
 TEST(ExprGrammar, WhatTheBuildersWriteIsAccepted)
@@ -45,42 +47,42 @@ TEST(ExprGrammar, WhatTheBuildersWriteIsAccepted)
 TEST(ExprGrammar, TheOperatorsParenthesesAndPrecedenceStay)
 {
     // A and B or C reads as (A and B) or C on both engines; the text keeps it.
-    const Expression e = parse(QStringLiteral("a=1 and b=2 or c=3"));
+    const Expression e = parse(u"a=1 and b=2 or c=3"_s);
     EXPECT_EQ(e.root().kind, Node::Kind::Or);
     EXPECT_EQ(e.root().args[0]->kind, Node::Kind::And);
 
-    const Expression g = parse(QStringLiteral("a=1 and (b=2 or c=3)"));
+    const Expression g = parse(u"a=1 and (b=2 or c=3)"_s);
     EXPECT_EQ(g.root().kind, Node::Kind::And);
-    EXPECT_EQ(g.sql(), QStringLiteral("[a]=1 and ([b]=2 or [c]=3)"));
+    EXPECT_EQ(g.sql(), u"[a]=1 and ([b]=2 or [c]=3)"_s);
 
-    const Expression n = parse(QStringLiteral("not a=1 and b=2"));
+    const Expression n = parse(u"not a=1 and b=2"_s);
     EXPECT_EQ(n.root().kind, Node::Kind::And);
     EXPECT_EQ(n.root().args[0]->kind, Node::Kind::Not);
 }
 
 TEST(ExprGrammar, FormulasAreValues)
 {
-    EXPECT_EQ(sql(QStringLiteral("基本工资*0.1+[岗位工资] - 100"), formula()),
-              QStringLiteral("[基本工资] * 0.1 + [岗位工资] - 100"));
-    EXPECT_EQ(sql(QStringLiteral("(a+b)*c/2"), formula()), QStringLiteral("([a] + [b]) * [c] / 2"));
-    EXPECT_FALSE(refusal(QStringLiteral("a--1"), formula()).isEmpty()) << "a comment, refused";
+    EXPECT_EQ(sql(u"基本工资*0.1+[岗位工资] - 100"_s, formula()),
+              u"[基本工资] * 0.1 + [岗位工资] - 100"_s);
+    EXPECT_EQ(sql(u"(a+b)*c/2"_s, formula()), u"([a] + [b]) * [c] / 2"_s);
+    EXPECT_FALSE(refusal(u"a--1"_s, formula()).isEmpty()) << "a comment, refused";
 }
 
 TEST(ExprGrammar, UnaryMinusNeverOpensAComment)
 {
-    EXPECT_EQ(sql(QStringLiteral("a - -1"), formula()), QStringLiteral("[a] - -1"));
-    EXPECT_EQ(sql(QStringLiteral("- -a"), formula()), QStringLiteral("-(-[a])"));
-    EXPECT_EQ(sql(QStringLiteral("a>-5")), QStringLiteral("[a]>-5"));
-    EXPECT_EQ(sql(QStringLiteral("+a"), formula()), QStringLiteral("[a]"));
+    EXPECT_EQ(sql(u"a - -1"_s, formula()), u"[a] - -1"_s);
+    EXPECT_EQ(sql(u"- -a"_s, formula()), u"-(-[a])"_s);
+    EXPECT_EQ(sql(u"a>-5"_s), u"[a]>-5"_s);
+    EXPECT_EQ(sql(u"+a"_s, formula()), u"[a]"_s);
 }
 
 TEST(ExprGrammar, FunctionsOfFormulas)
 {
-    EXPECT_EQ(sql(QStringLiteral("iif(出勤天数>=22, 200, 0) + round(基本工资/3, 2) + abs(扣款)"), formula()),
-              QStringLiteral("iif([出勤天数]>=22,200,0) + round([基本工资] / 3,2) + abs([扣款])"));
-    EXPECT_EQ(sql(QStringLiteral("year(getdate())-year(出生日期)"), formula()),
-              QStringLiteral("year(getdate()) - year([出生日期])"));
-    EXPECT_EQ(sql(QStringLiteral("LEFT(a,2)='x'")), QStringLiteral("left([a],2)='x'"));
+    EXPECT_EQ(sql(u"iif(出勤天数>=22, 200, 0) + round(基本工资/3, 2) + abs(扣款)"_s, formula()),
+              u"iif([出勤天数]>=22,200,0) + round([基本工资] / 3,2) + abs([扣款])"_s);
+    EXPECT_EQ(sql(u"year(getdate())-year(出生日期)"_s, formula()),
+              u"year(getdate()) - year([出生日期])"_s);
+    EXPECT_EQ(sql(u"LEFT(a,2)='x'"_s), u"left([a],2)='x'"_s);
 }
 
 TEST(ExprGrammar, NamesResolveThroughTheCaller)
@@ -88,40 +90,40 @@ TEST(ExprGrammar, NamesResolveThroughTheCaller)
     // Salary items by name become their numbered columns.
     Options o = formula();
     o.resolveName = [](const QString &name) -> std::optional<QString> {
-        if (name == QStringLiteral("基本工资"))
-            return QStringLiteral("工资1");
-        if (name == QStringLiteral("岗位工资"))
-            return QStringLiteral("工资2");
+        if (name == u"基本工资"_s)
+            return u"工资1"_s;
+        if (name == u"岗位工资"_s)
+            return u"工资2"_s;
         return std::nullopt;
     };
-    const Expression e = parse(QStringLiteral("基本工资+[岗位工资]*2"), o);
-    EXPECT_EQ(e.sql(), QStringLiteral("[工资1] + [工资2] * 2"));
-    EXPECT_EQ(e.columns(), (QStringList{QStringLiteral("工资1"), QStringLiteral("工资2")}));
+    const Expression e = parse(u"基本工资+[岗位工资]*2"_s, o);
+    EXPECT_EQ(e.sql(), u"[工资1] + [工资2] * 2"_s);
+    EXPECT_EQ(e.columns(), (QStringList{u"工资1"_s, u"工资2"_s}));
 
-    EXPECT_EQ(refusal(QStringLiteral("基本工资+奖金"), o), QStringLiteral("公式【应发工资】有误：未知的字段“奖金”（第6个字符）"));
+    EXPECT_EQ(refusal(u"基本工资+奖金"_s, o), u"公式【应发工资】有误：未知的字段“奖金”（第6个字符）"_s);
 }
 
 TEST(ExprGrammar, DivisionCanBeEmittedByTheCaller)
 {
     Options o = formula();
     o.emitDivision = [](const QString &a, const QString &b) {
-        return QStringLiteral("(case when %2=0 then 0 else %1 / %2 end)").arg(a, b);
+        return u"(case when %2=0 then 0 else %1 / %2 end)"_s.arg(a, b);
     };
-    EXPECT_EQ(sql(QStringLiteral("a/b"), o), QStringLiteral("(case when [b]=0 then 0 else [a] / [b] end)"));
+    EXPECT_EQ(sql(u"a/b"_s, o), u"(case when [b]=0 then 0 else [a] / [b] end)"_s);
 }
 
 TEST(ExprGrammar, TheFunctionListCanBeNarrowed)
 {
     Options o;
-    o.functions = {QStringLiteral("left")};
-    EXPECT_EQ(sql(QStringLiteral("left(a,1)='x'"), o), QStringLiteral("left([a],1)='x'"));
-    EXPECT_EQ(refusal(QStringLiteral("right(a,1)='x'"), o), QStringLiteral("查询条件有误：不支持的函数“right”（第1个字符）"));
+    o.functions = {u"left"_s};
+    EXPECT_EQ(sql(u"left(a,1)='x'"_s, o), u"left([a],1)='x'"_s);
+    EXPECT_EQ(refusal(u"right(a,1)='x'"_s, o), u"查询条件有误：不支持的函数“right”（第1个字符）"_s);
 }
 
 TEST(ExprGrammar, ConditionSqlForcesACondition)
 {
     Options o = formula();
-    EXPECT_EQ(conditionSql(QStringLiteral("a=1"), o), QStringLiteral("[a]=1"));
-    EXPECT_THROW(conditionSql(QStringLiteral("a+1"), o), ExprError);
-    EXPECT_TRUE(refusal(QStringLiteral("a=1")).isEmpty());
+    EXPECT_EQ(conditionSql(u"a=1"_s, o), u"[a]=1"_s);
+    EXPECT_THROW(conditionSql(u"a+1"_s, o), ExprError);
+    EXPECT_TRUE(refusal(u"a=1"_s).isEmpty());
 }

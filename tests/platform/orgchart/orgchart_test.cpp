@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 OrgRow row(int id, int parent, const QString &text, QVariant order = {})
@@ -26,9 +28,9 @@ OrgRow row(int id, int parent, const QString &text, QVariant order = {})
 // A root (1) with three children (2, 3, 4); 3 has two children (5, 6).
 OrgTree sampleTree()
 {
-    return OrgTree::fromRows({row(1, 0, QStringLiteral("总公司")), row(2, 1, QStringLiteral("办公室"), 1),
-                              row(3, 1, QStringLiteral("生产部"), 2), row(4, 1, QStringLiteral("销售部"), 3),
-                              row(5, 3, QStringLiteral("一车间"), 1), row(6, 3, QStringLiteral("二车间"), 2)});
+    return OrgTree::fromRows({row(1, 0, u"总公司"_s), row(2, 1, u"办公室"_s, 1),
+                              row(3, 1, u"生产部"_s, 2), row(4, 1, u"销售部"_s, 3),
+                              row(5, 3, u"一车间"_s, 1), row(6, 3, u"二车间"_s, 2)});
 }
 
 QSet<int> all(const OrgTree &tree)
@@ -47,8 +49,8 @@ TEST(OrgChartValues, ShapeNamesAndColours)
                   {"Hexagon", BoxShape::Rectangle},   {"", BoxShape::Rectangle}};
     for (const auto &s : shapes)
         EXPECT_EQ(static_cast<BoxShape>(GetShape(QString::fromUtf8(s.name))), s.shape) << s.name;
-    EXPECT_EQ(GetNodeAlign(QStringLiteral("center")), 1);
-    EXPECT_EQ(GetNodeAlign(QStringLiteral("Middle")), 0);
+    EXPECT_EQ(GetNodeAlign(u"center"_s), 1);
+    EXPECT_EQ(GetNodeAlign(u"Middle"_s), 0);
 
     const struct {
         int value;
@@ -62,12 +64,12 @@ TEST(OrgChartValues, ShapeNamesAndColours)
 
 TEST(OrgChartValues, UnreadableValuesKeepTheDefaults)
 {
-    OrgRow styled = row(1, 0, QStringLiteral("总公司"));
+    OrgRow styled = row(1, 0, u"总公司"_s);
     styled.width = 120;
-    styled.height = QStringLiteral("abc");
-    styled.shape = QStringLiteral("ellipse");
+    styled.height = u"abc"_s;
+    styled.shape = u"ellipse"_s;
     styled.color = 255;
-    OrgRow bare = row(2, 1, QStringLiteral("办公室"));
+    OrgRow bare = row(2, 1, u"办公室"_s);
     const OrgTree tree = OrgTree::fromRows({styled, bare});
     EXPECT_EQ(tree.node(1).size, QSizeF(120, kDefaultNodeHeight));
     EXPECT_EQ(tree.node(1).shape, BoxShape::Ellipse);
@@ -82,9 +84,9 @@ TEST(OrgChartTree, SiblingOrderAndLoops)
     // Null order first, then 顺序号, then ID; 7 and 8 are each other's
     // parents, 9 its own, 10 hangs under a missing parent: none is drawn.
     const OrgTree tree = OrgTree::fromRows(
-        {row(1, 0, QStringLiteral("总公司")), row(4, 1, QStringLiteral("丁"), 1), row(3, 1, QStringLiteral("丙"), 1),
-         row(2, 1, QStringLiteral("乙"), 5), row(5, 1, QStringLiteral("戊")), row(7, 8, QStringLiteral("环甲")),
-         row(8, 7, QStringLiteral("环乙")), row(9, 9, QStringLiteral("自己")), row(10, 99, QStringLiteral("孤儿"))});
+        {row(1, 0, u"总公司"_s), row(4, 1, u"丁"_s, 1), row(3, 1, u"丙"_s, 1),
+         row(2, 1, u"乙"_s, 5), row(5, 1, u"戊"_s), row(7, 8, u"环甲"_s),
+         row(8, 7, u"环乙"_s), row(9, 9, u"自己"_s), row(10, 99, u"孤儿"_s)});
     EXPECT_EQ(tree.node(1).children, (QList<int>{5, 3, 4, 2}));
     EXPECT_EQ(tree.ids(), (QList<int>{1, 5, 3, 4, 2}));
     EXPECT_EQ(tree.size(), 5);
@@ -93,15 +95,15 @@ TEST(OrgChartTree, SiblingOrderAndLoops)
     EXPECT_FALSE(tree.isWithin(1, 3));
 
     // A loop through a top-level box: each box once.
-    const OrgTree looped = OrgTree::fromRows({row(1, 0, QStringLiteral("甲")), row(2, 1, QStringLiteral("乙")),
-                                              row(1, 2, QStringLiteral("甲")), row(3, 2, QStringLiteral("丙"))});
+    const OrgTree looped = OrgTree::fromRows({row(1, 0, u"甲"_s), row(2, 1, u"乙"_s),
+                                              row(1, 2, u"甲"_s), row(3, 2, u"丙"_s)});
     EXPECT_EQ(looped.ids(), (QList<int>{1, 2, 3}));
 }
 
 TEST(OrgChartLayout, ChildrenBelowAndRotatedToTheRight)
 {
-    const OrgTree tree = OrgTree::fromRows({row(1, 0, QStringLiteral("总公司")), row(2, 1, QStringLiteral("甲"), 1),
-                                            row(3, 1, QStringLiteral("乙"), 2), row(4, 1, QStringLiteral("丙"), 3)});
+    const OrgTree tree = OrgTree::fromRows({row(1, 0, u"总公司"_s), row(2, 1, u"甲"_s, 1),
+                                            row(3, 1, u"乙"_s, 2), row(4, 1, u"丙"_s, 3)});
     const OrgLayout down = layoutOrgChart(tree, {20, 20, false}, all(tree));
     const QRectF root = down.boxes.value(1);
     EXPECT_EQ(root.size(), QSizeF(60, 50));
@@ -143,20 +145,20 @@ TEST(OrgChartLayout, CollapsedBoxesHideTheirSubtrees)
     EXPECT_TRUE(rootsOnly.connectors.isEmpty());
 
     // A wide parent over narrow children keeps them centred under it.
-    OrgRow wideRoot = row(1, 0, QStringLiteral("总公司"));
+    OrgRow wideRoot = row(1, 0, u"总公司"_s);
     wideRoot.width = 300;
-    const OrgTree wide = OrgTree::fromRows({wideRoot, row(2, 1, QStringLiteral("甲"))});
+    const OrgTree wide = OrgTree::fromRows({wideRoot, row(2, 1, u"甲"_s)});
     const OrgLayout w = layoutOrgChart(wide, {}, all(wide));
     EXPECT_DOUBLE_EQ(w.boxes.value(2).center().x(), w.boxes.value(1).center().x());
 }
 
 TEST(OrgChartDrawing, BoxesCarryTheirShapeSizeAndColour)
 {
-    OrgRow styled = row(1, 0, QStringLiteral("总公司"));
+    OrgRow styled = row(1, 0, u"总公司"_s);
     styled.width = 120;
-    styled.shape = QStringLiteral("Ellipse");
+    styled.shape = u"Ellipse"_s;
     styled.color = 16711680;
-    const OrgTree tree = OrgTree::fromRows({styled, row(2, 1, QStringLiteral("办公室"))});
+    const OrgTree tree = OrgTree::fromRows({styled, row(2, 1, u"办公室"_s)});
     const OrgLayout layout = layoutOrgChart(tree, {}, all(tree));
     OrgChartLook look;
     look.threeD = true;
@@ -179,7 +181,7 @@ TEST(OrgChartDrawing, BoxesCarryTheirShapeSizeAndColour)
     });
     EXPECT_EQ(shadows, 2);
     for (const DrawItem &item : page.items) {
-        if (item.kind == DrawItem::Kind::Text && item.text == QStringLiteral("总公司")) {
+        if (item.kind == DrawItem::Kind::Text && item.text == u"总公司"_s) {
             EXPECT_EQ(item.font.color, QColor(Qt::white));
         }
     }
@@ -211,9 +213,9 @@ bool withinArea(const ReportPage &page, const QRectF &area)
 
 TEST(OrgChartPrint, TheWholeTreeFitsTheMarginsOfAnyPaper)
 {
-    QList<OrgRow> rows{row(1, 0, QStringLiteral("总公司"))};
+    QList<OrgRow> rows{row(1, 0, u"总公司"_s)};
     for (int i = 2; i <= 40; ++i)
-        rows.append(row(i, i <= 10 ? 1 : (i % 9) + 2, QStringLiteral("部门%1").arg(i), i));
+        rows.append(row(i, i <= 10 ? 1 : (i % 9) + 2, u"部门%1"_s.arg(i), i));
     const OrgTree tree = OrgTree::fromRows(rows);
     const PageSetup setup = orgChartPageSetup();
     EXPECT_EQ(setup.margins, QMarginsF(25.4, 10, 25.4, 25.4));
@@ -232,27 +234,27 @@ TEST(OrgChartPrint, TheWholeTreeFitsTheMarginsOfAnyPaper)
 
     // At 300 % the chart spreads over several pages, each cut at the margins
     // and numbered; a title stands over the chart on every page.
-    const OrgPrintOptions big{false, 300, QStringLiteral("本公司组织机构")};
+    const OrgPrintOptions big{false, 300, u"本公司组织机构"_s};
     const ReportDocument tiled = orgChartPages(tree, {}, {}, setup, big);
     ASSERT_GT(tiled.pageCount(), 1);
     for (const ReportPage &page : tiled.pages) {
-        EXPECT_EQ(page.items.first().text, QStringLiteral("本公司组织机构"));
-        EXPECT_TRUE(page.items.last().text.startsWith(QStringLiteral("第 ")));
+        EXPECT_EQ(page.items.first().text, u"本公司组织机构"_s);
+        EXPECT_TRUE(page.items.last().text.startsWith(u"第 "_s));
         EXPECT_TRUE(withinArea(ReportPage{page.items.mid(1, page.items.size() - 2)}, setup.printable()));
     }
     EXPECT_EQ(tiled.pages.last().items.last().text,
-              QStringLiteral("第 %1 页 / 共 %1 页").arg(tiled.pageCount()));
+              u"第 %1 页 / 共 %1 页"_s.arg(tiled.pageCount()));
 }
 
 TEST(OrgChartPrint, ShapesSurviveAPdfAndAPicture)
 {
-    OrgRow styled = row(1, 0, QStringLiteral("总公司"));
-    styled.shape = QStringLiteral("Diamond");
+    OrgRow styled = row(1, 0, u"总公司"_s);
+    styled.shape = u"Diamond"_s;
     styled.color = 255;
-    const OrgTree tree = OrgTree::fromRows({styled, row(2, 1, QStringLiteral("办公室"))});
+    const OrgTree tree = OrgTree::fromRows({styled, row(2, 1, u"办公室"_s)});
     const ReportDocument doc = orgChartPages(tree, {}, {}, orgChartPageSetup(), {});
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+    const QString pdf = dir.filePath(u"chart.pdf"_s);
     EXPECT_EQ(writePdf(doc, pdf), QString());
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 
@@ -339,9 +341,9 @@ TEST_F(ChartView, ButtonsExpandAndCollapse)
 
 TEST_F(ChartView, ZoomAndTheVisiblePicture)
 {
-    QList<OrgRow> rows{row(1, 0, QStringLiteral("总公司"))};
+    QList<OrgRow> rows{row(1, 0, u"总公司"_s)};
     for (int i = 2; i <= 30; ++i)
-        rows.append(row(i, 1, QStringLiteral("部门%1").arg(i), i));
+        rows.append(row(i, 1, u"部门%1"_s.arg(i), i));
     view.setTree(OrgTree::fromRows(rows));
     view.expandAll();
     view.setZoomToFit(true);

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum class Shape { CardOne, CardTwo, JobForm, Badge, AddressList };
@@ -33,8 +35,8 @@ const Shipped kShipped[] = {
     {"txl", RowRange::All, Shape::AddressList},
 };
 
-const QString kHistories[] = {QStringLiteral("社会关系"), QStringLiteral("学习经历"), QStringLiteral("工作经历"),
-                              QStringLiteral("奖励处分")};
+const QString kHistories[] = {u"社会关系"_s, u"学习经历"_s, u"工作经历"_s,
+                              u"奖励处分"_s};
 
 ReportTemplate shipped(const ReportFolder &folder, const QString &name)
 {
@@ -68,22 +70,22 @@ TEST(ArchiveCards, EachReadsFromItsFileWithItsRowsLayoutAndPhoto)
         EXPECT_EQ(tpl.kind, c.shape == Shape::AddressList ? LayoutKind::Table : LayoutKind::Card);
         EXPECT_EQ(tpl.page.paper, QPageSize::A4);
         EXPECT_EQ(tpl.page.orientation, QPageLayout::Portrait);
-        EXPECT_EQ(tpl.pageHeader.right, QStringLiteral("打印日期：[Date]"));
-        EXPECT_EQ(tpl.titleFont.family, QStringLiteral("黑体"));
+        EXPECT_EQ(tpl.pageHeader.right, u"打印日期：[Date]"_s);
+        EXPECT_EQ(tpl.titleFont.family, u"黑体"_s);
         const double width = tpl.page.printable().width();
 
         if (c.shape == Shape::AddressList) {
-            EXPECT_EQ(tpl.title, QStringLiteral("员工通讯录"));
-            EXPECT_TRUE(tpl.pageFooter.center.contains(QStringLiteral("[Page]")));
+            EXPECT_EQ(tpl.title, u"员工通讯录"_s);
+            EXPECT_TRUE(tpl.pageFooter.center.contains(u"[Page]"_s));
             QStringList fields;
             double total = 0;
             for (const TableColumn &column : tpl.table.columns) {
                 fields.append(column.field);
                 total += column.width;
             }
-            EXPECT_EQ(fields, (QStringList{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("所属部门"),
-                                           QStringLiteral("职务"), QStringLiteral("联系电话"), QStringLiteral("手机号码"),
-                                           QStringLiteral("电子邮件"), QStringLiteral("家庭地址")}));
+            EXPECT_EQ(fields, (QStringList{u"编号"_s, u"姓名"_s, u"所属部门"_s,
+                                           u"职务"_s, u"联系电话"_s, u"手机号码"_s,
+                                           u"电子邮件"_s, u"家庭地址"_s}));
             EXPECT_LE(total, width);
             continue;
         }
@@ -94,8 +96,8 @@ TEST(ArchiveCards, EachReadsFromItsFileWithItsRowsLayoutAndPhoto)
             if (item.kind != CardItemKind::Picture)
                 continue;
             ++photos;
-            EXPECT_EQ(item.name, QStringLiteral("Picture1"));
-            EXPECT_EQ(item.text, QStringLiteral("Image"));
+            EXPECT_EQ(item.name, u"Picture1"_s);
+            EXPECT_EQ(item.text, u"Image"_s);
         }
         EXPECT_EQ(photos, 1);
         // Every item within the printable width and the card.
@@ -104,16 +106,16 @@ TEST(ArchiveCards, EachReadsFromItsFileWithItsRowsLayoutAndPhoto)
             EXPECT_LE(item.rect.right(), width) << item.text.toStdString();
             EXPECT_LE(item.rect.bottom(), tpl.card.height) << item.text.toStdString();
             if (item.kind == CardItemKind::Text || item.kind == CardItemKind::Field) {
-                EXPECT_TRUE(item.font.family == QStringLiteral("宋体") || item.font.family == QStringLiteral("黑体"));
+                EXPECT_TRUE(item.font.family == u"宋体"_s || item.font.family == u"黑体"_s);
             }
         }
         EXPECT_EQ(tpl.card.pageBreak, c.shape != Shape::Badge);
         if (c.shape == Shape::Badge) {
             EXPECT_NEAR(tpl.card.height, 55, 5);
-            EXPECT_NE(itemShowing(tpl, CardItemKind::Text, QStringLiteral("工作证")), nullptr);
+            EXPECT_NE(itemShowing(tpl, CardItemKind::Text, u"工作证"_s), nullptr);
         }
         if (c.shape == Shape::JobForm) {
-            EXPECT_EQ(tpl.title, QStringLiteral("员工就职单"));
+            EXPECT_EQ(tpl.title, u"员工就职单"_s);
             QStringList captions; // a long caption may be broken over two lines
             for (const CardItem &item : tpl.card.items)
                 captions.append(QString(item.text).remove(QLatin1Char('\n')));
@@ -129,15 +131,15 @@ TEST(ArchiveCards, EachReadsFromItsFileWithItsRowsLayoutAndPhoto)
                 EXPECT_NE(itemShowing(tpl, CardItemKind::Text, history), nullptr) << history.toStdString();
             }
         }
-        EXPECT_EQ(itemShowing(tpl, CardItemKind::Field, QStringLiteral("简历")) != nullptr, c.shape == Shape::CardOne);
+        EXPECT_EQ(itemShowing(tpl, CardItemKind::Field, u"简历"_s) != nullptr, c.shape == Shape::CardOne);
     }
 }
 
 TEST(ArchiveCards, CardsOfOneKindDifferOnlyInTheRowsTheyPrint)
 {
     ReportFolder folder;
-    const ReportTemplate current = shipped(folder, QStringLiteral("dangAnKaC"));
-    const ReportTemplate kindTwo = shipped(folder, QStringLiteral("dangAnKaB"));
+    const ReportTemplate current = shipped(folder, u"dangAnKaC"_s);
+    const ReportTemplate kindTwo = shipped(folder, u"dangAnKaB"_s);
     const struct {
         const char *name;
         const ReportTemplate &like;
@@ -150,7 +152,7 @@ TEST(ArchiveCards, CardsOfOneKindDifferOnlyInTheRowsTheyPrint)
     }
     // Kind 二 keeps the basic data of kind 一 and puts the histories in place of 个人简介.
     for (const CardItem &item : current.card.items)
-        if (item.text != QStringLiteral("简历") && item.text != QStringLiteral("个人简介")) {
+        if (item.text != u"简历"_s && item.text != u"个人简介"_s) {
             EXPECT_TRUE(kindTwo.card.items.contains(item)) << item.text.toStdString();
         }
 }
@@ -201,17 +203,17 @@ protected:
         QImage red(40, 50, QImage::Format_RGB888);
         red.fill(Qt::red);
         for (const Employee &e : kEmployees) {
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[性别],[出生日期],[所属部门],[职务],[手机号码],"
-                                     "[社会关系],[学习经历],[简历]) values (?,?,?,?,?,?,?,?,?,?)"),
-                      {QString::fromUtf8(e.no), QString::fromUtf8(e.name), QStringLiteral("男"), QStringLiteral("1990-03-04"),
-                       QStringLiteral("总公司\\销售部"), QStringLiteral("经理"), QString::fromUtf8(e.mobile),
-                       QString::fromUtf8(e.relations), QStringLiteral("2004-2008 华南理工大学"), QString::fromUtf8(e.resume)});
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[性别],[出生日期],[所属部门],[职务],[手机号码],"
+                                     "[社会关系],[学习经历],[简历]) values (?,?,?,?,?,?,?,?,?,?)"_s,
+                      {QString::fromUtf8(e.no), QString::fromUtf8(e.name), u"男"_s, u"1990-03-04"_s,
+                       u"总公司\\销售部"_s, u"经理"_s, QString::fromUtf8(e.mobile),
+                       QString::fromUtf8(e.relations), u"2004-2008 华南理工大学"_s, QString::fromUtf8(e.resume)});
             if (e.photo)
-                db().exec(QStringLiteral("update [人事档案] set [Image]=? where [编号]=?"),
+                db().exec(u"update [人事档案] set [Image]=? where [编号]=?"_s,
                           {Jpeg::encode(red), QString::fromUtf8(e.no)});
         }
         rows = std::make_unique<RecordSet>(db());
-        rows->open(QStringLiteral("select * from [人事档案] order by [编号]"));
+        rows->open(u"select * from [人事档案] order by [编号]"_s);
         rows->setRecNo(kCurrent + 1);
     }
     void TearDown() override
@@ -277,23 +279,23 @@ TEST_P(ArchiveCardsPrint, EachPrintsItsEmployeesWithTheirPhotosAndHistories)
             }
         }
         if (c.shape == Shape::CardTwo) {
-            EXPECT_EQ(texts.contains(QStringLiteral("2004-2008 华南理工大学")), !printed.isEmpty());
+            EXPECT_EQ(texts.contains(u"2004-2008 华南理工大学"_s), !printed.isEmpty());
         }
         if (c.rows == RowRange::None) {
-            for (const QString &value : {QStringLiteral("男"), QStringLiteral("1990-03-04"), QStringLiteral("经理")})
+            for (const QString &value : {u"男"_s, u"1990-03-04"_s, u"经理"_s})
                 EXPECT_FALSE(texts.contains(value)) << value.toStdString();
         }
 
         if (c.shape == Shape::AddressList) {
             EXPECT_TRUE(photos.isEmpty());
-            EXPECT_TRUE(texts.contains(QStringLiteral("员工通讯录")));
-            EXPECT_TRUE(texts.contains(QStringLiteral("第1页 共1页")));
+            EXPECT_TRUE(texts.contains(u"员工通讯录"_s));
+            EXPECT_TRUE(texts.contains(u"第1页 共1页"_s));
             continue;
         }
         // Picture1 on every card: the photo of an employee with one, empty otherwise.
         ASSERT_EQ(photos.size(), cards);
         for (qsizetype i = 0; i < cards; ++i) {
-            EXPECT_EQ(photos.at(i)->text, QStringLiteral("Picture1"));
+            EXPECT_EQ(photos.at(i)->text, u"Picture1"_s);
             const bool hasPhoto = i < printed.size() && printed.at(i)->photo;
             EXPECT_EQ(photos.at(i)->image.isNull(), !hasPhoto) << i;
             if (hasPhoto) {

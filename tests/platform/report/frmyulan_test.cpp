@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class Preview : public ::testing::Test {
@@ -27,7 +29,7 @@ protected:
     void open(const GridSnapshot &grid)
     {
         window = std::make_unique<TfrmYulan>();
-        window->setReport(prepareGridReport(grid, QStringLiteral("人事档案报表"), printDateHeader()));
+        window->setReport(prepareGridReport(grid, u"人事档案报表"_s, printDateHeader()));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -37,7 +39,7 @@ protected:
         EXPECT_NE(b, nullptr) << name;
         return b;
     }
-    QString pageLabel() const { return window->findChild<QLabel *>(QStringLiteral("pageLabel"))->text(); }
+    QString pageLabel() const { return window->findChild<QLabel *>(u"pageLabel"_s)->text(); }
     QAction *zoomItem(const QString &text) const
     {
         for (QAction *a : window->zoomMenu()->actions())
@@ -55,11 +57,11 @@ protected:
 TEST_F(Preview, WindowHasItsCaptionButtonsAndZoomMenu)
 {
     open(staffGrid(3));
-    EXPECT_EQ(window->objectName(), QStringLiteral("TfrmYulan"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("打印预览"));
+    EXPECT_EQ(window->objectName(), u"TfrmYulan"_s);
+    EXPECT_EQ(window->windowTitle(), u"打印预览"_s);
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
-    EXPECT_NE(window->findChild<QWidget *>(QStringLiteral("Image1")), nullptr);
-    EXPECT_EQ(window->preview()->objectName(), QStringLiteral("frPreview1"));
+    EXPECT_NE(window->findChild<QWidget *>(u"Image1"_s), nullptr);
+    EXPECT_EQ(window->preview()->objectName(), u"frPreview1"_s);
 
     const struct {
         const char *name;
@@ -82,11 +84,11 @@ TEST_F(Preview, WindowHasItsCaptionButtonsAndZoomMenu)
 
     QStringList items;
     for (QAction *a : window->zoomMenu()->actions())
-        items.append(a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(window->zoomMenu()->objectName(), QStringLiteral("PopupMenu1"));
-    EXPECT_EQ(items, (QStringList{QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
-                                  QStringLiteral("50%"), QStringLiteral("25%"), QStringLiteral("10%"), QStringLiteral("-"),
-                                  QStringLiteral("一页"), QStringLiteral("双页")}));
+        items.append(a->isSeparator() ? u"-"_s : a->text());
+    EXPECT_EQ(window->zoomMenu()->objectName(), u"PopupMenu1"_s);
+    EXPECT_EQ(items, (QStringList{u"200%"_s, u"150%"_s, u"100%"_s, u"75%"_s,
+                                  u"50%"_s, u"25%"_s, u"10%"_s, u"-"_s,
+                                  u"一页"_s, u"双页"_s}));
 }
 
 TEST_F(Preview, ButtonsBrowseThePages)
@@ -94,7 +96,7 @@ TEST_F(Preview, ButtonsBrowseThePages)
     open(staffGrid(120));
     const int pages = window->pageCount();
     ASSERT_GE(pages, 3);
-    EXPECT_EQ(pageLabel(), QStringLiteral("第 1 页 / 共 %1 页").arg(pages));
+    EXPECT_EQ(pageLabel(), u"第 1 页 / 共 %1 页"_s.arg(pages));
 
     const struct {
         const char *button;
@@ -104,7 +106,7 @@ TEST_F(Preview, ButtonsBrowseThePages)
     for (const auto &s : steps) {
         click(window.get(), s.button);
         EXPECT_EQ(window->currentPage(), s.page) << s.button;
-        EXPECT_EQ(pageLabel(), QStringLiteral("第 %1 页 / 共 %2 页").arg(s.page + 1).arg(pages)) << s.button;
+        EXPECT_EQ(pageLabel(), u"第 %1 页 / 共 %2 页"_s.arg(s.page + 1).arg(pages)) << s.button;
     }
 }
 
@@ -118,16 +120,16 @@ TEST_F(Preview, ZoomMenuAndFitsSetTheScale)
     EXPECT_NEAR(window->zoomMenu()->y(), button("SpeedButton1")->mapToGlobal(QPoint(0, button("SpeedButton1")->height())).y(), 2);
     window->zoomMenu()->close();
     for (int zoom : {200, 150, 75, 50, 25, 10}) {
-        zoomItem(QStringLiteral("%1%").arg(zoom))->trigger();
+        zoomItem(u"%1%"_s.arg(zoom))->trigger();
         EXPECT_EQ(view->zoomPercent(), zoom);
     }
     click(window.get(), "SpeedButton2");
     EXPECT_EQ(view->fit(), ReportView::Fit::PageWidth);
     EXPECT_NEAR(view->pageRect(0).width(), view->viewport()->width() - 24, 2);
 
-    zoomItem(QStringLiteral("一页"))->trigger();
+    zoomItem(u"一页"_s)->trigger();
     EXPECT_LE(view->pageRect(0).height(), view->viewport()->height());
-    zoomItem(QStringLiteral("双页"))->trigger();
+    zoomItem(u"双页"_s)->trigger();
     EXPECT_EQ(view->pageRect(1).top(), view->pageRect(0).top());
     EXPECT_GT(view->pageRect(1).left(), view->pageRect(0).right());
 }
@@ -135,63 +137,63 @@ TEST_F(Preview, ZoomMenuAndFitsSetTheScale)
 TEST_F(Preview, FindGoesToThePageThatHoldsTheText)
 {
     open(staffGrid(120, 95));
-    const int expected = pageHolding(window->document(), QStringLiteral("张三"));
+    const int expected = pageHolding(window->document(), u"张三"_s);
     ASSERT_GT(expected, 0);
 
-    script.answerText(QStringLiteral("张三"));
+    script.answerText(u"张三"_s);
     click(window.get(), "SpeedButton9");
     EXPECT_EQ(window->currentPage(), expected);
     EXPECT_EQ(window->preview()->highlightedPage(), expected);
     ASSERT_EQ(script.shown().size(), 1);
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::Input);
-    EXPECT_EQ(script.last().caption, QStringLiteral("查找"));
+    EXPECT_EQ(script.last().caption, u"查找"_s);
 
-    script.answerText(QStringLiteral("李雷"));
+    script.answerText(u"李雷"_s);
     click(window.get(), "SpeedButton9");
     EXPECT_EQ(window->currentPage(), expected);
-    EXPECT_EQ(script.last().text, QStringLiteral("没有找到【李雷】！"));
-    EXPECT_EQ(script.last().caption, QStringLiteral("查找"));
+    EXPECT_EQ(script.last().text, u"没有找到【李雷】！"_s);
+    EXPECT_EQ(script.last().caption, u"查找"_s);
     EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
 }
 
 TEST_F(Preview, SavedPdfHasThePreviewsPagesWithHeaderAndTitlesOnEach)
 {
     open(staffGrid(120));
-    const QString path = folder.path(QStringLiteral("名单.pdf"));
-    script.answerText(folder.path(QStringLiteral("名单")));
+    const QString path = folder.path(u"名单.pdf"_s);
+    script.answerText(folder.path(u"名单"_s));
     click(window.get(), "SpeedButton7");
-    EXPECT_EQ(script.last().text, QStringLiteral("报表保存成功！路径为【%1】").arg(path));
+    EXPECT_EQ(script.last().text, u"报表保存成功！路径为【%1】"_s.arg(path));
 
     ASSERT_EQ(pdfPageCount(path), window->pageCount());
     for (int p = 1; p <= window->pageCount(); ++p) {
         SCOPED_TRACE(p);
         const QString text = pdfText(path, p);
         EXPECT_TRUE(text.contains(ReportFolder::printDate())) << text.toStdString();
-        for (const QString &title : {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("所属部门"), QStringLiteral("基本工资")})
+        for (const QString &title : {u"编号"_s, u"姓名"_s, u"所属部门"_s, u"基本工资"_s})
             EXPECT_TRUE(text.contains(title)) << title.toStdString();
-        EXPECT_EQ(text.contains(QStringLiteral("人事档案报表")), p == 1);
+        EXPECT_EQ(text.contains(u"人事档案报表"_s), p == 1);
     }
-    EXPECT_TRUE(pdfText(path, window->pageCount()).contains(QStringLiteral("员工120")));
+    EXPECT_TRUE(pdfText(path, window->pageCount()).contains(u"员工120"_s));
 }
 
 TEST_F(Preview, SavedReportOpensAgainAsItWas)
 {
     open(staffGrid(60, 7));
     const ReportDocument before = window->document();
-    script.answerText(folder.path(QStringLiteral("a.kpr")));
+    script.answerText(folder.path(u"a.kpr"_s));
     click(window.get(), "SpeedButton7");
     window->setReport(preparePages(ReportDocument()));
     ASSERT_EQ(window->pageCount(), 0);
 
-    script.answerText(folder.path(QStringLiteral("a.kpr")));
+    script.answerText(folder.path(u"a.kpr"_s));
     click(window.get(), "SpeedButton6");
     EXPECT_EQ(script.last().kind, ScriptedPrompt::Kind::OpenFile);
     ASSERT_EQ(window->pageCount(), before.pageCount());
     EXPECT_TRUE(window->document().pages == before.pages);
 
-    script.answerText(folder.path(QStringLiteral("a.pdf"))); // not a prepared report
+    script.answerText(folder.path(u"a.pdf"_s)); // not a prepared report
     click(window.get(), "SpeedButton6");
-    EXPECT_TRUE(script.last().text.startsWith(QStringLiteral("报表文件【%1】无法打开：").arg(folder.path(QStringLiteral("a.pdf")))));
+    EXPECT_TRUE(script.last().text.startsWith(u"报表文件【%1】无法打开："_s.arg(folder.path(u"a.pdf"_s))));
     EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
     EXPECT_EQ(window->pageCount(), before.pageCount());
 }
@@ -205,12 +207,12 @@ TEST_F(Preview, PageSetupLaysTheReportOutAgain)
     window->applyPageSetup(portrait);
     EXPECT_LT(window->pageCount(), landscape); // taller pages hold more rows
     EXPECT_EQ(window->document().page.orientation, QPageLayout::Portrait);
-    EXPECT_EQ(countOnPage(window->document(), window->pageCount() - 1, QStringLiteral("员工120")), 1);
+    EXPECT_EQ(countOnPage(window->document(), window->pageCount() - 1, u"员工120"_s), 1);
 
     // Pages built in code keep their layout and only change paper.
     ReportDocument pages;
     pages.pages.append(ReportPage());
-    pages.pages.last().addText(QRectF(10, 10, 50, 8), QStringLiteral("工资条"), FontSpec());
+    pages.pages.last().addText(QRectF(10, 10, 50, 8), u"工资条"_s, FontSpec());
     window->setReport(preparePages(pages));
     PageSetup a5;
     a5.paper = QPageSize::A5;
@@ -229,15 +231,15 @@ TEST_F(Preview, PrintsAllPagesOrTheChosenRange)
     } cases[] = {{0, 0, window->pageCount()}, {2, 3, 2}};
     for (const auto &c : cases) {
         QPrinter printer(QPrinter::HighResolution);
-        const QString path = folder.path(QStringLiteral("printed%1.pdf").arg(c.from));
+        const QString path = folder.path(u"printed%1.pdf"_s.arg(c.from));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         if (c.from > 0)
-            printer.setPageRanges(QPageRanges::fromString(QStringLiteral("%1-%2").arg(c.from).arg(c.to)));
+            printer.setPageRanges(QPageRanges::fromString(u"%1-%2"_s.arg(c.from).arg(c.to)));
         ASSERT_TRUE(window->printTo(printer));
         EXPECT_EQ(pdfPageCount(path), c.pages);
         if (c.from > 0) {
-            const QString firstName = pageTexts(window->document(), c.from - 1).filter(QStringLiteral("员工")).first();
+            const QString firstName = pageTexts(window->document(), c.from - 1).filter(u"员工"_s).first();
             EXPECT_TRUE(pdfText(path, 1).contains(firstName));
         }
     }
@@ -254,9 +256,9 @@ TEST(PreviewCall, EachPrintHasItsOwnWindowAndNoneRemains)
             EXPECT_TRUE(window->isVisible());
             EXPECT_TRUE(window->isModal());
             windows.append(window);
-            QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("SpeedButton11")), Qt::LeftButton);
+            QTest::mouseClick(window->findChild<QToolButton *>(u"SpeedButton11"_s), Qt::LeftButton);
         });
-        PreviewCall::gridReport(staffGrid(5), QStringLiteral("人事档案报表"), printDateHeader());
+        PreviewCall::gridReport(staffGrid(5), u"人事档案报表"_s, printDateHeader());
         EXPECT_EQ(PreviewCall::window(), nullptr);
     }
     ASSERT_EQ(windows.size(), 2);

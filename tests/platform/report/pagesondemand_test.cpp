@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A staff list too wide for one page across (so its columns take pages in
@@ -18,13 +20,13 @@ namespace {
 // numbers in the page header and texts that need cutting and stepping down.
 ReportTemplate wideStaffTable()
 {
-    ReportTemplate tpl = gridPrintTemplate(staffGrid(0), QStringLiteral("人事档案报表"), QStringLiteral("第 [Page] 页 / 共 [Pages] 页"));
+    ReportTemplate tpl = gridPrintTemplate(staffGrid(0), u"人事档案报表"_s, u"第 [Page] 页 / 共 [Pages] 页"_s);
     for (TableColumn &c : tpl.table.columns)
         c.width = 150;
     tpl.table.columns[1].width = 12; // 姓名 cut with "…"
     tpl.table.columns[3].width = 10; // 基本工资 in a smaller font
     tpl.table.columns[0].footer = ColumnFooter::Text;
-    tpl.table.columns[0].footerText = QStringLiteral("合计");
+    tpl.table.columns[0].footerText = u"合计"_s;
     tpl.table.columns[3].footer = ColumnFooter::Sum;
     return tpl;
 }
@@ -33,7 +35,7 @@ GridSnapshot longNamesGrid(int rows)
 {
     GridSnapshot grid = staffGrid(rows);
     for (int r = 0; r < rows; r += 7)
-        grid.rows[r][1] = QStringLiteral("欧阳长名字第%1号员工").arg(r);
+        grid.rows[r][1] = u"欧阳长名字第%1号员工"_s.arg(r);
     return grid;
 }
 
@@ -65,9 +67,9 @@ TEST(PagesOnDemand, PreparedTablePagesEqualThoseLaidOutAtOnce)
     }
     // The page numbers (in the page header and the page footer), the footer
     // line and the fitted texts are there.
-    EXPECT_EQ(countOnPage(lazy, last, QStringLiteral("第 %1 页 / 共 %1 页").arg(last + 1)), 2);
-    EXPECT_EQ(pageHolding(lazy, QStringLiteral("合计")), last - 1);
-    EXPECT_TRUE(pageTexts(lazy, 0).join(QString()).contains(QStringLiteral("…")));
+    EXPECT_EQ(countOnPage(lazy, last, u"第 %1 页 / 共 %1 页"_s.arg(last + 1)), 2);
+    EXPECT_EQ(pageHolding(lazy, u"合计"_s), last - 1);
+    EXPECT_TRUE(pageTexts(lazy, 0).join(QString()).contains(u"…"_s));
     // Walking every page as printing does gives the same pages.
     EXPECT_TRUE(lazy.pages == all.pages);
 }
@@ -76,7 +78,7 @@ TEST(PagesOnDemand, OnlyAFewPagesAreKeptAndRebuiltPagesAreTheSame)
 {
     ReportFolder folder;
     const auto data = std::make_shared<SnapshotData>(staffGrid(600));
-    const ReportTemplate tpl = gridPrintTemplate(data->grid(), QStringLiteral("人事档案报表"), ReportFolder::printDate());
+    const ReportTemplate tpl = gridPrintTemplate(data->grid(), u"人事档案报表"_s, ReportFolder::printDate());
     const ReportDocument lazy = layoutTableOnDemand(tpl, data);
     ASSERT_GT(lazy.pageCount(), ReportPages::kKeptPages + 2);
 
@@ -98,11 +100,11 @@ TEST(PagesOnDemand, ChangingAPageHoldsEveryPageFirst)
 {
     ReportFolder folder;
     const auto data = std::make_shared<SnapshotData>(staffGrid(150));
-    const ReportTemplate tpl = gridPrintTemplate(data->grid(), QStringLiteral("人事档案报表"), ReportFolder::printDate());
+    const ReportTemplate tpl = gridPrintTemplate(data->grid(), u"人事档案报表"_s, ReportFolder::printDate());
     const ReportDocument all = layoutReport(tpl, *data);
     ReportDocument lazy = layoutTableOnDemand(tpl, data);
 
-    lazy.pages.last().addText(QRectF(10, 10, 20, 5), QStringLiteral("补"), FontSpec());
+    lazy.pages.last().addText(QRectF(10, 10, 20, 5), u"补"_s, FontSpec());
     EXPECT_FALSE(lazy.pages.onDemand());
     ASSERT_EQ(lazy.pageCount(), all.pageCount());
     for (int p = 0; p + 1 < all.pageCount(); ++p)
@@ -113,10 +115,10 @@ TEST(PagesOnDemand, ChangingAPageHoldsEveryPageFirst)
 TEST(PagesOnDemand, TextFitterGivesTheFitsMeasuredAfresh)
 {
     const FontSpec font;
-    const FontSpec bold{QStringLiteral("宋体"), 12, true};
-    const QString longName = QStringLiteral("欧阳长名字的一位员工");
-    const QString number = QStringLiteral("1,234,567.89");
-    const QString paragraph = QStringLiteral("这是一段很长的备注文字，需要折行显示在较小的方框中，超出的部分以省略号结束。");
+    const FontSpec bold{u"宋体"_s, 12, true};
+    const QString longName = u"欧阳长名字的一位员工"_s;
+    const QString number = u"1,234,567.89"_s;
+    const QString paragraph = u"这是一段很长的备注文字，需要折行显示在较小的方框中，超出的部分以省略号结束。"_s;
 
     TextFitter fitter(4);
     for (int round = 0; round < 3; ++round) {
@@ -144,9 +146,9 @@ TEST(PagesOnDemand, FittingAPageThroughTheFitterEqualsFittingEachItem)
     ReportPage page;
     const FontSpec font;
     for (int i = 0; i < 40; ++i) {
-        page.addCell(QRectF(10, 10 + i * 5, 14, 5), i % 2 ? QStringLiteral("欧阳长名字的一位员工") : QStringLiteral("张三"),
+        page.addCell(QRectF(10, 10 + i * 5, 14, 5), i % 2 ? u"欧阳长名字的一位员工"_s : u"张三"_s,
                      font, Qt::AlignLeft);
-        DrawItem &amount = page.addCell(QRectF(24, 10 + i * 5, 9, 5), QStringLiteral("1,234,567.89"), font, Qt::AlignRight);
+        DrawItem &amount = page.addCell(QRectF(24, 10 + i * 5, 9, 5), u"1,234,567.89"_s, font, Qt::AlignRight);
         amount.number = true;
     }
     ReportPage expected = page;

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class Designer : public DbTest {
@@ -30,16 +32,16 @@ protected:
     void prepare() override
     {
         for (int i = 1; i <= 4; ++i)
-            db().exec(QStringLiteral("insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values (?,?,?,?)"),
-                      {QStringLiteral("00%1").arg(i), i == 2 ? QStringLiteral("张三") : QStringLiteral("员工%1").arg(i),
-                       QStringLiteral("总公司"), 1000.0 * i});
+            db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values (?,?,?,?)"_s,
+                      {u"00%1"_s.arg(i), i == 2 ? u"张三"_s : u"员工%1"_s.arg(i),
+                       u"总公司"_s, 1000.0 * i});
         rows = std::make_unique<RecordSet>(db());
-        rows->open(QStringLiteral("select * from [人事档案] order by [编号]"));
+        rows->open(u"select * from [人事档案] order by [编号]"_s);
         grid = std::make_unique<DataGrid>();
         grid->setRecordSet(rows.get());
-        grid->setColumns({{QStringLiteral("编号"), QStringLiteral("编号"), 70, {}, true, GridColumn::Footer::None, {}},
-                          {QStringLiteral("姓名"), QStringLiteral("姓名"), 80, {}, true, GridColumn::Footer::Count, {}},
-                          {QStringLiteral("基本工资"), QStringLiteral("基本工资"), 90, QStringLiteral("0.00"), true,
+        grid->setColumns({{u"编号"_s, u"编号"_s, 70, {}, true, GridColumn::Footer::None, {}},
+                          {u"姓名"_s, u"姓名"_s, 80, {}, true, GridColumn::Footer::Count, {}},
+                          {u"基本工资"_s, u"基本工资"_s, 90, u"0.00"_s, true,
                            GridColumn::Footer::Sum, {}}});
     }
     void TearDown() override
@@ -53,7 +55,7 @@ protected:
     void openDesigner(const QString &name)
     {
         bool fromFile = false;
-        const ReportTemplate tpl = listReportTemplate(name, *rows, grid.get(), QStringLiteral("员工名单"), &fromFile);
+        const ReportTemplate tpl = listReportTemplate(name, *rows, grid.get(), u"员工名单"_s, &fromFile);
         designer = std::make_unique<ReportDesigner>(name, tpl, fromFile, std::make_shared<RecordSetData>(*rows));
         designer->show();
     }
@@ -76,7 +78,7 @@ protected:
     QString reprint(const QString &name)
     {
         const ReportTemplate tpl = listReportTemplate(name, *rows, grid.get(), QString());
-        const QString path = folder.path(name + QStringLiteral(".pdf"));
+        const QString path = folder.path(name + u".pdf"_s);
         EXPECT_EQ(writePdf(layoutReport(tpl, RecordSetData(*rows)), path), QString());
         return pdfText(path);
     }
@@ -91,38 +93,38 @@ KORVAN_ENGINES(Designer);
 
 TEST_P(Designer, ChangedCaptionAndWidthAreSavedAndPrinted)
 {
-    ReportTemplate tpl = dataGridTemplate(*grid, QStringLiteral("员工名单"));
-    ASSERT_EQ(saveTemplate(tpl, templatePath(QStringLiteral("txl"))), QString());
-    EXPECT_TRUE(reprint(QStringLiteral("txl")).contains(QStringLiteral("姓名")));
+    ReportTemplate tpl = dataGridTemplate(*grid, u"员工名单"_s);
+    ASSERT_EQ(saveTemplate(tpl, templatePath(u"txl"_s)), QString());
+    EXPECT_TRUE(reprint(u"txl"_s).contains(u"姓名"_s));
 
-    openDesigner(QStringLiteral("txl"));
-    EXPECT_EQ(designer->objectName(), QStringLiteral("ReportDesigner"));
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("基本工资")}));
-    columns()->item(1, 1)->setText(QStringLiteral("员工姓名"));
-    columns()->item(1, 2)->setText(QStringLiteral("42"));
+    openDesigner(u"txl"_s);
+    EXPECT_EQ(designer->objectName(), u"ReportDesigner"_s);
+    EXPECT_EQ(captions(), (QStringList{u"编号"_s, u"姓名"_s, u"基本工资"_s}));
+    columns()->item(1, 1)->setText(u"员工姓名"_s);
+    columns()->item(1, 2)->setText(u"42"_s);
     EXPECT_TRUE(designer->isModified());
     click(designer.get(), "btnSave");
-    EXPECT_EQ(script.last().text, QStringLiteral("报表模板保存成功！"));
+    EXPECT_EQ(script.last().text, u"报表模板保存成功！"_s);
     EXPECT_FALSE(designer->isModified());
 
-    const TemplateLoad saved = loadTemplate(templatePath(QStringLiteral("txl")));
+    const TemplateLoad saved = loadTemplate(templatePath(u"txl"_s));
     ASSERT_TRUE(saved.tpl.has_value());
-    EXPECT_EQ(saved.tpl->table.columns.at(1).caption, QStringLiteral("员工姓名"));
+    EXPECT_EQ(saved.tpl->table.columns.at(1).caption, u"员工姓名"_s);
     EXPECT_DOUBLE_EQ(saved.tpl->table.columns.at(1).width, 42);
-    const QString text = reprint(QStringLiteral("txl"));
-    EXPECT_TRUE(text.contains(QStringLiteral("员工姓名"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("张三")));
+    const QString text = reprint(u"txl"_s);
+    EXPECT_TRUE(text.contains(u"员工姓名"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"张三"_s));
 }
 
 TEST_P(Designer, MissingTemplateStartsFromTheGridAndIsSavedAsANewFile)
 {
-    openDesigner(QStringLiteral("peixun"));
-    EXPECT_TRUE(widget<QLabel>("fileLabel")->text().contains(QStringLiteral("尚未建立")));
-    EXPECT_EQ(widget<QLineEdit>("titleEdit")->text(), QStringLiteral("员工名单"));
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("基本工资")}));
+    openDesigner(u"peixun"_s);
+    EXPECT_TRUE(widget<QLabel>("fileLabel")->text().contains(u"尚未建立"_s));
+    EXPECT_EQ(widget<QLineEdit>("titleEdit")->text(), u"员工名单"_s);
+    EXPECT_EQ(captions(), (QStringList{u"编号"_s, u"姓名"_s, u"基本工资"_s}));
     EXPECT_FALSE(designer->isModified());
 
-    widget<QLineEdit>("titleEdit")->setText(QStringLiteral("培训名单"));
+    widget<QLineEdit>("titleEdit")->setText(u"培训名单"_s);
     widget<QComboBox>("orientationCombo")->setCurrentIndex(0);
     widget<QDoubleSpinBox>("marginTop")->setValue(12);
     columns()->selectRow(2);
@@ -131,32 +133,32 @@ TEST_P(Designer, MissingTemplateStartsFromTheGridAndIsSavedAsANewFile)
     click(designer.get(), "btnRemoveColumn");
     click(designer.get(), "btnSave");
 
-    const TemplateLoad saved = loadTemplate(templatePath(QStringLiteral("peixun")));
+    const TemplateLoad saved = loadTemplate(templatePath(u"peixun"_s));
     ASSERT_TRUE(saved.tpl.has_value());
-    EXPECT_EQ(saved.tpl->title, QStringLiteral("培训名单"));
+    EXPECT_EQ(saved.tpl->title, u"培训名单"_s);
     EXPECT_EQ(saved.tpl->page.orientation, QPageLayout::Portrait);
     EXPECT_DOUBLE_EQ(saved.tpl->page.margins.top(), 12);
     ASSERT_EQ(saved.tpl->table.columns.size(), 2);
-    EXPECT_EQ(saved.tpl->table.columns.at(0).field, QStringLiteral("基本工资"));
+    EXPECT_EQ(saved.tpl->table.columns.at(0).field, u"基本工资"_s);
     EXPECT_EQ(saved.tpl->table.columns.at(0).footer, ColumnFooter::Sum);
-    EXPECT_EQ(saved.tpl->table.columns.at(1).field, QStringLiteral("姓名"));
-    EXPECT_TRUE(widget<QLabel>("fileLabel")->text().endsWith(QStringLiteral("peixun.json")));
+    EXPECT_EQ(saved.tpl->table.columns.at(1).field, u"姓名"_s);
+    EXPECT_TRUE(widget<QLabel>("fileLabel")->text().endsWith(u"peixun.json"_s));
 }
 
 TEST_P(Designer, AWidthThatIsNoNumberIsRefused)
 {
-    openDesigner(QStringLiteral("txl"));
+    openDesigner(u"txl"_s);
     const QString before = columns()->item(0, 2)->text();
-    for (const QString &typed : {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("-5")}) {
+    for (const QString &typed : {u"abc"_s, u"0"_s, u"-5"_s}) {
         script.clear();
         columns()->item(0, 2)->setText(typed);
         ASSERT_EQ(script.shown().size(), 1) << typed.toStdString();
-        EXPECT_EQ(script.last().text, QStringLiteral("宽度输入错误！"));
-        EXPECT_EQ(script.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(script.last().text, u"宽度输入错误！"_s);
+        EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_EQ(columns()->item(0, 2)->text(), before);
     }
-    columns()->item(0, 2)->setText(QStringLiteral("31.5"));
+    columns()->item(0, 2)->setText(u"31.5"_s);
     EXPECT_DOUBLE_EQ(designer->currentTemplate().table.columns.at(0).width, 31.5);
 }
 
@@ -164,27 +166,27 @@ TEST_P(Designer, CardItemsArePlacedAndKeepWhatTheFormDoesNotShow)
 {
     ReportTemplate tpl;
     tpl.kind = LayoutKind::Card;
-    CardItem label = placedItem(CardItemKind::Text, QStringLiteral("姓名：[姓名]"), QRectF(0, 0, 40, 8));
+    CardItem label = placedItem(CardItemKind::Text, u"姓名：[姓名]"_s, QRectF(0, 0, 40, 8));
     label.fill = QColor(0xee, 0xee, 0xee);
     label.font.color = Qt::darkBlue;
     tpl.card.items = {label};
-    ASSERT_EQ(saveTemplate(tpl, templatePath(QStringLiteral("shangGang"))), QString());
+    ASSERT_EQ(saveTemplate(tpl, templatePath(u"shangGang"_s)), QString());
 
-    openDesigner(QStringLiteral("shangGang"));
+    openDesigner(u"shangGang"_s);
     auto *items = widget<QTableWidget>("itemsTable");
     ASSERT_EQ(items->rowCount(), 1);
-    items->item(0, 3)->setText(QStringLiteral("15"));
-    items->item(0, 8)->setText(QStringLiteral("14"));
+    items->item(0, 3)->setText(u"15"_s);
+    items->item(0, 8)->setText(u"14"_s);
     items->selectRow(0);
     click(designer.get(), "btnAddItem");
     ASSERT_EQ(items->rowCount(), 2);
-    qobject_cast<QComboBox *>(items->cellWidget(1, 0))->setCurrentText(QStringLiteral("图片"));
-    items->item(1, 1)->setText(QStringLiteral("Picture1"));
-    qobject_cast<QComboBox *>(items->cellWidget(1, 2))->setCurrentText(QStringLiteral("Image"));
+    qobject_cast<QComboBox *>(items->cellWidget(1, 0))->setCurrentText(u"图片"_s);
+    items->item(1, 1)->setText(u"Picture1"_s);
+    qobject_cast<QComboBox *>(items->cellWidget(1, 2))->setCurrentText(u"Image"_s);
     widget<QDoubleSpinBox>("cardHeight")->setValue(55);
     widget<QCheckBox>("cardPageBreak")->setChecked(true);
-    items->item(1, 4)->setText(QStringLiteral("上面"));
-    EXPECT_EQ(script.last().text, QStringLiteral("位置或大小输入错误！"));
+    items->item(1, 4)->setText(u"上面"_s);
+    EXPECT_EQ(script.last().text, u"位置或大小输入错误！"_s);
 
     const ReportTemplate edited = designer->currentTemplate();
     ASSERT_EQ(edited.card.items.size(), 2);
@@ -193,17 +195,17 @@ TEST_P(Designer, CardItemsArePlacedAndKeepWhatTheFormDoesNotShow)
     EXPECT_EQ(edited.card.items.at(0).fill, label.fill);
     EXPECT_EQ(edited.card.items.at(0).font.color, label.font.color);
     EXPECT_EQ(edited.card.items.at(1).kind, CardItemKind::Picture);
-    EXPECT_EQ(edited.card.items.at(1).name, QStringLiteral("Picture1"));
-    EXPECT_EQ(edited.card.items.at(1).text, QStringLiteral("Image"));
+    EXPECT_EQ(edited.card.items.at(1).name, u"Picture1"_s);
+    EXPECT_EQ(edited.card.items.at(1).text, u"Image"_s);
     EXPECT_DOUBLE_EQ(edited.card.height, 55);
     EXPECT_TRUE(edited.card.pageBreak);
 }
 
 TEST_P(Designer, PreviewShowsTheEditedReport)
 {
-    openDesigner(QStringLiteral("txl"));
-    widget<QLineEdit>("titleEdit")->setText(QStringLiteral("设计中的名单"));
-    widget<QLineEdit>("footerLeft")->setText(QStringLiteral("制表人：管理员"));
+    openDesigner(u"txl"_s);
+    widget<QLineEdit>("titleEdit")->setText(u"设计中的名单"_s);
+    widget<QLineEdit>("footerLeft")->setText(u"制表人：管理员"_s);
     QStringList shown;
     QTimer::singleShot(0, [&] {
         TfrmYulan *window = PreviewCall::window();
@@ -212,9 +214,9 @@ TEST_P(Designer, PreviewShowsTheEditedReport)
         window->close();
     });
     click(designer.get(), "btnPreview");
-    EXPECT_TRUE(shown.contains(QStringLiteral("设计中的名单")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("制表人：管理员")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("张三")));
+    EXPECT_TRUE(shown.contains(u"设计中的名单"_s));
+    EXPECT_TRUE(shown.contains(u"制表人：管理员"_s));
+    EXPECT_TRUE(shown.contains(u"张三"_s));
     EXPECT_EQ(PreviewCall::window(), nullptr);
 }
 
@@ -226,22 +228,22 @@ TEST_P(Designer, ClosingAModifiedTemplateAsksToSave)
         bool saved;
     } cases[] = {{Prompt::Answer::Cancel, true, false}, {Prompt::Answer::No, false, false}, {Prompt::Answer::Yes, false, true}};
     for (const auto &c : cases) {
-        QFile::remove(templatePath(QStringLiteral("txl")));
-        openDesigner(QStringLiteral("txl"));
+        QFile::remove(templatePath(u"txl"_s));
+        openDesigner(u"txl"_s);
         script.clear();
         click(designer.get(), "btnClose"); // nothing changed: closes without a question
         EXPECT_TRUE(script.shown().isEmpty());
         EXPECT_FALSE(designer->isVisible());
 
         designer->show();
-        widget<QLineEdit>("titleEdit")->setText(QStringLiteral("新标题"));
+        widget<QLineEdit>("titleEdit")->setText(u"新标题"_s);
         script.answer(c.answer);
         click(designer.get(), "btnClose");
         ASSERT_FALSE(script.shown().isEmpty());
-        EXPECT_EQ(script.shown().first().text, QStringLiteral("报表模板已修改，是否保存？"));
+        EXPECT_EQ(script.shown().first().text, u"报表模板已修改，是否保存？"_s);
         EXPECT_EQ(script.shown().first().buttons, Prompt::Buttons::YesNoCancel);
         EXPECT_EQ(designer->isVisible(), c.open);
-        EXPECT_EQ(QFile::exists(templatePath(QStringLiteral("txl"))), c.saved);
+        EXPECT_EQ(QFile::exists(templatePath(u"txl"_s)), c.saved);
     }
 }
 

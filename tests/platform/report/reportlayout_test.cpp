@@ -13,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 ReportTemplate staffTable(RowRange rows = RowRange::All)
 {
-    ReportTemplate tpl = gridPrintTemplate(staffGrid(0), QStringLiteral("人事档案报表"), QStringLiteral("打印日期：[Date]"));
+    ReportTemplate tpl = gridPrintTemplate(staffGrid(0), u"人事档案报表"_s, u"打印日期：[Date]"_s);
     tpl.rows = rows;
     return tpl;
 }
@@ -25,7 +27,7 @@ ReportTemplate staffTable(RowRange rows = RowRange::All)
 TEST(TableLayout, GridPrintRepeatsHeaderAndColumnTitlesOnEveryPage)
 {
     ReportFolder folder;
-    const PreparedReport report = prepareGridReport(staffGrid(120), QStringLiteral("人事档案报表\r\n\r\n"), ReportFolder::printDate());
+    const PreparedReport report = prepareGridReport(staffGrid(120), u"人事档案报表\r\n\r\n"_s, ReportFolder::printDate());
     const ReportDocument &doc = report.document;
 
     ASSERT_GE(doc.pageCount(), 3);
@@ -33,19 +35,19 @@ TEST(TableLayout, GridPrintRepeatsHeaderAndColumnTitlesOnEveryPage)
     for (int p = 0; p < doc.pageCount(); ++p) {
         SCOPED_TRACE(p);
         EXPECT_EQ(countOnPage(doc, p, ReportFolder::printDate()), 1);
-        for (const QString &title : {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("所属部门"), QStringLiteral("基本工资")})
+        for (const QString &title : {u"编号"_s, u"姓名"_s, u"所属部门"_s, u"基本工资"_s})
             EXPECT_EQ(countOnPage(doc, p, title), 1) << title.toStdString();
-        EXPECT_EQ(countOnPage(doc, p, QStringLiteral("人事档案报表")), p == 0 ? 1 : 0);
-        EXPECT_EQ(countOnPage(doc, p, QStringLiteral("第 %1 页 / 共 %2 页").arg(p + 1).arg(doc.pageCount())), 1);
+        EXPECT_EQ(countOnPage(doc, p, u"人事档案报表"_s), p == 0 ? 1 : 0);
+        EXPECT_EQ(countOnPage(doc, p, u"第 %1 页 / 共 %2 页"_s.arg(p + 1).arg(doc.pageCount())), 1);
         for (const QString &text : pageTexts(doc, p))
-            if (text.startsWith(QStringLiteral("员工")) || text == QStringLiteral("张三"))
+            if (text.startsWith(u"员工"_s) || text == u"张三"_s)
                 names.append(text);
     }
     // Every row once, in order, nothing cut at a page break.
     ASSERT_EQ(names.size(), 120);
-    EXPECT_EQ(names.first(), QStringLiteral("员工1"));
-    EXPECT_EQ(names.last(), QStringLiteral("员工120"));
-    EXPECT_EQ(pageTexts(doc, 0).count(QStringLiteral("￥1,000.00")), 1);
+    EXPECT_EQ(names.first(), u"员工1"_s);
+    EXPECT_EQ(names.last(), u"员工120"_s);
+    EXPECT_EQ(pageTexts(doc, 0).count(u"￥1,000.00"_s), 1);
     // The rows stay within the printable area, above the page footer.
     for (const ReportPage &page : doc.pages)
         for (const DrawItem &item : page.items)
@@ -57,17 +59,17 @@ TEST(TableLayout, FooterLineSumsCountsAndTexts)
     ReportFolder folder;
     ReportTemplate tpl = staffTable();
     tpl.table.columns[0].footer = ColumnFooter::Text;
-    tpl.table.columns[0].footerText = QStringLiteral("合计");
+    tpl.table.columns[0].footerText = u"合计"_s;
     tpl.table.columns[1].footer = ColumnFooter::Count;
     tpl.table.columns[3].footer = ColumnFooter::Sum;
     const ReportDocument doc = layoutReport(tpl, SnapshotData(staffGrid(3)));
 
     ASSERT_EQ(doc.pageCount(), 1);
     const QStringList texts = pageTexts(doc, 0);
-    const qsizetype footer = texts.indexOf(QStringLiteral("合计"));
+    const qsizetype footer = texts.indexOf(u"合计"_s);
     ASSERT_GE(footer, 0);
     EXPECT_EQ(texts.mid(footer, 4),
-              (QStringList{QStringLiteral("合计"), QStringLiteral("3"), QString(), QStringLiteral("￥3,003.00")}));
+              (QStringList{u"合计"_s, u"3"_s, QString(), u"￥3,003.00"_s}));
 }
 
 TEST(TableLayout, RowRangesPrintAllTheCurrentOrNoRow)
@@ -77,18 +79,18 @@ TEST(TableLayout, RowRangesPrintAllTheCurrentOrNoRow)
         RowRange range;
         QStringList names;
     } cases[] = {
-        {RowRange::All, {QStringLiteral("员工1"), QStringLiteral("员工2"), QStringLiteral("员工3")}},
-        {RowRange::Current, {QStringLiteral("员工1")}},
+        {RowRange::All, {u"员工1"_s, u"员工2"_s, u"员工3"_s}},
+        {RowRange::Current, {u"员工1"_s}},
         {RowRange::None, {}},
     };
     for (const auto &c : cases) {
         const ReportDocument doc = layoutReport(staffTable(c.range), SnapshotData(staffGrid(3)));
         QStringList names;
         for (const QString &text : pageTexts(doc, 0))
-            if (text.startsWith(QStringLiteral("员工")))
+            if (text.startsWith(u"员工"_s))
                 names.append(text);
         EXPECT_EQ(names, c.names) << static_cast<int>(c.range);
-        EXPECT_EQ(countOnPage(doc, 0, QStringLiteral("姓名")), 1);
+        EXPECT_EQ(countOnPage(doc, 0, u"姓名"_s), 1);
     }
 }
 
@@ -101,25 +103,25 @@ TEST(TableLayout, TitleLevelsSpanTheirColumns)
         int levels;
         QList<TitleCell> cells;
     } cases[] = {
-        {{QStringLiteral("姓名"), QStringLiteral("年龄")}, 1,
-         {{0, 0, 0, 0, QStringLiteral("姓名")}, {1, 1, 0, 0, QStringLiteral("年龄")}}},
-        {{QStringLiteral("职务"), QStringLiteral("人数|男"), QStringLiteral("人数|女"), QStringLiteral("百分比|男")}, 2,
-         {{0, 0, 0, 1, QStringLiteral("职务")},
-          {1, 2, 0, 0, QStringLiteral("人数")},
-          {3, 3, 0, 0, QStringLiteral("百分比")},
-          {1, 1, 1, 1, QStringLiteral("男")},
-          {2, 2, 1, 1, QStringLiteral("女")},
-          {3, 3, 1, 1, QStringLiteral("男")}}},
+        {{u"姓名"_s, u"年龄"_s}, 1,
+         {{0, 0, 0, 0, u"姓名"_s}, {1, 1, 0, 0, u"年龄"_s}}},
+        {{u"职务"_s, u"人数|男"_s, u"人数|女"_s, u"百分比|男"_s}, 2,
+         {{0, 0, 0, 1, u"职务"_s},
+          {1, 2, 0, 0, u"人数"_s},
+          {3, 3, 0, 0, u"百分比"_s},
+          {1, 1, 1, 1, u"男"_s},
+          {2, 2, 1, 1, u"女"_s},
+          {3, 3, 1, 1, u"男"_s}}},
         // Equal upper texts apart from each other are two cells; three levels.
-        {{QStringLiteral("A|B|x"), QStringLiteral("A|B|y"), QStringLiteral("A|z"), QStringLiteral("w"), QStringLiteral("A|q")}, 3,
-         {{0, 2, 0, 0, QStringLiteral("A")},
-          {4, 4, 0, 0, QStringLiteral("A")},
-          {3, 3, 0, 2, QStringLiteral("w")},
-          {0, 1, 1, 1, QStringLiteral("B")},
-          {2, 2, 1, 2, QStringLiteral("z")},
-          {4, 4, 1, 2, QStringLiteral("q")},
-          {0, 0, 2, 2, QStringLiteral("x")},
-          {1, 1, 2, 2, QStringLiteral("y")}}},
+        {{u"A|B|x"_s, u"A|B|y"_s, u"A|z"_s, u"w"_s, u"A|q"_s}, 3,
+         {{0, 2, 0, 0, u"A"_s},
+          {4, 4, 0, 0, u"A"_s},
+          {3, 3, 0, 2, u"w"_s},
+          {0, 1, 1, 1, u"B"_s},
+          {2, 2, 1, 2, u"z"_s},
+          {4, 4, 1, 2, u"q"_s},
+          {0, 0, 2, 2, u"x"_s},
+          {1, 1, 2, 2, u"y"_s}}},
     };
     for (const auto &c : cases) {
         int levels = 0;
@@ -150,13 +152,13 @@ TEST(TableLayout, ColumnsWiderThanThePageContinueOnFurtherPagesWithTheSameRows)
     ASSERT_EQ(doc.pageCount() % 2, 0);
     for (int p = 0; p < doc.pageCount(); p += 2) {
         SCOPED_TRACE(p);
-        EXPECT_EQ(countOnPage(doc, p, QStringLiteral("姓名")), 1);
-        EXPECT_EQ(countOnPage(doc, p + 1, QStringLiteral("所属部门")), 1);
-        EXPECT_EQ(countOnPage(doc, p + 1, QStringLiteral("姓名")), 0);
+        EXPECT_EQ(countOnPage(doc, p, u"姓名"_s), 1);
+        EXPECT_EQ(countOnPage(doc, p + 1, u"所属部门"_s), 1);
+        EXPECT_EQ(countOnPage(doc, p + 1, u"姓名"_s), 0);
         // The two halves of a page hold the same rows.
-        EXPECT_EQ(pageTexts(doc, p).count(QStringLiteral("总公司\\销售部")), 0);
-        EXPECT_EQ(pageTexts(doc, p + 1).count(QStringLiteral("总公司\\销售部")),
-                  pageTexts(doc, p).filter(QStringLiteral("员工")).size() + pageTexts(doc, p).count(QStringLiteral("张三")));
+        EXPECT_EQ(pageTexts(doc, p).count(u"总公司\\销售部"_s), 0);
+        EXPECT_EQ(pageTexts(doc, p + 1).count(u"总公司\\销售部"_s),
+                  pageTexts(doc, p).filter(u"员工"_s).size() + pageTexts(doc, p).count(u"张三"_s));
     }
 }
 
@@ -164,14 +166,14 @@ ReportTemplate nameCard(double height, bool pageBreak, RowRange rows = RowRange:
 {
     ReportTemplate tpl;
     tpl.kind = LayoutKind::Card;
-    tpl.title = QStringLiteral("员工卡片");
-    tpl.pageHeader.right = QStringLiteral("打印日期：[Date]");
+    tpl.title = u"员工卡片"_s;
+    tpl.pageHeader.right = u"打印日期：[Date]"_s;
     tpl.rows = rows;
     tpl.card.height = height;
     tpl.card.pageBreak = pageBreak;
-    const CardItem label = placedItem(CardItemKind::Text, QStringLiteral("姓名：[姓名]（[编号]）"), QRectF(0, 0, 80, 8));
-    CardItem pay = placedItem(CardItemKind::Field, QStringLiteral("基本工资"), QRectF(90, 0, 40, 8));
-    pay.format = QStringLiteral("0.0");
+    const CardItem label = placedItem(CardItemKind::Text, u"姓名：[姓名]（[编号]）"_s, QRectF(0, 0, 80, 8));
+    CardItem pay = placedItem(CardItemKind::Field, u"基本工资"_s, QRectF(90, 0, 40, 8));
+    pay.format = u"0.0"_s;
     pay.frame = true;
     tpl.card.items = {label, pay};
     return tpl;
@@ -189,11 +191,11 @@ TEST(CardLayout, CardsStackDownThePagesOrTakeAPageEach)
         SCOPED_TRACE(c.height);
         const ReportDocument doc = layoutReport(nameCard(c.height, c.pageBreak), SnapshotData(staffGrid(3)));
         EXPECT_EQ(doc.pageCount(), c.pages);
-        EXPECT_EQ(countOnPage(doc, 0, QStringLiteral("员工卡片")), 1);
+        EXPECT_EQ(countOnPage(doc, 0, u"员工卡片"_s), 1);
         EXPECT_EQ(countOnPage(doc, 0, ReportFolder::printDate()), 1);
         const int last = doc.pageCount() - 1;
-        EXPECT_EQ(countOnPage(doc, last, QStringLiteral("姓名：员工3（0003）")), 1);
-        EXPECT_EQ(countOnPage(doc, last, QStringLiteral("1002.0")), 1);
+        EXPECT_EQ(countOnPage(doc, last, u"姓名：员工3（0003）"_s), 1);
+        EXPECT_EQ(countOnPage(doc, last, u"1002.0"_s), 1);
     }
 }
 
@@ -202,35 +204,35 @@ TEST(CardLayout, ABlankCardShowsItsLabelsWithoutValues)
     ReportFolder folder;
     const ReportDocument doc = layoutReport(nameCard(50, false, RowRange::None), SnapshotData(staffGrid(3)));
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(countOnPage(doc, 0, QStringLiteral("姓名：（）")), 1);
-    EXPECT_EQ(pageTexts(doc, 0).filter(QRegularExpression(QStringLiteral("员工\\d"))).size(), 0);
+    EXPECT_EQ(countOnPage(doc, 0, u"姓名：（）"_s), 1);
+    EXPECT_EQ(pageTexts(doc, 0).filter(QRegularExpression(u"员工\\d"_s)).size(), 0);
 }
 
 TEST(CardLayout, ExpandsOnlyBracketsThatNameFields)
 {
     const SnapshotData data(staffGrid(2));
-    EXPECT_EQ(expandFields(QStringLiteral("[姓名]/[页]/[Page]/[编号"), data, 1), QStringLiteral("员工2/[页]/[Page]/[编号"));
-    EXPECT_EQ(expandFields(QStringLiteral("[姓名][所属部门]"), data, -1), QString());
+    EXPECT_EQ(expandFields(u"[姓名]/[页]/[Page]/[编号"_s, data, 1), u"员工2/[页]/[Page]/[编号"_s);
+    EXPECT_EQ(expandFields(u"[姓名][所属部门]"_s, data, -1), QString());
 }
 
 TEST(ReportDocument, FindGoesOnFromTheLastHitAndWrapsAround)
 {
     ReportFolder folder;
     GridSnapshot grid = staffGrid(120, 100);
-    grid.rows[10][1] = QStringLiteral("张三丰");
-    const ReportDocument doc = prepareGridReport(grid, QStringLiteral("名单"), ReportFolder::printDate()).document;
-    const int early = pageHolding(doc, QStringLiteral("张三丰"));
-    const int late = pageHolding(doc, QStringLiteral("张三"));
+    grid.rows[10][1] = u"张三丰"_s;
+    const ReportDocument doc = prepareGridReport(grid, u"名单"_s, ReportFolder::printDate()).document;
+    const int early = pageHolding(doc, u"张三丰"_s);
+    const int late = pageHolding(doc, u"张三"_s);
     ASSERT_LT(early, late);
 
-    const ReportDocument::Hit first = doc.find(QStringLiteral("张三"), 0);
+    const ReportDocument::Hit first = doc.find(u"张三"_s, 0);
     EXPECT_EQ(first.page, early);
-    const ReportDocument::Hit second = doc.find(QStringLiteral("张三"), first.page, first.item);
+    const ReportDocument::Hit second = doc.find(u"张三"_s, first.page, first.item);
     EXPECT_EQ(second.page, late);
-    const ReportDocument::Hit third = doc.find(QStringLiteral("张三"), second.page, second.item);
+    const ReportDocument::Hit third = doc.find(u"张三"_s, second.page, second.item);
     EXPECT_EQ(third.page, early);
     EXPECT_EQ(third.item, first.item);
-    EXPECT_FALSE(doc.find(QStringLiteral("李雷"), 0).found());
+    EXPECT_FALSE(doc.find(u"李雷"_s, 0).found());
 }
 
 TEST(ReportDocument, PagesBuiltInCodeFlowAndNumberThemselves)
@@ -238,26 +240,26 @@ TEST(ReportDocument, PagesBuiltInCodeFlowAndNumberThemselves)
     ReportDocument doc;
     doc.page.margins = QMarginsF(10, 10, 10, 10); // 277 mm down an A4 page
     PageFlow flow(doc, [](ReportPage &page, int, double top) {
-        DrawItem &header = page.addText(QRectF(10, top, 190, 7), QStringLiteral("工资条 [Page]/[Pages]"), FontSpec());
+        DrawItem &header = page.addText(QRectF(10, top, 190, 7), u"工资条 [Page]/[Pages]"_s, FontSpec());
         header.pageVariables = true;
         return top + 7;
     });
     for (int slip = 0; slip < 5; ++slip) {
         const double top = flow.place(60);
-        flow.page().addCell(QRectF(10, top, 40, 8), QStringLiteral("员工%1").arg(slip + 1), FontSpec(), Qt::AlignCenter);
+        flow.page().addCell(QRectF(10, top, 40, 8), u"员工%1"_s.arg(slip + 1), FontSpec(), Qt::AlignCenter);
     }
     const double tall = flow.place(400); // taller than a page: a fresh page of its own
     EXPECT_DOUBLE_EQ(tall, 17);
     doc.resolvePageNumbers();
 
     ASSERT_EQ(doc.pageCount(), 3);
-    EXPECT_EQ(pageTexts(doc, 0), (QStringList{QStringLiteral("工资条 1/3"), QStringLiteral("员工1"), QStringLiteral("员工2"),
-                                               QStringLiteral("员工3"), QStringLiteral("员工4")}));
-    EXPECT_EQ(pageTexts(doc, 2), QStringList{QStringLiteral("工资条 3/3")});
+    EXPECT_EQ(pageTexts(doc, 0), (QStringList{u"工资条 1/3"_s, u"员工1"_s, u"员工2"_s,
+                                               u"员工3"_s, u"员工4"_s}));
+    EXPECT_EQ(pageTexts(doc, 2), QStringList{u"工资条 3/3"_s});
 
     const GridSnapshot lines = doc.textGrid();
     ASSERT_EQ(lines.rows.size(), 8);
-    EXPECT_EQ(lines.rows.at(1).at(0).toString(), QStringLiteral("员工1"));
+    EXPECT_EQ(lines.rows.at(1).at(0).toString(), u"员工1"_s);
 }
 
 } // namespace

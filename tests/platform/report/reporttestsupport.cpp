@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 ReportFolder::ReportFolder()
 {
-    QDir(m_dir.path()).mkpath(QStringLiteral("report"));
+    QDir(m_dir.path()).mkpath(u"report"_s);
     AppPaths::setProgramFolder(m_dir.path());
     Clock::setFixed(QDateTime(today(), QTime(9, 30)));
 }
@@ -25,23 +27,23 @@ ReportFolder::~ReportFolder()
 
 void ReportFolder::copyShipped(const QString &name) const
 {
-    const QString file = QStringLiteral("report/") + name + QStringLiteral(".json");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVAN_REPORT_DIR "/") + name + QStringLiteral(".json"), path(file))) << file.toStdString();
+    const QString file = u"report/"_s + name + u".json"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVAN_REPORT_DIR "/") + name + u".json"_s, path(file))) << file.toStdString();
 }
 
 GridSnapshot staffGrid(int rows, int zhangSanRow)
 {
     GridSnapshot grid;
     grid.columns = {
-        {QStringLiteral("编号"), QString(), false, 60, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("姓名"), QString(), false, 80, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("所属部门"), QString(), false, 160, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("基本工资"), QStringLiteral("￥,0.00;-￥,0.00"), true, 90, Qt::AlignRight | Qt::AlignVCenter},
+        {u"编号"_s, QString(), false, 60, Qt::AlignLeft | Qt::AlignVCenter},
+        {u"姓名"_s, QString(), false, 80, Qt::AlignLeft | Qt::AlignVCenter},
+        {u"所属部门"_s, QString(), false, 160, Qt::AlignLeft | Qt::AlignVCenter},
+        {u"基本工资"_s, u"￥,0.00;-￥,0.00"_s, true, 90, Qt::AlignRight | Qt::AlignVCenter},
     };
     for (int i = 0; i < rows; ++i)
-        grid.rows.append({QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')),
-                          i == zhangSanRow ? QStringLiteral("张三") : QStringLiteral("员工%1").arg(i + 1),
-                          QStringLiteral("总公司\\销售部"), 1000.0 + i});
+        grid.rows.append({u"%1"_s.arg(i + 1, 4, 10, QLatin1Char('0')),
+                          i == zhangSanRow ? u"张三"_s : u"员工%1"_s.arg(i + 1),
+                          u"总公司\\销售部"_s, 1000.0 + i});
     return grid;
 }
 
@@ -56,8 +58,8 @@ CardItem placedItem(CardItemKind kind, const QString &text, const QRectF &rect)
 
 CardItem photoItem(const QRectF &rect)
 {
-    CardItem photo = placedItem(CardItemKind::Picture, QStringLiteral("Image"), rect);
-    photo.name = QStringLiteral("Picture1");
+    CardItem photo = placedItem(CardItemKind::Picture, u"Image"_s, rect);
+    photo.name = u"Picture1"_s;
     return photo;
 }
 
@@ -97,15 +99,15 @@ QString run(const QString &program, const QStringList &arguments)
 int pdfPageCount(const QString &path)
 {
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
-            .match(run(QStringLiteral("pdfinfo"), {path}));
+        QRegularExpression(u"^Pages:\\s+(\\d+)"_s, QRegularExpression::MultilineOption)
+            .match(run(u"pdfinfo"_s, {path}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QString pdfText(const QString &path, int page)
 {
-    QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    QStringList arguments{u"-enc"_s, u"UTF-8"_s};
     if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    return run(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
+        arguments << u"-f"_s << QString::number(page) << u"-l"_s << QString::number(page);
+    return run(u"pdftotext"_s, arguments << path << u"-"_s);
 }

@@ -10,20 +10,22 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 ReportTemplate tableTemplate()
 {
-    ReportTemplate tpl = listTemplate(QStringLiteral("培训报表"), QStringLiteral("打印日期：[Date]"));
-    tpl.pageHeader.center = QStringLiteral("【培训】");
-    tpl.pageFooter.left = QStringLiteral("[Title]");
+    ReportTemplate tpl = listTemplate(u"培训报表"_s, u"打印日期：[Date]"_s);
+    tpl.pageHeader.center = u"【培训】"_s;
+    tpl.pageFooter.left = u"[Title]"_s;
     tpl.rows = RowRange::Current;
-    tpl.source = QStringLiteral("detail");
+    tpl.source = u"detail"_s;
     tpl.table.columns = {
-        {QStringLiteral("员工姓名"), QStringLiteral("姓名"), 22.5, Qt::AlignLeft, {}, ColumnFooter::Text, QStringLiteral("合计")},
-        {QStringLiteral("培训费用"), QStringLiteral("费用"), 30, Qt::AlignRight, QStringLiteral("￥,0.00;-￥,0.00"),
+        {u"员工姓名"_s, u"姓名"_s, 22.5, Qt::AlignLeft, {}, ColumnFooter::Text, u"合计"_s},
+        {u"培训费用"_s, u"费用"_s, 30, Qt::AlignRight, u"￥,0.00;-￥,0.00"_s,
          ColumnFooter::Sum, {}},
-        {QStringLiteral("培训内容"), QStringLiteral("内容"), 60, Qt::AlignHCenter, {}, ColumnFooter::Count, {}},
+        {u"培训内容"_s, u"内容"_s, 60, Qt::AlignHCenter, {}, ColumnFooter::Count, {}},
     };
     return tpl;
 }
@@ -32,21 +34,21 @@ ReportTemplate cardTemplate()
 {
     ReportTemplate tpl;
     tpl.kind = LayoutKind::Card;
-    tpl.title = QStringLiteral("员工档案卡");
+    tpl.title = u"员工档案卡"_s;
     tpl.page.margins = QMarginsF(15, 12, 15, 12);
     tpl.card.height = 130;
     tpl.card.gap = 4;
     tpl.card.pageBreak = true;
-    CardItem label = placedItem(CardItemKind::Text, QStringLiteral("姓名"), QRectF(0, 0, 25, 8));
+    CardItem label = placedItem(CardItemKind::Text, u"姓名"_s, QRectF(0, 0, 25, 8));
     label.frame = true;
     label.fill = QColor(0xf0, 0xf0, 0xf0);
     label.align = Qt::AlignHCenter | Qt::AlignVCenter;
-    CardItem name = placedItem(CardItemKind::Field, QStringLiteral("姓名"), QRectF(25, 0, 40, 8));
-    name.font = FontSpec{QStringLiteral("黑体"), 11, true, true, QColor(0x33, 0x66, 0x99)};
+    CardItem name = placedItem(CardItemKind::Field, u"姓名"_s, QRectF(25, 0, 40, 8));
+    name.font = FontSpec{u"黑体"_s, 11, true, true, QColor(0x33, 0x66, 0x99)};
     const CardItem photo = photoItem(QRectF(150, 0, 30, 40));
     CardItem line = placedItem(CardItemKind::Line, QString(), QRectF(0, 45, 180, 0));
     line.lineWidth = 0.5;
-    CardItem resume = placedItem(CardItemKind::Field, QStringLiteral("简历"), QRectF(0, 50, 180, 70));
+    CardItem resume = placedItem(CardItemKind::Field, u"简历"_s, QRectF(0, 50, 180, 70));
     resume.align = Qt::AlignLeft | Qt::AlignTop;
     tpl.card.items = {label, name, photo, line, resume};
     return tpl;
@@ -56,7 +58,7 @@ TEST(TemplateFile, TablesAndCardsComeBackAsTheyWereSaved)
 {
     ReportFolder folder;
     for (const ReportTemplate &tpl : {tableTemplate(), cardTemplate()}) {
-        const QString path = folder.path(QStringLiteral("report/t.json"));
+        const QString path = folder.path(u"report/t.json"_s);
         ASSERT_EQ(saveTemplate(tpl, path), QString());
         const TemplateLoad load = loadTemplate(path);
         ASSERT_TRUE(load.tpl.has_value()) << load.error.toStdString();
@@ -68,16 +70,16 @@ TEST(TemplateFile, TablesAndCardsComeBackAsTheyWereSaved)
 TEST(TemplateFile, NamesLiveInTheProgramsReportFolder)
 {
     ReportFolder folder;
-    EXPECT_EQ(templatePath(QStringLiteral("peixun")), folder.path(QStringLiteral("report/peixun.json")));
-    QDir(folder.path(QStringLiteral("report"))).removeRecursively();
-    EXPECT_EQ(saveTemplate(tableTemplate(), templatePath(QStringLiteral("peixun"))), QString());
-    EXPECT_TRUE(loadTemplate(templatePath(QStringLiteral("peixun"))).tpl.has_value());
+    EXPECT_EQ(templatePath(u"peixun"_s), folder.path(u"report/peixun.json"_s));
+    QDir(folder.path(u"report"_s)).removeRecursively();
+    EXPECT_EQ(saveTemplate(tableTemplate(), templatePath(u"peixun"_s)), QString());
+    EXPECT_TRUE(loadTemplate(templatePath(u"peixun"_s)).tpl.has_value());
 }
 
 TEST(TemplateFile, AMissingFileIsNoErrorAndABrokenOneSaysWhy)
 {
     ReportFolder folder;
-    const TemplateLoad missing = loadTemplate(folder.path(QStringLiteral("report/none.json")));
+    const TemplateLoad missing = loadTemplate(folder.path(u"report/none.json"_s));
     EXPECT_TRUE(missing.missing);
     EXPECT_FALSE(missing.tpl.has_value());
     EXPECT_TRUE(missing.error.isEmpty());
@@ -86,14 +88,14 @@ TEST(TemplateFile, AMissingFileIsNoErrorAndABrokenOneSaysWhy)
         QByteArray content;
         QString errorPart;
     } cases[] = {
-        {"{ \"title\": ", QStringLiteral("第")},
-        {"[1, 2]", QStringLiteral("不是报表模板")},
-        {R"({"layout": "chart"})", QStringLiteral("chart")},
-        {R"({"layout": "table", "table": {"columns": [{"field": "a", "footer": "avg"}]}})", QStringLiteral("avg")},
-        {R"({"layout": "card", "card": {"items": [{"type": "circle"}]}})", QStringLiteral("circle")},
+        {"{ \"title\": ", u"第"_s},
+        {"[1, 2]", u"不是报表模板"_s},
+        {R"({"layout": "chart"})", u"chart"_s},
+        {R"({"layout": "table", "table": {"columns": [{"field": "a", "footer": "avg"}]}})", u"avg"_s},
+        {R"({"layout": "card", "card": {"items": [{"type": "circle"}]}})", u"circle"_s},
     };
     for (const auto &c : cases) {
-        const QString path = folder.path(QStringLiteral("report/bad.json"));
+        const QString path = folder.path(u"report/bad.json"_s);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.content);
@@ -109,18 +111,18 @@ TEST(TemplateFile, AbsentKeysKeepTheirDefaults)
 {
     const ReportTemplate tpl = templateFromJson(
         QJsonDocument::fromJson(R"({"title": "通讯录", "table": {"columns": [{"field": "姓名"}]}})").object());
-    EXPECT_EQ(tpl.title, QStringLiteral("通讯录"));
+    EXPECT_EQ(tpl.title, u"通讯录"_s);
     EXPECT_EQ(tpl.kind, LayoutKind::Table);
     EXPECT_EQ(tpl.rows, RowRange::All);
     EXPECT_TRUE(tpl.page == PageSetup());
     ASSERT_EQ(tpl.table.columns.size(), 1);
-    EXPECT_EQ(tpl.table.columns.at(0).caption, QStringLiteral("姓名"));
+    EXPECT_EQ(tpl.table.columns.at(0).caption, u"姓名"_s);
     EXPECT_DOUBLE_EQ(tpl.table.columns.at(0).width, TableColumn().width);
 }
 
 TEST(TemplateFile, ShippedTemplatesAllLoad)
 {
-    const QStringList files = QDir(QStringLiteral(KORVAN_REPORT_DIR)).entryList({QStringLiteral("*.json")});
+    const QStringList files = QDir(QStringLiteral(KORVAN_REPORT_DIR)).entryList({u"*.json"_s});
     ASSERT_FALSE(files.isEmpty());
     for (const QString &file : files) {
         const TemplateLoad load = loadTemplate(QStringLiteral(KORVAN_REPORT_DIR "/") + file);

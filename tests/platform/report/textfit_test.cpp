@@ -11,12 +11,14 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kSales = QStringLiteral("总公司\\销售部");
-const QString kEast = QStringLiteral("总公司\\销售部\\华东");
-const QString kSecond = QStringLiteral("总公司\\销售部二");
-const QString kEllipsis = QStringLiteral("…");
+const QString kSales = u"总公司\\销售部"_s;
+const QString kEast = u"总公司\\销售部\\华东"_s;
+const QString kSecond = u"总公司\\销售部二"_s;
+const QString kEllipsis = u"…"_s;
 
 // Three employees of 总公司\销售部 and of the two departments whose paths
 // start the same way; the department column is `departmentPx` wide.
@@ -24,13 +26,13 @@ GridSnapshot departmentGrid(int departmentPx)
 {
     GridSnapshot grid;
     grid.columns = {
-        {QStringLiteral("姓名"), QString(), false, 80, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("所属部门"), QString(), false, departmentPx, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("基本工资"), QStringLiteral("￥,0.00;-￥,0.00"), true, 70, Qt::AlignRight | Qt::AlignVCenter},
+        {u"姓名"_s, QString(), false, 80, Qt::AlignLeft | Qt::AlignVCenter},
+        {u"所属部门"_s, QString(), false, departmentPx, Qt::AlignLeft | Qt::AlignVCenter},
+        {u"基本工资"_s, u"￥,0.00;-￥,0.00"_s, true, 70, Qt::AlignRight | Qt::AlignVCenter},
     };
-    grid.rows = {{QStringLiteral("李明"), kSales, 1000.0},
-                 {QStringLiteral("王强"), kEast, 1234567.5},
-                 {QStringLiteral("张伟"), kSecond, 5.0}};
+    grid.rows = {{u"李明"_s, kSales, 1000.0},
+                 {u"王强"_s, kEast, 1234567.5},
+                 {u"张伟"_s, kSecond, 5.0}};
     return grid;
 }
 
@@ -77,12 +79,12 @@ TEST(TextFit, GridPrintMarksDepartmentPathsCutByANarrowColumn)
     ReportFolder folder;
     // 84 px: 总公司\销售部 just fits, the longer paths used to print cut to it.
     const ReportDocument doc =
-        prepareGridReport(departmentGrid(84), QStringLiteral("部门名单"), ReportFolder::printDate()).document;
+        prepareGridReport(departmentGrid(84), u"部门名单"_s, ReportFolder::printDate()).document;
     ASSERT_EQ(doc.pageCount(), 1);
 
-    EXPECT_EQ(cellAfter(doc, QStringLiteral("李明"))->text, kSales);
-    const DrawItem *east = cellAfter(doc, QStringLiteral("王强"));
-    const DrawItem *second = cellAfter(doc, QStringLiteral("张伟"));
+    EXPECT_EQ(cellAfter(doc, u"李明"_s)->text, kSales);
+    const DrawItem *east = cellAfter(doc, u"王强"_s);
+    const DrawItem *second = cellAfter(doc, u"张伟"_s);
     expectCut(east, kEast);
     expectCut(second, kSecond);
     // Neither reads as the department itself any more.
@@ -91,11 +93,11 @@ TEST(TextFit, GridPrintMarksDepartmentPathsCutByANarrowColumn)
 
     // Money stays right-aligned and whole; only the amount too wide for its
     // column steps down from the column's 9 points.
-    expectWhole(cellAfter(doc, QStringLiteral("李明"), 2), QStringLiteral("￥1,000.00"), 9);
-    EXPECT_EQ(cellAfter(doc, QStringLiteral("李明"), 2)->font.size, 9);
-    expectWhole(cellAfter(doc, QStringLiteral("张伟"), 2), QStringLiteral("￥5.00"), 9);
-    const DrawItem *large = cellAfter(doc, QStringLiteral("王强"), 2);
-    expectWhole(large, QStringLiteral("￥1,234,567.50"), 8.9);
+    expectWhole(cellAfter(doc, u"李明"_s, 2), u"￥1,000.00"_s, 9);
+    EXPECT_EQ(cellAfter(doc, u"李明"_s, 2)->font.size, 9);
+    expectWhole(cellAfter(doc, u"张伟"_s, 2), u"￥5.00"_s, 9);
+    const DrawItem *large = cellAfter(doc, u"王强"_s, 2);
+    expectWhole(large, u"￥1,234,567.50"_s, 8.9);
     EXPECT_GE(large->font.size, 6) << "no smaller than the column needs";
     EXPECT_EQ(large->align & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     // The departments are texts, and their cells keep the column's font.
@@ -103,8 +105,8 @@ TEST(TextFit, GridPrintMarksDepartmentPathsCutByANarrowColumn)
     EXPECT_EQ(east->font.size, 9);
 
     // Titles, headers, page numbers and the saved table keep their full texts.
-    for (const QString &text : {QStringLiteral("部门名单"), ReportFolder::printDate(), QStringLiteral("所属部门"),
-                                QStringLiteral("第 1 页 / 共 1 页")})
+    for (const QString &text : {u"部门名单"_s, ReportFolder::printDate(), u"所属部门"_s,
+                                u"第 1 页 / 共 1 页"_s})
         EXPECT_EQ(countOnPage(doc, 0, text), 1) << text.toStdString();
     ASSERT_TRUE(doc.table.has_value());
     EXPECT_EQ(doc.table->rows.at(1).at(1).toString(), kEast);
@@ -113,13 +115,13 @@ TEST(TextFit, GridPrintMarksDepartmentPathsCutByANarrowColumn)
 TEST(TextFit, TemplateColumnsCutOnlyWhatDoesNotFit)
 {
     ReportFolder folder;
-    ReportTemplate tpl = gridPrintTemplate(departmentGrid(84), QStringLiteral("部门名单"), QString());
+    ReportTemplate tpl = gridPrintTemplate(departmentGrid(84), u"部门名单"_s, QString());
     tpl.table.columns[1].width = 26; // mm: room for 总公司\销售部二, not for 总公司\销售部\华东
     const ReportDocument doc = layoutReport(tpl, SnapshotData(departmentGrid(84)));
 
-    EXPECT_EQ(cellAfter(doc, QStringLiteral("李明"))->text, kSales);
-    EXPECT_EQ(cellAfter(doc, QStringLiteral("张伟"))->text, kSecond);
-    const DrawItem *east = cellAfter(doc, QStringLiteral("王强"));
+    EXPECT_EQ(cellAfter(doc, u"李明"_s)->text, kSales);
+    EXPECT_EQ(cellAfter(doc, u"张伟"_s)->text, kSecond);
+    const DrawItem *east = cellAfter(doc, u"王强"_s);
     expectCut(east, kEast);
     EXPECT_NE(east->text, kSecond);
 }
@@ -132,12 +134,12 @@ TEST(TextFit, NumbersStepDownToFitTheirWidthAndAreNeverCut)
         double width; // mm
         bool smaller; // printed in a smaller size than the font's
     } cases[] = {
-        {QStringLiteral("￥12,000.00"), 40, false},
-        {QStringLiteral("￥12,000.00"), 12, true},
-        {QStringLiteral("￥123,456.78"), 16.9, true}, // a pay-slip cell 70 pixels wide
-        {QStringLiteral("-￥1,234,567.5000"), 16.9, true},
-        {QStringLiteral("12\n1234567890"), 10, true}, // the widest line decides
-        {QStringLiteral("7"), 0.5, true},
+        {u"￥12,000.00"_s, 40, false},
+        {u"￥12,000.00"_s, 12, true},
+        {u"￥123,456.78"_s, 16.9, true}, // a pay-slip cell 70 pixels wide
+        {u"-￥1,234,567.5000"_s, 16.9, true},
+        {u"12\n1234567890"_s, 10, true}, // the widest line decides
+        {u"7"_s, 0.5, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -168,37 +170,37 @@ TEST(TextFit, NumberFieldsOfCardsAndSumsOfTablesPrintWhole)
     ReportTemplate card;
     card.kind = LayoutKind::Card;
     card.card.height = 20;
-    card.card.items = {placedItem(CardItemKind::Field, QStringLiteral("所属部门"), QRectF(0, 0, 12, 6)),
-                       placedItem(CardItemKind::Field, QStringLiteral("基本工资"), QRectF(20, 0, 14, 6))};
-    card.card.items[1].format = QStringLiteral("￥,0.00;-￥,0.00");
+    card.card.items = {placedItem(CardItemKind::Field, u"所属部门"_s, QRectF(0, 0, 12, 6)),
+                       placedItem(CardItemKind::Field, u"基本工资"_s, QRectF(20, 0, 14, 6))};
+    card.card.items[1].format = u"￥,0.00;-￥,0.00"_s;
     const ReportDocument cards = layoutReport(card, SnapshotData(departmentGrid(84)));
     const QList<DrawItem> &items = cards.pages.at(0).items;
     ASSERT_GE(items.size(), 6);
     expectCut(&items.at(2), kEast);
-    expectWhole(&items.at(3), QStringLiteral("￥1,234,567.50"), 8.9);
+    expectWhole(&items.at(3), u"￥1,234,567.50"_s, 8.9);
 
     // A table whose amount column is too narrow for the rows and the sum.
-    ReportTemplate table = gridPrintTemplate(departmentGrid(84), QStringLiteral("部门名单"), QString());
+    ReportTemplate table = gridPrintTemplate(departmentGrid(84), u"部门名单"_s, QString());
     table.table.columns[2].width = 15;
     table.table.columns[2].footer = ColumnFooter::Sum;
     table.table.columns[0].footer = ColumnFooter::Text;
-    table.table.columns[0].footerText = QStringLiteral("合计人数与工资总额");
+    table.table.columns[0].footerText = u"合计人数与工资总额"_s;
     const ReportDocument doc = layoutReport(table, SnapshotData(departmentGrid(84)));
-    expectWhole(cellAfter(doc, QStringLiteral("王强"), 2), QStringLiteral("￥1,234,567.50"), 8.9);
+    expectWhole(cellAfter(doc, u"王强"_s, 2), u"￥1,234,567.50"_s, 8.9);
     const QList<DrawItem> &cells = doc.pages.at(0).items;
     const auto sum = std::find_if(cells.cbegin(), cells.cend(),
-                                  [](const DrawItem &i) { return i.text == QStringLiteral("￥1,235,572.50"); });
+                                  [](const DrawItem &i) { return i.text == u"￥1,235,572.50"_s; });
     ASSERT_NE(sum, cells.cend());
-    expectWhole(&*sum, QStringLiteral("￥1,235,572.50"), 8.9);
+    expectWhole(&*sum, u"￥1,235,572.50"_s, 8.9);
     // The footer's text is a text: cut in its column.
     const auto footer = std::find_if(cells.cbegin(), cells.cend(), [](const DrawItem &i) {
-        return i.text.startsWith(QStringLiteral("合计")) && i.text.endsWith(QStringLiteral("…"));
+        return i.text.startsWith(u"合计"_s) && i.text.endsWith(u"…"_s);
     });
     ASSERT_NE(footer, cells.cend());
     EXPECT_FALSE(footer->number);
 
     // A prepared report saved and opened again keeps its numbers whole.
-    const QString path = folder.path(QStringLiteral("部门名单.kpr"));
+    const QString path = folder.path(u"部门名单.kpr"_s);
     ASSERT_EQ(savePreparedReport(doc, path), QString());
     std::optional<ReportDocument> loaded = loadPreparedReport(path);
     ASSERT_TRUE(loaded.has_value());
@@ -217,18 +219,18 @@ TEST(TextFit, NumberFieldsOfCardsAndSumsOfTablesPrintWhole)
 TEST(TextFit, CardMemosKeepTheLinesThatShowAndCutTheLast)
 {
     ReportFolder folder;
-    const QString memo = QStringLiteral("二〇一五年入职销售部，先后负责华东、华南两个大区的渠道开发与客户维护，"
-                                        "连续三年获评优秀员工，二〇二二年调任总公司销售部副经理。");
+    const QString memo = u"二〇一五年入职销售部，先后负责华东、华南两个大区的渠道开发与客户维护，"
+                                        "连续三年获评优秀员工，二〇二二年调任总公司销售部副经理。"_s;
     ReportTemplate tpl;
     tpl.kind = LayoutKind::Card;
     tpl.card.height = 40;
-    CardItem field = placedItem(CardItemKind::Field, QStringLiteral("所属部门"), QRectF(0, 0, 30, 9.5));
+    CardItem field = placedItem(CardItemKind::Field, u"所属部门"_s, QRectF(0, 0, 30, 9.5));
     field.align = Qt::AlignLeft | Qt::AlignTop;
     tpl.card.items = {field};
 
     GridSnapshot grid = departmentGrid(84);
-    grid.rows = {{QStringLiteral("王强"), memo, 1.0}, {QStringLiteral("李明"), QStringLiteral("良好"), 1.0},
-                 {QStringLiteral("张伟"), QStringLiteral("甲\n乙"), 1.0}};
+    grid.rows = {{u"王强"_s, memo, 1.0}, {u"李明"_s, u"良好"_s, 1.0},
+                 {u"张伟"_s, u"甲\n乙"_s, 1.0}};
     const ReportDocument doc = layoutReport(tpl, SnapshotData(grid));
     const QStringList texts = pageTexts(doc, 0);
     ASSERT_EQ(texts.size(), 3);
@@ -244,8 +246,8 @@ TEST(TextFit, CardMemosKeepTheLinesThatShowAndCutTheLast)
     EXPECT_EQ(fittedText(printed.text, printed.font, printed.textRect().size(), true), printed.text);
 
     // Memos that fit, line breaks included, are printed as they are.
-    EXPECT_EQ(texts.at(1), QStringLiteral("良好"));
-    EXPECT_EQ(texts.at(2), QStringLiteral("甲\n乙"));
+    EXPECT_EQ(texts.at(1), u"良好"_s);
+    EXPECT_EQ(texts.at(2), u"甲\n乙"_s);
 }
 
 TEST(TextFit, SingleTextsAndNarrowBoxes)
@@ -258,9 +260,9 @@ TEST(TextFit, SingleTextsAndNarrowBoxes)
         QString expected; // empty: cut and marked
     } cases[] = {
         {kSales, 40, false, kSales},
-        {QStringLiteral("标题\n第二行"), 40, false, QStringLiteral("标题\n第二行")},
+        {u"标题\n第二行"_s, 40, false, u"标题\n第二行"_s},
         {kEast, 15, false, {}},
-        {QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 15, true, {}}, // a word longer than its line
+        {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s, 15, true, {}}, // a word longer than its line
         {kEast, 1, false, kEllipsis},                                   // not even a character fits
         {QString(), 1, false, QString()},
     };
@@ -282,13 +284,13 @@ TEST(TextFit, LineBreaksBecomeBlanksInACellOfOneLine)
         QString text;
         QString expected;
     } cases[] = {
-        {QStringLiteral("第一行\n第二行\n第三行"), QStringLiteral("第一行 第二行 第三行")},
-        {QStringLiteral("第一行\r\n第二行\r\n第三行"), QStringLiteral("第一行 第二行 第三行")},
-        {QStringLiteral("第一行\r第二行") + QChar(QChar::LineSeparator) + QStringLiteral("第三行"),
-         QStringLiteral("第一行 第二行 第三行")},
-        {QStringLiteral("空行\n\n之后"), QStringLiteral("空行  之后")},
-        {QStringLiteral("段落") + QChar(QChar::ParagraphSeparator), QStringLiteral("段落 ")},
-        {QStringLiteral("一行\t到底"), QStringLiteral("一行\t到底")},
+        {u"第一行\n第二行\n第三行"_s, u"第一行 第二行 第三行"_s},
+        {u"第一行\r\n第二行\r\n第三行"_s, u"第一行 第二行 第三行"_s},
+        {u"第一行\r第二行"_s + QChar(QChar::LineSeparator) + u"第三行"_s,
+         u"第一行 第二行 第三行"_s},
+        {u"空行\n\n之后"_s, u"空行  之后"_s},
+        {u"段落"_s + QChar(QChar::ParagraphSeparator), u"段落 "_s},
+        {u"一行\t到底"_s, u"一行\t到底"_s},
         {QString(), QString()},
     };
     for (const auto &c : cases)
@@ -298,22 +300,22 @@ TEST(TextFit, LineBreaksBecomeBlanksInACellOfOneLine)
 TEST(TextFit, AListCellWithLineBreaksPrintsOnItsOwnLine)
 {
     ReportFolder folder;
-    const QString lines = QStringLiteral("第一行\n第二行\n第三行");
-    const QString shown = QStringLiteral("第一行 第二行 第三行");
+    const QString lines = u"第一行\n第二行\n第三行"_s;
+    const QString shown = u"第一行 第二行 第三行"_s;
     GridSnapshot grid;
     grid.columns = {
-        {QStringLiteral("操作员"), QString(), false, 80, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("操作\n内容"), QString(), false, 300, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("备注"), QString(), false, 60, Qt::AlignLeft | Qt::AlignVCenter},
+        {u"操作员"_s, QString(), false, 80, Qt::AlignLeft | Qt::AlignVCenter},
+        {u"操作\n内容"_s, QString(), false, 300, Qt::AlignLeft | Qt::AlignVCenter},
+        {u"备注"_s, QString(), false, 60, Qt::AlignLeft | Qt::AlignVCenter},
     };
-    grid.rows = {{QStringLiteral("李明"), lines, lines},
-                 {QStringLiteral("王强"), QStringLiteral("第一行\r\n第二行\r\n第三行"), QStringLiteral("短")}};
-    const ReportDocument doc = prepareGridReport(grid, QStringLiteral("操作日志"), ReportFolder::printDate()).document;
+    grid.rows = {{u"李明"_s, lines, lines},
+                 {u"王强"_s, u"第一行\r\n第二行\r\n第三行"_s, u"短"_s}};
+    const ReportDocument doc = prepareGridReport(grid, u"操作日志"_s, ReportFolder::printDate()).document;
     ASSERT_EQ(doc.pageCount(), 1);
 
     // The caption stands on its line too.
-    EXPECT_EQ(countOnPage(doc, 0, QStringLiteral("操作 内容")), 1);
-    for (const QString &name : {QStringLiteral("李明"), QStringLiteral("王强")}) {
+    EXPECT_EQ(countOnPage(doc, 0, u"操作 内容"_s), 1);
+    for (const QString &name : {u"李明"_s, u"王强"_s}) {
         SCOPED_TRACE(name.toStdString());
         const DrawItem *nameCell = cellAfter(doc, name, 0);
         const DrawItem *wide = cellAfter(doc, name, 1);
@@ -324,17 +326,17 @@ TEST(TextFit, AListCellWithLineBreaksPrintsOnItsOwnLine)
         EXPECT_EQ(wide->rect.height(), nameCell->rect.height());
     }
     // A narrow cell shows the beginning, on one line, ending in "…".
-    const DrawItem *narrow = cellAfter(doc, QStringLiteral("李明"), 2);
+    const DrawItem *narrow = cellAfter(doc, u"李明"_s, 2);
     expectCut(narrow, shown);
     EXPECT_FALSE(narrow->text.contains(QLatin1Char('\n')));
-    EXPECT_EQ(cellAfter(doc, QStringLiteral("王强"), 2)->text, QStringLiteral("短"));
+    EXPECT_EQ(cellAfter(doc, u"王强"_s, 2)->text, u"短"_s);
 
     // The table saved from the preview keeps the text as it is.
     ASSERT_TRUE(doc.table.has_value());
     EXPECT_EQ(doc.table->rows.at(0).at(1).toString(), lines);
 
     // The PDF reads the three lines' words as one line.
-    const QString path = folder.path(QStringLiteral("操作日志.pdf"));
+    const QString path = folder.path(u"操作日志.pdf"_s);
     ASSERT_EQ(writePdf(doc, path), QString());
     const QString text = pdfText(path, 1);
     EXPECT_EQ(text.count(shown), 2) << text.toStdString();
@@ -345,13 +347,13 @@ TEST(TextFit, ThePdfShowsTheMarks)
 {
     ReportFolder folder;
     const ReportDocument doc =
-        prepareGridReport(departmentGrid(84), QStringLiteral("部门名单"), ReportFolder::printDate()).document;
-    const QString path = folder.path(QStringLiteral("部门名单.pdf"));
+        prepareGridReport(departmentGrid(84), u"部门名单"_s, ReportFolder::printDate()).document;
+    const QString path = folder.path(u"部门名单.pdf"_s);
     ASSERT_EQ(writePdf(doc, path), QString());
     const QString text = pdfText(path, 1);
-    EXPECT_TRUE(text.contains(cellAfter(doc, QStringLiteral("王强"))->text)) << text.toStdString();
-    EXPECT_TRUE(text.contains(cellAfter(doc, QStringLiteral("张伟"))->text));
+    EXPECT_TRUE(text.contains(cellAfter(doc, u"王强"_s)->text)) << text.toStdString();
+    EXPECT_TRUE(text.contains(cellAfter(doc, u"张伟"_s)->text));
     EXPECT_FALSE(text.contains(kEast));
     // The amount too wide for its column is read whole.
-    EXPECT_TRUE(text.contains(QStringLiteral("￥1,234,567.50"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"￥1,234,567.50"_s)) << text.toStdString();
 }

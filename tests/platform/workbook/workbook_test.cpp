@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using workbookparts::NumberKind;
 
 namespace {
@@ -152,13 +154,13 @@ TEST_P(SampleWorkbook, ReadsTheFirstSheetAsText)
     ASSERT_TRUE(book) << error.toStdString();
     EXPECT_EQ(book->rowCount(), 3);
     EXPECT_EQ(book->columnCount(), 6);
-    EXPECT_EQ(book->header(), (QStringList{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("金额"),
-                                           QStringLiteral("备注"), QStringLiteral("入职日期"),
-                                           QStringLiteral("打卡时间")}));
-    const QStringList second{QStringLiteral("1001"), QStringLiteral("张三"), QStringLiteral("2.5"), QString(),
-                             QStringLiteral("2024-01-31"), QStringLiteral("2024-01-31 08:30:15")};
-    const QStringList third{QStringLiteral("1002"), QStringLiteral("李四 Li"), QStringLiteral("-0.125"),
-                            QStringLiteral("外聘"), QString(), QString()};
+    EXPECT_EQ(book->header(), (QStringList{u"编号"_s, u"姓名"_s, u"金额"_s,
+                                           u"备注"_s, u"入职日期"_s,
+                                           u"打卡时间"_s}));
+    const QStringList second{u"1001"_s, u"张三"_s, u"2.5"_s, QString(),
+                             u"2024-01-31"_s, u"2024-01-31 08:30:15"_s};
+    const QStringList third{u"1002"_s, u"李四 Li"_s, u"-0.125"_s,
+                            u"外聘"_s, QString(), QString()};
     for (int c = 1; c <= 6; ++c) {
         EXPECT_EQ(book->cell(2, c), second.at(c - 1)) << "row 2 column " << c;
         EXPECT_EQ(book->cell(3, c), third.at(c - 1)) << "row 3 column " << c;
@@ -173,14 +175,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SampleWorkbook, ::testing::Values("sample.xls", 
 TEST(WorkbookFiles, ContentDecidesTheKind)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(QFile::copy(sample(QStringLiteral("sample.xlsx")), dir.filePath(QStringLiteral("zip.xls"))));
-    ASSERT_TRUE(QFile::copy(sample(QStringLiteral("sample.xls")), dir.filePath(QStringLiteral("biff.xlsx"))));
-    for (const QString &name : {QStringLiteral("zip.xls"), QStringLiteral("biff.xlsx")}) {
+    ASSERT_TRUE(QFile::copy(sample(u"sample.xlsx"_s), dir.filePath(u"zip.xls"_s)));
+    ASSERT_TRUE(QFile::copy(sample(u"sample.xls"_s), dir.filePath(u"biff.xlsx"_s)));
+    for (const QString &name : {u"zip.xls"_s, u"biff.xlsx"_s}) {
         QString error;
         const auto book = WorkbookReader::open(dir.filePath(name), &error);
         ASSERT_TRUE(book) << error.toStdString();
-        EXPECT_EQ(book->cell(2, 1), QStringLiteral("1001")) << name.toStdString();
-        EXPECT_EQ(book->cell(2, 5), QStringLiteral("2024-01-31")) << name.toStdString();
+        EXPECT_EQ(book->cell(2, 1), u"1001"_s) << name.toStdString();
+        EXPECT_EQ(book->cell(2, 5), u"2024-01-31"_s) << name.toStdString();
     }
 }
 
@@ -188,13 +190,13 @@ TEST(WorkbookFiles, ContentDecidesTheKind)
 TEST(WorkbookFiles, NoWorkbookGivesAClearMessage)
 {
     QTemporaryDir dir;
-    const QString textXls = dir.filePath(QStringLiteral("名单.xls"));
-    const QString textXlsx = dir.filePath(QStringLiteral("名单.xlsx"));
-    const QString emptyXls = dir.filePath(QStringLiteral("empty.xls"));
-    const QString brokenOle = dir.filePath(QStringLiteral("broken.xls"));
-    const QString otherZip = dir.filePath(QStringLiteral("other.xlsx"));
-    const QString noSheet = dir.filePath(QStringLiteral("nosheet.xlsx"));
-    const QString truncatedZip = dir.filePath(QStringLiteral("truncated.xlsx"));
+    const QString textXls = dir.filePath(u"名单.xls"_s);
+    const QString textXlsx = dir.filePath(u"名单.xlsx"_s);
+    const QString emptyXls = dir.filePath(u"empty.xls"_s);
+    const QString brokenOle = dir.filePath(u"broken.xls"_s);
+    const QString otherZip = dir.filePath(u"other.xlsx"_s);
+    const QString noSheet = dir.filePath(u"nosheet.xlsx"_s);
+    const QString truncatedZip = dir.filePath(u"truncated.xlsx"_s);
     writeFile(textXls, "编号\t姓名\r\n1001\t张三\r\n");
     writeFile(textXlsx, "编号,姓名\n1001,张三\n");
     writeFile(emptyXls, QByteArray());
@@ -203,7 +205,7 @@ TEST(WorkbookFiles, NoWorkbookGivesAClearMessage)
     writeZip(noSheet, {{"xl/workbook.xml", "<workbook><sheets/></workbook>"}});
     writeFile(truncatedZip, QByteArray("PK\x03\x04", 4) + QByteArray(40, '\0'));
 
-    const QString notWorkbook = QStringLiteral("文件【%1】不是 Excel 工作簿，无法读取！");
+    const QString notWorkbook = u"文件【%1】不是 Excel 工作簿，无法读取！"_s;
     const struct {
         QString path;
         QString message;
@@ -214,11 +216,11 @@ TEST(WorkbookFiles, NoWorkbookGivesAClearMessage)
         {brokenOle, notWorkbook.arg(QDir::toNativeSeparators(brokenOle))},
         {otherZip, notWorkbook.arg(QDir::toNativeSeparators(otherZip))},
         {truncatedZip, notWorkbook.arg(QDir::toNativeSeparators(truncatedZip))},
-        {noSheet, QStringLiteral("文件【%1】不是可读取的 Excel 工作簿：工作簿中没有工作表！")
+        {noSheet, u"文件【%1】不是可读取的 Excel 工作簿：工作簿中没有工作表！"_s
                       .arg(QDir::toNativeSeparators(noSheet))},
-        {dir.filePath(QStringLiteral("missing.xlsx")),
-         QStringLiteral("文件【%1】不存在，无法读取！")
-             .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("missing.xlsx"))))},
+        {dir.filePath(u"missing.xlsx"_s),
+         u"文件【%1】不存在，无法读取！"_s
+             .arg(QDir::toNativeSeparators(dir.filePath(u"missing.xlsx"_s)))},
     };
     for (const auto &c : cases) {
         QString error;
@@ -233,7 +235,7 @@ TEST(WorkbookFiles, NoWorkbookGivesAClearMessage)
 TEST(WorkbookFiles, DamagedSamplesNeverCrash)
 {
     QTemporaryDir dir;
-    for (const QString &name : {QStringLiteral("sample.xls"), QStringLiteral("sample.xlsx")}) {
+    for (const QString &name : {u"sample.xls"_s, u"sample.xlsx"_s}) {
         QFile file(sample(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray whole = file.readAll();
@@ -259,7 +261,7 @@ TEST(WorkbookFiles, DamagedSamplesNeverCrash)
 TEST(WorkbookFiles, ReadsXlsxPartsOfOtherWriters)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("other.xlsx"));
+    const QString path = dir.filePath(u"other.xlsx"_s);
     writeZip(path, {
         {"xl/workbook.xml",
          R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -300,16 +302,16 @@ TEST(WorkbookFiles, ReadsXlsxPartsOfOtherWriters)
     EXPECT_EQ(book->rowCount(), 5);
     EXPECT_EQ(book->columnCount(), 28);
     EXPECT_EQ(book->header().mid(0, 3),
-              (QStringList{QStringLiteral(" 姓名 "), QStringLiteral("人事档案"), QStringLiteral("内联")}));
+              (QStringList{u" 姓名 "_s, u"人事档案"_s, u"内联"_s}));
     EXPECT_EQ(book->cell(2, 1), QString());
-    EXPECT_EQ(book->cell(3, 1), QStringLiteral("TRUE"));
-    EXPECT_EQ(book->cell(3, 2), QStringLiteral("FALSE"));
-    EXPECT_EQ(book->cell(3, 3), QStringLiteral("算出"));
-    EXPECT_EQ(book->cell(3, 4), QStringLiteral("2024-01-31")); // 43860 days after 1904-01-01
-    EXPECT_EQ(book->cell(3, 5), QStringLiteral("12"));
-    EXPECT_EQ(book->cell(3, 6), QStringLiteral("2024-01-31 12:00:00"));
-    EXPECT_EQ(book->cell(3, 7), QStringLiteral("18:00:00"));
-    EXPECT_EQ(book->cell(5, 28), QStringLiteral("0.001"));
+    EXPECT_EQ(book->cell(3, 1), u"TRUE"_s);
+    EXPECT_EQ(book->cell(3, 2), u"FALSE"_s);
+    EXPECT_EQ(book->cell(3, 3), u"算出"_s);
+    EXPECT_EQ(book->cell(3, 4), u"2024-01-31"_s); // 43860 days after 1904-01-01
+    EXPECT_EQ(book->cell(3, 5), u"12"_s);
+    EXPECT_EQ(book->cell(3, 6), u"2024-01-31 12:00:00"_s);
+    EXPECT_EQ(book->cell(3, 7), u"18:00:00"_s);
+    EXPECT_EQ(book->cell(5, 28), u"0.001"_s);
     EXPECT_EQ(book->cell(5, 27), QString());
 }
 
@@ -341,11 +343,11 @@ TEST(WorkbookLimits, HostileWorkbooksAreRefusedInBoundedMemory)
         StreamedPart *sheet;
         QString reason;
     } cases[] = {
-        {"far-column.xlsx", &farColumn, QStringLiteral("工作表的第16384列有数据，最多只能导入256列！")},
-        {"far-row.xlsx", &farRow, QStringLiteral("工作表的第2000000000行有数据，最多只能导入65536行！")},
+        {"far-column.xlsx", &farColumn, u"工作表的第16384列有数据，最多只能导入256列！"_s},
+        {"far-row.xlsx", &farRow, u"工作表的第2000000000行有数据，最多只能导入65536行！"_s},
         {"bomb.xlsx", &bomb,
-         QStringLiteral("压缩包中的【xl/worksheets/sheet1.xml】解压后超过压缩大小的100倍，不是正常的工作簿！")},
-        {"big-bomb.xlsx", &bigBomb, QStringLiteral("压缩包中的【xl/worksheets/sheet1.xml】解压后大于64 MB！")},
+         u"压缩包中的【xl/worksheets/sheet1.xml】解压后超过压缩大小的100倍，不是正常的工作簿！"_s},
+        {"big-bomb.xlsx", &bigBomb, u"压缩包中的【xl/worksheets/sheet1.xml】解压后大于64 MB！"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,7 +360,7 @@ TEST(WorkbookLimits, HostileWorkbooksAreRefusedInBoundedMemory)
         // Reading a padded grid, or the bomb's part whole, would need
         // gigabytes; the reader keeps to a few megabytes.
         EXPECT_LT(peakMemory() - before, 64 * 1024 * 1024);
-        EXPECT_EQ(error, QStringLiteral("文件【%1】超出了可以导入的范围：%2").arg(QDir::toNativeSeparators(path), c.reason));
+        EXPECT_EQ(error, u"文件【%1】超出了可以导入的范围：%2"_s.arg(QDir::toNativeSeparators(path), c.reason));
     }
 }
 
@@ -368,7 +370,7 @@ TEST(WorkbookLimits, HostileWorkbooksAreRefusedInBoundedMemory)
 TEST(WorkbookLimits, FarApartValuesHoldOnlyTheirCells)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sparse.xlsx"));
+    const QString path = dir.filePath(u"sparse.xlsx"_s);
     StreamedPart sheet{R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c></row>)"
                        R"(<row r="60000"><c r="IP60000"><v>2</v></c><c r="XFD60000" s="1"/></row>)"
                        R"(<row r="1048576"><c r="A1048576" s="1"/></row></sheetData></worksheet>)",
@@ -380,7 +382,7 @@ TEST(WorkbookLimits, FarApartValuesHoldOnlyTheirCells)
     EXPECT_EQ(book->rowCount(), 60000);
     EXPECT_EQ(book->columnCount(), 250);
     EXPECT_EQ(book->cellCount(), 2);
-    EXPECT_EQ(book->cell(60000, 250), QStringLiteral("2"));
+    EXPECT_EQ(book->cell(60000, 250), u"2"_s);
     EXPECT_EQ(book->cell(30000, 100), QString());
 }
 
@@ -390,11 +392,11 @@ TEST(WorkbookLimits, FarApartValuesHoldOnlyTheirCells)
 TEST(WorkbookLimits, EachLimitRefusesNamingTheFile)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("名单.xlsx"));
+    const QString path = dir.filePath(u"名单.xlsx"_s);
     StreamedPart sheet{"<worksheet><sheetData>", "<row><c><v>5</v></c></row>", 300, "</sheetData></worksheet>"};
     writeStreamedWorkbook(path, sheet);
     ASSERT_TRUE(WorkbookReader::open(path));
-    const QString prefix = QStringLiteral("文件【%1】超出了可以导入的范围：").arg(QDir::toNativeSeparators(path));
+    const QString prefix = u"文件【%1】超出了可以导入的范围："_s.arg(QDir::toNativeSeparators(path));
     WorkbookReader::Limits smallFile;
     smallFile.fileBytes = 100;
     WorkbookReader::Limits smallPart;
@@ -406,9 +408,9 @@ TEST(WorkbookLimits, EachLimitRefusesNamingTheFile)
         WorkbookReader::Limits limits;
         QString reason;
     } cases[] = {
-        {"file", smallFile, QStringLiteral("文件大于0 MB！")},
-        {"part", smallPart, QStringLiteral("压缩包中的【xl/worksheets/sheet1.xml】解压后大于0 MB！")},
-        {"cells", fewCells, QStringLiteral("工作表中有数据的单元格多于299个！")},
+        {"file", smallFile, u"文件大于0 MB！"_s},
+        {"part", smallPart, u"压缩包中的【xl/worksheets/sheet1.xml】解压后大于0 MB！"_s},
+        {"cells", fewCells, u"工作表中有数据的单元格多于299个！"_s},
     };
     for (const auto &c : cases) {
         QString error;
@@ -421,21 +423,21 @@ TEST(WorkbookParts, NumbersAndDates)
 {
     using workbookparts::numberText;
     using workbookparts::serialText;
-    EXPECT_EQ(numberText(1001.0), QStringLiteral("1001"));
-    EXPECT_EQ(numberText(-0.0), QStringLiteral("0"));
-    EXPECT_EQ(numberText(2.5), QStringLiteral("2.5"));
-    EXPECT_EQ(numberText(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
-    EXPECT_EQ(numberText(123456789012.0), QStringLiteral("123456789012"));
-    EXPECT_EQ(numberText(9007199254740992.0), QStringLiteral("9007199254740992"));
-    EXPECT_EQ(numberText(1e20), QStringLiteral("1e+20"));
+    EXPECT_EQ(numberText(1001.0), u"1001"_s);
+    EXPECT_EQ(numberText(-0.0), u"0"_s);
+    EXPECT_EQ(numberText(2.5), u"2.5"_s);
+    EXPECT_EQ(numberText(0.1 + 0.2), u"0.30000000000000004"_s);
+    EXPECT_EQ(numberText(123456789012.0), u"123456789012"_s);
+    EXPECT_EQ(numberText(9007199254740992.0), u"9007199254740992"_s);
+    EXPECT_EQ(numberText(1e20), u"1e+20"_s);
 
-    EXPECT_EQ(serialText(45322, NumberKind::Date, false), QStringLiteral("2024-01-31"));
-    EXPECT_EQ(serialText(45322.3543402778, NumberKind::DateTime, false), QStringLiteral("2024-01-31 08:30:15"));
-    EXPECT_EQ(serialText(45322.9999999, NumberKind::DateTime, false), QStringLiteral("2024-02-01 00:00:00"));
-    EXPECT_EQ(serialText(0.5, NumberKind::Time, false), QStringLiteral("12:00:00"));
-    EXPECT_EQ(serialText(1, NumberKind::Date, false), QStringLiteral("1900-01-01"));
-    EXPECT_EQ(serialText(61, NumberKind::Date, false), QStringLiteral("1900-03-01"));
-    EXPECT_EQ(serialText(0, NumberKind::Date, true), QStringLiteral("1904-01-01"));
+    EXPECT_EQ(serialText(45322, NumberKind::Date, false), u"2024-01-31"_s);
+    EXPECT_EQ(serialText(45322.3543402778, NumberKind::DateTime, false), u"2024-01-31 08:30:15"_s);
+    EXPECT_EQ(serialText(45322.9999999, NumberKind::DateTime, false), u"2024-02-01 00:00:00"_s);
+    EXPECT_EQ(serialText(0.5, NumberKind::Time, false), u"12:00:00"_s);
+    EXPECT_EQ(serialText(1, NumberKind::Date, false), u"1900-01-01"_s);
+    EXPECT_EQ(serialText(61, NumberKind::Date, false), u"1900-03-01"_s);
+    EXPECT_EQ(serialText(0, NumberKind::Date, true), u"1904-01-01"_s);
     EXPECT_EQ(serialText(-1, NumberKind::Date, false), QString());
 }
 

@@ -13,11 +13,13 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QFont font(int pixels, bool bold)
 {
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont f(u"WenQuanYi Micro Hei"_s);
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
@@ -38,11 +40,11 @@ QImage banner()
         p.drawEllipse(QPointF(620, -40), 60.0 + i * 28, 60.0 + i * 28);
     p.setPen(Qt::white);
     p.setFont(font(30, true));
-    p.drawText(QRect(24, 12, 600, 44), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Korvane 人力资源管理系统"));
+    p.drawText(QRect(24, 12, 600, 44), Qt::AlignLeft | Qt::AlignVCenter, u"Korvane 人力资源管理系统"_s);
     p.setFont(font(14, false));
     p.setPen(QColor(0xD6, 0xE6, 0xF7));
     p.drawText(QRect(26, 56, 600, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("人事档案 · 人事事务 · 考勤 · 工资 · 招聘 · 统计分析 · 办公助手"));
+               u"人事档案 · 人事事务 · 考勤 · 工资 · 招聘 · 统计分析 · 办公助手"_s);
     p.fillRect(QRect(0, 87, image.width(), 3), QColor(0xF2, 0xA1, 0x3B));
     return image;
 }
@@ -89,13 +91,13 @@ QImage welcome()
     }
     p.setPen(QColor(0x1F, 0x4E, 0x8C));
     p.setFont(font(34, true));
-    p.drawText(QRect(60, 150, 600, 50), Qt::AlignLeft, QStringLiteral("欢迎使用"));
+    p.drawText(QRect(60, 150, 600, 50), Qt::AlignLeft, u"欢迎使用"_s);
     p.setFont(font(40, true));
-    p.drawText(QRect(60, 205, 700, 60), Qt::AlignLeft, QStringLiteral("人力资源管理系统"));
+    p.drawText(QRect(60, 205, 700, 60), Qt::AlignLeft, u"人力资源管理系统"_s);
     p.setFont(font(16, false));
     p.setPen(QColor(0x4A, 0x6A, 0x92));
     p.drawText(QRect(62, 280, 420, 120), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("请从左侧选择功能模块：人事管理、人事调动、合同、保险、培训、奖惩、证照、考核、考勤、工资、招聘与办公助手。"));
+               u"请从左侧选择功能模块：人事管理、人事调动、合同、保险、培训、奖惩、证照、考核、考勤、工资、招聘与办公助手。"_s);
     return image;
 }
 
@@ -115,7 +117,7 @@ QImage treeBackground()
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("report"));
+    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"report"_s);
     const struct {
         const char *name;
         QImage image;
