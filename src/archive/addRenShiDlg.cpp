@@ -21,7 +21,6 @@
 #include "frame/shell/shellcontext.h"
 #include "platform/db/recordset.h"
 #include "platform/media/jpeg.h"
-#include "platform/shell/shell.h"
 #include "platform/text/apppaths.h"
 #include "platform/ui/binders.h"
 #include "platform/ui/prompt.h"
@@ -705,14 +704,6 @@ void TfrmAddRenShi::browseAttachment(int n)
     const QString path = prompt().openFile(u"打开"_s, QString(), QString());
     if (!path.isEmpty())
         m_archive->setValue(u"附件%1"_s.arg(n), path);
-}
-
-void TfrmAddRenShi::openAttachment(int n)
-{
-    const auto *edit = qobject_cast<QLineEdit *>(fieldWidget(u"附件%1"_s.arg(n)));
-    if (!edit || edit->text().trimmed().isEmpty())
-        return;
-    Shell::openFileOrSay(edit->text().trimmed());
 }
 
 void TfrmAddRenShi::readIdCard()

@@ -113,9 +113,8 @@ public Q_SLOTS:
     void clearPhoto();
     // 视频照相: the camera dialog for this employee, modeless at the top left.
     void openCamera();
-    // 浏览 and 打开 of attachment n (1..10).
+    // 浏览 of attachment n (1..10): a file's path into the row.
     void browseAttachment(int n);
-    void openAttachment(int n);
 
     // The sub-record panel of the history pages. pageRef reads the active
     // page again for the number in the 编号 edit; getRenInfo reads the rows

@@ -388,13 +388,14 @@ QWidget *TfrmAddRenShi::buildAttachmentPage()
     for (int n = 1; n <= 10; ++n) {
         const QString field = u"附件%1"_s.arg(n);
         grid->addWidget(captionLabel(attachmentLabel(n), field + u"："_s, field, page), n - 1, 0);
-        grid->addWidget(makeControl(field, Edit, page)->widget(), n - 1, 1);
-        QPushButton *browse = plainButton(u"浏览"_s, u"browseButton%1"_s.arg(n), page);
-        QPushButton *open = plainButton(u"打开"_s, u"openButton%1"_s.arg(n), page);
-        connect(browse, &QPushButton::clicked, this, [this, n] { browseAttachment(n); });
-        connect(open, &QPushButton::clicked, this, [this, n] { openAttachment(n); });
-        grid->addWidget(browse, n - 1, 2);
-        grid->addWidget(open, n - 1, 3);
+        // The path, 浏览 (into the row) and 打开 (by the desktop).
+        auto *file = static_cast<FileEditor *>(makeControl(field, File, page));
+        file->browseButton()->setObjectName(u"browseButton%1"_s.arg(n));
+        file->openButton()->setObjectName(u"openButton%1"_s.arg(n));
+        for (QPushButton *button : {file->browseButton(), file->openButton()})
+            button->setAutoDefault(false);
+        file->setOnPick([this, n] { browseAttachment(n); });
+        grid->addWidget(file->widget(), n - 1, 1);
     }
     grid->setRowStretch(10, 1);
     return page;

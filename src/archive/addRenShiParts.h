@@ -14,6 +14,7 @@ inline constexpr FieldKind FixedCombo = FieldKind::List;  // a drop-down of fixe
 inline constexpr FieldKind Date = FieldKind::Date;        // a date box; a click opens the date dialog
 inline constexpr FieldKind PlainDate = FieldKind::TypedDate; // a date box without the dialog (the custom dates)
 inline constexpr FieldKind Department = FieldKind::Department; // picked only, through the department picker
+inline constexpr FieldKind File = FieldKind::File;        // a path with 浏览 and 打开
 
 // The dynamic property holding a combo box's dictionary table.
 inline const char *const kDictionary = "dictionary";

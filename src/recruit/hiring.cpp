@@ -106,7 +106,7 @@ EditSpec hiringWindow()
     plan.lookupTable = kPlan;
     plan.lookupColumn = kPlan;
     plan.lookupDone = [](RecordEditForm &form, RecordSet &row, const WrittenRow &) {
-        RecruitSteps::guarded([&] { RecruitSteps::openRows(*form.ownRows(kCandidates), candidates(row.value(kPlan).toString())); });
+        KorvanApplication::runShowingFailure([&] { RecruitSteps::openRows(*form.ownRows(kCandidates), candidates(row.value(kPlan).toString())); });
     };
     EditField grid = inGroup(editField(u"candidateGrid"_s, {}, K::Grid, u"DBGridEh1"_s), picked);
     grid.rows = kCandidates;

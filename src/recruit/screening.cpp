@@ -7,6 +7,7 @@
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QComboBox>
 
@@ -64,7 +65,6 @@ EditField planBox(const QString &label, const QString &group)
     return plan;
 }
 
-using RecruitSteps::guarded;
 using RecruitSteps::openRows;
 
 void showTalent(RecordEditForm &form, const QVariant &rcid)
@@ -93,7 +93,7 @@ EditSpec addWindow()
     plan.lookupTable = kPlan;
     plan.lookupColumn = kPlan;
     plan.lookupDone = [](RecordEditForm &form, RecordSet &row, const WrittenRow &) {
-        guarded([&] { openRows(*form.ownRows(kCandidates), candidates(row.value(kPlan).toString())); });
+        KorvanApplication::runShowingFailure([&] { openRows(*form.ownRows(kCandidates), candidates(row.value(kPlan).toString())); });
     };
     EditField grid = inGroup(editField(u"candidateGrid"_s, {}, K::Grid, u"DBGridEh1"_s), group);
     grid.rows = kCandidates;
@@ -157,7 +157,7 @@ EditSpec editWindow()
     e.fields << screeningBoxes();
     e.ownRowSets = {kTalent};
     e.buttons = {EditButton{u"人才详细信息(&D)"_s, u"talentButton"_s, [](RecordEditForm &form) {
-                                guarded([&] { showTalent(form, form.list().recordSet().value(u"rcid"_s)); });
+                                KorvanApplication::runShowingFailure([&] { showTalent(form, form.list().recordSet().value(u"rcid"_s)); });
                             }}};
     e.saveCaption = u"保存(&E)"_s;
     e.plainCancelCaption = u"取消(&C)"_s;

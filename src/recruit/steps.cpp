@@ -93,11 +93,6 @@ void openRows(RecordSet &rows, const ListStatement &statement)
     rows.open(statement.sql, statement.binds);
 }
 
-void guarded(const std::function<void()> &work)
-{
-    KorvanApplication::runShowingFailure(work);
-}
-
 void showTalent(RecordEditForm &form, const QString &talentRows, const QVariant &rcid)
 {
     RecordSet *talent = form.ownRows(talentRows);
@@ -114,7 +109,7 @@ void showCandidate(RecordEditForm &form, const QString &candidates, const QStrin
     RecordSet *rows = form.ownRows(candidates);
     if (!rows || !rows->isOpen() || rows->isEmpty())
         return;
-    guarded([&] { showTalent(form, talentRows, rows->value(u"rcid"_s)); });
+    KorvanApplication::runShowingFailure([&] { showTalent(form, talentRows, rows->value(u"rcid"_s)); });
 }
 
 RecordModule stepList(ShellContext &ctx, const Step &step)

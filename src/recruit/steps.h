@@ -54,8 +54,6 @@ QStringList identityColumns();
 // The step windows' own record sets and the talent detail window.
 // Closes `rows` and opens it with the statement; throws DbError.
 void openRows(RecordSet &rows, const ListStatement &statement);
-// Runs `work`; a DbError is shown with the database's message.
-void guarded(const std::function<void()> &work);
 // TfrmRenCai over the talent of that id (the window's own record set
 // `talentRows` reopened on it), with its photo; throws DbError.
 void showTalent(RecordEditForm &form, const QString &talentRows, const QVariant &rcid);

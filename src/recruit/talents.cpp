@@ -5,6 +5,7 @@
 
 #include "frame/dialogs/zhaoxiangDlg.h"
 #include "frame/records/codetableeditor.h"
+#include "frame/records/listtoolbars.h"
 #include "frame/records/recordeditform.h"
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
@@ -226,7 +227,7 @@ RecordModule module(ShellContext &ctx)
     ShellContext *context = &ctx;
     e.buttons = {EditButton{u"视频照相"_s, u"cameraButton"_s, [context](RecordEditForm &form) { openCamera(*context, form); },
                             {}, u"Image"_s},
-                 EditButton{u"打印人才(&D)"_s, u"printTalentButton"_s, [](RecordEditForm &form) { form.list().printItem(1); },
+                 EditButton{u"打印人才(&D)"_s, u"printTalentButton"_s, [](RecordEditForm &form) { form.list().toolbars().print(1); },
                             [](const RecordEditForm &form) { return form.rows().state() != RecordSet::State::Insert; }}};
     e.onClose = [context] { closeCamera(*context); };
     return m;

@@ -17,6 +17,7 @@
 #include "platform/ui/scriptedprompt.h"
 #include "support/widgets.h"
 #include "frame/records/listdetail.h"
+#include "frame/records/listtoolbars.h"
 #include "frame/records/listtrees.h"
 
 #include <QComboBox>
@@ -363,7 +364,7 @@ TEST_P(PlansTest, ColoursRightsAndPrints)
     EXPECT_EQ(model->data(model->index(1, status), Qt::BackgroundRole).value<QColor>(), QColor(255, 202, 202));
     EXPECT_EQ(model->data(model->index(2, status), Qt::BackgroundRole).value<QColor>(), QPalette().color(QPalette::Base));
 
-    list->printItem(1);
+    list->toolbars().print(1);
     EXPECT_EQ(printed, QStringList{u"zpjhxx"_s});
     EXPECT_EQ(printedJobs, QList<QStringList>{QStringList{u"工人"_s}});
 
@@ -385,8 +386,8 @@ TEST_P(PlansTest, ColoursRightsAndPrints)
 
     printed.clear();
     list->openList(u"select * from [招聘计划] where 1=0"_s);
-    list->printItem(0);
-    list->printItem(1);
+    list->toolbars().print(0);
+    list->toolbars().print(1);
     EXPECT_TRUE(printed.isEmpty());
 }
 

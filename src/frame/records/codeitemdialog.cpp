@@ -34,21 +34,17 @@ CodeItemDialog::CodeItemDialog(const CodeItemDialogSpec &spec, RecordSet &rows, 
     column->addLayout(form);
     QHBoxLayout *line = nullptr;
     for (const CodeItemField &f : std::as_const(m_spec.fields)) {
-        FieldEditor *editor = nullptr;
-        if (f.checkBox) {
-            // EditField has no tick box kind: the one box built here.
-            editor = new CheckEditor(f.label, this);
-        } else {
-            EditField box;
-            box.field = f.column;
-            box.objectName = f.objectName;
-            box.items = f.items;
-            box.kind = f.memo                          ? EditField::Kind::Memo
-                : f.items.isEmpty() && !f.fill         ? EditField::Kind::Text
-                : f.editable                           ? EditField::Kind::Combo
-                                                       : EditField::Kind::List;
-            editor = createFieldEditor(box, this);
-        }
+        EditField box;
+        box.field = f.column;
+        box.label = f.label;
+        box.objectName = f.objectName;
+        box.items = f.items;
+        box.kind = f.checkBox                      ? EditField::Kind::Check
+            : f.memo                               ? EditField::Kind::Memo
+            : f.items.isEmpty() && !f.fill         ? EditField::Kind::Text
+            : f.editable                           ? EditField::Kind::Combo
+                                                   : EditField::Kind::List;
+        FieldEditor *editor = createFieldEditor(box, this);
         QWidget *input = editor->input();
         if (auto *combo = qobject_cast<QComboBox *>(input)) {
             if (!f.focusAfterChoice.isEmpty()) {

@@ -71,6 +71,7 @@ struct EditField {
         Combo,      // a combo box offering items, typed text allowed
         List,       // a combo box offering fixed items only
         Memo,       // several lines
+        Check,      // a tick box over a yes/no column, captioned by `label`: "1" ticked, "0" not
         Department, // a department path chosen with the department picker
         File,       // a file's full path, with 浏览 and 打开
         // The JPEG picture of a blob column in a label (the picture binding),

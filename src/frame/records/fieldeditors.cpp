@@ -96,6 +96,9 @@ FieldEditor *createFieldEditor(const EditField &f, QWidget *parent)
     case EditField::Kind::Memo:
         editor = new MemoEditor(parent);
         break;
+    case EditField::Kind::Check:
+        editor = new CheckEditor(f.label, parent);
+        break;
     case EditField::Kind::Department: {
         auto *department = new DepartmentEditor(parent);
         department->box()->setObjectName(boxName(f));

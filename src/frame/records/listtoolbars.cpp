@@ -1,12 +1,15 @@
 #include "listtoolbars.h"
 
+#include "gridcommands.h"
 #include "listdetail.h"
+#include "listtrees.h"
 #include "recordlistform.h"
 
 #include "frame/dm.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/ui/barbutton.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/korvanapplication.h"
 
 #include <QAbstractItemView>
 #include <QCursor>
@@ -22,7 +25,7 @@ ListToolbars::ListToolbars(RecordListForm &list)
     , m_module(list.module())
 {
     buildPrintMenus();
-    m_exportMenu = ::exportMenu(&m_list, u"PopupMenu5"_s, [this](ExportFormat f) { m_list.exportGrid(f); });
+    m_exportMenu = ::exportMenu(&m_list, u"PopupMenu5"_s, [this](ExportFormat f) { exportGrid(f); });
     m_fullBar = buildBar(u"Image1"_s, m_module.toolbar.isEmpty() ? standardToolbar(m_module) : m_module.toolbar);
     m_reducedBar = buildBar(m_module.reducedBarName, m_module.reducedToolbar.isEmpty() ? standardReducedToolbar(m_module)
                                                                                            : m_module.reducedToolbar);
@@ -36,7 +39,7 @@ void ListToolbars::buildPrintMenus()
     m_designMenu = popupMenu(u"PopupMenu4"_s);
     const QList<PrintItem> prints = printItems(m_module);
     for (int i = 0; i < prints.size(); ++i)
-        m_printMenu->addAction(prints.at(i).caption, this, [this, i] { m_list.printItem(i); })
+        m_printMenu->addAction(prints.at(i).caption, this, [this, i] { print(i); })
             ->setObjectName(prints.at(i).objectName);
     // Designs follow the reports, or stand in their own submenu; a report
     // without a design caption is not designed here.
@@ -45,9 +48,9 @@ void ListToolbars::buildPrintMenus()
         if (prints.at(i).designCaption.isEmpty())
             continue;
         if (m_module.designsInPrintMenu)
-            designs->addAction(prints.at(i).designCaption, this, [this, i] { m_list.designItem(i); })
+            designs->addAction(prints.at(i).designCaption, this, [this, i] { design(i); })
                 ->setObjectName(prints.at(i).designObjectName);
-        m_designMenu->addAction(prints.at(i).designCaption, this, [this, i] { m_list.designItem(i); })
+        m_designMenu->addAction(prints.at(i).designCaption, this, [this, i] { design(i); })
             ->setObjectName(prints.at(i).designObjectName);
     }
 }
@@ -187,25 +190,25 @@ void ListToolbars::run(const ToolButton &spec, QToolButton *button)
         list.showAllRows();
         break;
     case A::PrintMenu:
-        popOr(m_printMenu, [&list, &spec] { list.printItem(spec.item); });
+        popOr(m_printMenu, [this, &spec] { print(spec.item); });
         break;
     case A::Print:
-        list.printItem(spec.item);
+        print(spec.item);
         break;
     case A::Design:
-        list.designItem(spec.item);
+        design(spec.item);
         break;
     case A::DesignMenu:
-        popOr(m_designMenu, [&list, &spec] { list.designItem(spec.item); });
+        popOr(m_designMenu, [this, &spec] { design(spec.item); });
         break;
     case A::Export:
         popOr(m_exportMenu, [this] { m_exportMenu->popup(QCursor::pos()); });
         break;
     case A::Import:
-        list.importExcel();
+        importExcel();
         break;
     case A::ToggleTree:
-        list.toggleDepTree();
+        list.trees().toggleShown();
         break;
     case A::Close:
         list.accept();
@@ -227,4 +230,64 @@ void ListToolbars::run(const ToolButton &spec, QToolButton *button)
             detail->remove();
         break;
     }
+}
+
+namespace {
+
+// Stores the list's pending row, if any; a refusal is shown and gives false.
+bool postPendingRow(RecordSet &rs)
+{
+    if (!rs.isEditing())
+        return true;
+    try {
+        rs.post();
+        return true;
+    } catch (const DbError &e) {
+        KorvanApplication::showFailure(e);
+        return false;
+    }
+}
+
+} // namespace
+
+void ListToolbars::print(int item)
+{
+    RecordSet &rows = m_list.recordSet();
+    const QList<PrintItem> prints = printItems(m_module);
+    if (item < 0 || item >= prints.size())
+        return;
+    if (m_module.printNeedsRows && (!rows.isOpen() || rows.isEmpty()))
+        return;
+    if (m_module.printPostsEdit && !postPendingRow(rows))
+        return;
+    if (rows.isEditing() && !m_module.printKeepsEdit)
+        rows.cancel();
+    if (const auto &withDetail = RecordServices::current().printWithDetail; withDetail && m_list.detail() && m_list.detail()->rows())
+        withDetail(rows, *m_list.detail()->rows(), prints.at(item).templateName, m_list.grid(), m_list.windowTitle());
+    else if (const auto &printReport = RecordServices::current().printReport)
+        printReport(rows, prints.at(item).templateName, m_list.grid(), m_list.windowTitle());
+}
+
+void ListToolbars::design(int item)
+{
+    RecordSet &rows = m_list.recordSet();
+    const QList<PrintItem> prints = printItems(m_module);
+    if (item < 0 || item >= prints.size())
+        return;
+    if (m_module.printPostsEdit && !postPendingRow(rows))
+        return;
+    if (rows.isEditing())
+        rows.cancel();
+    if (const auto &designReport = RecordServices::current().designReport)
+        designReport(rows, prints.at(item).templateName, m_list.grid(), m_list.windowTitle());
+}
+
+void ListToolbars::exportGrid(ExportFormat format)
+{
+    ::exportGrid(m_list.grid()->snapshot(m_list.windowTitle()), format, &m_list);
+}
+
+void ListToolbars::importExcel()
+{
+    importExcelInto(m_list.context(), m_module.importCaption, m_module.table, &m_list);
 }

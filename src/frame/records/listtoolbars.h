@@ -2,6 +2,8 @@
 
 #include "recordmodule.h"
 
+#include "platform/ui/gridexport.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -39,6 +41,15 @@ public:
     // action pops its menu under `button`, or, without a button, runs its
     // item `spec.item` (print, design) or pops at the cursor (export).
     void run(const ToolButton &spec, QToolButton *button = nullptr);
+
+    // The print item of that index (RecordModule::prints) printed over the
+    // list's rows (and the detail's), or designed.
+    void print(int item);
+    void design(int item);
+    // The grid exported in that format (the export menu's items).
+    void exportGrid(ExportFormat format);
+    // The Excel import into the module's table.
+    void importExcel();
 
 private:
     QMenu *popupMenu(const QString &name);

@@ -1,6 +1,8 @@
 #include "listtrees.h"
 
 #include "filterpanel.h"
+#include "listpicture.h"
+#include "listtoolbars.h"
 #include "monthlysheetpart.h"
 #include "recordactions.h"
 #include "recordlistform.h"
@@ -202,11 +204,6 @@ QString ListTrees::withinMonth(const QString &order) const
     return m_list.sheet() ? m_list.sheet()->monthFilter(order) : order;
 }
 
-void ListTrees::reopen(const QString &sql)
-{
-    m_list.reopen(ListStatement{sql});
-}
-
 void ListTrees::filterDep(QTreeWidgetItem *node)
 {
     if (m_module.unscoped)
@@ -219,7 +216,7 @@ void ListTrees::filterDep(QTreeWidgetItem *node)
     }
     KorvanApplication::runShowingFailure([&] {
         try {
-            reopen(filterDepSql(dm, m_module.table, withinMonth(m_module.keyOrder), node));
+            m_list.reopen({filterDepSql(dm, m_module.table, withinMonth(m_module.keyOrder), node)});
         } catch (const DepOutsideScope &) {
             prompt().message(u"无权操作！"_s, u"提示"_s, Prompt::Icon::Exclamation);
         }
@@ -257,8 +254,8 @@ void ListTrees::filterCat(QTreeWidgetItem *node)
             return;
         const QString order = withinMonth(m_module.categoryOrder.value_or(m_module.listOrder));
         if (const auto condition = childCondition(node)) {
-            reopen(u"select * from [%1] "_s.arg(m_module.table) + whereDep(dm.op.depRight)
-                   + u" and "_s + *condition + order);
+            m_list.reopen({u"select * from [%1] "_s.arg(m_module.table) + whereDep(dm.op.depRight)
+                           + u" and "_s + *condition + order});
             return;
         }
         // An attribute the table keeps no column of filters nothing.
@@ -268,7 +265,7 @@ void ListTrees::filterCat(QTreeWidgetItem *node)
                 return;
         }
         if (const auto sql = filterCatSql(dm, m_module.table, order, node))
-            reopen(*sql);
+            m_list.reopen({*sql});
     });
 }
 
@@ -303,4 +300,15 @@ void ListTrees::chooseFilter(const QString &filter)
         return;
     }
     KorvanApplication::runShowingFailure([&] { m_list.reopen(m_module.tree->filterRows(filter)); });
+}
+
+void ListTrees::toggleShown()
+{
+    const bool show = m_host->isHidden();
+    m_host->setVisible(show);
+    if (ListPicture *picture = m_list.picture(); picture && !m_module.pictureBesideDetails) {
+        picture->panel()->setVisible(show);
+        picture->refresh();
+    }
+    m_list.toolbars().setTreesShown(show);
 }

@@ -25,6 +25,8 @@ public:
 
     // The trees' place on the window; 隐藏部门 hides it.
     QWidget *host() const { return m_host; }
+    // 隐藏部门 / 显示部门: the trees, with the picture under them.
+    void toggleShown();
     QTreeWidget *departmentTree() const { return m_depTree; }
     // The category tree, or the module's own tree.
     QTreeWidget *categoryTree() const { return m_catTree; }
@@ -52,7 +54,6 @@ private:
     void filterUnscopedCat(QTreeWidgetItem *node);
     // `order` after the sheet's month and group conditions, if any.
     QString withinMonth(const QString &order) const;
-    void reopen(const QString &sql);
 
     RecordListForm &m_list;
     const RecordModule &m_module;

@@ -4,7 +4,6 @@
 #include "recordservices.h"
 
 #include "platform/db/recordset.h"
-#include "platform/ui/gridexport.h"
 
 #include <QDialog>
 
@@ -27,7 +26,8 @@ struct ShellContext;
 // The window keeps the grid, the record set, the modes, the standard actions
 // and the guard; the rest is built in parts, each only when the module
 // describes it:
-//   - ListToolbars (listtoolbars.h): the bars, their menus and the grid menu;
+//   - ListToolbars (listtoolbars.h): the bars, their menus and the grid menu,
+//     and what only they run: print, design, export and import;
 //   - ListTrees (listtrees.h): the department and category trees, the
 //     whole-company variant, the module's own tree and its filter;
 //   - ListPicture (listpicture.h): the current row's picture under the trees;
@@ -87,13 +87,6 @@ public Q_SLOTS:
     void elseQuery();
     void easyQuery();
     void showAllRows();
-    // The print item of that index (RecordModule::prints).
-    void printItem(int item);
-    void designItem(int item);
-    void exportGrid(ExportFormat format);
-    void importExcel();
-    // 隐藏部门 / 显示部门: the trees, with the picture under them.
-    void toggleDepTree();
 
     // Closing stores a row edited in place (the one-toolbar variant, a sheet).
     void done(int result) override;

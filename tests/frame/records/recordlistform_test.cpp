@@ -12,6 +12,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
 #include "support/scopedrecordservices.h"
+#include "frame/records/listtoolbars.h"
 #include "frame/records/listtrees.h"
 
 #include <QComboBox>
@@ -258,7 +259,7 @@ TEST_P(ListFormTest, ToggleTheDepartmentTree)
     form->show();
     auto *trees = form->findChild<QWidget *>(u"PageControl1"_s);
     auto *toggle = form->findChild<QToolButton *>(u"toggleTreeButton"_s);
-    form->toggleDepTree();
+    form->trees().toggleShown();
     EXPECT_FALSE(trees->isVisible());
     EXPECT_EQ(toggle->text(), u"显示部门"_s);
     form->findChild<QToolButton *>(u"toggleTreeButton2"_s)->click();
@@ -324,7 +325,7 @@ TEST_P(ListFormTest, PrintCancelsAPendingEditAndPrintsTheTemplate)
         printed = name;
     };
     form->recordSet().setValue(u"培训结果"_s, u"未保存"_s);
-    form->printItem(0);
+    form->toolbars().print(0);
     EXPECT_EQ(printed, u"peixun"_s);
     EXPECT_TRUE(db().scalar(u"select count(*) from [培训管理] where [培训结果]='未保存'"_s).toInt() == 0);
 }
