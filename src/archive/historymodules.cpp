@@ -104,19 +104,21 @@ RecordModule historyModule(const Texts &t, bool simpleQuery, bool showAll)
     m.singleEmployeeAdd = true;
     m.gridFind = true;
     auto hint = [&](int i) { return i < t.hints.size() ? t.hints.at(i) : QString(); };
-    m.toolbar = {{A::Add, u"SpeedButton1"_s, t.addButton, hint(0)},
-                 {A::Edit, u"SpeedButton2"_s, t.editButton, hint(1)},
-                 {A::DeleteOne, u"SpeedButton3"_s, u"单个删除"_s, hint(2)},
-                 {A::DeleteMarked, u"SpeedButton16"_s, u"批量删除"_s, {}},
-                 {A::Query, u"SpeedButton4"_s, t.queryButton, hint(3)}};
+    m.toolbar = {{.action = A::Add, .objectName = u"SpeedButton1"_s, .caption = t.addButton, .hint = hint(0)},
+                 {.action = A::Edit, .objectName = u"SpeedButton2"_s, .caption = t.editButton, .hint = hint(1)},
+                 {.action = A::DeleteOne, .objectName = u"SpeedButton3"_s, .caption = u"单个删除"_s, .hint = hint(2)},
+                 {.action = A::DeleteMarked, .objectName = u"SpeedButton16"_s, .caption = u"批量删除"_s, .hint = {}},
+                 {.action = A::Query, .objectName = u"SpeedButton4"_s, .caption = t.queryButton, .hint = hint(3)}};
     if (showAll)
-        m.toolbar.append({A::ShowAll, u"SpeedButton14"_s, u"全部记录"_s, {}});
-    m.toolbar << ToolButton{A::Print, u"SpeedButton10"_s, u"报表打印"_s, {}}
-              << ToolButton{A::Design, u"SpeedButton6"_s, u"报表设计"_s, {}}
-              << ToolButton{A::Export, u"SpeedButton7"_s, u"导出数据"_s, {}}
-              << ToolButton{A::Import, u"SpeedButton9"_s, u"导入数据"_s, {}}
-              << ToolButton{A::ToggleTree, u"SpeedButton11"_s, u"隐藏部门"_s, {}}
-              << ToolButton{A::Close, u"SpeedButton8"_s, u"关闭窗口"_s, {}};
+        m.toolbar.append({.action = A::ShowAll, .objectName = u"SpeedButton14"_s, .caption = u"全部记录"_s,
+                          .hint = {}});
+    m.toolbar << ToolButton{.action = A::Print, .objectName = u"SpeedButton10"_s, .caption = u"报表打印"_s, .hint = {}}
+              << ToolButton{.action = A::Design, .objectName = u"SpeedButton6"_s, .caption = u"报表设计"_s, .hint = {}}
+              << ToolButton{.action = A::Export, .objectName = u"SpeedButton7"_s, .caption = u"导出数据"_s, .hint = {}}
+              << ToolButton{.action = A::Import, .objectName = u"SpeedButton9"_s, .caption = u"导入数据"_s, .hint = {}}
+              << ToolButton{.action = A::ToggleTree, .objectName = u"SpeedButton11"_s, .caption = u"隐藏部门"_s,
+                            .hint = {}}
+              << ToolButton{.action = A::Close, .objectName = u"SpeedButton8"_s, .caption = u"关闭窗口"_s, .hint = {}};
 
     m.edit.formName = t.editWindow;
     m.edit.windowCaption = t.addCaption;

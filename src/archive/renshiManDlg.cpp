@@ -252,7 +252,8 @@ void TfrmRenShiMan::loadDetail()
                                        u"所属部门"_s, u"sid"_s};
     for (const QString &f : m_detail.fieldNames()) {
         if (!hidden.contains(f, Qt::CaseInsensitive))
-            columns.append(GridColumn{f, f, 80, {}, true, GridColumn::Footer::None, {}});
+            columns.append(GridColumn{.field = f, .title = f, .width = 80, .visible = true,
+                                      .footer = GridColumn::Footer::None});
     }
     m_detailGrid->setColumns(columns);
     m_detailGrid->autoFitColumns();

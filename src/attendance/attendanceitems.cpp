@@ -56,22 +56,25 @@ CodeItemDialogSpec itemDialog()
 {
     CodeItemDialogSpec d;
     d.name = u"TfrmAddKqType"_s;
-    CodeItemField number{kNumber, u"序号："_s, u"DBEdit1"_s, {}, {}, u"序号必须填写！"_s};
-    CodeItemField name{kName, u"考勤项目："_s, u"DBEdit2"_s, {}, {}, u"考勤项目必须填写！"_s};
-    CodeItemField width{kWidth, u"显示宽度："_s, u"DBEdit3"_s};
-    CodeItemField shown{kShown, u"是否显示"_s, u"DBCheckBox1"_s};
+    CodeItemField number{.column = kNumber, .label = u"序号："_s, .objectName = u"DBEdit1"_s,
+                         .requiredMessage = u"序号必须填写！"_s};
+    CodeItemField name{.column = kName, .label = u"考勤项目："_s, .objectName = u"DBEdit2"_s,
+                       .requiredMessage = u"考勤项目必须填写！"_s};
+    CodeItemField width{.column = kWidth, .label = u"显示宽度："_s, .objectName = u"DBEdit3"_s};
+    CodeItemField shown{.column = kShown, .label = u"是否显示"_s, .objectName = u"DBCheckBox1"_s};
     shown.checkBox = true;
-    CodeItemField type{kType, u"项目类型："_s, u"DBComboBox1"_s, {kEntered, kComputed}, {}, u"请选择项目类型！"_s};
+    CodeItemField type{.column = kType, .label = u"项目类型："_s, .objectName = u"DBComboBox1"_s,
+                       .items = {kEntered, kComputed}, .requiredMessage = u"请选择项目类型！"_s};
     type.editable = true;
     d.fields = {number, name, width, shown, type};
-    d.checks = {{kNumber, [](const CodeItemDialog &dialog) {
+    d.checks = {{.column = kNumber, .refusal = [](const CodeItemDialog &dialog) {
                      // Read as the record set stores it: a whole number, by now.
                      return dialog.text(kNumber).trimmed().toLongLong() > kMaxNumber ? u"序号不能大于60！"_s : QString();
                  }}};
     d.refusedMessage = u"序号已经存在！"_s;
     d.refusedFocus = kNumber;
     d.successMessage.clear();
-    d.buttons = {{u"BitBtn4"_s, u"计算公式"_s, editFormula}};
+    d.buttons = {{.objectName = u"BitBtn4"_s, .caption = u"计算公式"_s, .run = editFormula}};
     // Only a computed item (any type but the entered one) has a formula.
     d.update = [](CodeItemDialog &dialog) {
         if (QPushButton *formula = dialog.button(u"BitBtn4"_s))
@@ -101,11 +104,11 @@ CodeTableSpec attendanceItemsSpec()
     s.newRow = {{kWidth, 70}, {kShown, true}, {kType, kEntered}};
     s.deleteIcon = Prompt::Icon::Information;
     using A = CodeTableButton::Action;
-    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加项目"_s},
-                 {A::Edit, u"SpeedButton2"_s, u"修改项目"_s},
-                 {A::Delete, u"SpeedButton3"_s, u"删除项目"_s},
-                 {A::Refresh, u"SpeedButton4"_s, u"刷新数据"_s},
-                 {A::Close, u"SpeedButton5"_s, u"关闭窗口"_s}};
+    s.toolbar = {{.action = A::Add, .objectName = u"SpeedButton1"_s, .caption = u"添加项目"_s},
+                 {.action = A::Edit, .objectName = u"SpeedButton2"_s, .caption = u"修改项目"_s},
+                 {.action = A::Delete, .objectName = u"SpeedButton3"_s, .caption = u"删除项目"_s},
+                 {.action = A::Refresh, .objectName = u"SpeedButton4"_s, .caption = u"刷新数据"_s},
+                 {.action = A::Close, .objectName = u"SpeedButton5"_s, .caption = u"关闭窗口"_s}};
     s.dialog = itemDialog();
     s.size = QSize(760, 420);
     return s;

@@ -18,9 +18,12 @@ MonthsWindowSpec attendanceMonthsSpec()
     s.objectName = u"frmKaoqinMonth"_s;
     s.caption = u"考勤月份"_s;
     s.monthTitle = u"考勤月份"_s;
-    s.buttons = {{u"BitBtn1"_s, u"新建考勤月份"_s, A::Create}, {u"BitBtn2"_s, u"打开考勤信息"_s, A::Open},
-                 {u"BitBtn3"_s, u"删除考勤信息"_s, A::Delete}, {u"BitBtn4"_s, u"锁定考勤月份"_s, A::Lock},
-                 {u"BitBtn5"_s, u"解锁考勤月份"_s, A::Unlock}, {u"BitBtn6"_s, u"关闭当前操作"_s, A::Close}};
+    s.buttons = {{.objectName = u"BitBtn1"_s, .caption = u"新建考勤月份"_s, .action = A::Create},
+                 {.objectName = u"BitBtn2"_s, .caption = u"打开考勤信息"_s, .action = A::Open},
+                 {.objectName = u"BitBtn3"_s, .caption = u"删除考勤信息"_s, .action = A::Delete},
+                 {.objectName = u"BitBtn4"_s, .caption = u"锁定考勤月份"_s, .action = A::Lock},
+                 {.objectName = u"BitBtn5"_s, .caption = u"解锁考勤月份"_s, .action = A::Unlock},
+                 {.objectName = u"BitBtn6"_s, .caption = u"关闭当前操作"_s, .action = A::Close}};
     s.openRefusal = u"请选中要打开的月份！"_s;
     s.deleteRefusal = u"请选中要删除的月份！"_s;
     s.lockRefusal = u"请选中要锁定的考勤月份！"_s;

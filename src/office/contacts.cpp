@@ -25,10 +25,10 @@ RecordModule module(ShellContext &ctx)
     for (const char *field : {"家庭电话", "公司电话", "移动电话", "qq", "msn", "email", "个人网站"})
         m.columns << moduleColumn(QString::fromUtf8(field), 100);
     m.columns << moduleColumn(u"备注"_s, 200);
-    m.queryFields = {{u"姓名"_s, u"性别"_s, u"家庭电话"_s, u"公司电话"_s, u"移动电话"_s, u"qq"_s, u"msn"_s, u"email"_s,
-                      u"个人网站"_s, u"备注"_s},
-                     {},
-                     {u"生日"_s}};
+    m.queryFields = {.text = {u"姓名"_s, u"性别"_s, u"家庭电话"_s, u"公司电话"_s, u"移动电话"_s, u"qq"_s, u"msn"_s,
+                              u"email"_s, u"个人网站"_s, u"备注"_s},
+                     .number = {},
+                     .date = {u"生日"_s}};
     m.queryTitle = u"我的好友_高级查询"_s;
     m.toolbar = AssistantLists::toolbar(u"添加好友"_s, u"删除好友"_s, u"好友查询"_s, u"全部好友"_s);
     m.reportTemplate = u"friend"_s;
@@ -58,7 +58,7 @@ RecordModule module(ShellContext &ctx)
     // The name is checked first (its box takes the focus); then the sex.
     e.check = [bothNeeded](const EditState &state) -> std::optional<EditRefusal> {
         if (state.text(u"性别"_s).trimmed().isEmpty())
-            return EditRefusal{bothNeeded, u"性别"_s};
+            return EditRefusal{.message = bothNeeded, .focus = u"性别"_s};
         return std::nullopt;
     };
     return m;

@@ -184,9 +184,10 @@ RecordModule module(ShellContext &ctx, const IssueKind &k)
     m.columns = employeeColumns();
     m.columns << moduleColumn(u"所属部门"_s, 150) << itemColumns(k);
     m.frozenColumns = 3;
-    m.queryFields = {{u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"物品编号"_s, u"物品名称"_s, u"物品类型"_s, u"备注"_s},
-                     {u"单价"_s, k.quantity, u"金额"_s},
-                     {k.date}};
+    m.queryFields = {.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"物品编号"_s, u"物品名称"_s, u"物品类型"_s,
+                              u"备注"_s},
+                     .number = {u"单价"_s, k.quantity, u"金额"_s},
+                     .date = {k.date}};
     m.queryTitle = k.queryTitle;
     m.addCaption = u"添加"_s + k.word;
     m.queryCaption = k.word + u"查询"_s;

@@ -94,7 +94,7 @@ std::optional<EditRefusal> numberTaken(Db &db, const QString &number, const QVar
         binds << editedKey;
     }
     if (db.scalar(sql, binds, u"检查物品编号"_s).toInt() > 0)
-        return EditRefusal{u"物品编号不能重复！"_s, u"物品编号"_s};
+        return EditRefusal{.message = u"物品编号不能重复！"_s, .focus = u"物品编号"_s};
     return std::nullopt;
 }
 

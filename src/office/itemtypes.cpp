@@ -18,10 +18,10 @@ CodeTableSpec itemTypesSpec()
     s.saveMessage = u"物品类型不能为空！"_s;
     s.deleteQuestion = u"是否确定删除当前记录？"_s;
     s.deleteIcon = Prompt::Icon::Exclamation;
-    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s},
-                 {A::Save, u"SpeedButton2"_s, u"保存"_s},
-                 {A::Delete, u"SpeedButton3"_s, u"删除"_s},
-                 {A::Close, u"SpeedButton4"_s, u"退出"_s}};
+    s.toolbar = {{.action = A::Add, .objectName = u"SpeedButton1"_s, .caption = u"添加"_s},
+                 {.action = A::Save, .objectName = u"SpeedButton2"_s, .caption = u"保存"_s},
+                 {.action = A::Delete, .objectName = u"SpeedButton3"_s, .caption = u"删除"_s},
+                 {.action = A::Close, .objectName = u"SpeedButton4"_s, .caption = u"退出"_s}};
     // Empty rows stay when the window closes.
     s.purgeEmptyOnClose = false;
     return s;

@@ -27,10 +27,10 @@ RecordModule module(ShellContext &ctx)
     m.columns = {totalLabelColumn(u"会议名称"_s, 100), rowCountColumn(u"会议主题"_s, 150), moduleColumn(u"举办部门"_s, 150)};
     for (const char *field : {"主持人", "会议地点", "参加人数", "参加人员", "会议日期", "会议费用", "申请人", "批准人"})
         m.columns << moduleColumn(QString::fromUtf8(field), 80);
-    m.queryFields = {{u"会议名称"_s, u"会议主题"_s, u"会议内容"_s, u"举办部门"_s, u"主持人"_s, u"会议地点"_s, u"参加人员"_s,
-                      u"申请人"_s, u"批准人"_s, u"会议总结"_s},
-                     {u"参加人数"_s, u"会议费用"_s},
-                     {u"会议日期"_s}};
+    m.queryFields = {.text = {u"会议名称"_s, u"会议主题"_s, u"会议内容"_s, u"举办部门"_s, u"主持人"_s, u"会议地点"_s,
+                              u"参加人员"_s, u"申请人"_s, u"批准人"_s, u"会议总结"_s},
+                     .number = {u"参加人数"_s, u"会议费用"_s},
+                     .date = {u"会议日期"_s}};
     m.queryTitle = u"会议记录_高级查询"_s;
     m.toolbar = AssistantLists::toolbar(u"添加记录"_s, u"删除记录"_s, u"会议查询"_s, u"全部记录"_s);
     m.reportTemplate = u"huiyi"_s;

@@ -67,7 +67,10 @@ Save saveNote(RecordSet &notes)
 
 QueryFields queryFields()
 {
-    return {{u"主题"_s, u"内容"_s}, {}, {u"日期"_s}, {u"主题"_s, u"内容"_s, u"日期"_s}};
+    return {.text = {u"主题"_s, u"内容"_s},
+            .number = {},
+            .date = {u"日期"_s},
+            .sort = {u"主题"_s, u"内容"_s, u"日期"_s}};
 }
 
 } // namespace Notes

@@ -62,10 +62,10 @@ RecordModule module(ShellContext &ctx)
                  moduleColumn(u"招聘方式"_s, 70), moduleColumn(u"开始日期"_s, 80), moduleColumn(u"结束日期"_s, 80),
                  blueBold(sumColumn(u"预计费用"_s, 80)), sumColumn(u"招聘人数"_s, 60), moduleColumn(u"招聘说明"_s, 150),
                  moduleColumn(u"登记日期"_s, 80)};
-    m.queryFields = {{u"计划编号"_s, u"招聘计划"_s, u"招聘方式"_s, u"招聘说明"_s, u"招聘备注"_s, u"计划状态"_s, u"审批人"_s,
-                      u"审批意见"_s},
-                     {u"预计费用"_s, u"招聘人数"_s},
-                     {u"审批日期"_s, u"开始日期"_s, u"结束日期"_s, u"登记日期"_s}};
+    m.queryFields = {.text = {u"计划编号"_s, u"招聘计划"_s, u"招聘方式"_s, u"招聘说明"_s, u"招聘备注"_s, u"计划状态"_s,
+                              u"审批人"_s, u"审批意见"_s},
+                     .number = {u"预计费用"_s, u"招聘人数"_s},
+                     .date = {u"审批日期"_s, u"开始日期"_s, u"结束日期"_s, u"登记日期"_s}};
     m.queryTitle = u"招聘计划审批_高级查询"_s;
     m.noDoubleClick = true;
     // The jobs are shown, never changed here.

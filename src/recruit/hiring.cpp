@@ -152,9 +152,9 @@ EditSpec hiringWindow()
     e.check = [](const EditState &state) -> std::optional<EditRefusal> {
         RecordSet *rows = state.form ? state.form->ownRows(kCandidates) : nullptr;
         if (!rows || !rows->isOpen() || rows->isEmpty())
-            return EditRefusal{u"请选择人才！"_s};
+            return EditRefusal{.message = u"请选择人才！"_s};
         if (state.text(kDepartment).trimmed().isEmpty())
-            return EditRefusal{u"请选择分配部门！"_s, kDepartment};
+            return EditRefusal{.message = u"请选择分配部门！"_s, .focus = kDepartment};
         if (auto refusal = numberRefusal(state, kPay))
             return refusal;
         return dateRefusal(state, kDate);
@@ -305,13 +305,15 @@ RecordModule module(ShellContext &ctx)
     };
     m.tree = tree;
 
-    m.queryFields = {{kPlan, u"姓名"_s, u"性别"_s, kDepartment, kPosition, u"身份证号"_s, u"联系电话"_s, u"手机号码"_s,
-                      u"录用意见"_s, u"审批人"_s, u"职称"_s, u"工种"_s, u"等级"_s},
-                     {kPay},
-                     {kDate, u"出生日期"_s}};
+    m.queryFields = {.text = {kPlan, u"姓名"_s, u"性别"_s, kDepartment, kPosition, u"身份证号"_s, u"联系电话"_s,
+                              u"手机号码"_s, u"录用意见"_s, u"审批人"_s, u"职称"_s, u"工种"_s, u"等级"_s},
+                     .number = {kPay},
+                     .date = {kDate, u"出生日期"_s}};
     m.queryTitle = u"招聘录用_高级查询"_s;
-    m.prints = {{u"打印报表"_s, u"zhaopinLyRc"_s, u"printItem"_s, u"设计录用报表"_s, u"designItem"_s},
-                {u"打印就职单"_s, u"zhaopinJz"_s, u"printJzItem"_s, u"设计入职单"_s, u"designJzItem"_s}};
+    m.prints = {{.caption = u"打印报表"_s, .templateName = u"zhaopinLyRc"_s, .objectName = u"printItem"_s,
+                 .designCaption = u"设计录用报表"_s, .designObjectName = u"designItem"_s},
+                {.caption = u"打印就职单"_s, .templateName = u"zhaopinJz"_s, .objectName = u"printJzItem"_s,
+                 .designCaption = u"设计入职单"_s, .designObjectName = u"designJzItem"_s}};
     m.designsInPrintMenu = false;
     m.toolbar = {toolButton(A::Add, u"addButton"_s, u"正式录用"_s),
                  moduleButton(u"completeButton"_s, u"招聘完成"_s, completePlan),

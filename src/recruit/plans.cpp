@@ -55,7 +55,7 @@ std::optional<EditRefusal> nameTaken(Db &db, const EditState &state)
         binds << state.form->list().recordSet().value(u"id"_s);
     }
     if (db.scalar(sql, binds, u"检查招聘计划名称"_s).toInt() > 0)
-        return EditRefusal{u"招聘计划名称已经存在！"_s, u"招聘计划"_s};
+        return EditRefusal{.message = u"招聘计划名称已经存在！"_s, .focus = u"招聘计划"_s};
     return std::nullopt;
 }
 
@@ -118,7 +118,7 @@ RecordModule planList(ShellContext &ctx)
     m.recordName = u"招聘计划"_s;
     // The engine's order made explicit: the order the plans were registered in.
     m.categoryOrder = u" order by [id]"_s;
-    m.categories = {CategoryNode{u"计划状态"_s, PlanStatus::all(), false}};
+    m.categories = {CategoryNode{.column = u"计划状态"_s, .fixedValues = PlanStatus::all(), .fromDictionary = false}};
     m.frozenColumns = 4;
     // 审批通过 rows in the row colour, 审批未通过 rows light red, the others
     // plain: no stripes (a painted value is never the striped one).
@@ -126,8 +126,10 @@ RecordModule planList(ShellContext &ctx)
                                   {{PlanStatus::Approved, winColor(ctx.dm.oddRowColor)},
                                    {PlanStatus::Rejected, winColor(13290239)}},
                                   PlanStatus::Approved)};
-    m.prints = {{u"打印招聘计划报表"_s, u"zpjh"_s, u"printPlanItem"_s, u"设计招聘计划报表"_s, u"designPlanItem"_s},
-                {u"打印招聘详细报表"_s, u"zpjhxx"_s, u"printJobsItem"_s, u"设计招聘详细报表"_s, u"designJobsItem"_s}};
+    m.prints = {{.caption = u"打印招聘计划报表"_s, .templateName = u"zpjh"_s, .objectName = u"printPlanItem"_s,
+                 .designCaption = u"设计招聘计划报表"_s, .designObjectName = u"designPlanItem"_s},
+                {.caption = u"打印招聘详细报表"_s, .templateName = u"zpjhxx"_s, .objectName = u"printJobsItem"_s,
+                 .designCaption = u"设计招聘详细报表"_s, .designObjectName = u"designJobsItem"_s}};
     m.designsInPrintMenu = false;
     m.printNeedsRows = true;
     m.detail = jobs();
@@ -150,9 +152,10 @@ RecordModule module(ShellContext &ctx)
                  blueBold(sumColumn(u"预计费用"_s, 80)), sumColumn(u"招聘人数"_s, 60), moduleColumn(u"招聘说明"_s, 150),
                  moduleColumn(u"登记日期"_s, 80), moduleColumn(u"审批人"_s, 70), moduleColumn(u"审批日期"_s, 80),
                  moduleColumn(u"审批意见"_s, 150)};
-    m.queryFields = {{u"计划编号"_s, u"招聘计划"_s, u"招聘方式"_s, u"招聘说明"_s, u"招聘备注"_s, u"计划状态"_s, u"审批意见"_s},
-                     {u"预计费用"_s, u"招聘人数"_s},
-                     {u"开始日期"_s, u"结束日期"_s, u"登记日期"_s}};
+    m.queryFields = {.text = {u"计划编号"_s, u"招聘计划"_s, u"招聘方式"_s, u"招聘说明"_s, u"招聘备注"_s, u"计划状态"_s,
+                              u"审批意见"_s},
+                     .number = {u"预计费用"_s, u"招聘人数"_s},
+                     .date = {u"开始日期"_s, u"结束日期"_s, u"登记日期"_s}};
     m.queryTitle = u"招聘计划_高级查询"_s;
     m.toolbar = {toolButton(A::Add, u"addButton"_s, u"添加计划"_s),
                  toolButton(A::Edit, u"editButton"_s, u"修改计划"_s),
@@ -171,7 +174,8 @@ RecordModule module(ShellContext &ctx)
                         toolButton(A::Close, u"closeButton2"_s, u"关闭窗口"_s)};
     m.addEditCaption = u"添加招聘计划"_s;
     m.editCaption = u"修改招聘计划"_s;
-    m.editGuard = EditGuard{u"计划状态"_s, PlanStatus::editable(), PlanStatus::editRefusal()};
+    m.editGuard = EditGuard{.column = u"计划状态"_s, .allowed = PlanStatus::editable(),
+                            .refusal = PlanStatus::editRefusal()};
     // The operator is read when the row is made: the windows are built
     // before anyone signs in.
     const OperatorState &op = ctx.dm.op;

@@ -119,7 +119,7 @@ EditSpec addWindow()
     e.check = [](const EditState &state) -> std::optional<EditRefusal> {
         RecordSet *rows = state.form ? state.form->ownRows(kCandidates) : nullptr;
         if (!rows || !rows->isOpen() || rows->isEmpty())
-            return EditRefusal{u"请选择人才！"_s};
+            return EditRefusal{.message = u"请选择人才！"_s};
         return dateRefusal(state, u"筛选日期"_s);
     };
     e.question = u"是否确定保存当前人才筛选信息？"_s;
@@ -156,7 +156,8 @@ EditSpec editWindow()
         e.fields << readOnlyField(inGroup(editField(column, column + u"："_s, K::Text), group));
     e.fields << screeningBoxes();
     e.ownRowSets = {kTalent};
-    e.buttons = {EditButton{u"人才详细信息(&D)"_s, u"talentButton"_s, [](RecordEditForm &form) {
+    e.buttons = {EditButton{.caption = u"人才详细信息(&D)"_s, .objectName = u"talentButton"_s,
+                            .run = [](RecordEditForm &form) {
                                 KorvanApplication::runShowingFailure([&] { showTalent(form, form.list().recordSet().value(u"rcid"_s)); });
                             }}};
     e.saveCaption = u"保存(&E)"_s;
@@ -167,7 +168,7 @@ EditSpec editWindow()
     e.check = [](const EditState &state) -> std::optional<EditRefusal> {
         RecordSet *talent = state.form ? state.form->ownRows(kTalent) : nullptr;
         if (!talent || !talent->isOpen() || talent->isEmpty())
-            return EditRefusal{u"请选择人才！"_s};
+            return EditRefusal{.message = u"请选择人才！"_s};
         return dateRefusal(state, u"筛选日期"_s);
     };
     e.question = u"是否确定保存当前人才筛选信息？"_s;

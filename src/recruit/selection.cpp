@@ -98,11 +98,11 @@ void fillJobs(RecordEditForm &form, const QVariant &planId)
 
 QueryFields talentQueryFields()
 {
-    return {{u"应聘岗位"_s, u"招聘计划"_s, u"人才类型"_s, u"状态"_s, u"姓名"_s, u"性别"_s, u"文化程度"_s, u"身份证号"_s,
-             u"政治面貌"_s, u"民族"_s, u"籍贯"_s, u"婚否"_s, u"健康状况"_s, u"联系电话"_s, u"手机号码"_s, u"学位"_s,
-             u"所学专业"_s, u"毕业院校"_s, u"电脑水平"_s, u"外语水平"_s},
-            {u"期待工资"_s, u"年龄"_s},
-            {u"登记日期"_s, u"出生日期"_s}};
+    return {.text = {u"应聘岗位"_s, u"招聘计划"_s, u"人才类型"_s, u"状态"_s, u"姓名"_s, u"性别"_s, u"文化程度"_s,
+                     u"身份证号"_s, u"政治面貌"_s, u"民族"_s, u"籍贯"_s, u"婚否"_s, u"健康状况"_s, u"联系电话"_s,
+                     u"手机号码"_s, u"学位"_s, u"所学专业"_s, u"毕业院校"_s, u"电脑水平"_s, u"外语水平"_s},
+            .number = {u"期待工资"_s, u"年龄"_s},
+            .date = {u"登记日期"_s, u"出生日期"_s}};
 }
 
 void openTalents(RecordEditForm &form, const QString &sql, const QVariantList &binds = {})
@@ -151,7 +151,7 @@ RecordModule module(ShellContext &ctx)
     e.navigationRows = kTalents;
     auto adding = [](const RecordEditForm &form) { return form.isAdding(); };
     e.navigationEnabled = adding;
-    EditButton find{u"人才查询(&H)"_s, u"findTalentButton"_s, [](RecordEditForm &form) {
+    EditButton find{.caption = u"人才查询(&H)"_s, .objectName = u"findTalentButton"_s, .run = [](RecordEditForm &form) {
                         const auto &ask = RecordServices::current().fieldQuery;
                         if (!ask)
                             return;
@@ -162,16 +162,16 @@ RecordModule module(ShellContext &ctx)
                             KorvanApplication::showError(error.message());
                         }
                     },
-                    adding};
+                    .enabled = adding};
     find.disables = true;
-    EditButton all{u"全部人才(&A)"_s, u"allTalentsButton"_s, [](RecordEditForm &form) {
+    EditButton all{.caption = u"全部人才(&A)"_s, .objectName = u"allTalentsButton"_s, .run = [](RecordEditForm &form) {
                        try {
                            openTalents(form, u"select * from [人才储备] where [状态]<>?"_s, {kHired});
                        } catch (const DbError &error) {
                            KorvanApplication::showError(error.message());
                        }
                    },
-                   adding};
+                   .enabled = adding};
     all.disables = true;
     e.buttons = {find, all};
     e.onShow = [](RecordEditForm &form) {
@@ -193,9 +193,9 @@ RecordModule module(ShellContext &ctx)
     e.check = [](const EditState &state) -> std::optional<EditRefusal> {
         RecordSet *talents = state.form ? state.form->ownRows(kTalents) : nullptr;
         if (!talents || !talents->isOpen() || talents->isEmpty())
-            return EditRefusal{u"请选择人才！"_s};
+            return EditRefusal{.message = u"请选择人才！"_s};
         if (talents->value(u"状态"_s).toString() == kHired)
-            return EditRefusal{u"当前人才已经被录用！"_s};
+            return EditRefusal{.message = u"当前人才已经被录用！"_s};
         return dateRefusal(state, u"初选日期"_s);
     };
     e.question = u"是否确定保存当前人才初选信息？"_s;

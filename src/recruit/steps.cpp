@@ -153,7 +153,8 @@ RecordModule stepList(ShellContext &ctx, const Step &step)
                         u"手机号码"_s, u"面试步骤"_s, u"考核内容"_s, step.opinionColumn, u"考核人"_s};
     m.queryFields = {text, {}, {step.dateColumn, u"出生日期"_s}};
     m.queryTitle = step.queryTitle;
-    m.prints = {{u"报表打印"_s, step.report, u"printItem"_s, u"报表设计"_s, u"designItem"_s}};
+    m.prints = {{.caption = u"报表打印"_s, .templateName = step.report, .objectName = u"printItem"_s,
+                 .designCaption = u"报表设计"_s, .designObjectName = u"designItem"_s}};
     m.toolbar = {toolButton(A::Add, u"addButton"_s, step.addCaption),
                  toolButton(A::Edit, u"editButton"_s, u"修改资料"_s),
                  toolButton(A::DeleteOne, u"deleteButton"_s, u"单个删除"_s),
@@ -185,8 +186,10 @@ void candidateWindowButtons(EditSpec &e, const QString &planColumn, const QStrin
                             const QString &talentRows, const QString &exitMessage)
 {
     e.ownRowSets = {talentRows};
-    e.buttons = {EditButton{u"人才详细信息(&D)"_s, u"talentButton"_s,
-                            [candidates, talentRows](RecordEditForm &form) { showCandidate(form, candidates, talentRows); }}};
+    e.buttons = {EditButton{.caption = u"人才详细信息(&D)"_s, .objectName = u"talentButton"_s,
+                            .run = [candidates, talentRows](RecordEditForm &form) {
+                                showCandidate(form, candidates, talentRows);
+                            }}};
     e.continueVariant = true;
     e.continueCaption = u"保存并继续(&S)"_s;
     e.continueHint.clear();

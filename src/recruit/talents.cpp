@@ -134,7 +134,8 @@ RecordModule module(ShellContext &ctx)
     // The engine's order made explicit: the order the talents were registered in.
     m.listOrder = u" order by [id]"_s;
     m.recordName = u"人才"_s;
-    m.categories = {CategoryNode{u"人才类型"_s, {}, true}, CategoryNode{u"应聘岗位"_s, {}, true}};
+    m.categories = {CategoryNode{.column = u"人才类型"_s, .fromDictionary = true},
+                    CategoryNode{.column = u"应聘岗位"_s, .fromDictionary = true}};
     m.categories[1].dictionary = u"职务"_s;
     m.frozenColumns = 3;
     QList<GridColumn> columns = {moduleColumn(u"状态"_s, 40), totalLabelColumn(u"姓名"_s, 60),
@@ -145,15 +146,17 @@ RecordModule module(ShellContext &ctx)
                               "电子邮件", "登记日期", "招聘计划", "信息来源"})
         columns << moduleColumn(QString::fromUtf8(field), 80);
     m.columns = columns;
-    m.queryFields = {{u"应聘岗位"_s, u"招聘计划"_s, u"人才类型"_s, u"状态"_s, u"姓名"_s, u"性别"_s, u"文化程度"_s,
-                      u"身份证号"_s, u"政治面貌"_s, u"民族"_s, u"籍贯"_s, u"婚否"_s, u"健康状况"_s, u"联系电话"_s,
-                      u"手机号码"_s, u"学位"_s, u"所学专业"_s, u"毕业院校"_s, u"电脑水平"_s, u"外语水平"_s},
-                     {u"期待工资"_s, u"年龄"_s},
-                     {u"登记日期"_s, u"出生日期"_s}};
+    m.queryFields = {.text = {u"应聘岗位"_s, u"招聘计划"_s, u"人才类型"_s, u"状态"_s, u"姓名"_s, u"性别"_s,
+                              u"文化程度"_s, u"身份证号"_s, u"政治面貌"_s, u"民族"_s, u"籍贯"_s, u"婚否"_s,
+                              u"健康状况"_s, u"联系电话"_s, u"手机号码"_s, u"学位"_s, u"所学专业"_s, u"毕业院校"_s,
+                              u"电脑水平"_s, u"外语水平"_s},
+                     .number = {u"期待工资"_s, u"年龄"_s},
+                     .date = {u"登记日期"_s, u"出生日期"_s}};
     m.queryTitle = u"人才储备_高级查询"_s;
     m.importCaption = u"导入数据_人才储备"_s;
-    m.prints = {{u"报表打印"_s, u"zhaopinRc"_s, u"printTalentsItem"_s, u"报表设计"_s, u"designTalentsItem"_s},
-                {u"打印人才"_s, u"zhaopinRcDq"_s, u"printTalentItem"_s, {}, {}}};
+    m.prints = {{.caption = u"报表打印"_s, .templateName = u"zhaopinRc"_s, .objectName = u"printTalentsItem"_s,
+                 .designCaption = u"报表设计"_s, .designObjectName = u"designTalentsItem"_s},
+                {.caption = u"打印人才"_s, .templateName = u"zhaopinRcDq"_s, .objectName = u"printTalentItem"_s}};
     // Printing from the talent window prints what it shows.
     m.printKeepsEdit = true;
     m.toolbar = {toolButton(A::Add, u"addButton"_s, u"添加人才"_s),
@@ -174,14 +177,16 @@ RecordModule module(ShellContext &ctx)
         row.setValue(u"状态"_s, kWaiting);
     };
     m.detailPages = {
-        {u"初选历史"_s, u"select 初选结果,招聘岗位,考核内容,初选意见,初选日期 from [招聘初选] where rcid=? order by [id]"_s,
-         u"id"_s,
-         {rowCountColumn(u"初选结果"_s, 80), moduleColumn(u"招聘岗位"_s, 80), moduleColumn(u"考核内容"_s, 150),
-          moduleColumn(u"初选意见"_s, 150), moduleColumn(u"初选日期"_s, 80)}},
-        {u"筛选历史"_s, u"select 筛选结果,招聘岗位,考核内容,筛选意见,筛选日期 from [招聘筛选] where rcid=? order by [id]"_s,
-         u"id"_s,
-         {rowCountColumn(u"筛选结果"_s, 80), moduleColumn(u"招聘岗位"_s, 80), moduleColumn(u"考核内容"_s, 150),
-          moduleColumn(u"筛选意见"_s, 150), moduleColumn(u"筛选日期"_s, 80)}}};
+        {.title = u"初选历史"_s,
+         .sql = u"select 初选结果,招聘岗位,考核内容,初选意见,初选日期 from [招聘初选] where rcid=? order by [id]"_s,
+         .keyColumn = u"id"_s,
+         .columns = {rowCountColumn(u"初选结果"_s, 80), moduleColumn(u"招聘岗位"_s, 80),
+                     moduleColumn(u"考核内容"_s, 150), moduleColumn(u"初选意见"_s, 150), moduleColumn(u"初选日期"_s, 80)}},
+        {.title = u"筛选历史"_s,
+         .sql = u"select 筛选结果,招聘岗位,考核内容,筛选意见,筛选日期 from [招聘筛选] where rcid=? order by [id]"_s,
+         .keyColumn = u"id"_s,
+         .columns = {rowCountColumn(u"筛选结果"_s, 80), moduleColumn(u"招聘岗位"_s, 80),
+                     moduleColumn(u"考核内容"_s, 150), moduleColumn(u"筛选意见"_s, 150), moduleColumn(u"筛选日期"_s, 80)}}};
     m.pictureColumn = u"Image"_s;
     m.pictureBesideDetails = true;
     m.pictureEmptyText = u"没有照片"_s;
@@ -225,10 +230,14 @@ RecordModule module(ShellContext &ctx)
         return std::nullopt;
     };
     ShellContext *context = &ctx;
-    e.buttons = {EditButton{u"视频照相"_s, u"cameraButton"_s, [context](RecordEditForm &form) { openCamera(*context, form); },
-                            {}, u"Image"_s},
-                 EditButton{u"打印人才(&D)"_s, u"printTalentButton"_s, [](RecordEditForm &form) { form.list().toolbars().print(1); },
-                            [](const RecordEditForm &form) { return form.rows().state() != RecordSet::State::Insert; }}};
+    e.buttons = {EditButton{.caption = u"视频照相"_s, .objectName = u"cameraButton"_s,
+                            .run = [context](RecordEditForm &form) { openCamera(*context, form); },
+                            .pictureField = u"Image"_s},
+                 EditButton{.caption = u"打印人才(&D)"_s, .objectName = u"printTalentButton"_s,
+                            .run = [](RecordEditForm &form) { form.list().toolbars().print(1); },
+                            .enabled = [](const RecordEditForm &form) {
+                                return form.rows().state() != RecordSet::State::Insert;
+                            }}};
     e.onClose = [context] { closeCamera(*context); };
     return m;
 }

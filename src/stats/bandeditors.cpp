@@ -35,8 +35,10 @@ CodeTableSpec bandSpec(const char *name, const char *caption, const char *table,
     s.saveMessage = u"起始范围和结束范围必须填写！"_s;
     s.askBeforeDelete = false;
     s.gridHint = QString();
-    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s}, {A::Save, u"SpeedButton2"_s, u"保存"_s},
-                 {A::Delete, u"SpeedButton3"_s, u"删除"_s}, {A::Close, u"SpeedButton4"_s, u"退出"_s}};
+    s.toolbar = {{.action = A::Add, .objectName = u"SpeedButton1"_s, .caption = u"添加"_s},
+                 {.action = A::Save, .objectName = u"SpeedButton2"_s, .caption = u"保存"_s},
+                 {.action = A::Delete, .objectName = u"SpeedButton3"_s, .caption = u"删除"_s},
+                 {.action = A::Close, .objectName = u"SpeedButton4"_s, .caption = u"退出"_s}};
     s.closeStatements = {bandLabelSql(s.table)};
     s.size = QSize(300, 380);
     return s;

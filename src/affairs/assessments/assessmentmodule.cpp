@@ -57,8 +57,9 @@ RecordModule assessmentModule()
         m.columns << moduleColumn(QString::fromUtf8(f), QByteArray(f) == "所属部门" ? 150 : 80);
     m.frozenColumns = 3;
     m.categoryTab = u"考核属性"_s;
-    m.categories = {CategoryNode{u"考核项目"_s, {}, true}, CategoryNode{u"考核期间"_s, {}, true},
-                    CategoryNode{u"考核等级"_s, {}, true}};
+    m.categories = {CategoryNode{.column = u"考核项目"_s, .fromDictionary = true},
+                    CategoryNode{.column = u"考核期间"_s, .fromDictionary = true},
+                    CategoryNode{.column = u"考核等级"_s, .fromDictionary = true}};
     m.queryFields.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"考核项目"_s, u"考核期间"_s,
                           u"考核等级"_s, u"考核评价"_s, u"评价人"_s,   u"所属月份"_s, u"职称"_s,
                           u"职务"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s, u"备注"_s};
@@ -71,7 +72,8 @@ RecordModule assessmentModule()
     m.editCaption = u"修改考核信息"_s;
     m.batchEditCaption = u"批量修改信息"_s;
     m.importCaption = u"导入数据_考核管理"_s;
-    m.prints = {{u"打印考核报表"_s, u"kaohe"_s, u"N7"_s, u"设计考核报表"_s, u"N9"_s}};
+    m.prints = {{.caption = u"打印考核报表"_s, .templateName = u"kaohe"_s, .objectName = u"N7"_s,
+                 .designCaption = u"设计考核报表"_s, .designObjectName = u"N9"_s}};
     m.printKeepsEdit = true;
     m.toolbar = MonthRecords::fullToolbar(m.addCaption, m.queryCaption);
     m.reducedToolbar = MonthRecords::reducedToolbar(m.queryCaption);

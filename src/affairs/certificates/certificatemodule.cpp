@@ -48,9 +48,9 @@ void fillEdit(EditSpec &e)
         if (s.text(kTerm).trimmed() != kFixedTerm)
             return std::nullopt;
         if (s.text(u"生效日期"_s).trimmed().isEmpty())
-            return EditRefusal{u"证照有期限，请输入生效日期！"_s, {}};
+            return EditRefusal{.message = u"证照有期限，请输入生效日期！"_s};
         if (s.text(kEnd).trimmed().isEmpty())
-            return EditRefusal{u"证照有期限，请输入到期日期！"_s, {}};
+            return EditRefusal{.message = u"证照有期限，请输入到期日期！"_s};
         return std::nullopt;
     };
     e.periods = {{u"生效日期"_s, kEnd}};
@@ -101,10 +101,10 @@ RecordModule certificateModule()
                                    moduleColumn(u"工种"_s, 70), moduleColumn(u"等级"_s, 60), moduleColumn(u"身份证号"_s, 130)};
     m.frozenColumns = 3;
     m.categoryTab = u"证照类型"_s;
-    CategoryNode valid{u"是否有效"_s, {}, false};
-    valid.children = {{u"有效"_s, [] { return Certificates::validCondition(Clock::today()); }},
-                      {u"到期"_s, [] { return Certificates::expiredCondition(Clock::today()); }}};
-    m.categories = {CategoryNode{u"证照类型"_s, {}, true}, valid};
+    CategoryNode valid{.column = u"是否有效"_s, .fromDictionary = false};
+    valid.children = {{.text = u"有效"_s, .condition = [] { return Certificates::validCondition(Clock::today()); }},
+                      {.text = u"到期"_s, .condition = [] { return Certificates::expiredCondition(Clock::today()); }}};
+    m.categories = {CategoryNode{.column = u"证照类型"_s, .fromDictionary = true}, valid};
     // Expired certificates pale yellow over the stripes.
     m.colorRules = {[](const RecordSet &rs, int row) {
         if (Certificates::validity(rs.valueAt(row, kTerm).toString(), rs.valueAt(row, kEnd), Clock::today())
@@ -122,7 +122,8 @@ RecordModule certificateModule()
     m.editCaption = u"修改证照信息"_s;
     m.batchEditCaption = u"批量修改信息"_s;
     m.importCaption = u"导入数据_证照管理"_s;
-    m.prints = {{u"打印证照报表"_s, u"zhengzhao"_s, u"N7"_s, u"设计证照报表"_s, u"N9"_s}};
+    m.prints = {{.caption = u"打印证照报表"_s, .templateName = u"zhengzhao"_s, .objectName = u"N7"_s,
+                 .designCaption = u"设计证照报表"_s, .designObjectName = u"N9"_s}};
     m.printKeepsEdit = true;
     m.toolbar = MonthRecords::fullToolbar(m.addCaption, m.queryCaption);
     m.reducedToolbar = MonthRecords::reducedToolbar(m.queryCaption);

@@ -42,12 +42,13 @@ QList<RowColorRule> stateColours()
 // The category tree of both contract lists: types, states and the due contracts.
 QList<CategoryNode> contractCategories()
 {
-    CategoryNode types{u"合同类型"_s, {}, true};
-    CategoryNode states{u"合同状态"_s, {u"生效"_s, u"试用"_s, u"解除"_s}, false};
-    CategoryNode due{u"到期合同"_s, {}, false};
-    due.children = {{u"试用到期"_s, [] { return Contracts::probationDue(Clock::today()); }},
-                    {u"生效到期"_s, [] { return Contracts::contractDue(Clock::today()); }},
-                    {u"全部到期"_s, [] { return Contracts::anyDue(Clock::today()); }}};
+    CategoryNode types{.column = u"合同类型"_s, .fromDictionary = true};
+    CategoryNode states{.column = u"合同状态"_s, .fixedValues = {u"生效"_s, u"试用"_s, u"解除"_s},
+                        .fromDictionary = false};
+    CategoryNode due{.column = u"到期合同"_s, .fromDictionary = false};
+    due.children = {{.text = u"试用到期"_s, .condition = [] { return Contracts::probationDue(Clock::today()); }},
+                    {.text = u"生效到期"_s, .condition = [] { return Contracts::contractDue(Clock::today()); }},
+                    {.text = u"全部到期"_s, .condition = [] { return Contracts::anyDue(Clock::today()); }}};
     return {types, states, due};
 }
 
@@ -271,7 +272,7 @@ void fillEdit(EditSpec &e)
         const QString field = regular ? u"合同期限"_s : u"试用期限"_s;
         const auto months = Contracts::termMonths(s.text(field));
         if (!months || *months == 0)
-            return EditRefusal{regular ? u"请输入合同期限！"_s : u"请输入试用期限！"_s, field};
+            return EditRefusal{.message = regular ? u"请输入合同期限！"_s : u"请输入试用期限！"_s, .focus = field};
         return std::nullopt;
     };
     // The state follows the confirmation flag, also for a terminated contract edited here.
@@ -320,8 +321,10 @@ RecordModule contractModule()
     m.editCaption = u"修改单个合同"_s;
     m.batchEditCaption = u"批量修改合同"_s;
     m.importCaption = u"导入数据_合同管理"_s;
-    m.prints = {{u"打印试用合同报表"_s, u"syhetong"_s, u"N12"_s, u"试用合同报表设计"_s, u"N14"_s},
-                {u"打印转正合同报表"_s, u"sxhetong"_s, u"N13"_s, u"转正合同报表设计"_s, u"N15"_s}};
+    m.prints = {{.caption = u"打印试用合同报表"_s, .templateName = u"syhetong"_s, .objectName = u"N12"_s,
+                 .designCaption = u"试用合同报表设计"_s, .designObjectName = u"N14"_s},
+                {.caption = u"打印转正合同报表"_s, .templateName = u"sxhetong"_s, .objectName = u"N13"_s,
+                 .designCaption = u"转正合同报表设计"_s, .designObjectName = u"N15"_s}};
     m.printKeepsEdit = true;
     m.designSubmenu = true;
     m.toolbar = {toolButton(A::Add, u"SpeedButton1"_s, u"新签合同"_s),
@@ -360,8 +363,8 @@ RecordModule contractBrowserModule()
 {
     RecordModule m = contractList(Head::ContractFirst, {});
     m.singleSelect = true;
-    m.prints = {{u"打印试用合同报表"_s, u"syhetong"_s, u"N12"_s, {}, {}},
-                {u"打印转正合同报表"_s, u"sxhetong"_s, u"N13"_s, {}, {}}};
+    m.prints = {{.caption = u"打印试用合同报表"_s, .templateName = u"syhetong"_s, .objectName = u"N12"_s},
+                {.caption = u"打印转正合同报表"_s, .templateName = u"sxhetong"_s, .objectName = u"N13"_s}};
     m.reducedToolbar = {toolButton(A::AdvancedQuery, u"SpeedButton4"_s, u"合同查询"_s),
                         toolButton(A::ShowAll, u"SpeedButton14"_s, u"全部合同"_s),
                         toolButton(A::PrintMenu, u"SpeedButton6"_s, u"报表打印"_s, 0, true),
@@ -417,7 +420,8 @@ RecordModule historyList(const HistoryTexts &t, const QList<GridColumn> &head, s
     m.queryTitle = t.table + u"_高级查询"_s;
     m.oneToolbar = true;
     m.toolbar = historyToolbar(t.word + u"查询"_s);
-    m.prints = {{u"打印%1报表"_s.arg(t.table), t.report, u"N1"_s, u"设计%1报表"_s.arg(t.table), u"N2"_s}};
+    m.prints = {{.caption = u"打印%1报表"_s.arg(t.table), .templateName = t.report, .objectName = u"N1"_s,
+                 .designCaption = u"设计%1报表"_s.arg(t.table), .designObjectName = u"N2"_s}};
     m.printKeepsEdit = true;
     return m;
 }
@@ -437,7 +441,9 @@ RecordModule renewalListModule()
                                   "上次到期时间", "上次合同期限", "职称", "职务", "工种", "等级", "身份证号", "备注"},
                                  query);
     m.categoryTab = u"合同属性"_s;
-    m.categories = {CategoryNode{u"合同类型"_s, {}, true}, CategoryNode{u"续签类型"_s, {u"试用续签"_s, u"生效续签"_s}, false}};
+    m.categories = {CategoryNode{.column = u"合同类型"_s, .fromDictionary = true},
+                    CategoryNode{.column = u"续签类型"_s, .fixedValues = {u"试用续签"_s, u"生效续签"_s},
+                                 .fromDictionary = false}};
     return m;
 }
 

@@ -110,7 +110,7 @@ void fillEdit(EditSpec &e)
                                Qt::blue);
     base.onEnter = [](const EditState &s) -> std::optional<EditRefusal> {
         if (s.text(kType).isEmpty())
-            return EditRefusal{u"请先选择保险类型！"_s, kType};
+            return EditRefusal{.message = u"请先选择保险类型！"_s, .focus = kType};
         return std::nullopt;
     };
     // Leaving the base recomputes the shares from what was typed there.
@@ -144,7 +144,7 @@ void fillEdit(EditSpec &e)
             {kTerm, kTerm}, {kBase, u"保险基数"_s}, {kPersonal, kPersonal}, {kCompany, kCompany}};
         for (const auto &[field, label] : numbers) {
             if (!cellNumber(s.text(field)))
-                return EditRefusal{u"【%1】必须输入数字！"_s.arg(label), field};
+                return EditRefusal{.message = u"【%1】必须输入数字！"_s.arg(label), .focus = field};
         }
         return std::nullopt;
     };
@@ -203,9 +203,12 @@ RecordModule insuranceModule()
     m.colorRules = {colourByValue(kState, {{kSurrendered, winColor(13290239)}}, kInForce)};
     m.departmentTabFirst = true;
     m.categoryTab = u"保险属性"_s;
-    CategoryNode due{u"到期保险"_s, {}, false};
-    due.children = {{u"到期保险"_s, [] { return u"[失效时间]<="_s + sqlQuote(DateText::date(Clock::today())); }}};
-    m.categories = {CategoryNode{kType, {}, true}, CategoryNode{kState, {kInForce, kSurrendered}, false}, due};
+    CategoryNode due{.column = u"到期保险"_s, .fromDictionary = false};
+    due.children = {{.text = u"到期保险"_s,
+                     .condition = [] { return u"[失效时间]<="_s + sqlQuote(DateText::date(Clock::today())); }}};
+    m.categories = {CategoryNode{.column = kType, .fromDictionary = true},
+                    CategoryNode{.column = kState, .fixedValues = {kInForce, kSurrendered}, .fromDictionary = false},
+                    due};
     m.queryFields.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"保险单号"_s, kType,     u"投保等级"_s, kState,
                           u"职称"_s,     u"职务"_s,     u"工种"_s,     u"等级"_s,     u"身份证号"_s, u"备注"_s};
     m.queryFields.number = {kTerm, kBase, kPersonal, kCompany};
@@ -217,7 +220,8 @@ RecordModule insuranceModule()
     m.editCaption = u"修改单个保险"_s;
     m.batchEditCaption = u"批量修改保险"_s;
     m.importCaption = u"导入数据_保险管理"_s;
-    m.prints = {{u"打印保险报表"_s, u"baoxian"_s, u"N7"_s, u"设计保险报表"_s, u"N9"_s}};
+    m.prints = {{.caption = u"打印保险报表"_s, .templateName = u"baoxian"_s, .objectName = u"N7"_s,
+                 .designCaption = u"设计保险报表"_s, .designObjectName = u"N9"_s}};
     m.toolbar = {toolButton(A::Add, u"SpeedButton1"_s, u"添加保险"_s),
                  toolButton(A::Edit, u"SpeedButton2"_s, u"单个修改"_s),
                  toolButton(A::DeleteOne, u"SpeedButton3"_s, u"单个删除"_s),

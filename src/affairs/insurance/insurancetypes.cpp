@@ -17,8 +17,10 @@ QList<CodeItemField> payment(const QString &who, const QString &ratioBox, const 
 {
     const QString ratio = who + u"支付比例"_s;
     const QString amount = who + u"支付金额"_s;
-    CodeItemField r{ratio, who + u"支付："_s, ratioBox, {}, kRatioNote, emptyMessage(ratio)};
-    CodeItemField a{amount, {}, amountBox, {}, kYuan, emptyMessage(amount)};
+    CodeItemField r{.column = ratio, .label = who + u"支付："_s, .objectName = ratioBox, .suffix = kRatioNote,
+                    .requiredMessage = emptyMessage(ratio)};
+    CodeItemField a{.column = amount, .label = {}, .objectName = amountBox, .suffix = kYuan,
+                    .requiredMessage = emptyMessage(amount)};
     a.besidePrevious = true;
     return {r, a};
 }
@@ -48,12 +50,12 @@ CodeTableSpec insuranceTypesSpec()
     s.newRow << zeroPayments();
     s.dialog.name = u"TfrmAddBxType"_s;
     s.dialog.fields = {
-        {u"保险类型"_s, u"保险类型："_s, u"DBEdit1"_s, {}, {},
-         u"保险类型必须填写！"_s},
-        {u"保险周期"_s, u"保险周期："_s, u"DBEdit2"_s, {}, u"(0表示一次性投保)"_s,
-         u"保险周期必须填写！"_s},
-        {u"保险基数"_s, u"保险基数："_s, u"DBEdit3"_s, {}, {},
-         emptyMessage(u"保险基数"_s)},
+        {.column = u"保险类型"_s, .label = u"保险类型："_s, .objectName = u"DBEdit1"_s,
+         .requiredMessage = u"保险类型必须填写！"_s},
+        {.column = u"保险周期"_s, .label = u"保险周期："_s, .objectName = u"DBEdit2"_s,
+         .suffix = u"(0表示一次性投保)"_s, .requiredMessage = u"保险周期必须填写！"_s},
+        {.column = u"保险基数"_s, .label = u"保险基数："_s, .objectName = u"DBEdit3"_s,
+         .requiredMessage = emptyMessage(u"保险基数"_s)},
     };
     s.dialog.fields << payment(u"个人"_s, u"DBEdit4"_s, u"dbedit7"_s)
                     << payment(u"单位"_s, u"DBEdit6"_s, u"DBEdit5"_s);

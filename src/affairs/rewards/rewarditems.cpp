@@ -17,10 +17,11 @@ CodeTableSpec rewardItemsSpec()
     s.newRow = {{amount, 0}};
     s.dialog.name = u"TfrmAddjctype"_s;
     s.dialog.fields = {
-        {item, u"奖惩项目："_s, u"DBEdit1"_s, {}, {}, u"奖惩项目必须填写！"_s},
-        {kind, u"奖惩类型："_s, u"DBComboBox1"_s, {u"奖励"_s, u"惩罚"_s}, {},
-         u"奖惩类型必须填写！"_s, amount},
-        {amount, u"奖惩金额："_s, u"DBEdit2"_s},
+        {.column = item, .label = u"奖惩项目："_s, .objectName = u"DBEdit1"_s,
+         .requiredMessage = u"奖惩项目必须填写！"_s},
+        {.column = kind, .label = u"奖惩类型："_s, .objectName = u"DBComboBox1"_s, .items = {u"奖励"_s, u"惩罚"_s},
+         .requiredMessage = u"奖惩类型必须填写！"_s, .focusAfterChoice = amount},
+        {.column = amount, .label = u"奖惩金额："_s, .objectName = u"DBEdit2"_s},
     };
     s.size = QSize(300, 400);
     return s;

@@ -48,7 +48,7 @@ void fillEdit(EditSpec &e)
     // A reward or penalty needs an amount the sign rule can read.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         if (signedKind(s.text(kKind).trimmed()) && !cellNumber(s.text(kAmount)))
-            return EditRefusal{u"【奖惩金额】必须输入数字！"_s, kAmount};
+            return EditRefusal{.message = u"【奖惩金额】必须输入数字！"_s, .focus = kAmount};
         return std::nullopt;
     };
     e.derive = Rewards::deriveRow;
@@ -96,7 +96,8 @@ RecordModule rewardModule()
               << moduleColumn(u"工种"_s, 70) << moduleColumn(u"等级"_s, 60) << moduleColumn(u"身份证号"_s, 130);
     m.frozenColumns = 3;
     m.categoryTab = u"奖惩属性"_s;
-    m.categories = {CategoryNode{u"奖惩项目"_s, {}, true}, CategoryNode{kKind, {kReward, kPenalty}, false}};
+    m.categories = {CategoryNode{.column = u"奖惩项目"_s, .fromDictionary = true},
+                    CategoryNode{.column = kKind, .fixedValues = {kReward, kPenalty}, .fromDictionary = false}};
     // Penalties light red on every row, rewards striped, rows of no kind plain.
     m.colorRules = {colourByValue(kKind, {{kPenalty, winColor(13290239)}}, kReward)};
     m.queryFields.text = {u"员工编号"_s, u"员工姓名"_s, u"所属部门"_s, u"奖惩项目"_s, u"奖惩类型"_s, u"所属月份"_s,
@@ -110,7 +111,8 @@ RecordModule rewardModule()
     m.editCaption = u"修改单个信息"_s;
     m.batchEditCaption = u"批量修改信息"_s;
     m.importCaption = u"导入数据_奖惩管理"_s;
-    m.prints = {{u"打印奖惩报表"_s, u"jiangcheng"_s, u"N7"_s, u"设计奖惩报表"_s, u"N9"_s}};
+    m.prints = {{.caption = u"打印奖惩报表"_s, .templateName = u"jiangcheng"_s, .objectName = u"N7"_s,
+                 .designCaption = u"设计奖惩报表"_s, .designObjectName = u"N9"_s}};
     m.printKeepsEdit = true;
     m.toolbar = MonthRecords::fullToolbar(m.addCaption, m.queryCaption);
     m.reducedToolbar = MonthRecords::reducedToolbar(m.queryCaption);

@@ -113,7 +113,9 @@ RecordModule trainingModule()
                  moduleColumn(u"身份证号"_s, 80),
                  moduleColumn(u"备注"_s, 300)};
     m.categoryTab = u"培训属性"_s;
-    m.categories = {{u"培训课程"_s, {}, true}, {u"培训类型"_s, {}, true}, {u"培训形式"_s, {}, true}};
+    m.categories = {{.column = u"培训课程"_s, .fromDictionary = true},
+                    {.column = u"培训类型"_s, .fromDictionary = true},
+                    {.column = u"培训形式"_s, .fromDictionary = true}};
     m.queryFields.text = names({"员工编号", "员工姓名", "所属部门", "培训课程", "培训计划", "主办部门", "培训机构", "培训形式",
                                 "培训类型", "培训地址", "授课教师", "培训结果", "职称", "职务", "工种", "等级", "身份证号", "备注"});
     m.queryFields.number = names({"培训费用", "授课时数"});

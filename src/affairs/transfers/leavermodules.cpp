@@ -98,9 +98,11 @@ RecordModule leaverList(const LeaverTexts &t, const QList<GridColumn> &own, cons
     m.addCaption = u"添加"_s + word;
     m.queryCaption = word + u"查询"_s;
     m.importCaption = u"导入数据_"_s + t.table;
-    m.prints = {{u"报表打印"_s, t.report, u"printReportItem"_s, u"设计%1报表"_s.arg(word), u"designReportItem"_s},
-                {u"打印%1单"_s.arg(word), t.report + u"Dan"_s, u"printNoticeItem"_s, u"设计%1单"_s.arg(word),
-                 u"designNoticeItem"_s}};
+    m.prints = {{.caption = u"报表打印"_s, .templateName = t.report, .objectName = u"printReportItem"_s,
+                 .designCaption = u"设计%1报表"_s.arg(word), .designObjectName = u"designReportItem"_s},
+                {.caption = u"打印%1单"_s.arg(word), .templateName = t.report + u"Dan"_s,
+                 .objectName = u"printNoticeItem"_s, .designCaption = u"设计%1单"_s.arg(word),
+                 .designObjectName = u"designNoticeItem"_s}};
     m.printKeepsEdit = true;
     m.toolbar = {moduleButton(u"SpeedButton1"_s, m.addCaption, add),
                  toolButton(A::Edit, u"SpeedButton2"_s, u"修改"_s + word),
@@ -191,11 +193,12 @@ void fillResignation(EditSpec &e)
              << box("离职时间", "离职时间：", K::Date, "DBDateTimeEditEh1", W::Editing)
              << box("备注", "离职说明：", K::Memo, "DBMemo1", W::Editing) << kindBox("ComboBox1", "离职类型", "ComboBox1", W::Adding, true)
              << newDate << newRemark;
-    e.ticks = {{u"同时解除合同信息"_s, kContractsTick, true}, {u"同时解除保险信息"_s, kInsuranceTick, true}};
+    e.ticks = {{.caption = u"同时解除合同信息"_s, .objectName = kContractsTick, .tickedAtStart = true},
+               {.caption = u"同时解除保险信息"_s, .objectName = kInsuranceTick, .tickedAtStart = true}};
     askBeforeMove(e, u"是否确定进行员工离职操作？"_s);
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         if (s.adding && !DateText::parseDate(s.text(kNewDate).trimmed()))
-            return EditRefusal{u"离职时间不是有效的日期！"_s, kNewDate};
+            return EditRefusal{.message = u"离职时间不是有效的日期！"_s, .focus = kNewDate};
         return std::nullopt;
     };
     e.save = [](Db &db, const EditSave &save) {
@@ -270,7 +273,8 @@ void fillRehire(EditSpec &e, const std::shared_ptr<qint64> &leaver)
     e.fields = employeeBoxes(W::Always);
     e.fields << kindBox("复职类型", "复职类型", "DBComboBox1", W::Always, false)
              << box("复职时间", "复职时间：", K::Date, "DBDateTimeEditEh1") << box("备注", "复职说明：", K::Memo, "DBMemo1");
-    e.ticks = {{u"同时恢复合同信息"_s, kContractsTick, true}, {u"同时恢复保险信息"_s, kInsuranceTick, true}};
+    e.ticks = {{.caption = u"同时恢复合同信息"_s, .objectName = kContractsTick, .tickedAtStart = true},
+               {.caption = u"同时恢复保险信息"_s, .objectName = kInsuranceTick, .tickedAtStart = true}};
     askBeforeMove(e, u"是否确定进行员工复职操作？"_s);
     e.beforeSave = chooseRehireNumber;
     e.save = [leaver](Db &db, const EditSave &save) {

@@ -69,7 +69,7 @@ void fillEdit(EditSpec &e)
     // 调动类型 is checked with the ticked boxes, after them, as the save has always said.
     e.check = [](const EditState &s) -> std::optional<EditRefusal> {
         if (const auto refusal = Transfers::checkTransfer(inputOf(s)))
-            return EditRefusal{refusal->message, refusal->focusField};
+            return EditRefusal{.message = refusal->message, .focus = refusal->focusField};
         return std::nullopt;
     };
     e.question = u"是否确定进行当前操作？"_s;
@@ -140,8 +140,10 @@ RecordModule transferModule()
     m.editCaption = u"单个修改员工调动"_s;
     m.batchEditCaption = u"批量修改员工调动"_s;
     m.importCaption = u"导入数据_员工调动"_s;
-    m.prints = {{u"报表打印"_s, u"diaodong"_s, u"printReportItem"_s, u"设计调动报表"_s, u"designReportItem"_s},
-                {u"打印调动单"_s, u"diaodongDan"_s, u"printNoticeItem"_s, u"设计调动单"_s, u"designNoticeItem"_s}};
+    m.prints = {{.caption = u"报表打印"_s, .templateName = u"diaodong"_s, .objectName = u"printReportItem"_s,
+                 .designCaption = u"设计调动报表"_s, .designObjectName = u"designReportItem"_s},
+                {.caption = u"打印调动单"_s, .templateName = u"diaodongDan"_s, .objectName = u"printNoticeItem"_s,
+                 .designCaption = u"设计调动单"_s, .designObjectName = u"designNoticeItem"_s}};
     // A transfer prints what the list shows, a pending edit included.
     m.printKeepsEdit = true;
     m.toolbar = {toolButton(A::Add, u"SpeedButton1"_s, u"添加调动"_s),

@@ -65,8 +65,10 @@ CodeTableSpec CodeTableSpec::settingsTree(const QString &name, const QString &ca
     s.caption = caption;
     s.saveMessage = u"项目名称不能为空！"_s;
     s.deleteQuestion = u"是否确定删除当前记录？"_s;
-    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s}, {A::Delete, u"SpeedButton3"_s, u"删除"_s},
-                 {A::Save, u"SpeedButton2"_s, u"保存"_s}, {A::Close, u"SpeedButton4"_s, u"退出"_s}};
+    s.toolbar = {{.action = A::Add, .objectName = u"SpeedButton1"_s, .caption = u"添加"_s},
+                 {.action = A::Delete, .objectName = u"SpeedButton3"_s, .caption = u"删除"_s},
+                 {.action = A::Save, .objectName = u"SpeedButton2"_s, .caption = u"保存"_s},
+                 {.action = A::Close, .objectName = u"SpeedButton4"_s, .caption = u"退出"_s}};
     CodeTableGroup group{caption, {}};
     for (const QString &table : tables)
         group.lists.append({table, table});
@@ -86,8 +88,10 @@ CodeTableSpec CodeTableSpec::dialogList(const QString &name, const QString &capt
     s.nameColumn = table;
     s.itemWord = itemWord;
     s.deleteQuestion = u"是否确定删除当前%1？"_s.arg(itemWord);
-    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s}, {A::Edit, u"SpeedButton2"_s, u"修改"_s},
-                 {A::Delete, u"SpeedButton3"_s, u"删除"_s}, {A::Close, u"SpeedButton4"_s, u"退出"_s}};
+    s.toolbar = {{.action = A::Add, .objectName = u"SpeedButton1"_s, .caption = u"添加"_s},
+                 {.action = A::Edit, .objectName = u"SpeedButton2"_s, .caption = u"修改"_s},
+                 {.action = A::Delete, .objectName = u"SpeedButton3"_s, .caption = u"删除"_s},
+                 {.action = A::Close, .objectName = u"SpeedButton4"_s, .caption = u"退出"_s}};
     return s;
 }
 

@@ -79,7 +79,7 @@ std::optional<EditRefusal> numberRefusal(const EditState &state, const QString &
     const QString text = state.text(field).trimmed();
     if (text.isEmpty() || cellNumber(text))
         return std::nullopt;
-    return EditRefusal{u"【%1】必须输入数字！"_s.arg(field), field};
+    return EditRefusal{.message = u"【%1】必须输入数字！"_s.arg(field), .focus = field};
 }
 
 std::optional<EditRefusal> dateRefusal(const EditState &state, const QString &field)
@@ -87,12 +87,12 @@ std::optional<EditRefusal> dateRefusal(const EditState &state, const QString &fi
     const QString text = state.text(field).trimmed();
     if (text.isEmpty() || DateText::parseDate(text))
         return std::nullopt;
-    return EditRefusal{u"【%1】不是正确的日期！"_s.arg(field), field};
+    return EditRefusal{.message = u"【%1】不是正确的日期！"_s.arg(field), .focus = field};
 }
 
 ToolButton toolButton(ToolButton::Action action, const QString &objectName, const QString &caption, int item, bool guarded)
 {
-    ToolButton b{action, objectName, caption, {}};
+    ToolButton b{.action = action, .objectName = objectName, .caption = caption, .hint = {}};
     b.item = item;
     b.guarded = guarded;
     return b;
@@ -109,19 +109,20 @@ QList<ToolButton> standardToolbar(const RecordModule &m)
 {
     using A = ToolButton::Action;
     return {
-        {A::AddMenu, u"addButton"_s, m.addCaption, {}},
-        {A::Edit, u"editButton"_s, u"单个修改"_s, {}},
-        {A::BatchEdit, u"batchEditButton"_s, u"批量修改"_s, {}},
-        {A::DeleteOne, u"deleteButton"_s, u"单个删除"_s, {}},
-        {A::DeleteMarked, u"deleteMarkedButton"_s, u"批量删除"_s, {}},
-        {A::Query, u"queryButton"_s, m.queryCaption, {}},
-        {A::ShowAll, u"showAllButton"_s, u"全部记录"_s, {}},
-        {A::PrintMenu, u"printButton"_s, u"报表打印"_s, {}},
-        {A::Export, u"exportButton"_s, u"导出数据"_s,
-         u"导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"_s},
-        {A::Import, u"importButton"_s, u"导入数据"_s, u"从Excel导入数据到本系统"_s},
-        {A::ToggleTree, u"toggleTreeButton"_s, u"隐藏部门"_s, {}},
-        {A::Close, u"closeButton"_s, u"关闭窗口"_s, {}},
+        {.action = A::AddMenu, .objectName = u"addButton"_s, .caption = m.addCaption, .hint = {}},
+        {.action = A::Edit, .objectName = u"editButton"_s, .caption = u"单个修改"_s, .hint = {}},
+        {.action = A::BatchEdit, .objectName = u"batchEditButton"_s, .caption = u"批量修改"_s, .hint = {}},
+        {.action = A::DeleteOne, .objectName = u"deleteButton"_s, .caption = u"单个删除"_s, .hint = {}},
+        {.action = A::DeleteMarked, .objectName = u"deleteMarkedButton"_s, .caption = u"批量删除"_s, .hint = {}},
+        {.action = A::Query, .objectName = u"queryButton"_s, .caption = m.queryCaption, .hint = {}},
+        {.action = A::ShowAll, .objectName = u"showAllButton"_s, .caption = u"全部记录"_s, .hint = {}},
+        {.action = A::PrintMenu, .objectName = u"printButton"_s, .caption = u"报表打印"_s, .hint = {}},
+        {.action = A::Export, .objectName = u"exportButton"_s, .caption = u"导出数据"_s,
+         .hint = u"导出数据到文本文件(.TXT)｜网页文件(.HTML)｜ＥＸＣＥＬ(.XLS)｜ＷＯＲＤ（.RTF）"_s},
+        {.action = A::Import, .objectName = u"importButton"_s, .caption = u"导入数据"_s,
+         .hint = u"从Excel导入数据到本系统"_s},
+        {.action = A::ToggleTree, .objectName = u"toggleTreeButton"_s, .caption = u"隐藏部门"_s, .hint = {}},
+        {.action = A::Close, .objectName = u"closeButton"_s, .caption = u"关闭窗口"_s, .hint = {}},
     };
 }
 
@@ -129,12 +130,12 @@ QList<ToolButton> standardReducedToolbar(const RecordModule &m)
 {
     using A = ToolButton::Action;
     QList<ToolButton> bar = {
-        {A::AdvancedQuery, u"queryButton2"_s, m.queryCaption, {}},
-        {A::ShowAll, u"showAllButton2"_s, u"全部记录"_s, {}},
-        {A::PrintMenu, u"printButton2"_s, u"报表打印"_s, {}},
-        {A::Export, u"exportButton2"_s, u"导出数据"_s, {}},
-        {A::ToggleTree, u"toggleTreeButton2"_s, u"隐藏部门"_s, {}},
-        {A::Close, u"closeButton2"_s, u"关闭窗口"_s, {}},
+        {.action = A::AdvancedQuery, .objectName = u"queryButton2"_s, .caption = m.queryCaption, .hint = {}},
+        {.action = A::ShowAll, .objectName = u"showAllButton2"_s, .caption = u"全部记录"_s, .hint = {}},
+        {.action = A::PrintMenu, .objectName = u"printButton2"_s, .caption = u"报表打印"_s, .hint = {}},
+        {.action = A::Export, .objectName = u"exportButton2"_s, .caption = u"导出数据"_s, .hint = {}},
+        {.action = A::ToggleTree, .objectName = u"toggleTreeButton2"_s, .caption = u"隐藏部门"_s, .hint = {}},
+        {.action = A::Close, .objectName = u"closeButton2"_s, .caption = u"关闭窗口"_s, .hint = {}},
     };
     bar[2].guarded = true;
     bar[3].guarded = true;
@@ -145,7 +146,7 @@ QList<PrintItem> printItems(const RecordModule &m)
 {
     if (!m.prints.isEmpty())
         return m.prints;
-    return {{m.printCaption, m.reportTemplate, {}, m.designCaption, {}}};
+    return {{.caption = m.printCaption, .templateName = m.reportTemplate, .designCaption = m.designCaption}};
 }
 
 std::function<void(RecordSet &)> startingRow(StartingValues values)

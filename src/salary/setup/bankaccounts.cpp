@@ -43,7 +43,7 @@ RecordModule module()
     m.queryTitle = u"人事档案_高级查询"_s;
     m.queryFieldsAt = [](Db &db) {
         const FieldLists lists = archiveFieldLists(db);
-        return QueryFields{lists.text, lists.number, lists.date, lists.sort};
+        return QueryFields{.text = lists.text, .number = lists.number, .date = lists.date, .sort = lists.sort};
     };
     m.easyQuery = true;
     m.queryCaption = u"员工查询"_s;
@@ -56,7 +56,8 @@ RecordModule module()
                  toolButton(A::ShowAll, u"SpeedButton14"_s, u"显示全部"_s),
                  toolButton(A::ToggleTree, u"SpeedButton11"_s, u"隐藏部门"_s),
                  toolButton(A::Close, u"SpeedButton8"_s, u"关闭窗口"_s)};
-    m.prints = {{u"打印员工账号报表"_s, u"ygzh"_s, u"N7"_s, u"设计员工账号报表"_s, u"N2"_s}};
+    m.prints = {{.caption = u"打印员工账号报表"_s, .templateName = u"ygzh"_s, .objectName = u"N7"_s,
+                 .designCaption = u"设计员工账号报表"_s, .designObjectName = u"N2"_s}};
     m.printPostsEdit = true;
     // A double-click opens nothing: the account is typed in the grid.
     m.doubleClick = [](RecordListForm &) {};

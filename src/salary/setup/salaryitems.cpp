@@ -81,22 +81,26 @@ CodeItemDialogSpec salaryItemDialogSpec()
 {
     CodeItemDialogSpec d;
     d.name = u"TfrmAddgzXm"_s;
-    CodeItemField number{kNumber, u"序号："_s, u"DBEdit1"_s, {}, {}, u"序号必须填写！"_s};
-    CodeItemField name{kName, u"工资项目："_s, u"DBEdit2"_s, {}, {}, u"工资项目必须填写！"_s};
+    CodeItemField number{.column = kNumber, .label = u"序号："_s, .objectName = u"DBEdit1"_s,
+                         .requiredMessage = u"序号必须填写！"_s};
+    CodeItemField name{.column = kName, .label = u"工资项目："_s, .objectName = u"DBEdit2"_s,
+                       .requiredMessage = u"工资项目必须填写！"_s};
     name.color = winColor(0xC7FCF8);
-    CodeItemField set{kSet, u"工资帐套："_s, u"DBEdit3"_s};
+    CodeItemField set{.column = kSet, .label = u"工资帐套："_s, .objectName = u"DBEdit3"_s};
     set.readOnly = true;
-    CodeItemField decimals{kDecimals, u"小数位数："_s, u"DBComboBox1"_s, {u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s},
-                           {}, u"请选择小数位数！"_s};
+    CodeItemField decimals{.column = kDecimals, .label = u"小数位数："_s, .objectName = u"DBComboBox1"_s,
+                           .items = {u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s},
+                           .requiredMessage = u"请选择小数位数！"_s};
     decimals.editable = true;
-    CodeItemField source{kInterface, u"系统接口："_s, u"DBComboBox2"_s, {}, {}, u"请选择系统接口！"_s};
+    CodeItemField source{.column = kInterface, .label = u"系统接口："_s, .objectName = u"DBComboBox2"_s,
+                         .requiredMessage = u"请选择系统接口！"_s};
     source.editable = true;
     source.requiredExitMessage = u"请选择系统接口！或者选择无"_s;
     source.fill = [](const CodeItemDialog &dialog) { return salaryInterfaces(dialog.rows().db()); };
-    CodeItemField width{kWidth, u"显示宽度："_s, u"DBEdit4"_s};
-    CodeItemField shown{kShown, u"是否显示"_s, u"DBCheckBox1"_s};
+    CodeItemField width{.column = kWidth, .label = u"显示宽度："_s, .objectName = u"DBEdit4"_s};
+    CodeItemField shown{.column = kShown, .label = u"是否显示"_s, .objectName = u"DBCheckBox1"_s};
     shown.checkBox = true;
-    CodeItemField tax{kTaxInterface, u"所得税接口："_s, u"DBComboBox3"_s};
+    CodeItemField tax{.column = kTaxInterface, .label = u"所得税接口："_s, .objectName = u"DBComboBox3"_s};
     tax.hidden = true;
     tax.fill = [](const CodeItemDialog &dialog) {
         return salaryItemNames(dialog.rows().db(), dialog.rows().value(kSet).toString());
@@ -104,21 +108,18 @@ CodeItemDialogSpec salaryItemDialogSpec()
     d.fields = {number, name, set, decimals, source, width, shown, tax};
     d.remembered = {kNumber, kName};
     d.checks = {
-        {kNumber,
-         [](const CodeItemDialog &dialog) {
+        {.column = kNumber, .refusal = [](const CodeItemDialog &dialog) {
              // A whole number by now: the record set has checked it.
              return dialog.text(kNumber).trimmed().toLongLong() > kMaxNumber ? u"序号不能大于60！"_s : QString();
          }},
-        {kNumber,
-         [](const CodeItemDialog &dialog) {
+        {.column = kNumber, .refusal = [](const CodeItemDialog &dialog) {
              if (!dialog.changed(kNumber))
                  return QString();
              const bool taken = exists(dialog.rows().db(), u"select count(*) from [工资帐套项目] where [序号]=? and [工资帐套]=?"_s,
                                        {dialog.text(kNumber).trimmed().toLongLong(), dialog.rows().value(kSet)});
              return taken ? u"该序号已经存在！"_s : QString();
          }},
-        {kName,
-         [](const CodeItemDialog &dialog) {
+        {.column = kName, .refusal = [](const CodeItemDialog &dialog) {
              if (!dialog.changed(kName))
                  return QString();
              const bool taken = exists(dialog.rows().db(), u"select count(*) from [工资帐套项目] where [工资项目]=? and [工资帐套]=?"_s,

@@ -30,19 +30,20 @@ CodeItemDialogSpec setDialog()
 {
     CodeItemDialogSpec d;
     d.name = u"TfrmAddGzzt"_s;
-    CodeItemField name{kName, u"帐套名称："_s, u"DBEdit1"_s, {}, {}, u"帐套名称必须填写！"_s};
+    CodeItemField name{.column = kName, .label = u"帐套名称："_s, .objectName = u"DBEdit1"_s,
+                       .requiredMessage = u"帐套名称必须填写！"_s};
     name.addOnly = true;
     name.color = winColor(0xC7FCF8);
-    CodeItemField number{kNumber, u"帐套编号："_s, u"DBEdit2"_s};
+    CodeItemField number{.column = kNumber, .label = u"帐套编号："_s, .objectName = u"DBEdit2"_s};
     number.addOnly = true;
-    CodeItemField locked{kLocked, u"启用密码"_s, u"DBCheckBox1"_s};
+    CodeItemField locked{.column = kLocked, .label = u"启用密码"_s, .objectName = u"DBCheckBox1"_s};
     locked.checkBox = true;
-    CodeItemField password{kPassword, u"帐套密码："_s, u"DBEdit3"_s};
+    CodeItemField password{.column = kPassword, .label = u"帐套密码："_s, .objectName = u"DBEdit3"_s};
     password.password = true;
-    CodeItemField remarks{kRemarks, u"备注说明："_s, u"DBMemo1"_s};
+    CodeItemField remarks{.column = kRemarks, .label = u"备注说明："_s, .objectName = u"DBMemo1"_s};
     remarks.memo = true;
     d.fields = {name, number, locked, password, remarks};
-    d.checks = {{kPassword, [](const CodeItemDialog &dialog) {
+    d.checks = {{.column = kPassword, .refusal = [](const CodeItemDialog &dialog) {
                      const bool passwordOn = dialog.rows().value(kLocked).toBool();
                      return passwordOn && dialog.text(kPassword).trimmed().isEmpty() ? u"选择了启用密码，请输入帐套密码！"_s
                                                                                   : QString();
@@ -102,10 +103,10 @@ CodeTableSpec salarySetsSpec()
     s.editCaption = u"修改信息"_s;
     s.remove = removeSet;
     using A = CodeTableButton::Action;
-    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加帐套"_s},
-                 {A::Edit, u"SpeedButton2"_s, u"修改密码"_s},
-                 {A::Delete, u"SpeedButton3"_s, u"删除帐套"_s},
-                 {A::Close, u"SpeedButton4"_s, u"关闭窗口"_s}};
+    s.toolbar = {{.action = A::Add, .objectName = u"SpeedButton1"_s, .caption = u"添加帐套"_s},
+                 {.action = A::Edit, .objectName = u"SpeedButton2"_s, .caption = u"修改密码"_s},
+                 {.action = A::Delete, .objectName = u"SpeedButton3"_s, .caption = u"删除帐套"_s},
+                 {.action = A::Close, .objectName = u"SpeedButton4"_s, .caption = u"关闭窗口"_s}};
     s.dialog = setDialog();
     s.size = QSize(620, 420);
     return s;

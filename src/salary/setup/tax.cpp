@@ -19,13 +19,15 @@ CodeItemDialogSpec bracketDialog()
     CodeItemDialogSpec d;
     d.name = u"TfrmAddSds"_s;
     const QString yuan = u"元"_s;
-    d.fields = {{kLevel, u"级数："_s, u"DBEdit1"_s, {}, {}, u"请输入级数！"_s},
-                {kRate, u"税率："_s, u"DBEdit2"_s, {}, u"% "_s, u"请输入税率！"_s},
-                {kFrom, u"起始金额："_s, u"DBEdit3"_s, {}, yuan},
-                {kTo, u"结束金额："_s, u"DBEdit4"_s, {}, yuan},
-                {kDeduction, u"速扣："_s, u"DBEdit5"_s, {}, yuan}};
+    d.fields = {{.column = kLevel, .label = u"级数："_s, .objectName = u"DBEdit1"_s,
+                 .requiredMessage = u"请输入级数！"_s},
+                {.column = kRate, .label = u"税率："_s, .objectName = u"DBEdit2"_s, .suffix = u"% "_s,
+                 .requiredMessage = u"请输入税率！"_s},
+                {.column = kFrom, .label = u"起始金额："_s, .objectName = u"DBEdit3"_s, .suffix = yuan},
+                {.column = kTo, .label = u"结束金额："_s, .objectName = u"DBEdit4"_s, .suffix = yuan},
+                {.column = kDeduction, .label = u"速扣："_s, .objectName = u"DBEdit5"_s, .suffix = yuan}};
     // A rate typed as the single character 0 is no rate; "0.0" and "00" are.
-    d.checks = {{kRate, [](const CodeItemDialog &dialog) {
+    d.checks = {{.column = kRate, .refusal = [](const CodeItemDialog &dialog) {
                      return dialog.text(kRate) == u"0"_s ? u"请输入税率！"_s : QString();
                  }}};
     // Any refusal of the database (the unique 级数 above all) names the 级数.
@@ -52,11 +54,12 @@ CodeTableSpec taxBracketsSpec(std::function<void(CodeTableEditor &editor)> setTh
                  codeColumn(kDeduction, 80, money)};
     s.newRow = {{kFrom, 0}, {kTo, 0}, {kRate, 0}, {kDeduction, 0}};
     using A = CodeTableButton::Action;
-    s.toolbar = {{A::Add, u"SpeedButton1"_s, u"添加"_s},
-                 {A::Edit, u"SpeedButton2"_s, u"修改"_s},
-                 {A::Delete, u"SpeedButton3"_s, u"删除"_s},
-                 {A::Member, u"SpeedButton5"_s, u"设置起征额"_s, {}, std::move(setThreshold)},
-                 {A::Close, u"SpeedButton4"_s, u"关闭窗口"_s}};
+    s.toolbar = {{.action = A::Add, .objectName = u"SpeedButton1"_s, .caption = u"添加"_s},
+                 {.action = A::Edit, .objectName = u"SpeedButton2"_s, .caption = u"修改"_s},
+                 {.action = A::Delete, .objectName = u"SpeedButton3"_s, .caption = u"删除"_s},
+                 {.action = A::Member, .objectName = u"SpeedButton5"_s, .caption = u"设置起征额"_s,
+                  .run = std::move(setThreshold)},
+                 {.action = A::Close, .objectName = u"SpeedButton4"_s, .caption = u"关闭窗口"_s}};
     s.dialog = bracketDialog();
     s.size = QSize(480, 360);
     return s;

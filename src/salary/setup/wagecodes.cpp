@@ -79,11 +79,11 @@ CodeTableSpec gridEditor(const QString &name, const QString &caption, const QStr
     s.caption = caption;
     s.table = table;
     s.nameColumn = nameColumn;
-    s.toolbar = {{A::Add, u"SpeedButton4"_s, u"添加"_s},
-                 {A::Save, u"SpeedButton5"_s, u"保存"_s},
-                 {A::Delete, u"SpeedButton9"_s, u"删除"_s},
-                 {A::Print, u"SpeedButton10"_s, u"报表打印"_s},
-                 {A::Close, u"SpeedButton12"_s, u"关闭窗口"_s}};
+    s.toolbar = {{.action = A::Add, .objectName = u"SpeedButton4"_s, .caption = u"添加"_s},
+                 {.action = A::Save, .objectName = u"SpeedButton5"_s, .caption = u"保存"_s},
+                 {.action = A::Delete, .objectName = u"SpeedButton9"_s, .caption = u"删除"_s},
+                 {.action = A::Print, .objectName = u"SpeedButton10"_s, .caption = u"报表打印"_s},
+                 {.action = A::Close, .objectName = u"SpeedButton12"_s, .caption = u"关闭窗口"_s}};
     s.purgeEmptyOnClose = true;
     s.size = QSize(640, 420);
     return s;

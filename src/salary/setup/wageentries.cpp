@@ -198,9 +198,9 @@ std::optional<EditRefusal> checkEntry(const WageKind &k, const EditState &s)
     for (const QString &f : k.required)
         named = named || !s.text(f).trimmed().isEmpty();
     if (!named)
-        return EditRefusal{k.requiredMessage, k.required.first()};
+        return EditRefusal{.message = k.requiredMessage, .focus = k.required.first()};
     if (s.text(kDate).trimmed().isEmpty())
-        return EditRefusal{u"录入日期必须填写！"_s, kDate};
+        return EditRefusal{.message = u"录入日期必须填写！"_s, .focus = kDate};
     if (auto refusal = dateRefusal(s, kDate))
         return refusal;
     for (const QString &f : {k.amount.factor, k.amount.quantity, k.amount.amount}) {
@@ -288,7 +288,8 @@ RecordModule wageModule(const WageKind &k)
     m.batchEditCaption = u"批量修改信息"_s;
     m.importCaption = u"导入数据_"_s + k.table;
     m.reportTemplate = k.report;
-    m.prints = {{u"打印"_s + k.title + u"报表"_s, k.report, u"N1"_s, u"设计"_s + k.title + u"报表"_s, u"N2"_s}};
+    m.prints = {{.caption = u"打印"_s + k.title + u"报表"_s, .templateName = k.report, .objectName = u"N1"_s,
+                 .designCaption = u"设计"_s + k.title + u"报表"_s, .designObjectName = u"N2"_s}};
     m.toolbar = fullToolbar(k);
     m.reducedToolbar = reducedToolbar(k);
     m.newRowDefaults = [rule = k.amount](RecordSet &rs) {
