@@ -59,18 +59,11 @@ QHash<QString, QString> customFieldCaptions(Db &db)
 
 CodeTableSpec dataDictionarySpec()
 {
-    using A = CodeTableButton::Action;
-    CodeTableSpec s;
-    s.kind = CodeTableSpec::Kind::DictionaryTree;
-    s.name = u"TfrmSetZd"_s;
-    s.caption = u"设置数据字典"_s;
+    // A settings tree's bar and messages over groups of its own; every
+    // showing starts with no list.
+    CodeTableSpec s = CodeTableSpec::settingsTree(u"TfrmSetZd"_s, u"设置数据字典"_s, {});
+    s.keepLastList = false;
     s.size = QSize(509, 616);
-    s.saveMessage = u"项目名称不能为空！"_s;
-    s.deleteQuestion = u"是否确定删除当前记录？"_s;
-    s.toolbar = {{.action = A::Add, .objectName = u"SpeedButton1"_s, .caption = u"添加"_s},
-                 {.action = A::Delete, .objectName = u"SpeedButton3"_s, .caption = u"删除"_s},
-                 {.action = A::Save, .objectName = u"SpeedButton2"_s, .caption = u"保存"_s},
-                 {.action = A::Close, .objectName = u"SpeedButton4"_s, .caption = u"退出"_s}};
     s.purgeEmptyOnClose = false;
 
     CodeTableGroup fixed{u"可以设置的数据字典"_s, {}};
