@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QHash>
 
+#include <functional>
+
 class DataGrid;
 class QCheckBox;
 class QComboBox;
@@ -126,6 +128,10 @@ private:
     bool savePending();
     bool writePicked(const EditState &state);
     bool runModuleSave();
+    // Runs `work` as one all-or-nothing write over the window's rows; a
+    // check's refusal is said at its field, a database failure shown, and
+    // either gives false.
+    bool writeAllOrNothing(const std::function<void()> &work);
     void focusField(const QString &field);
     void resetTicks();
     // Shows the boxes of the current mode, hides the others.

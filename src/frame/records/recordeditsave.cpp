@@ -158,59 +158,49 @@ bool RecordEditForm::savePending()
             m_list.module().afterInserts(db, written);
         };
     }
-    try {
-        RecordActions::allOrNothing(rs, [&] {
-            if (!rs.isEditing())
-                rs.edit();
-            holdTypedDepartments(rs.db(), state);
-            if (spec.derive)
-                spec.derive(rs);
-            switch (save) {
-            case Save::BatchAdd: {
-                WaitWindow wait(this);
-                wait.setMaximum(m_picked.recordCount());
-                if (spec.pickedWrite && writePicked(state))
-                    break;
-                RecordActions::batchAdd(
-                    rs, m_picked, {RecordActions::identityColumns(spec.jobColumns), spec.pickedToRow, perRow, spec.pickedHold}, after,
-                    afterAll);
+    return writeAllOrNothing([&] {
+        if (!rs.isEditing())
+            rs.edit();
+        holdTypedDepartments(rs.db(), state);
+        if (spec.derive)
+            spec.derive(rs);
+        switch (save) {
+        case Save::BatchAdd: {
+            WaitWindow wait(this);
+            wait.setMaximum(m_picked.recordCount());
+            if (spec.pickedWrite && writePicked(state))
                 break;
+            RecordActions::batchAdd(
+                rs, m_picked, {RecordActions::identityColumns(spec.jobColumns), spec.pickedToRow, perRow, spec.pickedHold}, after,
+                afterAll);
+            break;
+        }
+        case Save::BatchModify: {
+            WaitWindow wait(this);
+            wait.setMaximum(rs.recordCount());
+            // Every further row derives its own columns (its month from
+            // its own date ...) after the changed columns are copied.
+            std::function<void(RecordSet &)> eachRow = perRow;
+            if (spec.derive) {
+                eachRow = [&](RecordSet &row) {
+                    spec.derive(row);
+                    if (perRow)
+                        perRow(row);
+                };
             }
-            case Save::BatchModify: {
-                WaitWindow wait(this);
-                wait.setMaximum(rs.recordCount());
-                // Every further row derives its own columns (its month from
-                // its own date ...) after the changed columns are copied.
-                std::function<void(RecordSet &)> eachRow = perRow;
-                if (spec.derive) {
-                    eachRow = [&](RecordSet &row) {
-                        spec.derive(row);
-                        if (perRow)
-                            perRow(row);
-                    };
-                }
-                RecordActions::batchModify(rs, after, eachRow, spec.batchEveryRow);
-                break;
-            }
-            case Save::One:
-                // A row added for one picked employee takes him as he is now.
-                if (rs.state() == RecordSet::State::Insert && m_identityFromPick)
-                    RecordActions::takeCurrentIdentity(rs, RecordActions::identityColumns(spec.jobColumns));
-                if (perRow)
-                    perRow(rs);
-                RecordActions::postAndFollow(rs, after);
-                break;
-            }
-        });
-    } catch (const SaveRefused &e) {
-        refuse(e.message());
-        focusField(e.focus());
-        return false;
-    } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
-        return false;
-    }
-    return true;
+            RecordActions::batchModify(rs, after, eachRow, spec.batchEveryRow);
+            break;
+        }
+        case Save::One:
+            // A row added for one picked employee takes him as he is now.
+            if (rs.state() == RecordSet::State::Insert && m_identityFromPick)
+                RecordActions::takeCurrentIdentity(rs, RecordActions::identityColumns(spec.jobColumns));
+            if (perRow)
+                perRow(rs);
+            RecordActions::postAndFollow(rs, after);
+            break;
+        }
+    });
 }
 
 // The module's own batch add for the picked employees, in a savepoint of the
@@ -258,17 +248,22 @@ bool RecordEditForm::runModuleSave()
         return false;
     }
     const bool pickedView = m_view == View::Picked;
+    return writeAllOrNothing([&] {
+        // One row per picked employee: the operator sees the save is under way.
+        std::optional<WaitWindow> wait;
+        if (pickedView) {
+            wait.emplace(this);
+            wait->setMaximum(m_picked.recordCount());
+        }
+        holdTypedDepartments(rs.db(), state);
+        spec.save(rs.db(), EditSave{state, rs, pickedView ? &m_picked : nullptr, state.adding});
+    });
+}
+
+bool RecordEditForm::writeAllOrNothing(const std::function<void()> &work)
+{
     try {
-        RecordActions::allOrNothing(rs, [&] {
-            // One row per picked employee: the operator sees the save is under way.
-            std::optional<WaitWindow> wait;
-            if (pickedView) {
-                wait.emplace(this);
-                wait->setMaximum(m_picked.recordCount());
-            }
-            holdTypedDepartments(rs.db(), state);
-            spec.save(rs.db(), EditSave{state, rs, pickedView ? &m_picked : nullptr, state.adding});
-        });
+        RecordActions::allOrNothing(m_rows, work);
     } catch (const SaveRefused &e) {
         refuse(e.message());
         focusField(e.focus());
