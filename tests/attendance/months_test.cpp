@@ -20,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
 #include <QTreeWidget>
 
 #include <memory>
@@ -284,7 +283,7 @@ TEST_P(MonthWindow, TwoWorkstationsCreatingOneMonthLeaveOneRowPerEmployee)
             auto db2 = test.connectAgain();
             second = AttendanceMonths::create(*db2, u"2024-05"_s, u"总公司\\生产部"_s);
         });
-        QThread::msleep(300);
+        waitForLockWaiter(db());
         tx.commit();
     }
     other.join();
@@ -308,7 +307,7 @@ TEST_P(MonthWindow, AMonthCreatedDuringARenameCopiesTheCommittedName)
             auto db2 = test.connectAgain();
             created = AttendanceMonths::create(*db2, u"2024-05"_s, u"总公司\\生产部"_s);
         });
-        QThread::msleep(300);
+        waitForLockWaiter(db());
         // The cascade, then the archive row, as a record save writes them.
         db().exec(u"update [考勤管理] set [员工姓名]='张三丰' where [员工编号]='1001'"_s);
         db().exec(u"update [人事档案] set [姓名]='张三丰' where [编号]='1001'"_s);

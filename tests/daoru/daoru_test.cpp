@@ -8,7 +8,6 @@
 #include "platform/db/dberror.h"
 #include "platform/workbook/workbookreader.h"
 
-#include <QThread>
 
 #include <thread>
 
@@ -329,7 +328,7 @@ TEST_P(DaoRuImport, ALockSetByAnotherWorkstationMeanwhileRefusesTheImport)
             outcome = DaoRu::importRows(*third, Target::attendance(u"2024-05"_s), kWholeCompany,
                                         book({S({"员工编号", "所属部门"}), S({"1002", ""})}));
         });
-        QThread::msleep(300);
+        waitForLockWaiter(*other);
         tx.commit();
     }
     importing.join();

@@ -76,7 +76,7 @@ TEST_F(ServerConnection, ADeadlockIsRetriedWholeAndNeverShownRaw)
         Transaction tx(*second);
         second->exec(u"update scratch set v=v||'2' where id=2"_s);
         otherHoldsB = true;
-        QThread::msleep(300);
+        waitForLockWaiter(*second);
         try {
             second->exec(u"update scratch set v=v||'2' where id=1"_s);
             tx.commit();

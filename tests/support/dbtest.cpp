@@ -3,7 +3,9 @@
 #include "platform/db/schema.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -77,9 +79,13 @@ TestDatabase::TestDatabase(Engine engine, bool withSchema)
     auto admin = Db::openPostgres(pgAdmin());
     m_pg = pgAdmin();
     m_pg.database = u"kt_"_s + QUuid::createUuid().toString(QUuid::Id128).left(20);
-    if (withSchema)
-        admin->execRaw(u"create database %1 template %2"_s.arg(m_pg.database, pgTemplate(*admin)));
-    else
+    if (withSchema) {
+        // Copying the template's files is several times faster than the
+        // block-by-block copy servers from 15 on make by default.
+        const bool fileCopy = admin->scalar(u"select current_setting('server_version_num')::int >= 150000"_s).toBool();
+        admin->execRaw(u"create database %1 template %2%3"_s.arg(m_pg.database, pgTemplate(*admin),
+                                                                  fileCopy ? u" strategy file_copy"_s : QString()));
+    } else
         admin->execRaw(u"create database "_s + m_pg.database);
     m_db = Db::openPostgres(m_pg);
 }
@@ -126,4 +132,19 @@ void DbTest::TearDown()
 std::string engineName(const ::testing::TestParamInfo<Engine> &info)
 {
     return info.param == Engine::Sqlite ? "sqlite" : "postgres";
+}
+
+void waitForLockWaiter(Db &db)
+{
+    if (db.engine() == Engine::Sqlite) {
+        QThread::msleep(300);
+        return;
+    }
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()
+           && db.scalar(u"select count(*) from pg_locks l join pg_stat_activity a on a.pid=l.pid "
+                        "where not l.granted and a.datname=current_database()"_s)
+                      .toInt()
+               == 0)
+        QThread::msleep(5);
 }

@@ -71,5 +71,11 @@ private:
 
 std::string engineName(const ::testing::TestParamInfo<Engine> &info);
 
+// Returns once another session waits for a lock in this database, so a race
+// between two workstations goes on at its point without a guessed pause (at
+// most 10 s). A connection waiting on a locked local file cannot be seen from
+// outside: on SQLite it pauses 300 ms.
+void waitForLockWaiter(Db &db);
+
 #define KORVAN_ENGINES(Suite) \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(Engine::Sqlite, Engine::Postgres), engineName)

@@ -7,7 +7,6 @@
 #include "support/tablerows.h"
 
 #include <QMap>
-#include <QThread>
 
 #include <thread>
 
@@ -339,7 +338,7 @@ TEST_P(StaffMovesTest, TwoWorkstationsMovingOneEmployeeMoveHimOnce)
                     refusal = e.message();
                 }
             });
-            QThread::msleep(300);
+            waitForLockWaiter(db());
             tx.commit();
         }
         other.join();

@@ -10,7 +10,6 @@
 #include "support/tablerows.h"
 
 #include <QMap>
-#include <QThread>
 
 #include <thread>
 
@@ -193,7 +192,7 @@ TEST_P(TransferCascadeTest, ARecordSaveAndATransferOfOneEmployeeWaitForEachOther
                 transferFailure = e.message();
             }
         });
-        QThread::msleep(300);
+        waitForLockWaiter(db());
         db().exec(u"update [人事档案] set [姓名]='张三',[所属部门]=? where [编号]=?"_s, {kOldDep, number});
         save.commit();
     }

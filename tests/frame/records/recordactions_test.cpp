@@ -5,7 +5,6 @@
 #include "frame/records/recordactions.h"
 #include "refusal.h"
 
-#include <QThread>
 
 #include <atomic>
 #include <thread>
@@ -115,7 +114,7 @@ TEST_P(RecordActionsTest, ABatchAddRacingATransferCarriesTheDepartmentAtTheCommi
             transfer->exec(u"update [培训管理] set [所属部门]='总公司\\销售部' where [员工编号]='E1'"_s);
             moved = true;
         });
-        QThread::msleep(300);
+        waitForLockWaiter(db());
         EXPECT_FALSE(moved) << "the transfer waits for the batch that holds the employee";
         tx.commit();
         other.join();
