@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Quick >/dev/null
-cmake --build build --parallel "$(nproc)"
+# Only the program and the schema tool (with the program's runtime folders);
+# ./test.sh builds the tests.
+cmake --build build --parallel "$(nproc)" --target korvan korvane-db
 BIN=build/bin
 
 if [ "${1:-}" = "--join" ]; then
