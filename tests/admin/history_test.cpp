@@ -38,7 +38,7 @@ namespace {
 const QString kZhang = u"张三"_s;
 const QString kLi = u"李四"_s;
 const QString kONeil = u"O'Neil"_s;
-const QString kProduction = u"总公司\\生产部"_s;
+const QString kHistoryDep = u"总公司\\生产部"_s;
 const QString kSales = u"总公司\\销售部"_s;
 const QString kNoRight = u"您没有操作此功能的权限！"_s;
 const QString kShiftHint = u"请按住【shift】键用鼠标选中多条记录！"_s;
@@ -113,11 +113,11 @@ protected:
     // 张三 and 李四 in two departments over two days, written out of time order.
     void addCompanyLines()
     {
-        addLine({kZhang, kProduction, u"进入【人事管理】"_s, at(2, 9)});
+        addLine({kZhang, kHistoryDep, u"进入【人事管理】"_s, at(2, 9)});
         addLine({kLi, kSales, u"进入【合同管理】"_s, at(1, 8)});
         addLine({kZhang, kSales, u"进入【培训管理】"_s, at(1, 10)});
-        addLine({kLi, kProduction, u"进入【考勤管理】"_s, at(2, 11)});
-        addLine({kZhang, kProduction, u"进入【保险管理】"_s, at(3, 7)});
+        addLine({kLi, kHistoryDep, u"进入【考勤管理】"_s, at(2, 11)});
+        addLine({kZhang, kHistoryDep, u"进入【保险管理】"_s, at(3, 7)});
     }
     int lineCount() { return db().scalar(u"select count(*) from [历史记录]"_s).toInt(); }
 
@@ -173,7 +173,7 @@ protected:
 TEST_P(HistoryViewer, ShowsEveryLineNewestFirstInFiveWidenedColumns)
 {
     addCompanyLines();
-    addLine({kZhang, kProduction, u"同一秒后写入"_s, at(3, 7)});
+    addLine({kZhang, kHistoryDep, u"同一秒后写入"_s, at(3, 7)});
     showActive(viewer);
     EXPECT_EQ(viewer->windowTitle(), u"历史操作记录"_s);
     EXPECT_EQ(WaitWindow::openCount(), 0);
@@ -233,7 +233,7 @@ TEST_P(HistoryViewer, QueryDialogOffersEveryValueAndStartsAtThePresentMoment)
     EXPECT_FALSE(open);
     EXPECT_EQ(find->windowTitle(), u"操作查询"_s);
     EXPECT_EQ(operators, (QStringList{u"全部"_s, kONeil, kZhang, kLi}));
-    EXPECT_EQ(departments, (QStringList{u"全部"_s, kProduction, kSales}));
+    EXPECT_EQ(departments, (QStringList{u"全部"_s, kHistoryDep, kSales}));
     EXPECT_TRUE(script.shown().isEmpty());
 }
 
@@ -272,9 +272,9 @@ TEST_P(HistoryViewer, QueriesBindOperatorDepartmentAndBothEndsOfTheRange)
         {"everything in a range", u"全部"_s, u"全部"_s, at(1, 10), at(2, 11),
          {u"进入【人事管理】"_s, u"进入【培训管理】"_s, u"进入【考勤管理】"_s,
           u"quoted"_s}},
-        {"a department", u"全部"_s, kProduction, at(1, 0), at(9, 0),
+        {"a department", u"全部"_s, kHistoryDep, at(1, 0), at(9, 0),
          {u"进入【人事管理】"_s, u"进入【考勤管理】"_s, u"进入【保险管理】"_s}},
-        {"operator and department", kZhang, kProduction, at(1, 0), at(9, 0),
+        {"operator and department", kZhang, kHistoryDep, at(1, 0), at(9, 0),
          {u"进入【人事管理】"_s, u"进入【保险管理】"_s}},
         {"a pair that never met", kLi, u"总公司\\O'Neil's dept"_s, at(1, 0), at(9, 0), {}},
         {"an apostrophe in both values", kONeil, u"总公司\\O'Neil's dept"_s, at(1, 0), at(9, 0),
@@ -348,7 +348,7 @@ TEST_P(HistoryViewer, DeletesWithoutTheRightSayNoRightAndDeleteNothing)
 
 TEST_P(HistoryViewer, DeletingOneOfTwoIdenticalLinesOfTheSameSecondKeepsTheOther)
 {
-    const Line twin{kZhang, kProduction, u"进入【人事管理】"_s, at(2, 9)};
+    const Line twin{kZhang, kHistoryDep, u"进入【人事管理】"_s, at(2, 9)};
     addLine(twin);
     addLine(twin);
     addLine({kLi, kSales, u"其它"_s, at(1, 9)});
@@ -373,7 +373,7 @@ TEST_P(HistoryViewer, DeletingOneOfTwoIdenticalLinesOfTheSameSecondKeepsTheOther
 
 TEST_P(HistoryViewer, BatchDeleteRemovesTheMarkedLinesByTheirKeysAndClearsTheMarks)
 {
-    const Line twin{kZhang, kProduction, u"进入【人事管理】"_s, at(2, 9)};
+    const Line twin{kZhang, kHistoryDep, u"进入【人事管理】"_s, at(2, 9)};
     addLine(twin);
     addLine(twin);
     addLine(twin);

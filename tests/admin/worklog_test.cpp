@@ -31,7 +31,7 @@ namespace {
 
 using Icon = Prompt::Icon;
 
-const QString kProduction = u"总公司\\生产部"_s;
+const QString kWorklogDep = u"总公司\\生产部"_s;
 const QString kWorkshop = u"总公司\\生产部\\一车间"_s;
 const QString kProductionTwo = u"总公司\\生产部二"_s;
 
@@ -46,7 +46,7 @@ protected:
         const int production = insertDepartment(db(), root, u"生产部"_s, 1);
         insertDepartment(db(), production, u"一车间"_s, 1);
         insertDepartment(db(), root, u"生产部二"_s, 2);
-        addEmployee(u"1001"_s, u"张三"_s, kProduction, 0);
+        addEmployee(u"1001"_s, u"张三"_s, kWorklogDep, 0);
         addEmployee(u"1002"_s, u"李四"_s, kWorkshop, 0);
         addEmployee(u"1003"_s, u"王五"_s, kProductionTwo, 0);
         addEmployee(u"1004"_s, u"O'Neil"_s, kProductionTwo, 1);
@@ -162,7 +162,7 @@ TEST_P(Monitor, RunMarksTheDaysWritersAndListsEveryone)
     // 1004's mark of an earlier run is cleared; the unknown 9999 changes nothing.
     EXPECT_EQ(marks(), (QStringList{u"1001=1"_s, u"1002=0"_s, u"1003=0"_s,
                                     u"1004=0"_s}));
-    EXPECT_EQ(listed(), (QStringList{u"1001 张三 "_s + kProduction + u" 1"_s,
+    EXPECT_EQ(listed(), (QStringList{u"1001 张三 "_s + kWorklogDep + u" 1"_s,
                                      u"1002 李四 "_s + kWorkshop + u" 0"_s,
                                      u"1003 王五 "_s + kProductionTwo + u" 0"_s,
                                      u"1004 O'Neil "_s + kProductionTwo + u" 0"_s}));
@@ -184,7 +184,7 @@ TEST_P(Monitor, NodeClickListsItsDepartmentAndBelowWithTheLastMarks)
     EXPECT_EQ(listed().size(), 4);
 
     clickNode(childNamed(root, u"生产部"_s));
-    EXPECT_EQ(listed(), (QStringList{u"1001 张三 "_s + kProduction + u" 1"_s,
+    EXPECT_EQ(listed(), (QStringList{u"1001 张三 "_s + kWorklogDep + u" 1"_s,
                                      u"1002 李四 "_s + kWorkshop + u" 0"_s}));
     // A click starts no run.
     db().exec(u"update [人事档案] set [日志]=1 where [编号]='1003'"_s);
@@ -440,7 +440,7 @@ TEST_P(WorkLogRules, DepartmentListCoversThePathAndBelowOnly)
             out << r.at(0).toString();
         return out;
     };
-    EXPECT_EQ(numbers(WorkLog::departmentSql(kProduction)), (QStringList{u"1001"_s, u"1002"_s}));
+    EXPECT_EQ(numbers(WorkLog::departmentSql(kWorklogDep)), (QStringList{u"1001"_s, u"1002"_s}));
     EXPECT_EQ(numbers(WorkLog::departmentSql(kWorkshop)), QStringList{u"1002"_s});
     EXPECT_EQ(numbers(WorkLog::departmentSql(u"总公司"_s)).size(), 4);
     EXPECT_EQ(numbers(WorkLog::everyoneSql()).size(), 4);

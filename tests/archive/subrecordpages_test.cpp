@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString u8(const char *text)
+QString pageText(const char *text)
 {
     return QString::fromUtf8(text);
 }
@@ -74,7 +74,7 @@ protected:
     void showPage(const char *title)
     {
         for (int i = 0; i < form->pages()->count(); ++i) {
-            if (form->pages()->tabText(i) == u8(title)) {
+            if (form->pages()->tabText(i) == pageText(title)) {
                 form->pages()->setCurrentIndex(i);
                 return;
             }
@@ -87,7 +87,7 @@ protected:
     QPoint cellAt(int row, const char *field) const
     {
         QTableView *view = grid()->view();
-        return view->visualRect(view->model()->index(row, grid()->columnOf(u8(field)))).center();
+        return view->visualRect(view->model()->index(row, grid()->columnOf(pageText(field)))).center();
     }
     void clickRow(int row) { QTest::mouseClick(grid()->view()->viewport(), Qt::LeftButton, {}, cellAt(row, "员工编号")); }
     void doubleClickRow(int row)
@@ -99,14 +99,14 @@ protected:
     {
         QStringList out;
         for (int r = 0; r < grid()->recordSet()->recordCount(); ++r)
-            out << grid()->cellText(r, grid()->columnOf(u8(field)));
+            out << grid()->cellText(r, grid()->columnOf(pageText(field)));
         return out;
     }
-    RecordListForm *list(const char *window) { return windows->as<RecordListForm>(u8(window)); }
+    RecordListForm *list(const char *window) { return windows->as<RecordListForm>(pageText(window)); }
     // Types into a box of a module's edit form, as the operator does.
     void fillBox(RecordListForm *owner, const char *field, const QString &text)
     {
-        QWidget *box = owner->editForm()->fieldWidget(u8(field));
+        QWidget *box = owner->editForm()->fieldWidget(pageText(field));
         if (auto *line = qobject_cast<QLineEdit *>(box)) {
             line->setFocus();
             line->selectAll();
@@ -118,7 +118,7 @@ protected:
             ASSERT_EQ(box, nullptr) << field << ": a box this test cannot type into";
             // The module's form has no box for the column yet: the value goes
             // into its row directly.
-            owner->recordSet().setValue(u8(field), text);
+            owner->recordSet().setValue(pageText(field), text);
         }
     }
     void typeCombo(const char *field, const QString &text)
@@ -145,12 +145,12 @@ TEST_P(RecordFormPages, PagesListTheEmployeesRowsWithoutKeyAndNote)
     EXPECT_TRUE(form->subRecordPanel()->isEnabled());
     EXPECT_EQ(column("成员姓名"), (QStringList{u"王芳"_s, u"张强"_s}));
     for (const char *hidden : {"编号", "备注"}) {
-        const int c = grid()->columnOf(u8(hidden));
+        const int c = grid()->columnOf(pageText(hidden));
         ASSERT_GT(c, 0) << hidden;
         EXPECT_FALSE(grid()->isColumnVisible(c)) << hidden;
     }
     for (const char *shown : {"员工编号", "员工姓名", "所属部门", "成员姓名", "与本人关系"})
-        EXPECT_TRUE(grid()->isColumnVisible(grid()->columnOf(u8(shown)))) << shown;
+        EXPECT_TRUE(grid()->isColumnVisible(grid()->columnOf(pageText(shown)))) << shown;
     EXPECT_TRUE(grid()->isReadOnly());
     const int member = grid()->columnOf(u"成员姓名"_s);
     EXPECT_EQ(grid()->cellBackground(0, member), winColor(0x0000FF)) << "odd rows striped";
@@ -214,7 +214,7 @@ TEST_P(RecordFormPages, AddNeedsNumberNameAndDepartmentFirst)
         script.clear();
         click("addSubButton");
         ASSERT_EQ(script.shown().size(), 1) << c.message;
-        EXPECT_EQ(script.last().text, u8(c.message));
+        EXPECT_EQ(script.last().text, pageText(c.message));
         EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
         EXPECT_EQ(form->pages()->currentIndex(), 0) << c.message;
@@ -358,13 +358,13 @@ TEST_P(RecordFormPages, DeleteAsksAndRebuildsTheSummaryWhateverTheAnswer)
         EXPECT_EQ(script.last().caption, u"删除确认"_s);
         EXPECT_EQ(script.last().buttons, Prompt::Buttons::YesNo);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Exclamation);
-        EXPECT_EQ(count(u8(c.table)), c.rowsLeft);
+        EXPECT_EQ(count(pageText(c.table)), c.rowsLeft);
         EXPECT_EQ(grid()->recordSet()->recordCount(), c.rowsLeft);
         const bool chosenGone =
-            db().scalar(u"select count(*) from [%1] where [编号]=?"_s.arg(u8(c.table)), {chosen}).toInt() == 0;
+            db().scalar(u"select count(*) from [%1] where [编号]=?"_s.arg(pageText(c.table)), {chosen}).toInt() == 0;
         EXPECT_EQ(chosenGone, c.answer == Prompt::Answer::Yes);
         if (c.summaryRebuilt) {
-            EXPECT_EQ(summary(u"1001"_s), HistorySummary::text(db(), u8(c.table), u"1001"_s));
+            EXPECT_EQ(summary(u"1001"_s), HistorySummary::text(db(), pageText(c.table), u"1001"_s));
             EXPECT_NE(summary(u"1001"_s), u"旧的摘要"_s);
         } else {
             EXPECT_EQ(summary(u"1001"_s), u"旧的摘要"_s);
@@ -422,7 +422,7 @@ TEST_P(RecordFormPages, AffairsPagesWithoutTheirModuleSayNotAvailable)
         script.clear();
         click("addSubButton");
         ASSERT_EQ(script.shown().size(), 1) << title;
-        EXPECT_EQ(script.last().text, u"【%1】功能暂未提供！"_s.arg(u8(title)));
+        EXPECT_EQ(script.last().text, u"【%1】功能暂未提供！"_s.arg(pageText(title)));
     }
     showPage("合同信息");
     script.clear();
@@ -462,13 +462,13 @@ TEST_P(RecordFormPages, AddOnAnAffairsPageTakesTheJobColumnsAndThePageDefaults)
     };
     const QList<Case> cases = {
         {"培训记录", "TfrmPeiXun", "培训管理", "添加单个人员培训", "培训课程",
-         {{"员工编号", u8("1001")}, {"员工姓名", u8("张三")}, {"所属部门", u8("总公司\\生产部")},
-          {"职务", u8("主管")}, {"职称", u8("工程师")}, {"工种", u8("电工")}, {"等级", u8("二级")},
-          {"身份证号", u8("110101199003071234")}, {"培训费用", 0.0}, {"授课时数", 0.0},
-          {"起始时间", u8("2024-05-06")}, {"结束时间", u8("2024-05-06")}}},
+         {{"员工编号", pageText("1001")}, {"员工姓名", pageText("张三")}, {"所属部门", pageText("总公司\\生产部")},
+          {"职务", pageText("主管")}, {"职称", pageText("工程师")}, {"工种", pageText("电工")}, {"等级", pageText("二级")},
+          {"身份证号", pageText("110101199003071234")}, {"培训费用", 0.0}, {"授课时数", 0.0},
+          {"起始时间", pageText("2024-05-06")}, {"结束时间", pageText("2024-05-06")}}},
         {"调动记录", "TfrmDiaoDong", "员工调动", "添加员工调动", "",
-         {{"员工编号", u8("1001")}, {"员工姓名", u8("张三")}, {"原部门", u8("总公司\\生产部")}, {"原职务", u8("主管")},
-          {"原基本工资", 4200.0}, {"新基本工资", 0.0}, {"调动时间", u8("2024-05-06")}}},
+         {{"员工编号", pageText("1001")}, {"员工姓名", pageText("张三")}, {"原部门", pageText("总公司\\生产部")}, {"原职务", pageText("主管")},
+          {"原基本工资", 4200.0}, {"新基本工资", 0.0}, {"调动时间", pageText("2024-05-06")}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
@@ -478,7 +478,7 @@ TEST_P(RecordFormPages, AddOnAnAffairsPageTakesTheJobColumnsAndThePageDefaults)
         bool seen = false;
         whenShown(owner->editForm(), [&] {
             seen = true;
-            EXPECT_EQ(owner->editForm()->windowTitle(), u8(c.caption));
+            EXPECT_EQ(owner->editForm()->windowTitle(), pageText(c.caption));
             EXPECT_EQ(owner->editForm()->view(), RecordEditForm::View::Identity) << "no picked employees, no batch panel";
             if (*c.required)
                 fillBox(owner, c.required, u"安全生产"_s);
@@ -488,10 +488,10 @@ TEST_P(RecordFormPages, AddOnAnAffairsPageTakesTheJobColumnsAndThePageDefaults)
         });
         click("addSubButton");
         ASSERT_TRUE(seen);
-        const Rows rows = db().query(u"select * from [%1]"_s.arg(u8(c.table)));
+        const Rows rows = db().query(u"select * from [%1]"_s.arg(pageText(c.table)));
         ASSERT_EQ(rows.size(), 1);
         for (const auto &[fieldName, expected] : c.stored) {
-            const QVariant value = rows.value(0, u8(fieldName));
+            const QVariant value = rows.value(0, pageText(fieldName));
             if (expected.typeId() == QMetaType::Double)
                 EXPECT_DOUBLE_EQ(value.toDouble(), expected.toDouble()) << fieldName;
             else

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString s(const char *text)
+QString utf8(const char *text)
 {
     return QString::fromUtf8(text);
 }
@@ -41,7 +41,7 @@ protected:
         };
         for (const auto &p : people)
             db().exec(u"insert into [人事档案] ([编号],[姓名],[出生日期],[所属部门]) values (?,?,?,?)"_s,
-                      {s(p[0]), s(p[1]), p[2] ? QVariant(s(p[2])) : QVariant(), s(p[3])});
+                      {utf8(p[0]), utf8(p[1]), p[2] ? QVariant(utf8(p[2])) : QVariant(), utf8(p[3])});
         windows = std::make_unique<WindowRegistry>(dm);
         registerBirthdayQuery(*windows);
         dialog = windows->as<TfrmIpBirdate>(u"TfrmIpBirdate"_s);
@@ -119,13 +119,13 @@ TEST_P(BirthdayQueryTest, TheDialogAsRegistered)
         labels << label->text();
         EXPECT_TRUE(label->font().bold()) << label->text().toStdString();
     }
-    EXPECT_EQ(labels, (QStringList{s("年"), s("月"), s("日")}));
+    EXPECT_EQ(labels, (QStringList{utf8("年"), utf8("月"), utf8("日")}));
     const char *const buttons[][2] = {{"BitBtn1", "按年查询"}, {"BitBtn3", "按月查询"}, {"BitBtn4", "按日查询"}, {"BitBtn2", "取消"}};
     int left = -1;
     showActive(dialog);
     for (const auto &b : buttons) {
         QPushButton *button = child<QPushButton>(dialog, b[0]);
-        EXPECT_EQ(button->text(), s(b[1]));
+        EXPECT_EQ(button->text(), utf8(b[1]));
         EXPECT_GT(button->x(), left) << b[0];
         left = button->x();
     }
@@ -163,7 +163,7 @@ TEST_P(BirthdayQueryTest, RefusalsLeaveTheDialogOpenOnTheBoxConcerned)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.button) + " [" + c.year + "|" + c.month + "|" + c.day + "]");
         script.clear();
-        type(s(c.year), s(c.month), s(c.day));
+        type(utf8(c.year), utf8(c.month), utf8(c.day));
         dialog->birthQueryKind = u"上次"_s;
         QWidget *focused = nullptr;
         QString selected;
@@ -175,7 +175,7 @@ TEST_P(BirthdayQueryTest, RefusalsLeaveTheDialogOpenOnTheBoxConcerned)
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(dialog->birthQueryKind, u"上次"_s);
         ASSERT_EQ(script.shown().size(), 1);
-        EXPECT_EQ(script.last().text, s(c.message));
+        EXPECT_EQ(script.last().text, utf8(c.message));
         EXPECT_EQ(script.last().caption, u"提示"_s);
         EXPECT_EQ(script.last().icon, Prompt::Icon::Information);
         EXPECT_EQ(focused, box(c.focus));
@@ -183,7 +183,7 @@ TEST_P(BirthdayQueryTest, RefusalsLeaveTheDialogOpenOnTheBoxConcerned)
             EXPECT_EQ(selected, box(c.focus)->currentText());
         }
         // The texts stay as typed.
-        EXPECT_EQ(box("ComboBox1")->currentText(), s(c.year));
+        EXPECT_EQ(box("ComboBox1")->currentText(), utf8(c.year));
     }
 }
 
@@ -201,12 +201,12 @@ TEST_P(BirthdayQueryTest, EachQueryButtonClosesWithItsKindAndTheBoxesKeepTheirTe
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         script.clear();
-        type(s(c.year), s(c.month), s(c.day));
+        type(utf8(c.year), utf8(c.month), utf8(c.day));
         int result = -1;
         EXPECT_FALSE(execWith([&] { child<QPushButton>(dialog, c.button)->click(); }, &result));
         EXPECT_EQ(result, QDialog::Accepted);
         EXPECT_TRUE(script.shown().isEmpty());
-        EXPECT_EQ(dialog->birthQueryKind, s(c.kind));
+        EXPECT_EQ(dialog->birthQueryKind, utf8(c.kind));
         const auto st = dialog->query(dm.op.depRight);
         ASSERT_TRUE(st.has_value());
         EXPECT_EQ(listed(*st), c.found);
@@ -215,9 +215,9 @@ TEST_P(BirthdayQueryTest, EachQueryButtonClosesWithItsKindAndTheBoxesKeepTheirTe
         QWidget *focused = nullptr;
         execWith([&] { focused = dialog->focusWidget(); });
         EXPECT_EQ(focused, box("ComboBox1"));
-        EXPECT_EQ(box("ComboBox1")->currentText(), s(c.year));
-        EXPECT_EQ(box("ComboBox2")->currentText(), s(c.month));
-        EXPECT_EQ(box("ComboBox3")->currentText(), s(c.day));
+        EXPECT_EQ(box("ComboBox1")->currentText(), utf8(c.year));
+        EXPECT_EQ(box("ComboBox2")->currentText(), utf8(c.month));
+        EXPECT_EQ(box("ComboBox3")->currentText(), utf8(c.day));
     }
 }
 
@@ -265,7 +265,7 @@ TEST_P(BirthdayQueryTest, LookupsFindTheScopesBirthdaysInNumberOrder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.year) + "|" + c.month + "|" + c.day);
-        EXPECT_EQ(lookup(c.kind, s(c.year), s(c.month), s(c.day)), c.found);
+        EXPECT_EQ(lookup(c.kind, utf8(c.year), utf8(c.month), utf8(c.day)), c.found);
     }
 }
 
@@ -276,10 +276,10 @@ TEST_P(BirthdayQueryTest, NoBirthDateAndOutsideTheScopeAreNeverFound)
         everyMonth << lookup(BirthdayQuery::Kind::Month, {}, QString::number(m), {});
     everyMonth.sort();
     // 1005 has no birth date; 1006 (销售部) and 1008 (生产部二) are outside.
-    EXPECT_EQ(everyMonth, (QStringList{s("1001"), s("1002"), s("1003"), s("1004"), s("1007")}));
+    EXPECT_EQ(everyMonth, (QStringList{utf8("1001"), utf8("1002"), utf8("1003"), utf8("1004"), utf8("1007")}));
 
     dm.op.depRight = u"总公司\\销售部"_s;
-    EXPECT_EQ(lookup(BirthdayQuery::Kind::Year, u"1980"_s, {}, {}), QStringList{s("1006")});
+    EXPECT_EQ(lookup(BirthdayQuery::Kind::Year, u"1980"_s, {}, {}), QStringList{utf8("1006")});
     dm.op.depRight = u"无"_s;
     EXPECT_EQ(lookup(BirthdayQuery::Kind::Year, u"1980"_s, {}, {}), QStringList{});
 }
@@ -308,8 +308,8 @@ TEST_P(BirthdayQueryTest, TheNumbersAreBoundAndOtherTextRunsNothing)
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(std::string(c.year) + "|" + c.month + "|" + c.day);
-        EXPECT_TRUE(BirthdayQuery::check(c.kind, s(c.year), s(c.month), s(c.day)).has_value());
-        EXPECT_FALSE(BirthdayQuery::statement(dm.op.depRight, c.kind, s(c.year), s(c.month), s(c.day)).has_value());
+        EXPECT_TRUE(BirthdayQuery::check(c.kind, utf8(c.year), utf8(c.month), utf8(c.day)).has_value());
+        EXPECT_FALSE(BirthdayQuery::statement(dm.op.depRight, c.kind, utf8(c.year), utf8(c.month), utf8(c.day)).has_value());
     }
 }
 

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kProduction = u"总公司\\生产部"_s;
+const QString kSheetFindDep = u"总公司\\生产部"_s;
 
 class SheetFind : public AffairsWindowTest {
 protected:
@@ -190,7 +190,7 @@ TEST_P(SheetFind, TheConditionsAreScopedAndTiedToTheMonthRange)
              months("2024", "01", "2024", "03");
          },
          {u"2024-01/0001"_s, u"2024-03/0001"_s},
-         whereDep(kProduction) + u" and ((员工编号='0001' and 考勤2>1) and [所属月份] between '2024-01' and '2024-03')"_s},
+         whereDep(kSheetFindDep) + u" and ((员工编号='0001' and 考勤2>1) and [所属月份] between '2024-01' and '2024-03')"_s},
         {"或者 keeps every row inside the range",
          false,
          [&] {
@@ -205,7 +205,7 @@ TEST_P(SheetFind, TheConditionsAreScopedAndTiedToTheMonthRange)
          [&] {
              answerDepartment(u"生产部"_s);
              pick(builder, "ComboBox1", u"所属部门"_s);
-             EXPECT_EQ(combo(builder, "ComboBox10")->currentText(), kProduction);
+             EXPECT_EQ(combo(builder, "ComboBox10")->currentText(), kSheetFindDep);
              click(builder, "SpeedButton1");
              months("2024", "03", "2024", "03");
          },
@@ -229,7 +229,7 @@ TEST_P(SheetFind, TheConditionsAreScopedAndTiedToTheMonthRange)
              months("2024", "3", "2024", "5");
          },
          {u"2024-03/0002"_s, u"2024-04/0002"_s},
-         whereDep(kProduction) + u" and ((员工编号='0002') and [所属月份] between '2024-03' and '2024-05')"_s},
+         whereDep(kSheetFindDep) + u" and ((员工编号='0002') and [所属月份] between '2024-03' and '2024-05')"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

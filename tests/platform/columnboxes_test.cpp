@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNonBmp = QString::fromUcs4(U"\U00020000"); // 𠀀
+const QString kBoxNonBmp = QString::fromUcs4(U"\U00020000"); // 𠀀
 const QString kTable = u"部门设置"_s;
 const QString kName = u"分类名称"_s; // text(50)
 
@@ -37,10 +37,10 @@ TEST(ColumnBoxes, ABoxTakesItsColumnsLengthAndTypingStopsThere)
 
     // Characters are counted as the database counts them: 50 of 𠀀 fit.
     box.clear();
-    box.insert(kNonBmp.repeated(50));
-    EXPECT_EQ(box.text(), kNonBmp.repeated(50));
+    box.insert(kBoxNonBmp.repeated(50));
+    EXPECT_EQ(box.text(), kBoxNonBmp.repeated(50));
     box.insert(u"a"_s);
-    EXPECT_EQ(box.text(), kNonBmp.repeated(50));
+    EXPECT_EQ(box.text(), kBoxNonBmp.repeated(50));
 }
 
 TEST(ColumnBoxes, AStoredTextLongerThanTheLimitIsShownWhole)
@@ -109,7 +109,7 @@ TEST(ColumnBoxes, TheFirstTextThatCannotBeStoredIsRefusedAtItsBox)
         QString name, post, function;
         QString message; // empty: every text can be stored
     } cases[] = {
-        {"texts that fit", QString(50, QChar(0x90E8)), kNonBmp.repeated(50), u"生产\n\t装配"_s, {}},
+        {"texts that fit", QString(50, QChar(0x90E8)), kBoxNonBmp.repeated(50), u"生产\n\t装配"_s, {}},
         {"a name past its column", QString(60, QChar(0x90E8)), QString(), QString(),
          u"【部门名称】的内容超过 50 个字符，不能保存！"_s},
         {"half a character in a combo", u"生产部"_s, QString(QChar(0xD840)), QString(),
@@ -155,7 +155,7 @@ TEST(ColumnBoxes, AWriteChecksItsTextsBeforeAnySqlRuns)
         EXPECT_EQ(e.field(), u"部门名称"_s);
         EXPECT_EQ(e.message(), u"【部门名称】含有不完整的字符，不能保存！"_s);
     }
-    EXPECT_NO_THROW(requireStorableText(kTable, kName, u"部门名称"_s, kNonBmp + u"部"_s));
+    EXPECT_NO_THROW(requireStorableText(kTable, kName, u"部门名称"_s, kBoxNonBmp + u"部"_s));
 }
 
 } // namespace

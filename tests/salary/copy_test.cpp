@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSet = u"生产人员"_s;
+const QString kCopySet = u"生产人员"_s;
 const QString kOther = u"管理人员"_s;
 const QString kQuoted = u"王's班组"_s;
 const QString kJune = u"2024-06"_s;
@@ -28,25 +28,25 @@ protected:
     void prepare() override
     {
         SalarySetup::prepare();
-        for (const QString &set : {kSet, kOther, kQuoted})
+        for (const QString &set : {kCopySet, kOther, kQuoted})
             insertSet(set);
         int n = 1;
         for (const char *item : {"基本工资", "绩效奖金", "实发工资"}) {
-            insertItem(kSet, n, QString::fromUtf8(item));
+            insertItem(kCopySet, n, QString::fromUtf8(item));
             insertItem(kQuoted, n++, QString::fromUtf8(item));
         }
         n = 1;
         for (const char *item : {"基本工资", "岗位津贴", "绩效奖金", "实发工资"})
             insertItem(kOther, n++, QString::fromUtf8(item));
-        insertRow(kSet, kJune, u"A001"_s, {6000, 100, 6100});
-        insertRow(kSet, kJune, u"A002"_s, {5000, 200, 5200});
-        insertRow(kSet, kJune, u"A003"_s, {4000, 300, 4300});
-        insertRow(kSet, kJune, u"A004"_s, {3000, 400, 3400});
-        insertRow(kSet, kMay, u"A001"_s, {6100, 1100, 7200});
-        insertRow(kSet, kMay, u"A002"_s, {5100, 1200, 6300});
-        insertRow(kSet, kMay, u"A003"_s, {4100, 1300, 5400});
-        insertRow(kSet, kMay, u"A009"_s, {900, 1900, 2800});
-        insertRow(kSet, u"2024-04"_s, u"A001"_s, {6200, 2100, 8300});
+        insertRow(kCopySet, kJune, u"A001"_s, {6000, 100, 6100});
+        insertRow(kCopySet, kJune, u"A002"_s, {5000, 200, 5200});
+        insertRow(kCopySet, kJune, u"A003"_s, {4000, 300, 4300});
+        insertRow(kCopySet, kJune, u"A004"_s, {3000, 400, 3400});
+        insertRow(kCopySet, kMay, u"A001"_s, {6100, 1100, 7200});
+        insertRow(kCopySet, kMay, u"A002"_s, {5100, 1200, 6300});
+        insertRow(kCopySet, kMay, u"A003"_s, {4100, 1300, 5400});
+        insertRow(kCopySet, kMay, u"A009"_s, {900, 1900, 2800});
+        insertRow(kCopySet, u"2024-04"_s, u"A001"_s, {6200, 2100, 8300});
         insertRow(kOther, kJune, u"A001"_s, {8000, 500, 600, 9100});
         insertRow(kOther, kJune, u"A003"_s, {7000, 700, 800, 8500});
         insertRow(kOther, u"2024-03"_s, u"A002"_s, {7500, 750, 850, 9100});
@@ -117,11 +117,11 @@ KORVAN_ENGINES(SalaryCopyTest);
 TEST_P(SalaryCopyTest, FromMonthCopiesTheTickedItemsOfEachEmployeeWithARow)
 {
     const QStringList before = rows();
-    EXPECT_EQ(SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {u"工资2"_s}), 3);
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), kCopySet, kMay, kJune, {u"工资2"_s}), 3);
     // A001..A003 take May's 绩效奖金; A004 (absent in May) keeps its own; the
     // other items, May, April and the other sets stay as they were; A009 of
     // May gains no row.
-    EXPECT_EQ(month(kSet, kJune),
+    EXPECT_EQ(month(kCopySet, kJune),
               (QStringList{u"A001|6000|1100|6100|0"_s, u"A002|5000|1200|5200|0"_s, u"A003|4000|1300|4300|0"_s,
                            u"A004|3000|400|3400|0"_s}));
     QStringList expected = before;
@@ -130,10 +130,10 @@ TEST_P(SalaryCopyTest, FromMonthCopiesTheTickedItemsOfEachEmployeeWithARow)
     EXPECT_EQ(rows(), expected);
 
     // Several items at once; no item changes nothing.
-    EXPECT_EQ(SalaryCopy::fromMonth(db(), kSet, u"2024-04"_s, kJune, {u"工资1"_s, u"工资3"_s}), 1);
-    EXPECT_EQ(month(kSet, kJune).first(), u"A001|6200|1100|8300|0"_s);
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), kCopySet, u"2024-04"_s, kJune, {u"工资1"_s, u"工资3"_s}), 1);
+    EXPECT_EQ(month(kCopySet, kJune).first(), u"A001|6200|1100|8300|0"_s);
     const QStringList copied = rows();
-    EXPECT_EQ(SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {}), 0);
+    EXPECT_EQ(SalaryCopy::fromMonth(db(), kCopySet, kMay, kJune, {}), 0);
     EXPECT_EQ(rows(), copied);
 }
 
@@ -142,8 +142,8 @@ TEST_P(SalaryCopyTest, FromSetCopiesOnlyTheChosenPair)
     const QStringList before = rows();
     // 管理人员's 实发工资 (工资4) into 生产人员's 绩效奖金 (工资2): items of the
     // same name (管理人员's 绩效奖金, 工资3) are not matched.
-    EXPECT_EQ(SalaryCopy::fromSet(db(), kOther, kJune, u"工资4"_s, kSet, kJune, u"工资2"_s), 2);
-    EXPECT_EQ(month(kSet, kJune),
+    EXPECT_EQ(SalaryCopy::fromSet(db(), kOther, kJune, u"工资4"_s, kCopySet, kJune, u"工资2"_s), 2);
+    EXPECT_EQ(month(kCopySet, kJune),
               (QStringList{u"A001|6000|9100|6100|0"_s, u"A002|5000|200|5200|0"_s, u"A003|4000|8500|4300|0"_s,
                            u"A004|3000|400|3400|0"_s}));
     QStringList expected = before;
@@ -154,7 +154,7 @@ TEST_P(SalaryCopyTest, FromSetCopiesOnlyTheChosenPair)
 
 TEST_P(SalaryCopyTest, OfTwoSourceRowsOfAnEmployeeTheHighestNumberWins)
 {
-    insertRow(kSet, kMay, u"A001"_s, {6300, 1500, 7800});
+    insertRow(kCopySet, kMay, u"A001"_s, {6300, 1500, 7800});
     insertRow(kOther, kJune, u"A001"_s, {8100, 510, 610, 9999});
     struct Case {
         const char *name;
@@ -162,14 +162,14 @@ TEST_P(SalaryCopyTest, OfTwoSourceRowsOfAnEmployeeTheHighestNumberWins)
         const char *a001;
     };
     const QList<Case> cases = {
-        {"another month", [&] { return SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {u"工资2"_s}); }, "A001|6000|1500|6100|0"},
-        {"another set", [&] { return SalaryCopy::fromSet(db(), kOther, kJune, u"工资4"_s, kSet, kJune, u"工资2"_s); },
+        {"another month", [&] { return SalaryCopy::fromMonth(db(), kCopySet, kMay, kJune, {u"工资2"_s}); }, "A001|6000|1500|6100|0"},
+        {"another set", [&] { return SalaryCopy::fromSet(db(), kOther, kJune, u"工资4"_s, kCopySet, kJune, u"工资2"_s); },
          "A001|6000|9999|6100|0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.copy();
-        EXPECT_EQ(month(kSet, kJune).first(), QString::fromLatin1(c.a001));
+        EXPECT_EQ(month(kCopySet, kJune).first(), QString::fromLatin1(c.a001));
     }
 }
 
@@ -179,23 +179,23 @@ TEST_P(SalaryCopyTest, SetNamesWithQuotesAreBound)
     insertRow(kQuoted, kJune, u"A001"_s, {1, 2, 3});
     EXPECT_EQ(SalaryCopy::fromMonth(db(), kQuoted, kMay, kJune, {u"工资1"_s, u"工资2"_s, u"工资3"_s}), 1);
     EXPECT_EQ(month(kQuoted, kJune), QStringList{u"A001|10|20|30|0"_s});
-    EXPECT_EQ(SalaryCopy::fromSet(db(), kQuoted, kJune, u"工资3"_s, kSet, kJune, u"工资1"_s), 1);
-    EXPECT_EQ(month(kSet, kJune).first(), u"A001|30|100|6100|0"_s);
+    EXPECT_EQ(SalaryCopy::fromSet(db(), kQuoted, kJune, u"工资3"_s, kCopySet, kJune, u"工资1"_s), 1);
+    EXPECT_EQ(month(kCopySet, kJune).first(), u"A001|30|100|6100|0"_s);
 }
 
 TEST_P(SalaryCopyTest, ARefusedRowOrColumnLeavesEveryRowAsItWas)
 {
     const QStringList before = rows();
     for (const QString &bad : {u"工资61"_s, u"工资0"_s, u"工资1]=0,[工资2"_s, u"姓名"_s}) {
-        EXPECT_THROW(SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {u"工资1"_s, bad}), DbError) << bad.toStdString();
-        EXPECT_THROW(SalaryCopy::fromSet(db(), kOther, kJune, bad, kSet, kJune, u"工资2"_s), DbError) << bad.toStdString();
+        EXPECT_THROW(SalaryCopy::fromMonth(db(), kCopySet, kMay, kJune, {u"工资1"_s, bad}), DbError) << bad.toStdString();
+        EXPECT_THROW(SalaryCopy::fromSet(db(), kOther, kJune, bad, kCopySet, kJune, u"工资2"_s), DbError) << bad.toStdString();
     }
     EXPECT_EQ(rows(), before);
 
     // A trigger refusing A003's row: the copy fails whole with the database's message.
     failOnRow("A003");
     try {
-        SalaryCopy::fromMonth(db(), kSet, kMay, kJune, {u"工资1"_s, u"工资2"_s});
+        SalaryCopy::fromMonth(db(), kCopySet, kMay, kJune, {u"工资1"_s, u"工资2"_s});
         FAIL() << "the trigger did not refuse";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(u"该员工工资不能修改"_s)) << e.message().toStdString();
@@ -204,7 +204,7 @@ TEST_P(SalaryCopyTest, ARefusedRowOrColumnLeavesEveryRowAsItWas)
     // Inside a caller's transaction the failure undoes the copy too.
     {
         Transaction tx(db());
-        EXPECT_THROW(SalaryCopy::fromSet(db(), kOther, kJune, u"工资4"_s, kSet, kJune, u"工资2"_s), DbError);
+        EXPECT_THROW(SalaryCopy::fromSet(db(), kOther, kJune, u"工资4"_s, kCopySet, kJune, u"工资2"_s), DbError);
     }
     EXPECT_EQ(rows(), before);
 }
@@ -215,11 +215,11 @@ TEST_P(SalaryCopyTest, MonthDialogOffersOtherMonthsChecksAndAcceptsTheTickedItem
 {
     auto *w = windows->as<TfrmGongziRead>(u"TfrmGongziRead"_s);
     ASSERT_NE(w, nullptr);
-    w->prepare(kSet, kJune);
+    w->prepare(kCopySet, kJune);
     w->show();
     opened << w;
     EXPECT_EQ(w->windowTitle(), u"读取本帐套其他月份工资数据"_s);
-    EXPECT_EQ(child<QLabel>(w, "Label2")->text(), kSet);
+    EXPECT_EQ(child<QLabel>(w, "Label2")->text(), kCopySet);
     // The month shown in the sheet is not offered; none is chosen.
     EXPECT_EQ(texts(w->ComboBox1()), (QStringList{kMay, u"2024-04"_s}));
     EXPECT_EQ(w->ComboBox1()->currentIndex(), -1);
@@ -272,9 +272,9 @@ TEST_P(SalaryCopyTest, MonthDialogOffersOtherMonthsChecksAndAcceptsTheTickedItem
     EXPECT_EQ(rows(), before);
 
     // The caller's copy with the accepted choice.
-    SalaryCopy::fromMonth(db(), kSet, w->sourceMonth(), kJune, w->columns());
-    EXPECT_EQ(month(kSet, kJune).at(3), u"A004|3000|400|3400|0"_s);
-    EXPECT_EQ(month(kSet, kJune).at(0), u"A001|6000|1100|6100|0"_s);
+    SalaryCopy::fromMonth(db(), kCopySet, w->sourceMonth(), kJune, w->columns());
+    EXPECT_EQ(month(kCopySet, kJune).at(3), u"A004|3000|400|3400|0"_s);
+    EXPECT_EQ(month(kCopySet, kJune).at(0), u"A001|6000|1100|6100|0"_s);
 
     // A set with a single month offers none and refuses; 取消关闭 clears isOk.
     insertRow(kQuoted, kJune, u"A001"_s, {1, 2, 3});
@@ -296,11 +296,11 @@ TEST_P(SalaryCopyTest, SetDialogChecksInOrderAndAcceptsOnePair)
 {
     auto *w = windows->as<TfrmGongziReadElse>(u"TfrmGongziReadElse"_s);
     ASSERT_NE(w, nullptr);
-    w->prepare(kSet, kJune);
+    w->prepare(kCopySet, kJune);
     w->show();
     opened << w;
     EXPECT_EQ(w->windowTitle(), u"读取其他帐套工资数据"_s);
-    EXPECT_EQ(child<QLabel>(w, "Label7")->text(), kSet);
+    EXPECT_EQ(child<QLabel>(w, "Label7")->text(), kCopySet);
     EXPECT_EQ(child<QLabel>(w, "Label8")->text(), kJune);
     EXPECT_EQ(w->focusWidget(), w->ComboBox1());
     EXPECT_EQ(texts(w->ComboBox1()), (QStringList{kOther, kQuoted}));
@@ -364,7 +364,7 @@ TEST_P(SalaryCopyTest, SetDialogChecksInOrderAndAcceptsOnePair)
     w->prepare(kOther, u"2024-03"_s);
     w->show();
     EXPECT_FALSE(w->isOk);
-    EXPECT_EQ(texts(w->ComboBox1()), (QStringList{kSet, kQuoted}));
+    EXPECT_EQ(texts(w->ComboBox1()), (QStringList{kCopySet, kQuoted}));
     EXPECT_EQ(texts(w->ComboBox4()), (QStringList{u"基本工资"_s, u"岗位津贴"_s, u"绩效奖金"_s, u"实发工资"_s}));
     EXPECT_EQ(child<QLabel>(w, "Label8")->text(), u"2024-03"_s);
     for (QComboBox *box : {w->ComboBox1(), w->ComboBox2(), w->ComboBox3(), w->ComboBox4()})

@@ -18,7 +18,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString kCaption = u"提示"_s;
+const QString kFindCaption = u"提示"_s;
 
 void showDbError(const DbError &e)
 {
@@ -103,7 +103,7 @@ void TfrmZhtj::deleteCondition()
 {
     if (!m_list.isOpen() || m_list.isEmpty())
         return;
-    if (prompt().ask(u"是否确定删除当前查询条件？"_s, kCaption, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
+    if (prompt().ask(u"是否确定删除当前查询条件？"_s, kFindCaption, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation)
         != Prompt::Answer::Yes)
         return;
     try {
@@ -229,18 +229,18 @@ void Tfrmfind::saveCondition()
             return;
         if (const auto problem = storableTextProblem(u"条件名称"_s, name,
                                                      textLength(u"综合查询条件"_s, u"条件名称"_s), false)) {
-            prompt().message(*problem, kCaption, Prompt::Icon::Exclamation);
+            prompt().message(*problem, kFindCaption, Prompt::Icon::Exclamation);
             return;
         }
         if (SavedConditions(m_dm.db()).save(name, text) == SavedConditions::SaveResult::NameExists) {
-            prompt().message(u"此名称已经存在！请保存为其他名称！"_s, kCaption, Prompt::Icon::Exclamation);
+            prompt().message(u"此名称已经存在！请保存为其他名称！"_s, kFindCaption, Prompt::Icon::Exclamation);
             return;
         }
     } catch (const DbError &e) {
         showDbError(e);
         return;
     }
-    prompt().message(u"查询条件保存成功！"_s, kCaption, Prompt::Icon::Information);
+    prompt().message(u"查询条件保存成功！"_s, kFindCaption, Prompt::Icon::Information);
 }
 
 void Tfrmfind::openCondition()

@@ -12,9 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDep = u"总公司\\生产部"_s;
+const QString kContractDep = u"总公司\\生产部"_s;
 const QString kOtherDep = u"总公司\\销售部"_s;
-const QDate kToday(2024, 5, 10);
+const QDate kContractToday(2024, 5, 10);
 
 QDate day(const char *text)
 {
@@ -85,13 +85,13 @@ TEST(ContractStates, QuestionsNameTheRowAsTyped)
 {
     const QString no = u"1001"_s;
     const QString name = u"O'Neil %1"_s;
-    EXPECT_EQ(Contracts::terminateQuestion(no, name, kDep),
+    EXPECT_EQ(Contracts::terminateQuestion(no, name, kContractDep),
               u"是否确定解除员工编号为【1001】，姓名为【O'Neil %1】，所属部门为【总公司\\生产部】合同？"_s);
-    EXPECT_EQ(Contracts::restoreQuestion(no, name, kDep),
+    EXPECT_EQ(Contracts::restoreQuestion(no, name, kContractDep),
               u"是否确定恢复员工编号为【1001】，姓名为【O'Neil %1】，所属部门为【总公司\\生产部】合同？"_s);
-    EXPECT_EQ(Contracts::probationQuestion(no, name, kDep),
+    EXPECT_EQ(Contracts::probationQuestion(no, name, kContractDep),
               u"是否确定给当前员工编号为【1001】，姓名为【O'Neil %1】，所属部门为【总公司\\生产部】转为试用？"_s);
-    EXPECT_EQ(Contracts::confirmQuestion(no, name, kDep),
+    EXPECT_EQ(Contracts::confirmQuestion(no, name, kContractDep),
               u"是否确定给当前员工编号为【1001】，姓名为【O'Neil %1】，所属部门为【总公司\\生产部】转正？"_s);
 }
 
@@ -114,7 +114,7 @@ protected:
     {
         for (const QString &no : {u"1001"_s, u"1002"_s, u"1003"_s, u"1004"_s})
             db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values (?,?,?,?)"_s,
-                      {no, u"员工"_s + no, no == u"1004"_s ? kOtherDep : kDep, 1000});
+                      {no, u"员工"_s + no, no == u"1004"_s ? kOtherDep : kContractDep, 1000});
     }
 
     struct Contract {
@@ -132,7 +132,7 @@ protected:
             u"insert into [合同管理] ([员工编号],[员工姓名],[所属部门],[职称],[职务],[工种],[等级],[身份证号],[合同编号],"
                            "[有无期限],[是否转正],[合同状态],[试用到期时间],[试用期基本工资],[转正后基本工资]) "
                            "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s,
-            {c.number, u"员工"_s + c.number, c.number == u"1004"_s ? kOtherDep : kDep,
+            {c.number, u"员工"_s + c.number, c.number == u"1004"_s ? kOtherDep : kContractDep,
              u"工程师"_s, u"组长"_s, u"车工"_s, u"三级"_s,
              u"11010119900101"_s + c.number, u"HT-"_s + c.number, c.limited, c.confirmed, c.state,
              c.probationEnd, 2800, c.pay},
@@ -165,7 +165,7 @@ protected:
     }
     QString probationDueInDep() const
     {
-        return u"where [所属部门]=? and "_s + Contracts::probationDue(kToday);
+        return u"where [所属部门]=? and "_s + Contracts::probationDue(kContractToday);
     }
 };
 KORVAN_ENGINES(ContractActionsTest);
@@ -186,7 +186,7 @@ TEST_P(ContractActionsTest, ConfirmingWritesTheRowThePayAndTheState)
     const qint64 key = add(Contract{u"1001"_s});
     const qint64 other = add(Contract{u"1002"_s});
 
-    Contracts::confirmContract(db(), key, kToday);
+    Contracts::confirmContract(db(), key, kContractToday);
 
     EXPECT_DOUBLE_EQ(payOf(u"1001"_s), 3500.1);
     EXPECT_DOUBLE_EQ(payOf(u"1002"_s), 1000);
@@ -212,7 +212,7 @@ TEST_P(ContractActionsTest, AnEmptyOrNoNumberPayGivesZero)
     for (const QVariant &pay : pays) {
         const qint64 key = add(Contract{u"1001"_s, u"试用"_s, u"否"_s, pay});
         db().exec(u"update [人事档案] set [基本工资]=1000"_s);
-        Contracts::confirmContract(db(), key, kToday);
+        Contracts::confirmContract(db(), key, kContractToday);
         EXPECT_DOUBLE_EQ(payOf(u"1001"_s), 0) << pay.toString().toStdString();
         const QVariant stored = db().scalar(u"select [基本工资] from [人事档案] where [编号]='1001'"_s);
         EXPECT_FALSE(stored.isNull());
@@ -228,7 +228,7 @@ TEST_P(ContractActionsTest, AFailedPayUpdateLeavesNoConfirmation)
     DbRefusal refusal(db(), u"人事档案"_s, u"update"_s, u"1=1"_s, u"archive locked"_s);
 
     try {
-        Contracts::confirmContract(db(), key, kToday);
+        Contracts::confirmContract(db(), key, kContractToday);
         FAIL() << "the refused pay update was not reported";
     } catch (const DbError &e) {
         EXPECT_NE(e.message().indexOf(u"archive locked"_s), -1) << e.message().toStdString();
@@ -245,7 +245,7 @@ TEST_P(ContractActionsTest, AMissingContractIsSaidAndNothingWritten)
     const qint64 key = add(Contract{u"1001"_s});
     const auto before = snapshot();
     try {
-        Contracts::confirmContract(db(), key + 100, kToday);
+        Contracts::confirmContract(db(), key + 100, kContractToday);
         FAIL() << "a missing contract was confirmed";
     } catch (const DbError &e) {
         EXPECT_NE(e.message().indexOf(u"不存在"_s), -1) << e.message().toStdString();
@@ -259,7 +259,7 @@ TEST_P(ContractActionsTest, ConfirmingNothingWritesNothing)
     add(Contract{u"1002"_s, u"试用"_s, u"否"_s, 3000, u"2024-05-11"_s});
     const auto before = snapshot();
 
-    EXPECT_EQ(Contracts::confirmAll(db(), probationDueInDep(), {kDep}, kToday), 0);
+    EXPECT_EQ(Contracts::confirmAll(db(), probationDueInDep(), {kContractDep}, kContractToday), 0);
 
     EXPECT_EQ(snapshot(), before);
 }
@@ -276,7 +276,7 @@ TEST_P(ContractActionsTest, ConfirmingTheDueOnesTakesOnlyFixedTermsEndingByToday
     // A second due contract of 1001, later in key order: its pay is the one kept.
     const qint64 second = add(Contract{u"1001"_s, u"试用"_s, u"否"_s, 3150, u"2024-04-30"_s});
 
-    EXPECT_EQ(Contracts::confirmAll(db(), probationDueInDep(), {kDep}, kToday), 3);
+    EXPECT_EQ(Contracts::confirmAll(db(), probationDueInDep(), {kContractDep}, kContractToday), 3);
 
     for (qint64 key : {today, earlier, second, inForce})
         EXPECT_EQ(stateOf(key), u"生效|是"_s) << key;
@@ -300,12 +300,12 @@ TEST_P(ContractActionsTest, AFailureInTheMiddleOfABulkConfirmationWritesNothing)
     DbRefusal refusal(db(), u"人事档案"_s, u"update"_s, u"new.\"编号\" = '1002'"_s,
                       u"archive row locked"_s);
 
-    EXPECT_THROW(Contracts::confirmAll(db(), u"where [合同状态]='试用'"_s, {}, kToday), DbError);
+    EXPECT_THROW(Contracts::confirmAll(db(), u"where [合同状态]='试用'"_s, {}, kContractToday), DbError);
 
     refusal.lift();
     EXPECT_EQ(snapshot(), before);
     // The same selection goes through once the table takes the rows again.
-    EXPECT_EQ(Contracts::confirmAll(db(), u"where [合同状态]='试用'"_s, {}, kToday), 3);
+    EXPECT_EQ(Contracts::confirmAll(db(), u"where [合同状态]='试用'"_s, {}, kContractToday), 3);
     EXPECT_EQ(confirmations(), 3);
 }
 
@@ -329,7 +329,7 @@ protected:
     QMap<QString, QStringList> afterBulk(int expected)
     {
         Transaction undone(db());
-        EXPECT_EQ(Contracts::confirmAll(db(), kProbation, {}, kToday), expected);
+        EXPECT_EQ(Contracts::confirmAll(db(), kProbation, {}, kContractToday), expected);
         return written();
     }
     QMap<QString, QStringList> afterEachInTurn()
@@ -337,7 +337,7 @@ protected:
         Transaction undone(db());
         const Rows keys = db().query(u"select [编号] from [合同管理] "_s + kProbation + u" order by [编号]"_s);
         for (const QVariantList &key : keys.data)
-            Contracts::confirmContract(db(), key.at(0).toLongLong(), kToday);
+            Contracts::confirmContract(db(), key.at(0).toLongLong(), kContractToday);
         return written();
     }
 };
@@ -377,7 +377,7 @@ TEST_P(BulkConfirmationTest, ASelectionLargerThanAStatementTakesIsConfirmedWhole
         for (int i = 0; i < 1205; ++i) {
             const QString no = u"2%1"_s.arg(i, 4, 10, QLatin1Char('0'));
             db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[基本工资]) values (?,?,?,1000)"_s,
-                      {no, u"员工"_s + no, kDep});
+                      {no, u"员工"_s + no, kContractDep});
             add(Contract{no, u"试用"_s, u"否"_s, 3000 + i % 7 + 0.5});
             if (i % 100 == 0)
                 add(Contract{no, u"试用"_s, u"否"_s, 5000 + i});
@@ -411,7 +411,7 @@ TEST_P(BulkConfirmationTest, ARefusalOfAnyTableLeavesEverythingAsItWas)
         DbRefusal refusal(db(), QString::fromUtf8(r.table), QString::fromUtf8(r.event), QString::fromUtf8(r.condition),
                           u"row refused"_s);
         try {
-            Contracts::confirmAll(db(), kProbation, {}, kToday);
+            Contracts::confirmAll(db(), kProbation, {}, kContractToday);
             ADD_FAILURE() << "the refusal of " << r.table << " was not reported";
         } catch (const DbError &e) {
             EXPECT_NE(e.message().indexOf(u"row refused"_s), -1) << e.message().toStdString();

@@ -32,7 +32,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDep = u"总公司\\生产部"_s;
+const QString kLeaverDep = u"总公司\\生产部"_s;
 const QDate kToday(2024, 5, 31);
 
 // What a resignation's window is filled with.
@@ -57,7 +57,7 @@ protected:
             photo.append('\0').append(no).append(char(0xff));
             db().exec(u"insert into [人事档案] ([编号],[姓名],[所属部门],[职务],[基本工资],[出生日期],[文本项目3],[数字项目2],"
                         "[Image]) values (?,?,?,'工人',3000.5,'1994-02-03','O''Neil',2.25,?)"_s,
-                      {QString::fromLatin1(no), QString::fromUtf8(name), kDep, photo});
+                      {QString::fromLatin1(no), QString::fromUtf8(name), kLeaverDep, photo});
             db().exec(u"insert into [合同管理] ([员工编号],[员工姓名],[合同状态],[是否转正]) values (?,?,'生效','是')"_s,
                       {QString::fromLatin1(no), QString::fromUtf8(name)});
             db().exec(u"insert into [保险管理] ([员工编号],[员工姓名],[保险状态]) values (?,?,'投保中')"_s,
@@ -79,7 +79,7 @@ protected:
         db().exec(u"delete from [选择员工]"_s);
         for (const QString &n : numbers)
             db().exec(u"insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[操作员]) values (?,?,?,'admin')"_s,
-                      {n, u"员工"_s + n, kDep});
+                      {n, u"员工"_s + n, kLeaverDep});
     }
     // 添加离职 for the picked employees; `act` runs in the shown window, which
     // is cancelled afterwards when it is still open. Whether it was is returned.

@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSalesScope = u"([所属部门]='公司\\销售部' or left([所属部门],7)='公司\\销售部\\')"_s;
+const QString kFindSalesScope = u"([所属部门]='公司\\销售部' or left([所属部门],7)='公司\\销售部\\')"_s;
 
 class FindWindow : public ArchiveBuilderTest {
 protected:
@@ -78,7 +78,7 @@ TEST_P(FindWindow, MalesAgedThirtyAndMoreInsideTheScope)
     click(find.get(), "BitBtn1");
     EXPECT_TRUE(find->isOk);
     EXPECT_FALSE(find->isVisible());
-    EXPECT_EQ(find->whereStr, u"where ([性别]='男' and [年龄]>=30) and "_s + kSalesScope);
+    EXPECT_EQ(find->whereStr, u"where ([性别]='男' and [年龄]>=30) and "_s + kFindSalesScope);
     EXPECT_EQ(find->lastWhere, find->whereStr);
     EXPECT_EQ(archiveNumbers(find->whereStr + u" order by [编号]"_s),
               (QStringList{u"0001"_s, u"0004"_s}));
@@ -249,7 +249,7 @@ TEST_P(FindWindow, SortingAppendsTheOrderAfterLastWhere)
     EXPECT_EQ(sorts->item(1)->text(), u",年龄 desc"_s);
     click(find.get(), "BitBtn1");
     ASSERT_TRUE(find->isOk);
-    EXPECT_EQ(find->lastWhere, u"where ([年龄]>20) and "_s + kSalesScope);
+    EXPECT_EQ(find->lastWhere, u"where ([年龄]>20) and "_s + kFindSalesScope);
     EXPECT_EQ(find->whereStr, find->lastWhere + u" order by [性别],[年龄] desc"_s);
     EXPECT_EQ(archiveNumbers(find->whereStr),
               (QStringList{u"0003"_s, u"0007"_s, u"0004"_s, u"0001"_s,
