@@ -1378,15 +1378,17 @@ create index on [物品领用] ([员工编号]);
 create index on [物品领用] ([所属部门]);
 create index on [物品领用归还] ([员工编号]);
 create index on [物品领用归还] ([所属部门]);
-create index on [考勤管理] ([所属月份]);
+-- Month-wide runs join a month's rows by month and employee: the pair is their key, and
+-- it serves every lookup by month as well, with or without the engine's statistics.
+create index on [考勤管理] ([所属月份],[员工编号]);
 create index on [奖惩管理] ([所属月份]);
 create index on [考核管理] ([所属月份]);
 -- A month's daily records by employee, department and item with the value: the sheet's
 -- summary reads this index alone, in its order; it serves every lookup by month as well.
 create index on [考勤信息] ([所属月份],[员工编号],[所属部门],[考勤项目],[项目数值]);
-create index on [计件工资档案] ([所属月份]);
-create index on [计时工资档案] ([所属月份]);
-create index on [提成工资档案] ([所属月份]);
+create index on [计件工资档案] ([所属月份],[员工编号]);
+create index on [计时工资档案] ([所属月份],[员工编号]);
+create index on [提成工资档案] ([所属月份],[员工编号]);
 create index on [工资管理] ([工资帐套],[所属月份],[员工编号]);
 create index on [工资帐套项目] ([工资帐套]);
 create index on [工资计算公式] ([gsid]);

@@ -4,6 +4,7 @@
 // one in the documented order.
 #include "salary/payroll/salarycalc.h"
 
+#include "platform/db/sqlliteral.h"
 #include "salary/setup/salaryformula.h"
 
 #include "support/dbtest.h"
@@ -186,6 +187,40 @@ TEST_P(WorkedRun, EveryItemAndTheTaxAsComputedByHand)
     EXPECT_EQ(sql.count(u"update "_s), 1);
     EXPECT_TRUE(sql.contains(u" left join [考勤管理] on "_s));
     EXPECT_FALSE(sql.contains(u"[人事档案]"_s));
+}
+
+// On a database as it is created, with no statistics, the run finds each
+// salary row's attendance by month and employee together: never by walking
+// the month's attendance rows for every salary row.
+TEST_P(WorkedRun, TheMonthsAttendanceIsFoundByMonthAndEmployee)
+{
+    fill(false);
+    QString sql = SalaryCalculation::statement(db(), kSet, u"5000"_s);
+    QStringList plan;
+    if (engine() == Engine::Sqlite) {
+        for (const QVariantList &row : db().query(u"explain query plan "_s + sql, {kSet, kMonth}).data)
+            plan << row.last().toString();
+    } else {
+        // The server explains no prepared statement: a function explains the
+        // statement with its values written in.
+        for (const QString &value : {kSet, kMonth})
+            sql.replace(sql.indexOf(QLatin1Char('?')), 1, sqlQuote(value));
+        db().execRaw(u"create function pg_temp.plan(q text) returns setof text language plpgsql as $$ "
+                     "declare line text; begin for line in execute 'explain ' || q loop return next line; end loop; end $$"_s);
+        for (const QVariantList &row : db().query(u"select * from pg_temp.plan(?)"_s, {db().translate(sql)}).data)
+            plan << row.first().toString();
+    }
+    const QString text = plan.join(QLatin1Char('\n'));
+    if (engine() == Engine::Sqlite) {
+        EXPECT_TRUE(text.contains(u"考勤管理 USING INDEX ix_考勤管理_所属月份_员工编号 (所属月份=? AND 员工编号=?)"_s)
+                    || text.contains(u"考勤管理 USING COVERING INDEX ix_考勤管理_所属月份_员工编号 (所属月份=? AND 员工编号=?)"_s))
+            << text.toStdString();
+    } else {
+        // The server joins by hashing or through the index on both columns;
+        // no index on the month alone is there to walk.
+        EXPECT_FALSE(text.contains(u"ix_考勤管理_所属月份 "_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Hash"_s) || text.contains(u"ix_考勤管理_所属月份_员工编号"_s)) << text.toStdString();
+    }
 }
 
 // Every row of the month is written once by the run, whatever number of
