@@ -167,6 +167,9 @@ QList<UpgradeColumn> upgradeSchemaColumns(Db &db)
     if (hasColumn(db, kDepartments, kOrderColumn))
         db.exec(u"update [部门设置] set [顺序号]=1 where [顺序号] is null"_s, {},
                 u"number the departments"_s);
+    // Month-wide runs find each employee's row by the (month, employee) keys
+    // that older databases lack.
+    addMissingIndexes(db);
     tx.commit();
     return missing;
 }

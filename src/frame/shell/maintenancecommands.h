@@ -43,7 +43,8 @@ QList<UpgradeColumn> missingUpgradeColumns(Db &db);
 
 // Adds every missing column on its own, typed per engine as the shipped
 // schema types it, then sets a Null [部门设置].[顺序号] to 1 (whenever that
-// column exists), all in one transaction. Returns the columns it added.
+// column exists), and creates the indexes of the shipped schema the database
+// lacks, all in one transaction. Returns the columns it added.
 // Throws DbError with the database's message and then changes nothing.
 QList<UpgradeColumn> upgradeSchemaColumns(Db &db);
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -558,18 +559,39 @@ QStringList schemaDdl(const SchemaDef &schema, Engine engine)
         out.append(u"create table "_s + quoteName(t.name) + u" (\n  "_s
                    + cols.join(u",\n  "_s) + u"\n)"_s + options);
     }
-    for (const IndexDef &ix : schema.indexes) {
-        QStringList cols;
-        QString name = u"ix_"_s + schemaName(ix.table);
-        for (const auto &c : ix.columns) {
-            cols.append(quoteName(c));
-            name += QLatin1Char('_') + schemaName(c);
-        }
-        out.append(u"create "_s + (ix.unique ? u"unique "_s : QString())
-                   + u"index "_s + quoteName(name) + u" on "_s + quoteName(ix.table)
-                   + u" ("_s + cols.join(QLatin1Char(',')) + QLatin1Char(')'));
-    }
+    for (const IndexDef &ix : schema.indexes)
+        out.append(indexDdl(ix, false));
     return out;
+}
+
+QString indexDdl(const IndexDef &ix, bool ifMissing)
+{
+    QStringList cols;
+    QString name = u"ix_"_s + schemaName(ix.table);
+    for (const auto &c : ix.columns) {
+        cols.append(quoteName(c));
+        name += QLatin1Char('_') + schemaName(c);
+    }
+    return u"create "_s + (ix.unique ? u"unique "_s : QString()) + u"index "_s
+        + (ifMissing ? u"if not exists "_s : QString()) + quoteName(name) + u" on "_s
+        + quoteName(ix.table) + u" ("_s + cols.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+void addMissingIndexes(Db &db, const SchemaDef &schema)
+{
+    QStringList present;
+    for (const QString &t : db.tables())
+        present.append(schemaName(t));
+    for (const IndexDef &ix : schema.indexes) {
+        if (!present.contains(schemaName(ix.table)))
+            continue;
+        const QStringList columns = db.columns(schemaName(ix.table));
+        const bool complete = std::all_of(ix.columns.cbegin(), ix.columns.cend(), [&](const QString &c) {
+            return columns.contains(schemaName(c), Qt::CaseInsensitive);
+        });
+        if (complete)
+            db.execRaw(indexDdl(ix, true), u"add the index on [%1]"_s.arg(ix.table));
+    }
 }
 
 void createDatabase(Db &db, const SchemaDef &schema)

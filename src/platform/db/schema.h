@@ -85,6 +85,13 @@ const SchemaDef &shippedSchema();
 // Engine DDL: one statement per entry.
 QStringList schemaDdl(const SchemaDef &schema, Engine engine);
 
+// The statement creating one index, named ix_<table>_<columns>; with
+// `ifMissing` it leaves an index of that name alone.
+QString indexDdl(const IndexDef &index, bool ifMissing);
+// Creates the schema's indexes an older database lacks, on the tables and
+// columns it has; an index already there is kept as it is.
+void addMissingIndexes(Db &db, const SchemaDef &schema = shippedSchema());
+
 // One column as the engine's create table writes it: the quoted name, the
 // engine type of its kind, not null, primary key, unique and default.
 QString columnDdl(const ColumnDef &column, Engine engine);

@@ -316,6 +316,32 @@ TEST_P(Upgrade, ASecondRunChangesNothing)
     EXPECT_EQ(typesAfter, typesBefore);
 }
 
+TEST_P(Upgrade, AnOldDatabaseGetsTheMonthAndEmployeeKeysOfItsMonthTables)
+{
+    const QStringList tables = {u"考勤管理"_s, u"计件工资档案"_s, u"计时工资档案"_s, u"提成工资档案"_s};
+    const auto indexName = [](const QString &table) {
+        return u"ix_"_s + schemaName(table) + u"_"_s + schemaName(u"所属月份"_s) + u"_"_s + schemaName(u"员工编号"_s);
+    };
+    const auto hasIndex = [&](const QString &name) {
+        const QString sql = engine() == Engine::Sqlite
+            ? u"select count(*) from sqlite_master where type='index' and name=?"_s
+            : u"select count(*) from pg_indexes where indexname=?"_s;
+        return db().scalar(sql, {name}).toInt() == 1;
+    };
+    for (const QString &table : tables) {
+        ASSERT_TRUE(hasIndex(indexName(table))) << table.toStdString();
+        db().execRaw(u"drop index \"%1\""_s.arg(indexName(table)));
+    }
+    db().exec(u"insert into [考勤管理] ([员工编号],[所属月份]) values ('0001','2026-11')"_s);
+
+    upgradeDatabase(db());
+
+    expectOnly(u"升级完毕！"_s, Prompt::Icon::Information);
+    for (const QString &table : tables)
+        EXPECT_TRUE(hasIndex(indexName(table))) << table.toStdString();
+    EXPECT_EQ(db().scalar(u"select count(*) from [考勤管理]"_s).toInt(), 1);
+}
+
 TEST_P(Upgrade, ARefusalHalfWayLeavesTheDatabaseAsItWas)
 {
     dropColumns(upgradeColumns());
