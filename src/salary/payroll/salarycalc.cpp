@@ -43,12 +43,14 @@ struct Item {
     bool tax = false;
 };
 
-// The set's items that have a column, in 序号 order.
+// The set's items that have a column, in 序号 order. The set-up reads of a
+// run (items, formula rows, brackets) stay prepared on the connection: every
+// run repeats them, and the server then parses and plans each of them once.
 QList<Item> readItems(Db &db, const QString &set)
 {
-    const Rows rows = db.query(u"select [id],[序号],[小数位数],[系统接口],[工资项目] from [工资帐套项目] "
-                                 "where [工资帐套]=? order by [序号],[id]"_s,
-                               {set}, u"read the salary items"_s);
+    const Rows rows = db.queryPrepared(u"select [id],[序号],[小数位数],[系统接口],[工资项目] from [工资帐套项目] "
+                                         "where [工资帐套]=? order by [序号],[id]"_s,
+                                       {set}, u"read the salary items"_s);
     QList<Item> items;
     for (const QVariantList &r : rows.data) {
         bool ok = false;
@@ -63,8 +65,8 @@ QList<Item> readItems(Db &db, const QString &set)
 // The brackets ascending by 起始金额, then 级数.
 QList<Bracket> readBrackets(Db &db)
 {
-    const Rows rows = db.query(u"select [起始金额],[结束金额],[税率],[速扣] from [个人所得税] order by [起始金额],[级数]"_s,
-                               {}, u"read the income-tax brackets"_s);
+    const Rows rows = db.queryPrepared(u"select [起始金额],[结束金额],[税率],[速扣] from [个人所得税] order by [起始金额],[级数]"_s,
+                                       {}, u"read the income-tax brackets"_s);
     QList<Bracket> brackets;
     for (const QVariantList &r : rows.data)
         brackets.append({r.at(0).toDouble(), r.at(1).toDouble(), r.at(2).toDouble(), r.at(3).toDouble()});
@@ -97,15 +99,24 @@ struct Step {
 // ("v<n>" for step n, "b<n>" for a column as the month holds it), and the
 // month's rows are written once from the last of them.
 //
-// The derived table is a chain of common table expressions, one per level:
-// a step's level is one more than the highest level of the values it reads,
-// so every value of a level is computed from the level before it, and each
-// level carries only the values a later level or the write still reads. The
-// levels are materialized: a value is computed once, however many later
-// values read it. The first of them holds the month's rows of the set with
-// the attendance row of the month and the personnel row of each employee
-// joined where a step reads them; a step over one of those tables reaches
-// only the rows that have one, as its own UPDATE would.
+// The derived table is a chain of levels: a step's level is one more than
+// the highest level of the values it reads, so every value of a level is
+// computed from the level before it, and each level carries only the values
+// a later level or the write still reads. Level 0 holds the month's rows of
+// the set with the attendance row of the month and the personnel row of each
+// employee joined where a step reads them; a step over one of those tables
+// reaches only the rows that have one, as its own UPDATE would.
+//
+// Each later level is a subquery over the one before, fenced by an offset of
+// 0 so that neither engine merges it into the query reading it (merged, every
+// value read would be computed again wherever it is read, and a chain of
+// totals read many times over grows with every level). A value is thus
+// computed once, however many later values read it, and each row passes from
+// level to level as it is computed, without being stored: SQLite runs each
+// level as a co-routine of the next, the server as a scan of the subquery.
+// (Materialized common table expressions store every level's rows, on the
+// server in a tuplestore that spills to temporary files at 20,000 members;
+// the fenced levels ran faster on both engines.)
 class Chain {
 public:
     Chain(const SqlDialect &dialect, const QList<Step> &steps) : m_dialect(dialect), m_steps(steps) {}
@@ -152,8 +163,8 @@ private:
         bool attendance = false;
         bool personnel = false;
         int levels = 0;
-        QString with;                 // "with c0 as (...), c1 as materialized (...), ..."
-        QString last;                 // the last level's name
+        QString with;                 // "with c0 as (...)"
+        QString last;                 // the last level: "(select ... from (select ... from c0 p offset 0) p offset 0)"
 
         int baseName(const QString &column, const QString &sql)
         {
@@ -262,14 +273,16 @@ private:
                         "[考勤管理].[所属月份]=[工资管理].[所属月份]"_s;
         if (c.personnel)
             tables << u"left join [人事档案] on [人事档案].[编号]=[工资管理].[员工编号]"_s;
-        QStringList levels;
         QStringList columns{u"[工资管理].[编号] as [rid]"_s};
         for (const Name &n : std::as_const(c.names)) {
             if (n.level == 0 && n.lastUse > 0)
                 columns << n.sql + u" as "_s + alias(n);
         }
-        levels << u"c0 as (select "_s + columns.join(QLatin1Char(',')) + u" from "_s + tables.join(QLatin1Char(' '))
-                      + u" where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?)"_s;
+        c.with = u"with c0 as (select "_s + columns.join(QLatin1Char(',')) + u" from "_s + tables.join(QLatin1Char(' '))
+                 + u" where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=?)"_s;
+        // SQLite takes an offset only after a limit, -1 being none.
+        const QString fence = m_dialect.engine() == Engine::Sqlite ? u" limit -1 offset 0"_s : u" offset 0"_s;
+        QString last = u"c0"_s;
         for (int k = 1; k <= c.levels; ++k) {
             QStringList out{u"p.[rid]"_s};
             for (const Name &n : std::as_const(c.names)) {
@@ -278,10 +291,9 @@ private:
                 else if (n.level == k)
                     out << n.sql + u" as "_s + alias(n);
             }
-            levels << u"c%1 as materialized (select "_s.arg(k) + out.join(QLatin1Char(',')) + u" from c%1 p)"_s.arg(k - 1);
+            last = u"(select "_s + out.join(QLatin1Char(',')) + u" from "_s + last + u" p"_s + fence + u")"_s;
         }
-        c.with = u"with "_s + levels.join(QLatin1Char(','));
-        c.last = u"c%1"_s.arg(c.levels);
+        c.last = last;
         return c;
     }
 
@@ -325,9 +337,9 @@ QList<Step> runSteps(Db &db, const QString &set, const QString &threshold)
 {
     const QList<Item> items = readItems(db, set);
     const SalaryFormula::BasicFields basic = SalaryFormula::readBasicNames(db);
-    const Rows formulaRows = db.query(u"select f.[gsid],f.[公式],f.[条件] from [工资计算公式] f,[工资帐套项目] i "
-                                        "where i.[id]=f.[gsid] and i.[工资帐套]=? order by f.[sid]"_s,
-                                      {set}, u"read the salary formulas"_s);
+    const Rows formulaRows = db.queryPrepared(u"select f.[gsid],f.[公式],f.[条件] from [工资计算公式] f,[工资帐套项目] i "
+                                                "where i.[id]=f.[gsid] and i.[工资帐套]=? order by f.[sid]"_s,
+                                              {set}, u"read the salary formulas"_s);
     QHash<qint64, QList<std::pair<QString, QString>>> formulasOf;
     for (const QVariantList &r : formulaRows.data)
         formulasOf[r.at(0).toLongLong()].append({r.at(1).toString(), r.at(2).toString()});
