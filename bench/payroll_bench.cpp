@@ -1,5 +1,9 @@
-// 接口数据 and 工资计算 of a salary set of 60 items over a month of 5,000 and
-// of 20,000 members, each with a month of attendance and of wage entries.
+// 接口数据 and 工资计算 of a salary set of 60 items over a month of 5,000
+// members (--members N for another size), each with a month of attendance
+// and of wage entries, on the database as the program leaves it: created with
+// the shipped schema and filled by the program's own statements, never
+// analyzed or vacuumed, so SQLite plans without statistics as it does for the
+// user (the server's own autovacuum does what it does for the user too).
 //
 // The set: 11 interface items ([系统接口]) filled by 接口数据 from their
 // sources: 基本工资 (item 1) from the archive, 养老保险 (item 5) from the
@@ -11,13 +15,17 @@
 // of totals (应发合计 with the wage entries, rewards and penalties,
 // 扣款合计, 应税所得, the income tax over seven brackets, 实发工资, 实发取整)
 // and 21 items (40..60) derived from the first 30, one of them from the tax
-// and two from the net pay.
+// and two from the net pay. Every member has a row of the month in
+// [考勤管理], and the formulas read its columns (考勤1..考勤5) as well as the
+// archive's base pay that 接口数据 brings into item 1.
 //
-// Three measurements per size, each ours against the bare SQL of the same
-// work on a plain Qt connection in one transaction, as an expert writes it:
+// Three measurements, each ours against the bare SQL of the same work on one
+// plain Qt connection held open across all runs (as the program holds its
+// own), in one transaction per run, as an expert writes it:
 //   工资计算  SalaryCalculation::run against one hand-written UPDATE in which
-//            each item is computed once, in a chain of materialized common
-//            table expressions, one per level of the items' dependencies;
+//            each item is computed once, one step per level of the items'
+//            dependencies, in the fastest form of the chain on the engine
+//            (--forms times every form);
 //   接口数据  SalaryInterface::run against the month's confirmations read and
 //            one hand-written UPDATE from every source at once (a pivot per
 //            employee of the sources' union, the confirmations' day counts
@@ -26,8 +34,11 @@
 //   held     工资计算 as the sheet runs it (the month held and its lock read
 //            inside the transaction) against the same run in a plain
 //            transaction.
+// Before the runs, the plan of the program's 工资计算 UPDATE and of the bare
+// one: SQLite's explain query plan, the server's EXPLAIN lines of its scans,
+// joins and indexes; again after the runs when it changed meanwhile.
 //
-//   QT_QPA_PLATFORM=offscreen build-bench/bin/payroll_bench [--runs N] [--members N]
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/payroll_bench [--runs N] [--members N] [--forms 1]
 //
 // Before every run (not timed) the month's columns the run writes are set
 // back to 0, so every run does the same work; every run's 60 column sums are
@@ -40,12 +51,15 @@
 #include "salary/payroll/salarycalc.h"
 #include "salary/setup/salarymonths.h"
 
+#include "platform/db/sqlliteral.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -275,19 +289,17 @@ void fill(Db &db, int employees)
     }
     fillSources(db);
     tx.commit();
-    db.optimize();
     // The month's interface items as the sheet's 接口数据 leaves them.
     SalaryInterface::run(db, kSet, kMonth, kOperator);
 }
 
-// The month's columns of `numbers` back at 0, untimed; on the server the
-// rows the previous run left behind are vacuumed away.
+// The month's columns of `numbers` back at 0, untimed. Nothing is vacuumed
+// or analyzed: every run finds the table as the runs before it left it, as
+// the program's runs find it.
 void resetMonth(Db &db, const QList<int> &numbers)
 {
     db.exec(u"update [工资管理] set "_s + zeroed(numbers).join(QLatin1Char(',')) + u" where [工资帐套]=? and [所属月份]=?"_s,
             {kSet, kMonth});
-    if (db.engine() == Engine::Postgres)
-        db.execRaw(u"vacuum analyze \"工资管理\""_s);
 }
 
 // The month's column sums, as one text.
@@ -305,6 +317,81 @@ QString fingerprint(Db &db)
     return out.join(QLatin1Char(' '));
 }
 
+// The forms the hand-written UPDATE can take.
+enum class ChainForm {
+    // Level k a materialized common table expression that adds its items'
+    // values to the row of the level before: each value computed once and
+    // stored with the level's row.
+    Materialized,
+    // Level k a subquery over level k-1 that the planner may not merge into
+    // the query reading it ("offset 0"): each value computed once, the rows
+    // passed on from level to level without being stored.
+    Fenced,
+    // No levels: every item's value written out in full over the month's
+    // columns in one UPDATE joined to the attendance, an item read by others
+    // computed again wherever it is read.
+    Flat,
+};
+
+const char *formName(ChainForm form)
+{
+    switch (form) {
+    case ChainForm::Materialized:
+        return "materialized levels";
+    case ChainForm::Fenced:
+        return "fenced subqueries";
+    case ChainForm::Flat:
+        return "flat";
+    }
+    return "";
+}
+
+// Each item's value by hand: {n} item n's value, [工资n] and [考勤n] the
+// month's columns.
+QHash<int, QString> itemsByHand()
+{
+    QHash<int, QString> byHand;
+    for (const Computed &c : kFormulas)
+        byHand.insert(c.number, c.byHand ? QString::fromUtf8(c.byHand) : QString::fromUtf8(kTaxByHand));
+    for (int n = kFirstDerived; n <= kItems; ++n)
+        byHand.insert(n, u"round({%1}*0.1,2)"_s.arg(n - 30));
+    return byHand;
+}
+
+const QString kAttendanceJoin = u"[考勤管理].[员工编号]=[工资管理].[员工编号] and [考勤管理].[所属月份]=[工资管理].[所属月份]"_s;
+
+// The flat UPDATE: every value written out over the month's columns.
+QString flatSql(Db &db)
+{
+    const QHash<int, QString> byHand = itemsByHand();
+    static const QRegularExpression computed(u"\\{(\\d+)\\}"_s);
+    QHash<int, QString> expanded;
+    std::function<QString(int)> expand = [&](int n) -> QString {
+        if (const auto it = expanded.constFind(n); it != expanded.cend())
+            return *it;
+        QString v = byHand.value(n);
+        v.replace(QRegularExpression(u"\\[工资(\\d+)\\]"_s), u"[工资管理].[工资\\1]"_s);
+        v.replace(QRegularExpression(u"\\[考勤(\\d+)\\]"_s), u"[考勤管理].[考勤\\1]"_s);
+        QString out;
+        qsizetype from = 0;
+        for (auto it = computed.globalMatch(v); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const int item = m.captured(1).toInt();
+            out += v.mid(from, m.capturedStart() - from)
+                + (byHand.contains(item) ? u"("_s + expand(item) + u")"_s : u"[工资管理].[工资%1]"_s.arg(item));
+            from = m.capturedEnd();
+        }
+        out += v.mid(from);
+        expanded.insert(n, out);
+        return out;
+    };
+    QStringList sets;
+    for (int n : formulaNumbers())
+        sets << u"[工资%1]="_s.arg(n) + expand(n);
+    return db.translate(u"update [工资管理] set "_s + sets.join(QLatin1Char(',')) + u" from [考勤管理] where "_s + kAttendanceJoin
+                        + u" and [工资管理].[工资帐套]='%1' and [工资管理].[所属月份]='%2'"_s.arg(kSet, kMonth));
+}
+
 // The items each level of the hand-written chain computes: an item reads
 // only items of lower levels.
 const QList<QList<int>> kLevels = {
@@ -318,15 +405,13 @@ const QList<QList<int>> kLevels = {
     {60},
 };
 
-// The UPDATE by hand: level k a materialized common table expression that
-// adds its items' values to the row of the level before, [v<n>] for item n.
-QString bareSql(Db &db)
+// The UPDATE by hand in `form`: level k adds its items' values to the row
+// of the level before, [v<n>] for item n.
+QString bareSql(Db &db, ChainForm form)
 {
-    QHash<int, QString> byHand;
-    for (const Computed &c : kFormulas)
-        byHand.insert(c.number, c.byHand ? QString::fromUtf8(c.byHand) : QString::fromUtf8(kTaxByHand));
-    for (int n = kFirstDerived; n <= kItems; ++n)
-        byHand.insert(n, u"round({%1}*0.1,2)"_s.arg(n - 30));
+    if (form == ChainForm::Flat)
+        return flatSql(db);
+    const QHash<int, QString> byHand = itemsByHand();
     QStringList base{u"[工资管理].[编号] as [rid]"_s};
     for (int n = 1; n <= 8; ++n)
         base << u"[工资管理].[工资%1]"_s.arg(n);
@@ -334,11 +419,9 @@ QString bareSql(Db &db)
         base << u"[工资管理].[工资%1]"_s.arg(n);
     for (int n = 1; n <= 5; ++n)
         base << u"[考勤管理].[考勤%1]"_s.arg(n);
-    QStringList levels{u"c0 as (select "_s + base.join(QLatin1Char(','))
-                       + u" from [工资管理] join [考勤管理] on [考勤管理].[员工编号]=[工资管理].[员工编号] and "
-                           "[考勤管理].[所属月份]=[工资管理].[所属月份] where [工资管理].[工资帐套]='%1' and "
-                           "[工资管理].[所属月份]='%2')"_s
-                           .arg(kSet, kMonth)};
+    const QString first = u"c0 as (select "_s + base.join(QLatin1Char(',')) + u" from [工资管理] join [考勤管理] on "_s
+                          + kAttendanceJoin
+                          + u" where [工资管理].[工资帐套]='%1' and [工资管理].[所属月份]='%2')"_s.arg(kSet, kMonth);
     static const QRegularExpression computed(u"\\{(\\d+)\\}"_s);
     static const QRegularExpression column(u"\\[(工资|考勤)(\\d+)\\]"_s);
     static const QRegularExpression named(u"p\\.(\\[[^\\]]+\\])"_s);
@@ -363,6 +446,10 @@ QString bareSql(Db &db)
     // Level k carries on, of what the levels before it hold, what a later
     // level or the UPDATE reads: the month's columns later levels read and
     // every value computed so far.
+    QStringList levels{first};
+    QString last = u"c0"_s;
+    // SQLite takes an offset only after a limit; -1 is none.
+    const QString fence = db.engine() == Engine::Sqlite ? u" limit -1 offset 0"_s : u" offset 0"_s;
     for (int k = 1; k <= kLevels.size(); ++k) {
         QStringList carried{u"p.[rid]"_s};
         for (int j = k; j < kLevels.size(); ++j) {
@@ -376,16 +463,19 @@ QString bareSql(Db &db)
             for (int n : kLevels.at(j))
                 carried << u"p.[v%1]"_s.arg(n);
         }
-        levels << u"c%1 as materialized (select %2 from c%3 p)"_s
-                      .arg(k)
-                      .arg((carried + values.at(k - 1)).join(QLatin1Char(',')))
-                      .arg(k - 1);
+        const QString select = u"select "_s + (carried + values.at(k - 1)).join(QLatin1Char(',')) + u" from "_s + last + u" p"_s;
+        if (form == ChainForm::Materialized) {
+            levels << u"c%1 as materialized (%2)"_s.arg(k).arg(select);
+            last = u"c%1"_s.arg(k);
+        } else {
+            last = u"("_s + select + fence + u")"_s;
+        }
     }
     QStringList sets;
     for (int n : formulaNumbers())
         sets << u"[工资%1]=x.[v%1]"_s.arg(n);
     return db.translate(u"with "_s + levels.join(QLatin1Char(',')) + u" update [工资管理] set "_s + sets.join(QLatin1Char(','))
-                        + u" from c%1 x where [工资管理].[编号]=x.[rid]"_s.arg(kLevels.size()));
+                        + u" from "_s + last + u" x where [工资管理].[编号]=x.[rid]"_s);
 }
 
 // Monday to Friday from `from` to `to`.
@@ -399,13 +489,16 @@ int weekdays(QDate from, const QDate &to)
 
 // 接口数据 by hand: the month's confirmations read, then one UPDATE of the
 // eleven columns from a pivot per employee of every source's amounts (item
-// number k), the day counts of the confirmed written in as values. A member
-// without an amount of a source keeps the column's value.
-double bareInterfaceRun(BenchDatabase &bench)
+// number k), the day counts of the confirmed written in as values, each
+// employee's row of the month found by the index on the set, the month and
+// the employee. Every member is in the archive, so every member has a row of
+// the pivot (its base pay); a member without an amount of another source
+// keeps that column's value.
+double bareInterfaceRun(Db &db, QSqlDatabase &conn)
 {
     const QDate first(2024, 5, 1), last(2024, 5, 31);
     const QString month = u"'"_s + kMonth + u"'"_s;
-    const QString confirmations = bench.db().translate(
+    const QString confirmations = db.translate(
         u"select [员工编号],[转正时间] from [员工转正] where [转正时间]>='2024-05-01' and [转正时间]<='2024-05-31' and "
           "[员工编号] in (select [员工编号] from [工资管理] where [工资帐套]='%1' and [所属月份]='%2') order by [转正时间],[id]"_s
             .arg(kSet, kMonth));
@@ -431,63 +524,132 @@ double bareInterfaceRun(BenchDatabase &bench)
         sets << u"[工资%1]=case when x.[h%1]=1 then x.[a%1] else %2 end"_s.arg(k).arg(otherwise);
     }
     sets << u"[工资37]=31"_s;
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
-        QSqlQuery q(conn);
-        QElapsedTimer t;
-        t.start();
-        conn.transaction();
-        checkBare(q.exec(confirmations), q);
-        std::map<QString, QDate> confirmed;
-        while (q.next())
-            confirmed[q.value(0).toString()] = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
-        QStringList days;
-        for (const auto &[employee, c] : confirmed) {
-            days << u"('%1',%2,38)"_s.arg(employee).arg(weekdays(c, last))
-                 << u"('%1',%2,39)"_s.arg(employee).arg(weekdays(first, c.addDays(-1)));
-        }
-        const QString sql = bench.db().translate(
-            u"with d([员工编号],[金额],[k]) as (values "_s + days.join(QLatin1Char(',')) + u"), s([员工编号],[金额],[k]) as ("_s
-            + sources.join(u" union all "_s) + u") update [工资管理] set "_s + sets.join(QLatin1Char(','))
-            + u" from (select m.[编号] as [rid],p.* from [工资管理] m left join (select "_s + pivot.join(QLatin1Char(','))
-            + u" from s group by [员工编号]) p on p.[员工编号]=m.[员工编号] where m.[工资帐套]='%1' and m.[所属月份]='%2') x "
-                "where [工资管理].[编号]=x.[rid]"_s
-                  .arg(kSet, kMonth));
-        checkBare(q.exec(sql), q);
-        conn.commit();
-        return msSince(t);
-    });
-}
-
-double bareCalculation(BenchDatabase &bench, const QString &sql)
-{
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
-        QSqlQuery q(conn);
-        QElapsedTimer t;
-        t.start();
-        conn.transaction();
-        checkBare(q.exec(sql), q);
-        conn.commit();
-        return msSince(t);
-    });
-}
-
-double oursCalculation(BenchDatabase &bench)
-{
+    QSqlQuery q(conn);
     QElapsedTimer t;
     t.start();
-    SalaryCalculation::run(bench.db(), kSet, kMonth, kThreshold);
+    conn.transaction();
+    checkBare(q.exec(confirmations), q);
+    std::map<QString, QDate> confirmed;
+    while (q.next())
+        confirmed[q.value(0).toString()] = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
+    QStringList days;
+    for (const auto &[employee, c] : confirmed) {
+        days << u"('%1',%2,38)"_s.arg(employee).arg(weekdays(c, last))
+             << u"('%1',%2,39)"_s.arg(employee).arg(weekdays(first, c.addDays(-1)));
+    }
+    const QString sql = db.translate(
+        u"with d([员工编号],[金额],[k]) as (values "_s + days.join(QLatin1Char(',')) + u"), s([员工编号],[金额],[k]) as ("_s
+        + sources.join(u" union all "_s) + u") update [工资管理] set "_s + sets.join(QLatin1Char(','))
+        + u" from (select "_s + pivot.join(QLatin1Char(','))
+        + u" from s group by [员工编号]) x where [工资管理].[员工编号]=x.[员工编号] and [工资管理].[工资帐套]='%1' and "
+            "[工资管理].[所属月份]='%2'"_s
+              .arg(kSet, kMonth));
+    checkBare(q.exec(sql), q);
+    conn.commit();
     return msSince(t);
 }
 
-double oursInterface(BenchDatabase &bench)
+double bareCalculation(QSqlDatabase &conn, const QString &sql)
 {
+    QSqlQuery q(conn);
     QElapsedTimer t;
     t.start();
-    SalaryInterface::run(bench.db(), kSet, kMonth, kOperator);
+    conn.transaction();
+    checkBare(q.exec(sql), q);
+    conn.commit();
     return msSince(t);
 }
 
-void measure(Engine engine, int employees, int runs)
+double oursCalculation(Db &db)
+{
+    QElapsedTimer t;
+    t.start();
+    SalaryCalculation::run(db, kSet, kMonth, kThreshold);
+    return msSince(t);
+}
+
+double oursInterface(Db &db)
+{
+    QElapsedTimer t;
+    t.start();
+    SalaryInterface::run(db, kSet, kMonth, kOperator);
+    return msSince(t);
+}
+
+// The bare side's connection: a plain Qt connection opened once and held
+// across every run, as the program holds its own.
+class HeldConnection {
+public:
+    explicit HeldConnection(const BenchDatabase &bench) : m_conn(bench.openBare(kName)) {}
+    ~HeldConnection()
+    {
+        m_conn.close();
+        m_conn = QSqlDatabase();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    HeldConnection(const HeldConnection &) = delete;
+    HeldConnection &operator=(const HeldConnection &) = delete;
+    QSqlDatabase &conn() { return m_conn; }
+
+private:
+    static inline const QString kName = u"held bare"_s;
+    QSqlDatabase m_conn;
+};
+
+// The plan of `sql` (the engine's SQL, every value written in) as the engine
+// chooses it on the database as it stands: SQLite's explain query plan on
+// the program's connection (the statement calls the functions the program
+// adds to it), or the server's EXPLAIN without running it, the lines naming
+// its scans, joins and indexes.
+QStringList planOf(Db &db, QSqlDatabase &conn, const QString &sql)
+{
+    QStringList lines;
+    if (db.engine() == Engine::Sqlite) {
+        for (const QVariantList &row : db.query(u"explain query plan "_s + sql).data)
+            lines << row.last().toString();
+        return lines;
+    }
+    QSqlQuery q(conn);
+    checkBare(q.exec(u"explain "_s + sql), q);
+    static const QRegularExpression shown(u"Scan|Index|Join|Nested Loop|Hash|Update|Materialize|Subquery|CTE"_s);
+    while (q.next()) {
+        const QString line = q.value(0).toString();
+        if (line.contains(shown))
+            lines << line;
+    }
+    return lines;
+}
+
+// The program's 工资计算 UPDATE with the set and the month written in, in
+// the engine's SQL.
+QString programStatement(Db &db)
+{
+    QString sql = SalaryCalculation::statement(db, kSet, kThreshold);
+    for (const QString &value : {kSet, kMonth})
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, sqlQuote(value));
+    return db.translate(sql);
+}
+
+void printPlan(Engine engine, const char *whose, const QStringList &plan)
+{
+    std::printf("%-8s plan of %s:\n", engine == Engine::Sqlite ? "sqlite" : "postgres", whose);
+    for (const QString &line : plan)
+        std::printf("           %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// The form of the hand-written chain each engine runs fastest, as timed by
+// --forms: on both engines the fenced levels pass each row on as it is
+// computed, where the materialized ones store every level's rows first (at
+// 5,000 members about half the time of the materialized levels on both);
+// the flat UPDATE computes the totals again wherever they are read, ten
+// times as long.
+ChainForm fastestForm(Engine)
+{
+    return ChainForm::Fenced;
+}
+
+void measure(Engine engine, int employees, int runs, bool forms)
 {
     BenchDatabase bench(engine);
     Db &db = bench.db();
@@ -504,7 +666,22 @@ void measure(Engine engine, int employees, int runs)
             <= 0)
             throw std::runtime_error(u"item %1 was not filled from %2"_s.arg(n).arg(interfaceSource(n)).toStdString());
     }
-    const QString sql = bareSql(db);
+    // Every member has a row of the month's attendance, which the formulas read.
+    if (db.scalar(u"select count(*) from [工资管理] m where m.[工资帐套]=? and m.[所属月份]=? and not exists (select 1 from "
+                    "[考勤管理] a where a.[所属月份]=m.[所属月份] and a.[员工编号]=m.[员工编号])"_s,
+                  {kSet, kMonth})
+            .toInt()
+        != 0)
+        throw std::runtime_error("a member has no attendance in the month");
+    HeldConnection held(bench);
+    QSqlDatabase &conn = held.conn();
+    const ChainForm form = fastestForm(engine);
+    const QString sql = bareSql(db, form);
+    const QString ourSql = programStatement(db);
+    const QStringList ourPlan = planOf(db, conn, ourSql);
+    const QStringList barePlan = planOf(db, conn, sql);
+    printPlan(engine, "工资计算's UPDATE", ourPlan);
+    printPlan(engine, (u"the bare UPDATE ("_s + QString::fromUtf8(formName(form)) + u")"_s).toUtf8().constData(), barePlan);
     // Every run of every measurement leaves the same month.
     QString expected;
     auto check = [&]() {
@@ -526,20 +703,32 @@ void measure(Engine engine, int employees, int runs)
             return ms;
         };
     };
-    const BestTimes calculation = bestInTurns(runs, side(formulas, [&] { return bareCalculation(bench, sql); }),
-                                              side(formulas, [&] { return oursCalculation(bench); }));
+    if (forms) {
+        // Every form of the bare chain, each best of `runs`.
+        for (ChainForm f : {ChainForm::Materialized, ChainForm::Fenced, ChainForm::Flat}) {
+            const QString formSql = bareSql(db, f);
+            double best = 1e300;
+            for (int run = 0; run < runs; ++run)
+                best = std::min(best, side(formulas, [&] { return bareCalculation(conn, formSql); })(run));
+            std::printf("%-8s bare 工资计算 of %d members as %s (%d characters): %.1f ms\n",
+                        engine == Engine::Sqlite ? "sqlite" : "postgres", employees, formName(f), int(formSql.size()), best);
+            std::fflush(stdout);
+        }
+    }
+    const BestTimes calculation = bestInTurns(runs, side(formulas, [&] { return bareCalculation(conn, sql); }),
+                                              side(formulas, [&] { return oursCalculation(db); }));
     printResult(engine, u"工资计算 of %1 members:"_s.arg(employees), calculation);
-    const BestTimes interfaceData = bestInTurns(runs, side(interfaceItems, [&] { return bareInterfaceRun(bench); }),
-                                                side(interfaceItems, [&] { return oursInterface(bench); }));
+    const BestTimes interfaceData = bestInTurns(runs, side(interfaceItems, [&] { return bareInterfaceRun(db, conn); }),
+                                                side(interfaceItems, [&] { return oursInterface(db); }));
     printResult(engine, u"接口数据 of %1 members:"_s.arg(employees), interfaceData);
     const BestTimes total = bestInTurns(
-        runs, side(both, [&] { return bareInterfaceRun(bench) + bareCalculation(bench, sql); }),
-        side(both, [&] { return oursInterface(bench) + oursCalculation(bench); }));
+        runs, side(both, [&] { return bareInterfaceRun(db, conn) + bareCalculation(conn, sql); }),
+        side(both, [&] { return oursInterface(db) + oursCalculation(db); }));
     printResult(engine, u"接口数据+工资计算 of %1 members:"_s.arg(employees), total);
     // The window's run holds the month and reads its lock inside the
     // transaction; measured against the same run in a bare transaction.
     const MonthTable months = SalaryMonths::table(kSet);
-    const BestTimes held = bestInTurns(
+    const BestTimes heldMonth = bestInTurns(
         runs, side(formulas, [&] {
             QElapsedTimer t;
             t.start();
@@ -555,7 +744,11 @@ void measure(Engine engine, int employees, int runs)
                 throw std::runtime_error("the month is locked");
             return msSince(t);
         }));
-    printResult(engine, u"工资计算 holding the month (against a plain transaction) of %1 members:"_s.arg(employees), held);
+    printResult(engine, u"工资计算 holding the month (against a plain transaction) of %1 members:"_s.arg(employees), heldMonth);
+    // The server's autovacuum may have analyzed the tables meanwhile.
+    const QStringList ourPlanAfter = planOf(db, conn, ourSql);
+    if (ourPlanAfter != ourPlan)
+        printPlan(engine, "工资计算's UPDATE after the runs", ourPlanAfter);
 }
 
 // The server's settings that bear on the cost of writing.
@@ -578,12 +771,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = std::max(1, intOption(argc, argv, "runs", 5));
-    const int members = intOption(argc, argv, "members", 0);
-    const QList<int> sizes = members > 0 ? QList<int>{members} : QList<int>{5000, 20000};
+    const int members = std::max(1, intOption(argc, argv, "members", 5000));
+    const bool forms = intOption(argc, argv, "forms", 0) != 0;
     return measureOnBothEngines([&](Engine engine) {
         if (engine == Engine::Postgres)
             printServerSettings();
-        for (int employees : sizes)
-            measure(engine, employees, runs);
+        measure(engine, members, runs, forms);
     });
 }
