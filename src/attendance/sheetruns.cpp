@@ -20,6 +20,11 @@ namespace {
 const QString kEntered = u"平时录入项目"_s;
 const QString kComputed = u"自动计算项目"_s;
 
+// The longest run of 考勤计算 written out as one statement, in characters:
+// far below what either engine parses, and long enough for any sheet whose
+// formulas do not read each other's values over and over.
+constexpr qsizetype kLongestRunStatement = 100000;
+
 bool hasColumn(int number)
 {
     return number >= 1 && number <= AttendanceFormula::kItemColumns;
@@ -119,8 +124,7 @@ void compute(Db &db, const QString &month)
     // with the sheet as it was.
     QStringList targets;
     QStringList names;
-    QStringList expressions;
-    QList<expr::Assignment> assignments;
+    QList<expr::Expression> parsed;
     for (const QVariantList &r : items.data) {
         const int number = r.at(0).toInt();
         const QString name = r.at(1).toString();
@@ -129,17 +133,14 @@ void compute(Db &db, const QString &month)
             continue;
         try {
             // What AttendanceFormula::emitted runs, with the columns it reads.
-            const expr::Expression e = expr::parse(formula, AttendanceFormula::options(name));
-            const QString target = AttendanceFormula::columnOf(number);
-            targets.append(target);
+            parsed.append(expr::parse(formula, AttendanceFormula::options(name)));
+            targets.append(AttendanceFormula::columnOf(number));
             names.append(name);
-            expressions.append(e.sql());
-            assignments.append({target, e.columns()});
         } catch (const expr::ExprError &e) {
             throw FormulaRefused(name, e.detail());
         }
     }
-    if (assignments.isEmpty())
+    if (parsed.isEmpty())
         return;
 
     // Each value is stored as the column keeps it, rounded to its decimals on
@@ -147,21 +148,69 @@ void compute(Db &db, const QString &month)
     // item and the first employee whose value it is.
     const SqlDialect dialect = db.dialect();
     const int scale = decimalScale(u"考勤管理"_s, AttendanceFormula::columnOf(1));
+    const auto explainOver = [&](const QStringList &values, const QList<int> &order) {
+        for (int i : order) {
+            if (auto reason = expr::firstOutOfRange(
+                    db, u"select [员工编号] from [考勤管理] where [所属月份]=? and "_s + dialect.outOfRange(values.at(i), scale),
+                    {month}, scale))
+                throw FormulaRefused(names.at(i), *reason);
+        }
+    };
+
+    // The whole run as one UPDATE, which writes each row of the month once:
+    // every item's value over the row as it was before the run, a column an
+    // earlier item of the run writes read as that item's value as the column
+    // stores it (its formula written out in its place), so each item sees
+    // the new value of every item before it, as running them one by one in
+    // 序号 order gives. Where an item rewrites a column, the last one's value
+    // is stored.
+    QHash<QString, QString> written; // by lower-case column: its value as stored, read back
+    QStringList values;
+    qsizetype length = 0;
+    for (const expr::Expression &e : std::as_const(parsed)) {
+        values.append(e.sql([&](const QString &column) {
+            const auto it = written.constFind(column.toLower());
+            return it == written.cend() ? bracketed(column) : u"("_s + *it + u")"_s;
+        }));
+        length += values.last().size();
+        written.insert(targets.at(values.size() - 1).toLower(), dialect.readBack(values.last(), scale));
+        if (length > kLongestRunStatement)
+            break;
+    }
     Transaction tx(db);
+    if (length <= kLongestRunStatement) {
+        QStringList sets;
+        QStringList setColumns;
+        QList<int> all;
+        for (qsizetype i = values.size() - 1; i >= 0; --i) {
+            all.prepend(int(i));
+            if (setColumns.contains(targets.at(i), Qt::CaseInsensitive))
+                continue;
+            setColumns.append(targets.at(i));
+            sets.prepend(bracketed(targets.at(i)) + QLatin1Char('=') + dialect.storedNumber(values.at(i), scale));
+        }
+        execExplained(db, u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" where [所属月份]=?"_s, {month},
+                      u"compute the attendance items"_s, [&] { explainOver(values, all); });
+        tx.commit();
+        return;
+    }
+
+    // Formulas that read each other's values so often that the written-out
+    // statement grows too long: one UPDATE per run of items that read no
+    // column written earlier in it, each over the values the ones before it
+    // stored.
+    QStringList expressions;
+    QList<expr::Assignment> assignments;
+    for (qsizetype i = 0; i < parsed.size(); ++i) {
+        expressions.append(parsed.at(i).sql());
+        assignments.append({targets.at(i), parsed.at(i).columns()});
+    }
     for (const QList<int> &group : expr::statementGroups(assignments)) {
         QStringList sets;
         for (int i : group)
             sets.append(bracketed(targets.at(i)) + QLatin1Char('=') + dialect.storedNumber(expressions.at(i), scale));
-        const auto explain = [&] {
-            for (int i : group) {
-                if (auto reason = expr::firstOutOfRange(
-                        db, u"select [员工编号] from [考勤管理] where [所属月份]=? and "_s + dialect.outOfRange(expressions.at(i), scale),
-                        {month}, scale))
-                    throw FormulaRefused(names.at(i), *reason);
-            }
-        };
         execExplained(db, u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" where [所属月份]=?"_s, {month},
-                      u"compute the attendance items"_s, explain);
+                      u"compute the attendance items"_s, [&] { explainOver(expressions, group); });
     }
     tx.commit();
 }

@@ -219,6 +219,34 @@ TEST_P(SheetRuns, SharedStatementsLeaveTheMonthOneUpdatePerItemLeaves)
     }
 }
 
+// Items that each read the one before twice: written out as one statement
+// the run would double with every item, so it runs item group by item group,
+// and leaves what one UPDATE per item leaves.
+TEST_P(SheetRuns, ItemsReadingEachOtherOverAndOverLeaveWhatOneUpdatePerItemLeaves)
+{
+    const QString june = u"2024-06"_s;
+    QList<std::pair<int, QString>> formulas;
+    for (int n = 2; n <= 20; ++n)
+        formulas.append({n, u"round(考勤%1/2+考勤%1/2,2)+考勤%2"_s.arg(n - 1).arg(n + 20)});
+    for (const auto &[number, formula] : formulas)
+        computed(number, u"项目%1"_s.arg(number), formula);
+    for (int e = 0; e < 3; ++e) {
+        QMap<int, double> values;
+        for (int n = 1; n <= 40; ++n)
+            values[n] = (e * 7 + n * 3) % 5 * 0.5;
+        for (const QString &m : {kMay, june})
+            sheetRow(m, u"E%1"_s.arg(e), kProduction, values);
+    }
+
+    AttendanceSheet::compute(db(), kMay);
+    for (const auto &[number, formula] : formulas)
+        db().exec(u"update [考勤管理] set [%1]=%2 where [所属月份]=?"_s
+                      .arg(AttendanceFormula::columnOf(number), AttendanceFormula::emitted(formula)),
+                  {june});
+
+    EXPECT_EQ(month(kMay), month(june));
+}
+
 TEST_P(SheetRuns, ARefusedFormulaStopsTheRunBeforeAnythingIsWritten)
 {
     computed(3, u"合计"_s, u"考勤1+考勤2"_s);
