@@ -6,10 +6,18 @@
 // cascades, no orphaned rows, no month row twice, the locked month untouched,
 // the shared month's lock whole, and every success found in the tables.
 //
+// The database is measured as the user has it: created with the shipped
+// schema and filled, never VACUUMed nor ANALYZEd (the program itself does
+// neither), so that each engine plans every statement without statistics,
+// as it does on a freshly created database. Every employee is a member of
+// the salary set, and every month of the set has the members' attendance:
+// its items read attendance items and archive fields, so that 工资计算
+// joins [考勤管理] and [人事档案] as a real payroll does.
+//
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/workstation_load
 //       --pg "host=127.0.0.1 port=5432 user=postgres password=... dbname=postgres"
 //       --server-workstations 10 --file-workstations 2 --seconds 120
-//       [--employees 200] [--think-ms 20] [--seed N] [--keep]
+//       [--employees 5000] [--think-ms 20] [--seed N] [--keep] [--busy-poll-ms N]
 // (one command line).
 //
 // --pg names the server with a user that may create databases; a fresh
@@ -22,6 +30,19 @@
 // and prints one JSON line per action on standard output: the action, its
 // outcome (ok, refused: the program's own refusal, error: a failure), the
 // milliseconds, the messages shown and what it changed.
+//
+// Per engine the report gives each kind of action's count, median, slowest
+// and failures, every action that waited out the local file's busy timeout
+// (as long as the timeout, or failed on the locked file), the slowest
+// 工资计算 with how long it held the write lock, and the plan the engine
+// chose for the 工资计算 statement on the loaded database. On the local file
+// each workstation also follows its connection's statements (SQLite's trace)
+// to tell how long each action waited for the write lock and held it, and
+// who held it while the slowest 工资计算 waited.
+//
+// --busy-poll-ms N has the file workstations wait for the write lock trying
+// every N ms instead of with SQLite's busy timeout, to compare the two ways
+// of waiting; without it they wait as the program does.
 //
 // The exit code is 1 when an invariant fails on either engine (or a
 // workstation did not end normally), else 0.
@@ -41,6 +62,7 @@
 #include "platform/db/db.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema.h"
+#include "platform/db/sqlliteral.h"
 #include "platform/ui/prompt.h"
 #include "salary/payroll/salarycalc.h"
 #include "salary/setup/salarymonths.h"
@@ -61,11 +83,16 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -210,14 +237,129 @@ Outcome shownFailure(const QString &message)
     return {latin ? u"error"_s : u"refused"_s, message, {}};
 }
 
+// Milliseconds on the system's monotonic clock, the same in every process
+// of the machine: the workstations' times can be laid side by side.
+double monotonicMs()
+{
+    return double(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                      .count())
+        / 1000;
+}
+
+// When a connection to the local file held its write lock, read from the
+// statements SQLite ran on it: a transaction holds the lock from the end of
+// its BEGIN IMMEDIATE (which waited for it under the busy timeout) to the end
+// of its COMMIT or ROLLBACK; a writing statement outside a transaction holds
+// it while it runs. A COMMIT's time includes the checkpoint of the
+// write-ahead log it may start.
+class LockTrace {
+public:
+    // Follows the Db's connection to `file`; nothing when there is none.
+    explicit LockTrace(const QString &file)
+    {
+        for (const QString &name : QSqlDatabase::connectionNames()) {
+            const QSqlDatabase c = QSqlDatabase::database(name, false);
+            if (c.driverName() != u"QSQLITE"_s || c.databaseName() != file || !c.driver())
+                continue;
+            const QVariant handle = c.driver()->handle();
+            if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+                m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+        }
+        if (m_handle)
+            sqlite3_trace_v2(m_handle, SQLITE_TRACE_PROFILE, &LockTrace::profiled, this);
+    }
+    ~LockTrace()
+    {
+        if (m_handle)
+            sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+    }
+    LockTrace(const LockTrace &) = delete;
+    LockTrace &operator=(const LockTrace &) = delete;
+
+    bool active() const { return m_handle; }
+
+    // Instead of SQLite's busy timeout (which sleeps up to 100 ms between
+    // tries, so that a lock free for a few milliseconds at a time goes to
+    // whoever asks then), wait for the lock trying every `pollMs` ms, giving
+    // up after the same kBusyTimeoutMs. For trying the alternative the load's
+    // report points to; the program keeps its busy timeout.
+    void pollForLock(int pollMs)
+    {
+        if (!m_handle || pollMs <= 0)
+            return;
+        m_pollMs = pollMs;
+        sqlite3_busy_handler(m_handle, &LockTrace::busy, this);
+    }
+
+    // What the last action did with the lock, and a fresh start for the next.
+    struct Taken {
+        double waitMs = 0;    // in BEGIN IMMEDIATE, waiting for the lock
+        double commitMs = 0;  // the longest COMMIT
+        QJsonArray holds;     // [from, to] on the monotonic clock, per hold
+    };
+    Taken take()
+    {
+        Taken out;
+        std::swap(out, m_taken);
+        return out;
+    }
+
+private:
+    static int busy(void *context, int tries)
+    {
+        auto *self = static_cast<LockTrace *>(context);
+        if (tries == 0)
+            self->m_busySince = monotonicMs();
+        if (monotonicMs() - self->m_busySince >= kBusyTimeoutMs)
+            return 0;
+        QThread::msleep(ulong(self->m_pollMs));
+        return 1;
+    }
+
+    static int profiled(unsigned type, void *context, void *statement, void *nanoseconds)
+    {
+        if (type == SQLITE_TRACE_PROFILE)
+            static_cast<LockTrace *>(context)->ran(static_cast<sqlite3_stmt *>(statement),
+                                                   double(*static_cast<sqlite3_int64 *>(nanoseconds)) / 1e6);
+        return 0;
+    }
+
+    void ran(sqlite3_stmt *statement, double ms)
+    {
+        const double now = monotonicMs();
+        const QByteArray sql = QByteArray(sqlite3_sql(statement)).trimmed().toUpper();
+        if (sql.startsWith("BEGIN")) {
+            m_taken.waitMs += ms;
+            m_heldSince = now;
+        } else if (sql.startsWith("COMMIT") || sql.startsWith("END") || (sql.startsWith("ROLLBACK") && !sql.contains(" TO "))) {
+            if (m_heldSince > 0)
+                m_taken.holds.append(QJsonArray{m_heldSince, now});
+            m_heldSince = 0;
+            m_taken.commitMs = std::max(m_taken.commitMs, ms);
+        } else if (m_heldSince == 0 && !sqlite3_stmt_readonly(statement)) {
+            m_taken.holds.append(QJsonArray{now - ms, now});
+        }
+    }
+
+    sqlite3 *m_handle = nullptr;
+    int m_pollMs = 0;
+    double m_busySince = 0;
+    double m_heldSince = 0;
+    Taken m_taken;
+};
+
 class Workstation {
 public:
-    Workstation(int index, std::unique_ptr<Db> db, quint64 seed, int thinkMs)
+    Workstation(int index, std::unique_ptr<Db> db, quint64 seed, int thinkMs, int busyPollMs)
         : m_index(index)
         , m_db(std::move(db))
         , m_random(seed)
         , m_thinkMs(thinkMs)
     {
+        if (m_db->engine() == Engine::Sqlite) {
+            m_lockTrace = std::make_unique<LockTrace>(m_db->location());
+            m_lockTrace->pollForLock(busyPollMs);
+        }
         m_dm.use(*m_db);
         m_dm.op.oprName = operatorOf(index);
         m_dm.op.depRight = kRoot;
@@ -273,8 +415,11 @@ private:
     void perform(const QString &kind, Outcome (Workstation::*work)())
     {
         m_prompt.takeShown();
+        if (m_lockTrace)
+            m_lockTrace->take();
         Outcome outcome;
         QString failureClass;
+        const double started = monotonicMs();
         QElapsedTimer t;
         t.start();
         try {
@@ -283,6 +428,12 @@ private:
             outcome = {u"error"_s, e.message(), {}};
             failureClass = u"conflict"_s;
             outcome.effect.insert(u"detail"_s, e.detail());
+        } catch (const EngineError &e) {
+            // The program tells a locked file in the operator's words; it is
+            // still a failure, the one the busy timeout ends in.
+            const bool locked = e.cause() == EngineError::Cause::LockedFile;
+            outcome = locked ? Outcome{u"error"_s, e.message(), {}} : shownFailure(e.message());
+            failureClass = locked ? u"locked"_s : u"db"_s;
         } catch (const DbError &e) {
             outcome = shownFailure(e.message());
             failureClass = u"db"_s;
@@ -296,6 +447,14 @@ private:
         line.insert(u"kind"_s, kind);
         line.insert(u"result"_s, outcome.result);
         line.insert(u"ms"_s, ms);
+        line.insert(u"t0"_s, started);
+        if (m_lockTrace && m_lockTrace->active()) {
+            const LockTrace::Taken lock = m_lockTrace->take();
+            line.insert(u"lockWaitMs"_s, lock.waitMs);
+            line.insert(u"commitMs"_s, lock.commitMs);
+            if (!lock.holds.isEmpty())
+                line.insert(u"holds"_s, lock.holds);
+        }
         if (!outcome.message.isEmpty())
             line.insert(u"message"_s, outcome.message);
         if (!failureClass.isEmpty())
@@ -539,16 +698,29 @@ private:
         return o;
     }
 
+    // 工资计算 of `month`, with the time until the run's transaction had
+    // begun (on the local file BEGIN IMMEDIATE: the wait for the write lock)
+    // and the time from then to its commit (how long it kept every other
+    // writer waiting).
     Outcome calculate(const QString &month)
     {
-        const bool ran = SalaryMonths::table(kSet).runUnlocked(
-            *m_db, month, [&] { SalaryCalculation::run(*m_db, kSet, month, kThreshold); });
+        QElapsedTimer clock;
+        clock.start();
+        double begun = 0;
+        const bool ran = SalaryMonths::table(kSet).runUnlocked(*m_db, month, [&] {
+            begun = msSince(clock);
+            SalaryCalculation::run(*m_db, kSet, month, kThreshold);
+        });
+        const double ended = msSince(clock);
         Outcome o;
         o.effect.insert(u"month"_s, month);
         if (!ran) {
             o.result = u"refused"_s;
             o.message = u"【%1】已锁定，不能计算！"_s.arg(month);
+            return o;
         }
+        o.effect.insert(u"waitMs"_s, begun);
+        o.effect.insert(u"heldMs"_s, ended - begun);
         return o;
     }
 
@@ -593,6 +765,7 @@ private:
 
     int m_index;
     std::unique_ptr<Db> m_db;
+    std::unique_ptr<LockTrace> m_lockTrace;
     QRandomGenerator m_random;
     int m_thinkMs;
     TDataModule1 m_dm;
@@ -612,7 +785,7 @@ int runWorkstation(const QStringList &args)
             db = Db::openSqlite(optionText(args, u"sqlite"_s));
         else
             db = Db::openPostgres(PgParams::fromConnInfo(optionText(args, u"pg"_s)));
-        Workstation ws(index, std::move(db), seed, think);
+        Workstation ws(index, std::move(db), seed, think, optionInt(args, u"busy-poll-ms"_s, 0));
         ws.run(seconds);
     } catch (const DbError &e) {
         std::fprintf(stderr, "workstation %d: %s\n", index + 1, qPrintable(e.message()));
@@ -714,7 +887,12 @@ Baseline seed(Db &db, int employees, int workstations)
                     {kItems.at(i), u"物品"_s + kItems.at(i), kItemStock, kItemStock * 10});
         }
 
-        // The salary set: two typed items, a chain of totals and the income tax.
+        // Years of service for the seniority pay the set reads from the archive.
+        db.exec(u"update [人事档案] set [本单位工龄]=[年龄]%15"_s);
+
+        // The salary set: two typed items, a seniority pay from the archive,
+        // a deduction for leave and an overtime pay from the month's
+        // attendance, a chain of totals and the income tax.
         db.exec(u"insert into [工资帐套] ([工资帐套],[启用密码]) values (?,?)"_s, {kSet, false});
         const struct {
             int number;
@@ -722,10 +900,17 @@ Baseline seed(Db &db, int employees, int workstations)
             const char *formula;
             const char *interface;
         } items[] = {
-            {1, "基本工资", nullptr, "无"},       {2, "岗位工资", nullptr, "无"},
-            {3, "应发合计", "工资1+工资2", "无"}, {4, "养老保险", "round(工资3*0.08,2)", "无"},
-            {5, "应税所得", "工资3-工资4", "无"}, {6, "个人所得税", "工资5", "个人所得税"},
-            {7, "实发工资", "工资5-工资6", "无"}, {8, "实发取整", "round(工资7,0)", "无"},
+            {1, "基本工资", nullptr, "无"},
+            {2, "岗位工资", nullptr, "无"},
+            {3, "工龄工资", "本单位工龄*50", "无"},
+            {4, "事假扣款", "工资1/21.75*考勤1", "无"},
+            {5, "加班工资", "工资1/21.75/8*考勤3*1.5", "无"},
+            {6, "应发合计", "工资1+工资2+工资3+工资5-工资4", "无"},
+            {7, "养老保险", "round(工资6*0.08,2)", "无"},
+            {8, "应税所得", "工资6-工资7", "无"},
+            {9, "个人所得税", "工资8", "个人所得税"},
+            {10, "实发工资", "工资8-工资9", "无"},
+            {11, "实发取整", "round(工资10,0)", "无"},
         };
         for (const auto &item : items) {
             const qint64 id = db.insertReturningKey(
@@ -749,21 +934,30 @@ Baseline seed(Db &db, int employees, int workstations)
         tx.commit();
     }
 
-    // The months: the frozen one, the shared one, one per workstation.
+    // The months: the frozen one, the shared one, one per workstation, each
+    // with its attendance month, created as the program creates them.
     QStringList months{kFrozenMonth, kSharedMonth};
     for (int w = 0; w < workstations; ++w)
         months << ownMonth(w);
     for (const QString &month : months) {
         if (!SalaryMonths::create(db, kSet, month).value_or(0))
             throw std::runtime_error("the salary month was not created");
+        if (!AttendanceMonths::create(db, month, kRoot).value_or(0))
+            throw std::runtime_error("the attendance month was not created");
     }
-    db.exec(u"update [工资管理] set [工资1]=(select a.[基本工资] from [人事档案] a where a.[编号]=[工资管理].[员工编号]),"
-              "[工资2]=1000+([编号]%7)*250 where [工资帐套]=?"_s,
-            {kSet});
+    {
+        Transaction tx(db);
+        db.exec(u"update [工资管理] set [工资1]=(select a.[基本工资] from [人事档案] a where a.[编号]=[工资管理].[员工编号]),"
+                  "[工资2]=1000+([编号]%7)*250 where [工资帐套]=?"_s,
+                {kSet});
+        // The attendance as entered: days of leave, sick leave, overtime
+        // hours, night shifts and late arrivals.
+        db.exec(u"update [考勤管理] set [考勤1]=(select a.[年龄]%4*0.5 from [人事档案] a where a.[编号]=[考勤管理].[员工编号]),"
+                  "[考勤2]=[编号]%3,[考勤3]=[编号]%11*2,[考勤4]=[编号]%6,[考勤5]=[编号]%5"_s);
+        tx.commit();
+    }
     SalaryCalculation::run(db, kSet, kFrozenMonth, kThreshold);
     SalaryMonths::table(kSet).setLocked(db, kFrozenMonth, true);
-    if (!AttendanceMonths::create(db, kSharedMonth, kRoot).value_or(0))
-        throw std::runtime_error("the attendance month was not created");
 
     Baseline b;
     b.archive = count(db, u"人事档案"_s);
@@ -800,7 +994,19 @@ struct Action {
     QString message;
     QStringList shown;
     double ms = 0;
+    double t0 = 0;                     // its start on the monotonic clock
+    double lockWaitMs = 0;             // local file: in BEGIN IMMEDIATE
+    double commitMs = 0;               // local file: its longest COMMIT
+    QList<std::pair<double, double>> holds; // local file: when it held the write lock
     QJsonObject effect;
+
+    double longestHold() const
+    {
+        double longest = 0;
+        for (const auto &[from, to] : holds)
+            longest = std::max(longest, to - from);
+        return longest;
+    }
 };
 
 struct WorkerRun {
@@ -828,9 +1034,8 @@ void prepare(Target &t, const PgParams &admin, int employees)
         t.db = Db::openSqlite(t.file, true);
         createDatabase(*t.db);
     }
+    // No VACUUM and no ANALYZE: the engines plan as on the user's database.
     t.baseline = seed(*t.db, employees, t.workstations);
-    if (t.engine == Engine::Postgres)
-        t.db->optimize();
     t.seedMs = msSince(clock);
 }
 
@@ -1060,6 +1265,105 @@ QList<Check> verify(Target &t, const QList<Action> &actions)
 // ---------------------------------------------------------------------------
 // The report.
 
+// `text` followed by spaces to `width` columns of a terminal, a Chinese
+// character taking two.
+QByteArray padded(const QString &text, int width)
+{
+    int columns = 0;
+    for (const QChar c : text)
+        columns += c.unicode() >= 0x2E80 ? 2 : 1;
+    return (text + QString(std::max(0, width - columns), QLatin1Char(' '))).toUtf8();
+}
+
+// The slowest 工资计算 the load should see.
+constexpr double kCalculationTargetMs = 1000;
+
+// An action that waited out the busy timeout: as long as the timeout, or
+// failed on the locked file (the engine's text or the program's words for it).
+bool waitedOutBusyTimeout(const Action &a)
+{
+    if (a.ms >= kBusyTimeoutMs || a.failureClass == u"locked"_s)
+        return true;
+    QStringList texts = a.shown;
+    texts << a.message;
+    return std::any_of(texts.cbegin(), texts.cend(), [](const QString &text) {
+        return text.contains(u"database is locked"_s, Qt::CaseInsensitive) || text.contains(u"正被其他用户或程序锁定"_s);
+    });
+}
+
+// Local file: who held the write lock while `waiter` waited for it in its
+// BEGIN IMMEDIATE (the time up to its first hold), and how long the lock was
+// free meanwhile without `waiter` taking it.
+void printLockDuringWait(const Action &waiter, const QList<Action> &actions)
+{
+    if (waiter.holds.isEmpty() || waiter.lockWaitMs <= 0)
+        return;
+    const double to = waiter.holds.first().first;
+    const double from = to - waiter.lockWaitMs;
+    QList<std::pair<double, double>> held;
+    const Action *longestBy = nullptr;
+    double longest = 0;
+    for (const Action &a : actions) {
+        if (a.ws == waiter.ws)
+            continue;
+        for (const auto &[start, end] : a.holds) {
+            if (end <= from || start >= to)
+                continue;
+            held.append({std::max(start, from), std::min(end, to)});
+            if (end - start > longest) {
+                longest = end - start;
+                longestBy = &a;
+            }
+        }
+    }
+    std::sort(held.begin(), held.end());
+    double busy = 0, free = 0, longestGap = 0, at = from;
+    int gaps = 0;
+    for (const auto &[start, end] : held) {
+        if (start > at) {
+            free += start - at;
+            longestGap = std::max(longestGap, start - at);
+            ++gaps;
+        }
+        busy += std::max(0.0, end - std::max(start, at));
+        at = std::max(at, end);
+    }
+    if (to > at) {
+        free += to - at;
+        longestGap = std::max(longestGap, to - at);
+        ++gaps;
+    }
+    std::printf("  while it waited %.1f ms for the write lock, the other workstations held it %lld times for %.1f ms in all "
+                "(%.0f%%)",
+                waiter.lockWaitMs, static_cast<long long>(held.size()), busy, 100 * busy / waiter.lockWaitMs);
+    if (longestBy)
+        std::printf(", the longest hold %.1f ms (%s of workstation %d)", longest, qPrintable(longestBy->kind), longestBy->ws + 1);
+    std::printf(";\n  the lock was free %.1f ms in %d gaps, the longest gap %.1f ms, and the waiting connection did not take it\n",
+                free, gaps, longestGap);
+}
+
+// The plan the engine chooses for the 工资计算 statement of the shared month
+// on the loaded database, one line per step.
+QStringList calculationPlan(Db &db)
+{
+    QString sql = SalaryCalculation::statement(db, kSet, kThreshold);
+    QStringList plan;
+    if (db.engine() == Engine::Sqlite) {
+        for (const QVariantList &row : db.query(u"explain query plan "_s + sql, {kSet, kSharedMonth}).data)
+            plan << row.last().toString();
+        return plan;
+    }
+    // The server explains no prepared statement: a function explains the
+    // statement with its values written in.
+    for (const QString &value : {kSet, kSharedMonth})
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, sqlQuote(value));
+    db.execRaw(u"create or replace function pg_temp.load_plan(q text) returns setof text language plpgsql as $$ "
+                 "declare line text; begin for line in execute 'explain ' || q loop return next line; end loop; end $$"_s);
+    for (const QVariantList &row : db.query(u"select * from pg_temp.load_plan(?)"_s, {db.translate(sql)}).data)
+        plan << row.first().toString();
+    return plan;
+}
+
 // A message with its numbers and employee names folded, so that messages of
 // one kind group together.
 QString messageShape(const QString &message)
@@ -1077,29 +1381,113 @@ void printSummary(const Target &t, const QList<Action> &actions, double wallSeco
     std::printf("seeded in %.0f ms\n", t.seedMs);
     std::printf("actions: %lld  (%.1f per second)\n", static_cast<long long>(actions.size()), double(actions.size()) / wallSeconds);
 
+    // Per kind of action: its count, outcomes, median and slowest time, and
+    // how many waited out the busy timeout.
     struct PerKind {
-        int ok = 0, refused = 0, error = 0;
-        double total = 0, slowest = 0;
+        int ok = 0, refused = 0, error = 0, busy = 0;
+        QList<double> ms;
     };
     QMap<QString, PerKind> kinds;
     const Action *slowest = nullptr;
     for (const Action &a : actions) {
         PerKind &k = kinds[a.kind];
         (a.result == u"ok"_s ? k.ok : a.result == u"refused"_s ? k.refused : k.error)++;
-        k.total += a.ms;
-        k.slowest = std::max(k.slowest, a.ms);
+        k.ms << a.ms;
+        if (waitedOutBusyTimeout(a))
+            ++k.busy;
         if (!slowest || a.ms > slowest->ms)
             slowest = &a;
     }
-    std::printf("%-18s %7s %7s %7s %9s %9s\n", "action", "ok", "refused", "error", "mean ms", "max ms");
+    std::printf("%s %6s %6s %7s %6s %9s %9s %6s\n", padded(u"action"_s, 18).constData(), "count", "ok", "refused", "error", "median ms", "max ms",
+                "busy");
     for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
         const PerKind &k = it.value();
-        const int n = k.ok + k.refused + k.error;
-        std::printf("%-18s %7d %7d %7d %9.1f %9.1f\n", qPrintable(it.key()), k.ok, k.refused, k.error, k.total / n, k.slowest);
+        QList<double> ms = k.ms;
+        std::sort(ms.begin(), ms.end());
+        const qsizetype n = ms.size();
+        const double median = n % 2 ? ms.at(n / 2) : (ms.at(n / 2 - 1) + ms.at(n / 2)) / 2;
+        std::printf("%s %6lld %6d %7d %6d %9.1f %9.1f %6d\n", padded(it.key(), 18).constData(), static_cast<long long>(n), k.ok,
+                    k.refused, k.error, median, ms.last(), k.busy);
+    }
+    std::printf("(failures = refused + error; busy = waited out the busy timeout, see below)\n");
+    if (t.engine == Engine::Sqlite) {
+        // How long each kind waited for the write lock and held it.
+        std::printf("write lock on the local file, per action:\n");
+        std::printf("%s %9s %9s %9s %9s %9s\n", padded(u"action"_s, 18).constData(), "wait med", "wait max", "hold med",
+                    "hold max", "commit max");
+        QMap<QString, QList<const Action *>> byKind;
+        for (const Action &a : actions)
+            byKind[a.kind] << &a;
+        const auto median = [](QList<double> v) {
+            if (v.isEmpty())
+                return 0.0;
+            std::sort(v.begin(), v.end());
+            return v.size() % 2 ? v.at(v.size() / 2) : (v.at(v.size() / 2 - 1) + v.at(v.size() / 2)) / 2;
+        };
+        const Action *longestHolder = nullptr;
+        for (auto it = byKind.cbegin(); it != byKind.cend(); ++it) {
+            QList<double> waits, holds;
+            double commit = 0;
+            for (const Action *a : it.value()) {
+                waits << a->lockWaitMs;
+                if (!a->holds.isEmpty())
+                    holds << a->longestHold();
+                commit = std::max(commit, a->commitMs);
+                if (!longestHolder || a->longestHold() > longestHolder->longestHold())
+                    longestHolder = a;
+            }
+            const double waitMax = waits.isEmpty() ? 0 : *std::max_element(waits.cbegin(), waits.cend());
+            const double holdMax = holds.isEmpty() ? 0 : *std::max_element(holds.cbegin(), holds.cend());
+            std::printf("%s %9.1f %9.1f %9.1f %9.1f %9.1f\n", padded(it.key(), 18).constData(), median(waits), waitMax,
+                        median(holds), holdMax, commit);
+        }
+        if (longestHolder)
+            std::printf("longest hold of the write lock: %.1f ms, %s of workstation %d\n", longestHolder->longestHold(),
+                        qPrintable(longestHolder->kind), longestHolder->ws + 1);
     }
     if (slowest)
         std::printf("slowest action: %s, %.1f ms (workstation %d, %s)\n", qPrintable(slowest->kind), slowest->ms, slowest->ws + 1,
                     qPrintable(slowest->result));
+
+    // Every action that waited as long as the local file's busy timeout or
+    // failed on the locked file. On the server there is no busy timeout; an
+    // action as long as it is listed all the same.
+    QList<const Action *> busy;
+    for (const Action &a : actions) {
+        if (waitedOutBusyTimeout(a))
+            busy << &a;
+    }
+    std::printf("actions that waited out the %.0f ms busy timeout: %lld%s\n", kBusyTimeoutMs, static_cast<long long>(busy.size()),
+                busy.isEmpty() ? " (none)" : "");
+    for (const Action *a : std::as_const(busy))
+        std::printf("  %s, workstation %d, %.1f ms, %s%s%s\n", qPrintable(a->kind), a->ws + 1, a->ms, qPrintable(a->result),
+                    a->message.isEmpty() ? "" : ": ", qPrintable(a->message.left(160).replace(QLatin1Char('\n'), u" / "_s)));
+
+    // The slowest 工资计算 that ran, with its wait for the write transaction
+    // and the time it held it.
+    const Action *slowestRun = nullptr;
+    double longestHold = 0;
+    int runs = 0;
+    for (const Action &a : actions) {
+        if (!a.kind.startsWith(u"工资计算"_s) || a.result != u"ok"_s)
+            continue;
+        ++runs;
+        longestHold = std::max(longestHold, a.effect.value(u"heldMs"_s).toDouble());
+        if (!slowestRun || a.ms > slowestRun->ms)
+            slowestRun = &a;
+    }
+    if (slowestRun) {
+        std::printf("slowest 工资计算 (of %d runs): %.1f ms, %s of workstation %d: %.1f ms until its transaction had begun and "
+                    "found the month unlocked, then %.1f ms to run and commit; the longest run and commit of all %.1f ms\n",
+                    runs, slowestRun->ms, qPrintable(slowestRun->effect.value(u"month"_s).toString()), slowestRun->ws + 1,
+                    slowestRun->effect.value(u"waitMs"_s).toDouble(), slowestRun->effect.value(u"heldMs"_s).toDouble(), longestHold);
+        if (t.engine == Engine::Sqlite)
+            printLockDuringWait(*slowestRun, actions);
+    } else
+        std::printf("slowest 工资计算: no run completed\n");
+    std::printf("target: no action waited out the busy timeout: %s\n", busy.isEmpty() ? "MET" : "MISSED");
+    std::printf("target: slowest 工资计算 under %.0f ms: %s\n", kCalculationTargetMs,
+                slowestRun && slowestRun->ms < kCalculationTargetMs ? "MET" : "MISSED");
 
     // Failures and refusals by action, outcome and message.
     struct Group {
@@ -1184,6 +1572,11 @@ QList<Action> parseActions(const WorkerRun &run, QStringList &faults)
         for (const QJsonValue &v : o.value(u"shown"_s).toArray())
             a.shown << v.toString();
         a.ms = o.value(u"ms"_s).toDouble();
+        a.t0 = o.value(u"t0"_s).toDouble();
+        a.lockWaitMs = o.value(u"lockWaitMs"_s).toDouble();
+        a.commitMs = o.value(u"commitMs"_s).toDouble();
+        for (const QJsonValue &h : o.value(u"holds"_s).toArray())
+            a.holds.append({h.toArray().at(0).toDouble(), h.toArray().at(1).toDouble()});
         a.effect = o.value(u"effect"_s).toObject();
         out << a;
     }
@@ -1215,8 +1608,9 @@ int coordinate(const QStringList &args)
     const int serverCount = pgInfo.isEmpty() ? 0 : optionInt(args, u"server-workstations"_s, 10);
     const int fileCount = optionInt(args, u"file-workstations"_s, 2);
     const int seconds = optionInt(args, u"seconds"_s, 120);
-    const int employees = optionInt(args, u"employees"_s, 200);
+    const int employees = optionInt(args, u"employees"_s, 5000);
     const int think = optionInt(args, u"think-ms"_s, 20);
+    const int busyPoll = optionInt(args, u"busy-poll-ms"_s, 0);
     const int seed = optionInt(args, u"seed"_s, int(QDateTime::currentSecsSinceEpoch() % 100000));
     const bool keep = args.contains(u"--keep"_s);
     const PgParams admin = PgParams::fromConnInfo(pgInfo);
@@ -1248,6 +1642,9 @@ int coordinate(const QStringList &args)
                         t->seedMs, qPrintable(t->engine == Engine::Postgres ? t->pg.database : t->file));
         }
         std::printf("starting %d server and %d file workstations for %d s (seed %d)\n", serverCount, fileCount, seconds, seed);
+        if (busyPoll > 0)
+            std::printf("the file workstations wait for the write lock trying every %d ms, not with SQLite's busy timeout\n",
+                        busyPoll);
         std::fflush(stdout);
 
         // Every workstation at once, each a process with its own connection.
@@ -1273,7 +1670,8 @@ int coordinate(const QStringList &args)
                         loop.quit();
                 });
                 QStringList workerArgs{u"--worker"_s, QString::number(w), u"--seconds"_s, QString::number(seconds), u"--think-ms"_s,
-                                       QString::number(think), u"--seed"_s, QString::number(seed)};
+                                       QString::number(think), u"--seed"_s, QString::number(seed),
+                                       u"--busy-poll-ms"_s, QString::number(busyPoll)};
                 workerArgs << (t->engine == Engine::Postgres ? u"--pg"_s : u"--sqlite"_s) << t->workerConnection;
                 QObject::connect(p, &QProcess::errorOccurred, [&running, &loop, r](QProcess::ProcessError error) {
                     if (error != QProcess::FailedToStart)
@@ -1307,6 +1705,9 @@ int coordinate(const QStringList &args)
                                  r->err.right(800).constData());
             }
             printSummary(*t, actions, wallSeconds);
+            std::printf("plan of the 工资计算 statement on the loaded database:\n");
+            for (const QString &line : calculationPlan(*t->db))
+                std::printf("  %s\n", qPrintable(line));
             QList<Check> checks = verify(*t, actions);
             if (!faults.isEmpty())
                 checks.prepend(Check{u"工作站正常结束"_s, false, faults});
