@@ -1,20 +1,31 @@
-// 数据汇总 then 考勤计算 of the monthly attendance sheet: 5,000 employees with
+// 数据汇总 and 考勤计算 of the monthly attendance sheet: 5,000 employees with
 // a row each in May 2024 (and in April), daily records for 31 days x 20
 // entered items in May (and for April's 30 days), and 20 computed items,
 // some reading other computed items (chains of up to three), most reading
-// entered items only. Ours runs AttendanceSheet::summarise for the whole
-// company and AttendanceSheet::compute (the twenty formulas in four
-// statements, one per link of the chains) in one transaction; the baseline
-// is the bare SQL of the same work on a plain Qt connection in one
-// transaction: one hand-written UPDATE for the sums, of the same shape as
-// ours, and one for the formulas, the chains written out.
+// entered items only. The database is as the program leaves it: created with
+// the shipped schema and filled by the program's statements, never analyzed
+// or vacuumed, so SQLite plans without statistics as it does for the user.
 //
-//   QT_QPA_PLATFORM=offscreen build-bench/bin/attendance_sheet_bench [--employees N] [--runs N]
+// Ours runs AttendanceSheet::summarise for the whole company and
+// AttendanceSheet::compute (the twenty formulas in four statements, one per
+// link of the chains), each in its transaction, as the window's two buttons
+// do; the baseline is the bare SQL of the same work on one plain Qt
+// connection held open across all runs (as the program holds its own), each
+// operation in one transaction: one hand-written UPDATE for the sums, in the
+// form the engine runs fastest (--forms times every form), and one for the
+// formulas, the chains written out. Measured: 数据汇总 alone, 考勤计算 alone
+// (over the sums 数据汇总 left) and both in turn.
+// Before the runs, the plans of the program's UPDATEs (the statements its
+// first run left prepared on its connection) and of the bare ones: SQLite's
+// explain query plan, the server's EXPLAIN lines of its scans, joins and
+// indexes.
 //
-// Before every run (not timed) the month's forty item columns are set back
-// to 0, so every run does the same work; each run's result is checked
-// against the first one's. PostgreSQL is measured too when KORVAN_TEST_PG
-// names a server.
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/attendance_sheet_bench [--employees N] [--runs N] [--forms 1]
+//
+// Before every run (not timed, on the bare connection) the columns the run
+// writes are set back to 0, so every run does the same work; each run's
+// result is checked against the first one's. PostgreSQL is measured too when
+// KORVAN_TEST_PG names a server.
 #include "company.h"
 
 #include "attendance/attendanceformula.h"
@@ -22,13 +33,19 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -38,9 +55,11 @@ namespace {
 struct Options {
     int employees = 5000;
     int runs = 5;
+    bool forms = false;
 };
 
 const QString kMonth = u"2024-05"_s;
+const QString kMonthLiteral = u"'2024-05'"_s;
 const QString kOtherMonth = u"2024-04"_s;
 const QString kCompany = u"总公司"_s;
 constexpr int kEntered = 20;
@@ -112,20 +131,44 @@ void fillAttendance(Db &db, int employees)
                     .arg(date, month));
     }
     tx.commit();
-    db.optimize();
 }
 
-// The month's entered and computed columns back at 0, untimed; on the
-// server the rows the previous run left behind are vacuumed away, so every
-// run finds the same table.
-void resetMonth(Db &db)
+// The bare side's connection: a plain Qt connection opened once and held
+// across every run, as the program holds its own.
+class HeldConnection {
+public:
+    explicit HeldConnection(const BenchDatabase &bench) : m_conn(bench.openBare(kName)) {}
+    ~HeldConnection()
+    {
+        m_conn.close();
+        m_conn = QSqlDatabase();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    HeldConnection(const HeldConnection &) = delete;
+    HeldConnection &operator=(const HeldConnection &) = delete;
+    QSqlDatabase &conn() { return m_conn; }
+    static inline const QString kName = u"held bare"_s;
+
+private:
+    QSqlDatabase m_conn;
+};
+
+void execBare(QSqlDatabase &conn, const QString &sql)
+{
+    QSqlQuery q(conn);
+    checkBare(q.exec(sql), q);
+}
+
+// Items `first`..`last` of the month back at 0, untimed, on the bare
+// connection (so that the program's connection holds only its own
+// statements). Nothing is vacuumed or analyzed: every run finds the table as
+// the runs before it left it, as the program's runs find it.
+void resetMonth(Db &db, QSqlDatabase &conn, int first, int last)
 {
     QStringList sets;
-    for (int n = 1; n <= kEntered + kComputed; ++n)
+    for (int n = first; n <= last; ++n)
         sets << u"[%1]=0"_s.arg(AttendanceFormula::columnOf(n));
-    db.exec(u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" where [所属月份]=?"_s, {kMonth});
-    if (db.engine() == Engine::Postgres)
-        db.execRaw(u"vacuum analyze \"考勤管理\""_s);
+    execBare(conn, db.translate(u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" where [所属月份]='%1'"_s.arg(kMonth)));
 }
 
 // The month's column sums, as one text.
@@ -141,67 +184,201 @@ QString fingerprint(Db &db)
     return out.join(QLatin1Char(' '));
 }
 
-double ours(BenchDatabase &bench)
+double oursSummarise(Db &db)
 {
-    Db &db = bench.db();
     QElapsedTimer t;
     t.start();
-    Transaction tx(db);
     AttendanceSheet::summarise(db, kMonth, kCompany);
-    AttendanceSheet::compute(db, kMonth);
-    tx.commit();
     return msSince(t);
 }
 
-// The two statements as written by hand in the engine's SQL (the program's
-// brackets made the engine's quotes once, here).
-struct BareSql {
-    QString sums;
-    QString formulas;
+double oursCompute(Db &db)
+{
+    QElapsedTimer t;
+    t.start();
+    AttendanceSheet::compute(db, kMonth);
+    return msSince(t);
+}
+
+// The forms the hand-written sums can take.
+enum class SumsForm {
+    // The sums per employee, department and item a materialized common
+    // table expression, pivoted to a row per employee.
+    Materialized,
+    // The same sums a subquery the planner may not merge into the pivot
+    // ("offset 0"): passed on as they are summed, without being stored.
+    Fenced,
+    // One pivot of the records straight to a row per employee, the scope
+    // tested on every record.
+    Flat,
 };
 
-BareSql bareSql(Db &db)
+const char *formName(SumsForm form)
+{
+    switch (form) {
+    case SumsForm::Materialized:
+        return "materialized sums";
+    case SumsForm::Fenced:
+        return "fenced sums";
+    case SumsForm::Flat:
+        return "flat pivot";
+    }
+    return "";
+}
+
+// 数据汇总 by hand in `form`, in the engine's SQL (the program's brackets made
+// the engine's quotes once, here); the scope written with the engine's own
+// substr.
+QString bareSums(Db &db, SumsForm form)
 {
     QStringList sets;
-    QStringList pivot;
     QStringList names;
     for (int n = 1; n <= kEntered; ++n) {
-        const QString column = AttendanceFormula::columnOf(n);
+        sets << u"[%1]=coalesce(s.[v%2],[考勤管理].[%1])"_s.arg(AttendanceFormula::columnOf(n)).arg(n);
         names << u"'%1'"_s.arg(enteredName(n));
-        pivot << u"round(sum(case when g.[item]='%1' then g.[v] end),4) as [v%2]"_s.arg(enteredName(n)).arg(n);
-        sets << u"[%1]=coalesce(s.[v%2],[考勤管理].[%1])"_s.arg(column).arg(n);
     }
-    // The sums per employee, department and item, then a row per employee
-    // of the company's scope, written with the engines' own substr.
-    const QString sumsSql = u"with g as materialized (select [员工编号] as [k],[所属部门] as [dep],[考勤项目] as [item],"
-                        "sum(coalesce([项目数值],0)) as [v] from [考勤信息] where [所属月份]='%1' and [考勤项目] in ("_s
-                          .arg(kMonth)
-                      + names.join(QLatin1Char(','))
-                      + u") group by [员工编号],[所属部门],[考勤项目]) update [考勤管理] set "_s + sets.join(QLatin1Char(','))
-                      + u" from (select g.[k],"_s + pivot.join(QLatin1Char(','))
-                      + u" from g where (g.[dep]='总公司' or substr(g.[dep],1,4)='总公司\\') group by g.[k]) s "
-                          "where [考勤管理].[所属月份]='%1' and [考勤管理].[员工编号]=s.[k]"_s
-                            .arg(kMonth);
+    const QString scope = u"([dep]='总公司' or substr([dep],1,4)='总公司\\')"_s;
+    const QString records = u"from [考勤信息] where [所属月份]='%1' and [考勤项目] in ("_s.arg(kMonth) + names.join(QLatin1Char(','))
+                            + u")"_s;
+    QString sql;
+    if (form == SumsForm::Flat) {
+        QStringList pivot;
+        for (int n = 1; n <= kEntered; ++n)
+            pivot << u"round(sum(case when [考勤项目]='%1' then coalesce([项目数值],0) end),4) as [v%2]"_s.arg(enteredName(n)).arg(n);
+        sql = u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" from (select [员工编号] as [k],"_s
+              + pivot.join(QLatin1Char(',')) + u" "_s + records + u" and "_s
+              + QString(scope).replace(u"[dep]"_s, u"[所属部门]"_s)
+              + u" group by [员工编号]) s where [考勤管理].[所属月份]='%1' and [考勤管理].[员工编号]=s.[k]"_s.arg(kMonth);
+    } else {
+        QStringList pivot;
+        for (int n = 1; n <= kEntered; ++n)
+            pivot << u"round(sum(case when g.[item]='%1' then g.[v] end),4) as [v%2]"_s.arg(enteredName(n)).arg(n);
+        const QString sums = u"select [员工编号] as [k],[所属部门] as [dep],[考勤项目] as [item],sum(coalesce([项目数值],0)) as [v] "_s
+                             + records + u" group by [员工编号],[所属部门],[考勤项目]"_s;
+        const QString fence = db.engine() == Engine::Sqlite ? u" limit -1 offset 0"_s : u" offset 0"_s;
+        const QString with = form == SumsForm::Materialized ? u"with g as materialized ("_s + sums + u") "_s : QString();
+        const QString from = form == SumsForm::Materialized ? u"g"_s : u"("_s + sums + fence + u") g"_s;
+        sql = with + u"update [考勤管理] set "_s + sets.join(QLatin1Char(',')) + u" from (select g.[k],"_s
+              + pivot.join(QLatin1Char(',')) + u" from "_s + from + u" where "_s + QString(scope).replace(u"[dep]"_s, u"g.[dep]"_s)
+              + u" group by g.[k]) s where [考勤管理].[所属月份]='%1' and [考勤管理].[员工编号]=s.[k]"_s.arg(kMonth);
+    }
+    return db.translate(sql);
+}
+
+// 考勤计算 by hand: one UPDATE of the twenty items, the chains written out.
+QString bareFormulas(Db &db)
+{
     QStringList formulas;
     for (const Computed &c : kFormulas)
         formulas << u"[%1]=%2"_s.arg(AttendanceFormula::columnOf(c.number), QString::fromUtf8(c.byHand));
-    const QString formulasSql =
-        u"update [考勤管理] set "_s + formulas.join(QLatin1Char(',')) + u" where [所属月份]='%1'"_s.arg(kMonth);
-    return {db.translate(sumsSql), db.translate(formulasSql)};
+    return db.translate(u"update [考勤管理] set "_s + formulas.join(QLatin1Char(',')) + u" where [所属月份]='%1'"_s.arg(kMonth));
 }
 
-double bare(BenchDatabase &bench, const BareSql &sql)
+// The form of the hand-written sums each engine runs fastest, as timed by
+// --forms at 5,000 employees: on SQLite the fenced sums (the materialized
+// ones as fast, the flat pivot twice as long); on the server, without
+// statistics, the flat pivot (its sort of the month's records the smallest,
+// the fenced and materialized sums 10 and 25% slower).
+SumsForm fastestForm(Engine engine)
 {
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
-        QSqlQuery q(conn);
-        QElapsedTimer t;
-        t.start();
-        conn.transaction();
-        checkBare(q.exec(sql.sums), q);
-        checkBare(q.exec(sql.formulas), q);
-        conn.commit();
-        return msSince(t);
-    });
+    return engine == Engine::Sqlite ? SumsForm::Fenced : SumsForm::Flat;
+}
+
+double bare(QSqlDatabase &conn, const QStringList &statements)
+{
+    QSqlQuery q(conn);
+    QElapsedTimer t;
+    t.start();
+    conn.transaction();
+    for (const QString &sql : statements)
+        checkBare(q.exec(sql), q);
+    conn.commit();
+    return msSince(t);
+}
+
+const QRegularExpression kShownPlanLines(u"Scan|Index|Join|Nested Loop|Hash|Update|Materialize|Subquery|CTE|Aggregate|Sort"_s);
+
+// The plan of the bare statement `sql` (the engine's SQL, every value written
+// in): SQLite's explain query plan, or the server's EXPLAIN without running
+// it, the lines naming its scans, joins, aggregates and indexes.
+QStringList barePlan(Engine engine, QSqlDatabase &conn, const QString &sql)
+{
+    QSqlQuery q(conn);
+    const bool sqlite = engine == Engine::Sqlite;
+    checkBare(q.exec((sqlite ? u"explain query plan "_s : u"explain "_s) + sql), q);
+    QStringList lines;
+    while (q.next()) {
+        const QString line = q.value(sqlite ? 3 : 0).toString();
+        if (sqlite || line.contains(kShownPlanLines))
+            lines << line;
+    }
+    return lines;
+}
+
+// The plans of the UPDATEs of [考勤管理] the program's connection keeps
+// prepared, each bound with the month for every value: on SQLite every
+// statement of the connection (sqlite3_next_stmt) explained on it; on the
+// server the session's prepared statements explained with EXECUTE, through
+// a function of the session, as the program's own statements are.
+QList<std::pair<QString, QStringList>> programPlans(Db &db)
+{
+    QList<std::pair<QString, QStringList>> plans;
+    static const QRegularExpression update(u"(^|\\s)update\\s+[\"\\[]考勤管理[\"\\]]"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (db.engine() == Engine::Sqlite) {
+        QStringList statements;
+        for (const QString &name : QSqlDatabase::connectionNames()) {
+            if (name == HeldConnection::kName)
+                continue;
+            const QVariant handle = QSqlDatabase::database(name, false).driver()->handle();
+            auto *sqlite = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.data()) : nullptr;
+            for (sqlite3_stmt *stmt = sqlite ? sqlite3_next_stmt(sqlite, nullptr) : nullptr; stmt;
+                 stmt = sqlite3_next_stmt(sqlite, stmt)) {
+                const QString sql = QString::fromUtf8(sqlite3_sql(stmt));
+                if (sql.contains(update) && !statements.contains(sql))
+                    statements << sql;
+            }
+        }
+        for (QString sql : std::as_const(statements)) {
+            const QString shown = sql.left(90);
+            // Qt hands SQLite its placeholders as :0, :1, ...
+            static const QRegularExpression placeholder(u"\\?|:\\d+"_s);
+            sql.replace(placeholder, kMonthLiteral);
+            QStringList lines;
+            for (const QVariantList &row : db.query(u"explain query plan "_s + sql).data)
+                lines << row.last().toString();
+            plans.append({shown, lines});
+        }
+        return plans;
+    }
+    db.execRaw(u"create or replace function pg_temp.plan(q text) returns setof text language plpgsql as $$ "
+                 "declare line text; begin for line in execute 'explain ' || q loop return next line; end loop; end $$"_s);
+    const Rows prepared = db.query(u"select name,statement,coalesce(array_length(parameter_types,1),0) from "
+                                     "pg_prepared_statements order by prepare_time"_s);
+    for (const QVariantList &r : prepared.data) {
+        const QString statement = r.at(1).toString();
+        if (!statement.contains(update))
+            continue;
+        const QStringList values(r.at(2).toInt(), kMonthLiteral);
+        QStringList lines;
+        for (const QVariantList &row : db.query(u"select * from pg_temp.plan(?)"_s,
+                                                {u"execute "_s + r.at(0).toString() + u"("_s + values.join(QLatin1Char(',')) + u")"_s})
+                                           .data) {
+            if (row.first().toString().contains(kShownPlanLines))
+                lines << row.first().toString();
+        }
+        static const QRegularExpression preparedHead(u"^\\s*prepare\\s+\\S+\\s+as\\s+"_s, QRegularExpression::CaseInsensitiveOption);
+        plans.append({QString(statement).remove(preparedHead).left(90), lines});
+    }
+    return plans;
+}
+
+void printPlan(Engine engine, const QString &whose, const QStringList &plan)
+{
+    std::printf("%-8s plan of %s:\n", engine == Engine::Sqlite ? "sqlite" : "postgres", qPrintable(whose));
+    for (const QString &line : plan)
+        std::printf("           %s\n", qPrintable(line));
+    std::fflush(stdout);
 }
 
 void measure(Engine engine, const Options &o)
@@ -213,30 +390,77 @@ void measure(Engine engine, const Options &o)
     fillAttendance(db, o.employees);
     std::printf("%-8s %d employees, %d daily records, filled in %.1f s\n", engine == Engine::Sqlite ? "sqlite" : "postgres",
                 o.employees, db.scalar(u"select count(*) from [考勤信息]"_s).toInt(), msSince(setup) / 1000);
-    const BareSql sql = bareSql(db);
-    QString expected;
-    auto check = [&]() {
+    std::fflush(stdout);
+    HeldConnection held(bench);
+    QSqlDatabase &conn = held.conn();
+    const QString sums = bareSums(db, fastestForm(engine));
+    const QString formulas = bareFormulas(db);
+    const char *name = engine == Engine::Sqlite ? "sqlite" : "postgres";
+
+    // Each kind of run leaves the same month every time.
+    QHash<QString, QString> expected;
+    auto check = [&](const QString &kind) {
         const QString got = fingerprint(db);
-        if (expected.isEmpty())
-            expected = got;
-        else if (got != expected)
-            throw std::runtime_error((u"the sheet differs from the first run's: "_s + got + u" / "_s + expected).toStdString());
+        const QString want = expected.value(kind);
+        if (want.isEmpty())
+            expected.insert(kind, got);
+        else if (got != want)
+            throw std::runtime_error((kind + u": the sheet differs from the first run's: "_s + got + u" / "_s + want).toStdString());
     };
-    const BestTimes best = bestInTurns(
-        o.runs,
-        [&](int) {
-            resetMonth(db);
-            const double ms = bare(bench, sql);
-            check();
+    // 数据汇总 from a sheet of zeros; 考勤计算 over the sums, its own columns at 0.
+    auto summariseRun = [&](const std::function<double()> &timed) {
+        return [&, timed](int) {
+            resetMonth(db, conn, 1, kEntered + kComputed);
+            const double ms = timed();
+            check(u"数据汇总"_s);
             return ms;
-        },
-        [&](int) {
-            resetMonth(db);
-            const double ms = ours(bench);
-            check();
+        };
+    };
+    auto computeRun = [&](const std::function<double()> &timed) {
+        return [&, timed](int) {
+            resetMonth(db, conn, kEntered + 1, kEntered + kComputed);
+            const double ms = timed();
+            check(u"考勤计算"_s);
             return ms;
-        });
-    printResult(engine, u"数据汇总 and 考勤计算 of %1 employees:"_s.arg(o.employees), best);
+        };
+    };
+    auto bothRun = [&](const std::function<double()> &timed) {
+        return [&, timed](int) {
+            resetMonth(db, conn, 1, kEntered + kComputed);
+            const double ms = timed();
+            check(u"考勤计算"_s);
+            return ms;
+        };
+    };
+
+    // The program's statements as its first runs leave them prepared.
+    summariseRun([&] { return oursSummarise(db); })(0);
+    computeRun([&] { return oursCompute(db); })(0);
+    for (const auto &[statement, plan] : programPlans(db))
+        printPlan(engine, u"the program's "_s + statement + u"..."_s, plan);
+    printPlan(engine, u"the bare 数据汇总 ("_s + QString::fromUtf8(formName(fastestForm(engine))) + u")"_s,
+              barePlan(engine, conn, sums));
+    printPlan(engine, u"the bare 考勤计算"_s, barePlan(engine, conn, formulas));
+
+    if (o.forms) {
+        for (SumsForm f : {SumsForm::Materialized, SumsForm::Fenced, SumsForm::Flat}) {
+            const QString formSql = bareSums(db, f);
+            double best = 1e300;
+            for (int run = 0; run < o.runs; ++run)
+                best = std::min(best, summariseRun([&] { return bare(conn, {formSql}); })(run));
+            std::printf("%-8s bare 数据汇总 of %d employees as %s: %.1f ms\n", name, o.employees, formName(f), best);
+            std::fflush(stdout);
+        }
+    }
+    const BestTimes summarised = bestInTurns(o.runs, summariseRun([&] { return bare(conn, {sums}); }),
+                                             summariseRun([&] { return oursSummarise(db); }));
+    printResult(engine, u"数据汇总 of %1 employees:"_s.arg(o.employees), summarised);
+    const BestTimes computed = bestInTurns(o.runs, computeRun([&] { return bare(conn, {formulas}); }),
+                                           computeRun([&] { return oursCompute(db); }));
+    printResult(engine, u"考勤计算 of %1 employees:"_s.arg(o.employees), computed);
+    const BestTimes both = bestInTurns(o.runs, bothRun([&] { return bare(conn, {sums}) + bare(conn, {formulas}); }),
+                                       bothRun([&] { return oursSummarise(db) + oursCompute(db); }));
+    printResult(engine, u"数据汇总 and 考勤计算 of %1 employees:"_s.arg(o.employees), both);
 }
 
 } // namespace
@@ -247,5 +471,6 @@ int main(int argc, char **argv)
     Options o;
     o.employees = std::max(1, intOption(argc, argv, "employees", o.employees));
     o.runs = std::max(1, intOption(argc, argv, "runs", o.runs));
+    o.forms = intOption(argc, argv, "forms", 0) != 0;
     return measureOnBothEngines([&](Engine engine) { measure(engine, o); });
 }
