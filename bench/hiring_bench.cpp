@@ -1,18 +1,23 @@
-// 1,000 hires one by one into a company of 20,000 employees: each is the
-// hiring window's save without the window (RecruitHiring::hire in its own
+// Hires one by one into a company of 20,000 employees: each is the hiring
+// window's save without the window (RecruitHiring::hire in its own
 // transaction): the employee "Ly<n>" tested, the archive row from the talent
 // with its 50 KB photo, the talent's status and the hiring row with the
 // candidate's photo. Measured against the bare SQL of the same work on a
-// plain Qt connection, a transaction per hire on the same engine: the
-// candidates read once, then per hire an INSERT…SELECT of the archive row
-// from the talent row, the UPDATE of its status and the INSERT of the hiring
-// row, prepared once.
+// plain Qt connection to the same engine: the candidates read once (their
+// keys), then per hire on the server one statement that sets the talent
+// hired, copies him into the archive and adds the hiring row from the
+// candidate's row, photos and all; on the local file a transaction of those
+// three statements. Each side holds its one connection across the runs and
+// prepares its statements once.
 //
-//   QT_QPA_PLATFORM=offscreen build-bench/bin/hiring_bench [--employees N] [--hires N] [--runs N]
+//   QT_QPA_PLATFORM=offscreen build-bench/bin/hiring_bench [--relay] [--employees N] [--hires N] [--runs N]
 //
+// 300 hires unless --hires says otherwise. --relay puts the server 0.5 ms
+// away each way (KORVAN_BENCH_DELAY_MS=0.5 unless that names another delay).
 // Before every run (not timed) the hires of the previous one are removed, so
-// every run does the same work. PostgreSQL is measured too when
-// KORVAN_TEST_PG names a server.
+// every run does the same work. The database is measured as the program
+// leaves it: no statistics are gathered beyond what the server does by
+// itself. PostgreSQL is measured too when KORVAN_TEST_PG names a server.
 #include "company.h"
 
 #include "platform/db/recordset.h"
@@ -25,6 +30,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -33,7 +39,7 @@ namespace {
 
 struct Options {
     int employees = 20000;
-    int hires = 1000;
+    int hires = 300;
     int runs = 3;
 };
 
@@ -76,7 +82,6 @@ void fill(Db &db, const Options &o)
                  u"ID%1"_s.arg(k), u"139%1"_s.arg(k), picture});
     }
     tx.commit();
-    db.optimize();
 }
 
 // The hires of a run undone (not timed).
@@ -100,11 +105,8 @@ void newHiringRow(RecordSet &hiring)
     hiring.setValue(u"录用日期"_s, u"2024-05-06"_s);
 }
 
-double ours(BenchDatabase &bench, const Options &o)
+double ours(Db &db, const Options &o)
 {
-    // A connection of its own, as the program opens it.
-    const std::unique_ptr<Db> own = bench.openAgain();
-    Db &db = *own;
     RecordSet hiring(db);
     hiring.open(u"select * from [招聘录用] order by 录用日期 desc,招聘计划"_s);
     RecordSet candidates(db);
@@ -122,98 +124,129 @@ double ours(BenchDatabase &bench, const Options &o)
     return msSince(t);
 }
 
-double bare(BenchDatabase &bench, const Options &o)
-{
-    Db &db = bench.db();
-    const QString candidatesSql = db.translate(u"select * from [招聘筛选] where [招聘计划]=? and [筛选结果]=? "
-                                                              "and [id] not in (select sxid from [招聘录用] where sxid is not null) "
-                                                              "order by [id]"_s);
-    // Archive column <- talent column; the hiring row's columns follow.
-    const QList<std::pair<const char *, const char *>> fromTalent = {
-        {"姓名", "姓名"},         {"性别", "性别"},         {"出生日期", "出生日期"},   {"年龄", "年龄"},
-        {"身份证号", "身份证号"}, {"政治面貌", "政治面貌"}, {"民族", "民族"},           {"籍贯", "籍贯"},
-        {"婚否", "婚否"},         {"学位", "学位"},         {"第一学历", "文化程度"},   {"第一学历专业", "所学专业"},
-        {"第一学历毕业院校", "毕业院校"}, {"毕业时间", "毕业时间"}, {"电脑水平", "电脑水平"}, {"外语水平1", "外语水平"},
-        {"特长", "特长"},         {"家庭地址", "联系地址"}, {"联系电话", "联系电话"},   {"手机号码", "手机号码"},
-        {"电子邮件", "电子邮件"}, {"Image", "Image"}};
-    QStringList archiveColumns = {u"编号"_s};
-    QStringList selected = {u"?"_s};
-    for (const auto &[to, from] : fromTalent) {
-        archiveColumns << QString::fromUtf8(to);
-        selected << u"[%1]"_s.arg(QString::fromUtf8(from));
+// The bare side: one plain Qt connection with its statements prepared once,
+// kept for all the runs.
+class Bare {
+public:
+    Bare(BenchDatabase &bench)
+        : m_engine(bench.engine())
+        , m_conn(bench.openBare(u"bare"_s))
+        , m_candidates(m_conn)
+        , m_hire(m_conn)
+        , m_archive(m_conn)
+        , m_status(m_conn)
+        , m_hiring(m_conn)
+    {
+        Db &db = bench.db();
+        m_candidates.setForwardOnly(true);
+        checkBare(m_candidates.prepare(db.translate(u"select [id],[rcid] from [招聘筛选] where [招聘计划]=? and [筛选结果]=? "
+                                                      "and [id] not in (select sxid from [招聘录用] where sxid is not null) "
+                                                      "order by [id]"_s)),
+                  m_candidates);
+        // Archive column <- talent column.
+        const QList<std::pair<const char *, const char *>> fromTalent = {
+            {"姓名", "姓名"},         {"性别", "性别"},         {"出生日期", "出生日期"},   {"年龄", "年龄"},
+            {"身份证号", "身份证号"}, {"政治面貌", "政治面貌"}, {"民族", "民族"},           {"籍贯", "籍贯"},
+            {"婚否", "婚否"},         {"学位", "学位"},         {"第一学历", "文化程度"},   {"第一学历专业", "所学专业"},
+            {"第一学历毕业院校", "毕业院校"}, {"毕业时间", "毕业时间"}, {"电脑水平", "电脑水平"}, {"外语水平1", "外语水平"},
+            {"特长", "特长"},         {"家庭地址", "联系地址"}, {"联系电话", "联系电话"},   {"手机号码", "手机号码"},
+            {"电子邮件", "电子邮件"}, {"Image", "Image"}};
+        QStringList archiveColumns = {u"编号"_s};
+        QStringList selected = {u"?"_s};
+        for (const auto &[to, from] : fromTalent) {
+            archiveColumns << QString::fromUtf8(to);
+            selected << u"[t].[%1]"_s.arg(QString::fromUtf8(from));
+        }
+        for (const char *column : {"所属部门", "基本工资", "职务", "调入时间"}) {
+            archiveColumns << QString::fromUtf8(column);
+            selected << u"?"_s;
+        }
+        // The hiring row straight from the candidate's row, photo included.
+        const QString hiringSql = u"insert into [招聘录用] ([招聘计划],[所属部门],[职务],[基本工资],[录用日期],[姓名],[性别],"
+                                  "[出生日期],[联系电话],[手机号码],[身份证号],[招聘岗位],[rcid],[sxid],[image]) "
+                                  "select ?,?,?,?,?,[姓名],[性别],[出生日期],[联系电话],[手机号码],[身份证号],[招聘岗位],"
+                                  "[rcid],[id],[image] from [招聘筛选] where [id]=?"_s;
+        if (m_engine == Engine::Postgres) {
+            // All three writes in one statement, a transaction of its own:
+            // one round trip a hire.
+            const QString sql = u"with [t] as (update [人才储备] set [状态]=? where [id]=? returning *),"
+                                "[a] as (insert into [人事档案] ([%1]) select %2 from [t]) "_s
+                                    .arg(archiveColumns.join(u"],["_s), selected.join(QLatin1Char(',')))
+                + hiringSql;
+            checkBare(m_hire.prepare(db.translate(sql)), m_hire);
+        } else {
+            checkBare(m_archive.prepare(db.translate(u"insert into [人事档案] ([%1]) select %2 from [人才储备] [t] where [id]=?"_s
+                                                         .arg(archiveColumns.join(u"],["_s), selected.join(QLatin1Char(','))))),
+                      m_archive);
+            checkBare(m_status.prepare(db.translate(u"update [人才储备] set [状态]=? where [id]=?"_s)), m_status);
+            checkBare(m_hiring.prepare(db.translate(hiringSql)), m_hiring);
+        }
     }
-    for (const char *column : {"所属部门", "基本工资", "职务", "调入时间"}) {
-        archiveColumns << QString::fromUtf8(column);
-        selected << u"?"_s;
+    ~Bare()
+    {
+        m_candidates = QSqlQuery();
+        m_hire = QSqlQuery();
+        m_archive = QSqlQuery();
+        m_status = QSqlQuery();
+        m_hiring = QSqlQuery();
+        m_conn.close();
+        m_conn = QSqlDatabase();
+        QSqlDatabase::removeDatabase(u"bare"_s);
     }
-    // The archive row straight from the talent row, its photo never leaving the server.
-    const QString archiveSql = db.translate(u"insert into [人事档案] ([%1]) select %2 from [人才储备] where id=?"_s
-                                                .arg(archiveColumns.join(u"],["_s), selected.join(QLatin1Char(','))));
-    const QString statusSql = db.translate(u"update [人才储备] set [状态]=? where id=?"_s);
-    const QStringList hiringColumns = {u"招聘计划"_s, u"所属部门"_s, u"职务"_s,
-                                       u"基本工资"_s, u"录用日期"_s, u"姓名"_s,
-                                       u"性别"_s,     u"出生日期"_s, u"联系电话"_s,
-                                       u"手机号码"_s, u"身份证号"_s, u"招聘岗位"_s,
-                                       u"rcid"_s,     u"sxid"_s,     u"image"_s};
-    const QString hiringSql = db.translate(u"insert into [招聘录用] ([%1]) values (%2)"_s
-                                               .arg(hiringColumns.join(u"],["_s),
-                                                    QStringList(hiringColumns.size(), u"?"_s).join(QLatin1Char(','))));
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
-        QSqlQuery candidates(conn);
-        candidates.setForwardOnly(true);
-        checkBare(candidates.prepare(candidatesSql), candidates);
-        QSqlQuery archive(conn);
-        checkBare(archive.prepare(archiveSql), archive);
-        QSqlQuery status(conn);
-        checkBare(status.prepare(statusSql), status);
-        QSqlQuery insertHiring(conn);
-        checkBare(insertHiring.prepare(hiringSql), insertHiring);
+
+    double run(const Options &o)
+    {
         QElapsedTimer t;
         t.start();
-        // The candidates as the window lists them, photos included.
-        candidates.bindValue(0, kPlan);
-        candidates.bindValue(1, u"通过"_s);
-        checkBare(candidates.exec(), candidates);
-        QList<QVariantList> rows;
-        const QSqlRecord shape = candidates.record();
-        while (candidates.next()) {
-            QVariantList row;
-            for (int c = 0; c < shape.count(); ++c)
-                row << candidates.value(c);
-            rows << row;
-        }
-        candidates.finish();
-        const auto at = [&](const QVariantList &row, const QString &column) {
-            return row.value(shape.indexOf(column));
-        };
-        // Each hire its own transaction of three statements.
+        // The candidates as the window lists them: only their keys are needed.
+        m_candidates.bindValue(0, kPlan);
+        m_candidates.bindValue(1, u"通过"_s);
+        checkBare(m_candidates.exec(), m_candidates);
+        QList<std::pair<QVariant, QVariant>> rows;
+        while (m_candidates.next())
+            rows.append({m_candidates.value(0), m_candidates.value(1)});
+        m_candidates.finish();
+        if (rows.size() < o.hires)
+            throw std::runtime_error("too few candidates");
+        const QVariantList hiringValues = {kPlan, kDepartment, u"焊工"_s, 3000, u"2024-05-06"_s};
         for (int i = 0; i < o.hires; ++i) {
-            const QVariantList &candidate = rows.at(i);
-            const QVariant rcid = at(candidate, u"rcid"_s);
-            conn.transaction();
-            int b = 0;
-            for (const QVariant &v : {QVariant(u"Ly"_s + rcid.toString()), QVariant(kDepartment), QVariant(3000),
-                                      QVariant(u"焊工"_s), QVariant(u"2024-05-06"_s), rcid}) {
-                archive.bindValue(b++, v);
+            const auto &[screening, rcid] = rows.at(i);
+            const QVariantList archiveValues = {u"Ly"_s + rcid.toString(), kDepartment, 3000, u"焊工"_s, u"2024-05-06"_s};
+            if (m_engine == Engine::Postgres) {
+                int b = 0;
+                for (const QVariant &v : QVariantList{u"录用"_s, rcid} + archiveValues + hiringValues + QVariantList{screening})
+                    m_hire.bindValue(b++, v);
+                checkBare(m_hire.exec(), m_hire);
+                continue;
             }
-            checkBare(archive.exec(), archive);
-            if (archive.numRowsAffected() != 1)
+            m_conn.transaction();
+            int b = 0;
+            for (const QVariant &v : archiveValues + QVariantList{rcid})
+                m_archive.bindValue(b++, v);
+            checkBare(m_archive.exec(), m_archive);
+            if (m_archive.numRowsAffected() != 1)
                 throw std::runtime_error("no talent");
-            status.bindValue(0, u"录用"_s);
-            status.bindValue(1, rcid);
-            checkBare(status.exec(), status);
+            m_status.bindValue(0, u"录用"_s);
+            m_status.bindValue(1, rcid);
+            checkBare(m_status.exec(), m_status);
             b = 0;
-            for (const QVariant &v : {QVariant(kPlan), QVariant(kDepartment), QVariant(u"焊工"_s), QVariant(3000),
-                                      QVariant(u"2024-05-06"_s)})
-                insertHiring.bindValue(b++, v);
-            for (const char *column : {"姓名", "性别", "出生日期", "联系电话", "手机号码", "身份证号", "招聘岗位", "rcid", "id", "image"})
-                insertHiring.bindValue(b++, at(candidate, QString::fromUtf8(column)));
-            checkBare(insertHiring.exec(), insertHiring);
-            conn.commit();
+            for (const QVariant &v : hiringValues + QVariantList{screening})
+                m_hiring.bindValue(b++, v);
+            checkBare(m_hiring.exec(), m_hiring);
+            m_conn.commit();
         }
         return msSince(t);
-    });
-}
+    }
+
+private:
+    Engine m_engine;
+    QSqlDatabase m_conn;
+    QSqlQuery m_candidates;
+    QSqlQuery m_hire;
+    QSqlQuery m_archive;
+    QSqlQuery m_status;
+    QSqlQuery m_hiring;
+};
 
 void measure(Engine engine, const Options &o)
 {
@@ -221,6 +254,9 @@ void measure(Engine engine, const Options &o)
     Db &db = bench.db();
     createCompany(db, o.employees);
     fill(db, o);
+    // Each side's one connection, as the program keeps its own.
+    const std::unique_ptr<Db> program = bench.openAgain();
+    Bare bare(bench);
     auto check = [&]() {
         const int employees = db.scalar(u"select count(*) from [人事档案] where [编号] like 'Ly%' and [Image] is not null"_s).toInt();
         const int hired = db.scalar(u"select count(distinct [sxid]) from [招聘录用] where [image] is not null"_s).toInt();
@@ -228,17 +264,17 @@ void measure(Engine engine, const Options &o)
         if (employees != o.hires || hired != o.hires || talents != o.hires)
             throw std::runtime_error("the hires did not write one employee, hiring row and status each");
     };
-    auto fromStart = [&](double (*run)(BenchDatabase &, const Options &)) {
+    auto fromStart = [&](const std::function<double()> &run) {
         return [&, run](int) {
             undo(db);
-            const double ms = run(bench, o);
+            const double ms = run();
             check();
             return ms;
         };
     };
     printResult(engine,
                 u"%1 hires with 50 KB photos into a company of %2:"_s.arg(o.hires).arg(o.employees),
-                bestInTurns(o.runs, fromStart(bare), fromStart(ours)));
+                bestInTurns(o.runs, fromStart([&] { return bare.run(o); }), fromStart([&] { return ours(*program, o); })));
 }
 
 } // namespace
@@ -246,6 +282,11 @@ void measure(Engine engine, const Options &o)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // --relay: the server half a millisecond away each way, as across a network.
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--relay" && qEnvironmentVariableIsEmpty("KORVAN_BENCH_DELAY_MS"))
+            qputenv("KORVAN_BENCH_DELAY_MS", "0.5");
+    }
     Options o;
     o.employees = std::max(1, intOption(argc, argv, "employees", o.employees));
     o.hires = std::max(1, intOption(argc, argv, "hires", o.hires));

@@ -8,6 +8,8 @@
 #include "frame/records/recordlistform.h"
 #include "frame/shell/shellcontext.h"
 #include "platform/db/db.h"
+#include "platform/db/recordset.h"
+#include "platform/db/schema.h"
 #include "platform/db/sqlliteral.h"
 #include "platform/text/clock.h"
 #include "platform/text/datetext.h"
@@ -56,9 +58,222 @@ const char *const kFromHiring[] = {"所属部门", "基本工资", "职务", "�
 const QStringList kFromCandidate = {u"姓名"_s, u"性别"_s, u"出生日期"_s, u"联系电话"_s, u"手机号码"_s, u"身份证号"_s,
                                     u"招聘岗位"_s, u"rcid"_s};
 
-QVariant blobOrNull(const QByteArray &bytes)
+// What a hire's statements find their rows by.
+struct HireKeys {
+    QString number;     // the new employee's number
+    qint64 talentId;    // the [人才储备] row
+    QVariant screening; // the candidate's [招聘筛选] row
+};
+
+// The talent's columns the hire reads, as a select list of `row`.
+QString talentColumns(const QString &row = {})
 {
-    return bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes);
+    QStringList out;
+    for (const auto &[to, from] : kFromTalent)
+        out << (row.isEmpty() ? QString() : u"[%1]."_s.arg(row)) + u"[%1]"_s.arg(QString::fromUtf8(from));
+    return out.join(QLatin1Char(','));
+}
+
+// The hiring row's columns a hire writes, in table order: all but its key
+// and the photo, which the database copies from the candidate's row.
+const QStringList &hiringColumns()
+{
+    static const QStringList columns = [] {
+        QStringList out;
+        if (const TableDef *def = shippedSchema().table(u"招聘录用"_s)) {
+            for (const ColumnDef &column : def->columns) {
+                if (column.kind != QLatin1String("autokey") && column.kind != QLatin1String("blob"))
+                    out << column.name;
+            }
+        }
+        return out;
+    }();
+    return columns;
+}
+
+// The new hiring row: its values bound in hiringColumns order, the photo
+// selected from the candidate's row; `condition` is the SELECT's WHERE.
+QString addHiringRow(const QString &condition)
+{
+    return u"insert into [招聘录用] (%1,[image]) select %2,(select [image] from [招聘筛选] where [id]=?) where %3"_s.arg(
+        sqlColumnList(hiringColumns()), sqlPlaceholders(hiringColumns().size()), condition);
+}
+
+// The new archive row's columns, and what each is selected as, in the same
+// order: the number bound, the talent row [t] with its photo, and the hiring
+// row `hiring` as stored. The photo never leaves the server.
+std::pair<QString, QString> archiveCopy(const QString &hiring)
+{
+    QStringList to = {u"编号"_s};
+    QStringList from = {u"?"_s};
+    for (const auto &[archive, talent] : kFromTalent) {
+        to << QString::fromUtf8(archive);
+        from << u"[t].[%1]"_s.arg(QString::fromUtf8(talent));
+    }
+    to << u"Image"_s;
+    from << u"[t].[Image]"_s;
+    for (const char *column : kFromHiring) {
+        to << QString::fromUtf8(column);
+        from << u"[%1].[%2]"_s.arg(hiring, QString::fromUtf8(column));
+    }
+    to << u"调入时间"_s;
+    from << u"[%1].[%2]"_s.arg(hiring, kDate);
+    return {sqlColumnList(to), from.join(QLatin1Char(','))};
+}
+
+// The talent's texts that may be longer than the archive column they go to
+// ([特长] is a memo, the archive's a text of 255): the server copies the row
+// only when they fit, so that it never refuses them in its own words;
+// checkTalentValues refuses them in the operator's. " and ..." conditions.
+QString talentFits()
+{
+    const TableDef *talents = shippedSchema().table(u"人才储备"_s);
+    QString out;
+    for (const auto &[to, from] : kFromTalent) {
+        const QString archive = QString::fromUtf8(to);
+        const QString talent = QString::fromUtf8(from);
+        const int room = textLength(u"人事档案"_s, archive);
+        const ColumnDef *held = talents ? talents->column(talent) : nullptr;
+        if (room == 0 || !held || (held->kind != QLatin1String("text") && held->kind != QLatin1String("memo")))
+            continue;
+        if (held->kind == QLatin1String("text") && held->length > 0 && held->length <= room)
+            continue;
+        out += u" and ([t].[%1] is null or length([t].[%1])<=%2)"_s.arg(talent).arg(room);
+    }
+    return out;
+}
+
+// The pending hiring row's values as its post binds them, after the checks
+// its post makes (a text longer than its column, a pay that is no number
+// ...), in the same words: a scratch set of the same table posts a copy of
+// them with its writes deferred, and is dropped without writing it.
+QVariantList boundHiringValues(Db &db, const RecordSet &hiring)
+{
+    RecordSet copy(db);
+    copy.openEmpty(u"招聘录用"_s, hiringColumns());
+    copy.deferReadBack(true);
+    copy.deferInserts(true);
+    copy.append();
+    for (const QString &column : hiringColumns())
+        copy.setValue(column, hiring.value(column));
+    copy.post();
+    QVariantList values;
+    for (const QString &column : hiringColumns())
+        values << copy.value(column);
+    return values;
+}
+
+// The hire on the server in one statement (one round trip): whether the
+// number is in use, and only when it is free the talent set hired, the
+// hiring row with the candidate's photo, and the archive row copied from the
+// talent row with his photo and from the hiring row as stored. One row back:
+// [inUse], [stored] (the archive rows written), [sid] (the hiring row's key)
+// and the talent's columns (Null when the talent is no longer kept).
+Rows hireInOneStatement(Db &db, const HireKeys &keys, const QVariantList &hiring)
+{
+    static const QString statement = [] {
+        // Bound, the test is the same statement for every number.
+        const QString inUse = Numbering::numberInUseSql(QString()).first;
+        const QString free = u"(select [inUse] from [flag])=0"_s;
+        QStringList stored = {u"[sid]"_s, u"[%1]"_s.arg(kDate)};
+        for (const char *column : kFromHiring)
+            stored << u"[%1]"_s.arg(QString::fromUtf8(column));
+        const auto [columns, selected] = archiveCopy(u"r"_s);
+        return u"with [flag] as (select %1 as [inUse]),"
+               "[t] as (update [人才储备] set [状态]=? where [id]=? and %2 returning %3,[Image]),"
+               "[r] as (%4 returning %5),"
+               "[a] as (insert into [人事档案] (%6) select %7 from [r] left join [t] on 1=1 where 1=1%8 returning 1) "
+               "select [flag].[inUse],(select count(*) from [a]) as [stored],(select [sid] from [r]) as [sid],%9 "
+               "from [flag] left join [t] on 1=1"_s
+            .arg(inUse, free, talentColumns(), addHiringRow(free), stored.join(QLatin1Char(',')), columns, selected,
+                 talentFits(), talentColumns(u"t"_s));
+    }();
+    QVariantList binds = Numbering::numberInUseSql(keys.number).second;
+    binds << u"录用"_s << keys.talentId;
+    binds << hiring;
+    binds << keys.screening << keys.number;
+    try {
+        return db.queryPrepared(statement, binds, u"hire the talent"_s);
+    } catch (const DuplicateKey &) {
+        // Another workstation hired him since the number was checked.
+        throw SaveRefused(kHiredAlready);
+    }
+}
+
+// The same hire on the local file, statement by statement (no round trips
+// to save there), with the same row back.
+Rows hireStepByStep(Db &db, const HireKeys &keys, const QVariantList &hiring)
+{
+    auto [inUse, binds] = Numbering::numberInUseSql(keys.number);
+    // The talent set hired and read back with whether the number is in use.
+    Rows talent = db.queryPrepared(u"update [人才储备] set [状态]=? where [id]=? returning %1 as [inUse],%2"_s.arg(inUse, talentColumns()),
+                                   QVariantList{u"录用"_s, keys.talentId} + binds, u"set the talent hired"_s);
+    // A talent no longer kept: the archive row without him.
+    if (talent.isEmpty())
+        talent = db.queryPrepared(u"select %1 as [inUse]"_s.arg(inUse), binds, u"read the talent"_s);
+    talent.columns << u"stored"_s << u"sid"_s;
+    talent.data[0] << 0 << QVariant();
+    if (talent.value(0, u"inUse"_s).toInt() == 1)
+        return talent;
+    static const QString addRow = addHiringRow(u"1=1"_s) + u" returning [sid]"_s;
+    const QVariant key = db.queryPrepared(addRow, hiring + QVariantList{keys.screening}, u"save the hiring row"_s).value(0, u"sid"_s);
+    talent.data[0].last() = key;
+    static const QString addEmployee = [] {
+        const auto [columns, selected] = archiveCopy(u"h"_s);
+        return u"insert into [人事档案] (%1) select %2 from [招聘录用] [h] left join [人才储备] [t] on [t].[id]=? "
+               "where [h].[sid]=?"_s.arg(columns, selected);
+    }();
+    try {
+        talent.data[0][talent.columns.size() - 2] =
+            db.exec(addEmployee, {keys.number, keys.talentId, key}, u"add the hired employee"_s);
+    } catch (const DuplicateKey &) {
+        // Another workstation hired him since the number was checked.
+        throw SaveRefused(kHiredAlready);
+    } catch (const DbConflict &) {
+        throw;
+    } catch (const DbError &e) {
+        throw DbError(u"add the hired employee"_s, e.message());
+    }
+    return talent;
+}
+
+// The talent's values refused as the archive's post refuses them (a text
+// longer than its archive column, a control character ...), in the
+// archive's words; the caller's transaction undoes the hire.
+void checkTalentValues(Db &db, const Rows &talent)
+{
+    RecordSet archive(db);
+    QStringList columns;
+    for (const auto &[to, from] : kFromTalent)
+        columns << QString::fromUtf8(to);
+    archive.openEmpty(u"人事档案"_s, columns);
+    archive.append();
+    for (const auto &[to, from] : kFromTalent) {
+        const QString column = QString::fromUtf8(from);
+        if (talent.hasColumn(column))
+            archive.setValue(QString::fromUtf8(to), talent.value(0, column));
+    }
+    archive.checkPendingRow();
+}
+
+// The hiring row, written by the hire's statements under `key`, taken into
+// the list as they stored it: its post with inserts deferred checks it and
+// keeps it with the values bound, and ending the deferral leaves it
+// unwritten, so that it is not written twice.
+void takeWrittenRow(RecordSet &hiring, const QVariant &key)
+{
+    hiring.setValue(u"sid"_s, key);
+    struct Undefer {
+        RecordSet &rows;
+        ~Undefer()
+        {
+            rows.deferInserts(false);
+            rows.deferReadBack(false);
+        }
+    } undefer{hiring};
+    hiring.deferReadBack(true);
+    hiring.deferInserts(true);
+    hiring.post();
 }
 
 EditField inGroup(EditField f, const QString &group)
@@ -192,70 +407,33 @@ QString employeeNumber(qint64 talentId)
 
 void hire(Db &db, RecordSet &hiring, RecordSet &candidate)
 {
+    if (hiring.state() != RecordSet::State::Insert)
+        throw DbError(u"save the hiring row"_s, u"no new hiring row to save"_s);
     const QVariant rcid = candidate.value(u"rcid"_s);
     const qint64 talentId = rcid.toLongLong();
-    const QString number = employeeNumber(talentId);
-    const QVariant screening = candidate.value(u"id"_s);
-
-    // Only the columns the hire reads and sets.
-    QStringList read = {u"[id]"_s, u"[Image]"_s};
-    QStringList written = {u"编号"_s, u"Image"_s, u"调入时间"_s};
-    for (const auto &[to, from] : kFromTalent) {
-        read << u"[%1]"_s.arg(QString::fromUtf8(from));
-        written << QString::fromUtf8(to);
-    }
-    for (const char *column : kFromHiring)
-        written << QString::fromUtf8(column);
-    // Whether the number is in use and the candidate's photo for the hiring row.
-    auto [alongside, binds] = Numbering::numberInUseSql(number);
-    alongside = u"%1 as [inUse],(select [image] from [招聘筛选] where [id]=?) as [candidateImage]"_s.arg(alongside);
-    binds << screening;
-    // The talent set hired, read back with his photo and with the two
-    // above in the same statement: the hire is one transaction, a refusal
-    // below undoes the status with the rest.
-    Rows talent = db.queryPrepared(u"update [人才储备] set [状态]=? where [id]=? returning %1,%2"_s.arg(alongside, read.join(QLatin1Char(','))),
-                                   QVariantList{u"录用"_s, talentId} + binds, u"set the talent hired"_s);
-    // A talent no longer kept: the two alone, the archive row without him.
-    const bool known = !talent.isEmpty();
-    if (!known)
-        talent = db.queryPrepared(u"select "_s + alongside, binds, u"read the talent"_s);
-    // A talent hired before keeps his number even after resigning.
-    if (talent.value(0, u"inUse"_s).toInt() == 1)
-        throw SaveRefused(kHiredAlready);
-    // Nothing to read for the new row: the set is opened empty.
-    RecordSet archive(db);
-    archive.openEmpty(u"人事档案"_s, written);
-    // Nothing reads the stored row back: this record set ends with the hire.
-    archive.deferReadBack(true);
-    archive.append();
-    archive.setValue(u"编号"_s, number);
-    for (const auto &[to, from] : kFromTalent)
-        archive.setValue(QString::fromUtf8(to), known ? talent.value(0, QString::fromUtf8(from)) : QVariant());
-    if (known) {
-        if (const QByteArray photo = talent.value(0, u"Image"_s).toByteArray(); !photo.isEmpty())
-            archive.setValue(u"Image"_s, photo);
-    }
-    for (const char *column : kFromHiring)
-        archive.setValue(QString::fromUtf8(column), hiring.value(QString::fromUtf8(column)));
-    archive.setValue(u"调入时间"_s, hiring.value(kDate));
+    const HireKeys keys{employeeNumber(talentId), talentId, candidate.value(u"id"_s)};
+    // A refusal or failure puts the hiring row back as typed (the caller's
+    // transaction undoes what was written).
+    const RecordSetSnapshot before(hiring);
     try {
-        archive.post();
-    } catch (const DuplicateKey &) {
-        // Another workstation hired him since the read above.
-        throw SaveRefused(kHiredAlready);
-    } catch (const DbConflict &) {
+        for (const QString &column : kFromCandidate)
+            hiring.setValue(column, candidate.value(column));
+        hiring.setValue(u"sxid"_s, keys.screening);
+        const QVariantList values = boundHiringValues(db, hiring);
+        const Rows done = db.engine() == Engine::Postgres ? hireInOneStatement(db, keys, values)
+                                                          : hireStepByStep(db, keys, values);
+        // A talent hired before keeps his number even after resigning.
+        if (done.value(0, u"inUse"_s).toInt() == 1)
+            throw SaveRefused(kHiredAlready);
+        checkTalentValues(db, done);
+        const QVariant key = done.value(0, u"sid"_s);
+        if (done.value(0, u"stored"_s).toInt() != 1 || key.isNull())
+            throw DbError(u"add the hired employee"_s, u"the employee or hiring row was not stored"_s);
+        takeWrittenRow(hiring, key);
+    } catch (...) {
+        before.restore();
         throw;
-    } catch (const DbError &e) {
-        throw DbError(u"add the hired employee"_s, e.message());
     }
-
-    if (!hiring.isEditing())
-        hiring.edit();
-    for (const QString &column : kFromCandidate)
-        hiring.setValue(column, candidate.value(column));
-    hiring.setValue(u"sxid"_s, screening);
-    hiring.setValue(u"image"_s, blobOrNull(talent.value(0, u"candidateImage"_s).toByteArray()));
-    hiring.post();
 }
 
 void completePlan(RecordListForm &list)

@@ -32,19 +32,25 @@ ListStatement candidates(const QString &plan);
 // the archive's width, prefix or suffix.
 QString employeeNumber(qint64 talentId);
 
-// The hire of the current candidate (a [招聘筛选] row) into the pending
-// hiring row `hiring`, inside the caller's transaction, in this order:
-//   1. the employee "Ly<rcid>" must not be stored, else SaveRefused
+// The hire of the current candidate (a [招聘筛选] row) into the new hiring
+// row `hiring` (in Insert), inside the caller's transaction:
+//   1. the hiring row takes the candidate's identity, job, rcid and sxid
+//      (its id) and is refused as its post refuses a value;
+//   2. the employee "Ly<rcid>" must not be stored, else SaveRefused
 //      (kHiredAlready);
-//   2. the archive row from the talent row ([人才储备] of rcid) and from the
-//      hiring row's 所属部门, 基本工资, 职务, 职称, 工种, 等级 and 录用日期
-//      (as 调入时间), posted as saveEmployee posts (no defaults, counter,
-//      questions or history line); a number stored meanwhile by another
-//      workstation is SaveRefused (kHiredAlready) too;
 //   3. the talent's 状态 := '录用';
-//   4. the hiring row takes the candidate's identity, job, rcid, sxid (its
-//      id) and photo, and is posted.
-// Throws DbError on any failure; the caller's transaction undoes it all.
+//   4. the hiring row is stored with the candidate's photo;
+//   5. the archive row is stored from the talent row ([人才储备] of rcid, his
+//      photo included) and from the stored hiring row's 所属部门, 基本工资,
+//      职务, 职称, 工种, 等级 and 录用日期 (as 调入时间), with no defaults,
+//      counter, questions or history line; the talent's values are refused
+//      as the archive's post refuses them; a number stored meanwhile by
+//      another workstation is SaveRefused (kHiredAlready) too;
+//   6. the hiring row is taken into `hiring` as stored, with its key.
+// The database copies both photos: none passes through the program. On the
+// server 2 to 5 are one statement. A refusal or failure puts `hiring` back as
+// it was, its row pending as typed; throws DbError on any failure and the
+// caller's transaction undoes it all.
 void hire(Db &db, RecordSet &hiring, RecordSet &candidate);
 
 // 招聘完成 on the list's current row: nothing on an empty list; after the

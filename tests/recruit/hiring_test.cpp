@@ -19,6 +19,7 @@
 #include "frame/records/refusal.h"
 #include "frame/scope.h"
 #include "frame/shell/shellcontext.h"
+#include "platform/db/schema.h"
 #include "platform/text/datetext.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/scriptedprompt.h"
@@ -355,6 +356,137 @@ TEST_P(HiringTest, AHireIsRefusedForANumberAnyTableKeepsAndTakesWhatTheTalentHas
     EXPECT_EQ(gone.value(0, u"所属部门"_s).toString(), u"总公司\\生产部"_s);
     EXPECT_EQ(count(u"招聘录用"_s), 2);
     EXPECT_EQ(hiring.recordCount(), 2);
+}
+
+// The photos are copied by the database: the archive row holds the talent's
+// picture and the hiring row the candidate's, byte for byte, for pictures
+// of every byte value (NUL and high bytes included) and of a camera's size.
+TEST_P(HiringTest, AHireStoresBothPhotosByteForByte)
+{
+    addPlan(u"P"_s, PlanStatus::Screening);
+    addTalent(25, u"甲"_s);
+    const int screened = addScreening(u"P"_s, 25, u"甲"_s);
+    QByteArray talentPhoto;
+    for (int i = 0; i < 256 * 4; ++i)
+        talentPhoto.append(char(i % 256));
+    quint32 x = 2463534242u;
+    QByteArray candidatePicture(300 * 1024, Qt::Uninitialized);
+    for (char &c : candidatePicture) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char(x);
+    }
+    candidatePicture[0] = '\0';
+    talentPhoto += candidatePicture.left(64 * 1024);
+    db().exec(u"update [人才储备] set [Image]=? where [id]=25"_s, {talentPhoto});
+    db().exec(u"update [招聘筛选] set [image]=? where [id]=?"_s, {candidatePicture, screened});
+
+    RecordSet hiring(db());
+    hiring.open(u"select * from [招聘录用] order by 录用日期 desc,招聘计划"_s);
+    RecordSet candidates(db());
+    const ListStatement statement = RecruitHiring::candidates(u"P"_s);
+    candidates.open(statement.sql + u" order by [id]"_s, statement.binds);
+    hiring.append();
+    hiring.setValue(u"招聘计划"_s, u"P"_s);
+    hiring.setValue(u"所属部门"_s, u"总公司\\生产部"_s);
+    hiring.setValue(u"基本工资"_s, u"3000.5"_s);
+    hiring.setValue(u"录用日期"_s, u"2024-5-6"_s);
+    {
+        Transaction tx(db());
+        RecruitHiring::hire(db(), hiring, candidates);
+        tx.commit();
+    }
+    EXPECT_EQ(db().scalar(u"select [基本工资] from [人事档案] where [编号]='Ly25'"_s).toDouble(), 3000.5);
+    EXPECT_EQ(DateText::fromVariant(db().scalar(u"select [调入时间] from [人事档案] where [编号]='Ly25'"_s)).toString(), u"2024-05-06"_s);
+    const QByteArray employeePhoto = db().scalar(u"select [Image] from [人事档案] where [编号]='Ly25'"_s).toByteArray();
+    EXPECT_EQ(employeePhoto.size(), talentPhoto.size());
+    EXPECT_TRUE(employeePhoto == talentPhoto) << "the archive's photo differs from the talent's";
+    EXPECT_TRUE(employeePhoto == db().scalar(u"select [Image] from [人才储备] where [id]=25"_s).toByteArray());
+    const QByteArray hiredPhoto = db().scalar(u"select [image] from [招聘录用] where [sxid]=?"_s, {screened}).toByteArray();
+    EXPECT_EQ(hiredPhoto.size(), candidatePicture.size());
+    EXPECT_TRUE(hiredPhoto == candidatePicture) << "the hiring row's photo differs from the candidate's";
+    // The list's row holds the row as stored, with its key, and hands its
+    // photo out as stored.
+    ASSERT_EQ(hiring.recordCount(), 1);
+    EXPECT_FALSE(hiring.isEditing());
+    const Rows stored = db().query(u"select * from [招聘录用] where [sxid]=?"_s, {screened});
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(hiring.value(u"sid"_s).toLongLong(), stored.value(0, u"sid"_s).toLongLong());
+    EXPECT_EQ(hiring.value(u"基本工资"_s).toDouble(), 3000.5);
+    EXPECT_EQ(stored.value(0, u"基本工资"_s).toDouble(), 3000.5);
+    for (const char *column : {"招聘计划", "所属部门", "姓名", "性别", "招聘岗位", "rcid", "sxid"})
+        EXPECT_EQ(hiring.value(QString::fromUtf8(column)).toString(), stored.value(0, QString::fromUtf8(column)).toString()) << column;
+    EXPECT_EQ(DateText::fromVariant(hiring.value(u"录用日期"_s)), DateText::fromVariant(stored.value(0, u"录用日期"_s)));
+    EXPECT_TRUE(hiring.blob(u"image"_s) == candidatePicture);
+
+    // A talent and a candidate without photos leave both rows without one.
+    addTalent(26, u"乙"_s);
+    db().exec(u"update [人才储备] set [Image]=null where [id]=26"_s);
+    const int bare = addScreening(u"P"_s, 26, u"乙"_s);
+    db().exec(u"update [招聘筛选] set [image]=null where [id]=?"_s, {bare});
+    candidates.open(statement.sql + u" order by [id]"_s, statement.binds);
+    ASSERT_EQ(candidates.recordCount(), 1);
+    hiring.append();
+    hiring.setValue(u"招聘计划"_s, u"P"_s);
+    {
+        Transaction tx(db());
+        RecruitHiring::hire(db(), hiring, candidates);
+        tx.commit();
+    }
+    EXPECT_TRUE(db().scalar(u"select [Image] from [人事档案] where [编号]='Ly26'"_s).isNull());
+    EXPECT_TRUE(db().scalar(u"select [image] from [招聘录用] where [sxid]=?"_s, {bare}).isNull());
+    // The list deletes the row it took by its key.
+    ASSERT_EQ(hiring.recordCount(), 2);
+    hiring.deleteCurrent();
+    EXPECT_EQ(count(u"招聘录用"_s), 1);
+    EXPECT_EQ(db().scalar(u"select count(*) from [招聘录用] where [sxid]=?"_s, {bare}).toInt(), 0);
+}
+
+// A talent's value the archive column cannot hold ([特长] is a memo, the
+// archive's a text of 255) refuses the hire in the archive's words on both
+// engines, before the server would refuse it in its own; nothing is kept
+// and the hiring row stays pending as typed.
+TEST_P(HiringTest, ATalentValueTheArchiveCannotHoldRefusesTheHire)
+{
+    addPlan(u"P"_s, PlanStatus::Screening);
+    addTalent(25, u"甲"_s);
+    addScreening(u"P"_s, 25, u"甲"_s);
+    db().exec(u"update [人才储备] set [特长]=? where [id]=25"_s, {QString(300, QChar(u'焊'))});
+    RecordSet hiring(db());
+    hiring.open(u"select * from [招聘录用] order by 录用日期 desc,招聘计划"_s);
+    RecordSet candidates(db());
+    const ListStatement statement = RecruitHiring::candidates(u"P"_s);
+    candidates.open(statement.sql + u" order by [id]"_s, statement.binds);
+    hiring.append();
+    hiring.setValue(u"招聘计划"_s, u"P"_s);
+    hiring.setValue(u"所属部门"_s, u"总公司\\生产部"_s);
+    try {
+        Transaction tx(db());
+        RecruitHiring::hire(db(), hiring, candidates);
+        tx.commit();
+        ADD_FAILURE() << "a talent's text too long for the archive was hired";
+    } catch (const TextRefused &e) {
+        EXPECT_EQ(e.field(), u"特长"_s);
+        EXPECT_EQ(std::optional<QString>(e.message()),
+                  columnTextProblem(u"人事档案"_s, u"特长"_s, u"特长"_s, QString(300, QChar(u'焊'))));
+    }
+    EXPECT_EQ(hiring.state(), RecordSet::State::Insert);
+    EXPECT_EQ(hiring.recordCount(), 1);
+    EXPECT_EQ(hiring.value(u"招聘计划"_s).toString(), u"P"_s);
+    EXPECT_EQ(count(u"人事档案"_s), 0);
+    EXPECT_EQ(count(u"招聘录用"_s), 0);
+    EXPECT_EQ(talentStatus(25), u"待聘"_s);
+
+    // Within the archive's length the same hire goes through.
+    db().exec(u"update [人才储备] set [特长]=? where [id]=25"_s, {QString(255, QChar(u'焊'))});
+    {
+        Transaction tx(db());
+        RecruitHiring::hire(db(), hiring, candidates);
+        tx.commit();
+    }
+    EXPECT_EQ(db().scalar(u"select [特长] from [人事档案] where [编号]='Ly25'"_s).toString(), QString(255, QChar(u'焊')));
+    EXPECT_EQ(hiring.recordCount(), 1);
 }
 
 TEST_P(HiringTest, AFailedHiringRowLeavesNoEmployeeNoStatusAndTheWindowAsItWas)
