@@ -1382,7 +1382,7 @@ create index on [物品领用归还] ([所属部门]);
 -- it serves every lookup by month as well, with or without the engine's statistics.
 create index on [考勤管理] ([所属月份],[员工编号]);
 create index on [奖惩管理] ([所属月份]);
-create index on [考核管理] ([所属月份]);
+create index on [考核管理] ([所属月份],[员工编号]);
 -- A month's daily records by employee, department and item with the value: the sheet's
 -- summary reads this index alone, in its order; it serves every lookup by month as well.
 create index on [考勤信息] ([所属月份],[员工编号],[所属部门],[考勤项目],[项目数值]);

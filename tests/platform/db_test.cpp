@@ -1,5 +1,6 @@
 #include "support/dbtest.h"
 
+#include "platform/db/schema.h"
 #include "platform/text/clock.h"
 
 #include <QFile>
@@ -420,3 +421,29 @@ TEST_P(DbEngine, AKeptSelectReadsTheRowsOfItsNewValues)
 }
 
 } // namespace
+
+// Before a month-wide run the server learns the size of the tables filled
+// since their statistics were taken; an empty table, the local file and a
+// run inside a transaction are left alone.
+TEST_P(DbEngine, StatisticsAreKeptForTablesFilledWithoutThem)
+{
+    db().exec(u"insert into [考勤管理] ([所属月份],[员工编号]) "
+                "with recursive n(i) as (select 1 union all select i+1 from n where i<500) select '2026-11','E'||i from n"_s);
+    const auto pages = [&](const QString &table) {
+        return db().scalar(u"select relpages from pg_class where relname=?"_s, {schemaName(table)}).toInt();
+    };
+    {
+        Transaction tx(db());
+        db().keepStatistics();
+        if (engine() == Engine::Postgres)
+            EXPECT_EQ(pages(u"考勤管理"_s), 0);
+        tx.commit();
+    }
+    db().keepStatistics();
+    if (engine() == Engine::Sqlite) {
+        EXPECT_FALSE(db().scalar(u"select count(*) from sqlite_master where name='sqlite_stat1'"_s).toInt());
+        return;
+    }
+    EXPECT_GT(pages(u"考勤管理"_s), 0);
+    EXPECT_EQ(pages(u"工资管理"_s), 0) << "an empty table is not analyzed";
+}

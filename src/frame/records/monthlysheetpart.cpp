@@ -202,6 +202,7 @@ void MonthlySheetPart::runMonthWide(const MonthRun &run)
     bool lockedMeanwhile = false;
     try {
         WaitWindow wait(&m_list);
+        db.keepStatistics();
         lockedMeanwhile = !months.runUnlocked(db, month, [&] { run.work(db, month); });
         wait.setMaximum(100);
     } catch (const DbError &e) {

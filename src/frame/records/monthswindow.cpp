@@ -132,6 +132,7 @@ void MonthsWindow::newMonth()
     std::optional<int> created;
     try {
         WaitWindow wait(this);
+        context().dm.db().keepStatistics();
         created = createMonth(month);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);

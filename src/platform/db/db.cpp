@@ -9,6 +9,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -95,6 +96,22 @@ const QString kLockedFile =
     u"数据库文件正被其他用户或程序锁定，等待%1秒后仍未解除；本次操作没有保存任何内容，请稍后重试。"_s
         .arg(kBusyTimeoutSeconds);
 const QString kReconnectFailed = u"与数据库服务器的连接已断开，重新连接失败："_s;
+
+// The wait for another connection's lock on the local file: a try every
+// millisecond for at most kBusyTimeoutSeconds. SQLite's own busy timeout
+// sleeps ever longer between tries (up to 100 ms) and so misses the short
+// gaps between other workstations' transactions: a payroll run could wait
+// seconds behind a stream of short writes that each held the file 50 ms.
+int retryBusyFile(void *, int tries)
+{
+    thread_local QElapsedTimer waited;
+    if (tries == 0)
+        waited.start();
+    if (waited.elapsed() >= kBusyTimeoutSeconds * 1000)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
 
 // libpq's quoting of a key=value value: in single quotes, \ and \' inside.
 QString connInfoValue(const QString &value)
@@ -234,7 +251,6 @@ std::unique_ptr<Db> Db::openSqlite(const QString &file, bool create)
     std::unique_ptr<Db> self(new Db(Engine::Sqlite, name, file));
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
     db.setDatabaseName(file);
-    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(kBusyTimeoutSeconds * 1000));
     if (!db.open())
         throw DbError(purpose, errorText(db.lastError()));
 
@@ -243,6 +259,7 @@ std::unique_ptr<Db> Db::openSqlite(const QString &file, bool create)
     if (!sqlite)
         throw DbError(purpose, u"no SQLite handle"_s);
     registerSqliteFunctions(sqlite);
+    sqlite3_busy_handler(sqlite, retryBusyFile, nullptr);
     // Write-ahead log: readers keep their snapshot and never block a writer.
     // The mode stays with the file; a file another program holds locked
     // right now keeps its old mode until it is opened again.
@@ -361,6 +378,8 @@ QSqlQuery Db::run(const QString &sql, const QVariantList &binds, const QString &
     // reopened first; inside one the statement fails on it below.
     if (m_txDepth == 0 && connectionLost())
         reopen(purpose);
+    if (m_observer)
+        m_observer(sql, binds);
     for (bool retried = false;; retried = true) {
         QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
         q.setForwardOnly(true);
@@ -414,6 +433,8 @@ void Db::runPrepared(const QString &sql, const QVariantList &binds, const QStrin
         }
         found = m_prepared->entries.insert(sql, PreparedCache::Entry{translated, std::move(query)});
     }
+    if (m_observer)
+        m_observer(found->translated, binds);
     // Held here, so the query outlives a cache cleared while it runs.
     const std::shared_ptr<QSqlQuery> kept = found->query;
     for (int i = 0; i < binds.size(); ++i)
@@ -681,6 +702,22 @@ void Db::optimize()
         : QStringList{u"VACUUM ANALYZE"_s};
     for (const QString &sql : statements)
         run(sql, {}, purpose, sql);
+}
+
+void Db::keepStatistics()
+{
+    if (engine() != Engine::Postgres || m_txDepth > 0)
+        return;
+    const QString purpose = u"refresh the planner's statistics"_s;
+    const QString find = u"select c.relname from pg_class c where c.relnamespace=current_schema()::regnamespace "
+                         "and c.relkind='r' and c.relpages=0 and pg_relation_size(c.oid)>0 order by c.relname"_s;
+    QStringList tables;
+    for (QSqlQuery q = run(find, {}, purpose, find); q.next();)
+        tables.append(q.value(0).toString());
+    for (const QString &table : std::as_const(tables)) {
+        const QString sql = u"analyze \"%1\""_s.arg(QString(table).replace(QLatin1Char('"'), u"\"\""_s));
+        run(sql, {}, purpose, sql);
+    }
 }
 
 void Db::begin()

@@ -142,6 +142,14 @@ public:
     // a transaction; the engine says so. Throws DbError with the database's
     // message when it did not run.
     void optimize();
+    // Before a month-wide run, outside any transaction: on the server,
+    // analyzes the tables that hold rows its statistics know nothing of
+    // (never analyzed, or analyzed while empty), which the server's own
+    // autovacuum reaches only a minute later. Without them the planner takes
+    // such a table for a page of one row and walks it once per row of
+    // another. The local file's plans need no statistics: nothing to do.
+    // Inside a transaction it does nothing. Throws DbError.
+    void keepStatistics();
 
     // Names of the tables, lower-cased ASCII as stored.
     QStringList tables() const;
@@ -149,6 +157,12 @@ public:
     QStringList columns(const QString &table) const;
 
     bool inTransaction() const { return m_txDepth > 0; }
+
+    // Called with every statement as the engine receives it (translated, with
+    // its bound values) just before it runs; an empty function stops it. For
+    // reading the plans of what a run sends.
+    using StatementObserver = std::function<void(const QString &engineSql, const QVariantList &binds)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
 
     // Inside a transaction: waits until no other connection's transaction
     // holds `key`, then holds it until this transaction ends. Writes that
@@ -220,6 +234,7 @@ private:
     int m_txDepth = 0;
     struct PreparedCache;
     std::unique_ptr<PreparedCache> m_prepared;
+    StatementObserver m_observer;
 };
 
 // Runs `action`, a whole transaction of its own, again when the server undid

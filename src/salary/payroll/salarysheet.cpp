@@ -266,11 +266,13 @@ int addJoiners(Db &db, const QString &set, const QString &month)
         u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名],"_s + itemColumns(u"[%1]"_s)
             + u",[锁定]) select ?,?,m.[员工编号],m.[员工姓名],"_s + QStringList(kItemColumns, u"0"_s).join(QLatin1Char(',')) + u","_s
             + db.dialect().boolLiteral(false)
-            + u" from [工资帐套员工] m where m.[工资帐套]=? and m.[员工编号] is not null and m.[sid] in "
-                "(select min([sid]) from [工资帐套员工] where [工资帐套]=? group by [员工编号]) "
+            // A member listed twice gets the row of its first listing; each
+            // test finds its rows by the employee.
+            + u" from [工资帐套员工] m where m.[工资帐套]=? and m.[员工编号] is not null and not exists "
+                "(select 1 from [工资帐套员工] d where d.[员工编号]=m.[员工编号] and d.[工资帐套]=m.[工资帐套] and d.[sid]<m.[sid]) "
                 "and not exists (select 1 from [工资管理] w where w.[工资帐套]=? and w.[所属月份]=? "
                 "and w.[员工编号]=m.[员工编号]) order by m.[员工编号]"_s,
-        {set, month, set, set, set, month}, u"add the joiners to the salary month"_s);
+        {set, month, set, set, month}, u"add the joiners to the salary month"_s);
     SalaryMonths::copyArchiveColumns(db, set, month);
     tx.commit();
     return added;
