@@ -188,6 +188,8 @@ double oursSummarise(Db &db)
 {
     QElapsedTimer t;
     t.start();
+    // As the sheet does before every month-wide run.
+    db.keepStatistics();
     AttendanceSheet::summarise(db, kMonth, kCompany);
     return msSince(t);
 }
@@ -196,6 +198,8 @@ double oursCompute(Db &db)
 {
     QElapsedTimer t;
     t.start();
+    // As the sheet does before every month-wide run.
+    db.keepStatistics();
     AttendanceSheet::compute(db, kMonth);
     return msSince(t);
 }

@@ -564,6 +564,8 @@ double oursCalculation(Db &db)
 {
     QElapsedTimer t;
     t.start();
+    // As the sheet does before every month-wide run.
+    db.keepStatistics();
     SalaryCalculation::run(db, kSet, kMonth, kThreshold);
     return msSince(t);
 }
@@ -572,6 +574,8 @@ double oursInterface(Db &db)
 {
     QElapsedTimer t;
     t.start();
+    // As the sheet does before every month-wide run.
+    db.keepStatistics();
     SalaryInterface::run(db, kSet, kMonth, kOperator);
     return msSince(t);
 }
@@ -740,6 +744,7 @@ void measure(Engine engine, int employees, int runs, bool forms)
         side(formulas, [&] {
             QElapsedTimer t;
             t.start();
+            db.keepStatistics();
             if (!months.runUnlocked(db, kMonth, [&] { SalaryCalculation::run(db, kSet, kMonth, kThreshold); }))
                 throw std::runtime_error("the month is locked");
             return msSince(t);

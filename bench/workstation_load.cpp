@@ -41,8 +41,8 @@
 // who held it while the slowest 工资计算 waited.
 //
 // --busy-poll-ms N has the file workstations wait for the write lock trying
-// every N ms instead of with SQLite's busy timeout, to compare the two ways
-// of waiting; without it they wait as the program does.
+// every N ms instead of every millisecond as the program does, to compare
+// intervals; without it they wait as the program does.
 //
 // The exit code is 1 when an invariant fails on either engine (or a
 // workstation did not end normally), else 0.
