@@ -2,7 +2,9 @@
 // libxlsxwriter) appended to [社会关系] by importRows (record set, kinds,
 // department completion, one transaction) against one prepared INSERT per
 // row in one transaction on a plain Qt connection to the same engine, fed
-// with the same cells. Reading the workbook is timed apart; the best of the
+// with the same cells, the connection held and its statement prepared once
+// for all the runs. The table is measured as the program leaves it: no
+// statistics are gathered. Reading the workbook is timed apart; the best of the
 // runs, taken in turns, the table emptied before each.
 //
 //   build-bench/bin/import_bench [--rows N] [--runs N]
@@ -72,31 +74,24 @@ void writeXlsx(const QString &path, const QList<QStringList> &cells)
         throw std::runtime_error("cannot write the workbook");
 }
 
-double bareInsert(BenchDatabase &bench, const WorkbookReader &book)
+// One prepared INSERT a row in one transaction, on the bare connection held
+// for all the runs with its statement prepared once.
+double bareInsert(QSqlDatabase &db, QSqlQuery &q, const WorkbookReader &book)
 {
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
-        QElapsedTimer t;
-        t.start();
-        if (!db.transaction())
-            throw std::runtime_error("cannot begin");
-        QSqlQuery q(db);
-        QStringList marks;
-        for (int c = 0; c < kHeader.size(); ++c)
-            marks << u"?"_s;
-        checkBare(q.prepare(u"insert into 社会关系 (%1) values (%2)"_s
-                                .arg(kHeader.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))),
-                  q);
-        for (int r = 2; r <= book.rowCount(); ++r) {
-            for (int c = 0; c < kHeader.size(); ++c) {
-                const QString text = book.cell(r, c + 1);
-                q.bindValue(c, c == kDateColumn ? QVariant(QDate::fromString(text, Qt::ISODate)) : QVariant(text));
-            }
-            checkBare(q.exec(), q);
+    QElapsedTimer t;
+    t.start();
+    if (!db.transaction())
+        throw std::runtime_error("cannot begin");
+    for (int r = 2; r <= book.rowCount(); ++r) {
+        for (int c = 0; c < kHeader.size(); ++c) {
+            const QString text = book.cell(r, c + 1);
+            q.bindValue(c, c == kDateColumn ? QVariant(QDate::fromString(text, Qt::ISODate)) : QVariant(text));
         }
-        if (!db.commit())
-            throw std::runtime_error("cannot commit");
-        return msSince(t);
-    });
+        checkBare(q.exec(), q);
+    }
+    if (!db.commit())
+        throw std::runtime_error("cannot commit");
+    return msSince(t);
 }
 
 void measure(Engine engine, const Options &o)
@@ -125,6 +120,15 @@ void measure(Engine engine, const Options &o)
         book = WorkbookReader::fromCells(cells);
     }
 
+    // The bare side's one connection and statement, kept for all the runs.
+    QSqlDatabase bare = bench.openBare(u"bare"_s);
+    std::optional<QSqlQuery> insert(std::in_place, bare);
+    QStringList marks;
+    for (int c = 0; c < kHeader.size(); ++c)
+        marks << u"?"_s;
+    checkBare(insert->prepare(u"insert into 社会关系 (%1) values (%2)"_s.arg(kHeader.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))),
+              *insert);
+
     double oursMs = 1e300, bareMs = 1e300;
     for (int run = 0; run < o.runs; ++run) {
         bench.db().exec(u"delete from [社会关系]"_s);
@@ -135,12 +139,16 @@ void measure(Engine engine, const Options &o)
         if (!result.ok || result.rows != o.rows)
             throw std::runtime_error(result.message().toStdString());
         bench.db().exec(u"delete from [社会关系]"_s);
-        bareMs = std::min(bareMs, bareInsert(bench, *book));
+        bareMs = std::min(bareMs, bareInsert(bare, *insert, *book));
         if (bench.db().scalar(u"select count(*) from [社会关系]"_s).toInt() != o.rows)
             throw std::runtime_error("the bare insert lost rows");
     }
+    insert.reset();
+    bare.close();
+    bare = QSqlDatabase();
+    QSqlDatabase::removeDatabase(u"bare"_s);
     std::printf("%-8s import of %d rows into [社会关系]: workbook read %8.1f ms%s  ours %8.1f ms  bare %8.1f ms  "
-                "ratio %.2fx (target <= 3x)\n",
+                "ratio %.2fx (target <= 2x)\n",
                 engine == Engine::Sqlite ? "SQLite" : "Postgres", o.rows, fromFile ? readMs : 0.0,
                 fromFile ? "" : " (not read)", oursMs, bareMs, oursMs / bareMs);
 }

@@ -56,6 +56,8 @@ void openEmpty(RecordSet &rs, const QString &table)
 struct Mapping {
     QString field;
     int column; // 1-based workbook column
+    int at = -1; // the field's position in the record set
+    bool date = false; // a date column: its cells are read as importedValue reads them
 };
 
 } // namespace
@@ -104,11 +106,15 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
     Transaction transaction(db);
     RecordSet rs(db);
     openEmpty(rs, table);
-    // Rows are only appended: no key is read back and no row read again, so
-    // every row posts the same INSERT, prepared once.
+    // Rows are only appended and nothing reads them again: no key is read
+    // back and no row is read back from its INSERT (the read-back is
+    // deferred and never asked for), so every row posts the same plain
+    // INSERT, prepared once.
     rs.setKeyFields({});
     rs.setAutoKey(QString());
+    rs.deferReadBack(true);
     const bool hasDepartment = rs.hasField(kDepartment);
+    const int departmentAt = rs.fieldIndex(kDepartment);
     const QString root = hasDepartment ? readRootDep(db) : QString();
 
     QList<Mapping> mappings;
@@ -118,7 +124,7 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
         const QString &field = rs.fieldNames().at(f);
         if (columns.at(f) == 0 || keys.contains(field, Qt::CaseInsensitive))
             continue;
-        mappings.append({field, columns.at(f)});
+        mappings.append({field, columns.at(f), f, rs.fieldKind(field) == QLatin1String("date")});
         if (sameName(field, kDepartment))
             departmentColumn = columns.at(f);
     }
@@ -131,12 +137,13 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
             if (sameName(m.field, column))
                 at = m.column;
         }
-        required.append({column, at});
+        required.append({column, at, rs.fieldIndex(column)});
     }
 
     ImportResult result;
     // Fills the pending row of workbook row r; with `checkEach` the row is
     // checked after every column, so a refusal stops at the column it names.
+    // A cell of another column than a date is stored as its text.
     int lastColumn = 0;
     const auto fill = [&](int r, bool checkEach) {
         for (const Mapping &m : std::as_const(mappings)) {
@@ -144,17 +151,18 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
             QString text = book.cell(r, m.column);
             if (m.column == departmentColumn)
                 text = departmentUnderRoot(root, text);
-            rs.setValue(m.field, importedValue(rs, m.field, text, book.date1904()));
+            else if (m.date)
+                text = importedValue(rs, m.field, text, book.date1904());
+            rs.setValueAt(m.at, text);
             if (checkEach)
                 rs.checkPendingRow();
         }
         if (hasDepartment && departmentColumn == 0) {
-            rs.setValue(kDepartment, departmentUnderRoot(root, QString()));
+            rs.setValueAt(departmentAt, departmentUnderRoot(root, QString()));
             if (checkEach)
                 rs.checkPendingRow();
         }
     };
-
     for (int r = 2; r <= book.rowCount(); ++r) {
         if (progress)
             progress(r);
@@ -162,7 +170,7 @@ ImportResult importRows(Db &db, const QString &table, const WorkbookReader &book
             rs.append();
             fill(r, false);
             for (const Mapping &m : std::as_const(required)) {
-                if (rs.value(m.field).toString().trimmed().isEmpty()) {
+                if (m.at < 0 || rs.valueAt(rs.recNo() - 1, m.at).toString().trimmed().isEmpty()) {
                     lastColumn = m.column;
                     throw DbError(QString(), u"【%1】不能为空！"_s.arg(m.field));
                 }

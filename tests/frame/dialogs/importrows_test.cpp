@@ -6,6 +6,9 @@
 
 #include "frame/deppath.h"
 #include "frame/dialogs/importrows.h"
+#include "frame/deptree.h"
+#include "frame/rowidentity.h"
+#include "platform/db/recordset.h"
 #include "platform/workbook/workbookreader.h"
 
 using namespace Qt::StringLiterals;
@@ -131,6 +134,57 @@ TEST_P(ImportRowsTest, LeaversKeepTheImportedNumber)
     EXPECT_FALSE(rows.value(0, u"id"_s).isNull());
     ASSERT_TRUE(importRows(db(), u"员工复职"_s, book).ok);
     EXPECT_EQ(db().scalar(u"select [编号] from [员工复职]"_s).toString(), u"000123"_s);
+}
+
+// Each imported row and value is stored as a row saved on its own through
+// a record set that reads it back stores it: texts of any character, numbers
+// of every kind rounded as their column keeps them, dates, memos and empty
+// cells.
+TEST_P(ImportRowsTest, ImportedRowsStoreWhatEachRowSavedAloneStores)
+{
+    const QList<QStringList> cells = {
+        row({"编号", "姓名", "年龄", "基本工资", "数字项目1", "出生日期", "简历", "所属部门", "电子邮件"}),
+        row({"I1", "O'Neil \\ \"甲\" 😀", "34", "3000.12345", "0.1", "1990/3/7", "第一行\n第二行", "生产部", ""}),
+        row({"I2", "", "-5", "-0.00005", "123456789.123456789", "32939", "", "", "a@b.c"}),
+        row({"I3", "  空格  ", "0", "999999999999.9999", "-0.0015", " 2000/12/31 ", "\t", "总公司\\销售部", " "}),
+    };
+    const WorkbookReader book = WorkbookReader::fromCells(cells);
+    const ImportResult result = importRows(db(), u"人事档案"_s, book);
+    ASSERT_TRUE(result.ok) << result.message().toStdString();
+    EXPECT_EQ(result.rows, 3);
+
+    // The same cells, as the workbook hands them out, saved one row at a
+    // time under other numbers.
+    RecordSet alone(db());
+    alone.open(u"select * from [人事档案] where 1=0"_s);
+    for (int r = 1; r < cells.size(); ++r) {
+        alone.append();
+        for (int c = 0; c < cells.at(0).size(); ++c) {
+            const QString field = cells.at(0).at(c);
+            QString text = c == 0 ? u"R"_s + book.cell(r + 1, c + 1) : book.cell(r + 1, c + 1);
+            if (field == u"所属部门"_s)
+                text = departmentUnderRoot(readRootDep(db()), text);
+            alone.setValue(field, importedValue(alone, field, text, false));
+        }
+        alone.post();
+    }
+    const Rows imported = db().query(u"select * from [人事档案] where [编号] like 'I%' order by [编号]"_s);
+    const Rows saved = db().query(u"select * from [人事档案] where [编号] like 'R%' order by [编号]"_s);
+    ASSERT_EQ(imported.size(), 3);
+    ASSERT_EQ(saved.size(), 3);
+    for (int r = 0; r < 3; ++r) {
+        for (const QString &column : imported.columns) {
+            if (column == u"编号"_s)
+                continue;
+            const QVariant a = imported.data.at(r).at(imported.columnIndex(column));
+            const QVariant b = saved.data.at(r).at(saved.columnIndex(column));
+            EXPECT_EQ(a.isNull(), b.isNull()) << column.toStdString() << " row " << r;
+            EXPECT_EQ(a.toString(), b.toString()) << column.toStdString() << " row " << r;
+        }
+    }
+    EXPECT_EQ(imported.value(0, u"姓名"_s).toString(), u"O'Neil \\ \"甲\" 😀"_s);
+    EXPECT_EQ(imported.value(0, u"简历"_s).toString(), u"第一行\n第二行"_s);
+    EXPECT_DOUBLE_EQ(imported.value(0, u"基本工资"_s).toDouble(), 3000.1235);
 }
 
 TEST_P(ImportRowsTest, TablesWithoutDepartmentGetNone)
