@@ -52,8 +52,9 @@ struct Options {
     int runs = 3;
 };
 
-// Reads nothing from each of `tables`, so that the bare connection, new for
-// each run, knows them before its timed part as a connection in use does.
+// Reads nothing from each of `tables`, so that the bare connection, new with
+// each fresh company of the delete, knows them before its timed part as a
+// connection in use does.
 void warmUp(QSqlDatabase &db, const QStringList &tables)
 {
     for (const QString &table : tables) {
@@ -69,19 +70,11 @@ void commitBare(QSqlDatabase &db)
         throw std::runtime_error(db.lastError().text().toStdString());
 }
 
-// The planner's statistics of the freshly filled tables, as a server that
-// has run a while has them.
-void analyze(BenchDatabase &bench)
-{
-    bench.db().execRaw(u"analyze"_s);
-}
-
 // A fresh company with the linked rows, and the numbers of every tenth employee.
 std::unique_ptr<BenchDatabase> deleteCompany(Engine engine, const Options &o)
 {
     auto bench = std::make_unique<BenchDatabase>(engine);
     createCompany(bench->db(), o.rows, EmployeeDeleteTables);
-    analyze(*bench);
     return bench;
 }
 
@@ -142,7 +135,7 @@ QList<QVariantList> deleteOutcome(BenchDatabase &bench, const QStringList &numbe
 double bareDelete(BenchDatabase &bench, const QStringList &numbers)
 {
     const bool pg = bench.engine() == Engine::Postgres;
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
         const QString array = pg ? u"{"_s + numbers.join(QLatin1Char(',')) + u"}"_s
                                  : u"[\""_s + numbers.join(u"\",\""_s) + u"\"]"_s;
         warmUp(db, EmployeeDeleteTables + QStringList{u"人事档案"_s});
@@ -213,7 +206,7 @@ double bareIdWalk(BenchDatabase &bench, const QDate &today)
                   "and s.d glob '[0-9][0-9]' and date(s.y||'-'||s.m||'-'||s.d,'+0 days') = s.y||'-'||s.m||'-'||s.d"_s
                   .arg(sex, parts);
     }
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
         warmUp(db, {u"人事档案"_s, u"身份证"_s});
         QElapsedTimer t;
         t.start();
@@ -262,7 +255,6 @@ void measure(Engine engine, const Options &o)
 
     BenchDatabase bench(engine);
     createCompany(bench.db(), o.rows);
-    analyze(bench);
     const QDate today(2024, 6, 1);
     QList<QVariantList> bareWalked;
     const BestTimes walk = bestInTurns(

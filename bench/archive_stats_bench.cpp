@@ -34,7 +34,6 @@ void prepareCompany(Db &db, const Options &o)
     createCompany(db, o.employees);
     addCompanyDepartments(db);
     db.exec(u"update [人事档案] set [职务]='职务'||([年龄]-20)"_s);
-    db.optimize();
 }
 
 const QString kBareCells = u"sum(case when \"性别\"='男' then 1 else 0 end),sum(case when \"性别\"='女' then 1 else 0 end),count(*),"
@@ -66,7 +65,7 @@ double ours(TfrmFenxi &w, const Item &item)
 
 double bare(BenchDatabase &bench, const Item &item)
 {
-    return timedBareFetch(
+    return timedHeldBareFetch(
         bench, {u"select \"%1\",%2 from \"人事档案\" where \"%1\" is not null group by \"%1\" order by \"%1\" desc"_s
                     .arg(item.column, kBareCells)});
 }

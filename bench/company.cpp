@@ -103,6 +103,11 @@ BenchDatabase::BenchDatabase(Engine engine)
 
 BenchDatabase::~BenchDatabase()
 {
+    if (m_bare) {
+        m_bare->close();
+        m_bare.reset();
+        QSqlDatabase::removeDatabase(m_bareName);
+    }
     m_db.reset();
     if (m_engine != Engine::Postgres || m_pg.database.isEmpty())
         return;
@@ -117,6 +122,16 @@ BenchDatabase::~BenchDatabase()
 std::unique_ptr<Db> BenchDatabase::openAgain() const
 {
     return m_engine == Engine::Sqlite ? Db::openSqlite(m_file) : Db::openPostgres(m_pg);
+}
+
+QSqlDatabase &BenchDatabase::heldBare()
+{
+    if (!m_bare) {
+        // A name of its own: a benchmark may hold several databases at once.
+        m_bareName = u"held bare "_s + QUuid::createUuid().toString(QUuid::Id128);
+        m_bare = std::make_unique<QSqlDatabase>(openBare(m_bareName));
+    }
+    return *m_bare;
 }
 
 QSqlDatabase BenchDatabase::openBare(const QString &connectionName) const
@@ -350,20 +365,39 @@ double onBareConnection(const BenchDatabase &bench, const std::function<double(Q
     return ms;
 }
 
+namespace {
+
+// The time of bareFetch of each statement in turn on `db`; throws when they
+// list no row at all, or other than `expectedRows` rows in all.
+double timedFetch(QSqlDatabase &db, const QStringList &sqls, qsizetype expectedRows, const QVariantList &binds)
+{
+    QElapsedTimer t;
+    t.start();
+    qsizetype rows = 0;
+    for (const QString &sql : sqls)
+        rows += bareFetch(db, sql, binds).size();
+    const double ms = msSince(t);
+    if (rows == 0 || (expectedRows >= 0 && rows != expectedRows))
+        throw std::runtime_error("the bare statements list other rows than the program");
+    return ms;
+}
+
+} // namespace
+
 double timedBareFetch(const BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows,
                       const QVariantList &binds)
 {
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
-        QElapsedTimer t;
-        t.start();
-        qsizetype rows = 0;
-        for (const QString &sql : sqls)
-            rows += bareFetch(db, sql, binds).size();
-        const double ms = msSince(t);
-        if (rows == 0 || (expectedRows >= 0 && rows != expectedRows))
-            throw std::runtime_error("the bare statements list other rows than the program");
-        return ms;
-    });
+    return onBareConnection(bench, [&](QSqlDatabase &db) { return timedFetch(db, sqls, expectedRows, binds); });
+}
+
+double onHeldBareConnection(BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work)
+{
+    return work(bench.heldBare());
+}
+
+double timedHeldBareFetch(BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows, const QVariantList &binds)
+{
+    return timedFetch(bench.heldBare(), sqls, expectedRows, binds);
 }
 
 BestTimes bestInTurns(int runs, const std::function<double(int run)> &bare, const std::function<double(int run)> &ours)

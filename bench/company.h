@@ -37,6 +37,10 @@ public:
     // A second program connection to the same database, as another start
     // of the program would open it.
     std::unique_ptr<Db> openAgain() const;
+    // The bare side's own plain Qt connection (openBare), opened at the first
+    // call and held until the database goes, as the program holds its own
+    // connection across everything it runs.
+    QSqlDatabase &heldBare();
 
 private:
     Engine m_engine;
@@ -44,6 +48,8 @@ private:
     QString m_file;
     PgParams m_pg;
     std::unique_ptr<Db> m_db;
+    QString m_bareName;
+    std::unique_ptr<QSqlDatabase> m_bare;
 };
 
 // Adds `rows` employees of [人事档案] with their usual columns filled, spread
@@ -105,6 +111,12 @@ double onBareConnection(const BenchDatabase &bench, const std::function<double(Q
 // throws when they list no row at all, or other than `expectedRows` rows in all.
 double timedBareFetch(const BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows = -1,
                       const QVariantList &binds = {});
+
+// onBareConnection on the bare connection `bench` holds across runs (heldBare).
+double onHeldBareConnection(BenchDatabase &bench, const std::function<double(QSqlDatabase &)> &work);
+// timedBareFetch on the bare connection `bench` holds across runs (heldBare).
+double timedHeldBareFetch(BenchDatabase &bench, const QStringList &sqls, qsizetype expectedRows = -1,
+                          const QVariantList &binds = {});
 
 // The best times of a benchmark's two sides over its runs, in milliseconds.
 struct BestTimes {

@@ -86,7 +86,7 @@ double bare(BenchDatabase &bench)
     const QString stateSql =
         db.translate(u"update [合同管理] set [是否转正]='是',[合同状态]='生效' "_s + condition);
     const QString date = DateText::date(kToday);
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery insert(conn), pay(conn), state(conn);
         checkBare(insert.prepare(insertSql), insert);
         checkBare(pay.prepare(paySql), pay);
@@ -110,8 +110,6 @@ void measure(Engine engine, const Options &o)
     createCompany(db, o.rows, {u"合同管理"_s});
     db.exec(u"update [合同管理] set [有无期限]='有期限',[试用期基本工资]=2500,[转正后基本工资]=3000+([编号] % 1000)+0.5,"
                            "[职称]='工程师',[职务]='组长',[身份证号]='110101199001011234'"_s);
-    // The planner's statistics of the filled tables, as a kept database has them.
-    db.optimize();
     // Each run confirms every selected contract: the pays, rows and states all written.
     auto check = [&]() {
         const int rows = db.scalar(u"select count(*) from [员工转正] where [是否转正]='是' and [转正时间]=?"_s,

@@ -45,7 +45,6 @@ void prepareCompany(Db &db, const Options &o)
         db.exec(u"insert into [年龄] ([bage],[eage],[年龄]) values (?,?,?)"_s, {from, to, u"%1-%2"_s.arg(from).arg(to)});
     db.exec(u"update [合同管理] set [签约时间]='2024-01-01',[合同状态]=case [编号]-4*([编号]/4) when 0 then '试用' "
               "when 1 then '生效' when 2 then '解除' else '到期' end"_s);
-    db.optimize();
 }
 
 struct Item {
@@ -93,7 +92,7 @@ double ours(CrossTabForm &w, TDataModule1 &dm, const Item &item)
 
 double bare(BenchDatabase &bench, const Item &item)
 {
-    return timedBareFetch(bench, {item.bareSql});
+    return timedHeldBareFetch(bench, {item.bareSql});
 }
 
 void measure(Engine engine, const Options &o)

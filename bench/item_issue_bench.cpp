@@ -105,7 +105,7 @@ double bare(BenchDatabase &bench)
             .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     const QString updateSql =
         db.translate(u"update [物品管理] set [数量]=[数量]+? where [物品编号]=? and [计算库存]='是'"_s);
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery insert(conn);
         checkBare(insert.prepare(insertSql), insert);
         QSqlQuery update(conn);
@@ -132,8 +132,6 @@ void measure(Engine engine, const Options &o)
     Db &db = bench.db();
     createCompany(db, o.rows);
     pickEmployees(db, o);
-    // The planner's statistics of the filled tables, as a kept database has them.
-    db.optimize();
     // Each run writes one issue per picked employee and lowers the stock once per row.
     auto check = [&]() {
         const int rows = db.scalar(u"select count(distinct [员工编号]) from [物品领用] where [物品编号]=?"_s, {kItem}).toInt();

@@ -49,7 +49,6 @@ void fillRegister(Db &db, const Options &o)
                 binds);
     }
     tx.commit();
-    db.optimize();
 }
 
 // The window opened on its own connection; the grid must hold every type.
@@ -76,7 +75,7 @@ double ours(BenchDatabase &bench, const Options &o)
 
 double bare(BenchDatabase &bench, const Options &o)
 {
-    return timedBareFetch(bench,
+    return timedHeldBareFetch(bench,
                           {u"select \"物品类型\",sum(\"数量\"),sum(\"金额\") from \"物品管理\" group by \"物品类型\" "
                                           "order by \"物品类型\" desc"_s},
                           o.types);

@@ -45,16 +45,21 @@ QString bareSql(const Db &db, const ItemCrossStatement &st)
     return sql;
 }
 
-// The bare fetch of `sql` on a plain connection; on SQLite the connection
-// first gets the functions the statement calls (left, year, month), as the
-// program's connection has them.
-double timedBare(const BenchDatabase &bench, const QString &sql, qsizetype expectedRows)
+// The bare side's held connection; on SQLite it gets the functions the
+// statements call (left, year, month) once, as the program's connection has them.
+void prepareBare(BenchDatabase &bench)
 {
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
-        if (bench.engine() == Engine::Sqlite) {
-            const QVariant handle = db.driver()->handle();
-            registerSqliteFunctions(*static_cast<sqlite3 *const *>(handle.data()));
-        }
+    QSqlDatabase &db = bench.heldBare();
+    if (bench.engine() == Engine::Sqlite) {
+        const QVariant handle = db.driver()->handle();
+        registerSqliteFunctions(*static_cast<sqlite3 *const *>(handle.data()));
+    }
+}
+
+// The bare fetch of `sql` on the bare side's held connection.
+double timedBare(BenchDatabase &bench, const QString &sql, qsizetype expectedRows)
+{
+    return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
         QElapsedTimer t;
         t.start();
         const QList<QVariantList> rows = bareFetch(db, sql);
@@ -78,7 +83,7 @@ void measure(Engine engine, const Options &o)
     createCompany(bench.db(), o.employees);
     addRewardYear(bench.db(), o.employees);
     addInsurance(bench.db(), o.employees);
-    bench.db().optimize();
+    prepareBare(bench);
     const ItemCross cross(bench.db(), u"admin"_s, u"总公司"_s);
     const QDate from(2023, 6, 1);
     const QDate to(2024, 12, 31);

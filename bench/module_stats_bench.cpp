@@ -70,7 +70,6 @@ void prepareCompany(Db &db, const Options &o)
                 {people.data.at(i).at(0), people.data.at(i).at(1), people.data.at(i).at(2), u"辞职"_s,
                  QDate(2024, 1, 1).addDays(i % 365).toString(u"yyyy-MM-dd"_s)});
     tx.commit();
-    db.optimize();
 }
 
 struct Item {
@@ -135,7 +134,7 @@ void measure(Engine engine, const Options &o)
             return ms;
         };
         const auto bareRun = [&](int) {
-            return onBareConnection(bench, [&](QSqlDatabase &db) {
+            return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
                 QElapsedTimer t;
                 t.start();
                 const QList<QVariantList> rows = bareFetch(db, bare);

@@ -46,7 +46,6 @@ void prepareData(Db &db, const Options &o)
     createCompany(db, o.employees);
     addRewardYear(db, o.employees);
     addAttendanceYear(db, o.employees);
-    db.optimize();
 }
 
 double attendanceRun(TfrmfenxiKaoqin &w, int rows)
@@ -98,7 +97,7 @@ void measure(Engine engine, const Options &o)
                     u"考勤统计分析 %1, %2 employees x 12 months, %3 items:"_s.arg(page).arg(o.employees).arg(kAttendanceItems),
                     bestInTurns(
                         o.runs,
-                        [&](int) { return timedBareFetch(bench, {translateSql(st.sql, engine)}, rows, st.binds); },
+                        [&](int) { return timedHeldBareFetch(bench, {translateSql(st.sql, engine)}, rows, st.binds); },
                         [&](int) { return attendanceRun(*kq, rows); }),
                     line);
     }
@@ -120,7 +119,7 @@ void measure(Engine engine, const Options &o)
                                                      db.dialect());
     printResult(engine, u"奖惩统计分析 按所属部门|所属月份, %1 employees x 12 months:"_s.arg(o.employees),
                 bestInTurns(
-                    o.runs, [&](int) { return timedBareFetch(bench, {translateSql(st.sql, engine)}, groups, st.binds); },
+                    o.runs, [&](int) { return timedHeldBareFetch(bench, {translateSql(st.sql, engine)}, groups, st.binds); },
                     [&](int) { return rewardRun(*jc, fields, groups); }),
                 line);
     jc->hide();

@@ -86,7 +86,6 @@ void prepareData(Db &db, const Options &o)
                   "select [编号],[姓名],[所属部门],?,'销售',[年龄]*10,[年龄]*0.5 from [人事档案]"_s,
                 {month(m)});
     }
-    db.optimize();
 }
 
 void pick(QComboBox *box, const QString &text)
@@ -116,7 +115,7 @@ struct Statement {
 double bare(BenchDatabase &bench, const QList<Statement> &writes, const Statement &select, int rows)
 {
     const Engine engine = bench.db().engine();
-    return onBareConnection(bench, [&](QSqlDatabase &db) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &db) {
         QElapsedTimer t;
         t.start();
         if (!writes.isEmpty()) {

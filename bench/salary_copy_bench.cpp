@@ -3,8 +3,11 @@
 // and one item of 管理人员's 2024-06 copied into one item of 生产人员's
 // 2024-06 (SalaryCopy::fromSet). Every employee has a row in each of the
 // three months. The baseline of each is the bare UPDATE … FROM of the same
-// copy on a plain Qt connection in one transaction, joined by 员工编号
-// without choosing among several source rows of an employee.
+// copy on a plain Qt connection held across the runs, in one transaction,
+// joined by 员工编号 without choosing among several source rows of an
+// employee. Nothing is vacuumed or analyzed; ours refreshes the server's
+// empty statistics first, as the sheet does before every month-wide run, and
+// the bare runs after it find them too.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/salary_copy_bench [--runs N]
 //
@@ -67,7 +70,6 @@ void fill(Db &db, int employees)
     insertMonth(db, kSet, kMonth, 0);
     insertMonth(db, kOther, kMonth, 7);
     tx.commit();
-    db.optimize();
 }
 
 void check(Db &db, const QString &sql, int expected)
@@ -83,8 +85,6 @@ void resetMonth(Db &db)
     for (const QString &column : itemColumns())
         zero << u"[%1]=0"_s.arg(column);
     db.exec(u"update [工资管理] set %1 where [工资帐套]=? and [所属月份]=?"_s.arg(zero.join(QLatin1Char(','))), {kSet, kMonth});
-    if (db.engine() == Engine::Postgres)
-        db.execRaw(u"vacuum analyze \"工资管理\""_s);
 }
 
 QString bareMonthCopy(Db &db)
@@ -107,7 +107,7 @@ QString bareSetCopy(Db &db)
 
 double bareRun(BenchDatabase &bench, const QString &sql)
 {
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery q(conn);
         QElapsedTimer t;
         t.start();
@@ -135,6 +135,8 @@ BestTimes compare(BenchDatabase &bench, int runs, const QString &bareSql, const 
             resetMonth(db);
             QElapsedTimer t;
             t.start();
+            // As the sheet does before every month-wide run.
+            db.keepStatistics();
             ours();
             const double ms = msSince(t);
             check(db, checkSql, expected);

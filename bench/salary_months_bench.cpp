@@ -4,9 +4,12 @@
 // company: one row per member with sixty zeroed items, then the archive
 // columns copied. 添加人员 is SalaryMembers::addPicked of every employee
 // picked in [选择员工] into an empty set. The baseline of each is the bare
-// SQL of the same work on a plain Qt connection in one transaction: the
-// INSERT … SELECT (and for the month the UPDATE … FROM), without the test
-// for an existing month or member.
+// SQL of the same work on a plain Qt connection held across the runs, in
+// one transaction: the INSERT … SELECT (and for the month the UPDATE … FROM),
+// without the test for an existing month or member. Nothing is vacuumed or
+// analyzed; the month-wide runs of ours (新建工资月份, 人事刷新, 数据清零)
+// refresh the server's empty statistics first, as the program does, and the
+// bare runs after them find them too.
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/salary_months_bench [--runs N]
 //
@@ -48,13 +51,6 @@ void fill(Db &db, int employees)
     db.exec(u"insert into [选择员工] ([员工编号],[员工姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],[操作员]) "
               "select [编号],[姓名],[所属部门],[职务],[职称],[工种],[等级],[身份证号],'admin' from [人事档案] order by [编号]"_s);
     tx.commit();
-    db.optimize();
-}
-
-void vacuum(Db &db, const QString &table)
-{
-    if (db.engine() == Engine::Postgres)
-        db.execRaw(u"vacuum analyze \"%1\""_s.arg(table));
 }
 
 void check(Db &db, const QString &sql, int expected)
@@ -96,7 +92,7 @@ QString bareMembers(Db &db)
 
 double bareRun(BenchDatabase &bench, const QStringList &statements)
 {
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery q(conn);
         QElapsedTimer t;
         t.start();
@@ -115,10 +111,7 @@ void measure(Engine engine, int employees, int runs)
     fill(db, employees);
     const QString monthRows = u"select count(*) from [工资管理] where [工资帐套]='%1' and [所属月份]='%2' and [身份证号] is not null"_s
                             .arg(kSet, kMonth);
-    auto resetMonth = [&] {
-        db.exec(u"delete from [工资管理]"_s);
-        vacuum(db, u"工资管理"_s);
-    };
+    auto resetMonth = [&] { db.exec(u"delete from [工资管理]"_s); };
     const QStringList monthSql{bareMonthInsert(db), bareCopy(db)};
     const BestTimes month = bestInTurns(
         runs,
@@ -132,6 +125,8 @@ void measure(Engine engine, int employees, int runs)
             resetMonth();
             QElapsedTimer t;
             t.start();
+            // As the months window does before it creates one.
+            db.keepStatistics();
             SalaryMonths::create(db, kSet, kMonth);
             const double ms = msSince(t);
             check(db, monthRows, employees);
@@ -140,10 +135,7 @@ void measure(Engine engine, int employees, int runs)
     printResult(engine, u"新建工资月份 of %1 members:"_s.arg(employees), month);
 
     const QString memberRows = u"select count(*) from [工资帐套员工] where [工资帐套]='%1'"_s.arg(kPickSet);
-    auto resetMembers = [&] {
-        db.exec(u"delete from [工资帐套员工] where [工资帐套]=?"_s, {kPickSet});
-        vacuum(db, u"工资帐套员工"_s);
-    };
+    auto resetMembers = [&] { db.exec(u"delete from [工资帐套员工] where [工资帐套]=?"_s, {kPickSet}); };
     const QStringList memberSql{bareMembers(db)};
     const BestTimes members = bestInTurns(
         runs,
@@ -172,7 +164,6 @@ void measure(Engine engine, int employees, int runs)
         db.exec(u"delete from [工资管理] where [编号] % 10 = 0"_s);
         db.exec(u"insert into [工资管理] ([工资帐套],[所属月份],[员工编号],[员工姓名]) "
                   "select [工资帐套],[所属月份],'X'||[员工编号],[员工姓名] from [工资管理] where [编号] % 10 = 1"_s);
-        vacuum(db, u"工资管理"_s);
     };
     const QString refreshed = u"select count(*) from [工资管理] where [员工编号] not like 'X%' and [身份证号] is not null"_s;
     const QStringList refreshSql{
@@ -196,6 +187,8 @@ void measure(Engine engine, int employees, int runs)
             resetRefresh();
             QElapsedTimer t;
             t.start();
+            // As the sheet does before every month-wide run.
+            db.keepStatistics();
             {
                 Transaction tx(db);
                 SalarySheet::removeLeavers(db, kSet, kMonth);
@@ -214,10 +207,7 @@ void measure(Engine engine, int employees, int runs)
         zeros << u"[工资%1]=0"_s.arg(n);
     const QStringList zeroSql{db.translate(u"update [工资管理] set %1 where [工资帐套]='%2' and [所属月份]='%3'"_s
                                                .arg(zeros.join(QLatin1Char(',')), kSet, kMonth))};
-    auto resetZero = [&] {
-        db.exec(u"update [工资管理] set [工资1]=1,[工资60]=1"_s);
-        vacuum(db, u"工资管理"_s);
-    };
+    auto resetZero = [&] { db.exec(u"update [工资管理] set [工资1]=1,[工资60]=1"_s); };
     const QString zeroed = u"select count(*) from [工资管理] where [工资1]=0 and [工资60]=0"_s;
     const BestTimes zero = bestInTurns(
         runs,
@@ -231,6 +221,8 @@ void measure(Engine engine, int employees, int runs)
             resetZero();
             QElapsedTimer t;
             t.start();
+            // As the sheet does before every month-wide run.
+            db.keepStatistics();
             SalarySheet::zero(db, kSet, kMonth);
             const double ms = msSince(t);
             check(db, zeroed, employees);

@@ -61,7 +61,6 @@ void prepareSheet(Db &db, const Options &o)
                     .arg(columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
                 {kSet, u"2024-%1"_s.arg(m, 2, 10, QLatin1Char('0'))});
     }
-    db.optimize();
 }
 
 struct Case {
@@ -92,7 +91,7 @@ double ours(TfrmFenxiGz &w, int rows)
 
 double bare(BenchDatabase &bench, const GroupStatement &st, int rows)
 {
-    return timedBareFetch(bench, {translateSql(st.sql, bench.db().engine())}, rows, st.binds);
+    return timedHeldBareFetch(bench, {translateSql(st.sql, bench.db().engine())}, rows, st.binds);
 }
 
 void measure(Engine engine, const Options &o)

@@ -74,7 +74,6 @@ void fill(Db &db, const Options &o)
                 .arg(kCopied),
             {kPlan, o.passed});
     tx.commit();
-    db.optimize();
 }
 
 QPushButton *button(QWidget *window, const char *name)
@@ -145,7 +144,7 @@ double bare(BenchDatabase &bench, const Options &o)
         u"insert into [招聘筛选] ([招聘计划],[筛选结果],[筛选日期],%1,[初选意见],[招聘岗位],[rcid],[cxid],[image]) "
                        "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s
             .arg(kCopied));
-    return onBareConnection(bench, [&](QSqlDatabase &conn) {
+    return onHeldBareConnection(bench, [&](QSqlDatabase &conn) {
         QSqlQuery talents(conn);
         talents.setForwardOnly(true);
         checkBare(talents.prepare(talentsSql), talents);

@@ -92,12 +92,11 @@ void prepareCompany(Db &db, const Options &o)
                    return QVariantList{u"R%1"_s.arg(i), u"复%1"_s.arg(i), kDeps.at(i % 4),
                                        day(QDate(2023, 6, 1).addDays(i % 400)), day(year.addDays((i * 11) % 366))};
                });
-    db.optimize();
 }
 
 double bareQueries(BenchDatabase &bench, const QStringList &sqls)
 {
-    return timedBareFetch(bench, sqls);
+    return timedHeldBareFetch(bench, sqls);
 }
 
 const QString kFrom = u"'2024-01-01'"_s;
