@@ -90,8 +90,13 @@ void summarise(Db &db, const QString &month, const QString &scope)
     // items, which it can judge. Then one row per employee with a column per
     // item name: a sum is Null exactly when the employee has no record of
     // that item in the scope (each record adds at least 0), and a Null sum
-    // keeps the column as it is. The sums are rounded to the four decimals
-    // the server's columns keep, so ten records of 0.1 give 1 on both engines.
+    // keeps the column as it is. Each value is stored as the column keeps it
+    // (SqlDialect::storedNumber), rounded half away from zero to its
+    // decimals on both engines, so ten records of 0.1 give 1 on both; a sum
+    // beyond what the column holds refuses the whole run, naming the item and
+    // the first employee whose sum it is.
+    const SqlDialect dialect = db.dialect();
+    const int scale = decimalScale(u"考勤管理"_s, AttendanceFormula::columnOf(1));
     QStringList pivot;
     QStringList quoted;
     QStringList sets;
@@ -99,9 +104,10 @@ void summarise(Db &db, const QString &month, const QString &scope)
         const QString name = sqlQuote(names.at(i));
         const QString alias = u"[v%1]"_s.arg(i);
         quoted.append(name);
-        pivot.append(db.dialect().round(u"sum(case when g.[item]=%1 then g.[v] end)"_s.arg(name), 4) + u" as "_s + alias);
+        pivot.append(u"sum(case when g.[item]=%1 then g.[v] end) as "_s.arg(name) + alias);
         for (const QString &column : columnsByName.value(names.at(i)))
-            sets.append(u"%1=coalesce(s.%2,[考勤管理].%1)"_s.arg(bracketed(column), alias));
+            sets.append(bracketed(column) + QLatin1Char('=')
+                        + dialect.storedNumber(u"coalesce(s.%2,[考勤管理].%1)"_s.arg(bracketed(column), alias), scale));
     }
     const QString sql =
         u"with g as materialized (select [员工编号] as [k],[所属部门] as [dep],[考勤项目] as [item],"
@@ -110,8 +116,26 @@ void summarise(Db &db, const QString &month, const QString &scope)
         + sets.join(QLatin1Char(',')) + u" from (select g.[k],"_s + pivot.join(QLatin1Char(',')) + u" from g where "_s
         + scopeCondition(scope, u"g.[dep]"_s)
         + u" group by g.[k]) s where [考勤管理].[所属月份]=? and [考勤管理].[员工编号]=s.[k]"_s;
+    // The sums of one item per employee of the month, as the UPDATE adds
+    // them, rounded as the column would round them.
+    const auto explain = [&] {
+        for (const QString &name : std::as_const(names)) {
+            const QVariant employee = db.scalar(
+                u"select [员工编号] from [考勤信息] where [所属月份]=? and [考勤项目]=? and "_s
+                    + scopeCondition(scope, u"[所属部门]"_s)
+                    + u" and [员工编号] in (select [员工编号] from [考勤管理] where [所属月份]=?) group by [员工编号] having "_s
+                    + dialect.outOfRange(dialect.round(u"sum(coalesce([项目数值],0))"_s, scale), scale)
+                    + u" order by 1 limit 1"_s,
+                {month, name, month}, u"find the attendance sum out of range"_s);
+            if (employee.isValid())
+                throw DbError(u"sum the daily attendance records into the month"_s,
+                              u"考勤数据汇总失败，没有保存任何数据：考勤项目【"_s + name + u"】员工【"_s + employee.toString()
+                                  + u"】的汇总结果超出允许的范围（整数部分最多"_s
+                                  + QString::number(kDecimalPrecision - scale) + u"位）。"_s);
+        }
+    };
     Transaction tx(db);
-    db.exec(sql, {month, month}, u"sum the daily attendance records into the month"_s);
+    execExplained(db, sql, {month, month}, u"sum the daily attendance records into the month"_s, explain);
     tx.commit();
 }
 

@@ -27,6 +27,11 @@ bool monthLocked(Db &db, const QString &month);
 // records of that employee and item whose [所属部门] lies in `scope`. A
 // column changes only for employees with such a record of that item; a sum
 // of Null values gives 0. Records naming no entered item are left out.
+// Each sum is stored as the column keeps it, rounded half away from zero to
+// its decimals on both engines. A sum beyond what the column holds refuses
+// the run with nothing written, throwing DbError with the same message on
+// both engines: "考勤数据汇总失败，没有保存任何数据：考勤项目【事假】
+// 员工【0001】的汇总结果超出允许的范围（整数部分最多15位）。"
 void summarise(Db &db, const QString &month, const QString &scope);
 
 // 考勤计算: the computed items (项目类型 '自动计算项目', 序号 1..60, a formula)

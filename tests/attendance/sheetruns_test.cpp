@@ -304,6 +304,37 @@ TEST_P(SheetRuns, ComputedValuesAreStoredWithTheColumnsDecimalsOnBothEngines)
     EXPECT_DOUBLE_EQ(value(kMay, u"A1"_s, 5), 1.2346);
 }
 
+// Sums are stored as the column keeps them on both engines, a half-way sum
+// rounded away from zero; a sum no column can hold refuses the whole run
+// with one message naming the item and the employee, and nothing changes.
+TEST_P(SheetRuns, SummaryRoundsAsTheColumnAndRefusesASumOutOfRange)
+{
+    entered(1, u"迟到"_s);
+    entered(2, u"病假"_s);
+    sheetRow(kMay, u"A1"_s, kProduction);
+    sheetRow(kMay, u"A2"_s, kProduction);
+    record(u"A1"_s, kProduction, u"迟到"_s, 1.10005);
+    record(u"A1"_s, kProduction, u"迟到"_s, 2.2);
+    record(u"A2"_s, kProduction, u"迟到"_s, -0.33335);
+    record(u"A2"_s, kProduction, u"迟到"_s, -0.33335);
+    record(u"A2"_s, kProduction, u"迟到"_s, -0.33335);
+    AttendanceSheet::summarise(db(), kMay, kProduction);
+    EXPECT_DOUBLE_EQ(value(kMay, u"A1"_s, 1), 3.3001);
+    EXPECT_DOUBLE_EQ(value(kMay, u"A2"_s, 1), -1.0001);
+
+    record(u"A2"_s, kProduction, u"病假"_s, 1);
+    record(u"A2"_s, kProduction, u"病假"_s, 10000000000000000.0);
+    const QStringList before = month(kMay);
+    try {
+        AttendanceSheet::summarise(db(), kMay, kProduction);
+        ADD_FAILURE() << "the run went through";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), u"考勤数据汇总失败，没有保存任何数据：考勤项目【病假】员工【A2】的汇总结果超出允许的范围"
+                                 "（整数部分最多15位）。"_s);
+    }
+    EXPECT_EQ(month(kMay), before);
+}
+
 // A result no column can hold refuses the whole run on both engines, naming
 // the item and the employee; nothing of the month changes.
 TEST_P(SheetRuns, AResultOutOfRangeRefusesTheWholeRunNamingTheItemAndTheEmployee)

@@ -193,6 +193,32 @@ TEST_P(SalaryInterfaceData, ARefusalOrAFailureMidwayLeavesTheMonthAsItWas)
     EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s, u"工资2"_s, u"工资3"_s}, u"order by [编号]"_s), before);
 }
 
+// Amounts are stored as the salary columns keep them on both engines; an
+// amount beyond them refuses the run naming the item and the employee, and
+// nothing is written.
+TEST_P(SalaryInterfaceData, AmountsRoundAsTheColumnsAndOneOutOfRangeRefusesTheRun)
+{
+    db().exec(u"delete from [计件工资档案]"_s);
+    for (const double amount : {0.12345678, 0.11154321, 0.99999961})
+        db().exec(u"insert into [计件工资档案] ([员工编号],[所属月份],[金额]) values ('A001','2024-06',?)"_s, {amount});
+    SalaryInterface::run(db(), u"生产人员"_s, u"2024-06"_s, u"admin"_s);
+    EXPECT_DOUBLE_EQ(
+        db().scalar(u"select [工资2] from [工资管理] where [员工编号]='A001' and [所属月份]='2024-06'"_s).toDouble(), 1.235);
+
+    db().exec(u"insert into [计件工资档案] ([员工编号],[所属月份],[金额]) values ('A002','2024-06',?)"_s,
+              {100000000000000.0});
+    const QStringList before = tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s, u"工资2"_s, u"工资3"_s}, u"order by [编号]"_s);
+    try {
+        SalaryInterface::run(db(), u"生产人员"_s, u"2024-06"_s, u"admin"_s);
+        ADD_FAILURE() << "the run went through";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), u"取得工资接口数据失败，没有保存任何数据：工资项目【计件】（计件工资）员工【A002】的金额"
+                                 "超出允许的范围（整数部分最多13位）。"_s);
+    }
+    EXPECT_EQ(tableRows(db(), u"工资管理"_s, {u"员工编号"_s, u"工资1"_s, u"工资2"_s, u"工资3"_s}, u"order by [编号]"_s), before);
+    EXPECT_EQ(db().scalar(u"select count(*) from [工资临时表]"_s).toInt(), 0);
+}
+
 TEST_P(SalaryInterfaceData, AnotherOperatorsScratchRowsNeitherMixInNorVanish)
 {
     // Another operator's run has gathered its amounts and not yet copied them.

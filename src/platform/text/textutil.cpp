@@ -66,6 +66,69 @@ std::optional<double> cellNumber(const QVariant &value)
     return plainNumber(value.toString());
 }
 
+namespace {
+
+// The digits of a decimal text without its sign and point, and the power of
+// ten of its first digit that is not zero: "3533.84525" is 353384525 and 3,
+// "0.00005" is 5 and -5. Leading and trailing zeros are dropped.
+struct Significand {
+    std::string_view digits;
+    int exponent = 0;
+};
+
+Significand significand(std::string_view digits, int integerDigits)
+{
+    size_t first = 0;
+    while (first < digits.size() && digits[first] == '0')
+        ++first;
+    size_t end = digits.size();
+    while (end > first && digits[end - 1] == '0')
+        --end;
+    return {digits.substr(first, end - first), integerDigits - 1 - int(first)};
+}
+
+// Whether `value` is, as the server would read it, the half-way point whose
+// digits (without sign and point) are `half`, `integerDigits` of them before
+// the point. A computation in binary lands a few units of the last place
+// beside a decimal half-way point (21.71*19.15*8.5 gives 3533.8452499999994
+// for 3533.84525); the server, which computes in exact decimals or reads a
+// double by its first 15 significant digits, has the half-way point itself.
+// A half-way point of up to 15 significant digits is met when the value's
+// first 15 digits are that point; a longer one, which the 15 digits cannot
+// show, when the value lies within four units of the last place of it.
+bool isHalfWay(double value, std::string_view half, int integerDigits)
+{
+    const Significand point = significand(half, integerDigits);
+    if (point.digits.size() <= 15) {
+        char text[64];
+        const auto written = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 14);
+        if (written.ec != std::errc())
+            return false;
+        // "d.dddddddddddddde±x": the digits around the point, then the exponent.
+        const std::string_view scientific(text, size_t(written.ptr - text));
+        const size_t e = scientific.find('e');
+        std::string mantissa;
+        mantissa.push_back(scientific.front());
+        mantissa.append(scientific.substr(2, e - 2));
+        int exponent = 0;
+        const char *from = scientific.data() + e + 1;
+        if (*from == '+')
+            ++from;
+        std::from_chars(from, scientific.data() + scientific.size(), exponent);
+        const Significand read = significand(mantissa, 1 + exponent);
+        return read.digits == point.digits && read.exponent == point.exponent;
+    }
+    std::string text(half.substr(0, size_t(integerDigits)));
+    text.push_back('.');
+    text.append(half.substr(size_t(integerDigits)));
+    double exact = 0;
+    std::from_chars(text.data(), text.data() + text.size(), exact);
+    const double distance = std::fabs(std::fabs(value) - exact);
+    return distance <= 4 * (std::nextafter(exact, HUGE_VAL) - exact);
+}
+
+} // namespace
+
 double roundedToScale(double value, int decimals)
 {
     if (!std::isfinite(value) || decimals < 0)
@@ -79,13 +142,23 @@ double roundedToScale(double value, int decimals)
         return value;
     const std::string_view digits(text, size_t(written.ptr - text));
     const size_t point = digits.find('.');
+    // A value with no more decimals than the column keeps is stored as it is.
     if (point == std::string_view::npos || digits.size() - point - 1 <= size_t(decimals))
         return value;
     // The kept digits, as one whole number of units of the last kept place.
     const bool negative = digits.front() == '-';
-    std::string kept(digits.substr(negative ? 1 : 0, point - (negative ? 1 : 0)));
+    const size_t integerStart = negative ? 1 : 0;
+    std::string kept(digits.substr(integerStart, point - integerStart));
     kept.append(digits.substr(point + 1, size_t(decimals)));
-    if (digits.at(point + 1 + size_t(decimals)) >= '5') {
+    // Up when the first dropped digit is 5 or more, or when the value is the
+    // half-way point above the kept digits but for binary error.
+    bool up = digits.at(point + 1 + size_t(decimals)) >= '5';
+    if (!up) {
+        std::string half = kept;
+        half.push_back('5');
+        up = isHalfWay(value, half, int(point - integerStart));
+    }
+    if (up) {
         auto i = kept.rbegin();
         while (i != kept.rend() && *i == '9')
             *i++ = '0';

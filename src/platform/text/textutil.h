@@ -19,8 +19,15 @@ std::optional<double> plainNumber(const QString &text);
 std::optional<double> cellNumber(const QVariant &value);
 
 // `value` rounded to `decimals` digits after the point, half away from zero,
-// as a decimal column of the server rounds it: the digits rounded are those
-// of the number's shortest decimal text (5000.12345 gives 5000.1235).
+// as a decimal column of the server rounds it. A value whose shortest
+// decimal text has no more decimals is kept as it is; otherwise the digits
+// rounded are those of that text (5000.12345 gives 5000.1235), except that a
+// value within binary error of a half-way point counts as that point and
+// rounds away from zero, as the server's exact decimals do: one whose first
+// 15 significant digits are the point (the server reads a double by those
+// 15 digits), or, for a point of more digits, one within four units of the
+// last place of it. 3533.8452499999994, which 21.71*19.15*8.5 gives in
+// binary, stores 3533.8453 at four decimals.
 double roundedToScale(double value, int decimals);
 
 // The display format of a number with `decimals` decimals: "0", "0.0" ..

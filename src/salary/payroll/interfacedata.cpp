@@ -1,6 +1,7 @@
 #include "interfacedata.h"
 
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 
 #include <QHash>
 #include <QStringList>
@@ -16,17 +17,28 @@ namespace SalaryInterface {
 
 namespace {
 
-// The sources summed per employee into the scratch rows: the select after
-// "select [员工编号]," with the operator and the month bound and %1 the
-// item's place in the run.
-const QHash<QString, QString> &summedSources()
+// Where an item's amounts come from: per employee (`employee`) the amount
+// `amount` of the rows `rows` (from, where and group by), with `binds` for
+// the rows' placeholders.
+struct Source {
+    QString employee;
+    QString amount;
+    QString rows;
+    QVariantList binds;
+};
+
+// The sources summed per employee from the month's rows, the month bound.
+const QHash<QString, Source> &summedSources()
 {
-    static const QHash<QString, QString> sources = {
-        {u"计件工资"_s, u"sum([金额]),?,%1 from [计件工资档案] where [所属月份]=? group by [员工编号]"_s},
-        {u"计时工资"_s, u"sum([金额]),?,%1 from [计时工资档案] where [所属月份]=? group by [员工编号]"_s},
-        {u"提成工资"_s, u"sum([提成金额]),?,%1 from [提成工资档案] where [所属月份]=? group by [员工编号]"_s},
-        {u"奖励金额"_s, u"sum([奖惩金额]),?,%1 from [奖惩管理] where [奖惩类型]='奖励' and [所属月份]=? group by [员工编号]"_s},
-        {u"惩罚金额"_s, u"sum(abs([奖惩金额])),?,%1 from [奖惩管理] where [奖惩类型]='惩罚' and [所属月份]=? group by [员工编号]"_s},
+    static const QHash<QString, Source> sources = {
+        {u"计件工资"_s, {u"[员工编号]"_s, u"sum([金额])"_s, u" from [计件工资档案] where [所属月份]=? group by [员工编号]"_s, {}}},
+        {u"计时工资"_s, {u"[员工编号]"_s, u"sum([金额])"_s, u" from [计时工资档案] where [所属月份]=? group by [员工编号]"_s, {}}},
+        {u"提成工资"_s, {u"[员工编号]"_s, u"sum([提成金额])"_s, u" from [提成工资档案] where [所属月份]=? group by [员工编号]"_s, {}}},
+        {u"奖励金额"_s,
+         {u"[员工编号]"_s, u"sum([奖惩金额])"_s, u" from [奖惩管理] where [奖惩类型]='奖励' and [所属月份]=? group by [员工编号]"_s, {}}},
+        {u"惩罚金额"_s,
+         {u"[员工编号]"_s, u"sum(abs([奖惩金额]))"_s,
+          u" from [奖惩管理] where [奖惩类型]='惩罚' and [所属月份]=? group by [员工编号]"_s, {}}},
     };
     return sources;
 }
@@ -62,10 +74,19 @@ bool counts(const QDate &day, Week week)
 // employee, and the scratch rows are cleared. A column written by two items
 // takes the later one's value where it has one, as running the items one
 // after the other would leave it.
+//
+// Each amount is stored as the scratch column keeps it and then as the
+// item's column keeps it (SqlDialect::storedNumber): rounded half away from
+// zero to their decimals on both engines, as the server's numeric columns
+// round, so a piece-rate sum of 1.2349996 is 1.235 on the local file too.
+// An amount beyond what the scratch column holds refuses the whole run with
+// one message naming the item and the first employee (by number) whose
+// amount it is; nothing is written.
 class Run {
 public:
     Run(Db &db, const QString &set, const QString &month, const QString &opr)
-        : m_db(db), m_set(set), m_month(month), m_opr(opr)
+        : m_db(db), m_set(set), m_month(month), m_opr(opr),
+          m_scratchScale(decimalScale(u"工资临时表"_s, u"工资金额"_s))
     {
         const int year = month.left(4).toInt();
         const QString mm = month.mid(5, 2);
@@ -74,21 +95,24 @@ public:
         m_last = QDate(year, mm.toInt(), m_days);
     }
 
-    void item(int number, const QString &source)
+    // Plans the item of column 工资<number>, named `name`, filled from `source`.
+    void item(int number, const QString &name, const QString &source)
     {
         Planned p;
-        p.column = u"[工资%1]"_s.arg(number);
+        p.column = u"工资%1"_s.arg(number);
         p.place = int(m_items.size()) + 1;
-        const QString place = QString::number(p.place);
         if (source == u"基本工资"_s) {
-            gather(u"select [编号],[基本工资],?,"_s + place + u" from [人事档案]"_s, {m_opr});
+            gather(p, name, source, {u"[编号]"_s, u"[基本工资]"_s, u" from [人事档案]"_s, {}});
         } else if (const auto summed = summedSources().constFind(source); summed != summedSources().cend()) {
-            gather(u"select [员工编号],"_s + summed->arg(place), {m_opr, m_month});
+            Source rows = *summed;
+            rows.binds = {m_month};
+            gather(p, name, source, rows);
         } else if (source == u"考核分值"_s) {
-            gather(u"select a.[员工编号],a.[考核分值],?,"_s + place
-                       + u" from [考核管理] a where a.[所属月份]=? and a.[编号]=(select max(b.[编号]) from [考核管理] b "
-                           "where b.[所属月份]=a.[所属月份] and b.[员工编号]=a.[员工编号])"_s,
-                   {m_opr, m_month});
+            gather(p, name, source,
+                   {u"a.[员工编号]"_s, u"a.[考核分值]"_s,
+                    u" from [考核管理] a where a.[所属月份]=? and a.[编号]=(select max(b.[编号]) from [考核管理] b "
+                      "where b.[所属月份]=a.[所属月份] and b.[员工编号]=a.[员工编号])"_s,
+                    {m_month}});
         } else if (source == u"当月实际天数"_s) {
             p.everyRow = QString::number(m_days);
             p.gathered = false;
@@ -101,9 +125,9 @@ public:
             confirmedDays(p.place, [this, week](const QDate &c) { return countDays(m_first, c.addDays(-1), week); });
         } else {
             // Any other value names an insurance type.
-            gather(u"select [员工编号],sum([个人支付金额]),?,"_s + place
-                       + u" from [保险管理] where [保险类型]=? and [保险状态]='投保中' group by [员工编号]"_s,
-                   {m_opr, source});
+            gather(p, name, source,
+                   {u"[员工编号]"_s, u"sum([个人支付金额])"_s,
+                    u" from [保险管理] where [保险类型]=? and [保险状态]='投保中' group by [员工编号]"_s, {source}});
         }
         m_items.append(p);
     }
@@ -115,8 +139,9 @@ public:
             return;
         clearScratch();
         if (!m_sources.isEmpty())
-            m_db.exec(u"insert into [工资临时表] ([员工编号],[工资金额],[opr],[顺序]) "_s + m_sources.join(u" union all "_s),
-                      m_sourceValues, u"gather the interface amounts"_s);
+            execExplained(m_db,
+                          u"insert into [工资临时表] ([员工编号],[工资金额],[opr],[顺序]) "_s + m_sources.join(u" union all "_s),
+                          m_sourceValues, u"gather the interface amounts"_s, [this] { explainOutOfRange(); });
         insertDayCounts();
 
         // Per employee, each gathered item's amount and whether it has one.
@@ -135,15 +160,17 @@ public:
         for (const Planned &p : std::as_const(m_items)) {
             if (!values.contains(p.column)) {
                 columns << p.column;
-                values.insert(p.column, u"[工资管理]."_s + p.column);
+                values.insert(p.column, u"[工资管理].["_s + p.column + u"]"_s);
             }
             QString &value = values[p.column];
             const QString otherwise = p.everyRow.isEmpty() ? value : p.everyRow;
             value = p.gathered ? u"case when x.[h%1]=1 then x.[a%1] else "_s.arg(p.place) + otherwise + u" end"_s : otherwise;
         }
+        const SqlDialect dialect = m_db.dialect();
         QStringList sets;
         for (const QString &column : std::as_const(columns))
-            sets << column + u"="_s + values.value(column);
+            sets << u"["_s + column + u"]="_s
+                    + dialect.storedNumber(values.value(column), decimalScale(u"工资管理"_s, column));
         // A constant column reaches every row of the month; otherwise only
         // the rows of employees with an amount are written.
         m_db.exec(u"update [工资管理] set "_s + sets.join(QLatin1Char(','))
@@ -165,12 +192,45 @@ private:
         QString everyRow;
         bool gathered = true;
     };
+    // An item whose amounts are gathered from a source, for telling which
+    // one is out of range.
+    struct Gathered {
+        QString name;
+        QString source;
+        Source rows;
+    };
 
-    // A select of (员工编号, amount, opr, 顺序) the gathering INSERT takes.
-    void gather(const QString &select, const QVariantList &values)
+    // Adds a select of (员工编号, amount as the scratch column stores it,
+    // opr, 顺序) for the planned item `p` to the gathering INSERT.
+    void gather(const Planned &p, const QString &name, const QString &source, const Source &rows)
     {
-        m_sources << select;
-        m_sourceValues << values;
+        m_sources << u"select "_s + rows.employee + QLatin1Char(',')
+                + m_db.dialect().storedNumber(rows.amount, m_scratchScale) + u",?,"_s + QString::number(p.place)
+                + rows.rows;
+        m_sourceValues << m_opr;
+        m_sourceValues << rows.binds;
+        m_gathered.append({name, source, rows});
+    }
+    // Called when the gathering met an amount the scratch column cannot
+    // hold: throws the refusal naming the first item, in 序号 order, with
+    // such an amount and its first employee by number. The rounding the
+    // column would apply is applied first, so a value that rounds up past
+    // the limit is found too.
+    void explainOutOfRange()
+    {
+        const SqlDialect dialect = m_db.dialect();
+        for (const Gathered &g : std::as_const(m_gathered)) {
+            const QVariant employee = m_db.scalar(
+                u"select g.[k] from (select "_s + g.rows.employee + u" as [k],"_s + g.rows.amount + u" as [a]"_s
+                    + g.rows.rows + u") g where "_s + dialect.outOfRange(dialect.round(u"g.[a]"_s, m_scratchScale), m_scratchScale)
+                    + u" order by 1 limit 1"_s,
+                g.rows.binds, u"find the interface amount out of range"_s);
+            if (employee.isValid())
+                throw DbError(u"gather the interface amounts"_s,
+                              u"取得工资接口数据失败，没有保存任何数据：工资项目【"_s + g.name + u"】（"_s + g.source
+                                  + u"）员工【"_s + employee.toString() + u"】的金额超出允许的范围（整数部分最多"_s
+                                  + QString::number(kDecimalPrecision - m_scratchScale) + u"位）。"_s);
+        }
     }
     void clearScratch()
     {
@@ -221,12 +281,14 @@ private:
     QString m_set;
     QString m_month;
     QString m_opr;
+    int m_scratchScale;
     int m_days = 0;
     QDate m_first;
     QDate m_last;
     QList<Planned> m_items;
     QStringList m_sources;
     QVariantList m_sourceValues;
+    QList<Gathered> m_gathered;
     QList<QVariantList> m_dayCounts;
     std::optional<std::map<QString, QDate>> m_confirmations;
 };
@@ -259,7 +321,7 @@ int countDays(const QDate &from, const QDate &to, Week week)
 void run(Db &db, const QString &set, const QString &month, const QString &operatorName)
 {
     Transaction tx(db);
-    const Rows items = db.query(u"select [序号],[系统接口] from [工资帐套项目] where [工资帐套]=? and [系统接口]<>'无' "
+    const Rows items = db.query(u"select [序号],[工资项目],[系统接口] from [工资帐套项目] where [工资帐套]=? and [系统接口]<>'无' "
                                   "and [系统接口]<>'个人所得税' order by [序号],[id]"_s,
                                 {set}, u"read the interface items"_s);
     Run interfaceRun(db, set, month, operatorName);
@@ -268,7 +330,7 @@ void run(Db &db, const QString &set, const QString &month, const QString &operat
         // An item without a column of its own has nowhere to go.
         if (item.at(0).isNull() || number < 1 || number > 60)
             continue;
-        interfaceRun.item(number, item.at(1).toString());
+        interfaceRun.item(number, item.at(1).toString(), item.at(2).toString());
     }
     interfaceRun.write();
     tx.commit();

@@ -14,7 +14,11 @@
 // scratch rows of [工资临时表] that carry the operator's name, so runs of
 // two operators never meet, and the item's place in the run ([顺序]); the
 // month's rows are written once, by one UPDATE of every interface column,
-// and the scratch rows cleared again. The scope plays no part.
+// and the scratch rows cleared again. The scope plays no part. Every amount
+// is stored as the scratch column and then the item's column keep it,
+// rounded half away from zero to their decimals on both engines; an amount
+// beyond what they hold refuses the run, naming the item and an employee,
+// with nothing written.
 
 #include <QDate>
 #include <QString>
@@ -35,7 +39,9 @@ int countDays(const QDate &from, const QDate &to, Week week);
 
 // Fills the interface items of `set` in `month` ('yyyy-mm') for the
 // operator `operatorName`, in a Transaction of its own. Throws DbError;
-// then nothing stays.
+// then nothing stays. An amount out of range throws DbError with the
+// message "取得工资接口数据失败，没有保存任何数据：工资项目【计件】（计件工资）
+// 员工【0001】的金额超出允许的范围（整数部分最多13位）。", the same on both engines.
 void run(Db &db, const QString &set, const QString &month, const QString &operatorName);
 
 } // namespace SalaryInterface
