@@ -15,10 +15,13 @@
 // PostgreSQL is measured too when KORVAN_TEST_PG names a server, across a
 // network of KORVAN_BENCH_DELAY_MS each way when that is set.
 //
-// On a loaded 8-core machine (best of 3, ours / bare):
-//   SQLite                      delete  800 /  573 ms (1.39)  walk  296 /  563 ms (0.53)
-//   PostgreSQL, loopback        delete  272 /  429 ms (0.63)  walk 1236 / 1181 ms (1.05)
-//   PostgreSQL, 0.5 ms each way delete  315 /  509 ms (0.62)  walk 1617 / 1034 ms (1.56)
+// Nothing is analyzed or vacuumed: each company is planned as the program
+// leaves it. On a heavily loaded 8-core machine (best of 2, ours / bare):
+//   SQLite                      delete  471 /  485 ms (0.97)  walk  194 /  281 ms (0.69)
+//   PostgreSQL, loopback        delete  426 /  478 ms (0.89)
+// On the server the bare walk's UPDATE, planned before the autovacuum has
+// gathered the tables' statistics, ran for minutes; the archive's own walk
+// does not depend on them.
 // Statements per employee had cost on PostgreSQL 2054 ms (delete) and
 // 2350 ms (walk) over loopback, 64307 and 39712 ms across the 0.5 ms network.
 #include "company.h"
