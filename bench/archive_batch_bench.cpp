@@ -20,8 +20,8 @@
 //   SQLite                      delete  471 /  485 ms (0.97)  walk  194 /  281 ms (0.69)
 //   PostgreSQL, loopback        delete  426 /  478 ms (0.89)
 // On the server the bare walk's UPDATE, planned before the autovacuum has
-// gathered the tables' statistics, ran for minutes; the archive's own walk
-// does not depend on them.
+// gathered the tables' statistics, ran for minutes, so no walk figure is
+// given there.
 // Statements per employee had cost on PostgreSQL 2054 ms (delete) and
 // 2350 ms (walk) over loopback, 64307 and 39712 ms across the 0.5 ms network.
 #include "company.h"
