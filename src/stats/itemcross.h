@@ -30,6 +30,8 @@ inline constexpr int kItemCrossTotalColour = 16448488;
 struct ItemCrossColumn {
     QString title;
     int colour = 0;
+
+    bool operator==(const ItemCrossColumn &) const = default;
 };
 
 // The value columns of a window in order (value column k is 考勤k), the
@@ -42,6 +44,8 @@ struct ItemCrossLayout {
     // Items or types without columns, in layout order.
     QStringList leftOut;
     QList<ItemCrossColumn> columns;
+
+    bool operator==(const ItemCrossLayout &) const = default;
 };
 
 // What a run wrote: the layout it used and the operator's rows, each the

@@ -108,7 +108,14 @@ void ItemCrossForm::FormShow()
     presetControls();
     try {
         const ItemCross c = cross();
-        applyLayout(m_kind == Kind::Rewards ? c.rewardLayout() : c.insuranceLayout());
+        const ItemCrossLayout layout = m_kind == Kind::Rewards ? c.rewardLayout() : c.insuranceLayout();
+        // Rows laid out by other items than the current ones would show their
+        // values under other items' titles: the grid stays empty until the
+        // next run. Rows of the same layout keep their titles and stay.
+        if (layout != m_shownLayout)
+            recordSet().close();
+        m_shownLayout = layout;
+        applyLayout(layout);
     } catch (const DbError &e) {
         KorvanApplication::showFailure(e);
     }
@@ -146,6 +153,7 @@ void ItemCrossForm::runStat()
         return;
     }
     m_run = run;
+    m_shownLayout = m_run.layout;
     applyLayout(m_run.layout);
     wait->setPosition(100);
     wait.reset();

@@ -12,8 +12,9 @@ class QToolButton;
 // operator's rows of [统计分析奖惩] with 68 fixed columns (员工编号, 员工姓名 frozen,
 // 所属部门, the value columns 考勤1..考勤60 hidden until the layout uses them, then
 // 职称, 职务, 工种, 等级, 身份证号), a count footer and sum footers, no row stripes.
-// Every showing lays the value columns out from the current items; 开始统计
-// runs the window's statistic, 按部门统计 opens the department summary.
+// Every showing lays the value columns out from the current items and
+// empties the grid when they differ from those of its rows; 开始统计 runs
+// the window's statistic, 按部门统计 opens the department summary.
 class ItemCrossForm : public StatForm {
     Q_OBJECT
 public:
@@ -29,8 +30,9 @@ public:
 
 public Q_SLOTS:
     // The controls preset, the value columns laid out from the items, the
-    // last run forgotten; a database error is shown and the grid stays as
-    // it was.
+    // last run forgotten and, when the layout is not that of the rows shown,
+    // the rows closed; a database error is shown and the grid stays as it
+    // was.
     void FormShow();
     // 开始统计: the window's checks, then the run; a database error is shown
     // and the grid keeps the last result. Items past the 60 positions: a
@@ -59,6 +61,8 @@ private:
 
     Kind m_kind;
     ItemCrossRun m_run;
+    // The layout the grid's columns show, which its rows (if any) were written by.
+    ItemCrossLayout m_shownLayout;
     QHBoxLayout *m_controls;
 };
 

@@ -1,5 +1,6 @@
 #include "mergedstats.h"
 
+#include "monthrange.h"
 #include "salaryanalysis.h"
 #include "salaryanalysisforms.h"
 #include "salarystats.h"
@@ -33,6 +34,13 @@ QTreeWidget *listView(QWidget *parent, const char *name, const QStringList &colu
     l->setSelectionBehavior(QAbstractItemView::SelectRows);
     l->setMaximumWidth(200);
     return l;
+}
+
+// The merged statistics write their range label without the colon.
+void labelMergedRange(MonthRangeBar *range)
+{
+    if (auto *caption = range->findChild<QLabel *>(u"Label5"_s))
+        caption->setText(u"统计月份"_s);
 }
 
 QToolButton *button(QWidget *parent, const char *name, const QString &caption)
@@ -126,6 +134,7 @@ TfrmFenxiGzhb::TfrmFenxiGzhb(ShellContext &ctx, QWidget *parent)
     , m_chosen(listView(this, "ListView2", {u"已选帐套"_s}))
 {
     setObjectName(u"frmFenxiGzhb"_s);
+    labelMergedRange(range());
     m_available->setToolTip(u"双击"_s);
     m_chosen->setToolTip(u"双击"_s);
     auto *moves = new QVBoxLayout;
@@ -209,6 +218,7 @@ TfrmfenxiGzhbUn::TfrmfenxiGzhbUn(ShellContext &ctx, QWidget *parent)
     , m_list(listView(this, "ListView1", {u"工资帐套"_s, u"工资项目"_s, u"gzid"_s}))
 {
     setObjectName(u"frmfenxiGzhbUn"_s);
+    labelMergedRange(range());
     m_sets->setObjectName(u"ComboBox5"_s);
     m_items->setObjectName(u"ComboBox6"_s);
     m_list->setColumnWidth(0, 80);

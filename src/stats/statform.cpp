@@ -47,14 +47,14 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
     m_banner->setObjectName(u"Panel1"_s);
     m_bannerRow = new QHBoxLayout(m_banner);
     m_bannerRow->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(config.caption, m_banner);
-    title->setObjectName(u"Image1"_s);
-    QFont big = title->font();
+    m_heading = new QLabel(config.caption, m_banner);
+    m_heading->setObjectName(u"Image1"_s);
+    QFont big = m_heading->font();
     big.setPointSize(14);
     big.setBold(true);
-    title->setFont(big);
-    title->setStyleSheet(u"color: navy"_s);
-    m_bannerRow->addWidget(title);
+    m_heading->setFont(big);
+    m_heading->setStyleSheet(u"color: navy"_s);
+    m_bannerRow->addWidget(m_heading);
     m_bannerRow->addStretch();
     if (config.runButton)
         m_runButton = addButton(u"SpeedButton1"_s, u"开始统计"_s);
@@ -131,6 +131,20 @@ StatForm::StatForm(ShellContext &ctx, const StatFormConfig &config, QWidget *par
 }
 
 StatForm::~StatForm() = default;
+
+QString StatForm::heading() const
+{
+    return m_heading->text();
+}
+
+void StatForm::changeEvent(QEvent *event)
+{
+    // A window shared by several entries is renamed by each before it
+    // shows; the banner names what the window counts now.
+    if (event->type() == QEvent::WindowTitleChange && m_heading)
+        m_heading->setText(windowTitle());
+    QDialog::changeEvent(event);
+}
 
 QToolButton *StatForm::addButton(const QString &name, const QString &caption)
 {

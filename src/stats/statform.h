@@ -10,6 +10,7 @@
 
 class DataGrid;
 class QHBoxLayout;
+class QLabel;
 class QMenu;
 class QTabWidget;
 class QToolButton;
@@ -77,6 +78,8 @@ public:
     QTreeWidget *tree() const { return m_tree; }
     StatChart *chart(int index) const { return m_charts.value(index); }
     QTabWidget *chartPages() const { return m_pages; }
+    // The banner's heading (Image1): the window's caption, renamed with it.
+    QString heading() const;
 
     // The footer after a run: "合计" under column 0 and sums under the
     // count columns, none when the rows are expanded departments.
@@ -99,6 +102,8 @@ public Q_SLOTS:
     void exportMenuUnder();
 
 protected:
+    void changeEvent(QEvent *event) override;
+
     ShellContext &m_ctx;
     // The banner's layout, for buttons a window adds after the frame's.
     QHBoxLayout *banner() const { return m_bannerRow; }
@@ -119,6 +124,7 @@ private:
     QTabWidget *m_pages = nullptr;
     QList<StatChart *> m_charts;
     QWidget *m_banner = nullptr;
+    QLabel *m_heading = nullptr;
     QHBoxLayout *m_bannerRow = nullptr;
     QVBoxLayout *m_gridColumn = nullptr;
     QToolButton *m_runButton = nullptr;

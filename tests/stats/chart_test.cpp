@@ -3,6 +3,7 @@
 // round steps, the two-series bars, the pie's value labels, the line without
 // markers in a colour per point or one colour, and a chart printed as one
 // page.
+#include "chartlabels.h"
 #include "support/previewcapture.h"
 
 #include "platform/chart/axisscale.h"
@@ -10,6 +11,7 @@
 #include "platform/chart/statchart.h"
 #include "platform/report/reportrender.h"
 
+#include <QApplication>
 #include <QBarSet>
 #include <QChart>
 #include <QCoreApplication>
@@ -17,9 +19,11 @@
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QSet>
 #include <QStackedBarSeries>
 #include <QBarSeries>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
@@ -125,6 +129,111 @@ TEST(StatChartLayer, TheValueAxisTicksAtRoundSteps)
         // A line marks 0 exactly when a value lies below it.
         EXPECT_EQ(chart.zeroLine(), c.ticks.first() < 0) << c.what;
     }
+}
+
+// Fewer, larger round steps where the plot has room for fewer labels.
+TEST(StatChartLayer, AShortAxisTakesLargerRoundSteps)
+{
+    const struct {
+        const char *what;
+        QList<double> values;
+        int maxSteps;
+        QList<double> ticks;
+    } cases[] = {
+        {"a hundred, five steps", {100, 40}, 5, {0, 50, 100, 150}},
+        {"a hundred, no limit", {100, 40}, 0, {0, 20, 40, 60, 80, 100, 120}},
+        {"a hundred, room enough", {100, 40}, 9, {0, 20, 40, 60, 80, 100, 120}},
+        {"ten, three steps", {10, 7}, 3, {0, 5, 10, 15}},
+        {"ten, two steps", {10}, 2, {0, 10, 20}},
+        {"both signs, two steps", {4, -2}, 2, {-5, 0, 5}},
+        {"nothing, two steps", {}, 2, {0, 5}},
+        {"fractions, three steps", {0.3, 0.25}, 3, {0, 0.2, 0.4}},
+    };
+    for (const auto &c : cases) {
+        const AxisScale scale = axisScale(c.values, c.maxSteps);
+        EXPECT_EQ(scale.ticks(), c.ticks) << c.what;
+    }
+    EXPECT_EQ(axisStepsFitting(160, 25), 6);
+    EXPECT_EQ(axisStepsFitting(30, 25), 2);
+}
+
+// The side chart of 编制分析 is about 160 pixels high: for every value up
+// to 100 each tick label, as Qt Charts paints it, reads whole and names its
+// tick; so it does on a tall plot and on a line chart.
+TEST(StatChartLayer, TickLabelsAsPaintedReadWholeOnAShortPlot)
+{
+    for (const QSize size : {QSize(420, 230), QSize(300, 160), QSize(600, 450)}) {
+        StatChart chart(StatChart::Kind::Bar, u"柱形图统计人数"_s);
+        chart.resize(size);
+        chart.show();
+        QCoreApplication::processEvents();
+        for (int top = 1; top <= 100; ++top) {
+            chart.setPoints({{u"编制人数"_s, double(top)}, {u"实际人数"_s, double(top / 2)},
+                             {u"超编人数"_s, 0}, {u"缺编人数"_s, double(top - top / 2)}});
+            const QStringList painted = paintedValueLabels(&chart);
+            ASSERT_FALSE(painted.isEmpty()) << top;
+            for (const QString &label : painted)
+                ASSERT_FALSE(label.contains(u"…"_s) || label.contains(u"..."_s)) << top << " " << size.height() << " " << label.toStdString();
+            ASSERT_EQ(painted, expectedValueLabels(&chart)) << top << " " << size.height();
+        }
+    }
+    StatChart line(StatChart::Kind::Line, u"线形图统计"_s);
+    line.resize(400, 170);
+    line.show();
+    QCoreApplication::processEvents();
+    line.setPoints({{u"A"_s, 96}, {u"B"_s, -35}, {u"C"_s, 12}});
+    const QStringList painted = paintedValueLabels(&line);
+    EXPECT_EQ(painted, expectedValueLabels(&line));
+    EXPECT_GE(painted.size(), 3);
+    EXPECT_TRUE(line.zeroLine());
+}
+
+// Fifteen departments under one company, each with two workshops: every
+// label as painted differs from the others (no row of cut "总公司" starts),
+// standing on end where side by side they would not fit, and the tooltip
+// over each names the whole path.
+TEST(StatChartLayer, CategoryLabelsAsPaintedStayDistinct)
+{
+    QStringList paths;
+    for (int d = 1; d <= 15; ++d) {
+        const QString dep = u"总公司\\部门%1"_s.arg(d, 2, 10, QLatin1Char('0'));
+        paths << dep << dep + u"\\一车间"_s << dep + u"\\二车间"_s;
+    }
+    StatChart chart(StatChart::Kind::Bar, u"柱形图统计人数"_s);
+    for (int i = 0; i < paths.size(); ++i)
+        chart.addPoint(paths.at(i), i % 7 + 1);
+    chart.resize(1300, 300);
+    chart.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chart.axisLabels(), paths);
+    const QStringList painted = chart.paintedAxisLabels();
+    ASSERT_EQ(painted.size(), paths.size());
+    EXPECT_EQ(QSet<QString>(painted.begin(), painted.end()).size(), paths.size()) << painted.join(u' ').toStdString();
+    // Each reads whole or as the end of its path.
+    for (int i = 0; i < paths.size(); ++i)
+        EXPECT_TRUE(paths.at(i).endsWith(painted.at(i))) << painted.at(i).toStdString();
+
+    // The tooltip over each painted label is its whole path.
+    QChart *c = chart.builtChart();
+    const double y = c->plotArea().bottom() + 4 + QFontMetricsF(c->font()).height() / 2;
+    for (int i = 0; i < paths.size(); ++i) {
+        const double x = c->mapToPosition(QPointF(i, 0), c->series().first()).x();
+        const QPoint at = chart.mapFromScene(c->mapToScene(QPointF(x, y)));
+        EXPECT_EQ(chart.axisLabelAt(at), paths.at(i)) << i;
+        QHelpEvent help(QEvent::ToolTip, at, chart.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(chart.viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), paths.at(i)) << i;
+    }
+    QToolTip::hideText();
+
+    // Where they fit, labels read whole; repeated labels each keep their text.
+    StatChart few(StatChart::Kind::Bar, u"柱形图统计人数"_s);
+    for (const QString &path : {u"总公司\\生产部"_s, u"总公司\\销售部"_s, u"总公司\\销售部"_s})
+        few.addPoint(path, 2);
+    few.resize(900, 300);
+    few.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(few.paintedAxisLabels(), (QStringList{u"总公司\\生产部"_s, u"总公司\\销售部"_s, u"总公司\\销售部"_s}));
 }
 
 // A line chart colours the segment leading to each point in that point's

@@ -130,6 +130,29 @@ protected:
         QCoreApplication::processEvents();
         return opened;
     }
+    // What the grid's view shows of its identity and value columns: the
+    // titles of the columns not hidden, then each row's cells, as its model
+    // hands them to the view.
+    static QStringList shownGrid(const ItemCrossForm *form)
+    {
+        const QTableView *view = form->grid()->view();
+        const QAbstractItemModel *model = view->model();
+        QList<int> shown;
+        for (int c = 1; c <= ItemCrossForm::valueGridColumn(kItemCrossValues); ++c)
+            if (!view->isColumnHidden(c))
+                shown << c;
+        QStringList titles;
+        for (int c : shown)
+            titles << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        QStringList out{titles.join(u" / "_s)};
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c : shown)
+                cells << model->index(r, c).data(Qt::DisplayRole).toString();
+            out << cells.join(u" / "_s);
+        }
+        return out;
+    }
     QStringList scratchRows()
     {
         return tableRows(db(), u"统计分析奖惩"_s, {u"员工编号"_s, u"考勤1"_s}, u"where [opr]='admin' order by [sid]"_s);
@@ -374,6 +397,56 @@ TEST_P(ItemCrossWindows, TheSummaryAnswersOnlyForTheWindowWhoseRowsTheTableHolds
     refused(insurance);
     click(insurance, "SpeedButton1");
     EXPECT_EQ(summaryRows(insurance).value(0), insuranceHead);
+}
+
+// A reopening after an item was added between a reward and a penalty item
+// lays the columns out anew and shows no rows until 开始统计, which puts
+// each value under its own item; a reopening on the same items keeps the
+// rows under the titles they were written for. So does the insurance window
+// after a type was added.
+TEST_P(ItemCrossWindows, AReopeningOnOtherItemsShowsNoValueUnderAnotherTitle)
+{
+    addItem(u"加班"_s, u"奖励"_s);
+    addItem(u"迟到"_s, u"惩罚"_s);
+    addReward(u"E1"_s, u"加班"_s, u"奖励"_s, 80, u"2024-04"_s);
+    addReward(u"E1"_s, u"迟到"_s, u"惩罚"_s, -30, u"2024-04"_s);
+    show(rewards);
+    setRange(u"2024"_s, u"04"_s, u"2024"_s, u"04"_s);
+    click(rewards, "SpeedButton1");
+    const QStringList ran = {
+        u"员工编号 / 员工姓名 / 所属部门 / 奖励|加班|金额 / 奖励|加班|次数 / 奖励|合计|金额 / 奖励|合计|次数 / 惩罚|迟到|金额 / "
+        "惩罚|迟到|次数 / 惩罚|合计|金额 / 惩罚|合计|次数 / 总合计|总金额 / 总合计|总次数"_s,
+        u"E1 / 姓名E1 / 总公司\\生产部 / 80 / 1 / 80 / 1 / -30 / 1 / -30 / 1 / 50 / 2"_s};
+    EXPECT_EQ(shownGrid(rewards), ran);
+    show(rewards);
+    EXPECT_EQ(shownGrid(rewards), ran);
+
+    addItem(u"全勤"_s, u"奖励"_s);
+    show(rewards);
+    const QString titles = u"员工编号 / 员工姓名 / 所属部门 / 奖励|加班|金额 / 奖励|加班|次数 / 奖励|全勤|金额 / 奖励|全勤|次数 / "
+                           "奖励|合计|金额 / 奖励|合计|次数 / 惩罚|迟到|金额 / 惩罚|迟到|次数 / 惩罚|合计|金额 / 惩罚|合计|次数 / "
+                           "总合计|总金额 / 总合计|总次数"_s;
+    EXPECT_EQ(shownGrid(rewards), QStringList{titles});
+    EXPECT_EQ(rewards->grid()->footerText(ItemCrossForm::valueGridColumn(5)), u"0"_s);
+    setRange(u"2024"_s, u"04"_s, u"2024"_s, u"04"_s);
+    click(rewards, "SpeedButton1");
+    EXPECT_EQ(shownGrid(rewards),
+              (QStringList{titles, u"E1 / 姓名E1 / 总公司\\生产部 / 80 / 1 / 0 / 0 / 80 / 1 / -30 / 1 / -30 / 1 / 50 / 2"_s}));
+
+    clearShippedKinds(db());
+    db().exec(u"insert into [保险类型] ([保险类型]) values ('养老保险')"_s);
+    addInsurance(u"E1"_s, 5000, 80, 160, u"总公司\\生产部"_s);
+    show(insurance);
+    click(insurance, "SpeedButton1");
+    EXPECT_EQ(shownGrid(insurance).size(), 2);
+    db().exec(u"insert into [保险类型] ([保险类型]) values ('医疗保险')"_s);
+    show(insurance);
+    EXPECT_EQ(shownGrid(insurance),
+              QStringList{u"员工编号 / 员工姓名 / 所属部门 / 养老保险|基数 / 养老保险|个人支付 / 养老保险|单位支付 / 医疗保险|基数 / "
+                          "医疗保险|个人支付 / 医疗保险|单位支付 / 合计|个人支付 / 合计|单位支付"_s});
+    click(insurance, "SpeedButton1");
+    EXPECT_EQ(shownGrid(insurance).value(1), u"E1 / 姓名E1 / 总公司\\生产部 / 5000 / 80 / 160 / 0 / 0 / 0 / 80 / 160"_s);
+    EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
 // The entries test their right and write no history; the main menu reaches both.

@@ -5,8 +5,10 @@
 #include "salaryanalysis_fixture.h"
 
 #include "stats/mergedstats.h"
+#include "stats/monthrange.h"
 #include "support/dbtest.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -170,6 +172,22 @@ TEST_P(MergedStatWindows, TheMenuAndThePopupReachBoth)
     runMenuRow(windows->context(), *n217);
     EXPECT_EQ(caption, u"不同工资项目帐套合并统计"_s);
     EXPECT_TRUE(history().isEmpty());
+}
+
+// Both merged windows write their range label without a colon; the other
+// statistics keep "统计月份：".
+TEST_P(MergedStatWindows, TheRangeLabelReadsWithoutAColon)
+{
+    for (GroupStatForm *form : {static_cast<GroupStatForm *>(hb), static_cast<GroupStatForm *>(un)}) {
+        QString shown;
+        EXPECT_EQ(clickEntry("TfrmSungzMan", form == hb ? "N1" : "N3", form,
+                             [&] { shown = form->range()->findChild<QLabel *>(u"Label5"_s)->text(); }),
+                  OpenOutcome::Shown);
+        EXPECT_EQ(shown, u"统计月份"_s) << form->objectName().toStdString();
+    }
+    auto *other = windows->as<GroupStatForm>(u"TfrmFenxiGz"_s);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->range()->findChild<QLabel *>(u"Label5"_s)->text(), u"统计月份："_s);
 }
 
 } // namespace

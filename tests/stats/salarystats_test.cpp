@@ -445,4 +445,28 @@ TEST_P(SalaryStatWindows, TheSalaryEntriesCaptionTheWindowAndWriteNoHistory)
     EXPECT_TRUE(history().isEmpty());
 }
 
+// Each entry that captions the shared window names it in the banner too, in
+// any order of the entries.
+TEST_P(SalaryStatWindows, EachEntryRenamesTheBannerHeading)
+{
+    auto *page = windows->as<NavigatorPanel>(u"TfrmSungzMan"_s);
+    ASSERT_NE(page, nullptr);
+    dm.op.rightGzMan = true;
+    auto *heading = gz->findChild<QWidget *>(u"Panel1"_s)->findChild<QLabel *>(u"Image1"_s);
+    ASSERT_NE(heading, nullptr);
+    for (const auto &[image, caption] : {std::pair{"Image6", "平均工资统计"}, std::pair{"Image4", "工资汇总统计"},
+                                         std::pair{"Image6", "平均工资统计"}}) {
+        QString shown, title;
+        whenShown(gz, [&] {
+            shown = heading->text();
+            title = gz->windowTitle();
+            gz->close();
+        });
+        EXPECT_EQ(page->clickEntry(QString::fromLatin1(image)), OpenOutcome::Shown) << image;
+        EXPECT_EQ(title, QString::fromUtf8(caption));
+        EXPECT_EQ(shown, QString::fromUtf8(caption));
+        EXPECT_EQ(gz->heading(), QString::fromUtf8(caption));
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The establishment window TfrmFenxiBz, the turnover window TfrmFenxiLd and
 // the formula editor TfrmfenxiLdGs driven through their widgets on both
 // engines, and the archive page's two entries.
+#include "chartlabels.h"
 #include "frame/dialogs/dialogtest.h"
 #include "staffanalysis_fixture.h"
 #include "support/gridtexts.h"
@@ -192,6 +193,44 @@ TEST_P(StaffWindows, OnA1366x768ScreenTheGridShowsTenRowsAndItsFooter)
         EXPECT_GT(sideFooter->height(), 0) << side;
         EXPECT_TRUE(w->rect().contains(QRect(sideFooter->mapTo(w, QPoint(0, 0)), sideFooter->size()))) << side;
     }
+}
+
+// The side chart on a 1366x768 screen is short: for every department's
+// figures up to 100 each tick label of its value axis, as Qt Charts paints
+// it, reads whole and names its tick.
+TEST_P(StaffWindows, TheSideChartsTickLabelsReadWholeUpToAHundred)
+{
+    addDepartments();
+    const QList<int> staff = {1, 5, 9, 10, 11, 23, 37, 49, 50, 64, 88, 100};
+    QStringList more;
+    for (int i = 0; i < staff.size(); ++i)
+        more << u"总公司\\部门%1"_s.arg(i + 1, 2, 10, QLatin1Char('0'));
+    insertDepartmentPaths(db(), more);
+    // A department's establishment is the whole number in its 分类号.
+    for (int i = 0; i < staff.size(); ++i)
+        db().exec(u"update [部门设置] set [分类号]=? where [分类名称]=?"_s,
+                  {QString::number(staff.at(i)), more.at(i).section(QLatin1Char('\\'), -1)});
+    TfrmFenxiBz *w = establishment();
+    child<QToolButton>(w, "SpeedButton1")->click();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1366, 700);
+    QCoreApplication::processEvents();
+    StatChart *bars = w->chart(0);
+    ASSERT_TRUE(bars->isVisible());
+    EXPECT_LT(bars->height(), 260);
+    QList<double> shown;
+    for (int r = 1; r <= w->recordSet().recordCount(); ++r) {
+        w->recordSet().setRecNo(r);
+        QCoreApplication::processEvents();
+        shown << bars->points().value(0).value;
+        const QStringList painted = paintedValueLabels(bars);
+        ASSERT_GE(painted.size(), 2) << r;
+        for (const QString &label : painted)
+            EXPECT_FALSE(label.contains(u"…"_s) || label.contains(u"..."_s)) << r << " " << label.toStdString();
+        EXPECT_EQ(painted, expectedValueLabels(bars)) << r;
+    }
+    for (int n : staff)
+        EXPECT_TRUE(shown.contains(double(n))) << n;
 }
 
 TEST_P(StaffWindows, TheSelectedDepartmentsChartsAndPositionGrids)

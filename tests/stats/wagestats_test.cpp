@@ -128,4 +128,19 @@ TEST_P(WageStatWindows, EntriesNeedTheRightAndWriteNoHistory)
     EXPECT_TRUE(history().isEmpty());
 }
 
+// Each wage page's entry names the shared window in the banner too, in any
+// order of the pages.
+TEST_P(WageStatWindows, EachEntryRenamesTheBannerHeading)
+{
+    auto *heading = form->findChild<QWidget *>(u"Panel1"_s)->findChild<QLabel *>(u"Image1"_s);
+    ASSERT_NE(heading, nullptr);
+    for (const auto &[page, caption] : {std::pair{"TfrmsungzJs", "计时工资汇总统计"}, std::pair{"TfrmSunGzTc", "提成工资汇总统计"},
+                                        std::pair{"TfrmSunGzjj", "计件工资汇总统计"}, std::pair{"TfrmsungzJs", "计时工资汇总统计"}}) {
+        QString shown;
+        ASSERT_EQ(clickEntry(page, "Image6", form, [&] { shown = heading->text(); }), OpenOutcome::Shown) << page;
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(caption));
+        EXPECT_EQ(shown, QString::fromUtf8(caption)) << page;
+    }
+}
+
 } // namespace

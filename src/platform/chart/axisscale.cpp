@@ -46,39 +46,12 @@ QString AxisScale::labelFormat() const
     return u"%.%1f"_s.arg(decimals);
 }
 
-AxisScale axisScale(const QList<double> &values)
+namespace {
+
+// The scale from `low` to `high` at `step` (10 ^ exponent times 1, 2 or 5),
+// with room beyond the outermost value.
+AxisScale scaleAt(double low, double high, double step, int exponent)
 {
-    double low = 0;
-    double high = 0;
-    bool whole = true;
-    for (double v : values) {
-        if (!std::isfinite(v))
-            continue;
-        low = std::min(low, v);
-        high = std::max(high, v);
-        whole = whole && isWhole(v);
-    }
-    if (low == high)
-        return {};
-
-    // The smallest of 1, 2, 5 and 10 times the power of ten below the
-    // aimed-at step that reaches it.
-    const double raw = (high - low) / kSteps;
-    int exponent = static_cast<int>(std::floor(std::log10(raw)));
-    double step = 0;
-    for (int m : {1, 2, 5, 10}) {
-        step = m * std::pow(10.0, exponent);
-        if (step >= raw * (1 - kSlack)) {
-            if (m == 10)
-                ++exponent;
-            break;
-        }
-    }
-    if (whole && step < 1) {
-        step = 1;
-        exponent = 0;
-    }
-
     AxisScale s;
     s.step = step;
     s.decimals = std::max(0, -exponent);
@@ -91,4 +64,72 @@ AxisScale axisScale(const QList<double> &values)
     s.min = rounded(bottom, s.decimals);
     s.max = rounded(top, s.decimals);
     return s;
+}
+
+qsizetype stepsOf(const AxisScale &s)
+{
+    return static_cast<qsizetype>(std::llround((s.max - s.min) / s.step));
+}
+
+} // namespace
+
+AxisScale axisScale(const QList<double> &values, int maxSteps)
+{
+    double low = 0;
+    double high = 0;
+    bool whole = true;
+    for (double v : values) {
+        if (!std::isfinite(v))
+            continue;
+        low = std::min(low, v);
+        high = std::max(high, v);
+        whole = whole && isWhole(v);
+    }
+    if (low == high) {
+        // 0 to 5 in whole steps, or in fewer steps of 5 where they do not fit.
+        AxisScale empty;
+        if (maxSteps > 0 && maxSteps < 5)
+            empty.step = 5;
+        return empty;
+    }
+
+    // The smallest of 1, 2, 5 and 10 times the power of ten below the
+    // aimed-at step that reaches it.
+    const double raw = (high - low) / kSteps;
+    int exponent = static_cast<int>(std::floor(std::log10(raw)));
+    int mantissa = 1;
+    for (int m : {1, 2, 5, 10}) {
+        if (m * std::pow(10.0, exponent) >= raw * (1 - kSlack)) {
+            mantissa = m;
+            break;
+        }
+    }
+    if (mantissa == 10) {
+        mantissa = 1;
+        ++exponent;
+    }
+    if (whole && exponent < 0) {
+        mantissa = 1;
+        exponent = 0;
+    }
+
+    AxisScale s = scaleAt(low, high, mantissa * std::pow(10.0, exponent), exponent);
+    // Fewer, larger round steps until the scale fits; two steps always do
+    // (one each side of 0 at most).
+    const int limit = maxSteps > 0 ? std::max(maxSteps, 2) : 0;
+    while (limit > 0 && stepsOf(s) > limit) {
+        mantissa = mantissa == 1 ? 2 : mantissa == 2 ? 5 : 1;
+        if (mantissa == 1)
+            ++exponent;
+        s = scaleAt(low, high, mantissa * std::pow(10.0, exponent), exponent);
+    }
+    return s;
+}
+
+int axisStepsFitting(double height, double labelHeight)
+{
+    if (labelHeight <= 0 || !std::isfinite(height))
+        return 2;
+    // Each step puts its label `height / steps` below the previous one.
+    return std::max(2, static_cast<int>(std::floor(height / labelHeight)));
 }

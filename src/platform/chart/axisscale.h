@@ -23,5 +23,12 @@ struct AxisScale {
 };
 
 // The scale of `values`: about eight steps over the range of the values
-// and 0; no values or only zeros give 0 to 5 in whole steps.
-AxisScale axisScale(const QList<double> &values);
+// and 0; no values or only zeros give 0 to 5 in whole steps. With
+// `maxSteps` (at least 2; 0: no limit) the step grows to the next round one
+// until the scale has no more steps than that, so a short plot gets as
+// many tick labels as it has room for.
+AxisScale axisScale(const QList<double> &values, int maxSteps = 0);
+
+// How many steps a value axis `height` pixels high holds when the tick
+// labels must lie at least `labelHeight` pixels apart: at least 2.
+int axisStepsFitting(double height, double labelHeight);

@@ -10,15 +10,24 @@
 #include <QStackedBarSeries>
 #include <QBarSeries>
 #include <QGraphicsItem>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QShowEvent>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The most lines' heights category labels on end take under the plot.
+constexpr double kUprightRoom = 8;
+// The room between value axis labels beyond their text's height.
+constexpr double kValueLabelPadding = 4;
 
 // A bar's value as its label shows it: 3, 2.5, -1.
 QString valueText(double value)
@@ -46,13 +55,33 @@ QList<double> valuesOf(const QList<ChartPoint> &a, const QList<ChartPoint> &b)
     return out;
 }
 
+// The shortest run of trailing path parts of `label` (parts split at "\")
+// that no other of the distinct `labels` ends with: 一车间 for
+// 总公司\生产部\一车间 beside 总公司\生产部\二车间, 生产部\一车间 beside
+// 总公司\销售部\一车间. A label without a distinct tail is itself.
+QString distinctTail(const QString &label, const QStringList &labels)
+{
+    const QStringList parts = label.split(QLatin1Char('\\'));
+    for (qsizetype k = 1; k < parts.size(); ++k) {
+        const QString tail = parts.mid(parts.size() - k).join(QLatin1Char('\\'));
+        const bool shared = std::any_of(labels.begin(), labels.end(), [&](const QString &other) {
+            return other != label && (other == tail || other.endsWith(QLatin1Char('\\') + tail));
+        });
+        if (!shared)
+            return tail;
+    }
+    return label;
+}
+
 } // namespace
 
 // What a bar or line chart draws over its series, in one pass by one item:
 // the category of each point under the plot area (kept by position, so
-// repeated labels each keep their place; shortened to the category's
-// width), the value over each bar (under a negative one), the segments of a
-// line each in its own colour, and the line at 0 when a value is negative.
+// repeated labels each keep their place; shortened to the category's width
+// so that different labels still read differently, on end where side by
+// side they cannot), the value over each bar (under a negative one), the
+// segments of a line each in its own colour, and the line at 0 when a value
+// is negative.
 // Qt Charts would lay out a rich text item per category label and per bar,
 // which costs far more than the bars themselves, and draws a line series in
 // one colour only.
@@ -94,6 +123,91 @@ public:
         update();
     }
     const QStringList &categories() const { return m_categories; }
+
+    // A category label as drawn: its text, the box it is drawn in (chart
+    // coordinates) and whether it stands on end.
+    struct Painted {
+        QString text;
+        QRectF box;
+        bool upright = false;
+    };
+    // The width of a category at the chart's current size.
+    double categoryWidth() const
+    {
+        const QRectF plot = m_chart->plotArea();
+        return m_categories.size() < 2 ? plot.width()
+                                       : m_chart->mapToPosition(QPointF(1, 0), m_series).x()
+                                             - m_chart->mapToPosition(QPointF(0, 0), m_series).x();
+    }
+    // The text of category i in `room` pixels: the whole label where it
+    // fits, else the shortest tail of its path that no other label shares,
+    // shortened in the middle where even that is too wide, so the start and
+    // end of each stay in sight.
+    QString fitted(int i, double room, const QFontMetricsF &metrics) const
+    {
+        const QString &label = m_categories.at(i);
+        if (metrics.horizontalAdvance(label) <= room)
+            return label;
+        QStringList distinct = m_categories;
+        distinct.removeDuplicates();
+        return metrics.elidedText(distinctTail(label, distinct), Qt::ElideMiddle, room);
+    }
+    // Whether the labels stand on end: some label's distinct tail is wider
+    // than its category.
+    bool upright() const
+    {
+        if (!m_series || m_categories.isEmpty())
+            return false;
+        const QFontMetricsF metrics(m_chart->font());
+        const double room = std::max(categoryWidth() - 2, metrics.height());
+        QStringList distinct = m_categories;
+        distinct.removeDuplicates();
+        return std::any_of(distinct.cbegin(), distinct.cend(), [&](const QString &label) {
+            return metrics.horizontalAdvance(label) > room
+                   && metrics.horizontalAdvance(distinctTail(label, distinct)) > room;
+        });
+    }
+    // The height the category labels take under the plot: a line, or on
+    // end the longest of their texts in at most kUprightRoom lines' heights.
+    double labelsHeight() const
+    {
+        const QFontMetricsF metrics(m_chart->font());
+        if (!upright())
+            return metrics.height();
+        const double cap = kUprightRoom * metrics.height();
+        double widest = 0;
+        for (int i = 0; i < m_categories.size(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(fitted(i, cap, metrics)));
+        return widest + 2;
+    }
+    // The category labels as drawn at the chart's current size: side by
+    // side where each label (or its distinct tail) fits its category's
+    // width, else on end, reading upwards to the axis.
+    QList<Painted> paintedCategories() const
+    {
+        QList<Painted> out;
+        const QRectF plot = m_chart->plotArea();
+        if (!m_series || m_categories.isEmpty() || plot.width() < 1 || plot.height() < 1)
+            return out;
+        const QFontMetricsF metrics(m_chart->font());
+        const double h = metrics.height();
+        const bool onEnd = upright();
+        const double room = onEnd ? labelsHeight() - 2 : std::max(categoryWidth() - 2, h);
+        out.reserve(m_categories.size());
+        for (int i = 0; i < m_categories.size(); ++i) {
+            const QString text = fitted(i, room, metrics);
+            const double x = m_chart->mapToPosition(QPointF(i, 0), m_series).x();
+            if (onEnd) {
+                out.append({text, QRectF(x - h / 2, plot.bottom() + 4, h, room + 2), true});
+                continue;
+            }
+            // The first and last labels of a line stay inside the chart.
+            const double w = metrics.horizontalAdvance(text) + 2;
+            const double left = std::clamp(x - w / 2, 0.0, std::max(0.0, m_chart->rect().right() - w));
+            out.append({text, QRectF(left, plot.bottom() + 4, w, h)});
+        }
+        return out;
+    }
     const QList<ValueLabel> &values() const { return m_values; }
     const Line &line() const { return m_line; }
     bool zeroLine() const { return m_zeroLine; }
@@ -131,19 +245,19 @@ public:
                               m_chart->mapToPosition(QPointF(i + 1, m_line.points.at(i + 1)), m_series));
         }
         painter->setPen(m_chart->palette().color(QPalette::Text));
-        if (!m_categories.isEmpty()) {
-            const double step = m_categories.size() < 2
-                                    ? plot.width()
-                                    : m_chart->mapToPosition(QPointF(1, 0), m_series).x()
-                                          - m_chart->mapToPosition(QPointF(0, 0), m_series).x();
-            for (int i = 0; i < m_categories.size(); ++i) {
-                const double x = m_chart->mapToPosition(QPointF(i, 0), m_series).x();
-                const QString text = metrics.elidedText(m_categories.at(i), Qt::ElideRight, std::max(step - 2, h));
-                // The first and last labels of a line stay inside the chart.
-                const double w = metrics.horizontalAdvance(text) + 2;
-                const double left = std::clamp(x - w / 2, 0.0, std::max(0.0, m_chart->rect().right() - w));
-                painter->drawText(QRectF(left, plot.bottom() + 4, w, h), Qt::AlignCenter, text);
+        for (const Painted &label : paintedCategories()) {
+            if (!label.upright) {
+                painter->drawText(label.box, Qt::AlignCenter, label.text);
+                continue;
             }
+            // Turned a quarter to the left about the label's top centre: the
+            // text ends at the axis.
+            painter->save();
+            painter->translate(label.box.center().x(), label.box.top());
+            painter->rotate(-90);
+            painter->drawText(QRectF(-label.box.height(), -label.box.width() / 2, label.box.height(), label.box.width()),
+                              Qt::AlignRight | Qt::AlignVCenter, label.text);
+            painter->restore();
         }
         painter->setPen(Qt::black);
         for (const ValueLabel &l : std::as_const(m_values)) {
@@ -183,6 +297,7 @@ StatChart::StatChart(Kind kind, const QString &title, QWidget *parent)
     chart()->setTitle(title);
     chart()->setAnimationOptions(QChart::NoAnimation);
     chart()->legend()->setVisible(kind == Kind::Pie);
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { fitValueAxis(); });
     rebuild();
 }
 
@@ -256,6 +371,42 @@ QStringList StatChart::valueLabels() const
     return texts;
 }
 
+QStringList StatChart::paintedAxisLabels() const
+{
+    ensureBuilt();
+    QStringList texts;
+    if (m_overlay)
+        for (const ChartOverlay::Painted &label : m_overlay->paintedCategories())
+            texts.append(label.text);
+    return texts;
+}
+
+QString StatChart::axisLabelAt(const QPoint &pos) const
+{
+    ensureBuilt();
+    if (!m_overlay)
+        return {};
+    const QPointF at = chart()->mapFromScene(mapToScene(pos));
+    const QList<ChartOverlay::Painted> painted = m_overlay->paintedCategories();
+    for (qsizetype i = 0; i < painted.size(); ++i)
+        if (painted.at(i).box.contains(at))
+            return m_overlay->categories().value(i);
+    return {};
+}
+
+bool StatChart::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString whole = axisLabelAt(help->pos());
+        if (!whole.isEmpty()) {
+            QToolTip::showText(help->globalPos(), whole, viewport());
+            return true;
+        }
+    }
+    return QChartView::viewportEvent(event);
+}
+
 QAbstractAxis *StatChart::valueAxis() const
 {
     ensureBuilt();
@@ -265,7 +416,38 @@ QAbstractAxis *StatChart::valueAxis() const
 
 AxisScale StatChart::valueScale() const
 {
-    return axisScale(valuesOf(m_points[0], m_points[1]));
+    return axisScale(valuesOf(m_points[0], m_points[1]), m_maxSteps);
+}
+
+void StatChart::fitValueAxis()
+{
+    // A build lays the chart out while its old series are gone; it fits
+    // both axes once it is done.
+    if (m_building)
+        return;
+    if (!m_dirty)
+        fitCategoryLabels();
+    const QRectF plot = chart()->plotArea();
+    if (!m_values || plot.height() < 1)
+        return;
+    // Qt Charts cuts every tick label to "..." when the ticks lie closer
+    // than about a line of the labels' font, and hides a label that would
+    // overlap the one before.
+    const double labelHeight = QFontMetricsF(m_values->labelsFont()).height() + kValueLabelPadding;
+    const int steps = axisStepsFitting(plot.height(), labelHeight);
+    if (steps == m_maxSteps)
+        return;
+    m_maxSteps = steps;
+    if (!m_dirty)
+        applyScale(valueScale());
+}
+
+void StatChart::applyScale(const AxisScale &scale)
+{
+    m_values->setRange(scale.min, scale.max);
+    m_values->setTickType(QValueAxis::TicksFixed);
+    m_values->setTickCount(static_cast<int>(scale.ticks().size()));
+    m_values->setLabelFormat(scale.labelFormat());
 }
 
 bool StatChart::zeroLine() const
@@ -310,6 +492,15 @@ void StatChart::rebuild()
 
 void StatChart::build()
 {
+    {
+        const QScopedValueRollback building(m_building, true);
+        buildSeries();
+    }
+    fitValueAxis();
+}
+
+void StatChart::buildSeries()
+{
     m_dirty = false;
     QChart *c = chart();
     c->removeAllSeries();
@@ -345,9 +536,7 @@ void StatChart::build()
         m_values = new QValueAxis;
         c->addAxis(m_positions, Qt::AlignBottom);
         c->addAxis(m_values, Qt::AlignLeft);
-        QMargins margins = c->margins();
-        margins.setBottom(margins.bottom() + QFontMetrics(c->font()).height() + 6);
-        c->setMargins(margins);
+        m_baseBottomMargin = c->margins().bottom();
     }
     const int n = static_cast<int>(categories.size());
     if (m_kind == Kind::Line) {
@@ -361,10 +550,7 @@ void StatChart::build()
         m_positions->setGridLineVisible(false);
     }
     const AxisScale scale = valueScale();
-    m_values->setRange(scale.min, scale.max);
-    m_values->setTickType(QValueAxis::TicksFixed);
-    m_values->setTickCount(static_cast<int>(scale.ticks().size()));
-    m_values->setLabelFormat(scale.labelFormat());
+    applyScale(scale);
 
     QAbstractSeries *series = nullptr;
     QList<ChartOverlay::ValueLabel> labels;
@@ -418,4 +604,18 @@ void StatChart::build()
     if (!m_overlay)
         m_overlay = new ChartOverlay(c);
     m_overlay->set(series, categories, labels, m_kind != Kind::Line, drawn, scale.min < 0);
+    fitCategoryLabels();
+}
+
+void StatChart::fitCategoryLabels()
+{
+    if (!m_overlay)
+        return;
+    // Room under the plot for the category labels, side by side or on end.
+    QMargins margins = chart()->margins();
+    const int bottom = m_baseBottomMargin + static_cast<int>(std::ceil(m_overlay->labelsHeight())) + 6;
+    if (margins.bottom() == bottom)
+        return;
+    margins.setBottom(bottom);
+    chart()->setMargins(margins);
 }

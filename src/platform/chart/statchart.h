@@ -27,7 +27,8 @@ struct ChartPoint {
 // bars), redrawn after each change. The category axis keeps its labels by
 // position, so repeated labels each keep their bar and negative values stay
 // below the axis. The value axis ticks at round steps (whole ones for whole
-// numbers), and a line marks 0 when a value is negative.
+// numbers) and only as many as the plot's height shows labels for, and a
+// line marks 0 when a value is negative.
 class StatChart : public QChartView {
     Q_OBJECT
 public:
@@ -59,14 +60,23 @@ public:
 
     int seriesCount() const { return m_kind == Kind::TwoBar ? 2 : 1; }
     QList<ChartPoint> points(int series = 0) const;
-    // The category labels shown under the bars or the line, in order.
+    // The category labels under the bars or the line, in order, whole (a
+    // label's tooltip shows it so).
     QStringList axisLabels() const;
+    // The category labels as they are drawn at the chart's current size:
+    // whole where they fit, otherwise the distinct end of the path,
+    // shortened in the middle; empty before the chart is laid out.
+    QStringList paintedAxisLabels() const;
+    // The whole category label drawn at `pos` (viewport coordinates), empty
+    // where none is: the text of the tooltip there.
+    QString axisLabelAt(const QPoint &pos) const;
     // The value labels over the bars, in the order drawn (series 0, then 1).
     QStringList valueLabels() const;
     // The value axis (bars and line), nullptr for a pie.
     QAbstractAxis *valueAxis() const;
     // The scale of the value axis for the current points, and its ticks
-    // (bars and line).
+    // (bars and line): as many round steps as the plot's height has room
+    // for tick labels of the axis's font, so each label reads whole.
     AxisScale valueScale() const;
     QList<double> valueTicks() const { return valueScale().ticks(); }
     // Whether a line marks 0 across the plot: some value is negative.
@@ -81,14 +91,28 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
+    // The value axis rescaled for the plot's height when that changes the
+    // number of steps it has room for.
+    void fitValueAxis();
+    void applyScale(const AxisScale &scale);
+    // The bottom margin fitted to the category labels' height.
+    void fitCategoryLabels();
+
     void append(const QString &label, double value, int series);
     void rebuild();
     void build();
+    void buildSeries();
     void ensureBuilt() const;
 
     bool m_dirty = false;
+    bool m_building = false;
+    // The most steps the value axis has room for (0: not laid out yet, no limit).
+    int m_maxSteps = 0;
+    // The chart's own bottom margin, below the room for the category labels.
+    int m_baseBottomMargin = 0;
 
     Kind m_kind;
     // The axes of the bar and line charts, made once and kept across runs.
