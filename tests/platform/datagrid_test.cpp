@@ -1,8 +1,10 @@
 #include "support/dbtest.h"
+#include "support/paintedtexts.h"
 
 #include "platform/media/jpeg.h"
 #include "platform/ui/binders.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/gridparts.h"
 #include "platform/ui/scriptedprompt.h"
 
 #include <QAbstractItemModelTester>
@@ -16,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -381,6 +384,96 @@ TEST_P(GridTest, AColumnsOwnAlignmentWinsOverTheNumbersRight)
     EXPECT_EQ(shown(2), Qt::AlignLeft);
     EXPECT_EQ(grid->snapshot().columns.at(2).alignment & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_EQ(grid->snapshot().columns.at(0).alignment & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+namespace {
+
+// A text drawn right-aligned into a box narrower than it, as a clipped cell is.
+class NarrowText : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.drawText(QRect(0, 0, 30, height()), Qt::AlignRight | Qt::AlignVCenter, u"296,296.29"_s);
+    }
+};
+
+} // namespace
+
+// The catcher of painted texts tells a cut text from a whole one.
+TEST(PaintedTexts, ATextCutByItsBoxIsNotWhole)
+{
+    NarrowText widget;
+    widget.resize(200, 20);
+    const QList<PaintedText> texts = paintedAs(paintedTexts(&widget), u"296,296.29"_s);
+    ASSERT_EQ(texts.size(), 1);
+    ASSERT_TRUE(texts.first().clip.has_value());
+    EXPECT_FALSE(texts.first().whole());
+    EXPECT_LT(texts.first().extent.left(), 0);
+}
+
+// A sum wider than its column is painted whole in a smaller font; texts that
+// fit keep the footer's own font.
+TEST_P(GridTest, AFooterSumWiderThanItsColumnIsPaintedWhole)
+{
+    db().exec(u"update [人事档案] set [基本工资]=291295.54 where [编号]='004'"_s);
+    rs->refresh();
+    grid->setColumns({{u"编号"_s, u"编号"_s, 80, {}, true, GridColumn::Footer::Text, u"合计"_s},
+                      {u"姓名"_s, u"姓名"_s, 70, {}, true, GridColumn::Footer::Count, {}},
+                      {u"基本工资"_s, u"基本工资"_s, 70, u",0.00"_s, true, GridColumn::Footer::Sum, {}}});
+    ASSERT_EQ(grid->footerText(3), u"296,296.29"_s);
+    auto *footer = grid->findChild<FooterBar *>(u"gridFooter"_s);
+    ASSERT_NE(footer, nullptr);
+    ASSERT_TRUE(footer->isVisible());
+
+    const QList<PaintedText> painted = paintedTexts(footer);
+    const QList<PaintedText> sum = paintedAs(painted, u"296,296.29"_s);
+    ASSERT_EQ(sum.size(), 1);
+    EXPECT_TRUE(sum.first().whole());
+
+    QFont own = footer->font();
+    own.setBold(true);
+    bool sawSum = false;
+    for (const FooterBar::Cell &cell : footer->cells()) {
+        const double advance = QFontMetricsF(cell.font, footer).horizontalAdvance(cell.text);
+        EXPECT_LE(advance, cell.textArea.width()) << cell.text.toStdString();
+        if (cell.column == 3) {
+            sawSum = true;
+            EXPECT_EQ(cell.frame.width(), 70);
+            EXPECT_LT(cell.font.pointSizeF(), own.pointSizeF());
+            // Drawn inside its own cell, not over its neighbours.
+            EXPECT_GE(sum.first().extent.left(), cell.frame.left() - 0.5);
+            EXPECT_LE(sum.first().extent.right(), cell.frame.right() + 1.5);
+        } else {
+            EXPECT_EQ(cell.font, own) << cell.text.toStdString();
+        }
+    }
+    EXPECT_TRUE(sawSum);
+    ASSERT_EQ(paintedAs(painted, u"合计"_s).size(), 1);
+    EXPECT_EQ(paintedAs(painted, u"合计"_s).first().font.pointSizeF(), own.pointSizeF());
+}
+
+// The font of a text that does not fit is the largest that lets it fit.
+TEST(FooterFont, StepsDownToTheLargestSizeThatFits)
+{
+    QFont font;
+    font.setPointSizeF(9);
+    font.setBold(true);
+    const QString text = u"5,880.7858"_s;
+    const int wide = qCeil(QFontMetricsF(font).horizontalAdvance(text)) + 1;
+    EXPECT_EQ(wholeTextFont(text, font, wide, nullptr), font);
+    for (int width : {64, 40, 20}) {
+        const QFont smaller = wholeTextFont(text, font, width, nullptr);
+        EXPECT_LE(QFontMetricsF(smaller).horizontalAdvance(text), width) << width;
+        EXPECT_LT(smaller.pointSizeF(), 9) << width;
+        EXPECT_TRUE(smaller.bold());
+        QFont larger = smaller;
+        larger.setPointSizeF(smaller.pointSizeF() + 0.1);
+        EXPECT_GT(QFontMetricsF(larger).horizontalAdvance(text), width) << width;
+    }
 }
 
 namespace {

@@ -538,6 +538,37 @@ TEST_P(SalaryPrintWindow, AmountsTooWideForTheirCellsPrintWholeAndLongTextsAreCu
     EXPECT_FALSE(text.contains(u"总公司\\生产部\\一车间"_s));
 }
 
+// A seven-digit 合计 under a narrow item prints whole in a smaller font,
+// never cut with "…" or short of its leading digits.
+TEST_P(SalaryPrintWindow, TheSalaryTablePrintsItsTotalsWhole)
+{
+    db().exec(u"update [工资帐套项目] set [显示宽度]=50 where [工资帐套]='生产人员' and [序号]=1"_s);
+    db().exec(u"update [工资管理] set [工资1]=1180185.16 where [员工编号]='A001'"_s);
+    rows->open(u"select * from [工资管理] order by [员工编号]"_s);
+    show(SalaryPrintKind::Table);
+    const int column = w->grid()->columnOf(u"工资1"_s);
+    ASSERT_EQ(w->grid()->footerText(column), u"1185185.16"_s);
+
+    const ReportDocument doc = previewOf([&] { child<QPushButton>(w, "BitBtn1")->click(); });
+    ASSERT_GE(doc.pageCount(), 1);
+    const QList<DrawItem> &items = doc.pages.first().items;
+    const auto total = std::find_if(items.cbegin(), items.cend(),
+                                    [](const DrawItem &i) { return i.text == u"1185185.16"_s; });
+    ASSERT_NE(total, items.cend());
+    EXPECT_TRUE(total->number);
+    EXPECT_LT(total->font.size, 9);
+    // "合计" stays a text.
+    const auto caption = std::find_if(items.cbegin(), items.cend(), [](const DrawItem &i) { return i.text == u"合计"_s; });
+    ASSERT_NE(caption, items.cend());
+    EXPECT_FALSE(caption->number);
+
+    const QString pdf = folder.path(u"工资表合计.pdf"_s);
+    ASSERT_EQ(writePdf(doc, pdf), QString());
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(u"1185185.16"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"1185185.…"_s)) << text.toStdString();
+}
+
 TEST_P(SalaryPrintWindow, TheSheetsPrintShowsThePreparedWindowOverItsRows)
 {
     RecordSet month(db());

@@ -5,6 +5,7 @@
 // page's entry and the main menu.
 #include "modulestats_fixture.h"
 
+#include "support/paintedtexts.h"
 #include "support/previewcapture.h"
 #include "support/tablerows.h"
 
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -231,6 +233,32 @@ TEST_P(RewardStats, ARefusedClickShowsTheDatabaseMessageAndAPrintHasNoHeader)
     EXPECT_TRUE(prompts.last().text.contains(u"奖惩管理"_s)) << prompts.last().text.toStdString();
     EXPECT_EQ(rows(form), before);
     EXPECT_EQ(labels(form->chart(0)), (QStringList{u"总公司\\销售部"_s, u"总公司\\生产部"_s}));
+}
+
+TEST_P(RewardStats, SummedAmountsShowTheirSourceDecimalsOnTheDrawnGrid)
+{
+    // 0.1 + 535.45 is 535.5500000000001 as the local file sums doubles; the
+    // server sums exact decimals. The grid shows 535.55 on both.
+    for (double amount : {0.1, 535.45})
+        db().exec(u"insert into [奖惩管理] ([员工编号],[员工姓名],[所属部门],[奖惩项目],[奖惩类型],[奖惩金额],[所属月份]) "
+                    "values ('E4','赵六','总公司\\财务部','全勤','奖励',?,'2024-06')"_s,
+                  {amount});
+    click(form, u"奖惩项目"_s);
+    EXPECT_EQ(rows(form), (QStringList{u"迟到|2|-220"_s, u"加班|3|250160.01"_s, u"全勤|2|535.55"_s}));
+    EXPECT_EQ(footer(form), (QStringList{u"合计"_s, u"7"_s, u"250475.56"_s}));
+    // A sum is a number: right-aligned like the count.
+    const QModelIndex sum = form->grid()->model()->index(2, 3);
+    EXPECT_TRUE(Qt::Alignment(sum.data(Qt::TextAlignmentRole).toInt()).testFlag(Qt::AlignRight));
+
+    // What the grid paints reads the same, whole.
+    QTableView *view = form->grid()->view();
+    view->scrollToTop();
+    const QList<PaintedText> painted = paintedTexts(view->viewport());
+    const QList<PaintedText> cell = paintedAs(painted, u"535.55"_s);
+    ASSERT_EQ(cell.size(), 1);
+    EXPECT_TRUE(cell.first().whole());
+    for (const PaintedText &t : painted)
+        EXPECT_FALSE(t.text.contains(u"0000"_s)) << t.text.toStdString();
 }
 
 TEST_P(RewardStats, TheRewardsPageAndTheMainMenuOpenItWithTheRight)

@@ -82,6 +82,21 @@ private:
     QList<TitleCell> m_cells;
 };
 
+// A text that reads as an amount: digits with grouping commas, a point, a
+// sign, a currency sign or a percent sign ("-￥1,185,185.16", "98.5%"), as
+// a footer sum is shown.
+bool isNumberText(const QString &text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit() && c.unicode() < 0x80)
+            digit = true;
+        else if (!QStringView(u"+-.,%￥¥$ ").contains(c))
+            return false;
+    }
+    return digit;
+}
+
 QList<int> printedRows(const ReportTemplate &tpl, const ReportData &data)
 {
     return tpl.rows == RowRange::None ? QList<int>() : data.rows(tpl.rows == RowRange::Current);
@@ -208,9 +223,14 @@ public:
             for (const TableColumn &c : group->columns) {
                 group->fields.append(rows.resolveField(c.field));
                 group->numeric.append(group->fields.last().numeric);
-                group->numericFooters.append(c.footer == ColumnFooter::Sum || c.footer == ColumnFooter::Count);
+                QString footer;
                 if (withFooter)
-                    group->footerTexts.append(columnFooterText(c, rows, m_rows));
+                    footer = columnFooterText(c, rows, m_rows);
+                // A grid's footer comes as text: its sums print whole too.
+                group->numericFooters.append(c.footer == ColumnFooter::Sum || c.footer == ColumnFooter::Count
+                                             || (c.footer == ColumnFooter::Text && isNumberText(footer)));
+                if (withFooter)
+                    group->footerTexts.append(footer);
             }
             paginate(*group);
             m_groups.push_back(std::move(group));

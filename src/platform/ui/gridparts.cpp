@@ -2,6 +2,7 @@
 
 #include "recordsetmodel.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -271,41 +273,93 @@ void FooterBar::setBackground(const QColor &colour)
     update();
 }
 
-void FooterBar::paintEvent(QPaintEvent *)
+FooterBar::Cell FooterBar::cellAt(int column, int x) const
 {
-    QPainter p(this);
-    const QColor back = m_back.isValid() ? m_back : winColor(13106424);
-    p.fillRect(rect(), back);
+    Cell cell;
+    cell.column = column;
+    cell.frame = QRect(x, 0, m_view->horizontalHeader()->sectionSize(column), height());
+    cell.textArea = cell.frame.adjusted(3, 0, -3, 0);
+    cell.text = m_textOf(column);
+    const auto align = m_view->model()->data(m_view->model()->index(0, column), Qt::TextAlignmentRole);
+    cell.alignment = (align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft) | Qt::AlignVCenter;
     QFont bold = font();
     bold.setBold(true);
-    p.setFont(bold);
-    QHeaderView *header = m_view->horizontalHeader();
-    auto *grid = qobject_cast<GridTableView *>(m_view);
-    const int offset = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
-    auto paintCell = [&](int c, int x) {
-        const QRect cell(x, 0, header->sectionSize(c), height());
-        p.setPen(QColor(0xC0, 0xC0, 0xC0));
-        p.drawRect(cell.adjusted(0, 0, -1, -1));
-        p.setPen(Qt::blue);
-        const auto align = m_view->model()->data(m_view->model()->index(0, c), Qt::TextAlignmentRole);
-        const Qt::Alignment a = align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft | Qt::AlignVCenter;
-        p.drawText(cell.adjusted(3, 0, -3, 0), static_cast<int>(a | Qt::AlignVCenter), m_textOf(c));
-    };
+    cell.font = wholeTextFont(cell.text, bold, cell.textArea.width(), this);
+    return cell;
+}
+
+QList<FooterBar::Cell> FooterBar::cells() const
+{
+    QList<Cell> out;
     const int count = m_view->model() ? m_view->model()->columnCount() : 0;
+    QHeaderView *header = m_view->horizontalHeader();
+    const int offset = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
     for (int c = 0; c < count; ++c) {
-        if (m_view->isColumnHidden(c))
-            continue;
-        paintCell(c, offset + header->sectionViewportPosition(c));
+        if (!m_view->isColumnHidden(c))
+            out.append(cellAt(c, offset + header->sectionViewportPosition(c)));
     }
-    // Frozen columns are painted again at their fixed place.
+    // Frozen columns are painted again at their fixed place, over the others.
+    auto *grid = qobject_cast<GridTableView *>(m_view);
     if (grid && grid->frozenView()->isVisible()) {
         int x = offset;
         for (int c = 0; c < count; ++c) {
             if (grid->frozenView()->isColumnHidden(c))
                 continue;
-            p.fillRect(QRect(x, 0, header->sectionSize(c), height()), back);
-            paintCell(c, x);
+            out.append(cellAt(c, x));
             x += header->sectionSize(c);
         }
     }
+    return out;
+}
+
+void FooterBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor back = m_back.isValid() ? m_back : winColor(13106424);
+    p.fillRect(rect(), back);
+    for (const Cell &cell : cells()) {
+        p.fillRect(cell.frame, back);
+        p.setPen(QColor(0xC0, 0xC0, 0xC0));
+        p.drawRect(cell.frame.adjusted(0, 0, -1, -1));
+        p.setPen(Qt::blue);
+        p.setFont(cell.font);
+        p.drawText(cell.textArea, static_cast<int>(cell.alignment), cell.text);
+    }
+}
+
+QFont wholeTextFont(const QString &text, const QFont &font, int width, const QPaintDevice *device)
+{
+    const auto advance = [&](const QFont &f) {
+        return device ? QFontMetricsF(f, device).horizontalAdvance(text) : QFontMetricsF(f).horizontalAdvance(text);
+    };
+    const double widest = advance(font);
+    if (text.isEmpty() || widest <= width)
+        return font;
+    // Sizes in tenths of a point, or in pixels for a font sized in pixels.
+    const bool inPoints = font.pointSizeF() > 0;
+    const int scale = inPoints ? 10 : 1;
+    const int own = inPoints ? qRound(font.pointSizeF() * 10) : font.pixelSize();
+    const int smallest = inPoints ? 10 : 2;
+    QFont smaller = font;
+    const auto fits = [&](int size) {
+        if (inPoints)
+            smaller.setPointSizeF(size / double(scale));
+        else
+            smaller.setPixelSize(size);
+        return advance(smaller) <= width;
+    };
+    // Advances grow about in proportion to the size, but hinting does not
+    // quite: start there and move by one step to the largest size that fits.
+    const int largest = std::max(smallest, own - 1);
+    int size = std::clamp(int(std::floor(own * std::max(width, 0) / widest)), smallest, largest);
+    if (fits(size)) {
+        while (size < largest && fits(size + 1))
+            ++size;
+    } else {
+        do
+            --size;
+        while (size > smallest && !fits(size));
+    }
+    fits(std::max(size, smallest));
+    return smaller;
 }

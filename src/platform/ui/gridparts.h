@@ -71,8 +71,15 @@ private:
     bool m_syncing = false;
 };
 
+// The font `text` is painted in within `width` pixels on `device`: `font`
+// when the text fits, else the same font stepped down by tenths of a point
+// (by pixels for a font sized in pixels) to the largest size in which it
+// fits, as printed numbers are, so that no digit of a sum is cut off.
+QFont wholeTextFont(const QString &text, const QFont &font, int width, const QPaintDevice *device);
+
 // The footer row under a grid: one cell per visible column, lined up with the
-// columns above it.
+// columns above it. A text wider than its column is painted whole in a
+// smaller font, never clipped ("296,296.29" never reads "96296.29").
 class FooterBar : public QWidget {
     Q_OBJECT
 public:
@@ -83,10 +90,26 @@ public:
     QSize sizeHint() const override;
     void setBackground(const QColor &colour);
 
+    // One cell as it is painted: its frame, the area its text is laid out
+    // in, the text, and the font and alignment it is painted with.
+    struct Cell {
+        int column = 0;
+        QRect frame;
+        QRect textArea;
+        QString text;
+        QFont font;
+        Qt::Alignment alignment;
+    };
+    // The cells in painting order: the scrolling columns, then the frozen
+    // ones again at their fixed place.
+    QList<Cell> cells() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    Cell cellAt(int column, int x) const;
+
     QTableView *m_view;
     TextOf m_textOf;
     QColor m_back;

@@ -1,9 +1,14 @@
 #include "recordsetmodel.h"
 
+#include "platform/db/schema.h"
+#include "platform/db/sqllexer.h"
 #include "platform/text/formatfloat.h"
+#include "platform/text/textutil.h"
 
 #include <QFont>
 #include <QPalette>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +24,108 @@ RowColorRule colourByValue(const QString &column, const QList<std::pair<QString,
             return RowStyle{};
         return RowStyle{QPalette().color(QPalette::Base), {}};
     };
+}
+
+namespace {
+
+bool isNumberValue(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isSignificant(const SqlToken &t)
+{
+    return t.kind != SqlToken::Space && t.kind != SqlToken::LineComment && t.kind != SqlToken::BlockComment;
+}
+
+// The select list of a statement, item by item (significant tokens only),
+// and the schema's tables it reads (the names after from and join).
+struct SelectList {
+    QList<QList<SqlToken>> items;
+    QList<const TableDef *> tables;
+};
+
+SelectList selectListOf(const QString &sql)
+{
+    QList<SqlToken> tokens;
+    for (const SqlToken &t : lexSql(sql).tokens) {
+        if (isSignificant(t))
+            tokens.append(t);
+    }
+    SelectList out;
+    for (qsizetype i = 0; i + 1 < tokens.size(); ++i) {
+        if ((tokens.at(i).is("from") || tokens.at(i).is("join")) && tokens.at(i + 1).isName()) {
+            if (const TableDef *def = shippedSchema().table(tokens.at(i + 1).name()))
+                out.tables.append(def);
+        }
+    }
+    if (tokens.isEmpty() || !tokens.first().is("select"))
+        return out;
+    int depth = 0;
+    QList<SqlToken> item;
+    for (qsizetype i = 1; i < tokens.size(); ++i) {
+        const SqlToken &t = tokens.at(i);
+        if (depth == 0 && (t.is("from") || t.isPunct(","))) {
+            out.items.append(item);
+            item.clear();
+            if (t.is("from"))
+                break;
+            continue;
+        }
+        if (t.isPunct("("))
+            ++depth;
+        else if (t.isPunct(")"))
+            --depth;
+        item.append(t);
+    }
+    return out;
+}
+
+// computedDecimals over a select list read once.
+int decimalsIn(const SelectList &list, const QString &field)
+{
+    for (const QList<SqlToken> &item : list.items) {
+        if (item.isEmpty() || !item.last().isName()
+            || item.last().name().compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        // "[x]" or "t.[x]": a stored column, shown as the table keeps it.
+        const bool aliased = item.size() >= 2 && item.at(item.size() - 2).is("as");
+        if (!aliased)
+            return -1;
+        int decimals = -1;
+        for (qsizetype i = 0; i + 2 < item.size(); ++i) {
+            if (!item.at(i).isName())
+                continue;
+            for (const TableDef *def : list.tables) {
+                const ColumnDef *c = def->column(item.at(i).name());
+                if (c && (c->kind == QLatin1String("money") || c->kind == QLatin1String("decimal")))
+                    decimals = std::max(decimals, c->scale);
+            }
+        }
+        return decimals;
+    }
+    return -1;
+}
+
+} // namespace
+
+int computedDecimals(const RecordSet &rs, const QString &field)
+{
+    return decimalsIn(selectListOf(rs.sql()), field);
 }
 
 QColor winColor(int bgr)
@@ -83,11 +190,28 @@ void RecordSetModel::rebind()
     m_fieldIndex.clear();
     m_numeric.clear();
     m_boolean.clear();
+    m_decimals.clear();
+    std::optional<SelectList> select; // read when a numeric column first asks
     for (const GridColumn &c : std::as_const(m_columns)) {
         const int f = m_rs ? m_rs->fieldIndex(c.field) : -1;
         m_fieldIndex.append(f);
-        m_numeric.append(f >= 0 && m_rs->isNumericField(c.field));
+        bool numeric = f >= 0 && m_rs->isNumericField(c.field);
+        if (f >= 0 && m_rs->fieldKind(c.field).isEmpty()) {
+            // A column no schema describes is numeric when its cells hold
+            // numbers, judged by the first that is not Null.
+            for (int r = 0; r < m_rs->recordCount(); ++r) {
+                const QVariant v = m_rs->valueAt(r, f);
+                if (!v.isNull()) {
+                    numeric = isNumberValue(v);
+                    break;
+                }
+            }
+        }
+        m_numeric.append(numeric);
         m_boolean.append(f >= 0 && m_rs->fieldKind(c.field) == QLatin1String("boolean"));
+        if (numeric && !select)
+            select = selectListOf(m_rs->sql());
+        m_decimals.append(numeric ? decimalsIn(*select, c.field) : -1);
     }
 }
 
@@ -141,9 +265,19 @@ QString RecordSetModel::displayText(int row, int modelColumn) const
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (ok)
-            return formatFloat(c.format, d);
+            return numberText(modelColumn, d);
     }
     return v.toString();
+}
+
+QString RecordSetModel::numberText(int modelColumn, double value) const
+{
+    const int decimals = m_decimals.at(modelColumn - 1);
+    // A sum of the local file's doubles carries binary noise past the
+    // source column's scale (0.1 + 535.45 = 535.5500000000001); the server
+    // sums exact decimals. Rounded to that scale both show the same number.
+    const double shown = decimals >= 0 ? roundedToScale(value, decimals) : value;
+    return formatFloat(m_columns.at(modelColumn - 1).format, shown);
 }
 
 RowStyle RecordSetModel::styleOf(int row) const

@@ -61,8 +61,21 @@ RowColorRule colourByValue(const QString &column, const QList<std::pair<QString,
 QColor winColor(int bgr);
 int winColorValue(const QColor &color);
 
+// The digits after the point of a result column that no table holds (a
+// sum, an average, a computed alias) as the select of `rs` computes it: the
+// largest scale of the schema's money and decimal columns its expression
+// reads, so that "sum([奖惩金额]) as [金额]" keeps the four of [奖惩金额] and
+// not the binary noise a double sum adds on the local file. -1 when the
+// field is a stored column, is not computed from decimal columns, or the
+// statement names no table the schema knows.
+int computedDecimals(const RecordSet &rs, const QString &field);
+
 // The table model of a grid: column 0 is the row number ("序号"), the
 // others are the configured fields of the record set.
+//
+// A column the record set knows no kind of (a computed alias) whose cells
+// hold numbers is shown as numbers, right-aligned and through the column's
+// format, never as the raw text of a double.
 //
 // A row number belongs to the row's place, not to the row: when a row is
 // inserted or removed the rows below keep their data but change number. So
@@ -121,12 +134,18 @@ private:
     RowStyle styleOf(int row) const;
     // A yes/no field edited through its two-entry pick list.
     bool isBooleanPick(int modelColumn) const;
+    // A cell's number as the column shows it: rounded to the column's
+    // source decimals where it has them, then through its display format.
+    QString numberText(int modelColumn, double value) const;
 
     RecordSet *m_rs = nullptr;
     QList<GridColumn> m_columns;
     QList<int> m_fieldIndex;
     QList<bool> m_numeric;
     QList<bool> m_boolean;
+    // The digits after the point a computed column keeps: those of the
+    // decimal columns its expression reads; -1 for a stored column or none.
+    QList<int> m_decimals;
     bool m_readOnly = true;
     QColor m_oddRow;
     QColor m_firstCol;
