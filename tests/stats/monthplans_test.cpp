@@ -7,6 +7,7 @@
 #include "attendance/sheetruns.h"
 #include "salary/payroll/interfacedata.h"
 #include "salary/payroll/salarycalc.h"
+#include "salary/payroll/salarycopy.h"
 #include "salary/payroll/salarysheet.h"
 #include "salary/setup/salarymonths.h"
 #include "stats/groupstatement.h"
@@ -131,6 +132,8 @@ TEST_P(MonthRunPlans, NoMonthWideRunWalksAMonthPerRow)
     db().exec(u"insert into [工资帐套员工] ([工资帐套],[员工编号],[员工姓名],[所属部门]) values (?,'F1','新人',?)"_s,
               {kRunSet, kRunDepartment});
     expectNoWalks("工资 人事刷新 入职", [&] { SalarySheet::addJoiners(db(), kRunSet, kRunMonth); });
+    SalaryMonths::create(db(), kRunSet, u"2026-10"_s);
+    expectNoWalks("读取数据", [&] { SalaryCopy::fromMonth(db(), kRunSet, u"2026-10"_s, kRunMonth, {u"工资9"_s, u"工资10"_s}); });
     expectNoWalks("接口数据", [&] { SalaryInterface::run(db(), kRunSet, kRunMonth, u"admin"_s); });
     expectNoWalks("工资计算", [&] { SalaryCalculation::run(db(), kRunSet, kRunMonth, u"5000"_s); });
     // E1: 3001 + 100 + 50 + 80 + 20 + 1 year * 0 (女) - 3001/21.75 * 1 day.

@@ -20,16 +20,19 @@ QString itemColumn(const QString &column)
 
 // The copy's statement: the rows of the target set's month joined by 员工编号
 // to the source rows, of which only the highest [编号] per employee takes part.
+// The chosen source rows drive the join (each found by its key, then its
+// target row by set, month and employee), whatever the engine's statistics.
 int copy(Db &db, const QStringList &sets, const QString &sourceSet, const QString &sourceMonth, const QString &set, const QString &month,
          const QString &purpose)
 {
     Transaction tx(db);
     const int changed = db.exec(
         u"update [工资管理] set "_s + sets.join(QLatin1Char(','))
-            + u" from [工资管理] s where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=? "
-                "and s.[员工编号]=[工资管理].[员工编号] and s.[编号] in (select max(m.[编号]) from [工资管理] m "
-                "where m.[工资帐套]=? and m.[所属月份]=? and m.[员工编号] is not null group by m.[员工编号])"_s,
-        {set, month, sourceSet, sourceMonth}, purpose);
+            + u" from (select m.[员工编号] as [emp],max(m.[编号]) as [id] from [工资管理] m "
+                "where m.[工资帐套]=? and m.[所属月份]=? and m.[员工编号] is not null group by m.[员工编号]) c "
+                "join [工资管理] s on s.[编号]=c.[id] "
+                "where [工资管理].[工资帐套]=? and [工资管理].[所属月份]=? and [工资管理].[员工编号]=c.[emp]"_s,
+        {sourceSet, sourceMonth, set, month}, purpose);
     tx.commit();
     return changed;
 }
