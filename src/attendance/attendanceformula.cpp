@@ -45,9 +45,13 @@ expr::Options options(const QString &itemName)
 {
     const QString subject = itemName.trimmed().isEmpty() ? u"考勤公式"_s
                                                          : u"公式【%1】"_s.arg(itemName.trimmed());
-    expr::Options o = expr::formulaOptions(subject, resolveColumn);
+    // Bounded by the sheet columns it is stored in (numeric(19,4)).
+    expr::Options o = expr::formulaOptions(subject, resolveColumn, decimalScale(u"考勤管理"_s, u"测试"_s));
     // Every sheet column a formula reads holds a number.
     o.kindOf = [](const QString &) { return expr::ValueKind::Number; };
+    // Products of literals are computed as decimals on the server, never
+    // overflowing its integer types.
+    o.decimalLiterals = true;
     return o;
 }
 

@@ -3,6 +3,8 @@
 #include "pathrollup.h"
 
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
+#include "platform/expr/formularefused.h"
 
 using namespace Qt::StringLiterals;
 
@@ -96,13 +98,21 @@ const QStringList &countNames()
 
 expr::Options options(const QString &rate)
 {
-    expr::Options o = expr::formulaOptions(u"公式【"_s + rate + u"】"_s, [](const QString &name) -> std::optional<QString> {
-        if (countNames().contains(name))
-            return name;
-        return std::nullopt;
-    });
-    // Every count is a number.
+    // Bounded as a rate column is (decimalScale: the default scale of 4 for
+    // a column of floating numbers), so that a rate the grid shows is plain
+    // decimal text.
+    expr::Options o = expr::formulaOptions(
+        u"公式【"_s + rate + u"】"_s,
+        [](const QString &name) -> std::optional<QString> {
+            if (countNames().contains(name))
+                return name;
+            return std::nullopt;
+        },
+        decimalScale(turnoverTable().table(), rate));
+    // Every count is a number; products of literals are computed as
+    // decimals on the server, never overflowing its integer types.
     o.kindOf = [](const QString &) { return expr::ValueKind::Number; };
+    o.decimalLiterals = true;
     return o;
 }
 
@@ -148,8 +158,18 @@ void applyRate(Db &db, const QString &opr, const QString &rate)
     if (formula.isEmpty())
         return;
     const QString sql = expr::parse(formula, options(rate)).sql();
-    db.exec(u"update [统计分析流动] set [%1]=%2 where [opr]=?"_s.arg(rate, db.dialect().round(sql, 2)), {opr},
-            u"compute %1"_s.arg(rate));
+    // Every rate is stored as a decimal column of the rate's scale would
+    // store it, so that a value out of that range (the counts multiplied by
+    // large literals) is refused alike on both engines, never stored as an
+    // infinity or a number the grid writes with an exponent.
+    const int scale = decimalScale(turnoverTable().table(), rate);
+    try {
+        db.exec(u"update [统计分析流动] set [%1]=%2 where [opr]=?"_s.arg(rate, db.dialect().readBack(db.dialect().round(sql, 2), scale)),
+                {opr}, u"compute %1"_s.arg(rate));
+    } catch (const NumberOutOfRange &) {
+        throw DbError(u"compute %1"_s.arg(rate),
+                      u"公式【"_s + rate + u"】有误："_s + expr::outOfRangeReason({}, kDecimalPrecision - scale));
+    }
 }
 
 QStringList applyRates(Db &db, const QString &opr)

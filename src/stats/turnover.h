@@ -53,7 +53,8 @@ const QStringList &countNames();
 
 // The grammar's options for a rate's formula: numbers, the seven count
 // names (bracketed or not), + - * /, parentheses, round, abs, iif, and a
-// division by zero giving 0; its messages name the rate ("公式【新进率】").
+// division by zero giving 0, bounded as a numeric(19,4) column; its
+// messages name the rate ("公式【新进率】").
 expr::Options options(const QString &rate);
 
 // The stored formula of a rate, '' when it is empty, Null or has no row.
@@ -68,9 +69,12 @@ void store(Db &db, const QString &rate, const QString &text);
 QString problem(Db &db, const QString &text, const QString &rate);
 
 // Computes the rate over the operator's rows of [统计分析流动] from its
-// stored formula, in one UPDATE of round(<formula>, 2). An empty formula
-// leaves the rate as it is. Throws expr::ExprError for a formula outside
-// the grammar (nothing runs) and DbError for one the database refuses.
+// stored formula, in one UPDATE of round(<formula>, 2), stored as a decimal
+// column of the rate's scale stores it. An empty formula leaves the rate as
+// it is. Throws expr::ExprError for a formula outside the grammar (nothing
+// runs), DbError "公式【新进率】有误：计算结果超出允许的范围（整数部分最多15位）"
+// for a value of some row beyond that column (nothing is written), and
+// DbError for a formula the database refuses otherwise.
 void applyRate(Db &db, const QString &opr, const QString &rate);
 
 // applyRate of 新进率 and then of 离职率; a rate that fails does not stop

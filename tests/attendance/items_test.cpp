@@ -395,6 +395,49 @@ TEST_P(AttendanceFormulas, RefusedFormulasAreExplainedAndChangeNothing)
     EXPECT_TRUE(gs->isVisible());
 }
 
+// Numbers beyond what the sheet's columns hold (numeric(19,4): 15 digits
+// before the point) get one verdict on both engines: 校验 refuses a literal
+// or an operation on literals alone with the same words, an accepted
+// formula computes the same value, and one whose value over a row is out of
+// range is refused by the run on both engines, never as the server's
+// "bigint out of range".
+TEST_P(AttendanceFormulas, NumbersBeyondTheSheetColumnsHaveOneVerdictOnBothEngines)
+{
+    const QStringList before = sheet();
+    const QString wrong = u"公式错误：原因为\r\n考勤公式有误："_s;
+    constexpr double kRunRefuses = -1;
+    const struct {
+        const char *typed;
+        QString said;
+        double value; // over the first row when accepted; kRunRefuses: the run refuses it
+    } cases[] = {
+        {"99999999999*99999999999", wrong + u"运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多15位）（第1个字符）"_s, 0},
+        {"迟到+99999999999*99999999999", wrong + u"运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多15位）（第4个字符）"_s, 0},
+        {"-(99999999*99999999)", wrong + u"运算“99999999*99999999”的结果超出允许的范围（整数部分最多15位）（第3个字符）"_s, 0},
+        {"9999999999999999", wrong + u"数字“9999999999999999”超出允许的范围（整数部分最多15位）（第1个字符）"_s, 0},
+        {"迟到*99999999999*99999999999", u"公式正确！"_s, kRunRefuses},
+        {"100000*100000", u"公式正确！"_s, 1e10},
+        {"999999999999999", u"公式正确！"_s, 999999999999999},
+    };
+    const QList<AttendanceFormula::Item> items = AttendanceFormula::readItems(db());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(checked(c.typed), c.said);
+        EXPECT_EQ(sheet(), before);
+        if (c.said != u"公式正确！"_s)
+            continue;
+        const QString sql = AttendanceFormula::emitted(AttendanceFormula::translateFormula(QString::fromUtf8(c.typed), items));
+        const QString set = u"update [考勤管理] set [测试]="_s + db().dialect().storedNumber(sql, 4);
+        if (c.value == kRunRefuses) {
+            EXPECT_THROW(db().exec(set), NumberOutOfRange);
+            continue;
+        }
+        db().exec(set);
+        EXPECT_EQ(db().scalar(u"select [测试] from [考勤管理] order by [编号]"_s).toDouble(), c.value);
+        db().exec(u"update [考勤管理] set [测试]=null"_s);
+    }
+}
+
 // Names are whole tokens, and the explanation points into what was typed:
 // 夜班2 is no 夜班 followed by 2, an item named like the columns' prefix
 // leaves the columns alone.

@@ -156,6 +156,51 @@ TEST_P(SalaryFormulas, NamesTranslateAndBadTextIsRefused)
     EXPECT_TRUE(o.wherestr.isEmpty());
 }
 
+// 校验 of formulas whose numbers reach the item columns' bound
+// (numeric(19,6): 13 digits before the point): each is accepted or refused
+// with the same words on both engines, the refusal naming the formula and
+// the number; nothing is written either way.
+TEST_P(SalaryFormulas, NumbersBeyondTheItemColumnsAreRefusedAlikeOnBothEngines)
+{
+    const QStringList before = sheet();
+    Checker c = checker();
+    const QString wrong = u"计算公式错误！\r\n工资公式有误："_s;
+    const struct {
+        const char *formula, *condition;
+        QString said; // the messages of 校验, one line each
+    } cases[] = {
+        {"1234567890123", "", u"计算公式正确！"_s},
+        {"12345678901234", "", wrong + u"数字“12345678901234”超出允许的范围（整数部分最多13位）（第1个字符）"_s},
+        {"123456789012345", "", wrong + u"数字“123456789012345”超出允许的范围（整数部分最多13位）（第1个字符）"_s},
+        {"基本工资+9999999999999.9999995", "",
+         wrong + u"数字“9999999999999.9999995”超出允许的范围（整数部分最多13位）（第6个字符）"_s},
+        {"基本工资+9999999999999.9999994", "", u"计算公式正确！"_s},
+        {"99999999999*99999999999", "",
+         wrong + u"运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多13位）（第1个字符）"_s},
+        {"基本工资+1000000*10000000", "",
+         wrong + u"运算“1000000*10000000”的结果超出允许的范围（整数部分最多13位）（第6个字符）"_s},
+        {"事假*(100000*100000)", "", u"计算公式正确！"_s},
+        {"基本工资*99999999999*99999999999", "", u"计算公式正确！"_s},
+        {"基本工资", "事假>99999999999*99999999999",
+         u"计算公式正确！|计算条件错误！\r\n计算条件有误：运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多15位）（第4个字符）"_s},
+        {"基本工资", "事假>9999999999999999",
+         u"计算公式正确！|计算条件错误！\r\n计算条件有误：数字“9999999999999999”超出允许的范围（整数部分最多15位）（第4个字符）"_s},
+        {"基本工资", "事假>100000*100000", u"计算公式正确！|计算条件正确！"_s},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.formula);
+        QStringList said;
+        for (const Outcome &o : verify(c, QString::fromUtf8(k.formula), QString::fromUtf8(k.condition)))
+            said << o.message;
+        EXPECT_EQ(said.join(QLatin1Char('|')), k.said);
+        const Outcome saved = prepareSave(c, QString::fromUtf8(k.formula), QString::fromUtf8(k.condition));
+        EXPECT_EQ(saved.ok, !k.said.contains(u"错误"_s));
+        if (!saved.ok)
+            EXPECT_EQ(saved.message, k.said.split(QLatin1Char('|')).last());
+    }
+    EXPECT_EQ(sheet(), before);
+}
+
 TEST_P(SalaryFormulas, TheStoredRowRunsAsTheDocumentedStatement)
 {
     Checker c = checker();

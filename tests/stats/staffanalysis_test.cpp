@@ -7,6 +7,7 @@
 #include "stats/establishment.h"
 #include "stats/pathrollup.h"
 #include "stats/turnover.h"
+#include "platform/text/formatfloat.h"
 
 using namespace Qt::StringLiterals;
 
@@ -212,6 +213,58 @@ TEST_P(Turnover, CheckingAFormulaSaysWhyItIsRefused)
         EXPECT_EQ(reason.isEmpty(), c.right) << c.text << " " << reason.toStdString();
     }
     EXPECT_EQ(db().scalar(u"select count(*) from [统计分析流动]"_s).toInt(), 0);
+}
+
+// A rate's numbers are bounded as a numeric(19,4) column's (15 digits
+// before the point): each formula is checked with the same words on both
+// engines, and computed to values the grid writes as plain decimals or
+// refused whole, naming the rate; never an infinity or an exponent.
+TEST_P(Turnover, LargeNumbersInARateHaveOneVerdictOnBothEngines)
+{
+    addDepartments();
+    addMayEvents();
+    const QString intake = u"公式【新进率】有误："_s;
+    const struct {
+        const char *text;
+        QString checked;  // what 校验 says; empty: accepted
+        QString computed; // what the run says; empty: computed
+    } cases[] = {
+        {"99999999999*99999999999", intake + u"运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多15位）（第1个字符）"_s,
+         intake + u"运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多15位）（第1个字符）"_s},
+        {"入职人数*(99999999999*99999999999)", intake + u"运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多15位）（第7个字符）"_s,
+         intake + u"运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多15位）（第7个字符）"_s},
+        {"9999999999999999", intake + u"数字“9999999999999999”超出允许的范围（整数部分最多15位）（第1个字符）"_s,
+         intake + u"数字“9999999999999999”超出允许的范围（整数部分最多15位）（第1个字符）"_s},
+        {"入职人数*99999999999*99999999999", {}, intake + u"计算结果超出允许的范围（整数部分最多15位）"_s},
+        {"月初人数*999999999999999", {}, intake + u"计算结果超出允许的范围（整数部分最多15位）"_s},
+        {"入职人数*100000*100000", {}, {}},
+        {"100000*100000", {}, {}},
+        {"999999999999999", {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(TurnoverFormula::problem(db(), text, TurnoverFormula::kIntake), c.checked);
+        setFormula(TurnoverFormula::kIntake, text);
+        const QStringList failures = fillMay(db(), u"admin"_s);
+        EXPECT_EQ(failures, c.computed.isEmpty() ? QStringList() : QStringList{c.computed});
+        const Rows shown = db().query(u"select [新进率],[离职率] from [统计分析流动] where [opr]='admin' order by [编号]"_s);
+        ASSERT_FALSE(shown.isEmpty());
+        for (const QVariantList &r : shown.data) {
+            // The other rate is computed all the same.
+            EXPECT_FALSE(r.at(1).isNull());
+            if (!c.computed.isEmpty()) {
+                EXPECT_TRUE(r.at(0).isNull());
+                continue;
+            }
+            const QString cell = formatFloat({}, r.at(0).toDouble());
+            EXPECT_FALSE(cell.contains(u"e"_s, Qt::CaseInsensitive) || cell.contains(u"INF"_s) || cell.contains(u"NAN"_s))
+                << cell.toStdString();
+        }
+    }
+    // The last formula, a constant, as the grid writes it.
+    EXPECT_EQ(formatFloat({}, db().scalar(u"select [新进率] from [统计分析流动] where [所属部门]='全部'"_s).toDouble()),
+              u"999999999999999"_s);
 }
 
 TEST_P(Turnover, AMissingFormulaRowIsCreatedWithItsName)

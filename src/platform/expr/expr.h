@@ -37,8 +37,17 @@
 // or date in arithmetic, a comparison of a number with a text, like on a
 // number, a formula whose result is no number are refused, naming the field.
 // The same holds for literals everywhere: a number is plain decimal notation
-// (12, 3.5, .5; no exponent) with at most kMaxIntegerDigits digits before
-// the point, and round's digits are an integer literal from 0 to 10.
+// (12, 3.5, .5; no exponent) and round's digits are an integer literal from
+// 0 to 10.
+// Bounded by the column the value is stored in (Options::scale, a
+// numeric(19,scale) column holds 19-scale digits before the point): a number
+// literal, and an operation on literals alone (99999999999*99999999999,
+// -(1000000*1000000), abs(..), round(..)), whose value rounded to the
+// column's scale has more digits before the point is refused, naming it.
+// The grammar decides this for both engines alike: the server would compute
+// such a constant while planning the statement (and refuse it, or overflow
+// its integer types) even where no row is written, the local file only for
+// a row.
 
 #include "exprnode.h"
 
@@ -68,26 +77,37 @@ inline constexpr int kMaxNesting = 25;
 inline constexpr int kMaxDepth = 400;
 // The longest SQL a text may become, in UTF-16 units.
 inline constexpr int kMaxSqlLength = 100000;
-// The most digits before the point of a number literal: what the decimal
-// columns hold (numeric(19,4)).
-inline constexpr int kMaxIntegerDigits = 15;
+// The digits a decimal column holds (numeric(19,scale)), and the scale a
+// text's value is bounded by when its caller names none.
+inline constexpr int kNumberPrecision = 19;
+inline constexpr int kDefaultScale = 4;
+// The most digits before the point of a number at the default scale: what
+// the decimal columns hold (numeric(19,4)).
+inline constexpr int kMaxIntegerDigits = kNumberPrecision - kDefaultScale;
 
 // A text the grammar refuses. message() is the whole sentence shown to the
 // operator, e.g. "查询条件有误：不允许出现分号“;”（第12个字符）".
 class ExprError : public std::runtime_error {
 public:
-    ExprError(const QString &message, const QString &detail, int position);
+    // Why the text is refused: anything outside the grammar, or a number (a
+    // literal, or an operation on literals alone) beyond what the column it
+    // feeds holds (Options::scale).
+    enum class Reason { Grammar, NumberRange };
+
+    ExprError(const QString &message, const QString &detail, int position, Reason reason = Reason::Grammar);
 
     const QString &message() const { return m_message; }
     // The problem alone, without the subject and the place.
     const QString &detail() const { return m_detail; }
     // 0-based character offset of the problem in the text.
     int position() const { return m_position; }
+    Reason reason() const { return m_reason; }
 
 private:
     QString m_message;
     QString m_detail;
     int m_position;
+    Reason m_reason;
 };
 
 // The functions of the grammar, lower-case names.
@@ -115,6 +135,18 @@ struct Options {
     // The kind of value of a column resolveName gave. Unset, or Any for a
     // column: the grammar checks no kinds of fields.
     std::function<ValueKind(const QString &column)> kindOf;
+    // The digits after the point of the column the text's value is stored in
+    // (numeric(kNumberPrecision, scale)): a number literal or an operation on
+    // literals alone that the column cannot hold is refused (see above).
+    int scale = kDefaultScale;
+    // Whether whole-number literals are written as decimals (2 -> 2.0, the
+    // digits of round excepted): the server then computes every operation
+    // with a literal in numeric, which never overflows its integer types
+    // ([年龄]*100000*100000 or 100000*100000 would overflow integer), and the
+    // local file with floating numbers, as it stores them. For texts over
+    // number columns only: the local file would compare 2.0 with a text
+    // column as '2.0'.
+    bool decimalLiterals = false;
 };
 
 // A parsed and checked text.
@@ -156,9 +188,11 @@ QString refusal(const QString &text, const Options &options = {});
 QString safeDivision(const QString &dividend, const QString &divisor);
 
 // The options of an attendance or salary formula: a value of numbers only,
-// with round, abs and iif, safe division, the names `resolveName` knows.
+// with round, abs and iif, safe division, the names `resolveName` knows,
+// bounded by a column of `scale` decimals.
 // `subject` names the formula in messages, e.g. "公式【迟到】".
-Options formulaOptions(const QString &subject, std::function<std::optional<QString>(const QString &)> resolveName);
+Options formulaOptions(const QString &subject, std::function<std::optional<QString>(const QString &)> resolveName,
+                       int scale = kDefaultScale);
 
 // Replaces, in one pass from left to right, the names an operator writes in
 // a formula (items such as 迟到) by their tokens (columns such as 考勤1).

@@ -69,6 +69,10 @@ QString emitNode(const Node &n, const Options &o)
         return emitChain(n, o);
     switch (n.kind) {
     case K::Number:
+        // A whole number as a decimal where the caller asks for it (see
+        // Options::decimalLiterals); "5." and ".5" have their point.
+        if (o.decimalLiterals && !n.text.contains(QLatin1Char('.')))
+            return n.text + u".0"_s;
         return n.text;
     case K::String:
         return sqlQuote(n.text);
@@ -86,6 +90,10 @@ QString emitNode(const Node &n, const Options &o)
         QStringList args;
         for (const NodePtr &a : n.args)
             args.append(emitArg(a, o));
+        // round's digits stay an integer: both engines round to an integer
+        // count of digits only.
+        if (n.text == QLatin1String("round") && n.args.size() == 2)
+            args[1] = n.args[1]->text;
         return n.text + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     case K::Negate: {

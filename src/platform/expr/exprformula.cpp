@@ -22,9 +22,11 @@ QString safeDivision(const QString &dividend, const QString &divisor)
     return u"case when (%2)=0 then 0 else (%1)*1.0/(%2) end"_s.arg(dividend, divisor);
 }
 
-Options formulaOptions(const QString &subject, std::function<std::optional<QString>(const QString &)> resolveName)
+Options formulaOptions(const QString &subject, std::function<std::optional<QString>(const QString &)> resolveName,
+                       int scale)
 {
     Options o;
+    o.scale = scale;
     o.subject = subject;
     o.result = Type::Value;
     o.allowText = false;
@@ -169,7 +171,7 @@ Expression parseTyped(const QString &typed, const NameTokens &names, const Optio
         return parse(t.text, options);
     } catch (const ExprError &e) {
         if (e.position() < 0)
-            detail::fail(options, e.detail(), -1, int(typed.size()));
+            detail::fail(options, e.detail(), -1, int(typed.size()), e.reason());
         const qsizetype from = std::min<qsizetype>(e.position(), t.text.size());
         const int at = t.typedAt.at(from);
         // A fragment the message quotes from the place of the problem is
@@ -184,7 +186,7 @@ Expression parseTyped(const QString &typed, const NameTokens &names, const Optio
                 detail.replace(open + 1, length, typed.mid(at, typedEnd - at));
             }
         }
-        detail::fail(options, detail, at, int(typed.size()));
+        detail::fail(options, detail, at, int(typed.size()), e.reason());
     }
 }
 

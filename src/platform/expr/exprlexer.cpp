@@ -8,11 +8,12 @@ using namespace Qt::StringLiterals;
 
 namespace expr {
 
-ExprError::ExprError(const QString &message, const QString &detail, int position)
+ExprError::ExprError(const QString &message, const QString &detail, int position, Reason reason)
     : std::runtime_error(message.toStdString())
     , m_message(message)
     , m_detail(detail)
     , m_position(position)
+    , m_reason(reason)
 {
 }
 
@@ -23,12 +24,12 @@ QString quoted(const QString &text)
     return u"“"_s + text + u"”"_s;
 }
 
-void fail(const Options &options, const QString &detail, int position, int textLength)
+void fail(const Options &options, const QString &detail, int position, int textLength, ExprError::Reason reason)
 {
     const QString where = position < 0            ? QString()
                           : position >= textLength ? u"（在末尾）"_s
                                                    : u"（第%1个字符）"_s.arg(position + 1);
-    throw ExprError(options.subject + u"有误："_s + detail + where, detail, position);
+    throw ExprError(options.subject + u"有误："_s + detail + where, detail, position, reason);
 }
 
 namespace {

@@ -33,7 +33,8 @@ struct Tok {
 
 // Throws ExprError: "<subject>有误：<detail>（第N个字符）"; a negative
 // position names no place.
-[[noreturn]] void fail(const Options &options, const QString &detail, int position, int textLength);
+[[noreturn]] void fail(const Options &options, const QString &detail, int position, int textLength,
+                       ExprError::Reason reason = ExprError::Reason::Grammar);
 
 // The tokens of `text` without blanks, ending in one End token. A name, a
 // "." and a name written together become one Qualified token. What no

@@ -51,6 +51,10 @@ struct Node {
     std::vector<NodePtr> args;
     // 0-based character offset in the text where the node starts.
     int position = 0;
+    // Made of number literals alone (no name, no iif): the value the parser
+    // computed for it to judge its range.
+    bool constant = false;
+    long double constantValue = 0;
 
     Node() = default;
     Node(const Node &) = default;

@@ -12,6 +12,11 @@
 #include "exprfunctions.h"
 #include "exprlexer.h"
 
+#include "platform/db/schema.h"
+
+#include <cmath>
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 namespace expr {
@@ -144,6 +149,39 @@ int integerDigits(const QString &literal)
     return int(whole.size() - first);
 }
 
+static_assert(kNumberPrecision == kDecimalPrecision, "the grammar bounds numbers as the schema's decimal columns hold them");
+
+// Whether a plain number literal, rounded half away from zero to `scale`
+// decimals as a numeric(19,scale) column stores it, keeps at most `digits`
+// digits before the point. Decided on the digits as written, exactly: only
+// a whole part of `digits` nines can carry into one digit more.
+bool literalFits(const QString &literal, int scale, int digits)
+{
+    const int whole = integerDigits(literal);
+    if (whole != digits)
+        return whole < digits;
+    const qsizetype point = literal.indexOf(QLatin1Char('.'));
+    const QString integer = point < 0 ? literal : literal.left(point);
+    const QString fraction = point < 0 ? QString() : literal.mid(point + 1);
+    for (QChar c : QStringView(integer).right(digits)) {
+        if (c != QLatin1Char('9'))
+            return true;
+    }
+    for (qsizetype i = 0; i < scale; ++i) {
+        if (i >= fraction.size() || fraction.at(i) != QLatin1Char('9'))
+            return true;
+    }
+    return fraction.size() <= scale || fraction.at(scale) < QLatin1Char('5');
+}
+
+// `value` rounded half away from zero to `decimals` digits, as a column of
+// that scale and round() of both engines round it.
+long double roundedTo(long double value, int decimals)
+{
+    const long double factor = std::pow(10.0L, decimals);
+    return std::round(value * factor) / factor;
+}
+
 // The depth and the length of the SQL a tree becomes, measured without
 // writing it: a safe division writes its divisor twice. Walked with a stack
 // of its own, as deep as the tree is.
@@ -194,7 +232,8 @@ Measure measured(const Node &root, const Options &o)
 class Parser {
 public:
     Parser(const QString &text, const Options &options)
-        : m_length(static_cast<int>(text.size()))
+        : m_text(text)
+        , m_length(static_cast<int>(text.size()))
         , m_options(options)
         , m_toks(detail::tokenize(text))
     {
@@ -279,6 +318,8 @@ private:
         Tok t = peek();
         if (m_at < m_toks.size() - 1)
             ++m_at;
+        if (t.kind != Tok::End)
+            m_lastEnd = t.pos + int(t.text.size());
         return t;
     }
     void expectPunct(const char *p, const QString &missing)
@@ -442,7 +483,7 @@ private:
             requireValue(right, quoted(op.text) + u"的右边"_s);
             requireNumber(left, quoted(op.text) + u"的左边"_s);
             requireNumber(right, quoted(op.text) + u"的右边"_s);
-            left = number(makeNode(Node::Kind::Arith, Type::Value, left->position, {left, right}, op.text));
+            left = folded(number(makeNode(Node::Kind::Arith, Type::Value, left->position, {left, right}, op.text)));
         }
         return left;
     }
@@ -457,7 +498,7 @@ private:
             requireValue(right, quoted(op.text) + u"的右边"_s);
             requireNumber(left, quoted(op.text) + u"的左边"_s);
             requireNumber(right, quoted(op.text) + u"的右边"_s);
-            left = number(makeNode(Node::Kind::Arith, Type::Value, left->position, {left, right}, op.text));
+            left = folded(number(makeNode(Node::Kind::Arith, Type::Value, left->position, {left, right}, op.text)));
         }
         return left;
     }
@@ -472,7 +513,7 @@ private:
             requireNumber(operand, u"正负号"_s + quoted(op.text) + u"后面"_s);
             if (op.text == QLatin1String("+"))
                 return operand;
-            return number(makeNode(Node::Kind::Negate, Type::Value, op.pos, {operand}));
+            return folded(number(makeNode(Node::Kind::Negate, Type::Value, op.pos, {operand})));
         }
         return parsePrimary();
     }
@@ -518,7 +559,7 @@ private:
             if (!peek().isPunct(")"))
                 failExtra(peek());
             take();
-            return withKind(makeNode(Node::Kind::Group, inner->type, t.pos, {inner}), inner->value);
+            return folded(withKind(makeNode(Node::Kind::Group, inner->type, t.pos, {inner}), inner->value));
         }
         if (t.isPunct(")"))
             fail(u"括号不配对，多了一个右括号“)”"_s, t.pos);
@@ -578,7 +619,7 @@ private:
                 requireValue(args[i], which);
         }
         NodePtr call = makeNode(Node::Kind::Call, Type::Value, name.pos, std::move(args), fname);
-        return withKind(call, callKind(*call, usage));
+        return folded(withKind(call, callKind(*call, usage)));
     }
 
     // The kind of a call's value, once its arguments are checked against
@@ -630,21 +671,90 @@ private:
         return ValueKind::Any;
     }
 
-    // A number literal: plain decimal notation within what a column holds.
+    // The digits before the point the column of the text's value holds.
+    int integerDigitsAllowed() const { return kNumberPrecision - m_options.scale; }
+
+    QString rangeLimit() const
+    {
+        return u"超出允许的范围（整数部分最多"_s + QString::number(integerDigitsAllowed()) + u"位）"_s;
+    }
+
+    // A number literal: plain decimal notation within what the column holds.
     void checkNumber(const Tok &t) const
     {
         if (t.text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
             fail(u"数字"_s + quoted(t.text) + u"不能写成指数形式，请写成普通数字，如 1000 或 0.5"_s, t.pos);
-        if (integerDigits(t.text) > kMaxIntegerDigits)
-            fail(u"数字"_s + quoted(t.text) + u"超出允许的范围（整数部分最多"_s
-                     + QString::number(kMaxIntegerDigits) + u"位）"_s,
-                 t.pos);
+        if (!literalFits(t.text, m_options.scale, integerDigitsAllowed()))
+            detail::fail(m_options, u"数字"_s + quoted(t.text) + rangeLimit(), t.pos, m_length,
+                         ExprError::Reason::NumberRange);
     }
 
     static NodePtr literal(Node::Kind kind, int position, const QString &text)
     {
-        return withKind(makeNode(kind, Type::Value, position, {}, text),
-                        kind == Node::Kind::Number ? ValueKind::Number : ValueKind::Text);
+        NodePtr n = withKind(makeNode(kind, Type::Value, position, {}, text),
+                             kind == Node::Kind::Number ? ValueKind::Number : ValueKind::Text);
+        if (kind == Node::Kind::Number) {
+            auto &m = const_cast<Node &>(*n);
+            m.constant = true;
+            m.constantValue = std::strtold(text.toLatin1().constData(), nullptr);
+        }
+        return n;
+    }
+
+    // The value of an operation whose operands are all constants, as both
+    // engines compute it; nullopt for anything else (a name, iif, a
+    // division by zero the caller's division does not define).
+    std::optional<long double> constantOf(const Node &n) const
+    {
+        for (const NodePtr &a : n.args) {
+            if (!a->constant)
+                return std::nullopt;
+        }
+        const auto arg = [&n](size_t i) { return n.args[i]->constantValue; };
+        switch (n.kind) {
+        case Node::Kind::Group:
+            return arg(0);
+        case Node::Kind::Negate:
+            return -arg(0);
+        case Node::Kind::Arith:
+            if (n.text == QLatin1String("+"))
+                return arg(0) + arg(1);
+            if (n.text == QLatin1String("-"))
+                return arg(0) - arg(1);
+            if (n.text == QLatin1String("*"))
+                return arg(0) * arg(1);
+            if (arg(1) != 0)
+                return arg(0) / arg(1);
+            // A safe division gives 0; a plain one is the engine's to refuse.
+            return m_options.emitDivision ? std::optional<long double>(0) : std::nullopt;
+        case Node::Kind::Call:
+            if (n.text == QLatin1String("abs"))
+                return std::fabs(arg(0));
+            if (n.text == QLatin1String("round"))
+                return roundedTo(arg(0), int(arg(1)));
+            return std::nullopt;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    // An operation just read, from its first character to the last token
+    // taken: computed when it is made of literals alone, and refused when
+    // the column of the text's value could not hold that value.
+    NodePtr folded(NodePtr n) const
+    {
+        const std::optional<long double> value = constantOf(*n);
+        if (!value)
+            return n;
+        auto &m = const_cast<Node &>(*n);
+        m.constant = true;
+        m.constantValue = *value;
+        const long double stored = roundedTo(*value, m_options.scale);
+        if (!std::isfinite(stored) || std::fabs(stored) >= std::pow(10.0L, integerDigitsAllowed()))
+            detail::fail(m_options,
+                         u"运算"_s + quoted(m_text.mid(n->position, m_lastEnd - n->position)) + u"的结果"_s + rangeLimit(),
+                         n->position, m_length, ExprError::Reason::NumberRange);
+        return n;
     }
 
     static NodePtr number(NodePtr n) { return withKind(std::move(n), ValueKind::Number); }
@@ -676,10 +786,13 @@ private:
         return n;
     }
 
+    QString m_text;
     int m_length;
     const Options &m_options;
     QList<Tok> m_toks;
     qsizetype m_at = 0;
+    // Where the last token taken ends: the end of what was just read.
+    int m_lastEnd = 0;
     int m_depth = 0;
 };
 

@@ -58,9 +58,8 @@ expr::NodePtr qualify(const expr::Node &n)
     return copy;
 }
 
-Parsed parsed(const QString &translated, const expr::Options &options)
+Parsed parsed(const expr::Expression &e, const expr::Options &options)
 {
-    const expr::Expression e = expr::parse(translated, options);
     const expr::Expression qualified(qualify(e.root()), options);
     Parsed p;
     p.tree = std::make_shared<const expr::Expression>(qualified);
@@ -89,8 +88,12 @@ expr::Options optionsFor(const BasicFields &basic, const QString &itemName, bool
     const QString item = itemName.trimmed();
     const auto kinds = [basic](const QString &column) { return kindOf(basic, column); };
     if (!condition) {
-        expr::Options o = expr::formulaOptions(item.isEmpty() ? u"工资公式"_s : u"公式【"_s + item + u"】"_s, resolver);
+        // Bounded by the item columns it is stored in: numeric(19,6) holds
+        // 13 digits before the point.
+        expr::Options o = expr::formulaOptions(item.isEmpty() ? u"工资公式"_s : u"公式【"_s + item + u"】"_s, resolver,
+                                               decimalScale(kSalaryTable, u"工资测试"_s));
         o.kindOf = kinds;
+        o.decimalLiterals = true;
         return o;
     }
     expr::Options o;
@@ -99,6 +102,9 @@ expr::Options optionsFor(const BasicFields &basic, const QString &itemName, bool
     o.resolveName = resolver;
     o.emitDivision = expr::safeDivision;
     o.kindOf = kinds;
+    // The numbers of a condition, as of a formula, are computed as decimals
+    // on the server: 事假>100000*100000 must not overflow its integers.
+    o.decimalLiterals = true;
     return o;
 }
 
@@ -171,26 +177,46 @@ std::optional<QString> resolve(const BasicFields &basic, const QString &name)
     return std::nullopt;
 }
 
-QString translate(const QString &text, const Names &names)
+namespace {
+
+// The names an operator writes and what they stand for, in translate's order.
+expr::NameTokens nameTokens(const Names &names)
 {
-    QList<std::pair<QString, QString>> pairs;
+    expr::NameTokens pairs;
     for (const auto &[name, number] : names.salary)
         pairs.append({name, u"工资"_s + QString::number(number)});
     for (const auto &[name, number] : names.attendance)
         pairs.append({name, u"考勤"_s + QString::number(number)});
     for (const QString &b : names.basic.names)
         pairs.append({b, b});
-    return expr::translateNames(text, pairs);
+    return pairs;
+}
+
+// A typed formula or condition, translated into `translated` and parsed:
+// a refusal points into the typed text.
+Parsed parsedTyped(const QString &typed, const Names &names, bool condition, QString &translated)
+{
+    const expr::Options options = optionsFor(names.basic, {}, condition);
+    return parsed(expr::parseTyped(typed, nameTokens(names), options, &translated), options);
+}
+
+} // namespace
+
+QString translate(const QString &text, const Names &names)
+{
+    return expr::translateNames(text, nameTokens(names));
 }
 
 Parsed parseFormula(const QString &translated, const BasicFields &basic, const QString &itemName)
 {
-    return parsed(translated, optionsFor(basic, itemName, false));
+    const expr::Options options = optionsFor(basic, itemName, false);
+    return parsed(expr::parse(translated, options), options);
 }
 
 Parsed parseCondition(const QString &translated, const BasicFields &basic, const QString &itemName)
 {
-    return parsed(translated, optionsFor(basic, itemName, true));
+    const expr::Options options = optionsFor(basic, itemName, true);
+    return parsed(expr::parse(translated, options), options);
 }
 
 Fragments fragments(bool attendance, bool personnel)
@@ -202,6 +228,7 @@ Fragments fragments(bool attendance, bool personnel)
 void Checker::reset()
 {
     m_attendance = m_personnel = false;
+    m_rangeRefusal.clear();
     m_formula.clear();
     m_condition.clear();
     m_formulaSql.clear();
@@ -226,12 +253,13 @@ bool Checker::runTest(const QString &conditionSql)
 
 bool Checker::checkGs(const QString &formula)
 {
-    m_formula = translate(formula, m_names);
+    m_rangeRefusal.clear();
     Parsed p;
     try {
-        p = parseFormula(m_formula, m_names.basic);
-    } catch (const expr::ExprError &) {
+        p = parsedTyped(formula, m_names, false, m_formula);
+    } catch (const expr::ExprError &e) {
         m_formulaSql.clear();
+        keepRangeRefusal(e);
         return false;
     }
     m_formulaSql = p.sql;
@@ -245,11 +273,12 @@ bool Checker::checkGs(const QString &formula)
 
 bool Checker::checkTj(const QString &condition)
 {
-    m_condition = translate(condition, m_names);
+    m_rangeRefusal.clear();
     Parsed p;
     try {
-        p = parseCondition(m_condition, m_names.basic);
-    } catch (const expr::ExprError &) {
+        p = parsedTyped(condition, m_names, true, m_condition);
+    } catch (const expr::ExprError &e) {
+        keepRangeRefusal(e);
         return false;
     }
     m_attendance = m_attendance || p.attendance;
@@ -259,6 +288,12 @@ bool Checker::checkTj(const QString &condition)
     const QString group = u"("_s + m_condition + u")"_s;
     m_wherestr = f.wherestr.isEmpty() ? u" where "_s + group : f.wherestr + u" and "_s + group;
     return runTest(p.sql);
+}
+
+void Checker::keepRangeRefusal(const expr::ExprError &e)
+{
+    if (e.reason() == expr::ExprError::Reason::NumberRange)
+        m_rangeRefusal = e.message();
 }
 
 namespace {
@@ -271,6 +306,15 @@ Outcome failed(const QString &message, Outcome::Icon icon)
     return o;
 }
 
+// The refusal of a check: its sentence, and on the next line the grammar's
+// reason where a number is beyond what the item columns hold, which the
+// text alone does not show.
+Outcome refused(const QString &message, const Checker &checker)
+{
+    const QString reason = checker.rangeRefusal();
+    return failed(reason.isEmpty() ? message : message + u"\r\n"_s + reason, Outcome::Icon::Error);
+}
+
 } // namespace
 
 QList<Outcome> verify(Checker &checker, const QString &formula, const QString &condition)
@@ -279,13 +323,13 @@ QList<Outcome> verify(Checker &checker, const QString &formula, const QString &c
     if (formula.trimmed().isEmpty())
         return {failed(u"请输入公式！"_s, Outcome::Icon::Warning)};
     if (!checker.checkGs(formula))
-        return {failed(u"计算公式错误！"_s, Outcome::Icon::Error)};
+        return {refused(u"计算公式错误！"_s, checker)};
     Outcome passed = failed(u"计算公式正确！"_s, Outcome::Icon::Information);
     passed.ok = true;
     if (condition.trimmed().isEmpty())
         return {passed};
     if (!checker.checkTj(condition))
-        return {passed, failed(u"计算条件错误！"_s, Outcome::Icon::Error)};
+        return {passed, refused(u"计算条件错误！"_s, checker)};
     Outcome o = failed(u"计算条件正确！"_s, Outcome::Icon::Information);
     o.ok = true;
     return {passed, o};
@@ -297,10 +341,10 @@ Outcome prepareSave(Checker &checker, const QString &formula, const QString &con
     if (formula.trimmed().isEmpty())
         return failed(u"请输入公式！"_s, Outcome::Icon::Warning);
     if (!checker.checkGs(formula))
-        return failed(u"计算公式错误！"_s, Outcome::Icon::Error);
+        return refused(u"计算公式错误！"_s, checker);
     const bool blank = condition.trimmed().isEmpty();
     if (!blank && !checker.checkTj(condition))
-        return failed(u"计算条件错误！"_s, Outcome::Icon::Error);
+        return refused(u"计算条件错误！"_s, checker);
     Outcome o = failed(u"公式设置成功！"_s, Outcome::Icon::Information);
     o.ok = true;
     o.typedFormula = formula;

@@ -106,13 +106,19 @@ public:
     bool iskaoqin() const { return m_attendance; }
     bool personnel() const { return m_personnel; }
     const Names &names() const { return m_names; }
+    // The grammar's message when the last check refused a number beyond
+    // what the item columns hold (a literal, or an operation on literals
+    // alone): "工资公式有误：数字“12345678901234”超出允许的范围（整数部分最多13位）（第1个字符）";
+    // empty after any other verdict.
+    const QString &rangeRefusal() const { return m_rangeRefusal; }
 
 private:
     bool runTest(const QString &conditionSql);
+    void keepRangeRefusal(const expr::ExprError &e);
 
     Db &m_db;
     Names m_names;
-    QString m_formula, m_condition, m_formulaSql, m_fromstr, m_wherestr;
+    QString m_formula, m_condition, m_formulaSql, m_fromstr, m_wherestr, m_rangeRefusal;
     bool m_attendance = false;
     bool m_personnel = false;
 };
@@ -120,7 +126,10 @@ private:
 // What 校验 and 保存 decide.
 struct Outcome {
     bool ok = false;
-    QString message; // "请输入公式！", "计算公式错误！", "计算条件错误！", ...
+    // "请输入公式！", "计算公式错误！", "计算条件错误！", ...; a number beyond
+    // what the item columns hold adds the grammar's reason on a second line:
+    // "计算公式错误！\r\n工资公式有误：运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多13位）（第1个字符）".
+    QString message;
     enum class Icon { Information, Warning, Error } icon = Icon::Information;
     // Filled when ok, for 保存: the columns of the formula row.
     // [计算公式], [公式], [计算条件], [条件], [fromstr], [wherestr], [iskaoqin].

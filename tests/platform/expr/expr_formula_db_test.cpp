@@ -1,6 +1,7 @@
 // Formulas and names qualified by their table run on both engines and give
 // the same values there.
 #include "formulaoptions.h"
+#include "platform/db/schema.h"
 #include "platform/expr/expr.h"
 #include "support/dbtest.h"
 
@@ -102,6 +103,86 @@ TEST_P(ExprFormulaOnEngine, QualifiedNamesSelectTheirRows)
     EXPECT_EQ(refusal(u"人事档案.职务='组长'"_s, unknown),
               u"查询条件有误：未知的字段“人事档案.职务”（第1个字符）"_s);
     EXPECT_FALSE(refusal(u"人事档案.职务='组长'"_s).isEmpty());
+}
+
+// Number literals and operations on literals alone get one verdict on both
+// engines, bounded by the column the formula feeds: the attendance sheet's
+// numeric(19,4) (15 digits before the point), the salary sheet's
+// numeric(19,6) (13). An accepted formula runs on both engines alike, in a
+// statement that writes no row and over the sheet's row: no integer type of
+// the server overflows, whatever the literals. A formula whose value over
+// the row is out of range (the grammar cannot know it) is refused by the
+// run on both engines.
+TEST_P(ExprFormulaOnEngine, LiteralsAndTheirProductsHaveOneVerdictOnBothEngines)
+{
+    db().exec(u"insert into [工资管理] ([员工编号],[工资1]) values ('0001',7)"_s);
+    constexpr double kRunRefuses = -1;
+    const struct {
+        const char *formula;
+        const char *table; // 考勤管理: 考勤1 = 7; 工资管理: 工资1 = 7
+        const char *refusal;
+        double value;      // over the row; kRunRefuses: the run refuses it
+    } cases[] = {
+        {"99999999999*99999999999", "考勤管理",
+         "公式【迟到】有误：运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多15位）（第1个字符）", 0},
+        {"考勤1+99999999999*99999999999", "考勤管理",
+         "公式【迟到】有误：运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多15位）（第5个字符）", 0},
+        {"-(99999999*99999999)", "考勤管理",
+         "公式【迟到】有误：运算“99999999*99999999”的结果超出允许的范围（整数部分最多15位）（第3个字符）", 0},
+        {"round(99999999999999.99,0)*10", "考勤管理",
+         "公式【迟到】有误：运算“round(99999999999999.99,0)*10”的结果超出允许的范围（整数部分最多15位）（第1个字符）", 0},
+        {"9999999999999999", "考勤管理", "公式【迟到】有误：数字“9999999999999999”超出允许的范围（整数部分最多15位）（第1个字符）", 0},
+        {"999999999999999.99995", "考勤管理",
+         "公式【迟到】有误：数字“999999999999999.99995”超出允许的范围（整数部分最多15位）（第1个字符）", 0},
+        {"999999999999999", "考勤管理", "", 999999999999999},
+        {"999999999999999.4", "考勤管理", "", 999999999999999.4},
+        {"100000*100000", "考勤管理", "", 1e10},
+        {"考勤1*100000*100000", "考勤管理", "", 7e10},
+        {"abs(-999999999999999)", "考勤管理", "", 999999999999999},
+        {"1/0*99999999999*99999999999", "考勤管理", "", 0},
+        {"考勤1*99999999999*99999999999", "考勤管理", "", kRunRefuses},
+        {"12345678901234", "工资管理", "公式【应发工资】有误：数字“12345678901234”超出允许的范围（整数部分最多13位）（第1个字符）", 0},
+        {"123456789012345", "工资管理", "公式【应发工资】有误：数字“123456789012345”超出允许的范围（整数部分最多13位）（第1个字符）", 0},
+        {"99999999999*99999999999", "工资管理",
+         "公式【应发工资】有误：运算“99999999999*99999999999”的结果超出允许的范围（整数部分最多13位）（第1个字符）", 0},
+        {"1234567890123", "工资管理", "", 1234567890123},
+        {"工资1*1000000*1000000", "工资管理", "", 7e12},
+        {"工资1*10000000*10000000", "工资管理", "", kRunRefuses},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.formula);
+        const QString table = QString::fromUtf8(c.table);
+        const bool salary = table == u"工资管理"_s;
+        const QString column = salary ? u"工资测试"_s : u"测试"_s;
+        const int scale = decimalScale(table, column);
+        const auto known = [salary](const QString &name) -> std::optional<QString> {
+            if (name == (salary ? u"工资1"_s : u"考勤1"_s))
+                return name;
+            return std::nullopt;
+        };
+        // As the salary and attendance formulas have them.
+        Options o = formulaOptions(salary ? u"公式【应发工资】"_s : u"公式【迟到】"_s, known, scale);
+        o.decimalLiterals = true;
+        EXPECT_EQ(refusal(QString::fromUtf8(c.formula), o), QString::fromUtf8(c.refusal));
+        if (*c.refusal) {
+            try {
+                parse(QString::fromUtf8(c.formula), o);
+            } catch (const ExprError &e) {
+                EXPECT_EQ(e.reason(), ExprError::Reason::NumberRange);
+            }
+            continue;
+        }
+        const QString sql = parse(QString::fromUtf8(c.formula), o).sql();
+        const QString store = db().dialect().storedNumber(sql, scale);
+        // The check of the formula editors: a statement that writes no row.
+        EXPECT_NO_THROW(db().exec(u"update [%1] set [%2]=%3 where [编号]=0"_s.arg(table, column, store)));
+        if (c.value == kRunRefuses) {
+            EXPECT_THROW(db().exec(u"update [%1] set [%2]=%3"_s.arg(table, column, store)), NumberOutOfRange);
+            continue;
+        }
+        db().exec(u"update [%1] set [%2]=%3"_s.arg(table, column, store));
+        EXPECT_EQ(db().scalar(u"select [%1] from [%2]"_s.arg(column, table)).toDouble(), c.value);
+    }
 }
 
 KORVAN_ENGINES(ExprFormulaOnEngine);

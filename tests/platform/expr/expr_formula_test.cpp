@@ -14,9 +14,12 @@ namespace {
 
 using Names = QList<std::pair<QString, QString>>;
 
+// As the attendance formulas have it: whole literals written as decimals.
 Options lateness()
 {
-    return formulaOptions(u"公式【迟到】"_s, attendanceColumn);
+    Options o = formulaOptions(u"公式【迟到】"_s, attendanceColumn);
+    o.decimalLiterals = true;
+    return o;
 }
 
 // Conditions over the employee file, which know the post by its table.
@@ -98,18 +101,21 @@ TEST(ExprFormulas, FormulasBecomeSqlWithSafeDivision)
     } cases[] = {
         {"考勤1/考勤2", "case when ([考勤2])=0 then 0 else ([考勤1])*1.0/([考勤2]) end"},
         {"(考勤1+考勤2)*0.5", "([考勤1] + [考勤2]) * 0.5"},
-        {"[考勤1]*2-考勤60", "[考勤1] * 2 - [考勤60]"},
-        {"round(考勤1/3,2)", "round(case when (3)=0 then 0 else ([考勤1])*1.0/(3) end,2)"},
-        {"iif(考勤2>1,考勤1,0)", "iif([考勤2]>1,[考勤1],0)"},
-        {"-考勤2+1", "-[考勤2] + 1"},
+        // Whole numbers are written as decimals, round's digits excepted.
+        {"[考勤1]*2-考勤60", "[考勤1] * 2.0 - [考勤60]"},
+        {"round(考勤1/3,2)", "round(case when (3.0)=0 then 0 else ([考勤1])*1.0/(3.0) end,2)"},
+        {"iif(考勤2>1,考勤1,0)", "iif([考勤2]>1.0,[考勤1],0.0)"},
+        {"-考勤2+1", "-[考勤2] + 1.0"},
         {"abs(考勤3-考勤1)", "abs([考勤3] - [考勤1])"},
         {"考勤1*考勤2/考勤3", "case when ([考勤3])=0 then 0 else ([考勤1] * [考勤2])*1.0/([考勤3]) end"},
-        {"3.5+.5", "3.5 + .5"},
+        {"3.5+.5+5.", "3.5 + .5 + 5."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(sql(QString::fromUtf8(c.text), lateness()), QString::fromUtf8(c.sql));
     }
+    // Without decimal literals, numbers stay as written.
+    EXPECT_EQ(sql(u"[考勤1]*2-考勤60"_s, formulaOptions(u"公式【迟到】"_s, attendanceColumn)), u"[考勤1] * 2 - [考勤60]"_s);
     EXPECT_EQ(safeDivision(u"a"_s, u"b"_s), u"case when (b)=0 then 0 else (a)*1.0/(b) end"_s);
     EXPECT_EQ(parse(u"考勤2+考勤1*考勤2"_s, lateness()).columns(), (QStringList{u"考勤2"_s, u"考勤1"_s}));
 }
