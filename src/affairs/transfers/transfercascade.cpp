@@ -3,6 +3,7 @@
 
 #include "archive/employeelinks.h"
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 #include "platform/db/sqlliteral.h"
 
 #include <cmath>
@@ -25,7 +26,9 @@ std::optional<double> basePayNumber(const QString &typed)
 
 namespace {
 
-// The base pay of the change read as a number, before anything is written.
+// The base pay of the change read as a number, before anything is written,
+// and rounded as [人事档案].[基本工资] stores it on the server (half away from
+// zero to the column's scale): the local file stores that same value.
 std::optional<double> payOf(const TransferChange &change)
 {
     if (!change.basePay)
@@ -33,7 +36,7 @@ std::optional<double> payOf(const TransferChange &change)
     const std::optional<double> pay = basePayNumber(*change.basePay);
     if (!pay)
         throw DbError(u"write the new base pay"_s, u"【新基本工资】必须输入数字！"_s);
-    return pay;
+    return roundedToScale(*pay, decimalScale(u"人事档案"_s, u"基本工资"_s));
 }
 
 // The cascade's statements for the employees `keys`, `match` following the

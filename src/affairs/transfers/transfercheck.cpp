@@ -2,7 +2,9 @@
 
 #include "frame/archiveemployees.h"
 #include "platform/db/db.h"
+#include "platform/db/schema.h"
 #include "platform/db/sqlliteral.h"
+#include "platform/text/textutil.h"
 
 #include <algorithm>
 
@@ -18,6 +20,24 @@ constexpr qsizetype kBoundValues = 12000;
 bool blank(const QString &text)
 {
     return text.trimmed().isEmpty();
+}
+
+// The values of a transfer row as the server stores them in [员工调动]: a
+// number in a money or decimal column rounded half away from zero to the
+// column's scale (5000.12345 -> 5000.1235, 0.0000000001 -> 0), which the
+// local file would otherwise keep as given. Every other value as it is.
+QVariantList storedValues(const QStringList &fields, const QVariantList &values)
+{
+    const TableDef *table = shippedSchema().table(u"员工调动"_s);
+    QVariantList out = values;
+    for (qsizetype i = 0; i < fields.size() && i < out.size(); ++i) {
+        const ColumnDef *c = table ? table->column(fields.at(i)) : nullptr;
+        if (!c || (c->kind != QLatin1String("money") && c->kind != QLatin1String("decimal")))
+            continue;
+        if (const std::optional<double> n = cellNumber(out.at(i)))
+            out[i] = roundedToScale(*n, c->scale);
+    }
+    return out;
 }
 
 } // namespace
@@ -96,6 +116,7 @@ int addTransfers(Db &db, const QStringList &employees, const TransferInput &inpu
     };
     const TransferRowValues first = employeeRow(employees.first());
     const QStringList fields = first.fields + shared.fields;
+    const QVariantList sharedValues = storedValues(shared.fields, shared.values);
     // Rows per INSERT: within every engine's limit of bound values.
     const qsizetype slice = std::max<qsizetype>(1, kBoundValues / fields.size());
     const QString head = u"insert into [员工调动] (%1) values "_s.arg(sqlColumnList(fields));
@@ -106,7 +127,8 @@ int addTransfers(Db &db, const QStringList &employees, const TransferInput &inpu
         QVariantList binds;
         for (qsizetype i = from; i < from + count; ++i) {
             rows << row;
-            binds << employeeRow(employees.at(i)).values << shared.values;
+            const TransferRowValues columns = employeeRow(employees.at(i));
+            binds << storedValues(columns.fields, columns.values) << sharedValues;
         }
         db.exec(head + rows.join(QLatin1Char(',')), binds, u"write the transfers"_s);
     }

@@ -359,6 +359,38 @@ TEST_P(TransferBatchTest, ABatchWritesWhatTheTransfersOneByOneWrite)
     }
 }
 
+// A batch stores its amounts as the server's money columns keep them (four
+// decimals, half away from zero): the transfer rows' 新基本工资 and the
+// archive's 基本工资 hold the same values on both engines, typed as text
+// or given as a number, and so does a transfer of one employee.
+TEST_P(TransferBatchTest, ABatchRoundsItsAmountsAsTheColumnsStoreThem)
+{
+    const struct {
+        const char *typed;
+        double server; // what numeric(19,4) stores
+    } cases[] = {{"5000.12345", 5000.1235}, {"0.0000000001", 0}};
+    for (const auto &c : cases) {
+        for (const QVariant &given : {QVariant(QString::fromUtf8(c.typed)), QVariant(QString::fromUtf8(c.typed).toDouble())}) {
+            SCOPED_TRACE(c.typed);
+            Transaction tx(db());
+            TransferRowValues typed = shared;
+            typed.values[typed.fields.indexOf(u"新基本工资"_s)] = given;
+            const TransferInput pay = ticked(false, {}, false, {}, true, QString::fromUtf8(c.typed));
+            EXPECT_EQ(Transfers::addTransfers(db(), {u"1001"_s, u"1003"_s}, pay, typed), 2);
+            const Rows written = db().query(u"select [新基本工资],[原基本工资] from [员工调动] where [备注]='批量' order by [员工编号]"_s);
+            ASSERT_EQ(written.size(), 2);
+            for (const QVariantList &r : written.data)
+                EXPECT_EQ(r.at(0).toDouble(), c.server);
+            EXPECT_EQ(written.data.at(0).at(1).toDouble(), 3000.0);
+            EXPECT_EQ(written.data.at(1).at(1).toDouble(), 4000.0);
+            for (const QString &number : {u"1001"_s, u"1003"_s})
+                EXPECT_EQ(cell(u"人事档案"_s, u"基本工资"_s, number).toDouble(), c.server);
+            Transfers::upDep(db(), u"1002"_s, Transfers::changeOf(pay));
+            EXPECT_EQ(cell(u"人事档案"_s, u"基本工资"_s, u"1002"_s).toDouble(), c.server);
+        }
+    }
+}
+
 TEST_P(TransferBatchTest, ARowsFirstEmployeeKeepsThePickOrder)
 {
     Transfers::addTransfers(db(), picked, input, shared);
