@@ -259,6 +259,12 @@ TEST_P(RewardStats, SummedAmountsShowTheirSourceDecimalsOnTheDrawnGrid)
     EXPECT_TRUE(cell.first().whole());
     for (const PaintedText &t : painted)
         EXPECT_FALSE(t.text.contains(u"0000"_s)) << t.text.toStdString();
+
+    // What an export or a print takes of the grid: the sum as a number, 535.55.
+    const GridSnapshot snapshot = form->grid()->snapshot(u"奖惩统计"_s);
+    ASSERT_EQ(snapshot.rows.size(), 3);
+    EXPECT_TRUE(snapshot.columns.last().numeric);
+    EXPECT_EQ(QString::number(snapshot.rows.at(2).last().toDouble(), 'g', 17), u"535.54999999999995"_s);
 }
 
 TEST_P(RewardStats, TheRewardsPageAndTheMainMenuOpenItWithTheRight)

@@ -1,10 +1,13 @@
 #include "datagrid.h"
 
+#include "../text/textutil.h"
+
 #include "gridparts.h"
 #include "prompt.h"
 
 #include "platform/db/schema.h"
 #include "platform/text/formatfloat.h"
+#include "platform/text/textutil.h"
 
 #include <algorithm>
 
@@ -647,6 +650,9 @@ GridSnapshot DataGrid::snapshot(const QString &title) const
     const bool withFooter = !m_footer->isHidden() && std::any_of(cols.begin(), cols.end(), [](const GridColumn &c) {
         return c.footer != GridColumn::Footer::None;
     });
+    // A computed sum leaves the grid as the grid shows it: a number with its
+    // source column's decimals, not a double's binary noise.
+    QList<int> computedScales;
     for (int i = 0; i < cols.size(); ++i) {
         const int f = m_model->fieldIndexOf(i + 1);
         if (m_view->isColumnHidden(i + 1) || f < 0)
@@ -654,7 +660,9 @@ GridSnapshot DataGrid::snapshot(const QString &title) const
         GridSnapshot::Column c;
         c.title = cols.at(i).title;
         c.format = cols.at(i).format;
-        c.numeric = rs && rs->isNumericField(cols.at(i).field);
+        const int computed = rs && !rs->isNumericField(cols.at(i).field) ? computedDecimals(*rs, cols.at(i).field) : -1;
+        computedScales.append(computed);
+        c.numeric = rs && (rs->isNumericField(cols.at(i).field) || computed >= 0);
         c.width = m_view->columnWidth(i + 1);
         if (cols.at(i).alignment)
             c.alignment = cols.at(i).alignment | Qt::AlignVCenter;
@@ -670,8 +678,14 @@ GridSnapshot DataGrid::snapshot(const QString &title) const
         for (int r = 0; r < rs->recordCount(); ++r) {
             QVariantList row;
             row.reserve(fields.size());
-            for (int f : std::as_const(fields))
-                row.append(rs->valueAt(r, f));
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                QVariant v = rs->valueAt(r, fields.at(i));
+                bool number = false;
+                const double d = v.toDouble(&number);
+                if (computedScales.at(i) >= 0 && !v.isNull() && number)
+                    v = roundedToScale(d, computedScales.at(i));
+                row.append(v);
+            }
             s.rows.append(row);
         }
     }
