@@ -4,10 +4,10 @@
 // one in the documented order.
 #include "salary/payroll/salarycalc.h"
 
-#include "platform/db/sqlliteral.h"
 #include "salary/setup/salaryformula.h"
 
 #include "support/dbtest.h"
+#include "support/queryplans.h"
 #include "support/updatelog.h"
 
 #include <QHash>
@@ -195,21 +195,8 @@ TEST_P(WorkedRun, EveryItemAndTheTaxAsComputedByHand)
 TEST_P(WorkedRun, TheMonthsAttendanceIsFoundByMonthAndEmployee)
 {
     fill(false);
-    QString sql = SalaryCalculation::statement(db(), kSet, u"5000"_s);
-    QStringList plan;
-    if (engine() == Engine::Sqlite) {
-        for (const QVariantList &row : db().query(u"explain query plan "_s + sql, {kSet, kMonth}).data)
-            plan << row.last().toString();
-    } else {
-        // The server explains no prepared statement: a function explains the
-        // statement with its values written in.
-        for (const QString &value : {kSet, kMonth})
-            sql.replace(sql.indexOf(QLatin1Char('?')), 1, sqlQuote(value));
-        db().execRaw(u"create function pg_temp.plan(q text) returns setof text language plpgsql as $$ "
-                     "declare line text; begin for line in execute 'explain ' || q loop return next line; end loop; end $$"_s);
-        for (const QVariantList &row : db().query(u"select * from pg_temp.plan(?)"_s, {db().translate(sql)}).data)
-            plan << row.first().toString();
-    }
+    const QString sql = SalaryCalculation::statement(db(), kSet, u"5000"_s);
+    const QStringList plan = planOf(db(), db().translate(sql), {kSet, kMonth});
     const QString text = plan.join(QLatin1Char('\n'));
     if (engine() == Engine::Sqlite) {
         EXPECT_TRUE(text.contains(u"考勤管理 USING INDEX ix_考勤管理_所属月份_员工编号 (所属月份=? AND 员工编号=?)"_s)
