@@ -11,6 +11,13 @@ const QChar kSep = QLatin1Char('\\');
 }
 } // namespace
 
+QString departmentNameRefusal(const QString &name)
+{
+    if (name.contains(kSep))
+        return u"部门名称中不能含有符号“\\”，它用来分隔上下级部门！"_s;
+    return {};
+}
+
 bool isWithinScope(const QString &path, const QString &scope)
 {
     if (path == scope)

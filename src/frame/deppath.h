@@ -15,6 +15,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The refusal of a department name that holds a "\": the name would read as
+// a further step of the path (销售部\一组 under 总公司 is the path of the real
+// 一组), making two departments one to every scope condition. Empty when the
+// name may be used. Every place that names a department asks this.
+QString departmentNameRefusal(const QString &name);
+
 // A path lies inside a scope when it equals the scope or continues it after a
 // "\": 总公司\销售部 covers 总公司\销售部\一组 but not 总公司\销售部二.
 bool isWithinScope(const QString &path, const QString &scope);
