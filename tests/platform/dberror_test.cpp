@@ -68,4 +68,37 @@ TEST(EngineFailure, ToldAsTheActionAndTheRowWithTheEnginesTextAsDetail)
     EXPECT_EQ(EngineError(QString(), QString(), QString(), EngineError::Cause::Refused).toldAs(sentence).message(), sentence);
 }
 
+TEST(EngineFailure, TheStepNearestTheRowTellsItAndTheActionsAroundItKeepItsWords)
+{
+    const EngineError failure(u"save the row"_s, u"refused by test"_s, u"refused by test"_s, EngineError::Cause::Refused);
+    EXPECT_FALSE(failure.told());
+    const EngineError atRow = failure.toldAs(u"批量修改在第 3 条记录（员工编号：1003）处失败，所有记录都没有修改。"_s);
+    EXPECT_TRUE(atRow.told());
+    const EngineError around = atRow.toldAs(u"保存培训记录失败，没有保存任何内容。"_s);
+    EXPECT_EQ(around.message(), atRow.message());
+    EXPECT_TRUE(around.message().startsWith(u"批量修改在第 3 条记录"_s));
+}
+
+TEST(EngineFailure, WhatTheOperatorIsToldOfAFailure)
+{
+    const QString sentence = u"工资计算【2024-05】失败，没有保存任何内容。"_s;
+    const EngineError refused(u"compute"_s, u"refused by test"_s, u"refused by test\nCONTEXT: x"_s, EngineError::Cause::Refused);
+    const DbError own(u"compute"_s, u"当前月份工资已经锁定！"_s);
+    const RowRefused locked(u"该行已经锁定！"_s);
+    const struct {
+        const char *what;
+        const DbError &failure;
+        QString told;
+    } cases[] = {
+        {"a failure of the engine: the sentence, then its first line", refused,
+         sentence + u"\n数据库信息：refused by test"_s},
+        {"the program's own refusal: its words", own, u"当前月份工资已经锁定！"_s},
+        {"a row locked meanwhile: its words", locked, u"该行已经锁定！"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(toldMessage(c.failure, sentence), c.told);
+    }
+}
+
 } // namespace

@@ -191,16 +191,17 @@ TEST_F(ServerConnection, ATransactionCutOffFailsWholeAndTheNextActionReconnects)
             tx.commit();
             ADD_FAILURE() << "the transaction should fail";
         } catch (const DbError &e) {
-            // The server's own message first, then what it means for the action.
+            // What it means for the action first, then the server's own first line.
             const QStringList lines = e.message().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            ASSERT_GE(lines.size(), 2) << e.what();
-            EXPECT_TRUE(lines.first().contains(QLatin1String("connection"))) << e.what();
-            EXPECT_TRUE(e.message().contains(u"连接已断开，本次操作已全部撤销"_s)) << e.what();
+            ASSERT_EQ(lines.size(), 2) << e.what();
+            EXPECT_TRUE(lines.first().startsWith(u"与数据库服务器的连接已断开，本次操作已全部撤销"_s)) << e.what();
+            EXPECT_TRUE(lines.last().startsWith(u"数据库信息："_s)) << e.what();
+            EXPECT_TRUE(lines.last().contains(QLatin1String("connection"))) << e.what();
             // The engine's own text is kept apart, for a message of the action.
             const auto *engine = dynamic_cast<const EngineError *>(&e);
             ASSERT_NE(engine, nullptr) << e.what();
             EXPECT_EQ(engine->cause(), EngineError::Cause::ConnectionLost);
-            EXPECT_TRUE(e.message().startsWith(engine->engineText())) << e.what();
+            EXPECT_EQ(lines.last(), u"数据库信息："_s + readableDetail(engine->engineText())) << e.what();
             EXPECT_FALSE(engine->engineText().contains(u"连接已断开"_s)) << e.what();
             if (!c.atCommit) {
                 EXPECT_EQ(e.purpose(), u"save the rows"_s);
@@ -312,9 +313,11 @@ TEST(LocalFile, AWriteLockPastTheBusyTimeoutIsAClearErrorAndNothingIsWritten)
         } catch (const DbError &e) {
             // A writing transaction waits for the file's write lock as it begins.
             EXPECT_EQ(e.purpose(), u"begin a transaction"_s);
-            EXPECT_TRUE(e.message().startsWith(QLatin1String("database is locked"))) << e.what();
-            EXPECT_TRUE(e.message().contains(u"数据库文件正被其他用户或程序锁定"_s)) << e.what();
-            EXPECT_TRUE(e.message().contains(u"没有保存任何内容"_s)) << e.what();
+            // The operator's words first, the engine's after them.
+            const QStringList lines = e.message().split(QLatin1Char('\n'));
+            EXPECT_TRUE(lines.first().startsWith(u"数据库文件正被其他用户或程序锁定"_s)) << e.what();
+            EXPECT_TRUE(lines.first().contains(u"没有保存任何内容"_s)) << e.what();
+            EXPECT_EQ(lines.last(), u"数据库信息：database is locked"_s) << e.what();
             const auto *engine = dynamic_cast<const EngineError *>(&e);
             EXPECT_TRUE(engine && engine->cause() == EngineError::Cause::LockedFile) << e.what();
         }

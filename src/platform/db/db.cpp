@@ -345,9 +345,9 @@ QString Db::failureText(const QSqlError &error) const
 {
     const QString text = errorText(error);
     if (connectionLost(error))
-        return text.isEmpty() ? kLostInTransaction : text + QLatin1Char('\n') + kLostInTransaction;
+        return withDetail(kLostInTransaction);
     if (engine() == Engine::Sqlite && isLockedFile(error))
-        return text + QLatin1Char('\n') + kLockedFile;
+        return withDetail(kLockedFile);
     return text;
 }
 
@@ -394,6 +394,11 @@ QSqlQuery Db::run(const QString &sql, const QVariantList &binds, const QString &
     }
 }
 
+    // What the operator can do comes first, the engine's own words after it.
+    const auto withDetail = [&](const QString &note) {
+        const QString detail = readableDetail(text);
+        return detail.isEmpty() ? note : note + u"\n数据库信息："_s + detail;
+    };
 QString Db::translate(const QString &sql) const
 {
     return translateSql(sql, engine());
@@ -629,15 +634,15 @@ void Db::backupTo(const QString &file) const
 {
     const QString purpose = u"back up the database"_s;
     if (isLiveFile(file))
-        throw DbError(purpose, u"the backup cannot replace the database itself: "_s + file);
+        throw DbError(purpose, u"备份文件不能覆盖正在使用的数据库文件："_s + QDir::toNativeSeparators(file));
     // The copy is written under a temporary name in the target's folder and
     // takes the target's name only once it is complete, so a failure leaves
     // an earlier backup of that name as it was.
     const QFileInfo target(file);
     QTemporaryFile partial(target.absolutePath() + QLatin1Char('/') + target.fileName() + u".XXXXXX.part"_s);
     if (!partial.open())
-        throw DbError(purpose, u"cannot write in "_s + QDir::toNativeSeparators(target.absolutePath())
-                                   + u": "_s + partial.errorString());
+        throw DbError(purpose, u"不能在文件夹 "_s + QDir::toNativeSeparators(target.absolutePath())
+                                   + u" 中写入备份文件，没有保存任何内容。\n系统信息："_s + partial.errorString());
     partial.close();
     // The usual permissions of a new file, not the temporary file's owner-only ones.
     partial.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -651,7 +656,7 @@ void Db::backupTo(const QString &file) const
     }
     // rename() replaces the target in one step.
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw DbError(purpose, u"cannot replace "_s + QDir::toNativeSeparators(file) + u": "_s
+        throw DbError(purpose, u"不能替换文件 "_s + QDir::toNativeSeparators(file) + u"，原有的文件保持不变。\n系统信息："_s
                                    + QString::fromLocal8Bit(std::strerror(errno)));
     partial.setAutoRemove(false);
 }
@@ -667,11 +672,12 @@ void Db::dumpServerTo(const QString &file, const QString &purpose) const
                 u"-U"_s, m_pg.user, u"-F"_s, u"c"_s,
                 u"-f"_s, file, m_pg.database});
     if (!dump.waitForStarted())
-        throw DbError(purpose, u"pg_dump could not be started: "_s + dump.errorString());
+        throw DbError(purpose, u"无法启动备份程序 pg_dump，请确认系统中已经安装。\n系统信息："_s + dump.errorString());
     dump.waitForFinished(-1);
     if (dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
         const QString words = QString::fromLocal8Bit(dump.readAllStandardError()).trimmed();
-        throw DbError(purpose, words.isEmpty() ? u"pg_dump failed"_s : words);
+        const QString failed = u"备份程序 pg_dump 执行失败。"_s;
+        throw DbError(purpose, words.isEmpty() ? failed : failed + u"\n数据库信息："_s + readableDetail(words));
     }
 }
 

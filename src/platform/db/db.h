@@ -92,8 +92,8 @@ struct PgParams {
 //    once the transactions have unwound, the next statement reconnects.
 //  - The local file runs in write-ahead-log mode, so readers never block a
 //    writer; a writer waits up to 5 seconds for another writer's lock, then
-//    the statement fails with the engine's "database is locked" and a note
-//    that nothing was saved.
+//    the statement fails saying that the file is busy and nothing was saved,
+//    the engine's "database is locked" after it.
 class Db {
 public:
     // Opens an existing SQLite file; never creates one unless `create` is set
@@ -206,8 +206,9 @@ private:
     // Closes and opens the server connection again and repeats the session settings.
     void reopen(const QString &purpose) const;
     void startPgSession(const QString &purpose) const;
-    // The message of a failed statement: the engine's own text, with a note
-    // for a lost connection or a locked file.
+    // The message of a failed statement: the engine's own text; for a lost
+    // connection or a locked file, what became of the action and what to do
+    // first, then the engine's first line as "数据库信息：…".
     QString failureText(const QSqlError &error) const;
     void begin();
     void commit();

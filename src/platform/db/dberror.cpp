@@ -29,6 +29,8 @@ EngineError::EngineError(const QString &purpose, const QString &message, const Q
 
 EngineError EngineError::toldAs(const QString &sentence) const
 {
+    if (m_told)
+        return *this;
     QString text = sentence;
     switch (m_cause) {
     case Cause::Refused:
@@ -43,7 +45,16 @@ EngineError EngineError::toldAs(const QString &sentence) const
     const QString detail = readableDetail(m_engineText);
     if (!detail.isEmpty())
         text += u"\n数据库信息："_s + detail;
-    return EngineError(purpose(), text, m_engineText, m_cause, sql());
+    EngineError told(purpose(), text, m_engineText, m_cause, sql());
+    told.m_told = true;
+    return told;
+}
+
+QString toldMessage(const DbError &failure, const QString &sentence)
+{
+    if (const auto *engine = dynamic_cast<const EngineError *>(&failure))
+        return engine->toldAs(sentence).message();
+    return failure.message();
 }
 
 QString readableDetail(const QString &engineText)

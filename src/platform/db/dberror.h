@@ -42,12 +42,23 @@ public:
     // then, for a lost connection or a locked file, what to do about it,
     // then the engine's own text as a readable detail:
     //   "数据库信息：server closed the connection unexpectedly"
+    // A failure told already keeps its words: the step nearest the row told
+    // it, and the actions around that step know less of it.
     EngineError toldAs(const QString &sentence) const;
+    // Whether toldAs made this failure's message.
+    bool told() const { return m_told; }
 
 private:
     QString m_engineText;
     Cause m_cause;
+    bool m_told = false;
 };
+
+// What the operator is told of `failure`: a failure of the engine as
+// `sentence` tells it (EngineError::toldAs), any other failure in its own
+// message, which is in the operator's words already (a check's refusal, a
+// row locked meanwhile ...).
+QString toldMessage(const DbError &failure, const QString &sentence);
 
 // The most characters of an engine's text shown as a detail.
 inline constexpr int kReadableDetailLength = 200;

@@ -228,7 +228,7 @@ DataGrid::DataGrid(QWidget *parent)
         try {
             recordSet()->setRecNo(current.row() + 1);
         } catch (const DbError &e) {
-            showRefusal(e.message());
+            showRefusal(toldMessage(e, RecordSetModel::kRowNotSaved));
         }
         m_syncing = false;
     });
@@ -739,7 +739,7 @@ int DataGrid::findNext(const QString &text)
         // Leaving a row that is being typed saves it first, which may be refused.
         recordSet()->setRecNo(row + 1);
     } catch (const DbError &e) {
-        showRefusal(e.message());
+        showRefusal(toldMessage(e, RecordSetModel::kRowNotSaved));
         return -1;
     }
     syncCurrentFromRecordSet();

@@ -25,7 +25,7 @@ bool KorvanApplication::notify(QObject *receiver, QEvent *event)
     } catch (const DbError &e) {
         showFailure(e);
     } catch (const std::exception &e) {
-        showError(QString::fromLocal8Bit(e.what()));
+        showError(u"操作没有完成：程序内部出错。\n错误信息："_s + QString::fromLocal8Bit(e.what()));
     }
     return false;
 }
@@ -35,20 +35,20 @@ void KorvanApplication::showError(const QString &message)
     prompt().message(message, u"错误"_s, Prompt::Icon::Error);
 }
 
-void KorvanApplication::showFailure(const DbError &failure)
+void KorvanApplication::showFailure(const DbError &failure, const QString &sentence)
 {
     if (dynamic_cast<const RowRefused *>(&failure))
         prompt().message(failure.message(), u"提示"_s, Prompt::Icon::Exclamation);
     else
-        showError(failure.message());
+        showError(toldMessage(failure, sentence));
 }
 
-void KorvanApplication::runShowingFailure(const std::function<void()> &work)
+void KorvanApplication::runShowingFailure(const std::function<void()> &work, const QString &sentence)
 {
     try {
         work();
     } catch (const DbError &e) {
-        showFailure(e);
+        showFailure(e, sentence);
     }
 }
 

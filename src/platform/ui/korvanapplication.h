@@ -24,9 +24,15 @@ public:
     static void showError(const QString &message);
     // A failed database action: a row the database refused for the
     // operator's reasons (RowRefused: a month locked meanwhile) in a "提示"
-    // box, anything else in the error box.
-    static void showFailure(const DbError &failure);
+    // box, anything else in the error box. A failure of the engine is told
+    // as `sentence` says (toldMessage): the action in the operator's words,
+    // then the engine's first line; without a sentence, as
+    // kUnnamedActionFailed.
+    static void showFailure(const DbError &failure, const QString &sentence = kUnnamedActionFailed);
     // Runs `work`; a DbError it throws is shown as showFailure shows it,
     // and the handler goes on.
-    static void runShowingFailure(const std::function<void()> &work);
+    static void runShowingFailure(const std::function<void()> &work, const QString &sentence = kUnnamedActionFailed);
+
+    // The sentence of a failure of the engine where no action is named.
+    static inline const QString kUnnamedActionFailed = QStringLiteral("数据库操作没有完成，没有保存任何内容。");
 };

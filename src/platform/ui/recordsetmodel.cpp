@@ -423,7 +423,7 @@ bool RecordSetModel::setData(const QModelIndex &index, const QVariant &value, in
             m_rs->setRecNo(index.row() + 1);
         m_rs->setValue(m_rs->fieldNames().at(f), v);
     } catch (const DbError &e) {
-        Q_EMIT editRefused(e.message());
+        Q_EMIT editRefused(toldMessage(e, kRowNotSaved));
         return false;
     }
     return true;

@@ -125,8 +125,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
+    // A row typed into the grid that the database did not store, as the
+    // operator is told it before the engine's words.
+    static inline const QString kRowNotSaved = QStringLiteral("保存正在修改的行失败，没有保存任何内容。");
+
 Q_SIGNALS:
-    // An in-place edit the record set refused, with the database's message.
+    // An in-place edit the record set refused, with the refusal in the
+    // operator's words (a failure of the engine as kRowNotSaved tells it).
     void editRefused(const QString &message);
 
 private:
