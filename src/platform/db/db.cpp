@@ -344,6 +344,11 @@ void Db::reopen(const QString &purpose) const
 QString Db::failureText(const QSqlError &error) const
 {
     const QString text = errorText(error);
+    // What the operator can do comes first, the engine's own words after it.
+    const auto withDetail = [&](const QString &note) {
+        const QString detail = readableDetail(text);
+        return detail.isEmpty() ? note : note + u"\n数据库信息："_s + detail;
+    };
     if (connectionLost(error))
         return withDetail(kLostInTransaction);
     if (engine() == Engine::Sqlite && isLockedFile(error))
@@ -394,11 +399,6 @@ QSqlQuery Db::run(const QString &sql, const QVariantList &binds, const QString &
     }
 }
 
-    // What the operator can do comes first, the engine's own words after it.
-    const auto withDetail = [&](const QString &note) {
-        const QString detail = readableDetail(text);
-        return detail.isEmpty() ? note : note + u"\n数据库信息："_s + detail;
-    };
 QString Db::translate(const QString &sql) const
 {
     return translateSql(sql, engine());
