@@ -40,7 +40,10 @@ BackupResult backupDatabase(const Db &db, const QString &chosen)
         result.outcome = BackupOutcome::Written;
     } catch (const DbError &e) {
         result.outcome = BackupOutcome::Failed;
-        result.reason = e.message();
+        // A failure of the engine (VACUUM INTO on a busy file ...) in the
+        // operator's words, its own after them; the program's and pg_dump's
+        // reasons are worded so already.
+        result.reason = toldMessage(e, u"备份文件没有写成，原有的同名文件保持不变。"_s);
     }
     return result;
 }
@@ -59,10 +62,10 @@ void showBackupResult(const BackupResult &result, Engine engine)
     case BackupOutcome::Written:
         prompt().message(engine == Engine::Sqlite ? u"备份文件成功！文件路径为："_s + result.path
                                                   : u"数据库备份成功！"_s,
-                         u"Warning"_s, Prompt::Icon::Exclamation);
+                         u"提示"_s, Prompt::Icon::Information);
         return;
     case BackupOutcome::Failed:
-        prompt().message(backupFailureText(result.reason), u"Error"_s, Prompt::Icon::Error);
+        KorvanApplication::showError(backupFailureText(result.reason));
         return;
     }
 }
@@ -72,7 +75,7 @@ bool optimizeDatabase(Db &db)
     try {
         db.optimize();
     } catch (const DbError &e) {
-        KorvanApplication::showFailure(e);
+        KorvanApplication::showFailure(e, u"数据优化没有完成，数据库保持原样。"_s);
         return false;
     }
     prompt().message(u"数据优化成功！"_s, u"提示"_s, Prompt::Icon::Information);

@@ -37,12 +37,14 @@ struct BackupResult {
 BackupResult backupDatabase(const Db &db, const QString &chosen);
 
 // The failure message: "数据库备份出现错误，请重新启动软件！" and, on the next
-// line, the reason (the engine's, pg_dump's or the file system's words).
+// lines, the reason: what failed in the operator's words, then the engine's,
+// pg_dump's or the file system's own first line.
 QString backupFailureText(const QString &reason);
 
 // The messages of a backup: "备份文件成功！文件路径为：<path>" for the local
-// file, "数据库备份成功！" for the server (caption "Warning"), or the failure
-// message (caption "Error"); nothing when cancelled.
+// file, "数据库备份成功！" for the server (caption "提示", information icon),
+// or the failure message in the error box (caption "错误"); nothing when
+// cancelled.
 void showBackupResult(const BackupResult &result, Engine engine);
 
 // 数据优化: runs the optimisation and says "数据优化成功！" (caption "提示"), or

@@ -158,7 +158,7 @@ protected:
         EXPECT_TRUE(text.startsWith(kBackupError + QLatin1Char('\n'))) << text.toStdString();
         EXPECT_GT(text.size(), kBackupError.size() + 1) << "a reason follows";
         EXPECT_TRUE(text.contains(reasonPart)) << text.toStdString();
-        EXPECT_EQ(script.last().caption, u"Error"_s);
+        EXPECT_EQ(script.last().caption, u"错误"_s);
         EXPECT_EQ(script.last().icon, Icon::Error);
     }
     // The files of the scratch folder.
@@ -199,8 +199,8 @@ TEST_P(Maintenance, LocalBackupNamedBWritesBDbThatOpensWithTheLiveRows)
     EXPECT_EQ(script.shown().first().text, u"数据文件 (*.db)"_s);
     EXPECT_TRUE(QFileInfo(program->path(u"Backup"_s)).isDir());
     EXPECT_EQ(script.last().text, u"备份文件成功！文件路径为："_s + written);
-    EXPECT_EQ(script.last().caption, u"Warning"_s);
-    EXPECT_EQ(script.last().icon, Icon::Exclamation);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
+    EXPECT_EQ(script.last().icon, Icon::Information);
     const auto copy = Db::openSqlite(written);
     const QMap<QString, qint64> live = rowCounts(db());
     EXPECT_GT(live.size(), 10);
@@ -240,7 +240,7 @@ TEST_P(Maintenance, AFolderThatCannotBeWrittenGivesTheErrorAndNoSuccess)
         script.answerText(chosen);
         EXPECT_EQ(upkeep()->clickEntry(u"Image1"_s), OpenOutcome::Shown);
         ASSERT_EQ(script.shown().size(), 2);
-        expectBackupFailure(u"cannot write in"_s);
+        expectBackupFailure(u"不能在文件夹 "_s);
         EXPECT_FALSE(QFile::exists(chosen + u".db"_s));
     }
 }
@@ -255,7 +255,7 @@ TEST_P(Maintenance, TheLiveDatabaseFileIsRefusedAndKept)
     ASSERT_TRUE(live.endsWith(u".db"_s));
     script.answerText(live);
     upkeep()->clickEntry(u"Image1"_s);
-    expectBackupFailure(u"the backup cannot replace the database itself"_s);
+    expectBackupFailure(u"备份文件不能覆盖正在使用的数据库文件"_s);
     EXPECT_TRUE(QFile::exists(live));
     EXPECT_EQ(rowCounts(db()), before);
     // The connection goes on working on the same file.
@@ -284,8 +284,8 @@ TEST_P(Maintenance, ServerBackupDumpsTheConfiguredDatabase)
     ASSERT_EQ(script.shown().size(), 2);
     EXPECT_EQ(script.shown().first().kind, Kind::SaveFile);
     EXPECT_EQ(script.last().text, u"数据库备份成功！"_s);
-    EXPECT_EQ(script.last().caption, u"Warning"_s);
-    EXPECT_EQ(script.last().icon, Icon::Exclamation);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
+    EXPECT_EQ(script.last().icon, Icon::Information);
     QFile dump(scratch(u"b.bak"_s));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     const QByteArray bytes = dump.readAll();
@@ -304,7 +304,7 @@ TEST_P(Maintenance, ServerBackupWithoutPgDumpSaysSo)
     upkeep()->clickEntry(u"Image1"_s);
     qputenv("PATH", path);
     ASSERT_EQ(script.shown().size(), 2);
-    expectBackupFailure(u"pg_dump could not be started"_s);
+    expectBackupFailure(u"无法启动备份程序 pg_dump"_s);
     EXPECT_TRUE(scratchFiles().isEmpty());
 }
 
@@ -355,6 +355,11 @@ TEST_P(BackupReplacement, AFailedBackupKeepsTheEarlierFileByteForByteAndSaysWhy)
             upkeep()->clickEntry(u"Image1"_s);
         }
         expectBackupFailure(u"cannot VACUUM from within a transaction"_s);
+        // What failed in the operator's words, then the engine's own line.
+        const QStringList lines = script.last().text.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 3) << script.last().text.toStdString();
+        EXPECT_EQ(lines.at(1), u"备份文件没有写成，原有的同名文件保持不变。"_s);
+        EXPECT_TRUE(lines.at(2).startsWith(u"数据库信息："_s)) << script.last().text.toStdString();
     } else {
         withRefusedSessions([this] { upkeep()->clickEntry(u"Image1"_s); });
         expectBackupFailure(u"unrecognized configuration parameter \"no_such_setting\""_s);
@@ -369,7 +374,8 @@ TEST_P(BackupReplacement, ASuccessfulBackupReplacesTheEarlierFileAndLeavesNoTemp
     dm.addHistory(u"一行"_s, u"成功"_s);
     upkeep()->clickEntry(u"Image1"_s);
     ASSERT_EQ(script.shown().size(), 2);
-    EXPECT_EQ(script.last().caption, u"Warning"_s);
+    EXPECT_EQ(script.last().caption, u"提示"_s);
+    EXPECT_EQ(script.last().icon, Icon::Information);
     EXPECT_EQ(scratchFiles(), QStringList{QFileInfo(target).fileName()}) << "no temporary file is left";
     if (engine() == Engine::Sqlite) {
         const auto copy = Db::openSqlite(target);
